@@ -1,0 +1,55 @@
+#pragma once
+/// The speed goals of vardeno-bench. Each bench/Bench<Name>.cpp defines
+/// RegisterBench_<Name>(BenchSuite&) and adds its goals; the build calls them.
+///
+/// A goal is a ratio measured within one run: most goals time the same work at
+/// two sizes and compare, so the result does not depend on the machine.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct BenchGoal
+{
+    std::string name;
+    double goal = 0;                 ///< the largest ratio that passes
+    std::function<double()> measure; ///< answers the measured ratio
+};
+
+class BenchSuite
+{
+public:
+    void Add(std::string name, double goal, std::function<double()> measure)
+    {
+        goals_.push_back({std::move(name), goal, std::move(measure)});
+    }
+    const std::vector<BenchGoal>& Goals() const { return goals_; }
+
+    /// Seconds that one call of work takes; the best of a few runs, so that a
+    /// busy moment of the machine does not count against the code.
+    static double Seconds(const std::function<void()>& work, int runs = 3)
+    {
+        double best = 1e300;
+        for (int i = 0; i < runs; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            work();
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            best = std::min(best, spent.count());
+        }
+        return best;
+    }
+
+    /// The time of work(large) divided by the time of work(small).
+    static double Scaling(const std::function<void(int)>& work, int small, int large, int runs = 3)
+    {
+        const double a = Seconds([&] { work(small); }, runs);
+        const double b = Seconds([&] { work(large); }, runs);
+        return b / std::max(a, 1e-9);
+    }
+
+private:
+    std::vector<BenchGoal> goals_;
+};
+
+void RegisterBenchAll(BenchSuite& suite);

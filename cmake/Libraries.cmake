@@ -1,0 +1,55 @@
+# The libraries of src/, lowest first. A library may include only those listed
+# before it (tests/layering.sh checks this). Each entry names the external
+# libraries it links privately; add to a line when a library starts using one.
+set(VARDENO_LIBRARIES
+    platform
+    foundation
+    options
+    imaging
+    barcodes
+    model
+    document
+    geometry
+    pathops
+    effects
+    transports
+    regmarks
+    cutters
+    cutjobs
+    drivers
+    project
+    formats
+    library
+    generators
+    services
+    ui
+    canvas
+    panels
+    cutui
+    devicedialogs
+    fxdialogs
+    libraryui
+    app
+)
+
+set(VARDENO_EXT_platform    ext::fontconfig ext::udev ext::libusb ext::bluez ext::avahi ext::cups ext::v4l2 Threads::Threads)
+set(VARDENO_EXT_foundation  ext::cairo ext::libxml2 ext::expat ext::curl ext::cryptopp ext::zlib ext::minizip ext::fmt ext::png Threads::Threads)
+set(VARDENO_EXT_options     ext::fmt)
+set(VARDENO_EXT_imaging     ext::png ext::jpeg ext::tiff ext::exif ext::lcms ext::zlib ext::cairo ext::fmt)
+set(VARDENO_EXT_barcodes    ext::zint ext::qrcodegen)
+set(VARDENO_EXT_model       ext::cairo ext::freetype ext::fontconfig ext::fmt)
+set(VARDENO_EXT_document    ext::fmt)
+set(VARDENO_EXT_geometry    ext::clipper)
+set(VARDENO_EXT_pathops     ext::clipper ext::opencv)
+set(VARDENO_EXT_effects     ext::clipper)
+set(VARDENO_EXT_transports  ext::udev ext::libusb ext::bluez ext::avahi ext::cups ext::v4l2 Threads::Threads)
+set(VARDENO_EXT_regmarks    ext::cairo ext::opencv)
+set(VARDENO_EXT_cutters     ext::fmt)
+set(VARDENO_EXT_cutjobs     ext::fmt)
+set(VARDENO_EXT_drivers     ext::fmt ext::cups)
+set(VARDENO_EXT_project     ext::libxml2 ext::expat ext::fmt)
+set(VARDENO_EXT_formats     ext::libxml2 ext::zlib ext::cairo ext::podofo ext::fmt)
+set(VARDENO_EXT_library     ext::sqlite ext::minizip)
+set(VARDENO_EXT_generators  ext::zint ext::qrcodegen)
+set(VARDENO_EXT_ui          Qt6::Widgets ext::cairo)
+set(VARDENO_EXT_app         )

@@ -1,0 +1,41 @@
+#pragma once
+/// The verbs of vardeno-probe, a developer's tool that drives the real
+/// libraries without a window. Each tools/probe/Verbs<Name>.cpp defines
+/// RegisterProbeVerbs_<Name>(ProbeVerbs&); the build calls them all.
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+struct ProbeContext
+{
+    std::vector<std::string> args;  ///< the words after the verb
+    std::ostream& out;
+    std::ostream& err;
+};
+
+/// A verb answers 0 on success or 1 after writing a clear message to err.
+using ProbeVerb = std::function<int(ProbeContext&)>;
+
+class ProbeVerbs
+{
+public:
+    void Add(const std::string& name, const std::string& usage, ProbeVerb verb)
+    {
+        verbs_[name] = Entry{usage, std::move(verb)};
+    }
+
+    struct Entry
+    {
+        std::string usage;
+        ProbeVerb run;
+    };
+    const std::map<std::string, Entry>& All() const { return verbs_; }
+
+private:
+    std::map<std::string, Entry> verbs_;
+};
+
+void RegisterProbeVerbsAll(ProbeVerbs& registry);
