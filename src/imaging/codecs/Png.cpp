@@ -1,0 +1,435 @@
+#include "imaging/codecs/Png.h"
+
+#include "imaging/codecs/FileBytes.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+/// Deflate expands by about 1032 at most; a header claiming more pixels than
+/// the data can carry is refused before anything is allocated.
+constexpr uint64_t kMaxInflateRatio = 1100;
+
+struct MemoryReader
+{
+    const uint8_t* data;
+    size_t length;
+    size_t position;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count)
+{
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (count > reader->length - reader->position)
+        png_error(png, "read past the end of the data");
+    std::memcpy(out, reader->data + reader->position, count);
+    reader->position += count;
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+void FailOnError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+/// Everything a decode needs that must survive a jump back into DecodeInto.
+struct DecodeState
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    MemoryReader reader{};
+    std::vector<png_bytep> rowPointers;
+};
+
+bool DecodeInto(DecodeState& s, PngDecoded& out)
+{
+    if (setjmp(png_jmpbuf(s.png)) != 0)
+        return false;
+    png_set_option(s.png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
+    png_set_read_fn(s.png, &s.reader, ReadFromMemory);
+    png_set_sig_bytes(s.png, 8);
+    png_set_user_limits(s.png, static_cast<png_uint_32>(kMaxImageSide), static_cast<png_uint_32>(kMaxImageSide));
+    png_read_info(s.png, s.info);
+
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colorType = 0, interlace = 0, compression = 0, filter = 0;
+    png_get_IHDR(s.png, s.info, &width, &height, &bitDepth, &colorType, &interlace, &compression, &filter);
+    out.colorType = colorType;
+    out.interlaceType = interlace;
+    out.compressionType = compression;
+    out.filterType = filter;
+    out.dpiX = out.dpiY = 72;
+
+    png_uint_32 resX = 0, resY = 0;
+    int unit = 0;
+    if (png_get_pHYs(s.png, s.info, &resX, &resY, &unit) != 0 && unit == PNG_RESOLUTION_METER) {
+        const int dx = static_cast<int>(std::trunc(resX * 0.0254 + 0.5));
+        const int dy = static_cast<int>(std::trunc(resY * 0.0254 + 0.5));
+        if (dx > 0)
+            out.dpiX = dx;
+        if (dy > 0)
+            out.dpiY = dy;
+    } // without a unit pHYs gives only the aspect ratio, so the picture keeps 72 dpi
+
+    png_color_16p background = nullptr;
+    if (png_get_bKGD(s.png, s.info, &background) != 0 && background != nullptr)
+        out.background = std::array<uint8_t, 3>{static_cast<uint8_t>(background->red),
+                                                static_cast<uint8_t>(background->green),
+                                                static_cast<uint8_t>(background->blue)};
+
+    if (bitDepth == 16)
+        png_set_strip_16(s.png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_expand(s.png);
+    if (bitDepth < 8)
+        png_set_expand(s.png);
+    if (png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0)
+        png_set_expand(s.png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(s.png);
+    double gamma = 0;
+    if (png_get_gAMA(s.png, s.info, &gamma) != 0)
+        png_set_gamma(s.png, 2.2, gamma);
+    if (interlace != PNG_INTERLACE_NONE)
+        png_set_interlace_handling(s.png);
+    png_read_update_info(s.png, s.info);
+
+    width = png_get_image_width(s.png, s.info);
+    height = png_get_image_height(s.png, s.info);
+    const int channels = png_get_channels(s.png, s.info);
+    if (channels != 3 && channels != 4)
+        return false;
+    const uint64_t bytes = CheckedImageBytes(width, height, channels * 8);
+    if (bytes == 0 || bytes > static_cast<uint64_t>(s.reader.length) * kMaxInflateRatio + (uint64_t{1} << 20))
+        return false;
+    const size_t rowBytes = png_get_rowbytes(s.png, s.info);
+    if (rowBytes != static_cast<size_t>(width) * static_cast<size_t>(channels))
+        return false;
+    try {
+        out.rows.assign(static_cast<size_t>(bytes), 0);
+        s.rowPointers.resize(height);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (png_uint_32 y = 0; y < height; ++y)
+        s.rowPointers[y] = out.rows.data() + static_cast<size_t>(y) * rowBytes;
+    png_read_image(s.png, s.rowPointers.data());
+    png_read_end(s.png, nullptr);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.channels = channels;
+    return true;
+}
+
+/// Where an encoder's bytes go: a file or a growing memory block.
+struct ByteSink
+{
+    std::vector<uint8_t> bytes;
+};
+
+void WriteToSink(png_structp png, png_bytep data, png_size_t count)
+{
+    auto* sink = static_cast<ByteSink*>(png_get_io_ptr(png));
+    sink->bytes.insert(sink->bytes.end(), data, data + count);
+}
+
+void FlushSink(png_structp) {}
+
+/// One row of input turned into what the stream stores.
+using RowConverter = void (*)(const void* context, int y, uint8_t* out);
+
+struct EncodeRequest
+{
+    int width = 0;
+    int height = 0;
+    int colorType = PNG_COLOR_TYPE_RGB;
+    int compressionLevel = -1; ///< -1: libpng's default
+    bool memoryLevel9 = false;
+    bool writePhys = false;
+    int dpiX = 72;
+    int dpiY = 72;
+    std::vector<png_color> palette;
+    const void* context = nullptr;
+    RowConverter convert = nullptr;
+    size_t rowBytes = 0;
+};
+
+struct EncodeState
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ByteSink sink;
+    std::vector<uint8_t> row;
+};
+
+bool EncodeInto(EncodeState& s, const EncodeRequest& r)
+{
+    if (setjmp(png_jmpbuf(s.png)) != 0)
+        return false;
+    png_set_write_fn(s.png, &s.sink, WriteToSink, FlushSink);
+    if (r.compressionLevel >= 0)
+        png_set_compression_level(s.png, r.compressionLevel);
+    if (r.memoryLevel9)
+        png_set_compression_mem_level(s.png, 9);
+    png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(r.width), static_cast<png_uint_32>(r.height), 8, r.colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (r.colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(s.png, s.info, r.palette.data(), static_cast<int>(r.palette.size()));
+    if (r.writePhys)
+        png_set_pHYs(s.png, s.info, static_cast<png_uint_32>((r.dpiX * 10000 + 127) / 254),
+                     static_cast<png_uint_32>((r.dpiY * 10000 + 127) / 254), PNG_RESOLUTION_METER);
+    png_write_info(s.png, s.info);
+    s.row.resize(r.rowBytes);
+    for (int y = 0; y < r.height; ++y) {
+        r.convert(r.context, y, s.row.data());
+        png_write_row(s.png, s.row.data());
+        if (r.colorType == PNG_COLOR_TYPE_PALETTE)
+            png_write_flush(s.png);
+    }
+    png_write_end(s.png, s.info);
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> Encode(const EncodeRequest& request)
+{
+    EncodeState s;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailOnError, IgnoreWarning);
+    if (s.png == nullptr)
+        return std::nullopt;
+    s.info = png_create_info_struct(s.png);
+    bool ok = s.info != nullptr && EncodeInto(s, request);
+    png_destroy_write_struct(&s.png, s.info != nullptr ? &s.info : nullptr);
+    if (!ok)
+        return std::nullopt;
+    return std::move(s.sink.bytes);
+}
+
+struct PixelSource
+{
+    const uint8_t* pixels;
+    int width;
+    int step; // bytes a pixel
+};
+
+void CopyRow(const void* context, int y, uint8_t* out)
+{
+    const auto* src = static_cast<const PixelSource*>(context);
+    const size_t row = static_cast<size_t>(src->width) * static_cast<size_t>(src->step);
+    std::memcpy(out, src->pixels + static_cast<size_t>(y) * row, row);
+}
+
+void GrayRowToRgb(const void* context, int y, uint8_t* out)
+{
+    const auto* src = static_cast<const PixelSource*>(context);
+    const uint8_t* in = src->pixels + static_cast<size_t>(y) * static_cast<size_t>(src->width);
+    for (int x = 0; x < src->width; ++x, out += 3)
+        out[0] = out[1] = out[2] = in[x];
+}
+
+struct RecordSource
+{
+    const PngWriteRecord* record;
+};
+
+void RecordRow(const void* context, int y, uint8_t* out)
+{
+    const PngWriteRecord& r = *static_cast<const RecordSource*>(context)->record;
+    if (r.paletteQuads != nullptr) {
+        std::memcpy(out, r.pixels + static_cast<size_t>(y) * static_cast<size_t>(r.width), static_cast<size_t>(r.width));
+        return;
+    }
+    const size_t step = r.bitsPerPixel / 8;
+    const uint8_t* in = r.pixels + static_cast<size_t>(y) * static_cast<size_t>(r.width) * step;
+    for (int x = 0; x < r.width; ++x, in += step) {
+        if (step == 1) {
+            out[0] = out[1] = out[2] = in[0];
+            out += 3;
+        } else if (step == 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out += 3;
+        } else {
+            const int a = in[3];
+            for (int k = 0; k < 3; ++k) {
+                int v = in[2 - k];
+                if (r.unpremultiply && a > 0 && a < 255)
+                    v = std::min(255, 255 * v / a);
+                out[k] = static_cast<uint8_t>(v);
+            }
+            out[3] = static_cast<uint8_t>(a);
+            out += 4;
+        }
+    }
+}
+
+} // namespace
+
+bool IsPngSignature(const uint8_t* data, size_t length)
+{
+    return data != nullptr && length >= 8 && png_sig_cmp(data, 0, 8) == 0;
+}
+
+bool DecodePngStream(const uint8_t* data, size_t length, PngDecoded& out)
+{
+    out = PngDecoded{};
+    if (!IsPngSignature(data, length))
+        return false;
+    DecodeState s;
+    s.reader = {data, length, 8};
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailOnError, IgnoreWarning);
+    if (s.png == nullptr)
+        return false;
+    s.info = png_create_info_struct(s.png);
+    const bool ok = s.info != nullptr && DecodeInto(s, out);
+    png_destroy_read_struct(&s.png, s.info != nullptr ? &s.info : nullptr, nullptr);
+    if (!ok)
+        out.rows.clear();
+    return ok;
+}
+
+bool DecodePngFromMemory(CQN_ImagePng& image, const uint8_t* data, size_t length)
+{
+    PngDecoded decoded;
+    if (!DecodePngStream(data, length, decoded))
+        return false;
+    image.colorType = decoded.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+    image.interlaceType = decoded.interlaceType;
+    image.compressionType = decoded.compressionType;
+    image.filterType = decoded.filterType;
+    image.channels = decoded.channels;
+    image.background = decoded.background;
+    const int depth = image.requestedDepth != 0 ? image.requestedDepth : decoded.channels * 8;
+    image.requestedDepth = depth;
+    if (decoded.channels == 4) {
+        for (size_t i = 0; i + 3 < decoded.rows.size(); i += 4)
+            if (decoded.rows[i + 3] == 0)
+                decoded.rows[i] = decoded.rows[i + 1] = decoded.rows[i + 2] = 0;
+    }
+    std::vector<uint8_t> pixels;
+    if (depth == decoded.channels * 8) {
+        pixels = std::move(decoded.rows);
+    } else if (depth == 32 && decoded.channels == 3) {
+        const size_t count = static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height);
+        try {
+            pixels.resize(count * 4);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            std::memcpy(&pixels[i * 4], &decoded.rows[i * 3], 3);
+            pixels[i * 4 + 3] = 255;
+        }
+    } else {
+        return false; // no caller asks for 24 bits of a four-channel picture
+    }
+    if (!image.TakePixels(std::move(pixels), decoded.width, decoded.height, depth))
+        return false;
+    image.SetResolution(decoded.dpiX, decoded.dpiY);
+    return true;
+}
+
+bool CQN_ImagePng::LoadFile(const std::string& path)
+{
+    const auto bytes = imaging_files::ReadAll(path);
+    if (!bytes)
+        return false;
+    requestedDepth = 0;
+    return DecodePngFromMemory(*this, bytes->data(), bytes->size());
+}
+
+uint8_t CQN_ImagePng::GetPixelAlpha(int x, int y) const
+{
+    if (!HasPixels() || channels != 4 || BitsPerPixel() != 32 || x < 0 || y < 0 || x >= Width() || y >= Height())
+        return 0;
+    return Pixels()[(static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)) * 4 + 3];
+}
+
+bool PngWriteImageRecord(const PngWriteRecord& record, const std::string& path)
+{
+    if (path.empty() || record.pixels == nullptr ||
+        CheckedImageBytes(record.width, record.height, record.paletteQuads ? 8 : record.bitsPerPixel) == 0)
+        return false;
+    EncodeRequest request;
+    request.width = record.width;
+    request.height = record.height;
+    request.compressionLevel = 0;
+    RecordSource source{&record};
+    request.context = &source;
+    request.convert = RecordRow;
+    if (record.paletteQuads != nullptr && record.paletteCount > 0) {
+        request.colorType = PNG_COLOR_TYPE_PALETTE;
+        for (int i = 0; i < std::min(record.paletteCount, 256); ++i) {
+            const uint8_t* q = record.paletteQuads + i * 4;
+            request.palette.push_back({q[2], q[1], q[0]});
+        }
+        request.rowBytes = static_cast<size_t>(record.width);
+    } else {
+        request.memoryLevel9 = true;
+        request.colorType = record.bitsPerPixel == 32 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+        request.rowBytes = static_cast<size_t>(record.width) * (record.bitsPerPixel == 32 ? 4 : 3);
+    }
+    request.writePhys = record.dpiX != 72 || record.dpiY != record.dpiX;
+    request.dpiX = record.dpiX;
+    request.dpiY = record.dpiY;
+    const auto bytes = Encode(request);
+    return bytes && imaging_files::WriteAll(path, *bytes);
+}
+
+bool PngWriteToFile(int width, int height, int bitsPerPixel, const uint8_t* pixels, const std::string& path,
+                    const CQN_ColorTable* colorTable)
+{
+    if (path.empty() || pixels == nullptr || CheckedImageBytes(width, height, bitsPerPixel) == 0)
+        return false;
+    EncodeRequest request;
+    request.width = width;
+    request.height = height;
+    PixelSource source{pixels, width, bitsPerPixel / 8};
+    request.context = &source;
+    if (colorTable != nullptr) {
+        request.colorType = PNG_COLOR_TYPE_PALETTE;
+        for (const CQN_ColorTableEntry& entry : *colorTable)
+            request.palette.push_back({entry.red, entry.green, entry.blue});
+        request.palette.resize(std::min<size_t>(std::max<size_t>(request.palette.size(), 1), 256));
+        source.step = 1;
+        request.convert = CopyRow;
+        request.rowBytes = static_cast<size_t>(width);
+    } else if (bitsPerPixel == 8) {
+        request.memoryLevel9 = true;
+        request.convert = GrayRowToRgb;
+        request.rowBytes = static_cast<size_t>(width) * 3;
+    } else {
+        request.memoryLevel9 = true;
+        request.colorType = bitsPerPixel == 32 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+        request.convert = CopyRow;
+        request.rowBytes = static_cast<size_t>(width) * static_cast<size_t>(bitsPerPixel / 8);
+    }
+    const auto bytes = Encode(request);
+    return bytes && imaging_files::WriteAll(path, *bytes);
+}
+
+std::vector<uint8_t> PngEncodeToMemory(const CQN_Image& image)
+{
+    if (!image.HasPixels() || (image.BitsPerPixel() != 24 && image.BitsPerPixel() != 32))
+        return {};
+    EncodeRequest request;
+    request.width = image.Width();
+    request.height = image.Height();
+    request.compressionLevel = 0;
+    request.memoryLevel9 = true;
+    request.colorType = image.BitsPerPixel() == 32 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+    PixelSource source{image.Pixels(), image.Width(), image.BytesPerPixel()};
+    request.context = &source;
+    request.convert = CopyRow;
+    request.rowBytes = image.RowBytes();
+    request.writePhys = true;
+    request.dpiX = image.DpiX();
+    request.dpiY = image.DpiY();
+    auto bytes = Encode(request);
+    return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
+}

@@ -1,0 +1,77 @@
+#pragma once
+/// PNG reading and writing over libpng: the program's working raster format
+/// for previews, thumbnails, stored copies of pictures and exports.
+
+#include "imaging/Image.h"
+
+#include <cstdint>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// A PNG stream decoded to eight-bit RGB or RGBA rows, before any layout.
+struct PngDecoded
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;       ///< 3 or 4
+    int colorType = 0;      ///< of the stream, before the transformations
+    int interlaceType = 0;
+    int compressionType = 0;
+    int filterType = 0;
+    int dpiX = 72;
+    int dpiY = 72;
+    std::optional<std::array<uint8_t, 3>> background; ///< the bKGD colour
+    std::vector<uint8_t> rows; ///< height rows of width x channels bytes
+};
+
+/// True when the block starts with the PNG signature.
+[[nodiscard]] bool IsPngSignature(const uint8_t* data, size_t length);
+/// Decodes a complete PNG stream; reading stops at the block's end, so a
+/// truncated stream fails.
+[[nodiscard]] bool DecodePngStream(const uint8_t* data, size_t length, PngDecoded& out);
+
+/// A picture read from PNG data.
+class CQN_ImagePng : public CQN_Image
+{
+public:
+    [[nodiscard]] bool LoadFile(const std::string& path) override;
+    /// Alpha at (x, y) of a four-channel picture; 0 otherwise.
+    uint8_t GetPixelAlpha(int x, int y) const override;
+
+    int colorType = 0;
+    int interlaceType = 0;
+    int compressionType = 0;
+    int filterType = 0;
+    int channels = 0;
+    std::optional<std::array<uint8_t, 3>> background;
+    /// 0 stores the natural depth (24 or 32); 32 always stores 32 bits.
+    int requestedDepth = 0;
+};
+
+/// Decodes a PNG block into the image; pixels with alpha 0 get colour 0.
+[[nodiscard]] bool DecodePngFromMemory(CQN_ImagePng& image, const uint8_t* data, size_t length);
+
+/// A picture in the byte order of drawing surfaces (blue, green, red, and
+/// premultiplied alpha at 32 bits), as the drawing context saves it.
+struct PngWriteRecord
+{
+    int width = 0;
+    int height = 0;
+    uint16_t bitsPerPixel = 0; ///< 8, 24 or 32
+    const uint8_t* pixels = nullptr;
+    int dpiX = 72;
+    int dpiY = 72;
+    const uint8_t* paletteQuads = nullptr; ///< blue, green, red, unused
+    int paletteCount = 0;
+    bool unpremultiply = false;
+};
+
+/// Writes a record uncompressed; pHYs only when the resolution is not 72 x 72.
+[[nodiscard]] bool PngWriteImageRecord(const PngWriteRecord& record, const std::string& path);
+/// Writes pixels in the image layout; with a colour table the bytes are indices.
+[[nodiscard]] bool PngWriteToFile(int width, int height, int bitsPerPixel, const uint8_t* pixels,
+                                  const std::string& path, const CQN_ColorTable* colorTable = nullptr);
+/// Encodes a 24- or 32-bit image into memory with its resolution; empty otherwise.
+[[nodiscard]] std::vector<uint8_t> PngEncodeToMemory(const CQN_Image& image);

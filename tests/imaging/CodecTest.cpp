@@ -1,0 +1,311 @@
+#include "ImagingTestSupport.h"
+
+#include "imaging/codecs/Bmp.h"
+#include "imaging/codecs/ColorProfile.h"
+#include "imaging/codecs/Gif.h"
+#include "imaging/codecs/Jpeg.h"
+#include "imaging/codecs/Png.h"
+
+#include <gtest/gtest.h>
+
+using namespace imaging_test;
+
+namespace {
+
+std::vector<uint8_t> Pixel(const CQN_Image& image, int x, int y)
+{
+    const size_t bpp = static_cast<size_t>(image.BytesPerPixel());
+    const uint8_t* p = image.Pixels() + (static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)) * bpp;
+    return {p, p + bpp};
+}
+
+// BMP ---------------------------------------------------------------------
+
+TEST(Bmp, PaddedTwentyFourBitRowsLoadTopDown)
+{
+    auto file = BmpHeaders(2, 2, 24, 54, 0, 0, 3780);
+    // bottom row first: blue, green; then top row: red, white; 2 padding bytes each
+    for (uint8_t b : {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0})
+        file.push_back(b);
+    const std::string path = TempFile("rgb.bmp");
+    WriteBytes(path, file);
+    CQN_ImageBmp image;
+    ASSERT_TRUE(image.LoadFile(path));
+    EXPECT_EQ(image.BitsPerPixel(), 24);
+    EXPECT_EQ(Pixel(image, 0, 0), (std::vector<uint8_t>{255, 0, 0}));
+    EXPECT_EQ(Pixel(image, 1, 0), (std::vector<uint8_t>{255, 255, 255}));
+    EXPECT_EQ(Pixel(image, 0, 1), (std::vector<uint8_t>{0, 0, 255}));
+    EXPECT_EQ(image.DpiX(), 96);
+}
+
+TEST(Bmp, PaletteHonoursDataOffsetAndCountZeroMeansTwoHundredFiftySix)
+{
+    // two palette entries, a gap before the pixels, colours-used 0
+    auto file = BmpHeaders(3, 1, 8, 54 + 8 + 4, 0);
+    for (uint8_t b : {0, 0, 255, 0, 255, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE})
+        file.push_back(b);
+    for (uint8_t b : {0, 1, 9, 0}) // index 9 lies past the table
+        file.push_back(b);
+    CQN_BmpPlanes planes;
+    ASSERT_EQ(ReadBmpBytes(file.data(), file.size(), planes), 0);
+    EXPECT_EQ(planes.bitsPerPixel, 24);
+    EXPECT_EQ((std::vector<uint8_t>{planes.red[0], planes.blue[1], planes.red[2], planes.blue[2]}),
+              (std::vector<uint8_t>{255, 255, 0, 0}));
+}
+
+TEST(Bmp, TopDownGrayAndDamagedFiles)
+{
+    auto gray = BmpHeaders(1, -2, 8, 54, 0);
+    for (uint8_t b : {10, 0, 0, 0, 20, 0, 0, 0})
+        gray.push_back(b);
+    CQN_BmpPlanes planes;
+    ASSERT_EQ(ReadBmpBytes(gray.data(), gray.size(), planes), 0);
+    EXPECT_EQ(planes.bitsPerPixel, 8);
+    EXPECT_EQ(planes.red, (std::vector<uint8_t>{10, 20}));
+
+    auto truncated = BmpHeaders(4, 4, 24, 54, 0);
+    truncated.resize(truncated.size() + 20);
+    EXPECT_EQ(ReadBmpBytes(truncated.data(), truncated.size(), planes), 1);
+    auto rle = BmpHeaders(4, 1, 8, 54, 0, 1);
+    rle.resize(rle.size() + 64);
+    EXPECT_EQ(ReadBmpBytes(rle.data(), rle.size(), planes), 1);
+    auto sixteen = BmpHeaders(1, 1, 16, 54, 0);
+    sixteen.resize(sixteen.size() + 4);
+    std::string log;
+    EXPECT_EQ(ReadBmpBytes(sixteen.data(), sixteen.size(), planes, &log), 1);
+    EXPECT_NE(log.find("  Unrecognized value of BITSPERPIXEL = 16"), std::string::npos);
+    auto huge = BmpHeaders(1 << 20, 1 << 20, 24, 54, 0);
+    EXPECT_EQ(ReadBmpBytes(huge.data(), huge.size(), planes), 1);
+}
+
+TEST(Bmp, WritersOpenInAnIndependentDecoder)
+{
+    if (!HaveImageMagick())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    const std::vector<uint8_t> pixels{255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+    const std::string bmp = TempFile("out24.bmp");
+    ASSERT_TRUE(WriteBmp24(3, 2, 24, pixels.data(), bmp));
+    EXPECT_EQ(Identify(bmp, "%w %h %[pixel:p{0,0}] %[pixel:p{2,1}]"), "3 2 srgb(255,0,0) srgb(70,80,90)");
+    const std::string tiff = TempFile("out.tif");
+    std::vector<uint8_t> rgba{255, 0, 0, 128, 0, 0, 255, 255};
+    ASSERT_TRUE(TiffWriteToFile(2, 1, 32, 300, rgba.data(), tiff));
+    EXPECT_EQ(Identify(tiff, "%w %h %x %[pixel:p{1,0}]"), "2 1 300 srgba(0,0,255,1)");
+    EXPECT_FALSE(WriteBmp24(3, 2, 24, pixels.data(), TempFile("missing-folder/x.bmp")));
+}
+
+TEST(Bmp, OneBitPreviewThreshold)
+{
+    const std::vector<uint8_t> pixels{180, 0, 0, 179, 179, 179};
+    const std::string path = TempFile("preview.bmp");
+    ASSERT_TRUE(WriteBmp1Bit(2, 1, 24, pixels.data(), path));
+    const auto bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 62u + 1);
+    EXPECT_EQ(bytes[62], 0x80); // first pixel white, second black
+}
+
+// GIF ---------------------------------------------------------------------
+
+TEST(Gif, InterlacedAndPlainDecodeAlikeWithTransparency)
+{
+    CQN_Image plain, interlaced;
+    GifDecoder a, b;
+    ASSERT_TRUE(a.OpenFile(DataFile("plain.gif")));
+    ASSERT_TRUE(DecodeGif(a, plain));
+    ASSERT_TRUE(b.OpenFile(DataFile("transparent-interlaced.gif")));
+    ASSERT_TRUE(DecodeGif(b, interlaced));
+    EXPECT_EQ(plain.BitsPerPixel(), 32);
+    // What an independent decoder reads in each file; every other pixel is transparent.
+    struct Opaque
+    {
+        int x, y;
+        std::vector<uint8_t> rgba;
+    };
+    auto check = [](const CQN_Image& image, const std::vector<Opaque>& opaque) {
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                std::vector<uint8_t> expected{0, 0, 0, 0};
+                for (const Opaque& o : opaque)
+                    if (o.x == x && o.y == y)
+                        expected = o.rgba;
+                if (expected[3] == 0)
+                    EXPECT_EQ(Pixel(image, x, y)[3], 0) << x << "," << y;
+                else
+                    EXPECT_EQ(Pixel(image, x, y), expected) << x << "," << y;
+            }
+    };
+    check(plain, {{0, 0, {255, 0, 0, 255}}, {1, 1, {0, 0, 255, 255}}, {2, 2, {0, 255, 0, 255}}});
+    check(interlaced, {{0, 0, {255, 0, 0, 255}}, {2, 1, {0, 255, 0, 255}}, {2, 2, {0, 255, 0, 255}}});
+}
+
+TEST(Gif, DamagedStreamsFail)
+{
+    const auto good = ReadBytes(DataFile("plain.gif"));
+    CQN_Image image;
+    for (size_t cut : {size_t{5}, size_t{13}, good.size() / 2, good.size() - 1}) {
+        GifDecoder decoder;
+        decoder.OpenMemory(good.data(), cut);
+        EXPECT_FALSE(DecodeGif(decoder, image)) << cut;
+    }
+    auto badCodeSize = good;
+    // the image data's minimum code size follows the image descriptor
+    for (size_t i = 0; i + 10 < badCodeSize.size(); ++i)
+        if (badCodeSize[i] == ',') {
+            badCodeSize[i + 10] = 12;
+            break;
+        }
+    GifDecoder decoder;
+    decoder.OpenMemory(badCodeSize.data(), badCodeSize.size());
+    EXPECT_FALSE(DecodeGif(decoder, image));
+}
+
+// PNG ---------------------------------------------------------------------
+
+TEST(Png, DecodesPaletteTransparencySixteenBitAndResolution)
+{
+    CQN_ImagePng palette;
+    ASSERT_TRUE(palette.LoadFile(DataFile("palette-trns.png")));
+    EXPECT_EQ(palette.BitsPerPixel(), 32);
+    EXPECT_EQ(Pixel(palette, 0, 0), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(palette, 1, 1), (std::vector<uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(palette, 1, 0), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(palette.GetPixelAlpha(0, 0), 255);
+
+    CQN_ImagePng deep;
+    ASSERT_TRUE(deep.LoadFile(DataFile("rgb16.png")));
+    EXPECT_EQ(deep.BitsPerPixel(), 24);
+    EXPECT_EQ(Pixel(deep, 0, 0), (std::vector<uint8_t>{255, 0, 0}));
+    EXPECT_EQ(Pixel(deep, 2, 0), (std::vector<uint8_t>{0, 0, 255}));
+
+    CQN_ImagePng dpi;
+    ASSERT_TRUE(dpi.LoadFile(DataFile("dpi300.png")));
+    EXPECT_EQ(dpi.DpiX(), 300);
+    CQN_ImagePng interlaced;
+    ASSERT_TRUE(interlaced.LoadFile(DataFile("interlaced.png")));
+    EXPECT_EQ(Pixel(interlaced, 0, 0), (std::vector<uint8_t>{255, 0, 0}));
+    EXPECT_EQ(Pixel(interlaced, 1, 0), (std::vector<uint8_t>{255, 255, 255}));
+}
+
+TEST(Png, WritesResolutionAsTheWriterAsks)
+{
+    CQN_Image image;
+    ASSERT_TRUE(image.Create(2, 2, 24));
+    const auto memory = PngEncodeToMemory(image);
+    ASSERT_FALSE(memory.empty());
+    PngDecoded decoded;
+    ASSERT_TRUE(DecodePngStream(memory.data(), memory.size(), decoded));
+    EXPECT_EQ(decoded.dpiX, 72); // 2835 pixels per metre
+    CQN_Image gray;
+    ASSERT_TRUE(gray.Create(2, 2, 8));
+    EXPECT_TRUE(PngEncodeToMemory(gray).empty());
+
+    // A premultiplied surface pixel: blue, green, red 64 with alpha 128.
+    const std::vector<uint8_t> surface{64, 64, 64, 128};
+    PngWriteRecord record{1, 1, 32, surface.data(), 300, 300, nullptr, 0, true};
+    const std::string path = TempFile("record.png");
+    ASSERT_TRUE(PngWriteImageRecord(record, path));
+    CQN_ImagePng back;
+    ASSERT_TRUE(back.LoadFile(path));
+    EXPECT_EQ(Pixel(back, 0, 0), (std::vector<uint8_t>{127, 127, 127, 128}));
+    EXPECT_EQ(back.DpiX(), 300);
+}
+
+TEST(Png, TruncatedAndCorruptStreamsFail)
+{
+    const auto good = ReadBytes(DataFile("palette-trns.png"));
+    CQN_ImagePng image;
+    for (size_t cut : {size_t{7}, size_t{20}, good.size() / 2, good.size() - 13})
+        EXPECT_FALSE(DecodePngFromMemory(image, good.data(), cut)) << cut;
+}
+
+// JPEG --------------------------------------------------------------------
+
+TEST(Jpeg, GrayRgbAndCmykDecode)
+{
+    CQN_ImageJpg gray;
+    ASSERT_TRUE(gray.LoadFile(DataFile("gray.jpg")));
+    EXPECT_EQ(gray.BitsPerPixel(), 24);
+    const auto g = Pixel(gray, 0, 0);
+    EXPECT_NEAR(g[0], 127, 2);
+    EXPECT_EQ(g[0], g[1]);
+    EXPECT_EQ(g[1], g[2]);
+
+    CQN_ImageJpg rgb;
+    ASSERT_TRUE(rgb.LoadFile(DataFile("rgb.jpg")));
+    const auto red = Pixel(rgb, 0, 0);
+    EXPECT_NEAR(red[0], 254, 3);
+    EXPECT_NEAR(red[1], 0, 3);
+
+    CQN_ImageJpg cmyk;
+    ASSERT_TRUE(cmyk.LoadFile(DataFile("cmyk-white.jpg")));
+    EXPECT_EQ(cmyk.BitsPerPixel(), 32);
+    const auto white = Pixel(cmyk, 3, 3);
+    EXPECT_GE(white[0], 250);
+    EXPECT_GE(white[2], 250);
+    EXPECT_EQ(white[3], 255);
+}
+
+TEST(Jpeg, EncodingRoundTripsAndWritesDensity)
+{
+    std::vector<uint8_t> pixels(8 * 8 * 3, 200);
+    const auto bytes = EncodeJpeg(8, 8, 24, pixels.data(), 90, 300, 300, true);
+    ASSERT_FALSE(bytes.empty());
+    JpegDecodeResult result;
+    ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), JpegCmykOutput::Rgba32, result));
+    EXPECT_EQ(result.densityUnit, 1);
+    EXPECT_EQ(result.xDensity, 300);
+    EXPECT_NEAR(result.pixels[0], 200, 2);
+    EXPECT_TRUE(EncodeJpeg(8, 8, 8, pixels.data(), 90, 72, 72, false).empty());
+}
+
+TEST(Jpeg, DamagedDataNeverCrashes)
+{
+    const auto good = ReadBytes(DataFile("rgb.jpg"));
+    for (size_t cut = 0; cut < good.size(); cut += 7) {
+        CQN_ImageJpg image;
+        (void)image.LoadFromMemory(good.data(), cut);
+    }
+    auto corrupt = good;
+    for (size_t i = 20; i < corrupt.size(); i += 3)
+        corrupt[i] ^= 0x5A;
+    CQN_ImageJpg image;
+    (void)image.LoadFromMemory(corrupt.data(), corrupt.size());
+    EXPECT_FALSE(image.LoadFromMemory(nullptr, 0));
+}
+
+// Colour profiles -----------------------------------------------------------
+
+TEST(ColorProfile, CmykFallbackAndMarkerAssembly)
+{
+    IccColorTransform holder;
+    EXPECT_TRUE(holder.CreateToRgb(IccInputSpace::Cmyk));
+    uint8_t rgb[3];
+    const uint8_t black[] = {0, 0, 0, 255}, paper[] = {0, 0, 0, 0};
+    holder.Convert(black, rgb);
+    EXPECT_EQ((std::vector<uint8_t>{rgb, rgb + 3}), (std::vector<uint8_t>{0, 0, 0}));
+    holder.Convert(paper, rgb);
+    EXPECT_EQ((std::vector<uint8_t>{rgb, rgb + 3}), (std::vector<uint8_t>{255, 255, 255}));
+    EXPECT_FALSE(holder.CreateToRgb(IccInputSpace::Rgb));
+
+    auto marker = [](int sequence, int count, std::vector<uint8_t> payload) {
+        std::vector<uint8_t> m{'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
+        m.push_back(static_cast<uint8_t>(sequence));
+        m.push_back(static_cast<uint8_t>(count));
+        m.insert(m.end(), payload.begin(), payload.end());
+        return m;
+    };
+    const auto second = marker(2, 2, {'c', 'd'}), first = marker(1, 2, {'a', 'b'});
+    const auto wrongCount = marker(1, 3, {'x'}), empty = marker(1, 1, {});
+    auto join = [](std::initializer_list<const std::vector<uint8_t>*> list) {
+        std::vector<JpegMarkerBytes> markers;
+        for (const auto* m : list)
+            markers.push_back({m->data(), m->size()});
+        return ReadJpegIccProfile(markers);
+    };
+    EXPECT_EQ(join({&second, &first}), (std::vector<uint8_t>{'a', 'b', 'c', 'd'}));
+    EXPECT_TRUE(join({&first, &first}).empty());
+    EXPECT_TRUE(join({&wrongCount, &second}).empty());
+    EXPECT_TRUE(join({&first}).empty());
+    EXPECT_TRUE(join({&empty}).empty());
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "imaging/Image.h"
+#include "imaging/Resample.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CQN_Image Filled(int width, int height, int bits, std::initializer_list<uint8_t> bytes)
+{
+    CQN_Image image;
+    EXPECT_TRUE(image.TakePixels(std::vector<uint8_t>(bytes), width, height, bits));
+    return image;
+}
+
+TEST(Image, NewImageIsEmptyAt72Dpi)
+{
+    CQN_Image image;
+    EXPECT_EQ(image.DpiX(), 72);
+    EXPECT_EQ(image.DpiY(), 72);
+    EXPECT_EQ(image.Width(), 0);
+    EXPECT_EQ(image.ByteSize(), 0u);
+    EXPECT_EQ(image.GetTag(), 0);
+}
+
+TEST(Image, RefusesZeroAndOverflowingSizes)
+{
+    CQN_Image image;
+    EXPECT_FALSE(image.Create(0, 10, 24));
+    EXPECT_FALSE(image.Create(10, -1, 24));
+    EXPECT_FALSE(image.Create(100000, 100000, 32));
+    EXPECT_FALSE(image.Create(10, 10, 16));
+    EXPECT_TRUE(image.Create(3, 2, 32));
+    EXPECT_EQ(image.ByteSize(), 24u);
+}
+
+TEST(Resample, DoublingARowInterpolatesAndClamps)
+{
+    const uint8_t row[] = {0, 255};
+    const auto out = ResampleImagePixels(row, {0, 0, 2, 1}, {0, 0, 4, 1}, 8);
+    EXPECT_EQ(out, (std::vector<uint8_t>{0, 128, 255, 255}));
+    EXPECT_TRUE(ResampleImagePixels(row, {0, 0, 2, 1}, {0, 0, 2, 1}, 8).empty());
+    const uint8_t one[] = {10, 20, 30};
+    EXPECT_EQ(ResampleImagePixels(one, {0, 0, 1, 1}, {0, 0, 3, 1}, 24),
+              (std::vector<uint8_t>{10, 20, 30, 10, 20, 30, 10, 20, 30}));
+}
+
+TEST(Image, ResizeKeepsAspect)
+{
+    struct Case
+    {
+        int w, h, expectW, expectH;
+    };
+    for (const Case& c : {Case{400, 100, 200, 50}, Case{100, 400, 50, 200}}) {
+        CQN_Image image;
+        ASSERT_TRUE(image.Create(c.w, c.h, 24));
+        image.Resize(200, 200, true);
+        EXPECT_EQ(image.Width(), c.expectW);
+        EXPECT_EQ(image.Height(), c.expectH);
+    }
+    CQN_Image same;
+    ASSERT_TRUE(same.Create(20, 10, 24));
+    CQN_Image destination;
+    same.ResizeInto(destination, 20, 10);
+    EXPECT_FALSE(destination.HasPixels());
+}
+
+TEST(Image, QuarterTurnsMovePixelsAndSwapSides)
+{
+    // 3 x 2, pixel value = its index
+    CQN_Image image = Filled(3, 2, 24, {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5});
+    CQN_Image turned = image;
+    turned.Rotate(90);
+    ASSERT_EQ(turned.Width(), 2);
+    ASSERT_EQ(turned.Height(), 3);
+    uint32_t colour = 0;
+    ASSERT_TRUE(turned.GetPixel(1, 0, colour));
+    EXPECT_EQ(colour & 0xFF, 0u) << "top-right of the clockwise turn is the source's top-left";
+    CQN_Image left = image, back = image;
+    left.Rotate(-90);
+    back.Rotate(270);
+    EXPECT_EQ(left.PixelBuffer(), back.PixelBuffer());
+    CQN_Image half = image;
+    half.Rotate(180);
+    half.Rotate(180);
+    EXPECT_EQ(half.PixelBuffer(), image.PixelBuffer());
+}
+
+TEST(Image, GetPixelBoundsAndColourTable)
+{
+    CQN_Image image = Filled(2, 1, 24, {1, 2, 3, 4, 5, 6});
+    uint32_t colour = 0;
+    EXPECT_TRUE(image.GetPixel(1, 0, colour));
+    EXPECT_EQ(colour, 0x060504u);
+    EXPECT_FALSE(image.GetPixel(2, 0, colour));
+    EXPECT_FALSE(image.GetPixel(-1, 0, colour));
+
+    CQN_Image indexed = Filled(3, 1, 8, {0, 1, 7});
+    auto table = std::make_unique<CQN_ColorTable>();
+    AppendColorTableEntry(*table, 255, 0, 0);
+    AppendColorTableEntry(*table, 0, 0, 255);
+    indexed.SetColorTable(std::move(table));
+    EXPECT_TRUE(indexed.GetPixel(1, 0, colour));
+    EXPECT_EQ(colour, 0xFF0000u);
+    EXPECT_FALSE(indexed.GetPixel(2, 0, colour));
+    EXPECT_EQ(colour, 0u);
+}
+
+TEST(Image, AlphaMaskAndScaledBlend)
+{
+    CQN_Image rgba = Filled(2, 1, 32, {0, 0, 0, 255, 0, 0, 0, 10});
+    CQN_Image mask;
+    rgba.MakeAlphaMask(8, mask, 0);
+    EXPECT_EQ(mask.PixelBuffer(), (std::vector<uint8_t>{0, 255}));
+
+    CQN_Image target = Filled(1, 1, 24, {10, 20, 30});
+    const CQN_Image red = Filled(1, 1, 24, {255, 0, 0});
+    target.CopyScaledFrom(red, 0, 0, 1, 1, 0.0);
+    EXPECT_EQ(target.PixelBuffer(), (std::vector<uint8_t>{10, 20, 30}));
+    target.CopyScaledFrom(red, 0, 0, 1, 1, 1.0);
+    EXPECT_EQ(target.PixelBuffer(), (std::vector<uint8_t>{255, 0, 0}));
+}
+
+TEST(Image, BlendedDrawSkipsTransparentPixels)
+{
+    const CQN_Image image = Filled(2, 1, 32, {255, 0, 0, 255, 0, 255, 0, 0});
+    std::vector<uint8_t> surface(8, 7);
+    image.DrawToDcBlended({surface.data(), 2, 1, 8}, 0, 0);
+    EXPECT_EQ(surface, (std::vector<uint8_t>{0, 0, 255, 255, 7, 7, 7, 7}));
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "ImagingTestSupport.h"
+
+#include "imaging/codecs/Bmp.h"
+#include "imaging/codecs/Jpeg.h"
+#include "imaging/codecs/Png.h"
+#include "imaging/import/MediaImporter.h"
+
+#include <gtest/gtest.h>
+
+using namespace imaging_test;
+
+namespace {
+
+/// An EXIF block (APP1) with an orientation and, optionally, resolution tags.
+std::vector<uint8_t> ExifSegment(int orientation, int resolution)
+{
+    std::vector<uint8_t> tiff{'I', 'I', 42, 0, 8, 0, 0, 0};
+    const int entries = resolution > 0 ? 3 : 1;
+    Put16(tiff, static_cast<uint32_t>(entries));
+    const uint32_t rationals = 8 + 2 + static_cast<uint32_t>(entries) * 12 + 4;
+    auto entry = [&tiff](uint16_t tag, uint16_t type, uint32_t value) {
+        Put16(tiff, tag);
+        Put16(tiff, type);
+        Put32(tiff, 1);
+        Put32(tiff, value);
+    };
+    entry(0x0112, 3, static_cast<uint32_t>(orientation));
+    if (resolution > 0) {
+        entry(0x011A, 5, rationals);
+        entry(0x011B, 5, rationals + 8);
+    }
+    Put32(tiff, 0);
+    if (resolution > 0)
+        for (int i = 0; i < 2; ++i) {
+            Put32(tiff, static_cast<uint32_t>(resolution));
+            Put32(tiff, 1);
+        }
+    std::vector<uint8_t> segment{0xFF, 0xE1};
+    const size_t length = 2 + 6 + tiff.size();
+    segment.push_back(static_cast<uint8_t>(length >> 8));
+    segment.push_back(static_cast<uint8_t>(length));
+    for (char c : {'E', 'x', 'i', 'f', '\0', '\0'})
+        segment.push_back(static_cast<uint8_t>(c));
+    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    return segment;
+}
+
+/// A 400 x 300 JPEG whose bottom-left pixel is red and the rest white.
+std::vector<uint8_t> OrientedJpeg(int orientation, int resolution = 0)
+{
+    const int w = 400, h = 300;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3, 255);
+    for (int y = h - 8; y < h; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = &pixels[(static_cast<size_t>(y) * w + x) * 3];
+            p[1] = p[2] = 0;
+        }
+    auto jpeg = EncodeJpeg(w, h, 24, pixels.data(), 95, 72, 72, false);
+    const auto exif = ExifSegment(orientation, resolution);
+    jpeg.insert(jpeg.begin() + 2, exif.begin(), exif.end());
+    return jpeg;
+}
+
+class Importers : public ::testing::Test
+{
+protected:
+    void SetUp() override { RegisterStandardImporters(manager); }
+    MediaImportManager manager;
+};
+
+TEST_F(Importers, FiveImportersFoundByExtensionOrContent)
+{
+    EXPECT_EQ(manager.ImporterCount(), 5u);
+    struct Case
+    {
+        std::string source, copyAs;
+        MediaFormat expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"rgb.jpg", "PHOTO.JPG", MediaFormat::Jpeg},
+                                                      {"rgb.jpg", "photo.png", MediaFormat::Jpeg},
+                                                      {"palette-trns.png", "picture.xyz", MediaFormat::Png},
+                                                      {"palette-trns.png", "noextension", MediaFormat::Png},
+                                                      {"plain.gif", "anim.gif", MediaFormat::Gif}}) {
+        const std::string path = TempFile(c.copyAs);
+        WriteBytes(path, ReadBytes(DataFile(c.source)));
+        const auto importer = manager.CreateImporterForFile(path);
+        ASSERT_NE(importer, nullptr) << c.copyAs;
+        EXPECT_EQ(importer->Format(), c.expected) << c.copyAs;
+    }
+    const std::string text = TempFile("notes.png");
+    WriteBytes(text, {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
+    EXPECT_EQ(manager.CreateImporterForFile(text), nullptr);
+    EXPECT_EQ(manager.CreateImporterForFile(TempFile("does-not-exist.png")), nullptr);
+}
+
+TEST_F(Importers, TiffAnswersToTifAndReadsInchResolutionOnly)
+{
+    std::vector<uint8_t> rgba{255, 0, 0, 255, 0, 255, 0, 255};
+    const std::string path = TempFile("scan.tif");
+    ASSERT_TRUE(TiffWriteToFile(2, 1, 32, 150, rgba.data(), path));
+    auto importer = manager.CreateImporterForFile(path);
+    ASSERT_NE(importer, nullptr);
+    EXPECT_EQ(importer->Format(), MediaFormat::Tiff);
+    ASSERT_TRUE(importer->LoadFile(path));
+    int x = 0, y = 0;
+    EXPECT_TRUE(importer->GetResolution(x, y));
+    EXPECT_EQ(x, 150);
+    CQN_Image image;
+    ASSERT_TRUE(importer->RenderToImage(image, nullptr, 24));
+    EXPECT_EQ(image.PixelBuffer(), (std::vector<uint8_t>{255, 0, 0, 0, 255, 0}));
+    EXPECT_EQ(image.DpiX(), 150);
+}
+
+TEST_F(Importers, JpegOrientationSixNamedPngLoadsTurned)
+{
+    const std::string path = TempFile("turned.png");
+    WriteBytes(path, OrientedJpeg(6, 200));
+    auto importer = manager.CreateImporterForFile(path);
+    ASSERT_NE(importer, nullptr);
+    ASSERT_TRUE(importer->LoadFile(path));
+    int w = 0, h = 0;
+    importer->GetSize(w, h);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 400);
+    CQN_Image image;
+    ASSERT_TRUE(importer->RenderToImage(image, nullptr, 32));
+    const uint8_t* topLeft = image.Pixels();
+    EXPECT_GT(topLeft[0], 200); // the source's bottom-left red corner is now top-left
+    EXPECT_LT(topLeft[1], 60);
+    EXPECT_EQ(topLeft[3], 255);
+    EXPECT_EQ(image.DpiX(), 200); // from the EXIF resolution: the JFIF header gives no unit
+}
+
+TEST_F(Importers, EveryExifOrientationIsApplied)
+{
+    // Where the source's bottom-left corner ends up, for each orientation.
+    struct Case
+    {
+        int orientation, w, h, cornerX, cornerY;
+    };
+    for (const Case& c : std::initializer_list<Case>{{1, 400, 300, 0, 299}, {2, 400, 300, 399, 299},
+                                                      {3, 400, 300, 399, 0},  {4, 400, 300, 0, 0},
+                                                      {5, 300, 400, 299, 0},  {6, 300, 400, 0, 0},
+                                                      {7, 300, 400, 0, 399},  {8, 300, 400, 299, 399}}) {
+        const auto bytes = OrientedJpeg(c.orientation);
+        CQN_MediaImporterJpg importer;
+        ASSERT_TRUE(importer.LoadFromMemory(bytes.data(), bytes.size()));
+        int w = 0, h = 0;
+        importer.GetSize(w, h);
+        ASSERT_EQ(w, c.w) << c.orientation;
+        ASSERT_EQ(h, c.h) << c.orientation;
+        const uint8_t* p = &importer.PixelBuffer()[(static_cast<size_t>(c.cornerY) * static_cast<size_t>(w) + static_cast<size_t>(c.cornerX)) * 3];
+        EXPECT_GT(p[0], 200) << c.orientation;
+        EXPECT_LT(p[1], 60) << c.orientation;
+        int dx = 0, dy = 0;
+        EXPECT_FALSE(importer.GetResolution(dx, dy)) << "no density in the file";
+        EXPECT_EQ(dx, 72);
+    }
+}
+
+TEST_F(Importers, PngBackgroundKeyRectangleAndTag)
+{
+    CQN_Image source;
+    ASSERT_TRUE(source.Create(40, 30, 32));
+    for (size_t i = 0; i < source.PixelBuffer().size(); i += 4)
+        source.Pixels()[i + 3] = static_cast<uint8_t>(i / 4 % 2 ? 255 : 0);
+    const std::string path = TempFile("alpha.png");
+    ASSERT_TRUE(PngWriteToFile(40, 30, 32, source.Pixels(), path));
+    CQN_MediaImporterPng importer;
+    ASSERT_TRUE(importer.LoadFile(path));
+    CQN_Image image;
+    const CQN_PixelRect rect{10, 20, 30, 25};
+    ASSERT_TRUE(importer.RenderToImage(image, &rect, 32));
+    EXPECT_EQ(image.Width(), 20);
+    EXPECT_EQ(image.Height(), 5);
+    EXPECT_EQ(image.GetTag(), 1);
+    // source pixel (10, 20) has index 810: even, transparent, shown white
+    EXPECT_EQ((std::vector<uint8_t>{image.Pixels(), image.Pixels() + 4}), (std::vector<uint8_t>{255, 255, 255, 0}));
+    CQN_MediaFormatInfo info;
+    ASSERT_TRUE(importer.GetFormatInfo(info));
+    EXPECT_EQ(info.formatName, u"PNG");
+}
+
+TEST_F(Importers, DamagedPicturesFailCleanly)
+{
+    for (const char* name : {"rgb.jpg", "palette-trns.png", "plain.gif", "dpi300.png", "gray.jpg", "cmyk-white.jpg"}) {
+        const auto good = ReadBytes(DataFile(name));
+        for (size_t seed = 1; seed < 40; ++seed) {
+            auto bad = good;
+            for (size_t i = seed; i < bad.size(); i += 5 + seed % 7)
+                bad[i] = static_cast<uint8_t>(bad[i] * 31 + seed);
+            bad.resize(bad.size() - seed % bad.size());
+            const std::string path = TempFile(std::string("bad-") + name);
+            WriteBytes(path, bad);
+            if (auto importer = manager.CreateImporterForFile(path)) {
+                CQN_Image image;
+                if (importer->LoadFile(path))
+                    (void)importer->RenderToImage(image, nullptr, 32);
+            }
+        }
+    }
+}
+
+} // namespace
