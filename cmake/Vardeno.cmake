@@ -112,10 +112,7 @@ endfunction()
 function(vardeno_add_tests)
     add_library(vd_testmain STATIC ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
     target_link_libraries(vd_testmain PUBLIC GTest::gtest GTest::gmock)
-    set(test_env
-        "VARDENO_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
-        "VARDENO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-        "QT_QPA_PLATFORM=offscreen")
+    target_compile_definitions(vd_testmain PRIVATE VARDENO_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     foreach(lib IN LISTS VARDENO_LIBRARIES)
         vardeno_sources(srcs ${PROJECT_SOURCE_DIR}/tests/${lib})
         if(srcs)
@@ -129,7 +126,7 @@ function(vardeno_add_tests)
                 target_precompile_headers(test_${lib} PRIVATE ${VARDENO_PCH_HEADERS} <gtest/gtest.h>)
             endif()
             gtest_discover_tests(test_${lib} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                PROPERTIES ENVIRONMENT "${test_env}" LABELS ${lib})
+                PROPERTIES LABELS ${lib})
         endif()
     endforeach()
     add_test(NAME layering COMMAND bash ${PROJECT_SOURCE_DIR}/tests/layering.sh ${PROJECT_SOURCE_DIR})

@@ -25,6 +25,10 @@ int main(int argc, char** argv)
     setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
     setenv("TMPDIR", (home / "tmp").c_str(), 1);
     setenv("LC_ALL", "C.UTF-8", 0);
+    // Tests find the source tree and shipped resources here, and run Qt without a display.
+    setenv("VARDENO_SOURCE_DIR", VARDENO_TEST_SOURCE_DIR, 0);
+    setenv("VARDENO_RESOURCES", VARDENO_TEST_SOURCE_DIR "/resources", 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
