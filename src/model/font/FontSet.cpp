@@ -1,0 +1,323 @@
+#include "model/font/FontSet.h"
+
+#include "platform/fonts/SystemFonts.h"
+
+#include <algorithm>
+
+namespace {
+
+FontSet* g_processFontSet = nullptr;
+
+char16_t FoldAsciiCase(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
+}
+
+std::unique_ptr<FontRecord> CopyOf(const FontRecord& record)
+{
+    auto copy = std::make_unique<FontRecord>();
+    copy->CopyFrom(record);
+    return copy;
+}
+
+void SortByFaceName(FontRecordList& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return FaceNameLess(a->GetFaceName(), b->GetFaceName());
+    });
+}
+
+int IndexOfFace(const FontRecordList& list, const CQN_WideString& name)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i]->GetFaceName() == name)
+            return int(i);
+    return -1;
+}
+
+bool HasExtension(const CQN_FilePath& path, std::u16string_view ext)
+{
+    return CQN_WideString(path.GetExtension()).Equals(ext, false);
+}
+
+}  // namespace
+
+bool FaceNameLess(const CQN_WideString& a, const CQN_WideString& b)
+{
+    const auto& x = a.Str();
+    const auto& y = b.Str();
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t cx = FoldAsciiCase(x[i]);
+        const char16_t cy = FoldAsciiCase(y[i]);
+        if (cx != cy)
+            return cx < cy;
+    }
+    return x.size() < y.size();
+}
+
+FontSet* GetProcessFontSet() { return g_processFontSet; }
+void SetProcessFontSet(FontSet* set) { g_processFontSet = set; }
+
+void FontSet::DeleteAllFonts() { installed_.clear(); }
+
+void FontSet::ClearDocumentFonts()
+{
+    documentFonts_.clear();
+    if (!useCounts_.empty())
+        changed_ = true;
+    useCounts_.clear();
+}
+
+int FontSet::AddFavoriteFont(const FontRecord* record)
+{
+    if (record == nullptr || IndexOfFace(favorites_, record->GetFaceName()) >= 0)
+        return -1;
+    favorites_.push_back(CopyOf(*record));
+    SortByFaceName(favorites_);
+    return IndexOfFace(favorites_, record->GetFaceName());
+}
+
+int FontSet::RemoveFavoriteFont(const FontRecord* record)
+{
+    if (record == nullptr)
+        return -1;
+    const int index = IndexOfFace(favorites_, record->GetFaceName());
+    if (index >= 0)
+        favorites_.erase(favorites_.begin() + index);
+    return index;
+}
+
+int FontSet::AddRecentFont(const FontRecord* record)
+{
+    if (record == nullptr || IndexOfFace(recent_, record->GetFaceName()) >= 0)
+        return -1;
+    while (std::int32_t(recent_.size()) > recentCapacity_)
+        recent_.pop_back();
+    recent_.insert(recent_.begin(), CopyOf(*record));
+    return int(recent_.size()) - 1;
+}
+
+void FontSet::AddFontUse(const CQN_WideString& faceName)
+{
+    auto [it, inserted] = useCounts_.try_emplace(faceName, 0);
+    ++it->second;
+    if (inserted)
+        changed_ = true;
+}
+
+int FontSet::RemoveFontUse(const CQN_WideString& faceName)
+{
+    const auto it = useCounts_.find(faceName);
+    if (it == useCounts_.end())
+        return -1;
+    const int remaining = --it->second;
+    if (remaining <= 0) {
+        useCounts_.erase(it);
+        changed_ = true;
+    }
+    return remaining;
+}
+
+int FontSet::GetFontUse(const CQN_WideString& faceName) const
+{
+    const auto it = useCounts_.find(faceName);
+    return it == useCounts_.end() ? 0 : it->second;
+}
+
+void FontSet::AddDocumentCopy(const FontRecord& record)
+{
+    documentFonts_.push_back(CopyOf(record));
+    SortByFaceName(documentFonts_);
+}
+
+int FontSet::AddDocumentFont(const FontRecord* record)
+{
+    if (record == nullptr)
+        return -1;
+    AddFontUse(record->GetFaceName());
+    if (IndexOfFace(documentFonts_, record->GetFaceName()) >= 0)
+        return -1;
+    AddDocumentCopy(*record);
+    return IndexOfFace(documentFonts_, record->GetFaceName());
+}
+
+int FontSet::RemoveDocumentFont(const FontRecord* record)
+{
+    if (record == nullptr)
+        return -1;
+    const int index = IndexOfFace(documentFonts_, record->GetFaceName());
+    if (index < 0)
+        return -1;
+    if (RemoveFontUse(record->GetFaceName()) < 1)
+        documentFonts_.erase(documentFonts_.begin() + index);
+    return index;
+}
+
+FontRecord* FontSet::FindFontByName(const CQN_WideString& faceName) const
+{
+    const int index = IndexOfFace(installed_, faceName);
+    return index < 0 ? nullptr : installed_[std::size_t(index)].get();
+}
+
+FontRecord* FontSet::GetDefaultFont() const
+{
+    // Arial, else Helvetica; where neither is installed, the freely licensed
+    // faces drawn to the same metrics, then a common sans face.
+    for (const char* name : {"Arial", "Helvetica", "Liberation Sans", "Nimbus Sans", "DejaVu Sans"})
+        if (FontRecord* found = FindFontByName(CQN_WideString(name)))
+            return found;
+    return installed_.empty() ? nullptr : installed_.front().get();
+}
+
+const FontRecordList& FontSet::ListFor(FontList list) const
+{
+    switch (list) {
+    case FontList::Favorites: return favorites_;
+    case FontList::Document: return documentFonts_;
+    case FontList::Recent: return recent_;
+    case FontList::Installed: break;
+    }
+    return installed_;
+}
+
+int FontSet::FindFontIndex(const FontRecord& record, FontList list) const
+{
+    const FontRecordList& fonts = ListFor(list);
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i]->IsSameFont(record))
+            return int(i);
+    return -1;
+}
+
+FontRecord* FontSet::FindByPostScriptName(const CQN_WideString& name, PostScriptStyle& style) const
+{
+    style = PostScriptStyle::None;
+    const auto styleOf = [](std::u16string_view suffix) {
+        CQN_WideString lower(suffix);
+        lower.ToLower();
+        if (lower.View() == u"bold")
+            return PostScriptStyle::Bold;
+        if (lower.View() == u"italic")
+            return PostScriptStyle::Italic;
+        return PostScriptStyle::None;
+    };
+    const std::u16string_view text = name.View();
+    for (const auto& record : installed_) {
+        if (record->GetPostScriptName() == name) {
+            const auto dash = text.rfind(u'-');
+            if (dash != std::u16string_view::npos)
+                style = styleOf(text.substr(dash + 1));
+            return record.get();
+        }
+    }
+    const auto dash = text.find(u'-');
+    if (dash == std::u16string_view::npos)
+        return nullptr;
+    const std::u16string_view family = text.substr(0, dash);
+    for (const auto& record : installed_) {
+        if (record->GetPostScriptName().View().find(family) != std::u16string_view::npos) {
+            style = styleOf(text.substr(dash + 1));
+            return record.get();
+        }
+    }
+    return nullptr;
+}
+
+bool FontSet::LoadFontFiles(const CQN_FilePath& folder, FontPackageReader* reader)
+{
+    CQN_FilePathList entries;
+    if (!folder.ListFolder(entries))
+        entries.clear();
+    CQN_FilePathList fontFiles;
+    for (const CQN_FilePath& entry : entries) {
+        if (!entry.IsRegularFile())
+            continue;
+        if (HasExtension(entry, u"ttf") || HasExtension(entry, u"otf") || HasExtension(entry, u"opf")) {
+            fontFiles.push_back(entry);
+        } else if (HasExtension(entry, u"veskfont") && reader != nullptr) {
+            FontPackageContents contents;
+            if (!reader->ReadFontPackage(entry, false, contents))
+                continue;
+            auto record = std::make_unique<FontRecord>();
+            if (record->SetPackageFont(entry, contents))
+                installed_.push_back(std::move(record));
+        }
+    }
+    RemoveDuplicateFonts(fontFiles);
+    return true;
+}
+
+void FontSet::RemoveDuplicateFonts(const CQN_FilePathList& paths)
+{
+    for (const CQN_FilePath& path : paths) {
+        auto record = std::make_unique<FontRecord>();
+        if (record->LoadFromFile(path))
+            installed_.push_back(std::move(record));
+    }
+    SortByFaceName(installed_);
+    for (std::size_t i = installed_.size(); i > 1; --i) {
+        if (installed_[i - 1]->GetFaceName() == installed_[i - 2]->GetFaceName())
+            installed_.erase(installed_.begin() + std::ptrdiff_t(i - 1));
+    }
+}
+
+bool FontSet::SortFonts()
+{
+    SortByFaceName(installed_);
+    FontRecordList kept;
+    kept.reserve(installed_.size());
+    for (auto& record : installed_) {
+        if (!kept.empty() && kept.back()->GetFaceName() == record->GetFaceName())
+            continue;
+        kept.push_back(std::move(record));
+    }
+    installed_ = std::move(kept);
+    return true;
+}
+
+bool EnumerateSystemFonts(FontSet& set)
+{
+    const std::vector<platform::SystemFontFace> faces = platform::EnumerateSystemFontFaces();
+    if (faces.empty())
+        return false;
+    for (const platform::SystemFontFace& face : faces) {
+        // Bitmap-only fonts cannot be outlined; names starting with '@' are
+        // the vertical forms of another face.
+        if (!face.scalable || face.family.empty() || face.family.front() == '@')
+            continue;
+        SystemFontSpec spec;
+        spec.height = 16;
+        spec.weight = face.weight;
+        spec.italic = face.italic;
+        spec.faceName = CQN_WideString::FromUtf8(face.family);
+        auto record = std::make_unique<FontRecord>();
+        record->SetLogFont(spec);
+        record->SetPostScriptName(CQN_WideString::FromUtf8(face.postScriptName));
+        set.AddInstalledFont(std::move(record));
+    }
+    return true;
+}
+
+CQN_FilePathList InstallationFontFolders(const CQN_FilePath& resources)
+{
+    CQN_FilePathList folders;
+    for (const char* sub : {"fonts/single-line", "fonts/outline"}) {
+        CQN_FilePath folder(resources);
+        folder.AppendComponent(sub);
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
+void LoadInstalledFonts(FontSet& set, const CQN_FilePathList& installationFolders,
+                        const CQN_FilePath& userFontsFolder, FontPackageReader* reader)
+{
+    set.DeleteAllFonts();
+    for (const CQN_FilePath& folder : installationFolders)
+        set.LoadFontFiles(folder, reader);
+    EnumerateSystemFonts(set);
+    if (!userFontsFolder.IsEmpty())
+        set.LoadFontFiles(userFontsFolder, reader);
+    set.SortFonts();
+}

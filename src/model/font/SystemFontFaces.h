@@ -1,0 +1,20 @@
+#pragma once
+/// Faces of installed fonts, for measuring and outlining system fonts. A
+/// system font description is matched through fontconfig to a font file,
+/// which is opened once and kept in a small cache of its own (system fonts
+/// never enter the FontCache of font files). The handle answered stays valid
+/// until the next call.
+
+#include "model/font/FontRecord.h"
+#include "model/font/FreeTypeFace.h"
+
+/// The face that draws a system font description, or null when none is
+/// installed.
+[[nodiscard]] FontFaceHandle FindSystemFace(const SystemFontSpec& spec);
+
+/// Closes the kept faces (at exit, and in tests).
+void ClearSystemFaces();
+
+/// The pixel em of a system font description measured at a resolution:
+/// a negative height is the em itself, a positive one the cell height.
+[[nodiscard]] double SystemFontPixelEm(const SystemFontSpec& spec, FontFaceHandle face);
