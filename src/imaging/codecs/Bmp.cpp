@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <unistd.h>
 
 namespace {
 
@@ -99,6 +98,35 @@ void BmpInfoHeader(std::vector<uint8_t>& out, int width, int height, uint16_t bi
     Put32(out, colours);
     Put32(out, colours);
 }
+
+/// A growing byte block that libtiff writes into, so that the finished file
+/// goes to the disk through the atomic writer.
+struct MemoryTiff
+{
+    std::vector<uint8_t> bytes;
+    uint64_t position = 0;
+
+    static tmsize_t Read(thandle_t, void*, tmsize_t) { return 0; }
+    static tmsize_t Write(thandle_t handle, void* data, tmsize_t size)
+    {
+        auto* self = static_cast<MemoryTiff*>(handle);
+        const uint64_t end = self->position + static_cast<uint64_t>(size);
+        if (end > self->bytes.size())
+            self->bytes.resize(static_cast<size_t>(end));
+        std::memcpy(self->bytes.data() + self->position, data, static_cast<size_t>(size));
+        self->position = end;
+        return size;
+    }
+    static toff_t Seek(thandle_t handle, toff_t offset, int whence)
+    {
+        auto* self = static_cast<MemoryTiff*>(handle);
+        const uint64_t base = whence == SEEK_CUR ? self->position : whence == SEEK_END ? self->bytes.size() : 0;
+        self->position = base + offset;
+        return self->position;
+    }
+    static int Close(thandle_t) { return 0; }
+    static toff_t Size(thandle_t handle) { return static_cast<MemoryTiff*>(handle)->bytes.size(); }
+};
 
 } // namespace
 
@@ -386,10 +414,11 @@ bool TiffWriteToFile(int width, int height, int bitsPerPixel, int dpi, const uin
     if (path.empty() || pixels == nullptr || (bitsPerPixel != 24 && bitsPerPixel != 32) ||
         CheckedImageBytes(width, height, bitsPerPixel) == 0)
         return false;
-    const std::string temporary = path + ".part";
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);
-    TIFF* tiff = TIFFOpen(temporary.c_str(), "w");
+    MemoryTiff memory;
+    TIFF* tiff = TIFFClientOpen("memory", "w", &memory, MemoryTiff::Read, MemoryTiff::Write, MemoryTiff::Seek,
+                                MemoryTiff::Close, MemoryTiff::Size, nullptr, nullptr);
     if (tiff == nullptr)
         return false;
     const uint16_t samples = static_cast<uint16_t>(bitsPerPixel / 8);
@@ -417,9 +446,5 @@ bool TiffWriteToFile(int width, int height, int bitsPerPixel, int dpi, const uin
     }
     ok = ok && TIFFFlush(tiff) == 1;
     TIFFClose(tiff);
-    if (ok)
-        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    return ok && imaging_files::WriteAll(path, memory.bytes);
 }

@@ -1,5 +1,7 @@
 #include "imaging/codecs/ColorProfile.h"
 
+#include "foundation/color/Color.h"
+
 #include <lcms2.h>
 
 #include <algorithm>
@@ -114,10 +116,8 @@ void CmykToRgbSimple(const uint8_t* cmyk, uint8_t* rgb)
 
 void CmykToRgbColorModel(const uint8_t* cmyk, uint8_t* rgb)
 {
-    // The same ink model as the colour type: each ink darkens its channel and
-    // black darkens all three.
-    const double c = cmyk[0] / 255.0, m = cmyk[1] / 255.0, y = cmyk[2] / 255.0, k = cmyk[3] / 255.0;
-    const double r = (1.0 - c) * (1.0 - k), g = (1.0 - m) * (1.0 - k), b = (1.0 - y) * (1.0 - k);
+    double r = 0, g = 0, b = 0;
+    (void)CmykToRgb(cmyk[0] / 255.0, cmyk[1] / 255.0, cmyk[2] / 255.0, cmyk[3] / 255.0, r, g, b);
     rgb[0] = static_cast<uint8_t>(std::trunc(r * 255.0));
     rgb[1] = static_cast<uint8_t>(std::trunc(g * 255.0));
     rgb[2] = static_cast<uint8_t>(std::trunc(b * 255.0));

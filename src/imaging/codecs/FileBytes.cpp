@@ -1,5 +1,7 @@
 #include "imaging/codecs/FileBytes.h"
 
+#include "foundation/files/AtomicFileWriter.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,29 +50,11 @@ std::optional<std::vector<uint8_t>> ReadPrefix(const std::string& path, size_t c
 
 bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    if (path.empty())
+    CQN_AtomicFileWriter writer;
+    if (path.empty() || !writer.Open(path))
         return false;
-    const std::string temporary = path + ".part";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(put);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    writer.Write(bytes.data(), bytes.size());
+    return writer.Commit();
 }
 
 } // namespace imaging_files

@@ -1,7 +1,7 @@
 #pragma once
 /// Whole-file reading and writing for the codecs. Reading refuses files over
-/// a size limit; writing goes beside the target and replaces it only after a
-/// complete write, so a failed save leaves the old file whole.
+/// a size limit; writing goes through the atomic file writer, so a failed
+/// save leaves the old file whole.
 
 #include <cstdint>
 #include <optional>
