@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vd::platform {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -415,3 +417,5 @@ std::vector<std::uint8_t> SettingsStore::StringBytes(std::u16string_view text)
     bytes.push_back(0);
     return bytes;
 }
+
+} // namespace vd::platform

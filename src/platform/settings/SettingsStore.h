@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vd::platform {
+
 /// The two roots of the key tree; the numbers are those that callers store.
 enum class SettingsRoot : int { Machine = 0, User = 1 };
 
@@ -110,3 +112,5 @@ private:
     mutable std::mutex mutex_;
     std::unique_ptr<Impl> impl_;
 };
+
+} // namespace vd::platform

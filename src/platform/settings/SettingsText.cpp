@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace vd::platform {
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -446,3 +448,5 @@ void ParseSettingsText(std::string_view text, SettingsTree& tree)
             (*current)[Utf8OfUnits(*name)] = std::move(*value);
     }
 }
+
+} // namespace vd::platform

@@ -22,8 +22,12 @@
 #include <string>
 #include <string_view>
 
+namespace vd::platform {
+
 using SettingsKeyValues = std::map<std::string, SettingsValue>;
 using SettingsTree = std::map<std::string, SettingsKeyValues>;
 
 std::string FormatSettingsText(const SettingsTree& tree);
 void ParseSettingsText(std::string_view text, SettingsTree& tree);
+
+} // namespace vd::platform

@@ -1,0 +1,481 @@
+#include "foundation/net/InternetHttp.h"
+
+#include "foundation/log/DebugLog.h"
+#include "foundation/net/CurlGlobal.h"
+
+#include <curl/curl.h>
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = char(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string_view TrimSpaces(std::string_view text)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+CURL* Easy(void* handle)
+{
+    return static_cast<CURL*>(handle);
+}
+
+std::size_t WriteThunk(char* bytes, std::size_t size, std::size_t count, void* user)
+{
+    auto* client = static_cast<CQN_InternetHttp*>(user);
+    return client != nullptr ? client->OnWriteData(bytes, size, count) : 0;
+}
+
+std::size_t HeaderThunk(char* bytes, std::size_t size, std::size_t count, void* user)
+{
+    auto* client = static_cast<CQN_InternetHttp*>(user);
+    return client != nullptr ? client->OnHeaderData(bytes, size, count) : 0;
+}
+
+int ProgressThunk(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+                  curl_off_t uploaded)
+{
+    auto* client = static_cast<CQN_InternetHttp*>(user);
+    if (client == nullptr)
+        return 0;
+    return client->OnProgress(double(downloadTotal), double(downloaded), double(uploadTotal), double(uploaded));
+}
+
+/// Whether the URL names a host. Without one no request is made: every host
+/// the program talks to is a setting, and an empty setting means "none".
+bool UrlHasHost(const std::string& url)
+{
+    if (url.empty())
+        return false;
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr)
+        return false;
+    bool hasHost = false;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_DEFAULT_SCHEME) == CURLUE_OK) {
+        char* host = nullptr;
+        if (curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr && *host != '\0')
+            hasHost = true;
+        curl_free(host);
+    }
+    curl_url_cleanup(parsed);
+    return hasHost;
+}
+
+} // namespace
+
+// --- CQN_InternetHttp ------------------------------------------------------------
+
+CQN_InternetHttp::~CQN_InternetHttp() = default;
+
+bool CQN_InternetHttp::SetUrl(std::string_view, std::string_view) { return false; }
+bool CQN_InternetHttp::SetPostData(std::string_view, unsigned) { return false; }
+bool CQN_InternetHttp::SetMethod(HttpMethod) { return false; }
+bool CQN_InternetHttp::Request(std::uint32_t, unsigned, void*) { return false; }
+bool CQN_InternetHttp::PerformRequest() { return false; }
+bool CQN_InternetHttp::Upload(std::uint32_t, unsigned, void*) { return false; }
+bool CQN_InternetHttp::PerformUpload() { return false; }
+bool CQN_InternetHttp::PerformUploadRaw() { return false; }
+bool CQN_InternetHttp::Cancel() { return false; }
+
+void CQN_InternetHttp::StoreRequest(std::uint32_t requestId, unsigned flags, void* requestUser)
+{
+    requestId_ = requestId;
+    requestFlags_ = flags;
+    requestUser_ = requestUser;
+}
+
+void CQN_InternetHttp::NotifyRequestDone()
+{
+    if (requestDoneCallback != nullptr)
+        requestDoneCallback(requestId_, requestUser_, requestDoneUser);
+}
+
+void CQN_InternetHttp::NotifyUploadDone()
+{
+    if (uploadDoneCallback != nullptr)
+        uploadDoneCallback(requestId_, requestUser_, uploadDoneUser);
+}
+
+std::size_t CQN_InternetHttp::OnWriteData(const char* bytes, std::size_t size, std::size_t count)
+{
+    const std::size_t n = size * count;
+    if (dataCallback != nullptr)
+        dataCallback(bytes, n, dataUser);
+    return n;
+}
+
+int CQN_InternetHttp::OnProgress(double downloadTotal, double downloaded, double uploadTotal, double uploaded)
+{
+    if (abort_.load())
+        return -1;
+    if (progressCallback != nullptr)
+        progressCallback(downloadTotal, downloaded, uploadTotal, uploaded, progressUser);
+    return 0;
+}
+
+void CQN_InternetHttp::ResetHeaders()
+{
+    headers_.clear();
+    currentHeader_ = std::string::npos;
+    nameComplete_ = false;
+    carriageReturns_ = 0;
+}
+
+std::size_t CQN_InternetHttp::OnHeaderData(const char* bytes, std::size_t size, std::size_t count)
+{
+    const std::size_t n = size * count;
+    std::string line;
+    auto flush = [this, &line] {
+        auto& record = headers_[currentHeader_];
+        (nameComplete_ ? record.value : record.name) += line;
+        line.clear();
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (currentHeader_ == std::string::npos) {
+            headers_.emplace_back();
+            currentHeader_ = headers_.size() - 1;
+            nameComplete_ = false;
+        }
+        const char c = bytes[i];
+        if (c == '\r') {
+            ++carriageReturns_;
+        } else if (c == '\n') {
+            if (carriageReturns_ == 0)
+                continue; // a bare line feed does not end a header line
+            flush();
+            carriageReturns_ = 0;
+            currentHeader_ = std::string::npos;
+        } else if (c == ':' && !nameComplete_) {
+            flush();
+            nameComplete_ = true;
+        } else {
+            line += c;
+        }
+    }
+    if (currentHeader_ != std::string::npos)
+        flush(); // the line may go on in the next piece
+    return n;
+}
+
+std::size_t CQN_InternetHttp::LastResponseStart() const
+{
+    // Each response of a redirect chain starts with its status line.
+    for (std::size_t i = headers_.size(); i-- > 0;)
+        if (headers_[i].name.starts_with("HTTP/"))
+            return i;
+    return 0;
+}
+
+const CQN_HttpHeader* CQN_InternetHttp::FindHeader(std::string_view name) const
+{
+    for (std::size_t i = LastResponseStart(); i < headers_.size(); ++i)
+        if (EqualsIgnoringCase(headers_[i].name, name))
+            return &headers_[i];
+    return nullptr;
+}
+
+bool CQN_InternetHttp::GetContentLength(std::uint32_t& out) const
+{
+    const CQN_HttpHeader* header = FindHeader("Content-Length");
+    if (header == nullptr)
+        return false;
+    const std::string_view text = TrimSpaces(header->value);
+    std::uint64_t value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range || value > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    out = std::uint32_t(value); // digits up to the first other character; none reads as 0
+    return true;
+}
+
+bool CQN_InternetHttp::GetContentDispositionFileName(CQN_WideString& out) const
+{
+    for (std::size_t i = LastResponseStart(); i < headers_.size(); ++i) {
+        const CQN_HttpHeader& header = headers_[i];
+        if (!EqualsIgnoringCase(header.name, "Content-Disposition"))
+            continue;
+        const std::string_view value = header.value;
+        std::string_view name;
+        if (const auto quoted = value.find("filename=\""); quoted != std::string_view::npos) {
+            name = value.substr(quoted + 10);
+            // Cut at the last quotation mark; one at the very start does not count.
+            if (const auto last = name.rfind('"'); last != std::string_view::npos && last > 0)
+                name = name.substr(0, last);
+        } else if (const auto plain = value.find("filename="); plain != std::string_view::npos) {
+            name = value.substr(plain + 9);
+            if (const auto last = name.rfind('"'); last != std::string_view::npos && last > 0)
+                name = name.substr(0, last);
+            name = TrimSpaces(name.substr(0, name.find(';'))); // an unquoted name ends at the next parameter
+        } else {
+            continue;
+        }
+        // The server names a file, never a folder: keep the last component only.
+        if (const auto slash = name.find_last_of("/\\"); slash != std::string_view::npos)
+            name = name.substr(slash + 1);
+        if (name.empty() || name == "." || name == "..")
+            return false;
+        out.AssignAnsi(name);
+        return true;
+    }
+    return false;
+}
+
+void CQN_InternetHttp::AddFormField(std::unique_ptr<CQN_HttpFormField> field)
+{
+    if (field)
+        formFields_.push_back(std::move(field));
+}
+
+void CQN_InternetHttp::ClearFormFields()
+{
+    formFields_.clear();
+}
+
+// --- CQN_InternetHttp_Curl -----------------------------------------------------------
+
+CQN_InternetHttp_Curl::CQN_InternetHttp_Curl()
+{
+    EnsureCurlGlobalInit();
+}
+
+CQN_InternetHttp_Curl::~CQN_InternetHttp_Curl()
+{
+    JoinRequestThread();
+    Close();
+}
+
+void CQN_InternetHttp_Curl::JoinRequestThread()
+{
+    if (requestThread_.joinable() && requestThread_.get_id() != std::this_thread::get_id())
+        requestThread_.join();
+}
+
+bool CQN_InternetHttp_Curl::Open()
+{
+    Close();
+    if (!EnsureCurlGlobalInit())
+        return false;
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr)
+        return false;
+    handle_ = easy;
+    errorBuffer_[0] = '\0';
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, ""); // cookie engine on, in memory only
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(easy, CURLOPT_HEADER, 0L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 30L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteThunk);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<CQN_InternetHttp*>(this));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    return true;
+}
+
+bool CQN_InternetHttp_Curl::Close()
+{
+    JoinRequestThread();
+    if (handle_ != nullptr) {
+        curl_easy_cleanup(Easy(handle_));
+        handle_ = nullptr;
+    }
+    return true;
+}
+
+bool CQN_InternetHttp_Curl::SetUrl(std::string_view base, std::string_view appended)
+{
+    url_.assign(base);
+    url_.append(appended);
+    if (handle_ != nullptr)
+        curl_easy_setopt(Easy(handle_), CURLOPT_URL, url_.c_str());
+    return true;
+}
+
+bool CQN_InternetHttp_Curl::SetPostData(std::string_view body, unsigned flags)
+{
+    postData_.clear();
+    if ((flags & HttpPostFlags::EscapeSpaceAndPlus) != 0) {
+        for (char c : body) {
+            if (c == ' ')
+                postData_ += "%20";
+            else if (c == '+')
+                postData_ += "%2B";
+            else
+                postData_ += c;
+        }
+    } else {
+        postData_.assign(body);
+    }
+    if (handle_ != nullptr) {
+        curl_easy_setopt(Easy(handle_), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postData_.size()));
+        curl_easy_setopt(Easy(handle_), CURLOPT_POSTFIELDS, postData_.c_str());
+    }
+    return true;
+}
+
+bool CQN_InternetHttp_Curl::SetMethod(HttpMethod method)
+{
+    if (handle_ == nullptr)
+        return false;
+    if (method == HttpMethod::Get)
+        curl_easy_setopt(Easy(handle_), CURLOPT_HTTPGET, 1L);
+    return true;
+}
+
+bool CQN_InternetHttp_Curl::Cancel()
+{
+    if (handle_ == nullptr)
+        return false;
+    abort_.store(true);
+    return true;
+}
+
+bool CQN_InternetHttp_Curl::Request(std::uint32_t requestId, unsigned flags, void* requestUser)
+{
+    JoinRequestThread(); // one transfer at a time; the previous thread has ended or ends now
+    StoreRequest(requestId, flags, requestUser);
+    if ((flags & HttpRequestFlags::Threaded) == 0)
+        return PerformRequest();
+    requestThread_ = std::thread([this] { (void)PerformRequest(); });
+    return true;
+}
+
+bool CQN_InternetHttp_Curl::Upload(std::uint32_t requestId, unsigned flags, void* requestUser)
+{
+    JoinRequestThread();
+    StoreRequest(requestId, flags, requestUser);
+    if ((flags & HttpRequestFlags::Threaded) == 0)
+        return PerformUpload();
+    requestThread_ = std::thread([this] { (void)PerformUpload(); });
+    return true;
+}
+
+bool CQN_InternetHttp_Curl::PerformRequest()
+{
+    return Perform(false, true);
+}
+
+bool CQN_InternetHttp_Curl::PerformUpload()
+{
+    return Perform(true, true);
+}
+
+bool CQN_InternetHttp_Curl::PerformUploadRaw()
+{
+    // The fields hold wide text: the raw form sends the same UTF-8 as the
+    // plain upload, and leaves the done callback to its synchronous caller.
+    return Perform(true, false);
+}
+
+void CQN_InternetHttp_Curl::LogError(int code)
+{
+    if (log == nullptr)
+        return;
+    log->Printf("CURL Err: %d", code);
+    log->LogWide(CQN_WideString::FromAnsi(errorBuffer_));
+}
+
+bool CQN_InternetHttp_Curl::Perform(bool upload, bool notify)
+{
+    abort_.store(false);
+    responseStatus_ = 0;
+    const auto done = [this, upload, notify] {
+        if (notify)
+            upload ? NotifyUploadDone() : NotifyRequestDone();
+    };
+    if (handle_ == nullptr || !UrlHasHost(url_)) {
+        done();
+        return false;
+    }
+    CURL* easy = Easy(handle_);
+    const bool headers = (requestFlags_ & HttpRequestFlags::CollectHeaders) != 0;
+    const bool progress = upload || (requestFlags_ & HttpRequestFlags::ReportProgress) != 0;
+    if (headers) {
+        ResetHeaders();
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HeaderThunk);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, static_cast<CQN_InternetHttp*>(this));
+    }
+    if (progress) {
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &ProgressThunk);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<CQN_InternetHttp*>(this));
+    }
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, long(timeoutSeconds > 0 ? timeoutSeconds : 0));
+
+    curl_mime* form = nullptr;
+    curl_slist* extraHeaders = nullptr;
+    if (upload) {
+        form = curl_mime_init(easy);
+        for (const auto& field : FormFields()) {
+            curl_mimepart* part = curl_mime_addpart(form);
+            const std::string name = field->name.ToUtf8();
+            const std::string value = field->value.ToUtf8();
+            curl_mime_name(part, name.c_str());
+            if (field->kind == HttpFieldKind::File)
+                curl_mime_filedata(part, value.c_str());
+            else
+                curl_mime_data(part, value.data(), value.size());
+        }
+        extraHeaders = curl_slist_append(nullptr, "Expect:"); // no "100-continue" round trip
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, extraHeaders);
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, form);
+    }
+
+    const CURLcode result = curl_easy_perform(easy);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    responseStatus_ = status;
+
+    if (upload) {
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, nullptr);
+        curl_mime_free(form);
+        curl_slist_free_all(extraHeaders);
+        // The form replaced the POST body on the handle: put back what
+        // SetPostData chose, so that later requests keep their method.
+        if (!postData_.empty()) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postData_.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postData_.c_str());
+        } else {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        }
+    }
+    if (headers) {
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, nullptr);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
+    }
+    if (progress) {
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, nullptr);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, nullptr);
+    }
+    done();
+    if (result != CURLE_OK) {
+        LogError(int(result));
+        return false;
+    }
+    return true;
+}
