@@ -57,7 +57,7 @@ TEST(InetUrlHttp, PostSendsBodyAndHeadersAsGiven)
     });
     for (const auto& [url, target] : std::initializer_list<std::pair<std::string, std::string>>{
              {HostOf(server), "/"}, {"http://" + HostOf(server) + "/api/v1?x=1", "/api/v1?x=1"}}) {
-        CQN_InetUrl inet(CQN_WideString(url));
+        CQN_InetUrl inet{CQN_WideString(url)};
         inet.requestBody = {'{', '}', 0, 1};
         inet.requestHeaders = {{"X-Token", "a: b: c"}, {"Content-Type", "application/json"}};
         ASSERT_TRUE(inet.Post()) << url;

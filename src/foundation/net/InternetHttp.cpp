@@ -1,6 +1,9 @@
 #include "foundation/net/InternetHttp.h"
 
+#if __has_include("foundation/log/DebugLog.h")
 #include "foundation/log/DebugLog.h"
+#define VARDENO_HAS_DEBUG_LOG 1
+#endif
 #include "foundation/net/CurlGlobal.h"
 
 #include <curl/curl.h>
@@ -392,10 +395,14 @@ bool CQN_InternetHttp_Curl::PerformUploadRaw()
 
 void CQN_InternetHttp_Curl::LogError(int code)
 {
+#ifdef VARDENO_HAS_DEBUG_LOG
     if (log == nullptr)
         return;
     log->Printf("CURL Err: %d", code);
     log->LogWide(CQN_WideString::FromAnsi(errorBuffer_));
+#else
+    (void)code;
+#endif
 }
 
 bool CQN_InternetHttp_Curl::Perform(bool upload, bool notify)
