@@ -1,6 +1,7 @@
 #include "platform/settings/SettingsStore.h"
 
 #include "platform/settings/SettingsText.h"
+#include "platform/system/WellKnownFolders.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -224,13 +225,7 @@ fs::path SettingsStore::DefaultFile(SettingsRoot root)
         }
         return folder / "vardeno" / "settings.conf";
     }
-    fs::path folder;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/')
-        folder = config;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        folder = fs::path(home) / ".config";
-    else
-        folder = "/tmp";
+    const fs::path folder = ConfigHome();
     return folder / "vardeno" / "settings.conf";
 }
 
