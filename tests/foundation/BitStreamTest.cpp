@@ -1,5 +1,7 @@
 #include "foundation/bits/BitReader.h"
 #include "foundation/bits/BitStream.h"
+#include "foundation/geometry/CubicBezier.h"
+#include "foundation/text/WideString.h"
 
 #include <gtest/gtest.h>
 
@@ -281,4 +283,53 @@ TEST(BitReader, SubReaderAndDetach)
     ASSERT_TRUE(parent.AppendData(Bytes{10, 11}));
     EXPECT_EQ(parent.ReadUInt16(), 9 | 10 << 8);
     EXPECT_EQ(parent.ReadByte(), 11);
+}
+
+TEST(BitReader, StringsReadAsUtf8WithWindows1252Fallback)
+{
+    CQN_BitStreamLittleEndian stream;
+    stream.WriteStringLen8(CQN_WideString("Käse é"));
+    stream.WriteStringLen16(CQN_WideString("日本"));
+    stream.WriteUInt32(10);
+    stream.WriteBytes("abcdefghij", 10);
+    stream.WriteByte(3);
+    stream.WriteBytes("\xE9t\xE9", 3); // Windows-1252, not UTF-8
+    stream.WriteByte(4);
+    stream.WriteBytes("ab\0c", 4);
+
+    CQN_BitReaderLittleEndian reader;
+    ASSERT_TRUE(reader.OpenMemory(stream.Data(), stream.GetLength(), BitReaderOpen::Borrow));
+    CQN_WideString text;
+    EXPECT_EQ(reader.ReadStringLen8(text), 8u);
+    EXPECT_EQ(text, CQN_WideString("Käse é"));
+    EXPECT_EQ(reader.ReadStringLen16(text), 6u);
+    EXPECT_EQ(text, CQN_WideString("日本"));
+    EXPECT_EQ(reader.ReadStringLen32(text, 4), 4u);
+    EXPECT_EQ(text, CQN_WideString("abcd"));
+    ASSERT_TRUE(reader.Skip(6)); // the rest of the longer string is not skipped
+    EXPECT_EQ(reader.ReadStringLen8(text), 3u);
+    EXPECT_EQ(text, CQN_WideString("été"));
+    EXPECT_EQ(reader.ReadStringLen8(text), 4u);
+    EXPECT_EQ(text, CQN_WideString("ab"));
+    // A length beyond the data reads what is there.
+    CQN_BitReaderLittleEndian shortData;
+    const Bytes cut{200, 'x', 'y'};
+    ASSERT_TRUE(shortData.OpenMemory(cut.data(), 3, BitReaderOpen::Borrow));
+    shortData.ReadStringLen8(text);
+    EXPECT_EQ(text, CQN_WideString("xy"));
+}
+
+TEST(BitReader, CubicBezierIsNineFloats)
+{
+    CQN_BitStreamLittleEndian stream;
+    for (float value : {1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f, 8.f, 9.5f})
+        stream.WriteFloat(value);
+    CQN_BitReaderLittleEndian reader;
+    ASSERT_TRUE(reader.OpenMemory(stream.Data(), stream.GetLength(), BitReaderOpen::Borrow));
+    CQN_CubicBezier curve;
+    reader.ReadCubicBezier(curve);
+    EXPECT_EQ(curve.P0.x, 1.0);
+    EXPECT_EQ(curve.P1.y, 4.0);
+    EXPECT_EQ(curve.P3.y, 8.0);
+    EXPECT_EQ(curve.length, 9.5);
 }

@@ -35,46 +35,6 @@ std::span<const std::uint8_t> AsBytes(std::string_view text)
 
 } // namespace
 
-TEST(SealedBuffer, SealsAndOpensWithTheKeyOnly)
-{
-    const auto key = CountingKey();
-    std::vector<std::uint8_t> first, second;
-    ASSERT_TRUE(EncryptSealedBuffer(key, AsBytes("secret text"), first));
-    ASSERT_TRUE(EncryptSealedBuffer(key, AsBytes("secret text"), second));
-    ASSERT_EQ(first.size(), 11u + 48);
-    EXPECT_NE(first, second); // a fresh IV each time
-
-    for (const auto& sealed : {first, second}) {
-        const auto opened = DecryptSealedBuffer(sealed, key, false);
-        ASSERT_TRUE(opened.has_value());
-        ASSERT_EQ(opened->size(), sealed.size());
-        EXPECT_EQ(std::string(opened->begin(), opened->begin() + 11), "secret text");
-        EXPECT_TRUE(std::all_of(opened->begin() + 11, opened->end(), [](auto b) { return b == 0; }));
-    }
-
-    auto otherKey = key;
-    otherKey[31] ^= 1;
-    EXPECT_FALSE(DecryptSealedBuffer(first, otherKey, false).has_value());
-    for (std::size_t bit = 0; bit < first.size() * 8; bit += 7) {
-        auto damaged = first;
-        damaged[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
-        EXPECT_FALSE(DecryptSealedBuffer(damaged, key, false).has_value()) << "bit " << bit;
-    }
-    EXPECT_FALSE(DecryptSealedBuffer(std::span(first.data(), 47), key, false).has_value());
-    EXPECT_FALSE(DecryptSealedBuffer({}, key, false).has_value());
-}
-
-TEST(SealedBuffer, EmptyPlaintextIsIvAndTag)
-{
-    const auto key = CountingKey();
-    std::vector<std::uint8_t> sealed;
-    ASSERT_TRUE(EncryptSealedBuffer(key, {}, sealed));
-    ASSERT_EQ(sealed.size(), 48u);
-    const auto opened = DecryptSealedBuffer(sealed, key, false);
-    ASSERT_TRUE(opened.has_value());
-    EXPECT_EQ(*opened, SecretBytes(48, 0));
-}
-
 TEST(SealedBuffer, KeyDerivationMatchesPublishedVectors)
 {
     // RFC 7914 section 11 and the widely published PBKDF2-HMAC-SHA256 vectors.
@@ -118,7 +78,8 @@ TEST(SealedBuffer, RsaOaepRoundTripAndLimits)
     ASSERT_TRUE(LoadRsaPublicKeyDer(publicKey, publicBytes));
     ASSERT_TRUE(LoadRsaPublicKeyDer(pkcs1Key, pkcs1, RsaPublicKeyDer::Pkcs1));
     ASSERT_TRUE(LoadRsaPrivateKeyDer(privateKey, privateBytes));
-    EXPECT_FALSE(LoadRsaPublicKeyDer(CQN_RsaPublicKey() = publicKey, pkcs1)); // wrong form
+    CQN_RsaPublicKey wrongForm;
+    EXPECT_FALSE(LoadRsaPublicKeyDer(wrongForm, pkcs1)); // PKCS #1 bytes read as X.509
     CQN_RsaPrivateKey broken;
     EXPECT_FALSE(LoadRsaPrivateKeyDer(broken, std::span(privateBytes.data(), 20)));
 

@@ -113,16 +113,6 @@ void CQN_BitStream::WriteStringPrefixed(std::string_view utf8, std::size_t limit
     WriteBytes(text.data(), text.size());
 }
 
-void CQN_BitStream::WriteStringLen8(std::string_view utf8)
-{
-    WriteStringPrefixed(utf8, 255, false);
-}
-
-void CQN_BitStream::WriteStringLen16(std::string_view utf8)
-{
-    WriteStringPrefixed(utf8, 65535, true);
-}
-
 void CQN_BitStream::WriteRandomPadding(std::uint32_t modulus, std::minstd_rand& random)
 {
     FlushBits();

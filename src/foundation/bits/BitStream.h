@@ -74,13 +74,11 @@ public:
     void WriteBytes(std::span<const std::uint8_t> block);
     void WriteBytes(const void* block, std::size_t length);
 
-    /// UTF-8 text with a 1-byte length prefix, at most 255 bytes; longer text
-    /// is cut at the last whole character that fits.
-    void WriteStringLen8(std::string_view utf8);
+    /// The text as UTF-8 with a 1-byte length prefix, at most 255 bytes;
+    /// longer text is cut after the last whole character that fits.
     void WriteStringLen8(const CQN_WideString& text);
-    /// UTF-8 text with a 2-byte length prefix in the order of `WriteInt16`, at
-    /// most 65,535 bytes, cut at a character boundary.
-    void WriteStringLen16(std::string_view utf8);
+    /// The text as UTF-8 with a 2-byte length prefix in the order of
+    /// `WriteInt16`, at most 65,535 bytes, cut at a character boundary.
     void WriteStringLen16(const CQN_WideString& text);
 
     /// Appends the pending byte when bits are pending.
