@@ -1,0 +1,75 @@
+#include "foundation/geometry/ArcApproximation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+TEST(ArcApproximation, QuarterCircleGivesTwoArcsMeetingOnTheDiagonal)
+{
+    std::vector<ArcSegmentRecord> records;
+    ASSERT_TRUE(ApproximateCurveWithArcs(records, 100, 0, 100, 55.23, 55.23, 100, 0, 100));
+    ASSERT_EQ(records.size(), 2u);
+    for (const ArcSegmentRecord& r : records) {
+        EXPECT_EQ(r.type, ArcSegmentType::Arc);
+        EXPECT_NEAR(r.centre.x, 0, 0.5);
+        EXPECT_NEAR(r.centre.y, 0, 0.5);
+        EXPECT_NEAR(r.sweep, std::numbers::pi / 4, 0.01);
+        EXPECT_FALSE(r.clockwise);
+    }
+    EXPECT_NEAR(records[0].end.x, 70.71, 0.01);
+    EXPECT_NEAR(records[0].end.y, 70.71, 0.01);
+    EXPECT_EQ(records[1].start, records[0].end);
+
+    ASSERT_TRUE(ApproximateCurveWithArcs(records, 0, 100, 55.23, 100, 100, 55.23, 100, 0));
+    ASSERT_EQ(records.size(), 2u);
+    for (const ArcSegmentRecord& r : records) {
+        EXPECT_NEAR(r.sweep, -std::numbers::pi / 4, 0.01);
+        EXPECT_TRUE(r.clockwise);
+    }
+}
+
+TEST(ArcApproximation, DegenerateCurvesBecomeLines)
+{
+    std::vector<ArcSegmentRecord> records{ArcSegmentRecord{}};
+    // Straight, longer than 10: parallel tangents along the chord.
+    ASSERT_TRUE(ApproximateCurveWithArcs(records, 0, 0, 30, 0, 60, 0, 90, 0));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].type, ArcSegmentType::Line);
+    EXPECT_EQ(records[0].end, CQN_Point(90, 0));
+    // Short chord with short handles.
+    ASSERT_TRUE(ApproximateCurveWithArcs(records, 0, 0, 1, 1, 7, 1, 8, 0));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].type, ArcSegmentType::Line);
+    // A closed curve with parallel end tangents: one zero-length line.
+    ASSERT_TRUE(ApproximateCurveWithArcs(records, 0, 0, 50, 0, -50, 0, 0, 0));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].start, records[0].end);
+    // A closed loop with turning tangents is subdivided before fitting.
+    ASSERT_TRUE(ApproximateCurveWithArcs(records, 0, 0, 100, 0, 100, 100, 0, 0));
+    EXPECT_GT(records.size(), 1u);
+    EXPECT_EQ(records.front().start, CQN_Point(0, 0));
+    EXPECT_EQ(records.back().end, CQN_Point(0, 0));
+}
+
+TEST(ArcApproximation, ArcThroughTangentPointRefusesFlatAndTinyArcs)
+{
+    CQN_Point centre;
+    double sweep = 0;
+    EXPECT_FALSE(ArcThroughTangentPoint({0, 0}, {5, 0}, {10, 0}, centre, sweep));
+    EXPECT_FALSE(ArcThroughTangentPoint({0, 0}, {0.0025, 0.0025}, {0.005, 0}, centre, sweep));
+    ASSERT_TRUE(ArcThroughTangentPoint({10, 0}, {10, 10}, {0, 10}, centre, sweep));
+    EXPECT_NEAR(centre.x, 0, 1e-9);
+    EXPECT_NEAR(centre.y, 0, 1e-9);
+    EXPECT_NEAR(sweep, std::numbers::pi / 2, 1e-9);
+
+    ArcSegmentRecord arc;
+    arc.type = ArcSegmentType::Arc;
+    arc.start = {10, 0};
+    arc.end = {0, 10};
+    arc.sweep = std::numbers::pi / 2;
+    CQN_Point nearest;
+    EXPECT_NEAR(DistanceToArc({20, 20}, arc, nearest), std::hypot(20, 20) - 10, 1e-9);
+    EXPECT_NEAR(DistanceToArc({20, -20}, arc, nearest), std::hypot(10, 20), 1e-9); // beyond the start
+    EXPECT_EQ(nearest, CQN_Point(10, 0));
+}
