@@ -1,0 +1,157 @@
+// Gradients: stops, fitting, following transforms, preset files.
+
+#include "model/gradient/Gradient.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+[[maybe_unused]] std::string TempFile(const std::string& name)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return (std::filesystem::path(tmp ? tmp : "/tmp") / name).string();
+}
+
+[[maybe_unused]] std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+[[maybe_unused]] void WriteAll(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+CQN_Color Rgb(double r, double g, double b)
+{
+    return CQN_Color::FromRgb(r, g, b);
+}
+
+}  // namespace
+
+TEST(GradientTest, NewGradientAndInsertedStops)
+{
+    CQN_VeskGradient g;
+    EXPECT_EQ(g.GetType(), GradientType::Linear);
+    ASSERT_EQ(g.GetStops().size(), 2u);
+    EXPECT_EQ(g.GetStops()[1]->color.red, 1.0);
+
+    // Halfway between black and white: 0.5 x 255 = 127.5, truncated.
+    CQN_VeskGradientStop* mid = g.InsertStopAt(0.5f);
+    ASSERT_EQ(g.GetStops().size(), 3u);
+    EXPECT_EQ(g.GetStops()[1].get(), mid);
+    EXPECT_DOUBLE_EQ(mid->color.red, 127 / 255.0);
+    EXPECT_DOUBLE_EQ(mid->color.blue, 127 / 255.0);
+    EXPECT_EQ(mid->opacity, 1.0f);
+
+    // Below the first stop: the first stop's whole colour, CMYK and mode included.
+    CQN_VeskGradient c;
+    CQN_Color ink = CQN_Color::FromCmyk(0.1, 0.2, 0.3, 0.4);
+    ink.mode = ColorMode::Cmyk;
+    c.ClearStops();
+    c.SetStop(0.2f, ink, 0.5f);
+    c.SetStop(1.0f, Rgb(1, 1, 1), 1.0f);
+    const CQN_VeskGradientStop* low = c.InsertStopAt(0.1f);
+    EXPECT_EQ(low->color.mode, ColorMode::Cmyk);
+    EXPECT_EQ(low->color.magenta, 0.2);
+    EXPECT_EQ(low->opacity, 1.0f);
+
+    // Falling channels truncate their change toward zero: 255 - 127.5 gives 128.
+    CQN_VeskGradient down;
+    down.ClearStops();
+    down.SetStop(0, Rgb(1, 1, 1), 1);
+    down.SetStop(1, Rgb(0, 0, 0), 1);
+    EXPECT_DOUBLE_EQ(down.InsertStopAt(0.5f)->color.green, 128 / 255.0);
+}
+
+TEST(GradientTest, RemoveReverseAndEmptyStopLists)
+{
+    CQN_VeskGradient g;
+    const CQN_VeskGradientStop* first = g.GetStops()[0].get();
+    EXPECT_EQ(g.RemoveStop(first), first);  // never fewer than two
+    ASSERT_EQ(g.GetStops().size(), 2u);
+    CQN_VeskGradientStop* quarter = g.InsertStopAt(0.25f);
+    g.ReverseStops();
+    ASSERT_EQ(g.GetStops().size(), 3u);
+    EXPECT_FLOAT_EQ(g.GetStops()[1]->offset, 0.75f);
+    EXPECT_EQ(g.GetStops()[0]->color.red, 1.0);  // white came first
+    EXPECT_EQ(g.RemoveStop(quarter), g.GetStops()[0].get());
+    EXPECT_EQ(g.GetStops().size(), 2u);
+
+    // A file may leave a gradient with no stops at all.
+    g.ClearStops();
+    EXPECT_EQ(g.RemoveStop(nullptr), nullptr);
+    const CQN_VeskGradientStop* made = g.InsertStopAt(0.3f);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(g.GetStops().size(), 1u);
+}
+
+TEST(GradientTest, FitToBoundsAndRect)
+{
+    CQN_VeskGradient linear;
+    linear.FitToBounds(0, 0, 100, 51);
+    EXPECT_EQ(linear.Displayed().start, CQN_Point(0, 25));
+    EXPECT_EQ(linear.Displayed().end, CQN_Point(100, 25));
+    EXPECT_EQ(linear.Applied().end, CQN_Point(100, 25));
+
+    CQN_VeskGradient radial;
+    radial.SetType(GradientType::Radial);
+    radial.FitToBounds(0, 0, 100, 51);
+    EXPECT_EQ(radial.Displayed().start, CQN_Point(50, 25));
+    EXPECT_DOUBLE_EQ(radial.GetStartRadius(), 0);
+    EXPECT_DOUBLE_EQ(radial.GetEndRadius(), 50);
+
+    // Upside down: the half height of -51 is -26 by the arithmetic shift.
+    CQN_VeskGradient flipped;
+    flipped.FitToRect(0, 51, 100, 0);
+    EXPECT_EQ(flipped.Base().start, CQN_Point(0, 25));
+}
+
+TEST(GradientTest, FollowsTransformsAndRestores)
+{
+    CQN_VeskGradient g;
+    g.FitToBounds(0, 0, 100, 50);
+    g.SaveGeometry();
+    const CQN_Matrix move(1, 0, 0, 1, 10, 5);
+    g.ApplyMatrix(move, 0);  // a drag only shows
+    EXPECT_EQ(g.Displayed().start, CQN_Point(10, 30));
+    EXPECT_EQ(g.Applied().start, CQN_Point(0, 25));
+    EXPECT_TRUE(g.GetTransform().IsIdentity());
+    g.ApplyMatrix(move, GradientMatrixFlags::Commit);
+    EXPECT_EQ(g.Applied().start, CQN_Point(10, 30));
+    EXPECT_EQ(g.GetTransform().m[2][0], 10);
+
+    // A moved copy still equals the original: only base points count.
+    CQN_VeskGradient copy;
+    copy.CopyFrom(g);
+    EXPECT_TRUE(copy.Equals(g));
+    copy.ApplyMatrix(move, GradientMatrixFlags::Commit);
+    copy.SetName(CQN_WideString("other"));
+    EXPECT_TRUE(copy.Equals(g));
+    copy.BakeGeometry();
+    EXPECT_FALSE(copy.Equals(g));
+
+    g.RestoreGeometry();
+    EXPECT_TRUE(g.GetTransform().IsIdentity());
+    EXPECT_EQ(g.Displayed().start, CQN_Point(0, 25));
+
+    CQN_VeskGradient dialog;
+    dialog.SetPoints(1, 0.5, 2, 0.5);
+    EXPECT_EQ(dialog.Base().end, CQN_Point(192, 48));
+}
+
+TEST(GradientTest, ProcessWidePresetList)
+{
+    GradientPresetList* list = CreateGradientPresetList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(CreateGradientPresetList(), nullptr);
+    EXPECT_EQ(GetGradientPresetList(), list);
+}
