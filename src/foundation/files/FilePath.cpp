@@ -632,7 +632,8 @@ bool CQN_FilePath::ListFolder(CQN_FilePathList& list) const
 
 bool CQN_FilePath::DeleteFolderContents(bool recursive) const
 {
-    const int fd = path_.empty() ? -1 : open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string folder = WithoutTrailingSeparator(path_);
+    const int fd = folder.empty() ? -1 : open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         SetLastFileError(errno != 0 ? errno : ENOENT);
         return false;

@@ -1,0 +1,203 @@
+#include "foundation/files/AppFolders.h"
+
+#include "platform/system/Processes.h"
+#include "platform/system/WellKnownFolders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct Registry
+{
+    std::vector<std::unique_ptr<CQN_AppFolders>> objects;
+    CQN_AppFolders* current = nullptr;
+};
+
+Registry& Folders()
+{
+    static Registry registry;
+    return registry;
+}
+
+CQN_FilePath Inside(const CQN_FilePath& folder, std::string_view name)
+{
+    CQN_FilePath p;
+    p.SetInFolder(name, folder);
+    return p;
+}
+
+} // namespace
+
+const CQN_FilePath* CQN_AppFolders::Slot(int number) const
+{
+    if (number < 1 || number > kAppFolderSlots)
+        return nullptr;
+    return &slots_[static_cast<std::size_t>(number) - 1];
+}
+
+void CQN_AppFolders::FillStartupFolders()
+{
+    CQN_FilePath program;
+    program.SetToProgramFolder();
+    Set(AppFolder::Program, program);
+    const CQN_FilePath user = Inside(CQN_FilePath(vd::platform::DocumentsFolder()), "Holmvik");
+    Set(AppFolder::UserData, user);
+    (void)user.CreateFolder(); // start-up makes user data before the per-process folder inside it
+    Set(AppFolder::SharedData, Inside(CQN_FilePath(vd::platform::DataHome()), "Holmvik"));
+    Set(AppFolder::ProcessAssets,
+        Inside(Inside(user, "Assets"), std::to_string(vd::platform::CurrentProcessId())));
+
+    struct Row
+    {
+        AppFolder slot;
+        std::string_view name;
+    };
+    static constexpr Row kInUserData[] = {
+        {AppFolder::Projects, "My Projects"},
+        {AppFolder::Designs, "My Designs"},
+        {AppFolder::Fonts, "My Fonts"},
+        {AppFolder::Patterns, "My Patterns"},
+        {AppFolder::Mats, "My Mats"},
+        {AppFolder::DesignDownloads, "Design Downloads"},
+        {AppFolder::PatternDownloads, "Pattern Downloads"},
+        {AppFolder::FontDownloads, "Font Downloads"},
+        {AppFolder::ProjectDownloads, "Project Downloads"},
+        {AppFolder::FirstDesignShop, kFirstDesignShopFolder},
+        {AppFolder::SecondDesignShop, kSecondDesignShopFolder},
+        {AppFolder::Shapes, "KWD Shapes"},
+        {AppFolder::ShapeProjects, "KWD Projects"},
+        {AppFolder::Data, "Data"},
+        {AppFolder::Pens, "Pens"},
+        {AppFolder::Palettes, "Palettes"},
+        {AppFolder::MatsLibrary, "Mats"},
+        {AppFolder::Gradients, "Gradients"},
+        {AppFolder::LineStyles, "Line Styles"},
+        {AppFolder::Presets, "Presets"},
+        {AppFolder::CutPlugins, "CutPlugins"},
+    };
+    for (const Row& row : kInUserData)
+        Set(row.slot, Inside(user, row.name));
+    const CQN_FilePath& data = Get(AppFolder::Data);
+    Set(AppFolder::Favourites, Inside(data, "Favorites"));
+    Set(AppFolder::ProductData, Inside(data, "ORMSTAD6"));
+    const CQN_FilePath& product = Get(AppFolder::ProductData);
+    Set(AppFolder::Preferences, Inside(product, "Prefs"));
+    Set(AppFolder::Recovery, Inside(product, "Recovery"));
+    Set(AppFolder::Spool, Inside(product, "Spool"));
+}
+
+bool CQN_AppFolders::InitFolders()
+{
+    (void)CreateFolders();
+    (void)LoadConfig();
+    return true;
+}
+
+bool CQN_AppFolders::CreateFolders()
+{
+    bool ok = true;
+    const auto make = [&](AppFolder slot) {
+        const CQN_FilePath& p = Get(slot);
+        if (p.IsEmpty() || !p.CreateFolder()) {
+            if (p.IsEmpty())
+                SetLastFileError(ENOENT);
+            return false;
+        }
+        return true;
+    };
+    CQN_FilePath assetsParent;
+    (void)Get(AppFolder::ProcessAssets).GetParentFolder(assetsParent);
+    if (assetsParent.IsEmpty() || !assetsParent.CreateFolder())
+        ok = false;
+    ok = make(AppFolder::ProcessAssets) && ok;
+    ok = make(AppFolder::Test) && ok;
+
+    if (!make(AppFolder::UserData))
+        return false;
+    Set(AppFolder::Logs, Inside(Get(AppFolder::UserData), "Logs"));
+    for (const AppFolder slot :
+         {AppFolder::Logs, AppFolder::Projects, AppFolder::Designs, AppFolder::Fonts, AppFolder::Patterns,
+          AppFolder::Mats, AppFolder::DesignDownloads, AppFolder::PatternDownloads, AppFolder::FontDownloads,
+          AppFolder::ProjectDownloads, AppFolder::FirstDesignShop, AppFolder::SecondDesignShop, AppFolder::Data,
+          AppFolder::Favourites, AppFolder::ProductData, AppFolder::Preferences, AppFolder::Recovery,
+          AppFolder::Pens, AppFolder::Gradients, AppFolder::LineStyles, AppFolder::Presets})
+        ok = make(slot) && ok;
+    // Plug-ins and the spool are optional: a failure is only recorded.
+    (void)make(AppFolder::CutPlugins);
+    (void)make(AppFolder::Spool);
+    return ok;
+}
+
+bool CQN_AppFolders::LoadConfig()
+{
+    return Inside(Get(AppFolder::ProductData), "VeskConfig.dat").Exists();
+}
+
+void CQN_AppFolders::GetMonogramFramesFolder(CQN_FilePath& out) const
+{
+    out = Inside(Inside(Get(AppFolder::Program), "Monogram"), "Frames");
+}
+
+void CQN_AppFolders::GetMonogramTextFolder(CQN_FilePath& out) const
+{
+    out = Inside(Inside(Get(AppFolder::Program), "Monogram"), "Text");
+}
+
+CQN_AppFolders& GetAppFolders()
+{
+    Registry& r = Folders();
+    CQN_AppFolders* found = FindAppFolders(1);
+    if (found == nullptr || found->kind != 1) {
+        auto folders = std::make_unique<CQN_AppFolders>();
+        folders->kind = 1;
+        CQN_FilePath assets, test;
+        assets.SetInTempFolder("Assets", true);
+        test.SetInTempFolder("dtest", true);
+        folders->Set(AppFolder::ProcessAssets, assets);
+        folders->Set(AppFolder::Test, test);
+        found = folders.get();
+        r.objects.push_back(std::move(folders));
+    }
+    r.current = found;
+    return *found;
+}
+
+CQN_AppFolders* FindAppFolders(std::int32_t kind)
+{
+    Registry& r = Folders();
+    for (const auto& object : r.objects)
+        if (object->kind == kind)
+            return object.get();
+    if (kind == 0 && !r.objects.empty())
+        return r.objects.front().get();
+    return nullptr;
+}
+
+void CleanupStaleProcessFolders(const CQN_FilePath& processAssets)
+{
+    CQN_FilePath parent;
+    (void)processAssets.GetParentFolder(parent);
+    CQN_FilePathList entries;
+    if (!parent.ListFolder(entries))
+        return;
+    for (const CQN_FilePath& entry : entries) {
+        const std::string name = entry.GetFileName();
+        char* end = nullptr;
+        errno = 0;
+        const long pid = std::strtol(name.c_str(), &end, 0);
+        if (end == name.c_str() || pid == 0 || errno == ERANGE || pid > 0x7FFFFFFF || pid < 0)
+            continue;
+        if (vd::platform::IsProcessRunningThisProgram(static_cast<int>(pid)))
+            continue;
+        struct stat st{};
+        if (lstat(entry.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            continue; // a link or a file is not a process folder
+        (void)entry.DeleteFolderContents(false);
+        (void)entry.RemoveFolder();
+    }
+}

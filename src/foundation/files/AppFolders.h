@@ -1,0 +1,106 @@
+#pragma once
+/// The one place where the program keeps the folders it works in: the
+/// program folder, the user's data folder with its libraries, downloads,
+/// presets and recovery files, the shared data folder, a per-process folder
+/// for temporary assets, and folders inside the program's private temporary
+/// folder. Created on first use by GetAppFolders, filled by the application's
+/// start-up (FillStartupFolders), asked by every part of the program. Lives
+/// until the process ends; written only by the interface thread at start-up.
+///
+/// Places on this system: user data is "Holmvik" in the Documents folder
+/// ($XDG_DOCUMENTS_DIR), shared data "Holmvik" in the data home
+/// ($XDG_DATA_HOME, writable without special rights), and the process assets
+/// "Assets/<pid>" inside user data.
+
+#include "foundation/files/FilePath.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+/// The slots of the folder table, numbered as they are stored.
+enum class AppFolder : int {
+    ProcessAssets = 1,
+    Program = 2,
+    UserData = 3,
+    SharedData = 4,
+    Logs = 5,
+    Projects = 6,
+    Designs = 7,
+    Fonts = 8,
+    Patterns = 9,
+    Mats = 10,
+    Favourites = 11,
+    ProductData = 12,
+    Preferences = 13,
+    Recovery = 14,
+    DesignDownloads = 15,
+    PatternDownloads = 16,
+    FontDownloads = 17,
+    ProjectDownloads = 18,
+    FirstDesignShop = 19,
+    SecondDesignShop = 20,
+    Shapes = 21,
+    ShapeProjects = 22,
+    Data = 23,
+    Test = 24,
+    Pens = 25,
+    Palettes = 26,
+    MatsLibrary = 27,
+    Gradients = 28,
+    LineStyles = 29,
+    Presets = 30,
+    CutPlugins = 33,
+    Spool = 37,
+};
+
+inline constexpr int kAppFolderSlots = 37;
+/// Names of the two folders for designs bought from outside shops (slots 19
+/// and 20).
+inline constexpr std::string_view kFirstDesignShopFolder = "Shop Designs";
+inline constexpr std::string_view kSecondDesignShopFolder = "Web Designs";
+
+class CQN_AppFolders
+{
+public:
+    CQN_AppFolders() = default;
+
+    [[nodiscard]] const CQN_FilePath& Get(AppFolder slot) const { return slots_[Index(slot)]; }
+    [[nodiscard]] CQN_FilePath& Get(AppFolder slot) { return slots_[Index(slot)]; }
+    void Set(AppFolder slot, const CQN_FilePath& path) { slots_[Index(slot)] = path; }
+    /// A slot by its stored number (1 to 37); null outside.
+    [[nodiscard]] const CQN_FilePath* Slot(int number) const;
+
+    /// Sets every slot that start-up fills, from this system's places, and
+    /// moves the process assets into user data ("Assets/<pid>"). Creates the
+    /// user data folder when missing, as start-up always has.
+    void FillStartupFolders();
+    /// CreateFolders, then LoadConfig; true.
+    bool InitFolders();
+    /// Creates the missing folders in order (each parent first). False when
+    /// one cannot be made; a missing user data folder stops at once.
+    [[nodiscard]] bool CreateFolders();
+    /// Whether "VeskConfig.dat" exists in the product data folder. Its reader
+    /// belongs to the application and is not installed here, so the values
+    /// stay 0.
+    [[nodiscard]] bool LoadConfig();
+    void GetMonogramFramesFolder(CQN_FilePath& out) const;
+    void GetMonogramTextFolder(CQN_FilePath& out) const;
+
+    std::array<std::uint8_t, 3> config{}; ///< filled by the application's configuration reader
+    std::int32_t kind = 0;
+
+private:
+    static std::size_t Index(AppFolder slot) { return static_cast<std::size_t>(slot) - 1; }
+    std::array<CQN_FilePath, kAppFolderSlots> slots_;
+};
+
+/// The object of kind 1, constructed on first call with its process-assets
+/// slot ("Assets") and test slot ("dtest") in the program's temporary folder.
+CQN_AppFolders& GetAppFolders();
+/// The first registered object of a kind; kind 0 gives the first one at all.
+CQN_AppFolders* FindAppFolders(std::int32_t kind);
+/// Removes the per-process asset folders of earlier runs whose process no
+/// longer runs this program. Names that do not start with a number, and 0,
+/// are left alone; links are never followed.
+void CleanupStaleProcessFolders(const CQN_FilePath& processAssets);

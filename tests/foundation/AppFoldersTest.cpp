@@ -1,0 +1,96 @@
+#include "foundation/files/AppFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TEST(AppFolders, TableAndRegistry)
+{
+    CQN_AppFolders& folders = GetAppFolders();
+    EXPECT_EQ(folders.kind, 1);
+    EXPECT_EQ(FindAppFolders(0), &folders);
+    EXPECT_EQ(FindAppFolders(1), &folders);
+    EXPECT_EQ(FindAppFolders(2), nullptr);
+    EXPECT_EQ(&GetAppFolders(), &folders);
+    EXPECT_EQ(folders.Get(AppFolder::Test).GetFileName(), "dtest");
+    EXPECT_EQ(folders.Slot(0), nullptr);
+    EXPECT_EQ(folders.Slot(38), nullptr);
+    EXPECT_NE(folders.Slot(37), nullptr);
+
+    // Start-up fills 32 of the 37 slots.
+    CQN_AppFolders filled;
+    filled.Set(AppFolder::Test, folders.Get(AppFolder::Test));
+    filled.FillStartupFolders();
+    filled.Set(AppFolder::Logs, CQN_FilePath("set by CreateFolders"));
+    int used = 0;
+    for (int slot = 1; slot <= kAppFolderSlots; ++slot)
+        used += filled.Slot(slot)->IsEmpty() ? 0 : 1;
+    EXPECT_EQ(used, 32);
+    const std::string documents = std::getenv("XDG_DOCUMENTS_DIR");
+    EXPECT_EQ(filled.Get(AppFolder::UserData).GetPathUtf8(), documents + "/Holmvik");
+    EXPECT_EQ(filled.Get(AppFolder::SharedData).GetPathUtf8(), std::string(std::getenv("XDG_DATA_HOME")) + "/Holmvik");
+    EXPECT_EQ(filled.Get(AppFolder::ProcessAssets).GetPathUtf8(),
+              documents + "/Holmvik/Assets/" + std::to_string(getpid()));
+    EXPECT_EQ(filled.Get(AppFolder::Preferences).GetPathUtf8(), documents + "/Holmvik/Data/ORMSTAD6/Prefs");
+}
+
+TEST(AppFolders, CreatesTheFoldersInOrder)
+{
+    ASSERT_TRUE(CreateRunTempFolder());
+    CQN_AppFolders folders;
+    CQN_FilePath test;
+    test.SetInTempFolder("dtest", true);
+    folders.Set(AppFolder::Test, test);
+    folders.FillStartupFolders();
+    EXPECT_TRUE(folders.CreateFolders());
+    for (const AppFolder slot : {AppFolder::Logs, AppFolder::Recovery, AppFolder::Spool, AppFolder::ProcessAssets,
+                                 AppFolder::FirstDesignShop, AppFolder::Test})
+        EXPECT_TRUE(folders.Get(slot).IsFolder()) << static_cast<int>(slot);
+    EXPECT_FALSE(folders.Get(AppFolder::Palettes).Exists()); // not created here
+    EXPECT_FALSE(folders.LoadConfig());
+
+    // When user data cannot be made, nothing inside it is attempted.
+    CQN_AppFolders broken;
+    broken.FillStartupFolders();
+    broken.Set(AppFolder::UserData, CQN_FilePath("/proc/no-such/Holmvik"));
+    broken.Set(AppFolder::Projects, CQN_FilePath(std::string(std::getenv("HOME")) + "/must-not-exist"));
+    EXPECT_FALSE(broken.CreateFolders());
+    EXPECT_FALSE(fs::exists(std::string(std::getenv("HOME")) + "/must-not-exist"));
+}
+
+TEST(AppFolders, StartupRemovesOnlyDeadProcessesFolders)
+{
+    const fs::path assets = fs::path(std::getenv("HOME")) / "cleanup" / "Assets";
+    fs::create_directories(assets);
+    // A process that has ended: its id is free now.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const fs::path dead = assets / std::to_string(child);
+    const fs::path mine = assets / std::to_string(getpid());
+    for (const fs::path& folder : {dead, mine, assets / "0", assets / "notes"}) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "asset.png") << "x";
+    }
+    // A link named like a dead process must not lead the clean-up elsewhere.
+    const fs::path outside = fs::path(std::getenv("HOME")) / "cleanup" / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "keep.txt") << "keep";
+    fs::create_directory_symlink(outside, assets / std::to_string(child + 100000));
+
+    CleanupStaleProcessFolders(CQN_FilePath(mine.string()));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(mine / "asset.png"));
+    EXPECT_TRUE(fs::exists(assets / "0" / "asset.png"));
+    EXPECT_TRUE(fs::exists(assets / "notes" / "asset.png"));
+    EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+}
