@@ -1,0 +1,37 @@
+#pragma once
+/// The print spooler as the spooler transport uses it: the local queues, and
+/// raw jobs sent to one of them. The system's spooler is CUPS; tests give a
+/// fake that records the jobs.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// One raw print job being written. Finish submits it; dropping it unfinished
+/// cancels it.
+class CQN_SpoolerJob
+{
+public:
+    virtual ~CQN_SpoolerJob() = default;
+    [[nodiscard]] virtual bool Write(const std::uint8_t* data, std::size_t length) = 0;
+    [[nodiscard]] virtual bool Finish() = 0;
+};
+
+class CQN_Spooler
+{
+public:
+    virtual ~CQN_Spooler() = default;
+    /// The names of the local print queues, in the spooler's order.
+    [[nodiscard]] virtual std::vector<std::string> ListPrinters() = 0;
+    /// Whether a queue of that name exists and accepts jobs.
+    [[nodiscard]] virtual bool HasPrinter(const std::string& printer, std::string& error) = 0;
+    /// Starts a raw job named `title` on the queue; null with a reason on failure.
+    [[nodiscard]] virtual std::unique_ptr<CQN_SpoolerJob> StartJob(const std::string& printer,
+                                                                 const std::string& title, std::string& error) = 0;
+};
+
+/// CUPS, through the scheduler that the system's client settings name (or
+/// CUPS_SERVER); a scheduler that is not running means no queues.
+CQN_Spooler& SystemSpooler();

@@ -1,0 +1,68 @@
+#include "transports/LinuxTransportFactory.h"
+
+#include "platform/devices/Spooler.h"
+#include "platform/devices/UsbAccess.h"
+#include "transports/ComPort.h"
+#include "transports/GenericFile.h"
+#include "transports/GenericTcp.h"
+#include "transports/Placeholders.h"
+#include "transports/Printer.h"
+
+namespace {
+
+CQN_DeviceEnumerator& SourceOf(const CQN_DeviceAccess& access)
+{
+    return access.devices != nullptr ? *access.devices : SystemDeviceEnumerator();
+}
+
+} // namespace
+
+CQN_LinuxTransportFactory::CQN_LinuxTransportFactory(const CQN_DeviceAccess& access)
+    : snapshot_(SourceOf(access)), access_(access)
+{
+    access_.devices = &snapshot_;
+}
+
+std::unique_ptr<CQN_VeskDevice_GenericBase> CQN_LinuxTransportFactory::Create(TransportPlace place,
+                                                                            CQN_TransportOwner* owner)
+{
+    switch (place) {
+    case TransportPlace::UsbPrinter:
+        return std::make_unique<CQN_VeskDevice_GenericPrinter>(owner, access_);
+    case TransportPlace::Spooler:
+        return std::make_unique<CQN_VeskDevice_GenericPrinterRaw>(owner, access_);
+    case TransportPlace::ComPort:
+        return std::make_unique<CQN_VeskDevice_GenericComIO>(owner, access_);
+    case TransportPlace::Tcp:
+    case TransportPlace::SagaTcp:
+        return std::make_unique<CQN_VeskDevice_GenericTcp>(owner);
+    case TransportPlace::Parallel:
+        return std::make_unique<CQN_VeskDevice_GenericLptIO>(owner);
+    case TransportPlace::SummaUsb:
+        return std::make_unique<CQN_VeskDevice_GenericSummaUsb>(owner);
+    case TransportPlace::IOKit:
+        return std::make_unique<CQN_VeskDevice_GenericIOKit>(owner);
+    case TransportPlace::File:
+        return std::make_unique<CQN_VeskDevice_GenericFile>(owner);
+    default:
+        return nullptr;
+    }
+}
+
+bool CQN_LinuxTransportFactory::ListNetworkServices(TransportPlace, CQN_DevicePortList&)
+{
+    return false;
+}
+
+CQN_DeviceAccess& SystemDeviceAccess()
+{
+    static CQN_DeviceAccess access{&SystemDeviceEnumerator(), &SystemUsbAccess(), &SystemSpooler(), nullptr,
+                                   nullptr};
+    return access;
+}
+
+CQN_TransportFactory& SystemTransportFactory()
+{
+    static CQN_LinuxTransportFactory factory(SystemDeviceAccess());
+    return factory;
+}

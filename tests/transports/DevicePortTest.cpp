@@ -1,0 +1,109 @@
+#include "transports/Device.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CQN_DevicePort Port(ConnectionKind kind, int number, const char* path = "", const char* name = "",
+                    const char* usbSerial = "")
+{
+    CQN_DevicePort port;
+    port.kind = kind;
+    port.number = number;
+    port.path = path;
+    port.name = name;
+    port.usbSerial = usbSerial;
+    return port;
+}
+
+TEST(DevicePort, DisplayNameFollowsKindAndName)
+{
+    struct Case
+    {
+        CQN_DevicePort port;
+        const char* expected;
+    };
+    for (const auto& [port, expected] : std::initializer_list<Case>{
+             {Port(ConnectionKind::Printer, 0), "<>"},
+             {Port(ConnectionKind::Printer, 2, "", "Queue"), "Queue"},
+             {Port(ConnectionKind::Printer, 0, "", "/dev/usb/lp0", "A1B2"), "USB_A1B2"},
+             {Port(ConnectionKind::Parallel, 1, "", "Printer port"), "LPT1 (Printer port)"},
+             {Port(ConnectionKind::Parallel, 2), "LPT2"},
+             {Port(ConnectionKind::UsbR, 0, "", "x", "77"), "USB_(77)"},
+             {Port(ConnectionKind::BluetoothLE, 0, "", "CUTTER BLE"), "CUTTER BLE"},
+             {Port(ConnectionKind::Tcp, 0, "10.0.0.2", "Cutter"), "COM0 (Cutter)"},
+             {Port(ConnectionKind::Serial, 3), "COM3"},
+             {Port(ConnectionKind::Serial, 17, "/dev/ttyUSB0", "FT232R USB UART"),
+              "COM17 (FT232R USB UART) /dev/ttyUSB0"},
+         })
+        EXPECT_EQ(port.FormatDisplayName().ToUtf8(), expected);
+}
+
+TEST(DevicePort, EqualityAndUsabilityByKind)
+{
+    EXPECT_TRUE(Port(ConnectionKind::Usb, 0).IsSamePort(Port(ConnectionKind::Usb, 0)));
+    EXPECT_TRUE(Port(ConnectionKind::Tcp, 1, "h:1").IsSamePort(Port(ConnectionKind::Tcp, 2, "h:1")));
+    EXPECT_FALSE(Port(ConnectionKind::Printer, 1, "", "a").IsSamePort(Port(ConnectionKind::Printer, 1, "", "b")));
+    EXPECT_FALSE(Port(ConnectionKind::Serial, 1).IsSamePort(Port(ConnectionKind::Usb, 1)));
+
+    EXPECT_FALSE(Port(ConnectionKind::Tcp, 5).IsUsable());
+    EXPECT_TRUE(Port(ConnectionKind::Tcp, 0, "1.2.3.4").IsUsable());
+    EXPECT_TRUE(Port(ConnectionKind::Printer, 0, "", "q").IsUsable());
+    EXPECT_TRUE(Port(ConnectionKind::BluetoothLE, 0, "aa:bb").IsUsable());
+    EXPECT_FALSE(Port(ConnectionKind::Serial, 0, "/dev/ttyUSB0").IsUsable());
+    EXPECT_TRUE(Port(ConnectionKind::Serial, 1).IsUsable());
+}
+
+TEST(DevicePort, KindNamesAndRememberedSuffixes)
+{
+    EXPECT_STREQ(ConnectionKindXmlName(ConnectionKind::SagaArmsServer), "usb");
+    EXPECT_STREQ(ConnectionKindXmlName(ConnectionKind::BluetoothLE), "bluetoothle");
+    for (const ConnectionKind kind :
+         {ConnectionKind::AirPrint, ConnectionKind::Tcp, ConnectionKind::File, ConnectionKind::SagaArmsServer})
+        EXPECT_STREQ(ConnectionKindRememberedSuffix(kind), "usb");
+    EXPECT_STREQ(ConnectionKindRememberedSuffix(ConnectionKind::UsbR), "usb_r");
+
+    ConnectionKind kind = ConnectionKind::Serial;
+    EXPECT_TRUE(ConnectionKindFromXmlName("usb", kind));
+    EXPECT_EQ(kind, ConnectionKind::Usb);
+    kind = ConnectionKind::Serial;
+    EXPECT_FALSE(ConnectionKindFromXmlName("USB", kind));
+    EXPECT_EQ(kind, ConnectionKind::Serial);
+}
+
+TEST(UsbIdList, MatchesLowerCaseIdTexts)
+{
+    CQN_UsbIdList any;
+    AddUsbIdEntry(any, 0x0F0B, 0);
+    EXPECT_TRUE(any.MatchesDevicePath("usb\\vid_0f0b&pid_801a\\1"));
+    EXPECT_FALSE(any.MatchesDevicePath("usb\\vid_0f0c&pid_801a\\1"));
+
+    CQN_UsbIdList exact;
+    exact.Add(0x0F0B, 0x801A);
+    EXPECT_TRUE(exact.MatchesDevicePath("usb\\vid_0f0b&pid_801a\\1"));
+    EXPECT_FALSE(exact.MatchesDevicePath("USB\\VID_0F0B&PID_801A\\1"));
+}
+
+TEST(DevicePortList, AddsEachPortOnceAndFindsItsPosition)
+{
+    CQN_DevicePortList list;
+    EXPECT_TRUE(list.AddUnique(Port(ConnectionKind::Serial, 3)));
+    EXPECT_TRUE(list.AddUnique(Port(ConnectionKind::Serial, 4)));
+    EXPECT_TRUE(list.AddUnique(Port(ConnectionKind::Serial, 3, "", "again")));
+    ASSERT_EQ(list.Count(), 2u);
+    int index = 0;
+    ASSERT_NE(list.Find(Port(ConnectionKind::Serial, 4), &index), nullptr);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(list.Find(Port(ConnectionKind::Serial, 5)), nullptr);
+}
+
+TEST(Device, DigitTestsAndLowering)
+{
+    EXPECT_FALSE(CQN_Device::IsDigits("", true));
+    EXPECT_TRUE(CQN_Device::IsDigits("9100", false));
+    EXPECT_FALSE(CQN_Device::IsDigits("1:2", false));
+    EXPECT_TRUE(CQN_Device::IsDigitsWide(CQN_WideString("1:2"), true));
+    EXPECT_EQ(CQN_Device::ToLowerCopy(CQN_WideString("VID_0B4D&PID_ÄB")).ToUtf8(), "vid_0b4d&pid_Äb");
+}
+
+} // namespace
