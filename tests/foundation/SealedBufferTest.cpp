@@ -1,11 +1,16 @@
 #include "foundation/crypto/SealedBuffer.h"
 
+#include "foundation/codecs/TextCodecs.h"
+#include "foundation/files/FilePath.h"
+#include "foundation/text/WideString.h"
+
 #include <gtest/gtest.h>
 
 #include <cryptopp/osrng.h>
 #include <cryptopp/queue.h>
 #include <cryptopp/rsa.h>
 
+#include <cstdlib>
 #include <numeric>
 
 namespace {
@@ -35,6 +40,86 @@ std::span<const std::uint8_t> AsBytes(std::string_view text)
 
 } // namespace
 
+TEST(SealedBuffer, SealsAndOpensWithTheKeyOnly)
+{
+    const auto key = CountingKey();
+    std::vector<std::uint8_t> first, second;
+    ASSERT_TRUE(EncryptSealedBuffer(key, AsBytes("secret text"), first));
+    ASSERT_TRUE(EncryptSealedBuffer(key, AsBytes("secret text"), second));
+    ASSERT_EQ(first.size(), 11u + 48);
+    EXPECT_NE(first, second); // a fresh IV each time
+
+    for (const auto& sealed : {first, second}) {
+        const auto opened = DecryptSealedBuffer(sealed, key, false);
+        ASSERT_TRUE(opened.has_value());
+        ASSERT_EQ(opened->size(), sealed.size());
+        EXPECT_EQ(std::string(opened->begin(), opened->begin() + 11), "secret text");
+        EXPECT_TRUE(std::all_of(opened->begin() + 11, opened->end(), [](auto b) { return b == 0; }));
+    }
+
+    auto otherKey = key;
+    otherKey[31] ^= 1;
+    EXPECT_FALSE(DecryptSealedBuffer(first, otherKey, false).has_value());
+    for (std::size_t bit = 0; bit < first.size() * 8; bit += 7) {
+        auto damaged = first;
+        damaged[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        EXPECT_FALSE(DecryptSealedBuffer(damaged, key, false).has_value()) << "bit " << bit;
+    }
+    EXPECT_FALSE(DecryptSealedBuffer(std::span(first.data(), 47), key, false).has_value());
+    EXPECT_FALSE(DecryptSealedBuffer({}, key, false).has_value());
+}
+
+TEST(SealedBuffer, EmptyPlaintextIsIvAndTag)
+{
+    const auto key = CountingKey();
+    std::vector<std::uint8_t> sealed;
+    ASSERT_TRUE(EncryptSealedBuffer(key, {}, sealed));
+    ASSERT_EQ(sealed.size(), 48u);
+    const auto opened = DecryptSealedBuffer(sealed, key, false);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(*opened, SecretBytes(48, 0));
+}
+
+TEST(SealedBuffer, OpensTheKnownBase64Text)
+{
+    const std::string text = "AAECAwQFBgcICQoLDA0ODzsMZ/MRXKZ79uZv9mEOCnastOm9vAbEhz8FpPafn2Qw/Q0P";
+    const auto key = CountingKey();
+    const auto opened = DecryptSealedBuffer(AsBytes(text), key, true);
+    ASSERT_TRUE(opened.has_value());
+    ASSERT_EQ(opened->size(), 51u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(opened->data())), "abc");
+
+    std::string damaged = text;
+    damaged[30] = damaged[30] == 'A' ? 'B' : 'A';
+    EXPECT_FALSE(DecryptSealedBuffer(AsBytes(damaged), key, true).has_value());
+
+    // The raw bytes of our own seal open the same way as their Base64 text.
+    std::vector<std::uint8_t> sealed;
+    ASSERT_TRUE(EncryptSealedBuffer(key, AsBytes("xyz"), sealed));
+    std::vector<std::uint8_t> base64;
+    ASSERT_TRUE(Base64Encode(base64, sealed.data(), static_cast<std::uint32_t>(sealed.size())));
+    EXPECT_EQ(DecryptSealedBuffer(base64, key, true), DecryptSealedBuffer(sealed, key, false));
+}
+
+TEST(SealedBuffer, SealsAFileIntoAnother)
+{
+    const auto key = CountingKey();
+    const std::string dir = std::getenv("TMPDIR");
+    const CQN_FilePath source(dir + "/plain.txt"), destination(dir + "/sealed.bin");
+    ASSERT_TRUE(source.WriteData(std::string_view("file body"), true));
+    ASSERT_TRUE(destination.WriteData(std::string_view("old"), true));
+    ASSERT_TRUE(EncryptSealedFile(key, source, destination));
+    const auto sealed = destination.ReadData();
+    ASSERT_TRUE(sealed.has_value());
+    const auto opened = DecryptSealedBuffer(*sealed, key, false);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(std::string(opened->begin(), opened->begin() + 9), "file body");
+
+    EXPECT_FALSE(EncryptSealedFile(key, CQN_FilePath(dir + "/none.txt"), destination));
+    EXPECT_FALSE(EncryptSealedFile(key, source, CQN_FilePath(dir + "/no/such/folder.bin")));
+    EXPECT_EQ(destination.ReadData(), sealed); // untouched by the failures
+}
+
 TEST(SealedBuffer, KeyDerivationMatchesPublishedVectors)
 {
     // RFC 7914 section 11 and the widely published PBKDF2-HMAC-SHA256 vectors.
@@ -53,6 +138,8 @@ TEST(SealedBuffer, DigestsAreUpperCaseSha256)
 {
     EXPECT_EQ(Sha256HexOfString(""), "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
     EXPECT_EQ(Sha256HexOfString("abc"), "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
+    EXPECT_EQ(Sha256HexOfWideString(CQN_WideString("abc")), Sha256HexOfString("abc"));
+    EXPECT_EQ(Sha256HexOfWideString(CQN_WideString("é")), Sha256HexOfString("\xC3\xA9"));
     EXPECT_EQ(Hex(Sha256Digest(AsBytes("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 

@@ -1,0 +1,232 @@
+#include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlReaderSAX.h"
+#include "foundation/xml/XmlWriter.h"
+
+#include "foundation/color/Color.h"
+#include "foundation/files/FilePath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+std::string TempPath(const std::string& name)
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr ? dir : "/tmp") + "/" + name;
+}
+
+std::string WriteTemp(const std::string& name, const std::string& content)
+{
+    const std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+/// The attribute's accessor on the root's first child.
+CQN_XmlElement Attribute(const CQN_XmlReader& reader, const char* name)
+{
+    CQN_XmlElement value;
+    EXPECT_TRUE(value.LoadAttribute(reader.GetRoot().FirstElementChild(), name)) << name;
+    return value;
+}
+
+} // namespace
+
+TEST(XmlReader, ReadsBackWhatTheWriterWrote)
+{
+    CQN_XmlWriterMemory writer;
+    writer.OpenMemory({});
+    writer.PutString("<pen name=\"").WriteText(u"A \"quoted\"\tname & more\n");
+    writer.PutString("\" big=\"").PutDouble(1234567.0);
+    writer.PutString("\" small=\"").PutDouble(0.00001);
+    writer.PutString("\" colour=\"").WriteColor(CQN_Color::FromRgb(0.5, 0.25, 1));
+    writer.PutString("\" ink=\"").WriteColor(CQN_Color::FromCmyk(0, 0, 0, 1));
+    writer.PutString("\" on=\"").PutBool(true);
+    writer.PutString("\" data=\"").WriteBase64("\x01\x02\x03", 3);
+    writer.PutString("\" />\n");
+    writer.Close();
+
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(writer.Text()));
+    EXPECT_EQ(reader.GetEncoding(), XmlEncoding::Utf8);
+    ASSERT_TRUE(reader.GetRoot().IsNamed("xml"));
+    EXPECT_EQ(Attribute(reader, "name").GetString(), u"A \"quoted\"\tname & more\n");
+    EXPECT_EQ(Attribute(reader, "big").GetDouble(0), 1234570.0);
+    EXPECT_EQ(Attribute(reader, "small").GetDouble(0), 0.00001);
+    EXPECT_TRUE(Attribute(reader, "on").GetBool());
+    CQN_Color colour;
+    EXPECT_TRUE(Attribute(reader, "colour").GetColor(colour));
+    EXPECT_EQ(colour.mode, ColorMode::Rgb);
+    EXPECT_EQ(colour.green, 0.25);
+    EXPECT_TRUE(Attribute(reader, "ink").GetColor(colour));
+    EXPECT_EQ(colour.mode, ColorMode::Cmyk);
+    EXPECT_EQ(colour.black, 1.0);
+    std::uint32_t count = 0;
+    const auto data = Attribute(reader, "data").GetBase64Data(&count, true);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(data, (std::vector<std::uint8_t>{1, 2, 3, 0}));
+}
+
+TEST(XmlReader, TypedGettersFollowTheTextConventions)
+{
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(std::string_view(
+        "<xml><v oct=\"010\" hex=\"0x10\" tail=\"12abc\" empty=\"\" neg=\"-1\" big=\"99999999999\" "
+        "blank=\"  7\" up=\"TRUE\" mixed=\"True\" one=\"1\" word=\"x\"/><none/></xml>")));
+    for (const auto& [name, expected] : std::initializer_list<std::pair<const char*, int>>{
+             {"oct", 8}, {"hex", 16}, {"tail", 12}, {"empty", -5}, {"neg", -1}, {"big", 2147483647},
+             {"blank", 7}, {"word", 0}})
+        EXPECT_EQ(Attribute(reader, name).GetInt(-5), expected) << name;
+    EXPECT_EQ(Attribute(reader, "neg").GetUInt(), 4294967295u);
+    EXPECT_EQ(Attribute(reader, "empty").GetUInt(), 0u);
+    EXPECT_EQ(Attribute(reader, "empty").GetDouble(2.5), 2.5);
+    EXPECT_EQ(Attribute(reader, "tail").GetDouble(0), 12.0);
+    for (const auto& [name, expected] : std::initializer_list<std::pair<const char*, bool>>{
+             {"up", true}, {"mixed", true}, {"one", false}, {"empty", false}})
+        EXPECT_EQ(Attribute(reader, name).GetBool(), expected) << name;
+
+    // An element without text reads as 0, not the default.
+    const CQN_XmlElement none(reader.GetRoot().FindChild("none"));
+    EXPECT_EQ(none.GetInt(-5), 0);
+    CQN_XmlElement absent;
+    EXPECT_FALSE(absent.LoadAttribute(reader.GetRoot(), "missing"));
+    EXPECT_EQ(absent.GetInt(-5), -5);
+}
+
+TEST(XmlReader, ColourTexts)
+{
+    for (const auto& [text, answer, mode, red] : std::initializer_list<std::tuple<const char*, bool, ColorMode, double>>{
+             {"rgb;0.5000;0.2500;1.0000", true, ColorMode::Rgb, 0.5},
+             {"cmyk;0;0;0;1", true, ColorMode::Cmyk, 0.9},
+             {"hsv;1;2;3", true, ColorMode::Hsv, 0.9},
+             {"rgb;0.5", false, ColorMode::Rgb, 0.9},
+             {"rgb;;0.1;;0.2;0.3", true, ColorMode::Rgb, 0.1}}) {
+        CQN_Color colour = CQN_Color::FromRgb(0.9, 0.9, 0.9);
+        colour.mode = ColorMode::Hsv;
+        CQN_XmlElement value;
+        value.SetText(text);
+        EXPECT_EQ(value.GetColor(colour), answer) << text;
+        EXPECT_EQ(colour.mode, mode) << text;
+        if (mode != ColorMode::Cmyk)
+            EXPECT_DOUBLE_EQ(colour.red, red) << text;
+    }
+}
+
+TEST(XmlReader, TextJoinsTextCdataAndEntitiesButNotChildren)
+{
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(std::string_view(
+        "<!DOCTYPE xml [<!ENTITY who \"world\"><!ENTITY secret SYSTEM \"file:///etc/hostname\">]>"
+        "<xml><t>a<![CDATA[b<]]>c<i>inner</i>&amp;&who;</t><s>&secret;</s></xml>")));
+    CQN_WideString text;
+    ASSERT_TRUE(CQN_XmlElement(reader.GetRoot().FindChild("t")).GetText(text));
+    EXPECT_EQ(text, CQN_WideString("ab<c&world"));
+    // An external entity is never read.
+    text.Clear();
+    CQN_XmlElement(reader.GetRoot().FindChild("s")).GetText(text);
+    EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST(XmlReader, EncodingCodeAndFailures)
+{
+    for (const auto& [document, code] : std::initializer_list<std::pair<const char*, XmlEncoding>>{
+             {"<xml encoding=\"UTF-8\"/>", XmlEncoding::Utf8},
+             {"<xml encoding=\"UTF-16\"/>", XmlEncoding::Utf16},
+             {"<xml encoding=\"utf-8\"/>", XmlEncoding::Other},
+             {"<xml/>", XmlEncoding::Other}}) {
+        CQN_XmlReader reader;
+        ASSERT_TRUE(reader.LoadFromMemory(std::string_view(document)));
+        EXPECT_EQ(reader.GetEncoding(), code) << document;
+    }
+
+    const std::string missing = TempPath("missing.xml");
+    CQN_XmlReader reader;
+    EXPECT_FALSE(reader.LoadFromFile(CQN_FilePath(missing)));
+    EXPECT_FALSE(CQN_FilePath(missing).Exists()); // nothing is created
+    for (const char* bad : {"", "<?xml version=\"1.0\"?>", "<!-- only -->", "<xml><open></xml>"}) {
+        EXPECT_FALSE(reader.LoadFromFile(CQN_FilePath(WriteTemp("bad.xml", bad)))) << bad;
+        EXPECT_FALSE(reader.LoadFromMemory(std::string_view(bad))) << bad;
+    }
+    ASSERT_TRUE(reader.LoadFromFile(CQN_FilePath(WriteTemp("good.xml", "<xml><a/></xml>"))));
+    ASSERT_TRUE(reader.LoadFromFile(CQN_FilePath(WriteTemp("second.xml", "<xml><b/></xml>"))));
+    EXPECT_TRUE(reader.GetRoot().FirstElementChild().IsNamed("b"));
+}
+
+TEST(XmlReader, ChildrenWalkInOrder)
+{
+    std::string document = "<xml>";
+    for (int i = 0; i < 300; ++i)
+        document += "<c i=\"" + std::to_string(i) + "\"/>\n";
+    document += "</xml>";
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(std::string_view(document)));
+    const CQN_XmlElementList list(reader.GetRoot());
+    ASSERT_EQ(list.Count(), 300u);
+    CQN_XmlElement value;
+    for (std::uint32_t i = 0; i < list.Count(); ++i) {
+        ASSERT_TRUE(value.LoadAttribute(list.At(i), "i"));
+        EXPECT_EQ(value.GetUInt(), i);
+    }
+    EXPECT_EQ(list.At(5), list.At(5));
+    EXPECT_TRUE(list.At(300).IsNull());
+    ASSERT_TRUE(value.LoadAttribute(list.At(2), "i"));
+    EXPECT_EQ(value.GetInt(0), 2);
+}
+
+TEST(XmlReaderSAX, StreamsElementsInOrder)
+{
+    const std::string path = WriteTemp("stream.xml", "<xml version=\"1.0\">\n<preview data=\"QUJD\" w=\"3\">"
+                                                     "<inner/></preview><notes title=\"T\"/><x>");
+    CQN_XmlReaderSAX reader;
+    ASSERT_TRUE(reader.Open(CQN_FilePath(path)));
+    CQN_XmlSaxElement* element = reader.ReadElement();
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(element->IsNamed("xml"));
+    EXPECT_STREQ(element->FindAttribute("version"), "1.0");
+    element = reader.ReadElement();
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(element->IsNamed("preview"));
+    EXPECT_FALSE(element->IsNamed("Preview"));
+    EXPECT_EQ(element->FindAttribute("W"), nullptr);
+    std::uint32_t count = 0;
+    EXPECT_EQ(element->DecodeDataAttribute(&count), (std::vector<std::uint8_t>{'A', 'B', 'C', 0}));
+    EXPECT_EQ(count, 3u);
+    element = reader.ReadElement();
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(element->IsNamed("inner"));
+    EXPECT_TRUE(element->DecodeDataAttribute(&count).empty());
+    element = reader.ReadElement();
+    ASSERT_NE(element, nullptr);
+    EXPECT_STREQ(element->FindAttribute("title"), "T");
+    ASSERT_NE(reader.ReadElement(), nullptr); // x, then the document is cut off
+    EXPECT_EQ(reader.ReadElement(), nullptr);
+    EXPECT_EQ(reader.ReadElement(), nullptr);
+
+    EXPECT_FALSE(reader.Open(CQN_FilePath(TempPath("absent.xml"))));
+    EXPECT_EQ(reader.ReadElement(), nullptr);
+}
+
+TEST(XmlReaderSAX, AnEarlyElementOfALargeFileReadsLittle)
+{
+    // The name of the second element straddles the first 1024-byte chunk.
+    std::string content = "<xml pad=\"" + std::string(1010, 'p') + "\"><preview-image size=\"1\"/>";
+    const std::string filler = "<object d=\"" + std::string(1000, 'x') + "\"/>\n";
+    const std::string path = TempPath("large.xml");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << content;
+        for (int i = 0; i < 50 * 1024; ++i)
+            out << filler;
+        out << "</xml>";
+    }
+    CQN_XmlReaderSAX reader;
+    ASSERT_TRUE(reader.Open(CQN_FilePath(path)));
+    ASSERT_NE(reader.ReadElement(), nullptr);
+    CQN_XmlSaxElement* second = reader.ReadElement();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->IsNamed("preview-image"));
+    EXPECT_LE(reader.GetBytesRead(), 4096u);
+}

@@ -1,0 +1,137 @@
+#include "foundation/xml/XmlTree.h"
+
+#include "foundation/files/FilePath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string TempPath(const std::string& name)
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr ? dir : "/tmp") + "/" + name;
+}
+
+std::string Print(const CQN_XmlTree& tree, bool indent = true)
+{
+    CQN_XmlTreeStringWriter out;
+    CQN_XmlTreePrinter printer(indent, 3);
+    EXPECT_TRUE(printer.PrintTree(tree, out));
+    return out.text;
+}
+
+std::unique_ptr<CQN_XmlTree> Load(std::string_view text)
+{
+    auto parser = CQN_XmlTreeParser::Create();
+    return parser != nullptr ? parser->LoadText(text) : nullptr;
+}
+
+} // namespace
+
+TEST(XmlTree, RewritingKeepsAllContentInOrder)
+{
+    const std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<!-- made by hand -->\n"
+        "<!DOCTYPE svg [<!ENTITY brand \"Vardeno\">]>\n"
+        "<svg width=\"10\" note=\"a&#10;b\">\n"
+        "  <text x=\"1\">a<tspan>b</tspan>c &amp; &brand;<!-- inner --></text>\n"
+        "  <style><![CDATA[ p > q { } ]]></style>\n"
+        "  <vesk_meta title=\"old\"/>\n"
+        "</svg>\n"
+        "<!-- after -->\n";
+    auto tree = Load(svg);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->preamble.has_value());
+    EXPECT_NE(tree->preamble->find("<!DOCTYPE svg"), std::string::npos);
+
+    tree->root->FindChild("vesk_meta")->Detach();
+    CQN_XmlTreeElement* meta = tree->root->AddChild("vesk_meta");
+    meta->SetAttribute("title", "New <title>");
+    meta->AddChild("kw")->SetContents("one");
+
+    const std::string printed = Print(*tree);
+    for (const char* kept : {"<!-- made by hand -->", "<!DOCTYPE svg [<!ENTITY brand \"Vardeno\">]>",
+                             "<text x=\"1\">a<tspan>b</tspan>c &amp; &brand;<!-- inner --></text>",
+                             "<![CDATA[ p > q { } ]]>", "note=\"a&#xA;b\"", "standalone=\"no\"",
+                             "<vesk_meta title=\"New &lt;title&gt;\">", "<kw>one</kw>", "<!-- after -->"})
+        EXPECT_NE(printed.find(kept), std::string::npos) << kept << "\n" << printed;
+    EXPECT_EQ(printed.find("title=\"old\""), std::string::npos);
+
+    // And it reads back to the same document.
+    auto again = Load(printed);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Print(*again), printed);
+}
+
+TEST(XmlTree, DeclaresUtf8WhateverTheFileSaid)
+{
+    // Latin-1 bytes in the file; the tree holds them as UTF-8.
+    auto tree = Load("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a t=\"\xE9\">\xE9</a>");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->encoding, "ISO-8859-1");
+    EXPECT_EQ(Print(*tree, false), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a t=\"\xC3\xA9\">\xC3\xA9</a>\n");
+}
+
+TEST(XmlTree, BuiltTreesAreLaidOut)
+{
+    CQN_XmlTree tree;
+    tree.root = CQN_XmlTreeElement::Create("root");
+    tree.root->AddChild("child")->SetContents("text");
+    CQN_XmlTreeElement* empty = tree.root->AddChild("empty");
+    empty->SetAttribute("a", "1");
+    empty->SetAttribute("b", "\"&'<>");
+    empty->SetAttribute("a", "2"); // replaced in its place
+    EXPECT_EQ(Print(tree), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<root>\n   <child>text</child>\n"
+                           "   <empty a=\"2\" b=\"&quot;&amp;&apos;&lt;&gt;\"/>\n</root>\n");
+    EXPECT_EQ(tree.root->GetChildCount(), 2u);
+    EXPECT_EQ(tree.root->FindChild("child")->GetContents(), "text");
+    auto detached = tree.root->FindChild("child")->Detach();
+    ASSERT_NE(detached, nullptr);
+    EXPECT_EQ(detached->GetParent(), nullptr);
+    EXPECT_EQ(tree.root->GetChildCount(), 1u);
+    EXPECT_EQ(tree.root->FindChild("child"), nullptr);
+}
+
+TEST(XmlTree, WhiteSpaceAndLargeChunksSurvive)
+{
+    const std::string spaces(3000, ' ');
+    auto tree = Load("<a><b>" + spaces + "</b>\n</a>");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->root->FindChild("b")->GetContents(), spaces);
+
+    const std::string path = TempPath("tree.svg");
+    std::ofstream(path) << "<svg>" << std::string(5000, ' ') << "<g id=\"x\"/></svg>";
+    auto parser = CQN_XmlTreeParser::Create();
+    CQN_XmlTreeFileReader input(std::fopen(path.c_str(), "rb"));
+    auto fromFile = parser->Load(input);
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_NE(fromFile->root->FindChild("g"), nullptr);
+    EXPECT_EQ(fromFile->root->FindChild("g")->FindAttribute("id")->value, "x");
+
+    EXPECT_EQ(Load("<a><b></a>"), nullptr);
+    EXPECT_EQ(Load(""), nullptr);
+}
+
+TEST(XmlTree, SavingReplacesTheFileOnlyWhenComplete)
+{
+    auto tree = Load("<svg><g/></svg>");
+    ASSERT_NE(tree, nullptr);
+    const std::string path = TempPath("saved.svg");
+    CQN_XmlTreePrinter printer(true, 3);
+    ASSERT_TRUE(printer.SaveTree(*tree, CQN_FilePath(path)));
+    std::ifstream in(path);
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(saved, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<svg>\n   <g/>\n</svg>\n");
+    EXPECT_FALSE(printer.SaveTree(*tree, CQN_FilePath(TempPath("no/folder.svg"))));
+
+    struct Failing : CQN_XmlTreeOutput
+    {
+        std::size_t Write(std::string_view bytes) override { return bytes.size() / 2; }
+    } failing;
+    EXPECT_FALSE(printer.PrintTree(*tree, failing));
+}
