@@ -1,0 +1,79 @@
+#pragma once
+// Shared between the parser's source files; not part of its interface.
+
+#include "formats/svgpdf/svgparser/SvgTypes.h"
+
+#include <string>
+#include <string_view>
+
+namespace qnsvgparser {
+
+/// The attributes of a start tag as expat delivers them: name, value, ..., null.
+class SvgAttributes
+{
+public:
+    explicit SvgAttributes(const char** pairs) : pairs_(pairs) {}
+    /// The value of the first attribute of exactly that name, or null.
+    const char* Find(std::string_view name) const;
+    const char** Pairs() const { return pairs_; }
+
+private:
+    const char** pairs_;
+};
+
+bool IsSvgSpace(char c);
+std::string_view TrimSvgSpace(std::string_view text);
+
+// Numbers, lengths and geometry.
+double ParseNumber(const char* text, const char*& end);
+SvgStatus ParseLength(SvgLength& length, std::string_view text);
+SvgStatus ReadLengthAttribute(const SvgAttributes& attributes, const char* name, SvgLength& length,
+                              const char* defaultText);
+SvgStatus ReadNumberAttribute(const SvgAttributes& attributes, const char* name, double& number);
+SvgStatus ParseViewport(SvgViewport& viewport, const SvgAttributes& attributes);
+SvgStatus ParseTransformList(SvgTransform& transform, std::string_view text);
+SvgStatus ReadTransformAttribute(SvgTransform& transform, const SvgAttributes& attributes);
+SvgStatus ParsePathData(SvgPathData& path, std::string_view text);
+SvgStatus ReadPathAttribute(SvgPathData& path, const SvgAttributes& attributes);
+SvgStatus ParsePoints(SvgPathData& path, std::string_view text, bool close);
+SvgTransform MultiplyTransforms(const SvgTransform& first, const SvgTransform& then);
+
+// Styles.
+void InitSvgStyle(SvgStyle& style, SvgDocumentState* document);
+void ApplyRootDefaults(SvgStyle& style);
+SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes);
+SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view text);
+SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view value);
+SvgStatus ParseColor(SvgColor& color, std::string_view text);
+SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_view text);
+void ApplyRenderTimeClass(SvgElement& element);
+void ParseClassRules(SvgStyleSheet& sheet);
+void ParseCdataRules(SvgStyleSheet& sheet);
+std::string LookupClassRule(const SvgStyleSheet& sheet, const std::string& value);
+std::optional<std::string> LookupClassNames(const SvgStyleSheet& sheet, const std::string& value);
+/// Property names of the style table, in table order.
+const std::vector<std::string_view>& SvgPropertyNames();
+/// The colour keywords of SVG 1.1, in alphabetical order.
+size_t SvgColorKeywordCount();
+
+// References, gradients, patterns and use.
+SvgStatus ParseGradientAttributes(SvgGradientData& gradient, SvgDocumentState& document,
+                                  const SvgAttributes& attributes);
+SvgStatus ParsePatternAttributes(SvgPatternData& pattern, const SvgAttributes& attributes);
+SvgStatus ParseUseAttributes(SvgElement& use, SvgDocumentState& document, const SvgAttributes& attributes);
+SvgStatus ParseMaskRegion(SvgMaskData& mask, const SvgAttributes& attributes);
+/// The id in a reference "#id" (its first character dropped).
+std::string ReferenceId(std::string_view reference);
+
+// Text and images.
+SvgStatus ReadTspanAttributes(SvgChunkData& chunk, const SvgAttributes& attributes);
+SvgStatus ReadImageAttributes(SvgImageData& image, const SvgAttributes& attributes, const std::string* id);
+SvgStatus LoadImagePixels(SvgImageData& image, const std::string& sourcePath);
+
+/// Limits that keep hostile documents finite.
+inline constexpr size_t kMaxCopiedElements = 200000;
+inline constexpr int kMaxUseDepth = 32;
+inline constexpr int kMaxRenderDepth = 256;
+inline constexpr size_t kMaxDecompressedBytes = size_t{512} << 20;
+
+} // namespace qnsvgparser

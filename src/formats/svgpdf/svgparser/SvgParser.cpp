@@ -1,0 +1,903 @@
+// The parse phase (expat handlers building the element tree) and the render
+// walk that reports the tree through the callbacks.
+#include "formats/svgpdf/svgparser/SvgParser.h"
+
+#include "formats/svgpdf/svgparser/SvgInternal.h"
+
+#include <expat.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+#include <sys/stat.h>
+
+namespace qnsvgparser {
+
+namespace {
+
+enum class CharacterData { None, Text, Tspan };
+
+struct ParseContext;
+using StartHandler = SvgStatus (*)(ParseContext&, const SvgAttributes&, SvgElement*&);
+
+struct ElementRow
+{
+    const char* name;
+    StartHandler start;
+    CharacterData characters;
+};
+
+/// One open known element.
+struct ParseFrame
+{
+    const ElementRow* row = nullptr;
+    SvgElement* parent = nullptr; ///< receives elements started inside this frame
+    SvgElement* text = nullptr;   ///< the text element being filled
+    SvgElement* chunk = nullptr;  ///< the anonymous chunk receiving characters
+    SvgElement* tspan = nullptr;
+};
+
+enum class StyleTextMode { None = 0, Cdata = 1, StyleElement = 2 };
+
+struct ParseContext
+{
+    SvgDocumentState* document = nullptr;
+    std::vector<ParseFrame> frames;
+    SvgStatus status = SvgStatus::Ok;
+    StyleTextMode styleMode = StyleTextMode::None;
+    int skipDepth = 0;
+    std::string currentName;
+    /// The chunk that the last character data went into, while no tag has come
+    /// between: pieces that the XML reader splits (around "&amp;") join again.
+    SvgElement* openChunk = nullptr;
+
+    ParseFrame& Top() { return frames.back(); }
+};
+
+/// Attaches a new element of the kind to the frame's current parent; null when
+/// it cannot be attached, which makes its tag act like `a`.
+SvgElement* CreateChildElement(ParseContext& context, SvgElementKind kind)
+{
+    SvgElement* parent = context.frames.empty() ? nullptr : context.Top().parent;
+    if (parent == nullptr)
+        return nullptr;
+    auto element = NewSvgElement(kind, context.document);
+    element->parent = parent;
+    SvgElement* raw = element.get();
+    if (parent->kind == SvgElementKind::Text) {
+        if (kind != SvgElementKind::Chunk)
+            return nullptr;
+        parent->As<SvgTextData>()->chunks.push_back(std::move(element));
+    } else if (parent->HoldsChildren()) {
+        parent->children.push_back(std::move(element));
+    } else {
+        return nullptr;
+    }
+    return raw;
+}
+
+SvgStatus Create(ParseContext& c, SvgElementKind kind, SvgElement*& out, bool becomesParent)
+{
+    out = CreateChildElement(c, kind);
+    if (out == nullptr)
+        return SvgStatus::NotAnElement;
+    if (becomesParent)
+        c.Top().parent = out;
+    return SvgStatus::Ok;
+}
+
+SvgStatus StartNothing(ParseContext&, const SvgAttributes&, SvgElement*&)
+{
+    return SvgStatus::NotAnElement;
+}
+
+SvgStatus StartSvg(ParseContext& c, const SvgAttributes&, SvgElement*& out)
+{
+    if (c.Top().parent != nullptr)
+        return Create(c, SvgElementKind::Svg, out, true);
+    if (c.document->root)
+        return SvgStatus::NotAnElement;
+    c.document->root = NewSvgElement(SvgElementKind::Svg, c.document);
+    out = c.document->root.get();
+    ApplyRootDefaults(out->style);
+    c.Top().parent = out;
+    return SvgStatus::Ok;
+}
+
+template <SvgElementKind Kind, bool BecomesParent> SvgStatus StartPlain(ParseContext& c, const SvgAttributes&, SvgElement*& out)
+{
+    return Create(c, Kind, out, BecomesParent);
+}
+
+SvgStatus StartLine(ParseContext& c, const SvgAttributes& a, SvgElement*& out)
+{
+    if (const SvgStatus s = Create(c, SvgElementKind::Line, out, false); s != SvgStatus::Ok)
+        return s;
+    SvgLineData& d = *out->As<SvgLineData>();
+    (void)ReadLengthAttribute(a, "x1", d.x1, "0");
+    (void)ReadLengthAttribute(a, "y1", d.y1, "0");
+    (void)ReadLengthAttribute(a, "x2", d.x2, "0");
+    (void)ReadLengthAttribute(a, "y2", d.y2, "0");
+    return SvgStatus::Ok;
+}
+
+SvgStatus StartRect(ParseContext& c, const SvgAttributes& a, SvgElement*& out)
+{
+    if (const SvgStatus s = Create(c, SvgElementKind::Rect, out, false); s != SvgStatus::Ok)
+        return s;
+    SvgRectData& d = *out->As<SvgRectData>();
+    (void)ReadLengthAttribute(a, "x", d.x, "0");
+    (void)ReadLengthAttribute(a, "y", d.y, "0");
+    (void)ReadLengthAttribute(a, "width", d.width, "0");
+    (void)ReadLengthAttribute(a, "height", d.height, "0");
+    const bool hasRx = ReadLengthAttribute(a, "rx", d.rx, "0") != SvgStatus::AttributeAbsent;
+    const bool hasRy = ReadLengthAttribute(a, "ry", d.ry, "0") != SvgStatus::AttributeAbsent;
+    if (!hasRx && hasRy) {
+        d.rx.value = d.ry.value;
+        d.rx.unit = d.ry.unit;
+    } else if (hasRx && !hasRy) {
+        d.ry.value = d.rx.value;
+        d.ry.unit = d.rx.unit;
+    }
+    return SvgStatus::Ok;
+}
+
+SvgStatus StartCircle(ParseContext& c, const SvgAttributes& a, SvgElement*& out)
+{
+    if (const SvgStatus s = Create(c, SvgElementKind::Circle, out, false); s != SvgStatus::Ok)
+        return s;
+    SvgCircleData& d = *out->As<SvgCircleData>();
+    (void)ReadLengthAttribute(a, "cx", d.cx, "0");
+    (void)ReadLengthAttribute(a, "cy", d.cy, "0");
+    (void)ReadLengthAttribute(a, "r", d.r, "100%");
+    return d.r.value < 0 ? SvgStatus::ParseError : SvgStatus::Ok;
+}
+
+SvgStatus StartEllipse(ParseContext& c, const SvgAttributes& a, SvgElement*& out)
+{
+    if (const SvgStatus s = Create(c, SvgElementKind::Ellipse, out, false); s != SvgStatus::Ok)
+        return s;
+    SvgEllipseData& d = *out->As<SvgEllipseData>();
+    (void)ReadLengthAttribute(a, "cx", d.cx, "0");
+    (void)ReadLengthAttribute(a, "cy", d.cy, "0");
+    (void)ReadLengthAttribute(a, "rx", d.rx, "100%");
+    (void)ReadLengthAttribute(a, "ry", d.ry, "100%");
+    return (d.rx.value < 0 || d.ry.value < 0) ? SvgStatus::ParseError : SvgStatus::Ok;
+}
+
+template <bool Close> SvgStatus StartPoly(ParseContext& c, const SvgAttributes& a, SvgElement*& out)
+{
+    if (const SvgStatus s = Create(c, SvgElementKind::Path, out, false); s != SvgStatus::Ok)
+        return s;
+    const char* points = a.Find("points");
+    if (points == nullptr)
+        return SvgStatus::ParseError;
+    return ParsePoints(*out->As<SvgPathData>(), points, Close);
+}
+
+SvgStatus StartText(ParseContext& c, const SvgAttributes&, SvgElement*& out)
+{
+    if (const SvgStatus s = Create(c, SvgElementKind::Text, out, true); s != SvgStatus::Ok)
+        return s;
+    c.Top().text = out;
+    c.Top().chunk = nullptr;
+    c.Top().tspan = nullptr;
+    return SvgStatus::Ok;
+}
+
+SvgStatus StartTspan(ParseContext& c, const SvgAttributes&, SvgElement*& out)
+{
+    SvgElement* text = c.Top().text;
+    if (text == nullptr)
+        return SvgStatus::ParseError;
+    auto chunk = NewSvgElement(SvgElementKind::Chunk, c.document);
+    chunk->parent = text;
+    out = chunk.get();
+    text->As<SvgTextData>()->chunks.push_back(std::move(chunk));
+    c.Top().tspan = out;
+    return SvgStatus::Ok;
+}
+
+template <GradientType Type> SvgStatus StartGradient(ParseContext& c, const SvgAttributes&, SvgElement*& out)
+{
+    if (const SvgStatus s = Create(c, SvgElementKind::Gradient, out, true); s != SvgStatus::Ok)
+        return s;
+    if (Type == GradientType::Radial) {
+        SvgGradientData& g = *out->As<SvgGradientData>();
+        g.type = GradientType::Radial;
+        const Orientation o[5] = {Orientation::Horizontal, Orientation::Vertical, Orientation::Horizontal,
+                                  Orientation::Horizontal, Orientation::Vertical};
+        for (size_t i = 0; i < 5; ++i)
+            g.geometry[i] = SvgLength{50, LengthUnit::Percent, o[i]};
+    }
+    return SvgStatus::Ok;
+}
+
+/// A value read as a number, a "%" making it a fraction.
+double NumberOrPercent(const char* value)
+{
+    const char* end = nullptr;
+    const double number = ParseNumber(value, end);
+    return (end != value && *end == '%') ? number * 0.01 : number;
+}
+
+SvgStatus StartStop(ParseContext& c, const SvgAttributes& a, SvgElement*&)
+{
+    SvgElement* gradient = c.Top().parent;
+    if (gradient == nullptr || gradient->kind != SvgElementKind::Gradient)
+        return SvgStatus::ParseError;
+    SvgStyle style;
+    InitSvgStyle(style, c.document);
+    style.flags = 0;
+    style.color = SvgColor{}; // a stop without a colour is black
+    (void)ApplyStyleAttributes(style, a);
+    SvgGradientStop stop;
+    stop.color = style.color;
+    stop.opacity = style.Has(kOpacitySet) ? style.opacity : 1.0;
+    if (const char* offset = a.Find("offset"))
+        stop.offset = NumberOrPercent(offset);
+    if (const char* opacity = a.Find("stop-opacity"))
+        stop.opacity = NumberOrPercent(opacity);
+    if (const char* color = a.Find("stop-color"))
+        (void)ParseColor(stop.color, color);
+    if (stop.color.currentColor)
+        stop.color = SvgColor{false, gradient->style.color.rgb};
+    gradient->As<SvgGradientData>()->stops.push_back(stop);
+    return SvgStatus::NotAnElement;
+}
+
+SvgStatus StartPattern(ParseContext& c, const SvgAttributes&, SvgElement*& out)
+{
+    if (const SvgStatus s = Create(c, SvgElementKind::Pattern, out, false); s != SvgStatus::Ok)
+        return s;
+    c.Top().parent = out->As<SvgPatternData>()->content.get();
+    return SvgStatus::Ok;
+}
+
+SvgStatus StartStyle(ParseContext& c, const SvgAttributes& a, SvgElement*& out)
+{
+    const char* type = a.Find("type");
+    if (type == nullptr || std::strcmp(type, "text/css") == 0)
+        c.styleMode = StyleTextMode::StyleElement;
+    auto element = NewSvgElement(SvgElementKind::Style, c.document);
+    // A style element is never rendered; it lives beside the tree when it cannot be attached.
+    SvgElement* parent = c.Top().parent;
+    if (parent == nullptr || !parent->HoldsChildren())
+        return SvgStatus::NotAnElement;
+    element->parent = parent;
+    out = element.get();
+    parent->children.push_back(std::move(element));
+    c.Top().parent = out;
+    return SvgStatus::Ok;
+}
+
+const ElementRow kElementTable[] = {
+    {"a", StartNothing, CharacterData::None},
+    {"svg", StartSvg, CharacterData::None},
+    {"g", StartPlain<SvgElementKind::Group, true>, CharacterData::None},
+    {"path", StartPlain<SvgElementKind::Path, false>, CharacterData::None},
+    {"line", StartLine, CharacterData::None},
+    {"rect", StartRect, CharacterData::None},
+    {"circle", StartCircle, CharacterData::None},
+    {"ellipse", StartEllipse, CharacterData::None},
+    {"defs", StartPlain<SvgElementKind::Defs, true>, CharacterData::None},
+    {"use", StartPlain<SvgElementKind::Use, false>, CharacterData::None},
+    {"symbol", StartPlain<SvgElementKind::Symbol, true>, CharacterData::None},
+    {"polygon", StartPoly<true>, CharacterData::None},
+    {"polyline", StartPoly<false>, CharacterData::None},
+    {"text", StartText, CharacterData::Text},
+    {"image", StartPlain<SvgElementKind::Image, false>, CharacterData::None},
+    {"linearGradient", StartGradient<GradientType::Linear>, CharacterData::None},
+    {"radialGradient", StartGradient<GradientType::Radial>, CharacterData::None},
+    {"stop", StartStop, CharacterData::None},
+    {"pattern", StartPattern, CharacterData::None},
+    {"switch", StartNothing, CharacterData::None},
+    {"clipPath", StartPlain<SvgElementKind::ClipPath, true>, CharacterData::None},
+    {"mask", StartPlain<SvgElementKind::Mask, true>, CharacterData::None},
+    {"marker", StartNothing, CharacterData::None},
+    {"style", StartStyle, CharacterData::None},
+    {"tspan", StartTspan, CharacterData::Tspan},
+};
+
+SvgStatus ApplyElementAttributes(ParseContext& c, SvgElement& element, const SvgAttributes& a)
+{
+    // A transform that breaks off keeps what was read; the other attributes still count.
+    (void)ReadTransformAttribute(element.transform, a);
+    const SvgStatus cascade = ApplyStyleAttributes(element.style, a);
+    if (const char* id = a.Find("id"))
+        element.id = std::string(id);
+    if (const char* name = a.Find("data-name"))
+        element.dataName = std::string(name);
+    if (const char* cls = a.Find("class"))
+        element.className = std::string(cls);
+    switch (element.kind) {
+    case SvgElementKind::Svg:
+        return ParseViewport(*element.As<SvgViewport>(), a);
+    case SvgElementKind::Symbol:
+        return ParseViewport(*element.As<SvgViewport>(), a);
+    case SvgElementKind::Use:
+        if (c.document->useDepth >= kMaxUseDepth)
+            return SvgStatus::Ok;
+        ++c.document->useDepth;
+        {
+            const SvgStatus s = ParseUseAttributes(element, *c.document, a);
+            --c.document->useDepth;
+            return s;
+        }
+    case SvgElementKind::Path:
+        if (element.As<SvgPathData>()->segments.empty() || a.Find("d"))
+            return ReadPathAttribute(*element.As<SvgPathData>(), a);
+        return SvgStatus::Ok;
+    case SvgElementKind::Text: {
+        SvgTextData& text = *element.As<SvgTextData>();
+        (void)ReadLengthAttribute(a, "x", text.x, "0");
+        (void)ReadLengthAttribute(a, "y", text.y, "0");
+        return SvgStatus::Ok;
+    }
+    case SvgElementKind::Gradient:
+        return ParseGradientAttributes(*element.As<SvgGradientData>(), *c.document, a);
+    case SvgElementKind::Pattern:
+        return ParsePatternAttributes(*element.As<SvgPatternData>(), a);
+    case SvgElementKind::Image:
+        return ReadImageAttributes(*element.As<SvgImageData>(), a, element.id ? &*element.id : nullptr);
+    case SvgElementKind::Mask:
+        return ParseMaskRegion(*element.As<SvgMaskData>(), a);
+    case SvgElementKind::Chunk:
+        return ReadTspanAttributes(*element.As<SvgChunkData>(), a);
+    case SvgElementKind::ClipPath:
+        return SvgStatus::Ok;
+    default:
+        return cascade;
+    }
+}
+
+void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** attributes)
+{
+    ParseContext& c = *static_cast<ParseContext*>(user);
+    c.openChunk = nullptr;
+    c.currentName.assign(name, std::min<size_t>(std::strlen(name), 255));
+    if (c.skipDepth != 0) {
+        ++c.skipDepth;
+        return;
+    }
+    const ElementRow* row = nullptr;
+    for (const ElementRow& candidate : kElementTable)
+        if (std::strcmp(candidate.name, name) == 0)
+            row = &candidate;
+    if (row == nullptr) {
+        c.skipDepth = 1;
+        return;
+    }
+    ParseFrame frame = c.frames.empty() ? ParseFrame{} : c.Top();
+    frame.row = row;
+    c.frames.push_back(frame);
+    const SvgAttributes a(attributes);
+    SvgElement* element = nullptr;
+    const SvgStatus started = row->start(c, a, element);
+    if (started == SvgStatus::NotAnElement) {
+        c.status = SvgStatus::Ok;
+        return;
+    }
+    if (started != SvgStatus::Ok || element == nullptr) {
+        c.status = started;
+        return;
+    }
+    c.status = ApplyElementAttributes(c, *element, a);
+    if (c.status != SvgStatus::Ok)
+        return;
+    if (element->id)
+        (void)c.document->ids.AddId(*element->id, element);
+}
+
+void XMLCALL OnEndElement(void* user, const XML_Char*)
+{
+    ParseContext& c = *static_cast<ParseContext*>(user);
+    c.openChunk = nullptr;
+    if (c.skipDepth != 0) {
+        --c.skipDepth;
+        return;
+    }
+    if (c.styleMode == StyleTextMode::StyleElement) {
+        ParseClassRules(c.document->textSheet);
+        c.styleMode = StyleTextMode::None;
+    }
+    if (!c.frames.empty())
+        c.frames.pop_back();
+    c.status = SvgStatus::Ok;
+}
+
+void XMLCALL OnCharacterData(void* user, const XML_Char* characters, int length)
+{
+    ParseContext& c = *static_cast<ParseContext*>(user);
+    std::string text;
+    text.reserve(static_cast<size_t>(length));
+    bool inRun = false;
+    for (int i = 0; i < length; ++i) {
+        const char ch = characters[i];
+        if (ch == '\n')
+            continue;
+        if (ch == ' ' || ch == '\t') {
+            if (!inRun)
+                text += ' ';
+            inRun = true;
+            continue;
+        }
+        inRun = false;
+        text += ch;
+    }
+    if (c.styleMode == StyleTextMode::Cdata && c.document->cdataSheet)
+        c.document->cdataSheet->text += text;
+    else if (c.styleMode == StyleTextMode::StyleElement)
+        c.document->textSheet.text += text;
+    if (c.frames.empty() || text.empty())
+        return;
+    ParseFrame& frame = c.Top();
+    if (frame.row->characters == CharacterData::Text && frame.text != nullptr) {
+        if (c.openChunk == nullptr) {
+            auto chunk = NewSvgElement(SvgElementKind::Chunk, c.document);
+            chunk->parent = frame.text;
+            c.openChunk = chunk.get();
+            frame.chunk = chunk.get();
+            frame.text->As<SvgTextData>()->chunks.push_back(std::move(chunk));
+        }
+        c.openChunk->As<SvgChunkData>()->text += text;
+    } else if (frame.row->characters == CharacterData::Tspan) {
+        SvgElement* target = frame.tspan != nullptr ? frame.tspan : frame.chunk;
+        if (target == nullptr) {
+            c.status = SvgStatus::ParseError;
+            return;
+        }
+        target->As<SvgChunkData>()->text += text;
+    }
+}
+
+void XMLCALL OnStartCdata(void* user)
+{
+    ParseContext& c = *static_cast<ParseContext*>(user);
+    if (strcasecmp(c.currentName.c_str(), "style") != 0)
+        return;
+    if (!c.document->cdataSheet)
+        c.document->cdataSheet = std::make_unique<SvgStyleSheet>();
+    c.document->cdataSheet->text.clear();
+    c.styleMode = StyleTextMode::Cdata;
+}
+
+void XMLCALL OnEndCdata(void* user)
+{
+    ParseContext& c = *static_cast<ParseContext*>(user);
+    if (c.document->cdataSheet)
+        ParseCdataRules(*c.document->cdataSheet);
+    c.styleMode = StyleTextMode::None;
+}
+
+/// Illustrator writes entity references into namespace declarations; they are
+/// made harmless text in the first bytes of the file.
+void PatchIllustratorEntities(std::string& text)
+{
+    const size_t window = std::min<size_t>(text.size(), 8192);
+    for (const char* pattern : {"xmlns:x=\"&ns_extend;\"", "xmlns:i=\"&ns_ai;\"", "xmlns:graph=\"&ns_graphs;\""}) {
+        const size_t at = text.find(pattern);
+        if (at != std::string::npos && at < window) {
+            const size_t ampersand = text.find('&', at);
+            text[ampersand] = '1';
+        }
+    }
+}
+
+} // namespace
+
+const char* SvgAttributes::Find(std::string_view name) const
+{
+    if (pairs_ == nullptr)
+        return nullptr;
+    for (const char** p = pairs_; p[0] != nullptr; p += 2)
+        if (name == p[0])
+            return p[1];
+    return nullptr;
+}
+
+SvgStatus ParseBuffer(SvgDocumentState& document, const char* text, size_t length)
+{
+    std::string input(text, length);
+    PatchIllustratorEntities(input);
+    ParseContext context;
+    context.document = &document;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (parser == nullptr)
+        return SvgStatus::OutOfMemory;
+    // No external entity is ever read: there is no handler for them, and
+    // parameter entities are not parsed.
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetUserData(parser, &context);
+    XML_SetElementHandler(parser, OnStartElement, OnEndElement);
+    XML_SetCharacterDataHandler(parser, OnCharacterData);
+    XML_SetCdataSectionHandler(parser, OnStartCdata, OnEndCdata);
+    SvgStatus status = SvgStatus::Ok;
+    if (input.size() > static_cast<size_t>(INT32_MAX) ||
+        XML_Parse(parser, input.data(), static_cast<int>(input.size()), XML_TRUE) == XML_STATUS_ERROR)
+        status = SvgStatus::ParseError;
+    XML_ParserFree(parser);
+    return status;
+}
+
+bool ReadSvgFile(const std::string& path, std::string& text, SvgStatus& status)
+{
+    text.clear();
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        status = SvgStatus::NotFound;
+        return false;
+    }
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        status = errno == ENOMEM ? SvgStatus::OutOfMemory : SvgStatus::ReadError;
+        return false;
+    }
+    char buffer[8192];
+    for (;;) {
+        const int got = gzread(file, buffer, sizeof buffer);
+        if (got < 0) {
+            gzclose(file);
+            status = SvgStatus::ReadError;
+            return false;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+        if (text.size() > kMaxDecompressedBytes) {
+            gzclose(file);
+            status = SvgStatus::ReadError;
+            return false;
+        }
+    }
+    gzclose(file);
+    status = SvgStatus::Ok;
+    return true;
+}
+
+SvgStatus LoadLookaheadDocument(SvgDocumentState& document)
+{
+    if (!document.lookahead)
+        return SvgStatus::NotFound;
+    if (document.lookaheadDone)
+        return SvgStatus::Ok;
+    document.lookaheadDone = true;
+    if (!document.hasRecordedSource)
+        return SvgStatus::NotFound;
+    return ParseBuffer(*document.lookahead, document.recordedSource.data(), document.recordedSource.size());
+}
+
+CQN_SvgParser::~CQN_SvgParser() = default;
+
+SvgElement* CQN_SvgParser::FindElementById(const std::string& id) const
+{
+    return document_ ? document_->ids.FindElementById(id) : nullptr;
+}
+
+bool CQN_SvgParser::ParseFile(const std::string& path)
+{
+    sourcePath_ = path;
+    std::string text;
+    SvgStatus status = SvgStatus::Ok;
+    if (!ReadSvgFile(path, text, status)) {
+        lastStatus_ = status;
+        return false;
+    }
+    return ParseMemory(text.data(), text.size());
+}
+
+bool CQN_SvgParser::ParseMemory(const char* text, size_t length)
+{
+    document_ = std::make_unique<SvgDocumentState>();
+    document_->lookahead = std::make_unique<SvgDocumentState>();
+    document_->lookahead->isLookahead = true;
+    document_->recordedSource.assign(text, length);
+    document_->hasRecordedSource = true;
+    lastStatus_ = ParseBuffer(*document_, document_->recordedSource.data(), document_->recordedSource.size());
+    parsed_ = true;
+    if (document_->root)
+        (void)RenderElement(*document_->root);
+    return true;
+}
+
+void CQN_SvgParser::EmitStyle(const SvgStyle& style)
+{
+    SvgRenderCallbacks* cb = callbacks_;
+    if (cb == nullptr)
+        return;
+    if (style.Has(kColorSet))
+        cb->SetColor(style.color);
+    if (style.Has(kFillOpacitySet))
+        cb->SetFillOpacity(style.fillOpacity);
+    if (style.Has(kFillPaintSet))
+        cb->SetFillPaint(style.fillPaint);
+    if (style.Has(kFillRuleSet))
+        cb->SetFillRule(style.fillRule);
+    if (style.Has(kFontFamilySet) && style.fontFamily)
+        cb->SetFontFamily(*style.fontFamily);
+    if (style.Has(kFontSizeSet))
+        cb->SetFontSize(style.fontSize.value);
+    if (style.Has(kFontStyleSet))
+        cb->SetFontStyle(style.fontStyle);
+    if (style.Has(kFontWeightSet))
+        cb->SetFontWeight(style.fontWeight);
+    if (style.Has(kOpacitySet))
+        cb->SetOpacity(style.opacity);
+    if (style.Has(kDashArraySet))
+        cb->SetStrokeDashArray(style.dashArray.data(), static_cast<int>(style.dashArray.size()));
+    if (style.Has(kDashOffsetSet))
+        cb->SetStrokeDashOffset(style.dashOffset);
+    if (style.Has(kLineCapSet))
+        cb->SetStrokeLineCap(style.lineCap);
+    if (style.Has(kLineJoinSet))
+        cb->SetStrokeLineJoin(style.lineJoin);
+    if (style.Has(kMiterLimitSet))
+        cb->SetStrokeMiterLimit(style.miterLimit);
+    if (style.Has(kStrokeOpacitySet))
+        cb->SetStrokeOpacity(style.strokeOpacity);
+    if (style.Has(kStrokePaintSet))
+        cb->SetStrokePaint(style.strokePaint);
+    if (style.Has(kStrokeWidthSet))
+        cb->SetStrokeWidth(style.strokeWidth);
+    cb->SetVisibility(style.Has(kVisible));
+    if (style.Has(kTextAnchorSet))
+        cb->SetTextAnchor(style.textAnchor);
+    // A clip path or mask met again while its own content renders is a cycle: cut it.
+    if (style.Has(kClipPathSet) && style.clipPath && active_.insert(style.clipPath).second) {
+        cb->BeginClipPath(style.clipPath->id ? &*style.clipPath->id : nullptr);
+        (void)RenderChildren(style.clipPath->children);
+        cb->EndClipPath();
+        active_.erase(style.clipPath);
+    }
+    if (style.Has(kMaskSet) && style.mask && active_.insert(style.mask).second) {
+        cb->BeginMask(style.mask->id ? &*style.mask->id : nullptr);
+        (void)RenderChildren(style.mask->children);
+        cb->EndMask();
+        active_.erase(style.mask);
+    }
+}
+
+SvgStatus CQN_SvgParser::RenderChildren(const std::vector<std::unique_ptr<SvgElement>>& children)
+{
+    SvgStatus first = SvgStatus::Ok;
+    for (const auto& child : children) {
+        const SvgStatus status = RenderElement(*child);
+        if (first == SvgStatus::Ok && status != SvgStatus::Ok)
+            first = status;
+    }
+    return first;
+}
+
+SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
+{
+    if (!constElement.style.Has(kDisplayed))
+        return SvgStatus::InvalidValue;
+    if (renderDepth_ >= kMaxRenderDepth)
+        return SvgStatus::InvalidValue;
+    struct DepthGuard
+    {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(renderDepth_);
+
+    // The render-time class rule writes into the element's style.
+    SvgElement& element = const_cast<SvgElement&>(constElement);
+    ApplyRenderTimeClass(element);
+    SvgRenderCallbacks null;
+    SvgRenderCallbacks* cb = callbacks_ ? callbacks_ : &null;
+    const SvgStyle& style = element.style;
+    const std::string* id = element.id ? &*element.id : nullptr;
+    const bool clip = style.Has(kClipPathSet) && style.clipPath != nullptr;
+    const bool mask = style.Has(kMaskSet) && style.mask != nullptr;
+    const SvgElementKind kind = element.kind;
+    const SvgTransform& t = element.transform;
+    bool transformed = false;
+    auto transform = [&] {
+        cb->Transform(t[0], t[1], t[2], t[3], t[4], t[5]);
+        transformed = true;
+    };
+    // An element with both a clip path and a mask is clipped, then masked inside.
+    auto beginClipAndMask = [&] {
+        if (clip)
+            cb->BeginClippedElement(id);
+        if (mask)
+            cb->BeginMaskedElement(id);
+    };
+
+    switch (kind) {
+    case SvgElementKind::Svg:
+    case SvgElementKind::Group: {
+        if (clip || mask) {
+            transform();
+            beginClipAndMask();
+        }
+        const std::string* name = element.dataName ? &*element.dataName : id;
+        cb->BeginGroup(style.opacity, name, style);
+        break;
+    }
+    case SvgElementKind::Use:
+        beginClipAndMask();
+        cb->BeginGroup(style.opacity, id, style);
+        break;
+    case SvgElementKind::Defs: break;
+    case SvgElementKind::Pattern:
+        if (parsed_)
+            cb->BeginPattern(style.opacity, id, style);
+        break;
+    case SvgElementKind::ClipPath:
+    case SvgElementKind::Mask: return SvgStatus::Ok;
+    default:
+        if (clip || mask) {
+            transform();
+            beginClipAndMask();
+        } else {
+            cb->BeginElement(id, style);
+        }
+        break;
+    }
+
+    bool viewBoxApplied = false;
+    if (kind == SvgElementKind::Svg)
+        if (const auto* viewport = element.As<SvgViewport>())
+            cb->SetViewportDimension(viewport->width, viewport->height);
+    if (kind == SvgElementKind::Svg || kind == SvgElementKind::Group)
+        if (const auto* viewport = element.As<SvgViewport>(); viewport && viewport->viewBox.Present()) {
+            cb->ApplyViewBox(viewport->viewBox, viewport->x, viewport->y, viewport->width, viewport->height);
+            viewBoxApplied = true;
+        }
+    if (kind == SvgElementKind::Use) {
+        const SvgUseData& use = *element.As<SvgUseData>();
+        const SvgTransform moved = MultiplyTransforms(t, {1, 0, 0, 1, use.x.value, use.y.value});
+        cb->Transform(moved[0], moved[1], moved[2], moved[3], moved[4], moved[5]);
+        transformed = true;
+    }
+    if (!viewBoxApplied && kind != SvgElementKind::Defs && !transformed)
+        transform();
+    EmitStyle(style);
+    if ((clip || mask) && kind != SvgElementKind::Svg && kind != SvgElementKind::Group && kind != SvgElementKind::Use)
+        cb->BeginElement(id, style);
+
+    SvgStatus status = SvgStatus::Ok;
+    const bool container = kind == SvgElementKind::Svg || kind == SvgElementKind::Group || kind == SvgElementKind::Use;
+    if (!container && !style.Has(kVisible)) {
+        status = SvgStatus::InvalidValue;
+    } else {
+        switch (kind) {
+        case SvgElementKind::Svg:
+        case SvgElementKind::Group: status = RenderChildren(element.children); break;
+        case SvgElementKind::Use: {
+            const bool wasInUse = inUse_;
+            inUse_ = true;
+            status = RenderChildren(element.children);
+            inUse_ = wasInUse;
+            break;
+        }
+        case SvgElementKind::Symbol:
+            if (inUse_)
+                status = RenderChildren(element.children);
+            break;
+        case SvgElementKind::Path: {
+            const SvgPathData& path = *element.As<SvgPathData>();
+            size_t n = 0;
+            for (const PathSegment segment : path.segments) {
+                const double* v = &path.numbers[n];
+                switch (segment) {
+                case PathSegment::MoveTo: cb->MoveTo(v[0], v[1]); break;
+                case PathSegment::LineTo: cb->LineTo(v[0], v[1]); break;
+                case PathSegment::Cubic: cb->CurveTo(v[0], v[1], v[2], v[3], v[4], v[5]); break;
+                case PathSegment::Quadratic: cb->QuadraticCurveTo(v[0], v[1], v[2], v[3]); break;
+                case PathSegment::Arc:
+                    cb->ArcTo(v[0], v[1], v[2], static_cast<int>(v[3]), static_cast<int>(v[4]), v[5], v[6]);
+                    break;
+                case PathSegment::Close: cb->ClosePath(); break;
+                }
+                n += static_cast<size_t>(SegmentNumberCount(segment));
+            }
+            cb->RenderPath();
+            break;
+        }
+        case SvgElementKind::Circle: {
+            const SvgCircleData& d = *element.As<SvgCircleData>();
+            if (d.r.value != 0) {
+                SvgLength ry = d.r;
+                ry.orientation = Orientation::Vertical;
+                cb->RenderEllipse(d.cx, d.cy, d.r, ry);
+            }
+            break;
+        }
+        case SvgElementKind::Ellipse: {
+            const SvgEllipseData& d = *element.As<SvgEllipseData>();
+            if (d.rx.value != 0 && d.ry.value != 0)
+                cb->RenderEllipse(d.cx, d.cy, d.rx, d.ry);
+            break;
+        }
+        case SvgElementKind::Line: {
+            const SvgLineData& d = *element.As<SvgLineData>();
+            cb->RenderLine(d.x1, d.y1, d.x2, d.y2);
+            break;
+        }
+        case SvgElementKind::Rect: {
+            const SvgRectData& d = *element.As<SvgRectData>();
+            cb->RenderRect(d.x, d.y, d.width, d.height, d.rx, d.ry);
+            break;
+        }
+        case SvgElementKind::Text: RenderTextChunks(element); break;
+        case SvgElementKind::Pattern: status = RenderPatternContent(element); break;
+        case SvgElementKind::Image: status = RenderImageElement(*element.As<SvgImageData>()); break;
+        case SvgElementKind::Style: status = SvgStatus::NotAnElement; break;
+        default: break;
+        }
+    }
+
+    switch (kind) {
+    case SvgElementKind::Svg:
+    case SvgElementKind::Group:
+    case SvgElementKind::Use: cb->EndGroup(style.opacity); break;
+    case SvgElementKind::Pattern:
+        if (parsed_)
+            cb->EndPattern(style.opacity);
+        return status;
+    case SvgElementKind::Defs: return status;
+    default: cb->EndElement(); break;
+    }
+    if (mask)
+        cb->EndMaskedElement();
+    if (clip)
+        cb->EndClippedElement();
+    return status;
+}
+
+void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
+{
+    const SvgTextData& text = *element.As<SvgTextData>();
+    for (const auto& chunkElement : text.chunks) {
+        EmitStyle(chunkElement->style);
+        const SvgChunkData& chunk = *chunkElement->As<SvgChunkData>();
+        if (chunk.text.empty() || callbacks_ == nullptr)
+            continue;
+        callbacks_->RenderText(chunk.hasX ? chunk.x : text.x, chunk.hasY ? chunk.y : text.y, chunk.text);
+    }
+}
+
+SvgStatus CQN_SvgParser::RenderImageElement(const SvgImageData& constImage)
+{
+    SvgImageData& image = const_cast<SvgImageData&>(constImage);
+    const SvgStatus status = LoadImagePixels(image, sourcePath_);
+    if (status != SvgStatus::Ok)
+        return status;
+    SvgLength width = image.width, height = image.height;
+    if (width.value == 0 || height.value == 0) {
+        width.value = image.pixels->width;
+        height.value = image.pixels->height;
+    }
+    if (width.value != 0 && height.value != 0 && callbacks_ != nullptr)
+        callbacks_->RenderImage(image.pixels->rgba.data(), image.pixels->width, image.pixels->height, image.x, image.y,
+                                width, height);
+    return SvgStatus::Ok;
+}
+
+SvgStatus CQN_SvgParser::RenderPatternContent(const SvgElement& element)
+{
+    const SvgElement* pattern = &element;
+    std::set<const SvgElement*> chain{pattern};
+    while (const auto* data = pattern->As<SvgPatternData>()) {
+        if (!data->reference)
+            break;
+        SvgElement* next = document_ ? document_->ids.FindElementById(ReferenceId(*data->reference)) : nullptr;
+        if (next == nullptr || next->kind != SvgElementKind::Pattern || !chain.insert(next).second)
+            break;
+        next->As<SvgPatternData>()->transform = data->transform;
+        pattern = next;
+    }
+    const SvgPatternData& data = *pattern->As<SvgPatternData>();
+    if (!data.content || !parsed_ || !active_.insert(pattern).second)
+        return SvgStatus::Ok;
+    data.content->transform = data.transform;
+    const SvgStatus status = RenderElement(*data.content);
+    active_.erase(pattern);
+    return status;
+}
+
+} // namespace qnsvgparser

@@ -1,0 +1,308 @@
+// Elements that others refer to: gradients, patterns, use, clip paths and
+// masks, and the deep copies that references need.
+#include "formats/svgpdf/svgparser/SvgInternal.h"
+#include "formats/svgpdf/svgparser/SvgParser.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace qnsvgparser {
+
+namespace {
+
+SvgLength Percent(double value, Orientation orientation)
+{
+    return SvgLength{value, LengthUnit::Percent, orientation};
+}
+
+} // namespace
+
+std::string ReferenceId(std::string_view reference)
+{
+    return reference.empty() ? std::string() : std::string(reference.substr(1));
+}
+
+bool SvgElement::HoldsChildren() const
+{
+    switch (kind) {
+    case SvgElementKind::Svg:
+    case SvgElementKind::Group:
+    case SvgElementKind::Defs:
+    case SvgElementKind::Use:
+    case SvgElementKind::Symbol:
+    case SvgElementKind::ClipPath:
+    case SvgElementKind::Mask: return true;
+    default: return false;
+    }
+}
+
+std::unique_ptr<SvgElement> NewSvgElement(SvgElementKind kind, SvgDocumentState* document)
+{
+    auto element = std::make_unique<SvgElement>();
+    element->kind = kind;
+    element->document = document;
+    element->style.document = document;
+    switch (kind) {
+    case SvgElementKind::Svg:
+    case SvgElementKind::Group:
+    case SvgElementKind::Symbol: element->data = SvgViewport{}; break;
+    case SvgElementKind::Use: element->data = SvgUseData{}; break;
+    case SvgElementKind::Path: element->data = SvgPathData{}; break;
+    case SvgElementKind::Circle: element->data = SvgCircleData{}; break;
+    case SvgElementKind::Ellipse: element->data = SvgEllipseData{}; break;
+    case SvgElementKind::Line: element->data = SvgLineData{}; break;
+    case SvgElementKind::Rect: element->data = SvgRectData{}; break;
+    case SvgElementKind::Text: element->data = SvgTextData{}; break;
+    case SvgElementKind::Chunk: element->data = SvgChunkData{}; break;
+    case SvgElementKind::Gradient: {
+        SvgGradientData gradient;
+        gradient.geometry = {Percent(0, Orientation::Horizontal), Percent(0, Orientation::Vertical),
+                             Percent(100, Orientation::Horizontal), Percent(0, Orientation::Vertical),
+                             SvgLength{0, LengthUnit::Px, Orientation::Vertical}};
+        element->data = gradient;
+        break;
+    }
+    case SvgElementKind::Pattern: {
+        SvgPatternData pattern;
+        pattern.content = NewSvgElement(SvgElementKind::Group, document);
+        pattern.content->parent = element.get();
+        element->data = std::move(pattern);
+        break;
+    }
+    case SvgElementKind::Image: element->data = SvgImageData{}; break;
+    case SvgElementKind::Mask: element->data = SvgMaskData{}; break;
+    default: break;
+    }
+    return element;
+}
+
+std::unique_ptr<SvgElement> CopySvgElement(const SvgElement& source, SvgElement* parent)
+{
+    SvgDocumentState* document = source.document;
+    if (document != nullptr && ++document->copiedElements > kMaxCopiedElements)
+        return nullptr;
+    auto copy = std::make_unique<SvgElement>();
+    copy->parent = parent;
+    copy->document = source.document;
+    copy->id = source.id;
+    copy->transform = source.transform;
+    copy->dataName = source.dataName;
+    copy->className = source.className;
+    copy->style = source.style;
+    copy->kind = source.kind;
+    for (const auto& child : source.children) {
+        auto childCopy = CopySvgElement(*child, copy.get());
+        if (!childCopy)
+            return nullptr;
+        copy->children.push_back(std::move(childCopy));
+    }
+    if (const auto* text = source.As<SvgTextData>()) {
+        // Text reached through use keeps its characters: its chunks are copied too.
+        SvgTextData data;
+        data.x = text->x;
+        data.y = text->y;
+        for (const auto& chunk : text->chunks) {
+            auto chunkCopy = std::make_unique<SvgElement>();
+            chunkCopy->parent = copy.get();
+            chunkCopy->document = chunk->document;
+            chunkCopy->style = chunk->style;
+            chunkCopy->kind = chunk->kind;
+            chunkCopy->data = *chunk->As<SvgChunkData>();
+            data.chunks.push_back(std::move(chunkCopy));
+        }
+        copy->data = std::move(data);
+    } else if (const auto* pattern = source.As<SvgPatternData>()) {
+        SvgPatternData data;
+        data.reference = pattern->reference;
+        data.patternUnits = pattern->patternUnits;
+        data.contentUnits = pattern->contentUnits;
+        data.x = pattern->x;
+        data.y = pattern->y;
+        data.width = pattern->width;
+        data.height = pattern->height;
+        data.transform = pattern->transform;
+        if (pattern->content) {
+            data.content = CopySvgElement(*pattern->content, copy.get());
+            if (!data.content)
+                return nullptr;
+        }
+        copy->data = std::move(data);
+    } else if (const auto* image = source.As<SvgImageData>()) {
+        SvgImageData data = *image;
+        data.pixels.reset(); // each copy loads its own pixels when first rendered
+        copy->data = std::move(data);
+    } else {
+        copy->data = std::visit(
+            [](const auto& value) -> SvgKindData {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, SvgTextData> || std::is_same_v<T, SvgPatternData>)
+                    return std::monostate{}; // copied above, never reached
+                else
+                    return value;
+            },
+            source.data);
+    }
+    return copy;
+}
+
+int SvgIdTable::AddId(const std::string& id, SvgElement* element)
+{
+    return ids_.emplace(id, element).second ? 0 : 1;
+}
+
+SvgElement* SvgIdTable::FindElementById(const std::string& id) const
+{
+    const auto found = ids_.find(id);
+    return found == ids_.end() ? nullptr : found->second;
+}
+
+SvgStatus ParseGradientAttributes(SvgGradientData& gradient, SvgDocumentState& document,
+                                  const SvgAttributes& attributes)
+{
+    const SvgGradientData* base = nullptr;
+    if (const char* href = attributes.Find("xlink:href") ? attributes.Find("xlink:href") : attributes.Find("href")) {
+        const SvgElement* found = document.ids.FindElementById(ReferenceId(href));
+        if (found != nullptr && found->kind == SvgElementKind::Gradient)
+            base = found->As<SvgGradientData>();
+    }
+    if (base != nullptr && base != &gradient) {
+        const GradientType ownType = gradient.type;
+        const auto ownGeometry = gradient.geometry;
+        gradient = *base;
+        if (base->type != ownType) {
+            gradient.type = ownType;
+            gradient.geometry = ownGeometry;
+        }
+    }
+    if (const char* units = attributes.Find("gradientUnits")) {
+        if (std::strcmp(units, "userSpaceOnUse") == 0)
+            gradient.units = GradientUnits::UserSpaceOnUse;
+        else if (std::strcmp(units, "objectBoundingBox") == 0)
+            gradient.units = GradientUnits::ObjectBoundingBox;
+        // an unknown value is skipped alone; the gradient stays usable
+    } else if (base == nullptr) {
+        gradient.units = GradientUnits::ObjectBoundingBox;
+    }
+    if (const char* transform = attributes.Find("gradientTransform"))
+        (void)ParseTransformList(gradient.transform, transform);
+    if (const char* spread = attributes.Find("spreadMethod")) {
+        if (std::strcmp(spread, "pad") == 0)
+            gradient.spread = SpreadMethod::Pad;
+        else if (std::strcmp(spread, "repeat") == 0)
+            gradient.spread = SpreadMethod::Repeat;
+        else if (std::strcmp(spread, "reflect") == 0)
+            gradient.spread = SpreadMethod::Reflect;
+    } else if (base == nullptr) {
+        gradient.spread = SpreadMethod::Pad;
+    }
+    const SvgGradientData* same = (base != nullptr && base->type == gradient.type) ? base : nullptr;
+    auto geometry = [&](int index, const char* name, const char* defaultText) {
+        SvgLength& length = gradient.geometry[static_cast<size_t>(index)];
+        const Orientation orientation = length.orientation;
+        if (ReadLengthAttribute(attributes, name, length, defaultText) == SvgStatus::AttributeAbsent && same)
+            length = same->geometry[static_cast<size_t>(index)];
+        length.orientation = orientation;
+    };
+    if (gradient.type == GradientType::Radial) {
+        geometry(0, "cx", "50%");
+        geometry(1, "cy", "50%");
+        geometry(2, "r", "50%");
+        if (ReadLengthAttribute(attributes, "fx", gradient.geometry[3], "50%") == SvgStatus::AttributeAbsent)
+            gradient.geometry[3] = gradient.geometry[0];
+        if (ReadLengthAttribute(attributes, "fy", gradient.geometry[4], "50%") == SvgStatus::AttributeAbsent)
+            gradient.geometry[4] = gradient.geometry[1];
+        gradient.geometry[3].orientation = Orientation::Horizontal;
+        gradient.geometry[4].orientation = Orientation::Vertical;
+    } else {
+        geometry(0, "x1", "0%");
+        geometry(1, "y1", "0%");
+        geometry(2, "x2", "100%");
+        geometry(3, "y2", "0%");
+    }
+    return SvgStatus::Ok;
+}
+
+SvgStatus ParsePatternAttributes(SvgPatternData& pattern, const SvgAttributes& attributes)
+{
+    auto units = [&](const char* name, GradientUnits absent, GradientUnits& out) {
+        const char* value = attributes.Find(name);
+        if (value == nullptr) {
+            out = absent;
+            return true;
+        }
+        if (std::strcmp(value, "userSpaceOnUse") == 0)
+            out = GradientUnits::UserSpaceOnUse;
+        else if (std::strcmp(value, "objectBoundingBox") == 0)
+            out = GradientUnits::ObjectBoundingBox;
+        else
+            return false;
+        return true;
+    };
+    // An unknown value is skipped alone and the default stays.
+    if (!units("patternUnits", GradientUnits::ObjectBoundingBox, pattern.patternUnits))
+        pattern.patternUnits = GradientUnits::ObjectBoundingBox;
+    if (!units("patternContentUnits", GradientUnits::UserSpaceOnUse, pattern.contentUnits))
+        pattern.contentUnits = GradientUnits::UserSpaceOnUse;
+    (void)ReadLengthAttribute(attributes, "x", pattern.x, "0");
+    (void)ReadLengthAttribute(attributes, "y", pattern.y, "0");
+    (void)ReadLengthAttribute(attributes, "width", pattern.width, "0");
+    (void)ReadLengthAttribute(attributes, "height", pattern.height, "0");
+    pattern.x.orientation = pattern.width.orientation = Orientation::Horizontal;
+    pattern.y.orientation = pattern.height.orientation = Orientation::Vertical;
+    if (const char* transform = attributes.Find("patternTransform"))
+        (void)ParseTransformList(pattern.transform, transform);
+    if (const char* href = attributes.Find("xlink:href") ? attributes.Find("xlink:href") : attributes.Find("href"))
+        pattern.reference = std::string(href);
+    return SvgStatus::Ok;
+}
+
+SvgStatus ParseUseAttributes(SvgElement& use, SvgDocumentState& document, const SvgAttributes& attributes)
+{
+    SvgUseData& data = *use.As<SvgUseData>();
+    const char* href = attributes.Find("xlink:href") ? attributes.Find("xlink:href") : attributes.Find("href");
+    if (href == nullptr)
+        return SvgStatus::Ok;
+    const std::string id = ReferenceId(href);
+    const SvgElement* target = document.ids.FindElementById(id);
+    if (target == nullptr && LoadLookaheadDocument(document) == SvgStatus::Ok && document.lookahead)
+        target = document.lookahead->ids.FindElementById(id);
+    if (target == nullptr)
+        return SvgStatus::Ok;
+    // A use that contains itself, directly or through its ancestors, is left empty.
+    for (const SvgElement* a = &use; a != nullptr; a = a->parent)
+        if (a == target)
+            return SvgStatus::Ok;
+    (void)ReadLengthAttribute(attributes, "width", data.width, "100%");
+    (void)ReadLengthAttribute(attributes, "height", data.height, "100%");
+    data.width.orientation = Orientation::Horizontal;
+    data.height.orientation = Orientation::Vertical;
+    auto copy = CopySvgElement(*target, &use);
+    if (copy) {
+        if (copy->kind == SvgElementKind::Symbol) {
+            SvgViewport& viewport = *copy->As<SvgViewport>();
+            viewport.width = data.width;
+            viewport.height = data.height;
+            if (viewport.viewBox.Present())
+                copy->kind = SvgElementKind::Group;
+        }
+        use.children.push_back(std::move(copy));
+    }
+    (void)ReadLengthAttribute(attributes, "x", data.x, "0");
+    (void)ReadLengthAttribute(attributes, "y", data.y, "0");
+    data.x.orientation = Orientation::Horizontal;
+    data.y.orientation = Orientation::Vertical;
+    return SvgStatus::Ok;
+}
+
+SvgStatus ParseMaskRegion(SvgMaskData& mask, const SvgAttributes& attributes)
+{
+    (void)ReadLengthAttribute(attributes, "x", mask.x, "-10%");
+    (void)ReadLengthAttribute(attributes, "y", mask.y, "-10%");
+    (void)ReadLengthAttribute(attributes, "width", mask.width, "120%");
+    (void)ReadLengthAttribute(attributes, "height", mask.height, "120%");
+    mask.x.orientation = mask.width.orientation = Orientation::Horizontal;
+    mask.y.orientation = mask.height.orientation = Orientation::Vertical;
+    return SvgStatus::Ok;
+}
+
+} // namespace qnsvgparser

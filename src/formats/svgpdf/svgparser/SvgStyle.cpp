@@ -1,0 +1,804 @@
+// Styles: the property table, the cascade, colours and paints, style sheets.
+#include "formats/svgpdf/svgparser/SvgInternal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace qnsvgparser {
+
+namespace {
+
+struct ColorKeyword
+{
+    const char* name;
+    uint32_t rgb;
+};
+
+constexpr ColorKeyword kColorKeywords[] = {
+    {"aliceblue", 0xF0F8FF},
+    {"antiquewhite", 0xFAEBD7},
+    {"aqua", 0x00FFFF},
+    {"aquamarine", 0x7FFFD4},
+    {"azure", 0xF0FFFF},
+    {"beige", 0xF5F5DC},
+    {"bisque", 0xFFE4C4},
+    {"black", 0x000000},
+    {"blanchedalmond", 0xFFEBCD},
+    {"blue", 0x0000FF},
+    {"blueviolet", 0x8A2BE2},
+    {"brown", 0xA52A2A},
+    {"burlywood", 0xDEB887},
+    {"cadetblue", 0x5F9EA0},
+    {"chartreuse", 0x7FFF00},
+    {"chocolate", 0xD2691E},
+    {"coral", 0xFF7F50},
+    {"cornflowerblue", 0x6495ED},
+    {"cornsilk", 0xFFF8DC},
+    {"crimson", 0xDC143C},
+    {"cyan", 0x00FFFF},
+    {"darkblue", 0x00008B},
+    {"darkcyan", 0x008B8B},
+    {"darkgoldenrod", 0xB8860B},
+    {"darkgray", 0xA9A9A9},
+    {"darkgreen", 0x006400},
+    {"darkgrey", 0xA9A9A9},
+    {"darkkhaki", 0xBDB76B},
+    {"darkmagenta", 0x8B008B},
+    {"darkolivegreen", 0x556B2F},
+    {"darkorange", 0xFF8C00},
+    {"darkorchid", 0x9932CC},
+    {"darkred", 0x8B0000},
+    {"darksalmon", 0xE9967A},
+    {"darkseagreen", 0x8FBC8F},
+    {"darkslateblue", 0x483D8B},
+    {"darkslategray", 0x2F4F4F},
+    {"darkslategrey", 0x2F4F4F},
+    {"darkturquoise", 0x00CED1},
+    {"darkviolet", 0x9400D3},
+    {"deeppink", 0xFF1493},
+    {"deepskyblue", 0x00BFFF},
+    {"dimgray", 0x696969},
+    {"dimgrey", 0x696969},
+    {"dodgerblue", 0x1E90FF},
+    {"firebrick", 0xB22222},
+    {"floralwhite", 0xFFFAF0},
+    {"forestgreen", 0x228B22},
+    {"fuchsia", 0xFF00FF},
+    {"gainsboro", 0xDCDCDC},
+    {"ghostwhite", 0xF8F8FF},
+    {"gold", 0xFFD700},
+    {"goldenrod", 0xDAA520},
+    {"gray", 0x808080},
+    {"grey", 0x808080},
+    {"green", 0x008000},
+    {"greenyellow", 0xADFF2F},
+    {"honeydew", 0xF0FFF0},
+    {"hotpink", 0xFF69B4},
+    {"indianred", 0xCD5C5C},
+    {"indigo", 0x4B0082},
+    {"ivory", 0xFFFFF0},
+    {"khaki", 0xF0E68C},
+    {"lavender", 0xE6E6FA},
+    {"lavenderblush", 0xFFF0F5},
+    {"lawngreen", 0x7CFC00},
+    {"lemonchiffon", 0xFFFACD},
+    {"lightblue", 0xADD8E6},
+    {"lightcoral", 0xF08080},
+    {"lightcyan", 0xE0FFFF},
+    {"lightgoldenrodyellow", 0xFAFAD2},
+    {"lightgray", 0xD3D3D3},
+    {"lightgreen", 0x90EE90},
+    {"lightgrey", 0xD3D3D3},
+    {"lightpink", 0xFFB6C1},
+    {"lightsalmon", 0xFFA07A},
+    {"lightseagreen", 0x20B2AA},
+    {"lightskyblue", 0x87CEFA},
+    {"lightslategray", 0x778899},
+    {"lightslategrey", 0x778899},
+    {"lightsteelblue", 0xB0C4DE},
+    {"lightyellow", 0xFFFFE0},
+    {"lime", 0x00FF00},
+    {"limegreen", 0x32CD32},
+    {"linen", 0xFAF0E6},
+    {"magenta", 0xFF00FF},
+    {"maroon", 0x800000},
+    {"mediumaquamarine", 0x66CDAA},
+    {"mediumblue", 0x0000CD},
+    {"mediumorchid", 0xBA55D3},
+    {"mediumpurple", 0x9370DB},
+    {"mediumseagreen", 0x3CB371},
+    {"mediumslateblue", 0x7B68EE},
+    {"mediumspringgreen", 0x00FA9A},
+    {"mediumturquoise", 0x48D1CC},
+    {"mediumvioletred", 0xC71585},
+    {"midnightblue", 0x191970},
+    {"mintcream", 0xF5FFFA},
+    {"mistyrose", 0xFFE4E1},
+    {"moccasin", 0xFFE4B5},
+    {"navajowhite", 0xFFDEAD},
+    {"navy", 0x000080},
+    {"oldlace", 0xFDF5E6},
+    {"olive", 0x808000},
+    {"olivedrab", 0x6B8E23},
+    {"orange", 0xFFA500},
+    {"orangered", 0xFF4500},
+    {"orchid", 0xDA70D6},
+    {"palegoldenrod", 0xEEE8AA},
+    {"palegreen", 0x98FB98},
+    {"paleturquoise", 0xAFEEEE},
+    {"palevioletred", 0xDB7093},
+    {"papayawhip", 0xFFEFD5},
+    {"peachpuff", 0xFFDAB9},
+    {"peru", 0xCD853F},
+    {"pink", 0xFFC0CB},
+    {"plum", 0xDDA0DD},
+    {"powderblue", 0xB0E0E6},
+    {"purple", 0x800080},
+    {"red", 0xFF0000},
+    {"rosybrown", 0xBC8F8F},
+    {"royalblue", 0x4169E1},
+    {"saddlebrown", 0x8B4513},
+    {"salmon", 0xFA8072},
+    {"sandybrown", 0xF4A460},
+    {"seagreen", 0x2E8B57},
+    {"seashell", 0xFFF5EE},
+    {"sienna", 0xA0522D},
+    {"silver", 0xC0C0C0},
+    {"skyblue", 0x87CEEB},
+    {"slateblue", 0x6A5ACD},
+    {"slategray", 0x708090},
+    {"slategrey", 0x708090},
+    {"snow", 0xFFFAFA},
+    {"springgreen", 0x00FF7F},
+    {"steelblue", 0x4682B4},
+    {"tan", 0xD2B48C},
+    {"teal", 0x008080},
+    {"thistle", 0xD8BFD8},
+    {"tomato", 0xFF6347},
+    {"turquoise", 0x40E0D0},
+    {"violet", 0xEE82EE},
+    {"wheat", 0xF5DEB3},
+    {"white", 0xFFFFFF},
+    {"whitesmoke", 0xF5F5F5},
+    {"yellow", 0xFFFF00},
+    {"yellowgreen", 0x9ACD32},
+};
+
+using PropertyParser = SvgStatus (*)(SvgStyle&, std::string_view);
+
+bool ParseOpacityValue(std::string_view value, double& out)
+{
+    const std::string text(value);
+    const char* end = nullptr;
+    const double number = ParseNumber(text.c_str(), end);
+    if (end == text.c_str())
+        return false;
+    out = (*end == '%') ? number * 0.01 : number;
+    return true;
+}
+
+SvgStatus ParseReference(std::string_view value, SvgDocumentState* document, SvgElementKind kind,
+                         const SvgElement*& target, SvgStyle& style, uint64_t flag)
+{
+    if (value == "none") {
+        target = nullptr;
+        return SvgStatus::Ok;
+    }
+    if (value.substr(0, 5) != "url(#")
+        return SvgStatus::Ok;
+    const size_t close = value.find(')');
+    if (close == std::string_view::npos)
+        return SvgStatus::Ok;
+    const std::string id(value.substr(5, close - 5));
+    SvgElement* found = document ? document->ids.FindElementById(id) : nullptr;
+    if (found == nullptr || found->kind != kind)
+        return SvgStatus::BadReference;
+    target = found;
+    style.flags |= flag;
+    return SvgStatus::Ok;
+}
+
+SvgStatus ParseClipPath(SvgStyle& s, std::string_view v)
+{
+    return ParseReference(v, s.document, SvgElementKind::ClipPath, s.clipPath, s, kClipPathSet);
+}
+
+SvgStatus ParseMask(SvgStyle& s, std::string_view v)
+{
+    return ParseReference(v, s.document, SvgElementKind::Mask, s.mask, s, kMaskSet);
+}
+
+SvgStatus ParseColorProperty(SvgStyle& s, std::string_view v)
+{
+    SvgColor color = s.color;
+    const SvgStatus status = ParseColor(color, v);
+    if (status == SvgStatus::Ok) {
+        s.color = color;
+        s.flags |= kColorSet;
+    }
+    return status;
+}
+
+SvgStatus ParseDisplay(SvgStyle& s, std::string_view v)
+{
+    if (v == "none") {
+        s.flags &= ~kDisplayed;
+        return SvgStatus::Ok;
+    }
+    static constexpr std::string_view kShown[] = {
+        "inline",          "block",           "list-item",    "run-in",       "compact",
+        "marker",          "table",           "inline-table", "table-row-group", "table-header-group",
+        "table-footer-group", "table-row",    "table-column-group", "table-column", "table-cell",
+        "table-caption"};
+    if (std::find(std::begin(kShown), std::end(kShown), v) != std::end(kShown)) {
+        s.flags |= kDisplayed;
+        return SvgStatus::Ok;
+    }
+    return SvgStatus::ParseError;
+}
+
+SvgStatus ParseVisibility(SvgStyle& s, std::string_view v)
+{
+    if (v == "hidden" || v == "collapse")
+        s.flags &= ~kVisible;
+    else if (v == "visible")
+        s.flags |= kVisible;
+    else
+        return SvgStatus::ParseError;
+    return SvgStatus::Ok;
+}
+
+template <double SvgStyle::*Field, uint64_t Flag> SvgStatus ParseOpacityField(SvgStyle& s, std::string_view v)
+{
+    double value = 0;
+    if (!ParseOpacityValue(v, value))
+        return SvgStatus::ParseError;
+    s.*Field = value;
+    s.flags |= Flag;
+    return SvgStatus::Ok;
+}
+
+SvgStatus ParseMiterLimit(SvgStyle& s, std::string_view v)
+{
+    const std::string text(v);
+    const char* end = nullptr;
+    const double value = ParseNumber(text.c_str(), end);
+    if (end == text.c_str())
+        return SvgStatus::ParseError;
+    s.miterLimit = value;
+    s.flags |= kMiterLimitSet;
+    return SvgStatus::Ok;
+}
+
+template <SvgPaint SvgStyle::*Field, uint64_t Flag> SvgStatus ParsePaintField(SvgStyle& s, std::string_view v)
+{
+    const SvgStatus status = ParsePaint(s.*Field, s.document, v);
+    if (status == SvgStatus::Ok)
+        s.flags |= Flag;
+    return status;
+}
+
+SvgStatus ParseFillRule(SvgStyle& s, std::string_view v)
+{
+    if (v == "evenodd")
+        s.fillRule = 1;
+    else if (v == "nonzero")
+        s.fillRule = 0;
+    else
+        return SvgStatus::ParseError;
+    s.flags |= kFillRuleSet;
+    return SvgStatus::Ok;
+}
+
+SvgStatus ParseFontFamily(SvgStyle& s, std::string_view v)
+{
+    s.fontFamily = std::string(v);
+    s.flags |= kFontFamilySet;
+    return SvgStatus::Ok;
+}
+
+template <SvgLength SvgStyle::*Field, uint64_t Flag> SvgStatus ParseLengthField(SvgStyle& s, std::string_view v)
+{
+    SvgLength length = s.*Field;
+    if (ParseLength(length, v) != SvgStatus::Ok)
+        return SvgStatus::ParseError;
+    s.*Field = length;
+    s.flags |= Flag;
+    return SvgStatus::Ok;
+}
+
+template <int SvgStyle::*Field, uint64_t Flag, size_t N>
+SvgStatus ParseKeyword(SvgStyle& s, std::string_view v, const std::pair<std::string_view, int> (&table)[N])
+{
+    for (const auto& [word, value] : table)
+        if (v == word) {
+            s.*Field = value;
+            s.flags |= Flag;
+            return SvgStatus::Ok;
+        }
+    return SvgStatus::ParseError;
+}
+
+SvgStatus ParseFontStyle(SvgStyle& s, std::string_view v)
+{
+    static constexpr std::pair<std::string_view, int> kWords[] = {{"normal", 0}, {"italic", 1}, {"oblique", 2}};
+    return ParseKeyword<&SvgStyle::fontStyle, kFontStyleSet>(s, v, kWords);
+}
+
+SvgStatus ParseFontWeight(SvgStyle& s, std::string_view v)
+{
+    if (v == "normal")
+        s.fontWeight = 400;
+    else if (v == "bold")
+        s.fontWeight = 700;
+    else if (v == "lighter")
+        s.fontWeight -= 100;
+    else if (v == "bolder")
+        s.fontWeight += 100;
+    else {
+        const std::string text(v);
+        const char* end = nullptr;
+        s.fontWeight = static_cast<int>(ParseNumber(text.c_str(), end));
+    }
+    s.flags |= kFontWeightSet;
+    return SvgStatus::Ok;
+}
+
+SvgStatus ParseDashArray(SvgStyle& s, std::string_view v)
+{
+    s.dashArray.clear();
+    s.flags |= kDashArraySet;
+    if (v == "none")
+        return SvgStatus::Ok;
+    const std::string text(v);
+    const char* p = text.c_str();
+    for (;;) {
+        while (*p != '\0' && (IsSvgSpace(*p) || *p == ','))
+            ++p;
+        const char* end = nullptr;
+        const double value = ParseNumber(p, end);
+        if (end == p)
+            break;
+        s.dashArray.push_back(value);
+        p = end;
+    }
+    if (s.dashArray.size() % 2 == 1) {
+        const std::vector<double> once = s.dashArray;
+        s.dashArray.insert(s.dashArray.end(), once.begin(), once.end());
+    }
+    return SvgStatus::Ok;
+}
+
+SvgStatus ParseLineCap(SvgStyle& s, std::string_view v)
+{
+    static constexpr std::pair<std::string_view, int> kWords[] = {{"butt", 0}, {"round", 1}, {"square", 2}};
+    return ParseKeyword<&SvgStyle::lineCap, kLineCapSet>(s, v, kWords);
+}
+
+SvgStatus ParseLineJoin(SvgStyle& s, std::string_view v)
+{
+    static constexpr std::pair<std::string_view, int> kWords[] = {{"miter", 1}, {"round", 2}, {"bevel", 0}};
+    return ParseKeyword<&SvgStyle::lineJoin, kLineJoinSet>(s, v, kWords);
+}
+
+SvgStatus ParseTextAnchor(SvgStyle& s, std::string_view v)
+{
+    static constexpr std::pair<std::string_view, int> kWords[] = {{"start", 0}, {"middle", 1}, {"end", 2}};
+    return ParseKeyword<&SvgStyle::textAnchor, kTextAnchorSet>(s, v, kWords);
+}
+
+struct Property
+{
+    std::string_view name;
+    PropertyParser parse;
+    const char* defaultText;
+};
+
+const Property kProperties[] = {
+    {"clip-path", ParseClipPath, "none"},
+    {"color", ParseColorProperty, "black"},
+    {"display", ParseDisplay, "inline"},
+    {"fill-opacity", ParseOpacityField<&SvgStyle::fillOpacity, kFillOpacitySet>, "1.0"},
+    {"fill", ParsePaintField<&SvgStyle::fillPaint, kFillPaintSet>, "black"},
+    {"fill-rule", ParseFillRule, "nonzero"},
+    {"font-family", ParseFontFamily, "sans-serif"},
+    {"font-size", ParseLengthField<&SvgStyle::fontSize, kFontSizeSet>, "10.0"},
+    {"font-style", ParseFontStyle, "normal"},
+    {"font-weight", ParseFontWeight, "normal"},
+    {"mask", ParseMask, "none"},
+    {"opacity", ParseOpacityField<&SvgStyle::opacity, kOpacitySet>, "1.0"},
+    {"stroke-dasharray", ParseDashArray, "none"},
+    {"stroke-dashoffset", ParseLengthField<&SvgStyle::dashOffset, kDashOffsetSet>, "0.0"},
+    {"stroke-linecap", ParseLineCap, "butt"},
+    {"stroke-linejoin", ParseLineJoin, "miter"},
+    {"stroke-miterlimit", ParseMiterLimit, "4.0"},
+    {"stroke-opacity", ParseOpacityField<&SvgStyle::strokeOpacity, kStrokeOpacitySet>, "1.0"},
+    {"stroke", ParsePaintField<&SvgStyle::strokePaint, kStrokePaintSet>, "none"},
+    {"stroke-width", ParseLengthField<&SvgStyle::strokeWidth, kStrokeWidthSet>, "1.0"},
+    {"text-anchor", ParseTextAnchor, "start"},
+    {"visibility", ParseVisibility, "visible"},
+    {"stop-opacity", ParseOpacityField<&SvgStyle::opacity, kOpacitySet>, "1.0"},
+    {"stop-color", ParseColorProperty, "#ffffff"},
+};
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0;
+}
+
+/// Appends declarations to a rule, separated so that the last of one and the
+/// first of the next stay two declarations.
+void AppendRule(std::string& rule, std::string_view declarations)
+{
+    if (!rule.empty() && rule.back() != ';')
+        rule += ';';
+    rule += declarations;
+}
+
+} // namespace
+
+void InitSvgStyle(SvgStyle& style, SvgDocumentState* document)
+{
+    style = SvgStyle{};
+    style.document = document;
+}
+
+void ApplyRootDefaults(SvgStyle& style)
+{
+    for (const Property& property : kProperties)
+        (void)property.parse(style, property.defaultText);
+}
+
+const std::vector<std::string_view>& SvgPropertyNames()
+{
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> list;
+        for (const Property& property : kProperties)
+            list.push_back(property.name);
+        return list;
+    }();
+    return names;
+}
+
+size_t SvgColorKeywordCount()
+{
+    return std::size(kColorKeywords);
+}
+
+SvgStatus ParseColor(SvgColor& color, std::string_view text)
+{
+    if (text.empty()) {
+        color = SvgColor{};
+        return SvgStatus::Ok;
+    }
+    if (text == "currentColor") {
+        color = SvgColor{true, 0};
+        return SvgStatus::Ok;
+    }
+    if (text[0] == '#') {
+        const std::string_view digits = text.substr(1);
+        uint32_t rgb = 0;
+        if (digits.size() >= 6) {
+            for (int i = 0; i < 6; ++i)
+                rgb = (rgb << 4) | static_cast<uint32_t>(HexDigit(digits[static_cast<size_t>(i)]));
+        } else if (digits.size() >= 3) {
+            for (int i = 0; i < 3; ++i)
+                rgb = (rgb << 8) | static_cast<uint32_t>(HexDigit(digits[static_cast<size_t>(i)]) * 17);
+        }
+        color = SvgColor{false, rgb};
+        return SvgStatus::Ok;
+    }
+    while (!text.empty() && IsSvgSpace(text.front()))
+        text.remove_prefix(1);
+    if (text.substr(0, 3) == "rgb") {
+        const std::string rest(text.substr(3));
+        const char* p = rest.c_str();
+        while (*p != '\0' && (IsSvgSpace(*p) || *p == '('))
+            ++p;
+        int components[3];
+        for (int i = 0; i < 3; ++i) {
+            while (*p == ',')
+                ++p;
+            const char* end = nullptr;
+            double value = ParseNumber(p, end);
+            if (end == p)
+                return SvgStatus::ParseError;
+            p = end;
+            while (IsSvgSpace(*p))
+                ++p;
+            if (*p == '%') {
+                value = value * 255.0 / 100.0; // exact for 100%, unlike a factor of 2.55
+                ++p;
+            }
+            components[i] = static_cast<int>(std::clamp(value, 0.0, 255.0));
+            while (IsSvgSpace(*p))
+                ++p;
+        }
+        color = SvgColor{false, static_cast<uint32_t>(components[0] * 65536 + components[1] * 256 + components[2])};
+        return SvgStatus::Ok;
+    }
+    color = SvgColor{};
+    for (const ColorKeyword& keyword : kColorKeywords)
+        if (text.size() == std::strlen(keyword.name) && strncasecmp(text.data(), keyword.name, text.size()) == 0) {
+            color.rgb = keyword.rgb;
+            break;
+        }
+    return SvgStatus::Ok;
+}
+
+SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_view text)
+{
+    if (text == "none") {
+        paint.kind = PaintKind::None;
+        return SvgStatus::Ok;
+    }
+    const size_t close = text.find(')');
+    if (text.substr(0, 5) != "url(#" || close == std::string_view::npos) {
+        SvgColor color;
+        const SvgStatus status = ParseColor(color, text);
+        if (status == SvgStatus::Ok) {
+            paint.kind = PaintKind::Color;
+            paint.color = color;
+        }
+        return status;
+    }
+    const std::string id(text.substr(5, close - 5));
+    const SvgElement* found = document ? document->ids.FindElementById(id) : nullptr;
+    if (found != nullptr && found->kind == SvgElementKind::Gradient) {
+        paint.kind = PaintKind::Gradient;
+        paint.gradient = found->As<SvgGradientData>();
+        return SvgStatus::Ok;
+    }
+    if (found != nullptr && found->kind == SvgElementKind::Pattern) {
+        paint.kind = PaintKind::Pattern;
+        paint.pattern = found;
+        return SvgStatus::Ok;
+    }
+    return SvgStatus::ParseError;
+}
+
+SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view value)
+{
+    // An inherited value stays unset: the receiver keeps the parent's.
+    if (value == "inherit")
+        return SvgStatus::Ok;
+    for (const Property& property : kProperties)
+        if (property.name == name)
+            return property.parse(style, value);
+    return SvgStatus::Ok;
+}
+
+SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view text)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t stop = text.find(';', start);
+        if (stop == std::string_view::npos)
+            stop = text.size();
+        const std::string_view piece = text.substr(start, stop - start);
+        const size_t colon = piece.find(':');
+        if (colon != std::string_view::npos)
+            (void)ApplyProperty(style, TrimSvgSpace(piece.substr(0, colon)), TrimSvgSpace(piece.substr(colon + 1)));
+        start = stop + 1;
+    }
+    return SvgStatus::Ok;
+}
+
+SvgStatus ApplyStyleAttributes(SvgStyle& style, const SvgAttributes& attributes)
+{
+    if (const char* type = attributes.Find("type"); type && std::string_view(type) == "text/css")
+        return SvgStatus::Ok;
+    if (const char* inlineStyle = attributes.Find("style")) {
+        const SvgStatus status = ApplyDeclarations(style, inlineStyle);
+        if (status != SvgStatus::Ok)
+            return status;
+    } else if (const char* cls = attributes.Find("class"); cls && style.document) {
+        const std::string value(cls);
+        std::string declarations;
+        if (style.document->cdataSheet) {
+            declarations = LookupClassNames(*style.document->cdataSheet, value).value_or("");
+            const std::string fromText = LookupClassRule(style.document->textSheet, value);
+            if (!fromText.empty())
+                AppendRule(declarations, fromText);
+        } else {
+            declarations = LookupClassRule(style.document->textSheet, value);
+        }
+        if (!declarations.empty())
+            (void)ApplyDeclarations(style, declarations);
+    }
+    // Presentation attributes come last and override; a rejected one is skipped alone.
+    for (const Property& property : kProperties)
+        if (const char* value = attributes.Find(property.name))
+            (void)ApplyProperty(style, property.name, value);
+    return SvgStatus::Ok;
+}
+
+void ApplyRenderTimeClass(SvgElement& element)
+{
+    if (!element.className || element.document == nullptr)
+        return;
+    const std::string rule = LookupClassRule(element.document->textSheet, *element.className);
+    if (rule.empty())
+        return;
+    const char* pairs[] = {"style", rule.c_str(), nullptr};
+    (void)ApplyStyleAttributes(element.style, SvgAttributes(pairs));
+}
+
+void ParseClassRules(SvgStyleSheet& sheet)
+{
+    const std::string text = std::move(sheet.text);
+    sheet.text.clear();
+    int state = 0;
+    std::string selector, block;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const size_t close = text.find("*/", i + 2);
+            if (close == std::string::npos)
+                return;
+            i = close + 2;
+            continue;
+        }
+        const char c = text[i++];
+        switch (state) {
+        case 0:
+            if (c == '.') {
+                selector.clear();
+                state = 1;
+            }
+            break;
+        case 1:
+            if (c == '{') {
+                block.clear();
+                state = 3;
+            } else if (!IsSvgSpace(c)) {
+                selector += c;
+            }
+            break;
+        default: // 3: the declarations
+            if (c == '}') {
+                size_t start = 0;
+                while (start <= selector.size()) {
+                    size_t comma = selector.find(',', start);
+                    if (comma == std::string::npos)
+                        comma = selector.size();
+                    std::string key = selector.substr(start, comma - start);
+                    if (!key.empty() && key[0] == '.')
+                        key.erase(0, 1);
+                    if (!key.empty())
+                        AppendRule(sheet.rules[key], block);
+                    start = comma + 1;
+                }
+                state = 0;
+            } else {
+                // White space around names, colons and values is trimmed when the
+                // declarations are applied, so it is kept here as it stands.
+                block += c;
+            }
+            break;
+        }
+    }
+}
+
+void ParseCdataRules(SvgStyleSheet& sheet)
+{
+    const std::string text = std::move(sheet.text);
+    sheet.text.clear();
+    int state = 0;
+    std::vector<std::string> words;
+    std::string word, block;
+    bool comments = true;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (comments && text[i] == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const size_t close = text.find("*/", i + 2);
+            if (close == std::string::npos)
+                return;
+            i = close + 2;
+            continue;
+        }
+        const char c = text[i];
+        switch (state) {
+        case 0:
+            ++i;
+            if (!IsSvgSpace(c)) {
+                if (c == '{') {
+                    block.clear();
+                    state = 3;
+                } else {
+                    word.assign(1, c);
+                    state = 1;
+                }
+            }
+            break;
+        case 1:
+            ++i;
+            if (IsSvgSpace(c)) {
+                words.push_back(word);
+                state = 2;
+            } else if (c == '{') {
+                words.push_back(word);
+                block.clear();
+                state = 3;
+            } else {
+                word += c;
+            }
+            break;
+        case 2:
+            if (IsSvgSpace(c)) {
+                ++i;
+            } else if (c == '{') {
+                ++i;
+                block.clear();
+                state = 3;
+            } else {
+                state = 0; // a new word, this character included
+            }
+            break;
+        default: // 3
+            ++i;
+            if (c == '}') {
+                for (const std::string& w : words) {
+                    // "a,b" is one word here; each comma-separated selector names its own key.
+                    size_t start = 0;
+                    while (start <= w.size()) {
+                        size_t comma = w.find(',', start);
+                        if (comma == std::string::npos)
+                            comma = w.size();
+                        std::string key = w.substr(start, comma - start);
+                        if (!key.empty() && key[0] == '.')
+                            key.erase(0, 1);
+                        if (!key.empty())
+                            sheet.rules[key] = block;
+                        start = comma + 1;
+                    }
+                }
+                words.clear();
+                state = 0;
+            } else {
+                if (c == '\\' && block.find("base64") != std::string::npos)
+                    comments = false;
+                block += c;
+            }
+            break;
+        }
+    }
+}
+
+std::string LookupClassRule(const SvgStyleSheet& sheet, const std::string& value)
+{
+    const auto found = sheet.rules.find(value);
+    return found == sheet.rules.end() ? std::string() : found->second;
+}
+
+std::optional<std::string> LookupClassNames(const SvgStyleSheet& sheet, const std::string& value)
+{
+    std::optional<std::string> result;
+    size_t i = 0;
+    while (i < value.size()) {
+        while (i < value.size() && IsSvgSpace(value[i]))
+            ++i;
+        const size_t start = i;
+        while (i < value.size() && !IsSvgSpace(value[i]))
+            ++i;
+        if (i == start)
+            break;
+        const auto found = sheet.rules.find(value.substr(start, i - start));
+        if (found != sheet.rules.end()) {
+            if (!result)
+                result.emplace();
+            *result += found->second;
+            *result += ';';
+        }
+    }
+    return result;
+}
+
+} // namespace qnsvgparser

@@ -1,0 +1,381 @@
+#include "formats/svgpdf/svgparser/SvgInternal.h"
+#include "formats/svgpdf/svgparser/SvgParser.h"
+
+#include "foundation/codecs/TextCodecs.h"
+#include "imaging/codecs/Png.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace qnsvgparser;
+
+namespace {
+
+/// Records every callback as one line of text.
+class Recorder : public SvgRenderCallbacks
+{
+public:
+    std::vector<std::string> calls;
+
+    std::string Joined(const std::string& separator = " ") const
+    {
+        std::string out;
+        for (const auto& c : calls)
+            out += (out.empty() ? "" : separator) + c;
+        return out;
+    }
+    bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    size_t Count(const std::string& prefix) const
+    {
+        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
+            return c.rfind(prefix, 0) == 0;
+        }));
+    }
+
+    static std::string N(double v)
+    {
+        std::ostringstream s;
+        s.precision(12);
+        s << v;
+        return s.str();
+    }
+    static std::string Id(const std::string* id) { return id ? *id : "-"; }
+
+    void BeginGroup(double, const std::string* name, const SvgStyle&) override { calls.push_back("BeginGroup " + Id(name)); }
+    void EndGroup(double) override { calls.push_back("EndGroup"); }
+    void BeginElement(const std::string* id, const SvgStyle&) override { calls.push_back("BeginElement " + Id(id)); }
+    void EndElement() override { calls.push_back("EndElement"); }
+    void BeginPattern(double, const std::string* id, const SvgStyle&) override { calls.push_back("BeginPattern " + Id(id)); }
+    void EndPattern(double) override { calls.push_back("EndPattern"); }
+    void MoveTo(double x, double y) override { calls.push_back("MoveTo " + N(x) + " " + N(y)); }
+    void LineTo(double x, double y) override { calls.push_back("LineTo " + N(x) + " " + N(y)); }
+    void CurveTo(double a, double b, double c, double d, double e, double f) override
+    {
+        calls.push_back("CurveTo " + N(a) + " " + N(b) + " " + N(c) + " " + N(d) + " " + N(e) + " " + N(f));
+    }
+    void QuadraticCurveTo(double a, double b, double c, double d) override
+    {
+        calls.push_back("Quad " + N(a) + " " + N(b) + " " + N(c) + " " + N(d));
+    }
+    void ArcTo(double rx, double ry, double rot, int large, int sweep, double x, double y) override
+    {
+        calls.push_back("ArcTo " + N(rx) + " " + N(ry) + " " + N(rot) + " " + N(large) + " " + N(sweep) + " " + N(x) +
+                        " " + N(y));
+    }
+    void ClosePath() override { calls.push_back("ClosePath"); }
+    void SetColor(const SvgColor& c) override { calls.push_back("SetColor " + N(c.rgb)); }
+    void SetFillPaint(const SvgPaint& p) override
+    {
+        calls.push_back("SetFillPaint " + N(static_cast<int>(p.kind)) + " " + N(p.color.rgb));
+        lastFill = p;
+    }
+    void SetStrokePaint(const SvgPaint& p) override
+    {
+        calls.push_back("SetStrokePaint " + N(static_cast<int>(p.kind)) + " " + N(p.color.rgb));
+    }
+    void SetOpacity(double v) override { calls.push_back("SetOpacity " + N(v)); }
+    void SetVisibility(bool v) override { calls.push_back(std::string("SetVisibility ") + (v ? "1" : "0")); }
+    void Transform(double a, double b, double c, double d, double e, double f) override
+    {
+        calls.push_back("Transform " + N(a) + " " + N(b) + " " + N(c) + " " + N(d) + " " + N(e) + " " + N(f));
+    }
+    void RenderPath() override { calls.push_back("RenderPath"); }
+    void RenderRect(const SvgLength& x, const SvgLength& y, const SvgLength& w, const SvgLength& h, const SvgLength&,
+                    const SvgLength&) override
+    {
+        calls.push_back("RenderRect " + N(x.value) + " " + N(y.value) + " " + N(w.value) + " " + N(h.value));
+    }
+    void RenderEllipse(const SvgLength& cx, const SvgLength& cy, const SvgLength& rx, const SvgLength& ry) override
+    {
+        calls.push_back("RenderEllipse " + N(cx.value) + " " + N(cy.value) + " " + N(rx.value) + " " + N(ry.value));
+    }
+    void RenderText(const SvgLength& x, const SvgLength& y, std::string_view text) override
+    {
+        calls.push_back("RenderText " + N(x.value) + " " + N(y.value) + " " + std::string(text));
+    }
+    void RenderImage(const uint8_t* rgba, uint32_t w, uint32_t h, const SvgLength&, const SvgLength&, const SvgLength&,
+                     const SvgLength&) override
+    {
+        calls.push_back("RenderImage " + N(w) + "x" + N(h) + " " + N(rgba[0]) + "," + N(rgba[1]) + "," + N(rgba[2]) +
+                        "," + N(rgba[3]));
+    }
+    void BeginClippedElement(const std::string* id) override { calls.push_back("BeginClipped " + Id(id)); }
+    void EndClippedElement() override { calls.push_back("EndClipped"); }
+    void BeginClipPath(const std::string* id) override { calls.push_back("BeginClipPath " + Id(id)); }
+    void EndClipPath() override { calls.push_back("EndClipPath"); }
+    void BeginMaskedElement(const std::string* id) override { calls.push_back("BeginMasked " + Id(id)); }
+    void EndMaskedElement() override { calls.push_back("EndMasked"); }
+    void BeginMask(const std::string* id) override { calls.push_back("BeginMask " + Id(id)); }
+    void EndMask() override { calls.push_back("EndMask"); }
+
+    SvgPaint lastFill;
+};
+
+std::string Svg(const std::string& body)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">" + body +
+           "</svg>";
+}
+
+Recorder Parse(const std::string& text)
+{
+    Recorder recorder;
+    CQN_SvgParser parser(&recorder);
+    EXPECT_TRUE(parser.ParseMemory(text.data(), text.size()));
+    return recorder;
+}
+
+/// The calls between the root's style and its EndGroup.
+std::string Inner(const Recorder& r)
+{
+    auto begin = std::find(r.calls.begin(), r.calls.end(), "SetVisibility 1");
+    std::vector<std::string> inner(begin + 1, r.calls.end() - 1);
+    std::string out;
+    for (const auto& c : inner)
+        out += (out.empty() ? "" : " | ") + c;
+    return out;
+}
+
+TEST(SvgParser, TablesHaveTheirSizes)
+{
+    EXPECT_EQ(SvgPropertyNames().size(), 24u);
+    EXPECT_EQ(SvgColorKeywordCount(), 147u);
+}
+
+TEST(SvgParser, FilledPathGivesItsCallbacksPlainAndGzipped)
+{
+    const std::string text = Svg("<path fill=\"red\" d=\"M0 0 L1 1\"/>");
+    const std::string expected = "BeginElement - | Transform 1 0 0 1 0 0 | SetFillPaint 1 16711680 | SetOpacity 1 | "
+                                 "SetVisibility 1 | MoveTo 0 0 | LineTo 1 1 | RenderPath | EndElement";
+    EXPECT_EQ(Inner(Parse(text)), expected);
+
+    const std::string path = (std::filesystem::temp_directory_path() / "drawing.svgz").string();
+    gzFile file = gzopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    gzwrite(file, text.data(), static_cast<unsigned>(text.size()));
+    gzclose(file);
+    Recorder recorder;
+    CQN_SvgParser parser(&recorder);
+    ASSERT_TRUE(parser.ParseFile(path));
+    EXPECT_EQ(Inner(recorder), expected);
+    EXPECT_FALSE(CQN_SvgParser().ParseFile(path + ".missing"));
+}
+
+TEST(SvgParser, RootReportsTheDefaults)
+{
+    const Recorder r = Parse(Svg(""));
+    EXPECT_EQ(r.calls.front(), "BeginGroup -");
+    EXPECT_TRUE(r.Has("SetColor 16777215")) << "stop-color's default is applied after color's";
+    EXPECT_TRUE(r.Has("SetFillPaint 1 0"));
+    EXPECT_TRUE(r.Has("SetStrokePaint 0 0"));
+    EXPECT_EQ(r.calls.back(), "EndGroup");
+}
+
+TEST(SvgParser, TransformsAndPathData)
+{
+    SvgTransform t;
+    ASSERT_EQ(ParseTransformList(t, "translate(10) scale(2)"), SvgStatus::Ok);
+    EXPECT_DOUBLE_EQ(t[0] * 1 + t[2] * 1 + t[4], 12);
+    EXPECT_DOUBLE_EQ(t[1] * 1 + t[3] * 1 + t[5], 2);
+    ASSERT_EQ(ParseTransformList(t, "rotate(90 10 10)"), SvgStatus::Ok);
+    EXPECT_NEAR(t[0] * 10 + t[4], 20, 1e-9);
+    EXPECT_NEAR(t[1] * 10 + t[5], 10, 1e-9);
+    EXPECT_EQ(ParseTransformList(t, "matrix(1 0 0 1)"), SvgStatus::ParseError);
+
+    struct Case
+    {
+        std::string d, expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"M10 20 30 40 50 60", "MoveTo 10 20 | LineTo 30 40 | LineTo 50 60"},
+             {"m10 20 30 40", "MoveTo 10 20 | LineTo 40 60"},
+             {"M0 0L10 10 Z L5 5", "MoveTo 0 0 | LineTo 10 10 | ClosePath | LineTo 5 5"},
+             {"M0,0 C 1,1 2,2 3,3 S 5,5 6,6", "MoveTo 0 0 | CurveTo 1 1 2 2 3 3 | CurveTo 4 4 5 5 6 6"},
+             {"M0 0 Q1 1 2 0 T4 0", "MoveTo 0 0 | Quad 1 1 2 0 | Quad 3 -1 4 0"},
+             {"M0 0 L10", "MoveTo 0 0"},
+             {"M0 0 , L10 10", "MoveTo 0 0 | LineTo 10 10"},
+             {"M0 0 Z , M5 5", "MoveTo 0 0 | ClosePath"},
+             {"M0 0 10-5", "MoveTo 0 0 | LineTo 10 -5"},
+             {"M0 0a5 5 0 0110 0", "MoveTo 0 0 | ArcTo 5 5 0 0 1 10 0"},
+             {"M1 2h3v4H0V0", "MoveTo 1 2 | LineTo 4 2 | LineTo 4 6 | LineTo 0 6 | LineTo 0 0"},
+         }) {
+        const Recorder r = Parse(Svg("<path d=\"" + c.d + "\"/>"));
+        std::string segments;
+        for (const auto& call : r.calls)
+            if (call.rfind("MoveTo", 0) == 0 || call.rfind("LineTo", 0) == 0 || call.rfind("CurveTo", 0) == 0 ||
+                call.rfind("Quad", 0) == 0 || call.rfind("ArcTo", 0) == 0 || call == "ClosePath")
+                segments += (segments.empty() ? "" : " | ") + call;
+        EXPECT_EQ(segments, c.expected) << c.d;
+    }
+}
+
+TEST(SvgParser, LengthsColoursAndPaints)
+{
+    struct LengthCase
+    {
+        std::string text;
+        double value;
+        LengthUnit unit;
+    };
+    for (const auto& c : std::initializer_list<LengthCase>{{"10mm  ", 10, LengthUnit::Mm},
+                                                           {"10 mm", 10, LengthUnit::Px},
+                                                           {"10MM", 10, LengthUnit::Px},
+                                                           {"50%", 50, LengthUnit::Percent},
+                                                           {"1.5e1in", 15, LengthUnit::In}}) {
+        SvgLength length;
+        ASSERT_EQ(ParseLength(length, c.text), SvgStatus::Ok) << c.text;
+        EXPECT_DOUBLE_EQ(length.value, c.value) << c.text;
+        EXPECT_EQ(length.unit, c.unit) << c.text;
+    }
+    struct ColorCase
+    {
+        std::string text;
+        uint32_t rgb;
+    };
+    for (const auto& c : std::initializer_list<ColorCase>{{"#abc", 0xAABBCC},
+                                                          {"#ab", 0},
+                                                          {"rgb(100%, 50%, 0)", 0xFF7F00},
+                                                          {"rgb(300,-5,10)", 0xFF000A},
+                                                          {"RED", 0xFF0000},
+                                                          {"cornflowerblue", 0x6495ED},
+                                                          {"nosuchcolour", 0}}) {
+        SvgColor color;
+        ASSERT_EQ(ParseColor(color, c.text), SvgStatus::Ok) << c.text;
+        EXPECT_EQ(color.rgb, c.rgb) << c.text;
+    }
+    // The style attribute loses leading spaces; a presentation attribute overrides it.
+    EXPECT_TRUE(Parse(Svg("<rect style=\"fill: #fff\" width=\"1\" height=\"1\"/>")).Has("SetFillPaint 1 16777215"));
+    EXPECT_TRUE(Parse(Svg("<rect style=\"fill:red\" fill=\"blue\" width=\"1\"/>")).Has("SetFillPaint 1 255"));
+}
+
+TEST(SvgParser, InheritLeavesTheValueUnsetAndBadAttributesAreSkippedAlone)
+{
+    const Recorder inherit = Parse(Svg("<rect id=\"r\" fill=\"inherit\" width=\"1\"/>"));
+    EXPECT_EQ(inherit.Count("SetFillPaint"), 1u) << "only the root's default";
+    // A rejected display value does not cost the later properties or the id.
+    const std::string text = Svg("<rect id=\"r\" display=\"bogus\" stroke=\"blue\" width=\"1\"/>");
+    Recorder r;
+    CQN_SvgParser parser(&r);
+    ASSERT_TRUE(parser.ParseMemory(text.data(), text.size()));
+    EXPECT_TRUE(r.Has("SetStrokePaint 1 255"));
+    EXPECT_NE(parser.FindElementById("r"), nullptr);
+}
+
+TEST(SvgParser, StyleSheetsWithWhiteSpaceAndRepeatedRules)
+{
+    const Recorder cdata = Parse(Svg("<style><![CDATA[ .a { fill: red; stroke: blue } ]]></style>"
+                                     "<rect class=\"a\" width=\"1\"/>"));
+    EXPECT_TRUE(cdata.Has("SetFillPaint 1 16711680"));
+    EXPECT_TRUE(cdata.Has("SetStrokePaint 1 255"));
+    const Recorder text = Parse(Svg("<style>.a { fill : red } .a{stroke:blue}</style><rect class=\"a\" width=\"1\"/>"));
+    EXPECT_TRUE(text.Has("SetFillPaint 1 16711680"));
+    EXPECT_TRUE(text.Has("SetStrokePaint 1 255"));
+    const Recorder list = Parse(Svg("<style><![CDATA[.st0,.st1{fill:#00ff00}]]></style><rect class=\"st1\" width=\"1\"/>"));
+    EXPECT_TRUE(list.Has("SetFillPaint 1 65280"));
+}
+
+TEST(SvgParser, UseBeforeItsTargetAndSymbols)
+{
+    const Recorder r = Parse(Svg("<use xlink:href=\"#later\" x=\"5\"/><defs><rect id=\"later\" width=\"2\" height=\"3\"/></defs>"));
+    EXPECT_TRUE(r.Has("RenderRect 0 0 2 3"));
+    EXPECT_TRUE(r.Has("Transform 1 0 0 1 5 0"));
+    const Recorder hidden = Parse(Svg("<symbol id=\"s\"><rect width=\"1\" height=\"1\"/></symbol>"));
+    EXPECT_FALSE(hidden.Has("RenderRect 0 0 1 1")) << "a symbol renders only through use";
+}
+
+TEST(SvgParser, TextChunksJoinAndSurviveUse)
+{
+    const Recorder r = Parse(Svg("<text x=\"1\" y=\"2\">A &amp; B<tspan x=\"10\">World</tspan></text>"));
+    EXPECT_TRUE(r.Has("RenderText 1 2 A & B"));
+    EXPECT_TRUE(r.Has("RenderText 10 2 World"));
+    const Recorder used = Parse(Svg("<defs><text id=\"t\">Hi</text></defs><use xlink:href=\"#t\"/>"));
+    EXPECT_TRUE(used.Has("RenderText 0 0 Hi"));
+}
+
+TEST(SvgParser, GradientStopsAndReferences)
+{
+    const std::string text = Svg("<linearGradient id=\"a\" x1=\"1\"><stop offset=\"50%\" stop-opacity=\"50%\"/>"
+                                 "<stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient>"
+                                 "<radialGradient id=\"b\" xlink:href=\"#a\"><stop offset=\"1\"/></radialGradient>"
+                                 "<rect fill=\"url(#b)\" width=\"1\"/>");
+    Recorder r;
+    CQN_SvgParser parser(&r);
+    ASSERT_TRUE(parser.ParseMemory(text.data(), text.size()));
+    ASSERT_EQ(r.lastFill.kind, PaintKind::Gradient);
+    const SvgGradientData& g = *r.lastFill.gradient;
+    EXPECT_EQ(g.type, GradientType::Radial);
+    ASSERT_EQ(g.stops.size(), 3u);
+    EXPECT_DOUBLE_EQ(g.stops[0].offset, 0.5);
+    EXPECT_DOUBLE_EQ(g.stops[0].opacity, 0.5);
+    EXPECT_EQ(g.stops[0].color.rgb, 0u) << "a stop without a colour is black";
+    EXPECT_EQ(g.stops[1].color.rgb, 0x0000FFu);
+    EXPECT_DOUBLE_EQ(g.geometry[0].value, 50) << "the radial gradient keeps its own geometry";
+}
+
+TEST(SvgParser, ClipAndMaskStayBalanced)
+{
+    const Recorder r = Parse(Svg("<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>"
+                                 "<mask id=\"m\"><rect width=\"6\" height=\"6\"/></mask>"
+                                 "<rect clip-path=\"url(#c)\" mask=\"url(#m)\" width=\"9\" height=\"9\"/>"));
+    EXPECT_EQ(r.Count("BeginClipped"), r.Count("EndClipped"));
+    EXPECT_EQ(r.Count("BeginMasked"), r.Count("EndMasked"));
+    EXPECT_EQ(r.Count("BeginMasked"), 1u);
+    EXPECT_TRUE(r.Has("RenderRect 0 0 5 5"));
+    EXPECT_TRUE(r.Has("RenderRect 0 0 6 6"));
+}
+
+TEST(SvgParser, HostileDocumentsEndCleanly)
+{
+    // A clip path that clips its own content, and a pattern chain that loops.
+    const Recorder cycle = Parse(Svg("<clipPath id=\"c\"><rect clip-path=\"url(#c)\" width=\"1\"/></clipPath>"
+                                     "<rect clip-path=\"url(#c)\" width=\"2\"/>"));
+    EXPECT_EQ(cycle.Count("BeginClipPath"), 1u);
+    const Recorder loop = Parse(Svg("<pattern id=\"p\" xlink:href=\"#q\"/><pattern id=\"q\" xlink:href=\"#p\">"
+                                    "<rect width=\"1\"/></pattern><rect fill=\"url(#q)\" width=\"1\"/>"));
+    EXPECT_FALSE(loop.calls.empty());
+    // Uses that double at every level are bounded.
+    std::string doubling = "<defs><rect id=\"u0\" width=\"1\"/>";
+    for (int i = 1; i < 40; ++i)
+        doubling += "<g id=\"u" + std::to_string(i) + "\"><use xlink:href=\"#u" + std::to_string(i - 1) +
+                    "\"/><use xlink:href=\"#u" + std::to_string(i - 1) + "\"/></g>";
+    doubling += "</defs>";
+    (void)Parse(Svg(doubling));
+    // Entities: expansion is limited and an external entity is never read.
+    const std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">"
+                               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                               "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+                               "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>"
+                               "<svg><text>&g;&g;&g;&g;&g;&g;&g;&g;</text></svg>";
+    (void)Parse(laughs);
+    const Recorder external = Parse("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
+                                    "<svg><text>&x;</text></svg>");
+    EXPECT_EQ(external.Count("RenderText"), 0u);
+    // Malformed XML after a shape keeps the shape.
+    EXPECT_TRUE(Parse("<svg><rect width=\"4\" height=\"4\"/><g><oops></svg>").Has("RenderRect 0 0 4 4"));
+}
+
+TEST(SvgParser, DataUriAndFilePicturesDecodeUnpremultiplied)
+{
+    CQN_Image image;
+    ASSERT_TRUE(image.Create(2, 1, 32));
+    const uint8_t pixels[] = {200, 100, 50, 128, 0, 0, 255, 255};
+    std::copy(std::begin(pixels), std::end(pixels), image.Pixels());
+    const std::vector<uint8_t> png = PngEncodeToMemory(image);
+    std::vector<uint8_t> base64;
+    ASSERT_TRUE(Base64Encode(base64, png.data(), static_cast<uint32_t>(png.size())));
+    const std::string uri(base64.begin(), base64.end());
+    const Recorder r = Parse(Svg("<image xlink:href=\"DATA:IMAGE/PNG;BASE64," + uri + "\"/>"));
+    EXPECT_TRUE(r.Has("RenderImage 2x1 200,100,50,128")) << r.Joined("\n");
+    EXPECT_EQ(Parse(Svg("<image xlink:href=\"data:image/svg+xml;base64,PHN2Zz4=\"/>")).Count("RenderImage"), 0u);
+
+    const std::string path = (std::filesystem::temp_directory_path() / "pixel.png").string();
+    ASSERT_TRUE(PngWriteToFile(2, 1, 32, pixels, path));
+    EXPECT_TRUE(Parse(Svg("<image xlink:href=\"file://" + path + "\"/>")).Has("RenderImage 2x1 200,100,50,128"));
+}
+
+} // namespace
