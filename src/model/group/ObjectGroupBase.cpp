@@ -1,0 +1,157 @@
+#include "model/group/ObjectGroupBase.h"
+
+namespace {
+
+/// Asks every child with `get` and compares with `same`.
+template <class T, class Get, class Same>
+int AskChildren(const std::vector<std::unique_ptr<CQN_VeskObject>>& children, T& out, Get get, Same same)
+{
+    if (children.empty())
+        return int(CommonValue::Empty);
+    int status = int(CommonValue::Equal);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        T value{};
+        const int answer = get(*children[i], value);
+        if (i == 0) {
+            out = value;
+            if (answer == int(CommonValue::Mixed))
+                status = int(CommonValue::Mixed);
+        } else if (answer == int(CommonValue::Mixed) || !same(value, out)) {
+            status = int(CommonValue::Mixed);
+        }
+    }
+    return status;
+}
+
+bool SameColor(const CQN_Color& a, const CQN_Color& b)
+{
+    if (a.mode != b.mode)
+        return false;
+    if (a.mode == ColorMode::Cmyk)
+        return a.cyan == b.cyan && a.magenta == b.magenta && a.yellow == b.yellow && a.black == b.black &&
+               a.opacity == b.opacity;
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.opacity == b.opacity;
+}
+
+template <class T>
+bool Same(const T& a, const T& b)
+{
+    return a == b;
+}
+
+} // namespace
+
+#define VESK_GROUP_GETTER(Name, Type, Compare)                                                                      \
+    int CQN_VeskObjectGroup_Base::Name(Type& out)                                                                  \
+    {                                                                                                              \
+        return AskChildren(children, out, [](CQN_VeskObject& c, Type& v) { return c.Name(v); }, Compare);          \
+    }
+
+VESK_GROUP_GETTER(GetFillColor, CQN_Color, SameColor)
+VESK_GROUP_GETTER(GetFillType, FillType, Same<FillType>)
+VESK_GROUP_GETTER(GetStrokeColor, CQN_Color, SameColor)
+VESK_GROUP_GETTER(GetStrokeType, StrokeType, Same<StrokeType>)
+VESK_GROUP_GETTER(GetStrokeWidth, double, Same<double>)
+VESK_GROUP_GETTER(GetFillOpacity, double, Same<double>)
+VESK_GROUP_GETTER(GetStrokeOpacity, double, Same<double>)
+VESK_GROUP_GETTER(GetLineCap, StrokeCap, Same<StrokeCap>)
+VESK_GROUP_GETTER(GetLineJoin, StrokeJoin, Same<StrokeJoin>)
+VESK_GROUP_GETTER(GetMiterLimit, double, Same<double>)
+VESK_GROUP_GETTER(GetCutStyle, CutStyle, Same<CutStyle>)
+
+#undef VESK_GROUP_GETTER
+
+void CQN_VeskObjectGroup_Base::SetFillColor(const CQN_Color& color)
+{
+    for (auto& c : children)
+        c->SetFillColor(color);
+}
+
+void CQN_VeskObjectGroup_Base::SetFillType(FillType type)
+{
+    for (auto& c : children)
+        c->SetFillType(type);
+}
+
+void CQN_VeskObjectGroup_Base::SetStrokeColor(const CQN_Color& color)
+{
+    for (auto& c : children)
+        c->SetStrokeColor(color);
+}
+
+bool CQN_VeskObjectGroup_Base::SetStrokeWidth(double width)
+{
+    if (!(width > 0))
+        return false;
+    for (auto& c : children)
+        c->SetStrokeWidth(width);
+    return true;
+}
+
+bool CQN_VeskObjectGroup_Base::SetFillOpacity(double opacity)
+{
+    bool ok = true;
+    for (auto& c : children)
+        ok = c->SetFillOpacity(opacity) && ok;
+    return ok && !(opacity < 0);
+}
+
+bool CQN_VeskObjectGroup_Base::SetStrokeOpacity(double opacity)
+{
+    bool ok = true;
+    for (auto& c : children)
+        ok = c->SetStrokeOpacity(opacity) && ok;
+    return ok && !(opacity < 0);
+}
+
+void CQN_VeskObjectGroup_Base::SetLineCap(StrokeCap cap)
+{
+    for (auto& c : children)
+        c->SetLineCap(cap);
+}
+
+void CQN_VeskObjectGroup_Base::SetLineJoin(StrokeJoin join)
+{
+    for (auto& c : children)
+        c->SetLineJoin(join);
+}
+
+bool CQN_VeskObjectGroup_Base::SetMiterLimit(double limit)
+{
+    if (limit < 0)
+        return false;
+    for (auto& c : children)
+        c->SetMiterLimit(limit);
+    return true;
+}
+
+void CQN_VeskObjectGroup_Base::SetCutStyle(CutStyle style)
+{
+    for (auto& c : children)
+        c->SetCutStyle(style);
+}
+
+int CQN_VeskObjectGroup_Base::CountAnchorNodesOwn()
+{
+    int count = 0;
+    for (auto& c : children)
+        count += c->CountAnchorNodesOwn();
+    return count;
+}
+
+bool CQN_VeskObjectGroup_Base::HitTestPrecise(double x, double y, unsigned flags)
+{
+    for (auto& c : children)
+        if (c->HitTestPrecise(x, y, flags))
+            return true;
+    return false;
+}
+
+void CQN_VeskObjectGroup_Base::ApplyMatrixToEachChild(const CQN_Matrix& m, unsigned flags)
+{
+    for (auto& c : children)
+        c->ApplyMatrix(m, flags | TransformNoParentBounds);
+    UniteChildrenBounds();
+    if (!(flags & TransformNoParentBounds))
+        UpdateParentBounds();
+}

@@ -1,0 +1,45 @@
+#pragma once
+/// The base of every group-like object (groups, layers, texts, group paths).
+/// It owns its children; its appearance getters ask them in order and answer
+/// a CommonValue (0 all equal, 1 no children, 2 mixed) with the first child's
+/// value, and its setters reach every child.
+
+#include "model/object/Object.h"
+
+class CQN_VeskObjectGroup_Base : public CQN_VeskObject
+{
+public:
+    [[nodiscard]] bool IsContainer() const override { return true; }
+
+    int GetFillColor(CQN_Color& out) override;
+    void SetFillColor(const CQN_Color& color) override;
+    int GetFillType(FillType& out) override;
+    void SetFillType(FillType type) override;
+    int GetStrokeColor(CQN_Color& out) override;
+    void SetStrokeColor(const CQN_Color& color) override;
+    int GetStrokeType(StrokeType& out) override;
+    int GetStrokeWidth(double& out) override;
+    bool SetStrokeWidth(double width) override;
+    int GetFillOpacity(double& out) override;
+    bool SetFillOpacity(double opacity) override;
+    int GetStrokeOpacity(double& out) override;
+    bool SetStrokeOpacity(double opacity) override;
+    int GetLineCap(StrokeCap& out) override;
+    void SetLineCap(StrokeCap cap) override;
+    int GetLineJoin(StrokeJoin& out) override;
+    void SetLineJoin(StrokeJoin join) override;
+    int GetMiterLimit(double& out) override;
+    bool SetMiterLimit(double limit) override;
+    int GetCutStyle(CutStyle& out) override;
+    void SetCutStyle(CutStyle style) override;
+
+    [[nodiscard]] int CountAnchorNodesOwn() override;
+    [[nodiscard]] bool HitTestPrecise(double x, double y, unsigned flags = 0) override;
+
+protected:
+    CQN_VeskObjectGroup_Base() = default;
+
+    /// Every child gets the matrix; the rectangles are united once afterwards
+    /// instead of once per child.
+    void ApplyMatrixToEachChild(const CQN_Matrix& m, unsigned flags);
+};

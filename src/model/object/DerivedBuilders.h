@@ -1,0 +1,35 @@
+#pragma once
+/// The builders of derived shapes, which live in libraries above the model
+/// (offsets, lattice, line fill, pierce, rhinestones). Each library fills its
+/// entry when the program registers its services; an entry left empty means
+/// the shape cannot be built here, and the object simply has none.
+///
+/// Every builder takes the source object and answers a new object that the
+/// source then owns, or null.
+
+#include <functional>
+#include <memory>
+
+class CQN_VeskObject;
+
+/// Parameters of an outline offset (the shadow outline and the grown shape).
+struct CQN_VeskOffsetRequest
+{
+    int join = 1;            ///< 0 straight, 1 rounded, 2 pointed
+    double distance = 0;     ///< internal units
+    double miterLimit = 8.0;
+    double tolerance = 0.1;
+    bool outline = true;
+};
+
+struct CQN_VeskDerivedBuilders
+{
+    std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&, const CQN_VeskOffsetRequest&)> offset;
+    std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> lattice;
+    std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> lineFill;
+    std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> pierce;
+    std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> rhinestones;
+};
+
+/// The process's builders; filled once at start-up, read by the model.
+CQN_VeskDerivedBuilders& DerivedBuilders();

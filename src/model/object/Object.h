@@ -1,0 +1,560 @@
+#pragma once
+/// The design object: everything that lies on the mat of a page is a
+/// `CQN_VeskObject` or an object of a class derived from it. The base holds
+/// the state that every kind shares: the kind code, the appearance (fill,
+/// stroke, cut style), the object's own paths, its bounds, its transform, its
+/// parent and children, its flags and the derived content built from it.
+///
+/// Ownership: the page root owns the tree; a group-like object owns its
+/// children, an object owns its path list, its records and its derived
+/// objects. `parent`, `page`, `template_dsrc`, `stroke_dash`,
+/// `selection_proxy`, `guide_path`, `linked_object` and the cut-run links
+/// are borrowed.
+///
+/// Units: geometry inside the object (paths, `bounds`, `visual_bounds`) is
+/// internal units (1/96 inch). Operations that answer or take a position or a
+/// size use inches unless they say otherwise.
+///
+/// Change protocol: every edit raises `ChangeCounter`. `MarkModified` adds 1
+/// on each level up to the root and marks the thumbnails stale; the plain
+/// flag setters and the drawing-order moves add 1 directly.
+///
+/// Still to come in the base (declared where the record types exist): the
+/// pen, gradient and pattern setters, the derived-content settings and
+/// builders, drawing, the binary record, SVG export, snapping and the
+/// layers-panel thumbnail. Their fields are here already.
+
+#include "model/object/DerivedBuilders.h"
+#include "model/object/ObjectTypes.h"
+#include "model/object/OwnedRecord.h"
+#include "model/path/Bounds.h"
+#include "model/path/PathList.h"
+
+#include "foundation/color/Color.h"
+#include "foundation/files/FilePath.h"
+#include "foundation/geometry/Matrix.h"
+#include "foundation/text/WideString.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CQN_VeskObjectPath;
+class CQN_VeskObjectGroupFolder;
+class CQN_VeskPage;
+class CQN_VeskSelectionSink;
+class CQN_VeskTemplateDataSource;
+class CQN_DrawingContext;
+class CQN_VeskGradient;
+class CQN_VeskCutMaterialPreset;
+class CQN_VeskCutterSettingsToolData;
+class CQN_VeskLatticeSettings;
+class CQN_VeskLineFillSettings;
+class CQN_VeskPierceSettings;
+class RhinestoneSettings;
+class PatternFill;
+class StrokeDash;
+class Pen;
+
+/// Status of a getter that asks several objects (groups): all agree, there is
+/// nothing to ask, or they differ. The value goes to the out-parameter.
+enum class CommonValue : int { Equal = 0, Empty = 1, Mixed = 2 };
+
+class CQN_VeskObject
+{
+public:
+    CQN_VeskObject();
+    CQN_VeskObject(const CQN_VeskObject&) = delete;
+    CQN_VeskObject& operator=(const CQN_VeskObject&) = delete;
+    virtual ~CQN_VeskObject();
+
+    // === Identity and kind ====================================================
+
+    [[nodiscard]] ObjectKind GetKind() const { return kind; }
+    [[nodiscard]] std::int32_t GetId() const { return id; }
+    /// Gives the object an id read from a file and keeps the id counter above it.
+    void SetIdFromFile(std::int32_t storedId);
+    /// Groups, layers, canvases, group paths, texts and the page root.
+    [[nodiscard]] virtual bool IsContainer() const;
+    [[nodiscard]] bool IsGroupKind() const { return IsContainer(); }
+    /// False for rhinestones, images and pierce objects.
+    [[nodiscard]] bool IsSelectableKind() const;
+    /// False for images, which the node drawing and the area collector skip.
+    [[nodiscard]] virtual bool IsVectorKind() const { return true; }
+    [[nodiscard]] bool IsGroupLike() const { return IsGroupLikeKind(kind); }
+
+    // === Change counting ======================================================
+
+    /// Adds 1 to `ChangeCounter` on this object and on every ancestor, and
+    /// marks their thumbnails stale.
+    void MarkModified();
+
+    // === Tree =================================================================
+
+    [[nodiscard]] CQN_VeskObject* GetParent() const { return parent; }
+    void SetParent(CQN_VeskObject* p) { parent = p; }
+    [[nodiscard]] const std::vector<std::unique_ptr<CQN_VeskObject>>& Children() const { return children; }
+    [[nodiscard]] std::size_t GetChildCount() const { return children.size(); }
+    [[nodiscard]] bool HasChildren() const { return !children.empty(); }
+
+    /// Takes ownership of the child and inserts it; a negative index counts
+    /// as 0, an index past the end appends. A child already held answers
+    /// true and stays where it is (`child` is then released, not destroyed).
+    bool InsertChild(std::unique_ptr<CQN_VeskObject> child, int index);
+    bool AddChild(std::unique_ptr<CQN_VeskObject> child);
+    /// Takes a child out; true also when it was not a child (the parent is
+    /// still marked modified). With `destroy` it is deleted; otherwise it
+    /// keeps its place on the mat (its ancestors' transforms are composed into
+    /// its own, nearest parent first) and goes to `kept`. `index` receives
+    /// where it was.
+    bool RemoveChild(CQN_VeskObject* child, bool destroy, int* index = nullptr,
+                     std::unique_ptr<CQN_VeskObject>* kept = nullptr);
+    /// The parent's `RemoveChild` (this, keep); null without a parent.
+    std::unique_ptr<CQN_VeskObject> RemoveFromParent();
+    /// Puts `replacement` where `old` is; `old` is handed back.
+    std::unique_ptr<CQN_VeskObject> ReplaceChild(CQN_VeskObject* old, std::unique_ptr<CQN_VeskObject> replacement);
+    /// Empties the child list; kept children keep their place on the mat and
+    /// are handed back in order.
+    std::vector<std::unique_ptr<CQN_VeskObject>> RemoveAllChildren(bool destroy);
+    /// Removes group-like children without children of their own; a group
+    /// emptied by its own pass stays until the next call.
+    void RemoveEmptyGroups(bool destroy);
+
+    [[nodiscard]] int IndexOfChild(const CQN_VeskObject* child) const;
+    [[nodiscard]] CQN_VeskObject* GetChild(int index) const;
+    [[nodiscard]] CQN_VeskObject* FindChildById(std::int32_t childId, int* index = nullptr) const;
+    [[nodiscard]] bool HasDescendant(const CQN_VeskObject* object) const;
+    [[nodiscard]] CQN_VeskObject* GetPreviousSibling() const;
+    [[nodiscard]] CQN_VeskObject* GetParentLayer() const;
+    /// Ancestors below the page root: 0 directly under the root.
+    [[nodiscard]] int GetObjectDepth() const;
+    /// The highest ancestor below the page root (the object itself at the top).
+    [[nodiscard]] CQN_VeskObject* GetTopLevelObject();
+    [[nodiscard]] CQN_VeskObject* GetTopLevelAncestor();
+    [[nodiscard]] CQN_VeskObject* GetTopLevelContainer();
+    /// The number of children, where a layer counts as its own members; the
+    /// last direct child that is not a layer goes to `last`.
+    int CountLeafChildren(CQN_VeskObject** last = nullptr) const;
+
+    /// Drawing order among siblings; a move adds 1 to `ChangeCounter`.
+    void BringToFront();
+    void BringForward();
+    void SendBackward();
+    void SendToBack();
+
+    /// Hands a layer colour down (a layer stops at itself).
+    void ApplyLayerColor(const CQN_Color& color);
+    void SetOwnerPage(CQN_VeskPage* owner);
+    [[nodiscard]] CQN_VeskPage* GetOwnerPage() const { return page; }
+    void SetExpanded(bool value, bool recursive);
+    /// Rebuilds the guide of a text on a path when this object is its carrier.
+    void NotifyGroupPath();
+
+    // === Collectors ===========================================================
+
+    [[nodiscard]] bool IsCuttable() const;
+    [[nodiscard]] bool IsPlainCut() const;
+    [[nodiscard]] bool HasStroke() const;
+    [[nodiscard]] bool HasFill() const;
+    virtual void CollectCuttable(std::vector<CQN_VeskObject*>& out);
+    virtual void CollectPlainCut(std::vector<CQN_VeskObject*>& out);
+    virtual void CollectStroked(std::vector<CQN_VeskObject*>& out);
+    virtual void CollectFilled(std::vector<CQN_VeskObject*>& out);
+    virtual void CollectVisibleImages(std::vector<CQN_VeskObject*>& out);
+    /// Flag 1 skips images.
+    virtual void CollectVisible(std::vector<CQN_VeskObject*>& out, unsigned flags = 0);
+    virtual void CollectVisibleAlt(std::vector<CQN_VeskObject*>& out);
+    /// Leaves only; flag 1 skips hidden ones, flag 2 locked ones.
+    void CollectLeafObjects(std::vector<CQN_VeskObject*>& out, unsigned flags = 0);
+
+    // === Finding and selecting on the mat (inches) ============================
+
+    CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskSelectionSink* selection, double toleranceX,
+                                      double toleranceY, unsigned flags = 0);
+    CQN_VeskObject* FindObjectAtPointAny(double x, double y, CQN_VeskSelectionSink* selection, double toleranceX,
+                                         double toleranceY, unsigned flags = 0);
+    int SelectCrossedBySegment(double x0, double y0, double x1, double y1, CQN_VeskSelectionSink* selection);
+    /// Flag 0x100 counts objects that only meet the rectangle.
+    int SelectInRect(double x, double y, double width, double height, CQN_VeskSelectionSink* selection,
+                     unsigned flags = 0);
+    int SelectVectorObjectsInRect(double x, double y, double width, double height, CQN_VeskSelectionSink* selection,
+                                  unsigned flags = 0);
+    int SelectInArea(const CQN_VeskPath& area, CQN_VeskSelectionSink* selection, unsigned flags = 0);
+
+    // === Bounds, position and size ============================================
+
+    /// The exact extent of the curves (internal units).
+    [[nodiscard]] virtual CQN_VeskBounds GetBounds();
+    /// The box over all nodes, control points included (internal units).
+    [[nodiscard]] const CQN_VeskBounds& GetVisualBounds() const { return visual_bounds; }
+    virtual CQN_VeskBounds UpdateStrokeBounds();
+    virtual void GetPosition(double& x, double& y);
+    virtual bool MoveTo(double x, double y);
+    [[nodiscard]] virtual double GetLeft();
+    [[nodiscard]] virtual double GetTop();
+    void SetLeft(double x);
+    void SetTop(double y);
+    void GetCenter(double& x, double& y);
+    [[nodiscard]] virtual double GetWidth();
+    [[nodiscard]] virtual double GetHeight();
+    virtual void GetSize(double& width, double& height);
+    void SetWidth(double width);
+    void SetHeight(double height);
+    /// A negative size mirrors; the aspect ratio is kept when asked; an axis
+    /// of zero extent keeps its size (factor 1).
+    virtual bool Resize(double width, double height);
+    [[nodiscard]] RotateType GetRotateType() const { return rotate_type; }
+    void SetRotateType(RotateType t) { rotate_type = t; }
+    /// Rotates about the reference point (skew only for rotate type 1).
+    bool Rotate(double degrees);
+    bool RotateAround(double a, double b);
+    [[nodiscard]] bool GetKeepAspectRatio() const { return keep_aspect_ratio; }
+    void SetKeepAspectRatio(bool keep) { keep_aspect_ratio = keep; }
+
+    /// Refreshes the rectangles from the effective path list, then up the tree.
+    void UpdateVisualBounds();
+    void SetVisualBoundsFromPathList(const CQN_VeskPathList& list);
+    /// Children first; empty children are skipped in the unions.
+    void RecomputeBoundsRecursive(bool recomputePaths);
+    /// The parent's rectangles become the union of its non-empty children's,
+    /// and so on up to the root.
+    void UpdateParentBounds();
+
+    // === Hit tests (points in inches, tolerances in internal units) ===========
+
+    [[nodiscard]] bool HitTest(double x, double y, double toleranceX, double toleranceY);
+    [[nodiscard]] CQN_VeskObject* HitTestChildren(double x, double y, double toleranceX, double toleranceY);
+    /// The path-list point test on the effective paths (PathHitFlag).
+    [[nodiscard]] virtual bool HitTestPrecise(double x, double y, unsigned flags = 0);
+    [[nodiscard]] bool IntersectsBounds(const CQN_VeskObject* other);
+    [[nodiscard]] bool ContainsBounds(const CQN_VeskObject* other);
+    [[nodiscard]] bool ContainsObject(CQN_VeskObject* other);
+    [[nodiscard]] bool HitTestRect(double x, double y, double width, double height, bool inside);
+    [[nodiscard]] bool HitTestArea(const CQN_VeskPath& area, bool inside);
+    [[nodiscard]] bool OverlapsPolygon(const CQN_VeskPath& polygon);
+    [[nodiscard]] bool IsInsideOrTouchingPath(const CQN_VeskPath& area, bool inside) { return HitTestArea(area, inside); }
+
+    // === Paths =================================================================
+
+    [[nodiscard]] CQN_VeskPathList& GetPathList() { return path_list; }
+    [[nodiscard]] const CQN_VeskPathList& GetPathList() const { return path_list; }
+    /// The list that stands for the object: flag 1 the rhinestone layout's,
+    /// flag 4 the shadow outline's for the shadow styles, else the own list.
+    [[nodiscard]] CQN_VeskPathList* GetEffectivePathList(unsigned flags = 0);
+    /// Replaces the own paths by clones of another list's (PathCloneFlag).
+    void SetPathList(const CQN_VeskPathList* list, unsigned flags = 0);
+    [[nodiscard]] int CountSubpaths(bool withChildren = false);
+    [[nodiscard]] int CountAnchorNodes(bool withChildren = false);
+    [[nodiscard]] virtual int CountAnchorNodesOwn();
+    void ReversePaths();
+    /// Closes every open path; counts a change when one was closed.
+    void CloseOpenPaths();
+    /// Removes the own paths that lie inside another.
+    void RemoveInnerPaths();
+    /// The same on every child of a container.
+    void ForwardToPathList();
+
+    // === Copying ================================================================
+
+    /// A new empty object of the same class.
+    [[nodiscard]] virtual std::unique_ptr<CQN_VeskObject> NewInstance() const;
+    /// A copy (CloneFlag) with the attributes of `attributes` (AttributeFlag).
+    [[nodiscard]] virtual std::unique_ptr<CQN_VeskObject> Clone(unsigned flags = CloneGeometry,
+                                                                unsigned attributes = AttrAll) const;
+    void CopyAttributesTo(CQN_VeskObject& target, unsigned flags) const;
+    void CopyAppearanceTo(CQN_VeskObject& target) const;
+    void CopyRhinestoneLatticeTo(CQN_VeskObject& target) const;
+    void CopyToolSettingsTo(CQN_VeskObject& target) const;
+    void CopyDerivedSettingsTo(CQN_VeskObject& target) const { CopyToolSettingsTo(target); }
+    /// A new shape (a canvas with flag 1) holding copies of the effective paths.
+    [[nodiscard]] virtual std::unique_ptr<CQN_VeskObject> ConvertToShapeCopy(unsigned kindFlag = 0,
+                                                                             unsigned pathSelection = 0) const;
+    /// Null for every object but groups.
+    [[nodiscard]] virtual std::unique_ptr<CQN_VeskObject> MakeConvertedCopy() const { return nullptr; }
+    /// Makes `path_object` from the single effective path; false without
+    /// exactly one path.
+    bool CreateAttachedPath(bool replace);
+    /// Turns the rhinestone, lattice or shadow outline into the own paths.
+    bool BakeDerivedShape();
+    /// Empties z-ids, paths, records and derived objects (not the dash copy).
+    void ClearContent();
+    void ClearContentIf(bool flag)
+    {
+        if (flag)
+            ClearContent();
+    }
+    /// Deletes the paths and the shadow outline and zeroes both rectangles.
+    void ClearGeometry();
+    void InvalidateGeometry() { ClearGeometry(); }
+
+    // === Appearance (fill, stroke, opacity, cut style) ==========================
+    // Getters answer a CommonValue (groups ask their children) and write the
+    // value through the out-parameter.
+
+    virtual int GetFillColor(CQN_Color& out);
+    virtual void SetFillColor(const CQN_Color& color);
+    virtual int GetFillType(FillType& out);
+    virtual void SetFillType(FillType type);
+    virtual int GetStrokeColor(CQN_Color& out);
+    virtual void SetStrokeColor(const CQN_Color& color);
+    virtual int GetStrokeType(StrokeType& out);
+    virtual int GetStrokeWidth(double& out);
+    virtual bool SetStrokeWidth(double width);
+    virtual void ScaleStrokeWidth(double factor);
+    virtual int GetFillOpacity(double& out);
+    virtual bool SetFillOpacity(double opacity);
+    virtual int GetStrokeOpacity(double& out);
+    virtual bool SetStrokeOpacity(double opacity);
+    virtual int GetLineCap(StrokeCap& out);
+    virtual void SetLineCap(StrokeCap cap);
+    virtual int GetLineJoin(StrokeJoin& out);
+    virtual void SetLineJoin(StrokeJoin join);
+    virtual int GetMiterLimit(double& out);
+    virtual bool SetMiterLimit(double limit);
+    virtual int GetCutStyle(CutStyle& out);
+    /// 10 is ignored; a change adds 1 to `ChangeCounter` without marking.
+    virtual void SetCutStyle(CutStyle style);
+    void SetStrokeCap(StrokeCap cap) { SetLineCap(cap); }
+    void SetStrokeJoin(StrokeJoin join) { SetLineJoin(join); }
+    /// Cut style 1 becomes 0, and any other becomes 1.
+    void SetCutIfDraw();
+    void SetDrawIfNotDraw();
+
+    // === Flags ===================================================================
+
+    [[nodiscard]] bool IsSelected() const;
+    void SetSelected(bool flag, bool recursive);
+    [[nodiscard]] bool IsVisible() const { return visible != 0; }
+    /// Showing is refused while a group-like ancestor is hidden.
+    virtual void SetVisible(bool flag);
+    virtual void ToggleVisible();
+    [[nodiscard]] bool CanShow() const;
+    [[nodiscard]] bool IsLocked() const { return locked != 0; }
+    virtual void SetLocked(bool flag);
+    virtual void ToggleLocked();
+    [[nodiscard]] ClipMode GetClip() const { return clip; }
+    void SetClip(ClipMode mode);
+    [[nodiscard]] FillRule GetFillRule() const { return fill_rule; }
+    void SetFillRule(FillRule rule);
+    [[nodiscard]] std::int32_t GetBlendMode() const { return blend_mode; }
+    void SetBlendMode(std::int32_t mode);
+    [[nodiscard]] bool GetWeld() const { return weld != 0; }
+    void SetWeld(bool flag);
+    [[nodiscard]] std::int32_t GetTool() const { return tool; }
+    /// A negative number becomes 0.
+    void SetTool(std::int32_t number);
+    [[nodiscard]] virtual bool IsPrintCutGroup() const { return false; }
+    virtual void SetPrintCutGroup(bool) {}
+    [[nodiscard]] double GetShadowSizeUnits() const { return shadow_size * UnitsPerInch; }
+
+    // === Transforms =============================================================
+    // Matrices map base positions to current positions (row vectors; A x B
+    // applies A first). Flags are TransformFlag bits. Distances in inches.
+
+    virtual void FlipHorizontal(bool aboutLine, double x, double y);
+    virtual void FlipVertical(bool aboutLine, double x, double y);
+    /// `ResetTransform` on the top-level object that holds this one.
+    void ResetTransformOfTopLevel(unsigned flags);
+    void BakeTransform(unsigned flags = TransformBake) { ResetTransformOfTopLevel(flags); }
+    /// `ConcatMatrix`(identity, flags); with TransformBake it bakes.
+    void ResetTransform(unsigned flags);
+    void ResetMatrix(unsigned flags) { ResetTransform(flags); }
+    virtual void ConcatMatrix(const CQN_Matrix& m, unsigned flags);
+    virtual void SetMatrixFlags(const CQN_Matrix& m, unsigned flags);
+    void Translate(double dx, double dy, unsigned flags);
+    /// Rotation by a and skew by b degrees about `reference_point`.
+    virtual void RotateSkew(double a, double b, unsigned flags);
+    void Scale(double sx, double sy, unsigned flags);
+    /// Re-derives the current positions from `transform`; never bakes.
+    void ApplyIdentity(unsigned flags);
+    /// A projective matrix applied to the effective paths from their base positions.
+    virtual void TransformPaths(const CQN_Matrix& p, unsigned flags);
+    virtual void ApplyMatrix(const CQN_Matrix& m, unsigned flags);
+    void TranslatePaths(double dx, double dy, unsigned flags);
+    void ScalePaths(double sx, double sy, unsigned flags);
+    void ApplyMatrixToPaths(const CQN_Matrix& m, unsigned flags);
+    /// Keeps transform, stroke width and reference point for `RestoreState`.
+    virtual void SaveMatrix();
+    virtual void RestoreState();
+    void RestoreSavedMatrix() { RestoreState(); }
+    void RestoreStrokeWidth();
+    /// Moves a group's transform down into its children.
+    void PushTransformDown();
+    /// Writes the transformed positions into both pairs of every node.
+    void TransformPathNodes(CQN_VeskPathList& list);
+    void ApplyAncestorTransforms(CQN_VeskObject* other, bool withAncestors);
+    /// Group-like kinds pass their transform to their children (answers 0);
+    /// any other kind answers its kind code.
+    int PushMatrixToChildren();
+    int ApplyMatrixGrouped(const CQN_Matrix& m);
+    void NotifyTopLevelAncestor();
+    /// Records that the current positions show `transform` x m already, and
+    /// resets the matrices.
+    void BakeMatrix(const CQN_Matrix& m, unsigned flags);
+    /// Makes the current positions the base positions; matrices reset.
+    void CommitTransform();
+    void UpdateAfterTransform();
+    void UpdateBoundsFromChildren();
+    void NotifyAncestors();
+    /// The product of the ancestors' transforms, nearest first.
+    [[nodiscard]] CQN_Matrix GetParentMatrix() const;
+    [[nodiscard]] CQN_Matrix GetWorldMatrix() const { return transform * GetParentMatrix(); }
+    [[nodiscard]] const CQN_Matrix& GetTransform() const { return transform; }
+
+    void SetReferencePoint(double x, double y)
+    {
+        reference_x = x;
+        reference_y = y;
+    }
+    void GetReferencePoint(double& x, double& y) const
+    {
+        x = reference_x;
+        y = reference_y;
+    }
+
+    /// Groups' stored rectangle, refreshed from their children.
+    void GetStoredRect(double& x0, double& y0, double& x1, double& y1) const;
+    virtual void ComputeStoredRect(const CQN_Matrix&) {}
+
+    // === Hooks that derived classes fill ======================================
+
+    /// The end of a transform preview (group paths relayout their text).
+    virtual void FinishPushTransform() {}
+    /// Lays a text on a path out again along its guide; nothing for other kinds.
+    virtual void LayoutOnPath() {}
+
+    // =========================================================================
+    // Fields. Public because readers, writers and the derived classes of the
+    // whole model fill them; prefer the operations above, which count changes.
+
+    std::int32_t mark = 0; ///< refresh hint: 0 idle, 1 moved, 2 resized, 3 rotated
+    ObjectKind kind = ObjectKind::Plain;
+    ObjectStyle style = ObjectStyle::Normal;
+    std::vector<std::uint32_t> z;  ///< z-ids, never 0
+    std::vector<std::uint32_t> z2; ///< z2-ids, never 0
+    std::int32_t blend_mode = 0;
+    ShadowType shadow_type = ShadowType::Rounded;
+    double shadow_miter = 1.0;
+    FillType fill_type = FillType::Color;
+    StrokeType stroke_type = StrokeType::Color;
+    CutStyle cutdraw_type = CutStyle::Cut;
+    CQN_Color fill_color = CQN_Color::FromRgb(136.0 / 255, 136.0 / 255, 136.0 / 255);
+    CQN_Color stroke_color = CQN_Color::FromRgb(136.0 / 255, 136.0 / 255, 136.0 / 255);
+    double fill_alpha = 1.0;
+    double stroke_alpha = 1.0;
+    CQN_OwnedRecord<Pen> stroke_pen;
+    double stroke_width = 1.0; ///< internal units, always > 0
+    StrokeCap stroke_cap = StrokeCap::Butt;
+    StrokeJoin stroke_join = StrokeJoin::Miter;
+    double stroke_miter = 10.0;
+    CQN_WideString name;
+    CQN_WideString name2; ///< glyphs keep their font's face name here
+    CQN_VeskTemplateDataSource* template_dsrc = nullptr;
+    bool template_use = false;
+    bool template_use_size = false;
+    std::int32_t template_width_mode = 0; ///< 0 "n", 1 "k", 2 "m", 3 "s"
+    double template_width = 3.0;          ///< inches, > 0
+    std::int32_t template_height_mode = 0;
+    double template_height = 3.0;
+    bool template_wrap_text = false;
+    CQN_VeskPathList path_list;
+    CQN_VeskBounds stroke_bounds;
+    CQN_VeskBounds bounds;
+    CQN_VeskBounds visual_bounds;
+    double reference_x = 0; ///< pivot of rotation and skew, inches
+    double reference_y = 0;
+    CQN_Matrix transform;
+    CQN_Matrix transform_stage1;
+    CQN_Matrix transform_stage2;
+    CQN_Matrix glyph_matrix;
+    double rotation_angle = 0; ///< degrees, glyph and text layout
+    CQN_Matrix transform_stage3;
+    CQN_Matrix transform_stage4;
+    CQN_Matrix saved_transform;
+    double saved_stroke_width = 1.0;
+    double saved_reference_x = 0;
+    double saved_reference_y = 0;
+    double glyph_values[2] = {0, 0};
+    double stored_scale_x = 1.0;
+    double stored_scale_y = 1.0;
+    double stored_scale_x_pt = 1.0;
+    double stored_scale_y_pt = 1.0;
+    RotateType rotate_type = RotateType::Angle;
+    bool keep_aspect_ratio = DefaultKeepAspectRatio;
+    double stored_scale = 1.0;
+    std::int32_t tool = 0; ///< never negative
+    bool shadow_cache_locked = false;
+    bool selected = false;
+    bool visible = true;
+    bool locked = false;
+    bool weld = false;
+    bool outside_cut_area = false;
+    bool expanded = false;
+    CQN_Color layer_color;
+    CQN_OwnedRecord<CQN_DrawingContext> thumbnail;
+    CQN_VeskPage* page = nullptr;
+    std::int32_t draw_order = 0;
+    bool thumbnail_stale = true;
+    ClipMode clip = ClipMode::None;
+    bool perm_group = false;
+    FillRule fill_rule = FillRule::EvenOdd;
+    StrokeDash* stroke_dash = nullptr;
+    CQN_OwnedRecord<RhinestoneSettings> rhinestone_settings;
+    CQN_OwnedRecord<CQN_VeskLatticeSettings> lattice_settings;
+    CQN_OwnedRecord<CQN_VeskLineFillSettings> linefill_settings;
+    CQN_OwnedRecord<CQN_VeskPierceSettings> pierce_settings;
+    CQN_OwnedRecord<PatternFill> pattern_fill;
+    CQN_OwnedRecord<CQN_VeskGradient> gradient_fill;
+    CQN_VeskObject* parent = nullptr;
+    std::unique_ptr<CQN_VeskObject> shadow_shape;
+    std::unique_ptr<CQN_VeskObjectPath> path_object;
+    std::unique_ptr<CQN_VeskObject> dash_copy;
+    std::unique_ptr<CQN_VeskObject> rhinestone_shape;
+    std::unique_ptr<CQN_VeskObject> lattice_shape;
+    std::unique_ptr<CQN_VeskObject> linefill_shape;
+    std::unique_ptr<CQN_VeskObject> pierce_shape;
+    CQN_VeskObject* selection_proxy = nullptr;
+    CQN_VeskObject* guide_path = nullptr;
+    CQN_VeskObject* linked_object = nullptr;
+    double shadow_size = DefaultShadowSize; ///< inches
+    double hull_bounds[4] = {0, 0, 0, 0};   ///< min x, max x, min y, max y (units)
+    std::vector<std::unique_ptr<CQN_VeskObject>> children;
+    std::int32_t id;
+    double stored_rect[4] = {0, 0, 0, 0};
+    CQN_VeskObject* weld_result = nullptr;
+    CQN_VeskObject* weld_self = nullptr;
+    CQN_VeskObject* crop_result = nullptr;
+    std::map<std::uint64_t, std::unique_ptr<CQN_VeskObject>> cut_cache;
+    CQN_OwnedRecord<CQN_VeskCutMaterialPreset> cmpreset;
+    CQN_OwnedRecord<CQN_VeskCutterSettingsToolData> tool_data;
+    CQN_FilePath quorvi_file;
+
+protected:
+    /// Stores a stroke type without the pen lookup; a copy brings its pen along.
+    void StoreStrokeType(StrokeType type);
+    /// The attribute copy of a leaf; containers read through their getters.
+    void CopyLeafAttributesTo(CQN_VeskObject& target, unsigned flags) const;
+    void CopyContainerAttributesTo(CQN_VeskObject& target, unsigned flags) const;
+    /// The union of the non-empty children's rectangles (all zero when none).
+    void UniteChildrenBounds();
+};
+
+/// Joint bounds of objects in inches; empty boxes skipped. False for an empty list.
+bool GetObjectsBoundsInches(const std::vector<CQN_VeskObject*>& objects, CQN_VeskBounds& box);
+
+/// `matrix` becomes matrix x T_topmost x ... x T_parent x T_object.
+void ComposeAncestorTransformsRootFirst(const CQN_VeskObject* object, CQN_Matrix& matrix);
+
+/// The area and spacing of `FillAreaWithCopies`, inches.
+struct CQN_VeskFillArea
+{
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    double spacing = 0;
+};
+
+/// Repeats the objects over the area in rows and columns, inside a new layer
+/// named "<Fill>" that the caller adds to its page. Null without objects or
+/// room for a copy.
+std::unique_ptr<CQN_VeskObjectGroupFolder> FillAreaWithCopies(const std::vector<CQN_VeskObject*>& objects,
+                                                              const CQN_VeskFillArea& area);

@@ -1,0 +1,423 @@
+// Fill, stroke, opacity and cut style of the base object, the per-object
+// flags, and the operations on the object's own paths.
+#include "model/object/Object.h"
+
+namespace {
+
+bool SameColor(const CQN_Color& a, const CQN_Color& b)
+{
+    return a.mode == b.mode && !a.Differs(b);
+}
+
+template <class F>
+void ForwardToShapes(std::initializer_list<CQN_VeskObject*> shapes, F&& f)
+{
+    for (CQN_VeskObject* s : shapes)
+        if (s)
+            f(*s);
+}
+
+constexpr std::int32_t kCutStyleNeverStored = 10;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Fill and stroke
+
+int CQN_VeskObject::GetFillColor(CQN_Color& out)
+{
+    out = fill_color;
+    return 0;
+}
+
+void CQN_VeskObject::SetFillColor(const CQN_Color& color)
+{
+    if (SameColor(fill_color, color))
+        return;
+    MarkModified();
+    fill_color = color;
+    ForwardToShapes({lattice_shape.get(), rhinestone_shape.get()}, [&](CQN_VeskObject& s) { s.SetFillColor(color); });
+}
+
+int CQN_VeskObject::GetFillType(FillType& out)
+{
+    out = fill_type;
+    return 0;
+}
+
+void CQN_VeskObject::SetFillType(FillType type)
+{
+    if (std::int32_t(type) == 4)
+        return;
+    if (type != fill_type) {
+        MarkModified();
+        fill_type = type;
+        ForwardToShapes({lattice_shape.get(), linefill_shape.get()}, [&](CQN_VeskObject& s) { s.SetFillType(type); });
+    }
+    if (type == FillType::None) {
+        gradient_fill.reset();
+        pattern_fill.reset();
+    }
+}
+
+int CQN_VeskObject::GetStrokeColor(CQN_Color& out)
+{
+    // With a pen the stroke colour is kept equal to the pen's colour.
+    out = stroke_color;
+    return 0;
+}
+
+void CQN_VeskObject::SetStrokeColor(const CQN_Color& color)
+{
+    if (SameColor(stroke_color, color))
+        return;
+    MarkModified();
+    stroke_color = color;
+    ForwardToShapes({lattice_shape.get(), rhinestone_shape.get(), linefill_shape.get()},
+                    [&](CQN_VeskObject& s) { s.SetStrokeColor(color); });
+}
+
+int CQN_VeskObject::GetStrokeType(StrokeType& out)
+{
+    out = stroke_type;
+    return 0;
+}
+
+void CQN_VeskObject::StoreStrokeType(StrokeType type)
+{
+    if (std::int32_t(type) == 3 || type == stroke_type)
+        return;
+    MarkModified();
+    stroke_type = type;
+    for (CQN_VeskObject* s : {lattice_shape.get(), rhinestone_shape.get(), linefill_shape.get()})
+        if (s)
+            s->StoreStrokeType(type);
+}
+
+int CQN_VeskObject::GetStrokeWidth(double& out)
+{
+    out = stroke_width;
+    return 0;
+}
+
+bool CQN_VeskObject::SetStrokeWidth(double width)
+{
+    if (!(width > 0))
+        return false;
+    if (width == stroke_width)
+        return true;
+    stroke_width = width;
+    if (linefill_shape)
+        linefill_shape->SetStrokeWidth(width);
+    MarkModified();
+    return true;
+}
+
+void CQN_VeskObject::ScaleStrokeWidth(double factor)
+{
+    const double w = stroke_width * factor;
+    if (!(w > 0))
+        return;
+    if (w != stroke_width) {
+        stroke_width = w;
+        if (linefill_shape)
+            linefill_shape->SetStrokeWidth(w);
+        MarkModified();
+    }
+    for (auto& c : children)
+        c->ScaleStrokeWidth(factor);
+}
+
+int CQN_VeskObject::GetFillOpacity(double& out)
+{
+    out = fill_alpha;
+    return 0;
+}
+
+bool CQN_VeskObject::SetFillOpacity(double opacity)
+{
+    const bool ok = !(opacity < 0);
+    const double v = ok ? opacity : 0.0;
+    if (v != fill_alpha) {
+        fill_alpha = v;
+        MarkModified();
+    }
+    return ok;
+}
+
+int CQN_VeskObject::GetStrokeOpacity(double& out)
+{
+    out = stroke_alpha;
+    return 0;
+}
+
+bool CQN_VeskObject::SetStrokeOpacity(double opacity)
+{
+    const bool ok = !(opacity < 0);
+    const double v = ok ? opacity : 0.0;
+    if (v != stroke_alpha) {
+        stroke_alpha = v;
+        MarkModified();
+    }
+    if (linefill_shape)
+        linefill_shape->SetStrokeOpacity(v);
+    return ok;
+}
+
+int CQN_VeskObject::GetLineCap(StrokeCap& out)
+{
+    out = stroke_cap;
+    return 0;
+}
+
+void CQN_VeskObject::SetLineCap(StrokeCap cap)
+{
+    if (cap == stroke_cap)
+        return;
+    stroke_cap = cap;
+    MarkModified();
+}
+
+int CQN_VeskObject::GetLineJoin(StrokeJoin& out)
+{
+    out = stroke_join;
+    return 0;
+}
+
+void CQN_VeskObject::SetLineJoin(StrokeJoin join)
+{
+    if (join == stroke_join)
+        return;
+    stroke_join = join;
+    MarkModified();
+}
+
+int CQN_VeskObject::GetMiterLimit(double& out)
+{
+    out = stroke_miter;
+    return 0;
+}
+
+bool CQN_VeskObject::SetMiterLimit(double limit)
+{
+    if (limit < 0)
+        return false;
+    if (limit != stroke_miter) {
+        stroke_miter = limit;
+        MarkModified();
+    }
+    return true;
+}
+
+int CQN_VeskObject::GetCutStyle(CutStyle& out)
+{
+    out = cutdraw_type;
+    return 0;
+}
+
+void CQN_VeskObject::SetCutStyle(CutStyle style)
+{
+    if (std::int32_t(style) == kCutStyleNeverStored)
+        return;
+    if (style != cutdraw_type) {
+        ++ChangeCounter;
+        cutdraw_type = style;
+    }
+    ForwardToShapes({rhinestone_shape.get(), lattice_shape.get(), linefill_shape.get()},
+                    [&](CQN_VeskObject& s) { s.SetCutStyle(style); });
+}
+
+void CQN_VeskObject::SetCutIfDraw()
+{
+    if (cutdraw_type == CutStyle::Draw)
+        SetCutStyle(CutStyle::Cut);
+}
+
+void CQN_VeskObject::SetDrawIfNotDraw()
+{
+    if (cutdraw_type != CutStyle::Draw)
+        SetCutStyle(CutStyle::Draw);
+}
+
+// ---------------------------------------------------------------------------
+// Flags
+
+bool CQN_VeskObject::IsSelected() const
+{
+    return selection_proxy ? selection_proxy->IsSelected() : selected;
+}
+
+void CQN_VeskObject::SetSelected(bool flag, bool recursive)
+{
+    selected = flag;
+    for (CQN_VeskObject* s : {dash_copy.get(), lattice_shape.get(), rhinestone_shape.get()})
+        if (s)
+            s->SetSelected(flag, false);
+    if (recursive)
+        for (auto& c : children)
+            c->SetSelected(flag, recursive);
+}
+
+bool CQN_VeskObject::CanShow() const
+{
+    for (const CQN_VeskObject* p = parent; p; p = p->parent)
+        if (p->IsGroupLike() && !p->visible)
+            return false;
+    return true;
+}
+
+void CQN_VeskObject::SetVisible(bool flag)
+{
+    if (flag != visible) {
+        if (flag && !CanShow())
+            return;
+        ++ChangeCounter;
+        visible = flag;
+    }
+    for (auto& c : children)
+        c->SetVisible(flag);
+}
+
+void CQN_VeskObject::ToggleVisible()
+{
+    if (!visible && !CanShow())
+        return;
+    ++ChangeCounter;
+    visible = !visible;
+    for (auto& c : children)
+        c->ToggleVisible();
+}
+
+void CQN_VeskObject::SetLocked(bool flag)
+{
+    if (flag != locked) {
+        ++ChangeCounter;
+        locked = flag;
+    }
+    for (auto& c : children)
+        c->SetLocked(flag);
+}
+
+void CQN_VeskObject::ToggleLocked()
+{
+    ++ChangeCounter;
+    locked = !locked;
+    for (auto& c : children)
+        c->ToggleLocked();
+}
+
+void CQN_VeskObject::SetClip(ClipMode mode)
+{
+    if (mode != clip) {
+        ++ChangeCounter;
+        clip = mode;
+    }
+}
+
+void CQN_VeskObject::SetFillRule(FillRule rule)
+{
+    if (rule != fill_rule) {
+        ++ChangeCounter;
+        fill_rule = rule;
+    }
+}
+
+void CQN_VeskObject::SetBlendMode(std::int32_t mode)
+{
+    if (mode != blend_mode) {
+        ++ChangeCounter;
+        blend_mode = mode;
+    }
+}
+
+void CQN_VeskObject::SetWeld(bool flag)
+{
+    if (flag != weld) {
+        ++ChangeCounter;
+        weld = flag;
+    }
+}
+
+void CQN_VeskObject::SetTool(std::int32_t number)
+{
+    if (number < 0)
+        number = 0;
+    if (number != tool) {
+        ++ChangeCounter;
+        tool = number;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Paths
+
+CQN_VeskPathList* CQN_VeskObject::GetEffectivePathList(unsigned flags)
+{
+    if ((flags & 1) && rhinestone_shape)
+        return &rhinestone_shape->path_list;
+    if ((flags & 4) && shadow_shape && (style == ObjectStyle::Shadow || style == ObjectStyle::ShadowBlackout))
+        return &shadow_shape->path_list;
+    return &path_list;
+}
+
+int CQN_VeskObject::CountSubpaths(bool withChildren)
+{
+    int count = 0;
+    if (const CQN_VeskPathList* list = GetEffectivePathList(0xffff))
+        count = int(list->GetCount());
+    if (withChildren)
+        for (auto& c : children)
+            count += c->CountSubpaths(true);
+    return count;
+}
+
+int CQN_VeskObject::CountAnchorNodesOwn()
+{
+    const CQN_VeskPathList* list = GetEffectivePathList(0xffff);
+    return list ? list->CountAnchorNodes() : 0;
+}
+
+int CQN_VeskObject::CountAnchorNodes(bool withChildren)
+{
+    int count = CountAnchorNodesOwn();
+    if (withChildren && !IsContainer())
+        for (auto& c : children)
+            count += c->CountAnchorNodes(true);
+    return count;
+}
+
+void CQN_VeskObject::ReversePaths()
+{
+    for (const auto& p : path_list.Paths())
+        p->Reverse();
+    MarkModified();
+}
+
+void CQN_VeskObject::CloseOpenPaths()
+{
+    bool closed = false;
+    for (const auto& p : path_list.Paths())
+        if (!p->closed) {
+            p->Close();
+            closed = true;
+        }
+    if (closed) {
+        path_list.RecomputeListBounds();
+        MarkModified();
+    }
+}
+
+void CQN_VeskObject::RemoveInnerPaths()
+{
+    path_list.RemoveInnerPaths();
+}
+
+void CQN_VeskObject::ForwardToPathList()
+{
+    if (HasChildren()) {
+        for (auto& c : children)
+            c->ForwardToPathList();
+        return;
+    }
+    RemoveInnerPaths();
+}

@@ -1,0 +1,377 @@
+#include "model/group/ObjectGroupFolder.h"
+#include "model/object/Object.h"
+#include "model/object/ObjectPath.h"
+#include "model/object/ObjectShape.h"
+
+#include <cmath>
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObject::NewInstance() const
+{
+    return std::make_unique<CQN_VeskObject>();
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObject::Clone(unsigned flags, unsigned attributes) const
+{
+    std::unique_ptr<CQN_VeskObject> copy = NewInstance();
+    if (flags & CloneKeepId)
+        copy->id = id;
+    if (flags & CloneGeometry)
+        copy->path_list.AppendCopiesOf(&path_list, 0);
+    copy->z = z;
+    copy->z2 = z2;
+    if (flags & CloneGeometry) {
+        copy->transform = transform;
+        copy->visual_bounds = visual_bounds;
+        copy->bounds = bounds;
+    }
+    CopyAttributesTo(*copy, attributes);
+    return copy;
+}
+
+void CQN_VeskObject::CopyAttributesTo(CQN_VeskObject& target, unsigned flags) const
+{
+    target.quorvi_file = quorvi_file;
+    if (HasChildren())
+        CopyContainerAttributesTo(target, flags);
+    else
+        CopyLeafAttributesTo(target, flags);
+    if (flags & AttrTemplate) {
+        target.template_use = template_use;
+        target.template_dsrc = template_dsrc;
+        target.template_use_size = template_use_size;
+        target.template_width_mode = template_width_mode;
+        target.template_width = template_width;
+        target.template_height_mode = template_height_mode;
+        target.template_height = template_height;
+        target.template_wrap_text = template_wrap_text;
+    }
+}
+
+namespace {
+
+/// Copies the records of derived content; the derived shapes themselves are
+/// rebuilt from them on demand.
+void CopyDerivedRecords(const CQN_VeskObject& from, CQN_VeskObject& to, unsigned flags)
+{
+    bool changed = false;
+    if (flags & AttrRhinestone) {
+        to.rhinestone_settings = from.rhinestone_settings.Clone();
+        changed = true;
+    }
+    if (flags & AttrLattice) {
+        to.lattice_settings = from.lattice_settings.Clone();
+        changed = true;
+    }
+    if (flags & AttrLineFill) {
+        to.linefill_settings = from.linefill_settings.Clone();
+        changed = true;
+    }
+    if (flags & AttrPierce) {
+        to.pierce_settings = from.pierce_settings.Clone();
+        changed = true;
+    }
+    if ((flags & AttrFill) && from.pattern_fill) {
+        to.pattern_fill = from.pattern_fill.Clone();
+        changed = true;
+    }
+    if (changed)
+        to.MarkModified();
+}
+
+void CopyStrokeDash(const CQN_VeskObject& from, CQN_VeskObject& to)
+{
+    if (to.stroke_dash != from.stroke_dash) {
+        // A dash copy built from the old pattern no longer stands for the stroke.
+        to.dash_copy.reset();
+        to.stroke_dash = from.stroke_dash;
+        to.MarkModified();
+    }
+}
+
+void CopyLayerFlags(const CQN_VeskObject& from, CQN_VeskObject& to)
+{
+    to.ApplyLayerColor(from.layer_color);
+    if (to.visible != from.visible) {
+        to.visible = from.visible;
+        ++ChangeCounter;
+    }
+    if (to.locked != from.locked) {
+        to.locked = from.locked;
+        ++ChangeCounter;
+    }
+}
+
+void CopyShadow(const CQN_VeskObject& from, CQN_VeskObject& to)
+{
+    if (to.shadow_size != from.shadow_size || to.shadow_type != from.shadow_type ||
+        to.shadow_miter != from.shadow_miter) {
+        to.shadow_size = from.shadow_size;
+        to.shadow_type = from.shadow_type;
+        to.shadow_miter = from.shadow_miter;
+        to.shadow_shape.reset(); // built again for the new parameters
+        to.MarkModified();
+    }
+}
+
+} // namespace
+
+void CQN_VeskObject::CopyLeafAttributesTo(CQN_VeskObject& target, unsigned flags) const
+{
+    if (flags & AttrFill) {
+        target.SetFillType(fill_type);
+        target.SetFillColor(fill_color);
+        target.gradient_fill = gradient_fill.Clone();
+        target.SetFillOpacity(fill_alpha);
+    }
+    if (flags & AttrStroke) {
+        target.StoreStrokeType(stroke_type);
+        target.SetStrokeColor(stroke_color);
+        target.stroke_pen = stroke_type == StrokeType::Pen ? stroke_pen.Clone() : nullptr;
+        target.SetStrokeWidth(stroke_width);
+        target.SetStrokeOpacity(stroke_alpha);
+        target.SetLineCap(stroke_cap);
+        target.SetLineJoin(stroke_join);
+        target.SetMiterLimit(stroke_miter);
+    }
+    if (flags & AttrNames) {
+        target.name2 = name2;
+        target.name = name;
+    }
+    if (flags & AttrLayer)
+        CopyLayerFlags(*this, target);
+    if (flags & AttrShadow)
+        CopyShadow(*this, target);
+    if ((flags & AttrStyle) && target.style != style) {
+        target.style = style;
+        target.MarkModified();
+    }
+    target.SetWeld(weld);
+    target.SetCutStyle(cutdraw_type);
+    target.SetClip(clip);
+    target.SetFillRule(fill_rule);
+    target.SetBlendMode(blend_mode);
+    target.SetTool(tool);
+    if (flags & AttrStroke)
+        CopyStrokeDash(*this, target);
+    CopyDerivedRecords(*this, target, flags & (AttrRhinestone | AttrLattice | AttrLineFill | AttrPierce | AttrFill));
+    if (flags & AttrMaterialPreset)
+        target.cmpreset = cmpreset.Clone();
+}
+
+void CQN_VeskObject::CopyContainerAttributesTo(CQN_VeskObject& target, unsigned flags) const
+{
+    auto* self = const_cast<CQN_VeskObject*>(this);
+    if (flags & AttrFill) {
+        FillType ft{};
+        self->GetFillType(ft);
+        target.SetFillType(ft);
+        CQN_Color c;
+        self->GetFillColor(c);
+        target.SetFillColor(c);
+        target.gradient_fill = children.front()->gradient_fill.Clone();
+        double o = 1;
+        self->GetFillOpacity(o);
+        target.SetFillOpacity(o);
+    }
+    if (flags & AttrStroke) {
+        StrokeType st{};
+        self->GetStrokeType(st);
+        target.StoreStrokeType(st);
+        CQN_Color c;
+        self->GetStrokeColor(c);
+        target.SetStrokeColor(c);
+        target.stroke_pen = st == StrokeType::Pen ? children.front()->stroke_pen.Clone() : nullptr;
+        double v = 1;
+        self->GetStrokeWidth(v);
+        target.SetStrokeWidth(v);
+        self->GetStrokeOpacity(v);
+        target.SetStrokeOpacity(v);
+        StrokeCap cap{};
+        self->GetLineCap(cap);
+        target.SetLineCap(cap);
+        StrokeJoin join{};
+        self->GetLineJoin(join);
+        target.SetLineJoin(join);
+        self->GetMiterLimit(v);
+        target.SetMiterLimit(v);
+    }
+    if (flags & AttrNames) {
+        target.name2 = name2;
+        target.name = name;
+    }
+    if (flags & AttrLayer) {
+        CopyLayerFlags(*this, target);
+        target.expanded = target.kind == ObjectKind::Text ? false : expanded;
+    }
+    if (flags & AttrShadow)
+        target.shadow_miter = shadow_miter;
+    CutStyle cs{};
+    self->GetCutStyle(cs);
+    target.SetCutStyle(cs);
+    target.SetWeld(weld);
+    target.SetTool(tool);
+    target.SetClip(clip);
+    const CQN_VeskObject& first = *children.front();
+    if (flags & AttrStroke)
+        CopyStrokeDash(first, target);
+    CopyDerivedRecords(first, target, flags & (AttrRhinestone | AttrLattice | AttrLineFill | AttrPierce | AttrFill));
+}
+
+void CQN_VeskObject::CopyAppearanceTo(CQN_VeskObject& target) const
+{
+    CopyAttributesTo(target, AttrFill | AttrStroke);
+}
+
+void CQN_VeskObject::CopyRhinestoneLatticeTo(CQN_VeskObject& target) const
+{
+    const CQN_VeskObject& from = HasChildren() ? *children.front() : *this;
+    CopyDerivedRecords(from, target, AttrRhinestone | AttrLattice);
+}
+
+void CQN_VeskObject::CopyToolSettingsTo(CQN_VeskObject& target) const
+{
+    const CQN_VeskObject& from = HasChildren() ? *children.front() : *this;
+    target.SetTool(from.tool);
+    target.cmpreset = from.cmpreset.Clone();
+}
+
+void CQN_VeskObject::SetPathList(const CQN_VeskPathList* list, unsigned flags)
+{
+    if (!list)
+        return;
+    path_list.Clear();
+    path_list.AppendCopiesOf(list, flags);
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObject::ConvertToShapeCopy(unsigned kindFlag, unsigned pathSelection) const
+{
+    // The canvas kind belongs to the mat templates; until it is built here
+    // every copy is a plain shape.
+    (void)kindFlag;
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    auto* self = const_cast<CQN_VeskObject*>(this);
+    if (const CQN_VeskPathList* list = self->GetEffectivePathList(pathSelection))
+        shape->SetPathList(list, PathCloneBaseFromCurrent);
+    shape->UpdateVisualBounds();
+    return shape;
+}
+
+bool CQN_VeskObject::CreateAttachedPath(bool replace)
+{
+    const CQN_VeskPathList* list = GetEffectivePathList(0xffff);
+    if (!list || list->GetCount() != 1)
+        return false;
+    if (path_object) {
+        if (!replace)
+            return true;
+        path_object.reset();
+    }
+    path_object = std::make_unique<CQN_VeskObjectPath>();
+    return path_object->FollowObject(this);
+}
+
+bool CQN_VeskObject::BakeDerivedShape()
+{
+    if (HasChildren()) {
+        for (auto& c : children)
+            c->BakeDerivedShape();
+        return true;
+    }
+    std::unique_ptr<CQN_VeskObject>* source = nullptr;
+    if (rhinestone_shape)
+        source = &rhinestone_shape;
+    else if (lattice_shape)
+        source = &lattice_shape;
+    else if (shadow_shape)
+        source = &shadow_shape;
+    if (!source)
+        return true;
+    std::unique_ptr<CQN_VeskObject> shape = std::move(*source);
+    path_list.Clear();
+    path_list.AppendCopiesOf(&shape->path_list, 0);
+    shape->path_list.Clear();
+    visual_bounds = shape->visual_bounds;
+    bounds = shape->bounds;
+    if (source == &rhinestone_shape) {
+        MarkModified();
+        transform.SetIdentity();
+        rhinestone_settings.reset();
+    } else if (source == &lattice_shape) {
+        ++ChangeCounter;
+        transform = shape->transform;
+        lattice_settings.reset();
+    } else {
+        MarkModified();
+    }
+    style = ObjectStyle::Normal;
+    return true;
+}
+
+void CQN_VeskObject::ClearContent()
+{
+    z.clear();
+    z2.clear();
+    path_list.Clear();
+    cmpreset.reset();
+    shadow_shape.reset();
+    path_object.reset();
+    rhinestone_shape.reset();
+    rhinestone_settings.reset();
+    lattice_shape.reset();
+    lattice_settings.reset();
+    linefill_shape.reset();
+    linefill_settings.reset();
+    pierce_shape.reset();
+    pierce_settings.reset();
+    pattern_fill.reset();
+    stroke_pen.reset();
+    gradient_fill.reset();
+    shadow_cache_locked = false;
+    selected = false;
+    transform.SetIdentity();
+    linked_object = nullptr;
+}
+
+void CQN_VeskObject::ClearGeometry()
+{
+    path_list.Clear();
+    visual_bounds = bounds = {};
+    shadow_shape.reset();
+    shadow_cache_locked = false;
+}
+
+std::unique_ptr<CQN_VeskObjectGroupFolder> FillAreaWithCopies(const std::vector<CQN_VeskObject*>& objects,
+                                                              const CQN_VeskFillArea& area)
+{
+    CQN_VeskBounds joint;
+    if (!GetObjectsBoundsInches(objects, joint))
+        return nullptr;
+    const double w = joint.Width(), h = joint.Height(), s = area.spacing;
+    if (w + s <= 0 || h + s <= 0)
+        return nullptr;
+    const double rowsF = std::floor((area.y1 - area.y0 - s) / (h + s));
+    const double colsF = std::floor((area.x1 - area.x0 - s) / (w + s));
+    if (!(rowsF >= 1) || !(colsF >= 1))
+        return nullptr;
+    // Bounded so that a tiny object over a huge area cannot exhaust memory.
+    constexpr double kMaxCopies = 100000;
+    if (rowsF * colsF * double(objects.size()) > kMaxCopies)
+        return nullptr;
+    const int rows = int(rowsF), cols = int(colsF);
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    layer->name = CQN_WideString("<Fill>");
+    for (CQN_VeskObject* o : objects) {
+        if (!o)
+            continue;
+        double px = 0, py = 0;
+        o->GetPosition(px, py);
+        const double ox = px - joint.x0, oy = py - joint.y0;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                std::unique_ptr<CQN_VeskObject> copy = o->Clone(CloneGeometry, AttrAll);
+                copy->MoveTo(area.x0 + s + c * (w + s) + ox, area.y0 + s + r * (h + s) + oy);
+                layer->AddChild(std::move(copy));
+            }
+    }
+    return layer;
+}

@@ -1,0 +1,80 @@
+#pragma once
+/// An owning pointer to a record whose type may be incomplete where the
+/// holder is destroyed or copied. The design object carries many records
+/// (pen, gradient, pattern fill, settings of derived content, material preset,
+/// tool data) that other parts of the model define; the holder learns how to
+/// copy and delete its record where it is made (`MakeRecord`), so the object
+/// can clone and release them without knowing their insides.
+
+#include <memory>
+#include <utility>
+
+template <class T>
+class CQN_OwnedRecord
+{
+public:
+    CQN_OwnedRecord() = default;
+    CQN_OwnedRecord(std::nullptr_t) {}
+    CQN_OwnedRecord(CQN_OwnedRecord&& other) noexcept { Swap(other); }
+    CQN_OwnedRecord& operator=(CQN_OwnedRecord&& other) noexcept
+    {
+        CQN_OwnedRecord(std::move(other)).Swap(*this);
+        return *this;
+    }
+    CQN_OwnedRecord(const CQN_OwnedRecord&) = delete;
+    CQN_OwnedRecord& operator=(const CQN_OwnedRecord&) = delete;
+    ~CQN_OwnedRecord() { reset(); }
+
+    /// Takes ownership of a record made by the caller.
+    static CQN_OwnedRecord Adopt(std::unique_ptr<T> record)
+    {
+        CQN_OwnedRecord r;
+        r.ptr_ = record.release();
+        r.destroy_ = [](T* p) { std::default_delete<T>{}(p); };
+        r.clone_ = [](const T* p) { return std::make_unique<T>(*p).release(); };
+        return r;
+    }
+
+    [[nodiscard]] T* get() const { return ptr_; }
+    T* operator->() const { return ptr_; }
+    T& operator*() const { return *ptr_; }
+    explicit operator bool() const { return ptr_ != nullptr; }
+
+    /// A deep copy made with the record's own copy constructor; empty for empty.
+    [[nodiscard]] CQN_OwnedRecord Clone() const
+    {
+        CQN_OwnedRecord r;
+        if (ptr_) {
+            r.ptr_ = clone_(ptr_);
+            r.destroy_ = destroy_;
+            r.clone_ = clone_;
+        }
+        return r;
+    }
+
+    void reset()
+    {
+        if (ptr_)
+            destroy_(ptr_);
+        ptr_ = nullptr;
+    }
+
+private:
+    void Swap(CQN_OwnedRecord& o) noexcept
+    {
+        std::swap(ptr_, o.ptr_);
+        std::swap(destroy_, o.destroy_);
+        std::swap(clone_, o.clone_);
+    }
+
+    T* ptr_ = nullptr;
+    void (*destroy_)(T*) = nullptr;
+    T* (*clone_)(const T*) = nullptr;
+};
+
+/// Makes a record of a complete type, owned by a holder.
+template <class T, class... Args>
+CQN_OwnedRecord<T> MakeRecord(Args&&... args)
+{
+    return CQN_OwnedRecord<T>::Adopt(std::make_unique<T>(std::forward<Args>(args)...));
+}
