@@ -115,11 +115,11 @@ TEST(SvgWriter, LocaleChangesNoByteAndTheParserReadsTheFileBack)
         void BeginGroup(double, const std::string*, const qnsvgparser::SvgStyle&) override { ++groups; }
     } count;
     qnsvgparser::CQN_SvgParser parser(&count);
-    ASSERT_TRUE(parser.ParseFile(TempPath("sample.svg")));
+    ASSERT_TRUE(parser.ParseFile(TempPath("plain-locale.svg")));
     EXPECT_EQ(parser.LastStatus(), qnsvgparser::SvgStatus::Ok);
     EXPECT_EQ(count.curves, 1);
     EXPECT_EQ(count.groups, 3);
-    const std::string check = "xmllint --noout '" + TempPath("sample.svg") + "' 2>/dev/null";
+    const std::string check = "xmllint --noout '" + TempPath("plain-locale.svg") + "' 2>/dev/null";
     if (std::system("xmllint --version >/dev/null 2>&1") == 0)
         EXPECT_EQ(std::system(check.c_str()), 0);
 }
