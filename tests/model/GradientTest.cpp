@@ -11,13 +11,13 @@
 
 namespace {
 
-[[maybe_unused]] std::string TempFile(const std::string& name)
+std::string TempFile(const std::string& name)
 {
     const char* tmp = std::getenv("TMPDIR");
     return (std::filesystem::path(tmp ? tmp : "/tmp") / name).string();
 }
 
-[[maybe_unused]] std::string ReadAll(const std::string& path)
+std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -25,7 +25,7 @@ namespace {
     return s.str();
 }
 
-[[maybe_unused]] void WriteAll(const std::string& path, const std::string& text)
+void WriteAll(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -146,6 +146,76 @@ TEST(GradientTest, FollowsTransformsAndRestores)
     CQN_VeskGradient dialog;
     dialog.SetPoints(1, 0.5, 2, 0.5);
     EXPECT_EQ(dialog.Base().end, CQN_Point(192, 48));
+}
+
+TEST(GradientTest, PresetFileRoundTrip)
+{
+    GradientPresetList presets;
+    presets.AddBuiltIns();
+    ASSERT_EQ(presets.gradients.size(), 2u);
+    EXPECT_EQ(presets.current, presets.gradients[0].get());
+    EXPECT_EQ(presets.gradients[1]->GetType(), GradientType::Radial);
+
+    CQN_VeskGradient& linear = *presets.gradients[0];
+    const std::string path = TempFile("BW Linear.grad");
+    ASSERT_TRUE(WriteGradientFile(linear, CQN_FilePath(path)));
+    EXPECT_EQ(ReadAll(path), "<xml version=\"1.0\" encoding=\"UTF-8\">\n"
+                             "<gradient name=\"BW Linear\" type=\"linear\" >\n"
+                             "<stop offset=\"0\" color=\"0\" opacity=\"1\" />\n"
+                             "<stop offset=\"1\" color=\"16777215\" opacity=\"1\" />\n"
+                             "</gradient>\n"
+                             "\n"
+                             "</xml>\n");
+
+    CQN_VeskGradient named;
+    named.SetName(CQN_WideString("Größe & \"Ton\""));
+    named.SetType(GradientType::Radial);
+    named.InsertStopAt(1.0f / 3.0f);
+    ASSERT_TRUE(WriteGradientFile(named, CQN_FilePath(TempFile("named.grad"))));
+    EXPECT_NE(ReadAll(TempFile("named.grad")).find("offset=\"0.333333\""), std::string::npos);
+    CQN_VeskGradient back;
+    ASSERT_TRUE(ReadGradientFile(back, CQN_FilePath(TempFile("named.grad"))));
+    EXPECT_EQ(back.GetName(), named.GetName());
+    EXPECT_EQ(back.GetType(), GradientType::Radial);
+    EXPECT_EQ(back.GetStops().size(), 3u);
+    EXPECT_EQ(back.GetFilePath().GetPathUtf8(), TempFile("named.grad"));
+}
+
+TEST(GradientTest, ReadingOddPresetFiles)
+{
+    const std::string path = TempFile("odd.grad");
+    WriteAll(path, "<xml>\n <gradient name=\"A\" type=\"RADIAL\">"
+                   "<stop offset=\"0.5\" color=\"255\" />"
+                   "<stop offset=\"0.5\" color=\"65280\" opacity=\"x\" />"
+                   "</gradient></xml>");
+    CQN_VeskGradient g;
+    ASSERT_TRUE(ReadGradientFile(g, CQN_FilePath(path)));
+    EXPECT_EQ(g.GetType(), GradientType::Radial);
+    ASSERT_EQ(g.GetStops().size(), 1u);       // equal offsets collapse ...
+    EXPECT_EQ(g.GetStops()[0]->color.green, 1.0);  // ... the later colour wins
+    EXPECT_EQ(g.GetStops()[0]->opacity, 0.0f);     // present but unreadable
+
+    WriteAll(path, "<xml><gradient><stop offset=\"1\" color=\"255\" /></gradient></xml>");
+    ASSERT_TRUE(ReadGradientFile(g, CQN_FilePath(path)));
+    EXPECT_EQ(g.GetStops()[0]->opacity, 1.0f);  // missing reads 1
+    EXPECT_EQ(g.GetStops()[0]->color.red, 1.0);
+
+    WriteAll(path, "<xml><other/></xml>");
+    ASSERT_TRUE(ReadGradientFile(g, CQN_FilePath(path)));
+    EXPECT_TRUE(g.GetStops().empty());
+    WriteAll(path, "<xml><gradient>");
+    EXPECT_FALSE(ReadGradientFile(g, CQN_FilePath(path)));
+
+    // Loading a folder skips what cannot be read.
+    const std::string folder = TempFile("presets");
+    std::filesystem::create_directories(folder);
+    WriteAll(folder + "/good.GRAD", "<xml><gradient name=\"G\"><stop offset=\"0\"/></gradient></xml>");
+    WriteAll(folder + "/bad.grad", "not xml");
+    WriteAll(folder + "/other.txt", "<xml><gradient/></xml>");
+    GradientPresetList list;
+    ASSERT_TRUE(list.LoadFolder(CQN_FilePath(folder)));
+    ASSERT_EQ(list.gradients.size(), 1u);
+    EXPECT_EQ(list.gradients[0]->GetName().ToUtf8String(), "G");
 }
 
 TEST(GradientTest, ProcessWidePresetList)

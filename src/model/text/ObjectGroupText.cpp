@@ -1,0 +1,233 @@
+// Text objects: construction, the glyph list, copies and the design-object
+// operations that a text answers for its glyphs.
+
+#include "model/text/ObjectGroupText.h"
+
+#include "model/gradient/Gradient.h"
+#include "model/text/ObjectHiliteBox.h"
+
+#include <algorithm>
+
+namespace {
+
+TextCaretProvider g_caretProvider = nullptr;
+
+}  // namespace
+
+void SetTextCaretProvider(TextCaretProvider provider) { g_caretProvider = provider; }
+
+TextCaretPoint* CurrentTextCaretPoint()
+{
+    return g_caretProvider != nullptr ? g_caretProvider() : nullptr;
+}
+
+CQN_VeskObjectGroupText::CQN_VeskObjectGroupText()
+{
+    kind = ObjectKind::Text;
+}
+
+CQN_VeskObjectGroupText::~CQN_VeskObjectGroupText() = default;
+
+CQN_VeskObjectGlyph* CQN_VeskObjectGroupText::GlyphAt(int index) const
+{
+    if (index < 0 || index >= GlyphCount())
+        return nullptr;
+    return static_cast<CQN_VeskObjectGlyph*>(children[std::size_t(index)].get());
+}
+
+std::vector<CQN_VeskObjectGlyph*> CQN_VeskObjectGroupText::Glyphs(int first, int end) const
+{
+    std::vector<CQN_VeskObjectGlyph*> out;
+    first = std::max(first, 0);
+    end = std::min(end, GlyphCount());
+    for (int i = first; i < end; ++i)
+        out.push_back(GlyphAt(i));
+    return out;
+}
+
+void CQN_VeskObjectGroupText::ReapplyTransform()
+{
+    for (CQN_VeskObjectGlyph* g : AllGlyphs())
+        g->ApplyMatrix(transform, TransformNoParentBounds);
+    UpdateBoundsFromChildren();
+    NotifyAncestors();
+}
+
+void CQN_VeskObjectGroupText::PutGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, int index)
+{
+    glyph->parent = this;
+    index = std::clamp(index, 0, GlyphCount());
+    children.insert(children.begin() + index, std::move(glyph));
+}
+
+std::unique_ptr<CQN_VeskObjectGlyph> CQN_VeskObjectGroupText::TakeGlyph(int index)
+{
+    std::unique_ptr<CQN_VeskObject> taken = std::move(children[std::size_t(index)]);
+    children.erase(children.begin() + index);
+    taken->parent = nullptr;
+    return std::unique_ptr<CQN_VeskObjectGlyph>(static_cast<CQN_VeskObjectGlyph*>(taken.release()));
+}
+
+void CQN_VeskObjectGroupText::AppendGlyphRaw(std::unique_ptr<CQN_VeskObjectGlyph> glyph)
+{
+    glyph->parent = this;
+    children.push_back(std::move(glyph));
+}
+
+void CQN_VeskObjectGroupText::ClampCursor()
+{
+    cursor = std::clamp(cursor, 0, GlyphCount());
+    selection_end = std::clamp(selection_end, 0, GlyphCount());
+}
+
+void CQN_VeskObjectGroupText::SetStartPoint(double x, double y)
+{
+    start_x = x;
+    start_y = y;
+    start_path.AppendNode(CQN_VeskPathNode(x, y));
+}
+
+void CQN_VeskObjectGroupText::ApplyMatrixToGlyphs(const CQN_Matrix& matrix, bool store)
+{
+    for (CQN_VeskObjectGlyph* g : AllGlyphs())
+        g->ApplyMatrix(matrix, 0);
+    if (store)
+        transform = matrix;
+    UpdateBoundsFromChildren();
+}
+
+double CQN_VeskObjectGroupText::GetTotalAdvance() const
+{
+    double sum = 0;
+    for (const CQN_VeskObjectGlyph* g : AllGlyphs())
+        sum += g->advance_width;
+    return sum;
+}
+
+void CQN_VeskObjectGroupText::UpdateNameFromContent()
+{
+    CQN_WideString text;
+    GetLeadingText(text, 8, true);
+    name = text;
+}
+
+void CQN_VeskObjectGroupText::SetTextSelected(bool flag)
+{
+    SetSelected(flag, false);
+    if (!flag)
+        cursor = selection_end = 0;
+}
+
+// --- appearance reaches every glyph ------------------------------------------------
+
+void CQN_VeskObjectGroupText::SetFillColor(const CQN_Color& color)
+{
+    CQN_VeskObject::SetFillColor(color);
+    for (CQN_VeskObjectGlyph* g : AllGlyphs())
+        g->SetFillColor(color);
+}
+
+void CQN_VeskObjectGroupText::SetStrokeColor(const CQN_Color& color)
+{
+    CQN_VeskObject::SetStrokeColor(color);
+    for (CQN_VeskObjectGlyph* g : AllGlyphs())
+        g->SetStrokeColor(color);
+}
+
+void CQN_VeskObjectGroupText::SetCutStyle(CutStyle style)
+{
+    CQN_VeskObject::SetCutStyle(style);
+    for (CQN_VeskObjectGlyph* g : AllGlyphs())
+        g->SetCutStyle(style);
+}
+
+// --- transforms ------------------------------------------------------------------------
+
+void CQN_VeskObjectGroupText::ApplyMatrix(const CQN_Matrix& matrix, unsigned flags)
+{
+    CQN_VeskObjectGroup::ApplyMatrix(matrix, flags);
+    for (CQN_VeskObjectGlyph* g : AllGlyphs())
+        if (g->gradient_fill)
+            g->gradient_fill->ApplyMatrix(matrix, flags);
+}
+
+void CQN_VeskObjectGroupText::ConcatMatrix(const CQN_Matrix& matrix, unsigned /*flags*/)
+{
+    // A text keeps its transform: unlike a group it does not push it into
+    // its glyphs, whose layout is relative to it.
+    if (!matrix.IsIdentity())
+        MarkModified();
+    transform = transform * matrix;
+    for (CQN_VeskObjectGlyph* g : AllGlyphs())
+        if (g->gradient_fill)
+            g->gradient_fill->BakeGeometry();
+}
+
+void CQN_VeskObjectGroupText::SaveMatrix()
+{
+    saved_transform = transform;
+    saved_stroke_width = stroke_width;
+    for (CQN_VeskObjectGlyph* g : AllGlyphs())
+        g->SaveMatrix();
+}
+
+void CQN_VeskObjectGroupText::RestoreState()
+{
+    SetMatrixFlags(saved_transform, TransformStore);
+    transform = saved_transform;
+    for (CQN_VeskObjectGlyph* g : AllGlyphs()) {
+        if (g->gradient_fill)
+            g->gradient_fill->RestoreGeometry();
+        g->RestoreStrokeWidth();
+    }
+    ReapplyTransform();
+}
+
+// --- copies ---------------------------------------------------------------------------
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGroupText::NewInstance() const
+{
+    return std::make_unique<CQN_VeskObjectGroupText>();
+}
+
+void CQN_VeskObjectGroupText::CopyTextBlockTo(CQN_VeskObjectGroupText& other) const
+{
+    other.SetTextAttributes(justify_settings);
+    other.SetJustification(justification);
+    other.SetLineSpacing(line_spacing);
+}
+
+void CQN_VeskObjectGroupText::CopyTextAttributesTo(CQN_VeskObject& other, unsigned flags) const
+{
+    CopyAttributesTo(other, flags);
+    if (auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(&other))
+        CopyTextBlockTo(*text);
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGroupText::Clone(unsigned flags, unsigned attributes) const
+{
+    std::unique_ptr<CQN_VeskObject> made = NewInstance();
+    auto& copy = static_cast<CQN_VeskObjectGroupText&>(*made);
+    if ((flags & CloneKeepId) != 0)
+        copy.id = id;
+    copy.start_x = start_x;
+    copy.start_y = start_y;
+    for (const CQN_VeskPathNode& node : start_path.Nodes())
+        copy.start_path.AppendNode(node);
+    copy.selection_visible = false;
+    CopyTextAttributesTo(copy, attributes);
+    // The cloned glyphs keep their placement: appending them one after the
+    // other gives what inserting each at the end gives, in one pass.
+    for (const CQN_VeskObjectGlyph* g : AllGlyphs()) {
+        std::unique_ptr<CQN_VeskObject> glyph = g->Clone(flags, attributes);
+        copy.AppendGlyphRaw(std::unique_ptr<CQN_VeskObjectGlyph>(static_cast<CQN_VeskObjectGlyph*>(glyph.release())));
+    }
+    copy.cursor = copy.selection_end = copy.GlyphCount();
+    if ((flags & CloneGeometry) != 0) {
+        copy.transform = transform;
+        copy.bounds = bounds;
+        copy.visual_bounds = visual_bounds;
+    }
+    copy.ReapplyTransform();
+    return made;
+}

@@ -1,0 +1,268 @@
+#pragma once
+/// A text object (kind 8): a group whose children are glyph objects, one for
+/// every character, newlines included, in reading order. Each glyph carries a
+/// line number (1-based, never decreasing along the list; a newline is the
+/// last glyph of its line). The text places its glyphs on lines, spaces the
+/// lines, aligns or justifies each line, edits at its cursor and changes the
+/// attributes of the selected glyphs or of all of them. The arched, vertical
+/// and path texts are variants of it.
+///
+/// Lengths: advances, ascent, descent, leading and line spacing are inches;
+/// caret lines, glyph placements and bounds are internal units (1/96 inch).
+
+#include "model/group/ObjectGroup.h"
+#include "model/text/ObjectGlyph.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+class GlyphAttributes;
+
+/// Stored as the text's kind in project files.
+enum class TextKind : std::int32_t { Plain = 0, Vertical = 1, OnPath = 2, Arched = 3 };
+
+/// Stored as "l", "c", "r" and "" (full).
+enum class TextJustification : std::int32_t { Left = 0, Center = 1, Right = 2, Full = 3 };
+
+/// How full justification fills a line.
+enum class JustifyAdjustMode : std::int32_t { CharAndWord = 0, Word = 1, CharWidth = 2, CharSize = 3 };
+/// Where the target width of full justification comes from.
+enum class JustifyWidthMode : std::int32_t { Custom = 0, LongestLine = 1 };
+/// Kept and compared; every line, the last included, is justified alike.
+enum class JustifyLastLineMode : std::int32_t { Full = 0, Left = 1, Center = 2, Right = 3 };
+
+/// The justification dialog's block, copied whole between texts.
+struct TextJustificationSettings
+{
+    JustifyAdjustMode adjustMode = JustifyAdjustMode::Word;
+    JustifyWidthMode widthMode = JustifyWidthMode::LongestLine;
+    JustifyLastLineMode lastLineMode = JustifyLastLineMode::Full;
+    double width = 1.0;  ///< inches; the widest line's whenever the width mode is LongestLine
+    double carried[3] = {0, 0, 0};
+    std::uint8_t carriedFlag = 0;
+};
+
+/// One line as GetLineInfo measures it; inches unless said.
+struct TextLineInfo
+{
+    double ascent = 0;   ///< of the line's tallest glyph (largest ascent + descent + leading)
+    double descent = 0;
+    double leading = 0;
+    double baseline = 0;  ///< the first glyph's vertical placement / 96 + its ascent
+    int first = 0;        ///< index of the line's first glyph
+    int count = 0;
+    double advanceSum = 0;
+    double baselineSum = 0;  ///< of the highlight boxes' bottom edges, internal units
+    double lastAdvance = 0;
+    double emHeight = 0;  ///< the largest built outline height times its size
+};
+
+/// Ascent, descent and leading of one glyph.
+struct GlyphLineMetrics
+{
+    double ascent = 0;
+    double descent = 0;
+    double leading = 0;
+};
+
+/// Receives the glyphs that an edit deletes, so that undo can restore them.
+/// The document layer records each as a deleted-glyph item of its undo action.
+class TextUndoSink
+{
+public:
+    virtual ~TextUndoSink() = default;
+    /// The glyph stood at `position` in the text with the given object id.
+    virtual void AddDeletedGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, std::int32_t textId,
+                                 int position) = 0;
+};
+
+/// The current document's text caret point, inches. The document list makes
+/// it reachable through SetTextCaretProvider; without one nothing is moved.
+struct TextCaretPoint
+{
+    double x = 0;
+    double y = 0;
+};
+using TextCaretProvider = TextCaretPoint* (*)();
+void SetTextCaretProvider(TextCaretProvider provider);
+[[nodiscard]] TextCaretPoint* CurrentTextCaretPoint();
+
+/// Flags of the size and width range operations.
+namespace TextRangeFlags {
+inline constexpr unsigned NoJustify = 2;
+}  // namespace TextRangeFlags
+
+/// Flag of DeleteText.
+namespace TextDeleteFlags {
+inline constexpr unsigned Backspace = 1;
+}  // namespace TextDeleteFlags
+
+class CQN_VeskObjectGroupText : public CQN_VeskObjectGroup
+{
+public:
+    CQN_VeskObjectGroupText();
+    ~CQN_VeskObjectGroupText() override;
+
+    // --- glyphs -----------------------------------------------------------------------
+    [[nodiscard]] int GlyphCount() const { return int(children.size()); }
+    [[nodiscard]] CQN_VeskObjectGlyph* GlyphAt(int index) const;
+    [[nodiscard]] TextKind GetTextKind() const { return text_kind; }
+
+    // --- justification and line spacing -------------------------------------------------
+    int GetJustification(TextJustification& out) const;
+    [[nodiscard]] TextJustification GetJustification() const { return justification; }
+    virtual bool SetJustification(TextJustification value);
+    virtual void Justify();
+    [[nodiscard]] double GetWidestLine(int& line, int& count) const;
+    [[nodiscard]] double GetTextHeight(int& lastLine, unsigned flags) const;
+    [[nodiscard]] double GetLineHeight(int line, unsigned flags) const;
+    [[nodiscard]] double GetLinesHeight(int first, int last, unsigned flags) const;
+    [[nodiscard]] double GetLineInkWidth(int line);
+    virtual void ApplyLineSpacing(int firstLine);
+    int GetSelectionLineMetrics(int line, GlyphLineMetrics& outside, GlyphLineMetrics& inside) const;
+    int GetLineInfo(int line, TextLineInfo& info) const;
+    int GetLineSpacing(double& out) const;
+    [[nodiscard]] double GetLineSpacing() const { return line_spacing; }
+    virtual bool SetLineSpacing(double spacing);
+    [[nodiscard]] const TextJustificationSettings& GetTextAttributes() const { return justify_settings; }
+    bool SetTextAttributes(const TextJustificationSettings& settings);
+    [[nodiscard]] double GetTotalAdvance() const;
+    /// Length of a line in inches: the sum of its glyphs' baseline segments.
+    [[nodiscard]] double GetLineLength(int line) const;
+    bool WrapToWidth(double width);
+
+    // --- editing ---------------------------------------------------------------------
+    virtual bool InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph);
+    virtual bool TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo);
+    bool InsertGlyphAtCursor(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo)
+    {
+        return TypeGlyph(std::move(glyph), undo);
+    }
+    virtual int DeleteText(unsigned flags, TextUndoSink* undo);
+    int ReplaceText(unsigned flags, TextUndoSink* undo) { return DeleteText(flags, undo); }
+    int SelectAll();
+    int SetCursor(int position);
+    void SetSelection(int cursorPosition, int end);
+    int GetSelectionRange(int& first, int& end) const;
+    [[nodiscard]] int GetCursor() const { return cursor; }
+    [[nodiscard]] int GetSelectionEnd() const { return selection_end; }
+    virtual TextCaretPoint* MoveCursor(int direction);
+    TextCaretPoint* MoveCaretBy(int direction) { return MoveCursor(direction); }
+    void CursorLineUp(bool toStart);
+    void CursorLineDown(bool toEnd);
+    void GetCaret(double& x0, double& y0, double& x1, double& y1) const;
+    void GetCaretLine(double& x0, double& y0, double& x1, double& y1) const { GetCaret(x0, y0, x1, y1); }
+    [[nodiscard]] CQN_VeskObjectGlyph* GlyphAtPoint(double x, double y) const;
+    CQN_VeskObjectGlyph* PlaceCursorAtPoint(double x, double y);
+    CQN_VeskObjectGlyph* PlaceCaretAt(double x, double y) { return PlaceCursorAtPoint(x, y); }
+    CQN_VeskObjectGlyph* PlaceSelectionEndAtPoint(double x, double y);
+    CQN_VeskObjectGlyph* ExtendSelectionTo(double x, double y) { return PlaceSelectionEndAtPoint(x, y); }
+    void GetGlyphAttributes(GlyphAttributes& record);
+    void GetSelectedText(CQN_WideString& out) const;
+    void GetLeadingText(CQN_WideString& out, int count, bool underscore) const;
+    [[nodiscard]] bool IsSelectionVisible() const { return selection_visible; }
+    void SetStartPoint(double x, double y);
+    void ApplyMatrixToGlyphs(const CQN_Matrix& matrix, bool store);
+
+    // --- attributes of a range (all glyphs, or the selection) -----------------------------
+    bool SetFixSizeMode(FixSizeMode mode, bool all);
+    bool SetFont(const FontRecord* font, FontPackageReader* reader, bool all);
+    bool SetTextFontSize(double size, unsigned flags, bool all);
+    bool SetGlyphSize(double size, unsigned flags, bool all) { return SetTextFontSize(size, flags, all); }
+    bool SetGlyphWidth(double width, unsigned flags, bool all);
+    bool SetTextTracking(double tracking, bool all);
+    bool SetVerticalOffset(double offset, bool all);
+    bool SetRotation(double angle, bool all);
+    bool SetSkewAngle(double angle, bool all);
+    bool SetGlyphRotateType(RotateType type, bool all);
+    /// Applies the size a glyph was asked for when it was built to the glyph
+    /// before the selection end.
+    void ApplyRequestedSize(const CQN_VeskObjectGlyph& glyph);
+    /// Gives the glyphs of each font named in the table that font; a null
+    /// record clears the glyphs' font names.
+    void ReplaceFonts(const std::map<CQN_WideString, const FontRecord*>& table);
+    /// The first up to eight characters, control and non-ASCII codes as "_".
+    void UpdateNameFromContent();
+
+    // --- design-object operations ----------------------------------------------------------
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> Clone(unsigned flags = CloneGeometry,
+                                                        unsigned attributes = AttrAll) const override;
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> NewInstance() const override;
+    void SetFillColor(const CQN_Color& color) override;
+    void SetStrokeColor(const CQN_Color& color) override;
+    void SetCutStyle(CutStyle style) override;
+    void ApplyMatrix(const CQN_Matrix& matrix, unsigned flags) override;
+    void ConcatMatrix(const CQN_Matrix& matrix, unsigned flags) override;
+    void SaveMatrix() override;
+    void RestoreState() override;
+    /// Gives another text the justification block, justification and line
+    /// spacing after the common attributes.
+    virtual void CopyTextAttributesTo(CQN_VeskObject& other, unsigned flags) const;
+    /// Deselecting also puts cursor and selection end at 0.
+    void SetTextSelected(bool flag);
+    /// The template-wrap option is kept only by plain text.
+    void SetWrapOption(bool flag) { template_wrap_text = text_kind == TextKind::Plain && flag; }
+    [[nodiscard]] bool GetWrapOption() const { return text_kind == TextKind::Plain && template_wrap_text; }
+
+    // --- fields -----------------------------------------------------------------------
+    double start_x = 0;
+    double start_y = 0;
+    CQN_VeskPath start_path;
+    double caret_x0 = 0, caret_y0 = 0, caret_x1 = 0, caret_y1 = 0;
+    TextJustificationSettings justify_settings;
+    bool selection_visible = false;
+    TextJustification justification = TextJustification::Left;
+    double line_spacing = 0;
+
+protected:
+    /// The glyphs of [first, end), in order.
+    [[nodiscard]] std::vector<CQN_VeskObjectGlyph*> Glyphs(int first, int end) const;
+    [[nodiscard]] std::vector<CQN_VeskObjectGlyph*> AllGlyphs() const { return Glyphs(0, GlyphCount()); }
+    /// Every glyph re-applies the text's transform.
+    void ReapplyTransform();
+    /// Puts the glyph into the list at index; the text owns and parents it.
+    void PutGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, int index);
+    /// Takes the glyph at index out of the list.
+    std::unique_ptr<CQN_VeskObjectGlyph> TakeGlyph(int index);
+    /// Appends the glyph without any layout (cloning, readers).
+    void AppendGlyphRaw(std::unique_ptr<CQN_VeskObjectGlyph> glyph);
+    void ClampCursor();
+    void MoveLineAfter(int index, int line, double dx);
+    void JustifyLine(std::span<CQN_VeskObjectGlyph* const> glyphs, double w, double target, TextJustification j);
+    void JustifyLineFull(std::span<CQN_VeskObjectGlyph* const> glyphs, double w, double target);
+    void StretchLine(std::span<CQN_VeskObjectGlyph* const> glyphs, double w, double target);
+    void ScaleLine(std::span<CQN_VeskObjectGlyph* const> glyphs, double w, double target);
+    /// Deletes one glyph (into the undo sink or freed) and moves the glyphs
+    /// after it: the rest of its line back by its advance, or, for a newline,
+    /// the next line onto the end of its line.
+    void DeleteOneGlyph(int index, TextUndoSink* undo);
+    void CopyTextBlockTo(CQN_VeskObjectGroupText& other) const;
+    template <class Change>
+    bool ChangeRange(bool all, Change change);
+
+    TextKind text_kind = TextKind::Plain;
+    int cursor = 0;
+    int selection_end = 0;
+    int scale_first = 0;   ///< the running glyph pair of "char size" justification
+    int scale_second = 1;
+};
+
+/// A text whose lines are columns: each glyph advances one em downwards.
+class CQN_VeskObjectGroupTextVertical : public CQN_VeskObjectGroupText
+{
+public:
+    CQN_VeskObjectGroupTextVertical();
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> NewInstance() const override;
+    bool TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo) override;
+    int DeleteText(unsigned flags, TextUndoSink* undo) override;
+    bool SetLineSpacing(double spacing) override;
+    bool SetJustification(TextJustification value) override;
+    void Justify() override;
+    void ApplyLineSpacing(int firstLine) override;
+    TextCaretPoint* MoveCursor(int direction) override;
+    /// Lays every glyph out in its column, columns right to left.
+    void LayoutColumns();
+};

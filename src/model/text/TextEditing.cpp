@@ -1,0 +1,481 @@
+// Text editing: the cursor and the selection, typing and deleting, the caret
+// line, hit tests and reading the text back.
+
+#include "model/font/GlyphAttributes.h"
+#include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectHiliteBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void MoveGlyph(CQN_VeskObjectGlyph* g, double dx, double dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    g->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, dx * 96.0, dy * 96.0), TransformStore | TransformNoParentBounds);
+}
+
+// The leading edge of a glyph's highlight box: its left edge, or for a
+// vertical glyph its top edge resized to one em and centred.
+void LeadingEdge(const CQN_VeskObjectGlyph& g, double& x0, double& y0, double& x1, double& y1, bool trailing)
+{
+    const CQN_VeskObjectHiliteBox& box = g.HiliteBox();
+    if (g.glyph_type == GlyphType::Vertical) {
+        const CQN_Point a = trailing ? box.BottomLeft() : box.TopLeft();
+        const CQN_Point b = trailing ? box.BottomRight() : box.TopRight();
+        const double cx = (a.x + b.x) / 2;
+        const double cy = (a.y + b.y) / 2;
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        const double half = 96.0 * g.font_size / 2;
+        const double ux = len > 0 ? (b.x - a.x) / len : 1;
+        const double uy = len > 0 ? (b.y - a.y) / len : 0;
+        x0 = cx - ux * half;
+        y0 = cy - uy * half;
+        x1 = cx + ux * half;
+        y1 = cy + uy * half;
+        return;
+    }
+    const CQN_Point top = trailing ? box.TopRight() : box.TopLeft();
+    const CQN_Point bottom = trailing ? box.BottomRight() : box.BottomLeft();
+    x0 = top.x;
+    y0 = top.y;
+    x1 = bottom.x;
+    y1 = bottom.y;
+}
+
+}  // namespace
+
+int CQN_VeskObjectGroupText::GetSelectionRange(int& first, int& end) const
+{
+    const int n = GlyphCount();
+    const int a = std::clamp(cursor, 0, n);
+    const int b = std::clamp(selection_end, 0, n);
+    first = std::min(a, b);
+    end = std::max(a, b);
+    return 0;
+}
+
+int CQN_VeskObjectGroupText::SetCursor(int position)
+{
+    if (position < 0)
+        position = 0;
+    position = std::min(position, GlyphCount());
+    cursor = selection_end = position;
+    return position;
+}
+
+void CQN_VeskObjectGroupText::SetSelection(int cursorPosition, int end)
+{
+    cursor = cursorPosition;
+    selection_end = (end >= 0 && end <= GlyphCount()) ? end : GlyphCount();
+}
+
+int CQN_VeskObjectGroupText::SelectAll()
+{
+    selection_visible = true;
+    cursor = 0;
+    selection_end = GlyphCount();
+    return selection_end;
+}
+
+TextCaretPoint* CQN_VeskObjectGroupText::MoveCursor(int direction)
+{
+    ClampCursor();
+    TextCaretPoint* caret = CurrentTextCaretPoint();
+    if (direction <= 0) {
+        if (cursor > 0) {
+            --cursor;
+            if (caret != nullptr)
+                caret->x -= GlyphAt(cursor)->advance_width;
+        }
+    } else if (cursor < GlyphCount()) {
+        if (caret != nullptr)
+            caret->x += GlyphAt(cursor)->advance_width;
+        ++cursor;
+    }
+    selection_end = cursor;
+    return caret;
+}
+
+void CQN_VeskObjectGroupText::CursorLineUp(bool toStart)
+{
+    const int n = GlyphCount();
+    ClampCursor();
+    if (toStart || n == 0 || GlyphAt(n - 1)->line == 1) {
+        cursor = selection_end = 0;
+        return;
+    }
+    if (cursor == n)
+        --cursor;
+    const CQN_VeskObjectGlyph* reference = GlyphAt(cursor);
+    if (reference->line == 1) {
+        cursor = selection_end = 0;
+        return;
+    }
+    const double left = reference->HiliteBox().TopLeft().x;
+    for (int i = cursor; i >= 0; --i) {
+        const CQN_VeskObjectGlyph* g = GlyphAt(i);
+        if (g->line == reference->line - 1 && g->HiliteBox().TopLeft().x <= left) {
+            cursor = selection_end = i;
+            return;
+        }
+    }
+    cursor = selection_end = 0;
+}
+
+void CQN_VeskObjectGroupText::CursorLineDown(bool toEnd)
+{
+    const int n = GlyphCount();
+    ClampCursor();
+    if (toEnd || n == 0 || GlyphAt(n - 1)->line == 1) {
+        cursor = selection_end = n;
+        return;
+    }
+    const CQN_VeskObjectGlyph* reference = GlyphAt(cursor == n ? n - 1 : cursor);
+    const double left = reference->HiliteBox().TopLeft().x;
+    int at = cursor;
+    while (at < n) {
+        const CQN_VeskObjectGlyph* g = GlyphAt(at);
+        if (g->line == reference->line + 1 && g->HiliteBox().TopLeft().x >= left)
+            break;
+        ++at;
+    }
+    cursor = selection_end = at;
+}
+
+void CQN_VeskObjectGroupText::GetCaret(double& x0, double& y0, double& x1, double& y1) const
+{
+    const int n = GlyphCount();
+    const auto cache = [&] {
+        x0 = caret_x0;
+        y0 = caret_y0;
+        x1 = caret_x1;
+        y1 = caret_y1;
+    };
+    if (n == 0) {
+        cache();
+        return;
+    }
+    const int at = std::clamp(cursor, 0, n);
+    if (at == 0 || GlyphAt(at - 1)->IsNewline()) {
+        if (at >= n) {
+            cache();
+            return;
+        }
+        LeadingEdge(*GlyphAt(at), x0, y0, x1, y1, false);
+        return;
+    }
+    LeadingEdge(*GlyphAt(at - 1), x0, y0, x1, y1, true);
+}
+
+CQN_VeskObjectGlyph* CQN_VeskObjectGroupText::GlyphAtPoint(double x, double y) const
+{
+    for (CQN_VeskObjectGlyph* g : AllGlyphs())
+        if (g->HiliteBox().Contains(x, y))
+            return g;
+    return nullptr;
+}
+
+CQN_VeskObjectGlyph* CQN_VeskObjectGroupText::PlaceCursorAtPoint(double x, double y)
+{
+    selection_visible = true;
+    for (int i = 0; i < GlyphCount(); ++i) {
+        CQN_VeskObjectGlyph* g = GlyphAt(i);
+        const int side = g->HitSide(x / 96.0, y / 96.0);
+        if (side == 0)
+            continue;
+        cursor = selection_end = side < 0 ? i : i + 1;
+        return g;
+    }
+    return nullptr;
+}
+
+CQN_VeskObjectGlyph* CQN_VeskObjectGroupText::PlaceSelectionEndAtPoint(double x, double y)
+{
+    for (int i = 0; i < GlyphCount(); ++i) {
+        CQN_VeskObjectGlyph* g = GlyphAt(i);
+        const int side = g->HitSide(x / 96.0, y / 96.0);
+        if (side == 0)
+            continue;
+        selection_end = side > 0 ? i + 1 : i;
+        return g;
+    }
+    return nullptr;
+}
+
+// --- inserting ---------------------------------------------------------------------
+
+bool CQN_VeskObjectGroupText::InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph)
+{
+    if (!glyph)
+        return false;
+    int s = 0;
+    int e = 0;
+    GetSelectionRange(s, e);
+    double removed = 0;
+    for (int i = e - 1; i >= s; --i) {
+        removed += GlyphAt(i)->advance_width;
+        TakeGlyph(i);
+    }
+    const double advance = glyph->advance_width;
+    CQN_VeskObjectGlyph* placed = glyph.get();
+    PutGlyph(std::move(glyph), s);
+    cursor = selection_end = s + 1;
+    for (int i = s + 1; i < GlyphCount(); ++i)
+        MoveGlyph(GlyphAt(i), advance - removed, 0);
+    ReapplyTransform();
+    if (TextCaretPoint* caret = CurrentTextCaretPoint())
+        caret->x += advance;
+    placed->UpdateParentBounds();
+    return true;
+}
+
+bool CQN_VeskObjectGroupText::TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, TextUndoSink* undo)
+{
+    if (!glyph)
+        return false;
+    glyph->ApplyLayerColor(layer_color);
+    glyph->style = style;
+    glyph->cutdraw_type = cutdraw_type;
+    glyph->weld = weld;
+    glyph->stroke_dash = stroke_dash;
+    const double ascentBefore = glyph->ascent;
+    const bool newline = glyph->IsNewline();
+    glyph->parent = this;
+
+    int s = 0;
+    int e = 0;
+    GetSelectionRange(s, e);
+    if (s < e) {
+        // The selection goes first, as DeleteText takes it, without the
+        // layout that follows a deletion.
+        const int firstLine = GlyphAt(s)->line;
+        const double x0 = GlyphAt(s)->PlacementX() / 96.0;
+        int newlines = 0;
+        int lastLine = firstLine;
+        double removed = 0;
+        for (int i = s; i < e; ++i) {
+            const CQN_VeskObjectGlyph* g = GlyphAt(i);
+            newlines += g->IsNewline() ? 1 : 0;
+            lastLine = std::max(lastLine, g->line);
+            removed += g->advance_width;
+        }
+        const double height = GetLinesHeight(firstLine + 1, lastLine, 0);
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken;
+        for (int i = e - 1; i >= s; --i)
+            taken.push_back(TakeGlyph(i));
+        for (std::size_t k = 0; k < taken.size(); ++k) {
+            if (undo != nullptr)
+                undo->AddDeletedGlyph(std::move(taken[k]), id, e - 1 - int(k));
+        }
+        if (newlines == 0) {
+            for (int i = s; i < GlyphCount() && GlyphAt(i)->line == firstLine; ++i)
+                MoveGlyph(GlyphAt(i), -removed, 0);
+        } else if (s < GlyphCount()) {
+            const double x1 = GlyphAt(s)->PlacementX() / 96.0;
+            for (int i = s; i < GlyphCount(); ++i) {
+                CQN_VeskObjectGlyph* g = GlyphAt(i);
+                MoveGlyph(g, g->line == firstLine + newlines ? x0 - x1 : 0, -height);
+                g->line -= newlines;
+            }
+        }
+        cursor = selection_end = s;
+    }
+
+    int line = 1;
+    if (s > 0)
+        line = GlyphAt(s - 1)->line + (GlyphAt(s - 1)->IsNewline() ? 1 : 0);
+    double x = 0;
+    for (int i = s - 1; i >= 0 && GlyphAt(i)->line == line && !GlyphAt(i)->IsNewline(); --i)
+        x += GlyphAt(i)->advance_width;
+
+    cursor = selection_end = s + 1;
+    CQN_VeskObjectGlyph* placed = glyph.get();
+    MoveGlyph(placed, x, -ascentBefore);
+    placed->line = line;
+    PutGlyph(std::move(glyph), s);
+    MarkModified();
+
+    if (newline) {
+        double tallest = 0;
+        for (int i = s + 1; i < GlyphCount() && GlyphAt(i)->line == line; ++i)
+            tallest = std::max(tallest, GlyphAt(i)->LineHeight());
+        for (int i = s + 1; i < GlyphCount(); ++i) {
+            CQN_VeskObjectGlyph* g = GlyphAt(i);
+            MoveGlyph(g, g->line == line ? -x : 0, tallest);
+            ++g->line;
+        }
+    } else {
+        for (int i = s + 1; i < GlyphCount() && GlyphAt(i)->line == line; ++i)
+            MoveGlyph(GlyphAt(i), placed->advance_width, 0);
+    }
+    Justify();
+    ApplyLineSpacing(1);
+    ReapplyTransform();
+
+    if (GlyphCount() == 1) {
+        const TextCaretPoint* caret = CurrentTextCaretPoint();
+        caret_x0 = caret_x1 = caret != nullptr ? 96.0 * caret->x : 0;
+    }
+    if (newline) {
+        const double top = placed->HiliteBox().TopLeft().y;
+        const double h = placed->LineHeight() * 96.0;
+        caret_y0 = top + h;
+        caret_y1 = top + 2 * h;
+    }
+    placed->UpdateParentBounds();
+    return true;
+}
+
+// --- deleting ----------------------------------------------------------------------
+
+void CQN_VeskObjectGroupText::DeleteOneGlyph(int index, TextUndoSink* undo)
+{
+    CQN_VeskObjectGlyph* g = GlyphAt(index);
+    const int line = g->line;
+    const double advance = g->advance_width;
+    const bool newline = g->IsNewline();
+    const double x = g->PlacementX() / 96.0;
+    const double height = g->LineHeight();
+    std::unique_ptr<CQN_VeskObjectGlyph> taken = TakeGlyph(index);
+    if (undo != nullptr)
+        undo->AddDeletedGlyph(std::move(taken), id, index);
+    if (!newline) {
+        for (int i = index; i < GlyphCount() && GlyphAt(i)->line == line; ++i)
+            MoveGlyph(GlyphAt(i), -advance, 0);
+        return;
+    }
+    // The next line joins the end of this one.
+    for (int i = index; i < GlyphCount(); ++i) {
+        CQN_VeskObjectGlyph* later = GlyphAt(i);
+        MoveGlyph(later, later->line == line + 1 ? x : 0, -height);
+        --later->line;
+    }
+}
+
+int CQN_VeskObjectGroupText::DeleteText(unsigned flags, TextUndoSink* undo)
+{
+    const int n = GlyphCount();
+    if (n == 0)
+        return 0;
+    // The caret cache keeps the start of the text once everything is gone.
+    {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        LeadingEdge(*GlyphAt(0), x0, y0, x1, y1, false);
+        caret_x0 = x0;
+        caret_y0 = y0;
+        caret_x1 = x1;
+        caret_y1 = y1;
+    }
+    ClampCursor();
+    int s = 0;
+    int e = 0;
+    GetSelectionRange(s, e);
+    const int firstLineAffected = s < n ? GlyphAt(s)->line : 0;
+    TextCaretPoint* caret = CurrentTextCaretPoint();
+    int deleted = 0;
+    if (s < e) {
+        const int firstLine = GlyphAt(s)->line;
+        const double x0 = GlyphAt(s)->PlacementX() / 96.0;
+        int newlines = 0;
+        int lastLine = firstLine;
+        double removed = 0;
+        for (int i = s; i < e; ++i) {
+            const CQN_VeskObjectGlyph* g = GlyphAt(i);
+            lastLine = std::max(lastLine, g->line);
+            newlines += g->IsNewline() ? 1 : 0;
+            removed += g->advance_width;
+        }
+        const double height = GetLinesHeight(firstLine + 1, lastLine, 0);
+        std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> taken;
+        for (int i = e - 1; i >= s; --i)
+            taken.push_back(TakeGlyph(i));
+        if (undo != nullptr)
+            for (std::size_t k = 0; k < taken.size(); ++k)
+                undo->AddDeletedGlyph(std::move(taken[k]), id, e - 1 - int(k));
+        cursor = selection_end = s;
+        if (newlines == 0) {
+            for (int i = s; i < GlyphCount() && GlyphAt(i)->line == firstLine; ++i)
+                MoveGlyph(GlyphAt(i), -removed, 0);
+        } else if (s < GlyphCount()) {
+            const double x1 = GlyphAt(s)->PlacementX() / 96.0;
+            for (int i = s; i < GlyphCount(); ++i) {
+                CQN_VeskObjectGlyph* g = GlyphAt(i);
+                MoveGlyph(g, g->line == firstLine + newlines ? x0 - x1 : 0, -height);
+                g->line -= newlines;
+            }
+        }
+        if (caret != nullptr)
+            caret->x -= removed;
+        deleted = e - s;
+    } else if ((flags & TextDeleteFlags::Backspace) == 0) {
+        if (s >= n)
+            return 0;
+        DeleteOneGlyph(s, undo);
+        deleted = 1;
+    } else {
+        if (s == 0)
+            return 0;
+        const double advance = GlyphAt(s - 1)->advance_width;
+        DeleteOneGlyph(s - 1, undo);
+        if (caret != nullptr)
+            caret->x -= advance;
+        cursor = std::max(cursor - 1, 0);
+        selection_end = std::max(selection_end - 1, 0);
+        deleted = 1;
+    }
+    ApplyLineSpacing(firstLineAffected);
+    Justify();
+    ReapplyTransform();
+    MarkModified();
+    return deleted;
+}
+
+// --- reading ----------------------------------------------------------------------
+
+void CQN_VeskObjectGroupText::GetSelectedText(CQN_WideString& out) const
+{
+    const int n = GlyphCount();
+    int lo = std::min(cursor, selection_end);
+    int hi = std::max(cursor, selection_end);
+    if (lo < 0)
+        lo = 0;
+    if (hi == 0 || hi > n)
+        hi = n;
+    std::u16string text;
+    for (int i = lo; i < hi; ++i)
+        text.push_back(GlyphAt(i)->glyph_id);
+    out = CQN_WideString(text);
+}
+
+void CQN_VeskObjectGroupText::GetLeadingText(CQN_WideString& out, int count, bool underscore) const
+{
+    const int n = GlyphCount();
+    if (count <= 0 || count > n)
+        count = n;
+    std::u16string text;
+    for (int i = 0; i < count; ++i) {
+        char16_t c = GlyphAt(i)->glyph_id;
+        if (underscore && (c < 33 || c > 125))
+            c = u'_';
+        text.push_back(c);
+    }
+    out = CQN_WideString(text);
+}
+
+void CQN_VeskObjectGroupText::GetGlyphAttributes(GlyphAttributes& record)
+{
+    int first = 0;
+    int end = 0;
+    GetSelectionRange(first, end);
+    if (first == end) {
+        if (CQN_VeskObjectGlyph* g = GlyphAt(first > 0 ? first - 1 : 0))
+            record.AddGlyph(g);
+    } else {
+        for (CQN_VeskObjectGlyph* g : Glyphs(first, end))
+            record.AddGlyph(g);
+    }
+    record.CollectFromGlyphs();
+}

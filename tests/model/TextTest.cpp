@@ -1,0 +1,404 @@
+// Glyphs and text objects: outlines, metrics, layout, justification and editing.
+
+#include "model/FontFixtures.h"
+#include "model/TextFixtures.h"
+#include "model/font/FontCache.h"
+#include "model/font/GlyphAttributes.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectHiliteBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace fontfixtures;
+using namespace textfixtures;
+
+namespace {
+
+struct RecordingUndo : TextUndoSink
+{
+    std::vector<int> positions;
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
+    void AddDeletedGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, std::int32_t, int position) override
+    {
+        positions.push_back(position);
+        glyphs.push_back(std::move(glyph));
+    }
+};
+
+int ClosedPaths(const CQN_VeskObjectGlyph& g)
+{
+    int closed = 0;
+    for (const auto& path : g.path_list.Paths())
+        closed += path->IsClosedOrEndsMeet() ? 1 : 0;
+    return closed;
+}
+
+std::vector<int> Lines(const CQN_VeskObjectGroupText& text)
+{
+    std::vector<int> lines;
+    for (int i = 0; i < text.GlyphCount(); ++i)
+        lines.push_back(text.GlyphAt(i)->line);
+    return lines;
+}
+
+std::string Text(const CQN_VeskObjectGroupText& text)
+{
+    CQN_WideString all;
+    text.GetLeadingText(all, 0, false);
+    return all.ToUtf8String();
+}
+
+FontRecord& SansFile()
+{
+    static FontRecord font;
+    if (font.GetSourceKind() != FontSourceKind::File)
+        (void)font.LoadFromFile(LiberationFont("LiberationSans-Regular"));
+    return font;
+}
+
+FontRecord& SansSystem()
+{
+    static FontRecord font;
+    if (font.GetSourceKind() != FontSourceKind::System)
+        font.SetFaceName(CQN_WideString("Liberation Sans"));
+    return font;
+}
+
+}  // namespace
+
+TEST(GlyphTest, LetterOHasTwoClosedPathsFromEitherSource)
+{
+    for (FontRecord* font : {&SansFile(), &SansSystem()}) {
+        auto o = MakeGlyph(*font, u'O');
+        ASSERT_NE(o, nullptr) << font->GetFaceName().ToUtf8String();
+        EXPECT_EQ(o->path_list.GetCount(), 2u);
+        EXPECT_EQ(ClosedPaths(*o), 2);
+        EXPECT_EQ(o->glyph_id, u'O');
+        EXPECT_EQ(o->kind, ObjectKind::Glyph);
+        EXPECT_EQ(o->name.ToUtf8String(), "O");
+        // Metrics are em fractions at size 1: an "O" is a bit more than half an em wide.
+        EXPECT_GT(o->advance_width, 0.7);
+        EXPECT_LT(o->advance_width, 0.8);
+        EXPECT_GT(o->ascent, 0.7);
+        EXPECT_LT(o->ascent, 1.0);
+    }
+    // The system font is measured like screen text: 1854 x 96 / 2048 rounds to 87.
+    auto sys = MakeGlyph(SansSystem(), u'O');
+    EXPECT_DOUBLE_EQ(sys->ascent, 87.0 / 96.0);
+    // Its advance is 1593 font units: round(1593 / 2) logical units at the 1024 em.
+    EXPECT_DOUBLE_EQ(sys->advance_width, 797.0 / 1024.0);
+}
+
+TEST(GlyphTest, SizeTwoDoublesMetricsAndKeepsTheBaseline)
+{
+    auto o = MakeGlyph(SansFile(), u'O');
+    ASSERT_NE(o, nullptr);
+    o->Translate(1, 2, TransformStore);
+    const double ascent = o->ascent;
+    const double advance = o->advance_width;
+    const double height = o->GetHeight();
+    const double baseline = o->PlacementY() + o->ascent * 96;
+    ASSERT_TRUE(o->SetFontSize(2, false));
+    EXPECT_DOUBLE_EQ(o->ascent, 2 * ascent);
+    EXPECT_DOUBLE_EQ(o->advance_width, 2 * advance);
+    EXPECT_NEAR(o->GetHeight(), 2 * height, 1e-9);
+    EXPECT_NEAR(o->PlacementY() + o->ascent * 96, baseline, 1e-9);
+    // Flag 2 treats the current size as 1.
+    o->SetFontSize(3, false, GlyphSizeFlags::FromUnitSize);
+    EXPECT_NEAR(o->ascent, 6 * ascent, 1e-9);
+}
+
+TEST(GlyphTest, SingleLineFontGivesOpenUnfilledStrokes)
+{
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(SingleLineFont()));
+    auto l = MakeGlyph(font, u'L');
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->path_list.GetCount(), 1u);
+    EXPECT_EQ(ClosedPaths(*l), 0);
+    EXPECT_EQ(l->fill_type, FillType::None);
+    l->SetFillType(FillType::Color);
+    EXPECT_EQ(l->fill_type, FillType::None);
+    auto t = MakeGlyph(font, u'T');
+    EXPECT_EQ(t->path_list.GetCount(), 2u);
+    EXPECT_EQ(ClosedPaths(*t), 0);
+    auto o = MakeGlyph(font, u'O');
+    EXPECT_EQ(ClosedPaths(*o), 1);  // a loop that ends on a control point closes
+    // Characters the font lacks draw its missing-character box, the same for each.
+    auto q = MakeGlyph(font, u'q');
+    auto r = MakeGlyph(font, u'r');
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(q->SameOutline(r.get()));
+    EXPECT_FALSE(q->SameOutline(l.get()));
+    auto space = MakeGlyph(font, u' ');
+    EXPECT_TRUE(space->path_list.IsEmpty());
+    EXPECT_DOUBLE_EQ(space->em_xmax, space->advance_width * 96);
+}
+
+TEST(GlyphTest, JustificationOffsetsMoveOnceAndSurviveCloning)
+{
+    auto o = MakeGlyph(SansFile(), u'O');
+    const double left = o->GetBounds().x0;
+    o->SetJustifyOffset(0.5, 0);
+    EXPECT_NEAR(o->GetBounds().x0, left + 48, 1e-9);
+    o->SetJustifyOffset(0.5, 0);
+    EXPECT_NEAR(o->GetBounds().x0, left + 48, 1e-9);
+
+    auto copy = o->Clone();
+    auto& c = static_cast<CQN_VeskObjectGlyph&>(*copy);
+    EXPECT_EQ(c.justx, o->justx);
+    EXPECT_NEAR(c.GetBounds().x0, left + 48, 1e-9);
+    // The copy's next layout moves it to the same place, not twice as far.
+    c.SetJustifyOffset(0.25, 0);
+    EXPECT_NEAR(c.GetBounds().x0, left + 24, 1e-9);
+    EXPECT_EQ(c.Font().GetFaceName(), o->Font().GetFaceName());
+}
+
+TEST(GlyphTest, RotationAnglesAreReducedAndHitSides)
+{
+    auto o = MakeGlyph(SansFile(), u'O');
+    EXPECT_EQ(ReduceAngle(725), 5);
+    EXPECT_EQ(ReduceAngle(-360), 0);
+    EXPECT_EQ(ReduceAngle(1e300), std::fmod(1e300, 360.0));
+    o->SetRotate(3600 + 90);  // a huge angle is reduced, not looped over
+    EXPECT_NEAR(o->GetWidth(), MakeGlyph(SansFile(), u'O')->GetHeight(), 1e-6);
+
+    auto a = MakeBoxGlyph(u'a', 1.0);
+    EXPECT_EQ(a->HitSide(0.25, 0.5), -1);
+    EXPECT_EQ(a->HitSide(0.5, 0.5), 1);  // the centre counts as the second half
+    EXPECT_EQ(a->HitSide(1.5, 0.5), 0);
+}
+
+TEST(TextTest, TypingNewlineAndBackspaceJoinLines)
+{
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "ab\nc", 0.5, 0.25);
+    EXPECT_EQ(Lines(text), (std::vector<int>{1, 1, 1, 2}));
+    EXPECT_EQ(text.GetCursor(), 4);
+    // "c" starts line 2 at x 0, one line height below.
+    EXPECT_NEAR(text.GlyphAt(3)->PlacementX(), 0, 1e-9);
+    EXPECT_NEAR(text.GlyphAt(3)->PlacementY() - text.GlyphAt(0)->PlacementY(), 96, 1e-9);
+
+    text.SetCursor(3);  // just after the newline
+    EXPECT_EQ(text.DeleteText(TextDeleteFlags::Backspace, nullptr), 1);
+    EXPECT_EQ(Text(text), "abc");
+    EXPECT_EQ(Lines(text), (std::vector<int>{1, 1, 1}));
+    EXPECT_NEAR(text.GlyphAt(2)->PlacementX(), 96, 1e-9);
+    EXPECT_NEAR(text.GlyphAt(2)->PlacementY(), text.GlyphAt(0)->PlacementY(), 1e-9);
+    EXPECT_EQ(text.GetCursor(), 2);
+
+    // A newline typed mid-line moves the rest of the line to a new line at x 0.
+    text.SetCursor(1);
+    text.TypeGlyph(MakeBoxGlyph(u'\n', 0), nullptr);
+    EXPECT_EQ(Text(text), "a\nbc");
+    EXPECT_EQ(Lines(text), (std::vector<int>{1, 1, 2, 2}));
+    EXPECT_NEAR(text.GlyphAt(2)->PlacementX(), 0, 1e-9);
+    EXPECT_NEAR(text.GlyphAt(3)->PlacementX(), 48, 1e-9);
+}
+
+TEST(TextTest, CursorEndsAndSelectedText)
+{
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "abc", 0.5, 0.25);
+    EXPECT_EQ(text.SetCursor(-5), 0);
+    EXPECT_EQ(text.DeleteText(TextDeleteFlags::Backspace, nullptr), 0);
+    EXPECT_EQ(text.SetCursor(6), 3);
+    EXPECT_EQ(text.DeleteText(0, nullptr), 0);
+    text.SetCursor(0);
+    CQN_WideString selected;
+    text.GetSelectedText(selected);
+    EXPECT_EQ(selected.ToUtf8String(), "abc");
+    text.SetSelection(1, 2);
+    text.GetSelectedText(selected);
+    EXPECT_EQ(selected.ToUtf8String(), "b");
+    text.CursorLineUp(false);
+    EXPECT_EQ(text.GetCursor(), 0);
+    text.CursorLineDown(false);
+    EXPECT_EQ(text.GetCursor(), 3);
+    text.SetCursor(1);
+    text.MoveCursor(1);
+    EXPECT_EQ(text.GetCursor(), 2);
+    text.MoveCursor(-1);
+    text.MoveCursor(-1);
+    text.MoveCursor(-1);
+    EXPECT_EQ(text.GetCursor(), 0);
+}
+
+TEST(TextTest, TypingOverASelectionRecordsUndoItemsLastFirst)
+{
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "abcd", 0.5, 0.25);
+    text.SetSelection(1, 3);
+    RecordingUndo undo;
+    ASSERT_TRUE(text.TypeGlyph(MakeBoxGlyph(u'X', 1.0), &undo));
+    EXPECT_EQ(Text(text), "aXd");
+    EXPECT_EQ(undo.positions, (std::vector<int>{2, 1}));
+    EXPECT_EQ(undo.glyphs[0]->glyph_id, u'c');
+    EXPECT_NEAR(text.GlyphAt(2)->PlacementX(), 48 + 96, 1e-9);
+
+    // Deleting everything leaves the caret at the former first glyph's left edge.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const CQN_Point start = text.GlyphAt(0)->HiliteBox().TopLeft();
+    text.SelectAll();
+    EXPECT_EQ(text.DeleteText(0, &undo), 3);
+    EXPECT_EQ(text.GlyphCount(), 0);
+    text.GetCaret(x0, y0, x1, y1);
+    EXPECT_NEAR(x0, start.x, 1e-9);
+    EXPECT_NEAR(y0, start.y, 1e-9);
+    EXPECT_EQ(undo.positions.size(), 5u);
+}
+
+TEST(TextTest, FullJustificationOffsets)
+{
+    struct Case { JustifyAdjustMode mode; std::vector<double> offsets; };
+    for (const Case& c : {Case{JustifyAdjustMode::CharAndWord, {0, 0.5, 1, 2, 2.5}},
+                          Case{JustifyAdjustMode::Word, {0, 0, 0, 2.5, 2.5}}}) {
+        CQN_VeskObjectGroupText text;
+        TypeBoxText(text, "ab cd", 0.5, 0.25);
+        TextJustificationSettings settings;
+        settings.adjustMode = c.mode;
+        settings.widthMode = JustifyWidthMode::Custom;
+        settings.width = 4.75;
+        text.SetTextAttributes(settings);
+        text.SetJustification(TextJustification::Full);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(text.GlyphAt(i)->extrax / 96, c.offsets[std::size_t(i)], 1e-9) << int(c.mode) << " " << i;
+    }
+}
+
+TEST(TextTest, CenterAndLongestLine)
+{
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "aa\nb", 1.0, 0.25);
+    const double bx = text.GlyphAt(3)->GetBounds().x0;
+    const double ax = text.GlyphAt(0)->GetBounds().x0;
+    text.SetJustification(TextJustification::Center);
+    EXPECT_NEAR(text.GlyphAt(3)->GetBounds().x0 - bx, 48, 1e-9);
+    EXPECT_NEAR(text.GlyphAt(0)->GetBounds().x0, ax, 1e-9);
+    int line = 0, count = 0;
+    EXPECT_NEAR(text.GetWidestLine(line, count), 2.0, 1e-9);
+
+    TextJustificationSettings settings;
+    settings.width = 9;
+    settings.widthMode = JustifyWidthMode::LongestLine;
+    text.SetTextAttributes(settings);
+    text.SetJustification(TextJustification::Full);
+    EXPECT_NEAR(text.GetTextAttributes().width, 2.0, 1e-9);
+}
+
+TEST(TextTest, CharWidthJustificationIsIdempotent)
+{
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "ab cd\nx", 0.5, 0.25);
+    TextJustificationSettings settings;
+    settings.adjustMode = JustifyAdjustMode::CharWidth;
+    settings.widthMode = JustifyWidthMode::Custom;
+    settings.width = 4.5;
+    text.SetTextAttributes(settings);
+    text.SetJustification(TextJustification::Full);
+    std::vector<double> once;
+    for (int i = 0; i < text.GlyphCount(); ++i)
+        once.push_back(text.GlyphAt(i)->GetBounds().x1);
+    // The stretched line now spans the target width.
+    EXPECT_NEAR(text.GlyphAt(4)->GetBounds().x1 - text.GlyphAt(0)->GetBounds().x0, 4.5 * 96, 1e-6);
+    text.Justify();
+    text.SetLineSpacing(0);
+    for (int i = 0; i < text.GlyphCount(); ++i)
+        EXPECT_NEAR(text.GlyphAt(i)->GetBounds().x1, once[std::size_t(i)], 1e-9) << i;
+    // A one-letter line is left alone.
+    EXPECT_EQ(text.GlyphAt(6)->font_width, 1.0);
+}
+
+TEST(TextTest, LineSpacingAndHeights)
+{
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "a\nb\nc", 0.5, 0.25);
+    EXPECT_NEAR(text.GlyphAt(2)->PlacementY() - text.GlyphAt(0)->PlacementY(), 96, 1e-9);
+    text.SetLineSpacing(0.5);
+    EXPECT_NEAR(text.GlyphAt(2)->PlacementY() - text.GlyphAt(0)->PlacementY(), 144, 1e-9);
+    EXPECT_NEAR(text.GlyphAt(4)->PlacementY() - text.GlyphAt(0)->PlacementY(), 288, 1e-9);
+    int last = 0;
+    EXPECT_NEAR(text.GetTextHeight(last, 0), 3.0, 1e-9);
+    EXPECT_EQ(last, 3);
+    TextLineInfo info;
+    EXPECT_EQ(text.GetLineInfo(2, info), 1);
+    EXPECT_EQ(info.first, 2);
+    EXPECT_EQ(info.count, 2);
+    EXPECT_EQ(text.GetLineInfo(7, info), 0);
+}
+
+TEST(TextTest, WrapBreaksOnlyAtWordStarts)
+{
+    CQN_VeskObjectGroupText text;
+    TypeText(text, SansFile(), "ab cd ef");
+    ASSERT_EQ(text.GlyphCount(), 8);
+    EXPECT_TRUE(text.WrapToWidth(0.1));
+    EXPECT_EQ(Text(text), "ab \ncd \nef");
+    EXPECT_NE(text.GlyphAt(0)->glyph_id, u'\n');
+    EXPECT_EQ(text.GlyphAt(text.GlyphCount() - 1)->line, 3);
+}
+
+TEST(TextTest, CloneKeepsLayoutAndAttributes)
+{
+    CQN_VeskObjectGroupText text;
+    TypeText(text, SansFile(), "Hi\nyou");
+    text.SetJustification(TextJustification::Right);
+    text.SetLineSpacing(0.25);
+    auto copy = text.Clone();
+    auto& c = static_cast<CQN_VeskObjectGroupText&>(*copy);
+    ASSERT_EQ(c.GlyphCount(), text.GlyphCount());
+    EXPECT_EQ(c.GetJustification(), TextJustification::Right);
+    EXPECT_EQ(c.GetLineSpacing(), 0.25);
+    for (int i = 0; i < c.GlyphCount(); ++i) {
+        EXPECT_NEAR(c.GlyphAt(i)->GetBounds().x0, text.GlyphAt(i)->GetBounds().x0, 1e-9);
+        EXPECT_NEAR(c.GlyphAt(i)->GetBounds().y0, text.GlyphAt(i)->GetBounds().y0, 1e-9);
+    }
+    c.Justify();
+    for (int i = 0; i < c.GlyphCount(); ++i)
+        EXPECT_NEAR(c.GlyphAt(i)->GetBounds().x0, text.GlyphAt(i)->GetBounds().x0, 1e-9);
+    EXPECT_FALSE(c.IsSelectionVisible());
+}
+
+TEST(TextTest, NameFromContentAndFontSizes)
+{
+    CQN_VeskObjectGroupText text;
+    TypeText(text, SansFile(), "Hello, World");
+    text.UpdateNameFromContent();
+    EXPECT_EQ(text.name.ToUtf8String(), "Hello,_W");
+
+    const double advance = text.GetTotalAdvance();
+    text.SetTextFontSize(2, 0, true);
+    EXPECT_NEAR(text.GetTotalAdvance(), 2 * advance, 1e-9);
+    // Later glyphs moved by the growth of the ones before them.
+    EXPECT_NEAR(text.GlyphAt(1)->PlacementX(), text.GlyphAt(0)->advance_width * 96, 1e-6);
+}
+
+TEST(TextTest, GlyphAttributesMarkMixedValues)
+{
+    CQN_VeskObjectGroupText text;
+    TypeText(text, SansFile(), "abc");
+    text.SetSelection(2, 3);
+    text.SetTextFontSize(2, 0, false);
+    text.SelectAll();
+    GlyphAttributes record;
+    record.SetDefaults();
+    text.GetGlyphAttributes(record);
+    EXPECT_EQ(record.size, 1);
+    EXPECT_TRUE(record.IsMixed(GlyphAttribute::Size));
+    for (int a = 0; a < int(GlyphAttribute::Count); ++a) {
+        if (a != int(GlyphAttribute::Size)) {
+            EXPECT_FALSE(record.IsMixed(GlyphAttribute(a))) << a;
+        }
+    }
+
+    GlyphAttributes copy;
+    copy.mixed[int(GlyphAttribute::Rotation)] = 1;
+    GlyphAttributes other;
+    other = copy;
+    EXPECT_TRUE(other.IsMixed(GlyphAttribute::Rotation));
+    EXPECT_FALSE(other.IsMixed(GlyphAttribute::RotateType));
+}
