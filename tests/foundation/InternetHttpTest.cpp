@@ -1,6 +1,7 @@
 #include "foundation/net/InternetHttp.h"
 
 #include "foundation/LoopbackHttpServer.h"
+#include "foundation/log/DebugLog.h"
 
 #include <gtest/gtest.h>
 
@@ -372,4 +373,27 @@ TEST(InternetHttp, BaseClientDoesNoTransfer)
     EXPECT_FALSE(http.PerformUpload());
     EXPECT_FALSE(http.Cancel());
     EXPECT_TRUE(http.Close());
+}
+
+TEST(InternetHttp, FailedRequestWritesTheErrorToTheLog)
+{
+    std::string url;
+    {
+        LoopbackHttpServer gone([](const LoopbackRequest&) { return Ok(); });
+        url = gone.Url("/%d%s");
+    } // nothing listens on that port now
+    const CQN_FilePath file(std::string(std::getenv("TMPDIR")) + "/http.log");
+    ASSERT_TRUE(file.WriteData(std::string_view(""), true)); // a log writes only into an existing file
+    CQN_DebugLog log;
+    log.SetPath(file);
+    Client client;
+    client.http.log = &log;
+    client.http.SetUrl(url);
+    EXPECT_FALSE(client.http.Request(1, 0, nullptr));
+    const auto text = file.ReadData();
+    ASSERT_TRUE(text.has_value());
+    const std::string lines(text->begin(), text->end());
+    EXPECT_EQ(lines.rfind("CURL Err: 7\n", 0), 0u) << lines; // could not connect
+    EXPECT_GT(lines.size(), std::string("CURL Err: 7\n").size() + 1);
+    EXPECT_EQ(client.http.GetResponseStatus(), 0);
 }

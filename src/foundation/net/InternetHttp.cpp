@@ -1,9 +1,6 @@
 #include "foundation/net/InternetHttp.h"
 
-#if __has_include("foundation/log/DebugLog.h")
 #include "foundation/log/DebugLog.h"
-#define VARDENO_HAS_DEBUG_LOG 1
-#endif
 #include "foundation/net/CurlGlobal.h"
 
 #include <curl/curl.h>
@@ -395,14 +392,10 @@ bool CQN_InternetHttp_Curl::PerformUploadRaw()
 
 void CQN_InternetHttp_Curl::LogError(int code)
 {
-#ifdef VARDENO_HAS_DEBUG_LOG
     if (log == nullptr)
         return;
     log->Printf("CURL Err: %d", code);
-    log->LogWide(CQN_WideString::FromAnsi(errorBuffer_));
-#else
-    (void)code;
-#endif
+    log->LogWide(CQN_WideString::FromAnsi(errorBuffer_).View()); // as text, never as a format
 }
 
 bool CQN_InternetHttp_Curl::Perform(bool upload, bool notify)
