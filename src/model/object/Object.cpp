@@ -75,7 +75,9 @@ bool CQN_VeskObject::InsertChild(std::unique_ptr<CQN_VeskObject> child, int inde
 {
     if (!child)
         return false;
-    if (IndexOfChild(child.get()) >= 0) {
+    // A child of this list names this object as its parent, so only such a
+    // child needs the search.
+    if (child->parent == this && IndexOfChild(child.get()) >= 0) {
         (void)child.release(); // already owned by this list
         return true;
     }

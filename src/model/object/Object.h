@@ -428,8 +428,21 @@ public:
     // Fields. Public because readers, writers and the derived classes of the
     // whole model fill them; prefer the operations above, which count changes.
 
-    std::int32_t mark = 0; ///< refresh hint: 0 idle, 1 moved, 2 resized, 3 rotated
+    // The tree and the rectangles come first: walking and filling large trees
+    // touches them on every object, so they share a few cache lines.
     ObjectKind kind = ObjectKind::Plain;
+    CQN_VeskObject* parent = nullptr;
+    std::vector<std::unique_ptr<CQN_VeskObject>> children;
+    CQN_VeskPage* page = nullptr;
+    CQN_VeskObject* linked_object = nullptr;
+    CQN_VeskBounds bounds;
+    CQN_VeskBounds visual_bounds;
+    bool thumbnail_stale = true;
+    bool selected = false;
+    bool visible = true;
+    bool locked = false;
+
+    std::int32_t mark = 0; ///< refresh hint: 0 idle, 1 moved, 2 resized, 3 rotated
     ObjectStyle style = ObjectStyle::Normal;
     std::vector<std::uint32_t> z;  ///< z-ids, never 0
     std::vector<std::uint32_t> z2; ///< z2-ids, never 0
@@ -460,8 +473,6 @@ public:
     bool template_wrap_text = false;
     CQN_VeskPathList path_list;
     CQN_VeskBounds stroke_bounds;
-    CQN_VeskBounds bounds;
-    CQN_VeskBounds visual_bounds;
     double reference_x = 0; ///< pivot of rotation and skew, inches
     double reference_y = 0;
     CQN_Matrix transform;
@@ -485,17 +496,12 @@ public:
     double stored_scale = 1.0;
     std::int32_t tool = 0; ///< never negative
     bool shadow_cache_locked = false;
-    bool selected = false;
-    bool visible = true;
-    bool locked = false;
     bool weld = false;
     bool outside_cut_area = false;
     bool expanded = false;
     CQN_Color layer_color;
     CQN_OwnedRecord<CQN_DrawingContext> thumbnail;
-    CQN_VeskPage* page = nullptr;
     std::int32_t draw_order = 0;
-    bool thumbnail_stale = true;
     ClipMode clip = ClipMode::None;
     bool perm_group = false;
     FillRule fill_rule = FillRule::EvenOdd;
@@ -506,7 +512,6 @@ public:
     CQN_OwnedRecord<CQN_VeskPierceSettings> pierce_settings;
     CQN_OwnedRecord<PatternFill> pattern_fill;
     CQN_OwnedRecord<CQN_VeskGradient> gradient_fill;
-    CQN_VeskObject* parent = nullptr;
     std::unique_ptr<CQN_VeskObject> shadow_shape;
     std::unique_ptr<CQN_VeskObjectPath> path_object;
     std::unique_ptr<CQN_VeskObject> dash_copy;
@@ -516,10 +521,8 @@ public:
     std::unique_ptr<CQN_VeskObject> pierce_shape;
     CQN_VeskObject* selection_proxy = nullptr;
     CQN_VeskObject* guide_path = nullptr;
-    CQN_VeskObject* linked_object = nullptr;
     double shadow_size = DefaultShadowSize; ///< inches
     double hull_bounds[4] = {0, 0, 0, 0};   ///< min x, max x, min y, max y (units)
-    std::vector<std::unique_ptr<CQN_VeskObject>> children;
     std::int32_t id;
     double stored_rect[4] = {0, 0, 0, 0};
     CQN_VeskObject* weld_result = nullptr;

@@ -175,6 +175,7 @@ CQN_VeskPath* CQN_VeskPathList::AddRect(double x0, double y0, double x1, double 
 {
     EndPath(PathEndCloseIfEndsMeet);
     auto path = std::make_unique<CQN_VeskPath>();
+    path->Reserve(5);
     path->MoveTo(x0, y0);
     path->LineTo(x1, y0);
     path->LineTo(x1, y1);
@@ -197,6 +198,7 @@ CQN_VeskPath* CQN_VeskPathList::AddRoundedRect(const CQN_VeskBounds& r, double r
     EndPath(PathEndCloseIfEndsMeet);
     const double kx = rx * kKappa, ky = ry * kKappa;
     auto path = std::make_unique<CQN_VeskPath>();
+    path->Reserve(17);
     auto lineTo = [&](double x, double y) {
         const auto* last = path->LastNode();
         if (last->x != x || last->y != y)
@@ -224,6 +226,7 @@ CQN_VeskPath* CQN_VeskPathList::AddEllipse(const CQN_VeskBounds& r)
     const double rx = std::fabs(r.Width()) / 2, ry = std::fabs(r.Height()) / 2;
     const double kx = rx * kKappa, ky = ry * kKappa;
     auto path = std::make_unique<CQN_VeskPath>();
+    path->Reserve(13);
     path->MoveTo(cx, cy - ry);
     path->CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
     path->CurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);

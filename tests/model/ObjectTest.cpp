@@ -1,0 +1,578 @@
+// The design object core: defaults and ids, change counting, the tree,
+// bounds and hit tests, transforms, copies, groups, layers and the page root.
+
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/group/ObjectRoot.h"
+#include "model/object/ObjectPath.h"
+#include "model/object/ObjectShape.h"
+#include "model/object/SelectionSink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// A shape holding one rectangle given in inches.
+std::unique_ptr<CQN_VeskObjectShape> Box(double x, double y, double w, double h)
+{
+    auto s = std::make_unique<CQN_VeskObjectShape>();
+    s->GetPathList().AddRect(x * 96, y * 96, (x + w) * 96, (y + h) * 96);
+    return s;
+}
+
+template <class T>
+T* Add(CQN_VeskObject& parent, std::unique_ptr<T> child)
+{
+    T* raw = child.get();
+    parent.AddChild(std::move(child));
+    return raw;
+}
+
+void ExpectBoundsInches(CQN_VeskObject& o, double x0, double y0, double x1, double y1, const char* what)
+{
+    const CQN_VeskBounds b = o.GetBounds();
+    EXPECT_NEAR(b.x0 / 96, x0, 1e-9) << what;
+    EXPECT_NEAR(b.y0 / 96, y0, 1e-9) << what;
+    EXPECT_NEAR(b.x1 / 96, x1, 1e-9) << what;
+    EXPECT_NEAR(b.y1 / 96, y1, 1e-9) << what;
+}
+
+/// A selection of no page, recording what the visits hand it.
+class RecordingSelection : public CQN_VeskSelectionSink
+{
+public:
+    void Add(CQN_VeskObject* o, bool toggle, bool) override
+    {
+        auto it = std::find(list.begin(), list.end(), o);
+        if (it != list.end()) {
+            if (toggle)
+                list.erase(it);
+            return;
+        }
+        if (!o->IsLocked())
+            list.push_back(o);
+    }
+    bool Contains(const CQN_VeskObject* o) const override
+    {
+        return std::find(list.begin(), list.end(), o) != list.end();
+    }
+    void Append(CQN_VeskObject* o) override { list.push_back(o); }
+    void RemoveDescendants(const CQN_VeskObject* o) override
+    {
+        std::erase_if(list, [&](CQN_VeskObject* c) { return o->HasDescendant(c); });
+    }
+    bool HasPage() const override { return false; }
+    std::size_t Count() const override { return list.size(); }
+    void SetReferenceChoice(int c) override { choice = c; }
+
+    std::vector<CQN_VeskObject*> list;
+    int choice = 0;
+};
+
+} // namespace
+
+TEST(Object, NewShapeDefaultsAndIds)
+{
+    CQN_VeskObjectShape a;
+    CQN_VeskObjectShape b;
+    EXPECT_EQ(b.id, a.id + 1);
+    EXPECT_EQ(a.kind, ObjectKind::Shape);
+    EXPECT_TRUE(a.visible);
+    EXPECT_FALSE(a.selected);
+    EXPECT_FALSE(a.locked);
+    EXPECT_EQ(a.fill_type, FillType::Color);
+    EXPECT_EQ(a.stroke_type, StrokeType::Color);
+    EXPECT_DOUBLE_EQ(a.fill_color.red, 136.0 / 255);
+    EXPECT_DOUBLE_EQ(a.stroke_color.blue, 136.0 / 255);
+    EXPECT_EQ(a.fill_color.mode, ColorMode::Rgb);
+    EXPECT_DOUBLE_EQ(a.stroke_width, 1.0);
+    EXPECT_DOUBLE_EQ(a.stroke_miter, 10.0);
+    EXPECT_EQ(a.shadow_type, ShadowType::Rounded);
+    EXPECT_DOUBLE_EQ(a.template_width, 3.0);
+    EXPECT_TRUE(a.transform.IsIdentity());
+    EXPECT_EQ(&a.GetPathList(), &a.path_list);
+    EXPECT_EQ(a.GetPathList().GetOwner(), &a);
+}
+
+TEST(Object, IdsReadFromFilesAreNeverRepeated)
+{
+    CQN_VeskObjectShape read;
+    const std::int32_t stored = ObjectIdCounter + 1000;
+    read.SetIdFromFile(stored);
+    CQN_VeskObjectShape made;
+    EXPECT_GT(made.id, stored);
+    // A lower stored id leaves the counter where it is.
+    CQN_VeskObjectShape old;
+    old.SetIdFromFile(1);
+    CQN_VeskObjectShape next;
+    EXPECT_EQ(next.id, made.id + 2);
+}
+
+TEST(Object, ModifyingThreeLevelsBelowTheRootCountsFour)
+{
+    CQN_VeskObjectRoot root;
+    auto* layer = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
+    auto* group = Add(*layer, std::make_unique<CQN_VeskObjectGroup>());
+    auto* shape = Add(*group, Box(0, 0, 1, 1));
+    for (CQN_VeskObject* o : {static_cast<CQN_VeskObject*>(&root), static_cast<CQN_VeskObject*>(layer),
+                              static_cast<CQN_VeskObject*>(group), static_cast<CQN_VeskObject*>(shape)})
+        o->thumbnail_stale = false;
+    ChangeCounter = 0;
+    shape->MarkModified();
+    EXPECT_EQ(ChangeCounter, 4u);
+    EXPECT_TRUE(root.thumbnail_stale && layer->thumbnail_stale && group->thumbnail_stale);
+
+    ChangeCounter = 0;
+    shape->SetVisible(true);
+    shape->SetCutStyle(CutStyle::Cut);
+    EXPECT_EQ(ChangeCounter, 0u);
+    shape->SetCutStyle(CutStyle::Score);
+    EXPECT_EQ(ChangeCounter, 1u);
+}
+
+TEST(Object, InsertingAndOrderingChildren)
+{
+    CQN_VeskObjectGroup g;
+    auto* a = Add(g, Box(0, 0, 1, 1));
+    auto* b = Add(g, Box(1, 0, 1, 1));
+    auto* c = Add(g, Box(2, 0, 1, 1));
+    auto d = Box(3, 0, 1, 1);
+    auto* dRaw = d.get();
+    g.InsertChild(std::move(d), 7);
+    EXPECT_EQ(g.GetChild(3), dRaw);
+    auto e = Box(4, 0, 1, 1);
+    auto* eRaw = e.get();
+    g.InsertChild(std::move(e), -3);
+    EXPECT_EQ(g.GetChild(0), eRaw);
+    EXPECT_EQ(g.GetChildCount(), 5u);
+    ExpectBoundsInches(g, 0, 0, 5, 1, "union of the children");
+
+    ChangeCounter = 0;
+    dRaw->BringForward(); // already last
+    eRaw->SendBackward(); // already first
+    EXPECT_EQ(ChangeCounter, 0u);
+    c->SendToBack();
+    EXPECT_EQ(g.GetChild(0), c);
+    EXPECT_EQ(ChangeCounter, 1u);
+    a->BringToFront();
+    EXPECT_EQ(g.GetChild(4), a);
+    EXPECT_EQ(b->GetPreviousSibling(), eRaw);
+    EXPECT_EQ(g.FindChildById(b->id), b);
+    EXPECT_EQ(g.GetChild(9), nullptr);
+}
+
+TEST(Object, ReleasedOrRemovedMembersKeepTheirMatPosition)
+{
+    // A shape in a rotated group inside a moved, scaled group.
+    CQN_VeskObjectRoot root;
+    auto* outer = Add(root, std::make_unique<CQN_VeskObjectGroup>());
+    auto* inner = Add(*outer, std::make_unique<CQN_VeskObjectGroup>());
+    auto* shape = Add(*inner, Box(1, 1, 1, 0.5));
+    inner->SetReferencePoint(1.5, 1.25);
+    inner->RotateSkew(90, 90, TransformStore);
+    outer->Scale(2, 2, TransformStore);
+    outer->Translate(1, 0, TransformStore);
+    const CQN_VeskBounds before = shape->GetBounds();
+
+    std::unique_ptr<CQN_VeskObject> released;
+    ASSERT_TRUE(inner->ReleaseChild(shape, &released));
+    EXPECT_EQ(shape->GetParent(), nullptr);
+    // Deriving the current positions again from the stored transform keeps them.
+    shape->ApplyIdentity(0);
+    const CQN_VeskBounds after = shape->GetBounds();
+    EXPECT_NEAR(after.x0, before.x0, 1e-6);
+    EXPECT_NEAR(after.y0, before.y0, 1e-6);
+    EXPECT_NEAR(after.x1, before.x1, 1e-6);
+    EXPECT_NEAR(after.y1, before.y1, 1e-6);
+    // Turned a quarter: 0.5 wide and 1 high, doubled.
+    EXPECT_NEAR(after.Width(), 96, 1e-6);
+    EXPECT_NEAR(after.Height(), 192, 1e-6);
+
+    CQN_VeskObjectGroup other;
+    EXPECT_FALSE(other.ReleaseChild(released.get(), nullptr));
+
+    // Removing a kept child does the same.
+    CQN_VeskObjectGroup moved;
+    auto* member = Add(moved, Box(0, 0, 1, 1));
+    moved.Scale(3, 1, TransformStore);
+    moved.Translate(2, 0, TransformStore);
+    const CQN_VeskBounds placed = member->GetBounds();
+    std::unique_ptr<CQN_VeskObject> kept;
+    ASSERT_TRUE(moved.RemoveChild(member, false, nullptr, &kept));
+    kept->ApplyIdentity(0);
+    EXPECT_NEAR(kept->GetBounds().x0, placed.x0, 1e-6);
+    EXPECT_NEAR(kept->GetBounds().x1, placed.x1, 1e-6);
+    EXPECT_NEAR(placed.x1 - placed.x0, 3 * 96, 1e-6);
+    EXPECT_TRUE(moved.GetBounds().IsZero());
+}
+
+TEST(Object, PreviewTransformsMoveOnceStoredOnesAccumulate)
+{
+    auto preview = Box(0, 0, 1, 1);
+    CQN_Matrix t(1, 0, 0, 1, 96, 0);
+    preview->ApplyMatrix(t, 0);
+    preview->ApplyMatrix(t, 0);
+    ExpectBoundsInches(*preview, 1, 0, 2, 1, "preview");
+
+    auto stored = Box(0, 0, 1, 1);
+    stored->ApplyMatrix(t, TransformStore);
+    stored->ApplyMatrix(t, TransformStore);
+    ExpectBoundsInches(*stored, 2, 0, 3, 1, "stored");
+
+    // The identity counts no change but re-derives the positions.
+    ChangeCounter = 0;
+    stored->ApplyIdentity(0);
+    EXPECT_EQ(ChangeCounter, 0u);
+    ExpectBoundsInches(*stored, 2, 0, 3, 1, "re-derived");
+
+    // Baking keeps the positions and resets every matrix.
+    stored->ConcatMatrix(CQN_Matrix(), TransformBake);
+    EXPECT_TRUE(stored->transform.IsIdentity());
+    EXPECT_EQ(stored->GetPathList().GetPath(0)->GetNode(0)->bx, 192);
+}
+
+TEST(Object, ScaleIsAboutTheOriginAndFlipMirrorsAboutALine)
+{
+    CQN_VeskObjectShape s;
+    s.GetPathList().AddRect(10, 10, 20, 20);
+    s.UpdateVisualBounds();
+    s.Scale(2, 2, TransformStore);
+    EXPECT_EQ(s.GetBounds(), (CQN_VeskBounds{20, 20, 40, 40}));
+
+    auto f = Box(1, 0, 2, 1);
+    f->FlipHorizontal(true, 5, 0);
+    EXPECT_NEAR(f->GetLeft(), 7, 1e-9);
+    EXPECT_NEAR(f->GetWidth(), 2, 1e-9);
+    // Mirrored: the node that was on the left edge is now on the right.
+    EXPECT_NEAR(f->GetPathList().GetPath(0)->GetNode(0)->x, 9 * 96, 1e-9);
+}
+
+TEST(Object, ResizeMirrorsKeepsAspectAndLeavesEmptyAxes)
+{
+    auto free = Box(0, 0, 1, 1);
+    free->Resize(-2, 3);
+    EXPECT_NEAR(free->GetWidth(), 2, 1e-9);
+    EXPECT_NEAR(free->GetHeight(), 3, 1e-9);
+    EXPECT_LT(free->transform.m[0][0], 0);
+
+    auto kept = Box(0, 0, 1, 1);
+    kept->SetKeepAspectRatio(true);
+    kept->Resize(2, 3);
+    EXPECT_NEAR(kept->GetHeight(), 2, 1e-9);
+    kept->Resize(0, 3);
+    EXPECT_NEAR(kept->GetWidth(), 2, 1e-9);
+
+    // A group of zero width scales its height and leaves the width alone.
+    CQN_VeskObjectGroup g;
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    line->GetPathList().MoveTo(96, 0);
+    line->GetPathList().LineTo(96, 96);
+    line->GetPathList().EndPath();
+    Add(g, std::move(line));
+    ASSERT_NEAR(g.GetWidth(), 0, 1e-12);
+    g.Resize(5, 2);
+    EXPECT_NEAR(g.GetHeight(), 2, 1e-9);
+    EXPECT_NEAR(g.GetLeft(), 1, 1e-9);
+    EXPECT_TRUE(std::isfinite(g.transform.m[0][0]));
+}
+
+TEST(Object, MoveToAndSetLeft)
+{
+    auto s = Box(1, 2, 1, 1);
+    s->SetLeft(1.5);
+    EXPECT_NEAR(s->GetBounds().x0, 144, 1e-9);
+    EXPECT_NEAR(s->GetTop(), 2, 1e-9);
+    s->MoveTo(0, 0);
+    ExpectBoundsInches(*s, 0, 0, 1, 1, "moved");
+}
+
+TEST(Object, BoundsUnionsSkipEmptyChildren)
+{
+    CQN_VeskObjectGroup g;
+    auto* a = Add(g, Box(2, 2, 1, 1));
+    Add(g, std::make_unique<CQN_VeskObjectShape>()); // no paths: an all-zero box
+    g.RecomputeBoundsRecursive(true);
+    ExpectBoundsInches(g, 2, 2, 3, 3, "recursive");
+    a->ApplyIdentity(0);
+    ExpectBoundsInches(g, 2, 2, 3, 3, "after a child's transform");
+
+    // The only child going empty empties its group and the walk goes on.
+    CQN_VeskObjectGroup outer;
+    auto* inner = Add(outer, std::make_unique<CQN_VeskObjectGroup>());
+    auto* only = Add(*inner, Box(1, 1, 1, 1));
+    only->ClearGeometry();
+    only->UpdateParentBounds();
+    EXPECT_TRUE(inner->GetBounds().IsZero());
+    EXPECT_TRUE(outer.GetBounds().IsZero());
+
+    CQN_VeskBounds box;
+    std::vector<CQN_VeskObject*> list{a, only};
+    EXPECT_TRUE(GetObjectsBoundsInches(list, box));
+    EXPECT_EQ(box, (CQN_VeskBounds{2, 2, 3, 3}));
+    EXPECT_FALSE(GetObjectsBoundsInches({}, box));
+}
+
+TEST(Object, HitTests)
+{
+    // A vertical line 0.5 units wide.
+    CQN_VeskObjectShape line;
+    line.GetPathList().MoveTo(96, 0);
+    line.GetPathList().LineTo(96.5, 96);
+    line.GetPathList().EndPath();
+    line.UpdateVisualBounds();
+    EXPECT_TRUE(line.HitTest((96.5 + 0.9) / 96, 0.5, 0, 0));
+    EXPECT_FALSE(line.HitTest((96.5 + 1.1) / 96, 0.5, 0, 0));
+
+    auto box = Box(1, 1, 1, 1);
+    EXPECT_TRUE(box->HitTestRect(2.5, 2.5, -2, -2, true));
+    EXPECT_FALSE(box->HitTestRect(1.5, 1.5, 2, 2, true));
+    EXPECT_TRUE(box->HitTestRect(1.5, 1.5, 2, 2, false));
+
+    auto ring = std::make_unique<CQN_VeskObjectShape>();
+    ring->GetPathList().AddCircle({0, 0, 192, 192});
+    ring->GetPathList().AddCircle({48, 48, 144, 144});
+    ring->UpdateVisualBounds();
+    EXPECT_FALSE(ring->HitTestPrecise(1, 1));
+    ring->style = ObjectStyle::Blackout; // holes are not there
+    EXPECT_TRUE(ring->HitTestPrecise(1, 1));
+
+    auto small = Box(0.75, 0.75, 0.25, 0.25);
+    auto big = Box(0, 0, 3, 3);
+    EXPECT_TRUE(big->ContainsObject(small.get()));
+    EXPECT_FALSE(small->ContainsObject(big.get()));
+    EXPECT_TRUE(big->IntersectsBounds(small.get()));
+    EXPECT_TRUE(big->OverlapsPolygon(*small->GetPathList().GetPath(0)));
+    EXPECT_TRUE(small->HitTestArea(*big->GetPathList().GetPath(0), true));
+}
+
+TEST(Object, FindingAndSelecting)
+{
+    CQN_VeskObjectRoot root;
+    auto* layer = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
+    auto* low = Add(*layer, Box(0, 0, 2, 2));
+    auto* high = Add(*layer, Box(1, 1, 2, 2));
+    RecordingSelection sel;
+    EXPECT_EQ(root.FindObjectAtPoint(1.5, 1.5, &sel, 0, 0), high);
+    ASSERT_EQ(sel.list.size(), 1u);
+    high->SetLocked(true);
+    EXPECT_EQ(root.FindObjectAtPoint(1.5, 1.5, nullptr, 0, 0), low);
+    high->SetLocked(false);
+
+    RecordingSelection inRect;
+    EXPECT_EQ(root.SelectInRect(-1, -1, 3.5, 3.5, &inRect), 1);
+    EXPECT_EQ(root.SelectInRect(-1, -1, 3.5, 3.5, nullptr, 0x100), 2);
+    EXPECT_EQ(root.SelectCrossedBySegment(2.5, -1, 2.5, 5, nullptr), 1);
+}
+
+TEST(Object, CloneFlags)
+{
+    auto s = Box(1, 1, 1, 1);
+    s->name = CQN_WideString("Star");
+    s->SetVisible(false);
+    s->SetLocked(true);
+    s->shadow_miter = 4;
+    s->SetWeld(true);
+
+    auto sameId = s->Clone(CloneKeepId, 0);
+    EXPECT_EQ(sameId->id, s->id);
+    EXPECT_TRUE(sameId->GetPathList().IsEmpty());
+    EXPECT_TRUE(sameId->GetBounds().IsZero());
+    EXPECT_TRUE(sameId->weld);         // always copied
+    EXPECT_TRUE(sameId->visible);      // not without 0x100
+    EXPECT_TRUE(sameId->name.empty()); // not without 0x10
+
+    auto full = s->Clone(CloneGeometry, AttrAll);
+    EXPECT_NE(full->id, s->id);
+    EXPECT_EQ(full->GetBounds(), s->GetBounds());
+    EXPECT_EQ(full->GetPathList().CountNodes(), 5);
+    EXPECT_EQ(full->name, s->name);
+    EXPECT_FALSE(full->visible);
+    EXPECT_TRUE(full->locked);
+    EXPECT_DOUBLE_EQ(full->shadow_miter, 4);
+    EXPECT_EQ(full->kind, ObjectKind::Shape);
+
+    // A duplicated group keeps its hidden and locked members hidden and locked.
+    CQN_VeskObjectGroup g;
+    Add(g, std::move(s));
+    Add(g, Box(3, 3, 1, 1));
+    auto copy = g.Clone(CloneGeometry, AttrAll);
+    ASSERT_EQ(copy->GetChildCount(), 2u);
+    EXPECT_FALSE(copy->GetChild(0)->visible);
+    EXPECT_TRUE(copy->GetChild(0)->locked);
+    EXPECT_TRUE(copy->GetChild(1)->visible);
+    EXPECT_EQ(copy->GetBounds(), g.GetBounds());
+}
+
+TEST(Object, AttributeCopyWithoutAPenStroke)
+{
+    auto from = Box(0, 0, 1, 1);
+    from->SetStrokeWidth(3);
+    from->SetFillType(FillType::None);
+    from->SetCutStyle(CutStyle::Draw);
+    CQN_VeskObjectShape to;
+    from->CopyAttributesTo(to, AttrStroke | AttrFill);
+    EXPECT_DOUBLE_EQ(to.stroke_width, 3);
+    EXPECT_EQ(to.fill_type, FillType::None);
+    EXPECT_EQ(to.cutdraw_type, CutStyle::Draw);
+    EXPECT_FALSE(to.stroke_pen);
+
+    // A group answers the common value of its children, or tells they differ.
+    CQN_VeskObjectGroup g;
+    double width = 0;
+    EXPECT_EQ(g.GetStrokeWidth(width), int(CommonValue::Empty));
+    Add(g, Box(0, 0, 1, 1));
+    Add(g, Box(1, 0, 1, 1));
+    EXPECT_EQ(g.GetStrokeWidth(width), int(CommonValue::Equal));
+    g.GetChild(1)->SetStrokeWidth(2);
+    EXPECT_EQ(g.GetStrokeWidth(width), int(CommonValue::Mixed));
+    EXPECT_DOUBLE_EQ(width, 1);
+    g.SetStrokeWidth(4);
+    EXPECT_EQ(g.GetStrokeWidth(width), int(CommonValue::Equal));
+    EXPECT_DOUBLE_EQ(width, 4);
+}
+
+TEST(Object, FillingAnAreaWithCopies)
+{
+    auto one = Box(5, 5, 1, 1);
+    auto layer = FillAreaWithCopies({one.get()}, {0, 12, 0, 12, 0.25});
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->name, CQN_WideString("<Fill>"));
+    EXPECT_EQ(layer->GetChildCount(), 81u);
+    ExpectBoundsInches(*layer->GetChild(0), 0.25, 0.25, 1.25, 1.25, "first copy");
+    ExpectBoundsInches(*layer->GetChild(80), 10.25, 10.25, 11.25, 11.25, "last copy");
+    EXPECT_FALSE(FillAreaWithCopies({}, {0, 12, 0, 12, 0.25}));
+}
+
+TEST(Object, EmptyGroupsGoOneLevelPerCall)
+{
+    CQN_VeskObjectGroup top;
+    auto* g = Add(top, std::make_unique<CQN_VeskObjectGroup>());
+    Add(*g, std::make_unique<CQN_VeskObjectGroup>());
+    top.RemoveEmptyGroups(true);
+    EXPECT_EQ(top.GetChildCount(), 1u);
+    EXPECT_EQ(g->GetChildCount(), 0u);
+    top.RemoveEmptyGroups(true);
+    EXPECT_EQ(top.GetChildCount(), 0u);
+}
+
+TEST(Object, LayersFlattenAndPassTransformsOn)
+{
+    CQN_VeskObjectGroupFolder layer;
+    auto* a = Add(layer, Box(0, 0, 1, 1));
+    auto* f1 = Add(layer, std::make_unique<CQN_VeskObjectGroupFolder>());
+    auto* b = Add(*f1, Box(1, 0, 1, 1));
+    auto* f2 = Add(*f1, std::make_unique<CQN_VeskObjectGroupFolder>());
+    auto* c = Add(*f2, Box(2, 0, 1, 1));
+    Add(*f2, std::make_unique<CQN_VeskObjectGroupFolder>());
+    auto* d = Add(layer, Box(3, 0, 1, 1));
+    layer.Flatten();
+    ASSERT_EQ(layer.GetChildCount(), 4u);
+    EXPECT_EQ(layer.GetChild(0), a);
+    EXPECT_EQ(layer.GetChild(1), b);
+    EXPECT_EQ(layer.GetChild(2), c);
+    EXPECT_EQ(layer.GetChild(3), d);
+
+    layer.ApplyMatrix(CQN_Matrix(1, 0, 0, 1, 96, 0), TransformStore);
+    EXPECT_TRUE(layer.transform.IsIdentity());
+    ExpectBoundsInches(*a, 1, 0, 2, 1, "member moved");
+    ExpectBoundsInches(layer, 1, 0, 5, 1, "layer follows");
+
+    auto group = layer.ConvertToGroup();
+    EXPECT_EQ(layer.GetChildCount(), 0u);
+    auto back = group->ConvertToLayer();
+    ASSERT_EQ(back->GetChildCount(), 4u);
+    EXPECT_EQ(back->GetChild(0), a);
+
+    CQN_VeskObjectRoot root;
+    auto* l1 = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
+    auto* l2 = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
+    for (int i = 0; i < 3; ++i)
+        Add(*l1, Box(i, 0, 1, 1));
+    Add(*l2, Box(0, 2, 1, 1));
+    Add(*l2, Box(1, 2, 1, 1));
+    CQN_VeskObject* last = nullptr;
+    EXPECT_EQ(root.CountLeafChildren(&last), 5);
+    EXPECT_EQ(last, nullptr);
+}
+
+TEST(Object, VisibilityAndLockFollowTheTree)
+{
+    CQN_VeskObjectRoot root;
+    auto* layer = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
+    auto* shown = Add(*layer, Box(0, 0, 1, 1));
+    auto* hidden = Add(*layer, Box(1, 0, 1, 1));
+    hidden->SetVisible(false);
+
+    // Toggling the layer hides it and its shown member; the hidden member
+    // cannot be shown inside a hidden layer, so it stays hidden (and uncut).
+    layer->ToggleVisible();
+    EXPECT_FALSE(layer->visible);
+    EXPECT_FALSE(shown->visible);
+    EXPECT_FALSE(hidden->visible);
+
+    root.SetVisible(false);
+    EXPECT_TRUE(root.visible);
+    EXPECT_FALSE(hidden->visible);
+    ChangeCounter = 0;
+    shown->SetVisible(true); // its layer is hidden
+    EXPECT_FALSE(shown->visible);
+    EXPECT_EQ(ChangeCounter, 0u);
+
+    root.SetLocked(true);
+    EXPECT_FALSE(root.locked);
+    EXPECT_TRUE(shown->locked);
+    shown->SetTool(-3);
+    EXPECT_EQ(shown->tool, 0);
+}
+
+TEST(Object, AttachedPathFollowsASinglePath)
+{
+    CQN_VeskObjectShape line;
+    line.GetPathList().MoveTo(0, 0);
+    line.GetPathList().LineTo(192, 0);
+    line.GetPathList().EndPath();
+    ASSERT_TRUE(line.CreateAttachedPath(false));
+    const CQN_VeskObjectPath* guide = line.path_object.get();
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->kind, ObjectKind::Path);
+    EXPECT_NEAR(guide->GetLength(), 192, 1e-9);
+    CQN_Point p, t;
+    ASSERT_TRUE(guide->GetPointAndTangent(96, p, t));
+    EXPECT_NEAR(p.x, 96, 1e-9);
+    EXPECT_NEAR(t.x, 1, 1e-9);
+    double along = 0;
+    ASSERT_TRUE(guide->GetNearestDistance(50, 10, along));
+    EXPECT_NEAR(along, 50, 1e-9);
+    // Without the replace flag the existing guide stays.
+    EXPECT_TRUE(line.CreateAttachedPath(false));
+    EXPECT_EQ(line.path_object.get(), guide);
+
+    auto two = Box(0, 0, 1, 1);
+    two->GetPathList().AddRect(10, 10, 20, 20);
+    EXPECT_FALSE(two->CreateAttachedPath(false));
+    EXPECT_FALSE(two->path_object);
+}
+
+TEST(Object, CuttableTests)
+{
+    auto s = Box(0, 0, 1, 1);
+    EXPECT_TRUE(s->IsCuttable());
+    s->SetCutStyle(CutStyle::PrintCutPrint);
+    EXPECT_FALSE(s->IsCuttable());
+    EXPECT_TRUE(s->IsPlainCut());
+    s->SetCutStyle(CutStyle::PrintCutCut);
+    EXPECT_FALSE(s->IsPlainCut());
+    s->SetCutStyle(CutStyle(10)); // never stored
+    EXPECT_EQ(s->cutdraw_type, CutStyle::PrintCutCut);
+
+    CQN_VeskObjectRoot root;
+    auto* layer = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
+    Add(*layer, Box(0, 0, 1, 1));
+    Add(*layer, std::move(s));
+    std::vector<CQN_VeskObject*> cuts;
+    root.CollectCuttable(cuts);
+    EXPECT_EQ(cuts.size(), 2u);
+}
