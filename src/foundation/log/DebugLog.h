@@ -42,7 +42,7 @@ public:
         BufferLine(CQN_WideString::Formatted(format, args...).ToUtf8String());
     }
     /// The text as one line, not as a format.
-    void LogWide(std::u16string_view text) { WriteLine(Utf16ToUtf8(text)); }
+    void LogWide(const CQN_WideString& text) { WriteLine(text.ToUtf8String()); }
     /// "%f sec" of the time since the mark, followed by an empty line; with
     /// reset the mark moves to now.
     void LogElapsed(bool reset);
@@ -50,6 +50,9 @@ public:
     /// Prepares and writes one finished line.
     void WriteLine(std::string_view line);
     void BufferLine(std::string_view line);
+
+    /// Asks for a timestamped name at the next `Printf` (a new run's log).
+    void RequestNewName() { newName = true; }
 
     void SetPath(const CQN_FilePath& path) { path_ = path; }
     [[nodiscard]] const CQN_FilePath& GetPath() const { return path_; }
