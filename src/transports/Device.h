@@ -24,6 +24,7 @@ class CQN_XmlElement;
 class CQN_PrefsManager;
 class CQN_Clock;
 class CQN_CancelToken;
+class CQN_SerialLine;
 
 /// One numbering for port kinds and for the connection a cutter model uses.
 /// The values are stored in model files and settings.
@@ -91,13 +92,13 @@ struct CQN_CommSettings
 
     void CopyFrom(const CQN_CommSettings& other) { *this = other; }
 
-    /// Programs an open serial descriptor as the USB-serial bridges need it:
-    /// the speed and character size, raw 8-bit transfer, no parity, one stop
-    /// bit; handshake 4 also sets the XON/XOFF characters and turns on CTS flow
-    /// with DTR and RTS raised, while any other value keeps the port's own flow
-    /// flags. Then the time-outs (which a CQN_SerialLine applies per transfer).
-    /// False, with the reason in `error`, when the line refused its speed.
-    [[nodiscard]] bool ApplyToDescriptor(int fd, std::string* error = nullptr) const;
+    /// Programs an open serial line as the USB-serial bridges need it: the
+    /// speed and character size, raw 8-bit transfer, no parity, one stop bit;
+    /// handshake 4 also sets the XON/XOFF characters and turns on CTS flow
+    /// with DTR and RTS raised, while any other value keeps the line's own
+    /// flow flags; then the five time-outs. False, with the reason in
+    /// `error`, when the line refused its speed.
+    [[nodiscard]] bool ApplyToLine(CQN_SerialLine& line, std::string* error = nullptr) const;
 };
 
 /// The description of one connection port. A plain value, owned by whoever

@@ -40,6 +40,7 @@ bool CQN_VeskDevice_GenericTcp::Open(const CQN_CommSettings& settings)
         std::string host;
         std::uint32_t port = 0;
         if (!SplitAddress(port_.path.ToUtf8(), settings.tcpPort, host, port) || port > 0xFFFF) {
+            socket_.reset();
             TransportLog(log_, "Failed open TCP");
             return false;
         }

@@ -1,12 +1,16 @@
 #include "transports/LinuxTransportFactory.h"
 
+#include "platform/devices/Bluetooth.h"
 #include "platform/devices/Spooler.h"
 #include "platform/devices/UsbAccess.h"
+#include "transports/Bluetooth.h"
+#include "transports/Bridges.h"
 #include "transports/ComPort.h"
 #include "transports/GenericFile.h"
 #include "transports/GenericTcp.h"
 #include "transports/Placeholders.h"
 #include "transports/Printer.h"
+#include "transports/UsbBulk.h"
 
 namespace {
 
@@ -27,6 +31,22 @@ std::unique_ptr<CQN_VeskDevice_GenericBase> CQN_LinuxTransportFactory::Create(Tr
                                                                             CQN_TransportOwner* owner)
 {
     switch (place) {
+    case TransportPlace::Cdc:
+        return std::make_unique<CQN_VeskDevice_GenericCDC>(owner, access_);
+    case TransportPlace::Bluetooth:
+        return std::make_unique<CQN_VeskDevice_GenericBluetooth>(owner, access_);
+    case TransportPlace::BluetoothLE:
+        return std::make_unique<CQN_VeskDevice_GenericBluetoothLE>(owner, access_);
+    case TransportPlace::Ch375:
+        return std::make_unique<CQN_VeskDevice_GenericCh375>(owner, access_);
+    case TransportPlace::Ftdi:
+        return std::make_unique<CQN_VeskDevice_GenericFtdi>(owner, access_);
+    case TransportPlace::Cp210:
+        return std::make_unique<CQN_VeskDevice_GenericSiliconLabsCP210>(owner, access_);
+    case TransportPlace::WinUsb:
+        return std::make_unique<CQN_VeskDevice_GenericUsb>(owner, access_);
+    case TransportPlace::MimakiUsb:
+        return std::make_unique<CQN_VeskDevice_GenericMimakiUsb>(owner, access_);
     case TransportPlace::UsbPrinter:
         return std::make_unique<CQN_VeskDevice_GenericPrinter>(owner, access_);
     case TransportPlace::Spooler:
@@ -56,8 +76,8 @@ bool CQN_LinuxTransportFactory::ListNetworkServices(TransportPlace, CQN_DevicePo
 
 CQN_DeviceAccess& SystemDeviceAccess()
 {
-    static CQN_DeviceAccess access{&SystemDeviceEnumerator(), &SystemUsbAccess(), &SystemSpooler(), nullptr,
-                                   nullptr};
+    static CQN_DeviceAccess access{&SystemDeviceEnumerator(), &SystemUsbAccess(), &SystemSpooler(),
+                                   &SystemBluetoothAccess(), &SystemFtdiLibraryLoader()};
     return access;
 }
 

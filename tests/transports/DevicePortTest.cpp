@@ -107,3 +107,32 @@ TEST(Device, DigitTestsAndLowering)
 }
 
 } // namespace
+
+#include "foundation/prefs/PrefsManager.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+TEST(DevicePort, RemembersItsValuesUnderTheKindsSuffix)
+{
+    vd::platform::SettingsStore store(std::filesystem::path(std::getenv("TMPDIR")) / "remembered.conf");
+    CQN_PrefsManager prefs(store);
+    ASSERT_TRUE(prefs.Open(CQN_WideString("SOFTWARE\\Holmvik\\Vardeno"), PrefsRoot::CurrentUser,
+                           PrefsAccess::ReadWrite));
+    CQN_DevicePort port = Port(ConnectionKind::Tcp, 3, "10.0.0.9:9100", "Cutter");
+    port.SaveAsLastUsed(prefs, CQN_WideString("Dorsk"));
+    std::int32_t number = 0;
+    CQN_WideString path;
+    CQN_WideString name;
+    EXPECT_TRUE(prefs.ReadDword(CQN_WideString("Dorsk_last_com_port_usb"), number));
+    EXPECT_TRUE(prefs.ReadString(CQN_WideString("Dorsk_last_bsd_path_usb"), path));
+    EXPECT_TRUE(prefs.ReadString(CQN_WideString("Dorsk_last_name_usb"), name));
+    EXPECT_EQ(number, 3);
+    EXPECT_EQ(path.ToUtf8(), "10.0.0.9:9100");
+    EXPECT_EQ(name.ToUtf8(), "Cutter");
+}
+
+} // namespace

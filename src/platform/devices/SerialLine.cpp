@@ -121,19 +121,16 @@ bool CQN_SerialLine::Configure(const Settings& settings, std::string& error)
     tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     tio.c_cflag |= CharacterSize(settings.dataBits) | CREAD | CLOCAL;
     tio.c_iflag &= ~(IXON | IXOFF | IXANY);
-    if (settings.keepFlowFlags) {
+    if (settings.keepXonXoff)
         tio.c_iflag |= keptInput;
+    else if (settings.xonXoff)
+        tio.c_iflag |= IXON | IXOFF;
+    if (settings.keepRtsCts)
         tio.c_cflag |= keptControl;
-        tio.c_cc[VSTART] = keptStart;
-        tio.c_cc[VSTOP] = keptStop;
-    } else {
-        if (settings.xonXoff)
-            tio.c_iflag |= IXON | IXOFF;
-        if (settings.rtsCts)
-            tio.c_cflag |= CRTSCTS;
-        tio.c_cc[VSTART] = settings.xonChar;
-        tio.c_cc[VSTOP] = settings.xoffChar;
-    }
+    else if (settings.rtsCts)
+        tio.c_cflag |= CRTSCTS;
+    tio.c_cc[VSTART] = settings.keepCharacters ? keptStart : settings.xonChar;
+    tio.c_cc[VSTOP] = settings.keepCharacters ? keptStop : settings.xoffChar;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
     if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0) {
@@ -150,9 +147,9 @@ bool CQN_SerialLine::Configure(const Settings& settings, std::string& error)
         error = "the line refused baud rate " + std::to_string(settings.baud);
         return false;
     }
-    if (!settings.keepFlowFlags) {
+    if (!settings.keepModemLines) {
         SetModemLine(fd_, TIOCM_DTR, settings.raiseDtr);
-        if (!settings.rtsCts)
+        if (!(tio.c_cflag & CRTSCTS))
             SetModemLine(fd_, TIOCM_RTS, settings.raiseRts);
     }
     return true;

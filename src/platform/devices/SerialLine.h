@@ -29,9 +29,11 @@ public:
         bool raiseDtr = false; ///< DTR held on; otherwise dropped
         bool raiseRts = false; ///< RTS held on; otherwise dropped (ignored with rtsCts)
         bool waitForDsr = false; ///< each write waits for DSR, where the line reports it
-        /// Keep the flow flags (rtsCts, xonXoff and the characters) as the line
-        /// has them instead of the values above.
-        bool keepFlowFlags = false;
+        // Parts of the line's own state to keep instead of the values above.
+        bool keepXonXoff = false;     ///< XON/XOFF on or off as the line has it
+        bool keepRtsCts = false;      ///< CTS flow on or off as the line has it
+        bool keepCharacters = false;  ///< the XON and XOFF characters as the line has them
+        bool keepModemLines = false;  ///< DTR and RTS as they are
     };
 
     /// Time-outs in milliseconds, with the meaning cutter models store: a read

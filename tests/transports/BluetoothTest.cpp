@@ -1,0 +1,168 @@
+#include "transports/Bluetooth.h"
+#include "transports/FakeDevices.h"
+#include "transports/FakeTransports.h"
+#include "transports/PseudoTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+std::string ReadSocket(int fd, std::size_t count)
+{
+    std::string bytes;
+    char buffer[4096];
+    while (bytes.size() < count) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 2000) <= 0)
+            break;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+struct BluetoothFixture : ::testing::Test
+{
+    CQN_PseudoTerminal other;     // a serial line that is not Bluetooth
+    CQN_PseudoTerminal bluetooth; // a Bluetooth serial line
+    CQN_FakeDeviceEnumerator devices;
+    CQN_FakeBluetoothAccess radio;
+    CQN_DeviceAccess access{&devices, nullptr, nullptr, &radio};
+    CQN_FakeOwner brand;
+    CQN_ManualClock clock;
+
+    void SetUp() override
+    {
+        devices.Add(DeviceClass::Serial, "/dev/ttyUSB0", 0x0403, 0x6001, "ftdi_sio").stableNode = other.SlavePath();
+        devices.Add(DeviceClass::Serial, "/dev/rfcomm0", 0, 0, "rfcomm").stableNode = bluetooth.SlavePath();
+    }
+};
+
+TEST_F(BluetoothFixture, LineFormProbesBluetoothLinesOnly)
+{
+    CQN_VeskDevice_GenericBluetooth transport(&brand, access);
+    transport.SetClock(&clock);
+    ASSERT_TRUE(transport.Find(0, 0, CQN_WideString("")));
+    EXPECT_EQ(bluetooth.ReadFor(100), ";");
+    EXPECT_EQ(other.ReadFor(50), "");
+    EXPECT_EQ(transport.GetPort().number, 81);
+    ASSERT_TRUE(transport.Open(CQN_CommSettings{}));
+    std::uint32_t written = 0;
+    ASSERT_TRUE(transport.Write(reinterpret_cast<const std::uint8_t*>("IN;"), 3, written));
+    EXPECT_EQ(bluetooth.ReadExactly(3), "IN;");
+}
+
+TEST_F(BluetoothFixture, SocketFormFollowsWhenNoLineMatches)
+{
+    radio.peers = {{"00:11:22:33:44:55", "Printer"}, {"00:11:22:33:44:66", "Cameo 4 Plus"}};
+    CQN_VeskDevice_GenericBluetooth transport(&brand, access);
+    transport.SetClock(&clock);
+    // Capitals never match a lowered line description; the names of devices
+    // in range are compared in capitals.
+    ASSERT_TRUE(transport.Find(0, 0, CQN_WideString("CAMEO 4")));
+    EXPECT_EQ(bluetooth.ReadFor(50), "");
+    auto* socketForm = dynamic_cast<CQN_BluetoothDeviceWinSock*>(transport.Inner());
+    ASSERT_NE(socketForm, nullptr);
+    EXPECT_EQ(socketForm->Address(), "00:11:22:33:44:66");
+    ASSERT_TRUE(transport.Open(CQN_CommSettings{}));
+    std::uint32_t written = 0;
+    ASSERT_TRUE(transport.Write(reinterpret_cast<const std::uint8_t*>("PU0,0;"), 6, written));
+    EXPECT_EQ(ReadSocket(radio.FarEnd(), 6), "PU0,0;");
+    EXPECT_FALSE(CQN_VeskDevice_GenericBluetooth(&brand, access).Find(0, 0, CQN_WideString("cameo")));
+}
+
+TEST_F(BluetoothFixture, OpenWithoutFindOrUsablePortFails)
+{
+    CQN_VeskDevice_GenericBluetooth transport(&brand, access);
+    EXPECT_FALSE(transport.Open(CQN_CommSettings{}));
+    EXPECT_EQ(transport.Inner(), nullptr);
+    EXPECT_FALSE(transport.Close());
+}
+
+/// A line that takes at most 40 bytes at its first attempt.
+class ShortFirstWrite : public CQN_BluetoothDevice
+{
+public:
+    using CQN_BluetoothDevice::CQN_BluetoothDevice;
+    std::vector<std::uint32_t> asked;
+    bool WriteChunk(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override
+    {
+        asked.push_back(length);
+        return CQN_BluetoothDevice::WriteChunk(data, asked.size() == 1 ? 40 : length, written);
+    }
+};
+
+TEST_F(BluetoothFixture, PartialChunksContinueWhereTheyStopped)
+{
+    ShortFirstWrite line(access);
+    line.SetClock(&clock);
+    CQN_DevicePort port;
+    port.kind = ConnectionKind::Bluetooth;
+    port.number = 81;
+    port.path = CQN_WideString(bluetooth.SlavePath());
+    line.SetPort(&port);
+    ASSERT_TRUE(line.Open(CQN_CommSettings{}));
+    std::string job(100, '\0');
+    for (int i = 0; i < 100; ++i)
+        job[static_cast<std::size_t>(i)] = static_cast<char>('A' + i % 26);
+    std::uint32_t written = 0;
+    ASSERT_TRUE(line.Write(reinterpret_cast<const std::uint8_t*>(job.data()), 100, written));
+    EXPECT_EQ(written, 100u);
+    EXPECT_EQ(line.asked, (std::vector<std::uint32_t>{100, 60}));
+    EXPECT_EQ(bluetooth.ReadExactly(100), job);
+}
+
+TEST(BluetoothLe, NeverOpensButKeepsTheLookedUpObjects)
+{
+    CQN_FakeDeviceEnumerator devices;
+    CQN_DeviceAccess access{&devices};
+    CQN_FakeOwner brand;
+    CQN_BluetoothLeRegistry& registry = GetBluetoothLeRegistry();
+    auto device = std::make_unique<CQN_BluetoothLeDevice>();
+    device->name = "CUTTER BLE";
+    device->address = "aa:bb";
+    device->portPath = "aa:bb";
+    registry.devices.push_back(std::move(device));
+
+    CQN_VeskDevice_GenericBluetoothLE transport(&brand, access);
+    ASSERT_TRUE(transport.Find(0, 0, CQN_WideString("CUTTER BLE")));
+    EXPECT_EQ(transport.GetPort().kind, ConnectionKind::BluetoothLE);
+    CQN_CommSettings settings;
+    settings.bleService1 = "FFE0";
+    settings.bleCharacteristic1 = "FFE1";
+    EXPECT_FALSE(transport.Open(settings));
+    std::uint32_t written = 9;
+    EXPECT_FALSE(transport.Write(reinterpret_cast<const std::uint8_t*>("x"), 1, written));
+    EXPECT_EQ(written, 0u);
+    CQN_BluetoothLeService* service = FindBluetoothLeService(*registry.devices.back(), CQN_WideString("ffe0"));
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(AddBluetoothLeCharacteristic(*service, CQN_WideString("ffe1")), nullptr);
+    EXPECT_EQ(service->characteristics.size(), 1u);
+    registry.devices.clear();
+}
+
+TEST(BluetoothRegistry, ScanListsAcceptedDevicesOnce)
+{
+    CQN_FakeBluetoothAccess radio;
+    radio.peers = {{"00:00:00:00:00:01", "CAMEO 4"}, {"00:00:00:00:00:02", "Headset"}};
+    CQN_DeviceAccess access{nullptr, nullptr, nullptr, &radio};
+    CQN_BluetoothRegistry registry;
+    std::vector<std::string> added;
+    registry.acceptCallback = [](const CQN_BluetoothDeviceEntry& entry, void*) {
+        return entry.name.ToUtf8().rfind("CAMEO", 0) == 0;
+    };
+    registry.addedCallback = [&](const CQN_BluetoothDeviceEntry& entry, void*) { added.push_back(entry.name.ToUtf8()); };
+    EXPECT_EQ(ScanBluetoothDevices(registry, access), 1);
+    EXPECT_EQ(ScanBluetoothDevices(registry, access), 1);
+    EXPECT_EQ(added, std::vector<std::string>{"CAMEO 4"});
+    const CQN_DevicePort port = MakeBluetoothPort(*registry.devices[0]);
+    EXPECT_EQ(port.kind, ConnectionKind::Bluetooth);
+    EXPECT_EQ(port.path.ToUtf8(), "00:00:00:00:00:01");
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "transports/Bridges.h"
+#include "transports/FakeDevices.h"
+#include "transports/FakeTransports.h"
+#include "transports/PseudoTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <termios.h>
+
+namespace {
+
+struct BridgeFixture : ::testing::Test
+{
+    CQN_PseudoTerminal far;
+    CQN_FakeDeviceEnumerator devices;
+    CQN_FakeFtdiLibrary library;
+    CQN_DeviceAccess access{&devices, nullptr, nullptr, nullptr, &library};
+    CQN_FakeOwner brand;
+
+    /// A serial line of the enumerator that the pseudo-terminal stands behind.
+    CQN_SystemDevice& Line(const char* node, std::uint16_t vendor, std::uint16_t product, const char* driver)
+    {
+        CQN_SystemDevice& device = devices.Add(DeviceClass::Serial, node, vendor, product, driver);
+        device.stableNode = far.SlavePath();
+        return device;
+    }
+
+    static bool Send(CQN_Device& device, const std::string& bytes)
+    {
+        std::uint32_t written = 0;
+        return device.Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                            static_cast<std::uint32_t>(bytes.size()), written) &&
+               written == bytes.size();
+    }
+};
+
+TEST_F(BridgeFixture, FtdiTakesTheChipsLineByIdsThenAnyFtdiLine)
+{
+    Line("/dev/ttyUSB2", 0x1234, 0x0001, "ftdi_sio"); // another maker's ids, the FTDI driver
+    CQN_VeskDevice_GenericFtdi ftdi(&brand, access);
+    ASSERT_TRUE(ftdi.Find(0x0403, 0x6001, {}));
+    EXPECT_EQ(ftdi.GetPort().number, 19);
+    ASSERT_TRUE(ftdi.Open(CQN_CommSettings{}));
+    ASSERT_TRUE(Send(ftdi, "IN;"));
+    EXPECT_EQ(far.ReadExactly(3), "IN;");
+    EXPECT_TRUE(ftdi.Close());
+    EXPECT_TRUE(library.calls.empty());
+}
+
+TEST_F(BridgeFixture, FtdiLibraryTakesItsLineFromTheSettingsOfTheOpening)
+{
+    library.chips = {{0x04036001, "FT232R USB UART"}};
+    CQN_VeskDevice_GenericFtdi ftdi(&brand, access);
+    ASSERT_TRUE(ftdi.Find(0x0403, 0x6001, {}));
+    CQN_CommSettings settings;
+    settings.baud = 57600;
+    settings.handshake = Handshake::RtsCts;
+    ASSERT_TRUE(ftdi.Open(settings));
+    EXPECT_EQ(library.calls,
+              (std::vector<std::string>{"open 0", "baud 57600", "data 8 0 0", "flow 0100 11 13", "timeouts 200 200"}));
+    ASSERT_TRUE(Send(ftdi, "PU0,0;"));
+    EXPECT_EQ(library.written, "PU0,0;");
+}
+
+TEST_F(BridgeFixture, FtdiLibraryMatchesTheFirstChipWithTheIdsOnly)
+{
+    library.chips = {{0x04036001, "Other"}, {0x04036001, "Cutter"}};
+    CQN_FtdiDll dll(access);
+    ASSERT_TRUE(dll.LoadDriverLibrary());
+    EXPECT_FALSE(dll.Find(0x0403, 0x6001, CQN_WideString("cutter")));
+    EXPECT_TRUE(dll.Find(0x0403, 0x6001, CQN_WideString("OTHER")));
+    library.present = false;
+    CQN_VeskDevice_GenericFtdi ftdi(&brand, access);
+    EXPECT_FALSE(ftdi.Find(0x0403, 0x6001, {}));
+    EXPECT_FALSE(ftdi.Open(CQN_CommSettings{}));
+}
+
+TEST_F(BridgeFixture, Cp210FindsItsDriversLineWhateverTheIds)
+{
+    Line("/dev/ttyUSB4", 0x10C4, 0xEA60, "cp210x").product = "CP2102 USB to UART Bridge Controller";
+    CQN_VeskDevice_GenericSiliconLabsCP210 cp210(&brand, access);
+    ASSERT_TRUE(cp210.Find(0x9999, 0x9999, {}));
+    EXPECT_EQ(cp210.GetPort().number, 21);
+    EXPECT_EQ(cp210.GetPort().name.ToUtf8(), "cp2102 usb to uart bridge controller");
+    CQN_CommSettings settings;
+    settings.baud = 115200;
+    ASSERT_TRUE(cp210.Open(settings));
+    ASSERT_TRUE(Send(cp210, std::string("\x00\x01\xff", 3)));
+    EXPECT_EQ(far.ReadExactly(3), std::string("\x00\x01\xff", 3));
+    EXPECT_TRUE(cp210.ApplyTimeouts(settings));
+}
+
+TEST_F(BridgeFixture, CdcOpensTheLineItFoundByNumber)
+{
+    Line("/dev/ttyACM0", 0x04D8, 0x000A, "cdc_acm");
+    CQN_VeskDevice_GenericCDC cdc(&brand, access);
+    EXPECT_TRUE(cdc.Close()); // nothing held
+    EXPECT_FALSE(cdc.Find(0x03EB, 0x6124, {}));
+    ASSERT_TRUE(cdc.Find(0x04D8, 0x000A, {}));
+    EXPECT_EQ(cdc.GetPort().number, 49);
+    EXPECT_TRUE(cdc.GetPort().path.IsEmpty()); // the device keeps the port record as it was
+}
+
+TEST_F(BridgeFixture, BridgeLineSettingsFollowTheHandshake)
+{
+    Line("/dev/ttyUSB0", 0x0403, 0x6001, "ftdi_sio");
+    CQN_FtdiDeviceIO line(access);
+    ASSERT_TRUE(line.Find(0x0403, 0x6001, {}));
+    CQN_CommSettings settings;
+    settings.baud = 9600;
+    settings.handshake = 12;
+    ASSERT_TRUE(line.Open(settings));
+    line.Close();
+    settings.baud = 7; // no line runs at this speed
+    EXPECT_FALSE(line.Open(settings));
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#include "transports/FakeDevices.h"
+#include "transports/FakeTransports.h"
+#include "transports/Printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SpoolerFixture : ::testing::Test
+{
+    CQN_FakeSpooler spooler;
+    CQN_DeviceAccess access{nullptr, nullptr, &spooler};
+    CQN_FakeOwner brand;
+    CQN_VeskDevice_GenericPrinterRaw transport{&brand, access};
+
+    void SetUp() override
+    {
+        spooler.printers = {"Office", "Cutter"};
+        CQN_DevicePort port;
+        port.kind = ConnectionKind::Printer;
+        port.name = "Cutter";
+        transport.SetPort(&port);
+    }
+
+    void Write(const std::string& bytes)
+    {
+        std::uint32_t written = 0;
+        ASSERT_TRUE(transport.Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                    static_cast<std::uint32_t>(bytes.size()), written));
+        EXPECT_EQ(written, bytes.size());
+    }
+};
+
+TEST_F(SpoolerFixture, OneDocumentPerWriteMakesOneJobPerWrite)
+{
+    CQN_CommSettings settings;
+    settings.documentPerWrite = true;
+    ASSERT_TRUE(transport.Open(settings));
+    Write("IN;");
+    Write("PU0,0;");
+    Write("PD10,10;");
+    ASSERT_TRUE(transport.Close());
+    ASSERT_EQ(spooler.jobs.size(), 3u);
+    for (const CQN_FakeSpooler::Job& job : spooler.jobs) {
+        EXPECT_EQ(job.title, "VESK");
+        EXPECT_EQ(job.printer, "Cutter");
+        EXPECT_TRUE(job.finished);
+    }
+    EXPECT_EQ(spooler.jobs[1].bytes, "PU0,0;");
+}
+
+TEST_F(SpoolerFixture, WithoutTheFlagTheOpeningIsOneJob)
+{
+    ASSERT_TRUE(transport.Open(CQN_CommSettings{}));
+    Write("IN;");
+    Write("PU0,0;");
+    Write("PD10,10;");
+    ASSERT_EQ(spooler.jobs.size(), 1u);
+    EXPECT_FALSE(spooler.jobs[0].finished);
+    ASSERT_TRUE(transport.Close());
+    EXPECT_TRUE(spooler.jobs[0].finished);
+    EXPECT_EQ(spooler.jobs[0].bytes, "IN;PU0,0;PD10,10;");
+}
+
+TEST_F(SpoolerFixture, ClearingTheFlagWhileOpenStartsTheJobAtOnce)
+{
+    CQN_CommSettings settings;
+    settings.documentPerWrite = true;
+    ASSERT_TRUE(transport.Open(settings));
+    EXPECT_TRUE(spooler.jobs.empty());
+    settings.documentPerWrite = false;
+    ASSERT_TRUE(transport.SetCommSettings(settings));
+    ASSERT_EQ(spooler.jobs.size(), 1u);
+    Write("A");
+    Write("B");
+    ASSERT_TRUE(transport.Close());
+    ASSERT_EQ(spooler.jobs.size(), 1u);
+    EXPECT_EQ(spooler.jobs[0].bytes, "AB");
+}
+
+TEST_F(SpoolerFixture, MissingQueueFailsAndListsNumberQueues)
+{
+    CQN_DevicePort port;
+    port.kind = ConnectionKind::Printer;
+    port.name = "Gone";
+    transport.SetPort(&port);
+    EXPECT_FALSE(transport.Open(CQN_CommSettings{}));
+    std::uint32_t written = 0;
+    EXPECT_FALSE(transport.Write(reinterpret_cast<const std::uint8_t*>("x"), 1, written));
+    EXPECT_FALSE(transport.Find(0x0483, 0x5448, {}));
+
+    spooler.printers = {"A", "B", "C"};
+    CQN_DevicePortList list;
+    ASSERT_TRUE(ListSpoolerPrinterPorts(access, list));
+    ASSERT_EQ(list.Count(), 3u);
+    EXPECT_EQ(list[2].number, 3);
+    EXPECT_EQ(list[2].name.ToUtf8(), "C");
+}
+
+TEST(PrinterClass, ListsMatchingNodesWithTheirSerials)
+{
+    CQN_FakeDeviceEnumerator devices;
+    devices.Add(DeviceClass::UsbPrinter, "/dev/usb/lp0", 0x0B4D, 0x112B, "usblp").serial = "S1";
+    devices.Add(DeviceClass::UsbPrinter, "/dev/usb/lp1", 0x0B4D, 0x1137, "usblp").serial = "S2";
+    devices.Add(DeviceClass::UsbPrinter, "/dev/usb/lp2", 0x0483, 0x5750, "usblp").serial = "S3";
+    CQN_DeviceAccess access{&devices};
+    CQN_DevicePortList first;
+    auto filter = std::make_unique<CQN_UsbIdList>();
+    filter->Add(0x0B4D, 0);
+    first.SetUsbIdFilter(std::move(filter));
+    ASSERT_TRUE(ListUsbPrinterPortsById(access, first));
+    ASSERT_EQ(first.Count(), 1u);
+    EXPECT_EQ(first[0].name.ToUtf8(), "/dev/usb/lp0");
+    EXPECT_EQ(first[0].usbSerial.ToUtf8(), "S1");
+    EXPECT_EQ(first[0].FormatDisplayName().ToUtf8(), "USB_S1");
+
+    CQN_DevicePortList all;
+    auto both = std::make_unique<CQN_UsbIdList>();
+    both->Add(0x0B4D, 0);
+    all.SetUsbIdFilter(std::move(both));
+    ASSERT_TRUE(ListAllUsbPrinterPortsById(access, all));
+    ASSERT_EQ(all.Count(), 2u);
+    EXPECT_EQ(all[1].instanceId.ToUtf8(), "USB\\VID_0B4D&PID_1137\\S2");
+
+    CQN_FakeOwner brand;
+    CQN_VeskDevice_GenericPrinter printer(&brand, access);
+    ASSERT_TRUE(printer.Find(0x0B4D, 0, {}));
+    EXPECT_EQ(printer.GetPort().name.ToUtf8(), "/dev/usb/lp0");
+    EXPECT_FALSE(printer.Find(0x0B4D, 0x9999, {}));
+}
+
+} // namespace
