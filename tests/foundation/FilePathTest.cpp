@@ -2,6 +2,8 @@
 
 #include "foundation/cloud/CloudDriveFileData.h"
 
+#include "platform/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -143,14 +145,14 @@ TEST_F(FilePathFiles, WritesReadsAndRefusesToReplace)
 
 TEST_F(FilePathFiles, AFailedWriteKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
-    fs::create_directories(root_ / "locked");
-    Put(At("locked/keep.txt"), "old");
-    fs::permissions(root_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(CQN_FilePath(At("locked/keep.txt")).WriteData(std::string_view("new"), true));
+    Put(At("keep.txt"), "old");
+    {
+        const FileSizeLimit full(2); // as on a full disk
+        EXPECT_FALSE(CQN_FilePath(At("keep.txt")).WriteData(std::string_view("new content"), true));
+    }
     EXPECT_NE(GetLastFileError(), 0);
-    EXPECT_EQ(Get(At("locked/keep.txt")), "old");
+    EXPECT_EQ(Get(At("keep.txt")), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), {}), 1); // nothing left beside it
 }
 
 TEST_F(FilePathFiles, ListsMovesCopiesAndDeletes)
@@ -276,4 +278,26 @@ TEST(FilePath, RunTempFolderIsPrivate)
     CQN_FilePath inside;
     inside.SetInTempFolder("Assets", true);
     EXPECT_EQ(inside.GetPathUtf8(), folder + "/Assets");
+}
+
+TEST(FilePath, WellKnownFoldersFollowTheEnvironment)
+{
+    const std::string data = std::getenv("XDG_DATA_HOME");
+    CQN_FilePath p;
+    p.SetInSpecialFolder("Holmvik", SpecialFolder::CommonAppData, kSpecialFolderUserDataMode);
+    EXPECT_EQ(p.GetPathUtf8(), data + "/Holmvik");
+    p.SetInSpecialFolder("a.txt", SpecialFolder::Documents);
+    EXPECT_EQ(p.GetPathUtf8(), std::string(std::getenv("XDG_DOCUMENTS_DIR")) + "/a.txt");
+    p.SetInSpecialFolder("b.png", SpecialFolder::Pictures);
+    EXPECT_TRUE(CQN_FilePath(p.GetFolder()).IsFolder()); // made when missing
+    p.SetToMakerDataFolder();
+    EXPECT_EQ(p.GetPathUtf8(), data + "/Holmvik");
+    p.SetInTempFolder("x", false);
+    EXPECT_EQ(p.GetPathUtf8(), std::string(std::getenv("TMPDIR")) + "/x");
+    p.SetOnDesktop("d"); // no desktop folder in the test home: the temporary folder
+    EXPECT_EQ(p.GetPathUtf8(), std::string(std::getenv("TMPDIR")) + "/d");
+    p.SetToProgramFolder();
+    EXPECT_TRUE(p.IsFolder());
+    p.SetToDriveRoot();
+    EXPECT_EQ(p.GetPathUtf8(), "/");
 }

@@ -15,8 +15,7 @@ TEST(SystemInfo, VersionLineNamesTheSystemAndWordSize)
     ASSERT_EQ(uname(&u), 0);
     EXPECT_NE(text.find(std::string("Linux ") + u.release + "\n"), std::string::npos) << text;
     const bool wide = sizeof(void*) == 8; // this build runs on a 64-bit machine when its pointers are
-    if (wide)
-        EXPECT_EQ(text.substr(text.size() - 5), ", 64\n");
+    EXPECT_EQ(text.substr(text.size() - 5), wide ? ", 64\n" : ", 32\n");
     EXPECT_GT(GetOsMajorVersion(), 0);
     CQN_WideString user;
     EXPECT_TRUE(GetUserNameText(user));

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <cstdio>
 #include <mutex>
 
@@ -379,6 +380,35 @@ void CQN_FilePath::SetOnDesktop(std::string_view name)
     path_ = JoinPath(path_, name);
 }
 
+void CQN_FilePath::SetInSpecialFolder(std::string_view name, SpecialFolder folder, int mode)
+{
+    (void)mode; // shared and per-user application data share one place here
+    std::string place;
+    switch (folder) {
+    case SpecialFolder::Desktop:
+        place = vd::platform::DesktopFolder();
+        break;
+    case SpecialFolder::Documents:
+        place = vd::platform::DocumentsFolder();
+        break;
+    case SpecialFolder::Pictures:
+        place = vd::platform::PicturesFolder();
+        break;
+    case SpecialFolder::AppData:
+    case SpecialFolder::LocalAppData:
+    case SpecialFolder::CommonAppData:
+    case SpecialFolder::CommonDocuments:
+        place = vd::platform::DataHome();
+        break;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(place, ec);
+    struct stat st{};
+    if (!StatOf(place, st) || !S_ISDIR(st.st_mode))
+        place = vd::platform::TempFolder();
+    SetFolderAndName(name, place);
+}
+
 void CQN_FilePath::SetToMakerDataFolder()
 {
     struct stat st{};
@@ -390,7 +420,7 @@ void CQN_FilePath::SetToMakerDataFolder()
     path_ = JoinPath(root, "Holmvik");
 }
 
-void CQN_FilePath::SetToDriveRoot() { path_ = "/"; }
+void CQN_FilePath::SetToDriveRoot() { path_.assign(1, '/'); }
 
 // --- file operations ---------------------------------------------------------------
 

@@ -51,6 +51,20 @@ inline constexpr unsigned NoExtension = 2;       ///< GetFileName: drop the exte
 inline constexpr unsigned FromSource = 8;        ///< GetFileName: a cloud entry's name from its source
 } // namespace PathFlags
 
+/// The shell's special folders that callers name, with their stored numbers.
+enum class SpecialFolder : int {
+    Desktop = 0x00,
+    Documents = 0x05,
+    AppData = 0x1A,         ///< the user's application data
+    LocalAppData = 0x1C,
+    CommonAppData = 0x23,   ///< application data shared by all users
+    Pictures = 0x27,
+    CommonDocuments = 0x2E, ///< documents shared by all users
+};
+
+/// Mode of SetInSpecialFolder that puts shared application data in the user's.
+inline constexpr int kSpecialFolderUserDataMode = 2;
+
 class CQN_FilePath;
 using CQN_FilePathList = std::vector<CQN_FilePath>;
 
@@ -155,6 +169,13 @@ public:
     /// when neither exists.
     void SetToDesktop();
     void SetOnDesktop(std::string_view name);
+    /// A special folder (made when missing), then the name. Application data
+    /// lives in the data home ($XDG_DATA_HOME), shared by all users or not
+    /// (mode 2 asks for the user's: the same place here), documents in the
+    /// Documents folder, shared documents in the data home, pictures in
+    /// $XDG_PICTURES_DIR or ~/Pictures. The temporary folder when the
+    /// folder cannot be made.
+    void SetInSpecialFolder(std::string_view name, SpecialFolder folder, int mode = 0);
     /// The folder where the maker's data lives: the user data folder root
     /// ($XDG_DATA_HOME, else ~/.local/share), else Documents, else the
     /// program folder; then "Holmvik".

@@ -221,6 +221,45 @@ std::string EdgeKey(const CQN_Point& a, const CQN_Point& b)
     return fmt::format("{:.6f},{:.6f},{:.6f},{:.6f}", a.x, a.y, b.x, b.y);
 }
 
+/// Digs the outline in towards inner points at every edge of at least
+/// concavity length, pass after pass until a pass inserts nothing.
+void DigConcaveHull(const ConcaveHullOptions& options, CQN_PointList& outline, ConcaveHullGrid& grid, int concavity,
+                    double maxSearchW, double maxSearchH)
+{
+    const std::int32_t cellSize = grid.CellSize();
+    const double maxEdge2 = static_cast<double>(concavity) * static_cast<double>(concavity);
+    std::unordered_set<std::string> skip;
+    for (bool inserted = true; inserted;) {
+        inserted = false;
+        for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
+            const CQN_Point e0 = outline[i], e1 = outline[i + 1];
+            if (CQN_Point::SquaredLength(e1 - e0) < maxEdge2)
+                continue;
+            const std::string key = EdgeKey(e0, e1);
+            if (skip.count(key) != 0)
+                continue;
+            double bx0 = std::min(e0.x, e1.x), bx1 = std::max(e0.x, e1.x);
+            double by0 = std::min(e0.y, e1.y), by1 = std::max(e0.y, e1.y);
+            CQN_Point mid;
+            bool found = false;
+            for (int k = 0;; ++k) {
+                const double grow = static_cast<double>(cellSize) * k;
+                bx0 -= grow, by0 -= grow, bx1 += grow, by1 += grow;
+                found = FindHullMidPoint(options, e0, e1, grid.RangePoints(bx0, by0, bx1, by1), outline, mid);
+                if (found || !(maxSearchW > bx1 - bx0 || maxSearchH > by1 - by0))
+                    break;
+            }
+            if (bx1 - bx0 >= maxSearchW && by1 - by0 >= maxSearchH)
+                skip.insert(key);
+            if (found) {
+                outline.insert(outline.begin() + static_cast<std::ptrdiff_t>(i) + 1, mid);
+                grid.RemovePoint(mid);
+                inserted = true;
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool ComputeConcaveHull(const ConcaveHullOptions& options, CQN_PointList& points, int concavity, CQN_PointList& out)
@@ -254,37 +293,7 @@ bool ComputeConcaveHull(const ConcaveHullOptions& options, CQN_PointList& points
         if (vertices.find(p) == vertices.end())
             grid.AddPoint(p);
 
-    const double maxEdge2 = static_cast<double>(concavity) * static_cast<double>(concavity);
-    std::unordered_set<std::string> skip;
-    for (bool inserted = true; inserted;) {
-        inserted = false;
-        for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
-            const CQN_Point e0 = outline[i], e1 = outline[i + 1];
-            if (CQN_Point::SquaredLength(e1 - e0) < maxEdge2)
-                continue;
-            const std::string key = EdgeKey(e0, e1);
-            if (skip.count(key) != 0)
-                continue;
-            double bx0 = std::min(e0.x, e1.x), bx1 = std::max(e0.x, e1.x);
-            double by0 = std::min(e0.y, e1.y), by1 = std::max(e0.y, e1.y);
-            CQN_Point mid;
-            bool found = false;
-            for (int k = 0;; ++k) {
-                const double grow = static_cast<double>(cellSize) * k;
-                bx0 -= grow, by0 -= grow, bx1 += grow, by1 += grow;
-                found = FindHullMidPoint(options, e0, e1, grid.RangePoints(bx0, by0, bx1, by1), outline, mid);
-                if (found || !(maxSearchW > bx1 - bx0 || maxSearchH > by1 - by0))
-                    break;
-            }
-            if (bx1 - bx0 >= maxSearchW && by1 - by0 >= maxSearchH)
-                skip.insert(key);
-            if (found) {
-                outline.insert(outline.begin() + static_cast<std::ptrdiff_t>(i) + 1, mid);
-                grid.RemovePoint(mid);
-                inserted = true;
-            }
-        }
-    }
+    DigConcaveHull(options, outline, grid, concavity, maxSearchW, maxSearchH);
     out = std::move(outline);
     return true;
 }

@@ -100,6 +100,15 @@ std::string DesktopFolder()
     return HomeFolder() + "/Desktop";
 }
 
+std::string PicturesFolder()
+{
+    if (std::string named = FromEnvironment("XDG_PICTURES_DIR"); !named.empty())
+        return WithoutTrailingSeparator(named);
+    if (std::string entry = UserDirsEntry("PICTURES"); !entry.empty())
+        return entry;
+    return HomeFolder() + "/Pictures";
+}
+
 std::string TempFolder()
 {
     const std::string named = WithoutTrailingSeparator(FromEnvironment("TMPDIR"));

@@ -23,6 +23,8 @@ std::string RuntimeFolder();
 std::string DocumentsFolder();
 /// $XDG_DESKTOP_DIR, else the user folder file's DESKTOP entry, else ~/Desktop.
 std::string DesktopFolder();
+/// $XDG_PICTURES_DIR, else the user folder file's PICTURES entry, else ~/Pictures.
+std::string PicturesFolder();
 /// $TMPDIR when it is a folder, else /tmp.
 std::string TempFolder();
 
