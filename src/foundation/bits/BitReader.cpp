@@ -273,17 +273,23 @@ std::uint64_t CQN_BitReader::TakeLittle(std::uint32_t count)
     return value;
 }
 
-std::vector<std::uint8_t> CQN_BitReader::ReadBytes(std::uint32_t count, std::uint32_t* countRead, bool terminate)
+std::uint32_t CQN_BitReader::AlignAndReach(std::uint32_t count)
 {
-    if (count == 0)
-        return {};
     AlignToByte();
     std::uint32_t left = valid_ - bytePosition_;
     if (left < count && ReadsChunks()) {
         ReadMore(count - left);
         left = valid_ - bytePosition_;
     }
-    count = std::min(count, left);
+    // A length read from the data never reaches past it.
+    return std::min(count, left);
+}
+
+std::vector<std::uint8_t> CQN_BitReader::ReadBytes(std::uint32_t count, std::uint32_t* countRead, bool terminate)
+{
+    if (count == 0)
+        return {};
+    count = AlignAndReach(count);
     std::vector<std::uint8_t> block(data_ + bytePosition_, data_ + bytePosition_ + count);
     if (terminate)
         block.push_back(0);
@@ -295,14 +301,7 @@ std::vector<std::uint8_t> CQN_BitReader::ReadBytes(std::uint32_t count, std::uin
 
 std::string CQN_BitReader::TakeStringBytes(std::uint32_t count)
 {
-    AlignToByte();
-    std::uint32_t left = valid_ - bytePosition_;
-    if (left < count && ReadsChunks()) {
-        ReadMore(count - left);
-        left = valid_ - bytePosition_;
-    }
-    // A length read from the data never reaches past it.
-    count = std::min(count, left);
+    count = AlignAndReach(count);
     std::string bytes(reinterpret_cast<const char*>(data_ + bytePosition_), count);
     bytePosition_ += count;
     return bytes;

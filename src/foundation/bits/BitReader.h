@@ -127,7 +127,11 @@ private:
     void Reset(std::uint32_t flags);
     [[nodiscard]] bool ReadsChunks() const { return file_ != nullptr && fileSize_ != 0; }
     [[nodiscard]] bool OpenOwnedFile(std::FILE* file, std::uint32_t flags);
+    /// Aligns, reads more of a file when the bytes are missing, and answers
+    /// how many of them the data holds.
+    std::uint32_t AlignAndReach(std::uint32_t count);
     std::string TakeStringBytes(std::uint32_t count);
+    std::uint32_t ReadCountedString(std::uint32_t length, CQN_WideString& text, std::uint32_t maxLength);
 
     std::vector<std::uint8_t> owned_; ///< the data when the reader owns it
     const std::uint8_t* data_ = nullptr;

@@ -39,9 +39,8 @@ bool CQN_BitReader::OpenFile(const CQN_FilePath& path, std::uint32_t flags)
     return OpenFile(path.GetPathUtf8(), flags);
 }
 
-std::uint32_t CQN_BitReader::ReadStringLen32(CQN_WideString& text, std::uint32_t maxLength)
+std::uint32_t CQN_BitReader::ReadCountedString(std::uint32_t length, CQN_WideString& text, std::uint32_t maxLength)
 {
-    const std::uint32_t length = ReadUInt32();
     if (length == 0) {
         text.Clear();
         return 0;
@@ -51,17 +50,16 @@ std::uint32_t CQN_BitReader::ReadStringLen32(CQN_WideString& text, std::uint32_t
     return taken;
 }
 
+std::uint32_t CQN_BitReader::ReadStringLen32(CQN_WideString& text, std::uint32_t maxLength)
+{
+    return ReadCountedString(ReadUInt32(), text, maxLength);
+}
+
 std::uint32_t CQN_BitReader::ReadStringLen64(CQN_WideString& text, std::uint32_t maxLength)
 {
     const std::uint32_t length = ReadUInt32();
     (void)ReadUInt32(); // the high half of the length
-    if (length == 0) {
-        text.Clear();
-        return 0;
-    }
-    const std::uint32_t taken = std::min(length, maxLength);
-    DecodeStoredText(TakeStringBytes(taken), text);
-    return taken;
+    return ReadCountedString(length, text, maxLength);
 }
 
 std::uint32_t CQN_BitReader::ReadStringLen16(CQN_WideString& text)

@@ -26,6 +26,14 @@ void CtrCrypt(SealKey key, const std::uint8_t* iv, const std::uint8_t* in, std::
         cipher.ProcessData(out, in, n);
 }
 
+CryptoPP::ByteQueue QueueOf(std::span<const std::uint8_t> der)
+{
+    CryptoPP::ByteQueue queue;
+    queue.Put(der.data(), der.size());
+    queue.MessageEnd();
+    return queue;
+}
+
 } // namespace
 
 struct CQN_RsaPublicKey::Impl
@@ -152,9 +160,7 @@ bool LoadRsaPublicKeyDer(CQN_RsaPublicKey& key, std::span<const std::uint8_t> de
     if (der.empty())
         return false;
     try {
-        CryptoPP::ByteQueue queue;
-        queue.Put(der.data(), der.size());
-        queue.MessageEnd();
+        CryptoPP::ByteQueue queue = QueueOf(der);
         if (form == RsaPublicKeyDer::Pkcs1)
             impl.key.BERDecodePublicKey(queue, false, queue.MaxRetrievable());
         else
@@ -174,9 +180,7 @@ bool LoadRsaPrivateKeyDer(CQN_RsaPrivateKey& key, std::span<const std::uint8_t> 
     if (der.empty())
         return false;
     try {
-        CryptoPP::ByteQueue queue;
-        queue.Put(der.data(), der.size());
-        queue.MessageEnd();
+        CryptoPP::ByteQueue queue = QueueOf(der);
         impl.key.BERDecodePrivateKey(queue, false, queue.MaxRetrievable());
         CryptoPP::AutoSeededRandomPool random;
         impl.loaded = impl.key.Validate(random, 3);

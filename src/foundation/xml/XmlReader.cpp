@@ -147,22 +147,6 @@ double ParseDouble(std::string_view text)
     return result.ec == std::errc{} || result.ec == std::errc::result_out_of_range ? value : 0.0;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // --- numbers -----------------------------------------------------------------
@@ -184,7 +168,7 @@ double ParseXmlDouble(std::string_view text, double defaultValue)
 
 bool ParseXmlBool(std::string_view text)
 {
-    return EqualsIgnoringCase(text, "true");
+    return text.size() == 4 && CQN_WideString::FromUtf8(text).Equals(u"true", false);
 }
 
 // --- nodes -------------------------------------------------------------------
