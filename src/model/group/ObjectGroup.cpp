@@ -110,7 +110,7 @@ bool CQN_VeskObjectGroup::ReleaseChild(CQN_VeskObject* child, std::unique_ptr<CQ
 
 void CQN_VeskObjectGroup::ApplyMatrixToChildren(unsigned flags)
 {
-    ApplyMatrixToEachChild(transform, flags);
+    ApplyParentMatrixToChildren(flags);
 }
 
 void CQN_VeskObjectGroup::PushScaleToChildren()

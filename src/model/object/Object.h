@@ -83,6 +83,11 @@ public:
     /// False for images, which the node drawing and the area collector skip.
     [[nodiscard]] virtual bool IsVectorKind() const { return true; }
     [[nodiscard]] bool IsGroupLike() const { return IsGroupLikeKind(kind); }
+    /// Groups and texts can be taken apart; layers, the root and leaves not.
+    [[nodiscard]] bool IsUngroupable() const
+    {
+        return IsContainer() && kind != ObjectKind::Layer && kind != ObjectKind::Root;
+    }
 
     // === Change counting ======================================================
 
@@ -122,6 +127,9 @@ public:
     void RemoveEmptyGroups(bool destroy);
 
     [[nodiscard]] int IndexOfChild(const CQN_VeskObject* child) const;
+    [[nodiscard]] int IndexOfChildAlt(const CQN_VeskObject* child) const { return IndexOfChild(child); }
+    /// The clip child (kind 19), when one was inserted.
+    [[nodiscard]] CQN_VeskObject* GetLinkedObject() const { return linked_object; }
     [[nodiscard]] CQN_VeskObject* GetChild(int index) const;
     [[nodiscard]] CQN_VeskObject* FindChildById(std::int32_t childId, int* index = nullptr) const;
     [[nodiscard]] bool HasDescendant(const CQN_VeskObject* object) const;
@@ -181,6 +189,14 @@ public:
     int SelectVectorObjectsInRect(double x, double y, double width, double height, CQN_VeskSelectionSink* selection,
                                   unsigned flags = 0);
     int SelectInArea(const CQN_VeskPath& area, CQN_VeskSelectionSink* selection, unsigned flags = 0);
+    int SelectObjectsInside(const CQN_VeskPath& area, CQN_VeskSelectionSink* selection, unsigned flags = 0)
+    {
+        return SelectInArea(area, selection, flags);
+    }
+    int SelectObjectsCrossing(double x0, double y0, double x1, double y1, CQN_VeskSelectionSink* selection)
+    {
+        return SelectCrossedBySegment(x0, y0, x1, y1, selection);
+    }
 
     // === Bounds, position and size ============================================
 
@@ -234,6 +250,15 @@ public:
     [[nodiscard]] bool HitTestArea(const CQN_VeskPath& area, bool inside);
     [[nodiscard]] bool OverlapsPolygon(const CQN_VeskPath& polygon);
     [[nodiscard]] bool IsInsideOrTouchingPath(const CQN_VeskPath& area, bool inside) { return HitTestArea(area, inside); }
+    [[nodiscard]] bool CrossesPath(const CQN_VeskPath& area, bool inside) { return HitTestArea(area, inside); }
+    [[nodiscard]] bool IsInRect(double x, double y, double w, double h, bool inside)
+    {
+        return HitTestRect(x, y, w, h, inside);
+    }
+    /// The node searches of the path list on the effective paths, at a point
+    /// in inches (the distance is internal units); the blackout styles skip holes.
+    [[nodiscard]] CQN_VeskPathNode* FindNodeNear(double x, double y, unsigned flags, double* distance);
+    [[nodiscard]] CQN_VeskPathNode* FindNodeAt(double x, double y, unsigned flags);
 
     // === Paths =================================================================
 
@@ -365,6 +390,13 @@ public:
     void Translate(double dx, double dy, unsigned flags);
     /// Rotation by a and skew by b degrees about `reference_point`.
     virtual void RotateSkew(double a, double b, unsigned flags);
+    void RotateAroundReference(double a, double b, unsigned flags) { RotateSkew(a, b, flags); }
+    void RotateAxesAround(double a, double b, unsigned flags) { RotateSkew(a, b, flags); }
+    void RotateSkewAround(double a, double b, unsigned flags) { RotateSkew(a, b, flags); }
+    void RotateByAngles(double a, double b, unsigned flags) { RotateSkew(a, b, flags); }
+    /// `RotateSkew` about the centre of the bounds, which becomes the reference point.
+    void RotateSkewAboutCentre(double a, double b, unsigned flags);
+    void RotateAboutCentre(double a, double b, double, double, unsigned flags) { RotateSkewAboutCentre(a, b, flags); }
     void Scale(double sx, double sy, unsigned flags);
     /// Re-derives the current positions from `transform`; never bakes.
     void ApplyIdentity(unsigned flags);
@@ -378,9 +410,12 @@ public:
     virtual void SaveMatrix();
     virtual void RestoreState();
     void RestoreSavedMatrix() { RestoreState(); }
+    void SaveState() { RestoreState(); }
     void RestoreStrokeWidth();
     /// Moves a group's transform down into its children.
     void PushTransformDown();
+    /// Every child gets this object's transform (`ApplyMatrix` with the flags).
+    void ApplyParentMatrixToChildren(unsigned flags);
     /// Writes the transformed positions into both pairs of every node.
     void TransformPathNodes(CQN_VeskPathList& list);
     void ApplyAncestorTransforms(CQN_VeskObject* other, bool withAncestors);
@@ -412,6 +447,12 @@ public:
         x = reference_x;
         y = reference_y;
     }
+
+    static void CopyMatrix(const CQN_Matrix& source, CQN_Matrix& destination) { destination = source; }
+    /// The scale factors of the binary record, in points to internal units.
+    void SetStoredScaleXPt(double v) { stored_scale_x_pt = v; }
+    void SetStoredScaleYPt(double v) { stored_scale_y_pt = v; }
+    void ResetScale() { stored_scale = 1.0; }
 
     /// Groups' stored rectangle, refreshed from their children.
     void GetStoredRect(double& x0, double& y0, double& x1, double& y1) const;

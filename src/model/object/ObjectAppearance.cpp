@@ -421,3 +421,24 @@ void CQN_VeskObject::ForwardToPathList()
     }
     RemoveInnerPaths();
 }
+
+namespace {
+unsigned NodeSearchFlags(const CQN_VeskObject& o, unsigned flags)
+{
+    if (o.style == ObjectStyle::Blackout || o.style == ObjectStyle::ShadowBlackout)
+        flags |= PathFindSkipInner;
+    return flags;
+}
+} // namespace
+
+CQN_VeskPathNode* CQN_VeskObject::FindNodeNear(double x, double y, unsigned flags, double* distance)
+{
+    CQN_VeskPathList* list = GetEffectivePathList(0xffff);
+    return list ? list->FindNodeNear(x * UnitsPerInch, y * UnitsPerInch, NodeSearchFlags(*this, flags), distance) : nullptr;
+}
+
+CQN_VeskPathNode* CQN_VeskObject::FindNodeAt(double x, double y, unsigned flags)
+{
+    CQN_VeskPathList* list = GetEffectivePathList(0xffff);
+    return list ? list->FindNodeAt(x * UnitsPerInch, y * UnitsPerInch, NodeSearchFlags(*this, flags)) : nullptr;
+}

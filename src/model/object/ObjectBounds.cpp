@@ -211,6 +211,8 @@ bool GetObjectsBoundsInches(const std::vector<CQN_VeskObject*>& objects, CQN_Ves
 bool CQN_VeskObject::HitTest(double x, double y, double tx, double ty)
 {
     CQN_VeskBounds b = visual_bounds;
+    if (const CQN_VeskPath* handle = path_list.GetHandlePath(); handle && handle->GetNodeCount() >= 2)
+        b.Include(handle->GetNode(1)->x, handle->GetNode(1)->y);
     const double X = x * UnitsPerInch, Y = y * UnitsPerInch;
     if (X >= b.x0 - tx && X <= b.x1 + tx && Y >= b.y0 - ty && Y <= b.y1 + ty)
         return true;

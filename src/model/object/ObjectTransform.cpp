@@ -1,5 +1,7 @@
 #include "model/object/Object.h"
 
+#include "model/gradient/Gradient.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -63,7 +65,8 @@ void CQN_VeskObject::ApplyMatrix(const CQN_Matrix& m, unsigned flags)
         rhinestone_shape->ApplyMatrix(m, flags);
     if (!(flags & TransformNoParentBounds))
         UpdateParentBounds();
-    // The gradient follows through its own matrix once gradients exist here.
+    if (gradient_fill)
+        gradient_fill->ApplyMatrix(m, flags);
 }
 
 void CQN_VeskObject::ApplyMatrixToPaths(const CQN_Matrix& m, unsigned flags)
@@ -106,6 +109,8 @@ void CQN_VeskObject::ConcatMatrix(const CQN_Matrix& m, unsigned flags)
         }
         transform = n;
     }
+    if (gradient_fill)
+        gradient_fill->BakeGeometry();
 }
 
 void CQN_VeskObject::SetMatrixFlags(const CQN_Matrix& m, unsigned flags)
@@ -221,6 +226,8 @@ void CQN_VeskObject::SaveMatrix()
     saved_reference_y = reference_y;
     for (auto& c : children)
         c->SaveMatrix();
+    if (gradient_fill)
+        gradient_fill->SaveGeometry();
     if (rhinestone_shape)
         rhinestone_shape->SaveMatrix();
 }
@@ -239,6 +246,8 @@ void CQN_VeskObject::RestoreState()
     reference_y = saved_reference_y;
     SetMatrixFlags(saved_transform, TransformStore | TransformNoParentBounds);
     UpdateAfterTransform();
+    if (gradient_fill)
+        gradient_fill->RestoreGeometry();
     if (rhinestone_shape)
         rhinestone_shape->RestoreState();
 }
@@ -366,4 +375,22 @@ void CQN_VeskObject::GetStoredRect(double& x0, double& y0, double& x1, double& y
     y0 = stored_rect[1];
     x1 = stored_rect[2];
     y1 = stored_rect[3];
+}
+
+void CQN_VeskObject::RotateSkewAboutCentre(double a, double b, unsigned flags)
+{
+    double cx = 0, cy = 0;
+    GetCenter(cx, cy);
+    SetReferencePoint(cx, cy);
+    RotateSkew(a, b, flags);
+}
+
+void CQN_VeskObject::ApplyParentMatrixToChildren(unsigned flags)
+{
+    const CQN_Matrix own = transform;
+    for (auto& c : children)
+        c->ApplyMatrix(own, flags | TransformNoParentBounds);
+    UniteChildrenBounds();
+    if (!(flags & TransformNoParentBounds))
+        UpdateParentBounds();
 }

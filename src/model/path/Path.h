@@ -23,6 +23,7 @@
 
 class CQN_VeskPathList;
 class CQN_VeskPathCommand;
+class CQN_DrawingContext;
 
 /// Where a path lies among the other paths of its list. `Outer` also stands
 /// for "not worked out yet"; the list's stale flag tells which.
@@ -142,6 +143,8 @@ public:
 
     /// Recomputes both boxes from the nodes (all zero for a path without nodes).
     void RecomputeBounds();
+    void UpdateBounds() { RecomputeBounds(); }
+    void ComputeBounds() { RecomputeBounds(); }
     /// The curve box: anchors and the tight boxes of the cubics.
     [[nodiscard]] const CQN_VeskBounds& GetBounds() const { return curveBox_; }
     /// The node box: every node, control points included.
@@ -192,6 +195,10 @@ public:
     /// Appends the drawing commands: a move to the first anchor, a line per
     /// anchor, a cubic per control, control, anchor. The caller owns them.
     void ToCommands(std::vector<std::unique_ptr<CQN_VeskPathCommand>>& out) const;
+
+    /// Adds the path to the context's current drawing path: a move, then
+    /// lines and curves, closed when the path is.
+    void DrawToContext(CQN_DrawingContext& context) const;
 
     // --- Nodes --------------------------------------------------------------
 

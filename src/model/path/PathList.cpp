@@ -101,6 +101,7 @@ void CQN_VeskPathList::Clear()
 {
     paths_.clear();
     current_.reset();
+    handlePath_.reset();
     penPath_ = nullptr;
     nodeBox_ = curveBox_ = {};
     marksStale_ = true;

@@ -197,6 +197,8 @@ public:
 
     /// Recomputes every path's boxes and the list's two.
     void RecomputeBounds();
+    void UpdateBounds() { RecomputeBounds(); }
+    void ComputeBounds() { RecomputeBounds(); }
     /// Recomputes the list's boxes from the paths' stored ones.
     void RecomputeListBounds();
     /// The curve box of all paths.
@@ -232,6 +234,7 @@ public:
     /// True when the point lies inside an odd number of closed paths or within
     /// 4 of an open one (PathHitFlag).
     [[nodiscard]] bool HitTest(double x, double y, unsigned flags = 0);
+    [[nodiscard]] bool HitTestPoint(double x, double y, unsigned flags = 0) { return HitTest(x, y, flags); }
     /// The first node whose square of +-3 holds the point (PathFindFlag).
     [[nodiscard]] CQN_VeskPathNode* FindNodeAt(double x, double y, unsigned flags = 0);
     /// The nearest node within +-7 of the point, with its distance.
@@ -241,6 +244,10 @@ public:
     /// nearest such segment goes to `hit` (PathSegmentFlag).
     bool FindSegmentNear(double x, double y, double tolerance, CQN_VeskSegmentHit* hit,
                          unsigned flags = 0, double* distance = nullptr);
+    bool HitSegment(double x, double y, CQN_VeskSegmentHit* hit, double tolerance, unsigned flags = 0)
+    {
+        return FindSegmentNear(x, y, tolerance, hit, flags);
+    }
 
     // --- The pen tool -----------------------------------------------------------
 
@@ -256,6 +263,11 @@ public:
     /// node (within 10, more than six nodes) closes the path. True when closed.
     bool PlacePenNode(bool dragged, bool closing);
 
+    /// The two-node path that holds the Bezier handle being dragged while a
+    /// path is drawn; hit tests of the owner include its second node.
+    void SetHandlePath(std::unique_ptr<CQN_VeskPath> path) { handlePath_ = std::move(path); }
+    [[nodiscard]] CQN_VeskPath* GetHandlePath() const { return handlePath_.get(); }
+
     /// Tells the owning object that the outline changed, unless held.
     void NotifyOwner();
 
@@ -269,6 +281,7 @@ private:
     std::vector<CQN_VeskPathEntry> paths_;
     std::unique_ptr<CQN_VeskPath> current_;
     CQN_VeskPath* penPath_ = nullptr;
+    std::unique_ptr<CQN_VeskPath> handlePath_;
     CQN_VeskBounds nodeBox_;
     CQN_VeskBounds curveBox_;
     CQN_VeskObject* owner_ = nullptr;
