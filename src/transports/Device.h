@@ -20,7 +20,7 @@
 
 class CQN_DebugLog;
 class CQN_XmlWriter;
-class CQN_XmlElement;
+class CQN_XmlNode;
 class CQN_PrefsManager;
 class CQN_Clock;
 class CQN_CancelToken;
@@ -135,7 +135,7 @@ struct CQN_DevicePort
     void WriteXml(CQN_XmlWriter& writer) const;
     /// Reads a devport element; a missing attribute or an unknown kind name
     /// leaves its field as it was. usbSerial and instanceId are not stored.
-    void ReadXml(const CQN_XmlElement& element);
+    void ReadXml(const CQN_XmlNode& element);
     /// Writes "<brand>_last_com_port_<suffix>", "..._last_bsd_path_..." and
     /// "..._last_name_..." under the brand key. Nothing reads them back.
     void SaveAsLastUsed(CQN_PrefsManager& prefs, const CQN_WideString& brandKey) const;

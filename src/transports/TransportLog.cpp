@@ -1,43 +1,25 @@
 #include "transports/TransportLog.h"
 
+#include "foundation/log/DebugLog.h"
 #include "transports/Device.h"
 #include "transports/VeskUsb_Base.h"
 
-#if __has_include("foundation/log/DebugLog.h")
-#include "foundation/log/DebugLog.h"
-#define VARDENO_HAS_DEBUG_LOG 1
-#endif
-
 void TransportLog(CQN_DebugLog* log, const std::string& line)
 {
-#ifdef VARDENO_HAS_DEBUG_LOG
     if (log != nullptr)
-        log->Printf("%s", line.c_str());
-#else
-    (void)log;
-    (void)line;
-#endif
+        log->WriteLine(line);
 }
 
 void TransportLogBuffered(CQN_DebugLog* log, const std::string& line)
 {
-#ifdef VARDENO_HAS_DEBUG_LOG
     if (log != nullptr)
-        log->PrintfBuffered("%s", line.c_str());
-#else
-    (void)log;
-    (void)line;
-#endif
+        log->BufferLine(line);
 }
 
 void TransportLogRotate(CQN_DebugLog* log)
 {
-#ifdef VARDENO_HAS_DEBUG_LOG
-    if (log != nullptr)
+    if (log != nullptr && !log->timestamped)
         log->RequestNewName();
-#else
-    (void)log;
-#endif
 }
 
 void CQN_Device::LogLine(const std::string& line) const

@@ -136,3 +136,65 @@ TEST(DevicePort, RemembersItsValuesUnderTheKindsSuffix)
 }
 
 } // namespace
+
+#include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlWriter.h"
+
+namespace {
+
+std::string Written(const CQN_DevicePort& port)
+{
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    writer.OpenMemory(options);
+    port.WriteXml(writer);
+    writer.Close();
+    return std::string(writer.Text());
+}
+
+CQN_DevicePort ReadBack(const std::string& xml, CQN_DevicePort port = {})
+{
+    CQN_XmlReader reader;
+    EXPECT_TRUE(reader.LoadFromMemory(xml)) << xml;
+    port.ReadXml(reader.GetRoot());
+    return port;
+}
+
+TEST(DevicePortXml, WritesOneLineAndReadsBackEqual)
+{
+    const CQN_DevicePort tcp = Port(ConnectionKind::Tcp, 0, "192.168.1.20:9100");
+    const std::string xml = Written(tcp);
+    EXPECT_NE(xml.find("<devport t=\"tcp\" p=\"0\" path=\"192.168.1.20:9100\" n=\"\" />\n"), std::string::npos)
+        << xml;
+    const CQN_DevicePort back = ReadBack("<devport t=\"tcp\" p=\"0\" path=\"192.168.1.20:9100\" n=\"\" />");
+    EXPECT_TRUE(back.IsSamePort(tcp));
+    EXPECT_EQ(back.path.ToUtf8(), "192.168.1.20:9100");
+
+    const CQN_DevicePort named = Port(ConnectionKind::Printer, 2, "", "A & <B>");
+    const std::string escaped = Written(named);
+    EXPECT_NE(escaped.find("n=\"A &amp; &lt;B&gt;\""), std::string::npos) << escaped;
+    const std::size_t start = escaped.find("<devport");
+    const CQN_DevicePort again = ReadBack(escaped.substr(start));
+    EXPECT_EQ(again.name.ToUtf8(), "A & <B>");
+    EXPECT_EQ(again.number, 2);
+    EXPECT_EQ(again.kind, ConnectionKind::Printer);
+}
+
+TEST(DevicePortXml, MissingOrUnknownAttributesKeepTheFields)
+{
+    const CQN_DevicePort saga = Port(ConnectionKind::SagaArmsServer, 4, "10.0.0.1:80");
+    EXPECT_NE(Written(saga).find("t=\"usb\""), std::string::npos);
+    EXPECT_EQ(ReadBack("<devport t=\"usb\" p=\"4\" />", saga).kind, ConnectionKind::Usb);
+
+    const CQN_DevicePort before = Port(ConnectionKind::Serial, 7, "/dev/ttyUSB0", "Cutter");
+    const CQN_DevicePort kept = ReadBack("<devport t=\"USB\" />", before);
+    EXPECT_EQ(kept.kind, ConnectionKind::Serial);
+    EXPECT_EQ(kept.number, 7);
+    EXPECT_EQ(kept.path.ToUtf8(), "/dev/ttyUSB0");
+    EXPECT_EQ(kept.name.ToUtf8(), "Cutter");
+    EXPECT_EQ(ReadBack("<devport p=\"\" path=\"\" />", before).number, 0);
+    EXPECT_EQ(ReadBack("<devport p=\"\" path=\"\" />", before).path.ToUtf8(), "/dev/ttyUSB0");
+}
+
+} // namespace

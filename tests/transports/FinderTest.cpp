@@ -42,6 +42,36 @@ TEST(Finders, BrondelModelFourOnUsbTriesItsStepsInOrder)
                      "Ftdi 0403:6001", "ComPort 0403:6001", "Ftdi 0403:6001"}));
 }
 
+TEST(Finders, FailureMessagesFollowTheRow)
+{
+    struct Case
+    {
+        const CQN_VeskUsbFinderRow* row;
+        std::vector<std::string> lines;
+    };
+    for (const auto& [row, lines] : std::initializer_list<Case>{
+             {&CQN_VeskUsb_Brondel, {"No devices found"}},
+             {&CQN_VeskUsb_Rheinstern, {}},
+             {&CQN_VeskUsb_Saga, {"FindDevice", "Could not find device"}},
+             {&CQN_VeskUsb_Ystrom, {"FindDevice", "No Cutter Found", "End"}},
+         }) {
+        CQN_TestLog log;
+        CQN_RecordingFactory factory;
+        CQN_FakeOwner brand;
+        CQN_VeskUsb_Brand holder(*row, factory);
+        holder.SetLog(log.Log());
+        EXPECT_FALSE(holder.FindDevice(&brand));
+        EXPECT_EQ(log.Lines(), lines) << row->name;
+        EXPECT_EQ(log.Log()->timestamped, row == &CQN_VeskUsb_Ystrom) << row->name;
+    }
+    CQN_TestLog log;
+    CQN_RecordingFactory factory;
+    CQN_VeskUsb_Brand holder(CQN_VeskUsb_CrocCut, factory);
+    holder.SetLog(log.Log());
+    EXPECT_FALSE(holder.FindDevice(nullptr));
+    EXPECT_EQ(log.Lines(), (Steps{"FindDevice", "No Cutter"}));
+}
+
 TEST(Finders, DorskModelSixteenTriesOnlyTheCommonProducts)
 {
     EXPECT_EQ(Search(CQN_VeskUsb_Dorsk, 16, ConnectionKind::Usb),

@@ -82,7 +82,10 @@ TEST_F(SerialFixture, HandshakeBitsProgramTheLine)
 
 TEST_F(SerialFixture, RefusedSpeedFailsTheOpen)
 {
+    CQN_TestLog log;
+    port.SetLog(log.Log());
     EXPECT_FALSE(port.Open(Settings(12345, 4)));
+    EXPECT_TRUE(log.Contains("Line settings refused: unsupported baud rate 12345"));
     EXPECT_FALSE(port.Line().IsOpen());
 }
 
@@ -179,9 +182,14 @@ TEST(SerialHolder, SavedPortOfAnUnpluggedCutterFailsOnlyAtOpen)
     saved.path = "/dev/serial/by-id/usb-gone-if00-port0";
     brand.Remember(ConnectionKind::Serial, saved);
     CQN_VeskUsb_Brand holder(CQN_VeskUsb_Brondel, factory);
+    CQN_TestLog log;
+    holder.SetLog(log.Log());
     EXPECT_TRUE(holder.FindDevice(&brand));
     EXPECT_EQ(devices.readings, 0); // no search ran
     EXPECT_FALSE(holder.Open(CQN_CommSettings{}));
+    EXPECT_TRUE(log.Contains("Opening: /dev/serial/by-id/usb-gone-if00-port0"));
+    EXPECT_TRUE(log.Contains("Opening failed; 2"));
+    EXPECT_TRUE(log.Contains("Not found: /dev/serial/by-id/usb-gone-if00-port0"));
 }
 
 TEST(SerialNumbers, PortNumbersMapToNodesBothWays)

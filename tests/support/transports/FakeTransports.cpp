@@ -1,7 +1,12 @@
 #include "transports/FakeTransports.h"
 
+#include "foundation/files/FilePath.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -163,4 +168,30 @@ bool CQN_RecordingFactory::ListNetworkServices(TransportPlace place, CQN_DeviceP
     for (const CQN_DevicePort& port : *source)
         list.AddUnique(port);
     return true;
+}
+
+CQN_TestLog::CQN_TestLog(const std::string& name)
+{
+    const char* folder = std::getenv("TMPDIR");
+    path_ = std::string(folder != nullptr ? folder : "/tmp") + "/" + name;
+    std::ofstream(path_, std::ios::trunc).close();
+    CQN_FilePath path;
+    path.SetPath(path_);
+    log_.SetPath(path);
+}
+
+std::vector<std::string> CQN_TestLog::Lines() const
+{
+    std::vector<std::string> lines;
+    // A log that moved on to a time-stamped name is read there.
+    std::ifstream in(log_.GetPath().GetPathUtf8());
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool CQN_TestLog::Contains(const std::string& line) const
+{
+    const std::vector<std::string> lines = Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }

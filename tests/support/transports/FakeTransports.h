@@ -8,6 +8,7 @@
 /// - CQN_RecordingFactory, a holder's factory of recording transports that
 ///   notes every search step and lets chosen ids be found.
 
+#include "foundation/log/DebugLog.h"
 #include "platform/devices/SystemDevices.h"
 #include "transports/GenericBase.h"
 #include "transports/TransportFactory.h"
@@ -112,6 +113,21 @@ public:
                                                                    CQN_TransportOwner* owner) override;
     [[nodiscard]] bool ListNetworkServices(TransportPlace place, CQN_DevicePortList& list) override;
     void BeginSearch() override { ++searches; }
+};
+
+/// A debug log over a fresh file in the test's temporary folder, with its lines.
+class CQN_TestLog
+{
+public:
+    explicit CQN_TestLog(const std::string& name = "cut.log");
+    [[nodiscard]] CQN_DebugLog* Log() { return &log_; }
+    /// The lines written so far, without their line breaks.
+    [[nodiscard]] std::vector<std::string> Lines() const;
+    [[nodiscard]] bool Contains(const std::string& line) const;
+
+private:
+    std::string path_;
+    CQN_DebugLog log_;
 };
 
 /// The name of a place as the journal writes it ("ComPort", "UsbPrinter").
