@@ -12,22 +12,6 @@ std::size_t AppendThunk(char* bytes, std::size_t size, std::size_t count, void* 
     return size * count;
 }
 
-bool HasHost(const std::string& address)
-{
-    CURLU* parsed = curl_url();
-    if (parsed == nullptr)
-        return false;
-    bool hasHost = false;
-    if (curl_url_set(parsed, CURLUPART_URL, address.c_str(), CURLU_DEFAULT_SCHEME) == CURLUE_OK) {
-        char* host = nullptr;
-        if (curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr && *host != '\0')
-            hasHost = true;
-        curl_free(host);
-    }
-    curl_url_cleanup(parsed);
-    return hasHost;
-}
-
 } // namespace
 
 void CQN_InetUrl::AppendResponse(const void* bytes, std::size_t count)
@@ -86,7 +70,7 @@ bool CQN_InetUrl::Transfer(const std::string& address, bool post)
 {
     response_.clear();
     status_ = 0;
-    if (address.empty() || !HasHost(address) || !EnsureCurlGlobalInit())
+    if (address.empty() || !UrlHasHost(address) || !EnsureCurlGlobalInit())
         return false;
     CURL* easy = curl_easy_init();
     if (easy == nullptr)

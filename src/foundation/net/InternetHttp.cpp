@@ -62,26 +62,6 @@ int ProgressThunk(void* user, curl_off_t downloadTotal, curl_off_t downloaded, c
     return client->OnProgress(double(downloadTotal), double(downloaded), double(uploadTotal), double(uploaded));
 }
 
-/// Whether the URL names a host. Without one no request is made: every host
-/// the program talks to is a setting, and an empty setting means "none".
-bool UrlHasHost(const std::string& url)
-{
-    if (url.empty())
-        return false;
-    CURLU* parsed = curl_url();
-    if (parsed == nullptr)
-        return false;
-    bool hasHost = false;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_DEFAULT_SCHEME) == CURLUE_OK) {
-        char* host = nullptr;
-        if (curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host != nullptr && *host != '\0')
-            hasHost = true;
-        curl_free(host);
-    }
-    curl_url_cleanup(parsed);
-    return hasHost;
-}
-
 } // namespace
 
 // --- CQN_InternetHttp ------------------------------------------------------------

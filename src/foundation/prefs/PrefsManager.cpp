@@ -17,20 +17,11 @@ using vd::platform::SettingsValueType;
 
 namespace {
 
-std::u16string UnitsOf(const std::vector<std::uint8_t>& bytes)
-{
-    std::u16string units;
-    units.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        units.push_back(char16_t(bytes[i] | (bytes[i + 1] << 8)));
-    return units;
-}
-
 /// The text a string value reads as: multi-strings joined, each followed by
 /// CR LF; anything else up to its first zero character.
 std::u16string TextOfValue(const SettingsValue& value)
 {
-    const std::u16string units = UnitsOf(value.bytes);
+    const std::u16string units = SettingsStore::Utf16Units(value.bytes);
     if (value.type != SettingsValueType::MultiString)
         return units.substr(0, units.find(u'\0'));
     std::u16string text;

@@ -400,6 +400,15 @@ void SettingsStore::DiscardMemory()
     impl_->stamp = {};
 }
 
+std::u16string SettingsStore::Utf16Units(const std::vector<std::uint8_t>& bytes)
+{
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        units.push_back(char16_t(bytes[i] | (bytes[i + 1] << 8)));
+    return units;
+}
+
 std::vector<std::uint8_t> SettingsStore::StringBytes(std::u16string_view text)
 {
     std::vector<std::uint8_t> bytes;

@@ -104,6 +104,8 @@ public:
 
     /// String value bytes (UTF-16LE with terminator) from UTF-16 text.
     static std::vector<std::uint8_t> StringBytes(std::u16string_view text);
+    /// The UTF-16 units of value bytes, as they stand (a final odd byte is dropped).
+    static std::u16string Utf16Units(const std::vector<std::uint8_t>& bytes);
 
 private:
     struct Impl;

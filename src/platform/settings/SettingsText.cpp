@@ -10,15 +10,6 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-std::u16string UnitsOf(const std::vector<std::uint8_t>& bytes)
-{
-    std::u16string units;
-    units.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        units.push_back(char16_t(bytes[i] | (bytes[i + 1] << 8)));
-    return units;
-}
-
 void AppendUnitBytes(std::vector<std::uint8_t>& bytes, std::u16string_view units)
 {
     for (char16_t unit : units) {
@@ -119,7 +110,7 @@ std::optional<std::vector<std::u16string>> SplitMulti(const std::vector<std::uin
 {
     if (bytes.size() % 2 != 0 || bytes.empty())
         return std::nullopt;
-    const std::u16string units = UnitsOf(bytes);
+    const std::u16string units = SettingsStore::Utf16Units(bytes);
     std::vector<std::u16string> items;
     std::size_t start = 0;
     while (start < units.size()) {
@@ -184,7 +175,7 @@ std::string FormatData(const SettingsValue& value)
         return Hex(bytes);
     case SettingsValueType::String:
         if (bytes.size() >= 2 && bytes.size() % 2 == 0 && bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0) {
-            const std::u16string units = UnitsOf(bytes);
+            const std::u16string units = SettingsStore::Utf16Units(bytes);
             return Quote(std::u16string_view(units).substr(0, units.size() - 1));
         }
         break;
