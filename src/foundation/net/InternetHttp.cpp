@@ -289,6 +289,7 @@ bool CQN_InternetHttp_Curl::SetUrl(std::string_view base, std::string_view appen
 {
     url_.assign(base);
     url_.append(appended);
+    DebugTrace("SetUrl: %s", url_);
     if (handle_ != nullptr)
         curl_easy_setopt(Easy(handle_), CURLOPT_URL, url_.c_str());
     return true;
