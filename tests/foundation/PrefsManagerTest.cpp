@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 using vd::platform::SettingsRoot;
 using vd::platform::SettingsStore;
@@ -205,4 +207,24 @@ TEST(PrefsManager, CloseAnswersWhetherTheSaveSucceeded)
     EXPECT_EQ(open.prefs.GetLastError(), 29);
     EXPECT_EQ(std::filesystem::file_size(file), sizeBefore);
     SettingsStore::ForRoot(SettingsRoot::User).DiscardMemory(); // drop the unsaved block
+}
+
+TEST(PrefsManager, MachineWideRootHasAFileOfItsOwn)
+{
+    // The machine-wide root is found through $XDG_CONFIG_DIRS at its first use.
+    const std::filesystem::path machine = std::filesystem::path(std::getenv("TMPDIR")) / "xdg-machine";
+    setenv("XDG_CONFIG_DIRS", (machine.string() + ":/etc/xdg").c_str(), 1);
+    ASSERT_EQ(SettingsStore::ForRoot(SettingsRoot::Machine).File(), machine / "vardeno" / "settings.conf");
+    {
+        CQN_PrefsManager prefs;
+        ASSERT_TRUE(prefs.Open(kKey, 0, 2));
+        ASSERT_TRUE(prefs.WriteString("edition_note", u"shared"));
+        ASSERT_TRUE(prefs.Close());
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat((machine / "vardeno" / "settings.conf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u); // every user reads the machine's settings
+    CQN_PrefsManager user;
+    ASSERT_TRUE(user.Open(kKey, PrefsRoot::CurrentUser, PrefsAccess::Read));
+    EXPECT_FALSE(user.HasValue("edition_note"));
 }

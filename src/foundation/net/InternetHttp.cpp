@@ -392,6 +392,7 @@ bool CQN_InternetHttp_Curl::Perform(bool upload, bool notify)
         return false;
     }
     CURL* easy = Easy(handle_);
+    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str()); // also when it was set before Open
     const bool headers = (requestFlags_ & HttpRequestFlags::CollectHeaders) != 0;
     const bool progress = upload || (requestFlags_ & HttpRequestFlags::ReportProgress) != 0;
     if (headers) {
