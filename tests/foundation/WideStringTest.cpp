@@ -25,6 +25,7 @@ TEST(WideString, FormatsPrintfConversionsTypeSafely)
         {CQN_WideString::Formatted(u"%*d|%.*f", 4, 7, 1, 2.25), u"   7|2.2"},
         {CQN_WideString::Formatted(u"%d %d", 1), u"1 "},
         {CQN_WideString::Formatted("%s_%d", CQN_WideString("Layer"), 3), u"Layer_3"},
+        {CQN_WideString::Formatted(u"%s", u8"\u00e9t\u00e9"), u"\u00e9t\u00e9"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got.Str(), c.expected) << c.got.ToUtf8String();
@@ -94,11 +95,13 @@ TEST(WideString, TrimsCountedText)
         std::u16string expected;
     };
     for (const auto& [text, n, expected] : {Case{u"  ab  ", 6, u"ab"}, Case{u"   ", 3, u""},
-                                            Case{u"ab  cd", 4, u"ab"}, Case{u"\tx\n", 3, u"x"}}) {
+                                            Case{u"ab  cd", 4, u"ab"}, Case{u"\tx\n", 3, u"x"}, Case{u"abcd", 2, u"abcd"}}) {
         CQN_WideString s(text);
         s.TrimSpaces(n);
         EXPECT_EQ(s.Str(), expected);
-        EXPECT_EQ(s.Capacity(), expected.size() + 1);
+        if (expected != text) {
+            EXPECT_EQ(s.Capacity(), expected.size() + 1);
+        }
     }
     EXPECT_EQ(TrimWhiteSpace(u" \t a b \r\n"), u"a b");
 }

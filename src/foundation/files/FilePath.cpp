@@ -72,6 +72,25 @@ std::vector<std::string> Components(std::string_view path, std::string_view sepa
     return parts;
 }
 
+/// Reads a file to its end in chunks, handing each to take; false when a
+/// read fails or take refuses a chunk.
+template <class Take>
+bool ReadChunks(int fd, Take&& take)
+{
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!take(chunk, static_cast<std::size_t>(n)))
+            return false;
+    }
+}
+
 /// Deletes a folder's entries without ever following a symbolic link: a link
 /// is removed as a link, and only real subfolders are entered.
 bool DeleteContents(int folderFd, bool recursive)
@@ -480,18 +499,10 @@ std::optional<std::vector<std::uint8_t>> CQN_FilePath::ReadData() const
     struct stat st{};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t chunk[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
+    const bool ok = ReadChunks(fd, [&](const char* chunk, std::size_t n) {
         bytes.insert(bytes.end(), chunk, chunk + n);
-    }
+        return true;
+    });
     close(fd);
     if (!ok || bytes.empty())
         return std::nullopt;
@@ -608,18 +619,8 @@ bool CQN_FilePath::CopyTo(const CQN_FilePath& destination, const char* newName, 
     CQN_AtomicFileWriter::Options o;
     o.replace = replace;
     o.permissions = static_cast<std::uint16_t>(st.st_mode & 0777);
-    bool ok = writer.Open(target, o);
-    char chunk[64 * 1024];
-    while (ok) {
-        const ssize_t n = read(in, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        ok = writer.Write(chunk, static_cast<std::size_t>(n));
-    }
+    bool ok = writer.Open(target, o) &&
+              ReadChunks(in, [&](const char* chunk, std::size_t n) { return writer.Write(chunk, n); });
     close(in);
     ok = ok && writer.Commit();
     if (ok && out != nullptr)

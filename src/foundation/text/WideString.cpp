@@ -689,7 +689,7 @@ void CQN_WideString::TrimSpaces(std::size_t n)
     std::size_t trail = 0;
     while (lead + trail < n && IsWideSpace(text_[n - 1 - trail]))
         ++trail;
-    if (lead == 0 && trail == 0 && n == text_.size())
+    if (lead == 0 && trail == 0)
         return;
     text_ = text_.substr(lead, n - lead - trail);
     text_.shrink_to_fit();

@@ -39,6 +39,18 @@ struct CQN_FormatArg
 
     template <class T>
     static CQN_FormatArg From(const T& value);
+
+private:
+    /// A view of text given as a view, a string, an array or a pointer (null
+    /// gives the empty text).
+    template <class View, class U>
+    static View TextView(const U& value)
+    {
+        if constexpr (std::is_pointer_v<U>)
+            return value != nullptr ? View(value) : View();
+        else
+            return View(value);
+    }
 };
 
 /// Growable UTF-16 text with the program's text operations. The capacity is
@@ -316,20 +328,14 @@ CQN_FormatArg CQN_FormatArg::From(const T& value)
         a.wide = value.View();
     } else if constexpr (std::is_convertible_v<const U&, std::u16string_view>) {
         a.kind = Kind::WideText;
-        if constexpr (std::is_pointer_v<U> || std::is_array_v<U>) {
-            if (value != nullptr)
-                a.wide = std::u16string_view(value);
-        } else {
-            a.wide = std::u16string_view(value);
-        }
+        a.wide = TextView<std::u16string_view>(value);
     } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
         a.kind = Kind::NarrowText;
-        if constexpr (std::is_pointer_v<U> || std::is_array_v<U>) {
-            if (value != nullptr)
-                a.narrow = std::string_view(value);
-        } else {
-            a.narrow = std::string_view(value);
-        }
+        a.narrow = TextView<std::string_view>(value);
+    } else if constexpr (std::is_convertible_v<const U&, std::u8string_view>) {
+        a.kind = Kind::NarrowText;
+        const auto view = TextView<std::u8string_view>(value);
+        a.narrow = std::string_view(reinterpret_cast<const char*>(view.data()), view.size());
     } else if constexpr (std::is_pointer_v<U>) {
         a.kind = Kind::Pointer;
         a.p = static_cast<const void*>(value);

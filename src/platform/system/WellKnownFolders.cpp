@@ -43,6 +43,17 @@ std::string UserDirsEntry(std::string_view name)
     return {};
 }
 
+/// A user folder: its variable, else its user folder file entry, else the
+/// usual name below $HOME.
+std::string UserFolder(const char* variable, std::string_view entryName, const char* usualName)
+{
+    if (std::string named = FromEnvironment(variable); !named.empty())
+        return WithoutTrailingSeparator(named);
+    if (std::string entry = UserDirsEntry(entryName); !entry.empty())
+        return entry;
+    return HomeFolder() + "/" + usualName;
+}
+
 } // namespace
 
 std::string HomeFolder()
@@ -82,32 +93,11 @@ std::string RuntimeFolder()
     return named;
 }
 
-std::string DocumentsFolder()
-{
-    if (std::string named = FromEnvironment("XDG_DOCUMENTS_DIR"); !named.empty())
-        return WithoutTrailingSeparator(named);
-    if (std::string entry = UserDirsEntry("DOCUMENTS"); !entry.empty())
-        return entry;
-    return HomeFolder() + "/Documents";
-}
+std::string DocumentsFolder() { return UserFolder("XDG_DOCUMENTS_DIR", "DOCUMENTS", "Documents"); }
 
-std::string DesktopFolder()
-{
-    if (std::string named = FromEnvironment("XDG_DESKTOP_DIR"); !named.empty())
-        return WithoutTrailingSeparator(named);
-    if (std::string entry = UserDirsEntry("DESKTOP"); !entry.empty())
-        return entry;
-    return HomeFolder() + "/Desktop";
-}
+std::string DesktopFolder() { return UserFolder("XDG_DESKTOP_DIR", "DESKTOP", "Desktop"); }
 
-std::string PicturesFolder()
-{
-    if (std::string named = FromEnvironment("XDG_PICTURES_DIR"); !named.empty())
-        return WithoutTrailingSeparator(named);
-    if (std::string entry = UserDirsEntry("PICTURES"); !entry.empty())
-        return entry;
-    return HomeFolder() + "/Pictures";
-}
+std::string PicturesFolder() { return UserFolder("XDG_PICTURES_DIR", "PICTURES", "Pictures"); }
 
 std::string TempFolder()
 {
