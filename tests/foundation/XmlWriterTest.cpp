@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
+#include <sys/resource.h>
 #include <cstdio>
 #include <functional>
 #include <cstdlib>
@@ -201,6 +203,28 @@ TEST(XmlWriter, FilesAreReplacedOnlyByAWholeDocument)
     EXPECT_EQ(ReadFile(path), "old"); // nothing replaced while writing
     ASSERT_TRUE(writer.Close());
     EXPECT_EQ(ReadFile(path), expected);
+
+    // A write that fails on the way (here: past a file size limit) answers
+    // false at the close and leaves the old file whole.
+    {
+        const std::string before = ReadFile(path);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        CQN_XmlWriter limited;
+        const bool opened = limited.Open(CQN_FilePath(path), {}, true);
+        for (int i = 0; opened && i < 50000; ++i)
+            limited.PutString("<a v=\"").PutInt(i).PutString("\" />\n");
+        const bool closed = limited.Close();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(ReadFile(path), before);
+    }
 
     // A close that cannot put the file in place answers false.
     const std::string blocked = TempDir() + "/blocked.xml";
