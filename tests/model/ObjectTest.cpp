@@ -8,6 +8,8 @@
 #include "model/object/ObjectShape.h"
 #include "model/object/SelectionSink.h"
 
+#include "foundation/draw/DrawingContext.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -575,4 +577,64 @@ TEST(Object, CuttableTests)
     std::vector<CQN_VeskObject*> cuts;
     root.CollectCuttable(cuts);
     EXPECT_EQ(cuts.size(), 2u);
+}
+
+TEST(Object, ThumbnailsDrawOncePerChange)
+{
+    int draws = 0;
+    std::vector<CQN_VeskObject*> drawn;
+    CQN_VeskPreviewDrawing& preview = PreviewDrawing();
+    const CQN_VeskPreviewDrawing saved = preview;
+    preview.collect = [](CQN_VeskObject& o, unsigned, std::vector<CQN_VeskObject*>& out) {
+        for (const auto& c : o.Children())
+            out.push_back(c.get());
+    };
+    preview.draw = [&](const std::vector<CQN_VeskObject*>& list, CQN_DrawingContext&, const CQN_DrawRect& r,
+                       unsigned flags) {
+        ++draws;
+        drawn = list;
+        EXPECT_EQ(r.left, 2);
+        EXPECT_EQ(r.right, 24);
+        EXPECT_EQ(flags, 0x10027u);
+    };
+
+    CQN_VeskObjectGroupFolder layer;
+    auto* member = Add(layer, Box(0, 0, 1, 1));
+    ASSERT_TRUE(layer.GetThumbnail());
+    ASSERT_TRUE(layer.GetThumbnail());
+    EXPECT_EQ(draws, 1);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0], member);
+    member->MarkModified();
+    layer.GetThumbnail();
+    EXPECT_EQ(draws, 2);
+
+    CQN_VeskObjectGroup clipped;
+    Add(clipped, Box(0, 0, 1, 1));
+    clipped.SetClip(ClipMode::Parent);
+    clipped.GetThumbnail();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0], &clipped);
+    preview = saved;
+}
+
+TEST(Object, FinishedPathsRefreshTheOwnerUnlessHeld)
+{
+    CQN_VeskObjectGroup g;
+    auto* s = Add(g, std::make_unique<CQN_VeskObjectShape>());
+    auto& list = s->GetPathList();
+    list.MoveTo(0, 0);
+    list.LineTo(96, 96);
+    list.EndPath();
+    ExpectBoundsInches(*s, 0, 0, 1, 1, "owner");
+    ExpectBoundsInches(g, 0, 0, 1, 1, "its group");
+
+    list.SetHold(true);
+    list.MoveTo(0, 0);
+    list.LineTo(192, 192);
+    list.EndPath();
+    ExpectBoundsInches(*s, 0, 0, 1, 1, "held");
+    list.SetHold(false);
+    s->UpdateVisualBounds();
+    ExpectBoundsInches(*s, 0, 0, 2, 2, "refreshed");
 }

@@ -9,8 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CQN_VeskObject;
+class CQN_DrawingContext;
+struct CQN_DrawRect;
 
 /// Parameters of an outline offset (the shadow outline and the grown shape).
 struct CQN_VeskOffsetRequest
@@ -31,5 +34,17 @@ struct CQN_VeskDerivedBuilders
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> rhinestones;
 };
 
+/// The preview drawing of the path operations, which the layers-panel
+/// thumbnails use: gathering the objects a container shows, and drawing a
+/// list of objects fitted into a device rectangle.
+struct CQN_VeskPreviewDrawing
+{
+    std::function<void(CQN_VeskObject&, unsigned flags, std::vector<CQN_VeskObject*>& out)> collect;
+    std::function<void(const std::vector<CQN_VeskObject*>&, CQN_DrawingContext&, const CQN_DrawRect&,
+                       unsigned flags)>
+        draw;
+};
+
 /// The process's builders; filled once at start-up, read by the model.
 CQN_VeskDerivedBuilders& DerivedBuilders();
+CQN_VeskPreviewDrawing& PreviewDrawing();

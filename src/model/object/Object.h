@@ -89,11 +89,15 @@ public:
         return IsContainer() && kind != ObjectKind::Layer && kind != ObjectKind::Root;
     }
 
-    // === Change counting ======================================================
+    // === Change counting and the layers panel ================================
 
     /// Adds 1 to `ChangeCounter` on this object and on every ancestor, and
     /// marks their thumbnails stale.
     void MarkModified();
+    /// The 26 x 26 pixel picture of the layers panel, drawn again only when
+    /// the object changed since. Containers show what they hold.
+    CQN_DrawingContext* GetThumbnail();
+    CQN_DrawingContext* GetLayerPreview() { return GetThumbnail(); }
 
     // === Tree =================================================================
 

@@ -7,6 +7,7 @@
 /// can clone and release them without knowing their insides.
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 template <class T>
@@ -31,7 +32,8 @@ public:
         CQN_OwnedRecord r;
         r.ptr_ = record.release();
         r.destroy_ = [](T* p) { std::default_delete<T>{}(p); };
-        r.clone_ = [](const T* p) { return std::make_unique<T>(*p).release(); };
+        if constexpr (std::is_copy_constructible_v<T>)
+            r.clone_ = [](const T* p) { return std::make_unique<T>(*p).release(); };
         return r;
     }
 
@@ -40,11 +42,12 @@ public:
     T& operator*() const { return *ptr_; }
     explicit operator bool() const { return ptr_ != nullptr; }
 
-    /// A deep copy made with the record's own copy constructor; empty for empty.
+    /// A deep copy made with the record's own copy constructor; empty for
+    /// empty and for records that cannot be copied (a drawing surface).
     [[nodiscard]] CQN_OwnedRecord Clone() const
     {
         CQN_OwnedRecord r;
-        if (ptr_) {
+        if (ptr_ && clone_) {
             r.ptr_ = clone_(ptr_);
             r.destroy_ = destroy_;
             r.clone_ = clone_;
