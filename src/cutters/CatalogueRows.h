@@ -1,0 +1,292 @@
+#pragma once
+/// The row types of the cutter catalogue. Brands, models and material lists
+/// are constant tables: a variant that differs from another only in values is
+/// a row, not a class. Code exists only for behaviour (axis maps, mark
+/// transforms, speed scales, second holders, the few families with values of
+/// their own), chosen by the enums below or by a maker function of the row.
+///
+/// A model row carries the class name of the model it describes and names the
+/// row of its parent class. A brand row lists its models in list order, the
+/// object each model index maps to, and its driver and presentation. See
+/// docs/cutters.md for how to add a brand and a model.
+
+#include "cutters/CutterTypes.h"
+#include "cutters/DriverFactory.h"
+#include "regmarks/MarkSetBase.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+
+class CQN_VeskCutter;
+class CQN_VeskCutterSettings;
+struct BrandRow;
+struct ModelRow;
+
+/// A set of port records, by connection kind code (0 to 11).
+struct PortSet
+{
+    std::uint32_t bits = 0;
+    [[nodiscard]] constexpr bool Has(ConnKind kind) const { return (bits >> static_cast<int>(kind)) & 1u; }
+};
+constexpr PortSet Ports(std::initializer_list<ConnKind> kinds)
+{
+    PortSet set;
+    for (ConnKind k : kinds)
+        set.bits |= 1u << static_cast<int>(k);
+    return set;
+}
+
+/// The connection group of a model's reset (serial line and time-outs, ms).
+/// Values left empty keep what the settings held.
+struct CommRow
+{
+    std::uint32_t baud = 9600;
+    std::uint32_t handshake = 4;
+    std::optional<std::uint32_t> tcpPort;
+    std::optional<std::uint32_t> readTotalTimeout;
+    std::optional<std::uint32_t> writeTotalTimeout;
+    std::optional<std::uint32_t> readIntervalTimeout;
+    std::optional<std::uint32_t> readTotalMultiplier;
+    /// The data format without XON and XOFF characters (0 each).
+    bool noXonXoff = false;
+    /// Bluetooth LE: first and second service with characteristic.
+    const char* bleService1 = nullptr;
+    const char* bleCharacteristic1 = nullptr;
+    const char* bleService2 = nullptr;
+    const char* bleCharacteristic2 = nullptr;
+};
+
+/// What a model's ResetDefaults writes. The factory laser offset, the offered
+/// connection kinds and the last kind are written on every call; each other
+/// field is one group of the mask and is left alone when empty. The defaults
+/// below are what most models write; a row says only where it differs.
+struct ResetRow
+{
+    /// Use the base ResetDefaults of every group instead of this row.
+    bool base = false;
+    std::int32_t laserX = 0;              ///< every call; `lx` under LaserOffset
+    std::int32_t laserY = 0;
+    ConnBits kinds{ConnBit::Usb};         ///< every call
+    ConnKind last = ConnKind::Usb;        ///< every call
+    std::optional<std::int32_t> resolution = 1016;      ///< Resolution: uid, uix, uiy
+    bool originOffset = true;                            ///< OriginOffset: box, boy 0
+    std::optional<std::int32_t> cbw = 28;               ///< Compensation
+    std::optional<std::int32_t> cma = 33;
+    std::optional<bool> softSpeed;                       ///< CutOptions: `use_softsp` only
+    std::optional<std::int32_t> cutMode = 0;            ///< CutMode
+    std::optional<std::int32_t> regMark = 1;            ///< RegMarks: `p2c_regmark`
+    std::optional<std::int32_t> curveResolution;        ///< CurveResolution
+    std::optional<std::int32_t> secondToolX;            ///< SecondTool: rtox, rtoy
+    std::optional<std::int32_t> secondToolY;
+    PortSet ports;                                       ///< Ports: emptied and given their kind
+    std::optional<CommRow> comm = CommRow{};             ///< Connection
+};
+
+/// One mark set a model owns, with the values its constructor writes.
+struct MarkSetRow
+{
+    MarkSetKind kind = MarkSetKind::Plain;
+    std::optional<std::int32_t> layout;
+    std::optional<std::int32_t> scanKind;
+    std::optional<double> defaultThickness;
+    std::optional<double> thicknessMin;
+    std::optional<double> thicknessMax;
+    /// Scan flags to clear and to set (bit i is scan flag i).
+    std::uint32_t clearFlags = 0;
+    std::uint32_t setFlags = 0;
+};
+
+/// One built-in material preset. Extras (second pressure, up speed) are set
+/// after the preset was added, so a preset added as current gives the custom
+/// preset its values without them.
+struct MaterialRow
+{
+    const char* name;
+    std::int32_t speed;
+    std::int32_t pressure;
+    PresetType type = PresetType::Cut;
+    bool current = false;
+    std::optional<std::int32_t> secondPressure;
+    std::optional<std::int32_t> upSpeed;
+    /// The preset's holder: the blade manager's default draw preset (or its
+    /// custom draw preset without one).
+    bool drawHolder = false;
+};
+
+/// Options a model constructor sets (bool members of the settings).
+enum class ModelOption : std::uint32_t {
+    SecondPressure = 0x1,     ///< `has_second_pressure`
+    UpSpeed = 0x2,            ///< `has_up_speed`
+    P2cDialog = 0x4,          ///< `p2c_dialog_option`
+    JobsPerHolder = 0x8,      ///< `jobs_per_holder`
+    AllowNegative = 0x10,     ///< `allow_negative`
+    AdvanceRewind = 0x20,     ///< `advance_rewind_allowed`
+    RelativeMoves = 0x40,     ///< `relative_moves`
+    OptionA = 0x80,           ///< `model_option_a`
+    OptionB = 0x100,          ///< `model_option_b`
+    NoBladeValues = 0x200,    ///< `show_blade_values` off
+    NoUserBladePresets = 0x400, ///< `list_user_blade_presets` off
+    OriginByLaser = 0x800,    ///< `origin_by_laser`
+    NoCarrier = 0x1000,       ///< `use_carrier` off
+    SecondHolderPresets = 0x2000, ///< holder 2 has its own view of the presets
+};
+using ModelOptions = BitWord<ModelOption>;
+constexpr ModelOptions operator|(ModelOption a, ModelOption b) { return ModelOptions(a) | ModelOptions(b); }
+
+/// The values a model class constructor writes. Words are OR-ed into the
+/// base's (0 after construction); empty values keep the base defaults.
+struct ModelValues
+{
+    std::uint32_t modelFlags = 0;
+    std::int32_t modelFlags2 = 0;
+    std::uint32_t featuresA = 0;
+    std::uint32_t featuresB = 0;
+    std::uint32_t modelBits = 0;
+    std::optional<CommandLanguage> commandLanguage;
+    std::int32_t holders = 1;
+    std::int32_t toolNumbers = 0;
+    std::optional<std::int32_t> bladeOffset;
+    std::optional<std::int32_t> overcut;
+    std::optional<std::int32_t> cutSpeed;
+    std::optional<std::int32_t> cutPressure;
+    std::optional<std::int32_t> secondPressure;
+    std::optional<std::int32_t> penSpeed;
+    std::optional<std::int32_t> penPressure;
+    std::int32_t markReadFlags = 0;
+    ModelOptions options;
+    std::optional<std::int32_t> surfaceHeight; ///< `tlsh`
+    std::optional<std::int32_t> pages;
+};
+
+/// Makes the object of a model row whose class has behaviour of its own.
+using ModelMaker = std::unique_ptr<CQN_VeskCutterSettings> (*)(CQN_VeskCutter& brand, const ModelRow& row,
+                                                               const char* key);
+
+/// One model class of the catalogue.
+struct ModelRow
+{
+    const char* className;
+    /// The row of the class this one derives from (null for the settings
+    /// base and the HPGL family base).
+    const ModelRow* parent = nullptr;
+    /// The key the class constructor fixes; null when the brand passes it.
+    const char* key = nullptr;
+    /// The class derives from the HPGL family base.
+    bool hpgl = true;
+    ModelValues values;
+    ResetRow reset;
+    std::span<const MarkSetRow> markSets;
+    /// Which of the mark sets GetRegMarks answers.
+    std::int32_t returnedMarkSet = 0;
+    MarkReading marks = MarkReading::None;
+    FamilyCode family = FamilyCode::StepY;
+    /// Built-in material presets instead of the base "Cut" and "Pen".
+    std::span<const MaterialRow> materials;
+    /// Names of the tool holders (two-holder models), in holder order.
+    std::span<const char* const> holderNames;
+    /// The class for models with behaviour of their own; null for a plain row.
+    ModelMaker make = nullptr;
+};
+
+/// One model object a brand builds.
+struct ModelEntry
+{
+    const ModelRow* row;
+    /// The key the brand passes; null for a class that fixes its own.
+    const char* key = nullptr;
+    /// The text the brand's model list shows, when not the key.
+    const char* shown = nullptr;
+    /// Listed models join the brand's model list, in entry order.
+    bool listed = true;
+    /// An unlisted model that the brand resets once with every group.
+    bool resetByBrand = false;
+    /// Per-model brand answers, for the brands that decide by model.
+    std::optional<std::uint32_t> brandId;
+    std::optional<std::int32_t> driverModel;
+    std::optional<DriverKind> driver;
+    std::optional<std::int32_t> originCorner;
+    std::optional<std::int32_t> speedLow;
+    std::optional<std::int32_t> speedHigh;
+    std::optional<std::int32_t> forceLow;
+    std::optional<std::int32_t> forceHigh;
+};
+
+/// A USB vendor and product id.
+struct UsbPair
+{
+    std::uint32_t vendor;
+    std::uint32_t product;
+};
+
+/// How a brand turns speed steps into values.
+enum class SpeedScale : std::int32_t {
+    Identity,
+    BlackCat, ///< millimetres per second by model (Cougar, Lynx, Cougar Plus and Pro)
+};
+
+/// How a brand finds a model by name.
+enum class NameLookup : std::int32_t {
+    Key,        ///< the model keys (the base)
+    Shown,      ///< the shown names only; false for any other name
+    KeyOrShown, ///< either spelling
+};
+
+/// How a brand maps output points (FlipPoint) and x units.
+enum class AxisMap : std::int32_t {
+    Base,            ///< x mirrored about the page width; turned pages swap
+    Craftwell,       ///< x units inverted; turned pages map to (y - H, -x)
+};
+
+/// How a brand maps a design point through the measured marks.
+enum class MarkTransform : std::int32_t {
+    Base,        ///< the correction's scale, rotation and shift
+    Perspective, ///< the four laid-out onto the four found marks
+};
+
+/// One brand class of the catalogue.
+struct BrandRow
+{
+    const char* className;
+    std::uint32_t id;
+    /// The stored company name: names the preference file.
+    const char* company;
+    /// What GetCompanyName answers, when not the stored name.
+    const char* shownCompany = nullptr;
+    const char* key;
+    std::int32_t deviceType = 0;
+    /// 0 to 3; -1 decides by the current model's entry.
+    std::int32_t originCorner = 3;
+    DriverKind driver;
+    /// Models in build order; the listed ones in list order.
+    std::span<const ModelEntry> models;
+    /// Entry answered for each model index; empty: the listed entry at the
+    /// index. Indexes past the map answer the fallback entry.
+    std::span<const std::int32_t> currentMap;
+    std::int32_t fallback = 0;
+    std::int32_t startIndex = 0;
+    StepRange speed{1, 10};
+    StepRange force{1, 10};
+    /// Formats of FormatSpeed and FormatForce, of the step's value.
+    const char* speedFormat = "%d";
+    const char* forceFormat = "%d";
+    SpeedScale speedScale = SpeedScale::Identity;
+    NameLookup nameLookup = NameLookup::Key;
+    /// GetModelName answers the shown name instead of the key.
+    bool modelNameShown = false;
+    AxisMap axes = AxisMap::Base;
+    MarkTransform markTransform = MarkTransform::Base;
+    /// GetUsbIds pairs; empty gives the base pair.
+    std::span<const UsbPair> usbIds;
+    /// CreateUsbIdList pairs; empty gives no list.
+    std::span<const UsbPair> usbIdList;
+    double margins[4] = {0, 0, 0, 0}; ///< left, right, top, bottom, inches
+    bool optionA = false;
+    bool optionB = false;
+};
+
+/// Every brand row of the catalogue, in no particular order; the catalogue
+/// build orders them by class name.
+std::span<const BrandRow* const> AllBrandRows();

@@ -1,0 +1,412 @@
+#include "cutters/Cutter.h"
+
+#include "cutters/CutterXml.h"
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+bool AddUsbIdPair(CQN_UsbIdList& list, std::uint32_t vendorId, std::uint32_t productId)
+{
+    for (const auto& e : list.Entries())
+        if (e.vendorId == vendorId && static_cast<std::uint32_t>(e.productId) == productId)
+            return false;
+    AddUsbIdEntry(list, vendorId, static_cast<std::int32_t>(productId));
+    return true;
+}
+
+CQN_VeskCutter::~CQN_VeskCutter() = default;
+
+FeaturesA CQN_VeskCutter::GetModelFeatureFlagsA()
+{
+    CQN_VeskCutterSettings* m = GetCurrentSettings();
+    return m != nullptr ? m->feature_flags_a : FeaturesA{};
+}
+
+FeaturesB CQN_VeskCutter::GetModelFeatureFlagsB()
+{
+    CQN_VeskCutterSettings* m = GetCurrentSettings();
+    return m != nullptr ? m->feature_flags_b : FeaturesB{};
+}
+
+FeaturesA CQN_VeskCutter::GetAnyModelFeatureFlagsA() const
+{
+    FeaturesA any;
+    for (const auto* m : models_)
+        any |= m->feature_flags_a;
+    return any;
+}
+
+FeaturesB CQN_VeskCutter::GetAnyModelFeatureFlagsB() const
+{
+    FeaturesB any;
+    for (const auto* m : models_)
+        any |= m->feature_flags_b;
+    return any;
+}
+
+bool CQN_VeskCutter::GetUsbIds(CQN_UsbIdList& list) const
+{
+    AddUsbIdPair(list, 0x0403, 0x6001);
+    return true;
+}
+
+bool CQN_VeskCutter::SelectModelByName(const CQN_WideString& name)
+{
+    const int index = FindStringIndex(modelNames_, name.View());
+    if (index >= 0)
+        modelIndex_ = index;
+    return true;
+}
+
+CQN_VeskCutterSettings* CQN_VeskCutter::FindModel(const CQN_WideString& name) const
+{
+    const int index = IndexOfModel(name);
+    if (index >= 0 && index < static_cast<int>(models_.size()))
+        return models_[static_cast<std::size_t>(index)];
+    // Brands whose name list is empty or differs from the keys are still
+    // found by the key their model elements carry.
+    for (auto* m : models_)
+        if (m->GetKey().Equals(name, true))
+            return m;
+    return nullptr;
+}
+
+int CQN_VeskCutter::IndexOfModel(const CQN_WideString& name) const
+{
+    return FindStringIndex(modelNames_, name.View());
+}
+
+CQN_WideString CQN_VeskCutter::GetModelName()
+{
+    const int i = GetModelIndex();
+    if (i < 0 || i >= static_cast<int>(modelNames_.size()))
+        return {};
+    return modelNames_[static_cast<std::size_t>(i)];
+}
+
+ChoiceTexts CQN_VeskCutter::FillModelNames() const
+{
+    return ChoiceTexts(modelNames_.begin(), modelNames_.end());
+}
+
+DevicePtr CQN_VeskCutter::CreateDevice()
+{
+    CQN_VeskDriverFactory* factory = CQN_VeskDriverFactory::Registered();
+    if (factory == nullptr)
+        return DevicePtr(nullptr, [](CQN_VeskDevice*) {});
+    return factory->Create(GetDriverKind(), *this);
+}
+
+// --- presets -----------------------------------------------------------------------
+
+CQN_VeskRegMarksBase* CQN_VeskCutter::GetModelRegMarks()
+{
+    CQN_VeskCutterSettings* m = GetCurrentSettings();
+    return m != nullptr ? m->GetRegMarks() : nullptr;
+}
+
+CQN_VeskCutMaterialPresetManager* CQN_VeskCutter::GetMaterialPresets()
+{
+    CQN_VeskCutterSettings* m = GetCurrentSettings();
+    return m != nullptr ? m->GetMaterialPresetManager() : nullptr;
+}
+
+CQN_VeskCutMaterialPreset* CQN_VeskCutter::GetCurrentMaterialPreset()
+{
+    auto* manager = GetMaterialPresets();
+    return manager != nullptr ? manager->GetCurrentPreset(nullptr) : nullptr;
+}
+
+CQN_VeskCutMaterialPreset* CQN_VeskCutter::GetMaterialPresetAt(int index)
+{
+    auto* manager = GetMaterialPresets();
+    return manager != nullptr ? manager->GetPresetAt(index) : nullptr;
+}
+
+int CQN_VeskCutter::FindMaterialPresetIndex(const CQN_VeskCutMaterialPreset* preset)
+{
+    auto* manager = GetMaterialPresets();
+    int index = -1;
+    if (manager == nullptr || manager->FindMatch(preset, 0xffff, &index) == nullptr)
+        return -1;
+    return index;
+}
+
+int CQN_VeskCutter::FindMaterialPresetIndexOrCustom(const CQN_VeskCutMaterialPreset* preset)
+{
+    auto* manager = GetMaterialPresets();
+    int index = -1;
+    if (preset == nullptr || manager == nullptr || manager->FindMatchOrCustom(preset, 0x10001, &index) == nullptr)
+        return -1;
+    return index;
+}
+
+CQN_VeskCutMaterialPreset* CQN_VeskCutter::GetCustomMaterialPresetForCut()
+{
+    auto* manager = GetMaterialPresets();
+    return manager != nullptr ? manager->GetCustomPresetForCut() : nullptr;
+}
+
+CQN_VeskCutMaterialPreset* CQN_VeskCutter::GetCustomMaterialPresetForDraw()
+{
+    auto* manager = GetMaterialPresets();
+    return manager != nullptr ? manager->GetCustomPresetForDraw() : nullptr;
+}
+
+CQN_VeskBladePresetManager* CQN_VeskCutter::GetBladePresets()
+{
+    CQN_VeskCutterSettings* m = GetCurrentSettings();
+    return m != nullptr ? m->GetBladePresetManager() : nullptr;
+}
+
+int CQN_VeskCutter::FindBladePresetIndex(const CQN_WideString& name, bool exact)
+{
+    auto* manager = GetBladePresets();
+    if (manager == nullptr)
+        return -1;
+    int index = -1;
+    const bool found = exact ? manager->FindByName(name, &index) != nullptr
+                             : manager->FindUserByName(name, &index) != nullptr;
+    return found ? index : -1;
+}
+
+CQN_VeskBladePreset* CQN_VeskCutter::GetBladePresetAt(int index)
+{
+    auto* manager = GetBladePresets();
+    return manager != nullptr ? manager->GetPresetAt(index) : nullptr;
+}
+
+CQN_VeskBladePreset* CQN_VeskCutter::GetCurrentBladePreset()
+{
+    auto* manager = GetBladePresets();
+    if (manager == nullptr)
+        return nullptr;
+    CQN_VeskBladePreset* current = manager->Current();
+    const bool known = manager->IsMachinePreset(current) || manager->IsUserPreset(current) ||
+                       current == &manager->CustomCut();
+    return known ? current : nullptr;
+}
+
+ChoiceTexts CQN_VeskCutter::FillBladePresetNames()
+{
+    CQN_VeskCutterSettings* m = GetCurrentSettings();
+    return m != nullptr ? m->FillBladePresetNames() : ChoiceTexts{};
+}
+
+ChoiceTexts CQN_VeskCutter::FillToolHolderNames()
+{
+    CQN_VeskCutterSettings* m = GetCurrentSettings();
+    return m != nullptr ? m->FillToolHolderNames() : ChoiceTexts{};
+}
+
+// --- speeds and units ----------------------------------------------------------------
+
+CQN_WideString CQN_VeskCutter::FormatSpeed(int value)
+{
+    return CQN_WideString::Formatted("%d", value);
+}
+
+CQN_WideString CQN_VeskCutter::FormatForce(int value)
+{
+    return CQN_WideString::Formatted("%d", value);
+}
+
+double CQN_VeskCutter::GetScaleFactors(double& x, double& y) const
+{
+    x = 1.0;
+    y = 1.0;
+    return 1.0;
+}
+
+namespace {
+double ResolutionX(CQN_VeskCutter& brand)
+{
+    CQN_VeskCutterSettings* m = brand.GetCurrentSettings();
+    return m != nullptr ? m->uix : 1016.0;
+}
+double ResolutionY(CQN_VeskCutter& brand)
+{
+    CQN_VeskCutterSettings* m = brand.GetCurrentSettings();
+    return m != nullptr ? m->uiy : 1016.0;
+}
+} // namespace
+
+double CQN_VeskCutter::StepsToUnitsX(double steps)
+{
+    return steps / ResolutionX(*this) * 96.0;
+}
+
+double CQN_VeskCutter::StepsToUnitsY(double steps)
+{
+    return steps / ResolutionY(*this) * 96.0;
+}
+
+double CQN_VeskCutter::UnitsToStepsX(double units)
+{
+    return ResolutionX(*this) * (units / 96.0);
+}
+
+double CQN_VeskCutter::UnitsToStepsY(double units)
+{
+    return ResolutionY(*this) * (units / 96.0);
+}
+
+void CQN_VeskCutter::TransformMarkPoint(double x, double y, const MarkReadings& readings, double& outX, double& outY)
+{
+    const double uix = ResolutionX(*this);
+    const double uiy = ResolutionY(*this);
+    const MarkAlignment& c = readings.correction;
+    const double px = UnitsToStepsX(x);
+    const double py = UnitsToStepsY(y);
+    const double ox = c.referenceX * uix;
+    const double oy = c.referenceY * uiy;
+    const double dx = c.shiftX * uix;
+    const double dy = c.shiftY * uiy;
+    const double qx = (px - ox) * c.scaleX;
+    const double qy = (py - oy) * c.scaleY;
+    const double t = c.angle * std::numbers::pi / 180.0;
+    const double ux = qx * std::cos(t) + qy * std::sin(t);
+    const double uy = -qx * std::sin(t) + qy * std::cos(t);
+    outX = ux + ox + dx;
+    outY = uy + oy + dy;
+}
+
+double CQN_VeskCutter::FlipPoint(double& x, double& y, const OutputOrientation& o)
+{
+    const double uix = ResolutionX(*this);
+    const double uiy = ResolutionY(*this);
+    if (o.angle == 0) {
+        x = o.width * uix - x;
+    } else {
+        const double oldX = x;
+        x = o.width * uix - y;
+        y = o.height * uiy - oldX;
+    }
+    return x;
+}
+
+// --- models and files ------------------------------------------------------------------
+
+bool CQN_VeskCutter::AddModel(CQN_VeskCutterSettings* model)
+{
+    if (model == nullptr)
+        return false;
+    modelNames_.push_back(model->GetKey());
+    models_.push_back(model);
+    return model->ResetDefaults(kResetAll);
+}
+
+bool CQN_VeskCutter::LoadPresets(const std::string& folder, bool allModels)
+{
+    const auto load = [&](CQN_VeskCutterSettings& m) {
+        m.LoadBladePresets(folder);
+        m.LoadMaterialPresets(folder);
+        m.ToolData().BuildToolData();
+    };
+    if (allModels) {
+        for (auto* m : models_)
+            load(*m);
+    } else if (CQN_VeskCutterSettings* m = GetCurrentSettings()) {
+        load(*m);
+    }
+    return true;
+}
+
+bool CQN_VeskCutter::SavePresets(const std::string& folder, bool allModels)
+{
+    bool ok = true;
+    const auto save = [&](CQN_VeskCutterSettings& m) {
+        ok = m.SaveBladePresets(folder) && ok;
+        ok = m.SaveMaterialPresets(folder) && ok;
+    };
+    if (allModels) {
+        for (auto* m : models_)
+            save(*m);
+    } else if (CQN_VeskCutterSettings* m = GetCurrentSettings()) {
+        save(*m);
+    }
+    return ok;
+}
+
+std::string CQN_VeskCutter::PrefsFileName() const
+{
+    // A company name such as "Silhouette CAMEO (1/2)" must stay one file name.
+    std::string name = companyName_.ToUtf8();
+    for (char& c : name)
+        if (c == '/' || c == '\\')
+            c = '_';
+    return name + ".dat";
+}
+
+bool CQN_VeskCutter::SavePrefs(const std::string& prefsFolder)
+{
+    const std::string path = (std::filesystem::path(prefsFolder) / PrefsFileName()).string();
+    std::error_code error;
+    if (!prefsTried_ && std::filesystem::exists(path, error))
+        return true;
+    return cutxml::WriteDocument(path, [&](CQN_XmlWriter& w) {
+        cutxml::Put(w, "<cutter_prefs c=\"");
+        cutxml::PutEscaped(w, key_);
+        cutxml::Put(w, "\" m=\"");
+        cutxml::PutEscaped(w, GetModelName());
+        cutxml::Put(w, "\">\n");
+        for (auto* m : models_)
+            m->WriteModelXml(w);
+        cutxml::Put(w, "</cutter_prefs>");
+    });
+}
+
+bool CQN_VeskCutter::LoadPrefs(const std::string& prefsFolder, bool force)
+{
+    if (!force && prefsLoaded_)
+        return true;
+    prefsTried_ = true;
+    const std::string path = (std::filesystem::path(prefsFolder) / PrefsFileName()).string();
+    bool read = false;
+    cutxml::ReadDocument(path, [&](const CQN_XmlNode& root) {
+        cutxml::ForEachChild(root, [&](const CQN_XmlNode& child) {
+            if (read || cutxml::Name(child) != "cutter_prefs")
+                return;
+            const auto c = cutxml::WideAttr(child, "c");
+            if (!c || !c->Equals(key_, true))
+                return;
+            if (auto m = cutxml::WideAttr(child, "m"))
+                SelectModelByName(*m);
+            if (ReadCutterXml(&child)) {
+                prefsLoaded_ = true;
+                read = true;
+            }
+        });
+    });
+    return read;
+}
+
+bool CQN_VeskCutter::ReadCutterXml(const CQN_XmlNode* element)
+{
+    if (element == nullptr)
+        return false;
+    cutxml::ForEachChild(*element, [&](const CQN_XmlNode& child) {
+        if (cutxml::Name(child) != "model")
+            return;
+        const auto n = cutxml::WideAttr(child, "n");
+        if (!n)
+            return;
+        if (CQN_VeskCutterSettings* m = FindModel(*n))
+            m->ReadModelXml(&child);
+    });
+    return true;
+}
+
+bool CQN_VeskCutter::WriteCutterXml(CQN_XmlWriter& w)
+{
+    cutxml::Put(w, "<cutter company=\"");
+    cutxml::PutEscaped(w, key_);
+    cutxml::Put(w, "\" model=\"");
+    cutxml::PutEscaped(w, GetModelName());
+    cutxml::Put(w, "\" >\n");
+    if (CQN_VeskCutterSettings* m = GetCurrentSettings())
+        m->WriteCutterXmlExtra(w);
+    cutxml::Put(w, "</cutter>\n");
+    return true;
+}

@@ -1,0 +1,183 @@
+#pragma once
+/// One cutter brand: it holds its model settings, knows which model is
+/// current, makes the driver of its machine family, converts between device
+/// steps and internal units (1/96 inch), maps measured registration-mark
+/// positions, and keeps the brand's preference file and its entry of the
+/// user's cutter list.
+///
+/// Brand objects are owned by the catalogue list (CQN_VeskCutterList, id 100);
+/// the user's list only refers to them. The brands of the catalogue are built
+/// from rows (CQN_VeskCutterRow); this class is the base behaviour.
+
+#include "cutters/CutterSettings.h"
+#include "cutters/DriverFactory.h"
+#include "foundation/text/WideString.h"
+#include "regmarks/MarkSetBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQN_UsbIdList;
+class CQN_XmlWriter;
+class CQN_XmlNode;
+
+/// The rotation and page size of the output, which the cut flow sets before
+/// output: a quarter-turn angle in degrees and the page in inches.
+struct OutputOrientation
+{
+    std::int32_t angle = 0;
+    double width = 6.0;
+    double height = 6.0;
+};
+
+/// Appends the pair unless the list already holds it; true when added.
+bool AddUsbIdPair(CQN_UsbIdList& list, std::uint32_t vendorId, std::uint32_t productId);
+
+class CQN_VeskCutter
+{
+public:
+    CQN_VeskCutter() = default;
+    virtual ~CQN_VeskCutter();
+    CQN_VeskCutter(const CQN_VeskCutter&) = delete;
+    CQN_VeskCutter& operator=(const CQN_VeskCutter&) = delete;
+
+    // --- feature words --------------------------------------------------------
+    [[nodiscard]] FeaturesA GetModelFeatureFlagsA();
+    [[nodiscard]] FeaturesB GetModelFeatureFlagsB();
+    /// OR over every model of the brand.
+    [[nodiscard]] FeaturesA GetAnyModelFeatureFlagsA() const;
+    [[nodiscard]] FeaturesB GetAnyModelFeatureFlagsB() const;
+
+    // --- identity ---------------------------------------------------------------
+    /// Corner of the mat at which the machine's origin lies, 0 to 3.
+    [[nodiscard]] virtual int GetOriginCorner() = 0;
+    [[nodiscard]] int GetHomeCorner() { return GetOriginCorner(); }
+    /// The brand's mat-background number.
+    [[nodiscard]] virtual int GetDeviceType() const { return 0; }
+    [[nodiscard]] virtual std::uint32_t GetBrandId() const { return brandId_; }
+    [[nodiscard]] virtual CQN_WideString GetCompanyName() const { return companyName_; }
+    /// The stored company name, which names the preference file.
+    [[nodiscard]] const CQN_WideString& GetStoredCompanyName() const { return companyName_; }
+    [[nodiscard]] const CQN_WideString& GetKey() const { return key_; }
+    /// The brand's class name in the catalogue.
+    [[nodiscard]] virtual const char* ClassName() const { return "CQN_VeskCutter"; }
+    [[nodiscard]] virtual bool GetBrandOptionA() const { return false; }
+    [[nodiscard]] virtual bool GetBrandOptionB() const { return false; }
+    [[nodiscard]] bool QueryOption() const { return true; }
+    /// Margins of the cuttable area, inches: left, right, top, bottom.
+    [[nodiscard]] double MarginLeft() const { return margins_[0]; }
+    [[nodiscard]] double MarginRight() const { return margins_[1]; }
+    [[nodiscard]] double MarginTop() const { return margins_[2]; }
+    [[nodiscard]] double MarginBottom() const { return margins_[3]; }
+
+    // --- USB ids ----------------------------------------------------------------------
+    /// A new id list of the brand's own, or null.
+    [[nodiscard]] virtual std::unique_ptr<CQN_UsbIdList> CreateUsbIdList() const { return nullptr; }
+    /// Adds the brand's pairs to the list.
+    virtual bool GetUsbIds(CQN_UsbIdList& list) const;
+
+    // --- models -------------------------------------------------------------------------
+    /// Makes the model of that name current (exact); always true in the base.
+    virtual bool SelectModelByName(const CQN_WideString& name);
+    /// Unchecked: callers pass an index within the model list.
+    virtual void SetModelIndex(int index) { modelIndex_ = index; }
+    [[nodiscard]] virtual int GetModelIndex() const { return modelIndex_; }
+    /// The model index the brand's driver is given.
+    [[nodiscard]] virtual int GetDriverModelIndex() { return modelIndex_; }
+    /// The settings of the current model; never null for a brand with models.
+    virtual CQN_VeskCutterSettings* GetCurrentSettings() = 0;
+    [[nodiscard]] CQN_VeskCutterSettings* FindModel(const CQN_WideString& name) const;
+    [[nodiscard]] int IndexOfModel(const CQN_WideString& name) const;
+    /// The current model's name, empty when the index is outside the list.
+    [[nodiscard]] virtual CQN_WideString GetModelName();
+    /// The names the model list shows, in list order.
+    [[nodiscard]] virtual ChoiceTexts FillModelNames() const;
+    [[nodiscard]] const std::vector<CQN_VeskCutterSettings*>& Models() const { return models_; }
+    [[nodiscard]] const CQN_WideStringList& ModelNames() const { return modelNames_; }
+
+    // --- driver ---------------------------------------------------------------------------
+    /// A new driver for this brand, owned by the caller; null while no driver
+    /// factory is registered.
+    virtual DevicePtr CreateDevice();
+    [[nodiscard]] virtual DriverKind GetDriverKind() = 0;
+
+    // --- presets of the current model ------------------------------------------------------
+    [[nodiscard]] virtual CQN_VeskRegMarksBase* GetModelRegMarks();
+    CQN_VeskCutMaterialPresetManager* GetMaterialPresets();
+    CQN_VeskCutMaterialPreset* GetCurrentMaterialPreset();
+    CQN_VeskCutMaterialPreset* GetMaterialPresetAt(int index);
+    int FindMaterialPresetIndex(const CQN_VeskCutMaterialPreset* preset);
+    int FindMaterialPresetIndexOrCustom(const CQN_VeskCutMaterialPreset* preset);
+    CQN_VeskCutMaterialPreset* GetCustomMaterialPresetForCut();
+    CQN_VeskCutMaterialPreset* GetCustomMaterialPresetForDraw();
+    CQN_VeskBladePresetManager* GetBladePresets();
+    /// With exact: machine and custom presets, exactly; otherwise user presets
+    /// ignoring case. -1 when none.
+    int FindBladePresetIndex(const CQN_WideString& name, bool exact);
+    CQN_VeskBladePreset* GetBladePresetAt(int index);
+    CQN_VeskBladePreset* GetCurrentBladePreset();
+    ChoiceTexts FillBladePresetNames();
+    ChoiceTexts FillToolHolderNames();
+
+    // --- speeds and forces ----------------------------------------------------------------
+    [[nodiscard]] virtual StepRange GetSpeedRange() { return {1, 10}; }
+    [[nodiscard]] virtual StepRange GetForceRange() { return {1, 10}; }
+    [[nodiscard]] virtual int SpeedStepToValue(int step) { return step; }
+    [[nodiscard]] virtual int SpeedValueToStep(int value) { return value; }
+    [[nodiscard]] virtual CQN_WideString FormatSpeed(int value);
+    [[nodiscard]] virtual CQN_WideString FormatForce(int value);
+    [[nodiscard]] virtual int ForceStepToValue(int step) { return step; }
+    [[nodiscard]] virtual int ForceValueToStep(int value) { return value; }
+    /// Writes 1 and 1 and answers 1.
+    double GetScaleFactors(double& x, double& y) const;
+    [[nodiscard]] double GetValueScale() const { return 1000.0; }
+
+    // --- units and points ------------------------------------------------------------------
+    /// Device steps to internal units (1/96 inch) and back, with the current
+    /// model's resolution; not rounded.
+    [[nodiscard]] virtual double StepsToUnitsX(double steps);
+    [[nodiscard]] double StepsToUnitsY(double steps);
+    [[nodiscard]] virtual double UnitsToStepsX(double units);
+    [[nodiscard]] double UnitsToStepsY(double units);
+    /// Maps a point in internal units through the measured mark correction
+    /// into device steps.
+    virtual void TransformMarkPoint(double x, double y, const MarkReadings& readings, double& outX, double& outY);
+    /// Maps a device-step point for the output orientation, in place; answers x.
+    virtual double FlipPoint(double& x, double& y, const OutputOrientation& orientation);
+
+    // --- files -------------------------------------------------------------------------------
+    /// Loads the preset files of the current model, or of every model, and
+    /// builds their tool-holder records.
+    virtual bool LoadPresets(const std::string& folder, bool allModels);
+    /// Saves the preset files; false when a file could not be written.
+    [[nodiscard]] bool SavePresets(const std::string& folder, bool allModels);
+    /// Writes "<company name>.dat" in the folder. A file that this run has not
+    /// tried to read is kept as it is: its brand was not used, so the file
+    /// still holds the user's settings.
+    [[nodiscard]] bool SavePrefs(const std::string& prefsFolder);
+    /// Reads the preference file; without force, once per run.
+    bool LoadPrefs(const std::string& prefsFolder, bool force);
+    [[nodiscard]] bool PrefsLoaded() const { return prefsLoaded_; }
+    /// The file name of the brand's preference file: path separators replaced.
+    [[nodiscard]] std::string PrefsFileName() const;
+    bool ReadCutterXml(const CQN_XmlNode* element);
+    bool WriteCutterXml(CQN_XmlWriter& writer);
+
+    /// Appends a model: copies its key into the name list and resets it with
+    /// every group.
+    bool AddModel(CQN_VeskCutterSettings* model);
+
+protected:
+    std::uint32_t brandId_ = 0;
+    int modelIndex_ = 0;
+    bool prefsLoaded_ = false;
+    /// LoadPrefs ran in this run, whether or not the file could be read.
+    bool prefsTried_ = false;
+    double margins_[4] = {0, 0, 0, 0};
+    CQN_WideString companyName_;
+    CQN_WideString key_;
+    std::vector<CQN_VeskCutterSettings*> models_;
+    CQN_WideStringList modelNames_;
+};

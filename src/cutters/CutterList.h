@@ -1,0 +1,85 @@
+#pragma once
+/// Lists of cutter brands. Two exist at run time: the catalogue (id 100),
+/// which owns one object of every brand of the installation, and the user's
+/// cutters (id 0), which refers to catalogue brands and has the current cutter.
+/// The lists live in one process-wide registry, at most one list per id.
+/// Everything here runs on the user-interface thread.
+
+#include "cutters/Cutter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQN_PrefsManager;
+
+constexpr int kUserCutterList = 0;
+constexpr int kCatalogueList = 100;
+
+class CQN_VeskCutterList
+{
+public:
+    explicit CQN_VeskCutterList(int id) : id_(id) {}
+    ~CQN_VeskCutterList();
+    CQN_VeskCutterList(const CQN_VeskCutterList&) = delete;
+    CQN_VeskCutterList& operator=(const CQN_VeskCutterList&) = delete;
+
+    [[nodiscard]] int Id() const { return id_; }
+    [[nodiscard]] CQN_VeskCutter* Current() const { return current_; }
+    [[nodiscard]] const std::vector<CQN_VeskCutter*>& Brands() const { return brands_; }
+    [[nodiscard]] bool Holds(const CQN_VeskCutter* brand) const;
+
+    /// Null clears; another brand becomes current only when listed.
+    bool SetCurrent(CQN_VeskCutter* brand);
+    /// Before the first brand whose company name is greater ignoring case;
+    /// equal names keep their insertion order. Null is ignored.
+    void InsertSorted(CQN_VeskCutter* brand);
+    /// False for null or a brand already listed.
+    bool AddUnique(CQN_VeskCutter* brand);
+    /// The first brand with the id and, for a model index of 0 or more, that
+    /// current model index.
+    [[nodiscard]] CQN_VeskCutter* FindBrand(std::uint32_t brandId, int modelIndex) const;
+    /// The first brand whose key is exactly the text.
+    [[nodiscard]] CQN_VeskCutter* FindByKey(const CQN_WideString& key) const;
+    /// Drops every brand the other list does not hold; answers false.
+    bool RetainOnly(const CQN_VeskCutterList& other);
+    /// For installation values 1, 8 and 9 deletes the brands outside the
+    /// installation's set; true when one was removed. Catalogue only.
+    bool RestrictToInstallation(int installationValue);
+    /// Constructs the brands of the installation into this (catalogue) list.
+    void PopulateCatalogue(int installationValue);
+    /// The catalogue's own brands: deleted with the list.
+    void Adopt(std::unique_ptr<CQN_VeskCutter> brand);
+    /// Deletes the brands the list owns and empties it.
+    void DeleteOwnedBrands();
+
+    bool LoadAllPresets(const std::string& folder);
+    /// SavePrefs on every listed brand; false when a file could not be written.
+    [[nodiscard]] bool SaveAllPrefs(const std::string& prefsFolder);
+    /// Reads a cutter list file ("Init_Cutter.xml") into this list and deletes it.
+    bool ReadXml(const std::string& path, const CQN_VeskCutterList& catalogue);
+    bool SaveToRegistry(CQN_PrefsManager& prefs) const;
+    bool LoadFromRegistry(CQN_PrefsManager& prefs, const CQN_VeskCutterList& catalogue);
+
+private:
+    void RemoveAt(std::size_t index);
+
+    CQN_VeskCutter* current_ = nullptr;
+    std::vector<CQN_VeskCutter*> brands_;
+    std::vector<std::unique_ptr<CQN_VeskCutter>> owned_;
+    int id_;
+};
+
+/// Null when a list with the id exists.
+CQN_VeskCutterList* CreateCutterList(int id);
+[[nodiscard]] CQN_VeskCutterList* FindCutterList(int id);
+/// Deletes every list (and the brands the catalogue owns) and empties the registry.
+void DeleteAllCutterLists();
+
+/// The current brand of the user's list, or null.
+[[nodiscard]] CQN_VeskCutter* GetCurrentCutter();
+/// The mark set of the current cutter's current model, or null.
+[[nodiscard]] CQN_VeskRegMarksBase* GetCurrentRegMarks();
+/// The two model checks of the DORSK installation (installation value 1).
+[[nodiscard]] bool IsCurrentCutterDorskModel25(int installationValue);
+[[nodiscard]] bool IsCurrentCutterDorskModel26Or27(int installationValue);

@@ -1,0 +1,259 @@
+#include "cutters/CutterRow.h"
+
+#include "cutters/CutterSettingsRow.h"
+#include "cutters/MarkPerspective.h"
+
+#include <algorithm>
+
+namespace {
+
+/// The Black Cat speed scale: millimetres per second by model.
+int BlackCatStepToValue(int model, int step)
+{
+    if (model == 1)
+        return step >= 1 && step <= 12 ? 50 * step : 200;
+    return step < 10 ? step + 1 : 5 * step - 35;
+}
+
+int BlackCatValueToStep(int model, int value)
+{
+    if (model == 1)
+        return std::max(1, value / 50);
+    return value <= 10 ? value - 1 : (value - 10) / 5 + 9;
+}
+
+} // namespace
+
+CQN_VeskCutterRow::CQN_VeskCutterRow(const BrandRow& row) : row_(&row)
+{
+    for (const ModelEntry& entry : row.models)
+        objects_.push_back(CQN_VeskCutterSettingsRow::Make(*this, *entry.row, entry.key));
+    brandId_ = row.id;
+    companyName_ = CQN_WideString(row.company);
+    key_ = CQN_WideString(row.key);
+    for (std::size_t i = 0; i < row.models.size(); ++i) {
+        const ModelEntry& entry = row.models[i];
+        if (entry.listed) {
+            listed_.push_back(static_cast<int>(i));
+            AddModel(objects_[i].get());
+        } else if (entry.resetByBrand) {
+            objects_[i]->ResetDefaults(kResetAll);
+        }
+    }
+    std::copy(std::begin(row.margins), std::end(row.margins), margins_);
+    modelIndex_ = row.startIndex;
+}
+
+CQN_VeskCutterRow::~CQN_VeskCutterRow() = default;
+
+CQN_VeskCutterSettings* CQN_VeskCutterRow::Object(int entry) const
+{
+    return entry >= 0 && entry < static_cast<int>(objects_.size()) ? objects_[static_cast<std::size_t>(entry)].get()
+                                                                    : nullptr;
+}
+
+int CQN_VeskCutterRow::CurrentEntry() const
+{
+    const int index = modelIndex_;
+    if (!row_->currentMap.empty()) {
+        if (index >= 0 && index < static_cast<int>(row_->currentMap.size()))
+            return row_->currentMap[static_cast<std::size_t>(index)];
+        return row_->fallback;
+    }
+    if (index >= 0 && index < static_cast<int>(listed_.size()))
+        return listed_[static_cast<std::size_t>(index)];
+    return row_->fallback;
+}
+
+const ModelEntry* CQN_VeskCutterRow::CurrentModelEntry() const
+{
+    const int entry = CurrentEntry();
+    return entry >= 0 && entry < static_cast<int>(row_->models.size()) ? &row_->models[static_cast<std::size_t>(entry)]
+                                                                        : nullptr;
+}
+
+CQN_VeskCutterSettings* CQN_VeskCutterRow::GetCurrentSettings()
+{
+    return Object(CurrentEntry());
+}
+
+int CQN_VeskCutterRow::GetOriginCorner()
+{
+    if (row_->originCorner >= 0)
+        return row_->originCorner;
+    const ModelEntry* entry = CurrentModelEntry();
+    return entry != nullptr ? entry->originCorner.value_or(3) : 3;
+}
+
+std::uint32_t CQN_VeskCutterRow::GetBrandId() const
+{
+    const ModelEntry* entry = CurrentModelEntry();
+    return entry != nullptr && entry->brandId ? *entry->brandId : brandId_;
+}
+
+CQN_WideString CQN_VeskCutterRow::GetCompanyName() const
+{
+    return CQN_WideString(row_->shownCompany != nullptr ? row_->shownCompany : row_->company);
+}
+
+std::unique_ptr<CQN_UsbIdList> CQN_VeskCutterRow::CreateUsbIdList() const
+{
+    if (row_->usbIdList.empty())
+        return nullptr;
+    auto list = std::make_unique<CQN_UsbIdList>();
+    for (const UsbPair& p : row_->usbIdList)
+        AddUsbIdEntry(*list, p.vendor, static_cast<std::int32_t>(p.product));
+    return list;
+}
+
+bool CQN_VeskCutterRow::GetUsbIds(CQN_UsbIdList& list) const
+{
+    if (row_->usbIds.empty())
+        return CQN_VeskCutter::GetUsbIds(list);
+    for (const UsbPair& p : row_->usbIds)
+        AddUsbIdPair(list, p.vendor, p.product);
+    return true;
+}
+
+bool CQN_VeskCutterRow::SelectModelByName(const CQN_WideString& name)
+{
+    if (row_->nameLookup != NameLookup::Key) {
+        for (std::size_t i = 0; i < listed_.size(); ++i) {
+            const char* shown = row_->models[static_cast<std::size_t>(listed_[i])].shown;
+            if (shown != nullptr && name.Equals(CQN_WideString(shown), true)) {
+                modelIndex_ = static_cast<int>(i);
+                return true;
+            }
+        }
+        if (row_->nameLookup == NameLookup::Shown)
+            return false;
+    }
+    return CQN_VeskCutter::SelectModelByName(name);
+}
+
+int CQN_VeskCutterRow::GetDriverModelIndex()
+{
+    const ModelEntry* entry = CurrentModelEntry();
+    return entry != nullptr && entry->driverModel ? *entry->driverModel : modelIndex_;
+}
+
+DriverKind CQN_VeskCutterRow::GetDriverKind()
+{
+    const ModelEntry* entry = CurrentModelEntry();
+    return entry != nullptr && entry->driver ? *entry->driver : row_->driver;
+}
+
+CQN_WideString CQN_VeskCutterRow::GetModelName()
+{
+    if (!row_->modelNameShown)
+        return CQN_VeskCutter::GetModelName();
+    const int i = modelIndex_;
+    if (i < 0 || i >= static_cast<int>(listed_.size()))
+        return {};
+    const ModelEntry& entry = row_->models[static_cast<std::size_t>(listed_[static_cast<std::size_t>(i)])];
+    return entry.shown != nullptr ? CQN_WideString(entry.shown) : modelNames_[static_cast<std::size_t>(i)];
+}
+
+ChoiceTexts CQN_VeskCutterRow::FillModelNames() const
+{
+    ChoiceTexts texts;
+    for (std::size_t i = 0; i < listed_.size(); ++i) {
+        const ModelEntry& entry = row_->models[static_cast<std::size_t>(listed_[i])];
+        texts.push_back(entry.shown != nullptr ? CQN_WideString(entry.shown) : modelNames_[i]);
+    }
+    return texts;
+}
+
+StepRange CQN_VeskCutterRow::GetSpeedRange()
+{
+    const ModelEntry* entry = CurrentModelEntry();
+    StepRange r = row_->speed;
+    if (entry != nullptr) {
+        r.low = entry->speedLow.value_or(r.low);
+        r.high = entry->speedHigh.value_or(r.high);
+    }
+    return r;
+}
+
+StepRange CQN_VeskCutterRow::GetForceRange()
+{
+    const ModelEntry* entry = CurrentModelEntry();
+    StepRange r = row_->force;
+    if (entry != nullptr) {
+        r.low = entry->forceLow.value_or(r.low);
+        r.high = entry->forceHigh.value_or(r.high);
+    }
+    return r;
+}
+
+int CQN_VeskCutterRow::SpeedStepToValue(int step)
+{
+    switch (row_->speedScale) {
+    case SpeedScale::BlackCat: return BlackCatStepToValue(modelIndex_, step);
+    case SpeedScale::Identity: break;
+    }
+    return step;
+}
+
+int CQN_VeskCutterRow::SpeedValueToStep(int value)
+{
+    switch (row_->speedScale) {
+    case SpeedScale::BlackCat: return BlackCatValueToStep(modelIndex_, value);
+    case SpeedScale::Identity: break;
+    }
+    return value;
+}
+
+CQN_WideString CQN_VeskCutterRow::FormatSpeed(int value)
+{
+    return CQN_WideString::Formatted(row_->speedFormat, SpeedStepToValue(value));
+}
+
+CQN_WideString CQN_VeskCutterRow::FormatForce(int value)
+{
+    return CQN_WideString::Formatted(row_->forceFormat, ForceStepToValue(value));
+}
+
+double CQN_VeskCutterRow::StepsToUnitsX(double steps)
+{
+    const double units = CQN_VeskCutter::StepsToUnitsX(steps);
+    return row_->axes == AxisMap::Craftwell ? -units : units;
+}
+
+double CQN_VeskCutterRow::UnitsToStepsX(double units)
+{
+    const double steps = CQN_VeskCutter::UnitsToStepsX(units);
+    return row_->axes == AxisMap::Craftwell ? -steps : steps;
+}
+
+void CQN_VeskCutterRow::TransformMarkPoint(double x, double y, const MarkReadings& readings, double& outX,
+                                           double& outY)
+{
+    if (row_->markTransform == MarkTransform::Perspective) {
+        const double u = UnitsToStepsX(x);
+        const double v = UnitsToStepsY(y);
+        if (MapThroughMarks(readings, u, v, outX, outY))
+            return;
+    }
+    CQN_VeskCutter::TransformMarkPoint(x, y, readings, outX, outY);
+}
+
+double CQN_VeskCutterRow::FlipPoint(double& x, double& y, const OutputOrientation& o)
+{
+    if (row_->axes == AxisMap::Craftwell) {
+        if (o.angle != 0) {
+            CQN_VeskCutterSettings* m = GetCurrentSettings();
+            const double uiy = m != nullptr ? m->uiy : 1016.0;
+            const double oldX = x;
+            x = y - o.height * uiy;
+            y = -oldX;
+        }
+        return x;
+    }
+    return CQN_VeskCutter::FlipPoint(x, y, o);
+}
+
+std::unique_ptr<CQN_VeskCutter> MakeBrand(const BrandRow& row)
+{
+    return std::make_unique<CQN_VeskCutterRow>(row);
+}

@@ -1,0 +1,64 @@
+#pragma once
+/// A cutter brand built from its catalogue row: it builds the row's model
+/// objects, lists the listed ones, maps model indexes onto objects and answers
+/// the row's ranges, texts, ids and point maps. Brands with behaviour of
+/// their own choose it through the row's enums.
+
+#include "cutters/CatalogueRows.h"
+#include "cutters/Cutter.h"
+
+#include <memory>
+#include <vector>
+
+class CQN_VeskCutterRow : public CQN_VeskCutter
+{
+public:
+    explicit CQN_VeskCutterRow(const BrandRow& row);
+    ~CQN_VeskCutterRow() override;
+
+    [[nodiscard]] const BrandRow& Row() const { return *row_; }
+    [[nodiscard]] const char* ClassName() const override { return row_->className; }
+    /// Every model object the brand built, listed or not, in build order.
+    [[nodiscard]] CQN_VeskCutterSettings* Object(int entry) const;
+    /// The entry the current model index answers.
+    [[nodiscard]] int CurrentEntry() const;
+
+    int GetOriginCorner() override;
+    int GetDeviceType() const override { return row_->deviceType; }
+    std::uint32_t GetBrandId() const override;
+    CQN_WideString GetCompanyName() const override;
+    bool GetBrandOptionA() const override { return row_->optionA; }
+    bool GetBrandOptionB() const override { return row_->optionB; }
+    std::unique_ptr<CQN_UsbIdList> CreateUsbIdList() const override;
+    bool GetUsbIds(CQN_UsbIdList& list) const override;
+
+    bool SelectModelByName(const CQN_WideString& name) override;
+    int GetDriverModelIndex() override;
+    CQN_VeskCutterSettings* GetCurrentSettings() override;
+    CQN_WideString GetModelName() override;
+    ChoiceTexts FillModelNames() const override;
+    DriverKind GetDriverKind() override;
+
+    StepRange GetSpeedRange() override;
+    StepRange GetForceRange() override;
+    int SpeedStepToValue(int step) override;
+    int SpeedValueToStep(int value) override;
+    CQN_WideString FormatSpeed(int value) override;
+    CQN_WideString FormatForce(int value) override;
+
+    double StepsToUnitsX(double steps) override;
+    double UnitsToStepsX(double units) override;
+    void TransformMarkPoint(double x, double y, const MarkReadings& readings, double& outX, double& outY) override;
+    double FlipPoint(double& x, double& y, const OutputOrientation& orientation) override;
+
+private:
+    [[nodiscard]] const ModelEntry* CurrentModelEntry() const;
+
+    const BrandRow* row_;
+    std::vector<std::unique_ptr<CQN_VeskCutterSettings>> objects_;
+    /// Entry index of each listed model, in list order.
+    std::vector<int> listed_;
+};
+
+/// Builds the brand of a row.
+std::unique_ptr<CQN_VeskCutter> MakeBrand(const BrandRow& row);

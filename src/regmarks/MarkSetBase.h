@@ -1,0 +1,380 @@
+#pragma once
+/// The base of every registration-mark set: the shapes printed with a
+/// print-and-cut design that the cutter later finds, so that the cut can be
+/// aligned to the print.
+///
+/// One mark set belongs to each cutter model and lives and dies with the
+/// model's settings. A set knows no brand, document list or printer: a layout
+/// is computed from one plain MarkLayoutInput, and an alignment is answered as
+/// a MarkAlignment value. The base holds the user-visible parameters with
+/// their ranges and defaults, the mark area and the expected and measured
+/// corner positions, the fit test and the stored forms (model file attributes,
+/// preference values, attribute list). The families (generic, sensor-read and
+/// the machine families) derive from it and build the marks.
+///
+/// Units: thickness, size and segment spacing in millimetres; margin, edge
+/// margins and the mark area in inches; corner positions in device steps.
+
+#include "foundation/text/WideString.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CQN_PrefsManager;
+
+/// Which corners carry marks. The codes are stored in model files and
+/// settings; 9, 10 and 12 have no word in the `regmarks` element.
+enum class MarkLayout : std::int32_t {
+    Two = 0,
+    ThreeTop = 1,
+    ThreeBottom = 2,
+    Four = 3,
+    OneTopLeft = 4,
+    OneTopRight = 5,
+    OneBottomLeft = 6,
+    OneBottomRight = 7,
+    Paper = 8,
+    Code9 = 9,
+    Code10 = 10,
+    ThreeTopAlt = 11,
+    Code12 = 12,
+    ThreeTopBottomRight = 13,
+    ThreeBottomBottomRight = 14,
+    FourCircles = 15,
+};
+/// The word of a layout code in the `regmarks` element; empty for a code
+/// without one.
+[[nodiscard]] const char* MarkLayoutWord(int code);
+/// The code of a word, compared exactly; nothing for any other text.
+[[nodiscard]] std::optional<int> MarkLayoutFromWord(std::string_view word);
+
+/// Where the mark area lies.
+enum class MarkOffsetType : std::int32_t { AroundObjects = 0, PrintableArea = 1, InsideMat = 2 };
+
+/// A rectangle in inches.
+struct MarkRect
+{
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+/// A point in device steps.
+struct MarkPoint
+{
+    double x = 0;
+    double y = 0;
+};
+
+/// The printer's paper for offset type 1, in inches.
+struct MarkPaper
+{
+    double width = 0;
+    double height = 0;
+    double marginLeft = 0;
+    double marginTop = 0;
+    double marginRight = 0;
+    double marginBottom = 0;
+};
+
+/// Everything a layout needs of the document, the page and the cutter.
+struct MarkLayoutInput
+{
+    /// Bounds of the page's cuttable objects (already limited to the selection
+    /// when the model cuts only the selection); nothing when there are none.
+    std::optional<MarkRect> designBounds;
+    /// Mat extents in thousandths of an inch, in the document's order.
+    std::int32_t matX = 12000;
+    std::int32_t matY = 12000;
+    /// 0 landscape, 1 portrait.
+    std::int32_t orientation = 1;
+    std::optional<MarkPaper> paper;
+    /// The page's mark mode: 'n' normal, 'r' relative margins, 'a' absolute corners.
+    char pageMode = 'n';
+    MarkRect relativeMargins;   ///< mode 'r': left, top, right, bottom margins
+    MarkRect absoluteArea;      ///< mode 'a': the page's corner values
+    double stepsPerInchX = 1016;
+    double stepsPerInchY = 1016;
+    /// The cutter's origin corner (0 to 3), which decides the scan direction.
+    std::int32_t originCorner = 3;
+};
+
+/// The transform from expected to measured marks, as a value: reference point
+/// and shift in inches, scale factors, angle in degrees. The identity is scale
+/// 1, angle 0 and everything else 0.
+struct MarkAlignment
+{
+    double referenceX = 0;
+    double referenceY = 0;
+    double shiftX = 0;
+    double shiftY = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+    double angle = 0;
+};
+
+/// A mark drawn by a family: the base tests its bounds and owns it.
+class CQN_RegMarkObject
+{
+public:
+    virtual ~CQN_RegMarkObject() = default;
+    /// Left and top, width and height, in inches.
+    virtual MarkRect Bounds() const = 0;
+};
+
+class CQN_VeskRegMarksBase
+{
+public:
+    CQN_VeskRegMarksBase();
+    virtual ~CQN_VeskRegMarksBase();
+    CQN_VeskRegMarksBase(const CQN_VeskRegMarksBase&) = delete;
+    CQN_VeskRegMarksBase& operator=(const CQN_VeskRegMarksBase&) = delete;
+
+    /// The class's name in the catalogue.
+    [[nodiscard]] virtual const char* ClassName() const { return "CQN_VeskRegMarksBase"; }
+
+    /// Restores the defaults: shown off, sensitivity 19, edge margins 0.625,
+    /// segment options off, margin, size, thickness and spacing their defaults,
+    /// family flags 0, 1, 1, offset type 0.
+    virtual void SetDefaults();
+    /// Builds the marks for a page; the base builds nothing and answers false.
+    virtual bool ComputeLayout(const MarkLayoutInput& input);
+    /// The alignment from the expected and measured corners; the base has none.
+    virtual std::optional<MarkAlignment> ComputeAlignment() const { return std::nullopt; }
+
+    [[nodiscard]] virtual bool IsShown() const { return shown_; }
+    virtual void SetShown(bool shown) { shown_ = shown; }
+
+    /// False when a corner mark crosses a side of the rectangle it faces.
+    [[nodiscard]] virtual bool FitsInRect(const MarkRect& rect) const;
+
+    virtual bool SetMargin(double inches);
+    virtual bool SetSize(double mm);
+    virtual bool SetThickness(double mm);
+    virtual void SetSegSec(bool on) { segSec_ = on; }
+    [[nodiscard]] virtual bool GetSegSec() const { return segSec_; }
+    [[nodiscard]] virtual bool GetSegmentsX() const { return segmentsX_; }
+    virtual void SetSegmentsX(bool on) { segmentsX_ = on; }
+    [[nodiscard]] virtual bool GetSegmentsY() const { return segmentsY_; }
+    virtual void SetSegmentsY(bool on) { segmentsY_ = on; }
+    /// Values of 0 and above.
+    virtual bool SetSegmentSpacingX(double mm);
+    virtual bool SetSegmentSpacingY(double mm);
+    [[nodiscard]] virtual int GetFamilyOption() const { return familyOption_; }
+    virtual void SetFamilyOption(int value) { familyOption_ = value; }
+    [[nodiscard]] virtual bool IsBarcodeEnabled() const { return barcodeEnabled_; }
+    virtual void SetBarcodeEnabled(bool on) { barcodeEnabled_ = on; }
+    virtual void SetBarcodeNumber(std::uint32_t number) { barcodeNumber_ = number; }
+    [[nodiscard]] virtual std::uint32_t GetBarcodeNumber() const { return barcodeNumber_; }
+    /// Copies the text only when it differs, and then asks for a rebuild.
+    virtual bool SetBarcodeText(const CQN_WideString& text);
+    [[nodiscard]] virtual const CQN_WideString& GetBarcodeText() const { return barcodeText_; }
+    [[nodiscard]] double GetEdgeMarginLeft() const { return edge_[0]; }
+    [[nodiscard]] double GetEdgeMarginRight() const { return edge_[1]; }
+    [[nodiscard]] double GetEdgeMarginTop() const { return edge_[2]; }
+    [[nodiscard]] double GetEdgeMarginBottom() const { return edge_[3]; }
+    /// 0.3 to 4.0 inches inclusive.
+    virtual bool SetEdgeMarginLeft(double inches) { return SetEdge(0, inches); }
+    virtual bool SetEdgeMarginRight(double inches) { return SetEdge(1, inches); }
+    virtual bool SetEdgeMarginTop(double inches) { return SetEdge(2, inches); }
+    virtual bool SetEdgeMarginBottom(double inches) { return SetEdge(3, inches); }
+    /// Stores the code unchecked.
+    virtual void SetLayoutType(int code) { layout_ = code; }
+    [[nodiscard]] int GetLayoutType() const { return layout_; }
+
+    /// The eight preference values under the prefix. Loading stores what it
+    /// reads without the setters' range checks.
+    virtual void SavePrefs(const CQN_WideString& prefix, CQN_PrefsManager& prefs) const;
+    virtual void LoadPrefs(const CQN_WideString& prefix, CQN_PrefsManager& prefs);
+    /// The attribute list of a family's own preference file, from `ty` up to
+    /// the digits of `bc` (the caller closes the quote and the element).
+    [[nodiscard]] virtual std::string FormatXmlAttributes() const;
+
+    void GetMeasuredTopLeft(double& x, double& y) const { Get(measured_[0], x, y); }
+    void SetMeasuredTopLeft(double x, double y) { measured_[0] = {x, y}; }
+    void GetMeasuredTopRight(double& x, double& y) const { Get(measured_[1], x, y); }
+    void SetMeasuredTopRight(double x, double y) { measured_[1] = {x, y}; }
+    void GetMeasuredBottomRight(double& x, double& y) const { Get(measured_[3], x, y); }
+    void SetMeasuredBottomRight(double x, double y) { measured_[3] = {x, y}; }
+    void GetMeasuredBottomLeft(double& x, double& y) const { Get(measured_[2], x, y); }
+    void SetMeasuredBottomLeft(double x, double y) { measured_[2] = {x, y}; }
+    /// Expected corners in steps: top-left, top-right, bottom-left, bottom-right.
+    [[nodiscard]] const std::array<MarkPoint, 4>& ExpectedCorners() const { return expected_; }
+    [[nodiscard]] const std::array<MarkPoint, 4>& MeasuredCorners() const { return measured_; }
+
+    /// Stores 0, 1 or 2 unchecked.
+    virtual void SetOffsetType(int type) { offsetType_ = type; }
+    [[nodiscard]] int GetOffsetType() const { return offsetType_; }
+    /// Stores values from -24 to 24; others are ignored.
+    virtual void SetSensitivity(int value);
+    [[nodiscard]] int GetSensitivity() const { return sensitivity_; }
+    virtual void SetScanKind(int kind) { scanKind_ = kind; }
+    [[nodiscard]] int GetScanKind() const { return scanKind_; }
+    /// Deletes the marks; bit 0 keeps the first, second, fifth and sixth extras.
+    virtual void ClearMarks(int flags);
+
+    [[nodiscard]] double GetMargin() const { return margin_; }
+    [[nodiscard]] double GetSize() const { return size_; }
+    [[nodiscard]] double GetThickness() const { return thickness_; }
+    [[nodiscard]] double GetSegmentSpacingX() const { return spacingX_; }
+    [[nodiscard]] double GetSegmentSpacingY() const { return spacingY_; }
+    [[nodiscard]] const MarkRect& GetMarkArea() const { return area_; }
+
+    /// Defaults and ranges, which family constructors and the catalogue's
+    /// model rows set.
+    struct Range
+    {
+        double min = 0;
+        double max = 0;
+    };
+    void SetThicknessDefault(double mm) { defaultThickness_ = mm; }
+    void SetSizeDefault(double mm) { defaultSize_ = mm; }
+    void SetMarginDefault(double inches) { defaultMargin_ = inches; }
+    void SetThicknessRange(double min, double max) { thicknessRange_ = {min, max}; }
+    void SetSizeRange(double min, double max) { sizeRange_ = {min, max}; }
+    void SetMarginRange(double min, double max) { marginRange_ = {min, max}; }
+    [[nodiscard]] double GetThicknessDefault() const { return defaultThickness_; }
+    [[nodiscard]] double GetSizeDefault() const { return defaultSize_; }
+    [[nodiscard]] double GetMarginDefault() const { return defaultMargin_; }
+    [[nodiscard]] Range GetThicknessRange() const { return thicknessRange_; }
+    [[nodiscard]] Range GetSizeRange() const { return sizeRange_; }
+    [[nodiscard]] Range GetMarginRange() const { return marginRange_; }
+
+    /// The scan flags: 0 program-driven scan, 1 show mark numbers, 2 draw the
+    /// direction arrow; 3 is the family's own option byte.
+    void SetScanFlag(int index, bool on) { scanFlags_.at(static_cast<std::size_t>(index)) = on; }
+    [[nodiscard]] bool GetScanFlag(int index) const { return scanFlags_.at(static_cast<std::size_t>(index)); }
+    /// Set when the layout must be rebuilt; the base never clears it.
+    [[nodiscard]] bool NeedsRebuild() const { return rebuild_; }
+    void SetRebuild(bool on) { rebuild_ = on; }
+    [[nodiscard]] int GetEditableMask() const { return editableMask_; }
+    void SetEditableMask(int mask) { editableMask_ = mask; }
+
+protected:
+    /// The mark area of every family's layout (mark mode, offset type, margins),
+    /// with the expected corner positions; false when offset type 0 finds no
+    /// object (or type 1 no paper). Clears the previous marks first.
+    bool ComputeMarkArea(const MarkLayoutInput& input);
+
+    std::array<std::unique_ptr<CQN_RegMarkObject>, 4> corners_; ///< top-left, top-right, bottom-left, bottom-right
+    std::array<std::unique_ptr<CQN_RegMarkObject>, 8> extras_;
+    std::array<std::vector<std::unique_ptr<CQN_RegMarkObject>>, 5> segmentMarks_;
+    std::array<std::vector<MarkPoint>, 4> segmentPoints_; ///< top, bottom, left, right edges
+    std::array<MarkPoint, 4> expected_{};
+    std::array<MarkPoint, 4> measured_{};
+    int layout_ = 0;
+    double thickness_ = 0.25;
+    double size_ = 20.0;
+    double margin_ = 0.25;
+    Range thicknessRange_{0.1, 5.0};
+    Range sizeRange_{2.0, 100.0};
+    Range marginRange_{0.01, 10.0};
+    double defaultThickness_ = 0.25;
+    double defaultSize_ = 20.0;
+    double defaultMargin_ = 0.25;
+    double defaultSpacingX_ = 500.0;
+    double defaultSpacingY_ = 500.0;
+    std::array<double, 4> edge_{0.625, 0.625, 0.625, 0.625}; ///< left, right, top, bottom
+    bool segSec_ = false;
+    bool segmentsX_ = false;
+    bool segmentsY_ = false;
+    double spacingX_ = 500.0;
+    double spacingY_ = 500.0;
+    bool familyFlag_ = false;
+    std::int32_t familyValueA_ = 1;
+    std::int32_t familyValueB_ = 1;
+    std::uint32_t barcodeNumber_ = 0;
+    CQN_WideString barcodeText_;
+    bool barcodeEnabled_ = false;
+    bool rebuild_ = false;
+    int sensitivity_ = 19;
+    MarkRect area_;
+    int offsetType_ = 0;
+    int familyOption_ = 0;
+    bool shown_ = false;
+    int scanKind_ = 0;
+    std::array<bool, 4> scanFlags_{true, true, true, false};
+    int layoutCounter_ = 0;
+    int editableMask_ = 31;
+
+private:
+    static void Get(const MarkPoint& p, double& x, double& y)
+    {
+        x = p.x;
+        y = p.y;
+    }
+    bool SetEdge(int index, double inches);
+};
+
+/// The mark-set classes a model may own, by kind. The concrete families are
+/// registered with CQN_VeskRegMarksFactory by the library that builds them;
+/// until a kind is registered, a model's set of that kind is a plain base set
+/// that keeps its parameters and lays out no marks.
+enum class MarkSetKind : std::int32_t {
+    Plain,                 ///< CQN_VeskRegMarks
+    AutoScan,              ///< CQN_VeskRegMarks_AutoScan
+    Ystrom,                ///< CQN_VeskRegMarksYstrom
+    Gazelle,               ///< CQN_VeskRegMarksGazelle
+    Roland,                ///< CQN_VeskRegMarksRoland
+    Graphtec,              ///< CQN_VeskRegMarks_Graphtec
+    Pemmick,               ///< CQN_VeskRegMarks_Pemmick
+    KnkForce,              ///< CQN_VeskRegMarksKnkForce
+    Silhouette,            ///< CQN_VeskRegMarksSilhouette
+    SkyCut,                ///< CQN_VeskRegMarksSkyCut
+    SkyCutCircle,          ///< CQN_VeskRegMarksSkyCutCircle
+    SkyCutA3,              ///< CQN_VeskRegMarksSkyCutA3
+    SkyCutA3Circle,        ///< CQN_VeskRegMarksSkyCutA3Circle
+    VevorCircle,           ///< CQN_VeskRegMarksVevorCircle
+    AutoScanBrondelHarnel, ///< CQN_VeskRegMarks_AutoScanBrondelHarnel
+    AutoScanCircleKaspel,  ///< CQN_VeskRegMarks_AutoScanCircleKaspel
+    AutoScanDorsk,         ///< CQN_VeskRegMarks_AutoScanDorsk
+    AutoScanDorsk2,        ///< CQN_VeskRegMarks_AutoScanDorsk2
+    AutoScanDorskOrbel,    ///< CQN_VeskRegMarks_AutoScanDorskOrbel
+    AutoScanKaspel,        ///< CQN_VeskRegMarks_AutoScanKaspel
+    AutoScanKaspelSheet,   ///< CQN_VeskRegMarks_AutoScanKaspelSheet
+    AutoScanKnkForce,      ///< CQN_VeskRegMarks_AutoScanKnkForce
+    AutoScanMimaki,        ///< CQN_VeskRegMarks_AutoScanMimaki
+    AutoScanMutoh,         ///< CQN_VeskRegMarks_AutoScanMutoh
+    AutoScanPazzles,       ///< CQN_VeskRegMarks_AutoScanPazzles
+    AutoScanSumma,         ///< CQN_VeskRegMarks_AutoScanSumma
+    AutoScanSummaOposXY,   ///< CQN_VeskRegMarks_AutoScanSummaOposXY
+    AutoScanTresswick3,    ///< CQN_VeskRegMarks_AutoScanTresswick3
+    AutoScanVevorSmart,    ///< CQN_VeskRegMarks_AutoScanVevorSmart
+    AutoScanVimmer,        ///< CQN_VeskRegMarks_AutoScanVimmer
+    AutoScanVimmer4,       ///< CQN_VeskRegMarks_AutoScanVimmer4
+    AutoScanVimmerorbel,   ///< CQN_VeskRegMarks_AutoScanVimmerorbel
+    AutoScanVossel3,       ///< CQN_VeskRegMarks_AutoScanVossel3
+    Count
+};
+
+/// The class name of a kind, as the catalogue's rows and probes show it.
+[[nodiscard]] const char* MarkSetClassName(MarkSetKind kind);
+
+/// Makes mark sets by kind. One process-wide table of makers, filled by the
+/// registration function of the program before the catalogue is built.
+class CQN_VeskRegMarksFactory
+{
+public:
+    using Maker = std::unique_ptr<CQN_VeskRegMarksBase> (*)();
+    static void Register(MarkSetKind kind, Maker maker);
+    [[nodiscard]] static bool IsRegistered(MarkSetKind kind);
+    /// A new set of the kind, or a plain base set when none is registered.
+    [[nodiscard]] static std::unique_ptr<CQN_VeskRegMarksBase> Create(MarkSetKind kind);
+};
+
+/// What a mark reading leaves for the cut: the alignment, the four laid-out
+/// and the four found mark positions (inches, zero until a reading filled
+/// them), and the two four-point sets of the scanning families (inches).
+struct MarkReadings
+{
+    MarkAlignment correction;
+    std::array<MarkPoint, 4> laidOut{};
+    std::array<MarkPoint, 4> found{};
+    std::array<MarkPoint, 4> setA{};
+    std::array<MarkPoint, 4> setB{};
+};
