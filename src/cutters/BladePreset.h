@@ -185,5 +185,6 @@ public:
     [[nodiscard]] bool WriteFile(const std::string&, bool) override { return true; }
 
 private:
-    CQN_VeskBladePresetManager* source_;
+    friend class CQN_VeskBladePresetManager;
+    CQN_VeskBladePresetManager* source_; ///< null once the source is gone
 };

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 
 class CQN_VeskCutter;
 class CQN_VeskCutterSettings;
@@ -33,7 +34,7 @@ struct PortSet
 };
 constexpr PortSet Ports(std::initializer_list<ConnKind> kinds)
 {
-    PortSet set;
+    PortSet set{};
     for (ConnKind k : kinds)
         set.bits |= 1u << static_cast<int>(k);
     return set;
@@ -45,11 +46,11 @@ struct CommRow
 {
     std::uint32_t baud = 9600;
     std::uint32_t handshake = 4;
-    std::optional<std::uint32_t> tcpPort;
-    std::optional<std::uint32_t> readTotalTimeout;
-    std::optional<std::uint32_t> writeTotalTimeout;
-    std::optional<std::uint32_t> readIntervalTimeout;
-    std::optional<std::uint32_t> readTotalMultiplier;
+    std::optional<std::uint32_t> tcpPort{};
+    std::optional<std::uint32_t> readTotalTimeout{};
+    std::optional<std::uint32_t> writeTotalTimeout{};
+    std::optional<std::uint32_t> readIntervalTimeout{};
+    std::optional<std::uint32_t> readTotalMultiplier{};
     /// The data format without XON and XOFF characters (0 each).
     bool noXonXoff = false;
     /// Bluetooth LE: first and second service with characteristic.
@@ -75,13 +76,13 @@ struct ResetRow
     bool originOffset = true;                            ///< OriginOffset: box, boy 0
     std::optional<std::int32_t> cbw = 28;               ///< Compensation
     std::optional<std::int32_t> cma = 33;
-    std::optional<bool> softSpeed;                       ///< CutOptions: `use_softsp` only
+    std::optional<bool> softSpeed{};                       ///< CutOptions: `use_softsp` only
     std::optional<std::int32_t> cutMode = 0;            ///< CutMode
     std::optional<std::int32_t> regMark = 1;            ///< RegMarks: `p2c_regmark`
-    std::optional<std::int32_t> curveResolution;        ///< CurveResolution
-    std::optional<std::int32_t> secondToolX;            ///< SecondTool: rtox, rtoy
-    std::optional<std::int32_t> secondToolY;
-    PortSet ports;                                       ///< Ports: emptied and given their kind
+    std::optional<std::int32_t> curveResolution{};        ///< CurveResolution
+    std::optional<std::int32_t> secondToolX{};            ///< SecondTool: rtox, rtoy
+    std::optional<std::int32_t> secondToolY{};
+    PortSet ports{};                                       ///< Ports: emptied and given their kind
     std::optional<CommRow> comm = CommRow{};             ///< Connection
 };
 
@@ -89,14 +90,23 @@ struct ResetRow
 struct MarkSetRow
 {
     MarkSetKind kind = MarkSetKind::Plain;
-    std::optional<std::int32_t> layout;
-    std::optional<std::int32_t> scanKind;
-    std::optional<double> defaultThickness;
-    std::optional<double> thicknessMin;
-    std::optional<double> thicknessMax;
+    std::optional<std::int32_t> layout{};
+    /// A layout set again after the set's own defaults.
+    std::optional<std::int32_t> layoutAfterDefaults{};
+    std::optional<std::int32_t> scanKind{};
+    std::optional<double> defaultThickness{};
+    std::optional<double> thicknessMin{};
+    std::optional<double> thicknessMax{};
     /// Scan flags to clear and to set (bit i is scan flag i).
     std::uint32_t clearFlags = 0;
     std::uint32_t setFlags = 0;
+};
+
+/// Which blade preset a built-in material preset names as its holder.
+enum class MaterialHolder : std::int32_t {
+    None,
+    DefaultDraw, ///< the blade manager's default draw preset, else its custom draw preset
+    CustomDraw,  ///< the blade manager's custom draw preset
 };
 
 /// One built-in material preset. Extras (second pressure, up speed) are set
@@ -109,11 +119,23 @@ struct MaterialRow
     std::int32_t pressure;
     PresetType type = PresetType::Cut;
     bool current = false;
-    std::optional<std::int32_t> secondPressure;
-    std::optional<std::int32_t> upSpeed;
-    /// The preset's holder: the blade manager's default draw preset (or its
-    /// custom draw preset without one).
-    bool drawHolder = false;
+    std::optional<std::int32_t> secondPressure{};
+    std::optional<std::int32_t> upSpeed{};
+    /// The blade preset the material names as its holder.
+    MaterialHolder holder = MaterialHolder::None;
+    /// Passes (`mc`) with its present flag.
+    std::optional<std::int32_t> passes{};
+};
+
+/// One built-in blade preset, added in order.
+struct BladeRow
+{
+    const char* name;
+    std::uint32_t flags; ///< BladeFlag bits: which values the preset carries
+    std::int32_t offset;
+    std::int32_t overcut;
+    PresetType type = PresetType::Cut;
+    bool current = false;
 };
 
 /// Options a model constructor sets (bool members of the settings).
@@ -145,20 +167,29 @@ struct ModelValues
     std::uint32_t featuresA = 0;
     std::uint32_t featuresB = 0;
     std::uint32_t modelBits = 0;
-    std::optional<CommandLanguage> commandLanguage;
+    std::optional<CommandLanguage> commandLanguage{};
     std::int32_t holders = 1;
     std::int32_t toolNumbers = 0;
-    std::optional<std::int32_t> bladeOffset;
-    std::optional<std::int32_t> overcut;
-    std::optional<std::int32_t> cutSpeed;
-    std::optional<std::int32_t> cutPressure;
-    std::optional<std::int32_t> secondPressure;
-    std::optional<std::int32_t> penSpeed;
-    std::optional<std::int32_t> penPressure;
+    std::optional<std::int32_t> bladeOffset{};
+    std::optional<std::int32_t> overcut{};
+    std::optional<std::int32_t> cutSpeed{};
+    std::optional<std::int32_t> cutPressure{};
+    std::optional<std::int32_t> secondPressure{};
+    std::optional<std::int32_t> penSpeed{};
+    std::optional<std::int32_t> penPressure{};
     std::int32_t markReadFlags = 0;
-    ModelOptions options;
-    std::optional<std::int32_t> surfaceHeight; ///< `tlsh`
-    std::optional<std::int32_t> pages;
+    ModelOptions options{};
+    std::optional<std::int32_t> surfaceHeight{}; ///< `tlsh`
+    std::optional<std::int32_t> pages{};
+    /// Blade depth (`bd`) of new cut tool records.
+    std::optional<std::int32_t> cutToolBladeDepth{};
+};
+
+/// How a model builds its machine material presets.
+enum class MaterialBuild : std::int32_t {
+    Own,          ///< its own manager, with the default values applied (the base)
+    BothHolders,  ///< its own manager, then the second holder's
+    TableOnly,    ///< the row's table into its own manager, nothing applied
 };
 
 /// Makes the object of a model row whose class has behaviour of its own.
@@ -176,17 +207,20 @@ struct ModelRow
     const char* key = nullptr;
     /// The class derives from the HPGL family base.
     bool hpgl = true;
-    ModelValues values;
-    ResetRow reset;
-    std::span<const MarkSetRow> markSets;
+    ModelValues values{};
+    ResetRow reset{};
+    std::span<const MarkSetRow> markSets{};
     /// Which of the mark sets GetRegMarks answers.
     std::int32_t returnedMarkSet = 0;
     MarkReading marks = MarkReading::None;
     FamilyCode family = FamilyCode::StepY;
     /// Built-in material presets instead of the base "Cut" and "Pen".
-    std::span<const MaterialRow> materials;
+    std::span<const MaterialRow> materials{};
+    MaterialBuild materialBuild = MaterialBuild::Own;
+    /// Built-in blade presets instead of the base "Blade" and "Pen".
+    std::span<const BladeRow> blades{};
     /// Names of the tool holders (two-holder models), in holder order.
-    std::span<const char* const> holderNames;
+    std::span<const char* const> holderNames{};
     /// The class for models with behaviour of their own; null for a plain row.
     ModelMaker make = nullptr;
 };
@@ -204,14 +238,14 @@ struct ModelEntry
     /// An unlisted model that the brand resets once with every group.
     bool resetByBrand = false;
     /// Per-model brand answers, for the brands that decide by model.
-    std::optional<std::uint32_t> brandId;
-    std::optional<std::int32_t> driverModel;
-    std::optional<DriverKind> driver;
-    std::optional<std::int32_t> originCorner;
-    std::optional<std::int32_t> speedLow;
-    std::optional<std::int32_t> speedHigh;
-    std::optional<std::int32_t> forceLow;
-    std::optional<std::int32_t> forceHigh;
+    std::optional<std::uint32_t> brandId{};
+    std::optional<std::int32_t> driverModel{};
+    std::optional<DriverKind> driver{};
+    std::optional<std::int32_t> originCorner{};
+    std::optional<std::int32_t> speedLow{};
+    std::optional<std::int32_t> speedHigh{};
+    std::optional<std::int32_t> forceLow{};
+    std::optional<std::int32_t> forceHigh{};
 };
 
 /// A USB vendor and product id.
@@ -261,10 +295,10 @@ struct BrandRow
     std::int32_t originCorner = 3;
     DriverKind driver;
     /// Models in build order; the listed ones in list order.
-    std::span<const ModelEntry> models;
+    std::span<const ModelEntry> models{};
     /// Entry answered for each model index; empty: the listed entry at the
     /// index. Indexes past the map answer the fallback entry.
-    std::span<const std::int32_t> currentMap;
+    std::span<const std::int32_t> currentMap{};
     std::int32_t fallback = 0;
     std::int32_t startIndex = 0;
     StepRange speed{1, 10};
@@ -279,14 +313,17 @@ struct BrandRow
     AxisMap axes = AxisMap::Base;
     MarkTransform markTransform = MarkTransform::Base;
     /// GetUsbIds pairs; empty gives the base pair.
-    std::span<const UsbPair> usbIds;
+    std::span<const UsbPair> usbIds{};
     /// CreateUsbIdList pairs; empty gives no list.
-    std::span<const UsbPair> usbIdList;
+    std::span<const UsbPair> usbIdList{};
     double margins[4] = {0, 0, 0, 0}; ///< left, right, top, bottom, inches
     bool optionA = false;
     bool optionB = false;
 };
 
 /// Every brand row of the catalogue, in no particular order; the catalogue
-/// build orders them by class name.
+/// build finds them by class name.
 std::span<const BrandRow* const> AllBrandRows();
+/// The brand classes an installation offers, in construction order (the
+/// whole catalogue for the standard installation).
+std::span<const std::string_view> CatalogueConstructionOrder(int installationValue);

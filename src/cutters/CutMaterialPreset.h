@@ -229,5 +229,6 @@ public:
     [[nodiscard]] bool WriteFile(const std::string&, bool) override { return true; }
 
 private:
-    CQN_VeskCutMaterialPresetManager* source_;
+    friend class CQN_VeskCutMaterialPresetManager;
+    CQN_VeskCutMaterialPresetManager* source_; ///< null once the source is gone
 };

@@ -82,6 +82,8 @@ CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow(CQN_VeskCutter& brand, cons
                 set.SetScanFlag(flag, true);
         }
         set.SetDefaults();
+        if (m.layoutAfterDefaults)
+            set.SetLayoutType(*m.layoutAfterDefaults);
     }
 }
 
@@ -107,7 +109,6 @@ void CQN_VeskCutterSettingsRow::ApplyReset(const ResetRow& r, std::uint32_t mask
 {
     laser_default_x = r.laserX;
     laser_default_y = r.laserY;
-    runtimeWordA = runtimeWordB = runtimeWordC = 0;
     connection_kinds = r.kinds;
     last_kind = static_cast<std::int32_t>(r.last);
     if (On(mask, ResetGroup::LaserOffset)) {
@@ -184,9 +185,15 @@ void CQN_VeskCutterSettingsRow::AddMaterialTable(CQN_VeskCutMaterialPresetManage
             raw->upSpeed = *m.upSpeed;
             raw->Set(MaterialFlag::UpSpeed);
         }
-        if (m.drawHolder) {
+        if (m.passes) {
+            raw->passes = *m.passes;
+            raw->Set(MaterialFlag::Passes);
+        }
+        if (m.holder == MaterialHolder::DefaultDraw) {
             CQN_VeskBladePreset* draw = OwnBladePresets().DefaultDraw();
             raw->AssignBladePreset(draw != nullptr ? draw : &OwnBladePresets().CustomDraw());
+        } else if (m.holder == MaterialHolder::CustomDraw) {
+            raw->AssignBladePreset(&OwnBladePresets().CustomDraw());
         }
     }
 }
@@ -199,11 +206,39 @@ void CQN_VeskCutterSettingsRow::AddDefaultMaterialPresets(CQN_VeskCutMaterialPre
         AddMaterialTable(manager, row_->materials);
 }
 
+void CQN_VeskCutterSettingsRow::BuildMaterialPresets()
+{
+    switch (row_->materialBuild) {
+    case MaterialBuild::Own: CQN_VeskCutterSettings::BuildMaterialPresets(); return;
+    case MaterialBuild::BothHolders: BuildMaterialPresetsBothHolders(); return;
+    case MaterialBuild::TableOnly: AddMaterialTable(OwnMaterialPresets(), row_->materials); return;
+    }
+}
+
+void CQN_VeskCutterSettingsRow::AddDefaultBladePresets(CQN_VeskBladePresetManager& manager)
+{
+    if (row_->blades.empty()) {
+        CQN_VeskCutterSettings::AddDefaultBladePresets(manager);
+        return;
+    }
+    for (const BladeRow& b : row_->blades)
+        manager.AddMachinePreset(
+            std::make_unique<CQN_VeskBladePreset>(CQN_WideString(b.name), b.offset, b.overcut, b.flags, b.type),
+            b.current);
+}
+
+void CQN_VeskCutterSettingsRow::InitCutToolData(CQN_VeskCutterSettingsToolData& data)
+{
+    CQN_VeskCutterSettings::InitCutToolData(data);
+    if (row_->values.cutToolBladeDepth)
+        data.bd = *row_->values.cutToolBladeDepth;
+}
+
 void CQN_VeskCutterSettingsRow::BuildMaterialPresetsBothHolders()
 {
     ResetMaterialPresets(OwnMaterialPresets());
     if (secondMaterial_)
-        AddDefaultMaterialPresets(*secondMaterial_);
+        ResetMaterialPresets(*secondMaterial_);
 }
 
 ChoiceTexts CQN_VeskCutterSettingsRow::FillToolHolderNames()

@@ -27,6 +27,9 @@ public:
     MarkReading GetRegMarkKind() const override { return row_->marks; }
     CQN_VeskRegMarksBase* GetRegMarks() override;
     void AddDefaultMaterialPresets(CQN_VeskCutMaterialPresetManager& manager) override;
+    void BuildMaterialPresets() override;
+    void AddDefaultBladePresets(CQN_VeskBladePresetManager& manager) override;
+    void InitCutToolData(CQN_VeskCutterSettingsToolData& data) override;
     ChoiceTexts FillToolHolderNames() override;
 
     /// Two-holder models: holder 1 works on the second holder's references.

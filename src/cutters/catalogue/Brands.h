@@ -1,0 +1,23 @@
+#pragma once
+/// The brand rows of the catalogue, each named after its brand class. Every
+/// row listed here is also in AllBrandRows (Catalogue.cpp).
+
+#include "cutters/CatalogueRows.h"
+
+namespace rows {
+
+extern const BrandRow CQN_VeskCutter_AmCoZa;
+extern const BrandRow CQN_VeskCutter_AnaGraph;
+extern const BrandRow CQN_VeskCutter_Apd;
+extern const BrandRow CQN_VeskCutter_ArtSign;
+extern const BrandRow CQN_VeskCutter_Asc365;
+extern const BrandRow CQN_VeskCutter_BlackCat;
+extern const BrandRow CQN_VeskCutter_Blacksail;
+extern const BrandRow CQN_VeskCutter_Bridge;
+extern const BrandRow CQN_VeskCutter_Calortrans;
+extern const BrandRow CQN_VeskCutter_Copam;
+extern const BrandRow CQN_VeskCutter_Cotek;
+extern const BrandRow CQN_VeskCutter_Craftwell;
+extern const BrandRow CQN_VeskCutter_CutOk;
+
+} // namespace rows

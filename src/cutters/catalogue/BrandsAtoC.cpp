@@ -1,0 +1,147 @@
+// Brands of the catalogue from AM.CO.ZA to CutOK, with the Craftwell eCraft.
+#include "cutters/catalogue/Brands.h"
+#include "cutters/catalogue/Models.h"
+
+namespace rows {
+namespace {
+
+// --- AM.CO.ZA: 22 models; "V-Series V-1330" works on the "V-Series V-1130" object.
+constexpr ModelEntry kAmCoZaModels[] = {
+    {.row = &CQN_VeskCutterSettings_AmCoZaDmpl},
+    {.row = &CQN_VeskCutterSettings_AmCoZaHpgl},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSeriesPrinter, .key = "V-Series V-360"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSeriesPrinter, .key = "V-Series V-800"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSeriesCom, .key = "V-Series V-850"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSeriesPrinter, .key = "V-Series V-1120"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSeriesCom, .key = "V-Series V-1130"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSeriesCom, .key = "V-Series V-1330"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSeriesPrinter, .key = "V-Series V-1360"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSeriesCom, .key = "V-Series V-1660"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSeriesPrinter, .key = "V-Series V-1700"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSmartV3, .key = "V-Smart V3-440"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSmartV3, .key = "V-Smart V3-740"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSmartV3, .key = "V-Smart V3-1080"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSmartV3, .key = "V-Smart V3-1310"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSmartV3, .key = "V-Smart V3-1660"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSmartPlusV31360, .key = "V-Smart+ V3-1360"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVSmartPlusV31360, .key = "V-Smart+ V3-1660"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVAutoV6, .key = "V-Auto V6-900"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVAutoV6, .key = "V-Auto V6-1500"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaVAutoV6, .key = "V-Auto V6-1800"},
+    {.row = &CQN_VeskCutterSettings_AmCoZaFlatCut},
+};
+constexpr std::int32_t kAmCoZaMap[] = {0, 1, 2, 3, 4, 5, 6, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+constexpr UsbPair kAmCoZaUsbList[] = {{0x0483, 0x5448}};
+
+constexpr ModelEntry kAnaGraphModels[] = {
+    {.row = &CQN_VeskCutterSettings_AnaGraphAE, .key = "AE"},
+    {.row = &CQN_VeskCutterSettings_AnaGraphAEE, .key = "AE-E"},
+};
+constexpr ModelEntry kApdModels[] = {{.row = &CQN_VeskCutterSettings_Apd}};
+constexpr ModelEntry kArtSignModels[] = {{.row = &CQN_VeskCutterSettings_ArtSign}};
+/// "JK" is built second, never listed nor reset, and answers index 1.
+constexpr ModelEntry kAsc365Models[] = {
+    {.row = &CQN_VeskCutterSettings_Asc365},
+    {.row = &CQN_VeskCutterSettings_Asc365_JK, .listed = false},
+};
+constexpr std::int32_t kAsc365Map[] = {0, 1};
+
+constexpr ModelEntry kBlackCatModels[] = {
+    {.row = &CQN_VeskCutterSettings_BlackCat, .key = "BlackCat_Cougar", .shown = "Cougar"},
+    {.row = &CQN_VeskCutterSettings_BlackCat, .key = "BlackCat_Lynx", .shown = "Lynx", .speedLow = 1,
+     .speedHigh = 12, .forceHigh = 159},
+    {.row = &CQN_VeskCutterSettings_BlackCat, .key = "BlackCat_CougarPlus", .shown = "Cougar Plus",
+     .speedHigh = 167},
+    {.row = &CQN_VeskCutterSettings_BlackCatPro, .shown = "Cougar Pro", .speedHigh = 167},
+};
+
+constexpr ModelEntry kBlacksailModels[] = {
+    {.row = &CQN_VeskCutterSettings_Blacksail, .key = "BS"},
+    {.row = &CQN_VeskCutterSettings_Blacksail, .key = "HBC"},
+};
+
+/// The unlisted brand-named model answers every index but 0.
+constexpr ModelEntry kBridgeModels[] = {
+    {.row = &CQN_VeskCutterSettings_BridgePro, .key = "PRO"},
+    {.row = &CQN_VeskCutterSettings_Bridge, .key = "Bridge", .listed = false, .resetByBrand = true},
+};
+constexpr ModelEntry kCalortransModels[] = {
+    {.row = &CQN_VeskCutterSettings_CalortransCT, .key = "CT"},
+    {.row = &CQN_VeskCutterSettings_Calortrans, .key = "Calortrans", .listed = false, .resetByBrand = true},
+};
+constexpr std::int32_t kFirstOnlyMap[] = {0};
+
+/// The listed "Copam" works on the "CP" object and "CP" on the "Copam" object.
+constexpr ModelEntry kCopamModels[] = {
+    {.row = &CQN_VeskCutterSettings_Copam, .key = "Copam"},
+    {.row = &CQN_VeskCutterSettings_CopamCP, .key = "CP"},
+};
+constexpr std::int32_t kCopamMap[] = {1};
+
+constexpr ModelEntry kCotekModels[] = {{.row = &CQN_VeskCutterSettings_Cotek}};
+constexpr ModelEntry kCraftwellModels[] = {{.row = &CQN_VeskCutterSettings_Craftwell, .shown = "eCraft"}};
+constexpr ModelEntry kCutOkModels[] = {{.row = &CQN_VeskCutterSettings_CutOk}};
+
+} // namespace
+
+constinit const BrandRow CQN_VeskCutter_AmCoZa{
+    .className = "CQN_VeskCutter_AmCoZa", .id = 3, .company = "AM.CO.ZA", .key = "amcoza", .deviceType = 1,
+    .driver = DriverKind::AmCoZa, .models = kAmCoZaModels, .currentMap = kAmCoZaMap, .fallback = 1,
+    .speed = {0, 200}, .force = {1, 255}, .usbIdList = kAmCoZaUsbList};
+
+constinit const BrandRow CQN_VeskCutter_AnaGraph{
+    .className = "CQN_VeskCutter_AnaGraph", .id = 4, .company = "ANAgraph Express",
+    .shownCompany = "AnaGraph Express", .key = "anagraphexpress", .deviceType = 2, .driver = DriverKind::AnaGraph,
+    .models = kAnaGraphModels, .speed = {0, 200}, .force = {1, 255}};
+
+constinit const BrandRow CQN_VeskCutter_Apd{
+    .className = "CQN_VeskCutter_Apd", .id = 5, .company = "APD", .key = "apd", .deviceType = 3,
+    .driver = DriverKind::Apd, .models = kApdModels, .speed = {0, 200}, .force = {1, 255}};
+
+constinit const BrandRow CQN_VeskCutter_ArtSign{
+    .className = "CQN_VeskCutter_ArtSign", .id = 8, .company = "ArtSign", .key = "artsign", .deviceType = 4,
+    .driver = DriverKind::ArtSign, .models = kArtSignModels};
+
+constinit const BrandRow CQN_VeskCutter_Asc365{
+    .className = "CQN_VeskCutter_Asc365", .id = 9, .company = "ASC365", .key = "ASC365", .deviceType = 6,
+    .driver = DriverKind::Asc365, .models = kAsc365Models, .currentMap = kAsc365Map};
+
+constinit const BrandRow CQN_VeskCutter_BlackCat{
+    .className = "CQN_VeskCutter_BlackCat", .id = 13, .company = "Black Cat", .shownCompany = "Black Cat Cougar/Lynx",
+    .key = "blackcat", .deviceType = 9, .driver = DriverKind::BlackCatHpgl, .models = kBlackCatModels,
+    .speed = {0, 127}, .force = {1, 255}, .speedFormat = "%dmm/s", .speedScale = SpeedScale::BlackCat,
+    .nameLookup = NameLookup::Shown, .modelNameShown = true};
+
+constinit const BrandRow CQN_VeskCutter_Blacksail{
+    .className = "CQN_VeskCutter_Blacksail", .id = 91, .company = "Blacksail", .key = "blackssail",
+    .deviceType = 10, .driver = DriverKind::Blacksail, .models = kBlacksailModels, .speed = {1, 60},
+    .force = {1, 50}};
+
+constinit const BrandRow CQN_VeskCutter_Bridge{
+    .className = "CQN_VeskCutter_Bridge", .id = 16, .company = "Bridge", .key = "bridge", .deviceType = 11,
+    .driver = DriverKind::Bridge, .models = kBridgeModels, .currentMap = kFirstOnlyMap, .fallback = 1};
+
+constinit const BrandRow CQN_VeskCutter_Calortrans{
+    .className = "CQN_VeskCutter_Calortrans", .id = 18, .company = "Calortrans", .key = "calortrans",
+    .deviceType = 13, .driver = DriverKind::Calortrans, .models = kCalortransModels, .currentMap = kFirstOnlyMap,
+    .fallback = 1};
+
+constinit const BrandRow CQN_VeskCutter_Copam{
+    .className = "CQN_VeskCutter_Copam", .id = 19, .company = "Copam", .key = "copam", .deviceType = 102,
+    .driver = DriverKind::Copam, .models = kCopamModels, .currentMap = kCopamMap, .fallback = 0,
+    .markTransform = MarkTransform::Perspective};
+
+constinit const BrandRow CQN_VeskCutter_Cotek{
+    .className = "CQN_VeskCutter_Cotek", .id = 20, .company = "Cotek", .key = "cotek", .deviceType = 15,
+    .driver = DriverKind::Cotek, .models = kCotekModels};
+
+constinit const BrandRow CQN_VeskCutter_Craftwell{
+    .className = "CQN_VeskCutter_Craftwell", .id = 30, .company = "Craftwell", .shownCompany = "Craftwell eCraft",
+    .key = "craftwell", .deviceType = 26, .originCorner = 1, .driver = DriverKind::Ecraft,
+    .models = kCraftwellModels, .axes = AxisMap::Craftwell};
+
+constinit const BrandRow CQN_VeskCutter_CutOk{
+    .className = "CQN_VeskCutter_CutOk", .id = 24, .company = "CutOK", .key = "cutok", .deviceType = 16,
+    .driver = DriverKind::CutOk, .models = kCutOkModels, .speed = {1, 9}, .force = {1, 6}};
+
+} // namespace rows

@@ -1,0 +1,105 @@
+// The catalogue build: which brand classes an installation offers, in the
+// order they are constructed, and the table of every brand row.
+#include "cutters/CutterList.h"
+#include "cutters/CutterRow.h"
+#include "cutters/catalogue/Brands.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+/// Every brand row; a brand joins the catalogue once its row is here.
+constexpr const BrandRow* kBrandRows[] = {
+    &rows::CQN_VeskCutter_AmCoZa,    &rows::CQN_VeskCutter_AnaGraph,  &rows::CQN_VeskCutter_Apd,
+    &rows::CQN_VeskCutter_ArtSign,   &rows::CQN_VeskCutter_Asc365,    &rows::CQN_VeskCutter_BlackCat,
+    &rows::CQN_VeskCutter_Blacksail, &rows::CQN_VeskCutter_Bridge,    &rows::CQN_VeskCutter_Calortrans,
+    &rows::CQN_VeskCutter_Copam,     &rows::CQN_VeskCutter_Cotek,     &rows::CQN_VeskCutter_Craftwell,
+    &rows::CQN_VeskCutter_CutOk,
+};
+
+/// The whole catalogue in construction order.
+constexpr std::string_view kConstructionOrder[] = {
+    "CQN_VeskCutter_2Stamp", "CQN_VeskCutter_AmCoZa", "CQN_VeskCutter_AnaGraph", "CQN_VeskCutter_Apd",
+    "CQN_VeskCutter_Arthur", "CQN_VeskCutter_ArcSign", "CQN_VeskCutter_ArtSign", "CQN_VeskCutter_Asc365",
+    "CQN_VeskCutter_Bascocut", "CQN_VeskCutter_Bdf", "CQN_VeskCutter_BlackCat", "CQN_VeskCutter_Blacksail",
+    "CQN_VeskCutter_Bren", "CQN_VeskCutter_Bridge", "CQN_VeskCutter_BossKut", "CQN_VeskCutter_Calortrans",
+    "CQN_VeskCutter_Copam", "CQN_VeskCutter_Cotek", "CQN_VeskCutter_CrocCut", "CQN_VeskCutter_CutOk",
+    "CQN_VeskCutter_Cuyi", "CQN_VeskCutter_Dgi", "CQN_VeskCutter_Dika", "CQN_VeskCutter_Dragon",
+    "CQN_VeskCutter_EastSign", "CQN_VeskCutter_ECut", "CQN_VeskCutter_Craftwell", "CQN_VeskCutter_Parvel",
+    "CQN_VeskCutter_FlyCut", "CQN_VeskCutter_Ystrom", "CQN_VeskCutter_YstromPemmick", "CQN_VeskCutter_Galaxy",
+    "CQN_VeskCutter_Dorsk", "CQN_VeskCutter_DorskOrbel", "CQN_VeskCutter_DorskDovrinII",
+    "CQN_VeskCutter_DorskDovrinIICr", "CQN_VeskCutter_Gerber", "CQN_VeskCutter_GerCutter", "CQN_VeskCutter_Goldcut",
+    "CQN_VeskCutter_Graphtec", "CQN_VeskCutter_Helo", "CQN_VeskCutter_HighLight", "CQN_VeskCutter_Glenvar",
+    "CQN_VeskCutter_HoustonInstrument", "CQN_VeskCutter_Ioline", "CQN_VeskCutter_Janome", "CQN_VeskCutter_JiaChen",
+    "CQN_VeskCutter_Jinka", "CQN_VeskCutter_Kasa", "CQN_VeskCutter_Katana", "CQN_VeskCutter_KingCut",
+    "CQN_VeskCutter_Knk", "CQN_VeskCutter_KnkForce", "CQN_VeskCutter_Liyu", "CQN_VeskCutter_Vimmer",
+    "CQN_VeskCutter_MagicTransfer", "CQN_VeskCutter_Marsh", "CQN_VeskCutter_Quellmark", "CQN_VeskCutter_Mimaki",
+    "CQN_VeskCutter_MoMo", "CQN_VeskCutter_Moritzu", "CQN_VeskCutter_Muse", "CQN_VeskCutter_Mutoh",
+    "CQN_VeskCutter_MyCut", "CQN_VeskCutter_MyDigiDi", "CQN_VeskCutter_OmniSignPlus", "CQN_VeskCutter_Pazzles",
+    "CQN_VeskCutter_PazzlesMighty", "CQN_VeskCutter_PazzlesVue", "CQN_VeskCutter_PCut", "CQN_VeskCutter_PixMax",
+    "CQN_VeskCutter_PlotterGeneric", "CQN_VeskCutter_Polaris", "CQN_VeskCutter_PowerCut", "CQN_VeskCutter_Rabbit",
+    "CQN_VeskCutter_Ramtin", "CQN_VeskCutter_Redsail", "CQN_VeskCutter_Refine", "CQN_VeskCutter_Rheinstern",
+    "CQN_VeskCutter_Rohs", "CQN_VeskCutter_Roland", "CQN_VeskCutter_Saga", "CQN_VeskCutter_Secabo",
+    "CQN_VeskCutter_Seiki", "CQN_VeskCutter_SignMax", "CQN_VeskCutter_SignKey", "CQN_VeskCutter_Silhouette",
+    "CQN_VeskCutter_SilhouetteCameo", "CQN_VeskCutter_SilhouetteCameo3", "CQN_VeskCutter_SilhouetteCameo4",
+    "CQN_VeskCutter_SilhouettePortrait3", "CQN_VeskCutter_SilhouetteCameo5", "CQN_VeskCutter_SilhouettePortrait4",
+    "CQN_VeskCutter_SilhouettePortrait", "CQN_VeskCutter_SilhouettePortrait2", "CQN_VeskCutter_SilhouetteCurio",
+    "CQN_VeskCutter_SilverBullet", "CQN_VeskCutter_SkyCut", "CQN_VeskCutter_Siser", "CQN_VeskCutter_Ssk",
+    "CQN_VeskCutter_StmRobotics", "CQN_VeskCutter_Summa", "CQN_VeskCutter_Kaspel", "CQN_VeskCutter_KaspelCraft",
+    "CQN_VeskCutter_UKCutter", "CQN_VeskCutter_Brondel", "CQN_VeskCutter_BrondelHarnel",
+    "CQN_VeskCutter_BrondelGlimtor", "CQN_VeskCutter_Vevor", "CQN_VeskCutter_VevorSmart", "CQN_VeskCutter_VicSign",
+    "CQN_VeskCutter_VinylExpress", "CQN_VeskCutter_VinylExpressPanther", "CQN_VeskCutter_VinylExpressRogue",
+    "CQN_VeskCutter_VinylSystems", "CQN_VeskCutter_Xyron", "CQN_VeskCutter_Workhorse", "CQN_VeskCutter_YingHe",
+    "CQN_VeskCutter_Yow",
+};
+static_assert(std::size(kConstructionOrder) == 119);
+
+/// The installations that offer a fixed set of brands.
+struct Installation
+{
+    int value;
+    std::array<std::string_view, 4> classes;
+};
+constexpr Installation kInstallations[] = {
+    {1, {"CQN_VeskCutter_Dorsk", "CQN_VeskCutter_DorskOrbel", "CQN_VeskCutter_DorskDovrinII",
+         "CQN_VeskCutter_DorskDovrinIICr"}},
+    {2, {"CQN_VeskCutter_Parvel", "CQN_VeskCutter_Redsail"}},
+    {4, {"CQN_VeskCutter_Glenvar", "CQN_VeskCutter_PlotterGeneric", "CQN_VeskCutter_PowerCut"}},
+    {5, {}},
+    {8, {"CQN_VeskCutter_Kaspel", "CQN_VeskCutter_Bascocut"}},
+    {9, {"CQN_VeskCutter_Vimmer"}},
+};
+
+const BrandRow* FindRow(std::string_view className)
+{
+    for (const BrandRow* row : kBrandRows)
+        if (className == row->className)
+            return row;
+    return nullptr;
+}
+
+} // namespace
+
+std::span<const BrandRow* const> AllBrandRows()
+{
+    return kBrandRows;
+}
+
+std::span<const std::string_view> CatalogueConstructionOrder(int installationValue)
+{
+    for (const Installation& i : kInstallations)
+        if (i.value == installationValue) {
+            const auto used = std::count_if(i.classes.begin(), i.classes.end(), [](auto c) { return !c.empty(); });
+            return {i.classes.data(), static_cast<std::size_t>(used)};
+        }
+    return kConstructionOrder;
+}
+
+void CQN_VeskCutterList::PopulateCatalogue(int installationValue)
+{
+    for (std::string_view className : CatalogueConstructionOrder(installationValue))
+        if (const BrandRow* row = FindRow(className))
+            Adopt(MakeBrand(*row));
+}

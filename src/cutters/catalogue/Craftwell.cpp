@@ -1,0 +1,141 @@
+// The Craftwell eCraft model: a device resolution equal to the internal unit,
+// and three options of its own (paper mode, cut-and-draw mode, firmware).
+#include "cutters/CutterSettingsRow.h"
+#include "cutters/CutterXml.h"
+#include "cutters/catalogue/Models.h"
+#include "cutters/catalogue/SharedRows.h"
+#include "foundation/prefs/PrefsManager.h"
+
+#include <array>
+
+namespace rows {
+namespace {
+
+constexpr std::array<const char*, 2> kPaperWords = {"tray", "roll"};
+constexpr std::array<const char*, 3> kCutDrawWords = {"normal", "cutall", "drawall"};
+constexpr std::array<const char*, 2> kFirmwareWords = {"1", "2"};
+
+template <std::size_t N>
+const char* Word(const std::array<const char*, N>& words, int value)
+{
+    return value >= 0 && value < static_cast<int>(N) ? words[static_cast<std::size_t>(value)] : nullptr;
+}
+
+/// Sets value to the index of the word when the text is exactly one of them.
+template <std::size_t N>
+void FromWord(const std::array<const char*, N>& words, const CQN_WideString& text, std::int32_t& value)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (text.Equals(CQN_WideString(words[i]), true))
+            value = static_cast<std::int32_t>(i);
+}
+
+class CraftwellModel : public CQN_VeskCutterSettingsRow
+{
+public:
+    using CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow;
+
+    bool ResetDefaults(std::uint32_t mask) override
+    {
+        CQN_VeskCutterSettingsRow::ResetDefaults(mask);
+        if (mask & static_cast<std::uint32_t>(ResetGroup::CutOptions)) {
+            paperMode = 0;
+            firmware = 1;
+        }
+        if (mask & static_cast<std::uint32_t>(ResetGroup::ModelExtra))
+            cutDrawMode = 0;
+        return true;
+    }
+
+    bool ReadRegistryValues(CQN_PrefsManager& prefs, const CQN_WideString& prefix) override
+    {
+        const std::string p = prefix.ToUtf8();
+        CQN_WideString text;
+        if (prefs.ReadString(CQN_WideString(p + "_ecraft_papermode"), text))
+            FromWord(kPaperWords, text, paperMode);
+        if (prefs.ReadString(CQN_WideString(p + "_ecraft_cutdraw"), text))
+            FromWord(kCutDrawWords, text, cutDrawMode);
+        if (prefs.ReadString(CQN_WideString(p + "_ecraft_firmware"), text))
+            FromWord(kFirmwareWords, text, firmware);
+        return true;
+    }
+
+    bool WriteRegistryValues(CQN_PrefsManager& prefs, const CQN_WideString& prefix) override
+    {
+        const std::string p = prefix.ToUtf8();
+        if (const char* w = Word(kPaperWords, paperMode))
+            (void)prefs.WriteString(CQN_WideString(p + "_ecraft_papermode"), CQN_WideString(w));
+        if (const char* w = Word(kCutDrawWords, cutDrawMode))
+            (void)prefs.WriteString(CQN_WideString(p + "_ecraft_cutdraw"), CQN_WideString(w));
+        if (const char* w = Word(kFirmwareWords, firmware))
+            (void)prefs.WriteString(CQN_WideString(p + "_ecraft_firmware"), CQN_WideString(w));
+        return CQN_VeskCutterSettings::WriteRegistryValues(prefs, prefix);
+    }
+
+    // The three options also travel with the brand's preference file, so
+    // that they survive a restart.
+    bool WriteSettingsXmlExtra(CQN_XmlWriter& w) override
+    {
+        const auto attr = [&](const char* name, const char* word) {
+            if (word == nullptr)
+                return;
+            cutxml::Put(w, "\" ");
+            cutxml::Put(w, name);
+            cutxml::Put(w, "=\"");
+            cutxml::Put(w, word);
+        };
+        attr("ecraft_papermode", Word(kPaperWords, paperMode));
+        attr("ecraft_cutdraw", Word(kCutDrawWords, cutDrawMode));
+        attr("ecraft_firmware", Word(kFirmwareWords, firmware));
+        return true;
+    }
+
+    bool ReadSettingsXmlExtra(const CQN_XmlNode& e) override
+    {
+        if (auto text = cutxml::WideAttr(e, "ecraft_papermode"))
+            FromWord(kPaperWords, *text, paperMode);
+        if (auto text = cutxml::WideAttr(e, "ecraft_cutdraw"))
+            FromWord(kCutDrawWords, *text, cutDrawMode);
+        if (auto text = cutxml::WideAttr(e, "ecraft_firmware"))
+            FromWord(kFirmwareWords, *text, firmware);
+        return true;
+    }
+
+    /// 0 tray, 1 roll.
+    std::int32_t paperMode = 0;
+    /// 0 normal, 1 cut all, 2 draw all.
+    std::int32_t cutDrawMode = 0;
+    /// 0 first generation, 1 second generation.
+    std::int32_t firmware = 1;
+};
+
+std::unique_ptr<CQN_VeskCutterSettings> MakeCraftwell(CQN_VeskCutter& brand, const ModelRow& row, const char* key)
+{
+    return std::make_unique<CraftwellModel>(brand, row, key);
+}
+
+} // namespace
+
+constinit const ModelRow CQN_VeskCutterSettings_Craftwell{
+    .className = "CQN_VeskCutterSettings_Craftwell",
+    .parent = &CQN_VeskCutterSettingsBase,
+    .key = "CraftwellEcraft",
+    .hpgl = false,
+    .values = {.featuresA = 0x80923, .bladeOffset = 0, .overcut = 0},
+    .reset = {.resolution = 96,
+              .cbw = 0,
+              .cma = 0,
+              .softSpeed = false,
+              .cutMode = 0,
+              .regMark = std::nullopt,
+              .ports = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork}),
+              .comm = CommRow{.baud = 9600,
+                              .handshake = 0,
+                              .readTotalTimeout = 200,
+                              .writeTotalTimeout = 200,
+                              .readIntervalTimeout = 200}},
+    .family = FamilyCode::None,
+    .make = &MakeCraftwell,
+};
+
+} // namespace rows

@@ -1,0 +1,76 @@
+#pragma once
+/// Rows that several model families share: reset variants, identifier texts
+/// and built-in preset lists. Each is a constant; a family that differs in a
+/// value makes its own copy with that value changed.
+
+#include "cutters/CatalogueRows.h"
+
+namespace rows {
+
+using CK = ConnKind;
+using CB = ConnBit;
+
+/// The Bluetooth LE service and characteristics of the Vimmer and Vevor
+/// Smart machines.
+inline constexpr const char* kBleService = "00010203-0405-0607-0809-0A0B0C0DFFE0";
+inline constexpr const char* kBleCharacteristic1 = "00010203-0405-0607-0809-0A0B0C0DFFE2";
+inline constexpr const char* kBleCharacteristic2 = "00010203-0405-0607-0809-0A0B0C0DFFE1";
+
+/// The reset of the DGI family, which the JiaChen model shares.
+inline constexpr ResetRow kResetDgi{
+    .laserX = 445,
+    .laserY = 445,
+    .kinds = CB::Usb | CB::Serial | CB::Printer,
+    .softSpeed = false,
+    .cutMode = 1,
+    .regMark = 1,
+    .ports = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Printer, CK::Bluetooth, CK::LocalNetwork}),
+    .comm = CommRow{.baud = 9600, .handshake = 16},
+};
+
+/// The reset of the CAMEO 4, Portrait 2 and Portrait 3 models, which CAMEO 5
+/// and Portrait 4 share.
+inline constexpr ResetRow kResetCameo4{
+    .kinds = CB::Usb | CB::Bluetooth,
+    .resolution = 508,
+    .cbw = 0,
+    .cma = 0,
+    .softSpeed = true,
+    .cutMode = 0,
+    .regMark = std::nullopt,
+    .ports = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork}),
+    .comm = CommRow{.baud = 9600,
+                    .handshake = 0,
+                    .readTotalTimeout = 500,
+                    .writeTotalTimeout = 0,
+                    .readIntervalTimeout = 500},
+};
+
+/// Built-in blade presets of the CAMEO 3, CAMEO 4 and Portrait 2 and 3 models.
+inline constexpr BladeRow kBladesCameo[] = {
+    {"Blade", 0x1, 18, 0, PresetType::Cut, true},
+    {"Auto Blade", 0x41, 18, 0, PresetType::Cut, true},
+    {"Pen", 0x3, 0, 0, PresetType::Draw, false},
+};
+
+/// Built-in material presets of the CAMEO 3, CAMEO 4 and Portrait 2 and 3 models.
+inline constexpr MaterialRow kMaterialsCameo[] = {
+    {.name = "Cardstock", .speed = 5, .pressure = 30, .passes = 1},
+    {.name = "Chipboard", .speed = 1, .pressure = 30, .passes = 1},
+    {.name = "Construction Paper", .speed = 10, .pressure = 25, .passes = 1},
+    {.name = "Copy Paper", .speed = 10, .pressure = 10, .current = true, .passes = 1},
+    {.name = "Fabric", .speed = 5, .pressure = 30, .passes = 1},
+    {.name = "Foil", .speed = 5, .pressure = 30, .passes = 1},
+    {.name = "Stencil", .speed = 2, .pressure = 30, .passes = 1},
+    {.name = "Vellum", .speed = 3, .pressure = 14, .passes = 1},
+    {.name = "Vinyl", .speed = 8, .pressure = 9, .passes = 1},
+    {.name = "Pen", .speed = 10, .pressure = 10, .type = PresetType::Draw, .current = true, .holder = MaterialHolder::DefaultDraw,
+     .passes = 1},
+};
+
+/// The tool-holder names of the machines with a red and a blue holder.
+inline constexpr const char* kHoldersRedBlue[] = {"1 (red)", "2 (blue)"};
+inline constexpr const char* kHoldersRightLeft[] = {"1 (right)", "2 (left)"};
+inline constexpr const char* kHoldersLeftRight[] = {"1 (L)", "2 (R)"};
+
+} // namespace rows

@@ -1,0 +1,269 @@
+// The brand base, the cutter lists, the brand preference files and the
+// user's list in the settings.
+#include "cutters/CutterList.h"
+#include "foundation/prefs/PrefsManager.h"
+#include "platform/settings/SettingsStore.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr ModelRow kFeatureOne = [] {
+    ModelRow r{.className = "One", .parent = &rows::CQN_VeskCutterSettings_Hpgl};
+    r.values.featuresA = 0x1;
+    r.reset.kinds = ConnBit::Usb | ConnBit::Serial;
+    return r;
+}();
+constexpr ModelRow kFeatureFour = [] {
+    ModelRow r = kFeatureOne;
+    r.className = "Four";
+    r.values.featuresA = 0x4;
+    return r;
+}();
+constexpr ModelEntry kTwoModels[] = {{.row = &kFeatureOne, .key = "Cameo"}, {.row = &kFeatureFour, .key = "Other"}};
+
+constexpr BrandRow Row(const char* className, const char* company, const char* key, std::uint32_t id = 1)
+{
+    return BrandRow{.className = className, .id = id, .company = company, .key = key,
+                    .driver = DriverKind::Graphtec, .models = kTwoModels};
+}
+constexpr BrandRow kBeta = Row("Beta", "beta", "beta");
+constexpr BrandRow kAlphaUpper = Row("AlphaU", "Alpha", "alphau", 36);
+constexpr BrandRow kAlphaLower = Row("AlphaL", "alpha", "alphal", 36);
+constexpr BrandRow kSlashed = Row("Slash", "Silhouette CAMEO (1/2)", "slash");
+
+/// A catalogue and a user's list of the test brands, removed again at the end.
+struct Lists
+{
+    Lists()
+    {
+        catalogue = CreateCutterList(kCatalogueList);
+        user = CreateCutterList(kUserCutterList);
+        for (const BrandRow* row : {&kBeta, &kAlphaUpper, &kAlphaLower})
+            catalogue->Adopt(MakeBrand(*row));
+    }
+    ~Lists() { DeleteAllCutterLists(); }
+    CQN_VeskCutter* Brand(const char* key) const { return catalogue->FindByKey(CQN_WideString(key)); }
+    std::vector<std::string> Names(const CQN_VeskCutterList& list) const
+    {
+        std::vector<std::string> names;
+        for (auto* b : list.Brands())
+            names.push_back(b->GetCompanyName().ToUtf8());
+        return names;
+    }
+    CQN_VeskCutterList* catalogue;
+    CQN_VeskCutterList* user;
+};
+
+/// A settings store of its own for each test.
+struct Settings
+{
+    Settings() : store(cuttest::ScratchFolder("settings") / "settings.conf"), prefs(store)
+    {
+        EXPECT_TRUE(prefs.Open(CQN_WideString("Software\\Test"), PrefsRoot::CurrentUser, PrefsAccess::ReadWrite));
+    }
+    vd::platform::SettingsStore store;
+    CQN_PrefsManager prefs;
+};
+
+} // namespace
+
+TEST(Brand, FeatureWordsAndConversions)
+{
+    CQN_VeskCutterRow brand(kBeta);
+    EXPECT_EQ(brand.GetAnyModelFeatureFlagsA().Bits(), 0x5u);
+    EXPECT_EQ(brand.GetModelFeatureFlagsA().Bits(), 0x1u);
+    EXPECT_DOUBLE_EQ(brand.StepsToUnitsX(1016), 96.0);
+    EXPECT_DOUBLE_EQ(brand.UnitsToStepsX(96), 1016.0);
+
+    double x = 0, y = 0;
+    MarkReadings readings;
+    brand.TransformMarkPoint(96, 48, readings, x, y);
+    EXPECT_DOUBLE_EQ(x, 1016);
+    EXPECT_DOUBLE_EQ(y, 508);
+    readings.correction.shiftX = 0.5;
+    brand.TransformMarkPoint(96, 48, readings, x, y);
+    EXPECT_DOUBLE_EQ(x, 1016 + 508);
+
+    double fx = 0, fy = 7;
+    EXPECT_DOUBLE_EQ(brand.FlipPoint(fx, fy, OutputOrientation{}), 6096);
+    EXPECT_DOUBLE_EQ(fy, 7);
+}
+
+TEST(Brand, TurnedOutputOnATwelveByTwentyFourPage)
+{
+    CQN_VeskCutterRow brand(kBeta);
+    double x = 100, y = 200;
+    brand.FlipPoint(x, y, OutputOrientation{.angle = 90, .width = 12, .height = 24});
+    EXPECT_DOUBLE_EQ(x, 11992);
+    EXPECT_DOUBLE_EQ(y, 24284);
+}
+
+TEST(Brand, UsbIdsAndModelNames)
+{
+    CQN_VeskCutterRow brand(kBeta);
+    CQN_UsbIdList list;
+    EXPECT_TRUE(brand.GetUsbIds(list));
+    EXPECT_TRUE(brand.GetUsbIds(list));
+    ASSERT_EQ(list.Entries().size(), 1u);
+    EXPECT_EQ(list.Entries()[0].vendorId, 0x0403u);
+
+    EXPECT_TRUE(brand.SelectModelByName(CQN_WideString("cameo")));
+    EXPECT_EQ(brand.GetModelIndex(), 0);
+    brand.SelectModelByName(CQN_WideString("Other"));
+    EXPECT_EQ(brand.GetModelIndex(), 1);
+    brand.SetModelIndex(9);
+    EXPECT_TRUE(brand.GetModelName().IsEmpty());
+}
+
+TEST(CutterLists, RegistryAndListOperations)
+{
+    Lists lists;
+    EXPECT_EQ(CreateCutterList(kCatalogueList), nullptr);
+    EXPECT_EQ(lists.Names(*lists.catalogue), (std::vector<std::string>{"Alpha", "alpha", "beta"}));
+
+    CQN_VeskCutter* beta = lists.Brand("beta");
+    EXPECT_TRUE(lists.user->AddUnique(beta));
+    EXPECT_FALSE(lists.user->AddUnique(beta));
+    EXPECT_FALSE(lists.user->SetCurrent(lists.Brand("alphau")));
+    EXPECT_TRUE(lists.user->SetCurrent(beta));
+    EXPECT_EQ(GetCurrentCutter(), beta);
+    EXPECT_TRUE(lists.user->SetCurrent(nullptr));
+    EXPECT_EQ(GetCurrentCutter(), nullptr);
+
+    lists.Brand("alphal")->SetModelIndex(1);
+    EXPECT_EQ(lists.catalogue->FindBrand(36, -1), lists.Brand("alphau"));
+    EXPECT_EQ(lists.catalogue->FindBrand(36, 1), lists.Brand("alphal"));
+}
+
+TEST(CutterLists, RetainOnlyDropsTheCurrentBrandThatLeft)
+{
+    Lists lists;
+    CQN_VeskCutter* beta = lists.Brand("beta");
+    lists.user->AddUnique(beta);
+    lists.user->SetCurrent(beta);
+    CQN_VeskCutterList other(7);
+    EXPECT_FALSE(lists.user->RetainOnly(other));
+    EXPECT_TRUE(lists.user->Brands().empty());
+    EXPECT_EQ(lists.user->Current(), nullptr);
+}
+
+TEST(CutterLists, InstallationRestrictionDeletesTheOthers)
+{
+    Lists lists;
+    EXPECT_FALSE(lists.catalogue->RestrictToInstallation(0));
+    EXPECT_TRUE(lists.catalogue->RestrictToInstallation(1));
+    EXPECT_EQ(lists.Names(*lists.catalogue), (std::vector<std::string>{"Alpha", "alpha"}));
+    EXPECT_FALSE(lists.catalogue->RestrictToInstallation(1));
+}
+
+TEST(CutterLists, SettingsKeepTheUsersList)
+{
+    Settings s;
+    {
+        Lists lists;
+        EXPECT_TRUE(lists.user->SaveToRegistry(s.prefs));
+        std::uint32_t total = 9;
+        EXPECT_TRUE(s.prefs.ReadDword(CQN_WideString("total_cutters"), total));
+        EXPECT_EQ(total, 0u);
+        EXPECT_FALSE(s.prefs.HasValue(CQN_WideString("cutter_current")));
+
+        lists.user->AddUnique(lists.Brand("beta"));
+        lists.user->AddUnique(lists.Brand("alphal"));
+        lists.user->SetCurrent(lists.Brand("alphal"));
+        lists.Brand("alphal")->SetModelIndex(1);
+        EXPECT_TRUE(lists.user->SaveToRegistry(s.prefs));
+        CQN_WideString model;
+        EXPECT_TRUE(s.prefs.ReadString(CQN_WideString("cutter0_model"), model));
+        EXPECT_EQ(model.ToUtf8(), "Other");
+    }
+    Lists again;
+    EXPECT_TRUE(again.user->LoadFromRegistry(s.prefs, *again.catalogue));
+    EXPECT_EQ(again.Names(*again.user), (std::vector<std::string>{"alpha", "beta"}));
+    EXPECT_EQ(again.user->Current(), again.Brand("alphal"));
+
+    // A current key naming a brand outside the list keeps the current brand.
+    (void)s.prefs.WriteString(CQN_WideString("cutter_current"), CQN_WideString("alphau"));
+    again.user->LoadFromRegistry(s.prefs, *again.catalogue);
+    EXPECT_EQ(again.user->Current(), again.Brand("alphal"));
+}
+
+TEST(CutterLists, InstallationListFileIsReadOnceAndDeleted)
+{
+    const auto folder = cuttest::ScratchFolder("initcutter");
+    const auto path = folder / "Init_Cutter.xml";
+    {
+        Lists lists;
+        cuttest::WriteText(path, "<setup><cutters><cutter company=\"beta\" model=\"x\" />"
+                                 "<cutter company=\"alphau\" /><cutter company=\"nobody\" /></cutters></setup>");
+        EXPECT_TRUE(lists.user->ReadXml(path.string(), *lists.catalogue));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(lists.Names(*lists.user), (std::vector<std::string>{"Alpha", "beta"}));
+        EXPECT_EQ(lists.user->Current(), lists.Brand("alphau"));
+        EXPECT_FALSE(lists.user->ReadXml(path.string(), *lists.catalogue));
+    }
+    Lists lists;
+    cuttest::WriteText(path, "<cutters><cutter company=\"beta\" /></cutters>");
+    EXPECT_TRUE(lists.user->ReadXml(path.string(), *lists.catalogue));
+    EXPECT_TRUE(lists.user->Brands().empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(BrandPrefs, SaveAndLoadRestoreModelAndSettings)
+{
+    const auto folder = cuttest::ScratchFolder("prefs").string();
+    {
+        CQN_VeskCutterRow brand(kBeta);
+        EXPECT_FALSE(brand.LoadPrefs(folder, false));
+        brand.SetModelIndex(1);
+        brand.GetCurrentSettings()->cbw = 77;
+        ASSERT_TRUE(brand.SavePrefs(folder));
+        const std::string text = cuttest::ReadText(std::filesystem::path(folder) / "beta.dat");
+        EXPECT_EQ(text.rfind("<xml version=\"1.0\" encoding=\"UTF-8\">\n<cutter_prefs c=\"beta\" m=\"Other\">\n", 0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find("</cutter_prefs>\n</xml>\n"), std::string::npos);
+    }
+    CQN_VeskCutterRow brand(kBeta);
+    EXPECT_TRUE(brand.LoadPrefs(folder, false));
+    EXPECT_EQ(brand.GetModelIndex(), 1);
+    EXPECT_EQ(brand.GetCurrentSettings()->cbw, 77);
+}
+
+TEST(BrandPrefs, AFileOfAnotherKeyIsIgnored)
+{
+    const auto folder = cuttest::ScratchFolder("prefs-key");
+    cuttest::WriteText(folder / "beta.dat", "<xml><cutter_prefs c=\"Beta\" m=\"Other\"></cutter_prefs></xml>");
+    CQN_VeskCutterRow brand(kBeta);
+    EXPECT_FALSE(brand.LoadPrefs(folder.string(), true));
+    EXPECT_EQ(brand.GetModelIndex(), 0);
+    EXPECT_FALSE(brand.PrefsLoaded());
+}
+
+TEST(BrandPrefs, AnUnusedBrandKeepsItsFile)
+{
+    const auto folder = cuttest::ScratchFolder("prefs-keep");
+    const std::string saved = "<xml><cutter_prefs c=\"beta\" m=\"Other\"></cutter_prefs></xml>";
+    cuttest::WriteText(folder / "beta.dat", saved);
+    CQN_VeskCutterRow brand(kBeta);
+    EXPECT_TRUE(brand.SavePrefs(folder.string()));
+    EXPECT_EQ(cuttest::ReadText(folder / "beta.dat"), saved);
+}
+
+TEST(BrandPrefs, FileNamesKeepOneFolder)
+{
+    CQN_VeskCutterRow brand(kSlashed);
+    EXPECT_EQ(brand.PrefsFileName(), "Silhouette CAMEO (1_2).dat");
+    const auto folder = cuttest::ScratchFolder("prefs-slash");
+    EXPECT_TRUE(brand.SavePrefs(folder.string()));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Silhouette CAMEO (1_2).dat"));
+}
+
+TEST(BrandPrefs, SavingIntoAMissingFolderReportsFailure)
+{
+    CQN_VeskCutterRow brand(kBeta);
+    EXPECT_FALSE(brand.SavePrefs((cuttest::ScratchFolder("prefs-none") / "missing").string()));
+}

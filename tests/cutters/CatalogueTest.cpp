@@ -1,0 +1,297 @@
+// The catalogue's rows: brands and models against the values of their
+// machines, and the build of the catalogue for each installation.
+#include "cutters/CutterList.h"
+#include "cutters/CutterSettingsRow.h"
+#include "cutters/catalogue/Brands.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <strings.h>
+
+namespace {
+
+/// A brand with its presets and tool records loaded from an empty folder.
+std::unique_ptr<CQN_VeskCutter> Loaded(const BrandRow& row)
+{
+    auto brand = MakeBrand(row);
+    brand->LoadPresets(cuttest::ScratchFolder("catalogue").string(), true);
+    return brand;
+}
+
+/// A brand with one listed model of the row, for the model tables.
+struct One
+{
+    explicit One(const ModelRow& row, const char* key = "K")
+        : entries{{.row = &row, .key = key}},
+          brandRow{.className = "T", .id = 1, .company = "T", .key = "t", .driver = DriverKind::Graphtec,
+                   .models = entries},
+          brand(brandRow)
+    {
+        brand.LoadPresets(cuttest::ScratchFolder("one").string(), true);
+    }
+    CQN_VeskCutterSettings& Model() { return *brand.GetCurrentSettings(); }
+    ModelEntry entries[1];
+    BrandRow brandRow;
+    CQN_VeskCutterRow brand;
+};
+
+} // namespace
+
+TEST(CatalogueAtoC, AmCoZaMapsItsModelIndexes)
+{
+    auto brand = Loaded(rows::CQN_VeskCutter_AmCoZa);
+    EXPECT_EQ(brand->Models().size(), 22u);
+    for (const auto& [index, key] : std::initializer_list<std::pair<int, const char*>>{
+             {0, "AM-Generic DMPL"}, {7, "V-Series V-1130"}, {21, "FlatCUT"}, {22, "AM-Generic HPGL"},
+             {-1, "AM-Generic HPGL"}}) {
+        brand->SetModelIndex(index);
+        EXPECT_EQ(brand->GetCurrentSettings()->GetKey().ToUtf8(), key) << index;
+    }
+    auto list = brand->CreateUsbIdList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Entries()[0].vendorId, 0x0483u);
+    EXPECT_EQ(list->Entries()[0].productId, 0x5448);
+}
+
+TEST(CatalogueAtoC, BrandsWhoseListedNamesWorkOnOtherObjects)
+{
+    auto copam = Loaded(rows::CQN_VeskCutter_Copam);
+    EXPECT_EQ(copam->GetCurrentSettings()->GetKey().ToUtf8(), "CP");
+    EXPECT_EQ(copam->GetCurrentSettings()->default_blade_offset, 0);
+    copam->SetModelIndex(1);
+    EXPECT_EQ(copam->GetCurrentSettings()->GetKey().ToUtf8(), "Copam");
+
+    auto bridge = Loaded(rows::CQN_VeskCutter_Bridge);
+    bridge->SetModelIndex(1);
+    EXPECT_EQ(bridge->GetCurrentSettings()->GetKey().ToUtf8(), "Bridge");
+    EXPECT_EQ(bridge->GetCurrentSettings()->laser_default_x, 445);
+
+    auto asc = Loaded(rows::CQN_VeskCutter_Asc365);
+    EXPECT_EQ(asc->FillModelNames().size(), 1u);
+    asc->SetModelIndex(1);
+    EXPECT_EQ(asc->GetCurrentSettings()->GetKey().ToUtf8(), "JK");
+    // Never reset by the brand: the factory laser offset is the base's.
+    EXPECT_EQ(asc->GetCurrentSettings()->comm.handshake, 4u);
+}
+
+TEST(CatalogueAtoC, ModelResetsKeepTheGroupsTheyDoNotHandle)
+{
+    auto amcoza = Loaded(rows::CQN_VeskCutter_AmCoZa);
+    CQN_VeskCutterSettings& vseries = *amcoza->Models()[2];
+    EXPECT_EQ(vseries.uix, 1000);
+    EXPECT_EQ(amcoza->Models()[11]->uix, 1016);
+    vseries.PortFor(ConnKind::Printer).number = 4;
+    vseries.ResetDefaults(0x100);
+    EXPECT_EQ(vseries.PortFor(ConnKind::Printer).number, 4);
+    EXPECT_EQ(vseries.SecondUsbPort().kind, ConnectionKind::UsbR);
+
+    auto blackcat = Loaded(rows::CQN_VeskCutter_BlackCat);
+    CQN_VeskCutterSettings& cougar = *blackcat->GetCurrentSettings();
+    cougar.aftercut = 4;
+    cougar.use_softsp = false;
+    cougar.ResetDefaults(0x1000);
+    EXPECT_TRUE(cougar.use_softsp);
+    EXPECT_EQ(cougar.aftercut, 4);
+    EXPECT_EQ(blackcat->Models()[3]->p2c_regmark, 3);
+}
+
+TEST(CatalogueAtoC, BlackCatSpeedsAndNames)
+{
+    auto brand = Loaded(rows::CQN_VeskCutter_BlackCat);
+    EXPECT_EQ(brand->GetCompanyName().ToUtf8(), "Black Cat Cougar/Lynx");
+    EXPECT_EQ(brand->FormatSpeed(9).ToUtf8(), "10mm/s");
+    EXPECT_EQ(brand->FormatSpeed(10).ToUtf8(), "15mm/s");
+    EXPECT_EQ(brand->FormatSpeed(127).ToUtf8(), "600mm/s");
+    EXPECT_EQ(brand->SpeedValueToStep(600), 127);
+    EXPECT_EQ(brand->SpeedValueToStep(12), 9);
+    EXPECT_FALSE(brand->SelectModelByName(CQN_WideString("BlackCat_Lynx")));
+    EXPECT_TRUE(brand->SelectModelByName(CQN_WideString("Lynx")));
+    EXPECT_EQ(brand->GetModelIndex(), 1);
+    EXPECT_EQ(brand->GetSpeedRange().high, 12);
+    EXPECT_EQ(brand->GetForceRange().high, 159);
+    EXPECT_EQ(brand->SpeedStepToValue(4), 200);
+    EXPECT_EQ(brand->SpeedStepToValue(13), 200);
+    EXPECT_EQ(brand->GetModelName().ToUtf8(), "Lynx");
+
+    CQN_VeskCutMaterialPresetManager& presets = *brand->Models()[0]->GetMaterialPresetManager();
+    EXPECT_EQ(presets.Current()->name.ToUtf8(), "Copy Paper");
+    EXPECT_EQ(presets.Current()->speed, 67);
+    EXPECT_FALSE(presets.Current()->Has(MaterialFlag::UpSpeed) && presets.Current()->upSpeed != 67);
+}
+
+TEST(CatalogueAtoC, CutOkPenIsACutPreset)
+{
+    auto brand = Loaded(rows::CQN_VeskCutter_CutOk);
+    CQN_VeskCutMaterialPresetManager& presets = *brand->GetCurrentSettings()->GetMaterialPresetManager();
+    ASSERT_EQ(presets.MachineCount(), 6);
+    EXPECT_EQ(presets.GetMachinePresetAt(5)->name.ToUtf8(), "Pen");
+    EXPECT_EQ(presets.GetMachinePresetAt(5)->type, PresetType::Cut);
+    EXPECT_EQ(brand->GetCurrentSettings()->comm.xonChar, 0);
+}
+
+TEST(CatalogueAtoC, CopamMapsPointsThroughTheFoundMarks)
+{
+    auto brand = Loaded(rows::CQN_VeskCutter_Copam);
+    MarkReadings readings;
+    double x = 0, y = 0;
+    brand->TransformMarkPoint(96, 192, readings, x, y);
+    EXPECT_DOUBLE_EQ(x, 1016);
+    EXPECT_DOUBLE_EQ(y, 2032);
+
+    readings.laidOut = {MarkPoint{1, 1}, MarkPoint{5, 1}, MarkPoint{1, 4}, MarkPoint{5, 4}};
+    readings.found = readings.laidOut;
+    brand->TransformMarkPoint(288, 192, readings, x, y);
+    EXPECT_NEAR(x, 3048, 0.01);
+    EXPECT_NEAR(y, 2032, 0.01);
+
+    // Found one inch further right: every point follows.
+    for (auto& p : readings.found)
+        p.x += 1;
+    brand->TransformMarkPoint(288, 192, readings, x, y);
+    EXPECT_NEAR(x, 4064, 0.05);
+    EXPECT_NEAR(y, 2032, 0.05);
+}
+
+TEST(CatalogueAtoC, CraftwellMirrorsItsXAxis)
+{
+    auto brand = Loaded(rows::CQN_VeskCutter_Craftwell);
+    CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
+    EXPECT_EQ(m.uix, 96);
+    EXPECT_EQ(m.cbw, 0);
+    EXPECT_DOUBLE_EQ(brand->StepsToUnitsX(96), -96);
+    double x = 100, y = 50;
+    brand->FlipPoint(x, y, OutputOrientation{.angle = 90, .width = 12, .height = 12});
+    EXPECT_DOUBLE_EQ(x, 50 - 1152);
+    EXPECT_DOUBLE_EQ(y, -100);
+    EXPECT_EQ(brand->FillModelNames()[0].ToUtf8(), "eCraft");
+    brand->SelectModelByName(CQN_WideString("eCraft"));
+    EXPECT_EQ(brand->GetModelIndex(), 0);
+}
+
+TEST(LaterAdditions, VimmerChoosesItsMarkSetAndScalesSpeeds)
+{
+    One vimmer(rows::CQN_VeskCutterSettings_Vimmer);
+    auto& m = static_cast<CQN_VeskCutterSettingsRow&>(vimmer.Model());
+    EXPECT_EQ(m.GetKey().ToUtf8(), "K");
+    m.p2c_regmark = 0;
+    EXPECT_EQ(m.GetRegMarks(), m.MarkSet(0));
+    m.SetRegMarkLayout(3);
+    EXPECT_EQ(m.GetRegMarks(), m.MarkSet(1));
+    for (const auto& [speed, sent] : std::initializer_list<std::pair<int, int>>{{5, 10}, {10, 10}, {11, 8}, {55, 40}})
+        EXPECT_EQ(m.ConvertSpeed(speed), sent) << speed;
+    EXPECT_TRUE(m.MatchesDeviceName(CQN_WideString("xxRT_GA01yy")));
+    EXPECT_FALSE(m.MatchesDeviceName(CQN_WideString("RT_GA0")));
+    EXPECT_EQ(m.rtox, 1092);
+    EXPECT_EQ(m.comm.baud, 115200u);
+    EXPECT_EQ(m.comm.bleCharacteristic1.ToUtf8(), "00010203-0405-0607-0809-0A0B0C0DFFE2");
+
+    EXPECT_EQ(m.OwnMaterialPresets().MachineCount(), 27);
+    EXPECT_EQ(m.GetHolderMaterialPresetManager(1)->MachineCount(), 27);
+    EXPECT_EQ(m.FillToolHolderNames()[1].ToUtf8(), "2 (left)");
+    EXPECT_TRUE(m.SetCurrentToolHolder(1));
+    EXPECT_EQ(m.GetMaterialPresetManager(), m.GetHolderMaterialPresetManager(1));
+    EXPECT_FALSE(m.SetCurrentToolHolder(2));
+}
+
+TEST(LaterAdditions, VimmerOrbelHasOnlyItsTable)
+{
+    One orbel(rows::CQN_VeskCutterSettings_Vimmerorbel, nullptr);
+    CQN_VeskCutterSettings& m = orbel.Model();
+    EXPECT_EQ(m.GetKey().ToUtf8(), "orbel");
+    EXPECT_EQ(m.ConvertSpeed(7), 70);
+    CQN_VeskCutMaterialPresetManager& presets = m.OwnMaterialPresets();
+    EXPECT_EQ(presets.InitialCut()->name.ToUtf8(), "Copy Paper");
+    EXPECT_EQ(presets.Current()->name.ToUtf8(), "Pen");
+    EXPECT_EQ(presets.FindByName(CQN_WideString("Cut"), 0x3), nullptr);
+    // Copy Paper was current before its extras were set.
+    EXPECT_EQ(presets.CustomCut().speed, 5);
+    EXPECT_EQ(presets.CustomCut().pressure, 40);
+}
+
+TEST(LaterAdditions, MimakiBladeOffsetCommand)
+{
+    One mimaki(rows::CQN_VeskCutterSettings_Mimaki);
+    CQN_VeskCutterSettingsToolData data(mimaki.Model(), 0, ToolKind::Blade);
+    data.bl_off = 10;
+    EXPECT_EQ(mimaki.Model().GetBladeOffsetCommand(data), "ZO0.25;");
+    data.bl_off = 0;
+    EXPECT_EQ(mimaki.Model().GetBladeOffsetCommand(data), "ZO0.00;");
+    EXPECT_EQ(mimaki.Model().cmd_lang, 2);
+    EXPECT_EQ(mimaki.Model().comm.tcpPort, 11110u);
+}
+
+TEST(LaterAdditions, HarnelLaserDefaults)
+{
+    One vorlan(rows::CQN_VeskCutterSettings_BrondelHarnelVorlan100, nullptr);
+    CQN_VeskCutterSettings& m = vorlan.Model();
+    m.lx = m.ly = 0;
+    m.laser_default_x = 0;
+    m.ResetDefaults(0x10);
+    EXPECT_EQ(m.lx, 445);
+    EXPECT_EQ(m.ly, 445);
+    m.ResetDefaults(0);
+    EXPECT_EQ(m.laser_default_x, 445);
+    EXPECT_EQ(m.cutmode, 1);
+    EXPECT_EQ(m.GetRegMarkKind(), MarkReading::ByHand);
+}
+
+TEST(LaterAdditions, VevorSmartMaterials)
+{
+    One vevor(rows::CQN_VeskCutterSettings_VevorSmart, nullptr);
+    CQN_VeskCutMaterialPresetManager& presets = vevor.Model().OwnMaterialPresets();
+    EXPECT_EQ(presets.MachineCount(), 20);
+    const CQN_VeskCutMaterialPreset* flash = presets.FindByName(CQN_WideString("Vinyl - Flash Heat Transfer "), 0x1);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->secondPressure, 22);
+    EXPECT_EQ(flash->upSpeed, 20);
+    EXPECT_EQ(presets.Current()->name.ToUtf8(), "Pen");
+}
+
+TEST(LaterAdditions, CameoFiveBladeListAndHolders)
+{
+    One cameo(rows::CQN_VeskCutterSettings_SilhouetteCameo5);
+    CQN_VeskCutterSettings& m = cameo.Model();
+    EXPECT_EQ(m.uix, 508);
+    EXPECT_EQ(m.connection_kinds.Bits(), 0x9u);
+    EXPECT_EQ(m.OwnBladePresets().Current()->name.ToUtf8(), "Auto Blade");
+    EXPECT_EQ(m.GetCutToolData(0)->bd, 4);
+    EXPECT_EQ(m.FillToolNumbers().size(), 10u);
+    EXPECT_EQ(m.FillToolHolderNames()[0].ToUtf8(), "1 (red)");
+}
+
+TEST(CatalogueBuild, InstallationsAndOrder)
+{
+    EXPECT_EQ(CatalogueConstructionOrder(0).size(), 119u);
+    for (const auto& [value, count] :
+         std::initializer_list<std::pair<int, std::size_t>>{{1, 4}, {2, 2}, {4, 3}, {5, 0}, {8, 2}, {9, 1}})
+        EXPECT_EQ(CatalogueConstructionOrder(value).size(), count) << value;
+
+    CQN_VeskCutterList catalogue(kCatalogueList);
+    catalogue.PopulateCatalogue(0);
+    EXPECT_EQ(catalogue.Brands().size(), AllBrandRows().size());
+    for (std::size_t i = 1; i < catalogue.Brands().size(); ++i) {
+        const std::string a = catalogue.Brands()[i - 1]->GetCompanyName().ToUtf8();
+        const std::string b = catalogue.Brands()[i]->GetCompanyName().ToUtf8();
+        EXPECT_LE(strcasecmp(a.c_str(), b.c_str()), 0) << a << " / " << b;
+    }
+    CQN_VeskCutterList empty(kCatalogueList);
+    empty.PopulateCatalogue(5);
+    EXPECT_TRUE(empty.Brands().empty());
+}
+
+TEST(CatalogueBuild, EveryRowBuildsAndResetsItsModels)
+{
+    // Each brand with its presets loaded: no model without a material preset,
+    // no listed model without a key.
+    for (const BrandRow* row : AllBrandRows()) {
+        auto brand = Loaded(*row);
+        ASSERT_FALSE(brand->Models().empty()) << row->className;
+        for (const CQN_VeskCutterSettings* m : brand->Models()) {
+            EXPECT_FALSE(m->GetKey().IsEmpty()) << row->className;
+            EXPECT_GE(m->uix, 1) << row->className;
+        }
+        EXPECT_NE(brand->GetCurrentSettings(), nullptr) << row->className;
+        EXPECT_NE(brand->GetCurrentMaterialPreset(), nullptr) << row->className;
+    }
+}

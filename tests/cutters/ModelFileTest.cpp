@@ -1,0 +1,172 @@
+// The model element of the preference file: what is written, and what
+// reading keeps, refuses and repairs.
+#include "cutters/CutterSettingsRow.h"
+#include "cutters/CutterXml.h"
+#include "foundation/xml/XmlReader.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr ModelEntry kEntries[] = {{.row = &rows::CQN_VeskCutterSettings_Hpgl, .key = "x"}};
+constexpr BrandRow kBrand{.className = "B", .id = 1, .company = "B", .key = "b", .driver = DriverKind::Graphtec,
+                          .models = kEntries};
+constexpr MarkSetRow kMarks[] = {{.kind = MarkSetKind::Plain, .layout = 1}};
+
+/// A one-holder model with a mark set, offering usb and serial.
+struct Fixture
+{
+    Fixture()
+    {
+        row.className = "Test";
+        row.reset.kinds = ConnBit::Usb | ConnBit::Serial;
+        row.markSets = kMarks;
+        model = std::make_unique<CQN_VeskCutterSettingsRow>(brand, row, "T&1");
+        model->ResetDefaults(kResetAll);
+        const std::string folder = cuttest::ScratchFolder("modelfile").string();
+        model->LoadBladePresets(folder);
+        model->LoadMaterialPresets(folder);
+        model->ToolData().BuildToolData();
+    }
+
+    std::string Write()
+    {
+        const auto path = cuttest::ScratchFolder("modelfile-out") / "m.xml";
+        EXPECT_TRUE(cutxml::WriteDocument(path.string(), [&](CQN_XmlWriter& w) { model->WriteModelXml(w); }));
+        return cuttest::ReadText(path);
+    }
+
+    /// Reads a model element from text.
+    void Read(const std::string& body)
+    {
+        CQN_XmlReader reader;
+        ASSERT_TRUE(reader.LoadFromMemory(body));
+        const CQN_XmlNode root = reader.GetRoot();
+        model->ReadModelXml(&root);
+    }
+
+    CQN_VeskCutterRow brand{kBrand};
+    ModelRow row;
+    std::unique_ptr<CQN_VeskCutterSettingsRow> model;
+};
+
+} // namespace
+
+TEST(ModelFile, WritesTheStatedElementForm)
+{
+    Fixture f;
+    f.model->last_kind = static_cast<int>(ConnKind::AirPrint);
+    const std::string text = f.Write();
+    EXPECT_NE(text.find("<model n=\"T&amp;1\" >\n<settings uid=\"1016\" uix=\"1016\" uiy=\"1016\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("cut_mv=\"false\">\n<tool i=\"0\" holder=\"b\" bl_off=\"12\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\" /><tool_draw i=\"0\" holder=\"p\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<regmarks t=\"3t\" ot=\"o\" thick=\"0.25\" size=\"20\" margin=\"0.25\" sens=\"19\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<connection baud=\"9600\" last=\"\" cmd_lang=\"custom\" comm_sp=\"f\" crv_res=\"n\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<conn_usb><devport"), std::string::npos);
+    EXPECT_NE(text.find("<conn_serial><devport"), std::string::npos);
+    EXPECT_EQ(text.find("<conn_tcp>"), std::string::npos);
+    EXPECT_NE(text.find("</connection>\n</settings>\n</model>\n"), std::string::npos);
+}
+
+TEST(ModelFile, RoundTripKeepsTheValues)
+{
+    Fixture f;
+    f.model->lx = -12;
+    f.model->cutmode = 2;
+    f.model->aftercut = 4;
+    f.model->aftercut_adv = 2.5;
+    f.model->SetRegMarkLayout(11);
+    f.model->GetRegMarks()->SetSize(30);
+    f.model->comm.baud = 57600;
+    f.model->last_kind = static_cast<int>(ConnKind::Serial);
+    f.model->PortFor(ConnKind::Serial).number = 3;
+    const std::string text = f.Write();
+
+    Fixture g;
+    const auto start = text.find("<model");
+    g.Read(text.substr(start, text.find("</xml>") - start));
+    EXPECT_EQ(g.model->lx, -12);
+    EXPECT_EQ(g.model->cutmode, 2);
+    EXPECT_EQ(g.model->aftercut, 4);
+    EXPECT_DOUBLE_EQ(g.model->aftercut_adv, 2.5);
+    EXPECT_EQ(g.model->p2c_regmark, 11);
+    EXPECT_EQ(g.model->GetRegMarks()->GetLayoutType(), 11);
+    EXPECT_DOUBLE_EQ(g.model->GetRegMarks()->GetSize(), 30);
+    EXPECT_EQ(g.model->comm.baud, 57600u);
+    EXPECT_EQ(g.model->last_kind, static_cast<int>(ConnKind::Serial));
+    EXPECT_EQ(g.model->PortFor(ConnKind::Serial).number, 3);
+}
+
+TEST(ModelFile, ReadingRules)
+{
+    Fixture f;
+    f.model->last_kind = 1;
+    f.Read("<model n=\"T&amp;1\"><settings uix=\"0x3F8\" uiy=\"letters\" uid=\"0\" cutmode=\"Origin\" "
+           "aftercut=\"advance_rewind\"><regmarks t=\"4C\" ot=\"g\" thick=\"0.05\" segx=\"bad\" />"
+           "<connection last=\"\"><conn_tcp><devport t=\"tcp\" p=\"0\" path=\"10.0.0.9\" n=\"\" /></conn_tcp>"
+           "</connection></settings></model>");
+    EXPECT_EQ(f.model->uix, 1016);
+    EXPECT_EQ(f.model->uiy, 1016); // unreadable: the resolution stays
+    EXPECT_EQ(f.model->uid, 1016u);
+    EXPECT_EQ(f.model->cutmode, 0);
+    EXPECT_EQ(f.model->aftercut, 2); // advance_rewind is only for models that allow it
+    EXPECT_EQ(f.model->last_kind, 1);
+    CQN_VeskRegMarksBase* marks = f.model->GetRegMarks();
+    EXPECT_EQ(marks->GetLayoutType(), 1);
+    EXPECT_EQ(marks->GetOffsetType(), 0);
+    EXPECT_DOUBLE_EQ(marks->GetThickness(), 0.25);
+    EXPECT_DOUBLE_EQ(marks->GetSegmentSpacingX(), 0);
+    EXPECT_EQ(f.model->PortFor(ConnKind::Tcp).path.ToUtf8(), "10.0.0.9");
+}
+
+TEST(ModelFile, ToolSpeedsFollowTheCustomPreset)
+{
+    Fixture f;
+    CQN_VeskCutMaterialPreset& custom = f.model->OwnMaterialPresets().CustomCut();
+    f.Read("<model><settings><tool i=\"0\" spc=\"0\" prs=\"25\" /></settings></model>");
+    const CQN_VeskCutterSettingsToolData& cut = *f.model->GetCutToolData(0);
+    EXPECT_EQ(cut.spc, 20); // 0 takes the custom preset's speed
+    EXPECT_EQ(cut.prs, 25);
+    EXPECT_EQ(custom.pressure, 25);
+    f.Read("<model><settings><tool spc=\"3\" /></settings></model>"); // no holder index: ignored
+    EXPECT_EQ(f.model->GetCutToolData(0)->spc, 20);
+}
+
+TEST(ModelFile, RecordSavedOnACustomPresetComesBackWithItsValues)
+{
+    Fixture f;
+    CQN_VeskCutterSettingsToolData& cut = *f.model->GetCutToolData(0);
+    CQN_VeskCutMaterialPresetManager& materials = f.model->OwnMaterialPresets();
+    cut.AttachPresets(&materials.CustomCut(), &f.model->OwnBladePresets().CustomCut());
+    cut.spc = 33;
+    cut.prs = 44;
+    cut.bl_off = 17;
+    cut.multic = 3;
+    const std::string text = f.Write();
+
+    Fixture g;
+    const auto start = text.find("<model");
+    g.Read(text.substr(start, text.find("</xml>") - start));
+    const CQN_VeskCutterSettingsToolData& back = *g.model->GetCutToolData(0);
+    EXPECT_EQ(back.GetMaterialPreset(), &g.model->OwnMaterialPresets().CustomCut());
+    EXPECT_EQ(back.GetBladePreset(), &g.model->OwnBladePresets().CustomCut());
+    EXPECT_EQ(back.spc, 33);
+    EXPECT_EQ(back.prs, 44);
+    EXPECT_DOUBLE_EQ(back.bl_off, 17);
+    EXPECT_EQ(back.multic, 3);
+}
+
+TEST(ModelFile, SavedMachinePresetIsFoundByName)
+{
+    Fixture f;
+    f.Read("<model><settings><tool i=\"0\" preset_m=\"Pen\" preset_m_lk=\"true\" /></settings></model>");
+    EXPECT_EQ(f.model->GetCutToolData(0)->GetMaterialPreset()->name.ToUtf8(), "Pen");
+    f.Read("<model><settings><tool i=\"0\" preset_m=\"Gone\" preset_m_lk=\"false\" /></settings></model>");
+    EXPECT_EQ(f.model->GetCutToolData(0)->GetMaterialPreset()->name.ToUtf8(), "Cut"); // combined index 0
+}
