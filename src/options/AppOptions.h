@@ -31,31 +31,76 @@ class CQN_PrefsManager;
 // --- the codes of the word values; each enumerator's comment is its word --------
 
 enum class UiMode : std::int32_t { Standard = 0 /* "s" */, Pro = 1 /* "p" */ };
-enum class DistributeTarget : std::int32_t { Page = 0 /* "p" */, Selection = 1 /* "s" */, SelectionBelow = 2 /* "b" */ };
+enum class DistributeTarget : std::int32_t {
+    Page = 0 /* "p" */,
+    Selection = 1 /* "s" */,
+    SelectionBelow = 2 /* "b" */
+};
 enum class GripMode : std::int32_t { Basic = 0 /* "basic" */, Advanced = 1 /* "adv" */ };
-enum class DropperSample : std::int32_t { FillAndStroke = 0 /* "sf" */, Fill = 1 /* "f" */, Stroke = 2 /* "s" */ };
-enum class DxfUnits : std::int32_t { Automatic = 0 /* "a" */, Inches = 1 /* "i" */, Millimetres = 2 /* "m" */ };
+enum class DropperSample : std::int32_t {
+    FillAndStroke = 0 /* "sf" */,
+    Fill = 1 /* "f" */,
+    Stroke = 2 /* "s" */
+};
+enum class DxfUnits : std::int32_t {
+    Automatic = 0 /* "a" */,
+    Inches = 1 /* "i" */,
+    Millimetres = 2 /* "m" */
+};
 /// DXF import scale "10_1" (0) to "1_10" (8).
 enum class DxfScale : std::int32_t {
-    TenToOne = 0, EightToOne = 1, FourToOne = 2, TwoToOne = 3, OneToOne = 4,
-    OneToTwo = 5, OneToFour = 6, OneToEight = 7, OneToTen = 8,
+    TenToOne = 0,
+    EightToOne = 1,
+    FourToOne = 2,
+    TwoToOne = 3,
+    OneToOne = 4,
+    OneToTwo = 5,
+    OneToFour = 6,
+    OneToEight = 7,
+    OneToTen = 8,
 };
-enum class TraceMode : std::int32_t { Monochrome = 0 /* "m" */, Colour = 1 /* "c" */, ColourSmooth = 2 /* "cs" */ };
+enum class TraceMode : std::int32_t {
+    Monochrome = 0 /* "m" */,
+    Colour = 1 /* "c" */,
+    ColourSmooth = 2 /* "cs" */
+};
 enum class CutJobMode : std::int32_t { Single = 0 /* "s" */, Multiple = 1 /* "m" */ };
 enum class CutColorSource : std::int32_t { Fill = 0 /* "f" */, Stroke = 1 /* "s" */ };
 enum class PresetJobOrder : std::int32_t { None = 0 /* "n" */, Preset = 1 /* "p" */ };
 enum class CutSortOrder : std::int32_t {
-    ClosestToOrigin = 0 /* "co" */, FarthestFromOrigin = 1 /* "fo" */,
-    BackToFront = 2 /* "bf" */, FrontToBack = 3 /* "fb" */,
+    ClosestToOrigin = 0 /* "co" */,
+    FarthestFromOrigin = 1 /* "fo" */,
+    BackToFront = 2 /* "bf" */,
+    FrontToBack = 3 /* "fb" */,
 };
-enum class RhinestoneAdjust : std::int32_t { MoveAndPush = 0 /* "mp" */, Move = 1 /* "m" */, Push = 2 /* "p" */ };
-enum class ScatterType : std::int32_t { Circle = 0 /* "c" */, Ellipse = 1 /* "e" */, Rectangle = 2 /* "r" */ };
+enum class RhinestoneAdjust : std::int32_t {
+    MoveAndPush = 0 /* "mp" */,
+    Move = 1 /* "m" */,
+    Push = 2 /* "p" */
+};
+enum class ScatterType : std::int32_t {
+    Circle = 0 /* "c" */,
+    Ellipse = 1 /* "e" */,
+    Rectangle = 2 /* "r" */
+};
 enum class ScatterDecay : std::int32_t { Proportional = 0 /* "p" */, Constant = 1 /* "c" */ };
 
 /// Snap lengths ("snapto"): the word selects a code, the code a step.
 enum class SnapLength : std::int32_t {
-    None = 0, Inch1 = 2, Inch1_2 = 3, Inch1_4 = 4, Inch1_8 = 5, Inch1_16 = 6, Inch1_32 = 7, Inch1_64 = 8,
-    Mm50 = 21, Mm25 = 22, Mm20 = 23, Mm15 = 24, Mm10 = 25, Mm5 = 26,
+    None = 0,
+    Inch1 = 2,
+    Inch1_2 = 3,
+    Inch1_4 = 4,
+    Inch1_8 = 5,
+    Inch1_16 = 6,
+    Inch1_32 = 7,
+    Inch1_64 = 8,
+    Mm50 = 21,
+    Mm25 = 22,
+    Mm20 = 23,
+    Mm15 = 24,
+    Mm10 = 25,
+    Mm5 = 26,
 };
 struct SnapLengthRow
 {
@@ -203,9 +248,9 @@ public:
     bool show_font_menu_sample = true;
     std::int32_t tool_submenu_delay = 0;
     UiMode uimode = UiMode::Standard;
-    CQN_WindowRect lstwnd_work;   ///< main window
+    CQN_WindowRect lstwnd_work; ///< main window
     bool lastwnd_work_max = false;
-    CQN_WindowRect lstwnd_shape;  ///< shapes (library) window
+    CQN_WindowRect lstwnd_shape; ///< shapes (library) window
     bool lstwnd_shape_sh = true;
     std::int32_t preview_window_x = -1;
     std::int32_t preview_window_y = -1;
@@ -215,10 +260,10 @@ public:
     bool auto_scale_mat_to_fit_window = true;
     bool keep_mat_visible = true;
     bool remember_last_mat_size = true;
-    std::int32_t last_mat_xu = 1200;        ///< hundredths
-    std::int32_t last_mat_yu = 1200;        ///< hundredths
-    std::int32_t last_material_wu = 12000;  ///< thousandths
-    std::int32_t last_material_hu = 12000;  ///< thousandths
+    std::int32_t last_mat_xu = 1200;       ///< hundredths
+    std::int32_t last_mat_yu = 1200;       ///< hundredths
+    std::int32_t last_material_wu = 12000; ///< thousandths
+    std::int32_t last_material_hu = 12000; ///< thousandths
     bool last_mat_orientation = false;
     double last_mat_zoom = 1.0;
     CQN_WideString last_mat_custom;
@@ -234,14 +279,14 @@ public:
     bool doc_show_print_margins = false;
     bool doc_show_reg_marks = false;
     bool use_mat_bg_color = false;
-    std::int32_t workspace_alpha_fill = 100;  ///< percent
+    std::int32_t workspace_alpha_fill = 100; ///< percent
     bool snap_grid = false;
     bool snap_obj = false;
     bool snap_objc = false;
     bool snap_objl = false;
     bool snap_guide = false;
     SnapLength snapto = SnapLength::None;
-    double snap_step = 0;  ///< inches, from `snapto`; not stored
+    double snap_step = 0; ///< inches, from `snapto`; not stored
 
     // --- editing and tools ----------------------------------------------------------
     bool align_obj_page = false;
@@ -250,7 +295,7 @@ public:
     bool keep_drag_objects_on_mat = false;
     bool keep_proportions_by_default = true;
     bool keep_proportions_free_transform = false;
-    double angle_constrain = 15.0;  ///< degrees
+    double angle_constrain = 15.0; ///< degrees
     double nudge_increment = 0.01;
     double arrow_key_increment = 0.1;
     bool scale_stroke = false;
@@ -274,19 +319,19 @@ public:
     double shape_rrect_radius = 0.25;
     double default_shadow_size = 0.05;
     bool auto_simplify = true;
-    std::int32_t auto_simplify_thresh = 10;  ///< applied divided by 100
+    std::int32_t auto_simplify_thresh = 10; ///< applied divided by 100
     bool simplify_show_nodes = false;
     std::int32_t simplify_thresh = 10;
     double touch_thresh = 0.0;
     CQN_Color last_fillcolor;
     CQN_Color last_strokecolor;
     std::int32_t last_colorpick_cmode = 2;
-    CQN_WideStringList favoriteFonts;  ///< stored as `favorite_fonts` and `favfont%d`
+    CQN_WideStringList favoriteFonts; ///< stored as `favorite_fonts` and `favfont%d`
     /// `custcol_%d`: the 16 custom colours of the colour dialogs, 0x00BBGGRR.
     std::array<std::uint32_t, 16> custcol = WhiteCustomColors();
 
     // --- effects and path operations ------------------------------------------------------
-    bool fx_auto_update = false;  ///< stored twice: `fx_auto_update` and `fx_auto_update_preview`
+    bool fx_auto_update = false; ///< stored twice: `fx_auto_update` and `fx_auto_update_preview`
     double fx_wrapper_td = 2.25;
     double fx_wrapper_bd = 1.5;
     double fx_wrapper_sh = 2.25;
@@ -302,20 +347,20 @@ public:
     std::int32_t path_offset_type = 2;
     double roundedcorner_radius = 0.1;
     double linefill_spacing = 0.05;
-    double linefill_angle = 0.0;  ///< degrees
+    double linefill_angle = 0.0; ///< degrees
     std::int32_t linefill_crosshatch = 0;
     bool linefill_alternate = true;
     bool linefill_original = false;
     double weed_bo = 0.2;
-    CQN_RhinestoneOptions rhinestone;  ///< the rhinestone effect (`rstone_*`, `rstone_*_F`)
-    CQN_RhinestoneOptions scatter = ScatterDefaults();  ///< rhinestone scatter (`rstone_*_S`)
+    CQN_RhinestoneOptions rhinestone;                  ///< the rhinestone effect (`rstone_*`, `rstone_*_F`)
+    CQN_RhinestoneOptions scatter = ScatterDefaults(); ///< rhinestone scatter (`rstone_*_S`)
 
     // --- import, export and tracing ------------------------------------------------------
     bool embed_image_vskf = true;
     bool import_flat = false;
     DxfUnits import_dxf_units = DxfUnits::Automatic;
     DxfScale import_dxf_scale = DxfScale::OneToOne;
-    std::int32_t svg_dpi = 0;  ///< index into 72, 90, 96, 100, 300 dots per inch
+    std::int32_t svg_dpi = 0; ///< index into 72, 90, 96, 100, 300 dots per inch
     bool show_svg_preview = true;
     bool show_svg_preview_outlines = true;
     bool show_vskf_preview = true;
@@ -370,17 +415,17 @@ public:
     // --- tablet server and online accounts --------------------------------------------------
     bool autostart_server = false;
     bool server_pass = false;
-    CQN_WideString wi_val;           ///< the tablet server's password; stored sealed
-    CQN_WideString share_username;   ///< first account
-    CQN_WideString share_username2;  ///< second account
-    CQN_WideString stoken;           ///< first account's password; stored sealed
-    CQN_WideString stoken2;          ///< second account's password; stored sealed
+    CQN_WideString wi_val;          ///< the tablet server's password; stored sealed
+    CQN_WideString share_username;  ///< first account
+    CQN_WideString share_username2; ///< second account
+    CQN_WideString stoken;          ///< first account's password; stored sealed
+    CQN_WideString stoken2;         ///< second account's password; stored sealed
 
     // --- data folders ------------------------------------------------------------------------
-    CQN_FilePath programFolder;      ///< stored as `app_path`
-    CQN_FilePath importFolder;       ///< stored as `import_path`
-    CQN_FilePath libraryFolder;      ///< stored as `user_library_path`
-    CQN_FilePath artworkFolder;      ///< stored as `user_art_path`
+    CQN_FilePath programFolder; ///< stored as `app_path`
+    CQN_FilePath importFolder;  ///< stored as `import_path`
+    CQN_FilePath libraryFolder; ///< stored as `user_library_path`
+    CQN_FilePath artworkFolder; ///< stored as `user_art_path`
     CQN_FilePath myDesignsFolder;
     CQN_FilePath myProjectsFolder;
     CQN_FilePath projectDownloadsFolder;
@@ -396,15 +441,15 @@ public:
     CQN_FilePath recentProjectsFile;
 
     // --- workspace layouts --------------------------------------------------------------------
-    std::vector<CQN_VeskWorkspaceLayout> workspaces;  ///< `total_workspaces`, `w%d_*`
+    std::vector<CQN_VeskWorkspaceLayout> workspaces; ///< `total_workspaces`, `w%d_*`
 
     // --- not stored -----------------------------------------------------------------------------
-    MatUnits document_units = MatUnits::Inch;  ///< the current document's unit, for the options dialog
-    double tool_scale = 1.0;                   ///< 0.5 to 2, from the configuration file
-    std::int32_t mat_grey_light = 90;          ///< percent
-    std::int32_t mat_grey_dark = 82;           ///< percent
+    MatUnits document_units = MatUnits::Inch; ///< the current document's unit, for the options dialog
+    double tool_scale = 1.0;                  ///< 0.5 to 2, from the configuration file
+    std::int32_t mat_grey_light = 90;         ///< percent
+    std::int32_t mat_grey_dark = 82;          ///< percent
     bool ser2net_enabled = false;
-    std::int32_t anchor_point = 0;             ///< 0 to 8, row by row from the top left
+    std::int32_t anchor_point = 0; ///< 0 to 8, row by row from the top left
     double last_move_x = 0;
     double last_move_y = 0;
     double last_scale_x = 1.0;
@@ -414,8 +459,8 @@ public:
     std::int32_t last_duplicate_count2 = 1;
     double last_duplicate_dx = 1.0;
     double last_duplicate_dy = 1.0;
-    CQN_RecentFileList recentProjects;         ///< newest entry last
-    CQN_WideStringList nameList;               ///< filled by the main window
+    CQN_RecentFileList recentProjects; ///< newest entry last
+    CQN_WideStringList nameList;       ///< filled by the main window
 
 private:
     friend class OptionsStorage;

@@ -17,7 +17,8 @@ void ReadSwitch(CQN_XmlNode node, std::string_view name, auto& target)
 
 } // namespace
 
-bool ParseConfigFile(CQN_VeskAppOptions& options, std::array<std::uint8_t, 3>& switches, const CQN_FilePath& path)
+bool ParseConfigFile(CQN_VeskAppOptions& options, std::array<std::uint8_t, 3>& switches,
+                     const CQN_FilePath& path)
 {
     CQN_XmlReader reader;
     if (!reader.LoadFromFile(path))

@@ -71,7 +71,8 @@ void SetSheetMat(CQN_VeskAppOptions& options)
 
 } // namespace
 
-std::optional<MaterialLimits> ApplyEditionDefaults(CQN_VeskAppOptions& options, const CQN_InstallConfig& config)
+std::optional<MaterialLimits> ApplyEditionDefaults(CQN_VeskAppOptions& options,
+                                                   const CQN_InstallConfig& config)
 {
     const bool firstRun = options.first_run;
     switch (config.edition) {
@@ -89,7 +90,8 @@ std::optional<MaterialLimits> ApplyEditionDefaults(CQN_VeskAppOptions& options, 
             options.last_mat_units = config.defaultUnit;
             SetMetricGrid(options);
         }
-        return config.edition == Edition::Parvel ? MaterialLimits{72000, 72000} : MaterialLimits{72000, 196850};
+        return config.edition == Edition::Parvel ? MaterialLimits{72000, 72000}
+                                                 : MaterialLimits{72000, 196850};
     case Edition::Vorlind:
         options.last_mat_units = config.defaultUnit;
         SetSheetMat(options);

@@ -68,7 +68,8 @@ struct MaterialLimits
 /// Answers the edition's material limits, or nothing when the edition keeps
 /// the start values. Restricting the cutter catalogue is the catalogue's
 /// step, which start-up runs next.
-std::optional<MaterialLimits> ApplyEditionDefaults(CQN_VeskAppOptions& options, const CQN_InstallConfig& config);
+std::optional<MaterialLimits> ApplyEditionDefaults(CQN_VeskAppOptions& options,
+                                                   const CQN_InstallConfig& config);
 
 /// Reads the language an installation chose from "Setup_Lang.xml": its first
 /// bytes up to ";" (at most 10), "_" as "-", upper case, become the options'

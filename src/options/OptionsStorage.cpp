@@ -31,8 +31,7 @@ constexpr std::uint32_t kAccountKeyIterations = 550;
 
 // --- field access through a chain of member pointers -----------------------------
 
-template <auto Member, auto... Rest>
-constexpr auto& Field(auto& object)
+template <auto Member, auto... Rest> constexpr auto& Field(auto& object)
 {
     if constexpr (sizeof...(Rest) == 0)
         return object.*Member;
@@ -52,28 +51,24 @@ struct Row
 
 // --- the value types ---------------------------------------------------------------
 
-template <auto... M>
-void LoadFlag(O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void LoadFlag(O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     bool value = false;
     if (p.ReadBool(name, value))
         Field<M...>(o) = value;
 }
-template <auto... M>
-void SaveFlag(const O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void SaveFlag(const O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     p.WriteBool(name, Field<M...>(o));
 }
 
-template <auto... M>
-void LoadInt(O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void LoadInt(O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     std::int32_t value = 0;
     if (p.ReadDword(name, value))
         Field<M...>(o) = value;
 }
-template <auto... M>
-void SaveInt(const O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void SaveInt(const O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     p.WriteDword(name, std::int32_t(Field<M...>(o)));
 }
@@ -88,44 +83,37 @@ bool ReadReal(CQN_PrefsManager& p, const CQN_WideString& name, double& value)
     return true;
 }
 
-template <auto... M>
-void LoadReal(O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void LoadReal(O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     ReadReal(p, name, Field<M...>(o));
 }
-template <auto... M>
-void SaveReal(const O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void SaveReal(const O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     p.WriteDouble(name, Field<M...>(o));
 }
 
-template <auto... M>
-void LoadText(O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void LoadText(O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     CQN_WideString text;
     if (p.ReadString(name, text))
         Field<M...>(o) = std::move(text);
 }
-template <auto... M>
-void SaveText(const O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void SaveText(const O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     p.WriteString(name, Field<M...>(o));
 }
 
-template <auto... M>
-void LoadColour(O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void LoadColour(O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     p.ReadColor(name, Field<M...>(o));
 }
-template <auto... M>
-void SaveColour(const O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void SaveColour(const O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     p.WriteColor(name, Field<M...>(o));
 }
 
 /// A 0x00BBGGRR colour: its RGB components only; mode and opacity stay.
-template <auto... M>
-void LoadRgb(O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void LoadRgb(O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     std::uint32_t value = 0;
     if (!p.ReadDword(name, value))
@@ -135,8 +123,7 @@ void LoadRgb(O& o, CQN_PrefsManager& p, const char16_t* name)
     colour.green = double((value >> 8) & 0xFF) / 255;
     colour.blue = double((value >> 16) & 0xFF) / 255;
 }
-template <auto... M>
-void SaveRgb(const O& o, CQN_PrefsManager& p, const char16_t* name)
+template <auto... M> void SaveRgb(const O& o, CQN_PrefsManager& p, const char16_t* name)
 {
     CQN_Color colour = Field<M...>(o);
     p.WriteDword(name, colour.ToColorRef());
@@ -175,29 +162,46 @@ void SaveWord(const O& o, CQN_PrefsManager& p, const char16_t* name)
         p.WriteString(name, WordList[code]);
 }
 
-template <auto... M>
-constexpr Row Flag(const char16_t* name) { return {name, &LoadFlag<M...>, &SaveFlag<M...>}; }
-template <auto... M>
-constexpr Row Int(const char16_t* name) { return {name, &LoadInt<M...>, &SaveInt<M...>}; }
-template <auto... M>
-constexpr Row Real(const char16_t* name) { return {name, &LoadReal<M...>, &SaveReal<M...>}; }
-template <auto... M>
-constexpr Row Text(const char16_t* name) { return {name, &LoadText<M...>, &SaveText<M...>}; }
-template <auto... M>
-constexpr Row Colour(const char16_t* name) { return {name, &LoadColour<M...>, &SaveColour<M...>}; }
-template <auto... M>
-constexpr Row Rgb(const char16_t* name) { return {name, &LoadRgb<M...>, &SaveRgb<M...>}; }
-template <const auto& WordList, auto... M>
-constexpr Row Word(const char16_t* name) { return {name, &LoadWord<WordList, false, M...>, &SaveWord<WordList, false, M...>}; }
-template <const auto& WordList, auto... M>
-constexpr Row WordOrFirst(const char16_t* name) { return {name, &LoadWord<WordList, true, M...>, &SaveWord<WordList, true, M...>}; }
+template <auto... M> constexpr Row Flag(const char16_t* name)
+{
+    return {name, &LoadFlag<M...>, &SaveFlag<M...>};
+}
+template <auto... M> constexpr Row Int(const char16_t* name)
+{
+    return {name, &LoadInt<M...>, &SaveInt<M...>};
+}
+template <auto... M> constexpr Row Real(const char16_t* name)
+{
+    return {name, &LoadReal<M...>, &SaveReal<M...>};
+}
+template <auto... M> constexpr Row Text(const char16_t* name)
+{
+    return {name, &LoadText<M...>, &SaveText<M...>};
+}
+template <auto... M> constexpr Row Colour(const char16_t* name)
+{
+    return {name, &LoadColour<M...>, &SaveColour<M...>};
+}
+template <auto... M> constexpr Row Rgb(const char16_t* name)
+{
+    return {name, &LoadRgb<M...>, &SaveRgb<M...>};
+}
+template <const auto& WordList, auto... M> constexpr Row Word(const char16_t* name)
+{
+    return {name, &LoadWord<WordList, false, M...>, &SaveWord<WordList, false, M...>};
+}
+template <const auto& WordList, auto... M> constexpr Row WordOrFirst(const char16_t* name)
+{
+    return {name, &LoadWord<WordList, true, M...>, &SaveWord<WordList, true, M...>};
+}
 
 constexpr const char16_t* kUiModeWords[] = {u"s", u"p"};
 constexpr const char16_t* kDistributeWords[] = {u"p", u"s", u"b"};
 constexpr const char16_t* kGripWords[] = {u"basic", u"adv"};
 constexpr const char16_t* kDropperWords[] = {u"sf", u"f", u"s"};
 constexpr const char16_t* kDxfUnitWords[] = {u"a", u"i", u"m"};
-constexpr const char16_t* kDxfScaleWords[] = {u"10_1", u"8_1", u"4_1", u"2_1", u"1_1", u"1_2", u"1_4", u"1_8", u"1_10"};
+constexpr const char16_t* kDxfScaleWords[] = {u"10_1", u"8_1", u"4_1", u"2_1", u"1_1",
+                                              u"1_2",  u"1_4", u"1_8", u"1_10"};
 constexpr const char16_t* kTraceWords[] = {u"m", u"c", u"cs"};
 constexpr const char16_t* kJobModeWords[] = {u"s", u"m"};
 constexpr const char16_t* kColorSourceWords[] = {u"f", u"s"};
@@ -413,11 +417,8 @@ const Row kTraceRows[] = {
 };
 
 const Row kSnapRows[] = {
-    Flag<&O::snap_grid>(u"snap_grid"),
-    Flag<&O::snap_obj>(u"snap_obj"),
-    Flag<&O::snap_objc>(u"snap_objc"),
-    Flag<&O::snap_objl>(u"snap_objl"),
-    Flag<&O::snap_guide>(u"snap_guide"),
+    Flag<&O::snap_grid>(u"snap_grid"), Flag<&O::snap_obj>(u"snap_obj"),     Flag<&O::snap_objc>(u"snap_objc"),
+    Flag<&O::snap_objl>(u"snap_objl"), Flag<&O::snap_guide>(u"snap_guide"),
 };
 
 void LoadRows(std::span<const Row> rows, O& o, CQN_PrefsManager& p)
@@ -486,7 +487,8 @@ std::optional<SecretBytes> AccountKey(const CQN_WideString& userName)
     return DeriveKeyPbkdf2Sha256(password, salt, kAccountKeyIterations);
 }
 
-bool OpenSealed(CQN_PrefsManager& p, const char16_t* name, const std::optional<SecretBytes>& key, CQN_WideString& out)
+bool OpenSealed(CQN_PrefsManager& p, const char16_t* name, const std::optional<SecretBytes>& key,
+                CQN_WideString& out)
 {
     const auto sealed = p.ReadBinaryAlloc(name);
     if (!sealed || !key || key->size() < 32)
@@ -533,7 +535,8 @@ void WriteWindowRect(CQN_PrefsManager& p, std::string_view prefix, const CQN_Win
 
 // --- workspace layouts ----------------------------------------------------------------
 
-constexpr const char* kSectionWords[kPropSectionCount] = {"doc", "pos", "appearance", "style", "text", "layers", "hints"};
+constexpr const char* kSectionWords[kPropSectionCount] = {"doc",  "pos",    "appearance", "style",
+                                                          "text", "layers", "hints"};
 
 template <typename Code>
 void ReadLayoutWord(CQN_PrefsManager& p, const CQN_WideString& name, Words words, Code& code)
@@ -870,7 +873,8 @@ std::optional<std::vector<std::uint8_t>> LoadAccount(const AccountNames& names, 
 }
 
 bool SaveAccount(const AccountNames& names, const CQN_WideString& userName, const CQN_WideString& password,
-                 const std::vector<std::uint8_t>* block, CQN_WideString& recordName, CQN_WideString& recordPassword)
+                 const std::vector<std::uint8_t>* block, CQN_WideString& recordName,
+                 CQN_WideString& recordPassword)
 {
     CQN_PrefsManager p;
     if (!p.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write))
@@ -903,13 +907,15 @@ std::optional<std::vector<std::uint8_t>> CQN_VeskAppOptions::LoadAccountCredenti
     return LoadAccount(kSecondAccount, share_username2, stoken2);
 }
 
-bool CQN_VeskAppOptions::SaveAccountCredentials(const CQN_WideString& userName, const CQN_WideString& password,
+bool CQN_VeskAppOptions::SaveAccountCredentials(const CQN_WideString& userName,
+                                                const CQN_WideString& password,
                                                 const std::vector<std::uint8_t>* dataBlock)
 {
     return SaveAccount(kFirstAccount, userName, password, dataBlock, share_username, stoken);
 }
 
-bool CQN_VeskAppOptions::SaveAccountCredentials2(const CQN_WideString& userName, const CQN_WideString& password,
+bool CQN_VeskAppOptions::SaveAccountCredentials2(const CQN_WideString& userName,
+                                                 const CQN_WideString& password,
                                                  const std::vector<std::uint8_t>* dataBlock)
 {
     return SaveAccount(kSecondAccount, userName, password, dataBlock, share_username2, stoken2);

@@ -15,11 +15,16 @@ namespace {
 const char* KindLetters(StorageKind kind)
 {
     switch (kind) {
-    case StorageKind::Memory: return "uidoc";
-    case StorageKind::DropBox: return "db";
-    case StorageKind::GoogleDrive: return "gd";
-    case StorageKind::SkyDrive: return "sd";
-    case StorageKind::Local: break;
+    case StorageKind::Memory:
+        return "uidoc";
+    case StorageKind::DropBox:
+        return "db";
+    case StorageKind::GoogleDrive:
+        return "gd";
+    case StorageKind::SkyDrive:
+        return "sd";
+    case StorageKind::Local:
+        break;
     }
     return "l";
 }
@@ -88,8 +93,9 @@ void ReadEntry(CQN_XmlNode node, CQN_RecentFileList& list)
         if (cp)
             entry.SetStorageKind(StorageKind::Memory, *cp); // no cloud record; cp is the source
     } else if ((kind == "db" || kind == "gd" || kind == "sd") && cp) {
-        const StorageKind storage =
-            kind == "db" ? StorageKind::DropBox : kind == "gd" ? StorageKind::GoogleDrive : StorageKind::SkyDrive;
+        const StorageKind storage = kind == "db"   ? StorageKind::DropBox
+                                    : kind == "gd" ? StorageKind::GoogleDrive
+                                                   : StorageKind::SkyDrive;
         entry.SetStorageKind(storage, *cp);
         CQN_CloudDriveFileData* record = entry.GetCloudData();
         if (const auto id = Attribute(node, "id"))

@@ -10,7 +10,8 @@ CQN_VeskWorkspaceLayout::CQN_VeskWorkspaceLayout()
     poppedOutWindow.fill(CQN_WindowBox{0, 0, 100, 100});
 }
 
-CQN_VeskWorkspaceLayout* FindWorkspace(std::vector<CQN_VeskWorkspaceLayout>& layouts, const CQN_WideString& name)
+CQN_VeskWorkspaceLayout* FindWorkspace(std::vector<CQN_VeskWorkspaceLayout>& layouts,
+                                       const CQN_WideString& name)
 {
     for (auto& layout : layouts)
         if (layout.name.Equals(name, false))

@@ -126,7 +126,9 @@ TEST(InternetHttp, NoHostMakesNoRequest)
     int done = 0;
     for (const char* url : {"", "http:///path", "http://"}) {
         Client client;
-        client.http.requestDoneCallback = [](std::uint32_t, void*, void* user) { ++*static_cast<int*>(user); };
+        client.http.requestDoneCallback = [](std::uint32_t, void*, void* user) {
+            ++*static_cast<int*>(user);
+        };
         client.http.requestDoneUser = &done;
         client.http.SetUrl(url);
         EXPECT_FALSE(client.http.Request(1, 0, nullptr)) << url;
@@ -252,7 +254,8 @@ TEST(InternetHttp, ThreadedRequestReturnsAtOnceAndCallsBackOnItsThread)
         };
         http.requestDoneUser = &seen;
         http.SetUrl(server.Url("/"));
-        EXPECT_TRUE(http.Request(42, HttpRequestFlags::Threaded | HttpRequestFlags::ReportProgress, &requestTag));
+        EXPECT_TRUE(
+            http.Request(42, HttpRequestFlags::Threaded | HttpRequestFlags::ReportProgress, &requestTag));
         server.Release();
         const auto [id, user] = seen.done.get_future().get();
         EXPECT_EQ(id, 42u);
@@ -299,7 +302,8 @@ TEST(InternetHttp, HeaderParserJoinsPiecesAndKeepsLeadingSpace)
 
 TEST(InternetHttp, ContentLengthMatchesTheNameWithoutCase)
 {
-    for (const auto& [line, found, expected] : std::initializer_list<std::tuple<std::string_view, bool, std::uint32_t>>{
+    for (const auto& [line, found, expected] :
+         std::initializer_list<std::tuple<std::string_view, bool, std::uint32_t>>{
              {"Content-Length:   1234  \r\n", true, 1234},
              {"content-length: 77\r\n", true, 77},
              {"Content-Length: 99999999999\r\n", false, 0},

@@ -36,7 +36,8 @@ SettingsValue Stored(const char* name)
 {
     SettingsValue value;
     auto& store = SettingsStore::ForRoot(SettingsRoot::User);
-    EXPECT_EQ(store.OpenKey(kKey.ToUtf8(), vd::platform::SettingsAccess::Read), vd::platform::SettingsStatus::Ok);
+    EXPECT_EQ(store.OpenKey(kKey.ToUtf8(), vd::platform::SettingsAccess::Read),
+              vd::platform::SettingsStatus::Ok);
     EXPECT_EQ(store.Query(kKey.ToUtf8(), name, value), vd::platform::SettingsStatus::Ok) << name;
     return value;
 }
@@ -95,7 +96,8 @@ TEST(PrefsManager, StringsReadWholeOrCutToTheBuffer)
     EXPECT_EQ(small[0], u'\0');
 
     auto& store = SettingsStore::ForRoot(SettingsRoot::User);
-    ASSERT_EQ(store.Set(kKey.ToUtf8(), "list", {SettingsValueType::MultiString, {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}}),
+    ASSERT_EQ(store.Set(kKey.ToUtf8(), "list",
+                        {SettingsValueType::MultiString, {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}}),
               vd::platform::SettingsStatus::Ok);
     EXPECT_TRUE(open.prefs.ReadString("list", text));
     EXPECT_EQ(text.Str(), u"a\r\nb\r\n");
@@ -221,7 +223,9 @@ TEST(PrefsManager, MachineWideRootHasAFileOfItsOwn)
         ASSERT_TRUE(prefs.WriteString("edition_note", u"shared"));
         ASSERT_TRUE(prefs.Close());
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat((machine / "vardeno" / "settings.conf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u); // every user reads the machine's settings
     CQN_PrefsManager user;

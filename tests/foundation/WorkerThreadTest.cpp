@@ -104,7 +104,7 @@ TEST(WorkerThread, StepsRunInOrderBehindTheProgressWindow)
     EXPECT_TRUE(dataFreed);
     EXPECT_EQ(params.value0, 63);
     EXPECT_EQ(journal.steps, (std::vector<std::string>{"visible", "progress 50", "work", "modal loop ended",
-                                                        "window deleted", "completion"}));
+                                                       "window deleted", "completion"}));
 }
 
 TEST(WorkerThread, WithoutAWindowTheCallerWaitsForTheWorker)

@@ -46,8 +46,13 @@ TEST(AppOptions, SnapCodesSetTheStep)
 {
     // In sequence: codes 9 and 1 name no length and leave the step as it was.
     CQN_VeskAppOptions options;
-    for (const auto& [code, step] : std::initializer_list<std::pair<int, double>>{
-             {5, 0.125}, {9, 0.125}, {21, 50 / 25.4}, {1, 50 / 25.4}, {26, 5 / 25.4}, {8, 0.015625}, {0, 0.0}}) {
+    for (const auto& [code, step] : std::initializer_list<std::pair<int, double>>{{5, 0.125},
+                                                                                  {9, 0.125},
+                                                                                  {21, 50 / 25.4},
+                                                                                  {1, 50 / 25.4},
+                                                                                  {26, 5 / 25.4},
+                                                                                  {8, 0.015625},
+                                                                                  {0, 0.0}}) {
         options.SetSnapStep(code);
         EXPECT_DOUBLE_EQ(options.snap_step, step) << code;
     }

@@ -1,5 +1,5 @@
-#include "options/ConfigFile.h"
 #include "options/InstallConfig.h"
+#include "options/ConfigFile.h"
 
 #include "foundation/files/FilePath.h"
 #include "options/AppOptions.h"
@@ -19,13 +19,14 @@ CQN_FilePath FileWith(const char* name, std::string_view text)
 
 CQN_FilePath Installer(std::string_view body)
 {
-    return FileWith("Installer.xml", "<xml version=\"1.0\" encoding=\"UTF-8\">\n" + std::string(body) + "\n</xml>\n");
+    return FileWith("Installer.xml",
+                    "<xml version=\"1.0\" encoding=\"UTF-8\">\n" + std::string(body) + "\n</xml>\n");
 }
 
 CQN_FilePath Config(std::string_view body)
 {
-    return FileWith("VeskConfig.dat",
-                    "<xml version=\"1.0\" encoding=\"UTF-8\">\n<vesk_config>\n" + std::string(body) + "</vesk_config>\n</xml>\n");
+    return FileWith("VeskConfig.dat", "<xml version=\"1.0\" encoding=\"UTF-8\">\n<vesk_config>\n" +
+                                          std::string(body) + "</vesk_config>\n</xml>\n");
 }
 
 } // namespace
@@ -34,7 +35,9 @@ TEST(InstallConfig, BundleNamesGiveTheEditions)
 {
     for (int i = 0; i < 9; ++i) {
         CQN_InstallConfig config;
-        ASSERT_TRUE(ReadInstallConfig(Installer("<vesk_install bundle=\"" + std::string(kEditions[std::size_t(i)].bundle) + "\" />"), config));
+        ASSERT_TRUE(ReadInstallConfig(
+            Installer("<vesk_install bundle=\"" + std::string(kEditions[std::size_t(i)].bundle) + "\" />"),
+            config));
         EXPECT_EQ(int(config.edition), i + 1) << kEditions[std::size_t(i)].bundle;
     }
     struct Case
@@ -45,9 +48,10 @@ TEST(InstallConfig, BundleNamesGiveTheEditions)
     };
     for (const auto& [body, edition, unit] : std::initializer_list<Case>{
              {"<vesk_install bundle=\"Dorsk\" units=\"inch\" />", Edition::Standard, MatUnits::Centimetre},
-             {"<vesk_install bundle=\"dorsk\" units=\"mm\" /><vesk_install bundle=\"vimmer\" />", Edition::Vimmer,
-              MatUnits::Millimetre},
-             {"<setup><vesk_install bundle=\"tavisk\" units=\"in\" /></setup>", Edition::Standard, MatUnits::Centimetre},
+             {"<vesk_install bundle=\"dorsk\" units=\"mm\" /><vesk_install bundle=\"vimmer\" />",
+              Edition::Vimmer, MatUnits::Millimetre},
+             {"<setup><vesk_install bundle=\"tavisk\" units=\"in\" /></setup>", Edition::Standard,
+              MatUnits::Centimetre},
              {"<other/><vesk_install bundle=\"kaspel\" units=\"in\" />", Edition::Kaspel, MatUnits::Inch}}) {
         CQN_InstallConfig config;
         config.edition = Edition::Parvel;
@@ -61,7 +65,8 @@ TEST(InstallConfig, BundleNamesGiveTheEditions)
 TEST(InstallConfig, RootOfAnyNameAndMissingFiles)
 {
     CQN_InstallConfig config;
-    ASSERT_TRUE(ReadInstallConfig(FileWith("Installer.xml", "<setup><vesk_install bundle=\"ystrom\"/></setup>"), config));
+    ASSERT_TRUE(ReadInstallConfig(
+        FileWith("Installer.xml", "<setup><vesk_install bundle=\"ystrom\"/></setup>"), config));
     EXPECT_EQ(config.edition, Edition::Ystrom);
     EXPECT_FALSE(ReadInstallConfig(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/none.xml"), config));
     EXPECT_EQ(config.edition, Edition::Standard);
@@ -81,7 +86,8 @@ TEST(InstallConfig, EditionDefaults)
         MatUnits units;
         std::int32_t subdivisions;
     };
-    for (const auto& [edition, firstRun, limits, materialWidth, units, subdivisions] : std::initializer_list<Case>{
+    for (const auto& [edition, firstRun, limits, materialWidth, units, subdivisions] :
+         std::initializer_list<Case>{
              {Edition::Dorsk, true, MaterialLimits{74803, 5905512}, 12000, MatUnits::Millimetre, 6},
              {Edition::Kaspel, false, MaterialLimits{74803, 5905512}, 12000, MatUnits::Inch, 6},
              {Edition::Parvel, true, MaterialLimits{72000, 72000}, 16540, MatUnits::Millimetre, 5},
@@ -110,8 +116,11 @@ TEST(InstallConfig, EditionDefaults)
 
 TEST(InstallConfig, SetupLanguageFileIsReadOnceAndDeleted)
 {
-    for (const auto& [text, code] : std::initializer_list<std::pair<std::string_view, std::u16string>>{
-             {"zh_hant;x", u"ZH-HANT"}, {"portuguese", u"PORTUGUESE"}, {"portugueses", u"PORTUGUESE"}, {"fr", u"FR"}}) {
+    for (const auto& [text, code] :
+         std::initializer_list<std::pair<std::string_view, std::u16string>>{{"zh_hant;x", u"ZH-HANT"},
+                                                                            {"portuguese", u"PORTUGUESE"},
+                                                                            {"portugueses", u"PORTUGUESE"},
+                                                                            {"fr", u"FR"}}) {
         CQN_VeskAppOptions options;
         options.lang_code = "EN";
         const CQN_FilePath file = FileWith("Setup_Lang.xml", text);
@@ -156,11 +165,13 @@ TEST(ConfigFile, SwitchesAndFilesThatDoNotParse)
 {
     CQN_VeskAppOptions options;
     std::array<std::uint8_t, 3> switches{};
-    ASSERT_TRUE(ParseConfigFile(options, switches,
-                                Config("<webad disable=\"true\" /><export_svg units=\"True\" /><stroke scale=\"true\" />")));
+    ASSERT_TRUE(ParseConfigFile(
+        options, switches,
+        Config("<webad disable=\"true\" /><export_svg units=\"True\" /><stroke scale=\"true\" />")));
     EXPECT_EQ(switches, (std::array<std::uint8_t, 3>{0, 1, 1}));
     EXPECT_TRUE(options.scale_stroke);
-    EXPECT_FALSE(ParseConfigFile(options, switches, FileWith("VeskConfig.dat", "<vesk_config><grid dark=\"4\"")));
+    EXPECT_FALSE(
+        ParseConfigFile(options, switches, FileWith("VeskConfig.dat", "<vesk_config><grid dark=\"4\"")));
     EXPECT_EQ(options.mat_grey_light, 90);
     EXPECT_FALSE(ParseConfigFile(options, switches, CQN_FilePath("/no/such/VeskConfig.dat")));
 }

@@ -128,7 +128,9 @@ TEST_F(OptionsStorage, EmptyKeyKeepsTheDefaultsAndTheFirstSaveCreatesEveryValue)
     EXPECT_FALSE(values.contains("last_mat_x"));
     EXPECT_FALSE(values.contains("wi_val")); // no password, nothing sealed
 
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(Store().File().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u); // the file holds sealed passwords
 }
@@ -146,19 +148,35 @@ TEST_F(OptionsStorage, EveryStoredValueSurvivesASaveAndARestart)
     }
     // Words change to another word of their list; colours to another colour.
     const std::map<std::string, std::u16string> otherWords = {
-        {"uimode", u"p"}, {"distribute_obj_to", u"b"}, {"grip_mode", u"adv"}, {"dropper_sample", u"s"},
-        {"import_dxf_units", u"m"}, {"import_dxf_scale", u"1_10"}, {"trace_m", u"cs"}, {"cutcolor_j", u"m"},
-        {"cutcolor_c", u"s"}, {"cutmpreset_j", u"m"}, {"cutmpreset_jo", u"n"}, {"cutsort_sort", u"fb"},
-        {"rstone_auto_adj_typ", u"p"}, {"rstone_auto_adj_typ_F", u"m"}, {"rstone_auto_adj_typ_S", u"p"},
-        {"rstone_scatter_typ_S", u"r"}, {"rstone_scatter_decay_typ_S", u"c"}, {"last_mat_units", u"cm"},
-        {"snapto", u"mm_5"}, {"w0_matUnits", u"mm"}, {"w1_matUnits", u"cm"}, {"w0_matOrientation", u"h"},
+        {"uimode", u"p"},
+        {"distribute_obj_to", u"b"},
+        {"grip_mode", u"adv"},
+        {"dropper_sample", u"s"},
+        {"import_dxf_units", u"m"},
+        {"import_dxf_scale", u"1_10"},
+        {"trace_m", u"cs"},
+        {"cutcolor_j", u"m"},
+        {"cutcolor_c", u"s"},
+        {"cutmpreset_j", u"m"},
+        {"cutmpreset_jo", u"n"},
+        {"cutsort_sort", u"fb"},
+        {"rstone_auto_adj_typ", u"p"},
+        {"rstone_auto_adj_typ_F", u"m"},
+        {"rstone_auto_adj_typ_S", u"p"},
+        {"rstone_scatter_typ_S", u"r"},
+        {"rstone_scatter_decay_typ_S", u"c"},
+        {"last_mat_units", u"cm"},
+        {"snapto", u"mm_5"},
+        {"w0_matUnits", u"mm"},
+        {"w1_matUnits", u"cm"},
+        {"w0_matOrientation", u"h"},
         {"w1_matOrientation", u"h"},
         {"last_fillcolor", u"c;0.100000;0.200000;0.300000;0.400000;0.500000;"},
         {"last_strokecolor", u"g;0.250000;0.750000;"}};
     // Counts and indices describe the lists; the program folder is always
     // the running program's; the language has its own step at start-up.
-    const std::vector<std::string> fixed = {"total_workspaces", "favorite_fonts", "w0_id", "w1_id",
-                                            "w0_propsplits", "w1_propsplits", "app_path", "import_path",
+    const std::vector<std::string> fixed = {"total_workspaces", "favorite_fonts", "w0_id",    "w1_id",
+                                            "w0_propsplits",    "w1_propsplits",  "app_path", "import_path",
                                             "lang_code"};
     auto before = StoredValues();
     std::size_t changed = 0;
@@ -211,11 +229,11 @@ TEST_F(OptionsStorage, WordsCompareExactly)
         SnapLength code;
         double step;
     };
-    for (const auto& [word, code, step] : std::initializer_list<Case>{
-             {u"inch_1_8", SnapLength::Inch1_8, 0.125},
-             {u"mm_10", SnapLength::Mm10, 10 / 25.4},
-             {u"INCH_1", SnapLength::None, 0.0},
-             {u"inch_1 ", SnapLength::None, 0.0}}) {
+    for (const auto& [word, code, step] :
+         std::initializer_list<Case>{{u"inch_1_8", SnapLength::Inch1_8, 0.125},
+                                     {u"mm_10", SnapLength::Mm10, 10 / 25.4},
+                                     {u"INCH_1", SnapLength::None, 0.0},
+                                     {u"inch_1 ", SnapLength::None, 0.0}}) {
         Edit([&](CQN_PrefsManager& p) {
             p.WriteString("snapto", word);
             p.WriteString("trace_m", u"colour");
@@ -229,7 +247,7 @@ TEST_F(OptionsStorage, WordsCompareExactly)
         ASSERT_TRUE(options.LoadFromRegistry());
         EXPECT_EQ(options.snapto, code);
         EXPECT_DOUBLE_EQ(options.snap_step, step);
-        EXPECT_EQ(options.trace_m, TraceMode::Monochrome);       // an unknown trace word gives code 0
+        EXPECT_EQ(options.trace_m, TraceMode::Monochrome);          // an unknown trace word gives code 0
         EXPECT_EQ(options.cutsort_sort, CutSortOrder::FrontToBack); // other unknown words change nothing
         EXPECT_EQ(options.grip_mode, GripMode::Advanced);
     }
@@ -237,9 +255,12 @@ TEST_F(OptionsStorage, WordsCompareExactly)
 
 TEST_F(OptionsStorage, EveryDxfScaleIsSaved)
 {
-    for (const auto& [scale, word] : std::initializer_list<std::pair<DxfScale, const char16_t*>>{
-             {DxfScale::TenToOne, u"10_1"}, {DxfScale::OneToTwo, u"1_2"}, {DxfScale::OneToFour, u"1_4"},
-             {DxfScale::OneToEight, u"1_8"}, {DxfScale::OneToTen, u"1_10"}}) {
+    for (const auto& [scale, word] :
+         std::initializer_list<std::pair<DxfScale, const char16_t*>>{{DxfScale::TenToOne, u"10_1"},
+                                                                     {DxfScale::OneToTwo, u"1_2"},
+                                                                     {DxfScale::OneToFour, u"1_4"},
+                                                                     {DxfScale::OneToEight, u"1_8"},
+                                                                     {DxfScale::OneToTen, u"1_10"}}) {
         CQN_VeskAppOptions options;
         options.import_dxf_scale = scale;
         ASSERT_TRUE(options.SaveToRegistry());
@@ -346,7 +367,8 @@ TEST_F(OptionsStorage, TabletPasswordIsSealedAndAClearedOneIsDeleted)
     EXPECT_EQ(sealed.type, SettingsValueType::Binary);
     EXPECT_EQ(sealed.bytes.size(), 56u);
     const std::vector<std::uint8_t> plain = {'a', 0, 'b', 0, 'c', 0, 'd', 0};
-    EXPECT_EQ(std::search(sealed.bytes.begin(), sealed.bytes.end(), plain.begin(), plain.end()), sealed.bytes.end());
+    EXPECT_EQ(std::search(sealed.bytes.begin(), sealed.bytes.end(), plain.begin(), plain.end()),
+              sealed.bytes.end());
     EXPECT_EQ(Restart().wi_val.Str(), u"abcd");
 
     // Another key text cannot open it: the password stays stored, unopened.
@@ -417,7 +439,8 @@ TEST_F(OptionsStorage, FolderPathsAreRewrittenWhenTheyDifferEvenInCase)
 {
     CQN_VeskAppOptions options;
     std::string program = options.programFolder.GetPathUtf8();
-    std::transform(program.begin(), program.end(), program.begin(), [](char c) { return char(std::toupper(c)); });
+    std::transform(program.begin(), program.end(), program.begin(),
+                   [](char c) { return char(std::toupper(c)); });
     Edit([&](CQN_PrefsManager& p) {
         p.WriteString("app_path", CQN_WideString(program));
         p.WriteString("import_path", options.importFolder.GetPathText());
@@ -430,13 +453,21 @@ TEST_F(OptionsStorage, FolderPathsAreRewrittenWhenTheyDifferEvenInCase)
 TEST_F(OptionsStorage, ListOwnersStoreTheirOwnValuesInTheSameKey)
 {
     CQN_VeskAppOptions options;
-    options.storageHooks.saveCutterList = [](CQN_PrefsManager& p) { return p.WriteDword("total_cutters", 2); };
-    options.storageHooks.saveCustomMatSizes = [](CQN_PrefsManager& p) { return p.WriteDword("custom_mat_sz", 1); };
+    options.storageHooks.saveCutterList = [](CQN_PrefsManager& p) {
+        return p.WriteDword("total_cutters", 2);
+    };
+    options.storageHooks.saveCustomMatSizes = [](CQN_PrefsManager& p) {
+        return p.WriteDword("custom_mat_sz", 1);
+    };
     ASSERT_TRUE(options.SaveToRegistry());
     std::int32_t cutters = 0, mats = 0;
     CQN_VeskAppOptions loaded;
-    loaded.storageHooks.loadCutterList = [&cutters](CQN_PrefsManager& p) { return p.ReadDword("total_cutters", cutters); };
-    loaded.storageHooks.loadCustomMatSizes = [&mats](CQN_PrefsManager& p) { return p.ReadDword("custom_mat_sz", mats); };
+    loaded.storageHooks.loadCutterList = [&cutters](CQN_PrefsManager& p) {
+        return p.ReadDword("total_cutters", cutters);
+    };
+    loaded.storageHooks.loadCustomMatSizes = [&mats](CQN_PrefsManager& p) {
+        return p.ReadDword("custom_mat_sz", mats);
+    };
     Store().DiscardMemory();
     ASSERT_TRUE(loaded.LoadFromRegistry());
     EXPECT_EQ(cutters, 2);

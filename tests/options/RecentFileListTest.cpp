@@ -46,8 +46,14 @@ class FakePopup : public CQN_RecentMenuPopup
 {
 public:
     void RemoveAllItems() override { items.clear(); }
-    void AppendItem(std::uint32_t id, const CQN_WideString& text) override { items.push_back({id, text.ToUtf8()}); }
-    void RemoveItemAt(std::size_t position) override { items.erase(items.begin() + std::ptrdiff_t(position)); }
+    void AppendItem(std::uint32_t id, const CQN_WideString& text) override
+    {
+        items.push_back({id, text.ToUtf8()});
+    }
+    void RemoveItemAt(std::size_t position) override
+    {
+        items.erase(items.begin() + std::ptrdiff_t(position));
+    }
     std::size_t ItemCount() const override { return items.size(); }
 
     std::vector<std::pair<std::uint32_t, std::string>> items;
@@ -91,7 +97,8 @@ TEST(RecentFileList, CloudEntriesMatchByKindAndSource)
     CQN_FilePath again("/cache/renamed.vskf");
     again.SetStorageKind(StorageKind::GoogleDrive, "gd:/folder/x.vskf");
     list.Add(again);
-    EXPECT_EQ(Paths(list), (std::vector<std::string>{"/cache/renamed.vskf", "/cache/x.vskf", "/cache/y.vskf"}));
+    EXPECT_EQ(Paths(list),
+              (std::vector<std::string>{"/cache/renamed.vskf", "/cache/x.vskf", "/cache/y.vskf"}));
 }
 
 TEST(RecentFileList, AssignReversesAndRemoveAtChecksTheIndex)
@@ -181,11 +188,12 @@ TEST(RecentFileList, CloudRecordsAndEscapesSurviveTheFile)
 TEST(RecentFileList, DriveEntryWithoutSourceStaysLocal)
 {
     const CQN_FilePath file = RecentFile();
-    ASSERT_TRUE(file.WriteData(std::string_view("<xml version=\"1.0\" encoding=\"UTF-8\">\n<recent_projects>\n"
-                                                "<recent path=\"/a.vskf\" t=\"gd\" id=\"x\" rv=\"3\" />\n"
-                                                "<recent path=\"/b.vskf\" t=\"zz\" />\n"
-                                                "</recent_projects>\n\n</xml>\n"),
-                               true));
+    ASSERT_TRUE(
+        file.WriteData(std::string_view("<xml version=\"1.0\" encoding=\"UTF-8\">\n<recent_projects>\n"
+                                        "<recent path=\"/a.vskf\" t=\"gd\" id=\"x\" rv=\"3\" />\n"
+                                        "<recent path=\"/b.vskf\" t=\"zz\" />\n"
+                                        "</recent_projects>\n\n</xml>\n"),
+                       true));
     CQN_RecentFileList read;
     ASSERT_TRUE(ReadRecentProjects(read, file));
     ASSERT_EQ(read.Count(), 2u);

@@ -37,7 +37,7 @@ SettingsValue Dword(std::uint32_t v)
             {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}};
 }
 
-}  // namespace
+} // namespace
 
 TEST(SettingsStore, EveryTypeSurvivesTheFile)
 {
@@ -50,8 +50,9 @@ TEST(SettingsStore, EveryTypeSurvivesTheFile)
         {"plain", {SettingsValueType::String, SettingsStore::StringBytes(u"EN")}},
         {"empty", {SettingsValueType::String, SettingsStore::StringBytes(u"")}},
         // quotes, escapes, line breaks, accents, a pair and a lone surrogate, a zero inside
-        {"tricky \"name\"\t=", {SettingsValueType::String,
-                                SettingsStore::StringBytes(u"a\"b\\c\nd\re\tf\u00e9\U0001F600\xD800x" + std::u16string(1, u'\0') + u"z")}},
+        {"tricky \"name\"\t=",
+         {SettingsValueType::String, SettingsStore::StringBytes(u"a\"b\\c\nd\re\tf\u00e9\U0001F600\xD800x" +
+                                                                std::u16string(1, u'\0') + u"z")}},
         {"multi", {SettingsValueType::MultiString, {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0}}},
         {"odd string", {SettingsValueType::String, {'a', 0, 'b'}}},
         {"short dword", {SettingsValueType::Dword, {7}}},
@@ -86,7 +87,8 @@ TEST(SettingsStore, ReadsAskForTheirOwnSize)
 {
     SettingsStore store(FreshFile("sizes"));
     ASSERT_EQ(store.OpenKey(kKey, SettingsAccess::ReadWrite), SettingsStatus::Ok);
-    ASSERT_EQ(store.Set(kKey, "eight", {SettingsValueType::Binary, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F}}), SettingsStatus::Ok);
+    ASSERT_EQ(store.Set(kKey, "eight", {SettingsValueType::Binary, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F}}),
+              SettingsStatus::Ok);
     std::uint32_t four = 17;
     std::size_t size = 0;
     EXPECT_EQ(store.Read(kKey, "eight", &four, 4, size), SettingsStatus::MoreData);
@@ -107,7 +109,9 @@ TEST(SettingsStore, FileIsTheOwnersOnly)
     ASSERT_EQ(store.OpenKey(kKey, SettingsAccess::Write), SettingsStatus::Ok);
     ASSERT_EQ(store.Set(kKey, "secret", {SettingsValueType::Binary, {1, 2, 3}}), SettingsStatus::Ok);
     ASSERT_EQ(store.Flush(), SettingsStatus::Ok);
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(file.parent_path().c_str(), &st), 0);
@@ -123,7 +127,8 @@ TEST(SettingsStore, FailedFlushKeepsTheOldFileAndTheChanges)
     ASSERT_EQ(store.Flush(), SettingsStatus::Ok);
     const std::string before = ReadText(file);
 
-    ASSERT_EQ(store.Set(kKey, "big", {SettingsValueType::Binary, std::vector<std::uint8_t>(4096, 0xAB)}), SettingsStatus::Ok);
+    ASSERT_EQ(store.Set(kKey, "big", {SettingsValueType::Binary, std::vector<std::uint8_t>(4096, 0xAB)}),
+              SettingsStatus::Ok);
     {
         const FileSizeLimit limit(before.size() + 100);
         EXPECT_EQ(store.Flush(), SettingsStatus::WriteFault);
@@ -143,7 +148,7 @@ TEST(SettingsStore, FolderThatCannotBeMadeFailsTheFlush)
     std::ofstream(file.parent_path()) << "a file where the folder belongs";
     SettingsStore store(file);
     ASSERT_EQ(store.OpenKey(kKey, SettingsAccess::Read), SettingsStatus::Ok);
-    EXPECT_EQ(store.Flush(), SettingsStatus::Ok);  // nothing pending
+    EXPECT_EQ(store.Flush(), SettingsStatus::Ok); // nothing pending
     if (store.OpenKey(kKey, SettingsAccess::Write) == SettingsStatus::Ok) {
         ASSERT_EQ(store.Set(kKey, "a", Dword(1)), SettingsStatus::Ok);
         EXPECT_EQ(store.Flush(), SettingsStatus::WriteFault);
@@ -203,5 +208,5 @@ TEST(SettingsStore, KeyPathsWithControlCharactersAreRefused)
     SettingsStore store(FreshFile("names"));
     EXPECT_EQ(store.OpenKey("A\nB", SettingsAccess::Write), SettingsStatus::InvalidName);
     SettingsValue value;
-    EXPECT_EQ(store.Query("A", "x", value), SettingsStatus::InvalidHandle);  // nothing opened yet
+    EXPECT_EQ(store.Query("A", "x", value), SettingsStatus::InvalidHandle); // nothing opened yet
 }

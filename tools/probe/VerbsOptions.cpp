@@ -29,13 +29,14 @@ int ShowOptions(ProbeContext& context)
         return 1;
     }
     auto& out = context.out;
-    out << "settings file: " << vd::platform::SettingsStore::ForRoot(vd::platform::SettingsRoot::User).File().string()
-        << "\n";
+    out << "settings file: "
+        << vd::platform::SettingsStore::ForRoot(vd::platform::SettingsRoot::User).File().string() << "\n";
     out << "first_run: " << (options.first_run ? "true" : "false") << "\n";
     out << "lang_code: " << options.lang_code.ToUtf8() << "\n";
     out << "current_workspace: " << options.current_workspace << "\n";
     out << "last mat: " << options.last_mat_xu << " x " << options.last_mat_yu << " hundredths\n";
-    out << "last material: " << options.last_material_wu << " x " << options.last_material_hu << " thousandths\n";
+    out << "last material: " << options.last_material_wu << " x " << options.last_material_hu
+        << " thousandths\n";
     out << "snapto: " << WordOf(options.snapto) << " (step " << options.snap_step << " in)\n";
     out << "tablet password: " << (options.wi_val.IsEmpty() ? "none" : "stored") << "\n";
     out << "workspaces:";

@@ -72,7 +72,7 @@ public:
     std::int64_t value1 = 0;
     std::int64_t value2 = 0;
     std::int16_t mode = 0; ///< a job argument such as a mode
-    void* owner = nullptr;  ///< the object whose handlers do the work
+    void* owner = nullptr; ///< the object whose handlers do the work
     std::int64_t value3 = 0;
     std::int32_t value4 = 0;
 

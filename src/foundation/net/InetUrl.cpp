@@ -102,7 +102,8 @@ bool CQN_InetUrl::Transfer(const std::string& address, bool post)
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(requestBody.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody.empty() ? "" : reinterpret_cast<const char*>(requestBody.data()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                         requestBody.empty() ? "" : reinterpret_cast<const char*>(requestBody.data()));
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     } else {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);

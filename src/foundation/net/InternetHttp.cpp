@@ -59,7 +59,8 @@ int ProgressThunk(void* user, curl_off_t downloadTotal, curl_off_t downloaded, c
     auto* client = static_cast<CQN_InternetHttp*>(user);
     if (client == nullptr)
         return 0;
-    return client->OnProgress(double(downloadTotal), double(downloaded), double(uploadTotal), double(uploaded));
+    return client->OnProgress(double(downloadTotal), double(downloaded), double(uploadTotal),
+                              double(uploaded));
 }
 
 } // namespace
@@ -68,15 +69,42 @@ int ProgressThunk(void* user, curl_off_t downloadTotal, curl_off_t downloaded, c
 
 CQN_InternetHttp::~CQN_InternetHttp() = default;
 
-bool CQN_InternetHttp::SetUrl(std::string_view, std::string_view) { return false; }
-bool CQN_InternetHttp::SetPostData(std::string_view, unsigned) { return false; }
-bool CQN_InternetHttp::SetMethod(HttpMethod) { return false; }
-bool CQN_InternetHttp::Request(std::uint32_t, unsigned, void*) { return false; }
-bool CQN_InternetHttp::PerformRequest() { return false; }
-bool CQN_InternetHttp::Upload(std::uint32_t, unsigned, void*) { return false; }
-bool CQN_InternetHttp::PerformUpload() { return false; }
-bool CQN_InternetHttp::PerformUploadRaw() { return false; }
-bool CQN_InternetHttp::Cancel() { return false; }
+bool CQN_InternetHttp::SetUrl(std::string_view, std::string_view)
+{
+    return false;
+}
+bool CQN_InternetHttp::SetPostData(std::string_view, unsigned)
+{
+    return false;
+}
+bool CQN_InternetHttp::SetMethod(HttpMethod)
+{
+    return false;
+}
+bool CQN_InternetHttp::Request(std::uint32_t, unsigned, void*)
+{
+    return false;
+}
+bool CQN_InternetHttp::PerformRequest()
+{
+    return false;
+}
+bool CQN_InternetHttp::Upload(std::uint32_t, unsigned, void*)
+{
+    return false;
+}
+bool CQN_InternetHttp::PerformUpload()
+{
+    return false;
+}
+bool CQN_InternetHttp::PerformUploadRaw()
+{
+    return false;
+}
+bool CQN_InternetHttp::Cancel()
+{
+    return false;
+}
 
 void CQN_InternetHttp::StoreRequest(std::uint32_t requestId, unsigned flags, void* requestUser)
 {

@@ -67,8 +67,8 @@ class CQN_InternetHttp
 {
 public:
     using DataCallback = void (*)(const void* bytes, std::size_t count, void* user);
-    using ProgressCallback = void (*)(double downloadTotal, double downloaded, double uploadTotal, double uploaded,
-                                      void* user);
+    using ProgressCallback = void (*)(double downloadTotal, double downloaded, double uploadTotal,
+                                      double uploaded, void* user);
     using DoneCallback = void (*)(std::uint32_t requestId, void* requestUser, void* user);
 
     CQN_InternetHttp() = default;
@@ -112,7 +112,10 @@ public:
     /// Appends a field; the client owns it. Null is ignored.
     void AddFormField(std::unique_ptr<CQN_HttpFormField> field);
     void ClearFormFields();
-    [[nodiscard]] const std::vector<std::unique_ptr<CQN_HttpFormField>>& FormFields() const { return formFields_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<CQN_HttpFormField>>& FormFields() const
+    {
+        return formFields_;
+    }
 
     /// Headers of every response of the last transfer, in arrival order.
     [[nodiscard]] const std::vector<CQN_HttpHeader>& Headers() const { return headers_; }

@@ -39,8 +39,7 @@ std::u16string TextOfValue(const SettingsValue& value)
     return text;
 }
 
-template <typename T>
-std::vector<std::uint8_t> LittleEndian(T value)
+template <typename T> std::vector<std::uint8_t> LittleEndian(T value)
 {
     std::vector<std::uint8_t> bytes(sizeof(T));
     std::memcpy(bytes.data(), &value, sizeof(T)); // the platform is little-endian
@@ -67,7 +66,9 @@ double ParseNumber(std::u16string_view field)
 
 CQN_PrefsManager::CQN_PrefsManager() = default;
 
-CQN_PrefsManager::CQN_PrefsManager(SettingsStore& store) : fixedStore_(&store) {}
+CQN_PrefsManager::CQN_PrefsManager(SettingsStore& store) : fixedStore_(&store)
+{
+}
 
 CQN_PrefsManager::~CQN_PrefsManager()
 {
@@ -96,15 +97,21 @@ bool CQN_PrefsManager::Open(const CQN_WideString& subKey, PrefsRoot root, PrefsA
         Close();
     SettingsAccess rights = SettingsAccess::None;
     switch (access) {
-    case PrefsAccess::Read: rights = SettingsAccess::Read; break;
-    case PrefsAccess::Write: rights = SettingsAccess::Write; break;
+    case PrefsAccess::Read:
+        rights = SettingsAccess::Read;
+        break;
+    case PrefsAccess::Write:
+        rights = SettingsAccess::Write;
+        break;
     case PrefsAccess::ReadWrite:
-    case PrefsAccess::All: rights = SettingsAccess::ReadWrite; break;
+    case PrefsAccess::All:
+        rights = SettingsAccess::ReadWrite;
+        break;
     }
-    SettingsStore& store = fixedStore_ != nullptr
-                               ? *fixedStore_
-                               : SettingsStore::ForRoot(root == PrefsRoot::LocalMachine ? SettingsRoot::Machine
-                                                                                          : SettingsRoot::User);
+    SettingsStore& store = fixedStore_ != nullptr ? *fixedStore_
+                                                  : SettingsStore::ForRoot(root == PrefsRoot::LocalMachine
+                                                                               ? SettingsRoot::Machine
+                                                                               : SettingsRoot::User);
     const std::string key = subKey.ToUtf8();
     const SettingsStatus status = store.OpenKey(key, rights);
     if (status != SettingsStatus::Ok) {
@@ -178,11 +185,13 @@ std::size_t CQN_PrefsManager::ReadBinaryAll(const CQN_WideString& name, std::vec
     return out.size();
 }
 
-bool CQN_PrefsManager::WriteValue(const CQN_WideString& name, std::uint32_t type, std::vector<std::uint8_t> bytes)
+bool CQN_PrefsManager::WriteValue(const CQN_WideString& name, std::uint32_t type,
+                                  std::vector<std::uint8_t> bytes)
 {
     if (!open_)
         return Record(int(SettingsStatus::InvalidHandle));
-    const SettingsStatus status = store_->Set(key_, name.ToUtf8(), {SettingsValueType(type), std::move(bytes)});
+    const SettingsStatus status =
+        store_->Set(key_, name.ToUtf8(), {SettingsValueType(type), std::move(bytes)});
     wrote_ = wrote_ || status == SettingsStatus::Ok;
     return Record(int(status));
 }
@@ -191,7 +200,8 @@ bool CQN_PrefsManager::WriteBinary(const CQN_WideString& name, const void* bytes
 {
     const auto* first = static_cast<const std::uint8_t*>(bytes);
     return WriteValue(name, std::uint32_t(SettingsValueType::Binary),
-                      length == 0 ? std::vector<std::uint8_t>{} : std::vector<std::uint8_t>(first, first + length));
+                      length == 0 ? std::vector<std::uint8_t>{}
+                                  : std::vector<std::uint8_t>(first, first + length));
 }
 
 bool CQN_PrefsManager::ReadFixed(const CQN_WideString& name, void* out, std::size_t size)
@@ -206,12 +216,30 @@ bool CQN_PrefsManager::ReadFixed(const CQN_WideString& name, void* out, std::siz
     return true;
 }
 
-bool CQN_PrefsManager::ReadDword(const CQN_WideString& name, std::int32_t& value) { return ReadFixed(name, &value, 4); }
-bool CQN_PrefsManager::ReadDword(const CQN_WideString& name, std::uint32_t& value) { return ReadFixed(name, &value, 4); }
-bool CQN_PrefsManager::ReadQword(const CQN_WideString& name, std::uint64_t& value) { return ReadFixed(name, &value, 8); }
-bool CQN_PrefsManager::ReadQword(const CQN_WideString& name, std::int64_t& value) { return ReadFixed(name, &value, 8); }
-bool CQN_PrefsManager::ReadFloat(const CQN_WideString& name, float& value) { return ReadFixed(name, &value, 4); }
-bool CQN_PrefsManager::ReadDouble(const CQN_WideString& name, double& value) { return ReadFixed(name, &value, 8); }
+bool CQN_PrefsManager::ReadDword(const CQN_WideString& name, std::int32_t& value)
+{
+    return ReadFixed(name, &value, 4);
+}
+bool CQN_PrefsManager::ReadDword(const CQN_WideString& name, std::uint32_t& value)
+{
+    return ReadFixed(name, &value, 4);
+}
+bool CQN_PrefsManager::ReadQword(const CQN_WideString& name, std::uint64_t& value)
+{
+    return ReadFixed(name, &value, 8);
+}
+bool CQN_PrefsManager::ReadQword(const CQN_WideString& name, std::int64_t& value)
+{
+    return ReadFixed(name, &value, 8);
+}
+bool CQN_PrefsManager::ReadFloat(const CQN_WideString& name, float& value)
+{
+    return ReadFixed(name, &value, 4);
+}
+bool CQN_PrefsManager::ReadDouble(const CQN_WideString& name, double& value)
+{
+    return ReadFixed(name, &value, 8);
+}
 
 bool CQN_PrefsManager::WriteDword(const CQN_WideString& name, std::int32_t value)
 {
@@ -278,7 +306,8 @@ bool CQN_PrefsManager::ReadStringBuffer(const CQN_WideString& name, char16_t* bu
 
 bool CQN_PrefsManager::WriteString(const CQN_WideString& name, const CQN_WideString& text)
 {
-    return WriteValue(name, std::uint32_t(SettingsValueType::String), SettingsStore::StringBytes(text.View()));
+    return WriteValue(name, std::uint32_t(SettingsValueType::String),
+                      SettingsStore::StringBytes(text.View()));
 }
 
 std::string CQN_PrefsManager::FormatColorText(const CQN_Color& color)

@@ -41,7 +41,9 @@ FileStamp StampOf(const struct stat& st)
 
 FileStamp StampOfPath(const fs::path& file)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(file.c_str(), &st) != 0)
         return {};
     return StampOf(st);
@@ -118,7 +120,7 @@ public:
     ~FileLock()
     {
         if (fd_ >= 0)
-            ::close(fd_);  // closing releases the lock
+            ::close(fd_); // closing releases the lock
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -127,7 +129,7 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace
+} // namespace
 
 struct SettingsStore::Impl
 {
@@ -182,7 +184,9 @@ SettingsStatus ReadTree(const fs::path& file, SettingsTree& tree, FileStamp& sta
         stamp = {};
         return errno == ENOENT || errno == ENOTDIR ? SettingsStatus::Ok : SettingsStatus::ReadFault;
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || std::size_t(st.st_size) > kMaxFileBytes) {
         ::close(fd);
         return SettingsStatus::ReadFault;
@@ -204,7 +208,7 @@ SettingsStatus ReadTree(const fs::path& file, SettingsTree& tree, FileStamp& sta
     return SettingsStatus::Ok;
 }
 
-}  // namespace
+} // namespace
 
 SettingsStore::SettingsStore(fs::path file, bool ownerOnly)
     : file_(std::move(file)), ownerOnly_(ownerOnly), impl_(std::make_unique<Impl>())

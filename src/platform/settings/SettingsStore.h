@@ -42,13 +42,13 @@ enum class SettingsValueType : std::uint32_t {
 /// wrapper's last error, so they stay stable.
 enum class SettingsStatus : std::int32_t {
     Ok = 0,
-    NotFound = 2,        ///< no such key or value
-    AccessDenied = 5,    ///< the root's file or folder may not be written
-    InvalidHandle = 6,   ///< no key is open
-    WriteFault = 29,     ///< the file could not be written or replaced
-    ReadFault = 30,      ///< the file exists but could not be read
-    InvalidName = 123,   ///< a key path with control characters
-    MoreData = 234,      ///< the stored value is longer than the reader's buffer
+    NotFound = 2,      ///< no such key or value
+    AccessDenied = 5,  ///< the root's file or folder may not be written
+    InvalidHandle = 6, ///< no key is open
+    WriteFault = 29,   ///< the file could not be written or replaced
+    ReadFault = 30,    ///< the file exists but could not be read
+    InvalidName = 123, ///< a key path with control characters
+    MoreData = 234,    ///< the stored value is longer than the reader's buffer
 };
 
 /// Access asked for when a key is opened.

@@ -50,12 +50,23 @@ std::string Quote(std::u16string_view units)
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
         switch (unit) {
-        case u'\\': out += "\\\\"; continue;
-        case u'"': out += "\\\""; continue;
-        case u'\n': out += "\\n"; continue;
-        case u'\r': out += "\\r"; continue;
-        case u'\t': out += "\\t"; continue;
-        default: break;
+        case u'\\':
+            out += "\\\\";
+            continue;
+        case u'"':
+            out += "\\\"";
+            continue;
+        case u'\n':
+            out += "\\n";
+            continue;
+        case u'\r':
+            out += "\\r";
+            continue;
+        case u'\t':
+            out += "\\t";
+            continue;
+        default:
+            break;
         }
         if (unit < 0x20 || unit == 0x7F) {
             AppendUnitEscape(out, unit);
@@ -64,7 +75,7 @@ std::string Quote(std::u16string_view units)
             AppendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            AppendUnitEscape(out, unit);  // an unpaired half has no UTF-8 form
+            AppendUnitEscape(out, unit); // an unpaired half has no UTF-8 form
         } else {
             AppendUtf8(out, unit);
         }
@@ -79,11 +90,21 @@ std::string QuoteUtf8(std::string_view text)
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if ((unsigned char)c < 0x20 || c == 0x7F)
                 AppendUnitEscape(out, char16_t((unsigned char)c));
@@ -122,28 +143,38 @@ std::optional<std::vector<std::u16string>> SplitMulti(const std::vector<std::uin
         items.emplace_back(units.substr(start, end - start));
         start = end + 1;
     }
-    return std::nullopt;  // no closing empty string
+    return std::nullopt; // no closing empty string
 }
 
 std::string TypeWord(SettingsValueType type)
 {
     switch (type) {
-    case SettingsValueType::String: return "string";
-    case SettingsValueType::Binary: return "binary";
-    case SettingsValueType::Dword: return "dword";
-    case SettingsValueType::MultiString: return "multi";
-    case SettingsValueType::Qword: return "qword";
+    case SettingsValueType::String:
+        return "string";
+    case SettingsValueType::Binary:
+        return "binary";
+    case SettingsValueType::Dword:
+        return "dword";
+    case SettingsValueType::MultiString:
+        return "multi";
+    case SettingsValueType::Qword:
+        return "qword";
     }
     return "type" + std::to_string(std::uint32_t(type));
 }
 
 std::optional<SettingsValueType> TypeOfWord(std::string_view word)
 {
-    if (word == "string") return SettingsValueType::String;
-    if (word == "binary") return SettingsValueType::Binary;
-    if (word == "dword") return SettingsValueType::Dword;
-    if (word == "multi") return SettingsValueType::MultiString;
-    if (word == "qword") return SettingsValueType::Qword;
+    if (word == "string")
+        return SettingsValueType::String;
+    if (word == "binary")
+        return SettingsValueType::Binary;
+    if (word == "dword")
+        return SettingsValueType::Dword;
+    if (word == "multi")
+        return SettingsValueType::MultiString;
+    if (word == "qword")
+        return SettingsValueType::Qword;
     if (word.starts_with("type")) {
         std::uint32_t code = 0;
         const auto* end = word.data() + word.size();
@@ -159,7 +190,8 @@ std::string FormatData(const SettingsValue& value)
     switch (value.type) {
     case SettingsValueType::Dword:
         if (bytes.size() == 4) {
-            const std::uint32_t v = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t(bytes[3]) << 24);
+            const std::uint32_t v =
+                bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t(bytes[3]) << 24);
             return std::to_string(v);
         }
         break;
@@ -174,7 +206,8 @@ std::string FormatData(const SettingsValue& value)
     case SettingsValueType::Binary:
         return Hex(bytes);
     case SettingsValueType::String:
-        if (bytes.size() >= 2 && bytes.size() % 2 == 0 && bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0) {
+        if (bytes.size() >= 2 && bytes.size() % 2 == 0 && bytes[bytes.size() - 1] == 0 &&
+            bytes[bytes.size() - 2] == 0) {
             const std::u16string units = SettingsStore::Utf16Units(bytes);
             return Quote(std::u16string_view(units).substr(0, units.size() - 1));
         }
@@ -222,23 +255,35 @@ std::optional<std::u16string> ParseQuoted(std::string_view line, std::size_t& po
             const char e = line[pos + 1];
             pos += 2;
             switch (e) {
-            case '\\': units.push_back(u'\\'); break;
-            case '"': units.push_back(u'"'); break;
-            case 'n': units.push_back(u'\n'); break;
-            case 'r': units.push_back(u'\r'); break;
-            case 't': units.push_back(u'\t'); break;
+            case '\\':
+                units.push_back(u'\\');
+                break;
+            case '"':
+                units.push_back(u'"');
+                break;
+            case 'n':
+                units.push_back(u'\n');
+                break;
+            case 'r':
+                units.push_back(u'\r');
+                break;
+            case 't':
+                units.push_back(u'\t');
+                break;
             case 'u': {
                 if (pos + 4 > line.size())
                     return std::nullopt;
                 std::uint16_t unit = 0;
                 const char* first = line.data() + pos;
-                if (auto [ptr, ec] = std::from_chars(first, first + 4, unit, 16); ec != std::errc{} || ptr != first + 4)
+                if (auto [ptr, ec] = std::from_chars(first, first + 4, unit, 16);
+                    ec != std::errc{} || ptr != first + 4)
                     return std::nullopt;
                 units.push_back(char16_t(unit));
                 pos += 4;
                 break;
             }
-            default: return std::nullopt;
+            default:
+                return std::nullopt;
             }
             continue;
         }
@@ -265,7 +310,8 @@ std::string Utf8OfUnits(std::u16string_view units)
     std::string out;
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t cp = units[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
@@ -298,12 +344,12 @@ std::optional<std::vector<std::uint8_t>> ParseHex(std::string_view text)
     return bytes;
 }
 
-template <typename T>
-std::optional<T> ParseUnsigned(std::string_view text)
+template <typename T> std::optional<T> ParseUnsigned(std::string_view text)
 {
     T v = 0;
     const char* end = text.data() + text.size();
-    if (auto [ptr, ec] = std::from_chars(text.data(), end, v); ec != std::errc{} || ptr != end || text.empty())
+    if (auto [ptr, ec] = std::from_chars(text.data(), end, v);
+        ec != std::errc{} || ptr != end || text.empty())
         return std::nullopt;
     return v;
 }
@@ -368,10 +414,10 @@ std::optional<SettingsValue> ParseData(SettingsValueType type, std::string_view 
         return value;
     }
     }
-    return std::nullopt;  // other types have only the hex form
+    return std::nullopt; // other types have only the hex form
 }
 
-}  // namespace
+} // namespace
 
 std::string FormatSettingsText(const SettingsTree& tree)
 {

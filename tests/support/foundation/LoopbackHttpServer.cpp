@@ -59,7 +59,8 @@ LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(han
     address.sin_port = 0;
     socklen_t length = sizeof address;
     if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 8) != 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        ::listen(listenFd_, 8) != 0 ||
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
         ::pipe2(wakePipe_, O_CLOEXEC) != 0)
         return;
     port_ = ntohs(address.sin_port);
@@ -107,7 +108,8 @@ bool LoopbackHttpServer::WaitReadable(int fd) const
 {
     pollfd fds[2] = {{fd, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
     const int ready = ::poll(fds, 2, kReadTimeoutMs);
-    return ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && (fds[1].revents & POLLIN) == 0;
+    return ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 &&
+           (fds[1].revents & POLLIN) == 0;
 }
 
 void LoopbackHttpServer::Serve()
@@ -162,7 +164,8 @@ void LoopbackHttpServer::ServeConnection(int fd)
     while (lineEnd != std::string_view::npos && lineEnd < head.size()) {
         const std::size_t start = lineEnd + 2;
         lineEnd = head.find("\r\n", start);
-        const std::string_view line = head.substr(start, lineEnd == std::string_view::npos ? head.npos : lineEnd - start);
+        const std::string_view line =
+            head.substr(start, lineEnd == std::string_view::npos ? head.npos : lineEnd - start);
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;

@@ -26,6 +26,8 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    struct rlimit previous_ {};
+    struct rlimit previous_
+    {
+    };
     void (*previousSignal_)(int) = SIG_DFL;
 };
