@@ -248,6 +248,24 @@ TEST(BitReader, ChunkedFileReadsOnDemand)
     EXPECT_TRUE(std::equal(content.begin(), content.end(), block.begin()));
     EXPECT_EQ(block.back(), 0);
 
+    // A stream the caller opened stays the caller's.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    {
+        CQN_BitReaderLittleEndian borrowed;
+        ASSERT_TRUE(borrowed.OpenStream(file, 25000, 0));
+        EXPECT_EQ(borrowed.GetLength(), 10240u);
+        ASSERT_TRUE(borrowed.Seek(20000));
+        EXPECT_EQ(borrowed.ReadByte(), content[20000]);
+    }
+    EXPECT_EQ(std::fseek(file, 0, SEEK_SET), 0); // still open
+    {
+        CQN_BitReaderLittleEndian all;
+        ASSERT_TRUE(all.OpenStream(file, 25000, BitReaderOpen::WholeFile));
+        EXPECT_EQ(all.GetLength(), 25000u);
+    }
+    std::fclose(file);
+
     CQN_BitReaderLittleEndian whole;
     ASSERT_TRUE(whole.OpenFile(path, BitReaderOpen::WholeFile));
     EXPECT_EQ(whole.GetLength(), 25000u);
