@@ -35,7 +35,8 @@ TEST(AppFolders, TableAndRegistry)
     EXPECT_EQ(used, 32);
     const std::string documents = std::getenv("XDG_DOCUMENTS_DIR");
     EXPECT_EQ(filled.Get(AppFolder::UserData).GetPathUtf8(), documents + "/Holmvik");
-    EXPECT_EQ(filled.Get(AppFolder::SharedData).GetPathUtf8(), std::string(std::getenv("XDG_DATA_HOME")) + "/Holmvik");
+    EXPECT_EQ(filled.Get(AppFolder::SharedData).GetPathUtf8(),
+              std::string(std::getenv("XDG_DATA_HOME")) + "/Holmvik");
     EXPECT_EQ(filled.Get(AppFolder::ProcessAssets).GetPathUtf8(),
               documents + "/Holmvik/Assets/" + std::to_string(getpid()));
     EXPECT_EQ(filled.Get(AppFolder::Preferences).GetPathUtf8(), documents + "/Holmvik/Data/ORMSTAD6/Prefs");
@@ -50,8 +51,8 @@ TEST(AppFolders, CreatesTheFoldersInOrder)
     folders.Set(AppFolder::Test, test);
     folders.FillStartupFolders();
     EXPECT_TRUE(folders.CreateFolders());
-    for (const AppFolder slot : {AppFolder::Logs, AppFolder::Recovery, AppFolder::Spool, AppFolder::ProcessAssets,
-                                 AppFolder::FirstDesignShop, AppFolder::Test})
+    for (const AppFolder slot : {AppFolder::Logs, AppFolder::Recovery, AppFolder::Spool,
+                                 AppFolder::ProcessAssets, AppFolder::FirstDesignShop, AppFolder::Test})
         EXPECT_TRUE(folders.Get(slot).IsFolder()) << static_cast<int>(slot);
     EXPECT_FALSE(folders.Get(AppFolder::Palettes).Exists()); // not created here
     EXPECT_FALSE(folders.LoadConfig());

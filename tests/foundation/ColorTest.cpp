@@ -78,8 +78,8 @@ TEST(Color, PacksAndParses)
         double r, g, b;
     };
     for (const Case& t : {Case{u"#FF8000", 1, 128 / 255.0, 0}, Case{u"FF8000", 1, 128 / 255.0, 0},
-                          Case{u"#F80", 1, 136 / 255.0, 0}, Case{u"#FF800", 0, 0, 0}, Case{u"#G08000", 0, 128 / 255.0, 0},
-                          Case{u"#8G8000", 8 / 255.0, 128 / 255.0, 0}}) {
+                          Case{u"#F80", 1, 136 / 255.0, 0}, Case{u"#FF800", 0, 0, 0},
+                          Case{u"#G08000", 0, 128 / 255.0, 0}, Case{u"#8G8000", 8 / 255.0, 128 / 255.0, 0}}) {
         CQN_Color c = CQN_Color::FromRgb(0.3, 0.3, 0.3);
         ParseHexColor(t.text, c);
         ExpectRgb(c.red, c.green, c.blue, t.r, t.g, t.b, "hex");

@@ -6,7 +6,10 @@
 #include <numbers>
 
 namespace {
-CQN_CubicBezier Straight() { return {{0, 0}, {100.0 / 3, 0}, {200.0 / 3, 0}, {100, 0}}; }
+CQN_CubicBezier Straight()
+{
+    return {{0, 0}, {100.0 / 3, 0}, {200.0 / 3, 0}, {100, 0}};
+}
 } // namespace
 
 TEST(CubicBezier, LengthAndParameterAtLength)

@@ -24,7 +24,8 @@ class FilePathFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root_ = fs::path(std::getenv("HOME")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ =
+            fs::path(std::getenv("HOME")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -35,7 +36,10 @@ protected:
         fs::remove_all(root_, ec);
     }
     std::string At(const std::string& name) const { return (root_ / name).string(); }
-    static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static void Put(const std::string& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
     static std::string Get(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -58,12 +62,11 @@ TEST(FilePath, NamesAndParts)
         const char* stem;
         const char* extension;
     };
-    for (const Case& c : {Case{"/x/a.tar.gz", "/x", "/x/", "a.tar.gz", "a.tar", "gz"},
-                          Case{"/x/name.", "/x", "/x/", "name.", "name", ""},
-                          Case{"/x/plain", "/x", "/x/", "plain", "plain", ""},
-                          Case{"/a.svg", "/", "/", "a.svg", "a", "svg"},
-                          Case{"/", "", "", "", "", ""},
-                          Case{"/x/.hidden", "/x", "/x/", ".hidden", ".hidden", "hidden"}}) {
+    for (const Case& c :
+         {Case{"/x/a.tar.gz", "/x", "/x/", "a.tar.gz", "a.tar", "gz"},
+          Case{"/x/name.", "/x", "/x/", "name.", "name", ""},
+          Case{"/x/plain", "/x", "/x/", "plain", "plain", ""}, Case{"/a.svg", "/", "/", "a.svg", "a", "svg"},
+          Case{"/", "", "", "", "", ""}, Case{"/x/.hidden", "/x", "/x/", ".hidden", ".hidden", "hidden"}}) {
         const CQN_FilePath p(c.path);
         EXPECT_EQ(p.GetFolder(), c.folder) << c.path;
         EXPECT_EQ(p.GetFolder(PathFlags::TrailingSeparator), c.folderSlash) << c.path;
@@ -108,9 +111,12 @@ TEST_F(FilePathFiles, MakesRelativePathsFromFoldersAndFiles)
     fs::create_directories(root_ / "p" / "img");
     const CQN_FilePath folder(At("p"));
     EXPECT_EQ(MakeRelativePath(folder, CQN_FilePath(At("p/img/a.png"))), "./img/a.png");
-    EXPECT_EQ(MakeRelativePath(CQN_FilePath(At("p/doc.vskf")), CQN_FilePath(At("p/img/a.png"))), "./img/a.png");
-    EXPECT_EQ(MakeRelativePath(CQN_FilePath(At("p/img")), CQN_FilePath(At("other/a.png"))), "../../other/a.png");
-    EXPECT_EQ(ResolveRelativePath(MakeRelativePath(folder, CQN_FilePath(At("q/b.png"))), folder), At("q/b.png"));
+    EXPECT_EQ(MakeRelativePath(CQN_FilePath(At("p/doc.vskf")), CQN_FilePath(At("p/img/a.png"))),
+              "./img/a.png");
+    EXPECT_EQ(MakeRelativePath(CQN_FilePath(At("p/img")), CQN_FilePath(At("other/a.png"))),
+              "../../other/a.png");
+    EXPECT_EQ(ResolveRelativePath(MakeRelativePath(folder, CQN_FilePath(At("q/b.png"))), folder),
+              At("q/b.png"));
     EXPECT_EQ(MakeRelativePath(folder, CQN_FilePath("relative/a.png")), "relative/a.png");
 }
 
@@ -135,7 +141,9 @@ TEST_F(FilePathFiles, WritesReadsAndRefusesToReplace)
     const CQN_FileCreationOptions shared{0666};
     const CQN_FilePath open(At("shared.txt"));
     EXPECT_TRUE(open.CreateEmptyFile(&shared, false));
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(stat(open.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666u);
 
@@ -271,7 +279,9 @@ TEST(FilePath, RunTempFolderIsPrivate)
     ASSERT_TRUE(CreateRunTempFolder());
     const std::string folder = GetRunTempFolder();
     EXPECT_EQ(CQN_FilePath(folder).GetFileName(), "_vardeno6");
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(lstat(CQN_FilePath(folder).GetFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, getuid());
     EXPECT_EQ(st.st_mode & 077, 0u);

@@ -18,8 +18,8 @@ class FileWriters : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root_ = fs::path(std::getenv("HOME")) / ("writers-" + std::string(
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = fs::path(std::getenv("HOME")) /
+                ("writers-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -30,7 +30,10 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::size_t Entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(root_), {})); }
+    std::size_t Entries() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(root_), {}));
+    }
 
     fs::path root_;
 };

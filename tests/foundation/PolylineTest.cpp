@@ -1,5 +1,5 @@
-#include "foundation/geometry/Hulls.h"
 #include "foundation/geometry/Polyline.h"
+#include "foundation/geometry/Hulls.h"
 
 #include <gtest/gtest.h>
 
@@ -76,15 +76,15 @@ TEST(Polyline, ClassifiesPolygons)
         CQN_PointList points;
         PolygonClass expected;
     };
-    for (const Case& c : {Case{{}, PolygonClass::Empty},
-                          Case{{{0, 0}, {1, 0}}, PolygonClass::ConvexDegenerate},
-                          Case{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, PolygonClass::ConvexCCW},
-                          Case{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}, PolygonClass::ConvexCW},
-                          Case{{{0, 0}, {1, 1}, {1, 0}, {0, 1}}, PolygonClass::NotConvex},
-                          Case{{{0, 0}, {1, 0}, {2, 0}}, PolygonClass::ConvexDegenerate},
-                          Case{{{0, 0}, {2, 0}, {1, 0}, {3, 0}}, PolygonClass::NotConvexDegenerate},
-                          Case{{{0, 0}, {4, 0}, {2, 1}, {4, 4}, {0, 4}}, PolygonClass::NotConvex},
-                          Case{{{5, 5}, {5, 5}, {5, 5}}, PolygonClass::ConvexDegenerate}})
+    for (const Case& c :
+         {Case{{}, PolygonClass::Empty}, Case{{{0, 0}, {1, 0}}, PolygonClass::ConvexDegenerate},
+          Case{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, PolygonClass::ConvexCCW},
+          Case{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}, PolygonClass::ConvexCW},
+          Case{{{0, 0}, {1, 1}, {1, 0}, {0, 1}}, PolygonClass::NotConvex},
+          Case{{{0, 0}, {1, 0}, {2, 0}}, PolygonClass::ConvexDegenerate},
+          Case{{{0, 0}, {2, 0}, {1, 0}, {3, 0}}, PolygonClass::NotConvexDegenerate},
+          Case{{{0, 0}, {4, 0}, {2, 1}, {4, 4}, {0, 4}}, PolygonClass::NotConvex},
+          Case{{{5, 5}, {5, 5}, {5, 5}}, PolygonClass::ConvexDegenerate}})
         EXPECT_EQ(ClassifyPolygon(c.points), c.expected) << c.points.size();
 }
 
@@ -94,7 +94,8 @@ TEST(Hulls, IntegerConvexHull)
     EXPECT_FALSE(ComputeIntegerConvexHull({{0, 0}, {1, 1}}, out));
     EXPECT_TRUE(out.empty());
     // A square with inner points and fractions that truncate toward zero.
-    EXPECT_TRUE(ComputeIntegerConvexHull({{0, 0}, {10.9, 0}, {10, 10}, {0, 10.5}, {5, 5}, {3, 7}, {-0.5, 2}}, out));
+    EXPECT_TRUE(
+        ComputeIntegerConvexHull({{0, 0}, {10.9, 0}, {10, 10}, {0, 10.5}, {5, 5}, {3, 7}, {-0.5, 2}}, out));
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.front(), out.back()); // closed on the left extreme
     EXPECT_EQ(out.front(), CQN_Point(0, 0));
@@ -104,8 +105,11 @@ TEST(Hulls, IntegerConvexHull)
 
     // Coordinates whose cross products overflow 32 bits.
     out.clear();
-    EXPECT_TRUE(ComputeIntegerConvexHull({{-1000000000, -1000000000}, {1000000000, -1000000000},
-                                          {1000000000, 1000000000}, {-1000000000, 1000000000}, {0, 0}},
+    EXPECT_TRUE(ComputeIntegerConvexHull({{-1000000000, -1000000000},
+                                          {1000000000, -1000000000},
+                                          {1000000000, 1000000000},
+                                          {-1000000000, 1000000000},
+                                          {0, 0}},
                                          out));
     EXPECT_EQ(out.size(), 5u);
     EXPECT_EQ(std::find(out.begin(), out.end(), CQN_Point(0, 0)), out.end());

@@ -15,7 +15,8 @@ TEST(StringTable, ReadsTheFileForm)
 {
     CQN_StringTable table;
     std::string error;
-    ASSERT_TRUE(table.LoadText("\xEF\xBB\xBF# comment\n\n  7\tTwo\\nlines\r\n8 \\sLeading and tab\\t\n9\n", "t", &error))
+    ASSERT_TRUE(table.LoadText("\xEF\xBB\xBF# comment\n\n  7\tTwo\\nlines\r\n8 \\sLeading and tab\\t\n9\n",
+                               "t", &error))
         << error;
     EXPECT_EQ(*table.Find(7), u"Two\nlines");
     EXPECT_EQ(*table.Find(8), u" Leading and tab\t");
@@ -35,7 +36,8 @@ TEST(StringTable, ShippedTablesLoadWithoutClashes)
     // message show another's text.
     CQN_StringTable table;
     std::string error;
-    EXPECT_TRUE(table.LoadFolder(std::string(std::getenv("VARDENO_RESOURCES")) + "/strings", &error)) << error;
+    EXPECT_TRUE(table.LoadFolder(std::string(std::getenv("VARDENO_RESOURCES")) + "/strings", &error))
+        << error;
     EXPECT_GT(table.Size(), 0u);
     CQN_WideString message;
     ASSERT_TRUE(message.LoadResourceString(101));

@@ -27,7 +27,8 @@ TEST(SystemInfo, MemoryBitmaps)
     CQN_MemoryBitmap bitmap;
     EXPECT_TRUE(DestroyMemoryBitmap(bitmap)); // nothing to release
     ASSERT_TRUE(CreateMemoryBitmap(bitmap, 20, 10, 1));
-    EXPECT_EQ(cairo_image_surface_get_format(static_cast<cairo_surface_t*>(bitmap.Surface())), CAIRO_FORMAT_A1);
+    EXPECT_EQ(cairo_image_surface_get_format(static_cast<cairo_surface_t*>(bitmap.Surface())),
+              CAIRO_FORMAT_A1);
     ASSERT_TRUE(CreateMemoryBitmap(bitmap, 20, 10, 32));
     auto* surface = static_cast<cairo_surface_t*>(bitmap.Surface());
     EXPECT_EQ(cairo_image_surface_get_format(surface), CAIRO_FORMAT_ARGB32);

@@ -5,7 +5,10 @@
 #include <string>
 
 namespace {
-std::string Text(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string Text(const std::vector<std::uint8_t>& v)
+{
+    return std::string(v.begin(), v.end());
+}
 std::vector<std::uint8_t> Encode(std::string_view s)
 {
     std::vector<std::uint8_t> out;
@@ -17,9 +20,14 @@ std::vector<std::uint8_t> Encode(std::string_view s)
 TEST(Base64, EncodesAsRfc4648)
 {
     // The RFC 4648 test vectors.
-    for (const auto& [plain, encoded] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
-             {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-             {"foobar", "Zm9vYmFy"}}) {
+    for (const auto& [plain, encoded] :
+         std::initializer_list<std::pair<std::string_view, std::string_view>>{{"", ""},
+                                                                              {"f", "Zg=="},
+                                                                              {"fo", "Zm8="},
+                                                                              {"foo", "Zm9v"},
+                                                                              {"foob", "Zm9vYg=="},
+                                                                              {"fooba", "Zm9vYmE="},
+                                                                              {"foobar", "Zm9vYmFy"}}) {
         EXPECT_EQ(Text(Encode(plain)), encoded);
         std::vector<std::uint8_t> back;
         EXPECT_TRUE(Base64Decode(back, encoded.data(), static_cast<std::uint32_t>(encoded.size())));
@@ -30,7 +38,8 @@ TEST(Base64, EncodesAsRfc4648)
         all.push_back(static_cast<char>(i));
     const auto encoded = Encode(all);
     std::vector<std::uint8_t> back;
-    Base64Decode(back, reinterpret_cast<const char*>(encoded.data()), static_cast<std::uint32_t>(encoded.size()));
+    Base64Decode(back, reinterpret_cast<const char*>(encoded.data()),
+                 static_cast<std::uint32_t>(encoded.size()));
     EXPECT_EQ(Text(back), all);
 }
 
@@ -83,7 +92,8 @@ TEST(Ascii85, DecodesGroupsAndReportsErrors)
                           // every "z" writes four bytes: the room is checked per group
                           Case{"zzzzz", 4, -255}, Case{"zzzzz", 20, 20}}) {
         std::uint8_t out[32] = {};
-        EXPECT_EQ(Ascii85Decode(c.text.data(), static_cast<std::int32_t>(c.text.size()), out, c.size), c.expected)
+        EXPECT_EQ(Ascii85Decode(c.text.data(), static_cast<std::int32_t>(c.text.size()), out, c.size),
+                  c.expected)
             << c.text;
     }
     EXPECT_EQ(Ascii85Decode("", 16777216, buffer, 0), -254);

@@ -16,7 +16,8 @@ TEST(WideString, FormatsPrintfConversionsTypeSafely)
     const Case cases[] = {
         {CQN_WideString::Formatted(u"%d|%5d|%-5d|%05d|%+d", 42, 42, 42, -42, 7), u"42|   42|42   |-0042|+7"},
         {CQN_WideString::Formatted(u"%u %x %X %#x %o", -1, 255, 255, 255, 8), u"4294967295 ff FF 0xff 10"},
-        {CQN_WideString::Formatted(u"%lld %I64d %ld", 9000000000LL, -9000000000LL, 3L), u"9000000000 -9000000000 3"},
+        {CQN_WideString::Formatted(u"%lld %I64d %ld", 9000000000LL, -9000000000LL, 3L),
+         u"9000000000 -9000000000 3"},
         {CQN_WideString::Formatted(u"%f %.2f %e %g %g", 1.5, 2.345, 1234.5, 0.0001, 1e20),
          u"1.500000 2.35 1.234500e+03 0.0001 1e+20"},
         {CQN_WideString::Formatted(u"%s|%s|%S|%.3s|%6s|%-4s|", wide, narrow, "lit", u"abcdef", u"ab", u"x"),
@@ -94,8 +95,9 @@ TEST(WideString, TrimsCountedText)
         std::size_t n;
         std::u16string expected;
     };
-    for (const auto& [text, n, expected] : {Case{u"  ab  ", 6, u"ab"}, Case{u"   ", 3, u""},
-                                            Case{u"ab  cd", 4, u"ab"}, Case{u"\tx\n", 3, u"x"}, Case{u"abcd", 2, u"abcd"}}) {
+    for (const auto& [text, n, expected] :
+         {Case{u"  ab  ", 6, u"ab"}, Case{u"   ", 3, u""}, Case{u"ab  cd", 4, u"ab"}, Case{u"\tx\n", 3, u"x"},
+          Case{u"abcd", 2, u"abcd"}}) {
         CQN_WideString s(text);
         s.TrimSpaces(n);
         EXPECT_EQ(s.Str(), expected);

@@ -17,7 +17,10 @@ void CQN_CloudDriveFileData::Clear()
     number_ = 0;
 }
 
-void CQN_CloudDriveFileData::SetId(const CQN_WideString& id) { id_ = std::make_unique<CQN_WideString>(id); }
+void CQN_CloudDriveFileData::SetId(const CQN_WideString& id)
+{
+    id_ = std::make_unique<CQN_WideString>(id);
+}
 
 void CQN_CloudDriveFileData::SetModifiedTime(const CQN_WideString& time)
 {
@@ -76,7 +79,10 @@ void CQN_GoogleDriveFileData::Assign(const CQN_GoogleDriveFileData& other)
         textList_ = std::make_unique<CQN_WideStringList>(*list);
 }
 
-void CQN_GoogleDriveFileData::SetText(const CQN_WideString& text) { text_ = std::make_unique<CQN_WideString>(text); }
+void CQN_GoogleDriveFileData::SetText(const CQN_WideString& text)
+{
+    text_ = std::make_unique<CQN_WideString>(text);
+}
 
 void CQN_GoogleDriveFileData::SetTextList(const CQN_WideStringList& list)
 {

@@ -20,11 +20,23 @@ constexpr std::array<std::int8_t, 256> MakeTable()
 constexpr std::array<std::int8_t, 256> kTable = MakeTable();
 
 /// Table value as a 6-bit group: an unknown character has all bits set.
-unsigned Sextet(unsigned char c) { return static_cast<unsigned>(static_cast<int>(kTable[c])) & 0xFFu; }
+unsigned Sextet(unsigned char c)
+{
+    return static_cast<unsigned>(static_cast<int>(kTable[c])) & 0xFFu;
+}
 
-std::uint8_t First(unsigned s1, unsigned s2) { return static_cast<std::uint8_t>((s1 << 2) | ((s2 >> 4) & 3)); }
-std::uint8_t Second(unsigned s2, unsigned s3) { return static_cast<std::uint8_t>((s2 << 4) | ((s3 >> 2) & 15)); }
-std::uint8_t Third(unsigned s3, unsigned s4) { return static_cast<std::uint8_t>((s3 << 6) | s4); }
+std::uint8_t First(unsigned s1, unsigned s2)
+{
+    return static_cast<std::uint8_t>((s1 << 2) | ((s2 >> 4) & 3));
+}
+std::uint8_t Second(unsigned s2, unsigned s3)
+{
+    return static_cast<std::uint8_t>((s2 << 4) | ((s3 >> 2) & 15));
+}
+std::uint8_t Third(unsigned s3, unsigned s4)
+{
+    return static_cast<std::uint8_t>((s3 << 6) | s4);
+}
 
 constexpr std::uint32_t kLargestTimes85 = 50529027; // 0x03030303
 constexpr std::int32_t kAscii85MaxLength = 0xFFFFFF;
@@ -71,7 +83,8 @@ bool Base64Decode(std::vector<std::uint8_t>& out, const char* text, std::uint32_
         const int c2 = next();
         if (c2 < 0)
             break;
-        const unsigned s1 = Sextet(static_cast<unsigned char>(c1)), s2 = Sextet(static_cast<unsigned char>(c2));
+        const unsigned s1 = Sextet(static_cast<unsigned char>(c1)),
+                       s2 = Sextet(static_cast<unsigned char>(c2));
         out.push_back(First(s1, s2));
         const int c3 = next();
         if (c3 < 0 || c3 == '=')
@@ -129,7 +142,8 @@ int Ascii85Decode(const char* text, std::int32_t length, std::uint8_t* buffer, s
 {
     if (length > kAscii85MaxLength)
         return static_cast<int>(Ascii85Error::TooLong);
-    if (length < 0 || size < 0 || static_cast<std::int64_t>(size) < (static_cast<std::int64_t>(length) + 4) / 5 * 4)
+    if (length < 0 || size < 0 ||
+        static_cast<std::int64_t>(size) < (static_cast<std::int64_t>(length) + 4) / 5 * 4)
         return static_cast<int>(Ascii85Error::NoRoom);
     std::int32_t i = 0;
     std::int32_t written = 0;

@@ -23,7 +23,10 @@ constexpr InkCorner kInkCorners[16] = {
     {1, 1, 1, 0, 0.2118, 0.2119, 0.2235}, {1, 1, 1, 1, 0.0, 0.0, 0.0},
 };
 
-double Clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
+double Clamp01(double v)
+{
+    return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
+}
 
 int HexDigit(char16_t c)
 {
@@ -56,7 +59,10 @@ std::uint32_t Channel(double v)
     return std::min<std::uint32_t>(c, 255);
 }
 
-bool UsesRgb(ColorMode mode) { return mode != ColorMode::Cmyk; }
+bool UsesRgb(ColorMode mode)
+{
+    return mode != ColorMode::Cmyk;
+}
 
 } // namespace
 
@@ -126,15 +132,17 @@ bool CQN_Color::Equals(const CQN_Color& o) const
         return false;
     // Hue and grey colours keep their colour in the RGB form, so they compare
     // as RGB; comparing nothing would make every such colour equal.
-    const bool same = UsesRgb(mode) ? (red == o.red && green == o.green && blue == o.blue)
-                                    : (cyan == o.cyan && magenta == o.magenta && yellow == o.yellow && black == o.black);
+    const bool same =
+        UsesRgb(mode) ? (red == o.red && green == o.green && blue == o.blue)
+                      : (cyan == o.cyan && magenta == o.magenta && yellow == o.yellow && black == o.black);
     return same && opacity == o.opacity;
 }
 
 bool CQN_Color::Differs(const CQN_Color& o) const
 {
-    const bool differs = UsesRgb(mode) ? (red != o.red || green != o.green || blue != o.blue)
-                                       : (cyan != o.cyan || magenta != o.magenta || yellow != o.yellow || black != o.black);
+    const bool differs =
+        UsesRgb(mode) ? (red != o.red || green != o.green || blue != o.blue)
+                      : (cyan != o.cyan || magenta != o.magenta || yellow != o.yellow || black != o.black);
     return differs || opacity != o.opacity;
 }
 
@@ -203,12 +211,24 @@ bool HsvToRgb(double h, double s, double v, double& r, double& g, double& b)
     const double f = sector - i;
     const double p = v * (1.0 - s), q = v * (1.0 - s * f), t = v * (1.0 - s * (1.0 - f));
     switch (i) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
+    case 0:
+        r = v, g = t, b = p;
+        break;
+    case 1:
+        r = q, g = v, b = p;
+        break;
+    case 2:
+        r = p, g = v, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = v;
+        break;
+    case 4:
+        r = t, g = p, b = v;
+        break;
+    default:
+        r = v, g = p, b = q;
+        break;
     }
     return true;
 }

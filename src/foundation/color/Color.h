@@ -49,14 +49,16 @@ public:
 
     double red = 0, green = 0, blue = 0;
     double cyan = 0, magenta = 0, yellow = 0, black = 0;
-    double opacity = 1.0;   ///< 1 opaque, 0 fully transparent
+    double opacity = 1.0; ///< 1 opaque, 0 fully transparent
     ColorMode mode = ColorMode::Rgb;
 };
 
 /// RGB from "#RRGGBB", "RRGGBB", "#RGB" or "RGB"; other lengths give black.
 /// CMYK, opacity and mode stay.
 void ParseHexColor(std::u16string_view text, CQN_Color& color);
-bool RgbToCmyk(double red, double green, double blue, double& cyan, double& magenta, double& yellow, double& black);
-bool CmykToRgb(double cyan, double magenta, double yellow, double black, double& red, double& green, double& blue);
+bool RgbToCmyk(double red, double green, double blue, double& cyan, double& magenta, double& yellow,
+               double& black);
+bool CmykToRgb(double cyan, double magenta, double yellow, double black, double& red, double& green,
+               double& blue);
 /// False for arguments out of range (the outputs stay untouched).
 bool HsvToRgb(double hue, double saturation, double value, double& red, double& green, double& blue);

@@ -120,12 +120,27 @@ bool CQN_AppFolders::CreateFolders()
     if (!make(AppFolder::UserData))
         return false;
     Set(AppFolder::Logs, Inside(Get(AppFolder::UserData), "Logs"));
-    for (const AppFolder slot :
-         {AppFolder::Logs, AppFolder::Projects, AppFolder::Designs, AppFolder::Fonts, AppFolder::Patterns,
-          AppFolder::Mats, AppFolder::DesignDownloads, AppFolder::PatternDownloads, AppFolder::FontDownloads,
-          AppFolder::ProjectDownloads, AppFolder::FirstDesignShop, AppFolder::SecondDesignShop, AppFolder::Data,
-          AppFolder::Favourites, AppFolder::ProductData, AppFolder::Preferences, AppFolder::Recovery,
-          AppFolder::Pens, AppFolder::Gradients, AppFolder::LineStyles, AppFolder::Presets})
+    for (const AppFolder slot : {AppFolder::Logs,
+                                 AppFolder::Projects,
+                                 AppFolder::Designs,
+                                 AppFolder::Fonts,
+                                 AppFolder::Patterns,
+                                 AppFolder::Mats,
+                                 AppFolder::DesignDownloads,
+                                 AppFolder::PatternDownloads,
+                                 AppFolder::FontDownloads,
+                                 AppFolder::ProjectDownloads,
+                                 AppFolder::FirstDesignShop,
+                                 AppFolder::SecondDesignShop,
+                                 AppFolder::Data,
+                                 AppFolder::Favourites,
+                                 AppFolder::ProductData,
+                                 AppFolder::Preferences,
+                                 AppFolder::Recovery,
+                                 AppFolder::Pens,
+                                 AppFolder::Gradients,
+                                 AppFolder::LineStyles,
+                                 AppFolder::Presets})
         ok = make(slot) && ok;
     // Plug-ins and the spool are optional: a failure is only recorded.
     (void)make(AppFolder::CutPlugins);
@@ -194,7 +209,9 @@ void CleanupStaleProcessFolders(const CQN_FilePath& processAssets)
             continue;
         if (vd::platform::IsProcessRunningThisProgram(static_cast<int>(pid)))
             continue;
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (lstat(entry.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             continue; // a link or a file is not a process folder
         (void)entry.DeleteFolderContents(false);

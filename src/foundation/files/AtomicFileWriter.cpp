@@ -33,7 +33,9 @@ std::string FollowLinks(const std::string& path)
 {
     std::string current = path;
     for (int depth = 0; depth < 16; ++depth) {
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return current;
         std::array<char, PATH_MAX> target{};
@@ -74,7 +76,10 @@ bool SyncFolder(const std::string& folder)
 class CQN_AtomicFileWriter::Buffer : public std::streambuf
 {
 public:
-    explicit Buffer(CQN_AtomicFileWriter& owner) : owner_(owner) { setp(space_.data(), space_.data() + space_.size()); }
+    explicit Buffer(CQN_AtomicFileWriter& owner) : owner_(owner)
+    {
+        setp(space_.data(), space_.data() + space_.size());
+    }
 
     bool Drain()
     {
@@ -126,9 +131,15 @@ private:
 
 CQN_AtomicFileWriter::CQN_AtomicFileWriter() = default;
 
-CQN_AtomicFileWriter::~CQN_AtomicFileWriter() { Abandon(); }
+CQN_AtomicFileWriter::~CQN_AtomicFileWriter()
+{
+    Abandon();
+}
 
-bool CQN_AtomicFileWriter::IsOpen() const { return fd_ >= 0; }
+bool CQN_AtomicFileWriter::IsOpen() const
+{
+    return fd_ >= 0;
+}
 
 void CQN_AtomicFileWriter::Fail(int code)
 {
@@ -146,7 +157,9 @@ bool CQN_AtomicFileWriter::Open(const std::string& target, const Options& option
         return false;
     }
     target_ = FollowLinks(target);
-    struct stat st{};
+    struct stat st
+    {
+    };
     mode_t mode = 0666 & ~ProcessMask();
     if (stat(target_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
@@ -303,6 +316,7 @@ bool WriteFileAtomically(const std::string& target, std::string_view bytes,
                          const CQN_AtomicFileWriter::Options& options)
 {
     return WriteFileAtomically(
-        target, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        target,
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
         options);
 }

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 #include <dirent.h>
@@ -34,7 +34,10 @@ std::string& RunTempFolder()
     return folder;
 }
 
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
 
 std::string WithoutTrailingSeparator(std::string_view p)
 {
@@ -52,8 +55,14 @@ std::string JoinPath(std::string_view folder, std::string_view name)
     return out;
 }
 
-bool LstatOf(const std::string& path, struct stat& st) { return !path.empty() && lstat(path.c_str(), &st) == 0; }
-bool StatOf(const std::string& path, struct stat& st) { return !path.empty() && stat(path.c_str(), &st) == 0; }
+bool LstatOf(const std::string& path, struct stat& st)
+{
+    return !path.empty() && lstat(path.c_str(), &st) == 0;
+}
+bool StatOf(const std::string& path, struct stat& st)
+{
+    return !path.empty() && stat(path.c_str(), &st) == 0;
+}
 
 /// Splits an absolute or relative path into its components, dropping empty ones.
 std::vector<std::string> Components(std::string_view path, std::string_view separators)
@@ -62,7 +71,8 @@ std::vector<std::string> Components(std::string_view path, std::string_view sepa
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t end = path.find_first_of(separators, start);
-        const std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view part =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!part.empty())
             parts.emplace_back(part);
         if (end == std::string_view::npos)
@@ -74,8 +84,7 @@ std::vector<std::string> Components(std::string_view path, std::string_view sepa
 
 /// Reads a file to its end in chunks, handing each to take; false when a
 /// read fails or take refuses a chunk.
-template <class Take>
-bool ReadChunks(int fd, Take&& take)
+template <class Take> bool ReadChunks(int fd, Take&& take)
 {
     char chunk[64 * 1024];
     for (;;) {
@@ -105,7 +114,9 @@ bool DeleteContents(int folderFd, bool recursive)
         const std::string name = entry->d_name;
         if (name.empty() || name[0] == '.')
             continue; // the listing skips dot-named entries; so does the deletion
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
@@ -127,17 +138,33 @@ bool DeleteContents(int folderFd, bool recursive)
 
 } // namespace
 
-int GetLastFileError() { return g_lastFileError.load(); }
-void SetLastFileError(int code) { g_lastFileError.store(code); }
+int GetLastFileError()
+{
+    return g_lastFileError.load();
+}
+void SetLastFileError(int code)
+{
+    g_lastFileError.store(code);
+}
 
 // --- construction --------------------------------------------------------------
 
 CQN_FilePath::CQN_FilePath() = default;
-CQN_FilePath::CQN_FilePath(const char* utf8) : path_(utf8 != nullptr ? utf8 : "") {}
-CQN_FilePath::CQN_FilePath(std::string_view utf8) : path_(utf8) {}
-CQN_FilePath::CQN_FilePath(const std::string& utf8) : path_(utf8) {}
-CQN_FilePath::CQN_FilePath(const CQN_WideString& path) : path_(path.ToUtf8String()) {}
-CQN_FilePath::CQN_FilePath(const char16_t* path) : path_(CQN_WideString(path).ToUtf8String()) {}
+CQN_FilePath::CQN_FilePath(const char* utf8) : path_(utf8 != nullptr ? utf8 : "")
+{
+}
+CQN_FilePath::CQN_FilePath(std::string_view utf8) : path_(utf8)
+{
+}
+CQN_FilePath::CQN_FilePath(const std::string& utf8) : path_(utf8)
+{
+}
+CQN_FilePath::CQN_FilePath(const CQN_WideString& path) : path_(path.ToUtf8String())
+{
+}
+CQN_FilePath::CQN_FilePath(const char16_t* path) : path_(CQN_WideString(path).ToUtf8String())
+{
+}
 CQN_FilePath::CQN_FilePath(CQN_FilePath&& other) noexcept = default;
 CQN_FilePath& CQN_FilePath::operator=(CQN_FilePath&& other) noexcept = default;
 CQN_FilePath::~CQN_FilePath() = default;
@@ -187,7 +214,10 @@ void CQN_FilePath::Assign(const CQN_FilePath& other)
     }
 }
 
-void CQN_FilePath::SetPath(std::string_view utf8) { path_.assign(utf8); }
+void CQN_FilePath::SetPath(std::string_view utf8)
+{
+    path_.assign(utf8);
+}
 
 std::u16string CQN_FilePath::GetPath() const
 {
@@ -241,8 +271,14 @@ void CQN_FilePath::SetStorageKind(StorageKind kind, std::optional<std::string_vi
     }
 }
 
-void CQN_FilePath::SetSource(const CQN_FilePath& source) { source_ = std::make_unique<CQN_FilePath>(source); }
-void CQN_FilePath::SetAuxText(const CQN_WideString& text) { aux_ = std::make_unique<CQN_WideString>(text); }
+void CQN_FilePath::SetSource(const CQN_FilePath& source)
+{
+    source_ = std::make_unique<CQN_FilePath>(source);
+}
+void CQN_FilePath::SetAuxText(const CQN_WideString& text)
+{
+    aux_ = std::make_unique<CQN_WideString>(text);
+}
 void CQN_FilePath::SetData(std::vector<std::uint8_t> bytes)
 {
     data_ = std::make_unique<std::vector<std::uint8_t>>(std::move(bytes));
@@ -274,8 +310,8 @@ std::string CQN_FilePath::GetFolder(unsigned flags) const
 std::string CQN_FilePath::GetFileName(unsigned flags) const
 {
     const StorageKind kind = GetStorageKind();
-    if (source_ && (kind == StorageKind::Memory ||
-                    ((flags & PathFlags::FromSource) != 0 && kind != StorageKind::Local)))
+    if (source_ &&
+        (kind == StorageKind::Memory || ((flags & PathFlags::FromSource) != 0 && kind != StorageKind::Local)))
         return source_->GetFileName(flags & ~PathFlags::FromSource);
     const std::string path = WithoutTrailingSeparator(path_);
     const std::size_t slash = path.rfind('/');
@@ -351,9 +387,15 @@ void CQN_FilePath::MoveToParentFolder()
     Assign(parent);
 }
 
-void CQN_FilePath::AppendComponent(std::string_view component) { path_ = JoinPath(path_.empty() ? "" : path_, component); }
+void CQN_FilePath::AppendComponent(std::string_view component)
+{
+    path_ = JoinPath(path_.empty() ? "" : path_, component);
+}
 
-void CQN_FilePath::EnsureTrailingSeparator() { AddTrailingSeparator(path_); }
+void CQN_FilePath::EnsureTrailingSeparator()
+{
+    AddTrailingSeparator(path_);
+}
 
 // --- well-known folders ----------------------------------------------------------
 
@@ -369,11 +411,20 @@ void CQN_FilePath::SetInFolder(std::string_view name, const CQN_FilePath& folder
     SetFolderAndName(name, folder.GetPathUtf8());
 }
 
-void CQN_FilePath::SetToProgramFolder() { path_ = vd::platform::ProgramFolder(); }
+void CQN_FilePath::SetToProgramFolder()
+{
+    path_ = vd::platform::ProgramFolder();
+}
 
-void CQN_FilePath::SetInProgramFolder(std::string_view name) { SetFolderAndName(name, vd::platform::ProgramFolder()); }
+void CQN_FilePath::SetInProgramFolder(std::string_view name)
+{
+    SetFolderAndName(name, vd::platform::ProgramFolder());
+}
 
-void CQN_FilePath::SetToTempFolder() { path_ = vd::platform::TempFolder(); }
+void CQN_FilePath::SetToTempFolder()
+{
+    path_ = vd::platform::TempFolder();
+}
 
 void CQN_FilePath::SetInTempFolder(std::string_view name, bool inProgramFolder)
 {
@@ -389,7 +440,9 @@ void CQN_FilePath::SetInTempFolder(std::string_view name, bool inProgramFolder)
 void CQN_FilePath::SetToDesktop()
 {
     const std::string desktop = vd::platform::DesktopFolder();
-    struct stat st{};
+    struct stat st
+    {
+    };
     path_ = StatOf(desktop, st) && S_ISDIR(st.st_mode) ? desktop : vd::platform::TempFolder();
 }
 
@@ -422,7 +475,9 @@ void CQN_FilePath::SetInSpecialFolder(std::string_view name, SpecialFolder folde
     }
     std::error_code ec;
     std::filesystem::create_directories(place, ec);
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (!StatOf(place, st) || !S_ISDIR(st.st_mode))
         place = vd::platform::TempFolder();
     SetFolderAndName(name, place);
@@ -430,7 +485,9 @@ void CQN_FilePath::SetInSpecialFolder(std::string_view name, SpecialFolder folde
 
 void CQN_FilePath::SetToMakerDataFolder()
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     std::string root = vd::platform::DataHome();
     if (!StatOf(root, st) || !S_ISDIR(st.st_mode))
         root = vd::platform::DocumentsFolder();
@@ -439,31 +496,42 @@ void CQN_FilePath::SetToMakerDataFolder()
     path_ = JoinPath(root, "Holmvik");
 }
 
-void CQN_FilePath::SetToDriveRoot() { path_.assign(1, '/'); }
+void CQN_FilePath::SetToDriveRoot()
+{
+    path_.assign(1, '/');
+}
 
 // --- file operations ---------------------------------------------------------------
 
 bool CQN_FilePath::Exists() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return StatOf(path_, st) || LstatOf(path_, st);
 }
 
 bool CQN_FilePath::IsFolder() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return StatOf(path_, st) && S_ISDIR(st.st_mode);
 }
 
 bool CQN_FilePath::IsRegularFile() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return StatOf(path_, st) && S_ISREG(st.st_mode);
 }
 
 bool CQN_FilePath::IsShortcut() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return LstatOf(WithoutTrailingSeparator(path_), st) && S_ISLNK(st.st_mode);
 }
 
@@ -496,7 +564,9 @@ std::optional<std::vector<std::uint8_t>> CQN_FilePath::ReadData() const
     if (fd < 0)
         return std::nullopt;
     std::vector<std::uint8_t> bytes;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(st.st_size));
     const bool ok = ReadChunks(fd, [&](const char* chunk, std::size_t n) {
@@ -524,15 +594,19 @@ bool CQN_FilePath::WriteData(std::span<const std::uint8_t> bytes, bool replace,
     return ok;
 }
 
-bool CQN_FilePath::WriteData(std::string_view bytes, bool replace, const CQN_FileCreationOptions* options) const
+bool CQN_FilePath::WriteData(std::string_view bytes, bool replace,
+                             const CQN_FileCreationOptions* options) const
 {
-    return WriteData(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                     replace, options);
+    return WriteData(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        replace, options);
 }
 
 bool CQN_FilePath::CreateEmptyFile(const CQN_FileCreationOptions* options, bool replace) const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (StatOf(path_, st) && S_ISDIR(st.st_mode))
         return false;
     return WriteData(std::string_view(), replace, options);
@@ -540,7 +614,9 @@ bool CQN_FilePath::CreateEmptyFile(const CQN_FileCreationOptions* options, bool 
 
 bool CQN_FilePath::Delete() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (!LstatOf(path_, st))
         return true;
     if (unlink(path_.c_str()) != 0) {
@@ -564,10 +640,13 @@ bool CQN_FilePath::MoveToRecycleBin() const
 
 bool CQN_FilePath::MoveTo(const CQN_FilePath& destination, bool replace)
 {
-    const std::string target = destination.IsFolder() ? JoinPath(destination.path_, GetFileName()) : destination.path_;
+    const std::string target =
+        destination.IsFolder() ? JoinPath(destination.path_, GetFileName()) : destination.path_;
     if (target.empty() || path_.empty())
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     const bool exists = LstatOf(target, st);
     if (exists && !replace)
         return false;
@@ -598,7 +677,8 @@ bool CQN_FilePath::Rename(std::string_view newName)
     return true;
 }
 
-bool CQN_FilePath::CopyTo(const CQN_FilePath& destination, const char* newName, bool replace, CQN_FilePath* out) const
+bool CQN_FilePath::CopyTo(const CQN_FilePath& destination, const char* newName, bool replace,
+                          CQN_FilePath* out) const
 {
     std::string target;
     if (newName != nullptr)
@@ -613,7 +693,9 @@ bool CQN_FilePath::CopyTo(const CQN_FilePath& destination, const char* newName, 
     const int in = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     fstat(in, &st);
     CQN_AtomicFileWriter writer;
     CQN_AtomicFileWriter::Options o;
@@ -639,7 +721,10 @@ bool CQN_FilePath::CreateFolder() const
     return true;
 }
 
-bool CQN_FilePath::RemoveFolder() const { return !path_.empty() && rmdir(path_.c_str()) == 0; }
+bool CQN_FilePath::RemoveFolder() const
+{
+    return !path_.empty() && rmdir(path_.c_str()) == 0;
+}
 
 bool CQN_FilePath::ListFolder(CQN_FilePathList& list) const
 {
@@ -664,7 +749,8 @@ bool CQN_FilePath::ListFolder(CQN_FilePathList& list) const
 bool CQN_FilePath::DeleteFolderContents(bool recursive) const
 {
     const std::string folder = WithoutTrailingSeparator(path_);
-    const int fd = folder.empty() ? -1 : open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        folder.empty() ? -1 : open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         SetLastFileError(errno != 0 ? errno : ENOENT);
         return false;
@@ -672,7 +758,10 @@ bool CQN_FilePath::DeleteFolderContents(bool recursive) const
     return DeleteContents(fd, recursive);
 }
 
-std::string CQN_FilePath::MakeRelativeTo(const CQN_FilePath& target) const { return MakeRelativePath(*this, target); }
+std::string CQN_FilePath::MakeRelativeTo(const CQN_FilePath& target) const
+{
+    return MakeRelativePath(*this, target);
+}
 
 // --- free functions ---------------------------------------------------------------------
 
@@ -687,7 +776,9 @@ bool CreateRunTempFolder()
             SetLastFileError(errno);
             return false;
         }
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (lstat(base.c_str(), &st) != 0) {
             SetLastFileError(errno);
             return false;
@@ -702,7 +793,9 @@ bool CreateRunTempFolder()
         SetLastFileError(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         SetLastFileError(EEXIST);
         return false;
@@ -737,7 +830,10 @@ bool PathsEqual(const CQN_FilePath& a, const CQN_FilePath& b)
     return x == y;
 }
 
-bool PathsDiffer(const CQN_FilePath& a, const CQN_FilePath& b) { return !PathsEqual(a, b); }
+bool PathsDiffer(const CQN_FilePath& a, const CQN_FilePath& b)
+{
+    return !PathsEqual(a, b);
+}
 
 bool FileNameLess(const CQN_FilePath& a, const CQN_FilePath& b)
 {
@@ -792,7 +888,10 @@ std::string ResolveRelativePath(std::string_view relative, const CQN_FilePath& b
     return work;
 }
 
-void AddPathCopy(CQN_FilePathList& list, const CQN_FilePath& path) { list.push_back(path); }
+void AddPathCopy(CQN_FilePathList& list, const CQN_FilePath& path)
+{
+    list.push_back(path);
+}
 
 bool AddPathIfMissing(CQN_FilePathList& list, const CQN_FilePath& path)
 {
@@ -803,14 +902,22 @@ bool AddPathIfMissing(CQN_FilePathList& list, const CQN_FilePath& path)
     return true;
 }
 
-void ClearPathList(CQN_FilePathList& list) { list.clear(); }
+void ClearPathList(CQN_FilePathList& list)
+{
+    list.clear();
+}
 
-void DestroyPathList(CQN_FilePathList& list) { CQN_FilePathList().swap(list); }
+void DestroyPathList(CQN_FilePathList& list)
+{
+    CQN_FilePathList().swap(list);
+}
 
 void DeletePathListFiles(const CQN_FilePathList& list)
 {
     for (const CQN_FilePath& p : list) {
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             (void)p.RemoveFolder();
         else

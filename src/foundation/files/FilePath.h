@@ -55,9 +55,9 @@ inline constexpr unsigned FromSource = 8;        ///< GetFileName: a cloud entry
 enum class SpecialFolder : int {
     Desktop = 0x00,
     Documents = 0x05,
-    AppData = 0x1A,         ///< the user's application data
+    AppData = 0x1A, ///< the user's application data
     LocalAppData = 0x1C,
-    CommonAppData = 0x23,   ///< application data shared by all users
+    CommonAppData = 0x23, ///< application data shared by all users
     Pictures = 0x27,
     CommonDocuments = 0x2E, ///< documents shared by all users
 };
@@ -72,11 +72,11 @@ class CQN_FilePath
 {
 public:
     CQN_FilePath();
-    CQN_FilePath(const char* utf8);             // NOLINT(google-explicit-constructor)
-    CQN_FilePath(std::string_view utf8);        // NOLINT(google-explicit-constructor)
-    CQN_FilePath(const std::string& utf8);      // NOLINT(google-explicit-constructor)
-    CQN_FilePath(const CQN_WideString& path);   // NOLINT(google-explicit-constructor)
-    CQN_FilePath(const char16_t* path);         // NOLINT(google-explicit-constructor)
+    CQN_FilePath(const char* utf8);           // NOLINT(google-explicit-constructor)
+    CQN_FilePath(std::string_view utf8);      // NOLINT(google-explicit-constructor)
+    CQN_FilePath(const std::string& utf8);    // NOLINT(google-explicit-constructor)
+    CQN_FilePath(const CQN_WideString& path); // NOLINT(google-explicit-constructor)
+    CQN_FilePath(const char16_t* path);       // NOLINT(google-explicit-constructor)
     CQN_FilePath(const CQN_FilePath& other);
     CQN_FilePath(CQN_FilePath&& other) noexcept;
     CQN_FilePath& operator=(const CQN_FilePath& other);

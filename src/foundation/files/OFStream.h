@@ -60,7 +60,8 @@ public:
 
     /// False when the file exists and replace is clear (it stays as it was),
     /// or when it cannot be written. Text mode.
-    [[nodiscard]] virtual bool Open(const CQN_FilePath& path, const CQN_FileCreationOptions* options, bool replace);
+    [[nodiscard]] virtual bool Open(const CQN_FilePath& path, const CQN_FileCreationOptions* options,
+                                    bool replace);
     /// Saves the file; false when anything written failed.
     virtual bool Close();
 

@@ -12,7 +12,10 @@ constexpr double kLargestCentre = 1000000.0;
 constexpr int kInitialSamples = 10;
 constexpr int kMaxSamplingPasses = 4;
 
-double Length(const CQN_Point& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+double Length(const CQN_Point& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 CQN_Point Unit(const CQN_Point& v)
 {
@@ -29,8 +32,8 @@ void AddLine(std::vector<ArcSegmentRecord>& records, const CQN_Point& from, cons
     records.push_back(r);
 }
 
-void AddArc(std::vector<ArcSegmentRecord>& records, const CQN_Point& from, const CQN_Point& to, const CQN_Point& centre,
-            double sweep)
+void AddArc(std::vector<ArcSegmentRecord>& records, const CQN_Point& from, const CQN_Point& to,
+            const CQN_Point& centre, double sweep)
 {
     ArcSegmentRecord r;
     r.type = ArcSegmentType::Arc;
@@ -55,10 +58,14 @@ CQN_Point CurvePoint(const CurveNode& a, const CurveNode& b, double t)
 
 } // namespace
 
-void SetArcDirectionFlag(ArcSegmentRecord& record) { record.clockwise = record.sweep < 0; }
+void SetArcDirectionFlag(ArcSegmentRecord& record)
+{
+    record.clockwise = record.sweep < 0;
+}
 
-bool ApproximateCurveWithArcs(std::vector<ArcSegmentRecord>& records, double p0x, double p0y, double p1x, double p1y,
-                              double p2x, double p2y, double p3x, double p3y, const BiarcSettings& settings)
+bool ApproximateCurveWithArcs(std::vector<ArcSegmentRecord>& records, double p0x, double p0y, double p1x,
+                              double p1y, double p2x, double p2y, double p3x, double p3y,
+                              const BiarcSettings& settings)
 {
     records.clear();
     const CurveNode first{{p0x, p0y}, {p0x, p0y}, {p1x, p1y}};
@@ -121,7 +128,8 @@ bool ArcThroughTangentPoint(const CQN_Point& s, const CQN_Point& q, const CQN_Po
     return true;
 }
 
-double DistanceToArc(const CQN_Point& p, const ArcSegmentRecord& arc, CQN_Point& nearest, const BiarcSettings& settings)
+double DistanceToArc(const CQN_Point& p, const ArcSegmentRecord& arc, CQN_Point& nearest,
+                     const BiarcSettings& settings)
 {
     const CQN_Point o = arc.centre;
     const double r = Length(arc.start - o);
@@ -135,7 +143,8 @@ double DistanceToArc(const CQN_Point& p, const ArcSegmentRecord& arc, CQN_Point&
     if (e * w < 0)
         e += e > 0 ? -kPi : kPi;
     const double g = settings.angleTolerance;
-    const bool facing = (-g <= e && e <= w + g) || (w - g <= e && e <= g) || std::min(std::fabs(e), std::fabs(e - w)) < g;
+    const bool facing =
+        (-g <= e && e <= w + g) || (w - g <= e && e <= g) || std::min(std::fabs(e), std::fabs(e - w)) < g;
     if (facing) {
         nearest = a;
         return Length(p - a);
@@ -159,7 +168,8 @@ double BiarcDeviation(const CurveNode& first, const CurveNode& second, const Arc
         for (int j = 0; j <= n; ++j) {
             const CQN_Point p = CurvePoint(first, second, static_cast<double>(j) / n);
             CQN_Point ignored;
-            const double d = std::min(DistanceToArc(p, arc1, ignored, settings), DistanceToArc(p, arc2, ignored, settings));
+            const double d = std::min(DistanceToArc(p, arc1, ignored, settings),
+                                      DistanceToArc(p, arc2, ignored, settings));
             if (d > maximum)
                 maximum = d;
         }
@@ -170,8 +180,8 @@ double BiarcDeviation(const CurveNode& first, const CurveNode& second, const Arc
     return maximum;
 }
 
-bool FitBiarc(std::vector<ArcSegmentRecord>& records, const CurveNode& first, const CurveNode& second, int depth,
-              const BiarcSettings& settings)
+bool FitBiarc(std::vector<ArcSegmentRecord>& records, const CurveNode& first, const CurveNode& second,
+              int depth, const BiarcSettings& settings)
 {
     const CQN_Point p0 = first.anchor, p1 = first.out, p2 = second.in, p3 = second.anchor;
     const auto line = [&] {

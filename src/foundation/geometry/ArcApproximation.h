@@ -14,9 +14,9 @@
 /// An anchor with its two control points.
 struct CurveNode
 {
-    CQN_Point in;     ///< incoming control point
+    CQN_Point in; ///< incoming control point
     CQN_Point anchor;
-    CQN_Point out;    ///< outgoing control point
+    CQN_Point out; ///< outgoing control point
 };
 
 enum class ArcSegmentType : int { Line = 0, Arc = 1 };
@@ -41,15 +41,16 @@ struct BiarcSettings
     double handleTolerance = 0.1;   ///< shorter control handles count as missing
     double radiusTolerance = 0.1;   ///< arcs with a radius below its square are refused
     double angleTolerance = 0.001;
-    bool shortArcsAsLines = true;   ///< arcs with a chord below 10 become lines
+    bool shortArcsAsLines = true; ///< arcs with a chord below 10 become lines
 };
 
 /// Replaces the records with lines and arcs for the curve P0..P3. False when
 /// a fit has no usable solution; the records made so far stay.
-bool ApproximateCurveWithArcs(std::vector<ArcSegmentRecord>& records, double p0x, double p0y, double p1x, double p1y,
-                              double p2x, double p2y, double p3x, double p3y, const BiarcSettings& settings = {});
-bool FitBiarc(std::vector<ArcSegmentRecord>& records, const CurveNode& first, const CurveNode& second, int depth,
-              const BiarcSettings& settings = {});
+bool ApproximateCurveWithArcs(std::vector<ArcSegmentRecord>& records, double p0x, double p0y, double p1x,
+                              double p1y, double p2x, double p2y, double p3x, double p3y,
+                              const BiarcSettings& settings = {});
+bool FitBiarc(std::vector<ArcSegmentRecord>& records, const CurveNode& first, const CurveNode& second,
+              int depth, const BiarcSettings& settings = {});
 bool SubdivideForArcs(std::vector<ArcSegmentRecord>& records, const CurveNode& first, const CurveNode& second,
                       int depth, const BiarcSettings& settings = {});
 /// Splits the curve between two nodes at t into three nodes.

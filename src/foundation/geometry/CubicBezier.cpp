@@ -21,21 +21,26 @@ double ChordLength(const CQN_Point& a, const CQN_Point& b)
     return static_cast<double>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
 }
 
-CQN_Point Bernstein(const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2, const CQN_Point& p3, double t)
+CQN_Point Bernstein(const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2, const CQN_Point& p3,
+                    double t)
 {
     const double u = 1.0 - t;
     const double a = u * u * u, b = 3 * t * u * u, c = 3 * t * t * u, d = t * t * t;
     return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
 }
 
-CQN_Point Casteljau(const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2, const CQN_Point& p3, double t)
+CQN_Point Casteljau(const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2, const CQN_Point& p3,
+                    double t)
 {
     const CQN_Point a = p0 + (p1 - p0) * t, b = p1 + (p2 - p1) * t, c = p2 + (p3 - p2) * t;
     const CQN_Point d = a + (b - a) * t, e = b + (c - b) * t;
     return d + (e - d) * t;
 }
 
-double SignedCubeRoot(double v) { return v < 0 ? -std::pow(-v, kCubeRootExponent) : std::pow(v, kCubeRootExponent); }
+double SignedCubeRoot(double v)
+{
+    return v < 0 ? -std::pow(-v, kCubeRootExponent) : std::pow(v, kCubeRootExponent);
+}
 
 // --- nearest point through the fifth-degree form ---------------------------------
 
@@ -134,7 +139,8 @@ double CQN_CubicBezier::ComputeLength()
 
 bool CQN_CubicBezier::GetParamAtLength(double target, double& result, bool fromEnd)
 {
-    const CQN_Point q0 = fromEnd ? P3 : P0, q1 = fromEnd ? P2 : P1, q2 = fromEnd ? P1 : P2, q3 = fromEnd ? P0 : P3;
+    const CQN_Point q0 = fromEnd ? P3 : P0, q1 = fromEnd ? P2 : P1, q2 = fromEnd ? P1 : P2,
+                    q3 = fromEnd ? P0 : P3;
     double t = kChordStep, previousT = 0, sum = 0;
     CQN_Point previous = q0;
     for (int i = 0; i < kChords; ++i) {
@@ -153,17 +159,21 @@ bool CQN_CubicBezier::GetParamAtLength(double target, double& result, bool fromE
     return false;
 }
 
-void CQN_CubicBezier::GetPointAt(double t, CQN_Point& out) const { PointAtParameter(out, P0, P1, P2, P3, static_cast<float>(t)); }
+void CQN_CubicBezier::GetPointAt(double t, CQN_Point& out) const
+{
+    PointAtParameter(out, P0, P1, P2, P3, static_cast<float>(t));
+}
 
-void CQN_CubicBezier::PointAtParameter(CQN_Point& out, const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2,
-                                       const CQN_Point& p3, float t)
+void CQN_CubicBezier::PointAtParameter(CQN_Point& out, const CQN_Point& p0, const CQN_Point& p1,
+                                       const CQN_Point& p2, const CQN_Point& p3, float t)
 {
     out = Casteljau(p0, p1, p2, p3, static_cast<double>(t));
 }
 
 void CQN_CubicBezier::GetPointAndTangent(double t, CQN_Point& point, CQN_Point& tangent, bool reversed) const
 {
-    const CQN_Point q0 = reversed ? P3 : P0, q1 = reversed ? P2 : P1, q2 = reversed ? P1 : P2, q3 = reversed ? P0 : P3;
+    const CQN_Point q0 = reversed ? P3 : P0, q1 = reversed ? P2 : P1, q2 = reversed ? P1 : P2,
+                    q3 = reversed ? P0 : P3;
     const CQN_Point a = q3 - q2 * 3 + q1 * 3 - q0;
     const CQN_Point b = q2 * 3 - q1 * 6 + q0 * 3;
     const CQN_Point c = q1 * 3 - q0 * 3;
@@ -185,7 +195,8 @@ void CQN_CubicBezier::GetBounds(CQN_BezierBounds& bounds) const
 {
     std::vector<double> roots;
     const auto axis = [&](double p0, double p1, double p2, double p3) {
-        SolveQuadraticInUnitRange(3 * p3 - 9 * p2 + 9 * p1 - 3 * p0, 6 * p2 - 12 * p1 + 6 * p0, 3 * p1 - 3 * p0, roots);
+        SolveQuadraticInUnitRange(3 * p3 - 9 * p2 + 9 * p1 - 3 * p0, 6 * p2 - 12 * p1 + 6 * p0,
+                                  3 * p1 - 3 * p0, roots);
     };
     axis(P0.x, P1.x, P2.x, P3.x);
     axis(P0.y, P1.y, P2.y, P3.y);
@@ -271,8 +282,8 @@ int CQN_CubicBezier::IntersectLine(const CQN_Point& a, const CQN_Point& b, std::
     return static_cast<int>(points.size());
 }
 
-int CQN_CubicBezier::IntersectSegmentFlattened(const CQN_Point& a, const CQN_Point& b, std::vector<CQN_Point>& points,
-                                               std::vector<double>& params)
+int CQN_CubicBezier::IntersectSegmentFlattened(const CQN_Point& a, const CQN_Point& b,
+                                               std::vector<CQN_Point>& points, std::vector<double>& params)
 {
     points.clear();
     params.clear();
@@ -397,7 +408,8 @@ int SolveCubic(const std::vector<double>& k, std::vector<double>& roots)
     const double q = (2 * A * A * A - 9 * A * B + 27 * C) / 27;
     const double D = p * p * p / 27 + q * q / 4;
     if (std::fabs(D) <= kNegligible) {
-        const double h = q / 2 >= 0 ? -std::pow(q / 2, kCubeRootExponent) : std::pow(-q / 2, kCubeRootExponent);
+        const double h =
+            q / 2 >= 0 ? -std::pow(q / 2, kCubeRootExponent) : std::pow(-q / 2, kCubeRootExponent);
         roots.push_back(2 * h - A / 3);
         roots.push_back(-h - A / 3);
     } else if (D > 0) {

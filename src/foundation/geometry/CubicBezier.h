@@ -38,8 +38,8 @@ public:
     /// The point at t, t rounded to single precision first.
     void GetPointAt(double t, CQN_Point& out) const;
     /// de Casteljau point at t (single precision t).
-    static void PointAtParameter(CQN_Point& out, const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2,
-                                 const CQN_Point& p3, float t);
+    static void PointAtParameter(CQN_Point& out, const CQN_Point& p0, const CQN_Point& p1,
+                                 const CQN_Point& p2, const CQN_Point& p3, float t);
     /// Point and derivative at t, on the reversed curve when reversed is set.
     void GetPointAndTangent(double t, CQN_Point& point, CQN_Point& tangent, bool reversed) const;
     /// The two halves at t; their cached lengths are left as they were.

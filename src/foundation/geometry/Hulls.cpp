@@ -12,16 +12,18 @@
 
 void PartitionHullPoints(ConvexHullWorkRecord& r)
 {
-    std::sort(r.raw.begin(), r.raw.end(),
-              [](const CQN_IntPoint& a, const CQN_IntPoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    std::sort(r.raw.begin(), r.raw.end(), [](const CQN_IntPoint& a, const CQN_IntPoint& b) {
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+    });
     r.left = r.raw.front();
     r.right = r.raw.back();
     r.raw.erase(r.raw.begin());
     if (!r.raw.empty())
         r.raw.pop_back();
     for (const CQN_IntPoint& p : r.raw) {
-        const std::int64_t cross = std::int64_t{r.left.x - std::int64_t{r.right.x}} * (std::int64_t{p.y} - r.right.y) -
-                                   (std::int64_t{p.x} - r.right.x) * (std::int64_t{r.left.y} - r.right.y);
+        const std::int64_t cross =
+            std::int64_t{r.left.x - std::int64_t{r.right.x}} * (std::int64_t{p.y} - r.right.y) -
+            (std::int64_t{p.x} - r.right.x) * (std::int64_t{r.left.y} - r.right.y);
         (cross < 0 ? r.firstSet : r.secondSet).push_back(p);
     }
 }
@@ -85,7 +87,9 @@ bool ComputeIntegerConvexHull(const CQN_PointList& points, CQN_PointList& out)
 
 // --- concave hull ----------------------------------------------------------------------
 
-ConcaveHullGrid::ConcaveHullGrid(std::int32_t cellSize) : cellSize_(std::max<std::int32_t>(cellSize, 1)) {}
+ConcaveHullGrid::ConcaveHullGrid(std::int32_t cellSize) : cellSize_(std::max<std::int32_t>(cellSize, 1))
+{
+}
 
 std::int32_t ConcaveHullGrid::Cell(double coordinate) const
 {
@@ -93,7 +97,10 @@ std::int32_t ConcaveHullGrid::Cell(double coordinate) const
     return static_cast<std::int32_t>(std::clamp(cell, -2147483648.0, 2147483647.0));
 }
 
-void ConcaveHullGrid::AddPoint(const CQN_Point& p) { cells_[Cell(p.x)][Cell(p.y)].push_back(p); }
+void ConcaveHullGrid::AddPoint(const CQN_Point& p)
+{
+    cells_[Cell(p.x)][Cell(p.y)].push_back(p);
+}
 
 CQN_PointList ConcaveHullGrid::RangePoints(double minX, double minY, double maxX, double maxY) const
 {
@@ -134,8 +141,7 @@ double Cross(const CQN_Point& o, const CQN_Point& a, const CQN_Point& b)
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-template <class It>
-CQN_PointList MonotoneChain(It begin, It end)
+template <class It> CQN_PointList MonotoneChain(It begin, It end)
 {
     CQN_PointList chain;
     for (It it = begin; it != end; ++it) {
@@ -223,8 +229,8 @@ std::string EdgeKey(const CQN_Point& a, const CQN_Point& b)
 
 /// Digs the outline in towards inner points at every edge of at least
 /// concavity length, pass after pass until a pass inserts nothing.
-void DigConcaveHull(const ConcaveHullOptions& options, CQN_PointList& outline, ConcaveHullGrid& grid, int concavity,
-                    double maxSearchW, double maxSearchH)
+void DigConcaveHull(const ConcaveHullOptions& options, CQN_PointList& outline, ConcaveHullGrid& grid,
+                    int concavity, double maxSearchW, double maxSearchH)
 {
     const std::int32_t cellSize = grid.CellSize();
     const double maxEdge2 = static_cast<double>(concavity) * static_cast<double>(concavity);
@@ -262,7 +268,8 @@ void DigConcaveHull(const ConcaveHullOptions& options, CQN_PointList& outline, C
 
 } // namespace
 
-bool ComputeConcaveHull(const ConcaveHullOptions& options, CQN_PointList& points, int concavity, CQN_PointList& out)
+bool ComputeConcaveHull(const ConcaveHullOptions& options, CQN_PointList& points, int concavity,
+                        CQN_PointList& out)
 {
     RemoveConsecutiveDuplicatePoints(points);
     out.clear();
@@ -277,11 +284,14 @@ bool ComputeConcaveHull(const ConcaveHullOptions& options, CQN_PointList& points
         maxY = std::max(maxY, p.y);
     }
     const double width = maxX - minX, height = maxY - minY;
-    const double maxSearchW = width * options.searchBoxFraction, maxSearchH = height * options.searchBoxFraction;
+    const double maxSearchW = width * options.searchBoxFraction,
+                 maxSearchH = height * options.searchBoxFraction;
 
     CQN_PointList outline = ComputeConvexOutline(points);
 
-    const auto vertexLess = [](const CQN_Point& a, const CQN_Point& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    const auto vertexLess = [](const CQN_Point& a, const CQN_Point& b) {
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+    };
     const std::set<CQN_Point, decltype(vertexLess)> vertices(outline.begin(), outline.end(), vertexLess);
 
     // A dense or collinear set would give cells of size 0, whose search box

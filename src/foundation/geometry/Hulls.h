@@ -80,4 +80,5 @@ void RemoveConsecutiveDuplicatePoints(CQN_PointList& points);
 /// every edge of at least concavity length towards inner points. The caller's
 /// list comes back de-duplicated and in descending (x, y) order. An empty
 /// list gives an empty outline; one point gives that point alone.
-bool ComputeConcaveHull(const ConcaveHullOptions& options, CQN_PointList& points, int concavity, CQN_PointList& out);
+bool ComputeConcaveHull(const ConcaveHullOptions& options, CQN_PointList& points, int concavity,
+                        CQN_PointList& out);

@@ -41,13 +41,25 @@ void CQN_Matrix::Product(const CQN_Matrix& a, const CQN_Matrix& b, CQN_Matrix& o
     out = r; // out may be a or b
 }
 
-void MultiplyMatrices(const CQN_Matrix& a, const CQN_Matrix& b, CQN_Matrix& out) { CQN_Matrix::Product(a, b, out); }
+void MultiplyMatrices(const CQN_Matrix& a, const CQN_Matrix& b, CQN_Matrix& out)
+{
+    CQN_Matrix::Product(a, b, out);
+}
 
-void CQN_Matrix::Multiply(const CQN_Matrix& other) { Product(*this, other, *this); }
+void CQN_Matrix::Multiply(const CQN_Matrix& other)
+{
+    Product(*this, other, *this);
+}
 
-void CQN_Matrix::Translate(double tx, double ty) { Multiply(CQN_Matrix(1, 0, 0, 1, tx, ty)); }
+void CQN_Matrix::Translate(double tx, double ty)
+{
+    Multiply(CQN_Matrix(1, 0, 0, 1, tx, ty));
+}
 
-void CQN_Matrix::Scale(double sx, double sy) { Multiply(CQN_Matrix(sx, 0, 0, sy, 0, 0)); }
+void CQN_Matrix::Scale(double sx, double sy)
+{
+    Multiply(CQN_Matrix(sx, 0, 0, sy, 0, 0));
+}
 
 void CQN_Matrix::Rotate(double degrees)
 {

@@ -6,7 +6,10 @@ namespace {
 constexpr double kDegreesPerRadian = 57.29577951308232;
 }
 
-void PushNewPoint(CQN_PointList& list, double x, double y) { list.emplace_back(x, y); }
+void PushNewPoint(CQN_PointList& list, double x, double y)
+{
+    list.emplace_back(x, y);
+}
 
 void AppendPointCopies(CQN_PointList& destination, const CQN_PointList& source)
 {
@@ -34,9 +37,15 @@ void InsertNewPointAt(CQN_PointList& list, double x, double y, int index)
         list.emplace_back(x, y);
 }
 
-void DeleteAllPointers(CQN_PointList& list) { list.clear(); }
+void DeleteAllPointers(CQN_PointList& list)
+{
+    list.clear();
+}
 
-void DeleteAllPointersAndFree(CQN_PointList& list) { CQN_PointList().swap(list); }
+void DeleteAllPointersAndFree(CQN_PointList& list)
+{
+    CQN_PointList().swap(list);
+}
 
 void PointAlongDirection(const CQN_Point& a, const CQN_Point& b, const CQN_Point& origin, double distance,
                          CQN_Point& out)
@@ -50,7 +59,8 @@ void PointAlongDirection(const CQN_Point& a, const CQN_Point& b, const CQN_Point
     out = CQN_Point(origin.x + dx / length * distance, origin.y + dy / length * distance);
 }
 
-void PerpendicularOffsetPoint(const CQN_Point& a, const CQN_Point& b, double distance, CQN_Point& out, bool side)
+void PerpendicularOffsetPoint(const CQN_Point& a, const CQN_Point& b, double distance, CQN_Point& out,
+                              bool side)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length = std::sqrt(dx * dx + dy * dy);
@@ -62,9 +72,11 @@ void PerpendicularOffsetPoint(const CQN_Point& a, const CQN_Point& b, double dis
     out = CQN_Point(a.x + dy / length * f, a.y - dx / length * f);
 }
 
-double SegmentAngleDifference(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
+double SegmentAngleDifference(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                              double y4)
 {
-    return std::atan2(y4 - y3, x4 - x3) * kDegreesPerRadian - std::atan2(y2 - y1, x2 - x1) * kDegreesPerRadian;
+    return std::atan2(y4 - y3, x4 - x3) * kDegreesPerRadian -
+           std::atan2(y2 - y1, x2 - x1) * kDegreesPerRadian;
 }
 
 double WrapModulo(double value, double divisor)

@@ -58,7 +58,10 @@ struct CQN_Point
         y -= o.y;
         return *this;
     }
-    friend constexpr bool operator==(const CQN_Point& a, const CQN_Point& b) { return a.x == b.x && a.y == b.y; }
+    friend constexpr bool operator==(const CQN_Point& a, const CQN_Point& b)
+    {
+        return a.x == b.x && a.y == b.y;
+    }
 };
 
 /// A list of points, held by value in one block.
@@ -82,10 +85,12 @@ void PointAlongDirection(const CQN_Point& a, const CQN_Point& b, const CQN_Point
 /// a moved across the segment a-b by distance, to the left of the direction
 /// when side is set (a.x + d.y·f, a.y - d.x·f with f = ±distance); a when a
 /// and b coincide.
-void PerpendicularOffsetPoint(const CQN_Point& a, const CQN_Point& b, double distance, CQN_Point& out, bool side);
+void PerpendicularOffsetPoint(const CQN_Point& a, const CQN_Point& b, double distance, CQN_Point& out,
+                              bool side);
 /// Direction of the second segment minus that of the first, in degrees, not
 /// wrapped (between -360 and 360).
-double SegmentAngleDifference(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
+double SegmentAngleDifference(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                              double y4);
 /// A remainder with the sign of the divisor whose quotient is formed from the
 /// value truncated to an integer: WrapModulo(6.5, 2π) stays 6.5 and
 /// WrapModulo(-360, 360) is 360. The arc fitting depends on this exact rule.

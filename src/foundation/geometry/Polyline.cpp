@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-SegmentIntersection IntersectSegments(double ax, double ay, double bx, double by, double cx, double cy, double dx,
-                                      double dy, double& x, double& y)
+SegmentIntersection IntersectSegments(double ax, double ay, double bx, double by, double cx, double cy,
+                                      double dx, double dy, double& x, double& y)
 {
     const double rx = bx - ax, ry = by - ay, sx = dx - cx, sy = dy - cy;
     const double den = rx * sy - ry * sx;
@@ -118,7 +118,10 @@ int Direction(const CQN_Point& d)
     return 0;
 }
 
-double Cross(const CQN_Point& p, const CQN_Point& q) { return p.x * q.y - p.y * q.x; }
+double Cross(const CQN_Point& p, const CQN_Point& q)
+{
+    return p.x * q.y - p.y * q.x;
+}
 
 struct Classifier
 {

@@ -33,10 +33,18 @@ std::string Unescape(std::string_view text)
             continue;
         }
         switch (text[++i]) {
-        case 'n': out.push_back('\n'); break;
-        case 't': out.push_back('\t'); break;
-        case 's': out.push_back(' '); break;
-        case '\\': out.push_back('\\'); break;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
+        case 's':
+            out.push_back(' ');
+            break;
+        case '\\':
+            out.push_back('\\');
+            break;
         default:
             out.push_back('\\');
             out.push_back(text[i]);
@@ -152,7 +160,10 @@ bool UnloadLanguageModule()
     return true;
 }
 
-bool IsLanguageModuleLoaded() { return LanguageModule() != nullptr; }
+bool IsLanguageModuleLoaded()
+{
+    return LanguageModule() != nullptr;
+}
 
 std::optional<std::u16string> LookUpResourceString(std::uint32_t id)
 {
@@ -177,10 +188,9 @@ std::optional<std::string> LanguageModuleFileName(std::u16string_view code)
         std::string_view file;
     };
     static constexpr Row kModules[] = {
-        {u"FR", "VESK6_FR"}, {u"DE", "VESK6_DE"}, {u"ES", "VESK6_ES"}, {u"IT", "VESK6_IT"},
-        {u"JA", "VESK6_JA"}, {u"NL", "VESK6_NL"}, {u"NO", "VESK6_NO"}, {u"PT", "VESK6_PT"},
-        {u"RU", "VESK6_RU"}, {u"ZH", "VESK6_ZH"}, {u"ZH-HANS", "VESK6_ZH"},
-        {u"ZH-HANT", "VESK6_ZH_HANT"},
+        {u"FR", "VESK6_FR"}, {u"DE", "VESK6_DE"}, {u"ES", "VESK6_ES"},      {u"IT", "VESK6_IT"},
+        {u"JA", "VESK6_JA"}, {u"NL", "VESK6_NL"}, {u"NO", "VESK6_NO"},      {u"PT", "VESK6_PT"},
+        {u"RU", "VESK6_RU"}, {u"ZH", "VESK6_ZH"}, {u"ZH-HANS", "VESK6_ZH"}, {u"ZH-HANT", "VESK6_ZH_HANT"},
     };
     for (const Row& row : kModules)
         if (row.code == code)

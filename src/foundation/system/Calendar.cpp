@@ -5,8 +5,9 @@
 
 namespace {
 
-constexpr const char16_t* kMonths[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
-                                         u"July",    u"August",   u"September", u"October", u"November", u"December"};
+constexpr const char16_t* kMonths[12] = {u"January",   u"February", u"March",    u"April",
+                                         u"May",       u"June",     u"July",     u"August",
+                                         u"September", u"October",  u"November", u"December"};
 constexpr const char16_t* kMonthAbbreviations[12] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                                      u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
 constexpr const char16_t* kDays[7] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
@@ -28,7 +29,8 @@ std::optional<int> Weekday(const CQN_CalendarDate& date)
     }
     if (y < -kLimit || y > kLimit || date.day < -kLimit * 366 || date.day > kLimit * 366)
         return std::nullopt;
-    const year_month_day first{year{static_cast<int>(y)}, month{static_cast<unsigned>(m + 1)}, std::chrono::day{1}};
+    const year_month_day first{year{static_cast<int>(y)}, month{static_cast<unsigned>(m + 1)},
+                               std::chrono::day{1}};
     if (!first.ok())
         return std::nullopt;
     const sys_days when = sys_days(first) + days(date.day - 1);
@@ -73,7 +75,10 @@ CQN_WideString GetMonthAbbreviation(int monthIndex)
     return CQN_WideString(kMonthAbbreviations[monthIndex >= 0 && monthIndex < 12 ? monthIndex : 0]);
 }
 
-int GetDayName(const CQN_CalendarDate& date, CQN_WideString& out) { return NameDay(date, out, kDays); }
+int GetDayName(const CQN_CalendarDate& date, CQN_WideString& out)
+{
+    return NameDay(date, out, kDays);
+}
 
 int GetDayAbbreviation(const CQN_CalendarDate& date, CQN_WideString& out)
 {

@@ -10,7 +10,10 @@
 
 namespace {
 
-std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+std::size_t Discard(char*, std::size_t size, std::size_t count, void*)
+{
+    return size * count;
+}
 
 } // namespace
 
@@ -32,8 +35,10 @@ bool SaveNetworkAddresses(CQN_PrefsManager& prefs, const CQN_NetworkAddresses& a
 {
     if (!prefs.Open(CQN_WideString(kNetworkSettingsKey), PrefsRoot::CurrentUser, PrefsAccess::ReadWrite))
         return false;
-    bool ok = prefs.WriteString(CQN_WideString(kProbeAddressValue), CQN_WideString(addresses.connectivityProbe));
-    ok = prefs.WriteString(CQN_WideString(kDesignStoreAddressValue), CQN_WideString(addresses.designStore)) && ok;
+    bool ok =
+        prefs.WriteString(CQN_WideString(kProbeAddressValue), CQN_WideString(addresses.connectivityProbe));
+    ok = prefs.WriteString(CQN_WideString(kDesignStoreAddressValue), CQN_WideString(addresses.designStore)) &&
+         ok;
     return prefs.Close() && ok;
 }
 
@@ -77,4 +82,7 @@ bool IsInternetConnected(bool probe, const std::string& probeAddress)
     return ProbeAddress(probeAddress) == ProbeResult::Reached;
 }
 
-bool IsInternetConnected(bool probe) { return IsInternetConnected(probe, ProcessNetworkAddresses().connectivityProbe); }
+bool IsInternetConnected(bool probe)
+{
+    return IsInternetConnected(probe, ProcessNetworkAddresses().connectivityProbe);
+}

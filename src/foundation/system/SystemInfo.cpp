@@ -16,11 +16,18 @@ CQN_SystemInfo::CQN_SystemInfo()
 void GetSystemVersionName(CQN_WideString& out)
 {
     const CQN_SystemInfo info;
-    out = CQN_WideString(info.SystemName() + ", " + info.ServicePackText() + (info.Is64Bit() ? ", 64\n" : ", 32\n"));
+    out = CQN_WideString(info.SystemName() + ", " + info.ServicePackText() +
+                         (info.Is64Bit() ? ", 64\n" : ", 32\n"));
 }
 
-int GetOsMajorVersion() { return vd::platform::GetKernelVersion().major; }
-int GetOsMinorVersion() { return vd::platform::GetKernelVersion().minor; }
+int GetOsMajorVersion()
+{
+    return vd::platform::GetKernelVersion().major;
+}
+int GetOsMinorVersion()
+{
+    return vd::platform::GetKernelVersion().minor;
+}
 
 bool GetUserNameText(CQN_WideString& out)
 {
@@ -29,7 +36,10 @@ bool GetUserNameText(CQN_WideString& out)
     return !name.empty();
 }
 
-std::uint32_t GetCpuSpeedMhz() { return vd::platform::CpuSpeedMhz(); }
+std::uint32_t GetCpuSpeedMhz()
+{
+    return vd::platform::CpuSpeedMhz();
+}
 
 int GetRandomNumber(std::minstd_rand& generator)
 {
@@ -38,7 +48,10 @@ int GetRandomNumber(std::minstd_rand& generator)
 
 CQN_MemoryBitmap::CQN_MemoryBitmap() = default;
 
-CQN_MemoryBitmap::~CQN_MemoryBitmap() { DestroyMemoryBitmap(*this); }
+CQN_MemoryBitmap::~CQN_MemoryBitmap()
+{
+    DestroyMemoryBitmap(*this);
+}
 
 bool CreateMemoryBitmap(CQN_MemoryBitmap& holder, int width, int height, int depth)
 {

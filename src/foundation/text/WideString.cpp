@@ -30,10 +30,22 @@ char AnsiFromChar(char16_t c)
     return '?';
 }
 
-bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
-bool IsAsciiLower(char16_t c) { return c >= u'a' && c <= u'z'; }
-char16_t AsciiLower(char16_t c) { return IsAsciiUpper(c) ? static_cast<char16_t>(c + 32) : c; }
-char16_t AsciiUpper(char16_t c) { return IsAsciiLower(c) ? static_cast<char16_t>(c - 32) : c; }
+bool IsAsciiUpper(char16_t c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+bool IsAsciiLower(char16_t c)
+{
+    return c >= u'a' && c <= u'z';
+}
+char16_t AsciiLower(char16_t c)
+{
+    return IsAsciiUpper(c) ? static_cast<char16_t>(c + 32) : c;
+}
+char16_t AsciiUpper(char16_t c)
+{
+    return IsAsciiLower(c) ? static_cast<char16_t>(c - 32) : c;
+}
 
 void AppendCodePoint(std::u16string& out, char32_t cp)
 {
@@ -82,7 +94,10 @@ void Pad(std::u16string& out, std::u16string body, const Spec& spec, bool numeri
     }
 }
 
-std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Ascii(const std::string& s)
+{
+    return std::u16string(s.begin(), s.end());
+}
 
 std::uint64_t AsUnsigned(const CQN_FormatArg& a)
 {
@@ -217,8 +232,8 @@ void FormatText(std::u16string& out, const CQN_FormatArg& a, const Spec& spec)
 bool IsWideSpace(char16_t c)
 {
     return c == u' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
 }
 
 bool Utf8ToUtf16(std::string_view s, std::u16string& out)
@@ -373,9 +388,15 @@ CQN_WideString::CQN_WideString(const char* utf8)
         AssignUtf8(std::string_view(utf8));
 }
 
-CQN_WideString::CQN_WideString(std::string_view utf8) { AssignUtf8(utf8); }
+CQN_WideString::CQN_WideString(std::string_view utf8)
+{
+    AssignUtf8(utf8);
+}
 
-CQN_WideString::CQN_WideString(const std::string& utf8) { AssignUtf8(std::string_view(utf8)); }
+CQN_WideString::CQN_WideString(const std::string& utf8)
+{
+    AssignUtf8(std::string_view(utf8));
+}
 
 CQN_WideString::CQN_WideString(const char16_t* text)
 {
@@ -383,11 +404,19 @@ CQN_WideString::CQN_WideString(const char16_t* text)
         Assign(std::u16string_view(text));
 }
 
-CQN_WideString::CQN_WideString(std::u16string_view text) { Assign(text); }
+CQN_WideString::CQN_WideString(std::u16string_view text)
+{
+    Assign(text);
+}
 
-CQN_WideString::CQN_WideString(std::u16string text) : text_(std::move(text)), capacity_(text_.size() + 1) {}
+CQN_WideString::CQN_WideString(std::u16string text) : text_(std::move(text)), capacity_(text_.size() + 1)
+{
+}
 
-CQN_WideString CQN_WideString::ConstructFromWide(const char16_t* text) { return CQN_WideString(text); }
+CQN_WideString CQN_WideString::ConstructFromWide(const char16_t* text)
+{
+    return CQN_WideString(text);
+}
 
 CQN_WideString CQN_WideString::ConstructFromAnsi(const char* ansi)
 {
@@ -396,7 +425,10 @@ CQN_WideString CQN_WideString::ConstructFromAnsi(const char* ansi)
     return s;
 }
 
-CQN_WideString CQN_WideString::FromUtf8(std::string_view utf8) { return CQN_WideString(utf8); }
+CQN_WideString CQN_WideString::FromUtf8(std::string_view utf8)
+{
+    return CQN_WideString(utf8);
+}
 
 CQN_WideString CQN_WideString::FromAnsi(std::string_view ansi)
 {
@@ -494,7 +526,8 @@ bool CQN_WideString::FormatArgs(std::u16string_view format, const CQN_FormatArg*
         const CQN_FormatArg* a = take();
         if (a == nullptr)
             return fallback;
-        return static_cast<int>(a->kind == CQN_FormatArg::Kind::Floating ? static_cast<std::int64_t>(a->d) : a->i);
+        return static_cast<int>(a->kind == CQN_FormatArg::Kind::Floating ? static_cast<std::int64_t>(a->d)
+                                                                         : a->i);
     };
 
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -570,24 +603,39 @@ bool CQN_WideString::FormatArgs(std::u16string_view format, const CQN_FormatArg*
         spec.conversion = format[j];
         i = j;
         switch (spec.conversion) {
-        case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
+        case u'd':
+        case u'i':
+        case u'u':
+        case u'x':
+        case u'X':
+        case u'o':
             if (const CQN_FormatArg* a = take())
                 FormatInteger(out, *a, spec);
             break;
-        case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A':
+        case u'f':
+        case u'F':
+        case u'e':
+        case u'E':
+        case u'g':
+        case u'G':
+        case u'a':
+        case u'A':
             if (const CQN_FormatArg* a = take())
                 FormatFloating(out, *a, spec);
             break;
-        case u's': case u'S':
+        case u's':
+        case u'S':
             if (const CQN_FormatArg* a = take())
                 FormatText(out, *a, spec);
             break;
-        case u'c': case u'C':
+        case u'c':
+        case u'C':
             if (const CQN_FormatArg* a = take()) {
                 CQN_FormatArg c = *a;
                 if (c.kind != CQN_FormatArg::Kind::Char) {
                     c.kind = CQN_FormatArg::Kind::Char;
-                    c.c = static_cast<char32_t>(a->kind == CQN_FormatArg::Kind::Unsigned ? a->u : static_cast<std::uint64_t>(a->i));
+                    c.c = static_cast<char32_t>(
+                        a->kind == CQN_FormatArg::Kind::Unsigned ? a->u : static_cast<std::uint64_t>(a->i));
                 }
                 Spec s = spec;
                 s.precision = -1;
@@ -657,7 +705,10 @@ bool CQN_WideString::AppendUtf8(std::string_view utf8)
     return ok;
 }
 
-bool CQN_WideString::AppendString(const CQN_WideString& other) { return Append(other.View()); }
+bool CQN_WideString::AppendString(const CQN_WideString& other)
+{
+    return Append(other.View());
+}
 
 bool CQN_WideString::AppendChar(char16_t c)
 {
@@ -720,17 +771,32 @@ bool CQN_WideString::Equals(std::u16string_view text, bool exact) const
     return true;
 }
 
-std::string CQN_WideString::ToUtf8String() const { return Utf16ToUtf8(text_); }
+std::string CQN_WideString::ToUtf8String() const
+{
+    return Utf16ToUtf8(text_);
+}
 
-std::string CQN_WideString::ToAnsi() const { return Utf16ToAnsi(text_); }
+std::string CQN_WideString::ToAnsi() const
+{
+    return Utf16ToAnsi(text_);
+}
 
 // --- text lists ------------------------------------------------------------------
 
-void AddStringCopy(CQN_WideStringList& list, std::u16string_view text) { list.emplace_back(text); }
+void AddStringCopy(CQN_WideStringList& list, std::u16string_view text)
+{
+    list.emplace_back(text);
+}
 
-void ClearStringList(CQN_WideStringList& list) { list.clear(); }
+void ClearStringList(CQN_WideStringList& list)
+{
+    list.clear();
+}
 
-void DestroyStringList(CQN_WideStringList& list) { CQN_WideStringList().swap(list); }
+void DestroyStringList(CQN_WideStringList& list)
+{
+    CQN_WideStringList().swap(list);
+}
 
 bool RemoveString(CQN_WideStringList& list, std::u16string_view text)
 {

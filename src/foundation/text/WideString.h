@@ -37,14 +37,12 @@ struct CQN_FormatArg
     std::string_view narrow; ///< UTF-8
     const void* p = nullptr;
 
-    template <class T>
-    static CQN_FormatArg From(const T& value);
+    template <class T> static CQN_FormatArg From(const T& value);
 
 private:
     /// A view of text given as a view, a string, an array or a pointer (null
     /// gives the empty text).
-    template <class View, class U>
-    static View TextView(const U& value)
+    template <class View, class U> static View TextView(const U& value)
     {
         if constexpr (std::is_pointer_v<U>)
             return value != nullptr ? View(value) : View();
@@ -63,12 +61,12 @@ class CQN_WideString
 public:
     CQN_WideString() = default;
     /// From UTF-8; text that is not valid UTF-8 gives the empty text.
-    CQN_WideString(const char* utf8);          // NOLINT(google-explicit-constructor)
-    CQN_WideString(std::string_view utf8);     // NOLINT(google-explicit-constructor)
-    CQN_WideString(const std::string& utf8);   // NOLINT(google-explicit-constructor)
-    CQN_WideString(const char16_t* text);      // NOLINT(google-explicit-constructor)
-    CQN_WideString(std::u16string_view text);  // NOLINT(google-explicit-constructor)
-    CQN_WideString(std::u16string text);       // NOLINT(google-explicit-constructor)
+    CQN_WideString(const char* utf8);         // NOLINT(google-explicit-constructor)
+    CQN_WideString(std::string_view utf8);    // NOLINT(google-explicit-constructor)
+    CQN_WideString(const std::string& utf8);  // NOLINT(google-explicit-constructor)
+    CQN_WideString(const char16_t* text);     // NOLINT(google-explicit-constructor)
+    CQN_WideString(std::u16string_view text); // NOLINT(google-explicit-constructor)
+    CQN_WideString(std::u16string text);      // NOLINT(google-explicit-constructor)
 
     CQN_WideString(const CQN_WideString&) = default;
     CQN_WideString(CQN_WideString&&) noexcept = default;
@@ -108,37 +106,31 @@ public:
     /// I64 z j t L) are accepted and ignored: the argument's own type decides.
     /// %s and %S take wide or UTF-8 text alike. Numbers never depend on the
     /// locale. A conversion without an argument writes nothing.
-    template <class... Args>
-    bool Format(std::u16string_view format, const Args&... args)
+    template <class... Args> bool Format(std::u16string_view format, const Args&... args)
     {
         const std::initializer_list<CQN_FormatArg> list{CQN_FormatArg::From(args)...};
         return FormatArgs(format, list.begin(), list.size());
     }
-    template <class... Args>
-    bool Format(const char16_t* format, const Args&... args)
+    template <class... Args> bool Format(const char16_t* format, const Args&... args)
     {
         return Format(std::u16string_view(format ? format : u""), args...);
     }
-    template <class... Args>
-    bool Format(const std::u16string& format, const Args&... args)
+    template <class... Args> bool Format(const std::u16string& format, const Args&... args)
     {
         return Format(std::u16string_view(format), args...);
     }
-    template <class... Args>
-    bool Format(const CQN_WideString& format, const Args&... args)
+    template <class... Args> bool Format(const CQN_WideString& format, const Args&... args)
     {
         const CQN_WideString copy(format); // the format may be this very text
         return Format(copy.View(), args...);
     }
-    template <class... Args>
-    bool Format(const char* utf8Format, const Args&... args)
+    template <class... Args> bool Format(const char* utf8Format, const Args&... args)
     {
         const CQN_WideString format(utf8Format);
         return Format(format.View(), args...);
     }
     /// A formatted text in one step.
-    template <class F, class... Args>
-    static CQN_WideString Formatted(const F& format, const Args&... args)
+    template <class F, class... Args> static CQN_WideString Formatted(const F& format, const Args&... args)
     {
         CQN_WideString s;
         s.Format(format, args...);
@@ -284,8 +276,7 @@ void MakeUniqueName(const CQN_WideStringList& list, CQN_WideString& name);
 
 // --- argument capture ------------------------------------------------------
 
-template <class T>
-CQN_FormatArg CQN_FormatArg::From(const T& value)
+template <class T> CQN_FormatArg CQN_FormatArg::From(const T& value)
 {
     using U = std::remove_cv_t<std::remove_reference_t<T>>;
     CQN_FormatArg a;
@@ -345,8 +336,7 @@ CQN_FormatArg CQN_FormatArg::From(const T& value)
     return a;
 }
 
-template <>
-struct std::hash<CQN_WideString>
+template <> struct std::hash<CQN_WideString>
 {
     std::size_t operator()(const CQN_WideString& s) const noexcept
     {

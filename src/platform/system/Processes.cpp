@@ -9,7 +9,10 @@
 
 namespace vd::platform {
 
-int CurrentProcessId() { return static_cast<int>(getpid()); }
+int CurrentProcessId()
+{
+    return static_cast<int>(getpid());
+}
 
 bool ProcessExists(int pid)
 {
@@ -24,7 +27,9 @@ bool IsProcessRunningThisProgram(int pid)
         return false;
     if (pid == CurrentProcessId())
         return true;
-    struct stat mine{}, theirs{};
+    struct stat mine
+    {
+    }, theirs{};
     if (stat("/proc/self/exe", &mine) != 0)
         return true; // cannot tell: keep the other process's files
     const std::string exe = "/proc/" + std::to_string(pid) + "/exe";

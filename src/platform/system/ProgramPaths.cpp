@@ -32,8 +32,8 @@ std::string ResourceFolder()
         return {};
     // Installed: <prefix>/bin/vardeno and <prefix>/share/vardeno. Build tree:
     // <source>/build*/bin/vardeno and <source>/resources.
-    for (const fs::path& candidate : {fs::path(program) / ".." / "share" / "vardeno",
-                                     fs::path(program) / ".." / ".." / "resources"}) {
+    for (const fs::path& candidate :
+         {fs::path(program) / ".." / "share" / "vardeno", fs::path(program) / ".." / ".." / "resources"}) {
         if (fs::is_directory(candidate, ec))
             return fs::weakly_canonical(candidate, ec).string();
     }

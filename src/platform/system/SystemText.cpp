@@ -27,7 +27,8 @@ std::string OsReleaseValue(const char* path, std::string_view key)
         if (line.size() <= key.size() || line.compare(0, key.size(), key) != 0 || line[key.size()] != '=')
             continue;
         std::string value = line.substr(key.size() + 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return value;
     }
@@ -81,7 +82,8 @@ unsigned CpuSpeedMhz()
 {
     const std::string khz = FirstLine("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
     unsigned value = 0;
-    if (!khz.empty() && std::from_chars(khz.data(), khz.data() + khz.size(), value).ec == std::errc() && value > 0)
+    if (!khz.empty() && std::from_chars(khz.data(), khz.data() + khz.size(), value).ec == std::errc() &&
+        value > 0)
         return value / 1000;
     std::ifstream in("/proc/cpuinfo");
     for (std::string line; std::getline(in, line);) {
@@ -106,7 +108,8 @@ std::string UserLogonName()
     passwd entry{};
     passwd* found = nullptr;
     char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr && found->pw_name)
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+        found->pw_name)
         return found->pw_name;
     return {};
 }

@@ -47,19 +47,25 @@ std::string BaseName(const std::string& path)
 
 } // namespace
 
-std::string TrashFolder() { return DataHome() + "/Trash"; }
+std::string TrashFolder()
+{
+    return DataHome() + "/Trash";
+}
 
 bool MoveToTrash(const std::string& path)
 {
     std::string item = path;
     while (item.size() > 1 && item.back() == '/')
         item.pop_back();
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (item.empty() || item.front() != '/' || lstat(item.c_str(), &st) != 0)
         return false;
     const std::string trash = TrashFolder();
     const std::string data = DataHome();
-    if (!MakeFolder(data) || !MakeFolder(trash) || !MakeFolder(trash + "/files") || !MakeFolder(trash + "/info"))
+    if (!MakeFolder(data) || !MakeFolder(trash) || !MakeFolder(trash + "/files") ||
+        !MakeFolder(trash + "/info"))
         return false;
 
     // Reserve a unique name by creating its record exclusively.

@@ -86,23 +86,36 @@ std::string CacheHome()
 std::string RuntimeFolder()
 {
     const std::string named = WithoutTrailingSeparator(FromEnvironment("XDG_RUNTIME_DIR"));
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (named.empty() || lstat(named.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
         (st.st_mode & 077) != 0)
         return {};
     return named;
 }
 
-std::string DocumentsFolder() { return UserFolder("XDG_DOCUMENTS_DIR", "DOCUMENTS", "Documents"); }
+std::string DocumentsFolder()
+{
+    return UserFolder("XDG_DOCUMENTS_DIR", "DOCUMENTS", "Documents");
+}
 
-std::string DesktopFolder() { return UserFolder("XDG_DESKTOP_DIR", "DESKTOP", "Desktop"); }
+std::string DesktopFolder()
+{
+    return UserFolder("XDG_DESKTOP_DIR", "DESKTOP", "Desktop");
+}
 
-std::string PicturesFolder() { return UserFolder("XDG_PICTURES_DIR", "PICTURES", "Pictures"); }
+std::string PicturesFolder()
+{
+    return UserFolder("XDG_PICTURES_DIR", "PICTURES", "Pictures");
+}
 
 std::string TempFolder()
 {
     const std::string named = WithoutTrailingSeparator(FromEnvironment("TMPDIR"));
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (!named.empty() && stat(named.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return named;
     return "/tmp";
