@@ -245,6 +245,24 @@ void DeleteAllCutterLists()
     Registry().clear();
 }
 
+CQN_VeskCutterList* BuildCutterCatalogue(int installationValue, const std::string& setupFolder,
+                                         const std::string& documentsFolder)
+{
+    CQN_VeskCutterList* user = CreateCutterList(kUserCutterList);
+    if (user == nullptr)
+        user = FindCutterList(kUserCutterList);
+    CQN_VeskCutterList* catalogue = CreateCutterList(kCatalogueList);
+    if (catalogue == nullptr)
+        return FindCutterList(kCatalogueList);
+    catalogue->PopulateCatalogue(installationValue);
+    std::error_code error;
+    if (installationValue == 0 && !documentsFolder.empty())
+        std::filesystem::create_directories(std::filesystem::path(documentsFolder) / "VESKCutPlugins", error);
+    if (!setupFolder.empty())
+        (void)user->ReadXml((std::filesystem::path(setupFolder) / "Init_Cutter.xml").string(), *catalogue);
+    return catalogue;
+}
+
 CQN_VeskCutter* GetCurrentCutter()
 {
     CQN_VeskCutterList* user = FindCutterList(kUserCutterList);

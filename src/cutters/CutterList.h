@@ -76,6 +76,15 @@ CQN_VeskCutterList* CreateCutterList(int id);
 /// Deletes every list (and the brands the catalogue owns) and empties the registry.
 void DeleteAllCutterLists();
 
+/// The catalogue's start-up: creates the user's list and the catalogue,
+/// builds the brands of the installation, creates the cutter plug-in folder
+/// "VESKCutPlugins" in the documents folder (standard installation only) and
+/// seeds the user's list from "Init_Cutter.xml" of the setup folder, which is
+/// then deleted. The caller creates the list of custom mat sizes and later
+/// loads the user's list from the settings. Answers the catalogue.
+CQN_VeskCutterList* BuildCutterCatalogue(int installationValue, const std::string& setupFolder,
+                                         const std::string& documentsFolder);
+
 /// The current brand of the user's list, or null.
 [[nodiscard]] CQN_VeskCutter* GetCurrentCutter();
 /// The mark set of the current cutter's current model, or null.

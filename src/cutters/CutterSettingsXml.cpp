@@ -94,35 +94,6 @@ void ReadResolution(const CQN_XmlNode& e, const char* name, T& member)
         member = static_cast<T>(value);
 }
 
-/// The port record's `devport` element: kind word, number, address and name.
-void WriteDevPort(CQN_XmlWriter& w, const CQN_DevicePort& port)
-{
-    const char* kind = ConnectionKindXmlName(port.kind);
-    Put(w, "<devport t=\"");
-    Put(w, *kind != '\0' ? kind : "usb");
-    PutAttrInt(w, "\" p=\"", port.number);
-    Put(w, "\" path=\"");
-    cutxml::PutEscaped(w, port.path);
-    Put(w, "\" n=\"");
-    cutxml::PutEscaped(w, port.name);
-    Put(w, "\" />\n");
-}
-
-/// A missing attribute or an unknown kind word leaves its field as it was.
-void ReadDevPort(const CQN_XmlNode& e, CQN_DevicePort& port)
-{
-    if (auto word = cutxml::Attr(e, "t")) {
-        ConnectionKind kind = port.kind;
-        if (ConnectionKindFromXmlName(*word, kind))
-            port.kind = kind;
-    }
-    cutxml::ReadInt(e, "p", port.number);
-    if (auto path = cutxml::WideAttr(e, "path"))
-        port.path = *path;
-    if (auto name = cutxml::WideAttr(e, "n"))
-        port.name = *name;
-}
-
 } // namespace
 
 // --- writing -------------------------------------------------------------------------
@@ -264,7 +235,7 @@ bool CQN_VeskCutterSettings::WriteConnectionXml(CQN_XmlWriter& w)
         Put(w, "<");
         Put(w, child.name);
         Put(w, ">");
-        WriteDevPort(w, PortFor(child.kind));
+        PortFor(child.kind).WriteXml(w);
         Put(w, "</");
         Put(w, child.name);
         Put(w, ">");
@@ -514,7 +485,7 @@ bool CQN_VeskCutterSettings::ReadDevPortXml(CQN_DevicePort& port, const CQN_XmlN
         return false;
     cutxml::ForEachChild(*element, [&](const CQN_XmlNode& child) {
         if (cutxml::Name(child) == "devport")
-            ReadDevPort(child, port);
+            port.ReadXml(child);
     });
     return true;
 }

@@ -34,6 +34,11 @@ constexpr BrandRow kBeta = Row("Beta", "beta", "beta");
 constexpr BrandRow kAlphaUpper = Row("AlphaU", "Alpha", "alphau", 36);
 constexpr BrandRow kAlphaLower = Row("AlphaL", "alpha", "alphal", 36);
 constexpr BrandRow kSlashed = Row("Slash", "Silhouette CAMEO (1/2)", "slash");
+constexpr ModelEntry kShownModels[] = {{.row = &kFeatureOne, .key = "PG-DMPL", .shown = "DMPL"},
+                                       {.row = &kFeatureOne, .key = "PG-HPGL", .shown = "HPGL"}};
+constexpr BrandRow kEitherName{.className = "Either", .id = 2, .company = "E", .key = "e",
+                               .driver = DriverKind::PlotterGeneric, .models = kShownModels,
+                               .nameLookup = NameLookup::KeyOrShown};
 
 /// A catalogue and a user's list of the test brands, removed again at the end.
 struct Lists
@@ -117,6 +122,26 @@ TEST(Brand, UsbIdsAndModelNames)
     EXPECT_EQ(brand.GetModelIndex(), 1);
     brand.SetModelIndex(9);
     EXPECT_TRUE(brand.GetModelName().IsEmpty());
+}
+
+TEST(Brand, BothSpellingsOfAModelSelectIt)
+{
+    CQN_VeskCutterRow brand(kEitherName);
+    brand.SelectModelByName(CQN_WideString("DMPL"));
+    EXPECT_EQ(brand.GetModelIndex(), 0);
+    brand.SelectModelByName(CQN_WideString("PG-HPGL"));
+    EXPECT_EQ(brand.GetModelIndex(), 1);
+    brand.SelectModelByName(CQN_WideString("DMPL"));
+    EXPECT_EQ(brand.GetModelIndex(), 0);
+
+    // The preference file stores the key: the chosen model survives.
+    const auto folder = cuttest::ScratchFolder("either").string();
+    brand.LoadPrefs(folder, false);
+    brand.SetModelIndex(1);
+    ASSERT_TRUE(brand.SavePrefs(folder));
+    CQN_VeskCutterRow again(kEitherName);
+    EXPECT_TRUE(again.LoadPrefs(folder, false));
+    EXPECT_EQ(again.GetModelIndex(), 1);
 }
 
 TEST(CutterLists, RegistryAndListOperations)

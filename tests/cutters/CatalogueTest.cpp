@@ -4,6 +4,8 @@
 #include "cutters/CutterSettingsRow.h"
 #include "cutters/catalogue/Brands.h"
 #include "TestSupport.h"
+#include "foundation/prefs/PrefsManager.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -294,4 +296,105 @@ TEST(CatalogueBuild, EveryRowBuildsAndResetsItsModels)
         EXPECT_NE(brand->GetCurrentSettings(), nullptr) << row->className;
         EXPECT_NE(brand->GetCurrentMaterialPreset(), nullptr) << row->className;
     }
+}
+
+TEST(CatalogueBuild, StartUpSeedsTheUsersListOnce)
+{
+    const auto setup = cuttest::ScratchFolder("startup-setup");
+    const auto documents = cuttest::ScratchFolder("startup-documents");
+    cuttest::WriteText(setup / "Init_Cutter.xml",
+                       "<r><cutters><cutter company=\"cutok\" /><cutter company=\"blackcat\" /></cutters></r>");
+    CQN_VeskCutterList* catalogue = BuildCutterCatalogue(0, setup.string(), documents.string());
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_EQ(catalogue->Brands().size(), AllBrandRows().size());
+    EXPECT_TRUE(std::filesystem::is_directory(documents / "VESKCutPlugins"));
+    EXPECT_FALSE(std::filesystem::exists(setup / "Init_Cutter.xml"));
+    ASSERT_NE(GetCurrentCutter(), nullptr);
+    EXPECT_EQ(GetCurrentCutter()->GetKey().ToUtf8(), "blackcat");
+    EXPECT_EQ(FindCutterList(kUserCutterList)->Brands().size(), 2u);
+    DeleteAllCutterLists();
+
+    EXPECT_TRUE(BuildCutterCatalogue(5, setup.string(), documents.string())->Brands().empty());
+    EXPECT_EQ(GetCurrentCutter(), nullptr);
+    DeleteAllCutterLists();
+}
+
+namespace {
+
+/// One run of the program as far as the catalogue goes: start-up with the
+/// user's list from the settings, then whatever the run does, then shut-down.
+template <class Work>
+void RunProgram(vd::platform::SettingsStore& store, const std::string& prefsFolder, Work&& work)
+{
+    store.DiscardMemory();
+    CQN_VeskCutterList* catalogue = BuildCutterCatalogue(0, std::string(), std::string());
+    catalogue->LoadAllPresets(cuttest::ScratchFolder("run-presets").string());
+    CQN_VeskCutterList* user = FindCutterList(kUserCutterList);
+    {
+        CQN_PrefsManager prefs(store);
+        ASSERT_TRUE(prefs.Open(CQN_WideString("Software\\Run"), PrefsRoot::CurrentUser, PrefsAccess::ReadWrite));
+        user->LoadFromRegistry(prefs, *catalogue);
+    }
+    if (CQN_VeskCutter* current = user->Current())
+        current->LoadPrefs(prefsFolder, false);
+    work(*catalogue, *user);
+    {
+        CQN_PrefsManager prefs(store);
+        ASSERT_TRUE(prefs.Open(CQN_WideString("Software\\Run"), PrefsRoot::CurrentUser, PrefsAccess::ReadWrite));
+        EXPECT_TRUE(user->SaveAllPrefs(prefsFolder));
+        user->SaveToRegistry(prefs);
+        EXPECT_TRUE(prefs.Close());
+    }
+    DeleteAllCutterLists();
+}
+
+} // namespace
+
+TEST(CatalogueBuild, SettingsOfAnUnusedBrandSurviveRestarts)
+{
+    const auto home = cuttest::ScratchFolder("restart");
+    vd::platform::SettingsStore store(home / "settings.conf");
+    const std::string prefsFolder = (home / "Prefs").string();
+    std::filesystem::create_directories(prefsFolder);
+
+    RunProgram(store, prefsFolder, [&](CQN_VeskCutterList& catalogue, CQN_VeskCutterList& user) {
+        CQN_VeskCutter* cat = catalogue.FindByKey(CQN_WideString("blackcat"));
+        user.AddUnique(cat);
+        user.SetCurrent(cat);
+        cat->LoadPrefs(prefsFolder, false);
+        cat->SetModelIndex(2);
+        CQN_VeskCutterSettings& m = *cat->GetCurrentSettings();
+        m.SetRegMarkLayout(15);
+        ASSERT_TRUE(m.GetRegMarks()->SetSize(33));
+        m.PortFor(ConnKind::Serial).number = 4;
+        CQN_VeskCutterSettingsToolData& tool = *m.GetCutToolData(0);
+        tool.AttachPresets(&m.OwnMaterialPresets().CustomCut(), &m.OwnBladePresets().CustomCut());
+        tool.multic = 3;
+
+        CQN_VeskCutter* cutok = catalogue.FindByKey(CQN_WideString("cutok"));
+        user.AddUnique(cutok);
+        user.SetCurrent(cutok);
+        cutok->LoadPrefs(prefsFolder, false);
+        cutok->GetCurrentSettings()->comm.baud = 19200;
+    });
+    for (int restart = 0; restart < 2; ++restart)
+        RunProgram(store, prefsFolder, [](CQN_VeskCutterList&, CQN_VeskCutterList& user) {
+            ASSERT_NE(user.Current(), nullptr);
+            EXPECT_EQ(user.Current()->GetKey().ToUtf8(), "cutok");
+            EXPECT_EQ(user.Current()->GetCurrentSettings()->comm.baud, 19200u);
+        });
+    RunProgram(store, prefsFolder, [&](CQN_VeskCutterList&, CQN_VeskCutterList& user) {
+        CQN_VeskCutter* cat = user.FindByKey(CQN_WideString("blackcat"));
+        ASSERT_NE(cat, nullptr);
+        user.SetCurrent(cat);
+        EXPECT_TRUE(cat->LoadPrefs(prefsFolder, false));
+        EXPECT_EQ(cat->GetModelIndex(), 2);
+        CQN_VeskCutterSettings& m = *cat->GetCurrentSettings();
+        EXPECT_EQ(m.p2c_regmark, 15);
+        EXPECT_EQ(m.GetRegMarks()->GetLayoutType(), 15);
+        EXPECT_DOUBLE_EQ(m.GetRegMarks()->GetSize(), 33);
+        EXPECT_EQ(m.PortFor(ConnKind::Serial).number, 4);
+        EXPECT_EQ(m.GetCutToolData(0)->multic, 3);
+        EXPECT_EQ(m.GetCutToolData(0)->GetMaterialPreset(), &m.OwnMaterialPresets().CustomCut());
+    });
 }

@@ -2,6 +2,9 @@
 // reading keeps, refuses and repairs.
 #include "cutters/CutterSettingsRow.h"
 #include "cutters/CutterXml.h"
+#include "cutters/catalogue/Brands.h"
+
+#include <cstring>
 #include "foundation/xml/XmlReader.h"
 #include "TestSupport.h"
 
@@ -169,4 +172,54 @@ TEST(ModelFile, SavedMachinePresetIsFoundByName)
     EXPECT_EQ(f.model->GetCutToolData(0)->GetMaterialPreset()->name.ToUtf8(), "Pen");
     f.Read("<model><settings><tool i=\"0\" preset_m=\"Gone\" preset_m_lk=\"false\" /></settings></model>");
     EXPECT_EQ(f.model->GetCutToolData(0)->GetMaterialPreset()->name.ToUtf8(), "Cut"); // combined index 0
+}
+
+TEST(ModelFile, MarkValuesLandInTheSetTheSavedLayoutChooses)
+{
+    static constexpr ModelEntry kVimmer[] = {{.row = &rows::CQN_VeskCutterSettings_Vimmer}};
+    static constexpr BrandRow kRow{.className = "V", .id = 65, .company = "V", .key = "v", .driver = DriverKind::Vimmer,
+                            .models = kVimmer};
+    CQN_VeskCutterRow brand(kRow);
+    auto& m = static_cast<CQN_VeskCutterSettingsRow&>(*brand.GetCurrentSettings());
+    ASSERT_EQ(m.p2c_regmark, 3);
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(std::string_view(
+        "<model n=\"Telvo1\"><settings><regmarks t=\"4\" size=\"30\" /><connection p2c_regmark=\"0\" />"
+        "</settings></model>")));
+    const CQN_XmlNode root = reader.GetRoot();
+    m.ReadModelXml(&root);
+    EXPECT_EQ(m.GetRegMarks(), m.MarkSet(0));
+    EXPECT_DOUBLE_EQ(m.MarkSet(0)->GetSize(), 30);
+    EXPECT_DOUBLE_EQ(m.MarkSet(1)->GetSize(), 20);
+}
+
+TEST(ModelFile, ECraftOptionsTravelWithThePreferenceFile)
+{
+    const auto folder = cuttest::ScratchFolder("ecraft").string();
+    const auto option = [](CQN_VeskCutter& brand, const char* name) {
+        std::string text;
+        const auto path = cuttest::ScratchFolder("ecraft-out") / "m.xml";
+        EXPECT_TRUE(cutxml::WriteDocument(path.string(),
+                                          [&](CQN_XmlWriter& w) { brand.GetCurrentSettings()->WriteModelXml(w); }));
+        text = cuttest::ReadText(path);
+        const auto at = text.find(std::string(name) + "=\"");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('"', at + strlen(name) + 2) - at + 1);
+    };
+    {
+        auto brand = MakeBrand(rows::CQN_VeskCutter_Craftwell);
+        EXPECT_EQ(option(*brand, "ecraft_firmware"), "ecraft_firmware=\"2\"");
+        brand->LoadPrefs(folder, false);
+        CQN_XmlReader reader;
+        ASSERT_TRUE(reader.LoadFromMemory(std::string_view(
+            "<model><settings ecraft_papermode=\"roll\" ecraft_cutdraw=\"drawall\" ecraft_firmware=\"1\" />"
+            "</model>")));
+        const CQN_XmlNode root = reader.GetRoot();
+        brand->GetCurrentSettings()->ReadModelXml(&root);
+        ASSERT_TRUE(brand->SavePrefs(folder));
+    }
+    auto brand = MakeBrand(rows::CQN_VeskCutter_Craftwell);
+    ASSERT_TRUE(brand->LoadPrefs(folder, false));
+    EXPECT_EQ(option(*brand, "ecraft_papermode"), "ecraft_papermode=\"roll\"");
+    EXPECT_EQ(option(*brand, "ecraft_cutdraw"), "ecraft_cutdraw=\"drawall\"");
+    EXPECT_EQ(option(*brand, "ecraft_firmware"), "ecraft_firmware=\"1\"");
 }

@@ -210,3 +210,18 @@ TEST(MaterialPresets, ReferenceFollowsAddsAndRemovals)
     EXPECT_EQ(ref.Current(), &ref.CustomCut());
     EXPECT_EQ(ref.LastCut(), &ref.CustomCut());
 }
+
+TEST(MaterialPresets, AnAddedPresetIsSavedEscaped)
+{
+    const auto folder = cuttest::ScratchFolder("material-amp");
+    CQN_VeskCutMaterialPresetManager m;
+    auto preset = std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("A&B"), 20, 10, PresetType::Cut);
+    ASSERT_TRUE(m.AddUserPreset(std::move(preset), 2 | 4));
+    ASSERT_TRUE(m.WriteFile((folder / "Cut_RS.xml").string(), false));
+    EXPECT_EQ(cuttest::ReadText(folder / "Cut_RS.xml"),
+              "<xml version=\"1.0\" encoding=\"UTF-8\">\n<cut_material_presets name=\"\" >\n"
+              "<preset name=\"A&amp;B\" speed=\"20\" pressure=\"10\" type=\"cut\" msp=\"20\" />\n"
+              "</cut_material_presets>\n</xml>\n");
+    m.AddUserPreset(std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("A&B"), 20, 10, PresetType::Cut), 4);
+    EXPECT_NE(m.FindByName(CQN_WideString("A&B *"), 0x2), nullptr);
+}
