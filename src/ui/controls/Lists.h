@@ -1,0 +1,110 @@
+#pragma once
+/// Drop-down lists, report lists and trees. Entries are added from code;
+/// choosing one reaches the dialog as a command of the item with
+/// CommandCode::SelectionChanged (lists and trees also through their
+/// overridable operations). The folder trees of the library browsers derive
+/// from CQN_ControlTree, the download and library lists from
+/// CQN_ControlListView.
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/core/Control.h"
+#include "ui/core/Event.h"
+
+class CQN_ControlDropList : public CQN_Control
+{
+public:
+    /// Both answer the new index, or -1.
+    virtual int InsertStringId(std::uint32_t stringId, int index);
+    virtual int InsertString(const CQN_WideString& text, int index);
+    virtual int AddStringId(std::uint32_t stringId);
+    virtual int AddString(const CQN_WideString& text);
+    /// A separating row that cannot be chosen.
+    virtual int AddSeparator();
+    /// The remaining count, or -1 for an index out of range.
+    virtual int DeleteString(int index);
+    virtual bool DeleteLast();
+    virtual bool ResetContent();
+    [[nodiscard]] virtual int GetCount() const;
+    virtual bool SetCurSel(int index);
+    /// Index of the row with exactly that text, or -1.
+    [[nodiscard]] virtual int FindStringExact(const CQN_WideString& text) const;
+    /// The chosen index or -1; with text given it receives the row's text.
+    virtual int GetCurSel(CQN_WideString* text) const;
+    [[nodiscard]] int GetCurSel() const { return GetCurSel(nullptr); }
+    /// Height of the dropped list in rows.
+    virtual bool SetDropHeight(int rows);
+    /// The text of the editable drop-down.
+    bool SetEditText(const CQN_WideString& text);
+    [[nodiscard]] CQN_WideString GetEditText() const;
+};
+
+/// One item or sub-item as callers insert, set and read it.
+struct CQN_ListViewItem
+{
+    enum Mask : std::uint32_t { Text = 0x1, Image = 0x2, Param = 0x4, Check = 0x10000, Redraw = 0x20000 };
+    std::uint32_t mask = 0;
+    int item = 0;
+    int subItem = 0;
+    CQN_WideString text;
+    int image = -1;     ///< icon number (ui/core/Icons.h), -1 none
+    std::intptr_t param = 0;
+    bool checked = false;
+};
+
+class CQN_ControlListView : public CQN_Control
+{
+public:
+    bool Subclass() override;
+    virtual bool DeleteAllItems();
+    /// Fires deleteKeyEvent with the first selected index.
+    virtual bool OnDeleteKey();
+    /// The new index, or -1.
+    int InsertItem(const CQN_ListViewItem& item);
+    bool SetItem(const CQN_ListViewItem& item);
+    bool GetItem(CQN_ListViewItem& item) const;
+    [[nodiscard]] int GetItemCount() const;
+    /// The selected indices in ascending order; the answer is their count.
+    int GetSelectedIndices(std::vector<int>* indices) const;
+    [[nodiscard]] int GetFirstSelectedIndex() const;
+    bool SelectItem(int index, bool selected);
+    bool ScrollItemToTop(int index);
+    bool SetColumns(const std::vector<CQN_WideString>& headers);
+
+    TQN_UiEvent<long> deleteKeyEvent;
+};
+
+/// A tree of items; each item carries a parameter of pointer size.
+class CQN_ControlTree : public CQN_Control
+{
+public:
+    using Item = void*; ///< an item of the tree; null for the root
+
+    bool Subclass() override;
+    Item InsertItem(Item parent, const CQN_WideString& text, std::intptr_t param, int iconId = -1);
+    bool DeleteItem(Item item);
+    /// Deletes every child of the item (of the tree for null).
+    bool DeleteChildren(Item item);
+    [[nodiscard]] std::intptr_t GetItemParam(Item item) const;
+    [[nodiscard]] CQN_WideString GetItemText(Item item) const;
+    [[nodiscard]] Item GetChild(Item item, int index) const;
+    [[nodiscard]] int GetChildCount(Item item) const;
+    [[nodiscard]] Item GetSelection() const;
+    bool SelectItem(Item item);
+    bool Expand(Item item, bool expand);
+    /// Sorts the children of the item and of each descendant by Compare.
+    bool SortChildrenRecursive(Item item);
+
+    /// Order of two children: negative, 0 or positive. The parameters
+    /// arrive whole. The base keeps the present order.
+    virtual int Compare(std::intptr_t /*first*/, std::intptr_t /*second*/, int /*flag*/) { return 0; }
+    virtual void OnItemSelected(Item /*item*/) {}
+    virtual void OnItemExpanding(Item /*item*/) {}
+    virtual void OnItemExpanded(Item /*item*/) {}
+    virtual void OnItemActivated(Item /*item*/) {}
+    virtual void OnBeginDrag(Item /*item*/) {}
+    /// A right click on an item: ShowItemMenu at the pointer.
+    virtual void OnItemRightClick(Item item);
+    virtual void ShowItemMenu(Item /*item*/, int /*x*/, int /*y*/, int /*flag*/) {}
+};

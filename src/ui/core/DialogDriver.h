@@ -1,0 +1,57 @@
+#pragma once
+/// Drives a dialog by item id as a user would: clicks, typing, choosing,
+/// Escape and the close box. Tests, the gallery and the template check use
+/// it; the events travel the same road as the user's. Interface thread only.
+
+#include <string>
+#include <vector>
+
+#include "foundation/text/WideString.h"
+
+class CQN_Dialog;
+
+class CQN_DialogDriver
+{
+public:
+    explicit CQN_DialogDriver(CQN_Dialog& dialog) : dialog_(dialog) {}
+
+    /// Clicks the button, check box or radio button; false when the item is
+    /// missing or disabled (a disabled button does nothing).
+    bool Click(int itemId);
+    /// Gives the box the focus and types the text key by key.
+    bool Type(int itemId, const char* utf8);
+    /// Selects all of the box's text (as a user's Ctrl+A) before typing.
+    bool ClearText(int itemId);
+    /// Presses a key (ui/core/Keys.h) in the item, or in the window for 0.
+    bool PressKey(int itemId, int key, unsigned modifiers = 0);
+    /// Chooses the entry of a drop-down as the user does.
+    bool Choose(int itemId, int index);
+    /// Moves the focus away from the item (its editing ends).
+    bool LeaveItem(int itemId);
+    bool PressEscape();
+    /// The window's close box.
+    bool CloseBox();
+
+    [[nodiscard]] CQN_WideString Text(int itemId) const;
+    [[nodiscard]] bool IsEnabled(int itemId) const;
+    [[nodiscard]] bool IsChecked(int itemId) const;
+    [[nodiscard]] bool IsShown(int itemId) const;
+    [[nodiscard]] bool HasFocus(int itemId) const;
+    /// The item's tooltip, or its accessible name.
+    [[nodiscard]] CQN_WideString Tooltip(int itemId) const;
+    [[nodiscard]] CQN_WideString AccessibleName(int itemId) const;
+
+    /// Lays the window out at its natural size and reports what a user
+    /// would see as broken: clipped texts, controls cut by their parents,
+    /// overlapping controls, duplicate ids, controls without a name.
+    [[nodiscard]] std::vector<std::string> CheckLayout() const;
+    /// Saves a picture of the window as PNG.
+    bool SavePicture(const std::string& path) const;
+
+private:
+    CQN_Dialog& dialog_;
+};
+
+/// The template check of one registered template: opens it in a plain
+/// dialog and answers CheckLayout's findings (empty: all good).
+std::vector<std::string> CheckDialogTemplate(int templateNumber);

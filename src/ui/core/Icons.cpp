@@ -1,0 +1,62 @@
+#include "ui/core/Icons.h"
+
+#include <filesystem>
+#include <map>
+
+#include "platform/system/ProgramPaths.h"
+
+namespace {
+
+struct IconIndex
+{
+    std::map<int, std::string> byNumber;
+    std::map<std::string, std::string> byName;
+};
+
+const IconIndex& Index()
+{
+    static const IconIndex index = [] {
+        IconIndex built;
+        namespace fs = std::filesystem;
+        const std::string root = vd::platform::ResourceFolder();
+        if (root.empty())
+            return built;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(fs::path(root) / "icons", error)) {
+            if (entry.path().extension() != ".svg")
+                continue;
+            const std::string stem = entry.path().stem().string();
+            const auto dash = stem.find('-');
+            if (dash == std::string::npos || dash == 0 || dash > 6)
+                continue;
+            int number = 0;
+            bool digits = true;
+            for (std::size_t i = 0; i < dash; ++i) {
+                digits = digits && stem[i] >= '0' && stem[i] <= '9';
+                number = number * 10 + (stem[i] - '0');
+            }
+            if (!digits)
+                continue;
+            built.byNumber[number] = entry.path().string();
+            built.byName[stem.substr(dash + 1)] = entry.path().string();
+        }
+        return built;
+    }();
+    return index;
+}
+
+} // namespace
+
+std::string FindIconFile(int iconId)
+{
+    const auto& index = Index();
+    const auto it = index.byNumber.find(iconId);
+    return it == index.byNumber.end() ? std::string() : it->second;
+}
+
+std::string FindIconFileByName(const std::string& name)
+{
+    const auto& index = Index();
+    const auto it = index.byName.find(name);
+    return it == index.byName.end() ? std::string() : it->second;
+}

@@ -1,0 +1,248 @@
+// Split bars, tabs, steppers, progress bars and tooltips.
+#include "ui/controls/Bars.h"
+
+#include <QProgressBar>
+#include <QTabWidget>
+
+#include <QPainter>
+#include "ui/core/Dialog.h"
+#include "ui/qt/QtSupport.h"
+#include "ui/qt/QtWidgets.h"
+
+namespace {
+int g_lastSplitBarId = 10000;
+} // namespace
+
+bool CQN_ControlSplitBar::CreateBar(const CQN_IntRect& rect, CQN_Dialog& parent)
+{
+    if (IsBound())
+        return false;
+    CQN_DialogWidget* window = DialogWidgetOf(parent);
+    if (window == nullptr)
+        return false;
+    auto* canvas = new CQN_CanvasWidget(window); // owned by the control through its reference
+    canvas->setGeometry(ToQRect(rect));
+    canvas->setFocusPolicy(Qt::ClickFocus);
+    canvas->show();
+    return BindWidget(MakeWidgetRef(canvas, true), &parent, ++g_lastSplitBarId, true);
+}
+
+bool CQN_ControlSplitBar::Subclass()
+{
+    auto* canvas = WidgetAs<CQN_CanvasWidget>(*this);
+    if (canvas == nullptr)
+        return false;
+    const int orientation = orientation_;
+    canvas->paint = [canvas, orientation](QImage& target, int width, int height) {
+        QPainter painter(&target);
+        const QPalette& palette = canvas->palette();
+        painter.fillRect(QRect(0, 0, width, height), palette.color(QPalette::Window));
+        painter.setPen(palette.color(QPalette::Mid));
+        if (orientation == 1) {
+            painter.drawLine(0, 0, 0, height);
+            painter.drawLine(width - 1, 0, width - 1, height);
+        } else {
+            painter.drawLine(0, 0, width, 0);
+            painter.drawLine(0, height - 1, width, height - 1);
+        }
+    };
+    canvas->mouseDown = [this](int x, int y, unsigned, int) { OnPress(x, y); };
+    canvas->mouseUp = [this](int, int, unsigned, int) { OnRelease(); };
+    canvas->mouseMove = [this](int x, int y, unsigned keys) { OnMouseMove(x, y, keys); };
+    canvas->mouseLeave = [this] { OnMouseLeave(); };
+    return true;
+}
+
+void CQN_ControlSplitBar::SetSizingCursor(bool sizing)
+{
+    sizingCursor_ = sizing;
+    if (QWidget* w = WidgetOf(*this)) {
+        if (sizing)
+            w->setCursor(orientation_ == 1 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+        else
+            w->unsetCursor();
+    }
+}
+
+bool CQN_ControlSplitBar::OnPress(int x, int y)
+{
+    dragStartX_ = x;
+    dragStartY_ = y;
+    dragging_ = true;
+    return true;
+}
+
+bool CQN_ControlSplitBar::OnMouseMove(int x, int y, unsigned keys)
+{
+    if (dragging_)
+        OnDrag(x, y, keys);
+    else
+        SetSizingCursor(true);
+    return false;
+}
+
+bool CQN_ControlSplitBar::OnMouseLeave()
+{
+    if (!dragging_)
+        SetSizingCursor(false);
+    return false;
+}
+
+bool CQN_ControlSplitBar::OnRelease()
+{
+    dragging_ = false;
+    return false;
+}
+
+bool CQN_ControlTab::Subclass()
+{
+    auto* tabs = WidgetAs<QTabWidget>(*this);
+    if (tabs == nullptr)
+        return false;
+    QObject::connect(tabs, &QTabWidget::tabBarClicked, ContextOf(*this), [this](int index) {
+        if (index >= 0)
+            SelectTab(index);
+    });
+    return true;
+}
+
+int CQN_ControlTab::AddTab(CQN_Dialog& page, const CQN_WideString& caption)
+{
+    auto* tabs = WidgetAs<QTabWidget>(*this);
+    CQN_DialogWidget* pageWidget = DialogWidgetOf(page);
+    if (tabs == nullptr || pageWidget == nullptr)
+        return -1;
+    pageWidget->setParent(nullptr, Qt::Widget);
+    const int index = tabs->addTab(pageWidget, ToQString(caption));
+    pageWidget->show();
+    SelectTab(0);
+    return index;
+}
+
+int CQN_ControlTab::AddDialogTabFromStringId(CQN_Dialog& page, std::uint32_t stringId)
+{
+    CQN_WideString caption;
+    if (!caption.LoadResourceString(stringId))
+        return -1;
+    return AddTab(page, caption);
+}
+
+bool CQN_ControlTab::SelectTab(int index)
+{
+    auto* tabs = WidgetAs<QTabWidget>(*this);
+    if (tabs == nullptr)
+        return false;
+    if (tabs->currentIndex() != index) {
+        const QSignalBlocker quiet(tabs);
+        tabs->setCurrentIndex(index);
+    }
+    tabEvent.Fire(*this);
+    return true;
+}
+
+int CQN_ControlTab::GetCurSel() const
+{
+    const auto* tabs = WidgetAs<QTabWidget>(*this);
+    return tabs != nullptr ? tabs->currentIndex() : -1;
+}
+
+int CQN_ControlTab::GetCount() const
+{
+    const auto* tabs = WidgetAs<QTabWidget>(*this);
+    return tabs != nullptr ? tabs->count() : 0;
+}
+
+bool CQN_ControlStepper::Subclass()
+{
+    auto* stepper = WidgetAs<CQN_StepperWidget>(*this);
+    if (stepper == nullptr)
+        return false;
+    QObject::connect(stepper, &CQN_StepperWidget::stepped, ContextOf(*this), [this](int direction) { Step(direction); });
+    return true;
+}
+
+bool CQN_ControlStepper::Step(int direction)
+{
+    lastDirection_ = direction;
+    CQN_Dialog* dialog = GetParentDialog();
+    if (dialog != nullptr && dialog->OnStepper(GetItemId(), direction))
+        return true;
+    stepEvent.Fire(this);
+    return false;
+}
+
+bool CQN_ControlProgressBar::Create(CQN_Dialog& parent, int childId, const CQN_IntRect& rect,
+                                    const CQN_WideString& /*caption*/)
+{
+    if (IsBound())
+        return false;
+    CQN_DialogWidget* window = DialogWidgetOf(parent);
+    if (window == nullptr)
+        return false;
+    auto* bar = new QProgressBar(window); // owned by the control through its reference
+    bar->setTextVisible(false);
+    bar->setGeometry(ToQRect(rect));
+    bar->show();
+    return BindWidget(MakeWidgetRef(bar, true), &parent, childId, true);
+}
+
+bool CQN_ControlProgressBar::SetMarquee(bool on)
+{
+    auto* bar = WidgetAs<QProgressBar>(*this);
+    if (bar == nullptr)
+        return false;
+    marquee_ = on;
+    if (on)
+        bar->setRange(0, 0);
+    else
+        bar->setRange(minimum_, maximum_);
+    return true;
+}
+
+bool CQN_ControlProgressBar::SetRange(int minimum, int maximum)
+{
+    minimum_ = minimum;
+    maximum_ = maximum;
+    auto* bar = WidgetAs<QProgressBar>(*this);
+    if (bar == nullptr)
+        return false;
+    if (!marquee_)
+        bar->setRange(minimum, maximum);
+    return true;
+}
+
+bool CQN_ControlProgressBar::SetPos(int position)
+{
+    auto* bar = WidgetAs<QProgressBar>(*this);
+    if (bar == nullptr)
+        return false;
+    bar->setValue(position);
+    return true;
+}
+
+int CQN_ControlProgressBar::GetPos() const
+{
+    const auto* bar = WidgetAs<QProgressBar>(*this);
+    return bar != nullptr ? bar->value() : 0;
+}
+
+bool CQN_ToolTip::Create(CQN_Dialog& owner)
+{
+    if (!owner.HasWindow())
+        return false;
+    owner_ = &owner;
+    return true;
+}
+
+bool CQN_ToolTip::AddToolFromStringId(CQN_Control& control, std::uint32_t stringId)
+{
+    CQN_WideString text;
+    if (!text.LoadResourceString(stringId))
+        text.Clear();
+    return AddTool(control, text);
+}
+
+bool CQN_ToolTip::AddTool(CQN_Control& control, const CQN_WideString& text)
+{
+    return owner_ != nullptr && control.SetTooltip(text);
+}

@@ -1,0 +1,736 @@
+// The dialog base over a QDialog.
+#include "ui/core/Dialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "ui/core/Control.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/qt/QtSupport.h"
+
+// --- the window ---------------------------------------------------------------
+
+CQN_DialogWidget::CQN_DialogWidget(CQN_Dialog* owner, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), dialog(owner)
+{
+}
+
+namespace {
+
+/// Escape, the close box and a Cancel button all mean command 2, unless the
+/// dialog shows a Cancel button that is disabled at the moment.
+bool CancelAllowed(const CQN_DialogWidget& window)
+{
+    const auto it = window.items.find(kIdCancel);
+    return it == window.items.end() || it->second == nullptr || it->second->isEnabled();
+}
+
+} // namespace
+
+void CQN_DialogWidget::reject()
+{
+    if (dialog == nullptr) {
+        QDialog::reject();
+        return;
+    }
+    if (CancelAllowed(*this))
+        dialog->DispatchCommand(kIdCancel, {CommandCode::Clicked, dialog->FindRegisteredControl(kIdCancel)});
+}
+
+void CQN_DialogWidget::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (dialog == nullptr) {
+        event->accept();
+        return;
+    }
+    if (!dialog->IsRunningModally()) {
+        dialog->OnClose();
+        return;
+    }
+    reject();
+}
+
+void CQN_DialogWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (dialog != nullptr && dialog->OnKeyDown({ToKeyCode(event->key()), ToKeyFlags(event->modifiers()),
+                                                event->isAutoRepeat()}))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void CQN_DialogWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (dialog != nullptr && dialog->OnKeyUp({ToKeyCode(event->key()), ToKeyFlags(event->modifiers()),
+                                              event->isAutoRepeat()}))
+        return;
+    QDialog::keyReleaseEvent(event);
+}
+
+void CQN_DialogWidget::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (dialog != nullptr)
+        dialog->OnSize(width(), height());
+}
+
+void CQN_DialogWidget::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (dialog != nullptr)
+        dialog->OnMove(x(), y());
+}
+
+void CQN_DialogWidget::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (dialog != nullptr)
+        dialog->OnShowWindow(true);
+}
+
+void CQN_DialogWidget::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (dialog != nullptr)
+        dialog->OnShowWindow(false);
+}
+
+void CQN_DialogWidget::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (dialog != nullptr && event->type() == QEvent::ActivationChange)
+        dialog->OnActivate(isActiveWindow());
+}
+
+void CQN_DialogWidget::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const unsigned keys = ToKeyFlags(event->modifiers(), event->buttons());
+    bool handled = false;
+    if (dialog != nullptr)
+        handled = event->button() == Qt::RightButton ? dialog->OnRButtonDown(p.x(), p.y(), keys)
+                                                     : dialog->OnLButtonDown(p.x(), p.y(), keys);
+    if (!handled)
+        QDialog::mousePressEvent(event);
+}
+
+void CQN_DialogWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const unsigned keys = ToKeyFlags(event->modifiers(), event->buttons());
+    bool handled = false;
+    if (dialog != nullptr)
+        handled = event->button() == Qt::RightButton ? dialog->OnRButtonUp(p.x(), p.y(), keys)
+                                                     : dialog->OnLButtonUp(p.x(), p.y(), keys);
+    if (!handled)
+        QDialog::mouseReleaseEvent(event);
+}
+
+void CQN_DialogWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (dialog == nullptr || !dialog->OnLButtonDoubleClick(p.x(), p.y(), ToKeyFlags(event->modifiers(), event->buttons())))
+        QDialog::mouseDoubleClickEvent(event);
+}
+
+void CQN_DialogWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (dialog == nullptr || !dialog->OnMouseMove(p.x(), p.y(), ToKeyFlags(event->modifiers(), event->buttons())))
+        QDialog::mouseMoveEvent(event);
+}
+
+void CQN_DialogWidget::wheelEvent(QWheelEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (dialog == nullptr || !dialog->OnMouseWheel(event->angleDelta().y(), p.x(), p.y()))
+        QDialog::wheelEvent(event);
+}
+
+void CQN_DialogWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (fileDrop && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        QDialog::dragEnterEvent(event);
+}
+
+void CQN_DialogWidget::dropEvent(QDropEvent* event)
+{
+    if (!fileDrop || dialog == nullptr || !event->mimeData()->hasUrls()) {
+        QDialog::dropEvent(event);
+        return;
+    }
+    std::vector<CQN_FilePath> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.emplace_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    const QPoint p = event->position().toPoint();
+    dialog->OnDropFiles(std::move(paths), p.x(), p.y());
+}
+
+void CQN_DialogWindowDelete::operator()(CQN_DialogWindow* window) const
+{
+    if (window == nullptr)
+        return;
+    if (window->widget != nullptr) {
+        window->widget->dialog = nullptr;
+        if (window->owned) {
+            window->widget->hide();
+            window->widget->deleteLater();
+        }
+    }
+    std::default_delete<CQN_DialogWindow>()(window);
+}
+
+CQN_DialogWidget* DialogWidgetOf(const CQN_Dialog& dialog)
+{
+    const CQN_DialogWindow* window = dialog.GetWindow();
+    return window != nullptr ? window->widget.data() : nullptr;
+}
+
+// --- the dialog ---------------------------------------------------------------
+
+CQN_Dialog::CQN_Dialog() : life_(std::make_shared<CQN_Dialog*>(this)) {}
+
+CQN_Dialog::~CQN_Dialog()
+{
+    life_.reset();
+    if (notOwned_ && window_ != nullptr)
+        window_->owned = false;
+    window_.reset();
+    closedEvent.DeleteAllHandlers();
+}
+
+bool CQN_Dialog::Build(const Layout& layout, CQN_Dialog* owner, int dialogId, bool modal, bool topLevel,
+                       CQN_Dialog* host)
+{
+    dialogId_ = dialogId;
+    owner_ = owner;
+    QWidget* parent = nullptr;
+    if (owner != nullptr)
+        parent = DialogWidgetOf(*owner);
+    if (host != nullptr)
+        parent = DialogWidgetOf(*host);
+    const Qt::WindowFlags flags = topLevel ? Qt::Dialog : Qt::Widget;
+    window_.reset(std::make_unique<CQN_DialogWindow>().release());
+    window_->widget = new CQN_DialogWidget(this, parent, flags); // owned through window_ (deleteLater)
+    if (modal)
+        window_->widget->setWindowModality(Qt::ApplicationModal);
+    BuildLayoutInto(*window_->widget, layout);
+    if (minTrackWidth_ > 0 || minTrackHeight_ > 0)
+        window_->widget->setMinimumSize(std::max(minTrackWidth_, window_->widget->minimumWidth()),
+                                        std::max(minTrackHeight_, window_->widget->minimumHeight()));
+    SetAccelerators(accelerators_);
+    OnInitDialog();
+    return true;
+}
+
+int CQN_Dialog::RunModal(const Layout& layout, CQN_Dialog* owner, int dialogId, ClosedHandler closed)
+{
+    closedEvent.ConnectOnly(std::move(closed));
+    ended_ = false;
+    result_ = 0;
+    controls_.clear();
+    runningModally_ = true;
+    Build(layout, owner, dialogId, true, true, nullptr);
+    const std::weak_ptr<CQN_Dialog*> guard(life_);
+    QPointer<CQN_DialogWidget> widget = window_->widget;
+    int result = -1;
+    if (!ended_ && widget != nullptr)
+        result = widget->exec();
+    if (guard.expired())
+        return result; // a closed handler deleted the dialog
+    runningModally_ = false;
+    if (ended_)
+        result = result_;
+    window_.reset();
+    return result;
+}
+
+int CQN_Dialog::DoModal(int templateNumber, CQN_Dialog* owner, int dialogId, ClosedHandler closed)
+{
+    dialogId_ = dialogId;
+    const DialogTemplateFn fn = GetDialogTemplates().Find(templateNumber);
+    if (fn == nullptr)
+        return -1;
+    return RunModal(fn(), owner, dialogId, std::move(closed));
+}
+
+int CQN_Dialog::DoModalLayout(const Layout& layout, CQN_Dialog* owner, int dialogId, ClosedHandler closed)
+{
+    return RunModal(layout, owner, dialogId, std::move(closed));
+}
+
+int CQN_Dialog::DoModalIndirect(const CQN_IntRect& rect, CQN_Dialog* owner, ClosedHandler closed)
+{
+    minTrackWidth_ = std::max(minTrackWidth_, rect.Width());
+    minTrackHeight_ = std::max(minTrackHeight_, rect.Height());
+    return RunModal(Column({}), owner, dialogId_, std::move(closed));
+}
+
+bool CQN_Dialog::CreateModelessWindow(int templateNumber, CQN_Dialog* owner, int dialogId)
+{
+    const DialogTemplateFn fn = GetDialogTemplates().Find(templateNumber);
+    if (fn == nullptr || window_ != nullptr)
+        return false;
+    Build(fn(), owner, dialogId, false, true, nullptr);
+    return true;
+}
+
+bool CQN_Dialog::CreateModeless(int templateNumber, int dialogId)
+{
+    const DialogTemplateFn fn = GetDialogTemplates().Find(templateNumber);
+    if (fn == nullptr || window_ != nullptr)
+        return false;
+    Build(fn(), nullptr, dialogId, false, false, nullptr);
+    createdModeless_ = true;
+    return true;
+}
+
+bool CQN_Dialog::CreateModelessInHost(int templateNumber, const CQN_IntRect* rect, CQN_Dialog& host, int dialogId,
+                                      bool keepParent)
+{
+    const DialogTemplateFn fn = GetDialogTemplates().Find(templateNumber);
+    if (fn == nullptr || window_ != nullptr || !host.HasWindow())
+        return false;
+    Build(fn(), nullptr, dialogId, false, false, &host);
+    createdModeless_ = true;
+    if (rect != nullptr)
+        window_->widget->setGeometry(ToQRect(*rect));
+    if (!keepParent)
+        window_->widget->setParent(nullptr, Qt::Widget);
+    else
+        window_->widget->show();
+    return true;
+}
+
+bool CQN_Dialog::CreateModelessInControl(int templateNumber, const CQN_IntRect* rect, CQN_Dialog& host, int dialogId)
+{
+    return CreateModelessInHost(templateNumber, rect, host, dialogId, true);
+}
+
+bool CQN_Dialog::CreatePaneLayout(const Layout& layout, CQN_Dialog& host, ItemId placeholder, int dialogId)
+{
+    if (window_ != nullptr || !host.HasWindow())
+        return false;
+    Build(layout, nullptr, dialogId, false, false, &host);
+    createdModeless_ = true;
+    CQN_DialogWidget* hostWidget = DialogWidgetOf(host);
+    QWidget* target = hostWidget;
+    const auto it = hostWidget->items.find(placeholder.value);
+    if (it != hostWidget->items.end() && it->second != nullptr)
+        target = it->second.data();
+    if (target->layout() == nullptr) {
+        auto* box = new QVBoxLayout(target); // owned by target
+        box->setContentsMargins(0, 0, 0, 0);
+    }
+    window_->widget->setParent(target, Qt::Widget);
+    target->layout()->addWidget(window_->widget);
+    window_->widget->show();
+    return true;
+}
+
+bool CQN_Dialog::CreatePane(int templateNumber, CQN_Dialog& host, ItemId placeholder, int dialogId)
+{
+    const DialogTemplateFn fn = GetDialogTemplates().Find(templateNumber);
+    return fn != nullptr && CreatePaneLayout(fn(), host, placeholder, dialogId);
+}
+
+bool CQN_Dialog::AttachChildWindow(CQN_Dialog& other, const CQN_IntRect* rect)
+{
+    CQN_DialogWidget* self = DialogWidgetOf(*this);
+    CQN_DialogWidget* child = DialogWidgetOf(other);
+    if (self == nullptr || child == nullptr)
+        return false;
+    child->setParent(self, Qt::Widget);
+    if (rect != nullptr) {
+        child->setGeometry(ToQRect(*rect));
+    } else {
+        if (self->layout() == nullptr) {
+            auto* box = new QVBoxLayout(self); // owned by self
+            box->setContentsMargins(0, 0, 0, 0);
+        }
+        self->layout()->addWidget(child);
+    }
+    child->show();
+    return true;
+}
+
+bool CQN_Dialog::DetachWindow()
+{
+    CQN_DialogWidget* self = DialogWidgetOf(*this);
+    if (self == nullptr)
+        return false;
+    self->hide();
+    if (self->parentWidget() != nullptr && self->parentWidget()->layout() != nullptr)
+        self->parentWidget()->layout()->removeWidget(self);
+    self->setParent(nullptr, Qt::Widget);
+    return true;
+}
+
+void CQN_Dialog::DisownWindow() { notOwned_ = true; }
+
+bool CQN_Dialog::InitControls()
+{
+    const bool attached = AttachControls();
+    const bool loaded = LoadControls();
+    UpdateControls();
+    return attached && loaded;
+}
+
+void CQN_Dialog::RegisterControl(CQN_Control& control) { controls_.push_back(&control); }
+
+bool CQN_Dialog::Bind(CQN_Control& control, ItemId item)
+{
+    if (!control.AttachToDialogItem(item.value, *this))
+        return false;
+    RegisterControl(control);
+    return true;
+}
+
+CQN_Control* CQN_Dialog::FindRegisteredControl(int itemId) const
+{
+    for (CQN_Control* control : controls_)
+        if (control->GetItemId() == itemId && control->IsBound())
+            return control;
+    return nullptr;
+}
+
+bool CQN_Dialog::HasItem(int itemId) const
+{
+    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    return w != nullptr && w->items.contains(itemId);
+}
+
+std::vector<int> CQN_Dialog::GetItemIds() const
+{
+    std::vector<int> ids;
+    if (const CQN_DialogWidget* w = DialogWidgetOf(*this))
+        for (const auto& [id, widget] : w->items)
+            ids.push_back(id);
+    return ids;
+}
+
+void CQN_Dialog::DispatchCommand(int id, const CQN_CommandInfo& info)
+{
+    const std::weak_ptr<CQN_Dialog*> guard(life_);
+    if (OnCommand(id, info) || guard.expired())
+        return;
+    if (info.code != CommandCode::Clicked && info.code != CommandCode::Accelerator)
+        return;
+    if (runningModally_ && !ended_) {
+        if (id == kIdOk) {
+            if (SaveControls())
+                EndModal(kIdOk);
+        } else if (id == kIdCancel) {
+            EndModal(kIdCancel);
+        }
+    } else if (!runningModally_ && id == kIdCancel && window_ != nullptr && window_->widget != nullptr &&
+               window_->widget->isWindow()) {
+        OnClose();
+    }
+}
+
+bool CQN_Dialog::OnClose()
+{
+    if (!runningModally_)
+        HideIfModeless();
+    DestroyModeless();
+    return true;
+}
+
+void CQN_Dialog::EndModal(int result)
+{
+    for (CQN_Control* control : std::vector<CQN_Control*>(controls_))
+        control->OnDialogEnd();
+    ended_ = true;
+    result_ = result;
+    TQN_UiEvent<CQN_Dialog*> closing;
+    closedEvent.MoveHandlersTo(closing);
+    if (window_ != nullptr && window_->widget != nullptr) {
+        CQN_DialogWidget* widget = window_->widget;
+        widget->dialog = nullptr; // no further event of the ending window reaches the object
+        widget->done(result);
+    }
+    closing.Fire(this);
+}
+
+bool CQN_Dialog::DestroyModeless()
+{
+    if (window_ == nullptr)
+        return true;
+    window_.reset();
+    controls_.clear();
+    return true;
+}
+
+bool CQN_Dialog::HideIfModeless()
+{
+    if (runningModally_)
+        return true;
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    w->hide();
+    return true;
+}
+
+bool CQN_Dialog::OnDropFiles(std::vector<CQN_FilePath> paths, int x, int y)
+{
+    auto folded = [](const CQN_FilePath& path) {
+        QString name = QString::fromStdString(path.GetFileName());
+        return name.toCaseFolded();
+    };
+    std::stable_sort(paths.begin(), paths.end(),
+                     [&](const CQN_FilePath& a, const CQN_FilePath& b) { return folded(a) < folded(b); });
+    for (const CQN_FilePath& path : paths)
+        OnFileDropped(path, x, y);
+    return false;
+}
+
+bool CQN_Dialog::SetTitle(const CQN_WideString& title)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    w->setWindowTitle(ToQString(title));
+    return true;
+}
+
+bool CQN_Dialog::SetTitleFromStringId(std::uint32_t stringId)
+{
+    CQN_WideString title;
+    if (!title.LoadResourceString(stringId))
+        title.Clear();
+    return SetTitle(title);
+}
+
+bool CQN_Dialog::EnableFileDrop()
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    w->fileDrop = true;
+    w->setAcceptDrops(true);
+    return true;
+}
+
+namespace {
+
+/// Matches key presses anywhere in one window against its accelerator table,
+/// before the focused control sees them.
+class AcceleratorFilter : public QObject
+{
+public:
+    AcceleratorFilter(CQN_DialogWidget* window, std::vector<CQN_Accelerator> table)
+        : QObject(window), window_(window), table_(std::move(table))
+    {
+        setObjectName(QStringLiteral("vd_accelerators"));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != window_ || window_->dialog == nullptr)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int code = ToKeyCode(key->key());
+        const unsigned mask = static_cast<unsigned>(KeyFlags::Control) | static_cast<unsigned>(KeyFlags::Shift) |
+                              static_cast<unsigned>(KeyFlags::Alt);
+        const unsigned mods = ToKeyFlags(key->modifiers()) & mask;
+        for (const CQN_Accelerator& entry : table_) {
+            if (entry.key == code && (entry.modifiers & mask) == mods) {
+                window_->dialog->DispatchCommand(entry.command, {CommandCode::Accelerator, nullptr});
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    CQN_DialogWidget* window_;
+    std::vector<CQN_Accelerator> table_;
+};
+
+} // namespace
+
+void CQN_Dialog::SetAccelerators(std::vector<CQN_Accelerator> table)
+{
+    accelerators_ = std::move(table);
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return;
+    if (QObject* old = w->findChild<QObject*>(QStringLiteral("vd_accelerators"), Qt::FindDirectChildrenOnly))
+        delete old;
+    if (accelerators_.empty())
+        return;
+    auto* filter = new AcceleratorFilter(w, accelerators_); // owned by the window
+    qApp->installEventFilter(filter);
+}
+
+bool CQN_Dialog::CenterInWindow(CQN_Dialog* other)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    QRect area;
+    if (other != nullptr && DialogWidgetOf(*other) != nullptr) {
+        const QWidget* o = DialogWidgetOf(*other);
+        area = QRect(o->mapToGlobal(QPoint(0, 0)), o->size());
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->geometry();
+    }
+    w->move(area.left() + (area.width() >> 1) - (w->width() >> 1), area.top() + (area.height() >> 1) - (w->height() >> 1));
+    return true;
+}
+
+CQN_IntRect FitRectIntoWorkArea(const CQN_IntRect& rect, const CQN_IntRect& work)
+{
+    CQN_IntRect r = rect;
+    const int width = r.Width();
+    const int height = r.Height();
+    if (r.left < work.left) {
+        r.left = work.left;
+        r.right = std::min(r.left + width, work.right);
+    } else if (r.right > work.right) {
+        r.right = work.right;
+        r.left = std::max(r.right - width, work.left);
+    }
+    if (r.top < work.top) {
+        r.top = work.top;
+        r.bottom = std::min(r.top + height, work.bottom);
+    } else if (r.bottom > work.bottom) {
+        r.bottom = work.bottom;
+        r.top = std::max(r.bottom - height, work.top);
+    }
+    return r;
+}
+
+bool CQN_Dialog::MoveToRectOnScreen(CQN_IntRect& rect, unsigned flags)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    if ((flags & kMoveOntoScreen) != 0) {
+        bool onScreen = false;
+        for (const QScreen* screen : QGuiApplication::screens())
+            onScreen = onScreen || screen->geometry().intersects(ToQRect(rect));
+        if (!onScreen && QGuiApplication::primaryScreen() != nullptr)
+            rect = FitRectIntoWorkArea(rect, FromQRect(QGuiApplication::primaryScreen()->availableGeometry()));
+    }
+    w->setGeometry(ToQRect(rect));
+    return true;
+}
+
+bool CQN_Dialog::GetRestoredWindowRect(CQN_IntRect& rect) const
+{
+    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    rect = FromQRect(w->isMaximized() || w->isMinimized() ? w->normalGeometry() : w->geometry());
+    return true;
+}
+
+bool CQN_Dialog::GetRestoredSize(int& width, int& height) const
+{
+    CQN_IntRect rect;
+    if (!GetRestoredWindowRect(rect))
+        return false;
+    width = rect.Width();
+    height = rect.Height();
+    return true;
+}
+
+bool CQN_Dialog::GetRectInParent(CQN_IntRect& rect) const
+{
+    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    rect = FromQRect(w->geometry());
+    return true;
+}
+
+bool CQN_Dialog::GetClientSize(int& width, int& height) const
+{
+    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    width = w->width();
+    height = w->height();
+    return true;
+}
+
+bool CQN_Dialog::SetLeft(int x)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    w->move(x, w->y());
+    return true;
+}
+
+bool CQN_Dialog::SetWidth(int width)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    w->resize(width, w->height());
+    return true;
+}
+
+bool CQN_Dialog::SetHeight(int height)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    w->resize(w->width(), height);
+    return true;
+}
+
+void CQN_Dialog::SetMinimumTrackSize(int width, int height)
+{
+    minTrackWidth_ = width;
+    minTrackHeight_ = height;
+    if (CQN_DialogWidget* w = DialogWidgetOf(*this))
+        w->setMinimumSize(std::max(width, 0), std::max(height, 0));
+}
+
+bool CQN_Dialog::GetCursorClientPos(int& x, int& y) const
+{
+    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    const QPoint p = w->mapFromGlobal(QCursor::pos());
+    x = p.x();
+    y = p.y();
+    return true;
+}
+
+bool CQN_Dialog::Show(bool show)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    w->setVisible(show);
+    return true;
+}
+
+bool CQN_Dialog::IsVisible() const
+{
+    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    return w != nullptr && w->isVisible();
+}

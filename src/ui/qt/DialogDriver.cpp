@@ -1,0 +1,307 @@
+// Drives dialogs by item id with synthetic user events.
+#include "ui/core/DialogDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QWindow>
+
+#include <set>
+
+#include "ui/core/Dialog.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/Keys.h"
+#include "ui/qt/QtSupport.h"
+
+namespace {
+
+QWidget* ItemWidget(const CQN_Dialog& dialog, int itemId)
+{
+    const CQN_DialogWidget* window = DialogWidgetOf(dialog);
+    if (window == nullptr)
+        return nullptr;
+    const auto it = window->items.find(itemId);
+    return it == window->items.end() ? nullptr : it->second.data();
+}
+
+int ToQtKey(int key)
+{
+    switch (key) {
+    case kKeyBackspace: return Qt::Key_Backspace;
+    case kKeyTab: return Qt::Key_Tab;
+    case kKeyReturn: return Qt::Key_Return;
+    case kKeyEscape: return Qt::Key_Escape;
+    case kKeyUp: return Qt::Key_Up;
+    case kKeyDown: return Qt::Key_Down;
+    case kKeyLeft: return Qt::Key_Left;
+    case kKeyRight: return Qt::Key_Right;
+    case kKeyDelete: return Qt::Key_Delete;
+    case kKeyHome: return Qt::Key_Home;
+    case kKeyEnd: return Qt::Key_End;
+    default: return key;
+    }
+}
+
+void SendKey(QWidget* target, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void Focus(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    if (!window->isVisible())
+        window->show();
+    window->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    if (!widget->hasFocus())
+        QApplication::sendEvent(widget, &in);
+}
+
+QString Name(const QWidget* w)
+{
+    const QVariant item = w->property("vd_item");
+    return item.isValid() ? QStringLiteral("item %1 (%2)").arg(item.toInt()).arg(QString::fromLatin1(w->metaObject()->className()))
+                          : QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                            w->property("text").toString());
+}
+
+} // namespace
+
+bool CQN_DialogDriver::Click(int itemId)
+{
+    auto* button = qobject_cast<QAbstractButton*>(ItemWidget(dialog_, itemId));
+    if (button == nullptr || !button->isEnabled() || !button->isVisibleTo(button->window()))
+        return false;
+    button->click();
+    return true;
+}
+
+bool CQN_DialogDriver::ClearText(int itemId)
+{
+    QWidget* w = ItemWidget(dialog_, itemId);
+    if (w == nullptr)
+        return false;
+    Focus(w);
+    SendKey(w, Qt::Key_A, Qt::ControlModifier, QString());
+    SendKey(w, Qt::Key_Delete, Qt::NoModifier, QString());
+    return true;
+}
+
+bool CQN_DialogDriver::Type(int itemId, const char* utf8)
+{
+    QWidget* w = ItemWidget(dialog_, itemId);
+    if (w == nullptr || !w->isEnabled())
+        return false;
+    Focus(w);
+    for (const QChar c : QString::fromUtf8(utf8)) {
+        const int key = c.isLetterOrNumber() ? c.toUpper().unicode() : c.unicode();
+        SendKey(w, key, Qt::NoModifier, QString(c));
+    }
+    return true;
+}
+
+bool CQN_DialogDriver::PressKey(int itemId, int key, unsigned modifiers)
+{
+    QWidget* w = itemId != 0 ? ItemWidget(dialog_, itemId) : DialogWidgetOf(dialog_);
+    if (w == nullptr)
+        return false;
+    if (itemId != 0)
+        Focus(w);
+    Qt::KeyboardModifiers mods;
+    if ((modifiers & static_cast<unsigned>(KeyFlags::Shift)) != 0)
+        mods |= Qt::ShiftModifier;
+    if ((modifiers & static_cast<unsigned>(KeyFlags::Control)) != 0)
+        mods |= Qt::ControlModifier;
+    const QString text = key == kKeyReturn ? QStringLiteral("\r") : QString();
+    SendKey(w, ToQtKey(key), mods, text);
+    return true;
+}
+
+bool CQN_DialogDriver::Choose(int itemId, int index)
+{
+    auto* combo = qobject_cast<QComboBox*>(ItemWidget(dialog_, itemId));
+    if (combo == nullptr || index < 0 || index >= combo->count() || !combo->isEnabled())
+        return false;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    return true;
+}
+
+bool CQN_DialogDriver::LeaveItem(int itemId)
+{
+    QWidget* w = ItemWidget(dialog_, itemId);
+    if (w == nullptr)
+        return false;
+    w->clearFocus();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+    return true;
+}
+
+bool CQN_DialogDriver::PressEscape()
+{
+    CQN_DialogWidget* window = DialogWidgetOf(dialog_);
+    if (window == nullptr)
+        return false;
+    SendKey(window, Qt::Key_Escape, Qt::NoModifier, QString());
+    return true;
+}
+
+bool CQN_DialogDriver::CloseBox()
+{
+    CQN_DialogWidget* window = DialogWidgetOf(dialog_);
+    if (window == nullptr)
+        return false;
+    QCloseEvent close;
+    QApplication::sendEvent(window, &close);
+    return true;
+}
+
+CQN_WideString CQN_DialogDriver::Text(int itemId) const
+{
+    const QWidget* w = ItemWidget(dialog_, itemId);
+    if (w == nullptr)
+        return {};
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return FromQString(plain->toPlainText());
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return FromQString(combo->currentText());
+    const QVariant link = w->property("vd_link_text");
+    if (link.isValid())
+        return FromQString(link.toString());
+    return FromQString(w->property("text").toString());
+}
+
+bool CQN_DialogDriver::IsEnabled(int itemId) const
+{
+    const QWidget* w = ItemWidget(dialog_, itemId);
+    return w != nullptr && w->isEnabled();
+}
+
+bool CQN_DialogDriver::IsChecked(int itemId) const
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(ItemWidget(dialog_, itemId));
+    return button != nullptr && button->isChecked();
+}
+
+bool CQN_DialogDriver::IsShown(int itemId) const
+{
+    const QWidget* w = ItemWidget(dialog_, itemId);
+    return w != nullptr && w->isVisibleTo(w->window());
+}
+
+bool CQN_DialogDriver::HasFocus(int itemId) const
+{
+    const QWidget* w = ItemWidget(dialog_, itemId);
+    return w != nullptr && (w->hasFocus() || QApplication::focusWidget() == w);
+}
+
+CQN_WideString CQN_DialogDriver::Tooltip(int itemId) const
+{
+    const QWidget* w = ItemWidget(dialog_, itemId);
+    return w != nullptr ? FromQString(w->toolTip()) : CQN_WideString();
+}
+
+CQN_WideString CQN_DialogDriver::AccessibleName(int itemId) const
+{
+    const QWidget* w = ItemWidget(dialog_, itemId);
+    return w != nullptr ? FromQString(w->accessibleName()) : CQN_WideString();
+}
+
+std::vector<std::string> CQN_DialogDriver::CheckLayout() const
+{
+    std::vector<std::string> problems;
+    CQN_DialogWidget* window = DialogWidgetOf(dialog_);
+    if (window == nullptr)
+        return {"no window"};
+    window->adjustSize();
+    if (window->layout() != nullptr)
+        window->layout()->activate();
+    window->show();
+    QApplication::processEvents();
+    auto report = [&](const QString& text) { problems.push_back(text.toStdString()); };
+    for (const QString& duplicate : window->property("vd_duplicates").toStringList())
+        report(QStringLiteral("duplicate item id %1").arg(duplicate));
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || w->isWindow())
+            continue;
+        const bool control = qobject_cast<QAbstractButton*>(w) != nullptr || qobject_cast<QLabel*>(w) != nullptr ||
+                             qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr ||
+                             qobject_cast<QGroupBox*>(w) != nullptr;
+        if (control) {
+            const QSize need = w->minimumSizeHint();
+            if (w->width() + 1 < need.width() || w->height() + 1 < need.height())
+                report(QStringLiteral("%1 is clipped: %2x%3 shown, %4x%5 needed")
+                           .arg(Name(w)).arg(w->width()).arg(w->height()).arg(need.width()).arg(need.height()));
+            const auto* label = qobject_cast<QLabel*>(w);
+            if (label != nullptr && !label->wordWrap() && label->textFormat() != Qt::RichText &&
+                label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width() + 1)
+                report(QStringLiteral("%1 cuts its text").arg(Name(w)));
+        }
+        QWidget* parent = w->parentWidget();
+        if (parent != nullptr && !parent->rect().contains(w->geometry()) && qobject_cast<QDialogButtonBox*>(parent) == nullptr &&
+            parent->inherits("QAbstractScrollArea") == false && !w->inherits("QScrollBar") && !w->inherits("QToolButton"))
+            report(QStringLiteral("%1 lies outside its parent").arg(Name(w)));
+        const QVariant item = w->property("vd_item");
+        if (item.isValid() && w->accessibleName().isEmpty() && w->toolTip().isEmpty() &&
+            (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr ||
+             w->inherits("CQN_CanvasWidget") || w->inherits("CQN_SwatchButton")))
+            report(QStringLiteral("%1 has no accessible name").arg(Name(w)));
+    }
+    // Overlaps among visible siblings of the same layout.
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || w->isWindow() || w->inherits("QToolButton"))
+            continue;
+        for (QWidget* other : widgets) {
+            if (other <= w || other->parentWidget() != w->parentWidget() || !other->isVisibleTo(window) ||
+                other->isWindow() || other->inherits("QToolButton"))
+                continue;
+            if (w->parentWidget() != nullptr && w->parentWidget()->inherits("QAbstractScrollArea"))
+                continue;
+            if (w->geometry().intersects(other->geometry()))
+                report(QStringLiteral("%1 overlaps %2").arg(Name(w), Name(other)));
+        }
+    }
+    return problems;
+}
+
+bool CQN_DialogDriver::SavePicture(const std::string& path) const
+{
+    CQN_DialogWidget* window = DialogWidgetOf(dialog_);
+    if (window == nullptr)
+        return false;
+    if (!window->isVisible()) {
+        window->adjustSize();
+        window->show();
+    }
+    QApplication::processEvents();
+    return window->grab().save(QString::fromStdString(path), "PNG");
+}
+
+std::vector<std::string> CheckDialogTemplate(int templateNumber)
+{
+    const DialogTemplateFn fn = GetDialogTemplates().Find(templateNumber);
+    if (fn == nullptr)
+        return {"no such template"};
+    CQN_Dialog dialog;
+    if (!dialog.CreateModelessWindow(templateNumber, nullptr, templateNumber))
+        return {"the template does not open"};
+    std::vector<std::string> problems = CQN_DialogDriver(dialog).CheckLayout();
+    dialog.DestroyModeless();
+    return problems;
+}

@@ -1,0 +1,107 @@
+// The drawn control base: a canvas widget painted through the drawing context.
+#include "ui/controls/DrawnControl.h"
+
+#include <QApplication>
+#include <QPalette>
+
+#include <cairo.h>
+
+#include "foundation/draw/DrawingContext.h"
+#include "ui/qt/QtSupport.h"
+#include "ui/qt/QtWidgets.h"
+
+namespace {
+
+std::uint32_t Packed(const QColor& c)
+{
+    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
+}
+
+} // namespace
+
+CQN_ControlDrawn::CQN_ControlDrawn() : surface_(std::make_unique<CQN_DrawingContext>()) {}
+
+CQN_ControlDrawn::~CQN_ControlDrawn()
+{
+    // The widget may outlive the control by a moment (deferred deletion):
+    // its callbacks must not reach a control that has gone.
+    if (auto* canvas = WidgetAs<CQN_CanvasWidget>(*this)) {
+        canvas->paint = nullptr;
+        canvas->mouseDown = nullptr;
+        canvas->mouseUp = nullptr;
+        canvas->mouseMove = nullptr;
+        canvas->doubleClick = nullptr;
+        canvas->wheel = nullptr;
+        canvas->mouseLeave = nullptr;
+        canvas->resized = nullptr;
+        canvas->keyDown = nullptr;
+    }
+}
+
+unsigned CQN_ControlDrawn::ThemeBaseColor() { return Packed(QApplication::palette().color(QPalette::Base)); }
+unsigned CQN_ControlDrawn::ThemeFrameColor() { return Packed(QApplication::palette().color(QPalette::Mid)); }
+
+bool CQN_ControlDrawn::Create(CQN_Dialog& parent, int childId, const CQN_IntRect& rect, const CQN_WideString& /*caption*/)
+{
+    if (IsBound())
+        return false;
+    CQN_DialogWidget* window = DialogWidgetOf(parent);
+    if (window == nullptr)
+        return false;
+    auto* canvas = new CQN_CanvasWidget(window); // owned by the control through its reference
+    canvas->setGeometry(ToQRect(rect));
+    canvas->show();
+    return BindWidget(MakeWidgetRef(canvas, true), &parent, childId, true);
+}
+
+bool CQN_ControlDrawn::Subclass()
+{
+    auto* canvas = WidgetAs<CQN_CanvasWidget>(*this);
+    if (canvas == nullptr)
+        return false;
+    canvas->paint = [this](QImage& target, int width, int height) {
+        const qreal ratio = target.devicePixelRatio();
+        if (!RenderTo(*surface_, width, height, ratio))
+            return;
+        const QImage drawn(surface_->GetData(), surface_->GetWidth(), surface_->GetHeight(), surface_->GetStride(),
+                           QImage::Format_ARGB32_Premultiplied);
+        target = drawn.copy();
+        target.setDevicePixelRatio(ratio);
+    };
+    canvas->mouseDown = [this](int x, int y, unsigned keys, int button) {
+        if (button == 2)
+            OnRightMouseDown(x, y, keys);
+        else
+            OnMouseDown(x, y, keys);
+    };
+    canvas->mouseUp = [this](int x, int y, unsigned keys, int) { OnMouseUp(x, y, keys); };
+    canvas->mouseMove = [this](int x, int y, unsigned keys) { OnMouseMove(x, y, keys); };
+    canvas->doubleClick = [this](int x, int y, unsigned keys) { OnDoubleClick(x, y, keys); };
+    canvas->wheel = [this](int delta) { OnWheel(delta); };
+    canvas->mouseLeave = [this] { OnMouseLeave(); };
+    canvas->resized = [this](int width, int height) { OnResize(width, height); };
+    canvas->keyDown = [this](int key, unsigned modifiers) { return OnKeyDown(key, modifiers); };
+    return true;
+}
+
+void CQN_ControlDrawn::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.FillRect({0, 0, width, height}, ThemeBaseColor());
+}
+
+bool CQN_ControlDrawn::RenderTo(CQN_DrawingContext& context, int width, int height, double scale)
+{
+    const int deviceWidth = std::max(1, static_cast<int>(width * scale + 0.5));
+    const int deviceHeight = std::max(1, static_cast<int>(height * scale + 0.5));
+    if (context.GetSurface() == nullptr || context.GetWidth() != deviceWidth || context.GetHeight() != deviceHeight)
+        if (!context.CreateSurface(deviceWidth, deviceHeight, DrawingSurfaceKind::Image))
+            return false;
+    cairo_t* cr = context.GetCairo();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_scale(cr, scale, scale);
+    OnPaint(context, width, height);
+    cairo_restore(cr);
+    cairo_surface_flush(context.GetSurface());
+    return true;
+}

@@ -1,0 +1,104 @@
+#include "ui/core/Interface.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+std::unique_ptr<QApplication>& Application()
+{
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
+std::function<bool(const char*)>& Opener()
+{
+    static std::function<bool(const char*)> opener;
+    return opener;
+}
+
+// The arguments of the application when none are given: Qt keeps a
+// reference to the count, so both live for the process.
+int g_defaultArgc = 1;
+char g_defaultName[] = "vardeno";
+char* g_defaultArgv[] = {g_defaultName, nullptr};
+
+} // namespace
+
+bool InitInterface(int& argc, char** argv)
+{
+    if (QApplication::instance() != nullptr)
+        return true;
+    QApplication::setApplicationName(QStringLiteral("Vardeno"));
+    QApplication::setOrganizationName(QStringLiteral("Holmvik"));
+    QApplication::setDesktopFileName(QStringLiteral("vardeno"));
+    Application() = std::make_unique<QApplication>(argc, argv);
+    return true;
+}
+
+bool EnsureInterface() { return InitInterface(g_defaultArgc, g_defaultArgv); }
+
+bool IsInterfaceStarted() { return QApplication::instance() != nullptr; }
+
+int RunInterfaceLoop() { return QApplication::instance() != nullptr ? QApplication::exec() : 0; }
+
+void QuitInterfaceLoop(int code)
+{
+    if (QApplication::instance() != nullptr)
+        QApplication::exit(code);
+}
+
+void PostToInterfaceThread(std::function<void()> function)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || !function)
+        return;
+    QMetaObject::invokeMethod(app, std::move(function), Qt::QueuedConnection);
+}
+
+bool IsInterfaceThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+void ProcessPendingEvents()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+double GetDisplayScale()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
+void Beep()
+{
+    if (QApplication::instance() != nullptr)
+        QApplication::beep();
+}
+
+bool OpenExternally(const char* utf8Address)
+{
+    if (utf8Address == nullptr || *utf8Address == '\0')
+        return false;
+    if (Opener())
+        return Opener()(utf8Address);
+    const QString address = QString::fromUtf8(utf8Address);
+    const QUrl url = address.contains(QStringLiteral("://")) ? QUrl(address) : QUrl::fromLocalFile(address);
+    return QDesktopServices::openUrl(url);
+}
+
+void SetExternalOpener(std::function<bool(const char*)> opener) { Opener() = std::move(opener); }

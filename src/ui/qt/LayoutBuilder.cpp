@@ -1,0 +1,483 @@
+// Turns template layouts into Qt widgets and layouts.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "ui/core/Dialog.h"
+#include "ui/core/Keys.h"
+#include "ui/qt/QtSupport.h"
+#include "ui/qt/QtWidgets.h"
+
+int ToKeyCode(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Backspace: return kKeyBackspace;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return kKeyTab;
+    case Qt::Key_Return: case Qt::Key_Enter: return kKeyReturn;
+    case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Space: return kKeySpace;
+    case Qt::Key_PageUp: return kKeyPageUp;
+    case Qt::Key_PageDown: return kKeyPageDown;
+    case Qt::Key_End: return kKeyEnd;
+    case Qt::Key_Home: return kKeyHome;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Insert: return kKeyInsert;
+    case Qt::Key_Delete: return kKeyDelete;
+    case Qt::Key_Plus: return kKeyPlus;
+    case Qt::Key_Minus: return kKeyMinus;
+    default: break;
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+        return kKeyF1 + (qtKey - Qt::Key_F1);
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey; // Qt's codes of letters and digits are their ASCII capitals
+    return qtKey & 0xFFFF;
+}
+
+unsigned ToKeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    unsigned flags = 0;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= static_cast<unsigned>(KeyFlags::Shift);
+    if (modifiers & Qt::ControlModifier)
+        flags |= static_cast<unsigned>(KeyFlags::Control);
+    if (modifiers & Qt::AltModifier)
+        flags |= static_cast<unsigned>(KeyFlags::Alt);
+    if (buttons & Qt::LeftButton)
+        flags |= static_cast<unsigned>(KeyFlags::LeftButton);
+    if (buttons & Qt::RightButton)
+        flags |= static_cast<unsigned>(KeyFlags::RightButton);
+    return flags;
+}
+
+namespace {
+
+/// Kinds whose widget takes spare room unless the template says otherwise.
+bool GrowsByNature(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::TextView: case ControlKind::TextEdit: case ControlKind::ListView: case ControlKind::Tree:
+    case ControlKind::Canvas: case ControlKind::Image: case ControlKind::WebView: case ControlKind::Placeholder:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Hands a command of an item to the window's dialog, if it still has one.
+void Command(CQN_DialogWidget* window, int id, CommandCode code)
+{
+    if (window->dialog == nullptr)
+        return;
+    window->dialog->DispatchCommand(id, {code, window->dialog->FindRegisteredControl(id)});
+}
+
+class Builder
+{
+public:
+    explicit Builder(CQN_DialogWidget& window) : window_(window) {}
+
+    QLayout* BuildLayout(const Layout& node, QWidget* parent);
+    QWidget* BuildControl(const Layout& node, QWidget* parent);
+    bool growing = false;
+
+private:
+    void Record(const Layout& node, QWidget* widget);
+    void AddTo(QLayout* layout, const Layout& child, QWidget* parent);
+    QWidget* BuildButtons(const Layout& node, QWidget* parent);
+
+    CQN_DialogWidget& window_;
+};
+
+void Builder::Record(const Layout& node, QWidget* widget)
+{
+    if (!node.tooltip.IsEmpty())
+        widget->setToolTip(ToQString(node.tooltip));
+    if (!node.accessibleName.IsEmpty())
+        widget->setAccessibleName(ToQString(node.accessibleName));
+    else if (!node.text.IsEmpty())
+        widget->setAccessibleName(ToQString(node.text).remove(QLatin1Char('&')));
+    if (node.Has(Layout::kDisabled))
+        widget->setEnabled(false);
+    if (node.Has(Layout::kHidden))
+        widget->setVisible(false);
+    if (node.minWidth > 0 || node.minHeight > 0)
+        widget->setMinimumSize(std::max(node.minWidth, widget->minimumWidth()),
+                               std::max(node.minHeight, widget->minimumHeight()));
+    const QFontMetrics metrics(widget->font());
+    if (node.chars > 0)
+        widget->setMinimumWidth(metrics.averageCharWidth() * node.chars + 2 * metrics.height() / 2 + 8);
+    if (node.lines > 0)
+        widget->setMinimumHeight(metrics.lineSpacing() * node.lines + 2 * metrics.height() / 3 + 4);
+    if (node.grow > 0 || (node.grow == 0 && GrowsByNature(node.kind)))
+        growing = true;
+    if (node.id != 0) {
+        widget->setObjectName(QStringLiteral("item_%1").arg(node.id));
+        widget->setProperty("vd_item", node.id);
+        if (!window_.items.contains(node.id)) {
+            window_.items[node.id] = widget;
+            window_.kinds[node.id] = node.kind;
+        } else {
+            QStringList duplicates = window_.property("vd_duplicates").toStringList();
+            duplicates << QString::number(node.id);
+            window_.setProperty("vd_duplicates", duplicates);
+        }
+    }
+}
+
+QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
+{
+    const QString text = ToQString(node.text);
+    const int id = node.id;
+    QWidget* widget = nullptr;
+    switch (node.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(text, parent);
+        label->setWordWrap(node.Has(Layout::kWrap));
+        label->setTextInteractionFlags(node.Has(Layout::kWrap) ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+        widget = label;
+        break;
+    }
+    case ControlKind::Link: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::RichText);
+        label->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()));
+        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        label->setFocusPolicy(Qt::StrongFocus);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setProperty("vd_link_text", text);
+        widget = label;
+        break;
+    }
+    case ControlKind::Edit:
+    case ControlKind::Measure: {
+        auto* edit = new QLineEdit(parent);
+        edit->setReadOnly(node.Has(Layout::kReadOnly));
+        if (node.Has(Layout::kPassword))
+            edit->setEchoMode(QLineEdit::Password);
+        const QFontMetrics metrics(edit->font());
+        const int chars = node.kind == ControlKind::Measure ? 10 : 18;
+        edit->setMinimumWidth(metrics.averageCharWidth() * chars + 16);
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [w = &window_, id] { Command(w, id, CommandCode::TextChanged); });
+        widget = edit;
+        break;
+    }
+    case ControlKind::TextView:
+    case ControlKind::TextEdit: {
+        auto* view = new QPlainTextEdit(parent);
+        view->setReadOnly(node.kind == ControlKind::TextView || node.Has(Layout::kReadOnly));
+        view->setTabChangesFocus(true);
+        if (node.lines == 0)
+            view->setMinimumHeight(QFontMetrics(view->font()).lineSpacing() * 4 + 12);
+        widget = view;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text, parent);
+        box->setChecked(node.Has(Layout::kChecked));
+        QObject::connect(box, &QCheckBox::clicked, box, [w = &window_, id] { Command(w, id, CommandCode::Clicked); });
+        widget = box;
+        break;
+    }
+    case ControlKind::Radio: {
+        auto* radio = new QRadioButton(text, parent);
+        radio->setChecked(node.Has(Layout::kChecked));
+        QObject::connect(radio, &QRadioButton::clicked, radio, [w = &window_, id] { Command(w, id, CommandCode::Clicked); });
+        widget = radio;
+        break;
+    }
+    case ControlKind::Button:
+    case ControlKind::Toggle:
+    case ControlKind::MenuButton: {
+        auto* button = new QPushButton(text, parent);
+        button->setCheckable(node.kind == ControlKind::Toggle);
+        button->setChecked(node.Has(Layout::kChecked));
+        button->setAutoDefault(false);
+        button->setDefault(node.Has(Layout::kDefault));
+        if (node.kind != ControlKind::MenuButton)
+            QObject::connect(button, &QPushButton::clicked, button, [w = &window_, id] { Command(w, id, CommandCode::Clicked); });
+        widget = button;
+        break;
+    }
+    case ControlKind::ColorButton: {
+        auto* button = new CQN_SwatchButton(parent);
+        button->setAutoDefault(false);
+        button->setAccessibleName(text.isEmpty() ? QObject::tr("Colour") : text);
+        widget = button;
+        break;
+    }
+    case ControlKind::DropDown:
+    case ControlKind::ComboEdit: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(node.kind == ControlKind::ComboEdit);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(node.chars > 0 ? node.chars : 12);
+        QObject::connect(combo, &QComboBox::activated, combo, [w = &window_, id] { Command(w, id, CommandCode::SelectionChanged); });
+        widget = combo;
+        break;
+    }
+    case ControlKind::ListView:
+    case ControlKind::Tree: {
+        auto* tree = new QTreeWidget(parent);
+        if (node.kind == ControlKind::ListView) {
+            tree->setRootIsDecorated(false);
+            tree->setUniformRowHeights(true);
+            tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            tree->setAllColumnsShowFocus(true);
+            QStringList headers;
+            for (const UiText& column : node.columns)
+                headers << ToQString(column);
+            if (headers.isEmpty())
+                tree->setHeaderHidden(true);
+            else
+                tree->setHeaderLabels(headers);
+            tree->setColumnCount(std::max<int>(1, static_cast<int>(headers.size())));
+        } else {
+            tree->setHeaderHidden(true);
+        }
+        if (node.lines == 0)
+            tree->setMinimumHeight(QFontMetrics(tree->font()).lineSpacing() * 6 + 12);
+        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [w = &window_, id] { Command(w, id, CommandCode::DoubleClicked); });
+        widget = tree;
+        break;
+    }
+    case ControlKind::ScrollBar: {
+        auto* bar = new QScrollBar(node.Has(Layout::kVertical) ? Qt::Vertical : Qt::Horizontal, parent);
+        widget = bar;
+        break;
+    }
+    case ControlKind::Slider: {
+        auto* slider = new QSlider(node.Has(Layout::kVertical) ? Qt::Vertical : Qt::Horizontal, parent);
+        slider->setMinimumWidth(120);
+        QObject::connect(slider, &QSlider::actionTriggered, slider, [w = &window_, slider, id](int) {
+            if (w->dialog != nullptr)
+                w->dialog->OnHScroll(id, slider->sliderPosition());
+        });
+        widget = slider;
+        break;
+    }
+    case ControlKind::Progress: {
+        auto* bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        bar->setMinimumWidth(200);
+        widget = bar;
+        break;
+    }
+    case ControlKind::Stepper: {
+        auto* stepper = new CQN_StepperWidget(parent);
+        widget = stepper;
+        break;
+    }
+    case ControlKind::Image:
+    case ControlKind::Canvas: {
+        auto* canvas = new CQN_CanvasWidget(parent);
+        canvas->setProperty("vd_class", QString::fromStdString(node.className));
+        if (node.minWidth == 0 && node.minHeight == 0)
+            canvas->setMinimumSize(120, 90);
+        widget = canvas;
+        break;
+    }
+    case ControlKind::Placeholder: {
+        widget = new QWidget(parent);
+        auto* box = new QVBoxLayout(widget); // owned by widget
+        box->setContentsMargins(0, 0, 0, 0);
+        break;
+    }
+    case ControlKind::WebView: {
+        auto* browser = new QTextBrowser(parent);
+        browser->setOpenLinks(false);
+        browser->setMinimumSize(240, 160);
+        widget = browser;
+        break;
+    }
+    case ControlKind::Separator: {
+        auto* line = new QFrame(parent);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        widget = line;
+        break;
+    }
+    }
+    Record(node, widget);
+    return widget;
+}
+
+QWidget* Builder::BuildButtons(const Layout& node, QWidget* parent)
+{
+    auto* box = new QDialogButtonBox(parent);
+    for (const Layout& child : node.children) {
+        auto* button = qobject_cast<QPushButton*>(BuildControl(child, box));
+        if (button == nullptr)
+            continue;
+        QDialogButtonBox::ButtonRole role = QDialogButtonBox::ActionRole;
+        switch (child.id) {
+        case kIdOk: role = QDialogButtonBox::AcceptRole; break;
+        case kIdCancel: role = QDialogButtonBox::RejectRole; break;
+        case kIdYes: role = QDialogButtonBox::YesRole; break;
+        case kIdNo: role = QDialogButtonBox::NoRole; break;
+        case static_cast<int>(StandardCommand::Help): role = QDialogButtonBox::HelpRole; break;
+        case static_cast<int>(StandardCommand::Abort): role = QDialogButtonBox::DestructiveRole; break;
+        default: break;
+        }
+        box->addButton(button, role);
+    }
+    return box;
+}
+
+void Builder::AddTo(QLayout* layout, const Layout& child, QWidget* parent)
+{
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    switch (child.type) {
+    case Layout::Type::Stretch:
+        if (box != nullptr)
+            box->addStretch(1);
+        return;
+    case Layout::Type::Spacing:
+        if (box != nullptr)
+            box->addSpacing(child.spacing);
+        return;
+    case Layout::Type::Column:
+    case Layout::Type::Row:
+    case Layout::Type::Form: {
+        QLayout* inner = BuildLayout(child, parent);
+        if (box != nullptr)
+            box->addLayout(inner, child.grow);
+        else
+            layout->addItem(inner);
+        return;
+    }
+    default: break;
+    }
+    QWidget* widget = nullptr;
+    if (child.type == Layout::Type::Control) {
+        widget = BuildControl(child, parent);
+    } else if (child.type == Layout::Type::Buttons) {
+        widget = BuildButtons(child, parent);
+    } else if (child.type == Layout::Type::Group) {
+        auto* group = new QGroupBox(ToQString(child.text), parent);
+        if (!child.children.empty())
+            group->setLayout(BuildLayout(child.children.front(), group));
+        widget = group;
+        if (child.id != 0)
+            Record(child, group);
+    } else if (child.type == Layout::Type::Tabs) {
+        auto* tabs = new QTabWidget(parent);
+        for (std::size_t i = 0; i < child.children.size(); ++i) {
+            auto* page = new QWidget(tabs);
+            page->setLayout(BuildLayout(child.children[i], page));
+            tabs->addTab(page, ToQString(child.labels[i]));
+        }
+        Layout record = child;
+        record.kind = ControlKind::Placeholder;
+        record.text = {};
+        Record(record, tabs);
+        widget = tabs;
+    }
+    if (widget == nullptr)
+        return;
+    if (box != nullptr) {
+        const bool grows = child.grow > 0 || (child.grow == 0 && GrowsByNature(child.kind) &&
+                                              child.type == Layout::Type::Control);
+        box->addWidget(widget, child.grow > 0 ? child.grow : (grows ? 1 : 0));
+    } else {
+        layout->addWidget(widget);
+    }
+}
+
+QLayout* Builder::BuildLayout(const Layout& node, QWidget* parent)
+{
+    if (node.type == Layout::Type::Form) {
+        auto* form = new QFormLayout;
+        form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+        for (std::size_t i = 0; i < node.children.size(); ++i) {
+            const Layout& field = node.children[i];
+            QWidget* fieldWidget = nullptr;
+            QLayout* fieldLayout = nullptr;
+            if (field.type == Layout::Type::Control)
+                fieldWidget = BuildControl(field, parent);
+            else if (field.type == Layout::Type::Row || field.type == Layout::Type::Column)
+                fieldLayout = BuildLayout(field, parent);
+            const QString label = ToQString(node.labels[i]);
+            if (label.isEmpty()) {
+                if (fieldWidget != nullptr)
+                    form->addRow(fieldWidget);
+                else if (fieldLayout != nullptr)
+                    form->addRow(fieldLayout);
+                continue;
+            }
+            auto* labelWidget = new QLabel(label, parent);
+            if (fieldWidget != nullptr) {
+                labelWidget->setBuddy(fieldWidget);
+                if (fieldWidget->accessibleName().isEmpty())
+                    fieldWidget->setAccessibleName(QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+                form->addRow(labelWidget, fieldWidget);
+            } else if (fieldLayout != nullptr) {
+                form->addRow(labelWidget, fieldLayout);
+            }
+        }
+        return form;
+    }
+    QBoxLayout* box = node.type == Layout::Type::Row ? static_cast<QBoxLayout*>(new QHBoxLayout)
+                                                      : static_cast<QBoxLayout*>(new QVBoxLayout);
+    if (node.type == Layout::Type::Control || node.type == Layout::Type::Group || node.type == Layout::Type::Tabs ||
+        node.type == Layout::Type::Buttons) {
+        AddTo(box, node, parent);
+        return box;
+    }
+    for (const Layout& child : node.children)
+        AddTo(box, child, parent);
+    return box;
+}
+
+} // namespace
+
+void BuildLayoutIntoWidget(CQN_DialogWidget& window, QWidget& target, const Layout& layout)
+{
+    Builder builder(window);
+    const Layout* body = &layout;
+    if (layout.type == Layout::Type::Window) {
+        if (&target == &window)
+            window.setWindowTitle(ToQString(layout.text));
+        static const Layout empty = Column({});
+        body = layout.children.empty() ? &empty : &layout.children.front();
+    }
+    QLayout* built = builder.BuildLayout(*body, &target);
+    if (target.layout() != nullptr) {
+        auto* outer = qobject_cast<QBoxLayout*>(target.layout());
+        if (outer != nullptr)
+            outer->addLayout(built);
+    } else {
+        target.setLayout(built);
+    }
+    const bool resizable = builder.growing || layout.Has(Layout::kResizable);
+    if (&target == &window && window.isWindow()) {
+        built->setSizeConstraint(resizable ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
+        window.setSizeGripEnabled(false);
+    }
+}
+
+void BuildLayoutInto(CQN_DialogWidget& window, const Layout& layout)
+{
+    BuildLayoutIntoWidget(window, window, layout);
+}

@@ -1,0 +1,477 @@
+// Drop-down lists over QComboBox; report lists and trees over QTreeWidget.
+#include "ui/controls/Lists.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+#include "ui/core/Icons.h"
+#include "ui/qt/QtSupport.h"
+
+// --- drop-down lists ------------------------------------------------------------
+
+int CQN_ControlDropList::InsertStringId(std::uint32_t stringId, int index)
+{
+    CQN_WideString text;
+    if (!text.LoadResourceString(stringId))
+        text.Clear();
+    return InsertString(text, index);
+}
+
+int CQN_ControlDropList::InsertString(const CQN_WideString& text, int index)
+{
+    auto* combo = WidgetAs<QComboBox>(*this);
+    if (combo == nullptr)
+        return -1;
+    const QSignalBlocker quiet(combo);
+    const int at = index < 0 || index > combo->count() ? combo->count() : index;
+    combo->insertItem(at, ToQString(text));
+    lastError_ = at;
+    return at;
+}
+
+int CQN_ControlDropList::AddStringId(std::uint32_t stringId) { return InsertStringId(stringId, -1); }
+int CQN_ControlDropList::AddString(const CQN_WideString& text) { return InsertString(text, -1); }
+
+int CQN_ControlDropList::AddSeparator()
+{
+    auto* combo = WidgetAs<QComboBox>(*this);
+    if (combo == nullptr)
+        return -1;
+    const QSignalBlocker quiet(combo);
+    combo->insertSeparator(combo->count());
+    return combo->count() - 1;
+}
+
+int CQN_ControlDropList::DeleteString(int index)
+{
+    auto* combo = WidgetAs<QComboBox>(*this);
+    if (combo == nullptr || index < 0 || index >= combo->count())
+        return -1;
+    const QSignalBlocker quiet(combo);
+    combo->removeItem(index);
+    lastError_ = combo->count();
+    return combo->count();
+}
+
+bool CQN_ControlDropList::DeleteLast()
+{
+    if (GetCount() > 0)
+        DeleteString(GetCount() - 1);
+    return true;
+}
+
+bool CQN_ControlDropList::ResetContent()
+{
+    auto* combo = WidgetAs<QComboBox>(*this);
+    if (combo == nullptr)
+        return false;
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    return true;
+}
+
+int CQN_ControlDropList::GetCount() const
+{
+    const auto* combo = WidgetAs<QComboBox>(*this);
+    return combo != nullptr ? combo->count() : 0;
+}
+
+bool CQN_ControlDropList::SetCurSel(int index)
+{
+    auto* combo = WidgetAs<QComboBox>(*this);
+    if (combo == nullptr)
+        return false;
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(index);
+    return true;
+}
+
+int CQN_ControlDropList::FindStringExact(const CQN_WideString& text) const
+{
+    const auto* combo = WidgetAs<QComboBox>(*this);
+    return combo != nullptr ? combo->findText(ToQString(text), Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+}
+
+int CQN_ControlDropList::GetCurSel(CQN_WideString* text) const
+{
+    const auto* combo = WidgetAs<QComboBox>(*this);
+    if (combo == nullptr || combo->currentIndex() < 0)
+        return -1;
+    if (text != nullptr)
+        *text = FromQString(combo->itemText(combo->currentIndex()));
+    return combo->currentIndex();
+}
+
+bool CQN_ControlDropList::SetDropHeight(int rows)
+{
+    auto* combo = WidgetAs<QComboBox>(*this);
+    if (combo == nullptr)
+        return false;
+    combo->setMaxVisibleItems(std::max(1, rows));
+    return true;
+}
+
+bool CQN_ControlDropList::SetEditText(const CQN_WideString& text)
+{
+    auto* combo = WidgetAs<QComboBox>(*this);
+    if (combo == nullptr || !combo->isEditable())
+        return false;
+    const QSignalBlocker quiet(combo);
+    combo->setEditText(ToQString(text));
+    return true;
+}
+
+CQN_WideString CQN_ControlDropList::GetEditText() const
+{
+    const auto* combo = WidgetAs<QComboBox>(*this);
+    return combo != nullptr ? FromQString(combo->currentText()) : CQN_WideString();
+}
+
+// --- report lists ----------------------------------------------------------------
+
+namespace {
+
+class DeleteKeyFilter : public QObject
+{
+public:
+    DeleteKeyFilter(CQN_ControlListView& list, QObject* parent) : QObject(parent), list_(list) {}
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Delete || key == Qt::Key_Backspace)
+                list_.OnDeleteKey();
+        }
+        return false;
+    }
+
+private:
+    CQN_ControlListView& list_;
+};
+
+QIcon IconOf(int iconId)
+{
+    if (iconId < 0)
+        return {};
+    const std::string file = FindIconFile(iconId);
+    return file.empty() ? QIcon() : QIcon(QString::fromStdString(file));
+}
+
+} // namespace
+
+bool CQN_ControlListView::Subclass()
+{
+    auto* list = WidgetAs<QTreeWidget>(*this);
+    if (list == nullptr)
+        return false;
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* filter = new DeleteKeyFilter(*this, ContextOf(*this)); // owned by the connection context
+    list->installEventFilter(filter);
+    return true;
+}
+
+bool CQN_ControlListView::SetColumns(const std::vector<CQN_WideString>& headers)
+{
+    auto* list = WidgetAs<QTreeWidget>(*this);
+    if (list == nullptr)
+        return false;
+    QStringList labels;
+    for (const auto& header : headers)
+        labels << ToQString(header);
+    list->setColumnCount(std::max<int>(1, static_cast<int>(labels.size())));
+    list->setHeaderLabels(labels);
+    list->setHeaderHidden(labels.isEmpty());
+    return true;
+}
+
+bool CQN_ControlListView::DeleteAllItems()
+{
+    auto* list = WidgetAs<QTreeWidget>(*this);
+    if (list == nullptr)
+        return false;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    return true;
+}
+
+bool CQN_ControlListView::OnDeleteKey()
+{
+    deleteKeyEvent.Fire(GetFirstSelectedIndex());
+    return false;
+}
+
+namespace {
+
+void Apply(QTreeWidgetItem& row, const CQN_ListViewItem& item)
+{
+    const int column = std::max(0, item.subItem);
+    if ((item.mask & CQN_ListViewItem::Text) != 0)
+        row.setText(column, ToQString(item.text));
+    if ((item.mask & CQN_ListViewItem::Image) != 0)
+        row.setIcon(column, IconOf(item.image));
+    if ((item.mask & CQN_ListViewItem::Param) != 0)
+        row.setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(item.param));
+    if ((item.mask & CQN_ListViewItem::Check) != 0)
+        row.setCheckState(0, item.checked ? Qt::Checked : Qt::Unchecked);
+}
+
+} // namespace
+
+int CQN_ControlListView::InsertItem(const CQN_ListViewItem& item)
+{
+    auto* list = WidgetAs<QTreeWidget>(*this);
+    if (list == nullptr || item.item < 0)
+        return -1;
+    const QSignalBlocker quiet(list);
+    const int at = std::min(item.item, list->topLevelItemCount());
+    auto* row = new QTreeWidgetItem; // owned by the list once inserted
+    list->insertTopLevelItem(at, row);
+    Apply(*row, item);
+    return at;
+}
+
+bool CQN_ControlListView::SetItem(const CQN_ListViewItem& item)
+{
+    auto* list = WidgetAs<QTreeWidget>(*this);
+    if (list == nullptr)
+        return false;
+    QTreeWidgetItem* row = list->topLevelItem(item.item);
+    if (row == nullptr || item.subItem >= list->columnCount())
+        return false;
+    const QSignalBlocker quiet(list);
+    Apply(*row, item);
+    return true;
+}
+
+bool CQN_ControlListView::GetItem(CQN_ListViewItem& item) const
+{
+    const auto* list = WidgetAs<QTreeWidget>(*this);
+    if (list == nullptr)
+        return false;
+    const QTreeWidgetItem* row = list->topLevelItem(item.item);
+    if (row == nullptr)
+        return false;
+    const int column = std::max(0, item.subItem);
+    if ((item.mask & CQN_ListViewItem::Text) != 0)
+        item.text = FromQString(row->text(column));
+    if ((item.mask & CQN_ListViewItem::Param) != 0)
+        item.param = static_cast<std::intptr_t>(row->data(0, Qt::UserRole).toLongLong());
+    if ((item.mask & CQN_ListViewItem::Check) != 0)
+        item.checked = row->checkState(0) == Qt::Checked;
+    return true;
+}
+
+int CQN_ControlListView::GetItemCount() const
+{
+    const auto* list = WidgetAs<QTreeWidget>(*this);
+    return list != nullptr ? list->topLevelItemCount() : 0;
+}
+
+int CQN_ControlListView::GetSelectedIndices(std::vector<int>* indices) const
+{
+    const auto* list = WidgetAs<QTreeWidget>(*this);
+    if (list == nullptr)
+        return 0;
+    int count = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (!list->topLevelItem(i)->isSelected())
+            continue;
+        ++count;
+        if (indices != nullptr)
+            indices->push_back(i);
+    }
+    return count;
+}
+
+int CQN_ControlListView::GetFirstSelectedIndex() const
+{
+    const auto* list = WidgetAs<QTreeWidget>(*this);
+    if (list == nullptr)
+        return -1;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->isSelected())
+            return i;
+    return -1;
+}
+
+bool CQN_ControlListView::SelectItem(int index, bool selected)
+{
+    auto* list = WidgetAs<QTreeWidget>(*this);
+    QTreeWidgetItem* row = list != nullptr ? list->topLevelItem(index) : nullptr;
+    if (row == nullptr)
+        return false;
+    const QSignalBlocker quiet(list);
+    row->setSelected(selected);
+    return true;
+}
+
+bool CQN_ControlListView::ScrollItemToTop(int index)
+{
+    auto* list = WidgetAs<QTreeWidget>(*this);
+    QTreeWidgetItem* row = list != nullptr ? list->topLevelItem(index) : nullptr;
+    if (row == nullptr)
+        return false;
+    list->scrollToItem(row, QAbstractItemView::PositionAtTop);
+    return true;
+}
+
+// --- trees -----------------------------------------------------------------------
+
+namespace {
+
+QTreeWidgetItem* TreeItem(CQN_ControlTree::Item item) { return static_cast<QTreeWidgetItem*>(item); }
+
+} // namespace
+
+bool CQN_ControlTree::Subclass()
+{
+    auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr)
+        return false;
+    QObject* context = ContextOf(*this);
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, context,
+                     [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnItemSelected(current); });
+    QObject::connect(tree, &QTreeWidget::itemExpanded, context, [this](QTreeWidgetItem* item) {
+        OnItemExpanding(item);
+        OnItemExpanded(item);
+    });
+    QObject::connect(tree, &QTreeWidget::itemActivated, context, [this](QTreeWidgetItem* item, int) { OnItemActivated(item); });
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(tree, &QTreeWidget::customContextMenuRequested, context, [this, tree](const QPoint& point) {
+        if (QTreeWidgetItem* item = tree->itemAt(point))
+            OnItemRightClick(item);
+    });
+    return true;
+}
+
+CQN_ControlTree::Item CQN_ControlTree::InsertItem(Item parent, const CQN_WideString& text, std::intptr_t param, int iconId)
+{
+    auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr)
+        return nullptr;
+    const QSignalBlocker quiet(tree);
+    auto* item = new QTreeWidgetItem; // owned by its parent item or the tree
+    item->setText(0, ToQString(text));
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(param));
+    if (iconId >= 0)
+        item->setIcon(0, IconOf(iconId));
+    if (parent != nullptr)
+        TreeItem(parent)->addChild(item);
+    else
+        tree->addTopLevelItem(item);
+    return item;
+}
+
+bool CQN_ControlTree::DeleteItem(Item item)
+{
+    if (WidgetOf(*this) == nullptr || item == nullptr)
+        return false;
+    const QSignalBlocker quiet(WidgetOf(*this));
+    delete TreeItem(item); // an item deletes its children and leaves its parent
+    return true;
+}
+
+bool CQN_ControlTree::DeleteChildren(Item item)
+{
+    auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr)
+        return false;
+    const QSignalBlocker quiet(tree);
+    if (item == nullptr) {
+        tree->clear();
+        return true;
+    }
+    for (QTreeWidgetItem* child : TreeItem(item)->takeChildren())
+        delete child;
+    return true;
+}
+
+std::intptr_t CQN_ControlTree::GetItemParam(Item item) const
+{
+    return item != nullptr ? static_cast<std::intptr_t>(TreeItem(item)->data(0, Qt::UserRole).toLongLong()) : 0;
+}
+
+CQN_WideString CQN_ControlTree::GetItemText(Item item) const
+{
+    return item != nullptr ? FromQString(TreeItem(item)->text(0)) : CQN_WideString();
+}
+
+CQN_ControlTree::Item CQN_ControlTree::GetChild(Item item, int index) const
+{
+    const auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr)
+        return nullptr;
+    return item != nullptr ? TreeItem(item)->child(index) : tree->topLevelItem(index);
+}
+
+int CQN_ControlTree::GetChildCount(Item item) const
+{
+    const auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr)
+        return 0;
+    return item != nullptr ? TreeItem(item)->childCount() : tree->topLevelItemCount();
+}
+
+CQN_ControlTree::Item CQN_ControlTree::GetSelection() const
+{
+    const auto* tree = WidgetAs<QTreeWidget>(*this);
+    return tree != nullptr ? tree->currentItem() : nullptr;
+}
+
+bool CQN_ControlTree::SelectItem(Item item)
+{
+    auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr)
+        return false;
+    const QSignalBlocker quiet(tree);
+    tree->setCurrentItem(TreeItem(item));
+    return true;
+}
+
+bool CQN_ControlTree::Expand(Item item, bool expand)
+{
+    if (item == nullptr || WidgetOf(*this) == nullptr)
+        return false;
+    TreeItem(item)->setExpanded(expand);
+    return true;
+}
+
+bool CQN_ControlTree::SortChildrenRecursive(Item item)
+{
+    auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr)
+        return false;
+    const QSignalBlocker quiet(tree);
+    QList<QTreeWidgetItem*> children =
+        item != nullptr ? TreeItem(item)->takeChildren() : [&] {
+            QList<QTreeWidgetItem*> top;
+            while (tree->topLevelItemCount() > 0)
+                top << tree->takeTopLevelItem(0);
+            return top;
+        }();
+    std::stable_sort(children.begin(), children.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return Compare(static_cast<std::intptr_t>(a->data(0, Qt::UserRole).toLongLong()),
+                       static_cast<std::intptr_t>(b->data(0, Qt::UserRole).toLongLong()), 0) < 0;
+    });
+    if (item != nullptr)
+        TreeItem(item)->addChildren(children);
+    else
+        tree->addTopLevelItems(children);
+    for (QTreeWidgetItem* child : children)
+        SortChildrenRecursive(child);
+    return true;
+}
+
+void CQN_ControlTree::OnItemRightClick(Item item)
+{
+    const QPoint p = QCursor::pos();
+    ShowItemMenu(item, p.x(), p.y(), 0);
+}

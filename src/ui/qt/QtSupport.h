@@ -1,0 +1,120 @@
+#pragma once
+// The toolkit layer's own view of controls and dialogs: what CQN_WidgetRef and
+// CQN_DialogWindow hold, and conversions between our value types and Qt's.
+// Included only by files of src/ui/qt/.
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+#include "foundation/text/WideString.h"
+#include "ui/core/Control.h"
+#include "ui/core/Geometry.h"
+#include "ui/core/Layout.h"
+
+class CQN_Dialog;
+class CQN_Control;
+
+inline QString ToQString(const CQN_WideString& text)
+{
+    return QString::fromUtf16(text.View().data(), static_cast<qsizetype>(text.Length()));
+}
+inline QString ToQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline CQN_WideString FromQString(const QString& text)
+{
+    return CQN_WideString(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                                         static_cast<std::size_t>(text.size())));
+}
+inline QString ToQString(const UiText& text) { return ToQString(text.Resolve()); }
+inline QRect ToQRect(const CQN_IntRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+inline CQN_IntRect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+/// The widget of a control and the context object of its connections:
+/// deleting the context disconnects everything the control connected.
+struct CQN_WidgetRef
+{
+    QPointer<QWidget> widget;
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
+    bool owned = false;
+
+    [[nodiscard]] QWidget* Get() const { return widget.data(); }
+    template <class W>
+    [[nodiscard]] W* As() const
+    {
+        return qobject_cast<W*>(widget.data());
+    }
+};
+
+CQN_WidgetRefPtr MakeWidgetRef(QWidget* widget, bool owned);
+
+/// The widget of a control, or null while unbound.
+QWidget* WidgetOf(const CQN_Control& control);
+template <class W>
+W* WidgetAs(const CQN_Control& control)
+{
+    return qobject_cast<W*>(WidgetOf(control));
+}
+/// The context object for the control's connections (null while unbound).
+QObject* ContextOf(const CQN_Control& control);
+
+/// The dialog window: a QDialog that forwards what happens in it to its
+/// CQN_Dialog. Its back pointer is cleared when the dialog lets go of it, so
+/// later events reach no object.
+class CQN_DialogWidget : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CQN_DialogWidget(CQN_Dialog* dialog, QWidget* parent, Qt::WindowFlags flags);
+
+    CQN_Dialog* dialog = nullptr;
+    std::map<int, QPointer<QWidget>> items;
+    std::map<int, ControlKind> kinds;
+    bool fileDrop = false;
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
+
+struct CQN_DialogWindow
+{
+    QPointer<CQN_DialogWidget> widget;
+    bool owned = true;
+};
+
+/// The dialog widget of a dialog, or null.
+CQN_DialogWidget* DialogWidgetOf(const CQN_Dialog& dialog);
+
+/// Builds the widgets of a layout into the dialog widget, recording each
+/// item by id.
+void BuildLayoutInto(CQN_DialogWidget& window, const Layout& layout);
+/// The same into any widget (panes, placeholders), recording items in window.
+void BuildLayoutIntoWidget(CQN_DialogWidget& window, QWidget& target, const Layout& layout);
+
+/// Toolkit key to our key code, and modifiers to KeyFlags bits.
+int ToKeyCode(int qtKey);
+unsigned ToKeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);

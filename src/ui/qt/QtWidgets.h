@@ -1,0 +1,72 @@
+#pragma once
+// Widgets of our own that the template builder makes for control kinds Qt
+// has no exact widget for: the drawn canvas, the stepper and the colour
+// swatch button. Included only by files of src/ui/qt/.
+
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+
+/// An owner-drawn surface. Its owner paints through the callbacks in
+/// logical pixels; the surface has the display's pixel density.
+class CQN_CanvasWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CQN_CanvasWidget(QWidget* parent = nullptr);
+
+    /// Paints the whole widget: (painter's device image, logical width, height).
+    std::function<void(QImage& target, int width, int height)> paint;
+    std::function<void(int x, int y, unsigned keys, int button)> mouseDown;
+    std::function<void(int x, int y, unsigned keys, int button)> mouseUp;
+    std::function<void(int x, int y, unsigned keys)> mouseMove;
+    std::function<void(int x, int y, unsigned keys)> doubleClick;
+    std::function<void(int delta)> wheel;
+    std::function<void()> mouseLeave;
+    std::function<void(int width, int height)> resized;
+    std::function<bool(int key, unsigned modifiers)> keyDown;
+
+    QSize sizeHint() const override { return minimumSize().expandedTo(QSize(120, 90)); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+/// Up and down arrows that report single steps.
+class CQN_StepperWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CQN_StepperWidget(QWidget* parent = nullptr);
+    QToolButton* up = nullptr;
+    QToolButton* down = nullptr;
+signals:
+    void stepped(int direction);
+};
+
+/// A push button that shows a colour swatch filling its face.
+class CQN_SwatchButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit CQN_SwatchButton(QWidget* parent = nullptr);
+    void setSwatch(const QColor& color);
+    [[nodiscard]] QColor swatch() const { return color_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor color_ = Qt::black;
+};

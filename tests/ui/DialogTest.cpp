@@ -1,0 +1,231 @@
+// The dialog base: modal runs, the closed event, commands, drops, placement.
+#include <QApplication>
+#include <QWidget>
+
+#include "UiTest.h"
+#include "ui/controls/Buttons.h"
+#include "ui/controls/Scrolling.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/Keys.h"
+
+namespace {
+
+enum Item : int { kCheck = 100, kSlider = 101, kBar = 102, kApply = 103 };
+
+Layout SimpleTemplate()
+{
+    return Window("Simple", Column({
+                                CheckBox(kCheck, "Auto Preview"),
+                                Slider(kSlider).Name("Amount"),
+                                ScrollBar(kBar),
+                                Buttons({Button(kApply, "Apply"), Button(kIdOk, "OK").Default(), Button(kIdCancel, "Cancel")}),
+                            }));
+}
+
+class Recorder : public CQN_Dialog
+{
+public:
+    bool OnInitDialog() override
+    {
+        ++inits;
+        Bind(check, kCheck);
+        Bind(bar, kBar);
+        return true;
+    }
+    bool SaveControls() override
+    {
+        ++saves;
+        return saveAnswer;
+    }
+    bool OnCommand(int id, const CQN_CommandInfo& info) override
+    {
+        commands.emplace_back(id, info.sender);
+        return false;
+    }
+    bool OnHScroll(int itemId, int position) override
+    {
+        scrolls.emplace_back(itemId, position);
+        return true;
+    }
+    void OnFileDropped(const CQN_FilePath& path, int x, int y) override
+    {
+        dropped.push_back(path.GetFileName());
+        points.emplace_back(x, y);
+    }
+
+    CQN_ControlCheckBox check;
+    CQN_ControlScrollBar bar;
+    bool saveAnswer = true;
+    int inits = 0;
+    int saves = 0;
+    std::vector<std::pair<int, CQN_Control*>> commands;
+    std::vector<std::pair<int, int>> scrolls;
+    std::vector<std::string> dropped;
+    std::vector<std::pair<int, int>> points;
+};
+
+} // namespace
+
+using DialogTest = UiTest;
+
+TEST_F(DialogTest, OkEndsTheRunOnlyWhenTheControlsSave)
+{
+    Recorder dialog;
+    dialog.saveAnswer = false;
+    int closed = 0;
+    const int result = RunModal(
+        dialog, SimpleTemplate(),
+        [&](CQN_DialogDriver& driver) {
+            driver.Click(kIdOk);
+            EXPECT_FALSE(dialog.HasEnded()) << "a refused save keeps the dialog open";
+            EXPECT_EQ(closed, 0);
+            dialog.saveAnswer = true;
+            driver.Click(kIdOk);
+        },
+        [&](CQN_Dialog* d) {
+            EXPECT_EQ(d, &dialog);
+            ++closed;
+        });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(dialog.saves, 2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(dialog.inits, 1);
+}
+
+TEST_F(DialogTest, EscapeAndTheCloseBoxAreCancel)
+{
+    for (int way = 0; way < 3; ++way) {
+        Recorder dialog;
+        int closed = 0;
+        const int result = RunModal(
+            dialog, SimpleTemplate(),
+            [&](CQN_DialogDriver& driver) {
+                if (way == 0)
+                    driver.PressEscape();
+                else if (way == 1)
+                    driver.CloseBox();
+                else
+                    driver.Click(kIdCancel);
+            },
+            [&](CQN_Dialog*) { ++closed; });
+        EXPECT_EQ(result, kIdCancel) << way;
+        EXPECT_EQ(closed, 1) << "the closed event fires for way " << way;
+        ASSERT_FALSE(dialog.commands.empty());
+        EXPECT_EQ(dialog.commands.back().first, kIdCancel);
+    }
+}
+
+TEST_F(DialogTest, AClosedHandlerMayDeleteTheDialog)
+{
+    auto* dialog = new Recorder; // deleted by its closed handler
+    PostToInterfaceThread([dialog] { CQN_DialogDriver(*dialog).Click(kIdOk); });
+    bool deleted = false;
+    const int result = dialog->DoModalLayout(SimpleTemplate(), nullptr, 7, [&](CQN_Dialog* d) {
+        delete d;
+        deleted = true;
+    });
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(result, kIdOk);
+}
+
+TEST_F(DialogTest, AnUnknownTemplateGivesMinusOne)
+{
+    Recorder dialog;
+    EXPECT_EQ(dialog.DoModal(123456789, nullptr, 0), -1);
+    EXPECT_EQ(dialog.inits, 0);
+}
+
+TEST_F(DialogTest, ValuesSetFromCodeDoNotNotify)
+{
+    Recorder dialog;
+    RunModal(dialog, SimpleTemplate(), [&](CQN_DialogDriver& driver) {
+        dialog.check.SetCheck(true);
+        EXPECT_TRUE(dialog.commands.empty());
+        EXPECT_TRUE(driver.IsChecked(kCheck));
+        driver.Click(kCheck);
+        EXPECT_FALSE(dialog.check.IsChecked());
+        ASSERT_EQ(dialog.commands.size(), 1u);
+        EXPECT_EQ(dialog.commands[0].first, kCheck);
+        EXPECT_EQ(dialog.commands[0].second, &dialog.check);
+        driver.Click(kApply);
+        EXPECT_FALSE(dialog.HasEnded()) << "other buttons only report their command";
+        driver.Click(kIdCancel);
+    });
+}
+
+TEST_F(DialogTest, SlidersReachOnHScrollAndBoundScrollBarsTheirObject)
+{
+    Recorder dialog;
+    RunModal(dialog, SimpleTemplate(), [&](CQN_DialogDriver& driver) {
+        dialog.bar.SetRangeMax(10);
+        long moved = -1;
+        dialog.bar.positionEvent.Connect([&](long position) { moved = position; });
+        EXPECT_TRUE(dialog.bar.OnScroll(ScrollCode::LineDown));
+        EXPECT_EQ(moved, 1);
+        EXPECT_TRUE(dialog.scrolls.empty());
+        driver.PressKey(kSlider, kKeyRight);
+        ASSERT_EQ(dialog.scrolls.size(), 1u);
+        EXPECT_EQ(dialog.scrolls[0].first, kSlider);
+        driver.Click(kIdCancel);
+    });
+}
+
+TEST_F(DialogTest, DroppedFilesArriveSortedByName)
+{
+    Recorder dialog;
+    dialog.OnDropFiles({CQN_FilePath("/d/x/b.svg"), CQN_FilePath("/a/A.png"), CQN_FilePath("/c/c.pdf")}, 5, 9);
+    EXPECT_EQ(dialog.dropped, (std::vector<std::string>{"A.png", "b.svg", "c.pdf"}));
+    for (const auto& point : dialog.points)
+        EXPECT_EQ(point, std::make_pair(5, 9));
+}
+
+TEST_F(DialogTest, NestedRunsKeepTheOuterDialogBlocking)
+{
+    Recorder outer;
+    QWidget* outerWidget = nullptr;
+    int inner = 0;
+    RunModal(outer, SimpleTemplate(), [&](CQN_DialogDriver& driver) {
+        outerWidget = QApplication::activeModalWidget();
+        Recorder nested;
+        PostToInterfaceThread([&] { CQN_DialogDriver(nested).Click(kIdCancel); });
+        inner = nested.DoModalLayout(SimpleTemplate(), &outer, 2);
+        EXPECT_EQ(QApplication::activeModalWidget(), outerWidget) << "the outer run still blocks the other windows";
+        // A message box inside the run changes nothing either.
+        MessageBoxRequest request;
+        InitMessageBoxRequest(request, &outer, MessageBoxStyle::IconInformation, {}, nullptr);
+        ShowMessageBox(request, CQN_WideString("Note"), CQN_WideString("Done"));
+        EXPECT_EQ(QApplication::activeModalWidget(), outerWidget);
+        driver.Click(kIdCancel);
+    });
+    EXPECT_NE(outerWidget, nullptr);
+    EXPECT_EQ(inner, kIdCancel);
+}
+
+TEST_F(DialogTest, AcceleratorsReachOnCommand)
+{
+    Recorder dialog;
+    dialog.SetAccelerators({{'D', static_cast<unsigned>(KeyFlags::Control), 4242}});
+    RunModal(dialog, SimpleTemplate(), [&](CQN_DialogDriver& driver) {
+        driver.PressKey(kCheck, 'D', static_cast<unsigned>(KeyFlags::Control));
+        driver.Click(kIdCancel);
+    });
+    ASSERT_GE(dialog.commands.size(), 2u);
+    EXPECT_EQ(dialog.commands[0].first, 4242);
+}
+
+TEST(PlacementTest, RectanglesComeBackIntoTheWorkArea)
+{
+    const CQN_IntRect work{0, 0, 1920, 1040};
+    struct Case
+    {
+        CQN_IntRect saved;
+        CQN_IntRect expected;
+    };
+    for (const auto& [saved, expected] : std::initializer_list<Case>{
+             {{2000, 100, 2600, 500}, {1320, 100, 1920, 500}},  // right of the screen: moved back, size kept
+             {{-3000, -50, -2400, 350}, {0, 0, 600, 400}},       // left and above
+             {{-100, 900, 2100, 1300}, {0, 640, 1920, 1040}},    // too wide: cut; too low: moved up
+             {{100, 100, 500, 400}, {100, 100, 500, 400}},       // inside: unchanged
+         })
+        EXPECT_EQ(FitRectIntoWorkArea(saved, work), expected);
+}
