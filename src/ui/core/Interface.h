@@ -11,6 +11,9 @@
 /// Starts the toolkit for this process once; later calls do nothing. The
 /// arguments are those of main and must outlive the process's interface.
 bool InitInterface(int& argc, char** argv);
+/// Ends the toolkit; the application calls it before main returns. Without
+/// it the toolkit lives until the process ends (tests and tools).
+void ShutdownInterface();
 /// Starts it without command-line arguments (tests and tools).
 bool EnsureInterface();
 [[nodiscard]] bool IsInterfaceStarted();

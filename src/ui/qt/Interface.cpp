@@ -12,9 +12,13 @@
 
 namespace {
 
-std::unique_ptr<QApplication>& Application()
+/// The toolkit's application object. It is not a static object: destroying
+/// it while the process exits would run after the toolkit's own process-wide
+/// objects are gone. ShutdownInterface ends it; without that call it lives
+/// until the process ends.
+QApplication*& Application()
 {
-    static std::unique_ptr<QApplication> app;
+    static QApplication* app = nullptr;
     return app;
 }
 
@@ -39,8 +43,14 @@ bool InitInterface(int& argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Vardeno"));
     QApplication::setOrganizationName(QStringLiteral("Holmvik"));
     QApplication::setDesktopFileName(QStringLiteral("vardeno"));
-    Application() = std::make_unique<QApplication>(argc, argv);
+    Application() = new QApplication(argc, argv); // see Application()
     return true;
+}
+
+void ShutdownInterface()
+{
+    delete Application(); // see Application()
+    Application() = nullptr;
 }
 
 bool EnsureInterface() { return InitInterface(g_defaultArgc, g_defaultArgv); }
