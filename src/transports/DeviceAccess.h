@@ -6,10 +6,13 @@
 
 #include "platform/devices/SystemDevices.h"
 
+#include <functional>
+
 class CQN_UsbAccess;
 class CQN_Spooler;
 class CQN_BluetoothAccess;
 class CQN_FtdiLibraryLoader;
+class CQN_LocalNetworkServer;
 
 struct CQN_DeviceAccess
 {
@@ -18,6 +21,10 @@ struct CQN_DeviceAccess
     CQN_Spooler* spooler = nullptr;
     CQN_BluetoothAccess* bluetooth = nullptr;
     CQN_FtdiLibraryLoader* ftdiLibrary = nullptr;
+    /// The companion directory and the print-service browser of the process,
+    /// made on first need; either may answer null.
+    std::function<CQN_LocalNetworkServer*()> companionDirectory;
+    std::function<CQN_LocalNetworkServer*()> printServiceBrowser;
 
     [[nodiscard]] std::vector<CQN_SystemDevice> Enumerate() const
     {

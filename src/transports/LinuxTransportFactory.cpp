@@ -8,6 +8,8 @@
 #include "transports/ComPort.h"
 #include "transports/GenericFile.h"
 #include "transports/GenericTcp.h"
+#include "transports/LocalNetworkServer.h"
+#include "transports/NetworkTransports.h"
 #include "transports/Placeholders.h"
 #include "transports/Printer.h"
 #include "transports/UsbBulk.h"
@@ -47,6 +49,10 @@ std::unique_ptr<CQN_VeskDevice_GenericBase> CQN_LinuxTransportFactory::Create(Tr
         return std::make_unique<CQN_VeskDevice_GenericUsb>(owner, access_);
     case TransportPlace::MimakiUsb:
         return std::make_unique<CQN_VeskDevice_GenericMimakiUsb>(owner, access_);
+    case TransportPlace::LocalNetwork:
+        return std::make_unique<CQN_VeskDevice_GenericLocalNetwork>(owner, access_);
+    case TransportPlace::AirPrint:
+        return std::make_unique<CQN_VeskDevice_GenericAirPrint>(owner, access_);
     case TransportPlace::UsbPrinter:
         return std::make_unique<CQN_VeskDevice_GenericPrinter>(owner, access_);
     case TransportPlace::Spooler:
@@ -69,15 +75,26 @@ std::unique_ptr<CQN_VeskDevice_GenericBase> CQN_LinuxTransportFactory::Create(Tr
     }
 }
 
-bool CQN_LinuxTransportFactory::ListNetworkServices(TransportPlace, CQN_DevicePortList&)
+bool CQN_LinuxTransportFactory::ListNetworkServices(TransportPlace place, CQN_DevicePortList& list)
 {
-    return false;
+    const auto& directory = place == TransportPlace::LocalNetwork ? access_.companionDirectory
+                                                                  : access_.printServiceBrowser;
+    CQN_LocalNetworkServer* server = directory ? directory() : nullptr;
+    if (server == nullptr)
+        return false;
+    server->ProcessBrowseResults();
+    return AppendServicePorts(server, list);
 }
 
 CQN_DeviceAccess& SystemDeviceAccess()
 {
-    static CQN_DeviceAccess access{&SystemDeviceEnumerator(), &SystemUsbAccess(), &SystemSpooler(),
-                                   &SystemBluetoothAccess(), &SystemFtdiLibraryLoader()};
+    static CQN_DeviceAccess access{&SystemDeviceEnumerator(),
+                                   &SystemUsbAccess(),
+                                   &SystemSpooler(),
+                                   &SystemBluetoothAccess(),
+                                   &SystemFtdiLibraryLoader(),
+                                   [] { return CreateCompanionDirectory() ? GetCompanionDirectory() : nullptr; },
+                                   [] { return CreatePrintServiceBrowser() ? GetPrintServiceBrowser() : nullptr; }};
     return access;
 }
 

@@ -1,6 +1,7 @@
 #include "transports/FakeTransports.h"
 
 #include "foundation/files/FilePath.h"
+#include "foundation/xml/XmlWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -39,8 +40,9 @@ CQN_DevicePort CQN_FakeOwner::GetPortOfKind(ConnectionKind which) const
     return empty;
 }
 
-bool CQN_FakeOwner::WriteCutterXml(CQN_XmlWriter&) const
+bool CQN_FakeOwner::WriteCutterXml(CQN_XmlWriter& writer) const
 {
+    writer.PutString(cutterXml);
     return true;
 }
 

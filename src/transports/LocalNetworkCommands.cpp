@@ -1,0 +1,320 @@
+#include "transports/LocalNetworkCommands.h"
+
+#include "foundation/codecs/TextCodecs.h"
+#include "foundation/crypto/SealedBuffer.h"
+#include "foundation/xml/XmlReader.h"
+#include "transports/LocalNetworkServer.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view kPrefix = "cmd:";
+constexpr std::size_t kMinimumBlock = 6;
+
+bool StartsMessage(std::string_view bytes)
+{
+    return bytes.size() >= kMinimumBlock && bytes.substr(0, kPrefix.size()) == kPrefix;
+}
+
+/// Whether the bytes could still grow into the start of a message.
+bool CouldStartMessage(std::string_view bytes)
+{
+    const std::size_t n = std::min(bytes.size(), kPrefix.size());
+    return bytes.substr(0, n) == kPrefix.substr(0, n);
+}
+
+std::string TextUpToZero(const std::uint8_t* bytes, std::size_t length)
+{
+    const auto* text = reinterpret_cast<const char*>(bytes);
+    return std::string(text, strnlen(text, length));
+}
+
+CQN_WideString Attribute(const CQN_XmlNode& node, std::string_view name)
+{
+    CQN_XmlElement attribute;
+    CQN_WideString text;
+    if (attribute.LoadAttribute(node, name))
+        attribute.GetText(text);
+    return text;
+}
+
+} // namespace
+
+// --- cut job --------------------------------------------------------------------------------
+
+bool CQN_VeskLocalNetworkCommand_CutJob::Parse(const std::uint8_t* payload, std::size_t length)
+{
+    cutter = nullptr;
+    if (length > 0xFFFFFFFFu)
+        return false;
+    CQN_XmlReader reader;
+    if (!reader.LoadFromMemory(payload, static_cast<std::uint32_t>(length)))
+        return false;
+    const CQN_XmlNode root = reader.GetRoot();
+    if (!root)
+        return false;
+    for (CQN_XmlNode session = root.FirstElementChild(); session; session = session.NextElementSibling()) {
+        if (!session.IsNamed("vesk_cut_session"))
+            continue;
+        for (CQN_XmlNode child = session.FirstElementChild(); child; child = child.NextElementSibling()) {
+            if (child.IsNamed("cutter")) {
+                company = Attribute(child, "company");
+                cutter = catalogue_ != nullptr ? catalogue_->FindBrand(company) : nullptr;
+                if (cutter == nullptr)
+                    break; // the rest of this session is not read
+                hasModel = child.HasAttribute("model");
+                model = hasModel ? Attribute(child, "model") : CQN_WideString();
+            } else if (child.IsNamed("data")) {
+                std::vector<std::uint8_t> bytes;
+                if (Base64DecodeWide(bytes, Attribute(child, "c").View()))
+                    chunks.emplace_back(bytes.begin(), bytes.end());
+            }
+        }
+    }
+    return true;
+}
+
+void CQN_VeskLocalNetworkCommand_CutJob::SelectModel()
+{
+    if (cutter != nullptr && hasModel && catalogue_ != nullptr)
+        catalogue_->SelectModel(*cutter, model);
+}
+
+// --- pairing proof ------------------------------------------------------------------------------
+
+bool CQN_VeskLocalNetworkCommand_Auth::Parse(const std::uint8_t* payload, std::size_t length)
+{
+    if (length < 10)
+        return false;
+    code = TextUpToZero(payload, 4);
+    digest = TextUpToZero(payload + 4, length - 4);
+    return true;
+}
+
+bool CQN_VeskLocalNetworkCommand_Auth::Compute(const CQN_WideString& password, std::uint32_t number,
+                                               std::mt19937* generator)
+{
+    if (number == 0) {
+        std::random_device seed;
+        std::mt19937 fallback(seed());
+        std::uniform_int_distribution<std::uint32_t> codes(1000, 9999);
+        number = codes(generator != nullptr ? *generator : fallback);
+    }
+    std::string proof = "vesk-pairing:" + std::to_string(number) + ":" + password.ToUtf8();
+    if (proof.size() > 127)
+        proof.resize(127);
+    const std::string hash = Sha256HexOfString(proof);
+    if (hash.size() != 64)
+        return false;
+    code = std::to_string(number);
+    digest = hash;
+    return true;
+}
+
+bool CQN_VeskLocalNetworkCommand_Auth::Verify(const CQN_WideString& password) const
+{
+    std::uint32_t number = 0;
+    const auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), number);
+    if (ec != std::errc() || end == code.data())
+        return false;
+    CQN_VeskLocalNetworkCommand_Auth expected;
+    return number != 0 && expected.Compute(password, number) && expected.digest == digest;
+}
+
+// --- reader -------------------------------------------------------------------------------------
+
+void CQN_VeskLocalNetworkCommandReader::Reset()
+{
+    Drop();
+    carry_.clear();
+}
+
+void CQN_VeskLocalNetworkCommandReader::Drop()
+{
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    token_.clear();
+    scan_ = 0;
+    state_ = State::Idle;
+    kind_ = CQN_VeskLocalNetworkCommand::Kind::None;
+    declared_ = 0;
+    payloadStart_ = 0;
+}
+
+void CQN_VeskLocalNetworkCommandReader::Feed(const std::uint8_t* bytes, std::size_t count)
+{
+    const std::string_view block(reinterpret_cast<const char*>(bytes), count);
+    if (StartsMessage(block)) {
+        Start(std::string(block));
+        return;
+    }
+    if (state_ == State::Idle) {
+        if (carry_.empty())
+            return;
+        std::string joined = std::move(carry_);
+        carry_.clear();
+        joined.append(block);
+        Carry(std::move(joined));
+        return;
+    }
+    if (buffer_.size() + count > kMaxPayload + 2 * (kPrefix.size() + kMaxToken + 1)) {
+        Drop();
+        return;
+    }
+    buffer_.append(block);
+    Scan();
+}
+
+void CQN_VeskLocalNetworkCommandReader::Start(std::string bytes)
+{
+    Drop();
+    carry_.clear();
+    buffer_ = std::move(bytes);
+    scan_ = kPrefix.size();
+    state_ = State::Name;
+    Scan();
+}
+
+void CQN_VeskLocalNetworkCommandReader::Carry(std::string rest)
+{
+    if (StartsMessage(rest))
+        Start(std::move(rest));
+    else if (CouldStartMessage(rest) && rest.size() < kMinimumBlock)
+        carry_ = std::move(rest);
+}
+
+void CQN_VeskLocalNetworkCommandReader::Scan()
+{
+    while (state_ == State::Name || state_ == State::Length) {
+        const std::size_t end = buffer_.find(';', scan_);
+        const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
+        if (token_.size() + (stop - scan_) > kMaxToken) {
+            Drop(); // a name or length longer than any command has
+            return;
+        }
+        token_.append(buffer_, scan_, stop - scan_);
+        scan_ = stop;
+        if (end == std::string::npos)
+            return;
+        ++scan_;
+        if (state_ == State::Name) {
+            kind_ = token_ == "cutjob" ? CQN_VeskLocalNetworkCommand::Kind::CutJob
+                    : token_ == "auth" ? CQN_VeskLocalNetworkCommand::Kind::Auth
+                                       : CQN_VeskLocalNetworkCommand::Kind::None;
+            token_.clear();
+            state_ = State::Length;
+            continue;
+        }
+        long long length = 0;
+        const auto [last, ec] = std::from_chars(token_.data(), token_.data() + token_.size(), length);
+        token_.clear();
+        if (ec != std::errc() || last == nullptr || length < 0 || static_cast<unsigned long long>(length) > kMaxPayload) {
+            Drop();
+            return;
+        }
+        declared_ = static_cast<std::size_t>(length);
+        payloadStart_ = scan_;
+        state_ = State::Payload;
+    }
+    if (state_ != State::Payload || buffer_.size() - payloadStart_ < declared_)
+        return;
+    const auto* payload = reinterpret_cast<const std::uint8_t*>(buffer_.data()) + payloadStart_;
+    std::unique_ptr<CQN_VeskLocalNetworkCommand> command;
+    if (commandCallback)
+        command = MakeCommand(payload, declared_);
+    std::string rest = buffer_.substr(payloadStart_ + declared_);
+    Drop();
+    if (command)
+        commandCallback(std::move(command), userValue);
+    Carry(std::move(rest));
+}
+
+std::unique_ptr<CQN_VeskLocalNetworkCommand> CQN_VeskLocalNetworkCommandReader::MakeCommand(const std::uint8_t* payload,
+                                                                                          std::size_t length) const
+{
+    std::unique_ptr<CQN_VeskLocalNetworkCommand> command;
+    if (kind_ == CQN_VeskLocalNetworkCommand::Kind::CutJob)
+        command = std::make_unique<CQN_VeskLocalNetworkCommand_CutJob>(catalogue_);
+    else if (kind_ == CQN_VeskLocalNetworkCommand::Kind::Auth)
+        command = std::make_unique<CQN_VeskLocalNetworkCommand_Auth>();
+    if (command && !command->Parse(payload, length))
+        command.reset();
+    return command;
+}
+
+// --- tablet command service ------------------------------------------------------------------
+
+struct CQN_TabletCommandService::Session
+{
+    int connection = 0;
+    CQN_VeskLocalNetworkCommandReader reader;
+    bool paired = false;
+};
+
+CQN_TabletCommandService::CQN_TabletCommandService(CQN_LocalNetworkServer& server, CQN_CutJobCatalogue& catalogue)
+    : server_(server), catalogue_(catalogue)
+{
+    server_.connectedCallback = [this](int connection, void*) {
+        auto session = std::make_unique<Session>();
+        session->connection = connection;
+        session->reader = CQN_VeskLocalNetworkCommandReader(&catalogue_);
+        session->reader.commandCallback = [this, connection](std::unique_ptr<CQN_VeskLocalNetworkCommand> command,
+                                                             void*) { OnCommand(connection, std::move(command)); };
+        sessions_.push_back(std::move(session));
+    };
+    server_.dataCallback = [this](const std::uint8_t* bytes, std::size_t count, int connection, void*) {
+        for (const auto& session : sessions_) {
+            if (session->connection == connection) {
+                session->reader.Feed(bytes, count);
+                return;
+            }
+        }
+    };
+    server_.closedCallback = [this](int connection, void*) {
+        std::erase_if(sessions_, [connection](const auto& session) { return session->connection == connection; });
+    };
+}
+
+CQN_TabletCommandService::~CQN_TabletCommandService()
+{
+    server_.connectedCallback = nullptr;
+    server_.dataCallback = nullptr;
+    server_.closedCallback = nullptr;
+}
+
+void CQN_TabletCommandService::RequirePairing(bool required, const CQN_WideString& password)
+{
+    pairingRequired_ = required;
+    password_ = password;
+}
+
+bool CQN_TabletCommandService::IsPaired(int connection) const
+{
+    for (const auto& session : sessions_) {
+        if (session->connection == connection)
+            return session->paired;
+    }
+    return false;
+}
+
+void CQN_TabletCommandService::OnCommand(int connection, std::unique_ptr<CQN_VeskLocalNetworkCommand> command)
+{
+    Session* session = nullptr;
+    for (const auto& candidate : sessions_) {
+        if (candidate->connection == connection)
+            session = candidate.get();
+    }
+    if (session == nullptr || !command)
+        return;
+    if (command->kind == CQN_VeskLocalNetworkCommand::Kind::Auth) {
+        session->paired = static_cast<const CQN_VeskLocalNetworkCommand_Auth&>(*command).Verify(password_);
+        return;
+    }
+    auto job = std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob>(
+        static_cast<CQN_VeskLocalNetworkCommand_CutJob*>(command.release()));
+    if (job->cutter == nullptr || (pairingRequired_ && !session->paired) || !onCutJob)
+        return;
+    onCutJob(std::move(job));
+}
