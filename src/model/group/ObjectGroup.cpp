@@ -248,8 +248,7 @@ void CQN_VeskObjectGroup::TransformPaths(const CQN_Matrix& p, unsigned flags)
 
 void CQN_VeskObjectGroup::ApplyMatrix(const CQN_Matrix& m, unsigned flags)
 {
-    if (!m.IsIdentity())
-        MarkModified();
+    // The children count the change as they climb to the root.
     const CQN_Matrix product = transform * m;
     if (flags & TransformStore) {
         transform = product;

@@ -36,6 +36,9 @@ public:
     [[nodiscard]] int CountAnchorNodesOwn() override;
     [[nodiscard]] bool HitTestPrecise(double x, double y, unsigned flags = 0) override;
 
+    /// Ids of objects this group refers to, kept for its readers and writers.
+    std::vector<std::int32_t> referenced_ids;
+
 protected:
     CQN_VeskObjectGroup_Base() = default;
 

@@ -279,10 +279,10 @@ public:
     void ReversePaths();
     /// Closes every open path; counts a change when one was closed.
     void CloseOpenPaths();
-    /// Removes the own paths that lie inside another.
+    /// Removes the own paths that lie inside another; a container does it on
+    /// every child instead.
     void RemoveInnerPaths();
-    /// The same on every child of a container.
-    void ForwardToPathList();
+    void ForwardToPathList() { RemoveInnerPaths(); }
 
     // === Copying ================================================================
 
@@ -591,7 +591,9 @@ protected:
 /// Joint bounds of objects in inches; empty boxes skipped. False for an empty list.
 bool GetObjectsBoundsInches(const std::vector<CQN_VeskObject*>& objects, CQN_VeskBounds& box);
 
-/// `matrix` becomes matrix x T_topmost x ... x T_parent x T_object.
+/// `matrix` becomes matrix x T_topmost x ... x T_parent x T_object. This is
+/// not where an object lies on the mat: that is `GetWorldMatrix`, nearest
+/// parent first.
 void ComposeAncestorTransformsRootFirst(const CQN_VeskObject* object, CQN_Matrix& matrix);
 
 /// The area and spacing of `FillAreaWithCopies`, inches.
@@ -606,3 +608,5 @@ struct CQN_VeskFillArea
 /// room for a copy.
 std::unique_ptr<CQN_VeskObjectGroupFolder> FillAreaWithCopies(const std::vector<CQN_VeskObject*>& objects,
                                                               const CQN_VeskFillArea& area);
+std::unique_ptr<CQN_VeskObjectGroupFolder> PasteAutoFill(const std::vector<CQN_VeskObject*>& objects,
+                                                         const CQN_VeskFillArea& area);

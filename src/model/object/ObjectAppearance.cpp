@@ -409,17 +409,12 @@ void CQN_VeskObject::CloseOpenPaths()
 
 void CQN_VeskObject::RemoveInnerPaths()
 {
-    path_list.RemoveInnerPaths();
-}
-
-void CQN_VeskObject::ForwardToPathList()
-{
     if (HasChildren()) {
         for (auto& c : children)
-            c->ForwardToPathList();
+            c->RemoveInnerPaths();
         return;
     }
-    RemoveInnerPaths();
+    path_list.RemoveInnerPaths();
 }
 
 namespace {

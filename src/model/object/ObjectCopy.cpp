@@ -375,3 +375,9 @@ std::unique_ptr<CQN_VeskObjectGroupFolder> FillAreaWithCopies(const std::vector<
     }
     return layer;
 }
+
+std::unique_ptr<CQN_VeskObjectGroupFolder> PasteAutoFill(const std::vector<CQN_VeskObject*>& objects,
+                                                         const CQN_VeskFillArea& area)
+{
+    return FillAreaWithCopies(objects, area);
+}

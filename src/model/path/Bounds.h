@@ -65,3 +65,9 @@ struct CQN_VeskBounds
 
     friend bool operator==(const CQN_VeskBounds&, const CQN_VeskBounds&) = default;
 };
+
+/// True when all four values are exactly 0: the box of an object without geometry.
+inline bool IsEmptyRect(const CQN_VeskBounds& b)
+{
+    return b.IsZero();
+}
