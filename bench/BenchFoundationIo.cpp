@@ -21,7 +21,11 @@ std::string Siblings(int count)
     writer.OpenMemory({});
     writer.PutString("<page>\n");
     for (int i = 0; i < count; ++i)
-        writer.PutString("<shape id=\"").PutInt(i).PutString("\" x=\"").PutDouble(i * 0.5).PutString("\" />\n");
+        writer.PutString("<shape id=\"")
+            .PutInt(i)
+            .PutString("\" x=\"")
+            .PutDouble(i * 0.5)
+            .PutString("\" />\n");
     writer.PutString("</page>\n");
     writer.Close();
     return std::string(writer.Text());

@@ -1,5 +1,5 @@
-#include "foundation/bits/BitReader.h"
 #include "foundation/bits/BitStream.h"
+#include "foundation/bits/BitReader.h"
 #include "foundation/geometry/CubicBezier.h"
 #include "foundation/text/WideString.h"
 
@@ -25,8 +25,8 @@ std::string TempFile(const std::string& name, const Bytes& content)
 {
     const char* dir = std::getenv("TMPDIR");
     std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/" + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
-                                                static_cast<std::streamsize>(content.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
     return path;
 }
 
@@ -57,8 +57,8 @@ TEST(BitStream, ByteOrderOfEachClass)
     big.WriteLong(0x11223344);
     big.WriteWord(0x1122);
     big.WriteDouble(1.0);
-    EXPECT_EQ(Finished(big), (Bytes{0x11, 0x22, 0x33, 0x44, 0x44, 0x33, 0x22, 0x11, 0x11, 0x22,
-                                    0x3F, 0xF0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Finished(big), (Bytes{0x11, 0x22, 0x33, 0x44, 0x44, 0x33, 0x22, 0x11, 0x11, 0x22, 0x3F, 0xF0, 0,
+                                    0, 0, 0, 0, 0}));
 
     CQN_BitStreamLittleEndian little;
     little.WriteLong(0x11223344);
@@ -66,8 +66,8 @@ TEST(BitStream, ByteOrderOfEachClass)
     little.WriteInt16(-2);
     little.WriteDouble(1.0);
     little.WriteFloat(1.0f);
-    EXPECT_EQ(Finished(little), (Bytes{0x44, 0x33, 0x22, 0x11, 0x44, 0x33, 0x22, 0x11, 0xFE, 0xFF,
-                                       0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0x80, 0x3F}));
+    EXPECT_EQ(Finished(little), (Bytes{0x44, 0x33, 0x22, 0x11, 0x44, 0x33, 0x22, 0x11, 0xFE, 0xFF, 0,
+                                       0,    0,    0,    0,    0,    0xF0, 0x3F, 0,    0,    0x80, 0x3F}));
 }
 
 TEST(BitStream, LengthPrefixedStringsCutAtACharacter)

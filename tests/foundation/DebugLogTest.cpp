@@ -68,7 +68,8 @@ TEST(DebugLog, NewNameCarriesTheFileOn)
     when.tm_hour = 9;
     when.tm_min = 5;
     when.tm_sec = 7;
-    EXPECT_EQ(TimestampedLogPath(CQN_FilePath("/logs/cut.txt"), when).GetPathUtf8(), "/logs/cut_2025-2-3-9-5-7.txt");
+    EXPECT_EQ(TimestampedLogPath(CQN_FilePath("/logs/cut.txt"), when).GetPathUtf8(),
+              "/logs/cut_2025-2-3-9-5-7.txt");
 
     const CQN_FilePath path = TempFile("cut.txt");
     ASSERT_TRUE(path.WriteData(std::string_view("earlier\n"), true));

@@ -40,8 +40,9 @@ std::string ReadFile(const std::string& path)
 std::pair<int, int> PngSize(const std::string& png)
 {
     auto word = [&](std::size_t at) {
-        return static_cast<int>(static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
-                                static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]));
+        return static_cast<int>(
+            static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
+            static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]));
     };
     return png.size() > 24 ? std::pair{word(16), word(20)} : std::pair{0, 0};
 }
@@ -66,8 +67,10 @@ TEST(DrawingContext, SurfacesAreClampedKeptAndRemade)
     EXPECT_EQ(context.GetBitsPerPixel(), 8); // another kind at the same size is made anew
     EXPECT_EQ(context.GetStride(), cairo_format_stride_for_width(CAIRO_FORMAT_A8, 20));
 
-    for (const auto& [kind, bits] : std::initializer_list<std::pair<DrawingSurfaceKind, int>>{
-             {DrawingSurfaceKind::Image, 32}, {DrawingSurfaceKind::Screen, 24}, {DrawingSurfaceKind::ImageAlt, 32}}) {
+    for (const auto& [kind, bits] :
+         std::initializer_list<std::pair<DrawingSurfaceKind, int>>{{DrawingSurfaceKind::Image, 32},
+                                                                   {DrawingSurfaceKind::Screen, 24},
+                                                                   {DrawingSurfaceKind::ImageAlt, 32}}) {
         ASSERT_TRUE(context.CreateSurface(8, 8, kind));
         EXPECT_EQ(context.GetBitsPerPixel(), bits);
     }
@@ -210,7 +213,8 @@ TEST(DrawingContext, PngRecordsTheResolution)
     const std::string png = ReadFile(path);
     const auto phys = png.find("pHYs");
     ASSERT_NE(phys, std::string::npos);
-    const auto ppm = static_cast<unsigned char>(png[phys + 6]) << 8 | static_cast<unsigned char>(png[phys + 7]);
+    const auto ppm =
+        static_cast<unsigned char>(png[phys + 6]) << 8 | static_cast<unsigned char>(png[phys + 7]);
     EXPECT_EQ(ppm, 3780);
 
     // An independent decoder sees the half-transparent red.
@@ -227,9 +231,13 @@ TEST(DrawingContext, PngRecordsTheResolution)
 
 TEST(DrawingContext, ThumbnailsFitInto240)
 {
-    for (const auto& [w, h, tw, th] : std::initializer_list<std::tuple<int, int, int, int>>{
-             {480, 480, 240, 240}, {480, 960, 120, 240}, {960, 480, 240, 120}, {100, 100, 240, 240},
-             {240, 100, 240, 100}, {240, 480, 120, 240}}) {
+    for (const auto& [w, h, tw, th] :
+         std::initializer_list<std::tuple<int, int, int, int>>{{480, 480, 240, 240},
+                                                               {480, 960, 120, 240},
+                                                               {960, 480, 240, 120},
+                                                               {100, 100, 240, 240},
+                                                               {240, 100, 240, 100},
+                                                               {240, 480, 120, 240}}) {
         CQN_DrawingContext context;
         ASSERT_TRUE(context.CreateSurface(w, h, DrawingSurfaceKind::Image));
         context.Clear(0x00336699);

@@ -12,7 +12,7 @@ TEST(HtmlWriter, EscapesUserText)
              {"a\nb", "a<br>b"},
              {"a\r\nb", "a<br><br>b"},
              {"x < y & \"z\" 'q' >", "x &lt; y &amp; &quot;z&quot; &apos;q&apos; &gt;"},
-             {"caf\xC3\xA9", "caf&#xe9;"},      // one reference per character
+             {"caf\xC3\xA9", "caf&#xe9;"}, // one reference per character
              {"\xE6\x97\xA5", "&#x65e5;"},
              {"\xF0\x9F\x98\x80", "&#x1f600;"},
              {"\xE9t\xC3", "&#xe9;t&#xc3;"}, // bytes that are not UTF-8 stay one reference each

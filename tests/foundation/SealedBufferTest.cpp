@@ -127,7 +127,8 @@ TEST(SealedBuffer, KeyDerivationMatchesPublishedVectors)
          std::initializer_list<std::tuple<const char*, const char*, unsigned, const char*>>{
              {"password", "salt", 1, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
              {"password", "salt", 2, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
-             {"password", "salt", 4096, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"}}) {
+             {"password", "salt", 4096,
+              "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"}}) {
         const auto key = DeriveKeyPbkdf2Sha256(password, salt, rounds);
         ASSERT_TRUE(key.has_value());
         EXPECT_EQ(Hex(*key), expected) << rounds;
@@ -140,7 +141,8 @@ TEST(SealedBuffer, DigestsAreUpperCaseSha256)
     EXPECT_EQ(Sha256HexOfString("abc"), "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
     EXPECT_EQ(Sha256HexOfWideString(CQN_WideString("abc")), Sha256HexOfString("abc"));
     EXPECT_EQ(Sha256HexOfWideString(CQN_WideString("é")), Sha256HexOfString("\xC3\xA9"));
-    EXPECT_EQ(Hex(Sha256Digest(AsBytes("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Hex(Sha256Digest(AsBytes("abc"))),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(SealedBuffer, RsaOaepRoundTripAndLimits)
@@ -158,7 +160,8 @@ TEST(SealedBuffer, RsaOaepRoundTripAndLimits)
         queue.Get(out.data(), out.size());
         return out;
     };
-    const auto privateBytes = bytesOf(privateDer), publicBytes = bytesOf(publicDer), pkcs1 = bytesOf(pkcs1Der);
+    const auto privateBytes = bytesOf(privateDer), publicBytes = bytesOf(publicDer),
+               pkcs1 = bytesOf(pkcs1Der);
 
     CQN_RsaPublicKey publicKey, pkcs1Key;
     CQN_RsaPrivateKey privateKey;

@@ -76,9 +76,15 @@ TEST(XmlReader, TypedGettersFollowTheTextConventions)
     ASSERT_TRUE(reader.LoadFromMemory(std::string_view(
         "<xml><v oct=\"010\" hex=\"0x10\" tail=\"12abc\" empty=\"\" neg=\"-1\" big=\"99999999999\" "
         "blank=\"  7\" up=\"TRUE\" mixed=\"True\" one=\"1\" word=\"x\"/><none/></xml>")));
-    for (const auto& [name, expected] : std::initializer_list<std::pair<const char*, int>>{
-             {"oct", 8}, {"hex", 16}, {"tail", 12}, {"empty", -5}, {"neg", -1}, {"big", 2147483647},
-             {"blank", 7}, {"word", 0}})
+    for (const auto& [name, expected] :
+         std::initializer_list<std::pair<const char*, int>>{{"oct", 8},
+                                                            {"hex", 16},
+                                                            {"tail", 12},
+                                                            {"empty", -5},
+                                                            {"neg", -1},
+                                                            {"big", 2147483647},
+                                                            {"blank", 7},
+                                                            {"word", 0}})
         EXPECT_EQ(Attribute(reader, name).GetInt(-5), expected) << name;
     EXPECT_EQ(Attribute(reader, "neg").GetUInt(), 4294967295u);
     EXPECT_EQ(Attribute(reader, "empty").GetUInt(), 0u);
@@ -98,7 +104,8 @@ TEST(XmlReader, TypedGettersFollowTheTextConventions)
 
 TEST(XmlReader, ColourTexts)
 {
-    for (const auto& [text, answer, mode, red] : std::initializer_list<std::tuple<const char*, bool, ColorMode, double>>{
+    for (const auto& [text, answer, mode, red] :
+         std::initializer_list<std::tuple<const char*, bool, ColorMode, double>>{
              {"rgb;0.5000;0.2500;1.0000", true, ColorMode::Rgb, 0.5},
              {"cmyk;0;0;0;1", true, ColorMode::Cmyk, 0.9},
              {"hsv;1;2;3", true, ColorMode::Hsv, 0.9},

@@ -34,16 +34,15 @@ std::unique_ptr<CQN_XmlTree> Load(std::string_view text)
 
 TEST(XmlTree, RewritingKeepsAllContentInOrder)
 {
-    const std::string svg =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-        "<!-- made by hand -->\n"
-        "<!DOCTYPE svg [<!ENTITY brand \"Vardeno\">]>\n"
-        "<svg width=\"10\" note=\"a&#10;b\">\n"
-        "  <text x=\"1\">a<tspan>b</tspan>c &amp; &brand;<!-- inner --></text>\n"
-        "  <style><![CDATA[ p > q { } ]]></style>\n"
-        "  <vesk_meta title=\"old\"/>\n"
-        "</svg>\n"
-        "<!-- after -->\n";
+    const std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                            "<!-- made by hand -->\n"
+                            "<!DOCTYPE svg [<!ENTITY brand \"Vardeno\">]>\n"
+                            "<svg width=\"10\" note=\"a&#10;b\">\n"
+                            "  <text x=\"1\">a<tspan>b</tspan>c &amp; &brand;<!-- inner --></text>\n"
+                            "  <style><![CDATA[ p > q { } ]]></style>\n"
+                            "  <vesk_meta title=\"old\"/>\n"
+                            "</svg>\n"
+                            "<!-- after -->\n";
     auto tree = Load(svg);
     ASSERT_NE(tree, nullptr);
     ASSERT_TRUE(tree->preamble.has_value());
@@ -74,7 +73,8 @@ TEST(XmlTree, DeclaresUtf8WhateverTheFileSaid)
     auto tree = Load("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a t=\"\xE9\">\xE9</a>");
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->encoding, "ISO-8859-1");
-    EXPECT_EQ(Print(*tree, false), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a t=\"\xC3\xA9\">\xC3\xA9</a>\n");
+    EXPECT_EQ(Print(*tree, false),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a t=\"\xC3\xA9\">\xC3\xA9</a>\n");
 }
 
 TEST(XmlTree, BuiltTreesAreLaidOut)

@@ -1,5 +1,5 @@
-#include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlWriter.h"
+#include "foundation/xml/XmlReader.h"
 
 #include "foundation/color/Color.h"
 #include "foundation/files/FilePath.h"
@@ -8,13 +8,13 @@
 
 #include <clocale>
 #include <csignal>
-#include <sys/resource.h>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sys/resource.h>
 
 namespace {
 
@@ -99,9 +99,16 @@ TEST(XmlWriter, HeaderAndClosingLines)
 
 TEST(XmlWriter, NumbersUseTheFileForms)
 {
-    for (const auto& [value, text] : std::initializer_list<std::pair<double, const char*>>{
-             {0.1, "0.1"}, {100.0, "100"}, {-2.5, "-2.5"}, {1234567.0, "1.23457e+006"}, {0.0001, "0.0001"},
-             {0.00001, "1e-005"}, {1e100, "1e+100"}, {123456.0, "123456"}, {0.0, "0"}})
+    for (const auto& [value, text] :
+         std::initializer_list<std::pair<double, const char*>>{{0.1, "0.1"},
+                                                               {100.0, "100"},
+                                                               {-2.5, "-2.5"},
+                                                               {1234567.0, "1.23457e+006"},
+                                                               {0.0001, "0.0001"},
+                                                               {0.00001, "1e-005"},
+                                                               {1e100, "1e+100"},
+                                                               {123456.0, "123456"},
+                                                               {0.0, "0"}})
         EXPECT_EQ(Body([&](CQN_XmlWriter& w) { w.PutDouble(value); }), text) << text;
     EXPECT_EQ(Body([](CQN_XmlWriter& w) { w.PutFloat(0.1f); }), "0.1");
     EXPECT_EQ(Body([](CQN_XmlWriter& w) {
@@ -251,7 +258,8 @@ TEST(XmlWriter, NumbersDoNotFollowTheLocale)
     EXPECT_EQ(Body([](CQN_XmlWriter& w) { w.PutDouble(1234567.0).PutString(" ").PutDouble(2.5); }),
               "1.23457e+006 2.5");
     CQN_XmlReader reader;
-    ASSERT_TRUE(reader.LoadFromMemory(std::string_view("<xml a=\"1.5\" b=\"1e-005\" c=\"rgb;0.5000;0;1\" />")));
+    ASSERT_TRUE(
+        reader.LoadFromMemory(std::string_view("<xml a=\"1.5\" b=\"1e-005\" c=\"rgb;0.5000;0;1\" />")));
     CQN_XmlElement value;
     ASSERT_TRUE(value.LoadAttribute(reader.GetRoot(), "a"));
     EXPECT_EQ(value.GetDouble(0), 1.5);

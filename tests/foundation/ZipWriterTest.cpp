@@ -22,7 +22,8 @@ std::string Inspect(const std::string& archive)
 {
     const std::string command =
         "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); print(z.testzip()); "
-        "[print(i.filename, i.file_size, i.date_time[0] >= 1980) for i in z.infolist()]\" " + archive;
+        "[print(i.filename, i.file_size, i.date_time[0] >= 1980) for i in z.infolist()]\" " +
+        archive;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     std::array<char, 256> buffer{};
@@ -36,7 +37,8 @@ std::string Inspect(const std::string& archive)
 TEST(ZipWriter, PacksFlatInListOrder)
 {
     const std::string dir = TempDir();
-    const CQN_FilePath first(dir + "/b-first.svg"), second(dir + "/sub/a-second.png"), empty(dir + "/empty.txt");
+    const CQN_FilePath first(dir + "/b-first.svg"), second(dir + "/sub/a-second.png"),
+        empty(dir + "/empty.txt");
     ASSERT_TRUE(CQN_FilePath(dir + "/sub").CreateFolder());
     ASSERT_TRUE(first.WriteData(std::string(5000, 'x'), true));
     ASSERT_TRUE(second.WriteData(std::string_view("not really a png"), true));
@@ -51,8 +53,9 @@ TEST(ZipWriter, PacksFlatInListOrder)
     EXPECT_EQ(ZipWriterAddFile(archive.get(), u"entwurf-é.svg", first), ZipResult::Ok);
     EXPECT_FALSE(target.Exists()); // nothing on disk until the archive is complete
     EXPECT_EQ(ZipWriterClose(std::move(archive)), ZipResult::Ok);
-    EXPECT_EQ(Inspect(target.GetPathUtf8()),
-              "None\nb-first.svg 5000 True\na-second.png 16 True\nempty.txt 0 True\nentwurf-é.svg 5000 True\n");
+    EXPECT_EQ(
+        Inspect(target.GetPathUtf8()),
+        "None\nb-first.svg 5000 True\na-second.png 16 True\nempty.txt 0 True\nentwurf-é.svg 5000 True\n");
 }
 
 TEST(ZipWriter, AnUnreadableFileIsLeftOutAndReported)

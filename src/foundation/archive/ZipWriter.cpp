@@ -112,7 +112,9 @@ struct CQN_ZipArchive::State
     bool entryFailed = false;
 };
 
-CQN_ZipArchive::CQN_ZipArchive() : state(std::make_unique<State>()) {}
+CQN_ZipArchive::CQN_ZipArchive() : state(std::make_unique<State>())
+{
+}
 
 CQN_ZipArchive::~CQN_ZipArchive()
 {
@@ -165,7 +167,9 @@ ZipResult ZipWriterAddFile(CQN_ZipArchive* handle, std::u16string_view name, con
     if (archive->zip == nullptr)
         return Record(ZipResult::NotWriting);
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     const auto data = source.ReadData();
     if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (!data && info.st_size != 0)) {
         archive->entryFailed = true;
@@ -184,7 +188,8 @@ ZipResult ZipWriterAddFile(CQN_ZipArchive* handle, std::u16string_view name, con
     entry.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
     // Unix type and permissions in the high half, the DOS read-only bit in the low.
     const bool readOnly = (info.st_mode & S_IWUSR) == 0;
-    entry.external_fa = (static_cast<uLong>(S_IFREG | (readOnly ? 0444 : 0644)) << 16) | (readOnly ? 0x01 : 0x00);
+    entry.external_fa =
+        (static_cast<uLong>(S_IFREG | (readOnly ? 0444 : 0644)) << 16) | (readOnly ? 0x01 : 0x00);
 
     constexpr uLong kMadeByUnix = (3u << 8) | 20u;
     constexpr uLong kUtf8Names = 1u << 11;

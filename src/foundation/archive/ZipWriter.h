@@ -25,7 +25,7 @@ enum class ZipResult : std::uint32_t {
     WriteFailed = 0x00000400,      ///< the archive could not be written
     EntryFailed = 0x00000800,      ///< closed and valid, but an entry was left out
     NullHandle = 0x00010000,
-    NotWriting = 0x00080000,       ///< the handle is not an archive being written
+    NotWriting = 0x00080000, ///< the handle is not an archive being written
 };
 
 /// An archive being written. One that is destroyed without `ZipWriterClose`

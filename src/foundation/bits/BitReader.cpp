@@ -235,7 +235,8 @@ std::uint32_t CQN_BitReader::ReadBits(int count, bool isSigned)
         const std::uint8_t byte = data_[bytePosition_];
         // Take as many bits of this byte as are wanted at once.
         const int take = std::min(8 - static_cast<int>(bitPosition_), count - i);
-        const std::uint32_t bits = (static_cast<std::uint32_t>(byte) >> (8 - bitPosition_ - take)) & ((1u << take) - 1u);
+        const std::uint32_t bits =
+            (static_cast<std::uint32_t>(byte) >> (8 - bitPosition_ - take)) & ((1u << take) - 1u);
         result = (result << take) | bits;
         bitPosition_ = static_cast<std::uint8_t>(bitPosition_ + take);
         i += take - 1;
@@ -285,7 +286,8 @@ std::uint32_t CQN_BitReader::AlignAndReach(std::uint32_t count)
     return std::min(count, left);
 }
 
-std::vector<std::uint8_t> CQN_BitReader::ReadBytes(std::uint32_t count, std::uint32_t* countRead, bool terminate)
+std::vector<std::uint8_t> CQN_BitReader::ReadBytes(std::uint32_t count, std::uint32_t* countRead,
+                                                   bool terminate)
 {
     if (count == 0)
         return {};

@@ -39,7 +39,8 @@ bool CQN_BitReader::OpenFile(const CQN_FilePath& path, std::uint32_t flags)
     return OpenFile(path.GetPathUtf8(), flags);
 }
 
-std::uint32_t CQN_BitReader::ReadCountedString(std::uint32_t length, CQN_WideString& text, std::uint32_t maxLength)
+std::uint32_t CQN_BitReader::ReadCountedString(std::uint32_t length, CQN_WideString& text,
+                                               std::uint32_t maxLength)
 {
     if (length == 0) {
         text.Clear();

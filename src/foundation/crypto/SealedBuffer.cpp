@@ -48,18 +48,26 @@ struct CQN_RsaPrivateKey::Impl
     bool loaded = false;
 };
 
-CQN_RsaPublicKey::CQN_RsaPublicKey() : impl_(std::make_unique<Impl>()) {}
+CQN_RsaPublicKey::CQN_RsaPublicKey() : impl_(std::make_unique<Impl>())
+{
+}
 CQN_RsaPublicKey::~CQN_RsaPublicKey() = default;
-CQN_RsaPublicKey::CQN_RsaPublicKey(const CQN_RsaPublicKey& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
+CQN_RsaPublicKey::CQN_RsaPublicKey(const CQN_RsaPublicKey& other)
+    : impl_(std::make_unique<Impl>(*other.impl_))
+{
+}
 CQN_RsaPublicKey& CQN_RsaPublicKey::operator=(const CQN_RsaPublicKey& other)
 {
     *impl_ = *other.impl_;
     return *this;
 }
 
-CQN_RsaPrivateKey::CQN_RsaPrivateKey() : impl_(std::make_unique<Impl>()) {}
+CQN_RsaPrivateKey::CQN_RsaPrivateKey() : impl_(std::make_unique<Impl>())
+{
+}
 CQN_RsaPrivateKey::~CQN_RsaPrivateKey() = default;
-CQN_RsaPrivateKey::CQN_RsaPrivateKey(const CQN_RsaPrivateKey& other) : impl_(std::make_unique<Impl>(*other.impl_))
+CQN_RsaPrivateKey::CQN_RsaPrivateKey(const CQN_RsaPrivateKey& other)
+    : impl_(std::make_unique<Impl>(*other.impl_))
 {
 }
 CQN_RsaPrivateKey& CQN_RsaPrivateKey::operator=(const CQN_RsaPrivateKey& other)
@@ -122,9 +130,9 @@ std::optional<SecretBytes> DeriveKeyPbkdf2Sha256(std::string_view password, std:
     try {
         SecretBytes derived(32, 0);
         CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA256> kdf;
-        kdf.DeriveKey(derived.data(), derived.size(), 0, reinterpret_cast<const CryptoPP::byte*>(password.data()),
-                      password.size(), reinterpret_cast<const CryptoPP::byte*>(salt.data()), salt.size(),
-                      iterations, 0.0);
+        kdf.DeriveKey(derived.data(), derived.size(), 0,
+                      reinterpret_cast<const CryptoPP::byte*>(password.data()), password.size(),
+                      reinterpret_cast<const CryptoPP::byte*>(salt.data()), salt.size(), iterations, 0.0);
         return derived;
     } catch (const CryptoPP::Exception&) {
         return std::nullopt;
@@ -144,9 +152,9 @@ std::string Sha256HexOfString(std::string_view text)
     std::string hex;
     try {
         CryptoPP::SHA256 hash;
-        CryptoPP::StringSource source(reinterpret_cast<const CryptoPP::byte*>(text.data()), text.size(), true,
-                                      new CryptoPP::HashFilter(hash, new CryptoPP::HexEncoder(
-                                                                         new CryptoPP::StringSink(hex), true)));
+        CryptoPP::StringSource source(
+            reinterpret_cast<const CryptoPP::byte*>(text.data()), text.size(), true,
+            new CryptoPP::HashFilter(hash, new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex), true)));
     } catch (const CryptoPP::Exception&) {
         hex.clear();
     }
@@ -220,7 +228,8 @@ std::optional<SecretBytes> RsaOaepDecrypt(std::span<const std::uint8_t> cipher, 
             return std::nullopt;
         SecretBytes plain(decryptor.FixedMaxPlaintextLength(), 0);
         CryptoPP::AutoSeededRandomPool random;
-        const CryptoPP::DecodingResult result = decryptor.Decrypt(random, cipher.data(), cipher.size(), plain.data());
+        const CryptoPP::DecodingResult result =
+            decryptor.Decrypt(random, cipher.data(), cipher.size(), plain.data());
         if (!result.isValidCoding || result.messageLength > plain.size())
             return std::nullopt;
         plain.resize(result.messageLength);

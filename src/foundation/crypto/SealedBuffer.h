@@ -44,16 +44,18 @@ using Digest32 = std::array<std::uint8_t, 32>;
 /// Seals a whole file into another, replacing the destination only after a
 /// complete write. False when the source cannot be read or the destination
 /// cannot be written.
-[[nodiscard]] bool EncryptSealedFile(SealKey key, const CQN_FilePath& source, const CQN_FilePath& destination);
+[[nodiscard]] bool EncryptSealedFile(SealKey key, const CQN_FilePath& source,
+                                     const CQN_FilePath& destination);
 
 /// PBKDF2-HMAC-SHA256 with a fixed 1000 iterations and one 32-byte block:
 /// the check tag of a sealed buffer.
-[[nodiscard]] Digest32 Pbkdf2HmacSha256Tag(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt);
+[[nodiscard]] Digest32 Pbkdf2HmacSha256Tag(std::span<const std::uint8_t> password,
+                                           std::span<const std::uint8_t> salt);
 
 /// The standard PBKDF2-HMAC-SHA256 key of a password and a salt (their bytes,
 /// without terminators); nothing when the library fails.
-[[nodiscard]] std::optional<SecretBytes> DeriveKeyPbkdf2Sha256(std::string_view password, std::string_view salt,
-                                                               std::uint32_t iterations);
+[[nodiscard]] std::optional<SecretBytes>
+DeriveKeyPbkdf2Sha256(std::string_view password, std::string_view salt, std::uint32_t iterations);
 
 [[nodiscard]] Digest32 Sha256Digest(std::span<const std::uint8_t> data);
 /// The SHA-256 digest of the bytes as 64 upper-case hexadecimal digits.

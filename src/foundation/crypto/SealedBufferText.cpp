@@ -16,7 +16,8 @@ std::optional<SecretBytes> DecryptSealedBuffer(std::span<const std::uint8_t> inp
     if (!base64)
         return OpenSealedBytes(input, key);
     std::vector<std::uint8_t> decoded;
-    if (!Base64Decode(decoded, reinterpret_cast<const char*>(input.data()), static_cast<std::uint32_t>(input.size())))
+    if (!Base64Decode(decoded, reinterpret_cast<const char*>(input.data()),
+                      static_cast<std::uint32_t>(input.size())))
         return std::nullopt;
     auto opened = OpenSealedBytes(decoded, key);
     std::fill(decoded.begin(), decoded.end(), 0);

@@ -8,16 +8,12 @@
 #include <memory>
 #include <vector>
 
-template <class T>
-struct WipingAllocator
+template <class T> struct WipingAllocator
 {
     using value_type = T;
 
     WipingAllocator() noexcept = default;
-    template <class U>
-    WipingAllocator(const WipingAllocator<U>&) noexcept
-    {
-    }
+    template <class U> WipingAllocator(const WipingAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t count) { return std::allocator<T>{}.allocate(count); }
     void deallocate(T* block, std::size_t count) noexcept
@@ -29,11 +25,7 @@ struct WipingAllocator
         std::allocator<T>{}.deallocate(block, count);
     }
 
-    template <class U>
-    bool operator==(const WipingAllocator<U>&) const noexcept
-    {
-        return true;
-    }
+    template <class U> bool operator==(const WipingAllocator<U>&) const noexcept { return true; }
 };
 
 using SecretBytes = std::vector<std::uint8_t, WipingAllocator<std::uint8_t>>;

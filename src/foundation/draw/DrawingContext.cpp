@@ -16,9 +16,18 @@ namespace {
 constexpr std::int32_t kMaxSide = 32767;
 constexpr std::int32_t kThumbnailSide = 240;
 
-double Red(std::uint32_t ref) { return (ref & 0xFF) / 255.0; }
-double Green(std::uint32_t ref) { return ((ref >> 8) & 0xFF) / 255.0; }
-double Blue(std::uint32_t ref) { return ((ref >> 16) & 0xFF) / 255.0; }
+double Red(std::uint32_t ref)
+{
+    return (ref & 0xFF) / 255.0;
+}
+double Green(std::uint32_t ref)
+{
+    return ((ref >> 8) & 0xFF) / 255.0;
+}
+double Blue(std::uint32_t ref)
+{
+    return ((ref >> 16) & 0xFF) / 255.0;
+}
 
 bool IsArgbKind(DrawingSurfaceKind kind)
 {
@@ -56,13 +65,24 @@ std::vector<std::uint8_t> EncodePng(const CQN_DrawingPixels& image)
     int colourType = 0;
     std::size_t bytesPerPixel = 0;
     switch (image.bitsPerPixel) {
-    case 32: colourType = PNG_COLOR_TYPE_RGBA; bytesPerPixel = 4; break;
-    case 24: colourType = PNG_COLOR_TYPE_RGB; bytesPerPixel = 3; break;
-    case 8: colourType = PNG_COLOR_TYPE_GRAY; bytesPerPixel = 1; break;
-    default: return {};
+    case 32:
+        colourType = PNG_COLOR_TYPE_RGBA;
+        bytesPerPixel = 4;
+        break;
+    case 24:
+        colourType = PNG_COLOR_TYPE_RGB;
+        bytesPerPixel = 3;
+        break;
+    case 8:
+        colourType = PNG_COLOR_TYPE_GRAY;
+        bytesPerPixel = 1;
+        break;
+    default:
+        return {};
     }
     const std::size_t row = static_cast<std::size_t>(image.width) * bytesPerPixel;
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < row * static_cast<std::size_t>(image.height))
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() < row * static_cast<std::size_t>(image.height))
         return {};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr)
@@ -224,7 +244,8 @@ void CQN_DrawingContext::FillRect(const CQN_DrawRect& rect, std::uint32_t colorR
     FillRectF(rect.left, rect.top, rect.right, rect.bottom, colorRef);
 }
 
-void CQN_DrawingContext::FillRectF(double left, double top, double right, double bottom, std::uint32_t colorRef)
+void CQN_DrawingContext::FillRectF(double left, double top, double right, double bottom,
+                                   std::uint32_t colorRef)
 {
     if (cairo_ == nullptr)
         return;
@@ -291,7 +312,8 @@ void CQN_DrawingContext::DrawSunkenFrame(const CQN_DrawRect& rect)
     stroke(195 / 255.0, l + 1.5, b - 1.5, r - 1.5, b - 1.5, r - 1.5, t - 1.5);
 }
 
-void CQN_DrawingContext::FillGradient(const CQN_DrawingGradient& gradient, double opacity, std::uint32_t flags)
+void CQN_DrawingContext::FillGradient(const CQN_DrawingGradient& gradient, double opacity,
+                                      std::uint32_t flags)
 {
     if (cairo_ == nullptr)
         return;
@@ -299,19 +321,21 @@ void CQN_DrawingContext::FillGradient(const CQN_DrawingGradient& gradient, doubl
     if (gradient.type == CQN_DrawingGradient::Type::Radial) {
         const double r0 = std::hypot(gradient.startRadiusPoint.x - gradient.start.x,
                                      gradient.startRadiusPoint.y - gradient.start.y);
-        const double r1 =
-            std::hypot(gradient.endRadiusPoint.x - gradient.end.x, gradient.endRadiusPoint.y - gradient.end.y);
+        const double r1 = std::hypot(gradient.endRadiusPoint.x - gradient.end.x,
+                                     gradient.endRadiusPoint.y - gradient.end.y);
         pattern = cairo_pattern_create_radial(gradient.start.x, gradient.start.y, r0, gradient.end.x,
                                               gradient.end.y, r1);
     } else {
-        pattern = cairo_pattern_create_linear(gradient.start.x, gradient.start.y, gradient.end.x, gradient.end.y);
+        pattern =
+            cairo_pattern_create_linear(gradient.start.x, gradient.start.y, gradient.end.x, gradient.end.y);
     }
     for (const auto& stop : gradient.stops) {
         CQN_Color colour = stop.color;
         const std::uint32_t ref = colour.ToColorRef();
-        const double alpha = (flags & GradientFill::Luminance) != 0
-                                 ? (0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue) * opacity
-                                 : stop.opacity * opacity;
+        const double alpha =
+            (flags & GradientFill::Luminance) != 0
+                ? (0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue) * opacity
+                : stop.opacity * opacity;
         cairo_pattern_add_color_stop_rgba(pattern, stop.offset, Red(ref), Green(ref), Blue(ref), alpha);
     }
     cairo_save(cairo_);
@@ -480,7 +504,8 @@ CQN_DrawingPixels CQN_DrawingContext::CreateImage()
     return image;
 }
 
-void CQN_DrawingContext::DrawImage(const CQN_DrawingPixels& image, std::int32_t x, std::int32_t y, bool bottomUp)
+void CQN_DrawingContext::DrawImage(const CQN_DrawingPixels& image, std::int32_t x, std::int32_t y,
+                                   bool bottomUp)
 {
     if (!HasArgbPixels() || x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
         return;
@@ -497,7 +522,8 @@ void CQN_DrawingContext::DrawImage(const CQN_DrawingPixels& image, std::int32_t 
     for (std::int32_t row = 0; row < rows; ++row) {
         const std::int32_t sourceRow = bottomUp ? image.height - 1 - row : row;
         const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(sourceRow) * rowSize;
-        std::uint8_t* out = data + static_cast<std::size_t>(y + row) * stride + static_cast<std::size_t>(x) * 4;
+        std::uint8_t* out =
+            data + static_cast<std::size_t>(y + row) * stride + static_cast<std::size_t>(x) * 4;
         for (std::int32_t column = 0; column < columns; ++column, in += bytes, out += 4) {
             if (bytes == 4) {
                 const double a = in[3] / 255.0;
@@ -590,7 +616,8 @@ bool CQN_DrawingContext::SaveThumbnailPng(const CQN_FilePath& path, const CQN_Pi
         // Cairo scales the premultiplied pixels with a filter that averages when shrinking.
         CQN_DrawingContext scaled;
         const bool alpha = cairo_image_surface_get_format(surface_) != CAIRO_FORMAT_RGB24;
-        scaled.CreateSurface(newWidth, newHeight, alpha ? DrawingSurfaceKind::Image : DrawingSurfaceKind::Screen);
+        scaled.CreateSurface(newWidth, newHeight,
+                             alpha ? DrawingSurfaceKind::Image : DrawingSurfaceKind::Screen);
         cairo_surface_flush(surface_);
         cairo_t* cr = scaled.GetCairo();
         cairo_scale(cr, static_cast<double>(newWidth) / w, static_cast<double>(newHeight) / h);

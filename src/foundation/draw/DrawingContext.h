@@ -34,14 +34,14 @@ class CQN_FilePath;
 /// What `CreateSurface` makes. The values are those callers store and pass.
 enum class DrawingSurfaceKind : std::uint32_t {
     Unset = 0,
-    Image = 1,       ///< ARGB32 image, pixel access
-    Screen = 2,      ///< RGB24 image standing for a screen bitmap
-    Printing = 3,    ///< the print target the caller hands in
-    None = 4,        ///< the old surface goes and none is made
-    Mask = 5,        ///< A8 image, one byte per pixel
-    ScreenAlt = 6,   ///< as Screen
-    ScreenView = 7,  ///< as Screen, read through its pixels (PNG, stride)
-    ImageAlt = 8,    ///< as Image
+    Image = 1,      ///< ARGB32 image, pixel access
+    Screen = 2,     ///< RGB24 image standing for a screen bitmap
+    Printing = 3,   ///< the print target the caller hands in
+    None = 4,       ///< the old surface goes and none is made
+    Mask = 5,       ///< A8 image, one byte per pixel
+    ScreenAlt = 6,  ///< as Screen
+    ScreenView = 7, ///< as Screen, read through its pixels (PNG, stride)
+    ImageAlt = 8,   ///< as Image
 };
 
 /// A rectangle in surface pixels; width is right - left, height bottom - top.
@@ -70,7 +70,7 @@ struct CQN_DrawingGradient
     enum class Type : std::int32_t { Linear = 0, Radial = 1 };
     struct Stop
     {
-        double offset = 0;  ///< 0 to 1 along the gradient
+        double offset = 0; ///< 0 to 1 along the gradient
         CQN_Color color;
         double opacity = 1; ///< the stop's own opacity
     };
@@ -105,7 +105,8 @@ class CQN_PixelScaler
 public:
     virtual ~CQN_PixelScaler() = default;
     /// Replaces the pixels with the picture at the new size; false on failure.
-    [[nodiscard]] virtual bool Scale(CQN_DrawingPixels& pixels, std::int32_t width, std::int32_t height) const = 0;
+    [[nodiscard]] virtual bool Scale(CQN_DrawingPixels& pixels, std::int32_t width,
+                                     std::int32_t height) const = 0;
 };
 
 class CQN_DrawingContext

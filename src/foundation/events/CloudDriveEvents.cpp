@@ -10,12 +10,14 @@ void ClearCloudDriveEvents(CQN_CloudDriveService& service)
 
 void ClearAllCloudDriveEvents(CQN_CloudDriveRegistryEntry& entry)
 {
-    for (CQN_CloudDriveService* service : {entry.dropBox, entry.googleDrive, entry.skyDrive, entry.sourceService})
+    for (CQN_CloudDriveService* service :
+         {entry.dropBox, entry.googleDrive, entry.skyDrive, entry.sourceService})
         if (service != nullptr)
             ClearCloudDriveEvents(*service);
 }
 
-CQN_CloudDriveService* GetCloudDriveForPath(const CQN_CloudDriveRegistryEntry& entry, const CQN_FilePath* path)
+CQN_CloudDriveService* GetCloudDriveForPath(const CQN_CloudDriveRegistryEntry& entry,
+                                            const CQN_FilePath* path)
 {
     if (path == nullptr)
         return nullptr;

@@ -20,8 +20,7 @@
 #include <utility>
 #include <vector>
 
-template <class Arg>
-class TQN_Event
+template <class Arg> class TQN_Event
 {
 public:
     using Handler = std::function<void(Arg)>;
@@ -37,8 +36,7 @@ public:
         if (handler)
             handlers_.push_back(std::make_shared<Handler>(std::move(handler)));
     }
-    template <class Target>
-    void AddHandler(Target* target, void (Target::*member)(Arg))
+    template <class Target> void AddHandler(Target* target, void (Target::*member)(Arg))
     {
         if (target != nullptr && member != nullptr)
             AddHandler(Handler([target, member](Arg arg) { (target->*member)(std::forward<Arg>(arg)); }));

@@ -32,9 +32,10 @@ CQN_FilePath TimestampedLogPath(const CQN_FilePath& path, const std::tm& local)
 {
     const std::string stem = path.GetFileName(PathFlags::NoExtension);
     const std::string extension = path.GetExtension();
-    std::string name = stem + "_" + std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) +
-                       "-" + std::to_string(local.tm_mday) + "-" + std::to_string(local.tm_hour) + "-" +
-                       std::to_string(local.tm_min) + "-" + std::to_string(local.tm_sec);
+    std::string name = stem + "_" + std::to_string(local.tm_year + 1900) + "-" +
+                       std::to_string(local.tm_mon + 1) + "-" + std::to_string(local.tm_mday) + "-" +
+                       std::to_string(local.tm_hour) + "-" + std::to_string(local.tm_min) + "-" +
+                       std::to_string(local.tm_sec);
     if (!extension.empty())
         name += "." + extension;
     CQN_FilePath renamed = path;

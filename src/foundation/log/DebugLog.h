@@ -29,15 +29,13 @@ public:
     /// One line. First, when asked for: the file is recreated empty (fresh
     /// file) or takes a timestamped name (new name); then, while the file
     /// exists, buffered lines and this line are appended.
-    template <class... Args>
-    void Printf(const char* format, const Args&... args)
+    template <class... Args> void Printf(const char* format, const Args&... args)
     {
         WriteLine(CQN_WideString::Formatted(format, args...).ToUtf8String());
     }
     /// While the fresh-file flag is set, keeps the line in memory for the
     /// next `Printf`; otherwise appends it to an existing file.
-    template <class... Args>
-    void PrintfBuffered(const char* format, const Args&... args)
+    template <class... Args> void PrintfBuffered(const char* format, const Args&... args)
     {
         BufferLine(CQN_WideString::Formatted(format, args...).ToUtf8String());
     }
@@ -93,7 +91,6 @@ void SetDebugLog(CQN_DebugLog* log);
 [[nodiscard]] bool CreateDebugLogFile(const CQN_FilePath& path);
 
 /// The library's trace call: accepts a format and arguments and writes nothing.
-template <class... Args>
-inline void DebugTrace(const char* /*format*/, const Args&... /*args*/)
+template <class... Args> inline void DebugTrace(const char* /*format*/, const Args&... /*args*/)
 {
 }

@@ -54,7 +54,8 @@ void CollectText(const xmlNode* first, std::string& out, int depth)
                 out += Chars(child->content);
             break;
         case XML_ENTITY_REF_NODE: {
-            const xmlEntity* entity = child->doc != nullptr ? xmlGetDocEntity(child->doc, child->name) : nullptr;
+            const xmlEntity* entity =
+                child->doc != nullptr ? xmlGetDocEntity(child->doc, child->name) : nullptr;
             if (entity != nullptr && entity->etype == XML_INTERNAL_GENERAL_ENTITY) {
                 if (depth < kMaxEntityDepth)
                     CollectText(entity->children, out, depth + 1);
@@ -119,8 +120,9 @@ std::int32_t ParseInt(std::string_view text)
     const std::uint64_t magnitude = ParseMagnitude(text, negative, overflow);
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
     if (negative)
-        return overflow || magnitude > kMax + 1 ? std::numeric_limits<std::int32_t>::min()
-                                                : static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+        return overflow || magnitude > kMax + 1
+                   ? std::numeric_limits<std::int32_t>::min()
+                   : static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
     return overflow || magnitude > kMax ? std::numeric_limits<std::int32_t>::max()
                                         : static_cast<std::int32_t>(magnitude);
 }
@@ -175,7 +177,8 @@ bool ParseXmlBool(std::string_view text)
 
 std::string_view CQN_XmlNode::Name() const
 {
-    return node_ != nullptr && node_->name != nullptr ? std::string_view(Chars(node_->name)) : std::string_view();
+    return node_ != nullptr && node_->name != nullptr ? std::string_view(Chars(node_->name))
+                                                      : std::string_view();
 }
 
 CQN_XmlNode CQN_XmlNode::FirstElementChild() const
@@ -277,8 +280,8 @@ bool CQN_XmlReader::LoadFromMemory(const void* bytes, std::uint32_t count)
 {
     if (bytes == nullptr || count == 0 || count > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
         return false;
-    xmlDoc* document =
-        xmlReadMemory(static_cast<const char*>(bytes), static_cast<int>(count), nullptr, nullptr, kParseOptions);
+    xmlDoc* document = xmlReadMemory(static_cast<const char*>(bytes), static_cast<int>(count), nullptr,
+                                     nullptr, kParseOptions);
     return Adopt(document);
 }
 

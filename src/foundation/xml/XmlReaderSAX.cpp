@@ -113,7 +113,8 @@ CQN_XmlSaxElement* CQN_XmlReaderSAX::ReadElement()
         } else {
             const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
             bytesRead_ += static_cast<std::uint32_t>(got);
-            result = XML_Parse(parser_, buffer_.data(), static_cast<int>(got), got == 0 ? XML_TRUE : XML_FALSE);
+            result =
+                XML_Parse(parser_, buffer_.data(), static_cast<int>(got), got == 0 ? XML_TRUE : XML_FALSE);
         }
         if (result == XML_STATUS_ERROR) {
             // The end of the sequence: a later call answers null at once.

@@ -13,7 +13,9 @@ constexpr std::size_t kChunk = 1024;
 
 std::string_view Trimmed(std::string_view text)
 {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f'; };
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f';
+    };
     while (!text.empty() && isSpace(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back()))
@@ -29,15 +31,32 @@ std::string XmlTreeEscape(std::string_view text, bool attribute)
     out.reserve(text.size() + 16);
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        case '\r': out += "&#xD;"; break;
-        case '\n': out += attribute ? "&#xA;" : "\n"; break;
-        case '\t': out += attribute ? "&#x9;" : "\t"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '\r':
+            out += "&#xD;";
+            break;
+        case '\n':
+            out += attribute ? "&#xA;" : "\n";
+            break;
+        case '\t':
+            out += attribute ? "&#x9;" : "\t";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -305,7 +324,8 @@ std::unique_ptr<CQN_XmlTree> CQN_XmlTreeParser::LoadText(std::string_view text)
             return Finish(false);
         text.remove_prefix(kChunk * 1024);
     }
-    const bool ok = XML_Parse(parser_, text.data(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_ERROR;
+    const bool ok =
+        XML_Parse(parser_, text.data(), static_cast<int>(text.size()), XML_TRUE) != XML_STATUS_ERROR;
     return Finish(ok);
 }
 

@@ -89,7 +89,10 @@ public:
     [[nodiscard]] const std::string& GetName() const { return name_; }
     [[nodiscard]] CQN_XmlTreeElement* GetParent() const { return parent_; }
     [[nodiscard]] std::uint32_t GetChildCount() const { return childCount_; }
-    [[nodiscard]] std::uint32_t GetAttributeCount() const { return static_cast<std::uint32_t>(attributes_.size()); }
+    [[nodiscard]] std::uint32_t GetAttributeCount() const
+    {
+        return static_cast<std::uint32_t>(attributes_.size());
+    }
     [[nodiscard]] const std::vector<Node>& GetNodes() const { return nodes_; }
     [[nodiscard]] const std::vector<std::unique_ptr<CQN_XmlTreeAttribute>>& GetAttributes() const
     {
@@ -237,7 +240,9 @@ private:
 class CQN_XmlTreePrinter
 {
 public:
-    CQN_XmlTreePrinter(bool indent, std::uint32_t spacesPerLevel) : indent_(indent), spaces_(spacesPerLevel) {}
+    CQN_XmlTreePrinter(bool indent, std::uint32_t spacesPerLevel) : indent_(indent), spaces_(spacesPerLevel)
+    {
+    }
 
     /// False when a write fails.
     [[nodiscard]] bool PrintTree(const CQN_XmlTree& tree, CQN_XmlTreeOutput& output);

@@ -14,8 +14,7 @@ constexpr std::string_view kPseudoRoot = "<xml version=\"1.0\" encoding=\"UTF-8\
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n";
 constexpr std::string_view kPseudoRootEnd = "\n</xml>\n";
 
-template <class T>
-std::string Decimal(T value)
+template <class T> std::string Decimal(T value)
 {
     char digits[32];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -256,14 +255,30 @@ void CQN_XmlWriter::WriteEscaped(std::string_view text, bool utf8)
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (byte) {
-        case '"': work += "&quot;"; break;
-        case '\'': work += "&apos;"; break;
-        case '&': work += "&amp;"; break;
-        case '<': work += "&lt;"; break;
-        case '>': work += "&gt;"; break;
-        case 0x0A: work += "&#x0a;"; break;
-        case 0x0D: work += "&#x0d;"; break;
-        case 0x09: work += "&#x09;"; break;
+        case '"':
+            work += "&quot;";
+            break;
+        case '\'':
+            work += "&apos;";
+            break;
+        case '&':
+            work += "&amp;";
+            break;
+        case '<':
+            work += "&lt;";
+            break;
+        case '>':
+            work += "&gt;";
+            break;
+        case 0x0A:
+            work += "&#x0a;";
+            break;
+        case 0x0D:
+            work += "&#x0d;";
+            break;
+        case 0x09:
+            work += "&#x09;";
+            break;
         default:
             if (byte < 0x20) {
                 // XML 1.0 cannot carry other control characters.

@@ -61,7 +61,8 @@ public:
     /// Begins a document for the file. False, with nothing written, when the
     /// path is empty or names a folder, its folder is missing or not
     /// writable, or the file exists and `replaceExisting` is false.
-    [[nodiscard]] bool Open(const CQN_FilePath& path, const CQN_XmlWriterOptions& options, bool replaceExisting);
+    [[nodiscard]] bool Open(const CQN_FilePath& path, const CQN_XmlWriterOptions& options,
+                            bool replaceExisting);
     /// Ends the document and puts the file in place. True when closed already;
     /// false when the file could not be written completely, in which case an
     /// earlier file of that name is unchanged.
@@ -144,7 +145,7 @@ protected:
     /// Whether the memory form writes bytes and wide characters as numbers.
     virtual bool WritesBytesAsText() const { return false; }
 
-    std::string out_;     ///< the document so far
+    std::string out_; ///< the document so far
     bool open_ = false;
     bool relativePaths_ = false;
     bool declaration_ = false;
