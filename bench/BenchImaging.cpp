@@ -148,3 +148,4 @@ void RegisterBench_Imaging(BenchSuite& suite)
         return ours / bare;
     });
 }
+

@@ -1,0 +1,59 @@
+// Speed goals of tracing and halftoning: ten times the pixels against the time.
+#include "BenchSuite.h"
+
+#include "imaging/Image.h"
+#include <random>
+
+#include "imaging/filters/ImageFilter.h"
+#include "imaging/trace/TraceInput.h"
+
+namespace {
+
+BITMAP_TYPE NoiseBitmap(int width, int height)
+{
+    BITMAP_TYPE bitmap;
+    (void)NewBitmap(bitmap, width, height);
+    std::mt19937 random(11);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (random() & 1)
+                bitmap.Set(x, y, true);
+    return bitmap;
+}
+
+} // namespace
+
+void RegisterBench_Tracing(BenchSuite& suite)
+{
+    suite.Add("trace: tracing noise, 10x the pixels (time ratio)", 15.0, [] {
+        const BITMAP_TYPE small = NoiseBitmap(400, 100), large = NoiseBitmap(400, 1000);
+        TRACE_PARAMS params;
+        SetDefaultTraceParams(params);
+        return BenchSuite::Seconds([&] {
+                   TracePathList paths;
+                   (void)TraceBitmapCurves(large, params, paths);
+               }) /
+               BenchSuite::Seconds([&] {
+                   TracePathList paths;
+                   (void)TraceBitmapCurves(small, params, paths);
+               });
+    });
+    suite.Add("raster: halftoning a photograph, 10x the pixels (time ratio)", 15.0, [] {
+        auto photo = [](int height) {
+            CQN_Image image;
+            (void)image.Create(1000, height, 24);
+            std::mt19937 random(5);
+            for (size_t i = 0; i < image.ByteSize(); ++i)
+                image.Pixels()[i] = static_cast<uint8_t>((i / 3 % 1000) / 4 + (random() & 31));
+            return image;
+        };
+        const CQN_Image small = photo(120), large = photo(1200);
+        auto run = [](const CQN_Image& source) {
+            CQN_Image destination;
+            (void)destination.Create(source.Width(), source.Height(), 24);
+            CQN_ImageFilterHalftone halftone;
+            (void)halftone.ApplyToImage(source, destination);
+        };
+        return BenchSuite::Seconds([&] { run(large); }) / BenchSuite::Seconds([&] { run(small); });
+    });
+}
