@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -111,4 +113,16 @@ TEST_F(FileWriters, SavingThroughALinkReplacesItsTarget)
     EXPECT_TRUE(WriteFileAtomically(At("link.txt"), std::string_view("v2")));
     EXPECT_TRUE(fs::is_symlink(root_ / "link.txt"));
     EXPECT_EQ(Get(At("real.txt")), "v2");
+}
+
+TEST_F(FileWriters, NewFilesFollowTheProcessMaskAndReplacedFilesKeepTheirAccess)
+{
+    const mode_t previous = umask(027);
+    EXPECT_TRUE(WriteFileAtomically(At("new.txt"), std::string_view("x")));
+    EXPECT_EQ(fs::status(At("new.txt")).permissions(), fs::perms(0640));
+    umask(previous);
+
+    fs::permissions(At("new.txt"), fs::perms(0600));
+    EXPECT_TRUE(WriteFileAtomically(At("new.txt"), std::string_view("y")));
+    EXPECT_EQ(fs::status(At("new.txt")).permissions(), fs::perms(0600));
 }

@@ -52,10 +52,20 @@ std::string FollowLinks(const std::string& path)
 
 mode_t ProcessMask()
 {
-    // umask can only be read by setting it; this runs on the saving thread
-    // and restores the value at once.
-    const mode_t mask = umask(0);
-    umask(mask);
+    // Setting the mask to read it would leave other threads creating files
+    // with no mask for a moment, so it is read from the process status.
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    mode_t mask = 022;
+    if (status != nullptr) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8)) & 0777;
+                break;
+            }
+        }
+        std::fclose(status);
+    }
     return mask;
 }
 
