@@ -506,3 +506,30 @@ TEST(Path, RemoveLastSegmentAndDropFirst)
     EXPECT_EQ(q.GetNode(0)->x, 3);
     EXPECT_EQ(q.GetNode(0)->Prev(), nullptr);
 }
+
+TEST(Path, EditsAtTheJointOfAClosedCurve)
+{
+    CQN_VeskPathList list;
+    CQN_VeskPath& circle = *list.AddCircle({0, 0, 96, 96});
+    ASSERT_EQ(circle.GetNodeCount(), 13u);
+
+    // Collapsing the joint's handles reaches both ends of the path.
+    EXPECT_EQ(circle.ConvertNode(circle.GetNode(0), PathNodeType::Corner), 1);
+    EXPECT_EQ(circle.GetNode(1)->x, 48);
+    EXPECT_EQ(circle.GetNode(11)->x, 48);
+    EXPECT_EQ(circle.GetNode(0)->nodeType, PathNodeType::Corner);
+    EXPECT_EQ(circle.LastNode()->nodeType, PathNodeType::Corner);
+
+    // Removing the joint merges its two cubics; the path stays closed and
+    // ends on a repeat of its new start.
+    ASSERT_TRUE(circle.RemoveNode(circle.GetNode(0)));
+    EXPECT_TRUE(circle.closed);
+    EXPECT_EQ(circle.GetNodeCount(), 10u);
+    EXPECT_EQ(list.CountAnchorNodes(), 3);
+    EXPECT_EQ(circle.GetNode(0)->x, circle.LastNode()->x);
+    EXPECT_EQ(circle.GetNode(0)->y, circle.LastNode()->y);
+    EXPECT_NEAR(circle.GetNode(0)->x, 96, 1e-9);
+    // The list's box follows the edit: the top of the circle is gone.
+    EXPECT_GT(list.GetBounds().y0, 1.0);
+    EXPECT_TRUE(list.AreMarksStale());
+}

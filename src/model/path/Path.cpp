@@ -335,12 +335,22 @@ bool CQN_VeskPath::CloseIfEndsMeet()
     last.bx = first.bx;
     last.by = first.by;
     closed = true;
-    RecomputeBounds();
+    Edited();
     return true;
 }
 
 // ---------------------------------------------------------------------------
 // Node editing
+
+void CQN_VeskPath::Edited()
+{
+    RecomputeBounds();
+    // The list's boxes and hole marks follow a path edited in place.
+    if (owner_ && owner_->IndexOf(this) >= 0) {
+        owner_->RecomputeListBounds();
+        owner_->MarkStale();
+    }
+}
 
 void CQN_VeskPath::Erase(std::size_t from, std::size_t to)
 {
@@ -419,7 +429,7 @@ bool CQN_VeskPath::RemoveNode(const CQN_VeskPathNode* node)
             currentAnchor_ = -1;
     }
     Relink();
-    RecomputeBounds();
+    Edited();
     return true;
 }
 
@@ -531,7 +541,7 @@ int CQN_VeskPath::ConvertNode(CQN_VeskPathNode* node, PathNodeType type)
         nodes_[std::size_t(outAnchor)].nodeType = type;
     }
     if (changed)
-        RecomputeBounds();
+        Edited();
     return changed ? 1 : 0;
 }
 
@@ -543,7 +553,7 @@ bool CQN_VeskPath::BreakAtNode(const CQN_VeskPathNode* node, std::unique_ptr<CQN
     if (closed) {
         RotateClosedToStartAt(std::size_t(idx) == nodes_.size() - 1 ? 0 : std::size_t(idx));
         closed = false;
-        RecomputeBounds();
+        Edited();
         return true;
     }
     const int fa = FirstAnchorIndex(nodes_);
@@ -557,7 +567,7 @@ bool CQN_VeskPath::BreakAtNode(const CQN_VeskPathNode* node, std::unique_ptr<CQN
     tail->strokeColor = strokeColor;
     tail->RecomputeBounds();
     Erase(std::size_t(idx) + 1, nodes_.size());
-    RecomputeBounds();
+    Edited();
     *rest = std::move(tail);
     return true;
 }
@@ -602,7 +612,7 @@ bool CQN_VeskPath::InsertNodeOnSegment(double x, double y, const CQN_VeskPathNod
     if (currentAnchor_ > a)
         currentAnchor_ = -1;
     Relink();
-    RecomputeBounds();
+    Edited();
     return true;
 }
 
@@ -640,7 +650,7 @@ void CQN_VeskPath::MoveNodesTo(CQN_VeskPath& other)
     other.nodes_ = std::move(nodes_);
     other.Relink();
     other.currentAnchor_ = currentAnchor_;
-    other.RecomputeBounds();
+    other.Edited();
     nodes_.clear();
     currentAnchor_ = -1;
     nodeBox_ = curveBox_ = {};
@@ -724,7 +734,7 @@ void CQN_VeskPath::DropFirstSegment()
     if (nodes_.size() < 4)
         return;
     Erase(0, 3);
-    RecomputeBounds();
+    Edited();
 }
 
 void CQN_VeskPath::MoveCurrentAnchor(double dx, double dy)
@@ -738,9 +748,7 @@ void CQN_VeskPath::MoveCurrentAnchor(double dx, double dy)
         shift(c - 1);
     if (c + 1 < nodes_.size() && nodes_[c + 1].IsControl())
         shift(c + 1);
-    RecomputeBounds();
-    if (owner_)
-        owner_->RecomputeListBounds();
+    Edited();
 }
 
 bool CQN_VeskPath::RemoveLastSegment()
@@ -752,7 +760,7 @@ bool CQN_VeskPath::RemoveLastSegment()
         Erase(n - 1, n);
     else
         Erase(n >= 3 ? n - 3 : 1, n);
-    RecomputeBounds();
+    Edited();
     return true;
 }
 
@@ -786,7 +794,7 @@ void CQN_VeskPath::SetHandleMirrored(CQN_VeskPathNode* handle, double x, double 
                 o.SetBoth(a.x + dx / len * keep, a.y + dy / len * keep);
         }
     }
-    RecomputeBounds();
+    Edited();
 }
 
 // ---------------------------------------------------------------------------

@@ -236,6 +236,7 @@ private:
     friend class CQN_VeskPathNode;
 
     void Relink();
+    void Edited();
     void WidenCurveBoxBySegmentEndingAt(std::size_t anchorIndex);
     double Sample(std::vector<CQN_Point>& out, double step, double scale, bool cutLines,
                   bool basePositions) const;
