@@ -3,6 +3,8 @@
 #include "model/FontFixtures.h"
 #include "model/TextFixtures.h"
 #include "model/font/FontCache.h"
+#include "model/font/FontPreview.h"
+#include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
@@ -401,4 +403,53 @@ TEST(TextTest, GlyphAttributesMarkMixedValues)
     other = copy;
     EXPECT_TRUE(other.IsMixed(GlyphAttribute::Rotation));
     EXPECT_FALSE(other.IsMixed(GlyphAttribute::RotateType));
+}
+
+TEST(FontPreviewTest, StartsWithEightyDistinctGlyphsAndGrowsOnDemand)
+{
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(LiberationFont("LiberationSans-Regular")));
+    ASSERT_TRUE(font.CreatePreview(nullptr, false));
+    FontPreview* preview = font.GetPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->ShownCount(), 80u);
+    // Without font ranges the characters are 0 to 254. The control codes all
+    // draw the font's missing-character box, shown once for their run; the
+    // space draws nothing; then come the printable characters.
+    EXPECT_EQ(preview->GetGlyph(0)->glyph_id, 0);
+    EXPECT_EQ(preview->GetGlyph(1)->glyph_id, u'!');
+    EXPECT_EQ(preview->GetGlyph(0)->name2, font.GetFaceName());
+    EXPECT_EQ(preview->GetGlyph(-1), nullptr);
+
+    FontPreview ranged;
+    ASSERT_TRUE(ranged.Build(font, nullptr, true));
+    EXPECT_EQ(ranged.ShownCount(), 80u);
+    ASSERT_NE(ranged.GetGlyph(200), nullptr);
+    EXPECT_GE(ranged.ShownCount(), 201u);
+    EXPECT_GE(ranged.ShownCount(), 120u);
+
+    // A font that draws nothing but strokes for a few letters shows each once.
+    FontRecord single;
+    ASSERT_TRUE(single.LoadFromFile(SingleLineFont()));
+    FontPreview few;
+    few.Build(single, nullptr, false);
+    EXPECT_LT(few.ShownCount(), 80u);
+    EXPECT_EQ(few.GetGlyph(int(few.ShownCount())), nullptr);
+    font.DeletePreview();
+    EXPECT_EQ(font.GetPreview(), nullptr);
+}
+
+TEST(FontSetTest, DocumentFontsFollowTheTexts)
+{
+    CQN_VeskObjectGroupText text;
+    TypeText(text, SansFile(), "aa");
+    CQN_VeskObjectGroup group;
+    auto inner = text.Clone();
+    group.AddChild(std::move(inner));
+    FontSet set;
+    set.CollectDocumentFonts(group);
+    ASSERT_EQ(set.DocumentFonts().size(), 1u);
+    EXPECT_EQ(set.GetFontUse(SansFile().GetFaceName()), 2);
+    set.ReleaseDocumentFonts(group);
+    EXPECT_TRUE(set.DocumentFonts().empty());
 }

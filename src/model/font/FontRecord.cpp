@@ -2,6 +2,7 @@
 
 #include "model/font/FontCache.h"
 #include "model/font/FontCharSet.h"
+#include "model/font/FontPreview.h"
 #include "model/font/SystemFontFaces.h"
 
 #include <cmath>
@@ -46,6 +47,7 @@ FontRecord::FontRecord() : countsFreeType_(AcquireFreeType()) {}
 
 FontRecord::~FontRecord()
 {
+    preview_.reset();
     if (cacheItem_ != nullptr)
         cacheItem_->RemoveUser(*this);
     if (countsFreeType_)
@@ -54,8 +56,24 @@ FontRecord::~FontRecord()
 
 bool FontRecord::ReleasePreview()
 {
+    preview_.reset();
     filePath_ = CQN_FilePath();
     sourceKind_ = FontSourceKind::None;
+    return true;
+}
+
+bool FontRecord::CreatePreview(FontPackageReader* reader, bool useFontRanges)
+{
+    if (!preview_) {
+        preview_ = std::make_unique<FontPreview>();
+        preview_->Build(*this, reader, useFontRanges);
+    }
+    return true;
+}
+
+bool FontRecord::DeletePreview()
+{
+    preview_.reset();
     return true;
 }
 
@@ -88,10 +106,17 @@ void FontRecord::CreateSystemFont()
 bool FontRecord::LoadFromFile(const CQN_FilePath& path)
 {
     ReleasePreview();
-    if (path.IsEmpty() || !path.Exists())
+    if (path.IsEmpty())
         return false;
     sourceKind_ = FontSourceKind::File;
     filePath_ = path;
+    // A font whose bytes the cache holds is usable whether or not its file is
+    // still on disk; only a font not yet open needs the file.
+    if (FontCache::Instance().GetItem(*this, 0, nullptr) == nullptr && !path.Exists()) {
+        sourceKind_ = FontSourceKind::None;
+        filePath_ = CQN_FilePath();
+        return false;
+    }
     // The flag follows the file loaded now, not any earlier one.
     singleLine_ = IsOpfPath(path);
     FontCacheItem* item = FontCache::Instance().GetItem(

@@ -28,6 +28,7 @@
 
 class FontCacheItem;
 class FontCharSet;
+class FontPreview;
 
 /// Where a font record's font comes from. Stored in project files.
 enum class FontSourceKind : std::int32_t { None = 0, System = 1, File = 2, Package = 3 };
@@ -116,6 +117,11 @@ public:
     /// Deletes the preview and forgets the font: file path cleared, source
     /// kind None. Every way of becoming another font starts with it.
     bool ReleasePreview();
+    /// Makes the preview once (FontPreview::Build with this record).
+    bool CreatePreview(FontPackageReader* reader, bool useFontRanges);
+    /// Deletes the preview only; the font stays.
+    bool DeletePreview();
+    [[nodiscard]] FontPreview* GetPreview() const { return preview_.get(); }
 
     // --- comparing ------------------------------------------------------------
     [[nodiscard]] bool IsSameFont(const FontRecord& other) const;
@@ -198,6 +204,7 @@ private:
     bool bold_ = false;
     bool italic_ = false;
     bool singleLine_ = false;
+    std::unique_ptr<FontPreview> preview_;
     bool countsFreeType_ = false;
 };
 

@@ -88,37 +88,57 @@ CQN_VeskObjectGlyph::~CQN_VeskObjectGlyph() = default;
 
 // --- outline under the matrices --------------------------------------------------
 
-void CQN_VeskObjectGlyph::TransformOutlines()
+bool CQN_VeskObjectGlyph::IsPlacedWith(const CQN_Matrix& parent) const
 {
-    const CQN_Matrix e = transform_stage1 * transform_stage2 * transform_stage3 * transform * transform_stage4;
-    path_list.Transform(e);
-    TakeBoxes(*this);
+    return placedValid_ && placedParent_ == parent && placedTransform_ == transform &&
+           placedStage1_ == transform_stage1 && placedStage2_ == transform_stage2 &&
+           placedStage3_ == transform_stage3 && placedStage4_ == transform_stage4 &&
+           placedPaths_ == path_list.GetCount() + hiliteBox_->path_list.GetCount();
+}
+
+void CQN_VeskObjectGlyph::PlaceOutlines(const CQN_Matrix& parent)
+{
     hiliteBox_->transform = transform;
     hiliteBox_->transform_stage1 = transform_stage1;
     hiliteBox_->transform_stage2 = transform_stage2;
     hiliteBox_->transform_stage3 = transform_stage3;
     hiliteBox_->transform_stage4 = transform_stage4;
+    // A text re-applies its transform to every glyph after each edit; a glyph
+    // whose outline and matrices did not change keeps its current positions.
+    if (IsPlacedWith(parent))
+        return;
+    const CQN_Matrix e = transform_stage1 * transform_stage2 * transform_stage3 * transform * parent * transform_stage4;
+    path_list.Transform(e);
+    TakeBoxes(*this);
     hiliteBox_->path_list.Transform(e);
     TakeBoxes(*hiliteBox_);
+    placedParent_ = parent;
+    placedTransform_ = transform;
+    placedStage1_ = transform_stage1;
+    placedStage2_ = transform_stage2;
+    placedStage3_ = transform_stage3;
+    placedStage4_ = transform_stage4;
+    placedPaths_ = path_list.GetCount() + hiliteBox_->path_list.GetCount();
+    placedValid_ = true;
+}
+
+void CQN_VeskObjectGlyph::TransformOutlines()
+{
+    PlaceOutlines(CQN_Matrix());
 }
 
 void CQN_VeskObjectGlyph::ApplyMatrix(const CQN_Matrix& matrix, unsigned flags)
 {
-    if (!matrix.IsIdentity())
+    const bool identity = matrix.IsIdentity();
+    if (!identity)
         MarkModified();
-    const CQN_Matrix n = transform * matrix;
-    if ((flags & TransformStore) != 0)
-        transform = n;
-    const CQN_Matrix e = transform_stage1 * transform_stage2 * transform_stage3 * n * transform_stage4;
-    path_list.Transform(e);
-    TakeBoxes(*this);
-    hiliteBox_->transform = transform;
-    hiliteBox_->transform_stage1 = transform_stage1;
-    hiliteBox_->transform_stage2 = transform_stage2;
-    hiliteBox_->transform_stage3 = transform_stage3;
-    hiliteBox_->transform_stage4 = transform_stage4;
-    hiliteBox_->path_list.Transform(e);
-    TakeBoxes(*hiliteBox_);
+    if ((flags & TransformStore) != 0) {
+        if (!identity)
+            transform = transform * matrix;
+        PlaceOutlines(CQN_Matrix());
+    } else {
+        PlaceOutlines(matrix);
+    }
     if ((flags & TransformNoParentBounds) == 0)
         UpdateParentBounds();
     if (gradient_fill)
@@ -136,6 +156,7 @@ void CQN_VeskObjectGlyph::MoveOutlines(double dx, double dy)
 {
     if (dx == 0 && dy == 0)
         return;
+    placedValid_ = false;
     ShiftBase(path_list, dx, dy);
     ShiftBase(hiliteBox_->path_list, dx, dy);
     TransformOutlines();
@@ -143,6 +164,7 @@ void CQN_VeskObjectGlyph::MoveOutlines(double dx, double dy)
 
 void CQN_VeskObjectGlyph::ScaleOutlines(double sx, double sy)
 {
+    placedValid_ = false;
     ScaleBase(path_list, sx, sy);
     ScaleBase(hiliteBox_->path_list, sx, sy);
     TransformOutlines();
@@ -177,6 +199,7 @@ void CQN_VeskObjectGlyph::SaveMatrix()
 bool CQN_VeskObjectGlyph::InitFromChar(const GlyphBuildParams& params)
 {
     single_line = params.font != nullptr && params.font->IsSingleLine();
+    placedValid_ = false;
     ClearGeometry();
     hiliteBox_->path_list.Clear();
     checksum_ = {};
@@ -244,6 +267,7 @@ void CQN_VeskObjectGlyph::FinishBuild(bool freeType, double boxHeight)
     // The outline's baseline: a font file's lies at the em, an installed
     // font's at 0; both move to the ascent below the top of the line box.
     ShiftBase(path_list, 0, freeType ? -descent : ascent);
+    placedValid_ = false;
     TransformOutlines();
     if (path_list.IsEmpty()) {
         em_xmin = 0;
@@ -259,6 +283,7 @@ void CQN_VeskObjectGlyph::FinishBuild(bool freeType, double boxHeight)
     }
     stored_scale_x = advance_width / em;
     hiliteBox_->SetRect(advance_width, boxHeight < 0 ? ascent + descent : boxHeight);
+    placedValid_ = false;
     ResetScale();
     if (stored_scale != 1.0)
         ScaleOutlines(stored_scale, stored_scale);
@@ -298,6 +323,7 @@ bool CQN_VeskObjectGlyph::SetFont(const FontRecord* font, FontPackageReader* rea
     if (single_line)
         CQN_VeskObject::SetFillType(FillType::None);
     const double oldAscent = ascent;
+    placedValid_ = false;
     ClearGeometry();
     hiliteBox_->path_list.Clear();
     checksum_ = {};
@@ -361,6 +387,7 @@ void CQN_VeskObjectGlyph::ApplyFixSize(bool force)
     MarkModified();
     if (build_right - build_left == 0 || build_bottom - build_top == 0)
         return;
+    placedValid_ = false;
     if (fixsx != 1 || fixsy != 1) {
         ShiftBase(path_list, -fixtx, -fixty);
         ShiftBase(hiliteBox_->path_list, -fixtx, -fixty);

@@ -117,6 +117,9 @@ public:
     void SaveMatrix() override;
     /// `stored_scale` := 96 / em; answers it.
     double ResetScale();
+    /// Forgets which matrix the current outline was made with, for code that
+    /// changes the outline's nodes directly; the next placement recomputes it.
+    void InvalidatePlacement() { placedValid_ = false; }
     /// Stores the reference point and gives it to the highlight box.
     void SetGlyphReferencePoint(double x, double y);
 
@@ -171,6 +174,9 @@ private:
     void MoveOutlines(double dx, double dy);
     void ScaleOutlines(double sx, double sy);
     void TransformOutlines();
+    /// The outline under the glyph's matrices and a parent placement.
+    void PlaceOutlines(const CQN_Matrix& parent);
+    [[nodiscard]] bool IsPlacedWith(const CQN_Matrix& parent) const;
     void RebuildRotateSkew();
     /// Metrics, em bounds and the highlight box of a freshly built outline; a
     /// negative box height sizes the box to ascent plus descent.
@@ -179,6 +185,10 @@ private:
     FontRecord font_;
     std::unique_ptr<CQN_VeskObjectHiliteBox> hiliteBox_;
     GlyphOutlineChecksum checksum_;
+    // The matrices the current positions were made with.
+    CQN_Matrix placedParent_, placedTransform_, placedStage1_, placedStage2_, placedStage3_, placedStage4_;
+    std::size_t placedPaths_ = 0;
+    bool placedValid_ = false;
 };
 
 /// Copies an object's path-list boxes into its rectangles without telling its

@@ -62,7 +62,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGroupPath::NewInstance() const
     return std::make_unique<CQN_VeskObjectGroupPath>();
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGroupPath::Clone(unsigned flags, unsigned attributes) const
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectGroupPath::Clone(unsigned flags, unsigned /*attributes*/) const
 {
     CQN_VeskObject* guide = nullptr;
     CQN_VeskObjectGroupTextPath* text = nullptr;

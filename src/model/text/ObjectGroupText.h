@@ -124,6 +124,10 @@ public:
     virtual void ApplyLineSpacing(int firstLine);
     int GetSelectionLineMetrics(int line, GlyphLineMetrics& outside, GlyphLineMetrics& inside) const;
     int GetLineInfo(int line, TextLineInfo& info) const;
+    /// Every line's measures in one pass, indexed by line number (entries of
+    /// lines no glyph carries have a count of 0); the baseline segments are
+    /// not summed here.
+    [[nodiscard]] std::vector<TextLineInfo> CollectLineInfos() const;
     int GetLineSpacing(double& out) const;
     [[nodiscard]] double GetLineSpacing() const { return line_spacing; }
     virtual bool SetLineSpacing(double spacing);

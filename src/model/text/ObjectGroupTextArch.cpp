@@ -157,10 +157,11 @@ void CQN_VeskObjectGroupTextArch::LayoutOnCircle(bool outside)
     const double radius = arch_radius * 96.0;
     const double gap = line_spacing * 96.0;
     const int lastLine = GlyphAt(GlyphCount() - 1)->line;
-    std::vector<TextLineInfo> lines(std::size_t(lastLine + 1));
+    std::vector<TextLineInfo> lines = CollectLineInfos();
+    lines.resize(std::size_t(lastLine + 1));
     std::vector<bool> present(std::size_t(lastLine + 1), false);
     for (int line = 1; line <= lastLine; ++line)
-        present[std::size_t(line)] = GetLineInfo(line, lines[std::size_t(line)]) != 0;
+        present[std::size_t(line)] = lines[std::size_t(line)].count > 0;
 
     // Baseline radius of each line.
     std::vector<double> r(std::size_t(lastLine + 1), radius);

@@ -46,7 +46,7 @@ double CQN_VeskObjectHiliteBox::BaselineLength() const
 {
     const CQN_Point a = BottomLeft();
     const CQN_Point b = BottomRight();
-    return std::hypot(b.x - a.x, b.y - a.y);
+    return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
 }
 
 bool CQN_VeskObjectHiliteBox::Contains(double x, double y) const

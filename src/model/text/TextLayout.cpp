@@ -278,33 +278,58 @@ void CQN_VeskObjectGroupText::ScaleLine(std::span<CQN_VeskObjectGlyph* const> gl
     selection_end = keepEnd;
 }
 
+namespace {
+
+void AddToLineInfo(TextLineInfo& info, const CQN_VeskObjectGlyph& g, int index, double& tallest, bool segments)
+{
+    if (info.count == 0) {
+        info.first = index;
+        info.baseline = g.PlacementY() / 96.0 + g.ascent;
+    }
+    ++info.count;
+    if (g.LineHeight() > tallest) {
+        tallest = g.LineHeight();
+        info.ascent = g.ascent;
+        info.descent = g.descent;
+        info.leading = g.leading;
+    }
+    info.advanceSum += g.advance_width;
+    if (segments)
+        info.baselineSum += g.HiliteBox().BaselineLength();
+    info.lastAdvance = g.advance_width;
+    info.emHeight = std::max(info.emHeight, (g.build_bottom - g.build_top) * g.font_size);
+}
+
+}  // namespace
+
 int CQN_VeskObjectGroupText::GetLineInfo(int line, TextLineInfo& info) const
 {
     info = TextLineInfo{};
-    bool found = false;
     double tallest = -1;
     for (int i = 0; i < GlyphCount(); ++i) {
         const CQN_VeskObjectGlyph* g = GlyphAt(i);
-        if (g->line != line)
-            continue;
-        if (!found) {
-            info.first = i;
-            info.baseline = g->PlacementY() / 96.0 + g->ascent;
-            found = true;
-        }
-        ++info.count;
-        if (g->LineHeight() > tallest) {
-            tallest = g->LineHeight();
-            info.ascent = g->ascent;
-            info.descent = g->descent;
-            info.leading = g->leading;
-        }
-        info.advanceSum += g->advance_width;
-        info.baselineSum += g->HiliteBox().BaselineLength();
-        info.lastAdvance = g->advance_width;
-        info.emHeight = std::max(info.emHeight, (g->build_bottom - g->build_top) * g->font_size);
+        if (g->line == line)
+            AddToLineInfo(info, *g, i, tallest, true);
     }
-    return found ? 1 : 0;
+    return info.count > 0 ? 1 : 0;
+}
+
+std::vector<TextLineInfo> CQN_VeskObjectGroupText::CollectLineInfos() const
+{
+    std::vector<TextLineInfo> infos;
+    std::vector<double> tallest;
+    for (int i = 0; i < GlyphCount(); ++i) {
+        const CQN_VeskObjectGlyph* g = GlyphAt(i);
+        if (g->line < 0 || g->line > GlyphCount() + 1)
+            continue;  // a number no layout gives; such a line is not found
+        const std::size_t line = std::size_t(g->line);
+        if (infos.size() <= line) {
+            infos.resize(line + 1);
+            tallest.resize(line + 1, -1);
+        }
+        AddToLineInfo(infos[line], *g, i, tallest[line], false);
+    }
+    return infos;
 }
 
 int CQN_VeskObjectGroupText::GetSelectionLineMetrics(int line, GlyphLineMetrics& outside,
@@ -337,18 +362,24 @@ void CQN_VeskObjectGroupText::ApplyLineSpacing(int firstLine)
 {
     if (GlyphCount() == 0)
         return;
+    // Measured once: moving a line changes no later line's measures.
+    const std::vector<TextLineInfo> infos = CollectLineInfos();
+    const auto found = [&](int line) {
+        return line >= 0 && std::size_t(line) < infos.size() && infos[std::size_t(line)].count > 0;
+    };
     const double g = 96.0 * line_spacing;
     double d = 0;
     int line = 1;
-    TextLineInfo info;
     if (firstLine >= 1) {
         const int before = firstLine == 1 ? 1 : firstLine - 1;
-        if (GetLineInfo(before, info) == 0)
+        if (!found(before))
             return;
+        const TextLineInfo& info = infos[std::size_t(before)];
         d = (info.descent + info.leading) * 96.0 + info.baseline * 96.0 + g;
         line = firstLine == 1 ? 2 : firstLine;
     }
-    for (; GetLineInfo(line, info) != 0; ++line) {
+    for (; found(line); ++line) {
+        const TextLineInfo& info = infos[std::size_t(line)];
         d += info.ascent * 96.0;
         for (int i = info.first; i < GlyphCount() && GlyphAt(i)->line == line; ++i) {
             CQN_VeskObjectGlyph* glyph = GlyphAt(i);

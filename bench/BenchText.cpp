@@ -1,0 +1,77 @@
+// Speed goal of the text objects: cloning a text grows with its length.
+
+#include "BenchSuite.h"
+
+#include "model/font/FontRecord.h"
+#include "platform/system/ProgramPaths.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A text of n glyphs of the program's single-line font in lines of 50.
+std::unique_ptr<CQN_VeskObjectGroupText> MakeText(FontRecord& font, int n)
+{
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    const std::u16string letters = u"CILNOTVXZ ";
+    for (int i = 0; i < n; ++i) {
+        auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+        GlyphBuildParams params;
+        params.font = &font;
+        params.character = (i % 50 == 49) ? u'\n' : letters[std::size_t(i) % letters.size()];
+        if (glyph->InitFromChar(params))
+            text->TypeGlyph(std::move(glyph), nullptr);
+    }
+    return text;
+}
+
+CQN_FilePath SingleLineFont()
+{
+    CQN_FilePath path(vd::platform::ResourceFolder());
+    path.AppendComponent("fonts/single-line/VardenoSingleLine.opf");
+    return path;
+}
+
+}  // namespace
+
+void RegisterBench_Text(BenchSuite& suite)
+{
+    suite.Add("text: cloning 5,000 characters vs 500", 15.0, [] {
+        FontRecord font;
+        if (!font.LoadFromFile(SingleLineFont()))
+            return 1e9;
+        // Ten short texts against one long one, so that both measurements
+        // walk as much memory and only the scaling of the copy itself counts.
+        std::vector<std::unique_ptr<CQN_VeskObjectGroupText>> shortTexts;
+        for (int k = 0; k < 10; ++k)
+            shortTexts.push_back(MakeText(font, 500));
+        const auto longText = MakeText(font, 5000);
+        // Freeing the copies is not part of cloning: each run keeps them until
+        // its time is taken.
+        const auto bestOf = [](const std::vector<const CQN_VeskObjectGroupText*>& sources) {
+            double best = 1e300;
+            for (int run = 0; run < 7; ++run) {
+                std::vector<std::unique_ptr<CQN_VeskObject>> copies;
+                copies.reserve(sources.size());
+                const auto start = std::chrono::steady_clock::now();
+                for (const CQN_VeskObjectGroupText* text : sources)
+                    copies.push_back(text->Clone());
+                const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+                best = std::min(best, spent.count());
+            }
+            return best;
+        };
+        std::vector<const CQN_VeskObjectGroupText*> shortSources;
+        for (const auto& text : shortTexts)
+            shortSources.push_back(text.get());
+        const double shortCopy = bestOf(shortSources) / 10;
+        const double longCopy = bestOf({longText.get()});
+        return longCopy / std::max(shortCopy, 1e-12);
+    });
+}
