@@ -1,6 +1,7 @@
 #include "cutters/BladePreset.h"
 
 #include "cutters/CutterXml.h"
+#include "cutters/TextOrder.h"
 #include "foundation/prefs/PrefsManager.h"
 
 #include <algorithm>
@@ -16,21 +17,6 @@ constexpr std::uint32_t kFlagProperty = 0x40;
 constexpr std::uint32_t kValueFlags = 0xF;
 constexpr std::uint32_t kMatchNameOnly = 0x10000;
 
-/// Case-insensitive order of names (A to Z folded), as the user lists keep it.
-int CompareNoCase(const CQN_WideString& a, const CQN_WideString& b)
-{
-    const auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; };
-    const auto& x = a.Str();
-    const auto& y = b.Str();
-    const std::size_t n = std::min(x.size(), y.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t p = fold(x[i]);
-        const char16_t q = fold(y[i]);
-        if (p != q)
-            return p < q ? -1 : 1;
-    }
-    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
-}
 
 const char* TypeWord(PresetType type)
 {

@@ -303,9 +303,12 @@ struct BrandRow
     std::int32_t startIndex = 0;
     StepRange speed{1, 10};
     StepRange force{1, 10};
-    /// Formats of FormatSpeed and FormatForce, of the step's value.
+    /// Formats of FormatSpeed and FormatForce, of the step's value
+    /// (SpeedStepToValue, ForceStepToValue).
     const char* speedFormat = "%d";
     const char* forceFormat = "%d";
+    /// FormatSpeed shows the step itself rather than its value.
+    bool speedFormatOfStep = false;
     SpeedScale speedScale = SpeedScale::Identity;
     NameLookup nameLookup = NameLookup::Key;
     /// GetModelName answers the shown name instead of the key.

@@ -2,6 +2,7 @@
 
 #include "cutters/BladePreset.h"
 #include "cutters/CutterXml.h"
+#include "cutters/TextOrder.h"
 #include "foundation/prefs/PrefsManager.h"
 
 #include <algorithm>
@@ -11,20 +12,6 @@ namespace {
 
 using MF = MaterialFlag;
 
-int CompareNoCase(const CQN_WideString& a, const CQN_WideString& b)
-{
-    const auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; };
-    const auto& x = a.Str();
-    const auto& y = b.Str();
-    const std::size_t n = std::min(x.size(), y.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t p = fold(x[i]);
-        const char16_t q = fold(y[i]);
-        if (p != q)
-            return p < q ? -1 : 1;
-    }
-    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
-}
 
 const char* TypeWord(PresetType type)
 {

@@ -1,6 +1,7 @@
 #include "cutters/CutterList.h"
 
 #include "cutters/CutterXml.h"
+#include "cutters/TextOrder.h"
 #include "foundation/prefs/PrefsManager.h"
 
 #include <fmt/format.h>
@@ -16,20 +17,6 @@ std::vector<std::unique_ptr<CQN_VeskCutterList>>& Registry()
     return lists;
 }
 
-int CompareNoCase(const CQN_WideString& a, const CQN_WideString& b)
-{
-    const auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; };
-    const auto& x = a.Str();
-    const auto& y = b.Str();
-    const std::size_t n = std::min(x.size(), y.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t p = fold(x[i]);
-        const char16_t q = fold(y[i]);
-        if (p != q)
-            return p < q ? -1 : 1;
-    }
-    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
-}
 
 bool KeptByInstallation(int installationValue, std::uint32_t id, bool& restricts)
 {

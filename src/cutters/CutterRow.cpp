@@ -206,7 +206,7 @@ int CQN_VeskCutterRow::SpeedValueToStep(int value)
 
 CQN_WideString CQN_VeskCutterRow::FormatSpeed(int value)
 {
-    return CQN_WideString::Formatted(row_->speedFormat, SpeedStepToValue(value));
+    return CQN_WideString::Formatted(row_->speedFormat, row_->speedFormatOfStep ? value : SpeedStepToValue(value));
 }
 
 CQN_WideString CQN_VeskCutterRow::FormatForce(int value)

@@ -279,29 +279,20 @@ constinit const ModelRow CQN_VeskCutterSettings_Vimmer{
     .make = &Make<VimmerModel>,
 };
 
-constinit const ModelRow CQN_VeskCutterSettings_Vimmerorbel{
-    .className = "CQN_VeskCutterSettings_Vimmerorbel",
-    .parent = kHpglRow,
-    .key = "orbel",
-    .values = {.modelFlags = 0x400009,
-               .featuresA = 0x160ebd7b,
-               .featuresB = 0x240,
-               .modelBits = 8,
-               .commandLanguage = CommandLanguage::Custom,
-               .cutSpeed = 5,
-               .cutPressure = 50,
-               .secondPressure = 35,
-               .penSpeed = 5,
-               .penPressure = 45,
-               .markReadFlags = 11,
-               .options = ModelOption::JobsPerHolder | ModelOption::SecondPressure},
-    .reset = kResetVimmer,
-    .markSets = kMarksVimmerorbel,
-    .marks = MarkReading::BySensor,
-    .materials = kMaterialsVimmer,
-    .materialBuild = MaterialBuild::TableOnly,
-    .make = &Make<VimmerorbelModel>,
-};
+/// As the Vimmer, with one holder and one mark set.
+constinit const ModelRow CQN_VeskCutterSettings_Vimmerorbel = [] {
+    ModelRow r = CQN_VeskCutterSettings_Vimmer;
+    r.className = "CQN_VeskCutterSettings_Vimmerorbel";
+    r.key = "orbel";
+    r.values.modelBits = 8;
+    r.values.holders = 1;
+    r.values.options = ModelOption::JobsPerHolder | ModelOption::SecondPressure;
+    r.markSets = kMarksVimmerorbel;
+    r.materialBuild = MaterialBuild::TableOnly;
+    r.holderNames = {};
+    r.make = &Make<VimmerorbelModel>;
+    return r;
+}();
 
 constinit const ModelRow CQN_VeskCutterSettings_Mimaki{
     .className = "CQN_VeskCutterSettings_Mimaki",
