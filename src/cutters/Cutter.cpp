@@ -115,7 +115,7 @@ CQN_VeskCutMaterialPresetManager* CQN_VeskCutter::GetMaterialPresets()
 CQN_VeskCutMaterialPreset* CQN_VeskCutter::GetCurrentMaterialPreset()
 {
     auto* manager = GetMaterialPresets();
-    return manager != nullptr ? manager->GetCurrentPreset(nullptr) : nullptr;
+    return manager != nullptr ? manager->Current() : nullptr;
 }
 
 CQN_VeskCutMaterialPreset* CQN_VeskCutter::GetMaterialPresetAt(int index)

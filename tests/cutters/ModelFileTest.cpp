@@ -5,7 +5,9 @@
 #include "cutters/catalogue/Brands.h"
 
 #include <cstring>
+#include "foundation/prefs/PrefsManager.h"
 #include "foundation/xml/XmlReader.h"
+#include "platform/settings/SettingsStore.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +224,41 @@ TEST(ModelFile, ECraftOptionsTravelWithThePreferenceFile)
     EXPECT_EQ(option(*brand, "ecraft_papermode"), "ecraft_papermode=\"roll\"");
     EXPECT_EQ(option(*brand, "ecraft_cutdraw"), "ecraft_cutdraw=\"drawall\"");
     EXPECT_EQ(option(*brand, "ecraft_firmware"), "ecraft_firmware=\"1\"");
+}
+
+TEST(ModelFile, RegistryValuesOfAModel)
+{
+    Fixture f;
+    const auto folder = cuttest::ScratchFolder("model-registry");
+    vd::platform::SettingsStore store(folder / "settings.conf");
+    CQN_PrefsManager prefs(store);
+    ASSERT_TRUE(prefs.Open(CQN_WideString("Software\\Model"), PrefsRoot::CurrentUser, PrefsAccess::ReadWrite));
+    f.model->uix = 2032;
+    f.model->cutmode = 7; // no word: not written
+    f.model->last_kind = static_cast<int>(ConnKind::Serial);
+    EXPECT_TRUE(f.model->WriteRegistryValues(prefs, CQN_WideString("m1")));
+    std::uint32_t value = 0;
+    EXPECT_TRUE(prefs.ReadDword(CQN_WideString("m1_units_inchx"), value));
+    EXPECT_EQ(value, 2032u);
+    CQN_WideString text;
+    EXPECT_TRUE(prefs.ReadString(CQN_WideString("m1_last_connection_type"), text));
+    EXPECT_EQ(text.ToUtf8(), "serial");
+    EXPECT_TRUE(prefs.ReadString(CQN_WideString("m1_origin_curve_resolution"), text));
+    EXPECT_EQ(text.ToUtf8(), "normal");
+    EXPECT_FALSE(prefs.HasValue(CQN_WideString("m1_cutmode")));
+
+    // The eCraft keeps three options of its own there, compared letter for letter.
+    auto ecraft = MakeBrand(rows::CQN_VeskCutter_Craftwell);
+    CQN_VeskCutterSettings& m = *ecraft->GetCurrentSettings();
+    (void)prefs.WriteString(CQN_WideString("e_ecraft_papermode"), CQN_WideString("Roll"));
+    (void)prefs.WriteString(CQN_WideString("e_ecraft_cutdraw"), CQN_WideString("drawall"));
+    EXPECT_TRUE(m.ReadRegistryValues(prefs, CQN_WideString("e")));
+    EXPECT_TRUE(m.WriteRegistryValues(prefs, CQN_WideString("f")));
+    EXPECT_TRUE(prefs.ReadString(CQN_WideString("f_ecraft_papermode"), text));
+    EXPECT_EQ(text.ToUtf8(), "tray");
+    EXPECT_TRUE(prefs.ReadString(CQN_WideString("f_ecraft_cutdraw"), text));
+    EXPECT_EQ(text.ToUtf8(), "drawall");
+    EXPECT_TRUE(prefs.ReadString(CQN_WideString("f_ecraft_firmware"), text));
+    EXPECT_EQ(text.ToUtf8(), "2");
+    EXPECT_TRUE(prefs.HasValue(CQN_WideString("f_units_inchx")));
 }

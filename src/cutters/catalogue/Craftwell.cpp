@@ -1,6 +1,6 @@
 // The Craftwell eCraft model: a device resolution equal to the internal unit,
 // and three options of its own (paper mode, cut-and-draw mode, firmware).
-#include "cutters/CutterSettingsRow.h"
+#include "cutters/catalogue/Craftwell.h"
 #include "cutters/CutterXml.h"
 #include "cutters/catalogue/Models.h"
 #include "cutters/catalogue/SharedRows.h"
@@ -8,7 +8,6 @@
 
 #include <array>
 
-namespace rows {
 namespace {
 
 constexpr std::array<const char*, 2> kPaperWords = {"tray", "roll"};
@@ -30,88 +29,81 @@ void FromWord(const std::array<const char*, N>& words, const CQN_WideString& tex
             value = static_cast<std::int32_t>(i);
 }
 
-class CraftwellModel : public CQN_VeskCutterSettingsRow
+} // namespace
+
+bool CQN_VeskCutterSettings_Craftwell::ResetDefaults(std::uint32_t mask)
 {
-public:
-    using CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow;
-
-    bool ResetDefaults(std::uint32_t mask) override
-    {
-        CQN_VeskCutterSettingsRow::ResetDefaults(mask);
-        if (mask & static_cast<std::uint32_t>(ResetGroup::CutOptions)) {
-            paperMode = 0;
-            firmware = 1;
-        }
-        if (mask & static_cast<std::uint32_t>(ResetGroup::ModelExtra))
-            cutDrawMode = 0;
-        return true;
+    CQN_VeskCutterSettingsRow::ResetDefaults(mask);
+    if (mask & static_cast<std::uint32_t>(ResetGroup::CutOptions)) {
+        paperMode = 0;
+        firmware = 1;
     }
+    if (mask & static_cast<std::uint32_t>(ResetGroup::ModelExtra))
+        cutDrawMode = 0;
+    return true;
+}
 
-    bool ReadRegistryValues(CQN_PrefsManager& prefs, const CQN_WideString& prefix) override
-    {
-        const std::string p = prefix.ToUtf8();
-        CQN_WideString text;
-        if (prefs.ReadString(CQN_WideString(p + "_ecraft_papermode"), text))
-            FromWord(kPaperWords, text, paperMode);
-        if (prefs.ReadString(CQN_WideString(p + "_ecraft_cutdraw"), text))
-            FromWord(kCutDrawWords, text, cutDrawMode);
-        if (prefs.ReadString(CQN_WideString(p + "_ecraft_firmware"), text))
-            FromWord(kFirmwareWords, text, firmware);
-        return true;
-    }
+bool CQN_VeskCutterSettings_Craftwell::ReadRegistryValues(CQN_PrefsManager& prefs, const CQN_WideString& prefix)
+{
+    const std::string p = prefix.ToUtf8();
+    CQN_WideString text;
+    if (prefs.ReadString(CQN_WideString(p + "_ecraft_papermode"), text))
+        FromWord(kPaperWords, text, paperMode);
+    if (prefs.ReadString(CQN_WideString(p + "_ecraft_cutdraw"), text))
+        FromWord(kCutDrawWords, text, cutDrawMode);
+    if (prefs.ReadString(CQN_WideString(p + "_ecraft_firmware"), text))
+        FromWord(kFirmwareWords, text, firmware);
+    return true;
+}
 
-    bool WriteRegistryValues(CQN_PrefsManager& prefs, const CQN_WideString& prefix) override
-    {
-        const std::string p = prefix.ToUtf8();
-        if (const char* w = Word(kPaperWords, paperMode))
-            (void)prefs.WriteString(CQN_WideString(p + "_ecraft_papermode"), CQN_WideString(w));
-        if (const char* w = Word(kCutDrawWords, cutDrawMode))
-            (void)prefs.WriteString(CQN_WideString(p + "_ecraft_cutdraw"), CQN_WideString(w));
-        if (const char* w = Word(kFirmwareWords, firmware))
-            (void)prefs.WriteString(CQN_WideString(p + "_ecraft_firmware"), CQN_WideString(w));
-        return CQN_VeskCutterSettings::WriteRegistryValues(prefs, prefix);
-    }
+bool CQN_VeskCutterSettings_Craftwell::WriteRegistryValues(CQN_PrefsManager& prefs, const CQN_WideString& prefix)
+{
+    const std::string p = prefix.ToUtf8();
+    if (const char* w = Word(kPaperWords, paperMode))
+        (void)prefs.WriteString(CQN_WideString(p + "_ecraft_papermode"), CQN_WideString(w));
+    if (const char* w = Word(kCutDrawWords, cutDrawMode))
+        (void)prefs.WriteString(CQN_WideString(p + "_ecraft_cutdraw"), CQN_WideString(w));
+    if (const char* w = Word(kFirmwareWords, firmware))
+        (void)prefs.WriteString(CQN_WideString(p + "_ecraft_firmware"), CQN_WideString(w));
+    return CQN_VeskCutterSettings::WriteRegistryValues(prefs, prefix);
+}
 
-    // The three options also travel with the brand's preference file, so
-    // that they survive a restart.
-    bool WriteSettingsXmlExtra(CQN_XmlWriter& w) override
-    {
-        const auto attr = [&](const char* name, const char* word) {
-            if (word == nullptr)
-                return;
-            cutxml::Put(w, "\" ");
-            cutxml::Put(w, name);
-            cutxml::Put(w, "=\"");
-            cutxml::Put(w, word);
-        };
-        attr("ecraft_papermode", Word(kPaperWords, paperMode));
-        attr("ecraft_cutdraw", Word(kCutDrawWords, cutDrawMode));
-        attr("ecraft_firmware", Word(kFirmwareWords, firmware));
-        return true;
-    }
+// The three options also travel with the brand's preference file, so
+// that they survive a restart.
+bool CQN_VeskCutterSettings_Craftwell::WriteSettingsXmlExtra(CQN_XmlWriter& w)
+{
+    const auto attr = [&](const char* name, const char* word) {
+        if (word == nullptr)
+            return;
+        cutxml::Put(w, "\" ");
+        cutxml::Put(w, name);
+        cutxml::Put(w, "=\"");
+        cutxml::Put(w, word);
+    };
+    attr("ecraft_papermode", Word(kPaperWords, paperMode));
+    attr("ecraft_cutdraw", Word(kCutDrawWords, cutDrawMode));
+    attr("ecraft_firmware", Word(kFirmwareWords, firmware));
+    return true;
+}
 
-    bool ReadSettingsXmlExtra(const CQN_XmlNode& e) override
-    {
-        if (auto text = cutxml::WideAttr(e, "ecraft_papermode"))
-            FromWord(kPaperWords, *text, paperMode);
-        if (auto text = cutxml::WideAttr(e, "ecraft_cutdraw"))
-            FromWord(kCutDrawWords, *text, cutDrawMode);
-        if (auto text = cutxml::WideAttr(e, "ecraft_firmware"))
-            FromWord(kFirmwareWords, *text, firmware);
-        return true;
-    }
+bool CQN_VeskCutterSettings_Craftwell::ReadSettingsXmlExtra(const CQN_XmlNode& e)
+{
+    if (auto text = cutxml::WideAttr(e, "ecraft_papermode"))
+        FromWord(kPaperWords, *text, paperMode);
+    if (auto text = cutxml::WideAttr(e, "ecraft_cutdraw"))
+        FromWord(kCutDrawWords, *text, cutDrawMode);
+    if (auto text = cutxml::WideAttr(e, "ecraft_firmware"))
+        FromWord(kFirmwareWords, *text, firmware);
+    return true;
+}
 
-    /// 0 tray, 1 roll.
-    std::int32_t paperMode = 0;
-    /// 0 normal, 1 cut all, 2 draw all.
-    std::int32_t cutDrawMode = 0;
-    /// 0 first generation, 1 second generation.
-    std::int32_t firmware = 1;
-};
+
+namespace rows {
+namespace {
 
 std::unique_ptr<CQN_VeskCutterSettings> MakeCraftwell(CQN_VeskCutter& brand, const ModelRow& row, const char* key)
 {
-    return std::make_unique<CraftwellModel>(brand, row, key);
+    return std::make_unique<::CQN_VeskCutterSettings_Craftwell>(brand, row, key);
 }
 
 } // namespace
