@@ -129,3 +129,23 @@ TEST(Image, BlendedDrawSkipsTransparentPixels)
 }
 
 } // namespace
+
+#include "imaging/ThumbnailScaler.h"
+
+namespace {
+
+TEST(ThumbnailScaler, ResamplesAndKeepsAFlatPictureFlat)
+{
+    CQN_DrawingPixels pixels;
+    pixels.width = 480;
+    pixels.height = 960;
+    pixels.bitsPerPixel = 32;
+    pixels.pixels.assign(480u * 960u * 4u, 90);
+    CQN_ImageThumbnailScaler scaler;
+    ASSERT_TRUE(scaler.Scale(pixels, 120, 240));
+    EXPECT_EQ(pixels.width, 120);
+    EXPECT_EQ(pixels.pixels.size(), 120u * 240u * 4u);
+    EXPECT_EQ(pixels.pixels[(100 * 120 + 60) * 4], 90) << "sharpening a flat picture changes nothing";
+}
+
+} // namespace
