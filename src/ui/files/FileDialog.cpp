@@ -1,0 +1,87 @@
+#include "ui/files/FileDialog.h"
+
+#include "foundation/draw/DrawingContext.h"
+#include "imaging/Image.h"
+#include "imaging/import/MediaImporter.h"
+
+CQN_FileDialog::~CQN_FileDialog() { completedEvent.DeleteAllHandlers(); }
+
+void CQN_FileDialog::Finish()
+{
+    FreeRequest();
+    FreeResult();
+}
+
+bool CQN_FileDialog::ChooseFile(const CQN_FilePath* path)
+{
+    if (result_ == nullptr)
+        result_ = std::make_unique<CQN_FileDialogResult>();
+    if (path == nullptr) {
+        result_->ok = false;
+        return false;
+    }
+    result_->ok = true;
+    result_->path = *path;
+    NotifyCompleted();
+    return true;
+}
+
+bool CQN_FileDialog::DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context)
+{
+    if (path == nullptr)
+        return false;
+    if (importers_ == nullptr || context.GetSurface() == nullptr)
+        return true;
+    std::unique_ptr<CQN_MediaImporter> importer = importers_->CreateImporterForFile(path->GetPathUtf8());
+    if (importer == nullptr || !importer->LoadFile(path->GetPathUtf8()))
+        return true;
+    CQN_Image image;
+    if (!importer->RenderToImage(image, nullptr, 24) || !image.HasPixels())
+        return true;
+    image.Resize(context.GetWidth(), context.GetHeight(), true);
+    CQN_DrawingPixels pixels;
+    pixels.width = image.Width();
+    pixels.height = image.Height();
+    pixels.bitsPerPixel = 24;
+    pixels.pixels.assign(image.Pixels(), image.Pixels() + image.RowBytes() * static_cast<std::size_t>(image.Height()));
+    context.DrawImage(pixels, 0, 0, false);
+    return true;
+}
+
+CQN_WideString ToolkitFilterText(const CQN_FileFilter& filter)
+{
+    CQN_WideString patterns;
+    for (const CQN_FileFilterPattern& entry : filter.patterns)
+        for (const CQN_WideString& alias : entry.aliases) {
+            if (!patterns.IsEmpty())
+                patterns.AppendChar(u' ');
+            if (alias.View() == u"*.*") {
+                patterns.AppendChar(u'*');
+                continue;
+            }
+            for (const char16_t c : alias.View()) {
+                const char16_t lower = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+                const char16_t upper = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+                if (lower != upper) {
+                    patterns.AppendChar(u'[');
+                    patterns.AppendChar(lower);
+                    patterns.AppendChar(upper);
+                    patterns.AppendChar(u']');
+                } else {
+                    patterns.AppendChar(c);
+                }
+            }
+        }
+    CQN_WideString text = filter.description;
+    if (text.IsEmpty()) {
+        for (const CQN_FileFilterPattern& entry : filter.patterns) {
+            if (!text.IsEmpty())
+                text.Append(u", ");
+            text.AppendString(entry.pattern);
+        }
+    }
+    text.Append(u" (");
+    text.AppendString(patterns);
+    text.AppendChar(u')');
+    return text;
+}

@@ -1,0 +1,135 @@
+// File and folder choices over the toolkit's file dialog.
+#include "ui/files/FileDialog.h"
+
+#include <QFileDialog>
+#include <QUrl>
+
+#include "ui/qt/QtSupport.h"
+
+namespace {
+
+using Responder = std::function<CQN_FileChoice(const CQN_FileDialogRequest&, FileDialogMode)>;
+
+Responder& TheResponder()
+{
+    static Responder responder;
+    return responder;
+}
+
+QString FolderOf(const CQN_FileDialogRequest& request)
+{
+    if ((request.flags & FileRequestFlag::InitialFolder) != 0)
+        return QString::fromStdString(request.initialFolder.GetPathUtf8());
+    if ((request.flags & FileRequestFlag::InitialFolderText) != 0)
+        return ToQString(request.initialFolderText);
+    return {};
+}
+
+/// Shows the toolkit's dialog for the request.
+CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode mode, CQN_Dialog* owner)
+{
+    QWidget* parent = owner != nullptr ? DialogWidgetOf(*owner) : nullptr;
+    QFileDialog dialog(parent);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    // The toolkit's own dialog: it adds the default extension before it asks
+    // about replacing a file, and matches filters without regard to case.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    if ((request.flags & FileRequestFlag::Title) != 0)
+        dialog.setWindowTitle(ToQString(request.title));
+    const QString folder = FolderOf(request);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    QStringList filters;
+    if (mode != FileDialogMode::Folder) {
+        if ((request.flags & FileRequestFlag::Filters) != 0 && !request.filters.entries.empty()) {
+            for (const CQN_FileFilter& filter : request.filters.entries)
+                filters << ToQString(ToolkitFilterText(filter));
+        } else {
+            filters << QStringLiteral("All Files(*.*) (*)");
+        }
+        dialog.setNameFilters(filters);
+        const int initial = std::max(0, request.initialFilterIndex - 1);
+        if (initial < filters.size())
+            dialog.selectNameFilter(filters[initial]);
+        if ((request.flags & FileRequestFlag::InitialFileName) != 0)
+            dialog.selectFile(ToQString(request.initialFileName));
+    }
+    switch (mode) {
+    case FileDialogMode::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if ((request.flags & FileRequestFlag::DefaultExtension) != 0)
+            dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+        break;
+    case FileDialogMode::Open:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode((request.flags & FileRequestFlag::MultipleFiles) != 0 ? QFileDialog::ExistingFiles
+                                                                                 : QFileDialog::ExistingFile);
+        break;
+    case FileDialogMode::Folder: {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        if ((request.flags & FileRequestFlag::InitialFolder) != 0 && !folder.isEmpty()) {
+            // The chosen folder must lie in the initial folder: the dialog
+            // does not leave it.
+            const QString root = QDir(folder).absolutePath();
+            dialog.setSidebarUrls({QUrl::fromLocalFile(root)});
+            QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, root](const QString& entered) {
+                const QString path = QDir(entered).absolutePath();
+                if (path != root && !path.startsWith(root + QLatin1Char('/')))
+                    dialog.setDirectory(root);
+            });
+        }
+        break;
+    }
+    }
+    CQN_FileChoice choice;
+    if (dialog.exec() != QDialog::Accepted)
+        return choice;
+    choice.accepted = true;
+    for (const QString& file : dialog.selectedFiles())
+        choice.paths.emplace_back(file.toStdString());
+    choice.filterIndex = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+    return choice;
+}
+
+} // namespace
+
+void SetFileDialogResponder(Responder responder) { TheResponder() = std::move(responder); }
+
+bool CQN_FileDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner, Handler handler)
+{
+    completedEvent.DeleteAllHandlers();
+    if (handler)
+        completedEvent.Connect(std::move(handler));
+    result_ = std::make_unique<CQN_FileDialogResult>();
+    request_ = std::move(request);
+    if (request_ == nullptr)
+        return false;
+    result_->tag = request_->tag;
+    if (mode_ != FileDialogMode::Save && mode_ != FileDialogMode::Open && mode_ != FileDialogMode::Folder)
+        return false;
+    CQN_FileChoice choice = TheResponder() ? TheResponder()(*request_, mode_) : ShowDialog(*request_, mode_, owner);
+    if (!choice.accepted || choice.paths.empty()) {
+        result_->ok = false;
+        return false;
+    }
+    if (mode_ == FileDialogMode::Save) {
+        if ((request_->flags & FileRequestFlag::DefaultExtension) != 0 && !request_->defaultExtension.IsEmpty() &&
+            choice.paths.front().GetExtension().empty())
+            choice.paths.front().SetPath(choice.paths.front().GetPathUtf8() + "." + request_->defaultExtension.ToUtf8());
+        result_->filterIndex = choice.filterIndex;
+        if (choice.filterIndex >= 0 && static_cast<std::size_t>(choice.filterIndex) < formatCodes.size())
+            result_->formatCode = formatCodes[static_cast<std::size_t>(choice.filterIndex)];
+    }
+    result_->path = choice.paths.front();
+    if (mode_ == FileDialogMode::Open && (request_->flags & FileRequestFlag::MultipleFiles) != 0) {
+        result_->fileCount = static_cast<int>(choice.paths.size());
+        result_->morePaths.assign(choice.paths.begin() + 1, choice.paths.end());
+    }
+    result_->ok = true;
+    NotifyCompleted();
+    return true;
+}

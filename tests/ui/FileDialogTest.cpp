@@ -1,0 +1,202 @@
+// File type filters and the file dialogs' requests and results.
+#include "UiTest.h"
+#include "ui/files/FileDialog.h"
+#include "ui/files/FileFilters.h"
+
+namespace {
+
+std::u16string Visible(const CQN_WideString& text)
+{
+    std::u16string out = text.Str();
+    for (char16_t& c : out)
+        if (c == 0)
+            c = u'|';
+    return out;
+}
+
+} // namespace
+
+TEST(FileFilters, TablesHoldTheKnownTypes)
+{
+    EXPECT_EQ(FileTypeDescriptionCount(), 87u);
+    EXPECT_EQ(PatternAliasCount(), 7u);
+    CQN_WideString text(u"untouched");
+    EXPECT_FALSE(LookUpFileTypeDescription(u"*.SVG", text)) << "descriptions match with case";
+    EXPECT_EQ(text.ToUtf8(), "untouched");
+    ASSERT_TRUE(LookUpFileTypeDescription(u"*.pct", text));
+    EXPECT_EQ(text.ToUtf8(), "PICT (*.pict)");
+}
+
+TEST(FileFilters, AliasesWidenAPatternWithoutRegardToCase)
+{
+    struct Case
+    {
+        const char16_t* pattern;
+        const char* prefixed;
+        const char* plain;
+    };
+    for (const auto& [pattern, prefixed, plain] : std::initializer_list<Case>{
+             {u"*.JPG", "*.jpg;*.jpeg", "jpg;jpeg"},
+             {u"*.html", "*.htm;*.html", "htm;html"},
+             {u"*.svg", "*.svg", "svg"},
+             {u"svg", "*.svg", "svg"},
+         }) {
+        CQN_WideString out;
+        ExpandPatternAliases(pattern, out, true);
+        EXPECT_EQ(out.ToUtf8(), prefixed);
+        ExpandPatternAliases(pattern, out, false);
+        EXPECT_EQ(out.ToUtf8(), plain);
+    }
+}
+
+TEST(FileFilters, FiltersMatchNamesWithoutRegardToCase)
+{
+    CQN_FileFilterList list;
+    AddFileFilterByPattern(list, CQN_WideString(u"*.tiff"));
+    AddFileFilterByPattern(list, CQN_WideString(u"*.xyz"));
+    AddAllFilesFilter(list);
+    ASSERT_EQ(list.entries.size(), 3u);
+    EXPECT_EQ(list.entries[0].description.ToUtf8(), "TIFF (*.tiff)");
+    for (const char16_t* name : {u"a.tif", u"B.TIFF", u"c.Tiff"})
+        EXPECT_TRUE(list.entries[0].Matches(name)) << CQN_WideString(name).ToUtf8();
+    EXPECT_FALSE(list.entries[0].Matches(u"a.png"));
+    EXPECT_TRUE(list.entries[1].description.IsEmpty());
+    EXPECT_TRUE(list.entries[1].Matches(u"X.XYZ"));
+    EXPECT_TRUE(list.entries[2].Matches(u"README")) << "*.* matches names without a dot";
+}
+
+TEST(FileFilters, FilterTextListsDescriptionsAndAliases)
+{
+    CQN_FileFilterList list;
+    BeginFileFilterGroup(list, u"All Images");
+    AddPendingFilterPattern(list, u"*.bmp");
+    AddPendingFilterPattern(list, u"*.jpg");
+    AddPendingFilterPattern(list, nullptr);
+    AddFileFilterByPattern(list, CQN_WideString(u"*.jpg"));
+    AddAllFilesFilter(list);
+    EXPECT_EQ(Visible(BuildFilterText(list)),
+              u"All Images|*.bmp;*.jpg;*.jpeg|JPEG (*.jpg)|*.jpg;*.jpeg|All Files (*.*)|*.*||");
+
+    CQN_FileFilterList readable;
+    BeginFileFilterGroup(readable, u"All Images");
+    AddPendingFilterPattern(readable, u"*.bmp");
+    AddPendingFilterPattern(readable, u"*.gif");
+    AddPendingFilterPattern(readable, nullptr);
+    AddFileFilterByPattern(readable, CQN_WideString(u"*.gif"));
+    AddAllReadableFilesFilter(readable);
+    EXPECT_EQ(Visible(BuildFilterText(readable)).substr(0, 38), u"All Readable Files|*.bmp;*.gif;*.gif|A");
+
+    CQN_FileFilterList empty;
+    BeginFileFilterGroup(empty, u"Nothing");
+    AddPendingFilterPattern(empty, nullptr);
+    ASSERT_EQ(empty.entries.size(), 1u);
+    EXPECT_TRUE(empty.entries[0].patterns.empty());
+}
+
+TEST(FileFilters, PendingPatternsGiveTheirExtension)
+{
+    CQN_FileFilterList list;
+    BeginFileFilterGroup(list, u"Export");
+    AddPendingFilterPattern(list, u"*.svg");
+    AddPendingFilterPattern(list, u"noext");
+    CQN_WideString extension(u"keep");
+    EXPECT_FALSE(GetPendingPatternExtension(list, 2, extension));
+    EXPECT_EQ(extension.ToUtf8(), "keep");
+    ASSERT_TRUE(GetPendingPatternExtension(list, 0, extension));
+    EXPECT_EQ(extension.ToUtf8(), "svg");
+    ASSERT_TRUE(GetPendingPatternExtension(list, 1, extension));
+    EXPECT_TRUE(extension.IsEmpty());
+    CQN_WideString text;
+    AppendFilterText(list, text, FilterTextOption::OnlyPending | FilterTextOption::AllFiles | FilterTextOption::End);
+    EXPECT_EQ(Visible(text), u"SVG (*.svg)|*.svg||noext|All Files|*.*||");
+    for (std::size_t i = list.pendingPatterns.size(); i < kMaxPendingPatterns; ++i)
+        ASSERT_TRUE(AddPendingFilterPattern(list, u"*.a"));
+    EXPECT_FALSE(AddPendingFilterPattern(list, u"*.b")) << "the pending store is full";
+}
+
+TEST(FileFilters, ToolkitPatternsIgnoreCase)
+{
+    CQN_FileFilterList list;
+    AddFileFilterByPattern(list, CQN_WideString(u"*.jpg"));
+    AddAllFilesFilter(list);
+    EXPECT_EQ(ToolkitFilterText(list.entries[0]).ToUtf8(), "JPEG (*.jpg) (*.[jJ][pP][gG] *.[jJ][pP][eE][gG])");
+    EXPECT_EQ(ToolkitFilterText(list.entries[1]).ToUtf8(), "All Files (*.*) (*)");
+}
+
+class FileDialogTest : public UiTest
+{
+protected:
+    void TearDown() override
+    {
+        SetFileDialogResponder({});
+        UiTest::TearDown();
+    }
+};
+
+TEST_F(FileDialogTest, SaveReportsTheFilterAndItsFormatCode)
+{
+    SetFileDialogResponder([](const CQN_FileDialogRequest&, FileDialogMode mode) {
+        EXPECT_EQ(mode, FileDialogMode::Save);
+        return CQN_FileChoice{true, {CQN_FilePath("/tmp/out/picture")}, 7};
+    });
+    CQN_FileSaveDialog dialog;
+    dialog.formatCodes = {0, 1, 2, 3, 4, 5, 6, 9};
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::DefaultExtension;
+    request->defaultExtension = CQN_WideString(u"svg");
+    request->tag = 77;
+    int handled = 0;
+    ASSERT_TRUE(dialog.Run(std::move(request), nullptr, [&](CQN_FileDialog* d) {
+        ++handled;
+        EXPECT_TRUE(d->GetResult()->ok);
+    }));
+    EXPECT_EQ(handled, 1);
+    const CQN_FileDialogResult& result = *dialog.GetResult();
+    EXPECT_EQ(result.filterIndex, 7);
+    EXPECT_EQ(result.formatCode, 9);
+    EXPECT_EQ(result.tag, 77u);
+    EXPECT_EQ(result.path.GetPathUtf8(), "/tmp/out/picture.svg") << "the default extension is added";
+    dialog.Finish();
+    EXPECT_EQ(dialog.GetResult(), nullptr);
+
+    CQN_FileSaveDialog plain;
+    ASSERT_TRUE(plain.Run(std::make_unique<CQN_FileDialogRequest>(), nullptr, {}));
+    EXPECT_EQ(plain.GetResult()->formatCode, 0) << "without codes the code stays 0";
+}
+
+TEST_F(FileDialogTest, OpenWithSeveralFilesKeepsEveryPath)
+{
+    std::vector<CQN_FilePath> chosen;
+    for (int i = 0; i < 400; ++i)
+        chosen.emplace_back("/data/designs/a-rather-long-file-name-of-a-design-" + std::to_string(i) + ".svg");
+    SetFileDialogResponder([&](const CQN_FileDialogRequest&, FileDialogMode) { return CQN_FileChoice{true, chosen, 0}; });
+    CQN_FileOpenDialog dialog;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::MultipleFiles;
+    ASSERT_TRUE(dialog.Run(std::move(request), nullptr, {}));
+    EXPECT_EQ(dialog.GetResult()->fileCount, 400) << "a large choice arrives whole";
+    EXPECT_EQ(dialog.GetResult()->path.GetPathUtf8(), chosen[0].GetPathUtf8());
+    ASSERT_EQ(dialog.GetResult()->morePaths.size(), 399u);
+    EXPECT_EQ(dialog.GetResult()->morePaths.back().GetPathUtf8(), chosen.back().GetPathUtf8());
+
+    SetFileDialogResponder([&](const CQN_FileDialogRequest&, FileDialogMode) {
+        return CQN_FileChoice{true, {chosen[0]}, 0};
+    });
+    CQN_FileOpenDialog single;
+    auto one = std::make_unique<CQN_FileDialogRequest>();
+    one->flags = FileRequestFlag::MultipleFiles;
+    ASSERT_TRUE(single.Run(std::move(one), nullptr, {}));
+    EXPECT_EQ(single.GetResult()->fileCount, 1);
+    EXPECT_TRUE(single.GetResult()->morePaths.empty());
+}
+
+TEST_F(FileDialogTest, CancelCallsNoHandler)
+{
+    SetFileDialogResponder([](const CQN_FileDialogRequest&, FileDialogMode) { return CQN_FileChoice{}; });
+    CQN_FolderChooseDialog dialog;
+    bool called = false;
+    EXPECT_FALSE(dialog.Run(std::make_unique<CQN_FileDialogRequest>(), nullptr, [&](CQN_FileDialog*) { called = true; }));
+    EXPECT_FALSE(called);
+    ASSERT_NE(dialog.GetResult(), nullptr);
+    EXPECT_FALSE(dialog.GetResult()->ok);
+}
