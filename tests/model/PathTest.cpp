@@ -265,11 +265,20 @@ TEST(Path, ConstructionFlagsOfEndPath)
     EXPECT_EQ(list.GetCount(), 1u);
     EXPECT_EQ(list.GetCurrentPath(), nullptr);
 
+    // A reader adds the path it built node by node.
+    CQN_VeskPath* built = list.MoveToNode(CQN_VeskPathNode(70, 70));
+    list.LineToNode(CQN_VeskPathNode(80, 70));
+    EXPECT_EQ(list.AddPath(built), built);
+    EXPECT_EQ(list.GetCurrentPath(), nullptr);
+    EXPECT_EQ(list.GetCount(), 2u);
+    CQN_VeskPath* stranger = list.GetPath(0);
+    EXPECT_EQ(list.AddPath(stranger), nullptr);
+
     list.LineTo(0, 0); // starts a path when there is none
     list.LineTo(5, 5);
     list.EndPath(PathEndClose);
-    EXPECT_EQ(list.GetCount(), 2u);
-    EXPECT_TRUE(list.GetPath(1)->closed);
+    EXPECT_EQ(list.GetCount(), 3u);
+    EXPECT_TRUE(list.GetPath(2)->closed);
     EXPECT_EQ(list.EndPath(), nullptr);
 }
 

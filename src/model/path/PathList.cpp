@@ -73,6 +73,15 @@ CQN_VeskPath* CQN_VeskPathList::AddPath(std::unique_ptr<CQN_VeskPath> path)
     return raw;
 }
 
+CQN_VeskPath* CQN_VeskPathList::AddPath(CQN_VeskPath* underConstruction)
+{
+    if (!underConstruction || underConstruction != current_.get())
+        return nullptr;
+    CQN_VeskPath* raw = AddPath(std::move(current_));
+    NotifyOwner();
+    return raw;
+}
+
 CQN_VeskPath* CQN_VeskPathList::LendPath(CQN_VeskPath* path)
 {
     if (!path)

@@ -115,6 +115,10 @@ public:
     /// sets its owner, widens the boxes (an all-zero box is skipped) and marks
     /// the containment marks stale. Does not tell the owning object.
     CQN_VeskPath* AddPath(std::unique_ptr<CQN_VeskPath> path);
+    /// Adds the path under construction, as a reader does that built it with
+    /// `MoveToNode`: the list no longer builds it, and the owner is told.
+    /// Null for any other path.
+    CQN_VeskPath* AddPath(CQN_VeskPath* underConstruction);
     /// The same for a path that stays with another list.
     CQN_VeskPath* LendPath(CQN_VeskPath* path);
     /// Takes a path out of the list; the caller receives it when the list owned it.
