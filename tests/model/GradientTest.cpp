@@ -2,6 +2,8 @@
 
 #include "model/gradient/Gradient.h"
 
+#include "foundation/draw/DrawingContext.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -224,4 +226,22 @@ TEST(GradientTest, ProcessWidePresetList)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(CreateGradientPresetList(), nullptr);
     EXPECT_EQ(GetGradientPresetList(), list);
+}
+
+TEST(GradientTest, FillRectPaintsAndLeavesTheGradientAlone)
+{
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(100, 20, DrawingSurfaceKind::Image));
+    CQN_VeskGradient g;
+    g.FitToBounds(500, 500, 600, 600);
+    const GradientPoints before = g.Displayed();
+    g.FillRect(context, 0, 0, 100, 20);
+    EXPECT_EQ(g.Displayed(), before);
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    ASSERT_EQ(pixels.width, 100);
+    // Black at the left edge, white at the right, grey between.
+    const auto red = [&](int x) { return int(pixels.pixels[std::size_t((10 * 100 + x) * 4)]); };
+    EXPECT_LT(red(0), 10);
+    EXPECT_GT(red(99), 245);
+    EXPECT_NEAR(red(50), 128, 8);
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 using namespace fontfixtures;
@@ -452,4 +453,103 @@ TEST(FontSetTest, DocumentFontsFollowTheTexts)
     EXPECT_EQ(set.GetFontUse(SansFile().GetFaceName()), 2);
     set.ReleaseDocumentFonts(group);
     EXPECT_TRUE(set.DocumentFonts().empty());
+}
+
+TEST(GlyphTest, FixSizeModesScaleAndRestoreTheOutline)
+{
+    CQN_VeskObjectGroupText text;
+    text.TypeGlyph(MakeBoxGlyph(u'a', 0.5), nullptr);  // an outline 0.75 em high
+    CQN_VeskObjectGlyph& g = *text.GlyphAt(0);
+    const CQN_VeskBounds before = g.GetBounds();
+    const double advance = g.advance_width;
+    ASSERT_TRUE(text.SetFixSizeMode(FixSizeMode::Proportional, true));
+    EXPECT_EQ(g.fixsm, FixSizeMode::Proportional);
+    EXPECT_NEAR(g.GetBounds().Height(), 96, 1e-9);  // one em high ...
+    EXPECT_NEAR(g.GetBounds().Width(), before.Width() * 96 / 72, 1e-9);  // ... in proportion
+    EXPECT_NEAR(g.GetBounds().y1, before.y1, 1e-9);  // standing on the same bottom
+    EXPECT_NEAR(g.advance_width, advance * 96 / 72, 1e-9);
+    ASSERT_TRUE(text.SetFixSizeMode(FixSizeMode::FixedHeight, true));
+    EXPECT_NEAR(g.GetBounds().Height(), 96, 1e-9);
+    EXPECT_NEAR(g.GetBounds().Width(), before.Width(), 1e-9);
+    ASSERT_TRUE(text.SetFixSizeMode(FixSizeMode::None, true));
+    EXPECT_NEAR(g.GetBounds().x0, before.x0, 1e-9);
+    EXPECT_NEAR(g.GetBounds().y0, before.y0, 1e-9);
+    EXPECT_NEAR(g.GetBounds().x1, before.x1, 1e-9);
+    EXPECT_NEAR(g.GetBounds().y1, before.y1, 1e-9);
+    EXPECT_NEAR(g.advance_width, advance, 1e-9);
+}
+
+TEST(GlyphTest, PathGlyphTurnedOverSwapsItsHalves)
+{
+    auto g = MakeBoxGlyph(u'a', 1.0);
+    g->glyph_type = GlyphType::OnPath;
+    EXPECT_EQ(g->HitSide(0.25, 0.5), -1);
+    g->rotation_angle = 180;
+    EXPECT_EQ(g->HitSide(0.25, 0.5), 1);
+    g->rotation_angle = -180 - 360;
+    EXPECT_EQ(g->HitSide(0.75, 0.5), -1);
+}
+
+TEST(TextTest, SetFontKeepsFixSizeModesAndReplacesFontsByName)
+{
+    FontRecord serif;
+    ASSERT_TRUE(serif.LoadFromFile(LiberationFont("LiberationSerif-Regular")));
+    CQN_VeskObjectGroupText text;
+    TypeText(text, SansFile(), "ab c");
+    ASSERT_TRUE(text.SetFixSizeMode(FixSizeMode::Proportional, true));
+    ASSERT_TRUE(text.SetFont(&serif, nullptr, true));
+    for (int i = 0; i < text.GlyphCount(); ++i) {
+        EXPECT_EQ(text.GlyphAt(i)->fixsm, FixSizeMode::Proportional) << i;
+        EXPECT_EQ(text.GlyphAt(i)->name2, serif.GetFaceName()) << i;
+    }
+    // Later glyphs follow the new advances.
+    EXPECT_NEAR(text.GlyphAt(1)->PlacementX(), text.GlyphAt(0)->advance_width * 96, 1e-6);
+
+    std::map<CQN_WideString, const FontRecord*> table{{serif.GetFaceName(), &SansFile()}};
+    text.ReplaceFonts(table);
+    EXPECT_EQ(text.GlyphAt(3)->name2, SansFile().GetFaceName());
+    EXPECT_EQ(text.GetCursor(), 0);
+    std::map<CQN_WideString, const FontRecord*> clear{{SansFile().GetFaceName(), nullptr}};
+    text.ReplaceFonts(clear);
+    EXPECT_TRUE(text.GlyphAt(0)->name2.IsEmpty());
+
+    // A single-line glyph given an ordinary font can be filled again.
+    FontRecord single;
+    ASSERT_TRUE(single.LoadFromFile(SingleLineFont()));
+    auto l = MakeGlyph(single, u'L');
+    ASSERT_TRUE(l->SetFont(&SansFile(), nullptr));
+    EXPECT_FALSE(l->single_line);
+    l->SetFillType(FillType::Color);
+    EXPECT_EQ(l->fill_type, FillType::Color);
+    EXPECT_EQ(ClosedPaths(*l), int(l->path_list.GetCount()));
+}
+
+TEST(TextTest, LineMovesAndSelectionMetrics)
+{
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "abc\nde\nf", 0.5, 0.25);
+    text.SetCursor(5);  // before "e"
+    text.CursorLineUp(false);
+    EXPECT_EQ(text.GetCursor(), 1);  // "b" stands above "e"
+    text.CursorLineDown(false);
+    EXPECT_EQ(text.GetCursor(), 5);
+    text.CursorLineDown(false);
+    EXPECT_EQ(text.GetCursor(), 8);  // no glyph right of "e" on the last line: the end
+    text.CursorLineUp(true);
+    EXPECT_EQ(text.GetCursor(), 0);
+
+    auto big = MakeBoxGlyph(u'X', 0.5);
+    big->ascent = 1.6;
+    big->descent = 0.4;
+    text.SetCursor(3);
+    text.TypeGlyph(std::move(big), nullptr);
+    text.SetSelection(3, 4);
+    GlyphLineMetrics outside, inside;
+    EXPECT_EQ(text.GetSelectionLineMetrics(1, outside, inside), 1);
+    EXPECT_EQ(inside.ascent, 1.6);
+    EXPECT_EQ(outside.ascent, 0.8);
+    EXPECT_EQ(text.GetSelectionLineMetrics(9, outside, inside), 0);
+    // The tall glyph pushes the second line down by its extra height.
+    EXPECT_NEAR(text.GlyphAt(5)->PlacementY() + 0.8 * 96 - (text.GlyphAt(0)->PlacementY() + 0.8 * 96),
+                (0.4 + 0.8) * 96, 1e-9);
 }

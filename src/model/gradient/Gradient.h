@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+class CQN_DrawingContext;
+
 /// Stored in project and preset files.
 enum class GradientType : std::int32_t { Linear = 0, Radial = 1 };
 
@@ -94,6 +96,9 @@ public:
     void BakeGeometry();
     void SaveGeometry();
     void RestoreGeometry();
+    /// Fills a rectangle of the context with the gradient fitted into it
+    /// (swatches and presets); the gradient itself stays as it was.
+    void FillRect(CQN_DrawingContext& context, int left, int top, int right, int bottom);
     [[nodiscard]] double GetStartRadius() const;
     [[nodiscard]] double GetEndRadius() const;
 
