@@ -11,6 +11,8 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 ./packaging/install-packages.sh
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Paths inside the checkout count relative, so every clone shares the cache.
+export CCACHE_BASEDIR="$PWD"
 jobs="${VARDENO_JOBS:-$(nproc)}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
