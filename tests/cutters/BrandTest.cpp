@@ -1,6 +1,7 @@
 // The brand base, the cutter lists, the brand preference files and the
 // user's list in the settings.
 #include "cutters/CutterList.h"
+#include "cutters/CutterXml.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "platform/settings/SettingsStore.h"
 #include "TestSupport.h"
@@ -256,6 +257,15 @@ TEST(BrandPrefs, SaveAndLoadRestoreModelAndSettings)
     EXPECT_TRUE(brand.LoadPrefs(folder, false));
     EXPECT_EQ(brand.GetModelIndex(), 1);
     EXPECT_EQ(brand.GetCurrentSettings()->cbw, 77);
+}
+
+TEST(BrandPrefs, CutterElementOfTheUsersList)
+{
+    CQN_VeskCutterRow brand(kBeta);
+    const auto path = cuttest::ScratchFolder("cutter-element") / "c.xml";
+    ASSERT_TRUE(cutxml::WriteDocument(path.string(), [&](CQN_XmlWriter& w) { brand.WriteCutterXml(w); }));
+    EXPECT_NE(cuttest::ReadText(path).find("<cutter company=\"beta\" model=\"Cameo\" >\n</cutter>\n"),
+              std::string::npos);
 }
 
 TEST(BrandPrefs, AFileOfAnotherKeyIsIgnored)
