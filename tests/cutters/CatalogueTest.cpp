@@ -398,3 +398,19 @@ TEST(CatalogueBuild, SettingsOfAnUnusedBrandSurviveRestarts)
         EXPECT_EQ(m.GetCutToolData(0)->GetMaterialPreset(), &m.OwnMaterialPresets().CustomCut());
     });
 }
+
+TEST(CatalogueBuild, DamagedFilesCostOnlyTheirOwnValues)
+{
+    const auto folder = cuttest::ScratchFolder("damaged");
+    cuttest::WriteText(folder / "Black Cat.dat", "<xml><cutter_prefs c=\"blackcat\" m=\"Lynx\"><model n=");
+    cuttest::WriteText(folder / "Cut_BlackCat_Cougar.xml", "<xml><cut_material_presets><preset name=");
+    cuttest::WriteText(folder / "Blade_BlackCat_Cougar.xml", "\x01\x02 not xml");
+    auto brand = MakeBrand(rows::CQN_VeskCutter_BlackCat);
+    EXPECT_TRUE(brand->LoadPresets(folder.string(), true));
+    EXPECT_FALSE(brand->LoadPrefs(folder.string(), false));
+    EXPECT_EQ(brand->GetModelIndex(), 0);
+    CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
+    EXPECT_EQ(m.OwnMaterialPresets().MachineCount(), 2);
+    EXPECT_EQ(m.OwnBladePresets().GetMachinePresetCount(), 2);
+    EXPECT_NE(m.GetCutToolData(0), nullptr);
+}
