@@ -1,6 +1,7 @@
 #include "regmarks/MarkSetBase.h"
 
 #include "foundation/prefs/PrefsManager.h"
+#include "foundation/xml/XmlWriter.h"
 
 #include <fmt/format.h>
 
@@ -318,6 +319,11 @@ std::string CQN_VeskRegMarksBase::FormatXmlAttributes() const
                        "scc=\"{}\" sen=\"{}\" ubc=\"{}\" bc=\"{}",
                        OffsetWordForList(offsetType_), margin_, size_, thickness_, segmentsX_, spacingX_, segmentsY_,
                        spacingY_, segSec_, sensitivity_, barcodeEnabled_, barcodeNumber_);
+}
+
+void CQN_VeskRegMarksBase::WriteXmlAttributes(CQN_XmlWriter& writer) const
+{
+    writer.PutString(FormatXmlAttributes());
 }
 
 void CQN_VeskRegMarksBase::SavePrefs(const CQN_WideString& prefix, CQN_PrefsManager& prefs) const

@@ -25,6 +25,7 @@
 #include <vector>
 
 class CQN_PrefsManager;
+class CQN_XmlWriter;
 
 /// Which corners carry marks. The codes are stored in model files and
 /// settings; 9, 10 and 12 have no word in the `regmarks` element.
@@ -194,6 +195,8 @@ public:
     /// The attribute list of a family's own preference file, from `ty` up to
     /// the digits of `bc` (the caller closes the quote and the element).
     [[nodiscard]] virtual std::string FormatXmlAttributes() const;
+    /// Writes that list into the element the caller has opened.
+    void WriteXmlAttributes(CQN_XmlWriter& writer) const;
 
     void GetMeasuredTopLeft(double& x, double& y) const { Get(measured_[0], x, y); }
     void SetMeasuredTopLeft(double x, double y) { measured_[0] = {x, y}; }
