@@ -19,10 +19,13 @@
 /// on each level up to the root and marks the thumbnails stale; the plain
 /// flag setters and the drawing-order moves add 1 directly.
 ///
-/// Still to come in the base (declared where the record types exist): the
-/// pen, gradient and pattern setters, the derived-content settings and
-/// builders, drawing, the binary record, SVG export, snapping and the
-/// layers-panel thumbnail. Their fields are here already.
+/// Still to come in the base: the tags, size modes, tool data and material
+/// presets; the pen, gradient and pattern setters, with the nearest-pen
+/// lookup of `SetStrokeType`; style, shadow and blackout; the derived-content
+/// settings and builders and the cuttable version; drawing and print
+/// commands; the binary record; SVG export; snapping. Their fields are here
+/// already. An operation among them becomes virtual when a class overrides
+/// it (groups forward most setters to their children).
 
 #include "model/object/DerivedBuilders.h"
 #include "model/object/ObjectTypes.h"
