@@ -178,9 +178,9 @@ TEST(PathTextTest, StartOffsetAlongAStraightGuide)
     EXPECT_EQ(text->GetStartOffset(), 96);
     ASSERT_TRUE(text->SetStartOffset(192));
     EXPECT_NEAR(BaselineLeft(*text->GlyphAt(0)).x, 192, 1e-6);
-    EXPECT_FALSE(text->GetWrapOption());
-    text->SetWrapOption(true);
-    EXPECT_FALSE(text->GetWrapOption());
+    EXPECT_FALSE(text->GetOptionFlag());
+    text->SetOptionFlag(true);
+    EXPECT_FALSE(text->GetOptionFlag());
 
     // A negative offset at binding is ignored; the text still binds.
     auto again = TextOnLine(-5, "a");

@@ -2,6 +2,7 @@
 
 #include "model/FontFixtures.h"
 #include "model/TextFixtures.h"
+#include "foundation/draw/DrawingContext.h"
 #include "model/font/FontCache.h"
 #include "model/font/FontPreview.h"
 #include "model/font/FontSet.h"
@@ -552,4 +553,33 @@ TEST(TextTest, LineMovesAndSelectionMetrics)
     // The tall glyph pushes the second line down by its extra height.
     EXPECT_NEAR(text.GlyphAt(5)->PlacementY() + 0.8 * 96 - (text.GlyphAt(0)->PlacementY() + 0.8 * 96),
                 (0.4 + 0.8) * 96, 1e-9);
+}
+
+TEST(TextTest, SelectionHighlightColourAndDrawing)
+{
+    struct Case { double r, g, b; int expectRed; };
+    for (const Case& c : {Case{1, 1, 1, 50}, Case{200 / 255.0, 170 / 255.0, 1, 181}, Case{0, 0, 0, 181}}) {
+        auto g = MakeBoxGlyph(u'a', 1);
+        g->fill_color = CQN_Color::FromRgb(c.r, c.g, c.b);
+        CQN_Color h = g->HighlightColor();
+        EXPECT_EQ(int(h.ToColorRef() & 0xFF), c.expectRed);
+    }
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "ab", 0.5, 0.25);
+    text.Translate(0, 1, TransformStore);
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(200, 200, DrawingSurfaceKind::Image));
+    context.Clear(0xFFFFFF);
+    text.SetSelection(1, 2);
+    text.DrawSelection(context);  // not shown until the selection is visible
+    const auto at = [&](int x, int y) {
+        const CQN_DrawingPixels p = context.CreateImage();
+        return p.pixels[std::size_t((y * 200 + x) * 4)];
+    };
+    EXPECT_EQ(at(72, 60), 255);
+    text.SelectAll();
+    text.SetSelection(1, 2);
+    text.DrawSelection(context);
+    EXPECT_LT(at(72, 60), 255);  // "b" is highlighted
+    EXPECT_EQ(at(24, 60), 255);  // "a" is not
 }

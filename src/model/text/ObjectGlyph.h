@@ -99,7 +99,11 @@ public:
     [[nodiscard]] bool SameOutline(const CQN_VeskObjectGlyph* other) const;
     /// -1 first half, +1 second half, 0 outside the highlight box; inches.
     [[nodiscard]] int HitSide(double x, double y) const;
+    /// Fills the highlight box in the highlight colour at the workspace's
+    /// fill opacity.
     void DrawHighlight(CQN_DrawingContext& context);
+    /// Light blue behind a dark or coloured glyph, blue behind a light one.
+    [[nodiscard]] CQN_Color HighlightColor() const;
 
     // --- design-object operations a glyph answers itself ---------------------------
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Clone(unsigned flags = CloneGeometry,

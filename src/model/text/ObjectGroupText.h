@@ -207,9 +207,21 @@ public:
     virtual void CopyTextAttributesTo(CQN_VeskObject& other, unsigned flags) const;
     /// Deselecting also puts cursor and selection end at 0.
     void SetTextSelected(bool flag);
-    /// The template-wrap option is kept only by plain text.
-    void SetWrapOption(bool flag) { template_wrap_text = text_kind == TextKind::Plain && flag; }
-    [[nodiscard]] bool GetWrapOption() const { return text_kind == TextKind::Plain && template_wrap_text; }
+    /// The template-wrap option (`template_wrap_text`) is kept only by plain
+    /// text; any other kind reads false and stores false.
+    void SetOptionFlag(bool flag) { template_wrap_text = text_kind == TextKind::Plain && flag; }
+    [[nodiscard]] bool GetOptionFlag() const { return text_kind == TextKind::Plain && template_wrap_text; }
+    /// The style goes to the text and to every glyph.
+    void SetStyle(ObjectStyle value);
+    /// The first glyph's style or shadow type; 1 (none) without glyphs, else 0.
+    int GetStyle(ObjectStyle& out) const;
+    int GetShadowType(ShadowType& out) const;
+    /// Every glyph takes the shadow type.
+    void SetShadowType(ShadowType type);
+    /// The glyphs' common shadow size: 0 all equal, 1 no glyph, 2 mixed.
+    int GetShadowSize(double& out) const;
+    /// The selected glyphs' highlight boxes, while the selection is shown.
+    void DrawSelection(CQN_DrawingContext& context);
 
     // --- fields -----------------------------------------------------------------------
     double start_x = 0;
