@@ -1,5 +1,6 @@
 #include "model/font/FontSet.h"
 
+#include "foundation/log/DebugLog.h"
 #include "platform/fonts/SystemFonts.h"
 
 #include <algorithm>
@@ -7,6 +8,14 @@
 namespace {
 
 FontSet* g_processFontSet = nullptr;
+
+// Font scanning logs to the debug log, while one is open.
+template <class... Args>
+void Log(const char* format, const Args&... args)
+{
+    if (CQN_DebugLog* log = GetDebugLog())
+        log->Printf(format, args...);
+}
 
 char16_t FoldAsciiCase(char16_t c)
 {
@@ -226,6 +235,7 @@ FontRecord* FontSet::FindByPostScriptName(const CQN_WideString& name, PostScript
 
 bool FontSet::LoadFontFiles(const CQN_FilePath& folder, FontPackageReader* reader)
 {
+    Log("GetFonts: %s", folder.GetPathUtf8());
     CQN_FilePathList entries;
     if (!folder.ListFolder(entries))
         entries.clear();
@@ -251,28 +261,37 @@ bool FontSet::LoadFontFiles(const CQN_FilePath& folder, FontPackageReader* reade
 void FontSet::RemoveDuplicateFonts(const CQN_FilePathList& paths)
 {
     for (const CQN_FilePath& path : paths) {
+        Log("Found: %s", path.GetPathUtf8());
         auto record = std::make_unique<FontRecord>();
         if (record->LoadFromFile(path))
             installed_.push_back(std::move(record));
     }
     SortByFaceName(installed_);
     for (std::size_t i = installed_.size(); i > 1; --i) {
-        if (installed_[i - 1]->GetFaceName() == installed_[i - 2]->GetFaceName())
+        Log("Font: %s", installed_[i - 2]->GetFaceName());
+        if (installed_[i - 1]->GetFaceName() == installed_[i - 2]->GetFaceName()) {
+            Log("Dup remove: %s", installed_[i - 1]->GetFaceName());
             installed_.erase(installed_.begin() + std::ptrdiff_t(i - 1));
+        }
     }
 }
 
 bool FontSet::SortFonts()
 {
+    Log("start sort");
     SortByFaceName(installed_);
+    Log("remove");
     FontRecordList kept;
     kept.reserve(installed_.size());
     for (auto& record : installed_) {
-        if (!kept.empty() && kept.back()->GetFaceName() == record->GetFaceName())
+        if (!kept.empty() && kept.back()->GetFaceName() == record->GetFaceName()) {
+            Log("Remove: %s", record->GetFaceName());
             continue;
+        }
         kept.push_back(std::move(record));
     }
     installed_ = std::move(kept);
+    Log("done");
     return true;
 }
 
@@ -284,8 +303,13 @@ bool EnumerateSystemFonts(FontSet& set)
     for (const platform::SystemFontFace& face : faces) {
         // Bitmap-only fonts cannot be outlined; names starting with '@' are
         // the vertical forms of another face.
-        if (!face.scalable || face.family.empty() || face.family.front() == '@')
+        if (!face.scalable) {
+            Log("RASTER FONT: %s -> %s", face.family, face.fullName);
             continue;
+        }
+        if (face.family.empty() || face.family.front() == '@')
+            continue;
+        Log("TT FONT: %s -> %s", face.family, face.fullName);
         SystemFontSpec spec;
         spec.height = 16;
         spec.weight = face.weight;
@@ -294,6 +318,7 @@ bool EnumerateSystemFonts(FontSet& set)
         auto record = std::make_unique<FontRecord>();
         record->SetLogFont(spec);
         record->SetPostScriptName(CQN_WideString::FromUtf8(face.postScriptName));
+        Log("PS: %s", face.postScriptName);
         set.AddInstalledFont(std::move(record));
     }
     return true;

@@ -1,5 +1,6 @@
 #include "model/text/ObjectGlyph.h"
 
+#include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
 #include "model/text/ObjectHiliteBox.h"
 
@@ -174,6 +175,11 @@ void CQN_VeskObjectGlyph::SetGlyphReferencePoint(double x, double y)
 {
     SetReferencePoint(x, y);
     hiliteBox_->SetReferencePoint(x, y);
+}
+
+void CQN_VeskObjectGlyph::CollectFonts(FontSet& set) const
+{
+    set.AddDocumentFont(&font_);
 }
 
 double CQN_VeskObjectGlyph::ResetScale()

@@ -25,6 +25,7 @@
 
 class CQN_VeskObjectHiliteBox;
 class CQN_DrawingContext;
+class FontSet;
 
 /// How a glyph is placed: stored in project files as "h", "v", "p", "a".
 enum class GlyphType : std::int32_t { Horizontal = 0, Vertical = 1, OnPath = 2, OnArch = 3 };
@@ -124,6 +125,8 @@ public:
     /// Forgets which matrix the current outline was made with, for code that
     /// changes the outline's nodes directly; the next placement recomputes it.
     void InvalidatePlacement() { placedValid_ = false; }
+    /// Adds the glyph's font to the document fonts of the font set.
+    void CollectFonts(FontSet& set) const;
     /// Stores the reference point and gives it to the highlight box.
     void SetGlyphReferencePoint(double x, double y);
 
