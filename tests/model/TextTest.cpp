@@ -583,3 +583,25 @@ TEST(TextTest, SelectionHighlightColourAndDrawing)
     EXPECT_LT(at(72, 60), 255);  // "b" is highlighted
     EXPECT_EQ(at(24, 60), 255);  // "a" is not
 }
+
+TEST(TextTest, AddingChildrenTypesGlyphs)
+{
+    CQN_VeskObjectGroupText text;
+    EXPECT_TRUE(text.AddChild(MakeBoxGlyph(u'a', 0.5)));
+    EXPECT_TRUE(text.AddChild(MakeBoxGlyph(u'b', 0.5)));
+    EXPECT_NEAR(text.GlyphAt(1)->PlacementX(), 48, 1e-9);
+    EXPECT_FALSE(text.AddChild(std::make_unique<CQN_VeskObjectGroup>()));
+    EXPECT_EQ(text.GlyphCount(), 2);
+
+    // A glyph built at size 2 gets that size once it is in the text.
+    auto big = MakeGlyph(SansFile(), u'x');
+    big->requested_size = 2;
+    const CQN_VeskObjectGlyph& seed = *big;
+    const double requested = seed.requested_size;
+    text.TypeGlyph(std::move(big), nullptr);
+    CQN_VeskObjectGlyph probe;
+    probe.requested_size = requested;
+    text.ApplyRequestedSize(probe);
+    EXPECT_EQ(text.GlyphAt(2)->font_size, 2);
+    EXPECT_EQ(text.GlyphAt(1)->font_size, 1);
+}

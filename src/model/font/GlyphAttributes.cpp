@@ -90,3 +90,9 @@ void GlyphAttributes::CollectFromGlyphs()
         flag(GlyphAttribute::Skew, g.font_skew != skew);
     }
 }
+
+GlyphAttributes& ProcessGlyphAttributes()
+{
+    static GlyphAttributes attributes;
+    return attributes;
+}

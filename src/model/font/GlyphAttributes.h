@@ -60,3 +60,7 @@ public:
     std::uint8_t mixed[int(GlyphAttribute::Count)] = {};
     std::vector<CQN_VeskObjectGlyph*> glyphs;  ///< not owned
 };
+
+/// The attributes newly typed text gets, made on first use; the application
+/// sets them to the defaults at start-up.
+[[nodiscard]] GlyphAttributes& ProcessGlyphAttributes();

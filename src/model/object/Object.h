@@ -114,7 +114,8 @@ public:
     /// as 0, an index past the end appends. A child already held answers
     /// true and stays where it is (`child` is then released, not destroyed).
     bool InsertChild(std::unique_ptr<CQN_VeskObject> child, int index);
-    bool AddChild(std::unique_ptr<CQN_VeskObject> child);
+    /// Virtual for texts, which type the glyphs they are given (layout included).
+    virtual bool AddChild(std::unique_ptr<CQN_VeskObject> child);
     /// Takes a child out; true also when it was not a child (the parent is
     /// still marked modified). With `destroy` it is deleted; otherwise it
     /// keeps its place on the mat (its ancestors' transforms are composed into

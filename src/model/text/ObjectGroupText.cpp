@@ -118,6 +118,15 @@ void CQN_VeskObjectGroupText::SetTextSelected(bool flag)
         cursor = selection_end = 0;
 }
 
+bool CQN_VeskObjectGroupText::AddChild(std::unique_ptr<CQN_VeskObject> child)
+{
+    auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(child.get());
+    if (glyph == nullptr)
+        return false;
+    child.release();
+    return TypeGlyph(std::unique_ptr<CQN_VeskObjectGlyph>(glyph), nullptr);
+}
+
 // --- appearance reaches every glyph ------------------------------------------------
 
 void CQN_VeskObjectGroupText::SetFillColor(const CQN_Color& color)

@@ -192,6 +192,9 @@ public:
     void UpdateNameFromContent();
 
     // --- design-object operations ----------------------------------------------------------
+    /// Types a glyph at the cursor (TypeGlyph without undo); a text holds
+    /// glyphs only, so anything else is refused.
+    bool AddChild(std::unique_ptr<CQN_VeskObject> child) override;
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Clone(unsigned flags = CloneGeometry,
                                                         unsigned attributes = AttrAll) const override;
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> NewInstance() const override;
