@@ -1,0 +1,61 @@
+#pragma once
+/// The tracer fronts: a raster picture or a one-byte-per-pixel buffer in, a
+/// design shape (one closed path per outline) or an SVG file out. They feed
+/// the tracing core of the raster library and build the result from its
+/// curves. Output coordinates are pixels (scaled by resolution / 72).
+
+#include "imaging/Image.h"
+#include "imaging/trace/TraceInput.h"
+#include "imaging/trace/TraceParams.h"
+
+#include <memory>
+#include <string>
+
+class CQN_VeskObjectShape;
+
+/// Result codes of a trace.
+enum class TraceResult : int32_t {
+    Ok = 0,
+    NoPixels = 1,      ///< Trace: no pixel buffer, or the temporary file failed
+    NoBitmap = 2,      ///< TracePixels: the bitmap could not be made
+    NoPalette = 3,     ///< the colour tracer got a picture without a colour table
+    SvgFailed = 4,     ///< the SVG file could not be written
+    OutOfMemory = -1,  ///< decomposition ran out of memory
+};
+
+/// Writes the curves of a trace as one SVG path, black filled. With flip the
+/// bitmap's y = 0 is the bottom of the picture (the BMP front).
+[[nodiscard]] bool WriteTraceSvg(const std::string& path, const TracePathList& tree, int width, int height, bool flip,
+                                 double resolution);
+
+/// Traces a picture through a temporary BMP file and writes an SVG file.
+class CQN_TraceBitmap
+{
+public:
+    virtual ~CQN_TraceBitmap() = default;
+    /// 0 and the SVG file at the output path, or the failure code.
+    virtual int32_t Trace(const CQN_Image& image, const std::string& outputPath, const TRACE_PARAMS& params);
+
+private:
+    double resolution_ = 72.0;
+};
+
+/// Traces an in-memory buffer into a design shape, optionally also an SVG file.
+class CQN_TraceBitmap4
+{
+public:
+    virtual ~CQN_TraceBitmap4();
+    virtual int32_t TraceImage(const CQN_Image& image, const std::string& outputPath, const TRACE_PARAMS& params);
+    virtual int32_t TracePixels(const uint8_t* pixels, int width, int height, int bitsPerPixel, size_t rowStride,
+                                const std::string& outputPath, const TRACE_PARAMS& params);
+    /// The shape of the last trace; the caller takes it.
+    std::unique_ptr<CQN_VeskObjectShape> TakeResult();
+
+protected:
+    /// A shape holding one closed path per curve of the tree, walked outline
+    /// by outline with its holes.
+    std::unique_ptr<CQN_VeskObjectShape> BuildShape(const TracePathList& tree) const;
+
+    double resolution_ = 72.0;
+    std::unique_ptr<CQN_VeskObjectShape> result_;
+};
