@@ -1,0 +1,149 @@
+// The image control, the export preview and the stone picker.
+#include "UiTest.h"
+#include "foundation/draw/DrawingContext.h"
+#include "ui/controls/ImageControls.h"
+#include "ui/controls/StonesControl.h"
+#include "ui/core/Progress.h"
+
+namespace {
+
+CQN_Image Solid(int width, int height, std::uint8_t value)
+{
+    CQN_Image image;
+    EXPECT_TRUE(image.Create(width, height, 24));
+    std::fill_n(image.Pixels(), image.RowBytes() * static_cast<std::size_t>(height), value);
+    return image;
+}
+
+/// The colour of a device pixel of a drawn context (0x00RRGGBB).
+std::uint32_t PixelAt(CQN_DrawingContext& context, int x, int y)
+{
+    const std::uint8_t* row = context.GetData() + static_cast<std::ptrdiff_t>(y) * context.GetStride();
+    const std::uint8_t* p = row + x * 4;
+    return (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+}
+
+class Host : public CQN_Dialog
+{
+};
+
+} // namespace
+
+TEST(PictureFitting, PicturesAreReducedNeverEnlarged)
+{
+    struct Case
+    {
+        int w, h, cw, ch;
+        CQN_IntRect expected;
+    };
+    for (const auto& [w, h, cw, ch, expected] : std::initializer_list<Case>{
+             {1000, 500, 200, 200, {0, 50, 200, 150}},
+             {100, 50, 200, 200, {50, 75, 150, 125}},
+             {300, 900, 200, 200, {67, 0, 134, 200}},  // 66.7 rounds to 67; halves truncate separately
+             {0, 10, 200, 200, {}},
+         })
+        EXPECT_EQ(FitPictureRect(w, h, cw, ch), expected) << w << "x" << h;
+    EXPECT_EQ(CQN_VeskControlPreview::FitPicture(400, 200, 200, 200), (CQN_IntRect{0, 50, 200, 150}));
+    EXPECT_EQ(CQN_VeskControlPreview::FitPicture(50, 50, 200, 200), (CQN_IntRect{75, 75, 125, 125}));
+    EXPECT_EQ(CQN_VeskControlPreview::GridLines(100), (std::vector<int>{16, 32, 48, 64, 80, 96}));
+}
+
+using ImageControlTest = UiTest;
+
+TEST_F(ImageControlTest, ShowsThePictureFittedAtTheDisplayScale)
+{
+    Host host;
+    ASSERT_TRUE(host.CreateModelessWindow(kPleaseWaitTemplate, nullptr, 0));
+    CQN_ControlImage image;
+    ASSERT_TRUE(image.Create(host, 900, {0, 0, 200, 200}, {}));
+    ASSERT_TRUE(image.SetImage(Solid(1000, 500, 255), 0));
+    EXPECT_EQ(image.GetTargetRect(), (CQN_IntRect{0, 50, 200, 150}));
+    EXPECT_EQ(image.FitRect(100, 50, CQN_ControlImage::kFitWidthFirst), (CQN_IntRect{0, 50, 200, 150}));
+
+    CQN_DrawingContext context;
+    ASSERT_TRUE(image.RenderTo(context, 200, 200, 2.0));
+    EXPECT_EQ(context.GetWidth(), 400) << "drawn at the device pixel density";
+    EXPECT_EQ(PixelAt(context, 200, 200), 0xFFFFFFu) << "the picture";
+    EXPECT_EQ(PixelAt(context, 200, 40), 0x000000u) << "the black background above it";
+
+    ASSERT_TRUE(image.SetDimmedBitmap(Solid(4, 4, 255)));
+    EXPECT_EQ(image.GetSource().Pixels()[0], 25);
+    EXPECT_FALSE(image.SetDimmedBitmap(CQN_Image())) << "only 24-bit pictures dim";
+}
+
+TEST_F(ImageControlTest, ThePreviewDrawsItsGridAndLetsTheOwnerDraw)
+{
+    Host host;
+    ASSERT_TRUE(host.CreateModelessWindow(kPleaseWaitTemplate, nullptr, 0));
+    CQN_VeskControlPreview preview;
+    ASSERT_TRUE(preview.Create(host, 901, {0, 0, 100, 100}, {}));
+    int draws = 0;
+    preview.drawEvent.Connect([&](CQN_VeskControlPreview* p) {
+        ++draws;
+        ASSERT_NE(p->GetCanvas(), nullptr);
+        p->GetCanvas()->FillRect({40, 40, 60, 60}, 0x000000FF);
+    });
+    preview.PrepareForDrawing();
+    CQN_DrawingContext context;
+    ASSERT_TRUE(preview.RenderTo(context, 100, 100, 1.0));
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(PixelAt(context, 50, 50), 0xFF0000u) << "the owner's drawing";
+    EXPECT_EQ(PixelAt(context, 5, 5), 0xEEEEEEu) << "the background";
+    EXPECT_EQ(PixelAt(context, 16, 5), 0xAAAAAAu) << "a grid line";
+    CQN_DrawingContext tiny;
+    EXPECT_TRUE(preview.RenderTo(tiny, 0, 0, 1.0));
+    EXPECT_EQ(tiny.GetWidth(), 1);
+}
+
+namespace {
+
+class Stones : public CQN_StoneCellSource
+{
+public:
+    explicit Stones(int count) : entries(static_cast<std::size_t>(count)) {}
+    int StoneCount() const override { return static_cast<int>(entries.size()); }
+    const void* StoneAt(int i) const override { return &entries[static_cast<std::size_t>(i)]; }
+    void DrawStone(int, CQN_DrawingContext& context, const CQN_IntRect& cell) const override
+    {
+        context.FillRect({cell.left + 10, cell.top + 10, cell.right - 10, cell.bottom - 10}, 0x00808080);
+    }
+    std::vector<int> entries;
+};
+
+} // namespace
+
+TEST(StonePicker, CellsAndHits)
+{
+    EXPECT_EQ(CQN_VeskControlRhinestoneStones::ColumnsFor(170), 4);
+    EXPECT_EQ(CQN_VeskControlRhinestoneStones::ColumnsFor(30), 1) << "a narrow control keeps one column";
+    EXPECT_EQ(CQN_VeskControlRhinestoneStones::GridHeight(10, 4), 120);
+    struct Case
+    {
+        int x, y, expected;
+    };
+    for (const auto& [x, y, expected] : std::initializer_list<Case>{
+             {45, 41, 5}, {0, 0, 0}, {165, 10, -1}, {10, 125, -1}, {45, 81, 9}, {85, 81, -1}})
+        EXPECT_EQ(CQN_VeskControlRhinestoneStones::IndexAt(x, y, 4, 10), expected) << x << "," << y;
+}
+
+TEST_F(ImageControlTest, ClickingAStoneMakesItCurrent)
+{
+    Host host;
+    ASSERT_TRUE(host.CreateModelessWindow(kPleaseWaitTemplate, nullptr, 0));
+    CQN_VeskControlRhinestoneStones picker;
+    ASSERT_TRUE(picker.Create(host, 902, {0, 0, 170, 200}, {}));
+    picker.SetCurrentStone(nullptr);
+    EXPECT_EQ(picker.GetCurrentStone(), nullptr) << "no set, no stone";
+    Stones stones(10);
+    picker.SetSource(&stones);
+    picker.SetCurrentStone(nullptr);
+    EXPECT_EQ(picker.GetCurrentStone(), stones.StoneAt(0));
+    picker.OnCellHit(45, 41);
+    EXPECT_EQ(picker.GetCurrentStone(), stones.StoneAt(5));
+    picker.OnCellHit(165, 41);
+    EXPECT_EQ(picker.GetCurrentStone(), stones.StoneAt(5)) << "beside the last column nothing is picked";
+    CQN_DrawingContext context;
+    ASSERT_TRUE(picker.RenderTo(context, 170, 200, 1.0));
+    EXPECT_EQ(PixelAt(context, 60, 60), 0x808080u);
+    EXPECT_EQ(PixelAt(context, 40, 60) & 0xFF, 0xFFu) << "the current stone's blue outline";
+}
