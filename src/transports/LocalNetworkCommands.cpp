@@ -2,8 +2,9 @@
 
 #include "foundation/codecs/TextCodecs.h"
 #include "foundation/crypto/SealedBuffer.h"
-#include "foundation/xml/XmlReader.h"
 #include "transports/LocalNetworkServer.h"
+
+#include <libxml/xmlreader.h>
 
 #include <charconv>
 #include <cstring>
@@ -31,12 +32,11 @@ std::string TextUpToZero(const std::uint8_t* bytes, std::size_t length)
     return std::string(text, strnlen(text, length));
 }
 
-CQN_WideString Attribute(const CQN_XmlNode& node, std::string_view name)
+std::string AttributeText(xmlTextReaderPtr reader, const char* name)
 {
-    CQN_XmlElement attribute;
-    CQN_WideString text;
-    if (attribute.LoadAttribute(node, name))
-        attribute.GetText(text);
+    xmlChar* value = xmlTextReaderGetAttribute(reader, BAD_CAST name);
+    std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
     return text;
 }
 
@@ -46,33 +46,63 @@ CQN_WideString Attribute(const CQN_XmlNode& node, std::string_view name)
 
 bool CQN_VeskLocalNetworkCommand_CutJob::Parse(const std::uint8_t* payload, std::size_t length)
 {
+    // The document is read as a stream rather than as a tree: a job of many
+    // megabytes then costs one pass over its bytes and little memory.
     cutter = nullptr;
-    if (length > 0xFFFFFFFFu)
+    if (length > 0x7FFFFFFF)
         return false;
-    CQN_XmlReader reader;
-    if (!reader.LoadFromMemory(payload, static_cast<std::uint32_t>(length)))
+    xmlTextReaderPtr reader =
+        xmlReaderForMemory(reinterpret_cast<const char*>(payload), static_cast<int>(length), nullptr, nullptr,
+                           XML_PARSE_HUGE | XML_PARSE_NOWARNING | XML_PARSE_NOERROR | XML_PARSE_NONET);
+    if (reader == nullptr)
         return false;
-    const CQN_XmlNode root = reader.GetRoot();
-    if (!root)
-        return false;
-    for (CQN_XmlNode session = root.FirstElementChild(); session; session = session.NextElementSibling()) {
-        if (!session.IsNamed("vesk_cut_session"))
+    bool sawRoot = false;
+    bool inSession = false;
+    bool skipSession = false;
+    int result = 0;
+    std::vector<std::string> read;
+    while ((result = xmlTextReaderRead(reader)) == 1) {
+        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT)
             continue;
-        for (CQN_XmlNode child = session.FirstElementChild(); child; child = child.NextElementSibling()) {
-            if (child.IsNamed("cutter")) {
-                company = Attribute(child, "company");
-                cutter = catalogue_ != nullptr ? catalogue_->FindBrand(company) : nullptr;
-                if (cutter == nullptr)
-                    break; // the rest of this session is not read
-                hasModel = child.HasAttribute("model");
-                model = hasModel ? Attribute(child, "model") : CQN_WideString();
-            } else if (child.IsNamed("data")) {
-                std::vector<std::uint8_t> bytes;
-                if (Base64DecodeWide(bytes, Attribute(child, "c").View()))
-                    chunks.emplace_back(bytes.begin(), bytes.end());
+        const int depth = xmlTextReaderDepth(reader);
+        const std::string_view name(reinterpret_cast<const char*>(xmlTextReaderConstName(reader)));
+        if (depth == 0) {
+            sawRoot = true;
+            continue;
+        }
+        if (depth == 1) {
+            inSession = name == "vesk_cut_session";
+            skipSession = false;
+            continue;
+        }
+        if (depth != 2 || !inSession || skipSession)
+            continue;
+        if (name == "cutter") {
+            company = CQN_WideString(AttributeText(reader, "company"));
+            cutter = catalogue_ != nullptr ? catalogue_->FindBrand(company) : nullptr;
+            if (cutter == nullptr) {
+                skipSession = true; // the rest of this session is not read
+                continue;
             }
+            xmlChar* modelName = xmlTextReaderGetAttribute(reader, BAD_CAST "model");
+            hasModel = modelName != nullptr;
+            model = hasModel ? CQN_WideString(reinterpret_cast<const char*>(modelName)) : CQN_WideString();
+            xmlFree(modelName);
+        } else if (name == "data") {
+            const std::string text = AttributeText(reader, "c");
+            std::vector<std::uint8_t> bytes;
+            if (Base64Decode(bytes, text.data(), static_cast<std::uint32_t>(text.size())))
+                read.emplace_back(bytes.begin(), bytes.end());
         }
     }
+    xmlFreeTextReader(reader);
+    // A document that is not well-formed gives no command at all.
+    if (result != 0 || !sawRoot) {
+        cutter = nullptr;
+        return false;
+    }
+    for (std::string& chunk : read)
+        chunks.push_back(std::move(chunk));
     return true;
 }
 
@@ -217,6 +247,9 @@ void CQN_VeskLocalNetworkCommandReader::Scan()
         declared_ = static_cast<std::size_t>(length);
         payloadStart_ = scan_;
         state_ = State::Payload;
+        // The whole message is held at once; growing step by step would copy
+        // it again and again.
+        buffer_.reserve(payloadStart_ + declared_);
     }
     if (state_ != State::Payload || buffer_.size() - payloadStart_ < declared_)
         return;
