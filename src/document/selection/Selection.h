@@ -1,0 +1,279 @@
+#pragma once
+/// The selection of a page: the selected objects in selection order and the
+/// node selection, through which tools, panels and dialogs apply their edits.
+/// It moves, sizes, rotates, aligns and distributes the selected objects,
+/// answers the values they share, sets attributes on all of them, selects by
+/// fill or stroke, and records the undo items of a change.
+///
+/// Ownership: the page owns its selection; the objects are borrowed and stay
+/// owned by the page's tree. A selection made without a page (the preview
+/// layouts build one for their pieces) leaves the objects' `selected` flags
+/// alone.
+///
+/// Units: positions and sizes are inches; `GetBounds` is internal units.
+/// Positive angles turn counter-clockwise.
+
+#include "document/selection/NodeSelection.h"
+
+#include "model/object/Object.h"
+#include "model/object/SelectionSink.h"
+
+#include <cstdint>
+#include <vector>
+
+class CQN_VeskPage;
+class CQN_UndoAction_Vesk;
+class CQN_VeskObjectGroupText;
+
+/// The appearance parts of `AddSimpleAppearanceUndoItems`: a code, not a mask.
+enum class AppearancePart : int { Fill = 1, Stroke = 2, Weld = 4, CutStyle = 5, Tool = 6, MaterialPreset = 7 };
+
+/// Flags of `CommitTopLevelTransforms` (passed to `ResetTransform`).
+enum CommitFlag : unsigned {
+    CommitBake = TransformBake,                                ///< 2: bake into the nodes
+    CommitKeepProjective = TransformBake | TransformCommitFirst, ///< 10: bake, keeping a projective result
+};
+
+class CQN_VeskSelection : public CQN_VeskSelectionSink
+{
+public:
+    /// A page's selection, or with null one that belongs to no page.
+    explicit CQN_VeskSelection(CQN_VeskPage* owner = nullptr) : page(owner) {}
+    ~CQN_VeskSelection() override = default;
+    CQN_VeskSelection(const CQN_VeskSelection&) = delete;
+    CQN_VeskSelection& operator=(const CQN_VeskSelection&) = delete;
+
+    // === Membership ============================================================
+
+    /// Ignores null, locked and (unless forced) hidden objects and, for a
+    /// page's selection, an object already flagged selected. With toggle a
+    /// selected object is taken out instead (tested first). Otherwise appends
+    /// it, flags it, removes its descendants and, with two or more objects,
+    /// sets the reference choice to the centre.
+    void Add(CQN_VeskObject* object, bool toggle = false, bool force = false) override;
+    /// True when the object or one of its ancestors is selected.
+    [[nodiscard]] bool Contains(const CQN_VeskObject* object) const override;
+    /// Appends without any test.
+    void Append(CQN_VeskObject* object) override;
+    void RemoveDescendants(const CQN_VeskObject* object) override;
+    [[nodiscard]] bool HasPage() const override { return page != nullptr; }
+    [[nodiscard]] std::size_t Count() const override { return objects.size(); }
+    void SetReferenceChoice(int choice) override { reference_choice = choice; }
+
+    [[nodiscard]] bool IsEmpty() const { return objects.empty(); }
+    [[nodiscard]] const std::vector<CQN_VeskObject*>& Objects() const { return objects; }
+    [[nodiscard]] CQN_VeskObject* GetObject(std::size_t i) const { return i < objects.size() ? objects[i] : nullptr; }
+    /// Takes one object out (and unflags it); false when it was not listed.
+    bool Remove(CQN_VeskObject* object);
+    /// Clears the node selection, unflags the objects and empties the list.
+    /// Ends a running transform.
+    void Clear();
+    /// Makes the object the whole selection.
+    void ReplaceWith(CQN_VeskObject* object);
+    /// Numbers the page's objects and sorts the list bottom-most first.
+    void SortByDrawingOrder();
+    /// The selected object lowest in drawing order, as its top-level
+    /// ancestor; null when empty.
+    [[nodiscard]] CQN_VeskObject* GetBottomObject();
+    /// The distinct top-level objects (below the root) of the selection, in
+    /// selection order.
+    [[nodiscard]] std::vector<CQN_VeskObject*> TopLevelObjects() const;
+
+    // === Bounds (internal units) and position (inches) ===========================
+
+    /// Union of the selected objects' bounds, empty boxes skipped; all zero
+    /// and false when there is nothing.
+    bool GetBounds(CQN_VeskBounds& box, unsigned flags = 0) const;
+    void GetPosition(double& x, double& y) const;
+    void GetSize(double& width, double& height) const;
+    void GetCenter(double& x, double& y) const;
+
+    // === Transforms ================================================================
+
+    /// Pushes group transforms down, saves every selected object's state and
+    /// marks a transform as running, so that the move and size operations do
+    /// not commit first. `AddTransformUndoItems` and `Clear` end it.
+    void BeginTransform();
+    [[nodiscard]] bool IsTransforming() const { return transforming; }
+    /// Every selected object back to its saved state.
+    void RestoreTransform();
+    /// `ResetTransform`(flags) on each distinct top-level object (CommitFlag),
+    /// then refreshes bounds.
+    void CommitTopLevelTransforms(unsigned flags);
+    /// Moves each distinct top-level group's transform down into its children.
+    void PushDownGroupTransforms();
+    /// The top-left corner of the bounds lands at (x, y).
+    bool MoveTo(double x, double y);
+    bool MoveBy(double dx, double dy);
+    void SetLeft(double x);
+    void SetTop(double y);
+    /// Scales about the origin so that the bounds get the size; with keep the
+    /// changed extent decides; extents of 0.0001 inch or less stay; with
+    /// `scaleStroke` stroke widths take the mean factor. Callers follow with
+    /// `MoveTo`. Commits top-level transforms first unless one is running.
+    bool SetSize(double width, double height, bool keep, bool scaleStroke);
+    bool SetWidth(double width, bool keep, bool scaleStroke);
+    bool SetHeight(double height, bool keep, bool scaleStroke);
+    /// Rotation by the angle about the centre of the bounds.
+    bool RotateBy(double degrees);
+    /// Skew by two angles about the centre of the bounds (a single object
+    /// about its own centre).
+    bool SkewBy(double horizontal, double vertical);
+    /// Every object turns (a, a) about its own reference point.
+    bool RotateAboutReference(double degrees);
+    bool RotateAroundReference(double degrees) { return RotateAboutReference(degrees); }
+    bool RotateSkewAboutReference(double a, double b);
+    /// Pushes group transforms down, then flips about the line through (x, y).
+    void FlipHorizontal(double x, double y);
+    void FlipVertical(double x, double y);
+    /// Moves by the distance and marks the objects moved; true when anything
+    /// moved (each move counts a change).
+    bool NudgeLeft(double distance) { return Nudge(-distance, 0); }
+    bool NudgeRight(double distance) { return Nudge(distance, 0); }
+    bool NudgeUp(double distance) { return Nudge(0, -distance); }
+    bool NudgeDown(double distance) { return Nudge(0, distance); }
+    /// Stores the point in the selection and in every selected object.
+    void SetReferencePoint(double x, double y);
+    /// Sets `mark` of every selected object and its descendants (0 idle,
+    /// 1 moved, 2 resized, 3 rotated).
+    void SetObjectState(std::int32_t state);
+    /// Rebuilds the derived content of every selected object.
+    void RegenerateDecorations(unsigned flags = 0);
+    void SetKeepAspectRatio(bool keep);
+    /// True when every selected object keeps its aspect ratio.
+    [[nodiscard]] bool GetCommonKeepAspectRatio() const;
+
+    // === Align and distribute (box in inches) =================================
+
+    void AlignLefts(const CQN_VeskBounds& box);
+    void AlignRights(const CQN_VeskBounds& box);
+    void AlignTops(const CQN_VeskBounds& box);
+    void AlignBottoms(const CQN_VeskBounds& box);
+    void AlignHorizontalCenters(const CQN_VeskBounds& box);
+    void AlignVerticalCenters(const CQN_VeskBounds& box);
+    /// With three or more objects (after dropping the first when asked),
+    /// sorted by their edge: the first at the box's start, the last ending at
+    /// its end, the rest evenly between.
+    void DistributeLefts(const CQN_VeskBounds& box, bool skipFirst);
+    void DistributeRights(const CQN_VeskBounds& box, bool skipFirst);
+    void DistributeHorizontalCenters(const CQN_VeskBounds& box, bool skipFirst);
+    void DistributeHorizontalSpace(const CQN_VeskBounds& box, bool skipFirst);
+    void DistributeTops(const CQN_VeskBounds& box, bool skipFirst);
+    void DistributeBottoms(const CQN_VeskBounds& box, bool skipFirst);
+    void DistributeVerticalCenters(const CQN_VeskBounds& box, bool skipFirst);
+    void DistributeVerticalSpace(const CQN_VeskBounds& box, bool skipFirst);
+
+    // === Undo items ==============================================================
+
+    /// One EditObjectTransform item per selected object (saved state to the
+    /// current one); ends a running transform.
+    void AddTransformUndoItems(CQN_UndoAction_Vesk* action);
+    /// One full EditObjectAppearance item per selected object.
+    void AddAppearanceUndoItems(CQN_UndoAction_Vesk* action);
+    /// One appearance item with the part for every selected object, inside
+    /// groups too.
+    void AddSimpleAppearanceUndoItems(CQN_UndoAction_Vesk* action, AppearancePart part);
+
+    // === Common values: 0 equal, 1 empty, 2 mixed (CommonValue) ==============
+
+    int GetCommonFillType(FillType& out) const;
+    int GetCommonFillColor(CQN_Color& out) const;
+    int GetCommonFillOpacity(double& out) const;
+    int GetCommonStrokeType(StrokeType& out) const;
+    int GetCommonStrokeColor(CQN_Color& out) const;
+    int GetCommonStrokeOpacity(double& out) const;
+    int GetCommonStrokeWidth(double& out) const;
+    int GetCommonStyle(ObjectStyle& out) const;
+    int GetCommonShadowType(ShadowType& out) const;
+    int GetCommonShadowSize(double& out) const;
+    int GetCommonCutStyle(CutStyle& out) const;
+    int GetCommonTool(std::int32_t& out) const;
+    int GetCommonRotateType(RotateType& out) const;
+    int GetCommonWeld(bool& out) const;
+    /// Common clip mode of the selected groups; 1 when empty or when a
+    /// selected object is not a group.
+    int GetCommonClip(ClipMode& out) const;
+
+    // === Setters on every selected object (no undo items) =====================
+
+    void SetFillType(FillType type);
+    void SetFillColor(const CQN_Color& colour);
+    void SetStrokeColor(const CQN_Color& colour);
+    void SetStrokeWidth(double width);
+    void SetCutStyle(CutStyle style);
+    void SetTool(std::int32_t tool);
+    void SetWeld(bool weld);
+
+    // === Texts ===================================================================
+
+    /// True when not empty and every selected object is a text or a
+    /// text-on-path group.
+    [[nodiscard]] bool AllTexts() const;
+    /// The text when exactly one text or text-on-path group is selected.
+    [[nodiscard]] CQN_VeskObjectGroupText* GetSingleText() const;
+    /// Deselects and deletes every selected text without glyphs, with undo
+    /// items; true when any was deleted.
+    bool DeleteEmptyTexts(CQN_VeskPage* owner, CQN_UndoAction_Vesk* action);
+    /// Arch texts: the radius (inches; false at once for 0 or less), the
+    /// start angle, or the position (0 outside, 1 inside), with one
+    /// EditTextArchProperties item per text.
+    bool SetArchRadius(double radius, CQN_UndoAction_Vesk* action);
+    bool SetArchAngle(double degrees, CQN_UndoAction_Vesk* action);
+    bool SetArchTextPosition(int position, CQN_UndoAction_Vesk* action);
+
+    // === Select by fill or stroke =================================================
+
+    /// Clears the selection, then selects every top-level object with fill
+    /// type None; a group or layer whose own fill type is None is taken whole,
+    /// otherwise its children are examined the same way.
+    void SelectWithoutFill(CQN_VeskPage& from, unsigned flags = 0);
+    void SelectByFillColor(const CQN_Color& colour, CQN_VeskPage& from, unsigned flags = 0);
+    void AddWithoutStroke(CQN_VeskObject* object, unsigned flags = 0);
+    void AddWithStrokeColor(const CQN_Color& colour, CQN_VeskObject* object, unsigned flags = 0);
+
+    // === Menu queries =============================================================
+
+    /// True when any selected object is a group, a text or a group path.
+    [[nodiscard]] bool CanUngroup() const;
+    /// More than one path among the selected objects' paths.
+    [[nodiscard]] bool HasMoreThanOnePath() const;
+
+    // === Nodes ================================================================
+
+    [[nodiscard]] CQN_VeskNodeSelection& GetNodeSelection() { return nodes; }
+    /// Every anchor of the selected objects' own paths.
+    void SelectAllNodes();
+    /// Clears the node selection, then the anchors inside the rectangle.
+    void SelectNodesInRect(double x, double y, double width, double height);
+    /// Selects again every node the last node operation marked on those
+    /// paths, skipping the first node of a closed path.
+    void ReselectMarkedNodes(const std::vector<CQN_VeskPath*>& paths);
+
+    // === Sending to another page ==================================================
+
+    /// Sends the selected top-level objects to another page of the document
+    /// (as copies when asked), with undo items; they become its selection.
+    /// True when something was sent.
+    bool SendToPage(CQN_VeskPage& target, bool copy, CQN_UndoAction_Vesk* action);
+
+    // === Fields ====================================================================
+
+    CQN_VeskPage* page = nullptr;
+    std::vector<CQN_VeskObject*> objects;
+    CQN_VeskNodeSelection nodes;
+    int reference_choice = 5; ///< 0 custom point, 1 to 9 positions on the bounds, 5 the centre
+    double reference_x = 0;   ///< the custom point, inches
+    double reference_y = 0;
+    bool transforming = false; ///< a grip, move, nudge or dialog transform is running
+    bool dragging = false;     ///< the distort tool drags
+    mutable bool mixed = false; ///< set by the getters
+    // What the canvas uses while nothing is selected.
+    FillType last_fill_type = FillType::Color;
+    CQN_Color last_fill_color;
+    StrokeType last_stroke_type = StrokeType::Color;
+    CQN_Color last_stroke_color;
+
+private:
+    bool Nudge(double dx, double dy);
+    void Distribute(const CQN_VeskBounds& box, bool skipFirst, bool vertical, int edge);
+};
