@@ -592,6 +592,12 @@ protected:
     void UniteChildrenBounds();
 };
 
+/// Deletes every object of the vector and empties it.
+inline void DeleteOwnedObjects(std::vector<std::unique_ptr<CQN_VeskObject>>& objects)
+{
+    objects.clear();
+}
+
 /// Joint bounds of objects in inches; empty boxes skipped. False for an empty list.
 bool GetObjectsBoundsInches(const std::vector<CQN_VeskObject*>& objects, CQN_VeskBounds& box);
 

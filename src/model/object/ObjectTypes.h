@@ -101,6 +101,8 @@ inline std::int32_t ObjectIdCounter = 1;
 /// Model changes since the last reset. A command resets it, edits, reads it
 /// and commits its undo step only when it grew. Wraps as unsigned 32 bits.
 inline std::uint32_t ChangeCounter = 0;
+/// The same counter under the name the document operations use.
+inline std::uint32_t& DocumentChangeCounter = ChangeCounter;
 
 /// Given to new objects; set by the main window from the user's preferences.
 inline bool DefaultKeepAspectRatio = false;
