@@ -6,6 +6,14 @@
 #include <filesystem>
 #include <string>
 
+// fontconfig leaves a few hundred bytes unreachable once it has loaded its
+// configuration, however it is shut down; the leak checker of the sanitizer
+// build is told so, and nothing else is excused.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
