@@ -538,6 +538,13 @@ TEST(TextTest, LineMovesAndSelectionMetrics)
     EXPECT_EQ(text.GetCursor(), 8);  // no glyph right of "e" on the last line: the end
     text.CursorLineUp(true);
     EXPECT_EQ(text.GetCursor(), 0);
+    text.SetCursor(5);
+    text.MoveCursorToStart(false);
+    EXPECT_EQ(text.GetCursor(), 4);
+    text.MoveCursorToEnd(false);
+    EXPECT_EQ(text.GetCursor(), 6);  // before the newline that ends "de"
+    text.MoveCursorToEnd(true);
+    EXPECT_EQ(text.GetSelectionEnd(), 8);
 
     auto big = MakeBoxGlyph(u'X', 0.5);
     big->ascent = 1.6;

@@ -20,10 +20,22 @@ struct SystemFace
 
 constexpr std::size_t kKeptFaces = 8;
 
+// The kept faces; each holds a use of the FreeType instance, so closing them
+// at exit is always safe.
+struct KeptFaces
+{
+    std::list<SystemFace> faces;
+    ~KeptFaces()
+    {
+        for (auto& entry : faces)
+            CloseFace(entry.face);
+    }
+};
+
 std::list<SystemFace>& Faces()
 {
-    static std::list<SystemFace> faces;
-    return faces;
+    static KeptFaces kept;
+    return kept.faces;
 }
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes)

@@ -155,6 +155,12 @@ public:
     [[nodiscard]] int GetSelectionEnd() const { return selection_end; }
     virtual TextCaretPoint* MoveCursor(int direction);
     TextCaretPoint* MoveCaretBy(int direction) { return MoveCursor(direction); }
+    /// With whole, cursor and selection end to 0; else to the start of the
+    /// cursor's line.
+    void MoveCursorToStart(bool whole);
+    /// With whole, to the glyph count; else to the end of the cursor's line
+    /// (before its newline).
+    void MoveCursorToEnd(bool whole);
     void CursorLineUp(bool toStart);
     void CursorLineDown(bool toEnd);
     void GetCaret(double& x0, double& y0, double& x1, double& y1) const;

@@ -157,6 +157,10 @@ void CQN_VeskObjectGroupTextArch::LayoutOnCircle(bool outside)
     const double radius = arch_radius * 96.0;
     const double gap = line_spacing * 96.0;
     const int lastLine = GlyphAt(GlyphCount() - 1)->line;
+    if (lastLine < 1 || lastLine > GlyphCount() + 1) {
+        ReapplyTransform();  // line numbers no layout gives: leave the glyphs as they are
+        return;
+    }
     std::vector<TextLineInfo> lines = CollectLineInfos();
     lines.resize(std::size_t(lastLine + 1));
     std::vector<bool> present(std::size_t(lastLine + 1), false);

@@ -99,6 +99,31 @@ TextCaretPoint* CQN_VeskObjectGroupText::MoveCursor(int direction)
     return caret;
 }
 
+void CQN_VeskObjectGroupText::MoveCursorToStart(bool whole)
+{
+    ClampCursor();
+    int at = 0;
+    if (!whole && cursor > 0) {
+        // The glyph before the cursor decides the line, unless it ends one.
+        at = cursor;
+        while (at > 0 && !GlyphAt(at - 1)->IsNewline())
+            --at;
+    }
+    cursor = selection_end = at;
+}
+
+void CQN_VeskObjectGroupText::MoveCursorToEnd(bool whole)
+{
+    ClampCursor();
+    int at = GlyphCount();
+    if (!whole) {
+        at = cursor;
+        while (at < GlyphCount() && !GlyphAt(at)->IsNewline())
+            ++at;
+    }
+    cursor = selection_end = at;
+}
+
 void CQN_VeskObjectGroupText::CursorLineUp(bool toStart)
 {
     const int n = GlyphCount();
