@@ -1,6 +1,8 @@
 // The search orders of the brand families, one row per holder class.
 #include "transports/VeskUsb_Brand.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -499,4 +501,76 @@ const CQN_VeskUsbFinderRow* FindFinderRow(std::string_view name)
             return row;
     }
     return nullptr;
+}
+
+std::vector<FinderPair> AllFinderUsbIds()
+{
+    std::vector<FinderPair> ids;
+    const auto add = [&](std::uint16_t vendor, std::uint16_t product) {
+        if (vendor != 0)
+            ids.push_back({vendor, product});
+    };
+    for (const CQN_VeskUsbFinderRow* row : kAllRows) {
+        for (const FinderStep& step : row->steps) {
+            switch (step.op) {
+            case FinderOp::Probe:
+                for (const FinderPair& pair : step.pairs)
+                    add(pair.vendorId, pair.productId);
+                break;
+            case FinderOp::Cdc2:
+                add(0x04D8, 0x000A);
+                add(0x03EB, 0x6124);
+                break;
+            case FinderOp::Mimaki:
+                add(0x0A50, 0);
+                break;
+            case FinderOp::Bluetooth:
+            case FinderOp::BluetoothLE:
+            case FinderOp::LocalNetwork:
+            case FinderOp::AirPrint:
+            case FinderOp::DefaultTcp:
+            case FinderOp::Summa:
+            case FinderOp::SagaServer:
+                break;
+            default:
+                add(step.vendorOrPort, step.productId);
+                break;
+            }
+        }
+    }
+    std::sort(ids.begin(), ids.end(), [](const FinderPair& a, const FinderPair& b) {
+        return a.vendorId != b.vendorId ? a.vendorId < b.vendorId : a.productId < b.productId;
+    });
+    ids.erase(std::unique(ids.begin(), ids.end(),
+                          [](const FinderPair& a, const FinderPair& b) {
+                              return a.vendorId == b.vendorId && a.productId == b.productId;
+                          }),
+              ids.end());
+    // A vendor-wide entry covers that vendor's single products.
+    std::erase_if(ids, [&](const FinderPair& pair) {
+        return pair.productId != 0 && std::any_of(ids.begin(), ids.end(), [&](const FinderPair& other) {
+                   return other.vendorId == pair.vendorId && other.productId == 0;
+               });
+    });
+    return ids;
+}
+
+std::string FinderUdevRules()
+{
+    std::string rules = "# Lets the user at the computer reach the cutters that Vardeno searches for:\n"
+                        "# their USB devices and the serial and printer nodes of their drivers.\n";
+    const auto match = [](const char* attr, const FinderPair& id) {
+        char text[96];
+        if (id.productId == 0)
+            std::snprintf(text, sizeof text, "%s{idVendor}==\"%04x\"", attr, id.vendorId);
+        else
+            std::snprintf(text, sizeof text, "%s{idVendor}==\"%04x\", %s{idProduct}==\"%04x\"", attr, id.vendorId,
+                          attr, id.productId);
+        return std::string(text);
+    };
+    for (const FinderPair& id : AllFinderUsbIds()) {
+        rules += "SUBSYSTEM==\"usb\", ENV{DEVTYPE}==\"usb_device\", " + match("ATTR", id) + ", TAG+=\"uaccess\"\n";
+        rules += "SUBSYSTEM==\"tty|usbmisc\", SUBSYSTEMS==\"usb\", " + match("ATTRS", id) + ", TAG+=\"uaccess\"\n";
+    }
+    return rules;
 }

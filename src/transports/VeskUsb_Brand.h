@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 /// One step of a finder. Ids are vendor:product; a product of 0 matches any
 /// product of the vendor.
@@ -142,5 +144,12 @@ extern const CQN_VeskUsbFinderRow CQN_VeskUsb_AmCoZa, CQN_VeskUsb_AnaGraph, CQN_
 
 /// Every row, in the order above.
 [[nodiscard]] std::span<const CQN_VeskUsbFinderRow* const> AllFinderRows();
+/// Every USB vendor and product id that some finder step searches, sorted,
+/// each once (product 0: any product of the vendor). The udev rules that let
+/// users reach these devices are made from it.
+[[nodiscard]] std::vector<FinderPair> AllFinderUsbIds();
+/// The udev rules that give the logged-in user access to those devices.
+[[nodiscard]] std::string FinderUdevRules();
+
 /// The row of that name ("Dorsk" for CQN_VeskUsb_Dorsk), or null.
 [[nodiscard]] const CQN_VeskUsbFinderRow* FindFinderRow(std::string_view name);

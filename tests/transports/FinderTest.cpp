@@ -203,3 +203,25 @@ TEST_F(DeviceListFinder, SerialStepRecordsNumberNodeAndInstance)
 }
 
 } // namespace
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TEST(Finders, ShippedUdevRulesCoverEverySearchedDevice)
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream in(std::string(source) + "/packaging/udev/70-vardeno-cutters.rules");
+    std::stringstream shipped;
+    shipped << in.rdbuf();
+    EXPECT_EQ(shipped.str(), FinderUdevRules()) << "regenerate with: vardeno-probe udev-rules";
+    const std::string rules = FinderUdevRules();
+    for (const char* expected : {"ATTR{idVendor}==\"0b4d\", TAG", "ATTR{idVendor}==\"4348\", ATTR{idProduct}==\"5537\"",
+                                 "ATTR{idVendor}==\"0a50\", TAG", "ATTRS{idVendor}==\"1a86\", ATTRS{idProduct}==\"5523\""})
+        EXPECT_NE(rules.find(expected), std::string::npos) << expected;
+}
+
+} // namespace

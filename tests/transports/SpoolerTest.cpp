@@ -130,3 +130,58 @@ TEST(PrinterClass, ListsMatchingNodesWithTheirSerials)
 }
 
 } // namespace
+
+#include "platform/devices/Spooler.h"
+#include "transports/TestCupsScheduler.h"
+
+namespace {
+
+TEST(CupsSpooler, RawJobsReachARealSchedulerUnchanged)
+{
+    CQN_TestCupsScheduler scheduler;
+    if (!scheduler.Problem().empty())
+        GTEST_SKIP() << scheduler.Problem();
+    CQN_DeviceAccess access{nullptr, nullptr, &SystemSpooler()};
+    CQN_DevicePortList queues;
+    ASSERT_TRUE(ListSpoolerPrinterPorts(access, queues));
+    ASSERT_NE(queues.Find([] {
+        CQN_DevicePort port;
+        port.kind = ConnectionKind::Printer;
+        port.name = "Cutter";
+        return port;
+    }()),
+              nullptr);
+
+    CQN_FakeOwner brand;
+    CQN_DevicePort port;
+    port.kind = ConnectionKind::Printer;
+    port.name = "Cutter";
+    const std::string job("IN;\nPU0,0;\0\xff\r\n", 14);
+    {
+        CQN_VeskDevice_GenericPrinterRaw transport(&brand, access);
+        transport.SetPort(&port);
+        ASSERT_TRUE(transport.Open(CQN_CommSettings{}));
+        std::uint32_t written = 0;
+        ASSERT_TRUE(transport.Write(reinterpret_cast<const std::uint8_t*>(job.data()), 14, written));
+        ASSERT_TRUE(transport.Close());
+    }
+    ASSERT_TRUE(scheduler.WaitForJobs());
+    EXPECT_EQ(scheduler.CompletedJobs("VESK"), 1);
+    EXPECT_EQ(scheduler.SpooledDocument(1), job);
+
+    CQN_CommSettings perWrite;
+    perWrite.documentPerWrite = true;
+    CQN_VeskDevice_GenericPrinterRaw transport(&brand, access);
+    transport.SetPort(&port);
+    ASSERT_TRUE(transport.Open(perWrite));
+    for (const char* piece : {"IN;", "PU0,0;", "PD1,1;"}) {
+        std::uint32_t written = 0;
+        ASSERT_TRUE(transport.Write(reinterpret_cast<const std::uint8_t*>(piece), 3, written));
+    }
+    ASSERT_TRUE(transport.Close());
+    ASSERT_TRUE(scheduler.WaitForJobs());
+    EXPECT_EQ(scheduler.CompletedJobs("VESK"), 4);
+    EXPECT_EQ(scheduler.SpooledDocument(3), "PU0");
+}
+
+} // namespace

@@ -202,4 +202,8 @@ void RegisterProbeVerbs_Transports(ProbeVerbs& verbs)
     verbs.Add("ports", "", ListPorts);
     verbs.Add("find-cutter", "ROW [MODEL] [KIND]", FindCutter);
     verbs.Add("send-file", "PORT FILE", SendFile);
+    verbs.Add("udev-rules", "", [](ProbeContext& context) {
+        context.out << FinderUdevRules();
+        return 0;
+    });
 }
