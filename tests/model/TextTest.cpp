@@ -212,6 +212,12 @@ TEST(TextTest, CursorEndsAndSelectedText)
     EXPECT_EQ(text.DeleteText(TextDeleteFlags::Backspace, nullptr), 0);
     EXPECT_EQ(text.SetCursor(6), 3);
     EXPECT_EQ(text.DeleteText(0, nullptr), 0);
+    // Backspace at the end takes the last glyph and moves nothing else.
+    const double y = text.GlyphAt(0)->PlacementY();
+    text.TypeGlyph(MakeBoxGlyph(u'd', 0.5), nullptr);
+    EXPECT_EQ(text.DeleteText(TextDeleteFlags::Backspace, nullptr), 1);
+    EXPECT_EQ(text.GlyphCount(), 3);
+    EXPECT_EQ(text.GlyphAt(0)->PlacementY(), y);
     text.SetCursor(0);
     CQN_WideString selected;
     text.GetSelectedText(selected);

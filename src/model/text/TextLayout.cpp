@@ -369,7 +369,7 @@ void CQN_VeskObjectGroupText::ApplyLineSpacing(int firstLine)
     };
     const double g = 96.0 * line_spacing;
     double d = 0;
-    int line = 1;
+    int line = firstLine;  // a first line below 1 is never found: nothing moves
     if (firstLine >= 1) {
         const int before = firstLine == 1 ? 1 : firstLine - 1;
         if (!found(before))
