@@ -205,9 +205,10 @@ void CQN_VeskObject::RemoveEmptyGroups(bool destroy)
         if (c->HasChildren()) {
             c->RemoveEmptyGroups(destroy);
         } else {
-            std::unique_ptr<CQN_VeskObject> kept;
-            (void)RemoveChild(c, destroy, nullptr, &kept);
-            // A group that is not destroyed has no owner left; it goes too.
+            // A removed group has no owner left outside the tree, so it is
+            // deleted whether or not the caller asked for it.
+            (void)destroy;
+            (void)RemoveChild(c, true);
         }
     }
 }
