@@ -1,0 +1,209 @@
+#pragma once
+/// Reads and writes project files. One format object serves one file: the
+/// reader or writer front (`CQN_VeskVskfReader`, `CQN_VeskVskfWriter`) makes
+/// the object of the version that the file's extension names, and the undo,
+/// redo and autosave code make a version-6 object for single pages. The
+/// object owns its state (`CQN_VeskVskfState`) and borrows the document.
+///
+/// Versions 4 to 7 share one implementation: the version classes below pick
+/// the version's row (`VskfVersionRow`), and the element operations consult
+/// it where the layouts differ. The older versions derive from this class and
+/// override the element operations whose layout they change.
+///
+/// Positions in the file are internal units (1/96 inch) unless an element
+/// says otherwise; the format object is used by one thread at a time.
+
+#include "project/VskfState.h"
+
+#include "foundation/geometry/Matrix.h"
+#include "foundation/xml/XmlReader.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string_view>
+
+class CQN_XmlWriter;
+class CQN_VeskObject;
+class CQN_VeskObjectGlyph;
+class CQN_VeskObjectGroupPath;
+class CQN_VeskObjectGroupText;
+class CQN_VeskObjectHiliteBox;
+class CQN_VeskGradient;
+class CQN_VeskCutMaterialPreset;
+class CQN_VeskPath;
+class FontRecord;
+
+/// The constants of the coordinate offsets of path lists. They can never
+/// change once files exist: a version's reader uses its writer's values.
+struct VskfPathKeyConstants
+{
+    std::uint32_t listKeyAddend = 1;
+    std::uint32_t pathKeyAddend = 1;
+    std::uint32_t pathShiftDisplacement = 0;
+    std::uint32_t baseMultiplier = 3;
+    std::uint32_t baseMaskX = 0xFF;
+    std::uint32_t baseMaskY = 0xFF;
+    std::uint32_t nodeMask = 0xFF;
+};
+
+/// What distinguishes one layout version from another where only values differ.
+struct VskfVersionRow
+{
+    int version = 0;              ///< 4 to 7; 0 for a bare object that reads previews and help only
+    const char* dataElement = ""; ///< "vesk4_data" or "vesk5_data"
+    const char* pathElement = ""; ///< "path" or "pth"
+    VskfPathKeyConstants keys;
+};
+
+inline constexpr VskfVersionRow kVskfV4{.version = 4, .dataElement = "vesk4_data", .pathElement = "path",
+                                        .keys = {.pathShiftDisplacement = 1, .baseMaskX = 0x7F, .baseMaskY = 0x7F}};
+inline constexpr VskfVersionRow kVskfV5{.version = 5, .dataElement = "vesk5_data", .pathElement = "pth", .keys = {}};
+inline constexpr VskfVersionRow kVskfV6{.version = 6, .dataElement = "vesk5_data", .pathElement = "pth", .keys = {}};
+inline constexpr VskfVersionRow kVskfV7{.version = 7, .dataElement = "vesk5_data", .pathElement = "pth", .keys = {}};
+
+/// Last error codes of a whole-file operation.
+enum class VskfError : std::int32_t {
+    None = 0,
+    NotLoadable = 1,  ///< not XML, no element, or the layout of another version
+    CannotWrite = 7,  ///< the output cannot be opened or written
+    NoWritableFormat = 8, ///< recorded by the save command for an extension without a writer
+};
+
+class CQN_VeskVskf
+{
+public:
+    /// A bare object: reads previews and help pages, nothing else.
+    CQN_VeskVskf();
+    virtual ~CQN_VeskVskf();
+    CQN_VeskVskf(const CQN_VeskVskf&) = delete;
+    CQN_VeskVskf& operator=(const CQN_VeskVskf&) = delete;
+
+    [[nodiscard]] int GetVersion() const { return row_.version; }
+    [[nodiscard]] const VskfVersionRow& Row() const { return row_; }
+    [[nodiscard]] CQN_VeskVskfState& State() { return state_; }
+    [[nodiscard]] const CQN_VeskVskfState& State() const { return state_; }
+    [[nodiscard]] VskfError GetLastError() const { return lastError_; }
+    [[nodiscard]] std::int32_t GetLayoutMark() const { return layoutMark_; }
+
+    /// Seeds the keys of the path lists written from now on. Saves draw fresh
+    /// keys so that two saves of a design differ; tests fix them.
+    void SeedKeys(std::uint32_t seed) { keys_.seed(seed); }
+
+    // === Objects ================================================================
+    // Every reader answers whether the element was read; a false answer makes
+    // the caller drop the object. Readers work on objects that have no parent yet.
+
+    virtual void WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer);
+    /// The object of the element's name, read; null when its reader refused it.
+    virtual std::unique_ptr<CQN_VeskObject> CreateObject(std::string_view name, CQN_XmlNode element);
+    virtual bool ReadObject(CQN_VeskObject& object, CQN_XmlNode element);
+    /// Appends the objects of an `objects` element to the parent; always true.
+    virtual bool ReadObjects(CQN_VeskObject& parent, CQN_XmlNode element);
+
+    virtual void WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter& writer);
+    virtual bool ReadObjectAttributes(CQN_VeskObject& object, CQN_XmlNode element);
+    virtual void WriteLayerAttributes(CQN_VeskObject& object, CQN_XmlWriter& writer);
+    virtual bool ReadLayerAttributes(CQN_VeskObject& object, CQN_XmlNode element);
+    virtual void WriteTransform(const CQN_VeskObject& object, CQN_XmlWriter& writer);
+    virtual bool ReadTransform(CQN_VeskObject& object, CQN_XmlNode element);
+    /// Reads the nine entries into a matrix the caller filled; nine -1 give the identity.
+    virtual bool ReadMatrix(CQN_Matrix& matrix, CQN_XmlNode element);
+    virtual void WriteRotateOrigin(const CQN_VeskObject& object, CQN_XmlWriter& writer);
+    virtual bool ReadRotateOrigin(CQN_VeskObject& object, CQN_XmlNode element);
+
+    virtual void WritePathList(CQN_VeskObject& object, CQN_XmlWriter& writer);
+    virtual bool ReadPathList(CQN_VeskObject& object, CQN_XmlNode element);
+    /// One path element; answers the path the points made, or null.
+    virtual CQN_VeskPath* ReadPath(CQN_VeskObject& object, CQN_XmlNode element, std::uint32_t listKey);
+    /// Parses one points text into the object's paths; answers the path the
+    /// last "M" began, or null for an empty or malformed text.
+    virtual CQN_VeskPath* ParsePathPoints(CQN_VeskObject& object, std::u16string_view points, std::uint32_t listKey,
+                                          std::uint32_t pathKey);
+
+    virtual void WriteShape(CQN_VeskObject& object, CQN_XmlWriter& writer);
+    virtual bool ReadShape(CQN_VeskObject& object, CQN_XmlNode element);
+    virtual void WriteGroup(CQN_VeskObject& object, CQN_XmlWriter& writer);
+    virtual bool ReadGroup(CQN_VeskObject& object, CQN_XmlNode element);
+    virtual void WriteGroupFolder(CQN_VeskObject& folder, CQN_XmlWriter& writer);
+    virtual bool ReadGroupFolder(CQN_VeskObject& folder, CQN_XmlNode element);
+    virtual void WriteObjectRef(CQN_VeskObject& object, CQN_XmlWriter& writer);
+    virtual bool ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode element);
+    /// An `obj` reference of the older layer lists: the id joins the group's members.
+    virtual void ReadObjectRef(std::vector<std::int32_t>& memberIds, CQN_XmlNode element);
+
+    virtual void WriteGlyph(CQN_VeskObjectGlyph& glyph, CQN_XmlWriter& writer);
+    virtual bool ReadGlyph(CQN_VeskObjectGlyph& glyph, CQN_XmlNode element);
+    virtual bool ReadGlyphTransform(CQN_VeskObjectGlyph& glyph, CQN_XmlNode element);
+    virtual bool ReadGlyphPathTransform(CQN_VeskObjectGlyph& glyph, CQN_XmlNode element);
+    virtual bool ReadGlyphChildren(CQN_VeskObjectHiliteBox& box, CQN_XmlNode element);
+    virtual void WriteFont(const FontRecord& font, CQN_XmlWriter& writer);
+    virtual bool ReadFont(FontRecord& font, CQN_XmlNode element);
+    virtual void WriteText(CQN_VeskObjectGroupText& text, CQN_XmlWriter& writer);
+    virtual bool ReadText(CQN_VeskObjectGroupText& text, CQN_XmlNode element);
+    virtual void WriteGroupPath(CQN_VeskObject& groupPath, CQN_XmlWriter& writer);
+    virtual bool ReadGroupPath(CQN_VeskObjectGroupPath& groupPath, CQN_XmlNode element);
+
+    virtual void WriteGradientFill(const CQN_VeskObject& object, CQN_XmlWriter& writer);
+    virtual bool ReadGradientFill(CQN_VeskGradient& gradient, CQN_XmlNode element);
+    virtual void WriteCutPreset(const CQN_VeskObject& object, CQN_XmlWriter& writer);
+    virtual bool ReadCutPreset(CQN_VeskCutMaterialPreset& preset, CQN_XmlNode element);
+
+protected:
+    explicit CQN_VeskVskf(const VskfVersionRow& row);
+
+    /// The settings children that shapes, glyphs and generic objects write
+    /// after their paths, in file order.
+    void WriteSettingsChildren(CQN_VeskObject& object, CQN_XmlWriter& writer);
+    /// Reads one settings child (`rhinestone` ... `cmpreset`) into the object;
+    /// false when the name is none of them.
+    bool ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child);
+    /// The style and rhinestones brought up to date once the paths are in place.
+    void FinishObject(CQN_VeskObject& object);
+
+    /// The next list and path keys of the coordinate offsets.
+    std::uint32_t DrawListKey();
+    std::uint32_t DrawPathKey();
+
+    CQN_VeskVskfState state_;
+    bool rootSeen_ = false;
+    std::int32_t sniffedMajor_ = 0;
+    std::int32_t sniffedMinor_ = 0;
+    std::int32_t sniffedProduct_ = 0;
+    VskfError lastError_ = VskfError::None;
+    std::int32_t layoutMark_ = -1;
+
+private:
+    bool ReadPointPair(std::u16string_view text, std::size_t& at, double& x, double& y);
+    bool ReadNodeTypeLetter(std::u16string_view text, std::size_t& at, int& nodeType);
+
+    VskfVersionRow row_;
+    std::minstd_rand keys_;
+    std::uint32_t baseX_ = 0; ///< base offset pair of the path being read
+    std::uint32_t baseY_ = 0;
+};
+
+class CQN_VeskVskfV4 final : public CQN_VeskVskf
+{
+public:
+    CQN_VeskVskfV4() : CQN_VeskVskf(kVskfV4) {}
+};
+
+class CQN_VeskVskfV5 final : public CQN_VeskVskf
+{
+public:
+    CQN_VeskVskfV5() : CQN_VeskVskf(kVskfV5) {}
+};
+
+class CQN_VeskVskfV6 final : public CQN_VeskVskf
+{
+public:
+    CQN_VeskVskfV6() : CQN_VeskVskf(kVskfV6) {}
+};
+
+/// Reads only: no factory chooses it for writing.
+class CQN_VeskVskfV7 final : public CQN_VeskVskf
+{
+public:
+    CQN_VeskVskfV7() : CQN_VeskVskf(kVskfV7) {}
+};

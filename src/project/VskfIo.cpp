@@ -1,0 +1,93 @@
+#include "project/VskfIo.h"
+
+namespace vskf {
+
+bool EqualsAscii(std::u16string_view text, std::string_view ascii, bool ignoreCase)
+{
+    if (text.size() != ascii.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t a = text[i];
+        char16_t b = static_cast<unsigned char>(ascii[i]);
+        if (ignoreCase) {
+            if (a >= u'A' && a <= u'Z')
+                a = char16_t(a - u'A' + u'a');
+            if (b >= u'A' && b <= u'Z')
+                b = char16_t(b - u'A' + u'a');
+        }
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+bool Attributes::Int(std::string_view name, std::int32_t& out)
+{
+    if (!Has(name))
+        return false;
+    out = value_.GetInt(0);
+    return true;
+}
+
+bool Attributes::UInt(std::string_view name, std::uint32_t& out)
+{
+    if (!Has(name))
+        return false;
+    out = value_.GetUInt();
+    return true;
+}
+
+bool Attributes::Double(std::string_view name, double& out)
+{
+    if (!Has(name))
+        return false;
+    out = value_.GetDouble(0);
+    return true;
+}
+
+bool Attributes::Float(std::string_view name, float& out)
+{
+    double value = 0;
+    if (!Double(name, value))
+        return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+bool Attributes::Bool(std::string_view name, bool& out)
+{
+    if (!Has(name))
+        return false;
+    out = value_.GetBool();
+    return true;
+}
+
+bool Attributes::Text(std::string_view name, std::u16string& out)
+{
+    if (!Has(name))
+        return false;
+    out = value_.GetString();
+    return true;
+}
+
+bool Attributes::Text(std::string_view name, CQN_WideString& out)
+{
+    std::u16string text;
+    if (!Text(name, text))
+        return false;
+    out.Assign(text);
+    return true;
+}
+
+std::u16string_view KeptName(std::u16string_view text)
+{
+    constexpr std::size_t kKept = 127;
+    if (text.size() <= kKept)
+        return text;
+    std::size_t length = kKept;
+    if (text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF)
+        --length;
+    return text.substr(0, length);
+}
+
+} // namespace vskf

@@ -1,0 +1,714 @@
+// Object elements: the dispatch by kind and by name, the attribute run every
+// object carries, transforms, shapes, groups, layer folders and the generic
+// object element.
+
+#include "project/Vskf.h"
+#include "project/VskfIo.h"
+
+#include "cutters/CutMaterialPreset.h"
+#include "model/gradient/Gradient.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupPath.h"
+#include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectGroupTextArch.h"
+#include "model/text/ObjectGroupTextPath.h"
+
+#include "foundation/xml/XmlWriter.h"
+
+using vskf::Attributes;
+using vskf::Children;
+using vskf::Keyword;
+using vskf::Next;
+using vskf::WordOf;
+
+namespace {
+
+constexpr Keyword<FillType> kFillTypes[] = {
+    {"none", FillType::None}, {"color", FillType::Color}, {"pattern", FillType::Pattern}, {"gradient", FillType::Gradient}};
+constexpr Keyword<StrokeType> kStrokeTypes[] = {
+    {"none", StrokeType::None}, {"color", StrokeType::Color}, {"pen", StrokeType::Pen}};
+constexpr Keyword<StrokeCap> kCaps[] = {{"b", StrokeCap::Butt}, {"r", StrokeCap::Round}, {"s", StrokeCap::Square}};
+constexpr Keyword<StrokeJoin> kJoins[] = {{"m", StrokeJoin::Miter}, {"r", StrokeJoin::Round}, {"b", StrokeJoin::Bevel}};
+/// In file order: V4 writes the first seven, V5 nine, V6 all ten.
+constexpr Keyword<CutStyle> kCutStyles[] = {
+    {"cut", CutStyle::Cut},
+    {"draw", CutStyle::Draw},
+    {"score", CutStyle::Score},
+    {"printcut_cut", CutStyle::PrintCutCut},
+    {"printcut_print", CutStyle::PrintCutPrint},
+    {"colorlayerkey_cut", CutStyle::ColorLayerKeyCut},
+    {"flexcut", CutStyle::FlexCut},
+    {"flexcutdorsk", CutStyle::FlexCutDorsk},
+    {"creasing", CutStyle::Creasing},
+    {"none", CutStyle::None},
+};
+constexpr Keyword<ObjectStyle> kStyles[] = {{"normal", ObjectStyle::Normal},
+                                            {"shadow", ObjectStyle::Shadow},
+                                            {"blackout", ObjectStyle::Blackout},
+                                            {"shadow_blackout", ObjectStyle::ShadowBlackout},
+                                            {"mixed", ObjectStyle::Mixed}};
+constexpr Keyword<ShadowType> kShadowTypes[] = {
+    {"straight", ShadowType::Straight}, {"rounded", ShadowType::Rounded}, {"pointed", ShadowType::Pointed}};
+constexpr Keyword<RotateType> kRotateTypes[] = {
+    {"angle", RotateType::Angle}, {"skew", RotateType::Skew}, {"mixed", RotateType::Mixed}};
+constexpr Keyword<ClipMode> kClipModes[] = {{"n", ClipMode::None}, {"p", ClipMode::Parent}, {"m", ClipMode::Mask}};
+constexpr Keyword<FillRule> kFillRules[] = {{"evenodd", FillRule::EvenOdd}, {"nonzero", FillRule::NonZero}};
+
+/// The default the shadow miter takes on a new object; written only when it differs.
+constexpr double kDefaultShadowMiter = 1.0;
+
+/// Cut styles a version writes (by count of leading table rows).
+std::size_t CutStylesWritten(int version)
+{
+    return version == 4 ? 7 : version == 5 ? 9 : 10;
+}
+
+/// Cut styles a version reads: the rows written, so that every style a
+/// version saves comes back (colour-layer key and flex cut were once lost).
+std::size_t CutStylesRead(int version)
+{
+    return CutStylesWritten(version);
+}
+
+void WriteColorNumber(CQN_XmlWriter& w, CQN_Color color)
+{
+    w.PutUInt(color.ToColorRef());
+}
+
+CQN_Color ColorFromNumber(std::uint32_t number)
+{
+    CQN_Color color;
+    color.SetFromColorRef(number);
+    color.mode = ColorMode::Rgb;
+    color.cyan = color.magenta = color.yellow = color.black = 0;
+    color.opacity = 1.0;
+    return color;
+}
+
+/// `<prefix>_t` and the components of the mode, for versions 5 and later.
+void WriteTypedColor(CQN_XmlWriter& w, const char* prefix, const CQN_Color& color)
+{
+    const std::string p(prefix);
+    Next(w, p + "_t");
+    if (color.mode == ColorMode::Cmyk) {
+        w.PutString("cmyk");
+        Next(w, p + "_c"), w.PutDouble(color.cyan);
+        Next(w, p + "_m"), w.PutDouble(color.magenta);
+        Next(w, p + "_y"), w.PutDouble(color.yellow);
+        Next(w, p + "_k"), w.PutDouble(color.black);
+    } else {
+        w.PutString("rgb");
+        Next(w, p + "_r"), w.PutDouble(color.red);
+        Next(w, p + "_g"), w.PutDouble(color.green);
+        Next(w, p + "_b"), w.PutDouble(color.blue);
+    }
+}
+
+/// Reads a colour: the typed form wins (versions 5 and later), else the number.
+void ReadColor(Attributes& a, const char* prefix, int version, CQN_Color& color)
+{
+    const std::string p(prefix);
+    std::u16string type;
+    if (version >= 5 && a.Text(p + "_t", type)) {
+        if (vskf::EqualsAscii(type, "cmyk")) {
+            double c = 0, m = 0, y = 0, k = 0;
+            a.Double(p + "_c", c), a.Double(p + "_m", m), a.Double(p + "_y", y), a.Double(p + "_k", k);
+            color.mode = ColorMode::Cmyk;
+            color.SetCmyk(c, m, y, k);
+        } else {
+            double r = 0, g = 0, b = 0;
+            a.Double(p + "_r", r), a.Double(p + "_g", g), a.Double(p + "_b", b);
+            color.mode = ColorMode::Rgb;
+            color.SetRgb(r, g, b);
+        }
+        return;
+    }
+    std::uint32_t number = 0;
+    if (a.UInt(p, number))
+        color = ColorFromNumber(number);
+}
+
+void WriteName(CQN_XmlWriter& w, const CQN_WideString& text)
+{
+    w.WriteText(vskf::KeptName(text.View()));
+}
+
+void ReadName(Attributes& a, std::string_view attribute, CQN_WideString& field)
+{
+    std::u16string text;
+    if (a.Text(attribute, text))
+        field.Assign(vskf::KeptName(text));
+}
+
+} // namespace
+
+// === Dispatch ===================================================================
+
+void CQN_VeskVskf::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer)
+{
+    switch (object.GetKind()) {
+    case ObjectKind::Group: return WriteGroup(object, writer);
+    case ObjectKind::Shape: return WriteShape(object, writer);
+    case ObjectKind::Glyph:
+        if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(&object))
+            return WriteGlyph(*glyph, writer);
+        break;
+    case ObjectKind::Text:
+        if (auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(&object))
+            return WriteText(*text, writer);
+        break;
+    case ObjectKind::Layer: return WriteGroupFolder(object, writer);
+    case ObjectKind::GroupPath: return WriteGroupPath(object, writer);
+    default: break;
+    }
+    WriteObjectRef(object, writer);
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name, CQN_XmlNode element)
+{
+    std::unique_ptr<CQN_VeskObject> object;
+    if (name == "shape")
+        object = std::make_unique<CQN_VeskObjectShape>();
+    else if (name == "group_text")
+        object = std::make_unique<CQN_VeskObjectGroupText>();
+    else if (name == "group_text_vert")
+        object = std::make_unique<CQN_VeskObjectGroupTextVertical>();
+    else if (name == "group_text_arch")
+        object = std::make_unique<CQN_VeskObjectGroupTextArch>(2.0, ArchType::Outside);
+    else if (name == "group_text_path")
+        object = std::make_unique<CQN_VeskObjectGroupTextPath>();
+    else if (name == "shape_rhinestone" || name == "image" || (name == "group_canvas" && GetVersion() >= 5))
+        // Rhinestone objects, pictures and page templates have no class in the
+        // design model yet: their elements are dropped rather than misread.
+        return nullptr;
+    else if (name == "group")
+        object = std::make_unique<CQN_VeskObjectGroup>();
+    else if (name == "group_folder")
+        object = std::make_unique<CQN_VeskObjectGroupFolder>();
+    else if (name == "group_path")
+        object = std::make_unique<CQN_VeskObjectGroupPath>();
+    else
+        object = std::make_unique<CQN_VeskObjectShape>();
+    if (!ReadObject(*object, element))
+        return nullptr;
+    return object;
+}
+
+bool CQN_VeskVskf::ReadObject(CQN_VeskObject& object, CQN_XmlNode element)
+{
+    switch (object.GetKind()) {
+    case ObjectKind::Group: return ReadGroup(object, element);
+    case ObjectKind::Shape: return ReadShape(object, element);
+    case ObjectKind::Glyph:
+        if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(&object))
+            return ReadGlyph(*glyph, element);
+        break;
+    case ObjectKind::Text:
+        if (auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(&object))
+            return ReadText(*text, element);
+        break;
+    case ObjectKind::Layer: return ReadGroupFolder(object, element);
+    case ObjectKind::GroupPath:
+        if (auto* groupPath = dynamic_cast<CQN_VeskObjectGroupPath*>(&object))
+            return ReadGroupPath(*groupPath, element);
+        break;
+    default: break;
+    }
+    return ReadObjectChildren(object, element);
+}
+
+bool CQN_VeskVskf::ReadObjects(CQN_VeskObject& parent, CQN_XmlNode element)
+{
+    for (CQN_XmlNode child : Children(element)) {
+        auto object = CreateObject(child.Name(), child);
+        if (!object)
+            continue;
+        state_.ResolvePendingSelection(object.get());
+        parent.AddChild(std::move(object));
+    }
+    return true;
+}
+
+// === Common attributes ============================================================
+
+void CQN_VeskVskf::WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    const int v = GetVersion();
+    w.PutString(" id=\"").PutInt(object.GetId()).PutString("\"");
+    WriteLayerAttributes(object, w);
+    Next(w, "fill_type"), w.PutString(WordOf<FillType>(kFillTypes, object.fill_type));
+    if (v >= 5)
+        WriteTypedColor(w, "fill_color", object.fill_color);
+    Next(w, "fill_color"), WriteColorNumber(w, object.fill_color);
+    Next(w, "fill_alpha"), w.PutDouble(object.fill_alpha);
+    Next(w, "stroke_type"), w.PutString(WordOf<StrokeType>(kStrokeTypes, object.stroke_type));
+    Next(w, "stroke_color"), WriteColorNumber(w, object.stroke_color);
+    if (v >= 5)
+        WriteTypedColor(w, "stroke_color", object.stroke_color);
+    Next(w, "stroke_alpha"), w.PutDouble(object.stroke_alpha);
+    Next(w, "stroke_width"), w.PutDouble(object.stroke_width);
+    Next(w, "stroke_miter"), w.PutDouble(object.stroke_miter);
+    Next(w, "stroke_cap"), w.PutString(WordOf<StrokeCap>(kCaps, object.stroke_cap));
+    Next(w, "stroke_join"), w.PutString(WordOf<StrokeJoin>(kJoins, object.stroke_join));
+    // Pens have no record type in the design model yet, so no object carries one.
+    Next(w, "cutdraw_type");
+    w.PutString(WordOf<CutStyle>(std::span(kCutStyles).first(CutStylesWritten(v)), object.cutdraw_type));
+    Next(w, "style"), w.PutString(WordOf<ObjectStyle>(kStyles, object.style));
+    Next(w, "shadow_type"), w.PutString(WordOf<ShadowType>(kShadowTypes, object.shadow_type));
+    Next(w, "shadow_size"), w.PutDouble(object.shadow_size);
+    Next(w, "keep_aspect_ratio"), w.PutBool(object.keep_aspect_ratio);
+    Next(w, "selected"), w.PutBool(object.selected);
+    Next(w, "weld"), w.PutBool(object.weld);
+    Next(w, "tool"), w.PutInt(object.tool);
+    Next(w, "perm_group"), w.PutBool(object.perm_group);
+    Next(w, "path_object"), w.PutBool(object.path_object != nullptr);
+    Next(w, "rotate_type"), w.PutString(WordOf<RotateType>(kRotateTypes, object.rotate_type));
+    // Dash patterns have no record type in the design model yet either.
+    if (v >= 5) {
+        Next(w, "clip"), w.PutString(WordOf<ClipMode>(kClipModes, object.clip));
+        Next(w, "pc_group"), w.PutBool(object.IsPrintCutGroup());
+    }
+    // Two values the layout once forgot, so that a save kept neither; written
+    // only away from their defaults, which older files therefore still mean.
+    if (object.fill_rule != FillRule::EvenOdd)
+        Next(w, "fill_rule"), w.PutString(WordOf<FillRule>(kFillRules, object.fill_rule));
+    if (object.shadow_miter != kDefaultShadowMiter)
+        Next(w, "shadow_miter"), w.PutDouble(object.shadow_miter);
+}
+
+bool CQN_VeskVskf::ReadObjectAttributes(CQN_VeskObject& object, CQN_XmlNode element)
+{
+    const int v = GetVersion();
+    Attributes a(element);
+    std::int32_t objectId = 0;
+    if (a.Int("id", objectId)) {
+        object.SetIdFromFile(objectId);
+        state_.highestObjectId = std::max(state_.highestObjectId, objectId);
+    }
+    ReadLayerAttributes(object, element);
+    a.Word<FillType>("fill_type", kFillTypes, object.fill_type);
+    ReadColor(a, "fill_color", v, object.fill_color);
+    a.Word<StrokeType>("stroke_type", kStrokeTypes, object.stroke_type);
+    a.Double("fill_alpha", object.fill_alpha);
+    ReadColor(a, "stroke_color", v, object.stroke_color);
+    a.Double("stroke_alpha", object.stroke_alpha);
+    a.Double("stroke_width", object.stroke_width);
+    a.Double("stroke_miter", object.stroke_miter);
+    a.Word<StrokeCap>("stroke_cap", kCaps, object.stroke_cap);
+    a.Word<StrokeJoin>("stroke_join", kJoins, object.stroke_join);
+    // A pen is looked up by set and name in the user's pen library; there is
+    // no pen library yet, so the object keeps no pen record, as when the set
+    // is not found.
+    if (a.Has("stroke_pen_color") && a.Has("stroke_pen_name") && a.Has("stroke_pen_set_name"))
+        object.stroke_pen.reset();
+    a.Word<CutStyle>("cutdraw_type", std::span(kCutStyles).first(CutStylesRead(v)), object.cutdraw_type);
+    a.Word<ObjectStyle>("style", kStyles, object.style);
+    a.Word<ShadowType>("shadow_type", kShadowTypes, object.shadow_type);
+    a.Word<RotateType>("rotate_type", kRotateTypes, object.rotate_type);
+    a.Double("shadow_size", object.shadow_size);
+    a.Bool("keep_aspect_ratio", object.keep_aspect_ratio);
+    if (a.Has("selected"))
+        object.selected = false;
+    a.Bool("weld", object.weld);
+    a.Int("tool", object.tool);
+    a.Bool("perm_group", object.perm_group);
+    if (v >= 5) {
+        a.Word<ClipMode>("clip", kClipModes, object.clip);
+        bool printCut = false;
+        if (a.Bool("pc_group", printCut))
+            object.SetPrintCutGroup(printCut);
+    }
+    a.Word<FillRule>("fill_rule", kFillRules, object.fill_rule);
+    a.Double("shadow_miter", object.shadow_miter);
+    return true;
+}
+
+void CQN_VeskVskf::WriteLayerAttributes(CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    w.PutString(" name=\""), WriteName(w, object.name);
+    Next(w, "library"), WriteName(w, object.name2);
+    Next(w, "layer_color"), WriteColorNumber(w, object.layer_color);
+    Next(w, "visible"), w.PutBool(object.visible);
+    Next(w, "locked"), w.PutBool(object.locked);
+    Next(w, "expanded"), w.PutBool(object.expanded);
+}
+
+bool CQN_VeskVskf::ReadLayerAttributes(CQN_VeskObject& object, CQN_XmlNode element)
+{
+    Attributes a(element);
+    ReadName(a, "name", object.name);
+    ReadName(a, "library", object.name2);
+    std::uint32_t number = 0;
+    if (a.UInt("layer_color", number))
+        object.layer_color = ColorFromNumber(number);
+    a.Bool("visible", object.visible);
+    a.Bool("locked", object.locked);
+    a.Bool("expanded", object.expanded);
+    return true;
+}
+
+// === Transforms =====================================================================
+
+namespace {
+constexpr const char* kEntryNames[9] = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+
+void WriteMatrixAttributes(CQN_XmlWriter& w, const CQN_Matrix& m)
+{
+    for (int i = 0; i < 9; ++i)
+        w.PutString(" ").PutString(kEntryNames[i]).PutString("=\"").PutDouble(m.m[i / 3][i % 3]).PutString("\"");
+}
+
+void ReadMatrixAttributes(CQN_XmlNode element, CQN_Matrix& m, bool identityForMinusOnes)
+{
+    Attributes a(element);
+    for (int i = 0; i < 9; ++i)
+        a.Double(kEntryNames[i], m.m[i / 3][i % 3]);
+    if (!identityForMinusOnes)
+        return;
+    for (int i = 0; i < 9; ++i)
+        if (m.m[i / 3][i % 3] != -1.0)
+            return;
+    m.SetIdentity();
+}
+} // namespace
+
+void CQN_VeskVskf::WriteTransform(const CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    w.PutString("<transform");
+    WriteMatrixAttributes(w, object.transform);
+    w.PutString(" />\n");
+}
+
+bool CQN_VeskVskf::ReadTransform(CQN_VeskObject& object, CQN_XmlNode element)
+{
+    ReadMatrixAttributes(element, object.transform, true);
+    return true;
+}
+
+bool CQN_VeskVskf::ReadMatrix(CQN_Matrix& matrix, CQN_XmlNode element)
+{
+    ReadMatrixAttributes(element, matrix, true);
+    return true;
+}
+
+bool CQN_VeskVskf::ReadGlyphPathTransform(CQN_VeskObjectGlyph& glyph, CQN_XmlNode element)
+{
+    ReadMatrixAttributes(element, glyph.glyph_matrix, false);
+    return true;
+}
+
+bool CQN_VeskVskf::ReadGlyphTransform(CQN_VeskObjectGlyph& glyph, CQN_XmlNode element)
+{
+    ReadMatrixAttributes(element, glyph.transform_glypho, false);
+    return true;
+}
+
+void vskf::WriteNamedMatrix(CQN_XmlWriter& w, const char* name, const CQN_Matrix& m)
+{
+    w.PutString("<").PutString(name);
+    WriteMatrixAttributes(w, m);
+    w.PutString(" />\n");
+}
+
+// === Settings children ===============================================================
+
+void CQN_VeskVskf::WriteSettingsChildren(CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    // Rhinestone, lattice, line-fill, pierce and pattern-fill records have no
+    // type in the design model yet, so no object holds one to write.
+    WriteGradientFill(object, w);
+    if (GetVersion() >= 5)
+        WriteCutPreset(object, w);
+}
+
+bool CQN_VeskVskf::ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child)
+{
+    if (child.IsNamed("gradient_fill")) {
+        auto gradient = std::make_unique<CQN_VeskGradient>();
+        if (ReadGradientFill(*gradient, child))
+            object.gradient_fill = CQN_OwnedRecord<CQN_VeskGradient>::Adopt(std::move(gradient));
+        return true;
+    }
+    if (child.IsNamed("cmpreset") && GetVersion() >= 5) {
+        CQN_VeskCutMaterialPreset preset;
+        if (ReadCutPreset(preset, child)) {
+            const bool cutPreset = preset.type == PresetType::Cut;
+            object.cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(preset);
+            if (cutPreset)
+                object.SetCutIfDraw();
+            else
+                object.SetDrawIfNotDraw();
+        }
+        return true;
+    }
+    // rhinestone, lattice, linefill, pierce and pattern_fill wait for their
+    // records in the design model; until then they are skipped like unknown children.
+    return child.IsNamed("rhinestone") || child.IsNamed("lattice") || child.IsNamed("linefill") ||
+           child.IsNamed("pierce") || child.IsNamed("pattern_fill");
+}
+
+void CQN_VeskVskf::FinishObject(CQN_VeskObject& object)
+{
+    object.RecomputeBoundsRecursive(false);
+}
+
+// === Shapes, groups, folders, generic objects ======================================
+
+void CQN_VeskVskf::WriteShape(CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    w.PutString("<shape ");
+    WriteObjectAttributes(object, w);
+    w.PutString("\" >\n");
+    WriteTransform(object, w);
+    WritePathList(object, w);
+    WriteSettingsChildren(object, w);
+    w.PutString("</shape>\n");
+}
+
+bool CQN_VeskVskf::ReadShape(CQN_VeskObject& object, CQN_XmlNode element)
+{
+    ReadObjectAttributes(object, element);
+    for (CQN_XmlNode child : Children(element)) {
+        if (child.IsNamed("path_list"))
+            ReadPathList(object, child);
+        else if (child.IsNamed("transform"))
+            ReadTransform(object, child);
+        else
+            ReadSettingsChild(object, child);
+    }
+    object.SetMatrixFlags(object.transform, 0);
+    FinishObject(object);
+    return true;
+}
+
+void CQN_VeskVskf::WriteGroup(CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    w.PutString("<group ");
+    WriteObjectAttributes(object, w);
+    w.PutString("\" >\n");
+    WriteTransform(object, w);
+    if (GetVersion() >= 5)
+        WriteCutPreset(object, w);
+    w.PutString("<objects>\n");
+    const std::size_t count = object.GetChildCount();
+    for (std::size_t i = 0; i < count; ++i)
+        WriteObject(*object.Children()[i], w);
+    w.PutString("</objects>\n</group>\n");
+}
+
+bool CQN_VeskVskf::ReadGroup(CQN_VeskObject& object, CQN_XmlNode element)
+{
+    ReadObjectAttributes(object, element);
+    for (CQN_XmlNode child : Children(element)) {
+        if (child.IsNamed("transform"))
+            ReadTransform(object, child);
+        else if (child.IsNamed("objects"))
+            ReadObjects(object, child);
+        else if (child.IsNamed("shape") || child.IsNamed("group")) {
+            std::unique_ptr<CQN_VeskObject> member;
+            if (child.IsNamed("shape"))
+                member = std::make_unique<CQN_VeskObjectShape>();
+            else
+                member = std::make_unique<CQN_VeskObjectGroup>();
+            ReadObject(*member, child);
+            object.AddChild(std::move(member));
+        } else if (child.IsNamed("cmpreset"))
+            ReadSettingsChild(object, child);
+    }
+    return true;
+}
+
+void CQN_VeskVskf::WriteGroupFolder(CQN_VeskObject& folder, CQN_XmlWriter& w)
+{
+    w.PutString("<group_folder ");
+    WriteObjectAttributes(folder, w);
+    w.PutString("\" >\n<objects>\n");
+    for (const auto& child : folder.Children())
+        WriteObject(*child, w);
+    w.PutString("</objects>\n</group_folder>\n");
+}
+
+bool CQN_VeskVskf::ReadGroupFolder(CQN_VeskObject& folder, CQN_XmlNode element)
+{
+    ReadObjectAttributes(folder, element);
+    for (CQN_XmlNode child : Children(element)) {
+        if (child.IsNamed("objects"))
+            ReadObjects(folder, child);
+        else if (child.IsNamed("shape") || child.IsNamed("group")) {
+            std::unique_ptr<CQN_VeskObject> member;
+            if (child.IsNamed("shape"))
+                member = std::make_unique<CQN_VeskObjectShape>();
+            else
+                member = std::make_unique<CQN_VeskObjectGroup>();
+            ReadObject(*member, child);
+            folder.AddChild(std::move(member));
+        }
+    }
+    return true;
+}
+
+void CQN_VeskVskf::WriteObjectRef(CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    const std::size_t count = object.GetChildCount();
+    w.PutString(count >= 1 ? "<object_group " : "<object ");
+    WriteObjectAttributes(object, w);
+    w.PutString("\" >\n");
+    WriteTransform(object, w);
+    WritePathList(object, w);
+    WriteSettingsChildren(object, w);
+    for (std::size_t i = 0; i < count; ++i)
+        WriteObject(*object.Children()[i], w);
+    w.PutString(count >= 1 ? "</object_group>\n" : "</object>\n");
+}
+
+bool CQN_VeskVskf::ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode element)
+{
+    ReadObjectAttributes(object, element);
+    for (CQN_XmlNode child : Children(element)) {
+        if (child.IsNamed("outlines"))
+            ReadPathList(object, child);
+        else if (child.IsNamed("transform"))
+            ReadTransform(object, child);
+        else if (child.IsNamed("object") || child.IsNamed("object_group")) {
+            std::unique_ptr<CQN_VeskObject> member;
+            if (child.IsNamed("object"))
+                member = std::make_unique<CQN_VeskObjectShape>();
+            else
+                member = std::make_unique<CQN_VeskObjectGroup>();
+            ReadObject(*member, child);
+            object.AddChild(std::move(member));
+        } else
+            ReadSettingsChild(object, child);
+    }
+    object.SetMatrixFlags(object.transform, 0);
+    FinishObject(object);
+    return true;
+}
+
+void CQN_VeskVskf::ReadObjectRef(std::vector<std::int32_t>& memberIds, CQN_XmlNode element)
+{
+    Attributes a(element);
+    std::int32_t memberId = 0;
+    if (a.Int("id", memberId))
+        memberIds.push_back(memberId);
+}
+
+// === Fills that the model has ========================================================
+
+namespace {
+constexpr Keyword<GradientType> kGradientTypes[] = {{"l", GradientType::Linear}, {"r", GradientType::Radial}};
+constexpr Keyword<PresetType> kPresetTypes[] = {{"c", PresetType::Cut}, {"d", PresetType::Draw}};
+
+struct PointName
+{
+    const char* x;
+    const char* y;
+};
+/// The twelve point pairs in file order: start, end, start radius, end radius,
+/// each as fitted, applied and drawn.
+constexpr PointName kGradientPoints[4][3] = {
+    {{"x1", "y1"}, {"x1a", "y1a"}, {"x1d", "y1d"}},
+    {{"x2", "y2"}, {"x2a", "y2a"}, {"x2d", "y2d"}},
+    {{"rx1", "ry1"}, {"rx1a", "ry1a"}, {"rx1d", "ry1d"}},
+    {{"rx2", "ry2"}, {"rx2a", "ry2a"}, {"rx2d", "ry2d"}},
+};
+constexpr const char* kSecondMatrixNames[9] = {"ga", "gb", "gc", "gd", "ge", "gf", "gg", "gh", "gi"};
+
+template <class G>
+auto& PointOf(G& points, int which)
+{
+    switch (which) {
+    case 0: return points.start;
+    case 1: return points.end;
+    case 2: return points.startRadius;
+    default: return points.endRadius;
+    }
+}
+} // namespace
+
+void CQN_VeskVskf::WriteGradientFill(const CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    const CQN_VeskGradient* g = object.gradient_fill.get();
+    if (!g)
+        return;
+    w.PutString("<gradient_fill type=\"").PutString(WordOf<GradientType>(kGradientTypes, g->GetType()));
+    for (int p = 0; p < 4; ++p) {
+        const GradientPoints* states[3] = {&g->Base(), &g->Applied(), &g->Displayed()};
+        for (int s = 0; s < 3; ++s) {
+            Next(w, kGradientPoints[p][s].x), w.PutDouble(PointOf(*states[s], p).x);
+            Next(w, kGradientPoints[p][s].y), w.PutDouble(PointOf(*states[s], p).y);
+        }
+    }
+    for (int i = 0; i < 9; ++i)
+        Next(w, kEntryNames[i]), w.PutDouble(g->GetTransform().m[i / 3][i % 3]);
+    for (int i = 0; i < 9; ++i)
+        Next(w, kSecondMatrixNames[i]), w.PutDouble(g->GetSecondMatrix().m[i / 3][i % 3]);
+    w.PutString("\" >\n");
+    for (const auto& stop : g->GetStops()) {
+        CQN_Color color = stop->color;
+        w.PutString("<stop o=\"").PutDouble(stop->offset);
+        Next(w, "c"), w.PutUInt(color.ToColorRef());
+        Next(w, "a"), w.PutDouble(stop->opacity);
+        w.PutString("\" />\n");
+    }
+    w.PutString("</gradient_fill>\n");
+}
+
+bool CQN_VeskVskf::ReadGradientFill(CQN_VeskGradient& g, CQN_XmlNode element)
+{
+    Attributes a(element);
+    GradientType type = g.GetType();
+    if (a.Word<GradientType>("type", kGradientTypes, type))
+        g.SetType(type);
+    GradientPoints* states[3] = {&g.BasePoints(), &g.AppliedPoints(), &g.DisplayedPoints()};
+    for (int p = 0; p < 4; ++p)
+        for (int s = 0; s < 3; ++s) {
+            a.Double(kGradientPoints[p][s].x, PointOf(*states[s], p).x);
+            a.Double(kGradientPoints[p][s].y, PointOf(*states[s], p).y);
+        }
+    CQN_Matrix transform = g.GetTransform();
+    CQN_Matrix second = g.GetSecondMatrix();
+    for (int i = 0; i < 9; ++i) {
+        a.Double(kEntryNames[i], transform.m[i / 3][i % 3]);
+        a.Double(kSecondMatrixNames[i], second.m[i / 3][i % 3]);
+    }
+    g.SetTransform(transform);
+    g.SetSecondMatrix(second);
+    g.ClearStops();
+    for (CQN_XmlNode child : Children(element)) {
+        if (!child.IsNamed("stop"))
+            continue;
+        Attributes s(child);
+        float offset = 0, opacity = 1;
+        std::uint32_t number = 0;
+        s.Float("o", offset);
+        s.UInt("c", number);
+        s.Float("a", opacity);
+        g.SetStop(offset, ColorFromNumber(number), opacity);
+    }
+    return true;
+}
+
+void CQN_VeskVskf::WriteCutPreset(const CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    const CQN_VeskCutMaterialPreset* preset = object.cmpreset.get();
+    if (!preset)
+        return;
+    w.PutString("<cmpreset t=\"").PutString(WordOf<PresetType>(kPresetTypes, preset->type));
+    Next(w, "n"), w.WriteTextString(preset->name);
+    Next(w, "l"), w.PutBool(preset->builtIn);
+    w.PutString("\" />\n");
+}
+
+bool CQN_VeskVskf::ReadCutPreset(CQN_VeskCutMaterialPreset& preset, CQN_XmlNode element)
+{
+    Attributes a(element);
+    a.Word<PresetType>("t", kPresetTypes, preset.type);
+    a.Text("n", preset.name);
+    a.Bool("l", preset.builtIn);
+    return true;
+}

@@ -1,0 +1,61 @@
+#include "project/VskfState.h"
+
+#include "model/object/Object.h"
+
+#include <algorithm>
+
+bool CQN_VeskVskfState::AddMissingFont(const CQN_WideString& name)
+{
+    if (name.IsEmpty())
+        return false;
+    return missingFonts.emplace(name.Str(), std::nullopt).second;
+}
+
+namespace {
+bool AddUser(std::map<std::u16string, std::unique_ptr<MissingFileEntry>>& map, const CQN_WideString& name,
+             void* user)
+{
+    auto& entry = map[name.Str()];
+    if (!entry)
+        entry = std::make_unique<MissingFileEntry>();
+    entry->users.push_back(user);
+    return true;
+}
+} // namespace
+
+bool CQN_VeskVskfState::AddMissingImage(const CQN_WideString& fileName, void* imageObject)
+{
+    return AddUser(missingImages, fileName, imageObject);
+}
+
+bool CQN_VeskVskfState::AddMissingDataSource(const CQN_WideString& fileName, CQN_VeskTemplateDataSource* source)
+{
+    return AddUser(missingDataSources, fileName, source);
+}
+
+void CQN_VeskVskfState::AddPendingSelection(std::int32_t objectId)
+{
+    pendingSelection.push_back({objectId, nullptr});
+    unresolvedSelection.push_back(objectId);
+}
+
+void CQN_VeskVskfState::ResolvePendingSelection(CQN_VeskObject* object)
+{
+    if (!object || unresolvedSelection.empty())
+        return;
+    const std::int32_t objectId = object->GetId();
+    auto waiting = std::find(unresolvedSelection.begin(), unresolvedSelection.end(), objectId);
+    if (waiting == unresolvedSelection.end())
+        return;
+    for (auto& entry : pendingSelection)
+        if (entry.id == objectId) {
+            entry.object = object;
+            break;
+        }
+    unresolvedSelection.erase(waiting);
+}
+
+void CQN_VeskVskfState::Reset()
+{
+    *this = CQN_VeskVskfState();
+}

@@ -1,0 +1,85 @@
+#pragma once
+/// What one read or write of a project file collects across its elements: the
+/// caller's flags, the version found in the file, the highest ids met, the
+/// selection of the page being read, and the fonts, picture files and data
+/// files that a file names but this machine lacks. Every format object owns
+/// one; the open command reads the missing-file lists after a read, the undo
+/// and autosave code set the write flags and the document before they call
+/// the page writer and reader.
+
+#include "foundation/files/FilePath.h"
+#include "foundation/text/WideString.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CQN_VeskDocument;
+class CQN_VeskObject;
+class CQN_VeskObjectGroup;
+class CQN_VeskSelection;
+class CQN_VeskTemplateDataSource;
+
+/// Bits of `CQN_VeskVskfState::writeFlags`.
+enum VskfWriteState : std::uint32_t {
+    VskfWriteFlagsSnapshot = 0x01,  ///< set with VskfWriteDataIds by the page snapshots
+    VskfWriteDataIds = 0x02,        ///< pictures by their temporary files, not their bytes
+    VskfWriteNoNotes = 0x10,        ///< the save leaves out notes and help
+    VskfWriteLinkedImages = 0x40,   ///< pictures as links relative to the project file
+};
+
+/// Bits of `CQN_VeskVskfState::readFlags`.
+enum VskfReadState : std::uint32_t {
+    VskfReadMerge = 0x04,            ///< the file is merged into the open document
+    VskfReadKeepEmptyTexts = 0x10,   ///< texts without glyphs are kept
+    VskfReadReplaceEmptyPage = 0x20, ///< with merging: the first page may replace a lone empty page
+};
+
+/// One missing file and the objects (pictures, data sources) that use it. The
+/// path stays empty until the user names a replacement.
+struct MissingFileEntry
+{
+    CQN_FilePath replacement;
+    std::vector<void*> users; ///< borrowed image objects or data sources
+};
+
+struct CQN_VeskVskfPendingSelection
+{
+    std::int32_t id = 0;
+    CQN_VeskObject* object = nullptr; ///< borrowed; none until the object is read
+};
+
+struct CQN_VeskVskfState
+{
+    std::int32_t fileMajor = 0;
+    std::int32_t fileMinor = 0;
+    std::uint32_t writeFlags = 0;
+    std::uint32_t readFlags = 0;
+    std::map<std::int32_t, CQN_VeskObjectGroup*> legacyGroups;
+    /// Font names of the glyphs read; the value is the replacement once chosen.
+    std::map<std::u16string, std::optional<std::u16string>> missingFonts;
+    std::map<std::u16string, std::unique_ptr<MissingFileEntry>> missingImages;
+    std::map<std::u16string, std::unique_ptr<MissingFileEntry>> missingDataSources;
+    std::int32_t highestPageId = 0;
+    std::int32_t highestObjectId = 0;
+    CQN_VeskDocument* document = nullptr; ///< borrowed
+    CQN_FilePath filePath;
+    /// 1 after malformed input that the read went past (a points text, a
+    /// pattern fill without element); the read still succeeds.
+    std::int32_t detailCode = 0;
+    std::vector<CQN_VeskVskfPendingSelection> pendingSelection;
+    std::vector<std::int32_t> unresolvedSelection;
+
+    /// Lists the font name with no replacement; false for an empty or known name.
+    bool AddMissingFont(const CQN_WideString& name);
+    /// Adds the user to the entry of the file name, making the entry when new.
+    bool AddMissingImage(const CQN_WideString& fileName, void* imageObject);
+    bool AddMissingDataSource(const CQN_WideString& fileName, CQN_VeskTemplateDataSource* source);
+    void AddPendingSelection(std::int32_t objectId);
+    /// Gives the first waiting entry of the object's id its object.
+    void ResolvePendingSelection(CQN_VeskObject* object);
+    /// Empties everything back to the state of a new format object.
+    void Reset();
+};
