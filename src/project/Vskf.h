@@ -109,8 +109,6 @@ public:
     virtual bool ReadTransform(CQN_VeskObject& object, CQN_XmlNode element);
     /// Reads the nine entries into a matrix the caller filled; nine -1 give the identity.
     virtual bool ReadMatrix(CQN_Matrix& matrix, CQN_XmlNode element);
-    virtual void WriteRotateOrigin(const CQN_VeskObject& object, CQN_XmlWriter& writer);
-    virtual bool ReadRotateOrigin(CQN_VeskObject& object, CQN_XmlNode element);
 
     virtual void WritePathList(CQN_VeskObject& object, CQN_XmlWriter& writer);
     virtual bool ReadPathList(CQN_VeskObject& object, CQN_XmlNode element);

@@ -1,0 +1,457 @@
+// Object elements of project files: path lists and their coordinate offsets,
+// the attribute run, shapes, groups, layer folders, generic objects, texts,
+// gradients and presets, written and read back through each version.
+
+#include "project/Vskf.h"
+
+#include "cutters/CutMaterialPreset.h"
+#include "model/gradient/Gradient.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/object/ObjectPath.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectGroupTextPath.h"
+
+#include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string FixtureText()
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/project/data/rectangle-and-ring.vdn6");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Writes one object through the format's dispatch into memory.
+std::string Write(CQN_VeskVskf& format, CQN_VeskObject& object)
+{
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    EXPECT_TRUE(writer.OpenMemory(options));
+    format.WriteObject(object, writer);
+    writer.Close();
+    return std::string(writer.Text());
+}
+
+/// Reads the first element of a text as an object, the way an objects list does.
+std::unique_ptr<CQN_VeskObject> Read(CQN_VeskVskf& format, const std::string& xml)
+{
+    CQN_XmlReader reader;
+    const std::string wrapped = "<objects>" + xml + "</objects>";
+    EXPECT_TRUE(reader.LoadFromMemory(wrapped));
+    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
+    return format.CreateObject(element.Name(), element);
+}
+
+std::unique_ptr<CQN_VeskObjectShape> CurvyShape()
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    CQN_VeskPathList& list = shape->path_list;
+    list.MoveTo(10.5, 20.25);
+    list.LineTo(300, 20.25);
+    list.GetCurrentPath()->CurveTo(310, 40, 320, 80, 300, 120);
+    list.GetCurrentPath()->GetNode(4)->nodeType = PathNodeType::Smooth;
+    list.EndPath(PathEndClose);
+    list.MoveTo(-0.00001, 1234567.5);
+    list.LineTo(50, 60);
+    list.EndPath(0);
+    list.GetPath(1)->containment = PathContainment::Inner;
+    return shape;
+}
+
+void ExpectSameNodes(const CQN_VeskObject& a, const CQN_VeskObject& b)
+{
+    ASSERT_EQ(a.path_list.GetCount(), b.path_list.GetCount());
+    for (std::size_t p = 0; p < a.path_list.GetCount(); ++p) {
+        const CQN_VeskPath& pa = *a.path_list.GetPath(p);
+        const CQN_VeskPath& pb = *b.path_list.GetPath(p);
+        EXPECT_EQ(pa.closed, pb.closed) << p;
+        EXPECT_EQ(pa.containment, pb.containment) << p;
+        ASSERT_EQ(pa.GetNodeCount(), pb.GetNodeCount()) << p;
+        for (std::size_t n = 0; n < pa.GetNodeCount(); ++n) {
+            EXPECT_NEAR(pa.GetNode(n)->bx, pb.GetNode(n)->bx, 1e-4) << p << "/" << n;
+            EXPECT_NEAR(pa.GetNode(n)->by, pb.GetNode(n)->by, 1e-4) << p << "/" << n;
+            EXPECT_EQ(pa.GetNode(n)->kind, pb.GetNode(n)->kind) << p << "/" << n;
+            if (pa.GetNode(n)->IsAnchor())
+                EXPECT_EQ(pa.GetNode(n)->nodeType, pb.GetNode(n)->nodeType) << p << "/" << n;
+        }
+    }
+}
+
+} // namespace
+
+TEST(ProjectPathList, OffsetsFollowTheKeysOfListPathAndNode)
+{
+    // Multiplier 3, masks 0xFF, no displacements: with emx 5, s 7 and i 1 the
+    // base pair is (31, 29) and the node pairs (0, 12) and (32, 6).
+    CQN_VeskVskfV6 format;
+    auto object = Read(format, "<shape><path_list emw=\"1\" emh=\"1\" emx=\"5\" >"
+                               "<pth i=\"1\" t=\"u\" s=\"7\" pts=\"Mp:31,41 Lp:159,35 ;\"/></path_list></shape>");
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->path_list.GetCount(), 1u);
+    const CQN_VeskPath& path = *object->path_list.GetPath(0);
+    EXPECT_FALSE(path.closed);
+    ASSERT_EQ(path.GetNodeCount(), 2u);
+    EXPECT_DOUBLE_EQ(path.GetNode(0)->bx, 0);
+    EXPECT_DOUBLE_EQ(path.GetNode(0)->by, 0);
+    EXPECT_DOUBLE_EQ(path.GetNode(1)->bx, 96);
+    EXPECT_DOUBLE_EQ(path.GetNode(1)->by, 0);
+}
+
+TEST(ProjectPathList, FixtureShapesReadToTheirNodes)
+{
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(FixtureText()));
+    CQN_VeskVskfV6 format;
+    std::vector<std::unique_ptr<CQN_VeskObject>> shapes;
+    // xml / vesklund / vesk5_data / pages / page / objects / group_folder / objects / shape
+    CQN_XmlNode page = reader.GetRoot().FindChild("vesklund").FindChild("vesk5_data").FindChild("pages").FindChild("page");
+    for (CQN_XmlNode folder = page.FindChild("objects").FirstElementChild(); folder; folder = folder.NextElementSibling()) {
+        CQN_XmlNode shape = folder.FindChild("objects").FindChild("shape");
+        shapes.push_back(format.CreateObject(shape.Name(), shape));
+        ASSERT_TRUE(shapes.back());
+    }
+    ASSERT_EQ(shapes.size(), 2u);
+
+    const CQN_VeskObject& rectangle = *shapes[0];
+    EXPECT_EQ(rectangle.name.ToUtf8(), "Rectangle");
+    EXPECT_EQ(rectangle.GetId(), 2);
+    ASSERT_EQ(rectangle.path_list.GetCount(), 1u);
+    const CQN_VeskPath& outline = *rectangle.path_list.GetPath(0);
+    EXPECT_TRUE(outline.closed);
+    const double expected[5][2] = {{96, 96}, {288, 96}, {288, 192}, {96, 192}, {96, 96}};
+    ASSERT_EQ(outline.GetNodeCount(), 5u);
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_DOUBLE_EQ(outline.GetNode(n)->x, expected[n][0]) << n;
+        EXPECT_DOUBLE_EQ(outline.GetNode(n)->y, expected[n][1]) << n;
+    }
+    CQN_Color fill = rectangle.fill_color;
+    EXPECT_EQ(fill.ToColorRef(), 0x0000FFu);
+
+    CQN_VeskObject& ring = *shapes[1];
+    ASSERT_EQ(ring.path_list.GetCount(), 2u);
+    EXPECT_EQ(ring.path_list.GetPath(1)->containment, PathContainment::Inner);
+    const double outer[4][2] = {{720, 384}, {576, 528}, {432, 384}, {576, 240}};
+    const double hole[4][2] = {{624, 384}, {576, 336}, {528, 384}, {576, 432}};
+    for (int a = 0; a < 4; ++a) {
+        ASSERT_EQ(ring.path_list.GetPath(0)->GetNodeCount(), 13u);
+        EXPECT_DOUBLE_EQ(ring.path_list.GetPath(0)->GetNode(3 * a)->x, outer[a][0]) << a;
+        EXPECT_DOUBLE_EQ(ring.path_list.GetPath(0)->GetNode(3 * a)->y, outer[a][1]) << a;
+        EXPECT_DOUBLE_EQ(ring.path_list.GetPath(1)->GetNode(3 * a)->x, hole[a][0]) << a;
+        EXPECT_DOUBLE_EQ(ring.path_list.GetPath(1)->GetNode(3 * a)->y, hole[a][1]) << a;
+    }
+    EXPECT_TRUE(ring.path_list.HitTest(7 * 96, 4 * 96));
+    EXPECT_FALSE(ring.path_list.HitTest(6 * 96, 4 * 96));
+}
+
+TEST(ProjectPathList, EveryVersionGivesItsPathsBackAcrossTwoSaves)
+{
+    for (int version : {4, 5, 6}) {
+        std::unique_ptr<CQN_VeskVskf> format;
+        if (version == 4)
+            format = std::make_unique<CQN_VeskVskfV4>();
+        else if (version == 5)
+            format = std::make_unique<CQN_VeskVskfV5>();
+        else
+            format = std::make_unique<CQN_VeskVskfV6>();
+        auto original = CurvyShape();
+        const std::string first = Write(*format, *original);
+        EXPECT_NE(first.find(version == 4 ? "<path i=\"1\"" : "<pth i=\"1\""), std::string::npos) << version;
+        EXPECT_EQ(first.find("e+"), std::string::npos) << "no exponents in points: " << first;
+        auto once = Read(*format, first);
+        ASSERT_TRUE(once) << version;
+        ExpectSameNodes(*original, *once);
+        const std::string second = Write(*format, *once);
+        EXPECT_NE(first, second) << "fresh keys for every save";
+        auto twice = Read(*format, second);
+        ASSERT_TRUE(twice);
+        ExpectSameNodes(*original, *twice);
+        EXPECT_EQ(format->State().detailCode, 0);
+    }
+}
+
+TEST(ProjectPathList, MalformedPointsDropThePathAndTheNextOneStillReads)
+{
+    const std::string longToken(130, '1');
+    for (const std::string& bad : {std::string("Mx:1,2 ;"), std::string("Mp 1,2 ;"), std::string("Mp:1;2 ;"),
+                                   "Mp:" + longToken + ",2 ;"}) {
+        CQN_VeskVskfV6 format;
+        auto object = Read(format, "<shape><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" pts=\"" + bad +
+                                       "\"/><pth i=\"2\" t=\"e\" s=\"0\" pts=\"Mp:0,0 Lp:97,0 ;\"/></path_list></shape>");
+        ASSERT_TRUE(object) << bad;
+        EXPECT_EQ(format.State().detailCode, 1) << bad;
+        ASSERT_EQ(object->path_list.GetCount(), 1u) << bad;
+        EXPECT_DOUBLE_EQ(object->path_list.GetPath(0)->GetNode(1)->bx, 96) << bad;
+    }
+}
+
+TEST(ProjectAttributes, SurviveEachVersionWithTheirOwnCutStyles)
+{
+    struct Case
+    {
+        int version;
+        CutStyle style;
+        CutStyle readBack;
+    };
+    // Every style a version writes comes back; V4 and V5 write none of the
+    // later ones, which then read as the default cut.
+    for (const auto& [version, style, readBack] : std::initializer_list<Case>{
+             {4, CutStyle::ColorLayerKeyCut, CutStyle::ColorLayerKeyCut},
+             {4, CutStyle::FlexCut, CutStyle::FlexCut},
+             {4, CutStyle::Creasing, CutStyle::Cut},
+             {5, CutStyle::Creasing, CutStyle::Creasing},
+             {5, CutStyle::None, CutStyle::Cut},
+             {6, CutStyle::None, CutStyle::None},
+             {6, CutStyle::Score, CutStyle::Score}}) {
+        std::unique_ptr<CQN_VeskVskf> format;
+        if (version == 4)
+            format = std::make_unique<CQN_VeskVskfV4>();
+        else if (version == 5)
+            format = std::make_unique<CQN_VeskVskfV5>();
+        else
+            format = std::make_unique<CQN_VeskVskfV6>();
+        CQN_VeskObjectShape shape;
+        shape.cutdraw_type = style;
+        auto back = Read(*format, Write(*format, shape));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->cutdraw_type, readBack) << version << " " << int(style);
+    }
+}
+
+TEST(ProjectAttributes, AppearanceNamesAndFlagsComeBack)
+{
+    CQN_VeskVskfV6 format;
+    CQN_VeskObjectShape shape;
+    shape.fill_color = CQN_Color::FromCmyk(0.1, 0.2, 0.3, 0.4);
+    shape.fill_color.mode = ColorMode::Cmyk;
+    shape.stroke_color = CQN_Color::FromRgb(0.25, 0.5, 0.75);
+    shape.fill_type = FillType::None;
+    shape.stroke_width = 2.5;
+    shape.stroke_cap = StrokeCap::Round;
+    shape.stroke_join = StrokeJoin::Bevel;
+    shape.style = ObjectStyle::Shadow;
+    shape.shadow_type = ShadowType::Pointed;
+    shape.shadow_miter = 3.5;
+    shape.fill_rule = FillRule::NonZero;
+    shape.clip = ClipMode::Mask;
+    shape.visible = false;
+    shape.locked = true;
+    shape.weld = true;
+    shape.tool = 3;
+    shape.selected = true;
+    shape.name.Assign(std::u16string(130, u'n'));
+    shape.layer_color = CQN_Color::FromRgb(0, 1, 0);
+    shape.SetIdFromFile(4711);
+
+    auto back = Read(format, Write(format, shape));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetId(), 4711);
+    EXPECT_EQ(back->fill_color.mode, ColorMode::Cmyk);
+    EXPECT_NEAR(back->fill_color.black, 0.4, 1e-6);
+    EXPECT_NEAR(back->stroke_color.green, 0.5, 1e-6);
+    EXPECT_EQ(back->fill_type, FillType::None);
+    EXPECT_DOUBLE_EQ(back->stroke_width, 2.5);
+    EXPECT_EQ(back->stroke_cap, StrokeCap::Round);
+    EXPECT_EQ(back->stroke_join, StrokeJoin::Bevel);
+    EXPECT_EQ(back->style, ObjectStyle::Shadow);
+    EXPECT_EQ(back->shadow_type, ShadowType::Pointed);
+    EXPECT_DOUBLE_EQ(back->shadow_miter, 3.5);
+    EXPECT_EQ(back->fill_rule, FillRule::NonZero);
+    EXPECT_EQ(back->clip, ClipMode::Mask);
+    EXPECT_FALSE(back->visible);
+    EXPECT_TRUE(back->locked);
+    EXPECT_TRUE(back->weld);
+    EXPECT_EQ(back->tool, 3);
+    EXPECT_FALSE(back->selected) << "the page's selection selects, never the object element";
+    EXPECT_EQ(back->name.View().size(), 127u);
+    EXPECT_EQ(back->layer_color.ToColorRef(), 0x00FF00u);
+    EXPECT_GT(ObjectIdCounter, 4711) << "new objects never repeat an id read";
+}
+
+TEST(ProjectAttributes, TypedColourWinsAndKeywordsAreExact)
+{
+    CQN_VeskVskfV6 format;
+    auto object = Read(format, "<shape fill_color_t=\"rgb\" fill_color_r=\"1\" fill_color_g=\"0\" fill_color_b=\"0\" "
+                               "fill_color=\"16711680\" stroke_color=\"255\" stroke_cap=\"R\" style=\"Shadow\" "
+                               "pc_group=\"TRUE\" />");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->fill_color.ToColorRef(), 0x0000FFu);
+    EXPECT_EQ(object->stroke_color.ToColorRef(), 0x0000FFu);
+    EXPECT_EQ(object->stroke_cap, StrokeCap::Butt);
+    EXPECT_EQ(object->style, ObjectStyle::Normal);
+    auto group = Read(format, "<group pc_group=\"TRUE\"><objects/></group>");
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(group->IsPrintCutGroup());
+}
+
+TEST(ProjectTransform, MinusOnesGiveTheIdentityAndAbsentEntriesStay)
+{
+    CQN_VeskVskfV6 format;
+    auto moved = Read(format, "<shape><transform g=\"10\" /></shape>");
+    ASSERT_TRUE(moved);
+    EXPECT_DOUBLE_EQ(moved->transform.m[2][0], 10);
+    EXPECT_DOUBLE_EQ(moved->transform.m[0][0], 1);
+    auto reset = Read(format, "<shape><transform a=\"-1\" b=\"-1\" c=\"-1\" d=\"-1\" e=\"-1\" f=\"-1\" g=\"-1\" "
+                              "h=\"-1\" i=\"-1\" /></shape>");
+    ASSERT_TRUE(reset);
+    EXPECT_TRUE(reset->transform.IsIdentity());
+    auto eight = Read(format, "<shape><transform a=\"-1\" b=\"-1\" c=\"-1\" d=\"-1\" e=\"-1\" f=\"-1\" g=\"-1\" "
+                              "h=\"-1\" /></shape>");
+    ASSERT_TRUE(eight);
+    EXPECT_DOUBLE_EQ(eight->transform.m[2][2], 1);
+    EXPECT_DOUBLE_EQ(eight->transform.m[0][0], -1);
+}
+
+TEST(ProjectContainers, FoldersGroupsAndGenericObjectsKeepTheirTree)
+{
+    CQN_VeskVskfV6 format;
+    CQN_VeskObjectGroupFolder outer;
+    outer.name.Assign(u"Outer");
+    auto inner = std::make_unique<CQN_VeskObjectGroupFolder>();
+    inner->name.Assign(u"Inner");
+    inner->visible = false;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->AddChild(CurvyShape());
+    auto path = std::make_unique<CQN_VeskObjectPath>();
+    path->path_list.MoveTo(0, 0);
+    path->path_list.LineTo(10, 10);
+    path->path_list.EndPath(0);
+    group->AddChild(std::move(path));
+    inner->AddChild(std::move(group));
+    outer.AddChild(std::move(inner));
+    outer.AddChild(std::make_unique<CQN_VeskObjectGroup>());
+
+    const std::string xml = Write(format, outer);
+    EXPECT_NE(xml.find("<object  id="), std::string::npos) << "a plain path has no element of its own";
+    EXPECT_NE(xml.find("<objects>\n</objects>"), std::string::npos) << "an empty group keeps its list";
+    auto back = Read(format, xml);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetKind(), ObjectKind::Layer);
+    ASSERT_EQ(back->GetChildCount(), 2u);
+    CQN_VeskObject* innerBack = back->GetChild(0);
+    EXPECT_EQ(innerBack->name.ToUtf8(), "Inner");
+    EXPECT_FALSE(innerBack->visible);
+    ASSERT_EQ(innerBack->GetChildCount(), 1u);
+    CQN_VeskObject* groupBack = innerBack->GetChild(0);
+    EXPECT_EQ(groupBack->GetKind(), ObjectKind::Group);
+    ASSERT_EQ(groupBack->GetChildCount(), 2u);
+    ExpectSameNodes(*groupBack->Children()[0], *CurvyShape());
+    EXPECT_EQ(groupBack->GetChild(1)->GetKind(), ObjectKind::Shape) << "the generic element reads as a shape";
+    EXPECT_EQ(groupBack->GetChild(1)->path_list.GetCount(), 1u);
+}
+
+TEST(ProjectContainers, UnknownAndCaseDifferentNamesReadAsShapesInOrder)
+{
+    CQN_VeskVskfV6 format;
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(std::string("<objects><shape id=\"1\"/><!-- c --><Shape id=\"2\"/>"
+                                                  "<group id=\"3\"><objects/></group></objects>")));
+    CQN_VeskObjectGroupFolder folder;
+    EXPECT_TRUE(format.ReadObjects(folder, reader.GetRoot()));
+    ASSERT_EQ(folder.GetChildCount(), 3u);
+    EXPECT_EQ(folder.GetChild(1)->GetKind(), ObjectKind::Shape);
+    EXPECT_EQ(folder.GetChild(2)->GetKind(), ObjectKind::Group);
+}
+
+TEST(ProjectTexts, JustificationLinesAndEmptyTexts)
+{
+    CQN_VeskVskfV6 format;
+    CQN_VeskObjectGroupText text;
+    text.justification = TextJustification::Full;
+    for (char16_t c : std::u16string(u"ab\nc")) {
+        auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+        glyph->glyph_id = c;
+        glyph->em = 2048;
+        glyph->path_list.MoveTo(0, 0);
+        glyph->path_list.LineTo(5, 5);
+        glyph->path_list.EndPath(0);
+        text.InsertGlyph(std::move(glyph));
+    }
+    const std::string xml = Write(format, text);
+    EXPECT_NE(xml.find("justify=\"f\""), std::string::npos);
+    auto back = Read(format, xml);
+    ASSERT_TRUE(back);
+    auto* textBack = dynamic_cast<CQN_VeskObjectGroupText*>(back.get());
+    ASSERT_TRUE(textBack);
+    EXPECT_EQ(textBack->justification, TextJustification::Full);
+    ASSERT_EQ(textBack->GetChildCount(), 4u);
+    std::vector<int> lines;
+    for (const auto& child : textBack->Children())
+        lines.push_back(static_cast<CQN_VeskObjectGlyph*>(child.get())->line);
+    EXPECT_EQ(lines, (std::vector<int>{1, 1, 1, 2}));
+    auto* last = static_cast<CQN_VeskObjectGlyph*>(textBack->GetChild(3));
+    EXPECT_EQ(last->glyph_id, u'c');
+    EXPECT_DOUBLE_EQ(last->em, 2048);
+
+    EXPECT_FALSE(Read(format, "<group_text id=\"9\" />")) << "a text without glyphs vanishes";
+    EXPECT_TRUE(Read(format, "<group_text_path id=\"9\" />")) << "a path text waits for its glyphs";
+    auto noEm = Read(format, "<group_text><glyph glyph_id=\"70000\" /></group_text>");
+    ASSERT_TRUE(noEm);
+    auto* glyph = static_cast<CQN_VeskObjectGlyph*>(noEm->GetChild(0));
+    EXPECT_DOUBLE_EQ(glyph->em, 1024);
+    EXPECT_EQ(int(glyph->glyph_id), 70000 % 65536);
+}
+
+TEST(ProjectFills, GradientAndPresetComeBackAsStored)
+{
+    CQN_VeskVskfV6 format;
+    CQN_VeskObjectShape shape;
+    auto gradient = std::make_unique<CQN_VeskGradient>();
+    gradient->SetType(GradientType::Radial);
+    gradient->BasePoints().end = {40, 50};
+    gradient->AppliedPoints().startRadius = {7, 8};
+    gradient->ClearStops();
+    gradient->SetStop(0.25f, CQN_Color::FromRgb(1, 0, 0), 0.5f);
+    gradient->SetStop(0.75f, CQN_Color::FromRgb(0, 0, 1), 1.0f);
+    shape.gradient_fill = CQN_OwnedRecord<CQN_VeskGradient>::Adopt(std::move(gradient));
+    CQN_VeskCutMaterialPreset preset;
+    preset.name.Assign(u"Card & paper");
+    preset.type = PresetType::Draw;
+    shape.cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(preset);
+
+    const std::string xml = Write(format, shape);
+    const std::size_t head = xml.find("<gradient_fill");
+    ASSERT_NE(head, std::string::npos);
+    const std::string line = xml.substr(head, xml.find('\n', head) - head);
+    std::size_t attributes = 0;
+    for (std::size_t at = line.find("=\""); at != std::string::npos; at = line.find("=\"", at + 1))
+        ++attributes;
+    EXPECT_EQ(attributes, 43u);
+
+    auto back = Read(format, xml);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->gradient_fill);
+    EXPECT_EQ(back->gradient_fill->GetType(), GradientType::Radial);
+    EXPECT_DOUBLE_EQ(back->gradient_fill->Base().end.y, 50);
+    EXPECT_DOUBLE_EQ(back->gradient_fill->Applied().startRadius.x, 7);
+    ASSERT_EQ(back->gradient_fill->GetStops().size(), 2u);
+    EXPECT_FLOAT_EQ(back->gradient_fill->GetStops()[0]->opacity, 0.5f);
+    EXPECT_EQ(back->gradient_fill->GetStops()[1]->color.ToColorRef(), 0xFF0000u);
+    ASSERT_TRUE(back->cmpreset);
+    EXPECT_EQ(back->cmpreset->name.ToUtf8(), "Card & paper");
+    EXPECT_EQ(back->cutdraw_type, CutStyle::Draw) << "a draw preset makes the object draw";
+
+    auto same = Read(format, "<shape><gradient_fill><stop o=\"0.5\" c=\"255\" /><stop o=\"0.5\" c=\"16711680\" "
+                             "a=\"0.25\" /></gradient_fill></shape>");
+    ASSERT_TRUE(same && same->gradient_fill);
+    ASSERT_EQ(same->gradient_fill->GetStops().size(), 1u);
+    EXPECT_EQ(same->gradient_fill->GetStops()[0]->color.ToColorRef(), 0xFF0000u);
+    auto none = Read(format, "<shape><gradient_fill /></shape>");
+    ASSERT_TRUE(none && none->gradient_fill);
+    EXPECT_TRUE(none->gradient_fill->GetStops().empty());
+}
