@@ -1,0 +1,131 @@
+#pragma once
+/// Turns an SVG document (a file, or text in memory) into design objects:
+/// the document becomes a layer of groups and shapes with fills, strokes and
+/// cut styles taken from element ids; the registration-mark object of
+/// print-and-cut files is set aside for the caller. The SVG parser reports
+/// the document; this class builds the objects.
+
+#include "formats/ObjectImporter.h"
+#include "formats/svgpdf/svgparser/SvgCallbacks.h"
+
+#include "foundation/geometry/Matrix.h"
+
+#include <memory>
+#include <vector>
+
+class CQN_VeskObject;
+class CQN_VeskObjectShape;
+
+namespace qnsvgparser {
+class CQN_SvgParser;
+}
+
+/// The style in force for one open element.
+struct SvgImportStyle
+{
+    qnsvgparser::SvgPaint fill{qnsvgparser::PaintKind::Color, {}, nullptr, nullptr};
+    qnsvgparser::SvgPaint stroke;
+    double fillOpacity = 1.0;
+    double strokeOpacity = 1.0;
+    qnsvgparser::SvgLength strokeWidth{1.0, qnsvgparser::LengthUnit::Px, qnsvgparser::Orientation::Horizontal};
+    std::string fontFamily;
+    int fontStyle = 0;
+    int textAnchor = 0;
+    double fontSize = 1.0;
+    std::vector<double> dashArray;
+    const CQN_VeskObject* owner = nullptr;
+};
+
+class CQN_VeskObjectImporterSvg : public CQN_VeskObjectImporter, private qnsvgparser::SvgRenderCallbacks
+{
+public:
+    /// svgResolution: user units per inch of unit-less SVG numbers (the
+    /// application's option); flags 0x20 and 0x40 override it for one import.
+    explicit CQN_VeskObjectImporterSvg(double svgResolution = 72.0);
+    ~CQN_VeskObjectImporterSvg() override;
+
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> Import(const CQN_FilePath& path, uint32_t flags) override;
+    [[nodiscard]] bool TestFile(const CQN_FilePath& path) override;
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> ImportFromMemory(const char* text, size_t length, uint32_t flags);
+
+    /// The registration-mark object found in the last import, kept for the caller.
+    CQN_VeskObject* RegistrationMarks() const { return regMarks_.get(); }
+
+private:
+    std::unique_ptr<CQN_VeskObject> Run(qnsvgparser::CQN_SvgParser& parser, bool parsed, uint32_t flags);
+    void RegisterCallbacks(uint32_t flags);
+    std::unique_ptr<CQN_VeskObject> FinishImport(uint32_t flags);
+
+    // Parser callbacks.
+    void BeginGroup(double opacity, const std::string* name, const qnsvgparser::SvgStyle& style) override;
+    void EndGroup(double opacity) override;
+    void BeginElement(const std::string* id, const qnsvgparser::SvgStyle& style) override;
+    void EndElement() override;
+    void MoveTo(double x, double y) override;
+    void LineTo(double x, double y) override;
+    void CurveTo(double x1, double y1, double x2, double y2, double x, double y) override;
+    void QuadraticCurveTo(double x1, double y1, double x, double y) override;
+    void ArcTo(double rx, double ry, double rotation, int largeArc, int sweep, double x, double y) override;
+    void ClosePath() override;
+    void RenderPath() override;
+    void RenderLine(const qnsvgparser::SvgLength& x1, const qnsvgparser::SvgLength& y1, const qnsvgparser::SvgLength& x2,
+                    const qnsvgparser::SvgLength& y2) override;
+    void RenderEllipse(const qnsvgparser::SvgLength& cx, const qnsvgparser::SvgLength& cy,
+                       const qnsvgparser::SvgLength& rx, const qnsvgparser::SvgLength& ry) override;
+    void RenderRect(const qnsvgparser::SvgLength& x, const qnsvgparser::SvgLength& y, const qnsvgparser::SvgLength& width,
+                    const qnsvgparser::SvgLength& height, const qnsvgparser::SvgLength& rx,
+                    const qnsvgparser::SvgLength& ry) override;
+    void SetFontFamily(std::string_view family) override;
+    void SetFontSize(double value) override;
+    void SetFontStyle(int style) override;
+    void SetTextAnchor(int anchor) override;
+    void SetFillOpacity(double value) override;
+    void SetFillPaint(const qnsvgparser::SvgPaint& paint) override;
+    void SetStrokeOpacity(double value) override;
+    void SetStrokePaint(const qnsvgparser::SvgPaint& paint) override;
+    void SetStrokeWidth(const qnsvgparser::SvgLength& width) override;
+    void SetStrokeDashArray(const double* values, int count) override;
+    void Transform(double a, double b, double c, double d, double e, double f) override;
+    void ApplyViewBox(const qnsvgparser::SvgViewBox& box, const qnsvgparser::SvgLength& x,
+                      const qnsvgparser::SvgLength& y, const qnsvgparser::SvgLength& width,
+                      const qnsvgparser::SvgLength& height) override;
+    void BeginClippedElement(const std::string* id) override;
+    void EndClippedElement() override;
+    void BeginClipPath(const std::string* id) override;
+    void EndClipPath() override;
+    void BeginMaskedElement(const std::string* id) override;
+    void EndMaskedElement() override;
+    void BeginMask(const std::string* id) override;
+    void EndMask() override;
+
+    // State helpers.
+    CQN_VeskObject* CurrentGroup() const { return groups_.empty() ? nullptr : groups_.back(); }
+    CQN_VeskObjectShape* CurrentShape() const { return shapes_.empty() ? nullptr : shapes_.back(); }
+    void PushStyleCopy();
+    void PushStyleForOwner();
+    void PopStyle();
+    void PushMatrix(const CQN_Matrix& m) { matrices_.push_back(m); }
+    void PopMatrix();
+    void ApplyTopMatrix(CQN_VeskObject& object);
+    void FinishPathUnderConstruction();
+    void ApplyStyle();
+    void ApplyCutStyleId(CQN_VeskObjectShape& shape, const std::string& id);
+    void AttachToCurrentGroup(std::unique_ptr<CQN_VeskObject> object);
+
+    double svgResolution_;
+    double resolutionX_ = 72.0;
+    double resolutionY_ = 72.0;
+    bool keepEmptyGroups_ = false;
+    bool viewportSeen_ = false;
+    double rootViewBoxWidth_ = 0, rootViewBoxHeight_ = 0;
+    qnsvgparser::CQN_SvgParser* parser_ = nullptr;
+
+    std::unique_ptr<CQN_VeskObject> top_;
+    std::vector<CQN_VeskObject*> groups_;
+    std::vector<CQN_VeskObjectShape*> shapes_;
+    std::vector<CQN_VeskObject*> containers_;
+    std::vector<SvgImportStyle> styles_;
+    std::vector<CQN_Matrix> matrices_;
+    CQN_VeskObject* regMarksFound_ = nullptr;
+    std::unique_ptr<CQN_VeskObject> regMarks_;
+};
