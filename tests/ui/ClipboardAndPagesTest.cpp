@@ -85,11 +85,18 @@ public:
 class Recording : public CQN_WebBrowserControl
 {
 public:
-    void OnDownloadBegin(CQN_WebDownload&, double, double total) override { totals.push_back(total); }
+    // Downloads report from their own threads, so the records are guarded.
+    void OnDownloadBegin(CQN_WebDownload&, double, double total) override
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        totals.push_back(total);
+    }
     void OnDownloadStopped(CQN_WebDownload& download, bool ok, const std::string&) override
     {
+        const std::lock_guard<std::mutex> lock(mutex);
         results.emplace_back(download.target.GetFileName(), ok);
     }
+    std::mutex mutex;
     std::vector<double> totals;
     std::vector<std::pair<std::string, bool>> results;
 };
