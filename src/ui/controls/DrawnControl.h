@@ -7,6 +7,8 @@
 /// of the control. Colours of frames follow the desktop's theme; what the
 /// control shows is its own.
 
+#include <string>
+
 #include "ui/core/Control.h"
 
 class CQN_DrawingContext;
@@ -40,6 +42,11 @@ public:
     /// The background that the desktop's theme gives views (packed 0x00BBGGRR).
     [[nodiscard]] static unsigned ThemeBaseColor();
     [[nodiscard]] static unsigned ThemeFrameColor();
+    [[nodiscard]] static unsigned ThemeTextColor();
+    [[nodiscard]] static unsigned ThemeHighlightColor();
+    /// The desktop's interface font and its size in logical pixels.
+    [[nodiscard]] static std::string ThemeFontFace();
+    [[nodiscard]] static int ThemeFontPixels();
 
 private:
     std::unique_ptr<CQN_DrawingContext> surface_;

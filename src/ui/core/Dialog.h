@@ -50,6 +50,9 @@ enum class CommandCode : int {
     Accelerator = 0x1000, ///< a shortcut key of the accelerator table
 };
 
+/// The code of OnControlNotify when a text box lost the keyboard focus.
+inline constexpr int kNotifyFocusLost = 0x200;
+
 struct CQN_CommandInfo
 {
     CommandCode code = CommandCode::Clicked;

@@ -1,5 +1,6 @@
 #include "ui/core/Progress.h"
 
+#include "ui/color/ColorPicker.h"
 #include "ui/controls/Bars.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/StaticText.h"
@@ -9,6 +10,7 @@
 void RegisterFrameworkTemplates(CQN_DialogTemplates& templates)
 {
     templates.Register(kPleaseWaitTemplate, &CQN_PleaseWaitDialog::Template);
+    RegisterColorPickerTemplates(templates);
 }
 
 // --- the window --------------------------------------------------------------------

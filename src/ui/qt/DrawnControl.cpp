@@ -40,6 +40,14 @@ CQN_ControlDrawn::~CQN_ControlDrawn()
 
 unsigned CQN_ControlDrawn::ThemeBaseColor() { return Packed(QApplication::palette().color(QPalette::Base)); }
 unsigned CQN_ControlDrawn::ThemeFrameColor() { return Packed(QApplication::palette().color(QPalette::Mid)); }
+unsigned CQN_ControlDrawn::ThemeTextColor() { return Packed(QApplication::palette().color(QPalette::Text)); }
+unsigned CQN_ControlDrawn::ThemeHighlightColor() { return Packed(QApplication::palette().color(QPalette::Highlight)); }
+std::string CQN_ControlDrawn::ThemeFontFace() { return QApplication::font().family().toStdString(); }
+int CQN_ControlDrawn::ThemeFontPixels()
+{
+    const QFont font = QApplication::font();
+    return font.pixelSize() > 0 ? font.pixelSize() : static_cast<int>(font.pointSizeF() * 96.0 / 72.0 + 0.5);
+}
 
 bool CQN_ControlDrawn::Create(CQN_Dialog& parent, int childId, const CQN_IntRect& rect, const CQN_WideString& /*caption*/)
 {

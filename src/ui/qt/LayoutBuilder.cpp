@@ -85,6 +85,29 @@ bool GrowsByNature(ControlKind kind)
     }
 }
 
+/// Tells the dialog that a text box lost the keyboard focus: first its
+/// OnControlNotify with the box's control object, then the box's command.
+class FocusOutFilter : public QObject
+{
+public:
+    FocusOutFilter(CQN_DialogWidget* window, int id, QObject* parent) : QObject(parent), window_(window), id_(id) {}
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut && window_->dialog != nullptr) {
+            CQN_Dialog* dialog = window_->dialog;
+            if (CQN_Control* control = dialog->FindRegisteredControl(id_))
+                dialog->OnControlNotify(kNotifyFocusLost, control);
+            if (window_->dialog != nullptr)
+                window_->dialog->DispatchCommand(id_, {CommandCode::KillFocus, window_->dialog->FindRegisteredControl(id_)});
+        }
+        return false;
+    }
+
+private:
+    CQN_DialogWidget* window_;
+    int id_;
+};
+
 /// Hands a command of an item to the window's dialog, if it still has one.
 void Command(CQN_DialogWidget* window, int id, CommandCode code)
 {
@@ -180,6 +203,8 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
         const int chars = node.kind == ControlKind::Measure ? 10 : 18;
         edit->setMinimumWidth(metrics.averageCharWidth() * chars + 16);
         QObject::connect(edit, &QLineEdit::textEdited, edit, [w = &window_, id] { Command(w, id, CommandCode::TextChanged); });
+        if (id != 0)
+            edit->installEventFilter(new FocusOutFilter(&window_, id, edit)); // owned by the box
         widget = edit;
         break;
     }

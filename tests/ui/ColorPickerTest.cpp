@@ -1,0 +1,271 @@
+// The colour picker: models, fields, custom colours, palettes, the swatch button.
+#include <QApplication>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "UiTest.h"
+#include "ui/color/ColorControls.h"
+#include "ui/color/ColorModels.h"
+#include "ui/color/ColorPicker.h"
+#include "ui/color/ColorStore.h"
+#include "ui/controls/ColorButton.h"
+#include "ui/core/DialogTemplates.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using D = CQN_ColorPickerDialog;
+
+std::string Fields(CQN_DialogDriver& driver, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? "," : "") + driver.Text(D::Field1 + i).ToUtf8();
+    return text;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path Home() { return fs::path(std::getenv("HOME")); }
+
+} // namespace
+
+TEST(ColorModels, FieldsRoundAndTruncateAsShown)
+{
+    CQN_Color color;
+    color.SetHsv(239.9, 0.125, 1.0);
+    const auto hsl = FieldValuesOf(color, PickerModel::Hsl, nullptr);
+    EXPECT_EQ(hsl[0], 239) << "hue is truncated";
+    EXPECT_EQ(hsl[1], 13) << "saturation rounds half up";
+    std::string hex;
+    const auto rgb = FieldValuesOf(CQN_Color::FromRgb(1.0, 128 / 255.0, 0), PickerModel::Rgb, &hex);
+    EXPECT_EQ(hex, "FF8000");
+    EXPECT_EQ(rgb[1], 128);
+    struct Case
+    {
+        const char16_t* text;
+        long value;
+    };
+    for (const auto& [text, value] : std::initializer_list<Case>{
+             {u"FF8000", 0xFF8000}, {u"#FF8000", 0}, {u"fff", 0xFFF}, {u"  0x1A", 0x1A}, {u"12zz", 0x12}, {u"", 0}})
+        EXPECT_EQ(ParseHexText(text), value);
+    // A grey has hue and saturation 0; black sits at the bottom of the map.
+    const MapPositions grey = MapPositionsOf(CQN_Color::FromRgb(0.5, 0.5, 0.5));
+    EXPECT_DOUBLE_EQ(grey.hue, 1.0);
+    EXPECT_DOUBLE_EQ(grey.saturation, 1.0);
+    EXPECT_DOUBLE_EQ(MapPositionsOf(CQN_Color()).value, 1.0);
+}
+
+class ColorPickerTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        for (CQN_Color& entry : CustomColors())
+            entry = CQN_Color::FromRgb(1, 1, 1);
+    }
+    /// Runs the picker on the record with the script; answers the result.
+    int Run(CQN_ColorPickerDialog& picker, std::function<void(CQN_DialogDriver&)> script)
+    {
+        PostToInterfaceThread([&picker, script] {
+            CQN_DialogDriver driver(picker);
+            script(driver);
+        });
+        return picker.DoModal(kColorPickerTemplate, nullptr, 0);
+    }
+};
+
+TEST_F(ColorPickerTest, HexTextShowsInEveryModel)
+{
+    CQN_ColorPickerDialog picker;
+    const int result = Run(picker, [&](CQN_DialogDriver& driver) {
+        EXPECT_TRUE(driver.Choose(D::ModelList, 2));
+        EXPECT_FALSE(driver.Choose(D::ModelList, 3)) << "three models";
+        for (int i = 0; i < 16; ++i)
+            EXPECT_TRUE(picker.HasItem(D::FirstCustom + i));
+        EXPECT_FALSE(picker.HasItem(D::FirstCustom + 16));
+        for (const auto& [id, rgb] : CQN_ColorPickerModelsPane::BasicColors())
+            EXPECT_TRUE(picker.ModelsPane()->HasItem(id)) << id;
+        driver.ClearText(D::HexField);
+        driver.Type(D::HexField, "FF8000");
+        driver.LeaveItem(D::HexField);
+        EXPECT_EQ(Fields(driver, 3), "255,128,0");
+        driver.Choose(D::ModelList, 1);
+        EXPECT_EQ(Fields(driver, 3), "30,100,100");
+        EXPECT_EQ(driver.Text(D::Label3).ToUtf8(), "V:");
+        driver.Choose(D::ModelList, 0);
+        EXPECT_EQ(Fields(driver, 4), "0,50,100,0");
+        EXPECT_TRUE(driver.IsShown(D::Field4));
+        EXPECT_FALSE(driver.IsShown(D::HexField));
+        driver.Click(kIdOk);
+    });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(picker.ownColor.model, PickerModel::Cmyk);
+    CQN_Color chosen = picker.ownColor.color;
+    EXPECT_EQ(chosen.ToColorRef(), 0x000080FFu);
+}
+
+TEST_F(ColorPickerTest, TypedValuesAreClampedWhenTheFieldCommits)
+{
+    CQN_ColorPickerDialog picker;
+    Run(picker, [&](CQN_DialogDriver& driver) {
+        driver.ClearText(D::Field1);
+        driver.Type(D::Field1, "300");
+        driver.LeaveItem(D::Field1);
+        EXPECT_EQ(driver.Text(D::Field1).ToUtf8(), "255");
+        EXPECT_EQ(driver.Text(D::HexField).ToUtf8().substr(0, 2), "FF");
+        driver.Click(kIdCancel);
+    });
+}
+
+TEST_F(ColorPickerTest, CancelAndTabbingLeaveTheColourAlone)
+{
+    CQN_ColorPickerColor record;
+    record.color = CQN_Color::FromRgb(0.123456, 0.654321, 0.5, 0.5);
+    record.model = PickerModel::Hsl;
+    const CQN_ColorPickerColor before = record;
+    {
+        CQN_ColorPickerDialog picker;
+        picker.editedColor = &record;
+        const int result = Run(picker, [&](CQN_DialogDriver& driver) {
+            driver.ClearText(D::Field1);
+            driver.Type(D::Field1, "100");
+            driver.LeaveItem(D::Field1);
+            driver.Click(D::AddToCustom);
+            driver.Click(kIdCancel);
+        });
+        EXPECT_EQ(result, kIdCancel);
+        EXPECT_TRUE(record.color == before.color);
+        EXPECT_EQ(record.model, PickerModel::Hsl);
+        EXPECT_NE(CustomColors()[0].red, 1.0) << "the custom slot changed all the same";
+    }
+    {
+        CQN_ColorPickerDialog picker;
+        picker.editedColor = &record;
+        Run(picker, [&](CQN_DialogDriver& driver) {
+            for (int field = D::Field1; field <= D::Field3; ++field)
+                driver.LeaveItem(field); // focus passes through without typing
+            driver.Click(kIdOk);
+        });
+        EXPECT_DOUBLE_EQ(record.color.red, 0.123456) << "no rounding without a change";
+        EXPECT_DOUBLE_EQ(record.color.opacity, 0.5);
+    }
+}
+
+TEST_F(ColorPickerTest, ThePalettesTabDisablesTheFields)
+{
+    CQN_ColorPickerDialog picker;
+    Run(picker, [&](CQN_DialogDriver& driver) {
+        EXPECT_TRUE(driver.IsEnabled(D::Field1));
+        picker.EnableValueControls(1);
+        EXPECT_FALSE(driver.IsEnabled(D::Field1));
+        EXPECT_FALSE(driver.IsEnabled(D::Slider2));
+        EXPECT_TRUE(driver.IsEnabled(D::HexField));
+        picker.EnableValueControls(0);
+        EXPECT_TRUE(driver.IsEnabled(D::Field1));
+        driver.Click(kIdCancel);
+    });
+}
+
+TEST_F(ColorPickerTest, CustomColoursFileKeepsEverySlot)
+{
+    CustomColors()[0] = CQN_Color::FromRgb(1.0, 128 / 255.0, 0.0);
+    CustomColors()[1] = CQN_Color::FromCmyk(0.1, 0.7, 0.3, 0.2);
+    CustomColors()[1].mode = ColorMode::Cmyk;
+    const CQN_FilePath file((Home() / "ColorPicker.dat").string());
+    ASSERT_TRUE(SaveCustomColors(file));
+    const std::string text = ReadFile(file.GetPathUtf8());
+    EXPECT_NE(text.find("<custom><c m=\"rgb\" r=\"1\" g=\"0.501961\" b=\"0\"/><c m=\"cmyk\" c=\"0.1\" mg=\"0.7\" y=\"0.3\" k=\"0.2\"/>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<c m=\"rgb\" r=\"1\" g=\"1\" b=\"1\"/></custom>"), std::string::npos);
+    for (CQN_Color& entry : CustomColors())
+        entry = CQN_Color();
+    ASSERT_TRUE(LoadCustomColors(file));
+    EXPECT_NEAR(CustomColors()[0].green, 0.501961, 1e-6);
+    EXPECT_DOUBLE_EQ(CustomColors()[1].magenta, 0.7) << "magenta survives a restart";
+    EXPECT_DOUBLE_EQ(CustomColors()[2].red, 1.0);
+
+    std::ofstream(Home() / "odd.dat") << "<xml><custom><x/><c m=\"rgb\" r=\"0\" g=\"0\" b=\"0\"/><c m=\"RGB\" r=\"0\" g=\"0\" b=\"0\"/></custom></xml>";
+    ASSERT_TRUE(LoadCustomColors(CQN_FilePath((Home() / "odd.dat").string())));
+    EXPECT_DOUBLE_EQ(CustomColors()[0].red, 1.0) << "another element uses up slot 1";
+    EXPECT_DOUBLE_EQ(CustomColors()[1].red, 0.0);
+    EXPECT_DOUBLE_EQ(CustomColors()[2].red, 1.0) << "the model name is compared exactly";
+    EXPECT_FALSE(LoadCustomColors(CQN_FilePath((Home() / "missing.dat").string())));
+    EXPECT_FALSE(SaveCustomColors(CQN_FilePath((Home() / "no" / "such" / "folder.dat").string())));
+}
+
+TEST_F(ColorPickerTest, PalettesAreSortedByNameWithoutCase)
+{
+    const fs::path folder = Home() / "Palettes";
+    fs::create_directories(folder);
+    auto write = [&](const char* file, const char* name, const char* colours) {
+        std::ofstream(folder / file) << "<palettes><palette name=\"" << name << "\">" << colours << "</palette></palettes>";
+    };
+    write("a.pal", "Standard", "<c m=\"rgb\" r=\"255\" g=\"0\" b=\"0\" n=\"Red\"/>");
+    write("b.PAL", "autumn", "<c m=\"cmyk\" c=\"0\" mg=\"50\" y=\"100\" k=\"0\" n=\"Orange\"/><c m=\"gray\" g=\"128\"/>");
+    write("c.pal", "Basic", "<c m=\"other\"/>");
+    write("d.pal.bak", "Zzz", "");
+    std::ofstream(folder / "e.pal") << "not xml";
+    CQN_ColorPaletteManager manager;
+    ASSERT_TRUE(manager.LoadFolder(CQN_FilePath(folder.string())));
+    ASSERT_EQ(manager.Palettes().size(), 3u);
+    EXPECT_EQ(manager.Palettes()[0]->name.ToUtf8(), "autumn");
+    EXPECT_EQ(manager.Palettes()[1]->name.ToUtf8(), "Basic");
+    EXPECT_EQ(manager.Palettes()[2]->name.ToUtf8(), "Standard");
+    const CQN_ColorPalette& autumn = *manager.Palettes()[0];
+    ASSERT_EQ(autumn.colors.size(), 2u);
+    EXPECT_DOUBLE_EQ(autumn.colors[0].color.magenta, 0.5);
+    EXPECT_EQ(autumn.colors[0].color.mode, ColorMode::Cmyk);
+    EXPECT_NEAR(autumn.colors[1].color.green, 128 / 255.0, 1e-12);
+    EXPECT_EQ(manager.Palettes()[1]->colors[0].color.red, 0.0) << "an unknown model stays black";
+}
+
+TEST_F(ColorPickerTest, TheSwatchButtonAsksThePicker)
+{
+    class Owner : public CQN_Dialog
+    {
+    public:
+        bool OnInitDialog() override { return Bind(button, 10); }
+        bool OnCommand(int id, const CQN_CommandInfo& info) override
+        {
+            if (id == 10)
+                ++clicks;
+            (void)info;
+            return false;
+        }
+        CQN_ControlColorButton button;
+        int clicks = 0;
+    };
+    Owner owner;
+    GetDialogTemplates().Register(990932, [] { return Window("Swatch", Column({ColorButton(10).Name("Fill"), CloseButton()})); });
+    RunModal(owner, GetDialogTemplates().Find(990932)(), [&](CQN_DialogDriver& driver) {
+        owner.button.SetColor(CQN_Color::FromRgb(0, 0, 1), true);
+        // The picker opens; it is cancelled.
+        PostToInterfaceThread([] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle() == QStringLiteral("Color Picker"))
+                    QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        });
+        driver.Click(10);
+        EXPECT_EQ(owner.button.GetColor().blue, 1.0) << "Cancel keeps the colour";
+        ProcessPendingEvents();
+        EXPECT_EQ(owner.clicks, 1) << "the dialog hears of the click after the picker closed";
+        owner.button.pickerDisabled = true;
+        driver.Click(10);
+        ProcessPendingEvents();
+        EXPECT_EQ(owner.clicks, 1);
+        driver.Click(kIdCancel);
+    });
+}
