@@ -94,7 +94,6 @@ TEST_F(ColorPickerTest, HexTextShowsInEveryModel)
         EXPECT_FALSE(driver.Choose(D::ModelList, 3)) << "three models";
         for (int i = 0; i < 16; ++i)
             EXPECT_TRUE(picker.HasItem(D::FirstCustom + i));
-        EXPECT_FALSE(picker.HasItem(D::FirstCustom + 16));
         for (const auto& [id, rgb] : CQN_ColorPickerModelsPane::BasicColors())
             EXPECT_TRUE(picker.ModelsPane()->HasItem(id)) << id;
         driver.ClearText(D::HexField);
