@@ -1,0 +1,332 @@
+// Curve fitting: Path::Simplify grows each piece of a subpath while one cubic
+// still approximates its points, with a step that starts at 64 points and
+// halves down to 1, and emits a line for a piece of two points and a cubic
+// otherwise.
+
+#include "geometry/engine/EnginePath.h"
+
+#include <cmath>
+
+struct Path::StretchTable
+{
+    int count = 0;    ///< points of the piece being fitted
+    int capacity = 0; ///< size of the arrays
+    int loaded = 0;   ///< points already copied in
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> adjusted;
+    std::vector<double> t;
+    std::vector<double> lengths; ///< entry k: distance from point k - 1 to point k
+    double totalLength = 0;
+
+    void Grow(int n)
+    {
+        capacity = 2 * n + 1;
+        for (auto* v : {&x, &y, &adjusted, &t, &lengths})
+            v->resize(static_cast<std::size_t>(capacity));
+    }
+};
+
+namespace {
+
+struct Bernstein
+{
+    double n0, n1, n2, n3;
+    explicit Bernstein(double t)
+    {
+        const double u = 1 - t;
+        n0 = u * u * u;
+        n1 = 3 * t * u * u;
+        n2 = 3 * t * t * u;
+        n3 = t * t * t;
+    }
+};
+
+CQN_Point Bezier(const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2, const CQN_Point& p3, double t)
+{
+    const Bernstein b(t);
+    return p0 * b.n0 + p1 * b.n1 + p2 * b.n2 + p3 * b.n3;
+}
+
+double Squared(const CQN_Point& p) { return p.x * p.x + p.y * p.y; }
+
+// Error of a fit over the interior points. With `weighted`, each term counts
+// by the length of the segment that ends at its point.
+double FitError(const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2, const CQN_Point& p3,
+                const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& t,
+                const std::vector<double>& lengths, int n, double total, bool weighted)
+{
+    double e = 0;
+    if (n <= 20) {
+        double previous = 0;
+        for (int i = 1; i <= n - 2; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const CQN_Point q(x[k], y[k]);
+            const CQN_Point qp = i == 1 ? p0 : CQN_Point(x[k - 1], y[k - 1]);
+            const double tp = i == 1 ? 0.0 : t[k - 1];
+            const double d = Squared(Bezier(p0, p1, p2, p3, t[k]) - q);
+            const double m = Squared(Bezier(p0, p1, p2, p3, (t[k] + tp) / 2) - (q + qp) * 0.5);
+            e += 0.3333 * (previous + d + m) * (weighted ? lengths[k] : 1.0);
+            previous = d;
+        }
+        return total > 0 ? e / total : e;
+    }
+    for (int i = 1; i <= n - 2; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        e += Squared(Bezier(p0, p1, p2, p3, t[k]) - CQN_Point(x[k], y[k]));
+    }
+    return e;
+}
+
+} // namespace
+
+bool FitCubicLeastSquares(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vector<double>& x, std::vector<double>& y,
+                          std::vector<double>& adjusted, const std::vector<double>& t, int n)
+{
+    const CQN_Point p3 = cubic.p;
+    double c11 = 0;
+    double c12 = 0;
+    double c22 = 0;
+    for (int k = 1; k <= n - 2; ++k) {
+        const Bernstein b(t[static_cast<std::size_t>(k)]);
+        c11 += b.n1 * b.n1;
+        c12 += b.n1 * b.n2;
+        c22 += b.n2 * b.n2;
+    }
+    const double det = c11 * c22 - c12 * c12;
+    if (std::fabs(det) < 0.000001) {
+        cubic.start = cubic.end = CQN_Point();
+        return false;
+    }
+    x[0] = p0.x;
+    y[0] = p0.y;
+    x[static_cast<std::size_t>(n - 1)] = p3.x;
+    y[static_cast<std::size_t>(n - 1)] = p3.y;
+    double control[2][2] = {};
+    for (int axis = 0; axis < 2; ++axis) {
+        std::vector<double>& q = axis == 0 ? x : y;
+        const double a0 = axis == 0 ? p0.x : p0.y;
+        const double a3 = axis == 0 ? p3.x : p3.y;
+        double s1 = 0;
+        double s2 = 0;
+        for (int k = 1; k <= n - 2; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            const Bernstein b(t[i]);
+            adjusted[i] = q[i] - b.n0 * a0 - b.n3 * a3;
+            s1 += b.n1 * adjusted[i];
+            s2 += b.n2 * adjusted[i];
+        }
+        control[0][axis] = (c22 * s1 - c12 * s2) / det;
+        control[1][axis] = (c11 * s2 - c12 * s1) / det;
+    }
+    const CQN_Point p1(control[0][0], control[0][1]);
+    const CQN_Point p2(control[1][0], control[1][1]);
+    cubic.start = (p1 - p0) * 3;
+    cubic.end = (p3 - p2) * 3;
+    return true;
+}
+
+double Path::RefineParameter(const CQN_Point& q, const CQN_Point& p0, const CQN_Point& p1, const CQN_Point& p2,
+                             const CQN_Point& p3, double t)
+{
+    const double u = 1 - t;
+    const CQN_Point b = Bezier(p0, p1, p2, p3, t);
+    const CQN_Point d1 = (p1 - p0) * (3 * u * u) + (p2 - p1) * (6 * u * t) + (p3 - p2) * (3 * t * t);
+    const CQN_Point d2 = (p2 - p1 * 2 + p0) * (6 * u) + (p3 - p2 * 2 + p1) * (6 * t);
+    const CQN_Point diff = b - q;
+    const double f = CQN_Point::Dot(diff, d1);
+    const double fp = CQN_Point::Dot(d1, d1) + CQN_Point::Dot(diff, d2);
+    if (std::fabs(2 * fp) > 0.0000001)
+        return t - f / fp;
+    return t;
+}
+
+namespace {
+
+// The fit proper, shared by the table fit and the direct fit: least squares,
+// error test, one Newton refinement of the parameters and a refit that is
+// kept only when it is not worse.
+template <class Refine>
+bool FitCore(const CQN_Point& p0, PathDescrCubicTo& cubic, std::vector<double>& x, std::vector<double>& y,
+             std::vector<double>& adjusted, std::vector<double>& t, const std::vector<double>& lengths, int n,
+             double total, bool weighted, double tolerance, Refine refine)
+{
+    const CQN_Point p3 = cubic.p;
+    if (!FitCubicLeastSquares(p0, cubic, x, y, adjusted, t, n))
+        return false;
+    const CQN_Point firstStart = cubic.start;
+    const CQN_Point firstEnd = cubic.end;
+    const CQN_Point p1 = p0 + cubic.start * (1.0 / 3);
+    const CQN_Point p2 = p3 - cubic.end * (1.0 / 3);
+    const double error = FitError(p0, p1, p2, p3, x, y, t, lengths, n, total, weighted);
+    if (!(error < tolerance * tolerance))
+        return false;
+    for (int i = 1; i <= n - 2; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        t[k] = refine(CQN_Point(x[k], y[k]), p0, p1, p2, p3, t[k]);
+        if (t[k - 1] > t[k])
+            t[k] = t[k - 1];
+    }
+    if (!FitCubicLeastSquares(p0, cubic, x, y, adjusted, t, n)) {
+        cubic.start = (p1 - p0) * 3;
+        cubic.end = (p3 - p2) * 3;
+        return true;
+    }
+    const CQN_Point q1 = p0 + cubic.start * (1.0 / 3);
+    const CQN_Point q2 = p3 - cubic.end * (1.0 / 3);
+    const double refit = FitError(p0, q1, q2, p3, x, y, t, lengths, n, total, weighted);
+    if (!(refit < error + 0.00001)) {
+        cubic.start = firstStart;
+        cubic.end = firstEnd;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Path::FitStretchFromTable(StretchTable& table, double tolerance, PathDescrCubicTo& cubic)
+{
+    const int n = table.count;
+    const CQN_Point p0(table.x[0], table.y[0]);
+    const CQN_Point p3(table.x[static_cast<std::size_t>(n - 1)], table.y[static_cast<std::size_t>(n - 1)]);
+    if (polyline.size() == 3) {
+        const CQN_Point p1(table.x[1], table.y[1]);
+        cubic.start = p1 - p0;
+        cubic.end = p3 - p1;
+        return true;
+    }
+    return FitCore(p0, cubic, table.x, table.y, table.adjusted, table.t, table.lengths, n, table.totalLength, true,
+                   tolerance, &Path::RefineParameter);
+}
+
+bool Path::ExtendStretchFit(int first, int count, StretchTable& table, double tolerance, PathDescrCubicTo& cubic)
+{
+    if (count >= table.capacity)
+        table.Grow(count);
+    for (int k = table.loaded; k < count; ++k) {
+        const PolylinePoint& p = polyline[static_cast<std::size_t>(first + k)];
+        const auto i = static_cast<std::size_t>(k);
+        table.x[i] = p.x;
+        table.y[i] = p.y;
+        table.lengths[i] = k == 0 ? 0.0 : std::hypot(p.x - table.x[i - 1], p.y - table.y[i - 1]);
+    }
+    if (count > table.loaded)
+        table.loaded = count;
+    table.count = count;
+    double total = 0;
+    for (int k = 1; k < count; ++k)
+        total += table.lengths[static_cast<std::size_t>(k)];
+    table.totalLength = total;
+    double run = 0;
+    table.t[0] = 0;
+    for (int k = 1; k < count; ++k) {
+        run += table.lengths[static_cast<std::size_t>(k)];
+        table.t[static_cast<std::size_t>(k)] = total > 0 ? run / total : 0;
+    }
+    // The table's end points may have been overwritten by an earlier fit.
+    const PolylinePoint& last = polyline[static_cast<std::size_t>(first + count - 1)];
+    cubic.p = CQN_Point(last.x, last.y);
+    cubic.start = cubic.end = CQN_Point();
+    if (count <= 2)
+        return true;
+    if (total < 0.0001)
+        return true;
+    return FitStretchFromTable(table, tolerance, cubic);
+}
+
+bool Path::FitStretch(int first, int count, double tolerance, PathDescrCubicTo& cubic)
+{
+    const PolylinePoint& a = polyline[static_cast<std::size_t>(first)];
+    const PolylinePoint& b = polyline[static_cast<std::size_t>(first + count - 1)];
+    const CQN_Point p0(a.x, a.y);
+    const CQN_Point p3(b.x, b.y);
+    cubic.p = p3;
+    cubic.start = cubic.end = CQN_Point();
+    if (count <= 2)
+        return true;
+    if (count == 3) {
+        const PolylinePoint& m = polyline[static_cast<std::size_t>(first + 1)];
+        cubic.start = CQN_Point(m.x, m.y) - p0;
+        cubic.end = p3 - CQN_Point(m.x, m.y);
+        return true;
+    }
+    const auto n = static_cast<std::size_t>(count);
+    std::vector<double> x(n), y(n), adjusted(n), t(n), lengths(n);
+    double total = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const PolylinePoint& p = polyline[static_cast<std::size_t>(first) + k];
+        x[k] = p.x;
+        y[k] = p.y;
+        lengths[k] = k == 0 ? 0.0 : std::hypot(x[k] - x[k - 1], y[k] - y[k - 1]);
+        total += lengths[k];
+    }
+    if (total < 0.00001)
+        return true;
+    double run = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        run += lengths[k];
+        t[k] = run / total;
+    }
+    return FitCore(p0, cubic, x, y, adjusted, t, lengths, count, total, false, tolerance, &Path::RefineParameter);
+}
+
+void Path::DoSimplify(int off, int count, double tolerance)
+{
+    if (count < 2)
+        return;
+    auto point = [this](int i) {
+        const PolylinePoint& p = polyline[static_cast<std::size_t>(i)];
+        return CQN_Point(p.x, p.y);
+    };
+    MoveTo(point(off));
+    StretchTable table;
+    int c = 0;
+    CQN_Point lastEnd = point(off);
+    while (c < count - 1) {
+        table.count = table.loaded = 0;
+        int e = c + 1;
+        int m = 2;
+        PathDescrCubicTo cubic(point(off + e), CQN_Point(), CQN_Point());
+        for (int step = 64; step > 0; step /= 2) {
+            for (;;) {
+                e += step;
+                m += step;
+                if (e >= count) {
+                    e -= step;
+                    m -= step;
+                    break;
+                }
+                if (!ExtendStretchFit(off + c, m, table, tolerance, cubic)) {
+                    e -= step;
+                    m -= step;
+                    (void)FitStretch(off + c, m, tolerance, cubic);
+                    break;
+                }
+            }
+        }
+        lastEnd = point(off + e);
+        if (m <= 2)
+            LineTo(lastEnd);
+        else
+            CubicTo(lastEnd, cubic.start, cubic.end);
+        c = e;
+    }
+    const CQN_Point start = point(off);
+    if (std::fabs(lastEnd.x - start.x) < 0.00001 && std::fabs(lastEnd.y - start.y) < 0.00001)
+        Close();
+}
+
+void Path::Simplify(double tolerance)
+{
+    if (polyline.size() < 2)
+        return;
+    Reset();
+    const int n = static_cast<int>(polyline.size());
+    int start = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (i == n || polyline[static_cast<std::size_t>(i)].kind == PolylinePoint::MoveTo) {
+            DoSimplify(start, i - start, tolerance);
+            start = i;
+        }
+    }
+}

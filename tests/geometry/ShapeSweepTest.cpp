@@ -1,0 +1,193 @@
+#include "geometry/engine/EnginePath.h"
+#include "geometry/engine/Shape.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Polygon = std::vector<CQN_Point>;
+
+// A raw shape holding each polygon as one closed subpath.
+void FillPolygons(Shape& shape, const std::vector<Polygon>& polygons)
+{
+    Path path;
+    for (const Polygon& poly : polygons) {
+        path.MoveTo(poly.front());
+        for (std::size_t i = 1; i < poly.size(); ++i)
+            path.LineTo(poly[i]);
+        path.Close();
+    }
+    path.Convert(1.0);
+    path.Fill(&shape);
+}
+
+// Area of the filled side: the filled region lies left of each edge, which
+// makes the shoelace sum negative on a y-down plane.
+double FilledArea(const Shape& s)
+{
+    double sum = 0;
+    for (const ShapeEdge& e : s.edges) {
+        const ShapePoint& a = s.points[static_cast<std::size_t>(e.start)];
+        const ShapePoint& b = s.points[static_cast<std::size_t>(e.end)];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return -sum / 2;
+}
+
+const Polygon kSquareA{{0, 0}, {0, 10}, {10, 10}, {10, 0}};  // counterclockwise on screen
+const Polygon kSquareB{{5, 5}, {5, 15}, {15, 15}, {15, 5}};
+
+TEST(ConvertToShape, OverlappingSquaresUnderBothRules)
+{
+    Shape raw;
+    FillPolygons(raw, {kSquareA, kSquareB});
+    Shape positive;
+    ASSERT_EQ(positive.ConvertToShape(&raw, 2), 0);
+    EXPECT_NEAR(FilledArea(positive), 175, 1e-9);
+    Path outline;
+    positive.ConvertToPath(&outline);
+    int moves = 0;
+    int lines = 0;
+    for (const auto& c : outline.Commands()) {
+        moves += c->Kind() == PathDescrKind::MoveTo;
+        lines += c->Kind() == PathDescrKind::LineTo;
+    }
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(lines + 1, 8); // the close draws the eighth side
+    int corners = 0;
+    for (const ShapePoint& p : positive.points)
+        corners += p.inDegree + p.outDegree > 0;
+    EXPECT_EQ(corners, 8);
+
+    Shape raw2;
+    FillPolygons(raw2, {kSquareA, kSquareB});
+    Shape evenOdd;
+    ASSERT_EQ(evenOdd.ConvertToShape(&raw2, 0), 0);
+    EXPECT_NEAR(FilledArea(evenOdd), 150, 1e-9);
+}
+
+TEST(ConvertToShape, ClockwiseSquareVanishesUnderPositiveRule)
+{
+    Polygon clockwise(kSquareA.rbegin(), kSquareA.rend());
+    Shape raw;
+    FillPolygons(raw, {clockwise});
+    Shape positive;
+    ASSERT_EQ(positive.ConvertToShape(&raw, 2), 0);
+    EXPECT_EQ(positive.EdgeCount(), 0);
+    Shape raw2;
+    FillPolygons(raw2, {clockwise});
+    Shape evenOdd;
+    ASSERT_EQ(evenOdd.ConvertToShape(&raw2, 0), 0);
+    EXPECT_NEAR(FilledArea(evenOdd), 100, 1e-9);
+}
+
+TEST(ConvertToShape, BowTieGetsAVertexOfDegreeFour)
+{
+    Shape raw;
+    FillPolygons(raw, {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}});
+    Shape clean;
+    ASSERT_EQ(clean.ConvertToShape(&raw, 0), 0);
+    EXPECT_NEAR(FilledArea(clean), 50, 1e-9);
+    bool found = false;
+    for (const ShapePoint& p : clean.points)
+        if (p.x == 5 && p.y == 5) {
+            found = true;
+            EXPECT_EQ(p.inDegree + p.outDegree, 4);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST(ConvertToShape, NestedAndDoubledContours)
+{
+    const Polygon inner{{3, 3}, {3, 7}, {7, 7}, {7, 3}};
+    struct Case
+    {
+        std::vector<Polygon> polygons;
+        int rule;
+        double area;
+    };
+    for (const auto& [polygons, rule, area] : std::initializer_list<Case>{
+             {{kSquareA, kSquareA}, 2, 100}, // doubled: weight 2 merges into one outline
+             {{kSquareA, inner}, 2, 100},    // nested, same orientation: outer outline only
+             {{kSquareA, inner}, 0, 84},     // nested under even-odd: a hole
+             {{kSquareA, {{10, 0}, {10, 10}, {20, 10}, {20, 0}}}, 2, 200}, // shared side
+         }) {
+        Shape raw;
+        FillPolygons(raw, polygons);
+        Shape clean;
+        ASSERT_EQ(clean.ConvertToShape(&raw, rule), 0);
+        EXPECT_NEAR(FilledArea(clean), area, 1e-9) << "rule " << rule << " area " << area;
+        EXPECT_TRUE(clean.HasBalancedDegrees());
+    }
+}
+
+TEST(ConvertToShape, DegenerateSourcesGiveEmptyResultsOrCodeFive)
+{
+    Shape single;
+    single.AddPoint(0, 0);
+    single.AddPoint(1, 1);
+    single.AddEdge(0, 1);
+    Shape result;
+    EXPECT_EQ(result.ConvertToShape(&single, 0), 0); // one edge: empty
+    EXPECT_EQ(result.EdgeCount(), 0);
+    Shape open;
+    open.AddPoint(0, 0);
+    open.AddPoint(1, 1);
+    open.AddPoint(2, 0);
+    open.AddEdge(0, 1);
+    open.AddEdge(1, 2);
+    EXPECT_EQ(result.ConvertToShape(&open, 0), 5); // unbalanced
+    EXPECT_EQ(result.PointCount(), 0);
+}
+
+TEST(ShapeBoolean, UnionOfSquares)
+{
+    struct Case
+    {
+        Polygon a, b;
+        double area;
+        int points;
+    };
+    for (const auto& [a, b, area, pointCount] : std::initializer_list<Case>{
+             {kSquareA, kSquareB, 175, 8},
+             {kSquareA, {{20, 0}, {20, 10}, {30, 10}, {30, 0}}, 200, 8},   // disjoint
+             {kSquareA, {{2, 2}, {2, 4}, {4, 4}, {4, 2}}, 100, 4},         // inside
+             {kSquareA, {{10, 0}, {10, 10}, {20, 10}, {20, 0}}, 200, 6},   // shared side
+         }) {
+        Shape ra;
+        Shape rb;
+        FillPolygons(ra, {a});
+        FillPolygons(rb, {b});
+        Shape ca;
+        Shape cb;
+        ASSERT_EQ(ca.ConvertToShape(&ra, 0), 0);
+        ASSERT_EQ(cb.ConvertToShape(&rb, 0), 0);
+        Shape u;
+        ASSERT_EQ(u.Boolean(&ca, &cb), 0);
+        EXPECT_NEAR(FilledArea(u), area, 1e-9);
+        int used = 0;
+        for (const ShapePoint& p : u.points)
+            used += p.inDegree + p.outDegree > 0;
+        EXPECT_EQ(used, pointCount) << area;
+    }
+}
+
+TEST(ShapeBoolean, EmptyInputGivesTheOtherAndSameInputIsRefused)
+{
+    Shape raw;
+    FillPolygons(raw, {kSquareA});
+    Shape square;
+    ASSERT_EQ(square.ConvertToShape(&raw, 0), 0);
+    Shape empty;
+    Shape u;
+    ASSERT_EQ(u.Boolean(&square, &empty), 0);
+    EXPECT_NEAR(FilledArea(u), 100, 1e-9);
+    ASSERT_EQ(u.Boolean(&empty, &square), 0);
+    EXPECT_NEAR(FilledArea(u), 100, 1e-9);
+    EXPECT_EQ(u.Boolean(&square, &square), 5);
+}
+
+} // namespace
