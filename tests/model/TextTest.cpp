@@ -264,19 +264,25 @@ TEST(TextTest, TypingOverASelectionRecordsUndoItemsLastFirst)
 
 TEST(TextTest, FullJustificationOffsets)
 {
-    struct Case { JustifyAdjustMode mode; std::vector<double> offsets; };
-    for (const Case& c : {Case{JustifyAdjustMode::CharAndWord, {0, 0.5, 1, 2, 2.5}},
-                          Case{JustifyAdjustMode::Word, {0, 0, 0, 2.5, 2.5}}}) {
+    struct Case { JustifyAdjustMode mode; double width; std::vector<double> offsets; };
+    for (const Case& c : {Case{JustifyAdjustMode::CharAndWord, 4.75, {0, 0.5, 1, 2, 2.5}},
+                          Case{JustifyAdjustMode::Word, 4.75, {0, 0, 0, 2.5, 2.5}},
+                          // narrower than the line: nothing moves
+                          Case{JustifyAdjustMode::Word, 1.0, {0, 0, 0, 0, 0}},
+                          Case{JustifyAdjustMode::CharAndWord, 1.0, {0, 0, 0, 0, 0}},
+                          // letters spread to three times their advance, then spaces grow
+                          Case{JustifyAdjustMode::CharAndWord, 8.0, {0, 1, 2, 4.75, 5.75}}}) {
         CQN_VeskObjectGroupText text;
         TypeBoxText(text, "ab cd", 0.5, 0.25);
         TextJustificationSettings settings;
         settings.adjustMode = c.mode;
         settings.widthMode = JustifyWidthMode::Custom;
-        settings.width = 4.75;
+        settings.width = c.width;
         text.SetTextAttributes(settings);
         text.SetJustification(TextJustification::Full);
         for (int i = 0; i < 5; ++i)
-            EXPECT_NEAR(text.GlyphAt(i)->extrax / 96, c.offsets[std::size_t(i)], 1e-9) << int(c.mode) << " " << i;
+            EXPECT_NEAR(text.GlyphAt(i)->extrax / 96, c.offsets[std::size_t(i)], 1e-9)
+                << int(c.mode) << " " << c.width << " " << i;
     }
 }
 
