@@ -1,0 +1,381 @@
+#include "pathops/ClipperPolygons.h"
+
+#include "pathops/CurveFitter.h"
+#include "pathops/ObjectUtilsBase.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using ClipperLib::Clipper;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+constexpr double kSampleStep = 0.4;
+
+/// Half away from zero to a 32-bit value; out-of-range and NaN coordinates
+/// are held at the range's ends (NaN at 0) instead of overflowing.
+ClipperLib::cInt RoundToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    const double r = v < 0 ? v - 0.5 : v + 0.5;
+    if (r <= lo)
+        return std::numeric_limits<std::int32_t>::min();
+    if (r >= hi)
+        return std::numeric_limits<std::int32_t>::max();
+    return ClipperLib::cInt(std::int32_t(r));
+}
+
+bool IsBlackout(const CQN_VeskObject& o)
+{
+    return o.style == ObjectStyle::Blackout || o.style == ObjectStyle::ShadowBlackout;
+}
+
+void AddClosed(Clipper& c, const Paths& paths, ClipperLib::PolyType type)
+{
+    for (const Path& p : paths)
+        if (p.size() >= 2)
+            c.AddPath(p, type, true);
+}
+
+void AddOpen(Clipper& c, const Paths& paths)
+{
+    for (const Path& p : paths)
+        if (p.size() >= 2)
+            c.AddPath(p, ClipperLib::ptSubject, false);
+}
+
+/// The polygon set the params keep for one operand, made when missing.
+Paths& KeptSet(std::unique_ptr<CQN_IntPolygonSet>& slot)
+{
+    if (!slot)
+        slot = std::make_unique<CQN_IntPolygonSet>();
+    slot->paths.clear();
+    return slot->paths;
+}
+
+Paths Simplified(const Paths& closed)
+{
+    Paths out;
+    try {
+        ClipperLib::SimplifyPolygons(closed, out, ClipperLib::pftEvenOdd);
+    } catch (const std::exception&) {
+        out.clear();
+    }
+    return out;
+}
+
+void GiveIds(CQN_VeskObject& shape, std::vector<std::uint32_t> z, std::vector<std::uint32_t> z2)
+{
+    shape.z.clear();
+    shape.z2.clear();
+    MergeIdLists(shape.z, z);
+    MergeIdLists(shape.z2, z2);
+}
+
+} // namespace
+
+ClipperShapeParams::ClipperShapeParams() = default;
+ClipperShapeParams::~ClipperShapeParams() = default;
+ClipperShapeParams::ClipperShapeParams(ClipperShapeParams&&) noexcept = default;
+ClipperShapeParams& ClipperShapeParams::operator=(ClipperShapeParams&&) noexcept = default;
+
+bool PathToPolygon(const CQN_VeskPath& path, Path& out, const ClipperShapeParams& params)
+{
+    std::vector<CQN_Point> points;
+    if (params.secondSampler)
+        path.SampleSecondPairPoints(points, kSampleStep, IntegerUnitsPerUnit, false);
+    else
+        path.SamplePoints(points, kSampleStep, IntegerUnitsPerUnit, false);
+    out.clear();
+    out.reserve(points.size());
+    for (const CQN_Point& p : points) {
+        const IntPoint q(RoundToInt(p.x), RoundToInt(p.y));
+        if (out.empty() || !(out.back() == q))
+            out.push_back(q);
+    }
+    if (params.closedPathsAsPolygons)
+        while (out.size() > 1 && out.back() == out.front())
+            out.pop_back();
+    return true;
+}
+
+bool ObjectToPolygons(CQN_VeskObject& object, Paths& closed, Paths& open, const ClipperShapeParams& params)
+{
+    CQN_VeskPathList* list = object.GetEffectivePathList(params.pathSelector);
+    if (!list)
+        return true;
+    const bool skipInner = IsBlackout(object) || params.outerPathsOnly;
+    if (skipInner)
+        list->MarkInnerPaths();
+    for (const auto& entry : list->Paths()) {
+        const CQN_VeskPath& path = *entry;
+        if (skipInner && path.containment == PathContainment::Inner)
+            continue;
+        if (path.GetNodeCount() < 2)
+            continue;
+        Path polygon;
+        PathToPolygon(path, polygon, params);
+        // A closed path ends on a repeat of its first anchor, so the flag
+        // alone tells closed outlines from open lines.
+        if (path.closed && params.closedPathsAsPolygons)
+            closed.push_back(std::move(polygon));
+        else
+            open.push_back(std::move(polygon));
+    }
+    return true;
+}
+
+void AddPolygonToShape(const Path& polygon, CQN_VeskObject& shape, bool closed)
+{
+    if (polygon.empty())
+        return;
+    auto path = std::make_unique<CQN_VeskPath>();
+    path->MoveTo(double(polygon[0].X) / IntegerUnitsPerUnit, double(polygon[0].Y) / IntegerUnitsPerUnit);
+    for (std::size_t i = 1; i < polygon.size(); ++i)
+        path->LineTo(double(polygon[i].X) / IntegerUnitsPerUnit, double(polygon[i].Y) / IntegerUnitsPerUnit);
+    if (closed)
+        path->Close();
+    shape.GetPathList().AddPath(std::move(path));
+}
+
+void FinishPolygonShape(CQN_VeskObject& shape, const ClipperShapeParams& params)
+{
+    // Each path is refitted exactly once, after the shape is complete.
+    if (params.smoothResult)
+        SmoothObjectPaths(shape, 0.1);
+    shape.SetMatrixFlags(CQN_Matrix(), TransformStore);
+    shape.GetPathList().RecomputeBounds();
+    shape.UpdateVisualBounds();
+}
+
+std::unique_ptr<CQN_VeskObjectShape> PolygonsToShape(const Paths& closed, const ClipperShapeParams& params)
+{
+    if (closed.empty())
+        return nullptr;
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    for (const Path& p : closed)
+        AddPolygonToShape(p, *shape, true);
+    FinishPolygonShape(*shape, params);
+    return shape;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> PathSetsToShape(const Paths& closed, const Paths& open,
+                                                     const ClipperShapeParams& params)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    for (const Path& p : closed)
+        AddPolygonToShape(p, *shape, true);
+    for (const Path& p : open)
+        AddPolygonToShape(p, *shape, false);
+    FinishPolygonShape(*shape, params);
+    return shape;
+}
+
+Paths SelfUnion(const Paths& polygons)
+{
+    Paths out;
+    if (polygons.empty())
+        return out;
+    try {
+        Clipper c;
+        c.StrictlySimple(true);
+        AddClosed(c, polygons, ClipperLib::ptSubject);
+        c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    } catch (const std::exception&) {
+        out.clear();
+    }
+    return out;
+}
+
+bool ExecuteTree(Clipper& clipper, ClipperLib::ClipType type, Paths& closed, Paths& open)
+{
+    closed.clear();
+    open.clear();
+    try {
+        ClipperLib::PolyTree tree;
+        if (!clipper.Execute(type, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd))
+            return false;
+        ClipperLib::ClosedPathsFromPolyTree(tree, closed);
+        ClipperLib::OpenPathsFromPolyTree(tree, open);
+    } catch (const std::exception&) {
+        closed.clear();
+        open.clear();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> UnionShapesWith(const std::vector<CQN_VeskObject*>& objects,
+                                                     ClipperShapeParams& params)
+{
+    if (objects.size() < 2 || !objects[0] || !objects[1])
+        return nullptr;
+    std::vector<std::uint32_t> z = objects[0]->z;
+    std::vector<std::uint32_t> z2 = objects[0]->z2;
+
+    Paths c1, o1, c2, o2;
+    ObjectToPolygons(*objects[0], c1, o1, params);
+    ObjectToPolygons(*objects[1], c2, o2, params);
+    MergeIdLists(z, objects[1]->z);
+    MergeIdLists(z2, objects[1]->z2);
+
+    Paths closed, open;
+    try {
+        Clipper c;
+        AddOpen(c, o1);
+        AddClosed(c, SelfUnion(c1), ClipperLib::ptSubject);
+        AddOpen(c, o2);
+        AddClosed(c, SelfUnion(c2), ClipperLib::ptClip);
+        ExecuteTree(c, ClipperLib::ctUnion, closed, open);
+
+        for (std::size_t i = 2; i < objects.size(); ++i) {
+            if (!objects[i])
+                continue;
+            Paths ci, oi;
+            ObjectToPolygons(*objects[i], ci, oi, params);
+            MergeIdLists(z, objects[i]->z);
+            MergeIdLists(z2, objects[i]->z2);
+            Clipper next;
+            AddClosed(next, closed, ClipperLib::ptSubject);
+            AddOpen(next, open);
+            AddOpen(next, oi);
+            AddClosed(next, SelfUnion(ci), ClipperLib::ptClip);
+            Paths nextClosed, nextOpen;
+            ExecuteTree(next, ClipperLib::ctUnion, nextClosed, nextOpen);
+            closed.swap(nextClosed);
+            open.swap(nextOpen);
+        }
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+
+    auto shape = PathSetsToShape(closed, open, params);
+    GiveIds(*shape, std::move(z), std::move(z2));
+    objects[0]->CopyAttributesTo(*shape, AttrStroke | AttrFill);
+    return shape;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> UnionShapes(const std::vector<CQN_VeskObject*>& objects, bool smooth)
+{
+    ClipperShapeParams params;
+    params.smoothResult = smooth;
+    params.onlyVisible = true;
+    params.onlyUnlocked = true;
+    return UnionShapesWith(objects, params);
+}
+
+std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapesWith(CQN_VeskObject* a, CQN_VeskObject* b, ShapeOp op,
+                                                          ClipperShapeParams& params)
+{
+    if (!b || !a)
+        return nullptr;
+    std::vector<std::uint32_t> z = a->z;
+    std::vector<std::uint32_t> z2 = a->z2;
+    MergeIdLists(z, b->z);
+    MergeIdLists(z2, b->z2);
+
+    Paths ca, oa, cb, ob;
+    params.closedPathsAsPolygons = true;
+    ObjectToPolygons(*a, ca, oa, params);
+    Paths localA;
+    Paths& sa = params.keepFirstPolygons ? KeptSet(params.firstPolygons) : localA;
+    sa = Simplified(ca);
+
+    params.closedPathsAsPolygons = op != ShapeOp::BMinusAOpen;
+    ObjectToPolygons(*b, cb, ob, params);
+    Paths localB;
+    Paths& sb = params.keepSecondPolygons ? KeptSet(params.secondPolygons) : localB;
+    sb = Simplified(cb);
+
+    if (sa.empty() && sb.empty() && oa.empty() && ob.empty())
+        return nullptr;
+
+    Paths closed, open;
+    try {
+        Clipper c;
+        ClipperLib::ClipType type = ClipperLib::ctUnion;
+        switch (op) {
+        case ShapeOp::Union:
+            AddClosed(c, sa, ClipperLib::ptSubject);
+            AddOpen(c, oa);
+            AddOpen(c, ob);
+            AddClosed(c, sb, ClipperLib::ptClip);
+            break;
+        case ShapeOp::Intersection:
+        case ShapeOp::Xor:
+            AddOpen(c, oa);
+            AddOpen(c, ob);
+            if (!ca.empty()) {
+                AddClosed(c, sb, ClipperLib::ptSubject);
+                AddClosed(c, sa, ClipperLib::ptClip);
+            } else {
+                AddClosed(c, sa, ClipperLib::ptSubject);
+                AddClosed(c, sb, ClipperLib::ptClip);
+            }
+            type = op == ShapeOp::Intersection ? ClipperLib::ctIntersection : ClipperLib::ctXor;
+            break;
+        case ShapeOp::AMinusB:
+        case ShapeOp::AMinusBAlt:
+            AddClosed(c, sa, ClipperLib::ptSubject);
+            AddOpen(c, oa);
+            AddClosed(c, sb, ClipperLib::ptClip);
+            type = ClipperLib::ctDifference;
+            break;
+        case ShapeOp::BMinusA:
+        case ShapeOp::BMinusAOpen:
+            AddClosed(c, sb, ClipperLib::ptSubject);
+            AddOpen(c, ob);
+            AddClosed(c, sa, ClipperLib::ptClip);
+            type = ClipperLib::ctDifference;
+            break;
+        default:
+            break;
+        }
+        ExecuteTree(c, type, closed, open);
+    } catch (const std::exception&) {
+        closed.clear();
+        open.clear();
+    }
+
+    auto shape = PathSetsToShape(closed, open, params);
+    GiveIds(*shape, std::move(z), std::move(z2));
+    a->CopyAttributesTo(*shape, AttrStroke | AttrFill);
+    return shape;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapes(CQN_VeskObject* a, CQN_VeskObject* b, ShapeOp op,
+                                                      bool smooth)
+{
+    ClipperShapeParams params;
+    params.smoothResult = smooth;
+    return CombineTwoShapesWith(a, b, op, params);
+}
+
+void SmoothObjectPaths(CQN_VeskObject& object, double tolerance)
+{
+    CQN_VeskPathList& list = object.GetPathList();
+    CQN_VeskCurveFitter fitter;
+    for (const auto& entry : list.Paths()) {
+        CQN_VeskPath& path = *entry;
+        std::vector<CQN_Point> points;
+        path.SamplePoints(points, kSampleStep);
+        std::unique_ptr<CQN_VeskPath> fitted = fitter.FitPoints(points, tolerance);
+        if (!fitted)
+            continue;
+        const bool closed = path.closed;
+        fitted->MoveNodesTo(path);
+        path.closed = false;
+        if (closed)
+            path.Close();
+        path.RecomputeBounds();
+    }
+    list.RecomputeBounds();
+    list.MarkStale();
+    object.UpdateVisualBounds();
+}

@@ -1,0 +1,278 @@
+#include "pathops/ObjectUtilsBase.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsLayer(const CQN_VeskObject* o)
+{
+    return o->GetKind() == ObjectKind::Layer;
+}
+
+/// A copy of the child pointers, so that children may leave the list while
+/// the copy is walked.
+std::vector<CQN_VeskObject*> ChildPointers(const CQN_VeskObject& o)
+{
+    std::vector<CQN_VeskObject*> out;
+    out.reserve(o.GetChildCount());
+    for (const auto& c : o.Children())
+        out.push_back(c.get());
+    return out;
+}
+
+bool BearsPaths(CQN_VeskObject* o, unsigned pathMask)
+{
+    const CQN_VeskPathList* list = o->GetEffectivePathList(pathMask);
+    return list && !list->IsEmpty();
+}
+
+/// Takes the object out of its parent and deletes it; false without a parent.
+bool DeleteFromParent(CQN_VeskObject* o)
+{
+    CQN_VeskObject* parent = o->GetParent();
+    if (!parent || parent->IndexOfChild(o) < 0)
+        return false;
+    return parent->RemoveChild(o, true);
+}
+
+} // namespace
+
+void MergeIdLists(std::vector<std::uint32_t>& into, const std::vector<std::uint32_t>& from)
+{
+    into.insert(into.end(), from.begin(), from.end());
+    std::sort(into.begin(), into.end());
+    into.erase(std::unique(into.begin(), into.end()), into.end());
+}
+
+void MergeZIds(CQN_VeskObject& into, const CQN_VeskObject& from)
+{
+    MergeIdLists(into.z, from.z);
+    MergeIdLists(into.z2, from.z2);
+}
+
+void CQN_VeskObjectUtilsBase::Reset()
+{
+    sources.clear();
+    items.clear();
+    changed = true;
+}
+
+void CQN_VeskObjectUtilsBase::AddObjects(const std::vector<CQN_VeskObject*>& objects, unsigned filter)
+{
+    for (CQN_VeskObject* o : objects)
+        AddObject(o, filter);
+}
+
+void CQN_VeskObjectUtilsBase::AddPageObjects(CQN_VeskObject* pageRoot, unsigned filter)
+{
+    if (!pageRoot)
+        return;
+    AddObjects(ChildPointers(*pageRoot), filter);
+}
+
+void CQN_VeskObjectUtilsBase::AddObject(CQN_VeskObject* object, unsigned filter)
+{
+    if (CollectItems(object, filter) > 0) {
+        changed = true;
+        sources.push_back(object);
+    }
+}
+
+int CQN_VeskObjectUtilsBase::CollectItems(CQN_VeskObject* object, unsigned filter)
+{
+    if (!object)
+        return 0;
+    if ((filter & CollectUnlockedOnly) && object->IsLocked())
+        return 0;
+    if ((filter & CollectVisibleOnly) && !object->IsVisible())
+        return 0;
+    if (!IsLayer(object)) {
+        items.push_back(object);
+        return 1;
+    }
+    int count = 0;
+    for (CQN_VeskObject* c : ChildPointers(*object))
+        count += CollectItems(c, filter);
+    return count;
+}
+
+void CQN_VeskObjectUtilsBase::CollectLeafObjects(std::vector<CQN_VeskObject*>& out, unsigned filter) const
+{
+    for (CQN_VeskObject* item : items)
+        item->CollectLeafObjects(out, filter);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void CQN_VeskObjectUtilsBase::CollectPathObjects(CQN_VeskObject* object, std::vector<CQN_VeskObject*>& out,
+                                                 unsigned pathMask)
+{
+    if (!object)
+        return;
+    for (const auto& c : object->Children())
+        CollectPathObjects(c.get(), out, pathMask);
+    if (BearsPaths(object, pathMask))
+        out.push_back(object);
+}
+
+void CQN_VeskObjectUtilsBase::CollectObjectsWithPaths(std::vector<CQN_VeskObject*>& out,
+                                                      unsigned pathMask) const
+{
+    for (CQN_VeskObject* s : sources) {
+        if (!s)
+            continue;
+        for (const auto& c : s->Children())
+            CollectPathObjects(c.get(), out, pathMask);
+        if (BearsPaths(s, pathMask))
+            out.push_back(s);
+    }
+}
+
+void CQN_VeskObjectUtilsBase::CollectTopLevelObjects(const std::vector<CQN_VeskObject*>& objects,
+                                                     std::vector<CQN_VeskObject*>& out)
+{
+    out.clear();
+    for (CQN_VeskObject* o : objects) {
+        if (!o)
+            continue;
+        CQN_VeskObject* top = o;
+        CQN_VeskObject* parent = o->GetParent();
+        if (parent && parent->GetKind() != ObjectKind::Root) {
+            CQN_VeskObject* grand = parent->GetParent();
+            top = (!grand || grand->GetKind() == ObjectKind::Root) ? parent : o->GetTopLevelObject();
+        }
+        out.push_back(top);
+    }
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void CQN_VeskObjectUtilsBase::BakeTopLevelTransforms(const std::vector<CQN_VeskObject*>& objects)
+{
+    std::vector<CQN_VeskObject*> tops;
+    CollectTopLevelObjects(objects, tops);
+    for (CQN_VeskObject* top : tops)
+        top->ResetTransform(TransformBake);
+}
+
+bool CQN_VeskObjectUtilsBase::RemoveEmptyObjects(CQN_VeskObject* object)
+{
+    if (!object)
+        return false;
+    for (CQN_VeskObject* c : ChildPointers(*object))
+        RemoveEmptyObjects(c);
+    // NaN compares unequal to 0, so a NaN box counts as not empty.
+    if (!IsEmptyRect(object->GetVisualBounds()))
+        return false;
+    return DeleteFromParent(object);
+}
+
+bool CQN_VeskObjectUtilsBase::RemoveEmptyTexts(CQN_VeskObject* object)
+{
+    if (!object)
+        return false;
+    if (object->GetKind() != ObjectKind::Text) {
+        for (CQN_VeskObject* c : ChildPointers(*object))
+            RemoveEmptyTexts(c);
+        return false;
+    }
+    if (object->CountSubpaths(true) == 0 || IsEmptyRect(object->GetVisualBounds()))
+        DeleteFromParent(object);
+    return true;
+}
+
+bool CQN_VeskObjectUtilsBase::GetObjectsBounds(const std::vector<CQN_VeskObject*>& objects,
+                                               CQN_VeskBounds& box)
+{
+    if (objects.empty())
+        return false;
+    bool first = true;
+    CQN_VeskBounds out;
+    for (CQN_VeskObject* o : objects) {
+        if (!o)
+            continue;
+        const CQN_VeskBounds b = o->GetBounds();
+        if (first) {
+            out = b;
+            first = false;
+            continue;
+        }
+        out.x0 = std::min(out.x0, b.x0);
+        out.y0 = std::min(out.y0, b.y0);
+        out.x1 = std::max(out.x1, b.x1);
+        out.y1 = std::max(out.y1, b.y1);
+    }
+    if (first)
+        return false;
+    box = out;
+    return true;
+}
+
+CQN_VeskObject* CQN_VeskObjectUtilsBase::GetAnchor() const
+{
+    return sources.empty() ? nullptr : sources.front();
+}
+
+CQN_VeskObject* CQN_VeskObjectUtilsBase::FindSourceAncestor(CQN_VeskObject* object) const
+{
+    for (CQN_VeskObject* o = object; o; o = o->GetParent())
+        if (std::find(sources.begin(), sources.end(), o) != sources.end())
+            return o;
+    return nullptr;
+}
+
+void CQN_VeskObjectUtilsBase::ForgetObject(const CQN_VeskObject* object)
+{
+    std::replace(sources.begin(), sources.end(), const_cast<CQN_VeskObject*>(object),
+                 static_cast<CQN_VeskObject*>(nullptr));
+    std::erase_if(items,
+                  [object](CQN_VeskObject* item) { return item == object || object->HasDescendant(item); });
+    std::erase_if(createdObjects,
+                  [object](CQN_VeskObject* c) { return c == object || object->HasDescendant(c); });
+}
+
+CQN_VeskOpResult CQN_VeskObjectUtilsBase::ReplaceSourcesWithResult(std::unique_ptr<CQN_VeskObject> result)
+{
+    if (!result)
+        return {};
+    CQN_VeskObject* anchor = FindSourceAncestor(GetAnchor());
+    CQN_VeskObject* parent = anchor ? anchor->GetParent() : nullptr;
+    const int index = parent ? parent->IndexOfChild(anchor) : -1;
+    if (index < 0)
+        return CQN_VeskOpResult(std::move(result));
+
+    CQN_VeskObject* placed = result.get();
+    parent->InsertChild(std::move(result), index);
+    // A source added twice is listed twice; once deleted, every entry of it
+    // is forgotten so that it is never touched again.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        CQN_VeskObject* s = sources[i];
+        if (!s || s == placed || !s->GetParent() || s->GetParent()->IndexOfChild(s) < 0)
+            continue;
+        ForgetObject(s);
+        DeleteFromParent(s);
+    }
+    return CQN_VeskOpResult::Placed(placed);
+}
+
+CQN_VeskOpResult CQN_VeskObjectUtilsBase::ReplaceObject(CQN_VeskObject* old,
+                                                        std::unique_ptr<CQN_VeskObject> replacement)
+{
+    if (!replacement)
+        return {};
+    CQN_VeskObject* parent = old ? old->GetParent() : nullptr;
+    const int index = parent ? parent->IndexOfChild(old) : -1;
+    if (index < 0)
+        return CQN_VeskOpResult(std::move(replacement));
+    CQN_VeskObject* placed = replacement.get();
+    parent->InsertChild(std::move(replacement), index);
+    ForgetObject(old);
+    DeleteFromParent(old);
+    return CQN_VeskOpResult::Placed(placed);
+}
+
+void CQN_VeskObjectUtilsBase::DeleteCreatedObjects()
+{
+    std::vector<CQN_VeskObject*> created;
+    created.swap(createdObjects);
+    for (CQN_VeskObject* c : created)
+        DeleteFromParent(c);
+}

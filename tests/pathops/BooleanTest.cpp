@@ -1,0 +1,292 @@
+// Weld, the path booleans and merge on a small page: operand roles by
+// drawing order, names and colours of the results, replacing the sources,
+// and the integer polygon conversions underneath.
+
+#include "pathops/PathOpsFixtures.h"
+
+#include "pathops/ClipperPolygons.h"
+#include "pathops/ObjectUtilsBoolOp.h"
+
+#include "model/group/ObjectGroup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool SameColor(CQN_VeskObject& o, const CQN_Color& c)
+{
+    CQN_Color f;
+    o.GetFillColor(f);
+    CQN_Color expected = c;
+    return f.ToColorRef() == expected.ToColorRef();
+}
+
+/// A red square (0,0)-(96,96) drawn under a blue one (48,48)-(144,144).
+struct TwoSquares : ::testing::Test
+{
+    void SetUp() override
+    {
+        red = page.Add(ColoredRect(0, 0, 96, 96, kRed, 2));
+        blue = page.Add(ColoredRect(48, 48, 144, 144, kBlue, 3));
+    }
+    PageFixture page;
+    CQN_VeskObject* red = nullptr;
+    CQN_VeskObject* blue = nullptr;
+};
+
+TEST_F(TwoSquares, EveryBooleanGivesItsAreaColourAndName)
+{
+    struct Case
+    {
+        const char* what;
+        CQN_VeskOpResult (CQN_VeskObjectUtilsBoolOp::*entry)(unsigned);
+        const char* name;
+        double area;
+        bool isRed;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"union", &CQN_VeskObjectUtilsBoolOp::Union, "<Union>", 16128, true},
+             {"intersection", &CQN_VeskObjectUtilsBoolOp::Intersect, "<Intersection>", 2304, true},
+             {"exclude", &CQN_VeskObjectUtilsBoolOp::Exclude, "<Exclude>", 13824, false},
+             {"front minus back", &CQN_VeskObjectUtilsBoolOp::FrontMinusBack, "<F-B>", 6912, false},
+             {"back minus front", &CQN_VeskObjectUtilsBoolOp::SubtractFront, "<B-F>", 6912, true},
+         }) {
+        CQN_VeskObjectUtilsBoolOp op;
+        op.AddObject(red);
+        op.AddObject(blue);
+        CQN_VeskOpResult r = (op.*c.entry)(0);
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_FALSE(r.IsPlaced()) << c.what;
+        EXPECT_EQ(r->name, CQN_WideString(c.name)) << c.what;
+        EXPECT_NEAR(EnclosedArea(*r.get()), c.area, 1e-6) << c.what;
+        CQN_VeskObject* coloured = r->HasChildren() ? r->GetChild(0) : r.get();
+        EXPECT_TRUE(SameColor(*coloured, c.isRed ? kRed : kBlue)) << c.what;
+    }
+    EXPECT_EQ(page.layer->GetChildCount(), 2u);
+}
+
+TEST_F(TwoSquares, ReplacingPutsTheUnionWhereTheFirstSourceWasAndDeletesBoth)
+{
+    page.Add(RectShape(500, 500, 600, 600)); // stays
+    CQN_VeskObjectUtilsBoolOp op;
+    op.AddObject(blue);
+    op.AddObject(red);
+    op.AddObject(blue); // added twice: deleted once
+    CQN_VeskOpResult r = op.Union(BoolOpReplace);
+    ASSERT_TRUE(r.IsPlaced());
+    ASSERT_EQ(page.layer->GetChildCount(), 2u);
+    // The first source, blue, stood at index 1; red before it is gone.
+    EXPECT_EQ(page.layer->GetChild(0), r.get());
+    EXPECT_TRUE(SameColor(*r.get(), kRed)); // the bottom object's appearance
+    EXPECT_NEAR(EnclosedArea(*r.get()), 16128, 1e-6);
+}
+
+TEST_F(TwoSquares, WrongCountsAndEmptyResultsReportWithoutTouchingTheDocument)
+{
+    {
+        CQN_VeskObjectUtilsBoolOp op;
+        op.AddObject(red);
+        EXPECT_FALSE(op.Union(0));
+        EXPECT_EQ(op.GetStatus(), OperationStatus::None);
+        CQN_VeskOpResult single = op.Union(BoolOpSingle);
+        ASSERT_TRUE(single);
+        EXPECT_NEAR(EnclosedArea(*single.get()), 96 * 96, 1e-6);
+        EXPECT_FALSE(op.Intersect(0));
+        EXPECT_EQ(op.GetStatus(), OperationStatus::WrongItemCount);
+    }
+    {
+        CQN_VeskObjectUtilsBoolOp op;
+        EXPECT_FALSE(op.Union(0));
+        EXPECT_EQ(op.GetStatus(), OperationStatus::NothingToDo);
+        EXPECT_EQ(op.GetAnchor(), nullptr);
+    }
+    auto* far = page.Add(ColoredRect(1000, 1000, 1096, 1096, kBlue, 4));
+    {
+        CQN_VeskObjectUtilsBoolOp op;
+        op.AddObject(red);
+        op.AddObject(far);
+        CQN_VeskOpResult empty = op.Intersect(0);
+        ASSERT_TRUE(empty);
+        EXPECT_FALSE(empty->HasChildren());
+        EXPECT_FALSE(op.Intersect(BoolOpReplace));
+    }
+    {
+        auto* twin = page.Add(ColoredRect(0, 0, 96, 96, kBlue, 5));
+        CQN_VeskObjectUtilsBoolOp op;
+        op.AddObject(red);
+        op.AddObject(twin);
+        EXPECT_FALSE(op.Exclude(BoolOpReplace));
+    }
+    EXPECT_EQ(page.layer->GetChildCount(), 4u);
+}
+
+TEST_F(TwoSquares, EqualDrawingOrderMakesTheFirstItemTheUpper)
+{
+    blue->draw_order = red->draw_order;
+    CQN_VeskObjectUtilsBoolOp op;
+    op.AddObject(blue);
+    op.AddObject(red);
+    CQN_VeskOpResult r = op.FrontMinusBack(0); // blue, first, is the front
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(SameColor(*r->GetChild(0), kBlue));
+}
+
+TEST_F(TwoSquares, IntersectionTakesTheCutterLookOrUnwrapsASinglePiece)
+{
+    CQN_VeskObjectUtilsBoolOp op;
+    op.AddObject(red);
+    op.AddObject(blue);
+    CQN_VeskOpResult r = op.Intersect(BoolOpCutterAppearance | BoolOpUnwrap | BoolOpReplace);
+    ASSERT_TRUE(r.IsPlaced());
+    EXPECT_EQ(r->GetKind(), ObjectKind::Shape);
+    EXPECT_TRUE(SameColor(*r.get(), kBlue));
+    ASSERT_EQ(page.layer->GetChildCount(), 1u);
+    EXPECT_EQ(page.layer->GetChild(0), r.get());
+}
+
+TEST(Boolean, CircleOverAGroupOfSquaresCutsEachSquareSeparately)
+{
+    PageFixture page;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->draw_order = 1;
+    const CQN_Color colours[3] = {kRed, kBlue, CQN_Color::FromRgb(0, 1, 0)};
+    for (int i = 0; i < 3; ++i)
+        group->AddChild(ColoredRect(i * 100, 0, i * 100 + 80, 80, colours[i], 2 + i));
+    CQN_VeskObject* squares = page.Add(std::move(group));
+    auto circle = CircleShape(140, 40, 100);
+    circle->draw_order = 9;
+    CQN_VeskObject* disk = page.Add(std::move(circle));
+
+    CQN_VeskObjectUtilsBoolOp op;
+    op.AddObject(squares);
+    op.AddObject(disk);
+    CQN_VeskOpResult r = op.Intersect(0);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->GetChildCount(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(SameColor(*r->GetChild(i), colours[i])) << i;
+}
+
+TEST(Boolean, SubtractFrontAsLinesKeepsTheOutlineOutsideTheCutter)
+{
+    PageFixture page;
+    CQN_VeskObject* square = page.Add(ColoredRect(0, 0, 96, 96, kRed, 1));
+    CQN_VeskObject* cover = page.Add(ColoredRect(48, -10, 200, 106, kBlue, 2));
+    CQN_VeskObjectUtilsBoolOp op;
+    op.AddObject(square);
+    op.AddObject(cover);
+    CQN_VeskOpResult r = op.SubtractFront(BoolOpLines);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->GetChildCount(), 1u);
+    // The left half of the outline: 48 + 96 + 48, open.
+    EXPECT_NEAR(TotalLength(*r.get()), 192, 1e-6);
+    for (const auto& p : r->GetChild(0)->GetPathList().Paths())
+        EXPECT_FALSE(p->closed);
+}
+
+TEST(Boolean, SubtractFromEachDeletesItemsInsideTheCutterAndCutsTheOthers)
+{
+    PageFixture page;
+    CQN_VeskObject* cutter = page.Add(ColoredRect(0, 0, 100, 100, kBlue, 1));
+    CQN_VeskObject* inside = page.Add(ColoredRect(10, 10, 20, 20, kRed, 2));
+    CQN_VeskObject* across = page.Add(ColoredRect(50, 0, 150, 100, kRed, 3));
+    across->name = "across";
+    CQN_VeskObjectUtilsBoolOp op;
+    op.AddObject(cutter);
+    op.AddObject(inside);
+    op.AddObject(across);
+    EXPECT_FALSE(op.SubtractFrontFromEach(BoolOpReplace));
+    ASSERT_EQ(page.layer->GetChildCount(), 2u);
+    EXPECT_EQ(page.layer->GetChild(0), cutter);
+    CQN_VeskObject* rest = page.layer->GetChild(1);
+    EXPECT_EQ(rest->name, CQN_WideString("across"));
+    EXPECT_NEAR(EnclosedArea(*rest), 50 * 100, 1e-6);
+}
+
+TEST(Boolean, MergeKeepsOverlappingPathsAsTheyAre)
+{
+    PageFixture page;
+    CQN_VeskObject* a = page.Add(ColoredRect(0, 0, 96, 96, kRed, 1));
+    CQN_VeskObject* b = page.Add(ColoredRect(48, 48, 144, 144, kBlue, 2));
+    a->z = {7, 3};
+    b->z = {3, 5};
+    CQN_VeskObjectUtilsMerge merge;
+    merge.AddObject(a);
+    merge.AddObject(b);
+    CQN_VeskOpResult r = merge.Merge(0);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->name, CQN_WideString("<Merge>"));
+    EXPECT_EQ(r->GetPathList().GetCount(), 2u);
+    EXPECT_TRUE(SameColor(*r.get(), kRed));
+    EXPECT_EQ(r->z, (std::vector<std::uint32_t>{3, 5, 7}));
+}
+
+TEST(IntegerPolygons, RoundHalfAwayFromZeroAndDropRepeats)
+{
+    ClipperShapeParams params;
+    CQN_VeskPath path;
+    path.MoveTo(0.125, -0.125);
+    path.LineTo(0.125, -0.125); // a repeat
+    path.LineTo(10, 0);
+    path.LineTo(10, 10);
+    path.Close();
+    ClipperLib::Path polygon;
+    ASSERT_TRUE(PathToPolygon(path, polygon, params));
+    ASSERT_EQ(polygon.size(), 3u); // the closing repeat of the start is dropped too
+    EXPECT_EQ(polygon[0].X, 13);
+    EXPECT_EQ(polygon[0].Y, -13);
+}
+
+TEST(IntegerPolygons, UnionNeedsTwoObjectsAndFiguresOfEightKeepBothLobes)
+{
+    auto eight = std::make_unique<CQN_VeskObjectShape>();
+    CQN_VeskPathList& list = eight->GetPathList();
+    list.MoveTo(0, 0);
+    list.LineTo(100, 100);
+    list.LineTo(100, 0);
+    list.LineTo(0, 100);
+    list.EndPath(PathEndClose);
+    EXPECT_EQ(UnionShapes({eight.get()}, false), nullptr);
+
+    auto far = RectShape(1000, 1000, 1010, 1010);
+    auto r = UnionShapes({eight.get(), far.get()}, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->GetPathList().GetCount(), 3u);
+    EXPECT_NEAR(EnclosedArea(*r), 2 * 2500 + 100, 1e-6);
+    EXPECT_TRUE(r->GetTransform().IsIdentity());
+}
+
+TEST(IntegerPolygons, CombineCodesCoverBothDifferencesAndOpenLines)
+{
+    auto a = RectShape(0, 0, 96, 96);
+    auto b = RectShape(48, 48, 144, 144);
+    struct Case
+    {
+        ShapeOp op;
+        double area;
+    };
+    for (const auto& [op, area] : std::initializer_list<Case>{{ShapeOp::Union, 16128},
+                                                              {ShapeOp::Intersection, 2304},
+                                                              {ShapeOp::BMinusA, 6912},
+                                                              {ShapeOp::AMinusB, 6912},
+                                                              {ShapeOp::AMinusBAlt, 6912},
+                                                              {ShapeOp::Xor, 13824}}) {
+        auto r = CombineTwoShapes(a.get(), b.get(), op, false);
+        ASSERT_TRUE(r) << int(op);
+        EXPECT_NEAR(EnclosedArea(*r), area, 1e-6) << int(op);
+    }
+    auto bMinusA = CombineTwoShapes(a.get(), b.get(), ShapeOp::BMinusA, false);
+    EXPECT_GT(bMinusA->GetBounds().x1, 100); // it is B's remainder, not A's
+
+    // An open line through a closed shape: the pieces inside.
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    line->GetPathList().MoveTo(-50, 48);
+    line->GetPathList().LineTo(200, 48);
+    line->GetPathList().EndPath();
+    auto inside = CombineTwoShapes(line.get(), a.get(), ShapeOp::Intersection, false);
+    ASSERT_TRUE(inside);
+    EXPECT_NEAR(TotalLength(*inside), 96, 1e-6);
+    EXPECT_EQ(CombineTwoShapes(a.get(), nullptr, ShapeOp::Union, false), nullptr);
+}
+
+} // namespace
