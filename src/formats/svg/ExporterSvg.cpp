@@ -1,0 +1,269 @@
+#include "formats/svg/ExporterSvg.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "formats/svgpdf/svgwriter/SvgWriter.h"
+#include "foundation/color/Color.h"
+#include "model/gradient/Gradient.h"
+#include "model/group/ObjectRoot.h"
+#include "model/object/Object.h"
+#include "model/path/Path.h"
+
+#include <fmt/format.h>
+
+using namespace svgwriter;
+
+namespace {
+
+/// The namespace of the program family's own SVG attributes.
+constexpr const char* kVeskNamespace = "urn:holmvik:vesklund:svg";
+
+double ScaleForUnits(int32_t units, double dpi)
+{
+    switch (static_cast<ExportUnits>(units)) {
+    case ExportUnits::Inches: return 1.0 / 96;
+    case ExportUnits::Centimetres: return 2.54 / 96;
+    case ExportUnits::Millimetres: return 25.4 / 96;
+    default: return dpi / 96;
+    }
+}
+
+uint32_t ColourRef(CQN_Color colour)
+{
+    return colour.ToColorRef();
+}
+
+} // namespace
+
+bool CQN_VeskObjectExporter::Export(CQN_VeskDocument*, CQN_VeskPage*, const CQN_FilePath&, CQN_VeskExportOptions&)
+{
+    return false;
+}
+
+bool CQN_VeskObjectExporterSvg::Begin(CQN_VeskDocument* document, const CQN_FilePath& path,
+                                      CQN_VeskExportOptions& options, CQN_SvgDocument& svg)
+{
+    options_ = &options;
+    const bool ds = options.designSpaceCompatible;
+    if (ds)
+        options.dpi = 72;
+    scale_ = ScaleForUnits(options.units, options.dpi);
+    double width = 12, height = 12;
+    if (document != nullptr) {
+        // Mat sizes are thousandths of an inch; a vertical mat shows its second extent across.
+        width = document->mat_wu / 1000.0;
+        height = document->mat_hu / 1000.0;
+        if (document->orientation == MatOrientation::Vertical)
+            std::swap(width, height);
+    }
+    options.matWidth = width;
+    options.matHeight = height;
+    CQN_SvgHeader header;
+    header.flags = ds ? kSvgHeaderViewBox : 0xffff;
+    header.width = 96 * width * scale_;
+    header.height = 96 * height * scale_;
+    header.unit = (options.units >= 0 && options.units <= 3) ? options.units : 0;
+    header.dpi = static_cast<int32_t>(options.dpi);
+    svg.comment = CQN_WideString::FromUtf8("Vesklund");
+    svg.extraAttribute1 = CQN_WideString::FromUtf8(fmt::format("xmlns:vesk=\"{}\"", kVeskNamespace));
+    svg.extraAttribute2 = CQN_WideString::FromUtf8(fmt::format("vesk:dpi=\"{}\"", header.dpi));
+    return WriteSvgDocument(svg, path, header);
+}
+
+bool CQN_VeskObjectExporterSvg::Export(CQN_VeskDocument* document, CQN_VeskPage* page, const CQN_FilePath& path,
+                                       CQN_VeskExportOptions& options)
+{
+    if (page == nullptr || page->GetRoot() == nullptr)
+        return false;
+    const bool ds = options.designSpaceCompatible;
+    writeIds_ = true;
+    gradientsAsColour_ = ds;
+    noClipOrMask_ = ds;
+    fillEmptyShapes_ = ds;
+    CQN_SvgDocument svg;
+    if (!Begin(document, path, options, svg))
+        return false;
+    for (const auto& layer : page->GetRoot()->Children())
+        WriteObject(*layer, nullptr, svg, false);
+    return CloseSvgDocument(svg);
+}
+
+bool CQN_VeskObjectExporterSvg::ExportSelection(CQN_VeskDocument* document, CQN_VeskPage*, CQN_VeskObject* container,
+                                                const CQN_FilePath& path, CQN_VeskExportOptions& options)
+{
+    if (container == nullptr)
+        return false;
+    const bool ds = options.designSpaceCompatible;
+    writeIds_ = true;
+    gradientsAsColour_ = false;
+    noClipOrMask_ = false;
+    fillEmptyShapes_ = ds;
+    CQN_SvgDocument svg;
+    if (!Begin(document, path, options, svg))
+        return false;
+    for (const auto& child : container->Children())
+        WriteObject(*child, nullptr, svg, false);
+    return CloseSvgDocument(svg);
+}
+
+void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* parent, CQN_SvgDocument& svg,
+                                            bool insideClip)
+{
+    if (!object.IsVisible())
+        return;
+    auto hand = [&](std::unique_ptr<CQN_SvgObj> element) {
+        if (parent != nullptr)
+            parent->AddChild(std::move(element));
+        else
+            element->Write(svg);
+    };
+    if (object.HasChildren()) {
+        if (insideClip) {
+            for (const auto& child : object.Children())
+                WriteObject(*child, parent, svg, true);
+            return;
+        }
+        const ClipMode clip = object.GetClip();
+        const auto& children = object.Children();
+        if (clip != ClipMode::None && !noClipOrMask_ && children.size() >= 2) {
+            auto outer = std::make_unique<CQN_SvgGroup>();
+            auto defs = std::make_unique<CQN_SvgDefs>();
+            std::unique_ptr<CQN_SvgObj> acting;
+            if (clip == ClipMode::Parent)
+                acting = std::make_unique<CQN_SvgClipPath>();
+            else
+                acting = std::make_unique<CQN_SvgMask>();
+            WriteObject(*children.back(), acting.get(), svg, clip == ClipMode::Parent);
+            auto inner = std::make_unique<CQN_SvgGroup>();
+            for (size_t i = 0; i + 1 < children.size(); ++i)
+                WriteObject(*children[i], inner.get(), svg, false);
+            if (clip == ClipMode::Parent)
+                inner->SetClipPath(acting.get());
+            else
+                inner->SetMask(acting.get());
+            defs->AddChild(std::move(acting));
+            outer->AddChild(std::move(defs));
+            outer->AddChild(std::move(inner));
+            hand(std::move(outer));
+            return;
+        }
+        auto group = std::make_unique<CQN_SvgGroup>();
+        if (writeIds_)
+            group->SetId(object.name);
+        const size_t count = (clip != ClipMode::None && children.size() >= 2) ? children.size() - 1 : children.size();
+        for (size_t i = 0; i < count; ++i)
+            WriteObject(*children[i], group.get(), svg, false);
+        hand(std::move(group));
+        return;
+    }
+    if (options_ != nullptr && options_->selectionOnly && !object.IsSelected())
+        return;
+    if (object.kind == ObjectKind::Image)
+        return; // raster pictures are written by the image exporters
+    if (object.kind == ObjectKind::Layer) {
+        if (options_ != nullptr && options_->writeEmptyLayers) {
+            auto group = std::make_unique<CQN_SvgGroup>();
+            if (writeIds_)
+                group->SetId(object.name);
+            hand(std::move(group));
+        }
+        return;
+    }
+    if (auto path = PathElement(object, svg))
+        hand(std::move(path));
+}
+
+std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObject& object, CQN_SvgDocument& svg)
+{
+    const CQN_VeskPathList& list = object.GetPathList();
+    if (list.IsEmpty())
+        return nullptr;
+    auto path = std::make_unique<CQN_SvgPath>();
+    if (writeIds_)
+        path->SetId(object.name);
+    auto style = std::make_unique<CQN_SvgStyle>();
+    uint32_t flags = 0;
+    const bool ds = options_ != nullptr && options_->designSpaceCompatible;
+    StrokeType strokeType = StrokeType::None;
+    (void)object.GetStrokeType(strokeType);
+    if (strokeType != StrokeType::None) {
+        CQN_Color stroke;
+        (void)object.GetStrokeColor(stroke);
+        style->SetStrokeColor(ColourRef(stroke));
+        flags |= kSvgStroke;
+        double opacity = 1;
+        (void)object.GetStrokeOpacity(opacity);
+        if (opacity != 1.0) {
+            style->SetStrokeOpacity(opacity);
+            flags |= kSvgStrokeOpacity;
+        }
+        if (!ds) {
+            double width = 1;
+            (void)object.GetStrokeWidth(width);
+            // The width follows the export scale, like every other length.
+            style->SetStrokeWidth(width * scale_);
+            flags |= kSvgStrokeWidth;
+        }
+    }
+    FillType fillType = FillType::None;
+    (void)object.GetFillType(fillType);
+    if (fillType == FillType::Color) {
+        CQN_Color fill;
+        (void)object.GetFillColor(fill);
+        style->SetFillColor(ColourRef(fill));
+        flags |= kSvgFill;
+    } else if (fillType == FillType::Gradient) {
+        const CQN_VeskGradient* gradient = object.gradient_fill.get();
+        if (gradient == nullptr || gradient->GetStops().empty()) {
+            style->SetFillColor(0);
+        } else {
+            style->SetFillColor(ColourRef(gradient->GetStops().front()->color));
+        }
+        flags |= kSvgFill;
+    } else if (fillType == FillType::Pattern) {
+        style->SetFillColor(0);
+        flags |= kSvgFill;
+    } else if (fillEmptyShapes_) {
+        style->SetFillColor(0x00FFFFFF);
+        flags |= kSvgFill;
+    }
+    double fillOpacity = 1;
+    (void)object.GetFillOpacity(fillOpacity);
+    if (fillOpacity != 1.0) {
+        style->SetFillOpacity(fillOpacity);
+        flags |= kSvgFillOpacity;
+    }
+    style->SetFlags(flags);
+    path->SetStyle(std::move(style));
+    const bool blackout = object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
+    for (const auto& entry : list.Paths()) {
+        const CQN_VeskPath& p = *entry.get();
+        if (blackout && p.containment == PathContainment::Inner)
+            continue;
+        const auto nodes = p.Nodes();
+        size_t i = 0;
+        while (i < nodes.size() && nodes[i].IsControl())
+            ++i;
+        if (i >= nodes.size())
+            continue;
+        path->AddCommand(std::make_unique<CQN_SvgPathCommandMoveTo>(nodes[i].x * scale_, nodes[i].y * scale_));
+        ++i;
+        while (i < nodes.size()) {
+            if (nodes[i].IsControl()) {
+                if (i + 2 >= nodes.size())
+                    break;
+                path->AddCommand(std::make_unique<CQN_SvgPathCommandCubicCurve>(
+                    nodes[i].x * scale_, nodes[i].y * scale_, nodes[i + 1].x * scale_, nodes[i + 1].y * scale_,
+                    nodes[i + 2].x * scale_, nodes[i + 2].y * scale_));
+                i += 3;
+            } else {
+                path->AddCommand(std::make_unique<CQN_SvgPathCommandLineTo>(nodes[i].x * scale_, nodes[i].y * scale_));
+                ++i;
+            }
+        }
+        if (p.closed)
+            path->AddCommand(std::make_unique<CQN_SvgPathCommandClosePath>());
+    }
+    (void)svg;
+    return path;
+}

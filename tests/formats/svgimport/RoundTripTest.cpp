@@ -1,0 +1,91 @@
+#include "formats/svg/ExporterSvg.h"
+#include "formats/svg/ImporterSvg.h"
+
+#include "model/object/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Temp(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+bool Have(const char* tool)
+{
+    return std::system((std::string(tool) + " --version >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string RunCommand(const std::string& command)
+{
+    const std::string out = Temp("command.txt");
+    (void)std::system((command + " > '" + out + "' 2>&1").c_str());
+    std::ifstream in(out);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// Filled drawings with every path command, the basic shapes, nested
+/// transforms, use and a viewBox.
+const char* kDrawing = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
+     width="200" height="200" viewBox="0 0 100 100">
+  <defs><path id="tri" d="M0 0 L10 0 L5 8 Z" fill="#204080"/></defs>
+  <path fill="#c03030" d="M5 5 H30 V20 h-5 v5 L10 25 l-5 -5 Z"/>
+  <path fill="#30a030" d="M40 5 C50 0 60 10 70 5 S80 20 70 25 Q55 35 45 25 T40 5 Z"/>
+  <path fill="#3030c0" d="M75 10 A10 8 30 1 1 90 25 a5 5 0 0 1 -15 -15 Z"/>
+  <rect x="5" y="40" width="20" height="15" fill="#806020"/>
+  <rect x="30" y="40" width="20" height="15" rx="4" ry="3" fill="#208060"/>
+  <circle cx="65" cy="48" r="8" fill="#602080"/>
+  <ellipse cx="85" cy="48" rx="10" ry="5" fill="#a0a020"/>
+  <polygon points="5,70 20,60 35,70 20,90" fill="#c06000"/>
+  <g transform="translate(50 60) rotate(15)"><g transform="scale(1.5)">
+    <rect width="10" height="10" fill="#006080"/></g></g>
+  <use xlink:href="#tri" x="75" y="75"/>
+</svg>)svg";
+
+TEST(SvgRoundTrip, ExportDrawsTheSameOutlinesAsTheSource)
+{
+    CQN_VeskObjectImporterSvg importer(96);
+    const std::string source(kDrawing);
+    auto design = importer.ImportFromMemory(source.data(), source.size(), ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(design, nullptr);
+    const std::string exported = Temp("roundtrip.svg");
+    CQN_VeskExportOptions options;
+    options.dpi = 96;
+    CQN_VeskObjectExporterSvg exporter;
+    ASSERT_TRUE(exporter.ExportSelection(nullptr, nullptr, design.get(), CQN_FilePath(exported), options));
+    EXPECT_DOUBLE_EQ(options.matWidth, 12);
+    // The program's own parser reads the export back.
+    CQN_VeskObjectImporterSvg again(96);
+    auto reread = again.Import(CQN_FilePath(exported), ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(reread, nullptr);
+
+    if (!Have("rsvg-convert") || !Have("compare"))
+        GTEST_SKIP() << "rsvg-convert or ImageMagick is not installed";
+    std::ofstream(Temp("source.svg")) << source;
+    // The source's viewBox maps 100 user units to 200 pixels; the export holds
+    // internal units of 1/96 inch at 96 to the inch, 200 of them for the same width.
+    ASSERT_EQ(std::system(("rsvg-convert -w 200 -h 200 -b white '" + Temp("source.svg") + "' -o '" + Temp("source.png") + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("rsvg-convert -b white '" + exported + "' -o '" + Temp("export-full.png") + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("convert '" + Temp("export-full.png") + "' -crop 200x200+0+0 +repage '" + Temp("export.png") + "'").c_str()), 0);
+    const std::string differing = RunCommand("compare -metric AE -fuzz 25% '" + Temp("source.png") + "' '" + Temp("export.png") + "' null:");
+    const long pixels = std::strtol(differing.c_str(), nullptr, 10);
+    EXPECT_LT(pixels, 200) << "pixels that differ between the source and the export: " << differing;
+}
+
+TEST(SvgRoundTrip, ExportWithoutAPageFails)
+{
+    CQN_VeskObjectExporterSvg exporter;
+    CQN_VeskExportOptions options;
+    EXPECT_FALSE(exporter.Export(nullptr, nullptr, CQN_FilePath(Temp("none.svg")), options));
+    EXPECT_FALSE(exporter.ExportSelection(nullptr, nullptr, nullptr, CQN_FilePath(Temp("none.svg")), options));
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// Probe verbs of the file formats: convert an SVG drawing through the
+// program's importer and exporter, and list what an import builds.
+#include "ProbeVerbs.h"
+
+#include "formats/svg/ExporterSvg.h"
+#include "formats/svg/ImporterSvg.h"
+#include "model/object/Object.h"
+
+#include <ostream>
+
+namespace {
+
+std::string Extension(const std::string& path)
+{
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string e = path.substr(dot + 1);
+    for (char& c : e)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e;
+}
+
+void Describe(std::ostream& out, CQN_VeskObject& object, int depth)
+{
+    const CQN_VeskBounds b = object.GetBounds();
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << "kind " << static_cast<int>(object.kind) << " \""
+        << object.name.ToUtf8() << "\" paths " << object.GetPathList().GetCount() << " bounds " << b.x0 << " " << b.y0
+        << " " << b.x1 << " " << b.y1 << "\n";
+    for (const auto& child : object.Children())
+        Describe(out, *child, depth + 1);
+}
+
+} // namespace
+
+void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
+{
+    verbs.Add("import", "FILE.svg|FILE.svgz  (prints the objects an import builds)", [](ProbeContext& c) {
+        if (c.args.size() != 1) {
+            c.err << "vardeno-probe: import needs one file\n";
+            return 1;
+        }
+        CQN_VeskObjectImporterSvg importer(96);
+        auto design = importer.Import(CQN_FilePath(c.args[0]), ImportKeepCoordinates | ImportSvgAt96);
+        if (!design) {
+            c.err << "vardeno-probe: " << c.args[0] << " gave no design\n";
+            return 1;
+        }
+        Describe(c.out, *design, 0);
+        return 0;
+    });
+    verbs.Add("convert", "IN.svg|IN.svgz OUT.svg  (imports at 96 to the inch and exports the mat)", [](ProbeContext& c) {
+        if (c.args.size() != 2) {
+            c.err << "vardeno-probe: convert needs an input and an output file\n";
+            return 1;
+        }
+        const std::string in = Extension(c.args[0]), out = Extension(c.args[1]);
+        if (in != "svg" && in != "svgz") {
+            c.err << "vardeno-probe: convert reads .svg and .svgz files\n";
+            return 1;
+        }
+        if (out != "svg") {
+            c.err << "vardeno-probe: convert writes .svg; raster output (.png, .jpg, .bmp) needs the design "
+                     "renderer, which this build does not have\n";
+            return 1;
+        }
+        CQN_VeskObjectImporterSvg importer(96);
+        auto design = importer.Import(CQN_FilePath(c.args[0]), ImportKeepCoordinates | ImportSvgAt96);
+        if (!design) {
+            c.err << "vardeno-probe: " << c.args[0] << " gave no design\n";
+            return 1;
+        }
+        CQN_VeskExportOptions options;
+        options.dpi = 96;
+        CQN_VeskObjectExporterSvg exporter;
+        if (!exporter.ExportSelection(nullptr, nullptr, design.get(), CQN_FilePath(c.args[1]), options)) {
+            c.err << "vardeno-probe: " << c.args[1] << " could not be written\n";
+            return 1;
+        }
+        return 0;
+    });
+}
