@@ -185,3 +185,43 @@ TEST(CupsSpooler, RawJobsReachARealSchedulerUnchanged)
 }
 
 } // namespace
+
+#include "transports/SystemPrinter.h"
+
+namespace {
+
+TEST(SystemPrinter, TakesTheDefaultQueueAndItsPaper)
+{
+    CQN_FakeSpooler spooler;
+    CQN_Printer printer(spooler);
+    EXPECT_FALSE(printer.SelectDefaultPrinter());
+    EXPECT_DOUBLE_EQ(printer.Properties().horizontalDpi, 300.0);
+    EXPECT_DOUBLE_EQ(printer.Properties().paperWidth, 1.0);
+
+    spooler.printers = {"Office", "Photo"};
+    spooler.defaultPrinter = "Office";
+    spooler.properties.paperWidth = 21000 / 2540.0; // A4, as the spooler reports it
+    spooler.properties.paperHeight = 29700 / 2540.0;
+    spooler.properties.horizontalDpi = 600;
+    ASSERT_TRUE(printer.SelectDefaultPrinter());
+    EXPECT_EQ(printer.GetPrinterName(), "Office");
+    EXPECT_NEAR(printer.Properties().paperWidth, 8.27, 0.005);
+    EXPECT_NEAR(printer.Properties().paperHeight, 11.69, 0.005);
+    EXPECT_DOUBLE_EQ(printer.Properties().horizontalDpi, 600.0);
+
+    EXPECT_FALSE(printer.RunPrintSetupDialog({})); // no setup offered
+    EXPECT_FALSE(printer.RunPrintSetupDialog([](const std::string&, std::string&) { return false; }));
+    EXPECT_FALSE(printer.RunPrintSetupDialog([](const std::string&, std::string& chosen) {
+        chosen = "Gone";
+        return true;
+    }));
+    EXPECT_EQ(printer.GetPrinterName(), "Office");
+    ASSERT_TRUE(printer.RunPrintSetupDialog([](const std::string& current, std::string& chosen) {
+        EXPECT_EQ(current, "Office");
+        chosen = "Photo";
+        return true;
+    }));
+    EXPECT_EQ(printer.GetPrinterName(), "Photo");
+}
+
+} // namespace

@@ -60,6 +60,57 @@ public:
         return true;
     }
 
+    std::string DefaultPrinter() override
+    {
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+        if (dest == nullptr)
+            return {};
+        std::string name = dest->name;
+        cupsFreeDests(1, dest);
+        return name;
+    }
+
+    bool GetProperties(const std::string& printer, CQN_PrinterProperties& properties, std::string& error) override
+    {
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+        if (dest == nullptr) {
+            error = cupsLastErrorString();
+            return false;
+        }
+        cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+        bool ok = info != nullptr;
+        if (ok) {
+            cups_size_t size{};
+            ok = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0;
+            if (ok) {
+                // Media sizes come in hundredths of a millimetre.
+                constexpr double kPerInch = 2540.0;
+                properties.paperWidth = size.width / kPerInch;
+                properties.paperHeight = size.length / kPerInch;
+                properties.leftMargin = size.left / kPerInch;
+                properties.rightMargin = size.right / kPerInch;
+                properties.topMargin = size.top / kPerInch;
+                properties.bottomMargin = size.bottom / kPerInch;
+            }
+            if (ipp_attribute_t* resolution = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+                int x = 0;
+                int y = 0;
+                ipp_res_t units = IPP_RES_PER_INCH;
+                x = ippGetResolution(resolution, 0, &y, &units);
+                const double scale = units == IPP_RES_PER_CM ? 2.54 : 1.0;
+                if (x > 0 && y > 0) {
+                    properties.horizontalDpi = x * scale;
+                    properties.verticalDpi = y * scale;
+                }
+            }
+            cupsFreeDestInfo(info);
+        }
+        if (!ok)
+            error = cupsLastErrorString();
+        cupsFreeDests(1, dest);
+        return ok;
+    }
+
     std::unique_ptr<CQN_SpoolerJob> StartJob(const std::string& printer, const std::string& title,
                                             std::string& error) override
     {

@@ -19,6 +19,19 @@ public:
     [[nodiscard]] virtual bool Finish() = 0;
 };
 
+/// What a queue's printer offers by default, in inches and dots per inch.
+struct CQN_PrinterProperties
+{
+    double horizontalDpi = 300.0;
+    double verticalDpi = 300.0;
+    double paperWidth = 1.0;
+    double paperHeight = 1.0;
+    double leftMargin = 0.0;
+    double topMargin = 0.0;
+    double rightMargin = 0.0;
+    double bottomMargin = 0.0;
+};
+
 class CQN_Spooler
 {
 public:
@@ -30,6 +43,11 @@ public:
     /// Starts a raw job named `title` on the queue; null with a reason on failure.
     [[nodiscard]] virtual std::unique_ptr<CQN_SpoolerJob> StartJob(const std::string& printer,
                                                                  const std::string& title, std::string& error) = 0;
+    /// The user's default queue; empty when there is none.
+    [[nodiscard]] virtual std::string DefaultPrinter() = 0;
+    /// The default paper, its printable area and the resolution of a queue.
+    [[nodiscard]] virtual bool GetProperties(const std::string& printer, CQN_PrinterProperties& properties,
+                                             std::string& error) = 0;
 };
 
 /// CUPS, through the scheduler that the system's client settings name (or

@@ -44,11 +44,22 @@ public:
     };
     std::vector<std::string> printers;
     std::vector<Job> jobs; ///< in the order they were started
+    std::string defaultPrinter;
+    CQN_PrinterProperties properties; ///< what every queue reports
 
     [[nodiscard]] std::vector<std::string> ListPrinters() override { return printers; }
     [[nodiscard]] bool HasPrinter(const std::string& printer, std::string& error) override;
     [[nodiscard]] std::unique_ptr<CQN_SpoolerJob> StartJob(const std::string& printer, const std::string& title,
                                                          std::string& error) override;
+    [[nodiscard]] std::string DefaultPrinter() override { return defaultPrinter; }
+    [[nodiscard]] bool GetProperties(const std::string& printer, CQN_PrinterProperties& out,
+                                     std::string& error) override
+    {
+        if (!HasPrinter(printer, error))
+            return false;
+        out = properties;
+        return true;
+    }
 };
 
 /// Bluetooth with fixed peers; a connection is one end of a socket pair whose
