@@ -608,12 +608,8 @@ bool CQN_UsbDeviceCdc::ApplyTimeouts(const CQN_CommSettings& settings)
 
 bool CQN_VeskDevice_GenericCDC::Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text)
 {
-    if (!device_)
-        device_ = std::make_unique<CQN_UsbDeviceCdc>(access_);
-    if (!device_->Find(vendorId, productId, text)) {
-        device_.reset();
+    if (!CQN_VeskDevice_GenericWrapper::Find(vendorId, productId, text))
         return false;
-    }
     port_.number = device_->FoundNumber();
     return true;
 }
@@ -621,35 +617,10 @@ bool CQN_VeskDevice_GenericCDC::Find(std::uint32_t vendorId, std::int32_t produc
 bool CQN_VeskDevice_GenericCDC::Open(const CQN_CommSettings& settings)
 {
     settings_ = settings;
-    if (!device_)
-        device_ = std::make_unique<CQN_UsbDeviceCdc>(access_);
-    device_->SetLog(log_);
-    device_->SetClock(&Clock());
-    device_->SetCancel(Cancel());
+    CQN_UsbDeviceCdc& device = Device();
     if (port_.IsUsable())
-        device_->SetPort(&port_);
-    return device_->Open(settings);
-}
-
-bool CQN_VeskDevice_GenericCDC::Close()
-{
-    if (!device_)
-        return true;
-    const bool closed = device_->Close();
-    device_.reset();
-    return closed;
-}
-
-bool CQN_VeskDevice_GenericCDC::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
-{
-    written = 0;
-    return device_ && device_->Write(data, length, written);
-}
-
-bool CQN_VeskDevice_GenericCDC::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count)
-{
-    count = 0;
-    return device_ && device_->Read(buffer, capacity, count);
+        device.SetPort(&port_);
+    return device.Open(settings);
 }
 
 bool CQN_VeskDevice_GenericCDC::ApplyTimeouts(const CQN_CommSettings& settings)

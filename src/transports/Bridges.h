@@ -7,6 +7,7 @@
 #include "platform/devices/SerialLine.h"
 #include "transports/DeviceAccess.h"
 #include "transports/GenericBase.h"
+#include "transports/WrapperTransport.h"
 
 #include <memory>
 
@@ -115,7 +116,7 @@ public:
     /// The first listed device with the ids; with a description, only when
     /// that device's description equals it, ignoring case.
     [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
-    [[nodiscard]] bool Open(const CQN_CommSettings& settings) override { return OpenByIndex(); }
+    [[nodiscard]] bool Open(const CQN_CommSettings&) override { return OpenByIndex(); }
     [[nodiscard]] bool OpenByIndex();
     bool Close() override;
     bool ResetDevice() override;
@@ -240,22 +241,14 @@ private:
     int found_ = 0;
 };
 
-class CQN_VeskDevice_GenericCDC : public CQN_VeskDevice_GenericBase
+class CQN_VeskDevice_GenericCDC : public CQN_VeskDevice_GenericWrapper<CQN_UsbDeviceCdc>
 {
 public:
-    CQN_VeskDevice_GenericCDC(CQN_TransportOwner* owner, CQN_DeviceAccess& access)
-        : CQN_VeskDevice_GenericBase(owner), access_(access)
-    {
-    }
+    using CQN_VeskDevice_GenericWrapper::CQN_VeskDevice_GenericWrapper;
 
+    /// Takes the found line's number into the wrapper's port record.
     [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    /// Opens the line of the port record's number.
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
-    bool Close() override;
-    [[nodiscard]] bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;
-    [[nodiscard]] bool Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count) override;
     bool ApplyTimeouts(const CQN_CommSettings& settings) override;
-
-private:
-    CQN_DeviceAccess& access_;
-    std::unique_ptr<CQN_UsbDeviceCdc> device_;
 };

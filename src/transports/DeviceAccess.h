@@ -23,8 +23,8 @@ struct CQN_DeviceAccess
     CQN_FtdiLibraryLoader* ftdiLibrary = nullptr;
     /// The companion directory and the print-service browser of the process,
     /// made on first need; either may answer null.
-    std::function<CQN_LocalNetworkServer*()> companionDirectory;
-    std::function<CQN_LocalNetworkServer*()> printServiceBrowser;
+    std::function<CQN_LocalNetworkServer*()> companionDirectory{};
+    std::function<CQN_LocalNetworkServer*()> printServiceBrowser{};
 
     [[nodiscard]] std::vector<CQN_SystemDevice> Enumerate() const
     {

@@ -269,44 +269,8 @@ bool CQN_UsbDeviceCh375::Read(std::uint8_t* buffer, std::uint32_t capacity, std:
     return IsOpen() && pipes_.ReadSome(buffer, capacity, count, kTimeout, Cancel());
 }
 
-bool CQN_VeskDevice_GenericCh375::Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text)
-{
-    if (!device_)
-        device_ = std::make_unique<CQN_UsbDeviceCh375>(access_);
-    if (device_->Find(vendorId, productId, text))
-        return true;
-    device_.reset();
-    return false;
-}
-
 bool CQN_VeskDevice_GenericCh375::Open(const CQN_CommSettings& settings)
 {
     settings_ = settings;
-    if (!device_)
-        return false;
-    device_->SetLog(log_);
-    device_->SetClock(&Clock());
-    device_->SetCancel(Cancel());
-    return device_->Open(settings);
-}
-
-bool CQN_VeskDevice_GenericCh375::Close()
-{
-    if (!device_)
-        return true;
-    device_->Close();
-    device_.reset();
-    return true;
-}
-
-bool CQN_VeskDevice_GenericCh375::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
-{
-    written = 0;
-    return device_ && device_->Write(data, length, written);
-}
-
-bool CQN_VeskDevice_GenericCh375::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count)
-{
-    count = 0;
-    return device_ && device_->Read(buffer, capacity, count);
+    return device_ && Device().Open(settings);
 }

@@ -9,6 +9,7 @@
 #include "platform/time/Clock.h"
 #include "transports/DeviceAccess.h"
 #include "transports/GenericBase.h"
+#include "transports/WrapperTransport.h"
 
 #include <memory>
 
@@ -108,22 +109,11 @@ private:
     int acknowledged_ = 0;
 };
 
-class CQN_VeskDevice_GenericCh375 : public CQN_VeskDevice_GenericBase
+class CQN_VeskDevice_GenericCh375 : public CQN_VeskDevice_GenericWrapper<CQN_UsbDeviceCh375>
 {
 public:
-    CQN_VeskDevice_GenericCh375(CQN_TransportOwner* owner, CQN_DeviceAccess& access)
-        : CQN_VeskDevice_GenericBase(owner), access_(access)
-    {
-    }
+    using CQN_VeskDevice_GenericWrapper::CQN_VeskDevice_GenericWrapper;
 
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    /// Opens the device that Find found; false without one.
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
-    bool Close() override;
-    [[nodiscard]] bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;
-    [[nodiscard]] bool Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count) override;
-    [[nodiscard]] bool HasDevice() const { return device_ != nullptr; }
-
-private:
-    CQN_DeviceAccess& access_;
-    std::unique_ptr<CQN_UsbDeviceCh375> device_;
 };

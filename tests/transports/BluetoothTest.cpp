@@ -32,7 +32,7 @@ struct BluetoothFixture : ::testing::Test
     CQN_PseudoTerminal bluetooth; // a Bluetooth serial line
     CQN_FakeDeviceEnumerator devices;
     CQN_FakeBluetoothAccess radio;
-    CQN_DeviceAccess access{&devices, nullptr, nullptr, &radio};
+    CQN_DeviceAccess access{.devices = &devices, .bluetooth = &radio};
     CQN_FakeOwner brand;
     CQN_ManualClock clock;
 
@@ -120,7 +120,7 @@ TEST_F(BluetoothFixture, PartialChunksContinueWhereTheyStopped)
 TEST(BluetoothLe, NeverOpensButKeepsTheLookedUpObjects)
 {
     CQN_FakeDeviceEnumerator devices;
-    CQN_DeviceAccess access{&devices};
+    CQN_DeviceAccess access{.devices = &devices};
     CQN_FakeOwner brand;
     CQN_BluetoothLeRegistry& registry = GetBluetoothLeRegistry();
     auto device = std::make_unique<CQN_BluetoothLeDevice>();
@@ -150,7 +150,7 @@ TEST(BluetoothRegistry, ScanListsAcceptedDevicesOnce)
 {
     CQN_FakeBluetoothAccess radio;
     radio.peers = {{"00:00:00:00:00:01", "CAMEO 4"}, {"00:00:00:00:00:02", "Headset"}};
-    CQN_DeviceAccess access{nullptr, nullptr, nullptr, &radio};
+    CQN_DeviceAccess access{.bluetooth = &radio};
     CQN_BluetoothRegistry registry;
     std::vector<std::string> added;
     registry.acceptCallback = [](const CQN_BluetoothDeviceEntry& entry, void*) {

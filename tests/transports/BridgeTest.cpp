@@ -14,7 +14,7 @@ struct BridgeFixture : ::testing::Test
     CQN_PseudoTerminal far;
     CQN_FakeDeviceEnumerator devices;
     CQN_FakeFtdiLibrary library;
-    CQN_DeviceAccess access{&devices, nullptr, nullptr, nullptr, &library};
+    CQN_DeviceAccess access{.devices = &devices, .ftdiLibrary = &library};
     CQN_FakeOwner brand;
 
     /// A serial line of the enumerator that the pseudo-terminal stands behind.

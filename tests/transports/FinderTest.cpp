@@ -157,7 +157,7 @@ TEST(Finders, NoBrandAnswersFalse)
 struct DeviceListFinder : ::testing::Test
 {
     CQN_FakeDeviceEnumerator devices;
-    CQN_DeviceAccess access{&devices};
+    CQN_DeviceAccess access{.devices = &devices};
     CQN_LinuxTransportFactory factory{access};
     CQN_FakeOwner brand;
 };

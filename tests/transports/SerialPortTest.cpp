@@ -17,7 +17,7 @@ struct SerialFixture : ::testing::Test
 {
     CQN_PseudoTerminal far;
     CQN_FakeDeviceEnumerator devices;
-    CQN_DeviceAccess access{&devices};
+    CQN_DeviceAccess access{.devices = &devices};
     CQN_FakeOwner brand;
     CQN_VeskDevice_GenericComIO port{&brand, access};
 
@@ -172,7 +172,7 @@ TEST_F(SerialFixture, CancelEndsAWriteThatTheFarEndHolds)
 TEST(SerialHolder, SavedPortOfAnUnpluggedCutterFailsOnlyAtOpen)
 {
     CQN_FakeDeviceEnumerator devices; // nothing present
-    CQN_DeviceAccess access{&devices};
+    CQN_DeviceAccess access{.devices = &devices};
     CQN_LinuxTransportFactory factory(access);
     CQN_FakeOwner brand;
     brand.kind = ConnectionKind::Serial;
@@ -222,7 +222,7 @@ TEST(SerialSearch, DescriptionsOfOtherSystemsNameKernelDrivers)
     devices.Add(DeviceClass::Serial, "/dev/ttyUSB0", 0x1234, 0x5678, "ftdi_sio").product = "Cutter";
     devices.Add(DeviceClass::Serial, "/dev/ttyUSB1", 0x10C4, 0xEA60, "cp210x");
     devices.Add(DeviceClass::Serial, "/dev/rfcomm0", 0, 0, "rfcomm");
-    CQN_DeviceAccess access{&devices};
+    CQN_DeviceAccess access{.devices = &devices};
     EXPECT_EQ(FindComPortByDescription(access, "usb serial port")->number, 17);
     EXPECT_EQ(FindComPortByDescription(access, "cp210x usb to uart")->number, 18);
     EXPECT_EQ(FindComPortByDescription(access, "serial over bluetooth")->number, 81);

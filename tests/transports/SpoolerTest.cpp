@@ -9,7 +9,7 @@ namespace {
 struct SpoolerFixture : ::testing::Test
 {
     CQN_FakeSpooler spooler;
-    CQN_DeviceAccess access{nullptr, nullptr, &spooler};
+    CQN_DeviceAccess access{.spooler = &spooler};
     CQN_FakeOwner brand;
     CQN_VeskDevice_GenericPrinterRaw transport{&brand, access};
 
@@ -103,7 +103,7 @@ TEST(PrinterClass, ListsMatchingNodesWithTheirSerials)
     devices.Add(DeviceClass::UsbPrinter, "/dev/usb/lp0", 0x0B4D, 0x112B, "usblp").serial = "S1";
     devices.Add(DeviceClass::UsbPrinter, "/dev/usb/lp1", 0x0B4D, 0x1137, "usblp").serial = "S2";
     devices.Add(DeviceClass::UsbPrinter, "/dev/usb/lp2", 0x0483, 0x5750, "usblp").serial = "S3";
-    CQN_DeviceAccess access{&devices};
+    CQN_DeviceAccess access{.devices = &devices};
     CQN_DevicePortList first;
     auto filter = std::make_unique<CQN_UsbIdList>();
     filter->Add(0x0B4D, 0);
@@ -141,7 +141,7 @@ TEST(CupsSpooler, RawJobsReachARealSchedulerUnchanged)
     CQN_TestCupsScheduler scheduler;
     if (!scheduler.Problem().empty())
         GTEST_SKIP() << scheduler.Problem();
-    CQN_DeviceAccess access{nullptr, nullptr, &SystemSpooler()};
+    CQN_DeviceAccess access{.spooler = &SystemSpooler()};
     CQN_DevicePortList queues;
     ASSERT_TRUE(ListSpoolerPrinterPorts(access, queues));
     ASSERT_NE(queues.Find([] {

@@ -11,7 +11,7 @@ struct UsbFixture : ::testing::Test
 {
     CQN_FakeDeviceEnumerator devices;
     CQN_FakeUsbAccess usb;
-    CQN_DeviceAccess access{&devices, &usb};
+    CQN_DeviceAccess access{.devices = &devices, .usb = &usb};
     CQN_FakeOwner brand;
     CQN_ManualClock clock;
 
