@@ -345,3 +345,24 @@ TEST(SingleLineWalkTest, OpenStrokesStayOpenAndBadSequencesFail)
     EXPECT_EQ(walk({{0, 0, 1}, {1, 1, 2}, {2, 2, 2}, {3, 3, 1}}, {3}, &seg), OutlineStatus::Ok);
     EXPECT_EQ(seg.back(), "C1,1 2,2 3,3 ");
 }
+
+TEST_F(FontCacheTest, CopiesOfAFontWhoseFileIsGoneKeepItsIdentity)
+{
+    const CQN_FilePath path = CopyToTemp(SingleLineFont(), "gone/font.opf");
+    FontRecord original;
+    ASSERT_TRUE(original.LoadFromFile(path));
+    ASSERT_TRUE(path.Delete());
+    // While the cache holds the font's bytes, copies still open it.
+    FontRecord copy;
+    copy.CopyFrom(original);
+    EXPECT_NE(copy.GetFreeTypeFace(nullptr), nullptr);
+    // Once it is out of the cache the copy cannot open it, but still names it.
+    FontCache::Instance().Clear();
+    FontRecord later;
+    later.CopyFrom(original);
+    EXPECT_EQ(later.GetSourceKind(), FontSourceKind::File);
+    EXPECT_EQ(later.GetFilePath(), path);
+    EXPECT_EQ(later.GetFaceName(), original.GetFaceName());
+    EXPECT_TRUE(later.IsSingleLine());
+    EXPECT_EQ(later.GetFreeTypeFace(nullptr), nullptr);
+}
