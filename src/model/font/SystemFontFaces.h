@@ -15,6 +15,7 @@
 /// Closes the kept faces (at exit, and in tests).
 void ClearSystemFaces();
 
-/// The pixel em of a system font description measured at a resolution:
-/// a negative height is the em itself, a positive one the cell height.
+/// The em in logical pixels of a system font description: a negative height
+/// is the em itself, a positive one the cell height (ascent plus descent),
+/// 0 the default of 16.
 [[nodiscard]] double SystemFontPixelEm(const SystemFontSpec& spec, FontFaceHandle face);

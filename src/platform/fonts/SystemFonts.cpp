@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <tuple>
 
@@ -37,6 +38,8 @@ SystemFontFace FaceFromPattern(FcPattern* pattern)
         face.weight = FcWeightToOpenType(value);
     if (FcPatternGetInteger(pattern, FC_SLANT, 0, &value) == FcResultMatch)
         face.italic = value != FC_SLANT_ROMAN;
+    if (FcPatternGetInteger(pattern, FC_WIDTH, 0, &value) == FcResultMatch)
+        face.width = value;
     FcBool scalable = FcTrue;
     if (FcPatternGetBool(pattern, FC_SCALABLE, 0, &scalable) == FcResultMatch)
         face.scalable = scalable != FcFalse;
@@ -60,7 +63,7 @@ std::vector<SystemFontFace> EnumerateSystemFontFaces()
     PatternPtr pattern(FcPatternCreate());
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
         FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX,
-                         FC_WEIGHT, FC_SLANT, FC_SCALABLE, nullptr));
+                         FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SCALABLE, nullptr));
     if (!pattern || !objects)
         return faces;
     std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontList(nullptr, pattern.get(), objects.get()));
@@ -71,13 +74,14 @@ std::vector<SystemFontFace> EnumerateSystemFontFaces()
         if (!face.family.empty() && !face.file.empty())
             faces.push_back(std::move(face));
     }
-    // fontconfig lists in no useful order: sort by family, then upright
-    // normal-weight faces first, then by file so the order is reproducible.
+    // fontconfig lists in no useful order: sort by family, then upright,
+    // normal-width, normal-weight faces first, then by file so the order is
+    // reproducible.
     std::stable_sort(faces.begin(), faces.end(), [](const SystemFontFace& a, const SystemFontFace& b) {
         if (a.family != b.family)
             return a.family < b.family;
         const auto rank = [](const SystemFontFace& f) {
-            return (f.italic ? 1000 : 0) + (f.weight > 400 ? f.weight - 400 : 400 - f.weight);
+            return (f.italic ? 10000 : 0) + 10 * std::abs(f.width - 100) + std::abs(f.weight - 400);
         };
         if (rank(a) != rank(b))
             return rank(a) < rank(b);

@@ -23,11 +23,13 @@ struct SystemFontFace
     int index = 0;               ///< face index inside the file
     int weight = 400;            ///< 100..900, 400 normal, 700 bold
     bool italic = false;
+    int width = 100;             ///< 50..200, 100 normal
     bool scalable = true;        ///< false for bitmap-only fonts
 };
 
-/// Every installed face, regular styles of a family before the others, so
-/// that a list that keeps the first face of each family keeps the upright one.
+/// Every installed face, the upright, normal-weight, normal-width face of a
+/// family before its others, so that a list that keeps the first face of each
+/// family keeps the regular one.
 [[nodiscard]] std::vector<SystemFontFace> EnumerateSystemFontFaces();
 
 /// The face fontconfig would draw for a family at a weight (100..900) and
