@@ -8,6 +8,15 @@ CQN_VeskObjectGroupPath::CQN_VeskObjectGroupPath()
     kind = ObjectKind::GroupPath;
 }
 
+CQN_VeskObjectGroupPath::~CQN_VeskObjectGroupPath()
+{
+    for (auto& child : children) {
+        child->guide_path = nullptr;
+        if (child->path_object)
+            child->path_object->following_text = nullptr;
+    }
+}
+
 bool CQN_VeskObjectGroupPath::FindChildren(CQN_VeskObject*& guide, CQN_VeskObjectGroupTextPath*& text) const
 {
     guide = nullptr;

@@ -15,6 +15,8 @@ class CQN_VeskObjectGroupPath : public CQN_VeskObjectGroup
 {
 public:
     CQN_VeskObjectGroupPath();
+    /// Unlinks the text and its guide before either goes.
+    ~CQN_VeskObjectGroupPath() override;
 
     /// Binds the guide and the text and lays the text out along the guide
     /// from the start offset (arc length, internal units; a negative one is
