@@ -107,6 +107,13 @@ function(vardeno_add_programs)
     add_executable(vardeno-bench ${bench_srcs} ${bench_reg})
     target_include_directories(vardeno-bench PRIVATE ${PROJECT_SOURCE_DIR}/bench)
     target_link_libraries(vardeno-bench PRIVATE ${VARDENO_TOP_LIBRARY} ${VARDENO_SUPPORT_ALL})
+
+    # A picture of every dialog and control, for looking at them (tools/gallery).
+    vardeno_sources(gallery_srcs ${PROJECT_SOURCE_DIR}/tools/gallery)
+    if(gallery_srcs)
+        add_executable(vardeno-gallery ${gallery_srcs})
+        target_link_libraries(vardeno-gallery PRIVATE ${VARDENO_TOP_LIBRARY})
+    endif()
 endfunction()
 
 function(vardeno_add_tests)

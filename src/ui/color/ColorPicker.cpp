@@ -36,7 +36,7 @@ Layout CustomRow(int first)
     Layout row = Row({});
     for (int i = 0; i < 8; ++i) {
         const int slot = first - CQN_ColorPickerDialog::FirstCustom + i + 1;
-        row.children.push_back(Canvas(first + i, "colorbox").MinSize(22, 20).Name("Custom colour " + std::to_string(slot)));
+        row.children.push_back(Canvas(first + i, "colorbox").MinSize(22, 20).Fixed().Name("Custom colour " + std::to_string(slot)));
     }
     row.children.push_back(Stretch());
     return row;
@@ -68,8 +68,8 @@ Layout CQN_ColorPickerDialog::Template()
                       Row({
                           Tabs(Tab, {}).Grow(1),
                           Column({
-                              Form({{"Old", Canvas(OldBox, "colorbox").MinSize(120, 26).Name("Old colour")},
-                                    {"New", Canvas(NewBox, "colorbox").MinSize(120, 26).Name("New colour")},
+                              Form({{"Old", Canvas(OldBox, "colorbox").MinSize(120, 26).Fixed().Name("Old colour")},
+                                    {"New", Canvas(NewBox, "colorbox").MinSize(120, 26).Fixed().Name("New colour")},
                                     {"Model:", DropDown(ModelList).Chars(6)}}),
                               ValueRow(0),
                               ValueRow(1),
@@ -381,12 +381,12 @@ Layout CQN_ColorPickerModelsPane::Template()
         const auto [id, rgb] = BasicColors()[i];
         char name[32];
         std::snprintf(name, sizeof name, "Basic colour %zu", i + 1);
-        (i < 13 ? first : second).children.push_back(Canvas(id, "colorbox").MinSize(20, 18).Name(name));
+        (i < 13 ? first : second).children.push_back(Canvas(id, "colorbox").MinSize(22, 20).Fixed().Name(name));
     }
     return Column({
         first,
         second,
-        Row({Canvas(Map, "colormap").MinSize(240, 220).Grow(1).Name("Saturation and value"),
+        Row({Canvas(Map, "colormap").MinSize(240, 220).Grow(8).Name("Saturation and value"),
              Canvas(Bar, "huebar").MinSize(28, 220).Name("Hue")})
             .Grow(1),
     });
@@ -429,9 +429,9 @@ Layout CQN_ColorPickerSwatchPane::Template()
         Form({{"Palette:", DropDown(PaletteList).Chars(16)}}),
         Row({Radio(ListButton, "List").Tip("Show the colours with their names"),
              Radio(GridButton, "Grid").Tip("Show the colours as swatches"), Label(HoverName, "").Grow(1)}),
-        Row({Canvas(ListView, "palettelist").MinSize(240, 220).Grow(1).Name("Palette colours"), ScrollBar(ListBar).Vertical()})
-            .Grow(1),
-        Row({Canvas(GridView, "palettegrid").MinSize(240, 220).Grow(1).Name("Palette swatches"), ScrollBar(GridBar).Vertical()})
+        // The two views take the same place; one of them shows at a time.
+        Row({Canvas(ListView, "palettelist").MinSize(240, 220).Grow(1).Name("Palette colours"), ScrollBar(ListBar).Vertical(),
+             Canvas(GridView, "palettegrid").MinSize(240, 220).Grow(1).Name("Palette swatches"), ScrollBar(GridBar).Vertical()})
             .Grow(1),
     });
 }

@@ -52,6 +52,3 @@ private:
     CQN_Dialog& dialog_;
 };
 
-/// The template check of one registered template: opens it in a plain
-/// dialog and answers CheckLayout's findings (empty: all good).
-std::vector<std::string> CheckDialogTemplate(int templateNumber);

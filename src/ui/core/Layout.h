@@ -122,6 +122,8 @@ public:
     Layout Lines(int count) && { lines = count; return std::move(*this); }
     /// Smallest size in logical pixels, for drawn content such as previews.
     Layout MinSize(int width, int height) && { minWidth = width; minHeight = height; return std::move(*this); }
+    /// Keeps the control at its smallest size (swatches, small drawn boxes).
+    Layout Fixed() && { flags |= kFixed; return std::move(*this); }
     Layout Default() && { flags |= kDefault; return std::move(*this); }
     Layout Disabled() && { flags |= kDisabled; return std::move(*this); }
     Layout Hidden() && { flags |= kHidden; return std::move(*this); }
@@ -144,7 +146,7 @@ public:
     enum Flag : unsigned {
         kDefault = 1u << 0, kDisabled = 1u << 1, kHidden = 1u << 2, kChecked = 1u << 3,
         kReadOnly = 1u << 4, kPassword = 1u << 5, kVertical = 1u << 6, kWrap = 1u << 7,
-        kCheckBoxes = 1u << 8, kResizable = 1u << 9,
+        kCheckBoxes = 1u << 8, kResizable = 1u << 9, kFixed = 1u << 10,
     };
     [[nodiscard]] bool Has(Flag flag) const { return (flags & flag) != 0; }
 

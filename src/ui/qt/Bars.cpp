@@ -114,7 +114,6 @@ int CQN_ControlTab::AddTab(CQN_Dialog& page, const CQN_WideString& caption)
         return -1;
     pageWidget->setParent(nullptr, Qt::Widget);
     const int index = tabs->addTab(pageWidget, ToQString(caption));
-    pageWidget->show();
     SelectTab(0);
     return index;
 }

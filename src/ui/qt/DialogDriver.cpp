@@ -13,12 +13,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWindow>
 
 #include <set>
 
 #include "ui/core/Dialog.h"
-#include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
 #include "ui/qt/QtSupport.h"
 
@@ -240,6 +240,9 @@ std::vector<std::string> CQN_DialogDriver::CheckLayout() const
     for (QWidget* w : widgets) {
         if (!w->isVisibleTo(window) || w->isWindow())
             continue;
+        const auto* tool = qobject_cast<QToolButton*>(w);
+        if (tool != nullptr && tool->arrowType() != Qt::NoArrow)
+            continue; // arrow buttons draw at any size
         const bool control = qobject_cast<QAbstractButton*>(w) != nullptr || qobject_cast<QLabel*>(w) != nullptr ||
                              qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr ||
                              qobject_cast<QGroupBox*>(w) != nullptr;
@@ -293,15 +296,3 @@ bool CQN_DialogDriver::SavePicture(const std::string& path) const
     return window->grab().save(QString::fromStdString(path), "PNG");
 }
 
-std::vector<std::string> CheckDialogTemplate(int templateNumber)
-{
-    const DialogTemplateFn fn = GetDialogTemplates().Find(templateNumber);
-    if (fn == nullptr)
-        return {"no such template"};
-    CQN_Dialog dialog;
-    if (!dialog.CreateModelessWindow(templateNumber, nullptr, templateNumber))
-        return {"the template does not open"};
-    std::vector<std::string> problems = CQN_DialogDriver(dialog).CheckLayout();
-    dialog.DestroyModeless();
-    return problems;
-}

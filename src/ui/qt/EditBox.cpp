@@ -70,7 +70,10 @@ public:
         if (arrows == nullptr)
             return;
         const int w = std::max(14, edit.height() * 3 / 5);
-        arrows->setGeometry(edit.width() - w - 2, 2, w, edit.height() - 4);
+        const int h = std::max(8, (edit.height() - 4) / 2);
+        arrows->up->setFixedSize(w, h);
+        arrows->down->setFixedSize(w, h);
+        arrows->setGeometry(edit.width() - w - 2, 2, w, 2 * h);
         edit.setTextMargins(0, 0, w + 2, 0);
     }
 

@@ -153,7 +153,9 @@ void Builder::Record(const Layout& node, QWidget* widget)
         widget->setMinimumWidth(metrics.averageCharWidth() * node.chars + 2 * metrics.height() / 2 + 8);
     if (node.lines > 0)
         widget->setMinimumHeight(metrics.lineSpacing() * node.lines + 2 * metrics.height() / 3 + 4);
-    if (node.grow > 0 || (node.grow == 0 && GrowsByNature(node.kind)))
+    if (node.Has(Layout::kFixed))
+        widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    else if (node.grow > 0 || (node.grow == 0 && GrowsByNature(node.kind)))
         growing = true;
     if (node.id != 0) {
         widget->setObjectName(QStringLiteral("item_%1").arg(node.id));
@@ -235,7 +237,8 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     case ControlKind::Button:
     case ControlKind::Toggle:
     case ControlKind::MenuButton: {
-        auto* button = new QPushButton(text, parent);
+        // A menu button shows the arrow of a drop-down beside its caption.
+        auto* button = new QPushButton(node.kind == ControlKind::MenuButton ? text + QStringLiteral("  \u25BE") : text, parent);
         button->setCheckable(node.kind == ControlKind::Toggle);
         button->setChecked(node.Has(Layout::kChecked));
         button->setAutoDefault(false);
@@ -423,7 +426,7 @@ void Builder::AddTo(QLayout* layout, const Layout& child, QWidget* parent)
         return;
     if (box != nullptr) {
         const bool grows = child.grow > 0 || (child.grow == 0 && GrowsByNature(child.kind) &&
-                                              child.type == Layout::Type::Control);
+                                              child.type == Layout::Type::Control && !child.Has(Layout::kFixed));
         box->addWidget(widget, child.grow > 0 ? child.grow : (grows ? 1 : 0));
     } else {
         layout->addWidget(widget);

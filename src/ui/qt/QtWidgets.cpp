@@ -100,9 +100,11 @@ CQN_StepperWidget::CQN_StepperWidget(QWidget* parent) : QWidget(parent)
     up->setAutoRepeat(true);
     down->setAutoRepeat(true);
     for (QToolButton* b : {up, down}) {
-        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        b->setFixedSize(20, 13);
         box->addWidget(b);
     }
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(up, &QToolButton::clicked, this, [this] { emit stepped(+1); });
     connect(down, &QToolButton::clicked, this, [this] { emit stepped(-1); });
 }

@@ -28,7 +28,11 @@ public:
     std::function<void(int width, int height)> resized;
     std::function<bool(int key, unsigned modifiers)> keyDown;
 
-    QSize sizeHint() const override { return minimumSize().expandedTo(QSize(120, 90)); }
+    /// The smallest size the template gave, else a modest default.
+    QSize sizeHint() const override
+    {
+        return minimumSize().isEmpty() ? QSize(120, 90) : minimumSize();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,23 @@
+#pragma once
+/// The gallery: every registered dialog template and a showcase of every
+/// control kind, filled with sample content, saved as pictures or shown in a
+/// window. The gallery program and the template checks use it.
+
+#include <string>
+#include <vector>
+
+/// The number of the control showcase in the template registry.
+inline constexpr int kControlShowcaseTemplate = 990001;
+
+/// Registers the showcase (and every template the interface libraries have).
+void RegisterGalleryTemplates();
+/// Saves "<number>.png" for every template into the folder; answers the
+/// files written. Problems found by the layout check go to problems.
+std::vector<std::string> SaveGalleryPictures(const std::string& folder, std::vector<std::string>* problems);
+/// Opens the template as its own dialog class would, checks its layout and
+/// answers the findings (empty: all good).
+std::vector<std::string> CheckGalleryTemplate(int number);
+/// Shows one template in a window until it closes; false for an unknown number.
+bool ShowGalleryTemplate(int number);
+/// The command line of the gallery program.
+int RunGallery(int argc, char** argv);

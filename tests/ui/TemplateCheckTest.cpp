@@ -1,0 +1,56 @@
+// Every registered template opens with its controls bound, unclipped and
+// apart, at display scales 1 and 2.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "UiTest.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/Gallery.h"
+#include "ui/controls/StaticText.h"
+
+using TemplateCheck = UiTest;
+
+TEST_F(TemplateCheck, EveryTemplateOpensUnclippedAndApart)
+{
+    RegisterGalleryTemplates();
+    const std::vector<int> numbers = GetDialogTemplates().Numbers();
+    ASSERT_GE(numbers.size(), 5u);
+    for (const int number : numbers) {
+        std::string found;
+        for (const std::string& problem : CheckGalleryTemplate(number))
+            found += "\n  " + problem;
+        EXPECT_TRUE(found.empty()) << "template " << number << ":" << found;
+    }
+}
+
+TEST(TemplateCheckScaled, EveryTemplateOpensUnclippedAtScale2)
+{
+    if (std::getenv("QT_SCALE_FACTOR") != nullptr)
+        GTEST_SKIP() << "this run is the scaled one";
+    char self[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    const std::string command = std::string("QT_SCALE_FACTOR=2 '") + self +
+                                "' --gtest_filter=TemplateCheck.EveryTemplateOpensUnclippedAndApart > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "the check fails at scale 2; run " << command;
+}
+
+TEST_F(TemplateCheck, FindsWhatAUserWouldSeeAsBroken)
+{
+    GetDialogTemplates().Register(990700, [] {
+        return Window("Broken", Column({Edit(5), Label(5, "Twice"), OkCancel()}));
+    });
+    CQN_Dialog dialog;
+    ASSERT_TRUE(dialog.CreateModelessWindow(990700, nullptr, 0));
+    CQN_ControlStaticText squeezed;
+    ASSERT_TRUE(squeezed.Create(dialog, 6, {0, 0, 60, 30}, CQN_WideString("A caption far too long")));
+    std::string all;
+    for (const std::string& problem : CQN_DialogDriver(dialog).CheckLayout())
+        all += problem + "\n";
+    EXPECT_NE(all.find("duplicate item id 5"), std::string::npos) << all;
+    EXPECT_NE(all.find("no accessible name"), std::string::npos) << all;
+    EXPECT_NE(all.find("cuts its text"), std::string::npos) << all;
+    EXPECT_NE(all.find("overlaps"), std::string::npos) << all;
+}
