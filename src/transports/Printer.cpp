@@ -137,8 +137,12 @@ bool CQN_VeskDevice_GenericPrinter::Write(const std::uint8_t* data, std::uint32_
     std::string reason;
     const bool ok = node_.WriteAll(data, length, done, Clock(), Cancel(), reason);
     written = static_cast<std::uint32_t>(done);
-    if (!ok)
-        TransportLog(log_, "Write failed (" + reason + "): " + std::to_string(length) + " -> " + std::to_string(done));
+    if (!ok) {
+        char line[96];
+        std::snprintf(line, sizeof line, "Write failed (%x, %d): %u -> %zu", node_.LastError(), node_.LastError(),
+                      length, done);
+        TransportLog(log_, line);
+    }
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "transports/VeskUsb_Base.h"
 
 #include "transports/GenericBase.h"
+#include "transports/Placeholders.h"
 #include "transports/TransportOwner.h"
 
 namespace {
@@ -347,4 +348,14 @@ bool CQN_VeskUsb_Base::FindIOKit(CQN_TransportOwner* brand, std::uint32_t vendor
                                  const CQN_WideString& text)
 {
     return FindIn(TransportPlace::IOKit, brand, vendorId, productId, text);
+}
+
+bool CQN_VeskUsb_Base::ProbeIOKit(CQN_TransportOwner* brand, const CQN_DevicePortList& list, std::uint32_t vendorId,
+                                  std::int32_t productId)
+{
+    CQN_VeskDevice_GenericBase* transport = Create(TransportPlace::IOKit, brand);
+    auto* placeholder = dynamic_cast<CQN_VeskDevice_GenericIOKit*>(transport);
+    const bool answer = placeholder != nullptr && placeholder->FindIOKitDevice(list, vendorId, productId);
+    Remove(TransportPlace::IOKit);
+    return answer;
 }

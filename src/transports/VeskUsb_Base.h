@@ -132,6 +132,10 @@ public:
     bool FindIOKit(CQN_TransportOwner* brand, std::uint32_t vendorId, std::int32_t productId,
                    const CQN_WideString& text = {});
     bool FindSagaTcp(CQN_TransportOwner* brand, const CQN_WideString& host, std::uint32_t port);
+    /// Asks the placeholder device service whether the list holds a port
+    /// already; the transport is never kept.
+    bool ProbeIOKit(CQN_TransportOwner* brand, const CQN_DevicePortList& list, std::uint32_t vendorId,
+                    std::int32_t productId);
 
 protected:
     /// Records the brand whose transports the holder creates from now on.

@@ -116,3 +116,41 @@ TEST_F(BridgeFixture, BridgeLineSettingsFollowTheHandshake)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommSettings, BridgeLinesKeepTheirFlowUnlessTheHandshakeIsFour)
+{
+    CQN_PseudoTerminal far;
+    CQN_SerialLine line;
+    int error = 0;
+    ASSERT_TRUE(line.Open(far.SlavePath(), error));
+    termios before{};
+    ASSERT_EQ(tcgetattr(line.Descriptor(), &before), 0);
+    before.c_iflag |= IXON;
+    before.c_cc[VSTART] = 0x01;
+    ASSERT_EQ(tcsetattr(line.Descriptor(), TCSANOW, &before), 0);
+
+    CQN_CommSettings settings;
+    settings.baud = 19200;
+    settings.handshake = 12;
+    settings.readTotalTimeout = 750;
+    ASSERT_TRUE(settings.ApplyToLine(line));
+    termios kept{};
+    ASSERT_EQ(tcgetattr(line.Descriptor(), &kept), 0);
+    EXPECT_NE(kept.c_iflag & IXON, 0u);
+    EXPECT_EQ(kept.c_cc[VSTART], 0x01);
+    EXPECT_EQ(kept.c_cflag & CRTSCTS, 0u);
+    EXPECT_EQ(cfgetospeed(&kept), static_cast<speed_t>(B19200));
+    EXPECT_EQ(line.GetTimeouts().readConstant, 750u);
+
+    settings.handshake = 4;
+    settings.xonChar = 0x11;
+    ASSERT_TRUE(settings.ApplyToLine(line));
+    termios four{};
+    ASSERT_EQ(tcgetattr(line.Descriptor(), &four), 0);
+    EXPECT_EQ(four.c_cc[VSTART], 0x11);
+    EXPECT_NE(four.c_cflag & CRTSCTS, 0u);
+}
+
+} // namespace

@@ -88,18 +88,28 @@ std::string AuthMessage(const CQN_WideString& password, std::uint32_t code)
 struct TabletFixture : ::testing::Test
 {
     CQN_FakeDnsSd::Record discovery;
-    CQN_LocalNetworkServerBonjour server{std::make_unique<CQN_FakeDnsSd>(discovery), 0};
+    std::unique_ptr<CQN_LocalNetworkServerBonjour> listener;
     Catalogue catalogue;
-    CQN_TabletCommandService service{server, catalogue};
+    std::unique_ptr<CQN_TabletCommandService> commands;
     CQN_RecordingFactory factory;
     std::vector<std::string> cut; ///< what reached the cutter
+
+    CQN_LocalNetworkServerBonjour& server() { return *listener; }
 
     void SetUp() override
     {
         catalogue.brand.name = "Redsail";
-        ASSERT_TRUE(server.SetServiceType(CQN_WideString("_veskmobile._tcp")));
-        ASSERT_TRUE(server.Start(2));
-        service.onCutJob = [this](std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job) {
+        // The companion's own port where it is free; tests running side by
+        // side take one the system chooses.
+        for (const std::uint16_t port : {CQN_LocalNetworkServerBonjour::kServerPort, std::uint16_t{0}}) {
+            listener = std::make_unique<CQN_LocalNetworkServerBonjour>(std::make_unique<CQN_FakeDnsSd>(discovery), port);
+            ASSERT_TRUE(listener->SetServiceType(CQN_WideString("_veskmobile._tcp")));
+            if (listener->Start(2))
+                break;
+        }
+        ASSERT_NE(listener->ListeningPort(), 0);
+        commands = std::make_unique<CQN_TabletCommandService>(*listener, catalogue);
+        commands->onCutJob = [this](std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job) {
             job->SelectModel();
             CQN_RecordingTransport cutter(job->cutter, "ComPort", &factory.journal, {});
             EXPECT_TRUE(cutter.Open(CQN_CommSettings{}));
@@ -112,16 +122,17 @@ struct TabletFixture : ::testing::Test
             return true;
         };
     }
+    void TearDown() override { commands.reset(); }
 };
 
 TEST_F(TabletFixture, ACutJobFromTheCompanionReachesTheCutter)
 {
-    EXPECT_EQ(discovery.registered, std::vector<std::string>{"_veskmobile._tcp " + std::to_string(server.ListeningPort())});
-    EXPECT_TRUE(server.IsRegistered());
-    Companion companion(server.ListeningPort());
+    EXPECT_EQ(discovery.registered, std::vector<std::string>{"_veskmobile._tcp " + std::to_string(server().ListeningPort())});
+    EXPECT_TRUE(server().IsRegistered());
+    Companion companion(server().ListeningPort());
     ASSERT_TRUE(companion.Connected());
     ASSERT_TRUE(companion.Send(CutJobMessage("Redsail", {"SU47", "UFUwLDA7"})));
-    ASSERT_TRUE(Pump(server, [&] { return cut.size() == 2; }));
+    ASSERT_TRUE(Pump(server(), [&] { return cut.size() == 2; }));
     EXPECT_EQ(cut, (std::vector<std::string>{"IN;", "PU0,0;"}));
     EXPECT_EQ(catalogue.selected, std::vector<std::string>{"Pro"});
 }
@@ -129,34 +140,34 @@ TEST_F(TabletFixture, ACutJobFromTheCompanionReachesTheCutter)
 TEST_F(TabletFixture, PairingGuardsEachConnectionOnItsOwn)
 {
     const CQN_WideString password("4711");
-    service.RequirePairing(true, password);
-    Companion first(server.ListeningPort());
+    commands->RequirePairing(true, password);
+    Companion first(server().ListeningPort());
     ASSERT_TRUE(first.Connected());
     ASSERT_TRUE(first.Send(CutJobMessage("Redsail", {"SU47"})));
-    Pump(server, [&] { return false; }, 200);
+    Pump(server(), [&] { return false; }, 200);
     EXPECT_TRUE(cut.empty());
     EXPECT_TRUE(catalogue.selected.empty()); // no model changes before a proof
 
     // A second connection pairs; the first one does not ride on its proof.
-    Companion second(server.ListeningPort());
+    Companion second(server().ListeningPort());
     ASSERT_TRUE(second.Send(AuthMessage(password, 1234)));
-    Pump(server, [&] { return false; }, 200);
+    Pump(server(), [&] { return false; }, 200);
     ASSERT_TRUE(first.Send(CutJobMessage("Redsail", {"SU47"})));
-    Pump(server, [&] { return false; }, 200);
+    Pump(server(), [&] { return false; }, 200);
     EXPECT_TRUE(cut.empty());
 
     ASSERT_TRUE(second.Send(CutJobMessage("Redsail", {"SU47", "UFUwLDA7"})));
-    ASSERT_TRUE(Pump(server, [&] { return cut.size() == 2; }));
+    ASSERT_TRUE(Pump(server(), [&] { return cut.size() == 2; }));
     EXPECT_EQ(cut, (std::vector<std::string>{"IN;", "PU0,0;"}));
 }
 
 TEST_F(TabletFixture, AJobRightAfterTheProofInOneBlockIsRead)
 {
     const CQN_WideString password("secret");
-    service.RequirePairing(true, password);
-    Companion companion(server.ListeningPort());
+    commands->RequirePairing(true, password);
+    Companion companion(server().ListeningPort());
     ASSERT_TRUE(companion.Send(AuthMessage(password, 0) + CutJobMessage("Redsail", {"SU47"})));
-    ASSERT_TRUE(Pump(server, [&] { return cut.size() == 1; }));
+    ASSERT_TRUE(Pump(server(), [&] { return cut.size() == 1; }));
 }
 
 TEST(TabletServer, FailedListenAnnouncesNothing)

@@ -164,8 +164,10 @@ bool CQN_SerialLine::WriteAll(const std::uint8_t* data, std::size_t length, std:
                               const CQN_CancelToken* cancel, std::string& error)
 {
     written = 0;
+    lastError_ = 0;
     if (fd_ < 0) {
         error = "not open";
+        lastError_ = EBADF;
         return false;
     }
     std::optional<ClockTime> deadline;
@@ -197,6 +199,7 @@ bool CQN_SerialLine::WriteAll(const std::uint8_t* data, std::size_t length, std:
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            lastError_ = errno;
             error = std::strerror(errno);
             return false;
         }
@@ -204,6 +207,7 @@ bool CQN_SerialLine::WriteAll(const std::uint8_t* data, std::size_t length, std:
         switch (WaitForDescriptor(fd_, POLLOUT, deadline, clock, cancel, &revents)) {
         case WaitResult::Ready:
             if ((revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (revents & POLLOUT) == 0) {
+                lastError_ = EIO;
                 error = "the line hung up";
                 return false;
             }

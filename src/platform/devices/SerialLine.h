@@ -83,6 +83,9 @@ public:
     /// Drains (unless told not to) and closes.
     void Close(CQN_Clock& clock, const CQN_CancelToken* cancel, bool drain = true);
 
+    /// The system error of the last failed transfer (0 for a time-out or Cancel).
+    [[nodiscard]] int LastError() const { return lastError_; }
+
     /// The modem lines as TIOCM bits, false where the line does not report them.
     [[nodiscard]] bool GetModemLines(int& bits) const;
 
@@ -91,6 +94,7 @@ private:
     Timeouts timeouts_;
     bool waitForDsr_ = false;
     bool isTerminal_ = false;
+    int lastError_ = 0;
 };
 
 /// Whether a speed in bits per second is one the line can be set to.
