@@ -30,9 +30,11 @@ CQN_WideString Wide(const std::string& utf8)
 bool IsDrawn(const CQN_VeskObject& shape)
 {
     for (const auto& entry : shape.GetPathList().Paths()) {
-        int anchors = entry->CountAnchors();
-        if (entry->IsClosedOrEndsMeet())
-            --anchors;
+        int anchors = 0;
+        for (const CQN_VeskPathNode& node : entry->Nodes())
+            anchors += node.IsControl() ? 0 : 1;
+        if (entry->closed)
+            --anchors; // the closing node repeats the first
         if (anchors > 1)
             return true;
     }
@@ -234,7 +236,7 @@ void CQN_VeskObjectImporterSvg::BeginElement(const std::string* id, const SvgSty
         shape->SetVisible(false);
     (void)shape->SetFillOpacity(styles_.back().fillOpacity);
     CQN_VeskObjectShape* raw = shape.get();
-    shapes_.push_back(raw);
+    shapes_.push_back(OpenShape{raw, std::move(shape), nullptr});
     PushStyleForOwner();
     if (id != nullptr)
         ApplyCutStyleId(*raw, *id);
@@ -243,8 +245,8 @@ void CQN_VeskObjectImporterSvg::BeginElement(const std::string* id, const SvgSty
         BeginGroup(1.0, &kLayer, SvgStyle{});
     }
     if (!CurrentGroup()->IsVisible())
-        shape->SetVisible(false);
-    AttachToCurrentGroup(std::move(shape));
+        raw->SetVisible(false);
+    shapes_.back().group = CurrentGroup();
 }
 
 void CQN_VeskObjectImporterSvg::ApplyCutStyleId(CQN_VeskObjectShape& shape, const std::string& id)
@@ -288,12 +290,15 @@ void CQN_VeskObjectImporterSvg::EndElement()
     if (!matrices_.empty())
         shape->ApplyMatrix(matrices_.back(), TransformStore);
     PopMatrix();
+    OpenShape open = std::move(shapes_.back());
     shapes_.pop_back();
     if (!drawn) {
         if (regMarksFound_ == shape)
             regMarksFound_ = nullptr;
-        Destroy(shape);
+        return; // the shape was never attached; it goes with `open`
     }
+    if (open.owned && open.group != nullptr)
+        (void)open.group->AddChild(std::move(open.owned));
 }
 
 // Path data ---------------------------------------------------------------------
@@ -632,14 +637,14 @@ void CQN_VeskObjectImporterSvg::BeginClipPath(const std::string* id)
     (void)containers_.back()->AddChild(std::move(content));
     groups_.push_back(raw);
     // The clip geometry is not the element being drawn: no shape is current inside it.
-    shapes_.push_back(nullptr);
+    shapes_.push_back(OpenShape{});
     PushStyleForOwner();
 }
 
 void CQN_VeskObjectImporterSvg::EndClipPath()
 {
     PopStyle();
-    if (!shapes_.empty() && shapes_.back() == nullptr)
+    if (!shapes_.empty() && shapes_.back().shape == nullptr)
         shapes_.pop_back();
     if (CQN_VeskObject* group = CurrentGroup())
         group->ApplyIdentity(TransformStore);
@@ -697,7 +702,7 @@ void CQN_VeskObjectImporterSvg::BeginMask(const std::string* id)
     CQN_VeskObject* raw = content.get();
     (void)containers_.back()->AddChild(std::move(content));
     groups_.push_back(raw);
-    shapes_.push_back(nullptr);
+    shapes_.push_back(OpenShape{});
     PushStyleForOwner();
 }
 

@@ -100,7 +100,7 @@ private:
 
     // State helpers.
     CQN_VeskObject* CurrentGroup() const { return groups_.empty() ? nullptr : groups_.back(); }
-    CQN_VeskObjectShape* CurrentShape() const { return shapes_.empty() ? nullptr : shapes_.back(); }
+    CQN_VeskObjectShape* CurrentShape() const { return shapes_.empty() ? nullptr : shapes_.back().shape; }
     void PushStyleCopy();
     void PushStyleForOwner();
     void PopStyle();
@@ -122,7 +122,15 @@ private:
 
     std::unique_ptr<CQN_VeskObject> top_;
     std::vector<CQN_VeskObject*> groups_;
-    std::vector<CQN_VeskObjectShape*> shapes_;
+    /// An element's shape is built apart and joins its group when it ends, so
+    /// that the group's bounds are not recomputed for every path command.
+    struct OpenShape
+    {
+        CQN_VeskObjectShape* shape = nullptr;
+        std::unique_ptr<CQN_VeskObjectShape> owned;
+        CQN_VeskObject* group = nullptr;
+    };
+    std::vector<OpenShape> shapes_;
     std::vector<CQN_VeskObject*> containers_;
     std::vector<SvgImportStyle> styles_;
     std::vector<CQN_Matrix> matrices_;

@@ -167,3 +167,14 @@ TEST(ImporterSvg, StrokesAndEmptyOrHostileInput)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImporterSvg, ASingleClosedCurveIsDrawn)
+{
+    auto result = Import(Svg("", "<path d=\"M1 2 C3 4 5 6 7 8 Z\"/><path d=\"M0 0 Z\"/>"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(ShapesOf(*result).size(), 1u) << "the curve stays, the lone point goes";
+}
+
+} // namespace
