@@ -1,0 +1,393 @@
+// Lists, scroll bars and views, bars, tabs, steppers, labels, anchors, menus and message boxes.
+#include <QApplication>
+
+#include "UiTest.h"
+#include "ui/controls/AnchorLayout.h"
+#include "ui/controls/Bars.h"
+#include "ui/controls/Lists.h"
+#include "ui/controls/Scrolling.h"
+#include "ui/controls/StaticText.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/Keys.h"
+#include "ui/core/Progress.h"
+
+namespace {
+
+enum Item : int { kList = 10, kView = 11, kTree = 12, kBar = 13, kPages = 14, kStep = 15, kLink = 16, kNote = 17, kLabel = 18, kContent = 19 };
+
+class Panel : public CQN_Dialog
+{
+public:
+    static Layout Template()
+    {
+        return Window("Panel", Column({
+                                   DropDown(kList).Name("Choice"),
+                                   ListView(kView).Columns({"Name", "Size"}),
+                                   Tree(kTree),
+                                   Row({Canvas(kContent, "content").MinSize(200, 100).Name("Content"), ScrollBar(kBar).Vertical()}),
+                                   Tabs(kPages, {}),
+                                   Stepper(kStep).Name("Step"),
+                                   Link(kLink, "Help"),
+                                   TextView(kNote),
+                                   Label(kLabel, "x"),
+                                   CloseButton(),
+                               }));
+    }
+    bool OnInitDialog() override
+    {
+        Bind(drop, kList);
+        Bind(view, kView);
+        Bind(tree, kTree);
+        Bind(bar, kBar);
+        Bind(tabs, kPages);
+        Bind(stepper, kStep);
+        Bind(link, kLink);
+        Bind(note, kNote);
+        Bind(label, kLabel);
+        return true;
+    }
+    bool OnStepper(int itemId, int direction) override
+    {
+        steps.emplace_back(itemId, direction);
+        return answerSteps;
+    }
+
+    CQN_ControlDropList drop;
+    CQN_ControlListView view;
+    CQN_ControlTree tree;
+    CQN_ControlScrollBar bar;
+    CQN_ControlTab tabs;
+    CQN_ControlStepper stepper;
+    CQN_ControlStaticLink link;
+    CQN_ControlTextViewBox note;
+    CQN_ControlStaticText label;
+    std::vector<std::pair<int, int>> steps;
+    bool answerSteps = true;
+};
+
+class ControlsTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        GetDialogTemplates().Register(990800, &Panel::Template);
+        ASSERT_TRUE(panel.CreateModelessWindow(990800, nullptr, 0));
+        panel.Show(true);
+    }
+    Panel panel;
+};
+
+/// Content of a given size for scroll views.
+class Content : public CQN_ControlScrollViewContent
+{
+public:
+    void GetContentSize(int& width, int& height) const override
+    {
+        width = contentWidth;
+        height = contentHeight;
+    }
+    void ScrollTo(int x, int y) override { scrolled.emplace_back(x, y); }
+    int contentWidth = 0;
+    int contentHeight = 0;
+    std::vector<std::pair<int, int>> scrolled;
+};
+
+} // namespace
+
+TEST_F(ControlsTest, DropListsAnswerLikeTheirRows)
+{
+    CQN_ControlDropList& drop = panel.drop;
+    EXPECT_TRUE(drop.DeleteLast()) << "an empty list has nothing to delete";
+    CQN_WideString text(u"kept");
+    EXPECT_EQ(drop.GetCurSel(&text), -1);
+    EXPECT_EQ(text.ToUtf8(), "kept");
+    EXPECT_EQ(drop.AddString(CQN_WideString(u"Sharp")), 0);
+    EXPECT_EQ(drop.AddString(CQN_WideString(std::string(300, 'w'))), 1);
+    EXPECT_EQ(drop.InsertString(CQN_WideString(u"First"), 0), 0);
+    EXPECT_EQ(drop.FindStringExact(CQN_WideString(u"Sharp")), 1);
+    EXPECT_EQ(drop.FindStringExact(CQN_WideString(u"sharp")), -1);
+    drop.SetCurSel(2);
+    EXPECT_EQ(drop.GetCurSel(&text), 2);
+    EXPECT_EQ(text.Length(), 300u) << "a long row arrives whole";
+    EXPECT_EQ(drop.DeleteString(0), 2);
+    EXPECT_EQ(drop.DeleteString(7), -1);
+}
+
+TEST_F(ControlsTest, ListViewsKeepItemsAndSelections)
+{
+    CQN_ControlListView& view = panel.view;
+    for (int i = 0; i < 4; ++i) {
+        CQN_ListViewItem item;
+        item.mask = CQN_ListViewItem::Text | CQN_ListViewItem::Param | CQN_ListViewItem::Check;
+        item.item = i;
+        item.text = CQN_WideString("row " + std::to_string(i));
+        item.param = 1000 + i;
+        item.checked = i == 2;
+        ASSERT_EQ(view.InsertItem(item), i);
+    }
+    EXPECT_EQ(view.GetFirstSelectedIndex(), -1);
+    EXPECT_EQ(view.GetSelectedIndices(nullptr), 0);
+    view.SelectItem(3, true);
+    view.SelectItem(1, true);
+    EXPECT_EQ(view.GetSelectedIndices(nullptr), 2) << "a null array gives the count only";
+    std::vector<int> indices;
+    view.GetSelectedIndices(&indices);
+    EXPECT_EQ(indices, (std::vector<int>{1, 3}));
+    CQN_ListViewItem read;
+    read.mask = CQN_ListViewItem::Text | CQN_ListViewItem::Param | CQN_ListViewItem::Check;
+    read.item = 2;
+    ASSERT_TRUE(view.GetItem(read));
+    EXPECT_EQ(read.text.ToUtf8(), "row 2");
+    EXPECT_EQ(read.param, 1002);
+    EXPECT_TRUE(read.checked);
+    long deleted = -2;
+    view.deleteKeyEvent.Connect([&](long index) { deleted = index; });
+    CQN_DialogDriver(panel).PressKey(kView, kKeyDelete);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_TRUE(view.DeleteAllItems());
+    EXPECT_EQ(view.GetItemCount(), 0);
+}
+
+TEST_F(ControlsTest, TreesSortByWholeParameters)
+{
+    class Sorted : public CQN_ControlTree
+    {
+    public:
+        int Compare(std::intptr_t a, std::intptr_t b, int) override { return a < b ? -1 : (a > b ? 1 : 0); }
+    };
+    Sorted tree;
+    ASSERT_TRUE(tree.AttachToDialogItem(kTree, panel));
+    // Parameters that differ only above 32 bits sort apart.
+    const std::intptr_t high = std::intptr_t{1} << 40;
+    auto* root = tree.InsertItem(nullptr, CQN_WideString(u"root"), 0);
+    tree.InsertItem(root, CQN_WideString(u"b"), high + 1);
+    tree.InsertItem(root, CQN_WideString(u"a"), 1);
+    tree.InsertItem(root, CQN_WideString(u"c"), 2 * high);
+    ASSERT_TRUE(tree.SortChildrenRecursive(nullptr));
+    EXPECT_EQ(tree.GetItemText(tree.GetChild(root, 0)).ToUtf8(), "a");
+    EXPECT_EQ(tree.GetItemText(tree.GetChild(root, 1)).ToUtf8(), "b");
+    EXPECT_EQ(tree.GetItemParam(tree.GetChild(root, 2)), 2 * high);
+    EXPECT_TRUE(tree.DeleteChildren(root));
+    EXPECT_EQ(tree.GetChildCount(root), 0);
+}
+
+TEST_F(ControlsTest, ScrollBarsStepWithinTheirRange)
+{
+    CQN_ControlScrollBar& bar = panel.bar;
+    bar.SetRangeMax(100);
+    ASSERT_TRUE(bar.SetPosition(95));
+    EXPECT_FALSE(bar.SetPosition(101)) << "outside the range";
+    int events = 0;
+    bar.positionEvent.Connect([&](long) { ++events; });
+    for (int i = 0; i < 6; ++i)
+        bar.OnScroll(ScrollCode::LineDown);
+    EXPECT_EQ(bar.GetPosition(), 100);
+    EXPECT_EQ(events, 5);
+    bar.SetPosition(0);
+    bar.SetSize(16, 250);
+    bar.pageDivisor = 2;
+    bar.OnScroll(ScrollCode::PageDown);
+    EXPECT_EQ(bar.GetPosition(), 100) << "a page of 125 is cut at the end of the range";
+    bar.SetRangeMax(1000);
+    bar.SetPosition(0);
+    bar.OnScroll(ScrollCode::PageDown);
+    EXPECT_EQ(bar.GetPosition(), 125);
+    bar.OnScroll(ScrollCode::ThumbTrack, 400);
+    EXPECT_EQ(bar.GetPosition(), 400);
+}
+
+TEST_F(ControlsTest, ScrollViewsCountRowsOrPixels)
+{
+    Content content;
+    ASSERT_TRUE(content.AttachToDialogItem(kContent, panel));
+    content.SetSize(200, 100);
+    CQN_ControlScrollView view;
+    content.SetHost(&view);
+    view.SetBars(nullptr, &panel.bar);
+    view.rowHeight = 30;
+    content.contentWidth = 150;
+    content.contentHeight = 12;
+    int maxX = -1;
+    int maxY = -1;
+    view.GetScrollRange(maxX, maxY);
+    EXPECT_EQ(maxX, 0);
+    EXPECT_EQ(maxY, 10) << "100 pixels show 2 whole rows of 30";
+    view.pixelScroll = true;
+    content.contentHeight = 400;
+    view.GetScrollRange(maxX, maxY);
+    EXPECT_EQ(maxY, 300);
+
+    view.UpdateScrollBars(0, 999);
+    int x = 0;
+    int y = 0;
+    view.GetScrollPosition(x, y);
+    EXPECT_EQ(y, 300) << "positions beyond the range are clamped";
+    panel.bar.SetRangeMax(10);
+    view.SetScrollPosition(0, 250);
+    view.GetScrollPosition(x, y);
+    EXPECT_EQ(y, 250) << "the stored position wins although the bar refused it";
+    panel.bar.SetRangeMax(300);
+    panel.bar.OnScroll(ScrollCode::LineDown);
+    ASSERT_FALSE(content.scrolled.empty());
+    EXPECT_EQ(content.scrolled.back().second, panel.bar.GetPosition());
+}
+
+TEST_F(ControlsTest, TabsShowTheChosenPane)
+{
+    CQN_Dialog pages[3];
+    for (CQN_Dialog& page : pages)
+        ASSERT_TRUE(page.CreateModeless(kPleaseWaitTemplate, 0));
+    int events = 0;
+    panel.tabs.tabEvent.Connect([&](CQN_ControlTab&) { ++events; });
+    panel.tabs.AddTab(pages[0], CQN_WideString(u"One"));
+    panel.tabs.AddTab(pages[1], CQN_WideString(u"Two"));
+    panel.tabs.AddTab(pages[2], CQN_WideString(u"Three"));
+    EXPECT_EQ(panel.tabs.GetCurSel(), 0) << "adding selects the first tab";
+    EXPECT_TRUE(pages[0].IsVisible());
+    EXPECT_FALSE(pages[1].IsVisible());
+    const int before = events;
+    panel.tabs.SelectTab(0);
+    EXPECT_EQ(events, before + 1) << "the event fires also for the current tab";
+    EXPECT_EQ(panel.tabs.AddDialogTabFromStringId(pages[0], 987654321), -1);
+    panel.tabs.SelectTab(2);
+    EXPECT_TRUE(pages[2].IsVisible());
+    EXPECT_FALSE(pages[0].IsVisible());
+}
+
+TEST_F(ControlsTest, SteppersReportUpAndDown)
+{
+    panel.stepper.Step(+1);
+    panel.stepper.Step(-1);
+    EXPECT_EQ(panel.steps, (std::vector<std::pair<int, int>>{{kStep, 1}, {kStep, -1}}));
+    panel.answerSteps = false;
+    int events = 0;
+    panel.stepper.stepEvent.Connect([&](CQN_ControlStepper* s) {
+        ++events;
+        EXPECT_EQ(s->GetLastDirection(), -1);
+    });
+    panel.stepper.Step(-1);
+    EXPECT_EQ(events, 1) << "a step the dialog leaves reaches the event";
+}
+
+TEST_F(ControlsTest, SplitBarsShowTheirCursorAndDrag)
+{
+    class Bar : public CQN_ControlSplitBar
+    {
+    public:
+        void OnDrag(int x, int, unsigned) override { drags.push_back(x); }
+        std::vector<int> drags;
+    };
+    Bar first;
+    Bar second;
+    ASSERT_TRUE(first.CreateBar({0, 0, 6, 100}, panel));
+    ASSERT_TRUE(second.CreateBar({10, 0, 16, 100}, panel));
+    EXPECT_EQ(second.GetItemId(), first.GetItemId() + 1);
+    EXPECT_GT(first.GetItemId(), 10000);
+    first.OnMouseMove(2, 2, 0);
+    EXPECT_TRUE(first.ShowsSizingCursor());
+    first.OnMouseLeave();
+    EXPECT_FALSE(first.ShowsSizingCursor());
+    first.OnPress(3, 40);
+    first.OnMouseMove(20, 40, 0);
+    first.OnRelease();
+    first.OnMouseMove(30, 40, 0);
+    EXPECT_EQ(first.drags, std::vector<int>{20});
+}
+
+TEST_F(ControlsTest, LinksAndLabels)
+{
+    int clicks = 0;
+    panel.link.linkEvent.Connect([&](CQN_ControlStaticLink*) { ++clicks; });
+    panel.link.OnClick();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(opened.empty()) << "a link without a target opens nothing";
+    panel.link.SetTarget(CQN_WideString(u"https://example.invalid/help"));
+    panel.link.OnClick();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/help"});
+    CQN_WideString text;
+    ASSERT_TRUE(panel.label.GetTextString(text));
+    EXPECT_EQ(text.ToUtf8(), "x");
+    panel.label.SetNumber(-42);
+    EXPECT_EQ(CQN_DialogDriver(panel).Text(kLabel).ToUtf8(), "-42");
+    panel.label.SetDecimal3(2.5);
+    EXPECT_EQ(CQN_DialogDriver(panel).Text(kLabel).ToUtf8(), "2.500");
+    const std::string notes(5000, 'n');
+    panel.note.SetTextView(CQN_WideString(notes));
+    panel.note.GetTextView(text);
+    EXPECT_EQ(text.Length(), 5000u) << "notes arrive whole";
+}
+
+TEST(AnchorLayoutRule, ItemsFollowTheWindowsChange)
+{
+    CQN_AnchorLayoutItem item;
+    item.x = 10;
+    item.y = 20;
+    item.width = 100;
+    item.height = 30;
+    item.moveX = true;
+    EXPECT_EQ(CQN_AnchorLayout::PlaceItem(item, 40, 0), (CQN_IntRect{50, 20, 150, 50}));
+    item.moveX = false;
+    item.growX = true;
+    EXPECT_EQ(CQN_AnchorLayout::PlaceItem(item, 40, 0), (CQN_IntRect{10, 20, 150, 50}));
+    item.moveX = true;
+    item.scaled = true;
+    item.factorX = 0.5;
+    EXPECT_EQ(CQN_AnchorLayout::PlaceItem(item, 40, 0), (CQN_IntRect{30, 20, 150, 50})) << "scaled by 0.5, moved and grown";
+    item.scaled = false;
+    EXPECT_EQ(CQN_AnchorLayout::PlaceItem(item, 0, 0), (CQN_IntRect{10, 20, 110, 50})) << "no change puts it back";
+}
+
+TEST_F(ControlsTest, MenusAnswerByIdAndPosition)
+{
+    CQN_Menu menu;
+    EXPECT_FALSE(menu.AppendTextItem(1, CQN_WideString(u"x"))) << "no menu yet";
+    GetMenuTemplates().Register(990900, [] {
+        return std::vector<CQN_MenuItemSpec>{SubMenu("Edit", {MenuItem(57634, "Copy\tCtrl+C"), MenuSeparator(), MenuItem(57637, "Paste")})};
+    });
+    ASSERT_TRUE(menu.LoadFromResource(990900));
+    CQN_Menu* edit = menu.GetSubMenu(0);
+    ASSERT_NE(edit, nullptr);
+    CQN_WideString text(u"x");
+    ASSERT_TRUE(edit->GetItemText(text, 1));
+    EXPECT_TRUE(text.IsEmpty()) << "a separator has no text";
+    EXPECT_FALSE(edit->GetItemText(text, 5));
+    EXPECT_TRUE(menu.CheckItem(57637, false, true));
+    EXPECT_TRUE(edit->GetItem(2)->checked);
+    EXPECT_FALSE(menu.CheckItem(1, false, true));
+
+    std::vector<unsigned long> fired;
+    SetPopupMenuResponder([](const CQN_Menu& shown) { return shown.GetItemCount() == 3 ? 0UL : 99UL; });
+    EXPECT_EQ(menu.TrackPopup(10, 10, &panel, [&](unsigned long command) { fired.push_back(command); }), 0UL);
+    EXPECT_EQ(fired, std::vector<unsigned long>{0}) << "dismissed: the event fires with 0";
+    SetPopupMenuResponder([](const CQN_Menu&) { return 57634UL; });
+    EXPECT_EQ(menu.TrackPopup(10, 10, &panel), 57634UL);
+
+    CQN_IntRect label;
+    CQN_IntRect shortcut;
+    CQN_Menu::MENU_ITEM_DRAW::LayoutText({0, 0, 300, 24}, label, shortcut);
+    EXPECT_EQ(label.left, 40);
+    EXPECT_EQ(shortcut.right, 290);
+}
+
+TEST_F(ControlsTest, MessageBoxesDeliverTheAnswer)
+{
+    boxAnswer = 7;
+    MessageBoxRequest request;
+    int target = 0;
+    void* fired = nullptr;
+    InitMessageBoxRequest(request, &panel, MessageBoxStyle::IconWarning | MessageBoxStyle::YesNo,
+                          [&](void* value) { fired = value; }, &target);
+    request.customNo = true;
+    request.noCaption = CQN_WideString(u"Keep");
+    const std::string longText(600, 'L');
+    ASSERT_TRUE(ShowMessageBoxFormatted(request, CQN_WideString(u"Vardeno"), CQN_WideString(u"%s!"), longText));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.Length(), 601u) << "a long message is shown whole";
+    EXPECT_EQ(boxes[0].noCaption.ToUtf8(), "Keep");
+    EXPECT_EQ(target, 7);
+    EXPECT_EQ(fired, &target) << "with a target the event gets its address";
+    EXPECT_TRUE(ShowErrorBoxFormatted(&panel, CQN_WideString(u"Error"), CQN_WideString(u"Code %d"), 12));
+    EXPECT_EQ(boxes.back().text.ToUtf8(), "Code 12");
+    EXPECT_EQ(boxes.back().style & MessageBoxStyle::IconMask, MessageBoxStyle::IconError);
+}
