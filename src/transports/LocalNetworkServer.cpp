@@ -274,6 +274,7 @@ void CQN_LocalNetworkServerBonjour::CloseClient(std::size_t index)
 
 void CQN_LocalNetworkServerBonjour::ProcessBrowseResults()
 {
+    const std::lock_guard lock(ServicesLock());
     for (const CQN_DnsSdEvent& event : dnsSd_->TakeEvents()) {
         const CQN_WideString name(event.name);
         if (event.added) {
@@ -298,6 +299,7 @@ void CQN_LocalNetworkServerBonjour::ProcessBrowseResults()
 bool CQN_LocalNetworkServerBonjour::AddService(const CQN_WideString& name, const CQN_WideString& host,
                                                std::int32_t number)
 {
+    const std::lock_guard lock(ServicesLock());
     auto service = std::make_unique<CQN_LocalNetworkService>();
     service->name = name;
     service->host = host;
@@ -308,6 +310,7 @@ bool CQN_LocalNetworkServerBonjour::AddService(const CQN_WideString& name, const
 
 bool CQN_LocalNetworkServerBonjour::RemoveService(const CQN_WideString& name, const CQN_WideString& host)
 {
+    const std::lock_guard lock(ServicesLock());
     for (std::size_t i = 0; i < services_.size(); ++i) {
         if (services_[i]->name == name && services_[i]->host == host) {
             if (currentService_ == services_[i].get())
@@ -376,6 +379,7 @@ bool AppendServicePorts(CQN_LocalNetworkServer* server, CQN_DevicePortList& list
 {
     if (server == nullptr)
         return true;
+    const std::lock_guard lock(server->ServicesLock());
     std::int32_t index = 0;
     for (const auto& service : server->Services()) {
         CQN_DevicePort port;

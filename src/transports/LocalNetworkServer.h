@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,11 @@ public:
     /// Takes the browse results that wait: services are added and removed.
     virtual void ProcessBrowseResults() = 0;
 
+    /// The discovered services. A cut or a device scan reads them on its own
+    /// thread while the owner's thread takes browse results: both hold
+    /// ServicesLock while they touch the list.
     [[nodiscard]] std::vector<std::unique_ptr<CQN_LocalNetworkService>>& Services() { return services_; }
+    [[nodiscard]] std::recursive_mutex& ServicesLock() { return servicesLock_; }
     [[nodiscard]] CQN_LocalNetworkService* GetCurrentService() const { return currentService_; }
 
     void* userValue = nullptr;
@@ -90,6 +95,7 @@ protected:
 
     std::vector<std::unique_ptr<CQN_LocalNetworkService>> services_;
     CQN_LocalNetworkService* currentService_ = nullptr;
+    std::recursive_mutex servicesLock_;
 };
 
 /// The server over sockets and DNS-SD.

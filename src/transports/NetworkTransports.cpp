@@ -34,6 +34,7 @@ bool CQN_VeskDevice_GenericLocalNetwork::Open(const CQN_CommSettings& settings)
     CQN_LocalNetworkServer* directory = Directory();
     if (directory == nullptr)
         return false;
+    const std::lock_guard lock(directory->ServicesLock());
     if (directory->GetCurrentService() != nullptr)
         directory->DisconnectService(directory->GetCurrentService());
     directory->ProcessBrowseResults();
@@ -117,18 +118,21 @@ bool CQN_VeskDevice_GenericAirPrint::Open(const CQN_CommSettings& settings)
     CQN_LocalNetworkServer* browser = Directory();
     if (browser == nullptr)
         return false;
-    if (browser->GetCurrentService() != nullptr)
-        browser->DisconnectService(browser->GetCurrentService());
-    browser->ProcessBrowseResults();
-    CQN_LocalNetworkService* service = FindServiceByName(browser->Services(), port_.path);
-    if (service == nullptr) {
-        LogLine("No such service: " + port_.path.ToUtf8());
-        return false;
-    }
-    service->settingsText = settings.serviceText;
     CQN_LocalNetworkServiceAddress address;
-    if (!browser->SelectService(service, address))
-        return false;
+    {
+        const std::lock_guard lock(browser->ServicesLock());
+        if (browser->GetCurrentService() != nullptr)
+            browser->DisconnectService(browser->GetCurrentService());
+        browser->ProcessBrowseResults();
+        CQN_LocalNetworkService* service = FindServiceByName(browser->Services(), port_.path);
+        if (service == nullptr) {
+            LogLine("No such service: " + port_.path.ToUtf8());
+            return false;
+        }
+        service->settingsText = settings.serviceText;
+        if (!browser->SelectService(service, address))
+            return false;
+    }
     socket_ = std::make_unique<CQN_TCPSocket>();
     socket_->SetHost(address.host);
     for (const std::uint16_t port : kServicePorts) {

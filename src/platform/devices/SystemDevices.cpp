@@ -61,6 +61,7 @@ std::string CQN_SystemDevice::Description() const
 
 std::vector<CQN_SystemDevice> CQN_DeviceSnapshot::Enumerate()
 {
+    const std::lock_guard lock(mutex_);
     if (depth_ > 0 && held_)
         return *held_;
     ++readings_;
@@ -72,11 +73,13 @@ std::vector<CQN_SystemDevice> CQN_DeviceSnapshot::Enumerate()
 
 void CQN_DeviceSnapshot::Begin()
 {
+    const std::lock_guard lock(mutex_);
     ++depth_;
 }
 
 void CQN_DeviceSnapshot::End()
 {
+    const std::lock_guard lock(mutex_);
     if (depth_ > 0 && --depth_ == 0)
         held_.reset();
 }

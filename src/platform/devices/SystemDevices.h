@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,7 +65,8 @@ CQN_DeviceEnumerator& SystemDeviceEnumerator();
 
 /// An enumerator that serves one reading of another for as long as a search
 /// runs (between Begin and End), and reads afresh otherwise. Borrowed by the
-/// transports; owned by the transport factory.
+/// transports; owned by the transport factory. Holders on different threads
+/// (a cut and a device scan) may share it: it locks.
 class CQN_DeviceSnapshot final : public CQN_DeviceEnumerator
 {
 public:
@@ -77,6 +79,7 @@ public:
 
 private:
     CQN_DeviceEnumerator& source_;
+    std::mutex mutex_;
     std::optional<std::vector<CQN_SystemDevice>> held_;
     int depth_ = 0;
     int readings_ = 0;
