@@ -1,0 +1,123 @@
+// Offset outlines: the merged outline of the sources, the outlines per
+// object of the dialog, and the offset of one object alone.
+
+#include "pathops/PathOpsFixtures.h"
+
+#include "pathops/ObjectUtilsOffset.h"
+
+#include "model/object/DerivedBuilders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+OffsetSettings Mitred(double distance)
+{
+    OffsetSettings s;
+    s.join = OffsetCorner::Regular;
+    s.distance = distance;
+    s.miterLimit = 8.0;
+    return s;
+}
+
+TEST(Offset, TwoSquaresGrowIntoOneGreyOutlineAndTheMergeIsReused)
+{
+    PageFixture page;
+    CQN_VeskObject* red = page.Add(ColoredRect(0, 0, 96, 96, kRed, 1));
+    page.Add(ColoredRect(48, 48, 144, 144, kBlue, 2));
+    CQN_VeskObjectUtilsOffset op;
+    op.AddObject(page.layer);
+    auto grown = op.CreateOffset(Mitred(9.6));
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->GetPathList().GetCount(), 1u);
+    EXPECT_NEAR(EnclosedArea(*grown), 22026.24, 0.01);
+    CQN_Color c;
+    grown->GetFillColor(c);
+    EXPECT_EQ(c.ToColorRef(), 0x888888u);
+
+    // The merge is kept: editing a source does not show until it is added again.
+    red->GetPathList().Clear();
+    auto again = op.CreateOffset(Mitred(0.0));
+    ASSERT_TRUE(again);
+    EXPECT_NEAR(EnclosedArea(*again), 16128, 0.01);
+}
+
+TEST(Offset, AnInsetDeeperThanHalfTheWidthLeavesNothing)
+{
+    auto square = RectShape(0, 0, 96, 96);
+    CQN_VeskObjectUtilsOffset op;
+    op.AddObject(square.get());
+    EXPECT_EQ(op.CreateOffset(Mitred(-49)), nullptr);
+    auto inset = op.CreateOffset(Mitred(-8));
+    ASSERT_TRUE(inset);
+    EXPECT_NEAR(EnclosedArea(*inset), 80.0 * 80.0, 0.01);
+}
+
+TEST(Offset, AnOpenLineBecomesABandWithButtEnds)
+{
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    line->GetPathList().MoveTo(0, 0);
+    line->GetPathList().LineTo(100, 0);
+    line->GetPathList().EndPath();
+    CQN_VeskObjectUtilsOffset op;
+    op.AddObject(line.get());
+    auto band = op.CreateOffset(Mitred(5));
+    ASSERT_TRUE(band);
+    EXPECT_NEAR(EnclosedArea(*band), 100 * 10, 0.01);
+    const CQN_VeskBounds b = band->GetBounds();
+    EXPECT_NEAR(b.x0, 0, 1e-9);
+    EXPECT_NEAR(b.y1 - b.y0, 10, 1e-9);
+}
+
+TEST(Offset, PerObjectOutlinesOverlapAndVanishedObjectsAreDeleted)
+{
+    PageFixture page;
+    CQN_VeskObject* a = page.Add(RectShape(0, 0, 96, 96));
+    page.Add(RectShape(48, 48, 144, 144));
+    CQN_VeskObject* thin = page.Add(RectShape(300, 0, 304, 96));
+    CQN_VeskObjectUtilsOffset op;
+    op.AddObject(page.layer);
+    ASSERT_TRUE(op.BuildPerObjectOffsets(Mitred(-3)));
+    const auto previews = op.GetPerObjectOffsets();
+    ASSERT_EQ(previews.size(), 3u);
+    ASSERT_TRUE(previews[0].second);
+    EXPECT_NEAR(EnclosedArea(*previews[0].second), 90.0 * 90.0, 0.01);
+    EXPECT_EQ(previews[2].second, nullptr);
+    FillType fill;
+    previews[0].second->GetFillType(fill);
+    EXPECT_EQ(fill, FillType::None);
+
+    op.ApplyPerObjectOffsets();
+    ASSERT_EQ(page.layer->GetChildCount(), 2u);
+    EXPECT_EQ(page.layer->GetChild(0), a);
+    EXPECT_NEAR(EnclosedArea(*a), 90.0 * 90.0, 0.01);
+    EXPECT_NEAR(a->GetBounds().x0, 3, 1e-9);
+    (void)thin; // deleted: its outline vanished
+}
+
+TEST(Offset, OneObjectAloneWithAnInnerBandOrItsOwnPaths)
+{
+    auto square = RectShape(0, 0, 96, 96);
+    ClipperShapeParams params;
+    params.distance = 4.8;
+    params.joinType = std::uint32_t(OffsetJoin::Miter);
+    params.outlineMode = OutlineMode::WithInnerContour;
+    auto ring = CQN_VeskObjectUtilsOffset::OffsetObjectOutline(*square, params);
+    ASSERT_TRUE(ring);
+    EXPECT_NEAR(EnclosedArea(*ring), 105.6 * 105.6 - 86.4 * 86.4, 0.01);
+
+    params.outlineMode = OutlineMode::WithOwnPaths;
+    auto withOwn = CQN_VeskObjectUtilsOffset::OffsetObjectOutline(*square, params);
+    EXPECT_EQ(withOwn->GetPathList().GetCount(), 2u);
+
+    RegisterOffsetBuilder();
+    CQN_VeskOffsetRequest request;
+    request.join = 2;
+    request.distance = 9.6;
+    auto shadow = DerivedBuilders().offset(*square, request);
+    ASSERT_TRUE(shadow);
+    EXPECT_NEAR(shadow->GetBounds().x0, -9.6, 0.05);
+    DerivedBuilders().offset = nullptr;
+}
+
+} // namespace
