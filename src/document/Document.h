@@ -31,6 +31,7 @@ class CQN_UndoAction_Vesk;
 class CQN_VeskAutosave;
 class CQN_VeskTemplateDataSourceList;
 class FontSet;
+class FontRecord;
 
 /// The process-wide largest material size, in thousandths of an inch and in
 /// inches (the dialogs' unit). The mat-size setters accept 1000 up to it.
@@ -170,8 +171,8 @@ public:
 
     /// Every text of every page adds its fonts to the set.
     void CollectUsedFonts(FontSet& fonts) const;
-    /// Applies the map of face names to the texts of every page.
-    void ReplaceFonts(const std::map<CQN_WideString, CQN_WideString>& faces);
+    /// Applies the map from face names to fonts to the texts of every page.
+    void ReplaceFonts(const std::map<CQN_WideString, const FontRecord*>& faces);
     /// Clears the data-source links of every page's objects that no longer
     /// hold (flag true: all of them).
     void ValidateDataSourceLinks(bool dropAll);

@@ -1,7 +1,7 @@
 #pragma once
 /// The autosave copy of a document and the recovery of copies that a killed
 /// process left. The copy lies in the document's autosave folder
-/// ("_veskauto_<pid>" in its undo folder): a manifest ("autosave.xml") naming
+/// ("_veskauto_<pid>" in its undo folder): a manifest ("autosave.manifest") naming
 /// the document's file, title and pages in order, the document's own data,
 /// one file per page, and copies of the pictures and patterns the pages use,
 /// so that a recovered project keeps them after the process's assets are
@@ -19,7 +19,7 @@
 
 class CQN_VeskDocument;
 
-inline constexpr const char* kAutosaveManifestName = "autosave.xml";
+inline constexpr const char* kAutosaveManifestName = "autosave.manifest";
 
 class CQN_VeskAutosave
 {

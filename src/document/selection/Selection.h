@@ -19,6 +19,7 @@
 #include "model/object/SelectionSink.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class CQN_VeskPage;
@@ -137,8 +138,6 @@ public:
     /// Sets `mark` of every selected object and its descendants (0 idle,
     /// 1 moved, 2 resized, 3 rotated).
     void SetObjectState(std::int32_t state);
-    /// Rebuilds the derived content of every selected object.
-    void RegenerateDecorations(unsigned flags = 0);
     void SetKeepAspectRatio(bool keep);
     /// True when every selected object keeps its aspect ratio.
     [[nodiscard]] bool GetCommonKeepAspectRatio() const;
@@ -275,5 +274,7 @@ public:
 
 private:
     bool Nudge(double dx, double dy);
+    void Unflag(CQN_VeskObject* object);
+    std::unordered_set<const CQN_VeskObject*> members_;
     void Distribute(const CQN_VeskBounds& box, bool skipFirst, bool vertical, int edge);
 };

@@ -43,8 +43,12 @@ public:
     [[nodiscard]] CQN_VeskPage* Page(std::int32_t pageId) const;
     [[nodiscard]] CQN_VeskObject* Object(std::int32_t pageId, std::int32_t objectId);
     void TreeChanged(std::int32_t pageId) { index_.erase(pageId); }
+    /// Objects whose placement changed; their ancestors are refreshed once
+    /// when the replay ends.
+    void Touch(CQN_VeskObject* object) { touched.push_back(object); }
 
     CQN_VeskDocument& document;
+    std::vector<CQN_VeskObject*> touched;
 
 private:
     std::unordered_map<std::int32_t, std::unordered_map<std::int32_t, CQN_VeskObject*>> index_;
@@ -55,8 +59,13 @@ class CQN_UndoActionItem_Vesk
 public:
     virtual ~CQN_UndoActionItem_Vesk() = default;
     [[nodiscard]] virtual UndoItemKind Kind() const = 0;
+    /// The page the item changes; 0 for the page-structure items.
+    [[nodiscard]] virtual std::int32_t PageId() const { return page_id; }
     virtual bool Undo(CQN_UndoContext& context) = 0;
     virtual bool Redo(CQN_UndoContext& context) = 0;
+
+protected:
+    std::int32_t page_id = 0;
 };
 
 /// An object added as a layer (or into a layer). Undo takes it out and keeps
@@ -72,7 +81,7 @@ public:
 protected:
     bool TakeOut(CQN_UndoContext& context);
     bool PutBack(CQN_UndoContext& context);
-    std::int32_t page_id = 0, parent_id = 0, object_id = 0;
+    std::int32_t parent_id = 0, object_id = 0;
     int index = 0;
     std::unique_ptr<CQN_VeskObject> kept;
 };
@@ -102,7 +111,7 @@ protected:
     CQN_UndoActionItem_Vesk_AddGlyph() = default;
     bool TakeOut(CQN_UndoContext& context);
     bool PutBack(CQN_UndoContext& context);
-    std::int32_t page_id = 0, text_id = 0, glyph_id = 0;
+    std::int32_t text_id = 0;
     int position = 0;
     std::unique_ptr<CQN_VeskObjectGlyph> kept;
 };
@@ -124,13 +133,14 @@ class CQN_UndoActionItem_Vesk_AddPage : public CQN_UndoActionItem_Vesk
 public:
     explicit CQN_UndoActionItem_Vesk_AddPage(const CQN_VeskPage& page);
     [[nodiscard]] UndoItemKind Kind() const override { return UndoItemKind::AddPage; }
+    [[nodiscard]] std::int32_t PageId() const override { return 0; }
     bool Undo(CQN_UndoContext& context) override;
     bool Redo(CQN_UndoContext& context) override;
 
 protected:
     bool TakeOut(CQN_UndoContext& context);
     bool PutBack(CQN_UndoContext& context);
-    std::int32_t page_id = 0;
+    std::int32_t added_page = 0;
     int index = 0;
     bool was_current = true;
     std::unique_ptr<CQN_VeskPage> kept;
@@ -158,7 +168,7 @@ public:
 
 protected:
     bool Swap(CQN_UndoContext& context);
-    std::int32_t page_id = 0, object_id = 0;
+    std::int32_t object_id = 0;
     std::unique_ptr<CQN_VeskPath> path; ///< null when the object had no path
 };
 
@@ -173,7 +183,7 @@ public:
 
 private:
     bool Swap(CQN_UndoContext& context);
-    std::int32_t page_id = 0, object_id = 0;
+    std::int32_t object_id = 0;
     std::vector<std::unique_ptr<CQN_VeskPath>> paths;
 };
 
@@ -191,7 +201,7 @@ public:
 
 private:
     bool Apply(CQN_UndoContext& context, bool forward);
-    std::int32_t page_id = 0, object_id = 0;
+    std::int32_t object_id = 0;
     CQN_Matrix change; ///< saved^-1 x current
     double width_before = 1, width_after = 1;
     double ref_before[2] = {0, 0}, ref_after[2] = {0, 0};
@@ -210,11 +220,14 @@ public:
     bool Undo(CQN_UndoContext& context) override { return Swap(context); }
     bool Redo(CQN_UndoContext& context) override { return Swap(context); }
 
+    /// The kept appearance fields.
+    struct Values;
+
 private:
     bool Swap(CQN_UndoContext& context);
-    std::int32_t page_id = 0, object_id = 0;
+    std::int32_t object_id = 0;
     int part = 0;
-    std::unique_ptr<CQN_VeskObject> values; ///< a copy without geometry holding the values
+    std::unique_ptr<Values> values;
 };
 
 /// Layer attributes (name, visibility, lock, layer colour, expanded) before
@@ -229,7 +242,7 @@ public:
 
 private:
     bool Swap(CQN_UndoContext& context);
-    std::int32_t page_id = 0, object_id = 0;
+    std::int32_t object_id = 0;
     unsigned mask = 0xFFFF;
     CQN_WideString name;
     bool visible = true, locked = false, expanded = false;
@@ -249,7 +262,7 @@ public:
 
 private:
     bool Swap(CQN_UndoContext& context);
-    std::int32_t page_id = 0, object_id = 0;
+    std::int32_t object_id = 0;
     std::unique_ptr<CQN_VeskObject> copy;
 };
 
@@ -264,7 +277,7 @@ public:
 
 private:
     bool Swap(CQN_UndoContext& context);
-    std::int32_t page_id = 0, object_id = 0;
+    std::int32_t object_id = 0;
     double radius = 0, angle = 0;
     std::int32_t type = 0;
 };

@@ -93,6 +93,7 @@ public:
 
 protected:
     std::int64_t position_ = 0;
+    std::int64_t base_position_ = 0; ///< the position below the oldest action
     std::vector<std::int64_t> positions_; ///< the position after each action
     std::int64_t next_position_ = 1;
     int next_checkpoint = 1;

@@ -1,0 +1,338 @@
+#include "document/autosave/Autosave.h"
+
+#include "document/Document.h"
+#include "document/autosave/Process.h"
+#include "document/undo/PageCodec.h"
+#include "document/undo/UndoManager.h"
+
+#include "foundation/files/AppFolders.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <ctime>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr std::string_view kManifestHeader = "vardeno-autosave 1";
+constexpr const char* kDocumentDataName = "document.dat";
+constexpr const char* kAssetsFolder = "assets";
+/// A record never lists more pages or pictures than this.
+constexpr std::size_t kMaxRecordLines = 100000;
+
+std::string Escape(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string Unescape(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char n = text[++i];
+        out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+    }
+    return out;
+}
+
+CQN_FilePath Child(const CQN_FilePath& folder, std::string_view name)
+{
+    CQN_FilePath p = folder;
+    p.AppendComponent(name);
+    return p;
+}
+
+bool EnsureFolder(const CQN_FilePath& folder)
+{
+    if (folder.IsFolder())
+        return true;
+    CQN_FilePath parent;
+    (void)folder.GetParentFolder(parent);
+    if (!parent.IsEmpty() && !parent.IsFolder() && !EnsureFolder(parent))
+        return false;
+    return folder.CreateFolder();
+}
+
+std::optional<std::string> ReadText(const CQN_FilePath& file)
+{
+    auto data = file.ReadData();
+    if (!data)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(data->data()), data->size());
+}
+
+bool RemoveFolder(const CQN_FilePath& folder)
+{
+    if (!folder.IsFolder())
+        return true;
+    (void)folder.DeleteFolderContents(true);
+    return folder.RemoveFolder();
+}
+
+/// One record read back: what the manifest lists.
+struct Manifest
+{
+    std::string title, file;
+    int current = 0;
+    std::string data;
+    std::vector<std::pair<std::int32_t, std::string>> pages;
+    std::vector<std::pair<std::string, std::string>> assets; ///< copy name, original path
+};
+
+bool ParseManifest(std::string_view text, Manifest& m)
+{
+    std::istringstream in{std::string(text)};
+    std::string line;
+    if (!std::getline(in, line) || line != kManifestHeader)
+        return false;
+    std::size_t lines = 0;
+    while (std::getline(in, line)) {
+        if (++lines > kMaxRecordLines)
+            return false;
+        const std::size_t space = line.find(' ');
+        const std::string key = line.substr(0, space);
+        const std::string value = space == std::string::npos ? std::string() : line.substr(space + 1);
+        if (key == "title") {
+            m.title = Unescape(value);
+        } else if (key == "file") {
+            m.file = Unescape(value);
+        } else if (key == "current") {
+            (void)std::from_chars(value.data(), value.data() + value.size(), m.current);
+        } else if (key == "data") {
+            m.data = Unescape(value);
+        } else if (key == "page") {
+            std::int32_t id = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), id);
+            if (ec != std::errc() || *end != ' ')
+                return false;
+            m.pages.emplace_back(id, Unescape(std::string_view(end + 1)));
+        } else if (key == "asset") {
+            const std::size_t tab = value.find('\t');
+            if (tab == std::string::npos)
+                return false;
+            m.assets.emplace_back(Unescape(value.substr(0, tab)), Unescape(value.substr(tab + 1)));
+        }
+    }
+    return true;
+}
+
+/// A plain file name of the record: no folder parts may leave the record.
+bool IsPlainName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+} // namespace
+
+bool CQN_VeskAutosave::WriteSnapshot(bool all)
+{
+    const CQN_VeskPageCodec* codec = GetPageCodec();
+    if (!codec || !document || document->autosave_folder.IsEmpty())
+        return false;
+    const CQN_FilePath& folder = document->autosave_folder;
+    if (!EnsureFolder(folder))
+        return false;
+
+    std::string manifest(kManifestHeader);
+    manifest += "\ntitle " + Escape(document->title.ToUtf8String());
+    manifest += "\nfile " + Escape(document->file_path.GetPathUtf8());
+    manifest += "\ncurrent " + std::to_string(document->GetCurrentPageIndex());
+
+    std::string data;
+    if (!codec->WriteDocumentData(*document, data) || !Child(folder, kDocumentDataName).WriteData(data, true))
+        return false;
+    manifest += std::string("\ndata ") + kDocumentDataName;
+
+    std::set<std::string> keep{kAutosaveManifestName, kDocumentDataName, kAssetsFolder};
+    std::map<std::string, std::string> copies; // original path -> copy name
+    for (const auto& page : document->Pages()) {
+        std::string bytes;
+        if (!codec->WritePage(*page, bytes))
+            return false;
+        const std::string name = "page_" + std::to_string(page->id) + ".vpg";
+        auto it = written_.find(page->id);
+        if (all || it == written_.end() || it->second != bytes) {
+            if (!Child(folder, name).WriteData(bytes, true))
+                return false;
+            written_[page->id] = std::move(bytes);
+        }
+        keep.insert(name);
+        manifest += "\npage " + std::to_string(page->id) + " " + Escape(name);
+
+        // Pictures and patterns are copied, so that the record outlives the
+        // process's asset folder.
+        std::vector<CQN_FilePath> assets;
+        codec->CollectAssetFiles(*page, assets);
+        for (const CQN_FilePath& a : assets) {
+            if (copies.count(a.GetPathUtf8()) || !a.IsRegularFile())
+                continue;
+            const std::string copyName = std::to_string(copies.size()) + "_" + a.GetFileName();
+            const CQN_FilePath assetFolder = Child(folder, kAssetsFolder);
+            const CQN_FilePath copy = Child(assetFolder, copyName);
+            if (!copy.Exists() && (!EnsureFolder(assetFolder) || !a.CopyTo(copy, nullptr, true)))
+                return false;
+            copies[a.GetPathUtf8()] = copyName;
+            manifest += "\nasset " + Escape(copyName) + "\t" + Escape(a.GetPathUtf8());
+        }
+    }
+    manifest += "\n";
+    const CQN_FilePath manifestFile = Child(folder, kAutosaveManifestName);
+    if (!manifestFile.WriteData(manifest, true))
+        return false;
+    document->autosave_file = manifestFile;
+
+    // Pages deleted since the last copy leave their files behind otherwise.
+    CQN_FilePathList files;
+    if (folder.ListFolder(files))
+        for (const CQN_FilePath& f : files)
+            if (!keep.count(f.GetFileName()))
+                (void)f.Delete();
+    for (auto it = written_.begin(); it != written_.end();)
+        it = keep.count("page_" + std::to_string(it->first) + ".vpg") ? std::next(it) : written_.erase(it);
+    return true;
+}
+
+void CQN_VeskAutosave::Remove()
+{
+    written_.clear();
+    if (document && !document->autosave_folder.IsEmpty())
+        (void)RemoveFolder(document->autosave_folder);
+}
+
+bool CQN_VeskAutosave::ReadRecord(const CQN_FilePath& record, CQN_VeskDocument& into)
+{
+    const CQN_VeskPageCodec* codec = GetPageCodec();
+    const auto text = ReadText(Child(record, kAutosaveManifestName));
+    Manifest m;
+    if (!codec || !text || !ParseManifest(*text, m) || m.pages.empty())
+        return false;
+    into.title = CQN_WideString::FromUtf8(m.title);
+    into.file_path = CQN_FilePath(m.file);
+    if (!m.data.empty()) {
+        if (!IsPlainName(m.data))
+            return false;
+        const auto data = ReadText(Child(record, m.data));
+        if (!data || !codec->ReadDocumentData(into, *data))
+            return false;
+    }
+    // Pictures go back where the pages name them, unless they are still there.
+    for (const auto& [copyName, original] : m.assets) {
+        if (!IsPlainName(copyName))
+            return false;
+        const CQN_FilePath target(original);
+        if (target.Exists())
+            continue;
+        CQN_FilePath parent;
+        (void)target.GetParentFolder(parent);
+        if (!EnsureFolder(parent) || !Child(Child(record, kAssetsFolder), copyName).CopyTo(target, nullptr, false))
+            return false;
+    }
+    into.DeleteAllPages();
+    std::int32_t highest = 0;
+    for (const auto& [id, name] : m.pages) {
+        if (!IsPlainName(name))
+            return false;
+        const auto bytes = ReadText(Child(record, name));
+        if (!bytes)
+            return false;
+        std::unique_ptr<CQN_VeskPage> page = codec->ReadPage(into, *bytes);
+        if (!page)
+            return false;
+        page->id = id;
+        highest = std::max(highest, id);
+        into.AppendPage(std::move(page));
+    }
+    into.next_page_id = std::max(into.next_page_id, highest + 1);
+    into.SetCurrentPage(into.GetPage(std::size_t(std::clamp(m.current, 0, int(into.PageCount()) - 1))));
+    return true;
+}
+
+bool CQN_VeskAutosave::RemoveStaleFolders(std::vector<CQN_FilePath>& records)
+{
+    const CQN_FilePath root = UndoRootFolder();
+    CQN_FilePathList folders;
+    if (!root.ListFolder(folders))
+        return false;
+    bool found = false;
+    for (const CQN_FilePath& folder : folders) {
+        if (!folder.IsFolder())
+            continue;
+        const std::string name = folder.GetFileName();
+        int pid = 0;
+        const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+        if (ec != std::errc() || *end != '_' || pid <= 0 || CQN_VeskProcess::IsRunning(pid, root))
+            continue;
+        CQN_FilePathList inside;
+        if (!folder.ListFolder(inside))
+            continue;
+        bool kept = false;
+        for (const CQN_FilePath& f : inside) {
+            const std::string n = f.GetFileName();
+            if (f.IsFolder() && n.rfind(kAutosaveFolderPrefix, 0) == 0 && Child(f, kAutosaveManifestName).Exists()) {
+                records.push_back(f);
+                kept = found = true;
+            } else if (f.IsFolder()) {
+                (void)RemoveFolder(f);
+            } else {
+                (void)f.Delete();
+            }
+        }
+        if (!kept)
+            (void)folder.RemoveFolder();
+    }
+    return found;
+}
+
+bool CQN_VeskAutosave::RestoreRecordAsProject(const CQN_FilePath& record, const CQN_FilePath& into,
+                                              CQN_FilePath* written)
+{
+    const CQN_VeskPageCodec* codec = GetPageCodec();
+    if (!codec)
+        return false;
+    CQN_VeskDocument document;
+    if (!ReadRecord(record, document))
+        return false;
+    CQN_FilePath folder = into.IsEmpty() ? GetAppFolders().Get(AppFolder::Recovery) : into;
+    if (!EnsureFolder(folder))
+        return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string stamp = fmt::format("{:04}_{:02}_{:02}_{:02}_{:02}_{:02}", local.tm_year + 1900, local.tm_mon + 1,
+                                          local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    // Several records restored in the same second must not overwrite each other.
+    CQN_FilePath target;
+    for (int n = 1;; ++n) {
+        const std::string name = (n == 1 ? stamp : stamp + "_" + std::to_string(n)) + "." + codec->ProjectExtension();
+        target = Child(folder, name);
+        if (!target.Exists())
+            break;
+    }
+    if (!codec->WriteProject(document, target))
+        return false;
+    if (written)
+        *written = target;
+    CQN_FilePath parent;
+    (void)record.GetParentFolder(parent);
+    (void)RemoveFolder(record);
+    if (!parent.IsEmpty())
+        (void)RemoveFolder(parent);
+    return true;
+}

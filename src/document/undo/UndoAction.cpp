@@ -1,0 +1,221 @@
+#include "document/undo/UndoAction.h"
+
+#include "document/Document.h"
+#include "document/TreeUtil.h"
+#include "document/undo/PageCodec.h"
+#include "document/undo/UndoManager.h"
+
+#include "model/text/ObjectGlyph.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace vd::document;
+
+CQN_UndoAction_Vesk::CQN_UndoAction_Vesk(CQN_VeskDocument* owner, const CQN_WideString& actionName, std::int32_t t)
+    : document(owner), name(actionName), tag(t)
+{
+}
+
+CQN_UndoAction_Vesk::~CQN_UndoAction_Vesk()
+{
+    for (const CQN_FilePath* f : {&undo_file, &redo_file, &checkpoint_file})
+        if (!f->IsEmpty())
+            (void)f->Delete();
+    const auto& release = AssetReferences().release;
+    if (release)
+        for (const CQN_FilePath& f : held_assets)
+            release(f);
+}
+
+// ---------------------------------------------------------------------------
+// Recording
+
+void CQN_UndoAction_Vesk::RecordSelections(CQN_VeskSelectionRecord& into) const
+{
+    into.clear();
+    if (!document)
+        return;
+    for (const auto& page : document->Pages()) {
+        std::vector<std::int32_t>& ids = into[page->id];
+        for (const CQN_VeskObject* o : page->GetSelection().Objects())
+            ids.push_back(o->GetId());
+    }
+}
+
+void CQN_UndoAction_Vesk::RestoreSelections(const CQN_VeskSelectionRecord& from) const
+{
+    if (!document)
+        return;
+    CQN_UndoContext context(*document);
+    for (const auto& [pageId, ids] : from) {
+        CQN_VeskPage* page = document->FindPageById(pageId);
+        if (!page)
+            continue;
+        CQN_VeskSelection& selection = page->GetSelection();
+        selection.Clear();
+        for (std::int32_t id : ids)
+            if (CQN_VeskObject* o = context.Object(pageId, id))
+                selection.Add(o, false, true);
+    }
+}
+
+bool CQN_UndoAction_Vesk::WriteSnapshot(CQN_FilePath& file, std::int32_t& pageId, const char* prefix)
+{
+    const CQN_VeskPageCodec* codec = GetPageCodec();
+    CQN_VeskPage* page = document ? document->GetCurrentPage() : nullptr;
+    if (!codec || !page)
+        return false;
+    std::string bytes;
+    if (!codec->WritePage(*page, bytes))
+        return false;
+    CQN_UndoManager& manager = document->GetUndoManager();
+    CQN_FilePath folder = manager.GetFolder();
+    if (folder.IsEmpty())
+        return false;
+    if (!folder.Exists() && !folder.CreateFolder())
+        return false;
+    CQN_FilePath target = folder;
+    target.AppendComponent(std::string(prefix) + std::to_string(manager.NextFileNumber()) + ".vpg");
+    if (!target.WriteData(std::string_view(bytes), true))
+        return false;
+    if (!file.IsEmpty())
+        (void)file.Delete();
+    file = target;
+    pageId = page->id;
+    HoldAssetsOf(page->id);
+    return true;
+}
+
+void CQN_UndoAction_Vesk::HoldAssetsOf(std::int32_t pageId)
+{
+    const CQN_VeskPageCodec* codec = GetPageCodec();
+    CQN_VeskPage* page = document ? document->FindPageById(pageId) : nullptr;
+    if (!codec || !page)
+        return;
+    std::vector<CQN_FilePath> files;
+    codec->CollectAssetFiles(*page, files);
+    const auto& acquire = AssetReferences().acquire;
+    for (CQN_FilePath& f : files) {
+        const bool held = std::any_of(held_assets.begin(), held_assets.end(),
+                                      [&](const CQN_FilePath& h) { return h.GetPathUtf8() == f.GetPathUtf8(); });
+        if (held)
+            continue;
+        if (acquire)
+            acquire(f);
+        held_assets.push_back(std::move(f));
+    }
+}
+
+bool CQN_UndoAction_Vesk::SaveUndoState(int flag)
+{
+    RecordSelections(selection_before);
+    if (flag == 1)
+        return WriteSnapshot(undo_file, undo_page, kUndoFilePrefix);
+    return true;
+}
+
+bool CQN_UndoAction_Vesk::SaveRedoState(int flag)
+{
+    if (!items_finished)
+        FinishItems();
+    RecordSelections(selection_after);
+    if (flag == 1)
+        return WriteSnapshot(redo_file, redo_page, kRedoFilePrefix);
+    return true;
+}
+
+void CQN_UndoAction_Vesk::FinishItems()
+{
+    items_finished = true;
+    if (!checkpoint_file.IsEmpty()) {
+        (void)checkpoint_file.Delete();
+        checkpoint_file = CQN_FilePath();
+    }
+}
+
+bool CQN_UndoAction_Vesk::SaveTempCheckpoint()
+{
+    return WriteSnapshot(checkpoint_file, checkpoint_page, kCheckpointFilePrefix);
+}
+
+void CQN_UndoAction_Vesk::AddItem(std::unique_ptr<CQN_UndoActionItem_Vesk> item)
+{
+    if (item)
+        items.push_back(std::move(item));
+}
+
+void CQN_UndoAction_Vesk::AddDeletedGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, std::int32_t textId,
+                                          int position)
+{
+    std::int32_t pageId = 0;
+    if (document)
+        for (const auto& page : document->Pages())
+            if (page->FindObjectById(textId)) {
+                pageId = page->id;
+                break;
+            }
+    AddItem(std::make_unique<CQN_UndoActionItem_Vesk_DeleteGlyph>(std::move(glyph), pageId, textId, position));
+}
+
+bool CQN_UndoAction_Vesk::AddsGlyphs() const
+{
+    return std::any_of(items.begin(), items.end(),
+                       [](const auto& i) { return i->Kind() == UndoItemKind::AddGlyph; });
+}
+
+// ---------------------------------------------------------------------------
+// Replay
+
+bool CQN_UndoAction_Vesk::RestoreSnapshot(const CQN_FilePath& file, std::int32_t pageId)
+{
+    const CQN_VeskPageCodec* codec = GetPageCodec();
+    if (!codec || !document || file.IsEmpty())
+        return false;
+    const std::optional<std::vector<std::uint8_t>> data = file.ReadData();
+    if (!data)
+        return false;
+    const std::string_view bytes(reinterpret_cast<const char*>(data->data()), data->size());
+    std::unique_ptr<CQN_VeskPage> page = codec->ReadPage(*document, bytes);
+    if (!page)
+        return false;
+    page->id = pageId;
+    return document->ReplacePage(std::move(page), pageId);
+}
+
+bool CQN_UndoAction_Vesk::Undo()
+{
+    if (!document)
+        return false;
+    // A snapshot covers every item of its page; the other items replay.
+    const bool fromCheckpoint = !checkpoint_file.IsEmpty();
+    const bool fromSnapshot = fromCheckpoint || !undo_file.IsEmpty();
+    const std::int32_t covered = fromCheckpoint ? checkpoint_page : undo_page;
+    CQN_UndoContext context(*document);
+    bool ok = true;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (!fromSnapshot || (*it)->PageId() != covered)
+            ok = (*it)->Undo(context) && ok;
+    RefreshAncestors(context.touched);
+    if (fromSnapshot)
+        ok = RestoreSnapshot(fromCheckpoint ? checkpoint_file : undo_file, covered) && ok;
+    RestoreSelections(selection_before);
+    return ok;
+}
+
+bool CQN_UndoAction_Vesk::Redo()
+{
+    if (!document)
+        return false;
+    const bool fromSnapshot = !redo_file.IsEmpty();
+    CQN_UndoContext context(*document);
+    bool ok = true;
+    for (auto& item : items)
+        if (!fromSnapshot || item->PageId() != redo_page)
+            ok = item->Redo(context) && ok;
+    RefreshAncestors(context.touched);
+    if (fromSnapshot)
+        ok = RestoreSnapshot(redo_file, redo_page) && ok;
+    RestoreSelections(selection_after);
+    return ok;
+}

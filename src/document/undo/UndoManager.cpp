@@ -1,0 +1,182 @@
+#include "document/undo/UndoManager.h"
+
+#include "document/Document.h"
+#include "document/autosave/Autosave.h"
+#include "document/undo/UndoAction.h"
+
+#include "platform/system/Processes.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+} // namespace
+
+CQN_FilePath UndoRootFolder()
+{
+    CQN_FilePath root;
+    root.SetToTempFolder();
+    root.AppendComponent(kUndoRootName);
+    return root;
+}
+
+void DeleteAllUndoFolders()
+{
+    const CQN_FilePath root = UndoRootFolder();
+    CQN_FilePathList folders;
+    if (!root.ListFolder(folders))
+        return;
+    const std::string mine = std::to_string(vd::platform::CurrentProcessId()) + "_";
+    for (const CQN_FilePath& f : folders)
+        if (f.IsFolder() && StartsWith(f.GetFileName(), mine)) {
+            (void)f.DeleteFolderContents(true);
+            (void)f.RemoveFolder();
+        }
+}
+
+// ---------------------------------------------------------------------------
+// The stack
+
+CQN_UndoManager::CQN_UndoManager(CQN_VeskDocument* owner, int count) : document(owner), limit(count) {}
+
+CQN_UndoManager::~CQN_UndoManager() = default;
+
+void CQN_UndoManager::Push(std::unique_ptr<CQN_UndoAction_Vesk> action)
+{
+    if (!action)
+        return;
+    actions.erase(actions.begin() + std::ptrdiff_t(index), actions.end());
+    positions_.erase(positions_.begin() + std::ptrdiff_t(index), positions_.end());
+    action->FinishItems();
+    actions.push_back(std::move(action));
+    positions_.push_back(next_position_++);
+    while (limit >= 0 && actions.size() > std::size_t(limit) && !actions.empty()) {
+        base_position_ = positions_.front();
+        actions.erase(actions.begin());
+        positions_.erase(positions_.begin());
+    }
+    redo_available = false;
+    index = actions.size();
+    position_ = index > 0 ? positions_[index - 1] : base_position_;
+}
+
+bool CQN_UndoManager::Undo()
+{
+    if (index == 0)
+        return false;
+    --index;
+    mode = UndoMode::Undoing;
+    const bool ok = actions[index]->Undo();
+    redo_available = true;
+    mode = UndoMode::Idle;
+    position_ = index > 0 ? positions_[index - 1] : base_position_;
+    return ok;
+}
+
+bool CQN_UndoManager::Redo()
+{
+    if (!CanRedo())
+        return false;
+    mode = UndoMode::Redoing;
+    const bool ok = actions[index]->Redo();
+    ++index;
+    mode = UndoMode::Idle;
+    position_ = positions_[index - 1];
+    return ok;
+}
+
+void CQN_UndoManager::Clear()
+{
+    actions.clear();
+    positions_.clear();
+    base_position_ = position_;
+    index = 0;
+    mode = UndoMode::Idle;
+    redo_available = false;
+    DeleteTempFiles(0);
+    next_checkpoint = 1;
+}
+
+void CQN_UndoManager::SetLimit(int count)
+{
+    limit = count;
+    while (limit >= 0 && actions.size() > std::size_t(limit) && !actions.empty()) {
+        base_position_ = positions_.front();
+        actions.erase(actions.begin());
+        positions_.erase(positions_.begin());
+        if (index > 0)
+            --index;
+    }
+}
+
+std::int64_t CQN_UndoManager::GetPosition() const
+{
+    return position_;
+}
+
+void CQN_UndoManager::SetFolder(const CQN_FilePath& path)
+{
+    folder = path;
+}
+
+int CQN_UndoManager::ScanFolder() const
+{
+    CQN_FilePathList files;
+    if (folder.IsEmpty() || !folder.ListFolder(files))
+        return 0;
+    int count = 0;
+    for (const CQN_FilePath& f : files) {
+        const std::string name = f.GetFileName();
+        if (StartsWith(name, kUndoFilePrefix) || StartsWith(name, kRedoFilePrefix))
+            ++count;
+    }
+    return count;
+}
+
+void CQN_UndoManager::DeleteTempFiles(unsigned flags)
+{
+    if (folder.IsEmpty())
+        return;
+    CQN_FilePathList files;
+    if (folder.ListFolder(files))
+        for (const CQN_FilePath& f : files) {
+            const std::string name = f.GetFileName();
+            if (StartsWith(name, kAutosaveFolderPrefix) && f.IsFolder()) {
+                (void)f.DeleteFolderContents(true);
+                (void)f.RemoveFolder();
+            } else if (StartsWith(name, kUndoFilePrefix) || StartsWith(name, kRedoFilePrefix) ||
+                       StartsWith(name, kCheckpointFilePrefix)) {
+                (void)f.Delete();
+            }
+        }
+    if (flags & 1) {
+        (void)folder.DeleteFolderContents(true);
+        (void)folder.RemoveFolder();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The design document's stack
+
+void CQN_UndoManager_Vesk::Push(std::unique_ptr<CQN_UndoAction_Vesk> action)
+{
+    if (!action)
+        return;
+    const bool addsGlyphs = action->AddsGlyphs();
+    CQN_UndoManager::Push(std::move(action));
+    if (!document)
+        return;
+    ++pushes_since_autosave;
+    if (actions.size() == 1 || (pushes_since_autosave >= kAutosaveEveryPushes && !addsGlyphs)) {
+        pushes_since_autosave = 0;
+        ++autosave_count;
+        if (CQN_VeskAutosave* autosave = document->GetAutosave())
+            (void)autosave->WriteSnapshot(false);
+    }
+}

@@ -1,0 +1,219 @@
+// The page's selection: membership rules, bounds, moving, sizing, align and
+// distribute, common values, and undo of a transform step.
+
+#include "document/ShapeCodec.h"
+
+#include "document/Document.h"
+#include "document/undo/UndoAction.h"
+#include "document/undo/UndoManager.h"
+
+#include "model/group/ObjectGroup.h"
+
+#include <gtest/gtest.h>
+
+using documentfixtures::MakeRect;
+
+namespace {
+
+struct PageFixture : ::testing::Test
+{
+    CQN_VeskDocument doc;
+    CQN_VeskPage* page = doc.AddNewPage();
+    CQN_VeskSelection& sel = page->GetSelection();
+
+    CQN_VeskObject* Add(double x, double y, double w, double h)
+    {
+        auto r = MakeRect(x, y, w, h);
+        CQN_VeskObject* p = r.get();
+        EXPECT_TRUE(page->AddObject(std::move(r)));
+        return p;
+    }
+    static double Left(CQN_VeskObject* o) { return o->GetLeft(); }
+};
+
+using Selection = PageFixture;
+
+TEST_F(Selection, AddFollowsTheRulesOfTogglingLockingAndHiding)
+{
+    CQN_VeskObject* a = Add(0, 0, 1, 1);
+    CQN_VeskObject* b = Add(2, 0, 1, 1);
+    CQN_VeskObject* hidden = Add(4, 0, 1, 1);
+    CQN_VeskObject* locked = Add(6, 0, 1, 1);
+    hidden->visible = false;
+    locked->locked = true;
+
+    sel.reference_choice = 1;
+    sel.Add(a);
+    sel.Add(a); // never twice
+    EXPECT_EQ(sel.Count(), 1u);
+    EXPECT_EQ(sel.reference_choice, 1) << "one object keeps the choice";
+    sel.Add(b);
+    EXPECT_EQ(sel.reference_choice, 5) << "two objects pivot on the centre";
+    EXPECT_TRUE(b->IsSelected());
+
+    sel.Add(hidden);
+    sel.Add(locked, false, true);
+    EXPECT_EQ(sel.Count(), 2u) << "hidden unless forced, locked always refused";
+    sel.Add(hidden, false, true);
+    EXPECT_EQ(sel.Count(), 3u);
+
+    sel.Add(a, true);
+    EXPECT_FALSE(a->IsSelected()) << "toggle takes a selected object out";
+    EXPECT_FALSE(sel.Contains(a));
+    sel.Clear();
+    EXPECT_FALSE(b->IsSelected());
+    EXPECT_TRUE(sel.IsEmpty());
+}
+
+TEST_F(Selection, AGroupReplacesItsSelectedMembersAndContainsThem)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto inner = MakeRect(0, 0, 1, 1);
+    CQN_VeskObject* member = inner.get();
+    group->AddChild(std::move(inner));
+    CQN_VeskObject* g = group.get();
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+
+    sel.Add(member);
+    sel.Add(g);
+    ASSERT_EQ(sel.Count(), 1u);
+    EXPECT_EQ(sel.GetObject(0), g);
+    EXPECT_TRUE(sel.Contains(member)) << "an ancestor's selection counts";
+}
+
+TEST_F(Selection, BoundsSkipEmptyObjectsAndMovesLandTheCorner)
+{
+    Add(1, 2, 2, 1);
+    Add(4, 1, 1, 1);
+    auto empty = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObject* e = empty.get();
+    page->AddObject(std::move(empty));
+    page->SelectAll(true);
+    sel.Add(e, false, true);
+
+    CQN_VeskBounds b;
+    ASSERT_TRUE(sel.GetBounds(b));
+    EXPECT_DOUBLE_EQ(b.x0, 96);
+    EXPECT_DOUBLE_EQ(b.y0, 96);
+    EXPECT_DOUBLE_EQ(b.x1, 5 * 96);
+    EXPECT_DOUBLE_EQ(b.y1, 3 * 96);
+
+    sel.MoveTo(10, 20);
+    double x = 0, y = 0, w = 0, h = 0;
+    sel.GetPosition(x, y);
+    sel.GetSize(w, h);
+    EXPECT_DOUBLE_EQ(x, 10);
+    EXPECT_DOUBLE_EQ(y, 20);
+    EXPECT_DOUBLE_EQ(w, 4);
+    EXPECT_DOUBLE_EQ(h, 2);
+    CQN_VeskBounds root = page->GetRoot()->GetBounds();
+    EXPECT_DOUBLE_EQ(root.x1, 14 * 96) << "the root follows the moved objects";
+}
+
+TEST_F(Selection, SetSizeKeepsProportionsByTheChangedExtent)
+{
+    struct Case
+    {
+        double w, h;
+        bool keep;
+        double wantW, wantH;
+    };
+    for (const Case& c : {Case{4, 1, true, 4, 2}, Case{2, 3, true, 6, 3}, Case{4, 3, false, 4, 3}}) {
+        sel.Clear();
+        page->GetRoot()->RemoveAllChildren(true);
+        Add(1, 1, 2, 1);
+        Add(2, 1, 1, 1); // together 2 by 1 at (1, 1): an unchanged width lets the height decide
+        page->SelectAll(true);
+        ASSERT_TRUE(sel.SetSize(c.w, c.h, c.keep, false));
+        double w = 0, h = 0;
+        sel.GetSize(w, h);
+        EXPECT_NEAR(w, c.wantW, 1e-9) << c.w << " x " << c.h;
+        EXPECT_NEAR(h, c.wantH, 1e-9) << c.w << " x " << c.h;
+    }
+}
+
+TEST_F(Selection, DistributeBySpaceAndOneUndoPutsThemBack)
+{
+    CQN_VeskObject* a = Add(0, 0, 1, 1);
+    CQN_VeskObject* b = Add(1, 0, 1, 1);
+    CQN_VeskObject* c = Add(5, 0, 1, 1);
+    page->SelectAll(true);
+
+    auto action = std::make_unique<CQN_UndoAction_Vesk>(&doc);
+    ASSERT_TRUE(action->SaveUndoState(0));
+    sel.BeginTransform();
+    sel.DistributeHorizontalSpace({0, 0, 6, 1}, false);
+    sel.AddTransformUndoItems(action.get());
+    ASSERT_TRUE(action->SaveRedoState(0));
+    EXPECT_DOUBLE_EQ(Left(a), 0);
+    EXPECT_DOUBLE_EQ(Left(b), 2.5);
+    EXPECT_DOUBLE_EQ(Left(c), 5);
+
+    doc.GetUndoManager().Push(std::move(action));
+    ASSERT_TRUE(doc.GetUndoManager().Undo());
+    EXPECT_DOUBLE_EQ(Left(a), 0);
+    EXPECT_DOUBLE_EQ(Left(b), 1);
+    EXPECT_DOUBLE_EQ(Left(c), 5);
+    ASSERT_TRUE(doc.GetUndoManager().Redo());
+    EXPECT_DOUBLE_EQ(Left(b), 2.5);
+}
+
+TEST_F(Selection, DistributeEdgesAndAlign)
+{
+    CQN_VeskObject* a = Add(0, 0, 1, 1);
+    CQN_VeskObject* b = Add(3, 0, 2, 1);
+    CQN_VeskObject* c = Add(9, 0, 1, 1);
+    page->SelectAll(true);
+    sel.DistributeLefts({0, 0, 10, 1}, false);
+    EXPECT_DOUBLE_EQ(Left(b), 4.5) << "lefts from 0 to 9 (the last ends at 10)";
+    sel.DistributeHorizontalCenters({0, 0, 10, 1}, false);
+    EXPECT_DOUBLE_EQ(Left(b) + 1, 5) << "centres from 0.5 to 9.5";
+    sel.AlignRights({0, 0, 10, 1});
+    EXPECT_DOUBLE_EQ(a->GetLeft(), 9);
+    EXPECT_DOUBLE_EQ(b->GetLeft(), 8);
+    EXPECT_DOUBLE_EQ(c->GetLeft(), 9);
+}
+
+TEST_F(Selection, CommonValuesAnswerEqualEmptyOrMixed)
+{
+    CQN_Color colour;
+    EXPECT_EQ(sel.GetCommonFillColor(colour), int(CommonValue::Empty));
+    CQN_VeskObject* a = Add(0, 0, 1, 1);
+    CQN_VeskObject* b = Add(2, 0, 1, 1);
+    a->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    b->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    page->SelectAll(true);
+    EXPECT_EQ(sel.GetCommonFillColor(colour), int(CommonValue::Equal));
+    EXPECT_EQ(colour, CQN_Color::FromRgb(1, 0, 0));
+    b->SetFillColor(CQN_Color::FromRgb(0, 1, 0));
+    EXPECT_EQ(sel.GetCommonFillColor(colour), int(CommonValue::Mixed));
+    EXPECT_TRUE(sel.mixed);
+
+    a->SetKeepAspectRatio(true);
+    b->SetKeepAspectRatio(false);
+    EXPECT_FALSE(sel.GetCommonKeepAspectRatio()) << "every object must keep it, not only the first";
+    sel.SetKeepAspectRatio(true);
+    EXPECT_TRUE(sel.GetCommonKeepAspectRatio());
+}
+
+TEST_F(Selection, SelectByFillColourTakesGroupsWholeOrLooksInside)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto red = MakeRect(0, 0, 1, 1);
+    auto blue = MakeRect(2, 0, 1, 1);
+    red->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    blue->SetFillColor(CQN_Color::FromRgb(0, 0, 1));
+    CQN_VeskObject* r = red.get();
+    group->AddChild(std::move(red));
+    group->AddChild(std::move(blue));
+    page->AddObject(std::move(group));
+    CQN_VeskObject* loose = Add(4, 0, 1, 1);
+    loose->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+
+    sel.SelectByFillColor(CQN_Color::FromRgb(1, 0, 0), *page);
+    ASSERT_EQ(sel.Count(), 2u);
+    EXPECT_EQ(sel.GetObject(0), r);
+    EXPECT_EQ(sel.GetObject(1), loose);
+}
+
+} // namespace
