@@ -152,9 +152,11 @@ bool CQN_ColorPickerDialog::OnInitDialog()
     AttachControls();
     LoadControls();
     Controls& c = *controls_;
-    if (modelsPane_->CreateModeless(kColorModelsPaneTemplate, 0))
+    // The tab captions come from the string tables; English stands in when
+    // the tables are missing, so the picker never loses a page.
+    if (modelsPane_->CreateModeless(kColorModelsPaneTemplate, 0) && c.tab.AddDialogTabFromStringId(*modelsPane_, 684) < 0)
         c.tab.AddTab(*modelsPane_, CQN_WideString(u"General"));
-    if (swatchPane_->CreateModeless(kColorSwatchPaneTemplate, 0))
+    if (swatchPane_->CreateModeless(kColorSwatchPaneTemplate, 0) && c.tab.AddDialogTabFromStringId(*swatchPane_, 1145) < 0)
         c.tab.AddTab(*swatchPane_, CQN_WideString(u"Palettes"));
     c.tab.tabEvent.Connect([this](CQN_ControlTab& tab) { EnableValueControls(tab.GetCurSel()); });
     c.tab.SelectTab(initialTab);
@@ -428,7 +430,7 @@ Layout CQN_ColorPickerSwatchPane::Template()
     return Column({
         Form({{"Palette:", DropDown(PaletteList).Chars(16)}}),
         Row({Radio(ListButton, "List").Tip("Show the colours with their names"),
-             Radio(GridButton, "Grid").Tip("Show the colours as swatches"), Label(HoverName, "").Grow(1)}),
+             Radio(GridButton, "Grid").Tip("Show the colours as swatches"), Label(HoverName, "").Grow(1), Stretch()}),
         // The two views take the same place; one of them shows at a time.
         Row({Canvas(ListView, "palettelist").MinSize(240, 220).Grow(1).Name("Palette colours"), ScrollBar(ListBar).Vertical(),
              Canvas(GridView, "palettegrid").MinSize(240, 220).Grow(1).Name("Palette swatches"), ScrollBar(GridBar).Vertical()})
