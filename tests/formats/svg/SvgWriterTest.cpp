@@ -120,8 +120,9 @@ TEST(SvgWriter, LocaleChangesNoByteAndTheParserReadsTheFileBack)
     EXPECT_EQ(count.curves, 1);
     EXPECT_EQ(count.groups, 3);
     const std::string check = "xmllint --noout '" + TempPath("plain-locale.svg") + "' 2>/dev/null";
-    if (std::system("xmllint --version >/dev/null 2>&1") == 0)
+    if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(check.c_str()), 0);
+    }
 }
 
 TEST(SvgWriter, PathCommandsDropWhatDrawsNothing)
