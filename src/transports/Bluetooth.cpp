@@ -114,7 +114,8 @@ bool CQN_BluetoothDevice::WriteChunk(const std::uint8_t* data, std::uint32_t len
     }
     written = static_cast<std::uint32_t>(n);
     if (written < length)
-        TransportLog(log_, "BT Write incomplete: " + std::to_string(length) + " -> " + std::to_string(written));
+        TransportLog(log_,
+                     "BT Write incomplete: " + std::to_string(length) + " -> " + std::to_string(written));
     return true;
 }
 
@@ -201,7 +202,8 @@ bool CQN_BluetoothDeviceWinSock::Close()
     return true;
 }
 
-bool CQN_BluetoothDeviceWinSock::WriteChunk(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+bool CQN_BluetoothDeviceWinSock::WriteChunk(const std::uint8_t* data, std::uint32_t length,
+                                            std::uint32_t& written)
 {
     written = 0;
     if (WaitForDescriptor(socket_, POLLOUT, std::nullopt, Clock(), Cancel()) != WaitResult::Ready)
@@ -220,8 +222,8 @@ bool CQN_BluetoothDeviceWinSock::Read(std::uint8_t* buffer, std::uint32_t capaci
     count = 0;
     if (socket_ < 0)
         return false;
-    const WaitResult waited = WaitForDescriptor(socket_, POLLIN, Clock().Now() + Milliseconds(settings_.readTotalTimeout),
-                                                Clock(), Cancel());
+    const WaitResult waited = WaitForDescriptor(
+        socket_, POLLIN, Clock().Now() + Milliseconds(settings_.readTotalTimeout), Clock(), Cancel());
     if (waited == WaitResult::TimedOut)
         return true;
     if (waited != WaitResult::Ready)
@@ -235,7 +237,8 @@ bool CQN_BluetoothDeviceWinSock::Read(std::uint8_t* buffer, std::uint32_t capaci
 
 // --- generic Bluetooth transport -------------------------------------------------------------
 
-bool CQN_VeskDevice_GenericBluetooth::Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& name)
+bool CQN_VeskDevice_GenericBluetooth::Find(std::uint32_t vendorId, std::int32_t productId,
+                                           const CQN_WideString& name)
 {
     inner_ = std::make_unique<CQN_BluetoothDevice>(access_);
     inner_->SetLog(log_);
@@ -283,7 +286,8 @@ bool CQN_VeskDevice_GenericBluetooth::Close()
     return inner_ && inner_->Close();
 }
 
-bool CQN_VeskDevice_GenericBluetooth::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+bool CQN_VeskDevice_GenericBluetooth::Write(const std::uint8_t* data, std::uint32_t length,
+                                            std::uint32_t& written)
 {
     written = 0;
     return inner_ && inner_->Write(data, length, written);
@@ -316,8 +320,8 @@ CQN_BluetoothLeRegistry& GetBluetoothLeRegistry()
     return registry;
 }
 
-const CQN_BluetoothDeviceEntry* FindBluetoothDevice(const CQN_BluetoothRegistry& registry, const CQN_WideString& name,
-                                                    const CQN_WideString& address)
+const CQN_BluetoothDeviceEntry* FindBluetoothDevice(const CQN_BluetoothRegistry& registry,
+                                                    const CQN_WideString& name, const CQN_WideString& address)
 {
     for (const auto& entry : registry.devices) {
         if (entry->name == name && entry->address == address)
@@ -336,7 +340,8 @@ CQN_BluetoothLeDevice* FindBluetoothLeDevice(CQN_BluetoothLeRegistry& registry, 
     return nullptr;
 }
 
-CQN_BluetoothLeDevice* FindBluetoothLeDeviceByName(CQN_BluetoothLeRegistry& registry, const CQN_WideString& name)
+CQN_BluetoothLeDevice* FindBluetoothLeDeviceByName(CQN_BluetoothLeRegistry& registry,
+                                                   const CQN_WideString& name)
 {
     for (const auto& entry : registry.devices) {
         if (entry->name == name)

@@ -27,7 +27,8 @@ public:
     /// The first Bluetooth serial line whose description holds the text as
     /// given (capitals in it never match a lowered description) that takes
     /// a probe byte ";". Only Bluetooth lines are probed.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& name) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& name) override;
     /// Opens the line at 9600 baud, retrying once after two seconds.
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
@@ -37,7 +38,8 @@ public:
 
     [[nodiscard]] virtual bool IsOpen() const { return line_.IsOpen(); }
     /// One write of what the line takes now (after waiting until it takes any).
-    [[nodiscard]] virtual bool WriteChunk(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written);
+    [[nodiscard]] virtual bool WriteChunk(const std::uint8_t* data, std::uint32_t length,
+                                          std::uint32_t& written);
 
     static constexpr int kWriteFailures = 10;
 
@@ -55,12 +57,14 @@ public:
 
     /// The first device in range whose upper-cased name holds the text (small
     /// letters in it never match); records its address.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& name) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& name) override;
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
     [[nodiscard]] bool Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count) override;
     [[nodiscard]] bool IsOpen() const override { return socket_ >= 0; }
-    [[nodiscard]] bool WriteChunk(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;
+    [[nodiscard]] bool WriteChunk(const std::uint8_t* data, std::uint32_t length,
+                                  std::uint32_t& written) override;
 
     [[nodiscard]] const std::string& Address() const { return address_; }
 
@@ -78,7 +82,8 @@ public:
     }
 
     /// The line form, then the direct connection.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& name) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& name) override;
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
     [[nodiscard]] bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;
@@ -122,8 +127,7 @@ struct CQN_BluetoothDeviceEntry
 
 /// A process-wide list of discovered devices with the callbacks of the scan
 /// that owns it. Used on one thread at a time.
-template <class Entry>
-struct CQN_DeviceRegistry
+template <class Entry> struct CQN_DeviceRegistry
 {
     void* owner = nullptr;
     std::function<bool(const Entry&, void*)> acceptCallback;
@@ -140,7 +144,8 @@ CQN_BluetoothLeRegistry& GetBluetoothLeRegistry();
                                                                   const CQN_WideString& name,
                                                                   const CQN_WideString& address);
 [[nodiscard]] CQN_BluetoothLeDevice* FindBluetoothLeDevice(CQN_BluetoothLeRegistry& registry,
-                                                           const CQN_WideString& name, const CQN_WideString& address);
+                                                           const CQN_WideString& name,
+                                                           const CQN_WideString& address);
 [[nodiscard]] CQN_BluetoothLeDevice* FindBluetoothLeDeviceByName(CQN_BluetoothLeRegistry& registry,
                                                                  const CQN_WideString& name);
 /// Service and characteristic look-ups compare UUIDs without regard to case.
@@ -176,7 +181,8 @@ public:
     {
     }
 
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& name) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& name) override;
     /// Looks up the device's services and characteristics, and answers false.
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;

@@ -17,7 +17,8 @@ bool OpenBridgeLine(CQN_Device& device, CQN_SerialLine& line, const CQN_DevicePo
     int error = 0;
     if (node.empty() || !line.Open(node, error)) {
         if (failureFormat != nullptr)
-            TransportLog(device.GetLog(), std::string(failureFormat) + std::to_string(node.empty() ? ENOENT : error));
+            TransportLog(device.GetLog(),
+                         std::string(failureFormat) + std::to_string(node.empty() ? ENOENT : error));
         LogOpenFailure(device, node, node.empty() ? ENOENT : error);
         return false;
     }
@@ -38,7 +39,8 @@ bool WriteLine(CQN_SerialLine& line, const std::uint8_t* data, std::uint32_t len
     const bool ok = line.WriteAll(data, length, done, clock, cancel, reason);
     written = static_cast<std::uint32_t>(done);
     if (!ok)
-        TransportLog(log, "Write failed: " + reason + "; " + std::to_string(length) + " -> " + std::to_string(done));
+        TransportLog(log, "Write failed: " + reason + "; " + std::to_string(length) + " -> " +
+                              std::to_string(done));
     return ok;
 }
 
@@ -53,8 +55,8 @@ bool ReadLine(CQN_SerialLine& line, std::uint8_t* buffer, std::uint32_t capacity
     return ok;
 }
 
-bool WriteEachByte(CQN_SerialLine& line, const std::uint8_t* data, std::uint32_t length, std::uint32_t& written,
-                   CQN_Clock& clock, const CQN_CancelToken* cancel)
+bool WriteEachByte(CQN_SerialLine& line, const std::uint8_t* data, std::uint32_t length,
+                   std::uint32_t& written, CQN_Clock& clock, const CQN_CancelToken* cancel)
 {
     written = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
@@ -171,8 +173,8 @@ bool CQN_FtdiDeviceIO::WriteSlow(const std::uint8_t* data, std::uint32_t length,
 
 bool CQN_FtdiLibrary::IsComplete() const
 {
-    return createDeviceInfoList != nullptr && getDeviceInfoList != nullptr && open != nullptr && close != nullptr &&
-           setBaudRate != nullptr && resetDevice != nullptr && setTimeouts != nullptr &&
+    return createDeviceInfoList != nullptr && getDeviceInfoList != nullptr && open != nullptr &&
+           close != nullptr && setBaudRate != nullptr && resetDevice != nullptr && setTimeouts != nullptr &&
            setDataCharacteristics != nullptr && setFlowControl != nullptr && write != nullptr &&
            read != nullptr && getStatus != nullptr;
 }
@@ -219,8 +221,7 @@ public:
     }
 
 private:
-    template <class F>
-    void Bind(F& entry, const char* name)
+    template <class F> void Bind(F& entry, const char* name)
     {
         entry = reinterpret_cast<F>(dlsym(handle_, name));
     }
@@ -273,7 +274,8 @@ bool CQN_FtdiDll::Find(std::uint32_t vendorId, std::int32_t productId, const CQN
     const std::string description = text.ToUtf8();
     for (std::uint32_t i = 0; i < count && i < nodes.size(); ++i) {
         const CQN_FtdiLibrary::DeviceInfo& node = nodes[i];
-        if ((node.id >> 16) != vendorId || (node.id & 0xFFFF) != (static_cast<std::uint32_t>(productId) & 0xFFFF))
+        if ((node.id >> 16) != vendorId ||
+            (node.id & 0xFFFF) != (static_cast<std::uint32_t>(productId) & 0xFFFF))
             continue;
         const std::string_view name(node.description, strnlen(node.description, sizeof node.description));
         if (description.empty() || EqualIgnoringCase(name, description))
@@ -328,7 +330,8 @@ bool CQN_FtdiDll::Write(const std::uint8_t* data, std::uint32_t length, std::uin
 bool CQN_FtdiDll::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count)
 {
     count = 0;
-    return library_ != nullptr && handle_ != nullptr && library_->read(handle_, buffer, capacity, &count) == 0;
+    return library_ != nullptr && handle_ != nullptr &&
+           library_->read(handle_, buffer, capacity, &count) == 0;
 }
 
 bool CQN_FtdiDll::SetBaudRate(std::uint32_t baud)
@@ -338,7 +341,8 @@ bool CQN_FtdiDll::SetBaudRate(std::uint32_t baud)
 
 bool CQN_FtdiDll::SetFlowControl(std::uint16_t mode, std::uint8_t xon, std::uint8_t xoff)
 {
-    return library_ != nullptr && handle_ != nullptr && library_->setFlowControl(handle_, mode, xon, xoff) == 0;
+    return library_ != nullptr && handle_ != nullptr &&
+           library_->setFlowControl(handle_, mode, xon, xoff) == 0;
 }
 
 bool CQN_FtdiDll::SetDataCharacteristics(std::uint8_t bits, std::uint8_t stop, std::uint8_t parity)
@@ -375,7 +379,8 @@ bool CQN_FtdiDll::WriteSlow(const std::uint8_t* data, std::uint32_t length, std:
 
 // --- FTDI transport -------------------------------------------------------------------------
 
-bool CQN_VeskDevice_GenericFtdi::Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text)
+bool CQN_VeskDevice_GenericFtdi::Find(std::uint32_t vendorId, std::int32_t productId,
+                                      const CQN_WideString& text)
 {
     active_ = nullptr;
     line_ = std::make_unique<CQN_FtdiDeviceIO>(access_);
@@ -495,7 +500,8 @@ bool CQN_SiliconLabsCP210::Read(std::uint8_t* buffer, std::uint32_t capacity, st
     return ReadLine(line_, buffer, capacity, count, Clock(), Cancel());
 }
 
-bool CQN_SiliconLabsCP210::WriteBytewise(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+bool CQN_SiliconLabsCP210::WriteBytewise(const std::uint8_t* data, std::uint32_t length,
+                                         std::uint32_t& written)
 {
     return WriteEachByte(line_, data, length, written, Clock(), Cancel());
 }
@@ -543,7 +549,8 @@ bool CQN_VeskDevice_GenericSiliconLabsCP210::Write(const std::uint8_t* data, std
     return active_ != nullptr && active_->Write(data, length, written);
 }
 
-bool CQN_VeskDevice_GenericSiliconLabsCP210::Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count)
+bool CQN_VeskDevice_GenericSiliconLabsCP210::Read(std::uint8_t* buffer, std::uint32_t capacity,
+                                                  std::uint32_t& count)
 {
     count = 0;
     return active_ != nullptr && active_->Read(buffer, capacity, count);
@@ -606,7 +613,8 @@ bool CQN_UsbDeviceCdc::ApplyTimeouts(const CQN_CommSettings& settings)
     return true;
 }
 
-bool CQN_VeskDevice_GenericCDC::Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text)
+bool CQN_VeskDevice_GenericCDC::Find(std::uint32_t vendorId, std::int32_t productId,
+                                     const CQN_WideString& text)
 {
     if (!CQN_VeskDevice_GenericWrapper::Find(vendorId, productId, text))
         return false;

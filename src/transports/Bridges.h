@@ -43,7 +43,8 @@ public:
     explicit CQN_FtdiDeviceIO(CQN_DeviceAccess& access) : access_(access) {}
     ~CQN_FtdiDeviceIO() override;
 
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     /// The first serial line with the lower-case description (see
     /// FindComPortByDescription), whatever its ids.
     [[nodiscard]] bool FindByDescription(std::string_view lowerText);
@@ -86,8 +87,10 @@ struct CQN_FtdiLibrary
     std::uint32_t (*setTimeouts)(void* handle, std::uint32_t readMs, std::uint32_t writeMs) = nullptr;
     std::uint32_t (*setDataCharacteristics)(void* handle, std::uint8_t bits, std::uint8_t stop,
                                             std::uint8_t parity) = nullptr;
-    std::uint32_t (*setFlowControl)(void* handle, std::uint16_t mode, std::uint8_t xon, std::uint8_t xoff) = nullptr;
-    std::uint32_t (*write)(void* handle, const void* data, std::uint32_t length, std::uint32_t* written) = nullptr;
+    std::uint32_t (*setFlowControl)(void* handle, std::uint16_t mode, std::uint8_t xon,
+                                    std::uint8_t xoff) = nullptr;
+    std::uint32_t (*write)(void* handle, const void* data, std::uint32_t length,
+                           std::uint32_t* written) = nullptr;
     std::uint32_t (*read)(void* handle, void* buffer, std::uint32_t length, std::uint32_t* count) = nullptr;
     std::uint32_t (*getStatus)(void* handle, std::uint32_t* receive, std::uint32_t* transmit,
                                std::uint32_t* events) = nullptr;
@@ -115,7 +118,8 @@ public:
     bool FreeDriverLibrary() override;
     /// The first listed device with the ids; with a description, only when
     /// that device's description equals it, ignoring case.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     [[nodiscard]] bool Open(const CQN_CommSettings&) override { return OpenByIndex(); }
     [[nodiscard]] bool OpenByIndex();
     bool Close() override;
@@ -153,7 +157,8 @@ public:
     {
     }
 
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     /// Opens the chosen form; the library form takes its speed and its flow
     /// control from the settings given here.
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
@@ -181,7 +186,8 @@ public:
     ~CQN_SiliconLabsCP210() override;
 
     /// The first CP210x line, whatever ids are asked for.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
     bool ResetDevice() override { return false; }
@@ -204,7 +210,8 @@ public:
     {
     }
 
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
     [[nodiscard]] bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;
@@ -227,7 +234,8 @@ public:
 
     /// Records the port number of the first line with "vid_%04x&pid_%04x";
     /// the port record is not changed.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
     [[nodiscard]] bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;
@@ -247,7 +255,8 @@ public:
     using CQN_VeskDevice_GenericWrapper::CQN_VeskDevice_GenericWrapper;
 
     /// Takes the found line's number into the wrapper's port record.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     /// Opens the line of the port record's number.
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool ApplyTimeouts(const CQN_CommSettings& settings) override;

@@ -11,7 +11,8 @@ std::uint8_t Clamp(int value)
 
 } // namespace
 
-std::vector<std::uint8_t> YuyvToRgb(const std::vector<std::uint8_t>& yuyv, std::uint32_t width, std::uint32_t height)
+std::vector<std::uint8_t> YuyvToRgb(const std::vector<std::uint8_t>& yuyv, std::uint32_t width,
+                                    std::uint32_t height)
 {
     const std::size_t pixels = std::min<std::size_t>(std::size_t{width} * height, yuyv.size() / 2);
     std::vector<std::uint8_t> rgb(pixels * 3);
@@ -133,7 +134,8 @@ bool CQN_WebCamera::TakeFrame(CQN_VideoFrame& frame)
     return true;
 }
 
-CQN_CameraCapture::CQN_CameraCapture(CQN_DeviceEnumerator& devices, CQN_VideoAccess& video) : camera_(devices, video)
+CQN_CameraCapture::CQN_CameraCapture(CQN_DeviceEnumerator& devices, CQN_VideoAccess& video)
+    : camera_(devices, video)
 {
 }
 

@@ -49,8 +49,9 @@ std::vector<CQN_ComPortEntry> EnumerateComPorts(const CQN_DeviceAccess& access)
         if (number >= 1)
             ports.push_back({number, std::move(device)});
     }
-    std::stable_sort(ports.begin(), ports.end(),
-                     [](const CQN_ComPortEntry& a, const CQN_ComPortEntry& b) { return a.number < b.number; });
+    std::stable_sort(ports.begin(), ports.end(), [](const CQN_ComPortEntry& a, const CQN_ComPortEntry& b) {
+        return a.number < b.number;
+    });
     return ports;
 }
 
@@ -60,7 +61,8 @@ std::optional<CQN_ComPortEntry> FindComPortById(const CQN_DeviceAccess& access, 
     char amp[32];
     char plus[32];
     std::snprintf(amp, sizeof amp, "vid_%04x&pid_%04x", vendorId, static_cast<unsigned>(productId) & 0xFFFFu);
-    std::snprintf(plus, sizeof plus, "vid_%04x+pid_%04x", vendorId, static_cast<unsigned>(productId) & 0xFFFFu);
+    std::snprintf(plus, sizeof plus, "vid_%04x+pid_%04x", vendorId,
+                  static_cast<unsigned>(productId) & 0xFFFFu);
     for (CQN_ComPortEntry& entry : EnumerateComPorts(access)) {
         const std::string id = Lower(entry.device.IdText());
         if (id.find(amp) != std::string::npos || (!ampersandOnly && id.find(plus) != std::string::npos))
@@ -69,7 +71,8 @@ std::optional<CQN_ComPortEntry> FindComPortById(const CQN_DeviceAccess& access, 
     return std::nullopt;
 }
 
-std::optional<CQN_ComPortEntry> FindComPortByDescription(const CQN_DeviceAccess& access, std::string_view lowerText)
+std::optional<CQN_ComPortEntry> FindComPortByDescription(const CQN_DeviceAccess& access,
+                                                         std::string_view lowerText)
 {
     for (CQN_ComPortEntry& entry : EnumerateComPorts(access)) {
         if (DescriptionMatches(entry.device, lowerText))
@@ -82,7 +85,8 @@ bool FillComPortDescriptions(const CQN_DeviceAccess& access, CQN_DevicePortList&
 {
     for (const CQN_ComPortEntry& entry : EnumerateComPorts(access)) {
         if (entry.number < 100 && static_cast<std::size_t>(entry.number) <= list.Count())
-            list[static_cast<std::size_t>(entry.number) - 1].name = CQN_WideString(entry.device.Description());
+            list[static_cast<std::size_t>(entry.number) - 1].name =
+                CQN_WideString(entry.device.Description());
     }
     return true;
 }
@@ -187,7 +191,8 @@ bool CQN_VeskDevice_GenericComIO::Close()
     return true;
 }
 
-bool CQN_VeskDevice_GenericComIO::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+bool CQN_VeskDevice_GenericComIO::Write(const std::uint8_t* data, std::uint32_t length,
+                                        std::uint32_t& written)
 {
     written = 0;
     std::size_t done = 0;
@@ -195,7 +200,8 @@ bool CQN_VeskDevice_GenericComIO::Write(const std::uint8_t* data, std::uint32_t 
     const bool ok = line_.WriteAll(data, length, done, Clock(), Cancel(), reason);
     written = static_cast<std::uint32_t>(done);
     if (!ok)
-        TransportLog(log_, "Write failed: " + reason + "; " + std::to_string(length) + " -> " + std::to_string(done));
+        TransportLog(log_, "Write failed: " + reason + "; " + std::to_string(length) + " -> " +
+                               std::to_string(done));
     return ok;
 }
 
@@ -236,7 +242,8 @@ bool CQN_VeskDevice_GenericLptIO::Close()
     return true;
 }
 
-bool CQN_VeskDevice_GenericLptIO::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+bool CQN_VeskDevice_GenericLptIO::Write(const std::uint8_t* data, std::uint32_t length,
+                                        std::uint32_t& written)
 {
     written = 0;
     std::size_t done = 0;

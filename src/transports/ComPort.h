@@ -23,8 +23,9 @@ struct CQN_ComPortEntry
 [[nodiscard]] std::vector<CQN_ComPortEntry> EnumerateComPorts(const CQN_DeviceAccess& access);
 /// The first line whose identity text holds "vid_%04x&pid_%04x" or
 /// "vid_%04x+pid_%04x"; with `ampersandOnly`, only the first form.
-[[nodiscard]] std::optional<CQN_ComPortEntry> FindComPortById(const CQN_DeviceAccess& access, std::uint32_t vendorId,
-                                                              std::int32_t productId, bool ampersandOnly = false);
+[[nodiscard]] std::optional<CQN_ComPortEntry> FindComPortById(const CQN_DeviceAccess& access,
+                                                              std::uint32_t vendorId, std::int32_t productId,
+                                                              bool ampersandOnly = false);
 /// The first line whose description holds the lower-case text. The
 /// descriptions that another system gives its drivers' ports ("usb serial
 /// port", "cp210x usb to uart", "serial over bluetooth") name the kernel
@@ -58,7 +59,8 @@ public:
     ~CQN_VeskDevice_GenericComIO() override;
 
     /// The serial line of the USB device with the ids (text not consulted).
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
     [[nodiscard]] bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;

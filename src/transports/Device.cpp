@@ -32,9 +32,10 @@ constexpr std::array<KindNames, kConnectionKindCount> kKindNames{{
 /// The order in which a `t` value is compared; "usb" comes first, so kind 10,
 /// written as "usb", reads back as kind 0.
 constexpr std::array<ConnectionKind, 11> kReadOrder{
-    ConnectionKind::Usb,          ConnectionKind::UsbR,     ConnectionKind::Serial,   ConnectionKind::Bluetooth,
-    ConnectionKind::Parallel,     ConnectionKind::Printer,  ConnectionKind::LocalNetwork,
-    ConnectionKind::BluetoothLE,  ConnectionKind::Tcp,      ConnectionKind::AirPrint, ConnectionKind::File};
+    ConnectionKind::Usb,          ConnectionKind::UsbR,        ConnectionKind::Serial,
+    ConnectionKind::Bluetooth,    ConnectionKind::Parallel,    ConnectionKind::Printer,
+    ConnectionKind::LocalNetwork, ConnectionKind::BluetoothLE, ConnectionKind::Tcp,
+    ConnectionKind::AirPrint,     ConnectionKind::File};
 
 const KindNames* NamesOf(ConnectionKind kind)
 {

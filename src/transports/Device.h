@@ -29,18 +29,18 @@ class CQN_SerialLine;
 /// One numbering for port kinds and for the connection a cutter model uses.
 /// The values are stored in model files and settings.
 enum class ConnectionKind : std::int32_t {
-    Usb = 0,            ///< a COM port of a USB-serial device, or a USB device by instance id
-    Serial = 1,         ///< a serial port
-    Bluetooth = 2,      ///< a Bluetooth serial port
-    Parallel = 3,       ///< a parallel port
-    Printer = 4,        ///< a USB printer-class interface or a spooler printer
-    LocalNetwork = 5,   ///< a companion found on the local network
-    AirPrint = 6,       ///< a print service found on the local network
-    Tcp = 7,            ///< a TCP address
-    BluetoothLE = 8,    ///< a Bluetooth LE device
-    File = 9,           ///< the output file
+    Usb = 0,             ///< a COM port of a USB-serial device, or a USB device by instance id
+    Serial = 1,          ///< a serial port
+    Bluetooth = 2,       ///< a Bluetooth serial port
+    Parallel = 3,        ///< a parallel port
+    Printer = 4,         ///< a USB printer-class interface or a spooler printer
+    LocalNetwork = 5,    ///< a companion found on the local network
+    AirPrint = 6,        ///< a print service found on the local network
+    Tcp = 7,             ///< a TCP address
+    BluetoothLE = 8,     ///< a Bluetooth LE device
+    File = 9,            ///< the output file
     SagaArmsServer = 10, ///< a TCP address of its own ("saga_arms_server")
-    UsbR = 11,          ///< a USB printer-class device path ("usb_r")
+    UsbR = 11,           ///< a USB printer-class device path ("usb_r")
 };
 constexpr int kConnectionKindCount = 12;
 
@@ -54,14 +54,14 @@ constexpr int kConnectionKindCount = 12;
 
 /// Flow-control bits of CQN_CommSettings::handshake.
 namespace Handshake {
-constexpr std::uint32_t RtsCts = 0x01;        ///< RTS held on, output waits for CTS
-constexpr std::uint32_t DtrDsr = 0x02;        ///< DTR held on, output waits for DSR
-constexpr std::uint32_t XonXoff = 0x04;       ///< XON/XOFF in both directions
-constexpr std::uint32_t RtsHandshake = 0x08;  ///< RTS handshake, output waits for CTS
-constexpr std::uint32_t DtrHandshake = 0x10;  ///< DTR handshake, output waits for DSR
+constexpr std::uint32_t RtsCts = 0x01;           ///< RTS held on, output waits for CTS
+constexpr std::uint32_t DtrDsr = 0x02;           ///< DTR held on, output waits for DSR
+constexpr std::uint32_t XonXoff = 0x04;          ///< XON/XOFF in both directions
+constexpr std::uint32_t RtsHandshake = 0x08;     ///< RTS handshake, output waits for CTS
+constexpr std::uint32_t DtrHandshake = 0x10;     ///< DTR handshake, output waits for DSR
 constexpr std::uint32_t KeepPrinterState = 0x20; ///< the printer-class port keeps its own state
-constexpr std::uint32_t NoDsrWait = 0x40;     ///< with DtrHandshake: output does not wait for DSR
-constexpr std::uint32_t NoCtsWait = 0x80;     ///< with RtsHandshake: output does not wait for CTS
+constexpr std::uint32_t NoDsrWait = 0x40;        ///< with DtrHandshake: output does not wait for DSR
+constexpr std::uint32_t NoCtsWait = 0x80;        ///< with RtsHandshake: output does not wait for CTS
 } // namespace Handshake
 
 /// Serial line and time-out settings. A plain value: each cutter model owns one
@@ -80,15 +80,15 @@ struct CQN_CommSettings
     std::uint32_t readIntervalTimeout = 0;
     std::uint32_t readTotalMultiplier = 0;  ///< per byte asked for
     std::uint32_t writeTotalMultiplier = 0; ///< per byte written
-    CQN_WideString serviceText; ///< copied into the network service a transport selects
+    CQN_WideString serviceText;             ///< copied into the network service a transport selects
     CQN_WideString bleService1;
     CQN_WideString bleCharacteristic1;
     CQN_WideString bleService2;
     CQN_WideString bleCharacteristic2;
-    bool overlapped = false;             ///< kept for stored settings; every port waits for completion
-    std::uint32_t preferredOutPipe = 0;  ///< bulk OUT endpoint to prefer (0: none)
-    std::uint32_t preferredInPipe = 0;   ///< bulk IN endpoint to prefer (0: none)
-    bool documentPerWrite = false;       ///< spooler: one print job for each write
+    bool overlapped = false;            ///< kept for stored settings; every port waits for completion
+    std::uint32_t preferredOutPipe = 0; ///< bulk OUT endpoint to prefer (0: none)
+    std::uint32_t preferredInPipe = 0;  ///< bulk IN endpoint to prefer (0: none)
+    bool documentPerWrite = false;      ///< spooler: one print job for each write
 
     void CopyFrom(const CQN_CommSettings& other) { *this = other; }
 
@@ -211,7 +211,8 @@ public:
     /// Looks for a present device with the ids (a product id below 1 matches
     /// any product of the vendor) and, where the transport uses it, the text;
     /// on success fills the port so that Open reaches the device.
-    [[nodiscard]] virtual bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) = 0;
+    [[nodiscard]] virtual bool Find(std::uint32_t vendorId, std::int32_t productId,
+                                    const CQN_WideString& text) = 0;
     /// As a rule copies the settings, then opens what the port describes.
     /// Failure leaves the transport closed.
     [[nodiscard]] virtual bool Open(const CQN_CommSettings& settings) = 0;
@@ -220,7 +221,8 @@ public:
     virtual bool Close() = 0;
     virtual bool ResetDevice() { return true; }
     /// Sets `written` to 0 first, then to what was transferred.
-    [[nodiscard]] virtual bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) = 0;
+    [[nodiscard]] virtual bool Write(const std::uint8_t* data, std::uint32_t length,
+                                     std::uint32_t& written) = 0;
     /// Reads up to capacity bytes; sets `count`.
     [[nodiscard]] virtual bool Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count) = 0;
     virtual void SetLog(CQN_DebugLog* log) { log_ = log; }

@@ -20,7 +20,8 @@ public:
     virtual bool SetAddress(const CQN_WideString& host, std::uint32_t port);
     /// USB printer class: empties the list and adds the first interface with
     /// the ids; true when the list then holds a port.
-    virtual bool ListUsbPrinterPorts(CQN_DevicePortList& list, std::uint32_t vendorId, std::int32_t productId);
+    virtual bool ListUsbPrinterPorts(CQN_DevicePortList& list, std::uint32_t vendorId,
+                                     std::int32_t productId);
     /// Network transports: sends what the writes collected as one job.
     virtual bool SendJob();
     /// CP210x and CDC bridges: sets the five time-outs of the settings.

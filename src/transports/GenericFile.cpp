@@ -41,7 +41,8 @@ bool CQN_VeskDevice_GenericFile::Close()
         return true;
     const bool saved = file_->Commit();
     if (!saved)
-        TransportLog(log_, "Saving " + file_->Target() + " failed; " + std::string(std::strerror(file_->Error())));
+        TransportLog(log_,
+                     "Saving " + file_->Target() + " failed; " + std::string(std::strerror(file_->Error())));
     file_.reset();
     return saved;
 }

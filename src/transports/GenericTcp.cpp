@@ -76,8 +76,8 @@ bool CQN_VeskDevice_GenericTcp::Write(const std::uint8_t* data, std::uint32_t le
     const bool ok = socket_->SendAll(data, length, sent, Clock(), Cancel(), error);
     written = static_cast<std::uint32_t>(sent);
     if (!ok)
-        TransportLog(log_, "Write TCP Failed: " + std::to_string(length) + ", " + std::to_string(sent) + "; " +
-                               std::strerror(error));
+        TransportLog(log_, "Write TCP Failed: " + std::to_string(length) + ", " + std::to_string(sent) +
+                               "; " + std::strerror(error));
     return ok;
 }
 

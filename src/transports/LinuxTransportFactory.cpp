@@ -30,7 +30,7 @@ CQN_LinuxTransportFactory::CQN_LinuxTransportFactory(const CQN_DeviceAccess& acc
 }
 
 std::unique_ptr<CQN_VeskDevice_GenericBase> CQN_LinuxTransportFactory::Create(TransportPlace place,
-                                                                            CQN_TransportOwner* owner)
+                                                                              CQN_TransportOwner* owner)
 {
     switch (place) {
     case TransportPlace::Cdc:
@@ -77,8 +77,8 @@ std::unique_ptr<CQN_VeskDevice_GenericBase> CQN_LinuxTransportFactory::Create(Tr
 
 bool CQN_LinuxTransportFactory::ListNetworkServices(TransportPlace place, CQN_DevicePortList& list)
 {
-    const auto& directory = place == TransportPlace::LocalNetwork ? access_.companionDirectory
-                                                                  : access_.printServiceBrowser;
+    const auto& directory =
+        place == TransportPlace::LocalNetwork ? access_.companionDirectory : access_.printServiceBrowser;
     CQN_LocalNetworkServer* server = directory ? directory() : nullptr;
     if (server == nullptr)
         return false;
@@ -88,13 +88,14 @@ bool CQN_LinuxTransportFactory::ListNetworkServices(TransportPlace place, CQN_De
 
 CQN_DeviceAccess& SystemDeviceAccess()
 {
-    static CQN_DeviceAccess access{&SystemDeviceEnumerator(),
-                                   &SystemUsbAccess(),
-                                   &SystemSpooler(),
-                                   &SystemBluetoothAccess(),
-                                   &SystemFtdiLibraryLoader(),
-                                   [] { return CreateCompanionDirectory() ? GetCompanionDirectory() : nullptr; },
-                                   [] { return CreatePrintServiceBrowser() ? GetPrintServiceBrowser() : nullptr; }};
+    static CQN_DeviceAccess access{
+        &SystemDeviceEnumerator(),
+        &SystemUsbAccess(),
+        &SystemSpooler(),
+        &SystemBluetoothAccess(),
+        &SystemFtdiLibraryLoader(),
+        [] { return CreateCompanionDirectory() ? GetCompanionDirectory() : nullptr; },
+        [] { return CreatePrintServiceBrowser() ? GetPrintServiceBrowser() : nullptr; }};
     return access;
 }
 

@@ -14,7 +14,7 @@ public:
     explicit CQN_LinuxTransportFactory(const CQN_DeviceAccess& access);
 
     [[nodiscard]] std::unique_ptr<CQN_VeskDevice_GenericBase> Create(TransportPlace place,
-                                                                   CQN_TransportOwner* owner) override;
+                                                                     CQN_TransportOwner* owner) override;
     [[nodiscard]] bool ListNetworkServices(TransportPlace place, CQN_DevicePortList& list) override;
     void BeginSearch() override { snapshot_.Begin(); }
     void EndSearch() override { snapshot_.End(); }

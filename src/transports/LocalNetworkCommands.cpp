@@ -240,7 +240,8 @@ void CQN_VeskLocalNetworkCommandReader::Scan()
         long long length = 0;
         const auto [last, ec] = std::from_chars(token_.data(), token_.data() + token_.size(), length);
         token_.clear();
-        if (ec != std::errc() || last == nullptr || length < 0 || static_cast<unsigned long long>(length) > kMaxPayload) {
+        if (ec != std::errc() || last == nullptr || length < 0 ||
+            static_cast<unsigned long long>(length) > kMaxPayload) {
             Drop();
             return;
         }
@@ -264,8 +265,8 @@ void CQN_VeskLocalNetworkCommandReader::Scan()
     Carry(std::move(rest));
 }
 
-std::unique_ptr<CQN_VeskLocalNetworkCommand> CQN_VeskLocalNetworkCommandReader::MakeCommand(const std::uint8_t* payload,
-                                                                                          std::size_t length) const
+std::unique_ptr<CQN_VeskLocalNetworkCommand>
+CQN_VeskLocalNetworkCommandReader::MakeCommand(const std::uint8_t* payload, std::size_t length) const
 {
     std::unique_ptr<CQN_VeskLocalNetworkCommand> command;
     if (kind_ == CQN_VeskLocalNetworkCommand::Kind::CutJob)
@@ -286,15 +287,17 @@ struct CQN_TabletCommandService::Session
     bool paired = false;
 };
 
-CQN_TabletCommandService::CQN_TabletCommandService(CQN_LocalNetworkServer& server, CQN_CutJobCatalogue& catalogue)
+CQN_TabletCommandService::CQN_TabletCommandService(CQN_LocalNetworkServer& server,
+                                                   CQN_CutJobCatalogue& catalogue)
     : server_(server), catalogue_(catalogue)
 {
     server_.connectedCallback = [this](int connection, void*) {
         auto session = std::make_unique<Session>();
         session->connection = connection;
         session->reader = CQN_VeskLocalNetworkCommandReader(&catalogue_);
-        session->reader.commandCallback = [this, connection](std::unique_ptr<CQN_VeskLocalNetworkCommand> command,
-                                                             void*) { OnCommand(connection, std::move(command)); };
+        session->reader.commandCallback = [this,
+                                           connection](std::unique_ptr<CQN_VeskLocalNetworkCommand> command,
+                                                       void*) { OnCommand(connection, std::move(command)); };
         sessions_.push_back(std::move(session));
     };
     server_.dataCallback = [this](const std::uint8_t* bytes, std::size_t count, int connection, void*) {
@@ -306,7 +309,8 @@ CQN_TabletCommandService::CQN_TabletCommandService(CQN_LocalNetworkServer& serve
         }
     };
     server_.closedCallback = [this](int connection, void*) {
-        std::erase_if(sessions_, [connection](const auto& session) { return session->connection == connection; });
+        std::erase_if(sessions_,
+                      [connection](const auto& session) { return session->connection == connection; });
     };
 }
 

@@ -97,13 +97,17 @@ public:
 class CQN_VeskLocalNetworkCommandReader
 {
 public:
-    using CommandCallback = std::function<void(std::unique_ptr<CQN_VeskLocalNetworkCommand>, void* userValue)>;
+    using CommandCallback =
+        std::function<void(std::unique_ptr<CQN_VeskLocalNetworkCommand>, void* userValue)>;
 
     static constexpr std::size_t kMaxToken = 35;
     /// The largest payload a message may declare; larger messages are dropped.
     static constexpr std::size_t kMaxPayload = 256u * 1024u * 1024u;
 
-    explicit CQN_VeskLocalNetworkCommandReader(CQN_CutJobCatalogue* catalogue = nullptr) : catalogue_(catalogue) {}
+    explicit CQN_VeskLocalNetworkCommandReader(CQN_CutJobCatalogue* catalogue = nullptr)
+        : catalogue_(catalogue)
+    {
+    }
 
     /// Forgets everything held: a new connection starts here.
     void Reset();
@@ -113,7 +117,7 @@ public:
     void Feed(const std::uint8_t* bytes, std::size_t count);
     /// The command of the reader's kind parsed from the payload, or null.
     [[nodiscard]] std::unique_ptr<CQN_VeskLocalNetworkCommand> MakeCommand(const std::uint8_t* payload,
-                                                                         std::size_t length) const;
+                                                                           std::size_t length) const;
 
     CommandCallback commandCallback;
     void* userValue = nullptr;

@@ -48,7 +48,8 @@ bool CreateBrowser(std::unique_ptr<CQN_LocalNetworkServer>& holder, const char* 
 
 // --- base ----------------------------------------------------------------------------------
 
-bool CQN_LocalNetworkServer::SelectService(CQN_LocalNetworkService* service, CQN_LocalNetworkServiceAddress& address)
+bool CQN_LocalNetworkServer::SelectService(CQN_LocalNetworkService* service,
+                                           CQN_LocalNetworkServiceAddress& address)
 {
     currentService_ = service;
     if (service == nullptr)
@@ -86,7 +87,8 @@ void CQN_LocalNetworkServer::OnClientClosed(int connection)
 
 // --- sockets and DNS-SD -----------------------------------------------------------------
 
-CQN_LocalNetworkServerBonjour::CQN_LocalNetworkServerBonjour(std::unique_ptr<CQN_DnsSd> dnsSd, std::uint16_t port)
+CQN_LocalNetworkServerBonjour::CQN_LocalNetworkServerBonjour(std::unique_ptr<CQN_DnsSd> dnsSd,
+                                                             std::uint16_t port)
     : dnsSd_(dnsSd ? std::move(dnsSd) : CreateSystemDnsSd()), port_(port)
 {
 }
@@ -118,7 +120,8 @@ bool CQN_LocalNetworkServerBonjour::Start(int flags)
         const int one = 1;
         socklen_t size = sizeof address;
         if (listen_ < 0 || setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
-            bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listen_, 1) != 0 ||
+            bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listen_, 1) != 0 ||
             getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
             Stop();
             return false;
@@ -166,7 +169,8 @@ bool CQN_LocalNetworkServerBonjour::ConnectService(CQN_LocalNetworkService* serv
     outgoing_.reset();
     if (service == nullptr || service->host.IsEmpty() || service->number <= 0 || service->number > 0xFFFF)
         return false;
-    auto socket = std::make_unique<CQN_TCPSocket>(service->host.ToUtf8(), static_cast<std::uint16_t>(service->number));
+    auto socket =
+        std::make_unique<CQN_TCPSocket>(service->host.ToUtf8(), static_cast<std::uint16_t>(service->number));
     int error = 0;
     if (!socket->Connect(*clock_, nullptr, kConnectTimeout, error))
         return false;

@@ -51,7 +51,8 @@ class CQN_LocalNetworkServer
 {
 public:
     using ConnectedCallback = std::function<void(int connection, void* userValue)>;
-    using DataCallback = std::function<void(const std::uint8_t* bytes, std::size_t count, int connection, void* userValue)>;
+    using DataCallback =
+        std::function<void(const std::uint8_t* bytes, std::size_t count, int connection, void* userValue)>;
     using ClosedCallback = std::function<void(int connection, void* userValue)>;
 
     virtual ~CQN_LocalNetworkServer() = default;
@@ -176,5 +177,5 @@ void SetCompanionDirectory(std::unique_ptr<CQN_LocalNetworkServer> server);
 
 /// One port of kind 5 per service, numbered by position from 0. True.
 bool AppendServicePorts(CQN_LocalNetworkServer* server, CQN_DevicePortList& list);
-[[nodiscard]] CQN_LocalNetworkService* FindServiceByName(std::vector<std::unique_ptr<CQN_LocalNetworkService>>& list,
-                                                         const CQN_WideString& name);
+[[nodiscard]] CQN_LocalNetworkService*
+FindServiceByName(std::vector<std::unique_ptr<CQN_LocalNetworkService>>& list, const CQN_WideString& name);

@@ -56,7 +56,8 @@ bool CQN_VeskDevice_GenericLocalNetwork::Open(const CQN_CommSettings& settings)
     return true;
 }
 
-bool CQN_VeskDevice_GenericLocalNetwork::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+bool CQN_VeskDevice_GenericLocalNetwork::Write(const std::uint8_t* data, std::uint32_t length,
+                                               std::uint32_t& written)
 {
     written = 0;
     if (!writer_)
@@ -103,7 +104,8 @@ bool CQN_VeskDevice_GenericLocalNetwork::Close()
 
 // --- print service --------------------------------------------------------------------------------
 
-CQN_VeskDevice_GenericAirPrint::CQN_VeskDevice_GenericAirPrint(CQN_TransportOwner* owner, CQN_DeviceAccess& access)
+CQN_VeskDevice_GenericAirPrint::CQN_VeskDevice_GenericAirPrint(CQN_TransportOwner* owner,
+                                                               CQN_DeviceAccess& access)
     : CQN_VeskDevice_GenericLocalNetwork(owner, access)
 {
     printServices_ = true;
@@ -146,7 +148,8 @@ bool CQN_VeskDevice_GenericAirPrint::Open(const CQN_CommSettings& settings)
     return false;
 }
 
-bool CQN_VeskDevice_GenericAirPrint::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+bool CQN_VeskDevice_GenericAirPrint::Write(const std::uint8_t* data, std::uint32_t length,
+                                           std::uint32_t& written)
 {
     job_.append(reinterpret_cast<const char*>(data), length);
     written = length;

@@ -48,7 +48,8 @@ bool CQN_VeskDevice_GenericIOKit::FindIOKitDevice(const CQN_DevicePortList& list
                                                   std::int32_t productId)
 {
     char line[64];
-    std::snprintf(line, sizeof line, "FindIOKitDevice %04X; %04X", vendorId, static_cast<unsigned>(productId));
+    std::snprintf(line, sizeof line, "FindIOKitDevice %04X; %04X", vendorId,
+                  static_cast<unsigned>(productId));
     LogLine(line);
     return !list.IsEmpty();
 }

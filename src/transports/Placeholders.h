@@ -13,7 +13,8 @@ public:
     explicit CQN_VeskDevice_GenericSummaUsb(CQN_TransportOwner* owner) : CQN_VeskDevice_GenericBase(owner) {}
 
     /// The vendor library is not present: false.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     /// Without the library: false.
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override { return true; }

@@ -14,7 +14,8 @@ std::string IdPattern(std::uint32_t vendorId, std::int32_t productId)
     if (productId <= 0)
         std::snprintf(pattern, sizeof pattern, "vid_%04x&pid_", vendorId);
     else
-        std::snprintf(pattern, sizeof pattern, "vid_%04x&pid_%04x", vendorId, static_cast<unsigned>(productId));
+        std::snprintf(pattern, sizeof pattern, "vid_%04x&pid_%04x", vendorId,
+                      static_cast<unsigned>(productId));
     return pattern;
 }
 
@@ -64,7 +65,8 @@ CQN_VeskDevice_GenericPrinter::~CQN_VeskDevice_GenericPrinter()
 }
 
 const CQN_SystemDevice* CQN_VeskDevice_GenericPrinter::Search(const std::vector<CQN_SystemDevice>& devices,
-                                                              std::uint32_t vendorId, std::int32_t productId) const
+                                                              std::uint32_t vendorId,
+                                                              std::int32_t productId) const
 {
     LogBuffered("FindPrinterDevice " + Hex4(vendorId) + "; " + Hex4(static_cast<std::uint32_t>(productId)));
     const std::string pattern = IdPattern(vendorId, productId);
@@ -81,7 +83,8 @@ const CQN_SystemDevice* CQN_VeskDevice_GenericPrinter::Search(const std::vector<
     return nullptr;
 }
 
-bool CQN_VeskDevice_GenericPrinter::Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString&)
+bool CQN_VeskDevice_GenericPrinter::Find(std::uint32_t vendorId, std::int32_t productId,
+                                         const CQN_WideString&)
 {
     const std::vector<CQN_SystemDevice> devices = access_.Enumerate();
     const CQN_SystemDevice* found = Search(devices, vendorId, productId);
@@ -130,7 +133,8 @@ bool CQN_VeskDevice_GenericPrinter::Close()
     return true;
 }
 
-bool CQN_VeskDevice_GenericPrinter::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+bool CQN_VeskDevice_GenericPrinter::Write(const std::uint8_t* data, std::uint32_t length,
+                                          std::uint32_t& written)
 {
     written = 0;
     std::size_t done = 0;
@@ -139,8 +143,8 @@ bool CQN_VeskDevice_GenericPrinter::Write(const std::uint8_t* data, std::uint32_
     written = static_cast<std::uint32_t>(done);
     if (!ok) {
         char line[96];
-        std::snprintf(line, sizeof line, "Write failed (%x, %d): %u -> %zu", node_.LastError(), node_.LastError(),
-                      length, done);
+        std::snprintf(line, sizeof line, "Write failed (%x, %d): %u -> %zu", node_.LastError(),
+                      node_.LastError(), length, done);
         TransportLog(log_, line);
     }
     return ok;
@@ -169,9 +173,11 @@ CQN_VeskDevice_GenericPrinterRaw::~CQN_VeskDevice_GenericPrinterRaw()
     Close();
 }
 
-bool CQN_VeskDevice_GenericPrinterRaw::Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString&)
+bool CQN_VeskDevice_GenericPrinterRaw::Find(std::uint32_t vendorId, std::int32_t productId,
+                                            const CQN_WideString&)
 {
-    LogBuffered("FindDevice PrinterRw " + Hex4(vendorId) + "; " + Hex4(static_cast<std::uint32_t>(productId)));
+    LogBuffered("FindDevice PrinterRw " + Hex4(vendorId) + "; " +
+                Hex4(static_cast<std::uint32_t>(productId)));
     return false;
 }
 
@@ -204,7 +210,8 @@ bool CQN_VeskDevice_GenericPrinterRaw::Open(const CQN_CommSettings& settings)
 
 bool CQN_VeskDevice_GenericPrinterRaw::SetCommSettings(const CQN_CommSettings& settings)
 {
-    const bool startOne = !printer_.empty() && settings_.documentPerWrite && !settings.documentPerWrite && !job_;
+    const bool startOne =
+        !printer_.empty() && settings_.documentPerWrite && !settings.documentPerWrite && !job_;
     settings_ = settings;
     if (startOne)
         StartJob();
@@ -224,7 +231,8 @@ bool CQN_VeskDevice_GenericPrinterRaw::Close()
     return ok;
 }
 
-bool CQN_VeskDevice_GenericPrinterRaw::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+bool CQN_VeskDevice_GenericPrinterRaw::Write(const std::uint8_t* data, std::uint32_t length,
+                                             std::uint32_t& written)
 {
     written = 0;
     if (printer_.empty())

@@ -25,12 +25,14 @@ public:
 
     /// The first printer-class node of a USB device with the ids (a product
     /// of 0 or below: any product of the vendor).
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
     [[nodiscard]] bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;
     [[nodiscard]] bool Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count) override;
-    bool ListUsbPrinterPorts(CQN_DevicePortList& list, std::uint32_t vendorId, std::int32_t productId) override;
+    bool ListUsbPrinterPorts(CQN_DevicePortList& list, std::uint32_t vendorId,
+                             std::int32_t productId) override;
 
 private:
     /// The node of the first match, with a log line for each node tried.
@@ -51,7 +53,8 @@ public:
     ~CQN_VeskDevice_GenericPrinterRaw() override;
 
     /// A queue is chosen by the user, never searched for: false.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     /// Clearing documentPerWrite while open starts the one job of the rest.
     bool SetCommSettings(const CQN_CommSettings& settings) override;

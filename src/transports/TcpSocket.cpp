@@ -56,8 +56,9 @@ bool CQN_TCPSocket::Connect(CQN_Clock& clock, const CQN_CancelToken* cancel, Mil
         const WaitResult waited = WaitForDescriptor(fd, POLLOUT, clock.Now() + timeout, clock, cancel);
         int status = 0;
         socklen_t size = sizeof status;
-        if (waited != WaitResult::Ready || getsockopt(fd, SOL_SOCKET, SO_ERROR, &status, &size) != 0 || status != 0) {
-            error = waited == WaitResult::TimedOut ? ETIMEDOUT
+        if (waited != WaitResult::Ready || getsockopt(fd, SOL_SOCKET, SO_ERROR, &status, &size) != 0 ||
+            status != 0) {
+            error = waited == WaitResult::TimedOut    ? ETIMEDOUT
                     : waited == WaitResult::Cancelled ? ECANCELED
                                                       : (status != 0 ? status : errno);
             close(fd);

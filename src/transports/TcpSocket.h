@@ -4,8 +4,8 @@
 /// once on Cancel; a peer that closes the connection is an error, never a
 /// signal that ends the program. Owned by its transport.
 
-#include "platform/time/Clock.h"
 #include "foundation/text/WideString.h"
+#include "platform/time/Clock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +34,8 @@ public:
     [[nodiscard]] bool IsConnected() const { return fd_ >= 0; }
 
     /// Sends every byte; `sent` tells how far it came.
-    [[nodiscard]] bool SendAll(const std::uint8_t* data, std::size_t length, std::size_t& sent, CQN_Clock& clock,
-                               const CQN_CancelToken* cancel, int& error);
+    [[nodiscard]] bool SendAll(const std::uint8_t* data, std::size_t length, std::size_t& sent,
+                               CQN_Clock& clock, const CQN_CancelToken* cancel, int& error);
     /// One send of at most `length` bytes: the count sent, or -1 on an error.
     [[nodiscard]] long SendSome(const std::uint8_t* data, std::size_t length, CQN_Clock& clock,
                                 const CQN_CancelToken* cancel, int& error);

@@ -44,7 +44,7 @@ public:
 
     /// A new, closed transport of the place's class serving the brand.
     [[nodiscard]] virtual std::unique_ptr<CQN_VeskDevice_GenericBase> Create(TransportPlace place,
-                                                                           CQN_TransportOwner* owner) = 0;
+                                                                             CQN_TransportOwner* owner) = 0;
     /// Adds one port of kind 5 for each service that the companion directory
     /// (LocalNetwork) or the print-service browser (AirPrint) has discovered.
     /// False when that directory does not exist.

@@ -22,7 +22,8 @@ const CQN_SystemDevice* DeviceWithIds(const std::vector<CQN_SystemDevice>& devic
     char amp[32];
     char plus[32];
     std::snprintf(amp, sizeof amp, "vid_%04x&pid_%04x", vendorId, static_cast<unsigned>(productId) & 0xFFFFu);
-    std::snprintf(plus, sizeof plus, "vid_%04x+pid_%04x", vendorId, static_cast<unsigned>(productId) & 0xFFFFu);
+    std::snprintf(plus, sizeof plus, "vid_%04x+pid_%04x", vendorId,
+                  static_cast<unsigned>(productId) & 0xFFFFu);
     for (const CQN_SystemDevice& device : devices) {
         if (device.deviceClass != DeviceClass::UsbDevice)
             continue;
@@ -40,8 +41,8 @@ constexpr Milliseconds kSlice{250};
 
 // --- bulk pipes ------------------------------------------------------------------------------
 
-bool CQN_UsbBulkPipes::Open(const CQN_DeviceAccess& access, const std::string& node, std::uint32_t preferredOut,
-                            std::uint32_t preferredIn, const CQN_Device& logger)
+bool CQN_UsbBulkPipes::Open(const CQN_DeviceAccess& access, const std::string& node,
+                            std::uint32_t preferredOut, std::uint32_t preferredIn, const CQN_Device& logger)
 {
     Close();
     const std::vector<CQN_SystemDevice> devices = access.Enumerate();
@@ -104,8 +105,8 @@ bool CQN_UsbBulkPipes::WriteAll(const std::uint8_t* data, std::uint32_t length, 
             return false;
         chunk.assign(data + written, data + length);
         int moved = 0;
-        const int result = connection_->BulkTransfer(out_, chunk.data(), static_cast<int>(chunk.size()), moved,
-                                                     static_cast<unsigned>(kSlice.count()));
+        const int result = connection_->BulkTransfer(out_, chunk.data(), static_cast<int>(chunk.size()),
+                                                     moved, static_cast<unsigned>(kSlice.count()));
         written += static_cast<std::uint32_t>(std::max(moved, 0));
         if (result < 0)
             return false;
@@ -162,7 +163,8 @@ bool CQN_VeskDevice_GenericUsb::Find(std::uint32_t vendorId, std::int32_t produc
 bool CQN_VeskDevice_GenericUsb::Open(const CQN_CommSettings& settings)
 {
     settings_ = settings;
-    return pipes_.Open(access_, port_.name.ToUtf8(), settings.preferredOutPipe, settings.preferredInPipe, *this);
+    return pipes_.Open(access_, port_.name.ToUtf8(), settings.preferredOutPipe, settings.preferredInPipe,
+                       *this);
 }
 
 bool CQN_VeskDevice_GenericUsb::Close()
@@ -192,7 +194,8 @@ bool CQN_VeskDevice_GenericMimakiUsb::Find(std::uint32_t, std::int32_t, const CQ
 {
     SetPort(nullptr);
     for (const CQN_SystemDevice& device : access_.Enumerate()) {
-        if (device.deviceClass == DeviceClass::UsbDevice && device.vendorId == kVendorId && !device.node.empty()) {
+        if (device.deviceClass == DeviceClass::UsbDevice && device.vendorId == kVendorId &&
+            !device.node.empty()) {
             port_.name = CQN_WideString(device.node);
             return true;
         }
@@ -255,7 +258,8 @@ bool CQN_UsbDeviceCh375::Write(const std::uint8_t* data, std::uint32_t length, s
     while (written < length) {
         const std::uint32_t piece = std::min(kPacketSize, length - written);
         if (!WritePacket(data + written, piece)) {
-            LogLine("CH375 packet not acknowledged: " + std::to_string(written) + " of " + std::to_string(length));
+            LogLine("CH375 packet not acknowledged: " + std::to_string(written) + " of " +
+                    std::to_string(length));
             return false;
         }
         written += piece;

@@ -21,8 +21,8 @@ public:
     /// the preferred ids when the interface has them, else the last bulk
     /// endpoint of each direction. False, with log lines, when the device is
     /// missing or refused, or when it has no bulk pair.
-    [[nodiscard]] bool Open(const CQN_DeviceAccess& access, const std::string& node, std::uint32_t preferredOut,
-                            std::uint32_t preferredIn, const CQN_Device& logger);
+    [[nodiscard]] bool Open(const CQN_DeviceAccess& access, const std::string& node,
+                            std::uint32_t preferredOut, std::uint32_t preferredIn, const CQN_Device& logger);
     void Close() { connection_.reset(); }
     [[nodiscard]] bool IsOpen() const { return connection_ != nullptr; }
 
@@ -51,7 +51,8 @@ public:
     {
     }
 
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     /// False also when the device offers no bulk pair.
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
@@ -73,7 +74,8 @@ public:
     static constexpr std::uint16_t kVendorId = 0x0A50;
 
     /// The ids and the text are not consulted.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
 };
 
 /// A CH375 bridge: packets of at most 64 bytes, each answered by an
@@ -84,7 +86,8 @@ public:
     explicit CQN_UsbDeviceCh375(CQN_DeviceAccess& access) : access_(access) {}
 
     /// The first USB device with the ids.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
     /// Sends every packet and waits for its acknowledgement.

@@ -13,7 +13,9 @@ constexpr std::size_t Index(TransportPlace place)
 
 } // namespace
 
-CQN_VeskUsb_Base::CQN_VeskUsb_Base(CQN_TransportFactory& factory) : factory_(factory) {}
+CQN_VeskUsb_Base::CQN_VeskUsb_Base(CQN_TransportFactory& factory) : factory_(factory)
+{
+}
 
 CQN_VeskUsb_Base::~CQN_VeskUsb_Base()
 {
@@ -87,8 +89,8 @@ bool CQN_VeskUsb_Base::Write(const std::uint8_t* data, std::uint32_t length, std
 bool CQN_VeskUsb_Base::Write(std::string_view bytes)
 {
     std::uint32_t written = 0;
-    return Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()),
-                 written) &&
+    return Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                 static_cast<std::uint32_t>(bytes.size()), written) &&
            written == bytes.size();
 }
 
@@ -139,7 +141,8 @@ bool CQN_VeskUsb_Base::Control(std::int32_t first, std::int32_t second)
 
 // --- creating transports -----------------------------------------------------
 
-CQN_VeskDevice_GenericBase* CQN_VeskUsb_Base::Create(TransportPlace place, CQN_TransportOwner* brand, bool withLog)
+CQN_VeskDevice_GenericBase* CQN_VeskUsb_Base::Create(TransportPlace place, CQN_TransportOwner* brand,
+                                                     bool withLog)
 {
     auto& slot = places_[Index(place)];
     slot = factory_.Create(place, brand);
@@ -267,14 +270,14 @@ bool CQN_VeskUsb_Base::FindWchSerial(CQN_TransportOwner* brand)
     return FindIn(TransportPlace::ComPort, brand, 0x1A86, 0x5523, {});
 }
 
-bool CQN_VeskUsb_Base::FindUsbPrinter(CQN_TransportOwner* brand, std::uint32_t vendorId, std::int32_t productId,
-                                      const CQN_WideString& text)
+bool CQN_VeskUsb_Base::FindUsbPrinter(CQN_TransportOwner* brand, std::uint32_t vendorId,
+                                      std::int32_t productId, const CQN_WideString& text)
 {
     return FindIn(TransportPlace::UsbPrinter, brand, vendorId, productId, text);
 }
 
-bool CQN_VeskUsb_Base::FindPrinter(CQN_TransportOwner* brand, CQN_DevicePortList& list, std::uint32_t vendorId,
-                                   std::int32_t productId)
+bool CQN_VeskUsb_Base::FindPrinter(CQN_TransportOwner* brand, CQN_DevicePortList& list,
+                                   std::uint32_t vendorId, std::int32_t productId)
 {
     CQN_VeskDevice_GenericBase* transport = Create(TransportPlace::UsbPrinter, brand);
     if (transport == nullptr)
@@ -338,8 +341,8 @@ bool CQN_VeskUsb_Base::FindSummaUsb(CQN_TransportOwner* brand, std::uint32_t ven
     return FindIn(TransportPlace::SummaUsb, brand, vendorId, productId, text);
 }
 
-bool CQN_VeskUsb_Base::FindMimakiUsb(CQN_TransportOwner* brand, std::uint32_t vendorId, std::int32_t productId,
-                                     const CQN_WideString& text)
+bool CQN_VeskUsb_Base::FindMimakiUsb(CQN_TransportOwner* brand, std::uint32_t vendorId,
+                                     std::int32_t productId, const CQN_WideString& text)
 {
     return FindIn(TransportPlace::MimakiUsb, brand, vendorId, productId, text);
 }
@@ -350,8 +353,8 @@ bool CQN_VeskUsb_Base::FindIOKit(CQN_TransportOwner* brand, std::uint32_t vendor
     return FindIn(TransportPlace::IOKit, brand, vendorId, productId, text);
 }
 
-bool CQN_VeskUsb_Base::ProbeIOKit(CQN_TransportOwner* brand, const CQN_DevicePortList& list, std::uint32_t vendorId,
-                                  std::int32_t productId)
+bool CQN_VeskUsb_Base::ProbeIOKit(CQN_TransportOwner* brand, const CQN_DevicePortList& list,
+                                  std::uint32_t vendorId, std::int32_t productId)
 {
     CQN_VeskDevice_GenericBase* transport = Create(TransportPlace::IOKit, brand);
     auto* placeholder = dynamic_cast<CQN_VeskDevice_GenericIOKit*>(transport);

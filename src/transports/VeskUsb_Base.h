@@ -148,8 +148,8 @@ protected:
     /// Creates the place's transport for the holder's owner and gives it the port.
     bool Place(TransportPlace place, const CQN_DevicePort& port);
     /// Creates, searches, keeps or deletes: the common form of the finds.
-    bool FindIn(TransportPlace place, CQN_TransportOwner* brand, std::uint32_t vendorId, std::int32_t productId,
-                const CQN_WideString& text, bool withLog = true);
+    bool FindIn(TransportPlace place, CQN_TransportOwner* brand, std::uint32_t vendorId,
+                std::int32_t productId, const CQN_WideString& text, bool withLog = true);
     [[nodiscard]] bool Has(TransportPlace place) const;
     [[nodiscard]] CQN_TransportFactory& Factory() const { return factory_; }
     /// A line to the holder's log, when one is set.

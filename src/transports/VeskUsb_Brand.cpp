@@ -82,7 +82,8 @@ bool CQN_VeskUsb_Brand::FindDevice(CQN_TransportOwner* brand)
         return true;
 
     recorded_ = 0;
-    const ConnectionKind kind = brand->HasCurrentSettings() ? brand->GetCurrentConnectionKind() : ConnectionKind::Usb;
+    const ConnectionKind kind =
+        brand->HasCurrentSettings() ? brand->GetCurrentConnectionKind() : ConnectionKind::Usb;
     const int model = brand->GetCurrentModelIndex();
     {
         const SearchScope scope(Factory());

@@ -30,14 +30,14 @@ enum class FinderOp : std::uint8_t {
     BluetoothLE, ///< Bluetooth LE device by name
     LocalNetwork,
     AirPrint,
-    DefaultTcp,  ///< the brand's default network address, on `vendorOrPort`
+    DefaultTcp, ///< the brand's default network address, on `vendorOrPort`
     Summa,
     Mimaki,
-    Probe,       ///< one printer-class transport tried on each of `pairs`
-    Cdc,         ///< a CDC device 04D8:000A
-    Cdc2,        ///< a CDC device 04D8:000A, then 03EB:6124
-    Spooler,     ///< a spooler printer by USB ids
-    SagaServer,  ///< the model's saga_arms_server address, without a search
+    Probe,      ///< one printer-class transport tried on each of `pairs`
+    Cdc,        ///< a CDC device 04D8:000A
+    Cdc2,       ///< a CDC device 04D8:000A, then 03EB:6124
+    Spooler,    ///< a spooler printer by USB ids
+    SagaServer, ///< the model's saga_arms_server address, without a search
 };
 
 /// Bit sets over connection kinds and model indices; an empty set means any.
@@ -59,10 +59,10 @@ struct FinderStep
     ModelSet models = 0;
     std::uint16_t vendorOrPort = 0x0403;
     std::uint16_t productId = 0x6001;
-    const char* text = nullptr;           ///< the Bluetooth device name
-    std::span<const FinderPair> pairs{};  ///< the pairs of a probe
-    bool log = false;                     ///< a probe gives its transport the holder's log
-    const char* failureLine = nullptr;    ///< logged when this step fails
+    const char* text = nullptr;          ///< the Bluetooth device name
+    std::span<const FinderPair> pairs{}; ///< the pairs of a probe
+    bool log = false;                    ///< a probe gives its transport the holder's log
+    const char* failureLine = nullptr;   ///< logged when this step fails
 };
 
 /// What a finder does when no step succeeded.
@@ -76,8 +76,8 @@ enum class FinderFailure : std::uint8_t {
 /// What a finder does before its steps.
 enum class FinderPrologue : std::uint8_t {
     None,
-    LogFindDevice,           ///< "FindDevice"; "No Cutter" without a brand
-    CloseAndLogFindDevice,   ///< closes an earlier transport first, then as above
+    LogFindDevice,         ///< "FindDevice"; "No Cutter" without a brand
+    CloseAndLogFindDevice, ///< closes an earlier transport first, then as above
 };
 
 /// How a brand opens a remembered USB port.
@@ -124,23 +124,23 @@ private:
 };
 
 // The holder classes of the brand families, one row each.
-extern const CQN_VeskUsbFinderRow CQN_VeskUsb_AmCoZa, CQN_VeskUsb_AnaGraph, CQN_VeskUsb_SignKey, CQN_VeskUsb_Apd,
-    CQN_VeskUsb_Dika, CQN_VeskUsb_ArtSign, CQN_VeskUsb_Blacksail, CQN_VeskUsb_Cotek, CQN_VeskUsb_Redsail,
-    CQN_VeskUsb_SignMax, CQN_VeskUsb_Asc365, CQN_VeskUsb_BlackCat, CQN_VeskUsb_Bridge, CQN_VeskUsb_Calortrans,
-    CQN_VeskUsb_PCut, CQN_VeskUsb_Copam, CQN_VeskUsb_CrocCut, CQN_VeskUsb_CutOk, CQN_VeskUsb_Gazelle,
-    CQN_VeskUsb_Dgi, CQN_VeskUsb_EastSign, CQN_VeskUsb_JiaChen, CQN_VeskUsb_VicSign, CQN_VeskUsb_Ecraft,
-    CQN_VeskUsb_Parvel, CQN_VeskUsb_Mutoh, CQN_VeskUsb_KaspelCraft, CQN_VeskUsb_FlyCut, CQN_VeskUsb_Ystrom,
-    CQN_VeskUsb_Pemmick, CQN_VeskUsb_Dorsk, CQN_VeskUsb_DorskOrbel, CQN_VeskUsb_Goldcut, CQN_VeskUsb_Graphtec,
-    CQN_VeskUsb_Glenvar, CQN_VeskUsb_Ioline, CQN_VeskUsb_Kasa, CQN_VeskUsb_Marsh, CQN_VeskUsb_Jinka,
-    CQN_VeskUsb_KingCut, CQN_VeskUsb_KnkForce, CQN_VeskUsb_Vimmer, CQN_VeskUsb_Quellmark, CQN_VeskUsb_Mimaki,
-    CQN_VeskUsb_MyCut, CQN_VeskUsb_Pazzles, CQN_VeskUsb_PazzlesMighty, CQN_VeskUsb_PazzlesVue, CQN_VeskUsb_PixMax,
-    CQN_VeskUsb_PlotterGeneric, CQN_VeskUsb_PowerCut, CQN_VeskUsb_Ramtin, CQN_VeskUsb_Refine,
-    CQN_VeskUsb_Rheinstern, CQN_VeskUsb_Roland, CQN_VeskUsb_Saga, CQN_VeskUsb_Secabo, CQN_VeskUsb_Seiki,
-    CQN_VeskUsb_Silhouette, CQN_VeskUsb_SilhouetteCameo3, CQN_VeskUsb_SilhouetteCameo4,
-    CQN_VeskUsb_SilhouetteCameo5, CQN_VeskUsb_SilhouetteCurio, CQN_VeskUsb_SilhouettePortrait2,
-    CQN_VeskUsb_SilhouettePortrait3, CQN_VeskUsb_SilhouettePortrait4, CQN_VeskUsb_SilverBullet,
-    CQN_VeskUsb_SkyCut, CQN_VeskUsb_Summa, CQN_VeskUsb_Kaspel, CQN_VeskUsb_Brondel, CQN_VeskUsb_BrondelHarnel,
-    CQN_VeskUsb_VevorSmart, CQN_VeskUsb_VinylExpress;
+extern const CQN_VeskUsbFinderRow CQN_VeskUsb_AmCoZa, CQN_VeskUsb_AnaGraph, CQN_VeskUsb_SignKey,
+    CQN_VeskUsb_Apd, CQN_VeskUsb_Dika, CQN_VeskUsb_ArtSign, CQN_VeskUsb_Blacksail, CQN_VeskUsb_Cotek,
+    CQN_VeskUsb_Redsail, CQN_VeskUsb_SignMax, CQN_VeskUsb_Asc365, CQN_VeskUsb_BlackCat, CQN_VeskUsb_Bridge,
+    CQN_VeskUsb_Calortrans, CQN_VeskUsb_PCut, CQN_VeskUsb_Copam, CQN_VeskUsb_CrocCut, CQN_VeskUsb_CutOk,
+    CQN_VeskUsb_Gazelle, CQN_VeskUsb_Dgi, CQN_VeskUsb_EastSign, CQN_VeskUsb_JiaChen, CQN_VeskUsb_VicSign,
+    CQN_VeskUsb_Ecraft, CQN_VeskUsb_Parvel, CQN_VeskUsb_Mutoh, CQN_VeskUsb_KaspelCraft, CQN_VeskUsb_FlyCut,
+    CQN_VeskUsb_Ystrom, CQN_VeskUsb_Pemmick, CQN_VeskUsb_Dorsk, CQN_VeskUsb_DorskOrbel, CQN_VeskUsb_Goldcut,
+    CQN_VeskUsb_Graphtec, CQN_VeskUsb_Glenvar, CQN_VeskUsb_Ioline, CQN_VeskUsb_Kasa, CQN_VeskUsb_Marsh,
+    CQN_VeskUsb_Jinka, CQN_VeskUsb_KingCut, CQN_VeskUsb_KnkForce, CQN_VeskUsb_Vimmer, CQN_VeskUsb_Quellmark,
+    CQN_VeskUsb_Mimaki, CQN_VeskUsb_MyCut, CQN_VeskUsb_Pazzles, CQN_VeskUsb_PazzlesMighty,
+    CQN_VeskUsb_PazzlesVue, CQN_VeskUsb_PixMax, CQN_VeskUsb_PlotterGeneric, CQN_VeskUsb_PowerCut,
+    CQN_VeskUsb_Ramtin, CQN_VeskUsb_Refine, CQN_VeskUsb_Rheinstern, CQN_VeskUsb_Roland, CQN_VeskUsb_Saga,
+    CQN_VeskUsb_Secabo, CQN_VeskUsb_Seiki, CQN_VeskUsb_Silhouette, CQN_VeskUsb_SilhouetteCameo3,
+    CQN_VeskUsb_SilhouetteCameo4, CQN_VeskUsb_SilhouetteCameo5, CQN_VeskUsb_SilhouetteCurio,
+    CQN_VeskUsb_SilhouettePortrait2, CQN_VeskUsb_SilhouettePortrait3, CQN_VeskUsb_SilhouettePortrait4,
+    CQN_VeskUsb_SilverBullet, CQN_VeskUsb_SkyCut, CQN_VeskUsb_Summa, CQN_VeskUsb_Kaspel, CQN_VeskUsb_Brondel,
+    CQN_VeskUsb_BrondelHarnel, CQN_VeskUsb_VevorSmart, CQN_VeskUsb_VinylExpress;
 
 /// Every row, in the order above.
 [[nodiscard]] std::span<const CQN_VeskUsbFinderRow* const> AllFinderRows();

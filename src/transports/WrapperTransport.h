@@ -9,8 +9,7 @@
 
 #include <memory>
 
-template <class Inner>
-class CQN_VeskDevice_GenericWrapper : public CQN_VeskDevice_GenericBase
+template <class Inner> class CQN_VeskDevice_GenericWrapper : public CQN_VeskDevice_GenericBase
 {
 public:
     CQN_VeskDevice_GenericWrapper(CQN_TransportOwner* owner, CQN_DeviceAccess& access)
@@ -19,7 +18,8 @@ public:
     }
 
     /// Searches with a device made for the search; keeps it when it found one.
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override
     {
         if (!device_)
             device_ = std::make_unique<Inner>(access_);

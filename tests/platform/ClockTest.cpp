@@ -22,7 +22,8 @@ TEST(Clock, ManualClockMovesOnlyWhenAskedAndHonoursCancel)
 TEST(Clock, CancelWakesASleepingSystemClock)
 {
     CQN_CancelToken cancel;
-    auto sleeper = std::async(std::launch::async, [&] { return SystemClock().SleepFor(Milliseconds(60000), &cancel); });
+    auto sleeper =
+        std::async(std::launch::async, [&] { return SystemClock().SleepFor(Milliseconds(60000), &cancel); });
     EXPECT_EQ(sleeper.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     cancel.Cancel();
     EXPECT_FALSE(sleeper.get());

@@ -38,7 +38,8 @@ struct BluetoothFixture : ::testing::Test
 
     void SetUp() override
     {
-        devices.Add(DeviceClass::Serial, "/dev/ttyUSB0", 0x0403, 0x6001, "ftdi_sio").stableNode = other.SlavePath();
+        devices.Add(DeviceClass::Serial, "/dev/ttyUSB0", 0x0403, 0x6001, "ftdi_sio").stableNode =
+            other.SlavePath();
         devices.Add(DeviceClass::Serial, "/dev/rfcomm0", 0, 0, "rfcomm").stableNode = bluetooth.SlavePath();
     }
 };
@@ -139,7 +140,8 @@ TEST(BluetoothLe, NeverOpensButKeepsTheLookedUpObjects)
     std::uint32_t written = 9;
     EXPECT_FALSE(transport.Write(reinterpret_cast<const std::uint8_t*>("x"), 1, written));
     EXPECT_EQ(written, 0u);
-    CQN_BluetoothLeService* service = FindBluetoothLeService(*registry.devices.back(), CQN_WideString("ffe0"));
+    CQN_BluetoothLeService* service =
+        FindBluetoothLeService(*registry.devices.back(), CQN_WideString("ffe0"));
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(AddBluetoothLeCharacteristic(*service, CQN_WideString("ffe1")), nullptr);
     EXPECT_EQ(service->characteristics.size(), 1u);
@@ -156,7 +158,9 @@ TEST(BluetoothRegistry, ScanListsAcceptedDevicesOnce)
     registry.acceptCallback = [](const CQN_BluetoothDeviceEntry& entry, void*) {
         return entry.name.ToUtf8().rfind("CAMEO", 0) == 0;
     };
-    registry.addedCallback = [&](const CQN_BluetoothDeviceEntry& entry, void*) { added.push_back(entry.name.ToUtf8()); };
+    registry.addedCallback = [&](const CQN_BluetoothDeviceEntry& entry, void*) {
+        added.push_back(entry.name.ToUtf8());
+    };
     EXPECT_EQ(ScanBluetoothDevices(registry, access), 1);
     EXPECT_EQ(ScanBluetoothDevices(registry, access), 1);
     EXPECT_EQ(added, std::vector<std::string>{"CAMEO 4"});

@@ -56,8 +56,8 @@ TEST_F(BridgeFixture, FtdiLibraryTakesItsLineFromTheSettingsOfTheOpening)
     settings.baud = 57600;
     settings.handshake = Handshake::RtsCts;
     ASSERT_TRUE(ftdi.Open(settings));
-    EXPECT_EQ(library.calls,
-              (std::vector<std::string>{"open 0", "baud 57600", "data 8 0 0", "flow 0100 11 13", "timeouts 200 200"}));
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"open 0", "baud 57600", "data 8 0 0",
+                                                       "flow 0100 11 13", "timeouts 200 200"}));
     ASSERT_TRUE(Send(ftdi, "PU0,0;"));
     EXPECT_EQ(library.written, "PU0,0;");
 }

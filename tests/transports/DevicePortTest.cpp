@@ -43,7 +43,8 @@ TEST(DevicePort, EqualityAndUsabilityByKind)
 {
     EXPECT_TRUE(Port(ConnectionKind::Usb, 0).IsSamePort(Port(ConnectionKind::Usb, 0)));
     EXPECT_TRUE(Port(ConnectionKind::Tcp, 1, "h:1").IsSamePort(Port(ConnectionKind::Tcp, 2, "h:1")));
-    EXPECT_FALSE(Port(ConnectionKind::Printer, 1, "", "a").IsSamePort(Port(ConnectionKind::Printer, 1, "", "b")));
+    EXPECT_FALSE(
+        Port(ConnectionKind::Printer, 1, "", "a").IsSamePort(Port(ConnectionKind::Printer, 1, "", "b")));
     EXPECT_FALSE(Port(ConnectionKind::Serial, 1).IsSamePort(Port(ConnectionKind::Usb, 1)));
 
     EXPECT_FALSE(Port(ConnectionKind::Tcp, 5).IsUsable());
@@ -58,8 +59,8 @@ TEST(DevicePort, KindNamesAndRememberedSuffixes)
 {
     EXPECT_STREQ(ConnectionKindXmlName(ConnectionKind::SagaArmsServer), "usb");
     EXPECT_STREQ(ConnectionKindXmlName(ConnectionKind::BluetoothLE), "bluetoothle");
-    for (const ConnectionKind kind :
-         {ConnectionKind::AirPrint, ConnectionKind::Tcp, ConnectionKind::File, ConnectionKind::SagaArmsServer})
+    for (const ConnectionKind kind : {ConnectionKind::AirPrint, ConnectionKind::Tcp, ConnectionKind::File,
+                                      ConnectionKind::SagaArmsServer})
         EXPECT_STREQ(ConnectionKindRememberedSuffix(kind), "usb");
     EXPECT_STREQ(ConnectionKindRememberedSuffix(ConnectionKind::UsbR), "usb_r");
 
@@ -165,7 +166,8 @@ TEST(DevicePortXml, WritesOneLineAndReadsBackEqual)
 {
     const CQN_DevicePort tcp = Port(ConnectionKind::Tcp, 0, "192.168.1.20:9100");
     const std::string xml = Written(tcp);
-    EXPECT_NE(xml.find("<devport t=\"tcp\" p=\"0\" path=\"192.168.1.20:9100\" n=\"\" />\n"), std::string::npos)
+    EXPECT_NE(xml.find("<devport t=\"tcp\" p=\"0\" path=\"192.168.1.20:9100\" n=\"\" />\n"),
+              std::string::npos)
         << xml;
     const CQN_DevicePort back = ReadBack("<devport t=\"tcp\" p=\"0\" path=\"192.168.1.20:9100\" n=\"\" />");
     EXPECT_TRUE(back.IsSamePort(tcp));

@@ -219,8 +219,9 @@ TEST(Finders, ShippedUdevRulesCoverEverySearchedDevice)
     shipped << in.rdbuf();
     EXPECT_EQ(shipped.str(), FinderUdevRules()) << "regenerate with: vardeno-probe udev-rules";
     const std::string rules = FinderUdevRules();
-    for (const char* expected : {"ATTR{idVendor}==\"0b4d\", TAG", "ATTR{idVendor}==\"4348\", ATTR{idProduct}==\"5537\"",
-                                 "ATTR{idVendor}==\"0a50\", TAG", "ATTRS{idVendor}==\"1a86\", ATTRS{idProduct}==\"5523\""})
+    for (const char* expected :
+         {"ATTR{idVendor}==\"0b4d\", TAG", "ATTR{idVendor}==\"4348\", ATTR{idProduct}==\"5537\"",
+          "ATTR{idVendor}==\"0a50\", TAG", "ATTRS{idVendor}==\"1a86\", ATTRS{idProduct}==\"5523\""})
         EXPECT_NE(rules.find(expected), std::string::npos) << expected;
 }
 

@@ -30,7 +30,10 @@ public:
     }
     ~Companion() { close(fd_); }
     [[nodiscard]] bool Connected() const { return connected_; }
-    bool Send(const std::string& bytes) { return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size()); }
+    bool Send(const std::string& bytes)
+    {
+        return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    }
 
 private:
     int fd_ = -1;
@@ -39,8 +42,7 @@ private:
 
 /// Runs the server's descriptors until the condition holds or nothing more
 /// happens for a while; the owner's event loop does this in the program.
-template <class Condition>
-bool Pump(CQN_LocalNetworkServer& server, Condition done, int idleMs = 2000)
+template <class Condition> bool Pump(CQN_LocalNetworkServer& server, Condition done, int idleMs = 2000)
 {
     while (!done()) {
         std::vector<pollfd> fds;
@@ -65,13 +67,17 @@ public:
     {
         return company == brand.name ? &brand : nullptr;
     }
-    void SelectModel(CQN_TransportOwner&, const CQN_WideString& model) override { selected.push_back(model.ToUtf8()); }
+    void SelectModel(CQN_TransportOwner&, const CQN_WideString& model) override
+    {
+        selected.push_back(model.ToUtf8());
+    }
 };
 
 std::string CutJobMessage(const std::string& company, const std::vector<std::string>& chunks)
 {
-    std::string document = "<xml version=\"1.0\" encoding=\"UTF-8\">\n<vesk_cut_session>\n<cutter company=\"" +
-                           company + "\" model=\"Pro\" >\n</cutter>\n";
+    std::string document =
+        "<xml version=\"1.0\" encoding=\"UTF-8\">\n<vesk_cut_session>\n<cutter company=\"" + company +
+        "\" model=\"Pro\" >\n</cutter>\n";
     for (const std::string& chunk : chunks)
         document += "<data c=\"" + chunk + "\" />\n";
     document += "</vesk_cut_session>\n</xml>\n";
@@ -102,7 +108,8 @@ struct TabletFixture : ::testing::Test
         // The companion's own port where it is free; tests running side by
         // side take one the system chooses.
         for (const std::uint16_t port : {CQN_LocalNetworkServerBonjour::kServerPort, std::uint16_t{0}}) {
-            listener = std::make_unique<CQN_LocalNetworkServerBonjour>(std::make_unique<CQN_FakeDnsSd>(discovery), port);
+            listener = std::make_unique<CQN_LocalNetworkServerBonjour>(
+                std::make_unique<CQN_FakeDnsSd>(discovery), port);
             ASSERT_TRUE(listener->SetServiceType(CQN_WideString("_veskmobile._tcp")));
             if (listener->Start(2))
                 break;
@@ -127,7 +134,8 @@ struct TabletFixture : ::testing::Test
 
 TEST_F(TabletFixture, ACutJobFromTheCompanionReachesTheCutter)
 {
-    EXPECT_EQ(discovery.registered, std::vector<std::string>{"_veskmobile._tcp " + std::to_string(server().ListeningPort())});
+    EXPECT_EQ(discovery.registered,
+              std::vector<std::string>{"_veskmobile._tcp " + std::to_string(server().ListeningPort())});
     EXPECT_TRUE(server().IsRegistered());
     Companion companion(server().ListeningPort());
     ASSERT_TRUE(companion.Connected());
@@ -144,16 +152,19 @@ TEST_F(TabletFixture, PairingGuardsEachConnectionOnItsOwn)
     Companion first(server().ListeningPort());
     ASSERT_TRUE(first.Connected());
     ASSERT_TRUE(first.Send(CutJobMessage("Redsail", {"SU47"})));
-    Pump(server(), [&] { return false; }, 200);
+    Pump(
+        server(), [&] { return false; }, 200);
     EXPECT_TRUE(cut.empty());
     EXPECT_TRUE(catalogue.selected.empty()); // no model changes before a proof
 
     // A second connection pairs; the first one does not ride on its proof.
     Companion second(server().ListeningPort());
     ASSERT_TRUE(second.Send(AuthMessage(password, 1234)));
-    Pump(server(), [&] { return false; }, 200);
+    Pump(
+        server(), [&] { return false; }, 200);
     ASSERT_TRUE(first.Send(CutJobMessage("Redsail", {"SU47"})));
-    Pump(server(), [&] { return false; }, 200);
+    Pump(
+        server(), [&] { return false; }, 200);
     EXPECT_TRUE(cut.empty());
 
     ASSERT_TRUE(second.Send(CutJobMessage("Redsail", {"SU47", "UFUwLDA7"})));
@@ -264,7 +275,10 @@ struct ReaderFixture : ::testing::Test
             commands.push_back(std::move(command));
         };
     }
-    void Feed(const std::string& bytes) { reader.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); }
+    void Feed(const std::string& bytes)
+    {
+        reader.Feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
 };
 
 TEST_F(ReaderFixture, APayloadCompletesHoweverTheBlocksAreSplit)
@@ -282,8 +296,9 @@ TEST_F(ReaderFixture, APayloadCompletesHoweverTheBlocksAreSplit)
 TEST_F(ReaderFixture, MalformedHeadsGiveNoCommand)
 {
     for (const std::string& message :
-         {std::string("cmd:CUTJOB;4;abcd"), std::string("cmd:auth;-5;"), std::string("cmd:auth;x;abcdefghijkl"),
-          "cmd:" + std::string(40, 'a') + ";4;abcd", "cmd:auth;" + std::string(40, '1') + ";"}) {
+         {std::string("cmd:CUTJOB;4;abcd"), std::string("cmd:auth;-5;"),
+          std::string("cmd:auth;x;abcdefghijkl"), "cmd:" + std::string(40, 'a') + ";4;abcd",
+          "cmd:auth;" + std::string(40, '1') + ";"}) {
         Feed(message);
         EXPECT_TRUE(commands.empty()) << message;
         EXPECT_EQ(reader.Held(), 0u) << message;
@@ -403,8 +418,9 @@ TEST(NetworkTransports, TheCompanionTransportSendsOneCutJobMessage)
     ASSERT_TRUE(transport.Write(reinterpret_cast<const std::uint8_t*>("IN;"), 3, written));
     ASSERT_TRUE(transport.Write(reinterpret_cast<const std::uint8_t*>("PU0,0;"), 6, written));
     ASSERT_TRUE(transport.SendJob());
-    EXPECT_NE(transport.LastDocument().find("<data c=\"SU47\" />\n<data c=\"UFUwLDA7\" />\n</vesk_cut_session>"),
-              std::string::npos)
+    EXPECT_NE(
+        transport.LastDocument().find("<data c=\"SU47\" />\n<data c=\"UFUwLDA7\" />\n</vesk_cut_session>"),
+        std::string::npos)
         << transport.LastDocument();
     ASSERT_TRUE(Pump(receiver, [&] { return received.size() == 2; }));
     EXPECT_EQ(received, (std::vector<std::string>{"IN;", "PU0,0;"}));

@@ -23,8 +23,8 @@ CQN_DevicePort TcpPort(const std::string& path)
 bool Send(CQN_Device& device, const std::string& bytes)
 {
     std::uint32_t written = 0;
-    return device.Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()),
-                        written) &&
+    return device.Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                        static_cast<std::uint32_t>(bytes.size()), written) &&
            written == bytes.size();
 }
 

@@ -62,8 +62,8 @@ TEST_F(SerialFixture, HandshakeBitsProgramTheLine)
         bool xonXoff;
         bool rtsCts;
     };
-    for (const auto& [handshake, xonXoff, rtsCts] :
-         std::initializer_list<Case>{{4, true, false}, {12, true, true}, {1, false, true}, {0, false, false}}) {
+    for (const auto& [handshake, xonXoff, rtsCts] : std::initializer_list<Case>{
+             {4, true, false}, {12, true, true}, {1, false, true}, {0, false, false}}) {
         ASSERT_TRUE(port.Open(Settings(9600, handshake))) << handshake;
         termios tio{};
         ASSERT_EQ(tcgetattr(port.Line().Descriptor(), &tio), 0);
@@ -200,11 +200,11 @@ TEST(SerialNumbers, PortNumbersMapToNodesBothWays)
         int number;
     };
     for (const auto& [node, number] : std::initializer_list<Case>{{"/dev/ttyS0", 1},
-                                                                   {"/dev/ttyS15", 16},
-                                                                   {"/dev/ttyUSB0", 17},
-                                                                   {"/dev/ttyACM2", 51},
-                                                                   {"/dev/rfcomm0", 81},
-                                                                   {"/dev/rfcomm18", 99}}) {
+                                                                  {"/dev/ttyS15", 16},
+                                                                  {"/dev/ttyUSB0", 17},
+                                                                  {"/dev/ttyACM2", 51},
+                                                                  {"/dev/rfcomm0", 81},
+                                                                  {"/dev/rfcomm18", 99}}) {
         EXPECT_EQ(SerialPortNumber(node), number) << node;
         EXPECT_EQ(SerialNodeOfNumber(number), node);
     }

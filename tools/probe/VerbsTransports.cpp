@@ -44,9 +44,9 @@ int ListPorts(ProbeContext& context)
         char ids[16] = "";
         if (device.isUsb)
             std::snprintf(ids, sizeof ids, "%04X:%04X", device.vendorId, device.productId);
-        context.out << ClassName(device.deviceClass) << '\t' << (device.node.empty() ? "-" : device.node) << '\t'
-                    << (ids[0] != '\0' ? ids : "-") << '\t' << (device.driver.empty() ? "-" : device.driver) << '\t'
-                    << device.Description();
+        context.out << ClassName(device.deviceClass) << '\t' << (device.node.empty() ? "-" : device.node)
+                    << '\t' << (ids[0] != '\0' ? ids : "-") << '\t'
+                    << (device.driver.empty() ? "-" : device.driver) << '\t' << device.Description();
         const int number = SerialPortNumber(device.node);
         if (device.deviceClass == DeviceClass::Serial && number > 0)
             context.out << "\tCOM" << number;
@@ -56,8 +56,8 @@ int ListPorts(ProbeContext& context)
     CQN_DevicePortList queues;
     if (ListSpoolerPrinterPorts(access, queues)) {
         for (const CQN_DevicePort& queue : queues) {
-            context.out << "spooler\t" << queue.name.ToUtf8() << "\t-\t-\t" << queue.FormatDisplayName().ToUtf8()
-                        << '\n';
+            context.out << "spooler\t" << queue.name.ToUtf8() << "\t-\t-\t"
+                        << queue.FormatDisplayName().ToUtf8() << '\n';
             ++count;
         }
     }
@@ -105,8 +105,8 @@ int FindCutter(ProbeContext& context)
 
 /// "serial:NODE[:BAUD[:HANDSHAKE]]", "tcp:HOST:PORT", "printer:NODE",
 /// "spooler:QUEUE" or "file:PATH".
-std::unique_ptr<CQN_VeskDevice_GenericBase> TransportFor(const std::string& target, CQN_CommSettings& settings,
-                                                         std::string& error)
+std::unique_ptr<CQN_VeskDevice_GenericBase> TransportFor(const std::string& target,
+                                                         CQN_CommSettings& settings, std::string& error)
 {
     CQN_DeviceAccess& access = SystemDeviceAccess();
     const auto colon = target.find(':');

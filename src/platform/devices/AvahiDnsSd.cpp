@@ -44,9 +44,9 @@ public:
         if (ok) {
             avahi_entry_group_reset(group_);
             const char* name = avahi_client_get_host_name(client_);
-            ok = avahi_entry_group_add_service(group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0),
-                                               name != nullptr ? name : "Vardeno", type.c_str(), nullptr, nullptr,
-                                               port, nullptr) == 0 &&
+            ok = avahi_entry_group_add_service(group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                               AvahiPublishFlags(0), name != nullptr ? name : "Vardeno",
+                                               type.c_str(), nullptr, nullptr, port, nullptr) == 0 &&
                  avahi_entry_group_commit(group_) == 0;
         }
         if (!ok)
@@ -76,8 +76,8 @@ public:
         avahi_threaded_poll_lock(poll_);
         if (browser_ != nullptr)
             avahi_service_browser_free(browser_);
-        browser_ = avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, type.c_str(), nullptr,
-                                             AvahiLookupFlags(0), &AvahiDnsSd::OnBrowse, this);
+        browser_ = avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, type.c_str(),
+                                             nullptr, AvahiLookupFlags(0), &AvahiDnsSd::OnBrowse, this);
         const bool ok = browser_ != nullptr;
         if (!ok)
             error = avahi_strerror(avahi_client_errno(client_));
@@ -118,7 +118,8 @@ private:
             return false;
         }
         int code = 0;
-        client_ = avahi_client_new(avahi_threaded_poll_get(poll_), AvahiClientFlags(0), nullptr, nullptr, &code);
+        client_ =
+            avahi_client_new(avahi_threaded_poll_get(poll_), AvahiClientFlags(0), nullptr, nullptr, &code);
         if (client_ == nullptr) {
             error = std::string("the discovery daemon was not found: ") + avahi_strerror(code);
             return false;
@@ -146,16 +147,18 @@ private:
     {
         auto* owner = static_cast<AvahiDnsSd*>(self);
         if (event == AVAHI_BROWSER_NEW) {
-            avahi_service_resolver_new(avahi_service_browser_get_client(browser), interface, protocol, name, type,
-                                       domain, AVAHI_PROTO_INET, AvahiLookupFlags(0), &AvahiDnsSd::OnResolve, owner);
+            avahi_service_resolver_new(avahi_service_browser_get_client(browser), interface, protocol, name,
+                                       type, domain, AVAHI_PROTO_INET, AvahiLookupFlags(0),
+                                       &AvahiDnsSd::OnResolve, owner);
         } else if (event == AVAHI_BROWSER_REMOVE) {
             owner->Push({false, name != nullptr ? name : "", {}, 0});
         }
     }
 
-    static void OnResolve(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
-                          const char* name, const char*, const char*, const char*, const AvahiAddress* address,
-                          uint16_t port, AvahiStringList*, AvahiLookupResultFlags, void* self)
+    static void OnResolve(AvahiServiceResolver* resolver, AvahiIfIndex, AvahiProtocol,
+                          AvahiResolverEvent event, const char* name, const char*, const char*, const char*,
+                          const AvahiAddress* address, uint16_t port, AvahiStringList*,
+                          AvahiLookupResultFlags, void* self)
     {
         if (event == AVAHI_RESOLVER_FOUND && address != nullptr) {
             char text[AVAHI_ADDRESS_STR_MAX] = {};

@@ -70,7 +70,8 @@ public:
         return name;
     }
 
-    bool GetProperties(const std::string& printer, CQN_PrinterProperties& properties, std::string& error) override
+    bool GetProperties(const std::string& printer, CQN_PrinterProperties& properties,
+                       std::string& error) override
     {
         cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
         if (dest == nullptr) {
@@ -92,7 +93,8 @@ public:
                 properties.topMargin = size.top / kPerInch;
                 properties.bottomMargin = size.bottom / kPerInch;
             }
-            if (ipp_attribute_t* resolution = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+            if (ipp_attribute_t* resolution =
+                    cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
                 int x = 0;
                 int y = 0;
                 ipp_res_t units = IPP_RES_PER_INCH;
@@ -112,7 +114,7 @@ public:
     }
 
     std::unique_ptr<CQN_SpoolerJob> StartJob(const std::string& printer, const std::string& title,
-                                            std::string& error) override
+                                             std::string& error) override
     {
         const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), 0, nullptr);
         if (id == 0) {

@@ -15,9 +15,9 @@
 
 struct CQN_DnsSdEvent
 {
-    bool added = true;    ///< false: the service went away
-    std::string name;     ///< the service instance name
-    std::string host;     ///< the resolved address, dotted IPv4 where there is one
+    bool added = true; ///< false: the service went away
+    std::string name;  ///< the service instance name
+    std::string host;  ///< the resolved address, dotted IPv4 where there is one
     std::uint16_t port = 0;
 };
 

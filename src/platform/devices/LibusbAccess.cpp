@@ -9,7 +9,8 @@ namespace {
 class LibusbConnection final : public CQN_UsbConnection
 {
 public:
-    LibusbConnection(libusb_device_handle* handle, int interfaceNumber, std::vector<CQN_UsbEndpoint> endpoints)
+    LibusbConnection(libusb_device_handle* handle, int interfaceNumber,
+                     std::vector<CQN_UsbEndpoint> endpoints)
         : handle_(handle), interface_(interfaceNumber), endpoints_(std::move(endpoints))
     {
     }
@@ -48,7 +49,7 @@ public:
     }
 
     std::unique_ptr<CQN_UsbConnection> Open(const CQN_SystemDevice& device, std::string& error,
-                                           bool& denied) override
+                                            bool& denied) override
     {
         denied = false;
         if (!Start()) {
@@ -84,7 +85,8 @@ private:
         return context_ != nullptr;
     }
 
-    static std::unique_ptr<CQN_UsbConnection> OpenDevice(libusb_device* device, std::string& error, bool& denied)
+    static std::unique_ptr<CQN_UsbConnection> OpenDevice(libusb_device* device, std::string& error,
+                                                         bool& denied)
     {
         libusb_config_descriptor* config = nullptr;
         if (libusb_get_active_config_descriptor(device, &config) != 0 || config == nullptr) {

@@ -17,10 +17,10 @@ namespace {
 constexpr std::uint32_t kMaxWait = 0xFFFFFFFFu;
 
 constexpr std::array<std::pair<std::uint32_t, speed_t>, 24> kSpeeds{{
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
+    {50, B50},         {75, B75},         {110, B110},         {134, B134},         {150, B150},
+    {200, B200},       {300, B300},       {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},     {4800, B4800},     {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},   {115200, B115200}, {230400, B230400},   {460800, B460800},   {500000, B500000},
     {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {2000000, B2000000},
 }};
 
@@ -160,8 +160,8 @@ bool CQN_SerialLine::GetModemLines(int& bits) const
     return fd_ >= 0 && ioctl(fd_, TIOCMGET, &bits) == 0;
 }
 
-bool CQN_SerialLine::WriteAll(const std::uint8_t* data, std::size_t length, std::size_t& written, CQN_Clock& clock,
-                              const CQN_CancelToken* cancel, std::string& error)
+bool CQN_SerialLine::WriteAll(const std::uint8_t* data, std::size_t length, std::size_t& written,
+                              CQN_Clock& clock, const CQN_CancelToken* cancel, std::string& error)
 {
     written = 0;
     lastError_ = 0;
@@ -260,7 +260,8 @@ bool CQN_SerialLine::Read(std::uint8_t* buffer, std::size_t capacity, std::size_
         }
         // A terminal line reads 0 when nothing is waiting; anything else
         // reads 0 at its end.
-        const bool nothingYet = (n == 0 && isTerminal_) || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+        const bool nothingYet =
+            (n == 0 && isTerminal_) || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
         if ((nothingYet && hungUp) || (!nothingYet && (n == 0 || (n < 0 && errno == EIO)))) {
             // The far end went away.
             if (count > 0)

@@ -22,18 +22,18 @@ public:
         bool keepState = false;
         std::uint32_t baud = 9600;
         std::uint8_t dataBits = 8;
-        bool rtsCts = false;   ///< output waits for CTS (RTS driven by the kernel)
-        bool xonXoff = false;  ///< XON/XOFF in both directions
+        bool rtsCts = false;  ///< output waits for CTS (RTS driven by the kernel)
+        bool xonXoff = false; ///< XON/XOFF in both directions
         std::uint8_t xonChar = 0x11;
         std::uint8_t xoffChar = 0x13;
-        bool raiseDtr = false; ///< DTR held on; otherwise dropped
-        bool raiseRts = false; ///< RTS held on; otherwise dropped (ignored with rtsCts)
+        bool raiseDtr = false;   ///< DTR held on; otherwise dropped
+        bool raiseRts = false;   ///< RTS held on; otherwise dropped (ignored with rtsCts)
         bool waitForDsr = false; ///< each write waits for DSR, where the line reports it
         // Parts of the line's own state to keep instead of the values above.
-        bool keepXonXoff = false;     ///< XON/XOFF on or off as the line has it
-        bool keepRtsCts = false;      ///< CTS flow on or off as the line has it
-        bool keepCharacters = false;  ///< the XON and XOFF characters as the line has them
-        bool keepModemLines = false;  ///< DTR and RTS as they are
+        bool keepXonXoff = false;    ///< XON/XOFF on or off as the line has it
+        bool keepRtsCts = false;     ///< CTS flow on or off as the line has it
+        bool keepCharacters = false; ///< the XON and XOFF characters as the line has them
+        bool keepModemLines = false; ///< DTR and RTS as they are
     };
 
     /// Time-outs in milliseconds, with the meaning cutter models store: a read
@@ -70,8 +70,8 @@ public:
     /// Writes every byte, waiting while the far end holds the flow. False
     /// when the line hung up or failed, the write time-out passed or the job
     /// was cancelled; `written` tells how far it came.
-    [[nodiscard]] bool WriteAll(const std::uint8_t* data, std::size_t length, std::size_t& written, CQN_Clock& clock,
-                                const CQN_CancelToken* cancel, std::string& error);
+    [[nodiscard]] bool WriteAll(const std::uint8_t* data, std::size_t length, std::size_t& written,
+                                CQN_Clock& clock, const CQN_CancelToken* cancel, std::string& error);
     /// Reads under the read time-outs. True when the read ended normally,
     /// also with 0 bytes after a time-out; false on a failure, a hang-up with
     /// nothing read, or Cancel.

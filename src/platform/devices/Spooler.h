@@ -41,8 +41,8 @@ public:
     /// Whether a queue of that name exists and accepts jobs.
     [[nodiscard]] virtual bool HasPrinter(const std::string& printer, std::string& error) = 0;
     /// Starts a raw job named `title` on the queue; null with a reason on failure.
-    [[nodiscard]] virtual std::unique_ptr<CQN_SpoolerJob> StartJob(const std::string& printer,
-                                                                 const std::string& title, std::string& error) = 0;
+    [[nodiscard]] virtual std::unique_ptr<CQN_SpoolerJob>
+    StartJob(const std::string& printer, const std::string& title, std::string& error) = 0;
     /// The user's default queue; empty when there is none.
     [[nodiscard]] virtual std::string DefaultPrinter() = 0;
     /// The default paper, its printable area and the resolution of a queue.

@@ -17,27 +17,28 @@
 
 /// What a device node is for.
 enum class DeviceClass : std::uint8_t {
-    Serial,      ///< a tty line (UART, USB-serial bridge, CDC, RFCOMM)
-    UsbPrinter,  ///< a USB printer-class node (/dev/usb/lp*)
-    Parallel,    ///< a parallel printer node (/dev/lp*)
-    UsbDevice,   ///< a whole USB device, reached through raw USB access
-    Video,       ///< a video capture node
+    Serial,     ///< a tty line (UART, USB-serial bridge, CDC, RFCOMM)
+    UsbPrinter, ///< a USB printer-class node (/dev/usb/lp*)
+    Parallel,   ///< a parallel printer node (/dev/lp*)
+    UsbDevice,  ///< a whole USB device, reached through raw USB access
+    Video,      ///< a video capture node
 };
 
 /// One device of the system. Plain data.
 struct CQN_SystemDevice
 {
     DeviceClass deviceClass = DeviceClass::Serial;
-    std::string node;        ///< device node, such as /dev/ttyUSB0; empty for a raw USB device
-    std::string stableNode;  ///< a link that survives replugging (/dev/serial/by-id/...), when there is one
-    std::string driver;      ///< the kernel driver bound to the node's interface: ftdi_sio, cp210x, cdc_acm, rfcomm...
+    std::string node;       ///< device node, such as /dev/ttyUSB0; empty for a raw USB device
+    std::string stableNode; ///< a link that survives replugging (/dev/serial/by-id/...), when there is one
+    std::string
+        driver; ///< the kernel driver bound to the node's interface: ftdi_sio, cp210x, cdc_acm, rfcomm...
     bool isUsb = false;
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
-    std::string serial;        ///< the USB serial number text
-    std::string product;       ///< the device's own product name
+    std::string serial;  ///< the USB serial number text
+    std::string product; ///< the device's own product name
     std::string manufacturer;
-    std::uint8_t busNumber = 0;      ///< for raw USB access
+    std::uint8_t busNumber = 0; ///< for raw USB access
     std::uint8_t deviceAddress = 0;
     std::uint8_t interfaceClass = 0; ///< of the interface behind the node (7 printer, 2 communications...)
 

@@ -44,7 +44,8 @@ void FillUsbIdentity(udev_device* dev, CQN_SystemDevice& device)
         device.product = Text(udev_device_get_sysattr_value(usb, "product"));
         device.manufacturer = Text(udev_device_get_sysattr_value(usb, "manufacturer"));
         device.busNumber = static_cast<std::uint8_t>(Decimal(udev_device_get_sysattr_value(usb, "busnum")));
-        device.deviceAddress = static_cast<std::uint8_t>(Decimal(udev_device_get_sysattr_value(usb, "devnum")));
+        device.deviceAddress =
+            static_cast<std::uint8_t>(Decimal(udev_device_get_sysattr_value(usb, "devnum")));
     }
     if (udev_device* intf = udev_device_get_parent_with_subsystem_devtype(dev, "usb", "usb_interface")) {
         device.driver = Text(udev_device_get_driver(intf));
@@ -93,11 +94,12 @@ public:
         AddSubsystem(context, "usb", devices);
         AddSubsystem(context, "video4linux", devices);
         udev_unref(context);
-        std::stable_sort(devices.begin(), devices.end(), [](const CQN_SystemDevice& a, const CQN_SystemDevice& b) {
-            if (a.deviceClass != b.deviceClass)
-                return a.deviceClass < b.deviceClass;
-            return a.node < b.node;
-        });
+        std::stable_sort(devices.begin(), devices.end(),
+                         [](const CQN_SystemDevice& a, const CQN_SystemDevice& b) {
+                             if (a.deviceClass != b.deviceClass)
+                                 return a.deviceClass < b.deviceClass;
+                             return a.node < b.node;
+                         });
         return devices;
     }
 

@@ -41,8 +41,8 @@ public:
     /// Opens the device and claims its first interface that has a bulk pair,
     /// taking it over from a kernel driver. Null on failure, with `error` the
     /// reason and `denied` set when the system refused permission.
-    [[nodiscard]] virtual std::unique_ptr<CQN_UsbConnection> Open(const CQN_SystemDevice& device, std::string& error,
-                                                                bool& denied) = 0;
+    [[nodiscard]] virtual std::unique_ptr<CQN_UsbConnection> Open(const CQN_SystemDevice& device,
+                                                                  std::string& error, bool& denied) = 0;
 };
 
 /// libusb; when it cannot start, every Open fails.

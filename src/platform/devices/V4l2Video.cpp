@@ -70,7 +70,8 @@ public:
             buffer.index = i;
             if (Control(fd_, VIDIOC_QUERYBUF, &buffer) != 0)
                 return false;
-            void* start = mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, buffer.m.offset);
+            void* start =
+                mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, buffer.m.offset);
             if (start == MAP_FAILED)
                 return false;
             maps_.push_back({start, buffer.length});

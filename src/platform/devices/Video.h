@@ -11,7 +11,7 @@
 
 /// FourCC codes of the formats the camera asks for.
 namespace VideoFormat {
-constexpr std::uint32_t Yuyv = 0x56595559; ///< 'YUYV'
+constexpr std::uint32_t Yuyv = 0x56595559;  ///< 'YUYV'
 constexpr std::uint32_t Rgb24 = 0x33424752; ///< 'RGB3'
 } // namespace VideoFormat
 
@@ -29,7 +29,8 @@ class CQN_VideoDevice
 public:
     virtual ~CQN_VideoDevice() = default;
     /// Asks for the size and format; the device answers with what it chose.
-    [[nodiscard]] virtual bool SetFormat(std::uint32_t& width, std::uint32_t& height, std::uint32_t& format) = 0;
+    [[nodiscard]] virtual bool SetFormat(std::uint32_t& width, std::uint32_t& height,
+                                         std::uint32_t& format) = 0;
     /// Whether frames come through mapped stream buffers (false: plain reads).
     [[nodiscard]] virtual bool Streams() const = 0;
     [[nodiscard]] virtual bool Start() = 0;
@@ -44,7 +45,8 @@ class CQN_VideoAccess
 {
 public:
     virtual ~CQN_VideoAccess() = default;
-    [[nodiscard]] virtual std::unique_ptr<CQN_VideoDevice> Open(const std::string& node, std::string& error) = 0;
+    [[nodiscard]] virtual std::unique_ptr<CQN_VideoDevice> Open(const std::string& node,
+                                                                std::string& error) = 0;
 };
 
 CQN_VideoAccess& SystemVideoAccess();

@@ -38,7 +38,8 @@ WaitResult WaitForDescriptor(int fd, short events, std::optional<ClockTime> dead
         if (deadline) {
             if (clock.IsManual()) {
                 const ClockTime now = clock.Now();
-                if (now < *deadline && !clock.SleepFor(std::chrono::ceil<Milliseconds>(*deadline - now), cancel))
+                if (now < *deadline &&
+                    !clock.SleepFor(std::chrono::ceil<Milliseconds>(*deadline - now), cancel))
                     return WaitResult::Cancelled;
                 return WaitResult::TimedOut;
             }

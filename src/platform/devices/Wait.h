@@ -11,5 +11,6 @@
 enum class WaitResult { Ready, TimedOut, Cancelled, Failed };
 
 /// Waits for `events` (poll bits) on fd; `revents` receives what poll reported.
-[[nodiscard]] WaitResult WaitForDescriptor(int fd, short events, std::optional<ClockTime> deadline, CQN_Clock& clock,
-                                           const CQN_CancelToken* cancel, short* revents = nullptr);
+[[nodiscard]] WaitResult WaitForDescriptor(int fd, short events, std::optional<ClockTime> deadline,
+                                           CQN_Clock& clock, const CQN_CancelToken* cancel,
+                                           short* revents = nullptr);

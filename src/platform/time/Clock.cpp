@@ -5,7 +5,9 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-CQN_CancelToken::CQN_CancelToken() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+CQN_CancelToken::CQN_CancelToken() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
 
 CQN_CancelToken::~CQN_CancelToken()
 {

@@ -86,4 +86,3 @@ public:
 private:
     std::atomic<ClockTime::rep> elapsed_{0}; ///< in steady-clock ticks
 };
-

@@ -15,7 +15,8 @@ public:
     explicit FakeUsbConnection(CQN_FakeUsbAccess& access) : access_(access) {}
     const std::vector<CQN_UsbEndpoint>& Endpoints() const override { return access_.endpoints; }
 
-    int BulkTransfer(std::uint8_t endpoint, std::uint8_t* data, int length, int& transferred, unsigned) override
+    int BulkTransfer(std::uint8_t endpoint, std::uint8_t* data, int length, int& transferred,
+                     unsigned) override
     {
         transferred = 0;
         if ((endpoint & 0x80) == 0) {
@@ -69,7 +70,8 @@ std::string Hex(unsigned value, int digits)
 
 } // namespace
 
-std::unique_ptr<CQN_UsbConnection> CQN_FakeUsbAccess::Open(const CQN_SystemDevice&, std::string& error, bool& denied)
+std::unique_ptr<CQN_UsbConnection> CQN_FakeUsbAccess::Open(const CQN_SystemDevice&, std::string& error,
+                                                           bool& denied)
 {
     denied = deny;
     if (deny) {
@@ -88,8 +90,8 @@ bool CQN_FakeSpooler::HasPrinter(const std::string& printer, std::string& error)
     return false;
 }
 
-std::unique_ptr<CQN_SpoolerJob> CQN_FakeSpooler::StartJob(const std::string& printer, const std::string& title,
-                                                          std::string& error)
+std::unique_ptr<CQN_SpoolerJob> CQN_FakeSpooler::StartJob(const std::string& printer,
+                                                          const std::string& title, std::string& error)
 {
     if (!HasPrinter(printer, error))
         return nullptr;
@@ -168,11 +170,13 @@ CQN_FakeFtdiLibrary::CQN_FakeFtdiLibrary()
                                   std::to_string(parity));
         return 0;
     };
-    table_.setFlowControl = [](void*, std::uint16_t mode, std::uint8_t xon, std::uint8_t xoff) -> std::uint32_t {
+    table_.setFlowControl = [](void*, std::uint16_t mode, std::uint8_t xon,
+                               std::uint8_t xoff) -> std::uint32_t {
         gLibrary->calls.push_back("flow " + Hex(mode, 4) + " " + Hex(xon, 2) + " " + Hex(xoff, 2));
         return 0;
     };
-    table_.write = [](void*, const void* data, std::uint32_t length, std::uint32_t* written) -> std::uint32_t {
+    table_.write = [](void*, const void* data, std::uint32_t length,
+                      std::uint32_t* written) -> std::uint32_t {
         gLibrary->written.append(static_cast<const char*>(data), length);
         *written = length;
         return 0;
@@ -181,7 +185,8 @@ CQN_FakeFtdiLibrary::CQN_FakeFtdiLibrary()
         *count = 0;
         return 0;
     };
-    table_.getStatus = [](void*, std::uint32_t* receive, std::uint32_t* transmit, std::uint32_t* events) -> std::uint32_t {
+    table_.getStatus = [](void*, std::uint32_t* receive, std::uint32_t* transmit,
+                          std::uint32_t* events) -> std::uint32_t {
         *receive = *transmit = *events = 0;
         return 0;
     };

@@ -22,13 +22,13 @@ class CQN_FakeUsbAccess : public CQN_UsbAccess
 {
 public:
     std::vector<CQN_UsbEndpoint> endpoints{{0x01, true}, {0x81, true}};
-    std::vector<std::string> sent;     ///< each OUT transfer
-    std::deque<std::string> replies;   ///< each IN transfer takes one
-    bool deny = false;                 ///< refuse permission
+    std::vector<std::string> sent;   ///< each OUT transfer
+    std::deque<std::string> replies; ///< each IN transfer takes one
+    bool deny = false;               ///< refuse permission
     int opens = 0;
 
     [[nodiscard]] std::unique_ptr<CQN_UsbConnection> Open(const CQN_SystemDevice& device, std::string& error,
-                                                         bool& denied) override;
+                                                          bool& denied) override;
 };
 
 /// A spooler with named queues that records each finished job.
@@ -49,8 +49,8 @@ public:
 
     [[nodiscard]] std::vector<std::string> ListPrinters() override { return printers; }
     [[nodiscard]] bool HasPrinter(const std::string& printer, std::string& error) override;
-    [[nodiscard]] std::unique_ptr<CQN_SpoolerJob> StartJob(const std::string& printer, const std::string& title,
-                                                         std::string& error) override;
+    [[nodiscard]] std::unique_ptr<CQN_SpoolerJob>
+    StartJob(const std::string& printer, const std::string& title, std::string& error) override;
     [[nodiscard]] std::string DefaultPrinter() override { return defaultPrinter; }
     [[nodiscard]] bool GetProperties(const std::string& printer, CQN_PrinterProperties& out,
                                      std::string& error) override

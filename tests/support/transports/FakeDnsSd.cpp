@@ -4,7 +4,9 @@
 #include <unistd.h>
 #include <utility>
 
-CQN_FakeDnsSd::CQN_FakeDnsSd(Record& record) : record_(record), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+CQN_FakeDnsSd::CQN_FakeDnsSd(Record& record) : record_(record), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
 
 CQN_FakeDnsSd::~CQN_FakeDnsSd()
 {

@@ -12,7 +12,7 @@ class CQN_FakeDnsSd : public CQN_DnsSd
 public:
     struct Record
     {
-        bool available = true;             ///< false: the daemon is missing
+        bool available = true;               ///< false: the daemon is missing
         std::vector<std::string> registered; ///< "type port"
         std::vector<std::string> browsed;
         std::vector<CQN_DnsSdEvent> pending;

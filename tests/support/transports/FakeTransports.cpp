@@ -12,9 +12,9 @@
 namespace {
 
 constexpr std::array<const char*, kTransportPlaceCount> kPlaceNames{
-    "Cdc",      "UsbPrinter", "Spooler", "ComPort",  "Bluetooth", "BluetoothLE", "Ch375",
-    "Ftdi",     "Cp210",      "LocalNetwork", "AirPrint", "Tcp", "Parallel", "WinUsb",
-    "SummaUsb", "MimakiUsb",  "IOKit",   "SagaTcp",  "File"};
+    "Cdc",      "UsbPrinter", "Spooler",      "ComPort",  "Bluetooth", "BluetoothLE", "Ch375",
+    "Ftdi",     "Cp210",      "LocalNetwork", "AirPrint", "Tcp",       "Parallel",    "WinUsb",
+    "SummaUsb", "MimakiUsb",  "IOKit",        "SagaTcp",  "File"};
 
 } // namespace
 
@@ -46,8 +46,9 @@ bool CQN_FakeOwner::WriteCutterXml(CQN_XmlWriter& writer) const
     return true;
 }
 
-CQN_SystemDevice& CQN_FakeDeviceEnumerator::Add(DeviceClass deviceClass, std::string node, std::uint16_t vendorId,
-                                                std::uint16_t productId, std::string driver)
+CQN_SystemDevice& CQN_FakeDeviceEnumerator::Add(DeviceClass deviceClass, std::string node,
+                                                std::uint16_t vendorId, std::uint16_t productId,
+                                                std::string driver)
 {
     CQN_SystemDevice device;
     device.deviceClass = deviceClass;
@@ -63,7 +64,8 @@ CQN_SystemDevice& CQN_FakeDeviceEnumerator::Add(DeviceClass deviceClass, std::st
 }
 
 CQN_RecordingTransport::CQN_RecordingTransport(CQN_TransportOwner* owner, std::string placeName,
-                                               CQN_TransportJournal* journal, std::vector<std::string> findable)
+                                               CQN_TransportJournal* journal,
+                                               std::vector<std::string> findable)
     : CQN_VeskDevice_GenericBase(owner), place_(std::move(placeName)), journal_(journal),
       findable_(std::move(findable))
 {
@@ -154,7 +156,7 @@ bool CQN_RecordingTransport::SendJob()
 }
 
 std::unique_ptr<CQN_VeskDevice_GenericBase> CQN_RecordingFactory::Create(TransportPlace place,
-                                                                       CQN_TransportOwner* owner)
+                                                                         CQN_TransportOwner* owner)
 {
     auto transport = std::make_unique<CQN_RecordingTransport>(owner, PlaceName(place), &journal, findable);
     made.push_back(transport.get());

@@ -56,15 +56,15 @@ public:
         return devices;
     }
     /// Adds a USB device of the class with the ids and returns it for details.
-    CQN_SystemDevice& Add(DeviceClass deviceClass, std::string node, std::uint16_t vendorId, std::uint16_t productId,
-                          std::string driver = {});
+    CQN_SystemDevice& Add(DeviceClass deviceClass, std::string node, std::uint16_t vendorId,
+                          std::uint16_t productId, std::string driver = {});
 };
 
 /// What the recording transports of one factory saw, in order.
 struct CQN_TransportJournal
 {
-    std::vector<std::string> finds;   ///< "<place> VVVV:PPPP" or "<place> \"name\""
-    std::vector<std::string> events;  ///< "open <place>", "close <place>"
+    std::vector<std::string> finds;  ///< "<place> VVVV:PPPP" or "<place> \"name\""
+    std::vector<std::string> events; ///< "open <place>", "close <place>"
 };
 
 class CQN_RecordingTransport : public CQN_VeskDevice_GenericBase
@@ -73,20 +73,22 @@ public:
     CQN_RecordingTransport(CQN_TransportOwner* owner, std::string placeName, CQN_TransportJournal* journal,
                            std::vector<std::string> findable);
 
-    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId, const CQN_WideString& text) override;
+    [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
+                            const CQN_WideString& text) override;
     [[nodiscard]] bool Open(const CQN_CommSettings& settings) override;
     bool Close() override;
     [[nodiscard]] bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;
     [[nodiscard]] bool Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count) override;
     bool SetAddress(const CQN_WideString& host, std::uint32_t port) override;
-    bool ListUsbPrinterPorts(CQN_DevicePortList& list, std::uint32_t vendorId, std::int32_t productId) override;
+    bool ListUsbPrinterPorts(CQN_DevicePortList& list, std::uint32_t vendorId,
+                             std::int32_t productId) override;
     bool SendJob() override;
 
     bool openResult = true;
     bool isOpen = false;
-    std::string written;           ///< every byte written, in order
+    std::string written;             ///< every byte written, in order
     std::deque<std::string> answers; ///< each Read takes the next one
-    std::string address;           ///< what SetAddress recorded
+    std::string address;             ///< what SetAddress recorded
     int jobsSent = 0;
 
 private:
@@ -110,7 +112,7 @@ public:
     std::vector<CQN_RecordingTransport*> made;
 
     [[nodiscard]] std::unique_ptr<CQN_VeskDevice_GenericBase> Create(TransportPlace place,
-                                                                   CQN_TransportOwner* owner) override;
+                                                                     CQN_TransportOwner* owner) override;
     [[nodiscard]] bool ListNetworkServices(TransportPlace place, CQN_DevicePortList& list) override;
     void BeginSearch() override { ++searches; }
 };

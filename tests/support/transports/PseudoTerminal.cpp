@@ -101,8 +101,8 @@ CQN_LoopbackListener::CQN_LoopbackListener(std::uint16_t port)
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listen_, 4) != 0 ||
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    if (bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listen_, 4) != 0 || getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
         close(listen_);
         listen_ = -1;
         return;
@@ -151,8 +151,8 @@ std::string CQN_LoopbackListener::ReadAll(int waitMs)
 
 bool CQN_LoopbackListener::Send(const std::string& bytes)
 {
-    return client_ >= 0 && send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-                               static_cast<ssize_t>(bytes.size());
+    return client_ >= 0 &&
+           send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
 void CQN_LoopbackListener::CloseClient()

@@ -14,8 +14,8 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -34,8 +34,7 @@ bool Reachable(const std::string& socketPath)
 }
 
 /// Short checks of a condition that another process brings about.
-template <class Condition>
-bool WaitFor(Condition done, int seconds)
+template <class Condition> bool WaitFor(Condition done, int seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
@@ -82,19 +81,21 @@ CQN_TestCupsScheduler::CQN_TestCupsScheduler()
     fs::permissions(fs::path(folder_) / "spool", fs::perms::all);
     fs::permissions(fs::path(folder_) / "tmp", fs::perms::all);
     const std::string socketPath = folder_ + "/cups.sock";
-    std::ofstream(folder_ + "/conf/cupsd.conf") << "Listen " << socketPath << "\n"
-                                                << "LogLevel warn\nBrowsing No\nWebInterface No\n"
-                                                << "DefaultAuthType None\nMaxJobs 0\nPreserveJobHistory Yes\nPreserveJobFiles Yes\n"
-                                                << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                                << "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-                                                << "  </Limit>\n</Policy>\n";
+    std::ofstream(folder_ + "/conf/cupsd.conf")
+        << "Listen " << socketPath << "\n"
+        << "LogLevel warn\nBrowsing No\nWebInterface No\n"
+        << "DefaultAuthType None\nMaxJobs 0\nPreserveJobHistory Yes\nPreserveJobFiles Yes\n"
+        << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+        << "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+        << "  </Limit>\n</Policy>\n";
     std::ofstream(folder_ + "/conf/cups-files.conf")
         << "ServerRoot " << folder_ << "/conf\nRequestRoot " << folder_ << "/spool\nCacheDir " << folder_
         << "/cache\nStateDir " << folder_ << "/state\nTempDir " << folder_ << "/tmp\nAccessLog " << folder_
         << "/log/access_log\nErrorLog " << folder_ << "/log/error_log\nPageLog " << folder_
-        << "/log/page_log\nFileDevice Yes\nSandboxing Relaxed\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n";
-    std::vector<std::string> arguments{"/usr/sbin/cupsd", "-f", "-c", folder_ + "/conf/cupsd.conf", "-s",
-                                       folder_ + "/conf/cups-files.conf"};
+        << "/log/page_log\nFileDevice Yes\nSandboxing Relaxed\nServerBin /usr/lib/cups\nDataDir "
+           "/usr/share/cups\n";
+    std::vector<std::string> arguments{
+        "/usr/sbin/cupsd", "-f", "-c", folder_ + "/conf/cupsd.conf", "-s", folder_ + "/conf/cups-files.conf"};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
