@@ -36,6 +36,14 @@ public:
     /// Hands the stored point scale of the binary record down to the children.
     void PushScaleToChildren();
 
+    /// Draws its members only with DrawChildren, and while visible or with DrawHidden.
+    bool Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color* fillArgument = nullptr,
+              const CQN_Color* strokeArgument = nullptr) override
+    {
+        if (!(flags & DrawChildren) || (!visible && !(flags & DrawHidden)))
+            return true;
+        return DrawMembers(*this, context, flags, fillArgument, strokeArgument);
+    }
     [[nodiscard]] bool IsPrintCutGroup() const override { return pc_group; }
     void SetPrintCutGroup(bool flag) override { pc_group = flag; }
 

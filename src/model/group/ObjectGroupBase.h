@@ -10,6 +10,12 @@ class CQN_VeskObjectGroup_Base : public CQN_VeskObject
 {
 public:
     [[nodiscard]] bool IsContainer() const override { return true; }
+    /// Every member in order (`DrawMembers`); each member tests its own visibility.
+    bool Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color* fillArgument = nullptr,
+              const CQN_Color* strokeArgument = nullptr) override
+    {
+        return DrawMembers(*this, context, flags, fillArgument, strokeArgument);
+    }
 
     int GetFillColor(CQN_Color& out) override;
     void SetFillColor(const CQN_Color& color) override;

@@ -17,6 +17,13 @@ public:
         return std::make_unique<CQN_VeskObjectRoot>();
     }
 
+    /// The layers in order; each tests its own visibility.
+    bool Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color* fillArgument = nullptr,
+              const CQN_Color* strokeArgument = nullptr) override
+    {
+        return DrawMembers(*this, context, flags, fillArgument, strokeArgument);
+    }
+
     void CollectCuttable(std::vector<CQN_VeskObject*>& out) override;
     void CollectPlainCut(std::vector<CQN_VeskObject*>& out) override;
     void CollectStroked(std::vector<CQN_VeskObject*>& out) override;

@@ -32,6 +32,8 @@ struct CQN_VeskDerivedBuilders
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> lineFill;
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> pierce;
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> rhinestones;
+    /// Whether the object's line-fill settings keep its own outline cut too.
+    std::function<bool(const CQN_VeskObject&)> lineFillKeepsOutline;
 };
 
 /// The preview drawing of the path operations, which the layers-panel

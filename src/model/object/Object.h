@@ -28,6 +28,7 @@
 /// it (groups forward most setters to their children).
 
 #include "model/object/DerivedBuilders.h"
+#include "model/object/DrawFlags.h"
 #include "model/object/ObjectTypes.h"
 #include "model/object/OwnedRecord.h"
 #include "model/path/Bounds.h"
@@ -59,6 +60,8 @@ class RhinestoneSettings;
 class PatternFill;
 class StrokeDash;
 class Pen;
+struct CQN_DrawRect;
+class CQN_VeskPathNode;
 
 /// Status of a getter that asks several objects (groups): all agree, there is
 /// nothing to ask, or they differ. The value goes to the out-parameter.
@@ -356,7 +359,7 @@ public:
 
     // === Flags ===================================================================
 
-    [[nodiscard]] bool IsSelected() const;
+    [[nodiscard]] virtual bool IsSelected() const;
     void SetSelected(bool flag, bool recursive);
     [[nodiscard]] bool IsVisible() const { return visible != 0; }
     /// Showing is refused while a group-like ancestor is hidden.
@@ -465,6 +468,128 @@ public:
     /// Groups' stored rectangle, refreshed from their children.
     void GetStoredRect(double& x0, double& y0, double& x1, double& y1) const;
     virtual void ComputeStoredRect(const CQN_Matrix&) {}
+
+    // === Tags: template link, size modes, package ids ==========================
+    // Out-parameter getters answer 0.
+
+    CQN_VeskTemplateDataSource* GetAttachedRecord(std::uint8_t* use = nullptr) const;
+    int QueryTemplateSource(CQN_VeskTemplateDataSource** out) const;
+    bool SetAttachedRecord(CQN_VeskTemplateDataSource* source);
+    int GetAttachedFlagA(std::uint8_t& out) const;
+    void SetAttachedFlagA(std::uint8_t value) { template_use = value != 0; }
+    int GetAttachedFlagB(std::uint8_t& out) const;
+    void SetAttachedFlagB(std::uint8_t value) { template_use_size = value != 0; }
+    int GetSizeModeX(int& out) const;
+    /// Mode 1 also keeps the current width.
+    bool SetSizeModeX(int mode);
+    int GetSizeValueX(double& out) const;
+    /// Inches; a value <= 0 is refused.
+    bool SetSizeValueX(double value);
+    int GetSizeModeY(int& out) const;
+    bool SetSizeModeY(int mode);
+    int GetSizeValueY(double& out) const;
+    bool SetSizeValueY(double value);
+    /// The wrap-text option: the base answers 0 and ignores writes; groups
+    /// pass it to their children, texts keep it.
+    virtual int GetOptionFlag(std::uint8_t& out);
+    virtual void SetOptionFlag(std::uint8_t value);
+
+    /// Package ids; 0 is never stored. Without `append` the list becomes the one id.
+    void AddZId(std::uint32_t value, bool append);
+    void AddZ2Id(std::uint32_t value, bool append);
+    void RemoveZId(std::uint32_t value);
+    void RemoveZ2Id(std::uint32_t value);
+    [[nodiscard]] bool HasZIds() const;
+    [[nodiscard]] bool HasZ2Ids() const;
+    /// Children first (with `recursive`), then the own ids; repeats stay.
+    void CollectZIds(std::vector<std::uint32_t>& out, bool recursive) const;
+    void CollectZ2Ids(std::vector<std::uint32_t>& out, bool recursive) const;
+    /// Appends the other's ids, sorts and drops repeats.
+    void MergeZIds(const CQN_VeskObject* other);
+    void MergeZ2Ids(const CQN_VeskObject* other);
+
+    /// Hides the direct children named exactly "Pieces", "Piece",
+    /// "Embellishments" or "Embellishment"; answers false.
+    bool HidePieceLayers();
+    bool ClearPieceFlags() { return HidePieceLayers(); }
+    [[nodiscard]] int CountPathEntries(bool recursive = false);
+
+    // === Derived content and the cuttable version =============================
+    // Selection bits of `ClearDerived`: 1 rhinestones, 2 lattice, 4 line fill,
+    // 8 pierce; 0xFFFF all.
+
+    [[nodiscard]] StrokeDash* GetStrokeDash() const { return stroke_dash; }
+    /// Links a dash entry (borrowed). Null, or a pattern that does not dash,
+    /// deletes the dash copy too; with `rebuild` a dashed one builds a new copy.
+    void SetStrokeDash(StrokeDash* dash, bool rebuild);
+    /// A linked pattern that really dashes (a positive first length).
+    [[nodiscard]] bool HasStrokeDash() const;
+    /// Builds the dash copy anew; with `out` one more copy goes to the caller.
+    /// Without a pattern (or when welded or outside the cut area) the copy goes.
+    bool CollectDashCopies(std::vector<std::unique_ptr<CQN_VeskObject>>* out);
+    /// The dash copy; with `detach` it moves to `taken` and the object forgets it.
+    CQN_VeskObject* GetDashCopy(bool detach, std::unique_ptr<CQN_VeskObject>* taken = nullptr);
+    /// The paths the cut flow cuts for this object (borrowed into `destination`).
+    virtual void CollectCutPaths(CQN_VeskPathList& destination);
+    [[nodiscard]] int GetSubpathCount();
+    [[nodiscard]] int CountPathEntriesOwn();
+    [[nodiscard]] bool HasRhinestones() const;
+    [[nodiscard]] bool HasDerivedChildren() const;
+    bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build);
+    [[nodiscard]] RhinestoneSettings* GetRhinestoneSettings() const { return rhinestone_settings.get(); }
+    bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build);
+    [[nodiscard]] CQN_VeskLatticeSettings* GetLatticeSettings() const { return lattice_settings.get(); }
+    /// The path operations make the record (`MakeRecord`); an empty one removes the line fill.
+    bool SetLineFillSettings(CQN_OwnedRecord<CQN_VeskLineFillSettings> settings, bool build);
+    [[nodiscard]] CQN_VeskLineFillSettings* GetLineFillSettings() const { return linefill_settings.get(); }
+    bool SetPierceSettings(const CQN_VeskPierceSettings* settings, bool build);
+    [[nodiscard]] CQN_VeskPierceSettings* GetPierceSettings() const { return pierce_settings.get(); }
+    void BuildRhinestones();
+    void BuildLattice();
+    void BuildLineFill();
+    void BuildPierce();
+    virtual void RebuildDerived(int value = 0);
+    virtual void ClearDerived(unsigned bits);
+    /// Recomputes the boxes of the own paths, then the shadow's or the parents'.
+    void NormalizePaths();
+    /// Shifts by (-dx, -dy), flipping y within `height`; children first.
+    void ForEachPathOp(double dx, double dy, double height, bool flip);
+    /// Marks the object when its hull reaches beyond the rectangle (inches)
+    /// and appends it to `outside`.
+    void CheckCutArea(double left, double right, double top, double bottom, std::vector<CQN_VeskObject*>& outside);
+    void MarkOutsideArea(double left, double right, double top, double bottom, std::vector<CQN_VeskObject*>& outside)
+    {
+        CheckCutArea(left, right, top, bottom, outside);
+    }
+    /// Key 0 empties the cache; a null value removes the key's entry.
+    void SetCutCacheEntry(std::uint64_t key, std::unique_ptr<CQN_VeskObject> value);
+    void SetCutVersionForJob(std::uint64_t key, std::unique_ptr<CQN_VeskObject> value)
+    {
+        SetCutCacheEntry(key, std::move(value));
+    }
+    void SetMarkRecursive(std::int32_t value);
+    void ClearHandleMarks();
+    /// Inserts a node on the segment from `a` to `b` nearest (x, y) inches.
+    bool InsertNodeOnSegment(double x, double y, CQN_VeskPathNode* a, CQN_VeskPathNode* b);
+
+    // === Drawing ================================================================
+    // Drawing coordinates are internal units; the caller's cairo matrix maps
+    // them to pixels and the context's scale keeps markers a fixed size.
+
+    /// Paints the object (DrawFlag bits); always true for a leaf.
+    virtual bool Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color* fillArgument = nullptr,
+                      const CQN_Color* strokeArgument = nullptr);
+    /// Draws the object centred in the device rectangle with one scale.
+    virtual void DrawPreview(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags,
+                             const CQN_Color* fillArgument = nullptr, const CQN_Color* strokeArgument = nullptr);
+    virtual void DrawThumbnail(CQN_DrawingContext& context, const CQN_DrawRect& rect,
+                               const CQN_Color* fillArgument, const CQN_Color* strokeArgument, std::uint32_t flags);
+    /// A circle for a control point, a square for an anchor; `colorRef` 0x00BBGGRR.
+    void DrawNodeMarker(const CQN_VeskPathNode& node, CQN_DrawingContext& context, std::uint32_t colorRef,
+                        std::uint32_t flags);
+    void DrawNodeHandles(CQN_DrawingContext& context, CQN_VeskPathNode& node);
+    /// Adds one path to the cairo path (unclosed) and strokes it.
+    void StrokePath(CQN_DrawingContext& context, const CQN_VeskPath& path);
 
     // === Hooks that derived classes fill ======================================
 
@@ -591,6 +716,30 @@ protected:
     /// The union of the non-empty children's rectangles (all zero when none).
     void UniteChildrenBounds();
 };
+
+/// Flags of `GetCuttableVersion`: which print-and-cut styles the job leaves out,
+/// and whether a dash copy goes to the caller.
+enum CuttableFlag : unsigned {
+    CuttableSkipPrintCutCut = 0x2,
+    CuttableSkipPrintCutPrint = 0x4,
+    CuttableDetachDash = 0x10,
+    CuttableSkipDraw = 0x40,
+};
+
+/// The object the cut flow cuts for `object`, or null when nothing of it is
+/// cut: a cached version for the job key (or its parent key), the crop or
+/// weld result, the dash copy, or the object itself. The cut-style tests come
+/// before the dash copy, so a dashed object of an uncut style gives null. A
+/// stand-in takes the source's selection and drawing order. With
+/// CuttableDetachDash a dash copy is handed out through `detached`.
+CQN_VeskObject* GetCuttableVersion(CQN_VeskObject* object, unsigned flags = 0, std::uint64_t key = 0,
+                                   std::uint64_t parentKey = 0, std::unique_ptr<CQN_VeskObject>* detached = nullptr);
+
+/// Draws the members of a container in order. A clip child (kind 19) is
+/// drawn, and its outline then clips the members after it, up to the next
+/// clip child. True when every member answered true.
+bool DrawMembers(CQN_VeskObject& container, CQN_DrawingContext& context, std::uint32_t flags,
+                 const CQN_Color* fillArgument = nullptr, const CQN_Color* strokeArgument = nullptr);
 
 /// Deletes every object of the vector and empties it.
 inline void DeleteOwnedObjects(std::vector<std::unique_ptr<CQN_VeskObject>>& objects)

@@ -351,15 +351,6 @@ void CQN_VeskObject::SetTool(std::int32_t number)
 // ---------------------------------------------------------------------------
 // Paths
 
-CQN_VeskPathList* CQN_VeskObject::GetEffectivePathList(unsigned flags)
-{
-    if ((flags & 1) && rhinestone_shape)
-        return &rhinestone_shape->path_list;
-    if ((flags & 4) && shadow_shape && (style == ObjectStyle::Shadow || style == ObjectStyle::ShadowBlackout))
-        return &shadow_shape->path_list;
-    return &path_list;
-}
-
 int CQN_VeskObject::CountSubpaths(bool withChildren)
 {
     int count = 0;

@@ -1,0 +1,46 @@
+#pragma once
+/// The flag word of `CQN_VeskObject::Draw`, which the canvas, previews,
+/// thumbnails and printing pass, and the display settings the drawing reads.
+/// Bits not named here pass unchanged to overriding kinds and derived shapes.
+
+#include <cstdint>
+
+enum DrawFlag : std::uint32_t {
+    DrawStroke = 0x1,
+    DrawFill = 0x2,
+    DrawChildren = 0x4,       ///< groups draw their members only with it
+    DrawFillArgument = 0x8,   ///< fill with the fill-colour argument
+    DrawStrokeArgument = 0x10, ///< stroke with the stroke-colour argument
+    DrawWorkspaceOpacity = 0x20, ///< fill opacity x the workspace fill opacity
+    DrawNodes = 0x40,         ///< node squares and handles (vector kinds)
+    DrawSmallNodes = 0x80,
+    DrawOutline = 0x200,      ///< hairlines in the layer colour, no derived shapes
+    DrawOverRhinestones = 0x400, ///< the object itself though it has stones
+    DrawHairline = 0x1000,
+    DrawCutStyleColors = 0x2000, ///< strokes in the cut style's colour; style 9 not drawn
+    DrawGreyWhenUnstroked = 0x4000,
+    DrawEndMarkers = 0x8000,
+    DrawHidden = 0x10000,
+    DrawOwnShapeOnly = 0x20000,
+    DrawNoUnderlay = 0x40000,  ///< cut-style mode without the wide pen line under draw lines
+    DrawSkipScore = 0x80000,   ///< also: pattern fills use their print drawing
+    DrawPathOnly = 0x100000,   ///< leave the outline as the cairo path, paint nothing
+    DrawIfSelected = 0x200000,
+    DrawIfNotSelected = 0x400000,
+    DrawLuminance = 0x1000000, ///< black with an opacity from the colour's luminance
+};
+
+/// Process-wide display settings of the object drawing; the options and the
+/// print flow set them.
+struct CQN_VeskDrawSettings
+{
+    double workspaceFillOpacity = 0.8; ///< 0..1
+    bool leaveOpenPathsUnfilled = true;
+    double printResolutionX = 96; ///< device units per inch while printing
+    double printResolutionY = 96;
+    double matWidth = 6.0; ///< inches, for the print rotation
+    double matHeight = 6.0;
+    int matRotation = 0; ///< 0, 180, > 0 a quarter turn one way, < 0 the other
+};
+
+CQN_VeskDrawSettings& DrawSettings();

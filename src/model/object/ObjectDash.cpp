@@ -1,0 +1,154 @@
+// Dashing the paths of a source object into a dash object.
+
+#include "model/object/ObjectDash.h"
+
+#include "foundation/geometry/CubicBezier.h"
+
+#include <cmath>
+
+bool CQN_VeskObjectDash::IsSelected() const
+{
+    return dash_source ? dash_source->IsSelected() : selected;
+}
+
+bool CQN_VeskObjectDash::BuildFromObject(CQN_VeskObject* source)
+{
+    selection_proxy = source;
+    dash_source = source;
+    if (source == nullptr)
+        return false;
+    const StrokeDash* dash = source->GetStrokeDash();
+    if (dash == nullptr || !dash->IsDashed())
+        return false;
+    dash_index = 0;
+    dash_count = 0;
+    dash_lengths[dash_count++] = dash->lengths[0];
+    while (dash_count < StrokeDash::Capacity && dash->lengths[std::size_t(dash_count)] != 0) {
+        dash_lengths[dash_count] = dash->lengths[std::size_t(dash_count)];
+        ++dash_count;
+    }
+    if (dash_count % 2 == 1) {
+        dash_lengths[dash_count] = dash_lengths[dash_count - 1];
+        ++dash_count;
+    }
+    for (int i = 0; i < dash_count; ++i)
+        if (!(dash_lengths[i] > 0) || !std::isfinite(dash_lengths[i]))
+            return false;  // a pattern that never advances would never end
+
+    ClearContent();
+    if (const CQN_VeskPathList* list = source->GetEffectivePathList(0xffff))
+        for (const auto& entry : list->Paths())
+            DashPath(*entry);
+    path_list.RecomputeBounds();
+    SetVisualBoundsFromPathList(path_list);
+
+    cutdraw_type = source->cutdraw_type;
+    cmpreset = source->cmpreset.Clone();
+    source->CopyAppearanceTo(*this);
+    tool = source->tool;
+    MergeZIds(source);
+    MergeZ2Ids(source);
+    return true;
+}
+
+void CQN_VeskObjectDash::Advance()
+{
+    if (++dash_index >= dash_count)
+        dash_index = 0;
+    dash_pen_down = !dash_pen_down;
+    dash_remaining = dash_lengths[dash_index];
+}
+
+void CQN_VeskObjectDash::HandOver()
+{
+    if (piece_ && piece_->GetNodeCount() >= 2)
+        path_list.AddPath(std::move(piece_));
+    piece_.reset();
+}
+
+void CQN_VeskObjectDash::StartAt(double x, double y)
+{
+    HandOver();
+    piece_ = std::make_unique<CQN_VeskPath>();
+    piece_->MoveTo(x, y);
+}
+
+bool CQN_VeskObjectDash::DashPath(const CQN_VeskPath& path)
+{
+    dash_pen_down = true;
+    dash_index = 0;
+    dash_remaining = dash_lengths[0];
+    const auto nodes = path.Nodes();
+    std::size_t i = 0;
+    while (i < nodes.size() && !nodes[i].IsAnchor())
+        ++i;
+    if (i >= nodes.size() || dash_count == 0)
+        return true;
+    CQN_Point at(nodes[i].x, nodes[i].y);
+    for (++i; i < nodes.size();) {
+        // Each segment starts a piece of its own while the pen is down.
+        HandOver();
+        if (dash_pen_down)
+            StartAt(at.x, at.y);
+
+        if (nodes[i].IsControl()) {
+            if (i + 2 >= nodes.size())
+                break;
+            CQN_CubicBezier rest(at, CQN_Point(nodes[i].x, nodes[i].y), CQN_Point(nodes[i + 1].x, nodes[i + 1].y),
+                                 CQN_Point(nodes[i + 2].x, nodes[i + 2].y));
+            at = rest.P3;
+            i += 3;
+            double length = rest.ComputeLength();
+            while (length > 0) {
+                if (length < dash_remaining) {
+                    if (dash_pen_down)
+                        piece_->CurveTo(rest.P1.x, rest.P1.y, rest.P2.x, rest.P2.y, rest.P3.x, rest.P3.y);
+                    dash_remaining -= length;
+                    break;
+                }
+                double t = 1;
+                if (!rest.GetParamAtLength(dash_remaining, t, false))
+                    t = 1;
+                CQN_CubicBezier head, tail;
+                rest.SplitAt(head, tail, t);
+                if (dash_pen_down) {
+                    piece_->CurveTo(head.P1.x, head.P1.y, head.P2.x, head.P2.y, head.P3.x, head.P3.y);
+                    HandOver();
+                } else {
+                    StartAt(head.P3.x, head.P3.y);
+                }
+                length -= dash_remaining;
+                rest = tail;
+                Advance();
+            }
+            continue;
+        }
+        if (!nodes[i].IsAnchor()) {
+            ++i;
+            continue;
+        }
+        const CQN_Point q(nodes[i].x, nodes[i].y);
+        double g = std::hypot(q.x - at.x, q.y - at.y);
+        const double ux = g > 0 ? (q.x - at.x) / g : 0;
+        const double uy = g > 0 ? (q.y - at.y) / g : 0;
+        CQN_Point p = at;
+        while (g >= dash_remaining && g > 0) {
+            p = CQN_Point(p.x + ux * dash_remaining, p.y + uy * dash_remaining);
+            if (dash_pen_down) {
+                piece_->LineTo(p.x, p.y);
+                HandOver();
+            } else {
+                StartAt(p.x, p.y);
+            }
+            g -= dash_remaining;
+            Advance();
+        }
+        if (dash_pen_down)
+            piece_->LineTo(q.x, q.y);
+        dash_remaining -= g;
+        at = q;
+        ++i;
+    }
+    HandOver();
+    return true;
+}

@@ -1,0 +1,471 @@
+// Derived content (dash copy, rhinestones, lattice, line fill, pierce), the
+// paths handed to the cut flow and the cuttable version of an object.
+
+#include "model/object/DerivedSettings.h"
+#include "model/object/Object.h"
+#include "model/object/ObjectDash.h"
+#include "model/stroke/StrokeDash.h"
+
+#include <cmath>
+
+namespace {
+
+std::unique_ptr<CQN_VeskObjectDash> MakeDashCopy(CQN_VeskObject& source)
+{
+    auto copy = std::make_unique<CQN_VeskObjectDash>();
+    if (!copy->BuildFromObject(&source))
+        return nullptr;
+    return copy;
+}
+
+CQN_VeskObject* Stamp(CQN_VeskObject* standIn, const CQN_VeskObject& source)
+{
+    if (standIn && standIn != &source) {
+        standIn->selected = source.selected;
+        standIn->draw_order = source.draw_order;
+    }
+    return standIn;
+}
+
+CQN_VeskObject* DashOrSelf(CQN_VeskObject* object, const CQN_VeskObject& source, bool detach,
+                           std::unique_ptr<CQN_VeskObject>* detached)
+{
+    if (object->dash_copy) {
+        std::unique_ptr<CQN_VeskObject> taken;
+        CQN_VeskObject* dash = object->GetDashCopy(detach, &taken);
+        if (detached && taken)
+            *detached = std::move(taken);
+        return Stamp(dash, source);
+    }
+    return Stamp(object, source);
+}
+
+}  // namespace
+
+CQN_VeskPathList* CQN_VeskObject::GetEffectivePathList(unsigned flags)
+{
+    if ((flags & 1) && rhinestone_shape)
+        return &rhinestone_shape->path_list;
+    if ((flags & 2) && lattice_shape)
+        return &lattice_shape->path_list;
+    if ((flags & 8) && linefill_shape)
+        return &linefill_shape->path_list;
+    if ((flags & 0x10) && pierce_shape)
+        return &pierce_shape->path_list;
+    if ((flags & 4) && shadow_shape && (style == ObjectStyle::Shadow || style == ObjectStyle::ShadowBlackout))
+        return &shadow_shape->path_list;
+    return &path_list;
+}
+
+// --- Dash copy ---------------------------------------------------------------
+
+bool CQN_VeskObject::HasStrokeDash() const
+{
+    return stroke_dash != nullptr && stroke_dash->IsDashed();
+}
+
+void CQN_VeskObject::SetStrokeDash(StrokeDash* dash, bool rebuild)
+{
+    if (dash != stroke_dash) {
+        stroke_dash = dash;
+        MarkModified();
+    }
+    if (dash == nullptr || !dash->IsDashed()) {
+        // The copy of a dash that is gone would still be cut.
+        dash_copy.reset();
+        return;
+    }
+    if (rebuild)
+        dash_copy = MakeDashCopy(*this);
+}
+
+bool CQN_VeskObject::CollectDashCopies(std::vector<std::unique_ptr<CQN_VeskObject>>* out)
+{
+    if (!weld && !outside_cut_area && HasStrokeDash()) {
+        dash_copy = MakeDashCopy(*this);
+        if (out)
+            if (auto extra = MakeDashCopy(*this))
+                out->push_back(std::move(extra));
+        return true;
+    }
+    dash_copy.reset();
+    return false;
+}
+
+CQN_VeskObject* CQN_VeskObject::GetDashCopy(bool detach, std::unique_ptr<CQN_VeskObject>* taken)
+{
+    CQN_VeskObject* copy = dash_copy.get();
+    if (detach && copy && taken)
+        *taken = std::move(dash_copy);
+    return copy;
+}
+
+// --- Paths for the cut flow ----------------------------------------------------
+
+void CQN_VeskObject::CollectCutPaths(CQN_VeskPathList& destination)
+{
+    destination.Clear();
+    if (!IsCuttable())
+        return;
+    if (rhinestone_shape) {
+        rhinestone_shape->CollectCutPaths(destination);
+        return;
+    }
+    if (lattice_shape) {
+        lattice_shape->path_list.CollectPathsInto(destination);
+        return;
+    }
+    if (linefill_shape) {
+        linefill_shape->path_list.CollectPathsInto(destination);
+        const auto& keeps = DerivedBuilders().lineFillKeepsOutline;
+        if (!keeps || !keeps(*this))
+            return;
+    }
+    if (pierce_shape) {
+        destination.Clear();
+        pierce_shape->path_list.CollectPathsInto(destination);
+        return;
+    }
+    CQN_VeskPathList* list = GetEffectivePathList(4);
+    list->MarkInnerPaths();
+    if (style == ObjectStyle::Shadow && shadow_shape) {
+        shadow_shape->path_list.CollectPathsInto(destination);
+    } else if (style == ObjectStyle::ShadowBlackout && shadow_shape) {
+        shadow_shape->path_list.CollectPathsInto(destination, 1);
+    } else if (style == ObjectStyle::Blackout) {
+        path_list.CollectPathsInto(destination, 1);
+    } else {
+        path_list.CollectPathsInto(destination);
+    }
+}
+
+int CQN_VeskObject::GetSubpathCount()
+{
+    return int(GetEffectivePathList(4)->GetCount());
+}
+
+int CQN_VeskObject::CountPathEntriesOwn()
+{
+    return GetEffectivePathList(4)->CountNodes();
+}
+
+// --- Settings of derived content ------------------------------------------------
+
+bool CQN_VeskObject::HasRhinestones() const
+{
+    if (rhinestone_shape)
+        return true;
+    for (const auto& c : children)
+        if (c->HasRhinestones())
+            return true;
+    return false;
+}
+
+bool CQN_VeskObject::HasDerivedChildren() const
+{
+    if (rhinestone_shape || lattice_shape || linefill_shape || pierce_shape)
+        return true;
+    for (const auto& c : children)
+        if (c->HasDerivedChildren())
+            return true;
+    return false;
+}
+
+bool CQN_VeskObject::SetRhinestoneSettings(const RhinestoneSettings* settings, bool build)
+{
+    if (path_object)
+        return true;
+    if (settings == nullptr) {
+        rhinestone_shape.reset();
+        rhinestone_settings.reset();
+        return true;
+    }
+    ClearDerived(0xFFFE);
+    if (!rhinestone_settings)
+        rhinestone_settings = MakeRecord<RhinestoneSettings>();
+    rhinestone_settings->CopyFrom(*settings);
+    if (build) {
+        rhinestone_shape.reset();
+        const auto& builder = DerivedBuilders().rhinestones;
+        if (!builder)
+            return false;
+        rhinestone_shape = builder(*this);
+        if (!rhinestone_shape)
+            return false;
+    }
+    return true;
+}
+
+bool CQN_VeskObject::SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build)
+{
+    if (path_object)
+        return true;
+    if (settings == nullptr) {
+        lattice_shape.reset();
+        lattice_settings.reset();
+        return true;
+    }
+    ClearDerived(0xFFFF);
+    lattice_settings = MakeRecord<CQN_VeskLatticeSettings>(*settings);
+    if (build)
+        BuildLattice();
+    return true;
+}
+
+bool CQN_VeskObject::SetLineFillSettings(CQN_OwnedRecord<CQN_VeskLineFillSettings> settings, bool build)
+{
+    if (path_object)
+        return true;
+    if (!settings) {
+        linefill_shape.reset();
+        linefill_settings.reset();
+        return true;
+    }
+    ClearDerived(0xFFFF);
+    linefill_settings = std::move(settings);
+    if (build)
+        BuildLineFill();
+    return true;
+}
+
+bool CQN_VeskObject::SetPierceSettings(const CQN_VeskPierceSettings* settings, bool build)
+{
+    if (path_object)
+        return true;
+    if (settings == nullptr) {
+        pierce_shape.reset();
+        pierce_settings.reset();
+        return true;
+    }
+    ClearDerived(0xFFFF);
+    pierce_settings = MakeRecord<CQN_VeskPierceSettings>(*settings);
+    if (build)
+        BuildPierce();
+    return true;
+}
+
+void CQN_VeskObject::BuildRhinestones()
+{
+    if (!rhinestone_settings && kind != ObjectKind::Rhinestone)
+        return;
+    const auto& builder = DerivedBuilders().rhinestones;
+    if (builder && rhinestone_settings)
+        rhinestone_shape = builder(*this);
+}
+
+void CQN_VeskObject::BuildLattice()
+{
+    if (!lattice_settings)
+        return;
+    if (lattice_shape) {
+        if (mark == 1) {
+            // Moved only: the lattice follows without a rebuild.
+            double x = 0, y = 0;
+            GetPosition(x, y);
+            lattice_shape->MoveTo(x, y);
+            mark = 0;
+            return;
+        }
+        if (mark == 0)
+            return;
+        lattice_shape.reset();
+    }
+    if (const auto& builder = DerivedBuilders().lattice) {
+        lattice_shape = builder(*this);
+        if (lattice_shape)
+            lattice_shape->selection_proxy = this;
+    }
+}
+
+void CQN_VeskObject::BuildLineFill()
+{
+    if (!linefill_settings)
+        return;
+    linefill_shape.reset();
+    if (const auto& builder = DerivedBuilders().lineFill)
+        linefill_shape = builder(*this);
+}
+
+void CQN_VeskObject::BuildPierce()
+{
+    if (!pierce_settings)
+        return;
+    pierce_shape.reset();
+    if (const auto& builder = DerivedBuilders().pierce)
+        pierce_shape = builder(*this);
+}
+
+void CQN_VeskObject::RebuildDerived(int value)
+{
+    if (!children.empty()) {
+        for (auto& c : children)
+            c->RebuildDerived(value);
+        return;
+    }
+    if (rhinestone_settings || kind == ObjectKind::Rhinestone)
+        BuildRhinestones();
+    BuildLattice();
+    BuildLineFill();
+    BuildPierce();
+}
+
+void CQN_VeskObject::ClearDerived(unsigned bits)
+{
+    for (auto& c : children)
+        c->ClearDerived(bits);
+    if (bits & 1) {
+        rhinestone_settings.reset();
+        if (rhinestone_shape) {
+            MarkModified();
+            rhinestone_shape.reset();
+        }
+    }
+    if (bits & 2) {
+        if (lattice_shape) {
+            MarkModified();
+            lattice_shape.reset();
+        }
+        lattice_settings.reset();
+    }
+    if (bits & 4) {
+        if (linefill_shape) {
+            MarkModified();
+            linefill_shape.reset();
+        }
+        linefill_settings.reset();
+    }
+    if (bits & 8) {
+        if (pierce_shape) {
+            MarkModified();
+            pierce_shape.reset();
+        }
+        pierce_settings.reset();
+    }
+}
+
+// --- Path maintenance ---------------------------------------------------------------
+
+void CQN_VeskObject::NormalizePaths()
+{
+    path_list.RecomputeBounds();
+    if (shadow_shape)
+        shadow_shape->NormalizePaths();
+    else
+        UpdateParentBounds();
+}
+
+void CQN_VeskObject::ForEachPathOp(double dx, double dy, double height, bool flip)
+{
+    for (auto& c : children)
+        c->ForEachPathOp(dx, dy, height, flip);
+    path_list.ShiftAndFlip(dx, dy, height, flip);
+}
+
+void CQN_VeskObject::CheckCutArea(double left, double right, double top, double bottom,
+                                  std::vector<CQN_VeskObject*>& outside)
+{
+    if (weld)
+        return;
+    left *= UnitsPerInch;
+    right *= UnitsPerInch;
+    top *= UnitsPerInch;
+    bottom *= UnitsPerInch;
+    std::vector<CQN_Point> points;
+    for (const auto& entry : path_list.Paths())
+        for (const CQN_VeskPathNode& n : entry->Nodes())
+            points.emplace_back(std::trunc(n.x), std::trunc(n.y));
+    if (points.size() < 2) {
+        outside_cut_area = false;
+        return;
+    }
+    // The hull's extent is the extent of its points.
+    double minX = 999999, maxX = 0, minY = 999999, maxY = 0;
+    for (const CQN_Point& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    hull_bounds[0] = minX;
+    hull_bounds[1] = maxX;
+    hull_bounds[2] = minY;
+    hull_bounds[3] = maxY;
+    outside_cut_area = top > minY || bottom < maxY || left > minX || right < maxX;
+    if (outside_cut_area)
+        outside.push_back(this);
+}
+
+void CQN_VeskObject::SetCutCacheEntry(std::uint64_t key, std::unique_ptr<CQN_VeskObject> value)
+{
+    if (key == 0) {
+        cut_cache.clear();
+        return;
+    }
+    if (value) {
+        cut_cache[key] = std::move(value);
+        return;
+    }
+    cut_cache.erase(key);
+}
+
+void CQN_VeskObject::SetMarkRecursive(std::int32_t value)
+{
+    mark = value;
+    for (auto& c : children)
+        c->SetMarkRecursive(value);
+}
+
+void CQN_VeskObject::ClearHandleMarks()
+{
+    for (const auto& entry : GetEffectivePathList(0xffff)->Paths())
+        for (CQN_VeskPathNode& n : entry->Nodes())
+            n.handlesDrawn = 0;
+}
+
+bool CQN_VeskObject::InsertNodeOnSegment(double x, double y, CQN_VeskPathNode* a, CQN_VeskPathNode* b)
+{
+    if (a == nullptr || b == nullptr || a->GetPath() == nullptr)
+        return false;
+    return a->GetPath()->InsertNodeOnSegment(x * UnitsPerInch, y * UnitsPerInch, a, b);
+}
+
+// --- The cuttable version ---------------------------------------------------------
+
+CQN_VeskObject* GetCuttableVersion(CQN_VeskObject* object, unsigned flags, std::uint64_t key,
+                                   std::uint64_t parentKey, std::unique_ptr<CQN_VeskObject>* detached)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (key != 0) {
+        if (auto it = object->cut_cache.find(key); it != object->cut_cache.end() && it->second)
+            return Stamp(it->second.get(), *object);
+        if (parentKey != 0)
+            if (auto it = object->cut_cache.find(parentKey); it != object->cut_cache.end() && it->second)
+                return Stamp(it->second.get(), *object);
+    }
+    const bool detach = (flags & CuttableDetachDash) != 0;
+    if (object->outside_cut_area && object->crop_result)
+        return DashOrSelf(object->crop_result, *object, detach, detached);
+    if (object->weld) {
+        if (object->weld_result) {
+            CQN_VeskObject* w = object->weld_result->crop_result ? object->weld_result->crop_result
+                                                                 : object->weld_result;
+            return DashOrSelf(w, *object, detach, detached);
+        }
+        if (object->weld_self) {
+            object->weld_self->draw_order = object->draw_order;
+            return object->weld_self;
+        }
+    }
+    // The style tests come first: a dashed print line is still not cut.
+    const CutStyle cut = object->cutdraw_type;
+    if (((flags & CuttableSkipPrintCutPrint) && cut == CutStyle::PrintCutPrint) ||
+        ((flags & CuttableSkipPrintCutCut) && cut == CutStyle::PrintCutCut) ||
+        ((flags & CuttableSkipDraw) && cut == CutStyle::Draw) || cut == CutStyle::None)
+        return nullptr;
+    if (object->weld || object->outside_cut_area)
+        return nullptr;
+    if (object->dash_copy)
+        return DashOrSelf(object, *object, detach, detached);
+    return object;
+}

@@ -1,0 +1,336 @@
+// Dash patterns and dash sets, dash copies, the cuttable version, package
+// ids, and the drawing of objects in the canvas's modes.
+
+#include "model/group/ObjectGroup.h"
+#include "model/object/ObjectDash.h"
+#include "model/object/ObjectShape.h"
+#include "model/stroke/StrokeDash.h"
+
+#include "foundation/draw/DrawingContext.h"
+#include "foundation/files/FilePath.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::unique_ptr<CQN_VeskObjectShape> Line(double x0, double y0, double x1, double y1)
+{
+    auto s = std::make_unique<CQN_VeskObjectShape>();
+    s->GetPathList().MoveTo(x0, y0);
+    s->GetPathList().LineTo(x1, y1);
+    s->GetPathList().EndPath();
+    return s;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> Rect(double x0, double y0, double x1, double y1)
+{
+    auto s = std::make_unique<CQN_VeskObjectShape>();
+    s->GetPathList().AddRect(x0, y0, x1, y1);
+    s->GetPathList().RecomputeBounds();
+    return s;
+}
+
+/// Red, green, blue and alpha of one pixel of an image context.
+struct Rgba
+{
+    int r, g, b, a;
+};
+
+Rgba PixelAt(CQN_DrawingContext& context, int x, int y)
+{
+    const std::uint8_t* p = context.GetData() + y * context.GetStride() + x * 4;
+    return {p[2], p[1], p[0], p[3]};
+}
+
+struct Canvas
+{
+    Canvas()
+    {
+        EXPECT_TRUE(context.CreateSurface(100, 100, DrawingSurfaceKind::Image));
+        context.ClearTransparent();
+    }
+    CQN_DrawingContext context;
+};
+
+}  // namespace
+
+TEST(StrokeDash, NormalisesToAnEvenCountOfLeadingPositiveLengths)
+{
+    struct Case
+    {
+        std::initializer_list<double> lengths;
+        int count;
+        double last;
+    };
+    for (const Case& c : std::initializer_list<Case>{{{4, 2, 0, 5}, 2, 2},
+                                                     {{4, 2, 3}, 4, 3},
+                                                     {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 10, 10},
+                                                     {{0, 4}, 0, 0},
+                                                     {{4, -2}, 0, 0},
+                                                     {{-4, 2}, 0, 0}}) {
+        const StrokeDash dash(c.lengths);
+        EXPECT_EQ(dash.count, c.count) << *c.lengths.begin();
+        if (c.count > 0)
+            EXPECT_EQ(dash.lengths[std::size_t(c.count - 1)], c.last);
+        EXPECT_EQ(dash.IsDashed(), c.count > 0);
+    }
+}
+
+TEST(StrokeDash, UserSetHoldsBuiltInsThenCustomPatternsThatSurviveARestart)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp") / "dash-set-test";
+    std::filesystem::create_directories(folder);
+    std::filesystem::remove(folder / "custom_strokes.xml");
+
+    DeleteStrokeDashSets();
+    StrokeDashSet* set = CreateUserStrokeDashSet();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(CreateUserStrokeDashSet(), nullptr);
+    set->SetFolder(CQN_FilePath(folder.string()));
+    AddBuiltInDashPatterns(*set);
+    ASSERT_GE(set->GetCount(), 2u);
+    EXPECT_FALSE(set->GetDash(0)->IsDashed());
+    EXPECT_TRUE(set->GetDash(1)->IsDashed());
+    const std::size_t builtIns = set->GetCount();
+
+    StrokeDash* first = set->GetDash(0);
+    StrokeDash* custom = set->FindOrAdd(std::make_unique<StrokeDash>(std::initializer_list<double>{4, 2, 3}, true));
+    EXPECT_EQ(set->FindOrAdd(std::make_unique<StrokeDash>(std::initializer_list<double>{4, 2, 3}, true)), custom);
+    for (int i = 0; i < 40; ++i)
+        set->AddDash(std::make_unique<StrokeDash>(std::initializer_list<double>{double(i + 1), 1}, true));
+    EXPECT_EQ(set->GetDash(0), first);  // entries never move
+    ASSERT_TRUE(SaveCustomStrokes(*set));
+
+    DeleteStrokeDashSets();
+    set = CreateUserStrokeDashSet();
+    set->SetFolder(CQN_FilePath(folder.string()));
+    AddBuiltInDashPatterns(*set);
+    ASSERT_TRUE(LoadCustomStrokes(*set));
+    EXPECT_EQ(set->GetCount(), builtIns + 41);
+    const StrokeDash* back = set->GetDash(builtIns);
+    EXPECT_TRUE(back->custom);
+    EXPECT_EQ(back->count, 4);
+    EXPECT_EQ(back->lengths[3], 3);
+    DeleteStrokeDashSets();
+}
+
+TEST(DashCopy, DashesAStraightLineAndGoesWithTheDash)
+{
+    StrokeDash dash({4, 2});
+    auto line = Line(0, 0, 20, 0);
+    line->SetStrokeDash(&dash, true);
+    ASSERT_NE(line->dash_copy, nullptr);
+    const CQN_VeskPathList& pieces = line->dash_copy->GetPathList();
+    const double expected[][2] = {{0, 4}, {6, 10}, {12, 16}, {18, 20}};
+    ASSERT_EQ(pieces.GetCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const CQN_VeskPath& p = *pieces.GetPath(i);
+        EXPECT_NEAR(p.GetNode(0)->x, expected[i][0], 1e-9) << i;
+        EXPECT_NEAR(p.GetNode(p.GetNodeCount() - 1)->x, expected[i][1], 1e-9) << i;
+    }
+    EXPECT_EQ(GetCuttableVersion(line.get()), line->dash_copy.get());
+
+    line->SetStrokeDash(nullptr, true);
+    EXPECT_EQ(line->dash_copy, nullptr);
+    EXPECT_EQ(GetCuttableVersion(line.get()), line.get());
+}
+
+TEST(DashCopy, EachPathStartsWithAFullDashAndCurvesKeepTheirLength)
+{
+    StrokeDash dash({10, 10});
+    auto shape = Line(0, 0, 15, 0);
+    shape->GetPathList().MoveTo(0, 50);
+    shape->GetPathList().GetCurrentPath()->CurveTo(0, 50 + 40, 60, 50 + 40, 60, 50);
+    shape->GetPathList().EndPath();
+    shape->SetStrokeDash(&dash, true);
+    ASSERT_NE(shape->dash_copy, nullptr);
+    const CQN_VeskPathList& pieces = shape->dash_copy->GetPathList();
+    ASSERT_GE(pieces.GetCount(), 3u);
+    // The second path's first dash starts at its own start.
+    EXPECT_NEAR(pieces.GetPath(1)->GetNode(0)->x, 0, 1e-9);
+    EXPECT_NEAR(pieces.GetPath(1)->GetNode(0)->y, 50, 1e-9);
+    double drawn = 0;
+    for (std::size_t i = 1; i < pieces.GetCount(); ++i)
+        drawn += pieces.GetPath(i)->GetLength();
+    const double total = shape->GetPathList().GetPath(1)->GetLength();
+    // Half of every 20 units is drawn; the tail decides the rest.
+    EXPECT_NEAR(drawn, total / 2, 10.5);
+}
+
+TEST(CuttableVersion, StyleTestsComeBeforeTheDashCopy)
+{
+    StrokeDash dash({4, 2});
+    for (int style = 0; style <= 9; ++style) {
+        auto line = Line(0, 0, 20, 0);
+        line->SetCutStyle(CutStyle(style));
+        const bool uncut = style == 4 || style == 9;
+        EXPECT_EQ(line->IsCuttable(), !uncut) << style;
+        EXPECT_EQ(GetCuttableVersion(line.get(), CuttableSkipPrintCutPrint) == nullptr, uncut) << style;
+        line->SetStrokeDash(&dash, true);
+        EXPECT_EQ(GetCuttableVersion(line.get(), CuttableSkipPrintCutPrint) == nullptr, uncut) << style;
+    }
+    auto print = Line(0, 0, 20, 0);
+    print->SetCutStyle(CutStyle::PrintCutPrint);
+    EXPECT_EQ(GetCuttableVersion(print.get()), print.get());
+
+    auto welded = Line(0, 0, 20, 0);
+    welded->weld = true;
+    EXPECT_EQ(GetCuttableVersion(welded.get()), nullptr);
+}
+
+TEST(CuttableVersion, CacheAndDetachedDashCopyAreStamped)
+{
+    StrokeDash dash({4, 2});
+    auto line = Line(0, 0, 20, 0);
+    line->selected = true;
+    line->draw_order = 7;
+    line->SetStrokeDash(&dash, true);
+    std::unique_ptr<CQN_VeskObject> taken;
+    CQN_VeskObject* copy = GetCuttableVersion(line.get(), CuttableDetachDash, 0, 0, &taken);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(taken.get(), copy);
+    EXPECT_EQ(line->dash_copy, nullptr);
+    EXPECT_TRUE(copy->selected);
+    EXPECT_EQ(copy->draw_order, 7);
+
+    auto cached = std::make_unique<CQN_VeskObjectShape>();
+    CQN_VeskObject* cachedRaw = cached.get();
+    line->SetCutCacheEntry(42, std::move(cached));
+    EXPECT_EQ(GetCuttableVersion(line.get(), 0, 42), cachedRaw);
+    EXPECT_EQ(GetCuttableVersion(line.get(), 0, 43, 42), cachedRaw);
+    line->SetCutCacheEntry(0, nullptr);
+    EXPECT_TRUE(line->cut_cache.empty());
+}
+
+TEST(CutPaths, BlackoutRingYieldsOneCutPathAndANormalRingTwo)
+{
+    for (const auto& [style, count] : {std::pair{ObjectStyle::Normal, 2u}, {ObjectStyle::Blackout, 1u}}) {
+        auto ring = Rect(0, 0, 96, 96);
+        ring->GetPathList().AddRect(24, 24, 72, 72);
+        ring->style = style;
+        CQN_VeskPathListReference paths;
+        ring->CollectCutPaths(paths);
+        EXPECT_EQ(paths.GetCount(), count);
+    }
+}
+
+TEST(Tags, PackageIdsAddMergeAndCollect)
+{
+    CQN_VeskObjectShape a;
+    a.AddZId(7, true);
+    a.AddZId(7, true);
+    a.AddZId(0, true);
+    EXPECT_EQ(a.z, (std::vector<std::uint32_t>{7}));
+    a.AddZId(9, false);
+    EXPECT_EQ(a.z, (std::vector<std::uint32_t>{9}));
+
+    CQN_VeskObjectShape from, into;
+    from.z = {5, 3};
+    into.z = {3, 8};
+    into.MergeZIds(&from);
+    EXPECT_EQ(into.z, (std::vector<std::uint32_t>{3, 5, 8}));
+
+    CQN_VeskObjectGroup group;
+    group.z = {1};
+    auto c1 = std::make_unique<CQN_VeskObjectShape>();
+    c1->z = {2};
+    auto c2 = std::make_unique<CQN_VeskObjectShape>();
+    c2->z = {1};
+    group.AddChild(std::move(c1));
+    group.AddChild(std::move(c2));
+    std::vector<std::uint32_t> all;
+    group.CollectZIds(all, true);
+    EXPECT_EQ(all, (std::vector<std::uint32_t>{2, 1, 1}));
+
+    EXPECT_FALSE(a.SetSizeValueX(0));
+    EXPECT_EQ(a.template_width, 3.0);
+}
+
+TEST(Drawing, CutStyleModeStrokesInTheStyleColour)
+{
+    struct Case
+    {
+        CutStyle style;
+        Rgba centre;
+    };
+    for (const Case& c : std::initializer_list<Case>{{CutStyle::Cut, {255, 0, 0, 255}},
+                                                     {CutStyle::Draw, {0, 0, 255, 255}},
+                                                     {CutStyle::Score, {0, 255, 0, 255}},
+                                                     {CutStyle::FlexCut, {0xA0, 0, 0, 255}},
+                                                     {CutStyle::None, {0, 0, 0, 0}}}) {
+        Canvas canvas;
+        auto line = Line(10, 50.5, 90, 50.5);
+        line->SetCutStyle(c.style);
+        line->Draw(canvas.context, DrawStroke | DrawCutStyleColors);
+        const Rgba p = PixelAt(canvas.context, 50, 50);
+        EXPECT_EQ(p.r, c.centre.r) << int(c.style);
+        EXPECT_EQ(p.g, c.centre.g) << int(c.style);
+        EXPECT_EQ(p.b, c.centre.b) << int(c.style);
+        EXPECT_EQ(p.a, c.centre.a) << int(c.style);
+        // The draw line's 10-pixel underlay shows beside the blue line.
+        const Rgba beside = PixelAt(canvas.context, 50, 46);
+        EXPECT_EQ(beside.a > 0, c.style == CutStyle::Draw) << int(c.style);
+    }
+}
+
+TEST(Drawing, RingHoleStaysUnfilledAndWorkspaceOpacityFades)
+{
+    Canvas canvas;
+    auto ring = Rect(10, 10, 90, 90);
+    ring->GetPathList().AddRect(30, 30, 70, 70);
+    ring->fill_color = CQN_Color::FromRgb(1, 0, 0);
+    ring->Draw(canvas.context, DrawFill | DrawWorkspaceOpacity);
+    EXPECT_EQ(PixelAt(canvas.context, 50, 50).a, 0);
+    const Rgba filled = PixelAt(canvas.context, 20, 50);
+    EXPECT_NEAR(filled.a, 0.8 * 255, 1.0);
+}
+
+TEST(Drawing, HiddenObjectsAndPathOnly)
+{
+    Canvas canvas;
+    auto box = Rect(10, 10, 90, 90);
+    box->fill_color = CQN_Color::FromRgb(0, 0, 1);
+    box->visible = false;
+    box->Draw(canvas.context, DrawFill);
+    EXPECT_EQ(PixelAt(canvas.context, 50, 50).a, 0);
+
+    box->visible = true;
+    box->Draw(canvas.context, DrawFill | DrawPathOnly);
+    EXPECT_EQ(PixelAt(canvas.context, 50, 50).a, 0);
+    double x0, y0, x1, y1;
+    cairo_path_extents(canvas.context.GetCairo(), &x0, &y0, &x1, &y1);
+    EXPECT_EQ(x0, 10);
+    EXPECT_EQ(x1, 90);
+    EXPECT_EQ(canvas.context.saveDepth, 0);
+}
+
+TEST(Drawing, ClipChildClipsItsLaterSiblings)
+{
+    Canvas canvas;
+    CQN_VeskObjectGroup group;
+    auto before = Rect(0, 0, 100, 20);
+    before->fill_color = CQN_Color::FromRgb(0, 1, 0);
+    group.AddChild(std::move(before));
+    auto clip = std::make_unique<CQN_VeskObjectGroup>();
+    clip->kind = ObjectKind::ClipChild;
+    auto window = Rect(40, 40, 60, 60);
+    window->fill_type = FillType::None;
+    window->stroke_type = StrokeType::None;
+    clip->AddChild(std::move(window));
+    group.AddChild(std::move(clip));
+    auto after = Rect(0, 30, 100, 100);
+    after->fill_color = CQN_Color::FromRgb(1, 0, 0);
+    group.AddChild(std::move(after));
+
+    EXPECT_TRUE(group.Draw(canvas.context, DrawFill | DrawChildren));
+    EXPECT_EQ(PixelAt(canvas.context, 10, 10).g, 255);  // before the clip: whole
+    EXPECT_EQ(PixelAt(canvas.context, 50, 50).r, 255);  // inside the clip window
+    EXPECT_EQ(PixelAt(canvas.context, 10, 80).a, 0);    // clipped away
+    EXPECT_EQ(canvas.context.saveDepth, 0);
+}
