@@ -70,7 +70,8 @@ std::vector<std::unique_ptr<CQN_VeskObject>> MakeObjectPieces(CQN_VeskObject& ob
     CQN_VeskPathList* list = object.GetEffectivePathList(0xffff);
     if (!list)
         return pieces;
-    const bool blackout = object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
+    const bool blackout =
+        object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
     if (blackout)
         list->MarkInnerPaths();
     const unsigned flags = PathCloneBaseFromCurrent | (blackout ? PathCloneSkipInner : 0u);
@@ -88,7 +89,7 @@ std::vector<std::unique_ptr<CQN_VeskObject>> MakeObjectPieces(CQN_VeskObject& ob
 }
 
 void CQN_VeskObjectUtilsBreakApart::Place(std::unique_ptr<CQN_VeskObject> layer, CQN_VeskObject* object,
-                                         CQN_VeskObject* target)
+                                          CQN_VeskObject* target)
 {
     layer->RecomputeBoundsRecursive(false);
     if (target) {

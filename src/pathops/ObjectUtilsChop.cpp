@@ -1,0 +1,84 @@
+#include "pathops/ObjectUtilsChop.h"
+
+#include "pathops/ClipperBridge.h"
+
+#include "model/group/ObjectGroup.h"
+
+namespace {
+
+bool IsOutside(CQN_VeskObject& o, const CQN_VeskBounds& r)
+{
+    const CQN_VeskBounds b = o.GetBounds();
+    return b.x1 < r.x0 || b.x0 > r.x1 || b.y1 < r.y0 || b.y0 > r.y1;
+}
+
+} // namespace
+
+void CQN_VeskObjectUtilsChop::CollectChopObjects(const std::vector<CQN_VeskObject*>& objects,
+                                                 std::vector<CQN_VeskObject*>& out)
+{
+    for (CQN_VeskObject* o : objects) {
+        if (!o)
+            continue;
+        if (o->GetKind() == ObjectKind::Text || !o->HasChildren()) {
+            out.push_back(o);
+            continue;
+        }
+        std::vector<CQN_VeskObject*> children;
+        for (const auto& c : o->Children())
+            children.push_back(c.get());
+        CollectChopObjects(children, out);
+    }
+}
+
+std::int32_t CQN_VeskObjectUtilsChop::ChopToRect(const CQN_VeskBounds& rectInches)
+{
+    const CQN_VeskBounds r{rectInches.x0 * UnitsPerInch, rectInches.y0 * UnitsPerInch,
+                           rectInches.x1 * UnitsPerInch, rectInches.y1 * UnitsPerInch};
+    std::vector<CQN_VeskObject*> all, outside, reaching;
+    CollectChopObjects(sources, all);
+    for (CQN_VeskObject* o : all)
+        (IsOutside(*o, r) ? outside : reaching).push_back(o);
+
+    if (!reaching.empty()) {
+        auto frame = std::make_unique<CQN_VeskObjectShape>();
+        frame->GetPathList().AddRect(r);
+        frame->UpdateVisualBounds();
+        BakeTopLevelTransforms(reaching);
+        for (CQN_VeskObject* o : reaching) {
+            if (o->GetKind() == ObjectKind::Text) {
+                auto group = std::make_unique<CQN_VeskObjectGroup>();
+                for (const auto& glyph : o->Children()) {
+                    if (IsOutside(*glyph, r))
+                        continue;
+                    if (auto piece =
+                            CombineTwoShapes(frame.get(), glyph.get(), ShapeOp::Intersection, true)) {
+                        glyph->CopyAttributesTo(*piece, AttrFill | AttrStroke | AttrNames | AttrLayer);
+                        group->AddChild(std::move(piece));
+                    }
+                }
+                group->RecomputeBoundsRecursive(false);
+                if (CQN_VeskObject* parent = o->GetParent(); parent && parent->IndexOfChild(o) >= 0) {
+                    ForgetObject(o);
+                    std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(o, std::move(group));
+                }
+                continue;
+            }
+            if (auto piece = CombineTwoShapes(frame.get(), o, ShapeOp::Intersection, true)) {
+                o->GetPathList().Clear();
+                o->style = ObjectStyle::Normal;
+                o->GetPathList().AppendCopiesOf(&piece->GetPathList(), 0);
+                o->MarkModified();
+                o->UpdateVisualBounds();
+            }
+        }
+    }
+    for (auto it = outside.rbegin(); it != outside.rend(); ++it) {
+        CQN_VeskObject* o = *it;
+        if (CQN_VeskObject* parent = o->GetParent(); parent && parent->IndexOfChild(o) >= 0) {
+            ForgetObject(o);
+            parent->RemoveChild(o, true);
+        }
+    }
+    return std::int32_t(reaching.size());
+}
