@@ -154,9 +154,9 @@ void Path::SubdivideCubic(const CQN_Point& p0, const CQN_Point& t0, const CQN_Po
     const CQN_Point m = (p0 + p3) * 0.5 + (t0 - t1) * 0.125;
     const CQN_Point tm = (p3 - p0) * 0.75 - (t0 + t1) * 0.125;
     const double mid = (tStart + tEnd) / 2;
-    SubdivideCubic(p0, t0 * 0.5, m, tm * 0.5, threshold, levels - 1, maxLength, piece, tStart, mid);
+    SubdivideCubic(p0, t0 * 0.5, m, tm, threshold, levels - 1, maxLength, piece, tStart, mid);
     AppendPoint(m, piece, mid, false);
-    SubdivideCubic(m, tm * 0.5, p3, t1 * 0.5, threshold, levels - 1, maxLength, piece, mid, tEnd);
+    SubdivideCubic(m, tm, p3, t1 * 0.5, threshold, levels - 1, maxLength, piece, mid, tEnd);
 }
 
 void Path::ConvertCommon(double threshold, ConversionMode mode)
