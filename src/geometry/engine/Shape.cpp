@@ -412,17 +412,28 @@ void Shape::SortPoints()
     const int n = PointCount();
     if (n < 2 || !hasPointData_)
         return;
-    std::vector<int> order(static_cast<std::size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [this](int l, int r) {
-        const ShapePointData& a = pointData[static_cast<std::size_t>(l)];
-        const ShapePointData& b = pointData[static_cast<std::size_t>(r)];
-        if (a.snappedY != b.snappedY)
-            return a.snappedY < b.snappedY;
-        if (a.snappedX != b.snappedX)
-            return a.snappedX < b.snappedX;
-        return l < r;
+    // Sorting compact keys keeps the sort within the cache on large shapes.
+    struct Key
+    {
+        double y;
+        double x;
+        int index;
+    };
+    std::vector<Key> keys(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const ShapePointData& d = pointData[static_cast<std::size_t>(i)];
+        keys[static_cast<std::size_t>(i)] = {d.snappedY, d.snappedX, i};
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.y != b.y)
+            return a.y < b.y;
+        if (a.x != b.x)
+            return a.x < b.x;
+        return a.index < b.index;
     });
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[static_cast<std::size_t>(i)] = keys[static_cast<std::size_t>(i)].index;
     std::vector<int> newIndex(static_cast<std::size_t>(n));
     std::vector<ShapePoint> sortedPoints(static_cast<std::size_t>(n));
     std::vector<ShapePointData> sortedData(pointData.size());

@@ -27,7 +27,7 @@ struct SweepNode;
 [[nodiscard]] double EngineRound(double v);
 
 /// Fill rules of `Shape::ConvertToShape`; the codes are what callers pass.
-enum class FillRule : int {
+enum class ShapeFillRule : int {
     EvenOdd = 0,   ///< an edge stays when exactly one side has an odd winding
     NoFilter = 1,  ///< duplicates merged, every edge kept
     Positive = 2,  ///< an edge stays when exactly one side has a winding above 0
@@ -100,6 +100,8 @@ struct ShapeSweepRecord
     int rowNextEdge = -1;
     int currentPoint = -1;
     int doneTo = -1;
+    int leftWalk = -1;  ///< the row flush whose leftward walk last passed this edge
+    int rightWalk = -1; ///< the same for the rightward walk
 };
 
 struct ShapeWindingRecord

@@ -88,6 +88,7 @@ private:
     bool skipSame_;
     Shape* chainShape_ = nullptr;
     int chainEdge_ = -1;
+    int flushId_ = 0;
 
     // b's point wins exact ties.
     static bool PointBefore(const Shape& a, int ia, const Shape& b, int ib)
@@ -648,7 +649,10 @@ private:
                 AdvanceEdge(c.otherShape, c.otherEdge, rowEnd);
             Shape* s = c.leftShape;
             int e = c.leftEdge;
-            while (s && e >= 0 && Rec(s, e).rowFirst >= rowStart) {
+            // A walk that reaches an edge an earlier walk of this row passed
+            // would repeat that walk from there on, so it stops.
+            while (s && e >= 0 && Rec(s, e).rowFirst >= rowStart && Rec(s, e).leftWalk != flushId_) {
+                Rec(s, e).leftWalk = flushId_;
                 AdvanceEdge(s, e, rowEnd);
                 const SweepNode* node = Rec(s, e).node;
                 if (!node || !node->leftNeighbour)
@@ -658,7 +662,8 @@ private:
             }
             s = c.rightShape;
             e = c.rightEdge;
-            while (s && e >= 0 && Rec(s, e).rowLast >= rowStart) {
+            while (s && e >= 0 && Rec(s, e).rowLast >= rowStart && Rec(s, e).rightWalk != flushId_) {
+                Rec(s, e).rightWalk = flushId_;
                 AdvanceEdge(s, e, rowEnd);
                 const SweepNode* node = Rec(s, e).node;
                 if (!node || !node->rightNeighbour)
@@ -714,6 +719,7 @@ public:
                         r.rowLast = end - 1;
                 }
         AttachRowPoints(end);
+        ++flushId_;
         FlushRowEdges(end);
         for (int p = rowStart; p < end; ++p) {
             ShapePointData& d = RPoint(p);
@@ -783,17 +789,19 @@ void PrepareSource(Shape& s)
     s.SortPoints();
 }
 
+// The winding records are enabled only when the sweep is over and its
+// structures are gone, which keeps the peak memory of a large sweep down.
 void PrepareResult(Shape& r, bool backData)
 {
     r.EnablePointData(true);
     r.EnableEdgeData(true);
     r.EnableSweepData(true);
-    r.EnableWindingData(true);
     r.EnableBackData(backData);
 }
 
 void FinishResult(Shape& r, int mergeRule, int filterRule)
 {
+    r.EnableWindingData(true);
     r.MergeDuplicateEdges(mergeRule);
     for (ShapePoint& p : r.points)
         p.totalDegree = p.inDegree + p.outDegree;
@@ -820,6 +828,8 @@ int Shape::ConvertToShape(Shape* source, int rule)
     if (!source->HasBalancedDegrees())
         return static_cast<int>(ShapeResult::Unusable);
     PrepareSource(*source);
+    // Room for the source's points and edges spares the result most regrowth.
+    Reset(source->PointCount(), source->EdgeCount());
     sweepTree = std::make_unique<SweepTreeList>(source->EdgeCount());
     eventQueue = std::make_unique<SweepEventQueue>(source->EdgeCount());
     PrepareResult(*this, source->HasBackData());
@@ -830,13 +840,13 @@ int Shape::ConvertToShape(Shape* source, int rule)
         sweep.rowStart = 0;
         sweep.Run(source, nullptr);
     }
-    FinishResult(*this, rule, rule);
     sweepTree.reset();
     eventQueue.reset();
+    DropSweepArrays(*source);
+    FinishResult(*this, rule, rule);
     EnableEdgeData(false);
     EnableSweepData(false);
     EnableWindingData(false);
-    DropSweepArrays(*source);
     isPolygon = 1;
     return static_cast<int>(ShapeResult::Ok);
 }
@@ -867,6 +877,7 @@ int Shape::Boolean(Shape* a, Shape* b)
     }
     PrepareSource(*a);
     PrepareSource(*b);
+    Reset(a->PointCount() + b->PointCount(), a->EdgeCount() + b->EdgeCount());
     sweepTree = std::make_unique<SweepTreeList>(a->EdgeCount() + b->EdgeCount());
     eventQueue = std::make_unique<SweepEventQueue>(a->EdgeCount() + b->EdgeCount());
     PrepareResult(*this, a->HasBackData() && b->HasBackData());
@@ -877,14 +888,14 @@ int Shape::Boolean(Shape* a, Shape* b)
         sweep.rowStart = 0;
         sweep.Run(a, b);
     }
-    FinishResult(*this, static_cast<int>(FillRule::NoFilter), static_cast<int>(FillRule::Positive));
     sweepTree.reset();
     eventQueue.reset();
+    DropSweepArrays(*a);
+    DropSweepArrays(*b);
+    FinishResult(*this, static_cast<int>(ShapeFillRule::NoFilter), static_cast<int>(ShapeFillRule::Positive));
     EnableEdgeData(false);
     EnableSweepData(false);
     EnableWindingData(false);
-    DropSweepArrays(*a);
-    DropSweepArrays(*b);
     isPolygon = 1;
     if (!HasBalancedDegrees()) {
         points.clear();

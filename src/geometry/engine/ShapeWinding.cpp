@@ -18,7 +18,7 @@ bool SameEnds(const ShapeEdge& a, const ShapeEdge& b)
 
 void Shape::MergeDuplicateEdges(int rule)
 {
-    const bool byBackData = rule == static_cast<int>(FillRule::KeepFirst) && hasBackData_;
+    const bool byBackData = rule == static_cast<int>(ShapeFillRule::KeepFirst) && hasBackData_;
     auto weightOf = [this](int e) -> int& { return edgeData[static_cast<std::size_t>(e)].weight; };
     for (int p = 0; p < PointCount(); ++p) {
         bool merged = true;
@@ -170,13 +170,13 @@ void Shape::ComputeWindings()
 
 void Shape::ApplyFillRule(int rule)
 {
-    if (rule != static_cast<int>(FillRule::EvenOdd) && rule != static_cast<int>(FillRule::Positive))
+    if (rule != static_cast<int>(ShapeFillRule::EvenOdd) && rule != static_cast<int>(ShapeFillRule::Positive))
         return;
     int e = 0;
     while (e < EdgeCount()) {
         int l = windingData[static_cast<std::size_t>(e)].leftWinding;
         int r = windingData[static_cast<std::size_t>(e)].rightWinding;
-        if (rule == static_cast<int>(FillRule::EvenOdd)) {
+        if (rule == static_cast<int>(ShapeFillRule::EvenOdd)) {
             l = std::abs(l % 2);
             r = std::abs(r % 2);
         }

@@ -9,8 +9,10 @@
 
 SweepEventQueue::SweepEventQueue(int cap) : capacity(std::max(cap, 0))
 {
-    events.resize(static_cast<std::size_t>(capacity));
-    heap.resize(static_cast<std::size_t>(capacity));
+    // The records are reserved once, so they never move, but only touched as
+    // the queue first grows to them.
+    events.reserve(static_cast<std::size_t>(capacity));
+    heap.reserve(static_cast<std::size_t>(capacity));
 }
 
 void SweepEventQueue::ChangePending(SweepNode* node, int delta)
@@ -81,6 +83,10 @@ SweepEvent* SweepEventQueue::Add(SweepNode* left, SweepNode* right, double x, do
     if (count >= capacity)
         return nullptr;
     const int r = count;
+    if (static_cast<std::size_t>(r) == events.size()) {
+        events.emplace_back();
+        heap.push_back(0);
+    }
     SweepEvent& e = events[static_cast<std::size_t>(r)];
     e.leftNode = left;
     e.rightNode = right;
@@ -142,13 +148,15 @@ void SweepEventQueue::Remove(SweepEvent* event)
 
 SweepTreeList::SweepTreeList(int cap) : capacity(std::max(cap, 0))
 {
-    nodes.resize(static_cast<std::size_t>(capacity));
+    nodes.reserve(static_cast<std::size_t>(capacity));
 }
 
 SweepNode* SweepTreeList::Add(Shape* shape, int edge, int startPoint)
 {
     if (count >= capacity)
         return nullptr;
+    if (static_cast<std::size_t>(count) == nodes.size())
+        nodes.emplace_back();
     SweepNode& n = nodes[static_cast<std::size_t>(count++)];
     n = SweepNode{};
     n.shape = shape;
