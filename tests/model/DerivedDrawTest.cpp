@@ -4,6 +4,7 @@
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectDash.h"
 #include "model/object/ObjectShape.h"
+#include "model/pen/Pen.h"
 #include "model/stroke/StrokeDash.h"
 
 #include "foundation/draw/DrawingContext.h"
@@ -333,4 +334,48 @@ TEST(Drawing, ClipChildClipsItsLaterSiblings)
     EXPECT_EQ(PixelAt(canvas.context, 50, 50).r, 255);  // inside the clip window
     EXPECT_EQ(PixelAt(canvas.context, 10, 80).a, 0);    // clipped away
     EXPECT_EQ(canvas.context.saveDepth, 0);
+}
+
+TEST(Pens, NearestPenAndThePenStrokeType)
+{
+    DeletePenLibraries();
+    PenLibraries().push_back(std::make_unique<PenLibrary>(false));
+    PenLibrary& library = *PenLibraries().back();
+    auto set = std::make_unique<PenSet>(CQN_WideString(u"Two"), 5);
+    for (std::uint32_t ref : {0x0000FFu, 0xFF0000u}) {
+        auto pen = std::make_unique<Pen>();
+        pen->color.SetFromColorRef(ref);
+        set->AddPen(std::move(pen));
+    }
+    PenSet* two = library.AddSet(std::move(set));
+    CQN_Color query;
+    query.SetFromColorRef(0x5A00C8);  // (200, 0, 90)
+    EXPECT_EQ(library.FindNearestPen(query), two->GetPen(0));
+    // A tie goes to the first pen.
+    query.SetFromColorRef(0x800080);
+    EXPECT_EQ(library.FindNearestPen(query), two->GetPen(0));
+
+    CQN_VeskObjectShape shape;
+    shape.stroke_color.SetFromColorRef(0xF00010);
+    shape.SetStrokeType(StrokeType::Pen);
+    Pen* held = nullptr;
+    shape.GetStrokePen(held);
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(held, two->GetPen(1));  // the object keeps its own copy
+    EXPECT_EQ(held->id, two->GetPen(1)->id);
+    CQN_Color stroke;
+    shape.GetStrokeColor(stroke);
+    EXPECT_EQ(stroke.ToColorRef(), 0xFF0000u);
+
+    // The set survives as a ".pens" file.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path file = std::filesystem::path(tmp ? tmp : "/tmp") / "two.pens";
+    ASSERT_TRUE(two->SaveToFile(CQN_FilePath(file.string())));
+    PenSet back;
+    ASSERT_TRUE(back.LoadFromFile(CQN_FilePath(file.string())));
+    EXPECT_EQ(back.name, CQN_WideString(u"Two"));
+    ASSERT_EQ(back.GetCount(), 2u);
+    CQN_Color c = back.GetPen(1)->color;
+    EXPECT_EQ(c.ToColorRef(), 0xFF0000u);
+    DeletePenLibraries();
 }

@@ -24,6 +24,16 @@ public:
     int GetStrokeColor(CQN_Color& out) override;
     void SetStrokeColor(const CQN_Color& color) override;
     int GetStrokeType(StrokeType& out) override;
+    void SetStrokeType(StrokeType type) override
+    {
+        for (auto& c : children)
+            c->SetStrokeType(type);
+    }
+    void SetStrokePen(const Pen* pen) override
+    {
+        for (auto& c : children)
+            c->SetStrokePen(pen);
+    }
     int GetStrokeWidth(double& out) override;
     bool SetStrokeWidth(double width) override;
     int GetFillOpacity(double& out) override;

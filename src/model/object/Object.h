@@ -335,6 +335,18 @@ public:
     virtual int GetStrokeColor(CQN_Color& out);
     virtual void SetStrokeColor(const CQN_Color& color);
     virtual int GetStrokeType(StrokeType& out);
+    /// Type 2 (pen) takes the user library's pen nearest the stroke colour.
+    virtual void SetStrokeType(StrokeType type);
+    /// The object's own copy of its pen (null without one).
+    int GetStrokePen(Pen*& out) const;
+    /// Copies the pen and its colour; null removes the pen only.
+    virtual void SetStrokePen(const Pen* pen);
+    int GetGradient(CQN_VeskGradient*& out) const;
+    /// Copies the gradient, fitted to `rect` (units) when given; null removes it.
+    /// The fill type stays.
+    bool SetGradient(const CQN_VeskGradient* gradient, const CQN_VeskBounds* rect = nullptr);
+    /// The fill becomes the stroke colour and the stroke the fill colour.
+    void SwapFillAndStroke();
     virtual int GetStrokeWidth(double& out);
     virtual bool SetStrokeWidth(double width);
     virtual void ScaleStrokeWidth(double factor);

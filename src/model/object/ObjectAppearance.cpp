@@ -1,6 +1,7 @@
 // Fill, stroke, opacity and cut style of the base object, the per-object
 // flags, and the operations on the object's own paths.
 #include "model/object/Object.h"
+#include "model/pen/Pen.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ void CQN_VeskObject::SetFillType(FillType type)
 
 int CQN_VeskObject::GetStrokeColor(CQN_Color& out)
 {
-    // With a pen the stroke colour is kept equal to the pen's colour.
-    out = stroke_color;
+    out = stroke_type == StrokeType::Pen && stroke_pen ? stroke_pen->color : stroke_color;
     return 0;
 }
 
