@@ -10,6 +10,7 @@
 
 class CQN_VeskDocument;
 class CQN_VeskPage;
+class CQN_VeskTileLayout;
 
 /// Units of an SVG export.
 enum class ExportUnits : int32_t { Pixels = 0, Inches = 1, Centimetres = 2, Millimetres = 3 };
@@ -33,7 +34,8 @@ struct CQN_VeskExportOptions
     int32_t feed = 1000;
     double travelHeight = 2.0;
     double cutHeight = 2.0;
-    bool tiles = false;
+    bool tiles = false;                             ///< SVG: one file per tile
+    const CQN_VeskTileLayout* tileList = nullptr; ///< the page's tile layout; not owned
 };
 
 class CQN_VeskObjectExporter

@@ -2,12 +2,14 @@
 
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "document/page/TileLayout.h"
 #include "formats/svgpdf/svgwriter/SvgWriter.h"
 #include "foundation/color/Color.h"
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectRoot.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
+#include "pathops/ObjectUtilsCrop.h"
 
 #include <fmt/format.h>
 
@@ -40,7 +42,7 @@ bool CQN_VeskObjectExporter::Export(CQN_VeskDocument*, CQN_VeskPage*, const CQN_
     return false;
 }
 
-bool CQN_VeskObjectExporterSvg::Begin(CQN_VeskDocument* document, const CQN_FilePath& path,
+bool CQN_VeskObjectExporterSvg::Begin(double width, double height, const CQN_FilePath& path,
                                       CQN_VeskExportOptions& options, CQN_SvgDocument& svg)
 {
     options_ = &options;
@@ -48,18 +50,10 @@ bool CQN_VeskObjectExporterSvg::Begin(CQN_VeskDocument* document, const CQN_File
     if (ds)
         options.dpi = 72;
     scale_ = ScaleForUnits(options.units, options.dpi);
-    double width = 12, height = 12;
-    if (document != nullptr) {
-        // Mat sizes are thousandths of an inch; a vertical mat shows its second extent across.
-        width = document->mat_wu / 1000.0;
-        height = document->mat_hu / 1000.0;
-        if (document->orientation == MatOrientation::Vertical)
-            std::swap(width, height);
-    }
     options.matWidth = width;
     options.matHeight = height;
     CQN_SvgHeader header;
-    header.flags = ds ? kSvgHeaderViewBox : 0xffff;
+    header.flags = ds ? static_cast<uint32_t>(kSvgHeaderViewBox) : 0xffffu;
     header.width = 96 * width * scale_;
     header.height = 96 * height * scale_;
     header.unit = (options.units >= 0 && options.units <= 3) ? options.units : 0;
@@ -70,18 +64,35 @@ bool CQN_VeskObjectExporterSvg::Begin(CQN_VeskDocument* document, const CQN_File
     return WriteSvgDocument(svg, path, header);
 }
 
+bool CQN_VeskObjectExporterSvg::BeginMat(CQN_VeskDocument* document, const CQN_FilePath& path,
+                                         CQN_VeskExportOptions& options, CQN_SvgDocument& svg)
+{
+    double width = 12, height = 12;
+    if (document != nullptr) {
+        // Mat sizes are thousandths of an inch; a vertical mat shows its second extent across.
+        width = document->mat_wu / 1000.0;
+        height = document->mat_hu / 1000.0;
+        if (document->orientation == MatOrientation::Vertical)
+            std::swap(width, height);
+    }
+    tile_ = nullptr;
+    return Begin(width, height, path, options, svg);
+}
+
 bool CQN_VeskObjectExporterSvg::Export(CQN_VeskDocument* document, CQN_VeskPage* page, const CQN_FilePath& path,
                                        CQN_VeskExportOptions& options)
 {
     if (page == nullptr || page->GetRoot() == nullptr)
         return false;
+    if (options.tiles && options.tileList != nullptr && options.tileList->tiles.size() >= 2)
+        return ExportTiles(document, page, path, options);
     const bool ds = options.designSpaceCompatible;
     writeIds_ = true;
     gradientsAsColour_ = ds;
     noClipOrMask_ = ds;
     fillEmptyShapes_ = ds;
     CQN_SvgDocument svg;
-    if (!Begin(document, path, options, svg))
+    if (!BeginMat(document, path, options, svg))
         return false;
     for (const auto& layer : page->GetRoot()->Children())
         WriteObject(*layer, nullptr, svg, false);
@@ -99,11 +110,89 @@ bool CQN_VeskObjectExporterSvg::ExportSelection(CQN_VeskDocument* document, CQN_
     noClipOrMask_ = false;
     fillEmptyShapes_ = ds;
     CQN_SvgDocument svg;
-    if (!Begin(document, path, options, svg))
+    if (!BeginMat(document, path, options, svg))
         return false;
     for (const auto& child : container->Children())
         WriteObject(*child, nullptr, svg, false);
     return CloseSvgDocument(svg);
+}
+
+bool CQN_VeskObjectExporterSvg::ExportTiles(CQN_VeskDocument* document, CQN_VeskPage* page, const CQN_FilePath& path,
+                                            CQN_VeskExportOptions& options)
+{
+    if (page == nullptr || !options.tiles || options.tileList == nullptr)
+        return false;
+    const std::string name = path.GetFileName();
+    bool ok = true;
+    for (size_t i = 0; i < options.tileList->tiles.size(); ++i) {
+        CQN_FilePath target = path;
+        if (i > 0)
+            target.SetFileName(fmt::format("{}_T{:02d}.svg", name, i + 1));
+        // A tile that fails is reported; the others are still written.
+        ok = ExportTile(static_cast<int>(i), document, page, target, options) && ok;
+    }
+    return ok;
+}
+
+bool CQN_VeskObjectExporterSvg::ExportTile(int index, CQN_VeskDocument* /*document*/, CQN_VeskPage* page,
+                                           const CQN_FilePath& path, CQN_VeskExportOptions& options)
+{
+    const CQN_VeskTileLayout* layout = options.tileList;
+    if (page == nullptr || page->GetRoot() == nullptr || layout == nullptr || index < 0 ||
+        static_cast<size_t>(index) >= layout->tiles.size() || !layout->tiles[index])
+        return false;
+    const CQN_VeskTile& tile = *layout->tiles[index];
+    const bool ds = options.designSpaceCompatible;
+    writeIds_ = true;
+    gradientsAsColour_ = ds;
+    noClipOrMask_ = ds;
+    fillEmptyShapes_ = false;
+    // The tile's own size, as it lies on the mat.
+    const double width = (tile.x1 - tile.x0) / 96.0;
+    const double height = (tile.y1 - tile.y0) / 96.0;
+    CQN_SvgDocument svg;
+    if (!Begin(width, height, path, options, svg))
+        return false;
+    tileLayout_ = layout;
+    tile_ = &tile;
+    for (const auto& layer : page->GetRoot()->Children())
+        WriteObject(*layer, nullptr, svg, false);
+    tile_ = nullptr;
+    tileLayout_ = nullptr;
+    return CloseSvgDocument(svg);
+}
+
+void CQN_VeskObjectExporterSvg::WriteCropped(CQN_VeskObject& object, CQN_SvgObj* parent, CQN_SvgDocument& svg)
+{
+    CQN_VeskBounds rect{static_cast<double>(tile_->x0), static_cast<double>(tile_->y0),
+                        static_cast<double>(tile_->x1), static_cast<double>(tile_->y1)};
+    if (tileLayout_->overlapXOn) {
+        const double widen = static_cast<int>(tileLayout_->overlapX * 96);
+        rect.x0 -= widen;
+        rect.x1 += widen;
+    }
+    if (tileLayout_->overlapYOn) {
+        const double widen = static_cast<int>(tileLayout_->overlapY * 96);
+        rect.y0 -= widen;
+        rect.y1 += widen;
+    }
+    CQN_VeskObjectUtilsCrop crop;
+    std::unique_ptr<CQN_VeskObject> cropped = crop.CropToRect(&object, rect, CropBoolean);
+    if (!cropped)
+        return;
+    cropped->Translate(-rect.x0 / 96, -rect.y0 / 96, TransformBake); // inches
+    const CQN_VeskTile* tile = tile_;
+    tile_ = nullptr; // the pieces are written as they are
+    if (cropped->HasChildren()) {
+        // Every piece of the intersection keeps the outline's look.
+        for (const auto& piece : cropped->Children()) {
+            object.CopyAppearanceTo(*piece);
+            WriteObject(*piece, parent, svg, false);
+        }
+    } else if (!cropped->GetPathList().IsEmpty()) {
+        WriteObject(*cropped, parent, svg, false); // wholly inside: a plain copy
+    }
+    tile_ = tile;
 }
 
 void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* parent, CQN_SvgDocument& svg,
@@ -160,13 +249,17 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
         return;
     if (object.kind == ObjectKind::Image)
         return; // raster pictures are written by the image exporters
-    if (object.kind == ObjectKind::Layer) {
+    if (object.kind == ObjectKind::Layer && !object.HasChildren()) {
         if (options_ != nullptr && options_->writeEmptyLayers) {
             auto group = std::make_unique<CQN_SvgGroup>();
             if (writeIds_)
                 group->SetId(object.name);
             hand(std::move(group));
         }
+        return;
+    }
+    if (tile_ != nullptr) {
+        WriteCropped(object, parent, svg);
         return;
     }
     if (auto path = PathElement(object, svg))

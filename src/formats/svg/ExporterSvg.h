@@ -8,6 +8,8 @@
 #include <memory>
 
 class CQN_VeskObject;
+class CQN_VeskTileLayout;
+struct CQN_VeskTile;
 
 namespace svgwriter {
 class CQN_SvgDocument;
@@ -22,10 +24,23 @@ public:
     /// Writes the children of the container instead of the page's layers.
     [[nodiscard]] bool ExportSelection(CQN_VeskDocument* document, CQN_VeskPage* page, CQN_VeskObject* container,
                                        const CQN_FilePath& path, CQN_VeskExportOptions& options);
+    /// One file per tile: tile 0 to the path, tile i to "<name>_T<i+1>.svg"
+    /// beside it. False without a page, tiles flag or tile list, or when a
+    /// tile could not be written.
+    [[nodiscard]] bool ExportTiles(CQN_VeskDocument* document, CQN_VeskPage* page, const CQN_FilePath& path,
+                                   CQN_VeskExportOptions& options);
+    /// The design cropped to one tile and moved to its corner.
+    [[nodiscard]] bool ExportTile(int index, CQN_VeskDocument* document, CQN_VeskPage* page,
+                                  const CQN_FilePath& path, CQN_VeskExportOptions& options);
 
 private:
-    bool Begin(CQN_VeskDocument* document, const CQN_FilePath& path, CQN_VeskExportOptions& options,
+    /// Sets the scale and writes the header of a width by height inch area.
+    bool Begin(double width, double height, const CQN_FilePath& path, CQN_VeskExportOptions& options,
                svgwriter::CQN_SvgDocument& svg);
+    bool BeginMat(CQN_VeskDocument* document, const CQN_FilePath& path, CQN_VeskExportOptions& options,
+                  svgwriter::CQN_SvgDocument& svg);
+    /// The leaf cropped to the current tile, each piece written in its place.
+    void WriteCropped(CQN_VeskObject& object, svgwriter::CQN_SvgObj* parent, svgwriter::CQN_SvgDocument& svg);
     /// One object as SVG elements into the parent (a container element), or
     /// written straight into the document when parent is null.
     void WriteObject(CQN_VeskObject& object, svgwriter::CQN_SvgObj* parent, svgwriter::CQN_SvgDocument& svg,
@@ -38,4 +53,6 @@ private:
     bool noClipOrMask_ = false;
     bool fillEmptyShapes_ = false;
     double scale_ = 1.0; ///< user units per internal unit
+    const CQN_VeskTileLayout* tileLayout_ = nullptr;
+    const CQN_VeskTile* tile_ = nullptr; ///< the tile being exported, or none
 };

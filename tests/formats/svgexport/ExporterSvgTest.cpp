@@ -1,0 +1,232 @@
+// The SVG exporter's header, its Design Space mode, tile files and the
+// export settings records.
+
+#include "document/ShapeCodec.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/page/TileLayout.h"
+#include "formats/ExportSettings.h"
+#include "formats/svg/ExporterSvg.h"
+#include "model/object/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+#include <cctype>
+#include <algorithm>
+
+namespace fs = std::filesystem;
+using documentfixtures::MakeRect;
+
+namespace {
+
+/// The box of every coordinate in the path data of the file; empty without paths.
+struct Box
+{
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    bool empty = true;
+};
+
+Box PathBox(const std::string& text)
+{
+    Box box;
+    for (size_t at = text.find(" d=\""); at != std::string::npos; at = text.find(" d=\"", at + 1)) {
+        const size_t end = text.find('"', at + 4);
+        std::istringstream data(text.substr(at + 4, end - at - 4));
+        std::string word;
+        std::vector<double> values;
+        while (data >> word)
+            if (!std::isalpha(static_cast<unsigned char>(word[0])))
+                values.push_back(std::stod(word));
+        for (size_t i = 0; i + 1 < values.size(); i += 2) {
+            box.x0 = std::min(box.x0, values[i]);
+            box.x1 = std::max(box.x1, values[i]);
+            box.y0 = std::min(box.y0, values[i + 1]);
+            box.y1 = std::max(box.y1, values[i + 1]);
+            box.empty = false;
+        }
+    }
+    return box;
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct SvgExport : ::testing::Test
+{
+    CQN_VeskDocument doc;
+    CQN_VeskPage* page = doc.AddNewPage();
+    CQN_VeskExportOptions options;
+    CQN_VeskObjectExporterSvg exporter;
+    fs::path folder = fs::temp_directory_path() / "svg-export";
+
+    void SetUp() override
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+
+    CQN_VeskObject* Add(double x, double y, double w, double h)
+    {
+        auto r = MakeRect(x, y, w, h);
+        CQN_VeskObject* p = r.get();
+        EXPECT_TRUE(page->AddObject(std::move(r)));
+        return p;
+    }
+
+    std::string Export(const std::string& name = "a.svg")
+    {
+        EXPECT_TRUE(exporter.Export(&doc, page, CQN_FilePath((folder / name).string()), options));
+        return ReadText(folder / name);
+    }
+
+    void AddTile(int x0, int y0, int x1, int y1)
+    {
+        auto tile = std::make_unique<CQN_VeskTile>();
+        *tile = CQN_VeskTile{x0, y0, x1, y1, true, &page->tile_layout};
+        page->tile_layout.tiles.push_back(std::move(tile));
+    }
+};
+
+TEST_F(SvgExport, MillimetreHeaderOfATwelveInchMat)
+{
+    Add(1, 1, 2, 2);
+    options.units = 3;
+    const std::string text = Export();
+    EXPECT_NE(text.find("width=\"304.8mm\""), std::string::npos) << text;
+    EXPECT_NE(text.find("height=\"304.8mm\""), std::string::npos);
+    EXPECT_NE(text.find("viewBox=\"0 0 304.8 304.8\""), std::string::npos);
+    EXPECT_NE(text.find("vesk:dpi=\"72\""), std::string::npos);
+    EXPECT_NE(text.find("<path"), std::string::npos) << text;
+}
+
+TEST_F(SvgExport, AVerticalMatWritesItsExtentsBackExchanged)
+{
+    doc.mat_wu = 12000;
+    doc.mat_hu = 24000;
+    doc.orientation = MatOrientation::Vertical;
+    Add(0, 0, 1, 1);
+    (void)Export();
+    EXPECT_DOUBLE_EQ(options.matWidth, 24);
+    EXPECT_DOUBLE_EQ(options.matHeight, 12);
+}
+
+TEST_F(SvgExport, DesignSpaceModeForcesItsResolutionAndFillsEmptyShapes)
+{
+    CQN_VeskObject* shape = Add(1, 1, 2, 2);
+    shape->SetFillType(FillType::None);
+    shape->stroke_type = StrokeType::Color;
+    options.designSpaceCompatible = true;
+    options.dpi = 300;
+    const std::string text = Export();
+    EXPECT_DOUBLE_EQ(options.dpi, 72);
+    EXPECT_NE(text.find("vesk:dpi=\"72\""), std::string::npos);
+    EXPECT_EQ(text.find("stroke-width"), std::string::npos);
+    EXPECT_NE(text.find("fill:#FFFFFF"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" width="), std::string::npos) << "only the viewBox in the header";
+}
+
+TEST_F(SvgExport, OneTileIsAPlainExport)
+{
+    Add(0, 0, 1, 1);
+    AddTile(0, 0, 96 * 6, 96 * 6);
+    options.tiles = true;
+    options.tileList = &page->tile_layout;
+    (void)Export();
+    EXPECT_TRUE(fs::exists(folder / "a.svg"));
+    EXPECT_DOUBLE_EQ(options.matWidth, 12) << "the mat, not the tile";
+}
+
+TEST_F(SvgExport, EveryTileGetsItsOwnFileWithTheDesignMovedToItsCorner)
+{
+    Add(0.5, 0.5, 1, 1); // wholly inside the first tile
+    Add(2.5, 0.5, 1, 1); // across the second and third
+    AddTile(0, 0, 96 * 2, 96 * 2);
+    AddTile(96 * 2, 0, 96 * 3, 96 * 2);
+    AddTile(96 * 3, 0, 96 * 5, 96 * 2);
+    options.tiles = true;
+    options.tileList = &page->tile_layout;
+    (void)Export();
+    for (const char* name : {"a.svg", "a.svg_T02.svg", "a.svg_T03.svg"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_DOUBLE_EQ(options.matWidth, 2) << "the last tile's own size";
+    EXPECT_DOUBLE_EQ(options.matHeight, 2);
+
+    // Pixels at 72 to the inch, each tile's corner at the origin.
+    const Box first = PathBox(ReadText(folder / "a.svg"));
+    EXPECT_NEAR(first.x0, 36, 1e-6);
+    EXPECT_NEAR(first.x1, 108, 1e-6);
+    EXPECT_NEAR(first.y0, 36, 1e-6);
+    const std::string second = ReadText(folder / "a.svg_T02.svg");
+    EXPECT_NE(second.find("width=\"72px\""), std::string::npos) << second;
+    const Box piece = PathBox(second);
+    EXPECT_NEAR(piece.x0, 36, 1e-6) << second;
+    EXPECT_NEAR(piece.x1, 72, 1e-6) << "cut at the tile's edge";
+    EXPECT_NEAR(piece.y1, 108, 1e-6);
+    const std::string third = ReadText(folder / "a.svg_T03.svg");
+    const Box rest = PathBox(third);
+    EXPECT_NEAR(rest.x0, 0, 1e-6) << third;
+    EXPECT_NEAR(rest.x1, 36, 1e-6);
+    EXPECT_EQ(third.find("<path", third.find("<path") + 1), std::string::npos) << "the first shape is in no other tile";
+}
+
+TEST_F(SvgExport, ATileThatCannotBeWrittenFailsTheExport)
+{
+    Add(0, 0, 1, 1);
+    AddTile(0, 0, 96, 96);
+    AddTile(96, 0, 192, 96);
+    options.tiles = true;
+    options.tileList = &page->tile_layout;
+    fs::create_directories(folder / "a.svg_T02.svg" / "in-the-way");
+    EXPECT_FALSE(exporter.Export(&doc, page, CQN_FilePath((folder / "a.svg").string()), options));
+    EXPECT_TRUE(fs::exists(folder / "a.svg"));
+    EXPECT_FALSE(exporter.ExportTile(2, &doc, page, CQN_FilePath((folder / "b.svg").string()), options));
+    EXPECT_FALSE(exporter.ExportTile(-1, &doc, page, CQN_FilePath((folder / "b.svg").string()), options));
+    options.tiles = false;
+    EXPECT_FALSE(exporter.ExportTiles(&doc, page, CQN_FilePath((folder / "b.svg").string()), options));
+}
+
+TEST(ExportSettings, InitValuesAndTheCopyToRenderOptions)
+{
+    CQN_VeskExportFileSettings settings;
+    settings.dpi = 300;
+    settings.path = CQN_FilePath("/x/y.png");
+    InitExportFileSettings(settings);
+    EXPECT_EQ(settings.dpi, 72);
+    EXPECT_TRUE(settings.path.GetPathUtf8().empty());
+    EXPECT_DOUBLE_EQ(settings.shadowOffsetX, 0.1);
+    EXPECT_DOUBLE_EQ(settings.background.red, 1);
+
+    CQN_VeskImageRenderOptions render;
+    InitImageRenderOptions(render);
+    EXPECT_DOUBLE_EQ(render.dpiX, 96);
+    render.units = 2;
+    settings.units = 7;
+    settings.dpi = 150;
+    settings.crop = true;
+    settings.cropBorderY = 0.25;
+    settings.designSpaceCompatible = true;
+    settings.shadowColour = CQN_Color::FromRgb(1, 0, 0);
+    ExportFileSettingsToRenderOptions(settings, render);
+    EXPECT_EQ(render.units, 2) << "units outside 0..3 leave the field";
+    EXPECT_DOUBLE_EQ(render.dpiX, 150);
+    EXPECT_DOUBLE_EQ(render.dpiY, 150);
+    EXPECT_TRUE(render.crop);
+    EXPECT_DOUBLE_EQ(render.cropBorderY, 0.25);
+    EXPECT_FALSE(render.designSpaceCompatible) << "the vector path copies it itself";
+    EXPECT_DOUBLE_EQ(render.shadowColour.red, 1);
+    settings.units = 1;
+    ExportFileSettingsToRenderOptions(settings, render);
+    EXPECT_EQ(render.units, 1);
+}
+
+} // namespace
