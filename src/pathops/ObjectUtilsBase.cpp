@@ -44,12 +44,6 @@ void MergeIdLists(std::vector<std::uint32_t>& into, const std::vector<std::uint3
     into.erase(std::unique(into.begin(), into.end()), into.end());
 }
 
-void MergeZIds(CQN_VeskObject& into, const CQN_VeskObject& from)
-{
-    MergeIdLists(into.z, from.z);
-    MergeIdLists(into.z2, from.z2);
-}
-
 void CQN_VeskObjectUtilsBase::Reset()
 {
     sources.clear();

@@ -154,5 +154,3 @@ protected:
 
 /// Adds the ids of `from` to `into`, sorted, without repeats.
 void MergeIdLists(std::vector<std::uint32_t>& into, const std::vector<std::uint32_t>& from);
-/// The z-id and z2-id lists of another object merged into an object's.
-void MergeZIds(CQN_VeskObject& into, const CQN_VeskObject& from);

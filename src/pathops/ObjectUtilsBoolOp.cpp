@@ -345,7 +345,8 @@ CQN_VeskOpResult CQN_VeskObjectUtilsMerge::Merge(unsigned flags)
         for (const auto& c : o->Children())
             self(self, c.get());
         if (const CQN_VeskPathList* list = o->GetEffectivePathList(0xffff)) {
-            MergeZIds(*shape, *o);
+            shape->MergeZIds(o);
+            shape->MergeZ2Ids(o);
             copied += shape->GetPathList().AppendCopiesOf(list, PathCloneBaseFromCurrent);
         }
     };

@@ -79,7 +79,8 @@ std::vector<std::unique_ptr<CQN_VeskObject>> MakeObjectPieces(CQN_VeskObject& ob
         auto piece = std::make_unique<CQN_VeskObjectShape>();
         if (piece->GetPathList().AppendCopyOfPath(list, i, flags) == 0)
             continue;
-        MergeZIds(*piece, object);
+        piece->MergeZIds(&object);
+        piece->MergeZ2Ids(&object);
         object.CopyAttributesTo(*piece, kPieceAttributes);
         AppendNumber(piece->name, i + 1);
         piece->UpdateVisualBounds();

@@ -292,6 +292,7 @@ void CQN_VeskObjectUtilsOffset::ApplyPerObjectOffsets()
         owner->GetPathList().Clear();
         if (entry->result) {
             owner->GetPathList().AppendCopiesOf(&entry->result->GetPathList(), 0);
+            owner->RebuildDerived();
             owner->MarkModified();
             owner->UpdateVisualBounds();
         } else if (parent && parent->IndexOfChild(owner) >= 0) {
@@ -345,8 +346,10 @@ CQN_VeskObjectUtilsOffset::OffsetObjectOutline(CQN_VeskObject& object, const Cli
     for (const Path& p : contours)
         AddPolygonToShape(p, *shape, true);
     if (params.outlineMode == OutlineMode::WithInnerContour) {
+        // Only closed outlines get the inner side; an open line's band is
+        // already whole.
         Paths inner;
-        Offset(simple, open, params, -delta, inner);
+        Offset(simple, {}, params, -delta, inner);
         for (const Path& p : inner)
             AddPolygonToShape(p, *shape, true);
     }

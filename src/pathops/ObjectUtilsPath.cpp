@@ -1,0 +1,284 @@
+#include "pathops/ObjectUtilsPath.h"
+
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/object/ObjectDash.h"
+#include "model/object/ObjectShape.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+
+namespace {
+
+constexpr unsigned kShapeAttributes = AttrFill | AttrStroke | AttrNames | AttrLayer;
+constexpr unsigned kContainerAttributes = AttrNames | AttrLayer;
+
+bool IsBlackout(const CQN_VeskObject& o)
+{
+    return o.style == ObjectStyle::Blackout || o.style == ObjectStyle::ShadowBlackout;
+}
+
+std::vector<CQN_VeskObject*> ChildPointers(const CQN_VeskObject& o)
+{
+    std::vector<CQN_VeskObject*> out;
+    for (const auto& c : o.Children())
+        out.push_back(c.get());
+    return out;
+}
+
+/// The dash pieces of a dashed object, or null when it does not dash.
+std::unique_ptr<CQN_VeskObjectDash> DashesOf(CQN_VeskObject& o)
+{
+    if (!o.HasStrokeDash())
+        return nullptr;
+    auto dash = std::make_unique<CQN_VeskObjectDash>();
+    if (!dash->BuildFromObject(&o))
+        return nullptr;
+    return dash;
+}
+
+/// A shape with the effective paths of `source` (the dash pieces when it
+/// dashes), holes dropped for the blackout styles of `styleOf`.
+std::unique_ptr<CQN_VeskObjectShape> PathCopy(CQN_VeskObject& source, const CQN_VeskObject& styleOf,
+                                              bool& dashed)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    std::unique_ptr<CQN_VeskObjectDash> dash = DashesOf(source);
+    dashed = dash != nullptr;
+    CQN_VeskObject& from = dash ? static_cast<CQN_VeskObject&>(*dash) : source;
+    shape->MergeZIds(&from);
+    shape->MergeZ2Ids(&from);
+    CQN_VeskPathList* list = from.GetEffectivePathList(0xffff);
+    const bool blackout = IsBlackout(styleOf);
+    if (blackout)
+        list->MarkInnerPaths();
+    shape->GetPathList().AppendCopiesOf(list,
+                                        PathCloneBaseFromCurrent | (blackout ? PathCloneSkipInner : 0u));
+    shape->UpdateVisualBounds();
+    return shape;
+}
+
+CQN_VeskObject* TextChild(const CQN_VeskObject& o)
+{
+    if (o.GetChildCount() != 2)
+        return nullptr;
+    if (o.GetChild(0)->GetKind() == ObjectKind::Text)
+        return o.GetChild(0);
+    if (o.GetChild(1)->GetKind() == ObjectKind::Text)
+        return o.GetChild(1);
+    return nullptr;
+}
+
+std::unique_ptr<CQN_VeskObject> MoveChildrenInto(CQN_VeskObject& from, std::unique_ptr<CQN_VeskObject> into)
+{
+    from.CopyAttributesTo(*into, kContainerAttributes);
+    while (from.HasChildren()) {
+        std::unique_ptr<CQN_VeskObject> child;
+        from.RemoveChild(from.GetChild(0), false, nullptr, &child);
+        into->AddChild(std::move(child));
+    }
+    into->RecomputeBoundsRecursive(false);
+    return into;
+}
+
+/// One layer of stone shapes, coloured as the stones are drawn.
+std::unique_ptr<CQN_VeskObject> StoneLayer(const CQN_VeskPathList& stones, bool fill, const CQN_Color& colour)
+{
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    for (const auto& p : stones.Paths()) {
+        if (p->fillStone != fill)
+            continue;
+        auto stone = std::make_unique<CQN_VeskObjectShape>();
+        stone->GetPathList().AddPath(p->Clone(PathCloneBaseFromCurrent));
+        stone->UpdateVisualBounds();
+        layer->AddChild(std::move(stone));
+    }
+    if (!layer->HasChildren())
+        return nullptr;
+    layer->SetFillColor(colour);
+    const bool white = colour.red == 1 && colour.green == 1 && colour.blue == 1;
+    if (!white)
+        for (const auto& c : layer->Children())
+            c->stroke_type = StrokeType::None;
+    else
+        layer->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+    layer->RecomputeBoundsRecursive(false);
+    return layer;
+}
+
+} // namespace
+
+bool CQN_VeskObjectUtilsPath::Swap(CQN_VeskObject* object, std::unique_ptr<CQN_VeskObject> replacement)
+{
+    CQN_VeskObject* parent = object->GetParent();
+    if (!replacement || !parent || parent->IndexOfChild(object) < 0)
+        return false;
+    CQN_VeskObject* placed = replacement.get();
+    ForgetObject(object);
+    std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(replacement));
+    std::erase(created_, object);
+    created_.push_back(placed);
+    return true;
+}
+
+bool CQN_VeskObjectUtilsPath::ConvertToPaths()
+{
+    created_.clear();
+    for (CQN_VeskObject* s : sources) {
+        if (!s)
+            continue;
+        CQN_VeskObject* top = s->GetTopLevelAncestor();
+        (top ? top : s)->ResetTransform(TransformMatrixOnly);
+    }
+    const std::vector<CQN_VeskObject*> copy = sources;
+    for (CQN_VeskObject* s : copy)
+        if (s && std::find(sources.begin(), sources.end(), s) != sources.end())
+            ConvertObject(s, 0);
+    return true;
+}
+
+bool CQN_VeskObjectUtilsPath::ConvertObject(CQN_VeskObject* object, unsigned flags)
+{
+    if (!object)
+        return false;
+    if (object->rhinestone_shape)
+        return ConvertRhinestones(object);
+    if (object->GetKind() == ObjectKind::GroupPath)
+        return Swap(object, ConvertGroupPath(*object, flags));
+    auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(object);
+    if (text && text->GetTextKind() == TextKind::Arched && (flags & ConvertArchByWords))
+        return ConvertArchTextByWords(object, flags);
+
+    if (object->GetKind() != ObjectKind::Text)
+        for (CQN_VeskObject* c : ChildPointers(*object))
+            ConvertObject(c, flags);
+
+    std::unique_ptr<CQN_VeskObject> replacement;
+    switch (object->GetKind()) {
+    case ObjectKind::Group:
+        replacement = ConvertGroup(*object);
+        break;
+    case ObjectKind::Shape:
+        replacement = ConvertShape(*object);
+        break;
+    case ObjectKind::Text:
+        replacement = ConvertText(*object, flags);
+        break;
+    case ObjectKind::Image:
+        return true;
+    case ObjectKind::Layer:
+        replacement = ConvertLayer(*object);
+        break;
+    default:
+        return false;
+    }
+    if (!replacement)
+        return false;
+    if (object->GetParent())
+        return Swap(object, std::move(replacement));
+    // A loose container takes its replacement's members itself.
+    if (IsGroupLikeKind(object->GetKind()) && IsGroupLikeKind(replacement->GetKind())) {
+        while (replacement->HasChildren()) {
+            std::unique_ptr<CQN_VeskObject> child;
+            replacement->RemoveChild(replacement->GetChild(0), false, nullptr, &child);
+            object->AddChild(std::move(child));
+        }
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsPath::ConvertShape(CQN_VeskObject& object)
+{
+    bool dashed = false;
+    std::unique_ptr<CQN_VeskObjectShape> shape = PathCopy(object, object, dashed);
+    object.CopyAttributesTo(*shape, kShapeAttributes);
+    if (dashed)
+        shape->SetStrokeDash(nullptr, false);
+    return shape;
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsPath::ConvertText(CQN_VeskObject& text, unsigned flags)
+{
+    std::unique_ptr<CQN_VeskObject> group;
+    if (flags & ConvertTextsToLayers)
+        group = std::make_unique<CQN_VeskObjectGroupFolder>();
+    else
+        group = std::make_unique<CQN_VeskObjectGroup>();
+    text.CopyAttributesTo(*group, kContainerAttributes);
+    for (CQN_VeskObject* glyph : ChildPointers(text)) {
+        bool dashed = false;
+        std::unique_ptr<CQN_VeskObjectShape> shape = PathCopy(*glyph, *glyph, dashed);
+        text.CopyAttributesTo(*shape, AttrFill | AttrStroke);
+        if (dashed) {
+            CQN_Color stroke;
+            glyph->GetStrokeColor(stroke);
+            shape->SetStrokeColor(stroke);
+            shape->SetStrokeDash(nullptr, false);
+        }
+        group->AddChild(std::move(shape));
+    }
+    group->RecomputeBoundsRecursive(false);
+    return group;
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsPath::ConvertGroup(CQN_VeskObject& group)
+{
+    return MoveChildrenInto(group, std::make_unique<CQN_VeskObjectGroup>());
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsPath::ConvertLayer(CQN_VeskObject& layer)
+{
+    return MoveChildrenInto(layer, std::make_unique<CQN_VeskObjectGroupFolder>());
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsPath::ConvertGroupPath(CQN_VeskObject& object,
+                                                                          unsigned flags)
+{
+    CQN_VeskObject* text = TextChild(object);
+    return text ? ConvertText(*text, flags) : nullptr;
+}
+
+bool CQN_VeskObjectUtilsPath::ConvertRhinestones(CQN_VeskObject* object)
+{
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    layer->name = object->name;
+    const CQN_VeskPathList& stones = object->rhinestone_shape->GetPathList();
+    CQN_Color strokeColour, fillColour;
+    object->GetStrokeColor(strokeColour);
+    object->GetFillColor(fillColour);
+    if (auto outline = StoneLayer(stones, false, strokeColour))
+        layer->AddChild(std::move(outline));
+    if (auto fill = StoneLayer(stones, true, fillColour))
+        layer->AddChild(std::move(fill));
+    layer->RecomputeBoundsRecursive(false);
+    Swap(object, std::move(layer));
+    return true;
+}
+
+bool CQN_VeskObjectUtilsPath::ConvertArchTextByWords(CQN_VeskObject* text, unsigned)
+{
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    folder->name = "<Text Folder>";
+    CQN_VeskObject* word = nullptr;
+    for (CQN_VeskObject* child : ChildPointers(*text)) {
+        const auto* glyph = dynamic_cast<const CQN_VeskObjectGlyph*>(child);
+        const char16_t c = glyph ? glyph->glyph_id : 0;
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
+            word = nullptr;
+            continue;
+        }
+        bool dashed = false;
+        std::unique_ptr<CQN_VeskObjectShape> shape = PathCopy(*child, *child, dashed);
+        text->CopyAttributesTo(*shape, AttrFill | AttrStroke);
+        if (dashed)
+            shape->SetStrokeDash(nullptr, false);
+        if (!word) {
+            auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+            word = layer.get();
+            folder->AddChild(std::move(layer));
+        }
+        word->AddChild(std::move(shape));
+    }
+    folder->RecomputeBoundsRecursive(false);
+    return Swap(text, std::move(folder));
+}

@@ -1,0 +1,57 @@
+#include "pathops/ObjectUtilsStrokePath.h"
+
+#include "pathops/ObjectUtilsOffset.h"
+
+#include "model/object/ObjectDash.h"
+
+bool CQN_VeskObjectUtilsStrokePath::StrokeObject(CQN_VeskObject* object)
+{
+    if (!object || object->GetKind() == ObjectKind::Text)
+        return false;
+    if (IsGroupLikeKind(object->GetKind())) {
+        std::vector<CQN_VeskObject*> children;
+        for (const auto& c : object->Children())
+            children.push_back(c.get());
+        for (CQN_VeskObject* c : children)
+            StrokeObject(c);
+        return true;
+    }
+
+    double miter = 10.0, width = 1.0;
+    object->GetMiterLimit(miter);
+    object->GetStrokeWidth(width);
+    ClipperShapeParams params;
+    params.joinType = std::uint32_t(OffsetJoin::Miter);
+    params.smoothResult = true;
+    params.miterLimit = miter * 0.99;
+    params.distance = width * 0.5;
+    params.closedPathsAsPolygons = true;
+    params.outlineMode = OutlineMode::WithInnerContour;
+    params.pathSelector = 4;
+
+    std::unique_ptr<CQN_VeskObjectDash> dash;
+    if (object->HasStrokeDash()) {
+        params.smoothResult = false;
+        dash = std::make_unique<CQN_VeskObjectDash>();
+        if (!dash->BuildFromObject(object))
+            dash.reset();
+    }
+    CQN_VeskObject& source = dash ? static_cast<CQN_VeskObject&>(*dash) : *object;
+    std::unique_ptr<CQN_VeskObjectShape> band =
+        CQN_VeskObjectUtilsOffset::OffsetObjectOutline(source, params);
+    CQN_VeskObject* parent = object->GetParent();
+    const int index = parent ? parent->IndexOfChild(object) : -1;
+    if (!band || index < 0)
+        return true;
+
+    CQN_Color stroke = CQN_Color::FromRgb(0, 0, 0);
+    object->GetStrokeColor(stroke);
+    band->SetFillColor(stroke);
+    band->stroke_type = StrokeType::None;
+    band->name = object->name;
+    band->name += CQN_WideString(" (stroke)");
+    ForgetObject(object);
+    parent->RemoveChild(object, true);
+    parent->InsertChild(std::move(band), index);
+    return true;
+}

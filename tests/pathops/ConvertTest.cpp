@@ -1,0 +1,165 @@
+// Object to path, shape copies and stroke to path.
+
+#include "pathops/PathOpsFixtures.h"
+
+#include "model/TextFixtures.h"
+#include "pathops/ObjectUtilsPath.h"
+#include "pathops/ObjectUtilsShapeCopy.h"
+#include "pathops/ObjectUtilsStrokePath.h"
+
+#include "model/group/ObjectGroup.h"
+#include "model/stroke/StrokeDash.h"
+#include "model/text/ObjectGroupTextArch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<CQN_VeskObjectGroupText> BoxText(const char* chars)
+{
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, chars, 0.5, 0.25);
+    return text;
+}
+
+TEST(ObjectToPath, AGroupOfATextAndAShapeKeepsItsPlaceAndOrder)
+{
+    PageFixture page;
+    page.Add(RectShape(500, 0, 510, 10));
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->AddChild(BoxText("ab"));
+    group->AddChild(RectShape(0, 0, 10, 10));
+    CQN_VeskObject* g = page.Add(std::move(group));
+
+    CQN_VeskObjectUtilsPath op;
+    op.AddObject(g);
+    EXPECT_TRUE(op.ConvertToPaths());
+    ASSERT_EQ(page.layer->GetChildCount(), 2u);
+    CQN_VeskObject* converted = page.layer->GetChild(1);
+    EXPECT_EQ(converted->GetKind(), ObjectKind::Group);
+    ASSERT_EQ(converted->GetChildCount(), 2u);
+    EXPECT_EQ(converted->GetChild(0)->GetKind(), ObjectKind::Group);
+    EXPECT_EQ(converted->GetChild(0)->GetChildCount(), 2u);
+    EXPECT_EQ(converted->GetChild(0)->GetChild(0)->GetKind(), ObjectKind::Shape);
+    EXPECT_EQ(converted->GetChild(1)->GetKind(), ObjectKind::Shape);
+    ASSERT_FALSE(op.Created().empty());
+    EXPECT_EQ(op.Created().back(), converted);
+}
+
+TEST(ObjectToPath, ADashedRectangleBecomesItsDashPieces)
+{
+    PageFixture page;
+    CQN_VeskObject* rect = page.Add(RectShape(0, 0, 20, 20));
+    StrokeDash dash({4, 2});
+    rect->SetStrokeDash(&dash, false);
+    ASSERT_TRUE(rect->HasStrokeDash());
+    CQN_VeskObjectUtilsPath op;
+    op.AddObject(rect);
+    op.ConvertToPaths();
+    CQN_VeskObject* converted = page.layer->GetChild(0);
+    EXPECT_FALSE(converted->HasStrokeDash());
+    EXPECT_GT(converted->GetPathList().GetCount(), 10u);
+    for (const auto& p : converted->GetPathList().Paths())
+        EXPECT_FALSE(p->closed);
+}
+
+TEST(ObjectToPath, ArchTextsByWordsAndStoneLayouts)
+{
+    PageFixture page;
+    auto arch = std::make_unique<CQN_VeskObjectGroupTextArch>();
+    textfixtures::TypeBoxText(*arch, "ab cd", 0.5, 0.25);
+    CQN_VeskObject* text = page.Add(std::move(arch));
+    CQN_VeskObjectUtilsPath op;
+    EXPECT_TRUE(op.ConvertObject(text, ConvertArchByWords));
+    CQN_VeskObject* folder = page.layer->GetChild(0);
+    EXPECT_EQ(folder->name, CQN_WideString("<Text Folder>"));
+    ASSERT_EQ(folder->GetChildCount(), 2u);
+    EXPECT_EQ(folder->GetChild(1)->GetChildCount(), 2u);
+
+    CQN_VeskObject* stones = page.Add(RectShape(0, 0, 10, 10));
+    stones->name = "stones";
+    stones->rhinestone_shape = std::make_unique<CQN_VeskObjectShape>();
+    CQN_VeskPathList& layout = stones->rhinestone_shape->GetPathList();
+    layout.AddCircle({0, 0, 4, 4});
+    layout.AddCircle({6, 0, 10, 4})->fillStone = true;
+    stones->SetStrokeColor(CQN_Color::FromRgb(1, 1, 1));
+    EXPECT_TRUE(op.ConvertObject(stones, 0));
+    CQN_VeskObject* layer = page.layer->GetChild(1);
+    EXPECT_EQ(layer->name, CQN_WideString("stones"));
+    ASSERT_EQ(layer->GetChildCount(), 2u);
+    CQN_Color outline;
+    layer->GetChild(0)->GetChild(0)->GetStrokeColor(outline);
+    EXPECT_EQ(outline.ToColorRef(), 0u); // white stones get a black outline
+}
+
+TEST(ShapeCopy, SingleCopiesComeAloneAndTextsGiveGlyphShapes)
+{
+    auto rect = RectShape(0, 0, 10, 10);
+    CQN_VeskObjectUtilsShapeCopy op;
+    op.AddObject(rect.get());
+    auto lone = op.CopyAsShapes({});
+    ASSERT_TRUE(lone);
+    EXPECT_EQ(lone->GetKind(), ObjectKind::Shape);
+    ShapeCopyOptions keep;
+    keep.keepSingleGroup = true;
+    EXPECT_EQ(op.CopyAsShapes(keep)->GetKind(), ObjectKind::Group);
+
+    auto text = BoxText("ab");
+    CQN_VeskObjectUtilsShapeCopy texts;
+    texts.AddObject(text.get());
+    ShapeCopyOptions layers;
+    layers.groupsAsLayers = true;
+    auto copy = texts.CopyAsShapes(layers);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetKind(), ObjectKind::Group);
+    EXPECT_EQ(copy->GetChildCount(), 2u);
+    EXPECT_EQ(text->GetChildCount(), 2u);
+
+    ShapeCopyOptions fine;
+    fine.resample = true;
+    fine.resampleStep = 0.03;
+    fine.resampleScale = 100;
+    auto circle = CircleShape(10, 10, 5);
+    CQN_VeskObjectUtilsShapeCopy circles;
+    circles.AddObject(circle.get());
+    auto polygon = circles.CopyAsShapes(fine);
+    EXPECT_NEAR(polygon->GetBounds().x1, 1500, 1.0);
+    for (const CQN_VeskPathNode& n : polygon->GetPathList().GetPath(0)->Nodes())
+        EXPECT_TRUE(n.IsAnchor());
+}
+
+TEST(StrokeToPath, ASquareBecomesARingAndALineABand)
+{
+    PageFixture page;
+    CQN_VeskObject* square = page.Add(RectShape(0, 0, 96, 96));
+    square->SetStrokeWidth(9.6);
+    square->SetStrokeColor(kRed);
+    square->name = "box";
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    line->GetPathList().MoveTo(200, 0);
+    line->GetPathList().LineTo(300, 0);
+    line->GetPathList().EndPath();
+    line->SetStrokeWidth(10);
+    page.Add(std::move(line));
+
+    CQN_VeskObjectUtilsStrokePath op;
+    EXPECT_TRUE(op.StrokeObject(page.layer));
+    ASSERT_EQ(page.layer->GetChildCount(), 2u);
+    CQN_VeskObject* ring = page.layer->GetChild(0);
+    EXPECT_EQ(ring->name, CQN_WideString("box (stroke)"));
+    EXPECT_NEAR(EnclosedArea(*ring), 3686.4, 1.0);
+    CQN_Color fill;
+    ring->GetFillColor(fill);
+    EXPECT_EQ(fill.ToColorRef(), CQN_Color(kRed).ToColorRef());
+    StrokeType stroke;
+    ring->GetStrokeType(stroke);
+    EXPECT_EQ(stroke, StrokeType::None);
+    CQN_VeskObject* band = page.layer->GetChild(1);
+    EXPECT_EQ(band->name, CQN_WideString(" (stroke)"));
+    EXPECT_NEAR(EnclosedArea(*band), 1000, 1.0);
+
+    auto text = BoxText("a");
+    EXPECT_FALSE(op.StrokeObject(text.get()));
+}
+
+} // namespace
