@@ -25,6 +25,15 @@ CQN_DialogWidget::CQN_DialogWidget(CQN_Dialog* owner, QWidget* parent, Qt::Windo
 {
 }
 
+CQN_DialogWidget::~CQN_DialogWidget()
+{
+    dialog = nullptr;
+    // Children that watch events and read this window must not outlive its
+    // own part of the destruction.
+    for (const QString& name : {QStringLiteral("vd_accelerators"), QStringLiteral("vd_focus_filter")})
+        qDeleteAll(findChildren<QObject*>(name));
+}
+
 namespace {
 
 /// Escape, the close box and a Cancel button all mean command 2, unless the

@@ -90,7 +90,10 @@ bool GrowsByNature(ControlKind kind)
 class FocusOutFilter : public QObject
 {
 public:
-    FocusOutFilter(CQN_DialogWidget* window, int id, QObject* parent) : QObject(parent), window_(window), id_(id) {}
+    FocusOutFilter(CQN_DialogWidget* window, int id, QObject* parent) : QObject(parent), window_(window), id_(id)
+    {
+        setObjectName(QStringLiteral("vd_focus_filter"));
+    }
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
         if (event->type() == QEvent::FocusOut && window_->dialog != nullptr) {

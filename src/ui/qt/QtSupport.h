@@ -74,6 +74,8 @@ class CQN_DialogWidget : public QDialog
     Q_OBJECT
 public:
     explicit CQN_DialogWidget(CQN_Dialog* dialog, QWidget* parent, Qt::WindowFlags flags);
+    /// Removes the event filters that read this window before its children go.
+    ~CQN_DialogWidget() override;
 
     CQN_Dialog* dialog = nullptr;
     std::map<int, QPointer<QWidget>> items;
