@@ -68,5 +68,8 @@ double SecondsToSweep(int edges)
 void RegisterBench_Geometry(BenchSuite& suite)
 {
     suite.Add("sweep over separate shapes, 5,000 to 50,000 edges", 15.0,
-              [] { return SecondsToSweep(50000) / std::max(SecondsToSweep(5000), 1e-9); });
+              [] {
+                  const double small = SecondsToSweep(5000);
+                  return SecondsToSweep(50000) / std::max(small, 1e-9);
+              });
 }

@@ -431,22 +431,28 @@ void Shape::SortPoints()
             return a.x < b.x;
         return a.index < b.index;
     });
-    std::vector<int> order(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        order[static_cast<std::size_t>(i)] = keys[static_cast<std::size_t>(i)].index;
+    // Move the records along the permutation's cycles, in place.
     std::vector<int> newIndex(static_cast<std::size_t>(n));
-    std::vector<ShapePoint> sortedPoints(static_cast<std::size_t>(n));
-    std::vector<ShapePointData> sortedData(pointData.size());
-    for (int i = 0; i < n; ++i) {
-        const auto old = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
-        newIndex[old] = i;
-        sortedPoints[static_cast<std::size_t>(i)] = points[old];
-        sortedData[static_cast<std::size_t>(i)] = pointData[old];
+    for (int i = 0; i < n; ++i)
+        newIndex[static_cast<std::size_t>(keys[static_cast<std::size_t>(i)].index)] = i;
+    std::vector<Key>().swap(keys);
+    std::vector<bool> placed(static_cast<std::size_t>(n), false);
+    for (int start = 0; start < n; ++start) {
+        if (placed[static_cast<std::size_t>(start)])
+            continue;
+        ShapePoint point = points[static_cast<std::size_t>(start)];
+        ShapePointData data = pointData[static_cast<std::size_t>(start)];
+        int from = start;
+        for (;;) {
+            placed[static_cast<std::size_t>(from)] = true;
+            const int to = newIndex[static_cast<std::size_t>(from)];
+            std::swap(point, points[static_cast<std::size_t>(to)]);
+            std::swap(data, pointData[static_cast<std::size_t>(to)]);
+            if (to == start)
+                break;
+            from = to;
+        }
     }
-    points.swap(sortedPoints);
-    for (std::size_t i = static_cast<std::size_t>(n); i < pointData.size(); ++i)
-        sortedData[i] = pointData[i];
-    pointData.swap(sortedData);
     for (ShapeEdge& e : edges) {
         if (e.start >= 0)
             e.start = newIndex[static_cast<std::size_t>(e.start)];
