@@ -448,6 +448,7 @@ void CQN_VeskPage::SelectAll(bool select)
     selection.Clear();
     if (!select || !root)
         return;
+    selection.Reserve(root->children.size());
     for (auto& c : root->children)
         if (c->IsVisible() && !c->IsLocked())
             selection.Add(c.get());

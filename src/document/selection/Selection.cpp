@@ -74,7 +74,7 @@ void CQN_VeskSelection::Add(CQN_VeskObject* object, bool toggle, bool force)
 {
     if (!object || object->IsLocked() || (!force && !object->IsVisible()))
         return;
-    const bool listed = members_.count(object) != 0;
+    const bool listed = IsMember(object);
     if (toggle && listed) {
         Remove(object);
         return;
@@ -82,9 +82,10 @@ void CQN_VeskSelection::Add(CQN_VeskObject* object, bool toggle, bool force)
     if (listed || (page && object->IsSelected()))
         return;
     objects.push_back(object);
-    members_.insert(object);
     if (page)
         object->SetSelected(true, false);
+    else
+        members_.insert(object);
     if (object->HasChildren())
         RemoveDescendants(object);
     if (objects.size() >= 2)
@@ -94,7 +95,7 @@ void CQN_VeskSelection::Add(CQN_VeskObject* object, bool toggle, bool force)
 bool CQN_VeskSelection::Contains(const CQN_VeskObject* object) const
 {
     for (const CQN_VeskObject* o = object; o; o = o->parent)
-        if (members_.count(o))
+        if (IsMember(o))
             return true;
     return false;
 }
@@ -104,7 +105,20 @@ void CQN_VeskSelection::Append(CQN_VeskObject* object)
     if (!object)
         return;
     objects.push_back(object);
-    members_.insert(object);
+    if (!page)
+        members_.insert(object);
+}
+
+bool CQN_VeskSelection::Restore(CQN_VeskObject* object)
+{
+    if (!object || IsMember(object))
+        return false;
+    objects.push_back(object);
+    if (page)
+        object->SetSelected(true, false);
+    else
+        members_.insert(object);
+    return true;
 }
 
 void CQN_VeskSelection::RemoveDescendants(const CQN_VeskObject* object)
@@ -115,6 +129,7 @@ void CQN_VeskSelection::RemoveDescendants(const CQN_VeskObject* object)
         if (!IsAncestorOf(object, o))
             return false;
         members_.erase(o);
+        Unflag(o);
         return true;
     });
     objects.erase(end, objects.end());
@@ -177,10 +192,17 @@ CQN_VeskObject* CQN_VeskSelection::GetBottomObject()
 std::vector<CQN_VeskObject*> CQN_VeskSelection::TopLevelObjects() const
 {
     std::vector<CQN_VeskObject*> tops;
+    tops.reserve(objects.size());
     std::unordered_set<CQN_VeskObject*> seen;
     for (CQN_VeskObject* o : objects) {
+        // A listed object below the root is a top of its own and listed once;
+        // only deeper ones can share a top.
+        if (!o->parent || o->parent->kind == ObjectKind::Root) {
+            tops.push_back(o);
+            continue;
+        }
         CQN_VeskObject* top = o->GetTopLevelObject();
-        if (top && seen.insert(top).second)
+        if (top && !IsMember(top) && seen.insert(top).second)
             tops.push_back(top);
     }
     return tops;
@@ -264,8 +286,19 @@ void CQN_VeskSelection::CommitTopLevelTransforms(unsigned flags)
 
 void CQN_VeskSelection::PushDownGroupTransforms()
 {
+    // Most selections hold top-level objects only; the walk for shared tops
+    // is needed for deeper ones alone.
+    bool deeper = false;
+    for (CQN_VeskObject* o : objects) {
+        if (o->parent && o->parent->kind != ObjectKind::Root)
+            deeper = true;
+        else if (o->HasChildren())
+            o->PushTransformDown();
+    }
+    if (!deeper)
+        return;
     for (CQN_VeskObject* top : TopLevelObjects())
-        if (top->HasChildren())
+        if (top->HasChildren() && !IsMember(top))
             top->PushTransformDown();
 }
 
@@ -559,6 +592,7 @@ void CQN_VeskSelection::AddTransformUndoItems(CQN_UndoAction_Vesk* action)
     transforming = false;
     if (!action)
         return;
+    action->ReserveItems(objects.size());
     for (CQN_VeskObject* o : objects) {
         if (o->kind == ObjectKind::Rhinestone)
             action->rhinestones = true;

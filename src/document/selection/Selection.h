@@ -56,6 +56,9 @@ public:
     [[nodiscard]] bool Contains(const CQN_VeskObject* object) const override;
     /// Appends without any test.
     void Append(CQN_VeskObject* object) override;
+    /// Puts a recorded member back as it was (hidden or locked alike); false
+    /// when it is listed already.
+    bool Restore(CQN_VeskObject* object);
     void RemoveDescendants(const CQN_VeskObject* object) override;
     [[nodiscard]] bool HasPage() const override { return page != nullptr; }
     [[nodiscard]] std::size_t Count() const override { return objects.size(); }
@@ -64,6 +67,13 @@ public:
     [[nodiscard]] bool IsEmpty() const { return objects.empty(); }
     [[nodiscard]] const std::vector<CQN_VeskObject*>& Objects() const { return objects; }
     [[nodiscard]] CQN_VeskObject* GetObject(std::size_t i) const { return i < objects.size() ? objects[i] : nullptr; }
+    /// Room for that many objects before a large Add run.
+    void Reserve(std::size_t count)
+    {
+        objects.reserve(count);
+        if (!page)
+            members_.reserve(count);
+    }
     /// Takes one object out (and unflags it); false when it was not listed.
     bool Remove(CQN_VeskObject* object);
     /// Clears the node selection, unflags the objects and empties the list.
@@ -275,6 +285,12 @@ public:
 private:
     bool Nudge(double dx, double dy);
     void Unflag(CQN_VeskObject* object);
-    std::unordered_set<const CQN_VeskObject*> members_;
+    /// Whether the object is listed: a page's selection reads the objects'
+    /// own flags; one without a page keeps a set.
+    [[nodiscard]] bool IsMember(const CQN_VeskObject* object) const
+    {
+        return page ? object->selected : members_.count(object) != 0;
+    }
+    std::unordered_set<const CQN_VeskObject*> members_; ///< only without a page
     void Distribute(const CQN_VeskBounds& box, bool skipFirst, bool vertical, int edge);
 };

@@ -43,20 +43,26 @@ void CQN_UndoAction_Vesk::RecordSelections(CQN_VeskSelectionRecord& into) const
     }
 }
 
-void CQN_UndoAction_Vesk::RestoreSelections(const CQN_VeskSelectionRecord& from) const
+void CQN_UndoAction_Vesk::RestoreSelections(const CQN_VeskSelectionRecord& from, CQN_UndoContext& context) const
 {
     if (!document)
         return;
-    CQN_UndoContext context(*document);
     for (const auto& [pageId, ids] : from) {
         CQN_VeskPage* page = document->FindPageById(pageId);
         if (!page)
             continue;
         CQN_VeskSelection& selection = page->GetSelection();
+        const auto& now = selection.Objects();
+        bool same = now.size() == ids.size();
+        for (std::size_t i = 0; same && i < ids.size(); ++i)
+            same = now[i]->GetId() == ids[i] && context.Object(pageId, ids[i]) == now[i];
+        if (same)
+            continue; // the step kept the selection as it was
         selection.Clear();
+        selection.Reserve(ids.size());
+        // The recorded selection comes back as it was, locked members too.
         for (std::int32_t id : ids)
-            if (CQN_VeskObject* o = context.Object(pageId, id))
-                selection.Add(o, false, true);
+            (void)selection.Restore(context.Object(pageId, id));
     }
 }
 
@@ -199,7 +205,9 @@ bool CQN_UndoAction_Vesk::Undo()
     RefreshAncestors(context.touched);
     if (fromSnapshot)
         ok = RestoreSnapshot(fromCheckpoint ? checkpoint_file : undo_file, covered) && ok;
-    RestoreSelections(selection_before);
+    if (fromSnapshot)
+        context.TreeChanged(covered);
+    RestoreSelections(selection_before, context);
     return ok;
 }
 
@@ -216,6 +224,8 @@ bool CQN_UndoAction_Vesk::Redo()
     RefreshAncestors(context.touched);
     if (fromSnapshot)
         ok = RestoreSnapshot(redo_file, redo_page) && ok;
-    RestoreSelections(selection_after);
+    if (fromSnapshot)
+        context.TreeChanged(redo_page);
+    RestoreSelections(selection_after, context);
     return ok;
 }

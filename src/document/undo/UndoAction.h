@@ -54,6 +54,8 @@ public:
     /// `Undo` of an uncommitted action prefers.
     bool SaveTempCheckpoint();
 
+    /// Room for that many more items.
+    void ReserveItems(std::size_t more) { items.reserve(items.size() + more); }
     /// Appends an item; null is ignored.
     void AddItem(std::unique_ptr<CQN_UndoActionItem_Vesk> item);
     /// TextUndoSink: a glyph an edit deleted.
@@ -79,7 +81,7 @@ private:
     bool WriteSnapshot(CQN_FilePath& file, std::int32_t& pageId, const char* prefix);
     bool RestoreSnapshot(const CQN_FilePath& file, std::int32_t pageId);
     void RecordSelections(CQN_VeskSelectionRecord& into) const;
-    void RestoreSelections(const CQN_VeskSelectionRecord& from) const;
+    void RestoreSelections(const CQN_VeskSelectionRecord& from, CQN_UndoContext& context) const;
     void HoldAssetsOf(std::int32_t pageId);
 
     std::vector<std::unique_ptr<CQN_UndoActionItem_Vesk>> items;

@@ -6,6 +6,7 @@
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupTextArch.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace vd::document;
@@ -31,12 +32,18 @@ CQN_VeskObject* CQN_UndoContext::Object(std::int32_t pageId, std::int32_t object
         CQN_VeskPage* page = Page(pageId);
         if (!page)
             return nullptr;
-        auto& map = index_[pageId];
-        Walk(*page->GetRoot(), [&](CQN_VeskObject& o) { map.emplace(o.GetId(), &o); });
+        auto& list = index_[pageId];
+        Walk(*page->GetRoot(), [&](CQN_VeskObject& o) { list.emplace_back(o.GetId(), &o); });
+        // Ids grow in creation order, so the walk is mostly sorted already.
+        auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(list.begin(), list.end(), byId))
+            std::stable_sort(list.begin(), list.end(), byId);
         found = index_.find(pageId);
     }
-    auto it = found->second.find(objectId);
-    return it == found->second.end() ? nullptr : it->second;
+    const auto& list = found->second;
+    auto it = std::lower_bound(list.begin(), list.end(), objectId,
+                               [](const auto& entry, std::int32_t id) { return entry.first < id; });
+    return it != list.end() && it->first == objectId ? it->second : nullptr;
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class CQN_VeskDocument;
 class CQN_VeskObject;
@@ -51,7 +53,9 @@ public:
     std::vector<CQN_VeskObject*> touched;
 
 private:
-    std::unordered_map<std::int32_t, std::unordered_map<std::int32_t, CQN_VeskObject*>> index_;
+    /// Per page, (id, object) sorted by id: built in one walk, searched by
+    /// halves, which stays cheap for pages of many thousand objects.
+    std::unordered_map<std::int32_t, std::vector<std::pair<std::int32_t, CQN_VeskObject*>>> index_;
 };
 
 class CQN_UndoActionItem_Vesk

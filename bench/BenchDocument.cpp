@@ -1,0 +1,64 @@
+// Speed goal of the selection and undo: selecting every shape of a page,
+// moving the selection as one undo step and undoing it grows with the input.
+#include "BenchSuite.h"
+
+#include "document/ShapeCodec.h"
+
+#include "document/Document.h"
+#include "document/undo/UndoAction.h"
+#include "document/undo/UndoManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+/// Writes through more memory than the last-level cache holds, so that every
+/// run starts cold: otherwise the small page stays in the cache between its
+/// building and the timed work while the large one cannot, and the ratio
+/// measures the cache size rather than the work.
+void EvictCaches()
+{
+    static std::vector<unsigned char> buffer(std::size_t(128) << 20);
+    for (std::size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = static_cast<unsigned char>(buffer[i] + 1);
+}
+
+/// Seconds spent on select all, a move recorded as one step, and its undo,
+/// on a page of `count` rectangles; building the page is not timed. The best
+/// of five runs, since the large page is bound by memory and feels the load
+/// of the machine most.
+double SecondsToSelectMoveUndo(int count)
+{
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        CQN_VeskDocument doc;
+        CQN_VeskPage* page = doc.AddNewPage();
+        for (int i = 0; i < count; ++i)
+            page->AddObject(documentfixtures::MakeRect((i % 100) * 0.2, (i / 100) * 0.2, 0.1, 0.1));
+        EvictCaches();
+        const auto start = std::chrono::steady_clock::now();
+        page->SelectAll(true);
+        auto action = std::make_unique<CQN_UndoAction_Vesk>(&doc);
+        (void)action->SaveUndoState(0);
+        CQN_VeskSelection& selection = page->GetSelection();
+        selection.BeginTransform();
+        selection.MoveBy(1.0, 0.5);
+        selection.AddTransformUndoItems(action.get());
+        (void)action->SaveRedoState(0);
+        doc.GetUndoManager().Push(std::move(action));
+        (void)doc.GetUndoManager().Undo();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        best = std::min(best, spent.count());
+    }
+    return best;
+}
+
+} // namespace
+
+void RegisterBench_Document(BenchSuite& suite)
+{
+    suite.Add("document: select all, move and undo, 100,000 shapes vs 10,000", 15.0,
+              [] { return SecondsToSelectMoveUndo(100000) / std::max(SecondsToSelectMoveUndo(10000), 1e-9); });
+}

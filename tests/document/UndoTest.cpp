@@ -1,0 +1,304 @@
+// Undo steps of every item kind and of page snapshots, replayed backwards and
+// forwards; the stack limit; autosave after pushes; asset references.
+
+#include "document/ShapeCodec.h"
+#include "model/TextFixtures.h"
+
+#include "document/DataList.h"
+#include "document/autosave/Autosave.h"
+#include "document/undo/UndoAction.h"
+#include "document/undo/UndoManager.h"
+
+#include "model/text/ObjectGroupTextArch.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+using documentfixtures::MakeRect;
+
+namespace {
+
+/// Everything a step may change, as text: pages by id, every object's id,
+/// kind, rounded bounds, appearance, layer attributes, text details and each
+/// page's selection.
+std::string Describe(const CQN_VeskDocument& doc)
+{
+    std::vector<const CQN_VeskPage*> pages;
+    for (const auto& p : doc.Pages())
+        pages.push_back(p.get());
+    std::sort(pages.begin(), pages.end(), [](auto* a, auto* b) { return a->id < b->id; });
+    std::string out;
+    std::function<void(CQN_VeskObject&, int)> walk = [&](CQN_VeskObject& o, int depth) {
+        const CQN_VeskBounds b = o.GetBounds();
+        out += fmt::format("{:{}}#{} k{} [{:.3f} {:.3f} {:.3f} {:.3f}] fill {:.2f},{:.2f},{:.2f} sw {} cut {} "
+                           "name '{}' v{} l{} paths {}",
+                           "", depth * 2, o.GetId(), int(o.kind), b.x0, b.y0, b.x1, b.y1, o.fill_color.red,
+                           o.fill_color.green, o.fill_color.blue, o.stroke_width, int(o.cutdraw_type),
+                           o.name.ToUtf8String(), int(o.visible), int(o.locked), o.path_list.CountNodes());
+        if (auto* arch = dynamic_cast<CQN_VeskObjectGroupTextArch*>(&o))
+            out += fmt::format(" radius {}", arch->GetArchRadius());
+        out += "\n";
+        for (auto& c : o.children)
+            walk(*c, depth + 1);
+    };
+    for (const CQN_VeskPage* p : pages) {
+        out += fmt::format("page {} '{}' selected:", p->id, p->name.ToUtf8String());
+        for (const CQN_VeskObject* o : p->GetSelection().Objects())
+            out += fmt::format(" {}", o->GetId());
+        out += "\n";
+        for (auto& c : p->GetRoot()->children)
+            walk(*c, 1);
+    }
+    return out;
+}
+
+struct UndoFixture : ::testing::Test
+{
+    documentfixtures::CodecGuard codec;
+    CQN_VeskDataList list{true};
+    CQN_VeskDocument* doc = list.AddDocument(std::make_unique<CQN_VeskDocument>());
+    CQN_UndoManager_Vesk& undo = doc->GetUndoManager();
+
+    /// One command: an action around the change, committed when it recorded
+    /// something, as the main window does.
+    void Step(int snapshot, const std::function<void(CQN_UndoAction_Vesk&)>& change)
+    {
+        auto action = std::make_unique<CQN_UndoAction_Vesk>(doc);
+        ASSERT_TRUE(action->SaveUndoState(snapshot));
+        change(*action);
+        ASSERT_TRUE(action->SaveRedoState(snapshot));
+        undo.Push(std::move(action));
+    }
+};
+
+using Undo = UndoFixture;
+
+TEST_F(Undo, EveryItemKindAndSnapshotsReplayBothWays)
+{
+    std::map<std::string, int> references;
+    AssetReferences().acquire = [&](const CQN_FilePath& f) { ++references[f.GetPathUtf8()]; };
+    AssetReferences().release = [&](const CQN_FilePath& f) { --references[f.GetPathUtf8()]; };
+    CQN_FilePath picture;
+    picture.SetToTempFolder();
+    picture.AppendComponent("picture.png");
+    ASSERT_TRUE(picture.WriteData(std::string_view("pixels"), true));
+
+    CQN_VeskPage* first = doc->AddNewPage();
+    std::vector<std::string> states{Describe(*doc)};
+    auto record = [&] { states.push_back(Describe(*doc)); };
+
+    CQN_VeskObject* rect = nullptr;
+    CQN_VeskObject* image = nullptr;
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // AddLayer
+        auto r = MakeRect(1, 1, 2, 1);
+        rect = r.get();
+        first->AddObject(std::move(r), AddNextLayerColor, &a);
+        auto i = MakeRect(5, 5, 1, 1);
+        i->name2 = CQN_WideString(picture.GetPathUtf8());
+        image = i.get();
+        first->AddObject(std::move(i), 0, &a);
+        first->GetSelection().Add(rect);
+    });
+    record();
+    Step(1, [&](CQN_UndoAction_Vesk&) { first->GetSelection().MoveBy(1, 0); }); // snapshot of page 1
+    record();
+    EXPECT_GT(references[picture.GetPathUtf8()], 0) << "a snapshot naming the picture holds it";
+
+    CQN_VeskPage* second = nullptr;
+    Step(0, [&](CQN_UndoAction_Vesk& a) { second = doc->AddNewPage(&a); }); // AddPage
+    record();
+    CQN_VeskObject* square = nullptr;
+    Step(1, [&](CQN_UndoAction_Vesk&) { // snapshot of page 2
+        auto s = MakeRect(0, 0, 1, 1);
+        square = s.get();
+        second->AddObject(std::move(s));
+    });
+    record();
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // EditObjectTransform
+        CQN_VeskSelection& sel = second->GetSelection();
+        sel.ReplaceWith(square);
+        sel.BeginTransform();
+        sel.MoveBy(2, 3);
+        sel.SetSize(2, 2, false, true);
+        sel.AddTransformUndoItems(&a);
+    });
+    record();
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // EditObjectAppearance
+        second->GetSelection().AddAppearanceUndoItems(&a);
+        second->GetSelection().SetFillColor(CQN_Color::FromRgb(0, 0, 1));
+        second->GetSelection().SetCutStyle(CutStyle::Draw);
+    });
+    record();
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // EditObjectLayerAttributes
+        a.AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectLayerAttributes>(*square, 0xFFFF));
+        square->name = CQN_WideString("renamed");
+        square->locked = true;
+    });
+    record();
+
+    doc->SetCurrentPage(first);
+    CQN_VeskObjectGroupText* text = nullptr;
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // a glyph starts a text: AddLayer
+        first->GetSelection().Clear();
+        ASSERT_TRUE(first->AddObject(textfixtures::MakeBoxGlyph(u'A', 0.5), 0, &a));
+        text = dynamic_cast<CQN_VeskObjectGroupText*>(first->GetRoot()->children.back().get());
+        first->GetSelection().Add(text);
+    });
+    record();
+    ASSERT_NE(text, nullptr);
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // AddGlyph
+        ASSERT_TRUE(first->AddObject(textfixtures::MakeBoxGlyph(u'B', 0.5), 0, &a));
+    });
+    record();
+    EXPECT_EQ(text->GlyphCount(), 2);
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // DeleteGlyph
+        text->SetSelection(0, 1);
+        text->DeleteText(0, &a);
+    });
+    record();
+    EXPECT_EQ(text->GlyphCount(), 1);
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // EditText
+        a.AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditText>(*text));
+        text->SetTextTracking(3.0, true);
+        text->name = CQN_WideString("edited");
+    });
+    record();
+    CQN_VeskObjectGroupTextArch* arch = nullptr;
+    Step(0, [&](CQN_UndoAction_Vesk& a) {
+        auto t = CQN_VeskObjectGroupTextArch::CreateDefault();
+        ASSERT_TRUE(t->InsertGlyph(textfixtures::MakeBoxGlyph(u'C', 0.5)));
+        arch = t.get();
+        first->AddObject(std::move(t), 0, &a);
+        first->GetSelection().ReplaceWith(arch);
+    });
+    record();
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // EditTextArchProperties
+        ASSERT_TRUE(first->GetSelection().SetArchRadius(4.0, &a));
+    });
+    record();
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // DrawBezierPath
+        first->GetSelection().Clear();
+        a.AddItem(std::make_unique<CQN_UndoActionItem_Vesk_DrawBezierPath>(*rect));
+        rect->path_list.GetPath(0)->LineTo(10 * 96, 10 * 96);
+        rect->path_list.RecomputeBounds();
+        rect->UpdateVisualBounds();
+    });
+    record();
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // DrawBezierPathEdit
+        a.AddItem(std::make_unique<CQN_UndoActionItem_Vesk_DrawBezierPathEdit>(*rect));
+        rect->path_list.Clear();
+        rect->path_list.AddRect(0, 0, 48, 48);
+        rect->path_list.AddRect(60, 60, 70, 70);
+        rect->UpdateVisualBounds();
+    });
+    record();
+    ASSERT_TRUE(doc->MovePage(1, 0)) << "pages move without an undo step";
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // DeleteLayer of the picture
+        ASSERT_TRUE(first->DeleteObject(image, nullptr, &a));
+    });
+    record();
+    Step(0, [&](CQN_UndoAction_Vesk& a) { // DeletePage
+        CQN_VeskPage* third = doc->AddNewPage(&a);
+        third->AddObject(MakeRect(2, 2, 1, 1));
+        ASSERT_TRUE(doc->DeletePage(third, &a));
+    });
+    record();
+
+    ASSERT_EQ(undo.Count(), states.size() - 1);
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(undo.Undo()) << "undo to state " << i - 1;
+        ASSERT_EQ(Describe(*doc), states[i - 1]) << "after undoing step " << i;
+    }
+    EXPECT_FALSE(undo.Undo());
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(undo.Redo()) << "redo to state " << i;
+        ASSERT_EQ(Describe(*doc), states[i]) << "after redoing step " << i;
+    }
+    EXPECT_FALSE(undo.Redo());
+    EXPECT_TRUE(picture.Exists());
+
+    undo.Clear();
+    EXPECT_EQ(references[picture.GetPathUtf8()], 0) << "clearing the stack lets the picture go";
+    AssetReferences() = {};
+}
+
+TEST_F(Undo, TheStackKeepsFiveHundredStepsAndANewStepDropsRedo)
+{
+    CQN_VeskPage* page = doc->AddNewPage();
+    for (int i = 0; i < 501; ++i)
+        Step(0, [&](CQN_UndoAction_Vesk& a) { page->AddObject(MakeRect(i, 0, 1, 1), 0, &a); });
+    EXPECT_EQ(undo.Count(), 500u);
+    EXPECT_EQ(undo.GetLimit(), kUndoLimit);
+
+    ASSERT_TRUE(undo.Undo());
+    ASSERT_TRUE(undo.CanRedo());
+    Step(0, [&](CQN_UndoAction_Vesk& a) { page->AddObject(MakeRect(0, 5, 1, 1), 0, &a); });
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(undo.Count(), 500u);
+}
+
+TEST_F(Undo, AutosaveRunsOnTheFirstPushAndEverySixteenthAfter)
+{
+    CQN_VeskPage* page = doc->AddNewPage();
+    std::vector<int> at;
+    for (int push = 1; push <= 40; ++push) {
+        const int before = undo.AutosaveCount();
+        Step(0, [&](CQN_UndoAction_Vesk& a) { page->AddObject(MakeRect(push, 0, 1, 1), 0, &a); });
+        if (undo.AutosaveCount() != before)
+            at.push_back(push);
+    }
+    EXPECT_EQ(at, (std::vector<int>{1, 17, 33}));
+    CQN_FilePath manifest = doc->autosave_folder;
+    manifest.AppendComponent(kAutosaveManifestName);
+    EXPECT_TRUE(manifest.Exists());
+}
+
+TEST_F(Undo, AnUncommittedActionUndoesToItsCheckpointAndDeletingOneChangesNothing)
+{
+    CQN_VeskPage* page = doc->AddNewPage();
+    page->AddObject(MakeRect(0, 0, 1, 1));
+    const std::string before = Describe(*doc);
+    {
+        CQN_UndoAction_Vesk action(doc);
+        ASSERT_TRUE(action.SaveUndoState(0));
+        ASSERT_TRUE(action.SaveTempCheckpoint());
+        page->SelectAll(true);
+        page->GetSelection().MoveBy(3, 0);
+        ASSERT_TRUE(action.Undo());
+        EXPECT_EQ(Describe(*doc), before);
+        page = doc->GetCurrentPage(); // the checkpoint brought a new page object
+        page->SelectAll(true);
+        page->GetSelection().MoveBy(1, 0);
+    }
+    EXPECT_NE(Describe(*doc), before) << "dropping an action leaves the document as it is";
+    EXPECT_EQ(undo.Count(), 0u);
+}
+
+TEST_F(Undo, TheModifiedStateFollowsTheUndoPosition)
+{
+    CQN_VeskPage* page = doc->AddNewPage();
+    EXPECT_FALSE(doc->IsModified());
+    Step(0, [&](CQN_UndoAction_Vesk& a) { page->AddObject(MakeRect(0, 0, 1, 1), 0, &a); });
+    EXPECT_TRUE(doc->IsModified());
+    doc->MarkSaved();
+    EXPECT_FALSE(doc->IsModified());
+    Step(0, [&](CQN_UndoAction_Vesk& a) { page->AddObject(MakeRect(2, 0, 1, 1), 0, &a); });
+    EXPECT_TRUE(doc->IsModified()) << "an edit after saving counts";
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_FALSE(doc->IsModified()) << "back at the saved step";
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_FALSE(doc->IsModified());
+    doc->AddNewPage();
+    ASSERT_TRUE(doc->MovePage(0, 2));
+    EXPECT_TRUE(doc->IsModified()) << "moving a page has no step but counts";
+}
+
+} // namespace
