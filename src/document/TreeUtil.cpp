@@ -60,6 +60,19 @@ bool IsTextLike(const CQN_VeskObject* object)
     return object && (object->kind == ObjectKind::Text || object->kind == ObjectKind::GroupPath);
 }
 
+bool RemoveFolderTree(const CQN_FilePath& folder)
+{
+    if (!folder.Exists() && !folder.IsShortcut())
+        return true;
+    if (folder.IsShortcut() || !folder.IsFolder())
+        return folder.Delete();
+    CQN_FilePathList entries;
+    if (folder.ListFolder(entries))
+        for (const CQN_FilePath& e : entries)
+            (void)RemoveFolderTree(e);
+    return folder.RemoveFolder();
+}
+
 int CompareNoCase(const CQN_WideString& a, const CQN_WideString& b)
 {
     CQN_WideString x = a, y = b;

@@ -4,6 +4,8 @@
 
 #include "model/object/Object.h"
 
+#include "foundation/files/FilePath.h"
+
 #include <memory>
 #include <vector>
 
@@ -23,6 +25,9 @@ void RefreshAncestors(const std::vector<CQN_VeskObject*>& objects);
 std::unique_ptr<CQN_VeskObject> TakeOutOfParent(CQN_VeskObject& object, int* index = nullptr);
 /// Texts (kind 8) and text-on-path groups (kind 17).
 bool IsTextLike(const CQN_VeskObject* object);
+/// Deletes a folder with everything in it (links are removed, not
+/// followed); true when it is gone.
+bool RemoveFolderTree(const CQN_FilePath& folder);
 /// Compares two texts without regard to case (negative, 0, positive).
 int CompareNoCase(const CQN_WideString& a, const CQN_WideString& b);
 /// The object's bounds in inches.

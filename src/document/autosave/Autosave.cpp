@@ -1,6 +1,7 @@
 #include "document/autosave/Autosave.h"
 
 #include "document/Document.h"
+#include "document/TreeUtil.h"
 #include "document/autosave/Process.h"
 #include "document/undo/PageCodec.h"
 #include "document/undo/UndoManager.h"
@@ -80,10 +81,7 @@ std::optional<std::string> ReadText(const CQN_FilePath& file)
 
 bool RemoveFolder(const CQN_FilePath& folder)
 {
-    if (!folder.IsFolder())
-        return true;
-    (void)folder.DeleteFolderContents(true);
-    return folder.RemoveFolder();
+    return vd::document::RemoveFolderTree(folder);
 }
 
 /// One record read back: what the manifest lists.

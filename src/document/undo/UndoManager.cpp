@@ -1,6 +1,7 @@
 #include "document/undo/UndoManager.h"
 
 #include "document/Document.h"
+#include "document/TreeUtil.h"
 #include "document/autosave/Autosave.h"
 #include "document/undo/UndoAction.h"
 
@@ -34,10 +35,8 @@ void DeleteAllUndoFolders()
         return;
     const std::string mine = std::to_string(vd::platform::CurrentProcessId()) + "_";
     for (const CQN_FilePath& f : folders)
-        if (f.IsFolder() && StartsWith(f.GetFileName(), mine)) {
-            (void)f.DeleteFolderContents(true);
-            (void)f.RemoveFolder();
-        }
+        if (f.IsFolder() && StartsWith(f.GetFileName(), mine))
+            (void)vd::document::RemoveFolderTree(f);
 }
 
 // ---------------------------------------------------------------------------
@@ -148,17 +147,14 @@ void CQN_UndoManager::DeleteTempFiles(unsigned flags)
         for (const CQN_FilePath& f : files) {
             const std::string name = f.GetFileName();
             if (StartsWith(name, kAutosaveFolderPrefix) && f.IsFolder()) {
-                (void)f.DeleteFolderContents(true);
-                (void)f.RemoveFolder();
+                (void)vd::document::RemoveFolderTree(f);
             } else if (StartsWith(name, kUndoFilePrefix) || StartsWith(name, kRedoFilePrefix) ||
                        StartsWith(name, kCheckpointFilePrefix)) {
                 (void)f.Delete();
             }
         }
-    if (flags & 1) {
-        (void)folder.DeleteFolderContents(true);
-        (void)folder.RemoveFolder();
-    }
+    if (flags & 1)
+        (void)vd::document::RemoveFolderTree(folder);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,161 @@
+// Autosave records outlive a killed process: the next start finds them,
+// recovers each document whole (pictures included) and leaves the folders of
+// running instances alone. Process locks tell the two apart.
+
+#include "document/ShapeCodec.h"
+
+#include "document/DataList.h"
+#include "document/autosave/Autosave.h"
+#include "document/autosave/Process.h"
+#include "document/undo/UndoAction.h"
+#include "document/undo/UndoManager.h"
+
+#include "platform/system/Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using documentfixtures::MakeRect;
+
+namespace {
+
+CQN_FilePath TempChild(const std::string& name)
+{
+    CQN_FilePath p;
+    p.SetToTempFolder();
+    p.AppendComponent(name);
+    return p;
+}
+
+/// A document of one page holding a shape and a picture of that file; one
+/// committed step, which writes the autosave record.
+void MakeDocument(CQN_VeskDataList& list, const std::string& title, const CQN_FilePath& picture)
+{
+    CQN_VeskDocument* doc = list.AddDocument(std::make_unique<CQN_VeskDocument>());
+    doc->title = CQN_WideString(title);
+    CQN_VeskPage* page = doc->AddNewPage();
+    auto action = std::make_unique<CQN_UndoAction_Vesk>(doc);
+    (void)action->SaveUndoState(0);
+    page->AddObject(MakeRect(1, 1, 2, 2), 0, action.get());
+    auto image = MakeRect(4, 4, 1, 1);
+    image->name2 = CQN_WideString(picture.GetPathUtf8());
+    page->AddObject(std::move(image), 0, action.get());
+    (void)action->SaveRedoState(0);
+    doc->GetUndoManager().Push(std::move(action));
+}
+
+TEST(Autosave, AKilledProcessLeavesRecordsTheNextStartRecovers)
+{
+    documentfixtures::CodecGuard codec;
+    const CQN_FilePath assets = TempChild("assets_of_the_dead");
+    ASSERT_TRUE(assets.CreateFolder());
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The process that dies: two documents, each with its own picture.
+        CQN_VeskDataList list(true);
+        for (const char* name : {"first", "second"}) {
+            CQN_FilePath picture = assets;
+            picture.AppendComponent(std::string(name) + ".png");
+            if (!picture.WriteData(std::string_view(std::string("pixels of ") + name), true))
+                _exit(2);
+            MakeDocument(list, name, picture);
+        }
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child must die, not finish";
+
+    // This process runs too and has a record of its own.
+    CQN_VeskDataList running(true);
+    MakeDocument(running, "running", TempChild("running.png"));
+    const CQN_FilePath ownRecord = running.GetCurrent()->autosave_folder;
+    ASSERT_TRUE(ownRecord.IsFolder());
+
+    // Start-up removes the dead process's assets before recovery.
+    ASSERT_TRUE(assets.DeleteFolderContents(true));
+    ASSERT_TRUE(assets.RemoveFolder());
+
+    std::vector<CQN_FilePath> records;
+    ASSERT_TRUE(CQN_VeskAutosave::RemoveStaleFolders(records));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(ownRecord.IsFolder()) << "a running instance's folders stay";
+
+    const CQN_FilePath recovery = TempChild("Recovery");
+    std::vector<std::string> titles;
+    std::vector<std::string> written;
+    for (const CQN_FilePath& record : records) {
+        CQN_FilePath file;
+        ASSERT_TRUE(CQN_VeskAutosave::RestoreRecordAsProject(record, recovery, &file));
+        EXPECT_FALSE(record.Exists()) << "a restored record goes";
+        written.push_back(file.GetPathUtf8());
+
+        CQN_VeskDocument back;
+        ASSERT_TRUE(documentfixtures::ShapeCodec::ReadProject(file, back));
+        ASSERT_EQ(back.PageCount(), 1u);
+        const CQN_VeskObject* root = back.GetPage(0)->GetRoot();
+        ASSERT_EQ(root->GetChildCount(), 2u);
+        EXPECT_NEAR(root->GetChild(0)->GetWidth(), 2, 1e-9);
+        const CQN_FilePath picture(root->GetChild(1)->name2.ToUtf8String());
+        const auto pixels = picture.ReadData();
+        ASSERT_TRUE(pixels.has_value()) << "the picture came back from the record's copy";
+        titles.emplace_back(pixels->begin(), pixels->end());
+    }
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"pixels of first", "pixels of second"}));
+    EXPECT_NE(written[0], written[1]) << "records restored in the same second keep their own names";
+
+    std::vector<CQN_FilePath> again;
+    EXPECT_FALSE(CQN_VeskAutosave::RemoveStaleFolders(again));
+}
+
+TEST(Process, LocksTellRunningInstancesFromDeadOnes)
+{
+    const CQN_FilePath folder = TempChild("locks");
+    ASSERT_TRUE(folder.CreateFolder());
+    const int self = vd::platform::CurrentProcessId();
+    {
+        CQN_VeskProcess lock(folder);
+        ASSERT_TRUE(lock.Acquire());
+        EXPECT_TRUE(CQN_VeskProcess::IsRunning(self, folder));
+        EXPECT_FALSE(CQN_VeskProcess::OtherInstanceRunning(folder));
+
+        // A stale file left by a dead process, under an id now taken by some
+        // other program, does not count.
+        CQN_FilePath stale = folder;
+        stale.AppendComponent("1.lock");
+        ASSERT_TRUE(stale.WriteData(std::string_view(""), true));
+        EXPECT_FALSE(CQN_VeskProcess::IsRunning(1, folder));
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CQN_VeskProcess other(folder);
+            if (!other.Acquire())
+                _exit(2);
+            pause(); // held until killed
+            _exit(0);
+        }
+        bool seen = false;
+        for (int i = 0; i < 2000 && !seen; ++i) {
+            seen = CQN_VeskProcess::IsRunning(child, folder);
+            if (!seen)
+                usleep(1000);
+        }
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(CQN_VeskProcess::OtherInstanceRunning(folder));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_FALSE(CQN_VeskProcess::IsRunning(child, folder)) << "a killed process loses its lock";
+    }
+    EXPECT_FALSE(CQN_VeskProcess::IsRunning(self, folder));
+}
+
+} // namespace
