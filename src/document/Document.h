@@ -49,6 +49,13 @@ struct CQN_VeskProjectNotes
 {
     CQN_WideString title, author, email, website, notes;
     std::vector<CQN_FilePath> help_files;
+    // Stored with the notes by the project files.
+    std::int32_t cut_type = 0; ///< 0 cut, 1 print and cut, 2 pattern, 3 font, 4 draw
+    CQN_WideString category, description;
+    CQN_WideString keywords[4];
+    std::uint32_t id = 0;       ///< 0 none
+    std::int32_t help_kind = 0; ///< 0 none, 1 text, 2 attached HTML files (`help_files`)
+    CQN_WideString help_text;
     [[nodiscard]] bool IsEmpty() const
     {
         return title.IsEmpty() && author.IsEmpty() && email.IsEmpty() && website.IsEmpty() && notes.IsEmpty() &&
@@ -229,6 +236,8 @@ public:
     std::int32_t pen_node_count = 0;
     bool pen_state_stale = false;
     bool cut_job_option = false;
+    CQN_WideString spool_app; ///< the program that spools a project file written for cutting
+    bool direct_cut = false;  ///< a spooled project is cut without asking
 
     CQN_WideString title;
     CQN_FilePath file_path;

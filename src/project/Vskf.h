@@ -33,6 +33,40 @@ class CQN_VeskGradient;
 class CQN_VeskCutMaterialPreset;
 class CQN_VeskPath;
 class FontRecord;
+class CQN_VeskDocument;
+class CQN_VeskPage;
+class CQN_VeskSelection;
+class CQN_ImagePng;
+struct CQN_VeskProjectNotes;
+
+/// Flags of `CQN_VeskVskf::ReadDocument`.
+enum VskfReadFlag : unsigned {
+    VskfReadFlagMerge = 0x01,            ///< import into the document given, which keeps its mat and notes
+    VskfReadFlagReplaceEmptyPage = 0x08, ///< with merging: the first page may replace a lone empty page
+};
+
+/// Flags of `CQN_VeskVskf::WriteDocument`.
+enum VskfWriteFlag : unsigned {
+    VskfWritePagePreview = 0x01, ///< the preview shows the first page; clear: the whole mat
+    VskfWriteNoNotesFlag = 0x02, ///< no notes, help or data-source list
+    VskfWriteNoPreview = 0x04,
+    VskfWriteLinkImages = 0x08,  ///< pictures linked relative to the project file
+    VskfWriteSpool = 0x40,       ///< the spool data element
+};
+
+/// What a project written for cutting carries for the program that spools it.
+struct CQN_VeskSpoolData
+{
+    CQN_WideString name, cutter, model, app;
+    bool regMarks = false;
+    bool directCut = false;
+    bool areaValid = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool segmentsX = false;
+    double stepX = 0;
+    bool segmentsY = false;
+    double stepY = 0;
+};
 
 /// The constants of the coordinate offsets of path lists. They can never
 /// change once files exist: a version's reader uses its writer's values.
@@ -89,6 +123,48 @@ public:
     /// Seeds the keys of the path lists written from now on. Saves draw fresh
     /// keys so that two saves of a design differ; tests fix them.
     void SeedKeys(std::uint32_t seed) { keys_.seed(seed); }
+
+    // === Whole files ==========================================================
+    // Reading leaves an open document as it was when the file cannot be read.
+
+    /// Streams the file to its root element; true when it is the project root.
+    virtual bool SniffRoot(const CQN_FilePath& path);
+    [[nodiscard]] std::int32_t GetSniffedMajor() const { return sniffedMajor_; }
+    [[nodiscard]] std::int32_t GetSniffedMinor() const { return sniffedMinor_; }
+    [[nodiscard]] std::int32_t GetSniffedProduct() const { return sniffedProduct_; }
+    virtual bool ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& document, unsigned readFlags);
+    /// Writes beside the file and replaces it only when complete.
+    virtual bool WriteDocument(const CQN_FilePath& path, CQN_VeskDocument& document, unsigned writeFlags);
+    /// The picture of the preview element, streamed from the head of the file.
+    virtual bool ReadPreviewImage(const CQN_FilePath& path, CQN_ImagePng& image);
+    /// Finds the help element and writes its page or files into the folder.
+    virtual bool ReadProjectHelpFromFile(const CQN_FilePath& path, const CQN_FilePath& folder,
+                                         CQN_VeskProjectNotes& notes);
+    virtual bool ReadSpoolDataFromFile(const CQN_FilePath& path, CQN_VeskSpoolData& spool);
+    /// Turns a file of the earlier product into a version-1 file.
+    virtual bool RewriteOldHeader(const CQN_FilePath& path);
+    virtual void WriteSpoolData(CQN_VeskDocument& document, CQN_XmlWriter& writer);
+
+    // === Document elements ======================================================
+
+    virtual void WriteProjectNotes(const CQN_VeskProjectNotes& notes, CQN_XmlWriter& writer);
+    virtual bool ReadProjectNotes(CQN_VeskProjectNotes& notes, CQN_XmlNode element);
+    virtual void WriteProjectHelp(const CQN_VeskProjectNotes& notes, CQN_XmlWriter& writer);
+    /// The help text and attached files; the files go into `folder`.
+    virtual bool ReadProjectHelp(CQN_VeskProjectNotes& notes, CQN_XmlNode element, const CQN_FilePath& folder);
+    virtual void WriteDocumentData(CQN_VeskDocument& document, CQN_XmlWriter& writer);
+    virtual bool ReadDocumentData(CQN_VeskDocument& document, CQN_XmlNode element);
+    /// The data element without the pages: the document's own settings.
+    void WriteDocumentSettings(CQN_VeskDocument& document, CQN_XmlWriter& writer);
+    virtual bool ReadPages(CQN_VeskDocument& document, CQN_XmlNode element);
+    virtual void WritePage(CQN_VeskPage& page, CQN_XmlWriter& writer);
+    virtual bool ReadPage(CQN_VeskPage& page, CQN_XmlNode element);
+    virtual void WriteSelection(CQN_VeskPage& page, CQN_XmlWriter& writer);
+    virtual bool ReadSelection(CQN_VeskPage& page, CQN_XmlNode element);
+    virtual void WriteTiles(CQN_VeskPage& page, CQN_XmlWriter& writer);
+    virtual bool ReadTiles(CQN_VeskPage& page, CQN_XmlNode element);
+    /// Selects the objects the page's selection element named, in its order.
+    void ApplyPendingSelection(CQN_VeskSelection& selection);
 
     // === Objects ================================================================
     // Every reader answers whether the element was read; a false answer makes
@@ -170,6 +246,10 @@ protected:
     std::int32_t sniffedProduct_ = 0;
     VskfError lastError_ = VskfError::None;
     std::int32_t layoutMark_ = -1;
+    bool writePages_ = true; ///< the data element holds the pages
+
+    /// Handler of the root sniffer: records version and product of `vesklund`.
+    void OnRootElement(std::string_view name, const char** attributes);
 
 private:
     bool ReadPointPair(std::u16string_view text, std::size_t& at, double& x, double& y);

@@ -79,6 +79,16 @@ bool Attributes::Text(std::string_view name, CQN_WideString& out)
     return true;
 }
 
+CQN_Color ColorFromNumber(std::uint32_t number)
+{
+    CQN_Color color;
+    color.SetFromColorRef(number);
+    color.mode = ColorMode::Rgb;
+    color.cyan = color.magenta = color.yellow = color.black = 0;
+    color.opacity = 1.0;
+    return color;
+}
+
 std::u16string_view KeptName(std::u16string_view text)
 {
     constexpr std::size_t kKept = 127;

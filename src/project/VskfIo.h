@@ -4,6 +4,7 @@
 /// both directions use, and element children in document order. Internal to
 /// the project library.
 
+#include "foundation/color/Color.h"
 #include "foundation/geometry/Matrix.h"
 #include "foundation/text/WideString.h"
 #include "foundation/xml/XmlReader.h"
@@ -102,6 +103,9 @@ inline void Next(CQN_XmlWriter& w, std::string_view name)
 {
     w.PutString("\" ").PutString(name).PutString("=\"");
 }
+
+/// An RGB colour from a number 0x00BBGGRR: CMYK components 0, opacity 1.
+[[nodiscard]] CQN_Color ColorFromNumber(std::uint32_t number);
 
 /// `<name a=".." ... i=".." />` and LF: the nine entries of a matrix.
 void WriteNamedMatrix(CQN_XmlWriter& w, const char* name, const CQN_Matrix& m);

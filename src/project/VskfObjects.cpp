@@ -20,6 +20,7 @@
 #include "foundation/xml/XmlWriter.h"
 
 using vskf::Attributes;
+using vskf::ColorFromNumber;
 using vskf::Children;
 using vskf::Keyword;
 using vskf::Next;
@@ -79,16 +80,6 @@ void WriteColorNumber(CQN_XmlWriter& w, CQN_Color color)
     w.PutUInt(color.ToColorRef());
 }
 
-CQN_Color ColorFromNumber(std::uint32_t number)
-{
-    CQN_Color color;
-    color.SetFromColorRef(number);
-    color.mode = ColorMode::Rgb;
-    color.cyan = color.magenta = color.yellow = color.black = 0;
-    color.opacity = 1.0;
-    return color;
-}
-
 /// `<prefix>_t` and the components of the mode, for versions 5 and later.
 void WriteTypedColor(CQN_XmlWriter& w, const char* prefix, const CQN_Color& color)
 {
@@ -130,6 +121,14 @@ void ReadColor(Attributes& a, const char* prefix, int version, CQN_Color& color)
     std::uint32_t number = 0;
     if (a.UInt(p, number))
         color = ColorFromNumber(number);
+}
+
+/// A `shape` or `group` written directly inside a container: a new shape or group.
+std::unique_ptr<CQN_VeskObject> DirectMember(bool group)
+{
+    if (group)
+        return std::make_unique<CQN_VeskObjectGroup>();
+    return std::make_unique<CQN_VeskObjectShape>();
 }
 
 void WriteName(CQN_XmlWriter& w, const CQN_WideString& text)
@@ -509,11 +508,7 @@ bool CQN_VeskVskf::ReadGroup(CQN_VeskObject& object, CQN_XmlNode element)
         else if (child.IsNamed("objects"))
             ReadObjects(object, child);
         else if (child.IsNamed("shape") || child.IsNamed("group")) {
-            std::unique_ptr<CQN_VeskObject> member;
-            if (child.IsNamed("shape"))
-                member = std::make_unique<CQN_VeskObjectShape>();
-            else
-                member = std::make_unique<CQN_VeskObjectGroup>();
+            auto member = DirectMember(child.IsNamed("group"));
             ReadObject(*member, child);
             object.AddChild(std::move(member));
         } else if (child.IsNamed("cmpreset"))
@@ -539,11 +534,7 @@ bool CQN_VeskVskf::ReadGroupFolder(CQN_VeskObject& folder, CQN_XmlNode element)
         if (child.IsNamed("objects"))
             ReadObjects(folder, child);
         else if (child.IsNamed("shape") || child.IsNamed("group")) {
-            std::unique_ptr<CQN_VeskObject> member;
-            if (child.IsNamed("shape"))
-                member = std::make_unique<CQN_VeskObjectShape>();
-            else
-                member = std::make_unique<CQN_VeskObjectGroup>();
+            auto member = DirectMember(child.IsNamed("group"));
             ReadObject(*member, child);
             folder.AddChild(std::move(member));
         }
@@ -574,11 +565,7 @@ bool CQN_VeskVskf::ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode elemen
         else if (child.IsNamed("transform"))
             ReadTransform(object, child);
         else if (child.IsNamed("object") || child.IsNamed("object_group")) {
-            std::unique_ptr<CQN_VeskObject> member;
-            if (child.IsNamed("object"))
-                member = std::make_unique<CQN_VeskObjectShape>();
-            else
-                member = std::make_unique<CQN_VeskObjectGroup>();
+            auto member = DirectMember(child.IsNamed("object_group"));
             ReadObject(*member, child);
             object.AddChild(std::move(member));
         } else

@@ -455,3 +455,24 @@ TEST(ProjectFills, GradientAndPresetComeBackAsStored)
     ASSERT_TRUE(none && none->gradient_fill);
     EXPECT_TRUE(none->gradient_fill->GetStops().empty());
 }
+
+TEST(ProjectTexts, GroupPathPutsItsGuideFirstAndNeedsBoth)
+{
+    CQN_VeskVskfV6 format;
+    const std::string guide = "<shape id=\"21\"><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" "
+                              "pts=\"Mp:0,0 Lp:97,0 Lp:98,96 ;\"/></path_list></shape>";
+    const std::string text = "<group_text_path id=\"22\"><glyph glyph_id=\"65\" /></group_text_path>";
+    auto both = Read(format, "<group_path id=\"20\" start_length=\"12\"><transform g=\"5\" /><objects>" + text +
+                                 guide + "</objects></group_path>");
+    ASSERT_TRUE(both);
+    ASSERT_EQ(both->GetChildCount(), 2u);
+    EXPECT_EQ(both->GetChild(0)->GetKind(), ObjectKind::Shape);
+    EXPECT_EQ(both->GetChild(1)->GetKind(), ObjectKind::Text);
+    EXPECT_DOUBLE_EQ(both->transform.m[2][0], 5) << "the group keeps its transform";
+    const std::string again = Write(format, *both);
+    EXPECT_LT(again.find("<shape "), again.find("<group_text_path ")) << again;
+
+    auto alone = Read(format, "<group_path id=\"30\"><objects>" + text + "</objects></group_path>");
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->GetChildCount(), 0u);
+}

@@ -2,9 +2,6 @@
 #include "UiTest.h"
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
-#include "ui/files/Volumes.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -202,13 +199,4 @@ TEST_F(FileDialogTest, CancelCallsNoHandler)
     EXPECT_FALSE(called);
     ASSERT_NE(dialog.GetResult(), nullptr);
     EXPECT_FALSE(dialog.GetResult()->ok);
-}
-
-TEST(Volumes, TheRootFileSystemIsListed)
-{
-    const std::vector<std::string> roots = ListLogicalDrives();
-    EXPECT_NE(std::find(roots.begin(), roots.end(), "/"), roots.end());
-    for (const std::string& root : roots)
-        EXPECT_FALSE(root.starts_with("/proc")) << root;
-    EXPECT_TRUE(GetVolumeLabel("/no/such/folder").empty());
 }

@@ -1,0 +1,98 @@
+#include "project/ProjectPageCodec.h"
+
+#include "project/Vskf.h"
+#include "project/VskfInternal.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+
+#include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlWriter.h"
+
+namespace {
+
+CQN_XmlWriterOptions MemoryOptions()
+{
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    return options;
+}
+
+} // namespace
+
+bool CQN_VeskProjectPageCodec::WritePage(const CQN_VeskPage& page, std::string& out) const
+{
+    CQN_VeskVskfV6 format;
+    format.State().writeFlags = VskfWriteFlagsSnapshot | VskfWriteDataIds;
+    format.State().document = page.GetDocument();
+    CQN_XmlWriterMemory writer;
+    (void)writer.OpenMemory(MemoryOptions());
+    // The writers change nothing; they take the page as the element writers do.
+    format.WritePage(const_cast<CQN_VeskPage&>(page), writer);
+    writer.Close();
+    out.assign(writer.Text());
+    return true;
+}
+
+std::unique_ptr<CQN_VeskPage> CQN_VeskProjectPageCodec::ReadPage(CQN_VeskDocument& document,
+                                                                std::string_view bytes) const
+{
+    CQN_XmlReader reader;
+    if (!reader.LoadFromMemory(bytes))
+        return nullptr;
+    CQN_XmlNode element = reader.GetRoot();
+    if (!element.IsNamed("page"))
+        element = element.FindChild("page");
+    if (!element)
+        return nullptr;
+    CQN_VeskVskfV6 format;
+    format.State().document = &document;
+    format.State().readFlags = VskfReadKeepEmptyTexts;
+    auto page = std::make_unique<CQN_VeskPage>(&document);
+    if (!format.ReadPage(*page, element))
+        return nullptr;
+    return page;
+}
+
+bool CQN_VeskProjectPageCodec::WriteDocumentData(const CQN_VeskDocument& document, std::string& out) const
+{
+    CQN_VeskVskfV6 format;
+    CQN_XmlWriterMemory writer;
+    (void)writer.OpenMemory(MemoryOptions());
+    writer.PutString("<vesk_document>\n");
+    format.WriteProjectNotes(document.notes, writer);
+    // The writers change nothing; they take the document as the element writers do.
+    format.WriteDocumentSettings(const_cast<CQN_VeskDocument&>(document), writer);
+    writer.PutString("</vesk_document>\n");
+    writer.Close();
+    out.assign(writer.Text());
+    return true;
+}
+
+bool CQN_VeskProjectPageCodec::ReadDocumentData(CQN_VeskDocument& document, std::string_view bytes) const
+{
+    CQN_XmlReader reader;
+    if (!reader.LoadFromMemory(bytes))
+        return false;
+    CQN_XmlNode top = reader.GetRoot();
+    CQN_XmlNode data = top.FindChild(kVskfV6.dataElement);
+    if (!data)
+        return false;
+    CQN_VeskVskfV6 format;
+    if (CQN_XmlNode notes = top.FindChild("project_notes"))
+        format.ReadProjectNotes(document.notes, notes);
+    ReadDocumentSettings(document, data, kVskfV6.version);
+    document.UpdateCuttableArea();
+    return true;
+}
+
+bool CQN_VeskProjectPageCodec::WriteProject(const CQN_VeskDocument& document, const CQN_FilePath& path) const
+{
+    CQN_VeskVskfV6 format;
+    return format.WriteDocument(path, const_cast<CQN_VeskDocument&>(document), VskfWritePagePreview);
+}
+
+void RegisterProjectPageCodec()
+{
+    RegisterPageCodec(std::make_unique<CQN_VeskProjectPageCodec>());
+}

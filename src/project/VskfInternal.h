@@ -1,0 +1,34 @@
+#pragma once
+/// Steps of the whole-file operations that several of their files share.
+/// Internal to the project library.
+
+#include "foundation/files/FilePath.h"
+#include "foundation/xml/XmlReader.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class CQN_VeskDocument;
+struct CQN_VeskProjectNotes;
+
+/// The PNG of a document's preview: the first page on a 240 x 240 card, or
+/// with `firstPage` clear the whole mat. Empty when it cannot be drawn.
+std::vector<std::uint8_t> RenderPreviewPng(CQN_VeskDocument& document, bool firstPage);
+
+/// The mat, material, orientation, units and tool of a data element.
+void ReadDocumentSettings(CQN_VeskDocument& document, CQN_XmlNode element, int version);
+
+/// Where the attached help files of an opened document are kept while it is open.
+CQN_FilePath HelpFolderFor(const CQN_VeskDocument& document);
+
+/// The attachments block: a 16-bit count, a 32-bit length, then per file a
+/// one-byte name length, the UTF-8 name, a 32-bit data length and the bytes.
+std::vector<std::uint8_t> WriteAttachments(const CQN_VeskProjectNotes& notes);
+/// Replaces the attachments by the files of a block, each written into the
+/// folder under the last part of its name. False for a block that ends
+/// before its counts say; the files read until then stay.
+bool ReadAttachments(CQN_VeskProjectNotes& notes, std::span<const std::uint8_t> block, const CQN_FilePath& folder);
+/// Writes "index.html" of a text help into the folder, or copies the
+/// attached files there; false without help.
+bool WriteHelpIndexHtml(const CQN_VeskProjectNotes& notes, const CQN_FilePath& folder);

@@ -1,0 +1,544 @@
+// Whole project files: the fixture, saving and reopening, extensions and
+// versions, merging, notes and help, previews, failures, page snapshots.
+
+#include "project/ProjectPageCodec.h"
+#include "project/Vskf.h"
+#include "project/VskfFront.h"
+#include "project/VskfInternal.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "imaging/codecs/Png.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/group/ObjectRoot.h"
+#include "model/text/ObjectGroupTextArch.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
+
+#include "foundation/codecs/TextCodecs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <cstring>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Fixture()
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/tests/project/data/rectangle-and-ring.vdn6";
+}
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+fs::path Scratch(const std::string& name)
+{
+    const fs::path folder = fs::temp_directory_path() / "project-tests";
+    fs::create_directories(folder);
+    return folder / name;
+}
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string MinimalFile(const std::string& dataElement, const std::string& pages)
+{
+    return "<xml version=\"1.0\" encoding=\"UTF-8\">\n<vesklund version_major=\"6\" version_minor=\"23\" "
+           "product=\"vardeno6\">\n<project_notes title=\"File notes\" />\n<" +
+           dataElement + " mat_wu=\"24000\" mat_hu=\"12000\" >\n<pages current=\"0\">\n" + pages +
+           "</pages>\n</" + dataElement + ">\n</vesklund>\n</xml>\n";
+}
+
+std::string PageWithShape(int pageId, const char* name)
+{
+    return "<page id=\"" + std::to_string(pageId) + "\" name=\"" + name +
+           "\" ><objects><shape  id=\"5\" name=\"S\" ><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" "
+           "pts=\"Mp:0,0 Lp:97,0 ;\"/></path_list></shape></objects></page>\n";
+}
+
+/// Each line with the values of the keyed attributes removed.
+std::vector<std::string> LinesWithoutKeys(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        for (const char* key : {" emx=\"", " s=\"", " pts=\""}) {
+            for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) {
+                const std::size_t start = at + std::strlen(key);
+                line.erase(start, line.find('"', start) - start);
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(ProjectFile, FixtureOpensWithItsPagesLayersAndShapes)
+{
+    CQN_VeskVskfReader reader;
+    CQN_VeskDocument document;
+    ASSERT_TRUE(reader.Read(CQN_FilePath(Fixture()), document, 0));
+    EXPECT_EQ(reader.GetFormat()->GetVersion(), 6);
+    EXPECT_EQ(reader.GetFormat()->State().fileMajor, 6);
+    EXPECT_EQ(reader.GetFormat()->State().fileMinor, 23);
+    EXPECT_EQ(document.notes.title.ToUtf8(), "Rectangle & ring");
+    EXPECT_EQ(document.notes.help_kind, 0);
+    CQN_ImagePng preview;
+    EXPECT_FALSE(CQN_VeskVskf().ReadPreviewImage(CQN_FilePath(Fixture()), preview));
+    EXPECT_EQ(document.mat_wu, 12000);
+    EXPECT_EQ(document.mat_hu, 12000);
+    EXPECT_EQ(document.material_wu, 12000);
+    EXPECT_EQ(document.material_hu, 12000);
+    EXPECT_EQ(document.orientation, MatOrientation::Vertical);
+    EXPECT_EQ(document.units, DocumentUnit::Inch);
+
+    ASSERT_EQ(document.PageCount(), 1u);
+    CQN_VeskPage* page = document.GetCurrentPage();
+    ASSERT_EQ(page, document.GetPage(0));
+    EXPECT_EQ(page->GetId(), 1);
+    EXPECT_EQ(page->name.ToUtf8(), "Page 1");
+    EXPECT_EQ(page->color.ToColorRef(), 0x00FF00u);
+    EXPECT_TRUE(page->tile_layout.tiles.empty());
+    EXPECT_TRUE(page->GetSelection().IsEmpty());
+
+    CQN_VeskObjectRoot* root = page->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 2u);
+    struct Layer
+    {
+        const char* name;
+        int id;
+        const char* shape;
+        int shapeId;
+        double x, y, w, h;
+    };
+    const Layer layers[] = {{"Red", 1, "Rectangle", 2, 1, 1, 2, 1}, {"Blue", 3, "Ring", 4, 4.5, 2.5, 3, 3}};
+    for (int i = 0; i < 2; ++i) {
+        CQN_VeskObject* layer = root->GetChild(i);
+        EXPECT_EQ(layer->GetKind(), ObjectKind::Layer);
+        EXPECT_EQ(layer->name.ToUtf8(), layers[i].name);
+        EXPECT_EQ(layer->GetId(), layers[i].id);
+        ASSERT_EQ(layer->GetChildCount(), 1u);
+        CQN_VeskObject* shape = layer->GetChild(0);
+        EXPECT_EQ(shape->name.ToUtf8(), layers[i].shape);
+        EXPECT_EQ(shape->GetId(), layers[i].shapeId);
+        EXPECT_TRUE(shape->IsVisible());
+        EXPECT_EQ(shape->cutdraw_type, CutStyle::Cut);
+        double x = 0, y = 0, w = 0, h = 0;
+        shape->GetPosition(x, y);
+        shape->GetSize(w, h);
+        EXPECT_NEAR(x, layers[i].x, 1e-9) << layers[i].shape;
+        EXPECT_NEAR(y, layers[i].y, 1e-9) << layers[i].shape;
+        EXPECT_NEAR(w, layers[i].w, 1e-9) << layers[i].shape;
+        EXPECT_NEAR(h, layers[i].h, 1e-9) << layers[i].shape;
+    }
+    EXPECT_GT(document.next_page_id, 1);
+}
+
+TEST(ProjectFile, FixtureSavesAsItWasReadButForItsKeys)
+{
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    document.zoom = 1;
+    const fs::path out = Scratch("fixture-again.vdn6");
+    CQN_VeskVskfWriter writer;
+    ASSERT_TRUE(writer.Write(CQN_FilePath(out.string()), document, VskfWritePagePreview | VskfWriteNoPreview));
+    std::vector<std::string> expected = LinesWithoutKeys(Slurp(Fixture()));
+    std::vector<std::string> written = LinesWithoutKeys(Slurp(out));
+    // The data-source list is written once the document has one; the
+    // fixture was saved by a document that did.
+    const std::string emptyList = "<template_dsrc_list></template_dsrc_list>";
+    for (auto& line : expected)
+        if (line.rfind(emptyList, 0) == 0)
+            line.erase(0, emptyList.size());
+    EXPECT_EQ(written, expected);
+}
+
+TEST(ProjectFile, SaveAndReopenKeepEveryObjectInEachWritableVersion)
+{
+    for (const char* extension : {"vdn4", "vdn5", "vdn6"}) {
+        CQN_VeskDocument original;
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), original, 0));
+        const fs::path path = Scratch(std::string("round.") + extension);
+        ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), original, VskfWritePagePreview));
+        const std::string text = Slurp(path);
+        const bool v4 = std::string(extension) == "vdn4";
+        EXPECT_NE(text.find(v4 ? "<vesk4_data " : "<vesk5_data "), std::string::npos) << extension;
+        EXPECT_NE(text.find(v4 ? "<path i=" : "<pth i="), std::string::npos) << extension;
+        CQN_VeskDocument reopened;
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), reopened, 0)) << extension;
+        ASSERT_EQ(reopened.PageCount(), 1u);
+        const CQN_VeskObject* a = original.GetPage(0)->GetRoot();
+        const CQN_VeskObject* b = reopened.GetPage(0)->GetRoot();
+        ASSERT_EQ(a->GetChildCount(), b->GetChildCount());
+        for (std::size_t i = 0; i < a->GetChildCount(); ++i) {
+            const CQN_VeskObject& la = *a->Children()[i];
+            const CQN_VeskObject& lb = *b->Children()[i];
+            EXPECT_EQ(la.name.ToUtf8(), lb.name.ToUtf8());
+            ASSERT_EQ(lb.GetChildCount(), 1u);
+            const CQN_VeskObject& sa = *la.Children()[0];
+            const CQN_VeskObject& sb = *lb.Children()[0];
+            ASSERT_EQ(sa.path_list.GetCount(), sb.path_list.GetCount());
+            for (std::size_t p = 0; p < sa.path_list.GetCount(); ++p) {
+                ASSERT_EQ(sa.path_list.GetPath(p)->GetNodeCount(), sb.path_list.GetPath(p)->GetNodeCount());
+                for (std::size_t n = 0; n < sa.path_list.GetPath(p)->GetNodeCount(); ++n) {
+                    EXPECT_NEAR(sa.path_list.GetPath(p)->GetNode(n)->x, sb.path_list.GetPath(p)->GetNode(n)->x, 1e-3);
+                    EXPECT_NEAR(sa.path_list.GetPath(p)->GetNode(n)->y, sb.path_list.GetPath(p)->GetNode(n)->y, 1e-3);
+                }
+            }
+        }
+    }
+}
+
+TEST(ProjectFile, ExtensionsChooseTheirVersionInAnyCase)
+{
+    struct Case
+    {
+        const char* extension;
+        int reads;
+        int writes; ///< 0: no writer
+    };
+    for (const auto& [extension, reads, writes] : std::initializer_list<Case>{
+             {"vskf4", 4, 4}, {"TQ4", 4, 4},   {"vdp4", 4, 4},   {"Vdn4", 4, 4},   {"vskf5", 5, 5},   {"tq5", 5, 5},
+             {"vdp5", 5, 5},  {"vdn5", 5, 5},  {"OQT", 5, 5},    {"pyxa", 5, 5},   {"kyvrel", 5, 5},  {"rplo", 5, 5},
+             {"zuvt5", 5, 5}, {"VSKF6", 6, 6}, {"tq6", 6, 6},    {"vdp6", 6, 6},   {"vdn6", 6, 6},    {"zuvt6", 6, 6},
+             {"pyxa6", 6, 6}, {"vskf7", 7, 0}, {"tq7", 7, 0},    {"vdp7", 7, 0},   {"VDN7", 7, 0},    {"zuvt7", 7, 0},
+             {"vskf3", 0, 0}, {"vskf2", 0, 0}, {"vskf", 0, 0},   {"svg", 0, 0}}) {
+        const CQN_FilePath path(std::string("a.b.") + extension);
+        EXPECT_EQ(CreateProjectReader(path)->GetVersion(), reads) << extension;
+        auto writer = CreateProjectWriter(path);
+        EXPECT_EQ(writer ? writer->GetVersion() : 0, writes) << extension;
+    }
+    EXPECT_EQ(CreateProjectWriter(CQN_FilePath("a.wyrnel"))->GetVersion(), 5);
+
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    for (const char* name : {"refused.vdn7", "refused.svg", "refused"}) {
+        const fs::path path = Scratch(name);
+        EXPECT_FALSE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document, VskfWritePagePreview)) << name;
+        EXPECT_FALSE(fs::exists(path)) << name;
+    }
+}
+
+TEST(ProjectFile, WyrnelIsReadByTheDataElementItHolds)
+{
+    for (const std::string data : {"vesk5_data", "vesk4_data"}) {
+        const fs::path path = Scratch("held." + data + ".wyrnel");
+        WriteText(path, MinimalFile(data, PageWithShape(1, "One")));
+        CQN_VeskDocument document;
+        CQN_VeskVskfReader reader;
+        ASSERT_TRUE(reader.Read(CQN_FilePath(path.string()), document, 0)) << data;
+        EXPECT_EQ(reader.GetFormat()->GetVersion(), data == "vesk4_data" ? 4 : 5);
+        EXPECT_EQ(document.GetPage(0)->GetRoot()->GetChildCount(), 1u);
+    }
+}
+
+TEST(ProjectFile, UnreadableFilesFailAndLeaveTheDocument)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+    const std::string whole = MinimalFile("vesk5_data", PageWithShape(1, "One"));
+    for (const auto& [name, text] : std::initializer_list<Case>{
+             {"cut-off.vdn6", whole.substr(0, whole.size() / 2)},
+             {"not-xml.vdn6", "this is no project"},
+             {"other-version.vdn4", whole},
+             {"declaration.vdn6", "<?xml version=\"1.0\"?><vesklund version_major=\"6\"/>"},
+             {"entity.vdn6", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><xml><vesklund>"
+                             "<project_notes title=\"&e;\" /></vesklund></xml>"}}) {
+        const fs::path path = Scratch(name);
+        WriteText(path, text);
+        CQN_VeskDocument document;
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+        CQN_VeskVskfReader reader;
+        EXPECT_FALSE(reader.Read(CQN_FilePath(path.string()), document, 0)) << name;
+        EXPECT_EQ(document.notes.title.ToUtf8(), "Rectangle & ring") << name;
+        EXPECT_EQ(document.PageCount(), 1u) << name;
+        EXPECT_EQ(document.GetPage(0)->GetRoot()->GetChildCount(), 2u) << name;
+    }
+}
+
+TEST(ProjectFile, FailedSaveReportsAndKeepsTheOldFile)
+{
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    const fs::path missingFolder = Scratch("no-such-folder") / "x.vdn6";
+    CQN_VeskVskfWriter writer;
+    EXPECT_FALSE(writer.Write(CQN_FilePath(missingFolder.string()), document, VskfWritePagePreview));
+    EXPECT_EQ(writer.GetFormat()->GetLastError(), VskfError::CannotWrite);
+}
+
+TEST(ProjectFile, MatSizeRefusedKeepsTheDefaultMatAndTheMaterialRead)
+{
+    struct Case
+    {
+        std::string attributes;
+        int matW, matH, materialW, materialH;
+    };
+    for (const auto& [attributes, matW, matH, materialW, materialH] : std::initializer_list<Case>{
+             {"mat_w=\"12.5\"", 12500, 12000, 12500, 12000},
+             {"mat_wu=\"9000\" mat_w=\"12.5\"", 9000, 12000, 9000, 12000},
+             {"mat_wu=\"18000\" mat_hu=\"12000\" material_wu=\"9000\" material_hu=\"6000\"", 18000, 12000, 9000, 6000},
+             {"mat_wu=\"500\" material_wu=\"9000\"", 12000, 12000, 9000, 12000}}) {
+        const fs::path path = Scratch("mat.vdn6");
+        WriteText(path, "<xml><vesklund><vesk5_data " + attributes + " mat_orientation=\"Vertical\" /></vesklund></xml>");
+        CQN_VeskDocument document;
+        ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), document, 0)) << attributes;
+        EXPECT_EQ(document.mat_wu, matW) << attributes;
+        EXPECT_EQ(document.mat_hu, matH) << attributes;
+        EXPECT_EQ(document.material_wu, materialW) << attributes;
+        EXPECT_EQ(document.material_hu, materialH) << attributes;
+        ASSERT_EQ(document.PageCount(), 1u) << "a data element without pages gives one empty page";
+        EXPECT_EQ(document.GetCurrentPage(), document.GetPage(0));
+    }
+}
+
+TEST(ProjectFile, MergingPlacesPagesAndKeepsTheDocumentsOwn)
+{
+    const fs::path path = Scratch("three.vdn6");
+    WriteText(path, MinimalFile("vesk5_data", PageWithShape(1, "A") + PageWithShape(2, "B") + PageWithShape(3, "C")));
+
+    CQN_VeskDocument into;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), into, 0));
+    into.title.Assign(u"Receiving");
+    const std::int32_t matBefore = into.mat_wu;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), into, VskfReadFlagMerge));
+    EXPECT_EQ(into.notes.title.ToUtf8(), "Rectangle & ring") << "a merge keeps the notes";
+    EXPECT_EQ(into.mat_wu, matBefore) << "and the mat";
+    ASSERT_EQ(into.PageCount(), 3u);
+    CQN_VeskObject* firstRoot = into.GetPage(0)->GetRoot();
+    ASSERT_EQ(firstRoot->GetChildCount(), 3u);
+    CQN_VeskObject* layer = firstRoot->GetChild(2);
+    EXPECT_EQ(layer->name.ToUtf8(), "Receiving");
+    EXPECT_EQ(layer->GetChildCount(), 1u);
+    EXPECT_EQ(into.GetPage(1)->name.ToUtf8(), "B (three)");
+    EXPECT_EQ(into.GetPage(2)->name.ToUtf8(), "C (three)");
+    EXPECT_EQ(into.GetCurrentPage(), into.GetPage(2));
+    std::set<std::int32_t> pageIds, objectIds;
+    for (const auto& page : into.Pages()) {
+        EXPECT_TRUE(pageIds.insert(page->GetId()).second) << "merged pages take ids of their own";
+        std::vector<CQN_VeskObject*> stack{page->GetRoot()};
+        while (!stack.empty()) {
+            CQN_VeskObject* object = stack.back();
+            stack.pop_back();
+            if (object != page->GetRoot())
+                EXPECT_TRUE(objectIds.insert(object->GetId()).second) << object->GetId();
+            for (const auto& child : object->Children())
+                stack.push_back(child.get());
+        }
+    }
+
+    CQN_VeskDocument empty;
+    empty.SetCurrentPage(empty.AppendPage(std::make_unique<CQN_VeskPage>(&empty)));
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), empty,
+                                          VskfReadFlagMerge | VskfReadFlagReplaceEmptyPage));
+    ASSERT_EQ(empty.PageCount(), 3u) << "the first page replaces the lone empty page";
+    EXPECT_EQ(empty.GetPage(0)->name.ToUtf8(), "A (three)");
+    EXPECT_EQ(empty.GetCurrentPage(), empty.GetPage(2));
+}
+
+TEST(ProjectFile, HelpAttachmentsSurviveOpenAndSave)
+{
+    const fs::path source = Scratch("help-source");
+    fs::create_directories(source);
+    WriteText(source / "a.png", std::string("\x01\x02\x03", 3));
+    CQN_VeskProjectNotes notes;
+    notes.help_files.emplace_back((source / "a.png").string());
+    const std::vector<std::uint8_t> block = WriteAttachments(notes);
+    const std::vector<std::uint8_t> expected = {0x01, 0x00, 0x0D, 0x00, 0x00, 0x00, 0x05, 0x61, 0x2E, 0x70,
+                                                0x6E, 0x67, 0x03, 0x00, 0x00, 0x00, 0x01, 0x02, 0x03};
+    EXPECT_EQ(block, expected);
+    EXPECT_EQ(WriteAttachments(CQN_VeskProjectNotes()), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0}));
+
+    // A name with folder parts lands in the folder under its last part.
+    std::vector<std::uint8_t> hostile = {0x01, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x04, '.', '.', '/', 'x',
+                                         0x03, 0x00, 0x00, 0x00, 0x07, 0x08, 0x09};
+    const fs::path out = Scratch("help-out");
+    fs::create_directories(out);
+    CQN_VeskProjectNotes extracted;
+    EXPECT_TRUE(ReadAttachments(extracted, hostile, CQN_FilePath(out.string())));
+    EXPECT_TRUE(fs::exists(out / "x"));
+    EXPECT_FALSE(fs::exists(out.parent_path() / "x"));
+    hostile[11] = 0xFF; // a data length beyond the block
+    EXPECT_FALSE(ReadAttachments(extracted, hostile, CQN_FilePath(out.string())));
+
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    document.notes.help_kind = 2;
+    document.notes.help_files = notes.help_files;
+    const fs::path first = Scratch("with-help.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(first.string()), document, VskfWritePagePreview));
+    CQN_VeskDocument reopened;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(first.string()), reopened, 0));
+    EXPECT_EQ(reopened.notes.help_kind, 2);
+    ASSERT_EQ(reopened.notes.help_files.size(), 1u);
+    const fs::path second = Scratch("with-help-again.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(second.string()), reopened, VskfWritePagePreview));
+    const fs::path folder = Scratch("help-extracted");
+    fs::create_directories(folder);
+    CQN_VeskProjectNotes help;
+    ASSERT_TRUE(CQN_VeskVskf().ReadProjectHelpFromFile(CQN_FilePath(second.string()), CQN_FilePath(folder.string()),
+                                                       help));
+    EXPECT_EQ(Slurp(folder / "a.png"), std::string("\x01\x02\x03", 3));
+}
+
+TEST(ProjectFile, TextHelpMakesAnIndexPage)
+{
+    const fs::path path = Scratch("text-help.vdn6");
+    WriteText(path, "<xml><vesklund><project_help type=\"text\" txt=\"one&#x0a;two &lt;3\" /></vesklund></xml>");
+    const fs::path folder = Scratch("text-help");
+    fs::create_directories(folder);
+    CQN_VeskProjectNotes notes;
+    notes.title.Assign(u"A<B");
+    ASSERT_TRUE(CQN_VeskVskf().ReadProjectHelpFromFile(CQN_FilePath(path.string()), CQN_FilePath(folder.string()),
+                                                       notes));
+    const std::string page = Slurp(folder / "index.html");
+    EXPECT_NE(page.find("A&lt;B"), std::string::npos) << page;
+    EXPECT_NE(page.find("one<br>two &lt;3"), std::string::npos) << page;
+}
+
+TEST(ProjectFile, NormalSaveCarriesTheCardPreview)
+{
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    const fs::path path = Scratch("preview.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document, VskfWritePagePreview));
+    CQN_ImagePng preview;
+    CQN_VeskVskfReader reader;
+    ASSERT_TRUE(reader.ReadPreview(CQN_FilePath(path.string()), preview));
+    EXPECT_EQ(preview.Width(), 240);
+    EXPECT_EQ(preview.Height(), 240);
+    std::uint32_t border = 0;
+    ASSERT_TRUE(preview.GetPixel(120, 3, border));
+    EXPECT_EQ(border & 0xFFFFFF, 0xEADAC3u) << "195, 218, 234 as 0x00BBGGRR";
+    const fs::path none = Scratch("no-preview.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(none.string()), document,
+                                           VskfWritePagePreview | VskfWriteNoPreview));
+    EXPECT_FALSE(reader.ReadPreview(CQN_FilePath(none.string()), preview));
+}
+
+TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
+{
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    CQN_VeskPage* page = document.GetPage(0);
+    CQN_VeskObject* rectangle = page->GetRoot()->GetChild(0)->GetChild(0);
+    CQN_VeskObject* ring = page->GetRoot()->GetChild(1)->GetChild(0);
+    page->GetSelection().Add(rectangle);
+    page->GetSelection().Add(ring);
+    page->regmark = MarkPlacement::Relative;
+    page->rreg_l = 0.5;
+    auto tile = std::make_unique<CQN_VeskTile>();
+    tile->x0 = -10, tile->y0 = 2, tile->x1 = 300, tile->y1 = 400, tile->enabled = false;
+    page->tile_layout.tiles.push_back(std::move(tile));
+
+    CQN_VeskProjectPageCodec codec;
+    std::string bytes;
+    ASSERT_TRUE(codec.WritePage(*page, bytes));
+    auto back = codec.ReadPage(document, bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetId(), page->GetId());
+    EXPECT_EQ(back->regmark, MarkPlacement::Relative);
+    EXPECT_DOUBLE_EQ(back->rreg_l, 0.5);
+    ASSERT_EQ(back->tile_layout.tiles.size(), 1u);
+    EXPECT_EQ(back->tile_layout.tiles[0]->x0, -10);
+    EXPECT_FALSE(back->tile_layout.tiles[0]->enabled);
+    ASSERT_EQ(back->GetSelection().Count(), 2u);
+    EXPECT_EQ(back->GetSelection().Objects()[0]->GetId(), rectangle->GetId());
+    EXPECT_EQ(back->GetSelection().reference_choice, 5);
+    EXPECT_EQ(back->GetRoot()->GetChild(1)->GetChild(0)->GetId(), ring->GetId());
+
+    // Locked and hidden objects are not selected again.
+    ring->locked = true;
+    ASSERT_TRUE(codec.WritePage(*page, bytes));
+    back = codec.ReadPage(document, bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetSelection().Count(), 1u);
+
+    std::string settings;
+    document.mat_wu = 24000;
+    ASSERT_TRUE(codec.WriteDocumentData(document, settings));
+    CQN_VeskDocument other;
+    ASSERT_TRUE(codec.ReadDocumentData(other, settings));
+    EXPECT_EQ(other.mat_wu, 24000);
+    EXPECT_EQ(other.notes.title.ToUtf8(), "Rectangle & ring");
+}
+
+TEST(ProjectFile, SniffAndSpoolData)
+{
+    CQN_VeskVskf bare;
+    EXPECT_TRUE(bare.SniffRoot(CQN_FilePath(Fixture())));
+    EXPECT_EQ(bare.GetSniffedMajor(), 6);
+    EXPECT_EQ(bare.GetSniffedMinor(), 23);
+    const fs::path old = Scratch("old.vdn6");
+    WriteText(old, "<xml><vesklund version_major=\"2\" product=\"vdenlt\"/></xml>");
+    EXPECT_TRUE(bare.SniffRoot(CQN_FilePath(old.string())));
+    EXPECT_EQ(bare.GetSniffedProduct(), 1944);
+
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    document.spool_app.Assign(u"Spooler");
+    document.direct_cut = true;
+    const fs::path path = Scratch("spool.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document,
+                                           VskfWritePagePreview | VskfWriteSpool));
+    CQN_VeskSpoolData spool;
+    ASSERT_TRUE(CQN_VeskVskfReader().ReadSpoolData(CQN_FilePath(path.string()), spool));
+    EXPECT_EQ(spool.name.ToUtf8(), "Page 1");
+    EXPECT_EQ(spool.app.ToUtf8(), "Spooler");
+    EXPECT_TRUE(spool.directCut);
+    EXPECT_FALSE(spool.regMarks);
+    EXPECT_FALSE(spool.areaValid);
+}
+
+TEST(ProjectFile, EveryReadableVersionOpensItsOwnFile)
+{
+    for (const char* extension : {"vdn4", "vdn5", "vdn6", "vdn7"}) {
+        std::string path = Fixture();
+        path.replace(path.size() - 4, 4, extension);
+        CQN_VeskVskfReader reader;
+        CQN_VeskDocument document;
+        ASSERT_TRUE(reader.Read(CQN_FilePath(path), document, 0)) << extension;
+        EXPECT_EQ(reader.GetFormat()->GetVersion(), extension[3] - '0');
+        CQN_VeskObject* root = document.GetPage(0)->GetRoot();
+        const bool v7 = std::string(extension) == "vdn7";
+        ASSERT_EQ(root->GetChildCount(), v7 ? 3u : 2u) << extension;
+        const CQN_VeskObject* rectangle = root->GetChild(0)->GetChild(0);
+        ASSERT_EQ(rectangle->path_list.GetCount(), 1u) << extension;
+        const CQN_VeskPath& outline = *rectangle->path_list.GetPath(0);
+        ASSERT_EQ(outline.GetNodeCount(), 5u) << extension;
+        EXPECT_DOUBLE_EQ(outline.GetNode(2)->x, 288) << extension;
+        EXPECT_DOUBLE_EQ(outline.GetNode(2)->y, 192) << extension;
+        CQN_Color fill = rectangle->fill_color;
+        EXPECT_EQ(fill.ToColorRef(), 0x0000FFu) << extension;
+        EXPECT_EQ(root->GetChild(v7 ? 2 : 1)->GetChild(0)->path_list.GetCount(), 2u) << extension;
+        if (v7) {
+            auto* arch = dynamic_cast<CQN_VeskObjectGroupTextArch*>(root->GetChild(1));
+            ASSERT_TRUE(arch);
+            EXPECT_EQ(arch->arch_type, ArchType::Other) << "only version 7 knows the third arch";
+            EXPECT_DOUBLE_EQ(arch->arch_radius, 3);
+            EXPECT_EQ(arch->cutdraw_type, CutStyle::None);
+            ASSERT_EQ(arch->GetChildCount(), 1u);
+            EXPECT_EQ(reader.GetFormat()->State().missingFonts.size(), 0u) << "no library name, nothing to miss";
+        }
+    }
+}
