@@ -15,15 +15,10 @@ int g_lastSplitBarId = 10000;
 
 bool CQN_ControlSplitBar::CreateBar(const CQN_IntRect& rect, CQN_Dialog& parent)
 {
-    if (IsBound())
+    auto* canvas = IsBound() ? nullptr : NewChildWidget<CQN_CanvasWidget>(parent, rect);
+    if (canvas == nullptr)
         return false;
-    CQN_DialogWidget* window = DialogWidgetOf(parent);
-    if (window == nullptr)
-        return false;
-    auto* canvas = new CQN_CanvasWidget(window); // owned by the control through its reference
-    canvas->setGeometry(ToQRect(rect));
     canvas->setFocusPolicy(Qt::ClickFocus);
-    canvas->show();
     return BindWidget(MakeWidgetRef(canvas, true), &parent, ++g_lastSplitBarId, true);
 }
 
@@ -173,15 +168,10 @@ bool CQN_ControlStepper::Step(int direction)
 bool CQN_ControlProgressBar::Create(CQN_Dialog& parent, int childId, const CQN_IntRect& rect,
                                     const CQN_WideString& /*caption*/)
 {
-    if (IsBound())
+    auto* bar = IsBound() ? nullptr : NewChildWidget<QProgressBar>(parent, rect);
+    if (bar == nullptr)
         return false;
-    CQN_DialogWidget* window = DialogWidgetOf(parent);
-    if (window == nullptr)
-        return false;
-    auto* bar = new QProgressBar(window); // owned by the control through its reference
     bar->setTextVisible(false);
-    bar->setGeometry(ToQRect(rect));
-    bar->show();
     return BindWidget(MakeWidgetRef(bar, true), &parent, childId, true);
 }
 

@@ -18,16 +18,8 @@ template <class W>
 bool CreateButtonWidget(CQN_Control& control, CQN_Dialog& parent, int /*childId*/, const CQN_IntRect& rect,
                         const CQN_WideString& caption, W*& made)
 {
-    made = nullptr;
-    if (control.IsBound())
-        return false;
-    CQN_DialogWidget* window = DialogWidgetOf(parent);
-    if (window == nullptr)
-        return false;
-    made = new W(ToQString(caption), window); // owned by the control through its reference
-    made->setGeometry(ToQRect(rect));
-    made->show();
-    return true;
+    made = control.IsBound() ? nullptr : NewChildWidget<W>(parent, rect, ToQString(caption));
+    return made != nullptr;
 }
 
 } // namespace
@@ -145,14 +137,9 @@ bool CQN_ControlRadioButton::SetIcon(int iconId)
 bool CQN_ControlGroupBox::Create(CQN_Dialog& parent, int childId, const CQN_IntRect& rect,
                                  const CQN_WideString& caption)
 {
-    if (IsBound())
+    QGroupBox* group = nullptr;
+    if (!CreateButtonWidget(*this, parent, childId, rect, caption, group))
         return false;
-    CQN_DialogWidget* window = DialogWidgetOf(parent);
-    if (window == nullptr)
-        return false;
-    auto* group = new QGroupBox(ToQString(caption), window); // owned by the control through its reference
-    group->setGeometry(ToQRect(rect));
-    group->show();
     return BindWidget(MakeWidgetRef(group, true), &parent, childId, true);
 }
 

@@ -51,15 +51,8 @@ int CQN_ControlDrawn::ThemeFontPixels()
 
 bool CQN_ControlDrawn::Create(CQN_Dialog& parent, int childId, const CQN_IntRect& rect, const CQN_WideString& /*caption*/)
 {
-    if (IsBound())
-        return false;
-    CQN_DialogWidget* window = DialogWidgetOf(parent);
-    if (window == nullptr)
-        return false;
-    auto* canvas = new CQN_CanvasWidget(window); // owned by the control through its reference
-    canvas->setGeometry(ToQRect(rect));
-    canvas->show();
-    return BindWidget(MakeWidgetRef(canvas, true), &parent, childId, true);
+    auto* canvas = IsBound() ? nullptr : NewChildWidget<CQN_CanvasWidget>(parent, rect);
+    return canvas != nullptr && BindWidget(MakeWidgetRef(canvas, true), &parent, childId, true);
 }
 
 bool CQN_ControlDrawn::Subclass()

@@ -112,15 +112,8 @@ bool CQN_ControlEditBox::Subclass()
 
 bool CQN_ControlEditBox::CreateEditWindow(CQN_Dialog& dialog, int id, const CQN_IntRect& rect)
 {
-    if (IsBound())
-        return false;
-    CQN_DialogWidget* window = DialogWidgetOf(dialog);
-    if (window == nullptr)
-        return false;
-    auto* edit = new QLineEdit(window); // owned by the control through its reference
-    edit->setGeometry(ToQRect(rect));
-    edit->show();
-    return BindWidget(MakeWidgetRef(edit, true), &dialog, id, true);
+    auto* edit = IsBound() ? nullptr : NewChildWidget<QLineEdit>(dialog, rect);
+    return edit != nullptr && BindWidget(MakeWidgetRef(edit, true), &dialog, id, true);
 }
 
 void CQN_ControlEditBox::SetInputMode(EditInputMode mode)

@@ -56,6 +56,12 @@ struct CQN_WidgetRef
 
 CQN_WidgetRefPtr MakeWidgetRef(QWidget* widget, bool owned);
 
+/// A widget of a control's own, made in the dialog's window at the rectangle
+/// and shown; null when the dialog has no window. The constructor arguments
+/// come first, the parent last.
+template <class W, class... Args>
+W* NewChildWidget(const CQN_Dialog& parent, const CQN_IntRect& rect, Args&&... args);
+
 /// The widget of a control, or null while unbound.
 QWidget* WidgetOf(const CQN_Control& control);
 template <class W>
@@ -110,6 +116,18 @@ struct CQN_DialogWindow
 
 /// The dialog widget of a dialog, or null.
 CQN_DialogWidget* DialogWidgetOf(const CQN_Dialog& dialog);
+
+template <class W, class... Args>
+W* NewChildWidget(const CQN_Dialog& parent, const CQN_IntRect& rect, Args&&... args)
+{
+    CQN_DialogWidget* window = DialogWidgetOf(parent);
+    if (window == nullptr)
+        return nullptr;
+    auto* widget = new W(std::forward<Args>(args)..., window); // owned by the control through its reference
+    widget->setGeometry(ToQRect(rect));
+    widget->show();
+    return widget;
+}
 
 /// Builds the widgets of a layout into the dialog widget, recording each
 /// item by id.

@@ -34,15 +34,8 @@ bool CQN_ControlScrollBar::Subclass()
 
 bool CQN_ControlScrollBar::CreateBar(CQN_Dialog& parent, int childId, const CQN_IntRect& rect, bool vertical)
 {
-    if (IsBound())
-        return false;
-    CQN_DialogWidget* window = DialogWidgetOf(parent);
-    if (window == nullptr)
-        return false;
-    auto* bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, window); // owned through the reference
-    bar->setGeometry(ToQRect(rect));
-    bar->show();
-    return BindWidget(MakeWidgetRef(bar, true), &parent, childId, true);
+    auto* bar = IsBound() ? nullptr : NewChildWidget<QScrollBar>(parent, rect, vertical ? Qt::Vertical : Qt::Horizontal);
+    return bar != nullptr && BindWidget(MakeWidgetRef(bar, true), &parent, childId, true);
 }
 
 bool CQN_ControlScrollBar::SetRangeMax(int maximum)

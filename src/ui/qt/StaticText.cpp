@@ -10,15 +10,8 @@
 bool CQN_ControlStaticText::Create(CQN_Dialog& parent, int childId, const CQN_IntRect& rect,
                                    const CQN_WideString& caption)
 {
-    if (IsBound())
-        return false;
-    CQN_DialogWidget* window = DialogWidgetOf(parent);
-    if (window == nullptr)
-        return false;
-    auto* label = new QLabel(ToQString(caption), window); // owned by the control through its reference
-    label->setGeometry(ToQRect(rect));
-    label->show();
-    return BindWidget(MakeWidgetRef(label, true), &parent, childId, true);
+    auto* label = IsBound() ? nullptr : NewChildWidget<QLabel>(parent, rect, ToQString(caption));
+    return label != nullptr && BindWidget(MakeWidgetRef(label, true), &parent, childId, true);
 }
 
 bool CQN_ControlStaticText::SetText(const CQN_WideString& text)
