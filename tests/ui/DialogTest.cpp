@@ -229,3 +229,17 @@ TEST(PlacementTest, RectanglesComeBackIntoTheWorkArea)
          })
         EXPECT_EQ(FitRectIntoWorkArea(saved, work), expected);
 }
+
+TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTabFollowsTheTemplate)
+{
+    Recorder dialog;
+    const Layout layout = Window("Name", Column({Form({{"Name:", Edit(200)}, {"Notes:", Edit(201)}}), OkCancel()}));
+    int result = RunModal(dialog, layout, [&](CQN_DialogDriver& driver) {
+        driver.Type(200, "Butterfly");
+        EXPECT_EQ(driver.AccessibleName(200).ToUtf8(), "Name") << "the form label names the box";
+        driver.PressKey(200, kKeyTab);
+        EXPECT_TRUE(driver.HasFocus(201)) << "Tab goes on in template order";
+        driver.PressKey(201, kKeyReturn);
+    });
+    EXPECT_EQ(result, kIdOk) << "Enter in a plain box presses OK, the default button";
+}

@@ -207,7 +207,8 @@ bool CQN_DialogDriver::IsShown(int itemId) const
 bool CQN_DialogDriver::HasFocus(int itemId) const
 {
     const QWidget* w = ItemWidget(dialog_, itemId);
-    return w != nullptr && (w->hasFocus() || QApplication::focusWidget() == w);
+    // The window's focus child: offscreen windows are not always active.
+    return w != nullptr && (w->hasFocus() || w->window()->focusWidget() == w);
 }
 
 CQN_WideString CQN_DialogDriver::Tooltip(int itemId) const
