@@ -1,5 +1,7 @@
 // Lists, scroll bars and views, bars, tabs, steppers, labels, anchors, menus and message boxes.
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "UiTest.h"
 #include "ui/controls/AnchorLayout.h"
@@ -390,4 +392,25 @@ TEST_F(ControlsTest, MessageBoxesDeliverTheAnswer)
     EXPECT_TRUE(ShowErrorBoxFormatted(&panel, CQN_WideString(u"Error"), CQN_WideString(u"Code %d"), 12));
     EXPECT_EQ(boxes.back().text.ToUtf8(), "Code 12");
     EXPECT_EQ(boxes.back().style & MessageBoxStyle::IconMask, MessageBoxStyle::IconError);
+}
+
+TEST_F(ControlsTest, TheRealBoxMakesItsSecondButtonTheDefault)
+{
+    SetMessageBoxResponder({});
+    QString defaultText;
+    PostToInterfaceThread([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->defaultButton(), nullptr);
+        defaultText = box->defaultButton()->text();
+        box->defaultButton()->click();
+    });
+    MessageBoxRequest request;
+    int answer = 0;
+    InitMessageBoxRequest(request, &panel, MessageBoxStyle::IconWarning | MessageBoxStyle::YesNo, {}, &answer);
+    request.customNo = true;
+    request.noCaption = CQN_WideString(u"Keep");
+    ASSERT_TRUE(ShowMessageBox(request, CQN_WideString(u"Vardeno"), CQN_WideString(u"Replace the file?")));
+    EXPECT_EQ(defaultText, QStringLiteral("Keep"));
+    EXPECT_EQ(answer, 7);
 }

@@ -1,4 +1,13 @@
 // File type filters and the file dialogs' requests and results.
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <fstream>
+
+#include <filesystem>
+
 #include "UiTest.h"
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
@@ -199,4 +208,37 @@ TEST_F(FileDialogTest, CancelCallsNoHandler)
     EXPECT_FALSE(called);
     ASSERT_NE(dialog.GetResult(), nullptr);
     EXPECT_FALSE(dialog.GetResult()->ok);
+}
+
+TEST_F(FileDialogTest, TheRealSaveDialogAddsTheExtensionFirst)
+{
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "Documents";
+    std::ofstream(folder / "butterfly.svg") << "<svg/>";
+    bool asked = false;
+    PostToInterfaceThread([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save the design"));
+        dialog->selectFile(QString::fromStdString((folder / "butterfly").string()));
+        // The typed name gets its extension first, so the question about
+        // replacing butterfly.svg comes before the dialog closes.
+        PostToInterfaceThread([&] {
+            auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(question, nullptr);
+            asked = true;
+            question->button(QMessageBox::Yes)->click();
+        });
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    CQN_FileSaveDialog save;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::Title | FileRequestFlag::DefaultExtension | FileRequestFlag::Filters |
+                     FileRequestFlag::InitialFolder;
+    request->title = CQN_WideString(u"Save the design");
+    request->defaultExtension = CQN_WideString(u"svg");
+    request->initialFolder = CQN_FilePath(folder.string());
+    AddFileFilterByPattern(request->filters, CQN_WideString(u"*.svg"));
+    ASSERT_TRUE(save.Run(std::move(request), nullptr, {}));
+    EXPECT_EQ(save.GetResult()->path.GetFileName(), "butterfly.svg");
+    EXPECT_TRUE(asked);
 }
