@@ -3,9 +3,12 @@
 #include "formats/svgpdf/svgparser/SvgParser.h"
 #include "foundation/color/Color.h"
 #include "model/group/ObjectGroup.h"
+#include "model/font/FontSet.h"
+#include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
+#include "model/text/ObjectGroupText.h"
 
 #include <cmath>
 #include <cstring>
@@ -102,6 +105,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser&, b
 {
     std::unique_ptr<CQN_VeskObject> result = parsed ? FinishImport(flags) : nullptr;
     parser_ = nullptr;
+    savedLists_.clear();
+    openDefinitions_.clear();
+    patternDefs_.clear();
     groups_.clear();
     shapes_.clear();
     containers_.clear();
@@ -231,12 +237,15 @@ void CQN_VeskObjectImporterSvg::EndGroup(double)
 
 void CQN_VeskObjectImporterSvg::BeginElement(const std::string* id, const SvgStyle& style)
 {
+    const bool wrapper = InPatternMode() && CurrentGroup() != nullptr;
+    if (wrapper)
+        BeginWrapperGroup(id, style);
     auto shape = std::make_unique<CQN_VeskObjectShape>();
     if (!style.Has(kVisible))
         shape->SetVisible(false);
     (void)shape->SetFillOpacity(styles_.back().fillOpacity);
     CQN_VeskObjectShape* raw = shape.get();
-    shapes_.push_back(OpenShape{raw, std::move(shape), nullptr});
+    shapes_.push_back(OpenShape{raw, std::move(shape), nullptr, nullptr, wrapper});
     PushStyleForOwner();
     if (id != nullptr)
         ApplyCutStyleId(*raw, *id);
@@ -287,18 +296,26 @@ void CQN_VeskObjectImporterSvg::EndElement()
     if (shape->GetPathList().GetCurrentPath() != nullptr)
         (void)shape->GetPathList().EndPath();
     const bool drawn = IsDrawn(*shape);
-    if (!matrices_.empty())
-        shape->ApplyMatrix(matrices_.back(), TransformStore);
-    PopMatrix();
     OpenShape open = std::move(shapes_.back());
     shapes_.pop_back();
+    // A pattern fill's tiles and the shape that clips them move as one.
+    std::unique_ptr<CQN_VeskObject> result = std::move(open.owned);
+    if (drawn && open.tiles && result) {
+        (void)open.tiles->AddChild(std::move(result));
+        open.tiles->SetClip(ClipMode::Parent);
+        result = std::move(open.tiles);
+    }
+    if (!matrices_.empty() && result)
+        result->ApplyMatrix(matrices_.back(), TransformStore);
+    PopMatrix();
     if (!drawn) {
         if (regMarksFound_ == shape)
             regMarksFound_ = nullptr;
-        return; // the shape was never attached; it goes with `open`
+    } else if (result && open.group != nullptr) {
+        (void)open.group->AddChild(std::move(result));
     }
-    if (open.owned && open.group != nullptr)
-        (void)open.group->AddChild(std::move(open.owned));
+    if (open.wrapper)
+        EndGroup(1.0); // the wrapper group of an element inside a pattern
 }
 
 // Path data ---------------------------------------------------------------------
@@ -421,11 +438,11 @@ void CQN_VeskObjectImporterSvg::RenderLine(const SvgLength& x1, const SvgLength&
 {
     if (CurrentShape() == nullptr)
         return;
-    ApplyStyle();
     FinishPathUnderConstruction();
     CQN_VeskPathList& list = CurrentShape()->GetPathList();
     (void)list.MoveTo(x1.value, y1.value);
     list.LineTo(x2.value, y2.value);
+    ApplyStyle();
 }
 
 void CQN_VeskObjectImporterSvg::RenderEllipse(const SvgLength& cxl, const SvgLength& cyl, const SvgLength& rxl,
@@ -433,7 +450,6 @@ void CQN_VeskObjectImporterSvg::RenderEllipse(const SvgLength& cxl, const SvgLen
 {
     if (CurrentShape() == nullptr)
         return;
-    ApplyStyle();
     FinishPathUnderConstruction();
     const double cx = cxl.value, cy = cyl.value, rx = rxl.value, ry = ryl.value, k = kBezierCircle;
     CQN_VeskPathList& list = CurrentShape()->GetPathList();
@@ -443,6 +459,7 @@ void CQN_VeskObjectImporterSvg::RenderEllipse(const SvgLength& cxl, const SvgLen
     path->CurveTo(cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry);
     path->CurveTo(cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy);
     (void)list.EndPath(PathEndClose);
+    ApplyStyle();
 }
 
 void CQN_VeskObjectImporterSvg::RenderRect(const SvgLength& x, const SvgLength& y, const SvgLength& width,
@@ -450,7 +467,6 @@ void CQN_VeskObjectImporterSvg::RenderRect(const SvgLength& x, const SvgLength& 
 {
     if (CurrentShape() == nullptr)
         return;
-    ApplyStyle();
     FinishPathUnderConstruction();
     double w = width.value, h = height.value;
     if (width.unit == LengthUnit::Percent && viewportSeen_ && parser_ != nullptr && parser_->Root()) {
@@ -471,26 +487,41 @@ void CQN_VeskObjectImporterSvg::RenderRect(const SvgLength& x, const SvgLength& 
         list.LineTo(x.value, y.value + h);
         (void)list.EndPath(PathEndClose);
     }
+    ApplyStyle(); // after the outline: a pattern fill tiles the shape's bounds
 }
 
 void CQN_VeskObjectImporterSvg::ApplyStyle()
 {
-    CQN_VeskObjectShape* shape = CurrentShape();
-    if (shape == nullptr || styles_.empty())
+    if (CQN_VeskObjectShape* shape = CurrentShape())
+        ApplyStyleTo(*shape, true);
+}
+
+void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurrentShape)
+{
+    if (styles_.empty())
         return;
-    const SvgImportStyle& s = styles_.back();
-    switch (s.fill.kind) {
+    CQN_VeskObject* shape = &target;
+    switch (styles_.back().fill.kind) {
     case PaintKind::None:
         shape->SetFillColor(CQN_Color::FromRgb(1, 1, 1));
         shape->SetFillType(FillType::None);
         break;
     case PaintKind::Color:
-        shape->SetFillColor(ColorFromRgb(s.fill.color.rgb));
+        shape->SetFillColor(ColorFromRgb(styles_.back().fill.color.rgb));
         shape->SetFillType(FillType::Color);
-        (void)shape->SetFillOpacity(s.fillOpacity);
+        (void)shape->SetFillOpacity(styles_.back().fillOpacity);
         break;
-    default: break; // gradient and pattern fills are built by their own steps
+    case PaintKind::Gradient:
+        if (styles_.back().fill.gradient != nullptr)
+            ApplyGradientFill(*shape, *styles_.back().fill.gradient);
+        break;
+    case PaintKind::Pattern:
+        // Building the pattern pushes and pops styles: the record is read again after it.
+        if (isCurrentShape && styles_.back().fill.pattern != nullptr)
+            ApplyPatternFill(*styles_.back().fill.pattern);
+        break;
     }
+    const SvgImportStyle& s = styles_.back();
     switch (s.stroke.kind) {
     case PaintKind::None:
         shape->SetStrokeColor(CQN_Color::FromRgb(1, 1, 1));
@@ -755,4 +786,288 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::FinishImport(uint32_t
     }
     regMarksFound_ = nullptr;
     return result;
+}
+
+// Gradient and pattern fills ---------------------------------------------------
+
+void CQN_VeskObjectImporterSvg::ApplyGradientFill(CQN_VeskObject& shape, const SvgGradientData& data)
+{
+    // The lengths are plain numbers in the gradient's own space.
+    const SvgTransform& t = data.transform;
+    auto map = [&t](const SvgLength& x, const SvgLength& y) {
+        return CQN_Point{t[0] * x.value + t[2] * y.value + t[4], t[1] * x.value + t[3] * y.value + t[5]};
+    };
+    const auto& g = data.geometry;
+    CQN_VeskGradient gradient;
+    gradient.ClearStops();
+    if (data.type == qnsvgparser::GradientType::Radial) {
+        gradient.SetType(::GradientType::Radial);
+        const CQN_Point focus = map(g[3], g[4]);
+        const CQN_Point centre = map(g[0], g[1]);
+        gradient.SetGeometry(focus.x, focus.y, 0, centre.x, centre.y, g[2].value);
+    } else {
+        gradient.SetType(::GradientType::Linear);
+        const CQN_Point start = map(g[0], g[1]);
+        const CQN_Point end = map(g[2], g[3]);
+        gradient.SetGeometry(start.x, start.y, 0, end.x, end.y, 0);
+    }
+    for (const SvgGradientStop& stop : data.stops)
+        (void)gradient.SetStop(static_cast<float>(stop.offset), ColorFromRgb(stop.color.rgb),
+                               static_cast<float>(stop.opacity));
+    shape.SetFillType(FillType::Gradient);
+    (void)shape.SetGradient(&gradient);
+}
+
+void CQN_VeskObjectImporterSvg::PushPatternMode()
+{
+    savedLists_.push_back(SavedLists{std::move(groups_), std::move(shapes_)});
+    groups_.clear();
+    shapes_.clear();
+}
+
+void CQN_VeskObjectImporterSvg::PopPatternMode()
+{
+    if (savedLists_.empty())
+        return;
+    groups_ = std::move(savedLists_.back().groups);
+    shapes_ = std::move(savedLists_.back().shapes);
+    savedLists_.pop_back();
+}
+
+void CQN_VeskObjectImporterSvg::BeginPatternDef(double opacity, const std::string* id, const SvgStyle& style)
+{
+    PushStyleCopy();
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    if (!style.Has(kVisible))
+        group->SetVisible(false);
+    styles_.back().fillOpacity *= opacity;
+    PushStyleForOwner();
+    if (id != nullptr)
+        group->name = Wide(*id);
+    groups_.push_back(group.get());
+    openDefinitions_.insert(group.get());
+    patternDefs_.push_back(std::move(group));
+}
+
+void CQN_VeskObjectImporterSvg::EndPatternDef()
+{
+    CQN_VeskObject* group = CurrentGroup();
+    if (group == nullptr)
+        return;
+    PopStyle();
+    ApplyTopMatrix(*group);
+    PopMatrix();
+    groups_.pop_back(); // the definition stays in its list
+    openDefinitions_.erase(group);
+    PopStyle();
+}
+
+void CQN_VeskObjectImporterSvg::BeginWrapperGroup(const std::string* id, const SvgStyle& style)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    if (!style.Has(kVisible))
+        group->SetVisible(false);
+    if (id != nullptr)
+        group->name = Wide(*id);
+    CQN_VeskObject* raw = group.get();
+    (void)CurrentGroup()->AddChild(std::move(group));
+    PushStyleCopy();
+    groups_.push_back(raw);
+    PushStyleForOwner();
+    PushMatrix(CQN_Matrix());
+}
+
+namespace {
+
+/// The union of the anchor boxes of an object and all its descendants;
+/// all-zero boxes do not count.
+void AddAnchorBounds(const CQN_VeskObject& object, CQN_VeskBounds& box, bool& any)
+{
+    const CQN_VeskBounds own = object.GetPathList().GetAnchorBounds();
+    if (!own.IsZero()) {
+        if (!any)
+            box = own;
+        box.x0 = std::min(box.x0, own.x0);
+        box.y0 = std::min(box.y0, own.y0);
+        box.x1 = std::max(box.x1, own.x1);
+        box.y1 = std::max(box.y1, own.y1);
+        any = true;
+    }
+    for (const auto& child : object.Children())
+        AddAnchorBounds(*child, box, any);
+}
+
+/// Tiles per filled shape at most: a tiny pattern on a huge shape is cut short.
+constexpr int kMaxPatternTiles = 100000;
+
+} // namespace
+
+void CQN_VeskObjectImporterSvg::ApplyPatternFill(const SvgElement& pattern)
+{
+    if (parser_ == nullptr || !pattern.id || parser_->FindElementById(*pattern.id) == nullptr)
+        return;
+    const std::string& id = *pattern.id;
+    auto take = [this, &id]() -> std::unique_ptr<CQN_VeskObject> {
+        const CQN_WideString name = Wide(id);
+        for (auto it = patternDefs_.begin(); it != patternDefs_.end(); ++it) {
+            // A definition still being built (a pattern used inside itself) is not taken.
+            if ((*it)->name.View() == name.View() && !openDefinitions_.contains(it->get())) {
+                std::unique_ptr<CQN_VeskObject> found = std::move(*it);
+                patternDefs_.erase(it);
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    std::unique_ptr<CQN_VeskObject> definition = take();
+    if (!definition) {
+        PushPatternMode();
+        (void)parser_->RenderElement(pattern);
+        PopPatternMode();
+        definition = take();
+    }
+    CQN_VeskObjectShape* shape = CurrentShape();
+    if (!definition || shape == nullptr || shapes_.empty())
+        return;
+
+    const CQN_VeskBounds bounds = shape->GetBounds();
+    double left = 0, top = 0;
+    shape->GetPosition(left, top);
+    (void)definition->MoveTo(left, top);
+    CQN_VeskBounds anchor;
+    bool any = false;
+    AddAnchorBounds(*definition, anchor, any);
+    const double w = anchor.Width(), h = anchor.Height();
+    if (!any || !(w > 0) || !(h > 0))
+        return; // a pattern without extent would tile without end
+    const CQN_VeskBounds tile = definition->GetBounds();
+    auto meets = [&](int i, int j) {
+        const double x0 = tile.x0 + i * w, x1 = tile.x1 + i * w;
+        const double y0 = tile.y0 + j * h, y1 = tile.y1 + j * h;
+        return !(x1 < bounds.x0 || x0 > bounds.x1 || y1 < bounds.y0 || y0 > bounds.y1);
+    };
+    auto tiles = std::make_unique<CQN_VeskObjectGroup>();
+    int count = 0;
+    auto add = [&](int i, int j) {
+        std::unique_ptr<CQN_VeskObject> copy = definition->Clone(CloneGeometry, 0xffff);
+        copy->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, i * w, j * h), TransformStore);
+        (void)tiles->AddChild(std::move(copy));
+        ++count;
+    };
+    // Each row walks left from column 0, then right from column 1; a row
+    // without a tile ends the rows in its direction.
+    auto row = [&](int j) {
+        const int before = count;
+        for (int i = 0; count < kMaxPatternTiles && meets(i, j); --i)
+            add(i, j);
+        for (int i = 1; count < kMaxPatternTiles && meets(i, j); ++i)
+            add(i, j);
+        return count > before;
+    };
+    for (int j = 0; count < kMaxPatternTiles && row(j); ++j) {
+    }
+    for (int j = -1; count < kMaxPatternTiles && row(j); --j) {
+    }
+    shapes_.back().tiles = std::move(tiles);
+}
+
+// Text runs ------------------------------------------------------------------------
+
+namespace {
+
+/// UTF-8 to 16-bit character codes: one-, two- and three-byte sequences;
+/// other bytes are skipped.
+std::u16string DecodeTextRun(std::string_view text)
+{
+    std::u16string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        auto follow = [&](size_t k) {
+            return i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        };
+        if (b < 0x80) {
+            out.push_back(b);
+            i += 1;
+        } else if ((b & 0xE0) == 0xC0 && follow(1)) {
+            out.push_back(static_cast<char16_t>(((b & 0x1F) << 6) | (text[i + 1] & 0x3F)));
+            i += 2;
+        } else if ((b & 0xF0) == 0xE0 && follow(1) && follow(2)) {
+            out.push_back(static_cast<char16_t>(((b & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F)));
+            i += 3;
+        } else {
+            i += 1; // four-byte sequences lie beyond the glyph codes
+            while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+                ++i;
+        }
+    }
+    return out;
+}
+
+/// The first family of the list that is installed, else the default font.
+FontRecord* FindFamily(const FontSet& fonts, const std::string& families)
+{
+    const std::u16string list(CQN_WideString::FromUtf8(families).View());
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(u',', start);
+        if (comma == std::u16string::npos)
+            comma = list.size();
+        std::u16string item = list.substr(start, comma - start);
+        const auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+        while (!item.empty() && space(item.front()))
+            item.erase(item.begin());
+        while (!item.empty() && space(item.back()))
+            item.pop_back();
+        if (item.size() > 2 && item.front() == u'\'' && item.back() == u'\'')
+            item = item.substr(1, item.size() - 2);
+        for (const auto& record : fonts.Installed())
+            if (record->GetFaceName().View() == std::u16string_view(item))
+                return record.get();
+        start = comma + 1;
+    }
+    return fonts.GetDefaultFont();
+}
+
+} // namespace
+
+void CQN_VeskObjectImporterSvg::AddText(double x, double y, std::string_view text)
+{
+    if (text.empty() || styles_.empty() || CurrentGroup() == nullptr)
+        return;
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return;
+    const SvgImportStyle style = styles_.back();
+    auto owned = std::make_unique<CQN_VeskObjectGroupText>();
+    CQN_VeskObjectGroupText* textObject = owned.get();
+    (void)CurrentGroup()->AddChild(std::move(owned));
+    (void)textObject->MoveTo(x / 96, y / 96);
+
+    FontSet* fonts = fonts_ != nullptr ? fonts_ : GetProcessFontSet();
+    FontRecord* font = fonts != nullptr ? FindFamily(*fonts, style.fontFamily) : nullptr;
+    if (font != nullptr) {
+        GlyphBuildParams params;
+        params.font = font;
+        params.size = style.fontSize / 96;
+        for (const char16_t code : DecodeTextRun(text)) {
+            params.character = code;
+            auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+            if (!glyph->InitFromChar(params))
+                continue;
+            const CQN_VeskObjectGlyph& placed = *glyph;
+            if (textObject->InsertGlyphAtCursor(std::move(glyph), nullptr))
+                textObject->ApplyRequestedSize(placed);
+        }
+    }
+    textObject->Translate(0, 0, TransformStore);
+    const CQN_VeskBounds bounds = textObject->GetBounds();
+    const double width = bounds.Width() / 96;
+    double left = x / 96;
+    if (style.textAnchor == 1)
+        left -= width / 2;
+    else if (style.textAnchor == 2)
+        left -= width;
+    (void)textObject->MoveTo(left, textObject->GetTop());
+    if (!matrices_.empty())
+        textObject->ApplyMatrix(matrices_.back(), TransformStore);
+    ApplyStyleTo(*textObject, false);
 }

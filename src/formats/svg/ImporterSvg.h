@@ -11,10 +11,12 @@
 #include "foundation/geometry/Matrix.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class CQN_VeskObject;
 class CQN_VeskObjectShape;
+class FontSet;
 
 namespace qnsvgparser {
 class CQN_SvgParser;
@@ -50,6 +52,8 @@ public:
 
     /// The registration-mark object found in the last import, kept for the caller.
     CQN_VeskObject* RegistrationMarks() const { return regMarks_.get(); }
+    /// The fonts text runs are set in; the application's set when none is given.
+    void SetFontSet(FontSet* fonts) { fonts_ = fonts; }
 
 private:
     std::unique_ptr<CQN_VeskObject> Run(qnsvgparser::CQN_SvgParser& parser, bool parsed, uint32_t flags);
@@ -97,6 +101,30 @@ private:
     void EndMaskedElement() override;
     void BeginMask(const std::string* id) override;
     void EndMask() override;
+    void BeginPattern(double opacity, const std::string* id, const qnsvgparser::SvgStyle& style) override
+    {
+        BeginPatternDef(opacity, id, style);
+    }
+    void EndPattern(double) override { EndPatternDef(); }
+    void RenderText(const qnsvgparser::SvgLength& x, const qnsvgparser::SvgLength& y, std::string_view text) override
+    {
+        AddText(x.value, y.value, text);
+    }
+
+    // Pattern fills: the pattern's content is built into a definition group,
+    // which is cloned into tiles clipped by the filled shape.
+    void BeginPatternDef(double opacity, const std::string* id, const qnsvgparser::SvgStyle& style);
+    void EndPatternDef();
+    void BeginWrapperGroup(const std::string* id, const qnsvgparser::SvgStyle& style);
+    void ApplyPatternFill(const qnsvgparser::SvgElement& pattern);
+    void ApplyGradientFill(CQN_VeskObject& shape, const qnsvgparser::SvgGradientData& gradient);
+    /// Mode 1 makes the pattern-definition lists current; leaving it brings
+    /// back the lists of the element being filled.
+    void PushPatternMode();
+    void PopPatternMode();
+    [[nodiscard]] bool InPatternMode() const { return !savedLists_.empty(); }
+    /// A text run as a text object at (x, y) user units, in the style's font.
+    void AddText(double x, double y, std::string_view text);
 
     // State helpers.
     CQN_VeskObject* CurrentGroup() const { return groups_.empty() ? nullptr : groups_.back(); }
@@ -109,6 +137,8 @@ private:
     void ApplyTopMatrix(CQN_VeskObject& object);
     void FinishPathUnderConstruction();
     void ApplyStyle();
+    /// The style's fill and stroke; pattern fills only for the current shape.
+    void ApplyStyleTo(CQN_VeskObject& target, bool isCurrentShape);
     void ApplyCutStyleId(CQN_VeskObjectShape& shape, const std::string& id);
     void AttachToCurrentGroup(std::unique_ptr<CQN_VeskObject> object);
 
@@ -129,8 +159,20 @@ private:
         CQN_VeskObjectShape* shape = nullptr;
         std::unique_ptr<CQN_VeskObjectShape> owned;
         CQN_VeskObject* group = nullptr;
+        std::unique_ptr<CQN_VeskObject> tiles; ///< a pattern fill's tiles, clipped by the shape
+        bool wrapper = false;                  ///< inside a pattern: the shape has a group of its own
     };
     std::vector<OpenShape> shapes_;
+    struct SavedLists
+    {
+        std::vector<CQN_VeskObject*> groups;
+        std::vector<OpenShape> shapes;
+    };
+    std::vector<SavedLists> savedLists_;
+    /// Definition groups of patterns being built; owned here until taken.
+    std::vector<std::unique_ptr<CQN_VeskObject>> patternDefs_;
+    std::set<const CQN_VeskObject*> openDefinitions_;
+    FontSet* fonts_ = nullptr;
     std::vector<CQN_VeskObject*> containers_;
     std::vector<SvgImportStyle> styles_;
     std::vector<CQN_Matrix> matrices_;

@@ -1,5 +1,8 @@
 #include "formats/svg/ImporterSvg.h"
 
+#include "model/font/FontSet.h"
+#include "model/gradient/Gradient.h"
+#include "model/text/ObjectGlyph.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
 
@@ -178,3 +181,147 @@ TEST(ImporterSvg, ASingleClosedCurveIsDrawn)
 }
 
 } // namespace
+
+namespace fills {
+
+TEST(ImporterSvgFills, GradientsKeepTheirPointsStopsAndOpacities)
+{
+    auto result = Import(Svg("width=\"100\" height=\"100\"",
+                             "<defs><linearGradient id=\"l\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" "
+                             "x2=\"50\" y2=\"0\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
+                             "<stop offset=\"1\" stop-color=\"#0000ff\" stop-opacity=\"0.5\"/></linearGradient>"
+                             "<radialGradient id=\"r\" gradientUnits=\"userSpaceOnUse\" cx=\"20\" cy=\"30\" r=\"10\">"
+                             "<stop offset=\"0.25\" stop-color=\"#00ff00\" stop-opacity=\"0.5\"/></radialGradient></defs>"
+                             "<rect width=\"50\" height=\"10\" fill=\"url(#l)\"/>"
+                             "<rect y=\"20\" width=\"40\" height=\"40\" fill=\"url(#r)\"/>"),
+                         ImportSvgAt72);
+    ASSERT_NE(result, nullptr);
+    const auto shapes = ShapesOf(*result);
+    ASSERT_EQ(shapes.size(), 2u);
+    FillType type = FillType::None;
+    (void)shapes[0]->GetFillType(type);
+    EXPECT_EQ(type, FillType::Gradient);
+    const CQN_VeskGradient* linear = shapes[0]->gradient_fill.get();
+    ASSERT_NE(linear, nullptr);
+    EXPECT_EQ(linear->GetType(), GradientType::Linear);
+    ASSERT_EQ(linear->GetStops().size(), 2u);
+    EXPECT_DOUBLE_EQ(linear->GetStops()[0]->color.red, 1);
+    EXPECT_FLOAT_EQ(linear->GetStops()[1]->opacity, 0.5f);
+    // 72 user units to the inch: 50 units is 66.7 internal units.
+    EXPECT_NEAR(linear->Displayed().end.x - linear->Displayed().start.x, 50 * 96.0 / 72, 1e-6);
+
+    const CQN_VeskGradient* radial = shapes[1]->gradient_fill.get();
+    ASSERT_NE(radial, nullptr);
+    EXPECT_EQ(radial->GetType(), GradientType::Radial);
+    ASSERT_EQ(radial->GetStops().size(), 1u);
+    EXPECT_FLOAT_EQ(radial->GetStops()[0]->opacity, 0.5f);
+    EXPECT_FLOAT_EQ(radial->GetStops()[0]->offset, 0.25f);
+}
+
+TEST(ImporterSvgFills, APatternTilesTheShapeItFills)
+{
+    // A 10 x 10 square in a 25 x 5 rectangle: columns -1 to 2 of rows -1 and 0,
+    // the tiles touching the left and top edges included.
+    auto result = Import(Svg("width=\"100\" height=\"100\"",
+                             "<defs><pattern id=\"p\" width=\"10\" height=\"10\" patternUnits=\"userSpaceOnUse\">"
+                             "<rect width=\"10\" height=\"10\" fill=\"#000\"/></pattern></defs>"
+                             "<rect x=\"10\" y=\"10\" width=\"25\" height=\"5\" fill=\"url(#p)\"/>"),
+                         ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    const auto shapes = ShapesOf(*result);
+    ASSERT_EQ(shapes.size(), 9u) << "eight tiles and the clipping rectangle";
+    CQN_VeskObject* clip = shapes.back();
+    ASSERT_NE(clip->parent, nullptr);
+    EXPECT_EQ(clip->parent->GetClip(), ClipMode::Parent);
+    EXPECT_EQ(clip->parent->Children().back().get(), clip) << "the shape clips its tiles";
+    const CQN_VeskBounds b = clip->GetBounds();
+    EXPECT_NEAR(b.Width(), 25, 1e-6);
+    EXPECT_NEAR(b.Height(), 5, 1e-6);
+    const CQN_VeskBounds all = clip->parent->GetBounds();
+    EXPECT_NEAR(all.x0, b.x0 - 10, 1e-6);
+    EXPECT_NEAR(all.x1, b.x0 + 30, 1e-6);
+    EXPECT_NEAR(all.y0, b.y0 - 10, 1e-6);
+    EXPECT_NEAR(all.y1, b.y0 + 10, 1e-6);
+}
+
+TEST(ImporterSvgFills, PatternsWithoutExtentTargetOrEndAddNothing)
+{
+    struct Case
+    {
+        const char* body;
+        size_t shapes;
+    };
+    const Case cases[] = {
+        // no extent: the tiles would never end
+        {"<defs><pattern id=\"p\" width=\"0\" height=\"10\"><rect width=\"0\" height=\"10\"/></pattern></defs>"
+         "<rect width=\"25\" height=\"5\" fill=\"url(#p)\"/>",
+         1},
+        {"<rect width=\"25\" height=\"5\" fill=\"url(#missing)\"/>", 1},
+        // used inside itself: the inner use adds nothing, the outer one tiles
+        {"<defs><pattern id=\"p\" width=\"10\" height=\"10\" patternUnits=\"userSpaceOnUse\">"
+         "<rect width=\"10\" height=\"10\" fill=\"url(#p)\"/></pattern></defs>"
+         "<rect x=\"10\" y=\"10\" width=\"25\" height=\"5\" fill=\"url(#p)\"/>",
+         9},
+    };
+    for (const Case& c : cases) {
+        auto result = Import(Svg("width=\"100\" height=\"100\"", c.body));
+        ASSERT_NE(result, nullptr) << c.body;
+        EXPECT_EQ(ShapesOf(*result).size(), c.shapes) << c.body;
+    }
+}
+
+/// The glyphs of the first text object of the tree.
+CQN_VeskObject* FindText(CQN_VeskObject& object)
+{
+    if (object.kind == ObjectKind::Text)
+        return &object;
+    for (const auto& child : object.Children())
+        if (CQN_VeskObject* text = FindText(*child))
+            return text;
+    return nullptr;
+}
+
+TEST(ImporterSvgText, RunsBecomeTextInTheirFontAndAnchor)
+{
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts))
+        GTEST_SKIP() << "no system fonts";
+    CQN_VeskObjectImporterSvg importer;
+    importer.SetFontSet(&fonts);
+    struct Case
+    {
+        const char* run;
+        std::u16string codes;
+    };
+    for (const Case& c : {Case{"\xC3\xA9", u"\u00E9"}, Case{"\xE2\x82\xAC", u"\u20AC"}, Case{"A&amp;B", u"A&B"}}) {
+        auto result = Import(Svg("width=\"100\" height=\"100\"",
+                                 std::string("<text x=\"10\" y=\"50\" font-family=\"'Nothing Here', "
+                                             "'Liberation Sans'\" font-size=\"24\">") +
+                                     c.run + "</text>"),
+                             ImportSvgAt96, &importer);
+        ASSERT_NE(result, nullptr) << c.run;
+        CQN_VeskObject* text = FindText(*result);
+        ASSERT_NE(text, nullptr) << c.run;
+        ASSERT_EQ(text->Children().size(), c.codes.size()) << c.run;
+        for (size_t i = 0; i < c.codes.size(); ++i) {
+            auto* glyph = static_cast<CQN_VeskObjectGlyph*>(text->Children()[i].get());
+            EXPECT_EQ(glyph->glyph_id, c.codes[i]) << c.run;
+            EXPECT_EQ(glyph->Font().GetFaceName().ToUtf8(), "Liberation Sans");
+        }
+    }
+
+    // Anchored at its end: the run's right edge lies at x, here 2 inches
+    // right of the reference square's left edge.
+    auto result = Import(Svg("width=\"400\" height=\"400\"",
+                             "<rect width=\"10\" height=\"10\"/>"
+                             "<text x=\"192\" y=\"100\" text-anchor=\"end\" font-family=\"Liberation Sans\" "
+                             "font-size=\"40\">Wide</text>"),
+                         ImportSvgAt96, &importer);
+    ASSERT_NE(result, nullptr);
+    CQN_VeskObject* text = FindText(*result);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->GetBounds().x1, 192, 1e-3);
+    EXPECT_GT(text->GetBounds().Width(), 50);
+}
+
+} // namespace fills
