@@ -60,6 +60,8 @@ class RhinestoneSettings;
 class PatternFill;
 class StrokeDash;
 class Pen;
+class CQN_BitStream;
+class CQN_BitReader;
 struct CQN_DrawRect;
 class CQN_VeskPathNode;
 
@@ -526,6 +528,26 @@ public:
     bool ClearPieceFlags() { return HidePieceLayers(); }
     [[nodiscard]] int CountPathEntries(bool recursive = false);
 
+    // === Binary record =========================================================
+    // The compact little-endian record of an object, its style, transform and
+    // paths, then its children (see ObjectRecord.h for the layout). Readers
+    // fail, false, when a count or a block exceeds the bytes left.
+
+    /// Writes the record and the children's; a rhinestone or lattice shape
+    /// writes its own record in the object's place. False when the object
+    /// has more paths than the record can count.
+    [[nodiscard]] virtual bool WriteBinary(CQN_BitStream& out, int pathOffset = 0);
+    /// Reads the record up to the children; `childCount` receives how many follow.
+    [[nodiscard]] virtual bool ReadBinaryAttributes(CQN_BitReader& in, int pathOffset = 0,
+                                                    std::uint32_t* childCount = nullptr);
+    /// Reads the older record (name, scales and paths only).
+    [[nodiscard]] bool ReadBinary(CQN_BitReader& in);
+    [[nodiscard]] bool WriteBinaryPaths(CQN_BitStream& out, int pathOffset, std::uint32_t key1, std::uint32_t key2);
+    [[nodiscard]] bool ReadBinaryPaths(CQN_BitReader& in, int pathOffset, std::uint32_t key1, std::uint32_t key2);
+    void WriteBinaryMatrix(CQN_BitStream& out) const;
+    [[nodiscard]] bool ReadBinaryMatrix(CQN_BitReader& in);
+    [[nodiscard]] bool ReadBinaryStyle(CQN_BitReader& in);
+
     // === Derived content and the cuttable version =============================
     // Selection bits of `ClearDerived`: 1 rhinestones, 2 lattice, 4 line fill,
     // 8 pierce; 0xFFFF all.
@@ -720,6 +742,9 @@ public:
     CQN_FilePath quorvi_file;
 
 protected:
+    /// A block of a kind's own data after the paths (images write their picture).
+    [[nodiscard]] virtual bool WriteBinaryBlock(CQN_BitStream&) { return true; }
+    [[nodiscard]] virtual bool ReadBinaryBlock(CQN_BitReader&) { return true; }
     /// Stores a stroke type without the pen lookup; a copy brings its pen along.
     void StoreStrokeType(StrokeType type);
     /// The attribute copy of a leaf; containers read through their getters.
