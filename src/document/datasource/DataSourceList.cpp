@@ -4,6 +4,7 @@
 #include "document/datasource/DataSourceFile.h"
 
 #include "model/object/Object.h"
+#include "model/text/ObjectGroupText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -67,6 +68,8 @@ void CQN_VeskTemplateDataSource::TakeSnapshot(CQN_VeskObject& object)
     object.GetPosition(object_x, object_y);
     object.GetSize(object_width, object_height);
     first_line_width = 0;
+    if (const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(&object); text && text->GlyphCount() > 0)
+        first_line_width = text->GetLineLength(text->GlyphAt(0)->line);
 }
 
 // ---------------------------------------------------------------------------

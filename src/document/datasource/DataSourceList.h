@@ -21,7 +21,7 @@ class CQN_VeskTemplateDataSourceList;
 class CQN_VeskTemplateDataSourceFile;
 class CQN_VeskTemplateDataFileList;
 class CQN_XmlWriter;
-class CQN_XmlElement;
+class CQN_XmlNode;
 
 /// The kind of a source; the stored values.
 enum class DataSourceKind : std::int32_t { Custom = 0, Code = 1, Csv = 2, Date = 3, Text = 4 };
@@ -62,12 +62,17 @@ public:
     virtual void GetDefinitionText(CQN_WideString& out) const { (void)out; }
     virtual void GetPreviewText(CQN_WideString& out) { (void)out; }
     virtual void GetCurrentValue(CQN_WideString& out) { GetPreviewText(out); }
+    /// Replaces the characters of a text object, each new one in the
+    /// formatting of the one it replaces (later ones continue the last).
+    virtual bool SetObjectText(CQN_VeskObject& object, const CQN_WideString& text);
+    /// The data-source sizing of the object ("Keep", "Max", "Stretch").
+    virtual void FitObject(CQN_VeskObject& object);
     virtual bool WriteXml(CQN_XmlWriter& writer) const
     {
         (void)writer;
         return true;
     }
-    virtual bool ReadXml(const CQN_XmlElement& element)
+    virtual bool ReadXml(const CQN_XmlNode& element)
     {
         (void)element;
         return true;

@@ -1,0 +1,300 @@
+#include "document/TreeUtil.h"
+#include "document/datasource/DataSourceFile.h"
+#include "document/datasource/DataSources.h"
+
+#include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+
+namespace {
+
+/// The file as lines: UTF-8 when valid, else Windows-1252; a run of CR and LF
+/// is one line end, so blank lines disappear.
+std::optional<std::vector<std::u16string>> ReadLines(const CQN_FilePath& path)
+{
+    if (path.IsEmpty())
+        return std::nullopt;
+    const auto data = path.ReadData();
+    if (!data)
+        return std::nullopt;
+    std::string_view bytes(reinterpret_cast<const char*>(data->data()), data->size());
+    std::u16string text;
+    if (IsValidUtf8(bytes)) {
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+            bytes.remove_prefix(3);
+        text = CQN_WideString::FromUtf8(bytes).View();
+    } else {
+        text = AnsiToUtf16(bytes);
+    }
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    for (char16_t c : text) {
+        if (c == u'\r' || c == u'\n') {
+            if (!line.empty())
+                lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+bool KeepsEmptyCells(const CQN_WideString& separator)
+{
+    const std::u16string_view s = separator.View();
+    return s == u"," || s == u";" || s == u"\t";
+}
+
+} // namespace
+
+std::vector<CQN_WideString> CQN_CsvTable::SplitLine(std::u16string_view line, const CQN_WideString& separator)
+{
+    std::vector<CQN_WideString> cells;
+    const std::u16string_view delimiters = separator.View();
+    if (delimiters.empty()) {
+        cells.emplace_back(std::u16string(line));
+        return cells;
+    }
+    if (KeepsEmptyCells(separator)) {
+        // One delimiter, and an empty cell keeps its column.
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t at = line.find(delimiters.front(), start);
+            cells.emplace_back(std::u16string(line.substr(start, at == std::u16string_view::npos ? at : at - start)));
+            if (at == std::u16string_view::npos)
+                break;
+            start = at + 1;
+        }
+        return cells;
+    }
+    // A custom separator: every character of it splits, runs count once.
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && delimiters.find(line[i]) != std::u16string_view::npos)
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && delimiters.find(line[i]) == std::u16string_view::npos)
+            ++i;
+        if (i > start)
+            cells.emplace_back(std::u16string(line.substr(start, i - start)));
+    }
+    return cells;
+}
+
+void CQN_CsvTable::ClearSummary()
+{
+    for (auto& r : summary_rows)
+        r.reset();
+    for (auto& c : summary_columns)
+        c.reset();
+}
+
+void CQN_CsvTable::ClearRows()
+{
+    rows.clear();
+}
+
+bool CQN_CsvTable::LoadSummary(const CQN_FilePath& file, const CQN_CsvOptions& options)
+{
+    path = CQN_FilePath();
+    ClearSummary();
+    separator = options.separator;
+    const auto lines = ReadLines(file);
+    if (!lines)
+        return false;
+    std::int32_t n = 0;
+    for (const std::u16string& line : *lines) {
+        const std::vector<CQN_WideString> cells = SplitLine(line, separator);
+        for (std::size_t k = 0; k < 3 && k < cells.size(); ++k) {
+            if (!summary_columns[k])
+                summary_columns[k].emplace();
+            summary_columns[k]->push_back(cells[k]);
+        }
+        if (n < 3)
+            summary_rows[std::size_t(n)] = cells;
+        ++n;
+    }
+    row_count = n;
+    first_row_cells = summary_rows[0] ? std::int32_t(summary_rows[0]->size()) : 0;
+    path = file;
+    return true;
+}
+
+bool CQN_CsvTable::LoadRows(const CQN_CsvOptions& options)
+{
+    const std::time_t now = std::time(nullptr);
+    if (!rows.empty() && load_time >= now && options.separator == separator)
+        return true;
+    rows.clear();
+    if (path.IsEmpty())
+        return false;
+    separator = options.separator;
+    const auto lines = ReadLines(path);
+    if (!lines)
+        return false;
+    for (const std::u16string& line : *lines) {
+        std::vector<CQN_WideString> cells = SplitLine(line, separator);
+        if (!cells.empty())
+            rows.push_back(std::move(cells));
+    }
+    row_count = std::int32_t(rows.size());
+    first_row_cells = rows.empty() ? 0 : std::int32_t(rows.front().size());
+    load_time = now;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Data files
+
+namespace {
+
+std::uint32_t Tick()
+{
+    return std::uint32_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+std::string Normalised(const CQN_FilePath& p)
+{
+    std::string s = p.GetPathUtf8();
+    while (!s.empty() && (s.back() == '\\' || s.back() == '/'))
+        s.pop_back();
+    CQN_WideString w = CQN_WideString::FromUtf8(s);
+    w.ToLower();
+    return w.ToUtf8String();
+}
+
+} // namespace
+
+CQN_VeskTemplateDataSourceFile::CQN_VeskTemplateDataSourceFile() : id(Tick()) {}
+CQN_VeskTemplateDataSourceFile::~CQN_VeskTemplateDataSourceFile() = default;
+
+bool CQN_VeskTemplateDataSourceFile::IsSameFile(const CQN_VeskTemplateDataSourceFile& other) const
+{
+    return file_kind == other.file_kind && (file_kind != 0 || Normalised(path) == Normalised(other.path));
+}
+
+CQN_WideString CQN_VeskTemplateDataSourceFile::GetFileName() const
+{
+    CQN_WideString out;
+    path.GetFileNameText(out);
+    return out;
+}
+
+bool CQN_VeskTemplateDataSourceFile::WriteXml(CQN_XmlWriter& w) const
+{
+    w.PutString("<template_dsrc_file i=\"");
+    w.PutString(std::to_string(id));
+    w.PutString("\" n=\"");
+    w.WriteEscaped(name.ToUtf8String(), true);
+    w.PutString("\" p=\"");
+    w.WriteEscaped(path.GetPathUtf8(), true);
+    w.PutString("\" />\n");
+    return true;
+}
+
+bool CQN_VeskTemplateDataSourceFile::ReadXml(const CQN_XmlNode& e)
+{
+    if (auto v = e.GetAttribute("i")) {
+        std::int64_t n = 0;
+        std::from_chars(v->data(), v->data() + v->size(), n);
+        id = std::uint32_t(n);
+    }
+    if (auto v = e.GetAttribute("n"))
+        name = CQN_WideString::FromUtf8(*v);
+    if (auto v = e.GetAttribute("p"))
+        path = CQN_FilePath(*v);
+    return true;
+}
+
+namespace {
+
+/// The start column and row of a source in the table (-1 for a name that no
+/// cell carries). A name found is the exact column or row.
+void StartCell(const CQN_VeskTemplateDataSourceCsv& s, const CQN_CsvTable* table, int& c, int& r, bool& cByName,
+               bool& rByName)
+{
+    c = s.start_column;
+    r = s.start_row;
+    cByName = s.start_column_type == 1;
+    rByName = s.start_row_type == 1;
+    if (cByName) {
+        c = -1;
+        if (table && table->summary_rows[0])
+            for (std::size_t i = 0; i < table->summary_rows[0]->size(); ++i)
+                if ((*table->summary_rows[0])[i] == s.start_column_name) {
+                    c = int(i);
+                    break;
+                }
+    }
+    if (rByName) {
+        r = -1;
+        if (table && table->summary_columns[0])
+            for (std::size_t i = 0; i < table->summary_columns[0]->size(); ++i)
+                if ((*table->summary_columns[0])[i] == s.start_row_name) {
+                    r = int(i);
+                    break;
+                }
+    }
+}
+
+} // namespace
+
+void CQN_VeskTemplateDataSourceFileCsv::GetCellValue(CQN_WideString& out, const CQN_VeskTemplateDataSourceCsv& s)
+{
+    int c = 0, r = 0;
+    bool cByName = false, rByName = false;
+    StartCell(s, table.get(), c, r, cByName, rByName);
+    out.Clear();
+    if (!table)
+        return;
+    if (!table->LoadRows(s.GetCsvOptions()))
+        return;
+    if (s.GetAutoIncrement()) {
+        if (s.increment_direction == 0)
+            r += s.GetCounter();
+        else
+            c += s.GetCounter();
+    }
+    // A number counts from 1 (after a header); a name found is its own place.
+    if (!rByName && !s.header_row)
+        r -= 1;
+    if (!cByName && !s.header_column)
+        c -= 1;
+    if (r >= 0 && std::size_t(r) < table->rows.size() && c >= 0 && std::size_t(c) < table->rows[std::size_t(r)].size())
+        out = table->rows[std::size_t(r)][std::size_t(c)];
+}
+
+void CQN_VeskTemplateDataSourceFileCsv::GetSampleText(CQN_WideString& out, const CQN_VeskTemplateDataSourceCsv& s) const
+{
+    int c = 0, r = 0;
+    bool cByName = false, rByName = false;
+    StartCell(s, table.get(), c, r, cByName, rByName);
+    out.Clear();
+    if (!table)
+        return;
+    std::vector<CQN_WideString> taken;
+    if (s.increment_direction == 0) {
+        const int k = cByName ? c : c - 1;
+        if (k >= 0)
+            for (int row = s.header_row ? 1 : 0; row < 3; ++row)
+                if (const auto& cells = table->summary_rows[std::size_t(row)]; cells && std::size_t(k) < cells->size())
+                    taken.push_back((*cells)[std::size_t(k)]);
+    } else {
+        const int k = rByName ? r : r - 1;
+        if (k >= 0 && std::size_t(k) < table->summary_columns[0].value_or(std::vector<CQN_WideString>{}).size())
+            for (int col = s.header_column ? 1 : 0; col < 3; ++col)
+                if (const auto& cells = table->summary_columns[std::size_t(col)];
+                    cells && std::size_t(k) < cells->size())
+                    taken.push_back((*cells)[std::size_t(k)]);
+    }
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        out = i == 0 ? taken[i] : out + CQN_WideString(",") + taken[i];
+}

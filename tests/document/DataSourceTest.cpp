@@ -1,0 +1,349 @@
+// Template data sources: CSV cells, codes, texts, dates, the list file, and
+// writing a value into a text object.
+
+#include "document/ShapeCodec.h"
+#include "model/FontFixtures.h"
+#include "model/TextFixtures.h"
+
+#include "document/Document.h"
+#include "document/datasource/DataSources.h"
+
+#include "model/text/ObjectGroupText.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <set>
+
+namespace {
+
+CQN_FilePath WriteTemp(const std::string& name, std::string_view bytes)
+{
+    CQN_FilePath p;
+    p.SetToTempFolder();
+    p.AppendComponent(name);
+    EXPECT_TRUE(p.WriteData(bytes, true));
+    return p;
+}
+
+std::vector<std::string> Values(CQN_VeskTemplateDataSourceCsv& csv, int count)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        csv.SetCounter(i);
+        CQN_WideString v;
+        csv.GetCurrentValue(v);
+        out.push_back(v.ToUtf8String());
+    }
+    return out;
+}
+
+TEST(CsvSource, EmptyCellsKeepTheirColumns)
+{
+    const CQN_FilePath file = WriteTemp("people.csv", "Name,City\r\nAnn,Rome\r\n,Bern\r\nBob,Oslo\r\n");
+    CQN_VeskTemplateDataSourceCsv csv;
+    ASSERT_TRUE(csv.AttachFile(file));
+    csv.header_row = true;
+    csv.SetAutoIncrement(true);
+    csv.start_column = 1;
+    EXPECT_EQ(Values(csv, 4), (std::vector<std::string>{"Ann", "", "Bob", ""}));
+    csv.start_column = 2;
+    EXPECT_EQ(Values(csv, 3), (std::vector<std::string>{"Rome", "Bern", "Oslo"}));
+
+    csv.start_column_type = 1; // by name: the column found is the column used
+    csv.start_column_name = CQN_WideString("City");
+    EXPECT_EQ(Values(csv, 1), (std::vector<std::string>{"Rome"}));
+
+    csv.start_column_type = 0;
+    csv.header_row = false;
+    csv.start_column = 1;
+    EXPECT_EQ(Values(csv, 2), (std::vector<std::string>{"Name", "Ann"}));
+}
+
+TEST(CsvSource, AnEmptyTextCellStillUsesUpItsRecord)
+{
+    const CQN_FilePath file = WriteTemp("gaps.csv", "Ann,1\n,2\nBob,3\n");
+    CQN_VeskTemplateDataSourceCsv csv;
+    ASSERT_TRUE(csv.AttachFile(file));
+    csv.SetAutoIncrement(true);
+    csv.SetCounter(1);
+    CQN_VeskObjectGroupText text;
+    EXPECT_FALSE(csv.ApplyToObject(text)) << "nothing to write";
+    EXPECT_EQ(csv.GetCounter(), 2) << "the next object gets the next record";
+}
+
+TEST(CsvSource, SeparatorsQuotesColoursAndCase)
+{
+    for (auto [line, separator, choice, cells] :
+         std::initializer_list<std::tuple<const char*, const char*, int, std::vector<std::string>>>{
+             {",a,,b,", "", 1, {"", "a", "", "b", ""}},
+             {"a;b;c", "", 2, {"a", "b", "c"}},
+             {"a\t\tb", "", 3, {"a", "", "b"}},
+             {"a; b;;c", "; ", 0, {"a", "b", "c"}},
+             {"\"x,y\",z", "", 1, {"\"x", "y\"", "z"}},
+             {"abc", "", 0, {"abc"}},
+         }) {
+        CQN_VeskTemplateDataSourceCsv csv;
+        csv.separator_choice = choice;
+        csv.custom_separator = CQN_WideString(separator);
+        std::vector<std::string> got;
+        for (const CQN_WideString& c : CQN_CsvTable::SplitLine(CQN_WideString(line).View(), csv.GetCsvOptions().separator))
+            got.push_back(c.ToUtf8String());
+        EXPECT_EQ(got, cells) << line;
+    }
+    EXPECT_EQ(CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("#0a0")),
+              CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("00AA00")));
+    EXPECT_DOUBLE_EQ(CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("#0a0")).green, 170.0 / 255);
+    EXPECT_EQ(CQN_VeskTemplateDataSourceCsv::ParseColour(CQN_WideString("green")), CQN_Color::FromRgb(0, 0, 0));
+
+    const CQN_FilePath file = WriteTemp("case.csv", "  bob  \nn\xC3\xA4me\n");
+    CQN_VeskTemplateDataSourceCsv csv;
+    ASSERT_TRUE(csv.AttachFile(file));
+    csv.case_type = 1;
+    csv.SetAutoIncrement(true);
+    EXPECT_EQ(Values(csv, 2), (std::vector<std::string>{"BOB", "N\xC3\xA4ME"})) << "UTF-8 read as such";
+
+    const CQN_FilePath ansi = WriteTemp("ansi.csv", "Caf\xE9\n");
+    CQN_VeskTemplateDataSourceCsv old;
+    ASSERT_TRUE(old.AttachFile(ansi));
+    EXPECT_EQ(Values(old, 1), (std::vector<std::string>{"Caf\xC3\xA9"})) << "not UTF-8: Windows-1252";
+}
+
+TEST(CsvSource, ImagePathsKeepShortFoldersAndTheRoot)
+{
+    CQN_VeskTemplateDataSourceCsv csv;
+    for (auto [cell, path] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"/art/a/logo.png", "/art/a/logo.png"},
+             {"D:\\art\\a7.png", "D:/art/a7.png"},
+             {"/art/./x/../logo 1,2.png", "/art/logo 1,2.png"},
+             {"{drive}\\data\\a.png", "/data/a.png"},
+         })
+        EXPECT_EQ(csv.ResolvePath(CQN_WideString(cell)).GetPathUtf8(), path) << cell;
+}
+
+TEST(CodeSource, TrailingNumbersCountExactly)
+{
+    CQN_VeskTemplateDataSourceCode code;
+    for (auto [typed, counter, value] : std::initializer_list<std::tuple<const char*, int, const char*>>{
+             {"A-0041", 0, "A-41"},
+             {"A-0041", 9, "A-50"},
+             {"LOT7", 5, "LOT12"},
+             {"12AB", 3, "12AB"},
+             {"0009", 1, "10"},
+             {"SN99999999999999999999", 1, "SN100000000000000000000"},
+             {"N10", -3, "N7"},
+         }) {
+        code.code = CQN_WideString(typed);
+        code.SetCounter(counter);
+        CQN_WideString v;
+        code.GetPreviewText(v);
+        EXPECT_EQ(v.ToUtf8String(), value) << typed << " at " << counter;
+    }
+    code.SetAutoIncrement(false);
+    code.code = CQN_WideString("A-0041");
+    CQN_WideString v;
+    code.GetPreviewText(v);
+    EXPECT_EQ(v.ToUtf8String(), "A-0041");
+}
+
+TEST(TextSource, ReferencesExpandAndNeverLoop)
+{
+    CQN_VeskTemplateDataSourceList list;
+    auto serial = std::make_unique<CQN_VeskTemplateDataSourceCode>();
+    serial->name = CQN_WideString("Serial");
+    serial->code = CQN_WideString("1");
+    CQN_VeskTemplateDataSource* s = serial.get();
+    ASSERT_TRUE(AddTemplateDataSource(list, std::move(serial), 0));
+    auto loop = std::make_unique<CQN_VeskTemplateDataSourceText>();
+    loop->name = CQN_WideString("Loop");
+    loop->text = CQN_WideString("<{Loop}>");
+    CQN_VeskTemplateDataSourceText* l = loop.get();
+    ASSERT_TRUE(AddTemplateDataSource(list, std::move(loop), 0));
+    auto text = std::make_unique<CQN_VeskTemplateDataSourceText>();
+    text->name = CQN_WideString("Label");
+    CQN_VeskTemplateDataSourceText* t = text.get();
+    ASSERT_TRUE(AddTemplateDataSource(list, std::move(text), 0));
+
+    for (auto [typed, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"No. {Serial} of {Total}", "No. 1 of {Total}"},
+             {"{{Serial}", "{2"},
+             {"{serial}", "{serial}"},
+             {"a}b{c", "a}b{c"},
+             {"[{Loop}]", "[<{Loop}>]"},
+         }) {
+        t->text = CQN_WideString(typed);
+        CQN_WideString v;
+        t->GetPreviewText(v);
+        EXPECT_EQ(v.ToUtf8String(), value) << typed;
+    }
+    EXPECT_EQ(s->GetCounter(), 2) << "each reference advances its source";
+    std::vector<CQN_VeskTemplateDataSource*> refs;
+    EXPECT_EQ(l->GetReferencedSources(refs), 0) << "a text does not count itself";
+}
+
+TEST(DateSource, MonthsKeepTheDayInTheMonthAndDaysAreCalendarDays)
+{
+    using D = CQN_VeskTemplateDataSourceDate;
+    auto move = [](CQN_VeskDate d, D::Unit u, int n) {
+        const CQN_VeskDate r = D::Move(d, u, n);
+        return fmt::format("{:04}-{:02}-{:02}", r.year, r.month, r.day);
+    };
+    const CQN_VeskDate jan31{2024, 1, 31, 22, 30, 0};
+    EXPECT_EQ(move(jan31, D::Unit::Months, 1), "2024-02-29");
+    EXPECT_EQ(move(jan31, D::Unit::Months, 2), "2024-03-31");
+    EXPECT_EQ(move(jan31, D::Unit::Months, 13), "2025-02-28");
+    EXPECT_EQ(move({2024, 3, 15}, D::Unit::Months, -3), "2023-12-15");
+    EXPECT_EQ(move({2024, 3, 15}, D::Unit::Months, -15), "2022-12-15");
+    EXPECT_EQ(move({2024, 2, 29}, D::Unit::Years, 1), "2025-02-28");
+    EXPECT_EQ(move({2024, 12, 30}, D::Unit::Days, 3), "2025-01-02");
+    EXPECT_EQ(move({2024, 3, 30, 23, 30, 0}, D::Unit::Days, 1), "2024-03-31") << "a late evening stays on its day";
+
+    const CQN_VeskDate july4{2025, 7, 4};
+    EXPECT_EQ(D::Format(CQN_WideString("{dd}, {mm} {D}, {YYYY}"), july4).ToUtf8String(), "Friday, July 4, 2025");
+    EXPECT_EQ(D::Format(CQN_WideString("{MM}-{DD}-{YY} {m} {d} {yyyy}"), {2005, 5, 9}).ToUtf8String(),
+              "05-09-5 May Mon {yyyy}");
+    EXPECT_EQ(D::Format(CQN_WideString("{mm}"), {2025, 13, 1}).ToUtf8String(), "13") << "no month name past 12";
+
+    D date;
+    date.start_type = 0;
+    date.year = 2024, date.month = 1, date.day = 31;
+    date.unit = D::Unit::Months;
+    date.SetAutoIncrement(true);
+    date.format_code = 1;
+    date.SetCounter(1);
+    CQN_WideString v;
+    date.GetPreviewText(v);
+    EXPECT_EQ(v.ToUtf8String(), "2024-02-29");
+}
+
+TEST(DataSourceList, AListFileRoundTripsAndRenamesSecondCopies)
+{
+    const CQN_FilePath people = WriteTemp("people2.csv", "Name,City\nAnn,Rome\n");
+    CQN_VeskTemplateDataSourceList list;
+    list.files = CreateTemplateDataFileList(9001);
+    auto code = std::make_unique<CQN_VeskTemplateDataSourceCode>();
+    code->name = CQN_WideString("Serial");
+    code->code = CQN_WideString("A-0041 & <b>");
+    code->SetIncrementStep(5);
+    auto text = std::make_unique<CQN_VeskTemplateDataSourceText>();
+    text->name = CQN_WideString("Label");
+    text->text = CQN_WideString("No. {Serial}");
+    auto date = std::make_unique<CQN_VeskTemplateDataSourceDate>();
+    date->name = CQN_WideString("Day");
+    date->start_type = 0;
+    date->year = 2025, date->month = 7, date->day = 4;
+    date->format_code = 0;
+    date->custom_pattern = CQN_WideString("{dd} \"{D}\"");
+    auto csv = std::make_unique<CQN_VeskTemplateDataSourceCsv>();
+    csv->name = CQN_WideString("People");
+    csv->separator_choice = 2;
+    csv->header_row = true;
+    csv->start_column_type = 1;
+    csv->start_column_name = CQN_WideString("City");
+    ASSERT_TRUE(csv->AttachFile(people));
+    std::vector<std::unique_ptr<CQN_VeskTemplateDataSource>> all;
+    all.push_back(std::move(code));
+    all.push_back(std::move(text));
+    all.push_back(std::move(date));
+    all.push_back(std::move(csv));
+    for (auto& s : all)
+        ASSERT_TRUE(AddTemplateDataSource(list, std::move(s), 0));
+    auto taken = std::make_unique<CQN_VeskTemplateDataSourceCode>();
+    taken->name = CQN_WideString("serial");
+    EXPECT_FALSE(AddTemplateDataSource(list, std::move(taken), 0)) << "a taken name is refused without renaming";
+
+    const CQN_FilePath file = WriteTemp("set.datasource", "");
+    ASSERT_TRUE(WriteTemplateDataSources(list, file));
+    const auto written = file.ReadData();
+    const std::string xml(written->begin(), written->end());
+    EXPECT_NE(xml.find("<vesk_template_data_sources version_major=\"6\" version_minor=\"23\" >"), std::string::npos);
+
+    CQN_VeskTemplateDataSourceList back;
+    back.files = CreateTemplateDataFileList(9002);
+    ASSERT_TRUE(ReadTemplateDataSources(back, file));
+    ASSERT_EQ(back.sources.size(), list.sources.size());
+    for (std::size_t i = 0; i < list.sources.size(); ++i) {
+        const auto& a = *list.sources[i];
+        const auto& b = *back.sources[i];
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.GetIncrementStep(), b.GetIncrementStep());
+        CQN_WideString da, db, pa, pb;
+        a.GetDefinitionText(da);
+        b.GetDefinitionText(db);
+        EXPECT_EQ(da, db) << a.name.ToUtf8String();
+        const_cast<CQN_VeskTemplateDataSource&>(a).GetPreviewText(pa);
+        const_cast<CQN_VeskTemplateDataSource&>(b).GetPreviewText(pb);
+        EXPECT_EQ(pa, pb) << a.name.ToUtf8String();
+    }
+
+    ASSERT_TRUE(ReadTemplateDataSources(back, file));
+    ASSERT_EQ(back.sources.size(), 8u);
+    EXPECT_NE(back.FindByName(CQN_WideString("Serial_1")), nullptr);
+    EXPECT_NE(back.FindByName(CQN_WideString("People_1")), nullptr);
+    std::set<std::uint32_t> ids;
+    for (const auto& s : back.sources)
+        ids.insert(s->id);
+    EXPECT_EQ(ids.size(), 8u) << "ids stay unique within a list";
+    CQN_VeskTemplateDataSource* copy = back.FindByName(CQN_WideString("Serial_1"));
+    ASSERT_NE(back.Remove(copy), nullptr);
+    EXPECT_NE(back.FindByName(CQN_WideString("Serial")), nullptr) << "only that one goes";
+    EXPECT_EQ(back.sources.size(), 7u);
+    DeleteTemplateDataFileList(9001);
+    DeleteTemplateDataFileList(9002);
+}
+
+TEST(DataSourceLinks, ValidationDropsLinksThatNoLongerHold)
+{
+    CQN_VeskDocument doc;
+    CQN_VeskPage* page = doc.AddNewPage();
+    auto t = std::make_unique<CQN_VeskObjectGroupText>();
+    CQN_VeskObject* text = t.get();
+    page->AddObject(std::move(t));
+    auto r = documentfixtures::MakeRect(0, 0, 1, 1);
+    CQN_VeskObject* rect = r.get();
+    page->AddObject(std::move(r));
+    auto code = std::make_unique<CQN_VeskTemplateDataSourceCode>();
+    code->name = CQN_WideString("Serial");
+    CQN_VeskTemplateDataSource* source = code.get();
+    ASSERT_TRUE(AddTemplateDataSource(*doc.GetDataSources(), std::move(code), 0));
+    text->template_dsrc = source;
+    rect->template_dsrc = source; // a code source does not serve shapes
+    doc.ValidateDataSourceLinks(false);
+    EXPECT_EQ(text->template_dsrc, source);
+    EXPECT_EQ(rect->template_dsrc, nullptr);
+    auto removed = doc.GetDataSources()->Remove(source);
+    doc.ValidateDataSourceLinks(false);
+    EXPECT_EQ(text->template_dsrc, nullptr);
+}
+
+TEST(SetObjectText, EveryCharacterKeepsTheFormattingItReplaces)
+{
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    CQN_VeskObjectGroupText text;
+    for (char16_t c : std::u16string(u"AB")) {
+        auto g = textfixtures::MakeGlyph(font, c);
+        ASSERT_NE(g, nullptr);
+        text.TypeGlyph(std::move(g), nullptr);
+    }
+    text.GlyphAt(1)->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    CQN_VeskTemplateDataSourceCode code;
+    ASSERT_TRUE(code.SetObjectText(text, CQN_WideString("ABCD")));
+    ASSERT_EQ(text.GlyphCount(), 4);
+    CQN_Color c;
+    text.GlyphAt(3)->GetFillColor(c);
+    EXPECT_EQ(c, CQN_Color::FromRgb(1, 0, 0)) << "later characters continue the last one";
+    EXPECT_EQ(text.GlyphAt(3)->glyph_id, u'D');
+
+    // A character the font cannot build leaves no old character behind.
+    ASSERT_TRUE(code.SetObjectText(text, CQN_WideString(u"X\U0001FFFEZ")));
+    std::u16string now;
+    for (int i = 0; i < text.GlyphCount(); ++i)
+        now += char16_t(text.GlyphAt(i)->glyph_id);
+    EXPECT_EQ(now.find(u'B'), std::u16string::npos) << "the old B must not read as part of the value";
+}
+
+} // namespace
