@@ -3,6 +3,7 @@
 #include "pathops/CurveFitter.h"
 #include "pathops/ObjectUtilsBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -235,6 +236,86 @@ bool ExecuteTree(Clipper& clipper, ClipperLib::ClipType type, Paths& closed, Pat
     return true;
 }
 
+namespace {
+
+int Sign(long double v)
+{
+    return (v > 0) - (v < 0);
+}
+
+/// True for a convex polygon that goes round once (its edges turn one way
+/// only and change their x and y direction at most twice each), which is
+/// simple: united with itself it stays as it is. `positive` tells its turn.
+bool IsConvexOnce(const Path& p, bool& positive)
+{
+    const std::size_t n = p.size();
+    if (n < 3)
+        return false;
+    int turn = 0, xFlips = 0, yFlips = 0, lastX = 0, lastY = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const IntPoint& a = p[i];
+        const IntPoint& b = p[(i + 1) % n];
+        const IntPoint& c = p[(i + 2) % n];
+        const long double ux = b.X - a.X, uy = b.Y - a.Y, vx = c.X - b.X, vy = c.Y - b.Y;
+        if (const int s = Sign(ux * vy - uy * vx)) {
+            if (turn != 0 && s != turn)
+                return false;
+            turn = s;
+        }
+        if (const int sx = Sign(ux)) {
+            xFlips += lastX != 0 && sx != lastX;
+            lastX = sx;
+        }
+        if (const int sy = Sign(uy)) {
+            yFlips += lastY != 0 && sy != lastY;
+            lastY = sy;
+        }
+    }
+    // Round the cycle a convex outline changes direction twice on each
+    // axis; counted along the walk, without the wrap-around, at most twice.
+    positive = turn > 0;
+    return turn != 0 && xFlips <= 2 && yFlips <= 2;
+}
+
+} // namespace
+
+bool UnionAllPolygons(const std::vector<Paths>& closedPerObject, const Paths& open, Paths& outClosed,
+                      Paths& outOpen)
+{
+    // Each object's own polygons are united even-odd first; the strictly
+    // simple result has its outlines turning one way and its holes the
+    // other, so one run under the positive rule unites all objects at once
+    // (a point is covered when any object covers it). This equals uniting
+    // the objects one after another, in a single pass.
+    try {
+        Clipper c;
+        for (const Paths& own : closedPerObject) {
+            // A lone convex outline (circles, rectangles) needs no union
+            // with itself, only the outline turn of the union's results.
+            bool positive = false;
+            if (own.size() == 1 && IsConvexOnce(own.front(), positive)) {
+                Path turned = own.front();
+                if (!positive)
+                    std::reverse(turned.begin(), turned.end());
+                c.AddPath(turned, ClipperLib::ptSubject, true);
+                continue;
+            }
+            AddClosed(c, SelfUnion(own), ClipperLib::ptSubject);
+        }
+        AddOpen(c, open);
+        ClipperLib::PolyTree tree;
+        if (!c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftPositive, ClipperLib::pftPositive))
+            return false;
+        ClipperLib::ClosedPathsFromPolyTree(tree, outClosed);
+        ClipperLib::OpenPathsFromPolyTree(tree, outOpen);
+    } catch (const std::exception&) {
+        outClosed.clear();
+        outOpen.clear();
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<CQN_VeskObjectShape> UnionShapesWith(const std::vector<CQN_VeskObject*>& objects,
                                                      ClipperShapeParams& params)
 {
@@ -243,43 +324,22 @@ std::unique_ptr<CQN_VeskObjectShape> UnionShapesWith(const std::vector<CQN_VeskO
     std::vector<std::uint32_t> z = objects[0]->z;
     std::vector<std::uint32_t> z2 = objects[0]->z2;
 
-    Paths c1, o1, c2, o2;
-    ObjectToPolygons(*objects[0], c1, o1, params);
-    ObjectToPolygons(*objects[1], c2, o2, params);
-    MergeIdLists(z, objects[1]->z);
-    MergeIdLists(z2, objects[1]->z2);
-
-    Paths closed, open;
-    try {
-        Clipper c;
-        AddOpen(c, o1);
-        AddClosed(c, SelfUnion(c1), ClipperLib::ptSubject);
-        AddOpen(c, o2);
-        AddClosed(c, SelfUnion(c2), ClipperLib::ptClip);
-        ExecuteTree(c, ClipperLib::ctUnion, closed, open);
-
-        for (std::size_t i = 2; i < objects.size(); ++i) {
-            if (!objects[i])
-                continue;
-            Paths ci, oi;
-            ObjectToPolygons(*objects[i], ci, oi, params);
-            MergeIdLists(z, objects[i]->z);
-            MergeIdLists(z2, objects[i]->z2);
-            Clipper next;
-            AddClosed(next, closed, ClipperLib::ptSubject);
-            AddOpen(next, open);
-            AddOpen(next, oi);
-            AddClosed(next, SelfUnion(ci), ClipperLib::ptClip);
-            Paths nextClosed, nextOpen;
-            ExecuteTree(next, ClipperLib::ctUnion, nextClosed, nextOpen);
-            closed.swap(nextClosed);
-            open.swap(nextOpen);
-        }
-    } catch (const std::exception&) {
-        return nullptr;
+    std::vector<Paths> closedPerObject;
+    closedPerObject.reserve(objects.size());
+    Paths open;
+    for (CQN_VeskObject* o : objects) {
+        if (!o)
+            continue;
+        Paths closed;
+        ObjectToPolygons(*o, closed, open, params);
+        closedPerObject.push_back(std::move(closed));
+        MergeIdLists(z, o->z);
+        MergeIdLists(z2, o->z2);
     }
+    Paths resultClosed, resultOpen;
+    UnionAllPolygons(closedPerObject, open, resultClosed, resultOpen);
 
-    auto shape = PathSetsToShape(closed, open, params);
+    auto shape = PathSetsToShape(resultClosed, resultOpen, params);
     GiveIds(*shape, std::move(z), std::move(z2));
     objects[0]->CopyAttributesTo(*shape, AttrStroke | AttrFill);
     return shape;

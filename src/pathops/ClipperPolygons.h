@@ -35,6 +35,12 @@ std::unique_ptr<CQN_VeskObjectShape> PathSetsToShape(const ClipperLib::Paths& cl
 void FinishPolygonShape(CQN_VeskObject& shape, const ClipperShapeParams& params);
 /// Even-odd union of the polygons with themselves into strictly simple ones.
 ClipperLib::Paths SelfUnion(const ClipperLib::Paths& polygons);
+/// The union of several objects' polygons: each object's closed polygons
+/// are united even-odd by themselves, then all objects together; open
+/// polylines keep their parts outside every closed area. False when the
+/// library refused the input.
+bool UnionAllPolygons(const std::vector<ClipperLib::Paths>& closedPerObject, const ClipperLib::Paths& open,
+                      ClipperLib::Paths& outClosed, ClipperLib::Paths& outOpen);
 /// The closed and open contours of one tree-mode run; false when the
 /// library refused the input.
 bool ExecuteTree(ClipperLib::Clipper& clipper, ClipperLib::ClipType type, ClipperLib::Paths& closed,

@@ -44,6 +44,45 @@ void MergeIdLists(std::vector<std::uint32_t>& into, const std::vector<std::uint3
     into.erase(std::unique(into.begin(), into.end()), into.end());
 }
 
+void RemovePaths(CQN_VeskPathList& list, const std::vector<CQN_VeskPath*>& gone)
+{
+    if (gone.empty())
+        return;
+    if (gone.size() <= 8) {
+        for (CQN_VeskPath* p : gone)
+            list.RemovePath(p);
+        return;
+    }
+    std::vector<CQN_VeskPath*> sorted(gone);
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::unique_ptr<CQN_VeskPath>> kept;
+    for (const auto& entry : list.Paths())
+        if (!std::binary_search(sorted.begin(), sorted.end(), entry.get()))
+            kept.push_back(entry->Clone());
+    list.Clear();
+    for (auto& p : kept)
+        list.AddPath(std::move(p));
+}
+
+void RefreshLeafBounds(const std::vector<CQN_VeskObject*>& leaves)
+{
+    std::vector<std::pair<CQN_VeskObject*, CQN_VeskObject*>> parents; // parent, one of its children
+    for (CQN_VeskObject* o : leaves) {
+        if (const CQN_VeskPathList* list = o->GetEffectivePathList(0)) {
+            o->visual_bounds = list->GetNodeBounds();
+            o->bounds = list->GetBounds();
+        }
+        if (o->GetParent())
+            parents.emplace_back(o->GetParent(), o);
+    }
+    std::sort(parents.begin(), parents.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    parents.erase(std::unique(parents.begin(), parents.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  parents.end());
+    for (const auto& entry : parents)
+        entry.second->UpdateParentBounds();
+}
+
 void CQN_VeskObjectUtilsBase::Reset()
 {
     sources.clear();
@@ -221,6 +260,58 @@ void CQN_VeskObjectUtilsBase::ForgetObject(const CQN_VeskObject* object)
                   [object](CQN_VeskObject* item) { return item == object || object->HasDescendant(item); });
     std::erase_if(createdObjects,
                   [object](CQN_VeskObject* c) { return c == object || object->HasDescendant(c); });
+}
+
+void CQN_VeskObjectUtilsBase::ForgetObjects(const std::vector<CQN_VeskObject*>& sorted)
+{
+    auto within = [&sorted](const CQN_VeskObject* o) {
+        for (; o; o = o->GetParent())
+            if (std::binary_search(sorted.begin(), sorted.end(), o))
+                return true;
+        return false;
+    };
+    for (CQN_VeskObject*& s : sources)
+        if (s && std::binary_search(sorted.begin(), sorted.end(), s))
+            s = nullptr;
+    std::erase_if(items, within);
+    std::erase_if(createdObjects, within);
+}
+
+void CQN_VeskObjectUtilsBase::DeleteObjects(std::vector<CQN_VeskObject*> objects)
+{
+    std::sort(objects.begin(), objects.end());
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+    std::erase_if(objects, [](CQN_VeskObject* o) { return !o || !o->GetParent(); });
+    ForgetObjects(objects);
+    std::stable_sort(objects.begin(), objects.end(), [](const CQN_VeskObject* a, const CQN_VeskObject* b) {
+        return a->GetParent() < b->GetParent();
+    });
+    for (std::size_t i = 0; i < objects.size();) {
+        CQN_VeskObject* parent = objects[i]->GetParent();
+        std::size_t j = i;
+        bool plain = true;
+        while (j < objects.size() && objects[j]->GetParent() == parent) {
+            plain = plain && objects[j]->GetKind() != ObjectKind::ClipChild;
+            ++j;
+        }
+        if (j - i <= 8 || !plain) {
+            for (std::size_t k = i; k < j; ++k)
+                parent->RemoveChild(objects[k], true);
+        } else {
+            std::vector<CQN_VeskObject*> gone(objects.begin() + std::ptrdiff_t(i),
+                                              objects.begin() + std::ptrdiff_t(j));
+            std::sort(gone.begin(), gone.end());
+            std::erase_if(parent->children, [&gone](const std::unique_ptr<CQN_VeskObject>& c) {
+                return std::binary_search(gone.begin(), gone.end(), c.get());
+            });
+            parent->MarkModified();
+            parent->RecomputeBoundsRecursive(false);
+            if (!parent->HasChildren())
+                parent->visual_bounds = parent->bounds = {};
+            parent->UpdateParentBounds();
+        }
+        i = j;
+    }
 }
 
 CQN_VeskOpResult CQN_VeskObjectUtilsBase::ReplaceSourcesWithResult(std::unique_ptr<CQN_VeskObject> result)

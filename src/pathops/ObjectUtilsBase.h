@@ -144,6 +144,11 @@ public:
 protected:
     /// Forgets a source that has just been deleted, wherever it is listed.
     void ForgetObject(const CQN_VeskObject* object);
+    /// The same for many objects at once; `sorted` is in pointer order.
+    void ForgetObjects(const std::vector<CQN_VeskObject*>& sorted);
+    /// Forgets and deletes many objects, each from its parent. Siblings go
+    /// together, so that every parent refreshes its boxes once.
+    void DeleteObjects(std::vector<CQN_VeskObject*> objects);
 
     std::vector<CQN_VeskObject*> sources;        ///< in the order added; repeats possible
     std::vector<CQN_VeskObject*> items;          ///< what the entries work on
@@ -152,5 +157,11 @@ protected:
     bool changed = true; ///< new sources since the caches of a subclass were filled
 };
 
+/// Refreshes the boxes of leaves whose paths were edited, then each parent
+/// chain once (not once per leaf).
+void RefreshLeafBounds(const std::vector<CQN_VeskObject*>& leaves);
+/// Deletes the given paths of a list, keeping the order of the rest. Many
+/// at once cost one pass over the list, not one pass each.
+void RemovePaths(CQN_VeskPathList& list, const std::vector<CQN_VeskPath*>& gone);
 /// Adds the ids of `from` to `into`, sorted, without repeats.
 void MergeIdLists(std::vector<std::uint32_t>& into, const std::vector<std::uint32_t>& from);

@@ -81,41 +81,16 @@ bool UnionObjectPolygons(const std::vector<CQN_VeskObject*>& objects, const Clip
         z2 = objects[0]->z2;
         ObjectToPolygons(*objects[0], closed, open, params);
     } else {
-        Paths c1, o1, c2, o2;
+        std::vector<Paths> closedPerObject;
+        Paths allOpen;
         for (CQN_VeskObject* o : objects) {
             MergeIdLists(z, o->z);
             MergeIdLists(z2, o->z2);
+            Paths own;
+            ObjectToPolygons(*o, own, allOpen, params);
+            closedPerObject.push_back(std::move(own));
         }
-        ObjectToPolygons(*objects[0], c1, o1, params);
-        ObjectToPolygons(*objects[1], c2, o2, params);
-        try {
-            ClipperLib::Clipper first;
-            for (const Path& p : o1)
-                first.AddPath(p, ClipperLib::ptSubject, false);
-            for (const Path& p : o2)
-                first.AddPath(p, ClipperLib::ptSubject, false);
-            first.AddPaths(SelfUnion(c1), ClipperLib::ptSubject, true);
-            first.AddPaths(SelfUnion(c2), ClipperLib::ptClip, true);
-            ExecuteTree(first, ClipperLib::ctUnion, closed, open);
-            for (std::size_t i = 2; i < objects.size(); ++i) {
-                Paths ci, oi;
-                ObjectToPolygons(*objects[i], ci, oi, params);
-                ClipperLib::Clipper next;
-                next.AddPaths(closed, ClipperLib::ptSubject, true);
-                for (const Path& p : open)
-                    next.AddPath(p, ClipperLib::ptSubject, false);
-                for (const Path& p : oi)
-                    next.AddPath(p, ClipperLib::ptSubject, false);
-                next.AddPaths(SelfUnion(ci), ClipperLib::ptClip, true);
-                Paths nc, no;
-                ExecuteTree(next, ClipperLib::ctUnion, nc, no);
-                closed.swap(nc);
-                open.swap(no);
-            }
-        } catch (const std::exception&) {
-            closed.clear();
-            open.clear();
-        }
+        UnionAllPolygons(closedPerObject, allOpen, closed, open);
     }
     Paths simple;
     try {

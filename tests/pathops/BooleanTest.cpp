@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 bool SameColor(CQN_VeskObject& o, const CQN_Color& c)
@@ -254,6 +256,32 @@ TEST(IntegerPolygons, UnionNeedsTwoObjectsAndFiguresOfEightKeepBothLobes)
     EXPECT_EQ(r->GetPathList().GetCount(), 3u);
     EXPECT_NEAR(EnclosedArea(*r), 2 * 2500 + 100, 1e-6);
     EXPECT_TRUE(r->GetTransform().IsIdentity());
+}
+
+TEST(IntegerPolygons, OutlinesOfEitherTurnAndSelfOverlappingStarsUniteAlike)
+{
+    auto forward = RectShape(0, 0, 96, 96);
+    auto backward = std::make_unique<CQN_VeskObjectShape>();
+    auto path = RectShape(48, 48, 144, 144)->GetPathList().GetPath(0)->Clone();
+    path->Reverse();
+    backward->GetPathList().AddPath(std::move(path));
+    auto both = UnionShapes({forward.get(), backward.get()}, false);
+    EXPECT_NEAR(EnclosedArea(*both), 16128, 1e-6);
+
+    // A five-pointed star drawn as one line: even-odd leaves its centre open.
+    auto star = std::make_unique<CQN_VeskObjectShape>();
+    for (int i = 0; i < 5; ++i) {
+        const double a = (i * 144 - 90) * 3.14159265358979 / 180;
+        const double x = 1000 + 100 * std::cos(a), y = 100 * std::sin(a);
+        if (i == 0)
+            star->GetPathList().MoveTo(x, y);
+        else
+            star->GetPathList().LineTo(x, y);
+    }
+    star->GetPathList().EndPath(PathEndClose);
+    auto withStar = UnionShapes({forward.get(), star.get()}, false);
+    EXPECT_TRUE(withStar->GetPathList().HitTest(1000 + 60, -30)); // a point of the star
+    EXPECT_FALSE(withStar->GetPathList().HitTest(1000, 0));       // its centre
 }
 
 TEST(IntegerPolygons, CombineCodesCoverBothDifferencesAndOpenLines)

@@ -1,0 +1,110 @@
+// Speed goals of the path operations: welding many overlapping circles
+// against one plain polygon union of the same circles, and joining and
+// de-doubling segments as the input grows tenfold.
+#include "BenchSuite.h"
+
+#include "pathops/ClipperBridge.h"
+#include "pathops/ObjectUtilsPathSegmentJoin.h"
+#include "pathops/ObjectUtilsRemoveDoubleLines.h"
+
+#include "model/group/ObjectGroupFolder.h"
+#include "model/object/ObjectShape.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+std::vector<std::unique_ptr<CQN_VeskObject>> OverlappingCircles(int count)
+{
+    std::vector<std::unique_ptr<CQN_VeskObject>> circles;
+    for (int i = 0; i < count; ++i) {
+        auto c = std::make_unique<CQN_VeskObjectShape>();
+        const double x = (i % 25) * 15.0, y = (i / 25) * 15.0;
+        c->GetPathList().AddCircle({x, y, x + 24, y + 24});
+        circles.push_back(std::move(c));
+    }
+    return circles;
+}
+
+/// The circles' outlines as the integer polygons the weld makes of them.
+ClipperLib::Paths AsPolygons(const std::vector<std::unique_ptr<CQN_VeskObject>>& objects)
+{
+    ClipperLib::Paths out;
+    for (const auto& o : objects)
+        for (const auto& p : o->GetPathList().Paths()) {
+            std::vector<CQN_Point> points;
+            p->SamplePoints(points, 0.4, 100.0);
+            ClipperLib::Path poly;
+            for (const CQN_Point& q : points)
+                poly.emplace_back(ClipperLib::cInt(std::lround(q.x)), ClipperLib::cInt(std::lround(q.y)));
+            out.push_back(std::move(poly));
+        }
+    return out;
+}
+
+double WeldAgainstPlainUnion()
+{
+    const auto circles = OverlappingCircles(500);
+    std::vector<CQN_VeskObject*> list;
+    for (const auto& c : circles)
+        list.push_back(c.get());
+    const ClipperLib::Paths polygons = AsPolygons(circles);
+    const double weld = BenchSuite::Seconds([&] { (void)UnionShapes(list, false); });
+    const double plain = BenchSuite::Seconds([&] {
+        ClipperLib::Clipper c;
+        c.AddPaths(polygons, ClipperLib::ptSubject, true);
+        ClipperLib::Paths out;
+        c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    });
+    return weld / std::max(plain, 1e-9);
+}
+
+/// Seconds to join `count` segments that form chains of ten, each segment
+/// its own object, and then to remove the doubles among `count` paths of one
+/// object (half of them inner copies); building the input is not timed.
+double SecondsToJoinAndRemoveDoubles(int count)
+{
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        CQN_VeskObjectGroupFolder layer;
+        for (int i = 0; i < count; ++i) {
+            auto s = std::make_unique<CQN_VeskObjectShape>();
+            const double x = (i % 10) * 10.0, y = (i / 10) * 7.0;
+            s->GetPathList().MoveTo(x, y);
+            s->GetPathList().LineTo(x + 10, y);
+            s->GetPathList().EndPath();
+            layer.AddChild(std::move(s));
+        }
+        CQN_VeskObjectShape traced;
+        for (int i = 0; i < count / 2; ++i) {
+            const double x = (i % 100) * 20.0, y = (i / 100) * 20.0;
+            traced.GetPathList().AddRect(x, y, x + 10, y + 10);
+            traced.GetPathList().AddRect(x + 0.2, y + 0.2, x + 9.8, y + 9.8);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        CQN_VeskObjectUtilsPathSegmentJoin join;
+        join.AddObject(&layer);
+        (void)join.JoinAll();
+        CQN_VeskObjectUtilsRemoveDoubleLines doubles;
+        doubles.AddObject(&traced);
+        (void)doubles.Run(0.5);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        best = std::min(best, spent.count());
+    }
+    return best;
+}
+
+} // namespace
+
+void RegisterBench_Pathops(BenchSuite& suite)
+{
+    suite.Add("pathops: welding 500 overlapping circles vs one plain union of them", 3.0,
+              WeldAgainstPlainUnion);
+    suite.Add("pathops: joining and removing double lines of 100,000 segments vs 10,000", 15.0, [] {
+        return SecondsToJoinAndRemoveDoubles(100000) / std::max(SecondsToJoinAndRemoveDoubles(10000), 1e-9);
+    });
+}

@@ -1,0 +1,220 @@
+#include "pathops/ObjectUtilsPathSegmentJoin.h"
+
+#include "pathops/EndpointGrid.h"
+
+#include <cmath>
+#include <deque>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+constexpr double kWindow = 0.8;
+
+bool Meet(const CQN_VeskPathNode& a, const CQN_VeskPathNode& b)
+{
+    return std::fabs(a.x - b.x) < kWindow && std::fabs(a.y - b.y) < kWindow;
+}
+
+CQN_VeskPathNode CopyOf(const CQN_VeskPathNode& n)
+{
+    return CQN_VeskPathNode(n.x, n.y, n.kind, n.nodeType);
+}
+
+struct Entry
+{
+    CQN_VeskPath* path;
+    CQN_VeskObject* owner;
+    bool absorbed = false; ///< taken into another path; it leaves its list
+    bool done = false;     ///< closed by a join; it takes no further part
+    bool grew = false;
+};
+
+/// The nodes of the path P while it grows during its turn.
+class Growing
+{
+public:
+    explicit Growing(const CQN_VeskPath& p)
+    {
+        for (const CQN_VeskPathNode& n : p.Nodes())
+            nodes_.push_back(CopyOf(n));
+    }
+    [[nodiscard]] const CQN_VeskPathNode& First() const { return nodes_.front(); }
+    [[nodiscard]] const CQN_VeskPathNode& Last() const { return nodes_.back(); }
+
+    /// Case by case, in the order that decides: true when Q was taken in.
+    bool Absorb(const CQN_VeskPath& q, bool& closed)
+    {
+        const auto qn = q.Nodes();
+        const CQN_VeskPathNode& qFirst = qn.front();
+        const CQN_VeskPathNode& qLast = qn.back();
+        if (Meet(Last(), qFirst)) {
+            for (std::size_t i = 1; i < qn.size(); ++i)
+                nodes_.push_back(CopyOf(qn[i]));
+        } else if (Meet(First(), qLast)) {
+            for (std::size_t i = qn.size() - 1; i-- > 0;)
+                nodes_.push_front(CopyOf(qn[i]));
+        } else if (Meet(Last(), qLast)) {
+            const bool firstsMeet = Meet(First(), qFirst);
+            for (std::size_t i = qn.size() - 1; i-- > 0;)
+                nodes_.push_back(CopyOf(qn[i]));
+            if (firstsMeet)
+                Close(closed);
+        } else if (Meet(First(), qFirst)) {
+            for (std::size_t i = 1; i < qn.size(); ++i)
+                nodes_.push_front(CopyOf(qn[i]));
+        } else {
+            return false;
+        }
+        changed_ = true;
+        return true;
+    }
+
+    /// As `CQN_VeskPath::Close`: a line back to the start, or the last anchor
+    /// moved onto the first when they almost coincide.
+    void Close(bool& closed)
+    {
+        const CQN_VeskPathNode& f = nodes_.front();
+        CQN_VeskPathNode& l = nodes_.back();
+        if (std::hypot(l.x - f.x, l.y - f.y) > 0.01)
+            nodes_.push_back(CQN_VeskPathNode(f.x, f.y, PathNodeKind::Anchor, f.nodeType));
+        else
+            l.SetBoth(f.x, f.y);
+        closed = true;
+    }
+
+    /// True when the path changed.
+    bool WriteTo(CQN_VeskPath& p, bool closed) const
+    {
+        if (!changed_)
+            return false;
+        CQN_VeskPath built;
+        built.MoveToNode(nodes_.front());
+        for (std::size_t i = 1; i < nodes_.size(); ++i)
+            built.AppendNode(nodes_[i]);
+        built.MoveNodesTo(p);
+        p.closed = closed;
+        p.RecomputeBounds();
+        return true;
+    }
+
+private:
+    std::deque<CQN_VeskPathNode> nodes_;
+    bool changed_ = false;
+};
+
+bool InParent(CQN_VeskObject* o)
+{
+    CQN_VeskObject* parent = o->GetParent();
+    return parent && parent->IndexOfChild(o) >= 0;
+}
+
+} // namespace
+
+int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& objects)
+{
+    std::vector<Entry> entries;
+    for (CQN_VeskObject* o : objects)
+        for (const auto& p : o->GetPathList().Paths())
+            if (!p->closed && p->GetNodeCount() >= 2)
+                entries.push_back({p.get(), o});
+
+    CQN_VeskPointGrid ends(kWindow);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ends.Insert(entries[i].path->FirstNode()->x, entries[i].path->FirstNode()->y, std::int32_t(i));
+        ends.Insert(entries[i].path->LastNode()->x, entries[i].path->LastNode()->y, std::int32_t(i));
+    }
+
+    int joins = 0;
+    std::vector<std::int32_t> near;
+    std::vector<CQN_VeskObject*> touched;
+    std::unordered_map<CQN_VeskObject*, std::vector<CQN_VeskPath*>> absorbed;
+    for (std::size_t pi = 0; pi < entries.size(); ++pi) {
+        if (entries[pi].absorbed || entries[pi].done)
+            continue;
+        // The path is copied for growing only once it meets another.
+        std::optional<Growing> p;
+        const CQN_VeskPath& own = *entries[pi].path;
+        auto first = [&]() -> const CQN_VeskPathNode& { return p ? p->First() : own.Nodes().front(); };
+        auto last = [&]() -> const CQN_VeskPathNode& { return p ? p->Last() : own.Nodes().back(); };
+        bool closed = false;
+        std::size_t from = 0; // Q candidates are looked at in list order, each once
+        while (!closed) {
+            near.clear();
+            ends.Near(first().x, first().y, near);
+            ends.Near(last().x, last().y, near);
+            std::size_t best = entries.size();
+            for (std::int32_t q : near) {
+                const auto qi = std::size_t(q);
+                if (qi < from || qi >= best || qi == pi || entries[qi].absorbed || entries[qi].done)
+                    continue;
+                const CQN_VeskPath& qp = *entries[qi].path;
+                const CQN_VeskPathNode& qf = qp.Nodes().front();
+                const CQN_VeskPathNode& ql = qp.Nodes().back();
+                if (Meet(last(), qf) || Meet(first(), ql) || Meet(last(), ql) || Meet(first(), qf))
+                    best = qi;
+            }
+            if (best == entries.size())
+                break;
+            Entry& q = entries[best];
+            if (!p)
+                p.emplace(own);
+            p->Absorb(*q.path, closed);
+            q.absorbed = true;
+            touched.push_back(q.owner);
+            absorbed[q.owner].push_back(q.path);
+            ++joins;
+            from = best + 1;
+            ends.Insert(p->First().x, p->First().y, std::int32_t(pi));
+            ends.Insert(p->Last().x, p->Last().y, std::int32_t(pi));
+        }
+        if (p)
+            entries[pi].grew = p->WriteTo(*entries[pi].path, closed);
+        if (closed)
+            entries[pi].done = true;
+    }
+
+    // The absorbed paths leave their lists, owner by owner, in one go.
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (CQN_VeskObject* o : touched)
+        RemovePaths(o->GetPathList(), absorbed[o]);
+    std::vector<CQN_VeskObject*> grown;
+    for (const Entry& e : entries)
+        if (e.grew)
+            grown.push_back(e.owner);
+    std::sort(grown.begin(), grown.end());
+    grown.erase(std::unique(grown.begin(), grown.end()), grown.end());
+    for (CQN_VeskObject* o : grown) {
+        o->GetPathList().RecomputeListBounds();
+        o->MarkModified();
+    }
+    RefreshLeafBounds(grown);
+    std::vector<CQN_VeskObject*> emptied;
+    for (CQN_VeskObject* o : touched)
+        if (o->GetPathList().IsEmpty())
+            emptied.push_back(o);
+    if (!emptied.empty()) {
+        std::erase_if(objects, [&emptied](CQN_VeskObject* o) {
+            return std::binary_search(emptied.begin(), emptied.end(), o);
+        });
+        DeleteObjects(emptied);
+    }
+    return joins;
+}
+
+int CQN_VeskObjectUtilsPathSegmentJoin::JoinAll()
+{
+    std::vector<CQN_VeskObject*> leaves;
+    CollectLeafObjects(leaves, 0);
+    while (JoinPass(leaves) > 0) {
+    }
+    std::vector<CQN_VeskObject*> points;
+    for (CQN_VeskObject* o : leaves) {
+        const CQN_VeskPathList& list = o->GetPathList();
+        if (list.GetCount() == 1 && list.GetPath(0)->GetNodeCount() < 2 && InParent(o))
+            points.push_back(o);
+    }
+    DeleteObjects(points);
+    return 0;
+}
