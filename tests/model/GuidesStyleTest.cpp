@@ -1,0 +1,134 @@
+// Guide lines, snapping to the grid, guides and object edges, and the style record.
+
+#include "model/group/ObjectGroup.h"
+#include "model/guides/SnapGuides.h"
+#include "model/object/ObjectShape.h"
+#include "model/style/StyleRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<CQN_VeskObjectShape> Box(double x0, double y0, double x1, double y1)
+{
+    auto s = std::make_unique<CQN_VeskObjectShape>();
+    s->GetPathList().AddRect(x0, y0, x1, y1);
+    s->UpdateVisualBounds();
+    return s;
+}
+
+/// Restores the process-wide snap settings after each test.
+class Snapping : public testing::Test
+{
+protected:
+    void TearDown() override { SnapSettings() = CQN_VeskSnapSettings{}; }
+};
+
+}  // namespace
+
+TEST(Guidelines, SamePointOncePerOrientationAndRemoveOnlyOwnLines)
+{
+    GuidelineSet set, other;
+    auto line = [](GuideOrientation o) {
+        auto l = std::make_unique<CQN_VeskGuideline>();
+        l->orientation = o;
+        l->x = 1;
+        l->y = 2;
+        return l;
+    };
+    auto a = line(GuideOrientation::Horizontal);
+    auto b = line(GuideOrientation::Horizontal);
+    auto c = line(GuideOrientation::Vertical);
+    EXPECT_TRUE(set.AddGuideline(a));
+    EXPECT_FALSE(set.AddGuideline(b));
+    EXPECT_NE(b, nullptr);  // refused: the caller keeps it
+    EXPECT_TRUE(set.AddGuideline(c));
+    auto foreign = line(GuideOrientation::Vertical);
+    foreign->x = 5;
+    const CQN_VeskGuideline* foreignRaw = foreign.get();
+    EXPECT_TRUE(other.AddGuideline(foreign));
+    EXPECT_FALSE(set.RemoveGuideline(foreignRaw));
+    EXPECT_EQ(other.Vertical().size(), 1u);
+    EXPECT_TRUE(set.RemoveGuideline(set.Vertical()[0].get()));
+    EXPECT_TRUE(set.Vertical().empty());
+}
+
+TEST_F(Snapping, GridSnapsToTheNearestLineAndStopsTheSearch)
+{
+    SnapSettings().toGrid = true;
+    SnapGuides snap;
+    snap.InsertVerticalLine({101, 0, 10, nullptr});
+    CQN_VeskSnapMatches m;
+    for (const auto& [x, expected] : {std::pair{100.0, 96}, {95.0, 96}, {190.0, 192}, {5.0, 0}}) {
+        ASSERT_EQ(snap.FindMatches(x, 500, m), 1) << x;
+        ASSERT_NE(m.left, nullptr);
+        EXPECT_EQ(m.left->value, expected) << x;
+        EXPECT_EQ(m.top, nullptr);
+    }
+    EXPECT_EQ(snap.FindMatches(48, 48, m), 0);
+}
+
+TEST_F(Snapping, NearestObjectLineWithinTheTolerance)
+{
+    SnapGuides snap;
+    for (int v : {100, 0, 50})
+        snap.InsertVerticalLine({v, 0, 0, nullptr});
+    EXPECT_EQ(snap.VerticalLines()[1].value, 50);
+    const CQN_VeskSnapLine* hit = snap.FindNearest(snap.VerticalLines(), 57);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->value, 50);
+    EXPECT_EQ(snap.FindNearest(snap.VerticalLines(), 75), nullptr);
+
+    CQN_VeskSnapMatches m;
+    EXPECT_EQ(snap.FindRectMatches({48, 0, 98, 10}, SnapLeft | SnapRight | SnapExact, m), 0);
+    EXPECT_EQ(SnapSettings().tolerance, 10);
+    EXPECT_EQ(snap.FindRectMatches({50, 0, 98, 10}, SnapLeft | SnapRight, m), 2);
+}
+
+TEST_F(Snapping, GroupsGiveTheirOwnOrTheirMembersLinesAndSelectedObjectsNone)
+{
+    CQN_VeskObjectGroup group;
+    group.AddChild(Box(0, 0, 10, 10));
+    group.AddChild(Box(40, 0, 60, 10));
+    group.UpdateVisualBounds();
+    SnapGuides snap;
+    snap.AddObjectLines(&group, false);
+    EXPECT_EQ(snap.VerticalLines().size(), 2u);
+    snap.Clear();
+    SnapSettings().intoGroups = true;
+    snap.AddObjectLines(&group, false);
+    EXPECT_EQ(snap.VerticalLines().size(), 4u);
+    snap.Clear();
+    group.GetChild(0)->selected = true;
+    snap.AddObjectLines(&group, true);
+    EXPECT_EQ(snap.VerticalLines().size(), 2u);
+}
+
+TEST(StyleRecord, ResetRecordGivesBlackUnitStrokeAndGradientsFitTheTarget)
+{
+    StyleRecord record;
+    CQN_VeskObjectShape shape;
+    record.ApplyFillTo(shape);
+    record.ApplyStrokeTo(shape);
+    EXPECT_EQ(shape.fill_color.ToColorRef(), 0u);
+    EXPECT_EQ(shape.stroke_color.ToColorRef(), 0u);
+    EXPECT_EQ(shape.stroke_width, 1.0);
+    EXPECT_EQ(shape.stroke_miter, 10.0);
+
+    auto source = Box(0, 0, 100, 51);
+    source->SetFillType(FillType::Gradient);
+    CQN_VeskGradient gradient(0);
+    gradient.SetStop(0, CQN_Color::FromRgb(1, 0, 0), 1);
+    gradient.SetStop(1, CQN_Color::FromRgb(0, 0, 1), 1);
+    source->SetGradient(&gradient);
+    CaptureStyle(*source, record, StyleFill);
+    EXPECT_EQ(record.gradient->GetStops().size(), 2u);
+
+    auto target = Box(0, 0, 200, 20);
+    ApplyStyleRecord(*target, record, StyleFill);
+    CQN_VeskGradient* applied = nullptr;
+    target->GetGradient(applied);
+    ASSERT_NE(applied, nullptr);
+    EXPECT_EQ(applied->GetStops().size(), 2u);
+    EXPECT_NEAR(applied->Displayed().end.x - applied->Displayed().start.x, 200, 1e-6);
+}
