@@ -177,3 +177,24 @@ TEST(ObjectEngine, BasePositionsAndCollapsedCubics)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ObjectEngine, ShadowOutlineGrowsByTheShadowSize)
+{
+    CQN_VeskObjectShape square;
+    AddSquare(square.GetPathList(), 100, 100, 96);
+    square.shadow_size = 10.0 / 96; // inches: two steps of 5 units
+    square.shadow_type = ShadowType::Pointed;
+    std::unique_ptr<CQN_VeskObjectEngine> shadow = BuildShadowShape(square);
+    ASSERT_NE(shadow, nullptr);
+    const CQN_VeskBounds& box = shadow->GetPathList().GetBounds();
+    EXPECT_NEAR(box.x0, 90, 0.3);
+    EXPECT_NEAR(box.y1, 206, 0.3);
+    EXPECT_NEAR(ListArea(shadow->GetPathList()), 116.0 * 116, 116.0 * 116 * 0.01);
+
+    CQN_VeskObjectShape empty;
+    EXPECT_EQ(BuildShadowShape(empty), nullptr);
+}
+
+} // namespace

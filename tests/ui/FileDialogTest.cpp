@@ -11,6 +11,9 @@
 #include "UiTest.h"
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
+#include "ui/files/Volumes.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -241,4 +244,13 @@ TEST_F(FileDialogTest, TheRealSaveDialogAddsTheExtensionFirst)
     ASSERT_TRUE(save.Run(std::move(request), nullptr, {}));
     EXPECT_EQ(save.GetResult()->path.GetFileName(), "butterfly.svg");
     EXPECT_TRUE(asked);
+}
+
+TEST(Volumes, TheRootFileSystemIsListed)
+{
+    const std::vector<std::string> roots = ListLogicalDrives();
+    EXPECT_NE(std::find(roots.begin(), roots.end(), "/"), roots.end());
+    for (const std::string& root : roots)
+        EXPECT_FALSE(root.starts_with("/proc")) << root;
+    EXPECT_TRUE(GetVolumeLabel("/no/such/folder").empty());
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/geometry/Polyline.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 constexpr double kOutlineStep = 0.2;
 constexpr double kOffsetMiter = 160.0;
 constexpr int kOffsetTries = 10;
+constexpr float kShadowStep = 5.0f;
 
 } // namespace
 
@@ -288,4 +290,27 @@ bool CQN_VeskObjectEngine::SimplifyFrom(CQN_VeskObject* source, double tolerance
         enginePath_.reset();
     }
     return true;
+}
+
+std::unique_ptr<CQN_VeskObjectEngine> BuildShadowShape(CQN_VeskObject& source)
+{
+    const int type = static_cast<int>(source.shadow_type);
+    const int join = (type == 0 || type == 1) ? type : 2;
+    const double size = source.GetShadowSizeUnits();
+    const int steps = std::max(1, static_cast<int>(std::ceil(size / kShadowStep - 1e-9)));
+    CQN_VeskObject* current = &source;
+    std::unique_ptr<CQN_VeskObjectEngine> grown;
+    for (int i = 0; i < steps; ++i) {
+        CQN_VeskObjectEngine bridge;
+        if (!bridge.InitFromObject(current, EngineInitBasePositions))
+            return nullptr;
+        std::unique_ptr<Shape> outline = bridge.BuildOffsetShape(kShadowStep, join);
+        auto next = std::make_unique<CQN_VeskObjectEngine>();
+        (void)next->SetFromShape(outline.get());
+        if (next->GetPathList().GetCount() == 0)
+            return nullptr;
+        grown = std::move(next);
+        current = grown.get();
+    }
+    return grown;
 }

@@ -74,3 +74,9 @@ private:
     std::unique_ptr<Path> enginePath_;
     std::unique_ptr<Shape> engineShape_;
 };
+
+/// The shadow outline of an object: its outline grown by the shadow size in
+/// steps of 5 units, each step an offset of the previous step's outline with
+/// the object's shadow type as the join (straight, rounded, else pointed).
+/// Null when the object has no outline to grow. The caller owns the result.
+[[nodiscard]] std::unique_ptr<CQN_VeskObjectEngine> BuildShadowShape(CQN_VeskObject& source);

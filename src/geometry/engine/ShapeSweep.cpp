@@ -685,7 +685,7 @@ public:
         }
         // Merge: sort the row and give every point its final index.
         std::vector<int> merged(static_cast<std::size_t>(rowEnd - rowStart));
-        const int end = MergeRowPointsInto(rowEnd, merged);
+        const int end = MergeRowPoints(rowEnd, merged);
         auto m = [&](int p) { return (p >= rowStart && p < rowEnd) ? merged[static_cast<std::size_t>(p - rowStart)] : p; };
         for (Shape* s = chainShape_; s;) {
             ShapeSweepRecord& r = Rec(s, chainEdge_);
@@ -736,7 +736,7 @@ public:
 private:
     // Sorts the row, merges equal positions and fills `merged` with the final
     // index of every point as it was before the sort.
-    int MergeRowPointsInto(int rowEnd, std::vector<int>& merged)
+    int MergeRowPoints(int rowEnd, std::vector<int>& merged)
     {
         const int n = rowEnd - rowStart;
         std::vector<int> order(static_cast<std::size_t>(n));

@@ -43,6 +43,14 @@ private:
     bool applyingAction_ = false;
 };
 
+/// A scroll bar whose position setter says whether the bar repaints at once.
+class CQN_ControlScrollBar2 : public CQN_ControlScrollBar
+{
+public:
+    bool SetPosition(int position, bool redraw);
+    using CQN_ControlScrollBar::SetPosition;
+};
+
 class CQN_ControlSlider : public CQN_Control
 {
 public:

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "foundation/log/DebugLog.h"
 #include "ui/core/Control.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/qt/QtSupport.h"
@@ -238,6 +239,10 @@ bool CQN_Dialog::Build(const Layout& layout, CQN_Dialog* owner, int dialogId, bo
     if (modal)
         window_->widget->setWindowModality(Qt::ApplicationModal);
     BuildLayoutInto(*window_->widget, layout);
+    if (CQN_DebugLog* log = GetDebugLog()) {
+        const QRect r = window_->widget->geometry();
+        log->Printf("InitDlg: %d, %d, %d, %d", r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    }
     if (minTrackWidth_ > 0 || minTrackHeight_ > 0)
         window_->widget->setMinimumSize(std::max(minTrackWidth_, window_->widget->minimumWidth()),
                                         std::max(minTrackHeight_, window_->widget->minimumHeight()));
@@ -253,12 +258,16 @@ int CQN_Dialog::RunModal(const Layout& layout, CQN_Dialog* owner, int dialogId, 
     result_ = 0;
     controls_.clear();
     runningModally_ = true;
+    if (CQN_DebugLog* log = GetDebugLog())
+        log->Printf("Dlg: %d", dialogId);
     Build(layout, owner, dialogId, true, true, nullptr);
     const std::weak_ptr<CQN_Dialog*> guard(life_);
     QPointer<CQN_DialogWidget> widget = window_->widget;
     int result = -1;
     if (!ended_ && widget != nullptr)
         result = widget->exec();
+    if (CQN_DebugLog* log = GetDebugLog())
+        log->Printf("DlgBox: %d, %d", result, 0);
     if (guard.expired())
         return result; // a closed handler deleted the dialog
     runningModally_ = false;

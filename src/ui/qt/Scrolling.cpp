@@ -71,6 +71,16 @@ bool CQN_ControlScrollBar::SetPosition(int position)
     return true;
 }
 
+bool CQN_ControlScrollBar2::SetPosition(int position, bool redraw)
+{
+    if (!CQN_ControlScrollBar::SetPosition(position))
+        return false;
+    if (redraw)
+        if (QWidget* bar = WidgetOf(*this))
+            bar->repaint();
+    return true;
+}
+
 int CQN_ControlScrollBar::MoveBy(int delta)
 {
     const auto* bar = WidgetAs<QScrollBar>(*this);

@@ -1,0 +1,78 @@
+#pragma once
+/// The builder of every HPGL and DMPL driver. It gathers the points of each
+/// path into a path record, flattens curves at a step that the model's curve
+/// quality (or resolution) sets, drops segments shorter than a device step,
+/// keeps the bounds of everything it was given, and hands each record to its
+/// CQN_VeskHpglCommandList, which applies the blade offset.
+///
+/// The driver makes one per cut from the brand's current model settings and
+/// keeps it until it releases the cut; the sorter feeds it.
+
+#include "cutjobs/commands/HpglCommands.h"
+#include "foundation/geometry/Point.h"
+
+#include <memory>
+
+class CQN_VeskHpglCommandBuilder : public CQN_VeskCommandBuilderBase
+{
+public:
+    explicit CQN_VeskHpglCommandBuilder(CQN_VeskCutterSettings* settings);
+    ~CQN_VeskHpglCommandBuilder() override;
+
+    void Reset() override;
+    [[nodiscard]] bool Begin() override;
+    void BeginBlackout() override;
+    void EndBlackout() override;
+    void BeginPierce() override;
+    void EndPierce() override;
+    void SetColor(std::int32_t color) override;
+    void EngraveImage(CQN_VeskObject* object, const CQN_VeskCutPointMapping& mapping) override;
+    void MultiCutPass(std::int32_t passes) override;
+    [[nodiscard]] bool MarkPassStart(std::int32_t pass) override;
+    void SetZDepth(std::int32_t depth) override;
+    void SetMaterialPreset(CQN_VeskCutMaterialPreset* preset) override;
+    void SetToolData(CQN_VeskCutterSettingsToolData* toolData) override;
+    void ActionDraw() override;
+    void ActionCut() override;
+    void ActionScore() override;
+    void ActionFlexCutSumma() override;
+    void ActionFlexCutDorsk() override;
+    void ActionCreasing() override;
+    void MoveTo(double x, double y) override;
+    void LineTo(double x0, double y0, double x1, double y1) override;
+    void CurveTo(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3) override;
+    void EndPath(bool closed) override;
+    /// The first flag mirrors y, the second x.
+    void MirrorAbout(bool mirrorY, bool mirrorX, double centreX, double centreY) override;
+    void Mirror(bool mirrorY, bool mirrorX) override;
+    [[nodiscard]] int GetCommandCount() const override;
+
+    [[nodiscard]] CQN_VeskHpglCommandList& List() { return list_; }
+    [[nodiscard]] const CQN_VeskHpglCommandList& List() const { return list_; }
+    /// The path being built, or null between paths.
+    [[nodiscard]] const CQN_VeskHpglCommandCutPath* CurrentPath() const { return current_.get(); }
+
+    /// The curve flattening step in device steps for a curve of that length.
+    [[nodiscard]] double CurveStep(double curveLength) const;
+
+private:
+    template <class Record, class... Args>
+    void Append(Args&&... args)
+    {
+        list_.Add(std::make_unique<Record>(std::forward<Args>(args)...));
+    }
+    CQN_VeskHpglCommandCutPath& CurrentOrNewPath();
+    /// Where the knife is: the last point the current path kept, else the
+    /// last move, else the caller's previous node.
+    [[nodiscard]] CQN_Point KeptPoint(double x0, double y0) const;
+    /// Appends an input point; answers its index.
+    std::size_t AddInput(double x, double y);
+
+    CQN_VeskHpglCommandList list_;
+    std::unique_ptr<CQN_VeskHpglCommandCutPath> current_;
+    /// Index in the current path's input of the point that the last LineTo
+    /// or CurveTo added first; -1 when there is none.
+    std::ptrdiff_t lastPoint_ = -1;
+    bool moved_ = false;
+    CQN_Point moveTarget_;
+};

@@ -1,0 +1,337 @@
+#include "cutjobs/commands/HpglCommands.h"
+
+#include "cutters/CutterSettings.h"
+#include "cutters/CutterSettingsToolData.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using PathPoint = CQN_VeskHpglPathPoint;
+using ArcPoint = CQN_VeskHpglArcPoint;
+
+/// Direction of a to b in degrees, -180 to 180.
+double Direction(double ax, double ay, double bx, double by)
+{
+    return std::atan2(by - ay, bx - ax) * 180.0 / std::numbers::pi;
+}
+
+template <class A, class B>
+double Direction(const A& a, const B& b)
+{
+    return Direction(a.x, a.y, b.x, b.y);
+}
+
+double Normalised(double degrees)
+{
+    while (degrees < 0)
+        degrees += 360.0;
+    return degrees;
+}
+
+template <class A, class B>
+double Distance(const A& a, const B& b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+/// p moved by d along a to b; p itself when a and b coincide.
+template <class P, class A, class B>
+P MovedAlong(const P& p, const A& a, const B& b, double d)
+{
+    const double length = Distance(a, b);
+    P moved = p;
+    if (length == 0)
+        return moved;
+    moved.x = p.x + (b.x - a.x) / length * d;
+    moved.y = p.y + (b.y - a.y) / length * d;
+    return moved;
+}
+
+template <class Point>
+Point OnCircle(const ArcPoint& centre, double radius, double degrees)
+{
+    const double t = degrees * std::numbers::pi / 180.0;
+    Point p{};
+    p.x = centre.x + radius * std::cos(t);
+    p.y = centre.y + radius * std::sin(t);
+    return p;
+}
+
+/// The arc from start to end around the centre, in steps of `step` degrees
+/// the shorter way round, ending with the end point itself. The corner arcs
+/// inside a path step while the end angle is not yet reached and then add
+/// the point at the end angle; the lead-in arcs only step.
+template <class Point>
+void AppendArc(std::vector<Point>& out, const ArcPoint& centre, const ArcPoint& start, const ArcPoint& end,
+               double radius, double step, bool cornerArc)
+{
+    double u = Direction(centre, start);
+    double w = Direction(centre, end);
+    double span = w - u;
+    if (span > 180) {
+        u = Normalised(u);
+        w = Normalised(w);
+        span -= 360;
+    } else if (span < -180) {
+        u = Normalised(u);
+        w = Normalised(w);
+        span += 360;
+    }
+    if (span > 0) {
+        for (; w > u; u += step)
+            out.push_back(OnCircle<Point>(centre, radius, u));
+    } else if (span < 0 || cornerArc) {
+        for (; w < u; u -= step)
+            out.push_back(OnCircle<Point>(centre, radius, u));
+    }
+    if (cornerArc && u != w)
+        out.push_back(OnCircle<Point>(centre, radius, w));
+    Point last{};
+    last.x = end.x;
+    last.y = end.y;
+    out.push_back(last);
+}
+
+ArcPoint AsArc(const PathPoint& p)
+{
+    return {p.x, p.y};
+}
+
+} // namespace
+
+void CQN_VeskHpglCommandList::Clear()
+{
+    CQN_VeskCommandBaseList::Clear();
+    pathsAdded_ = 0;
+}
+
+void CQN_VeskHpglCommandList::Add(std::unique_ptr<CQN_VeskHpglCommand> record)
+{
+    if (record == nullptr)
+        return;
+    record->owner = this;
+    switch (record->GetType()) {
+    case CommandType::CutToolData:
+        ApplyToolData(CommandAs<CQN_VeskHpglCommandCutToolData>(*record).toolData);
+        break;
+    case CommandType::CutPath: ProcessPath(CommandAs<CQN_VeskHpglCommandCutPath>(*record)); break;
+    default: break;
+    }
+    Append(std::move(record));
+}
+
+void CQN_VeskHpglCommandList::ApplyToolData(const CQN_VeskCutterSettingsToolData* toolData)
+{
+    if (toolData == nullptr)
+        return;
+    // Models whose machine applies the offset itself turn the software
+    // compensation off.
+    if (toolData->Owner().model_option_a) {
+        bladeOffset_ = 0;
+        overcut_ = 0;
+    } else {
+        bladeOffset_ = toolData->bl_off;
+        overcut_ = toolData->bl_ov;
+    }
+    bladeOffsetOn_ = bladeOffset_ > 0;
+    overcutOn_ = overcut_ > 0;
+}
+
+void CQN_VeskHpglCommandList::ProcessPath(CQN_VeskHpglCommandCutPath& path)
+{
+    const double knife = Normalised(Direction(knifeFrom_, knifeTo_));
+    if (path.closed && path.input.size() >= 2)
+        ChooseStart(path, knife);
+    if (overcutOn_ && !path.pierce)
+        ApplyOvercut(path);
+    if (bladeOffsetOn_ && !path.pierce)
+        ComputeOutput(path);
+    else
+        path.output = path.input;
+    if (bladeOffsetOn_ && Last() != nullptr && Last()->GetType() == CommandType::Move)
+        LeadIn(path, knife);
+    const std::size_t n = path.output.size();
+    if (n >= 2) {
+        knifeFrom_ = AsArc(path.output[n - 2]);
+        knifeTo_ = AsArc(path.output[n - 1]);
+    }
+    ++pathsAdded_;
+}
+
+void CQN_VeskHpglCommandList::ChooseStart(CQN_VeskHpglCommandCutPath& path, double knife) const
+{
+    auto& p = path.input;
+    std::vector<std::size_t> passStarts;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if ((p[i].flags & kHpglPointPassStart) != 0)
+            passStarts.push_back(i);
+
+    const auto turn = [&](std::size_t i) { return std::fabs(Normalised(Direction(p[i], p[i + 1])) - knife); };
+    double best = turn(0);
+    if (best < 5)
+        return;
+    std::size_t chosen = 0;
+    for (std::size_t i = 1; i + 1 < p.size(); ++i) {
+        const double t = turn(i);
+        if (t < 5) {
+            chosen = i;
+            break;
+        }
+        if (t < best) {
+            best = t;
+            chosen = i;
+        }
+    }
+    if (chosen == 0)
+        return;
+
+    std::vector<PathPoint> rotated;
+    rotated.reserve(p.size());
+    rotated.insert(rotated.end(), p.begin() + static_cast<std::ptrdiff_t>(chosen), p.end());
+    rotated.insert(rotated.end(), p.begin() + 1, p.begin() + static_cast<std::ptrdiff_t>(chosen));
+    rotated.push_back(p[chosen]);
+    for (auto& point : rotated)
+        point.flags &= ~kHpglPointPassStart;
+    std::int32_t pass = 0;
+    for (const std::size_t index : passStarts) {
+        rotated[index].flags |= kHpglPointPassStart;
+        rotated[index].pass = ++pass;
+    }
+    p = std::move(rotated);
+}
+
+void CQN_VeskHpglCommandList::ApplyOvercut(CQN_VeskHpglCommandCutPath& path) const
+{
+    auto& p = path.input;
+    const double c = overcut_;
+    if (overcutStyle == 1) {
+        if (p.size() < 2)
+            return;
+        PathPoint first = MovedAlong(p[0], p[1], p[0], c);
+        PathPoint last = MovedAlong(p[p.size() - 1], p[p.size() - 2], p[p.size() - 1], c);
+        first.flags = last.flags = 0;
+        first.pass = last.pass = 0;
+        p.insert(p.begin(), first);
+        p.push_back(last);
+        return;
+    }
+    if (!path.closed)
+        return;
+    std::vector<PathPoint> again;
+    double travelled = 0;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        const double segment = Distance(p[i - 1], p[i]);
+        if (travelled + segment < c) {
+            again.push_back(p[i]);
+            travelled += segment;
+            continue;
+        }
+        if (travelled + segment == c) {
+            again.push_back(p[i]);
+        } else {
+            PathPoint partial = MovedAlong(p[i - 1], p[i - 1], p[i], c - travelled);
+            partial.flags = 0;
+            partial.pass = 0;
+            again.push_back(partial);
+        }
+        break;
+    }
+    p.insert(p.end(), again.begin(), again.end());
+}
+
+void CQN_VeskHpglCommandList::ComputeOutput(CQN_VeskHpglCommandCutPath& path) const
+{
+    const auto& p = path.input;
+    auto& out = path.output;
+    out.clear();
+    if (p.size() < 2) {
+        out = p;
+        return;
+    }
+    const double r = bladeOffset_;
+    out.push_back(MovedAlong(p[0], p[0], p[1], r));
+    PathPoint second = MovedAlong(p[1], p[0], p[1], r);
+    second.flags = 0;
+    second.pass = 0;
+    out.push_back(second);
+    PathPoint tip = second;
+    PathPoint segmentStart = out.front();
+    for (std::size_t i = 2; i < p.size(); ++i) {
+        const PathPoint& last = p[i - 1];
+        const PathPoint& next = p[i];
+        const double a = Direction(last, next);
+        const double b = Direction(segmentStart, tip);
+        PathPoint appended;
+        if (std::fabs(a - b) > 25) {
+            // The knife turns at the corner: swing it round the corner point
+            // at the distance it trails.
+            const double v = Distance(tip, last);
+            const PathPoint arcEnd = MovedAlong(last, last, next, v);
+            AppendArc(out, AsArc(last), AsArc(tip), AsArc(arcEnd), v, 22.0, true);
+            appended = MovedAlong(next, last, next, v);
+            segmentStart = arcEnd;
+        } else {
+            const double e = Distance(last, next) < 10 ? r + 4 : r;
+            appended = MovedAlong(next, last, next, e);
+            segmentStart = last;
+        }
+        appended.flags = last.flags;
+        appended.pass = last.pass;
+        out.push_back(appended);
+        tip = appended;
+    }
+}
+
+void CQN_VeskHpglCommandList::LeadIn(const CQN_VeskHpglCommandCutPath& path, double knife)
+{
+    if (path.output.empty())
+        return;
+    auto& move = CommandAs<CQN_VeskHpglCommandMove>(*Last());
+    const PathPoint& w = path.output[0];
+    if (pathsAdded_ == 0) {
+        Append(std::make_unique<CQN_VeskHpglCommandMove>(w.x, w.y), false);
+    } else if (path.output.size() >= 2) {
+        const PathPoint& e = path.output[1];
+        const double t = std::fabs(knife - Normalised(Direction(w, e)));
+        if (t > 30) {
+            const double r = bladeOffset_;
+            auto arc = std::make_unique<CQN_VeskHpglCommandCutLineStart>();
+            arc->centre = MovedAlong(AsArc(w), e, w, r);
+            arc->start = MovedAlong(arc->centre, knifeFrom_, knifeTo_, r);
+            arc->end = AsArc(w);
+            arc->radius = r;
+            AppendArc(arc->points, arc->centre, arc->start, arc->end, r, 20.0, false);
+            Append(std::move(arc), false);
+        }
+    }
+    move.x = w.x;
+    move.y = w.y;
+}
+
+void CQN_VeskHpglCommandList::Mirror(bool mirrorY, bool mirrorX, double centreX, double centreY)
+{
+    const auto place = [&](auto& point) {
+        point.x = std::trunc(point.x);
+        if (mirrorX)
+            point.x = std::trunc(2 * centreX - point.x);
+        point.y = std::trunc(point.y);
+        if (mirrorY)
+            point.y = std::trunc(2 * centreY - point.y);
+    };
+    for (const auto& record : records_) {
+        switch (record->GetType()) {
+        case CommandType::Move: place(CommandAs<CQN_VeskHpglCommandMove>(*record)); break;
+        case CommandType::CutPath:
+            for (auto& point : CommandAs<CQN_VeskHpglCommandCutPath>(*record).output)
+                place(point);
+            break;
+        case CommandType::CutLineStart:
+            for (auto& point : CommandAs<CQN_VeskHpglCommandCutLineStart>(*record).points)
+                place(point);
+            break;
+        default: break;
+        }
+    }
+}
