@@ -33,6 +33,9 @@ class CQN_VeskGradient;
 class CQN_VeskCutMaterialPreset;
 class CQN_VeskPath;
 class FontRecord;
+class RhinestoneSettings;
+class CQN_VeskLatticeSettings;
+class CQN_VeskPierceSettings;
 class CQN_VeskDocument;
 class CQN_VeskPage;
 class CQN_VeskSelection;
@@ -218,6 +221,12 @@ public:
     virtual void WriteGroupPath(CQN_VeskObject& groupPath, CQN_XmlWriter& writer);
     virtual bool ReadGroupPath(CQN_VeskObjectGroupPath& groupPath, CQN_XmlNode element);
 
+    virtual void WriteRhinestone(const RhinestoneSettings& settings, CQN_XmlWriter& writer);
+    virtual bool ReadRhinestone(RhinestoneSettings& settings, CQN_XmlNode element);
+    virtual void WriteLattice(const CQN_VeskLatticeSettings& settings, CQN_XmlWriter& writer);
+    virtual bool ReadLattice(CQN_VeskLatticeSettings& settings, CQN_XmlNode element);
+    virtual void WritePierce(const CQN_VeskPierceSettings& settings, CQN_XmlWriter& writer);
+    virtual bool ReadPierce(CQN_VeskPierceSettings& settings, CQN_XmlNode element);
     virtual void WriteGradientFill(const CQN_VeskObject& object, CQN_XmlWriter& writer);
     virtual bool ReadGradientFill(CQN_VeskGradient& gradient, CQN_XmlNode element);
     virtual void WriteCutPreset(const CQN_VeskObject& object, CQN_XmlWriter& writer);
@@ -232,6 +241,11 @@ protected:
     /// Reads one settings child (`rhinestone` ... `cmpreset`) into the object;
     /// false when the name is none of them.
     bool ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child);
+    /// Rhinestone, lattice and pierce settings of the object, in file order.
+    void WriteDecorations(CQN_VeskObject& object, CQN_XmlWriter& writer);
+    /// Reads a `rhinestone`, `lattice` or `pierce` child into the object;
+    /// false for any other name.
+    bool ReadDecoration(CQN_VeskObject& object, CQN_XmlNode child);
     /// The style and rhinestones brought up to date once the paths are in place.
     void FinishObject(CQN_VeskObject& object);
 

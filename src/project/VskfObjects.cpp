@@ -11,6 +11,8 @@
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
+#include "model/pen/Pen.h"
+#include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupPath.h"
 #include "model/text/ObjectGroupText.h"
@@ -121,6 +123,60 @@ void ReadColor(Attributes& a, const char* prefix, int version, CQN_Color& color)
     std::uint32_t number = 0;
     if (a.UInt(p, number))
         color = ColorFromNumber(number);
+}
+
+constexpr const char* kDashNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
+                                       "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
+
+/// The pen of the user's pen library with the set name, colour and name the
+/// file gives; without one the object keeps no pen.
+void ReadPen(Attributes& a, CQN_VeskObject& object)
+{
+    std::uint32_t number = 0;
+    CQN_WideString penName, setName;
+    if (!a.UInt("stroke_pen_color", number) || !a.Text("stroke_pen_name", penName) ||
+        !a.Text("stroke_pen_set_name", setName))
+        return;
+    const CQN_Color color = ColorFromNumber(number);
+    const Pen* found = nullptr;
+    if (const PenLibrary* library = GetUserPenLibrary())
+        for (std::size_t s = 0; s < library->GetSetCount() && !found; ++s) {
+            const PenSet* set = library->GetSet(s);
+            if (set->name.View() != setName.View())
+                continue;
+            for (std::size_t p = 0; p < set->GetCount(); ++p) {
+                const Pen* pen = set->GetPen(p);
+                if (pen->color.mode == ColorMode::Rgb && pen->color.red == color.red &&
+                    pen->color.green == color.green && pen->color.blue == color.blue && pen->color.opacity == 1.0 &&
+                    pen->name.View() == penName.View()) {
+                    found = pen;
+                    break;
+                }
+            }
+            break;
+        }
+    object.SetStrokePen(found);
+}
+
+/// A dash pattern: the user set's equal one, or a new custom one added to it.
+void ReadDash(Attributes& a, CQN_VeskObject& object)
+{
+    std::int32_t size = 0;
+    if (!a.Int("stroke_sz", size) || size <= 0)
+        return;
+    auto dash = std::make_unique<StrokeDash>();
+    a.Bool("stroke_custom", dash->custom);
+    for (int i = 0; i < 8; ++i) {
+        double length = 0;
+        a.Double(kDashNames[i], length);
+        dash->lengths[std::size_t(i)] = length;
+    }
+    dash->Normalize();
+    StrokeDashSet* set = GetUserStrokeDashSet();
+    StrokeDash* used = set ? set->FindDash(*dash) : nullptr;
+    if (!used && set && dash->custom)
+        used = set->AddDash(std::move(dash));
+    object.SetStrokeDash(used, false);
 }
 
 /// A `shape` or `group` written directly inside a container: a new shape or group.
@@ -253,7 +309,12 @@ void CQN_VeskVskf::WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter& 
     Next(w, "stroke_miter"), w.PutDouble(object.stroke_miter);
     Next(w, "stroke_cap"), w.PutString(WordOf<StrokeCap>(kCaps, object.stroke_cap));
     Next(w, "stroke_join"), w.PutString(WordOf<StrokeJoin>(kJoins, object.stroke_join));
-    // Pens have no record type in the design model yet, so no object carries one.
+    if (const Pen* pen = object.stroke_pen.get()) {
+        CQN_Color penColor = pen->color;
+        Next(w, "stroke_pen_color"), w.PutUInt(penColor.ToColorRef());
+        Next(w, "stroke_pen_name"), w.WriteTextString(pen->name);
+        Next(w, "stroke_pen_set_name"), w.WriteTextString(pen->setName);
+    }
     Next(w, "cutdraw_type");
     w.PutString(WordOf<CutStyle>(std::span(kCutStyles).first(CutStylesWritten(v)), object.cutdraw_type));
     Next(w, "style"), w.PutString(WordOf<ObjectStyle>(kStyles, object.style));
@@ -266,7 +327,12 @@ void CQN_VeskVskf::WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter& 
     Next(w, "perm_group"), w.PutBool(object.perm_group);
     Next(w, "path_object"), w.PutBool(object.path_object != nullptr);
     Next(w, "rotate_type"), w.PutString(WordOf<RotateType>(kRotateTypes, object.rotate_type));
-    // Dash patterns have no record type in the design model yet either.
+    if (const StrokeDash* dash = object.GetStrokeDash(); dash && (v != 5 || dash->count >= 1)) {
+        Next(w, "stroke_sz"), w.PutInt(dash->count);
+        Next(w, "stroke_custom"), w.PutBool(dash->custom);
+        for (int i = 0; i < 8; ++i)
+            Next(w, kDashNames[i]), w.PutDouble(dash->lengths[std::size_t(i)]);
+    }
     if (v >= 5) {
         Next(w, "clip"), w.PutString(WordOf<ClipMode>(kClipModes, object.clip));
         Next(w, "pc_group"), w.PutBool(object.IsPrintCutGroup());
@@ -299,11 +365,8 @@ bool CQN_VeskVskf::ReadObjectAttributes(CQN_VeskObject& object, CQN_XmlNode elem
     a.Double("stroke_miter", object.stroke_miter);
     a.Word<StrokeCap>("stroke_cap", kCaps, object.stroke_cap);
     a.Word<StrokeJoin>("stroke_join", kJoins, object.stroke_join);
-    // A pen is looked up by set and name in the user's pen library; there is
-    // no pen library yet, so the object keeps no pen record, as when the set
-    // is not found.
-    if (a.Has("stroke_pen_color") && a.Has("stroke_pen_name") && a.Has("stroke_pen_set_name"))
-        object.stroke_pen.reset();
+    if (v <= 5 || object.stroke_type == StrokeType::Pen)
+        ReadPen(a, object);
     a.Word<CutStyle>("cutdraw_type", std::span(kCutStyles).first(CutStylesRead(v)), object.cutdraw_type);
     a.Word<ObjectStyle>("style", kStyles, object.style);
     a.Word<ShadowType>("shadow_type", kShadowTypes, object.shadow_type);
@@ -315,6 +378,7 @@ bool CQN_VeskVskf::ReadObjectAttributes(CQN_VeskObject& object, CQN_XmlNode elem
     a.Bool("weld", object.weld);
     a.Int("tool", object.tool);
     a.Bool("perm_group", object.perm_group);
+    ReadDash(a, object);
     if (v >= 5) {
         a.Word<ClipMode>("clip", kClipModes, object.clip);
         bool printCut = false;
@@ -417,8 +481,8 @@ void vskf::WriteNamedMatrix(CQN_XmlWriter& w, const char* name, const CQN_Matrix
 
 void CQN_VeskVskf::WriteSettingsChildren(CQN_VeskObject& object, CQN_XmlWriter& w)
 {
-    // Rhinestone, lattice, line-fill, pierce and pattern-fill records have no
-    // type in the design model yet, so no object holds one to write.
+    WriteDecorations(object, w);
+    // Pattern-fill records have no type in the design model yet.
     WriteGradientFill(object, w);
     if (GetVersion() >= 5)
         WriteCutPreset(object, w);
@@ -426,6 +490,8 @@ void CQN_VeskVskf::WriteSettingsChildren(CQN_VeskObject& object, CQN_XmlWriter& 
 
 bool CQN_VeskVskf::ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child)
 {
+    if (ReadDecoration(object, child))
+        return true;
     if (child.IsNamed("gradient_fill")) {
         auto gradient = std::make_unique<CQN_VeskGradient>();
         if (ReadGradientFill(*gradient, child))
@@ -444,10 +510,9 @@ bool CQN_VeskVskf::ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child)
         }
         return true;
     }
-    // rhinestone, lattice, linefill, pierce and pattern_fill wait for their
-    // records in the design model; until then they are skipped like unknown children.
-    return child.IsNamed("rhinestone") || child.IsNamed("lattice") || child.IsNamed("linefill") ||
-           child.IsNamed("pierce") || child.IsNamed("pattern_fill");
+    // linefill and pattern_fill wait for their records in the design model;
+    // until then they are skipped like unknown children.
+    return child.IsNamed("linefill") || child.IsNamed("pattern_fill");
 }
 
 void CQN_VeskVskf::FinishObject(CQN_VeskObject& object)

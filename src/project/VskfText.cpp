@@ -233,6 +233,7 @@ void CQN_VeskVskf::WriteText(CQN_VeskObjectGroupText& text, CQN_XmlWriter& w)
         }
     w.PutString("\" >\n");
     WriteTransform(text, w);
+    WriteDecorations(text, w);
     for (const auto& child : text.Children())
         WriteObject(*child, w);
     w.PutString("</").PutString(name).PutString(">\n");
@@ -275,6 +276,10 @@ bool CQN_VeskVskf::ReadText(CQN_VeskObjectGroupText& text, CQN_XmlNode element)
                 placed->RotateSkewAboutCentre(rotate, skew, 0);
         } else if (child.IsNamed("transform"))
             ReadMatrix(matrix, child);
+        else
+            // The decorations the writer puts under a text were once skipped
+            // on reading, so a save and an open lost them.
+            ReadDecoration(text, child);
     }
     if (text.GetTextKind() == TextKind::Plain) {
         std::int32_t line = 1;

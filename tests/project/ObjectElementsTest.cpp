@@ -10,7 +10,10 @@
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectPath.h"
 #include "model/object/ObjectShape.h"
+#include "model/object/DerivedSettings.h"
 #include "model/path/Path.h"
+#include "model/pen/Pen.h"
+#include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "model/text/ObjectGroupTextPath.h"
@@ -475,4 +478,120 @@ TEST(ProjectTexts, GroupPathPutsItsGuideFirstAndNeedsBoth)
     auto alone = Read(format, "<group_path id=\"30\"><objects>" + text + "</objects></group_path>");
     ASSERT_TRUE(alone);
     EXPECT_EQ(alone->GetChildCount(), 0u);
+}
+
+TEST(ProjectAttributes, PensAndDashesAreFoundInTheUserSets)
+{
+    auto library = std::make_unique<PenLibrary>(false);
+    auto set = std::make_unique<PenSet>(CQN_WideString("Markers"));
+    auto red = std::make_unique<Pen>();
+    red->color = CQN_Color::FromRgb(1, 0, 0);
+    red->name.Assign(u"Red");
+    set->AddPen(std::move(red));
+    library->AddSet(std::move(set));
+    PenLibraries().push_back(std::move(library));
+    StrokeDashSet* dashes = GetUserStrokeDashSet();
+    if (!dashes)
+        dashes = CreateUserStrokeDashSet();
+    ASSERT_TRUE(dashes);
+    const std::size_t dashesBefore = dashes->GetCount();
+
+    CQN_VeskVskfV6 format;
+    auto pen = Read(format, "<shape stroke_type=\"pen\" stroke_pen_color=\"255\" stroke_pen_name=\"Red\" "
+                            "stroke_pen_set_name=\"Markers\" />");
+    ASSERT_TRUE(pen && pen->stroke_pen);
+    EXPECT_EQ(pen->stroke_pen->name.ToUtf8(), "Red");
+    auto stranger = Read(format, "<shape stroke_type=\"pen\" stroke_pen_color=\"255\" stroke_pen_name=\"Red\" "
+                                 "stroke_pen_set_name=\"Elsewhere\" />");
+    ASSERT_TRUE(stranger);
+    EXPECT_FALSE(stranger->stroke_pen);
+    EXPECT_EQ(stranger->stroke_type, StrokeType::Pen);
+    const std::string again = Write(format, *pen);
+    EXPECT_NE(again.find("stroke_pen_set_name=\"Markers\""), std::string::npos);
+
+    auto custom = Read(format, "<shape stroke_sz=\"3\" stroke_custom=\"true\" stroke_d1=\"2\" stroke_g1=\"1\" "
+                               "stroke_d2=\"4\" />");
+    ASSERT_TRUE(custom && custom->GetStrokeDash());
+    EXPECT_EQ(custom->GetStrokeDash()->count, 4);
+    EXPECT_DOUBLE_EQ(custom->GetStrokeDash()->lengths[3], 4);
+    EXPECT_EQ(dashes->GetCount(), dashesBefore + 1);
+    auto same = Read(format, Write(format, *custom));
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->GetStrokeDash(), custom->GetStrokeDash()) << "the set's own pattern, not a second one";
+    EXPECT_EQ(dashes->GetCount(), dashesBefore + 1);
+    auto plain = Read(format, "<shape stroke_sz=\"3\" stroke_d1=\"2\" stroke_g1=\"1\" stroke_d2=\"9.5\" />");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->GetStrokeDash()) << "a built-in pattern the set lacks is none";
+    auto zero = Read(format, "<shape stroke_sz=\"0\" stroke_custom=\"true\" stroke_d1=\"2\" />");
+    ASSERT_TRUE(zero);
+    EXPECT_FALSE(zero->GetStrokeDash());
+}
+
+TEST(ProjectFills, DecorationsKeepTheirSettingsPerVersion)
+{
+    CQN_VeskVskfV6 v6;
+    // An object holds one decoration at a time; each comes back on its own.
+    auto older = Read(v6, "<shape><rhinestone name=\"\" sizemm=\"4\" spacingmm=\"1.5\" fill=\"true\" /></shape>");
+    ASSERT_TRUE(older && older->GetRhinestoneSettings());
+    const RhinestoneSettings& r = *older->GetRhinestoneSettings();
+    EXPECT_DOUBLE_EQ(r.outlineSizeMm, 4);
+    EXPECT_TRUE(r.fill);
+    EXPECT_TRUE(r.outline);
+    EXPECT_EQ(r.fillPattern, 3);
+    EXPECT_TRUE(r.fillAutoAdjust);
+    EXPECT_EQ(r.fillAdjustTolerance, 30);
+    auto lattice = Read(v6, "<shape><lattice line=\"\" w=\"0.2\" i=\"true\" /></shape>");
+    ASSERT_TRUE(lattice && lattice->GetLatticeSettings());
+    EXPECT_EQ(lattice->GetLatticeSettings()->direction, 3) << "an empty line keeps both sets";
+    EXPECT_DOUBLE_EQ(lattice->GetLatticeSettings()->width, 0.2);
+    EXPECT_NE(lattice->GetLatticeSettings()->flags, 0);
+    auto vertical = Read(v6, Write(v6, *Read(v6, "<shape><lattice line=\"v\" /></shape>")));
+    ASSERT_TRUE(vertical && vertical->GetLatticeSettings());
+    EXPECT_EQ(vertical->GetLatticeSettings()->direction, 2);
+    auto pierce = Read(v6, "<shape><pierce s=\"0.25\" /></shape>");
+    ASSERT_TRUE(pierce && pierce->GetPierceSettings());
+    EXPECT_DOUBLE_EQ(pierce->GetPierceSettings()->value, 0.25);
+
+    CQN_VeskObjectShape shape;
+    RhinestoneSettings settings;
+    settings.origin = 0;
+    settings.fillPattern = 5;
+    settings.outlineAdjustType = 2;
+    settings.fadeAmount = 45;
+    shape.SetRhinestoneSettings(&settings, false);
+    const std::string xml = Write(v6, shape);
+    const std::size_t head = xml.find("<rhinestone");
+    const std::string line = xml.substr(head, xml.find('\n', head) - head);
+    std::size_t attributes = 0;
+    for (std::size_t at = line.find("=\""); at != std::string::npos; at = line.find("=\"", at + 1))
+        ++attributes;
+    EXPECT_EQ(attributes, 26u);
+    EXPECT_NE(line.find("org=\"c\""), std::string::npos) << "a centred origin has its own word";
+    auto back = Read(v6, xml);
+    ASSERT_TRUE(back && back->GetRhinestoneSettings());
+    EXPECT_EQ(back->GetRhinestoneSettings()->origin, 0);
+    EXPECT_EQ(back->GetRhinestoneSettings()->fillPattern, 5);
+    EXPECT_EQ(back->GetRhinestoneSettings()->outlineAdjustType, 2);
+    EXPECT_EQ(back->GetRhinestoneSettings()->fadeAmount, 45);
+
+    CQN_VeskVskfV4 v4;
+    const std::string old = Write(v4, shape);
+    EXPECT_EQ(old.find("fill_pat"), std::string::npos);
+    EXPECT_NE(old.find("<rhinestone name=\"\" sizemm=\"3.2\" spacingmm=\"2\" fill=\"false\" />"), std::string::npos)
+        << old;
+}
+
+TEST(ProjectTexts, DecorationsOfATextComeBack)
+{
+    CQN_VeskVskfV6 format;
+    CQN_VeskObjectGroupText text;
+    auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+    glyph->glyph_id = u'x';
+    text.InsertGlyph(std::move(glyph));
+    CQN_VeskPierceSettings pierce;
+    pierce.value = 0.125;
+    text.SetPierceSettings(&pierce, false);
+    auto back = Read(format, Write(format, text));
+    ASSERT_TRUE(back && back->GetPierceSettings());
+    EXPECT_DOUBLE_EQ(back->GetPierceSettings()->value, 0.125);
 }
