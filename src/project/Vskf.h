@@ -33,6 +33,7 @@ class CQN_VeskGradient;
 class CQN_VeskCutMaterialPreset;
 class CQN_VeskPath;
 class FontRecord;
+class CQN_VeskObjectImage;
 class RhinestoneSettings;
 class CQN_VeskLatticeSettings;
 class CQN_VeskPierceSettings;
@@ -227,6 +228,10 @@ public:
     virtual bool ReadLattice(CQN_VeskLatticeSettings& settings, CQN_XmlNode element);
     virtual void WritePierce(const CQN_VeskPierceSettings& settings, CQN_XmlWriter& writer);
     virtual bool ReadPierce(CQN_VeskPierceSettings& settings, CQN_XmlNode element);
+    virtual void WriteImage(CQN_VeskObjectImage& image, CQN_XmlWriter& writer);
+    virtual bool ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element);
+    /// The older image form: `img_src` names the file, `img_data` holds raw pixel rows.
+    virtual bool ReadImageData(CQN_VeskObjectImage& image, CQN_XmlNode element);
     virtual void WriteGradientFill(const CQN_VeskObject& object, CQN_XmlWriter& writer);
     virtual bool ReadGradientFill(CQN_VeskGradient& gradient, CQN_XmlNode element);
     virtual void WriteCutPreset(const CQN_VeskObject& object, CQN_XmlWriter& writer);

@@ -9,6 +9,7 @@
 #include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
 #include "model/pen/Pen.h"
@@ -216,6 +217,10 @@ void CQN_VeskVskf::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer)
         if (auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(&object))
             return WriteText(*text, writer);
         break;
+    case ObjectKind::Image:
+        if (auto* image = dynamic_cast<CQN_VeskObjectImage*>(&object))
+            return WriteImage(*image, writer);
+        break;
     case ObjectKind::Layer: return WriteGroupFolder(object, writer);
     case ObjectKind::GroupPath: return WriteGroupPath(object, writer);
     default: break;
@@ -236,9 +241,11 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name
         object = std::make_unique<CQN_VeskObjectGroupTextArch>(2.0, ArchType::Outside);
     else if (name == "group_text_path")
         object = std::make_unique<CQN_VeskObjectGroupTextPath>();
-    else if (name == "shape_rhinestone" || name == "image" || (name == "group_canvas" && GetVersion() >= 5))
-        // Rhinestone objects, pictures and page templates have no class in the
-        // design model yet: their elements are dropped rather than misread.
+    else if (name == "image")
+        object = std::make_unique<CQN_VeskObjectImage>();
+    else if (name == "shape_rhinestone" || (name == "group_canvas" && GetVersion() >= 5))
+        // Rhinestone objects and page templates have no class in the design
+        // model yet: their elements are dropped rather than misread.
         return nullptr;
     else if (name == "group")
         object = std::make_unique<CQN_VeskObjectGroup>();
@@ -265,6 +272,10 @@ bool CQN_VeskVskf::ReadObject(CQN_VeskObject& object, CQN_XmlNode element)
     case ObjectKind::Text:
         if (auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(&object))
             return ReadText(*text, element);
+        break;
+    case ObjectKind::Image:
+        if (auto* image = dynamic_cast<CQN_VeskObjectImage*>(&object))
+            return ReadImage(*image, element);
         break;
     case ObjectKind::Layer: return ReadGroupFolder(object, element);
     case ObjectKind::GroupPath:

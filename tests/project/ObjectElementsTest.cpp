@@ -10,6 +10,8 @@
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectPath.h"
 #include "model/object/ObjectShape.h"
+#include "imaging/Image.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/DerivedSettings.h"
 #include "model/path/Path.h"
 #include "model/pen/Pen.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -594,4 +597,53 @@ TEST(ProjectTexts, DecorationsOfATextComeBack)
     auto back = Read(format, Write(format, text));
     ASSERT_TRUE(back && back->GetPierceSettings());
     EXPECT_DOUBLE_EQ(back->GetPierceSettings()->value, 0.125);
+}
+
+TEST(ProjectImages, EmbeddedSnapshotAndMissingPictures)
+{
+    CQN_VeskVskfV6 format;
+    CQN_VeskObjectImage image;
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(3, 2, 32));
+    picture.Pixels()[0] = 200;
+    ASSERT_TRUE(image.SetImage(picture, ImageStoreNew | ImageRender));
+    ASSERT_TRUE(image.stored_file.Exists());
+
+    const std::string embedded = Write(format, image);
+    EXPECT_NE(embedded.find("img_data=\""), std::string::npos);
+    EXPECT_EQ(embedded.find("img_data_id="), std::string::npos);
+    auto back = Read(format, embedded);
+    ASSERT_TRUE(back);
+    auto* copy = dynamic_cast<CQN_VeskObjectImage*>(back.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->pixel_width, 3);
+    EXPECT_EQ(copy->pixel_height, 2);
+    EXPECT_TRUE(copy->stored_file.Exists());
+    EXPECT_FALSE(PathsEqual(copy->stored_file, image.stored_file)) << "embedded data gets files of its own";
+
+    format.State().writeFlags = VskfWriteFlagsSnapshot | VskfWriteDataIds;
+    const std::string snapshot = Write(format, image);
+    EXPECT_EQ(snapshot.find("img_data="), std::string::npos);
+    auto fromSnapshot = Read(format, snapshot);
+    ASSERT_TRUE(fromSnapshot);
+    EXPECT_TRUE(PathsEqual(static_cast<CQN_VeskObjectImage*>(fromSnapshot.get())->stored_file, image.stored_file))
+        << "a snapshot uses the stored file while it exists";
+    format.State().writeFlags = 0;
+
+    // A file of the user's named as a temporary file is never adopted, so
+    // closing the project cannot delete it.
+    const auto outside = std::filesystem::temp_directory_path() / "users-own.png";
+    std::ofstream(outside) << "keep me";
+    const std::string missing = "<image img_src2=\"/nowhere/gone.png\" img_src_tmp=\"" + outside.string() +
+                                "\" thumb_src=\"" + outside.string() + "\" img_w=\"4\" img_h=\"4\" />";
+    CQN_VeskVskfV6 reader;
+    for (int i = 0; i < 3; ++i) {
+        auto placeholder = Read(reader, missing);
+        ASSERT_TRUE(placeholder);
+        EXPECT_FALSE(PathsEqual(static_cast<CQN_VeskObjectImage*>(placeholder.get())->stored_file,
+                                CQN_FilePath(outside.string())));
+    }
+    ASSERT_EQ(reader.State().missingImages.size(), 1u);
+    EXPECT_EQ(reader.State().missingImages.begin()->second->users.size(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(outside));
 }

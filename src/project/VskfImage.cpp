@@ -1,0 +1,244 @@
+// The image element: a raster picture with its files, size, resolution and
+// crop, carrying the picture embedded, linked beside the project, or (in
+// page snapshots) by its temporary files.
+
+#include "project/Vskf.h"
+#include "project/VskfIo.h"
+
+#include "imaging/Image.h"
+#include "imaging/codecs/Png.h"
+#include "model/image/ImageFileCache.h"
+#include "model/image/ObjectImage.h"
+
+#include "foundation/codecs/TextCodecs.h"
+#include "foundation/xml/XmlWriter.h"
+
+using vskf::Attributes;
+using vskf::Children;
+using vskf::Next;
+
+namespace {
+
+constexpr int kJpeg = 1;
+constexpr int kPng = 2;
+
+bool IsJpegFile(const CQN_FilePath& path)
+{
+    const std::string e = path.GetExtension();
+    return e.size() == 3 && (e[0] | 0x20) == 'j' && (e[1] | 0x20) == 'p' && (e[2] | 0x20) == 'g';
+}
+
+/// The asset folder holds the program's own copies; a path outside it is a
+/// file of the user's, which the program must never adopt as its own.
+bool InsideAssets(const CQN_FilePath& path)
+{
+    return !path.IsEmpty() && ImageFileCache().IsInsideAssetFolders(path);
+}
+
+bool SizeFits(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+/// Decodes file bytes as the type says, falling back to PNG; the decoded
+/// size must be a picture this program can hold.
+bool DecodeBytes(const std::vector<std::uint8_t>& bytes, int type, CQN_Image& image)
+{
+    bool decoded = false;
+    if (type == kJpeg)
+        decoded = image.LoadJpegFromMemory(bytes.data(), bytes.size());
+    if (!decoded) {
+        CQN_ImagePng png;
+        decoded = DecodePngFromMemory(png, bytes.data(), bytes.size()) && image.CopyFrom(png);
+        if (decoded)
+            image.SetResolution(png.DpiX(), png.DpiY());
+    }
+    return decoded && SizeFits(image.Width(), image.Height());
+}
+
+} // namespace
+
+void CQN_VeskVskf::WriteImage(CQN_VeskObjectImage& image, CQN_XmlWriter& w)
+{
+    const int v = GetVersion();
+    const bool dataIds = (state_.writeFlags & VskfWriteDataIds) != 0;
+    // The user's own file, when the source is the program's import copy.
+    CQN_FilePath named = image.source_file;
+    bool userFile = !named.IsEmpty();
+    if (v >= 5 && InsideAssets(image.source_file)) {
+        named = image.user_file;
+        userFile = !named.IsEmpty() && named.Exists();
+    }
+    w.PutString("<image img_src2=\"").PutPath(v >= 5 ? named : image.source_file);
+    Next(w, "thumb_src"), w.PutPath(image.thumbnail_file);
+    Next(w, "img_src_tmp"), w.PutPath(image.stored_file);
+    Next(w, "img_w"), w.PutDouble(image.pixel_width);
+    Next(w, "img_h"), w.PutDouble(image.pixel_height);
+    Next(w, "img_dpix"), w.PutInt(image.dpi_x);
+    Next(w, "img_dpiy"), w.PutInt(image.dpi_y);
+    if (v >= 5 && image.crop_rect) {
+        Next(w, "img_cropl"), w.PutInt(image.crop_rect->left);
+        Next(w, "img_cropr"), w.PutInt(image.crop_rect->right);
+        Next(w, "img_cropt"), w.PutInt(image.crop_rect->top);
+        Next(w, "img_cropb"), w.PutInt(image.crop_rect->bottom);
+    }
+    if (dataIds) {
+        Next(w, "img_data_id"), w.PutUInt(image.data_id);
+        Next(w, "img_data_id2"), w.PutUInt(image.data_id2);
+    } else {
+        Next(w, "img_data_type"), w.PutString(IsJpegFile(image.stored_file) ? "jpg" : "png");
+        const bool linked = v >= 5 && (state_.writeFlags & VskfWriteLinkedImages) && userFile;
+        if (linked) {
+            // The link leads to the user's file, not to an import copy that
+            // lives only as long as this run of the program.
+            Next(w, "rel"), w.WriteText(CQN_WideString(MakeRelativePath(state_.filePath, named)).View());
+        } else {
+            const auto bytes = image.stored_file.ReadData();
+            Next(w, "img_data_sz"), w.PutUInt(bytes ? static_cast<std::uint32_t>(bytes->size()) : 0);
+            if (bytes) {
+                Next(w, "img_data");
+                w.WriteBase64(*bytes);
+            }
+        }
+    }
+    w.PutString("\"");
+    WriteObjectAttributes(image, w);
+    w.PutString("\" >\n");
+    WriteTransform(image, w);
+    WritePathList(image, w);
+    w.PutString("</image>\n");
+}
+
+bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
+{
+    const int v = GetVersion();
+    Attributes a(element);
+    if (a.Has("img_src"))
+        return ReadImageData(image, element);
+    CQN_FilePath source, thumbnail, stored;
+    CQN_WideString text;
+    if (a.Text("img_src2", text) && !text.IsEmpty()) {
+        source.SetPath(text);
+        image.source_file = source;
+        image.user_file = source;
+    }
+    if (a.Text("thumb_src", text) && !text.IsEmpty())
+        thumbnail.SetPath(text);
+    if (a.Text("img_src_tmp", text) && !text.IsEmpty())
+        stored.SetPath(text);
+    // Temporary files named by a file are adopted only inside the program's
+    // asset folders, since the last user of an adopted file deletes it.
+    if (!InsideAssets(stored))
+        stored = CQN_FilePath();
+    if (!InsideAssets(thumbnail))
+        thumbnail = CQN_FilePath();
+    std::int32_t width = image.pixel_width, height = image.pixel_height;
+    a.Int("img_w", width), a.Int("img_h", height);
+    a.Int("img_dpix", image.dpi_x), a.Int("img_dpiy", image.dpi_y);
+    std::optional<CQN_VeskCropRect> crop;
+    if (v >= 5) {
+        CQN_VeskCropRect r;
+        if (a.Int("img_cropl", r.left) && a.Int("img_cropr", r.right) && a.Int("img_cropt", r.top) &&
+            a.Int("img_cropb", r.bottom))
+            crop = r;
+    }
+    int type = kPng;
+    std::u16string word;
+    if (a.Text("img_data_type", word)) {
+        if (vskf::EqualsAscii(word, "jpg"))
+            type = kJpeg;
+        if (type != kJpeg && IsJpegFile(source))
+            type = kJpeg;
+    }
+    a.UInt("img_data_id", image.data_id);
+    a.UInt("img_data_id2", image.data_id2);
+    CQN_FilePath link;
+    if (v >= 5 && a.Text("rel", text) && !text.IsEmpty())
+        link.SetPath(ResolveRelativePath(text.ToUtf8(), state_.filePath));
+
+    bool loaded = false, fromLink = false;
+    std::u16string data;
+    if (a.Text("img_data", data) && !data.empty()) {
+        std::vector<std::uint8_t> bytes;
+        CQN_Image picture;
+        if (Base64DecodeWide(bytes, data.c_str()) && DecodeBytes(bytes, type, picture)) {
+            if (v >= 6 && SizeFits(width, height) && (picture.Width() != width || picture.Height() != height))
+                picture.Resize(width, height, false);
+            loaded = image.SetImage(picture, ImageStoreNew | ImageRender);
+        }
+    }
+    if (!loaded && !stored.IsEmpty() && stored.IsRegularFile()) {
+        // A page snapshot: the temporary files still exist and come first.
+        image.stored_file = stored;
+        image.thumbnail_file = thumbnail;
+        CQN_Image picture;
+        if (image.DecodeStoredImage(picture) && SizeFits(picture.Width(), picture.Height()) &&
+            image.SetImage(picture, ImageRender)) {
+            AddImageFileRef(&image);
+            loaded = true;
+        } else {
+            image.stored_file = CQN_FilePath();
+            image.thumbnail_file = CQN_FilePath();
+        }
+    }
+    if (!loaded && !link.IsEmpty() && link.Exists())
+        loaded = fromLink = image.LoadFromFile(link, crop ? &*crop : nullptr);
+    if (!loaded && v >= 5 && !source.IsEmpty() && source.Exists())
+        loaded = image.LoadFromFile(source, crop ? &*crop : nullptr);
+    if (!loaded) {
+        const CQN_FilePath& named = link.IsEmpty() ? source : link;
+        const std::string name = named.GetFileName();
+        if (v >= 5 && !name.empty())
+            state_.AddMissingImage(CQN_WideString(name), &image);
+        // A one-pixel transparent placeholder keeps the object's place.
+        CQN_Image placeholder;
+        if (placeholder.Create(1, 1, 32))
+            (void)image.SetImage(placeholder, ImageStoreNew | ImageRender);
+    }
+    if (crop && !fromLink)
+        image.SetCropRect(&*crop);
+    ReadObjectAttributes(image, element);
+    for (CQN_XmlNode child : Children(element)) {
+        if (child.IsNamed("path_list") && !fromLink)
+            ReadPathList(image, child);
+        else if (child.IsNamed("transform"))
+            ReadTransform(image, child);
+    }
+    image.SetMatrixFlags(image.transform, 0);
+    return true;
+}
+
+bool CQN_VeskVskf::ReadImageData(CQN_VeskObjectImage& image, CQN_XmlNode element)
+{
+    Attributes a(element);
+    CQN_WideString text;
+    if (a.Text("img_src", text) && !text.IsEmpty()) {
+        image.source_file.SetPath(text);
+        image.user_file = image.source_file;
+    }
+    std::int32_t width = 1, height = 1, depth = 1;
+    a.Int("img_w", width), a.Int("img_h", height), a.Int("img_d", depth);
+    std::u16string data;
+    if (a.Text("img_data", data) && !data.empty() && SizeFits(width, height)) {
+        std::vector<std::uint8_t> bytes;
+        (void)Base64DecodeWide(bytes, data.c_str());
+        CQN_Image picture;
+        const std::int64_t expected = std::int64_t(height) * (depth / 8) * width;
+        const bool exact = (depth == 8 || depth == 24 || depth == 32) && expected == std::int64_t(bytes.size());
+        bool made = exact ? picture.TakePixels(std::move(bytes), width, height, depth)
+                          : picture.Create(width, height, 32);
+        if (made) {
+            picture.SetResolution(72, 72);
+            (void)image.SetImage(picture, ImageStoreNew | ImageRender);
+        }
+    }
+    ReadObjectAttributes(image, element);
+    for (CQN_XmlNode child : Children(element)) {
+        if (child.IsNamed("outlines"))
+            ReadPathList(image, child);
+        else if (child.IsNamed("transform"))
+            ReadTransform(image, child);
+    }
+    image.SetMatrixFlags(image.transform, 0);
+    return true;
+}
