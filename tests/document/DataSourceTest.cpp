@@ -61,6 +61,21 @@ TEST(CsvSource, EmptyCellsKeepTheirColumns)
     EXPECT_EQ(Values(csv, 2), (std::vector<std::string>{"Name", "Ann"}));
 }
 
+TEST(CsvSource, AMissingFileIsRelinkedToItsReplacement)
+{
+    CQN_VeskTemplateDataSourceList list;
+    list.files = CreateTemplateDataFileList(9100);
+    auto csv = std::make_unique<CQN_VeskTemplateDataSourceCsv>();
+    CQN_VeskTemplateDataSourceCsv* source = csv.get();
+    EXPECT_FALSE(csv->AttachFile(CQN_FilePath("/nowhere/people.csv")));
+    ASSERT_TRUE(AddTemplateDataSource(list, std::move(csv), 0));
+    const CQN_FilePath found = WriteTemp("found.csv", "Zoe\n");
+    EXPECT_EQ(RelinkMissingDataFiles(list, {{CQN_FilePath("/nowhere/people.csv"), found}}), 1);
+    EXPECT_EQ(source->CsvFile()->path.GetPathUtf8(), found.GetPathUtf8());
+    EXPECT_EQ(Values(*source, 1), (std::vector<std::string>{"Zoe"}));
+    DeleteTemplateDataFileList(9100);
+}
+
 TEST(CsvSource, AnEmptyTextCellStillUsesUpItsRecord)
 {
     const CQN_FilePath file = WriteTemp("gaps.csv", "Ann,1\n,2\nBob,3\n");

@@ -8,6 +8,8 @@
 #include "document/undo/UndoManager.h"
 
 #include "model/group/ObjectGroup.h"
+#include "model/TextFixtures.h"
+#include "document/datasource/DataSources.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,41 @@ TEST_F(Selection, SelectByFillColourTakesGroupsWholeOrLooksInside)
     ASSERT_EQ(sel.Count(), 2u);
     EXPECT_EQ(sel.GetObject(0), r);
     EXPECT_EQ(sel.GetObject(1), loose);
+}
+
+TEST_F(Selection, TextSettersRecordOneEditPerTextAndUndoThem)
+{
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, "AB", 0.5, 0.25);
+    CQN_VeskObjectGroupText* t = text.get();
+    page->AddObject(std::move(text));
+    CQN_VeskObject* shape = Add(5, 5, 1, 1);
+    page->SelectAll(true);
+    ASSERT_TRUE(sel.AllTexts() == false) << "a shape is selected too";
+    const double before = t->GetWidth();
+
+    auto action = std::make_unique<CQN_UndoAction_Vesk>(&doc);
+    ASSERT_TRUE(action->SaveUndoState(0));
+    EXPECT_EQ(sel.SetTextTracking(2.0, true, action.get()), 1);
+    ASSERT_EQ(action->Items().size(), 1u);
+    ASSERT_TRUE(action->SaveRedoState(0));
+    const double after = page->GetRoot()->GetChild(0)->GetWidth();
+    EXPECT_GT(after, before);
+    doc.GetUndoManager().Push(std::move(action));
+    ASSERT_TRUE(doc.GetUndoManager().Undo());
+    EXPECT_DOUBLE_EQ(page->GetRoot()->GetChild(0)->GetWidth(), before);
+    ASSERT_TRUE(doc.GetUndoManager().Redo());
+    EXPECT_DOUBLE_EQ(page->GetRoot()->GetChild(0)->GetWidth(), after);
+
+    CQN_VeskTemplateDataSourceCode code;
+    EXPECT_FALSE(sel.SetDataSource(&code)) << "a code serves texts, not the shape";
+    EXPECT_EQ(shape->template_dsrc, nullptr);
+    sel.Remove(shape);
+    EXPECT_TRUE(sel.SetDataSource(&code));
+    CQN_VeskTemplateDataSource* common = nullptr;
+    EXPECT_EQ(sel.GetCommonDataSource(common), int(CommonValue::Equal));
+    EXPECT_EQ(common, &code);
+    EXPECT_TRUE(sel.SetDataSource(nullptr));
 }
 
 } // namespace

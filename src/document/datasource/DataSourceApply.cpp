@@ -56,6 +56,26 @@ bool ReadTemplateDataSources(CQN_VeskTemplateDataSourceList& list, const CQN_Fil
     return true;
 }
 
+int RelinkMissingDataFiles(CQN_VeskTemplateDataSourceList& list,
+                           const std::vector<std::pair<CQN_FilePath, CQN_FilePath>>& replacements)
+{
+    int moved = 0;
+    for (const auto& [missing, found] : replacements)
+        for (const auto& s : list.sources) {
+            auto* csv = dynamic_cast<CQN_VeskTemplateDataSourceCsv*>(s.get());
+            CQN_VeskTemplateDataSourceFileCsv* file = csv ? csv->CsvFile() : nullptr;
+            if (!file || file->path.GetPathUtf8() != missing.GetPathUtf8())
+                continue;
+            auto table = std::make_unique<CQN_CsvTable>();
+            if (!table->LoadSummary(found, csv->GetCsvOptions()))
+                continue;
+            file->table = std::move(table);
+            file->path = found;
+            ++moved;
+        }
+    return moved;
+}
+
 // ---------------------------------------------------------------------------
 // Writing a value into a text
 

@@ -140,3 +140,9 @@ public:
     std::int32_t case_type = 0;           ///< 0 as is, 1 upper, 2 lower
     std::int32_t increment_direction = 0; ///< 0 down the rows, 1 along the columns
 };
+
+/// For each missing data file with a found replacement (missing, found): every
+/// CSV source of the list that used it reads the replacement; on success its
+/// data file takes the table and the new path. Answers how many sources moved.
+int RelinkMissingDataFiles(CQN_VeskTemplateDataSourceList& list,
+                           const std::vector<std::pair<CQN_FilePath, CQN_FilePath>>& replacements);

@@ -6,6 +6,11 @@
 
 #include "model/text/ObjectGroupText.h"
 #include "model/text/ObjectGroupTextArch.h"
+#include "model/text/ObjectGroupTextPath.h"
+#include "model/font/FontSet.h"
+#include "model/font/GlyphAttributes.h"
+
+#include "document/datasource/DataSourceList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -818,6 +823,240 @@ bool CQN_VeskSelection::SetArchTextPosition(int position, CQN_UndoAction_Vesk* a
         return true;
     });
     return true;
+}
+
+namespace {
+
+/// The distinct texts of the selection, in order.
+std::vector<CQN_VeskObjectGroupText*> Texts(const std::vector<CQN_VeskObject*>& objects)
+{
+    std::vector<CQN_VeskObjectGroupText*> texts;
+    for (CQN_VeskObject* o : objects)
+        if (CQN_VeskObjectGroupText* t = TextOf(o); t && std::find(texts.begin(), texts.end(), t) == texts.end())
+            texts.push_back(t);
+    return texts;
+}
+
+template <class Change>
+int EachText(const std::vector<CQN_VeskObject*>& objects, CQN_UndoAction_Vesk* action, Change&& change)
+{
+    int changed = 0;
+    for (CQN_VeskObjectGroupText* t : Texts(objects)) {
+        if (action)
+            action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditText>(*t));
+        if (change(*t))
+            ++changed;
+    }
+    return changed;
+}
+
+} // namespace
+
+int CQN_VeskSelection::SetTextFont(const FontRecord* font, bool all, FontSet* fonts, CQN_UndoAction_Vesk* action,
+                                   FontPackageReader* reader)
+{
+    return EachText(objects, action, [&](CQN_VeskObjectGroupText& t) {
+        if (fonts)
+            fonts->RemoveTextObjectFonts(t);
+        const bool ok = t.SetFont(font, reader, all);
+        if (fonts)
+            fonts->AddTextObjectFonts(t);
+        return ok;
+    });
+}
+
+int CQN_VeskSelection::SetTextSize(double size, bool all, CQN_UndoAction_Vesk* action)
+{
+    return EachText(objects, action, [&](CQN_VeskObjectGroupText& t) { return t.SetTextFontSize(size, 0, all); });
+}
+
+int CQN_VeskSelection::SetTextSizing(FixSizeMode mode, bool all, CQN_UndoAction_Vesk* action)
+{
+    return EachText(objects, action, [&](CQN_VeskObjectGroupText& t) { return t.SetFixSizeMode(mode, all); });
+}
+
+int CQN_VeskSelection::SetTextCharacterWidth(double width, bool all, CQN_UndoAction_Vesk* action)
+{
+    return EachText(objects, action, [&](CQN_VeskObjectGroupText& t) { return t.SetGlyphWidth(width, 0, all); });
+}
+
+int CQN_VeskSelection::SetTextLeading(double spacing, bool, CQN_UndoAction_Vesk* action)
+{
+    return EachText(objects, action, [&](CQN_VeskObjectGroupText& t) { return t.SetLineSpacing(spacing); });
+}
+
+int CQN_VeskSelection::SetTextTracking(double tracking, bool all, CQN_UndoAction_Vesk* action)
+{
+    return EachText(objects, action, [&](CQN_VeskObjectGroupText& t) { return t.SetTextTracking(tracking, all); });
+}
+
+int CQN_VeskSelection::SetTextVerticalOffset(double offset, bool all, CQN_UndoAction_Vesk* action)
+{
+    return EachText(objects, action, [&](CQN_VeskObjectGroupText& t) { return t.SetVerticalOffset(offset, all); });
+}
+
+int CQN_VeskSelection::SetTextRotateType(RotateType type, bool all, CQN_UndoAction_Vesk* action)
+{
+    return EachText(objects, action, [&](CQN_VeskObjectGroupText& t) { return t.SetGlyphRotateType(type, all); });
+}
+
+int CQN_VeskSelection::SetTextAngle(double degrees, bool all, CQN_UndoAction_Vesk* action)
+{
+    return EachText(objects, action, [&](CQN_VeskObjectGroupText& t) { return t.SetRotation(degrees, all); });
+}
+
+int CQN_VeskSelection::SetTextSkewAngle(double degrees, bool all, CQN_UndoAction_Vesk* action)
+{
+    return EachText(objects, action, [&](CQN_VeskObjectGroupText& t) { return t.SetSkewAngle(degrees, all); });
+}
+
+void CQN_VeskSelection::SetTextAlignment(TextJustification alignment)
+{
+    for (CQN_VeskObjectGroupText* t : Texts(objects))
+        (void)t->SetJustification(alignment);
+}
+
+bool CQN_VeskSelection::SetTextJustification(const TextJustificationSettings& settings)
+{
+    for (CQN_VeskObjectGroupText* t : Texts(objects))
+        if (t->GetTextKind() == TextKind::Plain)
+            (void)t->SetTextAttributes(settings);
+    return true;
+}
+
+int CQN_VeskSelection::GetCommonTextJustification(TextJustificationSettings& out) const
+{
+    bool have = false;
+    int result = int(CommonValue::Equal);
+    for (CQN_VeskObjectGroupText* t : Texts(objects)) {
+        if (t->GetTextKind() != TextKind::Plain)
+            continue;
+        if (!have) {
+            out = t->GetTextAttributes();
+            have = true;
+        } else if (const TextJustificationSettings& j = t->GetTextAttributes();
+                   j.adjustMode != out.adjustMode || j.widthMode != out.widthMode ||
+                   j.lastLineMode != out.lastLineMode || j.width != out.width) {
+            result = int(CommonValue::Mixed);
+        }
+    }
+    return have ? result : int(CommonValue::Empty);
+}
+
+void CQN_VeskSelection::GetGlyphAttributes(GlyphAttributes& record) const
+{
+    for (CQN_VeskObjectGroupText* t : Texts(objects))
+        for (int i = 0; i < t->GlyphCount(); ++i)
+            record.AddGlyph(t->GlyphAt(i));
+    record.CollectFromGlyphs();
+}
+
+void CQN_VeskSelection::EndTextEditing()
+{
+    for (CQN_VeskObjectGroupText* t : Texts(objects))
+        t->SetTextSelected(false);
+}
+
+namespace {
+
+CQN_VeskObjectGroupTextPath* PathTextOf(CQN_VeskObject* o)
+{
+    if (!o || o->kind != ObjectKind::GroupPath || o->GetChildCount() != 2)
+        return nullptr;
+    for (auto& c : o->children)
+        if (auto* t = dynamic_cast<CQN_VeskObjectGroupTextPath*>(c.get()))
+            return t;
+    return nullptr;
+}
+
+} // namespace
+
+double CQN_VeskSelection::GetTextPathOffset() const
+{
+    for (CQN_VeskObject* o : objects)
+        if (CQN_VeskObjectGroupTextPath* t = PathTextOf(o))
+            return t->GetStartOffset();
+    return 0;
+}
+
+bool CQN_VeskSelection::SetTextPathOffset(double offset, CQN_UndoAction_Vesk* action)
+{
+    for (CQN_VeskObject* o : objects)
+        if (CQN_VeskObjectGroupTextPath* t = PathTextOf(o)) {
+            if (action)
+                action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditText>(*t));
+            return t->SetStartOffset(offset);
+        }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Style, shadow and data sources
+
+void CQN_VeskSelection::SetStyle(ObjectStyle style)
+{
+    if (style == ObjectStyle::Shadow || style == ObjectStyle::ShadowBlackout)
+        CommitTopLevelTransforms(CommitBake);
+    for (CQN_VeskObject* o : objects) {
+        o->style = style;
+        o->MarkModified();
+    }
+}
+
+void CQN_VeskSelection::SetShadowType(ShadowType type)
+{
+    for (CQN_VeskObject* o : objects) {
+        o->shadow_type = type;
+        o->MarkModified();
+    }
+}
+
+void CQN_VeskSelection::SetShadowSize(double inches)
+{
+    for (CQN_VeskObject* o : objects) {
+        o->shadow_size = inches;
+        o->MarkModified();
+    }
+}
+
+bool CQN_VeskSelection::SetDataSource(CQN_VeskTemplateDataSource* source)
+{
+    if (source)
+        for (CQN_VeskObject* o : objects)
+            if (!source->AcceptsObject(*o))
+                return false;
+    for (CQN_VeskObject* o : objects) {
+        o->template_dsrc = source;
+        o->MarkModified();
+    }
+    return true;
+}
+
+int CQN_VeskSelection::GetCommonDataSource(CQN_VeskTemplateDataSource*& out) const
+{
+    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.template_dsrc; });
+}
+
+int CQN_VeskSelection::GetCommonDataSourceFlag(bool& out) const
+{
+    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.template_use; });
+}
+
+int CQN_VeskSelection::GetCommonSizeValueX(double& out) const
+{
+    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.template_width; });
+}
+
+int CQN_VeskSelection::GetCommonSizeValueY(double& out) const
+{
+    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.template_height; });
+}
+
+StrokeDash* CQN_VeskSelection::GetCommonStrokeDash() const
+{
+    StrokeDash* dash = nullptr;
+    int r = CommonField(objects, dash, mixed, [](CQN_VeskObject& o) { return o.stroke_dash; });
+    return r == int(CommonValue::Equal) ? dash : nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include "model/object/Object.h"
 #include "model/object/SelectionSink.h"
+#include "model/text/ObjectGroupText.h"
 
 #include <cstdint>
 #include <unordered_set>
@@ -25,6 +26,11 @@
 class CQN_VeskPage;
 class CQN_UndoAction_Vesk;
 class CQN_VeskObjectGroupText;
+class CQN_VeskTemplateDataSource;
+class FontRecord;
+class FontSet;
+class FontPackageReader;
+class GlyphAttributes;
 
 /// The appearance parts of `AddSimpleAppearanceUndoItems`: a code, not a mask.
 enum class AppearancePart : int { Fill = 1, Stroke = 2, Weld = 4, CutStyle = 5, Tool = 6, MaterialPreset = 7 };
@@ -212,6 +218,19 @@ public:
     void SetCutStyle(CutStyle style);
     void SetTool(std::int32_t tool);
     void SetWeld(bool weld);
+    /// Styles 1 and 3 (shadows) commit the top-level transforms first.
+    void SetStyle(ObjectStyle style);
+    void SetShadowType(ShadowType type);
+    void SetShadowSize(double inches);
+    /// When every selected object is served by the source, links them all
+    /// and answers true; otherwise changes nothing. Null unlinks all.
+    bool SetDataSource(CQN_VeskTemplateDataSource* source);
+    int GetCommonDataSource(CQN_VeskTemplateDataSource*& out) const;
+    int GetCommonDataSourceFlag(bool& out) const;
+    int GetCommonSizeValueX(double& out) const;
+    int GetCommonSizeValueY(double& out) const;
+    /// The dash pattern every selected object shares (by identity), or null.
+    [[nodiscard]] StrokeDash* GetCommonStrokeDash() const;
 
     // === Texts ===================================================================
 
@@ -227,6 +246,36 @@ public:
     /// start angle, or the position (0 outside, 1 inside), with one
     /// EditTextArchProperties item per text.
     bool SetArchRadius(double radius, CQN_UndoAction_Vesk* action);
+    /// One text attribute on every selected text (a text on a path counts
+    /// with its text): all glyphs with `all`, else the selected ones; one
+    /// EditText item per text when an action is given. Answers how many
+    /// texts changed.
+    int SetTextFont(const FontRecord* font, bool all, FontSet* fonts, CQN_UndoAction_Vesk* action,
+                    FontPackageReader* reader = nullptr);
+    int SetTextSize(double size, bool all, CQN_UndoAction_Vesk* action);
+    int SetTextSizing(FixSizeMode mode, bool all, CQN_UndoAction_Vesk* action);
+    int SetTextCharacterWidth(double width, bool all, CQN_UndoAction_Vesk* action);
+    int SetTextLeading(double spacing, bool all, CQN_UndoAction_Vesk* action);
+    int SetTextTracking(double tracking, bool all, CQN_UndoAction_Vesk* action);
+    int SetTextVerticalOffset(double offset, bool all, CQN_UndoAction_Vesk* action);
+    int SetTextRotateType(RotateType type, bool all, CQN_UndoAction_Vesk* action);
+    int SetTextAngle(double degrees, bool all, CQN_UndoAction_Vesk* action);
+    int SetTextSkewAngle(double degrees, bool all, CQN_UndoAction_Vesk* action);
+    /// The alignment (0 to 3) of every selected text; no undo item.
+    void SetTextAlignment(TextJustification alignment);
+    /// The justification block of every selected plain text.
+    bool SetTextJustification(const TextJustificationSettings& settings);
+    /// The block of the first selected plain text: 0 all equal, 1 none, 2 mixed.
+    int GetCommonTextJustification(TextJustificationSettings& out) const;
+    /// The attributes common to the glyphs of the selected texts.
+    void GetGlyphAttributes(GlyphAttributes& record) const;
+    /// Ends the editing of every selected text.
+    void EndTextEditing();
+    /// The start offset (internal units) of the first selected text laid on
+    /// a path; 0 without one.
+    [[nodiscard]] double GetTextPathOffset() const;
+    /// Sets it with an EditText item; false without such a text.
+    bool SetTextPathOffset(double offset, CQN_UndoAction_Vesk* action);
     bool SetArchAngle(double degrees, CQN_UndoAction_Vesk* action);
     bool SetArchTextPosition(int position, CQN_UndoAction_Vesk* action);
 
