@@ -1,0 +1,369 @@
+#include "pathops/ObjectUtilsKnife.h"
+
+#include "pathops/ObjectUtilsCrop.h"
+#include "pathops/ObjectUtilsPath.h"
+
+#include "model/group/ObjectGroupFolder.h"
+
+#include "foundation/geometry/CubicBezier.h"
+#include "foundation/geometry/Polyline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+CQN_VeskPathNode Node(double x, double y, PathNodeKind kind = PathNodeKind::Anchor)
+{
+    return CQN_VeskPathNode(x, y, kind);
+}
+
+bool Same(const CQN_VeskPathNode& n, const CQN_Point& p)
+{
+    return n.x == p.x && n.y == p.y;
+}
+
+/// Builds one piece of a split path.
+class Piece
+{
+public:
+    void Start(const CQN_VeskPathNode& at)
+    {
+        path_ = std::make_unique<CQN_VeskPath>();
+        path_->MoveToNode(Node(at.x, at.y));
+    }
+    void LineTo(const CQN_VeskPathNode& n) { path_->LineTo(n.x, n.y); }
+    void CurveTo(const CQN_VeskPathNode& c1, const CQN_VeskPathNode& c2, const CQN_VeskPathNode& end)
+    {
+        path_->CurveTo(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+    }
+    /// Hands the piece to a side, closed when its ends meet.
+    void Finish(CQN_VeskObjectShape& side, bool closeIfEndsMeet)
+    {
+        if (!path_)
+            return;
+        if (closeIfEndsMeet)
+            path_->CloseIfEndsMeet();
+        if (path_->GetNodeCount() >= 2)
+            side.GetPathList().AddPath(std::move(path_));
+        path_.reset();
+    }
+
+private:
+    std::unique_ptr<CQN_VeskPath> path_;
+};
+
+} // namespace
+
+std::unique_ptr<CQN_VeskPath> CQN_VeskPathSplitter::InsertSplitMarkers(const CQN_VeskPath& path,
+                                                                       const CQN_Point& a, const CQN_Point& b)
+{
+    auto out = std::make_unique<CQN_VeskPath>();
+    const auto nodes = path.Nodes();
+    std::size_t i = 0;
+    while (i < nodes.size() && !nodes[i].IsAnchor())
+        ++i;
+    if (i >= nodes.size())
+        return out;
+    out->closed = path.closed;
+    out->MoveToNode(Node(nodes[i].x, nodes[i].y));
+    CQN_Point pen{nodes[i].x, nodes[i].y};
+    const CQN_Point first = pen;
+
+    // A crossing at a segment's start was marked by the segment before it.
+    auto line = [&](const CQN_Point& to) {
+        double x = 0, y = 0;
+        if (IntersectSegments(pen.x, pen.y, to.x, to.y, a.x, a.y, b.x, b.y, x, y) ==
+                SegmentIntersection::Crossing &&
+            !(x == pen.x && y == pen.y)) {
+            if (x == to.x && y == to.y) {
+                out->AppendNode(Node(to.x, to.y, PathNodeKind::SplitMarker));
+                pen = to;
+                return;
+            }
+            out->AppendNode(Node(x, y, PathNodeKind::SplitMarker));
+        }
+        out->AppendNode(Node(to.x, to.y));
+        pen = to;
+    };
+
+    for (++i; i < nodes.size();) {
+        if (nodes[i].IsAnchor() || nodes[i].kind == PathNodeKind::SplitMarker) {
+            line({nodes[i].x, nodes[i].y});
+            ++i;
+            continue;
+        }
+        if (i + 2 >= nodes.size())
+            break;
+        const CQN_CubicBezier curve(pen, {nodes[i].x, nodes[i].y}, {nodes[i + 1].x, nodes[i + 1].y},
+                                    {nodes[i + 2].x, nodes[i + 2].y});
+        std::vector<CQN_Point> points;
+        std::vector<double> params;
+        curve.IntersectLine(a, b, points, params);
+        const bool endsOnLine =
+            std::any_of(params.begin(), params.end(), [](double t) { return t >= 1 - 1e-9; });
+        std::vector<CQN_CubicBezier> pieces;
+        SplitCurveAtLineCrossings(curve, a, b, pieces);
+        if (pieces.empty())
+            pieces.push_back(curve);
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const CQN_CubicBezier& c = pieces[k];
+            out->AppendNode(Node(c.P1.x, c.P1.y, PathNodeKind::Control));
+            out->AppendNode(Node(c.P2.x, c.P2.y, PathNodeKind::Control));
+            const bool last = k + 1 == pieces.size();
+            const bool marker = !last || endsOnLine;
+            out->AppendNode(Node(c.P3.x, c.P3.y, marker ? PathNodeKind::SplitMarker : PathNodeKind::Anchor));
+        }
+        pen = curve.P3;
+        i += 3;
+    }
+    // The closing side of a closed path is a segment like any other, also
+    // when it is not stored as a node.
+    if (path.closed && (pen.x != first.x || pen.y != first.y))
+        line(first);
+    out->RecomputeBounds();
+    return out;
+}
+
+bool CQN_VeskPathSplitter::SplitMarkedPath(const CQN_VeskPath& marked)
+{
+    if (!sideA)
+        sideA = std::make_unique<CQN_VeskObjectShape>();
+    if (!sideB)
+        sideB = std::make_unique<CQN_VeskObjectShape>();
+    const auto nodes = marked.Nodes();
+    if (nodes.empty())
+        return false;
+    std::size_t m = 0;
+    while (m < nodes.size() && nodes[m].kind != PathNodeKind::SplitMarker)
+        ++m;
+    const bool hasMarker = m < nodes.size();
+
+    auto sideOf = [&](const CQN_VeskPathNode& n) {
+        return regionB.ContainsPoint(n.x, n.y) ? sideB.get() : sideA.get();
+    };
+    CQN_VeskObjectShape* side = sideA.get();
+    if (!hasMarker)
+        side = sideOf(nodes.front());
+    else if (m + 1 < nodes.size())
+        side = sideOf(nodes[m + 1]);
+
+    if (!hasMarker) {
+        std::unique_ptr<CQN_VeskPath> copy = marked.Clone(PathCloneBaseFromCurrent);
+        side->GetPathList().AddPath(std::move(copy));
+        return false;
+    }
+
+    Piece piece;
+    piece.Start(nodes[m]);
+    auto other = [&] { return side == sideA.get() ? sideB.get() : sideA.get(); };
+    // Walks nodes [from, to) onto the current piece, switching sides at markers.
+    auto walk = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const CQN_VeskPathNode& n = nodes[i];
+            if (n.IsControl()) {
+                if (i + 2 >= nodes.size())
+                    break;
+                piece.CurveTo(n, nodes[i + 1], nodes[i + 2]);
+                const CQN_VeskPathNode& end = nodes[i + 2];
+                i += 2;
+                if (end.kind == PathNodeKind::SplitMarker) {
+                    piece.Finish(*side, true);
+                    side = other();
+                    piece.Start(end);
+                }
+                continue;
+            }
+            piece.LineTo(n);
+            if (n.kind == PathNodeKind::SplitMarker) {
+                piece.Finish(*side, true);
+                side = other();
+                piece.Start(n);
+            }
+        }
+    };
+    walk(m + 1, nodes.size());
+
+    if (!marked.closed) {
+        piece.Finish(*side, false);
+        Piece head;
+        head.Start(nodes.front());
+        std::size_t i = 1;
+        for (; i <= m; ++i) {
+            if (nodes[i].IsControl() && i + 2 <= m) {
+                head.CurveTo(nodes[i], nodes[i + 1], nodes[i + 2]);
+                i += 2;
+            } else {
+                head.LineTo(nodes[i]);
+            }
+        }
+        head.Finish(*sideOf(nodes.front()), false);
+    } else {
+        // The wrap-around piece goes on through the first node up to M.
+        walk(1, m + 1);
+        piece.Finish(*side, false);
+    }
+    return true;
+}
+
+int CQN_VeskObjectUtilsKnife::KnifeCut(const CQN_Point& pInches, const CQN_Point& qInches)
+{
+    totalCuts_ = 0;
+    CQN_VeskBounds box;
+    std::vector<CQN_VeskObject*> live;
+    for (CQN_VeskObject* s : sources)
+        if (s)
+            live.push_back(s);
+    GetObjectsBounds(live, box);
+    const double L = box.x0 - 100, T = box.y0 - 100, R = box.x1 + 100, B = box.y1 + 100;
+    CQN_Point p{pInches.x * UnitsPerInch, pInches.y * UnitsPerInch};
+    CQN_Point q{qInches.x * UnitsPerInch, qInches.y * UnitsPerInch};
+
+    CQN_VeskPath& region = splitter_.regionB;
+    region.FreeNodes();
+    region.closed = false;
+    std::vector<CQN_Point> corners{p};
+    if (p.y == q.y) {
+        corners.insert(corners.end(), {{p.x, B}, {q.x, B}, q});
+    } else {
+        CQN_Point top = p, low = q;
+        if (top.y > low.y)
+            std::swap(top, low);
+        const double bottom = std::max(low.y, B);
+        CQN_Point cur = top;
+        corners = {top};
+        auto to = [&](double x, double y) {
+            cur = {x, y};
+            corners.push_back(cur);
+        };
+        if (top.x >= low.x) {
+            if (top.y > T)
+                to(top.x, T);
+            if (R > top.x)
+                to(R, cur.y);
+            to(cur.x, bottom);
+            to(low.x, bottom);
+            if (B > low.y)
+                to(low.x, low.y);
+        } else {
+            if (top.x > L)
+                to(L, top.y);
+            if (top.y > T)
+                to(cur.x, T);
+            to(std::max(low.x, R), cur.y);
+            to(std::max(low.x, R), bottom);
+            to(low.x, bottom);
+            if (B > low.y)
+                to(low.x, low.y);
+        }
+    }
+    region.MoveTo(corners.front().x, corners.front().y);
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        region.LineTo(corners[i].x, corners[i].y);
+    region.Close();
+
+    const std::vector<CQN_VeskObject*> copy = sources;
+    for (CQN_VeskObject* s : copy)
+        if (s && std::find(sources.begin(), sources.end(), s) != sources.end())
+            KnifeCutObject(s, p, q, false);
+    return totalCuts_;
+}
+
+int CQN_VeskObjectUtilsKnife::KnifeCutObject(CQN_VeskObject* object, const CQN_Point& p, const CQN_Point& q,
+                                             bool testOnly)
+{
+    if (!object || !object->IsVisible() || object->IsLocked())
+        return 0;
+    objectCuts_ = 0;
+
+    if (IsGroupLikeKind(object->GetKind())) {
+        std::vector<CQN_VeskObject*> children;
+        for (const auto& c : object->Children())
+            children.push_back(c.get());
+        int sum = 0;
+        for (CQN_VeskObject* c : children)
+            sum += KnifeCutObject(c, p, q, false);
+        CQN_VeskObject* parent = object->GetParent();
+        if (object->GetKind() == ObjectKind::Group && sum > 0 && parent &&
+            parent->IndexOfChild(object) >= 0) {
+            auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+            object->CopyAttributesTo(*folder, AttrNames | AttrLayer);
+            for (auto& child : object->RemoveAllChildren(false))
+                folder->AddChild(std::move(child));
+            ForgetObject(object);
+            std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(folder));
+            parent->ApplyIdentity(0);
+        }
+        return sum;
+    }
+
+    if (object->GetKind() == ObjectKind::Text) {
+        bool crossed = false;
+        for (const auto& glyph : object->Children())
+            if (KnifeCutObject(glyph.get(), p, q, true) > 0) {
+                crossed = true;
+                break;
+            }
+        CQN_VeskObject* parent = object->GetParent();
+        if (crossed && parent && parent->IndexOfChild(object) >= 0) {
+            std::unique_ptr<CQN_VeskObject> layer =
+                CQN_VeskObjectUtilsPath::ConvertText(*object, ConvertTextsToLayers);
+            if (layer) {
+                CQN_VeskObject* placed = layer.get();
+                ForgetObject(object);
+                std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(layer));
+                old.reset();
+                std::vector<CQN_VeskObject*> shapes;
+                for (const auto& c : placed->Children())
+                    shapes.push_back(c.get());
+                int sum = 0;
+                for (CQN_VeskObject* c : shapes)
+                    sum += KnifeCutObject(c, p, q, false);
+                parent->ApplyIdentity(0);
+                return sum;
+            }
+        }
+    }
+
+    splitter_.sideA.reset();
+    splitter_.sideB.reset();
+    if (const CQN_VeskPathList* list = object->GetEffectivePathList(0xffff)) {
+        for (const auto& path : list->Paths()) {
+            std::unique_ptr<CQN_VeskPath> marked = CQN_VeskPathSplitter::InsertSplitMarkers(*path, p, q);
+            if (splitter_.SplitMarkedPath(*marked)) {
+                if (testOnly) {
+                    splitter_.sideA.reset();
+                    splitter_.sideB.reset();
+                    return 1;
+                }
+                ++objectCuts_;
+            }
+        }
+    }
+    if (testOnly || objectCuts_ == 0) {
+        splitter_.sideA.reset();
+        splitter_.sideB.reset();
+        return 0;
+    }
+    totalCuts_ += objectCuts_;
+
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    folder->name = object->name;
+    for (auto* side : {&splitter_.sideA, &splitter_.sideB}) {
+        std::unique_ptr<CQN_VeskObjectShape> shape = std::move(*side);
+        if (!shape || shape->CountPathEntries(true) == 0)
+            continue;
+        shape->MergeZIds(object);
+        shape->MergeZ2Ids(object);
+        object->CopyAttributesTo(*shape, AttrFill | AttrStroke | AttrNames | AttrLayer);
+        shape->UpdateVisualBounds();
+        folder->AddChild(std::move(shape));
+    }
+    folder->RecomputeBoundsRecursive(false);
+    const int cuts = objectCuts_;
+    if (CQN_VeskObject* parent = object->GetParent(); parent && parent->IndexOfChild(object) >= 0) {
+        ForgetObject(object);
+        std::unique_ptr<CQN_VeskObject> old = parent->ReplaceChild(object, std::move(folder));
+    }
+    return cuts;
+}
