@@ -1,5 +1,7 @@
 // The dialog base: modal runs, the closed event, commands, drops, placement.
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "UiTest.h"
@@ -7,6 +9,7 @@
 #include "ui/controls/Scrolling.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
+#include "ui/qt/QtSupport.h"
 
 namespace {
 
@@ -242,4 +245,35 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTabFollowsTheTemplate)
         driver.PressKey(201, kKeyReturn);
     });
     EXPECT_EQ(result, kIdOk) << "Enter in a plain box presses OK, the default button";
+}
+
+TEST_F(DialogTest, TheMainWindowCarriesItsMenuBarAndShortcuts)
+{
+    GetDialogTemplates().Register(990750, [] { return Window("Vardeno", Column({Canvas(1, "mat").Name("Mat").MinSize(400, 300)})); });
+    GetMenuTemplates().Register(990751, [] {
+        return std::vector<CQN_MenuItemSpec>{SubMenu("&File", {MenuItem(57601, "&Open...\tCtrl+O"), MenuSeparator(), MenuItem(57665, "E&xit")}),
+                                             SubMenu("&Edit", {MenuItem(57634, "&Copy\tCtrl+C")})};
+    });
+    GetAcceleratorTables().Register(990752, [] {
+        return std::vector<CQN_Accelerator>{{'O', static_cast<unsigned>(KeyFlags::Control), 57601}};
+    });
+    Recorder window;
+    ASSERT_TRUE(window.CreateMainWindow(990750, 750));
+    CQN_Menu menu;
+    ASSERT_TRUE(menu.LoadFromResource(990751));
+    ASSERT_TRUE(window.SetMenuBar(menu));
+    ASSERT_TRUE(window.LoadAccelerators(990752));
+    EXPECT_FALSE(window.LoadAccelerators(990753));
+    window.Show(true);
+    auto* bar = DialogWidgetOf(window)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 2);
+    QMenu* file = bar->actions()[0]->menu();
+    ASSERT_NE(file, nullptr);
+    file->actions().back()->trigger();
+    ASSERT_EQ(window.commands.size(), 1u);
+    EXPECT_EQ(window.commands[0].first, 57665);
+    CQN_DialogDriver(window).PressKey(1, 'O', static_cast<unsigned>(KeyFlags::Control));
+    ASSERT_EQ(window.commands.size(), 2u);
+    EXPECT_EQ(window.commands[1].first, 57601);
 }

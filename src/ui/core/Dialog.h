@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@
 
 class CQN_Control;
 class CQN_Dialog;
+class CQN_Menu;
 class CQN_DialogWorkerThreadParams;
 struct CQN_DialogWindow; // the toolkit window, defined by the toolkit layer
 
@@ -75,6 +77,24 @@ struct CQN_Accelerator
     int command = 0;
 };
 
+/// The program's accelerator tables, registered by number (the main
+/// window's is 128).
+using AcceleratorTableFn = std::vector<CQN_Accelerator> (*)();
+class CQN_AcceleratorTables
+{
+public:
+    void Register(int number, AcceleratorTableFn fn) { tables_[number] = fn; }
+    [[nodiscard]] AcceleratorTableFn Find(int number) const
+    {
+        const auto it = tables_.find(number);
+        return it == tables_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::map<int, AcceleratorTableFn> tables_;
+};
+CQN_AcceleratorTables& GetAcceleratorTables();
+
 /// Flags of MoveToRectOnScreen.
 inline constexpr unsigned kMoveOntoScreen = 0x1;
 
@@ -99,6 +119,13 @@ public:
     virtual int DoModalIndirect(const CQN_IntRect& rect, CQN_Dialog* owner, ClosedHandler closed = {});
     /// A modeless top-level window with an owner.
     bool CreateModelessWindow(int templateNumber, CQN_Dialog* owner, int dialogId);
+    /// The program's main window: a resizable top-level window that the
+    /// desktop lists, with room for a menu bar (SetMenuBar). Shown by Show.
+    bool CreateMainWindow(int templateNumber, int dialogId);
+    /// The menu table becomes the window's menu bar: each submenu a menu of
+    /// the bar, each item a command of this dialog. The menu stays the
+    /// caller's; call again after changing it.
+    bool SetMenuBar(const CQN_Menu& menu);
     /// A modeless window without owner, kept hidden until a host adopts it
     /// (AttachChildWindow).
     virtual bool CreateModeless(int templateNumber, int dialogId);
@@ -193,6 +220,9 @@ public:
     bool EnableFileDrop();
     /// Keyboard shortcuts that reach OnCommand while the dialog is active.
     void SetAccelerators(std::vector<CQN_Accelerator> table);
+    /// The accelerator table of that number (CQN_AcceleratorTables); false
+    /// when there is none.
+    bool LoadAccelerators(int tableNumber);
     bool CenterInWindow(CQN_Dialog* other);
     /// With kMoveOntoScreen, a rectangle that lies on no screen is first
     /// brought onto the primary screen's work area.

@@ -7,6 +7,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -17,6 +19,7 @@
 #include "foundation/log/DebugLog.h"
 #include "ui/core/Control.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Menu.h"
 #include "ui/qt/QtSupport.h"
 
 // --- the window ---------------------------------------------------------------
@@ -304,6 +307,79 @@ bool CQN_Dialog::CreateModelessWindow(int templateNumber, CQN_Dialog* owner, int
     if (fn == nullptr || window_ != nullptr)
         return false;
     Build(fn(), owner, dialogId, false, true, nullptr);
+    return true;
+}
+
+bool CQN_Dialog::CreateMainWindow(int templateNumber, int dialogId)
+{
+    const DialogTemplateFn fn = GetDialogTemplates().Find(templateNumber);
+    if (fn == nullptr || window_ != nullptr)
+        return false;
+    Build(fn(), nullptr, dialogId, false, true, nullptr);
+    window_->widget->setWindowFlags(Qt::Window);
+    if (window_->widget->layout() != nullptr)
+        window_->widget->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    return true;
+}
+
+namespace {
+
+void FillMenu(QMenu& target, const CQN_Menu& source, CQN_DialogWidget* window)
+{
+    for (int i = 0; i < source.GetItemCount(); ++i) {
+        const CQN_Menu::Item* item = source.GetItem(i);
+        if (item->separator) {
+            target.addSeparator();
+        } else if (item->submenu != nullptr) {
+            FillMenu(*target.addMenu(ToQString(item->text)), *item->submenu, window);
+        } else {
+            QAction* action = target.addAction(ToQString(item->text));
+            action->setEnabled(item->enabled);
+            action->setCheckable(item->checked);
+            action->setChecked(item->checked);
+            const int command = item->command;
+            QObject::connect(action, &QAction::triggered, window, [window, command] {
+                if (window->dialog != nullptr)
+                    window->dialog->DispatchCommand(command, {CommandCode::Clicked, nullptr});
+            });
+        }
+    }
+}
+
+} // namespace
+
+bool CQN_Dialog::SetMenuBar(const CQN_Menu& menu)
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr || !menu.HasMenu() || w->layout() == nullptr)
+        return false;
+    QMenuBar* bar = w->findChild<QMenuBar*>(QStringLiteral("vd_menubar"), Qt::FindDirectChildrenOnly);
+    if (bar == nullptr) {
+        bar = new QMenuBar(w); // owned by the window
+        bar->setObjectName(QStringLiteral("vd_menubar"));
+        w->layout()->setMenuBar(bar);
+    }
+    bar->clear();
+    for (int i = 0; i < menu.GetItemCount(); ++i) {
+        const CQN_Menu::Item* item = menu.GetItem(i);
+        if (item->submenu != nullptr)
+            FillMenu(*bar->addMenu(ToQString(item->text)), *item->submenu, w);
+    }
+    return true;
+}
+
+CQN_AcceleratorTables& GetAcceleratorTables()
+{
+    static CQN_AcceleratorTables tables;
+    return tables;
+}
+
+bool CQN_Dialog::LoadAccelerators(int tableNumber)
+{
+    const AcceleratorTableFn fn = GetAcceleratorTables().Find(tableNumber);
+    if (fn == nullptr)
+        return false;
+    SetAccelerators(fn());
     return true;
 }
 
