@@ -379,3 +379,83 @@ TEST(Pens, NearestPenAndThePenStrokeType)
     EXPECT_EQ(c.ToColorRef(), 0xFF0000u);
     DeletePenLibraries();
 }
+
+namespace {
+
+/// Registers an offset builder that grows the bounding box and counts its calls.
+class FakeOffset : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = DerivedBuilders().offset;
+        DerivedBuilders().offset = [this](const CQN_VeskObject& source, const CQN_VeskOffsetRequest& r) {
+            ++calls;
+            lastDistance = r.distance;
+            auto out = std::make_unique<CQN_VeskObjectShape>();
+            const CQN_VeskBounds b = const_cast<CQN_VeskObject&>(source).GetPathList().GetBounds();
+            out->GetPathList().AddRect(b.x0 - r.distance, b.y0 - r.distance, b.x1 + r.distance, b.y1 + r.distance);
+            out->GetPathList().AddRect(b.x0 + 1, b.y0 + 1, b.x0 + 2, b.y0 + 2);
+            out->GetPathList().RecomputeBounds();
+            return out;
+        };
+    }
+    void TearDown() override { DerivedBuilders().offset = saved; }
+
+    std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&, const CQN_VeskOffsetRequest&)> saved;
+    int calls = 0;
+    double lastDistance = 0;
+};
+
+}  // namespace
+
+TEST_F(FakeOffset, StylesBuildAndDropTheShadowOutline)
+{
+    auto ring = Rect(0, 0, 96, 96);
+    ring->GetPathList().AddRect(24, 24, 72, 72);
+    ring->shadow_size = 0.25;
+    ring->SetStyle(ObjectStyle::Shadow, true);
+    ASSERT_NE(ring->shadow_shape, nullptr);
+    EXPECT_EQ(lastDistance, 24);
+    EXPECT_EQ(ring->GetEffectivePathList(4), &ring->shadow_shape->path_list);
+
+    const std::uint32_t before = ChangeCounter;
+    EXPECT_TRUE(ring->SetShadowSize(0.25));
+    EXPECT_EQ(ChangeCounter, before);
+    EXPECT_FALSE(ring->SetShadowValue(-1));
+
+    ring->SetStyle(ObjectStyle::Blackout, true);
+    EXPECT_EQ(ring->GetPathList().GetPath(1)->containment, PathContainment::Inner);
+    EXPECT_NE(ring->shadow_shape, nullptr);
+    ring->SetStyle(ObjectStyle::Normal, true);
+    EXPECT_EQ(ring->shadow_shape, nullptr);
+
+    ring->style = ObjectStyle::Mixed;
+    ring->SetStyle(ObjectStyle::Shadow, true);
+    EXPECT_EQ(ring->style, ObjectStyle::Mixed);
+}
+
+TEST_F(FakeOffset, ExpandingABlackoutShadowKeepsItsOuterPaths)
+{
+    auto box = Rect(0, 0, 96, 96);
+    box->shadow_size = 0.1;
+    box->SetStyle(ObjectStyle::ShadowBlackout, true);
+    ASSERT_NE(box->shadow_shape, nullptr);
+    box->ExpandStyleToPaths();
+    EXPECT_EQ(box->style, ObjectStyle::Normal);
+    EXPECT_EQ(box->shadow_shape, nullptr);
+    ASSERT_EQ(box->GetPathList().GetCount(), 1u);
+    EXPECT_NEAR(box->GetPathList().GetBounds().x0, -9.6, 1e-9);
+}
+
+TEST_F(FakeOffset, GrownShapeStepsByFive)
+{
+    for (const auto& [size, grows] : {std::pair{0.4, 0}, {1.0, 2}}) {
+        calls = 0;
+        auto box = Rect(0, 0, 96, 96);
+        box->shadow_size = size;
+        box->BuildGrownShape();
+        EXPECT_EQ(calls, grows) << size;
+        EXPECT_EQ(box->shadow_shape != nullptr, grows > 0);
+    }
+}

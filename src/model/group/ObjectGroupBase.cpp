@@ -1,4 +1,5 @@
 #include "model/group/ObjectGroupBase.h"
+#include "model/text/ObjectGroupText.h"
 
 namespace {
 
@@ -154,4 +155,36 @@ void CQN_VeskObjectGroup_Base::ApplyMatrixToEachChild(const CQN_Matrix& m, unsig
     UniteChildrenBounds();
     if (!(flags & TransformNoParentBounds))
         UpdateParentBounds();
+}
+
+void CQN_VeskObjectGroup_Base::SetStyle(ObjectStyle value, bool rebuild)
+{
+    if (children.size() == 2) {
+        for (auto& c : children) {
+            auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(c.get());
+            if (text && text->GetTextKind() == TextKind::OnPath) {
+                text->SetStyle(value);
+                return;
+            }
+        }
+    }
+    for (auto& c : children)
+        c->SetStyle(value, rebuild);
+}
+
+int CQN_VeskObjectGroup_Base::GetStyle(ObjectStyle& out) const
+{
+    if (children.empty()) {
+        out = ObjectStyle::Normal;
+        return int(CommonValue::Empty);
+    }
+    children.front()->GetStyle(out);
+    for (const auto& c : children) {
+        ObjectStyle each = ObjectStyle::Normal;
+        if (c->GetStyle(each) == int(CommonValue::Mixed) || each != out) {
+            out = ObjectStyle::Mixed;
+            return int(CommonValue::Mixed);
+        }
+    }
+    return int(CommonValue::Equal);
 }

@@ -24,6 +24,11 @@ public:
     int GetStrokeColor(CQN_Color& out) override;
     void SetStrokeColor(const CQN_Color& color) override;
     int GetStrokeType(StrokeType& out) override;
+    /// A group of a text on a path and its carrier styles the text alone;
+    /// other groups style every member.
+    void SetStyle(ObjectStyle value, bool rebuild) override;
+    /// Mixed when the members differ.
+    int GetStyle(ObjectStyle& out) const override;
     void SetStrokeType(StrokeType type) override
     {
         for (auto& c : children)

@@ -483,6 +483,30 @@ public:
     void GetStoredRect(double& x0, double& y0, double& x1, double& y1) const;
     virtual void ComputeStoredRect(const CQN_Matrix&) {}
 
+    // === Style and shadow =========================================================
+
+    /// Mixed (4) refuses every change. With `rebuild` the shadow outline or
+    /// the blackout marks follow the new style.
+    virtual void SetStyle(ObjectStyle value, bool rebuild);
+    virtual int GetStyle(ObjectStyle& out) const;
+    /// Inches; any size, an equal one changes nothing.
+    bool SetShadowSize(double inches);
+    int GetShadowSize(double& out) const;
+    int GetShadowValue(double& out) const;
+    /// The pointed shadow's miter limit; negative is refused.
+    bool SetShadowValue(double value);
+    int GetShadowType(ShadowType& out) const;
+    void SetShadowType(ShadowType type, bool rebuild);
+    /// The shadow outline becomes the own outline and the style normal.
+    void ExpandStyleToPaths();
+    /// The offset outline of the shadow styles (`DerivedBuilders().offset`).
+    void BuildShadowShape();
+    void EnsureShadowShape() { BuildShadowShape(); }
+    /// The outline grown in steps of 5 units up to shadow size / 100 x 1024.
+    void BuildGrownShape();
+    /// Marks the holes of the shadow outline (or the own outline).
+    void ApplyBlackout(bool useShadow);
+
     // === Tags: template link, size modes, package ids ==========================
     // Out-parameter getters answer 0.
 
