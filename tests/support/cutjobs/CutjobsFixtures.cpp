@@ -1,6 +1,7 @@
 #include "cutjobs/CutjobsFixtures.h"
 
 #include "cutters/CutterSettingsToolData.h"
+#include "model/object/ObjectShape.h"
 
 #include <fmt/format.h>
 
@@ -87,4 +88,22 @@ std::vector<std::string> RecordingBuilder::Only(const std::string& prefix) const
         if (c.rfind(prefix, 0) == 0)
             out.push_back(c);
     return out;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> LetterO(double cx, double cy, double radius)
+{
+    auto s = std::make_unique<CQN_VeskObjectShape>();
+    s->GetPathList().AddCircle({cx - radius, cy - radius, cx + radius, cy + radius});
+    const double r = radius / 2;
+    s->GetPathList().AddCircle({cx - r, cy - r, cx + r, cy + r});
+    s->UpdateVisualBounds();
+    return s;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> Square(double x, double y, double side)
+{
+    auto s = std::make_unique<CQN_VeskObjectShape>();
+    s->GetPathList().AddRect(x, y, x + side, y + side);
+    s->UpdateVisualBounds();
+    return s;
 }

@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+class CQN_VeskObjectShape;
+
+/// A letter "O": an outer circle and a hole of half its radius, one object.
+std::unique_ptr<CQN_VeskObjectShape> LetterO(double cx, double cy, double radius);
+/// A square shape with its corner at (x, y).
+std::unique_ptr<CQN_VeskObjectShape> Square(double x, double y, double side);
+
 /// One model, one blade holder, 96 steps per inch. With `plainAxes` the axis
 /// mapping is left out, so device points equal design points.
 class TestCutBrand : public CQN_VeskCutter

@@ -1,0 +1,645 @@
+#include "cutjobs/sorter/CutObjectSorter.h"
+
+#include "cutjobs/commands/CommandBase.h"
+#include "cutjobs/commands/CutPointMapping.h"
+#include "cutjobs/commands/PathCommands.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterSettings.h"
+#include "document/Document.h"
+#include "foundation/log/DebugLog.h"
+#include "model/object/Object.h"
+#include "model/path/Path.h"
+#include "model/path/PathList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+/// A little more than the margin by which a path's box may exceed the box of
+/// the path containing it, so that the index never hides a container.
+constexpr double kIndexMargin = 21.0;
+constexpr double kIndexCell = 96.0;
+constexpr long kMaxIndexCells = 1024;
+
+long CellOf(double v)
+{
+    return static_cast<long>(std::floor(std::clamp(v, -1e12, 1e12) / kIndexCell));
+}
+
+bool BoxHolds(const CQN_VeskSortBounds& outer, const CQN_VeskSortBounds& inner)
+{
+    return outer.minX <= inner.minX && outer.minY <= inner.minY && outer.maxX >= inner.maxX &&
+           outer.maxY >= inner.maxY;
+}
+
+} // namespace
+
+// --- entries ------------------------------------------------------------------
+
+CQN_VeskCutObjectSorterEntry::CQN_VeskCutObjectSorterEntry() : children_(this) {}
+
+CQN_VeskCutObjectSorterEntry::~CQN_VeskCutObjectSorterEntry() = default;
+
+bool CQN_VeskCutObjectSorterEntry::SetPath(CQN_VeskPath* p)
+{
+    if (p == nullptr)
+        return false;
+    path = p;
+    // The path keeps its curve box up to date; reading it leaves the design alone.
+    const CQN_VeskBounds& box = p->GetBounds();
+    bounds = {box.x0, box.y0, box.x1, box.y1};
+    return true;
+}
+
+const CQN_VeskPath* CQN_VeskCutObjectSorterEntry::FindFirstPath() const
+{
+    if (path != nullptr)
+        return path;
+    for (const auto& child : children_.entries_)
+        if (child != nullptr)
+            if (const CQN_VeskPath* found = child->FindFirstPath())
+                return found;
+    return nullptr;
+}
+
+CQN_WideString CQN_VeskCutObjectSorterEntry::GetName() const
+{
+    if (path == nullptr || path->GetOwner() == nullptr || path->GetOwner()->GetOwner() == nullptr)
+        return {};
+    return path->GetOwner()->GetOwner()->name;
+}
+
+void CQN_VeskCutObjectSorterEntry::Widen(const CQN_VeskSortBounds& box)
+{
+    bounds.minX = std::min(bounds.minX, box.minX);
+    bounds.minY = std::min(bounds.minY, box.minY);
+    bounds.maxX = std::max(bounds.maxX, box.maxX);
+    bounds.maxY = std::max(bounds.maxY, box.maxY);
+}
+
+bool CQN_VeskCutObjectSorterEntry::Contains(const CQN_VeskCutObjectSorterEntry& other) const
+{
+    return path != nullptr && other.path != nullptr && path->ContainsPath(*other.path);
+}
+
+bool CQN_VeskCutObjectSorterEntry::Adopt(CQN_VeskCutObjectSorterEntry* other)
+{
+    if (other == nullptr || other == this || !Contains(*other))
+        return false;
+    for (const auto& child : children_.entries_)
+        if (child != nullptr && child.get() != other && child->Adopt(other))
+            return true;
+    Nest(other, false);
+    return true;
+}
+
+void CQN_VeskCutObjectSorterEntry::Nest(CQN_VeskCutObjectSorterEntry* other, bool compoundsOnly)
+{
+    std::unique_ptr<CQN_VeskCutObjectSorterEntry> owned = other->parentBucket_->Take(*other);
+    children_.Append(std::move(owned));
+    bool moved = false;
+    for (auto& child : children_.entries_) {
+        CQN_VeskCutObjectSorterEntry* c = child.get();
+        if (c == nullptr || c == other || (compoundsOnly && !c->IsCompound()) || !other->Contains(*c))
+            continue;
+        other->children_.Append(children_.Take(*c));
+        moved = true;
+    }
+    children_.CloseUp();
+    if (moved)
+        children_.RecomputeOwnerBounds();
+}
+
+void CQN_VeskCutObjectSorterEntry::EmitChildren(const CQN_VeskCutPointMapping& mapping,
+                                                CQN_VeskCommandBuilderBase& builder)
+{
+    children_.log = log;
+    children_.EmitAll(mapping, builder);
+}
+
+void CQN_VeskCutObjectSorterEntry::Emit(const CQN_VeskCutPointMapping& mapping, CQN_VeskCommandBuilderBase& builder,
+                                        std::uint32_t flags)
+{
+    if ((flags & 1) == 0)
+        EmitChildren(mapping, builder);
+    builder.log = log;
+    if (log != nullptr)
+        log->Printf("GetUSBCommands %d", static_cast<int>(action));
+    switch (action) {
+    case SortAction::Cut: builder.ActionCut(); break;
+    case SortAction::Draw: builder.ActionDraw(); break;
+    case SortAction::FlexCutSumma: builder.ActionFlexCutSumma(); break;
+    case SortAction::FlexCutDorsk: builder.ActionFlexCutDorsk(); break;
+    case SortAction::EngraveImage: builder.EngraveImage(object, mapping); return;
+    default: break;
+    }
+    builder.SetToolData(toolData);
+    builder.SetMaterialPreset(materialPreset);
+    if (action == SortAction::Score)
+        builder.ActionScore();
+    else if (action == SortAction::Creasing)
+        builder.ActionCreasing();
+    if (path == nullptr)
+        return;
+    if (action == SortAction::Draw) {
+        const bool saved = builder.curveStepFromQuality;
+        builder.curveStepFromQuality = false;
+        (void)PathUSBCommands(*path, mapping, builder);
+        builder.curveStepFromQuality = saved;
+    } else {
+        (void)PathUSBCommands(*path, mapping, builder);
+    }
+}
+
+bool CQN_VeskCutObjectSorterEntryCompound::Contains(const CQN_VeskCutObjectSorterEntry& other) const
+{
+    return BoxHolds(bounds, other.bounds);
+}
+
+bool CQN_VeskCutObjectSorterEntryCompound::AdoptCompound(CQN_VeskCutObjectSorterEntry* other)
+{
+    if (other == nullptr || other == this || !other->IsCompound() || !Contains(*other))
+        return false;
+    for (const auto& child : Children().Entries())
+        if (child != other && child->IsCompound() &&
+            static_cast<CQN_VeskCutObjectSorterEntryCompound*>(child)->AdoptCompound(other))
+            return true;
+    Nest(other, true);
+    return true;
+}
+
+void CQN_VeskCutObjectSorterEntryCompound::Emit(const CQN_VeskCutPointMapping& mapping,
+                                                CQN_VeskCommandBuilderBase& builder, std::uint32_t flags)
+{
+    if ((flags & 1) == 0)
+        EmitChildren(mapping, builder);
+    if (path != nullptr)
+        (void)PathUSBCommands(*path, mapping, builder);
+}
+
+// --- buckets: filing ------------------------------------------------------------------
+
+struct CQN_VeskCutObjectSorterBucket::BoxIndex
+{
+    struct Range
+    {
+        long x0, y0, x1, y1;
+        [[nodiscard]] long Cells() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+    };
+    static Range RangeOf(const CQN_VeskBounds& box, double margin)
+    {
+        return {CellOf(box.x0 - margin), CellOf(box.y0 - margin), CellOf(box.x1 + margin), CellOf(box.y1 + margin)};
+    }
+    static std::uint64_t Key(long x, long y)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+               static_cast<std::uint32_t>(y);
+    }
+    void Add(CQN_VeskCutObjectSorterEntry* entry)
+    {
+        const Range r = RangeOf(entry->path->GetBounds(), kIndexMargin);
+        if (r.Cells() > kMaxIndexCells || r.Cells() <= 0) {
+            oversized.push_back(entry);
+            return;
+        }
+        for (long y = r.y0; y <= r.y1; ++y)
+            for (long x = r.x0; x <= r.x1; ++x)
+                cells[Key(x, y)].push_back(entry);
+    }
+    template <class F>
+    void Visit(const Range& r, F&& fn) const
+    {
+        for (CQN_VeskCutObjectSorterEntry* e : oversized)
+            fn(e);
+        if (r.Cells() > kMaxIndexCells || r.Cells() <= 0) {
+            for (const auto& [key, members] : cells)
+                for (CQN_VeskCutObjectSorterEntry* e : members)
+                    fn(e);
+            return;
+        }
+        for (long y = r.y0; y <= r.y1; ++y)
+            for (long x = r.x0; x <= r.x1; ++x)
+                if (auto it = cells.find(Key(x, y)); it != cells.end())
+                    for (CQN_VeskCutObjectSorterEntry* e : it->second)
+                        fn(e);
+    }
+
+    std::unordered_map<std::uint64_t, std::vector<CQN_VeskCutObjectSorterEntry*>> cells;
+    std::vector<CQN_VeskCutObjectSorterEntry*> oversized;
+};
+
+CQN_VeskCutObjectSorterBucket::CQN_VeskCutObjectSorterBucket(CQN_VeskCutObjectSorterEntry* owner) : owner_(owner) {}
+
+CQN_VeskCutObjectSorterBucket::~CQN_VeskCutObjectSorterBucket() = default;
+
+void CQN_VeskCutObjectSorterBucket::Clear()
+{
+    entries_.clear();
+    holes_ = 0;
+    index_.reset();
+    indexComplete_ = true;
+}
+
+std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayContain(
+    const CQN_VeskCutObjectSorterEntry& entry) const
+{
+    std::vector<CQN_VeskCutObjectSorterEntry*> found;
+    const CQN_VeskBounds& box = entry.path->GetBounds();
+    index_->Visit(BoxIndex::RangeOf(CQN_VeskBounds::At(box.x0, box.y0), 0), [&](CQN_VeskCutObjectSorterEntry* e) {
+        if (e != &entry && e->parentBucket_ == this)
+            found.push_back(e);
+    });
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->slot_ < b->slot_; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayBeWithin(
+    const CQN_VeskCutObjectSorterEntry& entry) const
+{
+    std::vector<CQN_VeskCutObjectSorterEntry*> found;
+    index_->Visit(BoxIndex::RangeOf(entry.path->GetBounds(), kIndexMargin), [&](CQN_VeskCutObjectSorterEntry* e) {
+        if (e != &entry && e->parentBucket_ == this)
+            found.push_back(e);
+    });
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->slot_ < b->slot_; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+void CQN_VeskCutObjectSorterBucket::ClearDone()
+{
+    for (const auto& e : entries_)
+        if (e != nullptr) {
+            e->done = false;
+            e->children_.ClearDone();
+        }
+}
+
+std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::Entries() const
+{
+    std::vector<CQN_VeskCutObjectSorterEntry*> out;
+    out.reserve(Count());
+    for (const auto& e : entries_)
+        if (e != nullptr)
+            out.push_back(e.get());
+    return out;
+}
+
+void CQN_VeskCutObjectSorterBucket::Append(std::unique_ptr<CQN_VeskCutObjectSorterEntry> entry, bool viaInsert)
+{
+    if (!viaInsert)
+        indexComplete_ = false;
+    entry->parentBucket_ = this;
+    entry->slot_ = entries_.size();
+    entries_.push_back(std::move(entry));
+}
+
+std::unique_ptr<CQN_VeskCutObjectSorterEntry> CQN_VeskCutObjectSorterBucket::Take(CQN_VeskCutObjectSorterEntry& entry)
+{
+    std::unique_ptr<CQN_VeskCutObjectSorterEntry> owned = std::move(entries_[entry.slot_]);
+    ++holes_;
+    owned->parentBucket_ = nullptr;
+    return owned;
+}
+
+void CQN_VeskCutObjectSorterBucket::CloseUp()
+{
+    if (holes_ == 0)
+        return;
+    std::erase(entries_, nullptr);
+    holes_ = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        entries_[i]->slot_ = i;
+}
+
+void CQN_VeskCutObjectSorterBucket::RecomputeOwnerBounds()
+{
+    if (owner_ == nullptr)
+        return;
+    owner_->bounds = CQN_VeskSortBounds{};
+    for (const auto& e : entries_)
+        if (e != nullptr)
+            owner_->Widen(e->bounds);
+}
+
+void CQN_VeskCutObjectSorterBucket::Insert(std::unique_ptr<CQN_VeskCutObjectSorterEntry> entry,
+                                           CQN_VeskCutObjectSorterEntry* parent, std::uint32_t options)
+{
+    const bool nest = (options & SortInnerPathsFirst) != 0;
+    CQN_VeskCutObjectSorterEntry* added = entry.get();
+    const bool wasEmpty = IsEmpty();
+    const std::size_t before = entries_.size();
+    const bool indexed = nest && indexComplete_ && added->path != nullptr;
+    Append(std::move(entry), true);
+    if (nest && !indexed)
+        indexComplete_ = false;
+    if (indexed && index_ == nullptr)
+        index_ = std::make_unique<BoxIndex>();
+
+    // Only plain entries with a path contain anything, and only when the new
+    // path's box lies within theirs; the index finds those.
+    if (nest) {
+        if (indexed) {
+            for (CQN_VeskCutObjectSorterEntry* e : MayContain(*added))
+                if (e->Adopt(added)) {
+                    CloseUp();
+                    return;
+                }
+        } else {
+            for (std::size_t i = 0; i < before; ++i) {
+                CQN_VeskCutObjectSorterEntry* e = entries_[i].get();
+                if (e != nullptr && e->Adopt(added)) {
+                    CloseUp();
+                    return;
+                }
+            }
+        }
+    }
+    if (parent != nullptr) {
+        if (wasEmpty)
+            parent->bounds = added->bounds;
+        else
+            parent->Widen(added->bounds);
+    }
+    if (!nest)
+        return;
+    bool moved = false;
+    const auto take = [&](CQN_VeskCutObjectSorterEntry* e) {
+        if (added->Contains(*e)) {
+            added->children_.Append(Take(*e));
+            moved = true;
+        }
+    };
+    if (indexed) {
+        for (CQN_VeskCutObjectSorterEntry* e : MayBeWithin(*added))
+            take(e);
+        index_->Add(added);
+    } else {
+        for (std::size_t i = 0; i < before; ++i)
+            if (entries_[i] != nullptr)
+                take(entries_[i].get());
+    }
+    CloseUp();
+    if (moved)
+        RecomputeOwnerBounds();
+}
+
+void CQN_VeskCutObjectSorterBucket::InsertCompound(std::unique_ptr<CQN_VeskCutObjectSorterEntry> compound)
+{
+    CQN_VeskCutObjectSorterEntry* added = compound.get();
+    const std::size_t before = entries_.size();
+    Append(std::move(compound));
+    for (std::size_t i = 0; i < before; ++i) {
+        CQN_VeskCutObjectSorterEntry* e = entries_[i].get();
+        if (e != nullptr && e->IsCompound() && static_cast<CQN_VeskCutObjectSorterEntryCompound*>(e)->AdoptCompound(added)) {
+            CloseUp();
+            return;
+        }
+    }
+    bool moved = false;
+    for (std::size_t i = 0; i < before; ++i) {
+        CQN_VeskCutObjectSorterEntry* e = entries_[i].get();
+        if (e != nullptr && e->IsCompound() && added->Contains(*e)) {
+            added->children_.Append(Take(*e));
+            moved = true;
+        }
+    }
+    CloseUp();
+    if (moved)
+        RecomputeOwnerBounds();
+}
+
+void CQN_VeskCutObjectSorterBucket::EmitAll(const CQN_VeskCutPointMapping& mapping,
+                                            CQN_VeskCommandBuilderBase& builder)
+{
+    CloseUp();
+    for (const auto& e : entries_) {
+        e->log = log;
+        e->Emit(mapping, builder, 0);
+    }
+}
+
+void CQN_VeskCutObjectSorterBucket::Reorder(const std::vector<CQN_VeskCutObjectSorterEntry*>& order)
+{
+    std::vector<std::unique_ptr<CQN_VeskCutObjectSorterEntry>> sorted;
+    sorted.reserve(order.size());
+    for (CQN_VeskCutObjectSorterEntry* e : order)
+        sorted.push_back(std::move(entries_[e->slot_]));
+    entries_ = std::move(sorted);
+    holes_ = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        entries_[i]->slot_ = i;
+}
+
+void CQN_VeskCutObjectSorterBucket::Sort(const CQN_VeskCutObjectSorter& sorter, int depth)
+{
+    CloseUp();
+    if (depth == 0)
+        ClearDone();
+    const std::uint32_t options = sorter.Options();
+    if ((options & SortInnerPathsFirst) != 0)
+        for (const auto& e : entries_)
+            e->children_.Sort(sorter, depth + 1);
+    switch (sorter.Strategy()) {
+    case SortStrategy::RowsDown:
+    case SortStrategy::RowsUp:
+    case SortStrategy::ColumnsRight:
+    case SortStrategy::ColumnsLeft: OrderByWalk(sorter); break;
+    case SortStrategy::LayerAscending: OrderByLayer(sorter, false); break;
+    case SortStrategy::LayerDescending: OrderByLayer(sorter, true); break;
+    }
+    if ((options & SortKeepCompoundPaths) != 0) {
+        std::vector<CQN_VeskCutObjectSorterEntry*> order = Entries();
+        std::stable_partition(order.begin(), order.end(), [](auto* e) { return e->IsCompound(); });
+        Reorder(order);
+    }
+}
+
+void CQN_VeskCutObjectSorterBucket::OrderByLayer(const CQN_VeskCutObjectSorter& sorter, bool descending)
+{
+    // Equal numbers (the paths of one object) keep their bucket order, so the
+    // same design always cuts in the same order.
+    std::vector<CQN_VeskCutObjectSorterEntry*> order = Entries();
+    std::stable_sort(order.begin(), order.end(), [descending](auto* a, auto* b) {
+        return descending ? a->orderNumber > b->orderNumber : a->orderNumber < b->orderNumber;
+    });
+    Reorder(order);
+    for (const auto& e : entries_)
+        e->children_.Sort(sorter, 0);
+}
+
+// --- the sorter -------------------------------------------------------------------------
+
+CQN_VeskCutObjectSorter::CQN_VeskCutObjectSorter(const CQN_VeskDocument* document, CQN_VeskCutter* brand)
+    : document_(document), brand_(brand)
+{
+    for (auto& bucket : buckets_)
+        bucket = std::make_unique<CQN_VeskCutObjectSorterBucket>();
+}
+
+CQN_VeskCutObjectSorter::~CQN_VeskCutObjectSorter() = default;
+
+int CQN_VeskCutObjectSorter::OriginCorner() const
+{
+    return brand_ != nullptr ? brand_->GetOriginCorner() : 0;
+}
+
+void CQN_VeskCutObjectSorter::ResolveOrder(const CQN_VeskCutOrderSettings& settings, SortStrategy& strategy,
+                                           std::uint32_t& options)
+{
+    const int k = OriginCorner();
+    const bool vertical = document_ != nullptr && document_->orientation == MatOrientation::Vertical;
+    const bool near = k == 0 || k == 1;
+    const bool cornerKnown = k >= 0 && k <= 3;
+    switch (settings.order) {
+    case CutOrder::ClosestToOrigin:
+        if (cornerKnown)
+            strategy = vertical ? (near ? SortStrategy::RowsDown : SortStrategy::RowsUp)
+                                : (near ? SortStrategy::ColumnsRight : SortStrategy::ColumnsLeft);
+        break;
+    case CutOrder::FarthestFromOrigin:
+        options |= SortFarthestFirst;
+        if (cornerKnown)
+            strategy = vertical ? (near ? SortStrategy::RowsUp : SortStrategy::RowsDown)
+                                : (near ? SortStrategy::ColumnsLeft : SortStrategy::ColumnsRight);
+        break;
+    case CutOrder::BackToFront: strategy = SortStrategy::LayerAscending; break;
+    case CutOrder::FrontToBack: strategy = SortStrategy::LayerDescending; break;
+    }
+    if (brand_ != nullptr && brand_->GetCurrentSettings() != nullptr &&
+        brand_->GetCurrentSettings()->tool_holder_count > 1)
+        options |= SortDrawBucket;
+    if (settings.inner_paths_first)
+        options |= SortInnerPathsFirst;
+    if (settings.keep_compound_paths)
+        options |= SortKeepCompoundPaths;
+    if (settings.minimize_roller)
+        options |= SortMinimizeRoller;
+    if (settings.roller_threshold >= 0)
+        rollerThreshold_ = settings.roller_threshold;
+}
+
+void CQN_VeskCutObjectSorter::SortObjects(SortStrategy strategy, std::uint32_t options)
+{
+    for (auto& bucket : buckets_)
+        bucket->Clear();
+    strategy_ = strategy;
+    options_ = options;
+    for (CQN_VeskObject* object : objects)
+        AddObject(object);
+    for (const int index : {1, 2, 4, 3, 0})
+        buckets_[static_cast<std::size_t>(index)]->Sort(*this, 0);
+}
+
+void CQN_VeskCutObjectSorter::AddObject(CQN_VeskObject* object)
+{
+    if (object == nullptr)
+        return;
+    if (object->HasChildren()) {
+        for (const auto& child : object->Children())
+            AddObject(child.get());
+        return;
+    }
+    if (object->GetKind() == ObjectKind::Image && (options_ & SortEngraveImages) != 0) {
+        auto entry = std::make_unique<CQN_VeskCutObjectSorterEntry>();
+        entry->action = SortAction::EngraveImage;
+        entry->orderNumber = object->draw_order;
+        entry->object = object;
+        const CQN_VeskPathList& paths = object->GetPathList();
+        entry->path = paths.IsEmpty() ? nullptr : paths.GetPath(0);
+        const CQN_VeskBounds box = object->GetBounds();
+        entry->bounds = {box.x0, box.y0, box.x1, box.y1};
+        buckets_[0]->Insert(std::move(entry), nullptr, options_);
+        return;
+    }
+    CutStyle style = CutStyle::Cut;
+    (void)object->GetCutStyle(style);
+    SortAction action = SortAction::Cut;
+    int bucket = 0;
+    switch (style) {
+    case CutStyle::Draw:
+        action = SortAction::Draw;
+        bucket = (options_ & SortDrawBucket) != 0 ? 1 : 0;
+        break;
+    case CutStyle::Score:
+        action = SortAction::Score;
+        bucket = (options_ & SortScoreBuckets) != 0 ? 2 : 0;
+        break;
+    case CutStyle::FlexCut:
+        action = SortAction::FlexCutSumma;
+        bucket = 3;
+        break;
+    case CutStyle::FlexCutDorsk:
+        action = SortAction::FlexCutDorsk;
+        bucket = 3;
+        break;
+    case CutStyle::Creasing:
+        action = SortAction::Creasing;
+        bucket = (options_ & SortScoreBuckets) != 0 ? 4 : 0;
+        break;
+    case CutStyle::None: bucket = 5; break;
+    default: break;
+    }
+    CQN_VeskPathListReference paths;
+    object->CollectCutPaths(paths);
+    CQN_VeskCutMaterialPreset* preset = nullptr;
+    if (brand_ != nullptr && object->cmpreset) {
+        const int index = brand_->FindMaterialPresetIndex(object->cmpreset.get());
+        if (index >= 0)
+            preset = brand_->GetMaterialPresetAt(index);
+    }
+    AddObjectPaths(paths, action, object->tool_data.get(), preset, object->GetTool(), object->draw_order,
+                   *buckets_[static_cast<std::size_t>(bucket)]);
+}
+
+void CQN_VeskCutObjectSorter::AddObjectPaths(const CQN_VeskPathList& paths, SortAction action,
+                                             CQN_VeskCutterSettingsToolData* toolData,
+                                             CQN_VeskCutMaterialPreset* preset, std::int32_t tool,
+                                             std::int32_t orderNumber, CQN_VeskCutObjectSorterBucket& bucket)
+{
+    if (paths.IsEmpty())
+        return;
+    const auto fill = [&](CQN_VeskCutObjectSorterEntry& e, bool withPreset) {
+        e.action = action;
+        e.tool = tool;
+        e.toolData = toolData;
+        e.orderNumber = orderNumber;
+        if (withPreset)
+            e.materialPreset = preset;
+    };
+    if ((options_ & SortKeepCompoundPaths) != 0) {
+        auto compound = std::make_unique<CQN_VeskCutObjectSorterEntryCompound>();
+        fill(*compound, true);
+        for (std::size_t i = 0; i < paths.GetCount(); ++i) {
+            auto entry = std::make_unique<CQN_VeskCutObjectSorterEntry>();
+            fill(*entry, true);
+            if (!entry->SetPath(paths.GetPath(i)))
+                continue;
+            compound->Children().Insert(std::move(entry), compound.get(), options_);
+        }
+        bucket.InsertCompound(std::move(compound));
+        return;
+    }
+    for (std::size_t i = 0; i < paths.GetCount(); ++i) {
+        auto entry = std::make_unique<CQN_VeskCutObjectSorterEntry>();
+        fill(*entry, materialPresetsInUse);
+        if (!entry->SetPath(paths.GetPath(i)))
+            continue;
+        bucket.Insert(std::move(entry), nullptr, options_);
+    }
+}
+
+bool CQN_VeskCutObjectSorter::EmitCommands(const CQN_VeskCutPointMapping& mapping, CQN_VeskCommandBuilderBase& builder)
+{
+    for (const int index : {1, 2, 4, 0, 3}) {
+        CQN_VeskCutObjectSorterBucket& bucket = *buckets_[static_cast<std::size_t>(index)];
+        if (bucket.IsEmpty() && index != 0)
+            continue;
+        bucket.log = log;
+        bucket.EmitAll(mapping, builder);
+    }
+    return true;
+}
