@@ -5,7 +5,9 @@
 #include "document/page/TileLayout.h"
 #include "formats/svgpdf/svgwriter/SvgWriter.h"
 #include "foundation/color/Color.h"
+#include "imaging/Image.h"
 #include "model/gradient/Gradient.h"
+#include "model/image/ObjectImage.h"
 #include "model/group/ObjectRoot.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
@@ -88,6 +90,7 @@ bool CQN_VeskObjectExporterSvg::Export(CQN_VeskDocument* document, CQN_VeskPage*
         return ExportTiles(document, page, path, options);
     const bool ds = options.designSpaceCompatible;
     writeIds_ = true;
+    skipImages_ = ds;
     gradientsAsColour_ = ds;
     noClipOrMask_ = ds;
     fillEmptyShapes_ = ds;
@@ -106,6 +109,7 @@ bool CQN_VeskObjectExporterSvg::ExportSelection(CQN_VeskDocument* document, CQN_
         return false;
     const bool ds = options.designSpaceCompatible;
     writeIds_ = true;
+    skipImages_ = ds;
     gradientsAsColour_ = false;
     noClipOrMask_ = false;
     fillEmptyShapes_ = ds;
@@ -144,6 +148,7 @@ bool CQN_VeskObjectExporterSvg::ExportTile(int index, CQN_VeskDocument* /*docume
     const CQN_VeskTile& tile = *layout->tiles[index];
     const bool ds = options.designSpaceCompatible;
     writeIds_ = true;
+    skipImages_ = ds;
     gradientsAsColour_ = ds;
     noClipOrMask_ = ds;
     fillEmptyShapes_ = false;
@@ -247,8 +252,12 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
     }
     if (options_ != nullptr && options_->selectionOnly && !object.IsSelected())
         return;
-    if (object.kind == ObjectKind::Image)
-        return; // raster pictures are written by the image exporters
+    if (object.kind == ObjectKind::Image) {
+        if (!skipImages_)
+            if (auto image = ImageElement(object))
+                hand(std::move(image));
+        return;
+    }
     if (object.kind == ObjectKind::Layer && !object.HasChildren()) {
         if (options_ != nullptr && options_->writeEmptyLayers) {
             auto group = std::make_unique<CQN_SvgGroup>();
@@ -264,6 +273,29 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
     }
     if (auto path = PathElement(object, svg))
         hand(std::move(path));
+}
+
+std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::ImageElement(CQN_VeskObject& object)
+{
+    auto* picture = dynamic_cast<CQN_VeskObjectImage*>(&object);
+    if (picture == nullptr)
+        return nullptr;
+    CQN_Image pixels;
+    if (const CQN_Image* shared = picture->GetPicture())
+        pixels = *shared;
+    else if (!picture->DecodeStoredImage(pixels))
+        return nullptr;
+    pixels.SetResolution(72, 72);
+    auto element = std::make_unique<CQN_SvgImage>();
+    if (!element->SetImage(pixels))
+        return nullptr;
+    // The frame is one unit per pixel; the object's transform places it.
+    const CQN_Matrix& m = object.GetTransform();
+    auto transform = std::make_unique<CQN_SvgTransform>();
+    transform->SetMatrix(m.m[0][0] * scale_, m.m[0][1] * scale_, m.m[1][0] * scale_, m.m[1][1] * scale_,
+                         m.m[2][0] * scale_, m.m[2][1] * scale_);
+    element->SetTransform(std::move(transform));
+    return element;
 }
 
 std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObject& object, CQN_SvgDocument& svg)

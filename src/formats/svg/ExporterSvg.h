@@ -45,10 +45,13 @@ private:
     /// written straight into the document when parent is null.
     void WriteObject(CQN_VeskObject& object, svgwriter::CQN_SvgObj* parent, svgwriter::CQN_SvgDocument& svg,
                      bool insideClip);
+    /// An image object's picture at 72 dpi, placed by the object's transform.
+    std::unique_ptr<svgwriter::CQN_SvgObj> ImageElement(CQN_VeskObject& object);
     std::unique_ptr<svgwriter::CQN_SvgObj> PathElement(CQN_VeskObject& object, svgwriter::CQN_SvgDocument& svg);
 
     CQN_VeskExportOptions* options_ = nullptr;
     bool writeIds_ = true;
+    bool skipImages_ = false;
     bool gradientsAsColour_ = false;
     bool noClipOrMask_ = false;
     bool fillEmptyShapes_ = false;

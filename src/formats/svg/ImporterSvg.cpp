@@ -5,7 +5,9 @@
 #include "model/group/ObjectGroup.h"
 #include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
+#include "imaging/Image.h"
 #include "model/group/ObjectGroupFolder.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/text/ObjectGroupText.h"
@@ -1070,4 +1072,26 @@ void CQN_VeskObjectImporterSvg::AddText(double x, double y, std::string_view tex
     if (!matrices_.empty())
         textObject->ApplyMatrix(matrices_.back(), TransformStore);
     ApplyStyleTo(*textObject, false);
+}
+
+// Images ------------------------------------------------------------------------
+
+void CQN_VeskObjectImporterSvg::AddImage(const uint8_t* rgba, uint32_t pw, uint32_t ph, double x, double y, double w,
+                                         double h)
+{
+    if (rgba == nullptr || pw == 0 || ph == 0 || CurrentGroup() == nullptr)
+        return;
+    CQN_Image image;
+    if (!image.Create(static_cast<int>(pw), static_cast<int>(ph), 32))
+        return;
+    image.SetResolution(72, 72);
+    std::memcpy(image.Pixels(), rgba, static_cast<size_t>(pw) * ph * 4);
+    auto object = std::make_unique<CQN_VeskObjectImage>();
+    if (!object->SetImage(image, ImageStoreNew))
+        return;
+    // The frame is one unit per pixel at the origin: size it, then place it.
+    object->ApplyMatrix(CQN_Matrix(w / pw, 0, 0, h / ph, x, y), TransformStore);
+    if (!matrices_.empty())
+        object->ApplyMatrix(matrices_.back(), TransformStore);
+    (void)CurrentGroup()->AddChild(std::move(object));
 }

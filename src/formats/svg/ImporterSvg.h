@@ -110,6 +110,12 @@ private:
     {
         AddText(x.value, y.value, text);
     }
+    void RenderImage(const uint8_t* rgba, uint32_t pixelWidth, uint32_t pixelHeight, const qnsvgparser::SvgLength& x,
+                     const qnsvgparser::SvgLength& y, const qnsvgparser::SvgLength& width,
+                     const qnsvgparser::SvgLength& height) override
+    {
+        AddImage(rgba, pixelWidth, pixelHeight, x.value, y.value, width.value, height.value);
+    }
 
     // Pattern fills: the pattern's content is built into a definition group,
     // which is cloned into tiles clipped by the filled shape.
@@ -125,6 +131,9 @@ private:
     [[nodiscard]] bool InPatternMode() const { return !savedLists_.empty(); }
     /// A text run as a text object at (x, y) user units, in the style's font.
     void AddText(double x, double y, std::string_view text);
+    /// Decoded pixels (red, green, blue, straight alpha) as an image object
+    /// filling the w x h rectangle at (x, y) user units.
+    void AddImage(const uint8_t* rgba, uint32_t pw, uint32_t ph, double x, double y, double w, double h);
 
     // State helpers.
     CQN_VeskObject* CurrentGroup() const { return groups_.empty() ? nullptr : groups_.back(); }

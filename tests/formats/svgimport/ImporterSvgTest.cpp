@@ -2,6 +2,7 @@
 
 #include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
+#include "model/image/ObjectImage.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -322,6 +324,32 @@ TEST(ImporterSvgText, RunsBecomeTextInTheirFontAndAnchor)
     ASSERT_NE(text, nullptr);
     EXPECT_NEAR(text->GetBounds().x1, 192, 1e-3);
     EXPECT_GT(text->GetBounds().Width(), 50);
+}
+
+TEST(ImporterSvgImages, AnEmbeddedPictureFillsItsRectangle)
+{
+    auto result = Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\"",
+                             "<image x=\"10\" y=\"20\" width=\"30\" height=\"40\" xlink:href=\"data:image/png;base64,"
+                             "iVBORw0KGgoAAAANSUhEUgAAAAQAAAADCAIAAAA7ljmRAAAAG0lEQVR4nGM4IScnB8Z37mgwwFlAmgHOAooCAB5iDsWJ2DWC"
+                             "AAAAAElFTkSuQmCC\"/><image width=\"5\" height=\"5\" xlink:href=\"missing.png\"/>"),
+                         ImportKeepCoordinates | ImportSvgAt96);
+    ASSERT_NE(result, nullptr);
+    std::vector<CQN_VeskObjectImage*> images;
+    std::function<void(CQN_VeskObject&)> walk = [&](CQN_VeskObject& o) {
+        if (o.kind == ObjectKind::Image)
+            images.push_back(static_cast<CQN_VeskObjectImage*>(&o));
+        for (const auto& child : o.Children())
+            walk(*child);
+    };
+    walk(*result);
+    ASSERT_EQ(images.size(), 1u) << "a picture that cannot be read adds nothing";
+    EXPECT_EQ(images[0]->pixel_width, 4);
+    EXPECT_EQ(images[0]->pixel_height, 3);
+    const CQN_VeskBounds b = images[0]->GetBounds();
+    EXPECT_NEAR(b.x0, 10, 1e-6);
+    EXPECT_NEAR(b.y0, 20, 1e-6);
+    EXPECT_NEAR(b.x1, 40, 1e-6);
+    EXPECT_NEAR(b.y1, 60, 1e-6);
 }
 
 } // namespace fills

@@ -33,7 +33,7 @@ std::string RunCommand(const std::string& command)
 }
 
 /// Filled drawings with every path command, the basic shapes, nested
-/// transforms, use and a viewBox.
+/// transforms, use, an embedded picture and a viewBox.
 const char* kDrawing = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
      width="200" height="200" viewBox="0 0 100 100">
   <defs><path id="tri" d="M0 0 L10 0 L5 8 Z" fill="#204080"/></defs>
@@ -48,6 +48,8 @@ const char* kDrawing = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink
   <g transform="translate(50 60) rotate(15)"><g transform="scale(1.5)">
     <rect width="10" height="10" fill="#006080"/></g></g>
   <use xlink:href="#tri" x="75" y="75"/>
+  <image x="40" y="88" width="24" height="10" preserveAspectRatio="none"
+         xlink:href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAQAAAADCAIAAAA7ljmRAAAAG0lEQVR4nGM4IScnB8Z37mgwwFlAmgHOAooCAB5iDsWJ2DWCAAAAAElFTkSuQmCC"/>
 </svg>)svg";
 
 TEST(SvgRoundTrip, ExportDrawsTheSameOutlinesAsTheSource)
