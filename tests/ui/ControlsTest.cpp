@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "UiTest.h"
+#include "ui/qt/QtSupport.h"
 #include "ui/controls/AnchorLayout.h"
 #include "ui/controls/Bars.h"
 #include "ui/controls/Lists.h"
@@ -413,4 +414,44 @@ TEST_F(ControlsTest, TheRealBoxMakesItsSecondButtonTheDefault)
     ASSERT_TRUE(ShowMessageBox(request, CQN_WideString(u"Vardeno"), CQN_WideString(u"Replace the file?")));
     EXPECT_EQ(defaultText, QStringLiteral("Keep"));
     EXPECT_EQ(answer, 7);
+}
+
+TEST_F(ControlsTest, ControlsLetGoOfBoundItemsAndDestroyTheirOwn)
+{
+    {
+        CQN_ControlStaticText bound;
+        ASSERT_TRUE(bound.AttachToDialogItem(kLabel, panel));
+        EXPECT_FALSE(bound.OwnsWindow());
+        EXPECT_FALSE(bound.Create(panel, 50, {0, 0, 40, 20}, CQN_WideString(u"x"))) << "it has a window already";
+    }
+    EXPECT_EQ(CQN_DialogDriver(panel).Text(kLabel).ToUtf8(), "x") << "the item outlives its control";
+    QPointer<QWidget> made;
+    {
+        CQN_ControlStaticText own;
+        ASSERT_TRUE(own.Create(panel, 51, {0, 0, 80, 20}, CQN_WideString(u"Made")));
+        EXPECT_TRUE(own.OwnsWindow());
+        made = WidgetOf(own);
+        ASSERT_NE(made, nullptr);
+    }
+    ProcessPendingEvents();
+    EXPECT_EQ(made, nullptr) << "a control's own widget goes with it";
+    CQN_ControlStaticText unbound;
+    EXPECT_FALSE(unbound.AttachToDialogItem(4711, panel));
+    EXPECT_FALSE(unbound.SetText(CQN_WideString(u"nothing"))) << "an unbound control does nothing";
+    EXPECT_FALSE(unbound.Enable(true));
+    EXPECT_FALSE(unbound.IsVisible());
+}
+
+TEST_F(ControlsTest, TheProgressWindowShowsItsPosition)
+{
+    CQN_PleaseWaitDialog wait;
+    wait.SetMarquee(false);
+    wait.SetRange(0, 100);
+    ASSERT_TRUE(wait.CreateModelessWindow(kPleaseWaitTemplate, nullptr, 0));
+    wait.SetPos(50);
+    EXPECT_EQ(wait.GetPos(), 50);
+    CQN_DialogDriver driver(wait);
+    EXPECT_FALSE(driver.IsEnabled(CQN_PleaseWaitDialog::Cancel)) << "Cancel waits for the job to allow it";
+    wait.EnableCancel(true);
+    EXPECT_TRUE(driver.IsEnabled(CQN_PleaseWaitDialog::Cancel));
 }
