@@ -140,6 +140,42 @@ TEST(SweepRandom, AreasAgreeWithTheReference)
     }
 }
 
+TEST(SweepRandom, CrossingsInTheNegativeHalfPlaneStayOnTheirEdges)
+{
+    // Raw coordinates on both sides of the origin. Crossings there are
+    // computed from snapped endpoints; they must land on the grid point
+    // nearest to them, or the result loses edges and its balance.
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> coordinate(-500, 500);
+    std::uniform_int_distribution<int> count(3, 40);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<Polygon> polygons(1 + round % 4);
+        for (Polygon& poly : polygons) {
+            const int n = count(random);
+            for (int i = 0; i < n; ++i)
+                poly.emplace_back(coordinate(random), coordinate(random));
+        }
+        Shape raw;
+        FillPolygons(raw, polygons);
+        Shape clean;
+        ASSERT_EQ(clean.ConvertToShape(&raw, 0), 0);
+        ASSERT_TRUE(clean.HasBalancedDegrees()) << "round " << round;
+        // Raw input snaps with the engine's own rule, which moves negative
+        // values by up to a grid step more than plain rounding would.
+        const double slack = 2 * Perimeter(polygons) / 32.0;
+        EXPECT_NEAR(FilledArea(clean), ReferenceArea(polygons, 0), slack) << "round " << round;
+    }
+    // The smallest case that lost its crossing: a triangle whose base is one
+    // grid row, crossed by a segment.
+    Shape raw;
+    FillPolygons(raw, {{{-205.30795453964333, -230.34530126536589}, {-6.1669525246725865, -230.34552592306068},
+                        {161.88836659404026, -66.160177131955706}},
+                       {{-269.01144111850772, -442.02418843731886}, {160.96132414853582, 0.22090900110849354}}});
+    Shape clean;
+    ASSERT_EQ(clean.ConvertToShape(&raw, 0), 0);
+    EXPECT_TRUE(clean.HasBalancedDegrees());
+}
+
 TEST(SweepRandom, UnionAgreesWithTheReference)
 {
     std::mt19937 random(7);
