@@ -51,6 +51,7 @@ CQN_VeskDocument::CQN_VeskDocument()
       autosave(std::make_unique<CQN_VeskAutosave>(this))
 {
     data_sources = CreateTemplateDataSourceList(serial);
+    template_dsrc_settings = std::make_unique<CQN_VeskTemplateDataSourceSettings>();
     UpdateCuttableArea();
 }
 
@@ -199,7 +200,7 @@ CQN_VeskPage* CQN_VeskDocument::DuplicatePage(CQN_VeskPage* page, CQN_UndoAction
 void CQN_VeskDocument::DeleteAllPages()
 {
     current_page = nullptr;
-    pen_object = pending_shape = nullptr;
+    penObject = PendingShape = nullptr;
     pages.clear();
 }
 

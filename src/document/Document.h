@@ -4,8 +4,8 @@
 /// sources, cut order options, and its undo manager and autosave.
 ///
 /// Ownership: the list of open documents owns its documents; a document owns
-/// its pages, undo manager, autosave, notes and data sources. `pen_object`
-/// and `pending_shape` borrow objects of its pages.
+/// its pages, undo manager, autosave, notes and data sources. `penObject`
+/// and `PendingShape` borrow objects of its pages.
 ///
 /// Units: mat and material sizes are thousandths of an inch (32-bit); the
 /// cuttable area, origin, caret and view values are inches. Mat x is the
@@ -30,6 +30,7 @@ class CQN_UndoManager_Vesk;
 class CQN_UndoAction_Vesk;
 class CQN_VeskAutosave;
 class CQN_VeskTemplateDataSourceList;
+class CQN_VeskTemplateDataSourceSettings;
 class FontSet;
 class FontRecord;
 
@@ -231,10 +232,10 @@ public:
     TextCaretPoint caret;
     TextCaretPoint caret_saved;
     TextKind text_kind = TextKind::Plain; ///< kind of the texts that typing starts
-    CQN_VeskObject* pending_shape = nullptr;
-    CQN_VeskObject* pen_object = nullptr;
-    std::int32_t pen_node_count = 0;
-    bool pen_state_stale = false;
+    CQN_VeskObject* PendingShape = nullptr;
+    CQN_VeskObject* penObject = nullptr;
+    std::int32_t penNodeCount = 0;
+    bool penStateStale = false;
     bool cut_job_option = false;
     CQN_WideString spool_app; ///< the program that spools a project file written for cutting
     bool direct_cut = false;  ///< a spooled project is cut without asking
@@ -254,6 +255,7 @@ public:
     CQN_VeskCutOrderSettings cut_order;
     CQN_VeskTemplatePageSettings template_pages;
     CQN_VeskTemplateDataSourceList* data_sources = nullptr; ///< registered under the serial number
+    std::unique_ptr<CQN_VeskTemplateDataSourceSettings> template_dsrc_settings;
     std::unique_ptr<CQN_UndoManager_Vesk> undo_manager;
     std::unique_ptr<CQN_VeskAutosave> autosave;
 };

@@ -109,6 +109,14 @@ protected:
     void TakeSnapshot(CQN_VeskObject& object);
 };
 
+/// A settings object every document carries besides its list; it has no
+/// values of its own.
+class CQN_VeskTemplateDataSourceSettings
+{
+public:
+    virtual ~CQN_VeskTemplateDataSourceSettings() = default;
+};
+
 /// The CSV data files of a document, sorted by file name (without case).
 class CQN_VeskTemplateDataFileList
 {

@@ -53,7 +53,7 @@ CQN_VeskPage::~CQN_VeskPage()
 {
     selection.Clear();
     if (document) {
-        for (CQN_VeskObject** p : {&document->pen_object, &document->pending_shape})
+        for (CQN_VeskObject** p : {&document->penObject, &document->PendingShape})
             if (*p && (*p)->GetOwnerPage() == this)
                 *p = nullptr;
     }
@@ -122,6 +122,11 @@ bool CQN_VeskPage::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned fl
     }
 
     CQN_VeskObject* added = object.get();
+    if (auto* arch = dynamic_cast<CQN_VeskObjectGroupTextArch*>(added); arch && arch->GetTextKind() == TextKind::Arched) {
+        arch->SetArchRadius(LastArchRadius);
+        arch->SetArchType(LastArchTextPosition == 1 ? ArchType::Inside : ArchType::Outside);
+        arch->LayoutArch();
+    }
     if (flags & AddNextLayerColor)
         added->ApplyLayerColor(NextLayerColor());
     CQN_VeskObject* folder = nullptr;
@@ -161,12 +166,12 @@ bool CQN_VeskPage::DeleteObject(CQN_VeskObject* object, FontSet* fonts, CQN_Undo
     selection.nodes.Clear();
     if (document)
         Walk(*object, [&](CQN_VeskObject& o) {
-            if (&o == document->pen_object) {
-                document->pen_object = nullptr;
-                document->pen_state_stale = true;
+            if (&o == document->penObject) {
+                document->penObject = nullptr;
+                document->penStateStale = true;
             }
-            if (&o == document->pending_shape)
-                document->pending_shape = nullptr;
+            if (&o == document->PendingShape)
+                document->PendingShape = nullptr;
         });
 
     CQN_VeskObject* parent = object->parent;

@@ -191,5 +191,10 @@ public:
     int layer_color_index = 0;
 };
 
+/// The arch that the text tool last gave an arched text (radius in inches,
+/// 0 outside, 1 inside); an arched text added to a page takes them.
+inline double LastArchRadius = 2.0;
+inline int LastArchTextPosition = 0;
+
 /// New pages' guideline flag, set from the user's preferences.
 inline bool NewPagesShowGuidelines = true;

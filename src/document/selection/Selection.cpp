@@ -8,6 +8,7 @@
 #include "model/text/ObjectGroupTextArch.h"
 #include "model/text/ObjectGroupTextPath.h"
 #include "model/font/FontSet.h"
+#include "model/gradient/Gradient.h"
 #include "model/font/GlyphAttributes.h"
 
 #include "document/datasource/DataSourceList.h"
@@ -467,6 +468,12 @@ void CQN_VeskSelection::SetObjectState(std::int32_t state)
         Walk(*o, [&](CQN_VeskObject& d) { d.mark = state; });
 }
 
+void CQN_VeskSelection::RegenerateDecorations(int value)
+{
+    for (CQN_VeskObject* o : objects)
+        o->RebuildDerived(value);
+}
+
 void CQN_VeskSelection::SetKeepAspectRatio(bool keep)
 {
     for (CQN_VeskObject* o : objects)
@@ -670,6 +677,29 @@ int CQN_VeskSelection::GetCommonShadowSize(double& out) const
 {
     return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.shadow_size; });
 }
+int CQN_VeskSelection::GetCommonShadowValue(double& out) const
+{
+    return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.shadow_miter; });
+}
+
+int CQN_VeskSelection::GetCommonGradient(const CQN_VeskGradient*& out) const
+{
+    out = nullptr;
+    mixed = false;
+    if (objects.empty())
+        return int(CommonValue::Empty);
+    const CQN_VeskGradient* first = objects.front()->gradient_fill.get();
+    for (CQN_VeskObject* o : objects) {
+        const CQN_VeskGradient* g = o->gradient_fill.get();
+        if ((g == nullptr) != (first == nullptr) || (g && !g->Equals(*first))) {
+            mixed = true;
+            return int(CommonValue::Mixed);
+        }
+    }
+    out = first;
+    return int(CommonValue::Equal);
+}
+
 int CQN_VeskSelection::GetCommonTool(std::int32_t& out) const
 {
     return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.GetTool(); });
@@ -1093,6 +1123,15 @@ void CQN_VeskSelection::SelectByFillColor(const CQN_Color& colour, CQN_VeskPage&
     for (auto& c : from.GetRoot()->children)
         AddMatching(*this, c.get(), [&](CQN_VeskObject& o) {
             return o.fill_type == FillType::Color && o.fill_color == colour;
+        });
+}
+
+void CQN_VeskSelection::SelectByGradient(const CQN_VeskGradient& gradient, CQN_VeskPage& from, unsigned)
+{
+    Clear();
+    for (auto& c : from.GetRoot()->children)
+        AddMatching(*this, c.get(), [&](CQN_VeskObject& o) {
+            return o.fill_type == FillType::Gradient && o.gradient_fill && o.gradient_fill->Equals(gradient);
         });
 }
 

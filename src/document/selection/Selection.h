@@ -154,6 +154,9 @@ public:
     /// Sets `mark` of every selected object and its descendants (0 idle,
     /// 1 moved, 2 resized, 3 rotated).
     void SetObjectState(std::int32_t state);
+    /// Rebuilds the derived content (rhinestones, lattice, line fill,
+    /// pierce) of every selected object; the value is passed on.
+    void RegenerateDecorations(int value = 0);
     void SetKeepAspectRatio(bool keep);
     /// True when every selected object keeps its aspect ratio.
     [[nodiscard]] bool GetCommonKeepAspectRatio() const;
@@ -201,6 +204,11 @@ public:
     int GetCommonStyle(ObjectStyle& out) const;
     int GetCommonShadowType(ShadowType& out) const;
     int GetCommonShadowSize(double& out) const;
+    /// The shadow's corner value (its miter).
+    int GetCommonShadowValue(double& out) const;
+    /// The gradient every selected object's fill shares (compared by value);
+    /// null when the selection is empty or mixed.
+    int GetCommonGradient(const CQN_VeskGradient*& out) const;
     int GetCommonCutStyle(CutStyle& out) const;
     int GetCommonTool(std::int32_t& out) const;
     int GetCommonRotateType(RotateType& out) const;
@@ -286,6 +294,7 @@ public:
     /// otherwise its children are examined the same way.
     void SelectWithoutFill(CQN_VeskPage& from, unsigned flags = 0);
     void SelectByFillColor(const CQN_Color& colour, CQN_VeskPage& from, unsigned flags = 0);
+    void SelectByGradient(const CQN_VeskGradient& gradient, CQN_VeskPage& from, unsigned flags = 0);
     void AddWithoutStroke(CQN_VeskObject* object, unsigned flags = 0);
     void AddWithStrokeColor(const CQN_Color& colour, CQN_VeskObject* object, unsigned flags = 0);
 

@@ -60,12 +60,12 @@ void Forget(CQN_UndoContext& context, CQN_VeskPage& page, CQN_VeskObject& object
     selection.nodes.Clear();
     CQN_VeskDocument& doc = context.document;
     Walk(object, [&](CQN_VeskObject& o) {
-        if (&o == doc.pen_object) {
-            doc.pen_object = nullptr;
-            doc.pen_state_stale = true;
+        if (&o == doc.penObject) {
+            doc.penObject = nullptr;
+            doc.penStateStale = true;
         }
-        if (&o == doc.pending_shape)
-            doc.pending_shape = nullptr;
+        if (&o == doc.PendingShape)
+            doc.PendingShape = nullptr;
     });
 }
 
