@@ -16,6 +16,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -458,4 +462,47 @@ TEST_F(FakeOffset, GrownShapeStepsByFive)
         EXPECT_EQ(calls, grows) << size;
         EXPECT_EQ(box->shadow_shape != nullptr, grows > 0);
     }
+}
+
+namespace {
+
+struct RecordingSvgSink : CQN_VeskSvgSink
+{
+    void BeginPath(std::uint32_t colorRef) override { log += fmt::format("B{} ", colorRef); }
+    void MoveTo(double x, double y) override { log += fmt::format("M{},{} ", x, y); }
+    void LineTo(double x, double y) override { log += fmt::format("L{},{} ", x, y); }
+    void CurveTo(double a, double b, double c, double d, double e, double f) override
+    {
+        log += fmt::format("C{},{},{},{},{},{} ", a, b, c, d, e, f);
+    }
+    void EndPath() override { log += "E"; }
+    std::string log;
+};
+
+}  // namespace
+
+TEST(SvgExport, PathsAtTheOutputScaleAndWeldedObjectsSkipped)
+{
+    auto line = Line(96, 0, 192, 48);
+    line->fill_color.SetFromColorRef(0x0000FF);
+    RecordingSvgSink sink;
+    line->ExportSvgPath(line->GetPathList().GetPath(0), sink, nullptr);
+    EXPECT_EQ(sink.log, "B255 M96,0 L192,48 E");
+    sink.log.clear();
+    const double scale = 72;
+    line->ExportSvgPath(line->GetPathList().GetPath(0), sink, &scale);
+    EXPECT_EQ(sink.log, "B255 M72,0 L144,36 E");
+
+    line->weld = true;
+    sink.log.clear();
+    EXPECT_TRUE(line->ExportSvgGroup(sink, CQN_VeskSvgOptions{true}));
+    EXPECT_TRUE(sink.log.empty());
+
+    const char* tmp = std::getenv("TMPDIR");
+    const auto file = std::filesystem::path(tmp ? tmp : "/tmp") / "matrix.log";
+    line->LogMatrix(CQN_FilePath(file.string()));
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Matrix: 1.00, 0.00, 0.00\n\t0.00, 1.00, 0.00\n\t0.00, 0.00, 1.00\n");
 }
