@@ -40,6 +40,7 @@ class CQN_VeskPierceSettings;
 class CQN_VeskDocument;
 class CQN_VeskPage;
 class CQN_VeskSelection;
+class CQN_VeskTemplateDataSource;
 class CQN_ImagePng;
 struct CQN_VeskProjectNotes;
 
@@ -165,6 +166,14 @@ public:
     virtual bool ReadPage(CQN_VeskPage& page, CQN_XmlNode element);
     virtual void WriteSelection(CQN_VeskPage& page, CQN_XmlWriter& writer);
     virtual bool ReadSelection(CQN_VeskPage& page, CQN_XmlNode element);
+    virtual void WriteGuides(CQN_VeskPage& page, CQN_XmlWriter& writer);
+    virtual bool ReadGuides(CQN_VeskPage& page, CQN_XmlNode element);
+    virtual void WriteTemplateDataSourceList(CQN_VeskDocument& document, CQN_XmlWriter& writer);
+    /// Adds the sources of the element to the document's list; false without a list.
+    virtual bool ReadTemplateDataSourceList(CQN_VeskDocument& document, CQN_XmlNode element);
+    virtual void WriteTemplateDataSourceLink(CQN_VeskObject& object, CQN_XmlWriter& writer);
+    /// Links the object to the source named by the element, or to none; answers it.
+    virtual CQN_VeskTemplateDataSource* ReadTemplateDataSourceLink(CQN_VeskObject& object, CQN_XmlNode element);
     virtual void WriteTiles(CQN_VeskPage& page, CQN_XmlWriter& writer);
     virtual bool ReadTiles(CQN_VeskPage& page, CQN_XmlNode element);
     /// Selects the objects the page's selection element named, in its order.

@@ -124,8 +124,11 @@ bool CQN_VeskVskf::WriteDocument(const CQN_FilePath& path, CQN_VeskDocument& doc
     w.PutString("\" product=\"").PutWideString(u"vardeno6").PutString("\">\n");
     if (v >= 5 && (flags & VskfWriteSpool))
         WriteSpoolData(document, w);
-    if (!(flags & VskfWriteNoNotesFlag))
+    if (!(flags & VskfWriteNoNotesFlag)) {
         WriteProjectNotes(document.notes, w);
+        if (v >= 6)
+            WriteTemplateDataSourceList(document, w);
+    }
     if (!(flags & VskfWriteNoPreview) && !preview.empty()) {
         w.PutString("<preview data=\"");
         w.WriteBase64(preview);
@@ -190,16 +193,20 @@ bool CQN_VeskVskf::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& docu
             // The notes and help join the document only once the file's own
             // data element is found, so that a file that cannot be read
             // leaves the document as it was.
-            CQN_XmlNode notes, help;
+            CQN_XmlNode notes, help, sources;
             bool dataRead = false;
             for (CQN_XmlNode child : Children(element)) {
                 if (child.IsNamed("project_notes"))
                     notes = child;
                 else if (child.IsNamed("project_help") && !help)
                     help = child;
+                else if (child.IsNamed("template_dsrc_list") && v >= 6 && !sources)
+                    sources = child;
                 else if (child.IsNamed(Row().dataElement)) {
                     if (!merging && notes)
                         ReadProjectNotes(document.notes, notes);
+                    if (sources)
+                        ReadTemplateDataSourceList(document, sources);
                     layoutMark_ = 1;
                     result = ReadDocumentData(document, child);
                     dataRead = true;
@@ -400,9 +407,7 @@ void CQN_VeskVskf::WritePage(CQN_VeskPage& page, CQN_XmlWriter& w)
     }
     w.PutString("\" >\n");
     if (v >= 5)
-        // Guide lines have no record type in the document yet; the page's
-        // element keeps its place so that readers find what they expect.
-        w.PutString("<guides></guides>\n");
+        WriteGuides(page, w);
     WriteTiles(page, w);
     WriteSelection(page, w);
     w.PutString("<objects>");
@@ -458,6 +463,8 @@ bool CQN_VeskVskf::ReadPage(CQN_VeskPage& page, CQN_XmlNode element)
             ReadObjects(*page.GetRoot(), child);
         else if (child.IsNamed("tiles"))
             ReadTiles(page, child);
+        else if (child.IsNamed("guides") && v >= 5)
+            ReadGuides(page, child);
     }
     if (page.GetRoot())
         page.GetRoot()->ApplyIdentity(0);

@@ -106,6 +106,8 @@ void CQN_VeskVskf::WriteImage(CQN_VeskObjectImage& image, CQN_XmlWriter& w)
     w.PutString("\" >\n");
     WriteTransform(image, w);
     WritePathList(image, w);
+    if (v >= 6)
+        WriteTemplateDataSourceLink(image, w);
     w.PutString("</image>\n");
 }
 
@@ -203,6 +205,8 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
             ReadPathList(image, child);
         else if (child.IsNamed("transform"))
             ReadTransform(image, child);
+        else if (child.IsNamed("template_dsrc") && v >= 6)
+            ReadTemplateDataSourceLink(image, child);
     }
     image.SetMatrixFlags(image.transform, 0);
     return true;

@@ -89,6 +89,14 @@ CQN_Color ColorFromNumber(std::uint32_t number)
     return color;
 }
 
+bool Attributes::Color(std::string_view name, CQN_Color& out)
+{
+    if (!Has(name))
+        return false;
+    value_.GetColor(out);
+    return true;
+}
+
 std::u16string_view KeptName(std::u16string_view text)
 {
     constexpr std::size_t kKept = 127;

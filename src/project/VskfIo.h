@@ -51,6 +51,7 @@ public:
     bool Bool(std::string_view name, bool& out);
     bool Text(std::string_view name, CQN_WideString& out);
     bool Text(std::string_view name, std::u16string& out);
+    bool Color(std::string_view name, CQN_Color& out);
 
     /// A present value that matches a word of the table (exactly, or in any
     /// case with `ignoreCase`) sets `out`; any other value leaves it.

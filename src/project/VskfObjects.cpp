@@ -497,12 +497,18 @@ void CQN_VeskVskf::WriteSettingsChildren(CQN_VeskObject& object, CQN_XmlWriter& 
     WriteGradientFill(object, w);
     if (GetVersion() >= 5)
         WriteCutPreset(object, w);
+    if (GetVersion() >= 6)
+        WriteTemplateDataSourceLink(object, w);
 }
 
 bool CQN_VeskVskf::ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child)
 {
     if (ReadDecoration(object, child))
         return true;
+    if (child.IsNamed("template_dsrc") && GetVersion() >= 6) {
+        ReadTemplateDataSourceLink(object, child);
+        return true;
+    }
     if (child.IsNamed("gradient_fill")) {
         auto gradient = std::make_unique<CQN_VeskGradient>();
         if (ReadGradientFill(*gradient, child))
@@ -568,6 +574,8 @@ void CQN_VeskVskf::WriteGroup(CQN_VeskObject& object, CQN_XmlWriter& w)
     WriteTransform(object, w);
     if (GetVersion() >= 5)
         WriteCutPreset(object, w);
+    if (GetVersion() >= 6)
+        WriteTemplateDataSourceLink(object, w);
     w.PutString("<objects>\n");
     const std::size_t count = object.GetChildCount();
     for (std::size_t i = 0; i < count; ++i)
@@ -587,7 +595,7 @@ bool CQN_VeskVskf::ReadGroup(CQN_VeskObject& object, CQN_XmlNode element)
             auto member = DirectMember(child.IsNamed("group"));
             ReadObject(*member, child);
             object.AddChild(std::move(member));
-        } else if (child.IsNamed("cmpreset"))
+        } else if (child.IsNamed("cmpreset") || child.IsNamed("template_dsrc"))
             ReadSettingsChild(object, child);
     }
     return true;

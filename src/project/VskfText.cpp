@@ -234,6 +234,8 @@ void CQN_VeskVskf::WriteText(CQN_VeskObjectGroupText& text, CQN_XmlWriter& w)
     w.PutString("\" >\n");
     WriteTransform(text, w);
     WriteDecorations(text, w);
+    if (GetVersion() >= 6)
+        WriteTemplateDataSourceLink(text, w);
     for (const auto& child : text.Children())
         WriteObject(*child, w);
     w.PutString("</").PutString(name).PutString(">\n");
@@ -276,6 +278,8 @@ bool CQN_VeskVskf::ReadText(CQN_VeskObjectGroupText& text, CQN_XmlNode element)
                 placed->RotateSkewAboutCentre(rotate, skew, 0);
         } else if (child.IsNamed("transform"))
             ReadMatrix(matrix, child);
+        else if (child.IsNamed("template_dsrc") && v >= 6)
+            ReadTemplateDataSourceLink(text, child);
         else
             // The decorations the writer puts under a text were once skipped
             // on reading, so a save and an open lost them.

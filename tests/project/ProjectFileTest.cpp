@@ -7,6 +7,8 @@
 #include "project/VskfInternal.h"
 
 #include "document/Document.h"
+#include "document/datasource/DataSourceList.h"
+#include "document/datasource/DataSources.h"
 #include "document/page/Page.h"
 #include "imaging/codecs/Png.h"
 #include "model/group/ObjectGroupFolder.h"
@@ -160,14 +162,8 @@ TEST(ProjectFile, FixtureSavesAsItWasReadButForItsKeys)
     const fs::path out = Scratch("fixture-again.vdn6");
     CQN_VeskVskfWriter writer;
     ASSERT_TRUE(writer.Write(CQN_FilePath(out.string()), document, VskfWritePagePreview | VskfWriteNoPreview));
-    std::vector<std::string> expected = LinesWithoutKeys(Slurp(Fixture()));
-    std::vector<std::string> written = LinesWithoutKeys(Slurp(out));
-    // The data-source list is written once the document has one; the
-    // fixture was saved by a document that did.
-    const std::string emptyList = "<template_dsrc_list></template_dsrc_list>";
-    for (auto& line : expected)
-        if (line.rfind(emptyList, 0) == 0)
-            line.erase(0, emptyList.size());
+    const std::vector<std::string> expected = LinesWithoutKeys(Slurp(Fixture()));
+    const std::vector<std::string> written = LinesWithoutKeys(Slurp(out));
     EXPECT_EQ(written, expected);
 }
 
@@ -541,4 +537,43 @@ TEST(ProjectFile, EveryReadableVersionOpensItsOwnFile)
             EXPECT_EQ(reader.GetFormat()->State().missingFonts.size(), 0u) << "no library name, nothing to miss";
         }
     }
+}
+
+TEST(ProjectFile, DataSourcesAndTheirLinksComeBack)
+{
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    ASSERT_TRUE(document.GetDataSources());
+    for (const char* name : {"Labels", "Count"}) {
+        auto source = std::make_unique<CQN_VeskTemplateDataSourceText>();
+        source->name.Assign(CQN_WideString(name).View());
+        source->id = std::string(name) == "Labels" ? 0x80000005u : 7u;
+        ASSERT_TRUE(AddTemplateDataSource(*document.GetDataSources(), std::move(source), 0));
+    }
+    CQN_VeskObject* rectangle = document.GetPage(0)->GetRoot()->GetChild(0)->GetChild(0);
+    rectangle->SetAttachedRecord(document.GetDataSources()->FindById(0x80000005u));
+    rectangle->SetSizeModeX(1);
+    ASSERT_TRUE(rectangle->SetSizeValueX(2.5));
+    const fs::path path = Scratch("sources.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document, VskfWritePagePreview));
+    const std::string text = Slurp(path);
+    EXPECT_NE(text.find("<template_dsrc i=\"-2147483643\" n=\"Labels\""), std::string::npos);
+    EXPECT_NE(text.find("wt=\"k\" wi=\"2.5\""), std::string::npos);
+
+    // Read into a document that has a "Labels" already: the file's source is
+    // renamed, and the link still finds it by id.
+    CQN_VeskDocument other;
+    auto existing = std::make_unique<CQN_VeskTemplateDataSourceText>();
+    existing->name.Assign(u"Labels");
+    existing->id = 99;
+    ASSERT_TRUE(AddTemplateDataSource(*other.GetDataSources(), std::move(existing), 0));
+    // Opening keeps the open document's list and adds to it.
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), other, 0));
+    CQN_VeskTemplateDataSource* read = other.GetDataSources()->FindById(0x80000005u);
+    ASSERT_TRUE(read);
+    EXPECT_NE(read->name.ToUtf8(), "Labels") << "the name was taken";
+    CQN_VeskObject* linked = other.GetPage(0)->GetRoot()->GetChild(0)->GetChild(0);
+    EXPECT_EQ(linked->template_dsrc, read);
+    EXPECT_EQ(linked->template_width_mode, 1);
+    EXPECT_DOUBLE_EQ(linked->template_width, 2.5);
 }

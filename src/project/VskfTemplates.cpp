@@ -1,0 +1,186 @@
+// The page's guide lines, and the template data sources of a document with
+// the links of its objects to them.
+
+#include "project/Vskf.h"
+#include "project/VskfIo.h"
+
+#include "document/Document.h"
+#include "document/datasource/DataSourceFile.h"
+#include "document/datasource/DataSourceList.h"
+#include "document/datasource/DataSources.h"
+#include "document/page/Page.h"
+#include "model/guides/Guideline.h"
+#include "model/object/Object.h"
+
+#include "foundation/xml/XmlWriter.h"
+
+using vskf::Attributes;
+using vskf::Children;
+using vskf::Keyword;
+using vskf::Next;
+using vskf::WordOf;
+
+namespace {
+
+constexpr Keyword<int> kSizeModes[] = {{"n", 0}, {"k", 1}, {"m", 2}, {"s", 3}};
+
+void WriteGuide(const CQN_VeskGuideline& g, CQN_XmlWriter& w)
+{
+    w.PutString(g.orientation == GuideOrientation::Horizontal ? "<guide d=\"h" : "<guide d=\"v");
+    Next(w, "n"), w.WriteTextString(g.name);
+    Next(w, "c"), w.WriteColor(g.color);
+    Next(w, "x"), w.PutDouble(g.x);
+    Next(w, "y"), w.PutDouble(g.y);
+    Next(w, "a"), w.PutDouble(g.angle);
+    Next(w, "l"), w.PutBool(g.locked);
+    Next(w, "v"), w.PutBool(g.visible);
+    w.PutString("\"/>\n");
+}
+
+} // namespace
+
+void CQN_VeskVskf::WriteGuides(CQN_VeskPage& page, CQN_XmlWriter& w)
+{
+    w.PutString("<guides>");
+    if (const GuidelineSet* set = page.guidelines.get()) {
+        for (const auto& line : set->Horizontal())
+            WriteGuide(*line, w);
+        for (const auto& line : set->Vertical())
+            WriteGuide(*line, w);
+    }
+    w.PutString("</guides>\n");
+}
+
+bool CQN_VeskVskf::ReadGuides(CQN_VeskPage& page, CQN_XmlNode element)
+{
+    // A page gets its set from the guide operations; a record of it cannot be
+    // made here until the set can be copied, so a page without one keeps none.
+    if (!page.guidelines)
+        return true;
+    for (CQN_XmlNode child : Children(element)) {
+        if (!child.IsNamed("guide"))
+            continue;
+        auto line = std::make_unique<CQN_VeskGuideline>();
+        Attributes a(child);
+        std::u16string direction;
+        if (a.Text("d", direction))
+            line->orientation = vskf::EqualsAscii(direction, "h") ? GuideOrientation::Horizontal
+                                                                  : GuideOrientation::Vertical;
+        a.Text("n", line->name);
+        a.Color("c", line->color);
+        a.Double("x", line->x), a.Double("y", line->y), a.Double("a", line->angle);
+        a.Bool("l", line->locked), a.Bool("v", line->visible);
+        // A line at the place of one already there stays with us and goes.
+        page.guidelines->Add(line);
+    }
+    return true;
+}
+
+void CQN_VeskVskf::WriteTemplateDataSourceList(CQN_VeskDocument& document, CQN_XmlWriter& w)
+{
+    const CQN_VeskTemplateDataSourceList* list = document.GetDataSources();
+    if (!list)
+        return;
+    w.PutString("<template_dsrc_list>");
+    for (const auto& source : list->sources)
+        source->WriteXml(w);
+    w.PutString("</template_dsrc_list>");
+}
+
+bool CQN_VeskVskf::ReadTemplateDataSourceList(CQN_VeskDocument& document, CQN_XmlNode element)
+{
+    CQN_VeskTemplateDataSourceList* list = document.GetDataSources();
+    if (!list)
+        return false;
+    for (CQN_XmlNode child : Children(element)) {
+        std::unique_ptr<CQN_VeskTemplateDataSource> source;
+        if (child.IsNamed("template_dsrc_code"))
+            source = std::make_unique<CQN_VeskTemplateDataSourceCode>();
+        else if (child.IsNamed("template_dsrc_csv"))
+            source = std::make_unique<CQN_VeskTemplateDataSourceCsv>();
+        else if (child.IsNamed("template_dsrc_date"))
+            source = std::make_unique<CQN_VeskTemplateDataSourceDate>();
+        else if (child.IsNamed("template_dsrc_text"))
+            source = std::make_unique<CQN_VeskTemplateDataSourceText>();
+        else
+            continue;
+        if (!source->ReadXml(child))
+            continue;
+        CQN_VeskTemplateDataSource* read = source.get();
+        if (read->data_file && !read->data_file->path.IsEmpty() && !read->data_file->path.Exists())
+            state_.AddMissingDataSource(CQN_WideString(read->data_file->path.GetFileName()), read);
+        (void)AddTemplateDataSource(*list, std::move(source), kAddDataSourceRename);
+    }
+    return true;
+}
+
+void CQN_VeskVskf::WriteTemplateDataSourceLink(CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    const CQN_VeskTemplateDataSource* source = object.template_dsrc;
+    if (!source)
+        return;
+    std::uint8_t wrap = 0;
+    object.GetOptionFlag(wrap);
+    w.PutString("<template_dsrc i=\"").PutInt(static_cast<std::int32_t>(source->id));
+    Next(w, "n"), w.WriteTextString(source->name);
+    Next(w, "u"), w.PutBool(object.template_use);
+    Next(w, "usz"), w.PutBool(object.template_use_size);
+    Next(w, "wrtx"), w.PutBool(wrap != 0);
+    Next(w, "wt"), w.PutString(WordOf<int>(kSizeModes, object.template_width_mode));
+    Next(w, "wi"), w.PutDouble(object.template_width);
+    Next(w, "ht"), w.PutString(WordOf<int>(kSizeModes, object.template_height_mode));
+    Next(w, "hi"), w.PutDouble(object.template_height);
+    w.PutString("\" />\n");
+}
+
+CQN_VeskTemplateDataSource* CQN_VeskVskf::ReadTemplateDataSourceLink(CQN_VeskObject& object, CQN_XmlNode element)
+{
+    const CQN_VeskTemplateDataSourceList* list = state_.document ? state_.document->GetDataSources() : nullptr;
+    if (!list) {
+        object.SetAttachedRecord(nullptr);
+        return nullptr;
+    }
+    Attributes a(element);
+    std::uint32_t sourceId = 0;
+    a.UInt("i", sourceId);
+    CQN_WideString name;
+    a.Text("n", name);
+    bool flag = false;
+    if (a.Bool("u", flag))
+        object.SetAttachedFlagA(flag);
+    if (a.Bool("usz", flag))
+        object.SetAttachedFlagB(flag);
+    if (a.Bool("wrtx", flag))
+        object.SetOptionFlag(flag);
+    std::u16string word;
+    double value = 0;
+    if (a.Text("wt", word)) {
+        int mode = 0;
+        for (const auto& row : kSizeModes)
+            if (vskf::EqualsAscii(word, row.word))
+                mode = row.value;
+        object.SetSizeModeX(mode);
+    }
+    if (a.Double("wi", value))
+        object.SetSizeValueX(value);
+    if (a.Text("ht", word)) {
+        int mode = 0;
+        for (const auto& row : kSizeModes)
+            if (vskf::EqualsAscii(word, row.word))
+                mode = row.value;
+        object.SetSizeModeY(mode);
+    }
+    if (a.Double("hi", value))
+        object.SetSizeValueY(value);
+    // The first source with the id, when its name holds the one read: reading
+    // the list may have given it "_1" or the like.
+    CQN_VeskTemplateDataSource* found = nullptr;
+    for (const auto& source : list->sources)
+        if (source->id == sourceId) {
+            if (source->name.View().find(name.View()) != std::u16string_view::npos)
+                found = source.get();
+            break;
+        }
+    object.SetAttachedRecord(found);
+    return found;
+}
