@@ -1,0 +1,170 @@
+#include "pathops/ObjectGrouping.h"
+
+#include "pathops/ObjectUtilsPath.h"
+
+#include "model/group/ObjectGroupFolder.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+
+#include <algorithm>
+
+namespace {
+
+CQN_VeskObject* MakeClipGroup(const std::vector<CQN_VeskObject*>& list, ClipMode mode, const char* name)
+{
+    std::vector<CQN_VeskObject*> objects;
+    AppendNonNullPointers(objects, list);
+    if (objects.empty())
+        return nullptr;
+    if (objects.size() == 1) {
+        CQN_VeskObject* group = objects.front();
+        if (group->GetKind() != ObjectKind::Group || group->GetChildCount() < 2)
+            return nullptr;
+        group->SetClip(mode);
+        group->name = name;
+        return group;
+    }
+    std::stable_sort(objects.begin(), objects.end(), [](const CQN_VeskObject* a, const CQN_VeskObject* b) {
+        return a->draw_order < b->draw_order;
+    });
+    CQN_VeskObject* parent = objects.front()->GetParent();
+    if (!parent)
+        return nullptr;
+    const int index = parent->IndexOfChild(objects.front());
+    std::vector<std::unique_ptr<CQN_VeskObject>> taken(objects.size());
+    for (std::size_t i = objects.size(); i-- > 0;)
+        taken[i] = objects[i]->RemoveFromParent();
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->SetClip(mode);
+    group->name = name;
+    for (auto& o : taken)
+        if (o)
+            group->AddChild(std::move(o));
+    CQN_VeskObject* placed = group.get();
+    parent->InsertChild(std::move(group), index);
+    return placed;
+}
+
+} // namespace
+
+void AppendNonNullPointers(std::vector<CQN_VeskObject*>& target, const std::vector<CQN_VeskObject*>& source)
+{
+    for (CQN_VeskObject* o : source)
+        if (o)
+            target.push_back(o);
+}
+
+std::unique_ptr<CQN_VeskObjectGroup> GroupObjects(const std::vector<CQN_VeskObject*>& list)
+{
+    std::vector<CQN_VeskObject*> objects;
+    AppendNonNullPointers(objects, list);
+    if (objects.empty())
+        return nullptr;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    const CQN_Color layerColour = objects.back()->layer_color;
+    std::vector<std::unique_ptr<CQN_VeskObject>> taken(objects.size());
+    for (std::size_t i = objects.size(); i-- > 0;)
+        taken[i] = objects[i]->RemoveFromParent();
+    for (std::size_t i = objects.size(); i-- > 0;)
+        if (taken[i])
+            group->AddChild(std::move(taken[i]));
+    group->name = "<group>";
+    group->ApplyLayerColor(layerColour);
+    group->RecomputeBoundsRecursive(false);
+    return group;
+}
+
+bool ConvertTextInPlace(CQN_VeskObject* object)
+{
+    CQN_VeskObjectUtilsPath op;
+    op.ConvertObject(object, ConvertTextsToLayers);
+    return true;
+}
+
+bool SplitTextIntoLetters(CQN_VeskObject* object)
+{
+    auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(object);
+    CQN_VeskObject* parent = object ? object->GetParent() : nullptr;
+    if (!text || !parent)
+        return false;
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    folder->name = "<Text Folder>";
+    // Each letter becomes a text of its own where it stood.
+    for (auto& child : text->RemoveAllChildren(false)) {
+        std::unique_ptr<CQN_VeskObjectGlyph> glyph(dynamic_cast<CQN_VeskObjectGlyph*>(child.get()));
+        if (!glyph)
+            continue;
+        (void)child.release();
+        const CQN_VeskBounds before = glyph->GetBounds();
+        std::unique_ptr<CQN_VeskObject> fresh = text->NewInstance();
+        auto* letter = dynamic_cast<CQN_VeskObjectGroupText*>(fresh.get());
+        if (!letter)
+            continue;
+        letter->layer_color = text->layer_color;
+        letter->SetWeld(text->GetWeld());
+        letter->InsertGlyph(std::move(glyph));
+        letter->RecomputeBoundsRecursive(false);
+        const CQN_VeskBounds after = letter->GetBounds();
+        if (!IsEmptyRect(before))
+            letter->Translate((before.x0 - after.x0) / UnitsPerInch, (before.y0 - after.y0) / UnitsPerInch,
+                              TransformStore);
+        folder->AddChild(std::move(fresh));
+    }
+    folder->RecomputeBoundsRecursive(false);
+    parent->AddChild(std::move(folder));
+    return true;
+}
+
+bool UngroupObjects(const std::vector<CQN_VeskObject*>& objects)
+{
+    for (CQN_VeskObject* o : objects) {
+        if (!o || !o->IsUngroupable())
+            continue;
+        CQN_VeskObject* parent = o->GetParent();
+        if (!parent)
+            continue;
+        if (auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(o)) {
+            const TextKind kind = text->GetTextKind();
+            if (kind == TextKind::OnPath || kind == TextKind::Arched) {
+                ConvertTextInPlace(o);
+                continue;
+            }
+            SplitTextIntoLetters(o);
+            parent->RemoveChild(o, true);
+            continue;
+        }
+        // Released members keep their place on the mat and go on top.
+        for (auto& child : o->RemoveAllChildren(false))
+            parent->AddChild(std::move(child));
+        parent->RemoveChild(o, true);
+    }
+    return true;
+}
+
+CQN_VeskObject* SetClipPath(const std::vector<CQN_VeskObject*>& objects)
+{
+    return MakeClipGroup(objects, ClipMode::Parent, "<ClipPath>");
+}
+
+CQN_VeskObject* SetClipMask(const std::vector<CQN_VeskObject*>& objects)
+{
+    return MakeClipGroup(objects, ClipMode::Mask, "<ClipMask>");
+}
+
+bool ReleaseClip(const std::vector<CQN_VeskObject*>& objects)
+{
+    int released = 0;
+    for (CQN_VeskObject* o : objects) {
+        if (!o)
+            continue;
+        const ClipMode mode = o->GetClip();
+        if (mode == ClipMode::None)
+            continue;
+        o->SetClip(ClipMode::None);
+        if ((mode == ClipMode::Parent && o->name == CQN_WideString("<ClipPath>")) ||
+            (mode == ClipMode::Mask && o->name == CQN_WideString("<ClipMask>")))
+            o->name = "<Group>";
+        ++released;
+    }
+    return released > 0;
+}

@@ -1,0 +1,127 @@
+// Grouping, ungrouping and clip groups; colour, font and stone counts.
+
+#include "pathops/PathOpsFixtures.h"
+
+#include "model/TextFixtures.h"
+#include "pathops/ObjectCounters.h"
+#include "pathops/ObjectGrouping.h"
+
+#include "model/object/DerivedSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Grouping, GroupingReversesTheOrderAndUngroupingPutsMembersOnTop)
+{
+    PageFixture page;
+    CQN_VeskObject* a = page.Add(RectShape(0, 0, 10, 10));
+    CQN_VeskObject* b = page.Add(RectShape(20, 0, 30, 10));
+    CQN_VeskObject* other = page.Add(RectShape(50, 0, 60, 10));
+    auto group = GroupObjects({a, nullptr, b});
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->name, CQN_WideString("<group>"));
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    EXPECT_EQ(group->GetChild(0), b);
+    EXPECT_EQ(group->GetChild(1), a);
+    EXPECT_EQ(page.layer->GetChildCount(), 1u);
+
+    CQN_VeskObject* g = page.layer->InsertChild(std::move(group), 0) ? page.layer->GetChild(0) : nullptr;
+    ASSERT_NE(g, nullptr);
+    g->Translate(1, 0, TransformStore);
+    EXPECT_TRUE(UngroupObjects({g}));
+    ASSERT_EQ(page.layer->GetChildCount(), 3u);
+    EXPECT_EQ(page.layer->GetChild(0), other);
+    EXPECT_EQ(page.layer->GetChild(1), b);
+    EXPECT_NEAR(a->GetBounds().x0, 96, 1e-9); // members keep their place on the mat
+    EXPECT_EQ(GroupObjects({}), nullptr);
+}
+
+TEST(Grouping, UngroupingAHorizontalTextLeavesOneTextPerLetterInPlace)
+{
+    PageFixture page;
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, "AB", 0.5, 0.25);
+    CQN_VeskObject* t = page.Add(std::move(text));
+    const double secondLeft = t->GetChild(1)->GetBounds().x0;
+    EXPECT_TRUE(UngroupObjects({t}));
+    ASSERT_EQ(page.layer->GetChildCount(), 1u);
+    CQN_VeskObject* folder = page.layer->GetChild(0);
+    EXPECT_EQ(folder->name, CQN_WideString("<Text Folder>"));
+    ASSERT_EQ(folder->GetChildCount(), 2u);
+    EXPECT_EQ(folder->GetChild(1)->GetKind(), ObjectKind::Text);
+    EXPECT_EQ(folder->GetChild(1)->GetChildCount(), 1u);
+    EXPECT_NEAR(folder->GetChild(1)->GetBounds().x0, secondLeft, 1e-6);
+}
+
+TEST(Grouping, ClipGroupsAreMarkedMadeAndReleased)
+{
+    PageFixture page;
+    auto single = std::make_unique<CQN_VeskObjectGroup>();
+    single->AddChild(RectShape(0, 0, 10, 10));
+    CQN_VeskObject* lone = page.Add(std::move(single));
+    EXPECT_EQ(SetClipPath({lone}), nullptr);
+    lone->AddChild(RectShape(5, 5, 15, 15));
+    EXPECT_EQ(SetClipPath({lone}), lone);
+    EXPECT_EQ(lone->GetClip(), ClipMode::Parent);
+    EXPECT_EQ(lone->name, CQN_WideString("<ClipPath>"));
+
+    CQN_VeskObject* top = page.Add(ColoredRect(0, 0, 10, 10, kRed, 9));
+    CQN_VeskObject* low = page.Add(ColoredRect(0, 0, 20, 20, kBlue, 3));
+    CQN_VeskObject* mask = SetClipMask({top, low});
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->GetChild(0), low);
+    EXPECT_EQ(mask->GetChild(1), top);
+    mask->name = "mine";
+    EXPECT_TRUE(ReleaseClip({lone, mask}));
+    EXPECT_EQ(lone->name, CQN_WideString("<Group>"));
+    EXPECT_EQ(mask->name, CQN_WideString("mine"));
+    EXPECT_EQ(mask->GetClip(), ClipMode::None);
+    EXPECT_FALSE(ReleaseClip({lone}));
+}
+
+TEST(Counters, ColoursFontsAndStones)
+{
+    PageFixture page;
+    page.Add(ColoredRect(0, 0, 1, 1, kRed, 0));
+    page.Add(ColoredRect(0, 0, 1, 1, kRed, 0));
+    page.Add(ColoredRect(0, 0, 1, 1, kBlue, 0))->fill_type = FillType::None;
+    page.Add(ColoredRect(0, 0, 1, 1, kBlue, 0));
+    ColorCountMap colours;
+    EXPECT_FALSE(CountPageColors(&page.root, nullptr));
+    EXPECT_TRUE(CountPageColors(&page.root, &colours));
+    EXPECT_EQ(colours, (ColorCountMap{{0x0000FF, 2}, {0xFF0000, 1}}));
+
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, "abcde", 0.5, 0.25);
+    FontCountMap fonts;
+    CountObjectFonts(text.get(), fonts);
+    ASSERT_EQ(fonts.counts.size(), 1u);
+    EXPECT_EQ(fonts.counts.begin()->second, 5);
+    fonts.changed = false;
+    const FontRecord& font = static_cast<CQN_VeskObjectGlyph*>(text->GetChild(0))->Font();
+    for (int left = 4; left >= 0; --left)
+        EXPECT_EQ(RemoveFontUse(fonts, &font), left);
+    EXPECT_TRUE(fonts.changed);
+    EXPECT_EQ(RemoveFontUse(fonts, &font), -1);
+
+    auto stones = RectShape(0, 0, 10, 10);
+    stones->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+    stones->SetFillColor(kRed);
+    RhinestoneSettings settings;
+    settings.outlineSizeMm = 3;
+    settings.fillSizeMm = 2;
+    stones->rhinestone_settings = MakeRecord<RhinestoneSettings>(settings);
+    stones->rhinestone_shape = std::make_unique<CQN_VeskObjectShape>();
+    for (int i = 0; i < 140; ++i)
+        stones->rhinestone_shape->GetPathList().AddCircle({i * 5.0, 0, i * 5.0 + 4, 4})->fillStone = i >= 40;
+    StoneCountMap byColour;
+    CountObjectStones(stones.get(), byColour);
+    EXPECT_EQ(byColour, (StoneCountMap{{0x000000, {{3.0, 40}}}, {0x0000FF, {{2.0, 100}}}}));
+    std::int32_t outline = 0, fill = 0;
+    CountStoneTotals({stones.get()}, outline, fill);
+    EXPECT_EQ(outline, 40);
+    EXPECT_EQ(fill, 100);
+}
+
+} // namespace
