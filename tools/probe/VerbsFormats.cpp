@@ -2,6 +2,9 @@
 // program's importer and exporter, and list what an import builds.
 #include "ProbeVerbs.h"
 
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "formats/image/ImageRender.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/svg/ImporterSvg.h"
 #include "model/object/Object.h"
@@ -50,34 +53,62 @@ void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
         Describe(c.out, *design, 0);
         return 0;
     });
-    verbs.Add("convert", "IN.svg|IN.svgz OUT.svg  (imports at 96 to the inch and exports the mat)", [](ProbeContext& c) {
-        if (c.args.size() != 2) {
-            c.err << "vardeno-probe: convert needs an input and an output file\n";
-            return 1;
-        }
-        const std::string in = Extension(c.args[0]), out = Extension(c.args[1]);
-        if (in != "svg" && in != "svgz") {
-            c.err << "vardeno-probe: convert reads .svg and .svgz files\n";
-            return 1;
-        }
-        if (out != "svg") {
-            c.err << "vardeno-probe: convert writes .svg; raster output (.png, .jpg, .bmp) needs the design "
-                     "renderer, which this build does not have\n";
-            return 1;
-        }
-        CQN_VeskObjectImporterSvg importer(96);
-        auto design = importer.Import(CQN_FilePath(c.args[0]), ImportKeepCoordinates | ImportSvgAt96);
-        if (!design) {
-            c.err << "vardeno-probe: " << c.args[0] << " gave no design\n";
-            return 1;
-        }
-        CQN_VeskExportOptions options;
-        options.dpi = 96;
-        CQN_VeskObjectExporterSvg exporter;
-        if (!exporter.ExportSelection(nullptr, nullptr, design.get(), CQN_FilePath(c.args[1]), options)) {
-            c.err << "vardeno-probe: " << c.args[1] << " could not be written\n";
-            return 1;
-        }
-        return 0;
-    });
+    verbs.Add("convert", "IN.svg|IN.svgz OUT.svg|OUT.png|OUT.jpg|OUT.bmp  (imports at 96 to the inch onto a "
+                         "12 x 12 inch mat and exports the whole mat at 96 to the inch)",
+              [](ProbeContext& c) {
+                  if (c.args.size() != 2) {
+                      c.err << "vardeno-probe: convert needs an input and an output file\n";
+                      return 1;
+                  }
+                  const std::string in = Extension(c.args[0]), out = Extension(c.args[1]);
+                  if (in != "svg" && in != "svgz") {
+                      c.err << "vardeno-probe: convert reads .svg and .svgz files\n";
+                      return 1;
+                  }
+                  if (out != "svg" && out != "png" && out != "jpg" && out != "bmp") {
+                      c.err << "vardeno-probe: convert writes .svg, .png, .jpg and .bmp files\n";
+                      return 1;
+                  }
+                  CQN_VeskObjectImporterSvg importer(96);
+                  auto design = importer.Import(CQN_FilePath(c.args[0]), ImportKeepCoordinates | ImportSvgAt96);
+                  if (!design) {
+                      c.err << "vardeno-probe: " << c.args[0] << " gave no design\n";
+                      return 1;
+                  }
+                  // A vertical 12 x 12 inch mat with the design at the file's own coordinates.
+                  CQN_VeskDocument document;
+                  document.mat_wu = document.mat_hu = 12000;
+                  document.orientation = MatOrientation::Vertical;
+                  CQN_VeskPage* page = document.AddNewPage();
+                  if (page == nullptr || !page->AddObject(std::move(design))) {
+                      c.err << "vardeno-probe: the design could not be placed\n";
+                      return 1;
+                  }
+                  const CQN_FilePath target(c.args[1]);
+                  bool written = false;
+                  if (out == "svg") {
+                      CQN_VeskExportOptions options;
+                      options.dpi = 96;
+                      CQN_VeskObjectExporterSvg exporter;
+                      written = exporter.Export(&document, page, target, options);
+                  } else {
+                      CQN_VeskImageRenderState state;
+                      InitImageRenderOptions(state.options);
+                      state.options.dpiX = state.options.dpiY = 96;
+                      state.document = &document;
+                      state.page = page;
+                      if (out == "png")
+                          written = WriteExportPng(state, target);
+                      else if (out == "jpg")
+                          written = WriteExportJpeg(state, target);
+                      else
+                          written = WriteExportBmp(state, target);
+                      ReleaseImageRenderState(state);
+                  }
+                  if (!written) {
+                      c.err << "vardeno-probe: " << c.args[1] << " could not be written\n";
+                      return 1;
+                  }
+                  return 0;
+              });
 }

@@ -1,0 +1,198 @@
+// Rendering a page to a picture: surface sizes of the mat and of a cropped
+// design, drop shadows, the blur, and the picture writers.
+
+#include "document/ShapeCodec.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "formats/image/ImageRender.h"
+#include "model/object/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using documentfixtures::MakeRect;
+
+namespace {
+
+struct ImageRender : ::testing::Test
+{
+    CQN_VeskDocument doc;
+    CQN_VeskPage* page = doc.AddNewPage();
+    CQN_VeskImageRenderState state;
+
+    ImageRender()
+    {
+        doc.orientation = MatOrientation::Vertical;
+        state.document = &doc;
+        state.page = page;
+    }
+    ~ImageRender() override { ReleaseImageRenderState(state); }
+
+    /// A red rectangle without outline; inches.
+    CQN_VeskObject* AddRed(double x, double y, double w, double h)
+    {
+        auto r = MakeRect(x, y, w, h);
+        r->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+        r->SetFillType(FillType::Color);
+        r->SetStrokeType(StrokeType::None);
+        CQN_VeskObject* p = r.get();
+        EXPECT_TRUE(page->AddObject(std::move(r)));
+        return p;
+    }
+
+    /// Red, green, blue and alpha of a pixel, the premultiplication undone.
+    std::array<int, 4> Pixel(int x, int y)
+    {
+        const CQN_DrawingPixels pixels = state.context.CreateImage();
+        const size_t at = (static_cast<size_t>(y) * pixels.width + x) * 4;
+        return {pixels.pixels[at], pixels.pixels[at + 1], pixels.pixels[at + 2], pixels.pixels[at + 3]};
+    }
+};
+
+TEST_F(ImageRender, TheWholeMatAtItsResolution)
+{
+    AddRed(1, 1, 2, 2);
+    state.options.dpiX = state.options.dpiY = 300;
+    ASSERT_TRUE(RenderExportImage(state));
+    EXPECT_EQ(state.context.GetWidth(), 3600);
+    EXPECT_EQ(state.context.GetHeight(), 3600);
+    EXPECT_EQ(Pixel(600, 600), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(100, 100), (std::array<int, 4>{255, 255, 255, 255}));
+}
+
+TEST_F(ImageRender, ACroppedDesignKeepsItsBorders)
+{
+    AddRed(3, 4, 2, 1);
+    state.options.dpiX = state.options.dpiY = 72;
+    state.options.crop = true;
+    state.options.cropBorderX = 0.5;
+    state.options.cropBorderY = 0.25;
+    ASSERT_TRUE(RenderExportImage(state));
+    EXPECT_EQ(state.context.GetWidth(), 216);
+    EXPECT_EQ(state.context.GetHeight(), 108);
+    EXPECT_EQ(Pixel(37, 19), (std::array<int, 4>{255, 0, 0, 255})) << "the design starts at the borders";
+    EXPECT_EQ(Pixel(34, 19)[1], 255);
+    EXPECT_EQ(Pixel(178, 88), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(182, 88)[1], 255);
+}
+
+TEST_F(ImageRender, ADropShadowWidensTheCropAndMovesTheDesign)
+{
+    AddRed(3, 4, 2, 1);
+    state.options.dpiX = state.options.dpiY = 72;
+    state.options.crop = true;
+    state.options.cropBorderX = 0.5;
+    state.options.cropBorderY = 0.25;
+    state.options.dropShadow = true;
+    state.options.shadowOffsetX = -0.1;
+    state.options.shadowOffsetY = 0.1;
+    state.options.shadowBlur = 5;
+    ASSERT_TRUE(RenderExportImage(state));
+    EXPECT_EQ(state.context.GetWidth(), 230);
+    EXPECT_EQ(state.context.GetHeight(), 122);
+    // The design moved 7.2 pixels right; its shadow lies left of it and below.
+    EXPECT_EQ(Pixel(44, 19), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(42, 6)[1], 255) << "above the blurred shadow, left of the design";
+    const auto shadow = Pixel(40, 60);
+    EXPECT_LT(shadow[0], 200) << "grey shadow below the design's left edge";
+    EXPECT_EQ(shadow[0], shadow[1]);
+}
+
+TEST_F(ImageRender, AColouredShadowFadesWithItsColourKept)
+{
+    AddRed(1, 1, 1, 1);
+    state.options.dpiX = state.options.dpiY = 96;
+    state.options.shadowColour = CQN_Color::FromRgb(0, 0, 1);
+    state.options.shadowOpacity = 0.5;
+    state.options.shadowBlur = 0.5; // boxes of one pixel: no blur
+    state.options.shadowOffsetX = state.options.shadowOffsetY = 0;
+    ASSERT_TRUE(RenderExportImage(state));
+    CQN_DrawingContext layer;
+    ASSERT_TRUE(layer.CreateSurface(300, 300, DrawingSurfaceKind::Image));
+    RenderShadowLayer(state, layer, {page->GetRoot()->Children().front().get()});
+    const uint8_t* data = layer.GetData();
+    const uint8_t* pixel = data + 150 * layer.GetStride() + 150 * 4; // blue, green, red, alpha in memory
+    EXPECT_EQ(pixel[3], 127);
+    EXPECT_EQ(pixel[0], 127) << "premultiplied blue fades with the alpha";
+    EXPECT_EQ(pixel[2], 0);
+    EXPECT_EQ(data[10 * layer.GetStride() + 10 * 4 + 3], 0) << "outside the shape nothing is drawn";
+}
+
+TEST(ImageRenderBlur, BoxSizesApproximateTheGaussian)
+{
+    struct Case
+    {
+        double sigma;
+        std::array<int32_t, 3> sizes;
+    };
+    for (const Case& c : {Case{5.0, {9, 9, 11}}, Case{1.0, {1, 1, 3}}, Case{0.5, {1, 1, 1}}})
+        EXPECT_EQ(ComputeGaussBoxSizes(c.sigma), c.sizes) << c.sigma;
+}
+
+TEST(ImageRenderBlur, ABoxAveragesTheWindowInsideTheRow)
+{
+    // One row of five pixels, a bright one in the middle, all four bytes alike.
+    const uint8_t row[5] = {0, 0, 255, 0, 90};
+    std::vector<uint8_t> in, out(20, 7);
+    for (uint8_t v : row)
+        in.insert(in.end(), {v, v, v, v});
+    CQN_VeskImageRenderState state;
+    state.blurSource = in.data();
+    state.blurTarget = out.data();
+    state.sourceStride = state.targetStride = 20;
+    state.width = 5;
+    state.height = 1;
+    BoxBlurHorizontal(state, 1);
+    const uint8_t expected[5] = {0, 85, 85, 115, 45}; // windows clipped at both ends
+    for (int x = 0; x < 5; ++x)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(out[x * 4 + c], expected[x]) << x;
+}
+
+TEST_F(ImageRender, SelectionOnlyWithNothingSelectedDrawsTheBackground)
+{
+    AddRed(1, 1, 2, 2);
+    state.options.dpiX = state.options.dpiY = 10;
+    state.options.selectionOnly = true;
+    ASSERT_TRUE(RenderExportImage(state));
+    const CQN_DrawingPixels pixels = state.context.CreateImage();
+    for (size_t i = 0; i < pixels.pixels.size(); ++i)
+        ASSERT_EQ(pixels.pixels[i], 255) << i;
+}
+
+TEST_F(ImageRender, TheWritersMakePicturesThatOtherToolsRead)
+{
+    AddRed(1, 1, 2, 2);
+    state.options.dpiX = state.options.dpiY = 20;
+    const fs::path folder = fs::temp_directory_path();
+    struct Writer
+    {
+        const char* name;
+        bool (*write)(CQN_VeskImageRenderState&, const CQN_FilePath&);
+    };
+    for (const Writer& w : {Writer{"mat.png", WriteExportPng}, Writer{"mat.bmp", WriteExportBmp},
+                            Writer{"mat.jpg", WriteExportJpeg}, Writer{"mat.tif", WriteExportTiff}}) {
+        const std::string path = (folder / w.name).string();
+        ASSERT_TRUE(w.write(state, CQN_FilePath(path))) << w.name;
+        if (std::system("identify -version >/dev/null 2>&1") != 0)
+            continue;
+        const std::string out = (folder / "identify.txt").string();
+        ASSERT_EQ(std::system(("identify -format '%w %h' '" + path + "' > '" + out + "'").c_str()), 0) << w.name;
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), "240 240") << w.name;
+    }
+    CQN_VeskImageRenderState empty;
+    EXPECT_FALSE(WriteExportPng(empty, CQN_FilePath((folder / "none.png").string())));
+    EXPECT_FALSE(fs::exists(folder / "none.png"));
+}
+
+} // namespace
