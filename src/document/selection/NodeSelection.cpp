@@ -208,21 +208,26 @@ int CQN_VeskNodeSelection::DeleteNodes(std::vector<CQN_VeskObject*>* emptied, st
         auto found = byPath.find(path);
         if (found == byPath.end())
             continue;
-        // Mark where the selection goes afterwards: the anchors beside each
-        // deleted one that stay.
+        // Mark where the selection goes afterwards: the anchor that follows
+        // each deleted one (the one before it at the end of the path).
         std::vector<int> indexes;
         for (CQN_VeskPathNode* n : found->second)
             indexes.push_back(path->IndexOf(n));
         std::sort(indexes.begin(), indexes.end(), std::greater<>());
-        for (int i : indexes) {
-            auto span = path->Nodes();
-            for (int j = i - 1; j >= 0; --j)
+        auto span = path->Nodes();
+        auto markFirstAnchor = [&](int from, int step) {
+            for (int j = from; j >= 0 && j < int(span.size()); j += step)
                 if (span[std::size_t(j)].IsAnchor()) {
-                    if (!span[std::size_t(j)].selected)
-                        span[std::size_t(j)].flags |= NodeFlagMarked;
-                    break;
+                    if (span[std::size_t(j)].selected)
+                        return false;
+                    span[std::size_t(j)].flags |= NodeFlagMarked;
+                    return true;
                 }
-        }
+            return false;
+        };
+        for (int i : indexes)
+            if (i >= 0 && !markFirstAnchor(i + 1, 1))
+                markFirstAnchor(i - 1, -1);
         for (int i : indexes)
             if (i >= 0 && path->RemoveNode(path->GetNode(std::size_t(i))))
                 ++deleted;
