@@ -2,6 +2,7 @@
 
 #include "model/object/ObjectRecord.h"
 
+#include "model/group/ObjectCanvas.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/image/ObjectImage.h"
@@ -387,6 +388,9 @@ std::unique_ptr<CQN_VeskObject> MakeObjectOfKind(ObjectKind kind)
         break;
     case ObjectKind::Layer:
         object = std::make_unique<CQN_VeskObjectGroupFolder>();
+        break;
+    case ObjectKind::Canvas:
+        object = std::make_unique<CQN_VeskObjectCanvas>();
         break;
     case ObjectKind::Image:
         object = std::make_unique<CQN_VeskObjectImage>();

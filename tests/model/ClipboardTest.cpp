@@ -1,0 +1,113 @@
+// The object clipboard: copies keep their place on the mat; pastes are
+// numbered and step 0.25 inch when offset.
+
+#include "model/clipboard/ObjectClipboard.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectRoot.h"
+#include "model/object/ObjectShape.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A page root with one layer-like group standing in for the page.
+class FakePage : public CQN_VeskPasteTarget
+{
+public:
+    void ClearSelection() override { selected.clear(); }
+    CQN_VeskObject* AddObject(std::unique_ptr<CQN_VeskObject> object) override
+    {
+        CQN_VeskObject* raw = object.get();
+        root.AddChild(std::move(object));
+        return raw;
+    }
+    void Select(CQN_VeskObject* object) override { selected.push_back(object); }
+    void RecordAdded(CQN_VeskObject* object) override { recorded.push_back(object); }
+
+    CQN_VeskObjectRoot root;
+    std::vector<CQN_VeskObject*> selected, recorded;
+};
+
+}  // namespace
+
+TEST(ObjectClipboard, CopyKeepsTheMatPlaceAndOffsetPastesStepAndCount)
+{
+    CQN_VeskObjectRoot root;
+    auto outerOwned = std::make_unique<CQN_VeskObjectGroup>();
+    auto* outer = outerOwned.get();
+    root.AddChild(std::move(outerOwned));
+    auto innerOwned = std::make_unique<CQN_VeskObjectGroup>();
+    auto* inner = innerOwned.get();
+    outer->AddChild(std::move(innerOwned));
+    auto shapeOwned = std::make_unique<CQN_VeskObjectShape>();
+    shapeOwned->GetPathList().AddRect(96, 96, 192, 144);
+    shapeOwned->name = CQN_WideString("Box");
+    auto* shape = shapeOwned.get();
+    inner->AddChild(std::move(shapeOwned));
+    inner->SetReferencePoint(1.5, 1.25);
+    inner->RotateSkew(90, 90, TransformStore);
+    outer->Scale(2, 2, TransformStore);
+    outer->Translate(1, 0, TransformStore);
+    const CQN_VeskBounds before = shape->GetBounds();
+
+    ObjectClipboard clipboard;
+    const std::vector<CQN_VeskObject*> selection{shape};
+    ASSERT_TRUE(clipboard.CopySelection(&selection, 0, 0, 1, 1));
+    ASSERT_EQ(clipboard.Objects().size(), 1u);
+
+    FakePage page;
+    ASSERT_TRUE(clipboard.PasteInto(&page, false));
+    CQN_VeskObject* first = page.root.GetChild(0);
+    EXPECT_EQ(first->name, CQN_WideString("Box (1)"));
+    const CQN_VeskBounds pasted = first->GetBounds();
+    EXPECT_NEAR(pasted.x0, before.x0, 1e-6);
+    EXPECT_NEAR(pasted.y0, before.y0, 1e-6);
+    EXPECT_NEAR(pasted.x1, before.x1, 1e-6);
+    EXPECT_NEAR(pasted.y1, before.y1, 1e-6);
+    EXPECT_EQ(page.selected, std::vector<CQN_VeskObject*>{first});
+
+    ASSERT_TRUE(clipboard.PasteInto(&page, true));
+    ASSERT_TRUE(clipboard.PasteInto(&page, true));
+    ASSERT_EQ(page.root.GetChildCount(), 3u);
+    EXPECT_EQ(page.root.GetChild(1)->name, CQN_WideString("Box (2)"));
+    EXPECT_EQ(page.root.GetChild(2)->name, CQN_WideString("Box (3)"));
+    EXPECT_NEAR(page.root.GetChild(1)->GetBounds().x0 - before.x0, 0.25 * 96, 1e-6);
+    EXPECT_NEAR(page.root.GetChild(2)->GetBounds().y0 - before.y0, 0.5 * 96, 1e-6);
+    EXPECT_EQ(page.recorded.size(), 3u);
+
+    EXPECT_FALSE(clipboard.CopySelection(nullptr, 0, 0, 0, 0));
+    EXPECT_FALSE(clipboard.PasteInto(nullptr, false));
+}
+
+#include "model/group/ObjectCanvas.h"
+
+TEST(ObjectCanvas, SettingsTurnBackTheOldAngleAndSetTheBackground)
+{
+    CQN_VeskObjectCanvas canvas;
+    auto mat = std::make_unique<CQN_VeskObjectShape>();
+    mat->GetPathList().AddRect(0, 0, 96, 96);
+    canvas.AddChild(std::move(mat));
+    canvas.UpdateVisualBounds();
+
+    CQN_VeskCanvasPlacement turned;
+    turned.width = 2;
+    turned.height = 2;
+    turned.angle = 30;
+    ASSERT_TRUE(canvas.ApplyCanvasSettings(turned));
+    EXPECT_EQ(canvas.applied_angle, 30);
+
+    CQN_VeskCanvasPlacement plain;
+    plain.x = 1;
+    plain.y = 0.5;
+    plain.width = 2;
+    plain.height = 3;
+    plain.background = false;
+    ASSERT_TRUE(canvas.ApplyCanvasSettings(plain));
+    EXPECT_EQ(canvas.applied_angle, 0);
+    EXPECT_NEAR(canvas.GetWidth(), 2, 1e-6);
+    EXPECT_NEAR(canvas.GetHeight(), 3, 1e-6);
+    EXPECT_NEAR(canvas.GetLeft(), 1, 1e-6);
+    FillType fill = FillType::Color;
+    canvas.GetFillType(fill);
+    EXPECT_EQ(fill, FillType::None);
+}
