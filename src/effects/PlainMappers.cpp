@@ -1,0 +1,91 @@
+#include "effects/PlainMappers.h"
+
+#include "foundation/geometry/Matrix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kUnitsPerInch = 96.0;
+
+// The projections divide by a depth that passes through zero at a finite
+// place (the title crawl's horizon, the 3D view's eye plane). Points there
+// have no image; they are held one unit away from it, on its side, so that
+// no coordinate that is not finite reaches a design.
+double ClampDenominator(double d)
+{
+    constexpr double kNearest = 1.0;
+    if (std::fabs(d) >= kNearest)
+        return d;
+    return d < 0 ? -kNearest : kNearest;
+}
+
+// [x - cx, y - cy, 0, 1] times Rx Ry Rz, divided by the fourth coordinate.
+void Rotate(double ax, double ay, double az, double dx, double dy, double& u, double& v, double& w)
+{
+    CQN_Matrix4x4 r;
+    RotateMatrix4x4(r, ax, ay, az);
+    u = dx * r.m[0][0] + dy * r.m[1][0] + r.m[3][0];
+    v = dx * r.m[0][1] + dy * r.m[1][1] + r.m[3][1];
+    w = dx * r.m[0][2] + dy * r.m[1][2] + r.m[3][2];
+    const double s = dx * r.m[0][3] + dy * r.m[1][3] + r.m[3][3];
+    if (s != 0 && s != 1) {
+        u /= s;
+        v /= s;
+        w /= s;
+    }
+}
+
+} // namespace
+
+bool CQN_VeskTranslateCurve_3dRotate::MapPoint(double x, double y, double& outX, double& outY)
+{
+    double u = 0;
+    double v = 0;
+    double w = 0;
+    Rotate(angleX, angleY, angleZ, x - centerX, y - centerY, u, v, w);
+    if (perspective > 100)
+        perspective = 100;
+    if (perspective != 0) {
+        const double size = std::max(rectangle.Width(), rectangle.Height()) * kUnitsPerInch;
+        const double f = (100 - perspective) / 100 * size + size / 2;
+        const double depth = ClampDenominator(f + w);
+        u = u * f / depth;
+        v = v * f / depth;
+    }
+    outX = u + centerX;
+    outY = v + centerY;
+    return true;
+}
+
+bool CQN_VeskTranslateCurve_Perspective::MapPoint(double x, double y, double& outX, double& outY)
+{
+    double u = 0;
+    double v = 0;
+    double w = 0;
+    Rotate(angleX, angleY, angleZ, x - centerX, y - centerY, u, v, w);
+    outX = u + centerX;
+    outY = v + centerY;
+    return true;
+}
+
+bool CQN_VeskTranslateCurve_StarWars::MapPoint(double x, double y, double& outX, double& outY)
+{
+    const double k = std::tan(angle * M_PI / 180) * kUnitsPerInch * height;
+    const double dx = x - centerX;
+    const double dy = y - centerY;
+    const double depth = ClampDenominator(k + dy);
+    outX = centerX + dx * k / depth;
+    outY = centerY + k * dy / depth;
+    return true;
+}
+
+bool CQN_VeskTranslateCurve_Wave::MapPoint(double x, double y, double& outX, double& outY)
+{
+    centerX = 0;
+    centerY = 0;
+    outX = x;
+    outY = y + kUnitsPerInch * amplitude * std::sin(2 * M_PI * cycles * x / kUnitsPerInch);
+    return true;
+}
