@@ -1,0 +1,131 @@
+#include "pathops/ObjectHitSearch.h"
+
+#include "document/page/Page.h"
+#include "model/text/ObjectGroupText.h"
+
+namespace {
+
+constexpr double kNodeWins = 3.0;
+constexpr double kNodeNear = 4.0;
+constexpr double kSegmentTolerance = 4.0;
+constexpr double kPickTolerance = 7.0;
+
+bool IsBlackout(const CQN_VeskObject& o)
+{
+    return o.style == ObjectStyle::Blackout || o.style == ObjectStyle::ShadowBlackout;
+}
+
+/// A text on a path stands for its carrier path in node editing.
+CQN_VeskObject* PathOfTextOnPath(CQN_VeskObject* o)
+{
+    if (!o || o->GetChildCount() != 2)
+        return o;
+    for (int i = 0; i < 2; ++i) {
+        const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(o->GetChild(i));
+        if (text && text->GetTextKind() == TextKind::OnPath)
+            return o->GetChild(1 - i);
+    }
+    return o;
+}
+
+} // namespace
+
+CQN_VeskObject* FindObjectAtPoint(double x, double y, CQN_VeskObject* object, unsigned flags)
+{
+    if (!object || !object->IsVisible() || object->IsLocked())
+        return nullptr;
+    if (object->GetKind() == ObjectKind::Layer) {
+        for (std::size_t i = object->GetChildCount(); i-- > 0;)
+            if (CQN_VeskObject* hit = FindObjectAtPoint(x, y, object->GetChild(int(i)), flags))
+                return hit;
+        return nullptr;
+    }
+    if (!object->HitTest(x, y, 1.0, 1.0))
+        return nullptr;
+    if (!(flags & HitSearchPrecise))
+        return object;
+    unsigned mode = (flags & HitSearchWideStroke) ? PathHitWideTolerance : 0u;
+    // Only unfilled objects are hit on their outline alone; a filled one
+    // is hit anywhere inside.
+    FillType fill = FillType::Color;
+    object->GetFillType(fill);
+    if ((flags & HitSearchOutlineUnfilled) && !object->IsPrintCutGroup() && fill == FillType::None)
+        mode |= PathHitOutlineOnly;
+    return object->HitTestPrecise(x, y, mode) ? object : nullptr;
+}
+
+bool FindNearestPointOnObject(double x, double y, CQN_VeskObject* object, NearestPointResult& result)
+{
+    result = {};
+    if (!object)
+        return false;
+    CQN_VeskPathList* list = object->GetEffectivePathList(4);
+    if (!list)
+        return false;
+    const bool blackout = IsBlackout(*object);
+    const double ux = x * UnitsPerInch, uy = y * UnitsPerInch;
+    if (object->IsLocked())
+        return false;
+
+    double nodeDistance = 0;
+    CQN_VeskPathNode* node = list->FindNodeNear(
+        ux, uy, PathFindDrawnHandlesOnly | (blackout ? PathFindSkipInner : 0u), &nodeDistance);
+    if (node && nodeDistance <= kNodeWins) {
+        result.distance = nodeDistance;
+        result.node = node;
+        result.object = object;
+        return true;
+    }
+    CQN_VeskSegmentHit hit;
+    double segmentDistance = 0;
+    const bool onSegment = list->FindSegmentNear(ux, uy, kSegmentTolerance, &hit,
+                                                 blackout ? PathSegmentSkipInner : 0u, &segmentDistance);
+    const bool takeNode =
+        node && (!onSegment || !(segmentDistance < nodeDistance) || nodeDistance <= kNodeNear);
+    if (takeNode) {
+        result.distance = nodeDistance;
+        result.node = node;
+        result.object = object;
+        return true;
+    }
+    if (onSegment) {
+        result.distance = segmentDistance;
+        result.segmentHit = hit;
+        result.segment = &*result.segmentHit;
+        result.object = object;
+        return true;
+    }
+    return false;
+}
+
+bool FindNearestPathPoint(double x, double y, CQN_VeskPage& page, NearestPointResult& result)
+{
+    result = {};
+    double best = 99999;
+    int hits = 0;
+    for (CQN_VeskObject* selected : page.GetSelection().Objects()) {
+        CQN_VeskObject* o = PathOfTextOnPath(selected);
+        if (!o || !o->GetBounds().Contains(x * UnitsPerInch, y * UnitsPerInch))
+            continue;
+        NearestPointResult candidate;
+        if (FindNearestPointOnObject(x, y, o, candidate) && candidate.distance < best) {
+            best = candidate.distance;
+            result = candidate;
+            result.segment = result.segmentHit ? &*result.segmentHit : nullptr;
+            ++hits;
+        }
+    }
+    if (hits > 0)
+        return true;
+    CQN_VeskObject* under = PathOfTextOnPath(page.FindObjectAt(x, y, kPickTolerance, kPickTolerance));
+    if (under && FindNearestPointOnObject(x, y, under, result))
+        return true;
+    result = {};
+    return false;
+}
+
+void FreeNearestPointResult(NearestPointResult& result)
+{
+    result.segmentHit.reset();
+    result.segment = nullptr;
+}
