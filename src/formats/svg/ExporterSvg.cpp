@@ -8,6 +8,7 @@
 #include "imaging/Image.h"
 #include "model/gradient/Gradient.h"
 #include "model/image/ObjectImage.h"
+#include "model/object/ObjectDash.h"
 #include "model/group/ObjectRoot.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
@@ -90,6 +91,7 @@ bool CQN_VeskObjectExporterSvg::Export(CQN_VeskDocument* document, CQN_VeskPage*
         return ExportTiles(document, page, path, options);
     const bool ds = options.designSpaceCompatible;
     writeIds_ = true;
+    dashesAsSegments_ = ds;
     skipImages_ = ds;
     gradientsAsColour_ = ds;
     noClipOrMask_ = ds;
@@ -109,6 +111,7 @@ bool CQN_VeskObjectExporterSvg::ExportSelection(CQN_VeskDocument* document, CQN_
         return false;
     const bool ds = options.designSpaceCompatible;
     writeIds_ = true;
+    dashesAsSegments_ = ds;
     skipImages_ = ds;
     gradientsAsColour_ = false;
     noClipOrMask_ = false;
@@ -148,6 +151,7 @@ bool CQN_VeskObjectExporterSvg::ExportTile(int index, CQN_VeskDocument* /*docume
     const CQN_VeskTile& tile = *layout->tiles[index];
     const bool ds = options.designSpaceCompatible;
     writeIds_ = true;
+    dashesAsSegments_ = ds;
     skipImages_ = ds;
     gradientsAsColour_ = ds;
     noClipOrMask_ = ds;
@@ -332,6 +336,10 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
     }
     FillType fillType = FillType::None;
     (void)object.GetFillType(fillType);
+    const StrokeDash* dash = object.GetStrokeDash();
+    const bool dashed = dash != nullptr && dash->IsDashed();
+    if (dashed && fillType == FillType::Color)
+        fillType = FillType::None; // a dashed outline is a line, not an area
     if (fillType == FillType::Color) {
         CQN_Color fill;
         (void)object.GetFillColor(fill);
@@ -358,10 +366,24 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         style->SetFillOpacity(fillOpacity);
         flags |= kSvgFillOpacity;
     }
+    // With dashes as segments the outline itself becomes the dash pieces.
+    std::unique_ptr<CQN_VeskObjectDash> pieces;
+    if (dashed && dashesAsSegments_) {
+        pieces = std::make_unique<CQN_VeskObjectDash>();
+        if (!pieces->BuildFromObject(&object))
+            pieces.reset();
+    } else if (dashed) {
+        std::vector<double> values;
+        for (int32_t k = 0; k < dash->count && k < StrokeDash::Capacity; ++k)
+            values.push_back(dash->lengths[static_cast<size_t>(k)] * scale_);
+        style->SetDashArray(values);
+        flags |= kSvgDashArray;
+    }
     style->SetFlags(flags);
     path->SetStyle(std::move(style));
+    const CQN_VeskPathList& outline = pieces ? pieces->GetPathList() : list;
     const bool blackout = object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
-    for (const auto& entry : list.Paths()) {
+    for (const auto& entry : outline.Paths()) {
         const CQN_VeskPath& p = *entry.get();
         if (blackout && p.containment == PathContainment::Inner)
             continue;

@@ -51,6 +51,7 @@ private:
 
     CQN_VeskExportOptions* options_ = nullptr;
     bool writeIds_ = true;
+    bool dashesAsSegments_ = false;
     bool skipImages_ = false;
     bool gradientsAsColour_ = false;
     bool noClipOrMask_ = false;

@@ -10,9 +10,12 @@
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
+#include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGroupText.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 using namespace qnsvgparser;
@@ -55,6 +58,43 @@ double StrokeWidthUnits(const SvgLength& length)
     case LengthUnit::Mm: return length.value * 96 * 0.03937007874015748;
     default: return length.value;
     }
+}
+
+/// Gives the shape a dash pattern, shared through the user's dash set: an
+/// equal pattern there is used, otherwise this one joins the set. Without a
+/// user set the pattern has no owner to live in, and the shape stays solid.
+void SetSharedDash(CQN_VeskObject& shape, std::unique_ptr<StrokeDash> dash)
+{
+    dash->Normalize();
+    if (!dash->IsDashed())
+        return;
+    if (StrokeDashSet* set = GetUserStrokeDashSet())
+        shape.SetStrokeDash(set->FindOrAdd(std::move(dash)), true);
+}
+
+/// The two numbers of a ".PERF" suffix, each "." and up to 31 digits, as
+/// dash and gap in 1/96 inch; 4 and 4 unless both are there and not zero.
+std::pair<double, double> PerforationDash(std::string_view text)
+{
+    double values[2] = {0, 0};
+    size_t at = 0;
+    for (double& value : values) {
+        if (at >= text.size() || text[at] != '.')
+            return {4, 4};
+        ++at;
+        std::string digits;
+        while (at < text.size() && digits.size() < 31 && std::isdigit(static_cast<unsigned char>(text[at])))
+            digits += text[at++];
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            ++at;
+        if (digits.empty())
+            return {4, 4};
+        value = std::strtod(digits.c_str(), nullptr);
+    }
+    if (values[0] == 0 || values[1] == 0)
+        return {4, 4};
+    // Points to 1/96 inch, rounded half up.
+    return {std::floor(values[0] * 96 / 72 + 0.5), std::floor(values[1] * 96 / 72 + 0.5)};
 }
 
 /// Removes an object from its parent and destroys it.
@@ -274,6 +314,12 @@ void CQN_VeskObjectImporterSvg::ApplyCutStyleId(CQN_VeskObjectShape& shape, cons
         if (at == std::string::npos)
             continue;
         switch (suffix.effect) {
+        case 0: SetSharedDash(shape, std::make_unique<StrokeDash>(std::initializer_list<double>{4, 4})); break;
+        case 4: {
+            const auto [dash, gap] = PerforationDash(std::string_view(id).substr(at + std::strlen(suffix.text)));
+            SetSharedDash(shape, std::make_unique<StrokeDash>(std::initializer_list<double>{dash, gap}));
+            break;
+        }
         case 1: shape.SetCutStyle(CutStyle::Draw); break;
         case 2: shape.SetCutStyle(CutStyle::PrintCutPrint); break;
         case 3: shape.SetCutStyle(CutStyle::PrintCutCut); break;
@@ -281,7 +327,7 @@ void CQN_VeskObjectImporterSvg::ApplyCutStyleId(CQN_VeskObjectShape& shape, cons
             regMarksFound_ = &shape;
             shape.name = Wide(id);
             return;
-        default: break; // score and perforation lines are dashed strokes; the dash set is the model's
+        default: break;
         }
         shape.name = Wide(id.substr(0, at));
         return;
@@ -539,6 +585,15 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
         (void)shape->SetStrokeOpacity(s.strokeOpacity);
         (void)shape->SetStrokeWidth(StrokeWidthUnits(s.strokeWidth));
         break;
+    }
+    if (!s.dashArray.empty()) {
+        auto dash = std::make_unique<StrokeDash>();
+        dash->custom = true;
+        const size_t count = std::min<size_t>(s.dashArray.size(), StrokeDash::Capacity);
+        for (size_t k = 0; k < count; ++k)
+            dash->lengths[k] = std::max(s.dashArray[k], 1.0);
+        dash->count = static_cast<int32_t>(count);
+        SetSharedDash(*shape, std::move(dash));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "formats/ExportSettings.h"
 #include "formats/svg/ExporterSvg.h"
 #include "model/object/Object.h"
+#include "model/stroke/StrokeDash.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,25 @@ TEST_F(SvgExport, DesignSpaceModeForcesItsResolutionAndFillsEmptyShapes)
     EXPECT_EQ(text.find("stroke-width"), std::string::npos);
     EXPECT_NE(text.find("fill:#FFFFFF"), std::string::npos) << text;
     EXPECT_EQ(text.find(" width="), std::string::npos) << "only the viewBox in the header";
+}
+
+TEST_F(SvgExport, ADashedShapeIsALineWithItsDashArray)
+{
+    StrokeDash dash({13, 7});
+    CQN_VeskObject* shape = Add(1, 1, 2, 2);
+    shape->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+    shape->SetFillType(FillType::Color);
+    shape->SetStrokeDash(&dash, false);
+    options.dpi = 96;
+    std::string text = Export();
+    EXPECT_NE(text.find("stroke-dasharray:13,7"), std::string::npos) << text;
+    EXPECT_EQ(text.find("fill:#FF0000"), std::string::npos) << "a dashed shape loses its colour fill";
+
+    options.designSpaceCompatible = true; // dashes become pieces of the outline
+    text = Export("ds.svg");
+    EXPECT_EQ(text.find("stroke-dasharray"), std::string::npos);
+    EXPECT_GT(std::count(text.begin(), text.end(), 'M'), 10) << text;
+    shape->SetStrokeDash(nullptr, false);
 }
 
 TEST_F(SvgExport, OneTileIsAPlainExport)

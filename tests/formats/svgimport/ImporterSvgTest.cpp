@@ -3,6 +3,7 @@
 #include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
 #include "model/image/ObjectImage.h"
+#include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
@@ -350,6 +351,40 @@ TEST(ImporterSvgImages, AnEmbeddedPictureFillsItsRectangle)
     EXPECT_NEAR(b.y0, 20, 1e-6);
     EXPECT_NEAR(b.x1, 40, 1e-6);
     EXPECT_NEAR(b.y1, 60, 1e-6);
+}
+
+TEST(ImporterSvgDashes, IdSuffixesAndDashArraysShareTheUsersPatterns)
+{
+    StrokeDashSet* set = CreateUserStrokeDashSet();
+    ASSERT_NE(set, nullptr);
+    {
+        auto result = Import(Svg("width=\"100\" height=\"100\"",
+                                 "<rect id=\"cut.PERF.10.5\" width=\"10\" height=\"10\"/>"
+                                 "<rect id=\"b.PERF.10.5\" x=\"20\" width=\"10\" height=\"10\"/>"
+                                 "<rect id=\"s.SCORE\" x=\"40\" width=\"10\" height=\"10\"/>"
+                                 "<rect id=\"p.PERF.x\" x=\"60\" width=\"10\" height=\"10\"/>"
+                                 "<path d=\"M0 50 H90\" stroke=\"#000\" stroke-dasharray=\"3 0.5 2 1\"/>"));
+        ASSERT_NE(result, nullptr);
+        const auto shapes = ShapesOf(*result);
+        ASSERT_EQ(shapes.size(), 5u);
+        struct Case
+        {
+            std::vector<double> lengths;
+            bool custom;
+        };
+        const Case cases[] = {{{13, 7}, false}, {{13, 7}, false}, {{4, 4}, false}, {{4, 4}, false}, {{3, 1, 2, 1}, true}};
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const StrokeDash* dash = shapes[i]->GetStrokeDash();
+            ASSERT_NE(dash, nullptr) << i;
+            ASSERT_EQ(dash->count, static_cast<int32_t>(cases[i].lengths.size())) << i;
+            for (size_t k = 0; k < cases[i].lengths.size(); ++k)
+                EXPECT_DOUBLE_EQ(dash->lengths[k], cases[i].lengths[k]) << i;
+            EXPECT_EQ(dash->custom, cases[i].custom) << i;
+        }
+        EXPECT_EQ(shapes[0]->GetStrokeDash(), shapes[1]->GetStrokeDash()) << "equal patterns are one entry";
+        EXPECT_EQ(shapes[0]->name.ToUtf8(), "cut");
+    }
+    DeleteStrokeDashSets();
 }
 
 } // namespace fills
