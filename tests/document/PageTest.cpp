@@ -50,7 +50,7 @@ TEST_F(PageEdits, AddingIntoTheSelectedLayerAndDeletingEmptiedContainers)
 
     ASSERT_TRUE(page->DeleteObject(member));
     EXPECT_EQ(layer->GetChildCount(), 1u) << "the emptied group went with its member";
-    EXPECT_FALSE(page->GetSelection().Contains(member));
+    EXPECT_TRUE(page->GetSelection().IsEmpty()) << "the deleted member left the selection";
     ASSERT_TRUE(page->DeleteObject(into));
     EXPECT_EQ(root->GetChildCount(), 0u) << "and the emptied layer too";
 }
