@@ -506,3 +506,54 @@ TEST(SvgExport, PathsAtTheOutputScaleAndWeldedObjectsSkipped)
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "Matrix: 1.00, 0.00, 0.00\n\t0.00, 1.00, 0.00\n\t0.00, 0.00, 1.00\n");
 }
+
+namespace {
+
+struct RecordingPrint : CQN_VeskPrintOutput
+{
+    void BeginList(std::size_t, const CQN_Color&, bool filled) override { lists.push_back({filled, {}}); }
+    void MoveTo(double x, double y) override { lists.back().points += fmt::format("M{},{} ", x, y); }
+    void LineTo(double x, double y) override { lists.back().points += fmt::format("L{},{} ", x, y); }
+    void CurveTo(double, double, double x1, double y1, double x2, double y2, double x3, double y3) override
+    {
+        lists.back().points += fmt::format("C{},{},{},{},{},{} ", x1, y1, x2, y2, x3, y3);
+    }
+    struct List
+    {
+        bool filled;
+        std::string points;
+    };
+    std::vector<List> lists;
+};
+
+}  // namespace
+
+TEST(PrintCommands, ClosedThenOpenListsAndTheMatRotation)
+{
+    auto shape = Rect(0, 0, 96, 48);
+    shape->GetPathList().MoveTo(0, 96);
+    shape->GetPathList().LineTo(48, 96);
+    shape->GetPathList().EndPath();
+    RecordingPrint print;
+    EXPECT_TRUE(shape->BuildPrintCommands(print));
+    ASSERT_EQ(print.lists.size(), 2u);
+    EXPECT_TRUE(print.lists[0].filled);
+    EXPECT_EQ(print.lists[0].points, "M0,0 L96,0 L96,48 L0,48 L0,0 ");
+    EXPECT_FALSE(print.lists[1].filled);
+    EXPECT_EQ(print.lists[1].points, "M0,96 L48,96 ");
+
+    shape->SetCutStyle(CutStyle::PrintCutPrint);
+    RecordingPrint none;
+    EXPECT_TRUE(shape->BuildPrintCommands(none));
+    EXPECT_TRUE(none.lists.empty());
+
+    const CQN_VeskDrawSettings saved = DrawSettings();
+    DrawSettings().matRotation = 180;
+    DrawSettings().printResolutionX = 300;
+    DrawSettings().printResolutionY = 600;
+    double x = 0, y = 0;
+    PrintDevicePoint(96, 0, x, y);
+    EXPECT_EQ(x, 5 * 300);
+    EXPECT_EQ(y, 6 * 600);
+    DrawSettings() = saved;
+}

@@ -3,6 +3,7 @@
 /// thumbnails and printing pass, and the display settings the drawing reads.
 /// Bits not named here pass unchanged to overriding kinds and derived shapes.
 
+#include <cstddef>
 #include <cstdint>
 
 enum DrawFlag : std::uint32_t {
@@ -44,3 +45,23 @@ struct CQN_VeskDrawSettings
 };
 
 CQN_VeskDrawSettings& DrawSettings();
+
+class CQN_Color;
+
+/// Where the print commands of objects go: one list after another, each a
+/// path in device points. The document's print-command lists implement it.
+class CQN_VeskPrintOutput
+{
+public:
+    virtual ~CQN_VeskPrintOutput() = default;
+    /// Starts a list with room for `nodes` points, in the object's fill
+    /// colour; `filled` lists hold the closed paths, the others open ones.
+    virtual void BeginList(std::size_t nodes, const CQN_Color& color, bool filled) = 0;
+    virtual void MoveTo(double x, double y) = 0;
+    virtual void LineTo(double x, double y) = 0;
+    virtual void CurveTo(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3) = 0;
+};
+
+/// A node position (units) as a device point of the print: turned with the
+/// mat, then scaled to the print resolution and truncated.
+void PrintDevicePoint(double x, double y, double& outX, double& outY);

@@ -660,6 +660,11 @@ public:
     void DrawNodeMarker(const CQN_VeskPathNode& node, CQN_DrawingContext& context, std::uint32_t colorRef,
                         std::uint32_t flags);
     void DrawNodeHandles(CQN_DrawingContext& context, CQN_VeskPathNode& node);
+    /// The closed paths as one filled list, then the open ones as a stroked
+    /// list; nothing for objects that are not cut. Always true.
+    virtual bool BuildPrintCommands(CQN_VeskPrintOutput& output);
+    /// One open path (leading control points skipped) into the current list.
+    void CollectPrintPoints(CQN_VeskPrintOutput& output, const CQN_VeskPath& path);
     /// Adds one path to the cairo path (unclosed) and strokes it.
     void StrokePath(CQN_DrawingContext& context, const CQN_VeskPath& path);
 

@@ -570,3 +570,96 @@ void CQN_VeskObject::DrawThumbnail(CQN_DrawingContext& context, const CQN_DrawRe
     cairo_restore(cr);
     context.scale = savedScale;
 }
+
+// --- Print commands ----------------------------------------------------------------
+
+void PrintDevicePoint(double x, double y, double& outX, double& outY)
+{
+    const CQN_VeskDrawSettings& s = DrawSettings();
+    const double w = UnitsPerInch * s.matWidth, h = UnitsPerInch * s.matHeight;
+    double rx = x, ry = y;
+    if (s.matRotation == 180) {
+        rx = w - x;
+        ry = h - y;
+    } else if (s.matRotation < 0) {
+        rx = w - y;
+        ry = x;
+    } else if (s.matRotation > 0) {
+        rx = y;
+        ry = h - x;
+    }
+    outX = std::trunc(rx / UnitsPerInch * s.printResolutionX);
+    outY = std::trunc(ry / UnitsPerInch * s.printResolutionY);
+}
+
+namespace {
+
+/// Adds a path from its first node: anchors as lines, a control point with
+/// the two nodes after it as a curve from the current point.
+void AddPrintPath(CQN_VeskPrintOutput& out, const CQN_VeskPath& path, std::size_t first)
+{
+    const auto nodes = path.Nodes();
+    double cx = 0, cy = 0;
+    PrintDevicePoint(nodes[first].x, nodes[first].y, cx, cy);
+    out.MoveTo(cx, cy);
+    for (std::size_t i = first + 1; i < nodes.size();) {
+        if (nodes[i].IsControl()) {
+            if (i + 2 >= nodes.size())
+                return;
+            double x1, y1, x2, y2, x3, y3;
+            PrintDevicePoint(nodes[i].x, nodes[i].y, x1, y1);
+            PrintDevicePoint(nodes[i + 1].x, nodes[i + 1].y, x2, y2);
+            PrintDevicePoint(nodes[i + 2].x, nodes[i + 2].y, x3, y3);
+            out.CurveTo(cx, cy, x1, y1, x2, y2, x3, y3);
+            cx = x3;
+            cy = y3;
+            i += 3;
+        } else {
+            PrintDevicePoint(nodes[i].x, nodes[i].y, cx, cy);
+            out.LineTo(cx, cy);
+            ++i;
+        }
+    }
+}
+
+}  // namespace
+
+void CQN_VeskObject::CollectPrintPoints(CQN_VeskPrintOutput& output, const CQN_VeskPath& path)
+{
+    std::size_t first = 0;
+    while (first < path.GetNodeCount() && !path.GetNode(first)->IsAnchor())
+        ++first;
+    if (first < path.GetNodeCount())
+        AddPrintPath(output, path, first);
+}
+
+bool CQN_VeskObject::BuildPrintCommands(CQN_VeskPrintOutput& output)
+{
+    if (!IsCuttable())
+        return true;
+    CQN_VeskPathList* list = GetEffectivePathList(0xFFFF);
+    const bool skipInner = SkipsInner(style);
+    if (skipInner)
+        list->MarkInnerPaths();
+    std::vector<const CQN_VeskPath*> open;
+    std::size_t nodes = 0;
+    for (const auto& entry : list->Paths())
+        if (!(skipInner && entry->containment == PathContainment::Inner))
+            nodes += entry->GetNodeCount();
+    output.BeginList(nodes, fill_color, true);
+    for (const auto& entry : list->Paths()) {
+        if ((skipInner && entry->containment == PathContainment::Inner) || entry->IsEmpty())
+            continue;
+        if (!entry->closed) {
+            open.push_back(entry.get());
+            continue;
+        }
+        AddPrintPath(output, *entry, 0);
+    }
+    if (!open.empty()) {
+        output.BeginList(nodes, fill_color, false);
+        for (const CQN_VeskPath* path : open)
+            CollectPrintPoints(output, *path);
+    }
+    return true;
+}
