@@ -3,6 +3,7 @@
 #include "cutjobs/commands/CommandBase.h"
 #include "cutjobs/commands/CutPointMapping.h"
 #include "cutjobs/commands/PathCommands.h"
+#include "cutjobs/jobs/CutJob.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "document/Document.h"
@@ -591,7 +592,11 @@ void CQN_VeskCutObjectSorter::AddObject(CQN_VeskObject* object)
         if (index >= 0)
             preset = brand_->GetMaterialPresetAt(index);
     }
-    AddObjectPaths(paths, action, object->tool_data.get(), preset, object->GetTool(), object->draw_order,
+    CQN_VeskCutterSettingsToolData* toolData = object->tool_data.get();
+    if (job != nullptr)
+        if (CQN_VeskCutterSettingsToolData* own = job->ShapeToolData(object))
+            toolData = own;
+    AddObjectPaths(paths, action, toolData, preset, object->GetTool(), object->draw_order,
                    *buckets_[static_cast<std::size_t>(bucket)]);
 }
 

@@ -27,6 +27,7 @@ class CQN_VeskCommandBuilderBase;
 class CQN_VeskCutMaterialPreset;
 class CQN_VeskCutObjectSorter;
 class CQN_VeskCutObjectSorterEntry;
+class CQN_VeskCutJob;
 class CQN_VeskCutter;
 class CQN_VeskCutterSettingsToolData;
 class CQN_VeskDocument;
@@ -247,6 +248,9 @@ public:
 
     /// The job's objects, borrowed; filled before `SortObjects`.
     std::vector<CQN_VeskObject*> objects;
+    /// The job they come from, borrowed: it holds the tool data of its cut
+    /// shapes. Without a job an object's own tool data is used.
+    const CQN_VeskCutJob* job = nullptr;
     bool materialPresetsInUse = false;
     CQN_DebugLog* log = nullptr;
 

@@ -1,0 +1,313 @@
+// The job list: loading and pre-processing a page, colour and material
+// groups, job building with pens and two holders, tile jobs, counting and
+// the copies grid.
+#include "cutjobs/CutjobsFixtures.h"
+#include "cutjobs/jobs/CutJobList.h"
+#include "cutters/CutterSettingsToolData.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
+#include "model/pen/Pen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<CQN_VeskObjectShape> Filled(double x, double y, double side, const CQN_Color& color,
+                                            CutStyle style = CutStyle::Cut)
+{
+    auto s = Square(x, y, side);
+    s->SetFillColor(color);
+    s->SetCutStyle(style);
+    return s;
+}
+
+const CQN_Color kRed = CQN_Color::FromRgb(1, 0, 0);
+const CQN_Color kGreen = CQN_Color::FromRgb(0, 1, 0);
+const CQN_Color kBlue = CQN_Color::FromRgb(0, 0, 1);
+
+struct JobFixture
+{
+    explicit JobFixture(int holders = 1) : brand(true, holders) {}
+
+    CQN_VeskObject* Add(std::unique_ptr<CQN_VeskObject> object)
+    {
+        CQN_VeskObject* raw = object.get();
+        EXPECT_TRUE(page.AddObject(std::move(object)));
+        return raw;
+    }
+    void Load(const CQN_VeskCutPreprocessOptions& options = {})
+    {
+        list.cutter = &brand;
+        ASSERT_TRUE(list.LoadFromPage(&document, &page, options));
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& job : list.jobs)
+            names.push_back(job->name.ToUtf8());
+        return names;
+    }
+    std::vector<CQN_VeskObject*> Shapes(std::size_t job)
+    {
+        std::vector<CQN_VeskObject*> shapes;
+        list.jobs[job]->CollectCutShapes(shapes, 0);
+        return shapes;
+    }
+
+    TestCutBrand brand;
+    CQN_VeskDocument document;
+    CQN_VeskPage page{&document};
+    CQN_VeskCutJobList list;
+};
+
+TEST(CutJobList, ColourJobsOnePerColourGroupInGroupOrder)
+{
+    JobFixture f;
+    CQN_VeskObject* red = f.Add(Filled(0, 0, 50, kRed));
+    f.Add(Filled(100, 0, 50, kGreen));
+    f.Add(Filled(200, 0, 50, kBlue));
+    CQN_VeskObject* key = f.Add(Filled(300, 0, 50, kRed, CutStyle::ColorLayerKeyCut));
+    CQN_VeskObject* drawn = f.Add(Filled(400, 0, 50, kRed, CutStyle::Draw));
+    f.Load();
+    CQN_VeskCutJobOptions options;
+    options.colorJobs = 1;
+    ASSERT_EQ(f.list.BuildJobs(options, &f.brand), 3);
+    EXPECT_EQ(f.Names(), (std::vector<std::string>{" Color #FF0000", " Color #00FF00", " Color #0000FF"}));
+    for (std::size_t j = 0; j < 3; ++j) {
+        const auto& objects = f.list.jobs[j]->objects;
+        EXPECT_NE(std::find(objects.begin(), objects.end(), key), objects.end()) << j;
+        EXPECT_EQ(std::find(objects.begin(), objects.end(), drawn), objects.end()) << j;
+        EXPECT_TRUE(f.list.jobs[j]->Has(CutJobColor));
+    }
+    EXPECT_EQ(f.list.jobs[0]->objects.front(), red);
+    EXPECT_EQ(f.list.CountJobGroups(), 3);
+
+    f.list.colorGroups.groups[1]->enabled = false;
+    EXPECT_EQ(f.list.BuildJobs(options, &f.brand), 2);
+    EXPECT_EQ(f.Names(), (std::vector<std::string>{" Color #FF0000", " Color #0000FF"}));
+
+    // Other split values build nothing; no enabled group leaves the jobs alone.
+    options.colorJobs = 2;
+    EXPECT_EQ(f.list.BuildJobs(options, &f.brand), 0);
+    for (auto& group : f.list.colorGroups.groups)
+        group->enabled = false;
+    options.colorJobs = 1;
+    EXPECT_EQ(f.list.BuildJobs(options, &f.brand), 0);
+}
+
+TEST(CutJobList, ColourAndMaterialJobsJoinTheNames)
+{
+    JobFixture f;
+    auto shape = Filled(0, 0, 50, kRed);
+    CQN_VeskCutMaterialPreset vinyl(CQN_WideString("Vinyl"), 5, 5, PresetType::Cut);
+    shape->cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(vinyl);
+    f.Add(std::move(shape));
+    f.Add(Filled(100, 0, 50, kBlue));
+    f.Load();
+    CQN_VeskCutJobOptions options;
+    options.colorJobs = 1;
+    options.byMaterialPreset = true;
+    ASSERT_EQ(f.list.BuildJobs(options, &f.brand), 2);
+    EXPECT_EQ(f.Names()[0], " Color #FF0000_Vinyl");
+    EXPECT_TRUE(f.list.jobs[0]->Has(CutJobMaterial));
+}
+
+TEST(CutJobList, PenJobsComeBeforeTheCutInPenOrder)
+{
+    JobFixture f;
+    f.brand.model->ToolData().GetToolData(0)->force_cd = true; // the holder cuts and draws
+    std::vector<Pen> pens(3);
+    for (int i = 0; i < 3; ++i) {
+        pens[static_cast<std::size_t>(i)].number = i == 1 ? 2 : 5;
+        auto drawn = Filled(100.0 * i, 0, 50, kRed, CutStyle::Draw);
+        drawn->SetStrokePen(&pens[static_cast<std::size_t>(i)]);
+        f.Add(std::move(drawn));
+    }
+    f.Add(Filled(400, 0, 50, kRed));
+    f.Load();
+    ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 3);
+    ASSERT_NE(f.list.jobs[0]->pen, nullptr);
+    EXPECT_EQ(f.list.jobs[0]->pen->number, 2);
+    EXPECT_EQ(f.list.jobs[1]->pen->number, 5);
+    EXPECT_EQ(f.list.jobs[1]->objects.size(), 2u);
+    EXPECT_EQ(f.list.jobs[2]->pen, nullptr);
+    EXPECT_EQ(f.list.jobs[2]->objects.size(), 1u);
+
+    // A blade holder drops draw objects: no pen job.
+    f.brand.model->ToolData().GetToolData(0)->force_cd = false;
+    ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 1);
+    EXPECT_EQ(f.list.jobs[0]->objects.size(), 1u);
+}
+
+TEST(CutJobList, SecondHolderMergesIntoTheFirst)
+{
+    JobFixture f(2);
+    // Holder 1 is a pen holder that may also cut.
+    f.brand.model->ToolData().GetToolData(1)->force_cd = true;
+    f.brand.model->GetCutToolData(0)->spc = 11;
+    f.brand.model->GetDrawToolData(1)->spc = 22;
+    auto first = Filled(0, 0, 50, kRed);
+    auto second = Filled(100, 0, 50, kRed);
+    second->SetTool(1);
+    auto stray = Filled(200, 0, 50, kRed);
+    stray->SetTool(7); // a holder the model does not have: holder 0
+    f.Add(std::move(first));
+    f.Add(std::move(second));
+    f.Add(std::move(stray));
+    f.Load();
+    ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 1);
+    const CQN_VeskCutJob& job = *f.list.jobs[0];
+    EXPECT_EQ(job.flags & CutJobTwoHolder, CutJobTwoHolder);
+    EXPECT_EQ(job.objects.size(), 3u);
+    EXPECT_EQ(job.cutToolData->spc, 11);
+    EXPECT_EQ(job.drawToolData->spc, 22);
+}
+
+TEST(CutObjectPreprocessor, WeldCropAndStyleNoneLeaveTheDesignAlone)
+{
+    JobFixture f;
+    auto a = Square(0, 0, 100);
+    auto b = Square(50, 50, 100);
+    a->SetWeld(true);
+    b->SetWeld(true);
+    CQN_VeskObject* first = f.Add(std::move(a));
+    CQN_VeskObject* second = f.Add(std::move(b));
+    CQN_VeskObject* wide = f.Add(Square(1000, 0, 248)); // reaches 1248 units: 13 inches
+    auto none = Square(0, 500, 10);
+    none->SetCutStyle(CutStyle::None);
+    CQN_VeskObject* uncut = f.Add(std::move(none));
+    const CQN_VeskBounds before = wide->GetBounds();
+    f.Load();
+
+    CQN_VeskObject* welded = f.list.CutShapeOf(first, 0, nullptr);
+    ASSERT_NE(welded, nullptr);
+    ASSERT_NE(welded, first);
+    EXPECT_EQ(welded->GetPathList().GetCount(), 1u);
+    EXPECT_NEAR(welded->GetBounds().x1, 150, 0.5);
+    EXPECT_EQ(f.list.CutShapeOf(second, 0, nullptr), nullptr);
+    CQN_VeskObject* cropped = f.list.CutShapeOf(wide, 0, nullptr);
+    ASSERT_NE(cropped, nullptr);
+    EXPECT_NEAR(cropped->GetBounds().x1, 1152, 0.5);
+    EXPECT_EQ(f.list.CutShapeOf(uncut, 0, nullptr), nullptr);
+    EXPECT_EQ(f.list.preprocessor.FinalShapes().size(), 2u);
+
+    // The design is as it was.
+    EXPECT_TRUE(first->GetWeld());
+    EXPECT_TRUE(second->GetWeld());
+    EXPECT_EQ(wide->GetBounds().x1, before.x1);
+    EXPECT_EQ(first->GetPathList().GetCount(), 1u);
+
+    // Without cropping (printing) the object cropped before is itself again.
+    CQN_VeskCutPreprocessOptions noCrop;
+    noCrop.crop = false;
+    f.Load(noCrop);
+    EXPECT_EQ(f.list.CutShapeOf(wide, 0, nullptr), wide);
+}
+
+TEST(CutJobList, TileJobsHoldOnlyWhatLiesInTheirTile)
+{
+    JobFixture f;
+    f.document.mat_wu = f.document.mat_hu = 24000;
+    CQN_VeskObject* left = f.Add(Square(10, 10, 20));
+    CQN_VeskObject* right = f.Add(Square(850, 10, 20));
+    f.Load({.areaLeft = 0, .areaRight = 24, .areaTop = 0, .areaBottom = 24});
+    ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 1);
+
+    CQN_VeskTileLayout layout;
+    layout.columnMode = TileMode::Fixed;
+    layout.tileWidth = 4.0;
+    layout.tiles.push_back(std::make_unique<CQN_VeskTile>(CQN_VeskTile{0, 0, 1000, 100, true, &layout}));
+    layout.ComputeTiles();
+    ASSERT_EQ(layout.tiles.size(), 3u);
+    EXPECT_EQ(layout.tiles[2]->x1 - layout.tiles[2]->x0, 232);
+
+    ASSERT_TRUE(f.list.BuildTileJobs(layout));
+    ASSERT_EQ(f.list.jobs.size(), 2u);
+    EXPECT_EQ(f.list.jobs[0]->name.ToUtf8(), " Tile 1");
+    EXPECT_EQ(f.list.jobs[1]->name.ToUtf8(), " Tile 3");
+    EXPECT_EQ(f.list.jobs[0]->objects, std::vector<CQN_VeskObject*>{left});
+    EXPECT_EQ(f.list.jobs[1]->objects, std::vector<CQN_VeskObject*>{right});
+    const auto shapes = f.Shapes(1);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_NE(shapes[0], right); // the tile's own cropped version
+    EXPECT_NEAR(shapes[0]->GetBounds().x0, 850, 0.5);
+}
+
+TEST(CutJobList, LoadingReadsTheMatAndJobGroupsCount)
+{
+    JobFixture f;
+    f.document.mat_wu = 12345;
+    f.document.mat_hu = 24000;
+    f.document.orientation = MatOrientation::Horizontal;
+    f.Add(Square(0, 0, 10));
+    f.Load();
+    EXPECT_DOUBLE_EQ(f.list.materialSizeY, 12.345);
+    EXPECT_DOUBLE_EQ(f.list.materialSizeX, 24.0);
+    EXPECT_TRUE(f.list.rotated);
+
+    // Five chained jobs count once; equal colours with other opacities twice.
+    for (int i = 0; i < 5; ++i) {
+        auto job = std::make_unique<CQN_VeskCutJob>();
+        job->flags = CutJobChained;
+        job->owner = &f.list;
+        f.list.jobs.push_back(std::move(job));
+    }
+    EXPECT_EQ(f.list.CountJobGroups(), 1);
+    EXPECT_EQ(f.list.jobs[0]->CountChainedJobs(), 4);
+    EXPECT_EQ(f.list.jobs[4]->CountChainedJobs(), 0);
+    EXPECT_EQ(f.list.GetPreviousJob(f.list.jobs[0].get()), nullptr);
+    EXPECT_EQ(f.list.GetNextJob(f.list.jobs[4].get()), nullptr);
+    for (const double opacity : {1.0, 0.5}) {
+        auto job = std::make_unique<CQN_VeskCutJob>();
+        job->flags = CutJobColor;
+        job->colorKey = CQN_Color::FromRgb(1, 0, 0, opacity);
+        f.list.jobs.push_back(std::move(job));
+    }
+    EXPECT_EQ(f.list.CountJobGroups(), 3);
+    f.list.Reset();
+    EXPECT_TRUE(f.list.jobs.empty());
+    f.list.Reset();
+}
+
+TEST(CutJobList, CopiesFitTheMaterial)
+{
+    JobFixture f;
+    f.Add(Square(0, 0, 192)); // 2 inches wide
+    f.Load();
+    f.list.materialSizeX = 12.0;
+    f.list.materialSizeY = 12.0;
+    f.list.FitCopiesToArea();
+    EXPECT_EQ(f.list.copyColumns, 5);
+    EXPECT_EQ(f.list.copyRows, 5);
+    // A design wider than the material still gives one copy, never none.
+    f.list.materialSizeX = 1.0;
+    f.list.FitCopiesToArea();
+    EXPECT_EQ(f.list.copyColumns, 1);
+    double width = 0, height = 0;
+    f.list.GetCopiesGridSize(width, height);
+    EXPECT_NEAR(width, 2.1, 1e-9);
+}
+
+TEST(CutJobList, ObjectsKeepTheirDrawingOrderAndSelectedOnlyKeepsSelections)
+{
+    JobFixture f;
+    std::vector<CQN_VeskObject*> added;
+    for (int i = 0; i < 6; ++i)
+        added.push_back(f.Add(Square(20.0 * i, 0, 10)));
+    added[2]->selected = true;
+    f.Load();
+    ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 1);
+    std::vector<CQN_VeskObject*> byOrder = added;
+    std::sort(byOrder.begin(), byOrder.end(), [](auto* a, auto* b) { return a->draw_order < b->draw_order; });
+    EXPECT_EQ(f.list.jobs[0]->objects, byOrder);
+    f.list.selectedOnly = true;
+    EXPECT_TRUE(f.list.HasCutObjects());
+    f.list.KeepSelectedOnly();
+    EXPECT_EQ(f.list.jobs[0]->objects, std::vector<CQN_VeskObject*>{added[2]});
+    added[2]->selected = false;
+    EXPECT_FALSE(f.list.HasCutObjects());
+}
+
+} // namespace
