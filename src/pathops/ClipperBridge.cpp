@@ -1,6 +1,5 @@
 #include "pathops/ClipperPolygons.h"
 
-#include "pathops/CurveFitter.h"
 #include "pathops/ObjectUtilsBase.h"
 
 #include <algorithm>
@@ -77,30 +76,6 @@ void GiveIds(CQN_VeskObject& shape, std::vector<std::uint32_t> z, std::vector<st
     shape.z2.clear();
     MergeIdLists(shape.z, z);
     MergeIdLists(shape.z2, z2);
-}
-
-/// The polyline with every side longer than a quarter unit cut into equal
-/// pieces; the corners themselves stay. The fitter accepts any piece of
-/// three points, so this keeps what it rounds off at a corner within a
-/// quarter unit of it.
-std::vector<CQN_Point> DensePoints(const std::vector<CQN_Point>& points)
-{
-    constexpr double kPiece = 0.25;
-    std::vector<CQN_Point> out;
-    out.reserve(points.size() * 2);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i > 0) {
-            const CQN_Point& a = points[i - 1];
-            const CQN_Point& b = points[i];
-            const int pieces = int(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / kPiece));
-            for (int k = 1; k < pieces; ++k) {
-                const double t = double(k) / pieces;
-                out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
-            }
-        }
-        out.push_back(points[i]);
-    }
-    return out;
 }
 
 } // namespace
@@ -439,27 +414,4 @@ std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapes(CQN_VeskObject* a, CQN_Ves
     ClipperShapeParams params;
     params.smoothResult = smooth;
     return CombineTwoShapesWith(a, b, op, params);
-}
-
-void SmoothObjectPaths(CQN_VeskObject& object, double tolerance)
-{
-    CQN_VeskPathList& list = object.GetPathList();
-    CQN_VeskCurveFitter fitter;
-    for (const auto& entry : list.Paths()) {
-        CQN_VeskPath& path = *entry;
-        std::vector<CQN_Point> points;
-        path.SamplePoints(points, kSampleStep);
-        std::unique_ptr<CQN_VeskPath> fitted = fitter.FitPoints(DensePoints(points), tolerance);
-        if (!fitted)
-            continue;
-        const bool closed = path.closed;
-        fitted->MoveNodesTo(path);
-        path.closed = false;
-        if (closed)
-            path.Close();
-        path.RecomputeBounds();
-    }
-    list.RecomputeBounds();
-    list.MarkStale();
-    object.UpdateVisualBounds();
 }

@@ -78,6 +78,6 @@ std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapes(CQN_VeskObject* a, CQN_Ves
 std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapesWith(CQN_VeskObject* a, CQN_VeskObject* b, ShapeOp op,
                                                           ClipperShapeParams& params);
 
-/// Refits every path of the object into lines and cubics within the
-/// tolerance (internal units); closed paths stay closed.
+/// Replaces the object's own paths by their simplified copies from the path
+/// engine (`MakeEngineCopy`), within the tolerance (internal units).
 void SmoothObjectPaths(CQN_VeskObject& object, double tolerance);

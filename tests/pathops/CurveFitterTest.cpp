@@ -5,6 +5,7 @@
 
 #include "pathops/ClipperBridge.h"
 #include "pathops/CurveFitter.h"
+#include "pathops/EngineCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,26 @@ TEST(Smoothing, AWeldedPairOfCirclesComesBackAsCurvesOfTheSameArea)
     EXPECT_GT(CountCubics(outline), 0);
     EXPECT_LT(outline.GetNodeCount(), plain->GetPathList().GetPath(0)->GetNodeCount() / 4);
     EXPECT_NEAR(outline.GetLength(), plain->GetPathList().GetPath(0)->GetLength(), 1.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EngineCopy, KeepsTheIdsAndTheOutlineWithFewerNodes)
+{
+    EXPECT_EQ(MakeEngineCopy(nullptr, 0.1), nullptr);
+    auto a = CircleShape(0, 0, 48);
+    auto b = CircleShape(60, 0, 48);
+    a->z = {4};
+    b->z = {9};
+    auto welded = UnionShapes({a.get(), b.get()}, false);
+    auto copy = MakeEngineCopy(welded.get(), 0.1);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->z, (std::vector<std::uint32_t>{4, 9}));
+    EXPECT_TRUE(copy->GetTransform().IsIdentity());
+    EXPECT_LT(copy->GetPathList().CountNodes(), welded->GetPathList().CountNodes());
+    EXPECT_NEAR(EnclosedArea(*copy), EnclosedArea(*welded), EnclosedArea(*welded) * 0.01);
 }
 
 } // namespace

@@ -30,18 +30,16 @@ std::unique_ptr<CQN_VeskObjectShape> ColoredRect(double x0, double y0, double x1
 
 namespace {
 
-/// Signed shoelace area of one path's anchors.
+/// Signed shoelace area of one path, its curves flattened finely.
 double SignedArea(const CQN_VeskPath& path)
 {
-    std::vector<const CQN_VeskPathNode*> anchors;
-    for (const CQN_VeskPathNode& n : path.Nodes())
-        if (n.IsAnchor())
-            anchors.push_back(&n);
+    std::vector<CQN_Point> points;
+    path.SamplePoints(points, 0.05);
     double sum = 0;
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
-        const CQN_VeskPathNode* a = anchors[i];
-        const CQN_VeskPathNode* b = anchors[(i + 1) % anchors.size()];
-        sum += a->x * b->y - b->x * a->y;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const CQN_Point& a = points[i];
+        const CQN_Point& b = points[(i + 1) % points.size()];
+        sum += a.x * b.y - b.x * a.y;
     }
     return sum / 2;
 }

@@ -19,7 +19,7 @@ std::unique_ptr<CQN_VeskObjectShape> ColoredRect(double x0, double y0, double x1
                                                  const CQN_Color& fill, int drawOrder);
 
 /// The even-odd area of the closed paths of an object and its descendants,
-/// from their anchors (exact for polygons), in square internal units.
+/// curves finely flattened (exact for polygons), in square internal units.
 double EnclosedArea(const CQN_VeskObject& object);
 /// The summed length of all paths of an object and its descendants.
 double TotalLength(const CQN_VeskObject& object);
