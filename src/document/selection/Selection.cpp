@@ -1218,6 +1218,15 @@ void CQN_VeskSelection::ReselectMarkedNodes(const std::vector<CQN_VeskPath*>& pa
 }
 
 // ---------------------------------------------------------------------------
+// Drawing
+
+void CQN_VeskSelection::Draw(CQN_DrawingContext& context, std::uint32_t flags) const
+{
+    for (CQN_VeskObject* o : objects)
+        (void)o->Draw(context, flags);
+}
+
+// ---------------------------------------------------------------------------
 // Sending to another page
 
 bool CQN_VeskSelection::SendToPage(CQN_VeskPage& target, bool copy, CQN_UndoAction_Vesk* action)

@@ -24,6 +24,7 @@
 #include <vector>
 
 class CQN_VeskPage;
+class CQN_DrawingContext;
 class CQN_UndoAction_Vesk;
 class CQN_VeskObjectGroupText;
 class CQN_VeskTemplateDataSource;
@@ -315,6 +316,12 @@ public:
     /// Selects again every node the last node operation marked on those
     /// paths, skipping the first node of a closed path.
     void ReselectMarkedNodes(const std::vector<CQN_VeskPath*>& paths);
+
+    // === Drawing ==================================================================
+
+    /// Draws every selected object with the flags (0x605 move and resize
+    /// feedback, 0x1605 rotation, 0x445 node moves, 68 node deletion, 5 plain).
+    void Draw(CQN_DrawingContext& context, std::uint32_t flags) const;
 
     // === Sending to another page ==================================================
 
