@@ -279,6 +279,32 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
         hand(std::move(path));
 }
 
+const CQN_SvgGradient* CQN_VeskObjectExporterSvg::GradientElement(const CQN_VeskGradient& gradient,
+                                                                 CQN_SvgDocument& svg)
+{
+    const GradientPoints& p = gradient.Displayed();
+    const bool radial = gradient.GetType() == GradientType::Radial;
+    auto element = std::make_unique<CQN_SvgGradient>(static_cast<int32_t>(radial ? SvgGradientKind::Radial
+                                                                                  : SvgGradientKind::Linear));
+    if (radial) {
+        // The end circle is the gradient's extent; a focus other than its
+        // centre is handed on, though the element does not carry it.
+        element->SetCenter(p.end.x * scale_, p.end.y * scale_);
+        element->SetRadius((gradient.GetEndRadius() - gradient.GetStartRadius()) * scale_);
+        element->SetFocalPoint(p.start.x * scale_, p.start.y * scale_);
+    } else {
+        element->SetStart(p.start.x * scale_, p.start.y * scale_);
+        element->SetEnd(p.end.x * scale_, p.end.y * scale_);
+    }
+    for (const auto& stop : gradient.GetStops()) {
+        CQN_Color colour = stop->color;
+        element->AddStop(stop->offset, colour.ToColorRef(), stop->opacity);
+    }
+    CQN_SvgGradient* registered = RegisterSvgGradient(svg, std::move(element));
+    registered->Write(svg); // written before the path that refers to it
+    return registered;
+}
+
 std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::ImageElement(CQN_VeskObject& object)
 {
     auto* picture = dynamic_cast<CQN_VeskObjectImage*>(&object);
@@ -347,12 +373,15 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         flags |= kSvgFill;
     } else if (fillType == FillType::Gradient) {
         const CQN_VeskGradient* gradient = object.gradient_fill.get();
-        if (gradient == nullptr || gradient->GetStops().empty()) {
-            style->SetFillColor(0);
+        if (!gradientsAsColour_ && gradient != nullptr) {
+            style->SetGradient(GradientElement(*gradient, svg));
+            flags |= kSvgFillGradient;
         } else {
-            style->SetFillColor(ColourRef(gradient->GetStops().front()->color));
+            // As a colour: the first stop's, black without stops.
+            const bool stops = gradient != nullptr && !gradient->GetStops().empty();
+            style->SetFillColor(stops ? ColourRef(gradient->GetStops().front()->color) : 0);
+            flags |= kSvgFill;
         }
-        flags |= kSvgFill;
     } else if (fillType == FillType::Pattern) {
         style->SetFillColor(0);
         flags |= kSvgFill;
@@ -411,6 +440,5 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         if (p.closed)
             path->AddCommand(std::make_unique<CQN_SvgPathCommandClosePath>());
     }
-    (void)svg;
     return path;
 }

@@ -7,12 +7,14 @@
 
 #include <memory>
 
+class CQN_VeskGradient;
 class CQN_VeskObject;
 class CQN_VeskTileLayout;
 struct CQN_VeskTile;
 
 namespace svgwriter {
 class CQN_SvgDocument;
+class CQN_SvgGradient;
 class CQN_SvgObj;
 }
 
@@ -45,6 +47,9 @@ private:
     /// written straight into the document when parent is null.
     void WriteObject(CQN_VeskObject& object, svgwriter::CQN_SvgObj* parent, svgwriter::CQN_SvgDocument& svg,
                      bool insideClip);
+    /// A gradient element for the fill, registered and written at once.
+    const svgwriter::CQN_SvgGradient* GradientElement(const CQN_VeskGradient& gradient,
+                                                      svgwriter::CQN_SvgDocument& svg);
     /// An image object's picture at 72 dpi, placed by the object's transform.
     std::unique_ptr<svgwriter::CQN_SvgObj> ImageElement(CQN_VeskObject& object);
     std::unique_ptr<svgwriter::CQN_SvgObj> PathElement(CQN_VeskObject& object, svgwriter::CQN_SvgDocument& svg);

@@ -143,6 +143,12 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::ImportFromMemory(cons
     return Run(parser, parsed, flags);
 }
 
+double SvgResolution(int svgDpiOption)
+{
+    static constexpr double kResolutions[] = {72, 90, 96, 100, 300};
+    return svgDpiOption >= 0 && svgDpiOption < 5 ? kResolutions[svgDpiOption] : 72;
+}
+
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser&, bool parsed, uint32_t flags)
 {
     std::unique_ptr<CQN_VeskObject> result = parsed ? FinishImport(flags) : nullptr;

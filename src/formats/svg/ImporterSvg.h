@@ -38,6 +38,10 @@ struct SvgImportStyle
     const CQN_VeskObject* owner = nullptr;
 };
 
+/// User units per inch of unit-less SVG numbers for the option "svg_dpi":
+/// 0 72, 1 90, 2 96, 3 100, 4 300, anything else 72.
+[[nodiscard]] double SvgResolution(int svgDpiOption);
+
 class CQN_VeskObjectImporterSvg : public CQN_VeskObjectImporter, private qnsvgparser::SvgRenderCallbacks
 {
 public:

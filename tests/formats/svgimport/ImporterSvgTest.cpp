@@ -79,6 +79,10 @@ TEST(ImporterSvg, PhysicalViewBoxSizesAndIdCutStyles)
 
 TEST(ImporterSvg, ResolutionOfUnitlessFiles)
 {
+    const double table[][2] = {{0, 72}, {1, 90}, {2, 96}, {3, 100}, {4, 300}, {5, 72}, {-1, 72}};
+    for (const auto& row : table)
+        EXPECT_DOUBLE_EQ(SvgResolution(static_cast<int>(row[0])), row[1]) << row[0];
+
     const std::string text = Svg("width=\"100\" height=\"50\"", "<rect width=\"100\" height=\"50\"/>");
     auto at72 = Import(text, ImportSvgAt72);
     auto at96 = Import(text, ImportSvgAt96);

@@ -33,10 +33,13 @@ std::string RunCommand(const std::string& command)
 }
 
 /// Filled drawings with every path command, the basic shapes, nested
-/// transforms, use, an embedded picture and a viewBox.
+/// transforms, use, an embedded picture, a gradient fill and a viewBox.
 const char* kDrawing = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
      width="200" height="200" viewBox="0 0 100 100">
-  <defs><path id="tri" d="M0 0 L10 0 L5 8 Z" fill="#204080"/></defs>
+  <defs><path id="tri" d="M0 0 L10 0 L5 8 Z" fill="#204080"/>
+    <linearGradient id="shade" gradientUnits="userSpaceOnUse" x1="70" y1="0" x2="96" y2="0">
+      <stop offset="0" stop-color="#ff2000"/><stop offset="1" stop-color="#0020ff"/></linearGradient></defs>
+  <rect x="70" y="88" width="26" height="10" fill="url(#shade)"/>
   <path fill="#c03030" d="M5 5 H30 V20 h-5 v5 L10 25 l-5 -5 Z"/>
   <path fill="#30a030" d="M40 5 C50 0 60 10 70 5 S80 20 70 25 Q55 35 45 25 T40 5 Z"/>
   <path fill="#3030c0" d="M75 10 A10 8 30 1 1 90 25 a5 5 0 0 1 -15 -15 Z"/>
