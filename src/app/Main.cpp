@@ -1,9 +1,7 @@
-// The vardeno program. The main window grows in src/app; until it is wired in,
-// the program says so and exits with a failure code.
-#include <cstdio>
+// The vardeno program.
+#include "app/Application.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::fprintf(stderr, "vardeno: the main window is not part of this build yet\n");
-    return 1;
+    return RunApplication(argc, argv);
 }

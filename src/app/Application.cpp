@@ -1,0 +1,147 @@
+// Start-up, the event loop and exit of the program.
+#include "app/Application.h"
+
+#include "app/WorkspaceUI.h"
+#include "document/Document.h"
+#include "foundation/files/AppFolders.h"
+#include "formats/svg/ImporterSvg.h"
+#include "platform/system/ProgramPaths.h"
+#include "platform/system/WellKnownFolders.h"
+#include "ui/core/Interface.h"
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    CQN_VeskCommandLine line;
+    if (arguments.size() < 2)
+        return line;
+    const std::string& first = arguments[1];
+    if (arguments.size() == 2) {
+        const CQN_FilePath path(first);
+        if (!first.empty() && path.Exists() && IsProjectExtension(LowerExtension(path)))
+            line = {CQN_VeskCommandLine::Kind::OpenProject, first};
+        return line;
+    }
+    const std::string& second = arguments[2];
+    if (first == "/o") {
+        line = {CQN_VeskCommandLine::Kind::OpenAnyProject, second};
+    } else if (first == "/ii") {
+        const std::string extension = LowerExtension(CQN_FilePath(second));
+        if (IsProjectExtension(extension))
+            line = {CQN_VeskCommandLine::Kind::ReadIntoCurrent, second};
+        else if (extension == "svg")
+            line = {CQN_VeskCommandLine::Kind::ImportIntoCurrent, second};
+    } else if (first == "/i") {
+        const bool plain = !second.empty() && second != "." && second != ".." &&
+                           second.find('/') == std::string::npos && second.find('\0') == std::string::npos;
+        if (plain)
+            line = {CQN_VeskCommandLine::Kind::ImportNamed, second};
+    }
+    return line;
+}
+
+std::string LanguageCodeFromSetupFile(std::string_view bytes)
+{
+    std::string code;
+    for (const char c : bytes.substr(0, 10)) {
+        if (!std::isalpha(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+            break;
+        code.push_back(c);
+    }
+    return code;
+}
+
+void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles)
+{
+    importers.Register({"svg"}, [] { return std::make_unique<CQN_VeskObjectImporterSvg>(); });
+    // The whole-file project reader and writer join here once the project
+    // library offers them; until then Open and Save stay disabled.
+    (void)projectFiles;
+}
+
+namespace {
+
+/// The language of the installation, when its setup file says one.
+std::string InstalledLanguage()
+{
+    std::ifstream file(vd::platform::ProgramFolder() + "/Setup_Lang.xml", std::ios::binary);
+    if (!file)
+        return {};
+    char bytes[10] = {};
+    file.read(bytes, sizeof bytes);
+    return LanguageCodeFromSetupFile(std::string_view(bytes, static_cast<std::size_t>(file.gcount())));
+}
+
+void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& line)
+{
+    using Kind = CQN_VeskCommandLine::Kind;
+    switch (line.kind) {
+    case Kind::None: break;
+    case Kind::OpenProject:
+    case Kind::OpenAnyProject:
+    case Kind::ReadIntoCurrent:
+        if (window.IsCommandEnabled(Id(Command::OpenProject)))
+            window.OpenPath(CQN_FilePath(line.path));
+        break;
+    case Kind::ImportIntoCurrent: window.ImportIntoCurrentDocument(CQN_FilePath(line.path)); break;
+    case Kind::ImportNamed: {
+        CQN_FilePath path;
+        path.SetPath(GetRunTempFolder() + "/Import/" + line.path + ".svg");
+        window.ImportIntoCurrentDocument(path);
+        break;
+    }
+    }
+}
+
+int StartAndRun(int argc, char** argv, bool runEventLoop)
+{
+    if (!InitInterface(argc, argv))
+        return static_cast<int>(ExitCode::InterfaceFailed);
+    if (!CreateRunTempFolder()) {
+        std::fprintf(stderr, "vardeno: no private temporary folder can be made\n");
+        return static_cast<int>(ExitCode::FoldersFailed);
+    }
+    // A fresh account may lack Documents and the data home; the program's
+    // folders go inside them, so they are made first.
+    for (const std::string& base : {vd::platform::DocumentsFolder(), vd::platform::DataHome()}) {
+        std::error_code ignored;
+        std::filesystem::create_directories(base, ignored);
+    }
+    CQN_AppFolders& folders = GetAppFolders();
+    folders.FillStartupFolders();
+    if (!folders.CreateFolders()) {
+        std::fprintf(stderr, "vardeno: the data folders cannot be made\n");
+        return static_cast<int>(ExitCode::FoldersFailed);
+    }
+    (void)InstalledLanguage(); // English is built in; other languages have no module yet
+
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles projectFiles;
+    RegisterAppServices(importers, projectFiles);
+    CQN_VeskWorkspaceUI window(std::move(projectFiles), std::move(importers));
+    if (!window.CreateMainWindow())
+        return static_cast<int>(ExitCode::WindowFailed);
+    window.Show(true);
+    HandleCommandLine(window, ParseCommandLine(std::vector<std::string>(argv, argv + argc)));
+    if (window.HasQuit() || !runEventLoop)
+        return static_cast<int>(ExitCode::Ok);
+    return RunInterfaceLoop();
+}
+
+} // namespace
+
+int RunApplication(int argc, char** argv, const CQN_VeskApplicationHooks& hooks)
+{
+    const int code = StartAndRun(argc, argv, hooks.runEventLoop);
+    if (hooks.onExit != nullptr)
+        hooks.onExit(code);
+    if (hooks.shutdownInterface)
+        ShutdownInterface();
+    return code;
+}

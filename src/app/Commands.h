@@ -1,0 +1,76 @@
+#pragma once
+/// The command ids of the main window's menu bar and keyboard shortcuts.
+/// The values are the ids the menus, the shortcut table and the local
+/// channel carry, so they never change. Dynamic ranges follow their base:
+/// open documents from 4000, recent projects from 5000.
+
+#include <vector>
+
+#include "ui/core/Dialog.h"
+#include "ui/core/Menu.h"
+
+enum class Command : int {
+    // File
+    NewProject = 57600, OpenProject = 57601, CloseProject = 57602, CloseAllProjects = 33617,
+    SaveProject = 57603, SaveProjectAs = 32784, RevertProject = 33618, Import = 32831, Export = 33126,
+    TraceImage = 32884, PlaceImage = 33148, ScanToCut = 33517, FcmBatchConvert = 33485,
+    SendToCompanionApp = 33403, GetShapes = 33309, SyncPurchases = 33410, DownloadManager = 33608,
+    ShareProject = 33147, Login = 33610, PrintSetup = 33337, Print = 57607, RecentProjects = 32800,
+    ExitApplication = 32778,
+    // Edit
+    Undo = 57643, Redo = 57644, Cut = 57635, Copy = 57634, Paste = 57637, PasteInPlace = 32946,
+    PasteAutoFill = 32983, SelectAll = 32828, DeselectAll = 32945, Preferences = 32789,
+    // Object
+    ShowMoveDialog = 32964, ShowRotateDialog = 32965, ShowScaleDialog = 32966, FlipHorizontal = 33218,
+    FlipVertical = 33219, AutoFit = 33296, BringToFront = 32969, BringForward = 32973, SendBackward = 32971,
+    SendToBack = 32972, AlignToPage = 33546, AlignToSelection = 33547, AlignLeft = 33467, AlignRight = 33468,
+    AlignTop = 33469, AlignBottom = 33470, AlignCenters = 33471, AlignHorizontalCenter = 33472,
+    AlignVerticalCenter = 33473, DistributeToPage = 33502, DistributeToSelection = 33503,
+    DistributeLeft = 33504, DistributeRight = 33505, DistributeCenterHorizontally = 33506,
+    DistributeSpaceHorizontally = 33507, DistributeTop = 33508, DistributeCenterVertically = 33509,
+    DistributeBottom = 33510, DistributeSpaceVertically = 33511, Group = 32885, Ungroup = 32886,
+    BreakApart = 32967, Merge = 33055, ShowDuplicateDialog = 33130, HideSelection = 32888, ShowAll = 32893,
+    LockSelection = 32891, UnlockAll = 32894, RemoveEffects = 33548,
+    // Path
+    PathUnion = 32985, PathIntersection = 32986, PathExclude = 32994, PathFrontMinusBack = 32992,
+    PathBackMinusFront = 32993, ShowSimplifyDialog = 32990, ClosePath = 33365, JoinPaths = 33475,
+    SplitPath = 33322, DividePaths = 33667, ObjectToPath = 32996, ShowPathOffsetDialog = 33519,
+    ReversePath = 33014, StrokeToPath = 33568, FlattenPaths = 33671,
+    // Layer
+    AddLayerFolder = 32861, DuplicateCurrentLayer = 33059, DeleteCurrentLayer = 32860,
+    ShowAllLayers = 33110, HideAllLayers = 33111, LockAllLayers = 33113, UnlockAllLayers = 33114,
+    LayerProperties = 32940, RemoveEmptyLayers = 33292,
+    // Page
+    AddPage = 32863, DeletePage = 32864, DuplicatePage = 33672, MakeProjectFromPage = 33707,
+    PageProperties = 32865,
+    // Effects (dialog launchers)
+    ShowArchDialog = 33448, ShowBarcodeGenerator = 33670, ShowDropShadowDialog = 33575,
+    ShowKnockoutDialog = 33513, ShowLatticeDialog = 33152, ShowLineFillDialog = 33482,
+    ShowMonogramDialog = 33651, ShowNestDialog = 33579, ShowPierceDialog = 33483, ShowQrCodeGenerator = 33582,
+    ShowRhinestoneDialog = 33131, ShowShadowLayerDialog = 33209, ShowWaveDialog = 33431,
+    // Text
+    SplitTextAll = 33680, LoadFontFile = 33054, ShowFontPreview = 33488,
+    // View
+    ToggleOutlinesOnly = 32981, ZoomIn = 32875, ZoomOut = 32876, ZoomSelection = 33407, FitToWindow = 32879,
+    ActualSize = 32880, ToggleGrid = 33124, RulerInches = 33244, RulerCentimeters = 33245,
+    RulerMillimeters = 33246,
+    // Cutter
+    MatSize12x6 = 32795, MatSize12x12 = 32796, MatSize12x24 = 32797, MatOrientationLandscape = 33195,
+    MatOrientationPortrait = 33196, PreviewCut = 32838, CutWithCutter = 32780, ShowPrintAndCut = 33287,
+    ShowCutterSettings = 33427, ManageCutters = 33382, LoadMat = 33417, UnloadMat = 33418,
+    // Window
+    ShowLibrary = 33394, ShowProjectInfo = 33144,
+    // Help
+    ShowAbout = 32790, OpenHelpDocument = 32783, OpenForumPage = 33009, OpenTutorialsPage = 33151,
+    OpenSupportPage = 33298, WriteSystemInformation = 33146, CheckForUpdates = 33294,
+};
+
+inline constexpr int kFirstDocumentCommand = 4000;
+inline constexpr int kFirstRecentCommand = 5000;
+
+constexpr int Id(Command command) { return static_cast<int>(command); }
+
+/// The menu bar of the main window: its twelve menus, File to Help.
+[[nodiscard]] std::vector<CQN_MenuItemSpec> MainMenuBar();
+/// The keyboard shortcuts of the main window.
+[[nodiscard]] std::vector<CQN_Accelerator> MainAccelerators();

@@ -1,0 +1,31 @@
+#pragma once
+/// How the main window reads and writes whole project files. The project
+/// library's reader and writer fill these at start-up (RegisterAppServices);
+/// while a slot is empty, the commands that need it are disabled. Each
+/// function answers whether it worked and leaves a numeric error code for
+/// the message the user sees.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/files/FilePath.h"
+
+class CQN_VeskDocument;
+
+struct CQN_VeskProjectFiles
+{
+    using Reader = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, int& error)>;
+    using Writer = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, int& error)>;
+
+    Reader read;
+    Writer write;
+};
+
+/// The extension the program saves projects with, without the dot.
+inline constexpr const char* kProjectExtension = "vdn6";
+/// Whether the extension (without the dot, any case) names a project file
+/// that opens as a project: every version that the program reads.
+[[nodiscard]] bool IsProjectExtension(const std::string& extension);
+/// The extension of the path in lower case, without the dot; empty without one.
+[[nodiscard]] std::string LowerExtension(const CQN_FilePath& path);

@@ -1,0 +1,312 @@
+// The File menu of the main window: the document lifecycle behind one
+// pending action and its save question, opening, saving and importing.
+#include "app/WorkspaceUI.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/undo/UndoAction.h"
+#include "document/undo/UndoManager.h"
+#include "model/object/Object.h"
+#include "ui/core/Interface.h"
+#include "ui/core/MessageBox.h"
+#include "ui/files/FileDialog.h"
+
+namespace {
+
+CQN_WideString Text(const char* utf8) { return CQN_WideString(utf8); }
+
+} // namespace
+
+std::unique_ptr<CQN_VeskDocument> CQN_VeskWorkspaceUI::MakeDocument() const
+{
+    auto document = std::make_unique<CQN_VeskDocument>();
+    document->GetUndoManager().SetLimit(kUndoLimit);
+    document->ResetTitle();
+    if (document->PageCount() == 0)
+        document->AddNewPage();
+    return document;
+}
+
+void CQN_VeskWorkspaceUI::AddDocument(std::unique_ptr<CQN_VeskDocument> document)
+{
+    documents_.push_back(std::move(document));
+    current_ = documents_.size() - 1;
+    ShowCurrentDocument();
+}
+
+bool CQN_VeskWorkspaceUI::NewProject()
+{
+    auto document = MakeDocument();
+    if (++untitledCount_ > 1) {
+        CQN_WideString title;
+        title.Format(u"Untitled %d", untitledCount_);
+        document->title = title;
+    }
+    AddDocument(std::move(document));
+    return true;
+}
+
+// --- the pending action ---------------------------------------------------------
+
+void CQN_VeskWorkspaceUI::RequestAction(PendingAction action)
+{
+    pending_ = action;
+    RunPendingAction();
+}
+
+void CQN_VeskWorkspaceUI::ClearPendingAction()
+{
+    pending_ = PendingAction::None;
+    pendingPath_ = CQN_FilePath();
+}
+
+/// Runs the pending action as far as it goes without a question. Closing
+/// a modified document asks first; the answer continues the action (Yes
+/// saves, and only a successful save goes on), Cancel drops it.
+void CQN_VeskWorkspaceUI::RunPendingAction()
+{
+    while (pending_ != PendingAction::None) {
+        const PendingAction action = pending_;
+        if (action == PendingAction::OpenPath) {
+            const CQN_FilePath path = pendingPath_;
+            ClearPendingAction();
+            OpenProjectFile(path);
+            return;
+        }
+        CQN_VeskDocument* document = GetCurrentDocument();
+        if (document == nullptr) {
+            ClearPendingAction();
+            if (action == PendingAction::Quit) {
+                quit_ = true;
+                Show(false);
+                QuitInterfaceLoop(0);
+            }
+            ShowCurrentDocument();
+            return;
+        }
+        if (document->IsModified()) {
+            MessageBoxRequest request;
+            InitMessageBoxRequest(request, this, MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning, {},
+                                  nullptr);
+            request.completion = [this](int answer) {
+                if (answer == kIdYes) {
+                    if (!SaveProject()) {
+                        ClearPendingAction();
+                        return;
+                    }
+                } else if (answer == kIdNo) {
+                    CloseCurrentDocument();
+                } else {
+                    ClearPendingAction();
+                    return;
+                }
+                if (pending_ == PendingAction::Close)
+                    ClearPendingAction();
+                RunPendingAction();
+            };
+            ShowMessageBox(request, Text("Vardeno"), Text("Save changes before closing?"));
+            return;
+        }
+        CloseCurrentDocument();
+        if (action == PendingAction::Close)
+            ClearPendingAction();
+    }
+}
+
+void CQN_VeskWorkspaceUI::CloseCurrentDocument()
+{
+    if (current_ >= documents_.size())
+        return;
+    documents_.erase(documents_.begin() + static_cast<std::ptrdiff_t>(current_));
+    if (current_ >= documents_.size() && !documents_.empty())
+        current_ = documents_.size() - 1;
+    ShowCurrentDocument();
+}
+
+bool CQN_VeskWorkspaceUI::CloseProject()
+{
+    RequestAction(PendingAction::Close);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::CloseAllProjects()
+{
+    RequestAction(PendingAction::CloseAll);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::ExitApplication()
+{
+    RequestAction(PendingAction::Quit);
+    return true;
+}
+
+// --- opening ----------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::OpenProject()
+{
+    if (!projectFiles_.read)
+        return false;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::Filters | FileRequestFlag::Title;
+    request->title = Text("Open Project");
+    AddFileFilterGroup(request->filters, Text("All Vardeno Projects (*.vdn6,*.vdn5,*.vdn4)"),
+                       {Text("*.vdn6"), Text("*.vdn5"), Text("*.vdn4")});
+    for (const char* pattern : {"*.vdn6", "*.vdn5", "*.vdn4"})
+        AddFileFilterGroup(request->filters, Text(pattern), {Text(pattern)});
+    CQN_FilePath chosen;
+    CQN_FileOpenDialog dialog;
+    dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
+        if (d->GetResult() != nullptr && d->GetResult()->ok)
+            chosen = d->GetResult()->path;
+    });
+    if (chosen.IsEmpty())
+        return false;
+    return OpenPath(chosen);
+}
+
+bool CQN_VeskWorkspaceUI::OpenPath(const CQN_FilePath& path)
+{
+    pendingPath_ = path;
+    RequestAction(PendingAction::OpenPath);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path)
+{
+    if (!projectFiles_.read)
+        return false;
+    auto document = MakeDocument();
+    document->DeleteAllPages();
+    int error = 0;
+    if (!projectFiles_.read(path, *document, error) || document->PageCount() == 0) {
+        CQN_WideString text;
+        text.Format(u"Unable to read the project file. (%d)\n%s", error, path.GetPathText());
+        ShowError(text);
+        return false;
+    }
+    if (document->GetCurrentPage() == nullptr)
+        document->SetCurrentPage(document->GetPage(0));
+    document->SetFilePath(path);
+    document->GetUndoManager().Clear();
+    document->MarkSaved();
+    AddDocument(std::move(document));
+    return true;
+}
+
+// --- saving ------------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::SaveProject()
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || !projectFiles_.write)
+        return false;
+    const CQN_FilePath& path = document->GetFilePath();
+    if (!path.IsEmpty() && path.Exists() && LowerExtension(path) == kProjectExtension)
+        return SaveDocumentToPath(path);
+    CQN_WideString name = document->title;
+    name += CQN_WideString(".");
+    name += CQN_WideString(kProjectExtension);
+    return ShowSaveDialog(name);
+}
+
+bool CQN_VeskWorkspaceUI::SaveProjectAs()
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || !projectFiles_.write)
+        return false;
+    CQN_WideString name;
+    const CQN_FilePath& path = document->GetFilePath();
+    if (path.IsEmpty() || !path.Exists() || !path.GetFileNameText(name) || name.Length() >= 62)
+        name = Text("Untitled.vdn6");
+    return ShowSaveDialog(name);
+}
+
+bool CQN_VeskWorkspaceUI::ShowSaveDialog(const CQN_WideString& proposedName)
+{
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension | FileRequestFlag::Filters |
+                     FileRequestFlag::Title;
+    request->title = Text("Save Project");
+    request->initialFileName = proposedName;
+    request->defaultExtension = Text(kProjectExtension);
+    AddFileFilterGroup(request->filters, Text("Vardeno Project (*.vdn6)"), {Text("*.vdn6")});
+    CQN_FilePath chosen;
+    CQN_FileSaveDialog dialog;
+    dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
+        if (d->GetResult() != nullptr && d->GetResult()->ok)
+            chosen = d->GetResult()->path;
+    });
+    if (chosen.IsEmpty())
+        return false; // Cancel: nothing written, nothing pending goes on
+    return SaveDocumentToPath(chosen);
+}
+
+bool CQN_VeskWorkspaceUI::SaveDocumentToPath(const CQN_FilePath& path)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || !projectFiles_.write)
+        return false;
+    int error = 0;
+    if (!projectFiles_.write(path, *document, error)) {
+        CQN_WideString text;
+        text.Format(u"Unable to write the project file. (%d)", error);
+        ShowError(text);
+        return false;
+    }
+    document->SetFilePath(path);
+    document->MarkSaved();
+    ShowCurrentDocument();
+    return true;
+}
+
+// --- importing ----------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::Import()
+{
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::Filters | FileRequestFlag::Title;
+    request->title = Text("Import");
+    if (importers_.Knows("svg"))
+        AddFileFilterGroup(request->filters, Text("Scalable Vector Graphic (*.svg, *.svgz)"),
+                           {Text("*.svg"), Text("*.svgz")});
+    CQN_FilePath chosen;
+    CQN_FileOpenDialog dialog;
+    dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
+        if (d->GetResult() != nullptr && d->GetResult()->ok)
+            chosen = d->GetResult()->path;
+    });
+    if (chosen.IsEmpty())
+        return false;
+    return ImportIntoCurrentDocument(chosen);
+}
+
+bool CQN_VeskWorkspaceUI::ImportIntoCurrentDocument(const CQN_FilePath& path)
+{
+    std::unique_ptr<CQN_VeskObjectImporter> importer = importers_.Create(LowerExtension(path));
+    if (importer == nullptr) {
+        ShowError(CQN_WideString(u"This kind of file cannot be imported.\n") + path.GetPathText());
+        return false;
+    }
+    importer->SetSourcePath(path);
+    std::unique_ptr<CQN_VeskObject> imported = importer->Import(path, 0);
+    if (imported == nullptr) {
+        ShowError(CQN_WideString(u"Unable to import the file.\n") + path.GetPathText());
+        return false;
+    }
+    if (GetCurrentDocument() == nullptr)
+        NewProject();
+    CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = document->GetCurrentPage();
+    if (page == nullptr)
+        page = document->AddNewPage();
+    auto action = std::make_unique<CQN_UndoAction_Vesk>(document, Text("Import"));
+    if (!page->AddObject(std::move(imported), 0, action.get())) {
+        ShowError(CQN_WideString(u"Unable to import the file.\n") + path.GetPathText());
+        return false;
+    }
+    document->GetUndoManager().Push(std::move(action));
+    document->SetChanged(true);
+    ShowCurrentDocument();
+    return true;
+}

@@ -1,0 +1,257 @@
+// The main window: its menus, title and welcome screen, command state, the
+// document lifecycle with its save question, and importing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/WorkspaceUI.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "ui/core/Interface.h"
+#include "ui/core/MenuBar.h"
+#include "ui/core/MessageBox.h"
+#include "ui/files/FileDialog.h"
+
+namespace {
+
+std::string TempPath(const std::string& name) { return std::string(std::getenv("TMPDIR")) + "/" + name; }
+
+std::string WriteSvg(const std::string& name)
+{
+    const std::string path = TempPath(name);
+    std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="2in" height="1in" viewBox="0 0 144 72">)"
+                           R"(<rect x="0" y="0" width="144" height="72"/></svg>)";
+    return path;
+}
+
+const CQN_MenuItemSpec* FindItem(const std::vector<CQN_MenuItemSpec>& items, int command)
+{
+    for (const CQN_MenuItemSpec& item : items) {
+        if (item.command == command && item.submenu.empty())
+            return &item;
+        if (const CQN_MenuItemSpec* found = FindItem(item.submenu, command))
+            return found;
+    }
+    return nullptr;
+}
+
+/// A main window with project files that go to a byte file, and the boxes
+/// and file dialogs answered by the test.
+class WorkspaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureInterface());
+        SetMessageBoxResponder([this](const MessageBoxInfo& info) {
+            boxes.push_back(info.text.ToUtf8String());
+            return boxAnswer;
+        });
+        SetFileDialogResponder([this](const CQN_FileDialogRequest& request, FileDialogMode) {
+            proposed.push_back(request.initialFileName.ToUtf8String());
+            CQN_FileChoice choice;
+            choice.accepted = !fileAnswer.empty();
+            if (choice.accepted)
+                choice.paths.push_back(CQN_FilePath(fileAnswer));
+            return choice;
+        });
+        CQN_VeskProjectFiles files;
+        files.write = [this](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
+            if (failWrites) {
+                error = 7;
+                return false;
+            }
+            ++writes;
+            std::ofstream(path.GetPathUtf8()) << "pages " << document.PageCount();
+            return true;
+        };
+        files.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
+            std::ifstream in(path.GetPathUtf8());
+            std::string word;
+            if (!(in >> word) || word != "pages") {
+                error = 1;
+                return false;
+            }
+            document.AddNewPage();
+            return true;
+        };
+        CQN_ImporterRegistry importers;
+        CQN_VeskProjectFiles unused;
+        RegisterAppServices(importers, unused);
+        window = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
+        ASSERT_TRUE(window->CreateMainWindow());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        SetMessageBoxResponder({});
+        SetFileDialogResponder({});
+    }
+
+    void Command(::Command command) { window->DispatchCommand(Id(command), {CommandCode::Accelerator, nullptr}); }
+
+    std::unique_ptr<CQN_VeskWorkspaceUI> window;
+    std::vector<std::string> boxes;
+    std::vector<std::string> proposed;
+    int boxAnswer = kIdCancel;
+    std::string fileAnswer;
+    bool failWrites = false;
+    int writes = 0;
+};
+
+} // namespace
+
+TEST_F(WorkspaceTest, FirstStartShowsTheWelcomeScreenUnderTwelveMenus)
+{
+    EXPECT_TRUE(window->IsWelcomeShown());
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: ");
+    EXPECT_TRUE(boxes.empty());
+    const std::vector<CQN_MenuItemSpec> bar = GetDialogMenuBar(*window);
+    ASSERT_EQ(bar.size(), 12u);
+    EXPECT_EQ(bar.front().text.utf8, "&File");
+    EXPECT_EQ(bar.back().text.utf8, "&Help");
+
+    Command(Command::NewProject);
+    EXPECT_FALSE(window->IsWelcomeShown());
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
+}
+
+TEST_F(WorkspaceTest, CommandsWithoutTheirProviderAreDisabledAndDoNothing)
+{
+    Command(Command::NewProject);
+    const std::vector<CQN_MenuItemSpec> bar = GetDialogMenuBar(*window);
+    for (const ::Command command : {Command::ShowArchDialog, Command::CutWithCutter, Command::Export,
+                                    Command::PathUnion, Command::ShowLibrary}) {
+        const CQN_MenuItemSpec* item = FindItem(bar, Id(command));
+        ASSERT_NE(item, nullptr) << Id(command);
+        EXPECT_TRUE(item->disabled) << Id(command);
+    }
+    for (const ::Command command : {Command::NewProject, Command::SaveProject, Command::Import,
+                                    Command::CloseProject, Command::ExitApplication})
+        EXPECT_FALSE(FindItem(bar, Id(command))->disabled) << Id(command);
+    Command(Command::CutWithCutter);
+    EXPECT_TRUE(boxes.empty());
+
+    // Without a reader and writer, Open and Save are off as well.
+    CQN_ImporterRegistry none;
+    CQN_VeskWorkspaceUI bare({}, std::move(none));
+    EXPECT_FALSE(bare.IsCommandEnabled(Id(Command::OpenProject)));
+    EXPECT_FALSE(bare.IsCommandEnabled(Id(Command::Import)));
+}
+
+TEST_F(WorkspaceTest, SaveProposesTheTitleAndClearsTheQuestionUntilTheNextEdit)
+{
+    Command(Command::NewProject);
+    ASSERT_TRUE(window->ImportIntoCurrentDocument(CQN_FilePath(WriteSvg("shape.svg"))));
+    const std::string target = TempPath("Mine.vdn6");
+    fileAnswer = target;
+    Command(Command::SaveProject);
+    ASSERT_EQ(proposed, std::vector<std::string>{"Untitled.vdn6"});
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Mine");
+    EXPECT_FALSE(window->GetCurrentDocument()->IsModified());
+
+    // A second save goes to the same file without asking.
+    Command(Command::SaveProject);
+    EXPECT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(writes, 2);
+
+    // Undo after the save is a change: closing asks again.
+    Command(Command::Undo);
+    EXPECT_TRUE(window->GetCurrentDocument()->IsModified());
+    boxAnswer = kIdCancel;
+    Command(Command::CloseProject);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save changes before closing?"});
+    EXPECT_EQ(window->DocumentCount(), 1u);
+}
+
+TEST_F(WorkspaceTest, CancelledExitLeavesNothingPendingForTheNextSave)
+{
+    Command(Command::NewProject);
+    ASSERT_TRUE(window->ImportIntoCurrentDocument(CQN_FilePath(WriteSvg("a.svg"))));
+    boxAnswer = kIdCancel;
+    Command(Command::ExitApplication);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save changes before closing?"});
+    EXPECT_FALSE(window->HasQuit());
+
+    fileAnswer = TempPath("kept.vdn6");
+    Command(Command::SaveProject);
+    EXPECT_EQ(writes, 1);
+    EXPECT_FALSE(window->HasQuit());
+    EXPECT_EQ(window->DocumentCount(), 1u);
+}
+
+TEST_F(WorkspaceTest, FailedWriteIsToldAndKeepsTheDocumentOpen)
+{
+    Command(Command::NewProject);
+    ASSERT_TRUE(window->ImportIntoCurrentDocument(CQN_FilePath(WriteSvg("b.svg"))));
+    failWrites = true;
+    fileAnswer = TempPath("never.vdn6");
+    boxAnswer = kIdYes;
+    Command(Command::ExitApplication);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Save changes before closing?");
+    EXPECT_EQ(boxes[1], "Unable to write the project file. (7)");
+    EXPECT_FALSE(window->HasQuit());
+    EXPECT_EQ(window->DocumentCount(), 1u);
+    EXPECT_TRUE(window->GetCurrentDocument()->IsModified());
+
+    // The answer No closes without saving and the exit goes on.
+    boxes.clear();
+    boxAnswer = kIdNo;
+    Command(Command::ExitApplication);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(window->HasQuit());
+    EXPECT_EQ(window->DocumentCount(), 0u);
+}
+
+TEST_F(WorkspaceTest, SavedProjectOpensAgainAsItsOwnDocument)
+{
+    Command(Command::NewProject);
+    fileAnswer = TempPath("Again.vdn6");
+    Command(Command::SaveProjectAs);
+    ASSERT_EQ(writes, 1);
+    Command(Command::CloseProject);
+    EXPECT_TRUE(window->IsWelcomeShown());
+
+    ASSERT_TRUE(window->OpenPath(CQN_FilePath(fileAnswer)));
+    ASSERT_EQ(window->DocumentCount(), 1u);
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Again");
+    EXPECT_FALSE(window->GetCurrentDocument()->IsModified());
+
+    // A file that is no project is told and opens nothing.
+    const std::string junk = TempPath("junk.vdn6");
+    std::ofstream(junk) << "nothing";
+    EXPECT_FALSE(window->OpenProjectFile(CQN_FilePath(junk)));
+    EXPECT_EQ(window->DocumentCount(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Unable to read the project file. (1)"), std::string::npos);
+}
+
+TEST_F(WorkspaceTest, SvgOnTheEmptyWindowMakesADocumentThatHoldsIt)
+{
+    ASSERT_TRUE(window->IsWelcomeShown());
+    window->OnFileDropped(CQN_FilePath(WriteSvg("dropped.svg")), 10, 10);
+    ASSERT_EQ(window->DocumentCount(), 1u);
+    const CQN_VeskPage* page = window->GetCurrentDocument()->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->IsEmpty());
+    EXPECT_EQ(window->CommandText(Id(Command::Undo), CQN_WideString("Undo\tCtrl+Z")).ToUtf8String(),
+              "Undo (Import)\tCtrl+Z");
+
+    // Undo takes the import back and names nothing left to undo.
+    Command(Command::Undo);
+    EXPECT_TRUE(window->GetCurrentDocument()->GetCurrentPage()->IsEmpty());
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Undo)));
+
+    // A file that no importer reads is told.
+    const std::string other = TempPath("notes.xyz");
+    std::ofstream(other) << "x";
+    EXPECT_FALSE(window->ImportIntoCurrentDocument(CQN_FilePath(other)));
+    EXPECT_EQ(boxes.size(), 1u);
+}
