@@ -2,6 +2,7 @@
 // ids, and the drawing of objects in the canvas's modes.
 
 #include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectDash.h"
 #include "model/object/ObjectShape.h"
 #include "model/pen/Pen.h"
@@ -556,4 +557,29 @@ TEST(PrintCommands, ClosedThenOpenListsAndTheMatRotation)
     EXPECT_EQ(x, 5 * 300);
     EXPECT_EQ(y, 6 * 600);
     DrawSettings() = saved;
+}
+
+/// Stands in for the cutter library's record, which the model holds without looking inside.
+class CQN_VeskCutterSettingsToolData
+{
+public:
+    int speed = 0;
+};
+
+TEST(ToolData, LayersGiveEachMemberItsOwnCopy)
+{
+    CQN_VeskObjectGroupFolder layer;
+    layer.AddChild(Line(0, 0, 1, 1));
+    layer.AddChild(Line(0, 0, 2, 2));
+    auto record = MakeRecord<CQN_VeskCutterSettingsToolData>();
+    record->speed = 7;
+    layer.SetToolData(std::move(record));
+    EXPECT_EQ(layer.GetToolData(), nullptr);
+    CQN_VeskCutterSettingsToolData* a = layer.GetChild(0)->GetToolData();
+    CQN_VeskCutterSettingsToolData* b = layer.GetChild(1)->GetToolData();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b->speed, 7);
+    layer.ClearToolData();
+    EXPECT_EQ(layer.GetChild(0)->GetToolData(), nullptr);
 }

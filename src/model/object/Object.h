@@ -560,6 +560,13 @@ public:
     void MergeZIds(const CQN_VeskObject* other);
     void MergeZ2Ids(const CQN_VeskObject* other);
 
+    [[nodiscard]] CQN_VeskCutterSettingsToolData* GetToolData() const { return tool_data.get(); }
+    /// Takes over the record (null clears). A layer gives each member its own
+    /// copy instead and keeps nothing.
+    virtual void SetToolData(CQN_OwnedRecord<CQN_VeskCutterSettingsToolData> record);
+    /// Deletes the tool data here and in every descendant.
+    void ClearToolData();
+
     /// Hides the direct children named exactly "Pieces", "Piece",
     /// "Embellishments" or "Embellishment"; answers false.
     bool HidePieceLayers();

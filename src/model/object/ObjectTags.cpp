@@ -200,3 +200,20 @@ int CQN_VeskObject::CountPathEntries(bool recursive)
             count += c->CountPathEntries(true);
     return count;
 }
+
+void CQN_VeskObject::SetToolData(CQN_OwnedRecord<CQN_VeskCutterSettingsToolData> record)
+{
+    if (kind == ObjectKind::Layer) {
+        for (auto& c : children)
+            c->SetToolData(record ? record.Clone() : CQN_OwnedRecord<CQN_VeskCutterSettingsToolData>());
+        return;
+    }
+    tool_data = std::move(record);
+}
+
+void CQN_VeskObject::ClearToolData()
+{
+    tool_data.reset();
+    for (auto& c : children)
+        c->ClearToolData();
+}
