@@ -1,0 +1,196 @@
+#include "effects/Fx.h"
+
+#include "effects/TranslateCurve.h"
+#include "document/selection/Selection.h"
+#include "model/group/ObjectGroup.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
+#include "model/path/PathList.h"
+#include "pathops/CurveFitter.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kResampleStep = 0.03;
+constexpr double kSmoothTolerance = 0.2;
+// Stroke, fill, names, and visibility, lock and layer colour.
+constexpr unsigned kShapeAttributes = AttrStroke | AttrFill | AttrNames | AttrLayer;
+// Names, and visibility, lock and layer colour.
+constexpr unsigned kTextGroupAttributes = AttrNames | AttrLayer;
+
+bool IsEmptyContainer(const CQN_VeskObject& o)
+{
+    const ObjectKind k = o.GetKind();
+    const bool container = k == ObjectKind::Group || k == ObjectKind::Text || k == ObjectKind::Layer ||
+                           k == ObjectKind::ClipChild || k == ObjectKind::GroupLike23 ||
+                           k == ObjectKind::GroupLike24;
+    return container && !o.HasChildren();
+}
+
+} // namespace
+
+CQN_VeskFx::CQN_VeskFx() = default;
+CQN_VeskFx::~CQN_VeskFx() = default;
+
+bool CQN_VeskFx::Apply() { return true; }
+
+bool CQN_VeskFx::IterateEntries() { return true; }
+
+void CQN_VeskFx::OnObjectCreated(CQN_VeskObject*) {}
+
+void CQN_VeskFx::ClearGuide(CQN_VeskPage*) {}
+
+bool CQN_VeskFx::SetSource(CQN_VeskSelection* sel, unsigned flags)
+{
+    selection = sel;
+    if (!sel)
+        return true;
+    bounds = CQN_VeskBounds{};
+    (void)sel->GetBounds(bounds, 0);
+    boundsInches = {bounds.x0 / 96.0, bounds.y0 / 96.0, bounds.x1 / 96.0, bounds.y1 / 96.0};
+    for (CQN_VeskObject* object : sel->Objects())
+        AddSourceObject(object, flags);
+    return true;
+}
+
+void CQN_VeskFx::AddSourceObject(CQN_VeskObject* object, unsigned flags)
+{
+    if (!object)
+        return;
+    if (object->HasChildren()) {
+        for (const auto& child : object->Children())
+            AddSourceObject(child.get(), flags);
+        return;
+    }
+    auto entry = std::make_unique<CQN_VeskFxEntry>();
+    entry->source = object->GetEffectivePathList(0xffff);
+    if ((flags & FxSourceResample) && entry->source) {
+        entry->copy = std::make_unique<CQN_VeskPathList>();
+        (void)entry->copy->AppendCopiesOf(entry->source, PathCloneBaseFromCurrent);
+        entry->copy->ResamplePaths(kResampleStep, 1.0, false);
+        entry->source = entry->copy.get();
+    }
+    const auto same = std::find_if(entries.begin(), entries.end(), [object](const auto& e) { return e.first == object; });
+    if (same != entries.end())
+        same->second = std::move(entry);
+    else
+        entries.emplace_back(object, std::move(entry));
+}
+
+void CQN_VeskFx::ClearResults()
+{
+    for (auto& [object, entry] : entries)
+        entry->result.reset();
+}
+
+void CQN_VeskFx::MapEntries(CQN_VeskTranslateCurve& mapper)
+{
+    ClearResults();
+    for (auto& [object, entry] : entries)
+        entry->result = mapper.TranslatePathList(entry->source, boundsInches);
+}
+
+bool CQN_VeskFx::SmoothResults()
+{
+    CQN_VeskCurveFitter fitter;
+    for (auto& [object, entry] : entries) {
+        if (!entry->result)
+            continue;
+        for (std::size_t i = 0; i < entry->result->GetCount(); ++i) {
+            CQN_VeskPath* path = entry->result->GetPath(i);
+            std::unique_ptr<CQN_VeskPath> flat = path->CreateFlattenedStored(kResampleStep, 1.0);
+            if (!flat)
+                continue;
+            std::vector<CQN_Point> points;
+            for (const CQN_VeskPathNode& n : flat->Nodes())
+                points.emplace_back(n.x, n.y);
+            std::unique_ptr<CQN_VeskPath> fitted = fitter.FitPoints(points, kSmoothTolerance);
+            if (fitted) {
+                fitted->MoveNodesTo(*path);
+                path->RecomputeBounds();
+            }
+        }
+        entry->result->RecomputeListBounds();
+    }
+    return true;
+}
+
+std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFx::BuildResultGroup(unsigned flags)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    for (auto& [object, entry] : entries) {
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->SetPathList(entry->result.get());
+        if (flags != 0)
+            object->CopyAttributesTo(*shape, flags);
+        group->AddChild(std::move(shape));
+    }
+    return group;
+}
+
+void CQN_VeskFx::UngroupEmptyParents(CQN_VeskObject* object)
+{
+    while (object && IsEmptyContainer(*object)) {
+        CQN_VeskObject* parent = object->GetParent();
+        std::unique_ptr<CQN_VeskObject> removed = object->RemoveFromParent();
+        if (!removed)
+            return;
+        released_.push_back(std::move(removed));
+        object = parent;
+    }
+}
+
+bool CQN_VeskFx::CommitToObjects(CQN_UndoAction_Vesk* /*undo*/)
+{
+    // Texts whose glyphs were bent get one group in their place.
+    std::vector<std::pair<CQN_VeskObject*, std::unique_ptr<CQN_VeskObjectGroup>>> texts;
+    CQN_VeskPage* page = nullptr;
+    for (auto& [source, entry] : entries) {
+        if (!source)
+            continue;
+        if (!page)
+            page = source->GetOwnerPage();
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        CQN_VeskObjectShape* made = shape.get();
+        created.push_back(made);
+        shape->SetPathList(entry->result.get());
+        shape->MergeZIds(source);
+        shape->MergeZ2Ids(source);
+        shape->SetIdFromFile(source->GetId());
+        source->CopyAttributesTo(*shape, kShapeAttributes);
+        OnObjectCreated(made);
+        CQN_VeskObject* parent = source->GetParent();
+        if (parent && parent->GetKind() == ObjectKind::Text) {
+            auto it = std::find_if(texts.begin(), texts.end(), [parent](const auto& t) { return t.first == parent; });
+            if (it == texts.end()) {
+                texts.emplace_back(parent, std::make_unique<CQN_VeskObjectGroup>());
+                created.push_back(texts.back().second.get());
+                it = texts.end() - 1;
+            }
+            it->second->AddChild(std::move(shape));
+        } else if (parent) {
+            const int index = parent->IndexOfChild(source);
+            parent->InsertChild(std::move(shape), index);
+            if (auto gone = source->RemoveFromParent())
+                released_.push_back(std::move(gone));
+        } else {
+            released_.push_back(std::move(shape));
+        }
+    }
+    for (auto& [text, group] : texts) {
+        text->CopyAttributesTo(*group, kTextGroupAttributes);
+        group->SetIdFromFile(text->GetId());
+        CQN_VeskObject* parent = text->GetParent();
+        if (!parent) {
+            released_.push_back(std::move(group));
+            continue;
+        }
+        const int index = parent->IndexOfChild(text);
+        parent->InsertChild(std::move(group), index);
+        if (auto gone = text->RemoveFromParent())
+            released_.push_back(std::move(gone));
+    }
+    ClearGuide(page);
+    return true;
+}
