@@ -330,6 +330,19 @@ CQN_VeskOpResult CQN_VeskObjectUtilsBoolOp::SubtractFrontFromEach(unsigned flags
     return CQN_VeskOpResult(std::move(collecting));
 }
 
+int CQN_VeskObjectUtilsMerge::MergePathsInto(CQN_VeskObject* object, CQN_VeskObject& shape)
+{
+    int copied = 0;
+    for (const auto& c : object->Children())
+        copied += MergePathsInto(c.get(), shape);
+    if (const CQN_VeskPathList* list = object->GetEffectivePathList(0xffff)) {
+        shape.MergeZIds(object);
+        shape.MergeZ2Ids(object);
+        copied += shape.GetPathList().AppendCopiesOf(list, PathCloneBaseFromCurrent);
+    }
+    return copied;
+}
+
 CQN_VeskOpResult CQN_VeskObjectUtilsMerge::Merge(unsigned flags)
 {
     if (items.empty()) {
@@ -341,17 +354,8 @@ CQN_VeskOpResult CQN_VeskObjectUtilsMerge::Merge(unsigned flags)
     shape->name = "<Merge>";
 
     int copied = 0;
-    auto mergeInto = [&](auto& self, CQN_VeskObject* o) -> void {
-        for (const auto& c : o->Children())
-            self(self, c.get());
-        if (const CQN_VeskPathList* list = o->GetEffectivePathList(0xffff)) {
-            shape->MergeZIds(o);
-            shape->MergeZ2Ids(o);
-            copied += shape->GetPathList().AppendCopiesOf(list, PathCloneBaseFromCurrent);
-        }
-    };
     for (CQN_VeskObject* item : items)
-        mergeInto(mergeInto, item);
+        copied += MergePathsInto(item, *shape);
     if (copied == 0)
         return {};
     shape->UpdateVisualBounds();

@@ -66,6 +66,11 @@ public:
     /// Copies of every item's paths in one shape named "<Merge>", with the
     /// first item's appearance. Overlapping paths stay as they are.
     CQN_VeskOpResult Merge(unsigned flags);
+
+private:
+    /// Copies the paths of the object and its descendants (children first)
+    /// into the shape, with their z-ids; answers how many paths were copied.
+    static int MergePathsInto(CQN_VeskObject* object, CQN_VeskObject& shape);
 };
 
 /// The parts of an object that a boolean cuts: its path-bearing descendants

@@ -133,6 +133,11 @@ ImageTraceFunction& OffsetImageTracer()
     return tracer;
 }
 
+std::unique_ptr<CQN_VeskObject> TraceImageObject(CQN_VeskObject& image, const OffsetSettings& settings)
+{
+    return OffsetImageTracer() ? OffsetImageTracer()(image, settings) : nullptr;
+}
+
 struct PerObjectOffset
 {
     CQN_VeskObject* object = nullptr;
@@ -164,9 +169,9 @@ std::unique_ptr<CQN_VeskObjectShape> CQN_VeskObjectUtilsOffset::CreateOffset(con
             return true;
         });
         std::vector<std::unique_ptr<CQN_VeskObject>> traced;
-        if (settings.traceImages && OffsetImageTracer())
+        if (settings.traceImages)
             for (CQN_VeskObject* image : images)
-                if (auto t = OffsetImageTracer()(*image, settings)) {
+                if (auto t = TraceImageObject(*image, settings)) {
                     leaves.push_back(t.get());
                     traced.push_back(std::move(t));
                 }

@@ -49,6 +49,9 @@ struct OffsetSettings
 using ImageTraceFunction =
     std::function<std::unique_ptr<CQN_VeskObject>(CQN_VeskObject& image, const OffsetSettings&)>;
 ImageTraceFunction& OffsetImageTracer();
+/// The image traced by the registered tracer; null without one or when
+/// the trace fails.
+std::unique_ptr<CQN_VeskObject> TraceImageObject(CQN_VeskObject& image, const OffsetSettings& settings);
 
 struct PerObjectOffset;
 

@@ -1,5 +1,7 @@
 #include "pathops/OverlapClusters.h"
 
+#include "foundation/log/DebugLog.h"
+
 #include <algorithm>
 
 namespace {
@@ -75,6 +77,7 @@ void GroupOverlappingObjects(OverlapClusterList& clusters, const std::vector<CQN
         CQN_VeskObject* p = work.back();
         work.pop_back();
         const CQN_VeskBounds pb = p->GetBounds();
+        DebugTrace("CHECKING %x %s", p, p->name);
 
         OverlapCluster* existing = nullptr;
         for (const auto& c : clusters)
@@ -94,7 +97,9 @@ void GroupOverlappingObjects(OverlapClusterList& clusters, const std::vector<CQN
             continue;
         }
         for (std::size_t i = work.size(); i-- > 0;) {
+            DebugTrace("AGAINST: %x %s", work[i], work[i]->name);
             if (p->IntersectsBounds(work[i])) {
+                DebugTrace("new intersectin: %x , %x", p, work[i]);
                 AddToCluster(*cluster, work[i]);
                 work.erase(work.begin() + std::ptrdiff_t(i));
                 break;

@@ -120,4 +120,32 @@ TEST(Offset, OneObjectAloneWithAnInnerBandOrItsOwnPaths)
     DerivedBuilders().offset = nullptr;
 }
 
+TEST(Offset, PicturesTakePartOnlyWhenTracedByTheRegisteredTracer)
+{
+    PageFixture page;
+    page.Add(RectShape(0, 0, 96, 96));
+    CQN_VeskObject* picture = page.Add(RectShape(200, 0, 296, 96));
+    picture->kind = ObjectKind::Image;
+    OffsetSettings s = Mitred(0);
+
+    CQN_VeskObjectUtilsOffset plain;
+    plain.AddObject(page.layer);
+    EXPECT_NEAR(EnclosedArea(*plain.CreateOffset(s)), 96 * 96, 0.01);
+
+    s.traceImages = true;
+    CQN_VeskObjectUtilsOffset untraced; // no tracer registered: the picture is left out
+    untraced.AddObject(page.layer);
+    EXPECT_NEAR(EnclosedArea(*untraced.CreateOffset(s)), 96 * 96, 0.01);
+
+    OffsetImageTracer() = [](CQN_VeskObject& image,
+                             const OffsetSettings&) -> std::unique_ptr<CQN_VeskObject> {
+        const CQN_VeskBounds b = image.GetBounds();
+        return RectShape(b.x0, b.y0, b.x1, b.y0 + 48);
+    };
+    CQN_VeskObjectUtilsOffset traced;
+    traced.AddObject(page.layer);
+    EXPECT_NEAR(EnclosedArea(*traced.CreateOffset(s)), 96 * 96 + 96 * 48, 0.01);
+    OffsetImageTracer() = nullptr;
+}
+
 } // namespace
