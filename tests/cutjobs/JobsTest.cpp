@@ -9,6 +9,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/pen/Pen.h"
+#include "imaging/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,50 @@ TEST(CutJobList, ObjectsKeepTheirDrawingOrderAndSelectedOnlyKeepsSelections)
     EXPECT_EQ(f.list.jobs[0]->objects, std::vector<CQN_VeskObject*>{added[2]});
     added[2]->selected = false;
     EXPECT_FALSE(f.list.HasCutObjects());
+}
+
+TEST(CutJob, SwatchShowsTheFirstColourAfterKeyObjects)
+{
+    auto key = Filled(0, 0, 10, kBlue, CutStyle::ColorLayerKeyCut);
+    auto red = Filled(0, 0, 10, kRed);
+    auto none = Square(0, 0, 10);
+    none->SetFillType(FillType::None);
+    CQN_VeskCutJob job;
+    job.objects = {key.get(), red.get()};
+    CQN_Image image;
+    ASSERT_TRUE(image.Create(4, 4, 32));
+    job.DrawSwatch(image);
+    EXPECT_EQ(image.Pixels()[0], 255);
+    EXPECT_EQ(image.Pixels()[2], 0);
+    EXPECT_EQ(image.Pixels()[3], 255);
+
+    job.objects = {none.get(), red.get()};
+    job.DrawSwatch(image);
+    const auto pixel = [&](int x, int y) { return image.Pixels() + (y * 4 + x) * 4; };
+    EXPECT_EQ(pixel(3, 0)[1], 255); // white away from the diagonal
+    EXPECT_EQ(pixel(2, 2)[0], 255); // red on it
+    EXPECT_EQ(pixel(2, 2)[1], 0);
+}
+
+TEST(CutJobList, DrawObjectsWithoutAPenStayAndOneHolderIgnoresToolNumbers)
+{
+    JobFixture f;
+    f.brand.model->ToolData().GetToolData(0)->force_cd = true;
+    CQN_VeskObject* drawn = f.Add(Filled(0, 0, 50, kRed, CutStyle::Draw));
+    f.Load();
+    // No pen library: the draw object has no pen to group by and stays.
+    ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 1);
+    EXPECT_EQ(f.list.jobs[0]->objects, std::vector<CQN_VeskObject*>{drawn});
+    EXPECT_EQ(f.list.jobs[0]->pen, nullptr);
+
+    // A blade holder of a one-holder model drops draw objects whatever their tool number.
+    f.brand.model->ToolData().GetToolData(0)->force_cd = false;
+    drawn->SetTool(1);
+    f.Add(Filled(100, 0, 50, kRed));
+    f.Load();
+    ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 1);
+    EXPECT_EQ(f.list.jobs[0]->objects.size(), 1u);
+    EXPECT_NE(f.list.jobs[0]->objects[0], drawn);
 }
 
 } // namespace

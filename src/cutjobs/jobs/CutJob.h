@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CQN_Image;
 class CQN_VeskCutJobList;
 class CQN_VeskCutMaterialPreset;
 class CQN_VeskCutter;
@@ -92,6 +93,11 @@ public:
     /// Objects per catalogue preset of the current model; null counts the
     /// objects without a preset.
     void CountObjectsByMaterialPreset(std::map<CQN_VeskCutMaterialPreset*, int>& counts, CQN_VeskCutter& cutter) const;
+
+    /// Paints the job's colour into the image (24 or 32 bits; others stay as
+    /// they are): the fill or stroke colour of its first object that is not
+    /// a colour-layer key, or white with a red diagonal for no colour.
+    void DrawSwatch(CQN_Image& image) const;
 
     [[nodiscard]] bool Has(CutJobFlag flag) const { return (flags & flag) != 0; }
 
