@@ -127,7 +127,7 @@ struct CQN_VeskCutJobList::Build
             vectors[VectorOf(holder)].push_back(std::move(job));
     }
 
-    void Standard()
+    void BuildStandardJobs()
     {
         list.Trace("Standard");
         for (int h = 0; h < holders; ++h) {
@@ -145,7 +145,7 @@ struct CQN_VeskCutJobList::Build
         }
     }
 
-    void Colors()
+    void BuildColorJobs()
     {
         list.Trace("colors");
         for (const auto& group : list.colorGroups.groups) {
@@ -175,7 +175,7 @@ struct CQN_VeskCutJobList::Build
         return objects;
     }
 
-    void Materials()
+    void BuildMaterialJobs()
     {
         list.Trace("materials");
         for (const auto& group : list.materialGroups.groups) {
@@ -191,7 +191,7 @@ struct CQN_VeskCutJobList::Build
         }
     }
 
-    void ColorsAndMaterials()
+    void BuildColorMaterialJobs()
     {
         list.Trace("color and material");
         for (const auto& color : list.colorGroups.groups) {
@@ -434,14 +434,14 @@ int CQN_VeskCutJobList::BuildJobs(const CQN_VeskCutJobOptions& options, CQN_Vesk
     Build build{*this, options, *settings, holders};
     if (options.colorJobs == 0) {
         if (options.byMaterialPreset)
-            build.Materials();
+            build.BuildMaterialJobs();
         else
-            build.Standard();
+            build.BuildStandardJobs();
     } else if (options.colorJobs == 1) {
         if (options.byMaterialPreset)
-            build.ColorsAndMaterials();
+            build.BuildColorMaterialJobs();
         else
-            build.Colors();
+            build.BuildColorJobs();
     }
     build.DropUnsuitedObjects();
     build.MergeCutObjects();

@@ -263,7 +263,7 @@ struct CQN_VeskCutObjectSorterBucket::Walk
         return best;
     }
 
-    void Refill()
+    void FillCandidates()
     {
         std::vector<std::size_t> inside;
         for (std::size_t i = 0; i < entries.size(); ++i)
@@ -275,7 +275,7 @@ struct CQN_VeskCutObjectSorterBucket::Walk
     std::ptrdiff_t PickNearest()
     {
         if (candidates.Empty())
-            Refill();
+            FillCandidates();
         if (candidates.Empty())
             return -1;
         return static_cast<std::ptrdiff_t>(candidates.TakeNearest(current, points));
