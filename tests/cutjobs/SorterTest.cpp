@@ -236,6 +236,18 @@ TEST(CutObjectSorter, RowsUpStartsNearTheLowerCornerOnTheLargerXSide)
     EXPECT_EQ(starts[0].first, 900); // corner 3, closest: larger x wins near the bottom
 }
 
+TEST(CutObjectSorter, FirstColumnTieWithinTwoUnits)
+{
+    for (const auto& [dx, first] : std::initializer_list<std::pair<double, double>>{{1.5, 100}, {2.5, 300}}) {
+        SortFixture f; // corner 0, farthest: within a column the smaller y comes first
+        f.Add(Square(100, 300, 10));
+        f.Add(Square(100 + dx, 100, 10));
+        const auto starts = Starts(f.Run(SortStrategy::ColumnsRight, SortFarthestFirst));
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_EQ(starts[0].second, first) << dx;
+    }
+}
+
 TEST(CutObjectSorter, KeepCompoundPathsNestsObjectsInsideOthers)
 {
     SortFixture f;

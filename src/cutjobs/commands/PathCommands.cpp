@@ -3,81 +3,68 @@
 #include "cutjobs/commands/CommandBase.h"
 #include "cutjobs/commands/CutPointMapping.h"
 #include "cutters/CutterSettingsToolData.h"
-#include "foundation/geometry/Point.h"
+#include "document/PathUSBCommands.h"
 #include "foundation/log/DebugLog.h"
-#include "model/path/Path.h"
 
-#include <vector>
+namespace {
+
+/// The brand side of the streaming: the mapping's brand, readings and orientation.
+class MappingBrand : public CQN_VeskPathBrand
+{
+public:
+    explicit MappingBrand(const CQN_VeskCutPointMapping& mapping) : mapping_(mapping) {}
+    void TransformMarkPoint(double& x, double& y) const override
+    {
+        double outX = 0, outY = 0;
+        mapping_.brand->TransformMarkPoint(x, y, mapping_.readings, outX, outY);
+        x = outX;
+        y = outY;
+    }
+    void ToMachineAxes(double& x, double& y) const override { mapping_.brand->FlipPoint(x, y, mapping_.orientation); }
+
+private:
+    const CQN_VeskCutPointMapping& mapping_;
+};
+
+/// The receiving side: a command builder of this library.
+class BuilderSink : public CQN_VeskPathCommandBuilder
+{
+public:
+    explicit BuilderSink(CQN_VeskCommandBuilderBase& builder) : b_(builder) {}
+    void Log(std::string_view line) override
+    {
+        if (b_.log != nullptr)
+            b_.log->WriteLine(line);
+    }
+    int CurrentPassCount() const override
+    {
+        const CQN_VeskCutterSettingsToolData* toolData = b_.GetCurrentToolData();
+        return toolData != nullptr ? toolData->multic : 1;
+    }
+    void BeginBlackout() override { b_.BeginBlackout(); }
+    void EndBlackout() override { b_.EndBlackout(); }
+    void BeginPierce() override { b_.BeginPierce(); }
+    void EndPierce() override { b_.EndPierce(); }
+    void MultiCutPass(int passes) override { b_.MultiCutPass(passes); }
+    void MoveTo(double x, double y) override { b_.MoveTo(x, y); }
+    void LineTo(double x0, double y0, double x1, double y1) override { b_.LineTo(x0, y0, x1, y1); }
+    void CurveTo(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3) override
+    {
+        b_.CurveTo(x0, y0, x1, y1, x2, y2, x3, y3);
+    }
+    bool MarkPassStart(int pass) override { return b_.MarkPassStart(pass); }
+    void EndPath(bool closed) override { b_.EndPath(closed); }
+
+private:
+    CQN_VeskCommandBuilderBase& b_;
+};
+
+} // namespace
 
 bool PathUSBCommands(const CQN_VeskPath& path, const CQN_VeskCutPointMapping& mapping,
                      CQN_VeskCommandBuilderBase& builder)
 {
-    const auto nodes = path.Nodes();
-    if (nodes.empty())
-        return true;
-    if (mapping.brand == nullptr)
-        return false;
-    if (builder.log != nullptr)
-        builder.log->Printf("PathUSBCommands: %d", static_cast<int>(nodes.size()));
-
-    std::vector<CQN_Point> points(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        mapping.ToDevice(nodes[i].x, nodes[i].y, points[i].x, points[i].y);
-
-    const bool blackout = path.containment == PathContainment::Inner;
-    const bool pierce = path.pierce;
-    if (blackout)
-        builder.BeginBlackout();
-    if (pierce)
-        builder.BeginPierce();
-    const CQN_VeskCutterSettingsToolData* toolData = builder.GetCurrentToolData();
-    const int passes = toolData != nullptr ? toolData->multic : 1;
-    builder.MultiCutPass(passes);
-
-    const std::size_t count = nodes.size();
-    bool emitted = false;
-    for (int pass = 1; pass <= passes; ++pass) {
-        bool marked = false;
-        if (!path.closed || pass == 1) {
-            builder.MoveTo(points[0].x, points[0].y);
-            if (pierce) {
-                builder.LineTo(points[0].x, points[0].y, points[0].x, points[0].y);
-                marked = builder.MarkPassStart(pass);
-            }
-        }
-        std::size_t previous = 0;
-        std::size_t i = 1;
-        while (i < count) {
-            const bool curve = nodes[i].IsControl() && i + 2 < count && nodes[i + 1].IsControl();
-            const CQN_Point& from = points[previous];
-            if (curve) {
-                builder.CurveTo(from.x, from.y, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
-                                points[i + 2].x, points[i + 2].y);
-                previous = i + 2;
-                i += 3;
-            } else {
-                const CQN_Point& to = points[i];
-                if (pierce) {
-                    builder.MoveTo(to.x, to.y);
-                    builder.LineTo(to.x, to.y, to.x, to.y);
-                } else {
-                    builder.LineTo(from.x, from.y, to.x, to.y);
-                }
-                previous = i;
-                ++i;
-            }
-            emitted = true;
-            if (!marked)
-                marked = builder.MarkPassStart(pass);
-        }
-        if (!path.closed && emitted)
-            builder.EndPath(false);
-    }
-    if (path.closed && emitted)
-        builder.EndPath(true);
-    if (blackout)
-        builder.EndBlackout();
-    if (pierce)
-        builder.EndPierce();
-    return true;
+    const MappingBrand brand(mapping);
+    BuilderSink sink(builder);
+    return PathUSBCommands(path, mapping.brand != nullptr ? &brand : nullptr, sink);
 }

@@ -1,7 +1,7 @@
 #pragma once
-/// Streams one design path into a command builder: the one place where the
-/// node layout of a path (anchors, and cubics as control, control, anchor)
-/// meets the builder interface. The sorter calls it for every path of a job
+/// Streams one design path into a command builder of this library, through
+/// the document layer's streaming of a path's nodes (anchors, and cubics as
+/// control, control, anchor). The sorter calls it for every path of a job
 /// entry; some drivers call it for their own test patterns.
 
 class CQN_VeskPath;

@@ -183,10 +183,16 @@ struct CQN_VeskCutObjectSorterBucket::Walk
         return any;
     }
 
-    std::ptrdiff_t PickFirstInRow()
+    /// The first entry of the top row (rows) or of the left column: within
+    /// the tolerance across the walk the tie preference decides, beyond it
+    /// the smaller coordinate along the walk wins; equals never replace.
+    std::ptrdiff_t PickFirstAlong(bool rows)
     {
         if (!SkipPointless())
             return -1;
+        const double tolerance = rows ? 96 * weight : 2;
+        const TiePreference smaller = rows ? TiePreference::SmallerX : TiePreference::SmallerY;
+        const TiePreference larger = rows ? TiePreference::LargerX : TiePreference::LargerY;
         std::ptrdiff_t best = -1;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (!Open(i))
@@ -197,41 +203,20 @@ struct CQN_VeskCutObjectSorterBucket::Walk
             }
             const Point& b = points[static_cast<std::size_t>(best)];
             const Point& p = points[i];
+            const double along = rows ? p.y : p.x, bestAlong = rows ? b.y : b.x;
+            const double across = rows ? p.x : p.y, bestAcross = rows ? b.x : b.y;
             bool replace;
-            if (std::fabs(p.y - b.y) < 96 * weight)
-                replace = (tie == TiePreference::SmallerX && p.x < b.x) || (tie == TiePreference::LargerX && p.x > b.x);
+            if (std::fabs(along - bestAlong) < tolerance)
+                replace = (tie == smaller && across < bestAcross) || (tie == larger && across > bestAcross);
             else
-                replace = p.y < b.y;
+                replace = along < bestAlong;
             if (replace)
                 best = static_cast<std::ptrdiff_t>(i);
         }
         return best;
     }
-
-    std::ptrdiff_t PickFirstInColumn()
-    {
-        if (!SkipPointless())
-            return -1;
-        std::ptrdiff_t best = -1;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (!Open(i))
-                continue;
-            if (best < 0) {
-                best = static_cast<std::ptrdiff_t>(i);
-                continue;
-            }
-            const Point& b = points[static_cast<std::size_t>(best)];
-            const Point& p = points[i];
-            bool replace;
-            if (std::fabs(p.x - b.x) < 2)
-                replace = (tie == TiePreference::SmallerY && p.y < b.y) || (tie == TiePreference::LargerY && p.y > b.y);
-            else
-                replace = p.x < b.x;
-            if (replace)
-                best = static_cast<std::ptrdiff_t>(i);
-        }
-        return best;
-    }
+    std::ptrdiff_t PickFirstInRow() { return PickFirstAlong(true); }
+    std::ptrdiff_t PickFirstInColumn() { return PickFirstAlong(false); }
 
     std::ptrdiff_t PickFirstFromBottom()
     {
