@@ -466,8 +466,10 @@ bool CQN_VeskVskf::ReadPage(CQN_VeskPage& page, CQN_XmlNode element)
         else if (child.IsNamed("guides") && v >= 5)
             ReadGuides(page, child);
     }
-    if (page.GetRoot())
+    if (page.GetRoot()) {
         page.GetRoot()->ApplyIdentity(0);
+        page.GetRoot()->RebuildDerived(0);
+    }
     ApplyPendingSelection(page.GetSelection());
     return true;
 }

@@ -209,6 +209,7 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
             ReadTemplateDataSourceLink(image, child);
     }
     image.SetMatrixFlags(image.transform, 0);
+    image.SetStyle(image.style, true);
     return true;
 }
 

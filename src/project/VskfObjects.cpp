@@ -10,6 +10,7 @@
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/image/ObjectImage.h"
+#include "model/object/DerivedSettings.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
 #include "model/pen/Pen.h"
@@ -534,6 +535,9 @@ bool CQN_VeskVskf::ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child)
 
 void CQN_VeskVskf::FinishObject(CQN_VeskObject& object)
 {
+    object.SetStyle(object.style, true);
+    if (RhinestoneSettings* own = object.GetRhinestoneSettings())
+        object.SetRhinestoneSettings(own, true);
     object.RecomputeBoundsRecursive(false);
 }
 
@@ -623,6 +627,7 @@ bool CQN_VeskVskf::ReadGroupFolder(CQN_VeskObject& folder, CQN_XmlNode element)
             folder.AddChild(std::move(member));
         }
     }
+    folder.RebuildDerived(0);
     return true;
 }
 

@@ -159,6 +159,7 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
     double rx = 0, ry = 0;
     g.GetReferencePoint(rx, ry);
     g.HiliteBox().SetReferencePoint(rx, ry);
+    FinishObject(g);
     return true;
 }
 
