@@ -93,8 +93,9 @@ void ExpectSameNodes(const CQN_VeskObject& a, const CQN_VeskObject& b)
             EXPECT_NEAR(pa.GetNode(n)->bx, pb.GetNode(n)->bx, 1e-4) << p << "/" << n;
             EXPECT_NEAR(pa.GetNode(n)->by, pb.GetNode(n)->by, 1e-4) << p << "/" << n;
             EXPECT_EQ(pa.GetNode(n)->kind, pb.GetNode(n)->kind) << p << "/" << n;
-            if (pa.GetNode(n)->IsAnchor())
+            if (pa.GetNode(n)->IsAnchor()) {
                 EXPECT_EQ(pa.GetNode(n)->nodeType, pb.GetNode(n)->nodeType) << p << "/" << n;
+            }
         }
     }
 }

@@ -336,8 +336,9 @@ TEST(ProjectFile, MergingPlacesPagesAndKeepsTheDocumentsOwn)
         while (!stack.empty()) {
             CQN_VeskObject* object = stack.back();
             stack.pop_back();
-            if (object != page->GetRoot())
+            if (object != page->GetRoot()) {
                 EXPECT_TRUE(objectIds.insert(object->GetId()).second) << object->GetId();
+            }
             for (const auto& child : object->Children())
                 stack.push_back(child.get());
         }
