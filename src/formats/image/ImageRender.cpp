@@ -1,6 +1,7 @@
 #include "formats/image/ImageRender.h"
 
 #include "document/Document.h"
+#include "cutjobs/jobs/CutObjectPreprocessor.h"
 #include "document/page/Page.h"
 #include "imaging/codecs/Bmp.h"
 #include "imaging/codecs/Jpeg.h"
@@ -23,36 +24,32 @@ constexpr uint32_t kScreenRenderFlags = 0x80823; // and the object's own look on
 constexpr uint32_t kShadowFlags = 0x8081B;       // stroke and fill in the argument colours
 constexpr uint32_t kLinkedFlag = DrawChildren;
 
-bool VisibleWithParents(const CQN_VeskObject& object)
+/// The objects to draw, gathered as a cut gathers them: the page's plain
+/// cut objects, welded and dashed (not cropped); visible, without
+/// print-and-cut cut lines (clip and mask groups aside), and with selection
+/// only just the selected ones. They live in the pre-processor.
+std::vector<CQN_VeskObject*> GatherObjects(CQN_VeskCutObjectPreprocessor& gather, CQN_VeskPage& page,
+                                           bool selectionOnly)
 {
-    for (const CQN_VeskObject* o = &object; o != nullptr; o = o->parent)
-        if (!o->IsVisible())
-            return false;
-    return true;
-}
-
-/// The objects to draw: the page's plain cut objects, without duplicates,
-/// visible, and (clip and mask groups aside) neither print-and-cut cut
-/// lines nor objects that are not output; with selection only, the selected.
-std::vector<CQN_VeskObject*> GatherObjects(CQN_VeskPage& page, bool selectionOnly)
-{
-    std::vector<CQN_VeskObject*> collected;
+    std::vector<CQN_VeskObject*> plain;
     if (CQN_VeskObject* root = page.GetRoot())
-        root->CollectPlainCut(collected);
-    std::vector<CQN_VeskObject*> out;
+        root->CollectPlainCut(plain);
+    std::vector<CQN_VeskObject*> unique;
     std::unordered_set<const CQN_VeskObject*> seen;
-    for (CQN_VeskObject* object : collected) {
-        if (!seen.insert(object).second || !VisibleWithParents(*object))
-            continue;
-        const bool clipGroup = object->HasChildren() && object->GetClip() != ClipMode::None;
-        CutStyle style = CutStyle::Cut;
-        (void)object->GetCutStyle(style);
-        if (!clipGroup && (style == CutStyle::PrintCutCut || style == CutStyle::None))
-            continue;
-        if (selectionOnly && !object->IsSelected())
-            continue;
-        out.push_back(object);
-    }
+    for (CQN_VeskObject* object : plain)
+        if (seen.insert(object).second)
+            unique.push_back(object);
+    gather.AppendUnique(unique);
+    CQN_VeskCutPreprocessOptions options;
+    options.areaLeft = options.areaTop = 0;
+    options.areaRight = options.areaBottom = 12;
+    options.simplifyThreshold = 0.2;
+    options.weld = true;
+    options.dashes = true;
+    options.crop = false;
+    gather.Process(options);
+    std::vector<CQN_VeskObject*> out;
+    gather.GetObjectsFiltered(out, CutFilterSkipPrintCutCut | (selectionOnly ? CutFilterSelectedOnly : 0u));
     return out;
 }
 
@@ -317,7 +314,8 @@ bool RenderExportImage(CQN_VeskImageRenderState& state)
         return false;
     DrawSettingsScope drawing;
     const CQN_VeskImageRenderOptions& o = state.options;
-    const std::vector<CQN_VeskObject*> objects = GatherObjects(*state.page, o.selectionOnly);
+    CQN_VeskCutObjectPreprocessor gather;
+    const std::vector<CQN_VeskObject*> objects = GatherObjects(gather, *state.page, o.selectionOnly);
     double x0, y0, x1, y1;
     BoundsInches(objects, x0, y0, x1, y1);
 

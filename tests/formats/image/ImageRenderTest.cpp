@@ -6,6 +6,8 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "formats/image/ImageRender.h"
+#include "imaging/Image.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,28 @@ TEST_F(ImageRender, AColouredShadowFadesWithItsColourKept)
     EXPECT_EQ(pixel[0], 127) << "premultiplied blue fades with the alpha";
     EXPECT_EQ(pixel[2], 0);
     EXPECT_EQ(data[10 * layer.GetStride() + 10 * 4 + 3], 0) << "outside the shape nothing is drawn";
+}
+
+TEST_F(ImageRender, PicturesAreDrawnAndPrintAndCutCutLinesAreNot)
+{
+    CQN_Image green;
+    ASSERT_TRUE(green.Create(2, 2, 32));
+    for (int i = 0; i < 4; ++i) {
+        uint8_t* p = green.Pixels() + i * 4;
+        p[0] = 0, p[1] = 200, p[2] = 0, p[3] = 255;
+    }
+    auto picture = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(picture->SetImage(green, ImageStoreNew));
+    picture->ApplyMatrix(CQN_Matrix(48, 0, 0, 48, 96, 96), TransformStore); // one inch at (1, 1)
+    ASSERT_TRUE(page->AddObject(std::move(picture)));
+    CQN_VeskObject* cutLine = AddRed(3, 1, 1, 1);
+    cutLine->SetCutStyle(CutStyle::PrintCutCut);
+    state.options.dpiX = state.options.dpiY = 48;
+    ASSERT_TRUE(RenderExportImage(state));
+    const auto inside = Pixel(72, 72);
+    EXPECT_EQ(inside[1], 200) << "the picture is drawn";
+    EXPECT_EQ(inside[0], 0);
+    EXPECT_EQ(Pixel(168, 72), (std::array<int, 4>{255, 255, 255, 255})) << "a print-and-cut cut line is not";
 }
 
 TEST(ImageRenderBlur, BoxSizesApproximateTheGaussian)
