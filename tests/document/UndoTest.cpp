@@ -299,6 +299,10 @@ TEST_F(Undo, TheModifiedStateFollowsTheUndoPosition)
     doc->AddNewPage();
     ASSERT_TRUE(doc->MovePage(0, 2));
     EXPECT_TRUE(doc->IsModified()) << "moving a page has no step but counts";
+    doc->MarkSaved();
+    ASSERT_NE(doc->DuplicatePage(doc->GetPage(0)), nullptr);
+    EXPECT_TRUE(doc->IsModified()) << "so does duplicating one";
+    EXPECT_EQ(doc->PageCount(), 3u);
 }
 
 } // namespace
