@@ -5,6 +5,8 @@
 #include "document/Document.h"
 #include "foundation/files/AppFolders.h"
 #include "formats/svg/ImporterSvg.h"
+#include "project/ProjectPageCodec.h"
+#include "project/VskfFront.h"
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
 #include "ui/core/Interface.h"
@@ -60,9 +62,20 @@ std::string LanguageCodeFromSetupFile(std::string_view bytes)
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles)
 {
     importers.Register({"svg"}, [] { return std::make_unique<CQN_VeskObjectImporterSvg>(); });
-    // The whole-file project reader and writer join here once the project
-    // library offers them; until then Open and Save stay disabled.
-    (void)projectFiles;
+    RegisterProjectPageCodec(); // undo snapshots and autosave
+    projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
+        CQN_VeskVskfReader reader;
+        const bool ok = reader.Read(path, document, 0);
+        error = reader.GetFormat() != nullptr ? static_cast<int>(reader.GetFormat()->GetLastError()) : 0;
+        return ok;
+    };
+    projectFiles.write = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
+        CQN_VeskVskfWriter writer;
+        const bool ok = writer.Write(path, document, 0);
+        error = writer.GetFormat() != nullptr ? static_cast<int>(writer.GetFormat()->GetLastError())
+                                              : static_cast<int>(VskfError::NoWritableFormat);
+        return ok;
+    };
 }
 
 namespace {

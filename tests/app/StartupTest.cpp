@@ -93,3 +93,38 @@ TEST(ApplicationTest, FailedStartUpEndsWithNonZeroCodeAndRunsTheExitStep)
     EXPECT_EQ(RunApplication(1, argv, hooks), 0);
     EXPECT_EQ(g_exitCode, 0);
 }
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "foundation/files/FilePath.h"
+
+TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
+{
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    RegisterAppServices(importers, files);
+    ASSERT_TRUE(files.read && files.write);
+    ASSERT_TRUE(importers.Knows("SVG"));
+
+    CQN_VeskDocument document;
+    document.AddNewPage();
+    document.AddNewPage();
+    ASSERT_TRUE(document.SetMatSizeInches(12, 24));
+    const CQN_FilePath path(std::string(std::getenv("TMPDIR")) + "/Two pages.vdn6");
+    int error = -1;
+    ASSERT_TRUE(files.write(path, document, error));
+
+    CQN_VeskDocument back;
+    ASSERT_TRUE(files.read(path, back, error)) << error;
+    EXPECT_EQ(back.PageCount(), 2u);
+    double x = 0, y = 0, x0 = 0, y0 = 0;
+    document.GetMatSizeInches(x0, y0);
+    back.GetMatSizeInches(x, y);
+    EXPECT_DOUBLE_EQ(x, x0);
+    EXPECT_DOUBLE_EQ(y, y0);
+
+    // A folder that does not exist cannot be written; the code says why.
+    EXPECT_FALSE(files.write(CQN_FilePath("/nonexistent-folder/x.vdn6"), document, error));
+    EXPECT_NE(error, 0);
+    EXPECT_FALSE(files.read(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/missing.vdn6"), back, error));
+}
