@@ -1,0 +1,45 @@
+#pragma once
+/// What the cut flow hands a driver for one cut: the jobs of the cut job
+/// list in order, the one to cut now, and the copies and panel choices of the
+/// list and the document. The cut flow owns it and keeps it alive while the
+/// driver's Cut runs; the driver reads it and fills its builder through it.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CQN_VeskCommandBuilderBase;
+
+struct CQN_VeskCutContext
+{
+    /// Streams the paths of one job (and the jobs chained to it) into the
+    /// builder, as the job list's sorter does. Unset means no job.
+    std::function<void(std::size_t job, CQN_VeskCommandBuilderBase& builder)> buildJob;
+    /// The names of the list's jobs, which come from the project file.
+    std::vector<std::string> jobNames;
+    /// The job that this run cuts.
+    std::size_t currentJob = 0;
+
+    /// The job list's mirror choices, handed to the builder's Mirror.
+    bool mirrorY = false;
+    bool mirrorX = false;
+
+    /// Copies grid of the job list; spacing in inches.
+    bool copiesEnabled = false;
+    std::int32_t copyRows = 1;
+    std::int32_t copyColumns = 1;
+    double copySpacingX = 0;
+    double copySpacingY = 0;
+    /// The model's copy direction: 2 copies advance along x, 4 along y, any
+    /// other value leaves copies at the same place.
+    std::int32_t copyDirection = 4;
+
+    /// The document's panel options: both flags on cuts the job in panels
+    /// of `panelLength` inches along the material.
+    bool panelFlagA = false;
+    bool panelFlagB = false;
+    double panelLength = 0;
+
+    [[nodiscard]] bool HasJob() const { return buildJob && currentJob < jobNames.size(); }
+};

@@ -1,0 +1,192 @@
+#include "drivers/Device.h"
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterSettings.h"
+#include "document/Progress.h"
+#include "foundation/xml/XmlWriter.h"
+#include "platform/time/Clock.h"
+#include "transports/TransportOwner.h"
+#include "transports/VeskUsb_Base.h"
+
+#include <cmath>
+
+const char* DriverMessageText(DriverMessage id)
+{
+    switch (id) {
+    case DriverMessage::Initializing: return "Initializing...";
+    case DriverMessage::Cutting: return "Cutting...";
+    case DriverMessage::Saving: return "Saving...";
+    case DriverMessage::Scanning: return "Scanning...";
+    }
+    return "";
+}
+
+std::int32_t RoundToStep(double value)
+{
+    return static_cast<std::int32_t>(std::round(value)); // std::round rounds half away from zero
+}
+
+namespace {
+
+/// The catalogue's brand as its connection holder asks for it.
+class BrandOwner final : public CQN_TransportOwner
+{
+public:
+    explicit BrandOwner(CQN_VeskCutter& brand) : brand_(brand) {}
+    CQN_WideString GetOwnerName() const override { return brand_.GetStoredCompanyName(); }
+    int GetCurrentModelIndex() const override { return brand_.GetModelIndex(); }
+    bool HasCurrentSettings() const override { return !brand_.Models().empty(); }
+    ConnectionKind GetCurrentConnectionKind() const override
+    {
+        const CQN_VeskCutterSettings* model = Model();
+        return model ? static_cast<ConnectionKind>(model->last_kind) : ConnectionKind::Usb;
+    }
+    CQN_DevicePort GetCurrentPort() const override
+    {
+        CQN_VeskCutterSettings* model = Model();
+        return model ? model->GetCurrentPort() : CQN_DevicePort{};
+    }
+    CQN_DevicePort GetPortOfKind(ConnectionKind kind) const override
+    {
+        CQN_VeskCutterSettings* model = Model();
+        return model ? model->PortFor(static_cast<ConnKind>(kind)) : CQN_DevicePort{};
+    }
+    bool WriteCutterXml(CQN_XmlWriter& writer) const override { return brand_.WriteCutterXml(writer); }
+
+private:
+    CQN_VeskCutterSettings* Model() const { return HasCurrentSettings() ? brand_.GetCurrentSettings() : nullptr; }
+    CQN_VeskCutter& brand_;
+};
+
+} // namespace
+
+CQN_VeskDevice::CQN_VeskDevice(CQN_VeskCutter& brand, CQN_Clock& c)
+    : cutter(&brand), clock(c), owner_(std::make_unique<BrandOwner>(brand))
+{
+}
+
+CQN_VeskDevice::~CQN_VeskDevice() = default;
+
+CQN_TransportOwner* CQN_VeskDevice::Owner() { return owner_.get(); }
+
+void CQN_VeskDevice::RememberModelIndex() { modelIndex = cutter ? cutter->GetModelIndex() : 0; }
+
+CQN_VeskCutterSettings* CQN_VeskDevice::Model() const
+{
+    return cutter && !cutter->Models().empty() ? cutter->GetCurrentSettings() : nullptr;
+}
+
+bool CQN_VeskDevice::Release()
+{
+    builder.reset();
+    CloseConnection();
+    sending = false;
+    connected = false;
+    outputPath.reset();
+    return true;
+}
+
+bool CQN_VeskDevice::CloseConnection()
+{
+    if (connection)
+        connection->CloseTransport();
+    connected = false;
+    return true;
+}
+
+void CQN_VeskDevice::SetOutputPath(const std::string* path)
+{
+    if (!path || path->empty())
+        outputPath.reset();
+    else
+        outputPath = std::make_unique<std::string>(*path);
+}
+
+bool CQN_VeskDevice::Cancelled() const { return progress && progress->cancel_requested.load(); }
+
+bool CQN_VeskDevice::Sleep(std::int32_t milliseconds)
+{
+    if (milliseconds <= 0)
+        return !Cancelled();
+    clock.SleepFor(Milliseconds(milliseconds));
+    return !Cancelled();
+}
+
+bool CQN_VeskDevice::PrepareCut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
+{
+    lastTool = -1;
+    toolData = nullptr;
+    sending = false;
+    context = &ctx;
+    progress = p;
+    error = DriverError::None;
+    lastMoveUp = false;
+    action = CutAction::None;
+    if (!ctx.HasJob()) {
+        error = DriverError::General;
+        return false;
+    }
+    if (!Model())
+        return false;
+    RememberModelIndex();
+    allowNegative = Model()->allow_negative;
+    return true;
+}
+
+void CQN_VeskDevice::GetJobBounds(double rect[4])
+{
+    // The builder's bounds are already in steps.
+    const CQN_VeskCommandBounds b = builder ? builder->GetBounds() : CQN_VeskCommandBounds{};
+    rect[0] = b.minX;
+    rect[1] = b.minY;
+    rect[2] = b.maxX;
+    rect[3] = b.maxY;
+}
+
+void CQN_VeskDevice::ComputeOrigin()
+{
+    minX = maxX = minY = maxY = 0;
+    originX = originY = 0;
+    double rect[4];
+    GetJobBounds(rect);
+    const CQN_VeskCutterSettings* model = Model();
+    if (model && model->cutmode == static_cast<std::int32_t>(CutMode::Origin)) {
+        originX = RoundToStep(-rect[0]);
+        originY = RoundToStep(-rect[1]);
+    } else if (model && model->cutmode == static_cast<std::int32_t>(CutMode::Center)) {
+        const double w = std::fabs(rect[2] - rect[0]);
+        const double h = std::fabs(rect[3] - rect[1]);
+        originX = RoundToStep(-rect[0] - w / 2);
+        originY = RoundToStep(-rect[1] - h / 2);
+    }
+    ComputeCopiesLayout();
+    if (model) {
+        originX += model->box;
+        originY += model->boy;
+    }
+}
+
+void CQN_VeskDevice::ComputeCopiesLayout()
+{
+    copyColumns = copyRows = 1;
+    copyOffsetX = copyOffsetY = copyPitchX = copyPitchY = 0;
+    if (!context || !context->copiesEnabled || !cutter)
+        return;
+    const double sx = cutter->UnitsToStepsX(96.0 * context->copySpacingX);
+    const double sy = cutter->UnitsToStepsY(96.0 * context->copySpacingY);
+    double rect[4];
+    GetJobBounds(rect);
+    copyPitchX = static_cast<std::int32_t>(std::fabs(rect[2] - rect[0]) + sx);
+    copyPitchY = static_cast<std::int32_t>(std::fabs(rect[3] - rect[1]) + sy);
+    copyColumns = std::max(1, context->copyColumns);
+    copyRows = std::max(1, context->copyRows);
+}
+
+void CQN_VeskDevice::AddOriginOffsetsInt(std::int32_t& x, std::int32_t& y) const
+{
+    const CQN_VeskCutterSettings* model = Model();
+    x += originX + copyOffsetX + (model ? model->rtox : 0);
+    y += originY + copyOffsetY + (model ? model->rtoy : 0);
+}
+
+bool CQN_VeskDevice::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p) { return PrepareCut(ctx, p); }

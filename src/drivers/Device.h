@@ -1,0 +1,144 @@
+#pragma once
+/// The base of every cutter driver. The brand object of the catalogue makes a
+/// new driver whenever it is asked (CQN_VeskCutter::CreateDevice) and whoever
+/// asked owns it. A driver holds the state of one cut run: the brand, the cut
+/// context, the progress interface, its connection holder (which it owns),
+/// the command builder (owned), the cut-to-file output (owned) and the
+/// offsets that place the job on the machine (origin, copies).
+///
+/// Coordinates in fields are device steps of the brand's current model.
+/// Every pause goes through the clock the driver is given.
+#include "cutjobs/commands/CommandBase.h"
+#include "drivers/CutContext.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CQN_Clock;
+class CQN_DebugLog;
+class CQN_VeskCutter;
+class CQN_VeskCutterSettings;
+class CQN_VeskCutterSettingsToolData;
+class CQN_VeskProgress;
+class CQN_VeskUsb_Base;
+class CQN_TransportOwner;
+
+/// Error codes of a driver's `error` field.
+enum class DriverError : std::int32_t {
+    None = 0,
+    General = 1,
+    Cancelled = 6,
+    NoMachine = 19,
+    MarksNotRead = 28,
+    Refused = 30,
+};
+
+/// Current action of the paths being sent.
+enum class CutAction : std::int32_t {
+    None = 0, Cut = 1, Draw = 2, Score = 3, FlexCutSumma = 4, FlexCutDorsk = 5, Creasing = 6
+};
+
+/// Progress message ids of the cut run (the drivers string table).
+enum class DriverMessage : int { Initializing = 157, Cutting = 160, Saving = 816, Scanning = 924 };
+
+/// The English text of a progress message of the drivers.
+[[nodiscard]] const char* DriverMessageText(DriverMessage id);
+
+/// Rounds half away from zero to a whole step.
+[[nodiscard]] std::int32_t RoundToStep(double value);
+
+class CQN_VeskDevice
+{
+public:
+    /// The brand and clock are borrowed and outlive the driver.
+    CQN_VeskDevice(CQN_VeskCutter& brand, CQN_Clock& clock);
+    virtual ~CQN_VeskDevice();
+    CQN_VeskDevice(const CQN_VeskDevice&) = delete;
+    CQN_VeskDevice& operator=(const CQN_VeskDevice&) = delete;
+
+    void RememberModelIndex();
+    /// Ends a cut run: deletes the builder and the output path, closes the
+    /// connection; harmless when repeated.
+    virtual bool Release();
+    [[nodiscard]] virtual bool FindDevice() { return false; }
+    virtual bool CloseConnection();
+    void SetProgress(CQN_VeskProgress* p) { progress = p; }
+
+    /// Runs the cut of one job of the context. False with `error` set when
+    /// the cut failed or was cancelled.
+    [[nodiscard]] virtual bool Cut(const CQN_VeskCutContext& context, CQN_VeskProgress* progress);
+
+    /// Cut to file: null (empty) cuts to the machine.
+    void SetOutputPath(const std::string* path);
+    [[nodiscard]] const std::string* GetOutputPath() const { return outputPath.get(); }
+
+    virtual bool CancelCut() { return true; }
+    [[nodiscard]] virtual bool CanStartCut() { return true; }
+
+    /// The per-cut log, borrowed from the cut screen; may be null.
+    void SetLog(CQN_DebugLog* l) { log = l; }
+    [[nodiscard]] CQN_VeskUsb_Base* Connection() const { return connection; }
+
+    /// The current model's settings; null without a brand model.
+    [[nodiscard]] CQN_VeskCutterSettings* Model() const;
+    /// The brand's current model number, counted from 0.
+    [[nodiscard]] int ModelNumber() const { return modelIndex; }
+
+    // --- the placing of the job -------------------------------------------------
+    /// The job rectangle in steps: left, top, right, bottom.
+    virtual void GetJobBounds(double rect[4]);
+    virtual void ComputeOrigin();
+    virtual void ComputeCopiesLayout();
+    void AddOriginOffsetsInt(std::int32_t& x, std::int32_t& y) const;
+    [[nodiscard]] bool Cancelled() const;
+
+    // Fields, public as plain state of the run; see each family for its own.
+    CQN_VeskCutter* cutter;
+    CQN_VeskProgress* progress = nullptr;
+    const CQN_VeskCutContext* context = nullptr;
+    CQN_VeskUsb_Base* connection = nullptr;
+    std::unique_ptr<CQN_VeskCommandBuilderBase> builder;
+    std::unique_ptr<std::string> outputPath;
+    CQN_DebugLog* log = nullptr;
+    CQN_Clock& clock;
+
+    CutAction action = CutAction::None;
+    std::int32_t lastTool = -1;
+    CQN_VeskCutterSettingsToolData* toolData = nullptr;
+    std::int32_t originX = 0, originY = 0;
+    std::int32_t posX = 0, posY = 0;
+    std::int32_t sentX = 0, sentY = 0;
+    std::int32_t copyOffsetX = 0, copyOffsetY = 0;
+    std::int32_t copyPitchX = 0, copyPitchY = 0;
+    std::int32_t copyColumns = 1, copyRows = 1;
+    std::int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    std::int32_t crossOffsetX = 0, crossOffsetY = 0;
+    DriverError error = DriverError::None;
+    std::int32_t upSpeed = 1, speed = 1, force = 1, secondForce = 1;
+    bool sending = false;
+    bool connected = false;
+    bool pierce = false;
+    bool allowNegative = false;
+    bool lastMoveUp = false;
+    bool relativeMoves = false;
+    bool initialised = false;
+    std::int32_t modelIndex = 0;
+
+    // Output settings of the text families.
+    std::int32_t chunkSize = 32;
+    bool bufferMoves = false;
+    bool singleWrite = false;
+    std::int32_t chunkDelay = 10;     ///< ms after each chunk
+    std::int32_t endOfJobDelay = 2000; ///< ms after the end of a job
+
+protected:
+    /// The common preparation of every family's Cut; false ends the cut.
+    [[nodiscard]] bool PrepareCut(const CQN_VeskCutContext& context, CQN_VeskProgress* progress);
+    /// Pauses through the clock; false when the cut was cancelled meanwhile.
+    bool Sleep(std::int32_t milliseconds);
+    /// The brand as its connection sees it.
+    [[nodiscard]] CQN_TransportOwner* Owner();
+
+private:
+    std::unique_ptr<CQN_TransportOwner> owner_;
+};

@@ -1,0 +1,94 @@
+#pragma once
+/// The base of the HPGL and DMPL family of drivers. It runs a whole cut on
+/// the cut worker thread: opens the connection or the ".plt" output, builds
+/// the job's command list through the HPGL builder, places the job (origin,
+/// copies, panels), translates the records into text through the small text
+/// operations that the brands override, and ends the job.
+///
+/// The text waits in one buffer; `Flush` writes it through the connection
+/// holder in chunks with a pause after each, or to the output file whole.
+/// Owned like every driver by whoever asked the brand for it.
+#include "drivers/Device.h"
+#include "foundation/files/AtomicFileWriter.h"
+#include <string>
+#include <string_view>
+
+class CQN_VeskHpglCommandCutPath;
+class CQN_VeskHpglCommandCutLineStart;
+
+class CQN_VeskDeviceHpgl : public CQN_VeskDevice
+{
+public:
+    /// The holder is embedded in the brand driver and outlives this base.
+    CQN_VeskDeviceHpgl(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_VeskUsb_Base& holder);
+    ~CQN_VeskDeviceHpgl() override;
+
+    [[nodiscard]] bool Cut(const CQN_VeskCutContext& context, CQN_VeskProgress* progress) override;
+    bool Release() override;
+    [[nodiscard]] bool FindDevice() override;
+
+    // --- text operations the brands override ----------------------------------
+    [[nodiscard]] virtual double GetResolution() { return 1016.0; }
+    /// Replaces the text with the initialisation; true.
+    [[nodiscard]] virtual bool GetInitString();
+    virtual void SendInitExtra() {}
+    virtual void AfterInit() {}
+    virtual void PenUp(std::int32_t x, std::int32_t y);
+    virtual void PenDown(std::int32_t x, std::int32_t y);
+    virtual void EndPage();
+    virtual void SelectTool(CQN_VeskCutterSettingsToolData* tool) { (void)tool; }
+    /// Mask: 1 up speed, 2 speed, 4 force.
+    virtual void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce, std::int32_t mask)
+    {
+        (void)up, (void)cutSpeed, (void)cutForce, (void)mask;
+    }
+    virtual void SendPassDepth(CQN_VeskCutterSettingsToolData* tool, std::int32_t pass, std::int32_t passes)
+    {
+        (void)tool, (void)pass, (void)passes;
+    }
+    [[nodiscard]] virtual bool SendPrologue() { return true; }
+    virtual void SendEpilogue(std::int32_t rowsSent, std::int32_t rowCount) { (void)rowsSent, (void)rowCount; }
+    virtual void FinishJob();
+
+    // --- pen bookkeeping and output --------------------------------------------
+    void MoveTo(std::int32_t x, std::int32_t y);
+    void LineTo(std::int32_t x, std::int32_t y);
+    void FlushAll() { Flush(true, false); }
+    /// Writes the text: whole to the output file, else in chunks of
+    /// `chunkSize` (everything when forced). What the machine did not take
+    /// stays in the text.
+    virtual void Flush(bool force, bool final);
+    /// Translates the builder's command list; false when cancelled or failed.
+    [[nodiscard]] virtual bool SendCommands();
+    /// Builds the command list of the current job and places it.
+    void CutJob();
+
+    std::string text; ///< command text waiting to be written
+    std::int32_t lastDownX = 0, lastDownY = 0;
+    std::int32_t lastUpX = 0, lastUpY = 0;
+    std::int32_t downCount = 0;
+    std::int32_t lastPen = -1;
+
+protected:
+    /// Appends "prefix x,y suffix", locale-free.
+    void AppendPoint(std::string_view prefix, std::int32_t x, std::int32_t y, std::string_view suffix);
+    /// Writes bytes to the machine or the file; false when nothing could be written.
+    bool WriteOut(std::string_view bytes, std::uint32_t& written);
+
+private:
+    void SendPath(const CQN_VeskHpglCommandCutPath& path);
+    void SendLeadIn(const CQN_VeskHpglCommandCutLineStart& arc);
+    /// The output point of a record, in steps with every offset added.
+    void Place(double x, double y, std::int32_t& outX, std::int32_t& outY) const;
+    [[nodiscard]] bool OpenOutputFile();
+
+    std::unique_ptr<CQN_AtomicFileWriter> file_;
+    bool outputFailed_ = false;
+    std::int32_t passCount_ = 1;
+    std::int32_t sentUp_ = 0, sentSpeed_ = 0, sentForce_ = 0;
+    std::int32_t curUp_ = 0, curSpeed_ = 0, curForce_ = 0;
+};
+
+/// A job name or brand name as part of a file name: path separators and
+/// other characters that no file name may hold become underscores.
+[[nodiscard]] std::string FileNamePart(std::string_view name);

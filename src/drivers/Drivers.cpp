@@ -1,0 +1,21 @@
+#include "drivers/Drivers.h"
+
+#include "drivers/HpglDialect.h"
+
+namespace {
+
+void DeleteDevice(CQN_VeskDevice* device) { delete device; } // the deleter of this library's drivers
+
+} // namespace
+
+DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
+{
+    if (const HpglDialectRow* row = FindHpglDialect(kind))
+        return DevicePtr(std::make_unique<CQN_VeskDeviceHpglDialect>(*row, brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    return DevicePtr(nullptr, &DeleteDevice);
+}
+
+bool CQN_VeskDriversFactory::Makes(DriverKind kind) { return FindHpglDialect(kind) != nullptr; }
+
+void RegisterDriverFactory(CQN_VeskDriversFactory* factory) { CQN_VeskDriverFactory::Register(factory); }

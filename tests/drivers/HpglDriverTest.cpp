@@ -1,0 +1,298 @@
+// The HPGL cut run, its output and the dialect table, against a simulated
+// machine and a test clock.
+#include "cutjobs/commands/HpglCommandBuilder.h"
+#include "cutjobs/CutjobsFixtures.h"
+#include "document/Progress.h"
+#include "drivers/Drivers.h"
+#include "drivers/HpglDialect.h"
+#include "drivers/SimulatedHpglMachine.h"
+#include "platform/time/Clock.h"
+#include "transports/VeskUsb_Base.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+fs::path TempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return fs::path(tmp ? tmp : "/tmp");
+}
+
+/// The cut record of the model's first holder, with no blade offset and no
+/// overcut, so that the points reach the wire as drawn.
+CQN_VeskCutterSettingsToolData* PlainTool(CQN_VeskCutterSettings& model)
+{
+    CQN_VeskCutterSettingsToolData* tool = model.ToolData().GetCutEntry(0);
+    tool->bl_off = 0;
+    tool->bl_ov = 0;
+    return tool;
+}
+
+/// The triangle of the examples, in steps of a 1016 per inch model.
+void Triangle(CQN_VeskCommandBuilderBase& builder)
+{
+    builder.ActionCut();
+    builder.SetToolData(PlainTool(*builder.GetSettings()));
+    builder.MoveTo(4064, 0);
+    builder.LineTo(4064, 0, 0, 3048);
+    builder.LineTo(0, 3048, 4064, 3048);
+    builder.LineTo(4064, 3048, 4064, 0);
+    builder.EndPath(true);
+}
+
+class HpglDriver : public ::testing::Test
+{
+protected:
+    HpglDriver()
+    {
+        brand.model->uid = brand.model->uix = brand.model->uiy = 1016;
+        context.jobNames = {"Triangle"};
+        context.buildJob = [this](std::size_t, CQN_VeskCommandBuilderBase& builder) { shape(builder); };
+    }
+
+    std::unique_ptr<CQN_VeskDeviceHpglDialect> Driver(DriverKind kind)
+    {
+        const HpglDialectRow* row = FindHpglDialect(kind);
+        EXPECT_NE(row, nullptr);
+        return std::make_unique<CQN_VeskDeviceHpglDialect>(*row, brand, clock, machine);
+    }
+
+    TestCutBrand brand;
+    CQN_ManualClock clock;
+    CQN_SimulatedHpglMachine machine;
+    CQN_VeskProgress progress;
+    CQN_VeskCutContext context;
+    std::function<void(CQN_VeskCommandBuilderBase&)> shape = Triangle;
+};
+
+TEST_F(HpglDriver, BrandsSpeakTheirDialects)
+{
+    struct Case
+    {
+        DriverKind kind;
+        int model;
+        std::int32_t language;
+        const char* bytes;
+    };
+    const std::int32_t hpgl = static_cast<std::int32_t>(CommandLanguage::Hpgl);
+    const std::int32_t dmpl = static_cast<std::int32_t>(CommandLanguage::Dmpl);
+    for (const auto& [kind, model, language, bytes] : std::initializer_list<Case>{
+             {DriverKind::Redsail, 0, hpgl, "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;PG;"},
+             {DriverKind::Refine, 0, hpgl, ";:H A L0 ECN U U4064,0 D0,3048 D4064,3048 D4064,0 U0,0 U F @ "},
+             {DriverKind::Secabo, 0, hpgl, ";:H A L0 ECN U U4064,0 D0,3048 D4064,3048 D4064,0 U0,0 @ "},
+             {DriverKind::Secabo, 1, hpgl, "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;PG;"},
+             {DriverKind::Secabo, 2, hpgl, "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;!PG;"},
+             {DriverKind::Ramtin, 0, dmpl, ";:H A L0 ECN U U4064,0 D0,3048 D4064,3048 D4064,0 U0,0 U F @ "},
+             {DriverKind::Ramtin, 0, hpgl, "IN;PA;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;!PG;"},
+             {DriverKind::JiaChen, 0, hpgl,
+              "IN;PU;PA;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;!PG;U F U @"},
+         }) {
+        machine.received.clear();
+        brand.SetModelIndex(model);
+        brand.model->cmd_lang = language;
+        auto driver = Driver(kind);
+        EXPECT_TRUE(driver->Cut(context, &progress)) << driver->Row().className;
+        EXPECT_EQ(driver->error, DriverError::None);
+        EXPECT_EQ(machine.received, bytes) << driver->Row().className << " model " << model;
+    }
+}
+
+TEST_F(HpglDriver, CutToFileHoldsTheSameBytes)
+{
+    const fs::path chosen = TempFolder() / "design.plt";
+    for (const DriverKind kind : {DriverKind::Redsail, DriverKind::Refine}) {
+        machine.received.clear();
+        auto toMachine = Driver(kind);
+        ASSERT_TRUE(toMachine->Cut(context, &progress));
+        auto toFile = Driver(kind);
+        const std::string path = chosen.string();
+        toFile->SetOutputPath(&path);
+        ASSERT_TRUE(toFile->Cut(context, &progress));
+        EXPECT_EQ(ReadFile(chosen), machine.received);
+        EXPECT_EQ(toFile->GetOutputPath(), nullptr) << "a single job's run ends with the path released";
+    }
+    EXPECT_EQ(machine.opens, 2) << "a cut to file opens no machine";
+}
+
+TEST_F(HpglDriver, SeveralJobsNameTheirFilesOnceWithSeparatorsReplaced)
+{
+    context.jobNames = {"Red/Vinyl", "..\\Blue"};
+    const fs::path folder = TempFolder() / "jobs";
+    fs::create_directories(folder);
+    const std::string chosen = (folder / "sign.svg").string();
+    auto driver = Driver(DriverKind::Redsail);
+    driver->SetOutputPath(&chosen);
+    ASSERT_TRUE(driver->Cut(context, &progress));
+    ASSERT_NE(driver->GetOutputPath(), nullptr) << "the chosen path serves the next job";
+    EXPECT_EQ(*driver->GetOutputPath(), chosen);
+    context.currentJob = 1;
+    ASSERT_TRUE(driver->Cut(context, &progress));
+    EXPECT_EQ(driver->GetOutputPath(), nullptr);
+    EXPECT_TRUE(fs::exists(folder / "sign_Red_Vinyl.plt"));
+    EXPECT_TRUE(fs::exists(folder / "sign_.._Blue.plt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+TEST_F(HpglDriver, FailuresCarryTheirCodes)
+{
+    {
+        machine.present = false;
+        auto driver = Driver(DriverKind::Redsail);
+        EXPECT_FALSE(driver->Cut(context, &progress));
+        EXPECT_EQ(driver->error, DriverError::NoMachine);
+        machine.present = true;
+    }
+    {
+        machine.opens_ok = false;
+        auto driver = Driver(DriverKind::Redsail);
+        EXPECT_FALSE(driver->Cut(context, &progress));
+        EXPECT_EQ(driver->error, DriverError::NoMachine);
+        machine.opens_ok = true;
+    }
+    {
+        CQN_VeskCutContext noJob;
+        auto driver = Driver(DriverKind::Redsail);
+        EXPECT_FALSE(driver->Cut(noJob, &progress));
+        EXPECT_EQ(driver->error, DriverError::General);
+        EXPECT_EQ(machine.opens, 1) << "no connection is tried without a job";
+    }
+    {
+        const std::string unwritable = (TempFolder() / "missing" / "out.plt").string();
+        auto driver = Driver(DriverKind::Redsail);
+        driver->SetOutputPath(&unwritable);
+        EXPECT_FALSE(driver->Cut(context, &progress));
+        EXPECT_EQ(driver->error, DriverError::General);
+    }
+    EXPECT_TRUE(machine.received.empty());
+}
+
+TEST_F(HpglDriver, AMachineThatStopsTakingBytesFailsTheCut)
+{
+    machine.stopAfter = 20;
+    auto driver = Driver(DriverKind::Redsail);
+    EXPECT_FALSE(driver->Cut(context, &progress));
+    EXPECT_EQ(driver->error, DriverError::General);
+    EXPECT_EQ(machine.received.size(), 20u);
+}
+
+TEST_F(HpglDriver, CancelStopsEveryCopyWithCode6)
+{
+    context.copiesEnabled = true;
+    context.copyRows = 2;
+    context.copyColumns = 3;
+    int paths = 0;
+    shape = [&](CQN_VeskCommandBuilderBase& builder) {
+        Triangle(builder);
+        ++paths;
+    };
+    auto driver = Driver(DriverKind::Redsail);
+    driver->endOfJobDelay = 0;
+    // The cancel arrives while the first copy is written.
+    machine.stopAfter = -1;
+    struct CancellingProgress : CQN_VeskProgress
+    {
+        void Step(int) override { SetCancelRequested(true); }
+    } cancelling;
+    EXPECT_FALSE(driver->Cut(context, &cancelling));
+    EXPECT_EQ(driver->error, DriverError::Cancelled);
+    EXPECT_EQ(machine.received.find("PU0,0;PG;"), std::string::npos) << "no end-of-job moves after a cancel";
+    EXPECT_EQ(machine.received.rfind("IN;PA;PU;"), 0u);
+    EXPECT_EQ(machine.received.find("PD", machine.received.find("PD4064,0;") + 1), std::string::npos)
+        << "only the first copy was cut";
+}
+
+TEST_F(HpglDriver, CopiesRunSerpentineAlongTheCopyDirection)
+{
+    // A 1 x 1 inch square with 0.5 inch spacing: pitch 1524 steps.
+    shape = [](CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(0, 0);
+        builder.LineTo(0, 0, 1016, 0);
+        builder.LineTo(1016, 0, 1016, 1016);
+        builder.EndPath(false);
+    };
+    context.copiesEnabled = true;
+    context.copyRows = 2;
+    context.copyColumns = 3;
+    context.copySpacingX = context.copySpacingY = 0.5;
+    context.copyDirection = 4;
+    brand.model->aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
+    auto driver = Driver(DriverKind::Redsail);
+    ASSERT_TRUE(driver->Cut(context, &progress));
+    std::string starts;
+    for (std::size_t at = machine.received.find("PU"); at != std::string::npos;
+         at = machine.received.find("PU", at + 1))
+        starts += machine.received.substr(at, machine.received.find(';', at) - at + 1);
+    // Brand 96 units -> 1016 steps: spacing 0.5 inch = 508 steps; pitch 1016 + 508.
+    EXPECT_EQ(starts, "PU;PU0,0;PU0,1524;PU0,3048;PU1524,3048;PU1524,1524;PU1524,0;PU0,0;");
+}
+
+TEST_F(HpglDriver, ChunksArePacedThroughTheClock)
+{
+    auto driver = Driver(DriverKind::Rheinstern); // chunk size 32, 10 ms
+    ASSERT_TRUE(driver->FindDevice());
+    ASSERT_TRUE(driver->Connection()->Open({}));
+    driver->text = std::string(70, 'x');
+    driver->Flush(false, false);
+    EXPECT_EQ(machine.writes, (std::vector<std::size_t>{32, 32}));
+    EXPECT_EQ(driver->text.size(), 6u) << "an unforced flush keeps the short tail";
+    driver->FlushAll();
+    EXPECT_EQ(machine.writes, (std::vector<std::size_t>{32, 32, 6}));
+    EXPECT_EQ(clock.Elapsed(), Milliseconds(20));
+    EXPECT_TRUE(driver->text.empty());
+}
+
+TEST_F(HpglDriver, PenBookkeeping)
+{
+    auto driver = Driver(DriverKind::Redsail);
+    driver->bufferMoves = true;
+    driver->relativeMoves = true;
+    driver->allowNegative = true;
+    driver->MoveTo(100, 50);
+    driver->LineTo(130, 90);
+    driver->LineTo(130, 90); // the point just reached: dropped
+    EXPECT_EQ(driver->text, "PU100,50;PD30,40;");
+    driver->text.clear();
+    driver->relativeMoves = false;
+    driver->allowNegative = false;
+    driver->MoveTo(-5, 7);
+    driver->LineTo(20, -3);
+    EXPECT_EQ(driver->text, "PU0,7;PD20,0;");
+    EXPECT_EQ(RoundToStep(-2.5), -3);
+    EXPECT_EQ(RoundToStep(2.5), 3);
+}
+
+TEST(DriverFactory, BrandsMakeTheirDriversOnceRegistered)
+{
+    CQN_SimulatedHpglMachine machine;
+    CQN_ManualClock clock;
+    CQN_VeskDriversFactory factory(machine, clock);
+    TestCutBrand brand; // a brand of a kind whose driver is not among the table's
+    EXPECT_EQ(brand.CreateDevice(), nullptr) << "no factory registered";
+    RegisterDriverFactory(&factory);
+    EXPECT_EQ(brand.CreateDevice(), nullptr);
+    EXPECT_NE(factory.Create(DriverKind::Redsail, brand), nullptr);
+    EXPECT_FALSE(CQN_VeskDriversFactory::Makes(DriverKind::Silhouette));
+    for (const HpglDialectRow& row : HpglDialectRows())
+        EXPECT_STREQ(DriverClassName(row.kind), row.className);
+    RegisterDriverFactory(nullptr);
+}
+
+} // namespace

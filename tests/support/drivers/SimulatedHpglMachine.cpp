@@ -1,0 +1,65 @@
+#include "drivers/SimulatedHpglMachine.h"
+
+#include <algorithm>
+
+namespace {
+
+/// One connection to the simulated machine.
+class SimulatedLink final : public CQN_VeskDevice_GenericBase
+{
+public:
+    SimulatedLink(CQN_TransportOwner* owner, CQN_SimulatedHpglMachine& machine)
+        : CQN_VeskDevice_GenericBase(owner), machine_(machine)
+    {
+    }
+    bool Find(std::uint32_t, std::int32_t, const CQN_WideString&) override { return machine_.present; }
+    bool Open(const CQN_CommSettings&) override
+    {
+        ++machine_.opens;
+        open_ = machine_.present && machine_.opens_ok;
+        return open_;
+    }
+    bool Close() override
+    {
+        if (open_)
+            ++machine_.closes;
+        open_ = false;
+        return true;
+    }
+    bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override
+    {
+        written = 0;
+        if (!open_)
+            return false;
+        std::size_t take = length;
+        if (machine_.acceptPerWrite > 0)
+            take = std::min(take, machine_.acceptPerWrite);
+        if (machine_.stopAfter >= 0) {
+            const auto left = static_cast<std::size_t>(
+                std::max<std::int64_t>(0, machine_.stopAfter - static_cast<std::int64_t>(machine_.received.size())));
+            take = std::min(take, left);
+        }
+        machine_.received.append(reinterpret_cast<const char*>(data), take);
+        machine_.writes.push_back(take);
+        written = static_cast<std::uint32_t>(take);
+        return take > 0 || length == 0;
+    }
+    bool Read(std::uint8_t*, std::uint32_t, std::uint32_t& count) override
+    {
+        count = 0; // the HPGL family's cut sends and never asks
+        return open_;
+    }
+
+private:
+    CQN_SimulatedHpglMachine& machine_;
+    bool open_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<CQN_VeskDevice_GenericBase> CQN_SimulatedHpglMachine::Create(TransportPlace, CQN_TransportOwner* owner)
+{
+    return std::make_unique<SimulatedLink>(owner, *this);
+}
+
+bool CQN_SimulatedHpglMachine::ListNetworkServices(TransportPlace, CQN_DevicePortList&) { return false; }

@@ -1,0 +1,38 @@
+#pragma once
+/// A simulated cutter of the HPGL and DMPL family, for the driver tests, the
+/// probe and the benches: it answers every search of a connection holder as
+/// the machine that is plugged in, and records every byte it receives. It
+/// can also be unplugged, refuse to open, or take only part of each write.
+/// No device and no network is touched.
+///
+/// The machine owns what it received; the transports the factory makes for
+/// the holders borrow the machine, which must outlive them.
+#include "transports/GenericBase.h"
+#include "transports/TransportFactory.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQN_SimulatedHpglMachine final : public CQN_TransportFactory
+{
+public:
+    /// Every byte received, in order, across every connection.
+    std::string received;
+    /// The sizes of the writes as they arrived.
+    std::vector<std::size_t> writes;
+    int opens = 0;
+    int closes = 0;
+
+    /// Plugged in: every search finds the machine.
+    bool present = true;
+    bool opens_ok = true;
+    /// Bytes taken from each write at most; 0 takes everything.
+    std::size_t acceptPerWrite = 0;
+    /// Bytes taken in total before the machine stops taking any; -1 none.
+    std::int64_t stopAfter = -1;
+
+    [[nodiscard]] std::unique_ptr<CQN_VeskDevice_GenericBase> Create(TransportPlace place,
+                                                                     CQN_TransportOwner* owner) override;
+    [[nodiscard]] bool ListNetworkServices(TransportPlace place, CQN_DevicePortList& list) override;
+};
