@@ -172,3 +172,52 @@ TEST_F(Records, ImagesCarryTheirPicture)
     for (std::size_t length = 0; length < bytes.size(); length += 7)
         EXPECT_EQ(Read(bytes, ObjectKind::Image, length), nullptr) << length;
 }
+
+#include "model/image/ImageFileCache.h"
+#include "model/pattern/PatternFill.h"
+
+#include <fstream>
+
+TEST_F(Records, PatternFillsTravelWithTheirPictureAndShareTheirFile)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const auto assets = std::filesystem::path(tmp ? tmp : "/tmp") / "pattern-assets";
+    std::filesystem::create_directories(assets);
+    GetAppFolders().Set(AppFolder::ProcessAssets, CQN_FilePath(assets.string()));
+    const auto stored = assets / "pat_1_1.png";
+    std::ofstream(stored, std::ios::binary) << "picture bytes";
+
+    {
+        PatternFill pattern;
+        pattern.SetStoredFile(CQN_FilePath(stored.string()), CQN_FilePath());
+        pattern.width = 2;
+        pattern.mirror_h = true;
+        pattern.data_id3 = 77;
+        CQN_VeskObjectShape shape;
+        shape.GetPathList().AddRect(0, 0, 96, 96);
+        shape.SetFillType(FillType::Pattern);
+        ASSERT_TRUE(shape.SetPatternFill(&pattern));
+        EXPECT_EQ(shape.z, std::vector<std::uint32_t>{77});
+        EXPECT_EQ(PatternFileCache().GetCount(CQN_FilePath(stored.string())), 2);
+
+        const auto bytes = Write(shape);
+        auto back = Read(bytes, ObjectKind::Shape, bytes.size());
+        ASSERT_NE(back, nullptr);
+        PatternFill* read = nullptr;
+        ASSERT_EQ(back->GetPatternFillData(&read), 0);
+        EXPECT_EQ(read->width, 2);
+        EXPECT_TRUE(read->mirror_h);
+        EXPECT_EQ(back->z, std::vector<std::uint32_t>{77});
+        std::ifstream copy(read->stored_file.GetPathUtf8(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "picture bytes");
+        for (std::size_t length = 0; length < bytes.size(); length += 5)
+            EXPECT_EQ(Read(bytes, ObjectKind::Shape, length), nullptr) << length;
+
+        shape.SetPatternFill(nullptr);
+        EXPECT_TRUE(shape.z.empty());
+        EXPECT_TRUE(std::filesystem::exists(stored));
+    }
+    // The last record that named the file deleted it.
+    EXPECT_FALSE(std::filesystem::exists(stored));
+}

@@ -505,6 +505,11 @@ public:
     void EnsureShadowShape() { BuildShadowShape(); }
     /// The outline grown in steps of 5 units up to shadow size / 100 x 1024.
     void BuildGrownShape();
+    /// Takes a copy of the pattern (its package ids join `z` and `z2`); null
+    /// removes the pattern and its ids. The lattice follows. Always true.
+    bool SetPatternFill(const PatternFill* data);
+    /// The pattern record and 0, or null and 1.
+    int GetPatternFillData(PatternFill** out) const;
     /// Marks the holes of the shadow outline (or the own outline).
     void ApplyBlackout(bool useShadow);
 

@@ -4,6 +4,7 @@
 #include "model/object/DerivedSettings.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectDash.h"
+#include "model/pattern/PatternFill.h"
 #include "model/stroke/StrokeDash.h"
 
 #include <cmath>
@@ -468,4 +469,28 @@ CQN_VeskObject* GetCuttableVersion(CQN_VeskObject* object, unsigned flags, std::
     if (object->dash_copy)
         return DashOrSelf(object, *object, detach, detached);
     return object;
+}
+
+bool CQN_VeskObject::SetPatternFill(const PatternFill* data)
+{
+    if (lattice_shape)
+        lattice_shape->SetPatternFill(data);
+    if (data) {
+        pattern_fill = MakeRecord<PatternFill>(*data);
+        AddZId(data->data_id3, true);
+        AddZ2Id(data->data_id4, true);
+    } else if (pattern_fill) {
+        RemoveZId(pattern_fill->data_id3);
+        RemoveZ2Id(pattern_fill->data_id4);
+        pattern_fill.reset();
+    }
+    MarkModified();
+    return true;
+}
+
+int CQN_VeskObject::GetPatternFillData(PatternFill** out) const
+{
+    if (out)
+        *out = pattern_fill.get();
+    return pattern_fill ? 0 : 1;
 }

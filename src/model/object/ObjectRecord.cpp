@@ -8,6 +8,7 @@
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
+#include "model/pattern/PatternFill.h"
 #include "model/stroke/StrokeDash.h"
 
 #include "foundation/bits/BitReader.h"
@@ -133,14 +134,16 @@ bool CQN_VeskObject::WriteBinary(CQN_BitStream& out, int pathOffset)
     out.WriteUInt32(key2);
     out.WriteByte(std::uint8_t(kind));
     out.WriteByte(std::uint8_t(cutdraw_type));
-    // Without a pattern block, a pattern fill is written as its colour: the
+    // Without a pattern record, a pattern fill is written as its colour: the
     // reader of type 2 expects the block.
-    const FillType storedFill = fill_type == FillType::Pattern ? FillType::Color : fill_type;
+    const FillType storedFill = fill_type == FillType::Pattern && !pattern_fill ? FillType::Color : fill_type;
     out.WriteByte(std::uint8_t(storedFill));
     CQN_Color fill = fill_color;
     out.WriteUInt32(fill.ToColorRef());
     out.WriteFloat(float(fill_alpha));
     out.WriteUInt32(kMarker);
+    if (storedFill == FillType::Pattern)
+        pattern_fill->WriteBinary(out);
     out.WriteByte(std::uint8_t(stroke_type));
     CQN_Color stroke;
     GetStrokeColor(stroke);
@@ -192,8 +195,12 @@ bool CQN_VeskObject::ReadBinaryStyle(CQN_BitReader& in)
     fill_color = ColorFromRef(in.ReadUInt32());
     fill_alpha = in.ReadFloat();
     (void)in.ReadUInt32();
-    if (fill_type == FillType::Pattern)
-        return false;  // the pattern block needs the pattern fills, which this record reader lacks
+    if (fill_type == FillType::Pattern) {
+        PatternFill read;
+        if (!read.ReadBinary(in))
+            return false;
+        SetPatternFill(&read);
+    }
     if (!Has(in, 1 + 4 + 4 + 4 + 1 + 1 + 2))
         return false;
     stroke_type = StrokeType(std::int32_t(in.ReadByte()));

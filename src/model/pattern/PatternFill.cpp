@@ -1,0 +1,168 @@
+// The pattern-fill record, its counted stored file and its binary block.
+//
+// Block layout (little-endian): tag "PAT1" (uint32 0x31544150), source kind
+// (int32), origin x, y, tile width, height, rotation, skew (float64 each),
+// offset kind (int32), offset (float64), transform sync, mirror h, mirror v
+// (bytes), pixel width, height (float64), dpi x, y (int32), the four ids
+// (uint32), thumbnail width, height (int32), stored kind (int32), then the
+// stored file's length (uint32) and bytes (length 0: no picture).
+
+#include "model/pattern/PatternFill.h"
+
+#include "model/image/ImageFileCache.h"
+
+#include "foundation/bits/BitReader.h"
+#include "foundation/bits/BitStream.h"
+#include "foundation/files/AppFolders.h"
+#include "foundation/files/AtomicFileWriter.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kPatternTag = 0x31544150;
+std::uint32_t NextPatternDataId = 1;
+
+std::vector<std::uint8_t> ReadFile(const CQN_FilePath& file)
+{
+    std::ifstream in(file.GetPathUtf8(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+PatternFill::PatternFill() : data_id(NextPatternDataId++) {}
+
+PatternFill::PatternFill(const PatternFill& other)
+{
+    *this = other;
+}
+
+PatternFill& PatternFill::operator=(const PatternFill& other)
+{
+    if (this == &other)
+        return *this;
+    ReleaseFileRef();
+    source_file = other.source_file;
+    import_file = other.import_file;
+    source = other.source;
+    origin_x = other.origin_x;
+    origin_y = other.origin_y;
+    width = other.width;
+    height = other.height;
+    rotation = other.rotation;
+    skew = other.skew;
+    offset_type = other.offset_type;
+    offset = other.offset;
+    transform_sync = other.transform_sync;
+    mirror_h = other.mirror_h;
+    mirror_v = other.mirror_v;
+    pixel_width = other.pixel_width;
+    pixel_height = other.pixel_height;
+    dpi_x = other.dpi_x;
+    dpi_y = other.dpi_y;
+    data_id = other.data_id;
+    data_id2 = other.data_id2;
+    data_id3 = other.data_id3;
+    data_id4 = other.data_id4;
+    thumbnail_width = other.thumbnail_width;
+    thumbnail_height = other.thumbnail_height;
+    stored_kind = other.stored_kind;
+    SetStoredFile(other.stored_file, other.thumbnail_file);
+    return *this;
+}
+
+PatternFill::~PatternFill()
+{
+    ReleaseFileRef();
+}
+
+void PatternFill::ReleaseFileRef()
+{
+    if (!stored_file.IsEmpty())
+        PatternFileCache().Release(stored_file);
+    stored_file = CQN_FilePath();
+    thumbnail_file = CQN_FilePath();
+}
+
+void PatternFill::SetStoredFile(const CQN_FilePath& file, const CQN_FilePath& thumbnail)
+{
+    ReleaseFileRef();
+    stored_file = file;
+    thumbnail_file = thumbnail;
+    PatternFileCache().AddRef(stored_file, thumbnail_file);
+}
+
+void PatternFill::WriteBinary(CQN_BitStream& out) const
+{
+    out.WriteUInt32(kPatternTag);
+    out.WriteUInt32(std::uint32_t(source));
+    for (double v : {origin_x, origin_y, width, height, rotation, skew})
+        out.WriteDouble(v);
+    out.WriteUInt32(std::uint32_t(offset_type));
+    out.WriteDouble(offset);
+    out.WriteByte(transform_sync);
+    out.WriteByte(mirror_h);
+    out.WriteByte(mirror_v);
+    out.WriteDouble(pixel_width);
+    out.WriteDouble(pixel_height);
+    out.WriteUInt32(std::uint32_t(dpi_x));
+    out.WriteUInt32(std::uint32_t(dpi_y));
+    for (std::uint32_t id : {data_id, data_id2, data_id3, data_id4})
+        out.WriteUInt32(id);
+    out.WriteUInt32(std::uint32_t(thumbnail_width));
+    out.WriteUInt32(std::uint32_t(thumbnail_height));
+    out.WriteUInt32(std::uint32_t(stored_kind));
+    const std::vector<std::uint8_t> bytes = stored_file.IsEmpty() ? std::vector<std::uint8_t>() : ReadFile(stored_file);
+    out.WriteUInt32(std::uint32_t(bytes.size()));
+    out.WriteBytes(bytes);
+}
+
+bool PatternFill::ReadBinary(CQN_BitReader& in)
+{
+    auto left = [&] { return in.GetLength() > in.GetBytePosition() ? in.GetLength() - in.GetBytePosition() : 0u; };
+    constexpr std::uint32_t fixed = 4 + 4 + 6 * 8 + 4 + 8 + 3 + 2 * 8 + 2 * 4 + 4 * 4 + 3 * 4 + 4;
+    if (left() < fixed || in.ReadUInt32() != kPatternTag)
+        return false;
+    source = PatternSource(std::int32_t(in.ReadUInt32()));
+    for (double* v : {&origin_x, &origin_y, &width, &height, &rotation, &skew})
+        *v = in.ReadDouble();
+    offset_type = PatternOffset(std::int32_t(in.ReadUInt32()));
+    offset = in.ReadDouble();
+    transform_sync = in.ReadByte() != 0;
+    mirror_h = in.ReadByte() != 0;
+    mirror_v = in.ReadByte() != 0;
+    pixel_width = in.ReadDouble();
+    pixel_height = in.ReadDouble();
+    dpi_x = std::int32_t(in.ReadUInt32());
+    dpi_y = std::int32_t(in.ReadUInt32());
+    data_id = in.ReadUInt32();
+    data_id2 = in.ReadUInt32();
+    data_id3 = in.ReadUInt32();
+    data_id4 = in.ReadUInt32();
+    thumbnail_width = std::int32_t(in.ReadUInt32());
+    thumbnail_height = std::int32_t(in.ReadUInt32());
+    stored_kind = std::int32_t(in.ReadUInt32());
+    const std::uint32_t length = in.ReadUInt32();
+    if (length > left())
+        return false;
+    std::vector<std::uint8_t> bytes = in.ReadBytes(length);
+    bytes.resize(length);
+    ReleaseFileRef();
+    if (length == 0)
+        return true;
+    // The picture becomes a file of this process under fresh ids.
+    data_id = NextPatternDataId++;
+    CQN_FilePath file = GetAppFolders().Get(AppFolder::ProcessAssets);
+    if (!file.IsEmpty())
+        (void)file.CreateFolder();
+    file.AppendComponent(fmt::format("pat_{}_{}.{}", data_id, data_id2, stored_kind == 1 ? "jpg" : "png"));
+    if (!WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(bytes)))
+        return false;
+    SetStoredFile(file, CQN_FilePath());
+    return true;
+}

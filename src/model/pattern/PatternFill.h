@@ -1,0 +1,64 @@
+#pragma once
+/// The pattern fill of an object: a raster picture tiled over its inside.
+/// The record says where the picture came from and how it is tiled; the
+/// picture itself lives in a stored file "pat_<id>_<id2>.png" (or ".jpg") in
+/// the process's asset folder, counted by the pattern file table: every
+/// record that names the file holds one count, so copies share the file and
+/// the last one deletes it.
+///
+/// The data ids name the files; the third and fourth ids are the pattern
+/// package's ids (0 for plain pictures) and are what an object using the
+/// pattern adds to its `z` and `z2` lists.
+
+#include "foundation/files/FilePath.h"
+
+#include <cstdint>
+
+class CQN_BitStream;
+class CQN_BitReader;
+
+enum class PatternSource : std::int32_t { Library = 0, File = 1, Package = 2 };
+enum class PatternOffset : std::int32_t { None = 0, Row = 1, Column = 2 };
+
+class PatternFill
+{
+public:
+    PatternFill();
+    /// Copies every value and takes a count on the stored file.
+    PatternFill(const PatternFill& other);
+    PatternFill& operator=(const PatternFill& other);
+    ~PatternFill();
+
+    /// As the copy assignment: the file held before is released.
+    void CopyFrom(const PatternFill& other) { *this = other; }
+    /// Lets go of the stored file (one count less) and forgets its path.
+    void ReleaseFileRef();
+    /// Names a stored file and takes a count on it.
+    void SetStoredFile(const CQN_FilePath& file, const CQN_FilePath& thumbnail);
+
+    /// The record's block of the binary object record (layout in the .cpp).
+    void WriteBinary(CQN_BitStream& out) const;
+    /// False when the block is cut short; the stored picture comes back as a
+    /// new file of this process.
+    [[nodiscard]] bool ReadBinary(CQN_BitReader& in);
+
+    CQN_FilePath source_file;
+    CQN_FilePath import_file;
+    CQN_FilePath thumbnail_file;
+    CQN_FilePath stored_file;
+    PatternSource source = PatternSource::Library;
+    double origin_x = 0, origin_y = 0; ///< inches
+    double width = 1.0, height = 1.0;  ///< tile size, inches
+    double rotation = 0, skew = 0;     ///< degrees
+    PatternOffset offset_type = PatternOffset::None;
+    double offset = 0; ///< share of a tile
+    bool transform_sync = false;
+    bool mirror_h = false;
+    bool mirror_v = false;
+    double pixel_width = 1.0, pixel_height = 1.0;
+    std::int32_t dpi_x = 72, dpi_y = 72;
+    std::uint32_t data_id = 0, data_id2 = 0;
+    std::uint32_t data_id3 = 0, data_id4 = 0; ///< the package's ids
+    std::int32_t thumbnail_width = 1, thumbnail_height = 1;
+    std::int32_t stored_kind = 2; ///< 1 JPEG, 2 PNG
+};
