@@ -14,7 +14,11 @@ class CQN_VeskPointGrid
 public:
     /// Queries reach `radius` around their point; the cells are twice that
     /// wide, so a query looks at four cells at most.
-    explicit CQN_VeskPointGrid(double radius) : radius_(radius > 0 ? radius : 0.5), cell_(2 * radius_) {}
+    explicit CQN_VeskPointGrid(double radius, std::size_t expected = 0)
+        : radius_(radius > 0 ? radius : 0.5), cell_(2 * radius_)
+    {
+        cells_.reserve(expected);
+    }
 
     void Insert(double x, double y, std::int32_t value) { cells_[Key(Cell(x), Cell(y))].push_back(value); }
     /// Appends the values of the cells within the radius of the point

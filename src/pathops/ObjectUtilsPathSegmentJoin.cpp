@@ -5,7 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <optional>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -113,13 +113,17 @@ bool InParent(CQN_VeskObject* o)
 
 int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& objects)
 {
+    // An object listed twice takes part once: its paths must never meet themselves.
     std::vector<Entry> entries;
+    std::unordered_set<CQN_VeskObject*> seen;
+    seen.reserve(objects.size());
     for (CQN_VeskObject* o : objects)
-        for (const auto& p : o->GetPathList().Paths())
-            if (!p->closed && p->GetNodeCount() >= 2)
-                entries.push_back({p.get(), o});
+        if (seen.insert(o).second)
+            for (const auto& p : o->GetPathList().Paths())
+                if (!p->closed && p->GetNodeCount() >= 2)
+                    entries.push_back({p.get(), o});
 
-    CQN_VeskPointGrid ends(kWindow);
+    CQN_VeskPointGrid ends(kWindow, entries.size() * 2);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         ends.Insert(entries[i].path->FirstNode()->x, entries[i].path->FirstNode()->y, std::int32_t(i));
         ends.Insert(entries[i].path->LastNode()->x, entries[i].path->LastNode()->y, std::int32_t(i));
@@ -127,8 +131,7 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
 
     int joins = 0;
     std::vector<std::int32_t> near;
-    std::vector<CQN_VeskObject*> touched;
-    std::unordered_map<CQN_VeskObject*, std::vector<CQN_VeskPath*>> absorbed;
+
     for (std::size_t pi = 0; pi < entries.size(); ++pi) {
         if (entries[pi].absorbed || entries[pi].done)
             continue;
@@ -161,8 +164,6 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
                 p.emplace(own);
             p->Absorb(*q.path, closed);
             q.absorbed = true;
-            touched.push_back(q.owner);
-            absorbed[q.owner].push_back(q.path);
             ++joins;
             from = best + 1;
             ends.Insert(p->First().x, p->First().y, std::int32_t(pi));
@@ -174,27 +175,32 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
             entries[pi].done = true;
     }
 
-    // The absorbed paths leave their lists, owner by owner, in one go.
-    std::sort(touched.begin(), touched.end());
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    for (CQN_VeskObject* o : touched)
-        RemovePaths(o->GetPathList(), absorbed[o]);
-    std::vector<CQN_VeskObject*> grown;
-    for (const Entry& e : entries)
-        if (e.grew)
-            grown.push_back(e.owner);
-    std::sort(grown.begin(), grown.end());
-    grown.erase(std::unique(grown.begin(), grown.end()), grown.end());
-    for (CQN_VeskObject* o : grown) {
-        o->GetPathList().RecomputeListBounds();
-        o->MarkModified();
+    // The absorbed paths leave their lists, owner by owner, in one go; the
+    // entries of one owner stand together.
+    std::vector<CQN_VeskObject*> grown, emptied;
+    for (std::size_t i = 0; i < entries.size();) {
+        CQN_VeskObject* owner = entries[i].owner;
+        std::vector<CQN_VeskPath*> gone;
+        bool grew = false;
+        for (; i < entries.size() && entries[i].owner == owner; ++i) {
+            if (entries[i].absorbed)
+                gone.push_back(entries[i].path);
+            grew = grew || entries[i].grew;
+        }
+        if (!gone.empty()) {
+            RemovePaths(owner->GetPathList(), gone);
+            if (owner->GetPathList().IsEmpty())
+                emptied.push_back(owner);
+        }
+        if (grew) {
+            owner->GetPathList().RecomputeListBounds();
+            owner->MarkModified();
+            grown.push_back(owner);
+        }
     }
     RefreshLeafBounds(grown);
-    std::vector<CQN_VeskObject*> emptied;
-    for (CQN_VeskObject* o : touched)
-        if (o->GetPathList().IsEmpty())
-            emptied.push_back(o);
     if (!emptied.empty()) {
+        std::sort(emptied.begin(), emptied.end());
         std::erase_if(objects, [&emptied](CQN_VeskObject* o) {
             return std::binary_search(emptied.begin(), emptied.end(), o);
         });

@@ -16,7 +16,7 @@ void RemoveDoubles(CQN_VeskPathList& list, double threshold)
     std::vector<bool> deleted(n, false);
     // Boxes within the threshold have their top-left corners within it too,
     // so the grid over those corners finds every candidate.
-    CQN_VeskPointGrid grid(std::max(threshold, 0.5));
+    CQN_VeskPointGrid grid(std::max(threshold, 0.5), n);
     for (std::size_t i = 0; i < n; ++i) {
         boxes[i] = list.GetPath(i)->GetBounds();
         grid.Insert(boxes[i].x0, boxes[i].y0, std::int32_t(i));

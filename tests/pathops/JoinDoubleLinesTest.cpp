@@ -110,6 +110,18 @@ TEST(JoinPaths, ASingleScanJoinsSegmentsInOrderAndLeavesClosedPaths)
     EXPECT_EQ(op.JoinPass(objects), 0);
 }
 
+TEST(JoinPaths, AnObjectListedTwiceNeverMeetsItself)
+{
+    PageFixture page;
+    CQN_VeskObject* a = page.Add(Polyline({{0, 0}, {50, 0}}));
+    CQN_VeskObject* b = page.Add(Polyline({{50, 0}, {50, 50}}));
+    std::vector<CQN_VeskObject*> objects{a, b, a};
+    CQN_VeskObjectUtilsPathSegmentJoin op;
+    EXPECT_EQ(op.JoinPass(objects), 1);
+    ASSERT_EQ(page.layer->GetChildCount(), 1u);
+    EXPECT_EQ(a->GetPathList().GetPath(0)->GetNodeCount(), 3u);
+}
+
 TEST(RemoveDoubleLines, TheNarrowerOfAPairGoesWithinTheThreshold)
 {
     for (const auto& [threshold, left] :
