@@ -3,7 +3,11 @@
 #include "foundation/files/FilePath.h"
 #include "foundation/files/OFStream.h"
 #include "imaging/codecs/Bmp.h"
+#include "formats/svgpdf/svgwriter/SvgWriter.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
+#include "pathops/ObjectUtilsBoolOp.h"
+#include "pathops/ObjectUtilsOffset.h"
 #include "model/path/Path.h"
 
 #include <fmt/format.h>
@@ -204,4 +208,149 @@ int32_t CQN_TraceBitmap4::TracePixels(const uint8_t* pixels, int width, int heig
             return static_cast<int32_t>(TraceResult::SvgFailed);
     }
     return static_cast<int32_t>(TraceResult::Ok);
+}
+
+// The colour tracer -------------------------------------------------------------
+
+namespace {
+
+/// One path element for a traced layer: filled and outlined in its fill colour.
+void AddShapeToSvgGroup(CQN_VeskObject& object, svgwriter::CQN_SvgGroup& group)
+{
+    using namespace svgwriter;
+    auto element = std::make_unique<CQN_SvgPath>();
+    auto style = std::make_unique<CQN_SvgStyle>();
+    CQN_Color fill;
+    (void)object.GetFillColor(fill);
+    style->SetFillColor(fill.ToColorRef());
+    style->SetStrokeColor(fill.ToColorRef());
+    style->SetFlags(kSvgFill | kSvgStroke);
+    element->SetStyle(std::move(style));
+    for (const auto& entry : object.GetPathList().Paths()) {
+        const auto nodes = entry->Nodes();
+        size_t i = 0;
+        while (i < nodes.size() && nodes[i].IsControl())
+            ++i;
+        if (i >= nodes.size())
+            continue;
+        element->AddCommand(std::make_unique<CQN_SvgPathCommandMoveTo>(nodes[i].x, nodes[i].y));
+        for (++i; i < nodes.size();) {
+            if (!nodes[i].IsControl()) {
+                element->AddCommand(std::make_unique<CQN_SvgPathCommandLineTo>(nodes[i].x, nodes[i].y));
+                ++i;
+            } else if (i + 2 < nodes.size()) {
+                element->AddCommand(std::make_unique<CQN_SvgPathCommandCubicCurve>(
+                    nodes[i].x, nodes[i].y, nodes[i + 1].x, nodes[i + 1].y, nodes[i + 2].x, nodes[i + 2].y));
+                i += 3;
+            } else {
+                break;
+            }
+        }
+        if (entry->closed)
+            element->AddCommand(std::make_unique<CQN_SvgPathCommandClosePath>());
+    }
+    group.AddChild(std::move(element));
+}
+
+} // namespace
+
+int32_t CQN_TraceBitmap4Color::TraceImage(const CQN_Image& image, const std::string& outputPath,
+                                          const TRACE_PARAMS& traceParams)
+{
+    layers.clear();
+    layer_count = 0;
+    group_.reset();
+    params = &traceParams;
+    resolution_ = traceParams.resolution;
+    std::vector<TraceColorLayer> traced;
+    if (!TraceColorLayers(image, traceParams, traced))
+        return static_cast<int32_t>(TraceResult::NoPalette);
+    for (TraceColorLayer& t : traced) {
+        Layer layer;
+        layer.color = t.color;
+        if (!t.failed) {
+            std::unique_ptr<CQN_VeskObjectShape> shape = BuildShape(t.paths);
+            const CQN_Color colour = CQN_Color::FromRgb((t.color & 0xFF) / 255.0, ((t.color >> 8) & 0xFF) / 255.0,
+                                                        ((t.color >> 16) & 0xFF) / 255.0);
+            shape->SetFillType(FillType::Color);
+            shape->SetFillColor(colour);
+            shape->SetStrokeType(StrokeType::Color);
+            shape->SetStrokeColor(colour);
+            if (shape->CountPathEntriesOwn() > 0)
+                ++layer_count;
+            layer.shape = std::move(shape);
+        }
+        layers.push_back(std::move(layer));
+    }
+    group_ = std::make_unique<CQN_VeskObjectGroup>();
+    // Layers that traced to nothing go, so that every remaining one has paths.
+    std::erase_if(layers, [](const Layer& l) { return !l.shape || l.shape->CountPathEntriesOwn() == 0; });
+
+    if (layers.size() > 1 && traceParams.trim_last_layer && image.GetTag() == 0 && layers.back().shape) {
+        CQN_VeskObjectUtilsOffset offset;
+        for (size_t i = 0; i + 1 < layers.size(); ++i)
+            (void)offset.CollectItems(layers[i].shape.get());
+        OffsetSettings settings;
+        settings.join = OffsetCorner::Regular;
+        settings.distance = 0.0;
+        settings.miterLimit = 8.0;
+        settings.tolerance = 0.1;
+        settings.smooth = true;
+        settings.traceThreshold = 128;
+        settings.traceSmooth = 75;
+        settings.traceDetail = 2;
+        std::unique_ptr<CQN_VeskObjectShape> outline = offset.CreateOffset(settings);
+        std::unique_ptr<CQN_VeskObject> trimmed;
+        if (outline) {
+            CQN_VeskObjectUtilsBoolOp intersect;
+            intersect.AddObject(layers.back().shape.get());
+            intersect.AddObject(outline.get());
+            trimmed = intersect.Intersect(BoolOpSmooth | BoolOpUnwrap).Release();
+        }
+        if (trimmed) {
+            layers.back().shape->CopyAppearanceTo(*trimmed);
+            layers.back().shape = std::move(trimmed);
+        } else {
+            layers.pop_back();
+        }
+    }
+    // The last layer first: it is drawn below the earlier colours.
+    int position = 1;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (!it->shape)
+            continue;
+        it->shape->name = CQN_WideString::FromUtf8(fmt::format("{}", position++));
+        (void)group_->AddChild(std::move(it->shape));
+    }
+    layers.clear();
+    if (traceParams.write_svg && !WriteSvg(outputPath, image.Width(), image.Height()))
+        return static_cast<int32_t>(TraceResult::SvgFailed);
+    return static_cast<int32_t>(TraceResult::Ok);
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_TraceBitmap4Color::TakeGroup()
+{
+    return std::move(group_);
+}
+
+bool CQN_TraceBitmap4Color::WriteSvg(const std::string& path, int width, int height) const
+{
+    CQN_FilePath output;
+    output.SetPath(path);
+    if (output.Exists())
+        (void)output.Delete();
+    svgwriter::CQN_SvgDocument svg;
+    svgwriter::CQN_SvgHeader header;
+    header.flags = 0xffff;
+    header.width = width;
+    header.height = height;
+    header.unit = 0;
+    header.dpi = 72;
+    if (!svgwriter::WriteSvgDocument(svg, output, header))
+        return false;
+    auto group = std::make_unique<svgwriter::CQN_SvgGroup>();
+    for (const auto& child : group_->Children())
+        AddShapeToSvgGroup(*child, *group);
+    group->Write(svg);
+    return svgwriter::CloseSvgDocument(svg);
 }

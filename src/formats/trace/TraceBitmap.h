@@ -10,7 +10,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+class CQN_VeskObject;
 class CQN_VeskObjectShape;
 
 /// Result codes of a trace.
@@ -58,4 +60,34 @@ protected:
 
     double resolution_ = 72.0;
     std::unique_ptr<CQN_VeskObjectShape> result_;
+};
+
+/// Traces a picture already reduced to a palette into one filled shape per
+/// enabled palette colour, collected in a group: the last layer first, named
+/// "1", the first enabled colour last. With trim_last_layer (and a picture
+/// that had no transparent pixels) the last layer is cut to the outline of
+/// the others.
+class CQN_TraceBitmap4Color : public CQN_TraceBitmap4
+{
+public:
+    /// 0 and the group in `TakeGroup`, or 3 without a palette.
+    int32_t TraceImage(const CQN_Image& image, const std::string& outputPath, const TRACE_PARAMS& params) override;
+    /// The group of the last trace; the caller takes it.
+    std::unique_ptr<CQN_VeskObject> TakeGroup();
+
+    /// How many layers traced to at least one path.
+    [[nodiscard]] int32_t LayerCount() const { return layer_count; }
+
+private:
+    struct Layer
+    {
+        uint32_t color = 0;
+        std::unique_ptr<CQN_VeskObject> shape;
+    };
+    bool WriteSvg(const std::string& path, int width, int height) const;
+
+    const TRACE_PARAMS* params = nullptr;
+    std::vector<Layer> layers;
+    int32_t layer_count = 0;
+    std::unique_ptr<CQN_VeskObject> group_;
 };

@@ -2,10 +2,13 @@
 
 #include "formats/svgpdf/svgparser/SvgParser.h"
 #include "model/object/ObjectShape.h"
+#include "model/group/ObjectGroup.h"
 #include "model/path/Path.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,3 +108,85 @@ TEST(TraceBitmap, HullModeAndEmptyInput)
 }
 
 } // namespace
+
+namespace colours {
+
+/// Three vertical stripes of 10 x 12 pixels, red, green and blue, with that palette.
+CQN_Image Stripes()
+{
+    CQN_Image image;
+    EXPECT_TRUE(image.Create(30, 12, 24));
+    const uint8_t colours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 30; ++x)
+            std::memcpy(image.Pixels() + (static_cast<size_t>(y) * 30 + x) * 3, colours[x / 10], 3);
+    auto table = std::make_unique<CQN_ColorTable>();
+    for (const auto& c : colours)
+        AppendColorTableEntry(*table, c[0], c[1], c[2]);
+    image.SetColorTable(std::move(table));
+    return image;
+}
+
+/// The widths of the group's children, and their names.
+std::vector<std::pair<std::string, double>> Layers(CQN_VeskObject& group)
+{
+    std::vector<std::pair<std::string, double>> out;
+    for (const auto& child : group.Children())
+        out.emplace_back(child->name.ToUtf8(), std::round(child->GetBounds().Width()));
+    return out;
+}
+
+TEST(TraceColorLayers, OneShapePerColourLastLayerFirst)
+{
+    struct Case
+    {
+        bool keepEarlier, trim, disableGreen;
+        std::vector<std::pair<std::string, double>> layers;
+    };
+    const Case cases[] = {
+        // a pixel of an earlier colour stays in the later layers
+        {true, false, false, {{"1", 30}, {"2", 20}, {"3", 10}}},
+        // the last layer cut to the outline of the others
+        {true, true, false, {{"1", 20}, {"2", 20}, {"3", 10}}},
+        {false, false, false, {{"1", 10}, {"2", 10}, {"3", 10}}},
+        // a disabled colour has no layer, and no later layer keeps its pixels
+        {true, false, true, {{"1", 30}, {"2", 10}}},
+    };
+    for (const Case& c : cases) {
+        const CQN_Image image = Stripes();
+        TRACE_PARAMS params = Defaults(30, 12);
+        params.keep_earlier_colors = c.keepEarlier;
+        params.trim_last_layer = c.trim;
+        if (c.disableGreen)
+            params.color_enabled[1] = 0;
+        CQN_TraceBitmap4Color tracer;
+        ASSERT_EQ(tracer.TraceImage(image, "", params), 0);
+        auto group = tracer.TakeGroup();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(Layers(*group), c.layers) << c.keepEarlier << c.trim << c.disableGreen;
+        CQN_Color fill;
+        (void)group->Children().back()->GetFillColor(fill);
+        EXPECT_DOUBLE_EQ(fill.red, 1) << "the first colour is the last child";
+    }
+}
+
+TEST(TraceColorLayers, APictureWithoutPaletteIsRefusedAndTheSvgIsWritten)
+{
+    CQN_Image plain;
+    ASSERT_TRUE(plain.Create(4, 4, 24));
+    CQN_TraceBitmap4Color tracer;
+    EXPECT_EQ(tracer.TraceImage(plain, "", Defaults(4, 4)), 3);
+
+    TRACE_PARAMS params = Defaults(30, 12);
+    params.write_svg = 1;
+    const std::string path = Temp("colours.svg");
+    ASSERT_EQ(tracer.TraceImage(Stripes(), path, params), 0);
+    const std::string text = Read(path);
+    EXPECT_NE(text.find("fill:#FF0000;stroke:#FF0000;"), std::string::npos) << text;
+    EXPECT_NE(text.find("fill:#0000FF;stroke:#0000FF;"), std::string::npos);
+    EXPECT_LT(text.find("#0000FF"), text.find("#FF0000")) << "layer \"1\" (blue) first";
+    qnsvgparser::CQN_SvgParser parser;
+    EXPECT_TRUE(parser.ParseFile(path));
+}
+
+} // namespace colours
