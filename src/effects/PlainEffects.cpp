@@ -1,0 +1,58 @@
+#include "effects/PlainEffects.h"
+
+double CQN_VeskFx3dRotateSettings::KeepAngle(double degrees)
+{
+    if (!(degrees == degrees))
+        return 0;
+    while (degrees < -360)
+        degrees += 360;
+    while (degrees > 360)
+        degrees -= 360;
+    return degrees;
+}
+
+double CQN_VeskFxTitleCrawlSettings::KeepAngle(double degrees)
+{
+    if (!(degrees == degrees))
+        return 0;
+    while (degrees >= 360)
+        degrees -= 360;
+    while (degrees <= -360)
+        degrees += 360;
+    return degrees;
+}
+
+bool CQN_VeskFx3dRotate::Apply()
+{
+    mapper.angleX = settings.angleX;
+    mapper.angleY = settings.angleY;
+    mapper.angleZ = settings.angleZ;
+    mapper.perspective = settings.perspective;
+    MapEntries(mapper);
+    return true;
+}
+
+bool CQN_VeskFxPerspective::Apply()
+{
+    mapper.angleX = settings.angleX;
+    mapper.angleY = settings.angleY;
+    mapper.angleZ = settings.angleZ;
+    MapEntries(mapper);
+    return true;
+}
+
+bool CQN_VeskFxTitleCrawl::Apply()
+{
+    mapper.angle = settings.angle;
+    mapper.height = settings.height;
+    MapEntries(mapper);
+    return true;
+}
+
+bool CQN_VeskFxWave::Apply()
+{
+    mapper.cycles = settings.cycles;
+    mapper.amplitude = settings.amplitude;
+    MapEntries(mapper);
+    return true;
+}
