@@ -221,3 +221,51 @@ TEST_F(Records, PatternFillsTravelWithTheirPictureAndShareTheirFile)
     // The last record that named the file deleted it.
     EXPECT_FALSE(std::filesystem::exists(stored));
 }
+
+#include "model/pattern/ObjectPattern.h"
+
+#include "imaging/codecs/Png.h"
+
+#include "foundation/draw/DrawingContext.h"
+
+TEST(PatternDrawing, MirroredTilesAlternateAndNothingOutsideTheShape)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const auto assets = std::filesystem::path(tmp ? tmp : "/tmp") / "pattern-draw";
+    std::filesystem::create_directories(assets);
+    GetAppFolders().Set(AppFolder::ProcessAssets, CQN_FilePath(assets.string()));
+    // A 2 x 1 pixel tile: red on the left, blue on the right (drawing byte order).
+    const std::uint8_t pixels[] = {0, 0, 255, 255, 0, 0};
+    PngWriteRecord record;
+    record.width = 2;
+    record.height = 1;
+    record.bitsPerPixel = 24;
+    record.pixels = pixels;
+    const auto file = assets / "pat_9_9.png";
+    ASSERT_TRUE(PngWriteImageRecord(record, file.string()));
+
+    PatternFill pattern;
+    pattern.SetStoredFile(CQN_FilePath(file.string()), CQN_FilePath());
+    pattern.width = 1;
+    pattern.height = 1;
+    pattern.mirror_h = true;
+    CQN_VeskObjectShape strip;
+    strip.GetPathList().AddRect(0, 0, 192, 48);
+    strip.UpdateVisualBounds();
+    strip.SetFillType(FillType::Pattern);
+    strip.SetPatternFill(&pattern);
+
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(200, 60, DrawingSurfaceKind::Image));
+    context.ClearTransparent();
+    strip.Draw(context, DrawFill);
+    auto red = [&](int x) { return context.GetData()[10 * context.GetStride() + x * 4 + 2]; };
+    auto blue = [&](int x) { return context.GetData()[10 * context.GetStride() + x * 4]; };
+    // Red, blue, blue, red in half-inch steps.
+    for (const auto& [x, isRed] : {std::pair{20, true}, {70, false}, {120, false}, {170, true}}) {
+        EXPECT_EQ(red(x), isRed ? 255 : 0) << x;
+        EXPECT_EQ(blue(x), isRed ? 0 : 255) << x;
+    }
+    EXPECT_EQ(context.GetData()[55 * context.GetStride() + 20 * 4 + 3], 0);  // below the strip
+    CQN_VeskObjectPattern::ClearPictureCache();
+}

@@ -4,6 +4,7 @@
 
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
+#include "model/pattern/ObjectPattern.h"
 #include "model/stroke/StrokeDash.h"
 
 #include "foundation/draw/DrawingContext.h"
@@ -279,7 +280,16 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         else if (fill_rule == FillRule::NonZero)
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        if (fill_type == FillType::Gradient && gradient_fill) {
+        if (fill_type == FillType::Pattern && pattern_fill) {
+            // Tiles inside the outline; the outline stays for the stroke.
+            cairo_save(cr);
+            if (strokePass)
+                cairo_clip_preserve(cr);
+            else
+                cairo_clip(cr);
+            CQN_VeskObjectPattern::Paint(context, *pattern_fill, bounds.x0, bounds.y0);
+            cairo_restore(cr);
+        } else if (fill_type == FillType::Gradient && gradient_fill) {
             std::uint32_t gradientFlags = strokePass ? GradientFill::KeepPath : 0;
             if (luminance)
                 gradientFlags |= GradientFill::Luminance;
