@@ -583,3 +583,23 @@ TEST(ToolData, LayersGiveEachMemberItsOwnCopy)
     layer.ClearToolData();
     EXPECT_EQ(layer.GetChild(0)->GetToolData(), nullptr);
 }
+
+TEST(Drawing, FittedDrawingLeavesEqualBandsAroundAWideObject)
+{
+    for (bool list : {false, true}) {
+        Canvas canvas;
+        auto wide = Rect(96, 96, 288, 192);  // 2 x 1 inches
+        wide->fill_color = CQN_Color::FromRgb(0, 0, 1);
+        wide->UpdateVisualBounds();
+        const CQN_DrawRect rect{0, 0, 100, 100};
+        if (list)
+            DrawObjectListFitted(canvas.context, rect, {wide.get()});
+        else
+            wide->DrawPreview(canvas.context, rect, DrawFill);
+        EXPECT_EQ(PixelAt(canvas.context, 50, 20).a, 0) << list;
+        EXPECT_EQ(PixelAt(canvas.context, 50, 80).a, 0) << list;
+        EXPECT_GT(PixelAt(canvas.context, 50, 50).a, 0) << list;
+        EXPECT_GT(PixelAt(canvas.context, 50, 27).a, 0) << list;
+        EXPECT_GT(PixelAt(canvas.context, 50, 73).a, 0) << list;
+    }
+}

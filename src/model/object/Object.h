@@ -348,6 +348,8 @@ public:
     /// Copies the gradient, fitted to `rect` (units) when given; null removes it.
     /// The fill type stays.
     bool SetGradient(const CQN_VeskGradient* gradient, const CQN_VeskBounds* rect = nullptr);
+    /// Hands four values (inches) to the gradient's points; nothing without one.
+    void AdjustGradient(double a, double b, double c, double d);
     /// The fill becomes the stroke colour and the stroke the fill colour.
     void SwapFillAndStroke();
     virtual int GetStrokeWidth(double& out);
@@ -577,6 +579,8 @@ public:
     bool HidePieceLayers();
     bool ClearPieceFlags() { return HidePieceLayers(); }
     [[nodiscard]] int CountPathEntries(bool recursive = false);
+    /// A spare integer that readers store and nothing reads.
+    void SetAuxInt(std::int32_t value) { aux_int = value; }
 
     // === Binary record =========================================================
     // The compact little-endian record of an object, its style, transform and
@@ -795,6 +799,7 @@ public:
     CQN_OwnedRecord<CQN_VeskCutMaterialPreset> cmpreset;
     CQN_OwnedRecord<CQN_VeskCutterSettingsToolData> tool_data;
     CQN_FilePath quorvi_file;
+    std::int32_t aux_int = 0;
 
 protected:
     /// A block of a kind's own data after the paths (images write their picture).
@@ -832,6 +837,15 @@ CQN_VeskObject* GetCuttableVersion(CQN_VeskObject* object, unsigned flags = 0, s
 /// clip child. True when every member answered true.
 bool DrawMembers(CQN_VeskObject& container, CQN_DrawingContext& context, std::uint32_t flags,
                  const CQN_Color* fillArgument = nullptr, const CQN_Color* strokeArgument = nullptr);
+
+/// Draws objects centred in a device rectangle, their joint extent fitted
+/// with the aspect kept: stroked, filled and hidden ones too, in red.
+void DrawObjectListFitted(CQN_DrawingContext& context, const CQN_DrawRect& rect,
+                          const std::vector<CQN_VeskObject*>& objects);
+/// The same for a source area (units, left, top, right, bottom) widened by
+/// the margins (inches), clipped to the fitted rectangle.
+void DrawObjectListInArea(const CQN_VeskBounds& area, double marginX, double marginY, CQN_DrawingContext& context,
+                          const CQN_DrawRect& rect, const std::vector<CQN_VeskObject*>& objects);
 
 /// Deletes every object of the vector and empties it.
 inline void DeleteOwnedObjects(std::vector<std::unique_ptr<CQN_VeskObject>>& objects)

@@ -673,3 +673,75 @@ bool CQN_VeskObject::BuildPrintCommands(CQN_VeskPrintOutput& output)
     }
     return true;
 }
+
+// --- Lists of objects fitted into a rectangle -------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kListDrawFlags = DrawStroke | DrawFill | DrawChildren | 0x800 | DrawHidden;
+
+void DrawFittedExtent(CQN_DrawingContext& context, const CQN_DrawRect& rect, double x, double y, double w,
+                      double h, const std::vector<CQN_VeskObject*>& objects, bool clip)
+{
+    cairo_t* cr = context.GetCairo();
+    if (cr == nullptr)
+        return;
+    const Fit fit = FitInto(x, y, w == 0 ? 1 : w, h == 0 ? 1 : h, rect);
+    const double savedScale = context.scale;
+    cairo_save(cr);
+    if (clip) {
+        // The fitted rectangle, its offsets truncated to whole pixels.
+        const double W = (rect.right - rect.left), H = (rect.bottom - rect.top);
+        const double u = (w == 0 ? 1 : w) * fit.sx * 96, t = (h == 0 ? 1 : h) * fit.sy * 96;
+        cairo_rectangle(cr, rect.left + std::trunc((W - u) / 2), rect.top + std::trunc((H - t) / 2), u, t);
+        cairo_clip(cr);
+    }
+    cairo_scale(cr, fit.sx, fit.sy);
+    cairo_translate(cr, fit.tx, fit.ty);
+    cairo_set_line_width(cr, 1 / fit.sx);
+    context.scale = fit.sx;
+    const CQN_Color red = CQN_Color::FromRgb(1, 0, 0);
+    for (CQN_VeskObject* o : objects)
+        if (o)
+            o->Draw(context, kListDrawFlags, &red, &red);
+    cairo_restore(cr);
+    context.scale = savedScale;
+}
+
+}  // namespace
+
+void DrawObjectListFitted(CQN_DrawingContext& context, const CQN_DrawRect& rect,
+                          const std::vector<CQN_VeskObject*>& objects)
+{
+    if (objects.empty())
+        return;
+    double x = 0, y = 0, w = 0, h = 0;
+    if (objects.size() == 1) {
+        objects[0]->GetSize(w, h);
+        objects[0]->GetPosition(x, y);
+    } else {
+        CQN_VeskBounds extent{9999999, 9999999, -9999999, -9999999};
+        x = y = 9999999;
+        for (CQN_VeskObject* o : objects) {
+            const CQN_VeskBounds b = o->GetBounds();
+            extent = {std::min(extent.x0, b.x0), std::min(extent.y0, b.y0), std::max(extent.x1, b.x1),
+                      std::max(extent.y1, b.y1)};
+            double ox = 0, oy = 0;
+            o->GetPosition(ox, oy);
+            x = std::min(x, ox);
+            y = std::min(y, oy);
+        }
+        w = extent.Width() / UnitsPerInch;
+        h = extent.Height() / UnitsPerInch;
+    }
+    DrawFittedExtent(context, rect, x, y, w, h, objects, false);
+}
+
+void DrawObjectListInArea(const CQN_VeskBounds& area, double marginX, double marginY, CQN_DrawingContext& context,
+                          const CQN_DrawRect& rect, const std::vector<CQN_VeskObject*>& objects)
+{
+    const CQN_VeskBounds a = {area.x0 - UnitsPerInch * marginX, area.y0 - UnitsPerInch * marginY,
+                              area.x1 + UnitsPerInch * marginX, area.y1 + UnitsPerInch * marginY};
+    DrawFittedExtent(context, rect, a.x0 / UnitsPerInch, a.y0 / UnitsPerInch, a.Width() / UnitsPerInch,
+                     a.Height() / UnitsPerInch, objects, true);
+}

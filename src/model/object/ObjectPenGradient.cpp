@@ -79,3 +79,9 @@ void CQN_VeskObject::SwapFillAndStroke()
         SetFillType(FillType::None);
     }
 }
+
+void CQN_VeskObject::AdjustGradient(double a, double b, double c, double d)
+{
+    if (gradient_fill)
+        gradient_fill->SetPoints(a, b, c, d);
+}
