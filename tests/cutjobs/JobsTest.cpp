@@ -3,6 +3,7 @@
 // the copies grid.
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutjobs/jobs/CutJobList.h"
+#include "cutjobs/sorter/CutObjectSorter.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -309,6 +310,68 @@ TEST(CutJobList, ObjectsKeepTheirDrawingOrderAndSelectedOnlyKeepsSelections)
     EXPECT_EQ(f.list.jobs[0]->objects, std::vector<CQN_VeskObject*>{added[2]});
     added[2]->selected = false;
     EXPECT_FALSE(f.list.HasCutObjects());
+}
+
+TEST(CutJobList, AJobSortsAndStreamsWithItsOwnToolDataTwiceAlike)
+{
+    JobFixture f;
+    f.brand.model->GetCutToolData(0)->multic = 2;
+    CQN_VeskObject* shape = f.Add(Square(10, 10, 50));
+    f.Load();
+    ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 1);
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+        std::vector<CQN_VeskObject*> shapes;
+        f.list.jobs[0]->CollectCutShapes(shapes, kCollectGiveToolData);
+        CQN_VeskCutObjectSorter sorter(&f.document, &f.brand);
+        sorter.objects = shapes;
+        sorter.job = f.list.jobs[0].get();
+        sorter.SortObjects(SortStrategy::RowsDown, SortInnerPathsFirst | SortScoreBuckets);
+        RecordingBuilder builder;
+        ASSERT_TRUE(sorter.EmitCommands(f.brand.Mapping(), builder));
+        EXPECT_EQ(builder.Count("SetToolData 0"), 1);
+        EXPECT_EQ(builder.Count("MultiCutPass 2"), 1);
+        runs.push_back(builder.calls);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_FALSE(shape->tool_data); // the design keeps no trace of the cut
+}
+
+TEST(CutGroups, MaterialGroupsSortByNameWithDrawGroupsLast)
+{
+    JobFixture f;
+    std::vector<std::unique_ptr<CQN_VeskObject>> objects;
+    CQN_VeskCutByMaterialPreset::CUT_MATERIAL_PRESET_GROUPS groups;
+    for (const auto& [name, type] : std::initializer_list<std::pair<const char*, PresetType>>{
+             {"b", PresetType::Cut}, {"a", PresetType::Draw}, {"A", PresetType::Cut}, {"c", PresetType::Cut}}) {
+        auto shape = Square(0, 0, 10);
+        shape->cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(name), 1, 1, type);
+        ASSERT_TRUE(groups.AddObject(shape.get(), &f.brand));
+        objects.push_back(std::move(shape));
+    }
+    auto image = std::make_unique<CQN_VeskObjectShape>();
+    image->kind = ObjectKind::Image;
+    ASSERT_TRUE(groups.AddObject(image.get(), &f.brand));
+    ASSERT_NE(groups.printGroup, nullptr);
+    EXPECT_FALSE(groups.printGroup->enabled); // print objects never make material jobs
+    (void)groups.Detach(*groups.printGroup);
+
+    groups.MoveDrawGroupsLast();
+    std::vector<std::string> names;
+    for (const auto& g : groups.groups)
+        names.push_back(g->name.ToUtf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "b", "c", "a"}));
+    // Taking the last object row out of a group deletes the group.
+    (void)groups.Detach(*groups.groups[0]->children[0]);
+    EXPECT_EQ(groups.groups.size(), 3u);
+
+    // Moving before an element: down lands one short of it, up right before it.
+    std::vector<int> v{0, 1, 2, 3};
+    EXPECT_TRUE(MoveVectorElementBefore(v, 0, 3));
+    EXPECT_EQ(v, (std::vector<int>{1, 2, 0, 3}));
+    EXPECT_TRUE(MoveVectorElementBefore(v, 3, 0));
+    EXPECT_EQ(v, (std::vector<int>{3, 1, 2, 0}));
+    EXPECT_FALSE(MoveVectorElementBefore(v, 4, 0));
 }
 
 TEST(CutJob, SwatchShowsTheFirstColourAfterKeyObjects)
