@@ -210,6 +210,13 @@ void CQN_VeskCutByColor::CUT_COLOR_GROUPS::CollectEnabledObjects(std::vector<CQN
             out.insert(out.end(), g->objects.begin(), g->objects.end());
 }
 
+void CQN_VeskCutByColor::CUT_COLOR_GROUPS::CopyGroups(std::vector<CUT_COLOR_GROUP*>& out) const
+{
+    out.clear();
+    for (const auto& g : groups)
+        out.push_back(g.get());
+}
+
 void CQN_VeskCutByColor::CUT_COLOR_GROUPS::Clear()
 {
     groups.clear();

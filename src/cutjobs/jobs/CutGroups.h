@@ -52,6 +52,8 @@ public:
         /// Regroups `allObjects` when the choice changes; false when it does not.
         bool SetGroupByStroke(bool byStroke);
         void CollectEnabledObjects(std::vector<CQN_VeskObject*>& out) const;
+        /// The groups in their order, for the panes that list them.
+        void CopyGroups(std::vector<CUT_COLOR_GROUP*>& out) const;
         void Clear();
 
         std::vector<std::unique_ptr<CUT_COLOR_GROUP>> groups;
