@@ -15,6 +15,8 @@ namespace {
 constexpr int kMaxShortWrites = 12;
 /// The marker of "no point" in the pen bookkeeping.
 constexpr std::int32_t kNoPoint = -999999;
+/// Bytes of text collected before a cut to file writes them.
+constexpr std::size_t kFileBlock = 64 * 1024;
 
 std::string WithPltExtension(const std::string& path, const std::string* jobName)
 {
@@ -102,7 +104,7 @@ void CQN_VeskDeviceHpgl::MoveTo(std::int32_t x, std::int32_t y)
         PenUp(x, y);
     sentX = x;
     sentY = y;
-    Flush(!bufferMoves, false);
+    FlushMove();
     lastMoveUp = true;
     lastUpX = x;
     lastUpY = y;
@@ -130,7 +132,7 @@ void CQN_VeskDeviceHpgl::LineTo(std::int32_t x, std::int32_t y)
         PenDown(x, y);
     sentX = x;
     sentY = y;
-    Flush(!bufferMoves, false);
+    FlushMove();
     ++downCount;
     lastDownX = x;
     lastDownY = y;
@@ -143,6 +145,16 @@ void CQN_VeskDeviceHpgl::LineTo(std::int32_t x, std::int32_t y)
 }
 
 // --- output -------------------------------------------------------------------
+
+void CQN_VeskDeviceHpgl::FlushMove()
+{
+    // A cut to file takes the moves in large pieces, which leaves its bytes
+    // the same; every other flush still writes at once, so a text that
+    // replaces the buffer never drops a move.
+    if (file_ && text.size() < kFileBlock)
+        return;
+    Flush(!bufferMoves, false);
+}
 
 bool CQN_VeskDeviceHpgl::WriteOut(std::string_view bytes, std::uint32_t& written)
 {
@@ -316,6 +328,8 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
         ok = SendCommands();
         SendEpilogue(1, 1);
     }
+    if (file_)
+        Flush(true, true);
     if (file_ && ok && error == DriverError::None && !file_->Commit())
         error = DriverError::General;
     if (error == DriverError::None && !Cancelled())

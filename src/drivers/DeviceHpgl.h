@@ -74,6 +74,8 @@ protected:
     void AppendPoint(std::string_view prefix, std::int32_t x, std::int32_t y, std::string_view suffix);
     /// Writes bytes to the machine or the file; false when nothing could be written.
     bool WriteOut(std::string_view bytes, std::uint32_t& written);
+    /// The flush after each pen move.
+    void FlushMove();
 
 private:
     void SendPath(const CQN_VeskHpglCommandCutPath& path);

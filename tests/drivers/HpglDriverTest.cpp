@@ -2,6 +2,8 @@
 // machine and a test clock.
 #include "cutjobs/commands/HpglCommandBuilder.h"
 #include "cutjobs/CutjobsFixtures.h"
+#include "cutjobs/sorter/CutObjectSorter.h"
+#include "model/object/ObjectShape.h"
 #include "document/Progress.h"
 #include "drivers/Drivers.h"
 #include "drivers/HpglDialect.h"
@@ -11,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -293,6 +298,56 @@ TEST(DriverFactory, BrandsMakeTheirDriversOnceRegistered)
     for (const HpglDialectRow& row : HpglDialectRows())
         EXPECT_STREQ(DriverClassName(row.kind), row.className);
     RegisterDriverFactory(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+/// The width and height in points of the drawing an independent HPGL
+/// plotter program makes of the file at its true size; none without it.
+std::optional<std::pair<int, int>> PlottedSize(const fs::path& plt)
+{
+    if (std::system("command -v hp2xx >/dev/null 2>&1") != 0)
+        return std::nullopt;
+    const fs::path eps = plt.parent_path() / "plotted.eps";
+    const std::string command = "hp2xx -q -t -m eps -f '" + eps.string() + "' '" + plt.string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return std::nullopt;
+    std::ifstream in(eps);
+    std::string line;
+    while (std::getline(in, line)) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (std::sscanf(line.c_str(), "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1) == 4)
+            return std::pair{x1 - x0, y1 - y0};
+    }
+    return std::nullopt;
+}
+
+TEST_F(HpglDriver, APlotterProgramDrawsTheCutAtItsTrueSize)
+{
+    // A letter O of 1.5 inch radius with its hole, through the sorter as a job would.
+    auto letter = LetterO(200, 200, 144);
+    shape = [&](CQN_VeskCommandBuilderBase& builder) {
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        CQN_VeskCutObjectSorter sorter(nullptr, &brand);
+        sorter.objects = {letter.get()};
+        sorter.SortObjects(SortStrategy::RowsDown, 0);
+        ASSERT_TRUE(sorter.EmitCommands(brand.Mapping(), builder));
+    };
+    const fs::path plt = TempFolder() / "letter.plt";
+    const std::string path = plt.string();
+    auto driver = Driver(DriverKind::Redsail);
+    driver->SetOutputPath(&path);
+    ASSERT_TRUE(driver->Cut(context, &progress));
+    const std::string bytes = ReadFile(plt);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'U') - 2, 2) << "two paths, the hole and the outline: " << bytes;
+    const auto size = PlottedSize(plt);
+    if (!size)
+        GTEST_SKIP() << "no HPGL plotter program installed";
+    // 3 inches are 216 points; the pen's width adds a point.
+    EXPECT_NEAR(size->first, 216, 2);
+    EXPECT_NEAR(size->second, 216, 2);
 }
 
 } // namespace
