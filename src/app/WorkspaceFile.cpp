@@ -6,6 +6,7 @@
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
+#include "foundation/files/AppFolders.h"
 #include "model/object/Object.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
@@ -79,7 +80,8 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
             if (action == PendingAction::Quit) {
                 quit_ = true;
                 Show(false);
-                QuitInterfaceLoop(0);
+                // Posted, so that the loop of a question still open ends first.
+                PostToInterfaceThread([] { QuitInterfaceLoop(0); });
             }
             ShowCurrentDocument();
             return;
@@ -227,6 +229,16 @@ bool CQN_VeskWorkspaceUI::ShowSaveDialog(const CQN_WideString& proposedName)
     auto request = std::make_unique<CQN_FileDialogRequest>();
     request->flags = FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension | FileRequestFlag::Filters |
                      FileRequestFlag::Title;
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_FilePath folder;
+    if (document != nullptr && !document->GetFilePath().IsEmpty())
+        (void)document->GetFilePath().GetParentFolder(folder);
+    if (folder.IsEmpty())
+        folder = GetAppFolders().Get(AppFolder::Projects);
+    if (!folder.IsEmpty()) {
+        request->flags |= FileRequestFlag::InitialFolder;
+        request->initialFolder = folder;
+    }
     request->title = Text("Save Project");
     request->initialFileName = proposedName;
     request->defaultExtension = Text(kProjectExtension);

@@ -7,10 +7,14 @@
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
 #include "foundation/draw/DrawingContext.h"
+#include "model/object/DrawFlags.h"
+#include "model/object/Object.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
 #include "ui/core/MessageBox.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cctype>
@@ -70,6 +74,20 @@ void CQN_VeskMatView::OnPaint(CQN_DrawingContext& context, int width, int height
         context.FillRect({left, y, right, y + 1}, kGrid);
     }
     context.StrokeRect({left, top, right, bottom}, kEdge);
+
+    // The design, in internal units (96 to the inch) from the mat's corner.
+    CQN_VeskPage* page = document->GetCurrentPage();
+    if (page == nullptr || page->GetRoot() == nullptr || context.GetCairo() == nullptr)
+        return;
+    constexpr double kUnitsPerInch = 96.0;
+    cairo_t* cr = context.GetCairo();
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, scale / kUnitsPerInch, scale / kUnitsPerInch);
+    page->GetRoot()->Draw(context, DrawStroke | DrawFill | DrawChildren);
+    cairo_restore(cr);
 }
 
 // --- the welcome screen ------------------------------------------------------------
