@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 int Cut(CQN_VeskObject* o, CQN_Point p, CQN_Point q)
@@ -85,6 +87,26 @@ TEST(Knife, CrossingsOnCornersAreCountedOnce)
         EXPECT_EQ(side->GetPathList().GetCount(), 1u);
         EXPECT_NEAR(TotalLength(*side), 192, 1e-9);
     }
+}
+
+TEST(Knife, AClosingSideNotStoredAsANodeIsCutToo)
+{
+    PageFixture page;
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    auto path = std::make_unique<CQN_VeskPath>();
+    path->MoveTo(0, 0);
+    path->LineTo(96, 0);
+    path->LineTo(96, 96);
+    path->closed = true; // the side back to (0, 0) exists only as the flag
+    shape->GetPathList().AddPath(std::move(path));
+    shape->UpdateVisualBounds();
+    CQN_VeskObject* triangle = page.Add(std::move(shape));
+    EXPECT_EQ(Cut(triangle, {0.5, -0.5}, {0.5, 1.5}), 1);
+    CQN_VeskObject* folder = page.layer->GetChild(0);
+    ASSERT_EQ(folder->GetChildCount(), 2u);
+    const double diagonal = std::hypot(48.0, 48.0);
+    EXPECT_NEAR(TotalLength(*folder->GetChild(0)), 48 + diagonal, 1e-9); // left of the line
+    EXPECT_NEAR(TotalLength(*folder->GetChild(1)), 48 + 96 + diagonal, 1e-9);
 }
 
 TEST(Knife, GroupsBecomeLayersAndTextsBecomeGlyphShapes)
