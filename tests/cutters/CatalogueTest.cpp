@@ -56,6 +56,120 @@ TEST(CatalogueAtoC, AmCoZaMapsItsModelIndexes)
     EXPECT_EQ(list->Entries()[0].productId, 0x5448);
 }
 
+/// What a brand of the range answers, from its Part's brand tables.
+struct BrandCase
+{
+    const BrandRow* row;
+    std::uint32_t id;
+    const char* company;
+    const char* stored;
+    const char* key;
+    int deviceType;
+    DriverKind driver;
+    StepRange speed;
+    StepRange force;
+    std::vector<const char*> shown;
+};
+
+TEST(CatalogueAtoC, BrandsOfModelFamiliesFromOtherRanges)
+{
+    const BrandCase cases[] = {
+        {&rows::CQN_VeskCutter_2Stamp, 1, "2Stamp", "2Stamp", "2stamp", 33, DriverKind::Refine, {1, 10}, {1, 10},
+         {"721/1351"}},
+        {&rows::CQN_VeskCutter_Bdf, 12, "BDF", "BDF", "bdf", 8, DriverKind::PlotterGeneric, {0, 200}, {1, 255},
+         {"AIP"}},
+        {&rows::CQN_VeskCutter_BossKut, 35, "Boss Kut Gazelle", "Boss Kut", "bosskut", 32, DriverKind::Gazelle,
+         {1, 9}, {1, 6}, {"Gazelle"}},
+        {&rows::CQN_VeskCutter_Cuyi, 23, "CUYI", "CUYI", "cuyi", 21, DriverKind::PCut, {1, 10}, {1, 10},
+         {"MG", "MK", "CS", "CTO"}},
+    };
+    for (const BrandCase& c : cases) {
+        auto brand = Loaded(*c.row);
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(brand->GetBrandId(), c.id);
+        EXPECT_EQ(brand->GetCompanyName().ToUtf8(), c.company);
+        EXPECT_EQ(brand->GetStoredCompanyName().ToUtf8(), c.stored);
+        EXPECT_EQ(brand->GetKey().ToUtf8(), c.key);
+        EXPECT_EQ(brand->GetDeviceType(), c.deviceType);
+        EXPECT_EQ(brand->GetOriginCorner(), 3);
+        EXPECT_EQ(brand->GetDriverKind(), c.driver);
+        EXPECT_EQ(brand->GetSpeedRange().low, c.speed.low);
+        EXPECT_EQ(brand->GetSpeedRange().high, c.speed.high);
+        EXPECT_EQ(brand->GetForceRange().low, c.force.low);
+        EXPECT_EQ(brand->GetForceRange().high, c.force.high);
+        const auto names = brand->FillModelNames();
+        ASSERT_EQ(names.size(), c.shown.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(names[i].ToUtf8(), c.shown[i]) << i;
+    }
+}
+
+/// A model object as a brand answers it at a model index, from the model
+/// Parts' constructor and reset tables.
+struct ModelCase
+{
+    const BrandRow* row;
+    int index;
+    const char* key;
+    std::int32_t laserX, laserY;
+    std::int32_t uix;
+    std::uint32_t baud, handshake;
+    std::int32_t cutmode;
+    bool softSpeed;
+    std::int32_t crvRes;
+    std::uint32_t modelFlags, featuresA;
+    std::int32_t cmdLang;
+};
+
+TEST(CatalogueAtoC, ModelsOfFamiliesFromOtherRanges)
+{
+    const ModelCase cases[] = {
+        // The Refine construction with the MH variant's laser defaults.
+        {&rows::CQN_VeskCutter_2Stamp, 0, "721/1351", 0, 0, 1016, 9600, 8, 1, false, 1, 0x8207, 0x100e2d7f, 0},
+        {&rows::CQN_VeskCutter_2Stamp, 5, "721/1351", 0, 0, 1016, 9600, 8, 1, false, 1, 0x8207, 0x100e2d7f, 0},
+        {&rows::CQN_VeskCutter_Bdf, 0, "AIP", 682, 972, 1016, 38400, 12, 0, true, 1, 0x8007, 0x160e9d7f, 1},
+        {&rows::CQN_VeskCutter_BossKut, 0, "Gazelle", 750, 500, 1000, 9600, 0, 0, false, 1, 0x8005, 0xe2d7b, 0},
+        // Cuyi: each listed name works on the object of another.
+        {&rows::CQN_VeskCutter_Cuyi, 0, "CS", 0, 0, 1016, 38400, 8, 1, false, 1, 0x8207, 0x100e0d7f, 0},
+        {&rows::CQN_VeskCutter_Cuyi, 1, "CTO", 0, 0, 1016, 38400, 8, 1, false, 1, 0x8207, 0x100e0d7f, 0},
+        {&rows::CQN_VeskCutter_Cuyi, 2, "MG", 0, 0, 1016, 38400, 8, 1, false, 1, 0x8207, 0x100e0d7f, 0},
+        {&rows::CQN_VeskCutter_Cuyi, 3, "MK", 0, 0, 1016, 38400, 8, 1, false, 1, 0x8207, 0x100e0d7f, 0},
+        {&rows::CQN_VeskCutter_Cuyi, 4, "PCut", 445, 445, 1016, 38400, 8, 1, false, 1, 0x8207, 0x100e0d7f, 0},
+        {&rows::CQN_VeskCutter_Cuyi, -1, "PCut", 445, 445, 1016, 38400, 8, 1, false, 1, 0x8207, 0x100e0d7f, 0},
+    };
+    for (const ModelCase& c : cases) {
+        auto brand = Loaded(*c.row);
+        brand->SetModelIndex(c.index);
+        SCOPED_TRACE(std::string(c.row->key) + " " + std::to_string(c.index));
+        const CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
+        EXPECT_EQ(m.GetKey().ToUtf8(), c.key);
+        EXPECT_EQ(m.laser_default_x, c.laserX);
+        EXPECT_EQ(m.laser_default_y, c.laserY);
+        EXPECT_EQ(m.uix, c.uix);
+        EXPECT_EQ(m.comm.baud, c.baud);
+        EXPECT_EQ(m.comm.handshake, c.handshake);
+        EXPECT_EQ(m.cutmode, c.cutmode);
+        EXPECT_EQ(m.use_softsp, c.softSpeed);
+        EXPECT_EQ(m.crv_res, c.crvRes);
+        EXPECT_EQ(m.p2c_regmark, 1);
+        EXPECT_EQ(m.model_flags.Bits(), c.modelFlags);
+        EXPECT_EQ(m.feature_flags_a.Bits(), c.featuresA);
+        EXPECT_EQ(m.cmd_lang, c.cmdLang);
+        EXPECT_EQ(m.GetRegMarkKind(), MarkReading::ByHand);
+    }
+
+    auto bdf = Loaded(rows::CQN_VeskCutter_Bdf);
+    EXPECT_TRUE(bdf->GetCurrentSettings()->has_second_pressure);
+    // The Gazelle shares the CutOK list, whose "Pen" is a cut preset.
+    auto gazelle = Loaded(rows::CQN_VeskCutter_BossKut);
+    EXPECT_EQ(gazelle->GetCurrentSettings()->default_cut_speed, 2);
+    EXPECT_EQ(gazelle->GetCurrentMaterialPreset()->name.ToUtf8(), "Copy Paper");
+    CQN_VeskCutMaterialPresetManager& presets = *gazelle->GetCurrentSettings()->GetMaterialPresetManager();
+    ASSERT_EQ(presets.MachineCount(), 6);
+    EXPECT_EQ(presets.GetMachinePresetAt(5)->type, PresetType::Cut);
+    EXPECT_TRUE(gazelle->SelectModelByName(CQN_WideString("Gazelle")));
+}
+
 TEST(CatalogueAtoC, BrandsWhoseListedNamesWorkOnOtherObjects)
 {
     auto copam = Loaded(rows::CQN_VeskCutter_Copam);

@@ -6,18 +6,22 @@
 
 namespace rows {
 
+extern const BrandRow CQN_VeskCutter_2Stamp;
 extern const BrandRow CQN_VeskCutter_AmCoZa;
 extern const BrandRow CQN_VeskCutter_AnaGraph;
 extern const BrandRow CQN_VeskCutter_Apd;
 extern const BrandRow CQN_VeskCutter_ArtSign;
 extern const BrandRow CQN_VeskCutter_Asc365;
+extern const BrandRow CQN_VeskCutter_Bdf;
 extern const BrandRow CQN_VeskCutter_BlackCat;
 extern const BrandRow CQN_VeskCutter_Blacksail;
+extern const BrandRow CQN_VeskCutter_BossKut;
 extern const BrandRow CQN_VeskCutter_Bridge;
 extern const BrandRow CQN_VeskCutter_Calortrans;
 extern const BrandRow CQN_VeskCutter_Copam;
 extern const BrandRow CQN_VeskCutter_Cotek;
 extern const BrandRow CQN_VeskCutter_Craftwell;
 extern const BrandRow CQN_VeskCutter_CutOk;
+extern const BrandRow CQN_VeskCutter_Cuyi;
 
 } // namespace rows

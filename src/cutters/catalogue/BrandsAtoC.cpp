@@ -1,4 +1,4 @@
-// Brands of the catalogue from AM.CO.ZA to CutOK, with the Craftwell eCraft.
+// Brands of the catalogue from 2Stamp to Cuyi, with the Craftwell eCraft.
 #include "cutters/catalogue/Brands.h"
 #include "cutters/catalogue/Models.h"
 
@@ -82,7 +82,27 @@ constexpr ModelEntry kCotekModels[] = {{.row = &CQN_VeskCutterSettings_Cotek}};
 constexpr ModelEntry kCraftwellModels[] = {{.row = &CQN_VeskCutterSettings_Craftwell, .shown = "eCraft"}};
 constexpr ModelEntry kCutOkModels[] = {{.row = &CQN_VeskCutterSettings_CutOk}};
 
+/// The Refine construction under the 2Stamp key, given the MH variant's class.
+constexpr ModelEntry k2StampModels[] = {{.row = &CQN_VeskCutterSettings_RefineMH, .key = "721/1351"}};
+constexpr ModelEntry kBdfModels[] = {{.row = &CQN_VeskCutterSettings_PlotterGenericHpgl, .key = "AIP"}};
+constexpr ModelEntry kBossKutModels[] = {{.row = &CQN_VeskCutterSettings_Gazelle, .shown = "Gazelle"}};
+
+/// Each listed Cuyi name works on the object of another name; indexes past
+/// the list answer the unlisted "PCut", built first.
+constexpr ModelEntry kCuyiModels[] = {
+    {.row = &CQN_VeskCutterSettings_PCut, .key = "PCut", .listed = false, .resetByBrand = true},
+    {.row = &CQN_VeskCutterSettings_PCutCR, .key = "MG"},
+    {.row = &CQN_VeskCutterSettings_PCutCB, .key = "MK"},
+    {.row = &CQN_VeskCutterSettings_PCutCS, .key = "CS"},
+    {.row = &CQN_VeskCutterSettings_PCutCTO, .key = "CTO"},
+};
+constexpr std::int32_t kCuyiMap[] = {3, 4, 1, 2};
+
 } // namespace
+
+constinit const BrandRow CQN_VeskCutter_2Stamp{
+    .className = "CQN_VeskCutter_2Stamp", .id = 1, .company = "2Stamp", .key = "2stamp", .deviceType = 33,
+    .driver = DriverKind::Refine, .models = k2StampModels};
 
 constinit const BrandRow CQN_VeskCutter_AmCoZa{
     .className = "CQN_VeskCutter_AmCoZa", .id = 3, .company = "AM.CO.ZA", .key = "amcoza", .deviceType = 1,
@@ -106,6 +126,10 @@ constinit const BrandRow CQN_VeskCutter_Asc365{
     .className = "CQN_VeskCutter_Asc365", .id = 9, .company = "ASC365", .key = "ASC365", .deviceType = 6,
     .driver = DriverKind::Asc365, .models = kAsc365Models, .currentMap = kAsc365Map};
 
+constinit const BrandRow CQN_VeskCutter_Bdf{
+    .className = "CQN_VeskCutter_Bdf", .id = 12, .company = "BDF", .key = "bdf", .deviceType = 8,
+    .driver = DriverKind::PlotterGeneric, .models = kBdfModels, .speed = {0, 200}, .force = {1, 255}};
+
 constinit const BrandRow CQN_VeskCutter_BlackCat{
     .className = "CQN_VeskCutter_BlackCat", .id = 13, .company = "Black Cat", .shownCompany = "Black Cat Cougar/Lynx",
     .key = "blackcat", .deviceType = 9, .driver = DriverKind::BlackCatHpgl, .models = kBlackCatModels,
@@ -116,6 +140,11 @@ constinit const BrandRow CQN_VeskCutter_Blacksail{
     .className = "CQN_VeskCutter_Blacksail", .id = 91, .company = "Blacksail", .key = "blackssail",
     .deviceType = 10, .driver = DriverKind::Blacksail, .models = kBlacksailModels, .speed = {1, 60},
     .force = {1, 50}};
+
+constinit const BrandRow CQN_VeskCutter_BossKut{
+    .className = "CQN_VeskCutter_BossKut", .id = 35, .company = "Boss Kut", .shownCompany = "Boss Kut Gazelle",
+    .key = "bosskut", .deviceType = 32, .driver = DriverKind::Gazelle, .models = kBossKutModels, .speed = {1, 9},
+    .force = {1, 6}};
 
 constinit const BrandRow CQN_VeskCutter_Bridge{
     .className = "CQN_VeskCutter_Bridge", .id = 16, .company = "Bridge", .key = "bridge", .deviceType = 11,
@@ -143,5 +172,9 @@ constinit const BrandRow CQN_VeskCutter_Craftwell{
 constinit const BrandRow CQN_VeskCutter_CutOk{
     .className = "CQN_VeskCutter_CutOk", .id = 24, .company = "CutOK", .key = "cutok", .deviceType = 16,
     .driver = DriverKind::CutOk, .models = kCutOkModels, .speed = {1, 9}, .force = {1, 6}};
+
+constinit const BrandRow CQN_VeskCutter_Cuyi{
+    .className = "CQN_VeskCutter_Cuyi", .id = 23, .company = "CUYI", .key = "cuyi", .deviceType = 21,
+    .driver = DriverKind::PCut, .models = kCuyiModels, .currentMap = kCuyiMap, .fallback = 0};
 
 } // namespace rows

@@ -16,7 +16,8 @@ constexpr const BrandRow* kBrandRows[] = {
     &rows::CQN_VeskCutter_ArtSign,   &rows::CQN_VeskCutter_Asc365,    &rows::CQN_VeskCutter_BlackCat,
     &rows::CQN_VeskCutter_Blacksail, &rows::CQN_VeskCutter_Bridge,    &rows::CQN_VeskCutter_Calortrans,
     &rows::CQN_VeskCutter_Copam,     &rows::CQN_VeskCutter_Cotek,     &rows::CQN_VeskCutter_Craftwell,
-    &rows::CQN_VeskCutter_CutOk,
+    &rows::CQN_VeskCutter_CutOk,     &rows::CQN_VeskCutter_2Stamp,    &rows::CQN_VeskCutter_Bdf,
+    &rows::CQN_VeskCutter_BossKut,   &rows::CQN_VeskCutter_Cuyi,
 };
 
 /// The whole catalogue in construction order.

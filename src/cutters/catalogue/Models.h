@@ -51,6 +51,17 @@ extern const ModelRow CQN_VeskCutterSettings_CopamCP;
 extern const ModelRow CQN_VeskCutterSettings_Cotek;
 extern const ModelRow CQN_VeskCutterSettings_CutOk;
 extern const ModelRow CQN_VeskCutterSettings_Craftwell;
+extern const ModelRow CQN_VeskCutterSettings_Gazelle;
+
+// Families of the brands L to R that brands A to C build too.
+extern const ModelRow CQN_VeskCutterSettings_PCut;
+extern const ModelRow CQN_VeskCutterSettings_PCutCB;
+extern const ModelRow CQN_VeskCutterSettings_PCutCR;
+extern const ModelRow CQN_VeskCutterSettings_PCutCS;
+extern const ModelRow CQN_VeskCutterSettings_PCutCTO;
+extern const ModelRow CQN_VeskCutterSettings_PlotterGenericHpgl;
+extern const ModelRow CQN_VeskCutterSettings_Refine;
+extern const ModelRow CQN_VeskCutterSettings_RefineMH;
 
 /// The two family bases of the model tree.
 extern const ModelRow CQN_VeskCutterSettingsBase;

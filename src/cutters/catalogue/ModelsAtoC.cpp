@@ -1,6 +1,6 @@
 // Models of the brands AM.CO.ZA, AnaGraph, APD, ArtSign, ASC365, Black Cat,
-// Blacksail, Bridge, Calortrans, Copam, Cotek and CutOK, and the two bases of
-// the model tree.
+// Blacksail, Bridge, Calortrans, Copam, Cotek and CutOK, the Boss Kut Gazelle,
+// and the two bases of the model tree.
 #include "cutters/CutterSettingsRow.h"
 #include "cutters/catalogue/Models.h"
 #include "cutters/catalogue/SharedRows.h"
@@ -381,5 +381,14 @@ constinit const ModelRow CQN_VeskCutterSettings_CutOk{
     .marks = MarkReading::ByHand,
     .materials = kMaterialsCutOk,
 };
+
+/// The Gazelle of the Boss Kut brand: the CutOK machine under its own class
+/// and key, with the same values, reset and material list.
+constinit const ModelRow CQN_VeskCutterSettings_Gazelle = [] {
+    ModelRow r = CQN_VeskCutterSettings_CutOk;
+    r.className = "CQN_VeskCutterSettings_Gazelle";
+    r.key = "Gazelle";
+    return r;
+}();
 
 } // namespace rows
