@@ -116,6 +116,26 @@ TEST(CutJobList, ColourAndMaterialJobsJoinTheNames)
     EXPECT_TRUE(f.list.jobs[0]->Has(CutJobMaterial));
 }
 
+TEST(CutJobList, SingleCutJobModelsGatherTheMaterialJobs)
+{
+    for (const auto& [single, materialJobs, expected] :
+         std::initializer_list<std::tuple<bool, int, int>>{{false, 0, 2}, {true, 0, 1}, {true, 1, 2}}) {
+        JobFixture f;
+        for (const char* name : {"A", "B"}) {
+            auto shape = Filled(0, 0, 50, kRed);
+            shape->cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(name), 5, 5, PresetType::Cut);
+            f.Add(std::move(shape));
+        }
+        f.Load();
+        f.list.singleCutJob = single;
+        CQN_VeskCutJobOptions options;
+        options.byMaterialPreset = true;
+        options.materialJobs = materialJobs;
+        EXPECT_EQ(f.list.BuildJobs(options, &f.brand), expected) << single << materialJobs;
+        EXPECT_EQ(f.list.jobs[0]->name.ToUtf8(), "A");
+    }
+}
+
 TEST(CutJobList, PenJobsComeBeforeTheCutInPenOrder)
 {
     JobFixture f;
