@@ -132,3 +132,28 @@ TEST(StyleRecord, ResetRecordGivesBlackUnitStrokeAndGradientsFitTheTarget)
     EXPECT_EQ(applied->GetStops().size(), 2u);
     EXPECT_NEAR(applied->Displayed().end.x - applied->Displayed().start.x, 200, 1e-6);
 }
+
+#include "model/freehand/ObjectShapeFreehand.h"
+
+TEST(Freehand, StrokesSimplifyAndLassosClose)
+{
+    CQN_VeskObjectShapeFreehandLasso lasso;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {0.5, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}})
+        lasso.AddPoint(x, y);
+    auto closed = lasso.MakeShape();
+    ASSERT_NE(closed, nullptr);
+    const CQN_VeskPath& ring = *closed->GetPathList().GetPath(0);
+    EXPECT_TRUE(ring.closed);
+    EXPECT_EQ(ring.GetNodeCount(), 5u);  // the collinear point goes, the start repeats
+    EXPECT_EQ(ring.GetNode(4)->x, 0);
+
+    CQN_VeskObjectShapeFreehand pencil;
+    pencil.AddPoint(0, 0);
+    EXPECT_EQ(pencil.MakeShape(), nullptr);
+    pencil.AddPoint(1, 0.001);
+    pencil.AddPoint(2, 0);
+    auto open = pencil.MakeShape();
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->GetPathList().GetPath(0)->closed);
+    EXPECT_NEAR(open->GetWidth(), 2, 1e-9);
+}

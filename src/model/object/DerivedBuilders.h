@@ -12,6 +12,8 @@
 #include <vector>
 
 class CQN_VeskObject;
+class CQN_VeskPath;
+struct CQN_Point;
 class CQN_DrawingContext;
 struct CQN_DrawRect;
 
@@ -32,6 +34,8 @@ struct CQN_VeskDerivedBuilders
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> lineFill;
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> pierce;
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> rhinestones;
+    /// Fits cubic curves through points (units) within a tolerance: the pencil's smoothing.
+    std::function<std::unique_ptr<CQN_VeskPath>(const std::vector<CQN_Point>&, double tolerance)> fitCurve;
     /// Whether the object's line-fill settings keep its own outline cut too.
     std::function<bool(const CQN_VeskObject&)> lineFillKeepsOutline;
 };
