@@ -82,6 +82,29 @@ bool CQN_VeskObjectExporterSvg::BeginMat(CQN_VeskDocument* document, const CQN_F
     return Begin(width, height, path, options, svg);
 }
 
+void CQN_VeskObjectExporterSvg::SetOperationFlags(Operation operation, bool ds)
+{
+    // Design Space output is simplified: pieces for dashes, no pictures, and
+    // (except for a selection) plain colours and groups.
+    writeIds_ = true;
+    dashesAsSegments_ = ds;
+    skipImages_ = ds;
+    gradientsAsColour_ = ds && operation != Operation::Selection;
+    noClipOrMask_ = ds && operation != Operation::Selection;
+    fillEmptyShapes_ = ds && operation != Operation::Tile;
+}
+
+bool CQN_VeskObjectExporterSvg::WriteMat(CQN_VeskDocument* document, CQN_VeskObject& container,
+                                         const CQN_FilePath& path, CQN_VeskExportOptions& options)
+{
+    CQN_SvgDocument svg;
+    if (!BeginMat(document, path, options, svg))
+        return false;
+    for (const auto& child : container.Children())
+        WriteObject(*child, nullptr, svg, false);
+    return CloseSvgDocument(svg);
+}
+
 bool CQN_VeskObjectExporterSvg::Export(CQN_VeskDocument* document, CQN_VeskPage* page, const CQN_FilePath& path,
                                        CQN_VeskExportOptions& options)
 {
@@ -89,19 +112,8 @@ bool CQN_VeskObjectExporterSvg::Export(CQN_VeskDocument* document, CQN_VeskPage*
         return false;
     if (options.tiles && options.tileList != nullptr && options.tileList->tiles.size() >= 2)
         return ExportTiles(document, page, path, options);
-    const bool ds = options.designSpaceCompatible;
-    writeIds_ = true;
-    dashesAsSegments_ = ds;
-    skipImages_ = ds;
-    gradientsAsColour_ = ds;
-    noClipOrMask_ = ds;
-    fillEmptyShapes_ = ds;
-    CQN_SvgDocument svg;
-    if (!BeginMat(document, path, options, svg))
-        return false;
-    for (const auto& layer : page->GetRoot()->Children())
-        WriteObject(*layer, nullptr, svg, false);
-    return CloseSvgDocument(svg);
+    SetOperationFlags(Operation::Export, options.designSpaceCompatible);
+    return WriteMat(document, *page->GetRoot(), path, options);
 }
 
 bool CQN_VeskObjectExporterSvg::ExportSelection(CQN_VeskDocument* document, CQN_VeskPage*, CQN_VeskObject* container,
@@ -109,19 +121,8 @@ bool CQN_VeskObjectExporterSvg::ExportSelection(CQN_VeskDocument* document, CQN_
 {
     if (container == nullptr)
         return false;
-    const bool ds = options.designSpaceCompatible;
-    writeIds_ = true;
-    dashesAsSegments_ = ds;
-    skipImages_ = ds;
-    gradientsAsColour_ = false;
-    noClipOrMask_ = false;
-    fillEmptyShapes_ = ds;
-    CQN_SvgDocument svg;
-    if (!BeginMat(document, path, options, svg))
-        return false;
-    for (const auto& child : container->Children())
-        WriteObject(*child, nullptr, svg, false);
-    return CloseSvgDocument(svg);
+    SetOperationFlags(Operation::Selection, options.designSpaceCompatible);
+    return WriteMat(document, *container, path, options);
 }
 
 bool CQN_VeskObjectExporterSvg::ExportTiles(CQN_VeskDocument* document, CQN_VeskPage* page, const CQN_FilePath& path,
@@ -149,13 +150,7 @@ bool CQN_VeskObjectExporterSvg::ExportTile(int index, CQN_VeskDocument* /*docume
         static_cast<size_t>(index) >= layout->tiles.size() || !layout->tiles[index])
         return false;
     const CQN_VeskTile& tile = *layout->tiles[index];
-    const bool ds = options.designSpaceCompatible;
-    writeIds_ = true;
-    dashesAsSegments_ = ds;
-    skipImages_ = ds;
-    gradientsAsColour_ = ds;
-    noClipOrMask_ = ds;
-    fillEmptyShapes_ = false;
+    SetOperationFlags(Operation::Tile, options.designSpaceCompatible);
     // The tile's own size, as it lies on the mat.
     const double width = (tile.x1 - tile.x0) / 96.0;
     const double height = (tile.y1 - tile.y0) / 96.0;

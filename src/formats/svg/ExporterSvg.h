@@ -36,6 +36,11 @@ public:
                                   const CQN_FilePath& path, CQN_VeskExportOptions& options);
 
 private:
+    enum class Operation { Export, Selection, Tile };
+    void SetOperationFlags(Operation operation, bool designSpace);
+    /// The header of the document's mat, then the container's children.
+    bool WriteMat(CQN_VeskDocument* document, CQN_VeskObject& container, const CQN_FilePath& path,
+                  CQN_VeskExportOptions& options);
     /// Sets the scale and writes the header of a width by height inch area.
     bool Begin(double width, double height, const CQN_FilePath& path, CQN_VeskExportOptions& options,
                svgwriter::CQN_SvgDocument& svg);

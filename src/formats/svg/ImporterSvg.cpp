@@ -700,39 +700,49 @@ void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
 // Clip paths and masks: each clipped or masked element gets a group of its own
 // whose last child acts on the others.
 
-void CQN_VeskObjectImporterSvg::BeginClippedElement(const std::string* id)
+void CQN_VeskObjectImporterSvg::BeginActingGroup(const std::string& name, ClipMode mode, const char* containerName)
 {
     auto outer = std::make_unique<CQN_VeskObjectGroup>();
-    outer->name = Wide((id ? *id : std::string()) + "<clipped>");
-    outer->SetClip(ClipMode::Parent);
-    auto clip = std::make_unique<CQN_VeskObjectGroup>();
-    clip->name = Wide("<ClipPath>");
+    outer->name = Wide(name);
+    outer->SetClip(mode);
+    auto container = std::make_unique<CQN_VeskObjectGroup>();
+    container->name = Wide(containerName);
     CQN_VeskObject* outerRaw = outer.get();
-    CQN_VeskObject* clipRaw = clip.get();
-    (void)outer->AddChild(std::move(clip));
+    CQN_VeskObject* containerRaw = container.get();
+    (void)outer->AddChild(std::move(container));
     if (CurrentGroup() == nullptr) {
         static const std::string kLayer = "<svg>";
         BeginGroup(1.0, &kLayer, SvgStyle{});
         PushMatrix(CQN_Matrix());
     }
     AttachToCurrentGroup(std::move(outer));
-    containers_.push_back(clipRaw);
+    containers_.push_back(containerRaw);
     groups_.push_back(outerRaw);
     PushMatrix(CQN_Matrix());
 }
 
-void CQN_VeskObjectImporterSvg::BeginClipPath(const std::string* id)
+void CQN_VeskObjectImporterSvg::BeginActingContent(const std::string& name)
 {
     if (containers_.empty())
         return;
     auto content = std::make_unique<CQN_VeskObjectGroup>();
-    content->name = Wide((id ? *id : std::string()) + " <clipping>");
+    content->name = Wide(name);
     CQN_VeskObject* raw = content.get();
     (void)containers_.back()->AddChild(std::move(content));
     groups_.push_back(raw);
-    // The clip geometry is not the element being drawn: no shape is current inside it.
+    // The acting geometry is not the element being drawn: no shape is current inside it.
     shapes_.push_back(OpenShape{});
     PushStyleForOwner();
+}
+
+void CQN_VeskObjectImporterSvg::BeginClippedElement(const std::string* id)
+{
+    BeginActingGroup((id ? *id : std::string()) + "<clipped>", ClipMode::Parent, "<ClipPath>");
+}
+
+void CQN_VeskObjectImporterSvg::BeginClipPath(const std::string* id)
+{
+    BeginActingContent((id ? *id : std::string()) + " <clipping>");
 }
 
 void CQN_VeskObjectImporterSvg::EndClipPath()
@@ -768,36 +778,12 @@ void CQN_VeskObjectImporterSvg::EndClippedElement()
 
 void CQN_VeskObjectImporterSvg::BeginMaskedElement(const std::string* id)
 {
-    auto wrapper = std::make_unique<CQN_VeskObjectGroup>();
-    wrapper->name = Wide(id ? *id : std::string());
-    wrapper->SetClip(ClipMode::Mask);
-    auto mask = std::make_unique<CQN_VeskObjectGroup>();
-    mask->name = Wide("<Mask>");
-    CQN_VeskObject* wrapperRaw = wrapper.get();
-    CQN_VeskObject* maskRaw = mask.get();
-    (void)wrapper->AddChild(std::move(mask));
-    if (CurrentGroup() == nullptr) {
-        static const std::string kLayer = "<svg>";
-        BeginGroup(1.0, &kLayer, SvgStyle{});
-        PushMatrix(CQN_Matrix());
-    }
-    AttachToCurrentGroup(std::move(wrapper));
-    containers_.push_back(maskRaw);
-    groups_.push_back(wrapperRaw);
-    PushMatrix(CQN_Matrix());
+    BeginActingGroup(id ? *id : std::string(), ClipMode::Mask, "<Mask>");
 }
 
 void CQN_VeskObjectImporterSvg::BeginMask(const std::string* id)
 {
-    if (containers_.empty())
-        return;
-    auto content = std::make_unique<CQN_VeskObjectGroup>();
-    content->name = Wide((id ? *id : std::string()) + " <mask>");
-    CQN_VeskObject* raw = content.get();
-    (void)containers_.back()->AddChild(std::move(content));
-    groups_.push_back(raw);
-    shapes_.push_back(OpenShape{});
-    PushStyleForOwner();
+    BeginActingContent((id ? *id : std::string()) + " <mask>");
 }
 
 void CQN_VeskObjectImporterSvg::EndMask()

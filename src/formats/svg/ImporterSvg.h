@@ -9,6 +9,7 @@
 #include "formats/svgpdf/svgparser/SvgCallbacks.h"
 
 #include "foundation/geometry/Matrix.h"
+#include "model/object/ObjectTypes.h"
 
 #include <memory>
 #include <set>
@@ -105,6 +106,11 @@ private:
     void EndMaskedElement() override;
     void BeginMask(const std::string* id) override;
     void EndMask() override;
+    /// A clipped or masked element's own group, whose last child (the
+    /// container named here) acts on the others.
+    void BeginActingGroup(const std::string& name, ClipMode mode, const char* containerName);
+    /// The clip path's or mask's content inside the acting container.
+    void BeginActingContent(const std::string& name);
     void BeginPattern(double opacity, const std::string* id, const qnsvgparser::SvgStyle& style) override
     {
         BeginPatternDef(opacity, id, style);
