@@ -3,6 +3,7 @@
 #include "cutjobs/commands/HpglCommandBuilder.h"
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
+#include "cutters/CutterList.h"
 #include "model/object/ObjectShape.h"
 #include "document/Progress.h"
 #include "drivers/Drivers.h"
@@ -44,8 +45,10 @@ fs::path TempFolder()
 CQN_VeskCutterSettingsToolData* PlainTool(CQN_VeskCutterSettings& model)
 {
     CQN_VeskCutterSettingsToolData* tool = model.ToolData().GetCutEntry(0);
-    tool->bl_off = 0;
-    tool->bl_ov = 0;
+    if (tool) {
+        tool->bl_off = 0;
+        tool->bl_ov = 0;
+    }
     return tool;
 }
 
@@ -348,6 +351,45 @@ TEST_F(HpglDriver, APlotterProgramDrawsTheCutAtItsTrueSize)
     // 3 inches are 216 points; the pen's width adds a point.
     EXPECT_NEAR(size->first, 216, 2);
     EXPECT_NEAR(size->second, 216, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CatalogueDrivers, EveryModelOfTheTableBrandsCutsOrReportsNoMachine)
+{
+    CQN_SimulatedHpglMachine machine;
+    CQN_ManualClock clock;
+    CQN_VeskDriversFactory factory(machine, clock);
+    RegisterDriverFactory(&factory);
+    CQN_VeskCutterList catalogue(kCatalogueList);
+    catalogue.PopulateCatalogue(0);
+    int models = 0;
+    for (CQN_VeskCutter* brand : catalogue.Brands()) {
+        if (!CQN_VeskDriversFactory::Makes(brand->GetDriverKind()))
+            continue;
+        for (int index = 0; index < static_cast<int>(brand->Models().size()); ++index) {
+            brand->SetModelIndex(index);
+            CQN_VeskCutContext context;
+            context.jobNames = {"Triangle"};
+            context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Triangle(builder); };
+            const std::string name = brand->GetCompanyName().ToUtf8() + " " + brand->GetModelName().ToUtf8();
+            CQN_VeskProgress progress;
+            for (const bool present : {true, false}) {
+                machine.present = present;
+                machine.received.clear();
+                DevicePtr driver = brand->CreateDevice();
+                ASSERT_NE(driver, nullptr) << name;
+                EXPECT_EQ(driver->Cut(context, &progress), present) << name;
+                EXPECT_EQ(driver->error, present ? DriverError::None : DriverError::NoMachine) << name;
+                EXPECT_EQ(machine.received.empty(), !present) << name;
+            }
+            ++models;
+        }
+    }
+    RegisterDriverFactory(nullptr);
+    EXPECT_GT(models, 0);
 }
 
 } // namespace
