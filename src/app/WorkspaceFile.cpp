@@ -88,8 +88,10 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
         }
         if (document->IsModified()) {
             MessageBoxRequest request;
-            InitMessageBoxRequest(request, this, MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning, {},
-                                  nullptr);
+            InitMessageBoxRequest(request, this,
+                                  MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning |
+                                      MessageBoxStyle::SetForeground,
+                                  {}, nullptr);
             request.completion = [this](int answer) {
                 if (answer == kIdYes) {
                     if (!SaveProject()) {
@@ -106,7 +108,7 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
                     ClearPendingAction();
                 RunPendingAction();
             };
-            ShowMessageBox(request, Text("Vardeno"), Text("Save changes before closing?"));
+            ShowMessageBox(request, Text("Save Changes"), Text("Save changes before closing?"));
             return;
         }
         CloseCurrentDocument();
@@ -183,7 +185,8 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path)
     int error = 0;
     if (!projectFiles_.read(path, *document, error) || document->PageCount() == 0) {
         CQN_WideString text;
-        text.Format(u"Unable to read the project file. (%d)\n%s", error, path.GetPathText());
+        text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s", error,
+                    path.GetPathText());
         ShowError(text);
         return false;
     }

@@ -291,5 +291,5 @@ void CQN_VeskWorkspaceUI::OnFileDropped(const CQN_FilePath& path, int /*x*/, int
 
 void CQN_VeskWorkspaceUI::ShowError(const CQN_WideString& text)
 {
-    ShowErrorBoxFormatted(this, CQN_WideString("Vardeno"), CQN_WideString("%s"), text);
+    ShowErrorBoxFormatted(this, CQN_WideString("Error"), CQN_WideString("%s"), text);
 }

@@ -230,7 +230,7 @@ TEST_F(WorkspaceTest, SavedProjectOpensAgainAsItsOwnDocument)
     EXPECT_FALSE(window->OpenProjectFile(CQN_FilePath(junk)));
     EXPECT_EQ(window->DocumentCount(), 1u);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Unable to read the project file. (1)"), std::string::npos);
+    EXPECT_NE(boxes[0].find("Unable to read the project file. The project file may be invalid or corrupt. (1)"), std::string::npos);
 }
 
 TEST_F(WorkspaceTest, SvgOnTheEmptyWindowMakesADocumentThatHoldsIt)
