@@ -76,6 +76,8 @@ TEST(CatalogueAtoC, BrandsOfModelFamiliesFromOtherRanges)
     const BrandCase cases[] = {
         {&rows::CQN_VeskCutter_2Stamp, 1, "2Stamp", "2Stamp", "2stamp", 33, DriverKind::Refine, {1, 10}, {1, 10},
          {"721/1351"}},
+        {&rows::CQN_VeskCutter_Bascocut, 10, "Bascocut", "Bascocut", "bascocut", 7, DriverKind::Kaspel, {0, 200},
+         {1, 255}, {"Orvic", "Orvic2", "C-AX", "C-L", "CS-LX", "E-AX", "E-XL", "ES-LX"}},
         {&rows::CQN_VeskCutter_Bdf, 12, "BDF", "BDF", "bdf", 8, DriverKind::PlotterGeneric, {0, 200}, {1, 255},
          {"AIP"}},
         {&rows::CQN_VeskCutter_BossKut, 35, "Boss Kut Gazelle", "Boss Kut", "bosskut", 32, DriverKind::Gazelle,
@@ -168,6 +170,59 @@ TEST(CatalogueAtoC, ModelsOfFamiliesFromOtherRanges)
     ASSERT_EQ(presets.MachineCount(), 6);
     EXPECT_EQ(presets.GetMachinePresetAt(5)->type, PresetType::Cut);
     EXPECT_TRUE(gazelle->SelectModelByName(CQN_WideString("Gazelle")));
+}
+
+TEST(CatalogueAtoC, BascocutKaspelModels)
+{
+    auto brand = Loaded(rows::CQN_VeskCutter_Bascocut);
+    struct Case
+    {
+        int index;
+        const char* key;
+        MarkReading kind;
+        std::int32_t regmark;
+        ConnKind last;
+        std::uint32_t baud, handshake;
+        std::uint32_t modelFlags, modelBits;
+        std::int32_t cmdLang, markReadFlags;
+    };
+    const Case cases[] = {
+        {0, "Orvic", MarkReading::BySensor, 3, ConnKind::Serial, 38400, 8, 0x4008007, 0x8, 2, 1},
+        {1, "Orvic2", MarkReading::BySensor, 3, ConnKind::Serial, 38400, 8, 0x4008007, 0x8, 2, 1},
+        {2, "C-AX", MarkReading::ByHand, 13, ConnKind::Usb, 9600, 5, 0x8007, 0x4002, 1, 0},
+        {7, "ES-LX", MarkReading::ByHand, 13, ConnKind::Usb, 9600, 5, 0x8007, 0x4002, 1, 0},
+        {8, "C-L", MarkReading::ByHand, 13, ConnKind::Usb, 9600, 5, 0x8007, 0x4002, 1, 0},
+        {-1, "C-L", MarkReading::ByHand, 13, ConnKind::Usb, 9600, 5, 0x8007, 0x4002, 1, 0},
+    };
+    for (const Case& c : cases) {
+        brand->SetModelIndex(c.index);
+        SCOPED_TRACE(c.index);
+        CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
+        EXPECT_EQ(m.GetKey().ToUtf8(), c.key);
+        EXPECT_EQ(m.GetRegMarkKind(), c.kind);
+        EXPECT_EQ(m.p2c_regmark, c.regmark);
+        EXPECT_EQ(m.last_kind, static_cast<std::int32_t>(c.last));
+        EXPECT_EQ(m.comm.baud, c.baud);
+        EXPECT_EQ(m.comm.handshake, c.handshake);
+        EXPECT_EQ(m.comm.tcpPort, 9100u);
+        EXPECT_EQ(m.model_flags.Bits(), c.modelFlags);
+        EXPECT_EQ(m.feature_flags_a.Bits(), 0x102ead7fu);
+        EXPECT_EQ(m.model_bits, c.modelBits);
+        EXPECT_EQ(m.cmd_lang, c.cmdLang);
+        EXPECT_EQ(m.mark_read_flags, c.markReadFlags);
+        EXPECT_TRUE(m.use_softsp);
+        EXPECT_EQ(m.laser_default_x, 0);
+        // Command language is not a group of these resets.
+        m.ResetDefaults(0x2000);
+        EXPECT_EQ(m.cmd_lang, c.cmdLang);
+    }
+    // Orvic and Orvic2 differ only in the mark set they answer: the sensor
+    // set, scan kind 2, or the circle set embedded after it.
+    auto& orvic = static_cast<CQN_VeskCutterSettingsRow&>(*brand->Models()[0]);
+    auto& orvic2 = static_cast<CQN_VeskCutterSettingsRow&>(*brand->Models()[1]);
+    EXPECT_EQ(orvic.GetRegMarks(), orvic.MarkSet(0));
+    EXPECT_EQ(orvic.MarkSet(0)->GetScanKind(), 2);
+    EXPECT_EQ(orvic2.GetRegMarks(), orvic2.MarkSet(1));
 }
 
 TEST(CatalogueAtoC, BrandsWhoseListedNamesWorkOnOtherObjects)

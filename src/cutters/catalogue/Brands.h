@@ -12,6 +12,7 @@ extern const BrandRow CQN_VeskCutter_AnaGraph;
 extern const BrandRow CQN_VeskCutter_Apd;
 extern const BrandRow CQN_VeskCutter_ArtSign;
 extern const BrandRow CQN_VeskCutter_Asc365;
+extern const BrandRow CQN_VeskCutter_Bascocut;
 extern const BrandRow CQN_VeskCutter_Bdf;
 extern const BrandRow CQN_VeskCutter_BlackCat;
 extern const BrandRow CQN_VeskCutter_Blacksail;

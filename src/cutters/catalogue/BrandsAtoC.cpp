@@ -84,6 +84,17 @@ constexpr ModelEntry kCutOkModels[] = {{.row = &CQN_VeskCutterSettings_CutOk}};
 
 /// The Refine construction under the 2Stamp key, given the MH variant's class.
 constexpr ModelEntry k2StampModels[] = {{.row = &CQN_VeskCutterSettings_RefineMH, .key = "721/1351"}};
+/// Indexes past the list answer "C-L".
+constexpr ModelEntry kBascocutModels[] = {
+    {.row = &CQN_VeskCutterSettings_KaspelOrvic, .key = "Orvic"},
+    {.row = &CQN_VeskCutterSettings_KaspelOrvic2, .key = "Orvic2"},
+    {.row = &CQN_VeskCutterSettings_KaspelHpgl, .key = "C-AX"},
+    {.row = &CQN_VeskCutterSettings_KaspelHpgl, .key = "C-L"},
+    {.row = &CQN_VeskCutterSettings_KaspelHpgl, .key = "CS-LX"},
+    {.row = &CQN_VeskCutterSettings_KaspelHpgl, .key = "E-AX"},
+    {.row = &CQN_VeskCutterSettings_KaspelHpgl, .key = "E-XL"},
+    {.row = &CQN_VeskCutterSettings_KaspelHpgl, .key = "ES-LX"},
+};
 constexpr ModelEntry kBdfModels[] = {{.row = &CQN_VeskCutterSettings_PlotterGenericHpgl, .key = "AIP"}};
 constexpr ModelEntry kBossKutModels[] = {{.row = &CQN_VeskCutterSettings_Gazelle, .shown = "Gazelle"}};
 
@@ -125,6 +136,10 @@ constinit const BrandRow CQN_VeskCutter_ArtSign{
 constinit const BrandRow CQN_VeskCutter_Asc365{
     .className = "CQN_VeskCutter_Asc365", .id = 9, .company = "ASC365", .key = "ASC365", .deviceType = 6,
     .driver = DriverKind::Asc365, .models = kAsc365Models, .currentMap = kAsc365Map};
+
+constinit const BrandRow CQN_VeskCutter_Bascocut{
+    .className = "CQN_VeskCutter_Bascocut", .id = 10, .company = "Bascocut", .key = "bascocut", .deviceType = 7,
+    .driver = DriverKind::Kaspel, .models = kBascocutModels, .fallback = 3, .speed = {0, 200}, .force = {1, 255}};
 
 constinit const BrandRow CQN_VeskCutter_Bdf{
     .className = "CQN_VeskCutter_Bdf", .id = 12, .company = "BDF", .key = "bdf", .deviceType = 8,

@@ -17,7 +17,7 @@ constexpr const BrandRow* kBrandRows[] = {
     &rows::CQN_VeskCutter_Blacksail, &rows::CQN_VeskCutter_Bridge,    &rows::CQN_VeskCutter_Calortrans,
     &rows::CQN_VeskCutter_Copam,     &rows::CQN_VeskCutter_Cotek,     &rows::CQN_VeskCutter_Craftwell,
     &rows::CQN_VeskCutter_CutOk,     &rows::CQN_VeskCutter_2Stamp,    &rows::CQN_VeskCutter_Bdf,
-    &rows::CQN_VeskCutter_BossKut,   &rows::CQN_VeskCutter_Cuyi,
+    &rows::CQN_VeskCutter_BossKut,   &rows::CQN_VeskCutter_Cuyi,      &rows::CQN_VeskCutter_Bascocut,
 };
 
 /// The whole catalogue in construction order.

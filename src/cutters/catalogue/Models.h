@@ -63,6 +63,11 @@ extern const ModelRow CQN_VeskCutterSettings_PlotterGenericHpgl;
 extern const ModelRow CQN_VeskCutterSettings_Refine;
 extern const ModelRow CQN_VeskCutterSettings_RefineMH;
 
+// Kaspel models that the Bascocut brand builds.
+extern const ModelRow CQN_VeskCutterSettings_KaspelHpgl;
+extern const ModelRow CQN_VeskCutterSettings_KaspelOrvic;
+extern const ModelRow CQN_VeskCutterSettings_KaspelOrvic2;
+
 /// The two family bases of the model tree.
 extern const ModelRow CQN_VeskCutterSettingsBase;
 extern const ModelRow CQN_VeskCutterSettings_Hpgl;
