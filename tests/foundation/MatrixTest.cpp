@@ -92,3 +92,16 @@ TEST(PointHelpers, DirectionsAndLists)
     EXPECT_EQ(list, (CQN_PointList{{0, 0}, {9, 9}, {1, 1}, {2, 2}, {3, 3}}));
     EXPECT_TRUE(CQN_Point::NotEquals({0, std::nan("")}, {0, std::nan("")}));
 }
+
+TEST(PointHelpers, PointerListsSkipAndSqueezeNulls)
+{
+    int a = 1, b = 2;
+    std::vector<int*> list;
+    EXPECT_FALSE(PushBackIfNotNull(list, &a));
+    EXPECT_FALSE(PushBackIfNotNull<int>(list, nullptr));
+    list.push_back(nullptr);
+    list.push_back(&b);
+    EXPECT_EQ(list.size(), 3u);
+    RemoveNullPointers(list);
+    EXPECT_EQ(list, (std::vector<int*>{&a, &b}));
+}

@@ -79,6 +79,21 @@ void DeleteAllPointers(CQN_PointList& list);
 /// Empties the list and releases its storage.
 void DeleteAllPointersAndFree(CQN_PointList& list);
 
+/// Appends the pointer unless it is null; always false.
+template <class T>
+bool PushBackIfNotNull(std::vector<T*>& list, T* pointer)
+{
+    if (pointer != nullptr)
+        list.push_back(pointer);
+    return false;
+}
+/// Removes the null entries, keeping the order of the others.
+template <class T>
+void RemoveNullPointers(std::vector<T*>& list)
+{
+    std::erase(list, nullptr);
+}
+
 /// origin + (b - a)/|b - a| * distance; the origin when a and b coincide.
 void PointAlongDirection(const CQN_Point& a, const CQN_Point& b, const CQN_Point& origin, double distance,
                          CQN_Point& out);
