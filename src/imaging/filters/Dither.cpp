@@ -104,6 +104,20 @@ void WriteIntAttribute(CQN_XmlWriter& writer, const char16_t* name, int value)
     writer.PutInt(value);
 }
 
+/// The in-place form of the threshold filters: a pixel brighter than the
+/// threshold (mean of its three colour bytes) becomes white, others black.
+bool ThresholdInPlace(CQN_Image& image, int threshold)
+{
+    if (!image.HasPixels() || image.BytesPerPixel() < 3)
+        return true;
+    const int bytes = image.BytesPerPixel();
+    uint8_t* p = image.Pixels();
+    const size_t count = static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height());
+    for (size_t i = 0; i < count; ++i, p += bytes)
+        Put(p, 3, (p[0] + p[1] + p[2]) / 3 > threshold ? 255 : 0);
+    return true;
+}
+
 } // namespace
 
 int OrderedPatternCount()
@@ -290,14 +304,7 @@ void CQN_ImageFilterClosestColor::SetThreshold(int value)
 
 bool CQN_ImageFilterClosestColor::Apply(CQN_Image& image)
 {
-    if (!image.HasPixels() || image.BytesPerPixel() < 3)
-        return true;
-    const int bytes = image.BytesPerPixel();
-    uint8_t* p = image.Pixels();
-    const size_t count = static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height());
-    for (size_t i = 0; i < count; ++i, p += bytes)
-        Put(p, 3, threshold < (p[0] + p[1] + p[2]) / 3 ? 255 : 0);
-    return true;
+    return ThresholdInPlace(image, threshold);
 }
 
 bool CQN_ImageFilterClosestColor::ApplyToImage(const CQN_Image& source, CQN_Image& destination)
@@ -348,14 +355,7 @@ void CQN_ImageFilterHalftone::SetThreshold(int value)
 
 bool CQN_ImageFilterHalftone::Apply(CQN_Image& image)
 {
-    if (!image.HasPixels() || image.BytesPerPixel() < 3)
-        return true;
-    const int bytes = image.BytesPerPixel();
-    uint8_t* p = image.Pixels();
-    const size_t count = static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height());
-    for (size_t i = 0; i < count; ++i, p += bytes)
-        Put(p, 3, (p[0] + p[1] + p[2]) / 3 > threshold ? 255 : 0);
-    return true;
+    return ThresholdInPlace(image, threshold);
 }
 
 bool CQN_ImageFilterHalftone::ApplyToImage(const CQN_Image& source, CQN_Image& destination)
