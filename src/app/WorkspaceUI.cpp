@@ -101,7 +101,8 @@ Layout CQN_VeskWelcomeScreen::Template()
         Row({Stretch(), Label(I::Hint, "Start a new project, or open one you saved."), Stretch()}),
         Row({Stretch(), Button(I::NewProject, "New Project"), Button(I::OpenProject, "Open Project..."), Stretch()}),
         Stretch(),
-    });
+    })
+        .Resizable(); // it fills the window's welcome area as that grows
 }
 
 bool CQN_VeskWelcomeScreen::OnCommand(int id, const CQN_CommandInfo& info)
