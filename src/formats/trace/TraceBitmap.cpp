@@ -8,6 +8,7 @@
 #include "model/object/ObjectShape.h"
 #include "pathops/ObjectUtilsBoolOp.h"
 #include "pathops/ObjectUtilsOffset.h"
+#include "pathops/ObjectUtilsRemoveDoubleLines.h"
 #include "model/path/Path.h"
 
 #include <fmt/format.h>
@@ -196,9 +197,13 @@ int32_t CQN_TraceBitmap4::TracePixels(const uint8_t* pixels, int width, int heig
     TracePathList tree;
     if (TraceBitmapCurves(bitmap, params, tree) != 0)
         return static_cast<int32_t>(TraceResult::OutOfMemory);
-    // Removing doubled outlines (single_line_threshold) is a path operation;
-    // it is applied by the callers that have it.
     result_ = BuildShape(tree);
+    if (result_ && params.single_line_threshold > 0) {
+        // A thin pen line traced as an outline and its hole becomes one path.
+        CQN_VeskObjectUtilsRemoveDoubleLines doubles;
+        doubles.AddObject(result_.get());
+        (void)doubles.Run(params.single_line_threshold * resolution_ / 72.0);
+    }
     if (params.write_svg) {
         CQN_FilePath output;
         output.SetPath(outputPath);

@@ -109,6 +109,21 @@ TEST(TraceBitmap, HullModeAndEmptyInput)
 
 } // namespace
 
+TEST(TraceBitmap, DoubledOutlinesWithinTheThresholdBecomeOne)
+{
+    // The ring's outline and hole differ by 5 pixels on every side.
+    const std::vector<uint8_t> pixels = Ring();
+    for (const auto& [threshold, paths] : std::initializer_list<std::pair<int, int>>{{0, 2}, {4, 2}, {6, 1}}) {
+        TRACE_PARAMS params = Defaults(30, 30);
+        params.single_line_threshold = threshold;
+        CQN_TraceBitmap4 tracer;
+        ASSERT_EQ(tracer.TracePixels(pixels.data(), 30, 30, 8, 30, "", params), 0);
+        auto shape = tracer.TakeResult();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->GetPathList().GetCount(), paths) << threshold;
+    }
+}
+
 namespace colours {
 
 /// Three vertical stripes of 10 x 12 pixels, red, green and blue, with that palette.
