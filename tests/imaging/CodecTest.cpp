@@ -277,14 +277,14 @@ TEST(Jpeg, DamagedDataNeverCrashes)
 TEST(ColorProfile, CmykFallbackAndMarkerAssembly)
 {
     IccColorTransform holder;
-    EXPECT_TRUE(holder.CreateToRgb(IccInputSpace::Cmyk));
+    EXPECT_TRUE(holder.CreateIccTransformToRgb(IccInputSpace::Cmyk));
     uint8_t rgb[3];
     const uint8_t black[] = {0, 0, 0, 255}, paper[] = {0, 0, 0, 0};
     holder.Convert(black, rgb);
     EXPECT_EQ((std::vector<uint8_t>{rgb, rgb + 3}), (std::vector<uint8_t>{0, 0, 0}));
     holder.Convert(paper, rgb);
     EXPECT_EQ((std::vector<uint8_t>{rgb, rgb + 3}), (std::vector<uint8_t>{255, 255, 255}));
-    EXPECT_FALSE(holder.CreateToRgb(IccInputSpace::Rgb));
+    EXPECT_FALSE(holder.CreateIccTransformToRgb(IccInputSpace::Rgb));
 
     auto marker = [](int sequence, int count, std::vector<uint8_t> payload) {
         std::vector<uint8_t> m{'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};

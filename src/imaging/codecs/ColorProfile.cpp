@@ -20,7 +20,7 @@ IccColorTransform::IccColorTransform() : handles_(std::make_unique<Handles>()) {
 
 IccColorTransform::~IccColorTransform()
 {
-    Release();
+    ReleaseColorTransform();
 }
 
 bool IccColorTransform::SetInputProfile(const uint8_t* data, size_t length)
@@ -40,7 +40,7 @@ bool IccColorTransform::HasInputProfile() const
     return handles_->input != nullptr;
 }
 
-bool IccColorTransform::CreateToRgb(IccInputSpace space)
+bool IccColorTransform::CreateIccTransformToRgb(IccInputSpace space)
 {
     fallback_ = Fallback::None;
     handles_->space = space;
@@ -94,7 +94,7 @@ void IccColorTransform::ConvertRow(const uint8_t* in, uint8_t* rgb, size_t count
     }
 }
 
-void IccColorTransform::Release()
+void IccColorTransform::ReleaseColorTransform()
 {
     if (handles_->transform != nullptr)
         cmsDeleteTransform(handles_->transform);

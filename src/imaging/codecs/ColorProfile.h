@@ -24,12 +24,12 @@ public:
     [[nodiscard]] bool SetInputProfile(const uint8_t* data, size_t length);
     bool HasInputProfile() const;
     /// Makes the transform, or selects the formula fallback for CMYK.
-    [[nodiscard]] bool CreateToRgb(IccInputSpace space);
+    [[nodiscard]] bool CreateIccTransformToRgb(IccInputSpace space);
     /// Converts one pixel (1, 3 or 4 samples) to red, green, blue.
     void Convert(const uint8_t* in, uint8_t* rgb) const;
     /// Converts `count` pixels.
     void ConvertRow(const uint8_t* in, uint8_t* rgb, size_t count, size_t inStep) const;
-    void Release();
+    void ReleaseColorTransform();
 
 private:
     struct Handles;

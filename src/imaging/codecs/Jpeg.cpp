@@ -100,7 +100,7 @@ bool DecodeInto(DecodeState& s, const uint8_t* data, size_t length, JpegCmykOutp
         s.profile = ReadJpegIccProfile(s.markers);
         if (!s.profile.empty())
             (void)s.icc.SetInputProfile(s.profile.data(), s.profile.size());
-        (void)s.icc.CreateToRgb(IccInputSpace::Cmyk);
+        (void)s.icc.CreateIccTransformToRgb(IccInputSpace::Cmyk);
         s.cmykRow.resize(static_cast<size_t>(width) * 4);
     }
     const size_t outStep = static_cast<size_t>(depth / 8);
