@@ -614,45 +614,51 @@ int CQN_VeskObject::SelectCrossedBySegment(double x0, double y0, double x1, doub
     return count;
 }
 
-int CQN_VeskObject::SelectInRect(double x, double y, double width, double height,
-                                 CQN_VeskSelectionSink* selection, unsigned flags)
+namespace {
+
+/// The rectangle search shared by the two selecting forms: layers are
+/// searched through, every other child that passes `eligible` and meets the
+/// rectangle is counted and handed to `add`, front-most first.
+template <class Eligible, class Add>
+int SelectChildrenInRect(CQN_VeskObject& object, double x, double y, double width, double height, unsigned flags,
+                         Eligible eligible, Add add)
 {
-    if (!visible || locked)
+    if (!object.IsVisible() || object.IsLocked())
         return 0;
     int count = 0;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    for (auto it = object.Children().rbegin(); it != object.Children().rend(); ++it) {
         CQN_VeskObject* c = it->get();
         if (c->kind == ObjectKind::Layer) {
-            count += c->SelectInRect(x, y, width, height, selection, flags);
+            count += SelectChildrenInRect(*c, x, y, width, height, flags, eligible, add);
             continue;
         }
-        if (c->HitTestRect(x, y, width, height, !(flags & kSelectTouching))) {
+        if (eligible(*c) && c->HitTestRect(x, y, width, height, !(flags & kSelectTouching))) {
             ++count;
-            AddFound(selection, c);
+            add(c);
         }
     }
     return count;
 }
 
+} // namespace
+
+int CQN_VeskObject::SelectInRect(double x, double y, double width, double height,
+                                 CQN_VeskSelectionSink* selection, unsigned flags)
+{
+    return SelectChildrenInRect(
+        *this, x, y, width, height, flags, [](const CQN_VeskObject&) { return true; },
+        [selection](CQN_VeskObject* c) { AddFound(selection, c); });
+}
+
 int CQN_VeskObject::SelectVectorObjectsInRect(double x, double y, double width, double height,
                                               CQN_VeskSelectionSink* selection, unsigned flags)
 {
-    if (!visible || locked)
-        return 0;
-    int count = 0;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        CQN_VeskObject* c = it->get();
-        if (c->kind == ObjectKind::Layer) {
-            count += c->SelectVectorObjectsInRect(x, y, width, height, selection, flags);
-            continue;
-        }
-        if (c->IsVectorKind() && c->HitTestRect(x, y, width, height, !(flags & kSelectTouching))) {
-            ++count;
+    return SelectChildrenInRect(
+        *this, x, y, width, height, flags, [](const CQN_VeskObject& c) { return c.IsVectorKind(); },
+        [selection](CQN_VeskObject* c) {
             if (selection)
                 selection->Add(c, false, false);
-        }
-    }
-    return count;
+        });
 }
 
 int CQN_VeskObject::SelectInArea(const CQN_VeskPath& area, CQN_VeskSelectionSink* selection, unsigned flags)
