@@ -149,6 +149,27 @@ void CQN_VeskBladePreset::WriteXml(CQN_XmlWriter& w) const
     cutxml::Put(w, "\" />\n");
 }
 
+void LoadPresetName(CQN_PrefsManager& prefs, const std::string& prefix, CQN_WideString& name)
+{
+    CQN_WideString text;
+    if (prefs.ReadString(prefix + "_name", text)) {
+        if (text.Length() > 256)
+            text = CQN_WideString(std::u16string_view(text.Str()).substr(0, 256));
+        name = text;
+    }
+}
+
+void LoadPresetType(CQN_PrefsManager& prefs, const std::string& prefix, PresetType& type)
+{
+    CQN_WideString word;
+    if (prefs.ReadString(prefix + "_type", word)) {
+        if (word.Equals(u"cut", true))
+            type = PresetType::Cut;
+        else if (word.Equals(u"draw", true))
+            type = PresetType::Draw;
+    }
+}
+
 void CQN_VeskBladePreset::SaveToRegistry(CQN_PrefsManager& prefs, const CQN_WideString& prefix) const
 {
     const std::string p = prefix.ToUtf8();
@@ -161,22 +182,11 @@ void CQN_VeskBladePreset::SaveToRegistry(CQN_PrefsManager& prefs, const CQN_Wide
 void CQN_VeskBladePreset::LoadFromRegistry(CQN_PrefsManager& prefs, const CQN_WideString& prefix)
 {
     const std::string p = prefix.ToUtf8();
-    CQN_WideString text;
-    if (prefs.ReadString(p + "_name", text)) {
-        if (text.Length() > 256)
-            text = CQN_WideString(std::u16string_view(text.Str()).substr(0, 256));
-        name = text;
-    }
+    LoadPresetName(prefs, p, name);
     std::uint32_t value = static_cast<std::uint32_t>(bo);
     if (prefs.ReadDword(p + "_offset", value))
         bo = static_cast<std::int32_t>(value);
-    CQN_WideString word;
-    if (prefs.ReadString(p + "_type", word)) {
-        if (word.Equals(u"cut", true))
-            type = PresetType::Cut;
-        else if (word.Equals(u"draw", true))
-            type = PresetType::Draw;
-    }
+    LoadPresetType(prefs, p, type);
 }
 
 // --- manager ---------------------------------------------------------------

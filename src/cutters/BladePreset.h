@@ -35,6 +35,12 @@ constexpr std::uint32_t kBladeCodes = 0xC;  ///< offset and overcut as codes
 constexpr std::uint32_t kBladeKindBits = 0x380;
 
 /// One blade preset. A value; the managers own theirs through unique_ptr.
+/// The stored values both preset kinds keep under their prefix: the name
+/// (its first 256 characters) and the type word ("cut" or "draw"). A value
+/// that is missing leaves the field as it was.
+void LoadPresetName(CQN_PrefsManager& prefs, const std::string& prefix, CQN_WideString& name);
+void LoadPresetType(CQN_PrefsManager& prefs, const std::string& prefix, PresetType& type);
+
 class CQN_VeskBladePreset
 {
 public:

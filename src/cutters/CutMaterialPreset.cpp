@@ -252,25 +252,14 @@ void CQN_VeskCutMaterialPreset::SaveToRegistry(CQN_PrefsManager& prefs, const CQ
 void CQN_VeskCutMaterialPreset::LoadFromRegistry(CQN_PrefsManager& prefs, const CQN_WideString& prefix)
 {
     const std::string p = prefix.ToUtf8();
-    CQN_WideString text;
-    if (prefs.ReadString(p + "_name", text)) {
-        if (text.Length() > 256)
-            text = CQN_WideString(std::u16string_view(text.Str()).substr(0, 256));
-        name = text;
-    }
+    LoadPresetName(prefs, p, name);
     std::uint32_t value = static_cast<std::uint32_t>(pressure);
     if (prefs.ReadDword(p + "_pressure", value))
         pressure = static_cast<std::int32_t>(value);
     value = static_cast<std::uint32_t>(speed);
     if (prefs.ReadDword(p + "_speed", value))
         speed = static_cast<std::int32_t>(value);
-    CQN_WideString word;
-    if (prefs.ReadString(p + "_type", word)) {
-        if (word.Equals(u"cut", true))
-            type = PresetType::Cut;
-        else if (word.Equals(u"draw", true))
-            type = PresetType::Draw;
-    }
+    LoadPresetType(prefs, p, type);
 }
 
 // --- manager ---------------------------------------------------------------
