@@ -14,8 +14,6 @@ constinit const ModelRow CQN_VeskCutterSettings_Hpgl{
 
 namespace {
 
-constexpr const ModelRow* kHpgl = &CQN_VeskCutterSettings_Hpgl;
-
 // --- words of the constructors ------------------------------------------------------------
 
 constexpr ModelValues kAmCoZaHpglValues{
@@ -42,8 +40,6 @@ constexpr ModelValues kBridgeValues{.modelFlags = 0x8207, .featuresA = 0x100e0d7
 
 constexpr PortSet kPortsAmCoZa =
     Ports({CK::Usb, CK::UsbR, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
-constexpr PortSet kPortsFive = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork});
-constexpr PortSet kPortsSix = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Printer, CK::Bluetooth, CK::LocalNetwork});
 
 constexpr ResetRow kResetAmCoZaHpgl{
     .kinds = CB::Usb | CB::Serial | CB::Tcp | CB::Printer,
@@ -130,14 +126,6 @@ constexpr ResetRow kResetBridge{
     .ports = kPortsSix,
     .comm = CommRow{.baud = 9600, .handshake = 8},
 };
-/// The variants run their family's reset and then write laser defaults 0, 0
-/// (and `lx`, `ly` 0 under the laser group).
-constexpr ResetRow Variant(ResetRow r)
-{
-    r.laserX = 0;
-    r.laserY = 0;
-    return r;
-}
 constexpr ResetRow kResetBridgePro = [] {
     ResetRow r = Variant(kResetBridge);
     r.kinds |= CB::Printer;
@@ -175,7 +163,6 @@ constexpr ResetRow kResetCutOk{
 
 // --- mark sets ------------------------------------------------------------------------------------
 
-constexpr MarkSetRow kMarksYstrom[] = {{.kind = MarkSetKind::Ystrom, .layout = 1, .defaultThickness = 0.7}};
 constexpr MarkSetRow kMarksKaspelAuto[] = {{.kind = MarkSetKind::AutoScanKaspel,
                                             .layout = 3,
                                             .scanKind = 2,
@@ -184,9 +171,6 @@ constexpr MarkSetRow kMarksKaspelAuto[] = {{.kind = MarkSetKind::AutoScanKaspel,
                                             .thicknessMax = 1.0,
                                             .clearFlags = 0x1}};
 constexpr MarkSetRow kMarksCircleKaspel[] = {{.kind = MarkSetKind::AutoScanCircleKaspel}};
-constexpr MarkSetRow kMarksPlain[] = {{.kind = MarkSetKind::Plain, .layout = 1}};
-constexpr MarkSetRow kMarksAutoScan[] = {{.kind = MarkSetKind::AutoScan}};
-constexpr MarkSetRow kMarksGazelle[] = {{.kind = MarkSetKind::Gazelle, .layout = 1}};
 
 // --- material lists -----------------------------------------------------------------------------------
 

@@ -8,8 +8,6 @@
 namespace rows {
 namespace {
 
-constexpr const ModelRow* kHpgl = &CQN_VeskCutterSettings_Hpgl;
-
 constexpr PortSet kPortsKaspel =
     Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
 

@@ -165,7 +165,6 @@ constexpr ResetRow kResetVevor{
 
 // --- mark sets -------------------------------------------------------------------------
 
-constexpr MarkSetRow kMarksJiaChen[] = {{.kind = MarkSetKind::Ystrom, .layout = 1, .defaultThickness = 0.7}};
 constexpr MarkSetRow kMarksVimmer[] = {{.kind = MarkSetKind::AutoScanVimmer}, {.kind = MarkSetKind::AutoScanVimmer4}};
 constexpr MarkSetRow kMarksVimmerorbel[] = {{.kind = MarkSetKind::AutoScanVimmerorbel}};
 constexpr MarkSetRow kMarksMimaki[] = {
@@ -181,7 +180,6 @@ constexpr MarkSetRow kMarksKaspelMarlo[] = {{.kind = MarkSetKind::AutoScanKaspel
                                              .defaultThickness = 1.0,
                                              .thicknessMin = 1.0,
                                              .thicknessMax = 1.0}};
-constexpr MarkSetRow kMarksVorlan100[] = {{.kind = MarkSetKind::Plain, .layout = 1}};
 constexpr MarkSetRow kMarksHarnel[] = {{.kind = MarkSetKind::AutoScanBrondelHarnel}};
 constexpr MarkSetRow kMarksVevorSmart[] = {{.kind = MarkSetKind::AutoScanVevorSmart,
                                             .layout = 3,
@@ -248,7 +246,7 @@ constinit const ModelRow CQN_VeskCutterSettings_JiaChen{
     .parent = kHpglRow,
     .values = {.modelFlags = 0x8007, .featuresA = 0x100e0d7f, .modelBits = 2},
     .reset = kResetDgi,
-    .markSets = kMarksJiaChen,
+    .markSets = kMarksYstrom,
     .marks = MarkReading::ByHand,
 };
 
@@ -386,7 +384,7 @@ constinit const ModelRow CQN_VeskCutterSettings_BrondelHarnelVorlan100{
     .key = "Vorlan100",
     .values = {.modelFlags = 0x8201, .featuresA = 0x100e0d7b, .modelBits = 2},
     .reset = kResetVorlan100,
-    .markSets = kMarksVorlan100,
+    .markSets = kMarksPlain,
     .marks = MarkReading::ByHand,
 };
 

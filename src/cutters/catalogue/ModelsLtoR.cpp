@@ -7,15 +7,6 @@
 namespace rows {
 namespace {
 
-constexpr const ModelRow* kHpgl = &CQN_VeskCutterSettings_Hpgl;
-
-constexpr PortSet kPortsWithPrinter =
-    Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Printer, CK::Bluetooth, CK::LocalNetwork});
-constexpr PortSet kPortsFive = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork});
-
-constexpr MarkSetRow kMarksPlain[] = {{.kind = MarkSetKind::Plain, .layout = 1}};
-constexpr MarkSetRow kMarksYstrom[] = {{.kind = MarkSetKind::Ystrom, .layout = 1, .defaultThickness = 0.7}};
-
 /// Refine and PCut: origin cut mode, curve resolution normal, printer port.
 constexpr ResetRow kResetRefine{
     .laserX = 445,
@@ -25,7 +16,7 @@ constexpr ResetRow kResetRefine{
     .cutMode = 1,
     .regMark = 1,
     .curveResolution = 1,
-    .ports = kPortsWithPrinter,
+    .ports = kPortsSix,
     .comm = CommRow{.baud = 9600, .handshake = 8},
 };
 constexpr ResetRow kResetPCut = [] {
@@ -44,25 +35,6 @@ constexpr ResetRow kResetPlotterGeneric{
     .ports = kPortsFive,
     .comm = CommRow{.baud = 38400, .handshake = 12},
 };
-
-/// The variants run their family's reset and then write laser defaults 0, 0.
-constexpr ResetRow Variant(ResetRow r)
-{
-    r.laserX = 0;
-    r.laserY = 0;
-    return r;
-}
-
-/// A variant row: the parent's values under the variant's class and key.
-constexpr ModelRow VariantOf(const ModelRow& parent, const char* className, const char* key)
-{
-    ModelRow r = parent;
-    r.className = className;
-    r.parent = &parent;
-    r.key = key;
-    r.reset = Variant(parent.reset);
-    return r;
-}
 
 } // namespace
 

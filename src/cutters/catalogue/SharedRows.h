@@ -4,6 +4,7 @@
 /// value makes its own copy with that value changed.
 
 #include "cutters/CatalogueRows.h"
+#include "cutters/catalogue/Models.h"
 
 namespace rows {
 
@@ -72,5 +73,51 @@ inline constexpr MaterialRow kMaterialsCameo[] = {
 inline constexpr const char* kHoldersRedBlue[] = {"1 (red)", "2 (blue)"};
 inline constexpr const char* kHoldersRightLeft[] = {"1 (right)", "2 (left)"};
 inline constexpr const char* kHoldersLeftRight[] = {"1 (L)", "2 (R)"};
+
+/// The HPGL family base, parent of most model rows.
+inline constexpr const ModelRow* kHpgl = &CQN_VeskCutterSettings_Hpgl;
+
+/// Port records most resets empty: usb, serial, parallel, bluetooth and
+/// local network, and the same with the printer record.
+inline constexpr PortSet kPortsFive = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork});
+inline constexpr PortSet kPortsSix =
+    Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Printer, CK::Bluetooth, CK::LocalNetwork});
+
+/// The generic mark set of layout 1, and the sets with their own defaults.
+inline constexpr MarkSetRow kMarksPlain[] = {{.kind = MarkSetKind::Plain, .layout = 1}};
+inline constexpr MarkSetRow kMarksYstrom[] = {{.kind = MarkSetKind::Ystrom, .layout = 1, .defaultThickness = 0.7}};
+inline constexpr MarkSetRow kMarksGazelle[] = {{.kind = MarkSetKind::Gazelle, .layout = 1}};
+inline constexpr MarkSetRow kMarksAutoScan[] = {{.kind = MarkSetKind::AutoScan}};
+
+/// The variants run their family's reset and then write laser defaults 0, 0
+/// (and `lx`, `ly` 0 under the laser group).
+constexpr ResetRow Variant(ResetRow r)
+{
+    r.laserX = 0;
+    r.laserY = 0;
+    return r;
+}
+
+/// A variant row: the parent's values under the variant's class and key, with
+/// the parent's reset followed by laser defaults 0, 0.
+constexpr ModelRow VariantOf(const ModelRow& parent, const char* className, const char* key)
+{
+    ModelRow r = parent;
+    r.className = className;
+    r.parent = &parent;
+    r.key = key;
+    r.reset = Variant(parent.reset);
+    return r;
+}
+
+/// A subclass row with no values of its own: the parent's under another name.
+constexpr ModelRow SubclassOf(const ModelRow& parent, const char* className, const char* key = nullptr)
+{
+    ModelRow r = parent;
+    r.className = className;
+    r.parent = &parent;
+    r.key = key != nullptr ? key : parent.key;
+    return r;
+}
 
 } // namespace rows
