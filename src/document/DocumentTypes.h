@@ -4,16 +4,14 @@
 
 #include <cstdint>
 
+#include "options/MatOrientation.h" // the mat orientation; dimension fields are never exchanged
+
 /// A document's display unit (`CQN_VeskDocument::units`).
 enum class DocumentUnit : std::int32_t { Inch = 0, Millimetre = 1, Centimetre = 2 };
 
 /// The unit of a custom mat size entry; note the order differs from
 /// DocumentUnit, as the settings file has always stored it.
 enum class MatSizeUnit : std::int32_t { Inch = 0, Centimetre = 1, Millimetre = 2 };
-
-/// Mat orientation. Vertical (the default) shows the second mat dimension
-/// across; the dimension fields themselves are never exchanged.
-enum class MatOrientation : std::int32_t { Horizontal = 0, Vertical = 1 };
 
 /// What the undo manager is doing; Edit > Undo and Edit > Redo set 1 and 2
 /// before the current tool finishes.

@@ -5,6 +5,7 @@
 /// the main window captures and applies them.
 
 #include "foundation/text/WideString.h"
+#include "options/MatOrientation.h"
 
 #include <array>
 #include <cstdint>
@@ -12,8 +13,6 @@
 
 /// Units of a mat, stored as the words "inch", "mm", "cm".
 enum class MatUnits : std::int32_t { Inch = 0, Millimetre = 1, Centimetre = 2 };
-/// Orientation of a mat, stored as the words "h" and "v".
-enum class MatOrientation : std::int32_t { Horizontal = 0, Vertical = 1 };
 
 /// A window rectangle as stored: left, top, width, height in screen pixels.
 struct CQN_WindowBox

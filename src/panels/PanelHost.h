@@ -1,0 +1,189 @@
+#pragma once
+/// CQN_VeskPanelHost is the one road from the workspace panels (the
+/// properties side bar and its sections, the layers panel, the tool option
+/// bar, the quick bar, the status bar, the tab bars and the dialogs they
+/// open) up to the main window. The panels library declares it; the main
+/// window implements it and hands itself to every panel it constructs;
+/// tests hand a fake. A panel borrows its host for its whole life.
+///
+/// What a panel needs of the main window comes in five kinds:
+/// - state: the open documents, the current document, page and selection,
+///   the document's unit, the current tool and zoom, the line styles and the
+///   workspace layouts;
+/// - undo steps: an edit opens an action named by its step, records its
+///   items, and commits it only when the document change counter moved
+///   (CreateUndoAction, CommitUndoAction); a change that keeps no step but
+///   must still count as unsaved calls MarkDocumentChanged;
+/// - commands: a strip button or menu item runs a main-window command by id
+///   (RunCommand), enabled as the menu is (IsCommandEnabled);
+/// - notifications: after an edit a panel asks for the canvas, the layers,
+///   the property sections or the page bar to be brought up to date;
+/// - dialogs that later parts of the program supply (pattern library, mat
+///   template, data sources, text justification). They are registered
+///   callbacks in `Dialogs()`; a panel disables the button of a dialog that
+///   nobody registered and never pretends it ran.
+///
+/// Units: mat positions are inches; zoom is a factor (1 shows the mat at 96
+/// pixels to the inch).
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/text/WideString.h"
+
+class CQN_Dialog;
+class CQN_VeskDocument;
+class CQN_VeskPage;
+class CQN_VeskSelection;
+class CQN_VeskObject;
+class CQN_UndoAction_Vesk;
+class CQN_VeskWorkspaceLayout;
+class FontRecord;
+class FontSet;
+class StrokeDash;
+class CQN_VeskPropertiesUI4;
+class CQN_VeskPropSideBarUI;
+
+/// Refresh flags of CQN_VeskPanelHost::RefreshCanvas.
+enum CanvasRefresh : unsigned {
+    CanvasRepaint = 0,        ///< a plain repaint of the design
+    CanvasRenderMat = 0x1,    ///< also renders the mat background again
+};
+
+/// The dialogs that the panels open but other parts of the program build.
+/// Each is empty until that part registers it; each answers whether it
+/// changed anything.
+struct CQN_VeskPanelDialogs
+{
+    /// The pattern library for the selection (empty: the current style).
+    /// It owns the undo action it is given: it commits it when a pattern
+    /// was chosen and the selection holds objects, and undoes it otherwise.
+    std::function<bool(CQN_Dialog& owner, CQN_VeskSelection* selection, std::unique_ptr<CQN_UndoAction_Vesk> action)>
+        choosePattern;
+    /// The mat template dialog; it applies what it changes itself.
+    std::function<bool(CQN_Dialog& owner)> editMatTemplate;
+    /// The data sources of variable-data templates for the current document.
+    std::function<bool(CQN_Dialog& owner)> editDataSources;
+    /// The justification of the selected texts.
+    std::function<bool(CQN_Dialog& owner, CQN_VeskSelection& selection)> editJustification;
+};
+
+class CQN_VeskPanelHost
+{
+public:
+    virtual ~CQN_VeskPanelHost() = default;
+
+    // --- state ---------------------------------------------------------------
+    [[nodiscard]] virtual CQN_VeskDocument* GetCurrentDocument() const = 0;
+    /// The current document's current page, or null.
+    [[nodiscard]] CQN_VeskPage* GetCurrentPage() const;
+    /// The current page's selection, or null without a page.
+    [[nodiscard]] CQN_VeskSelection* GetSelection() const;
+    /// The current document's unit code (0 inches, 1 millimetres,
+    /// 2 centimetres); 0 without a document.
+    [[nodiscard]] int GetDocumentUnits() const;
+    /// The open documents in tab order.
+    [[nodiscard]] virtual std::size_t GetDocumentCount() const = 0;
+    [[nodiscard]] virtual CQN_VeskDocument* GetDocument(std::size_t index) const = 0;
+    /// The window that owns the panels' modal dialogs; null while the main
+    /// window has none (tests without a window).
+    [[nodiscard]] virtual CQN_Dialog* GetHostWindow() = 0;
+    /// The installed, favourite, document and recent fonts, or null before
+    /// the fonts are loaded.
+    [[nodiscard]] virtual FontSet* GetFonts() const = 0;
+    /// The ordered line styles: built-in first, then the user's.
+    [[nodiscard]] virtual std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() = 0;
+    /// The saved workspace layouts, owned by the options record.
+    [[nodiscard]] virtual std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() = 0;
+    /// The current editing tool's id (0 arrow, 1 node, 2 text, ...).
+    [[nodiscard]] virtual int GetCurrentTool() const = 0;
+    /// The name of the mat chosen last (saved mats are matched by it).
+    [[nodiscard]] virtual CQN_WideString GetCurrentMatName() const = 0;
+    /// The properties side bar and its sections, once the window built them.
+    [[nodiscard]] virtual CQN_VeskPropertiesUI4* GetPropertiesPanel() = 0;
+    [[nodiscard]] virtual CQN_VeskPropSideBarUI* GetPropSideBar() = 0;
+
+    // --- undo steps -----------------------------------------------------------
+    /// A new action of the current document named by the step; null without
+    /// a document.
+    [[nodiscard]] virtual std::unique_ptr<CQN_UndoAction_Vesk> CreateUndoAction(const CQN_WideString& name) = 0;
+    /// Pushes a filled action onto the current document and brings the Undo
+    /// and Redo commands up to date.
+    virtual void CommitUndoAction(std::unique_ptr<CQN_UndoAction_Vesk> action) = 0;
+    /// A change that keeps no undo step (hiding, locking, page colour) still
+    /// makes the current document unsaved.
+    virtual void MarkDocumentChanged() = 0;
+
+    // --- commands -------------------------------------------------------------
+    /// Runs a main-window command as if chosen from its menu; false when it
+    /// is disabled or unknown.
+    virtual bool RunCommand(int commandId) = 0;
+    [[nodiscard]] virtual bool IsCommandEnabled(int commandId) const = 0;
+
+    // --- notifications --------------------------------------------------------
+    virtual void RefreshCanvas(unsigned flags) = 0;
+    /// The layers panel and section; with toFirstRow their lists scroll back
+    /// to the top.
+    virtual void RefreshLayers(bool toFirstRow) = 0;
+    /// Every property section re-reads the selection and the document.
+    virtual void RefreshPropertySections() = 0;
+    /// The selection of the current page changed: text defaults, tool option
+    /// bar and property panels follow it.
+    virtual void OnSelectionChanged(unsigned flags) = 0;
+    virtual void RepaintPageBar() = 0;
+    /// The status bar's message field.
+    virtual void SetStatusText(const CQN_WideString& text) = 0;
+    /// The status bar's position field, mat inches.
+    virtual void SetStatusPosition(double x, double y) = 0;
+
+    // --- view and document ----------------------------------------------------
+    /// Each flips its option and repaints the canvas.
+    virtual void ToggleGrid() = 0;
+    virtual void ToggleOutlinesOnly() = 0;
+    virtual void ToggleRegMarks() = 0;
+    virtual void TogglePrintMargins() = 0;
+    /// Shows or hides the current page's guide lines.
+    virtual void ShowHideGuidelines(bool show) = 0;
+    /// Runs the Guidelines dialog for the current page.
+    virtual void ShowGuidelinesDialog() = 0;
+    /// The canvas's minor grid step (inches) and fill opacity (0 to 1).
+    virtual void SetGridMinorStep(double inches) = 0;
+    virtual void SetCanvasFillOpacity(double opacity) = 0;
+    /// A Mat Size command (the preset ids, or "Custom Size...").
+    virtual bool SetMatSize(int commandId) = 0;
+    /// Command 6900 + n chooses saved mat n; false outside the saved mats.
+    virtual bool SelectSavedMat(int commandId) = 0;
+    /// Passes the current document's orientation and units to the canvas;
+    /// the units also reach every property section.
+    virtual void ApplyMatOrientation() = 0;
+    virtual void ApplyDocumentUnits() = 0;
+    /// Makes a tool current on the document and the canvas.
+    virtual void SetCurrentTool(int toolId) = 0;
+    /// Zooms about a mat point (inches); a factor outside (0.01, 100) keeps
+    /// the document's zoom.
+    virtual void ZoomAt(double factor, double x, double y) = 0;
+    virtual bool SelectPage(int index) = 0;
+    /// Moves a page within the current document (forward moves insert
+    /// before the insertion index).
+    virtual bool MovePage(int from, int insertAt) = 0;
+    virtual bool SelectDocument(std::size_t index) = 0;
+
+    // --- text -----------------------------------------------------------------
+    /// Makes the font current and applies it to the selected texts; with
+    /// kSelectFontUndo the change is one undo step "Select font".
+    static constexpr unsigned kSelectFontUndo = 0x8;
+    virtual void SelectFont(const FontRecord* font, int index, unsigned flags) = 0;
+    /// A size above 0 (points) becomes the current text size and is applied
+    /// to the selected texts as the step "Font size".
+    virtual void SetTextSize(double size) = 0;
+
+    // --- dialogs of other parts -----------------------------------------------
+    [[nodiscard]] CQN_VeskPanelDialogs& Dialogs() { return dialogs_; }
+    [[nodiscard]] const CQN_VeskPanelDialogs& Dialogs() const { return dialogs_; }
+
+private:
+    CQN_VeskPanelDialogs dialogs_;
+};
