@@ -1,0 +1,84 @@
+#pragma once
+// A tool host without a window for the tool tests and benches: one open
+// document with one page, a view at a chosen zoom and scroll offset, a tool
+// stack run as the canvas runs it, and a record of what the tools told the
+// main window (status texts, readouts, error boxes, selection notices).
+
+#include "canvas/ToolHost.h"
+#include "canvas/tools/ToolSet.h"
+
+#include "document/DataList.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQN_VeskDocument;
+
+namespace canvasfixtures {
+
+class FakeToolHost : public CQN_VeskToolHost
+{
+public:
+    /// A document with one empty page, zoom 1, the project page codec
+    /// registered for undo snapshots, and every tool made.
+    FakeToolHost();
+    ~FakeToolHost() override;
+
+    CQN_VeskDocument* GetDocument() const override { return document_; }
+    void DeviceToMat(double x, double y, double& matX, double& matY) const override;
+    void MatToDevice(double matX, double matY, double& x, double& y) const override;
+    CQN_CanvasPoint GetPointerPosition() const override { return pointer; }
+    bool IsShiftDown() const override { return (keys & ToolKeyShift) != 0; }
+    bool IsControlDown() const override { return (keys & ToolKeyControl) != 0; }
+    bool IsAltDown() const override { return (keys & ToolKeyAlt) != 0; }
+    bool IsSpaceDown() const override { return space; }
+    void SetCursorType(CanvasCursor type, bool) override { cursor = type; }
+    void OnSelectionChanged(bool) override { ++selectionNotices; }
+    void ShowErrorBox(const CQN_WideString& caption, const CQN_WideString& text) override;
+    void ShowRulerReadout(const CQN_VeskRulerReadout& value) override { readout = value; }
+    void SetStatusPosition(double x, double y) override { status = {x, y}; }
+    void PutClipboardText(const CQN_WideString& text) override { clipboard = text; }
+
+    // Tool stack as the canvas keeps it.
+    CQN_VeskToolUI* GetTool(ToolId id) const override;
+    int ToolStackSize() const override { return static_cast<int>(stack.size()); }
+    ToolId ToolStackBottom() const override;
+    ToolId ToolStackBelowTop() const override;
+    void SetCurrentTool(ToolId id) override;
+    void PopTemporaryTools() override;
+    bool PushTool(ToolId id);
+    [[nodiscard]] CQN_VeskToolUI* Current() const { return GetTool(current); }
+
+    // Events in mat inches, through the current tool.
+    bool Press(double x, double y, unsigned keyFlags = 0);
+    bool Move(double x, double y, unsigned keyFlags = 0);
+    bool Release(double x, double y, unsigned keyFlags = 0);
+    void DragMat(double x0, double y0, double x1, double y1, unsigned keyFlags = 0);
+    [[nodiscard]] CQN_CanvasPoint ToCanvas(double x, double y) const;
+
+    /// Undo and redo as Edit > Undo and Redo run them.
+    bool Undo();
+    bool Redo();
+    /// The names of the undo steps from the newest down.
+    [[nodiscard]] std::vector<std::string> UndoNames() const;
+
+    CQN_VeskToolSet tools;
+    std::vector<ToolId> stack;
+    ToolId current = ToolId::Arrow;
+    double scrollX = 0, scrollY = 0; ///< canvas pixels of the mat origin's offset
+    CQN_CanvasPoint pointer;
+    unsigned keys = 0;
+    bool space = false;
+    CanvasCursor cursor = CanvasCursor::Tool;
+    int selectionNotices = 0;
+    CQN_VeskRulerReadout readout;
+    CQN_WideString errorCaption, errorText, clipboard;
+    CQN_CanvasPoint status;
+
+private:
+    CQN_VeskDataList list_;
+    CQN_VeskDocument* document_ = nullptr;
+};
+
+} // namespace canvasfixtures
