@@ -1,0 +1,260 @@
+#pragma once
+/// The group of controls with which the user chooses how one tool holder of
+/// the current cutter model cuts: material preset, cut or draw, blade or pen
+/// preset, what the holder does with the other line kind, speed, force, up
+/// speed, score force, passes, blade offset, overcut, quality, blade depth
+/// and the depth and speed lists of z-axis machines.
+///
+/// The group owns no window. A host dialog inherits from it beside
+/// CQN_Dialog and hands itself over as host; the group binds its control
+/// objects to the items of the host's template by fixed ids, so a template
+/// without some ids leaves those controls unbound and inert. Hosts: the
+/// general pane of the cut settings, the job dialogs of the cut-by-colour
+/// pane, the material preset editor, the test cut dialog and the
+/// print-and-cut dialogs.
+///
+/// Every value the user changes goes at once into the current tool data
+/// record (CQN_VeskCutterSettingsToolData) and into the current material
+/// preset when that preset carries the value. The brand's current model is
+/// reached afresh at every use, because the model can change while the
+/// controls live. A host that must be able to cancel gives the group
+/// private tool data copies (SetPrivateToolData) and copies back on OK.
+///
+/// What a host does: construct the group with itself as host; in its
+/// initialisation call AttachControls, the attach operations of the
+/// optional controls its template has, FillToolList, FillCutLineTypeList,
+/// UpdateControlStates and SelectToolData; route its commands, edit
+/// changes, slider moves and stepper steps to OnControlCommand,
+/// OnEditValueChanged, OnSliderScroll and OnStepperStep; call StoreToolData
+/// when the user confirms. Interface thread only.
+
+#include "cutters/CutterTypes.h"
+#include "ui/controls/Buttons.h"
+#include "ui/controls/EditBox.h"
+#include "ui/controls/Lists.h"
+#include "ui/controls/Scrolling.h"
+#include "ui/controls/Bars.h"
+#include "ui/controls/StaticText.h"
+#include "ui/core/Dialog.h"
+
+#include <cstdint>
+#include <memory>
+
+class CQN_VeskBladePreset;
+class CQN_VeskCutJob;
+class CQN_VeskCutMaterialPreset;
+class CQN_VeskCutter;
+class CQN_VeskCutterSettings;
+class CQN_VeskCutterSettingsToolData;
+class CQN_VeskDocument;
+
+/// The item ids the group binds.
+enum class MaterialItem : int {
+    ToolLabel = 2143,
+    ToolList = 1807,
+    LineTypeLabel = 2453,
+    LineTypeList = 2454,
+    PresetList = 1361,
+    AddPreset = 1370,
+    DeletePreset = 1138,
+    SpeedLabel = 1376,
+    SpeedSlider = 1364,
+    SpeedStepper = 2428,
+    SpeedText = 1437,
+    UpSpeedLabel = 2265,
+    UpSpeedSlider = 1805,
+    UpSpeedStepper = 2429,
+    UpSpeedText = 2266,
+    ForceLabel = 1377,
+    ForceSlider = 1365,
+    ForceStepper = 2427,
+    ForceText = 1438,
+    ScoreLabel = 2474,
+    ScoreSlider = 2472,
+    ScoreStepper = 2473,
+    ScoreText = 2475,
+    HolderList = 1360,
+    LineActionList = 1362,
+    PromptPenColor = 2221,
+    AddBladePreset = 1372,
+    DeleteBladePreset = 1139,
+    BladeOffsetLabel = 1381,
+    BladeOffsetEdit = 1843,
+    BladeOffsetList = 1366,
+    OvercutLabel = 2008,
+    OvercutEdit = 1380,
+    OvercutList = 1367,
+    QualityLabel = 2009,
+    QualityList = 1368,
+    BladeDepthLabel = 2448,
+    BladeDepthList = 2449,
+    MultiCutLabel = 1417,
+    MultiCutList = 1363,
+    StartDepthLabel = 2199,
+    StartDepthList = 2193,
+    EndDepthLabel = 2200,
+    EndDepthList = 2194,
+    CutSpeedList = 2195,
+    ZUpSpeedList = 2196,
+    PlungeSpeedList = 2198,
+    LiftSpeedList = 2197,
+    ReplaceTool = 2201,
+};
+
+class CQN_VeskCutSettingsMaterialControls4
+{
+public:
+    /// The host and the brand are borrowed and outlive the group.
+    CQN_VeskCutSettingsMaterialControls4(CQN_Dialog& host, CQN_VeskDocument* document, CQN_VeskCutter& brand);
+    virtual ~CQN_VeskCutSettingsMaterialControls4();
+    CQN_VeskCutSettingsMaterialControls4(const CQN_VeskCutSettingsMaterialControls4&) = delete;
+    CQN_VeskCutSettingsMaterialControls4& operator=(const CQN_VeskCutSettingsMaterialControls4&) = delete;
+
+    // --- binding ---------------------------------------------------------------
+    /// Binds the base controls: tool and line type, preset list and its
+    /// buttons, the four slider groups, and the z-axis lists the model has.
+    virtual bool AttachControls();
+    /// Slider ranges, which slider groups show, the z-axis lists, the tool
+    /// and line type lists.
+    virtual bool UpdateControlStates();
+    void AttachHolderControls();
+    void AttachBladeOffsetEdit();
+    void AttachBladeOffsetList();
+    void AttachOvercutEdit();
+    void AttachOvercutList();
+    void AttachQualityList();
+    void AttachBladeDepthList();
+    /// "Off", "2 times" ... "20": entry i means i + 1 passes.
+    void AttachMultiCutList();
+    void FillToolList();
+    void FillCutLineTypeList();
+    void FillMaterialPresetList();
+
+    // --- routing from the host ---------------------------------------------------
+    /// A command of the host; true when the group handled it.
+    virtual bool OnControlCommand(int id, CommandCode code);
+    /// A measure box of the group changed; true when handled.
+    virtual bool OnEditValueChanged(CQN_Control* edit);
+    /// A slider of the group moved; true when handled.
+    virtual bool OnSliderScroll(int itemId);
+    /// A stepper beside a slider was pressed; true when handled.
+    virtual bool OnStepperStep(int itemId, int direction);
+
+    // --- showing and storing ------------------------------------------------------
+    /// Shows the holder's tool data (the private copy when one is set).
+    virtual void SelectToolData();
+    /// Writes the list and edit values into the current tool data; false
+    /// when a value is refused (the host then stays open).
+    [[nodiscard]] virtual bool StoreToolData();
+    /// Makes the record current and shows it; nothing for null.
+    virtual void LoadToolData(CQN_VeskCutterSettingsToolData* record);
+    /// The holder's record of the kind, made current in the model.
+    CQN_VeskCutterSettingsToolData* ToolDataForHolder(int holder, bool draw);
+    /// The model's current material preset with the record's values written in.
+    CQN_VeskCutMaterialPreset* GetCurrentMaterialPreset();
+    void EnableSpeedAndForce(bool enable);
+    virtual void EnableControls(bool enable);
+    /// 0 inch, 1 mm, 2 cm; answers the measure boxes' unit code (1, 2, 3).
+    virtual int SetUnits(int unit);
+
+    // --- what a host may set before showing ------------------------------------------
+    void SetHolderIndex(int holder) { holderIndex_ = holder; }
+    /// Private copies that the controls edit in place of the model's records.
+    void SetPrivateToolData(std::unique_ptr<CQN_VeskCutterSettingsToolData> holder0,
+                            std::unique_ptr<CQN_VeskCutterSettingsToolData> holder1);
+    [[nodiscard]] CQN_VeskCutterSettingsToolData* GetPrivateToolData(int holder) const;
+    void SetAttachedJob(CQN_VeskCutJob* job) { attachedJob_ = job; }
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    void SetToolListAllowed(bool allowed) { toolListAllowed_ = allowed; }
+    void SetCutLineTypeAllowed(bool allowed) { lineTypeAllowed_ = allowed; }
+    void SetSpeedRange(StepRange range) { speedRange_ = range; }
+    void SetForceRange(StepRange range) { forceRange_ = range; }
+
+    // --- state --------------------------------------------------------------------
+    [[nodiscard]] CQN_VeskCutterSettingsToolData* GetCurrentToolData() const { return current_; }
+    [[nodiscard]] bool IsModified() const { return modified_; }
+    [[nodiscard]] bool IsAttached() const { return attached_; }
+    [[nodiscard]] FeaturesA GetFeaturesA() const { return featuresA_; }
+    [[nodiscard]] FeaturesB GetFeaturesB() const { return featuresB_; }
+    [[nodiscard]] double GetUnitFactor() const { return unitFactor_; }
+    [[nodiscard]] CQN_VeskCutter& GetMaterialBrand() const { return brand_; }
+    /// The brand's current model; null for a brand without models.
+    [[nodiscard]] CQN_VeskCutterSettings* GetMaterialModel() const;
+
+protected:
+    // --- host operations ---------------------------------------------------------------
+    /// The record shown changed; hosts refresh their preview.
+    virtual void OnToolDataShown() {}
+    /// The host's Replace Tool button (some templates).
+    virtual void OnReplaceTool() {}
+
+    // --- the change operations ---------------------------------------------------------
+    virtual void OnMaterialPresetSelected();
+    virtual void OnBladePresetSelected();
+    virtual void OnToolSelected();
+    virtual void OnCutLineTypeSelected();
+    virtual void OnSpeedChanged();
+    virtual void OnUpSpeedChanged();
+    virtual void OnForceChanged();
+    virtual void OnScoreForceChanged();
+    virtual void OnMultiCutSelected();
+    virtual void OnQualitySelected();
+    virtual void OnBladeDepthSelected();
+    virtual void OnBladeOffsetIndexSelected();
+    virtual void OnOvercutIndexSelected();
+    virtual void OnPromptPenColorClicked();
+    /// The z-axis lists: start and end depth, cut, up, plunge and lift speed.
+    virtual void OnZListSelected(MaterialItem list);
+    virtual void AddMaterialPreset();
+    virtual void DeleteMaterialPreset();
+    virtual void AddBladePreset();
+    virtual void DeleteBladePreset();
+    void ShowLineActionList(CQN_VeskCutterSettingsToolData& record);
+    void ShowBladeOffset(bool show);
+    void ShowOvercutEdit(bool show);
+    /// Writes the current holder's offsets into a blade preset record.
+    void StoreOffsetsToBladePreset(CQN_VeskBladePreset& preset) const;
+    /// The rereading of the model's feature words after a model change.
+    void RereadFeatureWords();
+
+    /// Saves the model's preset files into the host's preset folder.
+    virtual bool SavePresetFiles() { return true; }
+
+    CQN_Dialog& host_;
+    CQN_VeskDocument* document_;
+    CQN_VeskCutter& brand_;
+
+    CQN_ControlStaticText toolLabel_, lineTypeLabel_, speedLabel_, speedText_, upSpeedLabel_, upSpeedText_,
+        forceLabel_, forceText_, scoreLabel_, scoreText_, bladeOffsetLabel_, overcutLabel_, qualityLabel_,
+        bladeDepthLabel_, multiCutLabel_, startDepthLabel_, endDepthLabel_;
+    CQN_ControlDropList toolList_, lineTypeList_, presetList_, holderList_, lineActionList_, bladeOffsetList_,
+        overcutList_, qualityList_, bladeDepthList_, multiCutList_, startDepthList_, endDepthList_,
+        cutSpeedList_, zUpSpeedList_, plungeSpeedList_, liftSpeedList_;
+    CQN_ControlButton addPreset_, deletePreset_, addBladePreset_, deleteBladePreset_;
+    CQN_ControlSlider speedSlider_, upSpeedSlider_, forceSlider_, scoreSlider_;
+    CQN_ControlStepper speedStepper_, upSpeedStepper_, forceStepper_, scoreStepper_;
+    CQN_ControlCheckBox promptPenColor_;
+    CQN_ControlEditBoxMeasure bladeOffsetEdit_, overcutEdit_;
+
+    CQN_VeskCutterSettingsToolData* current_ = nullptr;
+    CQN_VeskCutJob* attachedJob_ = nullptr;
+    std::unique_ptr<CQN_VeskCutterSettingsToolData> private0_;
+    std::unique_ptr<CQN_VeskCutterSettingsToolData> private1_;
+    FeaturesA featuresA_;
+    FeaturesB featuresB_;
+    StepRange speedRange_{1, 1};
+    StepRange forceRange_{1, 1};
+    double unitFactor_ = 1.0;
+    int holderIndex_ = 0;
+    bool suppressSliders_ = false;
+    bool attached_ = false;
+    bool toolListAllowed_ = true;
+    bool lineTypeAllowed_ = true;
+    bool readOnly_ = false;
+    bool modified_ = false;
+
+private:
+    void ShowSlider(CQN_ControlSlider& slider, CQN_ControlStaticText& text, int value, bool speed);
+    /// The common end of a change of one value: the material preset follows.
+    void AfterValueChanged(bool fromList, bool presetCarries, bool presetSame);
+};
