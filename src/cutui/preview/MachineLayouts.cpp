@@ -1,0 +1,627 @@
+#include "cutui/preview/MachineLayouts.h"
+
+#include "cutters/Cutter.h"
+#include "document/Document.h"
+#include "formats/svg/ImporterSvg.h"
+#include "foundation/draw/DrawingContext.h"
+#include "model/object/DrawFlags.h"
+#include "model/object/Object.h"
+#include "platform/system/ProgramPaths.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+/// The drawing of each picture resource id. Families share their drawings:
+/// desktop craft cutters, roll-fed cutters, and a few parts of their own.
+struct PictureFile
+{
+    int id;
+    const char* file;
+};
+
+constexpr PictureFile kPictureFiles[] = {
+    // Desktop cutters with a wide body: left, right, middle, back.
+    {589, "craft-left"}, {590, "craft-right"}, {591, "craft-body-wide"}, {588, "craft-back-wide"},
+    {763, "craft-left"}, {764, "craft-right"}, {765, "craft-body-wide"}, {762, "craft-back-wide"},
+    {1400, "craft-left"}, {1401, "craft-right"}, {1402, "craft-body-wide"}, {1399, "craft-back-wide"},
+    {1404, "craft-left"}, {1405, "craft-right"}, {1406, "craft-body-wide"}, {1403, "craft-back-wide"},
+    {921, "craft-left"}, {922, "craft-right"}, {923, "craft-body-wide"}, {920, "craft-back-wide"},
+    {937, "craft-left"}, {938, "craft-right"}, {939, "craft-body-wide"}, {936, "craft-back-wide"},
+    {601, "craft-left"}, {602, "craft-right"}, {603, "craft-body-wide"}, {600, "craft-back-wide"},
+    {1287, "craft-left"}, {1288, "craft-right"}, {1289, "craft-body-wide"}, {1286, "craft-back-wide"},
+    {1391, "craft-left"}, {1392, "craft-right"}, {1393, "craft-body-wide"}, {1390, "craft-back-wide"},
+    // Desktop cutters with a narrow body (letter-size machines).
+    {593, "craft-left"}, {594, "craft-right"}, {595, "craft-body-narrow"}, {592, "craft-back-narrow"},
+    {597, "craft-left"}, {598, "craft-right"}, {599, "craft-body-narrow"}, {596, "craft-back-narrow"},
+    // Tray-fed cutter: the body, its back and the tray below.
+    {577, "craft-left"}, {578, "craft-right"}, {579, "craft-body-wide"}, {580, "craft-back-wide"},
+    {581, "craft-tray"},
+    // Cutter with a carriage on the body and a foot under its right end.
+    {542, "craft-left"}, {543, "craft-right"}, {544, "craft-body-wide"}, {540, "craft-back-wide"},
+    {539, "craft-foot"}, {541, "carriage"},
+    // Roll-fed cutters: stand ends, beam, roll shade and carriage.
+    {582, "roll-left"}, {583, "roll-right"}, {584, "roll-beam"}, {585, "roll-back"}, {586, "carriage"},
+    {875, "roll-left"}, {876, "roll-right"}, {877, "roll-beam"}, {873, "roll-back"}, {874, "carriage"},
+    {547, "roll-left"}, {548, "roll-right"}, {549, "roll-beam"}, {545, "roll-back"}, {546, "carriage"},
+    {560, "roll-left"}, {561, "roll-right"}, {562, "roll-beam"}, {558, "roll-back"}, {559, "carriage"},
+};
+
+/// One SVG user unit is 1/72 inch for the pieces.
+constexpr std::uint32_t kImportAt72 = 0x20;
+constexpr std::uint32_t kDrawPlain = DrawStroke | DrawFill | DrawChildren;                  // 7
+constexpr std::uint32_t kDrawTranslucent = DrawFill | DrawChildren | DrawWorkspaceOpacity;  // 38
+
+const char* PictureFileOf(int id)
+{
+    for (const PictureFile& row : kPictureFiles)
+        if (row.id == id)
+            return row.file;
+    return nullptr;
+}
+
+/// The parsed drawings, by file name, for the life of the process.
+class PictureCache
+{
+public:
+    std::unique_ptr<CQN_VeskObject> Copy(const char* file)
+    {
+        std::lock_guard lock(mutex_);
+        auto it = parsed_.find(file);
+        if (it == parsed_.end())
+            it = parsed_.emplace(file, Parse(file)).first;
+        if (it->second == nullptr)
+            return nullptr;
+        return it->second->Clone(CloneGeometry);
+    }
+
+private:
+    static std::unique_ptr<CQN_VeskObject> Parse(const std::string& file)
+    {
+        const std::string folder = vd::platform::ResourceFolder();
+        if (folder.empty())
+            return nullptr;
+        std::ifstream in(folder + "/cutui/machines/" + file + ".svg", std::ios::binary);
+        if (!in)
+            return nullptr;
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string svg = text.str();
+        CQN_VeskObjectImporterSvg importer;
+        std::unique_ptr<CQN_VeskObject> object = importer.ImportFromMemory(svg.data(), svg.size(), kImportAt72);
+        if (object != nullptr && object->GetWidth() <= 0.0)
+            return nullptr;
+        return object;
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, std::unique_ptr<CQN_VeskObject>> parsed_;
+};
+
+PictureCache& Pictures()
+{
+    static PictureCache cache;
+    return cache;
+}
+
+double Right(CQN_VeskObject& piece)
+{
+    return piece.GetLeft() + piece.GetWidth();
+}
+
+double Bottom(CQN_VeskObject& piece)
+{
+    return piece.GetTop() + piece.GetHeight();
+}
+
+void SetWidthOnly(CQN_VeskObject& piece, double width)
+{
+    piece.SetKeepAspectRatio(false);
+    piece.SetWidth(width);
+}
+
+bool IsPortrait(const CQN_VeskDocument& document)
+{
+    return document.orientation == MatOrientation::Vertical;
+}
+
+/// The document's mat length (first dimension) and width (second), inches.
+double MatLength(const CQN_VeskDocument& document)
+{
+    return document.mat_wu / 1000.0;
+}
+
+double MatWidth(const CQN_VeskDocument& document)
+{
+    return document.mat_hu / 1000.0;
+}
+
+} // namespace
+
+std::unique_ptr<CQN_VeskObject> LoadMachinePiece(int resourceId)
+{
+    const char* file = PictureFileOf(resourceId);
+    return file == nullptr ? nullptr : Pictures().Copy(file);
+}
+
+double RollCutterBeamWidth(double a)
+{
+    return std::max(12.0, 12.0 * std::floor((a + 11.0) / 12.0)) + 1.0;
+}
+
+// --- base ------------------------------------------------------------------------
+
+CQN_VeskControlCutPreview_Cutter::CQN_VeskControlCutPreview_Cutter() = default;
+CQN_VeskControlCutPreview_Cutter::~CQN_VeskControlCutPreview_Cutter() = default;
+
+bool CQN_VeskControlCutPreview_Cutter::Setup(const CQN_VeskDocument&, double, double, CQN_VeskCutter*)
+{
+    return true;
+}
+
+void CQN_VeskControlCutPreview_Cutter::DrawForeground(CQN_DrawingContext&) {}
+
+void CQN_VeskControlCutPreview_Cutter::DrawBackground(CQN_DrawingContext& context)
+{
+    if (CQN_VeskObject* back = Piece(PiecePlace::Back))
+        back->Draw(context, kDrawPlain);
+}
+
+double CQN_VeskControlCutPreview_Cutter::GetPictureWidth()
+{
+    double width = 0;
+    for (const PiecePlace place : {PiecePlace::Left, PiecePlace::Middle, PiecePlace::Right})
+        if (CQN_VeskObject* piece = Piece(place))
+            width += piece->GetWidth();
+    return width;
+}
+
+double CQN_VeskControlCutPreview_Cutter::GetPictureHeight()
+{
+    CQN_VeskObject* left = Piece(PiecePlace::Left);
+    return left != nullptr ? left->GetHeight() : 0.0;
+}
+
+void CQN_VeskControlCutPreview_Cutter::LoadPieces(const std::array<int, 6>& ids)
+{
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        pieces_[i] = ids[i] != 0 ? LoadMachinePiece(ids[i]) : nullptr;
+}
+
+void CQN_VeskControlCutPreview_Cutter::SetDisplayedMat(const CQN_VeskDocument& document, double a, double b)
+{
+    displayedMatWidth = IsPortrait(document) ? a : b;
+    displayedMatHeight = IsPortrait(document) ? b : a;
+}
+
+void CQN_VeskControlCutPreview_Cutter::MoveGroup(double x, double y)
+{
+    double left = 0, top = 0;
+    bool any = false;
+    for (auto& piece : pieces_) {
+        if (piece == nullptr || !piece->IsVisible() || piece->IsLocked())
+            continue;
+        left = any ? std::min(left, piece->GetLeft()) : piece->GetLeft();
+        top = any ? std::min(top, piece->GetTop()) : piece->GetTop();
+        any = true;
+    }
+    if (!any)
+        return;
+    for (auto& piece : pieces_)
+        if (piece != nullptr && piece->IsVisible() && !piece->IsLocked())
+            piece->MoveTo(piece->GetLeft() + x - left, piece->GetTop() + y - top);
+}
+
+void CQN_VeskControlCutPreview_Cutter::TurnPicture(double x, double y)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (auto& piece : pieces_) {
+        if (piece == nullptr || !piece->IsVisible() || piece->IsLocked())
+            continue;
+        const double l = piece->GetLeft(), t = piece->GetTop();
+        const double r = l + piece->GetWidth(), b = t + piece->GetHeight();
+        x0 = any ? std::min(x0, l) : l;
+        y0 = any ? std::min(y0, t) : t;
+        x1 = any ? std::max(x1, r) : r;
+        y1 = any ? std::max(y1, b) : b;
+        any = true;
+    }
+    if (!any)
+        return;
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    for (auto& piece : pieces_) {
+        if (piece == nullptr || !piece->IsVisible() || piece->IsLocked())
+            continue;
+        piece->SetReferencePoint(cx, cy);
+        piece->Rotate(90.0);
+    }
+    MoveGroup(x, y);
+}
+
+void CQN_VeskControlCutPreview_Cutter::DrawPieces(CQN_DrawingContext& context, std::initializer_list<Drawn> pieces)
+{
+    double& opacity = DrawSettings().workspaceFillOpacity;
+    const double saved = opacity;
+    cairo_save(context.GetCairo());
+    for (const Drawn& drawn : pieces) {
+        CQN_VeskObject* piece = Piece(drawn.place);
+        if (piece == nullptr)
+            continue;
+        opacity = drawn.opacity >= 0 ? drawn.opacity : saved;
+        piece->Draw(context, drawn.translucent ? kDrawTranslucent : kDrawPlain);
+    }
+    opacity = saved;
+    cairo_restore(context.GetCairo());
+}
+
+// --- the families ------------------------------------------------------------------
+
+namespace {
+
+/// How the translucent parts of a picture are drawn over the job.
+enum class Foreground {
+    Opaque3,       ///< left, middle, right plain
+    Bodies03,      ///< ends at the opacity in force, middle at 0.3
+    Bodies02,      ///< ends at the opacity in force, middle at 0.2
+    Roll04,        ///< ends at the opacity in force, middle and carriage at 0.4
+    Tray,          ///< ends plain, middle and tray at 0.3
+    Gazelle,       ///< ends plain, beam at 0.5, carriage at 0.4
+    Opaque6,       ///< everything plain
+};
+
+struct LayoutRow
+{
+    MachineLayout kind;
+    const char* name;
+    std::array<int, 6> ids; ///< left, right, middle, back, fifth, sixth
+    Foreground foreground;
+};
+
+constexpr LayoutRow kLayouts[kMachineLayoutCount] = {
+    {MachineLayout::Cameo, "Cameo", {589, 590, 591, 588, 0, 0}, Foreground::Opaque3},
+    {MachineLayout::Portrait, "Portrait", {593, 594, 595, 592, 0, 0}, Foreground::Opaque3},
+    {MachineLayout::SD, "SD", {597, 598, 599, 596, 0, 0}, Foreground::Opaque3},
+    {MachineLayout::Orbel, "Orbel", {763, 764, 765, 762, 0, 0}, Foreground::Opaque3},
+    {MachineLayout::Vimmer, "Vimmer", {1400, 1401, 1402, 1399, 0, 0}, Foreground::Bodies02},
+    {MachineLayout::VevorSmart1, "VevorSmart1", {1404, 1405, 1406, 1403, 0, 0}, Foreground::Bodies02},
+    {MachineLayout::KnkForce, "KnkForce", {921, 922, 923, 920, 0, 0}, Foreground::Bodies03},
+    {MachineLayout::KnkZing, "KnkZing", {937, 938, 939, 936, 0, 0}, Foreground::Bodies03},
+    {MachineLayout::Pemmick, "Pemmick", {601, 602, 603, 600, 0, 0}, Foreground::Bodies03},
+    {MachineLayout::SkyCut, "SkyCut", {1287, 1288, 1289, 1286, 0, 0}, Foreground::Bodies03},
+    {MachineLayout::Siser, "Siser", {1391, 1392, 1393, 1390, 0, 0}, Foreground::Bodies02},
+    {MachineLayout::Ecraft, "Ecraft", {577, 578, 579, 580, 581, 0}, Foreground::Tray},
+    {MachineLayout::Pazzles, "Pazzles", {542, 543, 544, 540, 541, 539}, Foreground::Opaque6},
+    {MachineLayout::Brondel, "Brondel", {582, 583, 584, 585, 586, 0}, Foreground::Roll04},
+    {MachineLayout::Dorsk, "Dorsk", {875, 876, 877, 873, 874, 0}, Foreground::Roll04},
+    {MachineLayout::SilverBullet, "SilverBullet", {547, 548, 549, 545, 546, 0}, Foreground::Roll04},
+    {MachineLayout::Roland, "Roland", {597, 598, 599, 596, 0, 0}, Foreground::Roll04},
+    {MachineLayout::Gazelle, "Gazelle", {560, 561, 562, 558, 559, 0}, Foreground::Gazelle},
+};
+
+const LayoutRow& RowOf(MachineLayout kind)
+{
+    return kLayouts[static_cast<int>(kind)];
+}
+
+/// A layout of the table: loads its row's pieces and draws its foreground.
+class TableLayout : public CQN_VeskControlCutPreview_Cutter
+{
+public:
+    explicit TableLayout(MachineLayout kind) : row_(RowOf(kind)) {}
+
+    void DrawForeground(CQN_DrawingContext& context) override
+    {
+        using P = PiecePlace;
+        switch (row_.foreground) {
+        case Foreground::Opaque3:
+            DrawPieces(context, {{P::Left, false, -1}, {P::Middle, false, -1}, {P::Right, false, -1}});
+            break;
+        case Foreground::Bodies03:
+        case Foreground::Bodies02: {
+            const double body = row_.foreground == Foreground::Bodies03 ? 0.3 : 0.2;
+            DrawPieces(context, {{P::Left, true, -1}, {P::Right, true, -1}, {P::Middle, true, body}});
+            break;
+        }
+        case Foreground::Roll04:
+            DrawPieces(context,
+                       {{P::Left, true, -1}, {P::Right, true, -1}, {P::Middle, true, 0.4}, {P::Fifth, true, 0.4}});
+            break;
+        case Foreground::Tray:
+            DrawPieces(context,
+                       {{P::Left, false, -1}, {P::Right, false, -1}, {P::Middle, true, 0.3}, {P::Fifth, true, 0.3}});
+            break;
+        case Foreground::Gazelle:
+            DrawPieces(context,
+                       {{P::Left, false, -1}, {P::Right, false, -1}, {P::Middle, true, 0.5}, {P::Fifth, true, 0.4}});
+            break;
+        case Foreground::Opaque6:
+            DrawPieces(context, {{P::Left, false, -1}, {P::Middle, false, -1}, {P::Right, false, -1},
+                                 {P::Fifth, false, -1}, {P::Sixth, false, -1}});
+            break;
+        }
+    }
+
+protected:
+    /// Loads the pieces and takes the first offsets from their sizes; false
+    /// when a piece the layout needs is missing.
+    bool Begin()
+    {
+        LoadPieces(row_.ids);
+        for (std::size_t i = 0; i < 4; ++i)
+            if (pieces_[i] == nullptr)
+                return false;
+        initialLeft_ = L().GetWidth();
+        initialTop_ = M().GetHeight();
+        matLeftOffset = initialLeft_;
+        matTopOffset = initialTop_;
+        rightWidth = R().GetWidth();
+        return true;
+    }
+    CQN_VeskObject& L() const { return *Piece(PiecePlace::Left); }
+    CQN_VeskObject& R() const { return *Piece(PiecePlace::Right); }
+    CQN_VeskObject& M() const { return *Piece(PiecePlace::Middle); }
+    CQN_VeskObject& B() const { return *Piece(PiecePlace::Back); }
+    CQN_VeskObject* F5() const { return Piece(PiecePlace::Fifth); }
+    CQN_VeskObject* F6() const { return Piece(PiecePlace::Sixth); }
+
+    const LayoutRow& row_;
+    double initialLeft_ = 0;
+    double initialTop_ = 0;
+};
+
+/// Machines with the mat fed under the body from the front (rule A).
+class DesktopLayout : public TableLayout
+{
+public:
+    using TableLayout::TableLayout;
+
+    bool Setup(const CQN_VeskDocument& document, double a, double b, CQN_VeskCutter* cutter) override
+    {
+        const MachineLayout kind = row_.kind;
+        if (kind == MachineLayout::Vimmer || kind == MachineLayout::VevorSmart1)
+            a = 12.0;
+        const bool loaded = Begin();
+        if (kind == MachineLayout::Cameo && cutter != nullptr) {
+            const int model = cutter->GetModelIndex();
+            constexpr double kWidths[] = {12.0, 15.0, 24.0};
+            if (model >= 0 && model <= 2)
+                a = kWidths[model];
+        }
+        SetDisplayedMat(document, a, b);
+        if (!loaded)
+            return true;
+        if (kind == MachineLayout::Cameo) {
+            SetWidthOnly(M(), M().GetWidth() * a / 12.0);
+            SetWidthOnly(B(), B().GetWidth() * a / 12.0);
+        }
+        M().MoveTo(Right(L()), 0);
+        R().MoveTo(Right(M()), 0);
+        B().MoveTo(Right(L()), 0);
+        L().MoveTo(0, 0);
+        double c = 14.0;
+        if (kind == MachineLayout::Cameo)
+            c = a + 2.0;
+        else if (kind == MachineLayout::Portrait || kind == MachineLayout::SD)
+            c = 10.0;
+        if (IsPortrait(document)) {
+            matLeftOffset = kind == MachineLayout::Orbel ? Right(L()) + 1.0 : R().GetLeft() - c;
+            matTopOffset = M().GetHeight();
+            rightWidth = R().GetWidth();
+        } else {
+            TurnPicture(0, 0);
+            matLeftOffset = initialTop_;
+            matTopOffset = c - a + initialLeft_;
+        }
+        return true;
+    }
+};
+
+/// Machines that sit at the far end of the mat (rules B and S).
+class BottomLayout : public TableLayout
+{
+public:
+    using TableLayout::TableLayout;
+
+    bool Setup(const CQN_VeskDocument& document, double a, double b, CQN_VeskCutter*) override
+    {
+        SetDisplayedMat(document, a, b);
+        if (!Begin())
+            return true;
+        const bool siser = row_.kind == MachineLayout::Siser;
+        const double drop = siser ? 0.2 : 0.0;
+        const double length = MatLength(document), width = MatWidth(document);
+        M().MoveTo(Right(L()), L().GetTop() + drop);
+        R().SetLeft(Right(M()));
+        B().MoveTo(Right(L()), L().GetTop() + drop);
+        if (IsPortrait(document)) {
+            MoveGroup(0, length - M().GetHeight());
+            matLeftOffset = siser ? L().GetWidth() : Right(M()) - width;
+            matTopOffset = 0;
+            rightWidth = R().GetWidth();
+        } else {
+            TurnPicture(length - M().GetWidth(), 0);
+            matLeftOffset = 0;
+            matTopOffset = siser ? B().GetHeight() + R().GetHeight() - width : initialLeft_;
+        }
+        return true;
+    }
+};
+
+/// The tray-fed machine, drawn at the bottom of the mat area (rule E).
+class TrayLayout : public TableLayout
+{
+public:
+    explicit TrayLayout(MachineLayout kind) : TableLayout(kind) { rotate180 = true; }
+
+    bool Setup(const CQN_VeskDocument& document, double a, double b, CQN_VeskCutter*) override
+    {
+        SetDisplayedMat(document, a, b);
+        if (!Begin() || F5() == nullptr)
+            return true;
+        CQN_VeskObject& tray = *F5();
+        const double g = IsPortrait(document) ? MatLength(document) : MatWidth(document);
+        SetWidthOnly(M(), 12.0);
+        SetWidthOnly(B(), 12.0);
+        M().SetLeft(Right(L()));
+        R().SetLeft(Right(M()));
+        tray.MoveTo(Right(M()) - tray.GetWidth(), Bottom(M()));
+        B().MoveTo(Right(L()), M().GetTop());
+        const double top = g - M().GetHeight() - tray.GetHeight();
+        for (CQN_VeskObject* piece : {&L(), &R(), &M(), &B()})
+            piece->SetTop(top);
+        tray.SetTop(Bottom(M()));
+        if (IsPortrait(document)) {
+            matLeftOffset = L().GetWidth();
+            matTopOffset = 0;
+        } else {
+            matLeftOffset = 0;
+            matTopOffset = M().GetWidth() + R().GetWidth() - g;
+            TurnPicture(12.0 - M().GetHeight() - tray.GetHeight(), 0);
+        }
+        return true;
+    }
+};
+
+/// The machine with a carriage and a foot (rule P).
+class CarriageLayout : public TableLayout
+{
+public:
+    using TableLayout::TableLayout;
+
+    bool Setup(const CQN_VeskDocument& document, double a, double b, CQN_VeskCutter*) override
+    {
+        SetDisplayedMat(document, a, b);
+        if (!Begin() || F5() == nullptr || F6() == nullptr)
+            return true;
+        CQN_VeskObject& head = *F5();
+        CQN_VeskObject& foot = *F6();
+        rightWidth = R().GetWidth() + foot.GetWidth();
+        M().SetLeft(Right(L()));
+        R().SetLeft(Right(M()));
+        foot.MoveTo(Right(M()) - foot.GetWidth(), Bottom(M()));
+        head.MoveTo(Right(M()) - head.GetWidth(), M().GetTop() + M().GetHeight() / 2 - head.GetHeight() / 2);
+        B().MoveTo(Right(L()), Bottom(M()));
+        if (IsPortrait(document)) {
+            matLeftOffset = Right(M()) - a - foot.GetWidth();
+            matTopOffset = M().GetHeight();
+            rightWidth = R().GetWidth() + foot.GetWidth();
+        } else {
+            TurnPicture(0, 0);
+            matLeftOffset = initialTop_;
+            matTopOffset = foot.GetHeight() + initialLeft_;
+        }
+        return true;
+    }
+};
+
+/// Roll-fed cutters: a beam as wide as the material needs (rule R).
+class RollLayout : public TableLayout
+{
+public:
+    using TableLayout::TableLayout;
+
+    bool Setup(const CQN_VeskDocument& document, double a, double b, CQN_VeskCutter* cutter) override
+    {
+        SetDisplayedMat(document, a, b);
+        if (!BuildPicture(a))
+            return true;
+        const int code = cutter != nullptr ? cutter->GetOriginCorner() : 0;
+        if (IsPortrait(document)) {
+            if (code == 0) {
+                MoveGroup(0, 0);
+                matLeftOffset = L().GetWidth();
+                matTopOffset = M().GetHeight();
+            } else {
+                MoveGroup(0, b - M().GetHeight());
+                matLeftOffset = L().GetWidth() + 0.5;
+                matTopOffset = 0;
+            }
+            rightWidth = R().GetWidth();
+        } else {
+            const double beamHeight = M().GetHeight();
+            TurnPicture(0, 0);
+            if (code == 0) {
+                matLeftOffset = beamHeight;
+                matTopOffset = R().GetWidth() + M().GetWidth();
+            } else {
+                MoveGroup(b - M().GetWidth(), 0);
+                matLeftOffset = 0;
+                matTopOffset = R().GetHeight() + 0.5;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool BuildPicture(double a)
+    {
+        if (!Begin())
+            return false;
+        const MachineLayout kind = row_.kind;
+        const double beam = kind == MachineLayout::Gazelle ? 14.0 : RollCutterBeamWidth(a);
+        const double shift = kind == MachineLayout::Brondel ? 0.6 : 0.0;
+        const bool alignRight = kind == MachineLayout::Brondel || kind == MachineLayout::Dorsk;
+        double gap = 0.0;
+        if (kind == MachineLayout::Brondel || kind == MachineLayout::Dorsk)
+            gap = 1.5;
+        else if (kind == MachineLayout::Gazelle)
+            gap = 2.0;
+        SetWidthOnly(M(), beam);
+        M().MoveTo(Right(L()), L().GetTop() + shift);
+        R().MoveTo(Right(M()), alignRight ? L().GetTop() : R().GetTop());
+        SetWidthOnly(B(), beam);
+        B().MoveTo(Right(L()), L().GetTop());
+        if (CQN_VeskObject* head = F5())
+            head->MoveTo(Right(M()) - gap - head->GetWidth(),
+                         M().GetTop() + M().GetHeight() / 2 - head->GetHeight() / 2);
+        matLeftOffset = L().GetWidth();
+        matTopOffset = M().GetHeight();
+        rightWidth = R().GetWidth();
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<CQN_VeskControlCutPreview_Cutter> CreateMachineLayout(MachineLayout kind)
+{
+    switch (kind) {
+    case MachineLayout::Cameo:
+    case MachineLayout::Portrait:
+    case MachineLayout::SD:
+    case MachineLayout::Orbel:
+    case MachineLayout::Vimmer:
+    case MachineLayout::VevorSmart1:
+        return std::make_unique<DesktopLayout>(kind);
+    case MachineLayout::KnkForce:
+    case MachineLayout::KnkZing:
+    case MachineLayout::Pemmick:
+    case MachineLayout::SkyCut:
+    case MachineLayout::Siser:
+        return std::make_unique<BottomLayout>(kind);
+    case MachineLayout::Ecraft:
+        return std::make_unique<TrayLayout>(kind);
+    case MachineLayout::Pazzles:
+        return std::make_unique<CarriageLayout>(kind);
+    case MachineLayout::Brondel:
+    case MachineLayout::Dorsk:
+    case MachineLayout::SilverBullet:
+    case MachineLayout::Roland:
+    case MachineLayout::Gazelle:
+        return std::make_unique<RollLayout>(kind);
+    }
+    return nullptr;
+}
+
+const char* MachineLayoutName(MachineLayout kind)
+{
+    return RowOf(kind).name;
+}

@@ -1,0 +1,262 @@
+// The cut preview and its machine layouts: the layout table, the arrangement
+// of the machine pictures, the fit zoom, the placing of the job and the mouse.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterSettings.h"
+#include "cutui/preview/CutPreview.h"
+#include "cutui/preview/MachineLayouts.h"
+#include "document/Document.h"
+#include "foundation/draw/DrawingContext.h"
+#include "model/object/DrawFlags.h"
+#include "model/object/Object.h"
+
+namespace {
+
+/// A brand of one model whose driver type, model index and origin corner the test sets.
+class PreviewBrand : public CQN_VeskCutter
+{
+public:
+    explicit PreviewBrand(std::uint32_t type, int corner = 3) : corner_(corner), model_(this, "model")
+    {
+        brandId_ = type;
+    }
+    int GetOriginCorner() override { return corner_; }
+    CQN_VeskCutterSettings* GetCurrentSettings() override { return &model_; }
+    DriverKind GetDriverKind() override { return DriverKind::PlotterGeneric; }
+    CQN_VeskCutterSettings& Model() { return model_; }
+
+private:
+    int corner_;
+    CQN_VeskCutterSettings model_;
+};
+
+std::unique_ptr<CQN_VeskDocument> MatDocumentPtr(double length, double width, MatOrientation orientation)
+{
+    auto document = std::make_unique<CQN_VeskDocument>();
+    document->mat_wu = static_cast<std::int32_t>(length * 1000);
+    document->mat_hu = static_cast<std::int32_t>(width * 1000);
+    document->orientation = orientation;
+    return document;
+}
+
+} // namespace
+
+TEST(CutPreviewLayouts, DriverTypesChooseTheirMachineCornerAndArrows)
+{
+    using L = MachineLayout;
+    struct Case
+    {
+        std::uint32_t type;
+        int model, brandCorner;
+        std::optional<L> layout;
+        int corner;
+        unsigned arrows;
+    };
+    for (const auto& [type, model, brandCorner, layout, corner, arrows] : std::initializer_list<Case>{
+             {3, 0, 1, L::Brondel, 3, kArrowsFarEdge},
+             {47, 0, 0, L::SilverBullet, 3, kArrowsFarEdge},
+             {113, 0, 0, std::nullopt, 0, 0},
+             {30, 0, 0, L::Ecraft, 2, 0},
+             {37, 0, 0, std::nullopt, 3, 0},
+             {36, 25, 0, L::Orbel, 0, kArrowsNearEdge},
+             {36, 3, 0, L::Dorsk, 3, kArrowsFarEdge},
+             {60, 4, 0, L::KnkZing, 3, kArrowsFarEdge},
+             {60, 1, 0, L::SilverBullet, 3, kArrowsFarEdge},
+             {79, 0, 0, L::Pazzles, 1, kArrowsNearEdge},
+             {95, 0, 2, L::Roland, 2, kArrowsNearEdge},
+             {102, 1, 0, L::Cameo, 0, kArrowsNearEdge},
+             {102, 7, 0, std::nullopt, 0, kArrowsNearEdge},
+             {104, 3, 0, L::Cameo, 0, kArrowsNearEdge},
+             {112, 0, 0, L::Siser, 2, kArrowsFarEdge},
+             {1, 0, 1, L::Brondel, 1, kArrowsNearEdge},
+             {200, 0, 7, L::Brondel, 3, kArrowsNearEdge},
+         }) {
+        const CutPreviewLayoutChoice choice = ChooseCutPreviewLayout(type, model, brandCorner);
+        EXPECT_EQ(choice.layout, layout) << type << "/" << model;
+        EXPECT_EQ(choice.originCorner, corner) << type << "/" << model;
+        EXPECT_EQ(choice.arrowFlags, arrows) << type << "/" << model;
+    }
+}
+
+TEST(CutPreviewLayouts, RollCutterBeamGrowsByWholeFeet)
+{
+    for (const auto& [a, beam] : std::initializer_list<std::pair<double, double>>{
+             {6, 13}, {12, 13}, {12.5, 13}, {13, 25}, {24, 25}, {25, 37}})
+        EXPECT_DOUBLE_EQ(RollCutterBeamWidth(a), beam) << a;
+}
+
+TEST(CutPreviewLayouts, EveryLayoutBuildsItsPictureInBothOrientations)
+{
+    PreviewBrand brand(1);
+    for (int k = 0; k < kMachineLayoutCount; ++k) {
+        const auto kind = static_cast<MachineLayout>(k);
+        for (const MatOrientation orientation : {MatOrientation::Vertical, MatOrientation::Horizontal}) {
+            const auto documentPtr = MatDocumentPtr(12, 12, orientation);
+            auto layout = CreateMachineLayout(kind);
+            ASSERT_NE(layout, nullptr);
+            ASSERT_TRUE(layout->Setup(*documentPtr, 12, 12, &brand));
+            for (const PiecePlace place : {PiecePlace::Left, PiecePlace::Right, PiecePlace::Middle, PiecePlace::Back})
+                ASSERT_NE(layout->Piece(place), nullptr) << MachineLayoutName(kind);
+            EXPECT_GT(layout->GetPictureWidth(), 3.0) << MachineLayoutName(kind);
+            EXPECT_GT(layout->GetPictureHeight(), 0.5) << MachineLayoutName(kind);
+            EXPECT_TRUE(std::isfinite(layout->matLeftOffset) && std::isfinite(layout->matTopOffset));
+            CQN_DrawingContext context;
+            ASSERT_TRUE(context.CreateSurface(200, 200, DrawingSurfaceKind::Image));
+            const double opacity = DrawSettings().workspaceFillOpacity;
+            layout->DrawBackground(context);
+            layout->DrawForeground(context);
+            EXPECT_DOUBLE_EQ(DrawSettings().workspaceFillOpacity, opacity) << MachineLayoutName(kind);
+        }
+    }
+}
+
+TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
+{
+    PreviewBrand cameo(104, 0);
+    cameo.SetModelIndex(1);
+    {
+        const auto documentPtr = MatDocumentPtr(12, 12, MatOrientation::Vertical);
+        auto plain = CreateMachineLayout(MachineLayout::Cameo);
+        PreviewBrand first(104, 0);
+        plain->Setup(*documentPtr, 12, 12, &first);
+        const double width12 = plain->Piece(PiecePlace::Middle)->GetWidth();
+        auto layout = CreateMachineLayout(MachineLayout::Cameo);
+        layout->Setup(*documentPtr, 12, 12, &cameo);
+        CQN_VeskObject& middle = *layout->Piece(PiecePlace::Middle);
+        EXPECT_NEAR(middle.GetWidth(), width12 * 15 / 12, 1e-6);
+        EXPECT_NEAR(layout->matLeftOffset, layout->Piece(PiecePlace::Right)->GetLeft() - 17, 1e-6);
+        EXPECT_DOUBLE_EQ(layout->displayedMatWidth, 15);
+    }
+    {
+        // A roll cutter whose origin is not at the top: the machine below the mat.
+        PreviewBrand roll(3, 3);
+        const auto documentPtr = MatDocumentPtr(20, 12, MatOrientation::Vertical);
+        auto layout = CreateMachineLayout(MachineLayout::Brondel);
+        layout->Setup(*documentPtr, 12, 20, &roll);
+        CQN_VeskObject& beam = *layout->Piece(PiecePlace::Middle);
+        EXPECT_NEAR(beam.GetWidth(), 13, 1e-6);
+        EXPECT_NEAR(layout->Piece(PiecePlace::Left)->GetTop(), 20 - beam.GetHeight(), 1e-6);
+        EXPECT_DOUBLE_EQ(layout->matTopOffset, 0);
+        EXPECT_NEAR(layout->matLeftOffset, layout->Piece(PiecePlace::Left)->GetWidth() + 0.5, 1e-6);
+    }
+    {
+        PreviewBrand vimmer(65, 0);
+        const auto documentPtr = MatDocumentPtr(24, 20, MatOrientation::Horizontal);
+        auto layout = CreateMachineLayout(MachineLayout::Vimmer);
+        auto fresh = LoadMachinePiece(1400);
+        ASSERT_NE(fresh, nullptr);
+        layout->Setup(*documentPtr, 20, 24, &vimmer);
+        EXPECT_NEAR(layout->matTopOffset, 2 + fresh->GetWidth(), 1e-6);
+    }
+    {
+        PreviewBrand ecraft(30, 2);
+        const auto documentPtr = MatDocumentPtr(12, 12, MatOrientation::Vertical);
+        auto layout = CreateMachineLayout(MachineLayout::Ecraft);
+        layout->Setup(*documentPtr, 12, 12, &ecraft);
+        EXPECT_TRUE(layout->rotate180);
+        CQN_VeskObject& tray = *layout->Piece(PiecePlace::Fifth);
+        EXPECT_NEAR(tray.GetTop() + tray.GetHeight(), 12, 1e-6);
+    }
+}
+
+namespace {
+
+/// A preview of its own size, not in a window.
+struct PreviewFixture
+{
+    PreviewFixture(double length, double width, MatOrientation orientation, CQN_VeskCutter* cutter)
+        : document(MatDocumentPtr(length, width, orientation)), preview(*document, cutter)
+    {
+        preview.SetSurfaceSize(400, 300);
+        preview.UpdateLayout();
+        preview.SetData(&data, false);
+    }
+    std::unique_ptr<CQN_VeskDocument> document;
+    CQN_VeskControlCutPreviewData data;
+    CQN_VeskControlCutPreview preview;
+};
+
+} // namespace
+
+TEST(CutPreview, WithoutMachineTheMatFillsTheViewLessTheMargins)
+{
+    PreviewFixture f(12, 12, MatOrientation::Vertical, nullptr);
+    EXPECT_EQ(f.preview.GetLayout(), nullptr);
+    EXPECT_DOUBLE_EQ(f.preview.GetMatLeftOffset(), 0);
+    const double exact = std::min((400 - 20 - 10) / 1152.0, (300 - 20 - 10) / 1152.0);
+    EXPECT_NEAR(f.preview.GetZoom(), exact - 0.02, 1e-12);
+    const std::int32_t* mat = f.preview.GetMatRect();
+    EXPECT_LE(20 + (mat[3] - mat[1]) * f.preview.GetZoom(), 300 - 10);
+}
+
+TEST(CutPreview, AVeryLongMatKeepsAPositiveZoom)
+{
+    PreviewFixture f(600, 12, MatOrientation::Vertical, nullptr);
+    EXPECT_GT(f.preview.GetZoom(), 0);
+    f.preview.ZoomToFit();
+    EXPECT_GT(f.preview.GetZoom(), 0);
+}
+
+TEST(CutPreview, DisplayedMatFollowsTheOrientation)
+{
+    PreviewFixture portrait(24, 12, MatOrientation::Vertical, nullptr);
+    EXPECT_DOUBLE_EQ(portrait.preview.GetMatWidth(), 12);
+    EXPECT_DOUBLE_EQ(portrait.preview.GetMatHeight(), 24);
+    PreviewFixture landscape(24, 12, MatOrientation::Horizontal, nullptr);
+    EXPECT_DOUBLE_EQ(landscape.preview.GetMatWidth(), 24);
+    EXPECT_DOUBLE_EQ(landscape.preview.GetMatHeight(), 12);
+    const auto ticks = CutPreviewRulerTicks(DocumentUnit::Millimetre, 20, 96, 2);
+    ASSERT_EQ(ticks.size(), 6u); // 0 to 5 cm over 2 inches
+    EXPECT_EQ(ticks[1].label, 10);
+    EXPECT_NEAR(ticks[1].position - ticks[0].position, 96 / 2.54, 1e-9);
+    EXPECT_EQ(CutPreviewRulerTicks(DocumentUnit::Inch, 0, 96, 24).size(), 25u);
+}
+
+TEST(CutPreview, OriginModePushesTheJobIntoTheOriginCorner)
+{
+    PreviewBrand brand(37, 3); // no machine picture, origin corner 3
+    PreviewFixture f(12, 12, MatOrientation::Vertical, &brand);
+    ASSERT_EQ(f.preview.GetOriginCorner(), 3);
+    double j = 0, k = 0;
+    f.preview.GetPlacementShift({5, 5, 7, 6}, j, k);
+    EXPECT_DOUBLE_EQ(j, 96 * 5.0); // right edge meets the mat's right edge
+    EXPECT_DOUBLE_EQ(k, 96 * 6.0);
+    f.preview.GetPlacementShift({11, 5, 13, 6}, j, k);
+    EXPECT_DOUBLE_EQ(j, 0.0); // already past the edge: not pushed back
+    PreviewBrand ecraft(30, 2);
+    PreviewFixture landscape(12, 12, MatOrientation::Horizontal, &ecraft);
+    ASSERT_EQ(landscape.preview.GetOriginCorner(), 2);
+    landscape.preview.GetPlacementShift({1, 2, 3, 13}, j, k);
+    EXPECT_DOUBLE_EQ(k, 96 * -1.0);
+}
+
+TEST(CutPreview, HeadModeReportsMatPointsAndJobModeDragsAfterFivePixels)
+{
+    PreviewFixture portrait(12, 12, MatOrientation::Vertical, nullptr);
+    std::vector<CQN_Point> picked;
+    portrait.preview.pointPicked.Connect([&](CQN_Point p) { picked.push_back(p); });
+    portrait.preview.SetMode(CutPreviewMode::HeadPosition);
+    portrait.preview.OnMouseDown(portrait.preview.GetViewOriginX(), portrait.preview.GetViewOriginY(), 0);
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_NEAR(picked[0].x, 0, 1e-9);
+    EXPECT_NEAR(picked[0].y, 0, 1e-9);
+
+    PreviewFixture landscape(24, 12, MatOrientation::Horizontal, nullptr);
+    landscape.preview.pointPicked.Connect([&](CQN_Point p) { picked.push_back(p); });
+    landscape.preview.SetMode(CutPreviewMode::HeadPosition);
+    landscape.preview.OnMouseDown(landscape.preview.GetViewOriginX(), landscape.preview.GetViewOriginY(), 0);
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_NEAR(picked[1].x, 12, 1e-9);
+    EXPECT_NEAR(picked[1].y, 0, 1e-9);
+
+    portrait.preview.SetMode(CutPreviewMode::Job);
+    portrait.preview.OnMouseDown(100, 100, 0);
+    portrait.preview.OnMouseMove(105, 95, 0);
+    EXPECT_FALSE(portrait.preview.UserDragged());
+    portrait.preview.OnMouseMove(106, 100, 0);
+    EXPECT_TRUE(portrait.preview.UserDragged());
+    portrait.preview.OnMouseUp(106, 100, 0);
+}
