@@ -53,6 +53,8 @@ struct CommRow
     std::optional<std::uint32_t> readTotalMultiplier{};
     /// The data format without XON and XOFF characters (0 each).
     bool noXonXoff = false;
+    /// Only the TCP port is written; line, handshake and format keep theirs.
+    bool tcpPortOnly = false;
     /// Bluetooth LE: first and second service with characteristic.
     const char* bleService1 = nullptr;
     const char* bleCharacteristic1 = nullptr;
@@ -83,6 +85,16 @@ struct ResetRow
     std::optional<std::int32_t> secondToolX{};            ///< SecondTool: rtox, rtoy
     std::optional<std::int32_t> secondToolY{};
     PortSet ports{};                                       ///< Ports: emptied and given their kind
+    /// Ports: the saga arms server record's address ("host:port"), when the
+    /// model talks to a server on the local machine.
+    const char* sagaServer = nullptr;
+    std::optional<std::int32_t> commandLanguage{};         ///< CommandLanguage: `cmd_lang`
+    /// Written on every call into the runtime word before `use_softsp`.
+    std::optional<std::uint32_t> runtimeWordC{};
+    /// The mask is ignored: every group is reset on every call.
+    bool allGroups = false;
+    /// The mark set (by row order) that gets its own defaults again on every call.
+    std::optional<std::int32_t> markDefaults{};
     std::optional<CommRow> comm = CommRow{};             ///< Connection
 };
 
@@ -154,6 +166,7 @@ enum class ModelOption : std::uint32_t {
     OriginByLaser = 0x800,    ///< `origin_by_laser`
     NoCarrier = 0x1000,       ///< `use_carrier` off
     SecondHolderPresets = 0x2000, ///< holder 2 has its own view of the presets
+    FlexCut = 0x4000,         ///< offers the FlexCut cut style (7) beside the base list
 };
 using ModelOptions = BitWord<ModelOption>;
 constexpr ModelOptions operator|(ModelOption a, ModelOption b) { return ModelOptions(a) | ModelOptions(b); }
@@ -183,6 +196,9 @@ struct ModelValues
     std::optional<std::int32_t> pages{};
     /// Blade depth (`bd`) of new cut tool records.
     std::optional<std::int32_t> cutToolBladeDepth{};
+    /// The blade preset manager's attribute mask (BladeFlag bits), given to
+    /// its custom presets too.
+    std::optional<std::uint32_t> bladeFlags{};
 };
 
 /// How a model builds its machine material presets.
@@ -223,6 +239,13 @@ struct ModelRow
     std::span<const char* const> holderNames{};
     /// The class for models with behaviour of their own; null for a plain row.
     ModelMaker make = nullptr;
+    /// A value such a class reads from its row (a quality list, a family's
+    /// choice of tables); 0 for the others.
+    std::int32_t variant = 0;
+    /// `GetDisplayName`, when the model has one.
+    const char* displayName = nullptr;
+    /// `IsSpecialModel`.
+    bool special = false;
 };
 
 /// One model object a brand builds.
@@ -246,6 +269,8 @@ struct ModelEntry
     std::optional<std::int32_t> speedHigh{};
     std::optional<std::int32_t> forceLow{};
     std::optional<std::int32_t> forceHigh{};
+    /// `GetBrandOptionB` while this model is current.
+    bool optionB = false;
 };
 
 /// A USB vendor and product id.
@@ -259,6 +284,15 @@ struct UsbPair
 enum class SpeedScale : std::int32_t {
     Identity,
     BlackCat, ///< millimetres per second by model (Cougar, Lynx, Cougar Plus and Pro)
+    Times50,  ///< millimetres per second, 50 to the step
+};
+
+/// The speed and force ranges a brand gives a model index.
+struct IndexRanges
+{
+    std::int32_t index;
+    StepRange speed;
+    StepRange force;
 };
 
 /// How a brand finds a model by name.
@@ -272,6 +306,11 @@ enum class NameLookup : std::int32_t {
 enum class AxisMap : std::int32_t {
     Base,            ///< x mirrored about the page width; turned pages swap
     Craftwell,       ///< x units inverted; turned pages map to (y - H, -x)
+    Graphtec,        ///< (y, W - x); turned (H - x, W - y), both on x steps and y steps
+    Gerber,          ///< (H - y, W - x); turned (x, W - y)
+    DorskOrbel,      ///< (x, H - y); turned (y, x)
+    RolandGx,        ///< (x, W - y) whether turned or not
+    Siser,           ///< (W - y, x) whether turned or not
 };
 
 /// How a brand maps a design point through the measured marks.
@@ -301,8 +340,17 @@ struct BrandRow
     std::span<const std::int32_t> currentMap{};
     std::int32_t fallback = 0;
     std::int32_t startIndex = 0;
+    /// Brands that always work on one index of a family's tables: choosing a
+    /// model or an index keeps it, GetModelIndex answers 0 (the one list
+    /// entry) and the driver is given the fixed index.
+    std::optional<std::int32_t> fixedIndex{};
     StepRange speed{1, 10};
     StepRange force{1, 10};
+    /// Ranges by model index, before the entries' and the brand's own.
+    std::span<const IndexRanges> indexRanges{};
+    /// FormatSpeed and FormatForce show the value times these.
+    std::int32_t speedTextScale = 1;
+    std::int32_t forceTextScale = 1;
     /// Formats of FormatSpeed and FormatForce, of the step's value
     /// (SpeedStepToValue, ForceStepToValue).
     const char* speedFormat = "%d";

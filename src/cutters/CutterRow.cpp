@@ -41,7 +41,7 @@ CQN_VeskCutterRow::CQN_VeskCutterRow(const BrandRow& row) : row_(&row)
         }
     }
     std::copy(std::begin(row.margins), std::end(row.margins), margins_);
-    modelIndex_ = row.startIndex;
+    modelIndex_ = row.fixedIndex.value_or(row.startIndex);
 }
 
 CQN_VeskCutterRow::~CQN_VeskCutterRow() = default;
@@ -115,8 +115,28 @@ bool CQN_VeskCutterRow::GetUsbIds(CQN_UsbIdList& list) const
     return true;
 }
 
+bool CQN_VeskCutterRow::GetBrandOptionB() const
+{
+    const ModelEntry* entry = CurrentModelEntry();
+    return row_->optionB || (entry != nullptr && entry->optionB);
+}
+
+void CQN_VeskCutterRow::SetModelIndex(int index)
+{
+    modelIndex_ = row_->fixedIndex.value_or(index);
+}
+
+int CQN_VeskCutterRow::GetModelIndex() const
+{
+    return row_->fixedIndex ? 0 : modelIndex_;
+}
+
 bool CQN_VeskCutterRow::SelectModelByName(const CQN_WideString& name)
 {
+    if (row_->fixedIndex) {
+        modelIndex_ = *row_->fixedIndex;
+        return true;
+    }
     if (row_->nameLookup != NameLookup::Key) {
         for (std::size_t i = 0; i < listed_.size(); ++i) {
             const char* shown = row_->models[static_cast<std::size_t>(listed_[i])].shown;
@@ -137,6 +157,14 @@ int CQN_VeskCutterRow::GetDriverModelIndex()
     return entry != nullptr && entry->driverModel ? *entry->driverModel : modelIndex_;
 }
 
+const IndexRanges* CQN_VeskCutterRow::CurrentIndexRanges() const
+{
+    for (const IndexRanges& r : row_->indexRanges)
+        if (r.index == modelIndex_)
+            return &r;
+    return nullptr;
+}
+
 DriverKind CQN_VeskCutterRow::GetDriverKind()
 {
     const ModelEntry* entry = CurrentModelEntry();
@@ -147,7 +175,7 @@ CQN_WideString CQN_VeskCutterRow::GetModelName()
 {
     if (!row_->modelNameShown)
         return CQN_VeskCutter::GetModelName();
-    const int i = modelIndex_;
+    const int i = GetModelIndex();
     if (i < 0 || i >= static_cast<int>(listed_.size()))
         return {};
     const ModelEntry& entry = row_->models[static_cast<std::size_t>(listed_[static_cast<std::size_t>(i)])];
@@ -166,6 +194,8 @@ ChoiceTexts CQN_VeskCutterRow::FillModelNames() const
 
 StepRange CQN_VeskCutterRow::GetSpeedRange()
 {
+    if (const IndexRanges* byIndex = CurrentIndexRanges())
+        return byIndex->speed;
     const ModelEntry* entry = CurrentModelEntry();
     StepRange r = row_->speed;
     if (entry != nullptr) {
@@ -177,6 +207,8 @@ StepRange CQN_VeskCutterRow::GetSpeedRange()
 
 StepRange CQN_VeskCutterRow::GetForceRange()
 {
+    if (const IndexRanges* byIndex = CurrentIndexRanges())
+        return byIndex->force;
     const ModelEntry* entry = CurrentModelEntry();
     StepRange r = row_->force;
     if (entry != nullptr) {
@@ -190,6 +222,7 @@ int CQN_VeskCutterRow::SpeedStepToValue(int step)
 {
     switch (row_->speedScale) {
     case SpeedScale::BlackCat: return BlackCatStepToValue(modelIndex_, step);
+    case SpeedScale::Times50: return step * 50;
     case SpeedScale::Identity: break;
     }
     return step;
@@ -199,6 +232,7 @@ int CQN_VeskCutterRow::SpeedValueToStep(int value)
 {
     switch (row_->speedScale) {
     case SpeedScale::BlackCat: return BlackCatValueToStep(modelIndex_, value);
+    case SpeedScale::Times50: return value / 50;
     case SpeedScale::Identity: break;
     }
     return value;
@@ -206,12 +240,13 @@ int CQN_VeskCutterRow::SpeedValueToStep(int value)
 
 CQN_WideString CQN_VeskCutterRow::FormatSpeed(int value)
 {
-    return CQN_WideString::Formatted(row_->speedFormat, row_->speedFormatOfStep ? value : SpeedStepToValue(value));
+    const int shown = row_->speedFormatOfStep ? value : SpeedStepToValue(value);
+    return CQN_WideString::Formatted(row_->speedFormat, shown * row_->speedTextScale);
 }
 
 CQN_WideString CQN_VeskCutterRow::FormatForce(int value)
 {
-    return CQN_WideString::Formatted(row_->forceFormat, ForceStepToValue(value));
+    return CQN_WideString::Formatted(row_->forceFormat, ForceStepToValue(value) * row_->forceTextScale);
 }
 
 double CQN_VeskCutterRow::StepsToUnitsX(double steps)
@@ -240,12 +275,54 @@ void CQN_VeskCutterRow::TransformMarkPoint(double x, double y, const MarkReading
 
 double CQN_VeskCutterRow::FlipPoint(double& x, double& y, const OutputOrientation& o)
 {
+    CQN_VeskCutterSettings* m = GetCurrentSettings();
+    const double ux = m != nullptr ? m->uix : 1016.0;
+    const double uy = m != nullptr ? m->uiy : 1016.0;
+    const double w = o.width;
+    const double h = o.height;
+    const double oldX = x;
+    const double oldY = y;
+    switch (row_->axes) {
+    case AxisMap::Graphtec:
+        if (o.angle == 0) {
+            x = oldY;
+            y = w * ux - oldX;
+        } else {
+            x = h * ux - oldX;
+            y = w * uy - oldY;
+        }
+        return x;
+    case AxisMap::Gerber:
+        if (GetOriginCorner() == 0)
+            return x;
+        if (o.angle == 0) {
+            x = h * ux - oldY;
+            y = w * uy - oldX;
+        } else {
+            y = w * uy - oldY;
+        }
+        return x;
+    case AxisMap::DorskOrbel:
+        if (o.angle == 0) {
+            y = h * uy - oldY;
+        } else {
+            x = oldY;
+            y = oldX;
+        }
+        return x;
+    case AxisMap::RolandGx:
+        y = w * ux - oldY;
+        return x;
+    case AxisMap::Siser:
+        x = w * ux - oldY;
+        y = oldX;
+        return x;
+    case AxisMap::Base:
+    case AxisMap::Craftwell: break;
+    }
     if (row_->axes == AxisMap::Craftwell) {
         if (o.angle != 0) {
-            CQN_VeskCutterSettings* m = GetCurrentSettings();
-            const double uiy = m != nullptr ? m->uiy : 1016.0;
-            const double oldX = x;
-            x = y - o.height * uiy;
+            x = oldY - h * uy;
             y = -oldX;
         }
         return x;

@@ -28,7 +28,9 @@ public:
     std::uint32_t GetBrandId() const override;
     CQN_WideString GetCompanyName() const override;
     bool GetBrandOptionA() const override { return row_->optionA; }
-    bool GetBrandOptionB() const override { return row_->optionB; }
+    bool GetBrandOptionB() const override;
+    void SetModelIndex(int index) override;
+    int GetModelIndex() const override;
     std::unique_ptr<CQN_UsbIdList> CreateUsbIdList() const override;
     bool GetUsbIds(CQN_UsbIdList& list) const override;
 
@@ -53,6 +55,7 @@ public:
 
 private:
     [[nodiscard]] const ModelEntry* CurrentModelEntry() const;
+    [[nodiscard]] const IndexRanges* CurrentIndexRanges() const;
 
     const BrandRow* row_;
     std::vector<std::unique_ptr<CQN_VeskCutterSettings>> objects_;

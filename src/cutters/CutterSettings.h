@@ -120,15 +120,15 @@ public:
     [[nodiscard]] virtual double GetOvercutMm(const CQN_VeskCutterSettingsToolData& data) const;
     [[nodiscard]] virtual double OvercutCodeToMm(int) const { return 0.0; }
     virtual void SetOvercutMm(double mm, CQN_VeskCutterSettingsToolData& data) const;
-    [[nodiscard]] int GetOvercutSteps(const CQN_VeskCutterSettingsToolData& data) const;
-    [[nodiscard]] bool HasOvercut(const CQN_VeskCutterSettingsToolData& data) const;
+    [[nodiscard]] virtual int GetOvercutSteps(const CQN_VeskCutterSettingsToolData& data) const;
+    [[nodiscard]] virtual bool HasOvercut(const CQN_VeskCutterSettingsToolData& data) const;
     void GetOriginOffset(double& x, double& y, LengthUnit unit) const;
     /// Rounds half away from zero into `box` and `boy`.
     bool SetOriginOffset(double x, double y, LengthUnit unit);
     /// Stores `p2c_regmark` and gives the mark set the same layout.
     void SetRegMarkLayout(int layout);
-    [[nodiscard]] CQN_WideString FormatQuality(const CQN_VeskCutterSettingsToolData& data) const;
-    [[nodiscard]] CQN_WideString FormatQualityValue(int value) const;
+    [[nodiscard]] virtual CQN_WideString FormatQuality(const CQN_VeskCutterSettingsToolData& data) const;
+    [[nodiscard]] virtual CQN_WideString FormatQualityValue(int value) const;
     void SetResolution(int stepsPerInch);
 
     // --- ports -------------------------------------------------------------------

@@ -60,6 +60,10 @@ CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow(CQN_VeskCutter& brand, cons
     list_user_blade_presets = !o.Has(ModelOption::NoUserBladePresets);
     origin_by_laser = o.Has(ModelOption::OriginByLaser);
     use_carrier = !o.Has(ModelOption::NoCarrier);
+    if (v.bladeFlags)
+        OwnBladePresets().SetFlags(*v.bladeFlags);
+    if (row.displayName != nullptr)
+        displayName = CQN_WideString(row.displayName);
 
     // The constructor's values on each mark set, then the set's own defaults.
     for (std::size_t i = 0; i < markSets_.size(); ++i) {
@@ -101,7 +105,7 @@ bool CQN_VeskCutterSettingsRow::ResetDefaults(std::uint32_t mask)
 {
     if (row_->reset.base)
         return CQN_VeskCutterSettings::ResetDefaults(mask);
-    ApplyReset(row_->reset, mask);
+    ApplyReset(row_->reset, row_->reset.allGroups ? kResetAll : mask);
     return true;
 }
 
@@ -111,6 +115,11 @@ void CQN_VeskCutterSettingsRow::ApplyReset(const ResetRow& r, std::uint32_t mask
     laser_default_y = r.laserY;
     connection_kinds = r.kinds;
     last_kind = static_cast<std::int32_t>(r.last);
+    if (r.runtimeWordC)
+        runtimeWordC = *r.runtimeWordC;
+    if (r.markDefaults)
+        if (CQN_VeskRegMarksBase* set = MarkSet(*r.markDefaults))
+            set->SetDefaults();
     if (On(mask, ResetGroup::LaserOffset)) {
         lx = r.laserX;
         ly = r.laserY;
@@ -131,6 +140,8 @@ void CQN_VeskCutterSettingsRow::ApplyReset(const ResetRow& r, std::uint32_t mask
         p2c_regmark = *r.regMark;
     if (On(mask, ResetGroup::CurveResolution) && r.curveResolution)
         crv_res = *r.curveResolution;
+    if (On(mask, ResetGroup::CommandLanguage) && r.commandLanguage)
+        cmd_lang = *r.commandLanguage;
     if (On(mask, ResetGroup::SecondTool)) {
         rtox = r.secondToolX.value_or(rtox);
         rtoy = r.secondToolY.value_or(rtoy);
@@ -139,8 +150,16 @@ void CQN_VeskCutterSettingsRow::ApplyReset(const ResetRow& r, std::uint32_t mask
         for (int code = 0; code < 12; ++code)
             if (r.ports.Has(static_cast<ConnKind>(code)))
                 ResetPortRecord(static_cast<ConnKind>(code));
+    if (On(mask, ResetGroup::Ports) && r.sagaServer != nullptr) {
+        ResetPortRecord(ConnKind::SagaArmsServer);
+        SagaPort().path = CQN_WideString(r.sagaServer);
+    }
     if (On(mask, ResetGroup::Connection) && r.comm) {
         const CommRow& c = *r.comm;
+        if (c.tcpPortOnly) {
+            comm.tcpPort = c.tcpPort.value_or(comm.tcpPort);
+            return;
+        }
         comm.baud = c.baud;
         comm.handshake = c.handshake;
         comm.dataBits = 8;

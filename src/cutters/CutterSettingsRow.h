@@ -25,6 +25,7 @@ public:
     bool ResetDefaults(std::uint32_t mask) override;
     FamilyCode GetFamilyCode() const override { return row_->family; }
     MarkReading GetRegMarkKind() const override { return row_->marks; }
+    bool IsSpecialModel() const override { return row_->special; }
     CQN_VeskRegMarksBase* GetRegMarks() override;
     void AddDefaultMaterialPresets(CQN_VeskCutMaterialPresetManager& manager) override;
     void BuildMaterialPresets() override;

@@ -24,5 +24,24 @@ extern const BrandRow CQN_VeskCutter_Cotek;
 extern const BrandRow CQN_VeskCutter_Craftwell;
 extern const BrandRow CQN_VeskCutter_CutOk;
 extern const BrandRow CQN_VeskCutter_Cuyi;
+extern const BrandRow CQN_VeskCutter_Arthur;
+extern const BrandRow CQN_VeskCutter_CrocCut;
+extern const BrandRow CQN_VeskCutter_Dgi;
+extern const BrandRow CQN_VeskCutter_Dika;
+extern const BrandRow CQN_VeskCutter_Dragon;
+extern const BrandRow CQN_VeskCutter_EastSign;
+extern const BrandRow CQN_VeskCutter_Parvel;
+extern const BrandRow CQN_VeskCutter_FlyCut;
+extern const BrandRow CQN_VeskCutter_Ystrom;
+extern const BrandRow CQN_VeskCutter_YstromPemmick;
+extern const BrandRow CQN_VeskCutter_Galaxy;
+extern const BrandRow CQN_VeskCutter_Dorsk;
+extern const BrandRow CQN_VeskCutter_DorskOrbel;
+extern const BrandRow CQN_VeskCutter_DorskDovrinII;
+extern const BrandRow CQN_VeskCutter_DorskDovrinIICr;
+extern const BrandRow CQN_VeskCutter_Gerber;
+extern const BrandRow CQN_VeskCutter_GerCutter;
+extern const BrandRow CQN_VeskCutter_Goldcut;
+extern const BrandRow CQN_VeskCutter_Graphtec;
 
 } // namespace rows

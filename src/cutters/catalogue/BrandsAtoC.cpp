@@ -109,7 +109,27 @@ constexpr ModelEntry kCuyiModels[] = {
 };
 constexpr std::int32_t kCuyiMap[] = {3, 4, 1, 2};
 
+/// The unlisted ARMS model is built second and never used by the brand.
+constexpr ModelEntry kArthurModels[] = {
+    {.row = &CQN_VeskCutterSettings_Saga, .key = "SA"},
+    {.row = &CQN_VeskCutterSettings_SagaArms, .key = "SA ARMS", .listed = false},
+};
+constexpr ModelEntry kCrocCutModels[] = {
+    {.row = &CQN_VeskCutterSettings_CrocCut},
+    {.row = &CQN_VeskCutterSettings_CrocCutArms, .listed = false},
+};
+
 } // namespace
+
+constinit const BrandRow CQN_VeskCutter_Arthur{
+    .className = "CQN_VeskCutter_Arthur", .id = 7, .company = "Arthur", .key = "arthur", .deviceType = 5,
+    .driver = DriverKind::Saga, .models = kArthurModels, .speed = {1, 19}, .force = {1, 255},
+    .speedFormat = "%dmm/s"};
+
+constinit const BrandRow CQN_VeskCutter_CrocCut{
+    .className = "CQN_VeskCutter_CrocCut", .id = 22, .company = "Croc-Cut", .key = "croccut", .deviceType = 20,
+    .driver = DriverKind::CrocCut, .models = kCrocCutModels, .speed = {1, 19}, .force = {1, 255},
+    .speedFormat = "%dmm/s"};
 
 constinit const BrandRow CQN_VeskCutter_2Stamp{
     .className = "CQN_VeskCutter_2Stamp", .id = 1, .company = "2Stamp", .key = "2stamp", .deviceType = 33,

@@ -4,6 +4,8 @@
 
 #include "cutters/CatalogueRows.h"
 
+#include <memory>
+
 namespace rows {
 
 // Models of the later additions.
@@ -71,5 +73,109 @@ extern const ModelRow CQN_VeskCutterSettings_KaspelOrvic2;
 /// The two family bases of the model tree.
 extern const ModelRow CQN_VeskCutterSettingsBase;
 extern const ModelRow CQN_VeskCutterSettings_Hpgl;
+
+} // namespace rows
+
+namespace rows {
+
+// Models of the brands D to G.
+extern const ModelRow CQN_VeskCutterSettings_Dgi;
+extern const ModelRow CQN_VeskCutterSettings_DgiOm;
+extern const ModelRow CQN_VeskCutterSettings_Dika;
+extern const ModelRow CQN_VeskCutterSettings_EastSign;
+extern const ModelRow CQN_VeskCutterSettings_EastSignECP;
+extern const ModelRow CQN_VeskCutterSettings_ParvelQuvex;
+extern const ModelRow CQN_VeskCutterSettings_ParvelWexan;
+extern const ModelRow CQN_VeskCutterSettings_FlyCut;
+extern const ModelRow CQN_VeskCutterSettings_FlyCutCz;
+extern const ModelRow CQN_VeskCutterSettings_FlyCutFy;
+extern const ModelRow CQN_VeskCutterSettings_FlyCutSg;
+extern const ModelRow CQN_VeskCutterSettings_FlyCutMc;
+extern const ModelRow CQN_VeskCutterSettings_Ystrom;
+extern const ModelRow CQN_VeskCutterSettings_YstromPro;
+extern const ModelRow CQN_VeskCutterSettings_Gerber;
+extern const ModelRow CQN_VeskCutterSettings_GerCutter;
+extern const ModelRow CQN_VeskCutterSettings_Goldcut;
+extern const ModelRow CQN_VeskCutterSettings_GoldcutJk;
+extern const ModelRow CQN_VeskCutterSettings_Graphtec;
+extern const ModelRow CQN_VeskCutterSettings_Dorsk;
+extern const ModelRow CQN_VeskCutterSettings_DorskQt24;
+extern const ModelRow CQN_VeskCutterSettings_DorskFalmor;
+extern const ModelRow CQN_VeskCutterSettings_DorskQuenby;
+extern const ModelRow CQN_VeskCutterSettings_DorskBrisen24;
+extern const ModelRow CQN_VeskCutterSettings_DorskBrisen24LX;
+extern const ModelRow CQN_VeskCutterSettings_DorskBrisenII24;
+extern const ModelRow CQN_VeskCutterSettings_DorskBrisenII24LX;
+extern const ModelRow CQN_VeskCutterSettings_DorskBrisenPro;
+extern const ModelRow CQN_VeskCutterSettings_DorskBrisenProII;
+extern const ModelRow CQN_VeskCutterSettings_DorskTarsil;
+extern const ModelRow CQN_VeskCutterSettings_DorskCorvaneII;
+extern const ModelRow CQN_VeskCutterSettings_DorskCorvaneIII;
+extern const ModelRow CQN_VeskCutterSettings_DorskCorvaneIV;
+extern const ModelRow CQN_VeskCutterSettings_DorskDovrin;
+extern const ModelRow CQN_VeskCutterSettings_DorskCorvaneV;
+extern const ModelRow CQN_VeskCutterSettings_DorskCorvaneVLX;
+extern const ModelRow CQN_VeskCutterSettings_DorskCorvaneVI;
+extern const ModelRow CQN_VeskCutterSettings_DorskDovrinII;
+extern const ModelRow CQN_VeskCutterSettings_DorskDovrinIICr;
+extern const ModelRow CQN_VeskCutterSettings_DorskHaldenII;
+extern const ModelRow CQN_VeskCutterSettings_DorskHaldenIII;
+extern const ModelRow CQN_VeskCutterSettings_DorskHaldenIIIDX;
+extern const ModelRow CQN_VeskCutterSettings_DorskHaldenIVLX;
+extern const ModelRow CQN_VeskCutterSettings_DorskHaldenV;
+extern const ModelRow CQN_VeskCutterSettings_DorskHaldenVI;
+extern const ModelRow CQN_VeskCutterSettings_DorskOrbel;
+
+// The Saga family, which brands of several ranges build.
+extern const ModelRow CQN_VeskCutterSettings_Saga;
+extern const ModelRow CQN_VeskCutterSettings_SagaArms;
+extern const ModelRow CQN_VeskCutterSettings_SecaboTI;
+extern const ModelRow CQN_VeskCutterSettings_CrocCut;
+extern const ModelRow CQN_VeskCutterSettings_CrocCutArms;
+
+/// Makes a model with the Graphtec step sizes and command languages.
+std::unique_ptr<CQN_VeskCutterSettings> MakeGraphtecModel(CQN_VeskCutter& brand, const ModelRow& row, const char* key);
+
+} // namespace rows
+
+namespace rows {
+
+// Models of the brands H to K.
+extern const ModelRow CQN_VeskCutterSettings_Helo;
+extern const ModelRow CQN_VeskCutterSettings_Helo_Hsp;
+extern const ModelRow CQN_VeskCutterSettings_Glenvar;
+extern const ModelRow CQN_VeskCutterSettings_GlenvarMeldra;
+extern const ModelRow CQN_VeskCutterSettings_GlenvarTolven;
+extern const ModelRow CQN_VeskCutterSettings_GlenvarTolvens;
+extern const ModelRow CQN_VeskCutterSettings_GlenvarKirno;
+extern const ModelRow CQN_VeskCutterSettings_Ioline;
+extern const ModelRow CQN_VeskCutterSettings_Ioline600Ae;
+extern const ModelRow CQN_VeskCutterSettings_IolineClassic;
+extern const ModelRow CQN_VeskCutterSettings_IolineLP;
+extern const ModelRow CQN_VeskCutterSettings_IolineSmartTrac;
+extern const ModelRow CQN_VeskCutterSettings_IolineStudio;
+extern const ModelRow CQN_VeskCutterSettings_IolineSummit;
+extern const ModelRow CQN_VeskCutterSettings_IolineSuper88;
+extern const ModelRow CQN_VeskCutterSettings_Jinka;
+extern const ModelRow CQN_VeskCutterSettings_JinkaJK;
+extern const ModelRow CQN_VeskCutterSettings_JinkaGC_ABJ;
+extern const ModelRow CQN_VeskCutterSettings_JinkaGC_ASF;
+extern const ModelRow CQN_VeskCutterSettings_JinkaPE;
+extern const ModelRow CQN_VeskCutterSettings_JinkaXE;
+extern const ModelRow CQN_VeskCutterSettings_JinkaXL;
+extern const ModelRow CQN_VeskCutterSettings_JinkaYS;
+extern const ModelRow CQN_VeskCutterSettings_Kasa;
+extern const ModelRow CQN_VeskCutterSettings_KasaProSeriesIV;
+extern const ModelRow CQN_VeskCutterSettings_KingCut;
+extern const ModelRow CQN_VeskCutterSettings_KingCutCA;
+extern const ModelRow CQN_VeskCutterSettings_KingCutCAH;
+extern const ModelRow CQN_VeskCutterSettings_KingCutCB;
+extern const ModelRow CQN_VeskCutterSettings_KingCutCBH;
+extern const ModelRow CQN_VeskCutterSettings_KingCutCT;
+extern const ModelRow CQN_VeskCutterSettings_KingCutCTH;
+extern const ModelRow CQN_VeskCutterSettings_JanomeArtisticCut;
+extern const ModelRow CQN_VeskCutterSettings_Katana;
+extern const ModelRow CQN_VeskCutterSettings_PemmickAutoMark;
+extern const ModelRow CQN_VeskCutterSettings_PemmickManual;
 
 } // namespace rows

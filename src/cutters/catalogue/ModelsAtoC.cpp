@@ -143,23 +143,6 @@ constexpr ResetRow kResetCopam = [] {
     return r;
 }();
 
-constexpr ResetRow kResetCutOk{
-    .laserX = 750,
-    .laserY = 500,
-    .kinds = CB::Usb | CB::Printer,
-    .resolution = 1000,
-    .softSpeed = false,
-    .cutMode = 0,
-    .regMark = std::nullopt,
-    .ports = kPortsFive,
-    .comm = CommRow{.baud = 9600,
-                    .handshake = 0,
-                    .tcpPort = 0,
-                    .readTotalTimeout = 500,
-                    .writeTotalTimeout = 0,
-                    .readIntervalTimeout = 500,
-                    .noXonXoff = true},
-};
 
 // --- mark sets ------------------------------------------------------------------------------------
 

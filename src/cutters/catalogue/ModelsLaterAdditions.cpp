@@ -231,12 +231,6 @@ public:
     }
 };
 
-template <class T>
-std::unique_ptr<CQN_VeskCutterSettings> Make(CQN_VeskCutter& brand, const ModelRow& row, const char* key)
-{
-    return std::make_unique<T>(brand, row, key);
-}
-
 } // namespace
 
 // --- the rows --------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "cutters/CatalogueRows.h"
 #include "cutters/catalogue/Models.h"
 
+#include <memory>
+
 namespace rows {
 
 using CK = ConnKind;
@@ -89,6 +91,26 @@ inline constexpr MarkSetRow kMarksYstrom[] = {{.kind = MarkSetKind::Ystrom, .lay
 inline constexpr MarkSetRow kMarksGazelle[] = {{.kind = MarkSetKind::Gazelle, .layout = 1}};
 inline constexpr MarkSetRow kMarksAutoScan[] = {{.kind = MarkSetKind::AutoScan}};
 
+/// The CutOK reset, which the Gazelle and FlyCut MC models share: no XON
+/// and XOFF characters, read time-outs of 500 ms.
+inline constexpr ResetRow kResetCutOk{
+    .laserX = 750,
+    .laserY = 500,
+    .kinds = CB::Usb | CB::Printer,
+    .resolution = 1000,
+    .softSpeed = false,
+    .cutMode = 0,
+    .regMark = std::nullopt,
+    .ports = kPortsFive,
+    .comm = CommRow{.baud = 9600,
+                    .handshake = 0,
+                    .tcpPort = 0,
+                    .readTotalTimeout = 500,
+                    .writeTotalTimeout = 0,
+                    .readIntervalTimeout = 500,
+                    .noXonXoff = true},
+};
+
 /// The variants run their family's reset and then write laser defaults 0, 0
 /// (and `lx`, `ly` 0 under the laser group).
 constexpr ResetRow Variant(ResetRow r)
@@ -118,6 +140,13 @@ constexpr ModelRow SubclassOf(const ModelRow& parent, const char* className, con
     r.parent = &parent;
     r.key = key != nullptr ? key : parent.key;
     return r;
+}
+
+/// The maker of a model class with behaviour of its own.
+template <class T>
+std::unique_ptr<CQN_VeskCutterSettings> Make(CQN_VeskCutter& brand, const ModelRow& row, const char* key)
+{
+    return std::make_unique<T>(brand, row, key);
 }
 
 } // namespace rows
