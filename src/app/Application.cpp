@@ -3,6 +3,8 @@
 
 #include "app/WorkspaceUI.h"
 #include "document/Document.h"
+#include "document/page/PageOperations.h"
+#include "pathops/ObjectGrouping.h"
 #include "foundation/files/AppFolders.h"
 #include "formats/svg/ImporterSvg.h"
 #include "project/ProjectPageCodec.h"
@@ -63,6 +65,9 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
 {
     importers.Register({"svg"}, [] { return std::make_unique<CQN_VeskObjectImporterSvg>(); });
     RegisterProjectPageCodec(); // undo snapshots and autosave
+    PageOperations().groupObjects = [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {
+        return GroupObjects(objects);
+    };
     projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
         CQN_VeskVskfReader reader;
         const bool ok = reader.Read(path, document, 0);

@@ -30,12 +30,16 @@ enum class Command : int {
     DistributeSpaceHorizontally = 33507, DistributeTop = 33508, DistributeCenterVertically = 33509,
     DistributeBottom = 33510, DistributeSpaceVertically = 33511, Group = 32885, Ungroup = 32886,
     BreakApart = 32967, Merge = 33055, ShowDuplicateDialog = 33130, HideSelection = 32888, ShowAll = 32893,
-    LockSelection = 32891, UnlockAll = 32894, RemoveEffects = 33548,
+    LockSelection = 32891, UnlockAll = 32894, RemoveEffects = 33548, HideAll = 33620, LockAll = 33621,
+    DistributeToSelectionBelow = 33542, SetClipPath = 33567, ReleaseClipPath = 33564, SetClipMask = 33565,
+    ReleaseClipMask = 33566, SwapFillAndStroke = 33645, DuplicateRotated = 33458,
     // Path
     PathUnion = 32985, PathIntersection = 32986, PathExclude = 32994, PathFrontMinusBack = 32992,
     PathBackMinusFront = 32993, ShowSimplifyDialog = 32990, ClosePath = 33365, JoinPaths = 33475,
     SplitPath = 33322, DividePaths = 33667, ObjectToPath = 32996, ShowPathOffsetDialog = 33519,
-    ReversePath = 33014, StrokeToPath = 33568, FlattenPaths = 33671,
+    ReversePath = 33014, StrokeToPath = 33568, FlattenPaths = 33671, DivideBelow = 33653, RoundCorners = 33668,
+    ConvertNodeToCorner = 33387, ConvertNodeToCusp = 33388, ConvertNodeToSmooth = 33389,
+    ConvertNodeToSymmetric = 33390,
     // Layer
     AddLayerFolder = 32861, DuplicateCurrentLayer = 33059, DeleteCurrentLayer = 32860,
     ShowAllLayers = 33110, HideAllLayers = 33111, LockAllLayers = 33113, UnlockAllLayers = 33114,
@@ -49,7 +53,7 @@ enum class Command : int {
     ShowMonogramDialog = 33651, ShowNestDialog = 33579, ShowPierceDialog = 33483, ShowQrCodeGenerator = 33582,
     ShowRhinestoneDialog = 33131, ShowShadowLayerDialog = 33209, ShowWaveDialog = 33431,
     // Text
-    SplitTextAll = 33680, LoadFontFile = 33054, ShowFontPreview = 33488,
+    SplitTextAll = 33680, SplitTextBySpaces = 33681, SplitTextByLines = 33682, LoadFontFile = 33054, ShowFontPreview = 33488,
     // View
     ToggleOutlinesOnly = 32981, ZoomIn = 32875, ZoomOut = 32876, ZoomSelection = 33407, FitToWindow = 32879,
     ActualSize = 32880, ToggleGrid = 33124, RulerInches = 33244, RulerCentimeters = 33245,

@@ -1,35 +1,388 @@
-// The Edit menu of the main window: undo, redo and the selection commands.
+// The Edit menu of the main window: undo steps, undo and redo, the
+// clipboard commands, the selection commands and deleting.
 #include "app/WorkspaceUI.h"
 
+#include "document/DataList.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
+#include "model/object/ObjectTypes.h"
+#include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectGlyph.h"
+#include "ui/core/Clipboard.h"
+
+#include <algorithm>
+
+namespace {
+
+/// The tools whose Copy takes the typed text's selected characters.
+bool IsTextTool(std::int32_t toolId) { return toolId == 2 || toolId == 3 || toolId == 4 || toolId == 29; }
+
+/// The characters of a text, one per glyph.
+CQN_WideString TextCharacters(const CQN_VeskObjectGroupText& text)
+{
+    std::u16string characters;
+    for (int i = 0; i < text.GlyphCount(); ++i)
+        if (const CQN_VeskObjectGlyph* glyph = text.GlyphAt(i))
+            characters.push_back(glyph->glyph_id);
+    return CQN_WideString(characters);
+}
+
+/// Adds pasted objects to a page with undo items, selecting them.
+class PageTarget : public CQN_VeskPasteTarget
+{
+public:
+    PageTarget(CQN_VeskPage& page, CQN_UndoAction_Vesk* action) : page_(page), action_(action) {}
+    void ClearSelection() override { page_.GetSelection().Clear(); }
+    CQN_VeskObject* AddObject(std::unique_ptr<CQN_VeskObject> object) override
+    {
+        CQN_VeskObject* added = object.get();
+        // The item is recorded once the paste has placed the copy (RecordAdded).
+        return page_.AddObject(std::move(object), AddNextLayerColor, nullptr) ? added : nullptr;
+    }
+    void Select(CQN_VeskObject* object) override { page_.GetSelection().Add(object); }
+    void RecordAdded(CQN_VeskObject* object) override
+    {
+        if (action_ != nullptr && object != nullptr)
+            action_->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_AddLayer>(*object));
+    }
+
+private:
+    CQN_VeskPage& page_;
+    CQN_UndoAction_Vesk* action_;
+};
+
+} // namespace
+
+// --- undo steps ------------------------------------------------------------------------
+
+std::unique_ptr<CQN_UndoAction_Vesk> CQN_VeskWorkspaceUI::CreateUndoAction(const CQN_WideString& name, int tag)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr)
+        return nullptr;
+    return std::make_unique<CQN_UndoAction_Vesk>(document, name, tag);
+}
+
+void CQN_VeskWorkspaceUI::CommitUndoAction(std::unique_ptr<CQN_UndoAction_Vesk> action)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || action == nullptr)
+        return;
+    document->GetUndoManager().Push(std::move(action));
+    UpdateUndoMenu();
+}
+
+void CQN_VeskWorkspaceUI::UpdateUndoMenu()
+{
+    // The menu reads captions and states when it opens (CommandText and
+    // IsCommandEnabled); the status line shows the changed mark now.
+    ShowCurrentDocument();
+}
+
+bool CQN_VeskWorkspaceUI::RunUndoStep(const char* name, StepKind kind,
+                                      const std::function<bool(CQN_VeskPage& page, CQN_UndoAction_Vesk* action)>& change)
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    ChangeCounter = 0;
+    std::unique_ptr<CQN_UndoAction_Vesk> action = CreateUndoAction(CQN_WideString(name));
+    if (action == nullptr)
+        return false;
+    const int flag = kind == StepKind::Snapshot ? 1 : 0;
+    CQN_VeskSelection& selection = page->GetSelection();
+    if (kind == StepKind::Appearance)
+        selection.AddAppearanceUndoItems(action.get());
+    if (!action->SaveUndoState(flag))
+        return false; // the page could not be recorded: no change without its way back
+    if (kind == StepKind::Transform)
+        selection.BeginTransform();
+    const bool done = change(*page, action.get());
+    if (kind == StepKind::Transform)
+        selection.AddTransformUndoItems(action.get());
+    if (ChangeCounter == 0)
+        return false;
+    if (!done) {
+        // A failed change must not leave half of itself behind.
+        if (kind == StepKind::Snapshot || kind == StepKind::Items)
+            (void)action->Undo();
+        RefreshCanvas();
+        return false;
+    }
+    action->FinishItems();
+    (void)action->SaveRedoState(flag);
+    CommitUndoAction(std::move(action));
+    RefreshCanvas();
+    RefreshLayers();
+    return true;
+}
+
+// --- undo and redo ----------------------------------------------------------------------
 
 bool CQN_VeskWorkspaceUI::Undo()
 {
     CQN_VeskDocument* document = GetCurrentDocument();
-    if (document == nullptr || !document->GetUndoManager().Undo())
+    if (document == nullptr)
         return false;
+    CQN_UndoManager_Vesk& manager = document->GetUndoManager();
+    manager.mode = UndoMode::UndoCommand;
+    if (CQN_VeskPage* page = document->GetCurrentPage())
+        (void)page->ClearPendingObjects(true);
+    const bool done = manager.Undo();
+    manager.mode = UndoMode::Idle;
     ShowCurrentDocument();
-    return true;
+    return done;
 }
 
 bool CQN_VeskWorkspaceUI::Redo()
 {
     CQN_VeskDocument* document = GetCurrentDocument();
-    if (document == nullptr || !document->GetUndoManager().Redo())
+    if (document == nullptr)
         return false;
+    CQN_UndoManager_Vesk& manager = document->GetUndoManager();
+    manager.mode = UndoMode::RedoCommand;
+    if (CQN_VeskPage* page = document->GetCurrentPage())
+        (void)page->ClearPendingObjects(true);
+    const bool done = manager.Redo();
+    manager.mode = UndoMode::Idle;
     ShowCurrentDocument();
-    return true;
+    return done;
 }
+
+// --- selection ----------------------------------------------------------------------------
 
 bool CQN_VeskWorkspaceUI::SelectAll(bool select)
 {
-    CQN_VeskDocument* document = GetCurrentDocument();
-    CQN_VeskPage* page = document != nullptr ? document->GetCurrentPage() : nullptr;
+    CQN_VeskPage* page = GetCurrentPage();
     if (page == nullptr)
         return false;
     page->SelectAll(select);
-    ShowCurrentDocument();
+    OnSelectionChanged();
+    RefreshCanvas();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::SelectSameFill()
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    CQN_VeskSelection& selection = page->GetSelection();
+    FillType type = FillType::Color;
+    CQN_Color colour;
+    if (selection.GetCommonFillType(type) != 0)
+        return false; // nothing selected, or fills of several kinds
+    if (type == FillType::None) {
+        selection.SelectWithoutFill(*page);
+    } else if (type == FillType::Color) {
+        if (selection.GetCommonFillColor(colour) != 0)
+            return false;
+        selection.SelectByFillColor(colour, *page);
+    } else {
+        const CQN_VeskGradient* gradient = nullptr;
+        if (selection.GetCommonGradient(gradient) != 0 || gradient == nullptr)
+            return false;
+        const CQN_VeskGradient* kept = gradient;
+        selection.SelectByGradient(*kept, *page);
+    }
+    OnSelectionChanged();
+    RefreshCanvas();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::SelectSameStroke()
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr || page->GetRoot() == nullptr)
+        return false;
+    CQN_VeskSelection& selection = page->GetSelection();
+    StrokeType type = StrokeType::Color;
+    CQN_Color colour;
+    if (selection.GetCommonStrokeType(type) != 0)
+        return false;
+    const bool none = type == StrokeType::None;
+    if (!none && selection.GetCommonStrokeColor(colour) != 0)
+        return false;
+    selection.Clear();
+    for (const auto& child : page->GetRoot()->children) {
+        if (none)
+            selection.AddWithoutStroke(child.get());
+        else
+            selection.AddWithStrokeColor(colour, child.get());
+    }
+    OnSelectionChanged();
+    RefreshCanvas();
+    return true;
+}
+
+// --- clipboard ------------------------------------------------------------------------------
+
+namespace {
+
+void CopySelectionInto(ObjectClipboard& buffer, CQN_VeskSelection& selection)
+{
+    CQN_VeskBounds box;
+    (void)selection.GetBounds(box);
+    constexpr double kUnitsPerInch = 96.0;
+    (void)buffer.CopySelection(&selection.Objects(), box.x0 / kUnitsPerInch, box.y0 / kUnitsPerInch,
+                               box.Width() / kUnitsPerInch, box.Height() / kUnitsPerInch);
+}
+
+} // namespace
+
+CQN_Clipboard& CQN_VeskWorkspaceUI::SystemClipboard() { return *clipboard_; }
+
+void CQN_VeskWorkspaceUI::SetClipboard(std::unique_ptr<CQN_Clipboard> clipboard)
+{
+    if (clipboard == nullptr)
+        return;
+    clipboard_ = std::move(clipboard);
+    (void)clipboard_->RegisterFormat(kObjectClipboardFormat);
+}
+
+void CQN_VeskWorkspaceUI::PutObjectMarker()
+{
+    if (objectClipboard_.objects.empty())
+        return;
+    CQN_Clipboard& board = SystemClipboard();
+    (void)board.Clear();
+    (void)board.SetObjectMarker(kObjectClipboardMarker);
+}
+
+bool CQN_VeskWorkspaceUI::Copy()
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    CQN_VeskSelection& selection = page->GetSelection();
+    if (IsTextTool(document->tool_id)) {
+        if (const CQN_VeskObjectGroupText* text = selection.GetSingleText()) {
+            // The typed text's selected characters go out as text.
+            const int count = text->GlyphCount();
+            int low = std::min(text->GetCursor(), text->GetSelectionEnd());
+            int high = std::max(text->GetCursor(), text->GetSelectionEnd());
+            if (high == 0 || high > count)
+                high = count;
+            low = std::clamp(low, 0, high);
+            const std::u16string all = TextCharacters(*text).Str();
+            (void)SystemClipboard().SetText(CQN_WideString(all.substr(static_cast<std::size_t>(low),
+                                                                      static_cast<std::size_t>(high - low))));
+            return true;
+        }
+    }
+    if (selection.IsEmpty())
+        return false;
+    CopySelectionInto(objectClipboard_, selection);
+    PutObjectMarker();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::Cut()
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    const bool done = RunUndoStep("Cut", StepKind::Items, [this](CQN_VeskPage& p, CQN_UndoAction_Vesk* action) {
+        CopySelectionInto(objectClipboard_, p.GetSelection());
+        CQN_VeskDataList* list = GetDataList();
+        return p.DeleteSelection(list != nullptr ? &list->fonts : nullptr, action);
+    });
+    PutObjectMarker(); // the objects stay in the buffer even when nothing was deleted
+    if (done)
+        OnSelectionChanged();
+    return done;
+}
+
+bool CQN_VeskWorkspaceUI::PasteObjects(bool offset)
+{
+    if (GetCurrentPage() == nullptr)
+        return false;
+    const bool done = RunUndoStep(offset ? "Paste" : "Paste in Place", StepKind::Items,
+                                  [this, offset](CQN_VeskPage& page, CQN_UndoAction_Vesk* action) {
+                                      PageTarget target(page, action);
+                                      CQN_VeskDataList* list = GetDataList();
+                                      return objectClipboard_.PasteInto(&target, offset,
+                                                                        list != nullptr ? &list->fonts : nullptr);
+                                  });
+    OnSelectionChanged();
+    RefreshCanvas();
+    RefreshLayers();
+    return done;
+}
+
+bool CQN_VeskWorkspaceUI::Paste()
+{
+    if (GetCurrentPage() == nullptr)
+        return false;
+    CQN_Clipboard& board = SystemClipboard();
+    switch (board.FindAvailableFormat(ClipboardKind::Text | ClipboardKind::Bitmap | ClipboardKind::Private, nullptr)) {
+    case ClipboardContent::Text: {
+        CQN_WideString text;
+        if (!board.GetText(text) || text.IsEmpty())
+            return false;
+        return PasteText(text);
+    }
+    case ClipboardContent::Bitmap: {
+        CQN_FilePath file;
+        if (!board.GetBitmapAsFile(file))
+            return false;
+        return ImportIntoCurrentDocument(file);
+    }
+    case ClipboardContent::Private: return PasteObjects(true);
+    case ClipboardContent::None:
+    default:
+        // Another program's content of no kind the program takes; the
+        // copied objects are pasted when the clipboard is simply empty.
+        return !objectClipboard_.objects.empty() && !board.ProbeText() ? PasteObjects(true) : false;
+    }
+}
+
+bool CQN_VeskWorkspaceUI::PasteInPlace() { return PasteObjects(false); }
+
+bool CQN_VeskWorkspaceUI::PasteText(const CQN_WideString& text)
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    CQN_VeskObjectGroupText* single = page->GetSelection().GetSingleText();
+    if (single == nullptr)
+        return UpdateGlyphs(text);
+    // The clipboard text takes the place of the text's selected characters.
+    std::u16string characters = TextCharacters(*single).Str();
+    const int count = static_cast<int>(characters.size());
+    const int start = std::clamp(std::min(single->GetCursor(), single->GetSelectionEnd()), 0, count);
+    const int end = std::clamp(std::max(single->GetCursor(), single->GetSelectionEnd()), 0, count);
+    if (end > start)
+        characters.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    characters.insert(static_cast<std::size_t>(start), text.Str());
+    return UpdateGlyphs(CQN_WideString(characters));
+}
+
+bool CQN_VeskWorkspaceUI::CanPaste() const
+{
+    if (GetCurrentPage() == nullptr)
+        return false;
+    if (!objectClipboard_.objects.empty())
+        return true;
+    // Text and pictures of other programs are pasted too, so they enable Paste.
+    return clipboard_->IsAvailable(1) || clipboard_->IsAvailable(2);
+}
+
+bool CQN_VeskWorkspaceUI::DeleteSelectedObjects()
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    (void)RunUndoStep("Delete shape", StepKind::Items, [](CQN_VeskPage& p, CQN_UndoAction_Vesk* action) {
+        CQN_VeskDataList* list = GetDataList();
+        return p.DeleteSelection(list != nullptr ? &list->fonts : nullptr, action);
+    });
+    OnSelectionChanged();
+    RefreshCanvas();
+    RefreshLayers();
     return true;
 }

@@ -30,8 +30,9 @@ std::unique_ptr<CQN_VeskDocument> CQN_VeskWorkspaceUI::MakeDocument() const
 
 void CQN_VeskWorkspaceUI::AddDocument(std::unique_ptr<CQN_VeskDocument> document)
 {
-    documents_.push_back(std::move(document));
-    current_ = documents_.size() - 1;
+    // The open-document list gives the document its undo and autosave
+    // folder and its limit of undo steps.
+    (void)documents_.AddDocument(std::move(document), 0);
     ShowCurrentDocument();
 }
 
@@ -119,11 +120,10 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
 
 void CQN_VeskWorkspaceUI::CloseCurrentDocument()
 {
-    if (current_ >= documents_.size())
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr)
         return;
-    documents_.erase(documents_.begin() + static_cast<std::ptrdiff_t>(current_));
-    if (current_ >= documents_.size() && !documents_.empty())
-        current_ = documents_.size() - 1;
+    (void)documents_.CloseDocument(document->serial);
     ShowCurrentDocument();
 }
 

@@ -9,6 +9,9 @@
 #include "foundation/draw/DrawingContext.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectTypes.h"
+#include "options/AppOptions.h"
+#include "ui/core/Clipboard.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 // --- project extensions --------------------------------------------------------
 
@@ -122,8 +126,10 @@ bool CQN_VeskWelcomeScreen::OnCommand(int id, const CQN_CommandInfo& info)
 // --- the main window -------------------------------------------------------------------
 
 CQN_VeskWorkspaceUI::CQN_VeskWorkspaceUI(CQN_VeskProjectFiles projectFiles, CQN_ImporterRegistry importers)
-    : projectFiles_(std::move(projectFiles)), importers_(std::move(importers)), matView_(*this)
+    : projectFiles_(std::move(projectFiles)), clipboard_(std::make_unique<CQN_Clipboard>()),
+      importers_(std::move(importers)), matView_(*this)
 {
+    (void)clipboard_->RegisterFormat(kObjectClipboardFormat);
 }
 
 CQN_VeskWorkspaceUI::~CQN_VeskWorkspaceUI() = default;
@@ -147,6 +153,7 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     SetDialogMenuBar(*this, MainMenuBar(), [this](CQN_MenuItemSpec& item) {
         item.text = UiText(CommandText(item.command, item.text.Resolve()).ToUtf8String());
         item.disabled = !IsCommandEnabled(item.command);
+        item.checked = IsCommandChecked(item.command);
     });
     SetAccelerators(MainAccelerators());
     EnableFileDrop();
@@ -169,7 +176,7 @@ bool CQN_VeskWorkspaceUI::OnInitDialog()
 
 CQN_VeskDocument* CQN_VeskWorkspaceUI::GetCurrentDocument() const
 {
-    return current_ < documents_.size() ? documents_[current_].get() : nullptr;
+    return documents_.GetCurrent();
 }
 
 CQN_WideString CQN_VeskWorkspaceUI::WindowTitle() const
@@ -189,6 +196,11 @@ void CQN_VeskWorkspaceUI::ShowCurrentDocument()
         welcome_->Show(welcome);
     matView_.Show(!welcome);
     matView_.Invalidate();
+    ShowStatus();
+}
+
+void CQN_VeskWorkspaceUI::ShowStatus()
+{
     CQN_WideString status("Ready");
     if (const CQN_VeskDocument* document = GetCurrentDocument()) {
         double x = 0, y = 0;
@@ -198,34 +210,153 @@ void CQN_VeskWorkspaceUI::ShowCurrentDocument()
     statusText_.SetWindowText(status);
 }
 
+// --- command state ----------------------------------------------------------------------
+
+namespace {
+
+/// Selected objects, a selected layer counting as its members (through
+/// nested layers).
+int CountMembers(const CQN_VeskObject& object)
+{
+    if (object.kind != ObjectKind::Layer)
+        return 1;
+    int count = 0;
+    for (const auto& child : object.children)
+        if (child != nullptr)
+            count += CountMembers(*child);
+    return count;
+}
+
+/// Whether a single object holds, through single-child nesting, more than
+/// one child: a union of it alone still welds something.
+bool HoldsSeveralChildren(const CQN_VeskObject* object)
+{
+    while (object != nullptr) {
+        if (object->children.size() > 1)
+            return true;
+        object = object->children.size() == 1 ? object->children.front().get() : nullptr;
+    }
+    return false;
+}
+
+/// The clip mode of the first selected object when it is a group.
+ClipMode FirstClipKind(const CQN_VeskSelection& selection)
+{
+    const CQN_VeskObject* first = selection.GetObject(0);
+    return first != nullptr && first->kind == ObjectKind::Group ? first->clip : ClipMode::None;
+}
+
+bool IsOneOf(Command command, std::initializer_list<Command> list)
+{
+    return std::find(list.begin(), list.end(), command) != list.end();
+}
+
+} // namespace
+
+CQN_VeskPage* CQN_VeskWorkspaceUI::GetCurrentPage() const
+{
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    return document != nullptr ? document->GetCurrentPage() : nullptr;
+}
+
+int CQN_VeskWorkspaceUI::GetSelectionCount() const
+{
+    const CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return 0;
+    int count = 0;
+    for (const CQN_VeskObject* object : page->GetSelection().Objects())
+        if (object != nullptr)
+            count += CountMembers(*object);
+    return count;
+}
+
 bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
 {
     const CQN_VeskDocument* document = GetCurrentDocument();
-    const CQN_VeskPage* page = document != nullptr ? document->GetCurrentPage() : nullptr;
-    switch (static_cast<Command>(id)) {
-    case Command::NewProject:
-    case Command::ExitApplication:
+    const CQN_VeskPage* page = GetCurrentPage();
+    const Command command = static_cast<Command>(id);
+    using C = Command;
+    switch (command) {
+    case C::NewProject:
+    case C::ExitApplication:
         return true;
-    case Command::OpenProject:
+    case C::OpenProject:
         return static_cast<bool>(projectFiles_.read);
-    case Command::CloseProject:
-    case Command::CloseAllProjects:
+    case C::CloseProject:
+    case C::CloseAllProjects:
         return document != nullptr;
-    case Command::SaveProject:
-    case Command::SaveProjectAs:
+    case C::SaveProject:
+    case C::SaveProjectAs:
         return document != nullptr && static_cast<bool>(projectFiles_.write);
-    case Command::Import:
+    case C::Import:
         return importers_.Knows("svg");
-    case Command::Undo:
+    case C::Undo:
         return document != nullptr && document->GetUndoManager().CanUndo();
-    case Command::Redo:
+    case C::Redo:
         return document != nullptr && document->GetUndoManager().CanRedo();
-    case Command::SelectAll:
-    case Command::DeselectAll:
-        return page != nullptr && !page->IsEmpty();
     default:
-        // Everything else waits for the part of the program that carries it.
-        return false;
+        break;
+    }
+    if (page == nullptr)
+        return false; // everything below works on the current page
+    const CQN_VeskSelection& selection = page->GetSelection();
+    const int n = GetSelectionCount();
+    if (IsOneOf(command, {C::SelectAll, C::DeselectAll}))
+        return !page->IsEmpty();
+    if (IsOneOf(command, {C::Cut, C::Copy, C::HideSelection, C::LockSelection, C::BreakApart, C::AlignLeft,
+                          C::AlignRight, C::AlignTop, C::AlignBottom, C::AlignCenters, C::AlignHorizontalCenter,
+                          C::AlignVerticalCenter, C::AlignToPage, C::AlignToSelection}))
+        return n >= 1;
+    if (command == C::Paste)
+        return CanPaste();
+    if (IsOneOf(command, {C::PasteInPlace, C::PasteAutoFill}))
+        return !objectClipboard_.objects.empty();
+    if (IsOneOf(command, {C::ShowAll, C::UnlockAll, C::HideAll, C::LockAll, C::FlipHorizontal, C::FlipVertical,
+                          C::AutoFit, C::BringToFront, C::BringForward, C::SendBackward, C::SendToBack,
+                          C::SwapFillAndStroke}))
+        return true;
+    if (command == C::Group)
+        return n >= 2;
+    if (command == C::Ungroup)
+        return selection.CanUngroup();
+    if (command == C::Merge)
+        return selection.HasMoreThanOnePath();
+    if (command == C::RemoveEffects)
+        return std::any_of(selection.Objects().begin(), selection.Objects().end(),
+                           [](const CQN_VeskObject* o) { return o != nullptr && o->HasDerivedChildren(); });
+    if (IsOneOf(command, {C::DistributeToPage, C::DistributeToSelection, C::DistributeToSelectionBelow,
+                          C::DistributeLeft, C::DistributeRight, C::DistributeCenterHorizontally,
+                          C::DistributeSpaceHorizontally, C::DistributeTop, C::DistributeCenterVertically,
+                          C::DistributeBottom, C::DistributeSpaceVertically}))
+        return n >= 2;
+    if (IsOneOf(command, {C::SetClipPath, C::SetClipMask})) {
+        const CQN_VeskObject* first = selection.GetObject(0);
+        return n >= 2 || (selection.Count() == 1 && first != nullptr && first->kind == ObjectKind::Group &&
+                          first->children.size() >= 2);
+    }
+    if (command == C::ReleaseClipPath)
+        return FirstClipKind(selection) == ClipMode::Parent;
+    if (command == C::ReleaseClipMask)
+        return FirstClipKind(selection) == ClipMode::Mask;
+    if (IsOneOf(command, {C::SplitTextAll, C::SplitTextBySpaces, C::SplitTextByLines}))
+        return selection.AllTexts();
+    if (command == C::ObjectToPath)
+        return n >= 1;
+    // Everything else waits for the part of the program that carries it.
+    return false;
+}
+
+bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
+{
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    switch (static_cast<Command>(id)) {
+    case Command::AlignToPage: return options.align_obj_page;
+    case Command::AlignToSelection: return !options.align_obj_page;
+    case Command::DistributeToPage: return options.distribute_obj_to == DistributeTarget::Page;
+    case Command::DistributeToSelection: return options.distribute_obj_to == DistributeTarget::Selection;
+    case Command::DistributeToSelectionBelow: return options.distribute_obj_to == DistributeTarget::SelectionBelow;
+    default: return false;
     }
 }
 
@@ -254,24 +385,90 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
         return true; // Escape and Enter do not close the main window
     if (!IsCommandEnabled(id))
         return true;
-    bool done = false;
-    switch (static_cast<Command>(id)) {
-    case Command::NewProject: done = NewProject(); break;
-    case Command::OpenProject: done = OpenProject(); break;
-    case Command::CloseProject: done = CloseProject(); break;
-    case Command::CloseAllProjects: done = CloseAllProjects(); break;
-    case Command::SaveProject: done = SaveProject(); break;
-    case Command::SaveProjectAs: done = SaveProjectAs(); break;
-    case Command::Import: done = Import(); break;
-    case Command::ExitApplication: done = ExitApplication(); break;
-    case Command::Undo: done = Undo(); break;
-    case Command::Redo: done = Redo(); break;
-    case Command::SelectAll: done = SelectAll(true); break;
-    case Command::DeselectAll: done = SelectAll(false); break;
-    default: return false;
+    using C = Command;
+    const Command command = static_cast<Command>(id);
+    switch (command) {
+    case C::NewProject: NewProject(); break;
+    case C::OpenProject: OpenProject(); break;
+    case C::CloseProject: CloseProject(); break;
+    case C::CloseAllProjects: CloseAllProjects(); break;
+    case C::SaveProject: SaveProject(); break;
+    case C::SaveProjectAs: SaveProjectAs(); break;
+    case C::Import: Import(); break;
+    case C::ExitApplication: ExitApplication(); break;
+    // Edit
+    case C::Undo: Undo(); break;
+    case C::Redo: Redo(); break;
+    case C::Cut: Cut(); break;
+    case C::Copy: Copy(); break;
+    case C::Paste: Paste(); break;
+    case C::PasteInPlace: PasteInPlace(); break;
+    case C::PasteAutoFill: PasteAutoFill(); break;
+    case C::SelectAll: SelectAll(true); break;
+    case C::DeselectAll: SelectAll(false); break;
+    // Object
+    case C::Group: Group(); break;
+    case C::Ungroup: Ungroup(); break;
+    case C::SplitTextAll: SplitText(1); break;
+    case C::SplitTextBySpaces: SplitText(2); break;
+    case C::SplitTextByLines: SplitText(4); break;
+    case C::HideSelection: HideSelection(); break;
+    case C::HideAll: SetAllVisible(false); break;
+    case C::ShowAll: SetAllVisible(true); break;
+    case C::LockSelection: LockSelection(); break;
+    case C::LockAll: SetAllLocked(true); break;
+    case C::UnlockAll: SetAllLocked(false); break;
+    case C::BringToFront: BringToFront(); break;
+    case C::BringForward: BringForward(); break;
+    case C::SendBackward: SendBackward(); break;
+    case C::SendToBack: SendToBack(); break;
+    case C::ObjectToPath: ObjectToPath(); break;
+    case C::BreakApart: BreakApart(); break;
+    case C::Merge: Merge(); break;
+    case C::SetClipPath: SetClipPath(); break;
+    case C::SetClipMask: SetClipMask(); break;
+    case C::ReleaseClipPath:
+    case C::ReleaseClipMask: ReleaseClip(); break;
+    case C::RemoveEffects: RemoveEffects(); break;
+    case C::SwapFillAndStroke: SwapFillAndStroke(); break;
+    case C::FlipHorizontal: FlipHorizontal(); break;
+    case C::FlipVertical: FlipVertical(); break;
+    case C::AutoFit: AutoFit(); break;
+    case C::AlignToPage: SetAlignToPage(true); break;
+    case C::AlignToSelection: SetAlignToPage(false); break;
+    case C::DistributeToPage: SetDistributeTarget(DistributeTarget::Page); break;
+    case C::DistributeToSelection: SetDistributeTarget(DistributeTarget::Selection); break;
+    case C::DistributeToSelectionBelow: SetDistributeTarget(DistributeTarget::SelectionBelow); break;
+    default:
+        if (IsOneOf(command, {C::AlignLeft, C::AlignRight, C::AlignTop, C::AlignBottom, C::AlignCenters,
+                              C::AlignHorizontalCenter, C::AlignVerticalCenter})) {
+            Align(command);
+            break;
+        }
+        if (IsOneOf(command, {C::DistributeLeft, C::DistributeRight, C::DistributeCenterHorizontally,
+                              C::DistributeSpaceHorizontally, C::DistributeTop, C::DistributeCenterVertically,
+                              C::DistributeBottom, C::DistributeSpaceVertically})) {
+            Distribute(command);
+            break;
+        }
+        return false;
     }
-    (void)done;
     return true;
+}
+
+void CQN_VeskWorkspaceUI::RefreshCanvas(int /*flags*/) { matView_.Invalidate(); }
+
+void CQN_VeskWorkspaceUI::RefreshLayers(int /*flags*/)
+{
+    // The layers panel joins the window with the side bar; until then the
+    // status line carries the changed mark.
+    ShowStatus();
+}
+
+void CQN_VeskWorkspaceUI::OnSelectionChanged()
+{
+    ShowStatus();
+    RefreshCanvas();
 }
 
 bool CQN_VeskWorkspaceUI::OnClose()

@@ -6,22 +6,34 @@
 /// action with its save question. The application constructs it once and
 /// destroys it after the event loop ends. Its body is split into files by
 /// menu: WorkspaceUI.cpp (window, title, dispatch, command state),
-/// WorkspaceFile.cpp (File menu), WorkspaceEdit.cpp (Edit menu).
+/// WorkspaceFile.cpp (File menu), WorkspaceEdit.cpp (Edit menu, undo steps),
+/// WorkspaceArrange.cpp (Object menu: arrange, group, clip, align).
 ///
 /// A command whose provider is not part of the build (no reader, no
 /// importer, no dialog registered) is disabled and does nothing.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/Commands.h"
 #include "app/ProjectFiles.h"
+#include "document/DataList.h"
 #include "formats/ObjectImporter.h"
+#include "model/clipboard/ObjectClipboard.h"
+#include "model/path/Bounds.h"
+#include "options/AppOptions.h"
 #include "ui/controls/DrawnControl.h"
 #include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
 
+class CQN_Clipboard;
+class GlyphAttributes;
+class CQN_UndoAction_Vesk;
 class CQN_VeskDocument;
+class CQN_VeskObject;
+class CQN_VeskPage;
+class CQN_VeskSelection;
 class CQN_VeskWorkspaceUI;
 
 /// The picture of the current page's mat in the document area. Borrowed by
@@ -77,10 +89,17 @@ public:
 
     // --- state -----------------------------------------------------------
     [[nodiscard]] CQN_VeskDocument* GetCurrentDocument() const;
-    [[nodiscard]] std::size_t DocumentCount() const { return documents_.size(); }
-    [[nodiscard]] bool IsWelcomeShown() const { return documents_.empty(); }
+    [[nodiscard]] std::size_t DocumentCount() const { return documents_.Count(); }
+    [[nodiscard]] bool IsWelcomeShown() const { return documents_.Count() == 0; }
+    /// The open documents with the current one.
+    [[nodiscard]] CQN_VeskDataList& GetDocumentList() { return documents_; }
     /// Whether the command can run now; disabled commands do nothing.
     [[nodiscard]] bool IsCommandEnabled(int id) const;
+    /// Whether the menu shows the command's check mark now.
+    [[nodiscard]] bool IsCommandChecked(int id) const;
+    /// The number of objects selected on the current page, a selected layer
+    /// counting as its members; 0 without a page.
+    [[nodiscard]] int GetSelectionCount() const;
     /// The menu text of a command as the menu shows it now ("Undo (Paste)").
     [[nodiscard]] CQN_WideString CommandText(int id, const CQN_WideString& tableText) const;
     /// "Vardeno 6: " and the current document's title.
@@ -110,15 +129,150 @@ public:
     /// document's path and the saved state.
     bool SaveDocumentToPath(const CQN_FilePath& path);
 
+    // --- undo steps (WorkspaceEdit.cpp) ----------------------------------------
+    /// A new action of the current document with the name and tag, not yet
+    /// pushed; null without a current document.
+    [[nodiscard]] std::unique_ptr<CQN_UndoAction_Vesk> CreateUndoAction(const CQN_WideString& name, int tag = 0);
+    /// Pushes the action onto the current document's stack and brings the
+    /// undo captions up to date. Only while a document is current.
+    void CommitUndoAction(std::unique_ptr<CQN_UndoAction_Vesk> action);
+    /// Undo and Redo captions and states follow the current document.
+    void UpdateUndoMenu();
+
+    /// How an undo step records its change: a snapshot of the current page,
+    /// typed items, appearance items of the selected objects, or their
+    /// transforms.
+    enum class StepKind { Snapshot, Items, Appearance, Transform };
+    /// The change of one command as one undo step of the current page: the
+    /// document change counter is reset, the state before is recorded, the
+    /// change runs, and the step is pushed only when the counter moved and
+    /// the change answered true. A snapshot step that failed after changing
+    /// something puts the page back. Answers whether a step was pushed.
+    bool RunUndoStep(const char* name, StepKind kind,
+                     const std::function<bool(CQN_VeskPage& page, CQN_UndoAction_Vesk* action)>& change);
+
     // --- Edit menu (WorkspaceEdit.cpp) ---------------------------------------
     bool Undo();
     bool Redo();
     bool SelectAll(bool select);
+    bool Copy();
+    bool Cut();
+    /// Pastes what the desktop clipboard offers first: text into the
+    /// selected text (or as a new one), a picture, or the copied objects.
+    bool Paste();
+    /// The copied objects exactly where they were copied.
+    bool PasteInPlace();
+    bool SelectSameFill();
+    bool SelectSameStroke();
+    /// Deletes the selected objects as one step "Delete shape".
+    bool DeleteSelectedObjects();
+    /// Whether a paste has something to take: copied objects, or text or a
+    /// picture on the desktop clipboard.
+    [[nodiscard]] bool CanPaste() const;
+    [[nodiscard]] ObjectClipboard& GetObjectClipboard() { return objectClipboard_; }
+    /// Replaces the desktop clipboard access (tests give one of their own).
+    void SetClipboard(std::unique_ptr<CQN_Clipboard> clipboard);
+
+    // --- Object menu (WorkspaceArrange.cpp) ----------------------------------
+    bool Group();
+    bool Ungroup();
+    /// 1 one text per glyph, 2 a text per word, 4 a text per line.
+    bool SplitText(unsigned flags);
+    bool HideSelection();
+    bool LockSelection();
+    /// Every object of the page hidden or shown, locked or unlocked.
+    bool SetAllVisible(bool visible);
+    bool SetAllLocked(bool locked);
+    bool PasteAutoFill();
+    bool BringToFront();
+    bool BringForward();
+    bool SendBackward();
+    bool SendToBack();
+    bool ObjectToPath();
+    bool BreakApart();
+    bool Merge();
+    bool SetClipPath();
+    bool SetClipMask();
+    bool ReleaseClip();
+    bool RemoveEffects();
+    bool SwapFillAndStroke();
+    bool SelectNextObject(int direction);
+
+    // --- alignment, distribution, flip and fit (WorkspaceArrange.cpp) --------
+    bool FlipHorizontal();
+    bool FlipVertical();
+    bool AutoFit();
+    /// The reference of the align commands (option `align_obj_page`): the
+    /// page's cuttable area or the selection's bounds.
+    void SetAlignToPage(bool toPage);
+    /// The reference of the distribute commands (option `distribute_obj_to`).
+    void SetDistributeTarget(DistributeTarget target);
+    /// An align command (AlignLeft to AlignVerticalCenter).
+    bool Align(Command command);
+    /// A distribute command (DistributeLeft to DistributeSpaceVertically).
+    bool Distribute(Command command);
+
+    // --- typing and placing (WorkspaceText.cpp) ---------------------------------
+    /// How `AddObject` places a new object. Of the four positions only the
+    /// first one set counts, in this order: origin, placement point, new row,
+    /// next in the row; without any the object keeps its place.
+    enum AddFlag : unsigned {
+        AddClone = 0x1,             ///< add a copy, its transform made the identity
+        AddAtOrigin = 0x20,         ///< to (0, 0)
+        AddAtPlacementPoint = 0x40, ///< to the mat's placement point
+        AddWithoutUndo = 0x80,      ///< the caller's own step records it
+        AddStartRow = 0x100,        ///< to (x, y), starting a row
+        AddContinueRow = 0x200,     ///< to the right of the row so far, at its top
+        AddQuietly = 0x400,         ///< no repaint, no selection update
+        AddPrintAndCut = 0x800,     ///< cut style "Cut" of print and cut
+        AddIntoLayer = 0x1000,      ///< into the layer of the last selected object
+    };
+    /// The one way imports, pictures and pastes put a new object on the
+    /// current page (x, y in inches for AddStartRow); false without a page,
+    /// the object then stays with the caller.
+    bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x = 0, double y = 0);
+    /// Types one character at the caret with the default text attributes;
+    /// a character the font cannot draw adds nothing and still succeeds.
+    bool AddGlyph(char16_t character, std::int32_t toolId);
+    /// Makes the selected text read the new text (or types it as a new one):
+    /// characters it shares are kept, the others are typed or removed.
+    bool UpdateGlyphs(const CQN_WideString& newText);
+    /// Backspace (true) or Delete in the selected text, as one step.
+    bool DeleteTextGlyphs(bool backwards);
+    /// The selected text's characters, each space, control character or one
+    /// above 125 as "_"; false unless exactly one text is selected.
+    bool GetSelectedTextAsName(CQN_WideString& name) const;
+    /// Where new objects go on the mat, inches.
+    void GetPlacementPoint(double& x, double& y) const;
+    /// The attributes new text gets.
+    void SetTextAttributes(const GlyphAttributes& attributes);
+    void SetTextSize(double size);
+
+    // --- refreshes ---------------------------------------------------------------
+    /// Repaints the mat picture.
+    void RefreshCanvas(int flags = 0);
+    /// The layers panel follows the current page.
+    void RefreshLayers(int flags = 0);
+    /// The general update after the current page's selection changed.
+    void OnSelectionChanged();
+    /// The current page, or null without a document or page.
+    [[nodiscard]] CQN_VeskPage* GetCurrentPage() const;
 
     /// Brings title, menus and the document area in line with the current document.
     void ShowCurrentDocument();
 
 private:
+    CQN_Clipboard& SystemClipboard();
+    /// Tells the desktop clipboard that the copied objects are its content.
+    void PutObjectMarker();
+    bool PasteObjects(bool offset);
+    bool PasteText(const CQN_WideString& text);
+    bool ChangeOrder(const char* name, void (CQN_VeskObject::*move)());
+    bool MakeClipGroup(bool mask);
+    /// A change that has no undo step still asks the save question.
+    void MarkChangedWithoutUndo();
+
+    void ShowStatus();
     void RequestAction(PendingAction action);
     void RunPendingAction();
     void ClearPendingAction();
@@ -129,9 +283,12 @@ private:
     void ShowError(const CQN_WideString& text);
 
     CQN_VeskProjectFiles projectFiles_;
+    ObjectClipboard objectClipboard_;
+    std::unique_ptr<CQN_Clipboard> clipboard_;
+    CQN_VeskBounds placementRun_; ///< the objects of the current placement row, inches
+
     CQN_ImporterRegistry importers_;
-    std::vector<std::unique_ptr<CQN_VeskDocument>> documents_;
-    std::size_t current_ = 0;
+    CQN_VeskDataList documents_;
     PendingAction pending_ = PendingAction::None;
     CQN_FilePath pendingPath_;
     bool quit_ = false;

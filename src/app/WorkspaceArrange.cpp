@@ -1,0 +1,589 @@
+// The Object menu of the main window: grouping, splitting texts, hiding and
+// locking, drawing order, conversions, clip groups and appearance swaps;
+// then alignment, distribution, flipping and fitting of the selection.
+#include "app/WorkspaceUI.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoAction.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/object/ObjectTypes.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+#include "options/AppOptions.h"
+#include "pathops/ObjectGrouping.h"
+#include "pathops/ObjectUtilsBoolOp.h"
+#include "pathops/ObjectUtilsBreakApart.h"
+#include "pathops/ObjectUtilsPath.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kUnitsPerInch = 96.0;
+
+/// A copy of the selection list without null entries: the commands change
+/// the tree, and with it the selection, while they walk the objects.
+std::vector<CQN_VeskObject*> SelectedObjects(const CQN_VeskSelection& selection)
+{
+    std::vector<CQN_VeskObject*> objects;
+    AppendNonNullPointers(objects, selection.Objects());
+    return objects;
+}
+
+bool IsSpaceGlyph(const CQN_VeskObjectGlyph& glyph)
+{
+    return glyph.glyph_id == u' ' || glyph.glyph_id == u'\t' || glyph.IsNewline() || glyph.glyph_id == u'\r';
+}
+
+/// Cuts a plain or vertical text into pieces inside a "<Text Folder>"
+/// layer appended to its parent; each piece keeps its place on the mat.
+/// Flag 1 makes one text per glyph, 2 one per word and 4 one per line; the
+/// white space between pieces is dropped (flag 4 drops only the line
+/// breaks). The text is deleted when no glyph is left in it.
+bool SplitOneText(CQN_VeskObjectGroupText& text, unsigned flags)
+{
+    CQN_VeskObject* parent = text.GetParent();
+    if (parent == nullptr || text.GlyphCount() == 0)
+        return false;
+    // The runs of glyphs that become the pieces.
+    std::vector<std::vector<int>> runs(1);
+    for (int i = 0; i < text.GlyphCount(); ++i) {
+        const CQN_VeskObjectGlyph* glyph = text.GlyphAt(i);
+        if (glyph == nullptr)
+            continue;
+        const bool breaks = (flags & 4) != 0 ? glyph->IsNewline() : IsSpaceGlyph(*glyph);
+        if (breaks) {
+            if (!runs.back().empty())
+                runs.emplace_back();
+            continue;
+        }
+        runs.back().push_back(i);
+        if ((flags & 1) != 0)
+            runs.emplace_back();
+    }
+    std::erase_if(runs, [](const std::vector<int>& run) { return run.empty(); });
+    if (runs.empty())
+        return false;
+
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    folder->name = "<Text Folder>";
+    // Where each glyph stands now, before any is taken out.
+    std::vector<CQN_VeskBounds> before;
+    for (int i = 0; i < text.GlyphCount(); ++i)
+        before.push_back(text.GlyphAt(i) != nullptr ? text.GlyphAt(i)->GetBounds() : CQN_VeskBounds{});
+    std::vector<std::unique_ptr<CQN_VeskObject>> glyphs = text.RemoveAllChildren(false);
+    for (const std::vector<int>& run : runs) {
+        std::unique_ptr<CQN_VeskObject> fresh = text.NewInstance();
+        auto* piece = dynamic_cast<CQN_VeskObjectGroupText*>(fresh.get());
+        if (piece == nullptr)
+            continue;
+        piece->layer_color = text.layer_color;
+        piece->SetWeld(text.GetWeld());
+        CQN_VeskBounds was{};
+        bool first = true;
+        for (const int index : run) {
+            std::unique_ptr<CQN_VeskObject>& owned = glyphs[static_cast<std::size_t>(index)];
+            auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(owned.get());
+            if (glyph == nullptr)
+                continue;
+            (void)owned.release();
+            (void)piece->InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph>(glyph));
+            const CQN_VeskBounds& box = before[static_cast<std::size_t>(index)];
+            if (first) {
+                was = box;
+                first = false;
+            } else {
+                was.x0 = std::min(was.x0, box.x0);
+                was.y0 = std::min(was.y0, box.y0);
+            }
+        }
+        if (piece->GlyphCount() == 0)
+            continue;
+        piece->RecomputeBoundsRecursive(false);
+        const CQN_VeskBounds now = piece->GetBounds();
+        piece->Translate((was.x0 - now.x0) / kUnitsPerInch, (was.y0 - now.y0) / kUnitsPerInch, TransformStore);
+        folder->AddChild(std::move(fresh));
+    }
+    folder->RecomputeBoundsRecursive(false);
+    parent->AddChild(std::move(folder));
+    // Every glyph went into a piece or was white space: the text goes.
+    parent->RemoveChild(&text, true);
+    return true;
+}
+
+/// The page's cuttable area as a box in inches, axes exchanged for
+/// orientation 1.
+CQN_VeskBounds PageArea(const CQN_VeskDocument& document)
+{
+    if (document.orientation == MatOrientation::Vertical)
+        return {document.cut_top, document.cut_left, document.cut_bottom, document.cut_right};
+    return {document.cut_left, document.cut_top, document.cut_right, document.cut_bottom};
+}
+
+/// The whole mat from (0, 0), inches, exchanged for orientation 1.
+CQN_VeskBounds MatArea(const CQN_VeskDocument& document)
+{
+    const double first = document.mat_wu / 1000 + (document.mat_wu % 1000) / 1000.0;
+    const double second = document.mat_hu / 1000 + (document.mat_hu % 1000) / 1000.0;
+    if (document.orientation == MatOrientation::Vertical)
+        return {0, 0, second, first};
+    return {0, 0, first, second};
+}
+
+void RebuildSelected(const CQN_VeskSelection& selection, int value)
+{
+    for (CQN_VeskObject* object : selection.Objects())
+        if (object != nullptr)
+            object->RebuildDerived(value);
+}
+
+} // namespace
+
+// --- grouping and texts ------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::Group()
+{
+    return RunUndoStep("Group", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        return page.GroupSelection(nullptr);
+    });
+}
+
+bool CQN_VeskWorkspaceUI::Ungroup()
+{
+    const bool done = RunUndoStep("Ungroup", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        const std::vector<CQN_VeskObject*> objects = SelectedObjects(page.GetSelection());
+        page.GetSelection().Clear();
+        return UngroupObjects(objects);
+    });
+    RefreshCanvas();
+    RefreshLayers();
+    return done;
+}
+
+bool CQN_VeskWorkspaceUI::SplitText(unsigned flags)
+{
+    const bool done = RunUndoStep("Ungroup", StepKind::Snapshot, [flags](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        const std::vector<CQN_VeskObject*> objects = SelectedObjects(page.GetSelection());
+        page.GetSelection().Clear();
+        bool split = false;
+        for (CQN_VeskObject* object : objects) {
+            auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(object);
+            if (text == nullptr)
+                continue;
+            const TextKind kind = text->GetTextKind();
+            if (kind == TextKind::OnPath || kind == TextKind::Arched) {
+                // A text laid on a path or an arch splits into its letters
+                // as paths where they stand.
+                split = ConvertTextInPlace(text) || split;
+                continue;
+            }
+            split = SplitOneText(*text, flags) || split;
+        }
+        return split;
+    });
+    RefreshCanvas();
+    RefreshLayers();
+    return done;
+}
+
+// --- hide, show, lock and unlock: no undo step ------------------------------------------
+
+bool CQN_VeskWorkspaceUI::HideSelection()
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    for (CQN_VeskObject* object : SelectedObjects(page->GetSelection()))
+        object->SetVisible(false);
+    page->GetSelection().Clear();
+    MarkChangedWithoutUndo();
+    OnSelectionChanged();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::LockSelection()
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    for (CQN_VeskObject* object : SelectedObjects(page->GetSelection()))
+        object->SetLocked(true);
+    page->GetSelection().Clear();
+    MarkChangedWithoutUndo();
+    OnSelectionChanged();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::SetAllVisible(bool visible)
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr || page->GetRoot() == nullptr)
+        return false;
+    page->GetRoot()->SetVisible(visible);
+    MarkChangedWithoutUndo();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::SetAllLocked(bool locked)
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr || page->GetRoot() == nullptr)
+        return false;
+    page->GetRoot()->SetLocked(locked);
+    MarkChangedWithoutUndo();
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::MarkChangedWithoutUndo()
+{
+    // The change has no undo step, yet it is a change the save question
+    // must know of.
+    if (CQN_VeskDocument* document = GetCurrentDocument())
+        document->SetChanged(true);
+    RefreshCanvas();
+    RefreshLayers();
+}
+
+// --- paste over the material ----------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::PasteAutoFill()
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (GetCurrentPage() == nullptr || objectClipboard_.objects.empty())
+        return false;
+    const CQN_VeskBounds box = PageArea(*document);
+    return RunUndoStep("Auto fill", StepKind::Snapshot, [&](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        std::vector<CQN_VeskObject*> objects;
+        for (const auto& object : objectClipboard_.objects)
+            objects.push_back(object.get());
+        CQN_VeskFillArea area;
+        area.x0 = box.x0;
+        area.x1 = box.x1;
+        area.y0 = box.y0;
+        area.y1 = box.y1;
+        area.spacing = 0.1;
+        std::unique_ptr<CQN_VeskObjectGroupFolder> layer = ::PasteAutoFill(objects, area);
+        if (layer == nullptr) {
+            // No room for one copy: the empty layer still marks the paste.
+            layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+            layer->name = "<Fill>";
+        }
+        return page.AddObject(std::move(layer), 0, nullptr);
+    });
+}
+
+// --- drawing order --------------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::ChangeOrder(const char* name, void (CQN_VeskObject::*move)())
+{
+    return RunUndoStep(name, StepKind::Snapshot, [move](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        for (CQN_VeskObject* object : SelectedObjects(page.GetSelection()))
+            (object->*move)();
+        return true;
+    });
+}
+
+bool CQN_VeskWorkspaceUI::BringToFront() { return ChangeOrder("Send to front", &CQN_VeskObject::BringToFront); }
+bool CQN_VeskWorkspaceUI::BringForward() { return ChangeOrder("Send forward", &CQN_VeskObject::BringForward); }
+bool CQN_VeskWorkspaceUI::SendBackward() { return ChangeOrder("Send backward", &CQN_VeskObject::SendBackward); }
+bool CQN_VeskWorkspaceUI::SendToBack() { return ChangeOrder("Send to back", &CQN_VeskObject::SendToBack); }
+
+// --- conversions ------------------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::ObjectToPath()
+{
+    const bool done = RunUndoStep("Object to Path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        CQN_VeskObjectUtilsPath convert;
+        for (CQN_VeskObject* object : SelectedObjects(page.GetSelection()))
+            convert.AddObject(object, 0);
+        page.GetSelection().Clear();
+        return convert.ConvertToPaths();
+    });
+    OnSelectionChanged();
+    return done;
+}
+
+bool CQN_VeskWorkspaceUI::BreakApart()
+{
+    const bool done = RunUndoStep("Break apart", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        page.NumberObjects();
+        CQN_VeskSelection& selection = page.GetSelection();
+        selection.CommitTopLevelTransforms(CommitBake);
+        CQN_VeskObjectUtilsBreakApart breaker;
+        for (CQN_VeskObject* object : SelectedObjects(selection))
+            breaker.AddObject(object, 0);
+        selection.Clear();
+        const bool broken = breaker.BreakApartInPlace();
+        breaker.DeleteCreatedObjects();
+        return broken;
+    });
+    OnSelectionChanged();
+    return done;
+}
+
+bool CQN_VeskWorkspaceUI::Merge()
+{
+    const bool done = RunUndoStep("Merge", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        page.NumberObjects();
+        CQN_VeskObjectUtilsMerge merge;
+        for (CQN_VeskObject* object : SelectedObjects(page.GetSelection()))
+            merge.AddObject(object, 0);
+        page.GetSelection().Clear();
+        CQN_VeskOpResult result = merge.Merge(BoolOpReplace);
+        if (!result)
+            return false;
+        CQN_VeskObject* merged = result.get();
+        if (!result.IsPlaced() && !page.AddObject(result.Release(), 0, nullptr))
+            return false;
+        page.GetSelection().Add(merged);
+        return true;
+    });
+    OnSelectionChanged();
+    return done;
+}
+
+// --- clip groups ------------------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::MakeClipGroup(bool mask)
+{
+    const bool done = RunUndoStep("Group", StepKind::Snapshot, [mask](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        page.NumberObjects();
+        CQN_VeskSelection& selection = page.GetSelection();
+        selection.SortByDrawingOrder();
+        const std::vector<CQN_VeskObject*> objects = SelectedObjects(selection);
+        selection.Clear();
+        CQN_VeskObject* group = mask ? ::SetClipMask(objects) : ::SetClipPath(objects);
+        if (group == nullptr)
+            return false;
+        selection.Add(group);
+        return true;
+    });
+    RefreshCanvas();
+    RefreshLayers();
+    return done;
+}
+
+bool CQN_VeskWorkspaceUI::SetClipPath() { return MakeClipGroup(false); }
+bool CQN_VeskWorkspaceUI::SetClipMask() { return MakeClipGroup(true); }
+
+bool CQN_VeskWorkspaceUI::ReleaseClip()
+{
+    const bool done = RunUndoStep("Group", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        page.NumberObjects();
+        CQN_VeskSelection& selection = page.GetSelection();
+        selection.SortByDrawingOrder();
+        return ::ReleaseClip(SelectedObjects(selection));
+    });
+    RefreshCanvas();
+    RefreshLayers();
+    return done;
+}
+
+// --- appearance ---------------------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::RemoveEffects()
+{
+    return RunUndoStep("FX", StepKind::Appearance, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        for (CQN_VeskObject* object : SelectedObjects(page.GetSelection()))
+            object->ClearDerived(0xFFFF);
+        return true;
+    });
+}
+
+bool CQN_VeskWorkspaceUI::SwapFillAndStroke()
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    const bool done = RunUndoStep("Fill & Stroke", StepKind::Appearance, [](CQN_VeskPage& p, CQN_UndoAction_Vesk*) {
+        for (CQN_VeskObject* object : SelectedObjects(p.GetSelection()))
+            object->SwapFillAndStroke();
+        return true;
+    });
+    if (!done && page->GetSelection().IsEmpty()) {
+        // Nothing selected: the defaults for new objects swap instead.
+        CQN_VeskSelection& defaults = page->GetSelection();
+        const bool fillOn = defaults.last_fill_type != FillType::None;
+        const bool strokeOn = defaults.last_stroke_type != StrokeType::None;
+        const CQN_Color fill = defaults.last_fill_color;
+        defaults.last_fill_color = defaults.last_stroke_color;
+        defaults.last_fill_type = strokeOn ? FillType::Color : FillType::None;
+        defaults.last_stroke_color = fill;
+        defaults.last_stroke_type = fillOn ? StrokeType::Color : StrokeType::None;
+    }
+    return done;
+}
+
+bool CQN_VeskWorkspaceUI::SelectNextObject(int direction)
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    if (page->SelectNextObject(direction) != nullptr) {
+        OnSelectionChanged();
+        RefreshCanvas();
+        RefreshLayers();
+    }
+    return true;
+}
+
+// --- flip and fit -------------------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::FlipHorizontal()
+{
+    return RunUndoStep("Flip horizontal", StepKind::Transform, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        CQN_VeskSelection& selection = page.GetSelection();
+        double x = 0, y = 0;
+        selection.GetCenter(x, y);
+        selection.FlipHorizontal(x, y);
+        RebuildSelected(selection, 0);
+        return true;
+    });
+}
+
+bool CQN_VeskWorkspaceUI::FlipVertical()
+{
+    return RunUndoStep("Flip vertical", StepKind::Transform, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        CQN_VeskSelection& selection = page.GetSelection();
+        double x = 0, y = 0;
+        selection.GetCenter(x, y);
+        selection.FlipVertical(x, y);
+        RebuildSelected(selection, 0);
+        return true;
+    });
+}
+
+bool CQN_VeskWorkspaceUI::AutoFit()
+{
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    if (GetCurrentPage() == nullptr)
+        return false;
+    auto inches = [](std::int32_t thousandths) { return thousandths / 1000.0; };
+    double materialW = inches(document->material_wu), materialH = inches(document->material_hu);
+    double matW = inches(document->mat_wu), matH = inches(document->mat_hu);
+    CQN_VeskBounds area = PageArea(*document);
+    const bool exchanged = document->orientation == MatOrientation::Vertical;
+    if (exchanged) {
+        std::swap(materialW, materialH);
+        std::swap(matW, matH);
+    }
+    constexpr double kInset = 0.0625;
+    area.x0 += kInset;
+    area.y0 += kInset;
+    area.x1 -= kInset;
+    area.y1 -= kInset;
+    const double right = materialW < area.Width() ? area.x1 - (matW - materialW) : area.x1;
+    const double bottom = materialH < area.Height() ? area.y1 - (matH - materialH) : area.y1;
+    const double height = bottom - area.y0;
+    const double top = exchanged ? area.y0 : area.y1 - height;
+    const double left = area.x0;
+    const double width = right - left;
+    const bool scaleStroke = GetAppOptions().scale_stroke;
+    return RunUndoStep("Auto fit", StepKind::Transform, [=](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        CQN_VeskSelection& selection = page.GetSelection();
+        if (selection.IsEmpty())
+            return false;
+        (void)selection.SetSize(width, height, false, scaleStroke);
+        (void)selection.MoveTo(left, top);
+        RebuildSelected(selection, 0);
+        return true;
+    });
+}
+
+// --- alignment and distribution ------------------------------------------------------------------
+
+void CQN_VeskWorkspaceUI::SetAlignToPage(bool toPage) { GetAppOptions().align_obj_page = toPage; }
+
+void CQN_VeskWorkspaceUI::SetDistributeTarget(DistributeTarget target) { GetAppOptions().distribute_obj_to = target; }
+
+bool CQN_VeskWorkspaceUI::Align(Command command)
+{
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    CQN_VeskBounds box;
+    if (GetAppOptions().align_obj_page) {
+        box = PageArea(*document);
+    } else {
+        CQN_VeskBounds units;
+        if (!page->GetSelection().GetBounds(units))
+            return false;
+        box = {units.x0 / kUnitsPerInch, units.y0 / kUnitsPerInch, units.x1 / kUnitsPerInch, units.y1 / kUnitsPerInch};
+    }
+    return RunUndoStep("Move object", StepKind::Transform, [command, box](CQN_VeskPage& p, CQN_UndoAction_Vesk*) {
+        CQN_VeskSelection& selection = p.GetSelection();
+        for (CQN_VeskObject* object : selection.Objects())
+            object->SetMarkRecursive(1);
+        switch (command) {
+        case Command::AlignLeft: selection.AlignLefts(box); break;
+        case Command::AlignRight: selection.AlignRights(box); break;
+        case Command::AlignTop: selection.AlignTops(box); break;
+        case Command::AlignBottom: selection.AlignBottoms(box); break;
+        case Command::AlignHorizontalCenter: selection.AlignHorizontalCenters(box); break;
+        case Command::AlignVerticalCenter: selection.AlignVerticalCenters(box); break;
+        case Command::AlignCenters:
+            selection.AlignHorizontalCenters(box);
+            selection.AlignVerticalCenters(box);
+            break;
+        default: break;
+        }
+        for (CQN_VeskObject* object : selection.Objects())
+            object->SetMarkRecursive(0);
+        return true;
+    });
+}
+
+bool CQN_VeskWorkspaceUI::Distribute(Command command)
+{
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    CQN_VeskSelection& selection = page->GetSelection();
+    const DistributeTarget target = GetAppOptions().distribute_obj_to;
+    CQN_VeskBounds box;
+    if (target == DistributeTarget::Page) {
+        box = MatArea(*document);
+    } else {
+        CQN_VeskBounds units;
+        bool found = false;
+        if (target == DistributeTarget::Selection) {
+            found = selection.GetBounds(units);
+        } else {
+            // The bottom-most selected object gives the box and stays.
+            selection.SortByDrawingOrder();
+            for (CQN_VeskObject* object : selection.Objects()) {
+                if (object == nullptr)
+                    continue;
+                units = object->GetBounds();
+                if (units.Width() > 0 || units.Height() > 0) {
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found)
+            return false;
+        box = {units.x0 / kUnitsPerInch, units.y0 / kUnitsPerInch, units.x1 / kUnitsPerInch, units.y1 / kUnitsPerInch};
+    }
+    const bool skipFirst = target == DistributeTarget::SelectionBelow;
+    return RunUndoStep("Move object", StepKind::Transform, [=](CQN_VeskPage& p, CQN_UndoAction_Vesk*) {
+        CQN_VeskSelection& s = p.GetSelection();
+        switch (command) {
+        case Command::DistributeLeft: s.DistributeLefts(box, skipFirst); break;
+        case Command::DistributeRight: s.DistributeRights(box, skipFirst); break;
+        case Command::DistributeCenterHorizontally: s.DistributeHorizontalCenters(box, skipFirst); break;
+        case Command::DistributeSpaceHorizontally: s.DistributeHorizontalSpace(box, skipFirst); break;
+        case Command::DistributeTop: s.DistributeTops(box, skipFirst); break;
+        case Command::DistributeBottom: s.DistributeBottoms(box, skipFirst); break;
+        case Command::DistributeCenterVertically: s.DistributeVerticalCenters(box, skipFirst); break;
+        case Command::DistributeSpaceVertically: s.DistributeVerticalSpace(box, skipFirst); break;
+        default: break;
+        }
+        RebuildSelected(s, 0);
+        return true;
+    });
+}

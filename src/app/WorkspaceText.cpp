@@ -1,0 +1,266 @@
+// Typing, pasting and placing on the current page: glyphs at the text
+// caret, a text brought in line with a new string, deleting glyphs, and the
+// one way new objects reach the page with their placement.
+#include "app/WorkspaceUI.h"
+
+#include "document/DataList.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoAction.h"
+#include "model/font/FontSet.h"
+#include "model/font/GlyphAttributes.h"
+#include "model/object/ObjectTypes.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+
+#include <algorithm>
+
+namespace {
+
+/// DeleteText: the glyph after the cursor (Delete) rather than before it.
+constexpr unsigned kDeleteForward = 2;
+
+/// The kind of text that a glyph typed with the tool starts.
+GlyphType GlyphTypeOfTool(std::int32_t toolId)
+{
+    switch (toolId) {
+    case 3: return GlyphType::Vertical;
+    case 4: return GlyphType::OnPath;
+    case 29: return GlyphType::OnArch;
+    default: return GlyphType::Horizontal;
+    }
+}
+
+TextKind TextKindOfTool(std::int32_t toolId)
+{
+    switch (toolId) {
+    case 3: return TextKind::Vertical;
+    case 4: return TextKind::OnPath;
+    case 29: return TextKind::Arched;
+    default: return TextKind::Plain;
+    }
+}
+
+std::u16string Characters(const CQN_VeskObjectGroupText& text)
+{
+    std::u16string characters;
+    for (int i = 0; i < text.GlyphCount(); ++i)
+        if (const CQN_VeskObjectGlyph* glyph = text.GlyphAt(i))
+            characters.push_back(glyph->glyph_id);
+    return characters;
+}
+
+FontSet* WorkspaceFonts()
+{
+    CQN_VeskDataList* list = GetDataList();
+    return list != nullptr ? &list->fonts : nullptr;
+}
+
+} // namespace
+
+bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    GlyphAttributes& defaults = ProcessGlyphAttributes();
+    if (!page->text_caret_shown) {
+        // A first glyph at the top edge would stand above the mat.
+        const double size = static_cast<double>(static_cast<int>(defaults.size));
+        if (document->caret.y < size)
+            document->caret.y += defaults.size;
+    }
+    auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+    GlyphBuildParams params;
+    params.character = character;
+    params.font = &defaults.font;
+    params.size = defaults.size;
+    params.glyphType = GlyphTypeOfTool(toolId);
+    params.width = defaults.width;
+    params.tracking = defaults.tracking;
+    params.verticalOffset = defaults.verticalOffset;
+    params.rotate = defaults.rotation;
+    params.skew = defaults.skew;
+    params.rotateType = defaults.rotateType;
+    params.fixSizeMode = static_cast<FixSizeMode>(defaults.fixSizeMode);
+    if (!glyph->InitFromChar(params))
+        return true; // a character the font has no outline for adds nothing
+    if (FontSet* fonts = WorkspaceFonts())
+        (void)fonts->AddDocumentFont(&defaults.font);
+
+    document->text_kind = TextKindOfTool(toolId);
+    CQN_VeskSelection& selection = page->GetSelection();
+    const bool joins = selection.GetSingleText() != nullptr;
+    CQN_VeskObjectGlyph* typed = glyph.get();
+    RunUndoStep("Add text", StepKind::Items, [&](CQN_VeskPage& p, CQN_UndoAction_Vesk* action) {
+        if (!p.AddObject(std::move(glyph), 1, action))
+            return false;
+        if (!joins) {
+            // The new text stands at the caret and stays selected, so that
+            // the next glyph joins it.
+            if (CQN_VeskObject* text = typed->GetParent()) {
+                text->MoveTo(document->caret.x, document->caret.y);
+                selection.Clear();
+                selection.Add(text);
+            }
+        }
+        selection.RegenerateDecorations();
+        return true;
+    });
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::UpdateGlyphs(const CQN_WideString& newText)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    CQN_VeskObjectGroupText* text = page->GetSelection().GetSingleText();
+    const std::u16string& wanted = newText.Str();
+    if (text == nullptr) {
+        for (const char16_t c : wanted)
+            (void)AddGlyph(c, document->tool_id);
+        OnSelectionChanged();
+        return true;
+    }
+    const std::u16string old = Characters(*text);
+    // Walk the new text against the old one: equal characters are kept,
+    // others are typed at the cursor in front of the rest of the old text.
+    text->MoveCursorToStart(true);
+    std::size_t pointer = 0;
+    int inserted = 0;
+    for (const char16_t c : wanted) {
+        if (pointer < old.size() && old[pointer] == c) {
+            (void)text->MoveCursor(1);
+            ++pointer;
+        } else {
+            (void)AddGlyph(c, document->tool_id);
+            ++inserted;
+        }
+    }
+    // What is left of the old text after the walk is no longer wanted; it is
+    // removed also when the new text is longer, so that the result is the
+    // new text itself.
+    const int extra = static_cast<int>(old.size() - pointer);
+    if (extra > 0) {
+        RunUndoStep("Delete text", StepKind::Items, [&](CQN_VeskPage&, CQN_UndoAction_Vesk* action) {
+            text->MoveCursorToEnd(true);
+            for (int i = 0; i < extra; ++i)
+                (void)text->ReplaceText(TextDeleteFlags::Backspace, action);
+            return true;
+        });
+    }
+    (void)inserted;
+    RefreshCanvas();
+    RefreshLayers();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::DeleteTextGlyphs(bool backwards)
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    CQN_VeskObjectGroupText* text = page->GetSelection().GetSingleText();
+    if (text != nullptr) {
+        RunUndoStep("Delete text", StepKind::Items, [&](CQN_VeskPage&, CQN_UndoAction_Vesk* action) {
+            (void)text->ReplaceText(backwards ? TextDeleteFlags::Backspace : kDeleteForward, action);
+            return true;
+        });
+    }
+    RefreshLayers();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::GetSelectedTextAsName(CQN_WideString& name) const
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    const CQN_VeskObjectGroupText* text = page != nullptr ? page->GetSelection().GetSingleText() : nullptr;
+    if (text == nullptr)
+        return false;
+    std::u16string characters = Characters(*text);
+    for (char16_t& c : characters)
+        if (c <= 32 || c > 125)
+            c = u'_';
+    name = CQN_WideString(characters);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x, double y)
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr || object == nullptr)
+        return false;
+    if ((flags & AddClone) != 0) {
+        object = object->Clone(CloneGeometry, AttrAll);
+        object->ApplyIdentity(0);
+    }
+    if ((flags & AddPrintAndCut) != 0)
+        object->SetCutStyle(CutStyle::PrintCutCut);
+    double width = 0, height = 0;
+    object->GetSize(width, height);
+    if ((flags & AddAtOrigin) != 0) {
+        object->MoveTo(0, 0);
+    } else if ((flags & AddAtPlacementPoint) != 0) {
+        double px = 0, py = 0;
+        GetPlacementPoint(px, py);
+        object->MoveTo(px, py);
+    } else if ((flags & AddStartRow) != 0) {
+        object->MoveTo(x, y);
+        placementRun_ = {x, y, x + width, y + height};
+    } else if ((flags & AddContinueRow) != 0) {
+        const double left = placementRun_.x1, top = placementRun_.y0;
+        object->MoveTo(left, top);
+        placementRun_.x0 = std::min(placementRun_.x0, left);
+        placementRun_.y0 = std::min(placementRun_.y0, top);
+        placementRun_.x1 = std::max(placementRun_.x1, left + width);
+        placementRun_.y1 = std::max(placementRun_.y1, top + height);
+    }
+    const unsigned mode = (flags & AddIntoLayer) != 0 ? AddIntoSelectedLayer : 0u;
+    CQN_VeskObject* added = object.get();
+    auto add = [&](CQN_VeskPage& p, CQN_UndoAction_Vesk* action) {
+        if (!p.AddObject(std::move(object), mode, action))
+            return false;
+        p.GetSelection().Clear();
+        p.GetSelection().Add(added);
+        return true;
+    };
+    if ((flags & AddWithoutUndo) != 0) {
+        if (!add(*page, nullptr))
+            return false;
+    } else {
+        (void)RunUndoStep("Add shape", StepKind::Items, add);
+    }
+    if ((flags & AddQuietly) == 0) {
+        RefreshCanvas();
+        OnSelectionChanged();
+    }
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::GetPlacementPoint(double& x, double& y) const
+{
+    // Without a view of its own, the mat picture shows the whole mat: new
+    // objects go to one inch from its corner, inside the cuttable area.
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    x = 1.0;
+    y = 1.0;
+    if (document != nullptr) {
+        x = std::max(x, document->cut_left);
+        y = std::max(y, document->cut_top);
+    }
+}
+
+void CQN_VeskWorkspaceUI::SetTextAttributes(const GlyphAttributes& attributes)
+{
+    ProcessGlyphAttributes() = attributes;
+}
+
+void CQN_VeskWorkspaceUI::SetTextSize(double size)
+{
+    if (size > 0)
+        ProcessGlyphAttributes().size = size;
+}

@@ -1,0 +1,225 @@
+// The Object menu: drawing order, grouping, hiding and locking, clip
+// groups, the fill of the material, and alignment, distribution, flipping
+// and fitting of the selection.
+#include "app/WorkspaceFixture.h"
+
+#include "model/object/ObjectTypes.h"
+#include "options/AppOptions.h"
+
+namespace {
+
+class ArrangeTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        options = GetAppOptions();
+    }
+    void TearDown() override
+    {
+        GetAppOptions() = options;
+        WorkspaceFixture::TearDown();
+    }
+
+    /// The page's top-level objects, bottom first.
+    std::vector<CQN_VeskObject*> Layers()
+    {
+        std::vector<CQN_VeskObject*> out;
+        for (const auto& child : Page().GetRoot()->children)
+            out.push_back(child.get());
+        return out;
+    }
+
+    CQN_VeskAppOptions options;
+};
+
+double Left(CQN_VeskObject& object)
+{
+    double x = 0, y = 0;
+    object.GetPosition(x, y);
+    return x;
+}
+
+} // namespace
+
+TEST_F(ArrangeTest, DrawingOrderMovesOnlyWhatCanMove)
+{
+    CQN_VeskObject* a = AddSquare(1, 1);
+    CQN_VeskObject* b = AddSquare(2, 2);
+    CQN_VeskObject* c = AddSquare(3, 3);
+    Selection().ReplaceWith(c);
+    Run(Command::BringToFront); // already on top
+    EXPECT_EQ(UndoCount(), 0u);
+
+    Selection().ReplaceWith(a);
+    Run(Command::BringToFront);
+    EXPECT_EQ(Layers(), (std::vector<CQN_VeskObject*>{b, c, a}));
+    EXPECT_EQ(UndoText(), "Undo (Send to front)\tCtrl+Z");
+    Run(Command::SendBackward);
+    EXPECT_EQ(Layers(), (std::vector<CQN_VeskObject*>{b, a, c}));
+    Run(Command::Undo);
+    Run(Command::Undo);
+    ASSERT_EQ(Layers().size(), 3u);
+    EXPECT_NEAR(Left(*Layers().front()), 1, 1e-9); // the snapshot restores the order
+}
+
+TEST_F(ArrangeTest, GroupNeedsTwoAndUngroupGivesThemBack)
+{
+    AddSquare(1, 1);
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Group)));
+    AddSquare(3, 1);
+    ASSERT_TRUE(window->IsCommandEnabled(Id(Command::Group)));
+    Run(Command::Group);
+    ASSERT_EQ(Layers().size(), 1u);
+    EXPECT_EQ(Layers().front()->children.size(), 2u);
+    EXPECT_EQ(Selection().GetObject(0), Layers().front());
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::Ungroup)));
+    Run(Command::Ungroup);
+    EXPECT_EQ(Layers().size(), 2u);
+    EXPECT_EQ(UndoText(), "Undo (Ungroup)\tCtrl+Z");
+}
+
+TEST_F(ArrangeTest, HideAndLockHaveNoStepYetAskTheSaveQuestion)
+{
+    CQN_VeskObject* square = AddSquare(1, 1);
+    Document().MarkSaved();
+    ASSERT_FALSE(Document().IsModified());
+    Run(Command::HideSelection);
+    EXPECT_FALSE(square->visible);
+    EXPECT_TRUE(Selection().IsEmpty());
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_TRUE(Document().IsModified());
+
+    Run(Command::ShowAll);
+    EXPECT_TRUE(square->visible);
+    Selection().Add(square);
+    Run(Command::LockSelection);
+    EXPECT_TRUE(square->locked);
+    Run(Command::UnlockAll);
+    EXPECT_FALSE(square->locked);
+}
+
+TEST_F(ArrangeTest, ClipGroupsNeedTwoObjectsAndReleaseKeepsAGivenName)
+{
+    CQN_VeskObject* first = AddSquare(1, 1);
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::SetClipPath)));
+    EXPECT_FALSE(window->SetClipPath());
+    EXPECT_EQ(UndoCount(), 0u);
+
+    Selection().Add(first);
+    AddSquare(1.5, 1.5);
+    Run(Command::SetClipPath);
+    ASSERT_EQ(Layers().size(), 1u);
+    CQN_VeskObject* group = Layers().front();
+    EXPECT_EQ(group->clip, ClipMode::Parent);
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::ReleaseClipPath)));
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::ReleaseClipMask)));
+
+    group->name = CQN_WideString("Window");
+    Run(Command::ReleaseClipPath);
+    EXPECT_EQ(group->clip, ClipMode::None);
+    EXPECT_EQ(group->name.ToUtf8String(), "Window");
+    EXPECT_EQ(group->children.size(), 2u);
+}
+
+TEST_F(ArrangeTest, AutoFillRepeatsTheCopyOverTheCuttableArea)
+{
+    AddSquare(0, 0);
+    Run(Command::Copy);
+    Run(Command::PasteAutoFill);
+    ASSERT_EQ(Layers().size(), 2u);
+    CQN_VeskObject* fill = Layers().back();
+    EXPECT_EQ(fill->name.ToUtf8String(), "<Fill>");
+    // (12 - 0.1) / (1 + 0.1) gives 10 columns and 10 rows.
+    EXPECT_EQ(fill->children.size(), 100u);
+    EXPECT_EQ(UndoText(), "Undo (Auto fill)\tCtrl+Z");
+
+    // A copy wider than the area leaves the layer empty.
+    Selection().Clear();
+    Page().GetSelection().Add(AddSquare(0, 0, 13));
+    Run(Command::Copy);
+    Run(Command::PasteAutoFill);
+    EXPECT_EQ(Layers().back()->name.ToUtf8String(), "<Fill>");
+    EXPECT_TRUE(Layers().back()->children.empty());
+}
+
+TEST_F(ArrangeTest, DistributeLeftToThePageSpreadsOverTheWholeMat)
+{
+    Document().cut_left = Document().cut_top = 0.5; // margins do not count
+    CQN_VeskObject* a = AddSquare(1, 1);
+    CQN_VeskObject* b = AddSquare(2, 1);
+    CQN_VeskObject* c = AddSquare(5, 1);
+    Run(Command::DistributeToPage);
+    EXPECT_TRUE(window->IsCommandChecked(Id(Command::DistributeToPage)));
+    Run(Command::DistributeLeft);
+    EXPECT_NEAR(Left(*a), 0, 1e-9);
+    EXPECT_NEAR(Left(*b), 5.5, 1e-9);
+    EXPECT_NEAR(Left(*c), 11, 1e-9);
+    EXPECT_EQ(UndoText(), "Undo (Move object)\tCtrl+Z");
+
+    // Two objects, or three with the bottom one as the box, move nothing.
+    const std::size_t steps = UndoCount();
+    Selection().Remove(c);
+    Run(Command::DistributeRight);
+    Selection().Add(c);
+    Run(Command::DistributeToSelectionBelow);
+    Run(Command::DistributeCenterHorizontally);
+    EXPECT_EQ(UndoCount(), steps);
+}
+
+TEST_F(ArrangeTest, AlignLeftToTheSelectionOrToTheCuttableArea)
+{
+    Document().cut_top = 0.5; // orientation 1: the area's top is the box's left
+    CQN_VeskObject* a = AddSquare(3, 1);
+    Run(Command::AlignToSelection);
+    Run(Command::AlignLeft);
+    EXPECT_EQ(UndoCount(), 0u);
+
+    Run(Command::AlignToPage);
+    EXPECT_TRUE(window->IsCommandChecked(Id(Command::AlignToPage)));
+    EXPECT_FALSE(window->IsCommandChecked(Id(Command::AlignToSelection)));
+    Run(Command::AlignLeft);
+    EXPECT_NEAR(Left(*a), 0.5, 1e-9);
+
+    CQN_VeskObject* b = AddSquare(4, 6);
+    Run(Command::AlignToSelection);
+    Run(Command::AlignRight);
+    EXPECT_NEAR(Left(*a), 4, 1e-9);
+    EXPECT_NEAR(Left(*b), 4, 1e-9);
+    Run(Command::Undo);
+    EXPECT_NEAR(Left(*a), 0.5, 1e-9);
+}
+
+TEST_F(ArrangeTest, FlipMirrorsTheSelectionAboutItsCommonCentre)
+{
+    CQN_VeskObject* a = AddSquare(1, 1);
+    Run(Command::FlipHorizontal);
+    EXPECT_NEAR(Left(*a), 1, 1e-9); // in place about its own centre
+    CQN_VeskObject* b = AddSquare(4, 1);
+    Run(Command::FlipHorizontal);
+    EXPECT_NEAR(Left(*a), 4, 1e-9);
+    EXPECT_NEAR(Left(*b), 1, 1e-9);
+    EXPECT_EQ(UndoText(), "Undo (Flip horizontal)\tCtrl+Z");
+}
+
+TEST_F(ArrangeTest, AutoFitStretchesOverTheMaterialAgainstItsEdge)
+{
+    CQN_VeskObject* a = AddSquare(1, 1);
+    // Orientation 0, material 6 inches of the 12-inch mat's second side.
+    Document().orientation = MatOrientation::Horizontal;
+    Document().material_hu = 6000;
+    Run(Command::AutoFit);
+    double x = 0, y = 0, w = 0, h = 0;
+    a->GetPosition(x, y);
+    a->GetSize(w, h);
+    EXPECT_NEAR(x, 0.0625, 1e-6);
+    EXPECT_NEAR(w, 12 - 0.125, 1e-6);
+    EXPECT_NEAR(h, 6 - 0.125, 1e-6);
+    EXPECT_NEAR(y + h, 12 - 0.0625, 1e-6); // against the bottom of the area
+
+    Document().orientation = MatOrientation::Vertical;
+    Run(Command::AutoFit);
+    a->GetPosition(x, y);
+    EXPECT_NEAR(y, 0.0625, 1e-6); // against the top
+}

@@ -1,0 +1,180 @@
+// The Edit menu: undo steps and their captions, copy, cut and the pastes,
+// and what a paste takes from the desktop clipboard.
+#include "app/WorkspaceFixture.h"
+
+#include "document/undo/UndoAction.h"
+#include "ui/core/Clipboard.h"
+
+namespace {
+
+/// A desktop clipboard that holds what the test puts there.
+class FakeClipboard : public CQN_Clipboard
+{
+public:
+    ClipboardContent content = ClipboardContent::None;
+    CQN_WideString text;
+    CQN_FilePath bitmapFile;
+
+    bool Clear() override
+    {
+        content = ClipboardContent::None;
+        return true;
+    }
+    bool SetText(const CQN_WideString& value) override
+    {
+        text = value;
+        content = ClipboardContent::Text;
+        return true;
+    }
+    bool GetText(CQN_WideString& out) override
+    {
+        out = text;
+        return content == ClipboardContent::Text;
+    }
+    bool GetBitmapAsFile(CQN_FilePath& path) override
+    {
+        path = bitmapFile;
+        return content == ClipboardContent::Bitmap && !bitmapFile.IsEmpty();
+    }
+    ClipboardContent FindAvailableFormat(int, std::string*) override { return content; }
+    bool IsAvailable(int kind) override
+    {
+        return (kind == 1 && content == ClipboardContent::Text) || (kind == 2 && content == ClipboardContent::Bitmap);
+    }
+};
+
+class EditTest : public WorkspaceFixture
+{
+};
+
+} // namespace
+
+TEST_F(EditTest, EachPasteLandsAQuarterInchFurtherAndInPlacePastesOnTheCopy)
+{
+    CQN_VeskObject* square = AddSquare(2, 3);
+    Run(Command::Copy);
+    ASSERT_TRUE(window->IsCommandEnabled(Id(Command::Paste)));
+    for (const double offset : {0.25, 0.5, 0.75}) {
+        Run(Command::Paste);
+        ASSERT_EQ(Selection().Count(), 1u);
+        const auto [x, y] = Position(*Selection().GetObject(0));
+        EXPECT_NEAR(x, 2 + offset, 1e-9);
+        EXPECT_NEAR(y, 3 + offset, 1e-9);
+    }
+    EXPECT_EQ(Page().GetRoot()->children.size(), 4u);
+    EXPECT_EQ(UndoText(), "Undo (Paste)\tCtrl+Z");
+    EXPECT_EQ(Selection().GetObject(0)->name.ToUtf8String(), square->name.ToUtf8String() + " (3)");
+
+    Run(Command::PasteInPlace);
+    const auto [x, y] = Position(*Selection().GetObject(0));
+    EXPECT_NEAR(x, 2, 1e-9);
+    EXPECT_NEAR(y, 3, 1e-9);
+    EXPECT_EQ(UndoText(), "Undo (Paste in Place)\tCtrl+Z");
+
+    // Each paste is its own step.
+    Run(Command::Undo);
+    Run(Command::Undo);
+    EXPECT_EQ(Page().GetRoot()->children.size(), 3u);
+}
+
+TEST_F(EditTest, RedoLastsUntilTheNextStep)
+{
+    AddSquare(1, 1);
+    Run(Command::Copy);
+    Run(Command::Paste);
+    Run(Command::Paste);
+    Run(Command::Undo);
+    Run(Command::Undo);
+    Run(Command::Redo);
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::Redo)));
+    EXPECT_EQ(window->CommandText(Id(Command::Redo), CQN_WideString("Redo")).ToUtf8String(),
+              "Redo (Paste)\tCtrl+Shift+Z");
+    Run(Command::PasteInPlace);
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Redo)));
+    EXPECT_EQ(UndoCount(), 2u);
+}
+
+TEST_F(EditTest, CutTakesTheSelectionAndACutOfNothingLeavesNoStep)
+{
+    AddSquare(1, 1);
+    Run(Command::Cut);
+    EXPECT_TRUE(Page().IsEmpty());
+    EXPECT_EQ(UndoText(), "Undo (Cut)\tCtrl+Z");
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::Paste)));
+
+    // Nothing selected: Cut is off, and run anyway it adds no step.
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Cut)));
+    EXPECT_FALSE(window->Cut());
+    EXPECT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(UndoText(), "Undo (Cut)\tCtrl+Z");
+
+    Run(Command::Undo);
+    EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
+}
+
+TEST_F(EditTest, CopiedObjectsPasteIntoAnotherProject)
+{
+    AddSquare(4, 5);
+    Run(Command::Copy);
+    Run(Command::NewProject);
+    ASSERT_EQ(window->DocumentCount(), 2u);
+    ASSERT_TRUE(Page().IsEmpty());
+    Run(Command::PasteInPlace);
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    const auto [x, y] = Position(*Page().GetRoot()->children.front());
+    EXPECT_NEAR(x, 4, 1e-9);
+    EXPECT_NEAR(y, 5, 1e-9);
+}
+
+TEST_F(EditTest, PasteTakesWhatTheDesktopClipboardHoldsFirst)
+{
+    auto owned = std::make_unique<FakeClipboard>();
+    FakeClipboard& board = *owned;
+    window->SetClipboard(std::move(owned));
+
+    // Nothing copied and nothing on the clipboard: Paste is off.
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Paste)));
+
+    // A picture of another program enables Paste, and Paste places it.
+    const std::string bmp = std::string(std::getenv("TMPDIR")) + "/cb1.bmp";
+    board.content = ClipboardContent::Bitmap;
+    board.bitmapFile = CQN_FilePath(bmp);
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::Paste)));
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::PasteInPlace)));
+
+    // Copied objects, then another program's text: Paste in Place still
+    // takes the objects.
+    AddSquare(1, 1);
+    Run(Command::Copy);
+    board.SetText(CQN_WideString("x"));
+    Run(Command::PasteInPlace);
+    EXPECT_EQ(Page().GetRoot()->children.size(), 2u);
+
+    // An empty clipboard pastes nothing at all.
+    board.content = ClipboardContent::None;
+    const std::size_t before = UndoCount();
+    Run(Command::Paste);
+    EXPECT_EQ(UndoCount(), before);
+}
+
+TEST_F(EditTest, AStepThatChangesNothingIsDropped)
+{
+    AddSquare(1, 1);
+    const bool pushed = window->RunUndoStep("Nothing", CQN_VeskWorkspaceUI::StepKind::Snapshot,
+                                            [](CQN_VeskPage&, CQN_UndoAction_Vesk*) { return true; });
+    EXPECT_FALSE(pushed);
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Undo)));
+
+    // A failing change is put back as it was.
+    CQN_VeskObject* square = Selection().GetObject(0);
+    const bool failed = window->RunUndoStep("Half", CQN_VeskWorkspaceUI::StepKind::Snapshot,
+                                            [square](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+                                                page.GetSelection().Clear();
+                                                page.DeleteObject(square);
+                                                return false;
+                                            });
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
+}

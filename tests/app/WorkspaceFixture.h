@@ -1,0 +1,91 @@
+#pragma once
+// A main window with the program's registered services and one new project,
+// the boxes answered by the test, and helpers that put one-inch squares on
+// the current page.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/WorkspaceUI.h"
+#include "document/Document.h"
+#include "document/ShapeCodec.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoManager.h"
+#include "ui/core/Interface.h"
+#include "ui/core/MessageBox.h"
+#include "ui/files/FileDialog.h"
+
+class WorkspaceFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureInterface());
+        SetMessageBoxResponder([this](const MessageBoxInfo& info) {
+            boxes.push_back(info.text.ToUtf8String());
+            return boxAnswer;
+        });
+        SetFileDialogResponder([this](const CQN_FileDialogRequest& request, FileDialogMode) {
+            proposed.push_back(request.initialFileName.ToUtf8String());
+            CQN_FileChoice choice;
+            choice.accepted = !fileAnswer.empty();
+            if (choice.accepted)
+                choice.paths.push_back(CQN_FilePath(fileAnswer));
+            return choice;
+        });
+        CQN_ImporterRegistry importers;
+        CQN_VeskProjectFiles files;
+        RegisterAppServices(importers, files);
+        window = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
+        ASSERT_TRUE(window->CreateMainWindow());
+        ASSERT_TRUE(window->NewProject());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        SetMessageBoxResponder({});
+        SetFileDialogResponder({});
+    }
+
+    void Run(Command command) { window->DispatchCommand(Id(command), {CommandCode::Accelerator, nullptr}); }
+
+    CQN_VeskDocument& Document() { return *window->GetCurrentDocument(); }
+    CQN_VeskPage& Page() { return *window->GetCurrentPage(); }
+    CQN_VeskSelection& Selection() { return Page().GetSelection(); }
+
+    /// A square of the side at (x, y), inches, added to the page and selected.
+    CQN_VeskObject* AddSquare(double x, double y, double side = 1.0)
+    {
+        auto shape = documentfixtures::MakeRect(x, y, side, side);
+        CQN_VeskObject* added = shape.get();
+        EXPECT_TRUE(Page().AddObject(std::move(shape), 0, nullptr));
+        Selection().Add(added);
+        return added;
+    }
+
+    /// The object's left and top, inches.
+    static std::pair<double, double> Position(CQN_VeskObject& object)
+    {
+        double x = 0, y = 0;
+        object.GetPosition(x, y);
+        return {x, y};
+    }
+
+    std::string UndoText() const
+    {
+        return window->CommandText(Id(Command::Undo), CQN_WideString("Undo\tCtrl+Z")).ToUtf8String();
+    }
+    std::size_t UndoCount() const { return window->GetCurrentDocument()->GetUndoManager().Count(); }
+
+    std::unique_ptr<CQN_VeskWorkspaceUI> window;
+    std::vector<std::string> boxes;
+    std::vector<std::string> proposed;
+    int boxAnswer = kIdCancel;
+    std::string fileAnswer;
+};
