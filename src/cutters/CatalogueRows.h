@@ -112,6 +112,8 @@ struct MarkSetRow
     /// Scan flags to clear and to set (bit i is scan flag i).
     std::uint32_t clearFlags = 0;
     std::uint32_t setFlags = 0;
+    std::optional<double> defaultSize{};   ///< millimetres
+    std::optional<double> defaultMargin{}; ///< inches
 };
 
 /// Which blade preset a built-in material preset names as its holder.
@@ -137,6 +139,11 @@ struct MaterialRow
     MaterialHolder holder = MaterialHolder::None;
     /// Passes (`mc`) with its present flag.
     std::optional<std::int32_t> passes{};
+    /// Plunge and lift speed (`plsp`, `lfsp`, one value), start and end
+    /// depth (`szd`, `ezd`) of machines whose tool moves up and down.
+    std::optional<std::int32_t> plungeLiftSpeed{};
+    std::optional<std::int32_t> startDepth{};
+    std::optional<std::int32_t> endDepth{};
 };
 
 /// One built-in blade preset, added in order.
@@ -228,6 +235,8 @@ struct ModelRow
     std::span<const MarkSetRow> markSets{};
     /// Which of the mark sets GetRegMarks answers.
     std::int32_t returnedMarkSet = 0;
+    /// A mark layout (`p2c_regmark`) for which GetRegMarks answers the second set.
+    std::optional<std::int32_t> secondSetLayout{};
     MarkReading marks = MarkReading::None;
     FamilyCode family = FamilyCode::StepY;
     /// Built-in material presets instead of the base "Cut" and "Pen".
@@ -285,6 +294,8 @@ enum class SpeedScale : std::int32_t {
     Identity,
     BlackCat, ///< millimetres per second by model (Cougar, Lynx, Cougar Plus and Pro)
     Times50,  ///< millimetres per second, 50 to the step
+    Houston,  ///< 50 for step 1, then 100 per step above the first
+    Knk,      ///< by KNK model: 50 to the step, or the MaxxAir's scale
 };
 
 /// The speed and force ranges a brand gives a model index.
@@ -311,6 +322,8 @@ enum class AxisMap : std::int32_t {
     DorskOrbel,      ///< (x, H - y); turned (y, x)
     RolandGx,        ///< (x, W - y) whether turned or not
     Siser,           ///< (W - y, x) whether turned or not
+    Janome,          ///< by origin corner: bottom left (2) or top left
+    KnkForce,        ///< (y, W - x); turned (H - x, W - y), both on y steps and x steps
 };
 
 /// How a brand maps a design point through the measured marks.
@@ -351,6 +364,8 @@ struct BrandRow
     /// FormatSpeed and FormatForce show the value times these.
     std::int32_t speedTextScale = 1;
     std::int32_t forceTextScale = 1;
+    /// ForceStepToValue multiplies by this, ForceValueToStep divides.
+    std::int32_t forceValueScale = 1;
     /// Formats of FormatSpeed and FormatForce, of the step's value
     /// (SpeedStepToValue, ForceStepToValue).
     const char* speedFormat = "%d";
@@ -361,6 +376,9 @@ struct BrandRow
     NameLookup nameLookup = NameLookup::Key;
     /// GetModelName answers the shown name instead of the key.
     bool modelNameShown = false;
+    /// The name list stays empty: the model is found by its key alone and
+    /// GetModelName answers the empty text.
+    bool noNameList = false;
     AxisMap axes = AxisMap::Base;
     MarkTransform markTransform = MarkTransform::Base;
     /// GetUsbIds pairs; empty gives the base pair.

@@ -40,6 +40,8 @@ CQN_VeskCutterRow::CQN_VeskCutterRow(const BrandRow& row) : row_(&row)
             objects_[i]->ResetDefaults(kResetAll);
         }
     }
+    if (row.noNameList)
+        modelNames_.clear();
     std::copy(std::begin(row.margins), std::end(row.margins), margins_);
     modelIndex_ = row.fixedIndex.value_or(row.startIndex);
 }
@@ -223,6 +225,11 @@ int CQN_VeskCutterRow::SpeedStepToValue(int step)
     switch (row_->speedScale) {
     case SpeedScale::BlackCat: return BlackCatStepToValue(modelIndex_, step);
     case SpeedScale::Times50: return step * 50;
+    case SpeedScale::Houston: return step == 1 ? 50 : 100 * (step - 1);
+    case SpeedScale::Knk:
+        if (modelIndex_ == 2)
+            return step <= 9 ? step : 5 * step - 40;
+        return step * 50;
     case SpeedScale::Identity: break;
     }
     return step;
@@ -233,6 +240,11 @@ int CQN_VeskCutterRow::SpeedValueToStep(int value)
     switch (row_->speedScale) {
     case SpeedScale::BlackCat: return BlackCatValueToStep(modelIndex_, value);
     case SpeedScale::Times50: return value / 50;
+    case SpeedScale::Houston: return value == 50 ? 1 : value / 100 + 1;
+    case SpeedScale::Knk:
+        if (modelIndex_ == 2)
+            return value <= 9 ? value : value / 5 + 8;
+        return value / 50;
     case SpeedScale::Identity: break;
     }
     return value;
@@ -240,7 +252,12 @@ int CQN_VeskCutterRow::SpeedValueToStep(int value)
 
 CQN_WideString CQN_VeskCutterRow::FormatSpeed(int value)
 {
-    const int shown = row_->speedFormatOfStep ? value : SpeedStepToValue(value);
+    // The Zing models show the bare step.
+    const bool ofStep =
+        row_->speedFormatOfStep || (row_->speedScale == SpeedScale::Knk && (modelIndex_ == 4 || modelIndex_ == 5));
+    if (ofStep && row_->speedScale == SpeedScale::Knk)
+        return CQN_WideString::Formatted("%d", value);
+    const int shown = ofStep ? value : SpeedStepToValue(value);
     return CQN_WideString::Formatted(row_->speedFormat, shown * row_->speedTextScale);
 }
 
@@ -316,6 +333,31 @@ double CQN_VeskCutterRow::FlipPoint(double& x, double& y, const OutputOrientatio
     case AxisMap::Siser:
         x = w * ux - oldY;
         y = oldX;
+        return x;
+    case AxisMap::Janome:
+        if (GetOriginCorner() == 2) {
+            if (o.angle == 0) {
+                x = w * ux - oldX;
+                y = h * uy - oldY;
+            } else {
+                x = w * ux - oldY;
+                y = oldX;
+            }
+        } else if (o.angle == 0) {
+            y = h * uy - oldY;
+        } else {
+            x = oldY;
+            y = oldX;
+        }
+        return x;
+    case AxisMap::KnkForce:
+        if (o.angle == 0) {
+            x = oldY;
+            y = w * uy - oldX;
+        } else {
+            x = h * ux - oldX;
+            y = w * uy - oldY;
+        }
         return x;
     case AxisMap::Base:
     case AxisMap::Craftwell: break;

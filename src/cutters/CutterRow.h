@@ -47,6 +47,8 @@ public:
     int SpeedValueToStep(int value) override;
     CQN_WideString FormatSpeed(int value) override;
     CQN_WideString FormatForce(int value) override;
+    int ForceStepToValue(int step) override { return step * row_->forceValueScale; }
+    int ForceValueToStep(int value) override { return value / row_->forceValueScale; }
 
     double StepsToUnitsX(double steps) override;
     double UnitsToStepsX(double units) override;

@@ -75,6 +75,10 @@ CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow(CQN_VeskCutter& brand, cons
             set.SetScanKind(*m.scanKind);
         if (m.defaultThickness)
             set.SetThicknessDefault(*m.defaultThickness);
+        if (m.defaultSize)
+            set.SetSizeDefault(*m.defaultSize);
+        if (m.defaultMargin)
+            set.SetMarginDefault(*m.defaultMargin);
         if (m.thicknessMin || m.thicknessMax) {
             const auto range = set.GetThicknessRange();
             set.SetThicknessRange(m.thicknessMin.value_or(range.min), m.thicknessMax.value_or(range.max));
@@ -186,6 +190,8 @@ CQN_VeskRegMarksBase* CQN_VeskCutterSettingsRow::MarkSet(int index) const
 
 CQN_VeskRegMarksBase* CQN_VeskCutterSettingsRow::GetRegMarks()
 {
+    if (row_->secondSetLayout)
+        return MarkSet(p2c_regmark == *row_->secondSetLayout ? 1 : 0);
     return MarkSet(row_->returnedMarkSet);
 }
 
@@ -207,6 +213,19 @@ void CQN_VeskCutterSettingsRow::AddMaterialTable(CQN_VeskCutMaterialPresetManage
         if (m.passes) {
             raw->passes = *m.passes;
             raw->Set(MaterialFlag::Passes);
+        }
+        if (m.plungeLiftSpeed) {
+            raw->plungeSpeed = raw->liftSpeed = *m.plungeLiftSpeed;
+            raw->Set(MaterialFlag::PlungeSpeed);
+            raw->Set(MaterialFlag::LiftSpeed);
+        }
+        if (m.startDepth) {
+            raw->startDepth = *m.startDepth;
+            raw->Set(MaterialFlag::StartDepth);
+        }
+        if (m.endDepth) {
+            raw->endDepth = *m.endDepth;
+            raw->Set(MaterialFlag::EndDepth);
         }
         if (m.holder == MaterialHolder::DefaultDraw) {
             CQN_VeskBladePreset* draw = OwnBladePresets().DefaultDraw();

@@ -43,5 +43,17 @@ extern const BrandRow CQN_VeskCutter_Gerber;
 extern const BrandRow CQN_VeskCutter_GerCutter;
 extern const BrandRow CQN_VeskCutter_Goldcut;
 extern const BrandRow CQN_VeskCutter_Graphtec;
+extern const BrandRow CQN_VeskCutter_Helo;
+extern const BrandRow CQN_VeskCutter_HighLight;
+extern const BrandRow CQN_VeskCutter_Glenvar;
+extern const BrandRow CQN_VeskCutter_HoustonInstrument;
+extern const BrandRow CQN_VeskCutter_Ioline;
+extern const BrandRow CQN_VeskCutter_Janome;
+extern const BrandRow CQN_VeskCutter_Jinka;
+extern const BrandRow CQN_VeskCutter_Kasa;
+extern const BrandRow CQN_VeskCutter_Katana;
+extern const BrandRow CQN_VeskCutter_KingCut;
+extern const BrandRow CQN_VeskCutter_Knk;
+extern const BrandRow CQN_VeskCutter_KnkForce;
 
 } // namespace rows

@@ -37,6 +37,18 @@ constexpr const BrandRow* kBrandRows[] = {
     &rows::CQN_VeskCutter_GerCutter,
     &rows::CQN_VeskCutter_Goldcut,
     &rows::CQN_VeskCutter_Graphtec,
+    &rows::CQN_VeskCutter_Helo,
+    &rows::CQN_VeskCutter_HighLight,
+    &rows::CQN_VeskCutter_Glenvar,
+    &rows::CQN_VeskCutter_HoustonInstrument,
+    &rows::CQN_VeskCutter_Ioline,
+    &rows::CQN_VeskCutter_Janome,
+    &rows::CQN_VeskCutter_Jinka,
+    &rows::CQN_VeskCutter_Kasa,
+    &rows::CQN_VeskCutter_Katana,
+    &rows::CQN_VeskCutter_KingCut,
+    &rows::CQN_VeskCutter_Knk,
+    &rows::CQN_VeskCutter_KnkForce,
 };
 
 /// The whole catalogue in construction order.

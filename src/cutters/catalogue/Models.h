@@ -179,3 +179,21 @@ extern const ModelRow CQN_VeskCutterSettings_PemmickAutoMark;
 extern const ModelRow CQN_VeskCutterSettings_PemmickManual;
 
 } // namespace rows
+
+namespace rows {
+
+// The KNK and Summa models.
+extern const ModelRow CQN_VeskCutterSettings_Knk;
+extern const ModelRow CQN_VeskCutterSettings_KnkGroovee;
+extern const ModelRow CQN_VeskCutterSettings_KnkMaxx;
+extern const ModelRow CQN_VeskCutterSettings_KnkMaxxAir;
+extern const ModelRow CQN_VeskCutterSettings_KnkXl;
+extern const ModelRow CQN_VeskCutterSettings_KnkZing;
+extern const ModelRow CQN_VeskCutterSettings_KnkZingAir;
+extern const ModelRow CQN_VeskCutterSettings_KnkForce;
+extern const ModelRow CQN_VeskCutterSettings_Summa;
+extern const ModelRow CQN_VeskCutterSettings_SummaHpgl;
+extern const ModelRow CQN_VeskCutterSettings_SummaDmpl;
+extern const ModelRow CQN_VeskCutterSettings_SummaD60;
+
+} // namespace rows
