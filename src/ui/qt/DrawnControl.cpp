@@ -35,6 +35,7 @@ CQN_ControlDrawn::~CQN_ControlDrawn()
         canvas->mouseLeave = nullptr;
         canvas->resized = nullptr;
         canvas->keyDown = nullptr;
+        canvas->focusLost = nullptr;
     }
 }
 
@@ -82,6 +83,7 @@ bool CQN_ControlDrawn::Subclass()
     canvas->mouseLeave = [this] { OnMouseLeave(); };
     canvas->resized = [this](int width, int height) { OnResize(width, height); };
     canvas->keyDown = [this](int key, unsigned modifiers) { return OnKeyDown(key, modifiers); };
+    canvas->focusLost = [this] { OnFocusLost(); };
     return true;
 }
 

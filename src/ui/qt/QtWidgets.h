@@ -27,6 +27,7 @@ public:
     std::function<void()> mouseLeave;
     std::function<void(int width, int height)> resized;
     std::function<bool(int key, unsigned modifiers)> keyDown;
+    std::function<void()> focusLost;
 
     /// The smallest size the template gave, else a modest default.
     QSize sizeHint() const override
@@ -44,6 +45,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 /// Up and down arrows that report single steps.
