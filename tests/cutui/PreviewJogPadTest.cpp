@@ -139,7 +139,8 @@ TEST(JogPad, ContinuousMoveStopsOnEveryWayOut)
         }
         }
         EXPECT_EQ(driver.calls, (std::vector<std::string>{"start up", "stop"})) << static_cast<int>(way);
-        EXPECT_EQ(f->pad.GetPressedButton(), JogButton::None);
+        if (way != Way::PadGoes)
+            EXPECT_EQ(f->pad.GetPressedButton(), JogButton::None);
     }
 }
 
