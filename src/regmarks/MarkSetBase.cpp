@@ -206,7 +206,8 @@ bool CQN_VeskRegMarksBase::SetBarcodeText(const CQN_WideString& text)
 
 bool CQN_VeskRegMarksBase::SetEdge(int index, double inches)
 {
-    if (!(inches >= 0.3 && inches <= 4.0))
+    const Range range = GetEdgeMarginRange();
+    if (!(inches >= range.min && inches <= range.max))
         return false;
     edge_[static_cast<std::size_t>(index)] = inches;
     return true;

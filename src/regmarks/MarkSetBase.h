@@ -275,6 +275,8 @@ public:
     [[nodiscard]] Range GetThicknessRange() const { return thicknessRange_; }
     [[nodiscard]] Range GetSizeRange() const { return sizeRange_; }
     [[nodiscard]] Range GetMarginRange() const { return marginRange_; }
+    /// The range every edge margin keeps, inches.
+    [[nodiscard]] static constexpr Range GetEdgeMarginRange() { return {0.3, 4.0}; }
 
     /// The scan flags: 0 program-driven scan, 1 show mark numbers, 2 draw the
     /// direction arrow; 3 is the family's own option byte.

@@ -1,0 +1,171 @@
+// The cutter settings dialog: plotter units, the refusals of Save and the
+// values it stores, and the marks' refusals with their true limits.
+#include "ui/UiTest.h"
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterSettings.h"
+#include "cutui/settings/CutterSettingsDialog.h"
+#include "document/Document.h"
+#include "regmarks/MarkSetBase.h"
+
+#include <filesystem>
+
+namespace {
+
+using I = CutterSettingsItem;
+
+class SetupModel : public CQN_VeskCutterSettings
+{
+public:
+    using CQN_VeskCutterSettings::CQN_VeskCutterSettings;
+    CQN_VeskRegMarksBase* GetRegMarks() override { return &marks; }
+    CQN_VeskRegMarksBase marks;
+};
+
+class SetupBrand : public CQN_VeskCutter
+{
+public:
+    SetupBrand() : model(this, "setup")
+    {
+        companyName_ = "Setup Test";
+        model.model_flags = ModelFlags(SetupA::Resolution | SetupA::Jog | SetupA::ConstantMove | SetupA::MarkSize |
+                                       SetupA::MarkType | SetupA::Margins | SetupA::BladeOrigin);
+        model.model_bits = 0x80 | 0x10;
+    }
+    int GetOriginCorner() override { return 0; }
+    CQN_VeskCutterSettings* GetCurrentSettings() override { return &model; }
+    DriverKind GetDriverKind() override { return DriverKind::PlotterGeneric; }
+    SetupModel model;
+};
+
+int I_(I item)
+{
+    return static_cast<int>(item);
+}
+
+class CutterSettingsTest : public UiTest
+{
+protected:
+    SetupBrand brand;
+    std::string folder = std::string(std::getenv("TMPDIR")) + "/prefs";
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        std::filesystem::create_directories(folder);
+        boxAnswer = 1;
+    }
+};
+
+} // namespace
+
+TEST(CutterSettingsRules, MarkLayoutsKeepTheirListOrderAndResolutionUnitsConvert)
+{
+    const auto entries = MarkLayoutsFor(0x80 | 0x10);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_STREQ(entries[0].text, "1 (TL)");
+    EXPECT_STREQ(entries[1].text, "1 (BR)");
+    EXPECT_EQ(entries[1].type, 7);
+    EXPECT_EQ(MarkLayoutsFor(0x200)[0].type, -1);
+    EXPECT_DOUBLE_EQ(ResolutionFromSteps(1016, PlotterUnit::Inch, 1016), 1.0);
+    EXPECT_DOUBLE_EQ(ResolutionFromSteps(1016, PlotterUnit::Mm, 1016), 25.4);
+    EXPECT_DOUBLE_EQ(ResolutionToSteps(1.0, PlotterUnit::Inch, 508), 508);
+    EXPECT_DOUBLE_EQ(ResolutionToSteps(1016, PlotterUnit::Steps, 1016), 1016);
+}
+
+TEST_F(CutterSettingsTest, ResolutionShowsInEachUnitAndOutOfRangeIsRefused)
+{
+    CQN_VeskCutterSettingsDialog dialog(brand, nullptr, folder);
+    std::vector<std::string> shown;
+    const int result = RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+        shown.push_back(d.Text(I_(I::ResolutionX)).ToUtf8());
+        d.Choose(I_(I::Units), 1);
+        shown.push_back(d.Text(I_(I::ResolutionX)).ToUtf8());
+        d.Choose(I_(I::Units), 2);
+        shown.push_back(d.Text(I_(I::ResolutionX)).ToUtf8());
+        d.ClearText(I_(I::ResolutionX));
+        d.Type(I_(I::ResolutionX), "3001");
+        d.Click(kIdOk);
+        d.ClearText(I_(I::ResolutionX));
+        d.Type(I_(I::ResolutionX), "2032");
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(shown, (std::vector<std::string>{"1.000", "25.400", "1016"}));
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.ToUtf8(), "The X Value is not valid or out of range.");
+    EXPECT_EQ(boxes[0].caption.ToUtf8(), "Invalid Input");
+    EXPECT_EQ(brand.model.uix, 2032);
+    EXPECT_EQ(brand.model.uiy, 1016);
+    EXPECT_TRUE(dialog.SavedPrefs());
+}
+
+TEST_F(CutterSettingsTest, JogDistancesRoundAndConstantMoveSpeedIsStored)
+{
+    brand.model.jog_n = 50;
+    brand.model.jog_f = 300;
+    brand.model.use_move_sp = false;
+    CQN_VeskCutterSettingsDialog dialog(brand, nullptr, folder);
+    std::string normal;
+    RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+        normal = d.Text(I_(I::JogNormal)).ToUtf8();
+        EXPECT_FALSE(d.IsEnabled(I_(I::MoveSpeed)));
+        d.Click(I_(I::ConstantMove));
+        EXPECT_TRUE(d.IsEnabled(I_(I::MoveSpeed)));
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(normal.substr(0, 5), "0.049");
+    EXPECT_EQ(brand.model.jog_n, 50); // 0.049 x 1016 = 49.8: rounded, not cut to 49
+    EXPECT_EQ(brand.model.jog_f, 300);
+    EXPECT_TRUE(brand.model.use_move_sp);
+}
+
+TEST_F(CutterSettingsTest, RefusedMarginQuotesTheMarginsOwnLimits)
+{
+    CQN_VeskCutterSettingsDialog dialog(brand, nullptr, folder);
+    RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+        d.ClearText(I_(I::MarginLeft));
+        d.Type(I_(I::MarginLeft), "5");
+        d.LeaveItem(I_(I::MarginLeft));
+        ProcessPendingEvents();
+        d.ClearText(I_(I::OriginX));
+        d.Type(I_(I::OriginX), "40.5");
+        d.Click(kIdOk);
+        d.Click(kIdCancel);
+    });
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text.ToUtf8(), "The mark margin must be between 0.30 and 4.00");
+    EXPECT_EQ(boxes[1].text.ToUtf8(), "The Blade Origin X Offset must be between -40 and 40");
+    EXPECT_DOUBLE_EQ(brand.model.marks.GetEdgeMarginLeft(), 0.625);
+    EXPECT_FALSE(dialog.SavedPrefs());
+}
+
+TEST_F(CutterSettingsTest, WithoutTheirBitsControlsStayHidden)
+{
+    brand.model.model_flags = ModelFlags(SetupA::Resolution);
+    CQN_VeskCutterSettingsDialog dialog(brand, nullptr, folder);
+    RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+        EXPECT_TRUE(d.IsShown(I_(I::ResolutionX)));
+        EXPECT_FALSE(d.IsShown(I_(I::JogNormal)));
+        EXPECT_FALSE(d.IsShown(I_(I::Baud)));
+        EXPECT_FALSE(d.IsShown(I_(I::MarkSize)));
+        d.Click(kIdCancel);
+    });
+}
+
+TEST_F(CutterSettingsTest, LaysOutUnclippedWithEveryGroup)
+{
+    brand.model.model_flags = ModelFlags(0x7FFFFFFF);
+    brand.model.model_flags2 = 0x7;
+    CQN_VeskCutterSettingsDialog dialog(brand, nullptr, folder);
+    std::vector<std::string> problems;
+    RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+        problems = d.CheckLayout();
+        if (const char* picture = std::getenv("VARDENO_PICTURE_DIR"))
+            d.SavePicture(std::string(picture) + "/cutter-settings.png");
+        d.Click(kIdCancel);
+    });
+    std::string all;
+    for (const std::string& problem : problems)
+        all += problem + "\n";
+    EXPECT_TRUE(problems.empty()) << all;
+}
