@@ -52,7 +52,6 @@ set(VARDENO_EXT_formats     ext::libxml2 ext::expat ext::zlib ext::minizip ext::
 set(VARDENO_EXT_library     ext::sqlite ext::minizip)
 set(VARDENO_EXT_generators  ext::zint ext::qrcodegen)
 set(VARDENO_EXT_ui          Qt6::Widgets ext::cairo)
-set(VARDENO_EXT_canvas      ext::cairo)
+set(VARDENO_EXT_canvas      ext::cairo ext::fmt)
 set(VARDENO_EXT_cutui       ext::cairo)
-set(VARDENO_EXT_panels      ext::cairo ext::fmt)
 set(VARDENO_EXT_app         ext::cairo)

@@ -274,7 +274,7 @@ int CQN_VeskWorkspaceUI::GetSelectionCount() const
 bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
 {
     const CQN_VeskDocument* document = GetCurrentDocument();
-    CQN_VeskPage* page = GetCurrentPage();
+    const CQN_VeskPage* page = GetCurrentPage();
     const Command command = static_cast<Command>(id);
     using C = Command;
     switch (command) {
@@ -341,18 +341,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return FirstClipKind(selection) == ClipMode::Mask;
     if (IsOneOf(command, {C::SplitTextAll, C::SplitTextBySpaces, C::SplitTextByLines}))
         return selection.AllTexts();
-    if (command == C::PathUnion)
-        return n > 1 || (selection.Count() == 1 && HoldsSeveralChildren(selection.GetObject(0)));
-    if (IsOneOf(command, {C::PathIntersection, C::PathExclude, C::PathFrontMinusBack, C::PathBackMinusFront}))
-        return n == 2;
-    if (IsOneOf(command, {C::ObjectToPath, C::SplitPath, C::ReversePath, C::ClosePath, C::JoinPaths,
-                          C::StrokeToPath, C::FlattenPaths}))
+    if (command == C::ObjectToPath)
         return n >= 1;
-    if (IsOneOf(command, {C::DividePaths, C::DivideBelow}))
-        return n >= 2;
-    if (IsOneOf(command, {C::ConvertNodeToCorner, C::ConvertNodeToCusp, C::ConvertNodeToSmooth,
-                          C::ConvertNodeToSymmetric}))
-        return !page->GetSelection().GetNodeSelection().IsEmpty();
     // Everything else waits for the part of the program that carries it.
     return false;
 }
@@ -441,24 +431,6 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::ReleaseClipMask: ReleaseClip(); break;
     case C::RemoveEffects: RemoveEffects(); break;
     case C::SwapFillAndStroke: SwapFillAndStroke(); break;
-    // Path
-    case C::PathUnion: PathUnion(); break;
-    case C::PathIntersection: PathIntersection(); break;
-    case C::PathExclude: PathExclude(); break;
-    case C::PathFrontMinusBack: PathFrontMinusBack(); break;
-    case C::PathBackMinusFront: PathBackMinusFront(); break;
-    case C::ReversePath: ReversePath(); break;
-    case C::ClosePath: ClosePath(); break;
-    case C::SplitPath: SplitPath(); break;
-    case C::JoinPaths: JoinPaths(); break;
-    case C::DividePaths: DividePaths(); break;
-    case C::DivideBelow: DivideBelow(); break;
-    case C::FlattenPaths: FlattenPaths(); break;
-    case C::StrokeToPath: StrokeToPath(); break;
-    case C::ConvertNodeToCorner: ConvertNodes("Convert node to corner", PathNodeType::Corner); break;
-    case C::ConvertNodeToCusp: ConvertNodes("Convert node to cusp", PathNodeType::Cusp); break;
-    case C::ConvertNodeToSmooth: ConvertNodes("Convert node to smooth", PathNodeType::Smooth); break;
-    case C::ConvertNodeToSymmetric: ConvertNodes("Convert node to symmetric", PathNodeType::Symmetric); break;
     case C::FlipHorizontal: FlipHorizontal(); break;
     case C::FlipVertical: FlipVertical(); break;
     case C::AutoFit: AutoFit(); break;

@@ -22,7 +22,6 @@
 #include "formats/ObjectImporter.h"
 #include "model/clipboard/ObjectClipboard.h"
 #include "model/path/Bounds.h"
-#include "model/path/PathNode.h"
 #include "options/AppOptions.h"
 #include "ui/controls/DrawnControl.h"
 #include "ui/controls/StaticText.h"
@@ -30,9 +29,6 @@
 
 class CQN_Clipboard;
 class GlyphAttributes;
-class CQN_VeskOpResult;
-class CQN_VeskObjectUtilsBoolOp;
-struct DivideOptions;
 class CQN_UndoAction_Vesk;
 class CQN_VeskDocument;
 class CQN_VeskObject;
@@ -202,25 +198,6 @@ public:
     bool SwapFillAndStroke();
     bool SelectNextObject(int direction);
 
-    // --- Path menu (WorkspacePath.cpp) -----------------------------------------
-    bool PathUnion();
-    bool PathIntersection();
-    bool PathExclude();
-    bool PathFrontMinusBack();
-    bool PathBackMinusFront();
-    bool ReversePath();
-    bool ClosePath();
-    /// Cuts each selected path at its two selected nodes; anything else is
-    /// told and changes nothing.
-    bool SplitPath();
-    bool JoinPaths();
-    bool DividePaths();
-    bool DivideBelow();
-    bool FlattenPaths();
-    bool StrokeToPath();
-    /// The selected nodes become corner, cusp, smooth or symmetric nodes.
-    bool ConvertNodes(const char* name, PathNodeType type);
-
     // --- alignment, distribution, flip and fit (WorkspaceArrange.cpp) --------
     bool FlipHorizontal();
     bool FlipVertical();
@@ -291,9 +268,6 @@ private:
     bool PasteObjects(bool offset);
     bool PasteText(const CQN_WideString& text);
     bool ChangeOrder(const char* name, void (CQN_VeskObject::*move)());
-    bool PathBoolean(const char* name, CQN_VeskOpResult (CQN_VeskObjectUtilsBoolOp::*op)(unsigned));
-    using DivideRun = int (*)(const std::vector<CQN_VeskObject*>& objects, const DivideOptions& options);
-    bool DivideOrFlatten(const char* name, const char* nothing, DivideRun run);
     bool MakeClipGroup(bool mask);
     /// A change that has no undo step still asks the save question.
     void MarkChangedWithoutUndo();

@@ -221,7 +221,7 @@ void CQN_VeskToolHost::PickStrokeFrom(CQN_VeskObject* object, bool apply, CQN_Un
     CaptureStyle(*object, DefaultStyle(), StyleStroke);
 }
 
-void CQN_VeskToolHost::DragMoveNodes(double dx, double dy, const CQN_VeskSnapMatches* /*matches*/)
+void CQN_VeskToolHost::MoveSelectedNodesBy(double dx, double dy, const CQN_VeskSnapMatches* /*match*/)
 {
     CQN_VeskSelection* selection = GetSelection();
     if (selection == nullptr)

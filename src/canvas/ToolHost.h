@@ -102,20 +102,13 @@ struct CQN_VeskRulerReadout
     CQN_WideString angle;  ///< "53.13", degrees with y growing downward
 };
 
-/// Flags of `DragMoveSelection`: which axes move, and the 45-degree constraint.
-enum DragMoveFlag : unsigned { DragMoveX = 0x1, DragMoveY = 0x2, DragMoveConstrain = 0x400, DragMoveAlt = 0x800 };
-
-/// Handle codes of `DragResizeSelection`; `HandleSymmetric` scales about the centre.
+/// Handle codes of `ScaleSelectionByHandle`; `HandleSymmetric` scales about the centre.
 enum SelectionHandle : unsigned {
     HandleTopLeft = 1, HandleTop = 2, HandleTopRight = 4, HandleLeft = 8, HandleRight = 16,
     HandleBottomLeft = 32, HandleBottom = 64, HandleBottomRight = 128, HandleSymmetric = 0x400,
 };
 
-/// Which grips the canvas draws around the selection: the basic set, the
-/// advanced set, or the advanced set with the rotate grips shown.
-enum class GripState : int { Basic = 0, Advanced = 1, Rotate = 2 };
-
-/// Modes of `DragRotateSelection`.
+/// Codes of `RotateSelectionByHandle`.
 enum RotateCode : int { RotateTurn = 1, RotateSkewHorizontal = 2, RotateSkewVertical = 4 };
 
 class CQN_VeskToolHost
@@ -173,10 +166,6 @@ public:
     /// Whether the canvas draws the selected objects' nodes (the node tool).
     virtual void ShowNodeMarks(bool /*shown*/) {}
     virtual void SetCursorType(CanvasCursor /*cursor*/, bool /*force*/ = false) {}
-    /// The grips the canvas draws; the selection tool switches them while a
-    /// rotate grip is dragged.
-    virtual void SetGripState(GripState state) { gripState_ = state; }
-    [[nodiscard]] GripState GetGripState() const { return gripState_; }
 
     // === Drag ==================================================================
 
@@ -256,31 +245,32 @@ public:
     /// The replace-colour option bar takes the object's fill as its source.
     virtual void SetReplaceSource(CQN_VeskObject* /*object*/) {}
 
-    // === The canvas's transform feedback during drags ===============================
+    // === Node editing (the canvas's transform feedback) ===========================
 
-    /// Moves the selected nodes by a delta in inches and shows them, with the
-    /// snap lines of the matches when given.
-    virtual void DragMoveNodes(double dx, double dy, const CQN_VeskSnapMatches* matches = nullptr);
+    /// Moves the selected nodes by a delta in inches, showing the snap lines
+    /// of the match when given.
+    virtual void MoveSelectedNodesBy(double dx, double dy, const CQN_VeskSnapMatches* match = nullptr);
     /// Deletes the selected nodes as one step "Delete nodes" (none when
     /// nothing was deleted); objects left without nodes go with their empty
     /// parents. True when a step was committed.
     virtual bool DeleteSelectedNodes();
-    /// Moves the selection so that its top-left lands at (x, y) inches
-    /// (`DragMoveFlag`), snapping as the options ask.
-    virtual void DragMoveSelection(double /*x*/, double /*y*/, unsigned /*flags*/) {}
-    /// Grows the selection's left, top, right and bottom sides by the amounts
-    /// (inches) for one handle (`SelectionHandle`), keeping the drag-start
-    /// aspect ratio when asked.
-    virtual void DragResizeSelection(double /*left*/, double /*top*/, double /*right*/, double /*bottom*/,
-                                     bool /*keepAspect*/, unsigned /*handle*/) {}
-    /// Rotates or skews (`RotateCode`) the selection by the pointer's offset
-    /// from the drag's rotation centre (canvas pixels).
-    virtual void DragRotateSelection(double /*dx*/, double /*dy*/, int /*mode*/) {}
-    /// Rotates by the drag's start angle minus the angle (degrees); answers
-    /// the displayed angle in 0..360.
-    virtual double SetSelectionRotation(double /*degrees*/) { return 0; }
-    /// Scales the selection by factors of its present size (a magnify gesture).
-    virtual void ScaleSelectionBy(double /*sx*/, double /*sy*/, bool /*keepAspect*/, unsigned /*handle*/) {}
+
+    // === Selection transforms during a drag (the canvas's transform feedback) ========
+
+    /// Moves the selection so that its top-left lands at the point (inches),
+    /// along 45-degree steps from the drag start with `constrain`.
+    virtual void MoveSelectionTo(double /*x*/, double /*y*/, bool /*constrain*/) {}
+    /// Resizes the selection by a delta (inches) at a handle
+    /// (`SelectionHandle`), keeping the aspect ratio when asked.
+    virtual void ScaleSelectionByHandle(double /*dx*/, double /*dy*/, bool /*keepAspect*/, unsigned /*handle*/) {}
+    /// Rotates or skews (`RotateCode`) the selection by the pointer's
+    /// position relative to the drag's rotation centre (canvas pixels).
+    virtual void RotateSelectionByHandle(double /*dx*/, double /*dy*/, int /*code*/) {}
+    /// Rotates the selection by the angle (degrees) from the drag start;
+    /// answers the resulting angle in 0..360.
+    virtual double RotateSelectionBy(double /*degrees*/) { return 0; }
+    /// Scales the selection about its centre during a magnify gesture.
+    virtual void ZoomSelectionBy(double /*mx*/, double /*my*/, unsigned /*handle*/) {}
 
     // === Panels, option bar and status bar ===========================================
 
@@ -338,5 +328,4 @@ private:
     CQN_VeskObject* hovered_ = nullptr;
     CQN_VeskPathNode* hoveredNode_ = nullptr;
     CQN_VeskObjectGroupText* editedText_ = nullptr;
-    GripState gripState_ = GripState::Basic;
 };

@@ -4,6 +4,24 @@
 
 #include <algorithm>
 
+GuidelineSet::GuidelineSet(const GuidelineSet& other) { *this = other; }
+
+GuidelineSet& GuidelineSet::operator=(const GuidelineSet& other)
+{
+    if (this == &other)
+        return *this;
+    const auto copy = [](const std::vector<std::unique_ptr<CQN_VeskGuideline>>& from) {
+        std::vector<std::unique_ptr<CQN_VeskGuideline>> to;
+        to.reserve(from.size());
+        for (const auto& line : from)
+            to.push_back(std::make_unique<CQN_VeskGuideline>(*line));
+        return to;
+    };
+    horizontal_ = copy(other.horizontal_);
+    vertical_ = copy(other.vertical_);
+    return *this;
+}
+
 bool GuidelineSet::AddGuideline(std::unique_ptr<CQN_VeskGuideline>& line)
 {
     if (!line)

@@ -29,6 +29,13 @@ public:
 class GuidelineSet
 {
 public:
+    GuidelineSet() = default;
+    /// A copy holds copies of the lines (a page's copy keeps its guides).
+    GuidelineSet(const GuidelineSet& other);
+    GuidelineSet& operator=(const GuidelineSet& other);
+    GuidelineSet(GuidelineSet&&) noexcept = default;
+    GuidelineSet& operator=(GuidelineSet&&) noexcept = default;
+
     /// Takes the line unless its list holds one at the same x and y; on
     /// false the line is handed back through `line` untouched.
     bool AddGuideline(std::unique_ptr<CQN_VeskGuideline>& line);

@@ -32,10 +32,41 @@ public:
     virtual bool OnMouseLeave() { return false; }
     virtual bool OnWheel(int /*delta*/) { return false; }
     virtual bool OnKeyDown(int /*key*/, unsigned /*modifiers*/) { return false; }
-    /// The control lost the keyboard focus.
-    virtual bool OnFocusLost() { return false; }
     /// The control got a new size (logical pixels).
     virtual bool OnResize(int /*width*/, int /*height*/) { return false; }
+    virtual bool OnRightMouseUp(int /*x*/, int /*y*/, unsigned /*keys*/) { return false; }
+    /// The wheel with the modifier keys held (KeyFlags); the default hands
+    /// the delta to OnWheel. False lets the parent scroll.
+    virtual bool OnWheelTurned(int delta, unsigned /*keys*/) { return OnWheel(delta); }
+    /// A key went down; `autoRepeat` marks the presses a held key repeats.
+    /// The default hands every press to OnKeyDown.
+    virtual bool OnKeyPressed(int key, unsigned modifiers, bool /*autoRepeat*/) { return OnKeyDown(key, modifiers); }
+    /// A key went up; a held key sends repeated releases with `autoRepeat` set.
+    virtual bool OnKeyReleased(int /*key*/, unsigned /*modifiers*/, bool /*autoRepeat*/) { return false; }
+    /// Typed text, from the keyboard or an input method (after TakeAllKeys),
+    /// control codes removed.
+    virtual bool OnTextInput(const CQN_WideString& /*text*/) { return false; }
+    /// A timer of StartTimer ran out.
+    virtual void OnTimer(int /*timerId*/) {}
+
+    /// Tab stays in the control and input methods type into it.
+    void TakeAllKeys();
+    /// A repeating timer of the control (a new start replaces one of the same id).
+    void StartTimer(int timerId, int milliseconds);
+    void StopTimer(int timerId);
+    /// The pointer's picture over the control: an icon of resources/icons
+    /// (32 x 32, hot spot in its pixels), or a system shape when none is found.
+    enum class SystemCursor : int { Arrow = 0, Cross = 1, IBeam = 2, SizeAll = 3, SizeVertical = 4,
+                                    SizeHorizontal = 5, SizeDiagonalDown = 6, SizeDiagonalUp = 7,
+                                    OpenHand = 8, ClosedHand = 9 };
+    void SetCursorPicture(int iconId, int hotX, int hotY, SystemCursor fallback);
+    void SetSystemCursor(SystemCursor shape);
+    /// Device pixels per logical pixel of the display that shows the control.
+    [[nodiscard]] double GetDevicePixelRatio() const;
+    /// Repaints only this rectangle (logical pixels) soon.
+    void InvalidateRect(const CQN_IntRect& rect);
+    /// The modifier keys held now (KeyFlags).
+    [[nodiscard]] static unsigned CurrentModifierKeys();
 
     /// Paints into a context of width x height logical pixels at the scale:
     /// what the window shows, for tests and pictures.
@@ -50,11 +81,11 @@ public:
     [[nodiscard]] static std::string ThemeFontFace();
     [[nodiscard]] static int ThemeFontPixels();
 
-    /// Draws the program's icon of that number (ui/core/Icons.h) into the
-    /// square at (x, y) of size logical pixels, sharp at the context's
-    /// scale; disabled draws it greyed. False when there is no such icon.
-    static bool DrawIcon(CQN_DrawingContext& context, int iconId, double x, double y, double size,
-                         bool disabled = false);
+protected:
+    /// A control that keeps its own finished picture answers it here (at
+    /// GetDevicePixelRatio device pixels per logical pixel): the window then
+    /// copies the exposed part of it and OnPaint is not called.
+    [[nodiscard]] virtual const CQN_DrawingContext* PresentedSurface() const { return nullptr; }
 
 private:
     std::unique_ptr<CQN_DrawingContext> surface_;

@@ -3,7 +3,8 @@
 /// letters and digits are their capital ASCII codes; the others are named.
 
 enum Key : int {
-    kKeyBackspace = 8, kKeyTab = 9, kKeyReturn = 13, kKeyEscape = 27, kKeySpace = 32,
+    kKeyBackspace = 8, kKeyTab = 9, kKeyReturn = 13, kKeyShift = 16, kKeyControl = 17, kKeyAlt = 18,
+    kKeyEscape = 27, kKeySpace = 32,
     kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36,
     kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40,
     kKeyInsert = 45, kKeyDelete = 46,

@@ -2,12 +2,10 @@
 #include "ui/controls/DrawnControl.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QIcon>
-#include <QImage>
+#include <QPainter>
 #include <QPalette>
-
-#include <algorithm>
-#include <cmath>
 
 #include <cairo.h>
 
@@ -41,7 +39,12 @@ CQN_ControlDrawn::~CQN_ControlDrawn()
         canvas->mouseLeave = nullptr;
         canvas->resized = nullptr;
         canvas->keyDown = nullptr;
-        canvas->focusLost = nullptr;
+        canvas->keyPress = nullptr;
+        canvas->keyRelease = nullptr;
+        canvas->textInput = nullptr;
+        canvas->wheelKeys = nullptr;
+        canvas->paintDirect = nullptr;
+        canvas->timer = nullptr;
     }
 }
 
@@ -82,14 +85,38 @@ bool CQN_ControlDrawn::Subclass()
         else
             OnMouseDown(x, y, keys);
     };
-    canvas->mouseUp = [this](int x, int y, unsigned keys, int) { OnMouseUp(x, y, keys); };
+    canvas->mouseUp = [this](int x, int y, unsigned keys, int button) {
+        if (button == 2)
+            OnRightMouseUp(x, y, keys);
+        else
+            OnMouseUp(x, y, keys);
+    };
     canvas->mouseMove = [this](int x, int y, unsigned keys) { OnMouseMove(x, y, keys); };
     canvas->doubleClick = [this](int x, int y, unsigned keys) { OnDoubleClick(x, y, keys); };
-    canvas->wheel = [this](int delta) { OnWheel(delta); };
+    canvas->wheelKeys = [this](int delta, unsigned keys) { return OnWheelTurned(delta, keys); };
     canvas->mouseLeave = [this] { OnMouseLeave(); };
     canvas->resized = [this](int width, int height) { OnResize(width, height); };
-    canvas->keyDown = [this](int key, unsigned modifiers) { return OnKeyDown(key, modifiers); };
-    canvas->focusLost = [this] { OnFocusLost(); };
+    canvas->keyPress = [this](int key, unsigned modifiers, bool autoRepeat) {
+        return OnKeyPressed(key, modifiers, autoRepeat);
+    };
+    canvas->keyRelease = [this](int key, unsigned modifiers, bool autoRepeat) {
+        return OnKeyReleased(key, modifiers, autoRepeat);
+    };
+    canvas->textInput = [this](const QString& text) { return OnTextInput(FromQString(text)); };
+    canvas->timer = [this](int timerId) { OnTimer(timerId); };
+    canvas->paintDirect = [this, canvas](QPainter& painter, const QRect& exposed) {
+        const CQN_DrawingContext* presented = PresentedSurface();
+        if (presented == nullptr || presented->GetSurface() == nullptr)
+            return false;
+        auto& surface = const_cast<CQN_DrawingContext&>(*presented);
+        const QImage image(surface.GetData(), surface.GetWidth(), surface.GetHeight(), surface.GetStride(),
+                           QImage::Format_ARGB32_Premultiplied);
+        const qreal ratio = canvas->devicePixelRatioF();
+        const QRectF source(exposed.x() * ratio, exposed.y() * ratio, exposed.width() * ratio,
+                            exposed.height() * ratio);
+        painter.drawImage(QRectF(exposed), image, source);
+        return true;
+    };
     return true;
 }
 
@@ -115,33 +142,81 @@ bool CQN_ControlDrawn::RenderTo(CQN_DrawingContext& context, int width, int heig
     return true;
 }
 
-bool CQN_ControlDrawn::DrawIcon(CQN_DrawingContext& context, int iconId, double x, double y, double size,
-                                bool disabled)
+void CQN_ControlDrawn::StartTimer(int timerId, int milliseconds)
 {
-    cairo_t* cr = context.GetCairo();
+    if (auto* canvas = WidgetAs<CQN_CanvasWidget>(*this))
+        canvas->startTimerId(timerId, milliseconds);
+}
+
+void CQN_ControlDrawn::StopTimer(int timerId)
+{
+    if (auto* canvas = WidgetAs<CQN_CanvasWidget>(*this))
+        canvas->stopTimerId(timerId);
+}
+
+namespace {
+
+Qt::CursorShape ToCursorShape(CQN_ControlDrawn::SystemCursor shape)
+{
+    using S = CQN_ControlDrawn::SystemCursor;
+    switch (shape) {
+    case S::Cross: return Qt::CrossCursor;
+    case S::IBeam: return Qt::IBeamCursor;
+    case S::SizeAll: return Qt::SizeAllCursor;
+    case S::SizeVertical: return Qt::SizeVerCursor;
+    case S::SizeHorizontal: return Qt::SizeHorCursor;
+    case S::SizeDiagonalDown: return Qt::SizeFDiagCursor;
+    case S::SizeDiagonalUp: return Qt::SizeBDiagCursor;
+    case S::OpenHand: return Qt::OpenHandCursor;
+    case S::ClosedHand: return Qt::ClosedHandCursor;
+    case S::Arrow: break;
+    }
+    return Qt::ArrowCursor;
+}
+
+} // namespace
+
+void CQN_ControlDrawn::SetCursorPicture(int iconId, int hotX, int hotY, SystemCursor fallback)
+{
+    auto* canvas = WidgetAs<CQN_CanvasWidget>(*this);
+    if (canvas == nullptr)
+        return;
     const std::string file = FindIconFile(iconId);
-    if (cr == nullptr || file.empty() || size <= 0)
-        return false;
-    // Rendered at the device size that the context's transform gives, so
-    // that the picture stays sharp on scaled displays.
-    double sx = size, sy = 0;
-    cairo_user_to_device_distance(cr, &sx, &sy);
-    const int pixels = std::max(1, static_cast<int>(std::hypot(sx, sy) + 0.5));
-    const QIcon icon(QString::fromStdString(file));
-    QImage image =
-        icon.pixmap(QSize(pixels, pixels), disabled ? QIcon::Disabled : QIcon::Normal).toImage().convertToFormat(
-            QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return false;
-    cairo_surface_t* picture = cairo_image_surface_create_for_data(
-        image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(), static_cast<int>(image.bytesPerLine()));
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, size / image.width(), size / image.height());
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint_with_alpha(cr, disabled ? 0.45 : 1.0);
-    cairo_restore(cr);
-    cairo_surface_destroy(picture);
-    return true;
+    if (file.empty()) {
+        canvas->setCursor(ToCursorShape(fallback));
+        return;
+    }
+    const QPixmap picture = QIcon(QString::fromStdString(file)).pixmap(QSize(32, 32), canvas->devicePixelRatioF());
+    canvas->setCursor(picture.isNull() ? QCursor(ToCursorShape(fallback)) : QCursor(picture, hotX, hotY));
+}
+
+void CQN_ControlDrawn::SetSystemCursor(SystemCursor shape)
+{
+    if (auto* canvas = WidgetAs<CQN_CanvasWidget>(*this))
+        canvas->setCursor(ToCursorShape(shape));
+}
+
+double CQN_ControlDrawn::GetDevicePixelRatio() const
+{
+    const auto* canvas = WidgetAs<CQN_CanvasWidget>(*this);
+    return canvas != nullptr ? canvas->devicePixelRatioF() : 1.0;
+}
+
+void CQN_ControlDrawn::InvalidateRect(const CQN_IntRect& rect)
+{
+    if (auto* canvas = WidgetAs<CQN_CanvasWidget>(*this))
+        canvas->update(ToQRect(rect));
+}
+
+unsigned CQN_ControlDrawn::CurrentModifierKeys()
+{
+    return ToKeyFlags(QGuiApplication::queryKeyboardModifiers());
+}
+
+void CQN_ControlDrawn::TakeAllKeys()
+{
+    if (auto* canvas = WidgetAs<CQN_CanvasWidget>(*this)) {
+        canvas->takesAllKeys = true;
+        canvas->setAttribute(Qt::WA_InputMethodEnabled, true);
+    }
 }

@@ -33,6 +33,9 @@ int ToKeyCode(int qtKey)
     case Qt::Key_Tab: case Qt::Key_Backtab: return kKeyTab;
     case Qt::Key_Return: case Qt::Key_Enter: return kKeyReturn;
     case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Shift: return kKeyShift;
+    case Qt::Key_Control: return kKeyControl;
+    case Qt::Key_Alt: return kKeyAlt;
     case Qt::Key_Space: return kKeySpace;
     case Qt::Key_PageUp: return kKeyPageUp;
     case Qt::Key_PageDown: return kKeyPageDown;

@@ -1,7 +1,10 @@
 #include "ui/qt/QtWidgets.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QTimerEvent>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
@@ -14,9 +17,11 @@ CQN_CanvasWidget::CQN_CanvasWidget(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void CQN_CanvasWidget::paintEvent(QPaintEvent* /*event*/)
+void CQN_CanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    if (paintDirect && paintDirect(painter, event->rect()))
+        return;
     if (!paint) {
         painter.fillRect(rect(), palette().base());
         return;
@@ -59,6 +64,15 @@ void CQN_CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CQN_CanvasWidget::wheelEvent(QWheelEvent* event)
 {
+    if (wheelKeys) {
+        // Some desktops turn the wheel sideways while Alt is held.
+        const QPoint delta = event->angleDelta();
+        if (wheelKeys(delta.y() != 0 ? delta.y() : delta.x(), ToKeyFlags(event->modifiers(), event->buttons())))
+            event->accept();
+        else
+            event->ignore();
+        return;
+    }
     if (wheel)
         wheel(event->angleDelta().y());
     else
@@ -79,18 +93,89 @@ void CQN_CanvasWidget::resizeEvent(QResizeEvent* event)
         resized(width(), height());
 }
 
+namespace {
+
+/// The event's text without control codes: no glyph is made of them.
+QString PrintableText(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !(c.unicode() >= 0x80 && c.unicode() < 0xA0))
+            kept.append(c);
+    return kept;
+}
+
+} // namespace
+
 void CQN_CanvasWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (keyDown && keyDown(ToKeyCode(event->key()), ToKeyFlags(event->modifiers())))
+    const int key = ToKeyCode(event->key());
+    const unsigned flags = ToKeyFlags(event->modifiers());
+    if (keyPress) {
+        bool handled = key != 0 && keyPress(key, flags, event->isAutoRepeat());
+        const QString text = PrintableText(event->text());
+        if (!handled && textInput && !text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            handled = textInput(text);
+        if (handled)
+            return;
+    } else if (keyDown && keyDown(key, flags)) {
         return;
+    }
     QWidget::keyPressEvent(event);
 }
 
-void CQN_CanvasWidget::focusOutEvent(QFocusEvent* event)
+void CQN_CanvasWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    QWidget::focusOutEvent(event);
-    if (focusLost)
-        focusLost();
+    if (keyRelease && keyRelease(ToKeyCode(event->key()), ToKeyFlags(event->modifiers()), event->isAutoRepeat()))
+        return;
+    QWidget::keyReleaseEvent(event);
+}
+
+void CQN_CanvasWidget::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString text = PrintableText(event->commitString());
+    if (textInput && !text.isEmpty())
+        textInput(text);
+    event->accept();
+}
+
+QVariant CQN_CanvasWidget::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled)
+        return takesAllKeys && static_cast<bool>(textInput);
+    return QWidget::inputMethodQuery(query);
+}
+
+bool CQN_CanvasWidget::focusNextPrevChild(bool next)
+{
+    // A canvas that takes key presses takes Tab too.
+    return takesAllKeys ? false : QWidget::focusNextPrevChild(next);
+}
+
+void CQN_CanvasWidget::startTimerId(int timerId, int milliseconds)
+{
+    stopTimerId(timerId);
+    timers_[timerId] = startTimer(milliseconds);
+}
+
+void CQN_CanvasWidget::stopTimerId(int timerId)
+{
+    const auto it = timers_.find(timerId);
+    if (it == timers_.end())
+        return;
+    killTimer(it->second);
+    timers_.erase(it);
+}
+
+void CQN_CanvasWidget::timerEvent(QTimerEvent* event)
+{
+    for (const auto& [ours, theirs] : timers_)
+        if (theirs == event->timerId()) {
+            if (timer)
+                timer(ours);
+            return;
+        }
+    QWidget::timerEvent(event);
 }
 
 CQN_StepperWidget::CQN_StepperWidget(QWidget* parent) : QWidget(parent)

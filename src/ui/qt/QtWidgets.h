@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 
 /// An owner-drawn surface. Its owner paints through the callbacks in
 /// logical pixels; the surface has the display's pixel density.
@@ -27,7 +28,22 @@ public:
     std::function<void()> mouseLeave;
     std::function<void(int width, int height)> resized;
     std::function<bool(int key, unsigned modifiers)> keyDown;
-    std::function<void()> focusLost;
+    /// Key presses and releases with the auto-repeat mark; typed text (an
+    /// input method's committed text too) without control codes.
+    std::function<bool(int key, unsigned modifiers, bool autoRepeat)> keyPress;
+    std::function<bool(int key, unsigned modifiers, bool autoRepeat)> keyRelease;
+    std::function<bool(const QString& text)> textInput;
+    /// Wheel with the key flags; false passes the wheel on to the parent.
+    std::function<bool(int delta, unsigned keys)> wheelKeys;
+    /// Paints the exposed rectangle itself; false falls back to paint.
+    std::function<bool(QPainter& painter, const QRect& exposed)> paintDirect;
+    std::function<void(int timerId)> timer;
+
+    /// Tab and typed text of input methods reach the callbacks too.
+    bool takesAllKeys = false;
+
+    void startTimerId(int timerId, int milliseconds);
+    void stopTimerId(int timerId);
 
     /// The smallest size the template gave, else a modest default.
     QSize sizeHint() const override
@@ -45,7 +61,14 @@ protected:
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    bool focusNextPrevChild(bool next) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    std::map<int, int> timers_; ///< our id to the toolkit's timer id
 };
 
 /// Up and down arrows that report single steps.

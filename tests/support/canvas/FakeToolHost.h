@@ -40,14 +40,6 @@ public:
     void SetStatusPosition(double x, double y) override { status = {x, y}; }
     void PutClipboardText(const CQN_WideString& text) override { clipboard = text; }
 
-    // The canvas's transform feedback, without snapping or drawing: each step
-    // starts again from the state at the press.
-    void DragMoveSelection(double x, double y, unsigned flags) override;
-    void DragResizeSelection(double left, double top, double right, double bottom, bool keepAspect,
-                             unsigned handle) override;
-    void DragRotateSelection(double dx, double dy, int mode) override;
-    double SetSelectionRotation(double degrees) override;
-
     // Tool stack as the canvas keeps it.
     CQN_VeskToolUI* GetTool(ToolId id) const override;
     int ToolStackSize() const override { return static_cast<int>(stack.size()); }
@@ -88,8 +80,5 @@ private:
     CQN_VeskDataList list_;
     CQN_VeskDocument* document_ = nullptr;
 };
-
-/// The objects on the host's page that are not containers, in drawing order.
-std::vector<CQN_VeskObject*> ShapesOnPage(const FakeToolHost& host);
 
 } // namespace canvasfixtures

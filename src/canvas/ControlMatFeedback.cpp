@@ -1,0 +1,597 @@
+// The mat canvas: live feedback while the selection is moved, sized,
+// rotated or its nodes dragged, with snapping and the status texts.
+//
+// Every step starts from the state the selection had when the drag began:
+// the tools pass totals since the press, and each step puts the objects
+// back (their saved state), measures, and applies the whole change again.
+#include "canvas/ControlMatUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <cairo.h>
+#include <fmt/format.h>
+
+#include "canvas/CanvasHost.h"
+#include "canvas/ToolCalls.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoAction.h"
+#include "foundation/draw/DrawingContext.h"
+#include "model/guides/Guideline.h"
+#include "model/guides/SnapGuides.h"
+#include "model/object/Object.h"
+#include "model/object/ObjectTypes.h"
+#include "options/AppOptions.h"
+
+namespace {
+
+constexpr double kTolerance = 10; // internal units
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+CQN_IntRect Union(const CQN_IntRect& a, const CQN_IntRect& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+CQN_IntRect Grown(const CQN_IntRect& r, int d) { return {r.left - d, r.top - d, r.right + d, r.bottom + d}; }
+
+/// The grid step in inches: the grid spacing over its subdivisions; 0 when there is no grid to snap to.
+double GridStep(const CQN_VeskAppOptions& o)
+{
+    const double spacing = o.user_grid_hdistance;
+    if (!(spacing > 0))
+        return 0;
+    return o.user_grid_hsubdivisions > 0 ? spacing / o.user_grid_hsubdivisions : spacing;
+}
+
+/// Snap candidates of one axis: the first stage that matches anything ends
+/// the search (grid, then guidelines, then object lines).
+struct AxisMatch
+{
+    bool low = false, high = false, centre = false;
+    double lowLine = 0, highLine = 0, centreLine = 0; ///< internal units
+};
+
+AxisMatch MatchAxis(double lo, double hi, bool vertical, const CQN_VeskAppOptions& o, const CQN_VeskPage& page,
+                    CQN_VeskSnapMatches& matches, CQN_VeskSnapLine (&scratch)[3])
+{
+    AxisMatch m;
+    const double step = GridStep(o) * 96;
+    if (o.snap_grid && step > 0) {
+        const auto gridAt = [step](double v) { return static_cast<double>(Trunc(Trunc(v / step) * step)); };
+        const double a = gridAt(lo);
+        if (std::abs(a - lo) <= kTolerance) {
+            m.low = true;
+            m.lowLine = a;
+        } else {
+            const double b = gridAt(hi);
+            if (std::abs(b - hi) <= kTolerance) {
+                m.high = true;
+                m.highLine = b;
+            }
+        }
+    }
+    const GuidelineSet* guides = page.guidelines.get();
+    if (!m.low && !m.high && o.snap_guide && guides != nullptr) {
+        for (const auto& g : vertical ? guides->Vertical() : guides->Horizontal()) {
+            const double line = 96 * (vertical ? g->x : g->y);
+            if (std::abs(line - lo) <= kTolerance) {
+                m.low = true;
+                m.lowLine = line;
+                break;
+            }
+            if (std::abs(line - hi) <= kTolerance) {
+                m.high = true;
+                m.highLine = line;
+                break;
+            }
+        }
+    }
+    const SnapGuides* snap = page.snap_guides.get();
+    if (!m.low && !m.high && o.snap_obj && snap != nullptr) {
+        const auto& lines = vertical ? snap->VerticalLines() : snap->HorizontalLines();
+        if (const CQN_VeskSnapLine* l = snap->FindNearest(lines, Trunc(std::lround(lo)))) {
+            m.low = true;
+            m.lowLine = l->value;
+        } else if (const CQN_VeskSnapLine* h = snap->FindNearest(lines, Trunc(std::lround(hi)))) {
+            m.high = true;
+            m.highLine = h->value;
+        } else if (o.snap_objc) {
+            if (const CQN_VeskSnapLine* c = snap->FindNearest(lines, Trunc(std::lround((lo + hi) / 2)))) {
+                m.centre = true;
+                m.centreLine = c->value;
+            }
+        }
+    }
+    // The matched lines, for drawing.
+    const auto keep = [&](int slot, double value, const CQN_VeskSnapLine*& into) {
+        scratch[slot] = {Trunc(value), 0, 0, nullptr};
+        into = &scratch[slot];
+    };
+    if (vertical) {
+        if (m.low)
+            keep(0, m.lowLine, matches.left);
+        if (m.high)
+            keep(1, m.highLine, matches.right);
+        if (m.centre)
+            keep(2, m.centreLine, matches.verticalCentre);
+    } else {
+        if (m.low)
+            keep(0, m.lowLine, matches.top);
+        if (m.high)
+            keep(1, m.highLine, matches.bottom);
+        if (m.centre)
+            keep(2, m.centreLine, matches.horizontalCentre);
+    }
+    return m;
+}
+
+} // namespace
+
+void CQN_VeskControlMatUI::SaveSelectedStates()
+{
+    if (CQN_VeskPage* page = GetPage())
+        for (CQN_VeskObject* object : page->GetSelection().Objects())
+            object->RestoreState();
+}
+
+
+void CQN_VeskControlMatUI::ShowPositionStatus()
+{
+    CQN_VeskPage* page = GetPage();
+    if (page == nullptr)
+        return;
+    double x = 0, y = 0, w = 0, h = 0;
+    page->GetSelection().GetPosition(x, y);
+    page->GetSelection().GetSize(w, h);
+    const double f = GetUnitFactor();
+    host_.SetStatusToolName(CQN_WideString(fmt::format("{:.2f},{:.2f} ({:.2f} x {:.2f})", x * f, y * f, w * f, h * f)));
+}
+
+void CQN_VeskControlMatUI::ShowIncrementalFeedback(const CQN_IntRect& oldArea, const CQN_VeskSnapMatches* first,
+                                                   const CQN_VeskSnapMatches* second)
+{
+    CQN_VeskPage* page = GetPage();
+    if (page == nullptr)
+        return;
+    const CQN_IntRect previous = feedbackRect_;
+    host_.RefreshTransformFields();
+    if (!previous.IsEmpty())
+        CopySurfaceRect(*documentSurface_, *windowSurface_, previous);
+    cairo_t* cr = windowSurface_->GetCairo();
+    cairo_save(cr);
+    ApplyViewTransform(*windowSurface_);
+    const CQN_VeskSelection& selection = page->GetSelection();
+    selection.Draw(*windowSurface_, 0x605);
+    CQN_VeskBounds box;
+    (void)selection.GetBounds(box);
+    CQN_IntRect now;
+    PixelRectToDevice(box, now);
+    CQN_IntRect area = Union(oldArea, Grown(now, 8));
+    for (const CQN_VeskSnapMatches* set : {first, second}) {
+        if (set == nullptr || set->Count() == 0)
+            continue;
+        CQN_VeskBounds drawn;
+        (void)DrawSnapGuideLines(box, *set, *windowSurface_, drawn);
+        CQN_IntRect lines;
+        PixelRectToDevice(drawn, lines);
+        area = Union(area, Grown(lines, 8));
+    }
+    cairo_restore(cr);
+    feedbackRect_ = area;
+    ComposeRulers(false);
+    const CQN_IntRect shown = Union(previous, area);
+    BlitToCaptureDC(&shown);
+    PresentRulers();
+    ShowPositionStatus();
+}
+
+void CQN_VeskControlMatUI::DragMoveSelection(double x, double y, unsigned flags)
+{
+    CQN_VeskPage* page = GetPage();
+    if (page == nullptr)
+        return;
+    CQN_VeskSelection& selection = page->GetSelection();
+    const CQN_VeskAppOptions& o = GetAppOptions();
+    CQN_VeskBounds before;
+    (void)selection.GetBounds(before);
+    CQN_IntRect oldArea;
+    PixelRectToDevice(before, oldArea);
+    oldArea = Grown(oldArea, 8);
+
+    SaveSelectedStates(); // back to the start of the drag
+    selection.SetObjectState(1);
+    const double s = o.snap_step;
+    if (s > 0) {
+        if (flags & MoveX)
+            x = Trunc(x / s) * s;
+        if (flags & MoveY)
+            y = Trunc(y / s) * s;
+    }
+    double w = 0, h = 0;
+    selection.GetSize(w, h);
+    CQN_VeskSnapMatches matches;
+    CQN_VeskSnapLine scratchX[3], scratchY[3];
+    if (o.snap_obj || o.snap_grid || o.snap_guide) {
+        const AxisMatch mx = MatchAxis(96 * x, 96 * (x + w), true, o, *page, matches, scratchX);
+        if (mx.low)
+            x = mx.lowLine / 96;
+        else if (mx.high)
+            x = mx.highLine / 96 - w;
+        else if (mx.centre)
+            x = mx.centreLine / 96 - w / 2;
+        const AxisMatch my = MatchAxis(96 * y, 96 * (y + h), false, o, *page, matches, scratchY);
+        if (my.low)
+            y = my.lowLine / 96;
+        else if (my.high)
+            y = my.highLine / 96 - h;
+        else if (my.centre)
+            y = my.centreLine / 96 - h / 2;
+    }
+    if (o.keep_drag_objects_on_mat) {
+        x = std::clamp(x, -w, matW_);
+        y = std::clamp(y, -h, matH_);
+    }
+    if (flags & MoveConstrain45) {
+        CQN_VeskBounds start;
+        (void)selection.GetBounds(start);
+        const double cx = start.CenterX() / 96, cy = start.CenterY() / 96;
+        const double nx = x + w / 2, ny = y + h / 2;
+        const double d = std::hypot(nx - cx, ny - cy);
+        const double theta = std::atan2(ny - cy, nx - cx) * 180 / M_PI;
+        const int k = Trunc(theta / 45);
+        const int r = Trunc(theta) % 45;
+        const double angle = (r >= 23 ? 45 * (k + 1) : r < -22 ? 45 * (k - 1) : 45 * k) * M_PI / 180;
+        x = cx + d * std::cos(angle) - w / 2;
+        y = cy + d * std::sin(angle) - h / 2;
+    }
+    if ((flags & MoveX) && (flags & MoveY))
+        (void)selection.MoveTo(x, y);
+    else if (flags & MoveX)
+        selection.SetLeft(x);
+    else if (flags & MoveY)
+        selection.SetTop(y);
+    ShowIncrementalFeedback(oldArea, &matches, nullptr);
+}
+
+void CQN_VeskControlMatUI::DragResizeSelection(double a, double b, double c, double d, bool keepAspect,
+                                               unsigned handle)
+{
+    CQN_VeskPage* page = GetPage();
+    if (page == nullptr)
+        return;
+    CQN_VeskSelection& selection = page->GetSelection();
+    const CQN_VeskAppOptions& o = GetAppOptions();
+    CQN_VeskBounds before;
+    (void)selection.GetBounds(before);
+    CQN_IntRect oldArea;
+    PixelRectToDevice(before, oldArea);
+    oldArea = Grown(oldArea, 8);
+
+    SaveSelectedStates();
+    selection.SetObjectState(2);
+    double x0 = 0, y0 = 0, w = 0, h = 0;
+    selection.GetPosition(x0, y0);
+    selection.GetSize(w, h);
+    if (w == 0)
+        c = 0;
+    if (h == 0)
+        d = 0;
+    const bool centred = (handle & HandleSymmetric) != 0;
+    if (centred) {
+        a = c;
+        b = d;
+    }
+    double nw = w + a + c, nh = h + b + d;
+    if (!keepAspect && o.keep_proportions_free_transform && selection.GetCommonKeepAspectRatio())
+        keepAspect = true;
+    const unsigned widthHandles = HandleTopLeft | HandleTopRight | HandleLeft | HandleRight | HandleBottomLeft | HandleBottomRight;
+    const unsigned heightHandles = HandleTopLeft | HandleTop | HandleTopRight | HandleBottomLeft | HandleBottom | HandleBottomRight;
+    const bool drivesW = (handle & widthHandles) != 0, drivesH = (handle & heightHandles) != 0;
+    const double ws = Drag().startWidth > 0 ? Drag().startWidth : w;
+    const double hs = Drag().startHeight > 0 ? Drag().startHeight : h;
+    if (keepAspect) {
+        if (drivesW && drivesH) {
+            if (nw != ws && ws != 0)
+                nh = nw * hs / ws;
+            else if (hs != 0)
+                nw = nh * ws / hs;
+        } else if (drivesW) {
+            if (nw != ws && ws != 0)
+                nh = nw * hs / ws;
+        } else if (drivesH) {
+            if (nh != hs && hs != 0)
+                nw = nh * ws / hs;
+        }
+    }
+    nw = std::max(nw, 0.005);
+    nh = std::max(nh, 0.005);
+    double left = x0, top = y0;
+    if (centred) {
+        left = x0 - (nw - w) / 2;
+        top = y0 - (nh - h) / 2;
+    } else {
+        if (handle & (HandleTopLeft | HandleLeft | HandleBottomLeft))
+            left = x0 - (nw - w);
+        if (handle & (HandleTopLeft | HandleTop | HandleTopRight))
+            top = y0 - (nh - h);
+    }
+    CQN_VeskSnapMatches matches;
+    if (o.snap_obj && static_cast<bool>(page->snap_guides)) {
+        // The handle's edges move onto a line within the tolerance.
+        CQN_VeskSnapLine scratchX[3], scratchY[3];
+        const bool movesLeft = handle & (HandleTopLeft | HandleLeft | HandleBottomLeft);
+        const bool movesRight = handle & (HandleTopRight | HandleRight | HandleBottomRight);
+        const bool movesTop = handle & (HandleTopLeft | HandleTop | HandleTopRight);
+        const bool movesBottom = handle & (HandleBottomLeft | HandleBottom | HandleBottomRight);
+        bool widthDecided = false;
+        if (movesLeft || movesRight) {
+            const double edge = 96 * (movesLeft ? left : left + nw);
+            const AxisMatch m = MatchAxis(edge, edge, true, o, *page, matches, scratchX);
+            if (m.low || m.high) {
+                const double line = (m.low ? m.lowLine : m.highLine) / 96;
+                const double change = movesLeft ? left - line : line - (left + nw);
+                nw = std::max(0.005, nw + (centred ? 2 * change : change));
+                if (movesLeft || centred)
+                    left -= change;
+                if (keepAspect && ws != 0) {
+                    const double newH = nw * hs / ws;
+                    if (movesTop)
+                        top -= newH - nh;
+                    else if (centred)
+                        top -= (newH - nh) / 2;
+                    nh = newH;
+                }
+                widthDecided = true;
+            }
+        }
+        if ((movesTop || movesBottom) && !(widthDecided && keepAspect)) {
+            const double edge = 96 * (movesTop ? top : top + nh);
+            const AxisMatch m = MatchAxis(edge, edge, false, o, *page, matches, scratchY);
+            if (m.low || m.high) {
+                const double line = (m.low ? m.lowLine : m.highLine) / 96;
+                const double change = movesTop ? top - line : line - (top + nh);
+                nh = std::max(0.005, nh + (centred ? 2 * change : change));
+                if (movesTop || centred)
+                    top -= change;
+                if (keepAspect && hs != 0) {
+                    const double newW = nh * ws / hs;
+                    if (movesLeft)
+                        left -= newW - nw;
+                    else if (centred)
+                        left -= (newW - nw) / 2;
+                    nw = newW;
+                }
+            }
+        }
+    }
+    (void)selection.SetSize(nw, nh, false, o.scale_stroke);
+    (void)selection.MoveTo(left, top);
+    ShowIncrementalFeedback(oldArea, &matches, nullptr);
+}
+
+void CQN_VeskControlMatUI::ScaleSelectionBy(double sx, double sy, bool keepAspect, unsigned handle)
+{
+    CQN_VeskPage* page = GetPage();
+    if (page == nullptr)
+        return;
+    CQN_VeskSelection& selection = page->GetSelection();
+    const CQN_VeskAppOptions& o = GetAppOptions();
+    SaveSelectedStates();
+    double x0 = 0, y0 = 0, w = 0, h = 0;
+    selection.GetPosition(x0, y0);
+    selection.GetSize(w, h);
+    double nw = w * sx, nh = h * sy;
+    const double s = o.snap_step;
+    if (o.snap_grid && s > 0) {
+        nw = Trunc(nw / s + 0.5) * s;
+        nh = Trunc(nh / s + 0.5) * s;
+    }
+    if (!keepAspect && selection.GetCommonKeepAspectRatio() && o.keep_proportions_free_transform)
+        keepAspect = true;
+    const double ws = Drag().startWidth > 0 ? Drag().startWidth : w;
+    const double hs = Drag().startHeight > 0 ? Drag().startHeight : h;
+    if (keepAspect && ws != 0 && nw != ws)
+        nh = nw * hs / ws;
+    else if (keepAspect && hs != 0)
+        nw = nh * ws / hs;
+    nw = std::max(nw, 0.005);
+    nh = std::max(nh, 0.005);
+    (void)selection.SetSize(nw, nh, keepAspect, o.scale_stroke);
+    if (handle & HandleSymmetric) {
+        x0 -= (nw - w) / 2;
+        y0 -= (nh - h) / 2;
+    }
+    (void)selection.MoveTo(x0, y0);
+    host_.RefreshTransformFields();
+    CopySurfaceRect(*documentSurface_, *windowSurface_, {0, 0, clientWidth_, clientHeight_});
+    cairo_t* cr = windowSurface_->GetCairo();
+    cairo_save(cr);
+    ApplyViewTransform(*windowSurface_);
+    selection.Draw(*windowSurface_, 0x605);
+    cairo_restore(cr);
+    feedbackRect_ = {};
+    ComposeRulers(false);
+    BlitToCaptureDC(nullptr);
+    ShowPositionStatus();
+}
+
+void CQN_VeskControlMatUI::MoveSelectionBy(double dx, double dy)
+{
+    CQN_VeskPage* page = GetPage();
+    if (page == nullptr)
+        return;
+    CQN_VeskSelection& selection = page->GetSelection();
+    selection.SetObjectState(1);
+    SaveSelectedStates();
+    CQN_VeskBounds box;
+    (void)selection.GetBounds(box);
+    // The offset is added to where the selection lies, snapping or not.
+    (void)selection.MoveTo((box.x0 + dx) / 96, (box.y0 + dy) / 96);
+    host_.RefreshTransformFields();
+    CopySurfaceRect(*previewSurface_, *nodeSurface_, {0, 0, clientWidth_, clientHeight_});
+    cairo_t* cr = nodeSurface_->GetCairo();
+    cairo_save(cr);
+    ApplyViewTransform(*nodeSurface_);
+    selection.Draw(*nodeSurface_, 5);
+    cairo_restore(cr);
+}
+
+namespace {
+
+/// 360 - angle, brought into [0, 360).
+double DisplayedAngle(double angle)
+{
+    double shown = 360 - angle;
+    while (shown >= 360)
+        shown -= 360;
+    while (shown < 0)
+        shown += 360;
+    return shown;
+}
+
+} // namespace
+
+void CQN_VeskControlMatUI::DragRotateSelection(double dx, double dy, int mode)
+{
+    CQN_VeskPage* page = GetPage();
+    if (page == nullptr)
+        return;
+    CQN_VeskSelection& selection = page->GetSelection();
+    double angle = Drag().startAngle - std::atan2(dy, dx) * 180 / M_PI;
+    if (IsShiftDown()) {
+        // The step is used as it is; a step of 0 does not constrain.
+        const double step = GetAppOptions().angle_constrain;
+        if (step > 0)
+            angle = std::trunc(angle / step) * step;
+    }
+    selection.SetObjectState(3);
+    SaveSelectedStates();
+    if (mode & RotateSkewHorizontal)
+        (void)selection.SkewBy(angle, 0);
+    else if (mode & RotateSkewVertical)
+        (void)selection.SkewBy(0, angle);
+    else
+        (void)selection.RotateBy(angle);
+    rotationAngle_ = angle;
+    host_.RefreshTransformFields();
+    CopySurfaceRect(*documentSurface_, *windowSurface_, {0, 0, clientWidth_, clientHeight_});
+    cairo_t* cr = windowSurface_->GetCairo();
+    cairo_save(cr);
+    ApplyViewTransform(*windowSurface_);
+    selection.Draw(*windowSurface_, 0x1605);
+    cairo_restore(cr);
+    feedbackRect_ = {};
+    ComposeRulers(false);
+    BlitToCaptureDC(nullptr);
+    host_.SetStatusText(CQN_WideString(fmt::format("Rotate ({:.2f})", DisplayedAngle(angle))));
+    ShowPositionStatus();
+}
+
+double CQN_VeskControlMatUI::SetSelectionRotation(double angle)
+{
+    CQN_VeskPage* page = GetPage();
+    const double turned = Drag().startAngle - angle;
+    if (page == nullptr)
+        return DisplayedAngle(turned);
+    CQN_VeskSelection& selection = page->GetSelection();
+    selection.SetObjectState(3);
+    SaveSelectedStates();
+    (void)selection.RotateBy(turned);
+    rotationAngle_ = turned;
+    host_.RefreshTransformFields();
+    CopySurfaceRect(*documentSurface_, *windowSurface_, {0, 0, clientWidth_, clientHeight_});
+    cairo_t* cr = windowSurface_->GetCairo();
+    cairo_save(cr);
+    ApplyViewTransform(*windowSurface_);
+    selection.Draw(*windowSurface_, 0x1605);
+    cairo_restore(cr);
+    ComposeRulers(false);
+    BlitToCaptureDC(nullptr);
+    return DisplayedAngle(turned);
+}
+
+void CQN_VeskControlMatUI::DragMoveNodes(double dx, double dy, const CQN_VeskSnapMatches* matches)
+{
+    CQN_VeskPage* page = GetPage();
+    if (page == nullptr)
+        return;
+    CQN_VeskSelection& selection = page->GetSelection();
+    selection.GetNodeSelection().MoveBy(dx, dy);
+    host_.RefreshTransformFields();
+    const CQN_IntRect all{0, 0, clientWidth_, clientHeight_};
+    CopySurfaceRect(*documentSurface_, *nodeSurface_, all);
+    cairo_t* cr = nodeSurface_->GetCairo();
+    cairo_save(cr);
+    ApplyViewTransform(*nodeSurface_);
+    selection.Draw(*nodeSurface_, 0x445);
+    if (matches != nullptr) {
+        CQN_VeskBounds box, drawn;
+        (void)selection.GetBounds(box);
+        (void)DrawSnapGuideLines(box, *matches, *nodeSurface_, drawn);
+    }
+    cairo_restore(cr);
+    CopySurfaceRect(*nodeSurface_, *windowSurface_, all);
+    ComposeRulers(false);
+    BlitToCaptureDC(nullptr);
+}
+
+bool CQN_VeskControlMatUI::DeleteSelectedNodes()
+{
+    CQN_VeskPage* page = GetPage();
+    if (page == nullptr)
+        return false;
+    CQN_VeskSelection& selection = page->GetSelection();
+    CQN_VeskNodeSelection& nodes = selection.GetNodeSelection();
+    // Nothing selected: nothing to delete, and no undo step.
+    if (nodes.IsEmpty())
+        return false;
+    ChangeCounter = 0;
+    std::unique_ptr<CQN_UndoAction_Vesk> action = host_.CreateUndoAction(CQN_WideString("Delete nodes"), 0);
+    if (action != nullptr)
+        (void)action->SaveUndoState(1);
+    std::vector<CQN_VeskObject*> emptied;
+    std::vector<CQN_VeskPath*> touched;
+    const int deleted = nodes.DeleteNodes(&emptied, &touched);
+    if (!emptied.empty()) {
+        selection.Clear();
+        for (CQN_VeskObject* object : emptied) {
+            CQN_VeskObject* target = object;
+            if (CQN_VeskObject* parent = object->GetParent(); parent != nullptr && parent->GetKind() == ObjectKind::GroupPath)
+                target = parent;
+            CQN_VeskObject* former = target->GetParent();
+            std::unique_ptr<CQN_VeskObject> removed = target->RemoveFromParent();
+            removed.reset();
+            if (former != nullptr && former->GetChildCount() == 0 && IsGroupLikeKind(former->GetKind()))
+                (void)page->DeleteObject(former);
+        }
+        host_.OnSelectionChanged(false);
+    }
+    selection.ReselectMarkedNodes(touched);
+    const bool committed = action != nullptr && (deleted > 0 || ChangeCounter != 0);
+    if (committed) {
+        (void)action->SaveRedoState(1);
+        host_.CommitUndoAction(std::move(action));
+    }
+    RenderDocument(*documentSurface_, 255);
+    const CQN_IntRect all{0, 0, clientWidth_, clientHeight_};
+    CopySurfaceRect(*documentSurface_, *nodeSurface_, all);
+    cairo_t* cr = nodeSurface_->GetCairo();
+    cairo_save(cr);
+    ApplyViewTransform(*nodeSurface_);
+    selection.Draw(*nodeSurface_, 68);
+    cairo_restore(cr);
+    CopySurfaceRect(*nodeSurface_, *windowSurface_, all);
+    DrawSelectionOverlay(*windowSurface_);
+    ComposeRulers(false);
+    PresentToWindow();
+    host_.RefreshLayers(0);
+    return committed;
+}

@@ -1,0 +1,991 @@
+// The mat canvas: the painting pipeline, the rulers, the overlays and the previews.
+#include "canvas/ControlMatUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <cairo.h>
+#include <fmt/format.h>
+
+#include "canvas/CanvasHost.h"
+#include "canvas/ToolCalls.h"
+#include "canvas/mats/MatPainters.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
+#include "document/DataList.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "foundation/draw/DrawingContext.h"
+#include "model/guides/Guideline.h"
+#include "model/object/DrawFlags.h"
+#include "model/object/Object.h"
+#include "model/object/ObjectTypes.h"
+#include "options/AppOptions.h"
+
+namespace {
+
+constexpr std::uint32_t kGrey = 0x888888;
+constexpr std::uint32_t kLightGrey = 0xAAAAAA;
+constexpr std::uint32_t kDarkGrey = 0x505050;
+constexpr std::uint32_t kRed = 0x0000FF;
+constexpr std::uint32_t kBlue = 0xFF0000;
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+void SetColor(cairo_t* cr, std::uint32_t c, double alpha = 1.0)
+{
+    cairo_set_source_rgba(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0, alpha);
+}
+
+void Dash(cairo_t* cr, bool on)
+{
+    static const double kDash[] = {2, 2};
+    cairo_set_dash(cr, on ? kDash : nullptr, on ? 2 : 0, 0);
+}
+
+std::uint32_t Packed(const CQN_Color& c)
+{
+    const auto byte = [](double v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
+    return byte(c.red) | (byte(c.green) << 8) | (byte(c.blue) << 16);
+}
+
+/// Counts the selected objects, a selected layer by its members.
+std::size_t CountSelected(const CQN_VeskSelection& selection)
+{
+    std::size_t count = 0;
+    for (const CQN_VeskObject* object : selection.Objects())
+        count += object->GetKind() == ObjectKind::Layer ? std::max(1, object->CountLeafChildren())
+                                                        : static_cast<std::size_t>(1);
+    return count;
+}
+
+bool HasPending(const CQN_VeskPage& page)
+{
+    return std::any_of(page.pending.begin(), page.pending.end(), [](const auto& list) { return !list.empty(); });
+}
+
+} // namespace
+
+// --- surfaces -----------------------------------------------------------------------------
+
+void CQN_VeskControlMatUI::CopySurfaceRect(const CQN_DrawingContext& from, CQN_DrawingContext& to,
+                                           const CQN_IntRect& rect) const
+{
+    cairo_t* cr = to.GetCairo();
+    if (cr == nullptr || from.GetSurface() == nullptr)
+        return;
+    const double s = displayScale_;
+    const double x0 = std::floor(std::max(0, rect.left) * s), y0 = std::floor(std::max(0, rect.top) * s);
+    const double x1 = std::ceil(std::min(clientWidth_, rect.right) * s);
+    const double y1 = std::ceil(std::min(clientHeight_, rect.bottom) * s);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, from.GetSurface(), 0, 0);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+const CQN_DrawingContext* CQN_VeskControlMatUI::PresentedSurface() const { return windowSurface_.get(); }
+
+void CQN_VeskControlMatUI::PresentToWindow() { Invalidate(); }
+
+void CQN_VeskControlMatUI::PresentRulers()
+{
+    InvalidateRect(topRuler_);
+    InvalidateRect(leftRuler_);
+}
+
+void CQN_VeskControlMatUI::BlitToCaptureDC(const CQN_IntRect* rect)
+{
+    if (rect == nullptr)
+        Invalidate();
+    else
+        InvalidateRect(*rect);
+}
+
+void CQN_VeskControlMatUI::InvalidateMatRect(double x0, double y0, double x1, double y1)
+{
+    CQN_IntRect r;
+    MatRectToDevice(x0, y0, x1, y1, r);
+    BlitToCaptureDC(&r);
+}
+
+void CQN_VeskControlMatUI::InvalidateRulers()
+{
+    rulersChanged_ = true;
+    PresentRulers();
+}
+
+// --- the pipeline -------------------------------------------------------------------------
+
+void CQN_VeskControlMatUI::ApplyViewTransform(CQN_DrawingContext& context) const
+{
+    context.scale = zoom_;
+    cairo_t* cr = context.GetCairo();
+    if (cr == nullptr)
+        return;
+    cairo_scale(cr, zoom_, zoom_);
+    cairo_translate(cr, (originX_ - scrollX_) / zoom_, (originY_ - scrollY_) / zoom_);
+}
+
+void CQN_VeskControlMatUI::RenderMatBackground()
+{
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    const CQN_VeskDocument* document = GetDocument();
+    const CQN_VeskPage* page = GetPage();
+    MatPaintInput in;
+    in.hasDocument = document != nullptr;
+    if (document != nullptr) {
+        in.deviceType = document->device_type;
+        in.orientationVertical = document->orientation == MatOrientation::Vertical;
+        in.unit = static_cast<int>(document->units);
+        in.cutLeft = document->cut_left;
+        in.cutRight = document->cut_right;
+        in.cutTop = document->cut_top;
+        in.cutBottom = document->cut_bottom;
+    }
+    in.cutPreview = cutPreview_;
+    in.hasPage = page != nullptr;
+    if (page != nullptr)
+        in.pageColor = Packed(page->color);
+    in.showGrid = options.show_grid && !previewNoGrid_;
+    in.gridSpacing = options.user_grid_hdistance;
+    in.gridSubdivisions = options.user_grid_hsubdivisions;
+    in.showCircles = options.show_mat_cake_circles && !previewNoGrid_;
+    in.useMatBackgroundColor = options.use_mat_bg_color;
+    in.gridLightShade = options.mat_grey_light;
+    in.gridDarkShade = options.mat_grey_dark;
+    if (CQN_VeskCutter* cutter = GetCurrentCutter()) {
+        in.hasCutter = true;
+        in.originCorner = cutter->GetOriginCorner();
+        in.brandId = cutter->GetBrandId();
+        in.modelIndex = cutter->GetModelIndex();
+    }
+    in.brandLabel = brandLabel_;
+    cairo_t* cr = matSurface_->GetCairo();
+    if (cr == nullptr)
+        return;
+    cairo_save(cr);
+    PaintMat(*matSurface_, GetMatGeometry(), in);
+    cairo_restore(cr);
+    if (document != nullptr && page != nullptr) {
+        // The page's placed registration marks lie on the mat picture.
+        cairo_save(cr);
+        ApplyViewTransform(*matSurface_);
+        for (int i = 2; i >= 0; --i)
+            if (CQN_VeskObject* mark = page->reg_mark_objects[static_cast<std::size_t>(i)])
+                mark->Draw(*matSurface_, DrawStroke | DrawFill | DrawChildren);
+        cairo_restore(cr);
+    }
+    if (document != nullptr && !cutPreview_ && options.doc_show_print_margins) {
+        cairo_save(cr);
+        ApplyViewTransform(*matSurface_);
+        DrawPrintMargins(*matSurface_);
+        cairo_restore(cr);
+    }
+    DrawRulers();
+}
+
+unsigned CQN_VeskControlMatUI::ObjectDrawFlags(unsigned flags) const
+{
+    unsigned draw = GetAppOptions().outlines_only ? 16385u : 35u;
+    if (toolId_ == ToInt(ToolId::Gradient))
+        draw |= 0x800000;
+    return draw | (flags & (DrawPathOnly | DrawLuminance));
+}
+
+void CQN_VeskControlMatUI::RenderDocument(CQN_DrawingContext& context, unsigned flags)
+{
+    CQN_VeskDocument* document = GetDocument();
+    CQN_VeskPage* page = GetPage();
+    cairo_t* cr = context.GetCairo();
+    if (cr == nullptr)
+        return;
+    CopySurfaceRect(*matSurface_, context, {0, 0, clientWidth_, clientHeight_});
+    if (document == nullptr || page == nullptr)
+        return;
+    cairo_save(cr);
+    ++context.saveDepth;
+    ApplyViewTransform(context);
+    const unsigned m = page->pending[1].empty() ? flags : 2u;
+    const unsigned pendingFlags = GetAppOptions().outlines_only ? 5u : 39u;
+    for (const auto& object : page->pending[2])
+        object->Draw(context, pendingFlags);
+    DrawPageObjects(*page, context, m);
+    for (const auto& object : page->pending[1])
+        object->Draw(context, pendingFlags);
+    for (const auto& object : page->pending[0])
+        object->Draw(context, pendingFlags);
+    if (GetAppOptions().doc_show_reg_marks)
+        DrawRegMarks(*document, context);
+    if (document->tool_id == ToInt(ToolId::ArrowNode) && (m & 0x100))
+        page->GetSelection().Draw(context, DrawNodes);
+    if (page->show_guidelines)
+        DrawGuidelines(context);
+    cairo_restore(cr);
+    --context.saveDepth;
+}
+
+void CQN_VeskControlMatUI::DrawPageObjects(CQN_VeskPage& page, CQN_DrawingContext& context, unsigned flags)
+{
+    if (page.GetRoot() == nullptr)
+        return;
+    const double saved = context.scale;
+    context.scale = zoom_;
+    DrawObjectTree(page.GetRoot(), context, flags);
+    context.scale = saved;
+}
+
+void CQN_VeskControlMatUI::DrawObjectTree(CQN_VeskObject* object, CQN_DrawingContext& context, unsigned flags)
+{
+    if (object == nullptr || !object->IsVisible())
+        return;
+    cairo_t* cr = context.GetCairo();
+    const ClipMode clip = object->GetClip();
+    if (!object->HasChildren()) {
+        if ((flags == 1 && !object->IsSelected()) || (flags == 2 && object->IsSelected()))
+            return;
+        // Only what the window shows is drawn: the extent of the nodes,
+        // grown by a margin for strokes and markers, against the window.
+        const CQN_VeskBounds& box = object->GetVisualBounds();
+        if (box.Width() > 0 || box.Height() > 0) {
+            const double margin = 24.0 / zoom_ + 8;
+            CQN_IntRect r;
+            PixelRectToDevice(box.Inflated(margin), r);
+            if (r.right < 0 || r.bottom < 0 || r.left > clientWidth_ || r.top > clientHeight_)
+                return;
+        }
+        CQN_Color layerColour = object->layer_color;
+        object->Draw(context, ObjectDrawFlags(flags), nullptr, &layerColour);
+        return;
+    }
+    const auto& children = object->Children();
+    const auto drawChild = [&](CQN_VeskObject* child, unsigned childFlags) {
+        if (flags == 1 && !object->IsSelected() && object->GetKind() != ObjectKind::Root &&
+            object->GetKind() != ObjectKind::Layer)
+            return;
+        DrawObjectTree(child, context, childFlags);
+    };
+    if (clip == ClipMode::Parent) {
+        // The clip group shows its children only inside its last child.
+        cairo_save(cr);
+        object->Children().back()->Draw(context, ObjectDrawFlags(flags) | DrawPathOnly);
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        for (std::size_t i = 0; i + 1 < children.size(); ++i)
+            drawChild(children[i].get(), flags);
+        cairo_restore(cr);
+        return;
+    }
+    if (clip == ClipMode::Mask) {
+        cairo_push_group(cr);
+        object->Children().back()->Draw(context, ObjectDrawFlags(flags) | DrawLuminance);
+        cairo_pattern_t* mask = cairo_pop_group(cr);
+        cairo_push_group(cr);
+        for (std::size_t i = 0; i + 1 < children.size(); ++i)
+            drawChild(children[i].get(), flags);
+        cairo_pop_group_to_source(cr);
+        cairo_mask(cr, mask);
+        cairo_pattern_destroy(mask);
+        return;
+    }
+    for (const auto& child : children)
+        drawChild(child.get(), flags);
+}
+
+void CQN_VeskControlMatUI::DrawGuidelines(CQN_DrawingContext& context)
+{
+    const CQN_VeskPage* page = GetPage();
+    const GuidelineSet* guides = page != nullptr ? page->guidelines.get() : nullptr;
+    cairo_t* cr = context.GetCairo();
+    if (guides == nullptr || cr == nullptr)
+        return;
+    cairo_save(cr);
+    cairo_set_line_width(cr, 1);
+    Dash(cr, true);
+    for (const auto& g : guides->Horizontal()) {
+        if (!g->visible)
+            continue;
+        context.SetSourceColor(g->color);
+        cairo_move_to(cr, -100, 96 * g->y);
+        cairo_line_to(cr, (matW_ + 100) * 96, 96 * g->y);
+        cairo_stroke(cr);
+    }
+    for (const auto& g : guides->Vertical()) {
+        if (!g->visible)
+            continue;
+        context.SetSourceColor(g->color);
+        cairo_move_to(cr, 96 * g->x, -100);
+        cairo_line_to(cr, 96 * g->x, (matH_ + 100) * 96);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+void CQN_VeskControlMatUI::DrawRegMarks(CQN_VeskDocument& document, CQN_DrawingContext& context)
+{
+    if (document.GetCurrentPage() == nullptr)
+        return;
+    const CQN_VeskMarkArea area = host_.DrawRegMarks(document, context);
+    cairo_t* cr = context.GetCairo();
+    if (!cutPreview_ || area.IsEmpty() || cr == nullptr)
+        return;
+    // The mark area's dimension lines, in internal units.
+    const double z = zoom_;
+    const double factor = GetUnitFactor();
+    const char* unit = factor == 25.4 ? "mm" : factor == 2.54 ? "cm" : "inch";
+    cairo_save(cr);
+    cairo_set_line_width(cr, 1 / z);
+    const double x0 = area.x0 * 96, x1 = area.x1 * 96, y0 = area.y0 * 96, y1 = area.y1 * 96;
+    SetColor(cr, kLightGrey);
+    for (const double y : {(area.y0 - 0.5) * 96, (area.y1 + 0.5) * 96}) {
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, x1, y);
+        for (const double x : {x0, x1}) {
+            cairo_move_to(cr, x, y - 10);
+            cairo_line_to(cr, x, y + 10);
+        }
+    }
+    for (const double x : {(area.x0 - 0.5) * 96, (area.x1 + 0.5) * 96}) {
+        cairo_move_to(cr, x, y0);
+        cairo_line_to(cr, x, y1);
+        for (const double y : {y0, y1}) {
+            cairo_move_to(cr, x - 10, y);
+            cairo_line_to(cr, x + 10, y);
+        }
+    }
+    cairo_stroke(cr);
+    cairo_set_font_size(cr, 12 / z);
+    SetColor(cr, kGrey);
+    const CQN_WideString width(fmt::format("{:.2f} {}", (area.x1 - area.x0) * factor, unit));
+    const CQN_WideString height(fmt::format("{:.2f} {}", (area.y1 - area.y0) * factor, unit));
+    const double top = (area.y0 - 0.5) * 96, bottom = (area.y1 + 0.5) * 96;
+    context.DrawText(width.View(), {Trunc(x0), Trunc(top - 30), Trunc(x1), Trunc(top - 10)}, 1);
+    context.DrawText(width.View(), {Trunc(x0), Trunc(bottom + 10), Trunc(x1), Trunc(bottom + 30)}, 1);
+    for (const double x : {(area.x0 - 0.5) * 96 - 10, (area.x1 + 0.5) * 96 + 30}) {
+        cairo_save(cr);
+        cairo_translate(cr, x, (y0 + y1) / 2);
+        cairo_rotate(cr, -M_PI / 2);
+        const double half = (y1 - y0) / 2;
+        context.DrawText(height.View(), {Trunc(-half), -20, Trunc(half), 0}, 1);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+}
+
+void CQN_VeskControlMatUI::DrawPrintMargins(CQN_DrawingContext& context)
+{
+    const CQN_VeskPrintSetup* setup = host_.GetPrintSetup();
+    const CQN_VeskDocument* document = GetDocument();
+    cairo_t* cr = context.GetCairo();
+    if (setup == nullptr || document == nullptr || cr == nullptr)
+        return;
+    constexpr double k = 96;
+    const double pw = setup->paper_width * k, ph = setup->paper_height * k;
+    const double ml = setup->margin_left * k, mt = setup->margin_top * k, mr = setup->margin_right * k,
+                 mb = setup->margin_bottom * k;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    if (document->orientation == MatOrientation::Vertical) {
+        if (setup->orientation == 0) {
+            left = ml, top = mt, right = pw - mr, bottom = ph - mb;
+        } else {
+            left = mt, top = mr, right = ph - mb - mt + Trunc(mt), bottom = pw - ml - mr + Trunc(mr);
+        }
+    } else {
+        const double b = k * (document->mat_hu / 1000.0) - ml;
+        bottom = b;
+        left = mt;
+        if (setup->orientation == 1) {
+            top = Trunc(b) - (ph - ml - mr);
+            right = pw - mt - mb + Trunc(mt);
+        } else {
+            top = Trunc(b) - (pw - ml - mr);
+            right = ph - mt;
+        }
+    }
+    const int l = Trunc(left), t = Trunc(top), r = Trunc(right), bo = Trunc(bottom);
+    cairo_save(cr);
+    SetColor(cr, 0);
+    Dash(cr, true);
+    cairo_set_line_width(cr, 2);
+    cairo_rectangle(cr, l, t, r - l, bo - t);
+    cairo_stroke(cr);
+    Dash(cr, false);
+    cairo_set_font_size(cr, 16);
+    CQN_WideString label = setup->printer_name;
+    label += CQN_WideString(" (Print Margin)");
+    context.DrawText(label.View(), {l + 2, t - 18, r, t - 2}, 0);
+    cairo_restore(cr);
+}
+
+// --- rulers --------------------------------------------------------------------------------
+
+void CQN_VeskControlMatUI::DrawRulers()
+{
+    const CQN_VeskDocument* document = GetDocument();
+    const int unit = document != nullptr ? static_cast<int>(document->units) : 0;
+    const double d = unit == 0 ? 4 : (zoom_ >= 2 ? 10 : 5);
+    const int e = unit == 1 ? 10 : 1;
+    const double f = unit == 0 ? 1 : 2.54;
+    const double a = 96 * zoom_ / f; // pixels per major unit
+    const GuidelineSet* guides = nullptr;
+    if (const CQN_VeskPage* page = GetPage())
+        guides = page->guidelines.get();
+
+    const auto draw = [&](CQN_DrawingContext& ruler, bool top) {
+        cairo_t* cr = ruler.GetCairo();
+        if (cr == nullptr)
+            return;
+        const int length = top ? clientWidth_ : clientHeight_;
+        const int scroll = top ? scrollX_ : scrollY_;
+        const int origin = top ? originX_ : originY_;
+        cairo_save(cr);
+        ruler.Clear(0xFFFFFF);
+        SetColor(cr, 0);
+        cairo_set_line_width(cr, 1);
+        if (top) {
+            cairo_move_to(cr, 0, 19.5);
+            cairo_line_to(cr, clientWidth_, 19.5);
+        } else {
+            cairo_move_to(cr, 19.5, 0);
+            cairo_line_to(cr, 19.5, clientHeight_);
+        }
+        cairo_stroke(cr);
+        if (top)
+            cairo_translate(cr, -scroll, 0);
+        else
+            cairo_translate(cr, 0, -scroll);
+        cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 8);
+        const auto label = [&](int value, double cellStart) {
+            const CQN_WideString text(fmt::format("{}", value));
+            if (top)
+                ruler.DrawText(text.View(), {Trunc(cellStart), 0, Trunc(cellStart + a), 8}, 1);
+            else
+                ruler.DrawText(text.View(), {0, Trunc(cellStart), 10, Trunc(cellStart) + 8}, 1);
+        };
+        // Only the cells inside the band are labelled.
+        const auto firstCell = [&](double start) { return std::max(0, Trunc((scroll - start) / a) - 1); };
+        if (a > 0) {
+            const double base = top ? origin - a / 2 : origin - 4;
+            for (int k = firstCell(base); k <= (length + scroll) / a * f; ++k) {
+                const double cell = top ? Trunc(origin - a / 2 + k * a) : Trunc(origin - 4 + k * a);
+                if (cell > scroll + length)
+                    break;
+                label(e * k, cell);
+            }
+            for (int k = 1;; ++k) {
+                const double cell = top ? origin - a / 2 - k * a : origin - 4 - k * a;
+                if (!(cell > scroll))
+                    break;
+                if (cell > scroll + length)
+                    continue;
+                label(e * k, cell);
+            }
+            const double step = a / d;
+            const auto tick = [&](double pos, int k) {
+                const double p = Trunc(pos) + 0.5;
+                const double from = (k % static_cast<int>(d) != 0) ? 15 : 10;
+                if (top) {
+                    cairo_move_to(cr, p, from);
+                    cairo_line_to(cr, p, 20);
+                } else {
+                    cairo_move_to(cr, from, p);
+                    cairo_line_to(cr, 20, p);
+                }
+            };
+            tick(origin, 0);
+            const int firstTick = std::max(1, Trunc((scroll - origin) / step));
+            const int lastTick = Trunc(d * (length + scroll) / a * f);
+            for (int k = firstTick; k <= lastTick; ++k) {
+                const double pos = origin + k * step;
+                if (pos > scroll + length + 1)
+                    break;
+                tick(pos, k);
+            }
+            for (int k = 1;; ++k) {
+                const double pos = origin - k * step;
+                if (!(pos > scroll))
+                    break;
+                if (pos > scroll + length + 1) {
+                    k = std::max(k, Trunc((origin - scroll - length) / step) - 1);
+                    continue;
+                }
+                tick(pos, k);
+            }
+            cairo_stroke(cr);
+        }
+        if (guides != nullptr) {
+            Dash(cr, true);
+            for (const auto& g : top ? guides->Vertical() : guides->Horizontal()) {
+                if (!g->visible)
+                    continue;
+                ruler.SetSourceColor(g->color);
+                const double p = origin + 96 * zoom_ * (top ? g->x : g->y);
+                if (top) {
+                    cairo_move_to(cr, p, 0);
+                    cairo_line_to(cr, p, 20);
+                } else {
+                    cairo_move_to(cr, 0, p);
+                    cairo_line_to(cr, 20, p);
+                }
+                cairo_stroke(cr);
+            }
+            Dash(cr, false);
+        }
+        cairo_restore(cr);
+    };
+    draw(*topRulerSurface_, true);
+    draw(*leftRulerSurface_, false);
+}
+
+void CQN_VeskControlMatUI::ComposeRulers(bool present)
+{
+    if (!rulersVisible_)
+        return;
+    cairo_t* cr = windowSurface_->GetCairo();
+    if (cr == nullptr)
+        return;
+    const double s = displayScale_;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, topRulerSurface_->GetSurface(), 0, 0);
+    cairo_rectangle(cr, 0, 0, clientWidth_ * s, kRulerBand * s);
+    cairo_fill(cr);
+    cairo_set_source_surface(cr, leftRulerSurface_->GetSurface(), 0, 0);
+    cairo_rectangle(cr, 0, 0, kRulerBand * s, clientHeight_ * s);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_save(cr);
+    if (IsTransformDrag(Drag().kind)) {
+        if (const CQN_VeskPage* page = GetPage()) {
+            CQN_VeskBounds box;
+            if (page->GetSelection().GetBounds(box)) {
+                double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                MatToDevice(box.x0 / UnitsPerInch, box.y0 / UnitsPerInch, x0, y0);
+                MatToDevice(box.x1 / UnitsPerInch, box.y1 / UnitsPerInch, x1, y1);
+                SetColor(cr, kGrey, 0.5);
+                cairo_rectangle(cr, x0, 0, x1 - x0, kRulerBand);
+                cairo_rectangle(cr, 0, y0, kRulerBand, y1 - y0);
+                cairo_fill(cr);
+            }
+        }
+    }
+    // The pointer markers, where presses act (hot spot included).
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_set_line_width(cr, 1);
+    Dash(cr, true);
+    const double mx = std::max(20, cursorX_ + hotSpotX_) + 0.5;
+    const double my = std::max(20, cursorY_ + hotSpotY_) + 0.5;
+    cairo_move_to(cr, mx, 0);
+    cairo_line_to(cr, mx, 20);
+    cairo_move_to(cr, 0, my);
+    cairo_line_to(cr, 20, my);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    if (present)
+        PresentRulers();
+}
+
+// --- overlays -------------------------------------------------------------------------------
+
+void CQN_VeskControlMatUI::DrawSelectionOverlay(CQN_DrawingContext& context)
+{
+    const CQN_VeskPage* page = GetPage();
+    cairo_t* cr = context.GetCairo();
+    if (page == nullptr || cr == nullptr || HasPending(*page))
+        return;
+    if (toolId_ == ToInt(ToolId::Distort)) {
+        DrawDistortFrame(context);
+        return;
+    }
+    const CQN_VeskSelection& selection = page->GetSelection();
+    if (CountSelected(selection) == 0)
+        return;
+    CQN_VeskBounds box;
+    (void)selection.GetBounds(box);
+    double x0 = box.x0 / UnitsPerInch, y0 = box.y0 / UnitsPerInch;
+    double w = box.Width() / UnitsPerInch, h = box.Height() / UnitsPerInch;
+    if (w == 0)
+        w = 0.05;
+    if (h == 0)
+        h = 0.05;
+    double x = 0, y = 0, xr = 0, yb = 0;
+    MatToDevice(x0, y0, x, y);
+    MatToDevice(x0 + w, y0 + h, xr, yb);
+    const double pw = xr - x, ph = yb - y;
+    cairo_save(cr);
+    Dash(cr, true);
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, kGrey);
+    cairo_rectangle(cr, x, y, pw, ph);
+    cairo_stroke(cr);
+    if (toolId_ == ToInt(ToolId::Arrow)) {
+        if (GetAppOptions().grip_mode == GripMode::Advanced) {
+            for (const double gx : {Trunc(x - 3.0), Trunc(x + pw / 2 - 3), Trunc(x + pw - 3)})
+                for (const double gy : {Trunc(y - 3.0), Trunc(y + ph / 2 - 3), Trunc(y + ph - 3)}) {
+                    if (gx == Trunc(x + pw / 2 - 3) && gy == Trunc(y + ph / 2 - 3))
+                        continue;
+                    cairo_rectangle(cr, gx, gy, 6, 6);
+                    cairo_set_source_rgb(cr, 1, 1, 1);
+                    cairo_fill_preserve(cr);
+                    cairo_set_source_rgb(cr, 0, 0, 0);
+                    cairo_stroke(cr);
+                }
+        } else {
+            Dash(cr, false);
+            const struct
+            {
+                double x, y;
+                double dx, dy; ///< the arrow's direction
+            } grips[] = {{x - 32, y - 32, -1, -1}, {x + pw / 2 - 16, y - 32, 0, -1}, {x + pw, y - 32, 1, -1},
+                         {x + pw, y + ph / 2 - 16, 1, 0}, {x + pw, y + ph, 1, 1}, {x + pw / 2 - 16, y + ph, 0, 1},
+                         {x - 32, y + ph, -1, 1}, {x - 32, y + ph / 2 - 16, -1, 0}};
+            for (const auto& g : grips) {
+                // A round white button with a black arrow pointing outwards.
+                const double cx = g.x + 16, cy = g.y + 16;
+                cairo_new_path(cr);
+                cairo_arc(cr, cx, cy, 8, 0, 2 * M_PI);
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                cairo_fill_preserve(cr);
+                cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+                cairo_stroke(cr);
+                const double len = std::hypot(g.dx, g.dy);
+                const double ux = g.dx / len, uy = g.dy / len;
+                cairo_move_to(cr, cx - ux * 4, cy - uy * 4);
+                cairo_line_to(cr, cx + ux * 4, cy + uy * 4);
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                cairo_stroke(cr);
+                cairo_move_to(cr, cx + ux * 5, cy + uy * 5);
+                cairo_line_to(cr, cx + ux * 1 - uy * 3, cy + uy * 1 + ux * 3);
+                cairo_line_to(cr, cx + ux * 1 + uy * 3, cy + uy * 1 - ux * 3);
+                cairo_close_path(cr);
+                cairo_fill(cr);
+            }
+        }
+    }
+    cairo_restore(cr);
+}
+
+void CQN_VeskControlMatUI::DrawDistortFrame(CQN_DrawingContext& context)
+{
+    const CQN_VeskPage* page = GetPage();
+    cairo_t* cr = context.GetCairo();
+    if (page == nullptr || cr == nullptr || CountSelected(page->GetSelection()) == 0)
+        return;
+    std::array<double, 4> px{}, py{};
+    for (std::size_t i = 0; i < 4; ++i)
+        MatToDevice(distortFrame.x[i], distortFrame.y[i], px[i], py[i]);
+    cairo_save(cr);
+    Dash(cr, true);
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, kGrey);
+    cairo_move_to(cr, px[0], py[0]);
+    for (std::size_t i = 1; i < 4; ++i)
+        cairo_line_to(cr, px[i], py[i]);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    const int s = distortFrame.handleSize;
+    for (std::size_t i = 0; i < 4; ++i) {
+        SetColor(cr, distortFrame.hovered == static_cast<int>(i) + 1 ? kBlue : kGrey);
+        cairo_rectangle(cr, Trunc(px[i] - s / 2.0), Trunc(py[i] - s / 2.0), s, s);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void CQN_VeskControlMatUI::DrawCropFrame(CQN_DrawingContext& context, double x0, double y0, double x1, double y1)
+{
+    cairo_t* cr = context.GetCairo();
+    if (GetPage() == nullptr || cr == nullptr)
+        return;
+    CopySurfaceRect(*documentSurface_, context, {0, 0, clientWidth_, clientHeight_});
+    CQN_IntRect r;
+    MatRectToDevice(x0, y0, x1, y1, r);
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, 0, 0, clientWidth_, clientHeight_);
+    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    SetColor(cr, kDarkGrey, 0.5);
+    cairo_fill(cr);
+    Dash(cr, true);
+    cairo_set_line_width(cr, 1);
+    SetColor(cr, kGrey);
+    cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+    cairo_stroke(cr);
+    const int s = cropFrame.handleSize;
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+    const std::pair<double, double> handles[] = {{r.left, r.top}, {cx, r.top},    {r.right, r.top}, {r.right, cy},
+                                                 {r.right, r.bottom}, {cx, r.bottom}, {r.left, r.bottom}, {r.left, cy}};
+    for (int i = 0; i < 8; ++i) {
+        SetColor(cr, cropFrame.hovered == i + 1 ? kBlue : kGrey);
+        cairo_rectangle(cr, handles[i].first - s / 2.0, handles[i].second - s / 2.0, s, s);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+// --- composing and presenting -------------------------------------------------------------------
+
+void CQN_VeskControlMatUI::ComposeWindow()
+{
+    const CQN_IntRect all{0, 0, clientWidth_, clientHeight_};
+    CQN_VeskPage* page = GetPage();
+    if ((toolId_ == ToInt(ToolId::ArrowNode) || nodeMarksShown_) && page != nullptr) {
+        CopySurfaceRect(*documentSurface_, *nodeSurface_, all);
+        cairo_t* cr = nodeSurface_->GetCairo();
+        cairo_save(cr);
+        ApplyViewTransform(*nodeSurface_);
+        page->GetSelection().Draw(*nodeSurface_, DrawNodes);
+        cairo_restore(cr);
+        CopySurfaceRect(*nodeSurface_, *windowSurface_, all);
+    } else {
+        CopySurfaceRect(*documentSurface_, *windowSurface_, all);
+        if (toolId_ == ToInt(ToolId::Distort))
+            DrawDistortFrame(*windowSurface_);
+        else if (toolId_ != ToInt(ToolId::Reserved12) && selectionShown_)
+            DrawSelectionOverlay(*windowSurface_);
+        if (toolId_ == ToInt(ToolId::Crop) && cropFrame.shown)
+            DrawCropFrame(*windowSurface_, cropFrame.x0, cropFrame.y0, cropFrame.x1, cropFrame.y1);
+    }
+    // The tool's feedback over the cached picture: rubber bands, previews, frames.
+    cairo_t* cr = windowSurface_->GetCairo();
+    cairo_save(cr);
+    ToolCall::PaintOverlay(tool_, *windowSurface_);
+    cairo_restore(cr);
+    ComposeRulers(false);
+}
+
+void CQN_VeskControlMatUI::RequestOverlayRepaint()
+{
+    if (cutPreview_)
+        return;
+    ComposeWindow();
+    feedbackRect_ = {};
+    PresentToWindow();
+}
+
+void CQN_VeskControlMatUI::RunPendingRepaint()
+{
+    if (cutPreview_) {
+        PaintCutPreview();
+        return;
+    }
+    RenderDocument(*documentSurface_, 255);
+    ComposeWindow();
+    feedbackRect_ = {};
+    CopySurfaceRect(*documentSurface_, *nodeSurface_, {0, 0, clientWidth_, clientHeight_});
+    PresentToWindow();
+}
+
+void CQN_VeskControlMatUI::RepaintIfWindow()
+{
+    if (IsBound())
+        RunPendingRepaint();
+}
+
+void CQN_VeskControlMatUI::Redraw(unsigned flags)
+{
+    if (flags & RedrawMat)
+        RenderMatBackground();
+    if (cutPreview_) {
+        PaintCutPreview();
+        return;
+    }
+    RenderDocument(*documentSurface_, 255);
+    const CQN_IntRect all{0, 0, clientWidth_, clientHeight_};
+    CopySurfaceRect(*documentSurface_, *nodeSurface_, all);
+    if (flags & RedrawNoSelection) {
+        CopySurfaceRect(*documentSurface_, *windowSurface_, all);
+        ComposeRulers(false);
+    } else {
+        ComposeWindow();
+    }
+    feedbackRect_ = {};
+    PresentToWindow();
+}
+
+void CQN_VeskControlMatUI::RefreshNodeOverlay()
+{
+    CopySurfaceRect(*documentSurface_, *nodeSurface_, {0, 0, clientWidth_, clientHeight_});
+    RequestOverlayRepaint();
+}
+
+// --- previews ------------------------------------------------------------------------------------
+
+void CQN_VeskControlMatUI::ShowCutPreview(std::vector<CQN_VeskObject*> cutObjects,
+                                          std::vector<CQN_VeskObject*> printObjects, unsigned flags)
+{
+    previewCut_ = std::move(cutObjects);
+    previewPrint_ = std::move(printObjects);
+    previewFlags_ = flags;
+    cutPreview_ = true;
+    ShowTextCaret(false);
+    PaintCutPreview();
+}
+
+namespace {
+
+/// Whether the preview shows objects of this cut style.
+bool PreviewShowsStyle(CutStyle style, const CQN_VeskAppOptions& o)
+{
+    switch (static_cast<int>(style)) {
+    case 0: case 6: case 7: return o.show_preview_cut || o.show_preview_print;
+    case 1: return o.show_preview_draw;
+    case 2: return o.show_preview_score;
+    case 3: return o.show_preview_cut;
+    case 4: return o.show_preview_print;
+    case 9: return false;
+    default: return true;
+    }
+}
+
+CutStyle StyleOf(CQN_VeskObject* object)
+{
+    CutStyle style = CutStyle::Cut;
+    (void)object->GetCutStyle(style);
+    return style;
+}
+
+} // namespace
+
+void CQN_VeskControlMatUI::PaintCutPreview()
+{
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    previewNoGrid_ = true;
+    RenderMatBackground();
+    previewNoGrid_ = false;
+    CQN_DrawingContext& preview = *previewSurface_;
+    cairo_t* cr = preview.GetCairo();
+    if (cr == nullptr)
+        return;
+    CopySurfaceRect(*matSurface_, preview, {0, 0, clientWidth_, clientHeight_});
+    cairo_save(cr);
+    ApplyViewTransform(preview);
+    if (options.show_preview_print_margins)
+        DrawPrintMargins(preview);
+    const auto shown = [](CQN_VeskObject* o) {
+        return o != nullptr && o->IsVisible() && (o->GetClip() != ClipMode::None || static_cast<int>(StyleOf(o)) != 9);
+    };
+    const CQN_Color grey = CQN_Color::FromRgb(200 / 255.0, 200 / 255.0, 200 / 255.0);
+    for (CQN_VeskObject* object : previewCut_)
+        if (object != nullptr && (object->GetWeld() || object->style != ObjectStyle::Normal) &&
+            PreviewShowsStyle(StyleOf(object), options))
+            object->Draw(preview, 16400, &grey, &grey);
+    const unsigned d = options.show_preview_pen_colors ? 0x2800u : 0x42800u;
+    for (CQN_VeskObject* object : previewCut_)
+        if (shown(object))
+            DrawPreviewObject(object, preview, previewFlags_, d);
+    if (options.show_preview_print)
+        for (CQN_VeskObject* object : previewPrint_)
+            if (shown(object))
+                object->Draw(preview, d);
+    if ((previewFlags_ & 2) && options.show_preview_reg_marks)
+        if (CQN_VeskDocument* document = GetDocument())
+            DrawRegMarks(*document, preview);
+    cairo_restore(cr);
+    const CQN_IntRect all{0, 0, clientWidth_, clientHeight_};
+    CopySurfaceRect(preview, *windowSurface_, all);
+    ComposeRulers(false);
+    PresentToWindow();
+}
+
+void CQN_VeskControlMatUI::DrawPreviewObject(CQN_VeskObject* object, CQN_DrawingContext& context, unsigned flags,
+                                             unsigned drawFlags)
+{
+    if (object == nullptr)
+        return;
+    if (object->GetClip() != ClipMode::Parent) {
+        if (!PreviewShowsStyle(StyleOf(object), GetAppOptions()))
+            return;
+        if (flags & 1)
+            object->Draw(context, 192);
+        object->Draw(context, drawFlags);
+        return;
+    }
+    if (!object->HasChildren())
+        return;
+    cairo_t* cr = context.GetCairo();
+    const auto& children = object->Children();
+    cairo_save(cr);
+    children.back()->Draw(context, drawFlags | DrawPathOnly);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    for (std::size_t i = 0; i + 1 < children.size(); ++i)
+        DrawPreviewObject(children[i].get(), context, flags, drawFlags);
+    cairo_restore(cr);
+}
+
+void CQN_VeskControlMatUI::ShowPreview(unsigned flags)
+{
+    previewFlags_ = flags;
+    ShowTextCaret(false);
+    previewNoGrid_ = true;
+    RenderMatBackground();
+    previewNoGrid_ = false;
+    CQN_DrawingContext& preview = *previewSurface_;
+    cairo_t* cr = preview.GetCairo();
+    if (cr == nullptr)
+        return;
+    CopySurfaceRect(*matSurface_, preview, {0, 0, clientWidth_, clientHeight_});
+    cairo_save(cr);
+    ApplyViewTransform(preview);
+    if (GetAppOptions().show_preview_print_margins)
+        DrawPrintMargins(preview);
+    // The page itself is left out of this preview: it shows mat, margins, marks and legend.
+    if ((flags & 2) && GetAppOptions().show_preview_reg_marks)
+        if (CQN_VeskDocument* document = GetDocument())
+            DrawRegMarks(*document, preview);
+    cairo_restore(cr);
+    CopySurfaceRect(preview, *windowSurface_, {0, 0, clientWidth_, clientHeight_});
+    ComposeRulers(false);
+    DrawPreviewLegend(*windowSurface_);
+    PresentToWindow();
+}
+
+void CQN_VeskControlMatUI::ShowDocumentPreview()
+{
+    ShowTextCaret(false);
+    CQN_DrawingContext& preview = *previewSurface_;
+    CopySurfaceRect(*matSurface_, preview, {0, 0, clientWidth_, clientHeight_});
+    CopySurfaceRect(preview, *windowSurface_, {0, 0, clientWidth_, clientHeight_});
+    DrawPreviewLegend(*windowSurface_);
+    ComposeRulers(false);
+    PresentToWindow();
+}
+
+void CQN_VeskControlMatUI::DrawPreviewLegend(CQN_DrawingContext& context)
+{
+    cairo_t* cr = context.GetCairo();
+    if (cr == nullptr)
+        return;
+    const int cw = clientWidth_, ch = clientHeight_;
+    cairo_save(cr);
+    SetColor(cr, kGrey, 0.5);
+    cairo_rectangle(cr, cw - 90, ch - 60, 80, 50);
+    cairo_fill(cr);
+    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 10);
+    const std::pair<std::uint32_t, const char16_t*> rows[] = {{kRed, u"Cut"}, {kBlue, u"Draw"}};
+    for (int i = 0; i < 2; ++i) {
+        SetColor(cr, rows[i].first, 0.8);
+        cairo_rectangle(cr, cw - 86, ch - 56 + 12 * i, 16, 8);
+        cairo_fill(cr);
+        context.DrawText(rows[i].second, {cw - 62, ch - 58 + 12 * i, cw - 10, ch - 48 + 12 * i}, 0);
+    }
+    cairo_restore(cr);
+}
+
+void CQN_VeskControlMatUI::EndCutPreview()
+{
+    if (!cutPreview_)
+        return;
+    host_.ClosePreviewOptions();
+    cutPreview_ = false;
+    RenderMatBackground();
+}

@@ -1,0 +1,28 @@
+#include "canvas/ToolStack.h"
+
+#include "canvas/ToolCalls.h"
+
+CQN_VeskToolUI* CQN_VeskToolStack::GetCanvasTool(int id) const
+{
+    if (id < 0 || id > 30 || id == 5 || id == 12)
+        return nullptr;
+    return tools_[static_cast<std::size_t>(id)];
+}
+
+bool CQN_VeskToolStack::PushCanvasTool(int id)
+{
+    if (!ids_.empty() && ids_.back() == id)
+        return false;
+    if (!ids_.empty())
+        ToolCall::Suspend(GetCanvasTool(ids_.back()));
+    ToolCall::Activate(GetCanvasTool(id));
+    ids_.push_back(id);
+    return true;
+}
+
+void CQN_VeskToolStack::ClearCanvasToolStack()
+{
+    for (auto it = ids_.rbegin(); it != ids_.rend(); ++it)
+        ToolCall::Deactivate(GetCanvasTool(*it));
+    ids_.clear();
+}

@@ -1,0 +1,64 @@
+#pragma once
+/// A main window for the mat canvas without a window: it holds one document
+/// (borrowed), keeps the two scroll positions as the scroll bars would
+/// (clamped to their ranges), records the status texts and the commands the
+/// canvas hands on, and pushes undo steps onto the document's undo list.
+/// Tests and benches make a canvas on it and drive it by its input handlers.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/CanvasHost.h"
+#include "document/DataList.h"
+
+class CQN_VeskControlMatUI;
+
+class FakeCanvasHost : public CanvasHost
+{
+public:
+    CQN_VeskDocument* GetCurrentDocument() const override { return document; }
+    const CQN_VeskPrintSetup* GetPrintSetup() const override { return &printSetup; }
+    void GetCanvasScrollPos(int& x, int& y) const override;
+    void ScrollCanvasTo(int x, int y) override;
+    void SetCanvasScrollRange(int maxX, int maxY) override;
+    void SetStatusText(const CQN_WideString& text) override { statusText = text.ToUtf8String(); }
+    void SetStatusPosition(const CQN_WideString& text) override { statusPosition = text.ToUtf8String(); }
+    void SetStatusToolName(const CQN_WideString& text) override { statusTool = text.ToUtf8String(); }
+    void RefreshLayers(int) override { ++layerRefreshes; }
+    void RefreshPropertySections() override {}
+    void RefreshTransformFields() override {}
+    void OnSelectionChanged(bool) override { ++selectionNotices; }
+    std::unique_ptr<CQN_UndoAction_Vesk> CreateUndoAction(const CQN_WideString& name, int tag) override;
+    void CommitUndoAction(std::unique_ptr<CQN_UndoAction_Vesk> action) override;
+    void ZoomIn() override { ++zoomIns; }
+    void ZoomOut() override { ++zoomOuts; }
+    void ForwardCommand(int commandId) override { commands.push_back(commandId); }
+    void SetTool(int toolId, int flag) override;
+    void ClosePreviewOptions() override { ++previewClosings; }
+    void UpdateMatSizeMenu(CQN_Menu&) override {}
+    void UpdateMaterialSizeMenu(CQN_Menu&) override {}
+    void UpdateUnitsMenu(CQN_Menu&) override {}
+    void UpdatePathMenu(CQN_Menu&) override {}
+    void UpdateToolOptionBar() override {}
+    void ShowRulerReadout(const CQN_VeskRulerReadout&) override {}
+    void ShowZoom(double) override {}
+    void ShowErrorBox(const CQN_WideString&, const CQN_WideString&) override {}
+    void PutClipboardText(const CQN_WideString&) override {}
+    bool AddGlyph(char32_t, int) override { return false; }
+    bool DeleteTextChars(bool) override { return false; }
+    void SetReplaceSource(CQN_VeskObject*) override {}
+    double GetDefaultFontSize() const override { return 1.0; }
+    void SetDefaultTextFont(const GlyphAttributes&) override {}
+    void ShowGlyphAttributes(const GlyphAttributes&) override {}
+    CQN_VeskMarkArea DrawRegMarks(CQN_VeskDocument&, CQN_DrawingContext&) override { return {}; }
+
+    CQN_VeskDocument* document = nullptr;
+    CQN_VeskControlMatUI* canvas = nullptr; ///< told of scrolls and tool changes
+    CQN_VeskPrintSetup printSetup;
+    int scrollX = 0, scrollY = 0, maxScrollX = 1 << 30, maxScrollY = 1 << 30;
+    std::string statusText, statusPosition, statusTool;
+    std::vector<int> commands;
+    std::vector<int> toolsSet;
+    int zoomIns = 0, zoomOuts = 0, selectionNotices = 0, layerRefreshes = 0, previewClosings = 0, commits = 0;
+};
