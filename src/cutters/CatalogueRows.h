@@ -75,6 +75,9 @@ struct ResetRow
     ConnBits kinds{ConnBit::Usb};         ///< every call
     ConnKind last = ConnKind::Usb;        ///< every call
     std::optional<std::int32_t> resolution = 1016;      ///< Resolution: uid, uix, uiy
+    /// Resolution: steps per inch of x and y where they differ from `uid`.
+    std::optional<std::int32_t> resolutionX{};
+    std::optional<std::int32_t> resolutionY{};
     bool originOffset = true;                            ///< OriginOffset: box, boy 0
     std::optional<std::int32_t> cbw = 28;               ///< Compensation
     std::optional<std::int32_t> cma = 33;
@@ -235,7 +238,8 @@ struct ModelRow
     std::span<const MarkSetRow> markSets{};
     /// Which of the mark sets GetRegMarks answers.
     std::int32_t returnedMarkSet = 0;
-    /// A mark layout (`p2c_regmark`) for which GetRegMarks answers the second set.
+    /// A mark layout (`p2c_regmark`) for which GetRegMarks answers the set
+    /// after the returned one.
     std::optional<std::int32_t> secondSetLayout{};
     MarkReading marks = MarkReading::None;
     FamilyCode family = FamilyCode::StepY;
@@ -255,6 +259,21 @@ struct ModelRow
     const char* displayName = nullptr;
     /// `IsSpecialModel`.
     bool special = false;
+};
+
+/// How a brand maps output points (FlipPoint) and x units.
+enum class AxisMap : std::int32_t {
+    Base,            ///< x mirrored about the page width; turned pages swap
+    Craftwell,       ///< x units inverted; turned pages map to (y - H, -x)
+    Graphtec,        ///< (y, W - x); turned (H - x, W - y), both on x steps and y steps
+    Roland,          ///< (H - y, W - x); turned (x, W - y); none for origin corner 0
+    Stika,           ///< (H - y, x); turned pages unchanged
+    DorskOrbel,      ///< (x, H - y); turned (y, x)
+    Pazzles,         ///< (12 inches - x, y); turned 90 (y, x); turned -90 unchanged
+    PazzlesVue,      ///< (H - x, y); turned (y, x)
+    Siser,           ///< (W - y, x) whether turned or not
+    Janome,          ///< by origin corner: bottom left (2) or top left
+    KnkForce,        ///< (y, W - x); turned (H - x, W - y), both on y steps and x steps
 };
 
 /// One model object a brand builds.
@@ -280,6 +299,10 @@ struct ModelEntry
     std::optional<std::int32_t> forceHigh{};
     /// `GetBrandOptionB` while this model is current.
     bool optionB = false;
+    /// The point map while this model is current, when not the brand's.
+    std::optional<AxisMap> axes{};
+    /// The text the model's preset file names are formed from, when not its key.
+    const char* presetFiles = nullptr;
 };
 
 /// A USB vendor and product id.
@@ -313,18 +336,6 @@ enum class NameLookup : std::int32_t {
     KeyOrShown, ///< either spelling
 };
 
-/// How a brand maps output points (FlipPoint) and x units.
-enum class AxisMap : std::int32_t {
-    Base,            ///< x mirrored about the page width; turned pages swap
-    Craftwell,       ///< x units inverted; turned pages map to (y - H, -x)
-    Graphtec,        ///< (y, W - x); turned (H - x, W - y), both on x steps and y steps
-    Gerber,          ///< (H - y, W - x); turned (x, W - y)
-    DorskOrbel,      ///< (x, H - y); turned (y, x)
-    RolandGx,        ///< (x, W - y) whether turned or not
-    Siser,           ///< (W - y, x) whether turned or not
-    Janome,          ///< by origin corner: bottom left (2) or top left
-    KnkForce,        ///< (y, W - x); turned (H - x, W - y), both on y steps and x steps
-};
 
 /// How a brand maps a design point through the measured marks.
 enum class MarkTransform : std::int32_t {
@@ -374,6 +385,9 @@ struct BrandRow
     bool speedFormatOfStep = false;
     SpeedScale speedScale = SpeedScale::Identity;
     NameLookup nameLookup = NameLookup::Key;
+    /// The names the model list shows and the shown-name lookup uses, by
+    /// model index, where they are not one per listed model.
+    std::span<const char* const> shownNames{};
     /// GetModelName answers the shown name instead of the key.
     bool modelNameShown = false;
     /// The name list stays empty: the model is found by its key alone and

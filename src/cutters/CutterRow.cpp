@@ -26,8 +26,11 @@ int BlackCatValueToStep(int model, int value)
 
 CQN_VeskCutterRow::CQN_VeskCutterRow(const BrandRow& row) : row_(&row)
 {
-    for (const ModelEntry& entry : row.models)
+    for (const ModelEntry& entry : row.models) {
         objects_.push_back(CQN_VeskCutterSettingsRow::Make(*this, *entry.row, entry.key));
+        if (entry.presetFiles != nullptr)
+            objects_.back()->RenamePresetFiles(CQN_WideString(entry.presetFiles));
+    }
     brandId_ = row.id;
     companyName_ = CQN_WideString(row.company);
     key_ = CQN_WideString(row.key);
@@ -140,7 +143,12 @@ bool CQN_VeskCutterRow::SelectModelByName(const CQN_WideString& name)
         return true;
     }
     if (row_->nameLookup != NameLookup::Key) {
-        for (std::size_t i = 0; i < listed_.size(); ++i) {
+        for (std::size_t i = 0; i < row_->shownNames.size(); ++i)
+            if (name.Equals(CQN_WideString(row_->shownNames[i]), true)) {
+                modelIndex_ = static_cast<int>(i);
+                return true;
+            }
+        for (std::size_t i = 0; row_->shownNames.empty() && i < listed_.size(); ++i) {
             const char* shown = row_->models[static_cast<std::size_t>(listed_[i])].shown;
             if (shown != nullptr && name.Equals(CQN_WideString(shown), true)) {
                 modelIndex_ = static_cast<int>(i);
@@ -178,6 +186,10 @@ CQN_WideString CQN_VeskCutterRow::GetModelName()
     if (!row_->modelNameShown)
         return CQN_VeskCutter::GetModelName();
     const int i = GetModelIndex();
+    if (!row_->shownNames.empty())
+        return i >= 0 && i < static_cast<int>(row_->shownNames.size())
+                   ? CQN_WideString(row_->shownNames[static_cast<std::size_t>(i)])
+                   : CQN_WideString();
     if (i < 0 || i >= static_cast<int>(listed_.size()))
         return {};
     const ModelEntry& entry = row_->models[static_cast<std::size_t>(listed_[static_cast<std::size_t>(i)])];
@@ -187,6 +199,11 @@ CQN_WideString CQN_VeskCutterRow::GetModelName()
 ChoiceTexts CQN_VeskCutterRow::FillModelNames() const
 {
     ChoiceTexts texts;
+    if (!row_->shownNames.empty()) {
+        for (const char* name : row_->shownNames)
+            texts.emplace_back(name);
+        return texts;
+    }
     for (std::size_t i = 0; i < listed_.size(); ++i) {
         const ModelEntry& entry = row_->models[static_cast<std::size_t>(listed_[i])];
         texts.push_back(entry.shown != nullptr ? CQN_WideString(entry.shown) : modelNames_[i]);
@@ -299,7 +316,9 @@ double CQN_VeskCutterRow::FlipPoint(double& x, double& y, const OutputOrientatio
     const double h = o.height;
     const double oldX = x;
     const double oldY = y;
-    switch (row_->axes) {
+    const ModelEntry* entry = CurrentModelEntry();
+    const AxisMap axes = entry != nullptr && entry->axes ? *entry->axes : row_->axes;
+    switch (axes) {
     case AxisMap::Graphtec:
         if (o.angle == 0) {
             x = oldY;
@@ -309,7 +328,7 @@ double CQN_VeskCutterRow::FlipPoint(double& x, double& y, const OutputOrientatio
             y = w * uy - oldY;
         }
         return x;
-    case AxisMap::Gerber:
+    case AxisMap::Roland:
         if (GetOriginCorner() == 0)
             return x;
         if (o.angle == 0) {
@@ -327,8 +346,27 @@ double CQN_VeskCutterRow::FlipPoint(double& x, double& y, const OutputOrientatio
             y = oldX;
         }
         return x;
-    case AxisMap::RolandGx:
-        y = w * ux - oldY;
+    case AxisMap::Stika:
+        if (o.angle == 0) {
+            x = h * uy - oldY;
+            y = oldX;
+        }
+        return x;
+    case AxisMap::Pazzles:
+        if (o.angle == 0) {
+            x = 12 * ux - oldX;
+        } else if (o.angle > 0) {
+            x = oldY;
+            y = oldX;
+        }
+        return x;
+    case AxisMap::PazzlesVue:
+        if (o.angle == 0) {
+            x = h * ux - oldX;
+        } else {
+            x = oldY;
+            y = oldX;
+        }
         return x;
     case AxisMap::Siser:
         x = w * ux - oldY;
@@ -362,7 +400,7 @@ double CQN_VeskCutterRow::FlipPoint(double& x, double& y, const OutputOrientatio
     case AxisMap::Base:
     case AxisMap::Craftwell: break;
     }
-    if (row_->axes == AxisMap::Craftwell) {
+    if (axes == AxisMap::Craftwell) {
         if (o.angle != 0) {
             x = oldY - h * uy;
             y = -oldX;

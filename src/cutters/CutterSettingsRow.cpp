@@ -128,8 +128,11 @@ void CQN_VeskCutterSettingsRow::ApplyReset(const ResetRow& r, std::uint32_t mask
         lx = r.laserX;
         ly = r.laserY;
     }
-    if (On(mask, ResetGroup::Resolution) && r.resolution)
+    if (On(mask, ResetGroup::Resolution) && r.resolution) {
         SetResolution(*r.resolution);
+        uix = r.resolutionX.value_or(uix);
+        uiy = r.resolutionY.value_or(uiy);
+    }
     if (On(mask, ResetGroup::OriginOffset) && r.originOffset)
         box = boy = 0;
     if (On(mask, ResetGroup::Compensation)) {
@@ -191,7 +194,7 @@ CQN_VeskRegMarksBase* CQN_VeskCutterSettingsRow::MarkSet(int index) const
 CQN_VeskRegMarksBase* CQN_VeskCutterSettingsRow::GetRegMarks()
 {
     if (row_->secondSetLayout)
-        return MarkSet(p2c_regmark == *row_->secondSetLayout ? 1 : 0);
+        return MarkSet(row_->returnedMarkSet + (p2c_regmark == *row_->secondSetLayout ? 1 : 0));
     return MarkSet(row_->returnedMarkSet);
 }
 

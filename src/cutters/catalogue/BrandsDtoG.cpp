@@ -211,7 +211,7 @@ constinit const BrandRow CQN_VeskCutter_DorskDovrinIICr{
 constinit const BrandRow CQN_VeskCutter_Gerber{
     .className = "CQN_VeskCutter_Gerber", .id = 39, .company = "Gerber", .key = "Gerber", .deviceType = 40,
     .originCorner = 2, .driver = DriverKind::Roland, .models = kGerberModels, .speed = {1, 50}, .force = {1, 255},
-    .axes = AxisMap::Gerber};
+    .axes = AxisMap::Roland};
 
 constinit const BrandRow CQN_VeskCutter_GerCutter{
     .className = "CQN_VeskCutter_GerCutter", .id = 40, .company = "Gercutter", .key = "Gercutter", .deviceType = 41,

@@ -197,3 +197,76 @@ extern const ModelRow CQN_VeskCutterSettings_SummaDmpl;
 extern const ModelRow CQN_VeskCutterSettings_SummaD60;
 
 } // namespace rows
+
+namespace rows {
+
+// Models of the brands L to R, the Roland models and the SkyCut family.
+extern const ModelRow CQN_VeskCutterSettings_PCutCT;
+extern const ModelRow CQN_VeskCutterSettings_PCutCTN;
+extern const ModelRow CQN_VeskCutterSettings_PlotterGenericDmpl;
+extern const ModelRow CQN_VeskCutterSettings_RefineECO;
+extern const ModelRow CQN_VeskCutterSettings_RefineEH;
+extern const ModelRow CQN_VeskCutterSettings_RefineEU;
+extern const ModelRow CQN_VeskCutterSettings_RefinePro;
+extern const ModelRow CQN_VeskCutterSettings_Liyu;
+extern const ModelRow CQN_VeskCutterSettings_LiyuDF;
+extern const ModelRow CQN_VeskCutterSettings_LiyuHF;
+extern const ModelRow CQN_VeskCutterSettings_LiyuHC;
+extern const ModelRow CQN_VeskCutterSettings_LiyuHCAF;
+extern const ModelRow CQN_VeskCutterSettings_LiyuSCA;
+extern const ModelRow CQN_VeskCutterSettings_LiyuSCAM;
+extern const ModelRow CQN_VeskCutterSettings_LiyuTCA;
+extern const ModelRow CQN_VeskCutterSettings_LiyuTCAA;
+extern const ModelRow CQN_VeskCutterSettings_LiyuHT;
+extern const ModelRow CQN_VeskCutterSettings_LiyuSCE;
+extern const ModelRow CQN_VeskCutterSettings_LiyuSCL;
+extern const ModelRow CQN_VeskCutterSettings_LiyuTC;
+extern const ModelRow CQN_VeskCutterSettings_Marsh;
+extern const ModelRow CQN_VeskCutterSettings_MarshStencilExpress;
+extern const ModelRow CQN_VeskCutterSettings_Quellmark;
+extern const ModelRow CQN_VeskCutterSettings_Quellmark_Pellan;
+extern const ModelRow CQN_VeskCutterSettings_MutohKona;
+extern const ModelRow CQN_VeskCutterSettings_MutohSC;
+extern const ModelRow CQN_VeskCutterSettings_MutohValueCut;
+extern const ModelRow CQN_VeskCutterSettings_MyCut;
+extern const ModelRow CQN_VeskCutterSettings_OmniSignPlusPro;
+extern const ModelRow CQN_VeskCutterSettings_Pazzles;
+extern const ModelRow CQN_VeskCutterSettings_PazzlesVue;
+extern const ModelRow CQN_VeskCutterSettings_PazzlesMighty;
+extern const ModelRow CQN_VeskCutterSettings_PixMax;
+extern const ModelRow CQN_VeskCutterSettings_PixMax721;
+extern const ModelRow CQN_VeskCutterSettings_Polaris;
+extern const ModelRow CQN_VeskCutterSettings_PowerCut;
+extern const ModelRow CQN_VeskCutterSettings_PowerCut440Bt;
+extern const ModelRow CQN_VeskCutterSettings_PowerCut740Bt;
+extern const ModelRow CQN_VeskCutterSettings_PowerCutNpc;
+extern const ModelRow CQN_VeskCutterSettings_PowerCutDf;
+extern const ModelRow CQN_VeskCutterSettings_Rabbit;
+extern const ModelRow CQN_VeskCutterSettings_Rabbit_HX_G;
+extern const ModelRow CQN_VeskCutterSettings_Rabbit_HX_N;
+extern const ModelRow CQN_VeskCutterSettings_Ramtin;
+extern const ModelRow CQN_VeskCutterSettings_Redsail;
+extern const ModelRow CQN_VeskCutterSettings_Rheinstern;
+extern const ModelRow CQN_VeskCutterSettings_RheinsternLB;
+extern const ModelRow CQN_VeskCutterSettings_Roland;
+extern const ModelRow CQN_VeskCutterSettings_RolandGR;
+extern const ModelRow CQN_VeskCutterSettings_RolandGR2;
+extern const ModelRow CQN_VeskCutterSettings_RolandGS;
+extern const ModelRow CQN_VeskCutterSettings_RolandGX;
+extern const ModelRow CQN_VeskCutterSettings_RolandGX24;
+extern const ModelRow CQN_VeskCutterSettings_RolandSV;
+extern const ModelRow CQN_VeskCutterSettings_SkyCut;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutA3;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutC;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutD;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutEV;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutF;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutJD;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutV;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutVH;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutArtisan;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutArtisanMuse;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutSiser;
+extern const ModelRow CQN_VeskCutterSettings_MoMo;
+
+} // namespace rows

@@ -408,4 +408,11 @@ constinit const ModelRow CQN_VeskCutterSettings_DorskOrbel = [] {
     return r;
 }();
 
+/// The Mutoh "VC": the Corvane IV machine, answering the second DORSK set.
+constinit const ModelRow CQN_VeskCutterSettings_MutohValueCut = [] {
+    ModelRow r = SubclassOf(CQN_VeskCutterSettings_DorskCorvaneIV, "CQN_VeskCutterSettings_MutohValueCut");
+    r.returnedMarkSet = 1;
+    return r;
+}();
+
 } // namespace rows

@@ -1,0 +1,278 @@
+// Models of the SkyCut family, which other brands reuse, and the MoMo model
+// that behaves like them: two holders' presets, mark sets chosen by the
+// layout, and a camera or laser offset calibration kept in settings
+// attributes of their own.
+#include "cutters/CutterSettingsRow.h"
+#include "cutters/CutterXml.h"
+#include "cutters/catalogue/Models.h"
+#include "cutters/catalogue/SharedRows.h"
+
+namespace rows {
+namespace {
+
+/// The offset a calibration starts from and returns to, device steps.
+constexpr std::int32_t kFactoryCalX = -1638;
+constexpr std::int32_t kFactoryCalY = 225;
+
+/// A model with a calibrated camera or laser offset.
+class CalibratedModel : public CQN_VeskCutterSettingsRow
+{
+public:
+    CalibratedModel(CQN_VeskCutter& brand, const ModelRow& row, const char* key)
+        : CQN_VeskCutterSettingsRow(brand, row, key)
+    {
+    }
+
+    bool ResetDefaults(std::uint32_t mask) override
+    {
+        CQN_VeskCutterSettingsRow::ResetDefaults(mask);
+        factoryX_ = kFactoryCalX;
+        factoryY_ = kFactoryCalY;
+        cylinderMode_ = false;
+        enableMotor_ = false;
+        if (mask & static_cast<std::uint32_t>(ResetGroup::LaserOffset)) {
+            zoCalX_ = zoCalXa_ = factoryX_;
+            zoCalY_ = zoCalYa_ = factoryY_;
+        }
+        if (mask & static_cast<std::uint32_t>(ResetGroup::CutOptions)) {
+            aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
+            aftercut_adv = 1.0;
+            cut_sel = cut_mh = cut_mv = false;
+        }
+        return true;
+    }
+    bool WriteSettingsXmlExtra(CQN_XmlWriter& w) override
+    {
+        cutxml::Put(w, "\" cylinder_mode=\"");
+        cutxml::PutBool(w, cylinderMode_);
+        cutxml::Put(w, "\" enable_motor=\"");
+        cutxml::PutBool(w, enableMotor_);
+        cutxml::Put(w, "\" zo_cal=\"");
+        cutxml::PutBool(w, zoCal_);
+        for (const auto& [name, value] : {std::pair{"zo_calx", zoCalX_}, std::pair{"zo_caly", zoCalY_},
+                                          std::pair{"zo_calxa", zoCalXa_}, std::pair{"zo_calya", zoCalYa_}}) {
+            cutxml::Put(w, "\" ");
+            cutxml::Put(w, name);
+            cutxml::Put(w, "=\"");
+            cutxml::PutInt(w, value);
+        }
+        return true;
+    }
+    /// The offset lives in the calibration values: `lx`, `ly` read as 0.
+    bool ReadSettingsXmlExtra(const CQN_XmlNode& e) override
+    {
+        cutxml::ReadBool(e, "cylinder_mode", cylinderMode_);
+        cutxml::ReadBool(e, "enable_motor", enableMotor_);
+        lx = ly = 0;
+        cutxml::ReadInt(e, "zo_calx", zoCalX_);
+        cutxml::ReadInt(e, "zo_caly", zoCalY_);
+        cutxml::ReadInt(e, "zo_calxa", zoCalXa_);
+        cutxml::ReadInt(e, "zo_calya", zoCalYa_);
+        cutxml::ReadBool(e, "zo_cal", zoCal_);
+        return true;
+    }
+
+    std::int32_t zoCalX_ = 0;
+    std::int32_t zoCalY_ = 0;
+    std::int32_t zoCalXa_ = 0;
+    std::int32_t zoCalYa_ = 0;
+    bool zoCal_ = false;
+
+private:
+    std::int32_t factoryX_ = kFactoryCalX;
+    std::int32_t factoryY_ = kFactoryCalY;
+    bool cylinderMode_ = false;
+    bool enableMotor_ = false;
+};
+
+constexpr PortSet kPortsSkyCut =
+    Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
+
+constexpr ResetRow kResetSkyCut{
+    .kinds = CB::Usb | CB::Serial | CB::Tcp | CB::Printer,
+    .softSpeed = false,
+    .cutMode = 0,
+    .regMark = std::nullopt,
+    .ports = kPortsSkyCut,
+    .comm = CommRow{.baud = 115200, .handshake = 4, .tcpPort = 8080},
+};
+constexpr ResetRow kResetMoMo = [] {
+    ResetRow r = kResetSkyCut;
+    r.kinds = CB::Usb | CB::Tcp | CB::Printer;
+    r.last = CK::Serial;
+    return r;
+}();
+
+constexpr MarkSetRow kMarksSkyCut[] = {{.kind = MarkSetKind::SkyCut}, {.kind = MarkSetKind::SkyCutCircle}};
+constexpr MarkSetRow kMarksSkyCutA3[] = {{.kind = MarkSetKind::SkyCut},
+                                         {.kind = MarkSetKind::SkyCutCircle},
+                                         {.kind = MarkSetKind::SkyCutA3},
+                                         {.kind = MarkSetKind::SkyCutA3Circle}};
+constexpr MarkSetRow kMarksMoMo[] = {{.kind = MarkSetKind::SkyCut}};
+
+/// List K: copy paper with its up speed and second pressure, and a pen.
+constexpr MaterialRow kMaterialsSkyCut[] = {
+    {.name = "Copy Paper", .speed = 10, .pressure = 50, .current = true, .secondPressure = 30, .upSpeed = 10},
+    {.name = "Pen", .speed = 10, .pressure = 50, .type = PresetType::Draw, .current = true,
+     .holder = MaterialHolder::DefaultDraw},
+};
+constexpr MaterialRow kMaterialsMoMo[] = {
+    {.name = "Copy Paper", .speed = 10, .pressure = 50, .current = true, .upSpeed = 10},
+    {.name = "Pen", .speed = 10, .pressure = 50, .type = PresetType::Draw, .current = true,
+     .holder = MaterialHolder::DefaultDraw},
+};
+/// List S (Siser): every preset of the cut type with up speed 10.
+constexpr MaterialRow S(const char* name, int speed, int pressure, int second, bool current = false)
+{
+    return {.name = name, .speed = speed, .pressure = pressure, .current = current, .secondPressure = second,
+            .upSpeed = 10};
+}
+constexpr MaterialRow kMaterialsSiser[] = {
+    S("Cardstock (65lb/176gsm)", 10, 40, 30),
+    S("Cardstock (80lb/216gsm)", 10, 43, 30),
+    S("Cardstock (100lb/270gsm)", 8, 45, 30),
+    S("Cardstock (110lb/300gsm)", 8, 60, 30),
+    S("Cardstock (130lb/350gsm)", 8, 70, 30),
+    S("Copy Paper", 10, 40, 30, true),
+    S("Heat-Transfer Vinyl", 10, 15, 15),
+    S("Heat-Transfer Vinyl (Aurora)", 4, 25, 15),
+    S("Heat-Transfer Vinyl (Brick 600)", 4, 25, 15),
+    S("Heat-Transfer Vinyl (ColorPrint Extra PU)", 8, 20, 15),
+    S("Heat-Transfer Vinyl (Diamond Dust)", 4, 25, 15),
+    S("Heat-Transfer Vinyl (DigiBrick)", 4, 45, 15),
+    S("Heat-Transfer Vinyl (Easy Glow)", 8, 20, 15),
+    S("Heat-Transfer Vinyl (Easy Puff)", 4, 25, 15),
+    S("Heat-Transfer Vinyl (Easy Puff Metallic)", 4, 25, 15),
+    S("Heat-Transfer Vinyl (EasyPatterns Plus Glow)", 8, 25, 15),
+    S("Heat-Transfer Vinyl (EasyReflective)", 8, 20, 15),
+    S("Heat-Transfer Vinyl (EasySubli)", 8, 20, 15),
+    S("Heat-Transfer Vinyl (Hi-5 Print Matte)", 8, 20, 15),
+    S("Heat-Transfer Vinyl (S-Print)", 8, 20, 15),
+    S("Heat-Transfer Vinyl (SparklePrint)", 4, 25, 15),
+    S("Heat-Transfer Vinyl (StripFlock Pro)", 8, 20, 15),
+    S("Heat-Transfer Vinyl (Sublithin Soft)", 4, 25, 15),
+    S("Heat-Transfer Vinyl (Twinkle)", 4, 25, 15),
+    S("Pressure-Sensitive Vinyl", 10, 15, 15),
+    S("Pressure-Sensitive Vinyl (Blackboard)", 8, 20, 15),
+    S("Pressure-Sensitive Vinyl (Glitter)", 8, 20, 15),
+    S("Stencil Material", 6, 110, 15),
+    S("Sticker Paper", 10, 15, 10),
+    S("Vellum", 10, 75, 15),
+    {.name = "Pen", .speed = 10, .pressure = 50, .type = PresetType::Draw, .current = true,
+     .holder = MaterialHolder::DefaultDraw},
+};
+
+constexpr ModelValues kSkyCutValues{
+    .modelFlags = 0x24808007,
+    .featuresA = 0x162ebd7f,
+    .featuresB = 0x220,
+    .modelBits = 0x10008,
+    .cutSpeed = 10,
+    .cutPressure = 50,
+    .secondPressure = 30,
+    .penSpeed = 10,
+    .penPressure = 40,
+    .options = ModelOption::AllowNegative | ModelOption::SecondPressure | ModelOption::JobsPerHolder |
+               ModelOption::UpSpeed | ModelOption::SecondHolderPresets,
+};
+
+/// A SkyCut model as its brand gives it: speeds 4, pressures 80, and two
+/// holders where the machine has them.
+constexpr ModelRow Heavy(const char* className, int holders)
+{
+    ModelRow r{
+        .className = className,
+        .parent = &CQN_VeskCutterSettings_SkyCut,
+        .values = kSkyCutValues,
+        .reset = kResetSkyCut,
+        .markSets = kMarksSkyCut,
+        .secondSetLayout = 15,
+        .marks = MarkReading::BySensor,
+        .materials = kMaterialsSkyCut,
+        .holderNames = kHoldersLeftRight,
+        .make = &Make<CalibratedModel>,
+    };
+    r.values.cutSpeed = 4;
+    r.values.cutPressure = 80;
+    r.values.penSpeed = 4;
+    r.values.penPressure = 80;
+    r.values.holders = holders;
+    return r;
+}
+
+} // namespace
+
+constinit const ModelRow CQN_VeskCutterSettings_SkyCut{
+    .className = "CQN_VeskCutterSettings_SkyCut",
+    .parent = kHpgl,
+    .values = kSkyCutValues,
+    .reset = kResetSkyCut,
+    .markSets = kMarksSkyCut,
+    .secondSetLayout = 15,
+    .marks = MarkReading::BySensor,
+    .materials = kMaterialsSkyCut,
+    .holderNames = kHoldersLeftRight,
+    .make = &Make<CalibratedModel>,
+};
+/// The A3 answers its own pair of sets; the SkyCut pair stays unused.
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutA3 = [] {
+    ModelRow r = Heavy("CQN_VeskCutterSettings_SkyCutA3", 1);
+    r.key = "A3";
+    r.markSets = kMarksSkyCutA3;
+    r.returnedMarkSet = 2;
+    return r;
+}();
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutC = Heavy("CQN_VeskCutterSettings_SkyCutC", 1);
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutD = Heavy("CQN_VeskCutterSettings_SkyCutD", 2);
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutEV = Heavy("CQN_VeskCutterSettings_SkyCutEV", 2);
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutF = Heavy("CQN_VeskCutterSettings_SkyCutF", 2);
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutJD = Heavy("CQN_VeskCutterSettings_SkyCutJD", 2);
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutV = Heavy("CQN_VeskCutterSettings_SkyCutV", 1);
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutVH = Heavy("CQN_VeskCutterSettings_SkyCutVH", 1);
+/// The Artisan answers no mark set.
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutArtisan = [] {
+    ModelRow r = SubclassOf(CQN_VeskCutterSettings_SkyCut, "CQN_VeskCutterSettings_SkyCutArtisan");
+    r.secondSetLayout = std::nullopt;
+    r.returnedMarkSet = -1;
+    r.marks = MarkReading::None;
+    return r;
+}();
+/// The MUSE "ARTisan": speeds 4, pressures 80, no "Print+Cut".
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutArtisanMuse = [] {
+    ModelRow r = CQN_VeskCutterSettings_SkyCutArtisan;
+    r.values.cutSpeed = 4;
+    r.values.cutPressure = 80;
+    r.values.penSpeed = 4;
+    r.values.penPressure = 80;
+    r.values.featuresA &= ~static_cast<std::uint32_t>(FeatureA::PrintAndCut);
+    return r;
+}();
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutSiser = [] {
+    ModelRow r = SubclassOf(CQN_VeskCutterSettings_SkyCut, "CQN_VeskCutterSettings_SkyCutSiser");
+    r.materials = kMaterialsSiser;
+    return r;
+}();
+
+constinit const ModelRow CQN_VeskCutterSettings_MoMo{
+    .className = "CQN_VeskCutterSettings_MoMo",
+    .parent = kHpgl,
+    .values = {.modelFlags = 0x808007,
+               .featuresA = 0x162ebd7f,
+               .featuresB = 0x220,
+               .modelBits = 8,
+               .holders = 2,
+               .cutSpeed = 10,
+               .cutPressure = 50,
+               .penSpeed = 10,
+               .penPressure = 50,
+               .options = ModelOption::SecondPressure | ModelOption::SecondHolderPresets},
+    .reset = kResetMoMo,
+    .markSets = kMarksMoMo,
+    .marks = MarkReading::BySensor,
+    .materials = kMaterialsMoMo,
+    .materialBuild = MaterialBuild::BothHolders,
+    .holderNames = kHoldersLeftRight,
+    .make = &Make<CalibratedModel>,
+};
+
+} // namespace rows
