@@ -367,10 +367,16 @@ TEST(CatalogueDrivers, EveryModelOfTheTableBrandsCutsOrReportsNoMachine)
     catalogue.PopulateCatalogue(0);
     int models = 0;
     for (CQN_VeskCutter* brand : catalogue.Brands()) {
-        if (!CQN_VeskDriversFactory::Makes(brand->GetDriverKind()))
-            continue;
         for (int index = 0; index < static_cast<int>(brand->Models().size()); ++index) {
             brand->SetModelIndex(index);
+            // Some brands drive one model with another family's driver.
+            if (!CQN_VeskDriversFactory::Makes(brand->GetDriverKind()))
+                continue;
+            // Some models start on a connection that is not searched, only
+            // remembered: give them a remembered port of the simulated machine.
+            CQN_VeskCutterSettings& settings = *brand->GetCurrentSettings();
+            if (settings.last_kind != static_cast<std::int32_t>(ConnKind::Usb))
+                settings.GetCurrentPort().number = 1;
             CQN_VeskCutContext context;
             context.jobNames = {"Triangle"};
             context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Triangle(builder); };
