@@ -1,0 +1,127 @@
+// The add-preset dialogs: naming, replacing (with the blade preset's flag
+// word), the kept values of a material preset, and a preset that survives
+// a restart.
+#include "ui/UiTest.h"
+
+#include "cutters/BladePreset.h"
+#include "cutters/CutMaterialPreset.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterSettings.h"
+#include "cutui/settings/PresetDialogs.h"
+
+#include <filesystem>
+
+namespace {
+
+class PresetBrand : public CQN_VeskCutter
+{
+public:
+    PresetBrand() : model(std::make_unique<CQN_VeskCutterSettings>(this, "presets")) {}
+    int GetOriginCorner() override { return 0; }
+    CQN_VeskCutterSettings* GetCurrentSettings() override { return model.get(); }
+    DriverKind GetDriverKind() override { return DriverKind::PlotterGeneric; }
+    std::unique_ptr<CQN_VeskCutterSettings> model;
+};
+
+class PresetDialogTest : public UiTest
+{
+protected:
+    PresetBrand brand;
+    std::string folder = std::string(std::getenv("TMPDIR")) + "/presets";
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        std::filesystem::create_directories(folder);
+        boxAnswer = kIdYes;
+    }
+    int AddBlade(const char* name, std::uint32_t flags, int offset)
+    {
+        auto preset = std::make_unique<CQN_VeskBladePreset>(CQN_WideString(), offset, 0, flags, PresetType::Cut);
+        CQN_VeskCutAddBladePreset4Dialog dialog(nullptr, brand, brand.model->OwnBladePresets(), std::move(preset));
+        return RunModal(dialog, CQN_VeskCutAddBladePreset4Dialog::Template(), [&](CQN_DialogDriver& d) {
+            d.Type(CQN_VeskCutAddBladePreset4Dialog::Name, name);
+            d.Click(kIdOk);
+            if (d.IsShown(CQN_VeskCutAddBladePreset4Dialog::Name))
+                d.Click(kIdCancel);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(PresetDialogTest, ReplacingABladePresetTakesTheNewFlagWord)
+{
+    CQN_VeskBladePresetManager& blades = brand.model->OwnBladePresets();
+    ASSERT_EQ(AddBlade("Fine", static_cast<std::uint32_t>(BladeFlag::OffsetCode), 3), kIdOk);
+    const int users = blades.GetUserPresetCount();
+    ASSERT_EQ(AddBlade("FINE", static_cast<std::uint32_t>(BladeFlag::Offset), 254), kIdOk);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption.ToUtf8(), "Replace Preset");
+    EXPECT_EQ(blades.GetUserPresetCount(), users);
+    CQN_VeskBladePreset* fine = blades.FindUserByName("Fine", nullptr);
+    ASSERT_NE(fine, nullptr);
+    EXPECT_TRUE(fine->Has(BladeFlag::Offset));
+    EXPECT_FALSE(fine->Has(BladeFlag::OffsetCode));
+    EXPECT_EQ(fine->bo, 254);
+    EXPECT_EQ(blades.Current(), fine);
+
+    EXPECT_EQ(AddBlade("  ", 1, 1), kIdCancel);
+    EXPECT_EQ(boxes.back().text.ToUtf8(), "Please enter a valid name for the preset.");
+}
+
+TEST_F(PresetDialogTest, MaterialPresetKeepsTheTickedValuesAndIsThereAfterARestart)
+{
+    using MF = MaterialFlag;
+    auto preset = std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString(), 7, 12, PresetType::Cut);
+    preset->flags2 = Bit(MF::Speed) | Bit(MF::Pressure);
+    preset->flags = Bit(MF::Speed) | Bit(MF::Pressure);
+    CQN_VeskCutAddPreset4Dialog dialog(nullptr, brand, brand.model->OwnMaterialPresets(), std::move(preset), folder);
+    std::vector<bool> shown;
+    const int result = RunModal(dialog, CQN_VeskCutAddPreset4Dialog::Template(), [&](CQN_DialogDriver& d) {
+        for (const AddPresetRow& row : AddPresetRows())
+            shown.push_back(d.IsShown(row.check));
+        d.Type(CQN_VeskCutAddPreset4Dialog::Name, "Vinyl A");
+        d.Click(1170); // force unticked
+        d.Click(kIdOk);
+    });
+    ASSERT_EQ(result, kIdOk);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 2);
+    ASSERT_NE(dialog.GetResult(), nullptr);
+    EXPECT_EQ(dialog.GetResult()->flags, Bit(MF::Speed));
+    EXPECT_TRUE(dialog.WroteFile());
+
+    // A restart: a fresh model reads the user's presets back.
+    brand.model = std::make_unique<CQN_VeskCutterSettings>(&brand, "presets");
+    ASSERT_TRUE(brand.model->LoadMaterialPresets(folder));
+    CQN_VeskCutMaterialPresetManager& materials = brand.model->OwnMaterialPresets();
+    ASSERT_NE(materials.FindUserByName("Vinyl A", nullptr), nullptr);
+
+    auto again = std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString(), 3, 4, PresetType::Cut);
+    again->flags2 = Bit(MF::Speed);
+    CQN_VeskCutAddPreset4Dialog second(nullptr, brand, materials, std::move(again), folder);
+    boxes.clear();
+    RunModal(second, CQN_VeskCutAddPreset4Dialog::Template(), [&](CQN_DialogDriver& d) {
+        d.Type(CQN_VeskCutAddPreset4Dialog::Name, "Vinyl A");
+        d.Click(kIdOk);
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption.ToUtf8(), "Replace Preset");
+    EXPECT_EQ(materials.FindUserByName("Vinyl A", nullptr)->speed, 3);
+}
+
+TEST_F(PresetDialogTest, StandardNamesRefuseOnlyTheSameSpelling)
+{
+    CQN_VeskCutMaterialPresetManager& materials = brand.model->OwnMaterialPresets();
+    const CQN_WideString custom = materials.CustomCut().name;
+    ASSERT_FALSE(custom.IsEmpty());
+    auto preset = std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString(), 3, 4, PresetType::Cut);
+    preset->flags2 = Bit(MaterialFlag::Speed);
+    CQN_VeskCutAddPreset4Dialog dialog(nullptr, brand, materials, std::move(preset), folder);
+    RunModal(dialog, CQN_VeskCutAddPreset4Dialog::Template(), [&](CQN_DialogDriver& d) {
+        d.Type(CQN_VeskCutAddPreset4Dialog::Name, custom.ToUtf8().c_str());
+        d.Click(kIdOk);
+        d.Click(kIdCancel);
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.ToUtf8().find("A standard preset called"), std::string::npos);
+}
