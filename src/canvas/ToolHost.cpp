@@ -76,12 +76,14 @@ double CQN_VeskToolHost::GetUnitFactor() const
     }
 }
 
-void CQN_VeskToolHost::BeginMatDragUndo(double x, double y, int kind, std::unique_ptr<CQN_UndoAction_Vesk> action)
+void CQN_VeskToolHost::BeginMatDragUndo(double x, double y, int kind, std::unique_ptr<CQN_UndoAction_Vesk> action,
+                                        int snapshot)
 {
     drag_.pendingAction.reset();
     ChangeCounter = 0;
+    drag_.pendingSnapshot = snapshot;
     if (action) {
-        (void)action->SaveUndoState(0);
+        (void)action->SaveUndoState(snapshot);
         drag_.pendingAction = std::move(action);
     }
     drag_.startX = drag_.currentX = x;
@@ -101,7 +103,7 @@ bool CQN_VeskToolHost::CommitMatDragUndo()
     std::unique_ptr<CQN_UndoAction_Vesk> action = std::move(drag_.pendingAction);
     if (ChangeCounter == 0)
         return false;
-    (void)action->SaveRedoState(0);
+    (void)action->SaveRedoState(drag_.pendingSnapshot);
     CommitUndoAction(std::move(action));
     return true;
 }

@@ -77,6 +77,9 @@ struct CQN_VeskDragState
     /// The undo step of the drag, committed by `CommitMatDragUndo` when the
     /// document changed and deleted by `EndDrag` otherwise.
     std::unique_ptr<CQN_UndoAction_Vesk> pendingAction;
+    /// The state flag the pending action saved its before state with (1 a
+    /// page snapshot, 0 the selections); the after state takes the same.
+    int pendingSnapshot = 0;
     bool active = false;
     bool moved = false;             ///< the pointer has left the start point
     bool rubberBandShown = false;
@@ -107,6 +110,10 @@ enum SelectionHandle : unsigned {
     HandleTopLeft = 1, HandleTop = 2, HandleTopRight = 4, HandleLeft = 8, HandleRight = 16,
     HandleBottomLeft = 32, HandleBottom = 64, HandleBottomRight = 128, HandleSymmetric = 0x400,
 };
+
+/// Which grips the canvas draws around the selection: the basic set, the
+/// advanced set, or the advanced set with the rotate grips shown.
+enum class GripState : int { Basic = 0, Advanced = 1, Rotate = 2 };
 
 /// Codes of `RotateSelectionByHandle`.
 enum RotateCode : int { RotateTurn = 1, RotateSkewHorizontal = 2, RotateSkewVertical = 4 };
@@ -166,6 +173,10 @@ public:
     /// Whether the canvas draws the selected objects' nodes (the node tool).
     virtual void ShowNodeMarks(bool /*shown*/) {}
     virtual void SetCursorType(CanvasCursor /*cursor*/, bool /*force*/ = false) {}
+    /// The grips the canvas draws; the selection tool switches them while a
+    /// rotate grip is dragged.
+    virtual void SetGripState(GripState state) { gripState_ = state; }
+    [[nodiscard]] GripState GetGripState() const { return gripState_; }
 
     // === Drag ==================================================================
 
@@ -175,8 +186,9 @@ public:
     /// document change counter is reset, a given action saves the selection
     /// as its before state and becomes the pending action; start and current
     /// point, kind and feedback kind are set, the drag is active and the
-    /// mouse captured.
-    void BeginMatDragUndo(double x, double y, int kind, std::unique_ptr<CQN_UndoAction_Vesk> action);
+    /// mouse captured. `snapshot` 1 saves the page instead of the selections.
+    void BeginMatDragUndo(double x, double y, int kind, std::unique_ptr<CQN_UndoAction_Vesk> action,
+                          int snapshot = 0);
     /// Commits the pending action when the document changed since the drag
     /// began (its after state saved), else deletes it; true when committed.
     bool CommitMatDragUndo();
@@ -328,4 +340,5 @@ private:
     CQN_VeskObject* hovered_ = nullptr;
     CQN_VeskPathNode* hoveredNode_ = nullptr;
     CQN_VeskObjectGroupText* editedText_ = nullptr;
+    GripState gripState_ = GripState::Basic;
 };

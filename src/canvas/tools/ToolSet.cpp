@@ -1,8 +1,34 @@
 // One place makes the tool objects of the canvas.
 #include "canvas/tools/ToolSet.h"
 
-CQN_VeskToolSet CreateCanvasTools(CQN_VeskToolHost& /*host*/)
+#include "canvas/tools/ToolArrow.h"
+#include "canvas/tools/ToolArrowNode.h"
+#include "canvas/tools/ToolDraw.h"
+#include "canvas/tools/ToolShapes.h"
+
+namespace {
+
+template <class Tool>
+void Make(CQN_VeskToolSet& tools, ToolId id, CQN_VeskToolHost& host)
+{
+    tools[static_cast<std::size_t>(ToInt(id))] = std::make_unique<Tool>(host);
+}
+
+} // namespace
+
+CQN_VeskToolSet CreateCanvasTools(CQN_VeskToolHost& host)
 {
     CQN_VeskToolSet tools;
+    Make<CQN_VeskToolUI_Arrow>(tools, ToolId::Arrow, host);
+    Make<CQN_VeskToolUI_ArrowNode>(tools, ToolId::ArrowNode, host);
+    Make<CQN_VeskToolUI_Draw>(tools, ToolId::DrawBezier, host);
+    Make<CQN_VeskToolUI_ShapeRect>(tools, ToolId::ShapeRect, host);
+    Make<CQN_VeskToolUI_ShapeCircle>(tools, ToolId::ShapeCircle, host);
+    Make<CQN_VeskToolUI_ShapeStar>(tools, ToolId::ShapeStar, host);
+    Make<CQN_VeskToolUI_ShapeArrow>(tools, ToolId::ShapeArrow, host);
+    Make<CQN_VeskToolUI_ShapeTriangle>(tools, ToolId::ShapeTriangle, host);
+    Make<CQN_VeskToolUI_ShapeRectRounded>(tools, ToolId::ShapeRoundRect, host);
+    Make<CQN_VeskToolUI_ShapePolygon>(tools, ToolId::ShapePolygon, host);
+    Make<CQN_VeskToolUI_ShapeSpiral>(tools, ToolId::ShapeSpiral, host);
     return tools;
 }

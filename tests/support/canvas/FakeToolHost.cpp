@@ -6,6 +6,9 @@
 #include "document/undo/UndoManager.h"
 #include "project/ProjectPageCodec.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace canvasfixtures {
 
 FakeToolHost::FakeToolHost() : list_(true)
@@ -41,6 +44,81 @@ void FakeToolHost::ShowErrorBox(const CQN_WideString& caption, const CQN_WideStr
 {
     errorCaption = caption;
     errorText = text;
+}
+
+void FakeToolHost::MoveSelectionTo(double x, double y, bool)
+{
+    CQN_VeskSelection* selection = GetSelection();
+    if (selection == nullptr)
+        return;
+    selection->RestoreTransform();
+    selection->MoveTo(x, y);
+}
+
+void FakeToolHost::ScaleSelectionByHandle(double c, double d, bool keepAspect, unsigned handle)
+{
+    double a = 0, b = 0;
+    CQN_VeskSelection* selection = GetSelection();
+    if (selection == nullptr)
+        return;
+    selection->RestoreTransform();
+    double x0 = 0, y0 = 0, w = 0, h = 0;
+    selection->GetPosition(x0, y0);
+    selection->GetSize(w, h);
+    const bool centred = (handle & HandleSymmetric) != 0;
+    if (centred) {
+        a = c;
+        b = d;
+    }
+    double nw = w + a + c, nh = h + b + d;
+    const double sw = Drag().startWidth, sh = Drag().startHeight;
+    const bool both = (handle & (HandleTopLeft | HandleTopRight | HandleBottomLeft | HandleBottomRight)) != 0;
+    if (keepAspect && sw > 0 && sh > 0) {
+        if (both || (handle & (HandleLeft | HandleRight)))
+            nh = nw * sh / sw;
+        else
+            nw = nh * sw / sh;
+    }
+    nw = std::max(nw, 0.005);
+    nh = std::max(nh, 0.005);
+    double left = x0, top = y0;
+    if (centred) {
+        left -= (nw - w) / 2;
+        top -= (nh - h) / 2;
+    } else {
+        if (handle & (HandleTopLeft | HandleLeft | HandleBottomLeft))
+            left -= nw - w;
+        if (handle & (HandleTopLeft | HandleTop | HandleTopRight))
+            top -= nh - h;
+    }
+    selection->SetSize(nw, nh, false, false);
+    selection->MoveTo(left, top);
+}
+
+void FakeToolHost::RotateSelectionByHandle(double dx, double dy, int mode)
+{
+    CQN_VeskSelection* selection = GetSelection();
+    if (selection == nullptr)
+        return;
+    const double angle = Drag().startAngle - std::atan2(dy, dx) * 180.0 / 3.14159265358979323846;
+    selection->RestoreTransform();
+    if (mode == RotateSkewHorizontal)
+        selection->SkewBy(angle, 0);
+    else if (mode == RotateSkewVertical)
+        selection->SkewBy(0, angle);
+    else
+        selection->RotateBy(angle);
+}
+
+double FakeToolHost::RotateSelectionBy(double degrees)
+{
+    CQN_VeskSelection* selection = GetSelection();
+    const double angle = Drag().startAngle - degrees;
+    if (selection != nullptr) {
+        selection->RestoreTransform();
+        selection->RotateBy(angle);
+    }
+    return std::fmod(std::fmod(360.0 - angle, 360.0) + 360.0, 360.0);
 }
 
 CQN_VeskToolUI* FakeToolHost::GetTool(ToolId id) const
@@ -181,6 +259,28 @@ std::vector<std::string> FakeToolHost::UndoNames() const
     for (std::size_t i = manager.GetIndex(); i > 0; --i)
         names.push_back(manager.GetAction(i - 1)->name.ToUtf8());
     return names;
+}
+
+namespace {
+
+void CollectShapes(CQN_VeskObject& object, std::vector<CQN_VeskObject*>& out)
+{
+    for (const auto& child : object.children) {
+        if (child->IsContainer() && child->kind != ObjectKind::Text)
+            CollectShapes(*child, out);
+        else
+            out.push_back(child.get());
+    }
+}
+
+} // namespace
+
+std::vector<CQN_VeskObject*> ShapesOnPage(const FakeToolHost& host)
+{
+    std::vector<CQN_VeskObject*> out;
+    if (CQN_VeskPage* page = host.GetPage())
+        CollectShapes(*page->GetRoot(), out);
+    return out;
 }
 
 } // namespace canvasfixtures

@@ -40,6 +40,13 @@ public:
     void SetStatusPosition(double x, double y) override { status = {x, y}; }
     void PutClipboardText(const CQN_WideString& text) override { clipboard = text; }
 
+    // The canvas's transform feedback, without snapping or drawing: each step
+    // starts again from the state at the press.
+    void MoveSelectionTo(double x, double y, bool constrain) override;
+    void ScaleSelectionByHandle(double dx, double dy, bool keepAspect, unsigned handle) override;
+    void RotateSelectionByHandle(double dx, double dy, int mode) override;
+    double RotateSelectionBy(double degrees) override;
+
     // Tool stack as the canvas keeps it.
     CQN_VeskToolUI* GetTool(ToolId id) const override;
     int ToolStackSize() const override { return static_cast<int>(stack.size()); }
@@ -80,5 +87,8 @@ private:
     CQN_VeskDataList list_;
     CQN_VeskDocument* document_ = nullptr;
 };
+
+/// The objects on the host's page that are not containers, in drawing order.
+std::vector<CQN_VeskObject*> ShapesOnPage(const FakeToolHost& host);
 
 } // namespace canvasfixtures

@@ -1,0 +1,164 @@
+// The pen and the node tool: a square drawn by clicks, a node inserted and
+// dragged into a house, nudged, deleted and brought back, and the pen's
+// short paths that must leave nothing behind.
+#include "canvas/FakeToolHost.h"
+
+#include "canvas/tools/ToolArrowNode.h"
+#include "canvas/tools/ToolDraw.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "model/object/Object.h"
+
+#include <gtest/gtest.h>
+
+using canvasfixtures::FakeToolHost;
+
+namespace {
+
+/// The anchors of the page's only shape, inches, the closing repeat left out.
+std::vector<CQN_Point> Anchors(FakeToolHost& host, bool* closed = nullptr, std::size_t* segments = nullptr)
+{
+    std::vector<CQN_Point> points;
+    const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+    if (shapes.size() != 1 || shapes[0]->GetPathList().GetCount() != 1)
+        return points;
+    const CQN_VeskPath* path = shapes[0]->GetPathList().GetPath(0);
+    std::size_t controls = 0;
+    for (const CQN_VeskPathNode& node : path->Nodes()) {
+        if (node.IsAnchor())
+            points.emplace_back(node.x / 96.0, node.y / 96.0);
+        else
+            ++controls;
+    }
+    if (closed != nullptr)
+        *closed = path->closed;
+    if (path->closed && points.size() > 1)
+        points.pop_back();
+    if (segments != nullptr)
+        *segments = controls;
+    return points;
+}
+
+void Click(FakeToolHost& host, double x, double y, unsigned keys = 0)
+{
+    host.Move(x, y, keys);
+    host.Press(x, y, keys);
+    host.Release(x, y, keys);
+}
+
+void ExpectPoints(const std::vector<CQN_Point>& actual, const std::vector<CQN_Point>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(actual[i].x, expected[i].x, 1e-9) << i;
+        EXPECT_NEAR(actual[i].y, expected[i].y, 1e-9) << i;
+    }
+}
+
+} // namespace
+
+TEST(ToolPenNode, PenSquareThenNodeToolHouseNudgeDeleteAndUndo)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::DrawBezier);
+    for (const CQN_Point& p : std::vector<CQN_Point>{{1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}})
+        Click(host, p.x, p.y);
+    bool closed = false;
+    std::size_t controls = 99;
+    ExpectPoints(Anchors(host, &closed, &controls), {{1, 1}, {3, 1}, {3, 3}, {1, 3}});
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(controls, 0u) << "four straight sides";
+    EXPECT_EQ(host.GetDocument()->penObject, nullptr) << "closing ends the path";
+
+    host.SetCurrentTool(ToolId::ArrowNode);
+    ASSERT_EQ(host.GetSelection()->Count(), 1u);
+    host.Current()->OnDoubleClick(host.ToCanvas(2, 1), 0);
+    host.Release(2, 1);
+    ExpectPoints(Anchors(host), {{1, 1}, {2, 1}, {3, 1}, {3, 3}, {1, 3}});
+
+    host.DragMat(2, 1, 2, 0.5);
+    ExpectPoints(Anchors(host), {{1, 1}, {2, 0.5}, {3, 1}, {3, 3}, {1, 3}});
+
+    host.keys = ToolKeyShift;
+    ASSERT_TRUE(host.Current()->OnArrowRight());
+    host.keys = 0;
+    ExpectPoints(Anchors(host), {{1, 1}, {2.1, 0.5}, {3, 1}, {3, 3}, {1, 3}});
+    EXPECT_FALSE(host.Drag().active) << "a nudge holds no drag";
+
+    ASSERT_TRUE(host.Current()->OnDelete());
+    ExpectPoints(Anchors(host), {{1, 1}, {3, 1}, {3, 3}, {1, 3}});
+    EXPECT_EQ(host.UndoNames().front(), "Delete nodes");
+    ASSERT_TRUE(host.Undo());
+    ExpectPoints(Anchors(host), {{1, 1}, {2.1, 0.5}, {3, 1}, {3, 3}, {1, 3}});
+}
+
+TEST(ToolPenNode, ANudgeWithoutSelectedNodesMakesNoStep)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::DrawBezier);
+    for (const CQN_Point& p : std::vector<CQN_Point>{{1, 1}, {3, 1}, {3, 3}, {1, 1}})
+        Click(host, p.x, p.y);
+    const std::size_t steps = host.UndoNames().size();
+    host.SetCurrentTool(ToolId::ArrowNode);
+    host.GetSelection()->GetNodeSelection().Clear();
+    ASSERT_TRUE(host.Current()->OnArrowLeft());
+    EXPECT_EQ(host.UndoNames().size(), steps);
+    EXPECT_FALSE(host.Drag().active);
+}
+
+TEST(ToolPenNode, APathOfOneAnchorLeavesNothingAndItsStepsUndoHarmlessly)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::DrawBezier);
+    Click(host, 2, 2);
+    ASSERT_NE(host.GetDocument()->penObject, nullptr);
+    ASSERT_TRUE(host.Current()->Cancel());
+    EXPECT_TRUE(canvasfixtures::ShapesOnPage(host).empty());
+    EXPECT_EQ(host.GetDocument()->penObject, nullptr);
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Draw path"});
+    host.Undo();
+    host.Redo();
+    host.Undo();
+    EXPECT_TRUE(canvasfixtures::ShapesOnPage(host).empty());
+}
+
+TEST(ToolPenNode, DraggingAPlacedNodePullsOutSymmetricHandles)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::DrawBezier);
+    Click(host, 1, 1);
+    host.Move(3, 1);
+    host.Press(3, 1);
+    host.Move(3.5, 1);
+    host.Move(4, 1);
+    host.Release(4, 1);
+    host.Current()->OnEnter();
+    const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+    ASSERT_EQ(shapes.size(), 1u);
+    const CQN_VeskPath* path = shapes[0]->GetPathList().GetPath(0);
+    // The anchor at (3, 1): its outgoing handle went to the pointer, the
+    // incoming one lies mirrored the same distance before it.
+    const CQN_VeskPathNode* anchor = nullptr;
+    for (const CQN_VeskPathNode& node : path->Nodes())
+        if (node.IsAnchor() && node.x == 288)
+            anchor = &node;
+    ASSERT_NE(anchor, nullptr);
+    ASSERT_NE(anchor->Prev(), nullptr);
+    EXPECT_NEAR(anchor->Prev()->x, 2 * 96, 1e-9);
+    EXPECT_NEAR(anchor->Prev()->y, 96, 1e-9);
+    EXPECT_FALSE(path->closed) << "Enter alone leaves the path open";
+}
+
+TEST(ToolPenNode, NodePickToleranceFollowsTheZoom)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::DrawBezier);
+    for (const CQN_Point& p : std::vector<CQN_Point>{{1, 1}, {3, 1}, {3, 3}, {1, 1}})
+        Click(host, p.x, p.y);
+    host.SetCurrentTool(ToolId::ArrowNode);
+    auto* node = static_cast<CQN_VeskToolUI_ArrowNode*>(host.Current());
+    EXPECT_NE(node->FindNearest(3, 1 + 3 / 96.0).node, nullptr) << "zoom 1: within 4 units";
+    host.GetDocument()->zoom = 2;
+    EXPECT_NE(node->FindNearest(3, 1 + 1.5 / 96.0).node, nullptr);
+    EXPECT_EQ(node->FindNearest(3, 1 + 2 / 96.0).node, nullptr);
+}
