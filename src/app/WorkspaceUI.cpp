@@ -130,6 +130,7 @@ CQN_VeskWorkspaceUI::CQN_VeskWorkspaceUI(CQN_VeskProjectFiles projectFiles, CQN_
       importers_(std::move(importers)), matView_(*this)
 {
     (void)clipboard_->RegisterFormat(kObjectClipboardFormat);
+    RegisterExporters(exporters_);
 }
 
 CQN_VeskWorkspaceUI::~CQN_VeskWorkspaceUI() = default;
@@ -274,7 +275,7 @@ int CQN_VeskWorkspaceUI::GetSelectionCount() const
 bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
 {
     const CQN_VeskDocument* document = GetCurrentDocument();
-    const CQN_VeskPage* page = GetCurrentPage();
+    CQN_VeskPage* page = GetCurrentPage();
     const Command command = static_cast<Command>(id);
     using C = Command;
     switch (command) {
@@ -290,7 +291,9 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     case C::SaveProjectAs:
         return document != nullptr && static_cast<bool>(projectFiles_.write);
     case C::Import:
-        return importers_.Knows("svg");
+    case C::PlaceImage:
+    case C::Export:
+        return page != nullptr;
     case C::Undo:
         return document != nullptr && document->GetUndoManager().CanUndo();
     case C::Redo:
@@ -341,8 +344,18 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return FirstClipKind(selection) == ClipMode::Mask;
     if (IsOneOf(command, {C::SplitTextAll, C::SplitTextBySpaces, C::SplitTextByLines}))
         return selection.AllTexts();
-    if (command == C::ObjectToPath)
+    if (command == C::PathUnion)
+        return n > 1 || (selection.Count() == 1 && HoldsSeveralChildren(selection.GetObject(0)));
+    if (IsOneOf(command, {C::PathIntersection, C::PathExclude, C::PathFrontMinusBack, C::PathBackMinusFront}))
+        return n == 2;
+    if (IsOneOf(command, {C::ObjectToPath, C::SplitPath, C::ReversePath, C::ClosePath, C::JoinPaths,
+                          C::StrokeToPath, C::FlattenPaths}))
         return n >= 1;
+    if (IsOneOf(command, {C::DividePaths, C::DivideBelow}))
+        return n >= 2;
+    if (IsOneOf(command, {C::ConvertNodeToCorner, C::ConvertNodeToCusp, C::ConvertNodeToSmooth,
+                          C::ConvertNodeToSymmetric}))
+        return !page->GetSelection().GetNodeSelection().IsEmpty();
     // Everything else waits for the part of the program that carries it.
     return false;
 }
@@ -395,6 +408,8 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::SaveProject: SaveProject(); break;
     case C::SaveProjectAs: SaveProjectAs(); break;
     case C::Import: Import(); break;
+    case C::PlaceImage: PlaceImage(); break;
+    case C::Export: Export(); break;
     case C::ExitApplication: ExitApplication(); break;
     // Edit
     case C::Undo: Undo(); break;
@@ -431,6 +446,24 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::ReleaseClipMask: ReleaseClip(); break;
     case C::RemoveEffects: RemoveEffects(); break;
     case C::SwapFillAndStroke: SwapFillAndStroke(); break;
+    // Path
+    case C::PathUnion: PathUnion(); break;
+    case C::PathIntersection: PathIntersection(); break;
+    case C::PathExclude: PathExclude(); break;
+    case C::PathFrontMinusBack: PathFrontMinusBack(); break;
+    case C::PathBackMinusFront: PathBackMinusFront(); break;
+    case C::ReversePath: ReversePath(); break;
+    case C::ClosePath: ClosePath(); break;
+    case C::SplitPath: SplitPath(); break;
+    case C::JoinPaths: JoinPaths(); break;
+    case C::DividePaths: DividePaths(); break;
+    case C::DivideBelow: DivideBelow(); break;
+    case C::FlattenPaths: FlattenPaths(); break;
+    case C::StrokeToPath: StrokeToPath(); break;
+    case C::ConvertNodeToCorner: ConvertNodes("Convert node to corner", PathNodeType::Corner); break;
+    case C::ConvertNodeToCusp: ConvertNodes("Convert node to cusp", PathNodeType::Cusp); break;
+    case C::ConvertNodeToSmooth: ConvertNodes("Convert node to smooth", PathNodeType::Smooth); break;
+    case C::ConvertNodeToSymmetric: ConvertNodes("Convert node to symmetric", PathNodeType::Symmetric); break;
     case C::FlipHorizontal: FlipHorizontal(); break;
     case C::FlipVertical: FlipVertical(); break;
     case C::AutoFit: AutoFit(); break;
@@ -479,12 +512,17 @@ bool CQN_VeskWorkspaceUI::OnClose()
 
 void CQN_VeskWorkspaceUI::OnFileDropped(const CQN_FilePath& path, int /*x*/, int /*y*/)
 {
-    if (IsProjectExtension(LowerExtension(path))) {
+    const std::string extension = LowerExtension(path);
+    if (IsProjectExtension(extension)) {
         if (projectFiles_.read)
             OpenPath(path);
         return;
     }
-    ImportIntoCurrentDocument(path);
+    if (extension == "png" || extension == "svg" || extension == "svgz") {
+        (void)ImportFile(path);
+        return;
+    }
+    (void)ImportWithDialog(path);
 }
 
 void CQN_VeskWorkspaceUI::ShowError(const CQN_WideString& text)

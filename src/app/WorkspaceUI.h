@@ -17,24 +17,33 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/Exporters.h"
 #include "app/ProjectFiles.h"
 #include "document/DataList.h"
 #include "formats/ObjectImporter.h"
 #include "model/clipboard/ObjectClipboard.h"
 #include "model/path/Bounds.h"
-#include "options/AppOptions.h"
+#include "model/path/PathNode.h"
 #include "ui/controls/DrawnControl.h"
 #include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
 
+enum class DistributeTarget : std::int32_t;
 class CQN_Clipboard;
 class GlyphAttributes;
+class CQN_VeskOpResult;
+class CQN_VeskObjectUtilsBoolOp;
+struct DivideOptions;
+struct CQN_VeskExportFileSettings;
 class CQN_UndoAction_Vesk;
 class CQN_VeskDocument;
 class CQN_VeskObject;
 class CQN_VeskPage;
 class CQN_VeskSelection;
 class CQN_VeskWorkspaceUI;
+
+/// What the user reads when a picture or an import yields nothing.
+inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
 
 /// The picture of the current page's mat in the document area. Borrowed by
 /// the main window, which it asks for the current document when it paints.
@@ -118,10 +127,52 @@ public:
     /// Saves the current document; answers the write's result.
     bool SaveProject();
     bool SaveProjectAs();
+    // --- importing and exporting (WorkspaceImportExport.cpp) ------------------
+    /// File > Import: the import dialog, then the chosen file by its extension.
     bool Import();
+    bool ImportWithDialog(const CQN_FilePath& path);
+    /// One file by its extension: projects open as projects, SVG imports,
+    /// PNG comes as a print-and-cut picture with its outline. False for an
+    /// extension it does not know.
+    bool ImportFile(const CQN_FilePath& path);
     /// Imports the file into the current document (a new one when none is
     /// open) as one undo step; failures are told and lose nothing.
-    bool ImportIntoCurrentDocument(const CQN_FilePath& path);
+    bool ImportIntoCurrentDocument(const CQN_FilePath& path, unsigned flags = 0);
+    /// The background import: the importer the pattern ("*.svg") chooses,
+    /// then the result placed on the current page. False without a page or
+    /// when nothing was imported (which is told).
+    bool ImportFileWithProgress(const CQN_FilePath& path, const std::string& pattern, unsigned flags);
+    /// The work of an import job; touches no window.
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> RunImportJob(const CQN_FilePath& path, const std::string& pattern,
+                                                               unsigned flags) const;
+    /// A raster picture loaded in the background and placed.
+    bool PlaceImageWithProgress(const CQN_FilePath& path);
+    /// The picture with an outline traced from its transparency; with
+    /// `printAndCut` both in a print-and-cut group ("Print" and "Cut").
+    bool ImportImageWithContour(const CQN_FilePath& path, bool printAndCut);
+    /// File > Place Image...
+    bool PlaceImage();
+
+    /// The export dialog's format codes, as its file types give them.
+    enum class ExportFormat : int {
+        Svg = 0, Bmp = 1, Jpeg = 2, Png = 3, Tiff = 4, Fcm = 5, Pdf = 6, Plt = 7, Bitmap8 = 8, GCode = 9
+    };
+    /// Whether the format can be written here (its exporter is registered).
+    [[nodiscard]] bool CanExport(ExportFormat format) const;
+    /// File > Export...: the save dialog with the formats there are.
+    bool Export();
+    /// Writes the current page in the format to the path with the saved
+    /// export options (through the options dialog when one is registered);
+    /// a failure is told and answered false.
+    bool ExportWithOptions(ExportFormat format, const CQN_FilePath& path);
+    /// By the path's extension: svg, svgz, jpg, png, bmp, tiff; false for others.
+    bool ExportToFile(const CQN_FilePath& path, const CQN_VeskExportFileSettings& settings);
+    /// The current page as SVG with the direct export's resolution.
+    bool ExportSvgFile(const CQN_FilePath& path);
+    /// The options dialog of an export; answers false for Cancel.
+    using ExportOptionsDialog = std::function<bool(CQN_VeskWorkspaceUI& window, CQN_VeskExportFileSettings& settings)>;
+    void SetExportOptionsDialog(ExportOptionsDialog dialog) { exportOptionsDialog_ = std::move(dialog); }
+    [[nodiscard]] CQN_VeskExporterRegistry& GetExporters() { return exporters_; }
     bool ExitApplication();
     /// Reads a project file into a new document and makes it current.
     bool OpenProjectFile(const CQN_FilePath& path);
@@ -198,6 +249,25 @@ public:
     bool SwapFillAndStroke();
     bool SelectNextObject(int direction);
 
+    // --- Path menu (WorkspacePath.cpp) -----------------------------------------
+    bool PathUnion();
+    bool PathIntersection();
+    bool PathExclude();
+    bool PathFrontMinusBack();
+    bool PathBackMinusFront();
+    bool ReversePath();
+    bool ClosePath();
+    /// Cuts each selected path at its two selected nodes; anything else is
+    /// told and changes nothing.
+    bool SplitPath();
+    bool JoinPaths();
+    bool DividePaths();
+    bool DivideBelow();
+    bool FlattenPaths();
+    bool StrokeToPath();
+    /// The selected nodes become corner, cusp, smooth or symmetric nodes.
+    bool ConvertNodes(const char* name, PathNodeType type);
+
     // --- alignment, distribution, flip and fit (WorkspaceArrange.cpp) --------
     bool FlipHorizontal();
     bool FlipVertical();
@@ -268,9 +338,14 @@ private:
     bool PasteObjects(bool offset);
     bool PasteText(const CQN_WideString& text);
     bool ChangeOrder(const char* name, void (CQN_VeskObject::*move)());
+    bool PathBoolean(const char* name, CQN_VeskOpResult (CQN_VeskObjectUtilsBoolOp::*op)(unsigned));
+    using DivideRun = int (*)(const std::vector<CQN_VeskObject*>& objects, const DivideOptions& options);
+    bool DivideOrFlatten(const char* name, const char* nothing, DivideRun run);
     bool MakeClipGroup(bool mask);
     /// A change that has no undo step still asks the save question.
     void MarkChangedWithoutUndo();
+    bool WriteRasterExport(ExportFormat format, const CQN_VeskExportFileSettings& settings);
+    bool WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings);
 
     void ShowStatus();
     void RequestAction(PendingAction action);
@@ -288,6 +363,8 @@ private:
     CQN_VeskBounds placementRun_; ///< the objects of the current placement row, inches
 
     CQN_ImporterRegistry importers_;
+    CQN_VeskExporterRegistry exporters_;
+    ExportOptionsDialog exportOptionsDialog_;
     CQN_VeskDataList documents_;
     PendingAction pending_ = PendingAction::None;
     CQN_FilePath pendingPath_;

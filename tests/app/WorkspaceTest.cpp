@@ -125,7 +125,7 @@ TEST_F(WorkspaceTest, CommandsWithoutTheirProviderAreDisabledAndDoNothing)
 {
     Command(Command::NewProject);
     const std::vector<CQN_MenuItemSpec> bar = GetDialogMenuBar(*window);
-    for (const ::Command command : {Command::ShowArchDialog, Command::CutWithCutter, Command::Export,
+    for (const ::Command command : {Command::ShowArchDialog, Command::CutWithCutter,
                                     Command::PathUnion, Command::ShowLibrary}) {
         const CQN_MenuItemSpec* item = FindItem(bar, Id(command));
         ASSERT_NE(item, nullptr) << Id(command);
@@ -242,7 +242,7 @@ TEST_F(WorkspaceTest, SvgOnTheEmptyWindowMakesADocumentThatHoldsIt)
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->IsEmpty());
     EXPECT_EQ(window->CommandText(Id(Command::Undo), CQN_WideString("Undo\tCtrl+Z")).ToUtf8String(),
-              "Undo (Import)\tCtrl+Z");
+              "Undo (Add shape)\tCtrl+Z");
 
     // Undo takes the import back and names nothing left to undo.
     Command(Command::Undo);

@@ -1,0 +1,512 @@
+// Bringing outside files in and writing designs out: import by extension,
+// the import dialog and its dispatch, the background import and picture
+// jobs, pictures with an outline traced from their transparency, Place
+// Image, and File > Export with the direct exports.
+#include "app/WorkspaceUI.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "formats/ExportSettings.h"
+#include "formats/svg/ExporterSvg.h"
+#include "formats/image/ImageRender.h"
+#include "imaging/Image.h"
+#include "model/image/ObjectImage.h"
+#include "model/object/ObjectTypes.h"
+#include "options/AppOptions.h"
+#include "ui/core/Progress.h"
+#include "ui/files/FileDialog.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+CQN_WideString Text(const char* utf8) { return CQN_WideString(utf8); }
+
+/// The job kinds of the background work.
+enum class JobKind : int { Import = 1, Picture = 2 };
+
+/// Runs one background job: the work on a worker thread while the wait
+/// window shows, then the completion on the interface thread. A job of its
+/// own keeps the main window's other worker runs apart from these.
+class FileJob : public CQN_Dialog
+{
+public:
+    std::function<void()> work;
+    void DoWork(CQN_DialogWorkerThreadParams&) override
+    {
+        if (work)
+            work();
+    }
+};
+
+void RunJob(CQN_Dialog& owner, JobKind kind, const std::function<void()>& work)
+{
+    FileJob job;
+    job.work = work;
+    CQN_DialogWorkerThreadParams params;
+    params.dialog = &job;
+    params.jobKind = static_cast<int>(kind);
+    ProgressHudParams hud;
+    hud.owner = &owner;
+    hud.message = Text("Please wait...");
+    params.progress = std::make_unique<CQN_ProgressHUD>(hud);
+    job.RunWorker(params); // returns once the work is done and joined
+}
+
+/// The export settings from the saved export options.
+CQN_VeskExportFileSettings SettingsFromOptions()
+{
+    const CQN_VeskAppOptions& o = GetAppOptions();
+    CQN_VeskExportFileSettings s;
+    InitExportFileSettings(s);
+    s.optionPages = 7;
+    s.dpi = o.export_dpi > 0 ? o.export_dpi : 72;
+    s.designSpaceCompatible = o.export_svg_ds;
+    s.versaWorksCompatible = o.export_pdf_vw;
+    s.registrationMarks = o.export_reg_marks;
+    s.selectionOnly = o.export_selection;
+    s.transparentBackground = o.export_bg_transparent;
+    s.background = o.export_bg_color;
+    s.crop = o.export_crop;
+    s.cropBorderX = o.export_crop_bx;
+    s.cropBorderY = o.export_crop_by;
+    s.dropShadow = o.export_drop_shadow;
+    s.dropShadowPerLayer = o.export_drop_shadow_layers;
+    s.shadowColour = o.export_drop_shadow_color;
+    s.shadowOffsetX = o.export_drop_shadow_x;
+    s.shadowOffsetY = o.export_drop_shadow_y;
+    s.shadowBlur = o.export_drop_shadow_blur;
+    s.shadowOpacity = o.export_drop_shadow_opacity;
+    s.render = true;
+    return s;
+}
+
+/// The output units per inch of the direct vector exports.
+double DirectExportDpi() { return GetAppOptions().svg_dpi == 1 ? 90.0 : 72.0; }
+
+} // namespace
+
+// --- import by extension -----------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::ImportFile(const CQN_FilePath& path)
+{
+    const std::string extension = LowerExtension(path);
+    if (IsProjectExtension(extension)) {
+        if (!projectFiles_.read)
+            return false;
+        return OpenPath(path); // opened as a project of its own, not merged
+    }
+    if (extension == "pdf")
+        return ImportFileWithProgress(path, "*.pdf", 0);
+    if (extension == "wpc" || extension == "ai" || extension == "eps") {
+        (void)ImportFileWithProgress(path, "*." + extension, 0);
+        return false;
+    }
+    if (extension == "svg" || extension == "svgz")
+        return ImportIntoCurrentDocument(path, 0);
+    if (extension == "png")
+        return ImportImageWithContour(path, true);
+    // Design packages, and the format of a retired sister product, are read
+    // by parts of the program not yet present.
+    return false;
+}
+
+bool CQN_VeskWorkspaceUI::ImportIntoCurrentDocument(const CQN_FilePath& path, unsigned flags)
+{
+    if (GetCurrentDocument() == nullptr)
+        NewProject();
+    if (GetCurrentPage() == nullptr)
+        return false;
+    return ImportFileWithProgress(path, "*.svg", flags);
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_FilePath& path, const std::string& pattern,
+                                                                  unsigned flags) const
+{
+    const auto make = [this](const char* extension) { return importers_.Create(extension); };
+    std::unique_ptr<CQN_VeskObject> group;
+    const auto importWith = [&](const char* extension) {
+        if (std::unique_ptr<CQN_VeskObjectImporter> importer = make(extension)) {
+            importer->SetSourcePath(path);
+            return importer->Import(path, flags);
+        }
+        return std::unique_ptr<CQN_VeskObject>();
+    };
+    const auto pdfPage = [&](int page) {
+        if (std::unique_ptr<CQN_VeskObjectImporter> importer = make("pdf"))
+            return importer->ImportPage(path, page, flags);
+        return std::unique_ptr<CQN_VeskObject>();
+    };
+    if (pattern == "*.ai") {
+        group = importWith("ai");
+        if (group == nullptr)
+            group = pdfPage(0);
+    } else if (pattern == "*.eps") {
+        std::unique_ptr<CQN_VeskObjectImporter> importer = make("eps");
+        if (importer != nullptr) {
+            importer->SetSourcePath(path);
+            group = importer->Import(path, flags);
+            // Status 12: the file holds a PDF rather than PostScript.
+            if (group == nullptr && importer->importStatus == 12)
+                group = pdfPage(0);
+        }
+    } else if (pattern == "*.pdf") {
+        group = pdfPage(static_cast<int>(flags));
+    } else if (pattern == "*.mtc") {
+        if (std::unique_ptr<CQN_VeskObjectImporter> importer = make("mtc"))
+            group = importer->ImportPage(path, static_cast<int>(flags), 0);
+    } else if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 && pattern != "*.dxf") {
+        // "*.svg", the cutting files and the embroidery formats: the
+        // importer registered for the pattern's extension.
+        group = importWith(pattern.substr(2).c_str());
+    }
+    return group;
+}
+
+bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const std::string& pattern, unsigned flags)
+{
+    if (GetCurrentPage() == nullptr)
+        return false;
+    std::unique_ptr<CQN_VeskObject> group;
+    RunJob(*this, JobKind::Import, [&] { group = RunImportJob(path, pattern, flags); });
+    if (group == nullptr) {
+        ShowError(Text(kImageLoadFailed));
+        return false;
+    }
+    const unsigned placement = (flags & ImportKeepCoordinates) != 0 ? 0x10u : 0x10u | AddAtPlacementPoint;
+    return AddObject(std::move(group), placement);
+}
+
+bool CQN_VeskWorkspaceUI::PlaceImageWithProgress(const CQN_FilePath& path)
+{
+    if (GetCurrentDocument() == nullptr)
+        NewProject();
+    if (GetCurrentPage() == nullptr)
+        return false;
+    auto image = std::make_unique<CQN_VeskObjectImage>();
+    bool loaded = false;
+    RunJob(*this, JobKind::Picture, [&] { loaded = image->LoadFromFile(path); });
+    if (!loaded) {
+        ShowError(Text(kImageLoadFailed));
+        return false;
+    }
+    return AddObject(std::move(image), 0x10u | AddAtPlacementPoint);
+}
+
+// --- the import dialog --------------------------------------------------------------------------
+
+namespace {
+
+/// Formats the import dialog offers when their importer is registered, with
+/// the pattern that chooses the importer of the job.
+struct JobFormat
+{
+    const char* extension;
+    const char* pattern;
+    const char* description;
+};
+constexpr std::array<JobFormat, 13> kJobFormats{{
+    {"pdf", "*.pdf", "PDF (*.pdf)"},
+    {"ai", "*.ai", "Adobe Illustrator (*.ai)"},
+    {"eps", "*.eps", "Encapsulated PostScript (*.eps)"},
+    {"wpc", "*.wpc", "WPC (*.wpc)"},
+    {"gsd", "*.gsd", "Graphtec GSD (*.gsd)"},
+    {"fcm", "*.fcm", "ScanNCut (*.fcm)"},
+    {"pes", "*.pes", "Brother PES (*.pes)"},
+    {"jef", "*.jef", "Janome JEF (*.jef)"},
+    {"dst", "*.dst", "Tajima DST (*.dst)"},
+    {"exp", "*.exp", "Melco EXP (*.exp)"},
+    {"sew", "*.sew", "Janome SEW (*.sew)"},
+    {"vip", "*.vip", "Viking VIP (*.vip)"},
+    {"hus", "*.hus", "Husqvarna HUS (*.hus)"},
+}};
+
+constexpr std::array<const char*, 6> kPictureExtensions{"bmp", "gif", "jpg", "jpeg", "tiff", "tif"};
+
+} // namespace
+
+bool CQN_VeskWorkspaceUI::Import()
+{
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::Filters | FileRequestFlag::Title;
+    request->title = Text("Import");
+    CQN_FileFilterList& filters = request->filters;
+    if (importers_.Knows("svg"))
+        AddFileFilterGroup(filters, Text("Scalable Vector Graphic (*.svg, *.svgz)"), {Text("*.svg"), Text("*.svgz")});
+    AddFileFilterGroup(filters, Text("Pictures (*.png, *.bmp, *.gif, *.jpg, *.tiff)"),
+                       {Text("*.png"), Text("*.bmp"), Text("*.gif"), Text("*.jpg"), Text("*.jpeg"), Text("*.tiff"),
+                        Text("*.tif")});
+    for (const JobFormat& format : kJobFormats)
+        if (importers_.Knows(format.extension))
+            AddFileFilterGroup(filters, Text(format.description), {Text(format.pattern)});
+    if (projectFiles_.read)
+        AddFileFilterGroup(filters, Text("Vardeno Projects (*.vdn6, *.vdn5, *.vdn4)"),
+                           {Text("*.vdn6"), Text("*.vdn5"), Text("*.vdn4")});
+    AddAllReadableFilesFilter(filters);
+    CQN_FilePath chosen;
+    CQN_FileOpenDialog dialog;
+    dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
+        if (d->GetResult() != nullptr && d->GetResult()->ok)
+            chosen = d->GetResult()->path;
+    });
+    if (chosen.IsEmpty())
+        return false;
+    ImportWithDialog(chosen);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::ImportWithDialog(const CQN_FilePath& path)
+{
+    const std::string extension = LowerExtension(path);
+    if (IsProjectExtension(extension) || extension == "pdf" || extension == "svg" || extension == "svgz" ||
+        extension == "png" || extension == "wpc" || extension == "ai" || extension == "eps")
+        return ImportFile(path);
+    if (std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) != kPictureExtensions.end())
+        return PlaceImageWithProgress(path);
+    if (extension == "pec")
+        return ImportFileWithProgress(path, "*.pes", 0);
+    for (const JobFormat& format : kJobFormats)
+        if (extension == format.extension)
+            return ImportFileWithProgress(path, format.pattern, 0);
+    if (extension == "xxx" || extension == "mtc")
+        return ImportFileWithProgress(path, "*." + extension, 0);
+    return false; // .art, .studio, .studio3 and anything unknown
+}
+
+bool CQN_VeskWorkspaceUI::PlaceImage()
+{
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::Filters | FileRequestFlag::Title;
+    request->title = Text("Choose an image");
+    AddFileFilterGroup(request->filters, Text("All Images"),
+                       {Text("*.bmp"), Text("*.gif"), Text("*.jpg"), Text("*.png"), Text("*.tiff")});
+    for (const char* pattern : {"*.bmp", "*.gif", "*.jpg", "*.png", "*.tiff"})
+        AddFileFilterByPattern(request->filters, Text(pattern));
+    AddAllFilesFilter(request->filters);
+    CQN_FilePath chosen;
+    CQN_FileOpenDialog dialog;
+    dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
+        if (d->GetResult() != nullptr && d->GetResult()->ok)
+            chosen = d->GetResult()->path;
+    });
+    if (chosen.IsEmpty())
+        return false;
+    return PlaceImageWithProgress(chosen);
+}
+
+// --- export ---------------------------------------------------------------------------------------
+
+namespace {
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// The export dialog's file types with the format codes the dispatch takes.
+struct ExportType
+{
+    const char* pattern;
+    const char* description;
+    CQN_VeskWorkspaceUI::ExportFormat format;
+};
+using EF = CQN_VeskWorkspaceUI::ExportFormat;
+constexpr std::array<ExportType, 8> kExportTypes{{
+    {"*.svg", "SVG (*.svg)", EF::Svg},
+    {"*.bmp", "Bitmap (*.bmp)", EF::Bmp},
+    {"*.jpg", "JPEG (*.jpg)", EF::Jpeg},
+    {"*.png", "PNG (*.png)", EF::Png},
+    {"*.tiff", "TIFF (*.tiff)", EF::Tiff},
+    {"*.fcm", "ScanNCut (*.fcm)", EF::Fcm},
+    {"*.pdf", "PDF (*.pdf)", EF::Pdf},
+    {"*.nc", "G-code (*.nc)", EF::GCode},
+}};
+
+/// The extension the exporter registry knows a vector format by.
+const char* VectorExtension(EF format)
+{
+    switch (format) {
+    case EF::Svg: return "svg";
+    case EF::Fcm: return "fcm";
+    case EF::Pdf: return "pdf";
+    case EF::Plt: return "plt";
+    case EF::GCode: return "nc";
+    default: return nullptr;
+    }
+}
+
+bool IsRaster(EF format) { return format == EF::Bmp || format == EF::Jpeg || format == EF::Png || format == EF::Tiff || format == EF::Bitmap8; }
+
+} // namespace
+
+void CQN_VeskExporterRegistry::Register(const std::vector<std::string>& extensions, Factory factory)
+{
+    for (const std::string& extension : extensions)
+        factories_[Lower(extension)] = factory;
+}
+
+std::unique_ptr<CQN_VeskObjectExporter> CQN_VeskExporterRegistry::Create(const std::string& extension) const
+{
+    const auto found = factories_.find(Lower(extension));
+    return found != factories_.end() && found->second ? found->second() : nullptr;
+}
+
+bool CQN_VeskExporterRegistry::Knows(const std::string& extension) const
+{
+    return factories_.contains(Lower(extension));
+}
+
+void RegisterExporters(CQN_VeskExporterRegistry& exporters)
+{
+    exporters.Register({"svg", "svgz"}, [] { return std::make_unique<CQN_VeskObjectExporterSvg>(); });
+}
+
+bool CQN_VeskWorkspaceUI::CanExport(ExportFormat format) const
+{
+    if (IsRaster(format))
+        return true;
+    const char* extension = VectorExtension(format);
+    return extension != nullptr && exporters_.Knows(extension);
+}
+
+bool CQN_VeskWorkspaceUI::Export()
+{
+    if (GetCurrentPage() == nullptr)
+        return false;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension | FileRequestFlag::Filters |
+                     FileRequestFlag::Title;
+    request->title = Text("Export");
+    request->initialFileName = Text("Untitled.svg");
+    request->defaultExtension = Text("svg");
+    std::vector<ExportFormat> offered;
+    for (const ExportType& type : kExportTypes) {
+        if (!CanExport(type.format))
+            continue; // a format without its exporter is not offered
+        AddFileFilterGroup(request->filters, Text(type.description), {Text(type.pattern)});
+        offered.push_back(type.format);
+    }
+    CQN_FilePath chosen;
+    int row = 0;
+    CQN_FileSaveDialog dialog;
+    dialog.Run(std::move(request), this, [&](CQN_FileDialog* d) {
+        if (d->GetResult() != nullptr && d->GetResult()->ok) {
+            chosen = d->GetResult()->path;
+            row = d->GetResult()->filterIndex;
+        }
+    });
+    if (chosen.IsEmpty() || offered.empty())
+        return false; // Cancel writes nothing
+    const ExportFormat format = offered[static_cast<std::size_t>(std::clamp<int>(row, 0, int(offered.size()) - 1))];
+    return ExportWithOptions(format, chosen);
+}
+
+bool CQN_VeskWorkspaceUI::ExportWithOptions(ExportFormat format, const CQN_FilePath& path)
+{
+    CQN_VeskExportFileSettings settings = SettingsFromOptions();
+    settings.path = path;
+    switch (format) {
+    case EF::Svg: settings.optionPages = 23; break;
+    case EF::Pdf: settings.optionPages = 39; break;
+    case EF::Png: settings.optionPages = 15; break;
+    case EF::Tiff:
+        settings.optionPages = 15;
+        settings.transparentBackground = false; // TIFF is always opaque
+        break;
+    default: settings.optionPages = 7; break;
+    }
+    if (exportOptionsDialog_ && format != EF::Fcm && format != EF::GCode && format != EF::Plt &&
+        !exportOptionsDialog_(*this, settings))
+        return false; // the options dialog was cancelled: nothing is written
+    bool written = false;
+    const char* what = "file";
+    if (IsRaster(format)) {
+        written = WriteRasterExport(format, settings);
+        what = "picture";
+    } else {
+        written = WriteVectorExport(format, settings);
+    }
+    if (!written) {
+        CQN_WideString text;
+        text.Format(u"Unable to write the exported %s.\n%s", CQN_WideString(what), path.GetPathText());
+        ShowError(text);
+    }
+    return written;
+}
+
+bool CQN_VeskWorkspaceUI::WriteRasterExport(ExportFormat format, const CQN_VeskExportFileSettings& settings)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    CQN_VeskImageRenderState state;
+    state.document = document;
+    state.page = page;
+    InitImageRenderOptions(state.options);
+    ExportFileSettingsToRenderOptions(settings, state.options);
+    bool written = false;
+    switch (format) {
+    case EF::Png: written = WriteExportPng(state, settings.path); break;
+    case EF::Jpeg: written = WriteExportJpeg(state, settings.path); break;
+    case EF::Tiff: written = WriteExportTiff(state, settings.path); break;
+    default: written = WriteExportBmp(state, settings.path); break;
+    }
+    ReleaseImageRenderState(state); // the drawing scale is 96 again
+    return written;
+}
+
+bool CQN_VeskWorkspaceUI::WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings)
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    const char* extension = VectorExtension(format);
+    std::unique_ptr<CQN_VeskObjectExporter> exporter = extension != nullptr ? exporters_.Create(extension) : nullptr;
+    if (page == nullptr || exporter == nullptr)
+        return false;
+    CQN_VeskExportOptions options;
+    if (format == EF::Plt || format == EF::GCode) {
+        options.dpi = DirectExportDpi();
+    } else {
+        options.dpi = settings.dpi;
+        options.selectionOnly = settings.selectionOnly;
+        options.registrationMarks = settings.registrationMarks;
+        options.designSpaceCompatible = format == EF::Svg && settings.designSpaceCompatible;
+        options.versaWorksCompatible = format == EF::Pdf && settings.versaWorksCompatible;
+        options.units = format == EF::Svg && settings.units >= 0 && settings.units <= 3 ? settings.units : 0;
+    }
+    return exporter->Export(GetCurrentDocument(), page, settings.path, options);
+}
+
+bool CQN_VeskWorkspaceUI::ExportToFile(const CQN_FilePath& path, const CQN_VeskExportFileSettings& settings)
+{
+    const std::string extension = LowerExtension(path);
+    CQN_VeskExportFileSettings copy = settings;
+    copy.path = path;
+    if (extension == "svg" || extension == "svgz")
+        return WriteVectorExport(EF::Svg, copy);
+    if (extension == "jpg")
+        return WriteRasterExport(EF::Jpeg, copy);
+    if (extension == "png")
+        return WriteRasterExport(EF::Png, copy);
+    if (extension == "bmp")
+        return WriteRasterExport(EF::Bmp, copy);
+    if (extension == "tiff")
+        return WriteRasterExport(EF::Tiff, copy);
+    return false;
+}
+
+bool CQN_VeskWorkspaceUI::ExportSvgFile(const CQN_FilePath& path)
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    std::unique_ptr<CQN_VeskObjectExporter> exporter = exporters_.Create("svg");
+    if (page == nullptr || exporter == nullptr)
+        return false;
+    CQN_VeskExportOptions options;
+    options.dpi = DirectExportDpi();
+    return exporter->Export(GetCurrentDocument(), page, path, options);
+}

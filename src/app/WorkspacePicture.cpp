@@ -1,0 +1,106 @@
+// A picture with an outline traced from its transparency: the import of
+// PNG files as print-and-cut designs.
+#include "app/WorkspaceUI.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "formats/trace/TraceBitmap.h"
+#include "imaging/Image.h"
+#include "imaging/trace/TraceParams.h"
+#include "model/group/ObjectGroup.h"
+#include "model/image/ObjectImage.h"
+#include "model/object/ObjectShape.h"
+#include "model/object/ObjectTypes.h"
+
+namespace {
+
+/// The 8-bit mask of a 32-bit picture: 0 where it is opaque enough to be
+/// cut (alpha of 135 and more), 255 for the background. False when every
+/// pixel is opaque: the outline is then the picture's rectangle.
+bool BuildAlphaMask(const CQN_Image& image, std::vector<std::uint8_t>& mask)
+{
+    const int width = image.Width(), height = image.Height();
+    const std::uint8_t* pixels = image.Pixels();
+    if (pixels == nullptr || image.BitsPerPixel() != 32)
+        return false;
+    mask.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    bool transparent = false;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        const std::uint8_t alpha = pixels[i * 4 + 3];
+        mask[i] = alpha >= 135 ? static_cast<std::uint8_t>(255 - alpha) : 255;
+        transparent = transparent || alpha != 255;
+    }
+    return transparent;
+}
+
+} // namespace
+
+bool CQN_VeskWorkspaceUI::ImportImageWithContour(const CQN_FilePath& path, bool printAndCut)
+{
+    if (GetCurrentDocument() == nullptr)
+        NewProject();
+    if (GetCurrentPage() == nullptr)
+        return false;
+    auto image = std::make_unique<CQN_VeskObjectImage>();
+    if (!image->LoadFromFile(path) || image->GetPicture() == nullptr) {
+        ShowError(CQN_WideString(kImageLoadFailed));
+        return false;
+    }
+    const CQN_Image& picture = *image->GetPicture();
+    const double dpiX = image->dpi_x > 0 ? image->dpi_x : 72, dpiY = image->dpi_y > 0 ? image->dpi_y : 72;
+    std::unique_ptr<CQN_VeskObjectShape> outline;
+    std::vector<std::uint8_t> mask;
+    if (BuildAlphaMask(picture, mask)) {
+        CQN_TraceBitmap4 tracer;
+        TRACE_PARAMS params;
+        SetDefaultTraceParams(params);
+        params.write_svg = false;
+        params.crop_right = picture.Width();
+        params.crop_bottom = picture.Height();
+        CQN_FilePath scratch;
+        scratch.SetInTempFolder("tpng.svg", true);
+        if (tracer.TracePixels(mask.data(), picture.Width(), picture.Height(), 8,
+                               static_cast<std::size_t>(picture.Width()), scratch.GetPathUtf8(), params) != 0 ||
+            (outline = tracer.TakeResult()) == nullptr) {
+            ShowError(CQN_WideString(kImageLoadFailed));
+            return false;
+        }
+        outline->ScalePaths(96.0 / dpiX, 96.0 / dpiY, TransformStore);
+        outline->ResetTransform(TransformBake);
+    } else {
+        // An opaque picture (no alpha at all, or none below full) is cut
+        // along its own edge.
+        outline = std::make_unique<CQN_VeskObjectShape>();
+        outline->GetPathList().AddRect(0, 0, picture.Width() * 96.0 / dpiX, picture.Height() * 96.0 / dpiY);
+    }
+    outline->UpdateVisualBounds();
+    // The outline lies in the picture's pixel frame: it moves with the picture.
+    double x = 0, y = 0;
+    image->GetPosition(x, y);
+    if (x != 0 || y != 0) {
+        outline->Translate(x, y, TransformStore);
+        outline->ResetTransform(TransformBake);
+    }
+
+    outline->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+    if (printAndCut) {
+        outline->SetFillType(FillType::None);
+        outline->SetStrokeType(StrokeType::None);
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        group->SetPrintCutGroup(true);
+        group->name = image->name;
+        outline->name = CQN_WideString("Cut");
+        outline->SetCutStyle(CutStyle::PrintCutCut);
+        image->name = CQN_WideString("Print");
+        image->SetCutStyle(CutStyle::PrintCutPrint);
+        group->AddChild(std::move(image));
+        group->AddChild(std::move(outline));
+        return AddObject(std::move(group), 0x10u | AddAtPlacementPoint);
+    }
+    outline->SetFillType(FillType::Color);
+    outline->SetStrokeType(StrokeType::Color);
+    outline->SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+    outline->name = image->name;
+    return AddObject(std::move(outline), 0x10u | AddAtPlacementPoint);
+}
+

@@ -1,0 +1,159 @@
+// Importing by extension, pictures with their traced outline, and the
+// exports of File > Export with their failures.
+#include "app/WorkspaceFixture.h"
+
+#include "imaging/codecs/Png.h"
+#include "model/object/ObjectTypes.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string TempPath(const std::string& name) { return std::string(std::getenv("TMPDIR")) + "/" + name; }
+
+/// A picture of 40 x 20 pixels at 72 dpi; with alpha its left half is
+/// transparent, without it every pixel is opaque grey.
+std::string WritePng(const std::string& name, bool alpha)
+{
+    const int width = 40, height = 20, channels = alpha ? 4 : 3;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * channels), 128);
+    if (alpha)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<std::size_t>((y * width + x) * 4 + 3)] = x < width / 2 ? 0 : 255;
+    const std::string path = TempPath(name);
+    EXPECT_TRUE(PngWriteToFile(width, height, channels * 8, pixels.data(), path));
+    return path;
+}
+
+std::string Head(const std::string& path, std::size_t count)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+class ImportExportTest : public WorkspaceFixture
+{
+};
+
+/// The width and height of an object, inches.
+std::pair<double, double> Size(CQN_VeskObject& object)
+{
+    double w = 0, h = 0;
+    object.GetSize(w, h);
+    return {w, h};
+}
+
+} // namespace
+
+TEST_F(ImportExportTest, PngBecomesAPrintAndCutGroupWithItsTracedOutline)
+{
+    // Any case of the extension.
+    ASSERT_TRUE(window->ImportFile(CQN_FilePath(WritePng("Half.PNG", true)))) << (boxes.empty() ? "" : boxes[0]);
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    CQN_VeskObject* group = Page().GetRoot()->children.front().get();
+    EXPECT_TRUE(group->IsPrintCutGroup());
+    ASSERT_EQ(group->children.size(), 2u);
+    CQN_VeskObject& print = *group->children[0];
+    CQN_VeskObject& cut = *group->children[1];
+    EXPECT_EQ(print.name.ToUtf8String(), "Print");
+    EXPECT_EQ(print.cutdraw_type, CutStyle::PrintCutPrint);
+    EXPECT_EQ(cut.name.ToUtf8String(), "Cut");
+    EXPECT_EQ(cut.cutdraw_type, CutStyle::PrintCutCut);
+    // The picture is 40 x 20 pixels at 72 dpi; only its opaque right half is cut.
+    EXPECT_NEAR(Size(print).first, 40.0 / 72, 1e-6);
+    EXPECT_NEAR(Size(cut).first, 20.0 / 72, 0.03);
+    EXPECT_NEAR(Size(cut).second, 20.0 / 72, 0.03);
+    EXPECT_NEAR(Position(cut).first - Position(print).first, 20.0 / 72, 0.03);
+    EXPECT_NEAR(Position(cut).second, Position(print).second, 0.03);
+    EXPECT_EQ(UndoText(), "Undo (Add shape)\tCtrl+Z");
+}
+
+TEST_F(ImportExportTest, PngWithoutAlphaIsCutAlongItsEdge)
+{
+    ASSERT_TRUE(window->ImportFile(CQN_FilePath(WritePng("Opaque.png", false))));
+    CQN_VeskObject* group = Page().GetRoot()->children.front().get();
+    ASSERT_EQ(group->children.size(), 2u);
+    CQN_VeskObject& cut = *group->children[1];
+    EXPECT_NEAR(Size(cut).first, 40.0 / 72, 1e-6);
+    EXPECT_NEAR(Size(cut).second, 20.0 / 72, 1e-6);
+    EXPECT_EQ(cut.GetPathList().GetCount(), 1u);
+}
+
+TEST_F(ImportExportTest, FilesGoByTheirExtension)
+{
+    // A project opens as a project of its own.
+    fileAnswer = TempPath("Kept.vdn6");
+    AddSquare(1, 1);
+    Run(Command::SaveProject);
+    ASSERT_TRUE(CQN_FilePath(fileAnswer).Exists());
+    EXPECT_TRUE(window->ImportFile(CQN_FilePath(fileAnswer)));
+    EXPECT_EQ(window->DocumentCount(), 2u);
+
+    // Unknown kinds do nothing at all; an unreadable import is told.
+    const std::string notes = TempPath("notes.xyz");
+    std::ofstream(notes) << "x";
+    EXPECT_FALSE(window->ImportFile(CQN_FilePath(notes)));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(window->ImportIntoCurrentDocument(CQN_FilePath(notes)));
+    EXPECT_EQ(boxes, std::vector<std::string>{kImageLoadFailed});
+}
+
+TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
+{
+    AddSquare(1, 1, 2);
+    struct Case
+    {
+        CQN_VeskWorkspaceUI::ExportFormat format;
+        const char* name;
+        std::string magic;
+    };
+    using F = CQN_VeskWorkspaceUI::ExportFormat;
+    for (const Case& c : std::initializer_list<Case>{{F::Svg, "out.svg", "<?xml"},
+                                                      {F::Png, "out.png", "\x89PNG"},
+                                                      {F::Jpeg, "out.jpg", "\xFF\xD8"},
+                                                      {F::Bmp, "out.bmp", "BM"},
+                                                      {F::Tiff, "out.tiff", "II"}}) {
+        const std::string path = TempPath(c.name);
+        ASSERT_TRUE(window->ExportWithOptions(c.format, CQN_FilePath(path))) << c.name;
+        EXPECT_EQ(Head(path, c.magic.size()), c.magic) << c.name;
+    }
+    EXPECT_TRUE(boxes.empty());
+    // Formats without their exporter are not offered.
+    EXPECT_FALSE(window->CanExport(F::Pdf));
+    EXPECT_FALSE(window->CanExport(F::GCode));
+}
+
+TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
+{
+    AddSquare(1, 1);
+    // The second offered type is BMP.
+    SetFileDialogResponder([](const CQN_FileDialogRequest& request, FileDialogMode) {
+        CQN_FileChoice choice;
+        choice.accepted = true;
+        choice.filterIndex = 1;
+        EXPECT_EQ(request.initialFileName.ToUtf8String(), "Untitled.svg");
+        choice.paths.push_back(CQN_FilePath(TempPath("chosen.bmp")));
+        return choice;
+    });
+    Run(Command::Export);
+    EXPECT_EQ(Head(TempPath("chosen.bmp"), 2), "BM");
+
+    const std::string nowhere = TempPath("missing-folder/out.png");
+    EXPECT_FALSE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Png, CQN_FilePath(nowhere)));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Unable to write the exported picture."), std::string::npos);
+    EXPECT_NE(boxes[0].find(nowhere), std::string::npos);
+
+    // An options dialog that is cancelled writes nothing.
+    window->SetExportOptionsDialog([](CQN_VeskWorkspaceUI&, CQN_VeskExportFileSettings&) { return false; });
+    const std::string cancelled = TempPath("cancelled.png");
+    EXPECT_FALSE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Png, CQN_FilePath(cancelled)));
+    EXPECT_FALSE(CQN_FilePath(cancelled).Exists());
+    EXPECT_EQ(boxes.size(), 1u);
+}

@@ -1,0 +1,90 @@
+// The Path menu: which booleans a selection allows, their results as one
+// step, and the commands that refuse or change nothing.
+#include "app/WorkspaceFixture.h"
+
+#include "model/path/Path.h"
+
+namespace {
+
+class PathTest : public WorkspaceFixture
+{
+protected:
+    std::size_t TopLevelCount() { return Page().GetRoot()->children.size(); }
+};
+
+} // namespace
+
+TEST_F(PathTest, TwoShapesAllowEveryBooleanAndThreeOnlyUnion)
+{
+    AddSquare(1, 1);
+    AddSquare(1.5, 1.5);
+    for (const Command command : {Command::PathUnion, Command::PathIntersection, Command::PathExclude,
+                                  Command::PathFrontMinusBack, Command::PathBackMinusFront})
+        EXPECT_TRUE(window->IsCommandEnabled(Id(command))) << Id(command);
+    AddSquare(5, 5);
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::PathUnion)));
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::PathIntersection)));
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::PathExclude)));
+
+    // Invoked anyway, Intersection of three makes nothing and no step.
+    EXPECT_FALSE(window->PathIntersection());
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_EQ(TopLevelCount(), 3u);
+}
+
+TEST_F(PathTest, UnionWeldsTheSelectionIntoOneSelectedShape)
+{
+    AddSquare(1, 1);
+    AddSquare(1.5, 1.5);
+    Run(Command::PathUnion);
+    ASSERT_EQ(TopLevelCount(), 1u);
+    ASSERT_EQ(Selection().Count(), 1u);
+    EXPECT_EQ(Selection().GetObject(0)->name.ToUtf8String(), "<Union>");
+    EXPECT_EQ(UndoText(), "Undo (Union)\tCtrl+Z");
+    Run(Command::Undo);
+    EXPECT_EQ(TopLevelCount(), 2u);
+}
+
+TEST_F(PathTest, CommandsThatChangeNothingLeaveNoStep)
+{
+    AddSquare(1, 1); // a closed path
+    Run(Command::ClosePath);
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::ConvertNodeToSmooth)));
+    window->ConvertNodes("Convert node to smooth", PathNodeType::Smooth);
+    EXPECT_EQ(UndoCount(), 0u);
+    EXPECT_TRUE(boxes.empty());
+
+    Selection().Clear();
+    window->DividePaths();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Nothing to divide"});
+    EXPECT_EQ(UndoCount(), 0u);
+}
+
+TEST_F(PathTest, SplitPathCutsAtTwoSelectedNodesAndRefusesOne)
+{
+    CQN_VeskObject* square = AddSquare(1, 1);
+    CQN_VeskPath* path = square->GetPathList().GetPath(0);
+    ASSERT_NE(path, nullptr);
+    CQN_VeskNodeSelection& nodes = Selection().GetNodeSelection();
+    nodes.AddNode(square, path->GetNode(0), path);
+    Run(Command::SplitPath);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Only select 2 points on the path to split"});
+    EXPECT_EQ(TopLevelCount(), 1u);
+    EXPECT_EQ(UndoCount(), 0u);
+
+    // Opposite corners of the closed square give two open pieces.
+    std::size_t opposite = 0;
+    for (std::size_t i = 1, anchors = 0; i < path->GetNodeCount(); ++i)
+        if (path->GetNode(i)->IsAnchor() && ++anchors == 2)
+            opposite = i;
+    ASSERT_NE(opposite, 0u);
+    nodes.AddNode(square, path->GetNode(opposite), path);
+    Run(Command::SplitPath);
+    ASSERT_EQ(TopLevelCount(), 2u);
+    for (const auto& piece : Page().GetRoot()->children) {
+        ASSERT_EQ(piece->GetPathList().GetCount(), 1u);
+        EXPECT_FALSE(piece->GetPathList().GetPath(0)->closed);
+    }
+    EXPECT_EQ(UndoText(), "Undo (Split path)\tCtrl+Z");
+}
