@@ -267,13 +267,20 @@ enum class AxisMap : std::int32_t {
     Craftwell,       ///< x units inverted; turned pages map to (y - H, -x)
     Graphtec,        ///< (y, W - x); turned (H - x, W - y), both on x steps and y steps
     Roland,          ///< (H - y, W - x); turned (x, W - y); none for origin corner 0
-    Stika,           ///< (H - y, x); turned pages unchanged
+    QuarterTurn,     ///< (H - y, x); turned pages unchanged
     DorskOrbel,      ///< (x, H - y); turned (y, x)
     Pazzles,         ///< (12 inches - x, y); turned 90 (y, x); turned -90 unchanged
     PazzlesVue,      ///< (H - x, y); turned (y, x)
     Siser,           ///< (W - y, x) whether turned or not
     Janome,          ///< by origin corner: bottom left (2) or top left
     KnkForce,        ///< (y, W - x); turned (H - x, W - y), both on y steps and x steps
+};
+
+/// How a brand maps a design point through the measured marks.
+enum class MarkTransform : std::int32_t {
+    Base,        ///< the correction's scale, rotation and shift
+    Perspective, ///< the four laid-out onto the four found marks
+    PointSets,   ///< the scan's set A onto its set B
 };
 
 /// One model object a brand builds.
@@ -301,6 +308,8 @@ struct ModelEntry
     bool optionB = false;
     /// The point map while this model is current, when not the brand's.
     std::optional<AxisMap> axes{};
+    /// The mark transform while this model is current, when not the brand's.
+    std::optional<MarkTransform> markTransform{};
     /// The text the model's preset file names are formed from, when not its key.
     const char* presetFiles = nullptr;
 };
@@ -317,6 +326,7 @@ enum class SpeedScale : std::int32_t {
     Identity,
     BlackCat, ///< millimetres per second by model (Cougar, Lynx, Cougar Plus and Pro)
     Times50,  ///< millimetres per second, 50 to the step
+    FivePerStep, ///< step + 1 below 10, then 5 mm/s per step (15 at step 10)
     Houston,  ///< 50 for step 1, then 100 per step above the first
     Knk,      ///< by KNK model: 50 to the step, or the MaxxAir's scale
 };
@@ -334,14 +344,10 @@ enum class NameLookup : std::int32_t {
     Key,        ///< the model keys (the base)
     Shown,      ///< the shown names only; false for any other name
     KeyOrShown, ///< either spelling
+    None,       ///< no name selects: the brand has one fixed model
 };
 
 
-/// How a brand maps a design point through the measured marks.
-enum class MarkTransform : std::int32_t {
-    Base,        ///< the correction's scale, rotation and shift
-    Perspective, ///< the four laid-out onto the four found marks
-};
 
 /// One brand class of the catalogue.
 struct BrandRow
@@ -388,6 +394,11 @@ struct BrandRow
     /// The names the model list shows and the shown-name lookup uses, by
     /// model index, where they are not one per listed model.
     std::span<const char* const> shownNames{};
+    /// The names by model index that select a model and that GetModelName
+    /// answers, where they are not the shown ones.
+    std::span<const char* const> indexNames{};
+    /// The index SetModelIndex stores when it is given 0.
+    std::int32_t indexZeroMeans = 0;
     /// GetModelName answers the shown name instead of the key.
     bool modelNameShown = false;
     /// The name list stays empty: the model is found by its key alone and

@@ -8,18 +8,30 @@
 namespace {
 
 /// The Black Cat speed scale: millimetres per second by model.
+/// Step + 1 below 10, then 5 mm/s per step from 15 at step 10.
+int FivePerStepToValue(int step)
+{
+    return step < 10 ? step + 1 : 5 * step - 35;
+}
+
+int FivePerStepToStep(int value)
+{
+    return value <= 10 ? value - 1 : (value - 10) / 5 + 9;
+}
+
+/// The Black Cat speed scale: the Lynx (model 1) in fifties, the others five per step.
 int BlackCatStepToValue(int model, int step)
 {
     if (model == 1)
         return step >= 1 && step <= 12 ? 50 * step : 200;
-    return step < 10 ? step + 1 : 5 * step - 35;
+    return FivePerStepToValue(step);
 }
 
 int BlackCatValueToStep(int model, int value)
 {
     if (model == 1)
         return std::max(1, value / 50);
-    return value <= 10 ? value - 1 : (value - 10) / 5 + 9;
+    return FivePerStepToStep(value);
 }
 
 } // namespace
@@ -128,7 +140,7 @@ bool CQN_VeskCutterRow::GetBrandOptionB() const
 
 void CQN_VeskCutterRow::SetModelIndex(int index)
 {
-    modelIndex_ = row_->fixedIndex.value_or(index);
+    modelIndex_ = row_->fixedIndex.value_or(index == 0 ? row_->indexZeroMeans : index);
 }
 
 int CQN_VeskCutterRow::GetModelIndex() const
@@ -138,17 +150,20 @@ int CQN_VeskCutterRow::GetModelIndex() const
 
 bool CQN_VeskCutterRow::SelectModelByName(const CQN_WideString& name)
 {
+    if (row_->nameLookup == NameLookup::None)
+        return false;
     if (row_->fixedIndex) {
         modelIndex_ = *row_->fixedIndex;
         return true;
     }
     if (row_->nameLookup != NameLookup::Key) {
-        for (std::size_t i = 0; i < row_->shownNames.size(); ++i)
-            if (name.Equals(CQN_WideString(row_->shownNames[i]), true)) {
+        const auto names = IndexNames();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (name.Equals(CQN_WideString(names[i]), true)) {
                 modelIndex_ = static_cast<int>(i);
                 return true;
             }
-        for (std::size_t i = 0; row_->shownNames.empty() && i < listed_.size(); ++i) {
+        for (std::size_t i = 0; names.empty() && i < listed_.size(); ++i) {
             const char* shown = row_->models[static_cast<std::size_t>(listed_[i])].shown;
             if (shown != nullptr && name.Equals(CQN_WideString(shown), true)) {
                 modelIndex_ = static_cast<int>(i);
@@ -159,6 +174,11 @@ bool CQN_VeskCutterRow::SelectModelByName(const CQN_WideString& name)
             return false;
     }
     return CQN_VeskCutter::SelectModelByName(name);
+}
+
+std::span<const char* const> CQN_VeskCutterRow::IndexNames() const
+{
+    return row_->indexNames.empty() ? row_->shownNames : row_->indexNames;
 }
 
 int CQN_VeskCutterRow::GetDriverModelIndex()
@@ -186,10 +206,10 @@ CQN_WideString CQN_VeskCutterRow::GetModelName()
     if (!row_->modelNameShown)
         return CQN_VeskCutter::GetModelName();
     const int i = GetModelIndex();
-    if (!row_->shownNames.empty())
-        return i >= 0 && i < static_cast<int>(row_->shownNames.size())
-                   ? CQN_WideString(row_->shownNames[static_cast<std::size_t>(i)])
-                   : CQN_WideString();
+    const auto names = IndexNames();
+    if (!names.empty())
+        return i >= 0 && i < static_cast<int>(names.size()) ? CQN_WideString(names[static_cast<std::size_t>(i)])
+                                                            : CQN_WideString();
     if (i < 0 || i >= static_cast<int>(listed_.size()))
         return {};
     const ModelEntry& entry = row_->models[static_cast<std::size_t>(listed_[static_cast<std::size_t>(i)])];
@@ -242,6 +262,7 @@ int CQN_VeskCutterRow::SpeedStepToValue(int step)
     switch (row_->speedScale) {
     case SpeedScale::BlackCat: return BlackCatStepToValue(modelIndex_, step);
     case SpeedScale::Times50: return step * 50;
+    case SpeedScale::FivePerStep: return FivePerStepToValue(step);
     case SpeedScale::Houston: return step == 1 ? 50 : 100 * (step - 1);
     case SpeedScale::Knk:
         if (modelIndex_ == 2)
@@ -257,6 +278,7 @@ int CQN_VeskCutterRow::SpeedValueToStep(int value)
     switch (row_->speedScale) {
     case SpeedScale::BlackCat: return BlackCatValueToStep(modelIndex_, value);
     case SpeedScale::Times50: return value / 50;
+    case SpeedScale::FivePerStep: return FivePerStepToStep(value);
     case SpeedScale::Houston: return value == 50 ? 1 : value / 100 + 1;
     case SpeedScale::Knk:
         if (modelIndex_ == 2)
@@ -298,12 +320,15 @@ double CQN_VeskCutterRow::UnitsToStepsX(double units)
 void CQN_VeskCutterRow::TransformMarkPoint(double x, double y, const MarkReadings& readings, double& outX,
                                            double& outY)
 {
-    if (row_->markTransform == MarkTransform::Perspective) {
-        const double u = UnitsToStepsX(x);
-        const double v = UnitsToStepsY(y);
-        if (MapThroughMarks(readings, u, v, outX, outY))
-            return;
-    }
+    const ModelEntry* entry = CurrentModelEntry();
+    const MarkTransform transform =
+        entry != nullptr && entry->markTransform ? *entry->markTransform : row_->markTransform;
+    const double u = UnitsToStepsX(x);
+    const double v = UnitsToStepsY(y);
+    if (transform == MarkTransform::Perspective && MapThroughMarks(readings, u, v, outX, outY))
+        return;
+    if (transform == MarkTransform::PointSets && MapThroughPoints(readings.setA, readings.setB, u, v, outX, outY))
+        return;
     CQN_VeskCutter::TransformMarkPoint(x, y, readings, outX, outY);
 }
 
@@ -346,7 +371,7 @@ double CQN_VeskCutterRow::FlipPoint(double& x, double& y, const OutputOrientatio
             y = oldX;
         }
         return x;
-    case AxisMap::Stika:
+    case AxisMap::QuarterTurn:
         if (o.angle == 0) {
             x = h * uy - oldY;
             y = oldX;

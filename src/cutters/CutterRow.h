@@ -58,6 +58,7 @@ public:
 private:
     [[nodiscard]] const ModelEntry* CurrentModelEntry() const;
     [[nodiscard]] const IndexRanges* CurrentIndexRanges() const;
+    [[nodiscard]] std::span<const char* const> IndexNames() const;
 
     const BrandRow* row_;
     std::vector<std::unique_ptr<CQN_VeskCutterSettings>> objects_;

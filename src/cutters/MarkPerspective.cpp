@@ -47,8 +47,14 @@ bool SolvePerspective(const std::array<MarkPoint, 4>& src, const std::array<Mark
 
 bool MapThroughMarks(const MarkReadings& readings, double u, double v, double& outX, double& outY)
 {
+    return MapThroughPoints(readings.laidOut, readings.found, u, v, outX, outY);
+}
+
+bool MapThroughPoints(const std::array<MarkPoint, 4>& from, const std::array<MarkPoint, 4>& to, double u, double v,
+                      double& outX, double& outY)
+{
     bool anyLaidOut = false;
-    for (const MarkPoint& p : readings.laidOut)
+    for (const MarkPoint& p : from)
         anyLaidOut = anyLaidOut || p.x != 0 || p.y != 0;
     if (!anyLaidOut) {
         outX = u;
@@ -59,8 +65,8 @@ bool MapThroughMarks(const MarkReadings& readings, double u, double v, double& o
     // as the camera readings are.
     std::array<MarkPoint, 4> src{}, dst{};
     for (std::size_t i = 0; i < 4; ++i) {
-        src[i] = {static_cast<float>(readings.laidOut[i].x * 1016), static_cast<float>(readings.laidOut[i].y * 1016)};
-        dst[i] = {static_cast<float>(readings.found[i].x * 1016), static_cast<float>(readings.found[i].y * 1016)};
+        src[i] = {static_cast<float>(from[i].x * 1016), static_cast<float>(from[i].y * 1016)};
+        dst[i] = {static_cast<float>(to[i].x * 1016), static_cast<float>(to[i].y * 1016)};
     }
     std::array<double, 9> m{};
     if (!SolvePerspective(src, dst, m))

@@ -80,5 +80,23 @@ extern const BrandRow CQN_VeskCutter_Refine;
 extern const BrandRow CQN_VeskCutter_Rheinstern;
 extern const BrandRow CQN_VeskCutter_Rohs;
 extern const BrandRow CQN_VeskCutter_Roland;
+extern const BrandRow CQN_VeskCutter_Saga;
+extern const BrandRow CQN_VeskCutter_Secabo;
+extern const BrandRow CQN_VeskCutter_Seiki;
+extern const BrandRow CQN_VeskCutter_SignKey;
+extern const BrandRow CQN_VeskCutter_SignMax;
+extern const BrandRow CQN_VeskCutter_Silhouette;
+extern const BrandRow CQN_VeskCutter_SilhouetteCameo;
+extern const BrandRow CQN_VeskCutter_SilhouettePortrait;
+extern const BrandRow CQN_VeskCutter_SilhouetteCameo3;
+extern const BrandRow CQN_VeskCutter_SilhouetteCameo4;
+extern const BrandRow CQN_VeskCutter_SilhouetteCurio;
+extern const BrandRow CQN_VeskCutter_SilhouettePortrait2;
+extern const BrandRow CQN_VeskCutter_SilhouettePortrait3;
+extern const BrandRow CQN_VeskCutter_SilverBullet;
+extern const BrandRow CQN_VeskCutter_StmRobotics;
+extern const BrandRow CQN_VeskCutter_SkyCut;
+extern const BrandRow CQN_VeskCutter_Ssk;
+extern const BrandRow CQN_VeskCutter_Summa;
 
 } // namespace rows

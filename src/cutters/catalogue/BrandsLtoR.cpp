@@ -116,7 +116,7 @@ constexpr ModelEntry kRolandModels[] = {
     {.row = &CQN_VeskCutterSettings_RolandGX, .originCorner = 2},
     {.row = &CQN_VeskCutterSettings_RolandGX24, .originCorner = 2},
     {.row = &CQN_VeskCutterSettings_Roland, .key = "PNC", .originCorner = 2},
-    {.row = &CQN_VeskCutterSettings_RolandSV, .originCorner = 0, .axes = AxisMap::Stika},
+    {.row = &CQN_VeskCutterSettings_RolandSV, .originCorner = 0, .axes = AxisMap::QuarterTurn},
 };
 constexpr IndexRanges kRolandRanges[] = {
     {0, {1, 50}, {1, 255}},  {1, {1, 50}, {1, 255}},  {2, {1, 105}, {20, 600}},

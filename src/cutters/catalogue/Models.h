@@ -270,3 +270,28 @@ extern const ModelRow CQN_VeskCutterSettings_SkyCutSiser;
 extern const ModelRow CQN_VeskCutterSettings_MoMo;
 
 } // namespace rows
+
+namespace rows {
+
+// Models of the brands S.
+extern const ModelRow CQN_VeskCutterSettings_Silhouette;
+extern const ModelRow CQN_VeskCutterSettings_SilhouetteCameo3;
+extern const ModelRow CQN_VeskCutterSettings_SilhouetteCameo4;
+extern const ModelRow CQN_VeskCutterSettings_SilhouetteCurio;
+extern const ModelRow CQN_VeskCutterSettings_SilhouettePortrait2;
+extern const ModelRow CQN_VeskCutterSettings_SilhouettePortrait3;
+extern const ModelRow CQN_VeskCutterSettings_Secabo;
+extern const ModelRow CQN_VeskCutterSettings_SecaboCIII;
+extern const ModelRow CQN_VeskCutterSettings_SecaboCIV;
+extern const ModelRow CQN_VeskCutterSettings_SecaboCV;
+extern const ModelRow CQN_VeskCutterSettings_SecaboS;
+extern const ModelRow CQN_VeskCutterSettings_SecaboSII;
+extern const ModelRow CQN_VeskCutterSettings_SignKey;
+extern const ModelRow CQN_VeskCutterSettings_SignKeySK;
+extern const ModelRow CQN_VeskCutterSettings_SignKeySKA;
+extern const ModelRow CQN_VeskCutterSettings_SignMaxSm;
+extern const ModelRow CQN_VeskCutterSettings_SilverBullet;
+extern const ModelRow CQN_VeskCutterSettings_SilverBulletPlatinumPro;
+extern const ModelRow CQN_VeskCutterSettings_Ssk;
+
+} // namespace rows

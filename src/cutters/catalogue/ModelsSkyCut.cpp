@@ -4,86 +4,68 @@
 // attributes of their own.
 #include "cutters/CutterSettingsRow.h"
 #include "cutters/CutterXml.h"
+#include "cutters/catalogue/CalibratedModel.h"
 #include "cutters/catalogue/Models.h"
 #include "cutters/catalogue/SharedRows.h"
 
 namespace rows {
-namespace {
 
-/// The offset a calibration starts from and returns to, device steps.
-constexpr std::int32_t kFactoryCalX = -1638;
-constexpr std::int32_t kFactoryCalY = 225;
-
-/// A model with a calibrated camera or laser offset.
-class CalibratedModel : public CQN_VeskCutterSettingsRow
+CalibratedModel::CalibratedModel(CQN_VeskCutter& brand, const ModelRow& row, const char* key)
+    : CQN_VeskCutterSettingsRow(brand, row, key)
 {
-public:
-    CalibratedModel(CQN_VeskCutter& brand, const ModelRow& row, const char* key)
-        : CQN_VeskCutterSettingsRow(brand, row, key)
-    {
-    }
+}
 
-    bool ResetDefaults(std::uint32_t mask) override
-    {
-        CQN_VeskCutterSettingsRow::ResetDefaults(mask);
-        factoryX_ = kFactoryCalX;
-        factoryY_ = kFactoryCalY;
-        cylinderMode_ = false;
-        enableMotor_ = false;
-        if (mask & static_cast<std::uint32_t>(ResetGroup::LaserOffset)) {
-            zoCalX_ = zoCalXa_ = factoryX_;
-            zoCalY_ = zoCalYa_ = factoryY_;
-        }
-        if (mask & static_cast<std::uint32_t>(ResetGroup::CutOptions)) {
-            aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
-            aftercut_adv = 1.0;
-            cut_sel = cut_mh = cut_mv = false;
-        }
-        return true;
+bool CalibratedModel::ResetDefaults(std::uint32_t mask)
+{
+    CQN_VeskCutterSettingsRow::ResetDefaults(mask);
+    factory_x = kFactoryCalX;
+    factory_y = kFactoryCalY;
+    cylinder_mode = false;
+    enable_motor = false;
+    if (mask & static_cast<std::uint32_t>(ResetGroup::LaserOffset)) {
+        zo_calx = zo_calxa = factory_x;
+        zo_caly = zo_calya = factory_y;
     }
-    bool WriteSettingsXmlExtra(CQN_XmlWriter& w) override
-    {
-        cutxml::Put(w, "\" cylinder_mode=\"");
-        cutxml::PutBool(w, cylinderMode_);
-        cutxml::Put(w, "\" enable_motor=\"");
-        cutxml::PutBool(w, enableMotor_);
-        cutxml::Put(w, "\" zo_cal=\"");
-        cutxml::PutBool(w, zoCal_);
-        for (const auto& [name, value] : {std::pair{"zo_calx", zoCalX_}, std::pair{"zo_caly", zoCalY_},
-                                          std::pair{"zo_calxa", zoCalXa_}, std::pair{"zo_calya", zoCalYa_}}) {
-            cutxml::Put(w, "\" ");
-            cutxml::Put(w, name);
-            cutxml::Put(w, "=\"");
-            cutxml::PutInt(w, value);
-        }
-        return true;
+    if (mask & static_cast<std::uint32_t>(ResetGroup::CutOptions)) {
+        aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
+        aftercut_adv = 1.0;
+        cut_sel = cut_mh = cut_mv = false;
     }
-    /// The offset lives in the calibration values: `lx`, `ly` read as 0.
-    bool ReadSettingsXmlExtra(const CQN_XmlNode& e) override
-    {
-        cutxml::ReadBool(e, "cylinder_mode", cylinderMode_);
-        cutxml::ReadBool(e, "enable_motor", enableMotor_);
-        lx = ly = 0;
-        cutxml::ReadInt(e, "zo_calx", zoCalX_);
-        cutxml::ReadInt(e, "zo_caly", zoCalY_);
-        cutxml::ReadInt(e, "zo_calxa", zoCalXa_);
-        cutxml::ReadInt(e, "zo_calya", zoCalYa_);
-        cutxml::ReadBool(e, "zo_cal", zoCal_);
-        return true;
-    }
+    return true;
+}
 
-    std::int32_t zoCalX_ = 0;
-    std::int32_t zoCalY_ = 0;
-    std::int32_t zoCalXa_ = 0;
-    std::int32_t zoCalYa_ = 0;
-    bool zoCal_ = false;
+bool CalibratedModel::WriteSettingsXmlExtra(CQN_XmlWriter& w)
+{
+    cutxml::Put(w, "\" cylinder_mode=\"");
+    cutxml::PutBool(w, cylinder_mode);
+    cutxml::Put(w, "\" enable_motor=\"");
+    cutxml::PutBool(w, enable_motor);
+    cutxml::Put(w, "\" zo_cal=\"");
+    cutxml::PutBool(w, zo_cal);
+    for (const auto& [name, value] : {std::pair{"zo_calx", zo_calx}, std::pair{"zo_caly", zo_caly},
+                                      std::pair{"zo_calxa", zo_calxa}, std::pair{"zo_calya", zo_calya}}) {
+        cutxml::Put(w, "\" ");
+        cutxml::Put(w, name);
+        cutxml::Put(w, "=\"");
+        cutxml::PutInt(w, value);
+    }
+    return true;
+}
 
-private:
-    std::int32_t factoryX_ = kFactoryCalX;
-    std::int32_t factoryY_ = kFactoryCalY;
-    bool cylinderMode_ = false;
-    bool enableMotor_ = false;
-};
+bool CalibratedModel::ReadSettingsXmlExtra(const CQN_XmlNode& e)
+{
+    cutxml::ReadBool(e, "cylinder_mode", cylinder_mode);
+    cutxml::ReadBool(e, "enable_motor", enable_motor);
+    lx = ly = 0;
+    cutxml::ReadInt(e, "zo_calx", zo_calx);
+    cutxml::ReadInt(e, "zo_caly", zo_caly);
+    cutxml::ReadInt(e, "zo_calxa", zo_calxa);
+    cutxml::ReadInt(e, "zo_calya", zo_calya);
+    cutxml::ReadBool(e, "zo_cal", zo_cal);
+    return true;
+}
+
+namespace {
 
 constexpr PortSet kPortsSkyCut =
     Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
