@@ -172,6 +172,15 @@ CQN_Menu* CQN_Menu::GetSubMenu(int position) const
     return item != nullptr ? item->submenu.get() : nullptr;
 }
 
+bool CQN_Menu::EnableItem(int item, bool byPosition, bool enable)
+{
+    Item* entry = Find(item, byPosition);
+    if (entry == nullptr)
+        return false;
+    entry->enabled = enable;
+    return true;
+}
+
 bool CQN_Menu::CheckItem(int item, bool byPosition, bool on)
 {
     Item* entry = Find(item, byPosition);

@@ -109,6 +109,8 @@ public:
     bool RemoveAllItems();
     bool CheckItem(int item, bool byPosition, bool on);
     bool UncheckAllItems();
+    /// Enables or greys one item (a command anywhere in the menu, or a position).
+    bool EnableItem(int item, bool byPosition, bool enable);
     bool EnableAllItems(bool enable);
     bool SetItemText(const CQN_WideString& text, int item, bool byPosition);
     bool SetItemTextFromStringId(std::uint32_t stringId, int command);

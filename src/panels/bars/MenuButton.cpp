@@ -1,0 +1,52 @@
+#include "panels/bars/MenuButton.h"
+
+#include "foundation/draw/DrawingContext.h"
+#include "ui/core/Menu.h"
+
+void CQN_VeskMenuButton::OpenMenu()
+{
+    if (preOpenHook && preOpenHook(this, hookUser))
+        return;
+    if (menu == nullptr) {
+        clickEvent.Fire(this);
+        return;
+    }
+    CQN_IntRect rect;
+    GetScreenRect(rect);
+    const unsigned long command = menu->TrackPopupAt(rect.left, rect.bottom, useFirstSubmenu, GetParentDialog());
+    commandEvent.Fire(command);
+}
+
+void CQN_VeskMenuButton::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    // The panel strips' two-tone grey with their darker frame.
+    context.FillRect({0, 0, width, height / 2}, 0x00969696);
+    context.FillRect({0, height / 2, width, height}, 0x00878787);
+    context.StrokeRect({-2, 0, width, height}, 0x00646464);
+    DrawIcon(context, kGlyphIcon, width / 2 - 8, height / 2 - 8, 16, !IsEnabled());
+    if (hovered_)
+        DrawIcon(context, kHoverIcon, width / 2 - 8, height / 2 - 8, 16);
+}
+
+bool CQN_VeskMenuButton::OnMouseDown(int /*x*/, int /*y*/, unsigned /*keys*/)
+{
+    if (IsEnabled())
+        OpenMenu();
+    return true;
+}
+
+bool CQN_VeskMenuButton::OnMouseMove(int /*x*/, int /*y*/, unsigned /*keys*/)
+{
+    if (!hovered_) {
+        hovered_ = true;
+        Invalidate();
+    }
+    return false;
+}
+
+bool CQN_VeskMenuButton::OnMouseLeave()
+{
+    hovered_ = false;
+    Invalidate();
+    return true;
+}

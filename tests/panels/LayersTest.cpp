@@ -1,0 +1,266 @@
+// The layers panel: rows, clicks, drag and drop, the layer commands and the
+// layer properties dialog.
+#include <gtest/gtest.h>
+
+#include "../ui/UiTest.h"
+#include "document/ShapeCodec.h"
+#include "document/page/Page.h"
+#include "document/undo/UndoManager.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/text/ObjectGroupText.h"
+#include "panels/FakePanelHost.h"
+#include "panels/layers/LayerPropertiesDialog.h"
+#include "panels/layers/LayersList.h"
+#include "panels/layers/LayersUI.h"
+
+namespace {
+
+using panelfixtures::FakePanelHost;
+using G = LayerRowGeometry;
+
+/// The list's host without a section: a plain scroll position.
+class ListHost : public CQN_VeskLayersUI
+{
+public:
+    explicit ListHost(CQN_VeskPanelHost& host) : CQN_VeskLayersUI(host), list(host, *this) {}
+    CQN_VeskControlLayersUI* GetLayerList() override { return &list; }
+    int GetScrollPosition() const override { return scroll; }
+    void SetScrollPosition(int row) override { scroll = row; }
+    CQN_VeskControlLayersUI list;
+    int scroll = 0;
+};
+
+class LayersTest : public UiTest
+{
+protected:
+    /// The page holds, bottom to top: rectangle A, folder F with B, rectangle C.
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        page = host.GetCurrentPage();
+        a = Add(documentfixtures::MakeRect(0, 0, 1, 1), "A");
+        auto folderObject = std::make_unique<CQN_VeskObjectGroupFolder>();
+        folder = folderObject.get();
+        folder->name = CQN_WideString("F");
+        page->GetRoot()->AddChild(std::move(folderObject));
+        auto rect = documentfixtures::MakeRect(2, 0, 1, 1);
+        b = rect.get();
+        b->name = CQN_WideString("B");
+        folder->AddChild(std::move(rect));
+        c = Add(documentfixtures::MakeRect(4, 0, 1, 1), "C");
+        layers.Refresh();
+    }
+    CQN_VeskObject* Add(std::unique_ptr<CQN_VeskObject> object, const char* name)
+    {
+        object->name = CQN_WideString(name);
+        CQN_VeskObject* added = object.get();
+        page->GetRoot()->AddChild(std::move(object));
+        return added;
+    }
+    std::vector<std::string> RowNames()
+    {
+        layers.list.InvalidateRows();
+        std::vector<std::string> names;
+        for (int row = 0; row < layers.list.GetRowCount(); ++row)
+            names.push_back(layers.list.GetRowObject(row)->name.ToUtf8String());
+        return names;
+    }
+    static int RowY(int row) { return row * G::kRowHeight + 10; }
+
+    documentfixtures::CodecGuard codec;
+    FakePanelHost host;
+    ListHost layers{host};
+    CQN_VeskPage* page = nullptr;
+    CQN_VeskObject *a = nullptr, *b = nullptr, *c = nullptr, *folder = nullptr;
+};
+
+TEST_F(LayersTest, FrontMostRowsComeFirstAndFoldersOpen)
+{
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"C", "F", "A"}));
+    folder->expanded = true;
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"C", "F", "B", "A"}));
+    EXPECT_EQ(layers.list.GetRowDepth(2), 1);
+    // A click on the expander closes the folder again.
+    layers.list.OnLButtonDown(G::kExpanderLeft + 4, RowY(1), false);
+    EXPECT_FALSE(folder->expanded);
+    EXPECT_EQ(layers.list.GetRowCount(), 3);
+    EXPECT_EQ(layers.list.GetScrollRange(64, false), 1); // three rows in a view of two
+}
+
+TEST_F(LayersTest, HidingAndLockingClearTheSelectionWithoutAStepButCountAsChanges)
+{
+    page->GetSelection().Add(c);
+    layers.list.OnLButtonDown(G::kEyeLeft + 2, RowY(0), false);
+    EXPECT_FALSE(c->IsVisible());
+    EXPECT_TRUE(page->GetSelection().IsEmpty());
+    EXPECT_TRUE(host.UndoNames().empty());
+    EXPECT_TRUE(host.GetCurrentDocument()->IsModified());
+    // Hidden objects are still selected by their names.
+    layers.list.OnLButtonDown(G::kNameLeft + 5, RowY(0), false);
+    layers.list.OnLButtonUp(G::kNameLeft + 5, RowY(0), false);
+    EXPECT_TRUE(c->IsSelected());
+    // Showing again leaves the selection alone; locking clears it.
+    layers.list.OnLButtonDown(G::kEyeLeft + 2, RowY(0), false);
+    EXPECT_TRUE(c->IsSelected());
+    layers.list.OnLButtonDown(G::kLockLeft + 4, RowY(0), false);
+    EXPECT_TRUE(c->IsLocked());
+    EXPECT_TRUE(page->GetSelection().IsEmpty());
+}
+
+TEST_F(LayersTest, ClickingAnEmptyTextDeletesItAsAnUndoStep)
+{
+    auto textObject = std::make_unique<CQN_VeskObjectGroupText>();
+    CQN_VeskObject* text = Add(std::move(textObject), "T");
+    const std::int32_t id = text->id;
+    layers.Refresh();
+    layers.list.OnLButtonDown(G::kNameLeft + 5, RowY(0), false);
+    EXPECT_EQ(page->FindObjectById(id), nullptr);
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Delete text"});
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    EXPECT_NE(host.GetCurrentPage()->FindObjectById(id), nullptr);
+}
+
+TEST_F(LayersTest, DropTargetsTakeOnlyContainers)
+{
+    folder->expanded = false;
+    layers.Refresh();
+    CQN_VeskObject* parent = nullptr;
+    CQN_VeskObject* reference = nullptr;
+    // Rows C, F, A. One level deeper just below the collapsed folder: into it, front-most.
+    page->GetSelection().Add(c);
+    ASSERT_TRUE(layers.list.ResolveDropTarget(2, 1, parent, reference));
+    EXPECT_EQ(parent, folder);
+    EXPECT_EQ(reference, b);
+    // Two levels deeper than the row below names that row: a plain shape takes no rows.
+    EXPECT_FALSE(layers.list.ResolveDropTarget(2, 2, parent, reference));
+    // At the row's own depth: its parent, directly above it.
+    ASSERT_TRUE(layers.list.ResolveDropTarget(2, 0, parent, reference));
+    EXPECT_EQ(parent, page->GetRoot());
+    EXPECT_EQ(reference, a);
+    // A folder never moves into itself.
+    page->GetSelection().Clear();
+    page->GetSelection().Add(folder);
+    EXPECT_FALSE(layers.list.ResolveDropTarget(2, 1, parent, reference));
+}
+
+TEST_F(LayersTest, DraggingARowMovesItAsOneStep)
+{
+    // Press on C's name, drag below A, drop: C becomes the back-most object.
+    layers.list.OnLButtonDown(G::kNameLeft + 5, RowY(0), false);
+    layers.list.OnMouseMove(G::kNameLeft + 5, RowY(0) + 20);
+    EXPECT_EQ(layers.list.GetDragState(), 2);
+    layers.list.OnMouseMove(G::kMarkerLeft, 3 * G::kRowHeight + 2);
+    EXPECT_EQ(layers.list.GetInsertRow(), 3);
+    EXPECT_EQ(layers.list.GetInsertDepth(), 0);
+    layers.list.OnLButtonUp(G::kMarkerLeft, 3 * G::kRowHeight + 2, false);
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"F", "A", "C"}));
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Move layer"});
+}
+
+TEST_F(LayersTest, MenuGreysWhatCannotRun)
+{
+    auto enabled = [this](LayerCommand command) {
+        const CQN_Menu::Item* item = layers.Menu().FindCommand(static_cast<int>(command));
+        return item != nullptr && item->enabled;
+    };
+    int commands = 0;
+    for (int i = 0; i < layers.Menu().GetItemCount(); ++i)
+        if (const CQN_Menu* popup = layers.Menu().GetSubMenu(i))
+            for (int j = 0; j < popup->GetItemCount(); ++j)
+                commands += popup->GetItem(j)->separator ? 0 : 1;
+    EXPECT_EQ(commands, 19);
+    // A selection of an empty folder stands for nothing.
+    folder->RemoveAllChildren(true);
+    page->GetSelection().Add(folder);
+    layers.UpdateMenu();
+    EXPECT_FALSE(enabled(LayerCommand::DeleteCurrentLayer));
+    EXPECT_FALSE(enabled(LayerCommand::LayerProperties));
+    EXPECT_TRUE(enabled(LayerCommand::AddLayerFolder));
+    page->GetSelection().Clear();
+    page->GetSelection().Add(a);
+    layers.UpdateMenu();
+    EXPECT_TRUE(enabled(LayerCommand::RaiseLayer));
+    host.CloseAll();
+    layers.UpdateMenu();
+    EXPECT_FALSE(enabled(LayerCommand::ShowAll));
+}
+
+TEST_F(LayersTest, VisibilityCommandsAndTheSelection)
+{
+    struct Case
+    {
+        LayerCommand command;
+        bool selectionKept;
+    };
+    for (const auto& [command, kept] : std::initializer_list<Case>{{LayerCommand::HideAll, false},
+                                                                    {LayerCommand::ShowAll, true},
+                                                                    {LayerCommand::LockAll, false},
+                                                                    {LayerCommand::UnlockAll, false},
+                                                                    {LayerCommand::ToggleAllVisible, false}}) {
+        page->GetRoot()->SetVisible(true);
+        page->GetRoot()->SetLocked(false);
+        page->GetSelection().Clear();
+        page->GetSelection().Add(a);
+        ASSERT_TRUE(layers.DispatchCommand(static_cast<int>(command)));
+        EXPECT_EQ(a->IsSelected(), kept) << static_cast<int>(command);
+    }
+    EXPECT_TRUE(host.UndoNames().empty());
+    // Delete Current Layer deletes the layers through the main window, not a key.
+    ASSERT_TRUE(layers.DispatchCommand(static_cast<int>(LayerCommand::RaiseLayer)));
+    EXPECT_EQ(host.commands.back(), 32973);
+}
+
+TEST_F(LayersTest, FoldersAreAddedAndEmptyOnesRemoved)
+{
+    page->GetSelection().Add(b);
+    layers.AddLayerFolder();
+    ASSERT_EQ(folder->Children().size(), 2u);
+    EXPECT_EQ(folder->Children().back()->name.ToUtf8String(), "<Folder>");
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Add layer folder"});
+    layers.RemoveEmptyLayers();
+    EXPECT_EQ(folder->Children().size(), 1u);
+    EXPECT_EQ(host.UndoNames().size(), 2u);
+    layers.RemoveEmptyLayers(); // nothing left to remove: no step
+    EXPECT_EQ(host.UndoNames().size(), 2u);
+    // Expanding everything never opens a text.
+    CQN_VeskObject* text = Add(std::make_unique<CQN_VeskObjectGroupText>(), "T");
+    layers.SetAllExpanded(true);
+    EXPECT_TRUE(folder->expanded);
+    EXPECT_FALSE(text->expanded);
+}
+
+TEST_F(LayersTest, PropertiesOfSeveralObjectsChangeOnlyWhatTheUserChanged)
+{
+    a->layer_color = CQN_Color::FromRgb(1, 0, 0);
+    c->layer_color = CQN_Color::FromRgb(0, 0, 1);
+    c->SetVisible(false);
+    page->GetSelection().Add(a);
+    page->GetSelection().Add(c, false, true);
+    CQN_VeskLayerPropertiesDialog dialog(host, nullptr);
+    const int result = RunModal(dialog, CQN_VeskLayerPropertiesDialog::Template(), [](CQN_DialogDriver& driver) {
+        driver.Click(CQN_VeskLayerPropertiesDialog::Ok);
+    });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_TRUE(dialog.GetShown().mixedColor);
+    EXPECT_TRUE(dialog.GetShown().mixedVisible);
+    EXPECT_TRUE(a->IsVisible());
+    EXPECT_FALSE(c->IsVisible());
+    EXPECT_TRUE(a->layer_color.Equals(CQN_Color::FromRgb(1, 0, 0)));
+    EXPECT_TRUE(host.UndoNames().empty());
+}
+
+TEST_F(LayersTest, ARenameAloneIsAnUndoStep)
+{
+    CQN_VeskLayerPropertiesDialog dialog(host, a);
+    RunModal(dialog, CQN_VeskLayerPropertiesDialog::Template(), [](CQN_DialogDriver& driver) {
+        driver.ClearText(CQN_VeskLayerPropertiesDialog::Name);
+        driver.Type(CQN_VeskLayerPropertiesDialog::Name, "Outline");
+        driver.Click(CQN_VeskLayerPropertiesDialog::Ok);
+    });
+    EXPECT_EQ(a->name.ToUtf8String(), "Outline");
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Layer Properties"});
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    EXPECT_EQ(host.GetCurrentPage()->FindObjectById(a->id)->name.ToUtf8String(), "A");
+}
+
+} // namespace
