@@ -317,6 +317,20 @@ public:
     double shape_star_radius = 0.5;
     std::int32_t shape_poly_corners = 5;
     double shape_rrect_radius = 0.25;
+    // Tool options that live only while the program runs (not stored).
+    bool EraseInverse = false;
+    bool ArrowFixedHeadWidth = false;
+    double ArrowHeadWidth = 1.0;         ///< inches
+    double ArrowHeadLength = 1.0;        ///< inches
+    double ArrowHeadLengthPercent = 30;  ///< percent of the arrow's length
+    double ArrowTailWidth = 0.5;         ///< inches
+    double ArrowTailWidthPercent = 50;   ///< percent of the head's width
+    std::int32_t ArrowHeadLengthMode = 1; ///< 0 a dimension, 1 a percentage
+    std::int32_t ArrowTailWidthMode = 1;  ///< 0 a dimension, 1 a percentage
+    double SpiralTurns = 3;
+    double SpiralDivergence = 1;
+    double SpiralInnerRadius = 0; ///< inches
+    bool SpiralClockwise = true;
     double default_shadow_size = 0.05;
     bool auto_simplify = true;
     std::int32_t auto_simplify_thresh = 10; ///< applied divided by 100

@@ -43,6 +43,8 @@ class CQN_UndoAction_Vesk;
 class CQN_VeskWorkspaceLayout;
 class FontRecord;
 class FontSet;
+class MediaImportManager;
+class PatternFill;
 class StrokeDash;
 class CQN_VeskPropertiesUI4;
 class CQN_VeskPropSideBarUI;
@@ -67,6 +69,9 @@ struct CQN_VeskPanelDialogs
     std::function<bool(CQN_Dialog& owner)> editMatTemplate;
     /// The data sources of variable-data templates for the current document.
     std::function<bool(CQN_Dialog& owner)> editDataSources;
+    /// The pattern library as a picker: on OK the chosen pattern is copied
+    /// into `chosen` and the answer is true (the Replace Color section).
+    std::function<bool(CQN_Dialog& owner, PatternFill& chosen)> pickPattern;
     /// The justification of the selected texts.
     std::function<bool(CQN_Dialog& owner, CQN_VeskSelection& selection)> editJustification;
 };
@@ -179,6 +184,35 @@ public:
     /// A size above 0 (points) becomes the current text size and is applied
     /// to the selected texts as the step "Font size".
     virtual void SetTextSize(double size) = 0;
+
+    // --- tools, nodes, layers and the bars ---------------------------------------
+    // What the tool option bar, the layers panel and the tab bars ask of the
+    // main window beyond the above. Each default does nothing, for hosts
+    // without a canvas.
+    /// The current tool rebuilds the shape being drawn from the tool options
+    /// and repaints; tools without a preview do nothing.
+    virtual void ApplyOptionsToCurrentTool() {}
+    /// The canvas's selection handles follow `grip_mode` (Basic or Advanced).
+    virtual void ApplyHandleMode() {}
+    /// The mat point (inches) at the centre of the canvas's view.
+    virtual void GetViewCenter(double& x, double& y) const { x = y = 0; }
+    /// The node-type commands on the selected nodes; modes of
+    /// CQN_VeskPath::ConvertNode (0 cusp, 1 corner, 2 smooth, 3 symmetric).
+    virtual void ConvertSelectedNodes(int /*mode*/) {}
+    /// The draw tool's node buttons: the node of the path being drawn, or the
+    /// selected nodes of a drawn path that the node tool edits on top of the
+    /// draw tool (one undo step "Draw path"); otherwise nothing.
+    virtual void ConvertDrawToolNode(int /*mode*/) {}
+    /// The layer properties dialog for the object (null: the selection).
+    virtual void ShowLayerProperties(CQN_VeskObject* /*object*/) {}
+    /// Deletes the selected objects as the step "Delete shape" and tells the
+    /// panels.
+    virtual void DeleteSelectedLayers() {}
+    /// A key press of a panel list that the canvas handles (ui/core/Keys.h).
+    virtual void ForwardKeyToCanvas(int /*key*/, unsigned /*modifiers*/) {}
+    /// The picture readers through which swatches load pattern pictures;
+    /// null when none are registered.
+    [[nodiscard]] virtual const MediaImportManager* GetPictureLoader() const { return nullptr; }
 
     // --- dialogs of other parts -----------------------------------------------
     [[nodiscard]] CQN_VeskPanelDialogs& Dialogs() { return dialogs_; }

@@ -348,6 +348,10 @@ int CQN_VeskPage::ReplaceFill(const CQN_VeskFillReplacement& r, bool selectedOnl
         o->SetFillType(r.newType);
         if (r.newType == FillType::Color)
             o->SetFillColor(r.newColor);
+        else if (r.newType == FillType::Gradient && r.newGradient != nullptr)
+            o->SetGradient(r.newGradient);
+        else if (r.newType == FillType::Pattern && r.newPattern != nullptr)
+            o->SetPatternFill(r.newPattern);
     }
     return int(candidates.size());
 }

@@ -29,8 +29,10 @@
 
 class CQN_VeskDocument;
 class CQN_UndoAction_Vesk;
+class CQN_VeskGradient;
 class FontSet;
 class GuidelineSet;
+class PatternFill;
 class SnapGuides;
 
 /// The fill a replacement looks for and the fill it gives (`ReplaceFill`).
@@ -41,6 +43,8 @@ struct CQN_VeskFillReplacement
     const void* oldPattern = nullptr; ///< pattern or gradient record, compared by identity
     FillType newType = FillType::Color;
     CQN_Color newColor;
+    const CQN_VeskGradient* newGradient = nullptr; ///< copied into each object (new type Gradient)
+    const PatternFill* newPattern = nullptr;       ///< copied into each object (new type Pattern)
 };
 
 class CQN_VeskPage

@@ -81,6 +81,12 @@ public:
     [[nodiscard]] static std::string ThemeFontFace();
     [[nodiscard]] static int ThemeFontPixels();
 
+    /// Draws the program's icon of that number (ui/core/Icons.h) into the
+    /// square at (x, y) of size logical pixels, sharp at the context's
+    /// scale; disabled draws it greyed. False when there is no such icon.
+    static bool DrawIcon(CQN_DrawingContext& context, int iconId, double x, double y, double size,
+                         bool disabled = false);
+
 protected:
     /// A control that keeps its own finished picture answers it here (at
     /// GetDevicePixelRatio device pixels per logical pixel): the window then

@@ -1,7 +1,9 @@
 #include "ui/core/Icons.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "platform/system/ProgramPaths.h"
 
@@ -21,8 +23,16 @@ const IconIndex& Index()
         const std::string root = vd::platform::ResourceFolder();
         if (root.empty())
             return built;
+        // The shared icons, then the icon folders of the panels
+        // (resources/panels/<topic>/), which name theirs the same way.
+        std::vector<fs::path> folders{fs::path(root) / "icons"};
         std::error_code error;
-        for (const auto& entry : fs::directory_iterator(fs::path(root) / "icons", error)) {
+        for (const auto& topic : fs::directory_iterator(fs::path(root) / "panels", error))
+            if (topic.is_directory())
+                folders.push_back(topic.path());
+        std::sort(folders.begin() + 1, folders.end());
+        for (const fs::path& folder : folders) {
+            for (const auto& entry : fs::directory_iterator(folder, error)) {
             if (entry.path().extension() != ".svg")
                 continue;
             const std::string stem = entry.path().stem().string();
@@ -39,6 +49,7 @@ const IconIndex& Index()
                 continue;
             built.byNumber[number] = entry.path().string();
             built.byName[stem.substr(dash + 1)] = entry.path().string();
+            }
         }
         return built;
     }();

@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cairo.h>
 
@@ -219,4 +223,35 @@ void CQN_ControlDrawn::TakeAllKeys()
         canvas->takesAllKeys = true;
         canvas->setAttribute(Qt::WA_InputMethodEnabled, true);
     }
+}
+
+bool CQN_ControlDrawn::DrawIcon(CQN_DrawingContext& context, int iconId, double x, double y, double size,
+                                bool disabled)
+{
+    cairo_t* cr = context.GetCairo();
+    const std::string file = FindIconFile(iconId);
+    if (cr == nullptr || file.empty() || size <= 0)
+        return false;
+    // Rendered at the device size that the context's transform gives, so
+    // that the picture stays sharp on scaled displays.
+    double sx = size, sy = 0;
+    cairo_user_to_device_distance(cr, &sx, &sy);
+    const int pixels = std::max(1, static_cast<int>(std::hypot(sx, sy) + 0.5));
+    const QIcon icon(QString::fromStdString(file));
+    QImage image =
+        icon.pixmap(QSize(pixels, pixels), disabled ? QIcon::Disabled : QIcon::Normal).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return false;
+    cairo_surface_t* picture = cairo_image_surface_create_for_data(
+        image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(), static_cast<int>(image.bytesPerLine()));
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, size / image.width(), size / image.height());
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr, disabled ? 0.45 : 1.0);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+    return true;
 }

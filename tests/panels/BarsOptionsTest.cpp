@@ -1,0 +1,299 @@
+// The tool option bar: its sections by tool, their swapping, and what each
+// section stores of what the user types.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../ui/UiTest.h"
+#include "document/ShapeCodec.h"
+#include "document/page/Page.h"
+#include "document/undo/UndoManager.h"
+#include "model/object/Object.h"
+#include "options/AppOptions.h"
+#include "panels/FakePanelHost.h"
+#include "panels/options/EditSections.h"
+#include "panels/options/ReplaceColorSection.h"
+#include "panels/options/ShapeSections.h"
+
+namespace {
+
+using panelfixtures::FakePanelHost;
+
+/// Also counts what the bar asks of the current tool.
+class BarsHost : public FakePanelHost
+{
+public:
+    void ApplyOptionsToCurrentTool() override { ++applied; }
+    void GetViewCenter(double& x, double& y) const override { x = 6, y = 4; }
+    void ZoomAt(double factor, double x, double y) override
+    {
+        asked.push_back(factor);
+        FakePanelHost::ZoomAt(factor, x, y);
+    }
+    int applied = 0;
+    std::vector<double> asked;
+};
+
+class BarsOptionsTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        options = GetAppOptions();
+        ASSERT_TRUE(bar.CreateStandalone());
+    }
+    void TearDown() override
+    {
+        bar.DestroyModeless();
+        CopyOptionsBack();
+        UiTest::TearDown();
+    }
+    void CopyOptionsBack()
+    {
+        // Every field the sections write goes back to the record's value.
+        CQN_VeskAppOptions& o = GetAppOptions();
+        o.brush_thick = options.brush_thick;
+        o.erase_thick = options.erase_thick;
+        o.stencil_width = options.stencil_width;
+        o.shape_poly_corners = options.shape_poly_corners;
+        o.shape_star_pts = options.shape_star_pts;
+        o.shape_star_radius = options.shape_star_radius;
+        o.ArrowHeadLengthPercent = options.ArrowHeadLengthPercent;
+        o.ArrowHeadLengthMode = options.ArrowHeadLengthMode;
+        o.ArrowHeadLength = options.ArrowHeadLength;
+        o.grip_mode = options.grip_mode;
+    }
+    template <class T>
+    T& Show(FooterKind kind)
+    {
+        bar.ShowSectionForKind(static_cast<int>(kind));
+        T* section = bar.Section<T>(kind);
+        EXPECT_NE(section, nullptr);
+        return *section;
+    }
+    /// Types into a box and leaves it, as the user does.
+    static void Type(CQN_VeskFooterSectionUI& section, CQN_ControlEditBox& box, const char* text)
+    {
+        box.SetText(CQN_WideString(text), true);
+        section.OnControlNotify(kNotifyFocusLost, &box);
+    }
+
+    documentfixtures::CodecGuard codec;
+    BarsHost host;
+    CQN_VeskFooterUI4 bar{host};
+    CQN_VeskAppOptions options;
+};
+
+TEST(FooterKinds, ToolsChooseTheirSections)
+{
+    struct Case
+    {
+        int tool, kind;
+    };
+    for (const auto& [tool, kind] : std::initializer_list<Case>{
+             {0, 1}, {1, 2}, {2, 3}, {4, 27}, {6, 4}, {9, 5}, {17, 9}, {19, 15}, {24, 22}, {30, 23}, {31, 28},
+             {3, -1}, {5, -1}, {7, -1}, {12, -1}, {32, -1}, {-1, -1}})
+        EXPECT_EQ(FooterKindForTool(tool), kind) << "tool " << tool;
+}
+
+TEST_F(BarsOptionsTest, SwapsOneSectionAtATime)
+{
+    bar.ShowSectionForKind(static_cast<int>(FooterKind::Star));
+    CQN_VeskFooterSectionUI* star = bar.GetCurrentSection();
+    ASSERT_NE(star, nullptr);
+    EXPECT_TRUE(star->IsVisible() || !bar.IsVisible());
+    // Asking again changes nothing; kind 0 leaves the strip empty.
+    bar.ShowSectionForKind(static_cast<int>(FooterKind::Star));
+    EXPECT_EQ(bar.GetCurrentSection(), star);
+    bar.ShowSectionForKind(0);
+    EXPECT_EQ(bar.GetCurrentSection(), nullptr);
+    bar.ShowSectionForKind(static_cast<int>(FooterKind::Star));
+    EXPECT_EQ(bar.GetCurrentSection(), star);
+    // The hand and the lasso share the empty strip: hidden, then shown again.
+    bar.ShowSectionForKind(static_cast<int>(FooterKind::Hand));
+    CQN_VeskFooterSectionUI* empty = bar.GetCurrentSection();
+    ASSERT_NE(empty, nullptr);
+    bar.ShowSectionForKind(static_cast<int>(FooterKind::Lasso));
+    EXPECT_EQ(bar.GetCurrentSection(), empty);
+    EXPECT_EQ(bar.GetCurrentKind(), static_cast<int>(FooterKind::Lasso));
+    // Nineteen kinds have a section of their own, all different.
+    std::set<CQN_VeskFooterSectionUI*> own;
+    for (int kind = 1; kind <= 28; ++kind)
+        if (CQN_VeskFooterSectionUI* section = bar.GetSection(kind); section != empty)
+            own.insert(section);
+    EXPECT_EQ(own.size(), 19u);
+}
+
+TEST_F(BarsOptionsTest, SizesOfZeroOrLessAreRefused)
+{
+    auto& brush = Show<CQN_VeskFooterSectionUI_ToolBrush>(FooterKind::Brush);
+    Type(brush, brush.size, "0.5");
+    EXPECT_DOUBLE_EQ(GetAppOptions().brush_thick, 0.5);
+    Type(brush, brush.size, "0");
+    EXPECT_DOUBLE_EQ(GetAppOptions().brush_thick, 0.5);
+    EXPECT_EQ(brush.size.GetFullText().ToUtf8String(), "0.500 in");
+    Type(brush, brush.size, "-2");
+    EXPECT_DOUBLE_EQ(GetAppOptions().brush_thick, 0.5);
+
+    auto& bridge = Show<CQN_VeskFooterSectionUI_ToolStencilBridge>(FooterKind::StencilBridge);
+    Type(bridge, bridge.size, "0.2");
+    EXPECT_DOUBLE_EQ(GetAppOptions().stencil_width, 0.2);
+    Type(bridge, bridge.size, "0");
+    EXPECT_DOUBLE_EQ(GetAppOptions().stencil_width, 0.2);
+    EXPECT_EQ(bridge.size.GetFullText().ToUtf8String(), "0.200 in");
+}
+
+TEST_F(BarsOptionsTest, LengthsFollowTheDocumentUnit)
+{
+    host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
+    GetAppOptions().erase_thick = 0.25;
+    auto& erase = Show<CQN_VeskFooterSectionUI_ToolErase>(FooterKind::Erase);
+    EXPECT_EQ(erase.size.GetFullText().ToUtf8String(), "6.350 mm");
+    Type(erase, erase.size, "12.7");
+    EXPECT_DOUBLE_EQ(GetAppOptions().erase_thick, 0.5);
+    // A length typed in another unit is converted by the box.
+    Type(erase, erase.size, "1 in");
+    EXPECT_NEAR(GetAppOptions().erase_thick, 1.0, 1e-9);
+}
+
+TEST_F(BarsOptionsTest, CountsStayWithinOneToFifty)
+{
+    auto& polygon = Show<CQN_VeskFooterSectionUI_ToolShapePolygon>(FooterKind::Polygon);
+    for (const auto& [typed, stored] :
+         std::initializer_list<std::pair<const char*, int>>{{"7", 7}, {"80", 50}, {"0", 1}, {"50", 50}}) {
+        Type(polygon, polygon.corners, typed);
+        EXPECT_EQ(GetAppOptions().shape_poly_corners, stored) << typed;
+    }
+    EXPECT_EQ(polygon.corners.GetFullText().ToUtf8String(), "50");
+    auto& star = Show<CQN_VeskFooterSectionUI_ToolShapeStar>(FooterKind::Star);
+    Type(star, star.points, "999");
+    EXPECT_EQ(GetAppOptions().shape_star_pts, 50);
+    EXPECT_GE(host.applied, 5);
+}
+
+TEST_F(BarsOptionsTest, StarRadiusBoxAndSliderAgree)
+{
+    auto& star = Show<CQN_VeskFooterSectionUI_ToolShapeStar>(FooterKind::Star);
+    Type(star, star.percent, "35");
+    EXPECT_DOUBLE_EQ(GetAppOptions().shape_star_radius, 0.35);
+    EXPECT_EQ(star.slider.GetPos(), 35);
+    star.OnHScroll(CQN_VeskFooterSectionUI_ToolShapeStar::Slider, 60);
+    EXPECT_DOUBLE_EQ(GetAppOptions().shape_star_radius, 0.6);
+    EXPECT_EQ(star.percent.GetFullText().ToUtf8String(), "60.00 %");
+}
+
+TEST_F(BarsOptionsTest, ArrowPercentagesAreLimitedAndModesKeepTheirValues)
+{
+    GetAppOptions().ArrowHeadLengthMode = 1;
+    GetAppOptions().ArrowHeadLength = 1.0;
+    auto& arrow = Show<CQN_VeskFooterSectionUI_ToolShapeArrow>(FooterKind::ShapeArrow);
+    Type(arrow, arrow.headLength, "250");
+    EXPECT_DOUBLE_EQ(GetAppOptions().ArrowHeadLengthPercent, 100);
+    EXPECT_EQ(arrow.headLength.GetFullText().ToUtf8String(), "250.00 %"); // as typed
+    Type(arrow, arrow.headLength, "0");
+    EXPECT_DOUBLE_EQ(GetAppOptions().ArrowHeadLengthPercent, 0.01);
+    // Dimensions in millimetres show the stored inches times 25.4.
+    host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
+    arrow.headLengthUnit.SetCurSel(0);
+    arrow.OnCommand(CQN_VeskFooterSectionUI_ToolShapeArrow::HeadLengthUnit, {CommandCode::SelectionChanged, nullptr});
+    EXPECT_EQ(GetAppOptions().ArrowHeadLengthMode, 0);
+    EXPECT_EQ(arrow.headLength.GetFullText().ToUtf8String(), "25.40 mm");
+    arrow.headLengthUnit.SetCurSel(1);
+    arrow.OnCommand(CQN_VeskFooterSectionUI_ToolShapeArrow::HeadLengthUnit, {CommandCode::SelectionChanged, nullptr});
+    EXPECT_EQ(arrow.headLength.GetFullText().ToUtf8String(), "0.01 %");
+}
+
+TEST(RulerReadout, MeasuresInTheDocumentUnit)
+{
+    using Ruler = CQN_VeskFooterSectionUI_ToolRuler;
+    const Ruler::Readout inches = Ruler::Measure(1, 1, 4, 5, 0);
+    EXPECT_EQ(inches.position, "1.00, 1.00 in.");
+    EXPECT_EQ(inches.size, "3.00 x 4.00 in.");
+    EXPECT_EQ(inches.distance, "5.00 in.");
+    EXPECT_EQ(inches.angle, "53.13");
+    const Ruler::Readout mm = Ruler::Measure(4, 5, 1, 1, 1);
+    EXPECT_EQ(mm.size, "76.20 x 101.60 mm");
+    EXPECT_EQ(mm.angle, "-126.87");
+    EXPECT_EQ(Ruler::Measure(0, 0, 1, 0, 7).distance, "1.00 ");
+}
+
+TEST_F(BarsOptionsTest, ZoomSectionShowsAndAsksForPercentages)
+{
+    host.GetCurrentDocument()->zoom = 1.5;
+    auto& zoom = Show<CQN_VeskFooterSectionUI_ToolZoom>(FooterKind::Zoom);
+    EXPECT_EQ(zoom.slider.GetPos(), 150);
+    EXPECT_EQ(zoom.percent.GetFullText().ToUtf8String(), "150 %");
+    Type(zoom, zoom.percent, "250");
+    ASSERT_FALSE(host.asked.empty());
+    EXPECT_DOUBLE_EQ(host.asked.back(), 2.5);
+    zoom.OnCommand(CQN_VeskFooterSectionUI_ToolZoom::FitToWindow, {});
+    EXPECT_EQ(host.commands.back(), 32879);
+}
+
+TEST_F(BarsOptionsTest, ArchRadiusWithoutArchedTextsIsRememberedWithoutAStep)
+{
+    const double before = LastArchRadius;
+    auto& arch = Show<CQN_VeskFooterSectionUI_ToolTextArch>(FooterKind::TextArch);
+    Type(arch, arch.radius, "5");
+    EXPECT_DOUBLE_EQ(LastArchRadius, 5);
+    Type(arch, arch.radius, "0");
+    EXPECT_DOUBLE_EQ(LastArchRadius, 5);
+    EXPECT_TRUE(host.UndoNames().empty());
+    LastArchRadius = before;
+}
+
+TEST_F(BarsOptionsTest, ReplaceColorGivesEveryMatchingObjectTheNewColourInOneStep)
+{
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    const CQN_Color red = CQN_Color::FromRgb(190 / 255.0, 30 / 255.0, 45 / 255.0);
+    CQN_VeskObject* objects[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        auto rect = documentfixtures::MakeRect(i, 1, 0.5, 0.5);
+        rect->SetFillType(FillType::Color);
+        rect->SetFillColor(i < 2 ? red : CQN_Color::FromRgb(0, 0, 0));
+        objects[i] = rect.get();
+        ASSERT_TRUE(page.AddObject(std::move(rect)));
+    }
+    auto& replace = Show<CQN_VeskFooterSectionUI_ToolReplaceColor>(FooterKind::ReplaceColor);
+    replace.ShowPickedFill(objects[0]);
+    EXPECT_EQ(replace.oldSwatch.GetKind(), FillType::Color);
+    const CQN_Color blue = CQN_Color::FromRgb(0, 0, 1);
+    replace.newSwatch.SetColor(blue, false);
+    replace.ReplaceFill();
+    CQN_Color colour;
+    objects[0]->GetFillColor(colour);
+    EXPECT_TRUE(colour.Equals(blue));
+    objects[1]->GetFillColor(colour);
+    EXPECT_TRUE(colour.Equals(blue));
+    objects[2]->GetFillColor(colour);
+    EXPECT_TRUE(colour.Equals(CQN_Color::FromRgb(0, 0, 0)));
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Fill"});
+    // Nothing has the old colour any more: a second press leaves no step.
+    replace.ReplaceFill();
+    EXPECT_EQ(host.UndoNames().size(), 1u);
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    objects[1]->GetFillColor(colour);
+    EXPECT_TRUE(colour.Equals(red));
+}
+
+TEST_F(BarsOptionsTest, ReplaceColorNewKindsShowTheirSwatch)
+{
+    auto& replace = Show<CQN_VeskFooterSectionUI_ToolReplaceColor>(FooterKind::ReplaceColor);
+    replace.newKind.SetCurSel(3);
+    replace.OnNewFillKindChanged();
+    EXPECT_EQ(replace.newSwatch.GetFace(), SwatchFace::Gradient);
+    // No pattern library is registered: choosing Pattern returns to the kind before.
+    replace.newKind.SetCurSel(2);
+    replace.OnNewFillKindChanged();
+    EXPECT_EQ(replace.newKind.GetCurSel(), 3);
+    EXPECT_EQ(GetReplaceColorState().newFillKind, 3);
+    replace.newKind.SetCurSel(0);
+    replace.OnNewFillKindChanged();
+    EXPECT_EQ(replace.newSwatch.GetFace(), SwatchFace::None);
+    replace.newKind.SetCurSel(1);
+    replace.OnNewFillKindChanged();
+    EXPECT_EQ(replace.newSwatch.GetFace(), SwatchFace::Color);
+}
+
+} // namespace
