@@ -1,0 +1,20 @@
+#include "cutui/panes/CutPanesRegistration.h"
+
+#include "cutui/dialogs/CutSettingsDialog.h"
+#include "cutui/panes/CutColorPane.h"
+#include "cutui/preview/CutSettingsPieces.h"
+#include "cutui/settings/CutterSettingsDialog.h"
+#include "cutui/settings/PresetDialogs.h"
+#include "ui/core/DialogTemplates.h"
+
+void RegisterCutSettingsPanes()
+{
+    GetDialogTemplates().Register(CQN_VeskCutSettings2Pane_CutByColor::kTemplate,
+                                  &CQN_VeskCutSettings2Pane_CutByColor::Template);
+    CQN_VeskCutterSettingsDialog::RegisterTemplates();
+    RegisterPresetDialogTemplates();
+    RegisterCutSettingsPreviewPieces();
+    CutSettingsPaneFactories().cutByColor = [](CQN_VeskCutSettings2Dialog& dialog) {
+        return std::make_unique<CQN_VeskCutSettings2Pane_CutByColor>(dialog);
+    };
+}
