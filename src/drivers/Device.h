@@ -92,6 +92,26 @@ public:
     void AddOriginOffsetsInt(std::int32_t& x, std::int32_t& y) const;
     [[nodiscard]] bool Cancelled() const;
 
+    // --- moving the head by hand (the jog pads) -----------------------------------
+    /// One step of the jog table (step index 0 to 3: the model's jog steps)
+    /// in that direction; the base does nothing.
+    virtual void JogLeft(int /*stepIndex*/) {}
+    virtual void JogRight(int /*stepIndex*/) {}
+    virtual void JogUp(int /*stepIndex*/) {}
+    virtual void JogDown(int /*stepIndex*/) {}
+    /// Starts a continuous move until StopJog; false on machines without one.
+    virtual bool StartJogLeft() { return false; }
+    virtual bool StartJogRight() { return false; }
+    virtual bool StartJogUp() { return false; }
+    virtual bool StartJogDown() { return false; }
+    /// The continuous moves of machines that move only that way.
+    virtual bool StartMoveLeft() { return false; }
+    virtual bool StartMoveRight() { return false; }
+    virtual bool StartMoveUp() { return false; }
+    virtual bool StartMoveDown() { return false; }
+    /// Ends a continuous move; false (nothing sent) where there is none.
+    virtual bool StopJog() { return false; }
+
     // Fields, public as plain state of the run; see each family for its own.
     CQN_VeskCutter* cutter;
     CQN_VeskProgress* progress = nullptr;

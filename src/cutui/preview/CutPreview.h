@@ -187,6 +187,12 @@ public:
     void GetPlacementShift(const CQN_VeskBounds& bounds, double& shiftX, double& shiftY) const;
     /// The last mouse position and whether a drag scrolled the view.
     [[nodiscard]] bool UserDragged() const { return userDragged_; }
+    /// The scroll position shown, pixels.
+    void GetScroll(int& x, int& y) const
+    {
+        x = lastScrollX_;
+        y = lastScrollY_;
+    }
 
     /// Fired in head-position mode with the mat point clicked, inches.
     TQN_UiEvent<CQN_Point> pointPicked;

@@ -32,6 +32,8 @@ public:
     virtual bool OnMouseLeave() { return false; }
     virtual bool OnWheel(int /*delta*/) { return false; }
     virtual bool OnKeyDown(int /*key*/, unsigned /*modifiers*/) { return false; }
+    /// The control lost the keyboard focus.
+    virtual bool OnFocusLost() { return false; }
     /// The control got a new size (logical pixels).
     virtual bool OnResize(int /*width*/, int /*height*/) { return false; }
     virtual bool OnRightMouseUp(int /*x*/, int /*y*/, unsigned /*keys*/) { return false; }

@@ -49,6 +49,7 @@ CQN_ControlDrawn::~CQN_ControlDrawn()
         canvas->wheelKeys = nullptr;
         canvas->paintDirect = nullptr;
         canvas->timer = nullptr;
+        canvas->focusLost = nullptr;
     }
 }
 
@@ -108,6 +109,7 @@ bool CQN_ControlDrawn::Subclass()
     };
     canvas->textInput = [this](const QString& text) { return OnTextInput(FromQString(text)); };
     canvas->timer = [this](int timerId) { OnTimer(timerId); };
+    canvas->focusLost = [this] { OnFocusLost(); };
     canvas->paintDirect = [this, canvas](QPainter& painter, const QRect& exposed) {
         const CQN_DrawingContext* presented = PresentedSurface();
         if (presented == nullptr || presented->GetSurface() == nullptr)

@@ -178,6 +178,13 @@ void CQN_CanvasWidget::timerEvent(QTimerEvent* event)
     QWidget::timerEvent(event);
 }
 
+void CQN_CanvasWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (focusLost)
+        focusLost();
+}
+
 CQN_StepperWidget::CQN_StepperWidget(QWidget* parent) : QWidget(parent)
 {
     auto* box = new QVBoxLayout(this); // owned by this widget

@@ -38,6 +38,7 @@ public:
     /// Paints the exposed rectangle itself; false falls back to paint.
     std::function<bool(QPainter& painter, const QRect& exposed)> paintDirect;
     std::function<void(int timerId)> timer;
+    std::function<void()> focusLost;
 
     /// Tab and typed text of input methods reach the callbacks too.
     bool takesAllKeys = false;
@@ -66,6 +67,7 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     bool focusNextPrevChild(bool next) override;
     void timerEvent(QTimerEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::map<int, int> timers_; ///< our id to the toolkit's timer id
