@@ -289,6 +289,9 @@ public:
     double snap_step = 0; ///< inches, from `snapto`; not stored
 
     // --- editing and tools ----------------------------------------------------------
+    /// The cell of the selection bounds that the position fields show (0 top-left
+    /// to 8 bottom-right, row by row); not stored, so every run starts top-left.
+    std::int32_t ReferencePoint = 0;
     bool align_obj_page = false;
     DistributeTarget distribute_obj_to = DistributeTarget::Page;
     GripMode grip_mode = GripMode::Basic;

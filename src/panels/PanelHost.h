@@ -74,6 +74,9 @@ struct CQN_VeskPanelDialogs
     std::function<bool(CQN_Dialog& owner, PatternFill& chosen)> pickPattern;
     /// The justification of the selected texts.
     std::function<bool(CQN_Dialog& owner, CQN_VeskSelection& selection)> editJustification;
+    /// The line style dialog for a style of the list (null: a new one); the
+    /// style it leaves chosen comes back in `result`.
+    std::function<bool(CQN_Dialog& owner, StrokeDash* style, StrokeDash*& result)> editLineStyle;
 };
 
 class CQN_VeskPanelHost
@@ -175,6 +178,9 @@ public:
     /// before the insertion index).
     virtual bool MovePage(int from, int insertAt) = 0;
     virtual bool SelectDocument(std::size_t index) = 0;
+    /// The clip state of the selection: 0 releases it, 1 sets a clip path,
+    /// 2 a clip mask. False while the main window carries no clip commands.
+    virtual bool SetClipMode(int /*mode*/) { return false; }
 
     // --- text -----------------------------------------------------------------
     /// Makes the font current and applies it to the selected texts; with
@@ -184,6 +190,8 @@ public:
     /// A size above 0 (points) becomes the current text size and is applied
     /// to the selected texts as the step "Font size".
     virtual void SetTextSize(double size) = 0;
+    /// Reads the installed fonts again; false while the main window cannot.
+    virtual bool ReloadFonts() { return false; }
 
     // --- tools, nodes, layers and the bars ---------------------------------------
     // What the tool option bar, the layers panel and the tab bars ask of the

@@ -231,6 +231,8 @@ public:
     bool GetRestoredSize(int& width, int& height) const;
     bool GetRectInParent(CQN_IntRect& rect) const;
     bool GetClientSize(int& width, int& height) const;
+    /// The size the window's contents ask for (the layout's preferred size).
+    bool GetNaturalSize(int& width, int& height) const;
     bool SetLeft(int x);
     bool SetWidth(int width);
     bool SetHeight(int height);

@@ -112,6 +112,20 @@ bool CQN_Menu::AppendItem(int command, const CQN_WideString& text, bool ownerDra
     return true;
 }
 
+bool CQN_Menu::AppendDrawnItem(int command, std::unique_ptr<MENU_ITEM_DRAW> record)
+{
+    if (!hasMenu_ || record == nullptr)
+        return false;
+    Item item;
+    item.command = command;
+    item.text = record->text;
+    item.ownerDrawn = true;
+    records_.push_back(std::move(record));
+    item.record = records_.back().get();
+    items_.push_back(std::move(item));
+    return true;
+}
+
 bool CQN_Menu::AppendSeparator()
 {
     if (!hasMenu_)

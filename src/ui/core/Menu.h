@@ -103,6 +103,8 @@ public:
     bool InsertItem(int position, int command, const CQN_WideString& text);
     bool AppendTextItem(int command, const CQN_WideString& text);
     bool AppendItem(int command, const CQN_WideString& text, bool ownerDrawn);
+    /// Appends an item drawn by its own record, which the menu keeps.
+    bool AppendDrawnItem(int command, std::unique_ptr<MENU_ITEM_DRAW> record);
     bool AppendSeparator();
     /// Appends a submenu and answers it (null without a menu).
     CQN_Menu* AppendSubmenu(const CQN_WideString& text);

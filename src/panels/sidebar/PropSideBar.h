@@ -1,0 +1,103 @@
+#pragma once
+/// CQN_VeskPropSideBarUI is the strip of section icons along the right edge
+/// of the main window. It organises the seven sections in groups of the
+/// properties view: clicking an icon shows that section in its group,
+/// double-clicking splits a group at that entry or merges two groups at a
+/// band, dragging a band resizes the groups; any section can float in its
+/// own window. The layout (groups, heights, floating flags and window
+/// rectangles) is saved to and restored from a workspace layout.
+///
+/// The main window owns the strip for its whole life; the strip owns the
+/// entries and the group lists (the docked one and one floating list per
+/// section) and borrows the sections and the properties view.
+///
+/// Strip geometry: the rows of a group start at its top + 22; each row is
+/// 32 pixels high with a gap of 10; the last 8 pixels of a group are its
+/// band.
+
+#include <array>
+#include <memory>
+
+#include "panels/sidebar/SideBarGroups.h"
+#include "ui/controls/DrawnControl.h"
+
+class CQN_VeskWorkspaceLayout;
+class CQN_VeskPanelHost;
+
+class CQN_VeskPropSideBarUI : public CQN_ControlDrawn
+{
+public:
+    /// Builds the seven entries and the lists; no windows yet.
+    explicit CQN_VeskPropSideBarUI(CQN_VeskPanelHost& host);
+    ~CQN_VeskPropSideBarUI() override;
+
+    /// After the sections' windows exist and the properties view is
+    /// attached: the docked group with all seven entries, one floating
+    /// group per entry, the first entries shown.
+    void Build(CQN_VeskPropertiesParentView* dockedView);
+
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+    bool OnMouseDown(int x, int y, unsigned keys) override;
+    bool OnMouseMove(int x, int y, unsigned keys) override;
+    bool OnMouseUp(int x, int y, unsigned keys) override;
+    bool OnDoubleClick(int x, int y, unsigned keys) override;
+    bool OnMouseLeave() override;
+    bool OnResize(int width, int height) override;
+
+    /// The entry of that kind (3 to 8; anything else is Document) comes
+    /// forward in its docked group.
+    void SelectEntryByKind(SideBarKind kind);
+    void ShowTextEntry(bool show);
+    /// With true brings Document forward (also over Position and size in a
+    /// shared group); with false brings Position and size forward over
+    /// Document.
+    void ShowDocumentOrPosition(bool show);
+    /// Document shows its notes picture while the document has notes.
+    void UpdateNotesEntry();
+    /// The strip's new client height.
+    void OnStripResized(int height);
+    /// Window > Workspace > Basic: one group of all sections.
+    void ApplyBasicLayout();
+    /// Window > Workspace > Advanced: Document to Text above Layers and Hints.
+    void ApplyAdvancedLayout();
+    void SavePlacement(CQN_VeskWorkspaceLayout& layout) const;
+    void RestorePlacement(const CQN_VeskWorkspaceLayout* layout);
+    /// A band (or group split bar) drag: start and update.
+    void BeginDrag(int y, CQN_VeskPropSideBarGroup& group);
+    void DragResizeGroup(int y, CQN_VeskPropSideBarGroup& group);
+    /// Properties view invalidated, strip redrawn: after every change of
+    /// groups or current entries.
+    void Repaint();
+    bool Redraw();
+
+    [[nodiscard]] CQN_VeskPropSideBarUI_Entry& Entry(SideBarKind kind);
+    [[nodiscard]] const CQN_VeskPropSideBarUI_Entry& Entry(SideBarKind kind) const;
+    [[nodiscard]] CQN_VeskPropSideBarGroupList& Docked() { return docked_; }
+    [[nodiscard]] const CQN_VeskPropSideBarGroupList& Docked() const { return docked_; }
+    /// The floating list of an entry kind.
+    [[nodiscard]] CQN_VeskPropSideBarGroupList& Floating(SideBarKind kind);
+    [[nodiscard]] CQN_VeskPanelHost& Host() const { return host_; }
+    [[nodiscard]] int StripHeight() const { return stripHeight_; }
+    void SetStripHeight(int height) { stripHeight_ = height; }
+    /// The main window's properties view.
+    [[nodiscard]] CQN_VeskPropertiesParentView* DockedView() const { return docked_.HostView(); }
+    [[nodiscard]] bool IsDragging() const { return dragging_; }
+
+    /// Strip width and the colours of the strip.
+    static constexpr int kStripWidth = 40;
+
+private:
+    void ApplyLayout(bool advanced);
+    void DrawIcon(CQN_DrawingContext& context, SideBarKind kind, int imageIndex, int x, int y, bool highlighted) const;
+
+    CQN_VeskPanelHost& host_;
+    std::array<std::unique_ptr<CQN_VeskPropSideBarUI_Entry>, kSectionKindCount> entries_;
+    CQN_VeskPropSideBarGroupList docked_;
+    std::array<std::unique_ptr<CQN_VeskPropSideBarGroupList>, kSectionKindCount> floating_;
+    int stripHeight_ = 600;
+    int dragStartY_ = 0;
+    int dragStartHeight_ = 0;
+    bool dragging_ = false;
+    CQN_VeskPropSideBarGroup* dragGroup_ = nullptr;
+    bool hoverBand_ = false;
+};

@@ -1,0 +1,189 @@
+// The side bar's groups: the seven entries, splitting, merging, floating,
+// the Basic and Advanced layouts and the placement kept in workspaces.
+#include <gtest/gtest.h>
+
+#include "SidebarFixture.h"
+#include "options/WorkspaceLayout.h"
+#include "panels/sections/TextSection.h"
+
+using panelfixtures::SidebarFixture;
+
+namespace {
+
+std::vector<SideBarKind> KindsOf(const CQN_VeskPropSideBarGroup& group)
+{
+    std::vector<SideBarKind> kinds;
+    for (const CQN_VeskPropSideBarUI_Entry* entry : group.entries)
+        kinds.push_back(entry->Kind());
+    return kinds;
+}
+
+void ExpectStacked(const CQN_VeskPropSideBarGroupList& list)
+{
+    int top = 0;
+    for (std::size_t i = 0; i < list.Count(); ++i) {
+        EXPECT_EQ(list.Group(i)->top, top) << "group " << i;
+        EXPECT_GE(list.Group(i)->height, list.Group(i)->minimum) << "group " << i;
+        top += list.Group(i)->height;
+    }
+}
+
+} // namespace
+
+TEST(SidebarGroups, SevenEntriesOpenTheirSectionsUnderTheirTitles)
+{
+    SidebarFixture f;
+    CQN_VeskPropSideBarGroupList& docked = f.sideBar->Docked();
+    ASSERT_EQ(docked.Count(), 1u);
+    const std::vector<SideBarKind> all{SideBarKind::Document, SideBarKind::Position, SideBarKind::Appearance,
+                                       SideBarKind::Style,    SideBarKind::Text,     SideBarKind::Layers,
+                                       SideBarKind::Hints};
+    EXPECT_EQ(KindsOf(*docked.Group(0)), all);
+    // 30 for header and band, 42 for each icon row.
+    EXPECT_EQ(docked.Group(0)->minimum, 30 + 7 * 42);
+    EXPECT_EQ(docked.Group(0)->current, &f.sideBar->Entry(SideBarKind::Document));
+
+    const std::vector<std::pair<SideBarKind, const char*>> titles{
+        {SideBarKind::Document, "DOCUMENT"}, {SideBarKind::Position, "POSITION & SIZE"},
+        {SideBarKind::Appearance, "FILL & STROKE"}, {SideBarKind::Style, "STYLE"}, {SideBarKind::Text, "TEXT"},
+        {SideBarKind::Layers, "LAYERS"}, {SideBarKind::Hints, "HINTS"}};
+    for (const auto& [kind, title] : titles) {
+        EXPECT_EQ(SectionTitle(kind).ToUtf8String(), title);
+        // Clicking the icon row shows the section in the group.
+        CQN_VeskPropSideBarGroup& group = *docked.Group(0);
+        const int row = static_cast<int>(std::find(group.entries.begin(), group.entries.end(),
+                                                   &f.sideBar->Entry(kind)) - group.entries.begin());
+        f.sideBar->OnMouseDown(10, group.top + 22 + row * 42 + 5, 0);
+        EXPECT_EQ(group.current, &f.sideBar->Entry(kind)) << title;
+        if (CQN_VeskPropertiesSectionUI4* section = f.sideBar->Entry(kind).Section())
+            EXPECT_TRUE(section->IsVisible()) << title;
+    }
+}
+
+TEST(SidebarGroups, AdvancedSplitsFiveAndTwoAndAPlacementComesBack)
+{
+    SidebarFixture f;
+    CQN_VeskPropSideBarGroupList& docked = f.sideBar->Docked();
+    f.sideBar->ApplyAdvancedLayout();
+    ASSERT_EQ(docked.Count(), 2u);
+    EXPECT_EQ(docked.Group(0)->entries.size(), 5u);
+    EXPECT_EQ(KindsOf(*docked.Group(1)), (std::vector<SideBarKind>{SideBarKind::Layers, SideBarKind::Hints}));
+    ExpectStacked(docked);
+    EXPECT_EQ(docked.Group(1)->top + docked.Group(1)->height, f.sideBar->StripHeight());
+
+    // Float Text, save, go Basic, restore.
+    f.sideBar->Entry(SideBarKind::Text).SetState(1);
+    CQN_VeskWorkspaceLayout layout;
+    f.sideBar->SavePlacement(layout);
+    EXPECT_EQ(layout.propSplitSections, (std::vector<std::int32_t>{2, 7}));
+    EXPECT_TRUE(layout.poppedOut[static_cast<std::size_t>(PropSection::Text)]);
+    const int firstHeight = docked.Group(0)->height;
+
+    docked.DockAll();
+    f.sideBar->ApplyBasicLayout();
+    EXPECT_EQ(docked.Count(), 1u);
+    EXPECT_EQ(f.sideBar->Entry(SideBarKind::Text).State(), 0);
+
+    f.sideBar->RestorePlacement(&layout);
+    ASSERT_EQ(docked.Count(), 2u);
+    EXPECT_EQ(docked.Group(0)->height, firstHeight);
+    EXPECT_EQ(f.sideBar->Entry(SideBarKind::Text).State(), 1);
+    EXPECT_TRUE(f.sideBar->Entry(SideBarKind::Text).FloatingWindow()->IsVisible());
+    ExpectStacked(docked);
+
+    // A record whose lists disagree in length changes nothing.
+    layout.propSplitHeights.push_back(100);
+    docked.DockAll();
+    f.sideBar->ApplyBasicLayout();
+    f.sideBar->RestorePlacement(&layout);
+    EXPECT_EQ(docked.Count(), 1u);
+}
+
+TEST(SidebarGroups, DoubleClicksSplitAtAnEntryAndMergeAtABand)
+{
+    SidebarFixture f;
+    CQN_VeskPropSideBarGroupList& docked = f.sideBar->Docked();
+    CQN_VeskPropSideBarGroup& only = *docked.Group(0);
+    const int rowOfStyle = only.top + 22 + 3 * 42 + 5;
+    // The first entry of a group does not split.
+    f.sideBar->OnDoubleClick(10, only.top + 22 + 5, 0);
+    EXPECT_EQ(docked.Count(), 1u);
+    f.sideBar->OnDoubleClick(10, rowOfStyle, 0);
+    ASSERT_EQ(docked.Count(), 2u);
+    EXPECT_EQ(docked.Group(1)->entries.front()->Kind(), SideBarKind::Style);
+    EXPECT_EQ(docked.Group(1)->current, &f.sideBar->Entry(SideBarKind::Style));
+    ExpectStacked(docked);
+    EXPECT_EQ(f.host.Count("RefreshLayers"), 2); // after each double click
+
+    // The band of the last group does nothing; the band of the first merges.
+    CQN_VeskPropSideBarGroup& last = *docked.Group(1);
+    f.sideBar->OnDoubleClick(10, last.top + last.height - 2, 0);
+    EXPECT_EQ(docked.Count(), 2u);
+    const int sum = docked.Group(0)->height + docked.Group(1)->height;
+    f.sideBar->OnDoubleClick(10, docked.Group(0)->top + docked.Group(0)->height - 2, 0);
+    ASSERT_EQ(docked.Count(), 1u);
+    EXPECT_EQ(docked.Group(0)->height, sum);
+    EXPECT_EQ(docked.Group(0)->entries.size(), 7u);
+}
+
+TEST(SidebarGroups, FloatingTheCurrentEntryShowsTheFirstDockedOne)
+{
+    SidebarFixture f;
+    CQN_VeskPropSideBarGroupList& docked = f.sideBar->Docked();
+    CQN_VeskPropSideBarUI_Entry& document = f.sideBar->Entry(SideBarKind::Document);
+    document.SetState(1);
+    EXPECT_EQ(docked.Group(0)->current, &f.sideBar->Entry(SideBarKind::Position));
+    ASSERT_NE(document.FloatingWindow(), nullptr);
+    EXPECT_TRUE(document.FloatingWindow()->IsVisible());
+    EXPECT_TRUE(document.Section()->IsVisible());
+
+    // Closing the window keeps the entry floating; its icon shows it again.
+    document.FloatingWindow()->OnClose();
+    EXPECT_FALSE(document.FloatingWindow()->IsVisible());
+    EXPECT_EQ(document.State(), 1);
+    docked.Group(0)->Select(&document, SelectUserClick);
+    EXPECT_TRUE(document.FloatingWindow()->IsVisible());
+
+    document.SetState(0);
+    EXPECT_FALSE(document.FloatingWindow()->IsVisible());
+    EXPECT_EQ(docked.Group(0)->current, &document);
+}
+
+TEST(SidebarGroups, DoubleClickingAHeaderFloatsItsSection)
+{
+    SidebarFixture f;
+    CQN_VeskPropSideBarGroupList& docked = f.sideBar->Docked();
+    f.sideBar->SelectEntryByKind(SideBarKind::Text);
+    ASSERT_EQ(docked.Group(0)->current, &f.sideBar->Entry(SideBarKind::Text));
+    f.view->OnHeaderPress(40, docked.Group(0)->top + 10, true);
+    EXPECT_EQ(f.sideBar->Entry(SideBarKind::Text).State(), 1);
+    EXPECT_TRUE(f.sideBar->Entry(SideBarKind::Text).FloatingWindow()->IsVisible());
+    // The float button of a header whose section already floats changes nothing.
+    EXPECT_NE(docked.Group(0)->current, &f.sideBar->Entry(SideBarKind::Text));
+}
+
+TEST(SidebarGroups, SplittingTakesMissingHeightFromTheLastGroupsUpward)
+{
+    SidebarFixture f;
+    CQN_VeskPropSideBarGroupList& docked = f.sideBar->Docked();
+    f.sideBar->ApplyAdvancedLayout();
+    // Split the first group at Style; the tail needs 30 + 2 * 42.
+    ASSERT_TRUE(docked.SplitAt(&f.sideBar->Entry(SideBarKind::Style)));
+    ASSERT_EQ(docked.Count(), 3u);
+    ExpectStacked(docked);
+    EXPECT_EQ(KindsOf(*docked.Group(1)), (std::vector<SideBarKind>{SideBarKind::Style, SideBarKind::Text}));
+    EXPECT_LE(docked.Last()->top + docked.Last()->height, f.sideBar->StripHeight());
+}
+
+TEST(SidebarGroups, ShowingTextWaitsWhileItSharesTheLayersGroup)
+{
+    SidebarFixture f;
+    CQN_VeskPropSideBarGroupList& docked = f.sideBar->Docked();
+    f.properties->ShowTextSection(true);
+    EXPECT_EQ(docked.Group(0)->current, &f.sideBar->Entry(SideBarKind::Document));
+    f.sideBar->ApplyAdvancedLayout();
+    f.properties->ShowTextSection(false);
+    EXPECT_EQ(docked.Group(0)->current, &f.sideBar->Entry(SideBarKind::Document));
+    f.properties->ShowTextSection(true);
+    EXPECT_EQ(docked.Group(0)->current, &f.sideBar->Entry(SideBarKind::Text));
+}
