@@ -77,8 +77,8 @@ TEST(ToolArrow, MoveNudgeGripEscAndAltCopyMakeTheExpectedUndoSteps)
     CQN_VeskObject* original = host.GetPage()->GetRoot()->GetChild(0);
     EXPECT_NEAR(original->GetTop(), 2.0, 1e-9);
 
-    EXPECT_EQ(host.UndoNames(), (std::vector<std::string>{"Paste", "Scale object", "Move object", "Move object",
-                                                           "Add shape"}));
+    EXPECT_EQ(host.UndoNames(),
+              (std::vector<std::string>{"Paste", "Scale object", "Move object", "Move object", "Add shape"}));
 }
 
 TEST(ToolArrow, AClickOnASelectedObjectMakesNoUndoStep)

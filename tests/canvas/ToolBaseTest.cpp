@@ -19,10 +19,26 @@ class CountingTool : public CQN_VeskToolUI
 {
 public:
     using CQN_VeskToolUI::CQN_VeskToolUI;
-    bool OnMouseDown(const CQN_CanvasPoint&, unsigned) override { ++downs; return true; }
-    bool OnMouseUp(const CQN_CanvasPoint&, unsigned) override { ++ups; return true; }
-    bool OnMouseMove(const CQN_CanvasPoint&, unsigned) override { ++moves; return true; }
-    bool OnDelete() override { ++deletes; return true; }
+    bool OnMouseDown(const CQN_CanvasPoint&, unsigned) override
+    {
+        ++downs;
+        return true;
+    }
+    bool OnMouseUp(const CQN_CanvasPoint&, unsigned) override
+    {
+        ++ups;
+        return true;
+    }
+    bool OnMouseMove(const CQN_CanvasPoint&, unsigned) override
+    {
+        ++moves;
+        return true;
+    }
+    bool OnDelete() override
+    {
+        ++deletes;
+        return true;
+    }
     void OnLastDeactivate() override { ++lastDeactivations; }
     int downs = 0, ups = 0, moves = 0, deletes = 0, lastDeactivations = 0;
 };

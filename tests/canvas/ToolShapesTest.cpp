@@ -45,7 +45,8 @@ TEST(ToolShapes, ArrowCornersFollowTheDraggedRectangle)
     FakeToolHost host;
     host.SetCurrentTool(ToolId::ShapeArrow);
     host.DragMat(3, 1, 5, 5);
-    const std::vector<CQN_Point> expected{{3, 1}, {4, 2.2}, {3.5, 2.2}, {3.5, 5}, {2.5, 5}, {2.5, 2.2}, {2, 2.2}};
+    const std::vector<CQN_Point> expected{{3, 1},   {4, 2.2},   {3.5, 2.2}, {3.5, 5},
+                                          {2.5, 5}, {2.5, 2.2}, {2, 2.2}};
     const std::vector<CQN_Point> corners = Corners(host);
     ASSERT_EQ(corners.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -105,9 +106,10 @@ TEST(ToolShapes, ClicksAddATinyShapeAtThePressPointOrNothing)
         ToolId tool;
         std::size_t added;
     };
-    for (const Case& c : {Case{ToolId::ShapeRect, 1}, Case{ToolId::ShapeCircle, 1}, Case{ToolId::ShapeTriangle, 1},
-                          Case{ToolId::ShapeArrow, 1}, Case{ToolId::ShapeStar, 0}, Case{ToolId::ShapePolygon, 0},
-                          Case{ToolId::ShapeRoundRect, 0}, Case{ToolId::ShapeSpiral, 0}}) {
+    for (const Case& c :
+         {Case{ToolId::ShapeRect, 1}, Case{ToolId::ShapeCircle, 1}, Case{ToolId::ShapeTriangle, 1},
+          Case{ToolId::ShapeArrow, 1}, Case{ToolId::ShapeStar, 0}, Case{ToolId::ShapePolygon, 0},
+          Case{ToolId::ShapeRoundRect, 0}, Case{ToolId::ShapeSpiral, 0}}) {
         FakeToolHost host;
         host.SetCurrentTool(c.tool);
         host.Press(4, 5);

@@ -27,16 +27,45 @@ class CQN_VeskToolHost;
 /// by name (`tool_type`). 5 and 12 name no tool object; 31 (replace colour)
 /// has an object but never goes on the tool stack.
 enum class ToolId : std::int32_t {
-    Arrow = 0, ArrowNode = 1, Text = 2, TextVert = 3, TextPath = 4, TextCircle = 5,
-    Zoom = 6, ZoomOut = 7, Hand = 8, DrawBezier = 9, Distort = 10, Cut = 11, Reserved12 = 12,
-    EyeDropper = 13, Freehand = 14, Lasso = 15, Brush = 16, Erase = 17, Gradient = 18,
-    Ruler = 19, Crop = 20, ShapeRect = 21, ShapeCircle = 22, ShapeStar = 23, ShapeArrow = 24,
-    ShapeTriangle = 25, ShapeRoundRect = 26, ShapePolygon = 27, Stencil = 28, TextArch = 29,
-    ShapeSpiral = 30, ReplaceColor = 31,
+    Arrow = 0,
+    ArrowNode = 1,
+    Text = 2,
+    TextVert = 3,
+    TextPath = 4,
+    TextCircle = 5,
+    Zoom = 6,
+    ZoomOut = 7,
+    Hand = 8,
+    DrawBezier = 9,
+    Distort = 10,
+    Cut = 11,
+    Reserved12 = 12,
+    EyeDropper = 13,
+    Freehand = 14,
+    Lasso = 15,
+    Brush = 16,
+    Erase = 17,
+    Gradient = 18,
+    Ruler = 19,
+    Crop = 20,
+    ShapeRect = 21,
+    ShapeCircle = 22,
+    ShapeStar = 23,
+    ShapeArrow = 24,
+    ShapeTriangle = 25,
+    ShapeRoundRect = 26,
+    ShapePolygon = 27,
+    Stencil = 28,
+    TextArch = 29,
+    ShapeSpiral = 30,
+    ReplaceColor = 31,
 };
 inline constexpr int kToolIdCount = 32;
 
-[[nodiscard]] constexpr std::int32_t ToInt(ToolId id) { return static_cast<std::int32_t>(id); }
+[[nodiscard]] constexpr std::int32_t ToInt(ToolId id)
+{
+    return static_cast<std::int32_t>(id);
+}
 
 /// The key flags of a mouse event and the modifier word of
 /// `OnModifierKeys`. Alt alone is 0x1000; the modifier word reports Alt as

@@ -44,11 +44,14 @@ CQN_WideString GripStepName(SelectionGrip grip)
 {
     switch (grip) {
     case SelectionGrip::TopRight:
-    case SelectionGrip::BottomLeft: return ToolText(StrRotateObject, "Rotate object");
+    case SelectionGrip::BottomLeft:
+        return ToolText(StrRotateObject, "Rotate object");
     case SelectionGrip::Right:
     case SelectionGrip::BottomRight:
-    case SelectionGrip::Bottom: return ToolText(StrScaleObject, "Scale object");
-    default: return ToolText(StrMoveObject, "Move object");
+    case SelectionGrip::Bottom:
+        return ToolText(StrScaleObject, "Scale object");
+    default:
+        return ToolText(StrMoveObject, "Move object");
     }
 }
 
@@ -56,12 +59,16 @@ CanvasCursor SizeCursor(SelectionGrip grip)
 {
     switch (grip) {
     case SelectionGrip::TopLeft:
-    case SelectionGrip::BottomRight: return CanvasCursor::SizeNWSE;
+    case SelectionGrip::BottomRight:
+        return CanvasCursor::SizeNWSE;
     case SelectionGrip::Top:
-    case SelectionGrip::Bottom: return CanvasCursor::SizeNS;
+    case SelectionGrip::Bottom:
+        return CanvasCursor::SizeNS;
     case SelectionGrip::TopRight:
-    case SelectionGrip::BottomLeft: return CanvasCursor::SizeNESW;
-    default: return CanvasCursor::SizeWE;
+    case SelectionGrip::BottomLeft:
+        return CanvasCursor::SizeNESW;
+    default:
+        return CanvasCursor::SizeWE;
     }
 }
 
@@ -114,7 +121,8 @@ SelectionGrip CQN_VeskToolUI_Arrow::HitGrip(const CQN_CanvasPoint& p, bool& rota
     const double width = box.x1 - box.x0, height = box.y1 - box.y0;
 
     // Grip centres in grip order.
-    const CQN_CanvasPoint centres[kGripCount] = {{l, t}, {cx, t}, {r, t}, {r, cy}, {r, btm}, {cx, btm}, {l, btm}, {l, cy}};
+    const CQN_CanvasPoint centres[kGripCount] = {{l, t},   {cx, t},   {r, t},   {r, cy},
+                                                 {r, btm}, {cx, btm}, {l, btm}, {l, cy}};
     for (int i = 0; i < kGripCount; ++i) {
         const auto grip = static_cast<SelectionGrip>(i);
         if (grip == SelectionGrip::Right && width == 0)
@@ -160,8 +168,8 @@ SelectionGrip CQN_VeskToolUI_Arrow::HitGrip(const CQN_CanvasPoint& p, bool& rota
     return SelectionGrip::None;
 }
 
-void CQN_VeskToolUI_Arrow::StartGripDrag(SelectionGrip grip, const CQN_MatPoint& point, const CQN_CanvasPoint& canvas,
-                                         bool move)
+void CQN_VeskToolUI_Arrow::StartGripDrag(SelectionGrip grip, const CQN_MatPoint& point,
+                                         const CQN_CanvasPoint& canvas, bool move)
 {
     CQN_VeskToolHost& host = Host();
     CQN_VeskPage& page = *host.GetPage();
@@ -239,7 +247,8 @@ bool CQN_VeskToolUI_Arrow::OnMouseDown(const CQN_CanvasPoint& point, unsigned ke
     return true;
 }
 
-void CQN_VeskToolUI_Arrow::FollowGripDrag(const CQN_MatPoint& point, const CQN_CanvasPoint& canvas, unsigned keys)
+void CQN_VeskToolUI_Arrow::FollowGripDrag(const CQN_MatPoint& point, const CQN_CanvasPoint& canvas,
+                                          unsigned keys)
 {
     CQN_VeskToolHost& host = Host();
     CQN_VeskDragState& drag = host.Drag();
@@ -270,10 +279,16 @@ void CQN_VeskToolUI_Arrow::FollowGripDrag(const CQN_MatPoint& point, const CQN_C
     if (state == GripState::Rotate) {
         switch (grip) {
         case SelectionGrip::Top:
-        case SelectionGrip::Bottom: host.RotateSelectionByHandle(rx, ry, RotateSkewHorizontal); break;
+        case SelectionGrip::Bottom:
+            host.RotateSelectionByHandle(rx, ry, RotateSkewHorizontal);
+            break;
         case SelectionGrip::Left:
-        case SelectionGrip::Right: host.RotateSelectionByHandle(rx, ry, RotateSkewVertical); break;
-        default: host.RotateSelectionByHandle(rx, ry, RotateTurn); break;
+        case SelectionGrip::Right:
+            host.RotateSelectionByHandle(rx, ry, RotateSkewVertical);
+            break;
+        default:
+            host.RotateSelectionByHandle(rx, ry, RotateTurn);
+            break;
         }
         return;
     }
@@ -297,9 +312,15 @@ void CQN_VeskToolUI_Arrow::FollowGripDrag(const CQN_MatPoint& point, const CQN_C
         else
             resize(HandleTopRight, dx, -dy);
         break;
-    case SelectionGrip::Right: resize(HandleRight, dx, 0); break;
-    case SelectionGrip::BottomRight: resize(HandleBottomRight, dx, dy); break;
-    case SelectionGrip::Bottom: resize(HandleBottom, 0, dy); break;
+    case SelectionGrip::Right:
+        resize(HandleRight, dx, 0);
+        break;
+    case SelectionGrip::BottomRight:
+        resize(HandleBottomRight, dx, dy);
+        break;
+    case SelectionGrip::Bottom:
+        resize(HandleBottom, 0, dy);
+        break;
     case SelectionGrip::BottomLeft:
         if (basic)
             host.RotateSelectionByHandle(rx, ry, RotateTurn);
@@ -312,7 +333,8 @@ void CQN_VeskToolUI_Arrow::FollowGripDrag(const CQN_MatPoint& point, const CQN_C
         else
             resize(HandleLeft, -dx, 0);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -352,9 +374,10 @@ void CQN_VeskToolUI_Arrow::UpdateHover(const CQN_CanvasPoint& point)
         bool band = false;
         const SelectionGrip grip = HitGrip(point, band);
         if (grip != SelectionGrip::None) {
-            host.SetCursorType(band ? static_cast<CanvasCursor>(static_cast<int>(CanvasCursor::RotateTopLeft) +
-                                                                static_cast<int>(grip))
-                                    : SizeCursor(grip));
+            host.SetCursorType(band
+                                   ? static_cast<CanvasCursor>(static_cast<int>(CanvasCursor::RotateTopLeft) +
+                                                               static_cast<int>(grip))
+                                   : SizeCursor(grip));
             return;
         }
     }
@@ -392,7 +415,8 @@ void CQN_VeskToolUI_Arrow::FinishDrag(unsigned keys, const CQN_CanvasPoint& poin
         return;
     CQN_VeskSelection& selection = page->GetSelection();
     CQN_VeskDragState& drag = host.Drag();
-    const bool isMove = drag.kind == DragGripTopLeft && (moveFlag_ != 0 || host.GetGripState() == GripState::Basic);
+    const bool isMove =
+        drag.kind == DragGripTopLeft && (moveFlag_ != 0 || host.GetGripState() == GripState::Basic);
 
     if (isMove && drag.moved && (keys & ToolKeyAlt) != 0 && !selection.IsEmpty()) {
         // Alt-drag: moved copies stay, the sources go back.
@@ -564,7 +588,8 @@ bool CQN_VeskToolUI_Arrow::OnRotateBegin()
     selection->GetCenter(cx, cy);
     selection->SetReferencePoint(cx, cy);
     selection->BeginTransform();
-    host.BeginMatDragUndo(0, 0, DragGripTopRight, host.CreateUndoAction(ToolText(StrRotateObject, "Rotate object")));
+    host.BeginMatDragUndo(0, 0, DragGripTopRight,
+                          host.CreateUndoAction(ToolText(StrRotateObject, "Rotate object")));
     drag.rotateType = static_cast<int>(common);
     const CQN_CanvasPoint centre = ToCanvas(host, {cx, cy});
     drag.centreX = centre.x;

@@ -14,7 +14,15 @@ class CQN_VeskPage;
 
 /// The eight grips in hit-test order.
 enum class SelectionGrip : int {
-    None = -1, TopLeft = 0, Top = 1, TopRight = 2, Right = 3, BottomRight = 4, Bottom = 5, BottomLeft = 6, Left = 7,
+    None = -1,
+    TopLeft = 0,
+    Top = 1,
+    TopRight = 2,
+    Right = 3,
+    BottomRight = 4,
+    Bottom = 5,
+    BottomLeft = 6,
+    Left = 7,
 };
 
 class CQN_VeskToolUI_Arrow : public CQN_VeskToolUI
@@ -53,7 +61,8 @@ public:
 private:
     /// Starts a grip drag (kinds 2-9); a move is the top-left grip with the
     /// move flag.
-    void StartGripDrag(SelectionGrip grip, const CQN_MatPoint& point, const CQN_CanvasPoint& canvas, bool move);
+    void StartGripDrag(SelectionGrip grip, const CQN_MatPoint& point, const CQN_CanvasPoint& canvas,
+                       bool move);
     void FollowGripDrag(const CQN_MatPoint& point, const CQN_CanvasPoint& canvas, unsigned keys);
     void FinishDrag(unsigned keys, const CQN_CanvasPoint& point);
     void FinishRubberBand(bool touching);

@@ -104,7 +104,8 @@ CQN_VeskToolUI_ArrowNode::Pick CQN_VeskToolUI_ArrowNode::FindNearest(double x, d
         if (object->IsContainer())
             continue;
         CQN_VeskSegmentHit hit;
-        if (object->GetPathList().FindSegmentNear(ux, uy, SegmentTolerance(zoom), &hit, 0) && hit.distance < best) {
+        if (object->GetPathList().FindSegmentNear(ux, uy, SegmentTolerance(zoom), &hit, 0) &&
+            hit.distance < best) {
             best = hit.distance;
             pick = {object, nullptr, true, hit};
         }
@@ -236,7 +237,8 @@ bool CQN_VeskToolUI_ArrowNode::OnMouseMove(const CQN_CanvasPoint& point, unsigne
         drag.moved = true;
         host.RequestOverlayRepaint();
         return false;
-    default: break;
+    default:
+        break;
     }
     // Hover: the node or segment under the pointer.
     const Pick pick = FindNearest(p.x, p.y);
@@ -283,7 +285,8 @@ bool CQN_VeskToolUI_ArrowNode::OnMouseUp(const CQN_CanvasPoint&, unsigned keys)
         const double x0 = std::min(drag.startX, drag.currentX), x1 = std::max(drag.startX, drag.currentX);
         const double y0 = std::min(drag.startY, drag.currentY), y1 = std::max(drag.startY, drag.currentY);
         if (x1 - x0 < 0.01 && y1 - y0 < 0.01) {
-            CQN_VeskObject* object = page->FindObjectAt(drag.startX, drag.startY, 3 / UnitsPerInch, 3 / UnitsPerInch);
+            CQN_VeskObject* object =
+                page->FindObjectAt(drag.startX, drag.startY, 3 / UnitsPerInch, 3 / UnitsPerInch);
             if (object != nullptr)
                 selection.ReplaceWith(object);
         } else if (page->SelectObjectsInRect(x0, y0, x1 - x0, y1 - y0) > 0) {
@@ -327,7 +330,8 @@ bool CQN_VeskToolUI_ArrowNode::OnDoubleClick(const CQN_CanvasPoint& point, unsig
             segmentMoved_ = false;
             CQN_ToolUndoStep step(host, ToolText(StrDrawPath, "Draw path"), 0);
             if (step)
-                step.get()->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_DrawBezierPathEdit>(*pick.object));
+                step.get()->AddItem(
+                    std::make_unique<CQN_UndoActionItem_Vesk_DrawBezierPathEdit>(*pick.object));
             if (CQN_VeskObject* top = pick.object->GetTopLevelObject())
                 top->MarkModified();
             page->GetSelection().GetNodeSelection().Clear();

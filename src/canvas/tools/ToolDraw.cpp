@@ -102,8 +102,7 @@ CQN_MatPoint CQN_VeskToolUI_Draw::PenPoint(const CQN_CanvasPoint& point, bool co
     return p;
 }
 
-template <class Change>
-void CQN_VeskToolUI_Draw::EditPenPath(Change&& change)
+template <class Change> void CQN_VeskToolUI_Draw::EditPenPath(Change&& change)
 {
     CQN_VeskToolHost& host = Host();
     CQN_VeskObject* pen = GetPenObject();
@@ -143,8 +142,9 @@ void CQN_VeskToolUI_Draw::Hover(const CQN_CanvasPoint& point)
         bool target = false;
         if (object != nullptr) {
             if (CQN_VeskPathNode* node = object->FindNodeAt(p.x, p.y, 0)) {
-                cursor = IsEndNode(node) ? CanvasCursor::PenContinue
-                                         : (host.IsAltDown() ? CanvasCursor::PenRemoveNode : CanvasCursor::PenClose);
+                cursor = IsEndNode(node)
+                             ? CanvasCursor::PenContinue
+                             : (host.IsAltDown() ? CanvasCursor::PenRemoveNode : CanvasCursor::PenClose);
                 host.SetHoveredNode(node);
                 target = true;
             } else if (object->GetPathList().HitSegment(p.x * UnitsPerInch, p.y * UnitsPerInch, nullptr,
@@ -175,10 +175,11 @@ void CQN_VeskToolUI_Draw::Hover(const CQN_CanvasPoint& point)
     bool collapse = false;
     CanvasCursor cursor = CanvasCursor::PenDraw;
     double distance = 1e300;
-    CQN_VeskPathNode* node = pen->IsLocked() ? nullptr : pen->GetPathList().FindNodeNear(ux, uy, 0x24, &distance);
+    CQN_VeskPathNode* node =
+        pen->IsLocked() ? nullptr : pen->GetPathList().FindNodeNear(ux, uy, 0x24, &distance);
     if (node != nullptr && distance < kNodeHitDistance) {
-        cursor = node == anchor ? CanvasCursor::PenClose : (IsFirstNode(node) ? CanvasCursor::PenClose
-                                                                             : CanvasCursor::PenRemoveNode);
+        cursor = node == anchor ? CanvasCursor::PenClose
+                                : (IsFirstNode(node) ? CanvasCursor::PenClose : CanvasCursor::PenRemoveNode);
         overLastNode_ = node == anchor;
         collapse = !IsFirstNode(node);
     } else if (!pen->IsLocked() && pen->GetPathList().HitSegment(ux, uy, nullptr, kNodeHitDistance, 4)) {
@@ -262,11 +263,12 @@ bool CQN_VeskToolUI_Draw::PressIdle(const CQN_CanvasPoint& point, unsigned keys)
             return true;
         } else if (node == nullptr && alt) {
             CQN_VeskSegmentHit hit;
-            const unsigned skip = object->style == ObjectStyle::Blackout || object->style == ObjectStyle::ShadowBlackout
-                                      ? PathSegmentSkipInner
-                                      : 0u;
-            if (object->GetPathList().HitSegment(p.x * UnitsPerInch, p.y * UnitsPerInch, &hit, kNodeHitDistance,
-                                                 skip)) {
+            const unsigned skip =
+                object->style == ObjectStyle::Blackout || object->style == ObjectStyle::ShadowBlackout
+                    ? PathSegmentSkipInner
+                    : 0u;
+            if (object->GetPathList().HitSegment(p.x * UnitsPerInch, p.y * UnitsPerInch, &hit,
+                                                 kNodeHitDistance, skip)) {
                 CQN_ToolUndoStep step(host, ToolText(StrAddNode, "Add node"), 1);
                 object->BakeTransform();
                 object->InsertNodeOnSegment(p.x, p.y, hit.start, hit.end);
@@ -311,7 +313,8 @@ bool CQN_VeskToolUI_Draw::PressDrawing(const CQN_CanvasPoint& point)
     const CQN_MatPoint p = PenPoint(point, true);
     const double ux = p.x * UnitsPerInch, uy = p.y * UnitsPerInch;
     double distance = 1e300;
-    CQN_VeskPathNode* node = pen->IsLocked() ? nullptr : pen->GetPathList().FindNodeNear(ux, uy, 0x24, &distance);
+    CQN_VeskPathNode* node =
+        pen->IsLocked() ? nullptr : pen->GetPathList().FindNodeNear(ux, uy, 0x24, &distance);
     if (node != nullptr && distance < kNodeHitDistance) {
         if (IsFirstNode(node)) {
             closingPress_ = true;
@@ -329,9 +332,11 @@ bool CQN_VeskToolUI_Draw::PressDrawing(const CQN_CanvasPoint& point)
         return true;
     }
     CQN_VeskSegmentHit hit;
-    if (!pen->IsLocked() && pen->GetPathList().HitSegment(ux, uy, &hit, kNodeHitDistance, PathSegmentSkipLast)) {
+    if (!pen->IsLocked() &&
+        pen->GetPathList().HitSegment(ux, uy, &hit, kNodeHitDistance, PathSegmentSkipLast)) {
         host.SetCursorType(CanvasCursor::PenAddNode);
-        EditPenPath([&] { return hit.path != nullptr && hit.path->InsertNodeOnSegment(ux, uy, hit.start, hit.end); });
+        EditPenPath(
+            [&] { return hit.path != nullptr && hit.path->InsertNodeOnSegment(ux, uy, hit.start, hit.end); });
         return true;
     }
     host.SetCursorType(CanvasCursor::PenDraw);

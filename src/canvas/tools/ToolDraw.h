@@ -85,8 +85,7 @@ private:
     void TrackHandleDrag(const CQN_CanvasPoint& point);
     void ClearPenState();
     /// A "Draw path" step around a change of the path in progress.
-    template <class Change>
-    void EditPenPath(Change&& change);
+    template <class Change> void EditPenPath(Change&& change);
 
     bool closingPress_ = false;
     bool overLastNode_ = false;

@@ -3,13 +3,15 @@
 
 #include "canvas/tools/ToolArrow.h"
 #include "canvas/tools/ToolArrowNode.h"
+#include "canvas/tools/ToolCrop.h"
 #include "canvas/tools/ToolDraw.h"
+#include "canvas/tools/ToolFreehand.h"
+#include "canvas/tools/ToolLines.h"
 #include "canvas/tools/ToolShapes.h"
 
 namespace {
 
-template <class Tool>
-void Make(CQN_VeskToolSet& tools, ToolId id, CQN_VeskToolHost& host)
+template <class Tool> void Make(CQN_VeskToolSet& tools, ToolId id, CQN_VeskToolHost& host)
 {
     tools[static_cast<std::size_t>(ToInt(id))] = std::make_unique<Tool>(host);
 }
@@ -18,10 +20,19 @@ void Make(CQN_VeskToolSet& tools, ToolId id, CQN_VeskToolHost& host)
 
 CQN_VeskToolSet CreateCanvasTools(CQN_VeskToolHost& host)
 {
+    RegisterEraserPageOperations();
     CQN_VeskToolSet tools;
     Make<CQN_VeskToolUI_Arrow>(tools, ToolId::Arrow, host);
     Make<CQN_VeskToolUI_ArrowNode>(tools, ToolId::ArrowNode, host);
     Make<CQN_VeskToolUI_Draw>(tools, ToolId::DrawBezier, host);
+    Make<CQN_VeskToolUI_DrawFreehand>(tools, ToolId::Freehand, host);
+    Make<CQN_VeskToolUI_DrawBrush>(tools, ToolId::Brush, host);
+    Make<CQN_VeskToolUI_Erase>(tools, ToolId::Erase, host);
+    Make<CQN_VeskToolUI_Cut>(tools, ToolId::Cut, host);
+    Make<CQN_VeskToolUI_Gradient>(tools, ToolId::Gradient, host);
+    Make<CQN_VeskToolUI_Ruler>(tools, ToolId::Ruler, host);
+    Make<CQN_VeskToolUI_Crop>(tools, ToolId::Crop, host);
+    Make<CQN_VeskToolUI_StencilBridge>(tools, ToolId::Stencil, host);
     Make<CQN_VeskToolUI_ShapeRect>(tools, ToolId::ShapeRect, host);
     Make<CQN_VeskToolUI_ShapeCircle>(tools, ToolId::ShapeCircle, host);
     Make<CQN_VeskToolUI_ShapeStar>(tools, ToolId::ShapeStar, host);

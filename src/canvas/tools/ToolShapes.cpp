@@ -261,8 +261,8 @@ void CQN_VeskShapeToolBase::PaintOverlay(CQN_DrawingContext& context)
 
 // === The shapes ============================================================
 
-void CQN_VeskToolUI_ShapeRect::BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e,
-                                          unsigned keys)
+void CQN_VeskToolUI_ShapeRect::BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s,
+                                          const CQN_MatPoint& e, unsigned keys)
 {
     double x0, y0, x1, y1;
     DragRect(s, e, SquaredByOption(keys), x0, y0, x1, y1);
@@ -304,8 +304,8 @@ void CQN_VeskToolUI_ShapePolygon::BuildShape(CQN_VeskObjectShape& shape, const C
     AddClosedPolygon(shape, RegularCorners(s, e, GetAppOptions().shape_poly_corners, 1.0));
 }
 
-void CQN_VeskToolUI_ShapeStar::BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e,
-                                          unsigned)
+void CQN_VeskToolUI_ShapeStar::BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s,
+                                          const CQN_MatPoint& e, unsigned)
 {
     const CQN_VeskAppOptions& options = GetAppOptions();
     AddClosedPolygon(shape, RegularCorners(s, e, 2 * options.shape_star_pts, options.shape_star_radius));
@@ -320,8 +320,10 @@ void BuildArrowPath(CQN_VeskObjectShape& shape, double x0, double y0, double x1,
     const double shaft = options.shaftInPercent ? w * options.shaftPercent / 100.0 : options.shaftInches;
     std::vector<CQN_Point> points{{x0, y0}, {x0 + w / 2, y0 + head}};
     if (length - head != 0) {
-        points.insert(points.end(), {{x0 + shaft / 2, y0 + head}, {x0 + shaft / 2, y1},
-                                     {x0 - shaft / 2, y1}, {x0 - shaft / 2, y0 + head}});
+        points.insert(points.end(), {{x0 + shaft / 2, y0 + head},
+                                     {x0 + shaft / 2, y1},
+                                     {x0 - shaft / 2, y1},
+                                     {x0 - shaft / 2, y0 + head}});
     }
     points.emplace_back(x0 - w / 2, y0 + head);
     for (CQN_Point& p : points)
@@ -348,7 +350,8 @@ void CQN_VeskToolUI_ShapeArrow::BuildShape(CQN_VeskObjectShape& shape, const CQN
     BuildArrowPath(shape, s.x, s.y, x1, y1, GetArrowShapeOptions());
 }
 
-std::vector<CQN_Point> SpiralPoints(const CQN_MatPoint& c, const CQN_MatPoint& p, const SpiralShapeOptions& options)
+std::vector<CQN_Point> SpiralPoints(const CQN_MatPoint& c, const CQN_MatPoint& p,
+                                    const SpiralShapeOptions& options)
 {
     std::vector<CQN_Point> points;
     const double radius = std::hypot(p.x - c.x, p.y - c.y) * UnitsPerInch;

@@ -21,19 +21,18 @@
 #include <memory>
 #include <vector>
 
-
 /// The arrow tool's options (not stored): the width, the head length and
 /// the shaft width, each in inches or in percent of the dragged extent.
 struct ArrowShapeOptions
 {
     bool fixedWidth = false;
-    double width = 1.0;           ///< inches, with `fixedWidth`
+    double width = 1.0; ///< inches, with `fixedWidth`
     bool headInPercent = true;
     double headInches = 1.0;
-    double headPercent = 30.0;    ///< of the arrow's length, 0.01..100
+    double headPercent = 30.0; ///< of the arrow's length, 0.01..100
     bool shaftInPercent = true;
     double shaftInches = 0.5;
-    double shaftPercent = 50.0;   ///< of the arrow's width, 0.01..100
+    double shaftPercent = 50.0; ///< of the arrow's width, 0.01..100
 };
 /// The spiral tool's options (not stored).
 struct SpiralShapeOptions
@@ -101,7 +100,8 @@ public:
     using CQN_VeskShapeToolBase::CQN_VeskShapeToolBase;
 
 protected:
-    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e, unsigned keys) override;
+    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e,
+                    unsigned keys) override;
 };
 
 class CQN_VeskToolUI_ShapeCircle : public CQN_VeskShapeToolBase
@@ -110,7 +110,8 @@ public:
     using CQN_VeskShapeToolBase::CQN_VeskShapeToolBase;
 
 protected:
-    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e, unsigned keys) override;
+    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e,
+                    unsigned keys) override;
 };
 
 class CQN_VeskToolUI_ShapeTriangle : public CQN_VeskShapeToolBase
@@ -119,7 +120,8 @@ public:
     using CQN_VeskShapeToolBase::CQN_VeskShapeToolBase;
 
 protected:
-    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e, unsigned keys) override;
+    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e,
+                    unsigned keys) override;
 };
 
 class CQN_VeskToolUI_ShapeRectRounded : public CQN_VeskShapeToolBase
@@ -128,7 +130,8 @@ public:
     using CQN_VeskShapeToolBase::CQN_VeskShapeToolBase;
 
 protected:
-    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e, unsigned keys) override;
+    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e,
+                    unsigned keys) override;
     bool KeepsShape() const override { return true; }
     bool ClickAddsNothing() const override { return true; }
 };
@@ -139,7 +142,8 @@ public:
     using CQN_VeskShapeToolBase::CQN_VeskShapeToolBase;
 
 protected:
-    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e, unsigned keys) override;
+    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e,
+                    unsigned keys) override;
     bool KeepsShape() const override { return true; }
     bool ClickAddsNothing() const override { return true; }
 };
@@ -150,7 +154,8 @@ public:
     using CQN_VeskShapeToolBase::CQN_VeskShapeToolBase;
 
 protected:
-    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e, unsigned keys) override;
+    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e,
+                    unsigned keys) override;
     bool KeepsShape() const override { return true; }
     bool ClickAddsNothing() const override { return true; }
 };
@@ -161,7 +166,8 @@ public:
     using CQN_VeskShapeToolBase::CQN_VeskShapeToolBase;
 
 protected:
-    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e, unsigned keys) override;
+    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e,
+                    unsigned keys) override;
     void BuildAtPress(CQN_VeskObjectShape& shape, const CQN_MatPoint& point) override;
     bool KeepsShape() const override { return true; }
     void ApplyStyle(CQN_VeskObjectShape&) override {}
@@ -173,7 +179,8 @@ public:
     using CQN_VeskShapeToolBase::CQN_VeskShapeToolBase;
 
 protected:
-    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e, unsigned keys) override;
+    void BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s, const CQN_MatPoint& e,
+                    unsigned keys) override;
     void BuildAtPress(CQN_VeskObjectShape&, const CQN_MatPoint&) override {}
     bool KeepsShape() const override { return true; }
     bool ClickAddsNothing() const override { return true; }

@@ -77,10 +77,14 @@ CQN_VeskObjectGroupText* TextOf(CQN_VeskObject* object)
 ToolId TextToolOf(const CQN_VeskObjectGroupText& text)
 {
     switch (text.GetTextKind()) {
-    case TextKind::Vertical: return ToolId::TextVert;
-    case TextKind::OnPath: return ToolId::TextPath;
-    case TextKind::Arched: return ToolId::TextArch;
-    default: return ToolId::Text;
+    case TextKind::Vertical:
+        return ToolId::TextVert;
+    case TextKind::OnPath:
+        return ToolId::TextPath;
+    case TextKind::Arched:
+        return ToolId::TextArch;
+    default:
+        return ToolId::Text;
     }
 }
 

@@ -20,12 +20,31 @@ class CQN_VeskObjectGroupText;
 
 /// String-table numbers of the tools' undo steps and messages.
 enum ToolStringId : std::uint32_t {
-    StrAddShape = 598, StrDeleteShape = 599, StrDeleteText = 746, StrPaste = 748, StrAddText = 757,
-    StrDrawPath = 760, StrAddNode = 762, StrMoveNodes = 770, StrMoveObject = 771, StrDeleteNodes = 772,
-    StrScaleObject = 773, StrRotateObject = 774, StrMoveSegment = 775, StrEraseCircle = 899,
-    StrEraseSquare = 900, StrKnife = 916, StrDistort = 917, StrFillStroke = 918, StrStencilBridge = 919,
-    StrTextOnPathCaption = 920, StrTextOnPathError = 921, StrErase = 928, StrTextOnPath = 929,
-    StrCrop = 930, StrGradient = 931,
+    StrAddShape = 598,
+    StrDeleteShape = 599,
+    StrDeleteText = 746,
+    StrPaste = 748,
+    StrAddText = 757,
+    StrDrawPath = 760,
+    StrAddNode = 762,
+    StrMoveNodes = 770,
+    StrMoveObject = 771,
+    StrDeleteNodes = 772,
+    StrScaleObject = 773,
+    StrRotateObject = 774,
+    StrMoveSegment = 775,
+    StrEraseCircle = 899,
+    StrEraseSquare = 900,
+    StrKnife = 916,
+    StrDistort = 917,
+    StrFillStroke = 918,
+    StrStencilBridge = 919,
+    StrTextOnPathCaption = 920,
+    StrTextOnPathError = 921,
+    StrErase = 928,
+    StrTextOnPath = 929,
+    StrCrop = 930,
+    StrGradient = 931,
 };
 
 /// The text of a string-table entry, or the English text when the table

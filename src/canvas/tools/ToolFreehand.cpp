@@ -1,0 +1,299 @@
+#include "canvas/tools/ToolFreehand.h"
+
+#include "canvas/ToolHost.h"
+
+#include "document/page/Page.h"
+#include "document/page/PageOperations.h"
+#include "model/style/StyleRecord.h"
+#include "options/AppOptions.h"
+#include "pathops/ClipperBridge.h"
+
+#include "foundation/draw/DrawingContext.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+bool& EraserInverse()
+{
+    static bool inverse = false;
+    return inverse;
+}
+
+namespace {
+
+void StatusAt(CQN_VeskToolHost& host, const CQN_CanvasPoint& point)
+{
+    const CQN_MatPoint p = ToMat(host, point);
+    const double factor = host.GetUnitFactor();
+    host.SetStatusPosition(p.x * factor, p.y * factor);
+}
+
+} // namespace
+
+// === Freehand ===================================================================
+
+CQN_VeskToolUI_DrawFreehand::~CQN_VeskToolUI_DrawFreehand() = default;
+
+bool CQN_VeskToolUI_DrawFreehand::OnMouseDown(const CQN_CanvasPoint& point, unsigned)
+{
+    CQN_VeskToolHost& host = Host();
+    if (host.GetPage() == nullptr)
+        return true;
+    const CQN_MatPoint p = ToMat(host, point);
+    host.BeginMatDragUndo(p.x, p.y, DragStroke, nullptr);
+    pending_ = std::make_unique<CQN_VeskObjectShapeFreehand>();
+    pending_->AddPoint(p.x, p.y);
+    return true;
+}
+
+void CQN_VeskToolUI_DrawFreehand::DragUpdate(const CQN_CanvasPoint& point)
+{
+    CQN_VeskToolHost& host = Host();
+    const CQN_MatPoint p = ToMat(host, point);
+    pending_->AddPoint(p.x, p.y);
+    host.Drag().currentX = p.x;
+    host.Drag().currentY = p.y;
+    host.RequestOverlayRepaint();
+}
+
+bool CQN_VeskToolUI_DrawFreehand::OnMouseMove(const CQN_CanvasPoint& point, unsigned)
+{
+    if (Host().Drag().kind != DragStroke || !pending_)
+        return true;
+    DragUpdate(point);
+    return false;
+}
+
+void CQN_VeskToolUI_DrawFreehand::DragFinish()
+{
+    CQN_VeskToolHost& host = Host();
+    std::unique_ptr<CQN_VeskObjectShapeFreehand> pending = std::move(pending_);
+    if (pending) {
+        pending->smoothing = std::max(0.0, GetAppOptions().freehand_smooth);
+        if (std::unique_ptr<CQN_VeskObjectShape> shape = pending->MakeShape()) {
+            DefaultStyle().ApplyStrokeTo(*shape);
+            shape->SetFillType(FillType::None);
+            host.AddObject(std::move(shape), 0);
+        }
+    }
+    host.Redraw();
+}
+
+bool CQN_VeskToolUI_DrawFreehand::OnMouseUp(const CQN_CanvasPoint& point, unsigned)
+{
+    CQN_VeskToolHost& host = Host();
+    if (host.Drag().kind == DragStroke) {
+        DragFinish();
+        StatusAt(host, point);
+    }
+    host.EndDrag(false);
+    return true;
+}
+
+bool CQN_VeskToolUI_DrawFreehand::Cancel()
+{
+    CQN_VeskToolHost& host = Host();
+    if (host.Drag().kind == DragStroke) {
+        DragFinish();
+        host.EndDrag(false);
+    }
+    return true;
+}
+
+void CQN_VeskToolUI_DrawFreehand::PaintOverlay(CQN_DrawingContext& context)
+{
+    cairo_t* cr = context.GetCairo();
+    if (!pending_ || pending_->points.size() < 2 || cr == nullptr)
+        return;
+    cairo_save(cr);
+    Host().ApplyViewTransform(context);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, pending_->points[0].x, pending_->points[0].y);
+    for (std::size_t i = 1; i < pending_->points.size(); ++i)
+        cairo_line_to(cr, pending_->points[i].x, pending_->points[i].y);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// === Brush and eraser ============================================================
+
+CQN_VeskNibToolBase::~CQN_VeskNibToolBase() = default;
+
+bool CQN_VeskNibToolBase::OnMouseDown(const CQN_CanvasPoint& point, unsigned)
+{
+    CQN_VeskToolHost& host = Host();
+    if (host.GetPage() == nullptr)
+        return true;
+    const CQN_MatPoint p = ToMat(host, point);
+    host.BeginMatDragUndo(p.x, p.y, DragStroke, nullptr);
+    pending_ = std::make_unique<CQN_VeskBrushStroke>();
+    SetUpNib(*pending_);
+    pending_->AddPoint(p.x, p.y);
+    pointer_ = p;
+    pointerKnown_ = true;
+    host.RequestOverlayRepaint();
+    return true;
+}
+
+bool CQN_VeskNibToolBase::OnMouseMove(const CQN_CanvasPoint& point, unsigned)
+{
+    CQN_VeskToolHost& host = Host();
+    pointer_ = ToMat(host, point);
+    pointerKnown_ = true;
+    host.RequestOverlayRepaint();
+    if (host.Drag().kind != DragStroke || !pending_)
+        return true;
+    pending_->AddPoint(pointer_.x, pointer_.y);
+    host.Drag().currentX = pointer_.x;
+    host.Drag().currentY = pointer_.y;
+    return false;
+}
+
+void CQN_VeskNibToolBase::DragFinish()
+{
+    CQN_VeskToolHost& host = Host();
+    std::unique_ptr<CQN_VeskBrushStroke> pending = std::move(pending_);
+    if (pending)
+        ApplyStroke(*pending);
+    host.Redraw();
+}
+
+bool CQN_VeskNibToolBase::OnMouseUp(const CQN_CanvasPoint& point, unsigned)
+{
+    CQN_VeskToolHost& host = Host();
+    if (host.Drag().kind == DragStroke) {
+        DragFinish();
+        StatusAt(host, point);
+    }
+    host.EndDrag(false);
+    return true;
+}
+
+bool CQN_VeskNibToolBase::Cancel()
+{
+    CQN_VeskToolHost& host = Host();
+    if (host.Drag().kind == DragStroke) {
+        DragFinish();
+        host.EndDrag(false);
+    }
+    return true;
+}
+
+void CQN_VeskNibToolBase::PaintOverlay(CQN_DrawingContext& context)
+{
+    cairo_t* cr = context.GetCairo();
+    if (cr == nullptr)
+        return;
+    const CQN_VeskToolHost& host = Host();
+    cairo_save(cr);
+    host.ApplyViewTransform(context);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    CQN_VeskBrushStroke nib;
+    SetUpNib(nib);
+    if (pending_) {
+        for (const CQN_Point& stamp : pending_->Stamps()) {
+            const std::vector<CQN_Point> outline = pending_->NibOutline(stamp);
+            cairo_move_to(cr, outline[0].x, outline[0].y);
+            for (std::size_t i = 1; i < outline.size(); ++i)
+                cairo_line_to(cr, outline[i].x, outline[i].y);
+            cairo_close_path(cr);
+        }
+        // The brush paints black; the eraser shows the swept area pale.
+        if (PaintsStamps())
+            cairo_set_source_rgb(cr, 0, 0, 0);
+        else
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+        cairo_fill(cr);
+    }
+    if (pointerKnown_) {
+        const std::vector<CQN_Point> outline =
+            nib.NibOutline({pointer_.x * UnitsPerInch, pointer_.y * UnitsPerInch});
+        cairo_move_to(cr, outline[0].x, outline[0].y);
+        for (std::size_t i = 1; i < outline.size(); ++i)
+            cairo_line_to(cr, outline[i].x, outline[i].y);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, 1.0 / std::max(host.GetZoom(), 0.0001));
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+void CQN_VeskToolUI_DrawBrush::SetUpNib(CQN_VeskBrushStroke& stroke) const
+{
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    stroke.SetNib(options.brush_shape == 1 ? NibShape::Square : NibShape::Circle, options.brush_thick);
+}
+
+void CQN_VeskToolUI_DrawBrush::ApplyStroke(const CQN_VeskBrushStroke& stroke)
+{
+    if (std::unique_ptr<CQN_VeskObjectShape> shape = stroke.MakeShape()) {
+        DefaultStyle().ApplyStrokeTo(*shape);
+        DefaultStyle().ApplyFillTo(*shape);
+        Host().AddObject(std::move(shape), 0);
+    }
+}
+
+void CQN_VeskToolUI_Erase::SetUpNib(CQN_VeskBrushStroke& stroke) const
+{
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    stroke.SetNib(options.erase_shape == 1 ? NibShape::Square : NibShape::Circle, options.erase_thick);
+}
+
+void CQN_VeskToolUI_Erase::ApplyStroke(const CQN_VeskBrushStroke& stroke)
+{
+    CQN_VeskToolHost& host = Host();
+    CQN_VeskPage* page = host.GetPage();
+    std::unique_ptr<CQN_VeskObjectShape> shape = stroke.MakeShape();
+    if (page == nullptr || !shape)
+        return;
+    page->GetSelection().Clear();
+    CQN_ToolUndoStep step(host, ToolText(StrErase, "Erase"), 1);
+    const int changed = EraserInverse()
+                            ? page->MergeIntoTopObject(*shape, step.get())
+                            : page->EraseWithShape(*shape, GetAppOptions().erase_keep_closed, step.get());
+    if (changed != 0)
+        step.CommitAlways();
+    host.RefreshLayers();
+}
+
+void RegisterEraserPageOperations()
+{
+    CQN_VeskPageOperations& operations = PageOperations();
+    if (!operations.erase) {
+        operations.erase = [](CQN_VeskObject& target, const CQN_VeskObject& eraser, bool keepClosed,
+                              std::unique_ptr<CQN_VeskObject>& replacement) {
+            auto& area = const_cast<CQN_VeskObject&>(eraser);
+            if (!target.GetBounds().Intersects(area.GetBounds()))
+                return false;
+            std::unique_ptr<CQN_VeskObjectShape> rest =
+                CombineTwoShapes(&area, &target, keepClosed ? ShapeOp::BMinusA : ShapeOp::BMinusAOpen, false);
+            if (rest && !rest->GetPathList().IsEmpty()) {
+                // Untouched: the same outline comes back.
+                if (rest->GetPathList().CountAnchorNodes() == target.GetPathList().CountAnchorNodes() &&
+                    rest->GetBounds().x0 == target.GetBounds().x0 &&
+                    rest->GetBounds().x1 == target.GetBounds().x1 &&
+                    rest->GetBounds().y0 == target.GetBounds().y0 &&
+                    rest->GetBounds().y1 == target.GetBounds().y1)
+                    return false;
+                target.CopyAttributesTo(*rest, AttrStroke | AttrFill | AttrNames | AttrLayer);
+                replacement = std::move(rest);
+            } else {
+                replacement.reset();
+            }
+            return true;
+        };
+    }
+    if (!operations.weldInto) {
+        operations.weldInto = [](CQN_VeskObject& target,
+                                 const CQN_VeskObject& shape) -> std::unique_ptr<CQN_VeskObject> {
+            std::unique_ptr<CQN_VeskObjectShape> welded =
+                CombineTwoShapes(&target, &const_cast<CQN_VeskObject&>(shape), ShapeOp::Union, true);
+            if (welded)
+                target.CopyAttributesTo(*welded, AttrStroke | AttrFill | AttrNames | AttrLayer);
+            return welded;
+        };
+    }
+}

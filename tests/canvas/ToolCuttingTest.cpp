@@ -1,0 +1,189 @@
+// The tools that cut into shapes: crop, knife, stencil bridge and eraser,
+// each on a filled square (1, 1)-(3, 3), each one undo step.
+#include "canvas/FakeToolHost.h"
+
+#include "canvas/tools/ToolFreehand.h"
+#include "document/page/Page.h"
+#include "model/object/ObjectShape.h"
+#include "model/style/StyleRecord.h"
+#include "options/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using canvasfixtures::FakeToolHost;
+
+namespace {
+
+void AddSquare(FakeToolHost& host)
+{
+    auto square = std::make_unique<CQN_VeskObjectShape>();
+    square->GetPathList().AddRect(96, 96, 288, 288);
+    square->GetPathList().RecomputeBounds();
+    square->UpdateVisualBounds();
+    ASSERT_TRUE(host.GetPage()->AddObject(std::move(square)));
+}
+
+struct Extent
+{
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+};
+
+/// The joint extent of every outline on the page, and of each outline alone.
+std::vector<Extent> Extents(FakeToolHost& host, Extent& all)
+{
+    std::vector<Extent> each;
+    for (CQN_VeskObject* shape : canvasfixtures::ShapesOnPage(host))
+        for (std::size_t i = 0; i < shape->GetPathList().GetCount(); ++i) {
+            const CQN_VeskBounds b = shape->GetPathList().GetPath(i)->GetBounds();
+            each.push_back({b.x0 / 96, b.y0 / 96, b.x1 / 96, b.y1 / 96});
+            all.x0 = std::min(all.x0, each.back().x0);
+            all.y0 = std::min(all.y0, each.back().y0);
+            all.x1 = std::max(all.x1, each.back().x1);
+            all.y1 = std::max(all.y1, each.back().y1);
+        }
+    std::sort(each.begin(), each.end(), [](const Extent& a, const Extent& b) { return a.x0 < b.x0; });
+    return each;
+}
+
+void ExpectSquareBack(FakeToolHost& host)
+{
+    ASSERT_TRUE(host.Undo());
+    Extent all;
+    const std::vector<Extent> each = Extents(host, all);
+    ASSERT_EQ(each.size(), 1u);
+    EXPECT_NEAR(all.x0, 1, 1e-6);
+    EXPECT_NEAR(all.x1, 3, 1e-6);
+}
+
+/// The gap between the left and the right piece of a split square.
+double SplitGap(FakeToolHost& host)
+{
+    Extent all;
+    const std::vector<Extent> each = Extents(host, all);
+    if (each.size() != 2)
+        return -1;
+    return each[1].x0 - each[0].x1;
+}
+
+} // namespace
+
+TEST(ToolCutting, CropFrameAndEnterLeaveTheCornerInside)
+{
+    FakeToolHost host;
+    AddSquare(host);
+    host.SetCurrentTool(ToolId::Crop);
+    host.DragMat(0.5, 0.5, 2, 2);
+    ASSERT_TRUE(host.Current()->OnEnter());
+    Extent all;
+    ASSERT_EQ(Extents(host, all).size(), 1u);
+    EXPECT_NEAR(all.x0, 1, 0.01);
+    EXPECT_NEAR(all.y0, 1, 0.01);
+    EXPECT_NEAR(all.x1, 2, 0.01);
+    EXPECT_NEAR(all.y1, 2, 0.01);
+    EXPECT_EQ(host.UndoNames().front(), "Crop");
+    ExpectSquareBack(host);
+}
+
+TEST(ToolCutting, CropFrameNeedsMoreThanFivePixelsAndEscDropsIt)
+{
+    FakeToolHost host;
+    AddSquare(host);
+    host.SetCurrentTool(ToolId::Crop);
+    host.DragMat(0.5, 0.5, 0.5 + 4 / 96.0, 0.5 + 4 / 96.0);
+    host.Current()->OnEnter();
+    EXPECT_TRUE(host.UndoNames().empty());
+    host.DragMat(0.5, 0.5, 2, 2);
+    host.Current()->Cancel();
+    host.Current()->OnEnter();
+    EXPECT_TRUE(host.UndoNames().empty());
+}
+
+TEST(ToolCutting, KnifeSplitsTheSquareAtTheLine)
+{
+    FakeToolHost host;
+    AddSquare(host);
+    host.SetCurrentTool(ToolId::Cut);
+    host.DragMat(2, 0.5, 2, 3.5);
+    EXPECT_NEAR(SplitGap(host), 0, 1e-6);
+    EXPECT_EQ(host.UndoNames().front(), "Knife");
+    ExpectSquareBack(host);
+}
+
+TEST(ToolCutting, KnifeOnEmptyMatMakesNoStep)
+{
+    FakeToolHost host;
+    AddSquare(host);
+    host.SetCurrentTool(ToolId::Cut);
+    host.DragMat(5, 5, 6, 6);
+    host.Press(4, 4);
+    host.Release(4, 4);
+    EXPECT_TRUE(host.UndoNames().empty());
+}
+
+TEST(ToolCutting, StencilBridgeLeavesAGapOfTheBridgeWidth)
+{
+    FakeToolHost host;
+    AddSquare(host);
+    GetAppOptions().stencil_width = 0.1;
+    GetAppOptions().stencil_neg = true;
+    host.SetCurrentTool(ToolId::Stencil);
+    host.DragMat(2, 0.5, 2, 3.5);
+    EXPECT_NEAR(SplitGap(host), 0.1, 0.01);
+    EXPECT_EQ(host.UndoNames().front(), "Stencil bridge");
+    ExpectSquareBack(host);
+
+    // Esc cuts nothing.
+    host.Press(2, 0.5);
+    host.Move(2, 3.5);
+    host.Current()->Cancel();
+    host.Release(2, 3.5);
+    EXPECT_EQ(host.UndoNames().size(), 0u);
+}
+
+TEST(ToolCutting, EraserStrokeLeavesAGapOfItsWidth)
+{
+    FakeToolHost host;
+    AddSquare(host);
+    GetAppOptions().erase_thick = 0.25;
+    GetAppOptions().erase_shape = 0;
+    EraserInverse() = false;
+    host.SetCurrentTool(ToolId::Erase);
+    host.Press(2, 0.5);
+    for (int i = 1; i <= 30; ++i)
+        host.Move(2, 0.5 + 0.1 * i);
+    host.Release(2, 3.5);
+    EXPECT_NEAR(SplitGap(host), 0.25, 0.02);
+    EXPECT_EQ(host.UndoNames().front(), "Erase");
+    ExpectSquareBack(host);
+}
+
+TEST(ToolCutting, BrushClickMakesOneNibDotAndFreehandAnOpenPath)
+{
+    FakeToolHost host;
+    GetAppOptions().brush_thick = 0.5;
+    GetAppOptions().brush_shape = 1;
+    host.SetCurrentTool(ToolId::Brush);
+    host.Press(4, 4);
+    host.Release(4, 4);
+    Extent all;
+    ASSERT_EQ(Extents(host, all).size(), 1u);
+    EXPECT_NEAR(all.x1 - all.x0, 0.5, 1e-6);
+    EXPECT_NEAR(all.x0, 3.75, 1e-6);
+    GetAppOptions().brush_shape = 0;
+    GetAppOptions().brush_thick = 0.25;
+
+    host.SetCurrentTool(ToolId::Freehand);
+    host.Press(1, 1);
+    for (int i = 1; i <= 20; ++i)
+        host.Move(1 + 0.1 * i, 1 + 0.05 * i * i / 20.0);
+    host.Release(3, 2);
+    const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+    ASSERT_EQ(shapes.size(), 2u);
+    ASSERT_FALSE(shapes[1]->GetPathList().IsEmpty());
+    EXPECT_FALSE(shapes[1]->GetPathList().GetPath(0)->closed);
+    FillType fill = FillType::Color;
+    shapes[1]->GetFillType(fill);
+    EXPECT_EQ(fill, FillType::None);
+}
