@@ -9,6 +9,7 @@
 #include "formats/svg/ImporterSvg.h"
 #include "project/ProjectPageCodec.h"
 #include "project/VskfFront.h"
+#include "regmarks/MarkSetRegistry.h"
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
 #include "ui/core/Interface.h"
@@ -68,6 +69,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     PageOperations().groupObjects = [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {
         return GroupObjects(objects);
     };
+    RegisterMarkSets();         // before any cutter model makes its mark set
     projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
         CQN_VeskVskfReader reader;
         const bool ok = reader.Read(path, document, 0);

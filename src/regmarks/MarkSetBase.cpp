@@ -2,6 +2,7 @@
 
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/xml/XmlWriter.h"
+#include "model/object/ObjectShape.h"
 
 #include <fmt/format.h>
 
@@ -220,29 +221,70 @@ void CQN_VeskRegMarksBase::SetSensitivity(int value)
 
 bool CQN_VeskRegMarksBase::FitsInRect(const MarkRect& rect) const
 {
-    // Each corner mark is tested only against the two sides it faces; Bounds
-    // gives left, top, width and height.
+    // Each corner mark is tested only against the two sides it faces.
+    struct Box { double left, top, right, bottom; };
+    const auto box = [](CQN_VeskObjectShape& m) {
+        double x = 0, y = 0, w = 0, h = 0;
+        m.GetPosition(x, y);
+        m.GetSize(w, h);
+        return Box{x, y, x + w, y + h};
+    };
     if (const auto& m = corners_[0]) {
-        const MarkRect b = m->Bounds();
+        const Box b = box(*m);
         if (b.left < rect.left || b.top < rect.top)
             return false;
     }
     if (const auto& m = corners_[1]) {
-        const MarkRect b = m->Bounds();
-        if (b.left + b.right > rect.right || b.top < rect.top)
+        const Box b = box(*m);
+        if (b.right > rect.right || b.top < rect.top)
             return false;
     }
     if (const auto& m = corners_[2]) {
-        const MarkRect b = m->Bounds();
-        if (b.left < rect.left || b.top + b.bottom > rect.bottom)
+        const Box b = box(*m);
+        if (b.left < rect.left || b.bottom > rect.bottom)
             return false;
     }
     if (const auto& m = corners_[3]) {
-        const MarkRect b = m->Bounds();
-        if (b.left + b.right > rect.right || b.top + b.bottom > rect.bottom)
+        const Box b = box(*m);
+        if (b.right > rect.right || b.bottom > rect.bottom)
             return false;
     }
     return true;
+}
+
+CQN_VeskObjectShape* CQN_VeskRegMarksBase::GetCornerMark(int index) const
+{
+    return index >= 0 && index < 4 ? corners_[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+CQN_VeskObject* CQN_VeskRegMarksBase::GetExtraMark(int index) const
+{
+    return index >= 0 && index < 8 ? extras_[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+const std::vector<std::unique_ptr<CQN_VeskObject>>& CQN_VeskRegMarksBase::GetSegmentMarks(int list) const
+{
+    return segmentMarks_.at(static_cast<std::size_t>(list));
+}
+
+const std::vector<MarkPoint>& CQN_VeskRegMarksBase::GetSegmentPoints(int edge) const
+{
+    return segmentPoints_.at(static_cast<std::size_t>(edge));
+}
+
+std::vector<CQN_VeskObject*> CQN_VeskRegMarksBase::AllMarkObjects() const
+{
+    std::vector<CQN_VeskObject*> all;
+    for (const auto& c : corners_)
+        if (c)
+            all.push_back(c.get());
+    for (const auto& e : extras_)
+        if (e)
+            all.push_back(e.get());
+    for (const auto& list : segmentMarks_)
+        for (const auto& m : list)
+            all.push_back(m.get());
+    return all;
 }
 
 void CQN_VeskRegMarksBase::ClearMarks(int flags)
@@ -264,6 +306,7 @@ void CQN_VeskRegMarksBase::ClearMarks(int flags)
 bool CQN_VeskRegMarksBase::ComputeMarkArea(const MarkLayoutInput& in)
 {
     ClearMarks(0);
+    lastInput_ = in;
     MarkRect area;
     if (in.pageMode == 'a') {
         area = in.absoluteArea;

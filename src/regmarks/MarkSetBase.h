@@ -25,6 +25,8 @@
 #include <vector>
 
 class CQN_PrefsManager;
+class CQN_VeskObject;
+class CQN_VeskObjectShape;
 class CQN_XmlWriter;
 
 /// Which corners carry marks. The codes are stored in model files and
@@ -83,6 +85,15 @@ struct MarkPaper
     double marginBottom = 0;
 };
 
+/// A page's own segment-mark settings (page mark modes 'r' and 'a').
+struct MarkPageSegments
+{
+    bool segmentsX = false;
+    double spacingX = 0; ///< mm
+    bool segmentsY = false;
+    double spacingY = 0; ///< mm
+};
+
 /// Everything a layout needs of the document, the page and the cutter.
 struct MarkLayoutInput
 {
@@ -99,10 +110,18 @@ struct MarkLayoutInput
     char pageMode = 'n';
     MarkRect relativeMargins;   ///< mode 'r': left, top, right, bottom margins
     MarkRect absoluteArea;      ///< mode 'a': the page's corner values
+    /// Mode 'a': the page's four corner points (inches), in mark order
+    /// top-left, top-right, bottom-left, bottom-right.
+    std::array<MarkPoint, 4> absoluteCorners{};
     double stepsPerInchX = 1016;
     double stepsPerInchY = 1016;
     /// The cutter's origin corner (0 to 3), which decides the scan direction.
     std::int32_t originCorner = 3;
+    /// Where the cutter starts scanning segment marks: 3 from the far end of
+    /// the feed direction, anything else from the near end.
+    std::int32_t scanDirection = 0;
+    /// The page's segment settings; they apply to this layout only.
+    std::optional<MarkPageSegments> pageSegments;
 };
 
 /// The transform from expected to measured marks, as a value: reference point
@@ -117,15 +136,6 @@ struct MarkAlignment
     double scaleX = 1;
     double scaleY = 1;
     double angle = 0;
-};
-
-/// A mark drawn by a family: the base tests its bounds and owns it.
-class CQN_RegMarkObject
-{
-public:
-    virtual ~CQN_RegMarkObject() = default;
-    /// Left and top, width and height, in inches.
-    virtual MarkRect Bounds() const = 0;
 };
 
 class CQN_VeskRegMarksBase
@@ -145,7 +155,9 @@ public:
     virtual void SetDefaults();
     /// Builds the marks for a page; the base builds nothing and answers false.
     virtual bool ComputeLayout(const MarkLayoutInput& input);
-    /// The alignment from the expected and measured corners; the base has none.
+    /// The alignment from the expected and measured corners; the base has
+    /// none. Nothing also when the marks give no usable transform (coinciding
+    /// or non-finite positions): the cut must not go ahead then.
     virtual std::optional<MarkAlignment> ComputeAlignment() const { return std::nullopt; }
 
     [[nodiscard]] virtual bool IsShown() const { return shown_; }
@@ -210,6 +222,22 @@ public:
     [[nodiscard]] const std::array<MarkPoint, 4>& ExpectedCorners() const { return expected_; }
     [[nodiscard]] const std::array<MarkPoint, 4>& MeasuredCorners() const { return measured_; }
 
+    // --- the marks of the last layout -----------------------------------------
+    // Owned by the set; valid until the next layout, ClearMarks or destruction.
+
+    /// 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right; null when the
+    /// layout built none there.
+    [[nodiscard]] CQN_VeskObjectShape* GetCornerMark(int index) const;
+    /// The family objects drawn with the marks: 3 the QR code, 5 its number
+    /// text, 7 the direction arrow.
+    [[nodiscard]] CQN_VeskObject* GetExtraMark(int index) const;
+    /// Segment marks: lists 0, 1 and 4 along x, 2 and 3 along y.
+    [[nodiscard]] const std::vector<std::unique_ptr<CQN_VeskObject>>& GetSegmentMarks(int list) const;
+    /// Segment positions (1/96 inch) in scan order: 0 top, 1 bottom, 2 left, 3 right edge.
+    [[nodiscard]] const std::vector<MarkPoint>& GetSegmentPoints(int edge) const;
+    /// Every mark object of the last layout: corners, extras, segment marks.
+    [[nodiscard]] std::vector<CQN_VeskObject*> AllMarkObjects() const;
+
     /// Stores 0, 1 or 2 unchecked.
     virtual void SetOffsetType(int type) { offsetType_ = type; }
     [[nodiscard]] int GetOffsetType() const { return offsetType_; }
@@ -266,9 +294,13 @@ protected:
     /// object (or type 1 no paper). Clears the previous marks first.
     bool ComputeMarkArea(const MarkLayoutInput& input);
 
-    std::array<std::unique_ptr<CQN_RegMarkObject>, 4> corners_; ///< top-left, top-right, bottom-left, bottom-right
-    std::array<std::unique_ptr<CQN_RegMarkObject>, 8> extras_;
-    std::array<std::vector<std::unique_ptr<CQN_RegMarkObject>>, 5> segmentMarks_;
+    /// The input of the last layout: the alignment reads its resolutions
+    /// and page mode, the families its orientation.
+    MarkLayoutInput lastInput_;
+
+    std::array<std::unique_ptr<CQN_VeskObjectShape>, 4> corners_; ///< top-left, top-right, bottom-left, bottom-right
+    std::array<std::unique_ptr<CQN_VeskObject>, 8> extras_;
+    std::array<std::vector<std::unique_ptr<CQN_VeskObject>>, 5> segmentMarks_;
     std::array<std::vector<MarkPoint>, 4> segmentPoints_; ///< top, bottom, left, right edges
     std::array<MarkPoint, 4> expected_{};
     std::array<MarkPoint, 4> measured_{};

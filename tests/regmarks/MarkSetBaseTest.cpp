@@ -2,6 +2,7 @@
 // test and the stored forms.
 #include "foundation/prefs/PrefsManager.h"
 #include "platform/settings/SettingsStore.h"
+#include "model/object/ObjectShape.h"
 #include "regmarks/MarkSetBase.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +32,13 @@ public:
     bool HasMarks() const { return corners_[0] != nullptr; }
 
 private:
-    struct Box : CQN_RegMarkObject
+    /// A filled square of side s at (x, y), inches.
+    static std::unique_ptr<CQN_VeskObjectShape> Square(double x, double y, double s)
     {
-        MarkRect r;
-        MarkRect Bounds() const override { return r; }
-    };
-    static std::unique_ptr<CQN_RegMarkObject> Square(double x, double y, double s)
-    {
-        auto box = std::make_unique<Box>();
-        box->r = {x, y, s, s};
+        auto box = std::make_unique<CQN_VeskObjectShape>();
+        box->GetPathList().AddRect(x * 96, y * 96, (x + s) * 96, (y + s) * 96);
+        box->GetPathList().RecomputeBounds();
+        box->UpdateVisualBounds();
         return box;
     }
 };

@@ -1,0 +1,46 @@
+#include "regmarks/MarkSetRegistry.h"
+
+#include "regmarks/RegMarksAutoScan.h"
+
+namespace {
+
+// Sets that the catalogue names but that lay out marks exactly as the
+// generic or the sensor-read set does; they differ only in the values their
+// model rows give them.
+class CQN_VeskRegMarksYstrom : public CQN_VeskRegMarks
+{
+public:
+    [[nodiscard]] const char* ClassName() const override { return "CQN_VeskRegMarksYstrom"; }
+};
+class CQN_VeskRegMarksGazelle : public CQN_VeskRegMarks
+{
+public:
+    [[nodiscard]] const char* ClassName() const override { return "CQN_VeskRegMarksGazelle"; }
+};
+class CQN_VeskRegMarks_Pemmick : public CQN_VeskRegMarks
+{
+public:
+    [[nodiscard]] const char* ClassName() const override { return "CQN_VeskRegMarks_Pemmick"; }
+};
+class CQN_VeskRegMarks_AutoScanKaspel : public CQN_VeskRegMarks_AutoScan
+{
+public:
+    [[nodiscard]] const char* ClassName() const override { return "CQN_VeskRegMarks_AutoScanKaspel"; }
+};
+
+template <class Set> std::unique_ptr<CQN_VeskRegMarksBase> Make()
+{
+    return std::make_unique<Set>();
+}
+
+} // namespace
+
+void RegisterMarkSets()
+{
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::Plain, &Make<CQN_VeskRegMarks>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScan, &Make<CQN_VeskRegMarks_AutoScan>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::Ystrom, &Make<CQN_VeskRegMarksYstrom>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::Gazelle, &Make<CQN_VeskRegMarksGazelle>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::Pemmick, &Make<CQN_VeskRegMarks_Pemmick>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanKaspel, &Make<CQN_VeskRegMarks_AutoScanKaspel>);
+}
