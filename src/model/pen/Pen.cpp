@@ -215,3 +215,23 @@ std::unique_ptr<PenSet> MakeBasicPenSet()
     }
     return set;
 }
+
+bool PenSet::RemovePen(std::int32_t penId)
+{
+    const auto it = std::find_if(pens_.begin(), pens_.end(), [penId](const auto& pen) { return pen->id == penId; });
+    if (it == pens_.end())
+        return false;
+    pens_.erase(it);
+    return true;
+}
+
+std::unique_ptr<PenSet> PenLibrary::RemoveSet(const PenSet* set)
+{
+    const auto it = std::find_if(sets_.begin(), sets_.end(), [set](const auto& entry) { return entry.get() == set; });
+    if (it == sets_.end())
+        return nullptr;
+    std::unique_ptr<PenSet> taken = std::move(*it);
+    sets_.erase(it);
+    current_ = 0;
+    return taken;
+}

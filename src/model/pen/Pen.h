@@ -50,6 +50,8 @@ public:
     /// The first pen of exactly that colour (red, green, blue), or null.
     [[nodiscard]] Pen* FindPen(const CQN_Color& color) const;
     [[nodiscard]] Pen* FindPenByName(const CQN_WideString& penName) const;
+    /// Deletes the pen with that running id; false when the set has none.
+    bool RemovePen(std::int32_t penId);
 
     [[nodiscard]] bool LoadFromFile(const CQN_FilePath& path);
     [[nodiscard]] bool SaveToFile(const CQN_FilePath& path) const;
@@ -70,6 +72,9 @@ public:
     PenSet* AddSet(std::unique_ptr<PenSet> set);
     [[nodiscard]] std::size_t GetSetCount() const { return sets_.size(); }
     [[nodiscard]] PenSet* GetSet(std::size_t i) const { return i < sets_.size() ? sets_[i].get() : nullptr; }
+    /// Takes the set out of the library and hands it back (null when absent);
+    /// the current set becomes the first one.
+    std::unique_ptr<PenSet> RemoveSet(const PenSet* set);
     /// The set that exact matches are looked for first.
     void SetCurrentSet(std::size_t index) { current_ = index; }
     [[nodiscard]] PenSet* GetCurrentSet() const { return GetSet(current_); }

@@ -14,6 +14,7 @@
 #include <cairo.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 StrokeDash::StrokeDash(std::initializer_list<double> values, bool isCustom) : custom(isCustom)
@@ -78,7 +79,8 @@ void StrokeDash::DrawPreview(CQN_DrawingContext& context, const CQN_DrawRect& re
     } else {
         double x = left;
         for (int i = 0; x < right; i = (i + 1) % count) {
-            const double next = std::trunc(x + lengths[std::size_t(i)]);
+            // At least a pixel on, so lengths below 1 still reach the end.
+            const double next = std::max(x + 1, std::trunc(x + lengths[std::size_t(i)]));
             if (i % 2 == 0) {
                 cairo_move_to(cr, x, y);
                 cairo_line_to(cr, next, y);

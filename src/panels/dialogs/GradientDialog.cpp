@@ -2,6 +2,7 @@
 #include "panels/dialogs/GradientDialog.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 #include <cairo.h>
@@ -493,7 +494,7 @@ bool CQN_VeskGradientDialog::ValidatePresetName(const CQN_WideString& name)
         return false;
     }
     for (const auto& preset : PresetList().gradients)
-        if (preset->IsBuiltIn() == 0 && preset->GetName().Equals(name, true)) {
+        if (preset->IsBuiltIn() == 0 && preset->GetName().Equals(name.View(), false)) {
             ShowErrorBoxFormatted(this, BarsText(133, "Error"), CQN_WideString("%s"),
                                   BarsText(874, "A gradient with that name already exists."));
             return false;
@@ -505,7 +506,8 @@ bool CQN_VeskGradientDialog::SavePreset(const CQN_WideString& name)
 {
     auto preset = std::make_unique<CQN_VeskGradient>(*working_);
     preset->SetName(name);
-    (void)presetFolder.CreateFolder();
+    std::error_code ignored; // a folder that cannot be made shows as a failed write
+    std::filesystem::create_directories(presetFolder.GetPathUtf8(), ignored);
     CQN_FilePath file;
     file.SetFolderAndName(name.ToUtf8String(), presetFolder.GetPathUtf8());
     file.SetExtension(".grad");

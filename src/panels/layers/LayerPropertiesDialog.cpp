@@ -115,7 +115,7 @@ bool CQN_VeskLayerPropertiesDialog::SaveControls()
         if (action != nullptr)
             action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_EditObjectLayerAttributes>(*object_, kAllAttributes));
         // A new name is a change of its own, undone like the others.
-        if (!object_->name.Equals(typed, false)) {
+        if (!object_->name.Equals(typed.View(), true)) {
             object_->name = typed;
             changed = true;
         }

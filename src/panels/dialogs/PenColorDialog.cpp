@@ -1,0 +1,503 @@
+// The Choose Pen Color dialog and its pen list.
+#include "panels/dialogs/PenColorDialog.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "document/selection/Selection.h"
+#include "foundation/draw/DrawingContext.h"
+#include "model/object/Object.h"
+#include "model/pen/Pen.h"
+#include "model/style/StyleRecord.h"
+#include "panels/PanelHost.h"
+#include "panels/bars/BarsText.h"
+#include "panels/bars/PanelUndoStep.h"
+#include "panels/dialogs/RenameDialog.h"
+#include "panels/dialogs/SwatchButtons.h"
+#include "platform/system/WellKnownFolders.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/MessageBox.h"
+
+std::map<std::int32_t, CQN_FilePath>& PenSetFiles()
+{
+    static std::map<std::int32_t, CQN_FilePath> files;
+    return files;
+}
+
+// --- the pen list ------------------------------------------------------------------------
+
+void CQN_VeskPenColorList::Show(PenSet* set, Pen* selected)
+{
+    set_ = set;
+    selected_ = selected;
+    Invalidate();
+}
+
+void CQN_VeskPenColorList::ScrollTo(int /*x*/, int y)
+{
+    firstRow_ = std::max(0, y);
+    Invalidate();
+}
+
+void CQN_VeskPenColorList::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.Clear(ThemeBaseColor());
+    if (set_ == nullptr)
+        return;
+    CQN_TextContext font;
+    font.faceName = ThemeFontFace();
+    font.height = -ThemeFontPixels();
+    context.SetFont(font);
+    for (std::size_t i = static_cast<std::size_t>(firstRow_), top = 0;
+         i < set_->GetCount() && static_cast<int>(top) < height; ++i, top += kRowHeight) {
+        Pen* pen = set_->GetPen(i);
+        const int y = static_cast<int>(top);
+        const bool chosen = pen == selected_;
+        if (chosen)
+            context.FillRect({0, y, width, y + kRowHeight}, ThemeHighlightColor());
+        CQN_Color colour = pen->color;
+        context.FillRect({4, y + 3, 34, y + kRowHeight - 3}, colour.ToColorRef());
+        context.StrokeRect({4, y + 3, 34, y + kRowHeight - 3}, ThemeFrameColor());
+        context.SetColor(chosen ? 0x00FFFFFF : ThemeTextColor());
+        context.DrawText(pen->name.View(), {42, y, width, y + kRowHeight - 7}, 0);
+    }
+}
+
+void CQN_VeskPenColorList::ClickAt(int y)
+{
+    if (set_ == nullptr || y < 0)
+        return;
+    const std::size_t row = static_cast<std::size_t>(firstRow_ + y / kRowHeight);
+    if (row < set_->GetCount())
+        SetSelected(set_->GetPen(row));
+}
+
+bool CQN_VeskPenColorList::OnMouseDown(int /*x*/, int y, unsigned /*keys*/)
+{
+    SetFocus();
+    ClickAt(y);
+    return true;
+}
+
+bool CQN_VeskPenColorList::OnDoubleClick(int /*x*/, int y, unsigned /*keys*/)
+{
+    ClickAt(y);
+    if (CQN_Dialog* dialog = GetParentDialog(); dialog != nullptr && selected_ != nullptr)
+        dialog->DispatchCommand(kIdOk, {CommandCode::Clicked, nullptr});
+    return true;
+}
+
+// --- the dialog -----------------------------------------------------------------------------
+
+namespace {
+
+std::vector<CQN_MenuItemSpec> PensMenu()
+{
+    using D = CQN_VeskPenColorDialog;
+    return {SubMenu("Pens", {MenuItem(D::AddPenSetCmd, "Add Pen Set"), MenuItem(D::RenamePenSetCmd, "Rename Pen Set"),
+                             MenuItem(D::RemovePenSetCmd, "Remove Pen Set"), MenuSeparator(),
+                             MenuItem(D::AddColorCmd, "Add Color"), MenuItem(D::RenameColorCmd, "Rename Color"),
+                             MenuItem(D::RemoveColorCmd, "Remove Color")})};
+}
+
+} // namespace
+
+CQN_VeskPenColorDialog::CQN_VeskPenColorDialog(PenLibrary& library, const Pen* initial, CQN_VeskPanelHost& workspace,
+                                               CQN_VeskControlStrokeButton4* strokeButton)
+    : penFolder(vd::platform::DataHome() + "/vardeno/Pens"), library_(library), workspace_(workspace),
+      strokeButton_(strokeButton)
+{
+    if (initial != nullptr) {
+        currentSetId_ = initial->setId;
+        // The library's own pen of that id, so that the list can select it.
+        for (std::size_t s = 0; s < library_.GetSetCount() && current_ == nullptr; ++s)
+            for (std::size_t p = 0; p < library_.GetSet(s)->GetCount(); ++p)
+                if (library_.GetSet(s)->GetPen(p)->id == initial->id)
+                    current_ = library_.GetSet(s)->GetPen(p);
+    }
+}
+
+CQN_VeskPenColorDialog::~CQN_VeskPenColorDialog() = default;
+
+Layout CQN_VeskPenColorDialog::Template()
+{
+    return Window("Choose Pen Color",
+                  Column({Row({DropDown(Sets).Chars(24).Grow(1), ::MenuButton(MenuButton, "").Tip("Pens").Fixed()}),
+                          Row({Canvas(List, "pen-colors").MinSize(240, 200).Grow(1), ::ScrollBar(ScrollBar).Vertical()})
+                              .Grow(1),
+                          OkCancel()}));
+}
+
+bool CQN_VeskPenColorDialog::OnInitDialog()
+{
+    Bind(sets, Sets);
+    Bind(list, List);
+    Bind(scrollBar, ScrollBar);
+    if (Bind(menuButton, MenuButton)) {
+        menuButton.SetIcon16(421);
+        GetMenuTemplates().Register(kMenu, &PensMenu);
+        menu.LoadFromResource(kMenu);
+        menuButton.menu = &menu;
+        menuButton.useFirstSubmenu = true;
+        menuButton.menuOpeningEvent.Connect([this](CQN_ControlButtonMenu*) { UpdateMenuState(); });
+        menuButton.commandEvent.Connect([this](unsigned long command) { RunMenuCommand(command); });
+    }
+    view.SetContent(&list);
+    list.SetHost(&view);
+    scrollBar.SetRangeMax(0);
+    scrollBar.lineStep = 1;
+    scrollBar.positionEvent.Connect([this](long position) { list.ScrollTo(0, static_cast<int>(position)); });
+    UpdateControls();
+    UpdateScrollRange();
+    return true;
+}
+
+int CQN_VeskPenColorDialog::ScrollMaximum(int listHeight, int pens)
+{
+    int visible = listHeight / CQN_VeskPenColorList::kRowHeight;
+    if (listHeight % CQN_VeskPenColorList::kRowHeight != 0)
+        visible -= 1;
+    return std::max(0, pens - visible);
+}
+
+void CQN_VeskPenColorDialog::UpdateScrollRange()
+{
+    const PenSet* set = ShownSet();
+    scrollBar.SetRangeMax(ScrollMaximum(list.GetHeight(), set != nullptr ? static_cast<int>(set->GetCount()) : 0));
+}
+
+void CQN_VeskPenColorDialog::UpdateControls()
+{
+    sets.ResetContent();
+    int chosen = 0;
+    for (std::size_t i = 0; i < library_.GetSetCount(); ++i) {
+        sets.AddString(library_.GetSet(i)->name);
+        if (library_.GetSet(i)->id == currentSetId_ && current_ != nullptr)
+            chosen = static_cast<int>(i);
+    }
+    if (library_.GetSetCount() > 0)
+        sets.SetCurSel(chosen);
+    shownIndex_ = library_.GetSetCount() > 0 ? chosen : -1;
+    ShowSelectedSet();
+}
+
+PenSet* CQN_VeskPenColorDialog::ShownSet() const
+{
+    return shownIndex_ >= 0 ? library_.GetSet(static_cast<std::size_t>(shownIndex_)) : nullptr;
+}
+
+void CQN_VeskPenColorDialog::ShowSelectedSet()
+{
+    if (sets.IsBound())
+        shownIndex_ = sets.GetCurSel();
+    PenSet* set = ShownSet();
+    if (current_ != nullptr && (set == nullptr || current_->setId != set->id))
+        current_ = nullptr;
+    list.Show(set, current_);
+    UpdateScrollRange();
+}
+
+bool CQN_VeskPenColorDialog::IsLocked(const PenSet* set) const { return set == nullptr || library_.IsBuiltIn(); }
+
+void CQN_VeskPenColorDialog::UpdateMenuState()
+{
+    const bool locked = IsLocked(ShownSet());
+    menu.EnableItem(AddPenSetCmd, false, true);
+    menu.EnableItem(RemovePenSetCmd, false, !locked);
+    menu.EnableItem(RenamePenSetCmd, false, !locked);
+    menu.EnableItem(AddColorCmd, false, !locked);
+    menu.EnableItem(RenameColorCmd, false, !locked && list.GetSelected() != nullptr);
+    menu.EnableItem(RemoveColorCmd, false, !locked && list.GetSelected() != nullptr);
+}
+
+bool CQN_VeskPenColorDialog::OnCommand(int id, const CQN_CommandInfo& info)
+{
+    switch (id) {
+    case Ok:
+        ApplyPen();
+        return true;
+    case Cancel: EndModal(kIdCancel); return true;
+    case Sets:
+        if (info.code == CommandCode::SelectionChanged)
+            ShowSelectedSet();
+        return true;
+    case List:
+    case MenuButton: return true;
+    default: return false;
+    }
+}
+
+bool CQN_VeskPenColorDialog::ApplyPen()
+{
+    Pen* pen = list.GetSelected();
+    if (pen == nullptr)
+        return false;
+    current_ = pen;
+    CQN_VeskSelection* selection = workspace_.GetSelection();
+    CQN_VeskPanelUndoStep step(workspace_, BarsText(888, "Stroke pen"));
+    bool mixed = false;
+    bool changed = false; // a first pen is a change the objects do not count
+    if (selection != nullptr) {
+        selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::Stroke);
+        for (CQN_VeskObject* object : selection->Objects()) {
+            Pen* before = nullptr;
+            object->GetStrokePen(before);
+            changed = changed || before == nullptr || before->id != pen->id;
+            object->SetStrokePen(pen);
+        }
+        // The pen the selection shares now, when its objects agree.
+        const Pen* first = nullptr;
+        for (CQN_VeskObject* object : selection->Objects()) {
+            Pen* own = nullptr;
+            object->GetStrokePen(own);
+            if (first == nullptr)
+                first = own;
+            else if (own == nullptr || own->id != first->id)
+                mixed = true;
+        }
+    }
+    if (strokeButton_ != nullptr)
+        strokeButton_->SetPenColor(pen, mixed);
+    DefaultStyle().SetPen(pen);
+    if (step.Commit(changed)) {
+        workspace_.RefreshCanvas(CanvasRepaint);
+        workspace_.RefreshLayers(false);
+    }
+    EndModal(kIdOk);
+    return true;
+}
+
+bool CQN_VeskPenColorDialog::ValidateName(const CQN_WideString& name, NameMode mode)
+{
+    auto refuse = [this](std::uint32_t id, const char* text) {
+        ShowErrorBoxFormatted(this, BarsText(133, "Error"), CQN_WideString("%s"), BarsText(id, text));
+        return false;
+    };
+    switch (mode) {
+    case NameMode::AddColor:
+    case NameMode::RenameColor: {
+        if (name.IsEmpty())
+            return refuse(421, "Please enter a valid name");
+        if (const PenSet* set = ShownSet())
+            for (std::size_t i = 0; i < set->GetCount(); ++i)
+                if (set->GetPen(i)->name.Equals(name.View(), false))
+                    return refuse(422, "There is already a pen with that name");
+        return true;
+    }
+    case NameMode::AddPenSet:
+        return IsValidFileName(name) || refuse(423, "Please enter a valid name");
+    case NameMode::RenamePenSet: return !name.IsEmpty() || refuse(423, "Please enter a valid name");
+    }
+    return true;
+}
+
+CQN_FilePath CQN_VeskPenColorDialog::FileOf(const PenSet& set) const
+{
+    if (const auto it = PenSetFiles().find(set.id); it != PenSetFiles().end())
+        return it->second;
+    CQN_FilePath file;
+    file.SetFolderAndName(set.name.ToUtf8String(), penFolder.GetPathUtf8());
+    file.SetExtension(".pens");
+    return file;
+}
+
+bool CQN_VeskPenColorDialog::SaveSet(const PenSet& set)
+{
+    const CQN_FilePath file = FileOf(set);
+    std::error_code ignored; // a folder that cannot be made shows as a failed write
+    std::filesystem::create_directories(penFolder.GetPathUtf8(), ignored);
+    if (set.SaveToFile(file))
+        return true;
+    ShowErrorBoxFormatted(this, BarsText(133, "Error"), CQN_WideString("Unable to save the pen set to %s"),
+                          CQN_WideString(file.GetPathUtf8().c_str()));
+    return false;
+}
+
+void CQN_VeskPenColorDialog::RunMenuCommand(unsigned long command)
+{
+    switch (command) {
+    case AddPenSetCmd: AddPenSet(); break;
+    case RenamePenSetCmd: RenamePenSet(); break;
+    case RemovePenSetCmd: RemovePenSet(); break;
+    case AddColorCmd: AddColor(); break;
+    case RenameColorCmd: RenameColor(); break;
+    case RemoveColorCmd: RemoveColor(); break;
+    default: break;
+    }
+}
+
+namespace {
+
+RenameRequest NameRequest(std::uint32_t titleId, const char* title, std::uint32_t labelId, const char* label,
+                          CQN_VeskPenColorDialog& dialog, CQN_VeskPenColorDialog::NameMode mode,
+                          const CQN_WideString& start)
+{
+    RenameRequest request;
+    request.titleId = titleId;
+    request.title = title;
+    request.labelId = labelId;
+    request.label = label;
+    request.mode = static_cast<int>(mode);
+    request.name = start;
+    request.validator = [&dialog, mode](const CQN_WideString& name, int, CQN_Dialog*) {
+        return dialog.ValidateName(name, mode);
+    };
+    return request;
+}
+
+} // namespace
+
+bool CQN_VeskPenColorDialog::AddPenSetNamed(const CQN_WideString& name)
+{
+    auto made = std::make_unique<PenSet>(name);
+    static std::int32_t nextSetId = 1'000'000; // clear of the ids the library gives its sets
+    made->id = ++nextSetId;
+    PenSet* set = library_.AddSet(std::move(made));
+    // A file of its own: a name that no other set's file takes.
+    CQN_FilePath file;
+    std::string stem = name.ToUtf8String();
+    for (int n = 2;; ++n) {
+        file.SetFolderAndName(stem, penFolder.GetPathUtf8());
+        file.SetExtension(".pens");
+        bool taken = file.Exists();
+        for (const auto& [id, other] : PenSetFiles())
+            taken = taken || other.GetPathUtf8() == file.GetPathUtf8();
+        for (std::size_t i = 0; i < library_.GetSetCount() && !taken; ++i) {
+            const PenSet* existing = library_.GetSet(i);
+            taken = existing != set && FileOf(*existing).GetPathUtf8() == file.GetPathUtf8();
+        }
+        if (!taken)
+            break;
+        stem = name.ToUtf8String() + " (" + std::to_string(n) + ")";
+    }
+    PenSetFiles()[set->id] = file;
+    UpdateControls();
+    sets.SetCurSel(static_cast<int>(library_.GetSetCount()) - 1);
+    shownIndex_ = static_cast<int>(library_.GetSetCount()) - 1;
+    ShowSelectedSet();
+    return SaveSet(*set);
+}
+
+void CQN_VeskPenColorDialog::AddPenSet()
+{
+    RenameRequest request = NameRequest(427, "Pen Set Name", 428, "Pen Set Name", *this, NameMode::AddPenSet, {});
+    if (RunRenameDialog(request, this))
+        AddPenSetNamed(request.name);
+}
+
+void CQN_VeskPenColorDialog::RenamePenSet()
+{
+    PenSet* set = ShownSet();
+    if (set == nullptr || IsLocked(set))
+        return;
+    RenameRequest request =
+        NameRequest(427, "Pen Set Name", 428, "Pen Set Name", *this, NameMode::RenamePenSet, set->name);
+    if (!RunRenameDialog(request, this) || request.name.Equals(set->name.View(), true))
+        return;
+    PenSetFiles().emplace(set->id, FileOf(*set)); // the file keeps its name
+    set->name = request.name;
+    const int index = shownIndex_;
+    UpdateControls();
+    sets.SetCurSel(index);
+    shownIndex_ = index;
+    ShowSelectedSet();
+    SaveSet(*set);
+}
+
+void CQN_VeskPenColorDialog::RemovePenSet()
+{
+    PenSet* set = ShownSet();
+    if (set == nullptr || IsLocked(set))
+        return;
+    MessageBoxRequest request;
+    int answer = 0;
+    InitMessageBoxRequest(request, this,
+                          MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning | MessageBoxStyle::SetForeground,
+                          {}, &answer);
+    ShowMessageBoxFormatted(request, BarsText(892, "Remove pen set"),
+                            BarsText(891, "Are you sure you want to remove the pen set \"%s\"?"), set->name);
+    if (answer != kIdYes)
+        return;
+    current_ = nullptr;
+    list.SetSelected(nullptr);
+    const CQN_FilePath file = FileOf(*set);
+    if (file.Exists())
+        (void)file.Delete();
+    PenSetFiles().erase(set->id);
+    list.Show(nullptr, nullptr);
+    library_.RemoveSet(set);
+    UpdateControls();
+}
+
+bool CQN_VeskPenColorDialog::AddColorNamed(const CQN_Color& color, const CQN_WideString& name)
+{
+    PenSet* set = ShownSet();
+    if (set == nullptr || IsLocked(set))
+        return false;
+    auto pen = std::make_unique<Pen>();
+    pen->color = color;
+    pen->name = name;
+    set->AddPen(std::move(pen));
+    list.Invalidate();
+    UpdateScrollRange();
+    return SaveSet(*set);
+}
+
+void CQN_VeskPenColorDialog::AddColor()
+{
+    if (ShownSet() == nullptr || IsLocked(ShownSet()))
+        return;
+    CQN_Color colour = CQN_Color::FromRgb(0, 0, 0);
+    if (!PickSwatchColor(list, colour))
+        return;
+    RenameRequest request = NameRequest(425, "Pen Name", 426, "Pen Name", *this, NameMode::AddColor, {});
+    if (RunRenameDialog(request, this))
+        AddColorNamed(colour, request.name);
+}
+
+void CQN_VeskPenColorDialog::RenameColor()
+{
+    Pen* pen = list.GetSelected();
+    if (pen == nullptr || IsLocked(ShownSet()))
+        return;
+    RenameRequest request = NameRequest(425, "Pen Name", 426, "Pen Name", *this, NameMode::RenameColor, pen->name);
+    if (!RunRenameDialog(request, this) || request.name.Equals(pen->name.View(), true))
+        return;
+    pen->name = request.name;
+    list.Invalidate();
+    for (std::size_t i = 0; i < library_.GetSetCount(); ++i)
+        if (library_.GetSet(i)->id == pen->setId)
+            SaveSet(*library_.GetSet(i));
+}
+
+void CQN_VeskPenColorDialog::RemoveColor()
+{
+    Pen* pen = list.GetSelected();
+    PenSet* set = ShownSet();
+    if (pen == nullptr || set == nullptr || IsLocked(set))
+        return;
+    MessageBoxRequest request;
+    int answer = 0;
+    InitMessageBoxRequest(request, this,
+                          MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning | MessageBoxStyle::SetForeground,
+                          {}, &answer);
+    ShowMessageBoxFormatted(request, BarsText(890, "Remove color"),
+                            BarsText(889, "Are you sure you want to remove the color \"%s\"?"), pen->name);
+    if (answer != kIdYes)
+        return;
+    const std::int32_t penId = pen->id;
+    list.SetSelected(nullptr);
+    if (current_ == pen)
+        current_ = nullptr;
+    if (set->RemovePen(penId)) {
+        list.Invalidate();
+        UpdateScrollRange();
+        SaveSet(*set);
+    }
+}
+
+void RegisterPenColorDialogTemplates()
+{
+    GetDialogTemplates().Register(CQN_VeskPenColorDialog::kTemplate, &CQN_VeskPenColorDialog::Template);
+    GetMenuTemplates().Register(CQN_VeskPenColorDialog::kMenu, &PensMenu);
+}

@@ -1,0 +1,321 @@
+// The panels' dialogs and their drawn controls: swatches, the gradient
+// editor and presets, line styles, pens and saved workspaces.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../ui/UiTest.h"
+#include "document/ShapeCodec.h"
+#include "document/page/Page.h"
+#include "model/gradient/Gradient.h"
+#include "model/object/Object.h"
+#include "model/pen/Pen.h"
+#include "options/WorkspaceLayout.h"
+#include "panels/FakePanelHost.h"
+#include "panels/dialogs/GradientDialog.h"
+#include "panels/dialogs/LineStyleDialog.h"
+#include "panels/dialogs/ManageWorkspacesDialog.h"
+#include "panels/dialogs/PenColorDialog.h"
+#include "panels/dialogs/SwatchButtons.h"
+#include "platform/system/WellKnownFolders.h"
+
+namespace {
+
+using panelfixtures::FakePanelHost;
+
+TEST(SwatchFit, PatternPicturesFitTheButton)
+{
+    struct Case
+    {
+        int w, h, fittedW, fittedH;
+    };
+    for (const auto& [w, h, fw, fh] :
+         std::initializer_list<Case>{{100, 50, 40, 20}, {50, 100, 20, 40}, {10, 10, 40, 40}, {40, 40, 40, 40}}) {
+        int width = 0, height = 0;
+        FitPatternPicture(40, 40, w, h, width, height);
+        EXPECT_EQ(width, fw) << w << "x" << h;
+        EXPECT_EQ(height, fh) << w << "x" << h;
+    }
+}
+
+TEST(Swatches, MixedShowsWhateverTheKind)
+{
+    CQN_VeskSwatchHost host;
+    CQN_VeskControlFillButton4 fill(host);
+    fill.SetColor(CQN_Color::FromRgb(1, 0, 0), true);
+    EXPECT_EQ(fill.GetFace(), SwatchFace::Mixed);
+    fill.SetGradient(nullptr, true);
+    EXPECT_EQ(fill.GetFace(), SwatchFace::Mixed);
+    fill.SetNone(false);
+    EXPECT_EQ(fill.GetFace(), SwatchFace::None);
+    // A pattern without a loadable picture leaves the kind a colour.
+    fill.SetPattern(nullptr, nullptr);
+    EXPECT_EQ(fill.GetKind(), FillType::Color);
+}
+
+/// A gradient bar and its slider, 208 pixels wide: markers from 4 to 204.
+class GradientSliderTest : public ::testing::Test
+{
+protected:
+    static constexpr int kWidth = 208, kHeight = 20;
+    CQN_VeskGradient gradient{0};
+    CQN_VeskControlFillGradientSlider slider;
+    CQN_VeskControlFillGradient bar{&gradient, &slider, nullptr, nullptr, nullptr};
+};
+
+TEST_F(GradientSliderTest, PressAddsOrSelectsAndDragsStayWithinTheBar)
+{
+    ASSERT_EQ(gradient.GetStops().size(), 2u);
+    slider.Press(104, 5, kWidth, kHeight); // half way, away from both markers
+    slider.Release();
+    ASSERT_EQ(gradient.GetStops().size(), 3u);
+    ASSERT_NE(bar.GetSelectedStop(), nullptr);
+    EXPECT_FLOAT_EQ(bar.GetSelectedStop()->offset, 0.5f);
+    // Pressing a marker selects it without adding one.
+    slider.Press(6, 5, kWidth, kHeight);
+    EXPECT_EQ(gradient.GetStops().size(), 3u);
+    EXPECT_FLOAT_EQ(bar.GetSelectedStop()->offset, 0.0f);
+    slider.Drag(8, 5, kWidth, kHeight); // 2 pixels: not a drag yet
+    EXPECT_FLOAT_EQ(bar.GetSelectedStop()->offset, 0.0f);
+    slider.Drag(500, 5, kWidth, kHeight);
+    EXPECT_FLOAT_EQ(bar.GetSelectedStop()->offset, 1.0f);
+    slider.Release();
+}
+
+TEST_F(GradientSliderTest, DraggedBelowTheSliderAStopGoesButTwoStay)
+{
+    slider.Press(104, 5, kWidth, kHeight);
+    slider.Release();
+    slider.Press(104, 5, kWidth, kHeight);
+    slider.Drag(120, kHeight + 10, kWidth, kHeight);
+    EXPECT_TRUE(slider.IsRemoving());
+    slider.Release();
+    EXPECT_EQ(gradient.GetStops().size(), 2u);
+    slider.Press(6, 5, kWidth, kHeight);
+    slider.Drag(30, kHeight + 10, kWidth, kHeight);
+    slider.Release();
+    EXPECT_EQ(gradient.GetStops().size(), 2u);
+    EXPECT_EQ(bar.GetSelectedStop(), gradient.GetStops().front().get());
+}
+
+TEST(GradientPresets, ScrollRangeCountsWholeRows)
+{
+    EXPECT_EQ(CQN_VeskGradientPresetsPane::ScrollMaximum(100, 10), 8);
+    EXPECT_EQ(CQN_VeskGradientPresetsPane::ScrollMaximum(96, 10), 7);
+    EXPECT_EQ(CQN_VeskGradientPresetsPane::ScrollMaximum(400, 3), 0);
+}
+
+class DialogsTest : public UiTest
+{
+protected:
+    documentfixtures::CodecGuard codec;
+    FakePanelHost host;
+    CQN_VeskSwatchHost swatchHost;
+    CQN_VeskControlFillButton4 swatch{swatchHost};
+};
+
+TEST_F(DialogsTest, PresetNamesMustMakeFileNamesAndDifferFromUserPresets)
+{
+    CQN_VeskGradientDialog dialog(host, nullptr, swatch, GradientDialogTarget::Swatch);
+    EXPECT_FALSE(dialog.ValidatePresetName(CQN_WideString("a/b")));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text.ToUtf8String(), "Please enter a valid name for the gradient.");
+    EXPECT_TRUE(dialog.ValidatePresetName(CQN_WideString("BW Linear"))); // a built-in name
+    ASSERT_TRUE(dialog.SavePreset(CQN_WideString("Sunset")));
+    EXPECT_TRUE(std::filesystem::exists(vd::platform::DataHome() + "/vardeno/Gradients/Sunset.grad"));
+    EXPECT_FALSE(dialog.ValidatePresetName(CQN_WideString("SUNSET")));
+    EXPECT_EQ(boxes.back().text.ToUtf8String(), "A gradient with that name already exists.");
+}
+
+TEST_F(DialogsTest, APresetThatCannotBeWrittenIsTold)
+{
+    CQN_VeskGradientDialog dialog(host, nullptr, swatch, GradientDialogTarget::Swatch);
+    const std::string blocker = vd::platform::DataHome() + "/not-a-folder";
+    std::filesystem::create_directories(vd::platform::DataHome());
+    std::ofstream(blocker) << "x";
+    dialog.presetFolder = CQN_FilePath(blocker);
+    const std::size_t before = boxes.size();
+    EXPECT_FALSE(dialog.SavePreset(CQN_WideString("Dusk")));
+    EXPECT_EQ(boxes.size(), before + 1);
+}
+
+TEST_F(DialogsTest, OkGivesTheSelectionTheGradientAsOneStep)
+{
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
+    CQN_VeskObject* object = rect.get();
+    ASSERT_TRUE(page.AddObject(std::move(rect)));
+    page.GetSelection().Add(object);
+    CQN_VeskGradient radial(0);
+    radial.SetType(GradientType::Radial);
+    CQN_VeskGradientDialog dialog(host, &radial, swatch, GradientDialogTarget::Selection);
+    RunModal(dialog, CQN_VeskGradientDialog::Template(),
+             [](CQN_DialogDriver& driver) { driver.Click(CQN_VeskGradientDialog::Ok); });
+    FillType type = FillType::None;
+    object->GetFillType(type);
+    EXPECT_EQ(type, FillType::Gradient);
+    CQN_VeskGradient* given = nullptr;
+    object->GetGradient(given);
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->GetType(), GradientType::Radial);
+    EXPECT_EQ(swatch.GetFace(), SwatchFace::Gradient);
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Gradient"});
+}
+
+TEST(LineStyles, DashesAlwaysAdvanceAndPairUp)
+{
+    StrokeDash pattern({5, 2, 4}, true);
+    EXPECT_EQ(pattern.count, 4);
+    EXPECT_DOUBLE_EQ(pattern.lengths[3], 4);
+    // Dashes of 5 and 4 with gaps of 2 and 4, from 4 to 34.
+    const auto dashes = DashSegments(pattern, 4, 34);
+    ASSERT_GE(dashes.size(), 2u);
+    EXPECT_EQ(dashes[0], (std::pair<int, int>{4, 9}));
+    EXPECT_EQ(dashes[1], (std::pair<int, int>{11, 15}));
+    // Lengths below one pixel still reach the end of the line.
+    StrokeDash tiny({0.4, 0.3}, true);
+    EXPECT_EQ(DashSegments(tiny, 0, 100).size(), 50u);
+    StrokeDash solid({0, 3}, true);
+    EXPECT_EQ(DashSegments(solid, 4, 20), (std::vector<std::pair<int, int>>{{4, 20}}));
+}
+
+class LineStyleDialogTest : public DialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogsTest::SetUp();
+        if (GetUserStrokeDashSet() == nullptr)
+            CreateUserStrokeDashSet();
+        set = GetUserStrokeDashSet();
+        set->SetFolder(CQN_FilePath(vd::platform::DataHome()));
+        std::filesystem::create_directories(vd::platform::DataHome());
+    }
+    StrokeDashSet* set = nullptr;
+};
+
+TEST_F(LineStyleDialogTest, ReplaceWritesTheCustomStrokesFile)
+{
+    StrokeDash* custom = set->AddDash(std::make_unique<StrokeDash>(std::initializer_list<double>{6, 3}, true));
+    CQN_VeskEditLineStyleDialog dialog(host, custom);
+    RunModal(dialog, CQN_VeskEditLineStyleDialog::Template(), [](CQN_DialogDriver& driver) {
+        driver.ClearText(CQN_VeskEditLineStyleDialog::FirstLength);
+        driver.Type(CQN_VeskEditLineStyleDialog::FirstLength, "9");
+        driver.Click(CQN_VeskEditLineStyleDialog::Replace);
+    });
+    EXPECT_DOUBLE_EQ(custom->lengths[0], 9);
+    const CQN_FilePath file = set->GetCustomStrokesFile();
+    ASSERT_TRUE(file.Exists());
+    StrokeDashSet reread(false);
+    reread.SetFolder(set->GetFolder());
+    ASSERT_TRUE(LoadCustomStrokes(reread));
+    StrokeDash expected({9, 3}, true);
+    EXPECT_NE(reread.FindDash(expected), nullptr);
+}
+
+TEST_F(LineStyleDialogTest, BuiltInPatternsAreCopiedNotChanged)
+{
+    StrokeDash builtIn({5, 5}, false);
+    CQN_VeskEditLineStyleDialog dialog(host, &builtIn);
+    bool replaceEnabled = true;
+    RunModal(dialog, CQN_VeskEditLineStyleDialog::Template(), [&](CQN_DialogDriver& driver) {
+        replaceEnabled = dialog.replace.IsEnabled();
+        driver.ClearText(CQN_VeskEditLineStyleDialog::FirstLength + 2);
+        driver.Type(CQN_VeskEditLineStyleDialog::FirstLength + 2, "4");
+        driver.Click(CQN_VeskEditLineStyleDialog::Add);
+    });
+    EXPECT_FALSE(replaceEnabled);
+    EXPECT_EQ(builtIn.count, 2);
+    ASSERT_EQ(host.lineStyles.size(), 1u);
+    EXPECT_TRUE(host.lineStyles.back()->custom);
+    EXPECT_EQ(host.lineStyles.back()->count, 4); // 5, 5, 4 and the 4 repeated
+    EXPECT_EQ(dialog.GetEditedPattern(), host.lineStyles.back().get());
+}
+
+class PenDialogTest : public DialogsTest
+{
+protected:
+    PenLibrary library{false};
+};
+
+TEST_F(PenDialogTest, NewSetsNeverShareAFile)
+{
+    CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);
+    ASSERT_TRUE(dialog.AddPenSetNamed(CQN_WideString("Markers")));
+    ASSERT_TRUE(dialog.AddPenSetNamed(CQN_WideString("Markers")));
+    ASSERT_EQ(library.GetSetCount(), 2u);
+    const CQN_FilePath first = dialog.FileOf(*library.GetSet(0));
+    const CQN_FilePath second = dialog.FileOf(*library.GetSet(1));
+    EXPECT_NE(first.GetPathUtf8(), second.GetPathUtf8());
+    EXPECT_TRUE(first.Exists());
+    EXPECT_TRUE(second.Exists());
+}
+
+TEST_F(PenDialogTest, NamesAreCheckedByMode)
+{
+    CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);
+    using M = CQN_VeskPenColorDialog::NameMode;
+    EXPECT_FALSE(dialog.ValidateName(CQN_WideString("a:b"), M::AddPenSet));
+    EXPECT_TRUE(dialog.ValidateName(CQN_WideString("a:b"), M::RenamePenSet));
+    EXPECT_FALSE(dialog.ValidateName(CQN_WideString(""), M::RenamePenSet));
+    EXPECT_EQ(CQN_VeskPenColorDialog::ScrollMaximum(100, 12), 9);
+}
+
+TEST_F(PenDialogTest, APenSetThatCannotBeWrittenIsTold)
+{
+    CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);
+    const std::string blocker = vd::platform::DataHome() + "/pens-blocker";
+    std::filesystem::create_directories(vd::platform::DataHome());
+    std::ofstream(blocker) << "x";
+    dialog.penFolder = CQN_FilePath(blocker);
+    const std::size_t before = boxes.size();
+    EXPECT_FALSE(dialog.AddPenSetNamed(CQN_WideString("Lost")));
+    EXPECT_EQ(boxes.size(), before + 1);
+    EXPECT_EQ(library.GetSetCount(), 1u); // the library keeps the change
+}
+
+TEST_F(PenDialogTest, OkGivesTheSelectionThePenOnce)
+{
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
+    CQN_VeskObject* object = rect.get();
+    ASSERT_TRUE(page.AddObject(std::move(rect)));
+    page.GetSelection().Add(object);
+    CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);
+    ASSERT_TRUE(dialog.AddPenSetNamed(CQN_WideString("Felt")));
+    ASSERT_TRUE(dialog.AddColorNamed(CQN_Color::FromRgb(0, 0.5, 0), CQN_WideString("Green")));
+    Pen* green = library.GetSet(0)->GetPen(0);
+    dialog.list.SetSelected(green);
+    EXPECT_TRUE(dialog.ApplyPen());
+    Pen* given = nullptr;
+    object->GetStrokePen(given);
+    ASSERT_NE(given, nullptr);
+    EXPECT_EQ(given->name.ToUtf8String(), "Green");
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Stroke pen"});
+    dialog.list.SetSelected(green);
+    dialog.ApplyPen(); // the same pen again: nothing changes, no step
+    EXPECT_EQ(host.UndoNames().size(), 1u);
+}
+
+TEST_F(DialogsTest, WorkspaceNamesAreUniqueWhateverTheCase)
+{
+    host.layouts.resize(2);
+    host.layouts[0].name = CQN_WideString("Cutting");
+    host.layouts[1].name = CQN_WideString("Drawing");
+    CQN_VeskManageWorkspaceDialog dialog(host);
+    EXPECT_FALSE(dialog.ValidateName(CQN_WideString("cutting"), nullptr));
+    EXPECT_FALSE(dialog.ValidateName(CQN_WideString(""), nullptr));
+    EXPECT_TRUE(dialog.ValidateName(CQN_WideString("Lettering"), nullptr));
+    boxAnswer = kIdYes;
+    RunModal(dialog, CQN_VeskManageWorkspaceDialog::Template(), [&](CQN_DialogDriver& driver) {
+        dialog.list.SelectItem(0, true);
+        dialog.UpdateButtons();
+        driver.Click(CQN_VeskManageWorkspaceDialog::Delete);
+        driver.Click(CQN_VeskManageWorkspaceDialog::Ok);
+    });
+    ASSERT_EQ(host.layouts.size(), 1u);
+    EXPECT_EQ(host.layouts[0].name.ToUtf8String(), "Drawing");
+}
+
+} // namespace
