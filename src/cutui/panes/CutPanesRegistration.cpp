@@ -3,6 +3,7 @@
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/panes/CutColorPane.h"
 #include "cutui/preview/CutSettingsPieces.h"
+#include "cutui/settings/CutOrderDialog.h"
 #include "cutui/settings/CutterSettingsDialog.h"
 #include "cutui/settings/PresetDialogs.h"
 #include "ui/core/DialogTemplates.h"
@@ -13,6 +14,7 @@ void RegisterCutSettingsPanes()
                                   &CQN_VeskCutSettings2Pane_CutByColor::Template);
     CQN_VeskCutterSettingsDialog::RegisterTemplates();
     RegisterPresetDialogTemplates();
+    GetDialogTemplates().Register(CQN_VeskCutPathSorterDialog::kTemplate, &CQN_VeskCutPathSorterDialog::Template);
     RegisterCutSettingsPreviewPieces();
     CutSettingsPaneFactories().cutByColor = [](CQN_VeskCutSettings2Dialog& dialog) {
         return std::make_unique<CQN_VeskCutSettings2Pane_CutByColor>(dialog);

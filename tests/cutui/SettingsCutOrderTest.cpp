@@ -1,0 +1,124 @@
+// The cut order dialog: the rows of the sorted job, playback steps, and an
+// order choice that reverses the rows and reaches the document on OK.
+#include "ui/UiTest.h"
+
+#include "cutjobs/CutjobsFixtures.h"
+#include "cutjobs/jobs/CutJobList.h"
+#include "cutjobs/sorter/CutObjectSorter.h"
+#include "cutui/settings/CutOrderDialog.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "model/object/ObjectShape.h"
+#include "model/pen/Pen.h"
+#include "options/AppOptions.h"
+
+namespace {
+
+using D = CQN_VeskCutPathSorterDialog;
+
+struct OrderFixture
+{
+    OrderFixture()
+    {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(page.AddObject(Square(150.0 * i, 20, 50)));
+        list.cutter = &brand;
+        EXPECT_TRUE(list.LoadFromPage(&document, &page, {}));
+        EXPECT_EQ(list.BuildJobs({}, &brand), 1);
+    }
+    TestCutBrand brand;
+    CQN_VeskDocument document;
+    CQN_VeskPage page{&document};
+    CQN_VeskCutJobList list;
+    CQN_VeskAppOptions options;
+};
+
+std::vector<double> RowLefts(const D& dialog)
+{
+    std::vector<double> lefts;
+    for (const CutOrderRow& row : dialog.Rows())
+        lefts.push_back(row.entry->bounds.minX);
+    return lefts;
+}
+
+} // namespace
+
+TEST(CutOrderSteps, FourStepsPerRowWithMovesTwoWithout)
+{
+    struct Case
+    {
+        int position;
+        bool moves;
+        int row, phase;
+    };
+    for (const auto& [position, moves, row, phase] : std::initializer_list<Case>{
+             {0, true, 0, 1}, {3, true, 0, 4}, {5, true, 1, 2}, {0, false, 0, 3}, {1, false, 0, 4}, {4, false, 2, 3}})
+    {
+        const CutOrderStep step = CutOrderStepAt(position, moves);
+        EXPECT_EQ(step.row, row) << position << moves;
+        EXPECT_EQ(step.phase, phase) << position << moves;
+    }
+}
+
+using CutOrderDialogTest = UiTest;
+
+TEST_F(CutOrderDialogTest, LayerOrderReversesTheRowsAndOkKeepsIt)
+{
+    OrderFixture f;
+    f.document.cut_order.order = CutOrder::BackToFront;
+    D dialog(f.document, f.list, &f.brand, &f.options);
+    std::vector<double> backToFront, frontToBack;
+    std::vector<std::string> texts;
+    int steps = 0, orders = 0;
+    std::vector<int> phasesAfterTicks;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& d) {
+        orders = 4;
+        backToFront = RowLefts(dialog);
+        for (const CutOrderRow& row : dialog.Rows())
+            texts.push_back(row.text.ToUtf8().substr(0, 1));
+        steps = dialog.GetSliderMax();
+        d.Click(D::ShowMoves); // moves off: two steps per row
+        d.Click(D::Play);
+        for (int tick = 0; tick < 3; ++tick)
+            dialog.Tick();
+        phasesAfterTicks = dialog.RowPhases();
+        for (const std::string& problem : d.CheckLayout())
+            ADD_FAILURE() << problem;
+        if (const char* folder = std::getenv("VARDENO_PICTURE_DIR"))
+            d.SavePicture(std::string(folder) + "/cut-order.png");
+        d.Click(D::Stop);
+        d.Choose(D::Order, 3);
+        frontToBack = RowLefts(dialog);
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(orders, 4);
+    EXPECT_EQ(texts, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(steps, 12);
+    // Ticks 1 to 3 show row 0 red, row 1 green, row 1 red.
+    EXPECT_EQ(phasesAfterTicks, (std::vector<int>{4, 4, -1}));
+    ASSERT_EQ(backToFront.size(), 3u);
+    EXPECT_EQ(frontToBack, (std::vector<double>(backToFront.rbegin(), backToFront.rend())));
+    EXPECT_EQ(f.document.cut_order.order, CutOrder::FrontToBack);
+    EXPECT_EQ(f.options.cutsort_sort, CutSortOrder::FrontToBack);
+    DefaultCutOrderSettings() = CQN_VeskCutOrderSettings{};
+}
+
+TEST_F(CutOrderDialogTest, ThresholdKeepsAtLeastAnInchAndCancelLeavesTheDocument)
+{
+    OrderFixture f;
+    const CutOrder before = f.document.cut_order.order;
+    D dialog(f.document, f.list, &f.brand, &f.options);
+    std::string shown;
+    const int result = RunModal(dialog, D::Template(), [&](CQN_DialogDriver& d) {
+        d.ClearText(D::Threshold);
+        d.Type(D::Threshold, "0.5");
+        d.LeaveItem(D::Threshold);
+        ProcessPendingEvents();
+        shown = d.Text(D::Threshold).ToUtf8();
+        d.Choose(D::Order, (static_cast<int>(before) + 1) % 4);
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(result, kIdCancel);
+    EXPECT_EQ(shown.substr(0, 5), "1.000");
+    EXPECT_EQ(f.document.cut_order.order, before);
+}
