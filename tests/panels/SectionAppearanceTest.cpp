@@ -1,0 +1,121 @@
+// The Fill and stroke section: mixed entries, basic colours, opacity and
+// the current style.
+#include <gtest/gtest.h>
+
+#include "SidebarFixture.h"
+#include "document/Document.h"
+#include "model/object/Object.h"
+#include "model/style/StyleRecord.h"
+#include "panels/sections/AppearanceSection.h"
+#include "ui/core/DialogDriver.h"
+
+using panelfixtures::SidebarFixture;
+using Item = CQN_VeskPropertiesSectionUI4Appearance::Item;
+
+namespace {
+
+std::uint32_t Rgb(const CQN_Color& color)
+{
+    const auto byte = [](double v) { return static_cast<std::uint32_t>(v * 255.0 + 0.5); };
+    return byte(color.red) << 16 | byte(color.green) << 8 | byte(color.blue);
+}
+
+struct AppearanceFixture : SidebarFixture
+{
+    AppearanceFixture() { DefaultStyle().Reset(); }
+    ~AppearanceFixture() { DefaultStyle().Reset(); }
+    CQN_VeskPropertiesSectionUI4Appearance& Section() { return properties->Appearance(); }
+    CQN_DialogDriver Driver() { return CQN_DialogDriver(Section()); }
+};
+
+} // namespace
+
+TEST(SectionAppearance, MixedFillsShowTheDashesAndABasicColourFillsBoth)
+{
+    AppearanceFixture f;
+    CQN_VeskObject* filled = f.AddSelectedRect(1, 1, 1, 1);
+    CQN_VeskObject* empty = f.AddSelectedRect(3, 1, 1, 1);
+    filled->SetFillType(FillType::Color);
+    empty->SetFillType(FillType::None);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver = f.Driver();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::FillType)).ToUtf8String(), "---------");
+    EXPECT_FALSE(driver.IsShown(static_cast<int>(Item::FillSwatch)));
+
+    // Choosing the dashes themselves changes nothing.
+    driver.Choose(static_cast<int>(Item::FillType), CQN_VeskPropertiesSectionUI4Appearance::kFillTypeMixed);
+    FillType type = FillType::Color;
+    empty->GetFillType(type);
+    EXPECT_EQ(type, FillType::None);
+    EXPECT_TRUE(f.host.UndoNames().empty());
+
+    // The ninth basic colour.
+    f.Section().OnFillMenuCommand(CQN_VeskPropertiesSectionUI4Appearance::kFirstBasicColor + 8);
+    for (CQN_VeskObject* object : {filled, empty}) {
+        CQN_Color color;
+        object->GetFillColor(color);
+        object->GetFillType(type);
+        EXPECT_EQ(type, FillType::Color);
+        EXPECT_EQ(Rgb(color), 0xBE1E2Du);
+    }
+    EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Fill color"}));
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::FillType)).ToUtf8String(), "Color");
+}
+
+TEST(SectionAppearance, MixedStrokeEntryComesAndGoesWithTheSelection)
+{
+    AppearanceFixture f;
+    CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
+    CQN_VeskObject* b = f.AddSelectedRect(3, 1, 1, 1);
+    a->SetStrokeType(StrokeType::Color);
+    b->SetStrokeType(StrokeType::None);
+    CQN_DialogDriver driver = f.Driver();
+    for (int round = 0; round < 3; ++round) {
+        f.Section().UpdateControls();
+        EXPECT_EQ(driver.Text(static_cast<int>(Item::StrokeType)).ToUtf8String(), "---------");
+    }
+    b->SetStrokeType(StrokeType::Color);
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::StrokeType)).ToUtf8String(), "Color");
+    driver.Choose(static_cast<int>(Item::StrokeType), 0);
+    StrokeType type = StrokeType::Color;
+    a->GetStrokeType(type);
+    EXPECT_EQ(type, StrokeType::None);
+}
+
+TEST(SectionAppearance, OpacityIsRoundedAndAnUneditedBoxAppliesNothing)
+{
+    AppearanceFixture f;
+    CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 1, 1);
+    rect->SetFillOpacity(0.29);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver = f.Driver();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::FillOpacity)).ToUtf8String().substr(0, 2), "29");
+    driver.LeaveItem(static_cast<int>(Item::FillOpacity));
+    double opacity = 0;
+    rect->GetFillOpacity(opacity);
+    EXPECT_DOUBLE_EQ(opacity, 0.29);
+    EXPECT_TRUE(f.host.UndoNames().empty());
+
+    // 150 moves the slider to its end and applies full opacity.
+    driver.ClearText(static_cast<int>(Item::FillOpacity));
+    driver.Type(static_cast<int>(Item::FillOpacity), "150");
+    driver.LeaveItem(static_cast<int>(Item::FillOpacity));
+    rect->GetFillOpacity(opacity);
+    EXPECT_DOUBLE_EQ(opacity, 1.0);
+    EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Fill"}));
+}
+
+TEST(SectionAppearance, WithNothingSelectedOnlyTheCurrentStyleChanges)
+{
+    AppearanceFixture f;
+    f.Section().UpdateControls();
+    f.Section().OnFillMenuCommand(CQN_VeskPropertiesSectionUI4Appearance::kFirstBasicColor + 2);
+    EXPECT_EQ(Rgb(DefaultStyle().fill_color), 0xFF0000u);
+    EXPECT_EQ(DefaultStyle().fill_type, FillType::Color);
+    EXPECT_TRUE(f.host.UndoNames().empty());
+    // Menus hold 51 basic colours.
+    EXPECT_EQ(kBasicColors.size(), 51u);
+    EXPECT_EQ(Rgb(BasicColor(8)), 0xBE1E2Du);
+}

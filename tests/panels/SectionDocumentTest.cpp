@@ -1,0 +1,97 @@
+// The Document section: the Mat Size list, grid values, units and the page
+// colour.
+#include <gtest/gtest.h>
+
+#include "SidebarFixture.h"
+#include "document/Document.h"
+#include "options/AppOptions.h"
+#include "panels/sections/DocumentSection.h"
+#include "ui/core/DialogDriver.h"
+
+using panelfixtures::SidebarFixture;
+using Item = CQN_VeskPropertiesSectionUI4Document::Item;
+
+namespace {
+
+struct DocumentFixture : SidebarFixture
+{
+    DocumentFixture() : saved(GetAppOptions().user_grid_hdistance), savedSub(GetAppOptions().user_grid_hsubdivisions) {}
+    ~DocumentFixture()
+    {
+        GetAppOptions().user_grid_hdistance = saved;
+        GetAppOptions().user_grid_hsubdivisions = savedSub;
+    }
+    CQN_VeskPropertiesSectionUI4Document& Section() { return properties->Document(); }
+    double saved;
+    int savedSub;
+};
+
+} // namespace
+
+TEST(SectionDocument, MatsShowAsPresetsOrCustomSizesAndTheSeparatorSetsNothing)
+{
+    DocumentFixture f;
+    CQN_VeskDocument& document = *f.host.GetCurrentDocument();
+    CQN_DialogDriver driver(f.Section());
+    // Six presets and the separator before "Custom Size...".
+    EXPECT_EQ(f.Section().FixedItemCount(), 7);
+
+    document.mat_wu = 8500;
+    document.mat_hu = 11000;
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), "8.5\" x 11\"");
+
+    document.units = DocumentUnit::Millimetre;
+    document.mat_wu = 12000;
+    document.mat_hu = 18000;
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), "304.8x457.2 Custom Size...");
+
+    driver.Choose(static_cast<int>(Item::MatSize), f.Section().FixedItemCount() - 1);
+    EXPECT_TRUE(f.host.commands.empty());
+    driver.Choose(static_cast<int>(Item::MatSize), 1);
+    EXPECT_EQ(f.host.commands, (std::vector<int>{32797}));
+}
+
+TEST(SectionDocument, GridRefusesNothingAndStepsAnInchInMillimetres)
+{
+    DocumentFixture f;
+    CQN_VeskDocument& document = *f.host.GetCurrentDocument();
+    document.units = DocumentUnit::Millimetre;
+    GetAppOptions().show_grid = true;
+    GetAppOptions().user_grid_hdistance = 1.0;
+    GetAppOptions().user_grid_hsubdivisions = 4;
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::GridSpacing)).ToUtf8String(), "25.40 mm");
+
+    for (const char* typed : {"0", "abc"}) {
+        driver.ClearText(static_cast<int>(Item::GridSpacing));
+        driver.Type(static_cast<int>(Item::GridSpacing), typed);
+        driver.LeaveItem(static_cast<int>(Item::GridSpacing));
+        EXPECT_DOUBLE_EQ(GetAppOptions().user_grid_hdistance, 1.0) << typed;
+        driver.ClearText(static_cast<int>(Item::Subdivision));
+        driver.Type(static_cast<int>(Item::Subdivision), typed);
+        driver.LeaveItem(static_cast<int>(Item::Subdivision));
+        EXPECT_EQ(GetAppOptions().user_grid_hsubdivisions, 4) << typed;
+    }
+    driver.ClearText(static_cast<int>(Item::GridSpacing));
+    driver.Type(static_cast<int>(Item::GridSpacing), "50.8");
+    driver.LeaveItem(static_cast<int>(Item::GridSpacing));
+    EXPECT_DOUBLE_EQ(GetAppOptions().user_grid_hdistance, 2.0);
+    EXPECT_DOUBLE_EQ(f.host.gridMinorStep, 0.5);
+}
+
+TEST(SectionDocument, ThePageColourCountsAsAnUnsavedChange)
+{
+    DocumentFixture f;
+    CQN_VeskDocument& document = *f.host.GetCurrentDocument();
+    GetAppOptions().use_mat_bg_color = true;
+    f.Section().UpdateControls();
+    EXPECT_FALSE(document.IsModified());
+    // The same colour again changes nothing.
+    f.Section().ApplyPageColor();
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(f.host.Count("RepaintPageBar"), 1);
+    GetAppOptions().use_mat_bg_color = false;
+}

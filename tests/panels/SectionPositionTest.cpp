@@ -1,0 +1,111 @@
+// The Position and size section: the reference point, typed positions and
+// sizes in the document's unit, and their undo steps.
+#include <gtest/gtest.h>
+
+#include "SidebarFixture.h"
+#include "document/Document.h"
+#include "document/undo/UndoManager.h"
+#include "options/AppOptions.h"
+#include "panels/sections/PosSizeSection.h"
+#include "ui/core/DialogDriver.h"
+
+using panelfixtures::SidebarFixture;
+using Item = CQN_VeskPropertiesSectionUI4PosSize::Item;
+
+namespace {
+
+constexpr double kUnits = 96.0;
+
+std::string Shown(const CQN_DialogDriver& driver, Item item) { return driver.Text(static_cast<int>(item)).ToUtf8String(); }
+
+void TypeInto(CQN_DialogDriver& driver, Item item, const char* text)
+{
+    driver.ClearText(static_cast<int>(item));
+    driver.Type(static_cast<int>(item), text);
+    driver.LeaveItem(static_cast<int>(item));
+}
+
+struct PositionFixture : SidebarFixture
+{
+    PositionFixture() { GetAppOptions().ReferencePoint = 0; }
+    ~PositionFixture() { GetAppOptions().ReferencePoint = 0; }
+    CQN_VeskPropertiesSectionUI4PosSize& Section() { return properties->PosSize(); }
+};
+
+} // namespace
+
+TEST(SectionPosition, CentreReferenceMovesAndScalesAsOneStepEach)
+{
+    PositionFixture f;
+    CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 2, 1);
+    GetAppOptions().ReferencePoint = 4;
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    EXPECT_EQ(Shown(driver, Item::X).substr(0, 5), "2.000");
+    EXPECT_EQ(Shown(driver, Item::Y).substr(0, 5), "1.500");
+
+    TypeInto(driver, Item::X, "3");
+    EXPECT_NEAR(rect->GetBounds().x0 / kUnits, 2.0, 1e-9);
+    EXPECT_NEAR(rect->GetBounds().y0 / kUnits, 1.0, 1e-9);
+
+    f.host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
+    f.properties->NotifyUnitsChanged();
+    f.properties->UpdateSections();
+    EXPECT_EQ(Shown(driver, Item::W), "50.800 mm");
+
+    driver.Click(static_cast<int>(Item::KeepProportions));
+    TypeInto(driver, Item::W, "25.4");
+    EXPECT_EQ(Shown(driver, Item::H), "12.700 mm");
+    EXPECT_NEAR(rect->GetBounds().x0 / kUnits, 2.0, 1e-9);
+    EXPECT_NEAR(rect->GetBounds().y0 / kUnits, 1.0, 1e-9);
+    EXPECT_NEAR(rect->GetBounds().Width() / kUnits, 1.0, 1e-9);
+    EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Move object", "Scale object"}));
+
+    // Undo puts the size back, then the position.
+    ASSERT_TRUE(f.host.GetCurrentDocument()->GetUndoManager().Undo());
+    EXPECT_NEAR(f.Selection().GetObject(0)->GetBounds().Width() / kUnits, 2.0, 1e-9);
+}
+
+TEST(SectionPosition, ReferencePointChangesWhatIsShownNotTheObjects)
+{
+    PositionFixture f;
+    CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 2, 1);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    EXPECT_EQ(Shown(driver, Item::X).substr(0, 5), "1.000");
+    // The right third of the picker, also in pixels left over at its edge.
+    EXPECT_EQ(CQN_VeskControlPropertiesPosition::CellAt(40, 40, 41, 41), 8);
+    EXPECT_EQ(CQN_VeskControlPropertiesPosition::CellAt(0, 0, 41, 41), 0);
+    GetAppOptions().ReferencePoint = 8;
+    f.Section().OnReferencePointChanged();
+    EXPECT_EQ(Shown(driver, Item::X).substr(0, 5), "3.000");
+    EXPECT_EQ(Shown(driver, Item::Y).substr(0, 5), "2.000");
+    EXPECT_NEAR(rect->GetBounds().x0 / kUnits, 1.0, 1e-9);
+    EXPECT_TRUE(f.host.UndoNames().empty());
+}
+
+TEST(SectionPosition, TextThatIsNoNumberChangesNothingAndTinySizesBecomeAHundredth)
+{
+    PositionFixture f;
+    CQN_VeskObject* rect = f.AddSelectedRect(1, 1, 2, 1);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    TypeInto(driver, Item::X, "abc");
+    EXPECT_NEAR(rect->GetBounds().x0 / kUnits, 1.0, 1e-9);
+    EXPECT_EQ(Shown(driver, Item::X).substr(0, 5), "1.000");
+    TypeInto(driver, Item::H, "0");
+    EXPECT_NEAR(rect->GetBounds().Height() / kUnits, 0.01, 1e-6);
+}
+
+TEST(SectionPosition, NothingSelectedEmptiesAndDisablesTheFields)
+{
+    PositionFixture f;
+    f.AddSelectedRect(1, 1, 2, 1);
+    f.Section().UpdateControls();
+    f.Selection().Clear();
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    EXPECT_EQ(Shown(driver, Item::W), "");
+    EXPECT_FALSE(driver.IsEnabled(static_cast<int>(Item::W)));
+    EXPECT_FALSE(driver.IsEnabled(static_cast<int>(Item::NudgeLeft)));
+}

@@ -1,0 +1,82 @@
+// The Text section: sizes, mixed fonts and the font steps.
+#include <gtest/gtest.h>
+
+#include "SidebarFixture.h"
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
+#include "model/font/GlyphAttributes.h"
+#include "panels/sections/TextSection.h"
+#include "ui/core/DialogDriver.h"
+
+using panelfixtures::SidebarFixture;
+using Item = CQN_VeskPropertiesSectionUI4Text::Item;
+
+namespace {
+
+struct TextFixture : SidebarFixture
+{
+    TextFixture()
+    {
+        for (const char* name : {"Alpha Sans", "Beta Serif", "Gamma Mono"}) {
+            auto record = std::make_unique<FontRecord>();
+            record->SetFaceName(CQN_WideString(name));
+            fonts.AddInstalledFont(std::move(record));
+        }
+        host.fonts = &fonts;
+        ProcessGlyphAttributes().SetDefaults();
+        properties->Text().FillFontList(CQN_VeskPropertiesSectionUI4Text::View::All);
+    }
+    ~TextFixture()
+    {
+        host.fonts = nullptr;
+        ProcessGlyphAttributes().SetDefaults();
+    }
+    CQN_VeskPropertiesSectionUI4Text& Section() { return properties->Text(); }
+    FontSet fonts;
+};
+
+} // namespace
+
+TEST(SectionText, SizesBelowAFiftiethOfAnInchRiseToIt)
+{
+    TextFixture f;
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    driver.ClearText(static_cast<int>(Item::Size));
+    driver.Type(static_cast<int>(Item::Size), "0.01");
+    driver.LeaveItem(static_cast<int>(Item::Size));
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 0.05);
+    EXPECT_EQ(f.host.textSizes, (std::vector<double>{0.05}));
+}
+
+TEST(SectionText, MixedFontsShowTheBlankEntryUntilAFontIsChosen)
+{
+    TextFixture f;
+    ProcessGlyphAttributes().mixed[static_cast<int>(GlyphAttribute::Font)] = 1;
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    EXPECT_TRUE(f.Section().HasBlankEntry());
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::Font)).ToUtf8String(), "----------------");
+    driver.Choose(static_cast<int>(Item::Font), 2); // the second font, after the blank entry
+    ASSERT_EQ(f.host.selectedFonts.size(), 1u);
+    EXPECT_EQ(f.host.selectedFonts.front()->GetFaceName().ToUtf8String(), "Beta Serif");
+    EXPECT_FALSE(f.Section().HasBlankEntry());
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::Font)).ToUtf8String(), "Beta Serif");
+}
+
+TEST(SectionText, AWidthOfNothingIsRefused)
+{
+    TextFixture f;
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    for (const char* typed : {"0", "-20"}) {
+        driver.ClearText(static_cast<int>(Item::Width));
+        driver.Type(static_cast<int>(Item::Width), typed);
+        driver.LeaveItem(static_cast<int>(Item::Width));
+        EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().width, 1.0) << typed;
+    }
+    driver.ClearText(static_cast<int>(Item::Width));
+    driver.Type(static_cast<int>(Item::Width), "80");
+    driver.LeaveItem(static_cast<int>(Item::Width));
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().width, 0.8);
+}
