@@ -2,7 +2,7 @@
 /// The command ids of the main window's menu bar and keyboard shortcuts.
 /// The values are the ids the menus, the shortcut table and the local
 /// channel carry, so they never change. Dynamic ranges follow their base:
-/// open documents from 4000, recent projects from 5000.
+/// open documents from 4000, recent projects from 5000, pages from 6500.
 
 #include <vector>
 
@@ -71,6 +71,10 @@ enum class Command : int {
 
 inline constexpr int kFirstDocumentCommand = 4000;
 inline constexpr int kFirstRecentCommand = 5000;
+/// The pages of the current document in the Page menu.
+inline constexpr int kFirstPageCommand = 6500;
+/// How many ids each dynamic range holds.
+inline constexpr int kDynamicRangeSize = 100;
 
 constexpr int Id(Command command) { return static_cast<int>(command); }
 

@@ -196,6 +196,7 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path)
     document->GetUndoManager().Clear();
     document->MarkSaved();
     AddDocument(std::move(document));
+    (void)AddRecentProject(path);
     return true;
 }
 
@@ -271,6 +272,7 @@ bool CQN_VeskWorkspaceUI::SaveDocumentToPath(const CQN_FilePath& path)
     }
     document->SetFilePath(path);
     document->MarkSaved();
+    (void)AddRecentProject(path);
     ShowCurrentDocument();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
+#include "foundation/files/AppFolders.h"
 #include "ui/core/Clipboard.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
@@ -151,11 +152,17 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     GetDialogTemplates().Register(kTemplate, &CQN_VeskWorkspaceUI::Template);
     if (!CreateModelessWindow(kTemplate, nullptr, 0))
         return false;
-    SetDialogMenuBar(*this, MainMenuBar(), [this](CQN_MenuItemSpec& item) {
-        item.text = UiText(CommandText(item.command, item.text.Resolve()).ToUtf8String());
-        item.disabled = !IsCommandEnabled(item.command);
-        item.checked = IsCommandChecked(item.command);
-    });
+    CQN_VeskAppOptions& options = GetAppOptions();
+    if (options.recentProjectsFile.IsEmpty()) {
+        CQN_FilePath data = GetAppFolders().Get(AppFolder::ProductData);
+        if (!data.IsEmpty()) {
+            data.AppendComponent("Recent");
+            (void)data.CreateFolder();
+            data.AppendComponent("RecentProjects.dat");
+            options.recentProjectsFile = data;
+        }
+    }
+    ReloadRecentProjects(); // builds the menu bar
     SetAccelerators(MainAccelerators());
     EnableFileDrop();
     // 1400 x 1040 where the work area allows, never larger than it.
@@ -191,6 +198,7 @@ CQN_WideString CQN_VeskWorkspaceUI::WindowTitle() const
 void CQN_VeskWorkspaceUI::ShowCurrentDocument()
 {
     SetTitle(WindowTitle());
+    RebuildMenuBar();
     const bool welcome = IsWelcomeShown();
     welcomeArea_.Show(welcome);
     if (welcome_ != nullptr)
@@ -272,8 +280,18 @@ int CQN_VeskWorkspaceUI::GetSelectionCount() const
     return count;
 }
 
+namespace {
+
+/// The index of a command in a dynamic range, or -1.
+int RangeIndex(int id, int first) { return id >= first && id < first + kDynamicRangeSize ? id - first : -1; }
+
+} // namespace
+
 bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
 {
+    if (RangeIndex(id, kFirstDocumentCommand) >= 0 || RangeIndex(id, kFirstRecentCommand) >= 0 ||
+        RangeIndex(id, kFirstPageCommand) >= 0)
+        return true;
     const CQN_VeskDocument* document = GetCurrentDocument();
     CQN_VeskPage* page = GetCurrentPage();
     const Command command = static_cast<Command>(id);
@@ -305,6 +323,10 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return false; // everything below works on the current page
     const CQN_VeskSelection& selection = page->GetSelection();
     const int n = GetSelectionCount();
+    if (IsOneOf(command, {C::AddPage, C::DeletePage, C::DuplicatePage, C::MakeProjectFromPage}))
+        return true;
+    if (command == C::PageProperties)
+        return static_cast<bool>(pageDialog_);
     if (IsOneOf(command, {C::SelectAll, C::DeselectAll}))
         return !page->IsEmpty();
     if (IsOneOf(command, {C::Cut, C::Copy, C::HideSelection, C::LockSelection, C::BreakApart, C::AlignLeft,
@@ -362,6 +384,11 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
 
 bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
 {
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    if (const int page = RangeIndex(id, kFirstPageCommand); page >= 0)
+        return document != nullptr && document->GetCurrentPage() == document->GetPage(static_cast<std::size_t>(page));
+    if (const int index = RangeIndex(id, kFirstDocumentCommand); index >= 0)
+        return document != nullptr && documents_.IndexOf(document) == index;
     const CQN_VeskAppOptions& options = GetAppOptions();
     switch (static_cast<Command>(id)) {
     case Command::AlignToPage: return options.align_obj_page;
@@ -398,6 +425,12 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
         return true; // Escape and Enter do not close the main window
     if (!IsCommandEnabled(id))
         return true;
+    if (const int index = RangeIndex(id, kFirstPageCommand); index >= 0)
+        return SelectPage(index), true;
+    if (const int index = RangeIndex(id, kFirstDocumentCommand); index >= 0)
+        return SelectDocument(index), true;
+    if (const int index = RangeIndex(id, kFirstRecentCommand); index >= 0)
+        return OpenRecentProject(static_cast<std::size_t>(index)), true;
     using C = Command;
     const Command command = static_cast<Command>(id);
     switch (command) {
@@ -409,6 +442,12 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::SaveProjectAs: SaveProjectAs(); break;
     case C::Import: Import(); break;
     case C::PlaceImage: PlaceImage(); break;
+    // Page
+    case C::AddPage: AddPage(); break;
+    case C::DeletePage: DeletePage(); break;
+    case C::DuplicatePage: DuplicatePage(); break;
+    case C::MakeProjectFromPage: MakeProjectFromPage(); break;
+    case C::PageProperties: ShowPageProperties(); break;
     case C::Export: Export(); break;
     case C::ExitApplication: ExitApplication(); break;
     // Edit

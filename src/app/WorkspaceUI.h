@@ -24,6 +24,7 @@
 #include "model/clipboard/ObjectClipboard.h"
 #include "model/path/Bounds.h"
 #include "model/path/PathNode.h"
+#include "options/RecentFileList.h"
 #include "ui/controls/DrawnControl.h"
 #include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
@@ -318,6 +319,39 @@ public:
     void SetTextAttributes(const GlyphAttributes& attributes);
     void SetTextSize(double size);
 
+    // --- pages and documents (WorkspacePage.cpp) --------------------------------
+    bool AddPage();
+    /// Asks, then deletes the current page as one step.
+    bool DeletePage();
+    bool OnDeletePageAnswer(int answer);
+    /// A copy of the current page, appended and made current; no undo step.
+    bool DuplicatePage();
+    bool ShowPageProperties();
+    /// A new project holding a copy of the current page; the current project
+    /// stays current.
+    bool MakeProjectFromPage();
+    /// An index outside the pages keeps the current page.
+    bool SelectPage(int index);
+    bool MovePage(int from, int to);
+    bool SelectDocument(int index);
+    bool MoveDocument(int from, int to);
+    /// The page dialog: a new page (null) or the page's properties; answers
+    /// whether it changed something. Registered by the document dialogs.
+    using PageDialog = std::function<bool(CQN_VeskWorkspaceUI& window, CQN_VeskPage* page)>;
+    void SetPageDialog(PageDialog dialog) { pageDialog_ = std::move(dialog); }
+
+    // --- menus that list pages, projects and recent files (WorkspacePage.cpp) -
+    /// The menu bar with the current pages, open projects and recent projects.
+    [[nodiscard]] std::vector<CQN_MenuItemSpec> BuildMenuBar() const;
+    void RebuildMenuBar();
+    void UpdatePageMenu();
+    void RebuildWindowMenu();
+    /// The path joins the recent projects (newest first) and their file.
+    bool AddRecentProject(const CQN_FilePath& path);
+    bool ReloadRecentProjects();
+    bool OpenRecentProject(std::size_t index);
+    [[nodiscard]] const CQN_RecentFileList& GetRecentProjects() const { return recentMenu_; }
+
     // --- refreshes ---------------------------------------------------------------
     /// Repaints the mat picture.
     void RefreshCanvas(int flags = 0);
@@ -364,6 +398,8 @@ private:
 
     CQN_ImporterRegistry importers_;
     CQN_VeskExporterRegistry exporters_;
+    PageDialog pageDialog_;
+    CQN_RecentFileList recentMenu_; ///< newest first, as the menu shows it
     ExportOptionsDialog exportOptionsDialog_;
     CQN_VeskDataList documents_;
     PendingAction pending_ = PendingAction::None;

@@ -1,0 +1,307 @@
+// The Page menu and the open-document list: adding, deleting, duplicating
+// and reordering pages, a new project from a page, choosing the current
+// page or document, and the menu bar's items that list them.
+#include "app/WorkspaceUI.h"
+
+#include "document/Document.h"
+#include "document/autosave/Autosave.h"
+#include "document/page/Page.h"
+#include "document/undo/UndoAction.h"
+#include "document/undo/UndoManager.h"
+#include "model/object/ObjectTypes.h"
+#include "ui/core/MenuBar.h"
+#include "ui/core/MessageBox.h"
+#include "options/AppOptions.h"
+
+namespace {
+
+/// The submenu of the bar that holds the command, or null.
+CQN_MenuItemSpec* FindMenuHolding(std::vector<CQN_MenuItemSpec>& items, int command)
+{
+    for (CQN_MenuItemSpec& item : items) {
+        for (const CQN_MenuItemSpec& child : item.submenu)
+            if (child.command == command && child.submenu.empty())
+                return &item;
+        if (CQN_MenuItemSpec* found = FindMenuHolding(item.submenu, command))
+            return found;
+    }
+    return nullptr;
+}
+
+void WriteAutosave(CQN_VeskDocument& document)
+{
+    if (CQN_VeskAutosave* autosave = document.GetAutosave())
+        (void)autosave->WriteSnapshot();
+}
+
+} // namespace
+
+// --- the menu bar's lists ---------------------------------------------------------------------
+
+std::vector<CQN_MenuItemSpec> CQN_VeskWorkspaceUI::BuildMenuBar() const
+{
+    std::vector<CQN_MenuItemSpec> bar = MainMenuBar();
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    // Page: one item per page of the current document.
+    if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::AddPage)); menu != nullptr && document != nullptr) {
+        menu->submenu.push_back(MenuSeparator());
+        for (std::size_t i = 0; i < document->PageCount(); ++i)
+            menu->submenu.push_back(MenuItem(kFirstPageCommand + static_cast<int>(i),
+                                             UiText(document->GetPage(i)->name.ToUtf8String())));
+    }
+    // Window: one item per open project, after the last separator.
+    if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::ShowProjectInfo));
+        menu != nullptr && documents_.Count() > 0) {
+        menu->submenu.push_back(MenuSeparator());
+        for (std::size_t i = 0; i < documents_.Count(); ++i)
+            menu->submenu.push_back(MenuItem(kFirstDocumentCommand + static_cast<int>(i),
+                                             UiText(documents_.Documents()[i]->title.ToUtf8String())));
+    }
+    // File > Recent Projects: the newest first.
+    if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::RecentProjects));
+        menu != nullptr && recentMenu_.Count() > 0) {
+        menu->submenu.clear();
+        const std::size_t count = std::min(recentMenu_.Count(), recentMenu_.VisibleCount());
+        for (std::size_t i = 0; i < count; ++i)
+            menu->submenu.push_back(MenuItem(kFirstRecentCommand + static_cast<int>(i),
+                                             UiText(recentMenu_.Entries()[i].GetPathUtf8())));
+    }
+    return bar;
+}
+
+void CQN_VeskWorkspaceUI::RebuildMenuBar()
+{
+    (void)SetDialogMenuBar(*this, BuildMenuBar(), [this](CQN_MenuItemSpec& item) {
+        item.text = UiText(CommandText(item.command, item.text.Resolve()).ToUtf8String());
+        item.disabled = !IsCommandEnabled(item.command);
+        item.checked = IsCommandChecked(item.command);
+    });
+}
+
+void CQN_VeskWorkspaceUI::UpdatePageMenu() { RebuildMenuBar(); }
+
+void CQN_VeskWorkspaceUI::RebuildWindowMenu() { RebuildMenuBar(); }
+
+// --- recent projects --------------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::AddRecentProject(const CQN_FilePath& path)
+{
+    if (path.IsEmpty() || !recentMenu_.Add(path))
+        return false;
+    // The options' list keeps the newest last; its file follows at once so
+    // that another start sees the entry even after a crash.
+    CQN_VeskAppOptions& options = GetAppOptions();
+    options.recentProjects.Assign(recentMenu_);
+    if (!options.recentProjectsFile.IsEmpty())
+        (void)WriteRecentProjects(options.recentProjects, options.recentProjectsFile);
+    SetTitle(WindowTitle());
+    RebuildMenuBar();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::ReloadRecentProjects()
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    if (!options.recentProjectsFile.IsEmpty()) {
+        CQN_RecentFileList read;
+        if (ReadRecentProjects(read, options.recentProjectsFile))
+            options.recentProjects = read;
+    }
+    recentMenu_.Assign(options.recentProjects);
+    RebuildMenuBar();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::OpenRecentProject(std::size_t index)
+{
+    if (index >= recentMenu_.Count())
+        return false;
+    const CQN_FilePath path = recentMenu_.Entries()[index];
+    if (!path.Exists()) {
+        ShowError(CQN_WideString(u"The project file no longer exists.\n") + path.GetPathText());
+        (void)recentMenu_.RemoveAt(index);
+        GetAppOptions().recentProjects.Assign(recentMenu_);
+        RebuildMenuBar();
+        return false;
+    }
+    return OpenPath(path);
+}
+
+// --- documents ----------------------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::SelectDocument(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= documents_.Count())
+        return false;
+    CQN_VeskDocument* document = documents_.Documents()[static_cast<std::size_t>(index)].get();
+    if (document == documents_.GetCurrent())
+        return true;
+    documents_.SetCurrent(document);
+    ShowCurrentDocument();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::MoveDocument(int from, int to)
+{
+    const bool moved = documents_.MoveDocument(from, to);
+    if (moved)
+        RebuildWindowMenu();
+    return moved;
+}
+
+// --- pages ----------------------------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::SelectPage(int index)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr)
+        return false;
+    CQN_VeskPage* before = document->GetCurrentPage();
+    if (index >= 0 && static_cast<std::size_t>(index) < document->PageCount())
+        document->SetCurrentPage(document->GetPage(static_cast<std::size_t>(index)));
+    if (document->GetCurrentPage() != before && before != nullptr)
+        before->text_caret_shown = false;
+    RefreshCanvas(1);
+    RefreshLayers();
+    UpdatePageMenu();
+    ShowStatus();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::MovePage(int from, int to)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || !document->MovePage(from, to))
+        return false;
+    WriteAutosave(*document);
+    MarkChangedWithoutUndo();
+    UpdatePageMenu(); // the list shows the new order at once
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::AddPage()
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr)
+        return false;
+    if (pageDialog_)
+        return pageDialog_(*this, nullptr); // the dialog adds the page with its own step
+    // Without the page dialog the new page comes at once, as one step.
+    ChangeCounter = 0;
+    std::unique_ptr<CQN_UndoAction_Vesk> action = CreateUndoAction(CQN_WideString("Add Page"), 1);
+    (void)action->SaveUndoState(0);
+    if (document->AddNewPage(action.get()) == nullptr)
+        return false;
+    BumpDocumentChangeCounter();
+    action->FinishItems();
+    (void)action->SaveRedoState(0);
+    CommitUndoAction(std::move(action));
+    WriteAutosave(*document);
+    RefreshCanvas(1);
+    RefreshLayers();
+    UpdatePageMenu();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::ShowPageProperties()
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || !pageDialog_)
+        return false;
+    const bool changed = pageDialog_(*this, document->GetCurrentPage());
+    UpdatePageMenu();
+    return changed;
+}
+
+bool CQN_VeskWorkspaceUI::DeletePage()
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    MessageBoxRequest request;
+    InitMessageBoxRequest(request, this, MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning, {}, nullptr);
+    request.completion = [this](int answer) { OnDeletePageAnswer(answer); };
+    CQN_WideString text;
+    text.Format(u"Are you sure you want to delete the page \"%s\"?", page->name);
+    ShowMessageBox(request, CQN_WideString("Delete Page"), text);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::OnDeletePageAnswer(int answer)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (answer != kIdYes || page == nullptr)
+        return false;
+    ChangeCounter = 0;
+    std::unique_ptr<CQN_UndoAction_Vesk> action = CreateUndoAction(CQN_WideString("Delete Page"), 1);
+    (void)action->SaveUndoState(0);
+    page->text_caret_shown = false;
+    const bool deleted = document->DeletePage(page, action.get());
+    if (deleted)
+        BumpDocumentChangeCounter();
+    RefreshCanvas();
+    RefreshLayers();
+    if (ChangeCounter != 0 && deleted) {
+        action->FinishItems();
+        (void)action->SaveRedoState(0);
+        CommitUndoAction(std::move(action));
+        WriteAutosave(*document);
+    }
+    UpdatePageMenu();
+    return deleted;
+}
+
+bool CQN_VeskWorkspaceUI::DuplicatePage()
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    std::unique_ptr<CQN_VeskPage> copy = page->Clone();
+    if (copy == nullptr)
+        return false;
+    CQN_WideString name = page->name;
+    name += CQN_WideString(" (Copy)");
+    copy->SetName(name);
+    CQN_VeskPage* added = document->AppendPage(std::move(copy));
+    document->SetCurrentPage(added);
+    MarkChangedWithoutUndo();
+    UpdatePageMenu(); // the new page is listed at once
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::MakeProjectFromPage()
+{
+    CQN_VeskDocument* source = GetCurrentDocument();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    auto document = MakeDocument();
+    document->DeleteAllPages();
+    std::unique_ptr<CQN_VeskPage> copy = page->Clone();
+    if (copy == nullptr)
+        return false;
+    // The page belongs to the new project and takes an id of its own there.
+    copy->document = document.get();
+    copy->id = document->next_page_id++;
+    copy->SetName(page->name);
+    (void)document->SetMatSize(source->mat_wu, source->mat_hu);
+    document->orientation = source->orientation;
+    document->cut_left = source->cut_left;
+    document->cut_right = source->cut_right;
+    document->cut_top = source->cut_top;
+    document->cut_bottom = source->cut_bottom;
+    document->device_type = source->device_type;
+    CQN_VeskPage* added = document->AppendPage(std::move(copy));
+    document->SetCurrentPage(added);
+    if (source->zoom > 0.01 && source->zoom < 100)
+        document->zoom = source->zoom;
+    CQN_WideString title;
+    documents_.NextUntitledName(title);
+    document->title = title;
+    // The new project joins the list; the current one stays current.
+    (void)documents_.AddDocument(std::move(document), AddDocumentKeepCurrent);
+    RebuildWindowMenu();
+    return true;
+}

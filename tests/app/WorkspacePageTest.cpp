@@ -1,0 +1,150 @@
+// The Page menu and the lists of the menu bar: pages, open projects and
+// recent projects, rebuilt whenever they change.
+#include "app/WorkspaceFixture.h"
+
+#include "options/AppOptions.h"
+#include "ui/core/MenuBar.h"
+
+namespace {
+
+class PageTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        // Earlier tests may have named the file of another start.
+        savedFile = GetAppOptions().recentProjectsFile;
+        GetAppOptions().recentProjectsFile = CQN_FilePath();
+        GetAppOptions().recentProjects.Clear();
+        ASSERT_TRUE(window->ReloadRecentProjects());
+    }
+    void TearDown() override
+    {
+        GetAppOptions().recentProjectsFile = savedFile;
+        WorkspaceFixture::TearDown();
+    }
+    CQN_FilePath savedFile;
+
+    /// The items of the bar's menu that holds the command, after its last
+    /// separator: their ids, with a "*" for a check mark, and their texts.
+    std::vector<std::string> ListAfterSeparator(Command holder)
+    {
+        const std::vector<CQN_MenuItemSpec> bar = GetDialogMenuBar(*window);
+        for (const CQN_MenuItemSpec& menu : bar) {
+            bool holds = false;
+            for (const CQN_MenuItemSpec& item : menu.submenu)
+                holds = holds || item.command == Id(holder);
+            if (!holds)
+                continue;
+            std::vector<std::string> out;
+            for (const CQN_MenuItemSpec& item : menu.submenu) {
+                if (item.separator) {
+                    out.clear();
+                    continue;
+                }
+                out.push_back(std::to_string(item.command) + (item.checked ? "*" : "") + " " + item.text.utf8);
+            }
+            return out;
+        }
+        return {};
+    }
+
+    std::vector<std::string> PageNames()
+    {
+        std::vector<std::string> names;
+        for (const auto& page : Document().Pages())
+            names.push_back(page->name.ToUtf8String());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(PageTest, DeletingTheOnlyPageLeavesAnEmptyOneAndUndoBringsItBack)
+{
+    AddSquare(1, 1);
+    boxAnswer = kIdNo;
+    Run(Command::DeletePage);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to delete the page \"Page 1\"?"});
+    EXPECT_FALSE(Page().IsEmpty());
+
+    boxAnswer = kIdYes;
+    Run(Command::DeletePage);
+    ASSERT_EQ(Document().PageCount(), 1u);
+    EXPECT_TRUE(Page().IsEmpty());
+    EXPECT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(UndoText(), "Undo (Delete Page)\tCtrl+Z");
+    Run(Command::Undo);
+    ASSERT_EQ(Document().PageCount(), 1u);
+    EXPECT_FALSE(Page().IsEmpty());
+}
+
+TEST_F(PageTest, DuplicateAndMoveHaveNoStepButChangeTheProjectAndTheMenu)
+{
+    Document().MarkSaved();
+    Run(Command::DuplicatePage);
+    Run(Command::AddPage); // the copy took the name "Page 2" of the counter
+    EXPECT_EQ(PageNames(), (std::vector<std::string>{"Page 1", "Page 1 (Copy)", "Page 3"}));
+    EXPECT_EQ(UndoCount(), 1u); // only Add Page is a step
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ(ListAfterSeparator(Command::AddPage),
+              (std::vector<std::string>{"6500 Page 1", "6501 Page 1 (Copy)", "6502* Page 3"}));
+
+    ASSERT_TRUE(window->MovePage(0, 2));
+    EXPECT_EQ(PageNames(), (std::vector<std::string>{"Page 1 (Copy)", "Page 1", "Page 3"}));
+    EXPECT_EQ(ListAfterSeparator(Command::AddPage),
+              (std::vector<std::string>{"6500 Page 1 (Copy)", "6501 Page 1", "6502* Page 3"}));
+
+    // Choosing a page item makes it current; an index outside keeps it.
+    window->DispatchCommand(kFirstPageCommand, {CommandCode::Clicked, nullptr});
+    EXPECT_EQ(Page().name.ToUtf8String(), "Page 1 (Copy)");
+    window->SelectPage(-1);
+    window->SelectPage(3);
+    EXPECT_EQ(Page().name.ToUtf8String(), "Page 1 (Copy)");
+    EXPECT_EQ(UndoCount(), 1u);
+}
+
+TEST_F(PageTest, TheWindowMenuListsTheOpenProjectsWithTheCurrentOneChecked)
+{
+    Run(Command::NewProject);
+    Run(Command::NewProject);
+    EXPECT_EQ(ListAfterSeparator(Command::ShowProjectInfo),
+              (std::vector<std::string>{"4000 Untitled", "4001 Untitled 2", "4002* Untitled 3"}));
+    window->DispatchCommand(kFirstDocumentCommand + 1, {CommandCode::Clicked, nullptr});
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled 2");
+    Run(Command::CloseProject);
+    EXPECT_EQ(ListAfterSeparator(Command::ShowProjectInfo),
+              (std::vector<std::string>{"4000* Untitled", "4001 Untitled 3"}));
+}
+
+TEST_F(PageTest, APageBecomesANewProjectBesideTheCurrentOne)
+{
+    AddSquare(2, 2);
+    Document().zoom = 150; // out of range: the new project keeps its own
+    Run(Command::MakeProjectFromPage);
+    ASSERT_EQ(window->DocumentCount(), 2u);
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
+    const CQN_VeskDocument& made = *window->GetDocumentList().Documents()[1];
+    EXPECT_EQ(made.title.ToUtf8String(), "Untitled-1");
+    EXPECT_EQ(made.zoom, 1.0);
+    ASSERT_EQ(made.PageCount(), 1u);
+    EXPECT_FALSE(made.GetPage(0)->IsEmpty());
+    EXPECT_EQ(made.GetPage(0)->GetDocument(), &made);
+}
+
+TEST_F(PageTest, SavedProjectsJoinTheRecentListNewestFirst)
+{
+    for (const char* name : {"First.vdn6", "Second.vdn6"}) {
+        fileAnswer = std::string(std::getenv("TMPDIR")) + "/" + name;
+        Run(Command::SaveProjectAs);
+    }
+    ASSERT_EQ(window->GetRecentProjects().Count(), 2u);
+    EXPECT_NE(window->GetRecentProjects().Entries()[0].GetPathUtf8().find("Second.vdn6"), std::string::npos);
+
+    // Choosing an entry opens it.
+    Run(Command::CloseProject);
+    window->DispatchCommand(kFirstRecentCommand + 1, {CommandCode::Clicked, nullptr});
+    ASSERT_EQ(window->DocumentCount(), 1u);
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: First");
+}
