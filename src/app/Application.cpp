@@ -148,6 +148,8 @@ int StartAndRun(int argc, char** argv, bool runEventLoop)
     if (!window.CreateMainWindow())
         return static_cast<int>(ExitCode::WindowFailed);
     window.Show(true);
+    // The work of a run that did not end properly is offered first.
+    (void)window.CheckRecoveryRecords();
     HandleCommandLine(window, ParseCommandLine(std::vector<std::string>(argv, argv + argc)));
     if (window.HasQuit() || !runEventLoop)
         return static_cast<int>(ExitCode::Ok);

@@ -97,17 +97,28 @@ void CQN_VeskMatView::OnPaint(CQN_DrawingContext& context, int width, int height
 
 // --- the welcome screen ------------------------------------------------------------
 
-Layout CQN_VeskWelcomeScreen::Template()
+Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovered)
 {
     using I = Item;
-    return Column({
+    Layout body = Column({
         Stretch(),
         Row({Stretch(), Label(I::Title, "Welcome to Vardeno 6"), Stretch()}),
         Row({Stretch(), Label(I::Hint, "Start a new project, or open one you saved."), Stretch()}),
         Row({Stretch(), Button(I::NewProject, "New Project"), Button(I::OpenProject, "Open Project..."), Stretch()}),
-        Stretch(),
-    })
-        .Resizable(); // it fills the window's welcome area as that grows
+    });
+    if (!recovered.empty()) {
+        body.children.push_back(Spacing(12));
+        body.children.push_back(
+            Row({Stretch(), Label(I::RecoveredTitle, "Recovered projects (open one to continue):"), Stretch()}));
+        const int count = std::min(static_cast<int>(recovered.size()), kMaxRecovered);
+        for (int i = 0; i < count; ++i) {
+            std::string name = recovered[static_cast<std::size_t>(i)].GetFileName();
+            body.children.push_back(
+                Row({Stretch(), Button(static_cast<int>(I::FirstRecovered) + i, UiText(name)), Stretch()}));
+        }
+    }
+    body.children.push_back(Stretch());
+    return std::move(body).Resizable(); // it fills the window's welcome area as that grows
 }
 
 bool CQN_VeskWelcomeScreen::OnCommand(int id, const CQN_CommandInfo& info)
@@ -120,6 +131,9 @@ bool CQN_VeskWelcomeScreen::OnCommand(int id, const CQN_CommandInfo& info)
         owner_.DispatchCommand(Id(Command::OpenProject), info);
         return true;
     default:
+        if (id >= static_cast<int>(Item::FirstRecovered) && id < static_cast<int>(Item::FirstRecovered) + kMaxRecovered)
+            return owner_.OpenRecoveredProject(static_cast<std::size_t>(id - static_cast<int>(Item::FirstRecovered))),
+                   true;
         return false;
     }
 }
@@ -206,6 +220,16 @@ void CQN_VeskWorkspaceUI::ShowCurrentDocument()
     matView_.Show(!welcome);
     matView_.Invalidate();
     ShowStatus();
+}
+
+void CQN_VeskWorkspaceUI::ShowRecoveredProjects()
+{
+    if (welcome_ == nullptr)
+        return;
+    welcome_.reset();
+    welcome_ = std::make_unique<CQN_VeskWelcomeScreen>(*this);
+    (void)welcome_->CreatePaneLayout(CQN_VeskWelcomeScreen::Template(recovered_), *this, Item::WelcomeArea, 0);
+    welcome_->Show(IsWelcomeShown());
 }
 
 void CQN_VeskWorkspaceUI::ShowStatus()

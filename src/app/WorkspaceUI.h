@@ -63,9 +63,14 @@ private:
 class CQN_VeskWelcomeScreen : public CQN_Dialog
 {
 public:
-    enum class Item : int { Title = 100, Hint = 101, NewProject = 110, OpenProject = 111 };
+    enum class Item : int { Title = 100, Hint = 101, RecoveredTitle = 102, NewProject = 110, OpenProject = 111,
+                            FirstRecovered = 130 };
+    /// At most this many recovered projects are listed.
+    static constexpr int kMaxRecovered = 10;
     explicit CQN_VeskWelcomeScreen(CQN_VeskWorkspaceUI& owner) : owner_(owner) {}
-    [[nodiscard]] static Layout Template();
+    [[nodiscard]] static Layout Template() { return Template({}); }
+    /// With the recovered projects, each a button that opens it.
+    [[nodiscard]] static Layout Template(const std::vector<CQN_FilePath>& recovered);
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
 
 private:
@@ -352,6 +357,16 @@ public:
     bool OpenRecentProject(std::size_t index);
     [[nodiscard]] const CQN_RecentFileList& GetRecentProjects() const { return recentMenu_; }
 
+    // --- recovery of an interrupted run (WorkspaceRecovery.cpp) -----------------
+    /// Offers the autosave copies of ended runs; false when there are none.
+    bool CheckRecoveryRecords();
+    /// Yes restores each copy as a project of the Recovery folder, listed on
+    /// the welcome screen; any other answer discards the copies.
+    void ProcessRecoveryRecords(int answer, const std::vector<CQN_FilePath>& records);
+    [[nodiscard]] const std::vector<CQN_FilePath>& GetRecoveredProjects() const { return recovered_; }
+    /// Opens a recovered project as a new, unsaved "Untitled" project.
+    bool OpenRecoveredProject(std::size_t index);
+
     // --- refreshes ---------------------------------------------------------------
     /// Repaints the mat picture.
     void RefreshCanvas(int flags = 0);
@@ -382,6 +397,8 @@ private:
     bool WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings);
 
     void ShowStatus();
+    /// The welcome screen anew, with the recovered projects.
+    void ShowRecoveredProjects();
     void RequestAction(PendingAction action);
     void RunPendingAction();
     void ClearPendingAction();
@@ -400,6 +417,7 @@ private:
     CQN_VeskExporterRegistry exporters_;
     PageDialog pageDialog_;
     CQN_RecentFileList recentMenu_; ///< newest first, as the menu shows it
+    std::vector<CQN_FilePath> recovered_; ///< projects restored from an interrupted run
     ExportOptionsDialog exportOptionsDialog_;
     CQN_VeskDataList documents_;
     PendingAction pending_ = PendingAction::None;

@@ -1,0 +1,79 @@
+// Recovering the work of a run that did not end properly: the autosave
+// copies an ended process left are offered at start-up, restored as
+// projects of the Recovery folder and listed on the welcome screen, from
+// which each opens as a new, unsaved project.
+#include "app/WorkspaceUI.h"
+
+#include "document/Document.h"
+#include "document/autosave/Autosave.h"
+#include "foundation/files/AppFolders.h"
+#include "ui/core/MessageBox.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+/// Empties and removes the folder of an autosave record and the undo folder
+/// that held it.
+void DiscardRecord(const CQN_FilePath& record)
+{
+    std::error_code ignored;
+    const std::filesystem::path folder(record.GetPathUtf8());
+    std::filesystem::remove_all(folder, ignored);
+    const std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && std::filesystem::is_empty(parent, ignored))
+        std::filesystem::remove(parent, ignored);
+}
+
+} // namespace
+
+bool CQN_VeskWorkspaceUI::CheckRecoveryRecords()
+{
+    std::vector<CQN_FilePath> records;
+    if (!CQN_VeskAutosave::RemoveStaleFolders(records) || records.empty())
+        return false;
+    MessageBoxRequest request;
+    InitMessageBoxRequest(request, this,
+                          MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning, {},
+                          nullptr);
+    request.completion = [this, records](int answer) { ProcessRecoveryRecords(answer, records); };
+    ShowMessageBox(request, CQN_WideString("Recover Last Project"),
+                   CQN_WideString("This software did not previously close down properly. Would you like to continue "
+                                  "from your previous session?"));
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::ProcessRecoveryRecords(int answer, const std::vector<CQN_FilePath>& records)
+{
+    if (answer == kIdYes) {
+        const CQN_FilePath folder = GetAppFolders().Get(AppFolder::Recovery);
+        if (!folder.IsEmpty() && !folder.Exists())
+            (void)folder.CreateFolder();
+        for (const CQN_FilePath& record : records) {
+            CQN_FilePath written;
+            if (CQN_VeskAutosave::RestoreRecordAsProject(record, folder, &written) && !written.IsEmpty())
+                recovered_.push_back(written);
+        }
+    } else {
+        for (const CQN_FilePath& record : records)
+            DiscardRecord(record);
+    }
+    ShowRecoveredProjects();
+    ShowCurrentDocument();
+}
+
+bool CQN_VeskWorkspaceUI::OpenRecoveredProject(std::size_t index)
+{
+    if (index >= recovered_.size() || !projectFiles_.read)
+        return false;
+    const CQN_FilePath path = recovered_[index];
+    if (!OpenProjectFile(path))
+        return false;
+    // The recovered work is a new project: saving asks where it goes.
+    CQN_VeskDocument* document = GetCurrentDocument();
+    document->ResetTitle();
+    document->SetChanged(true);
+    ShowCurrentDocument();
+    return true;
+}

@@ -1,0 +1,84 @@
+// Recovery after a run that did not end: the autosave copy it left is
+// offered, restored, and opens as a new unsaved project with the edit.
+#include "app/WorkspaceFixture.h"
+
+#include "foundation/files/AppFolders.h"
+
+#include <filesystem>
+
+namespace {
+
+class RecoveryTest : public WorkspaceFixture
+{
+protected:
+    /// Makes the current document's undo folder look like that of a run
+    /// that was killed: a copy under the number of a process that no longer
+    /// runs, holding the autosave copy of the last edit.
+    std::filesystem::path LeaveKilledRun()
+    {
+        AddObjectStep();
+        const std::filesystem::path undo(Document().GetUndoManager().GetFolder().GetPathUtf8());
+        const std::filesystem::path dead = undo.parent_path() / "999999_1";
+        std::filesystem::copy(undo, dead, std::filesystem::copy_options::recursive);
+        return dead;
+    }
+
+    void AddObjectStep() { ASSERT_TRUE(window->AddObject(documentfixtures::MakeRect(1, 1, 2, 2), 0)); }
+
+    std::unique_ptr<CQN_VeskWorkspaceUI> NextStart()
+    {
+        CQN_ImporterRegistry importers;
+        CQN_VeskProjectFiles files;
+        RegisterAppServices(importers, files);
+        auto next = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
+        EXPECT_TRUE(next->CreateMainWindow());
+        return next;
+    }
+
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        const std::string folder = std::string(std::getenv("TMPDIR")) + "/Recovery";
+        GetAppFolders().Set(AppFolder::Recovery, CQN_FilePath(folder));
+    }
+};
+
+} // namespace
+
+TEST_F(RecoveryTest, YesRestoresTheEditAsAnUntitledProject)
+{
+    LeaveKilledRun();
+    auto next = NextStart();
+    boxAnswer = kIdYes;
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "This software did not previously close down properly. Would you like to continue from your "
+                        "previous session?");
+    ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
+    EXPECT_TRUE(next->IsWelcomeShown());
+
+    ASSERT_TRUE(next->OpenRecoveredProject(0));
+    EXPECT_EQ(next->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
+    ASSERT_NE(next->GetCurrentPage(), nullptr);
+    EXPECT_EQ(next->GetCurrentPage()->GetRoot()->children.size(), 1u);
+    EXPECT_TRUE(next->GetCurrentDocument()->IsModified());
+
+    // Offered once: the copy is gone after it was restored.
+    boxes.clear();
+    EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RecoveryTest, NoDiscardsTheCopyAndARunningInstanceIsLeftAlone)
+{
+    const std::filesystem::path dead = LeaveKilledRun();
+    auto next = NextStart();
+    boxAnswer = kIdNo;
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    EXPECT_TRUE(next->GetRecoveredProjects().empty());
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    // This run's own copy belongs to a running process: never offered.
+    boxes.clear();
+    EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
+    EXPECT_TRUE(std::filesystem::exists(Document().GetUndoManager().GetFolder().GetPathUtf8()));
+}
