@@ -7,7 +7,9 @@
 #include "canvas/tools/ToolDraw.h"
 #include "canvas/tools/ToolFreehand.h"
 #include "canvas/tools/ToolLines.h"
+#include "canvas/tools/ToolPick.h"
 #include "canvas/tools/ToolShapes.h"
+#include "canvas/tools/ToolView.h"
 
 namespace {
 
@@ -28,6 +30,12 @@ CQN_VeskToolSet CreateCanvasTools(CQN_VeskToolHost& host)
     Make<CQN_VeskToolUI_DrawFreehand>(tools, ToolId::Freehand, host);
     Make<CQN_VeskToolUI_DrawBrush>(tools, ToolId::Brush, host);
     Make<CQN_VeskToolUI_Erase>(tools, ToolId::Erase, host);
+    Make<CQN_VeskToolUI_Zoom>(tools, ToolId::Zoom, host);
+    Make<CQN_VeskToolUI_ZoomOut>(tools, ToolId::ZoomOut, host);
+    Make<CQN_VeskToolUI_Hand>(tools, ToolId::Hand, host);
+    Make<CQN_VeskToolUI_EyeDropper>(tools, ToolId::EyeDropper, host);
+    Make<CQN_VeskToolUI_SelectLasso>(tools, ToolId::Lasso, host);
+    Make<CQN_VeskToolUI_ReplaceColor>(tools, ToolId::ReplaceColor, host);
     Make<CQN_VeskToolUI_Cut>(tools, ToolId::Cut, host);
     Make<CQN_VeskToolUI_Gradient>(tools, ToolId::Gradient, host);
     Make<CQN_VeskToolUI_Ruler>(tools, ToolId::Ruler, host);

@@ -38,7 +38,9 @@ CQN_MatPoint SnapLineTo45(const CQN_MatPoint& start, const CQN_MatPoint& end)
     const double dx = end.x - start.x;
     const double dy = end.y - start.y;
     const double length = std::hypot(dx, dy);
-    const double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+    // Rounded to a billionth of a degree first, so that a line drawn at a
+    // whole angle counts as that angle.
+    const double angle = std::round(std::atan2(dy, dx) * 180.0 / std::numbers::pi * 1e9) / 1e9;
     const int base = static_cast<int>(angle / 45.0) * 45;
     const int rest = static_cast<int>(angle) % 45; // has the sign of the angle
     int snapped = base;

@@ -4,6 +4,7 @@
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
+#include "model/TextFixtures.h"
 #include "project/ProjectPageCodec.h"
 
 #include <algorithm>
@@ -119,6 +120,74 @@ double FakeToolHost::RotateSelectionBy(double degrees)
         selection->RotateBy(angle);
     }
     return std::fmod(std::fmod(360.0 - angle, 360.0) + 360.0, 360.0);
+}
+
+void FakeToolHost::SetZoom(double zoom, double, double)
+{
+    if (zoom > 0.01 && zoom < 100)
+        document_->zoom = zoom;
+    ShowZoom(document_->zoom);
+}
+
+double FakeToolHost::ZoomToRect(double x0, double y0, double x1, double y1)
+{
+    if (x1 <= x0 || y1 <= y0)
+        return GetZoom();
+    const double zoom = std::min(658 / (x1 - x0), 658 / (y1 - y0));
+    if (zoom > 0.01 && zoom < 100)
+        document_->zoom = zoom;
+    return zoom;
+}
+
+void FakeToolHost::ShowZoom(double zoom)
+{
+    zoomText.Format(u"%d%%", static_cast<int>(std::lround(zoom * 100)));
+}
+
+void FakeToolHost::GetScrollPosition(int& h, int& v) const
+{
+    h = scrollH;
+    v = scrollV;
+}
+
+void FakeToolHost::SetScrollPosition(int h, int v)
+{
+    scrollH = std::max(0, h);
+    scrollV = std::max(0, v);
+}
+
+bool FakeToolHost::AddGlyph(char32_t character, ToolId)
+{
+    CQN_VeskPage* page = GetPage();
+    if (page == nullptr)
+        return false;
+    auto step = CreateUndoAction(CQN_WideString("Add text"));
+    ChangeCounter = 0;
+    (void)step->SaveUndoState(0);
+    const bool added =
+        page->AddObject(textfixtures::MakeBoxGlyph(static_cast<char16_t>(character), 0.5), 0, step.get());
+    if (added) {
+        (void)step->SaveRedoState(0);
+        CommitUndoAction(std::move(step));
+    }
+    return added;
+}
+
+bool FakeToolHost::DeleteTextChars(bool backward)
+{
+    CQN_VeskSelection* selection = GetSelection();
+    CQN_VeskObjectGroupText* text = selection != nullptr ? selection->GetSingleText() : nullptr;
+    if (text == nullptr)
+        return false;
+    auto step = CreateUndoAction(CQN_WideString("Delete text"));
+    ChangeCounter = 0;
+    (void)step->SaveUndoState(0);
+    const int removed = text->DeleteText(backward ? TextDeleteFlags::Backspace : 0u, step.get());
+    if (removed > 0) {
+        (void)step->SaveRedoState(0);
+        CommitUndoAction(std::move(step));
+    }
+    return removed > 0;
 }
 
 CQN_VeskToolUI* FakeToolHost::GetTool(ToolId id) const

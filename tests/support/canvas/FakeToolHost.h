@@ -47,6 +47,18 @@ public:
     void RotateSelectionByHandle(double dx, double dy, int mode) override;
     double RotateSelectionBy(double degrees) override;
 
+    // Zoom and scroll: the zoom is the document's, limited as the main window
+    // limits it; a band fits the 658 x 658 pixel view.
+    void SetZoom(double zoom, double x, double y) override;
+    double ZoomToRect(double x0, double y0, double x1, double y1) override;
+    void ShowZoom(double zoom) override;
+    void GetScrollPosition(int& h, int& v) const override;
+    void SetScrollPosition(int h, int v) override;
+    void SetReplaceSource(CQN_VeskObject* object) override { replaceSource = object; }
+    bool AddGlyph(char32_t character, ToolId tool) override;
+    bool DeleteTextChars(bool backward) override;
+    double GetDefaultFontSize() const override { return 0.5; }
+
     // Tool stack as the canvas keeps it.
     CQN_VeskToolUI* GetTool(ToolId id) const override;
     int ToolStackSize() const override { return static_cast<int>(stack.size()); }
@@ -82,6 +94,9 @@ public:
     CQN_VeskRulerReadout readout;
     CQN_WideString errorCaption, errorText, clipboard;
     CQN_CanvasPoint status;
+    CQN_WideString zoomText;
+    int scrollH = 0, scrollV = 0;
+    CQN_VeskObject* replaceSource = nullptr;
 
 private:
     CQN_VeskDataList list_;
