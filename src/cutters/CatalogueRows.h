@@ -345,6 +345,7 @@ enum class NameLookup : std::int32_t {
     Shown,      ///< the shown names only; false for any other name
     KeyOrShown, ///< either spelling
     None,       ///< no name selects: the brand has one fixed model
+    StartIndex, ///< every name selects the brand's start index
 };
 
 

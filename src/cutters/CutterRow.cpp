@@ -152,6 +152,10 @@ bool CQN_VeskCutterRow::SelectModelByName(const CQN_WideString& name)
 {
     if (row_->nameLookup == NameLookup::None)
         return false;
+    if (row_->nameLookup == NameLookup::StartIndex) {
+        modelIndex_ = row_->startIndex;
+        return true;
+    }
     if (row_->fixedIndex) {
         modelIndex_ = *row_->fixedIndex;
         return true;

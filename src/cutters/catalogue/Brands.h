@@ -98,5 +98,16 @@ extern const BrandRow CQN_VeskCutter_StmRobotics;
 extern const BrandRow CQN_VeskCutter_SkyCut;
 extern const BrandRow CQN_VeskCutter_Ssk;
 extern const BrandRow CQN_VeskCutter_Summa;
+extern const BrandRow CQN_VeskCutter_Kaspel;
+extern const BrandRow CQN_VeskCutter_UKCutter;
+extern const BrandRow CQN_VeskCutter_Brondel;
+extern const BrandRow CQN_VeskCutter_BrondelGlimtor;
+extern const BrandRow CQN_VeskCutter_Vevor;
+extern const BrandRow CQN_VeskCutter_VicSign;
+extern const BrandRow CQN_VeskCutter_VinylExpress;
+extern const BrandRow CQN_VeskCutter_VinylExpressPanther;
+extern const BrandRow CQN_VeskCutter_VinylExpressRogue;
+extern const BrandRow CQN_VeskCutter_VinylSystems;
+extern const BrandRow CQN_VeskCutter_Xyron;
 
 } // namespace rows

@@ -110,6 +110,8 @@ constexpr UsbPair kDorskUsb[] = {
     {0x0F0B, 0x801D}, {0x0F0B, 0x001D}, {0x0F0B, 0x801E}, {0x0F0B, 0x001E}, {0x0F0B, 0x8021}, {0x0F0B, 0x0021},
     {0x0F0B, 0x8025}, {0x0F0B, 0x0025}, {0x0F0B, 0x8028}, {0x0F0B, 0x0028}, {0x0F0B, 0x8022}, {0x0F0B, 0x0022},
 };
+/// The Panther is the Corvane II, index 11 of the DORSK tables.
+constexpr ModelEntry kPantherModels[] = {{.row = &CQN_VeskCutterSettings_DorskCorvaneII, .key = "Panther"}};
 constexpr ModelEntry kDorskOrbelModels[] = {{.row = &CQN_VeskCutterSettings_DorskOrbel}};
 constexpr UsbPair kDorskOrbelUsb[] = {{0x0F0B, 0x8019}, {0x0F0B, 0x8101}};
 constexpr ModelEntry kDovrinIIModels[] = {{.row = &CQN_VeskCutterSettings_DorskDovrinII, .key = "DOVRIN II"}};
@@ -225,5 +227,14 @@ constinit const BrandRow CQN_VeskCutter_Graphtec{
     .className = "CQN_VeskCutter_Graphtec", .id = 43, .company = "Graphtec", .shownCompany = "Graphtec/CraftROBO",
     .key = "graphtec", .deviceType = 34, .driver = DriverKind::Graphtec, .models = kGraphtecModels, .fallback = 10,
     .force = {1, 33}, .indexRanges = kGraphtecRanges, .axes = AxisMap::Graphtec};
+
+/// The Vinyl Express Panther works as the DORSK brand's model 11 whatever
+/// is chosen.
+constinit const BrandRow CQN_VeskCutter_VinylExpressPanther{
+    .className = "CQN_VeskCutter_VinylExpressPanther", .id = 36, .company = "VinylExpress Panther",
+    .key = "vinylexpresspanther", .deviceType = 107, .driver = DriverKind::Dorsk, .models = kPantherModels,
+    .startIndex = 11, .speed = {1, 10}, .force = {1, 50}, .indexRanges = kDorskRanges, .speedTextScale = 3,
+    .forceTextScale = 5, .speedFormat = "%d cm/s", .forceFormat = "%d g", .nameLookup = NameLookup::StartIndex,
+    .usbIds = kDorskUsb, .optionA = true};
 
 } // namespace rows

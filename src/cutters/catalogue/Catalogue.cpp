@@ -92,6 +92,17 @@ constexpr const BrandRow* kBrandRows[] = {
     &rows::CQN_VeskCutter_SkyCut,
     &rows::CQN_VeskCutter_Ssk,
     &rows::CQN_VeskCutter_Summa,
+    &rows::CQN_VeskCutter_Kaspel,
+    &rows::CQN_VeskCutter_UKCutter,
+    &rows::CQN_VeskCutter_Brondel,
+    &rows::CQN_VeskCutter_BrondelGlimtor,
+    &rows::CQN_VeskCutter_Vevor,
+    &rows::CQN_VeskCutter_VicSign,
+    &rows::CQN_VeskCutter_VinylExpress,
+    &rows::CQN_VeskCutter_VinylExpressPanther,
+    &rows::CQN_VeskCutter_VinylExpressRogue,
+    &rows::CQN_VeskCutter_VinylSystems,
+    &rows::CQN_VeskCutter_Xyron,
 };
 
 /// The whole catalogue in construction order.

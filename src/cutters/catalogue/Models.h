@@ -295,3 +295,51 @@ extern const ModelRow CQN_VeskCutterSettings_SilverBulletPlatinumPro;
 extern const ModelRow CQN_VeskCutterSettings_Ssk;
 
 } // namespace rows
+
+namespace rows {
+
+// Models of the brands T to X.
+extern const ModelRow CQN_VeskCutterSettings_KaspelDmpl;
+extern const ModelRow CQN_VeskCutterSettings_KaspelSenko;
+extern const ModelRow CQN_VeskCutterSettings_KaspelWembo2;
+extern const ModelRow CQN_VeskCutterSettings_KaspelTrovik;
+extern const ModelRow CQN_VeskCutterSettings_UKCutter;
+extern const ModelRow CQN_VeskCutterSettings_UKCutterSmurf;
+extern const ModelRow CQN_VeskCutterSettings_UKCutterEH;
+extern const ModelRow CQN_VeskCutterSettings_VicSign;
+extern const ModelRow CQN_VeskCutterSettings_VicSignHL;
+extern const ModelRow CQN_VeskCutterSettings_VicSignHP;
+extern const ModelRow CQN_VeskCutterSettings_VicSignHS;
+extern const ModelRow CQN_VeskCutterSettings_VicSignHSF;
+extern const ModelRow CQN_VeskCutterSettings_VicSignHSQ;
+extern const ModelRow CQN_VeskCutterSettings_VicSignHW;
+extern const ModelRow CQN_VeskCutterSettings_VicSignHWF;
+extern const ModelRow CQN_VeskCutterSettings_VicSignHWQ;
+extern const ModelRow CQN_VeskCutterSettings_Brondel;
+extern const ModelRow CQN_VeskCutterSettings_BrondelDastrel;
+extern const ModelRow CQN_VeskCutterSettings_BrondelTresswick;
+extern const ModelRow CQN_VeskCutterSettings_BrondelTresswick2;
+extern const ModelRow CQN_VeskCutterSettings_BrondelTresswick3;
+extern const ModelRow CQN_VeskCutterSettings_BrondelVorlan;
+extern const ModelRow CQN_VeskCutterSettings_BrondelDruvan;
+extern const ModelRow CQN_VeskCutterSettings_BrondelTAMSK;
+extern const ModelRow CQN_VeskCutterSettings_BrondelTAMSK2;
+extern const ModelRow CQN_VeskCutterSettings_BrondelHalvori;
+extern const ModelRow CQN_VeskCutterSettings_BrondelKIRNO;
+extern const ModelRow CQN_VeskCutterSettings_BrondelOskarn;
+extern const ModelRow CQN_VeskCutterSettings_BrondelVossel2;
+extern const ModelRow CQN_VeskCutterSettings_BrondelVossel3;
+extern const ModelRow CQN_VeskCutterSettings_BrondelMorvey;
+extern const ModelRow CQN_VeskCutterSettings_BrondelGlimtor;
+extern const ModelRow CQN_VeskCutterSettings_Vevor;
+extern const ModelRow CQN_VeskCutterSettings_VevorSk;
+extern const ModelRow CQN_VeskCutterSettings_VevorTT;
+extern const ModelRow CQN_VeskCutterSettings_VinylExpress;
+extern const ModelRow CQN_VeskCutterSettings_VinylExpressGRC;
+extern const ModelRow CQN_VeskCutterSettings_VinylExpressLynx;
+extern const ModelRow CQN_VeskCutterSettings_VinylExpressR;
+extern const ModelRow CQN_VeskCutterSettings_VinylExpressQ;
+extern const ModelRow CQN_VeskCutterSettings_VinylExpressQE;
+extern const ModelRow CQN_VeskCutterSettings_Xyron;
+
+} // namespace rows

@@ -372,4 +372,10 @@ constinit const ModelRow CQN_VeskCutterSettings_GerCutter{
     .marks = MarkReading::None,
 };
 
+/// The Vinyl Express Q machines are Graphtec machines under their own keys.
+constinit const ModelRow CQN_VeskCutterSettings_VinylExpressQ =
+    SubclassOf(CQN_VeskCutterSettings_Graphtec, "CQN_VeskCutterSettings_VinylExpressQ", "Q Series");
+constinit const ModelRow CQN_VeskCutterSettings_VinylExpressQE =
+    SubclassOf(CQN_VeskCutterSettings_Graphtec, "CQN_VeskCutterSettings_VinylExpressQE", "QE");
+
 } // namespace rows

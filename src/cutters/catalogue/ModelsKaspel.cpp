@@ -83,4 +83,12 @@ constinit const ModelRow CQN_VeskCutterSettings_KaspelOrvic2 = [] {
     return r;
 }();
 
+constinit const ModelRow CQN_VeskCutterSettings_KaspelDmpl = [] {
+    ModelRow r = CQN_VeskCutterSettings_KaspelHpgl;
+    r.className = "CQN_VeskCutterSettings_KaspelDmpl";
+    r.key = "Generic DMPL";
+    r.values.commandLanguage = CommandLanguage::Dmpl;
+    return r;
+}();
+
 } // namespace rows

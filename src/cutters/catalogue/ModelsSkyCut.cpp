@@ -182,6 +182,33 @@ constexpr ModelRow Heavy(const char* className, int holders)
     return r;
 }
 
+/// The Glimtor: the SkyCut machine on the network, without an after-cut
+/// action, with its own two materials.
+constexpr MaterialRow kMaterialsGlimtor[] = {
+    {.name = "Copy Paper", .speed = 400, .pressure = 70, .current = true, .upSpeed = 400},
+    {.name = "Pen", .speed = 400, .pressure = 60, .type = PresetType::Draw, .current = true,
+     .holder = MaterialHolder::DefaultDraw},
+};
+
+class GlimtorModel : public CalibratedModel
+{
+public:
+    using CalibratedModel::CalibratedModel;
+    bool ResetDefaults(std::uint32_t mask) override
+    {
+        CalibratedModel::ResetDefaults(mask);
+        if (mask & static_cast<std::uint32_t>(ResetGroup::CutOptions))
+            aftercut = static_cast<std::int32_t>(AfterCut::Nothing);
+        last_kind = static_cast<std::int32_t>(ConnKind::Tcp);
+        return true;
+    }
+    void ResetMaterialPresets(CQN_VeskCutMaterialPresetManager& manager) override
+    {
+        AddMaterialTable(manager, kMaterialsGlimtor);
+        ApplyDefaultMaterialValues(400, 70, 400, 70, 0);
+    }
+};
+
 } // namespace
 
 constinit const ModelRow CQN_VeskCutterSettings_SkyCut{
@@ -256,5 +283,14 @@ constinit const ModelRow CQN_VeskCutterSettings_MoMo{
     .holderNames = kHoldersLeftRight,
     .make = &Make<CalibratedModel>,
 };
+
+/// Its network address is not known: the tcp record keeps an empty path.
+constinit const ModelRow CQN_VeskCutterSettings_BrondelGlimtor = [] {
+    ModelRow r = SubclassOf(CQN_VeskCutterSettings_SkyCut, "CQN_VeskCutterSettings_BrondelGlimtor", "Glimtor");
+    r.reset.last = CK::Tcp;
+    r.materials = kMaterialsGlimtor;
+    r.make = &Make<GlimtorModel>;
+    return r;
+}();
 
 } // namespace rows
