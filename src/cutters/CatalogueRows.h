@@ -271,7 +271,8 @@ enum class AxisMap : std::int32_t {
     DorskOrbel,      ///< (x, H - y); turned (y, x)
     Pazzles,         ///< (12 inches - x, y); turned 90 (y, x); turned -90 unchanged
     PazzlesVue,      ///< (H - x, y); turned (y, x)
-    Siser,           ///< (W - y, x) whether turned or not
+    Siser,           ///< (W - x, H - y); turned (W - y, x)
+    Harnel,          ///< the base map, or with the model's axis flag (H - y, x); turned (y, x)
     Janome,          ///< by origin corner: bottom left (2) or top left
     KnkForce,        ///< (y, W - x); turned (H - x, W - y), both on y steps and x steps
 };
@@ -281,6 +282,7 @@ enum class MarkTransform : std::int32_t {
     Base,        ///< the correction's scale, rotation and shift
     Perspective, ///< the four laid-out onto the four found marks
     PointSets,   ///< the scan's set A onto its set B
+    Vimmer,      ///< shift (millimetres), then rotation by minus the angle, then scale
 };
 
 /// One model object a brand builds.
@@ -361,7 +363,8 @@ struct BrandRow
     const char* shownCompany = nullptr;
     const char* key;
     std::int32_t deviceType = 0;
-    /// 0 to 3; -1 decides by the current model's entry.
+    /// 0 to 3; -1 decides by the current model's entry, -2 by the current
+    /// model's axis flag (0 when set, else 3).
     std::int32_t originCorner = 3;
     DriverKind driver;
     /// Models in build order; the listed ones in list order.
@@ -384,6 +387,8 @@ struct BrandRow
     std::int32_t forceTextScale = 1;
     /// ForceStepToValue multiplies by this, ForceValueToStep divides.
     std::int32_t forceValueScale = 1;
+    /// FormatForce shows the value as tenths with one decimal.
+    bool forceTenths = false;
     /// Formats of FormatSpeed and FormatForce, of the step's value
     /// (SpeedStepToValue, ForceStepToValue).
     const char* speedFormat = "%d";

@@ -4,6 +4,8 @@
 #include "cutters/MarkPerspective.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -98,6 +100,10 @@ int CQN_VeskCutterRow::GetOriginCorner()
 {
     if (row_->originCorner >= 0)
         return row_->originCorner;
+    if (row_->originCorner == -2) {
+        CQN_VeskCutterSettings* m = GetCurrentSettings();
+        return m != nullptr && m->axis_flag ? 0 : 3;
+    }
     const ModelEntry* entry = CurrentModelEntry();
     return entry != nullptr ? entry->originCorner.value_or(3) : 3;
 }
@@ -306,6 +312,8 @@ CQN_WideString CQN_VeskCutterRow::FormatSpeed(int value)
 
 CQN_WideString CQN_VeskCutterRow::FormatForce(int value)
 {
+    if (row_->forceTenths)
+        return CQN_WideString::Formatted("%0.1f", ForceStepToValue(value) / 10.0);
     return CQN_WideString::Formatted(row_->forceFormat, ForceStepToValue(value) * row_->forceTextScale);
 }
 
@@ -333,6 +341,18 @@ void CQN_VeskCutterRow::TransformMarkPoint(double x, double y, const MarkReading
         return;
     if (transform == MarkTransform::PointSets && MapThroughPoints(readings.setA, readings.setB, u, v, outX, outY))
         return;
+    if (transform == MarkTransform::Vimmer) {
+        CQN_VeskCutterSettings* m = GetCurrentSettings();
+        const double ux = m != nullptr ? m->uix : 1016.0;
+        const double uy = m != nullptr ? m->uiy : 1016.0;
+        const MarkAlignment& c = readings.correction;
+        const double px = x / 96.0 * ux + c.shiftX / 25.4 * ux;
+        const double py = y / 96.0 * uy + c.shiftY / 25.4 * uy;
+        const double t = -c.angle * std::numbers::pi / 180.0;
+        outX = c.scaleX * (px * std::cos(t) + py * std::sin(t));
+        outY = c.scaleY * (-px * std::sin(t) + py * std::cos(t));
+        return;
+    }
     CQN_VeskCutter::TransformMarkPoint(x, y, readings, outX, outY);
 }
 
@@ -398,8 +418,24 @@ double CQN_VeskCutterRow::FlipPoint(double& x, double& y, const OutputOrientatio
         }
         return x;
     case AxisMap::Siser:
-        x = w * ux - oldY;
-        y = oldX;
+        if (o.angle == 0) {
+            x = w * ux - oldX;
+            y = h * uy - oldY;
+        } else {
+            x = w * ux - oldY;
+            y = oldX;
+        }
+        return x;
+    case AxisMap::Harnel:
+        if (m == nullptr || !m->axis_flag)
+            break;
+        if (o.angle == 0) {
+            x = h * uy - oldY;
+            y = oldX;
+        } else {
+            x = oldY;
+            y = oldX;
+        }
         return x;
     case AxisMap::Janome:
         if (GetOriginCorner() == 2) {

@@ -3,6 +3,7 @@
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettingsRow.h"
 #include "cutters/catalogue/Brands.h"
+#include "cutters/catalogue/CalibratedModel.h"
 #include "TestSupport.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "platform/settings/SettingsStore.h"
@@ -582,4 +583,76 @@ TEST(CatalogueBuild, DamagedFilesCostOnlyTheirOwnValues)
     EXPECT_EQ(m.OwnMaterialPresets().MachineCount(), 2);
     EXPECT_EQ(m.OwnBladePresets().GetMachinePresetCount(), 2);
     EXPECT_NE(m.GetCutToolData(0), nullptr);
+}
+
+TEST(CatalogueBuild, TwoBrandsKeepEverythingAcrossRestartsWithoutBeingChosen)
+{
+    const auto home = cuttest::ScratchFolder("restart-two");
+    vd::platform::SettingsStore store(home / "settings.conf");
+    const std::string prefsFolder = (home / "Prefs").string();
+    std::filesystem::create_directories(prefsFolder);
+
+    RunProgram(store, prefsFolder, [&](CQN_VeskCutterList& catalogue, CQN_VeskCutterList& user) {
+        CQN_VeskCutter* skycut = catalogue.FindByKey(CQN_WideString("skycut"));
+        user.AddUnique(skycut);
+        user.SetCurrent(skycut);
+        skycut->LoadPrefs(prefsFolder, false);
+        ASSERT_TRUE(skycut->SelectModelByName(CQN_WideString("D")));
+        auto& d = static_cast<rows::CalibratedModel&>(*skycut->GetCurrentSettings());
+        d.SetRegMarkLayout(15);
+        ASSERT_TRUE(d.GetRegMarks()->SetSize(12));
+        d.last_kind = static_cast<std::int32_t>(ConnKind::Serial);
+        d.PortFor(ConnKind::Serial).number = 3;
+        d.zo_calx = 7;
+        CQN_VeskCutterSettingsToolData& tool = *d.GetCutToolData(0);
+        tool.AttachPresets(&d.OwnMaterialPresets().CustomCut(), &d.OwnBladePresets().CustomCut());
+        tool.multic = 3;
+
+        CQN_VeskCutter* katana = catalogue.FindByKey(CQN_WideString("katana"));
+        user.AddUnique(katana);
+        user.SetCurrent(katana);
+        katana->LoadPrefs(prefsFolder, false);
+        katana->GetCurrentSettings()->comm.baud = 4800;
+    });
+    for (int restart = 0; restart < 2; ++restart)
+        RunProgram(store, prefsFolder, [](CQN_VeskCutterList&, CQN_VeskCutterList& user) {
+            ASSERT_NE(user.Current(), nullptr);
+            EXPECT_EQ(user.Current()->GetKey().ToUtf8(), "katana");
+            EXPECT_EQ(user.Current()->GetCurrentSettings()->comm.baud, 4800u);
+        });
+    RunProgram(store, prefsFolder, [&](CQN_VeskCutterList&, CQN_VeskCutterList& user) {
+        CQN_VeskCutter* skycut = user.FindByKey(CQN_WideString("skycut"));
+        ASSERT_NE(skycut, nullptr);
+        user.SetCurrent(skycut);
+        EXPECT_TRUE(skycut->LoadPrefs(prefsFolder, false));
+        EXPECT_EQ(skycut->GetModelName().ToUtf8(), "D");
+        auto& d = static_cast<rows::CalibratedModel&>(*skycut->GetCurrentSettings());
+        EXPECT_EQ(d.p2c_regmark, 15);
+        EXPECT_EQ(d.GetRegMarks(), d.MarkSet(1));
+        EXPECT_DOUBLE_EQ(d.GetRegMarks()->GetSize(), 12);
+        EXPECT_EQ(d.last_kind, static_cast<std::int32_t>(ConnKind::Serial));
+        EXPECT_EQ(d.PortFor(ConnKind::Serial).number, 3);
+        EXPECT_EQ(d.zo_calx, 7);
+        EXPECT_EQ(d.GetCutToolData(0)->multic, 3);
+        EXPECT_EQ(d.GetCutToolData(0)->GetMaterialPreset(), &d.OwnMaterialPresets().CustomCut());
+    });
+}
+
+TEST(CatalogueBuild, AUserPresetOfTheRedsailIsWrittenEscaped)
+{
+    const auto folder = cuttest::ScratchFolder("redsail-presets");
+    auto redsail = MakeBrand(rows::CQN_VeskCutter_Redsail);
+    redsail->LoadPresets(folder.string(), true);
+    CQN_VeskCutMaterialPresetManager& presets = *redsail->GetMaterialPresets();
+    ASSERT_TRUE(presets.AddUserPreset(
+        std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("A&B"), 20, 10, PresetType::Cut), 0x2));
+    ASSERT_TRUE(redsail->SavePresets(folder.string(), false));
+    const std::string text = cuttest::ReadText(folder / "Cut_RS.xml");
+    EXPECT_EQ(text.rfind("<xml version=\"1.0\" encoding=\"UTF-8\">", 0), 0u) << text;
+    EXPECT_NE(text.find("<preset name=\"A&amp;B\" speed=\"20\" pressure=\"10\" type=\"cut\" msp=\"20\" />"),
+              std::string::npos)
+        << text;
+    ASSERT_TRUE(presets.AddUserPreset(
+        std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("A&B"), 20, 10, PresetType::Cut), 0x4));
+    EXPECT_EQ(presets.LastAdded()->name.ToUtf8(), "A&B *");
 }

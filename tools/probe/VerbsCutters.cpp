@@ -8,13 +8,18 @@ void RegisterProbeVerbs_Cutters(ProbeVerbs& verbs)
 {
     verbs.Add("cutters", "", [](ProbeContext& context) {
         // The catalogue of the standard installation, in the order the user
-        // sees it: one line per listed model, brand and model name.
+        // sees it: one line per listed model, the brand's name and the name
+        // the model list shows for it (its key where the list shows none).
         CQN_VeskCutterList catalogue(kCatalogueList);
         catalogue.PopulateCatalogue(0);
         for (CQN_VeskCutter* brand : catalogue.Brands()) {
-            const CQN_WideString company = brand->GetCompanyName();
-            for (const CQN_WideString& model : brand->FillModelNames())
-                context.out << company.ToUtf8() << '\t' << model.ToUtf8() << '\n';
+            const std::string company = brand->GetCompanyName().ToUtf8();
+            const ChoiceTexts shown = brand->FillModelNames();
+            const auto& models = brand->Models();
+            for (std::size_t i = 0; i < models.size(); ++i) {
+                const CQN_WideString& name = i < shown.size() ? shown[i] : models[i]->GetKey();
+                context.out << company << '\t' << name.ToUtf8() << '\n';
+            }
         }
         return 0;
     });

@@ -109,5 +109,21 @@ extern const BrandRow CQN_VeskCutter_VinylExpressPanther;
 extern const BrandRow CQN_VeskCutter_VinylExpressRogue;
 extern const BrandRow CQN_VeskCutter_VinylSystems;
 extern const BrandRow CQN_VeskCutter_Xyron;
+extern const BrandRow CQN_VeskCutter_ArcSign;
+extern const BrandRow CQN_VeskCutter_Bren;
+extern const BrandRow CQN_VeskCutter_ECut;
+extern const BrandRow CQN_VeskCutter_JiaChen;
+extern const BrandRow CQN_VeskCutter_Vimmer;
+extern const BrandRow CQN_VeskCutter_MagicTransfer;
+extern const BrandRow CQN_VeskCutter_Mimaki;
+extern const BrandRow CQN_VeskCutter_SilhouetteCameo5;
+extern const BrandRow CQN_VeskCutter_SilhouettePortrait4;
+extern const BrandRow CQN_VeskCutter_Siser;
+extern const BrandRow CQN_VeskCutter_KaspelCraft;
+extern const BrandRow CQN_VeskCutter_BrondelHarnel;
+extern const BrandRow CQN_VeskCutter_VevorSmart;
+extern const BrandRow CQN_VeskCutter_Workhorse;
+extern const BrandRow CQN_VeskCutter_YingHe;
+extern const BrandRow CQN_VeskCutter_Yow;
 
 } // namespace rows

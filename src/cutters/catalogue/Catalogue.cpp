@@ -103,6 +103,22 @@ constexpr const BrandRow* kBrandRows[] = {
     &rows::CQN_VeskCutter_VinylExpressRogue,
     &rows::CQN_VeskCutter_VinylSystems,
     &rows::CQN_VeskCutter_Xyron,
+    &rows::CQN_VeskCutter_ArcSign,
+    &rows::CQN_VeskCutter_Bren,
+    &rows::CQN_VeskCutter_ECut,
+    &rows::CQN_VeskCutter_JiaChen,
+    &rows::CQN_VeskCutter_Vimmer,
+    &rows::CQN_VeskCutter_MagicTransfer,
+    &rows::CQN_VeskCutter_Mimaki,
+    &rows::CQN_VeskCutter_SilhouetteCameo5,
+    &rows::CQN_VeskCutter_SilhouettePortrait4,
+    &rows::CQN_VeskCutter_Siser,
+    &rows::CQN_VeskCutter_KaspelCraft,
+    &rows::CQN_VeskCutter_BrondelHarnel,
+    &rows::CQN_VeskCutter_VevorSmart,
+    &rows::CQN_VeskCutter_Workhorse,
+    &rows::CQN_VeskCutter_YingHe,
+    &rows::CQN_VeskCutter_Yow,
 };
 
 /// The whole catalogue in construction order.

@@ -267,6 +267,7 @@ extern const ModelRow CQN_VeskCutterSettings_SkyCutVH;
 extern const ModelRow CQN_VeskCutterSettings_SkyCutArtisan;
 extern const ModelRow CQN_VeskCutterSettings_SkyCutArtisanMuse;
 extern const ModelRow CQN_VeskCutterSettings_SkyCutSiser;
+extern const ModelRow CQN_VeskCutterSettings_SkyCutSiserMachine;
 extern const ModelRow CQN_VeskCutterSettings_MoMo;
 
 } // namespace rows

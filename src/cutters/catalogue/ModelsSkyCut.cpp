@@ -293,4 +293,18 @@ constinit const ModelRow CQN_VeskCutterSettings_BrondelGlimtor = [] {
     return r;
 }();
 
+/// The Siser machines as their brand gives them: speeds 4, pressures 80,
+/// negative coordinates, advance and rewind, the second speed slider and
+/// the area test.
+constinit const ModelRow CQN_VeskCutterSettings_SkyCutSiserMachine = [] {
+    ModelRow r = CQN_VeskCutterSettings_SkyCutSiser;
+    r.values.cutSpeed = 4;
+    r.values.cutPressure = 80;
+    r.values.penSpeed = 4;
+    r.values.penPressure = 80;
+    r.values.options |= ModelOption::AllowNegative | ModelOption::AdvanceRewind;
+    r.values.featuresB |= 0x820;
+    return r;
+}();
+
 } // namespace rows
