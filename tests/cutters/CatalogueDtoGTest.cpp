@@ -6,34 +6,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::unique_ptr<CQN_VeskCutter> Loaded(const BrandRow& row)
-{
-    auto brand = MakeBrand(row);
-    brand->LoadPresets(cuttest::ScratchFolder("dtog").string(), true);
-    return brand;
-}
-
-struct BrandCase
-{
-    const BrandRow* row;
-    std::uint32_t id;
-    const char* company;
-    const char* key;
-    int deviceType;
-    int origin;
-    DriverKind driver;
-    StepRange speed;
-    StepRange force;
-    std::vector<const char*> shown;
-};
-
-} // namespace
-
 TEST(CatalogueDtoG, BrandsAnswerTheirIdentity)
 {
-    const BrandCase cases[] = {
+    const cuttest::BrandCase cases[] = {
         {&rows::CQN_VeskCutter_Arthur, 7, "Arthur", "arthur", 5, 3, DriverKind::Saga, {1, 19}, {1, 255}, {"SA"}},
         {&rows::CQN_VeskCutter_CrocCut, 22, "Croc-Cut", "croccut", 20, 3, DriverKind::CrocCut, {1, 19}, {1, 255},
          {"Croc-Cut"}},
@@ -69,30 +44,14 @@ TEST(CatalogueDtoG, BrandsAnswerTheirIdentity)
          {1, 33},
          {"CC100", "CC200", "CC300", "CE-3000", "CE-5000", "CE-6000", "CE-7000", "CE-8000", "CE-Lite", "FC"}},
     };
-    for (const BrandCase& c : cases) {
-        auto brand = Loaded(*c.row);
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(brand->GetBrandId(), c.id);
-        EXPECT_EQ(brand->GetCompanyName().ToUtf8(), c.company);
-        EXPECT_EQ(brand->GetKey().ToUtf8(), c.key);
-        EXPECT_EQ(brand->GetDeviceType(), c.deviceType);
-        EXPECT_EQ(brand->GetOriginCorner(), c.origin);
-        EXPECT_EQ(brand->GetDriverKind(), c.driver);
-        EXPECT_EQ(brand->GetSpeedRange().low, c.speed.low);
-        EXPECT_EQ(brand->GetSpeedRange().high, c.speed.high);
-        EXPECT_EQ(brand->GetForceRange().low, c.force.low);
-        EXPECT_EQ(brand->GetForceRange().high, c.force.high);
-        const auto names = brand->FillModelNames();
-        ASSERT_EQ(names.size(), c.shown.size());
-        for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_EQ(names[i].ToUtf8(), c.shown[i]) << i;
-    }
+    for (const cuttest::BrandCase& c : cases)
+        cuttest::ExpectBrand(c);
     EXPECT_EQ(MakeBrand(rows::CQN_VeskCutter_Graphtec)->GetStoredCompanyName().ToUtf8(), "Graphtec");
 }
 
 TEST(CatalogueDtoG, DorskIndexesRangesAndTexts)
 {
-    auto dorsk = Loaded(rows::CQN_VeskCutter_Dorsk);
+    auto dorsk = cuttest::Loaded(rows::CQN_VeskCutter_Dorsk);
     EXPECT_EQ(dorsk->GetModelIndex(), 2);
     EXPECT_EQ(dorsk->FillModelNames().size(), 25u);
     struct Case
@@ -127,7 +86,7 @@ TEST(CatalogueDtoG, DorskIndexesRangesAndTexts)
     EXPECT_EQ(ids.Entries()[53].productId, 0x0022);
 
     // The single-model brands keep their fixed index whatever is chosen.
-    auto dovrin = Loaded(rows::CQN_VeskCutter_DorskDovrinII);
+    auto dovrin = cuttest::Loaded(rows::CQN_VeskCutter_DorskDovrinII);
     dovrin->SetModelIndex(3);
     EXPECT_TRUE(dovrin->SelectModelByName(CQN_WideString("anything")));
     EXPECT_EQ(dovrin->GetModelIndex(), 0);
@@ -141,7 +100,7 @@ TEST(CatalogueDtoG, DorskIndexesRangesAndTexts)
 
 TEST(CatalogueDtoG, DorskModelsPickValuesFromLists)
 {
-    auto dorsk = Loaded(rows::CQN_VeskCutter_Dorsk);
+    auto dorsk = cuttest::Loaded(rows::CQN_VeskCutter_Dorsk);
     dorsk->SetModelIndex(11); // Corvane II, quality list of five
     CQN_VeskCutterSettings& corvane = *dorsk->GetCurrentSettings();
     CQN_VeskCutterSettingsToolData data(corvane, 0, ToolKind::Blade);
@@ -200,7 +159,7 @@ TEST(CatalogueDtoG, DorskModelsPickValuesFromLists)
 
 TEST(CatalogueDtoG, DovrinCreasingHolder)
 {
-    auto brand = Loaded(rows::CQN_VeskCutter_DorskDovrinIICr);
+    auto brand = cuttest::Loaded(rows::CQN_VeskCutter_DorskDovrinIICr);
     auto& m = static_cast<CQN_VeskCutterSettingsRow&>(*brand->GetCurrentSettings());
     EXPECT_EQ(m.GetKey().ToUtf8(), "DOVRIN II-CR");
     EXPECT_EQ(m.FillToolHolderNames()[1].ToUtf8(), "2 (left-Creasing)");
@@ -214,7 +173,7 @@ TEST(CatalogueDtoG, DovrinCreasingHolder)
 
 TEST(CatalogueDtoG, YstromNumbersAndNames)
 {
-    auto ystrom = Loaded(rows::CQN_VeskCutter_Ystrom);
+    auto ystrom = cuttest::Loaded(rows::CQN_VeskCutter_Ystrom);
     // The third list entry works on, and shows, the "Marrek".
     ystrom->SetModelIndex(2);
     EXPECT_EQ(ystrom->GetCurrentSettings()->GetKey().ToUtf8(), "YstromRekka");
@@ -231,7 +190,7 @@ TEST(CatalogueDtoG, YstromNumbersAndNames)
     EXPECT_EQ(ystrom->Models()[0]->comm.tcpPort, 8080u);
 
     // PEMMICK files carry the key; the shown name selects too.
-    auto pemmick = Loaded(rows::CQN_VeskCutter_YstromPemmick);
+    auto pemmick = cuttest::Loaded(rows::CQN_VeskCutter_YstromPemmick);
     EXPECT_TRUE(pemmick->SelectModelByName(CQN_WideString("PemmickManual")));
     EXPECT_EQ(pemmick->GetModelIndex(), 1);
     EXPECT_EQ(pemmick->GetModelName().ToUtf8(), "PemmickManual");
@@ -242,7 +201,7 @@ TEST(CatalogueDtoG, YstromNumbersAndNames)
 
 TEST(CatalogueDtoG, OtherModelsOfTheRange)
 {
-    auto dgi = Loaded(rows::CQN_VeskCutter_Dgi);
+    auto dgi = cuttest::Loaded(rows::CQN_VeskCutter_Dgi);
     CQN_VeskCutterSettings& om = *dgi->GetCurrentSettings();
     EXPECT_EQ(om.comm.baud, 57600u);
     EXPECT_EQ(om.comm.handshake, 16u);
@@ -252,29 +211,29 @@ TEST(CatalogueDtoG, OtherModelsOfTheRange)
     dgi->SetModelIndex(1);
     EXPECT_EQ(dgi->GetCurrentSettings()->GetKey().ToUtf8(), "DGI");
 
-    auto flycut = Loaded(rows::CQN_VeskCutter_FlyCut);
+    auto flycut = cuttest::Loaded(rows::CQN_VeskCutter_FlyCut);
     EXPECT_EQ(flycut->GetCurrentSettings()->uix, 800);
     EXPECT_EQ(flycut->GetCurrentSettings()->laser_default_y, 972);
     flycut->SetModelIndex(2);
     EXPECT_EQ(flycut->GetMaterialPresets()->GetMachinePresetAt(5)->type, PresetType::Draw);
 
-    auto parvel = Loaded(rows::CQN_VeskCutter_Parvel);
+    auto parvel = cuttest::Loaded(rows::CQN_VeskCutter_Parvel);
     parvel->SetModelIndex(5);
     EXPECT_EQ(parvel->GetCurrentSettings()->GetKey().ToUtf8(), "PARVEL-Quvex");
     EXPECT_EQ(parvel->GetCurrentSettings()->last_kind, static_cast<int>(ConnKind::Serial));
 
-    auto gercutter = Loaded(rows::CQN_VeskCutter_GerCutter);
+    auto gercutter = cuttest::Loaded(rows::CQN_VeskCutter_GerCutter);
     EXPECT_EQ(gercutter->GetModelRegMarks(), nullptr);
     EXPECT_EQ(gercutter->GetCurrentSettings()->GetRegMarkKind(), MarkReading::None);
     EXPECT_FALSE(gercutter->SelectModelByName(CQN_WideString("Ger")));
 
-    auto gerber = Loaded(rows::CQN_VeskCutter_Gerber);
+    auto gerber = cuttest::Loaded(rows::CQN_VeskCutter_Gerber);
     EXPECT_EQ(gerber->GetDriverModelIndex(), 7);
 }
 
 TEST(CatalogueDtoG, GraphtecStepSizesAndLanguages)
 {
-    auto graphtec = Loaded(rows::CQN_VeskCutter_Graphtec);
+    auto graphtec = cuttest::Loaded(rows::CQN_VeskCutter_Graphtec);
     CQN_VeskCutterSettings& m = *graphtec->GetCurrentSettings();
     EXPECT_EQ(m.uix, 254);
     EXPECT_EQ(m.uiy, 254);
@@ -333,14 +292,14 @@ TEST(CatalogueDtoG, PointMapsOfTheRange)
 
 TEST(CatalogueDtoG, SagaArmsTalksToALocalServer)
 {
-    auto crocCut = Loaded(rows::CQN_VeskCutter_CrocCut);
+    auto crocCut = cuttest::Loaded(rows::CQN_VeskCutter_CrocCut);
     auto& listed = static_cast<CQN_VeskCutterSettingsRow&>(*crocCut->GetCurrentSettings());
     EXPECT_EQ(listed.GetRegMarks(), listed.MarkSet(1));
     EXPECT_EQ(listed.laser_default_x, 572);
     // The ARMS object is never reset by its brand: it keeps the base offsets.
     EXPECT_EQ(crocCut->FillModelNames().size(), 1u);
 
-    auto arthur = Loaded(rows::CQN_VeskCutter_Arthur);
+    auto arthur = cuttest::Loaded(rows::CQN_VeskCutter_Arthur);
     EXPECT_EQ(arthur->FormatSpeed(19).ToUtf8(), "19mm/s");
     auto& arms = static_cast<CQN_VeskCutterRow&>(*arthur);
     CQN_VeskCutterSettings& saga = *arms.Object(1);

@@ -6,69 +6,33 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::unique_ptr<CQN_VeskCutter> Loaded(const BrandRow& row)
-{
-    auto brand = MakeBrand(row);
-    brand->LoadPresets(cuttest::ScratchFolder("htok").string(), true);
-    return brand;
-}
-
-} // namespace
-
 TEST(CatalogueHtoK, BrandsAnswerTheirIdentity)
 {
-    struct Case
-    {
-        const BrandRow* row;
-        std::uint32_t id;
-        const char* company;
-        const char* key;
-        int deviceType;
-        DriverKind driver;
-        StepRange speed, force;
-        std::vector<const char*> shown;
-    };
-    const Case cases[] = {
-        {&rows::CQN_VeskCutter_Helo, 49, "Helo", "helo", 76, DriverKind::Helo, {1, 10}, {1, 10}, {"HSP"}},
-        {&rows::CQN_VeskCutter_HighLight, 50, "HighLight", "highlight", 46, DriverKind::Jinka, {1, 10}, {1, 10},
+    const cuttest::BrandCase cases[] = {
+        {&rows::CQN_VeskCutter_Helo, 49, "Helo", "helo", 76, 3, DriverKind::Helo, {1, 10}, {1, 10}, {"HSP"}},
+        {&rows::CQN_VeskCutter_HighLight, 50, "HighLight", "highlight", 46, 3, DriverKind::Jinka, {1, 10}, {1, 10},
          {"HL"}},
-        {&rows::CQN_VeskCutter_Glenvar, 51, "Glenvar", "glenvar", 47, DriverKind::Glenvar, {1, 10}, {1, 10},
+        {&rows::CQN_VeskCutter_Glenvar, 51, "Glenvar", "glenvar", 47, 3, DriverKind::Glenvar, {1, 10}, {1, 10},
          {"MELDRA", "TOLVEN", "TOLVENS", "KIRNO"}},
-        {&rows::CQN_VeskCutter_HoustonInstrument, 52, "Houston Instrument", "houstoninstrument", 33,
+        {&rows::CQN_VeskCutter_HoustonInstrument, 52, "Houston Instrument", "houstoninstrument", 33, 3,
          DriverKind::Summa, {1, 9}, {1, 80}, {"DMP"}},
-        {&rows::CQN_VeskCutter_Ioline, 53, "Ioline", "ioline", 48, DriverKind::Ioline, {1, 10}, {1, 10},
+        {&rows::CQN_VeskCutter_Ioline, 53, "Ioline", "ioline", 48, 3, DriverKind::Ioline, {1, 10}, {1, 10},
          {"600Ae", "Classic", "LP", "SmartTrac", "Studio", "Summit", "Super 88"}},
-        {&rows::CQN_VeskCutter_Janome, 54, "Janome", "janome", 49, DriverKind::Janome, {1, 100}, {1, 160},
+        {&rows::CQN_VeskCutter_Janome, 54, "Janome", "janome", 49, 2, DriverKind::Janome, {1, 100}, {1, 160},
          {"JanomeArtisticCut (BL)", "JanomeArtisticCut (TL)"}},
-        {&rows::CQN_VeskCutter_Jinka, 56, "Jinka", "jinka", 50, DriverKind::Jinka, {1, 10}, {1, 10},
+        {&rows::CQN_VeskCutter_Jinka, 56, "Jinka", "jinka", 50, 3, DriverKind::Jinka, {1, 10}, {1, 10},
          {"JK", "GC-ABJ", "GC-ASF", "PE", "XE", "XL", "YS"}},
-        {&rows::CQN_VeskCutter_Kasa, 57, "Kasa", "kasa", 51, DriverKind::Kasa, {1, 10}, {1, 10}, {"PRO Series IV"}},
-        {&rows::CQN_VeskCutter_Katana, 58, "Katana", "katana", 52, DriverKind::Katana, {0, 127}, {1, 255}, {"BYF"}},
-        {&rows::CQN_VeskCutter_KingCut, 59, "KingCut", "kingcut", 53, DriverKind::KingCut, {1, 10}, {1, 10},
+        {&rows::CQN_VeskCutter_Kasa, 57, "Kasa", "kasa", 51, 3, DriverKind::Kasa, {1, 10}, {1, 10}, {"PRO Series IV"}},
+        {&rows::CQN_VeskCutter_Katana, 58, "Katana", "katana", 52, 3, DriverKind::Katana, {0, 127}, {1, 255}, {"BYF"}},
+        {&rows::CQN_VeskCutter_KingCut, 59, "KingCut", "kingcut", 53, 3, DriverKind::KingCut, {1, 10}, {1, 10},
          {"CA", "CA-H", "CB", "CB-H", "CT", "CT-H"}},
-        {&rows::CQN_VeskCutter_Knk, 60, "KNK", "knk", 54, DriverKind::Knk, {1, 19}, {1, 255},
+        {&rows::CQN_VeskCutter_Knk, 60, "KNK", "knk", 54, 3, DriverKind::Knk, {1, 19}, {1, 255},
          {"Groove-E", "Maxx", "MaxxAir", "XL", "Zing", "Zing Air"}},
-        {&rows::CQN_VeskCutter_KnkForce, 61, "KNK Force", "knk_force", 54, DriverKind::KnkForce, {1, 40}, {1, 255},
+        {&rows::CQN_VeskCutter_KnkForce, 61, "KNK Force", "knk_force", 54, 3, DriverKind::KnkForce, {1, 40}, {1, 255},
          {"Force"}},
     };
-    for (const Case& c : cases) {
-        auto brand = Loaded(*c.row);
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(brand->GetBrandId(), c.id);
-        EXPECT_EQ(brand->GetCompanyName().ToUtf8(), c.company);
-        EXPECT_EQ(brand->GetKey().ToUtf8(), c.key);
-        EXPECT_EQ(brand->GetDeviceType(), c.deviceType);
-        EXPECT_EQ(brand->GetDriverKind(), c.driver);
-        EXPECT_EQ(brand->GetSpeedRange().low, c.speed.low);
-        EXPECT_EQ(brand->GetSpeedRange().high, c.speed.high);
-        EXPECT_EQ(brand->GetForceRange().high, c.force.high);
-        const auto names = brand->FillModelNames();
-        ASSERT_EQ(names.size(), c.shown.size());
-        for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_EQ(names[i].ToUtf8(), c.shown[i]) << i;
-    }
+    for (const cuttest::BrandCase& c : cases)
+        cuttest::ExpectBrand(c);
 }
 
 TEST(CatalogueHtoK, FallbacksAndIndexes)
@@ -89,19 +53,19 @@ TEST(CatalogueHtoK, FallbacksAndIndexes)
                                                      {&rows::CQN_VeskCutter_KingCut, 1, "CA-H", 0},
                                                      {&rows::CQN_VeskCutter_Kasa, 1, "Kasa", 445},
                                                      {&rows::CQN_VeskCutter_HighLight, 0, "HL", 445}}) {
-        auto brand = Loaded(*c.row);
+        auto brand = cuttest::Loaded(*c.row);
         brand->SetModelIndex(c.index);
         EXPECT_EQ(brand->GetCurrentSettings()->GetKey().ToUtf8(), c.key) << c.row->key << " " << c.index;
         EXPECT_EQ(brand->GetCurrentSettings()->laser_default_x, c.laserX) << c.row->key << " " << c.index;
     }
 
-    auto janome = Loaded(rows::CQN_VeskCutter_Janome);
+    auto janome = cuttest::Loaded(rows::CQN_VeskCutter_Janome);
     EXPECT_EQ(janome->GetOriginCorner(), 2);
     janome->SetModelIndex(1);
     EXPECT_EQ(janome->GetOriginCorner(), 0);
     EXPECT_EQ(janome->GetCurrentMaterialPreset()->name.ToUtf8(), "Cardstock (Medium)");
 
-    auto glenvar = Loaded(rows::CQN_VeskCutter_Glenvar);
+    auto glenvar = cuttest::Loaded(rows::CQN_VeskCutter_Glenvar);
     EXPECT_EQ(glenvar->GetCurrentSettings()->default_blade_offset, 15);
     glenvar->SetModelIndex(1);
     CQN_VeskCutterSettings& tolven = *glenvar->GetCurrentSettings();
@@ -115,7 +79,7 @@ TEST(CatalogueHtoK, FallbacksAndIndexes)
 
 TEST(CatalogueHtoK, ResetsKeepTheGroupsTheyDoNotHandle)
 {
-    auto helo = Loaded(rows::CQN_VeskCutter_Helo);
+    auto helo = cuttest::Loaded(rows::CQN_VeskCutter_Helo);
     CQN_VeskCutterSettings& m = *helo->GetCurrentSettings();
     m.PortFor(ConnKind::Printer).number = 3;
     m.ResetDefaults(0x100);
@@ -126,7 +90,7 @@ TEST(CatalogueHtoK, ResetsKeepTheGroupsTheyDoNotHandle)
     EXPECT_FALSE(m.use_softsp);
     EXPECT_EQ(m.aftercut, 4);
 
-    auto katana = Loaded(rows::CQN_VeskCutter_Katana);
+    auto katana = cuttest::Loaded(rows::CQN_VeskCutter_Katana);
     CQN_VeskCutterSettings& k = *katana->GetCurrentSettings();
     k.p2c_regmark = 7;
     k.ResetDefaults(kResetAll);
@@ -136,7 +100,7 @@ TEST(CatalogueHtoK, ResetsKeepTheGroupsTheyDoNotHandle)
 
 TEST(CatalogueHtoK, SpeedTexts)
 {
-    auto knk = Loaded(rows::CQN_VeskCutter_Knk);
+    auto knk = cuttest::Loaded(rows::CQN_VeskCutter_Knk);
     knk->SetModelIndex(2);
     for (const auto& [step, text] : std::initializer_list<std::pair<int, const char*>>{
              {9, "9mm/s"}, {10, "10mm/s"}, {11, "15mm/s"}, {168, "800mm/s"}})
@@ -150,7 +114,7 @@ TEST(CatalogueHtoK, SpeedTexts)
     knk->SetModelIndex(1);
     EXPECT_EQ(knk->FormatSpeed(4).ToUtf8(), "200mm/s");
 
-    auto houston = Loaded(rows::CQN_VeskCutter_HoustonInstrument);
+    auto houston = cuttest::Loaded(rows::CQN_VeskCutter_HoustonInstrument);
     EXPECT_EQ(houston->FormatSpeed(1).ToUtf8(), "50mm/s");
     EXPECT_EQ(houston->FormatSpeed(2).ToUtf8(), "100mm/s");
     EXPECT_EQ(houston->FormatForce(80).ToUtf8(), "400g");
@@ -162,7 +126,7 @@ TEST(CatalogueHtoK, SpeedTexts)
 
 TEST(CatalogueHtoK, KnkMaterialsAndResets)
 {
-    auto knk = Loaded(rows::CQN_VeskCutter_Knk);
+    auto knk = cuttest::Loaded(rows::CQN_VeskCutter_Knk);
     knk->SetModelIndex(2);
     CQN_VeskCutMaterialPresetManager& air = *knk->GetMaterialPresets();
     EXPECT_EQ(air.MachineCount(), 20);
@@ -190,7 +154,7 @@ TEST(CatalogueHtoK, KnkMaterialsAndResets)
 
 TEST(CatalogueHtoK, KnkForce)
 {
-    auto brand = Loaded(rows::CQN_VeskCutter_KnkForce);
+    auto brand = cuttest::Loaded(rows::CQN_VeskCutter_KnkForce);
     brand->SetModelIndex(3);
     EXPECT_EQ(brand->GetModelIndex(), 0);
     EXPECT_TRUE(brand->SelectModelByName(CQN_WideString("whatever")));

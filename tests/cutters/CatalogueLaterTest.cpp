@@ -12,32 +12,9 @@
 #include <set>
 #include <string_view>
 
-namespace {
-
-std::unique_ptr<CQN_VeskCutter> Loaded(const BrandRow& row)
-{
-    auto brand = MakeBrand(row);
-    brand->LoadPresets(cuttest::ScratchFolder("later").string(), true);
-    return brand;
-}
-
-} // namespace
-
 TEST(CatalogueLater, BrandsAnswerTheirIdentity)
 {
-    struct Case
-    {
-        const BrandRow* row;
-        std::uint32_t id;
-        const char* company;
-        const char* key;
-        int deviceType;
-        int origin;
-        DriverKind driver;
-        StepRange speed, force;
-        std::vector<const char*> shown;
-    };
-    const Case cases[] = {
+    const cuttest::BrandCase cases[] = {
         {&rows::CQN_VeskCutter_ArcSign, 6, "ArcSign", "arcsign", 33, 3, DriverKind::SkyCut, {1, 12}, {1, 160},
          {"CX", "D", "V"}},
         {&rows::CQN_VeskCutter_Bren, 15, "Bren", "bren", 33, 3, DriverKind::Dorsk, {1, 51}, {1, 120}, {"Razor"}},
@@ -69,43 +46,27 @@ TEST(CatalogueLater, BrandsAnswerTheirIdentity)
          {"YH", "YHS"}},
         {&rows::CQN_VeskCutter_Yow, 139, "YOW!", "yow", 33, 3, DriverKind::SkyCut, {1, 12}, {1, 160}, {"CraftY"}},
     };
-    for (const Case& c : cases) {
-        auto brand = Loaded(*c.row);
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(brand->GetBrandId(), c.id);
-        EXPECT_EQ(brand->GetCompanyName().ToUtf8(), c.company);
-        EXPECT_EQ(brand->GetKey().ToUtf8(), c.key);
-        EXPECT_EQ(brand->GetDeviceType(), c.deviceType);
-        EXPECT_EQ(brand->GetOriginCorner(), c.origin);
-        EXPECT_EQ(brand->GetDriverKind(), c.driver);
-        EXPECT_EQ(brand->GetSpeedRange().low, c.speed.low);
-        EXPECT_EQ(brand->GetSpeedRange().high, c.speed.high);
-        EXPECT_EQ(brand->GetForceRange().low, c.force.low);
-        EXPECT_EQ(brand->GetForceRange().high, c.force.high);
-        const auto names = brand->FillModelNames();
-        ASSERT_EQ(names.size(), c.shown.size());
-        for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_EQ(names[i].ToUtf8(), c.shown[i]) << i;
-    }
+    for (const cuttest::BrandCase& c : cases)
+        cuttest::ExpectBrand(c);
 }
 
 TEST(CatalogueLater, ModelsAndTexts)
 {
-    auto jiachen = Loaded(rows::CQN_VeskCutter_JiaChen);
+    auto jiachen = cuttest::Loaded(rows::CQN_VeskCutter_JiaChen);
     for (const auto& [index, key] : std::initializer_list<std::pair<int, const char*>>{
              {0, "JC-H"}, {1, "JC-DS"}, {2, "JC-E"}, {3, "JC-H"}}) {
         jiachen->SetModelIndex(index);
         EXPECT_EQ(jiachen->GetCurrentSettings()->GetKey().ToUtf8(), key) << index;
     }
-    auto mimaki = Loaded(rows::CQN_VeskCutter_Mimaki);
+    auto mimaki = cuttest::Loaded(rows::CQN_VeskCutter_Mimaki);
     mimaki->SetModelIndex(5);
     EXPECT_EQ(mimaki->GetCurrentSettings()->GetKey().ToUtf8(), "CG-60SRIII");
     EXPECT_EQ(mimaki->GetSpeedRange().high, 60);
     EXPECT_EQ(mimaki->GetForceRange().high, 400);
 
-    EXPECT_EQ(Loaded(rows::CQN_VeskCutter_Vimmer)->FormatForce(55).ToUtf8(), "5.5");
-    EXPECT_EQ(Loaded(rows::CQN_VeskCutter_VevorSmart)->FormatSpeed(3).ToUtf8(), "30");
-    auto bren = Loaded(rows::CQN_VeskCutter_Bren);
+    EXPECT_EQ(cuttest::Loaded(rows::CQN_VeskCutter_Vimmer)->FormatForce(55).ToUtf8(), "5.5");
+    EXPECT_EQ(cuttest::Loaded(rows::CQN_VeskCutter_VevorSmart)->FormatSpeed(3).ToUtf8(), "30");
+    auto bren = cuttest::Loaded(rows::CQN_VeskCutter_Bren);
     EXPECT_EQ(bren->FormatSpeed(10).ToUtf8(), "30 cm/s");
     EXPECT_EQ(bren->FormatForce(10).ToUtf8(), "50 g");
     CQN_UsbIdList ids;
@@ -113,12 +74,12 @@ TEST(CatalogueLater, ModelsAndTexts)
     ASSERT_EQ(ids.Entries().size(), 2u);
     EXPECT_EQ(ids.Entries()[1].productId, 0x001F);
 
-    auto portrait4 = Loaded(rows::CQN_VeskCutter_SilhouettePortrait4);
+    auto portrait4 = cuttest::Loaded(rows::CQN_VeskCutter_SilhouettePortrait4);
     EXPECT_FALSE(portrait4->SelectModelByName(CQN_WideString("Portrait 4")));
     EXPECT_EQ(portrait4->GetModelName().ToUtf8(), "Portrait 4");
     EXPECT_EQ(portrait4->GetCurrentSettings()->GetKey().ToUtf8(), "Silhouette Portrait 4");
 
-    auto siser = Loaded(rows::CQN_VeskCutter_Siser);
+    auto siser = cuttest::Loaded(rows::CQN_VeskCutter_Siser);
     CQN_VeskCutterSettings& juliet = *siser->GetCurrentSettings();
     EXPECT_EQ(juliet.default_cut_pressure, 80);
     EXPECT_TRUE(juliet.allow_negative);
@@ -126,7 +87,7 @@ TEST(CatalogueLater, ModelsAndTexts)
     EXPECT_TRUE(juliet.feature_flags_b.Has(FeatureB::AreaTest));
     EXPECT_EQ(juliet.OwnMaterialPresets().MachineCount(), 31);
 
-    auto harnel = Loaded(rows::CQN_VeskCutter_BrondelHarnel);
+    auto harnel = cuttest::Loaded(rows::CQN_VeskCutter_BrondelHarnel);
     harnel->GetCurrentSettings()->axis_flag = true;
     EXPECT_EQ(harnel->GetOriginCorner(), 0);
     double x = 100, y = 200;
@@ -141,7 +102,7 @@ TEST(CatalogueLater, ModelsAndTexts)
     EXPECT_EQ(harnel->Models()[0]->laser_default_x, 445);
 
     // Shift in millimetres, then a turn by minus the angle, then the scale.
-    auto vimmer = Loaded(rows::CQN_VeskCutter_Vimmer);
+    auto vimmer = cuttest::Loaded(rows::CQN_VeskCutter_Vimmer);
     MarkReadings readings;
     readings.correction.scaleX = readings.correction.scaleY = 2.0;
     readings.correction.shiftX = 25.4;
@@ -222,7 +183,7 @@ TEST(CatalogueWhole, BuiltInMaterialsOfTheMachines)
                                                      {&rows::CQN_VeskCutter_KnkForce, 0, 21},
                                                      {&rows::CQN_VeskCutter_VevorSmart, 0, 20},
                                                      {&rows::CQN_VeskCutter_Knk, 2, 20}}) {
-        auto brand = Loaded(*c.row);
+        auto brand = cuttest::Loaded(*c.row);
         brand->SetModelIndex(c.index);
         EXPECT_EQ(brand->GetMaterialPresets()->MachineCount(), c.count) << c.row->key << " " << c.index;
     }

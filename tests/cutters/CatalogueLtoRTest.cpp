@@ -6,32 +6,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::unique_ptr<CQN_VeskCutter> Loaded(const BrandRow& row)
-{
-    auto brand = MakeBrand(row);
-    brand->LoadPresets(cuttest::ScratchFolder("ltor").string(), true);
-    return brand;
-}
-
-} // namespace
-
 TEST(CatalogueLtoR, BrandsAnswerTheirIdentity)
 {
-    struct Case
-    {
-        const BrandRow* row;
-        std::uint32_t id;
-        const char* company;
-        const char* key;
-        int deviceType;
-        int origin;
-        DriverKind driver;
-        StepRange speed, force;
-        std::vector<const char*> shown;
-    };
-    const Case cases[] = {
+    const cuttest::BrandCase cases[] = {
         {&rows::CQN_VeskCutter_Liyu, 64, "Liyu", "liyu", 56, 3, DriverKind::Liyu, {1, 10}, {1, 10},
          {"DF", "HC", "HC-AF", "HF", "HT", "SC-A", "SC-AM", "SC-E", "SC-L", "TC", "TC-A", "TC-AA"}},
         {&rows::CQN_VeskCutter_Marsh, 67, "Marsh", "marsh", 48, 3, DriverKind::Marsh, {1, 10}, {1, 10},
@@ -83,29 +60,13 @@ TEST(CatalogueLtoR, BrandsAnswerTheirIdentity)
         {&rows::CQN_VeskCutter_Roland, 95, "Roland", "Roland", 82, 2, DriverKind::Roland, {1, 50}, {1, 255},
          {"CM", "CX", "GR", "GR2", "GS", "GX", "GX-24", "PNC", "STIKA"}},
     };
-    for (const Case& c : cases) {
-        auto brand = Loaded(*c.row);
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(brand->GetBrandId(), c.id);
-        EXPECT_EQ(brand->GetCompanyName().ToUtf8(), c.company);
-        EXPECT_EQ(brand->GetKey().ToUtf8(), c.key);
-        EXPECT_EQ(brand->GetDeviceType(), c.deviceType);
-        EXPECT_EQ(brand->GetOriginCorner(), c.origin);
-        EXPECT_EQ(brand->GetDriverKind(), c.driver);
-        EXPECT_EQ(brand->GetSpeedRange().low, c.speed.low);
-        EXPECT_EQ(brand->GetSpeedRange().high, c.speed.high);
-        EXPECT_EQ(brand->GetForceRange().low, c.force.low);
-        EXPECT_EQ(brand->GetForceRange().high, c.force.high);
-        const auto names = brand->FillModelNames();
-        ASSERT_EQ(names.size(), c.shown.size());
-        for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_EQ(names[i].ToUtf8(), c.shown[i]) << i;
-    }
+    for (const cuttest::BrandCase& c : cases)
+        cuttest::ExpectBrand(c);
 }
 
 TEST(CatalogueLtoR, DefaultsOfTheMachines)
 {
-    auto liyu = Loaded(rows::CQN_VeskCutter_Liyu);
+    auto liyu = cuttest::Loaded(rows::CQN_VeskCutter_Liyu);
     CQN_VeskCutterSettings& df = *liyu->GetCurrentSettings();
     EXPECT_EQ(df.uix, 998);
     EXPECT_EQ(df.uiy, 998);
@@ -122,7 +83,7 @@ TEST(CatalogueLtoR, DefaultsOfTheMachines)
     liyu->SetModelIndex(9);
     EXPECT_EQ(liyu->GetCurrentSettings()->default_blade_offset, 0);
 
-    auto vue = Loaded(rows::CQN_VeskCutter_PazzlesVue);
+    auto vue = cuttest::Loaded(rows::CQN_VeskCutter_PazzlesVue);
     CQN_VeskCutterSettings& v = *vue->GetCurrentSettings();
     EXPECT_EQ(v.uid, 1595u);
     EXPECT_EQ(v.uix, 1596);
@@ -132,13 +93,13 @@ TEST(CatalogueLtoR, DefaultsOfTheMachines)
     EXPECT_EQ(vue->MarginLeft(), 0.1);
     EXPECT_EQ(v.OwnMaterialPresets().InitialCut()->name.ToUtf8(), "Copy Paper");
 
-    auto pazzles = Loaded(rows::CQN_VeskCutter_Pazzles);
+    auto pazzles = cuttest::Loaded(rows::CQN_VeskCutter_Pazzles);
     EXPECT_EQ(pazzles->GetModelRegMarks(), nullptr);
     CQN_VeskCutMaterialPresetManager& p = *pazzles->GetMaterialPresets();
     ASSERT_EQ(p.MachineCount(), 7);
     EXPECT_EQ(p.GetMachinePresetAt(6)->type, PresetType::Cut);
 
-    auto mycut = Loaded(rows::CQN_VeskCutter_MyCut);
+    auto mycut = cuttest::Loaded(rows::CQN_VeskCutter_MyCut);
     auto& mc = static_cast<CQN_VeskCutterSettingsRow&>(*mycut->GetCurrentSettings());
     mc.ResetDefaults(0x1000);
     EXPECT_EQ(mc.last_kind, static_cast<int>(ConnKind::Serial));
@@ -147,7 +108,7 @@ TEST(CatalogueLtoR, DefaultsOfTheMachines)
     mc.p2c_regmark = 3;
     EXPECT_EQ(mc.GetRegMarks(), mc.MarkSet(0));
 
-    auto quellmark = Loaded(rows::CQN_VeskCutter_Quellmark);
+    auto quellmark = cuttest::Loaded(rows::CQN_VeskCutter_Quellmark);
     EXPECT_FALSE(quellmark->SelectModelByName(CQN_WideString("Kelvard")));
     EXPECT_TRUE(quellmark->SelectModelByName(CQN_WideString("Tollan2000")));
     EXPECT_EQ(quellmark->GetModelIndex(), 0);
@@ -161,7 +122,7 @@ TEST(CatalogueLtoR, DefaultsOfTheMachines)
 
 TEST(CatalogueLtoR, BrandsThatDecideByModel)
 {
-    auto mutoh = Loaded(rows::CQN_VeskCutter_Mutoh);
+    auto mutoh = cuttest::Loaded(rows::CQN_VeskCutter_Mutoh);
     mutoh->SetModelIndex(2);
     EXPECT_EQ(mutoh->GetBrandId(), 36u);
     EXPECT_EQ(mutoh->GetDriverModelIndex(), 13);
@@ -174,7 +135,7 @@ TEST(CatalogueLtoR, BrandsThatDecideByModel)
     EXPECT_EQ(mutoh->GetDriverModelIndex(), 1);
     EXPECT_EQ(mutoh->GetDriverKind(), DriverKind::Mutoh);
 
-    auto momo = Loaded(rows::CQN_VeskCutter_MoMo);
+    auto momo = cuttest::Loaded(rows::CQN_VeskCutter_MoMo);
     for (const auto& [index, key, driver] : std::initializer_list<std::tuple<int, const char*, DriverKind>>{
              {0, "H", DriverKind::Jinka}, {2, "MM-VAD", DriverKind::SkyCut}, {3, "MM-VAH", DriverKind::SkyCut},
              {4, "MM-CAH", DriverKind::SkyCut}}) {
@@ -187,23 +148,23 @@ TEST(CatalogueLtoR, BrandsThatDecideByModel)
     EXPECT_FALSE(m.SetCurrentToolHolder(2));
     EXPECT_EQ(m.GetMaterialPresetManager(), m.GetHolderMaterialPresetManager(1));
 
-    auto moritzu = Loaded(rows::CQN_VeskCutter_Moritzu);
+    auto moritzu = cuttest::Loaded(rows::CQN_VeskCutter_Moritzu);
     moritzu->SetModelIndex(1);
     EXPECT_EQ(moritzu->GetDriverModelIndex(), 0);
     EXPECT_EQ(moritzu->GetModelIndex(), 1);
 
-    auto ramtin = Loaded(rows::CQN_VeskCutter_Ramtin);
+    auto ramtin = cuttest::Loaded(rows::CQN_VeskCutter_Ramtin);
     EXPECT_TRUE(ramtin->SelectModelByName(CQN_WideString("UK1350")));
     EXPECT_EQ(ramtin->GetModelIndex(), 2);
     EXPECT_EQ(ramtin->GetModelName().ToUtf8(), "UK1350");
     EXPECT_EQ(ramtin->GetCurrentSettings()->GetKey().ToUtf8(), "Ramtin");
 
-    auto rheinstern = Loaded(rows::CQN_VeskCutter_Rheinstern);
+    auto rheinstern = cuttest::Loaded(rows::CQN_VeskCutter_Rheinstern);
     EXPECT_EQ(rheinstern->GetModelName().ToUtf8(), "LB");
     rheinstern->SetModelIndex(3);
     EXPECT_EQ(rheinstern->GetCurrentSettings()->GetKey().ToUtf8(), "Rheinstern");
 
-    auto digidi = Loaded(rows::CQN_VeskCutter_MyDigiDi);
+    auto digidi = cuttest::Loaded(rows::CQN_VeskCutter_MyDigiDi);
     EXPECT_EQ(digidi->GetCurrentSettings()->GetKey().ToUtf8(), "Curve");
     EXPECT_EQ(digidi->GetCurrentSettings()->GetMaterialPresetFileName().ToUtf8(), "Cut_MyDigiDi.xml");
     EXPECT_EQ(digidi->FormatSpeed(6).ToUtf8(), "300mm/s");
@@ -211,7 +172,7 @@ TEST(CatalogueLtoR, BrandsThatDecideByModel)
 
 TEST(CatalogueLtoR, RolandModels)
 {
-    auto roland = Loaded(rows::CQN_VeskCutter_Roland);
+    auto roland = cuttest::Loaded(rows::CQN_VeskCutter_Roland);
     EXPECT_EQ(roland->GetModelIndex(), 0);
     struct Case
     {

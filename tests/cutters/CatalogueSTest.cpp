@@ -7,32 +7,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::unique_ptr<CQN_VeskCutter> Loaded(const BrandRow& row)
-{
-    auto brand = MakeBrand(row);
-    brand->LoadPresets(cuttest::ScratchFolder("s").string(), true);
-    return brand;
-}
-
-} // namespace
-
 TEST(CatalogueS, BrandsAnswerTheirIdentity)
 {
-    struct Case
-    {
-        const BrandRow* row;
-        std::uint32_t id;
-        const char* company;
-        const char* key;
-        int deviceType;
-        int origin;
-        DriverKind driver;
-        StepRange speed, force;
-        std::vector<const char*> shown;
-    };
-    const Case cases[] = {
+    const cuttest::BrandCase cases[] = {
         {&rows::CQN_VeskCutter_Saga, 96, "Saga", "saga", 83, 3, DriverKind::Saga, {1, 19}, {1, 255},
          {"Saga", "Saga ARMS"}},
         {&rows::CQN_VeskCutter_Secabo, 97, "Secabo", "secabo", 84, 3, DriverKind::Secabo, {1, 10}, {1, 10},
@@ -70,28 +47,13 @@ TEST(CatalogueS, BrandsAnswerTheirIdentity)
         {&rows::CQN_VeskCutter_Summa, 121, "Summa", "summa", 99, 3, DriverKind::Summa, {1, 9}, {1, 80},
          {"Summa HPGL", "Summa DMPL", "D"}},
     };
-    for (const Case& c : cases) {
-        auto brand = Loaded(*c.row);
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(brand->GetBrandId(), c.id);
-        EXPECT_EQ(brand->GetCompanyName().ToUtf8(), c.company);
-        EXPECT_EQ(brand->GetKey().ToUtf8(), c.key);
-        EXPECT_EQ(brand->GetDeviceType(), c.deviceType);
-        EXPECT_EQ(brand->GetOriginCorner(), c.origin);
-        EXPECT_EQ(brand->GetDriverKind(), c.driver);
-        EXPECT_EQ(brand->GetSpeedRange().low, c.speed.low);
-        EXPECT_EQ(brand->GetSpeedRange().high, c.speed.high);
-        EXPECT_EQ(brand->GetForceRange().high, c.force.high);
-        const auto names = brand->FillModelNames();
-        ASSERT_EQ(names.size(), c.shown.size());
-        for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_EQ(names[i].ToUtf8(), c.shown[i]) << i;
-    }
+    for (const cuttest::BrandCase& c : cases)
+        cuttest::ExpectBrand(c);
 }
 
 TEST(CatalogueS, SecaboSagaAndSummaByModel)
 {
-    auto secabo = Loaded(rows::CQN_VeskCutter_Secabo);
+    auto secabo = cuttest::Loaded(rows::CQN_VeskCutter_Secabo);
     secabo->SetModelIndex(5);
     EXPECT_EQ(secabo->GetDriverKind(), DriverKind::Saga);
     EXPECT_EQ(secabo->GetDriverModelIndex(), 1);
@@ -110,7 +72,7 @@ TEST(CatalogueS, SecaboSagaAndSummaByModel)
     EXPECT_EQ(cv.comm.baud, 38400u);
     EXPECT_EQ(cv.cutmode, static_cast<int>(CutMode::Origin));
 
-    auto summa = Loaded(rows::CQN_VeskCutter_Summa);
+    auto summa = cuttest::Loaded(rows::CQN_VeskCutter_Summa);
     CQN_VeskCutterSettings& hpgl = *summa->GetCurrentSettings();
     EXPECT_EQ(hpgl.uix, 1000);
     EXPECT_EQ(hpgl.cmd_lang, 1);
@@ -135,7 +97,7 @@ TEST(CatalogueS, SecaboSagaAndSummaByModel)
     EXPECT_EQ(summa->FormatForce(1).ToUtf8(), "5g");
     EXPECT_EQ(summa->FormatForce(120).ToUtf8(), "600g");
 
-    auto silver = Loaded(rows::CQN_VeskCutter_SilverBullet);
+    auto silver = cuttest::Loaded(rows::CQN_VeskCutter_SilverBullet);
     for (const auto& [step, text] : std::initializer_list<std::pair<int, const char*>>{
              {9, "10mm/s"}, {10, "15mm/s"}, {167, "800mm/s"}})
         EXPECT_EQ(silver->FormatSpeed(step).ToUtf8(), text) << step;
@@ -149,7 +111,7 @@ TEST(CatalogueS, SecaboSagaAndSummaByModel)
     EXPECT_EQ(platinum.GetDisplayName().ToUtf8(), "ENDOSCOPE HDCAM");
     EXPECT_EQ(platinum.FillToolHolderNames()[1].ToUtf8(), "2 (left)");
 
-    auto ssk = Loaded(rows::CQN_VeskCutter_Ssk);
+    auto ssk = cuttest::Loaded(rows::CQN_VeskCutter_Ssk);
     EXPECT_EQ(ssk->GetDriverModelIndex(), 3);
     EXPECT_EQ(ssk->GetCurrentSettings()->uix, 508);
     EXPECT_EQ(ssk->GetCurrentSettings()->cmd_lang, 3);
@@ -160,7 +122,7 @@ TEST(CatalogueS, SecaboSagaAndSummaByModel)
 
 TEST(CatalogueS, SilhouetteNamesAndModels)
 {
-    auto cameo = Loaded(rows::CQN_VeskCutter_SilhouetteCameo);
+    auto cameo = cuttest::Loaded(rows::CQN_VeskCutter_SilhouetteCameo);
     EXPECT_EQ(cameo->GetModelIndex(), 1);
     cameo->SetModelIndex(0);
     EXPECT_EQ(cameo->GetModelIndex(), 1);
@@ -169,10 +131,10 @@ TEST(CatalogueS, SilhouetteNamesAndModels)
     EXPECT_TRUE(cameo->SelectModelByName(CQN_WideString("Portrait")));
     EXPECT_EQ(cameo->GetModelIndex(), 2);
     EXPECT_EQ(cameo->PrefsFileName(), "Silhouette CAMEO (1_2).dat");
-    auto portrait = Loaded(rows::CQN_VeskCutter_SilhouettePortrait);
+    auto portrait = cuttest::Loaded(rows::CQN_VeskCutter_SilhouettePortrait);
     portrait->SetModelIndex(0);
     EXPECT_EQ(portrait->GetModelIndex(), 2);
-    auto sd = Loaded(rows::CQN_VeskCutter_Silhouette);
+    auto sd = cuttest::Loaded(rows::CQN_VeskCutter_Silhouette);
     EXPECT_EQ(sd->MarginRight(), 0.8);
     sd->SetModelIndex(5);
     EXPECT_TRUE(sd->GetModelName().IsEmpty());
@@ -181,7 +143,7 @@ TEST(CatalogueS, SilhouetteNamesAndModels)
     EXPECT_EQ(m1.InitialCut()->name.ToUtf8(), "Copy Paper");
     EXPECT_EQ(m1.GetMachinePresetAt(5)->type, PresetType::Cut);
 
-    auto cameo3 = Loaded(rows::CQN_VeskCutter_SilhouetteCameo3);
+    auto cameo3 = cuttest::Loaded(rows::CQN_VeskCutter_SilhouetteCameo3);
     EXPECT_FALSE(cameo3->SelectModelByName(CQN_WideString("CAMEO 3")));
     cameo3->SetModelIndex(2);
     EXPECT_EQ(cameo3->GetModelIndex(), 0);
@@ -197,18 +159,18 @@ TEST(CatalogueS, SilhouetteNamesAndModels)
     EXPECT_EQ(c3.OwnMaterialPresets().GetMachinePresetAt(0)->passes, 1);
 
     // The Curio's two holders share one blade list: each preset once.
-    auto curio = Loaded(rows::CQN_VeskCutter_SilhouetteCurio);
+    auto curio = cuttest::Loaded(rows::CQN_VeskCutter_SilhouetteCurio);
     CQN_VeskCutterSettings& cu = *curio->GetCurrentSettings();
     EXPECT_EQ(cu.OwnBladePresets().GetMachinePresetCount(), 2);
     EXPECT_FALSE(cu.OwnMaterialPresets().GetMachinePresetAt(0)->Has(MaterialFlag::Passes));
     EXPECT_EQ(cu.connection_kinds.Bits(), 0x1u);
 
-    auto portrait2 = Loaded(rows::CQN_VeskCutter_SilhouettePortrait2);
+    auto portrait2 = cuttest::Loaded(rows::CQN_VeskCutter_SilhouettePortrait2);
     CQN_VeskCutterSettings& p2 = *portrait2->GetCurrentSettings();
     EXPECT_FALSE(p2.SetCurrentToolHolder(1));
     EXPECT_NE(p2.GetHolderMaterialPresetManager(1), &p2.OwnMaterialPresets());
 
-    auto cameo4 = Loaded(rows::CQN_VeskCutter_SilhouetteCameo4);
+    auto cameo4 = cuttest::Loaded(rows::CQN_VeskCutter_SilhouetteCameo4);
     cameo4->SetModelIndex(7);
     EXPECT_EQ(cameo4->GetCurrentSettings()->GetKey().ToUtf8(), "CAMEO 4");
     EXPECT_EQ(cameo4->GetCurrentSettings()->GetCutToolData(0)->bd, 4);
@@ -220,7 +182,7 @@ TEST(CatalogueS, SilhouetteNamesAndModels)
 
 TEST(CatalogueS, SkyCutCalibrationAndMarks)
 {
-    auto skycut = Loaded(rows::CQN_VeskCutter_SkyCut);
+    auto skycut = cuttest::Loaded(rows::CQN_VeskCutter_SkyCut);
     CQN_UsbIdList ids;
     EXPECT_TRUE(skycut->GetUsbIds(ids));
     ASSERT_EQ(ids.Entries().size(), 2u);
@@ -254,14 +216,14 @@ TEST(CatalogueS, SkyCutCalibrationAndMarks)
     skycut->SetModelIndex(9);
     EXPECT_EQ(skycut->GetCurrentSettings()->GetKey().ToUtf8(), "SkyCut");
 
-    auto muse = Loaded(rows::CQN_VeskCutter_Muse);
+    auto muse = cuttest::Loaded(rows::CQN_VeskCutter_Muse);
     EXPECT_EQ(muse->GetModelRegMarks(), nullptr);
     EXPECT_FALSE(muse->GetCurrentSettings()->feature_flags_a.Has(FeatureA::PrintAndCut));
 }
 
 TEST(CatalogueS, SagaArmsFitsThroughTheScannedSets)
 {
-    auto saga = Loaded(rows::CQN_VeskCutter_Saga);
+    auto saga = cuttest::Loaded(rows::CQN_VeskCutter_Saga);
     saga->SetModelIndex(1);
     MarkReadings readings;
     double x = 0, y = 0;

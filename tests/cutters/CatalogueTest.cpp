@@ -14,14 +14,6 @@
 
 namespace {
 
-/// A brand with its presets and tool records loaded from an empty folder.
-std::unique_ptr<CQN_VeskCutter> Loaded(const BrandRow& row)
-{
-    auto brand = MakeBrand(row);
-    brand->LoadPresets(cuttest::ScratchFolder("catalogue").string(), true);
-    return brand;
-}
-
 /// A brand with one listed model of the row, for the model tables.
 struct One
 {
@@ -43,7 +35,7 @@ struct One
 
 TEST(CatalogueAtoC, AmCoZaMapsItsModelIndexes)
 {
-    auto brand = Loaded(rows::CQN_VeskCutter_AmCoZa);
+    auto brand = cuttest::Loaded(rows::CQN_VeskCutter_AmCoZa);
     EXPECT_EQ(brand->Models().size(), 22u);
     for (const auto& [index, key] : std::initializer_list<std::pair<int, const char*>>{
              {0, "AM-Generic DMPL"}, {7, "V-Series V-1130"}, {21, "FlatCUT"}, {22, "AM-Generic HPGL"},
@@ -87,7 +79,7 @@ TEST(CatalogueAtoC, BrandsOfModelFamiliesFromOtherRanges)
          {"MG", "MK", "CS", "CTO"}},
     };
     for (const BrandCase& c : cases) {
-        auto brand = Loaded(*c.row);
+        auto brand = cuttest::Loaded(*c.row);
         SCOPED_TRACE(c.key);
         EXPECT_EQ(brand->GetBrandId(), c.id);
         EXPECT_EQ(brand->GetCompanyName().ToUtf8(), c.company);
@@ -141,7 +133,7 @@ TEST(CatalogueAtoC, ModelsOfFamiliesFromOtherRanges)
         {&rows::CQN_VeskCutter_Cuyi, -1, "PCut", 445, 445, 1016, 38400, 8, 1, false, 1, 0x8207, 0x100e0d7f, 0},
     };
     for (const ModelCase& c : cases) {
-        auto brand = Loaded(*c.row);
+        auto brand = cuttest::Loaded(*c.row);
         brand->SetModelIndex(c.index);
         SCOPED_TRACE(std::string(c.row->key) + " " + std::to_string(c.index));
         const CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
@@ -161,10 +153,10 @@ TEST(CatalogueAtoC, ModelsOfFamiliesFromOtherRanges)
         EXPECT_EQ(m.GetRegMarkKind(), MarkReading::ByHand);
     }
 
-    auto bdf = Loaded(rows::CQN_VeskCutter_Bdf);
+    auto bdf = cuttest::Loaded(rows::CQN_VeskCutter_Bdf);
     EXPECT_TRUE(bdf->GetCurrentSettings()->has_second_pressure);
     // The Gazelle shares the CutOK list, whose "Pen" is a cut preset.
-    auto gazelle = Loaded(rows::CQN_VeskCutter_BossKut);
+    auto gazelle = cuttest::Loaded(rows::CQN_VeskCutter_BossKut);
     EXPECT_EQ(gazelle->GetCurrentSettings()->default_cut_speed, 2);
     EXPECT_EQ(gazelle->GetCurrentMaterialPreset()->name.ToUtf8(), "Copy Paper");
     CQN_VeskCutMaterialPresetManager& presets = *gazelle->GetCurrentSettings()->GetMaterialPresetManager();
@@ -175,7 +167,7 @@ TEST(CatalogueAtoC, ModelsOfFamiliesFromOtherRanges)
 
 TEST(CatalogueAtoC, BascocutKaspelModels)
 {
-    auto brand = Loaded(rows::CQN_VeskCutter_Bascocut);
+    auto brand = cuttest::Loaded(rows::CQN_VeskCutter_Bascocut);
     struct Case
     {
         int index;
@@ -228,18 +220,18 @@ TEST(CatalogueAtoC, BascocutKaspelModels)
 
 TEST(CatalogueAtoC, BrandsWhoseListedNamesWorkOnOtherObjects)
 {
-    auto copam = Loaded(rows::CQN_VeskCutter_Copam);
+    auto copam = cuttest::Loaded(rows::CQN_VeskCutter_Copam);
     EXPECT_EQ(copam->GetCurrentSettings()->GetKey().ToUtf8(), "CP");
     EXPECT_EQ(copam->GetCurrentSettings()->default_blade_offset, 0);
     copam->SetModelIndex(1);
     EXPECT_EQ(copam->GetCurrentSettings()->GetKey().ToUtf8(), "Copam");
 
-    auto bridge = Loaded(rows::CQN_VeskCutter_Bridge);
+    auto bridge = cuttest::Loaded(rows::CQN_VeskCutter_Bridge);
     bridge->SetModelIndex(1);
     EXPECT_EQ(bridge->GetCurrentSettings()->GetKey().ToUtf8(), "Bridge");
     EXPECT_EQ(bridge->GetCurrentSettings()->laser_default_x, 445);
 
-    auto asc = Loaded(rows::CQN_VeskCutter_Asc365);
+    auto asc = cuttest::Loaded(rows::CQN_VeskCutter_Asc365);
     EXPECT_EQ(asc->FillModelNames().size(), 1u);
     asc->SetModelIndex(1);
     EXPECT_EQ(asc->GetCurrentSettings()->GetKey().ToUtf8(), "JK");
@@ -249,7 +241,7 @@ TEST(CatalogueAtoC, BrandsWhoseListedNamesWorkOnOtherObjects)
 
 TEST(CatalogueAtoC, ModelResetsKeepTheGroupsTheyDoNotHandle)
 {
-    auto amcoza = Loaded(rows::CQN_VeskCutter_AmCoZa);
+    auto amcoza = cuttest::Loaded(rows::CQN_VeskCutter_AmCoZa);
     CQN_VeskCutterSettings& vseries = *amcoza->Models()[2];
     EXPECT_EQ(vseries.uix, 1000);
     EXPECT_EQ(amcoza->Models()[11]->uix, 1016);
@@ -258,7 +250,7 @@ TEST(CatalogueAtoC, ModelResetsKeepTheGroupsTheyDoNotHandle)
     EXPECT_EQ(vseries.PortFor(ConnKind::Printer).number, 4);
     EXPECT_EQ(vseries.SecondUsbPort().kind, ConnectionKind::UsbR);
 
-    auto blackcat = Loaded(rows::CQN_VeskCutter_BlackCat);
+    auto blackcat = cuttest::Loaded(rows::CQN_VeskCutter_BlackCat);
     CQN_VeskCutterSettings& cougar = *blackcat->GetCurrentSettings();
     cougar.aftercut = 4;
     cougar.use_softsp = false;
@@ -270,7 +262,7 @@ TEST(CatalogueAtoC, ModelResetsKeepTheGroupsTheyDoNotHandle)
 
 TEST(CatalogueAtoC, BlackCatSpeedsAndNames)
 {
-    auto brand = Loaded(rows::CQN_VeskCutter_BlackCat);
+    auto brand = cuttest::Loaded(rows::CQN_VeskCutter_BlackCat);
     EXPECT_EQ(brand->GetCompanyName().ToUtf8(), "Black Cat Cougar/Lynx");
     EXPECT_EQ(brand->FormatSpeed(9).ToUtf8(), "10mm/s");
     EXPECT_EQ(brand->FormatSpeed(10).ToUtf8(), "15mm/s");
@@ -294,7 +286,7 @@ TEST(CatalogueAtoC, BlackCatSpeedsAndNames)
 
 TEST(CatalogueAtoC, CutOkPenIsACutPreset)
 {
-    auto brand = Loaded(rows::CQN_VeskCutter_CutOk);
+    auto brand = cuttest::Loaded(rows::CQN_VeskCutter_CutOk);
     CQN_VeskCutMaterialPresetManager& presets = *brand->GetCurrentSettings()->GetMaterialPresetManager();
     ASSERT_EQ(presets.MachineCount(), 6);
     EXPECT_EQ(presets.GetMachinePresetAt(5)->name.ToUtf8(), "Pen");
@@ -304,7 +296,7 @@ TEST(CatalogueAtoC, CutOkPenIsACutPreset)
 
 TEST(CatalogueAtoC, CopamMapsPointsThroughTheFoundMarks)
 {
-    auto brand = Loaded(rows::CQN_VeskCutter_Copam);
+    auto brand = cuttest::Loaded(rows::CQN_VeskCutter_Copam);
     MarkReadings readings;
     double x = 0, y = 0;
     brand->TransformMarkPoint(96, 192, readings, x, y);
@@ -327,7 +319,7 @@ TEST(CatalogueAtoC, CopamMapsPointsThroughTheFoundMarks)
 
 TEST(CatalogueAtoC, CraftwellMirrorsItsXAxis)
 {
-    auto brand = Loaded(rows::CQN_VeskCutter_Craftwell);
+    auto brand = cuttest::Loaded(rows::CQN_VeskCutter_Craftwell);
     CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
     EXPECT_EQ(m.uix, 96);
     EXPECT_EQ(m.cbw, 0);
@@ -457,7 +449,7 @@ TEST(CatalogueBuild, EveryRowBuildsAndResetsItsModels)
     // Each brand with its presets loaded: no model without a material preset,
     // no listed model without a key.
     for (const BrandRow* row : AllBrandRows()) {
-        auto brand = Loaded(*row);
+        auto brand = cuttest::Loaded(*row);
         ASSERT_FALSE(brand->Models().empty()) << row->className;
         for (const CQN_VeskCutterSettings* m : brand->Models()) {
             EXPECT_FALSE(m->GetKey().IsEmpty()) << row->className;

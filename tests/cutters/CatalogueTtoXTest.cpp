@@ -6,32 +6,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::unique_ptr<CQN_VeskCutter> Loaded(const BrandRow& row)
-{
-    auto brand = MakeBrand(row);
-    brand->LoadPresets(cuttest::ScratchFolder("ttox").string(), true);
-    return brand;
-}
-
-} // namespace
-
 TEST(CatalogueTtoX, BrandsAnswerTheirIdentity)
 {
-    struct Case
-    {
-        const BrandRow* row;
-        std::uint32_t id;
-        const char* company;
-        const char* key;
-        int deviceType;
-        int origin;
-        DriverKind driver;
-        StepRange speed, force;
-        std::vector<const char*> shown;
-    };
-    const Case cases[] = {
+    const cuttest::BrandCase cases[] = {
         {&rows::CQN_VeskCutter_Kaspel, 122, "Kaspel", "kaspel", 100, 3, DriverKind::Kaspel, {0, 200}, {1, 255},
          {"KASPEL-Senko", "KASPEL-Orvic", "KASPEL-Orvic2", "Sheet Cutter", "KASPEL-Trovik"}},
         {&rows::CQN_VeskCutter_UKCutter, 124, "UKCutter", "ukcutter", 101, 3, DriverKind::SkyCut, {1, 10}, {1, 10},
@@ -58,24 +35,8 @@ TEST(CatalogueTtoX, BrandsAnswerTheirIdentity)
         {&rows::CQN_VeskCutter_Xyron, 135, "Xyron Wishblade", "xyron", 0, 0, DriverKind::Silhouette, {1, 10},
          {1, 33}, {"Wishblade"}},
     };
-    for (const Case& c : cases) {
-        auto brand = Loaded(*c.row);
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(brand->GetBrandId(), c.id);
-        EXPECT_EQ(brand->GetCompanyName().ToUtf8(), c.company);
-        EXPECT_EQ(brand->GetKey().ToUtf8(), c.key);
-        EXPECT_EQ(brand->GetDeviceType(), c.deviceType);
-        EXPECT_EQ(brand->GetOriginCorner(), c.origin);
-        EXPECT_EQ(brand->GetDriverKind(), c.driver);
-        EXPECT_EQ(brand->GetSpeedRange().low, c.speed.low);
-        EXPECT_EQ(brand->GetSpeedRange().high, c.speed.high);
-        EXPECT_EQ(brand->GetForceRange().low, c.force.low);
-        EXPECT_EQ(brand->GetForceRange().high, c.force.high);
-        const auto names = brand->FillModelNames();
-        ASSERT_EQ(names.size(), c.shown.size());
-        for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_EQ(names[i].ToUtf8(), c.shown[i]) << i;
-    }
+    for (const cuttest::BrandCase& c : cases)
+        cuttest::ExpectBrand(c);
     EXPECT_EQ(MakeBrand(rows::CQN_VeskCutter_Xyron)->GetStoredCompanyName().ToUtf8(), "Xyron");
 }
 
@@ -88,12 +49,12 @@ TEST(CatalogueTtoX, FallbacksAndDriversByModel)
              {&rows::CQN_VeskCutter_Brondel, 15, "Brondel"},
              {&rows::CQN_VeskCutter_VicSign, 8, "VicSign"},
              {&rows::CQN_VeskCutter_VinylExpress, 9, "VinylExpress"}}) {
-        auto brand = Loaded(*row);
+        auto brand = cuttest::Loaded(*row);
         brand->SetModelIndex(index);
         EXPECT_EQ(brand->GetCurrentSettings()->GetKey().ToUtf8(), key) << row->key << " " << index;
     }
 
-    auto vinyl = Loaded(rows::CQN_VeskCutter_VinylExpress);
+    auto vinyl = cuttest::Loaded(rows::CQN_VeskCutter_VinylExpress);
     struct Case
     {
         int index;
@@ -124,7 +85,7 @@ TEST(CatalogueTtoX, FallbacksAndDriversByModel)
     EXPECT_DOUBLE_EQ(x, 200);
     EXPECT_DOUBLE_EQ(y, 12 * 254 - 100);
 
-    auto vevor = Loaded(rows::CQN_VeskCutter_Vevor);
+    auto vevor = cuttest::Loaded(rows::CQN_VeskCutter_Vevor);
     for (const auto& [index, driver, model] : std::initializer_list<std::tuple<int, DriverKind, int>>{
              {4, DriverKind::Saga, 1}, {5, DriverKind::Vevor, 0}, {6, DriverKind::Vevor, 6}}) {
         vevor->SetModelIndex(index);
@@ -137,7 +98,7 @@ TEST(CatalogueTtoX, FallbacksAndDriversByModel)
     EXPECT_EQ(vevor->GetCurrentSettings()->p2c_regmark, 1);
     EXPECT_EQ(vevor->Models()[6]->p2c_regmark, 3);
 
-    auto uk = Loaded(rows::CQN_VeskCutter_UKCutter);
+    auto uk = cuttest::Loaded(rows::CQN_VeskCutter_UKCutter);
     uk->SetModelIndex(2);
     EXPECT_EQ(uk->GetDriverKind(), DriverKind::UKCutter);
     EXPECT_EQ(uk->GetCurrentSettings()->comm.baud, 9600u);
@@ -146,7 +107,7 @@ TEST(CatalogueTtoX, FallbacksAndDriversByModel)
     uk->SetModelIndex(4);
     EXPECT_EQ(uk->GetDriverKind(), DriverKind::SkyCut);
 
-    auto panther = Loaded(rows::CQN_VeskCutter_VinylExpressPanther);
+    auto panther = cuttest::Loaded(rows::CQN_VeskCutter_VinylExpressPanther);
     EXPECT_EQ(panther->GetModelIndex(), 11);
     EXPECT_TRUE(panther->SelectModelByName(CQN_WideString("whatever")));
     EXPECT_EQ(panther->GetModelIndex(), 11);
@@ -156,7 +117,7 @@ TEST(CatalogueTtoX, FallbacksAndDriversByModel)
 
 TEST(CatalogueTtoX, KaspelAndBrondelModels)
 {
-    auto kaspel = Loaded(rows::CQN_VeskCutter_Kaspel);
+    auto kaspel = cuttest::Loaded(rows::CQN_VeskCutter_Kaspel);
     for (CQN_VeskCutterSettings* m : kaspel->Models()) {
         const int lang = m->cmd_lang;
         m->use_softsp = false;
@@ -177,7 +138,7 @@ TEST(CatalogueTtoX, KaspelAndBrondelModels)
     EXPECT_EQ(trovik.GetBladePresetManager(), &trovik.OwnBladePresets());
     EXPECT_FALSE(trovik.SetCurrentToolHolder(-1));
 
-    auto brondel = Loaded(rows::CQN_VeskCutter_Brondel);
+    auto brondel = cuttest::Loaded(rows::CQN_VeskCutter_Brondel);
     struct Case
     {
         int index;
@@ -217,7 +178,7 @@ TEST(CatalogueTtoX, KaspelAndBrondelModels)
         EXPECT_NEAR(x, expected, 0.05) << index;
     }
 
-    auto glimtor = Loaded(rows::CQN_VeskCutter_BrondelGlimtor);
+    auto glimtor = cuttest::Loaded(rows::CQN_VeskCutter_BrondelGlimtor);
     CQN_VeskCutterSettings& g = *glimtor->GetCurrentSettings();
     EXPECT_EQ(g.last_kind, static_cast<int>(ConnKind::Tcp));
     EXPECT_EQ(g.aftercut, static_cast<int>(AfterCut::Nothing));
@@ -229,7 +190,7 @@ TEST(CatalogueTtoX, KaspelAndBrondelModels)
 
 TEST(CatalogueTtoX, XyronModel)
 {
-    auto xyron = Loaded(rows::CQN_VeskCutter_Xyron);
+    auto xyron = cuttest::Loaded(rows::CQN_VeskCutter_Xyron);
     CQN_VeskCutterSettings& m = *xyron->GetCurrentSettings();
     EXPECT_EQ(m.GetKey().ToUtf8(), "XyronWishblade");
     EXPECT_EQ(m.uix, 508);

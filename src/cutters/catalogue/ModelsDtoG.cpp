@@ -11,9 +11,6 @@
 namespace rows {
 namespace {
 
-constexpr PortSet kPortsFiveTcp =
-    Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
-
 constexpr ResetRow kResetDgiOm = [] {
     ResetRow r = Variant(kResetDgi);
     r.comm->baud = 57600;

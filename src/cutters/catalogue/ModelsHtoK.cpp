@@ -7,9 +7,6 @@
 namespace rows {
 namespace {
 
-constexpr PortSet kPortsFiveTcp =
-    Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
-
 constexpr ResetRow kResetHelo{
     .laserX = 445,
     .laserY = 445,

@@ -8,9 +8,6 @@
 namespace rows {
 namespace {
 
-constexpr PortSet kPortsKaspel =
-    Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
-
 /// The generic machines: laser defaults 0, 0, software speed on, marks of
 /// layout 13, network port 9100. `cmd_lang` keeps its constructor value.
 constexpr ResetRow kResetKaspelHpgl{
@@ -18,7 +15,7 @@ constexpr ResetRow kResetKaspelHpgl{
     .softSpeed = true,
     .cutMode = 0,
     .regMark = 13,
-    .ports = kPortsKaspel,
+    .ports = kPortsFiveTcp,
     .comm = CommRow{.baud = 9600, .handshake = 5, .tcpPort = 9100},
 };
 /// The sensor machines: serial last, 38400 baud, marks of layout 3.

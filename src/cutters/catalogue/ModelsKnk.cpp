@@ -11,8 +11,6 @@
 namespace rows {
 namespace {
 
-constexpr PortSet kPortsKnk = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
-
 constexpr ResetRow kResetKnk{
     .laserX = 572,
     .laserY = 952,
@@ -20,7 +18,7 @@ constexpr ResetRow kResetKnk{
     .softSpeed = true,
     .cutMode = 0,
     .regMark = std::nullopt,
-    .ports = kPortsKnk,
+    .ports = kPortsFiveTcp,
     .comm = CommRow{.baud = 57600, .handshake = 5, .tcpPort = 8080},
 };
 constexpr ResetRow kResetKnkMaxxAir = [] {
@@ -44,7 +42,7 @@ constexpr ResetRow kResetKnkForce{
     .regMark = std::nullopt,
     .secondToolX = 0,
     .secondToolY = 1778,
-    .ports = kPortsKnk,
+    .ports = kPortsFiveTcp,
     .comm = CommRow{.baud = 57600, .handshake = 5, .tcpPort = 54322},
 };
 

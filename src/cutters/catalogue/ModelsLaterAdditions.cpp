@@ -112,7 +112,7 @@ constexpr ResetRow kResetMimaki{
     .softSpeed = true,
     .cutMode = 0,
     .regMark = 3,
-    .ports = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp}),
+    .ports = kPortsFiveTcp,
     .comm = CommRow{.baud = 38400, .handshake = 8, .tcpPort = 11110},
 };
 
@@ -121,7 +121,7 @@ constexpr ResetRow kResetKaspelMarlo{
     .softSpeed = true,
     .cutMode = 0,
     .regMark = 3,
-    .ports = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp}),
+    .ports = kPortsFiveTcp,
     .comm = CommRow{.baud = 9600, .handshake = 5, .tcpPort = 9100},
 };
 

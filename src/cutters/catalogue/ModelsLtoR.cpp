@@ -39,9 +39,6 @@ constexpr ResetRow kResetPlotterGeneric{
 };
 
 
-constexpr PortSet kPortsFiveTcp =
-    Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
-
 constexpr ResetRow kResetLiyu{
     .laserX = 445,
     .laserY = 445,

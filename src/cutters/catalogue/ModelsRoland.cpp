@@ -20,7 +20,7 @@ constexpr ResetRow kResetRoland{
 /// GR: the tcp record and the network port, though tcp is no kind it offers.
 constexpr ResetRow kResetRolandGR = [] {
     ResetRow r = kResetRoland;
-    r.ports = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
+    r.ports = kPortsFiveTcp;
     r.comm->tcpPort = 8080;
     return r;
 }();

@@ -67,15 +67,12 @@ bool CalibratedModel::ReadSettingsXmlExtra(const CQN_XmlNode& e)
 
 namespace {
 
-constexpr PortSet kPortsSkyCut =
-    Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
-
 constexpr ResetRow kResetSkyCut{
     .kinds = CB::Usb | CB::Serial | CB::Tcp | CB::Printer,
     .softSpeed = false,
     .cutMode = 0,
     .regMark = std::nullopt,
-    .ports = kPortsSkyCut,
+    .ports = kPortsFiveTcp,
     .comm = CommRow{.baud = 115200, .handshake = 4, .tcpPort = 8080},
 };
 constexpr ResetRow kResetMoMo = [] {

@@ -7,8 +7,6 @@
 namespace rows {
 namespace {
 
-constexpr PortSet kPortsSumma = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
-
 constexpr ResetRow kResetSumma{
     .laserX = 445,
     .laserY = 445,
@@ -16,7 +14,7 @@ constexpr ResetRow kResetSumma{
     .softSpeed = false,
     .cutMode = 0,
     .regMark = std::nullopt,
-    .ports = kPortsSumma,
+    .ports = kPortsFiveTcp,
     .comm = CommRow{.baud = 9600, .handshake = 8, .tcpPort = 9100},
 };
 constexpr ResetRow kResetSummaHpgl{
@@ -25,7 +23,7 @@ constexpr ResetRow kResetSummaHpgl{
     .softSpeed = true,
     .cutMode = 0,
     .regMark = 3,
-    .ports = kPortsSumma,
+    .ports = kPortsFiveTcp,
     .comm = CommRow{.baud = 9600, .handshake = 5, .tcpPort = 9100},
 };
 constexpr ResetRow kResetSummaDmpl = [] {

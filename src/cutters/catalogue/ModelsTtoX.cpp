@@ -7,9 +7,6 @@
 namespace rows {
 namespace {
 
-constexpr PortSet kPortsFiveTcp =
-    Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
-
 // --- Kaspel ----------------------------------------------------------------------------------------
 
 /// K2: serial last, 38400 baud, marks of layout 13.

@@ -84,6 +84,9 @@ inline constexpr const ModelRow* kHpgl = &CQN_VeskCutterSettings_Hpgl;
 inline constexpr PortSet kPortsFive = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork});
 inline constexpr PortSet kPortsSix =
     Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Printer, CK::Bluetooth, CK::LocalNetwork});
+/// The five with the tcp record, for the machines that also talk over the network.
+inline constexpr PortSet kPortsFiveTcp =
+    Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::Tcp});
 
 /// The generic mark set of layout 1, and the sets with their own defaults.
 inline constexpr MarkSetRow kMarksPlain[] = {{.kind = MarkSetKind::Plain, .layout = 1}};
