@@ -1,6 +1,8 @@
 // The main window: its layout, title, menu state and command dispatch.
 #include "app/WorkspaceUI.h"
 
+#include "canvas/ControlMatUI.h"
+
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
@@ -49,52 +51,6 @@ bool IsProjectExtension(const std::string& extension)
 
 // --- the mat picture -------------------------------------------------------------
 
-void CQN_VeskMatView::OnPaint(CQN_DrawingContext& context, int width, int height)
-{
-    constexpr std::uint32_t kPasteboard = 0x00E8E4E0; // 0x00BBGGRR
-    constexpr std::uint32_t kMat = 0x00FFFFFF;
-    constexpr std::uint32_t kGrid = 0x00E0D8D0;
-    constexpr std::uint32_t kEdge = 0x00808080;
-    context.Clear(kPasteboard);
-    const CQN_VeskDocument* document = owner_.GetCurrentDocument();
-    if (document == nullptr || width <= 40 || height <= 40)
-        return;
-    double matX = 12, matY = 12;
-    document->GetMatSizeInches(matX, matY);
-    if (matX <= 0 || matY <= 0)
-        return;
-    // The whole mat fits the area with a margin of 20 pixels.
-    const double scale = std::min((width - 40) / matX, (height - 40) / matY);
-    const int left = static_cast<int>((width - matX * scale) / 2);
-    const int top = static_cast<int>((height - matY * scale) / 2);
-    const int right = left + static_cast<int>(matX * scale);
-    const int bottom = top + static_cast<int>(matY * scale);
-    context.FillRect({left, top, right, bottom}, kMat);
-    for (int inch = 1; inch < static_cast<int>(matX); ++inch) {
-        const int x = left + static_cast<int>(inch * scale);
-        context.FillRect({x, top, x + 1, bottom}, kGrid);
-    }
-    for (int inch = 1; inch < static_cast<int>(matY); ++inch) {
-        const int y = top + static_cast<int>(inch * scale);
-        context.FillRect({left, y, right, y + 1}, kGrid);
-    }
-    context.StrokeRect({left, top, right, bottom}, kEdge);
-
-    // The design, in internal units (96 to the inch) from the mat's corner.
-    CQN_VeskPage* page = document->GetCurrentPage();
-    if (page == nullptr || page->GetRoot() == nullptr || context.GetCairo() == nullptr)
-        return;
-    constexpr double kUnitsPerInch = 96.0;
-    cairo_t* cr = context.GetCairo();
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, width, height);
-    cairo_clip(cr);
-    cairo_translate(cr, left, top);
-    cairo_scale(cr, scale / kUnitsPerInch, scale / kUnitsPerInch);
-    page->GetRoot()->Draw(context, DrawStroke | DrawFill | DrawChildren);
-    cairo_restore(cr);
-}
-
 // --- the welcome screen ------------------------------------------------------------
 
 Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovered)
@@ -142,7 +98,7 @@ bool CQN_VeskWelcomeScreen::OnCommand(int id, const CQN_CommandInfo& info)
 
 CQN_VeskWorkspaceUI::CQN_VeskWorkspaceUI(CQN_VeskProjectFiles projectFiles, CQN_ImporterRegistry importers)
     : projectFiles_(std::move(projectFiles)), clipboard_(std::make_unique<CQN_Clipboard>()),
-      importers_(std::move(importers)), matView_(*this)
+      importers_(std::move(importers)), canvas_(std::make_unique<CQN_VeskControlMat>(*this))
 {
     (void)clipboard_->RegisterFormat(kObjectClipboardFormat);
     RegisterExporters(exporters_);
@@ -155,7 +111,10 @@ Layout CQN_VeskWorkspaceUI::Template()
     using I = Item;
     return Window(kTitlePrefix, Column({
                                     Placeholder(I::WelcomeArea).Grow(1),
-                                    Canvas(I::MatView, "mat").MinSize(480, 360).Grow(1),
+                                    Row({Canvas(I::MatView, "mat").MinSize(480, 360).Grow(1),
+                                         ScrollBar(I::CanvasVScroll).Vertical()})
+                                        .Grow(1),
+                                    ScrollBar(I::CanvasHScroll),
                                     Label(I::StatusText, "Ready"),
                                 })
                                     .Resizable());
@@ -188,7 +147,11 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
 
 bool CQN_VeskWorkspaceUI::OnInitDialog()
 {
-    Bind(matView_, Item::MatView);
+    Bind(*canvas_, Item::MatView);
+    Bind(canvasHScroll_, Item::CanvasHScroll);
+    Bind(canvasVScroll_, Item::CanvasVScroll);
+    canvasHScroll_.positionEvent.Connect([this](long) { canvas_->ScrollChanged(); });
+    canvasVScroll_.positionEvent.Connect([this](long) { canvas_->ScrollChanged(); });
     Bind(welcomeArea_, Item::WelcomeArea);
     Bind(statusText_, Item::StatusText);
     welcome_ = std::make_unique<CQN_VeskWelcomeScreen>(*this);
@@ -217,8 +180,10 @@ void CQN_VeskWorkspaceUI::ShowCurrentDocument()
     welcomeArea_.Show(welcome);
     if (welcome_ != nullptr)
         welcome_->Show(welcome);
-    matView_.Show(!welcome);
-    matView_.Invalidate();
+    canvas_->Show(!welcome);
+    canvasHScroll_.Show(!welcome);
+    canvasVScroll_.Show(!welcome);
+    ShowDocumentOnCanvas();
     ShowStatus();
 }
 
@@ -402,6 +367,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     if (IsOneOf(command, {C::ConvertNodeToCorner, C::ConvertNodeToCusp, C::ConvertNodeToSmooth,
                           C::ConvertNodeToSymmetric}))
         return !page->GetSelection().GetNodeSelection().IsEmpty();
+    if (IsCanvasCommand(id))
+        return true;
     // Everything else waits for the part of the program that carries it.
     return false;
 }
@@ -457,6 +424,8 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
         return OpenRecentProject(static_cast<std::size_t>(index)), true;
     using C = Command;
     const Command command = static_cast<Command>(id);
+    if (RunCanvasCommand(id))
+        return true;
     switch (command) {
     case C::NewProject: NewProject(); break;
     case C::OpenProject: OpenProject(); break;
@@ -552,7 +521,7 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     return true;
 }
 
-void CQN_VeskWorkspaceUI::RefreshCanvas(int /*flags*/) { matView_.Invalidate(); }
+void CQN_VeskWorkspaceUI::RefreshCanvas(int flags) { canvas_->Redraw(static_cast<unsigned>(flags)); }
 
 void CQN_VeskWorkspaceUI::RefreshLayers(int /*flags*/)
 {

@@ -19,6 +19,7 @@
 #include "app/Commands.h"
 #include "app/Exporters.h"
 #include "app/ProjectFiles.h"
+#include "canvas/CanvasHost.h"
 #include "document/DataList.h"
 #include "formats/ObjectImporter.h"
 #include "model/clipboard/ObjectClipboard.h"
@@ -26,6 +27,7 @@
 #include "model/path/PathNode.h"
 #include "options/RecentFileList.h"
 #include "ui/controls/DrawnControl.h"
+#include "ui/controls/Scrolling.h"
 #include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
 
@@ -46,17 +48,8 @@ class CQN_VeskWorkspaceUI;
 /// What the user reads when a picture or an import yields nothing.
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
 
-/// The picture of the current page's mat in the document area. Borrowed by
-/// the main window, which it asks for the current document when it paints.
-class CQN_VeskMatView : public CQN_ControlDrawn
-{
-public:
-    explicit CQN_VeskMatView(CQN_VeskWorkspaceUI& owner) : owner_(owner) {}
-    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+class CQN_VeskControlMat;
 
-private:
-    CQN_VeskWorkspaceUI& owner_;
-};
 
 /// The welcome screen that fills the document area while no project is
 /// open: it starts a new project or opens one. A pane of the main window.
@@ -77,10 +70,10 @@ private:
     CQN_VeskWorkspaceUI& owner_;
 };
 
-class CQN_VeskWorkspaceUI : public CQN_Dialog
+class CQN_VeskWorkspaceUI : public CQN_Dialog, public CanvasHost
 {
 public:
-    enum class Item : int { MatView = 200, WelcomeArea = 201, StatusText = 202 };
+    enum class Item : int { MatView = 200, WelcomeArea = 201, StatusText = 202, CanvasHScroll = 203, CanvasVScroll = 204 };
     static constexpr int kTemplate = 750;
     /// The window title starts with this; the current document's title follows.
     static constexpr const char* kTitlePrefix = "Vardeno 6: ";
@@ -380,6 +373,46 @@ public:
     /// Brings title, menus and the document area in line with the current document.
     void ShowCurrentDocument();
 
+    // --- the mat canvas and what it asks of the window (WorkspaceCanvas.cpp) ------
+    [[nodiscard]] CQN_VeskControlMat* GetMatCanvas() const { return canvas_.get(); }
+    /// The canvas takes the current document's mat, material, tool and zoom.
+    void ShowDocumentOnCanvas();
+    /// The View commands the canvas carries; false for others.
+    [[nodiscard]] bool IsCanvasCommand(int id) const;
+    bool RunCanvasCommand(int id);
+    const CQN_VeskPrintSetup* GetPrintSetup() const override;
+    void GetCanvasScrollPos(int& x, int& y) const override;
+    void ScrollCanvasTo(int x, int y) override;
+    void SetCanvasScrollRange(int maxX, int maxY) override;
+    void SetStatusText(const CQN_WideString& text) override;
+    void SetStatusPosition(const CQN_WideString& text) override;
+    void SetStatusToolName(const CQN_WideString& text) override;
+    void RefreshPropertySections() override;
+    void RefreshTransformFields() override;
+    void OnSelectionChanged(bool refreshLayers) override;
+    void ZoomIn() override;
+    void ZoomOut() override;
+    void ForwardCommand(int commandId) override;
+    void SetTool(int toolId, int flag) override;
+    void ClosePreviewOptions() override;
+    void UpdateMatSizeMenu(CQN_Menu& menu) override;
+    void UpdateMaterialSizeMenu(CQN_Menu& menu) override;
+    void UpdateUnitsMenu(CQN_Menu& menu) override;
+    void UpdatePathMenu(CQN_Menu& menu) override;
+    void UpdateToolOptionBar() override;
+    void ShowRulerReadout(const CQN_VeskRulerReadout& readout) override;
+    void ShowZoom(double zoom) override;
+    void ShowErrorBox(const CQN_WideString& caption, const CQN_WideString& text) override;
+    void PutClipboardText(const CQN_WideString& text) override;
+    bool AddGlyph(char32_t character, int toolId) override;
+    bool DeleteTextChars(bool backward) override;
+    void SetReplaceSource(CQN_VeskObject* object) override;
+    [[nodiscard]] double GetDefaultFontSize() const override;
+    void SetDefaultTextFont(const GlyphAttributes& attributes) override;
+    void ShowGlyphAttributes(const GlyphAttributes& attributes) override;
+    CQN_VeskMarkArea DrawRegMarks(CQN_VeskDocument& document, CQN_DrawingContext& context) override;
+    bool ScrollCanvasByWheel(int delta, unsigned keys) override;
+
 private:
     CQN_Clipboard& SystemClipboard();
     /// Tells the desktop clipboard that the copied objects are its content.
@@ -425,7 +458,10 @@ private:
     bool quit_ = false;
     int untitledCount_ = 0;
 
-    CQN_VeskMatView matView_;
+    std::unique_ptr<CQN_VeskControlMat> canvas_;
+    CQN_ControlScrollBar canvasHScroll_, canvasVScroll_;
+    CQN_WideString statusPosition_;
+    std::int32_t canvasDocument_ = -1; ///< serial of the document the canvas last laid out
     CQN_ControlPlaceholder welcomeArea_;
     CQN_ControlStaticText statusText_;
     std::unique_ptr<CQN_VeskWelcomeScreen> welcome_;

@@ -49,6 +49,9 @@ public:
     virtual void ScrollCanvasTo(int x, int y) = 0;
     /// The bars run from 0 to these.
     virtual void SetCanvasScrollRange(int maxX, int maxY) = 0;
+    /// The wheel over the canvas without Shift or Alt scrolls the view
+    /// (KeyFlags of the wheel event); false when the window does not scroll.
+    virtual bool ScrollCanvasByWheel(int delta, unsigned keys) = 0;
 
     // --- status bar ---------------------------------------------------------------------
     virtual void SetStatusText(const CQN_WideString& text) = 0;

@@ -330,7 +330,7 @@ bool CQN_VeskControlMatUI::OnWheelTurned(int delta, unsigned keys)
             host_.ZoomOut();
         return true;
     }
-    return false; // the main window scrolls
+    return host_.ScrollCanvasByWheel(delta, keys);
 }
 
 bool CQN_VeskControlMatUI::OnTap(int x, int y, unsigned flags)

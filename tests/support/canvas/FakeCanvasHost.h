@@ -22,6 +22,11 @@ public:
     void GetCanvasScrollPos(int& x, int& y) const override;
     void ScrollCanvasTo(int x, int y) override;
     void SetCanvasScrollRange(int maxX, int maxY) override;
+    bool ScrollCanvasByWheel(int delta, unsigned) override
+    {
+        wheelScrolls += delta;
+        return true;
+    }
     void SetStatusText(const CQN_WideString& text) override { statusText = text.ToUtf8String(); }
     void SetStatusPosition(const CQN_WideString& text) override { statusPosition = text.ToUtf8String(); }
     void SetStatusToolName(const CQN_WideString& text) override { statusTool = text.ToUtf8String(); }
@@ -60,5 +65,5 @@ public:
     std::string statusText, statusPosition, statusTool;
     std::vector<int> commands;
     std::vector<int> toolsSet;
-    int zoomIns = 0, zoomOuts = 0, selectionNotices = 0, layerRefreshes = 0, previewClosings = 0, commits = 0;
+    int wheelScrolls = 0, zoomIns = 0, zoomOuts = 0, selectionNotices = 0, layerRefreshes = 0, previewClosings = 0, commits = 0;
 };

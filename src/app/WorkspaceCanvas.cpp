@@ -1,0 +1,242 @@
+// The main window as the mat canvas's host: the scroll bars beside the
+// canvas, the status texts, the undo list, the View commands of the canvas
+// and what the editing tools ask of the window.
+#include "app/WorkspaceUI.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "canvas/ControlMatUI.h"
+#include "canvas/ToolHost.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "options/AppOptions.h"
+#include "ui/core/MessageBox.h"
+
+namespace {
+
+constexpr double kZoomStep = 0.1;
+constexpr double kZoomFloor = 0.1;
+constexpr int kWheelStep = 60; // pixels per notch of 120
+
+} // namespace
+
+void CQN_VeskWorkspaceUI::ShowDocumentOnCanvas()
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr) {
+        canvas_->Redraw(RedrawMat);
+        return;
+    }
+    if (CQN_VeskCutter* cutter = GetCurrentCutter()) {
+        document->device_type = cutter->GetDeviceType();
+        canvas_->SetBrandLabel(cutter->GetCompanyName());
+    }
+    const unsigned layout = document->orientation == MatOrientation::Vertical ? MatPortrait : MatLandscape;
+    canvas_->SetMaterialSize(document->material_wu / 1000.0, document->material_hu / 1000.0, layout);
+    canvas_->SetMatSize(document->mat_wu / 1000.0, document->mat_hu / 1000.0, layout);
+    if (document->serial == canvasDocument_) {
+        int maxX = 0, maxY = 0;
+        canvas_->GetMaxScroll(maxX, maxY);
+        SetCanvasScrollRange(maxX, maxY);
+        canvas_->Redraw(RedrawMat);
+        return;
+    }
+    // A document newly shown fits its whole mat into the window.
+    canvasDocument_ = document->serial;
+    const double zoom = std::clamp(canvas_->GetFitZoom(1), 0.01, 100.0);
+    document->zoom = zoom;
+    canvas_->ZoomAt(zoom, canvas_->GetMatWidth() / 2, canvas_->GetMatHeight() / 2);
+    canvas_->SelectTool(document->tool_id, true);
+    ShowZoom(zoom);
+}
+
+bool CQN_VeskWorkspaceUI::IsCanvasCommand(int id) const
+{
+    using C = Command;
+    switch (static_cast<Command>(id)) {
+    case C::ZoomIn: case C::ZoomOut: case C::FitToWindow: case C::ActualSize: case C::ToggleGrid:
+    case C::RulerInches: case C::RulerCentimeters: case C::RulerMillimeters:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CQN_VeskWorkspaceUI::RunCanvasCommand(int id)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (!IsCanvasCommand(id) || document == nullptr)
+        return false;
+    using C = Command;
+    double x = 0, y = 0;
+    canvas_->GetViewCentrePoint(x, y);
+    switch (static_cast<Command>(id)) {
+    case C::ZoomIn: ZoomIn(); break;
+    case C::ZoomOut: ZoomOut(); break;
+    case C::FitToWindow: {
+        const double zoom = std::clamp(canvas_->GetFitZoom(1), 0.01, 100.0);
+        document->zoom = zoom;
+        canvas_->ZoomAt(zoom, canvas_->GetMatWidth() / 2, canvas_->GetMatHeight() / 2);
+        ShowZoom(zoom);
+        break;
+    }
+    case C::ActualSize: canvas_->SetZoom(1.0, x, y); break;
+    case C::ToggleGrid:
+        GetAppOptions().show_grid = !GetAppOptions().show_grid;
+        canvas_->Redraw(RedrawMat);
+        break;
+    case C::RulerInches: case C::RulerCentimeters: case C::RulerMillimeters:
+        document->units = id == Id(C::RulerInches)        ? DocumentUnit::Inch
+                          : id == Id(C::RulerCentimeters) ? DocumentUnit::Centimetre
+                                                          : DocumentUnit::Millimetre;
+        canvas_->Redraw(RedrawMat);
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+const CQN_VeskPrintSetup* CQN_VeskWorkspaceUI::GetPrintSetup() const { return &documents_.print_setup; }
+
+void CQN_VeskWorkspaceUI::GetCanvasScrollPos(int& x, int& y) const
+{
+    x = std::max(0, canvasHScroll_.GetPosition());
+    y = std::max(0, canvasVScroll_.GetPosition());
+}
+
+void CQN_VeskWorkspaceUI::ScrollCanvasTo(int x, int y)
+{
+    (void)canvasHScroll_.SetPosition(std::clamp(x, 0, std::max(0, canvasHScroll_.GetRangeMax())));
+    (void)canvasVScroll_.SetPosition(std::clamp(y, 0, std::max(0, canvasVScroll_.GetRangeMax())));
+    canvas_->ScrollChanged();
+}
+
+void CQN_VeskWorkspaceUI::SetCanvasScrollRange(int maxX, int maxY)
+{
+    (void)canvasHScroll_.SetRangeMax(std::max(0, maxX));
+    (void)canvasVScroll_.SetRangeMax(std::max(0, maxY));
+    canvasHScroll_.lineStep = canvasVScroll_.lineStep = 20;
+}
+
+bool CQN_VeskWorkspaceUI::ScrollCanvasByWheel(int delta, unsigned keys)
+{
+    const int step = -delta * kWheelStep / 120;
+    int x = 0, y = 0;
+    GetCanvasScrollPos(x, y);
+    // Ctrl turns the wheel sideways.
+    if (keys & static_cast<unsigned>(KeyFlags::Control))
+        x += step;
+    else
+        y += step;
+    ScrollCanvasTo(x, y);
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::SetStatusText(const CQN_WideString& text)
+{
+    if (!text.IsEmpty())
+        statusText_.SetWindowText(text);
+}
+
+void CQN_VeskWorkspaceUI::SetStatusPosition(const CQN_WideString& text) { statusPosition_ = text; }
+
+void CQN_VeskWorkspaceUI::SetStatusToolName(const CQN_WideString& text) { statusText_.SetWindowText(text); }
+
+void CQN_VeskWorkspaceUI::RefreshPropertySections() {}
+
+void CQN_VeskWorkspaceUI::RefreshTransformFields() {}
+
+void CQN_VeskWorkspaceUI::OnSelectionChanged(bool refreshLayers)
+{
+    OnSelectionChanged();
+    if (refreshLayers)
+        RefreshLayers(0);
+}
+
+void CQN_VeskWorkspaceUI::ZoomIn()
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr)
+        return;
+    double x = 0, y = 0;
+    canvas_->GetViewCentrePoint(x, y);
+    canvas_->SetZoom(document->zoom + kZoomStep, x, y);
+}
+
+void CQN_VeskWorkspaceUI::ZoomOut()
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr)
+        return;
+    double x = 0, y = 0;
+    canvas_->GetViewCentrePoint(x, y);
+    canvas_->SetZoom(std::max(kZoomFloor, document->zoom - kZoomStep), x, y);
+}
+
+void CQN_VeskWorkspaceUI::ForwardCommand(int commandId)
+{
+    if (commandId != 0)
+        DispatchCommand(commandId, CQN_CommandInfo{});
+}
+
+void CQN_VeskWorkspaceUI::SetTool(int toolId, int /*flag*/)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr)
+        return;
+    document->tool_id = toolId;
+    canvas_->SelectTool(toolId, true);
+}
+
+void CQN_VeskWorkspaceUI::ClosePreviewOptions() {}
+
+void CQN_VeskWorkspaceUI::UpdateMatSizeMenu(CQN_Menu& /*menu*/) {}
+void CQN_VeskWorkspaceUI::UpdateMaterialSizeMenu(CQN_Menu& /*menu*/) {}
+void CQN_VeskWorkspaceUI::UpdateUnitsMenu(CQN_Menu& /*menu*/) {}
+void CQN_VeskWorkspaceUI::UpdatePathMenu(CQN_Menu& /*menu*/) {}
+void CQN_VeskWorkspaceUI::UpdateToolOptionBar() {}
+void CQN_VeskWorkspaceUI::ShowRulerReadout(const CQN_VeskRulerReadout& readout)
+{
+    statusText_.SetWindowText(readout.start + CQN_WideString("   ") + readout.extent + CQN_WideString("   ") +
+                              readout.length + CQN_WideString("   ") + readout.angle);
+}
+
+void CQN_VeskWorkspaceUI::ShowZoom(double zoom)
+{
+    statusText_.SetWindowText(CQN_WideString(fmt::format("{:.0f}%", zoom * 100)));
+}
+
+void CQN_VeskWorkspaceUI::ShowErrorBox(const CQN_WideString& caption, const CQN_WideString& text)
+{
+    ShowErrorBoxFormatted(this, caption, CQN_WideString("%s"), text);
+}
+
+void CQN_VeskWorkspaceUI::PutClipboardText(const CQN_WideString& /*text*/) {}
+
+bool CQN_VeskWorkspaceUI::AddGlyph(char32_t character, int toolId)
+{
+    // The text layer types characters of the basic plane.
+    if (character > 0xFFFF)
+        return false;
+    return AddGlyph(static_cast<char16_t>(character), static_cast<std::int32_t>(toolId));
+}
+
+bool CQN_VeskWorkspaceUI::DeleteTextChars(bool backward) { return DeleteTextGlyphs(backward); }
+
+void CQN_VeskWorkspaceUI::SetReplaceSource(CQN_VeskObject* /*object*/) {}
+
+double CQN_VeskWorkspaceUI::GetDefaultFontSize() const { return 1.0; }
+
+void CQN_VeskWorkspaceUI::SetDefaultTextFont(const GlyphAttributes& attributes) { SetTextAttributes(attributes); }
+
+void CQN_VeskWorkspaceUI::ShowGlyphAttributes(const GlyphAttributes& /*attributes*/) {}
+
+CQN_VeskMarkArea CQN_VeskWorkspaceUI::DrawRegMarks(CQN_VeskDocument& /*document*/, CQN_DrawingContext& /*context*/)
+{
+    // The mark sets draw themselves once the print-and-cut marks join the window.
+    return {};
+}
