@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class CQN_DrawingContext;
 class CQN_PrefsManager;
 class CQN_VeskObject;
 class CQN_VeskObjectShape;
@@ -221,6 +222,25 @@ public:
     /// Expected corners in steps: top-left, top-right, bottom-left, bottom-right.
     [[nodiscard]] const std::array<MarkPoint, 4>& ExpectedCorners() const { return expected_; }
     [[nodiscard]] const std::array<MarkPoint, 4>& MeasuredCorners() const { return measured_; }
+
+    // --- drawing the marks of the last layout -----------------------------------
+    // The context's cairo matrix maps internal units (1/96 inch); each
+    // operation leaves the context's state as it found it.
+
+    /// The marks on the mat canvas: corner marks with their names, segment
+    /// marks, the arrow and, when enabled, the bar code objects.
+    virtual void DrawMarks(CQN_DrawingContext& context) const;
+    /// The marks into print output and rendered pictures, at the set's line
+    /// thickness, names in grey.
+    virtual void RenderMarks(CQN_DrawingContext& context) const;
+    /// Two guide lines, one inch long and two inches outside the mark area,
+    /// at opposite corners: horizontal in portrait (1), vertical in landscape.
+    void DrawGuideLines(CQN_DrawingContext& context, int orientation) const;
+    /// The QR code of the number ("%06d") as one welded shape, 10 mm square,
+    /// its top-left corner at (x, y) internal units. Owned by the caller;
+    /// null when the code cannot be built.
+    [[nodiscard]] virtual std::unique_ptr<CQN_VeskObjectShape> BuildQrCodeShape(std::int64_t number, double x,
+                                                                                double y) const;
 
     // --- the marks of the last layout -----------------------------------------
     // Owned by the set; valid until the next layout, ClearMarks or destruction.
