@@ -297,6 +297,14 @@ public:
     CQN_CommSettings comm;
     std::int32_t current_tool_holder = 0;
     bool axis_flag = false;
+    // Values of the cut settings panes.
+    bool preset_single_job = true; ///< one job may cut several material presets
+    std::int32_t ecraft_firmware = 0;   ///< 0 "1.x", 1 "2.x"
+    std::int32_t ecraft_cut_mode = 0;   ///< 0 normal, 1 cut all, 2 draw all
+    std::int32_t ecraft_paper_mode = 0; ///< 0 tray, 1 front or roll
+    std::int32_t rotary_mode = 0;       ///< 0 normal, 1 orbit, 2 cylinder
+    double rotary_diameter = 1.0;       ///< inches
+    bool rotary_motor = false;
 
 protected:
     /// The base group reset of the ports: the records of usb, serial,

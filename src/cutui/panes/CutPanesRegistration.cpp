@@ -2,6 +2,7 @@
 
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/panes/CutColorPane.h"
+#include "cutui/panes/CutLayersPane.h"
 #include "cutui/preview/CutSettingsPieces.h"
 #include "cutui/settings/CutOrderDialog.h"
 #include "cutui/settings/CutterSettingsDialog.h"
@@ -16,6 +17,10 @@ void RegisterCutSettingsPanes()
     RegisterPresetDialogTemplates();
     GetDialogTemplates().Register(CQN_VeskCutPathSorterDialog::kTemplate, &CQN_VeskCutPathSorterDialog::Template);
     RegisterCutSettingsPreviewPieces();
+    GetDialogTemplates().Register(CQN_VeskCutSettings2Pane_Layers::kTemplate, &CQN_VeskCutSettings2Pane_Layers::Template);
+    CutSettingsPaneFactories().layers = [](CQN_VeskCutSettings2Dialog& dialog) {
+        return std::make_unique<CQN_VeskCutSettings2Pane_Layers>(dialog);
+    };
     CutSettingsPaneFactories().cutByColor = [](CQN_VeskCutSettings2Dialog& dialog) {
         return std::make_unique<CQN_VeskCutSettings2Pane_CutByColor>(dialog);
     };

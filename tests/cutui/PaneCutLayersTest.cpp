@@ -1,0 +1,54 @@
+// The cut layer list: its labels, ticks that reach every entry, and the
+// order of the material groups.
+#include <gtest/gtest.h>
+
+#include "cutjobs/CutjobsFixtures.h"
+#include "cutjobs/jobs/CutJobList.h"
+#include "cutui/panes/CutLayersPane.h"
+#include "model/object/ObjectShape.h"
+#include "model/pen/Pen.h"
+
+TEST(CutLayers, LabelsNameThePresetAndTheSecondTool)
+{
+    EXPECT_EQ(MaterialGroupLabel(CQN_WideString(), 1).ToUtf8(), "< Default > (Tool 2)");
+    EXPECT_EQ(MaterialGroupLabel("Vinyl", 0).ToUtf8(), "Vinyl");
+}
+
+TEST(CutLayers, RowsTickTheirEntriesAndDragReordersTheGroups)
+{
+    TestCutBrand brand;
+    CQN_VeskCutJobList jobs;
+    std::vector<std::unique_ptr<CQN_VeskObjectShape>> shapes;
+    for (const char* name : {"a", "b", "c"}) {
+        auto shape = Square(0, 0, 10);
+        shape->cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(name), 1, 1, PresetType::Cut);
+        ASSERT_TRUE(jobs.materialGroups.AddObject(shape.get(), &brand));
+        shapes.push_back(std::move(shape));
+    }
+    ASSERT_EQ(jobs.materialGroups.groups.size(), 3u);
+    CQN_VeskControlCutLayers list;
+    std::vector<CQN_VeskCutMaterialGroup*> selections;
+    int changes = 0;
+    list.onSelectionChanged = [&](CQN_VeskCutMaterialGroup* group) { selections.push_back(group); };
+    list.onGroupsChanged = [&] { ++changes; };
+    list.SetGroups(&jobs);
+
+    list.OnMouseDown(10, 10, 0);
+    CQN_VeskCutMaterialGroup& first = *jobs.materialGroups.groups[0];
+    EXPECT_FALSE(first.enabled);
+    for (const auto& entry : first.children)
+        EXPECT_FALSE(entry->enabled);
+    EXPECT_EQ(changes, 1);
+
+    list.OnMouseDown(100, 10, 0);
+    list.OnMouseMove(100, 40, 0);
+    list.OnMouseMove(100, 3 * 32 - 2, 0);
+    list.OnMouseUp(100, 3 * 32 - 2, 0);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(jobs.materialGroups.groups[2]->GetName().ToUtf8(), "a");
+    EXPECT_EQ(jobs.materialGroups.groups[0]->GetName().ToUtf8(), "b");
+
+    list.OnMouseDown(100, 400, 0);
+    ASSERT_FALSE(selections.empty());
+    EXPECT_EQ(selections.back(), nullptr);
+}
