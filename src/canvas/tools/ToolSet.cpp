@@ -4,11 +4,13 @@
 #include "canvas/tools/ToolArrow.h"
 #include "canvas/tools/ToolArrowNode.h"
 #include "canvas/tools/ToolCrop.h"
+#include "canvas/tools/ToolDistort.h"
 #include "canvas/tools/ToolDraw.h"
 #include "canvas/tools/ToolFreehand.h"
 #include "canvas/tools/ToolLines.h"
 #include "canvas/tools/ToolPick.h"
 #include "canvas/tools/ToolShapes.h"
+#include "canvas/tools/ToolText.h"
 #include "canvas/tools/ToolView.h"
 
 namespace {
@@ -36,6 +38,11 @@ CQN_VeskToolSet CreateCanvasTools(CQN_VeskToolHost& host)
     Make<CQN_VeskToolUI_EyeDropper>(tools, ToolId::EyeDropper, host);
     Make<CQN_VeskToolUI_SelectLasso>(tools, ToolId::Lasso, host);
     Make<CQN_VeskToolUI_ReplaceColor>(tools, ToolId::ReplaceColor, host);
+    Make<CQN_VeskToolUI_Text>(tools, ToolId::Text, host);
+    Make<CQN_VeskToolUI_TextVert>(tools, ToolId::TextVert, host);
+    Make<CQN_VeskToolUI_TextPath>(tools, ToolId::TextPath, host);
+    Make<CQN_VeskToolUI_TextArch>(tools, ToolId::TextArch, host);
+    Make<CQN_VeskToolUI_Distort>(tools, ToolId::Distort, host);
     Make<CQN_VeskToolUI_Cut>(tools, ToolId::Cut, host);
     Make<CQN_VeskToolUI_Gradient>(tools, ToolId::Gradient, host);
     Make<CQN_VeskToolUI_Ruler>(tools, ToolId::Ruler, host);

@@ -23,13 +23,14 @@ const IconIndex& Index()
         const std::string root = vd::platform::ResourceFolder();
         if (root.empty())
             return built;
-        // The shared icons, then the icon folders of the panels
-        // (resources/panels/<topic>/), which name theirs the same way.
+        // The shared icons, then the icon folders of the panels and the
+        // canvas (resources/<area>/<topic>/), which name theirs the same way.
         std::vector<fs::path> folders{fs::path(root) / "icons"};
         std::error_code error;
-        for (const auto& topic : fs::directory_iterator(fs::path(root) / "panels", error))
-            if (topic.is_directory())
-                folders.push_back(topic.path());
+        for (const char* area : {"panels", "canvas"})
+            for (const auto& topic : fs::directory_iterator(fs::path(root) / area, error))
+                if (topic.is_directory())
+                    folders.push_back(topic.path());
         std::sort(folders.begin() + 1, folders.end());
         for (const fs::path& folder : folders) {
             for (const auto& entry : fs::directory_iterator(folder, error)) {

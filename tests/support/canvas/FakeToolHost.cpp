@@ -164,8 +164,12 @@ bool FakeToolHost::AddGlyph(char32_t character, ToolId)
     auto step = CreateUndoAction(CQN_WideString("Add text"));
     ChangeCounter = 0;
     (void)step->SaveUndoState(0);
+    const bool intoText = page->GetSelection().GetSingleText() != nullptr;
     const bool added =
         page->AddObject(textfixtures::MakeBoxGlyph(static_cast<char16_t>(character), 0.5), 0, step.get());
+    // A new text becomes the selected one, so that typing goes on in it.
+    if (added && !intoText && page->GetRoot()->HasChildren())
+        page->GetSelection().ReplaceWith(page->GetRoot()->Children().back().get());
     if (added) {
         (void)step->SaveRedoState(0);
         CommitUndoAction(std::move(step));

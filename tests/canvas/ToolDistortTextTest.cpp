@@ -1,0 +1,217 @@
+// The distort tool's mapping and its one undo step per run, and the text
+// tools: typing lines, deleting, leaving and coming back, text on a path.
+#include "canvas/FakeToolHost.h"
+
+#include "canvas/tools/ToolDistort.h"
+#include "canvas/tools/ToolText.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "model/object/ObjectShape.h"
+#include "model/text/ObjectGroupText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using canvasfixtures::FakeToolHost;
+
+namespace {
+
+/// A square (1, 1)-(3, 3) with an extra node at (3, 2) on its right side.
+CQN_VeskObject* AddSquareWithExtraNode(FakeToolHost& host)
+{
+    auto square = std::make_unique<CQN_VeskObjectShape>();
+    auto path = std::make_unique<CQN_VeskPath>();
+    path->MoveTo(96, 96);
+    path->LineTo(288, 96);
+    path->LineTo(288, 192);
+    path->LineTo(288, 288);
+    path->LineTo(96, 288);
+    path->Close();
+    square->GetPathList().AddPath(std::move(path));
+    square->GetPathList().RecomputeBounds();
+    square->UpdateVisualBounds();
+    CQN_VeskObject* added = square.get();
+    host.GetPage()->AddObject(std::move(square));
+    host.GetSelection()->Add(added);
+    return added;
+}
+
+const CQN_VeskPathNode* NodeNear(FakeToolHost& host, double x, double y, double tolerance)
+{
+    for (CQN_VeskObject* shape : canvasfixtures::ShapesOnPage(host))
+        for (std::size_t i = 0; i < shape->GetPathList().GetCount(); ++i)
+            for (const CQN_VeskPathNode& node : shape->GetPathList().GetPath(i)->Nodes())
+                if (std::abs(node.x / 96 - x) < tolerance && std::abs(node.y / 96 - y) < tolerance)
+                    return &node;
+    return nullptr;
+}
+
+std::string TextOf(const CQN_VeskObjectGroupText& text)
+{
+    CQN_WideString all;
+    const_cast<CQN_VeskObjectGroupText&>(text).SelectAll();
+    text.GetSelectedText(all);
+    return all.ToUtf8();
+}
+
+CQN_VeskObjectGroupText* OnlyText(FakeToolHost& host)
+{
+    CQN_VeskObjectGroupText* found = nullptr;
+    int count = 0;
+    for (const auto& child : host.GetPage()->GetRoot()->Children())
+        if (child->GetKind() == ObjectKind::Text) {
+            found = static_cast<CQN_VeskObjectGroupText*>(child.get());
+            ++count;
+        }
+    return count == 1 ? found : nullptr;
+}
+
+} // namespace
+
+TEST(ToolDistort, CornerDragMapsTheSourceRectangleAndOneRunIsOneStep)
+{
+    FakeToolHost host;
+    AddSquareWithExtraNode(host);
+    host.SetCurrentTool(ToolId::Distort);
+    host.DragMat(3, 3, 5, 5);
+    EXPECT_NE(NodeNear(host, 11.0 / 3, 7.0 / 3, 0.001), nullptr) << "the extra node lands on (3.667, 2.333)";
+
+    // Another corner, then another tool ends the run: one step undoes it all.
+    host.DragMat(1, 1, 0.5, 0.5);
+    host.SetCurrentTool(ToolId::Arrow);
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Distort"});
+    ASSERT_TRUE(host.Undo());
+    EXPECT_NE(NodeNear(host, 3, 2, 1e-6), nullptr);
+    EXPECT_NE(NodeNear(host, 1, 1, 1e-6), nullptr);
+    EXPECT_EQ(NodeNear(host, 11.0 / 3, 7.0 / 3, 0.001), nullptr);
+}
+
+TEST(ToolDistort, MovingEveryCornerAlikeIsATranslation)
+{
+    CQN_VeskToolUI_Distort::Corners corners{CQN_MatPoint{2, 3}, {4, 3}, {4, 5}, {2, 5}};
+    const double source[4] = {1, 1, 2, 2};
+    CQN_Matrix m;
+    ASSERT_TRUE(CQN_VeskToolUI_Distort::DistortionMatrix(source, corners, m));
+    // The projective form: x' = (x m00 + y m10 + m20) / w, w = x m02 + y m12 + m22.
+    const double x = 2 * 96, y = 1.5 * 96;
+    const double w = x * m.m[0][2] + y * m.m[1][2] + m.m[2][2];
+    EXPECT_NEAR((x * m.m[0][0] + y * m.m[1][0] + m.m[2][0]) / w, 3 * 96, 1e-9);
+    EXPECT_NEAR((x * m.m[0][1] + y * m.m[1][1] + m.m[2][1]) / w, 3.5 * 96, 1e-9);
+}
+
+TEST(ToolDistort, DegenerateSourcesAndFramesGiveNoMapping)
+{
+    const CQN_VeskToolUI_Distort::Corners square{CQN_MatPoint{1, 1}, {3, 1}, {3, 3}, {1, 3}};
+    CQN_Matrix m;
+    const double line[4] = {1, 1, 2, 0}; // a horizontal line has no height
+    EXPECT_FALSE(CQN_VeskToolUI_Distort::DistortionMatrix(line, square, m));
+    // The bottom-right corner on the diagonal from bottom-left to top-right.
+    const CQN_VeskToolUI_Distort::Corners onDiagonal{CQN_MatPoint{1, 1}, {3, 1}, {2, 2}, {1, 3}};
+    const double source[4] = {1, 1, 2, 2};
+    EXPECT_FALSE(CQN_VeskToolUI_Distort::DistortionMatrix(source, onDiagonal, m));
+    EXPECT_FALSE(CQN_VeskToolUI_Distort::IsFrameConvex(onDiagonal));
+    const CQN_VeskToolUI_Distort::Corners notFinite{
+        CQN_MatPoint{1, 1}, {std::numeric_limits<double>::infinity(), 1}, {3, 3}, {1, 3}};
+    EXPECT_FALSE(CQN_VeskToolUI_Distort::DistortionMatrix(source, notFinite, m));
+}
+
+TEST(ToolDistort, ACornerDraggedPastTheDiagonalStopsOnIt)
+{
+    FakeToolHost host;
+    AddSquareWithExtraNode(host);
+    host.SetCurrentTool(ToolId::Distort);
+    host.DragMat(3, 3, 1.5, 1.5);
+    auto* distort = static_cast<CQN_VeskToolUI_Distort*>(host.Current());
+    const CQN_MatPoint br = distort->GetCorners()[CQN_VeskToolUI_Distort::BottomRight];
+    EXPECT_NEAR(br.x, 2, 1e-9);
+    EXPECT_NEAR(br.y, 2, 1e-9);
+    for (CQN_VeskObject* shape : canvasfixtures::ShapesOnPage(host))
+        for (const CQN_VeskPathNode& node : shape->GetPathList().GetPath(0)->Nodes())
+            EXPECT_TRUE(std::isfinite(node.x) && std::isfinite(node.y));
+}
+
+TEST(ToolText, TypingLinesBackspaceEscAndDoubleClickToEditAgain)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::Text);
+    host.Press(1, 1);
+    host.Release(1, 1);
+    for (const char32_t c : U"Hi")
+        host.Current()->OnChar(c);
+    host.Current()->OnEnter();
+    for (const char32_t c : U"yo")
+        host.Current()->OnChar(c);
+    CQN_VeskObjectGroupText* text = OnlyText(host);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(TextOf(*text), "Hi\nyo");
+    text->SetCursor(5);
+    text->SetSelection(5, 5);
+    ASSERT_TRUE(host.Current()->OnBackspace());
+    EXPECT_EQ(TextOf(*text), "Hi\ny");
+
+    // Control codes never make glyphs.
+    host.Current()->OnChar(U'\x07');
+    EXPECT_EQ(TextOf(*text), "Hi\ny");
+
+    ASSERT_TRUE(host.Current()->Cancel());
+    EXPECT_EQ(host.current, ToolId::Arrow);
+    const CQN_VeskBounds b = text->GetBounds();
+    host.Current()->OnDoubleClick(host.ToCanvas((b.x0 + b.x1) / 192, (b.y0 + b.y1) / 192), 0);
+    EXPECT_EQ(host.current, ToolId::Text);
+}
+
+TEST(ToolText, PathToolMakesTextOnAnOpenCurveOrExplainsWhyNot)
+{
+    FakeToolHost host;
+    auto curve = std::make_unique<CQN_VeskObjectShape>();
+    auto path = std::make_unique<CQN_VeskPath>();
+    path->MoveTo(96, 288);
+    path->CurveTo(192, 96, 384, 96, 480, 288);
+    curve->GetPathList().AddPath(std::move(path));
+    curve->GetPathList().RecomputeBounds();
+    curve->UpdateVisualBounds();
+    host.GetPage()->AddObject(std::move(curve));
+
+    host.SetCurrentTool(ToolId::TextPath);
+    host.Press(8, 8);
+    host.Release(8, 8);
+    EXPECT_EQ(
+        host.errorText.ToUtf8(),
+        "Cannot create text for chosen path. Please choose an ungrouped single line path to add text to.");
+    EXPECT_EQ(host.errorCaption.ToUtf8(), "Text on path");
+
+    host.Press(1, 3);
+    host.Release(1, 3);
+    ASSERT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+    CQN_VeskObject* group = host.GetPage()->GetRoot()->GetChild(0);
+    EXPECT_EQ(group->name.ToUtf8(), "<Text Path>");
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Text on path"});
+    for (const char32_t c : U"abc")
+        host.Current()->OnChar(c);
+    CQN_VeskObjectGroupText* text = ::TextOf(group);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GetChildCount(), 3u);
+    // The letters follow the curve: they do not stand on one line.
+    const double y0 = text->GetChild(0)->GetBounds().y0, y1 = text->GetChild(1)->GetBounds().y0;
+    EXPECT_GT(std::abs(y0 - y1), 1.0);
+}
+
+TEST(ToolText, AClickBesideAnEmptyTextRemovesItAsAnUndoStep)
+{
+    FakeToolHost host;
+    auto empty = std::make_unique<CQN_VeskObjectGroupText>();
+    CQN_VeskObject* added = empty.get();
+    host.GetPage()->AddObject(std::move(empty));
+    host.GetSelection()->Add(added);
+    host.SetCurrentTool(ToolId::Text);
+    // SetCurrentTool finished the previous tool only; the empty text stays selected.
+    host.GetSelection()->Clear();
+    host.GetSelection()->Add(added);
+    host.Current()->OnClick(host.ToCanvas(6, 6), 0);
+    EXPECT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 0u);
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Delete text"});
+    ASSERT_TRUE(host.Undo());
+    EXPECT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+}
