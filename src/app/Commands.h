@@ -57,7 +57,13 @@ enum class Command : int {
     // View
     ToggleOutlinesOnly = 32981, ZoomIn = 32875, ZoomOut = 32876, ZoomSelection = 33407, FitToWindow = 32879,
     ActualSize = 32880, ToggleGrid = 33124, RulerInches = 33244, RulerCentimeters = 33245,
-    RulerMillimeters = 33246,
+    RulerMillimeters = 33246, SnapToGrid = 33456, SnapToObjectBounds = 33453, SnapToObjectCenter = 33454,
+    SnapToSubLayers = 33455, SnapToGuidelines = 33601, SnapLengthNone = 33685, SnapLength1In = 33686,
+    SnapLengthHalfIn = 33687, SnapLengthEighthIn = 33688, SnapLengthQuarterIn = 33689, SnapLength16thIn = 33690,
+    SnapLength32ndIn = 33692, SnapLength64thIn = 33693, SnapLength5Mm = 33694, SnapLength10Mm = 33695,
+    SnapLength15Mm = 33696, SnapLength20Mm = 33697, SnapLength25Mm = 33698, SnapLength50Mm = 33699,
+    ShowGuidelines = 33592, HideGuidelines = 33593, LockGuidelines = 33594, UnlockGuidelines = 33595,
+    ClearGuidelines = 33596, EditGuidelines = 33597,
     // Cutter
     MatSize12x6 = 32795, MatSize12x12 = 32796, MatSize12x24 = 32797, MatOrientationLandscape = 33195,
     MatOrientationPortrait = 33196, PreviewCut = 32838, CutWithCutter = 32780, ShowPrintAndCut = 33287,

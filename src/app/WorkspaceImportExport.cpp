@@ -402,7 +402,12 @@ bool CQN_VeskWorkspaceUI::Export()
     });
     if (chosen.IsEmpty() || offered.empty())
         return false; // Cancel writes nothing
-    const ExportFormat format = offered[static_cast<std::size_t>(std::clamp<int>(row, 0, int(offered.size()) - 1))];
+    ExportFormat format = offered[static_cast<std::size_t>(std::clamp<int>(row, 0, int(offered.size()) - 1))];
+    // A name typed with the extension of another offered type asks for that type.
+    const std::string typed = "*." + LowerExtension(chosen);
+    for (const ExportType& type : kExportTypes)
+        if (typed == type.pattern && CanExport(type.format))
+            format = type.format;
     return ExportWithOptions(format, chosen);
 }
 

@@ -314,6 +314,11 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     const int n = GetSelectionCount();
     if (IsOneOf(command, {C::AddPage, C::DeletePage, C::DuplicatePage, C::MakeProjectFromPage}))
         return true;
+    if (IsOneOf(command, {C::SnapToObjectCenter, C::SnapToSubLayers}))
+        return GetAppOptions().snap_obj; // they refine snapping to the bounds
+    if (IsSnapCommand(id) || IsOneOf(command, {C::ShowGuidelines, C::HideGuidelines, C::LockGuidelines,
+                                               C::UnlockGuidelines, C::ClearGuidelines}))
+        return true;
     if (command == C::PageProperties)
         return static_cast<bool>(pageDialog_);
     if (IsOneOf(command, {C::SelectAll, C::DeselectAll}))
@@ -380,6 +385,8 @@ bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
         return document != nullptr && document->GetCurrentPage() == document->GetPage(static_cast<std::size_t>(page));
     if (const int index = RangeIndex(id, kFirstDocumentCommand); index >= 0)
         return document != nullptr && documents_.IndexOf(document) == index;
+    if (IsSnapCommand(id))
+        return IsSnapChecked(id);
     const CQN_VeskAppOptions& options = GetAppOptions();
     switch (static_cast<Command>(id)) {
     case Command::AlignToPage: return options.align_obj_page;
@@ -435,6 +442,12 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::SaveProjectAs: SaveProjectAs(); break;
     case C::Import: Import(); break;
     case C::PlaceImage: PlaceImage(); break;
+    // View
+    case C::ShowGuidelines: ShowHideGuidelines(true); break;
+    case C::HideGuidelines: ShowHideGuidelines(false); break;
+    case C::LockGuidelines: LockUnlockGuidelines(true); break;
+    case C::UnlockGuidelines: LockUnlockGuidelines(false); break;
+    case C::ClearGuidelines: ClearGuidelines(); break;
     // Page
     case C::AddPage: AddPage(); break;
     case C::DeletePage: DeletePage(); break;
@@ -505,6 +518,12 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::DistributeToSelection: SetDistributeTarget(DistributeTarget::Selection); break;
     case C::DistributeToSelectionBelow: SetDistributeTarget(DistributeTarget::SelectionBelow); break;
     default:
+        if (SetSnapLength(id))
+            break;
+        if (IsSnapCommand(id)) {
+            ToggleSnap(command);
+            break;
+        }
         if (IsOneOf(command, {C::AlignLeft, C::AlignRight, C::AlignTop, C::AlignBottom, C::AlignCenters,
                               C::AlignHorizontalCenter, C::AlignVerticalCenter})) {
             Align(command);

@@ -360,6 +360,19 @@ public:
     /// Opens a recovered project as a new, unsaved "Untitled" project.
     bool OpenRecoveredProject(std::size_t index);
 
+    // --- text size, snapping and guidelines (WorkspaceView.cpp) -------------------
+    /// The default text size and, when only texts are selected, their size as
+    /// one step "Font size" that Undo gives back. False when no text changed.
+    bool SetSelectedTextSize(double size);
+    void ToggleSnap(Command command);
+    /// A Length item of the Snap To menu; false for any other id.
+    bool SetSnapLength(int commandId);
+    [[nodiscard]] bool IsSnapChecked(int id) const;
+    [[nodiscard]] static bool IsSnapCommand(int id);
+    bool ShowHideGuidelines(bool show);
+    bool LockUnlockGuidelines(bool lock);
+    bool ClearGuidelines();
+
     // --- refreshes ---------------------------------------------------------------
     /// Repaints the mat picture.
     void RefreshCanvas(int flags = 0);

@@ -143,6 +143,15 @@ TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
     });
     Run(Command::Export);
     EXPECT_EQ(Head(TempPath("chosen.bmp"), 2), "BM");
+    // A typed extension of another offered type wins over the type row.
+    SetFileDialogResponder([](const CQN_FileDialogRequest&, FileDialogMode) {
+        CQN_FileChoice choice;
+        choice.accepted = true;
+        choice.paths.push_back(CQN_FilePath(TempPath("typed.png")));
+        return choice;
+    });
+    Run(Command::Export);
+    EXPECT_EQ(Head(TempPath("typed.png"), 4), "\x89PNG");
 
     const std::string nowhere = TempPath("missing-folder/out.png");
     EXPECT_FALSE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Png, CQN_FilePath(nowhere)));

@@ -1,0 +1,162 @@
+// Typing and pasting into texts, the text size as an undo step, placing new
+// objects in a row, and the snapping switches.
+#include "app/WorkspaceFixture.h"
+
+#include "model/FontFixtures.h"
+#include "model/font/GlyphAttributes.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+#include "options/AppOptions.h"
+#include "ui/core/Clipboard.h"
+
+namespace {
+
+class TextTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        options = GetAppOptions();
+        ASSERT_TRUE(ProcessGlyphAttributes().font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+        ProcessGlyphAttributes().size = 1.0;
+    }
+    void TearDown() override
+    {
+        GetAppOptions() = options;
+        WorkspaceFixture::TearDown();
+    }
+
+    /// Types the characters as a new text, which stays selected.
+    CQN_VeskObjectGroupText* Type(const std::u16string& characters)
+    {
+        for (const char16_t c : characters)
+            EXPECT_TRUE(window->AddGlyph(c, 2));
+        return Selection().GetSingleText();
+    }
+
+    static std::string Characters(const CQN_VeskObjectGroupText& text)
+    {
+        std::u16string out;
+        for (int i = 0; i < text.GlyphCount(); ++i)
+            out.push_back(text.GlyphAt(i)->glyph_id);
+        return CQN_WideString(out).ToUtf8String();
+    }
+
+    CQN_VeskAppOptions options;
+};
+
+} // namespace
+
+TEST_F(TextTest, TheSelectedTextReadsTheNewTextAfterAnUpdate)
+{
+    struct Case
+    {
+        const char16_t* before;
+        const char16_t* after;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {u"abc", u"aXYcbc" /* the longer text is the whole result */},
+             {u"abc", u"abXc"},
+             {u"abcd", u"abd"},
+             {u"abc", u"xyz"},
+             {u"abc", u""}}) {
+        Selection().Clear();
+        CQN_VeskObjectGroupText* text = Type(c.before);
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(window->UpdateGlyphs(CQN_WideString(std::u16string(c.after))));
+        EXPECT_EQ(Characters(*text), CQN_WideString(std::u16string(c.after)).ToUtf8String());
+    }
+}
+
+TEST_F(TextTest, PastedTextReplacesTheSelectedCharacters)
+{
+    CQN_VeskObjectGroupText* text = Type(u"abc");
+    ASSERT_NE(text, nullptr);
+    text->SetSelection(1, 2); // the "b"
+    window->GetObjectClipboard().objects.clear();
+    // Another program's text on the desktop clipboard.
+    class TextBoard : public CQN_Clipboard
+    {
+    public:
+        ClipboardContent FindAvailableFormat(int, std::string*) override { return ClipboardContent::Text; }
+        bool IsAvailable(int kind) override { return kind == 1; }
+        bool GetText(CQN_WideString& out) override
+        {
+            out = CQN_WideString("XY");
+            return true;
+        }
+    };
+    window->SetClipboard(std::make_unique<TextBoard>());
+    Run(Command::Paste);
+    EXPECT_EQ(Characters(*text), "aXYc");
+}
+
+TEST_F(TextTest, SelectedTextAsANameKeepsOnlyPlainCharacters)
+{
+    Type(u"a b/\u00e9~}");
+    CQN_WideString name;
+    ASSERT_TRUE(window->GetSelectedTextAsName(name));
+    EXPECT_EQ(name.ToUtf8String(), "a_b/__}");
+    Selection().Clear();
+    EXPECT_FALSE(window->GetSelectedTextAsName(name));
+}
+
+TEST_F(TextTest, TextSizeIsOneStepThatUndoGivesBack)
+{
+    CQN_VeskObjectGroupText* text = Type(u"Hi");
+    ASSERT_NE(text, nullptr);
+    Document().tool_id = 0; // the arrow tool sizes the whole text
+    const std::size_t steps = UndoCount();
+    double w1 = 0, h1 = 0;
+    text->GetSize(w1, h1);
+    ASSERT_TRUE(window->SetSelectedTextSize(2.0));
+    EXPECT_EQ(UndoText(), "Undo (Font size)\tCtrl+Z");
+    EXPECT_EQ(UndoCount(), steps + 1);
+    double w2 = 0, h2 = 0;
+    text->GetSize(w2, h2);
+    EXPECT_NEAR(w2, 2 * w1, 0.05 * w1);
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 2.0);
+
+    Run(Command::Undo);
+    double w3 = 0, h3 = 0;
+    Selection().GetSingleText()->GetSize(w3, h3);
+    EXPECT_NEAR(w3, w1, 1e-6);
+
+    // A shape among the texts: only the default size changes.
+    AddSquare(5, 5);
+    Selection().Add(Page().GetRoot()->children.front().get());
+    const std::size_t before = UndoCount();
+    EXPECT_FALSE(window->SetSelectedTextSize(12));
+    EXPECT_EQ(UndoCount(), before);
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 12.0);
+}
+
+TEST_F(TextTest, ObjectsPlacedInARowStartAtTheRightEdgeOfTheRowSoFar)
+{
+    using W = CQN_VeskWorkspaceUI;
+    ASSERT_TRUE(window->AddObject(documentfixtures::MakeRect(0, 0, 1, 2), W::AddStartRow, 3, 4));
+    ASSERT_TRUE(window->AddObject(documentfixtures::MakeRect(0, 0, 2, 1), W::AddContinueRow));
+    ASSERT_TRUE(window->AddObject(documentfixtures::MakeRect(0, 0, 1, 1), W::AddContinueRow));
+    std::vector<std::pair<double, double>> at;
+    for (const auto& child : Page().GetRoot()->children)
+        at.push_back(Position(*child));
+    EXPECT_EQ(at, (std::vector<std::pair<double, double>>{{3, 4}, {4, 4}, {6, 4}}));
+    EXPECT_EQ(UndoText(), "Undo (Add shape)\tCtrl+Z");
+}
+
+TEST_F(TextTest, SnapSwitchesAndLengths)
+{
+    GetAppOptions().snap_obj = true;
+    GetAppOptions().snap_objc = true;
+    Run(Command::SnapToObjectBounds);
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::SnapToObjectCenter)));
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::SnapToSubLayers)));
+    EXPECT_TRUE(GetAppOptions().snap_objc); // greyed, not changed
+
+    Run(Command::SnapLengthEighthIn);
+    EXPECT_DOUBLE_EQ(GetAppOptions().snap_step, 0.125);
+    for (const Command item : {Command::SnapLengthNone, Command::SnapLength1In, Command::SnapLengthEighthIn,
+                               Command::SnapLength5Mm})
+        EXPECT_EQ(window->IsCommandChecked(Id(item)), item == Command::SnapLengthEighthIn) << Id(item);
+}
