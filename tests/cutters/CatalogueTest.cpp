@@ -439,9 +439,12 @@ TEST(CatalogueBuild, InstallationsAndOrder)
         const std::string b = catalogue.Brands()[i]->GetCompanyName().ToUtf8();
         EXPECT_LE(strcasecmp(a.c_str(), b.c_str()), 0) << a << " / " << b;
     }
-    CQN_VeskCutterList empty(kCatalogueList);
-    empty.PopulateCatalogue(5);
-    EXPECT_TRUE(empty.Brands().empty());
+    for (const auto& [value, count] :
+         std::initializer_list<std::pair<int, std::size_t>>{{1, 4}, {2, 2}, {4, 3}, {5, 0}, {8, 2}, {9, 1}}) {
+        CQN_VeskCutterList restricted(kCatalogueList);
+        restricted.PopulateCatalogue(value);
+        EXPECT_EQ(restricted.Brands().size(), count) << value;
+    }
 }
 
 TEST(CatalogueBuild, EveryRowBuildsAndResetsItsModels)

@@ -1,0 +1,47 @@
+// Speed goal of the cutter catalogue: building it and loading its settings
+// against the time the main window takes to come up.
+#include "BenchSuite.h"
+
+#include "app/Application.h"
+#include "app/WorkspaceUI.h"
+#include "cutters/CutterList.h"
+#include "ui/core/Interface.h"
+
+#include <filesystem>
+
+void RegisterBench_Cutters(BenchSuite& suite)
+{
+    suite.Add("cutter catalogue built with its settings loaded / main window up", 0.2, [] {
+        if (!EnsureInterface())
+            return 1e9;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vardeno-bench-cutters";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "Presets");
+        std::filesystem::create_directories(folder / "Prefs");
+        const double catalogue = BenchSuite::Seconds(
+            [&] {
+                // As start-up does it: every model's preset files, then the
+                // preference file of the current brand.
+                CQN_VeskCutterList* brands = BuildCutterCatalogue(0, std::string(), std::string());
+                brands->LoadAllPresets((folder / "Presets").string());
+                if (CQN_VeskCutter* current = brands->Brands().front())
+                    current->LoadPrefs((folder / "Prefs").string(), false);
+                DeleteAllCutterLists();
+            },
+            5);
+        const double window = BenchSuite::Seconds(
+            [] {
+                CQN_ImporterRegistry importers;
+                CQN_VeskProjectFiles files;
+                RegisterAppServices(importers, files);
+                CQN_VeskWorkspaceUI main(std::move(files), std::move(importers));
+                if (!main.CreateMainWindow())
+                    return;
+                main.Show(true);
+                ProcessPendingEvents();
+            },
+            5);
+        std::filesystem::remove_all(folder);
+        return catalogue / std::max(window, 1e-9);
+    });
+}
