@@ -245,7 +245,9 @@ void CQN_VeskControlMatUI::DragMoveSelection(double x, double y, unsigned flags)
         const double cx = start.CenterX() / 96, cy = start.CenterY() / 96;
         const double nx = x + w / 2, ny = y + h / 2;
         const double d = std::hypot(nx - cx, ny - cy);
-        const double theta = std::atan2(ny - cy, nx - cx) * 180 / M_PI;
+        // A hair beyond the computed angle, so that 23 degrees stays 23 and not 22.99999.
+        double theta = std::atan2(ny - cy, nx - cx) * 180 / M_PI;
+        theta += theta < 0 ? -1e-9 : 1e-9;
         const int k = Trunc(theta / 45);
         const int r = Trunc(theta) % 45;
         const double angle = (r >= 23 ? 45 * (k + 1) : r < -22 ? 45 * (k - 1) : 45 * k) * M_PI / 180;

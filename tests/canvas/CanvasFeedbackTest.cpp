@@ -1,0 +1,170 @@
+// Live transform feedback of the canvas: moves with snapping, resizes,
+// rotations with their status texts, and drags as undo steps.
+#include <cmath>
+
+#include "CanvasFixture.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoAction.h"
+#include "document/undo/UndoManager.h"
+#include "model/object/ObjectTypes.h"
+
+namespace {
+
+struct FeedbackTest : CanvasFixture
+{
+    /// A selected rectangle, its transform saved as a drag's start.
+    CQN_VeskObject* Selected(double x, double y, double w, double h)
+    {
+        CQN_VeskObject* rect = AddRect(x, y, w, h, true);
+        page->GetSelection().BeginTransform();
+        canvas.Drag().startWidth = w;
+        canvas.Drag().startHeight = h;
+        return rect;
+    }
+    void Bounds(double& x, double& y, double& w, double& h)
+    {
+        page->GetSelection().GetPosition(x, y);
+        page->GetSelection().GetSize(w, h);
+    }
+};
+
+TEST_F(FeedbackTest, MoveShowsPositionAndSizeInTheDocumentUnit)
+{
+    document.units = DocumentUnit::Millimetre;
+    Selected(0, 0, 3, 4);
+    canvas.DragMoveSelection(1, 2, MoveX | MoveY);
+    EXPECT_EQ(host.statusTool, "25.40,50.80 (76.20 x 101.60)");
+}
+
+TEST_F(FeedbackTest, GridSnapTakesTheLineAtOrBeforeAnEdgeWithinTheTolerance)
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    o.snap_grid = true;
+    o.user_grid_hdistance = 1.0;
+    o.user_grid_hsubdivisions = 1;
+    Selected(0, 0, 0.5, 0.5);
+    double x = 0, y = 0, w = 0, h = 0;
+    canvas.DragMoveSelection(1 + 5.0 / 96, 2.3, MoveX | MoveY);
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(x, 1.0, 1e-9);  // 5/96 right of the line
+    EXPECT_NEAR(y, 2.3, 1e-9);  // 0.3 inch is out of reach
+    canvas.DragMoveSelection(2 - 5.0 / 96 - 0.5 - 0.2, 2.3, MoveX | MoveY);
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(x, 2 - 5.0 / 96 - 0.7, 1e-9); // left of the next line: no snap
+    o.user_grid_hdistance = 0; // a grid of step 0 does not snap
+    canvas.DragMoveSelection(1 + 5.0 / 96, 2.3, MoveX | MoveY);
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(x, 1 + 5.0 / 96, 1e-9);
+}
+
+TEST_F(FeedbackTest, ShiftMovesAlongFortyFiveDegreeSteps)
+{
+    struct Case
+    {
+        double degrees, expected;
+    };
+    for (const auto& [degrees, expected] : std::initializer_list<Case>{{30, 45}, {22.9, 0}, {-23, -45}}) {
+        page->GetSelection().Clear();
+        Selected(4, 4, 2, 2);
+        const double r = 2, a = degrees * M_PI / 180;
+        canvas.DragMoveSelection(4 + r * std::cos(a), 4 + r * std::sin(a), MoveX | MoveY | MoveConstrain45);
+        double x = 0, y = 0, w = 0, h = 0;
+        Bounds(x, y, w, h);
+        EXPECT_NEAR(std::atan2(y - 4, x - 4) * 180 / M_PI, expected, 1e-6) << degrees;
+        (void)page->DeleteSelection();
+    }
+}
+
+TEST_F(FeedbackTest, KeptOnTheMatTheSelectionStillTouchesIt)
+{
+    GetAppOptions().keep_drag_objects_on_mat = true;
+    Selected(1, 1, 2, 1);
+    canvas.DragMoveSelection(-5, 1, MoveX | MoveY);
+    double x = 0, y = 0, w = 0, h = 0;
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(x, -2, 1e-9);
+}
+
+TEST_F(FeedbackTest, ResizeKeepsTheStartAspectAndCentredGrowsBothSides)
+{
+    Selected(1, 1, 2, 1);
+    double x = 0, y = 0, w = 0, h = 0;
+    canvas.DragResizeSelection(0, 0, 1, 0, true, HandleRight);
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(w, 3, 1e-9);
+    EXPECT_NEAR(h, 1.5, 1e-9);
+    canvas.DragResizeSelection(0, 0, 0.5, 0, false, HandleRight | HandleSymmetric);
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(x, 0.5, 1e-9);
+    EXPECT_NEAR(w, 3, 1e-9);
+    canvas.DragResizeSelection(0, 0, -5, 0, false, HandleRight); // never below 0.005 inch
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(w, 0.005, 1e-6);
+}
+
+TEST_F(FeedbackTest, ShiftRotationUsesTheRealStepAndShowsTheAngle)
+{
+    Selected(2, 2, 2, 1);
+    GetAppOptions().angle_constrain = 15;
+    canvas.Drag().startAngle = 44.9;
+    canvas.OnPointerMove(300, 300, static_cast<unsigned>(KeyFlags::Shift));
+    canvas.DragRotateSelection(1, 0, RotateTurn);
+    EXPECT_DOUBLE_EQ(canvas.GetRotationAngle(), 30);
+    EXPECT_EQ(host.statusText, "Rotate (330.00)");
+    GetAppOptions().angle_constrain = 7.5; // a step below a whole degree works as it is
+    canvas.DragRotateSelection(1, 0, RotateTurn);
+    EXPECT_DOUBLE_EQ(canvas.GetRotationAngle(), 37.5);
+    GetAppOptions().angle_constrain = 0; // and a step of 0 does not constrain
+    canvas.DragRotateSelection(1, 0, RotateTurn);
+    EXPECT_DOUBLE_EQ(canvas.GetRotationAngle(), 44.9);
+}
+
+TEST_F(FeedbackTest, MoveByAddsTheOffsetToThePositionWithGridSnapOn)
+{
+    GetAppOptions().snap_grid = true;
+    GetAppOptions().snap_step = 1;
+    Selected(1.25, 2.5, 1, 1);
+    canvas.MoveSelectionBy(48, 0);
+    double x = 0, y = 0, w = 0, h = 0;
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(x, 1.75, 1e-9);
+    EXPECT_NEAR(y, 2.5, 1e-9);
+}
+
+TEST_F(FeedbackTest, ADragIsOneUndoStepAndAClickNone)
+{
+    const std::int64_t before = document.GetUndoManager().GetIndex();
+    Selected(1, 1, 1, 1);
+    canvas.BeginMatDragUndo(1, 1, 2, canvas.CreateUndoAction(CQN_WideString("Move object")));
+    EXPECT_FALSE(canvas.CommitMatDragUndo()); // pressed and released without a move
+    canvas.EndDrag();
+    EXPECT_EQ(document.GetUndoManager().GetIndex(), before);
+    canvas.BeginMatDragUndo(1, 1, 2, canvas.CreateUndoAction(CQN_WideString("Move object")));
+    canvas.DragMoveSelection(3, 3, MoveX | MoveY);
+    EXPECT_TRUE(canvas.CommitMatDragUndo());
+    canvas.EndDrag();
+    EXPECT_EQ(document.GetUndoManager().GetIndex(), before + 1);
+}
+
+TEST_F(FeedbackTest, DeletingNoNodesAddsNoUndoStep)
+{
+    Selected(1, 1, 1, 1);
+    const std::int64_t before = document.GetUndoManager().GetIndex();
+    EXPECT_FALSE(canvas.DeleteSelectedNodes());
+    EXPECT_EQ(document.GetUndoManager().GetIndex(), before);
+    EXPECT_EQ(host.commits, 0);
+}
+
+TEST_F(FeedbackTest, ANudgeThatMovesNothingLeavesNoStep)
+{
+    canvas.NudgeSelection(1); // nothing selected
+    EXPECT_EQ(host.commits, 0);
+    Selected(1, 1, 1, 1);
+    canvas.NudgeSelection(1);
+    EXPECT_EQ(host.commits, 1);
+    double x = 0, y = 0, w = 0, h = 0;
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(x, 1 + GetAppOptions().arrow_key_increment, 1e-9);
+}
+
+} // namespace

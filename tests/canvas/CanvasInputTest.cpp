@@ -1,0 +1,128 @@
+// Input routing of the canvas: the tool stack, temporary tools, tool keys,
+// guidelines pulled from the rulers, and what the cut preview blocks.
+#include "CanvasFixture.h"
+#include "model/guides/Guideline.h"
+#include "ui/core/Keys.h"
+
+namespace {
+
+struct InputTest : CanvasFixture
+{
+    InputTest()
+    {
+        document.tool_id = 0;
+        canvas.SelectTool(0, true);
+    }
+    std::size_t HorizontalGuides() const
+    {
+        return page->guidelines ? page->guidelines->Horizontal().size() : 0;
+    }
+};
+
+TEST_F(InputTest, HeldSpaceGivesTheHandToolUntilItsRelease)
+{
+    canvas.OnKeyPressed(kKeySpace, 0, false);
+    EXPECT_EQ(canvas.GetCurrentToolId(), 8);
+    EXPECT_EQ(canvas.GetToolStack().Size(), 2u);
+    canvas.OnKeyPressed(kKeySpace, 0, true);  // the key repeats
+    canvas.OnKeyReleased(kKeySpace, 0, true); // and its repeated release ends nothing
+    EXPECT_EQ(canvas.GetCurrentToolId(), 8);
+    canvas.OnKeyReleased(kKeySpace, 0, false);
+    EXPECT_EQ(canvas.GetCurrentToolId(), 0);
+    EXPECT_EQ(canvas.GetToolStack().Size(), 1u);
+    EXPECT_EQ(document.tool_id, 0);
+}
+
+TEST_F(InputTest, PushingTheToolOnTopChangesNothingAndClearingDeactivatesEveryTool)
+{
+    CQN_VeskToolUI* arrow = canvas.GetCanvasTool(0);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->GetActivationCount(), 1);
+    EXPECT_FALSE(canvas.PushCanvasTool(0));
+    EXPECT_EQ(arrow->GetActivationCount(), 1);
+    EXPECT_TRUE(canvas.SelectArrowNodeTool());
+    EXPECT_EQ(canvas.GetToolStack().Ids(), (std::vector<int>{0, 1}));
+    canvas.RestoreBaseTool();
+    EXPECT_EQ(canvas.GetToolStack().Ids(), (std::vector<int>{0}));
+    EXPECT_EQ(canvas.GetCanvasTool(1)->GetActivationCount(), 0);
+    EXPECT_EQ(canvas.GetCanvasTool(5), nullptr);
+    EXPECT_EQ(canvas.GetCanvasTool(12), nullptr);
+    EXPECT_EQ(canvas.GetCanvasTool(31), nullptr); // replace colour never goes on the stack
+}
+
+TEST_F(InputTest, LetterKeysChooseToolsExceptWhileATextToolIsCurrent)
+{
+    for (const auto& [letter, tool] : std::initializer_list<std::pair<char32_t, int>>{
+             {U'a', 1}, {U'h', 8}, {U'p', 9}, {U't', 2}, {U'v', 0}, {U'z', 6}}) {
+        document.tool_id = 0;
+        canvas.SelectTool(0, true);
+        canvas.OnCharInput(letter);
+        EXPECT_EQ(canvas.GetCurrentToolId(), tool) << static_cast<char>(letter);
+    }
+    host.toolsSet.clear();
+    canvas.OnCharInput(U'V'); // capitals are no shortcuts
+    document.tool_id = 2;
+    canvas.SelectTool(2, true);
+    canvas.OnCharInput(U'v');
+    EXPECT_TRUE(host.toolsSet.empty());
+}
+
+TEST_F(InputTest, GuidelinesArePulledFromTheRulersAndDroppedBackOnThem)
+{
+    // A pull of 2 pixels makes nothing.
+    canvas.OnButtonDown(200, 19, 0);
+    EXPECT_EQ(canvas.Drag().kind, DragPullHorizontalGuide);
+    canvas.OnPointerMove(200, 21, 0);
+    canvas.OnButtonUp(200, 21, 0);
+    EXPECT_EQ(HorizontalGuides(), 0u);
+    // A pull of 3 makes a horizontal guideline where it is released.
+    canvas.OnButtonDown(200, 19, 0);
+    canvas.OnPointerMove(200, 22, 0);
+    canvas.OnPointerMove(200, 62 + 96, 0);
+    canvas.OnButtonUp(200, 62 + 96, 0);
+    ASSERT_EQ(HorizontalGuides(), 1u);
+    EXPECT_DOUBLE_EQ(page->guidelines->Horizontal()[0]->y, 1.0);
+    EXPECT_EQ(canvas.Drag().kind, DragNone);
+    // Picked again in the left ruler by its y, and dropped on the top ruler: gone.
+    canvas.OnButtonDown(10, 62 + 96 + 1, 0);
+    EXPECT_EQ(canvas.Drag().kind, DragMoveHorizontalGuide);
+    canvas.OnPointerMove(300, 10, 0);
+    canvas.OnButtonUp(300, 10, 0);
+    EXPECT_EQ(HorizontalGuides(), 0u);
+}
+
+TEST_F(InputTest, HiddenRulersTakeNoPress)
+{
+    canvas.SetRulersVisible(false, false);
+    canvas.OnButtonDown(200, 10, 0);
+    EXPECT_EQ(canvas.Drag().kind == DragPullHorizontalGuide, false);
+    canvas.OnButtonUp(200, 10, 0);
+}
+
+TEST_F(InputTest, TheCutPreviewBlocksEditingKeysAndContextMenusAndEndsWithATool)
+{
+    CQN_VeskObject* rect = AddRect(1, 1, 2, 2, true);
+    canvas.ShowCutPreview({rect}, {}, 0);
+    EXPECT_TRUE(canvas.IsInCutPreview());
+    EXPECT_TRUE(canvas.HandleKeyDown(kKeyDelete));
+    EXPECT_EQ(page->GetRoot()->CountLeafChildren(), 1);
+    EXPECT_FALSE(canvas.OnRightButtonUp(300, 300, 0));
+    EXPECT_TRUE(host.commands.empty());
+    canvas.SelectTool(0, true);
+    EXPECT_FALSE(canvas.IsInCutPreview());
+    EXPECT_EQ(host.previewClosings, 1);
+}
+
+TEST_F(InputTest, WheelScrollsButShiftIsSwallowedAndAltZooms)
+{
+    EXPECT_TRUE(canvas.OnWheelTurned(120, static_cast<unsigned>(KeyFlags::Shift)));
+    EXPECT_EQ(host.wheelScrolls, 0);
+    canvas.OnWheelTurned(120, static_cast<unsigned>(KeyFlags::Alt));
+    canvas.OnWheelTurned(0, static_cast<unsigned>(KeyFlags::Alt)); // a delta of 0 zooms out
+    EXPECT_EQ(host.zoomIns, 1);
+    EXPECT_EQ(host.zoomOuts, 1);
+    canvas.OnWheelTurned(-120, 0);
+    EXPECT_EQ(host.wheelScrolls, -120);
+}
+
+} // namespace
