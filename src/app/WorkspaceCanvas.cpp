@@ -3,6 +3,8 @@
 // and what the editing tools ask of the window.
 #include "app/WorkspaceUI.h"
 
+#include "app/WorkspaceBars.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -140,9 +142,16 @@ void CQN_VeskWorkspaceUI::SetStatusText(const CQN_WideString& text)
 {
     if (!text.IsEmpty())
         statusText_.SetWindowText(text);
+    if (bars_ != nullptr && !text.IsEmpty())
+        bars_->SetStatusMessage(text);
 }
 
-void CQN_VeskWorkspaceUI::SetStatusPosition(const CQN_WideString& text) { statusPosition_ = text; }
+void CQN_VeskWorkspaceUI::SetStatusPosition(const CQN_WideString& text)
+{
+    statusPosition_ = text;
+    if (bars_ != nullptr)
+        bars_->SetStatusPosition(text);
+}
 
 void CQN_VeskWorkspaceUI::SetStatusToolName(const CQN_WideString& text) { statusText_.SetWindowText(text); }
 
@@ -190,6 +199,8 @@ void CQN_VeskWorkspaceUI::SetTool(int toolId, int /*flag*/)
         return;
     document->tool_id = toolId;
     canvas_->SelectTool(toolId, true);
+    if (bars_ != nullptr)
+        bars_->Host().SetCurrentTool(toolId); // the tool's option section
 }
 
 void CQN_VeskWorkspaceUI::ClosePreviewOptions() {}
@@ -198,16 +209,24 @@ void CQN_VeskWorkspaceUI::UpdateMatSizeMenu(CQN_Menu& /*menu*/) {}
 void CQN_VeskWorkspaceUI::UpdateMaterialSizeMenu(CQN_Menu& /*menu*/) {}
 void CQN_VeskWorkspaceUI::UpdateUnitsMenu(CQN_Menu& /*menu*/) {}
 void CQN_VeskWorkspaceUI::UpdatePathMenu(CQN_Menu& /*menu*/) {}
-void CQN_VeskWorkspaceUI::UpdateToolOptionBar() {}
+void CQN_VeskWorkspaceUI::UpdateToolOptionBar()
+{
+    if (bars_ != nullptr)
+        bars_->OnSelectionChanged();
+}
 void CQN_VeskWorkspaceUI::ShowRulerReadout(const CQN_VeskRulerReadout& readout)
 {
     statusText_.SetWindowText(readout.start + CQN_WideString("   ") + readout.extent + CQN_WideString("   ") +
                               readout.length + CQN_WideString("   ") + readout.angle);
+    if (bars_ != nullptr)
+        bars_->ShowRulerReadout(readout.start, readout.extent, readout.length, readout.angle);
 }
 
 void CQN_VeskWorkspaceUI::ShowZoom(double zoom)
 {
     statusText_.SetWindowText(CQN_WideString(fmt::format("{:.0f}%", zoom * 100)));
+    if (bars_ != nullptr)
+        bars_->Refresh();
 }
 
 void CQN_VeskWorkspaceUI::ShowErrorBox(const CQN_WideString& caption, const CQN_WideString& text)

@@ -1,6 +1,7 @@
 // The main window: its layout, title, menu state and command dispatch.
 #include "app/WorkspaceUI.h"
 
+#include "app/WorkspaceBars.h"
 #include "canvas/ControlMatUI.h"
 
 #include "document/Document.h"
@@ -109,13 +110,20 @@ CQN_VeskWorkspaceUI::~CQN_VeskWorkspaceUI() = default;
 Layout CQN_VeskWorkspaceUI::Template()
 {
     using I = Item;
+    // The workspace bars frame the document area; the status bar carries the status text.
     return Window(kTitlePrefix, Column({
-                                    Placeholder(I::WelcomeArea).Grow(1),
-                                    Row({Canvas(I::MatView, "mat").MinSize(480, 360).Grow(1),
-                                         ScrollBar(I::CanvasVScroll).Vertical()})
+                                    CQN_VeskWorkspaceBars::TopStrips(),
+                                    Row({Column({
+                                             Placeholder(I::WelcomeArea).Grow(1),
+                                             Row({Canvas(I::MatView, "mat").MinSize(480, 360).Grow(1),
+                                                  ScrollBar(I::CanvasVScroll).Vertical()})
+                                                 .Grow(1),
+                                             ScrollBar(I::CanvasHScroll),
+                                         })
+                                             .Grow(3),
+                                         CQN_VeskWorkspaceBars::SidePanel()})
                                         .Grow(1),
-                                    ScrollBar(I::CanvasHScroll),
-                                    Label(I::StatusText, "Ready"),
+                                    CQN_VeskWorkspaceBars::BottomStrips(),
                                 })
                                     .Resizable());
 }
@@ -156,6 +164,8 @@ bool CQN_VeskWorkspaceUI::OnInitDialog()
     Bind(statusText_, Item::StatusText);
     welcome_ = std::make_unique<CQN_VeskWelcomeScreen>(*this);
     welcome_->CreatePaneLayout(CQN_VeskWelcomeScreen::Template(), *this, Item::WelcomeArea, 0);
+    bars_ = std::make_unique<CQN_VeskWorkspaceBars>(*this);
+    bars_->Create();
     return true;
 }
 
@@ -206,6 +216,10 @@ void CQN_VeskWorkspaceUI::ShowStatus()
         status.Format(u"Mat %g x %g in%s", x, y, document->IsModified() ? u"  (changed)" : u"");
     }
     statusText_.SetWindowText(status);
+    if (bars_ != nullptr) {
+        bars_->SetStatusMessage(status);
+        bars_->Refresh();
+    }
 }
 
 // --- command state ----------------------------------------------------------------------
@@ -283,6 +297,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return true;
     const CQN_VeskDocument* document = GetCurrentDocument();
     CQN_VeskPage* page = GetCurrentPage();
+    if (bars_ != nullptr && CQN_VeskWorkspaceBars::IsLayerCommand(id))
+        return page != nullptr;
     const Command command = static_cast<Command>(id);
     using C = Command;
     switch (command) {
@@ -421,6 +437,11 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
 {
     if (id == kIdCancel || id == kIdOk)
         return true; // Escape and Enter do not close the main window
+    if (bars_ != nullptr && CQN_VeskWorkspaceBars::IsLayerCommand(id)) {
+        if (GetCurrentPage() != nullptr)
+            bars_->DispatchLayerCommand(id);
+        return true;
+    }
     if (!IsCommandEnabled(id))
         return true;
     if (const int index = RangeIndex(id, kFirstPageCommand); index >= 0)
@@ -551,6 +572,8 @@ void CQN_VeskWorkspaceUI::RefreshLayers(int /*flags*/)
 
 void CQN_VeskWorkspaceUI::OnSelectionChanged()
 {
+    if (bars_ != nullptr)
+        bars_->OnSelectionChanged();
     ShowStatus();
     RefreshCanvas();
 }

@@ -44,6 +44,7 @@ class CQN_VeskObject;
 class CQN_VeskPage;
 class CQN_VeskSelection;
 class CQN_VeskWorkspaceUI;
+class CQN_VeskWorkspaceBars;
 
 /// What the user reads when a picture or an import yields nothing.
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
@@ -426,6 +427,11 @@ public:
     CQN_VeskMarkArea DrawRegMarks(CQN_VeskDocument& document, CQN_DrawingContext& context) override;
     bool ScrollCanvasByWheel(int delta, unsigned keys) override;
 
+    // --- the workspace bars (WorkspaceBars.cpp) ----------------------------------
+    /// The quick bar, tab bars, option bar, status bar and layers panel;
+    /// null until the window is built.
+    [[nodiscard]] CQN_VeskWorkspaceBars* GetBars() const { return bars_.get(); }
+
 private:
     CQN_Clipboard& SystemClipboard();
     /// Tells the desktop clipboard that the copied objects are its content.
@@ -478,4 +484,5 @@ private:
     CQN_ControlPlaceholder welcomeArea_;
     CQN_ControlStaticText statusText_;
     std::unique_ptr<CQN_VeskWelcomeScreen> welcome_;
+    std::unique_ptr<CQN_VeskWorkspaceBars> bars_;
 };

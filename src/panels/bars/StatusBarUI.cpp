@@ -21,7 +21,7 @@ constexpr int kFitToWindowCommand = 32879;
 
 Layout CQN_VeskStatusBarUI::Template()
 {
-    return Row({Edit(ZoomBox).Chars(6).Name("Zoom"), DropDown(Presets).MinSize(20, 0).Fixed().Name("Zoom presets"),
+    return Row({Edit(ZoomBox).Chars(6).Name("Zoom"), DropDown(Presets).Chars(1).Fixed().Name("Zoom presets"),
                 ::Stepper(Stepper).Name("Zoom in or out"), Spacing(16), Label(Position, "").Chars(22),
                 Spacing(16), Label(Message, "").Grow(1)});
 }
@@ -55,6 +55,7 @@ bool CQN_VeskStatusBarUI::LoadControls()
     for (const char* text : {"500%", "400%", "300%", "200%", "150%", "100%", "75%", "50%", "25%"})
         presets.AddString(CQN_WideString(text));
     presets.SetDropHeight(kPresetCount);
+    presets.SetCurSel(-1); // the list is a menu of zooms: only its arrow shows
     zoomBox.SetInputMode(EditInputMode::UnsignedInteger);
     zoomBox.enterHandler = true;
     zoomBox.keyFlags |= kEditEnterNotifies;

@@ -25,7 +25,7 @@ CQN_TextContext BarFont()
 {
     CQN_TextContext font;
     font.faceName = CQN_ControlDrawn::ThemeFontFace();
-    font.height = -15; // 11 points at 96 pixels to the inch
+    font.height = -14; // about 11 points at 96 pixels to the inch
     return font;
 }
 

@@ -1,0 +1,321 @@
+// The main window's strips and the panel host through which they reach it.
+#include "app/WorkspaceBars.h"
+
+#include "app/Commands.h"
+#include "app/WorkspaceUI.h"
+#include "canvas/ControlMatUI.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/undo/UndoAction.h"
+#include "model/stroke/StrokeDash.h"
+#include "options/AppOptions.h"
+#include "panels/bars/QuickbarUI.h"
+#include "panels/bars/StatusBarUI.h"
+#include "panels/bars/TabBars.h"
+#include "panels/layers/LayerPropertiesDialog.h"
+#include "panels/layers/LayersSection.h"
+#include "panels/options/EditSections.h"
+#include "panels/options/FooterUI.h"
+#include "panels/sidebar/PropertiesSection.h"
+
+// --- the panel host ------------------------------------------------------------------------
+
+CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& window, CQN_VeskWorkspaceBars& bars)
+    : window_(window), bars_(bars)
+{
+}
+
+CQN_VeskWorkspacePanelHost::~CQN_VeskWorkspacePanelHost() = default;
+
+CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetCurrentDocument() const { return window_.GetCurrentDocument(); }
+
+std::size_t CQN_VeskWorkspacePanelHost::GetDocumentCount() const { return window_.DocumentCount(); }
+
+CQN_VeskDocument* CQN_VeskWorkspacePanelHost::GetDocument(std::size_t index) const
+{
+    const auto& documents = window_.GetDocumentList().Documents();
+    return index < documents.size() ? documents[index].get() : nullptr;
+}
+
+CQN_Dialog* CQN_VeskWorkspacePanelHost::GetHostWindow() { return &window_; }
+
+std::vector<CQN_VeskWorkspaceLayout>& CQN_VeskWorkspacePanelHost::GetWorkspaceLayouts()
+{
+    return GetAppOptions().workspaces;
+}
+
+std::unique_ptr<CQN_UndoAction_Vesk> CQN_VeskWorkspacePanelHost::CreateUndoAction(const CQN_WideString& name)
+{
+    return window_.CreateUndoAction(name);
+}
+
+void CQN_VeskWorkspacePanelHost::CommitUndoAction(std::unique_ptr<CQN_UndoAction_Vesk> action)
+{
+    window_.CommitUndoAction(std::move(action));
+    window_.ShowCurrentDocument();
+}
+
+void CQN_VeskWorkspacePanelHost::MarkDocumentChanged()
+{
+    if (CQN_VeskDocument* document = GetCurrentDocument())
+        document->SetChanged(true);
+    window_.ShowCurrentDocument();
+}
+
+bool CQN_VeskWorkspacePanelHost::RunCommand(int commandId)
+{
+    if (!window_.IsCommandEnabled(commandId))
+        return false;
+    window_.DispatchCommand(commandId, {});
+    return true;
+}
+
+bool CQN_VeskWorkspacePanelHost::IsCommandEnabled(int commandId) const { return window_.IsCommandEnabled(commandId); }
+
+void CQN_VeskWorkspacePanelHost::RefreshCanvas(unsigned flags) { window_.RefreshCanvas(static_cast<int>(flags)); }
+
+void CQN_VeskWorkspacePanelHost::RefreshLayers(bool toFirstRow)
+{
+    CQN_VeskLayersUI& layers = bars_.GetLayersSection();
+    layers.Refresh();
+    if (toFirstRow)
+        layers.SetScrollPosition(0);
+}
+
+void CQN_VeskWorkspacePanelHost::OnSelectionChanged(unsigned /*flags*/) { window_.OnSelectionChanged(); }
+
+void CQN_VeskWorkspacePanelHost::RepaintPageBar() { bars_.GetPageBar().Invalidate(); }
+
+void CQN_VeskWorkspacePanelHost::SetStatusText(const CQN_WideString& text) { bars_.GetStatusBar().SetText(1, text); }
+
+void CQN_VeskWorkspacePanelHost::SetStatusPosition(double x, double y)
+{
+    bars_.GetStatusBar().SetTextFormat(0, " %.2f, %.2f", x, y);
+}
+
+void CQN_VeskWorkspacePanelHost::ToggleGrid() { RunCommand(Id(Command::ToggleGrid)); }
+
+void CQN_VeskWorkspacePanelHost::ToggleOutlinesOnly() { RunCommand(Id(Command::ToggleOutlinesOnly)); }
+
+void CQN_VeskWorkspacePanelHost::ApplyDocumentUnits()
+{
+    RefreshCanvas(0);
+    bars_.Refresh();
+}
+
+void CQN_VeskWorkspacePanelHost::SetCurrentTool(int toolId)
+{
+    tool_ = toolId;
+    if (const int kind = FooterKindForTool(toolId); kind >= 0)
+        bars_.GetFooter().ShowSectionForKind(kind);
+}
+
+void CQN_VeskWorkspacePanelHost::ZoomAt(double factor, double x, double y)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    // Factors outside (0.01, 100) keep the zoom in force.
+    if (document != nullptr && factor > 0.01 && factor < 100) {
+        GetAppOptions().last_mat_zoom = factor;
+        if (CQN_VeskControlMat* canvas = window_.GetMatCanvas())
+            canvas->SetZoom(factor, x, y);
+        else
+            document->zoom = factor;
+    }
+    RefreshCanvas(0);
+    bars_.Refresh();
+}
+
+void CQN_VeskWorkspacePanelHost::ConvertSelectedNodes(int mode)
+{
+    // The node-type commands of the Path menu, by the node modes' order.
+    static constexpr Command kCommands[] = {Command::ConvertNodeToCusp, Command::ConvertNodeToCorner,
+                                            Command::ConvertNodeToSmooth, Command::ConvertNodeToSymmetric};
+    if (mode >= 0 && mode < 4)
+        RunCommand(Id(kCommands[mode]));
+}
+
+bool CQN_VeskWorkspacePanelHost::SelectPage(int index)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = document != nullptr && index >= 0 ? document->GetPage(static_cast<std::size_t>(index)) : nullptr;
+    if (page == nullptr)
+        return false;
+    document->SetCurrentPage(page);
+    window_.ShowCurrentDocument();
+    bars_.Refresh();
+    return true;
+}
+
+bool CQN_VeskWorkspacePanelHost::MovePage(int from, int insertAt)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || from == insertAt)
+        return false;
+    // Moving forward inserts before the insertion index.
+    const int to = insertAt > from ? insertAt - 1 : insertAt;
+    const bool moved = to != from && document->MovePage(from, to);
+    if (moved) {
+        document->SetChanged(true);
+        window_.ShowCurrentDocument();
+    }
+    bars_.Refresh();
+    return moved;
+}
+
+bool CQN_VeskWorkspacePanelHost::SelectDocument(std::size_t index)
+{
+    CQN_VeskDocument* document = GetDocument(index);
+    if (document == nullptr || document == GetCurrentDocument())
+        return false;
+    window_.GetDocumentList().SetCurrent(document);
+    window_.ShowCurrentDocument();
+    bars_.Refresh();
+    return true;
+}
+
+void CQN_VeskWorkspacePanelHost::SetTextSize(double size)
+{
+    if (size > 0)
+        window_.SetTextSize(size);
+}
+
+void CQN_VeskWorkspacePanelHost::GetViewCenter(double& x, double& y) const
+{
+    x = y = 6;
+    if (const CQN_VeskDocument* document = GetCurrentDocument()) {
+        document->GetMatSizeInches(x, y);
+        x /= 2;
+        y /= 2;
+    }
+}
+
+void CQN_VeskWorkspacePanelHost::ShowLayerProperties(CQN_VeskObject* object)
+{
+    ShowLayerPropertiesDialog(*this, object);
+}
+
+void CQN_VeskWorkspacePanelHost::DeleteSelectedLayers()
+{
+    window_.DeleteSelectedObjects();
+    window_.OnSelectionChanged();
+    RefreshLayers(false);
+}
+
+// --- the strips -------------------------------------------------------------------------------
+
+CQN_VeskWorkspaceBars::CQN_VeskWorkspaceBars(CQN_VeskWorkspaceUI& window)
+    : window_(window), host_(std::make_unique<CQN_VeskWorkspacePanelHost>(window, *this)),
+      footer_(std::make_unique<CQN_VeskFooterUI4>(*host_)), quickbar_(std::make_unique<CQN_VeskQuickbarUI>(*host_)),
+      statusBar_(std::make_unique<CQN_VeskStatusBarUI>(*host_)),
+      pageBar_(std::make_unique<CQN_VeskControlPageBar>(*host_)),
+      projectBar_(std::make_unique<CQN_VeskControlProjectBar>(*host_)),
+      properties_(std::make_unique<CQN_VeskPropertiesUI4>(*host_, false))
+{
+    properties_->SetLayersSection(std::make_unique<CQN_VeskPropertiesSectionUI4Layers>(*properties_));
+}
+
+CQN_VeskWorkspaceBars::~CQN_VeskWorkspaceBars() = default;
+
+CQN_VeskLayersUI& CQN_VeskWorkspaceBars::GetLayersSection()
+{
+    return *static_cast<CQN_VeskPropertiesSectionUI4Layers*>(properties_->Layers());
+}
+
+Layout CQN_VeskWorkspaceBars::TopStrips()
+{
+    // Each strip keeps its height; the tab bars grow only along the window.
+    return Column({Row({Placeholder(Quickbar).MinSize(0, 76).Grow(1)}),
+                   Row({Canvas(ProjectBar, "project-bar").MinSize(200, 24).Grow(1)})});
+}
+
+Layout CQN_VeskWorkspaceBars::BottomStrips()
+{
+    return Column({Row({Canvas(PageBar, "page-bar").MinSize(200, 24).Grow(1)}),
+                   Row({Placeholder(Footer).MinSize(0, 40).Grow(1)}),
+                   Row({Placeholder(StatusBar).MinSize(0, 30).Grow(1)})});
+}
+
+Layout CQN_VeskWorkspaceBars::SidePanel() { return Placeholder(Layers).MinSize(270, 200); }
+
+void CQN_VeskWorkspaceBars::Create()
+{
+    quickbar_->CreateInMainWindow(window_, Quickbar);
+    footer_->CreateInMainWindow(window_, Footer);
+    statusBar_->CreateInMainWindow(window_, StatusBar);
+    window_.Bind(*pageBar_, PageBar);
+    window_.Bind(*projectBar_, ProjectBar);
+    if (auto* layers = properties_->Layers())
+        layers->CreatePane(kLayersSectionInfo.templateNumber, window_, Layers, kLayersSectionInfo.dialogId);
+    host_->SetCurrentTool(0);
+    Refresh();
+}
+
+void CQN_VeskWorkspaceBars::Refresh()
+{
+    const CQN_VeskDocument* document = window_.GetCurrentDocument();
+    pageBar_->Invalidate();
+    projectBar_->Invalidate();
+    GetLayersSection().Refresh();
+    statusBar_->SetZoomText(document != nullptr ? document->zoom : 1.0);
+    if (auto* zoom = footer_->Section<CQN_VeskFooterSectionUI_ToolZoom>(FooterKind::Zoom))
+        zoom->RefreshZoom();
+    // The quick bar's buttons follow the menu's states.
+    for (int row = 0; row < CQN_VeskQuickbarUI::kRowCount; ++row) {
+        const int command = CQN_VeskQuickbarUI::Rows()[row].command;
+        if (command != 0 && CQN_VeskQuickbarUI::Rows()[row].labelId != 0)
+            quickbar_->GetButton(row).Enable(window_.IsCommandEnabled(command));
+    }
+}
+
+void CQN_VeskWorkspaceBars::OnSelectionChanged()
+{
+    GetLayersSection().Refresh();
+    if (const CQN_VeskPage* page = window_.GetCurrentPage())
+        footer_->RefreshFromSelection(page->GetSelection().Objects());
+    Refresh();
+}
+
+void CQN_VeskWorkspaceBars::SetStatusMessage(const CQN_WideString& text) { statusBar_->SetText(1, text); }
+
+void CQN_VeskWorkspaceBars::SetStatusPosition(const CQN_WideString& text) { statusBar_->SetText(0, text); }
+
+void CQN_VeskWorkspaceBars::ShowRulerReadout(const CQN_WideString& position, const CQN_WideString& size,
+                                             const CQN_WideString& distance, const CQN_WideString& angle)
+{
+    if (auto* ruler = footer_->Section<CQN_VeskFooterSectionUI_ToolRuler>(FooterKind::Ruler)) {
+        ruler->position.SetText(position);
+        ruler->size.SetText(size);
+        ruler->distance.SetText(distance);
+        ruler->angle.SetText(angle);
+    }
+}
+
+bool CQN_VeskWorkspaceBars::DispatchLayerCommand(int command) { return GetLayersSection().DispatchCommand(command); }
+
+void CQN_VeskWorkspaceBars::DisablePanels()
+{
+    footer_->HideCurrentSection();
+    quickbar_->EnableButtons(false);
+}
+
+void CQN_VeskWorkspaceBars::EnablePanels()
+{
+    // The section of the current tool comes back.
+    const int kind = footer_->GetCurrentKind();
+    footer_->ShowSectionForKind(0);
+    footer_->ShowSectionForKind(kind);
+    quickbar_->EnableButtons(true);
+    Refresh();
+}
+
+bool CQN_VeskWorkspaceBars::IsLayerCommand(int command)
+{
+    using C = LayerCommand;
+    for (C layer : {C::AddLayerFolder, C::DuplicateLayers, C::DeleteCurrentLayer, C::RaiseLayer, C::LowerLayer,
+                    C::LayerToTop, C::LayerToBottom, C::ShowAll, C::HideAll, C::ToggleAllVisible, C::LockAll,
+                    C::UnlockAll, C::ToggleAllLocked, C::ExpandAll, C::CollapseAll, C::ExpandSelected,
+                    C::CollapseSelected, C::RemoveEmptyLayers, C::LayerProperties})
+        if (static_cast<int>(layer) == command)
+            return true;
+    return false;
+}
