@@ -2,6 +2,8 @@
 
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/panes/CutColorPane.h"
+#include "cutui/panes/CutExtrasPane.h"
+#include "cutui/panes/CutTilesPane.h"
 #include "cutui/panes/CutLayersPane.h"
 #include "cutui/preview/CutSettingsPieces.h"
 #include "cutui/settings/CutOrderDialog.h"
@@ -20,6 +22,14 @@ void RegisterCutSettingsPanes()
     GetDialogTemplates().Register(CQN_VeskCutSettings2Pane_Layers::kTemplate, &CQN_VeskCutSettings2Pane_Layers::Template);
     CutSettingsPaneFactories().layers = [](CQN_VeskCutSettings2Dialog& dialog) {
         return std::make_unique<CQN_VeskCutSettings2Pane_Layers>(dialog);
+    };
+    GetDialogTemplates().Register(CQN_VeskCutSettings2Pane_Tiles::kTemplate, &CQN_VeskCutSettings2Pane_Tiles::Template);
+    GetDialogTemplates().Register(CQN_VeskCutSettings2Pane_Weed::kTemplate, &CQN_VeskCutSettings2Pane_Weed::Template);
+    CutSettingsPaneFactories().tiles = [](CQN_VeskCutSettings2Dialog& dialog) {
+        return std::make_unique<CQN_VeskCutSettings2Pane_Tiles>(dialog);
+    };
+    CutSettingsPaneFactories().extras = [](CQN_VeskCutSettings2Dialog& dialog) {
+        return std::make_unique<CQN_VeskCutSettings2Pane_Weed>(dialog);
     };
     CutSettingsPaneFactories().cutByColor = [](CQN_VeskCutSettings2Dialog& dialog) {
         return std::make_unique<CQN_VeskCutSettings2Pane_CutByColor>(dialog);

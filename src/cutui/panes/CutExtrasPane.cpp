@@ -1,0 +1,291 @@
+#include "cutui/panes/CutExtrasPane.h"
+
+#include "cutjobs/jobs/CutJobList.h"
+#include "document/Document.h"
+#include "model/object/Object.h"
+#include "ui/core/MessageBox.h"
+
+namespace {
+
+constexpr const char* kWiderThanMaterial =
+    "The total cutting width is larger than the Material Width. You will need to decrease the number of columns or "
+    "increase the Material width.";
+constexpr const char* kLongerThanMaterial =
+    "The total cutting length is larger than the Material Length. You will need to decrease the number of rows or "
+    "increase the Material length.";
+
+/// The design's extent along the material width and along its length.
+void DesignExtent(const CQN_VeskCutJobList& list, double& a, double& b)
+{
+    std::vector<CQN_VeskObject*> objects;
+    list.colorGroups.CollectEnabledObjects(objects);
+    CQN_VeskBounds box;
+    double w = 0, h = 0;
+    if (GetObjectsBoundsInches(objects, box)) {
+        w = box.Width();
+        h = box.Height();
+    }
+    a = list.rotated ? h : w;
+    b = list.rotated ? w : h;
+}
+
+} // namespace
+
+const char* CopiesGridRefusal(const CQN_VeskCutJobList& list)
+{
+    double width = 0, height = 0;
+    list.GetCopiesGridSize(width, height);
+    if (list.materialSizeX < width)
+        return kWiderThanMaterial;
+    if (list.materialSizeY < height)
+        return kLongerThanMaterial;
+    return nullptr;
+}
+
+Layout CQN_VeskCutSettings2Pane_Weed::Template()
+{
+    auto measure = [](int id, const char* name) { return Measure(id).Chars(9).Name(name); };
+    return Column({
+        Form({{"Original Cut Size:", Label(OriginalSize, "0000.00 x 0000.00 inch")},
+              {"Total Copies:", Label(TotalCopies, "000000")},
+              {"Copy Cut Size:", Label(GridSize, "0000.00 x 0000.00 inch")}}),
+        CheckBox(CutCopies, "Cut Copies"),
+        CheckBox(MatchWorkspace, "Match workspace dimensions"),
+        Form({{"Material Width:", measure(Width, "Material width")}, {"Length:", measure(Length, "Material length")}}),
+        CheckBox(AutoFit, "Auto fit columns and rows"),
+        Form({{"Columns:", Edit(Columns).Chars(6)},
+              {"Rows:", Edit(Rows).Chars(6)},
+              {"Column Spacing:", measure(ColumnSpacing, "Column spacing")},
+              {"Row Spacing:", measure(RowSpacing, "Row spacing")}}),
+        Stretch(),
+    });
+}
+
+CQN_VeskCutSettings2Pane_Weed::CQN_VeskCutSettings2Pane_Weed(CQN_VeskCutSettings2Dialog& owner)
+    : CQN_VeskCutSettingsPane(owner)
+{
+}
+
+bool CQN_VeskCutSettings2Pane_Weed::OnInitDialog()
+{
+    Bind(originalSize_, OriginalSize);
+    Bind(totalCopies_, TotalCopies);
+    Bind(gridSize_, GridSize);
+    Bind(cutCopies_, CutCopies);
+    Bind(matchWorkspace_, MatchWorkspace);
+    Bind(autoFit_, AutoFit);
+    Bind(width_, Width);
+    Bind(length_, Length);
+    Bind(columnSpacing_, ColumnSpacing);
+    Bind(rowSpacing_, RowSpacing);
+    Bind(columns_, Columns);
+    Bind(rows_, Rows);
+    width_.AddSpinArrows(1, 1000, 1);
+    length_.AddSpinArrows(1, 1000, 1);
+    columns_.AddSpinArrows(1, 1000, 1);
+    rows_.AddSpinArrows(1, 1000, 1);
+    columnSpacing_.AddSpinArrows(0, 100, 0.1);
+    rowSpacing_.AddSpinArrows(0, 100, 0.1);
+    UpdateControls();
+    return true;
+}
+
+void CQN_VeskCutSettings2Pane_Weed::SetUnits(int unit)
+{
+    unitFactor_ = unit == 1 ? 25.4 : unit == 2 ? 2.54 : 1.0;
+    const MeasureUnit code = unit == 1 ? MeasureUnit::Mm : unit == 2 ? MeasureUnit::Cm : MeasureUnit::Inch;
+    for (CQN_ControlEditBoxMeasure* box : {&width_, &length_, &columnSpacing_, &rowSpacing_})
+        box->SetUnit(code, false);
+}
+
+void CQN_VeskCutSettings2Pane_Weed::ShowLength(CQN_ControlEditBoxMeasure& box, double inches)
+{
+    box.ShowValue(inches * unitFactor_, 0, 2);
+}
+
+void CQN_VeskCutSettings2Pane_Weed::WriteTexts()
+{
+    const CQN_VeskCutJobList& list = GetCutSettings().GetJobList();
+    double a = 0, b = 0, width = 0, height = 0;
+    DesignExtent(list, a, b);
+    list.GetCopiesGridSize(width, height);
+    originalSize_.SetTextFormat(false, "%.2f x %.2f inch", a, b);
+    totalCopies_.SetTextFormat(false, "%d", list.copyColumns * list.copyRows);
+    gridSize_.SetTextFormat(false, "%.2f x %.2f inch", width, height);
+}
+
+void CQN_VeskCutSettings2Pane_Weed::EnableControls()
+{
+    const bool on = cutCopies_.IsChecked();
+    matchWorkspace_.Enable(on);
+    autoFit_.Enable(on);
+    width_.Enable(on && !matchWorkspace_.IsChecked());
+    length_.Enable(on && !matchWorkspace_.IsChecked());
+    columns_.Enable(on && !autoFit_.IsChecked());
+    rows_.Enable(on && !autoFit_.IsChecked());
+    columnSpacing_.Enable(on);
+    rowSpacing_.Enable(on);
+}
+
+void CQN_VeskCutSettings2Pane_Weed::UpdateControls()
+{
+    CQN_VeskCutJobList& list = GetCutSettings().GetJobList();
+    CQN_VeskDocument* document = GetCutSettings().GetDocument();
+    SetUnits(document != nullptr ? static_cast<int>(document->units) : 0);
+    WriteTexts();
+    list.copiesEnabled = false;
+    list.autoFitCopies = false;
+    ShowLength(width_, list.materialSizeX);
+    ShowLength(length_, list.materialSizeY);
+    ShowLength(columnSpacing_, list.copySpacingX);
+    ShowLength(rowSpacing_, list.copySpacingY);
+    columns_.SetInt(list.copyColumns, true);
+    rows_.SetInt(list.copyRows, true);
+    cutCopies_.SetCheck(false);
+    EnableControls();
+}
+
+bool CQN_VeskCutSettings2Pane_Weed::Refuse(const char* text)
+{
+    ShowErrorBoxFormatted(this, "Invalid Input", text);
+    return false;
+}
+
+bool CQN_VeskCutSettings2Pane_Weed::ApplyBox(CQN_Control* sender, bool saving)
+{
+    CQN_VeskCutJobList& list = GetCutSettings().GetJobList();
+    (void)saving;
+    double value = 0;
+    if (sender == &width_ || sender == &length_) {
+        auto& box = *static_cast<CQN_ControlEditBoxMeasure*>(sender);
+        double& stored = sender == &width_ ? list.materialSizeX : list.materialSizeY;
+        if (!box.TryGetDouble(value))
+            return true;
+        if (value / unitFactor_ < 1) {
+            ShowLength(box, stored);
+            return Refuse(sender == &width_ ? "Invalid Material Width for cutting copies."
+                                            : "Invalid Material Length for cutting copies.");
+        }
+        stored = value / unitFactor_;
+        if (list.autoFitCopies)
+            list.FitCopiesToArea();
+        ShowLength(box, stored);
+        return true;
+    }
+    if (sender == &columns_ || sender == &rows_) {
+        auto& box = *static_cast<CQN_ControlEditBox*>(sender);
+        std::int32_t& stored = sender == &columns_ ? list.copyColumns : list.copyRows;
+        int count = 0;
+        if (!box.TryGetInt(count))
+            return true;
+        if (count < 1) {
+            box.SetInt(stored, true);
+            return Refuse(sender == &columns_ ? "Invalid Column count for cutting copies."
+                                              : "Invalid Row count for cutting copies.");
+        }
+        stored = count;
+        return true;
+    }
+    if (sender == &columnSpacing_ || sender == &rowSpacing_) {
+        auto& box = *static_cast<CQN_ControlEditBoxMeasure*>(sender);
+        double& stored = sender == &columnSpacing_ ? list.copySpacingX : list.copySpacingY;
+        if (!box.TryGetDouble(value))
+            return true;
+        if (value < 0) {
+            ShowLength(box, stored);
+            return Refuse(sender == &columnSpacing_ ? "Invalid Column spacing for cutting copies."
+                                                    : "Invalid Row spacing for cutting copies.");
+        }
+        stored = value / unitFactor_;
+        if (list.autoFitCopies)
+            list.FitCopiesToArea();
+        ShowLength(box, stored);
+        return true;
+    }
+    return true;
+}
+
+bool CQN_VeskCutSettings2Pane_Weed::OnControlNotify(int code, CQN_Control* sender)
+{
+    if (code != kNotifyFocusLost)
+        return false;
+    if (!ApplyBox(sender, false))
+        return true;
+    CQN_VeskCutJobList& list = GetCutSettings().GetJobList();
+    if (list.autoFitCopies) {
+        columns_.SetInt(list.copyColumns, true);
+        rows_.SetInt(list.copyRows, true);
+    }
+    WriteTexts();
+    if (const char* refusal = CopiesGridRefusal(list)) {
+        Refuse(refusal);
+        return true;
+    }
+    GetCutSettings().OnPreviewDataChanged(sender == &width_ || sender == &length_ ? 2 : 0);
+    return true;
+}
+
+bool CQN_VeskCutSettings2Pane_Weed::OnCommand(int id, const CQN_CommandInfo&)
+{
+    CQN_VeskCutJobList& list = GetCutSettings().GetJobList();
+    switch (id) {
+    case CutCopies:
+        list.copiesEnabled = cutCopies_.IsChecked();
+        EnableControls();
+        GetCutSettings().OnPreviewDataChanged(0);
+        return true;
+    case MatchWorkspace: {
+        EnableControls();
+        CQN_VeskDocument* document = GetCutSettings().GetDocument();
+        if (document == nullptr)
+            return true;
+        const double matWidth = document->mat_hu / 1000.0, matLength = document->mat_wu / 1000.0;
+        if (matWidth >= 1)
+            list.materialSizeX = matWidth;
+        if (list.autoFitCopies)
+            list.FitCopiesToArea();
+        if (matLength >= 1)
+            list.materialSizeY = matLength;
+        if (list.autoFitCopies)
+            list.FitCopiesToArea();
+        ShowLength(width_, matWidth);
+        ShowLength(length_, matLength);
+        if (list.autoFitCopies) {
+            columns_.SetInt(list.copyColumns, true);
+            rows_.SetInt(list.copyRows, true);
+            WriteTexts();
+        }
+        if (matchWorkspace_.IsChecked())
+            GetCutSettings().OnPreviewDataChanged(2);
+        return true;
+    }
+    case AutoFit:
+        list.autoFitCopies = autoFit_.IsChecked();
+        EnableControls();
+        if (list.autoFitCopies) {
+            list.FitCopiesToArea();
+            columns_.SetInt(list.copyColumns, true);
+            rows_.SetInt(list.copyRows, true);
+            WriteTexts();
+            GetCutSettings().OnPreviewDataChanged(0);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CQN_VeskCutSettings2Pane_Weed::SaveControls()
+{
+    if (!cutCopies_.IsChecked())
+        return true;
+    for (CQN_Control* box : std::initializer_list<CQN_Control*>{&width_, &length_, &columnSpacing_, &rowSpacing_,
+                                                                 &columns_, &rows_})
+        if (!ApplyBox(box, true))
+            return false;
+    CQN_VeskCutJobList& list = GetCutSettings().GetJobList();
+    if (const char* refusal = CopiesGridRefusal(list))
+        return Refuse(refusal);
+    list.copiesEnabled = true;
+    return true;
+}

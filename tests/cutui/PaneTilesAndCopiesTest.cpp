@@ -1,0 +1,79 @@
+// Tiles: the tile hit by a point, the size label and the order of the tile
+// list. Copies: the grid refused when it is wider or longer than the material.
+#include <gtest/gtest.h>
+
+#include "cutjobs/CutjobsFixtures.h"
+#include "cutjobs/jobs/CutJobList.h"
+#include "cutui/panes/CutExtrasPane.h"
+#include "cutui/panes/CutTilesPane.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "model/object/ObjectShape.h"
+#include "model/pen/Pen.h"
+
+namespace {
+
+void AddTile(CQN_VeskTileLayout& layout, int x0, int y0, int x1, int y1)
+{
+    auto tile = std::make_unique<CQN_VeskTile>();
+    tile->x0 = x0, tile->y0 = y0, tile->x1 = x1, tile->y1 = y1;
+    tile->layout = &layout;
+    layout.tiles.push_back(std::move(tile));
+}
+
+} // namespace
+
+TEST(CutTiles, EdgesHitTheirTileAndTheEarlierTileWinsASharedEdge)
+{
+    CQN_VeskTileLayout layout;
+    AddTile(layout, 0, 0, 240, 120);
+    AddTile(layout, 240, 0, 480, 120);
+    EXPECT_EQ(TileAt(layout, 240, 120), 0);
+    EXPECT_EQ(TileAt(layout, 241, 60), 1);
+    EXPECT_EQ(TileAt(layout, 481, 60), -1);
+    EXPECT_EQ(TileSizeText(*layout.tiles[0]).ToUtf8(), "2.50 x 1.25 inch");
+}
+
+TEST(CutTiles, DraggingTheFirstTileBelowTheLastMakesItLast)
+{
+    CQN_VeskDocument document;
+    CQN_VeskPage page(&document);
+    for (int i = 0; i < 3; ++i)
+        AddTile(page.tile_layout, 100 * i, 0, 100 * i + 100, 100);
+    CQN_VeskTile* first = page.tile_layout.tiles[0].get();
+    CQN_VeskControlCutTiles list;
+    list.SetPage(&page);
+    list.OnMouseDown(100, 10, 0);
+    list.OnMouseMove(100, 30, 0);
+    list.OnMouseMove(100, 3 * 80 - 2, 0);
+    list.OnMouseUp(100, 3 * 80 - 2, 0);
+    EXPECT_EQ(page.tile_layout.tiles[2].get(), first);
+    list.OnMouseDown(10, 10, 0); // check column of the first row
+    EXPECT_FALSE(page.tile_layout.tiles[0]->enabled);
+    list.Enable(false); // clicks ignored, the window stays enabled
+    list.OnMouseDown(10, 10, 0);
+    EXPECT_FALSE(page.tile_layout.tiles[0]->enabled);
+}
+
+TEST(CutCopies, AGridWiderOrLongerThanTheMaterialIsRefused)
+{
+    CQN_VeskCutJobList list;
+    auto square = Square(0, 0, 4 * 96); // 4 x 4 inches
+    ASSERT_TRUE(list.colorGroups.AddObject(square.get(), false));
+    list.materialSizeX = 12.5;
+    list.materialSizeY = 30;
+    list.copySpacingX = 0.1;
+    list.FitCopiesToArea();
+    EXPECT_EQ(list.copyColumns, 3);
+    EXPECT_EQ(CopiesGridRefusal(list), nullptr);
+    list.copyColumns = 4;
+    ASSERT_NE(CopiesGridRefusal(list), nullptr);
+    EXPECT_NE(std::string(CopiesGridRefusal(list)).find("Material Width"), std::string::npos);
+    list.copyColumns = 3;
+    list.copyRows = 8;
+    ASSERT_NE(CopiesGridRefusal(list), nullptr);
+    EXPECT_NE(std::string(CopiesGridRefusal(list)).find("Material Length"), std::string::npos);
+    list.copySpacingX = 0.2;
+    list.FitCopiesToArea();
+    EXPECT_EQ(list.copyColumns, 2);
+}
