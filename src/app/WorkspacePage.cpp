@@ -13,6 +13,9 @@
 #include "ui/core/MessageBox.h"
 #include "options/AppOptions.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 /// The submenu of the bar that holds the command, or null.
@@ -34,6 +37,53 @@ void WriteAutosave(CQN_VeskDocument& document)
         (void)autosave->WriteSnapshot();
 }
 
+/// The items the program does not show, though their commands still reach
+/// their operations: features of other installations, and what another
+/// window offers instead.
+constexpr int kHiddenItems[] = {
+    // Effects
+    Id(Command::ShowArchDialog), Id(Command::ShowBarcodeGenerator), 33328 /* Weeding */, 33419 /* Tiling */,
+    33652 /* Folding Card */,
+    // Cutter
+    Id(Command::ShowPrintAndCut), Id(Command::LoadMat), Id(Command::UnloadMat), 33299, 33247, 32942,
+    33405 /* Tablet Connection... */,
+    // Layer, Window, Help, Path
+    32949 /* Send Layer to Page... */, Id(Command::ShowLibrary), Id(Command::OpenForumPage),
+    Id(Command::OpenTutorialsPage), 33326 /* Install Driver... */, Id(Command::CheckForUpdates),
+    33683 /* Install Auto-Import Plugins */, Id(Command::StrokeToPath),
+};
+
+/// Submenus left out whole, named by a command they hold.
+constexpr int kHiddenSubmenus[] = {Id(Command::GetShapes) /* Share and Get Shapes */};
+
+bool IsHidden(const CQN_MenuItemSpec& item)
+{
+    if (item.submenu.empty())
+        return std::find(std::begin(kHiddenItems), std::end(kHiddenItems), item.command) != std::end(kHiddenItems);
+    for (const CQN_MenuItemSpec& child : item.submenu)
+        if (std::find(std::begin(kHiddenSubmenus), std::end(kHiddenSubmenus), child.command) !=
+            std::end(kHiddenSubmenus))
+            return true;
+    return false;
+}
+
+/// Takes the hidden items out, then separators left doubled or at an end.
+void RemoveHiddenItems(std::vector<CQN_MenuItemSpec>& items)
+{
+    std::erase_if(items, IsHidden);
+    for (CQN_MenuItemSpec& item : items)
+        RemoveHiddenItems(item.submenu);
+    std::vector<CQN_MenuItemSpec> kept;
+    for (CQN_MenuItemSpec& item : items) {
+        if (item.separator && (kept.empty() || kept.back().separator))
+            continue;
+        kept.push_back(std::move(item));
+    }
+    while (!kept.empty() && kept.back().separator)
+        kept.pop_back();
+    items = std::move(kept);
+}
+
 } // namespace
 
 // --- the menu bar's lists ---------------------------------------------------------------------
@@ -41,6 +91,8 @@ void WriteAutosave(CQN_VeskDocument& document)
 std::vector<CQN_MenuItemSpec> CQN_VeskWorkspaceUI::BuildMenuBar() const
 {
     std::vector<CQN_MenuItemSpec> bar = MainMenuBar();
+    for (CQN_MenuItemSpec& menu : bar)
+        RemoveHiddenItems(menu.submenu);
     const CQN_VeskDocument* document = GetCurrentDocument();
     // Page: one item per page of the current document.
     if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::AddPage)); menu != nullptr && document != nullptr) {

@@ -148,3 +148,25 @@ TEST_F(PageTest, SavedProjectsJoinTheRecentListNewestFirst)
     ASSERT_EQ(window->DocumentCount(), 1u);
     EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: First");
 }
+
+TEST_F(PageTest, HiddenItemsStayOutOfTheMenusYetTheirCommandsRun)
+{
+    std::vector<int> found;
+    const std::function<void(const std::vector<CQN_MenuItemSpec>&)> walk = [&](const auto& items) {
+        for (const CQN_MenuItemSpec& item : items) {
+            found.push_back(item.command);
+            walk(item.submenu);
+        }
+    };
+    walk(GetDialogMenuBar(*window));
+    for (const Command hidden : {Command::ShowArchDialog, Command::LoadMat, Command::ShowLibrary,
+                                 Command::StrokeToPath, Command::CheckForUpdates, Command::GetShapes})
+        EXPECT_EQ(std::count(found.begin(), found.end(), Id(hidden)), 0) << Id(hidden);
+    EXPECT_EQ(std::count(found.begin(), found.end(), Id(Command::PathUnion)), 1);
+
+    // Stroke to Path still reaches its operation.
+    CQN_VeskObject* square = AddSquare(1, 1);
+    square->SetStrokeWidth(0.1 * 96);
+    Run(Command::StrokeToPath);
+    EXPECT_EQ(UndoText(), "Undo (Close path)\tCtrl+Z");
+}
