@@ -137,3 +137,14 @@ TEST(ToolBase, PushingTheTopIdAgainChangesNothingAndABaseToolIsNotPopped)
     EXPECT_EQ(host.ToolStackSize(), 1);
     EXPECT_EQ(arrow->GetActivationCount(), count);
 }
+
+TEST(ToolBase, TheCanvasHasThirtyToolsAndNoneForFiveAndTwelve)
+{
+    FakeToolHost host;
+    int count = 0;
+    for (int id = 0; id < kToolIdCount; ++id)
+        count += host.tools[static_cast<std::size_t>(id)] != nullptr ? 1 : 0;
+    EXPECT_EQ(count, 30);
+    EXPECT_EQ(host.tools[5], nullptr);
+    EXPECT_EQ(host.tools[12], nullptr);
+}

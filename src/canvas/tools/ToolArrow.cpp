@@ -637,31 +637,7 @@ bool CQN_VeskToolUI_Arrow::OnTab(unsigned shiftFlag)
 
 bool CQN_VeskToolUI_Arrow::Nudge(int dx, int dy)
 {
-    CQN_VeskToolHost& host = Host();
-    CQN_VeskSelection* selection = host.GetSelection();
-    if (selection == nullptr)
-        return true;
-    selection->PushDownGroupTransforms();
-    CQN_ToolUndoStep step(host, ToolText(StrMoveObject, "Move object"), 0);
-    selection->BeginTransform();
-    const double distance = GetAppOptions().arrow_key_increment;
-    if (dx < 0)
-        selection->NudgeLeft(distance);
-    else if (dx > 0)
-        selection->NudgeRight(distance);
-    else if (dy < 0)
-        selection->NudgeUp(distance);
-    else
-        selection->NudgeDown(distance);
-    if (ChangeCounter == 0 || !step) {
-        selection->AddTransformUndoItems(nullptr);
-        return true;
-    }
-    selection->AddTransformUndoItems(step.get());
-    step.get()->FinishItems();
-    step.CommitAlways();
-    host.RefreshCanvas();
-    return true;
+    return NudgeSelection(Host(), dx, dy, ToolText(StrMoveObject, "Move object"));
 }
 
 void CQN_VeskToolUI_Arrow::PaintOverlay(CQN_DrawingContext& context)

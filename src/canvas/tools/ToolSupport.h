@@ -134,3 +134,8 @@ enum ObjectHitMode : unsigned {
 /// selected object whose bounds hold the point. Print-and-cut groups count
 /// by their inside. Null when nothing is there.
 [[nodiscard]] CQN_VeskObject* FindObjectUnder(CQN_VeskPage& page, double x, double y, unsigned mode);
+
+/// Moves the selection by the arrow-key increment in a direction (one of dx,
+/// dy is -1 or 1) as one undo step of the name, made only when something
+/// moved; true.
+bool NudgeSelection(CQN_VeskToolHost& host, int dx, int dy, const CQN_WideString& stepName);

@@ -175,7 +175,7 @@ bool CQN_VeskToolUI_Text::OnMouseDown(const CQN_CanvasPoint& point, unsigned)
     return false;
 }
 
-bool CQN_VeskToolUI_TextVert::OnMouseDown(const CQN_CanvasPoint& point, unsigned)
+bool CQN_VeskToolUI_Text::PressOnRootText(const CQN_CanvasPoint& point, bool horizontalCaret)
 {
     CQN_VeskToolHost& host = Host();
     CQN_VeskPage* page = host.GetPage();
@@ -185,22 +185,18 @@ bool CQN_VeskToolUI_TextVert::OnMouseDown(const CQN_CanvasPoint& point, unsigned
     CQN_VeskObjectGroupText* prior = page->GetSelection().GetSingleText();
     if (auto* text = TextOf(FindAndSelect(*page, p.x, p.y, 0)))
         return PlaceCaretInText(text, p, prior, false);
-    FixInsertionPoint(p, true, true);
+    FixInsertionPoint(p, horizontalCaret, true);
     return false;
+}
+
+bool CQN_VeskToolUI_TextVert::OnMouseDown(const CQN_CanvasPoint& point, unsigned)
+{
+    return PressOnRootText(point, true);
 }
 
 bool CQN_VeskToolUI_TextArch::OnMouseDown(const CQN_CanvasPoint& point, unsigned)
 {
-    CQN_VeskToolHost& host = Host();
-    CQN_VeskPage* page = host.GetPage();
-    if (page == nullptr)
-        return false;
-    const CQN_MatPoint p = ToMat(host, point);
-    CQN_VeskObjectGroupText* prior = page->GetSelection().GetSingleText();
-    if (auto* text = TextOf(FindAndSelect(*page, p.x, p.y, 0)))
-        return PlaceCaretInText(text, p, prior, false);
-    FixInsertionPoint(p, false, true);
-    return false;
+    return PressOnRootText(point, false);
 }
 
 bool CQN_VeskToolUI_Text::MakeTextOnPath(CQN_VeskObject* object, const CQN_MatPoint& p)

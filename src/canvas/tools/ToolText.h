@@ -63,6 +63,9 @@ protected:
     /// Turns a single-path object into a text on that path; false (an error
     /// box shown) when it has more or fewer paths.
     bool MakeTextOnPath(CQN_VeskObject* object, const CQN_MatPoint& p);
+    /// The press of the vertical and arch tools: the text under the point
+    /// anywhere on the page, or a new text's caret (lying for vertical text).
+    bool PressOnRootText(const CQN_CanvasPoint& point, bool horizontalCaret);
     /// Selects a whole text for a double click; `pathText` lets a
     /// text-on-path group stand for its text.
     bool SelectWholeText(const CQN_MatPoint& p, bool pathText);
