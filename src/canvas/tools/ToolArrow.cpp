@@ -12,6 +12,8 @@
 
 #include "foundation/draw/DrawingContext.h"
 
+#include <cairo.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -386,6 +388,7 @@ void CQN_VeskToolUI_Arrow::UpdateHover(const CQN_CanvasPoint& point)
     host.SetCursorType(object != nullptr ? CanvasCursor::Move : CanvasCursor::Tool);
     if (object != host.GetHoveredObject()) {
         host.SetHoveredObject(object);
+        hoveredId_ = object != nullptr ? object->GetId() : 0;
         host.RequestOverlayRepaint();
     }
 }
@@ -449,7 +452,9 @@ void CQN_VeskToolUI_Arrow::FinishDrag(unsigned keys, const CQN_CanvasPoint& poin
     }
     host.Redraw();
     const CQN_MatPoint mat = ToMat(host, point);
-    host.SetHoveredObject(FindObjectUnder(*page, mat.x, mat.y, HitInsideCounts));
+    CQN_VeskObject* hovered = FindObjectUnder(*page, mat.x, mat.y, HitInsideCounts);
+    host.SetHoveredObject(hovered);
+    hoveredId_ = hovered != nullptr ? hovered->GetId() : 0;
     host.RefreshLayers();
     host.UpdateToolOptionBar();
     if (GetAppOptions().grip_mode == GripMode::Advanced)
@@ -644,8 +649,23 @@ void CQN_VeskToolUI_Arrow::PaintOverlay(CQN_DrawingContext& context)
 {
     const CQN_VeskToolHost& host = Host();
     const CQN_VeskDragState& drag = host.Drag();
-    if (drag.kind != DragRubberBand || !drag.moved)
+    if (drag.kind == DragRubberBand && drag.moved) {
+        StrokeFeedbackRect(context, ToCanvas(host, {drag.startX, drag.startY}),
+                           ToCanvas(host, {drag.currentX, drag.currentY}), kFeedbackBlue);
         return;
-    StrokeFeedbackRect(context, ToCanvas(host, {drag.startX, drag.startY}),
-                       ToCanvas(host, {drag.currentX, drag.currentY}), kFeedbackBlue);
+    }
+    // The object under the pointer stands out with a blue hairline; it is
+    // looked up by id, since it may have left the page since the hover.
+    CQN_VeskPage* page = host.GetPage();
+    cairo_t* cr = context.GetCairo();
+    if (drag.kind != DragNone || hoveredId_ == 0 || page == nullptr || cr == nullptr)
+        return;
+    CQN_VeskObject* hovered = page->FindObjectById(hoveredId_);
+    if (hovered == nullptr)
+        return;
+    cairo_save(cr);
+    host.ApplyViewTransform(context);
+    const CQN_Color blue = CQN_Color::FromRgb(0.0, 0.45, 1.0);
+    hovered->Draw(context, DrawStroke | DrawStrokeArgument | DrawHairline | DrawChildren, nullptr, &blue);
+    cairo_restore(cr);
 }

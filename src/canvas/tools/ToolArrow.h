@@ -9,6 +9,8 @@
 
 #include "canvas/tools/Tool.h"
 
+#include <cstdint>
+
 struct CQN_MatPoint;
 class CQN_VeskPage;
 
@@ -71,4 +73,6 @@ private:
 
     /// 1 while the drag under way was started on an object (a move), 0 on a grip.
     int moveFlag_ = 0;
+    /// The object drawn highlighted under the pointer (0 for none).
+    std::int32_t hoveredId_ = 0;
 };

@@ -251,6 +251,12 @@ bool CQN_VeskToolUI_ArrowNode::OnMouseMove(const CQN_CanvasPoint& point, unsigne
     }
     if (pick.node != host.GetHoveredNode()) {
         host.SetHoveredNode(pick.node);
+        hovered_ = {};
+        if (pick.node != nullptr && pick.node->GetPath() != nullptr) {
+            const CQN_VeskPathList& list = pick.object->GetPathList();
+            hovered_ = {pick.object->GetId(), list.IndexOf(pick.node->GetPath()),
+                        pick.node->GetPath()->IndexOf(pick.node)};
+        }
         host.RequestOverlayRepaint();
     }
     return false;
@@ -443,4 +449,30 @@ void CQN_VeskToolUI_ArrowNode::PaintOverlay(CQN_DrawingContext& context)
     if (drag.kind == DragNodeBand && drag.moved)
         StrokeFeedbackRect(context, ToCanvas(host, {drag.startX, drag.startY}),
                            ToCanvas(host, {drag.currentX, drag.currentY}), kFeedbackBlue);
+    // The node under the pointer, found again by its place: red when
+    // selected, grey otherwise.
+    CQN_VeskPage* page = host.GetPage();
+    cairo_t* cr = context.GetCairo();
+    if (drag.kind != DragNone || hovered_.object == 0 || page == nullptr || cr == nullptr)
+        return;
+    CQN_VeskObject* object = page->FindObjectById(hovered_.object);
+    if (object == nullptr || hovered_.path < 0 ||
+        static_cast<std::size_t>(hovered_.path) >= object->GetPathList().GetCount())
+        return;
+    CQN_VeskPath* path = object->GetPathList().GetPath(static_cast<std::size_t>(hovered_.path));
+    if (hovered_.node < 0 || static_cast<std::size_t>(hovered_.node) >= path->GetNodeCount())
+        return;
+    const CQN_VeskPathNode* node = path->GetNode(static_cast<std::size_t>(hovered_.node));
+    const CQN_CanvasPoint at = ToCanvas(host, {node->x / UnitsPerInch, node->y / UnitsPerInch});
+    cairo_save(cr);
+    cairo_rectangle(cr, std::floor(at.x) - 3.5, std::floor(at.y) - 3.5, 8, 8);
+    if (node->selected)
+        cairo_set_source_rgb(cr, 1, 0, 0);
+    else
+        cairo_set_source_rgb(cr, 0x88 / 255.0, 0x88 / 255.0, 0x88 / 255.0);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }

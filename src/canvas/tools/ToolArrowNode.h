@@ -55,4 +55,11 @@ private:
     /// The modifier word 0x1004 when Alt was down as a node drag started.
     unsigned altFlag_ = 0;
     bool segmentMoved_ = false;
+    /// The node under the pointer by its place: object id, path and node index.
+    struct HoveredNode
+    {
+        std::int32_t object = 0;
+        int path = -1;
+        int node = -1;
+    } hovered_;
 };

@@ -59,6 +59,14 @@ CQN_VeskObject* CQN_VeskToolUI_Draw::GetPenObject() const
     return document != nullptr ? document->penObject : nullptr;
 }
 
+CQN_VeskObject* CQN_VeskToolUI_Draw::GetSuspendedObject() const
+{
+    CQN_VeskPage* page = Host().GetPage();
+    if (!suspendRecord_ || suspendRecord_->objectId == 0 || page == nullptr)
+        return nullptr;
+    return page->FindObjectById(suspendRecord_->objectId);
+}
+
 CQN_VeskPath* CQN_VeskToolUI_Draw::PenPath() const
 {
     CQN_VeskObject* pen = GetPenObject();
@@ -572,7 +580,8 @@ void CQN_VeskToolUI_Draw::Suspend()
 {
     Activate();
     suspendRecord_ = std::make_unique<SuspendRecord>();
-    suspendRecord_->object = GetPenObject();
+    CQN_VeskObject* pen = GetPenObject();
+    suspendRecord_->objectId = pen != nullptr ? pen->GetId() : 0;
     if (CQN_VeskPath* path = PenPath(); path != nullptr && path->GetNodeCount() >= 4) {
         const std::size_t n = path->GetNodeCount();
         const CQN_VeskPathNode* h1 = path->GetNode(n - 3);
@@ -593,19 +602,16 @@ void CQN_VeskToolUI_Draw::Resume()
     CQN_VeskDocument* document = host.GetDocument();
     std::unique_ptr<SuspendRecord> record = std::move(suspendRecord_);
     if (document != nullptr) {
+        CQN_VeskPage* page = host.GetPage();
+        CQN_VeskObject* object =
+            record->objectId != 0 && page != nullptr ? page->FindObjectById(record->objectId) : nullptr;
         if (document->penStateStale) {
-            record->object = nullptr;
+            object = nullptr;
             document->penStateStale = false;
         }
-        // The saved object may have left the page meanwhile (the node tool
-        // deleted its nodes, or an undo took it out).
-        CQN_VeskPage* page = host.GetPage();
-        if (record->object != nullptr &&
-            (page == nullptr || page->FindObjectById(record->object->GetId()) != record->object))
-            record->object = nullptr;
-        document->penObject = record->object;
-        CQN_VeskPath* path = record->object != nullptr && !record->object->GetPathList().IsEmpty()
-                                 ? record->object->GetPathList().GetPath(0)
+        document->penObject = object;
+        CQN_VeskPath* path = object != nullptr && !object->GetPathList().IsEmpty()
+                                 ? object->GetPathList().GetPath(0)
                                  : nullptr;
         if (path != nullptr && path->GetNodeCount() >= 1 && record->hasSegment) {
             // The floating segment is made again after the last anchor, with
@@ -619,7 +625,7 @@ void CQN_VeskToolUI_Draw::Resume()
             path->GetNode(m - 3)->SetBoth(record->handle1.x, record->handle1.y);
             path->GetNode(m - 2)->SetBoth(record->handle2.x, record->handle2.y);
             path->RecomputeBounds();
-            record->object->GetPathList().SetPenPath(path);
+            object->GetPathList().SetPenPath(path);
             ++document->penNodeCount;
             host.Redraw();
         }

@@ -59,16 +59,14 @@ public:
     /// The shape being drawn (the document's `penObject`), or null.
     [[nodiscard]] CQN_VeskObject* GetPenObject() const;
     /// The shape of the path in progress while another tool runs above the pen.
-    [[nodiscard]] CQN_VeskObject* GetSuspendedObject() const
-    {
-        return suspendRecord_ ? suspendRecord_->object : nullptr;
-    }
+    /// Null when there is none, or it has left the page meanwhile.
+    [[nodiscard]] CQN_VeskObject* GetSuspendedObject() const;
 
 private:
     /// The suspended pen path: its object and the floating segment's points.
     struct SuspendRecord
     {
-        CQN_VeskObject* object = nullptr;
+        std::int32_t objectId = 0;          ///< found again by id: it may leave the page meanwhile
         CQN_Point handle1, handle2, anchor; ///< internal units
         bool hasSegment = false;
     };
