@@ -209,6 +209,10 @@ struct ModelValues
     /// The blade preset manager's attribute mask (BladeFlag bits), given to
     /// its custom presets too.
     std::optional<std::uint32_t> bladeFlags{};
+    /// MaterialFlag bits cleared from and set in the material preset
+    /// manager's attribute mask (and its custom presets'), in that order.
+    std::uint32_t materialFlagsClear = 0;
+    std::uint32_t materialFlagsSet = 0;
 };
 
 /// How a model builds its machine material presets.

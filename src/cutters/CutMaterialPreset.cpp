@@ -264,6 +264,13 @@ void CQN_VeskCutMaterialPreset::LoadFromRegistry(CQN_PrefsManager& prefs, const 
 
 // --- manager ---------------------------------------------------------------
 
+void CQN_VeskCutMaterialPresetManager::SetFlags(std::uint32_t flags)
+{
+    customFlags_ = flags;
+    customCut_.flags = flags;
+    customDraw_.flags = flags;
+}
+
 CQN_VeskCutMaterialPresetManager::CQN_VeskCutMaterialPresetManager()
     : customCut_(CQN_WideString("< Custom Cut Preset >"), 0, 0, PresetType::Cut),
       customDraw_(CQN_WideString("< Custom Draw Preset >"), 0, 0, PresetType::Draw)

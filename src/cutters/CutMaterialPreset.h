@@ -184,6 +184,10 @@ public:
     void SetChanged(bool value) { changed_ = value; }
     [[nodiscard]] const CQN_WideString& GetName() const { return name_; }
     [[nodiscard]] bool IsMachinePreset(const CQN_VeskCutMaterialPreset* preset) const;
+    /// Which values the manager's presets carry (MaterialFlag bits); the two
+    /// custom presets take the same word as their flags.
+    void SetFlags(std::uint32_t flags);
+    [[nodiscard]] std::uint32_t GetFlags() const { return customFlags_; }
 
     /// Told of every preset of this manager's lists just before it is deleted,
     /// so that the owner's tool records let go of it.

@@ -62,6 +62,8 @@ CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow(CQN_VeskCutter& brand, cons
     use_carrier = !o.Has(ModelOption::NoCarrier);
     if (v.bladeFlags)
         OwnBladePresets().SetFlags(*v.bladeFlags);
+    if (v.materialFlagsClear != 0 || v.materialFlagsSet != 0)
+        OwnMaterialPresets().SetFlags((OwnMaterialPresets().GetFlags() & ~v.materialFlagsClear) | v.materialFlagsSet);
     if (row.displayName != nullptr)
         displayName = CQN_WideString(row.displayName);
 

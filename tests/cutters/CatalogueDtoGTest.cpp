@@ -140,6 +140,11 @@ TEST(CatalogueDtoG, DorskModelsPickValuesFromLists)
     EXPECT_TRUE(heavy.Has(MaterialFlag::OffsetCode));
     EXPECT_FALSE(heavy.Has(MaterialFlag::Offset));
     EXPECT_EQ(qt.OwnBladePresets().Current()->name.ToUtf8(), "Regular Blade");
+    const CQN_VeskCutMaterialPreset& custom = qt.OwnMaterialPresets().CustomCut();
+    EXPECT_TRUE(custom.Has(MaterialFlag::OffsetCode));
+    EXPECT_TRUE(custom.Has(MaterialFlag::Quality));
+    EXPECT_FALSE(custom.Has(MaterialFlag::Offset));
+    EXPECT_FALSE(custom.Has(MaterialFlag::Overcut));
 
     // A subclass resets every group whatever the mask; the fallback only the one asked.
     corvane.cutmode = 2;

@@ -176,6 +176,8 @@ TEST(CatalogueHtoK, KnkForce)
     EXPECT_EQ(presets.InitialCut()->name.ToUtf8(), "Paper");
     EXPECT_EQ(presets.Current()->name.ToUtf8(), "Pen");
     EXPECT_EQ(presets.CustomCut().startDepth, 80);
+    // The presets carry the depths and z speeds of the tool.
+    EXPECT_EQ(presets.GetFlags() & 0x6c00u, 0x6c00u);
     EXPECT_EQ(m.GetHolderMaterialPresetManager(1)->MachineCount(), 21);
     EXPECT_TRUE(m.SetCurrentToolHolder(1));
     EXPECT_EQ(m.GetMaterialPresetManager(), m.GetHolderMaterialPresetManager(1));

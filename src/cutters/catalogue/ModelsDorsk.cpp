@@ -273,6 +273,9 @@ constexpr ModelValues kDorskValues{
     .options = ModelOption::AllowNegative | ModelOption::SecondPressure | ModelOption::JobsPerHolder |
                ModelOption::OptionA | ModelOption::OptionB,
     .bladeFlags = 12,
+    // Blade offset and overcut are kept as codes of the lists, with the quality.
+    .materialFlagsClear = Bit(MaterialFlag::Offset) | Bit(MaterialFlag::Overcut),
+    .materialFlagsSet = Bit(MaterialFlag::OffsetCode) | Bit(MaterialFlag::OvercutCode) | Bit(MaterialFlag::Quality),
 };
 
 /// The DORSK reset; the subclasses ignore the mask and reset every group.

@@ -325,7 +325,10 @@ constinit const ModelRow CQN_VeskCutterSettings_KnkForce{
                .holders = 2,
                .markReadFlags = 9,
                .options = ModelOption::SecondPressure | ModelOption::JobsPerHolder | ModelOption::AllowNegative |
-                          ModelOption::SecondHolderPresets},
+                          ModelOption::SecondHolderPresets,
+               // The presets carry the tool's depths and z speeds.
+               .materialFlagsSet = Bit(MaterialFlag::StartDepth) | Bit(MaterialFlag::EndDepth) |
+                                   Bit(MaterialFlag::PlungeSpeed) | Bit(MaterialFlag::LiftSpeed)},
     .reset = kResetKnkForce,
     .markSets = kMarksKnkForce,
     .marks = MarkReading::ByHand,
