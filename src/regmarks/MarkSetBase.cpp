@@ -305,15 +305,23 @@ void CQN_VeskRegMarksBase::ClearMarks(int flags)
 
 bool CQN_VeskRegMarksBase::ComputeMarkArea(const MarkLayoutInput& in)
 {
+    return ComputeMarkArea(in, AreaOptions{});
+}
+
+bool CQN_VeskRegMarksBase::ComputeMarkArea(const MarkLayoutInput& in, const AreaOptions& options)
+{
     ClearMarks(0);
     lastInput_ = in;
     MarkRect area;
     if (in.pageMode == 'a') {
         area = in.absoluteArea;
     } else {
-        MarkRect m{margin_, margin_, margin_, margin_};
+        const double normal = options.normalMargin.value_or(margin_);
+        MarkRect m{normal, normal, normal, normal};
         if (in.pageMode == 'r')
             m = in.relativeMargins;
+        if (options.turnMargins)
+            m = {m.top, m.right, m.bottom, m.left};
         switch (static_cast<MarkOffsetType>(offsetType_)) {
         case MarkOffsetType::AroundObjects:
             if (!in.designBounds)
@@ -325,7 +333,11 @@ bool CQN_VeskRegMarksBase::ComputeMarkArea(const MarkLayoutInput& in)
             if (!in.paper)
                 return false;
             const MarkPaper& p = *in.paper;
-            if (in.orientation == 1) {
+            if (options.wholeSheet) {
+                const double matHeight = MatInches(in.matY);
+                area = in.orientation == 1 ? MarkRect{0, 0, p.width, p.height}
+                                           : MarkRect{0, matHeight - p.width, p.height, matHeight};
+            } else if (in.orientation == 1) {
                 area = {p.marginLeft, p.marginTop, p.width - p.marginRight, p.height - p.marginBottom};
             } else {
                 // The paper turned a quarter onto the mat along its bottom
@@ -349,6 +361,8 @@ bool CQN_VeskRegMarksBase::ComputeMarkArea(const MarkLayoutInput& in)
         }
     }
     area_ = area;
+    if (options.keepExpected)
+        return true;
     const auto steps = [&](double xIn, double yIn) {
         return MarkPoint{in.stepsPerInchX * xIn, in.stepsPerInchY * yIn};
     };

@@ -123,6 +123,15 @@ struct MarkLayoutInput
     std::int32_t scanDirection = 0;
     /// The page's segment settings; they apply to this layout only.
     std::optional<MarkPageSegments> pageSegments;
+    /// The first enabled entry of the user's cutter list: its brand id and
+    /// current model index. Families that choose their marks by machine
+    /// lay out nothing without one.
+    struct Cutter
+    {
+        std::int32_t brandId = 0;
+        std::int32_t modelIndex = 0;
+    };
+    std::optional<Cutter> cutter;
 };
 
 /// The transform from expected to measured marks, as a value: reference point
@@ -313,6 +322,20 @@ protected:
     /// with the expected corner positions; false when offset type 0 finds no
     /// object (or type 1 no paper). Clears the previous marks first.
     bool ComputeMarkArea(const MarkLayoutInput& input);
+    /// How a family's mark area departs from the common one.
+    struct AreaOptions
+    {
+        /// The margin of page mode 'n' on every side, inches, in place of the set's.
+        std::optional<double> normalMargin;
+        /// Offset type 1 frames the whole sheet, not its printable area.
+        bool wholeSheet = false;
+        /// The page's margins turned a quarter: left takes the top margin,
+        /// top the right, right the bottom and bottom the left.
+        bool turnMargins = false;
+        /// Leave the expected corner positions as they were.
+        bool keepExpected = false;
+    };
+    bool ComputeMarkArea(const MarkLayoutInput& input, const AreaOptions& options);
 
     /// The input of the last layout: the alignment reads its resolutions
     /// and page mode, the families its orientation.

@@ -1,6 +1,8 @@
 #include "regmarks/MarkSetRegistry.h"
 
 #include "regmarks/RegMarksAutoScan.h"
+#include "regmarks/RegMarksCorner.h"
+#include "regmarks/RegMarksRolandSilhouette.h"
 
 namespace {
 
@@ -43,4 +45,8 @@ void RegisterMarkSets()
     CQN_VeskRegMarksFactory::Register(MarkSetKind::Gazelle, &Make<CQN_VeskRegMarksGazelle>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::Pemmick, &Make<CQN_VeskRegMarks_Pemmick>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanKaspel, &Make<CQN_VeskRegMarks_AutoScanKaspel>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::Graphtec, &Make<CQN_VeskRegMarks_Graphtec>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::KnkForce, &Make<CQN_VeskRegMarksKnkForce>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::Roland, &Make<CQN_VeskRegMarksRoland>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::Silhouette, &Make<CQN_VeskRegMarksSilhouette>);
 }
