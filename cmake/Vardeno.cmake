@@ -132,8 +132,10 @@ function(vardeno_add_tests)
             if(VARDENO_PCH)
                 target_precompile_headers(test_${lib} PRIVATE ${VARDENO_PCH_HEADERS} <gtest/gtest.h>)
             endif()
+            # A test that hangs (a modal loop nobody ends) fails after two
+            # minutes instead of holding up the whole run.
             gtest_discover_tests(test_${lib} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                PROPERTIES LABELS ${lib})
+                PROPERTIES LABELS ${lib} TIMEOUT 120)
         endif()
     endforeach()
     add_test(NAME layering COMMAND bash ${PROJECT_SOURCE_DIR}/tests/layering.sh ${PROJECT_SOURCE_DIR})
