@@ -132,6 +132,9 @@ struct MarkLayoutInput
         std::int32_t modelIndex = 0;
     };
     std::optional<Cutter> cutter;
+    /// The millisecond tick count from which families choose a job number;
+    /// the steady clock when not given.
+    std::optional<std::uint64_t> tickMilliseconds;
 };
 
 /// The transform from expected to measured marks, as a value: reference point

@@ -3,6 +3,7 @@
 #include "regmarks/RegMarksAutoScan.h"
 #include "regmarks/RegMarksCorner.h"
 #include "regmarks/RegMarksRolandSilhouette.h"
+#include "regmarks/RegMarksSensorFamilies.h"
 
 namespace {
 
@@ -49,4 +50,12 @@ void RegisterMarkSets()
     CQN_VeskRegMarksFactory::Register(MarkSetKind::KnkForce, &Make<CQN_VeskRegMarksKnkForce>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::Roland, &Make<CQN_VeskRegMarksRoland>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::Silhouette, &Make<CQN_VeskRegMarksSilhouette>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::SkyCut, &Make<CQN_VeskRegMarksSkyCut>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::SkyCutCircle, &Make<CQN_VeskRegMarksSkyCutCircle>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::SkyCutA3, &Make<CQN_VeskRegMarksSkyCutA3>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::SkyCutA3Circle, &Make<CQN_VeskRegMarksSkyCutA3Circle>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanVimmer, &Make<CQN_VeskRegMarks_AutoScanVimmer>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanVimmer4, &Make<CQN_VeskRegMarks_AutoScanVimmer4>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanVimmerorbel, &Make<CQN_VeskRegMarks_AutoScanVimmerorbel>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanMimaki, &Make<CQN_VeskRegMarks_AutoScanMimaki>);
 }

@@ -7,7 +7,9 @@
 
 #include "regmarks/MarkSetBase.h"
 
+class CQN_VeskObjectGroupText;
 class CQN_VeskObjectShape;
+class FontSet;
 
 namespace regmarks {
 
@@ -26,5 +28,11 @@ void AddPolyline(CQN_VeskObjectShape& shape, std::initializer_list<MarkPoint> po
 void AddPolygon(CQN_VeskObjectShape& shape, std::initializer_list<MarkPoint> points);
 /// Brings the shape's rectangles up to date once its paths are complete.
 void FinishMark(CQN_VeskObjectShape& shape);
+
+/// A black text of the characters at the size (inches), in the first font
+/// of the set (its default first) that has every one of them; null when
+/// there is no such font.
+[[nodiscard]] std::unique_ptr<CQN_VeskObjectGroupText> NewMarkText(std::u16string_view text, double sizeInches,
+                                                                   FontSet* fonts);
 
 } // namespace regmarks
