@@ -227,7 +227,7 @@ bool CQN_VeskToolUI_ArrowNode::OnMouseMove(const CQN_CanvasPoint& point, unsigne
         BumpDocumentChangeCounter();
         selection.GetNodeSelection().bend.BendTo(p.x, p.y);
         host.RefreshProperties();
-        host.RequestOverlayRepaint();
+        host.Redraw();
         drag.currentX = p.x;
         drag.currentY = p.y;
         return false;

@@ -196,7 +196,8 @@ void CQN_VeskToolUI_Distort::ApplyDistortion()
         for (CQN_VeskObject* object : selection->Objects())
             object->TransformPaths(matrix, 0);
     }
-    host.RequestOverlayRepaint();
+    // The design itself changed: the canvas renders the page again.
+    host.Redraw();
 }
 
 void CQN_VeskToolUI_Distort::MoveCorner(int corner, const CQN_MatPoint& to)

@@ -126,7 +126,7 @@ template <class Change> void CQN_VeskToolUI_Draw::EditPenPath(Change&& change)
     pen->UpdateVisualBounds();
     (void)action->SaveRedoState(0);
     host.CommitUndoAction(std::move(action));
-    host.RequestOverlayRepaint();
+    host.Redraw();
 }
 
 // === Hover ===================================================================
@@ -208,7 +208,8 @@ void CQN_VeskToolUI_Draw::Hover(const CQN_CanvasPoint& point)
     }
     host.SetCursorType(cursor);
     host.SetHoveredNode(pen->FindNodeAt(p.x, p.y, 6));
-    host.RequestOverlayRepaint();
+    // The floating segment is part of the page's picture.
+    host.Redraw();
 }
 
 bool CQN_VeskToolUI_Draw::OnMouseMove(const CQN_CanvasPoint& point, unsigned)
@@ -414,7 +415,7 @@ void CQN_VeskToolUI_Draw::TrackHandleDrag(const CQN_CanvasPoint& point)
     }
     drag.currentX = p.x;
     drag.currentY = p.y;
-    host.RequestOverlayRepaint();
+    host.Redraw();
 }
 
 bool CQN_VeskToolUI_Draw::OnMouseUp(const CQN_CanvasPoint&, unsigned)
@@ -508,7 +509,7 @@ bool CQN_VeskToolUI_Draw::MoveLastNode(double dx, double dy)
         return true;
     path->MoveCurrentAnchor(dx, dy);
     GetPenObject()->UpdateVisualBounds();
-    Host().RequestOverlayRepaint();
+    Host().Redraw();
     return true;
 }
 

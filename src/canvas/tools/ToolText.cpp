@@ -451,6 +451,7 @@ bool CQN_VeskToolUI_Text::OnChar(char32_t character)
         document->text_kind = KindOfTool(CurrentToolOf(host));
     host.AddGlyph(character, CurrentToolOf(host));
     host.UpdateCaretFromText();
+    host.Redraw();
     host.ShowTextCaret(true);
     return true;
 }
@@ -464,6 +465,7 @@ bool CQN_VeskToolUI_Text::OnEnter()
         document->text_kind = TextKind::Plain;
     host.AddGlyph(10, ToolId::Text);
     host.UpdateCaretFromText();
+    host.Redraw();
     return true;
 }
 

@@ -1,0 +1,74 @@
+// The tools on the real canvas: input through its handlers in window
+// pixels, the drag feedback of the canvas, and the tools' overlays painted.
+#include "canvas/ControlMatUI.h"
+#include "canvas/FakeCanvasHost.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "foundation/draw/DrawingContext.h"
+#include "model/object/Object.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CanvasFixture : ::testing::Test
+{
+    CanvasFixture()
+    {
+        document.SetMatSize(12000, 12000);
+        document.orientation = MatOrientation::Horizontal;
+        document.AddNewPage();
+        host.document = &document;
+        host.canvas = &canvas;
+        canvas.SetClientSize(900, 700, 1.0);
+    }
+    /// A press, two moves and a release from one mat point to another.
+    void Drag(double x0, double y0, double x1, double y1, unsigned keys = 0)
+    {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        canvas.MatToDevice(x0, y0, ax, ay);
+        canvas.MatToDevice(x1, y1, bx, by);
+        canvas.OnMouseMove(int(ax), int(ay), keys);
+        canvas.OnMouseDown(int(ax), int(ay), keys | 1);
+        canvas.OnMouseMove(int((ax + bx) / 2), int((ay + by) / 2), keys | 1);
+        canvas.OnMouseMove(int(bx), int(by), keys | 1);
+        canvas.OnMouseUp(int(bx), int(by), keys);
+    }
+    CQN_VeskDocument document;
+    FakeCanvasHost host;
+    CQN_VeskControlMat canvas{host};
+};
+
+TEST_F(CanvasFixture, RectangleDrawnThenMovedAndResizedThroughTheCanvas)
+{
+    canvas.SelectTool(ToInt(ToolId::ShapeRect), true);
+    Drag(1, 1, 3, 2);
+    CQN_VeskPage* page = document.GetCurrentPage();
+    ASSERT_EQ(page->GetRoot()->GetChildCount(), 1u);
+    CQN_VeskObject* rect = page->GetRoot()->GetChild(0);
+    EXPECT_NEAR(rect->GetWidth(), 2, 0.02);
+
+    canvas.SelectTool(ToInt(ToolId::Arrow), true);
+    Drag(2, 1.5, 4, 2.5);
+    EXPECT_NEAR(rect->GetLeft(), 3, 0.02);
+    EXPECT_NEAR(rect->GetTop(), 2, 0.02);
+
+    // The basic bottom-right grip, outside the corner (5, 3).
+    Drag(5 + 8 / 96.0, 3 + 8 / 96.0, 6 + 8 / 96.0, 3.5 + 8 / 96.0);
+    EXPECT_NEAR(rect->GetWidth(), 3, 0.03);
+    EXPECT_NEAR(rect->GetHeight(), 1.5, 0.03);
+
+    // The overlay of a rubber band paints without touching the design.
+    double ax = 0, ay = 0;
+    canvas.MatToDevice(8, 8, ax, ay);
+    canvas.OnMouseDown(int(ax), int(ay), 1);
+    canvas.OnMouseMove(int(ax) + 60, int(ay) + 40, 1);
+    CQN_DrawingContext picture;
+    ASSERT_TRUE(picture.CreateSurface(900, 700, DrawingSurfaceKind::Image));
+    EXPECT_TRUE(canvas.RenderTo(picture, 900, 700, 1.0));
+    canvas.OnMouseUp(int(ax) + 60, int(ay) + 40, 0);
+    EXPECT_TRUE(rect->IsSelected() == false);
+}
+
+} // namespace
