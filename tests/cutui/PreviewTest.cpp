@@ -260,3 +260,94 @@ TEST(CutPreview, HeadModeReportsMatPointsAndJobModeDragsAfterFivePixels)
     EXPECT_TRUE(portrait.preview.UserDragged());
     portrait.preview.OnMouseUp(106, 100, 0);
 }
+
+#include "cutjobs/CutjobsFixtures.h"
+#include "cutjobs/jobs/CutJobList.h"
+#include "model/object/ObjectShape.h"
+
+namespace {
+
+/// Whether the surface pixel at a mat point (inches) is dark: drawn design.
+bool DarkAt(CQN_VeskControlCutPreview& preview, double x, double y)
+{
+    CQN_DrawingContext& surface = preview.Surface();
+    const int px = static_cast<int>(preview.GetViewOriginX() + preview.GetZoom() * 96 * (preview.GetMatLeftOffset() + x));
+    const int py = static_cast<int>(preview.GetViewOriginY() + preview.GetZoom() * 96 * (preview.GetMatTopOffset() + y));
+    const std::uint8_t* p = surface.GetData() + py * surface.GetStride() + px * 4;
+    return p[0] < 128 && p[1] < 128 && p[2] < 128;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> BlackSquare(double x, double y, double side)
+{
+    auto shape = Square(96 * x, 96 * y, 96 * side);
+    shape->SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+    return shape;
+}
+
+} // namespace
+
+TEST(CutPreview, MirrorFlipsTheJobAndTheObjectsKeepTheirOpacity)
+{
+    PreviewFixture f(12, 12, MatOrientation::Vertical, nullptr);
+    CQN_VeskCutJobList jobs;
+    f.data.SetJobList(&jobs);
+    auto big = BlackSquare(1, 1, 2);
+    auto small = BlackSquare(5, 1, 1);
+    f.data.AddObjects({big.get(), small.get()});
+    f.preview.Paint(0);
+    EXPECT_TRUE(DarkAt(f.preview, 2.5, 2.5));
+    EXPECT_FALSE(DarkAt(f.preview, 4.5, 1.5));
+    double opacity = 0;
+    (void)big->GetFillOpacity(opacity);
+    EXPECT_DOUBLE_EQ(opacity, 1.0); // drawn at 0.8, kept at 1
+
+    f.data.SetMirrorHorizontal(true);
+    EXPECT_TRUE(jobs.mirrorHorizontal); // the cut follows the same flag
+    f.preview.Paint(0);
+    EXPECT_FALSE(DarkAt(f.preview, 2.5, 2.5));
+    EXPECT_TRUE(DarkAt(f.preview, 4.5, 1.5));
+}
+
+TEST(CutPreview, CopiesFillTheGridAndOriginModeMovesACentredDesign)
+{
+    PreviewBrand brand(37, 3); // no picture, origin bottom right
+    PreviewFixture f(12, 12, MatOrientation::Vertical, &brand);
+    CQN_VeskCutJobList jobs;
+    jobs.copiesEnabled = true;
+    jobs.materialSizeX = 12;
+    jobs.materialSizeY = 12;
+    jobs.copyColumns = 3;
+    jobs.copyRows = 2;
+    jobs.copySpacingX = 0.1;
+    jobs.copySpacingY = 0.1;
+    f.data.SetJobList(&jobs);
+    auto square = BlackSquare(1, 1, 1);
+    f.data.AddObject(square.get());
+    f.preview.Paint(0);
+    // Copies step left and up from the original at corner 3.
+    EXPECT_TRUE(DarkAt(f.preview, 1.5, 1.5));
+    EXPECT_FALSE(DarkAt(f.preview, 2.6 + 0.5, 1.5)); // no copy to the right
+    jobs.copiesEnabled = false;
+
+    brand.Model().cutmode = 1; // origin point
+    auto centred = BlackSquare(5.5, 5.5, 1);
+    f.data.Clear();
+    f.data.AddObject(centred.get());
+    f.preview.Paint(0);
+    EXPECT_FALSE(DarkAt(f.preview, 6, 6));
+    EXPECT_TRUE(DarkAt(f.preview, 11.5, 11.5));
+}
+
+TEST(CutPreview, AnotherModelShowsItsOwnMachine)
+{
+    PreviewBrand brand(102, 0);
+    brand.SetModelIndex(0);
+    PreviewFixture f(12, 12, MatOrientation::Vertical, &brand);
+    EXPECT_EQ(f.preview.GetLayoutKind(), MachineLayout::SD);
+    brand.SetModelIndex(1);
+    f.preview.CreateCutterLayout(&brand);
+    f.preview.Refresh(kPreviewRelayout | kPreviewNoPresent);
+    EXPECT_EQ(f.preview.GetLayoutKind(), MachineLayout::Cameo);
+    ASSERT_NE(f.preview.GetLayout(), nullptr);
+    EXPECT_GT(f.preview.GetZoom(), 0);
+}

@@ -622,11 +622,12 @@ void CQN_VeskControlCutPreview::DrawJob(CQN_DrawingContext& context, std::uint32
         if (object == nullptr)
             continue;
         double opacity = 1.0;
-        const bool hasOpacity = object->GetFillOpacity(opacity) != 0;
-        if (hasOpacity && opacity > 0.8)
+        (void)object->GetFillOpacity(opacity);
+        const bool lowered = opacity > 0.8;
+        if (lowered)
             object->SetFillOpacity(0.8);
         object->Draw(context, drawFlags | kDrawTranslucent);
-        if (hasOpacity && opacity > 0.8)
+        if (lowered)
             object->SetFillOpacity(opacity);
     }
 }
