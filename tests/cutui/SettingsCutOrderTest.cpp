@@ -1,6 +1,7 @@
 // The cut order dialog: the rows of the sorted job, playback steps, and an
 // order choice that reverses the rows and reaches the document on OK.
 #include "ui/UiTest.h"
+#include "LookAt.h"
 
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutjobs/jobs/CutJobList.h"
@@ -82,6 +83,7 @@ TEST_F(CutOrderDialogTest, LayerOrderReversesTheRowsAndOkKeepsIt)
         for (int tick = 0; tick < 3; ++tick)
             dialog.Tick();
         phasesAfterTicks = dialog.RowPhases();
+        LookAtWhileAsked();
         for (const std::string& problem : d.CheckLayout())
             ADD_FAILURE() << problem;
         if (const char* folder = std::getenv("VARDENO_PICTURE_DIR"))

@@ -1,6 +1,7 @@
 // The cutter settings dialog: plotter units, the refusals of Save and the
 // values it stores, and the marks' refusals with their true limits.
 #include "ui/UiTest.h"
+#include "LookAt.h"
 
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
@@ -160,6 +161,7 @@ TEST_F(CutterSettingsTest, LaysOutUnclippedWithEveryGroup)
     std::vector<std::string> problems;
     RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
         problems = d.CheckLayout();
+        LookAtWhileAsked();
         if (const char* picture = std::getenv("VARDENO_PICTURE_DIR"))
             d.SavePicture(std::string(picture) + "/cutter-settings.png");
         d.Click(kIdCancel);

@@ -437,6 +437,11 @@ void CQN_VeskCutterSettingsDialog::UpdateControls()
     moveSpeed_.SetPos(m.move_spv);
     for (const I slider : {I::Scoring, I::Laser, I::MoveSpeed})
         ShowSliderText(static_cast<int>(slider));
+    // The model's default blade offset and overcut, which new tool data
+    // starts from, in millimetres.
+    const double resolutionX = m.uix > 0 ? m.uix : 1016.0;
+    bladeOffset_.ShowValue(m.default_blade_offset / resolutionX * 25.4, 0, 2);
+    overcut_.ShowValue(m.default_overcut / resolutionX * 25.4, 0, 2);
     constantMove_.SetCheck(m.use_move_sp);
     moveSpeed_.Enable(m.use_move_sp);
     simplified_.SetCheck(m.use_simple_sp);
@@ -765,6 +770,11 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
         m.jog_n = static_cast<std::int32_t>(std::lround(ReadNumber(jogNormal_) * base));
         m.jog_f = static_cast<std::int32_t>(std::lround(ReadNumber(jogFast_) * base));
     }
+    const double resolutionX = m.uix > 0 ? m.uix : 1016.0;
+    if (Has(SetupA::BladeOffset))
+        m.default_blade_offset = static_cast<std::int32_t>(std::lround(ReadNumber(bladeOffset_) / 25.4 * resolutionX));
+    if (Has(SetupA::Overcut))
+        m.default_overcut = static_cast<std::int32_t>(std::lround(ReadNumber(overcut_) / 25.4 * resolutionX));
     if (Has(SetupA::CurveResolution) && curve_.GetCurSel() >= 0)
         m.crv_res = curve_.GetCurSel();
     if (Has(SetupA::CommSpeed) && comm_.GetCurSel() >= 0)

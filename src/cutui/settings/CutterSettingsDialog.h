@@ -6,7 +6,8 @@
 /// sensitivity) and machine extras (blade origin offset, tool offset,
 /// surface height, jog distances, curve resolution, communication speed,
 /// scoring pressure, laser preview speed, constant move speed, simplified
-/// values). The model's two cutter-setup flag words decide which of these
+/// values, and the model's default blade offset and overcut). The model's two
+/// cutter-setup flag words decide which of these
 /// show, so one class serves every brand.
 ///
 /// The cut flow builds it for the brand, the host runs it modally and
