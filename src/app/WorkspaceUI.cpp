@@ -328,7 +328,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return false; // everything below works on the current page
     const CQN_VeskSelection& selection = page->GetSelection();
     const int n = GetSelectionCount();
-    if (IsOneOf(command, {C::AddPage, C::DeletePage, C::DuplicatePage, C::MakeProjectFromPage}))
+    if (IsOneOf(command, {C::AddPage, C::DeletePage, C::DuplicatePage, C::MakeProjectFromPage, C::MatSize12x6,
+                          C::MatSize12x12, C::MatSize12x24, C::MatOrientationLandscape, C::MatOrientationPortrait}))
         return true;
     if (IsOneOf(command, {C::SnapToObjectCenter, C::SnapToSubLayers}))
         return GetAppOptions().snap_obj; // they refine snapping to the bounds
@@ -403,6 +404,8 @@ bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
         return document != nullptr && documents_.IndexOf(document) == index;
     if (IsSnapCommand(id))
         return IsSnapChecked(id);
+    if (IsMatCommandChecked(static_cast<Command>(id)))
+        return true;
     const CQN_VeskAppOptions& options = GetAppOptions();
     switch (static_cast<Command>(id)) {
     case Command::AlignToPage: return options.align_obj_page;
@@ -469,6 +472,12 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::LockGuidelines: LockUnlockGuidelines(true); break;
     case C::UnlockGuidelines: LockUnlockGuidelines(false); break;
     case C::ClearGuidelines: ClearGuidelines(); break;
+    // Cutter
+    case C::MatSize12x6:
+    case C::MatSize12x12:
+    case C::MatSize12x24: SetMatSize(command); break;
+    case C::MatOrientationLandscape:
+    case C::MatOrientationPortrait: SetMatOrientation(command); break;
     // Page
     case C::AddPage: AddPage(); break;
     case C::DeletePage: DeletePage(); break;

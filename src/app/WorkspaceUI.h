@@ -374,6 +374,15 @@ public:
     bool LockUnlockGuidelines(bool lock);
     bool ClearGuidelines();
 
+    // --- mat size and orientation (WorkspaceMat.cpp) ------------------------------
+    /// A fixed size of Cutter > Mat Size for the current document.
+    bool SetMatSize(Command command);
+    /// Cutter > Mat Orientation; with a design on the page the user chooses
+    /// whether it turns with the mat.
+    bool SetMatOrientation(Command command);
+    void OnRotateObjectsAnswer(int answer, MatOrientation orientation);
+    [[nodiscard]] bool IsMatCommandChecked(Command command) const;
+
     // --- refreshes ---------------------------------------------------------------
     /// Repaints the mat picture.
     void RefreshCanvas(int flags = 0);

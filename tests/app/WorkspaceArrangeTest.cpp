@@ -223,3 +223,28 @@ TEST_F(ArrangeTest, AutoFitStretchesOverTheMaterialAgainstItsEdge)
     a->GetPosition(x, y);
     EXPECT_NEAR(y, 0.0625, 1e-6); // against the top
 }
+
+TEST_F(ArrangeTest, MatSizeAndOrientationOfTheCurrentProject)
+{
+    Run(Command::MatSize12x6);
+    EXPECT_EQ(Document().mat_wu, 12000);
+    EXPECT_EQ(Document().mat_hu, 6000);
+    EXPECT_EQ(Document().material_hu, 6000);
+    EXPECT_TRUE(window->IsCommandChecked(Id(Command::MatSize12x6)));
+    EXPECT_FALSE(window->IsCommandChecked(Id(Command::MatSize12x12)));
+
+    // An empty page turns without a question.
+    ASSERT_EQ(Document().orientation, MatOrientation::Vertical);
+    Run(Command::MatOrientationLandscape);
+    EXPECT_EQ(Document().orientation, MatOrientation::Horizontal);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(window->IsCommandChecked(Id(Command::MatOrientationLandscape)));
+
+    // With a design the user is asked; No turns the mat and leaves the design.
+    CQN_VeskObject* square = AddSquare(1, 2);
+    boxAnswer = kIdNo;
+    Run(Command::MatOrientationPortrait);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to adjust the objects to match the new orientation?"});
+    EXPECT_EQ(Document().orientation, MatOrientation::Vertical);
+    EXPECT_NEAR(Left(*square), 1, 1e-9);
+}
