@@ -7,6 +7,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
+#include "foundation/files/AppFolders.h"
 #include "model/stroke/StrokeDash.h"
 #include "options/AppOptions.h"
 #include "panels/bars/QuickbarUI.h"
@@ -23,6 +24,16 @@
 CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& window, CQN_VeskWorkspaceBars& bars)
     : window_(window), bars_(bars)
 {
+    // The line styles: the user's dash set (built-in patterns first, then the
+    // custom strokes file of the user's data folder), made on first use.
+    StrokeDashSet* set = GetUserStrokeDashSet();
+    if (set == nullptr && (set = CreateUserStrokeDashSet()) != nullptr) {
+        set->SetFolder(GetAppFolders().Get(AppFolder::ProductData));
+        AddBuiltInDashPatterns(*set);
+        (void)LoadCustomStrokes(*set);
+    }
+    for (std::size_t i = 0; set != nullptr && i < set->GetCount(); ++i)
+        lineStyles_.push_back(std::make_unique<StrokeDash>(*set->GetDash(i)));
 }
 
 CQN_VeskWorkspacePanelHost::~CQN_VeskWorkspacePanelHost() = default;

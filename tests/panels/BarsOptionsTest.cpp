@@ -287,7 +287,7 @@ TEST_F(BarsOptionsTest, ReplaceColorNewKindsShowTheirSwatch)
     replace.newKind.SetCurSel(2);
     replace.OnNewFillKindChanged();
     EXPECT_EQ(replace.newKind.GetCurSel(), 3);
-    EXPECT_EQ(GetReplaceColorState().newFillKind, 3);
+    EXPECT_EQ(GetReplaceColorState().ReplaceNewFillKind, 3);
     replace.newKind.SetCurSel(0);
     replace.OnNewFillKindChanged();
     EXPECT_EQ(replace.newSwatch.GetFace(), SwatchFace::None);

@@ -319,3 +319,32 @@ TEST_F(DialogsTest, WorkspaceNamesAreUniqueWhateverTheCase)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DialogsTest, PresetsAndPenSetsAreThereAfterARestart)
+{
+    {
+        CQN_VeskGradientDialog dialog(host, nullptr, swatch, GradientDialogTarget::Swatch);
+        ASSERT_TRUE(dialog.SavePreset(CQN_WideString("Dawn")));
+        CQN_VeskPenColorDialog pens(UserPenLibrary(), nullptr, host, nullptr);
+        ASSERT_TRUE(pens.AddPenSetNamed(CQN_WideString("Brush Pens")));
+        ASSERT_TRUE(pens.AddColorNamed(CQN_Color::FromRgb(1, 0, 0), CQN_WideString("Red")));
+    }
+    // A new process reads them back from the user's folders.
+    GradientPresetList presets;
+    ASSERT_TRUE(presets.LoadFolder(CQN_FilePath(vd::platform::DataHome() + "/vardeno/Gradients")));
+    bool found = false;
+    for (const auto& preset : presets.gradients)
+        found = found || preset->GetName().ToUtf8String() == "Dawn";
+    EXPECT_TRUE(found);
+    DeletePenLibraries();
+    PenLibrary& library = UserPenLibrary();
+    ASSERT_GE(library.GetSetCount(), 1u);
+    const PenSet* set = library.GetSet(library.GetSetCount() - 1);
+    EXPECT_EQ(set->name.ToUtf8String(), "Brush Pens");
+    ASSERT_EQ(set->GetCount(), 1u);
+    EXPECT_EQ(set->GetPen(0)->name.ToUtf8String(), "Red");
+}
+
+} // namespace

@@ -33,18 +33,21 @@ void Line(cairo_t* cr, double x1, double y1, double x2, double y2, double x3, do
 
 void SetGrey(cairo_t* cr, int level) { cairo_set_source_rgb(cr, level / 255.0, level / 255.0, level / 255.0); }
 
+CQN_FilePath UserGradientFolder()
+{
+    return CQN_FilePath(vd::platform::DataHome() + "/vardeno/Gradients");
+}
+
+/// The process's presets: made on first use with the built-in ones and the
+/// user's saved ".grad" files.
 GradientPresetList& PresetList()
 {
     if (GradientPresetList* list = GetGradientPresetList())
         return *list;
     GradientPresetList* made = CreateGradientPresetList();
     made->AddBuiltIns();
+    (void)made->LoadFolder(UserGradientFolder());
     return *made;
-}
-
-CQN_FilePath UserGradientFolder()
-{
-    return CQN_FilePath(vd::platform::DataHome() + "/vardeno/Gradients");
 }
 
 } // namespace
@@ -442,6 +445,7 @@ CQN_VeskGradientDialog::CQN_VeskGradientDialog(CQN_VeskPanelHost& workspace, con
       swatch_(swatch), target_(target), settings_(*this), presets_(*this),
       preview_(working_.get(), nullptr, nullptr, nullptr, nullptr)
 {
+    RegisterGradientDialogTemplates();
 }
 
 CQN_VeskGradientDialog::~CQN_VeskGradientDialog() = default;

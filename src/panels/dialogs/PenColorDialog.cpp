@@ -18,6 +18,22 @@
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
+namespace {
+
+CQN_FilePath UserPenFolder() { return CQN_FilePath(vd::platform::DataHome() + "/vardeno/Pens"); }
+
+} // namespace
+
+PenLibrary& UserPenLibrary()
+{
+    if (PenLibrary* library = GetUserPenLibrary())
+        return *library;
+    PenLibraries().push_back(std::make_unique<PenLibrary>(false));
+    PenLibrary& made = *PenLibraries().back();
+    (void)made.LoadFolder(UserPenFolder());
+    return made;
+}
+
 std::map<std::int32_t, CQN_FilePath>& PenSetFiles()
 {
     static std::map<std::int32_t, CQN_FilePath> files;
@@ -104,7 +120,7 @@ std::vector<CQN_MenuItemSpec> PensMenu()
 
 CQN_VeskPenColorDialog::CQN_VeskPenColorDialog(PenLibrary& library, const Pen* initial, CQN_VeskPanelHost& workspace,
                                                CQN_VeskControlStrokeButton4* strokeButton)
-    : penFolder(vd::platform::DataHome() + "/vardeno/Pens"), library_(library), workspace_(workspace),
+    : penFolder(UserPenFolder()), library_(library), workspace_(workspace),
       strokeButton_(strokeButton)
 {
     if (initial != nullptr) {

@@ -117,6 +117,10 @@ private:
     CQN_VeskControlStrokeButton4* strokeButton_;
 };
 
+/// The user's pen library, made on first use from the ".pens" files of the
+/// user's "Pens" data folder.
+PenLibrary& UserPenLibrary();
+
 /// The files the pen sets were saved to, by set id.
 std::map<std::int32_t, CQN_FilePath>& PenSetFiles();
 

@@ -52,7 +52,7 @@ bool CQN_VeskFooterSectionUI_ToolReplaceColor::LoadControls()
 void CQN_VeskFooterSectionUI_ToolReplaceColor::UpdateControls()
 {
     selectionOnly.SetCheck(GetAppOptions().replace_col_selection);
-    newKind.SetCurSel(GetReplaceColorState().newFillKind);
+    newKind.SetCurSel(GetReplaceColorState().ReplaceNewFillKind);
 }
 
 bool CQN_VeskFooterSectionUI_ToolReplaceColor::OnCommand(int id, const CQN_CommandInfo& info)
@@ -65,7 +65,7 @@ bool CQN_VeskFooterSectionUI_ToolReplaceColor::OnCommand(int id, const CQN_Comma
             OnNewFillKindChanged();
         return true;
     case OldSwatch: return true;
-    case NewSwatch: GetReplaceColorState().newColor = newSwatch.GetColor(); return true;
+    case NewSwatch: GetReplaceColorState().ReplaceNewColor = newSwatch.GetColor(); return true;
     default: return false;
     }
 }
@@ -74,20 +74,20 @@ void CQN_VeskFooterSectionUI_ToolReplaceColor::OnNewFillKindChanged()
 {
     ReplaceColorState& state = GetReplaceColorState();
     const int kind = newKind.GetCurSel();
-    previousKind_ = state.newFillKind;
-    state.newFillKind = kind;
+    previousKind_ = state.ReplaceNewFillKind;
+    state.ReplaceNewFillKind = kind;
     switch (static_cast<FillType>(kind)) {
-    case FillType::Color: newSwatch.SetColor(state.newColor, false); break;
+    case FillType::Color: newSwatch.SetColor(state.ReplaceNewColor, false); break;
     case FillType::Pattern:
-        if (state.newPattern != nullptr)
-            newSwatch.SetPattern(state.newPattern.get(), Host().GetPictureLoader());
+        if (state.ReplaceNewPattern != nullptr)
+            newSwatch.SetPattern(state.ReplaceNewPattern.get(), Host().GetPictureLoader());
         else
             ChoosePattern();
         break;
     case FillType::Gradient:
-        if (state.newGradient == nullptr)
-            state.newGradient = std::make_unique<CQN_VeskGradient>(0);
-        newSwatch.SetGradient(state.newGradient.get(), false);
+        if (state.ReplaceNewGradient == nullptr)
+            state.ReplaceNewGradient = std::make_unique<CQN_VeskGradient>(0);
+        newSwatch.SetGradient(state.ReplaceNewGradient.get(), false);
         break;
     case FillType::None: newSwatch.SetNone(false); break;
     default: break;
@@ -102,7 +102,7 @@ void CQN_VeskFooterSectionUI_ToolReplaceColor::ChoosePattern()
         return;
     PatternFill chosen;
     if (owner != nullptr && pick && pick(*owner, chosen)) {
-        GetReplaceColorState().newPattern = std::make_unique<PatternFill>(chosen);
+        GetReplaceColorState().ReplaceNewPattern = std::make_unique<PatternFill>(chosen);
         newSwatch.SetPattern(&chosen, Host().GetPictureLoader());
         OnPatternResult(1);
         return;
@@ -121,7 +121,7 @@ bool CQN_VeskFooterSectionUI_ToolReplaceColor::EditGradient()
 {
     if (Host().GetCurrentPage() == nullptr)
         return false;
-    CQN_VeskGradientDialog dialog(Host(), GetReplaceColorState().newGradient.get(), newSwatch,
+    CQN_VeskGradientDialog dialog(Host(), GetReplaceColorState().ReplaceNewGradient.get(), newSwatch,
                                   GradientDialogTarget::Swatch);
     dialog.DoModal(CQN_VeskGradientDialog::kTemplate, Host().GetHostWindow(), 2944);
     return true;
@@ -185,10 +185,10 @@ void CQN_VeskFooterSectionUI_ToolReplaceColor::ReplaceFill()
         replacement.oldColor = oldSwatch.GetColor();
     else if (replacement.oldType == FillType::Pattern || replacement.oldType == FillType::Gradient)
         replacement.oldPattern = pickedRecord_;
-    replacement.newType = static_cast<FillType>(state.newFillKind);
+    replacement.newType = static_cast<FillType>(state.ReplaceNewFillKind);
     switch (replacement.newType) {
     case FillType::Color: replacement.newColor = newSwatch.GetColor(); break;
-    case FillType::Pattern: replacement.newPattern = state.newPattern.get(); break;
+    case FillType::Pattern: replacement.newPattern = state.ReplaceNewPattern.get(); break;
     case FillType::Gradient: replacement.newGradient = &newSwatch.GetGradient(); break;
     case FillType::None: break;
     }

@@ -19,10 +19,10 @@ class PatternFill;
 /// The new fill the section remembers while the program runs.
 struct ReplaceColorState
 {
-    std::int32_t newFillKind = 1; ///< FillType code: 0 none, 1 colour, 2 pattern, 3 gradient
-    CQN_Color newColor = CQN_Color::FromRgb(0, 0, 0);
-    std::unique_ptr<CQN_VeskGradient> newGradient; ///< made empty on first use
-    std::unique_ptr<PatternFill> newPattern;
+    std::int32_t ReplaceNewFillKind = 1; ///< FillType code: 0 none, 1 colour, 2 pattern, 3 gradient
+    CQN_Color ReplaceNewColor = CQN_Color::FromRgb(0, 0, 0);
+    std::unique_ptr<CQN_VeskGradient> ReplaceNewGradient; ///< made empty on first use
+    std::unique_ptr<PatternFill> ReplaceNewPattern;
 };
 ReplaceColorState& GetReplaceColorState();
 
