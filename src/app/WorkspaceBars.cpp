@@ -219,17 +219,15 @@ CQN_VeskWorkspaceBars::CQN_VeskWorkspaceBars(CQN_VeskWorkspaceUI& window)
       footer_(std::make_unique<CQN_VeskFooterUI4>(*host_)), quickbar_(std::make_unique<CQN_VeskQuickbarUI>(*host_)),
       statusBar_(std::make_unique<CQN_VeskStatusBarUI>(*host_)),
       pageBar_(std::make_unique<CQN_VeskControlPageBar>(*host_)),
-      projectBar_(std::make_unique<CQN_VeskControlProjectBar>(*host_)),
-      properties_(std::make_unique<CQN_VeskPropertiesUI4>(*host_, false))
+      projectBar_(std::make_unique<CQN_VeskControlProjectBar>(*host_))
 {
-    properties_->SetLayersSection(std::make_unique<CQN_VeskPropertiesSectionUI4Layers>(*properties_));
 }
 
 CQN_VeskWorkspaceBars::~CQN_VeskWorkspaceBars() = default;
 
 CQN_VeskLayersUI& CQN_VeskWorkspaceBars::GetLayersSection()
 {
-    return *static_cast<CQN_VeskPropertiesSectionUI4Layers*>(properties_->Layers());
+    return *static_cast<CQN_VeskPropertiesSectionUI4Layers*>(window_.GetPropertiesPanel()->Layers());
 }
 
 Layout CQN_VeskWorkspaceBars::TopStrips()
@@ -246,8 +244,6 @@ Layout CQN_VeskWorkspaceBars::BottomStrips()
                    Row({Placeholder(StatusBar).MinSize(0, 30).Grow(1)})});
 }
 
-Layout CQN_VeskWorkspaceBars::SidePanel() { return Placeholder(Layers).MinSize(270, 200); }
-
 void CQN_VeskWorkspaceBars::Create()
 {
     quickbar_->CreateInMainWindow(window_, Quickbar);
@@ -255,8 +251,6 @@ void CQN_VeskWorkspaceBars::Create()
     statusBar_->CreateInMainWindow(window_, StatusBar);
     window_.Bind(*pageBar_, PageBar);
     window_.Bind(*projectBar_, ProjectBar);
-    if (auto* layers = properties_->Layers())
-        layers->CreatePane(kLayersSectionInfo.templateNumber, window_, Layers, kLayersSectionInfo.dialogId);
     host_->SetCurrentTool(0);
     Refresh();
 }

@@ -1,9 +1,8 @@
 #pragma once
 /// The strips of the main window around the mat: the quick bar at the top,
 /// the project tab bar above the mat, the page tab bar and the tool option
-/// bar below it, the status bar at the bottom, and the layers panel (the
-/// Layers section of the side bar, shown beside the mat until the side bar
-/// takes it). CQN_VeskWorkspaceBars owns them and the panel host through
+/// bar below it and the status bar at the bottom, with the layer commands of
+/// the side bar's Layers section. CQN_VeskWorkspaceBars owns them and the panel host through
 /// which they reach the main window; the main window owns one for its whole
 /// life and tells it when its state changed (Refresh).
 
@@ -95,8 +94,7 @@ class CQN_VeskWorkspaceBars
 {
 public:
     /// The items of the main window's template where the strips go.
-    enum Item : int { Quickbar = 1920, ProjectBar = 2244, PageBar = 1106, Footer = 1899, StatusBar = 1939,
-                      Layers = 1900 };
+    enum Item : int { Quickbar = 1920, ProjectBar = 2244, PageBar = 1106, Footer = 1899, StatusBar = 1939 };
 
     explicit CQN_VeskWorkspaceBars(CQN_VeskWorkspaceUI& window);
     ~CQN_VeskWorkspaceBars();
@@ -128,14 +126,14 @@ public:
     [[nodiscard]] CQN_VeskStatusBarUI& GetStatusBar() { return *statusBar_; }
     [[nodiscard]] CQN_VeskControlPageBar& GetPageBar() { return *pageBar_; }
     [[nodiscard]] CQN_VeskControlProjectBar& GetProjectBar() { return *projectBar_; }
-    /// The Layers section, the layer list's host and the layer commands.
+    /// The Layers section of the side bar, the layer list's host and the
+    /// layer commands.
     [[nodiscard]] CQN_VeskLayersUI& GetLayersSection();
 
     /// The template pieces the main window places: the strip above the
     /// document area and the one below it.
     [[nodiscard]] static Layout TopStrips();
     [[nodiscard]] static Layout BottomStrips();
-    [[nodiscard]] static Layout SidePanel();
 
 private:
     CQN_VeskWorkspaceUI& window_;
@@ -145,6 +143,4 @@ private:
     std::unique_ptr<CQN_VeskStatusBarUI> statusBar_;
     std::unique_ptr<CQN_VeskControlPageBar> pageBar_;
     std::unique_ptr<CQN_VeskControlProjectBar> projectBar_;
-    /// The side bar's sections, of which the Layers section shows here.
-    std::unique_ptr<CQN_VeskPropertiesUI4> properties_;
 };

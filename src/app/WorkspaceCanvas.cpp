@@ -4,6 +4,7 @@
 #include "app/WorkspaceUI.h"
 
 #include "app/WorkspaceBars.h"
+#include "panels/sections/PosSizeSection.h"
 
 #include <algorithm>
 
@@ -155,9 +156,13 @@ void CQN_VeskWorkspaceUI::SetStatusPosition(const CQN_WideString& text)
 
 void CQN_VeskWorkspaceUI::SetStatusToolName(const CQN_WideString& text) { statusText_.SetWindowText(text); }
 
-void CQN_VeskWorkspaceUI::RefreshPropertySections() {}
+void CQN_VeskWorkspaceUI::RefreshPropertySections() { UpdateWorkspacePanels(); }
 
-void CQN_VeskWorkspaceUI::RefreshTransformFields() {}
+void CQN_VeskWorkspaceUI::RefreshTransformFields()
+{
+    if (properties_ != nullptr)
+        properties_->PosSize().RefreshPositionSize();
+}
 
 void CQN_VeskWorkspaceUI::OnSelectionChanged(bool refreshLayers)
 {

@@ -3,6 +3,9 @@
 
 #include "app/WorkspaceBars.h"
 #include "canvas/ControlMatUI.h"
+#include "panels/PanelHost.h"
+#include "panels/sidebar/PropSideBar.h"
+#include "panels/sidebar/PropertiesView.h"
 
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -120,8 +123,10 @@ Layout CQN_VeskWorkspaceUI::Template()
                                                  .Grow(1),
                                              ScrollBar(I::CanvasHScroll),
                                          })
-                                             .Grow(3),
-                                         CQN_VeskWorkspaceBars::SidePanel()})
+                                             .Grow(1),
+                                         // The properties view and the strip of section icons.
+                                         Placeholder(I::PropertiesView).MinSize(350, 360).FixedWidth(),
+                                         Canvas(I::SideBar, "propsidebar").MinSize(40, 360).FixedWidth()})
                                         .Grow(1),
                                     CQN_VeskWorkspaceBars::BottomStrips(),
                                 })
@@ -165,6 +170,7 @@ bool CQN_VeskWorkspaceUI::OnInitDialog()
     welcome_ = std::make_unique<CQN_VeskWelcomeScreen>(*this);
     welcome_->CreatePaneLayout(CQN_VeskWelcomeScreen::Template(), *this, Item::WelcomeArea, 0);
     bars_ = std::make_unique<CQN_VeskWorkspaceBars>(*this);
+    CreateWorkspacePanels();
     bars_->Create();
     return true;
 }
@@ -195,6 +201,7 @@ void CQN_VeskWorkspaceUI::ShowCurrentDocument()
     canvasVScroll_.Show(!welcome);
     ShowDocumentOnCanvas();
     ShowStatus();
+    UpdateWorkspacePanels();
 }
 
 void CQN_VeskWorkspaceUI::ShowRecoveredProjects()
@@ -585,6 +592,7 @@ void CQN_VeskWorkspaceUI::OnSelectionChanged()
         bars_->OnSelectionChanged();
     ShowStatus();
     RefreshCanvas();
+    UpdateWorkspacePanels();
 }
 
 bool CQN_VeskWorkspaceUI::OnClose()

@@ -45,6 +45,10 @@ class CQN_VeskPage;
 class CQN_VeskSelection;
 class CQN_VeskWorkspaceUI;
 class CQN_VeskWorkspaceBars;
+class CQN_VeskPanelHost;
+class CQN_VeskPropertiesUI4;
+class CQN_VeskPropertiesParentView;
+class CQN_VeskPropSideBarUI;
 
 /// What the user reads when a picture or an import yields nothing.
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
@@ -74,7 +78,10 @@ private:
 class CQN_VeskWorkspaceUI : public CQN_Dialog, public CanvasHost
 {
 public:
-    enum class Item : int { MatView = 200, WelcomeArea = 201, StatusText = 202, CanvasHScroll = 203, CanvasVScroll = 204 };
+    enum class Item : int {
+        MatView = 200, WelcomeArea = 201, StatusText = 202, CanvasHScroll = 203, CanvasVScroll = 204, SideBar = 1900,
+        PropertiesView = 1902,
+    };
     static constexpr int kTemplate = 750;
     /// The window title starts with this; the current document's title follows.
     static constexpr const char* kTitlePrefix = "Vardeno 6: ";
@@ -441,6 +448,15 @@ public:
     /// null until the window is built.
     [[nodiscard]] CQN_VeskWorkspaceBars* GetBars() const { return bars_.get(); }
 
+    // --- workspace panels (WorkspacePanels.cpp) ------------------------------------
+    /// The properties side bar's sections and strip, and the road the panels
+    /// take to this window; null until the window is built.
+    [[nodiscard]] CQN_VeskPropertiesUI4* GetPropertiesPanel() const { return properties_.get(); }
+    [[nodiscard]] CQN_VeskPropSideBarUI* GetPropSideBar() const { return sideBar_.get(); }
+    [[nodiscard]] CQN_VeskPanelHost* GetPanelHost() const { return panelHost_.get(); }
+    /// The property sections read the selection and the document again.
+    void UpdateWorkspacePanels();
+
 private:
     CQN_Clipboard& SystemClipboard();
     /// Tells the desktop clipboard that the copied objects are its content.
@@ -490,8 +506,16 @@ private:
     CQN_ControlScrollBar canvasHScroll_, canvasVScroll_;
     CQN_WideString statusPosition_;
     std::int32_t canvasDocument_ = -1; ///< serial of the document the canvas last laid out
+
+    void CreateWorkspacePanels();
+
     CQN_ControlPlaceholder welcomeArea_;
     CQN_ControlStaticText statusText_;
     std::unique_ptr<CQN_VeskWelcomeScreen> welcome_;
     std::unique_ptr<CQN_VeskWorkspaceBars> bars_;
+    // Workspace panels: the strip goes first, then the view, then the sections.
+    std::unique_ptr<CQN_VeskPanelHost> panelHost_;
+    std::unique_ptr<CQN_VeskPropertiesUI4> properties_;
+    std::unique_ptr<CQN_VeskPropertiesParentView> propertiesView_;
+    std::unique_ptr<CQN_VeskPropSideBarUI> sideBar_;
 };

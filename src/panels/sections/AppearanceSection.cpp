@@ -118,7 +118,8 @@ Layout CQN_VeskPropertiesSectionUI4Appearance::Template()
             {"Line Style:", Row({DropDown(I::LineStyle).Grow(1).Tip(Str(495)), Button(I::EditLineStyle, "Edit").Tip(Str(496))})},
         }),
         Stretch(),
-    });
+    })
+        .Resizable(); // the section takes the width of its pane
 }
 
 bool CQN_VeskPropertiesSectionUI4Appearance::BuildControls()
@@ -241,7 +242,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::ShowOpacity(CQN_ControlEditBoxMeasu
                                                          double opacity)
 {
     const int percent = RoundedPercent(opacity);
-    box.SetDouble(percent, 0, 0, true);
+    box.SetInt(percent, true);
     slider.SetPos(percent);
     (&box == &fillOpacity_ ? shownFillOpacity_ : shownStrokeOpacity_) = box.GetFullText();
 }
@@ -458,7 +459,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::CommittedRefresh()
 void CQN_VeskPropertiesSectionUI4Appearance::OnFillOpacityChanged()
 {
     const int position = std::clamp(fillSlider_.GetPos(), 0, 100);
-    fillOpacity_.SetDouble(position, 0, 0, true);
+    fillOpacity_.SetInt(position, true);
     shownFillOpacity_ = fillOpacity_.GetFullText();
     const double opacity = position / 100.0;
     DefaultStyle().fill_alpha = opacity;
@@ -468,7 +469,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnFillOpacityChanged()
 void CQN_VeskPropertiesSectionUI4Appearance::OnStrokeOpacityChanged()
 {
     const int position = std::clamp(strokeSlider_.GetPos(), 0, 100);
-    strokeOpacity_.SetDouble(position, 0, 0, true);
+    strokeOpacity_.SetInt(position, true);
     shownStrokeOpacity_ = strokeOpacity_.GetFullText();
     const double opacity = position / 100.0;
     DefaultStyle().stroke_alpha = opacity;

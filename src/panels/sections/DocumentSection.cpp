@@ -105,7 +105,8 @@ Layout CQN_VeskPropertiesSectionUI4Document::Template()
         Label(I::TemplateName, ""),
         Row({CheckBox(I::ShowGuidelines, "Show Guidelines"), Stretch(), Button(I::EditGuidelines, "Edit...")}),
         Stretch(),
-    });
+    })
+        .Resizable(); // the section takes the width of its pane
 }
 
 bool CQN_VeskPropertiesSectionUI4Document::BuildControls()

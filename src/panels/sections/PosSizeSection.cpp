@@ -146,7 +146,8 @@ Layout CQN_VeskPropertiesSectionUI4PosSize::Template()
         Row({Label(I::HeightModeLabel, "H:").Hidden(), DropDown(I::HeightMode).Hidden().Grow(1),
              Measure(I::HeightValue).Chars(7).Hidden()}),
         Stretch(),
-    });
+    })
+        .Resizable(); // the section takes the width of its pane
 }
 
 bool CQN_VeskPropertiesSectionUI4PosSize::BuildControls()

@@ -119,7 +119,8 @@ Layout CQN_VeskPropertiesSectionUI4Style::Template()
         Row({CheckBox(I::DataSourceCheck, "Data Source"), DropDown(I::DataSource).Grow(1),
              MenuButton(I::DataSourceMenu, "").Name("Data source menu")}),
         Stretch(),
-    });
+    })
+        .Resizable(); // the section takes the width of its pane
 }
 
 bool CQN_VeskPropertiesSectionUI4Style::BuildControls()

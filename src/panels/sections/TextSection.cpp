@@ -93,7 +93,8 @@ Layout CQN_VeskPropertiesSectionUI4Text::Template()
                              Edit(I::SkewAngle).Chars(6).Tip("Angle to rotate along the Y-axis")})},
         }),
         Stretch(),
-    });
+    })
+        .Resizable(); // the section takes the width of its pane
 }
 
 bool CQN_VeskPropertiesSectionUI4Text::BuildControls()

@@ -11,7 +11,7 @@
 namespace {
 
 /// An empty pane: the container of a group.
-Layout ContainerTemplate() { return Column({}); }
+Layout ContainerTemplate() { return Column({}).Resizable(); }
 
 /// A pane that holds whatever the side bar puts into it.
 class GroupContainer : public CQN_Dialog

@@ -124,6 +124,9 @@ public:
     Layout MinSize(int width, int height) && { minWidth = width; minHeight = height; return std::move(*this); }
     /// Keeps the control at its smallest size (swatches, small drawn boxes).
     Layout Fixed() && { flags |= kFixed; return std::move(*this); }
+    /// Keeps the control at its smallest width while it takes the height it
+    /// is given (strips and panes beside a growing area).
+    Layout FixedWidth() && { flags |= kFixedWidth; return std::move(*this); }
     Layout Default() && { flags |= kDefault; return std::move(*this); }
     Layout Disabled() && { flags |= kDisabled; return std::move(*this); }
     Layout Hidden() && { flags |= kHidden; return std::move(*this); }
@@ -146,7 +149,7 @@ public:
     enum Flag : unsigned {
         kDefault = 1u << 0, kDisabled = 1u << 1, kHidden = 1u << 2, kChecked = 1u << 3,
         kReadOnly = 1u << 4, kPassword = 1u << 5, kVertical = 1u << 6, kWrap = 1u << 7,
-        kCheckBoxes = 1u << 8, kResizable = 1u << 9, kFixed = 1u << 10,
+        kCheckBoxes = 1u << 8, kResizable = 1u << 9, kFixed = 1u << 10, kFixedWidth = 1u << 11,
     };
     [[nodiscard]] bool Has(Flag flag) const { return (flags & flag) != 0; }
 

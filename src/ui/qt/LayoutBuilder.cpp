@@ -161,6 +161,8 @@ void Builder::Record(const Layout& node, QWidget* widget)
         widget->setMinimumHeight(metrics.lineSpacing() * node.lines + 2 * metrics.height() / 3 + 4);
     if (node.Has(Layout::kFixed))
         widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    else if (node.Has(Layout::kFixedWidth))
+        widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     else if (node.grow > 0 || (node.grow == 0 && GrowsByNature(node.kind)))
         growing = true;
     if (node.id != 0) {

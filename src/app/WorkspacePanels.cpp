@@ -1,0 +1,310 @@
+// The workspace panels of the main window: the properties side bar with its
+// sections beside the document area, and the panel host through which they
+// reach this window.
+#include "app/WorkspaceUI.h"
+
+#include "app/WorkspaceBars.h"
+
+#include "document/Document.h"
+#include "document/mat/MatSizes.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoAction.h"
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
+#include "model/font/GlyphAttributes.h"
+#include "model/stroke/StrokeDash.h"
+#include "options/AppOptions.h"
+#include "panels/PanelHost.h"
+#include "panels/layers/LayersSection.h"
+#include "panels/sections/DocumentSection.h"
+#include "panels/sections/HintsSection.h"
+#include "panels/sections/SectionSupport.h"
+#include "panels/sections/TextSection.h"
+#include "panels/sidebar/PropSideBar.h"
+#include "panels/sidebar/PropertiesSection.h"
+#include "panels/sidebar/PropertiesView.h"
+
+namespace {
+
+/// The main window as the panels see it.
+class WorkspacePanelHost final : public CQN_VeskPanelHost
+{
+public:
+    explicit WorkspacePanelHost(CQN_VeskWorkspaceUI& window) : window_(window)
+    {
+        // The line styles offered before the user adds any: solid, dashed,
+        // long dashes, dotted and dash-dot.
+        lineStyles_.push_back(std::make_unique<StrokeDash>());
+        lineStyles_.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{4, 4}));
+        lineStyles_.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{8, 4}));
+        lineStyles_.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{1, 3}));
+        lineStyles_.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{8, 3, 2, 3}));
+    }
+
+    CQN_VeskDocument* GetCurrentDocument() const override { return window_.GetCurrentDocument(); }
+    std::size_t GetDocumentCount() const override { return window_.DocumentCount(); }
+    CQN_VeskDocument* GetDocument(std::size_t index) const override
+    {
+        const auto& documents = window_.GetDocumentList().Documents();
+        return index < documents.size() ? documents[index].get() : nullptr;
+    }
+    CQN_Dialog* GetHostWindow() override { return &window_; }
+    FontSet* GetFonts() const override { return GetProcessFontSet(); }
+    std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override { return lineStyles_; }
+    std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() override { return GetAppOptions().workspaces; }
+    int GetCurrentTool() const override
+    {
+        const CQN_VeskDocument* document = GetCurrentDocument();
+        return document != nullptr ? document->tool_id : 0;
+    }
+    CQN_WideString GetCurrentMatName() const override { return {}; }
+    CQN_VeskPropertiesUI4* GetPropertiesPanel() override { return window_.GetPropertiesPanel(); }
+    CQN_VeskPropSideBarUI* GetPropSideBar() override { return window_.GetPropSideBar(); }
+
+    std::unique_ptr<CQN_UndoAction_Vesk> CreateUndoAction(const CQN_WideString& name) override
+    {
+        return window_.CreateUndoAction(name, 0);
+    }
+    void CommitUndoAction(std::unique_ptr<CQN_UndoAction_Vesk> action) override
+    {
+        if (action != nullptr)
+            window_.CommitUndoAction(std::move(action));
+    }
+    void MarkDocumentChanged() override
+    {
+        if (CQN_VeskDocument* document = GetCurrentDocument())
+            document->SetChanged(true);
+        window_.SetTitle(window_.WindowTitle());
+    }
+
+    bool RunCommand(int commandId) override
+    {
+        if (!window_.IsCommandEnabled(commandId))
+            return false;
+        window_.DispatchCommand(commandId, {});
+        return true;
+    }
+    bool IsCommandEnabled(int commandId) const override { return window_.IsCommandEnabled(commandId); }
+
+    void RefreshCanvas(unsigned flags) override { window_.RefreshCanvas(static_cast<int>(flags)); }
+    void RefreshLayers(bool toFirstRow) override
+    {
+        if (CQN_VeskPanelHost* bars = Bars())
+            bars->RefreshLayers(toFirstRow);
+        window_.RefreshLayers(toFirstRow ? 1 : 0);
+    }
+    void RefreshPropertySections() override { window_.UpdateWorkspacePanels(); }
+    void OnSelectionChanged(unsigned /*flags*/) override { window_.OnSelectionChanged(); }
+    void RepaintPageBar() override {}
+    void SetStatusText(const CQN_WideString& /*text*/) override {}
+    void SetStatusPosition(double /*x*/, double /*y*/) override {}
+
+    void ToggleGrid() override { Flip(GetAppOptions().show_grid); }
+    void ToggleOutlinesOnly() override { Flip(GetAppOptions().outlines_only); }
+    void ToggleRegMarks() override { Flip(GetAppOptions().doc_show_reg_marks); }
+    void TogglePrintMargins() override { Flip(GetAppOptions().doc_show_print_margins); }
+    void ShowHideGuidelines(bool show) override
+    {
+        if (CQN_VeskPage* page = GetCurrentPage())
+            page->show_guidelines = show;
+        window_.RefreshCanvas();
+    }
+    void ShowGuidelinesDialog() override {}
+    void SetGridMinorStep(double /*inches*/) override { window_.RefreshCanvas(); }
+    void SetCanvasFillOpacity(double /*opacity*/) override { window_.RefreshCanvas(); }
+    bool SetMatSize(int commandId) override
+    {
+        CQN_VeskDocument* document = GetCurrentDocument();
+        if (document == nullptr)
+            return false;
+        for (const CQN_VeskMatPreset& preset : kMatPresets)
+            if (preset.command == commandId)
+                return ApplyMat(*document, preset.first, preset.second);
+        return false; // "Custom Size..." needs the mat size dialog
+    }
+    bool SelectSavedMat(int commandId) override
+    {
+        CQN_VeskDocument* document = GetCurrentDocument();
+        const CQN_VeskMatSizeSet* set = GetActiveMatSizeSet();
+        const int index = commandId - kFirstSavedMatCommand;
+        if (document == nullptr || set == nullptr || index < 0 || static_cast<std::size_t>(index) >= set->entries.size())
+            return false;
+        const CQN_VeskMatSizeEntry* entry = set->entries[static_cast<std::size_t>(index)].get();
+        return entry != nullptr && ApplyMat(*document, entry->width, entry->height);
+    }
+    void ApplyMatOrientation() override { window_.ShowCurrentDocument(); }
+    void ApplyDocumentUnits() override
+    {
+        if (CQN_VeskPropertiesUI4* properties = window_.GetPropertiesPanel())
+            properties->NotifyUnitsChanged();
+        window_.ShowCurrentDocument();
+    }
+    void SetCurrentTool(int toolId) override
+    {
+        if (CQN_VeskDocument* document = GetCurrentDocument())
+            document->tool_id = toolId;
+    }
+    void ZoomAt(double factor, double /*x*/, double /*y*/) override
+    {
+        CQN_VeskDocument* document = GetCurrentDocument();
+        if (document != nullptr && factor > 0.01 && factor < 100)
+            document->zoom = factor;
+        window_.RefreshCanvas();
+    }
+    bool SelectPage(int index) override
+    {
+        CQN_VeskDocument* document = GetCurrentDocument();
+        if (document == nullptr || index < 0 || static_cast<std::size_t>(index) >= document->PageCount())
+            return false;
+        document->SetCurrentPage(document->GetPage(static_cast<std::size_t>(index)));
+        window_.ShowCurrentDocument();
+        return true;
+    }
+    bool MovePage(int from, int insertAt) override
+    {
+        CQN_VeskDocument* document = GetCurrentDocument();
+        return document != nullptr && document->MovePage(from, insertAt);
+    }
+    bool SelectDocument(std::size_t index) override
+    {
+        CQN_VeskDocument* document = GetDocument(index);
+        if (document == nullptr || document == GetCurrentDocument())
+            return false;
+        window_.GetDocumentList().SetCurrent(document);
+        window_.ShowCurrentDocument();
+        return true;
+    }
+    bool SetClipMode(int mode) override
+    {
+        switch (mode) {
+        case 0: return window_.ReleaseClip();
+        case 1: return window_.SetClipPath();
+        case 2: return window_.SetClipMask();
+        default: return false;
+        }
+    }
+    void SelectFont(const FontRecord* font, int /*index*/, unsigned flags) override
+    {
+        if (font == nullptr)
+            return;
+        CQN_VeskSelection* selection = GetSelection();
+        if (selection != nullptr && selection->AllTexts()) {
+            CQN_VeskPanelStep step(*this, 0, "Select font");
+            step.Begin();
+            const bool undo = (flags & kSelectFontUndo) != 0;
+            selection->SetTextFont(font, true, GetFonts(), undo ? step.Action() : nullptr);
+            selection->RegenerateDecorations(0);
+            if (undo)
+                step.Finish();
+            window_.RefreshCanvas();
+        }
+        GlyphAttributes& current = ProcessGlyphAttributes();
+        current.font.CopyFrom(*font);
+        current.mixed[static_cast<int>(GlyphAttribute::Font)] = 0;
+    }
+    void SetTextSize(double size) override
+    {
+        if (size <= 0)
+            return;
+        CQN_VeskSelection* selection = GetSelection();
+        if (selection != nullptr && selection->AllTexts() && selection->Count() > 0) {
+            CQN_VeskPanelStep step(*this, 0, "Font size");
+            step.Begin();
+            selection->SetTextSize(size, true, step.Action());
+            if (step.Finish())
+                window_.RefreshCanvas();
+        }
+        window_.SetTextSize(size);
+    }
+
+    // The layer list of the Layers section works with the bars' commands.
+    void ApplyOptionsToCurrentTool() override { ForwardToBars(&CQN_VeskPanelHost::ApplyOptionsToCurrentTool); }
+    void ApplyHandleMode() override { ForwardToBars(&CQN_VeskPanelHost::ApplyHandleMode); }
+    void GetViewCenter(double& x, double& y) const override
+    {
+        x = y = 0;
+        if (const CQN_VeskPanelHost* bars = Bars())
+            bars->GetViewCenter(x, y);
+    }
+    void ConvertSelectedNodes(int mode) override
+    {
+        if (CQN_VeskPanelHost* bars = Bars())
+            bars->ConvertSelectedNodes(mode);
+    }
+    void ConvertDrawToolNode(int mode) override
+    {
+        if (CQN_VeskPanelHost* bars = Bars())
+            bars->ConvertDrawToolNode(mode);
+    }
+    void ShowLayerProperties(CQN_VeskObject* object) override
+    {
+        if (CQN_VeskPanelHost* bars = Bars())
+            bars->ShowLayerProperties(object);
+    }
+    void DeleteSelectedLayers() override { ForwardToBars(&CQN_VeskPanelHost::DeleteSelectedLayers); }
+    void ForwardKeyToCanvas(int key, unsigned modifiers) override
+    {
+        if (CQN_VeskPanelHost* bars = Bars())
+            bars->ForwardKeyToCanvas(key, modifiers);
+    }
+    const MediaImportManager* GetPictureLoader() const override
+    {
+        const CQN_VeskPanelHost* bars = Bars();
+        return bars != nullptr ? bars->GetPictureLoader() : nullptr;
+    }
+
+private:
+    [[nodiscard]] CQN_VeskPanelHost* Bars() const
+    {
+        CQN_VeskWorkspaceBars* bars = window_.GetBars();
+        return bars != nullptr ? &bars->Host() : nullptr;
+    }
+    void ForwardToBars(void (CQN_VeskPanelHost::*operation)())
+    {
+        if (CQN_VeskPanelHost* bars = Bars())
+            (bars->*operation)();
+    }
+    void Flip(bool& option)
+    {
+        option = !option;
+        window_.RefreshCanvas(1);
+    }
+    bool ApplyMat(CQN_VeskDocument& document, std::int32_t first, std::int32_t second)
+    {
+        if (!document.SetMatSize(first, second))
+            return false;
+        document.UpdateCuttableArea();
+        window_.ShowCurrentDocument();
+        return true;
+    }
+
+    CQN_VeskWorkspaceUI& window_;
+    std::vector<std::unique_ptr<StrokeDash>> lineStyles_;
+};
+
+} // namespace
+
+void CQN_VeskWorkspaceUI::CreateWorkspacePanels()
+{
+    panelHost_ = std::make_unique<WorkspacePanelHost>(*this);
+    properties_ = std::make_unique<CQN_VeskPropertiesUI4>(*panelHost_);
+    properties_->SetLayersSection(std::make_unique<CQN_VeskPropertiesSectionUI4Layers>(*properties_));
+    sideBar_ = std::make_unique<CQN_VeskPropSideBarUI>(*panelHost_);
+    properties_->CreateSectionWindows(*this, *sideBar_);
+    propertiesView_ = std::make_unique<CQN_VeskPropertiesParentView>(*sideBar_, sideBar_->Docked());
+    propertiesView_->CreateIn(*this, static_cast<int>(Item::PropertiesView), GetDialogId());
+    Bind(*sideBar_, Item::SideBar);
+    sideBar_->Build(propertiesView_.get());
+    sideBar_->ApplyAdvancedLayout();
+    sideBar_->UpdateNotesEntry();
+}
+
+void CQN_VeskWorkspaceUI::UpdateWorkspacePanels()
+{
+    if (properties_ == nullptr)
+        return;
+    properties_->UpdateSections();
+    if (sideBar_ != nullptr)
+        sideBar_->UpdateNotesEntry();
+}
