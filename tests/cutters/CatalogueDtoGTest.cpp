@@ -3,6 +3,8 @@
 #include "cutters/CutterSettingsRow.h"
 #include "cutters/catalogue/Brands.h"
 #include "TestSupport.h"
+#include "foundation/prefs/PrefsManager.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +260,20 @@ TEST(CatalogueDtoG, GraphtecStepSizesAndLanguages)
     m.ResetDefaults(0x80);
     EXPECT_EQ(m.comm.baud, 19200u);
     EXPECT_EQ(m.comm.tcpPort, 9100u);
+
+    // The step size is a registry value of its own; one below 1 is refused.
+    vd::platform::SettingsStore store(cuttest::ScratchFolder("graphtec-settings") / "settings.conf");
+    CQN_PrefsManager prefs(store);
+    ASSERT_TRUE(prefs.Open(CQN_WideString("Software\\Test"), PrefsRoot::CurrentUser, PrefsAccess::ReadWrite));
+    m.SetResolution(508);
+    EXPECT_TRUE(m.WriteRegistryValues(prefs, CQN_WideString("graphtec_CC100")));
+    m.SetResolution(254);
+    EXPECT_TRUE(m.ReadRegistryValues(prefs, CQN_WideString("graphtec_CC100")));
+    EXPECT_EQ(m.uix, 508);
+    EXPECT_EQ(m.uiy, 508);
+    ASSERT_TRUE(prefs.WriteDword(CQN_WideString("graphtec_CC100_stepsize"), std::uint32_t{0}));
+    EXPECT_TRUE(m.ReadRegistryValues(prefs, CQN_WideString("graphtec_CC100")));
+    EXPECT_EQ(m.uid, 508u);
 
     for (const auto& [index, high] : std::initializer_list<std::pair<int, int>>{{5, 50}, {9, 110}, {10, 10}}) {
         graphtec->SetModelIndex(index);
