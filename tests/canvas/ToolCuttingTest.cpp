@@ -148,7 +148,7 @@ TEST(ToolCutting, EraserStrokeLeavesAGapOfItsWidth)
     AddSquare(host);
     GetAppOptions().erase_thick = 0.25;
     GetAppOptions().erase_shape = 0;
-    EraserInverse() = false;
+    GetAppOptions().EraseInverse = false;
     host.SetCurrentTool(ToolId::Erase);
     host.Press(2, 0.5);
     for (int i = 1; i <= 30; ++i)

@@ -14,12 +14,6 @@
 
 #include <algorithm>
 
-bool& EraserInverse()
-{
-    static bool inverse = false;
-    return inverse;
-}
-
 namespace {
 
 void StatusAt(CQN_VeskToolHost& host, const CQN_CanvasPoint& point)
@@ -236,6 +230,11 @@ void CQN_VeskToolUI_DrawBrush::ApplyStroke(const CQN_VeskBrushStroke& stroke)
     }
 }
 
+bool CQN_VeskToolUI_Erase::PaintsStamps() const
+{
+    return GetAppOptions().EraseInverse;
+}
+
 void CQN_VeskToolUI_Erase::SetUpNib(CQN_VeskBrushStroke& stroke) const
 {
     const CQN_VeskAppOptions& options = GetAppOptions();
@@ -251,7 +250,7 @@ void CQN_VeskToolUI_Erase::ApplyStroke(const CQN_VeskBrushStroke& stroke)
         return;
     page->GetSelection().Clear();
     CQN_ToolUndoStep step(host, ToolText(StrErase, "Erase"), 1);
-    const int changed = EraserInverse()
+    const int changed = GetAppOptions().EraseInverse
                             ? page->MergeIntoTopObject(*shape, step.get())
                             : page->EraseWithShape(*shape, GetAppOptions().erase_keep_closed, step.get());
     if (changed != 0)

@@ -14,9 +14,6 @@
 
 #include <memory>
 
-/// The eraser's "Inverse" switch of its option bar section (not stored).
-bool& EraserInverse();
-
 class CQN_VeskToolUI_DrawFreehand : public CQN_VeskToolUI
 {
 public:
@@ -83,7 +80,7 @@ public:
 protected:
     void SetUpNib(CQN_VeskBrushStroke& stroke) const override;
     void ApplyStroke(const CQN_VeskBrushStroke& stroke) override;
-    bool PaintsStamps() const override { return EraserInverse(); }
+    bool PaintsStamps() const override;
 };
 
 /// Fills the page's erase and weld-into entries when nothing else has:

@@ -76,15 +76,29 @@ std::vector<CQN_Point> RegularCorners(const CQN_MatPoint& s, const CQN_MatPoint&
 
 } // namespace
 
-ArrowShapeOptions& GetArrowShapeOptions()
+ArrowShapeOptions ArrowOptions()
 {
-    static ArrowShapeOptions options;
+    const CQN_VeskAppOptions& app = GetAppOptions();
+    ArrowShapeOptions options;
+    options.fixedWidth = app.ArrowFixedHeadWidth;
+    options.width = app.ArrowHeadWidth;
+    options.headInPercent = app.ArrowHeadLengthMode == 1;
+    options.headInches = app.ArrowHeadLength;
+    options.headPercent = app.ArrowHeadLengthPercent;
+    options.shaftInPercent = app.ArrowTailWidthMode == 1;
+    options.shaftInches = app.ArrowTailWidth;
+    options.shaftPercent = app.ArrowTailWidthPercent;
     return options;
 }
 
-SpiralShapeOptions& GetSpiralShapeOptions()
+SpiralShapeOptions SpiralOptions()
 {
-    static SpiralShapeOptions options;
+    const CQN_VeskAppOptions& app = GetAppOptions();
+    SpiralShapeOptions options;
+    options.turns = app.SpiralTurns;
+    options.growth = app.SpiralDivergence;
+    options.innerRadius = app.SpiralInnerRadius;
+    options.reversed = app.SpiralClockwise;
     return options;
 }
 
@@ -333,7 +347,7 @@ void BuildArrowPath(CQN_VeskObjectShape& shape, double x0, double y0, double x1,
 
 void CQN_VeskToolUI_ShapeArrow::BuildAtPress(CQN_VeskObjectShape& shape, const CQN_MatPoint& point)
 {
-    BuildArrowPath(shape, point.x, point.y, point.x + 1, point.y + 1, GetArrowShapeOptions());
+    BuildArrowPath(shape, point.x, point.y, point.x + 1, point.y + 1, ArrowOptions());
 }
 
 void CQN_VeskToolUI_ShapeArrow::BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s,
@@ -347,7 +361,7 @@ void CQN_VeskToolUI_ShapeArrow::BuildShape(CQN_VeskObjectShape& shape, const CQN
         else
             x1 = s.x + dy;
     }
-    BuildArrowPath(shape, s.x, s.y, x1, y1, GetArrowShapeOptions());
+    BuildArrowPath(shape, s.x, s.y, x1, y1, ArrowOptions());
 }
 
 std::vector<CQN_Point> SpiralPoints(const CQN_MatPoint& c, const CQN_MatPoint& p,
@@ -407,7 +421,7 @@ std::vector<CQN_Point> SpiralPoints(const CQN_MatPoint& c, const CQN_MatPoint& p
 void CQN_VeskToolUI_ShapeSpiral::BuildShape(CQN_VeskObjectShape& shape, const CQN_MatPoint& s,
                                             const CQN_MatPoint& e, unsigned)
 {
-    const std::vector<CQN_Point> points = SpiralPoints(s, e, GetSpiralShapeOptions());
+    const std::vector<CQN_Point> points = SpiralPoints(s, e, SpiralOptions());
     if (points.size() < 2)
         return;
     std::unique_ptr<CQN_VeskPath> path;

@@ -21,8 +21,9 @@
 #include <memory>
 #include <vector>
 
-/// The arrow tool's options (not stored): the width, the head length and
-/// the shaft width, each in inches or in percent of the dragged extent.
+/// The arrow tool's options: the width, the head length and the shaft
+/// width, each in inches or in percent of the dragged extent. The options
+/// record holds them while the program runs (`ArrowOptions` reads them).
 struct ArrowShapeOptions
 {
     bool fixedWidth = false;
@@ -34,7 +35,7 @@ struct ArrowShapeOptions
     double shaftInches = 0.5;
     double shaftPercent = 50.0; ///< of the arrow's width, 0.01..100
 };
-/// The spiral tool's options (not stored).
+/// The spiral tool's options, read from the options record (`SpiralOptions`).
 struct SpiralShapeOptions
 {
     double turns = 3;       ///< > 0
@@ -42,8 +43,9 @@ struct SpiralShapeOptions
     double innerRadius = 0; ///< inches, >= 0
     bool reversed = true;
 };
-ArrowShapeOptions& GetArrowShapeOptions();
-SpiralShapeOptions& GetSpiralShapeOptions();
+/// The arrow and spiral options as the option bar has set them.
+[[nodiscard]] ArrowShapeOptions ArrowOptions();
+[[nodiscard]] SpiralShapeOptions SpiralOptions();
 
 /// What every shape tool shares: the press, the drag and its end, Esc, the
 /// kept shape and the preview.
