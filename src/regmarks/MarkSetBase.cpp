@@ -359,6 +359,8 @@ bool CQN_VeskRegMarksBase::ComputeMarkArea(const MarkLayoutInput& in, const Area
         }
         default: return false;
         }
+        area = {area.left - options.outwardExtra, area.top - options.outwardExtra, area.right + options.outwardExtra,
+                area.bottom + options.outwardExtra};
     }
     area_ = area;
     if (options.keepExpected)

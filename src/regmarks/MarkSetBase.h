@@ -337,6 +337,9 @@ protected:
         bool turnMargins = false;
         /// Leave the expected corner positions as they were.
         bool keepExpected = false;
+        /// Inches added outward on every side after the margins (not in page
+        /// mode 'a'): families whose marks lie outside the margin.
+        double outwardExtra = 0;
     };
     bool ComputeMarkArea(const MarkLayoutInput& input, const AreaOptions& options);
 

@@ -1,6 +1,7 @@
 #include "regmarks/MarkSetRegistry.h"
 
 #include "regmarks/RegMarksAutoScan.h"
+#include "regmarks/RegMarksAutoScanFamilies.h"
 #include "regmarks/RegMarksCorner.h"
 #include "regmarks/RegMarksRolandSilhouette.h"
 #include "regmarks/RegMarksSensorFamilies.h"
@@ -58,4 +59,11 @@ void RegisterMarkSets()
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanVimmer4, &Make<CQN_VeskRegMarks_AutoScanVimmer4>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanVimmerorbel, &Make<CQN_VeskRegMarks_AutoScanVimmerorbel>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanMimaki, &Make<CQN_VeskRegMarks_AutoScanMimaki>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanSumma, &Make<CQN_VeskRegMarks_AutoScanSumma>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanSummaOposXY, &Make<CQN_VeskRegMarks_AutoScanSummaOposXY>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanCircleKaspel, &Make<CQN_VeskRegMarks_AutoScanCircleKaspel>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanMutoh, &Make<CQN_VeskRegMarks_AutoScanMutoh>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanPazzles, &Make<CQN_VeskRegMarks_AutoScanPazzles>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanKnkForce, &Make<CQN_VeskRegMarks_AutoScanKnkForce>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanTresswick3, &Make<CQN_VeskRegMarks_AutoScanTresswick3>);
 }

@@ -1,0 +1,138 @@
+// The sensor sets with their own mark shapes: squares, dots, brackets and
+// the single mark.
+#include "model/object/ObjectShape.h"
+#include "regmarks/RegMarksAutoScanFamilies.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+MarkLayoutInput Objects(double left, double top, double right, double bottom, int orientation = 1)
+{
+    MarkLayoutInput in;
+    in.designBounds = MarkRect{left, top, right, bottom};
+    in.orientation = orientation;
+    return in;
+}
+
+/// Bounds in inches.
+MarkRect Inches(CQN_VeskObject* mark)
+{
+    const CQN_VeskBounds& b = mark->GetPathList().GetBounds();
+    return {b.x0 / 96, b.y0 / 96, b.x1 / 96, b.y1 / 96};
+}
+
+TEST(SummaMarks, SquaresOutsideTheMarginAndTheEdgeBar)
+{
+    CQN_VeskRegMarks_AutoScanSumma set;
+    ASSERT_TRUE(set.ComputeLayout(Objects(1, 1, 5, 4)));
+    const double grow = 13 / 25.4;
+    EXPECT_NEAR(set.GetMarkArea().left, 1 - grow, 1e-9);
+    EXPECT_NEAR(set.GetMarkArea().right, 5 + grow, 1e-9);
+    const MarkRect tl = Inches(set.GetCornerMark(0));
+    EXPECT_NEAR(tl.left, 1 - grow, 1e-9);
+    EXPECT_NEAR(tl.right - tl.left, 3 / 25.4, 1e-9);
+    const MarkRect br = Inches(set.GetCornerMark(3));
+    EXPECT_NEAR(br.right, 5 + grow, 1e-9);
+    EXPECT_FALSE(set.SetThickness(0.5));
+    EXPECT_TRUE(set.SetThickness(1.0));
+
+    // Inside the mat the margin works inward and the size outward.
+    set.SetOffsetType(static_cast<int>(MarkOffsetType::InsideMat));
+    ASSERT_TRUE(set.ComputeLayout(MarkLayoutInput{}));
+    EXPECT_NEAR(set.GetMarkArea().left, (10 - 3) / 25.4, 1e-9);
+
+    CQN_VeskRegMarks_AutoScanSummaOposXY bar;
+    MarkLayoutInput in;
+    in.orientation = 0;
+    in.designBounds = MarkRect{1, 1, 1 + 1000 / 96.0 - 2 * 13 / 25.4, 5};
+    ASSERT_TRUE(bar.ComputeLayout(in));
+    ASSERT_NE(bar.GetEdgeBar(), nullptr);
+    const CQN_VeskBounds& b = bar.GetEdgeBar()->GetPathList().GetBounds();
+    const double x1 = bar.GetMarkArea().right * 96, y0 = bar.GetMarkArea().top * 96;
+    EXPECT_NEAR(b.x1 - b.x0, 11.34, 0.01);
+    EXPECT_NEAR(x1 - (b.x0 + b.x1) / 2, 18.9, 0.01);
+    EXPECT_NEAR(b.y0 - y0, 37.8, 0.01);
+    // A failed layout leaves no bar behind.
+    EXPECT_FALSE(bar.ComputeLayout(MarkLayoutInput{}));
+    EXPECT_EQ(bar.GetEdgeBar(), nullptr);
+}
+
+TEST(DotMarks, FiveMillimetreDotsOneDoubled)
+{
+    CQN_VeskRegMarks_AutoScanCircleKaspel set;
+    MarkLayoutInput in = Objects(1, 1, 5, 4, 0);
+    EXPECT_FALSE(set.ComputeLayout(in)); // no current cutter
+    in.cutter = MarkLayoutInput::Cutter{};
+    ASSERT_TRUE(set.SetSize(8));
+    ASSERT_TRUE(set.ComputeLayout(in));
+    EXPECT_DOUBLE_EQ(set.GetSize(), 5.0);
+    // Landscape: the first mark is at the top-right with a second dot 20 mm left.
+    const CQN_VeskPathList& first = set.GetCornerMark(0)->GetPathList();
+    ASSERT_EQ(first.GetCount(), 2u);
+    const MarkRect a = set.GetMarkArea();
+    const MarkRect dots = Inches(set.GetCornerMark(0));
+    EXPECT_NEAR(dots.right, a.right + 2.5 / 25.4, 1e-6);
+    EXPECT_NEAR(dots.right - dots.left, 25 / 25.4, 1e-6);
+
+    EXPECT_TRUE(set.SetThickness(4.0));
+    EXPECT_FALSE(set.SetThickness(4.01));
+}
+
+TEST(BracketMarks, ThirtyMillimetresOutWithTwoThreeSidedCorners)
+{
+    CQN_VeskRegMarks_AutoScanMutoh set;
+    ASSERT_TRUE(set.ComputeLayout(Objects(1, 1, 5, 4, 0)));
+    EXPECT_NEAR(set.GetMarkArea().left, 1 - 30 / 25.4, 1e-9);
+    EXPECT_NEAR(set.GetMarkArea().bottom, 4 + 30 / 25.4, 1e-9);
+    const auto nodes = [&](int i) { return set.GetCornerMark(i)->GetPathList().GetPath(0)->GetNodeCount(); };
+    EXPECT_EQ(nodes(0), 4u);
+    EXPECT_EQ(nodes(3), 4u);
+    EXPECT_EQ(nodes(1), 3u);
+    EXPECT_EQ(nodes(2), 3u);
+    ASSERT_TRUE(set.ComputeLayout(Objects(1, 1, 5, 4, 1)));
+    EXPECT_EQ(nodes(1), 4u);
+    EXPECT_EQ(nodes(2), 4u);
+    EXPECT_FALSE(set.SetThickness(1.5));
+}
+
+TEST(SingleMark, OneMarkInTheNamedCorner)
+{
+    CQN_VeskRegMarks_AutoScanPazzles set;
+    EXPECT_TRUE(set.SetSize(15));
+    EXPECT_DOUBLE_EQ(set.GetSize(), 12.7);
+    EXPECT_TRUE(set.SetThickness(0.5));
+    EXPECT_DOUBLE_EQ(set.GetThickness(), 0.9);
+    ASSERT_TRUE(set.SetMargin(0.5));
+    ASSERT_TRUE(set.ComputeLayout(Objects(1, 1, 5, 4)));
+    const MarkRect box = Inches(set.GetCornerMark(0));
+    EXPECT_NEAR(box.left, 5.0, 1e-9);
+    EXPECT_NEAR(box.right, 5.5, 1e-9);
+    EXPECT_NEAR(box.top, 0.5, 1e-9);
+    EXPECT_NEAR(box.bottom, 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(set.ExpectedCorners()[0].x, 480);
+    EXPECT_DOUBLE_EQ(set.ExpectedCorners()[0].y, 96);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(set.GetCornerMark(i), nullptr);
+    EXPECT_FALSE(set.ComputeAlignment());
+
+    EXPECT_TRUE(set.SetSize(25));
+    EXPECT_NEAR(set.GetMargin(), 25 / 25.4, 1e-12);
+}
+
+TEST(VariantSets, DefaultsAndThicknessAfterPreferences)
+{
+    CQN_VeskRegMarks_AutoScanKnkForce knk;
+    ASSERT_TRUE(knk.SetSize(30));
+    knk.SetDefaults();
+    EXPECT_DOUBLE_EQ(knk.GetSize(), 7.0);
+    EXPECT_DOUBLE_EQ(knk.GetThickness(), 1.3);
+    EXPECT_NEAR(knk.GetMargin(), 0.2756, 1e-4);
+    EXPECT_EQ(knk.GetLayoutType(), static_cast<int>(MarkLayout::ThreeTopAlt));
+    EXPECT_EQ(knk.GetScanKind(), 3);
+    CQN_VeskRegMarks_AutoScanTresswick3 tresswick;
+    EXPECT_FALSE(tresswick.SetThickness(2.0));
+    EXPECT_DOUBLE_EQ(tresswick.GetThickness(), 1.0);
+}
+
+} // namespace
