@@ -132,6 +132,8 @@ struct MarkLayoutInput
         std::int32_t modelIndex = 0;
     };
     std::optional<Cutter> cutter;
+    /// The page carries a camera-scanned sheet.
+    bool scannedSheet = false;
     /// The millisecond tick count from which families choose a job number;
     /// the steady clock when not given.
     std::optional<std::uint64_t> tickMilliseconds;
@@ -368,7 +370,7 @@ protected:
     std::array<double, 4> edge_{0.625, 0.625, 0.625, 0.625}; ///< left, right, top, bottom
     bool segSec_ = false;
     bool segmentsX_ = false;
-    bool segmentsY_ = false;
+    mutable bool segmentsY_ = false; ///< sets with one switch clear it when asked
     double spacingX_ = 500.0;
     double spacingY_ = 500.0;
     bool familyFlag_ = false;

@@ -3,6 +3,7 @@
 #include "regmarks/RegMarksAutoScan.h"
 #include "regmarks/RegMarksAutoScanFamilies.h"
 #include "regmarks/RegMarksCorner.h"
+#include "regmarks/RegMarksDorsk.h"
 #include "regmarks/RegMarksRolandSilhouette.h"
 #include "regmarks/RegMarksSensorFamilies.h"
 
@@ -66,4 +67,7 @@ void RegisterMarkSets()
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanPazzles, &Make<CQN_VeskRegMarks_AutoScanPazzles>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanKnkForce, &Make<CQN_VeskRegMarks_AutoScanKnkForce>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanTresswick3, &Make<CQN_VeskRegMarks_AutoScanTresswick3>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanDorsk, &Make<CQN_VeskRegMarks_AutoScanDorsk>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanDorsk2, &Make<CQN_VeskRegMarks_AutoScanDorsk2>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanDorskOrbel, &Make<CQN_VeskRegMarks_AutoScanDorskOrbel>);
 }

@@ -1,0 +1,60 @@
+#pragma once
+/// The mark sets of the Dorsk machines, which read the marks with their own
+/// sensor: four corner marks of which one or two are shaped differently to
+/// show the sheet's orientation, and rows of T-shaped segment marks along
+/// the edges. The Orbel set lays its rows out from the other end and has a
+/// fixed layout for a camera-scanned sheet.
+
+#include "regmarks/RegMarksAutoScan.h"
+
+class CQN_VeskRegMarks_AutoScanDorsk : public CQN_VeskRegMarks_AutoScan
+{
+public:
+    enum class Variant { Dorsk, Dorsk2, Orbel };
+    CQN_VeskRegMarks_AutoScanDorsk() : CQN_VeskRegMarks_AutoScanDorsk(Variant::Dorsk) {}
+    [[nodiscard]] const char* ClassName() const override;
+
+    /// Layout "4", x segment marks on, size, thickness, margin and spacings
+    /// their defaults.
+    void SetDefaults() override;
+    bool ComputeLayout(const MarkLayoutInput& input) override;
+    /// Plain range checks: out of range is refused, not clamped.
+    bool SetMargin(double inches) override;
+    bool SetSize(double mm) override;
+    bool SetThickness(double mm) override;
+    /// These sets have one segment switch: the y switch reads as off and is
+    /// cleared by asking.
+    [[nodiscard]] bool GetSegmentsY() const override;
+    /// Inside the mat the margin becomes 30 mm.
+    void SetOffsetType(int type) override;
+
+    /// The last layout took its rectangle from the page's absolute corners.
+    [[nodiscard]] bool IsAbsolutePlacement() const { return absolutePlacement_; }
+    /// The last Orbel layout was the camera-sheet layout.
+    [[nodiscard]] bool IsFixedSheetLayout() const { return fixedSheetLayout_ != 0; }
+
+protected:
+    explicit CQN_VeskRegMarks_AutoScanDorsk(Variant variant);
+    [[nodiscard]] Variant GetVariant() const { return variant_; }
+
+private:
+    bool LayoutSheet(const MarkLayoutInput& input);
+    void BuildCorners(const MarkLayoutInput& input, double armLength);
+    void BuildSegmentRows(const MarkLayoutInput& input);
+
+    Variant variant_;
+    bool absolutePlacement_ = false;
+    std::int32_t fixedSheetLayout_ = 0;
+};
+
+class CQN_VeskRegMarks_AutoScanDorsk2 : public CQN_VeskRegMarks_AutoScanDorsk
+{
+public:
+    CQN_VeskRegMarks_AutoScanDorsk2() : CQN_VeskRegMarks_AutoScanDorsk(Variant::Dorsk2) {}
+};
+
+class CQN_VeskRegMarks_AutoScanDorskOrbel : public CQN_VeskRegMarks_AutoScanDorsk
+{
+public:
+    CQN_VeskRegMarks_AutoScanDorskOrbel() : CQN_VeskRegMarks_AutoScanDorsk(Variant::Orbel) {}
+};
