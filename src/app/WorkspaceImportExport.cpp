@@ -8,6 +8,8 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "formats/ExportSettings.h"
+#include "formats/archive/ZipArchive.h"
+#include "foundation/files/AppFolders.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/image/ImageRender.h"
 #include "imaging/Image.h"
@@ -20,6 +22,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -514,4 +518,58 @@ bool CQN_VeskWorkspaceUI::ExportSvgFile(const CQN_FilePath& path)
     CQN_VeskExportOptions options;
     options.dpi = DirectExportDpi();
     return exporter->Export(GetCurrentDocument(), page, path, options);
+}
+
+// --- design bundles of outside shops -----------------------------------------------------------
+
+namespace {
+
+/// A folder name that stays where it is put: no separator, not "." or "..".
+bool IsPlainFolderName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+} // namespace
+
+int CQN_VeskWorkspaceUI::DesignShopOf(const std::string& lowerName) const
+{
+    for (int kind = 0; kind < 2; ++kind)
+        if (!designShopKeywords[kind].empty() && lowerName.find(designShopKeywords[kind]) != std::string::npos)
+            return kind + 1;
+    return 0;
+}
+
+bool CQN_VeskWorkspaceUI::ImportDesignBundle(const CQN_FilePath& archive)
+{
+    ZipEntryList entries;
+    if (!ListZipEntries(archive, entries) || entries.names.empty())
+        return false;
+    const std::string fileName = archive.GetFileName();
+    int kind = DesignShopOf(Lower(fileName));
+    for (std::size_t i = 0; kind == 0 && i < entries.names.size(); ++i) {
+        std::string top = entries.names[i].ToUtf8String();
+        top = top.substr(0, top.find_first_of("/\\"));
+        kind = DesignShopOf(Lower(top));
+    }
+    if (kind == 0)
+        return false;
+    CQN_FilePath target = GetAppFolders().Get(kind == 1 ? AppFolder::FirstDesignShop : AppFolder::SecondDesignShop);
+    if (target.IsEmpty())
+        return false;
+    CQN_WideString top;
+    if (HasSingleTopFolder(entries, &top)) {
+        // The entries bring their own folder; it must stay inside the shop's.
+        if (!IsPlainFolderName(top.ToUtf8String()))
+            return false;
+    } else {
+        if (!IsPlainFolderName(fileName))
+            return false;
+        target.AppendComponent(fileName);
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(target.GetPathUtf8(), ignored);
+    // The unpacking refuses every entry whose name would leave the target.
+    return UnzipArchive(archive, target, UnzipOverwrite);
 }

@@ -159,6 +159,15 @@ public:
     bool ImportImageWithContour(const CQN_FilePath& path, bool printAndCut);
     /// File > Place Image...
     bool PlaceImage();
+    /// Unpacks an outside shop's ZIP bundle into that shop's designs folder
+    /// (in a folder named like the archive when its entries have no common
+    /// top folder). False when no shop's keyword names it, or the archive
+    /// cannot be listed or unpacked; names that would leave the folder are
+    /// refused.
+    bool ImportDesignBundle(const CQN_FilePath& archive);
+    /// The keywords that name the two shops in a bundle's file or top folder
+    /// name, lower case.
+    std::string designShopKeywords[2] = {"shopdesign", "webdesign"};
 
     /// The export dialog's format codes, as its file types give them.
     enum class ExportFormat : int {
@@ -470,6 +479,7 @@ private:
     bool MakeClipGroup(bool mask);
     /// A change that has no undo step still asks the save question.
     void MarkChangedWithoutUndo();
+    [[nodiscard]] int DesignShopOf(const std::string& lowerName) const;
     bool WriteRasterExport(ExportFormat format, const CQN_VeskExportFileSettings& settings);
     bool WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings);
 

@@ -2,10 +2,14 @@
 // exports of File > Export with their failures.
 #include "app/WorkspaceFixture.h"
 
+#include "foundation/files/AppFolders.h"
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectTypes.h"
 
+#include <zlib.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -165,4 +169,63 @@ TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
     EXPECT_FALSE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Png, CQN_FilePath(cancelled)));
     EXPECT_FALSE(CQN_FilePath(cancelled).Exists());
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+namespace {
+
+/// A ZIP archive of stored entries with the given names, each holding "x".
+void WriteStoredZip(const std::string& path, const std::vector<std::string>& names)
+{
+    std::string out, central;
+    auto u16 = [](std::string& s, unsigned v) { s.push_back(char(v & 0xFF)), s.push_back(char((v >> 8) & 0xFF)); };
+    auto u32 = [&](std::string& s, unsigned long v) { u16(s, unsigned(v & 0xFFFF)), u16(s, unsigned(v >> 16)); };
+    const std::string data = "x";
+    const unsigned long crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()), 1);
+    for (const std::string& name : names) {
+        const unsigned long offset = out.size();
+        u32(out, 0x04034b50), u16(out, 10), u16(out, 0), u16(out, 0), u16(out, 0), u16(out, 0x21);
+        u32(out, crc), u32(out, 1), u32(out, 1), u16(out, unsigned(name.size())), u16(out, 0);
+        out += name + data;
+        u32(central, 0x02014b50), u16(central, 20), u16(central, 10), u16(central, 0), u16(central, 0);
+        u16(central, 0), u16(central, 0x21), u32(central, crc), u32(central, 1), u32(central, 1);
+        u16(central, unsigned(name.size())), u16(central, 0), u16(central, 0), u16(central, 0), u16(central, 0);
+        u32(central, 0), u32(central, offset);
+        central += name;
+    }
+    const unsigned long start = out.size();
+    out += central;
+    u32(out, 0x06054b50), u16(out, 0), u16(out, 0), u16(out, unsigned(names.size())), u16(out, unsigned(names.size()));
+    u32(out, central.size()), u32(out, start), u16(out, 0);
+    std::ofstream(path, std::ios::binary) << out;
+}
+
+} // namespace
+
+TEST_F(ImportExportTest, ShopBundlesUnpackIntoTheShopsFolderAndNothingLeavesIt)
+{
+    const std::string shop = TempPath("Shop Designs");
+    GetAppFolders().Set(AppFolder::FirstDesignShop, CQN_FilePath(shop));
+    namespace fs = std::filesystem;
+
+    // Loose entries go into a folder named like the archive.
+    const std::string loose = TempPath("roses_shopdesign.zip");
+    WriteStoredZip(loose, {"rose.svg", "stem.svg"});
+    ASSERT_TRUE(window->ImportDesignBundle(CQN_FilePath(loose)));
+    EXPECT_TRUE(fs::exists(shop + "/roses_shopdesign.zip/rose.svg"));
+
+    // One common top folder is unpacked straight into the shop's folder.
+    const std::string folder = TempPath("tulips.zip");
+    WriteStoredZip(folder, {"ShopDesign Tulips/a.svg", "ShopDesign Tulips/b.svg"});
+    ASSERT_TRUE(window->ImportDesignBundle(CQN_FilePath(folder)));
+    EXPECT_TRUE(fs::exists(shop + "/ShopDesign Tulips/b.svg"));
+
+    // No shop's keyword, or entries that climb out: refused.
+    const std::string plain = TempPath("plain.zip");
+    WriteStoredZip(plain, {"a.svg"});
+    EXPECT_FALSE(window->ImportDesignBundle(CQN_FilePath(plain)));
+    const std::string evil = TempPath("evil_shopdesign.zip");
+    WriteStoredZip(evil, {"../shopdesign.svg", "../other.svg"});
+    EXPECT_FALSE(window->ImportDesignBundle(CQN_FilePath(evil)));
+    EXPECT_FALSE(fs::exists(TempPath("shopdesign.svg")));
+    EXPECT_FALSE(fs::exists(TempPath("other.svg")));
 }
