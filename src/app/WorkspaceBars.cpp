@@ -17,6 +17,7 @@
 #include "panels/layers/LayersSection.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/FooterUI.h"
+#include "panels/options/ReplaceColorSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 
 // --- the panel host ------------------------------------------------------------------------
@@ -200,6 +201,12 @@ void CQN_VeskWorkspacePanelHost::GetViewCenter(double& x, double& y) const
     }
 }
 
+void CQN_VeskWorkspacePanelHost::ForwardKeyToCanvas(int key, unsigned modifiers)
+{
+    if (CQN_VeskControlMat* canvas = window_.GetMatCanvas())
+        canvas->OnKeyDown(key, modifiers);
+}
+
 void CQN_VeskWorkspacePanelHost::ShowLayerProperties(CQN_VeskObject* object)
 {
     ShowLayerPropertiesDialog(*this, object);
@@ -281,6 +288,12 @@ void CQN_VeskWorkspaceBars::OnSelectionChanged()
 }
 
 void CQN_VeskWorkspaceBars::SetStatusMessage(const CQN_WideString& text) { statusBar_->SetText(1, text); }
+
+void CQN_VeskWorkspaceBars::ShowPickedFill(CQN_VeskObject* object)
+{
+    if (auto* replace = footer_->Section<CQN_VeskFooterSectionUI_ToolReplaceColor>(FooterKind::ReplaceColor))
+        replace->ShowPickedFill(object);
+}
 
 void CQN_VeskWorkspaceBars::SetStatusPosition(const CQN_WideString& text) { statusBar_->SetText(0, text); }
 

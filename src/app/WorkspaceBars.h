@@ -80,6 +80,7 @@ public:
 
     void GetViewCenter(double& x, double& y) const override;
     void ConvertSelectedNodes(int mode) override;
+    void ForwardKeyToCanvas(int key, unsigned modifiers) override;
     void ShowLayerProperties(CQN_VeskObject* object) override;
     void DeleteSelectedLayers() override;
 
@@ -107,6 +108,8 @@ public:
     void OnSelectionChanged();
     void SetStatusMessage(const CQN_WideString& text);
     void SetStatusPosition(const CQN_WideString& text);
+    /// The Replace Color tool picked an object (or nothing).
+    void ShowPickedFill(CQN_VeskObject* object);
     /// The ruler's read-out, as the canvas's ruler tool formats it.
     void ShowRulerReadout(const CQN_WideString& position, const CQN_WideString& size, const CQN_WideString& distance,
                           const CQN_WideString& angle);

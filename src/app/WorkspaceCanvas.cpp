@@ -251,7 +251,11 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char32_t character, int toolId)
 
 bool CQN_VeskWorkspaceUI::DeleteTextChars(bool backward) { return DeleteTextGlyphs(backward); }
 
-void CQN_VeskWorkspaceUI::SetReplaceSource(CQN_VeskObject* /*object*/) {}
+void CQN_VeskWorkspaceUI::SetReplaceSource(CQN_VeskObject* object)
+{
+    if (bars_ != nullptr)
+        bars_->ShowPickedFill(object); // the Replace Color section's old fill
+}
 
 double CQN_VeskWorkspaceUI::GetDefaultFontSize() const { return 1.0; }
 

@@ -12,6 +12,7 @@
 #include "panels/layers/LayerPropertiesDialog.h"
 #include "panels/layers/LayersList.h"
 #include "panels/layers/LayersUI.h"
+#include "foundation/draw/DrawingContext.h"
 
 namespace {
 
@@ -261,6 +262,59 @@ TEST_F(LayersTest, ARenameAloneIsAnUndoStep)
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Layer Properties"});
     ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
     EXPECT_EQ(host.GetCurrentPage()->FindObjectById(a->id)->name.ToUtf8String(), "A");
+}
+
+} // namespace
+
+namespace {
+
+/// The list painted onto an image, as its window paints it.
+class PaintedList : public CQN_VeskControlLayersUI
+{
+public:
+    using CQN_VeskControlLayersUI::CQN_VeskControlLayersUI;
+    void Paint(int height)
+    {
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(300, height, DrawingSurfaceKind::Image));
+        PaintRows(context, 300, height);
+    }
+};
+
+class ScrolledHost : public CQN_VeskLayersUI
+{
+public:
+    using CQN_VeskLayersUI::CQN_VeskLayersUI;
+    int GetScrollPosition() const override { return scroll; }
+    void SetScrollPosition(int row) override { scroll = row; }
+    int scroll = 0;
+};
+
+class LayersPreviews : public UiTest
+{
+};
+
+TEST_F(LayersPreviews, OnlyTenOutOfViewStayAndDeletedObjectsAreForgotten)
+{
+    documentfixtures::CodecGuard codec;
+    FakePanelHost host;
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    for (int i = 0; i < 40; ++i)
+        page.GetRoot()->AddChild(documentfixtures::MakeRect(i * 0.1, 0, 0.1, 0.1));
+    ScrolledHost layers(host);
+    PaintedList list(host, layers);
+    list.Paint(20 * G::kRowHeight); // rows 0 to 19
+    EXPECT_EQ(list.CachedPreviewCount(), 20u);
+    layers.scroll = 20;
+    list.Paint(20 * G::kRowHeight); // rows 20 to 39: ten of the first twenty stay
+    EXPECT_EQ(list.CachedPreviewCount(), 30u);
+    // Deleting objects whose previews are cached leaves no entry behind.
+    while (page.GetRoot()->Children().size() > 5)
+        page.DeleteObject(page.GetRoot()->Children().back().get());
+    layers.scroll = 0;
+    list.InvalidateRows();
+    list.Paint(20 * G::kRowHeight);
+    EXPECT_LE(list.CachedPreviewCount(), 5u);
 }
 
 } // namespace
