@@ -117,6 +117,9 @@ struct MarkSetRow
     std::uint32_t setFlags = 0;
     std::optional<double> defaultSize{};   ///< millimetres
     std::optional<double> defaultMargin{}; ///< inches
+    /// The set keeps what its own constructor gave it: its defaults are not
+    /// applied when the model is built.
+    bool constructorValues = false;
 };
 
 /// Which blade preset a built-in material preset names as its holder.

@@ -91,7 +91,8 @@ CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow(CQN_VeskCutter& brand, cons
             if (m.setFlags & (1u << flag))
                 set.SetScanFlag(flag, true);
         }
-        set.SetDefaults();
+        if (!m.constructorValues)
+            set.SetDefaults();
         if (m.layoutAfterDefaults)
             set.SetLayoutType(*m.layoutAfterDefaults);
     }

@@ -143,6 +143,9 @@ constexpr ModelValues kPemmickValues{.modelFlags = 0x800b,
                                      .options = ModelOption::SecondPressure | ModelOption::P2cDialog |
                                                 ModelOption::JobsPerHolder | ModelOption::AllowNegative};
 
+/// A generic set of layout 1 whose defaults its brand never applies.
+constexpr MarkSetRow kMarksKatana[] = {{.kind = MarkSetKind::Plain, .layout = 1, .constructorValues = true}};
+
 } // namespace
 
 // --- Helo ----------------------------------------------------------------------------------------
@@ -301,7 +304,7 @@ constinit const ModelRow CQN_VeskCutterSettings_Katana{
                .penPressure = 30,
                .options = ModelOption::SecondPressure},
     .reset = kResetKatana,
-    .markSets = kMarksPlain,
+    .markSets = kMarksKatana,
     .marks = MarkReading::None,
     .materials = kMaterialsKatana,
 };

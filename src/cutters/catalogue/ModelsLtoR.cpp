@@ -247,6 +247,9 @@ constexpr ModelValues kMutohValues{.modelFlags = 0x8007,
                                    .featuresB = 0x40,
                                    .modelBits = 8,
                                    .commandLanguage = CommandLanguage::Dmpl};
+/// A generic set of layout 1 whose defaults its brand never applies.
+constexpr MarkSetRow kMarksRamtin[] = {{.kind = MarkSetKind::Plain, .layout = 1, .constructorValues = true}};
+
 } // namespace
 
 // --- PCut ------------------------------------------------------------------------------------------
@@ -552,7 +555,7 @@ constinit const ModelRow CQN_VeskCutterSettings_Ramtin{
     .key = "Ramtin",
     .values = {.modelFlags = 0x8003, .featuresA = 0xc213b, .featuresB = 0x40},
     .reset = kResetRamtin,
-    .markSets = kMarksPlain,
+    .markSets = kMarksRamtin,
     .marks = MarkReading::None,
 };
 constinit const ModelRow CQN_VeskCutterSettings_Redsail{

@@ -39,7 +39,9 @@ constexpr ResetRow kResetSummaD60 = [] {
     return r;
 }();
 
-constexpr MarkSetRow kMarksSumma[] = {{.kind = MarkSetKind::AutoScanSumma}, {.kind = MarkSetKind::AutoScanSummaOposXY}};
+/// The OPOS XY set keeps what its own constructor gives it.
+constexpr MarkSetRow kMarksSumma[] = {{.kind = MarkSetKind::AutoScanSumma},
+                                      {.kind = MarkSetKind::AutoScanSummaOposXY, .constructorValues = true}};
 
 constexpr ModelValues Summa(std::uint32_t modelFlags, std::uint32_t modelBits, std::optional<CommandLanguage> lang)
 {
