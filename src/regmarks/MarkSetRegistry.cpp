@@ -67,6 +67,8 @@ void RegisterMarkSets()
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanPazzles, &Make<CQN_VeskRegMarks_AutoScanPazzles>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanKnkForce, &Make<CQN_VeskRegMarks_AutoScanKnkForce>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanTresswick3, &Make<CQN_VeskRegMarks_AutoScanTresswick3>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanKaspelSheet, &Make<CQN_VeskRegMarks_AutoScanKaspelSheet>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanVossel3, &Make<CQN_VeskRegMarks_AutoScanVossel3>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanDorsk, &Make<CQN_VeskRegMarks_AutoScanDorsk>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanDorsk2, &Make<CQN_VeskRegMarks_AutoScanDorsk2>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanDorskOrbel, &Make<CQN_VeskRegMarks_AutoScanDorskOrbel>);

@@ -466,3 +466,159 @@ CQN_VeskRegMarks_AutoScanTresswick3::CQN_VeskRegMarks_AutoScanTresswick3()
     thicknessRange_ = {1.0, 1.0};
     CQN_VeskRegMarksFixedThickness::SetDefaults();
 }
+
+// --- Kaspel sheet --------------------------------------------------------------
+
+CQN_VeskRegMarks_AutoScanKaspelSheet::CQN_VeskRegMarks_AutoScanKaspelSheet()
+{
+    layout_ = static_cast<int>(MarkLayout::Four);
+    scanKind_ = 2;
+    SetScanFlag(0, false);
+    margin_ = 5 / 25.4;
+    defaultMargin_ = 5 / 25.4;
+    defaultThickness_ = 1.0;
+    thicknessRange_ = {1.0, 1.0};
+    defaultSize_ = 20.0;
+    sizeRange_ = {20.0, 20.0};
+    size_ = 20.0;
+}
+
+bool CQN_VeskRegMarks_AutoScanKaspelSheet::ComputeLayout(const MarkLayoutInput& in)
+{
+    offsetType_ = static_cast<int>(MarkOffsetType::InsideMat);
+    layoutCounter_ = 0;
+    segmentPitch_ = 0;
+    ClearMarks(0);
+    lastInput_ = in;
+    const bool portrait = in.orientation == 1;
+    if (in.pageMode == 'a') {
+        area_ = in.absoluteArea;
+    } else {
+        double w = in.matX / 1000 + (in.matX % 1000) / 1000.0;
+        double h = in.matY / 1000 + (in.matY % 1000) / 1000.0;
+        if (portrait)
+            std::swap(w, h);
+        const double edge = 5 / 25.4, strip = 70 / 25.4;
+        area_ = portrait ? MarkRect{edge, strip, w - edge, h - edge} : MarkRect{strip, edge, w - edge, h - edge};
+    }
+    const UnitRect r{area_.left * kUnitsPerInch, area_.top * kUnitsPerInch, area_.right * kUnitsPerInch,
+                     area_.bottom * kUnitsPerInch};
+    const double s = MmToUnits(size_), v = MmToUnits(6.0), t = MmToUnits(thickness_);
+    const auto steps = [&](double x, double y) {
+        return MarkPoint{in.stepsPerInchX * x / kUnitsPerInch, in.stepsPerInchY * y / kUnitsPerInch};
+    };
+    expected_ = {steps(r.x0, r.y0), steps(r.x1, r.y0), steps(r.x0, r.y1), steps(r.x1, r.y1)};
+    const auto shape = [&](std::initializer_list<std::initializer_list<MarkPoint>> paths) {
+        auto mark = regmarks::NewStrokedMark(t);
+        for (const auto& p : paths)
+            regmarks::AddPolyline(*mark, p);
+        regmarks::FinishMark(*mark);
+        return mark;
+    };
+    const double h2 = s / 2;
+    if (!portrait) {
+        corners_[TopLeft] = shape({{{r.x0 - h2, r.y0}, {r.x0 + h2, r.y0}}, {{r.x0, r.y0}, {r.x0, r.y0 + v}}});
+        corners_[TopRight] = shape({{{r.x1 - s, r.y0}, {r.x1, r.y0}, {r.x1, r.y0 + s}}});
+        corners_[BottomRight] = shape({{{r.x1 - s, r.y1}, {r.x1, r.y1}, {r.x1, r.y1 - s}}});
+        corners_[BottomLeft] = shape({{{r.x0 - h2, r.y1}, {r.x0 + h2, r.y1}}, {{r.x0, r.y1}, {r.x0, r.y1 - v}}});
+    } else {
+        corners_[TopLeft] = shape({{{r.x0, r.y0 - h2}, {r.x0, r.y0 + h2}}, {{r.x0, r.y0}, {r.x0 + v, r.y0}}});
+        corners_[TopRight] = shape({{{r.x1, r.y0 - h2}, {r.x1, r.y0 + h2}}, {{r.x1, r.y0}, {r.x1 - v, r.y0}}});
+        corners_[BottomRight] = shape({{{r.x1 - s, r.y1}, {r.x1, r.y1}, {r.x1, r.y1 - s}}});
+        corners_[BottomLeft] = shape({{{r.x0, r.y1 - s}, {r.x0, r.y1}, {r.x0 + s, r.y1}}});
+    }
+    BuildSegmentMarks(r, in, LayoutSegments(in));
+    if (layout_ == static_cast<int>(MarkLayout::Code10)) {
+        corners_[TopLeft].reset();
+        corners_[portrait ? TopRight : BottomLeft].reset();
+        extras_[7].reset();
+    }
+    return true;
+}
+
+// --- Vossel3 -------------------------------------------------------------------
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+/// Where segment a0-a1 crosses segment b0-b1, when they cross at one point.
+std::optional<MarkPoint> Crossing(MarkPoint a0, MarkPoint a1, MarkPoint b0, MarkPoint b1)
+{
+    const double dax = a1.x - a0.x, day = a1.y - a0.y, dbx = b1.x - b0.x, dby = b1.y - b0.y;
+    const double den = dax * dby - day * dbx;
+    if (std::abs(den) < 1e-12)
+        return std::nullopt;
+    const double t = ((b0.x - a0.x) * dby - (b0.y - a0.y) * dbx) / den;
+    const double u = ((b0.x - a0.x) * day - (b0.y - a0.y) * dax) / den;
+    if (t < 0 || t > 1 || u < 0 || u > 1)
+        return std::nullopt;
+    return MarkPoint{a0.x + t * dax, a0.y + t * day};
+}
+
+double Direction(MarkPoint p, MarkPoint q) { return std::atan2(p.y - q.y, p.x - q.x) * kDegreesPerRadian; }
+
+/// An angle difference brought into -180 to 180 degrees.
+double Wrapped(double degrees)
+{
+    double d = std::fmod(degrees, 360.0);
+    if (d > 180)
+        d -= 360;
+    else if (d < -180)
+        d += 360;
+    return d;
+}
+
+} // namespace
+
+CQN_VeskRegMarks_AutoScanVossel3::CQN_VeskRegMarks_AutoScanVossel3()
+{
+    layout_ = static_cast<int>(MarkLayout::Four);
+    scanKind_ = 0;
+    SetScanFlag(0, false);
+    defaultThickness_ = 1.0;
+    thicknessRange_ = {1.0, 1.0};
+    CQN_VeskRegMarksFixedThickness::SetDefaults();
+}
+
+std::array<MarkPoint, 8> CQN_VeskRegMarks_AutoScanVossel3::FitPoints() const
+{
+    std::array<MarkPoint, 8> points;
+    for (std::size_t i = 0; i < 4; ++i) {
+        points[i] = {expected_[i].x / kAlignmentStepsPerInch, expected_[i].y / kAlignmentStepsPerInch};
+        points[i + 4] = {measured_[i].x / kAlignmentStepsPerInch, measured_[i].y / kAlignmentStepsPerInch};
+    }
+    return points;
+}
+
+std::optional<MarkAlignment> CQN_VeskRegMarks_AutoScanVossel3::ComputeAlignment() const
+{
+    const std::array<MarkPoint, 8> p = FitPoints();
+    const MarkPoint *n = &p[0], *m = &p[4];
+    const auto centre = [](const MarkPoint* q) {
+        if (const std::optional<MarkPoint> c = Crossing(q[0], q[3], q[1], q[2]))
+            return *c;
+        return MarkPoint{(q[0].x + q[3].x) / 2, (q[0].y + q[3].y) / 2};
+    };
+    const auto length = [](MarkPoint a, MarkPoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    const double nx = length(n[0], n[1]), ny = length(n[1], n[3]);
+    if (!(nx > 0) || !(ny > 0) || !(length(m[0], m[1]) > 0) || !(length(m[1], m[3]) > 0) ||
+        !(length(n[2], n[3]) > 0) || !(length(m[2], m[3]) > 0))
+        return std::nullopt;
+    const MarkPoint cn = centre(n), cm = centre(m);
+    MarkAlignment a;
+    a.shiftX = cm.x - cn.x;
+    a.shiftY = cm.y - cn.y;
+    a.scaleX = length(m[0], m[1]) / nx;
+    a.scaleY = length(m[1], m[3]) / ny;
+    // Each edge's turn taken the short way round before the two are averaged.
+    a.angle = (Wrapped(Direction(n[2], n[3]) - Direction(m[2], m[3])) +
+               Wrapped(Direction(n[0], n[1]) - Direction(m[0], m[1]))) /
+              2;
+    a.referenceX = n[0].x;
+    a.referenceY = n[0].y;
+    for (const double v : {a.shiftX, a.shiftY, a.scaleX, a.scaleY, a.angle})
+        if (!std::isfinite(v))
+            return std::nullopt;
+    return a;
+}

@@ -108,3 +108,26 @@ public:
     CQN_VeskRegMarks_AutoScanTresswick3();
     [[nodiscard]] const char* ClassName() const override { return "CQN_VeskRegMarks_AutoScanTresswick3"; }
 };
+
+/// Four marks of fixed size 5 mm inside the mat with 70 mm left free on
+/// one side: T-bars on the edge beside that strip, corners elsewhere.
+class CQN_VeskRegMarks_AutoScanKaspelSheet : public CQN_VeskRegMarksFixedThickness
+{
+public:
+    CQN_VeskRegMarks_AutoScanKaspelSheet();
+    [[nodiscard]] const char* ClassName() const override { return "CQN_VeskRegMarks_AutoScanKaspelSheet"; }
+    bool ComputeLayout(const MarkLayoutInput& input) override;
+};
+
+/// The sensor layout with an alignment taken about the first mark: centres
+/// where the diagonals cross, the angle averaged over the top and bottom
+/// edges. Its eight fit points go to the cutters that fit a transform.
+class CQN_VeskRegMarks_AutoScanVossel3 : public CQN_VeskRegMarksFixedThickness
+{
+public:
+    CQN_VeskRegMarks_AutoScanVossel3();
+    [[nodiscard]] const char* ClassName() const override { return "CQN_VeskRegMarks_AutoScanVossel3"; }
+    [[nodiscard]] std::optional<MarkAlignment> ComputeAlignment() const override;
+    /// The nominal and then the measured marks 0 to 3, inches.
+    [[nodiscard]] std::array<MarkPoint, 8> FitPoints() const;
+};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 MarkLayoutInput Objects(double left, double top, double right, double bottom, int orientation = 1)
@@ -133,6 +135,92 @@ TEST(VariantSets, DefaultsAndThicknessAfterPreferences)
     CQN_VeskRegMarks_AutoScanTresswick3 tresswick;
     EXPECT_FALSE(tresswick.SetThickness(2.0));
     EXPECT_DOUBLE_EQ(tresswick.GetThickness(), 1.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KaspelSheetMarks, FixedPlacesInsideTheMat)
+{
+    CQN_VeskRegMarks_AutoScanKaspelSheet set;
+    MarkLayoutInput in;
+    in.orientation = 0;
+    in.matX = 12000;
+    in.matY = 24000;
+    ASSERT_TRUE(set.ComputeLayout(in)); // an empty page still gets its marks
+    EXPECT_NEAR(set.GetMarkArea().left, 2.7559, 1e-4);
+    EXPECT_NEAR(set.GetMarkArea().top, 0.19685, 1e-5);
+    EXPECT_NEAR(set.GetMarkArea().right, 11.8031, 1e-4);
+    EXPECT_NEAR(set.GetMarkArea().bottom, 23.8031, 1e-4);
+    EXPECT_EQ(set.GetOffsetType(), static_cast<int>(MarkOffsetType::InsideMat));
+    EXPECT_EQ(set.GetCornerMark(0)->GetPathList().GetCount(), 2u); // a T-bar
+    EXPECT_EQ(set.GetCornerMark(1)->GetPathList().GetCount(), 1u); // a corner
+    EXPECT_FALSE(set.SetSize(25));
+    EXPECT_DOUBLE_EQ(set.GetSize(), 20.0);
+}
+
+/// Lays the set out around an object and answers its nominal marks (inches).
+std::array<MarkPoint, 4> Layout(CQN_VeskRegMarksBase& set)
+{
+    MarkLayoutInput in;
+    in.designBounds = MarkRect{1, 1, 5, 4};
+    EXPECT_TRUE(set.ComputeLayout(in));
+    std::array<MarkPoint, 4> n;
+    for (std::size_t i = 0; i < 4; ++i)
+        n[i] = {set.ExpectedCorners()[i].x / 1016, set.ExpectedCorners()[i].y / 1016};
+    return n;
+}
+
+void Measure(CQN_VeskRegMarksBase& set, const std::array<MarkPoint, 4>& m)
+{
+    set.SetMeasuredTopLeft(m[0].x * 1016, m[0].y * 1016);
+    set.SetMeasuredTopRight(m[1].x * 1016, m[1].y * 1016);
+    set.SetMeasuredBottomLeft(m[2].x * 1016, m[2].y * 1016);
+    set.SetMeasuredBottomRight(m[3].x * 1016, m[3].y * 1016);
+}
+
+/// A point turned by `degrees` about `centre`.
+MarkPoint Turned(MarkPoint p, MarkPoint centre, double degrees)
+{
+    const double t = degrees / 57.29577951308232;
+    const double x = p.x - centre.x, y = p.y - centre.y;
+    return {centre.x + x * std::cos(t) - y * std::sin(t), centre.y + x * std::sin(t) + y * std::cos(t)};
+}
+
+TEST(Vossel3Marks, AlignmentAboutTheFirstMarkWithEdgeAnglesAveraged)
+{
+    CQN_VeskRegMarks_AutoScanVossel3 set;
+    const std::array<MarkPoint, 4> n = Layout(set);
+    Measure(set, n);
+    std::optional<MarkAlignment> a = set.ComputeAlignment();
+    ASSERT_TRUE(a);
+    EXPECT_NEAR(a->scaleX, 1, 1e-12);
+    EXPECT_NEAR(a->angle, 0, 1e-12);
+    EXPECT_NEAR(a->referenceX, n[0].x, 1e-12);
+    EXPECT_NEAR(a->shiftX, 0, 1e-12);
+    EXPECT_NEAR(set.FitPoints()[5].x, n[1].x, 1e-12);
+
+    Measure(set, {MarkPoint{n[0].x + 0.25, n[0].y}, MarkPoint{n[1].x + 0.25, n[1].y},
+                  MarkPoint{n[2].x + 0.25, n[2].y}, MarkPoint{n[3].x + 0.25, n[3].y}});
+    a = set.ComputeAlignment();
+    ASSERT_TRUE(a);
+    EXPECT_NEAR(a->shiftX, 0.25, 1e-12);
+
+    // Top edge turned by +1 and bottom edge by +3 degrees: -2 on average.
+    Measure(set, {Turned(n[0], n[1], 1), n[1], Turned(n[2], n[3], 3), n[3]});
+    a = set.ComputeAlignment();
+    ASSERT_TRUE(a);
+    EXPECT_NEAR(a->angle, -2, 1e-9);
+
+    // +1 and -1: 0, not 180.
+    Measure(set, {Turned(n[0], n[1], 1), n[1], Turned(n[2], n[3], -1), n[3]});
+    a = set.ComputeAlignment();
+    ASSERT_TRUE(a);
+    EXPECT_NEAR(a->angle, 0, 1e-9);
+
+    Measure(set, {MarkPoint{1, 1}, MarkPoint{1, 1}, MarkPoint{1, 1}, MarkPoint{1, 1}});
+    EXPECT_FALSE(set.ComputeAlignment());
 }
 
 } // namespace
