@@ -196,6 +196,9 @@ public:
     [[nodiscard]] virtual int GetFamilyOption() const { return familyOption_; }
     virtual void SetFamilyOption(int value) { familyOption_ = value; }
     [[nodiscard]] virtual bool IsBarcodeEnabled() const { return barcodeEnabled_; }
+    /// How many digits a barcode takes: 0 any, 1 one to eight, 2 three to
+    /// twelve. Families with barcodes answer their own rule.
+    [[nodiscard]] virtual int GetBarcodeDigitRule() const { return 0; }
     virtual void SetBarcodeEnabled(bool on) { barcodeEnabled_ = on; }
     virtual void SetBarcodeNumber(std::uint32_t number) { barcodeNumber_ = number; }
     [[nodiscard]] virtual std::uint32_t GetBarcodeNumber() const { return barcodeNumber_; }

@@ -171,3 +171,81 @@ TEST_F(CutterSettingsTest, LaysOutUnclippedWithEveryGroup)
         all += problem + "\n";
     EXPECT_TRUE(problems.empty()) << all;
 }
+
+namespace {
+
+class DigitMarks : public CQN_VeskRegMarksBase
+{
+public:
+    int GetBarcodeDigitRule() const override { return 1; }
+    bool SetBarcodeText(const CQN_WideString& text) override
+    {
+        const std::size_t n = text.View().size();
+        return n >= 1 && n <= 8 && CQN_VeskRegMarksBase::SetBarcodeText(text);
+    }
+};
+
+class DorskModel : public CQN_VeskCutterSettings
+{
+public:
+    using CQN_VeskCutterSettings::CQN_VeskCutterSettings;
+    CQN_VeskRegMarksBase* GetRegMarks() override { return &marks; }
+    DigitMarks marks;
+};
+
+class DorskBrand : public CQN_VeskCutter
+{
+public:
+    DorskBrand() : model(this, "dorsk")
+    {
+        brandId_ = 36;
+        model.model_flags = ModelFlags(SetupA::Barcode | SetupA::MarkType | SetupA::SegmentsX);
+        model.model_flags2 = static_cast<std::int32_t>(SetupB::BarcodeDigits | SetupB::RollerMovement);
+    }
+    int GetOriginCorner() override { return 3; }
+    CQN_VeskCutterSettings* GetCurrentSettings() override { return &model; }
+    DriverKind GetDriverKind() override { return DriverKind::PlotterGeneric; }
+    DorskModel model;
+};
+
+} // namespace
+
+TEST_F(CutterSettingsTest, DorskBarcodeRefusalQuotesTheMarkSetsDigitRule)
+{
+    DorskBrand dorsk;
+    CQN_VeskDocument document;
+    CQN_VeskCutterSettingsDialog_Dorsk dialog(dorsk, &document, folder);
+    std::string caption;
+    RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+        caption = d.Text(I_(I::Barcode)).ToUtf8();
+        d.Click(I_(I::Barcode));
+        d.Type(I_(I::BarcodeDigits), "1234567890");
+        d.Click(kIdOk); // refused: the dialog stays
+        d.ClearText(I_(I::BarcodeDigits));
+        d.Type(I_(I::BarcodeDigits), "1234");
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(caption, "Barcode (1-8 digits)");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text.ToUtf8(), "Barcode must be 1 to 8 digits");
+    EXPECT_EQ(dorsk.model.marks.GetBarcodeText().ToUtf8(), "1234");
+}
+
+TEST_F(CutterSettingsTest, DorskRollerThresholdHidesWhileAllItsSwitchesAreOn)
+{
+    DorskBrand dorsk;
+    CQN_VeskDocument document;
+    document.cut_order.minimize_roller = true;
+    CQN_VeskCutterSettingsDialog_Dorsk dialog(dorsk, &document, folder);
+    std::vector<bool> shown;
+    RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+        shown.push_back(d.IsShown(I_(I::Roller)));
+        d.Click(I_(I::SegmentsX));
+        d.Click(I_(I::SectionCutting));
+        shown.push_back(d.IsShown(I_(I::Roller)));
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(dorsk.model.marks.GetSegSec());
+    EXPECT_FALSE(document.cut_order.section_step_by_step);
+}

@@ -797,3 +797,141 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
     }
     return true;
 }
+
+// --- the DORSK variant ---------------------------------------------------------------
+
+CQN_VeskCutterSettingsDialog_Dorsk::CQN_VeskCutterSettingsDialog_Dorsk(CQN_VeskCutter& brand,
+                                                                       CQN_VeskDocument* document,
+                                                                       std::string prefsFolder)
+    : CQN_VeskCutterSettingsDialog(brand, document, std::move(prefsFolder)), sortOptions_(DefaultCutOrderSettings())
+{
+}
+
+CQN_WideString CQN_VeskCutterSettingsDialog_Dorsk::BarcodeRefusal(int digitRule)
+{
+    // The message quotes the rule the mark set applies.
+    return digitRule == 1 ? CQN_WideString("Barcode must be 1 to 8 digits")
+                          : CQN_WideString("Barcode must be 3 to 12 digits");
+}
+
+bool CQN_VeskCutterSettingsDialog_Dorsk::AttachControls()
+{
+    CQN_VeskCutterSettingsDialog::AttachControls();
+    Bind(sectionCutting_, I::SectionCutting);
+    sectionCutting_.Show(true);
+    if (Has(SetupA::SegmentsX))
+        segmentsY_.Show(false);
+    return true;
+}
+
+bool CQN_VeskCutterSettingsDialog_Dorsk::LoadControls()
+{
+    CQN_VeskCutterSettingsDialog::LoadControls();
+    if (HasB(SetupB::BarcodeDigits) && Marks() != nullptr) {
+        barcodeDigits_.SetInputMode(EditInputMode::UnsignedInteger);
+        const int rule = Marks()->GetBarcodeDigitRule();
+        if (rule == 1)
+            barcode_.SetWindowText("Barcode (1-8 digits)");
+        else if (rule == 2)
+            barcode_.SetWindowText("Barcode (3-12 digits)");
+    }
+    return true;
+}
+
+void CQN_VeskCutterSettingsDialog_Dorsk::ShowRollerThreshold()
+{
+    const bool all = minimizeRoller_.IsChecked() && segmentsX_.IsChecked() && sectionCutting_.IsChecked();
+    roller_.Show(!all);
+    CQN_ControlStaticText label;
+    if (label.AttachToDialogItem(static_cast<int>(I::RollerLabel), *this))
+        label.Show(!all);
+}
+
+void CQN_VeskCutterSettingsDialog_Dorsk::UpdateControls()
+{
+    CQN_VeskCutterSettingsDialog::UpdateControls();
+    if (!HasB(SetupB::RollerMovement))
+        return;
+    if (document_ != nullptr)
+        sortOptions_ = document_->cut_order;
+    minimizeRoller_.SetCheck(sortOptions_.minimize_roller);
+    roller_.ShowValue(sortOptions_.roller_threshold * unitFactor_, 0, 3);
+    ShowRollerThreshold();
+    sectionCutting_.Enable(minimizeRoller_.IsChecked());
+    roller_.Enable(minimizeRoller_.IsChecked());
+}
+
+bool CQN_VeskCutterSettingsDialog_Dorsk::ApplyBarcodeText()
+{
+    CQN_VeskRegMarksBase* marks = Marks();
+    if (marks == nullptr)
+        return true;
+    if (marks->SetBarcodeText(barcodeDigits_.GetFullText()))
+        return true;
+    return Refuse("Invalid Input", BarcodeRefusal(marks->GetBarcodeDigitRule()));
+}
+
+bool CQN_VeskCutterSettingsDialog_Dorsk::OnControlNotify(int code, CQN_Control* sender)
+{
+    if (code == kNotifyFocusLost && sender == &barcodeDigits_ && HasB(SetupB::BarcodeDigits)) {
+        ApplyBarcodeText();
+        return true;
+    }
+    return CQN_VeskCutterSettingsDialog::OnControlNotify(code, sender);
+}
+
+bool CQN_VeskCutterSettingsDialog_Dorsk::OnCommand(int id, const CQN_CommandInfo& info)
+{
+    switch (static_cast<I>(id)) {
+    case I::MinimizeRoller:
+        sortOptions_.minimize_roller = minimizeRoller_.IsChecked();
+        roller_.Enable(minimizeRoller_.IsChecked());
+        sectionCutting_.Enable(minimizeRoller_.IsChecked());
+        ShowRollerThreshold();
+        return true;
+    case I::SegmentsX:
+    case I::SectionCutting: {
+        const bool handled = CQN_VeskCutterSettingsDialog::OnCommand(id, info);
+        if (HasB(SetupB::RollerMovement))
+            ShowRollerThreshold();
+        return handled;
+    }
+    default:
+        return CQN_VeskCutterSettingsDialog::OnCommand(id, info);
+    }
+}
+
+bool CQN_VeskCutterSettingsDialog_Dorsk::SaveControls()
+{
+    if (!CQN_VeskCutterSettingsDialog::SaveControls())
+        return false;
+    if (HasB(SetupB::BarcodeDigits) && barcode_.IsChecked() && !ApplyBarcodeText())
+        return false;
+    if (!HasB(SetupB::RollerMovement))
+        return true;
+    CQN_VeskRegMarksBase* marks = Marks();
+    CQN_VeskCutOrderSettings& defaults = DefaultCutOrderSettings();
+    if (minimizeRoller_.IsChecked()) {
+        if (sectionCutting_.IsChecked() && segmentsX_.IsChecked()) {
+            if (marks != nullptr)
+                marks->SetSegSec(true);
+            sortOptions_.section_step_by_step = false;
+        } else {
+            if (marks != nullptr)
+                marks->SetSegSec(false);
+            sortOptions_.minimize_roller = true;
+            defaults.minimize_roller = true;
+            const double threshold = ReadNumber(roller_);
+            if (threshold > 0) {
+                sortOptions_.roller_threshold = threshold / unitFactor_;
+                defaults.roller_threshold = sortOptions_.roller_threshold;
+            }
+            sortOptions_.section_step_by_step = true;
+        }
+        defaults.section_step_by_step = sortOptions_.section_step_by_step;
+    }
+    sortOptions_.minimize_roller = minimizeRoller_.IsChecked();
+    if (document_ != nullptr)
+        document_->cut_order = sortOptions_;
+    return true;
+}

@@ -21,6 +21,7 @@
 #include "ui/controls/Lists.h"
 #include "ui/controls/Scrolling.h"
 #include "ui/controls/StaticText.h"
+#include "document/CutOrderSettings.h"
 #include "ui/core/Dialog.h"
 
 #include <cstdint>
@@ -122,7 +123,7 @@ public:
     [[nodiscard]] CQN_VeskCutterSettings& Model() const { return *settings_; }
     [[nodiscard]] bool SavedPrefs() const { return savedPrefs_; }
 
-private:
+protected:
     [[nodiscard]] bool Has(std::uint32_t bit) const { return (flagsA_ & bit) != 0; }
     [[nodiscard]] bool HasB(std::uint32_t bit) const { return (flagsB_ & bit) != 0; }
     [[nodiscard]] CQN_VeskRegMarksBase* Marks() const;
@@ -160,4 +161,31 @@ private:
     CQN_ControlStaticText scoringText_, laserText_, moveSpeedText_;
     CQN_ControlCheckBox simplified_, constantMove_, segmentsX_, segmentsY_, barcode_, sectionCutting_, minimizeRoller_;
     CQN_ControlButton firmware_, defaults_;
+};
+
+/// The DORSK variant: a barcode digits rule, and the roller-movement and
+/// section-cutting rules that tie the mark set to the document's cut order
+/// options (a private copy, written back on Save).
+class CQN_VeskCutterSettingsDialog_Dorsk : public CQN_VeskCutterSettingsDialog
+{
+public:
+    CQN_VeskCutterSettingsDialog_Dorsk(CQN_VeskCutter& brand, CQN_VeskDocument* document, std::string prefsFolder);
+
+    bool AttachControls() override;
+    bool LoadControls() override;
+    void UpdateControls() override;
+    bool SaveControls() override;
+    bool OnCommand(int id, const CQN_CommandInfo& info) override;
+    bool OnControlNotify(int code, CQN_Control* sender) override;
+
+    [[nodiscard]] const CQN_VeskCutOrderSettings& SortOptions() const { return sortOptions_; }
+    /// The refusal text of the mark set's digit rule.
+    [[nodiscard]] static CQN_WideString BarcodeRefusal(int digitRule);
+
+private:
+    /// The roller threshold hides while every one of its three switches is on.
+    void ShowRollerThreshold();
+    bool ApplyBarcodeText();
+
+    CQN_VeskCutOrderSettings sortOptions_;
 };
