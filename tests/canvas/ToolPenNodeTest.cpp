@@ -162,3 +162,15 @@ TEST(ToolPenNode, NodePickToleranceFollowsTheZoom)
     EXPECT_NE(node->FindNearest(3, 1 + 1.5 / 96.0).node, nullptr);
     EXPECT_EQ(node->FindNearest(3, 1 + 2 / 96.0).node, nullptr);
 }
+
+TEST(ToolPenNode, DraggingAStraightSegmentMovesBothItsEnds)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::DrawBezier);
+    for (const CQN_Point& p : std::vector<CQN_Point>{{1, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}})
+        Click(host, p.x, p.y);
+    host.SetCurrentTool(ToolId::ArrowNode);
+    host.DragMat(2, 1, 2, 0.5);
+    ExpectPoints(Anchors(host), {{1, 0.5}, {3, 0.5}, {3, 3}, {1, 3}});
+    EXPECT_EQ(host.UndoNames().front(), "Move segment");
+}

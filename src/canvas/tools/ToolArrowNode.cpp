@@ -124,6 +124,12 @@ void CQN_VeskToolUI_ArrowNode::StartNodeBand(const CQN_MatPoint& point)
     host.RequestOverlayRepaint();
 }
 
+void CQN_VeskToolUI_ArrowNode::Finish()
+{
+    Host().ShowNodeMarks(false);
+    hovered_ = {};
+}
+
 bool CQN_VeskToolUI_ArrowNode::OnMouseDown(const CQN_CanvasPoint& point, unsigned keys)
 {
     CQN_VeskToolHost& host = Host();
@@ -225,9 +231,14 @@ bool CQN_VeskToolUI_ArrowNode::OnMouseMove(const CQN_CanvasPoint& point, unsigne
             drag.moved = true;
         }
         BumpDocumentChangeCounter();
-        selection.GetNodeSelection().bend.BendTo(p.x, p.y);
-        host.RefreshProperties();
-        host.Redraw();
+        // A curve bends; a straight segment moves with both its ends.
+        if (selection.GetNodeSelection().bend.IsSet()) {
+            selection.GetNodeSelection().bend.BendTo(p.x, p.y);
+            host.RefreshProperties();
+            host.Redraw();
+        } else {
+            host.MoveSelectedNodesBy(p.x - drag.currentX, p.y - drag.currentY);
+        }
         drag.currentX = p.x;
         drag.currentY = p.y;
         return false;

@@ -18,6 +18,8 @@ class CQN_VeskToolUI_ArrowNode : public CQN_VeskToolUI
 public:
     using CQN_VeskToolUI::CQN_VeskToolUI;
 
+    /// The node marks go with the tool.
+    void Finish() override;
     bool OnMouseDown(const CQN_CanvasPoint& point, unsigned keys) override;
     bool OnMouseUp(const CQN_CanvasPoint& point, unsigned keys) override;
     bool OnMouseMove(const CQN_CanvasPoint& point, unsigned keys) override;
