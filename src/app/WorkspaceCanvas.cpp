@@ -12,6 +12,7 @@
 
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolHost.h"
+#include "canvas/ToolsPalette.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "document/Document.h"
@@ -54,6 +55,8 @@ void CQN_VeskWorkspaceUI::ShowDocumentOnCanvas()
     document->zoom = zoom;
     canvas_->ZoomAt(zoom, canvas_->GetMatWidth() / 2, canvas_->GetMatHeight() / 2);
     canvas_->SelectTool(document->tool_id, true);
+    if (palette_ != nullptr)
+        palette_->SelectToolButton(document->tool_id);
     ShowZoom(zoom);
 }
 
@@ -204,6 +207,8 @@ void CQN_VeskWorkspaceUI::SetTool(int toolId, int /*flag*/)
         return;
     document->tool_id = toolId;
     canvas_->SelectTool(toolId, true);
+    if (palette_ != nullptr)
+        palette_->SelectToolButton(toolId);
     if (bars_ != nullptr)
         bars_->Host().SetCurrentTool(toolId); // the tool's option section
 }

@@ -3,6 +3,7 @@
 
 #include "app/WorkspaceBars.h"
 #include "canvas/ControlMatUI.h"
+#include "canvas/ToolsPalette.h"
 #include "panels/PanelHost.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesView.h"
@@ -116,7 +117,8 @@ Layout CQN_VeskWorkspaceUI::Template()
     // The workspace bars frame the document area; the status bar carries the status text.
     return Window(kTitlePrefix, Column({
                                     CQN_VeskWorkspaceBars::TopStrips(),
-                                    Row({Column({
+                                    Row({Placeholder(I::ToolsArea).MinSize(40, 200).Fixed(),
+                                         Column({
                                              Placeholder(I::WelcomeArea).Grow(1),
                                              Row({Canvas(I::MatView, "mat").MinSize(480, 360).Grow(1),
                                                   ScrollBar(I::CanvasVScroll).Vertical()})
@@ -165,6 +167,8 @@ bool CQN_VeskWorkspaceUI::OnInitDialog()
     Bind(canvasVScroll_, Item::CanvasVScroll);
     canvasHScroll_.positionEvent.Connect([this](long) { canvas_->ScrollChanged(); });
     canvasVScroll_.positionEvent.Connect([this](long) { canvas_->ScrollChanged(); });
+    palette_ = std::make_unique<CQN_VeskToolsPanel>(*this);
+    (void)palette_->CreateInMainWindow(*this, static_cast<int>(Item::ToolsArea));
     Bind(welcomeArea_, Item::WelcomeArea);
     Bind(statusText_, Item::StatusText);
     welcome_ = std::make_unique<CQN_VeskWelcomeScreen>(*this);
@@ -199,6 +203,8 @@ void CQN_VeskWorkspaceUI::ShowCurrentDocument()
     canvas_->Show(!welcome);
     canvasHScroll_.Show(!welcome);
     canvasVScroll_.Show(!welcome);
+    if (palette_ != nullptr)
+        palette_->Show(!welcome);
     ShowDocumentOnCanvas();
     ShowStatus();
     UpdateWorkspacePanels();

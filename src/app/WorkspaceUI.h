@@ -54,6 +54,7 @@ class CQN_VeskPropSideBarUI;
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
 
 class CQN_VeskControlMat;
+class CQN_VeskToolsPanel;
 
 
 /// The welcome screen that fills the document area while no project is
@@ -79,8 +80,8 @@ class CQN_VeskWorkspaceUI : public CQN_Dialog, public CanvasHost
 {
 public:
     enum class Item : int {
-        MatView = 200, WelcomeArea = 201, StatusText = 202, CanvasHScroll = 203, CanvasVScroll = 204, SideBar = 1900,
-        PropertiesView = 1902,
+        MatView = 200, WelcomeArea = 201, StatusText = 202, CanvasHScroll = 203, CanvasVScroll = 204, ToolsArea = 205,
+        SideBar = 1900, PropertiesView = 1902,
     };
     static constexpr int kTemplate = 750;
     /// The window title starts with this; the current document's title follows.
@@ -513,6 +514,7 @@ private:
     int untitledCount_ = 0;
 
     std::unique_ptr<CQN_VeskControlMat> canvas_;
+    std::unique_ptr<CQN_VeskToolsPanel> palette_;
     CQN_ControlScrollBar canvasHScroll_, canvasVScroll_;
     CQN_WideString statusPosition_;
     std::int32_t canvasDocument_ = -1; ///< serial of the document the canvas last laid out

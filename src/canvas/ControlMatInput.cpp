@@ -265,6 +265,7 @@ bool CQN_VeskControlMatUI::OnButtonUp(int x, int y, unsigned flags)
             return false;
         const bool handled = ToolCall::MouseUp(tool_, x, y, flags);
         RestoreBaseTool();
+        ComposeRulers(true); // the drag's extent leaves the rulers
         return handled;
     }
     double xi = 0, yi = 0;

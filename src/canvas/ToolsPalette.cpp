@@ -1,0 +1,349 @@
+// The tool palette: its buttons, their items and flyouts, and how the
+// palette follows the current tool.
+#include "canvas/ToolsPalette.h"
+
+#include <algorithm>
+
+#include <cairo.h>
+
+#include "canvas/CanvasHost.h"
+#include "foundation/draw/DrawingContext.h"
+#include "ui/core/Menu.h"
+
+namespace {
+
+/// The template's item id of each group's button.
+int ControlIdOf(int group)
+{
+    switch (group) {
+    case 0: return 1693;
+    case 15: return 1089;
+    case 1: return 1695;
+    case 2: return 1078;
+    case 9: return 1081;
+    case 14: return 1087;
+    case 16: return 1085;
+    case 17: return 1088;
+    case 21: return 1090;
+    case 13: return 1082;
+    case 18: return 1940;
+    case 11: return 1083;
+    case 10: return 1091;
+    case 28: return 1092;
+    case 6: return 1694;
+    case 19: return 1084;
+    case 8: return 1079;
+    default: return 0; // zoom out and crop have no place in the column
+    }
+}
+
+constexpr int kButtonSize = 28; // logical pixels at scale 1
+constexpr int kActiveFrame = 269, kHoverFrame = 270, kFlyoutMarker = 273;
+
+/// The items of a group's button, the first current after creation.
+void AddGroupItems(CQN_VeskToolsButtonUI& b)
+{
+    switch (b.GetGroupId()) {
+    case 0: b.AddItemWithIcon(0, 267, "", "Selection Tool - to select and manipulate objects placed on the mat"); break;
+    case 15: b.AddItemWithIcon(15, 663, "", "Selection"); break;
+    case 1: b.AddItemWithIcon(1, 268, "", "Shape Tool - to edit the nodes in an outline"); break;
+    case 2:
+        b.AddItemWithIcon(2, 271, "Type Tool", "Type Tool - to type and edit text on the mat");
+        b.AddItemWithIcon(3, 296, "Vertical Type Tool", "Vertical Type Tool");
+        b.AddItemWithIcon(4, 340, "Type on Path Tool", "Type on Path Tool");
+        b.AddItemWithIcon(29, 845, "Type on arch", "Type on arch");
+        break;
+    case 9: b.AddItemWithIcon(9, 324, "Draw", "Draw Tool - to draw  your own shapes on the mat"); break;
+    case 14: b.AddItemWithIcon(14, 661, "", "Freehand"); break;
+    case 16: b.AddItemWithIcon(16, 658, "", "Brush"); break;
+    case 17: b.AddItemWithIcon(17, 660, "", "Eraser"); break;
+    case 21:
+        b.AddItemWithIcon(21, 821, "Rectangle", "Rectangle");
+        b.AddItemWithIcon(26, 822, "Rounded Rectangle", "Rounded Rectangle");
+        b.AddItemWithIcon(22, 817, "Circle", "Circle");
+        b.AddItemWithIcon(25, 824, "Triangle", "Triangle");
+        b.AddItemWithIcon(27, 820, "Polygon", "Polygon");
+        b.AddItemWithIcon(23, 823, "Star", "Star");
+        b.AddItemWithIcon(24, 1372, "Arrow", "Arrow shape");
+        b.AddItemWithIcon(30, 884, "Spiral", "Spiral");
+        break;
+    case 13:
+        b.AddItemWithIcon(13, 495, "Eye Dropper", "Dropper");
+        b.AddItemWithIcon(31, 1371, "Replace color", "Replace color");
+        break;
+    case 18: b.AddItemWithIcon(18, 819, "", "Gradient"); break;
+    case 11:
+        b.AddItemWithIcon(11, 662, "Knife", "Knife");
+        b.AddItemWithIcon(20, 659, "Crop", "Crop");
+        break;
+    case 10: b.AddItemWithIcon(10, 818, "Distort", "Distort"); break;
+    case 28: b.AddItemWithIcon(28, 844, "", "Stencil bridge"); break;
+    case 6: b.AddItemWithIcon(6, 295, "", "Zoom In Tool"); break;
+    case 7: b.AddItemWithIcon(7, 283, "", "Zoom Out Tool"); break;
+    case 19: b.AddItemWithIcon(19, 664, "", "Ruler"); break;
+    case 8: b.AddItemWithIcon(8, 284, "", "Hand Tool - to move the mat around on the screen"); break;
+    case 20: b.AddItemWithIcon(20, 659, "", "Crop"); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+// --- the button ---------------------------------------------------------------------------
+
+void CQN_VeskToolsButtonUI::SetActive(bool active, int toolId)
+{
+    active_ = active;
+    if (active && HasFlyout())
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].toolId == toolId) {
+                current_ = i;
+                break;
+            }
+}
+
+void CQN_VeskToolsButtonUI::SelectItem(int toolId)
+{
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].toolId == toolId) {
+            current_ = i;
+            break;
+        }
+    owner_.OnItemChosen(*this);
+}
+
+int CQN_VeskToolsButtonUI::GetCurrentTool() const
+{
+    if (items_.empty())
+        return groupId_;
+    return items_[std::min(current_, items_.size() - 1)].toolId;
+}
+
+const ToolButtonItem* CQN_VeskToolsButtonUI::GetCurrentItem() const
+{
+    return items_.empty() ? nullptr : &items_[std::min(current_, items_.size() - 1)];
+}
+
+void CQN_VeskToolsButtonUI::SetCurrentItem(std::size_t index)
+{
+    if (index < items_.size())
+        current_ = index;
+}
+
+ToolButtonItem& CQN_VeskToolsButtonUI::AddItemWithIcon(int toolId, int iconId, const char* caption,
+                                                        const char* tooltip)
+{
+    items_.push_back({toolId, iconId, CQN_WideString(caption), CQN_WideString(tooltip)});
+    return items_.back();
+}
+
+void CQN_VeskToolsButton::SetActive(bool active, int toolId)
+{
+    CQN_VeskToolsButtonUI::SetActive(active, toolId);
+    Invalidate();
+}
+
+void CQN_VeskToolsButton::SelectItem(int toolId)
+{
+    CQN_VeskToolsButtonUI::SelectItem(toolId);
+    Invalidate();
+}
+
+void CQN_VeskToolsButton::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.FillRect({0, 0, width, height}, ThemeBaseColor());
+    const double s = scale_;
+    const double frame = 24 * s;
+    const double x0 = (width - frame) / 2, y0 = (height - frame) / 2;
+    if (active_)
+        (void)DrawIcon(context, kActiveFrame, x0, y0, frame);
+    else if (hover_)
+        (void)DrawIcon(context, kHoverFrame, x0, y0, frame);
+    if (HasFlyout())
+        (void)DrawIcon(context, kFlyoutMarker, x0, y0, frame);
+    if (const ToolButtonItem* item = GetCurrentItem())
+        (void)DrawIcon(context, item->iconId, x0 + static_cast<int>(4 * s), y0 + static_cast<int>(4 * s),
+                       static_cast<int>(16 * s), !IsEnabled());
+}
+
+bool CQN_VeskToolsButton::OnMouseDown(int, int, unsigned)
+{
+    owner_.OnButtonPressed(*this, 0);
+    active_ = true;
+    pressed_ = true;
+    StartTimer(kHoldTimer, kHoldMilliseconds);
+    Invalidate();
+    return true;
+}
+
+bool CQN_VeskToolsButton::OnMouseUp(int, int, unsigned)
+{
+    pressed_ = false;
+    return true;
+}
+
+bool CQN_VeskToolsButton::OnMouseMove(int, int, unsigned)
+{
+    if (!hover_) {
+        hover_ = true;
+        Invalidate();
+    }
+    return true;
+}
+
+bool CQN_VeskToolsButton::OnMouseLeave()
+{
+    hover_ = false;
+    Invalidate();
+    return true;
+}
+
+bool CQN_VeskToolsButton::OnRightMouseUp(int, int, unsigned)
+{
+    // The flyout is a menu beside the button: a second right click closes it with nothing chosen.
+    if (HasFlyout() && owner_.runFlyout)
+        if (const int tool = owner_.runFlyout(*this); tool != 0)
+            SelectItem(tool);
+    return true;
+}
+
+void CQN_VeskToolsButton::OnTimer(int timerId)
+{
+    if (timerId != kHoldTimer)
+        return;
+    StopTimer(kHoldTimer);
+    if (!pressed_ || !HasFlyout() || !owner_.runFlyout)
+        return;
+    pressed_ = false;
+    if (const int tool = owner_.runFlyout(*this); tool != 0)
+        SelectItem(tool);
+}
+
+// --- the palette -----------------------------------------------------------------------------
+
+CQN_VeskToolsUI::CQN_VeskToolsUI(CanvasHost& host) : host_(host)
+{
+    for (const int group : kGroups) {
+        auto button = std::make_unique<CQN_VeskToolsButton>(*this, group);
+        AddGroupItems(*button);
+        button->SetCurrentItem(0);
+        buttons_.push_back(std::move(button));
+    }
+    runFlyout = [this](CQN_VeskToolsButton& button) { return RunMenuFlyout(button); };
+}
+
+CQN_VeskToolsUI::~CQN_VeskToolsUI() = default;
+
+Layout CQN_VeskToolsUI::Template()
+{
+    const auto b = [](int group) { return Canvas(ControlIdOf(group), "toolbutton").MinSize(kButtonSize, kButtonSize).Fixed(); };
+    return Column({
+        b(0), b(15), b(1), b(2), Separator(), b(9), b(14), b(16), b(17), b(21), Separator(), b(13), b(18),
+        Separator(), b(11), b(10), b(28), b(6), b(19), b(8), Stretch(),
+    });
+}
+
+bool CQN_VeskToolsUI::OnInitDialog()
+{
+    for (const auto& button : buttons_) {
+        const int id = ControlIdOf(button->GetGroupId());
+        if (id == 0 || !Bind(*button, id))
+            continue;
+        if (const ToolButtonItem* item = button->GetCurrentItem())
+            (void)button->SetTooltip(item->tooltip);
+    }
+    return true;
+}
+
+CQN_VeskToolsButton* CQN_VeskToolsUI::GetButton(int groupId) const
+{
+    for (const auto& button : buttons_)
+        if (button->GetGroupId() == groupId)
+            return button.get();
+    return nullptr;
+}
+
+CQN_VeskToolsButton* CQN_VeskToolsUI::FindButtonForTool(int toolId) const
+{
+    int group = 0;
+    switch (toolId) {
+    case 1: group = 1; break;
+    case 2: case 3: case 4: case 29: group = 2; break;
+    case 6: group = 6; break;
+    case 7: group = 7; break;
+    case 8: group = 8; break;
+    case 9: group = 9; break;
+    case 10: group = 10; break;
+    // Crop lies in the knife button's flyout: that button shows the crop
+    // icon and is the one made active.
+    case 11: case 20: group = 11; break;
+    case 13: case 31: group = 13; break;
+    case 14: group = 14; break;
+    case 15: group = 15; break;
+    case 16: group = 16; break;
+    case 17: group = 17; break;
+    case 18: group = 18; break;
+    case 19: group = 19; break;
+    case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 30: group = 21; break;
+    case 28: group = 28; break;
+    default: group = 0; break;
+    }
+    return GetButton(group);
+}
+
+void CQN_VeskToolsUI::OnButtonPressed(CQN_VeskToolsButtonUI& button, int flag)
+{
+    if (active_ != nullptr && active_ != &button)
+        active_->SetActive(false, active_->GetCurrentTool());
+    host_.SetTool(button.GetCurrentTool(), flag);
+    active_ = static_cast<CQN_VeskToolsButton*>(&button);
+    active_->SetActive(true, button.GetCurrentTool());
+}
+
+void CQN_VeskToolsUI::SelectToolButton(int toolId)
+{
+    if (active_ != nullptr)
+        active_->SetActive(false, active_->GetCurrentTool());
+    active_ = FindButtonForTool(toolId);
+    if (active_ != nullptr)
+        active_->SetActive(true, toolId);
+}
+
+void CQN_VeskToolsUI::SelectToolInMainWindow(int toolId) { host_.SetTool(toolId, 0); }
+
+void CQN_VeskToolsUI::EnableAll(bool enable)
+{
+    for (const auto& button : buttons_)
+        (void)button->Enable(enable);
+}
+
+void CQN_VeskToolsUI::SetScale(double scale)
+{
+    scale_ = scale > 0 ? scale : 1.0;
+    for (const auto& button : buttons_) {
+        button->SetScale(scale_);
+        const int side = static_cast<int>(kButtonSize * scale_);
+        (void)button->SetSize(side, side);
+        button->Invalidate();
+    }
+    (void)SetWidth(static_cast<int>((kButtonSize + 8) * scale_));
+}
+
+int CQN_VeskToolsUI::RunMenuFlyout(CQN_VeskToolsButton& button)
+{
+    CQN_Menu menu;
+    if (!menu.CreateSampleMenu())
+        return 0;
+    for (const ToolButtonItem& item : button.GetItems())
+        (void)menu.AppendTextItem(item.toolId, item.caption); // no flyout holds the arrow tool (id 0)
+    (void)menu.CheckItem(button.GetCurrentTool(), false, true);
+    // Beside the button, at its top-right corner.
+    CQN_IntRect screen;
+    (void)button.GetScreenRect(screen);
+    return static_cast<int>(menu.TrackPopup(screen.right, screen.top, this));
+}
+
+bool CQN_VeskToolsPanel::CreateInMainWindow(CQN_Dialog& window, int areaItem)
+{
+    return CreatePaneLayout(Template(), window, areaItem, kDialogNumber);
+}

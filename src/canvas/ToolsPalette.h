@@ -1,0 +1,151 @@
+#pragma once
+/// The tool palette: the column of drawn buttons at the left of the main
+/// window, one per tool or tool group, each showing the icon of its current
+/// tool. A click chooses the button's tool through the host's `SetTool`
+/// (document, canvas and palette follow); holding a group button for 250 ms
+/// or right-clicking it opens the flyout of its tools. The palette follows
+/// tool changes from elsewhere (letter keys, undo, documents) through
+/// `SelectToolButton`.
+///
+/// Ownership: the main window owns the palette; the palette owns its
+/// nineteen buttons and their items. Two buttons (zoom out, crop) exist
+/// without a place in the column and are never shown: the zoom tool's Shift
+/// gives zoom out, and the knife button's flyout holds crop.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/text/WideString.h"
+#include "ui/controls/DrawnControl.h"
+#include "ui/core/Dialog.h"
+
+class CanvasHost;
+class CQN_VeskToolsUI;
+
+/// One tool of a button: its id, icon, caption in the flyout and tooltip.
+struct ToolButtonItem
+{
+    int toolId = 0;
+    int iconId = 0;
+    CQN_WideString caption;
+    CQN_WideString tooltip;
+};
+
+/// A palette button without its window: the group, the items with the
+/// current one, and the active, hover and pressed states.
+class CQN_VeskToolsButtonUI
+{
+public:
+    CQN_VeskToolsButtonUI(CQN_VeskToolsUI& owner, int groupId) : owner_(owner), groupId_(groupId) {}
+    virtual ~CQN_VeskToolsButtonUI() = default;
+
+    [[nodiscard]] bool IsActive() const { return active_; }
+    /// Activating a group button makes the item of that tool current.
+    virtual void SetActive(bool active, int toolId);
+    /// The item of that tool becomes current, and the palette chooses it.
+    virtual void SelectItem(int toolId);
+    /// The current item's tool; the group id for a button without items.
+    [[nodiscard]] int GetCurrentTool() const;
+    [[nodiscard]] const std::vector<ToolButtonItem>& GetItems() const { return items_; }
+    [[nodiscard]] const ToolButtonItem* GetCurrentItem() const;
+    [[nodiscard]] bool HasFlyout() const { return items_.size() > 1; }
+    [[nodiscard]] int GetGroupId() const { return groupId_; }
+    void SetScale(double scale) { scale_ = scale; }
+    [[nodiscard]] double GetScale() const { return scale_; }
+    void SetCurrentItem(std::size_t index);
+    ToolButtonItem& AddItemWithIcon(int toolId, int iconId, const char* caption, const char* tooltip);
+    [[nodiscard]] bool IsHovering() const { return hover_; }
+    [[nodiscard]] bool IsPressed() const { return pressed_; }
+
+protected:
+    CQN_VeskToolsUI& owner_;
+    int groupId_;
+    std::vector<ToolButtonItem> items_;
+    std::size_t current_ = 0;
+    bool active_ = false;
+    bool hover_ = false;
+    bool pressed_ = false;
+    double scale_ = 1.0;
+};
+
+/// The button with its window: drawn frames and icon, press, hold and flyout.
+class CQN_VeskToolsButton : public CQN_VeskToolsButtonUI, public CQN_ControlDrawn
+{
+public:
+    static constexpr int kHoldTimer = 9999;
+    static constexpr int kHoldMilliseconds = 250;
+
+    using CQN_VeskToolsButtonUI::CQN_VeskToolsButtonUI;
+
+    void SetActive(bool active, int toolId) override;
+    void SelectItem(int toolId) override;
+
+    /// Draws background, the frames of the states and the current icon;
+    /// drawing changes no state.
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+    bool OnMouseDown(int x, int y, unsigned keys) override;
+    bool OnMouseUp(int x, int y, unsigned keys) override;
+    bool OnMouseMove(int x, int y, unsigned keys) override;
+    bool OnMouseLeave() override;
+    bool OnRightMouseUp(int x, int y, unsigned keys) override;
+    void OnTimer(int timerId) override;
+};
+
+class CQN_VeskToolsUI : public CQN_Dialog
+{
+public:
+    /// The group ids of the buttons, in construction order.
+    static constexpr std::array<int, 19> kGroups = {0, 1, 2, 6, 7, 8, 9, 11, 10, 13, 18, 14, 16, 15, 17, 19, 20, 28, 21};
+
+    explicit CQN_VeskToolsUI(CanvasHost& host);
+    ~CQN_VeskToolsUI() override;
+
+    /// The column of buttons, top to bottom, with its three separators.
+    [[nodiscard]] static Layout Template();
+    bool OnInitDialog() override;
+
+    /// The button of a group id, or null.
+    [[nodiscard]] CQN_VeskToolsButton* GetButton(int groupId) const;
+    /// The button that shows a tool; the arrow button for ids without one.
+    [[nodiscard]] CQN_VeskToolsButton* FindButtonForTool(int toolId) const;
+    /// Whether the button has a place in the column.
+    [[nodiscard]] static bool IsShown(int groupId) { return groupId != 7 && groupId != 20; }
+    [[nodiscard]] CQN_VeskToolsButton* GetActiveButton() const { return active_; }
+
+    /// A press on a button: the previous one goes inactive, the host takes
+    /// the button's current tool, the button becomes the active one.
+    void OnButtonPressed(CQN_VeskToolsButtonUI& button, int flag);
+    /// An item chosen in a flyout.
+    void OnItemChosen(CQN_VeskToolsButtonUI& button) { OnButtonPressed(button, 0); }
+    /// The palette follows a tool chosen elsewhere.
+    void SelectToolButton(int toolId);
+    void SelectToolInMainWindow(int toolId);
+    void EnableAll(bool enable);
+    /// Buttons and palette grow by the scale (the tool bar scale).
+    void SetScale(double scale);
+    [[nodiscard]] double GetScale() const { return scale_; }
+
+    /// Opens the flyout of a group button beside it; the chosen tool id, or
+    /// 0 when nothing was chosen. Tests replace it.
+    std::function<int(CQN_VeskToolsButton& button)> runFlyout;
+
+private:
+    int RunMenuFlyout(CQN_VeskToolsButton& button);
+
+    CanvasHost& host_;
+    std::vector<std::unique_ptr<CQN_VeskToolsButton>> buttons_;
+    CQN_VeskToolsButton* active_ = nullptr;
+    double scale_ = 1.0;
+};
+
+/// The palette as the main window builds it: a pane in the window's palette area.
+class CQN_VeskToolsPanel : public CQN_VeskToolsUI
+{
+public:
+    static constexpr int kDialogNumber = 2101;
+    using CQN_VeskToolsUI::CQN_VeskToolsUI;
+    /// Builds the palette into the host window's area of that item.
+    bool CreateInMainWindow(CQN_Dialog& window, int areaItem);
+};
