@@ -73,6 +73,10 @@ enum class Command : int {
     // Help
     ShowAbout = 32790, OpenHelpDocument = 32783, OpenForumPage = 33009, OpenTutorialsPage = 33151,
     OpenSupportPage = 33298, WriteSystemInformation = 33146, CheckForUpdates = 33294,
+    LanguageDefault = 33400, LanguageEnglish = 33397, LanguageChineseSimplified = 33529,
+    LanguageChineseTraditional = 33633, LanguageDutch = 33549, LanguageFrench = 33424, LanguageGerman = 33425,
+    LanguageItalian = 33626, LanguageNorwegian = 33708, LanguageJapanese = 33632, LanguagePortuguese = 33399,
+    LanguageRussian = 33666, LanguageSpanish = 33398,
 };
 
 inline constexpr int kFirstDocumentCommand = 4000;

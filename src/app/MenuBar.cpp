@@ -150,7 +150,16 @@ std::vector<CQN_MenuItemSpec> MainMenuBar()
                  Item(C::OpenForumPage, "Online Forums"), Item(C::OpenTutorialsPage, "Online Video Tutorials..."),
                  SubMenu("Support", {Item(C::OpenSupportPage, "Technical Support..."),
                                      Item(C::WriteSystemInformation, "System Information..."),
-                                     Item(C::CheckForUpdates, "Check for Updates")})}),
+                                     Item(C::CheckForUpdates, "Check for Updates")}),
+                 SubMenu("Language",
+                         {Item(C::LanguageDefault, "<Default>"), Item(C::LanguageEnglish, "English (en)"),
+                          Item(C::LanguageChineseSimplified, "Chinese Simplified (zh-hans)"),
+                          Item(C::LanguageChineseTraditional, "Chinese Traditional (zh-hant)"),
+                          Item(C::LanguageDutch, "Dutch (nl)"), Item(C::LanguageFrench, "French (fr)"),
+                          Item(C::LanguageGerman, "German (de)"), Item(C::LanguageItalian, "Italian (it)"),
+                          Item(C::LanguageNorwegian, "Norwegian (no)"), Item(C::LanguageJapanese, "Japanese (ja)"),
+                          Item(C::LanguagePortuguese, "Portuguese (pt)"), Item(C::LanguageRussian, "Russian (ru)"),
+                          Item(C::LanguageSpanish, "Spanish (es)")})}),
     };
 }
 

@@ -431,29 +431,24 @@ bool CQN_VeskWorkspaceUI::SelectNextObject(int direction)
 
 // --- flip and fit -------------------------------------------------------------------------------
 
-bool CQN_VeskWorkspaceUI::FlipHorizontal()
+bool CQN_VeskWorkspaceUI::Flip(bool horizontal)
 {
-    return RunUndoStep("Flip horizontal", StepKind::Transform, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
-        CQN_VeskSelection& selection = page.GetSelection();
-        double x = 0, y = 0;
-        selection.GetCenter(x, y);
-        selection.FlipHorizontal(x, y);
-        RebuildSelected(selection, 0);
-        return true;
-    });
+    return RunUndoStep(horizontal ? "Flip horizontal" : "Flip vertical", StepKind::Transform,
+                       [horizontal](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+                           CQN_VeskSelection& selection = page.GetSelection();
+                           double x = 0, y = 0;
+                           selection.GetCenter(x, y);
+                           if (horizontal)
+                               selection.FlipHorizontal(x, y);
+                           else
+                               selection.FlipVertical(x, y);
+                           RebuildSelected(selection, 0);
+                           return true;
+                       });
 }
 
-bool CQN_VeskWorkspaceUI::FlipVertical()
-{
-    return RunUndoStep("Flip vertical", StepKind::Transform, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
-        CQN_VeskSelection& selection = page.GetSelection();
-        double x = 0, y = 0;
-        selection.GetCenter(x, y);
-        selection.FlipVertical(x, y);
-        RebuildSelected(selection, 0);
-        return true;
-    });
-}
+bool CQN_VeskWorkspaceUI::FlipHorizontal() { return Flip(true); }
+bool CQN_VeskWorkspaceUI::FlipVertical() { return Flip(false); }
 
 bool CQN_VeskWorkspaceUI::AutoFit()
 {

@@ -145,6 +145,29 @@ bool CQN_VeskWorkspaceUI::ExitApplication()
     return true;
 }
 
+// --- file dialogs ---------------------------------------------------------------------------
+
+CQN_FilePath CQN_VeskWorkspaceUI::ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save,
+                                             int* filterIndex)
+{
+    CQN_FilePath chosen;
+    const auto done = [&](CQN_FileDialog* d) {
+        if (d->GetResult() != nullptr && d->GetResult()->ok) {
+            chosen = d->GetResult()->path;
+            if (filterIndex != nullptr)
+                *filterIndex = d->GetResult()->filterIndex;
+        }
+    };
+    if (save) {
+        CQN_FileSaveDialog dialog;
+        dialog.Run(std::move(request), this, done);
+    } else {
+        CQN_FileOpenDialog dialog;
+        dialog.Run(std::move(request), this, done);
+    }
+    return chosen; // empty for Cancel
+}
+
 // --- opening ----------------------------------------------------------------------
 
 bool CQN_VeskWorkspaceUI::OpenProject()
@@ -158,12 +181,7 @@ bool CQN_VeskWorkspaceUI::OpenProject()
                        {Text("*.vdn6"), Text("*.vdn5"), Text("*.vdn4")});
     for (const char* pattern : {"*.vdn6", "*.vdn5", "*.vdn4"})
         AddFileFilterGroup(request->filters, Text(pattern), {Text(pattern)});
-    CQN_FilePath chosen;
-    CQN_FileOpenDialog dialog;
-    dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
-        if (d->GetResult() != nullptr && d->GetResult()->ok)
-            chosen = d->GetResult()->path;
-    });
+    const CQN_FilePath chosen = ChooseFile(std::move(request), false);
     if (chosen.IsEmpty())
         return false;
     return OpenPath(chosen);
@@ -247,12 +265,7 @@ bool CQN_VeskWorkspaceUI::ShowSaveDialog(const CQN_WideString& proposedName)
     request->initialFileName = proposedName;
     request->defaultExtension = Text(kProjectExtension);
     AddFileFilterGroup(request->filters, Text("Vardeno Project (*.vdn6)"), {Text("*.vdn6")});
-    CQN_FilePath chosen;
-    CQN_FileSaveDialog dialog;
-    dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
-        if (d->GetResult() != nullptr && d->GetResult()->ok)
-            chosen = d->GetResult()->path;
-    });
+    const CQN_FilePath chosen = ChooseFile(std::move(request), true);
     if (chosen.IsEmpty())
         return false; // Cancel: nothing written, nothing pending goes on
     return SaveDocumentToPath(chosen);

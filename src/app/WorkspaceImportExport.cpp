@@ -250,12 +250,7 @@ bool CQN_VeskWorkspaceUI::Import()
         AddFileFilterGroup(filters, Text("Vardeno Projects (*.vdn6, *.vdn5, *.vdn4)"),
                            {Text("*.vdn6"), Text("*.vdn5"), Text("*.vdn4")});
     AddAllReadableFilesFilter(filters);
-    CQN_FilePath chosen;
-    CQN_FileOpenDialog dialog;
-    dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
-        if (d->GetResult() != nullptr && d->GetResult()->ok)
-            chosen = d->GetResult()->path;
-    });
+    const CQN_FilePath chosen = ChooseFile(std::move(request), false);
     if (chosen.IsEmpty())
         return false;
     ImportWithDialog(chosen);
@@ -290,12 +285,7 @@ bool CQN_VeskWorkspaceUI::PlaceImage()
     for (const char* pattern : {"*.bmp", "*.gif", "*.jpg", "*.png", "*.tiff"})
         AddFileFilterByPattern(request->filters, Text(pattern));
     AddAllFilesFilter(request->filters);
-    CQN_FilePath chosen;
-    CQN_FileOpenDialog dialog;
-    dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
-        if (d->GetResult() != nullptr && d->GetResult()->ok)
-            chosen = d->GetResult()->path;
-    });
+    const CQN_FilePath chosen = ChooseFile(std::move(request), false);
     if (chosen.IsEmpty())
         return false;
     return PlaceImageWithProgress(chosen);
@@ -395,15 +385,8 @@ bool CQN_VeskWorkspaceUI::Export()
         AddFileFilterGroup(request->filters, Text(type.description), {Text(type.pattern)});
         offered.push_back(type.format);
     }
-    CQN_FilePath chosen;
     int row = 0;
-    CQN_FileSaveDialog dialog;
-    dialog.Run(std::move(request), this, [&](CQN_FileDialog* d) {
-        if (d->GetResult() != nullptr && d->GetResult()->ok) {
-            chosen = d->GetResult()->path;
-            row = d->GetResult()->filterIndex;
-        }
-    });
+    const CQN_FilePath chosen = ChooseFile(std::move(request), true, &row);
     if (chosen.IsEmpty() || offered.empty())
         return false; // Cancel writes nothing
     ExportFormat format = offered[static_cast<std::size_t>(std::clamp<int>(row, 0, int(offered.size()) - 1))];

@@ -445,7 +445,12 @@ CQN_WideString CQN_VeskWorkspaceUI::CommandText(int id, const CQN_WideString& ta
     if (action == nullptr || action->name.IsEmpty())
         return tableText;
     CQN_WideString text;
-    text.Format(undo ? u"Undo (%s)\tCtrl+Z" : u"Redo (%s)\tCtrl+Shift+Z", action->name);
+    // The caption and the step's name; the item shows no shortcut then, and
+    // a long name is cut to the menu's 127 characters.
+    text.Format(u"%s (%s)", CQN_WideString(undo ? "Undo" : "Redo"), action->name);
+    constexpr std::size_t kMaxCaption = 127;
+    if (text.Length() > kMaxCaption)
+        text = CQN_WideString(text.Str().substr(0, kMaxCaption));
     return text;
 }
 

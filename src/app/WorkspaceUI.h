@@ -34,6 +34,7 @@
 enum class DistributeTarget : std::int32_t;
 class CQN_Clipboard;
 class GlyphAttributes;
+struct CQN_FileDialogRequest;
 class CQN_VeskOpResult;
 class CQN_VeskObjectUtilsBoolOp;
 struct DivideOptions;
@@ -468,6 +469,8 @@ public:
     void UpdateWorkspacePanels();
 
 private:
+    /// Runs an open or save dialog; the chosen path, empty for Cancel.
+    CQN_FilePath ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save, int* filterIndex = nullptr);
     CQN_Clipboard& SystemClipboard();
     /// Tells the desktop clipboard that the copied objects are its content.
     void PutObjectMarker();
@@ -478,6 +481,7 @@ private:
     using DivideRun = int (*)(const std::vector<CQN_VeskObject*>& objects, const DivideOptions& options);
     bool DivideOrFlatten(const char* name, const char* nothing, DivideRun run);
     bool MakeClipGroup(bool mask);
+    bool Flip(bool horizontal);
     /// A change that has no undo step still asks the save question.
     void MarkChangedWithoutUndo();
     [[nodiscard]] int DesignShopOf(const std::string& lowerName) const;

@@ -55,7 +55,7 @@ TEST_F(ArrangeTest, DrawingOrderMovesOnlyWhatCanMove)
     Selection().ReplaceWith(a);
     Run(Command::BringToFront);
     EXPECT_EQ(Layers(), (std::vector<CQN_VeskObject*>{b, c, a}));
-    EXPECT_EQ(UndoText(), "Undo (Send to front)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Send to front)");
     Run(Command::SendBackward);
     EXPECT_EQ(Layers(), (std::vector<CQN_VeskObject*>{b, a, c}));
     Run(Command::Undo);
@@ -77,7 +77,7 @@ TEST_F(ArrangeTest, GroupNeedsTwoAndUngroupGivesThemBack)
     EXPECT_TRUE(window->IsCommandEnabled(Id(Command::Ungroup)));
     Run(Command::Ungroup);
     EXPECT_EQ(Layers().size(), 2u);
-    EXPECT_EQ(UndoText(), "Undo (Ungroup)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Ungroup)");
 }
 
 TEST_F(ArrangeTest, HideAndLockHaveNoStepYetAskTheSaveQuestion)
@@ -133,7 +133,7 @@ TEST_F(ArrangeTest, AutoFillRepeatsTheCopyOverTheCuttableArea)
     EXPECT_EQ(fill->name.ToUtf8String(), "<Fill>");
     // (12 - 0.1) / (1 + 0.1) gives 10 columns and 10 rows.
     EXPECT_EQ(fill->children.size(), 100u);
-    EXPECT_EQ(UndoText(), "Undo (Auto fill)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Auto fill)");
 
     // A copy wider than the area leaves the layer empty.
     Selection().Clear();
@@ -156,7 +156,7 @@ TEST_F(ArrangeTest, DistributeLeftToThePageSpreadsOverTheWholeMat)
     EXPECT_NEAR(Left(*a), 0, 1e-9);
     EXPECT_NEAR(Left(*b), 5.5, 1e-9);
     EXPECT_NEAR(Left(*c), 11, 1e-9);
-    EXPECT_EQ(UndoText(), "Undo (Move object)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Move object)");
 
     // Two objects, or three with the bottom one as the box, move nothing.
     const std::size_t steps = UndoCount();
@@ -200,7 +200,7 @@ TEST_F(ArrangeTest, FlipMirrorsTheSelectionAboutItsCommonCentre)
     Run(Command::FlipHorizontal);
     EXPECT_NEAR(Left(*a), 4, 1e-9);
     EXPECT_NEAR(Left(*b), 1, 1e-9);
-    EXPECT_EQ(UndoText(), "Undo (Flip horizontal)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Flip horizontal)");
 }
 
 TEST_F(ArrangeTest, AutoFitStretchesOverTheMaterialAgainstItsEdge)

@@ -62,14 +62,14 @@ TEST_F(EditTest, EachPasteLandsAQuarterInchFurtherAndInPlacePastesOnTheCopy)
         EXPECT_NEAR(y, 3 + offset, 1e-9);
     }
     EXPECT_EQ(Page().GetRoot()->children.size(), 4u);
-    EXPECT_EQ(UndoText(), "Undo (Paste)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Paste)");
     EXPECT_EQ(Selection().GetObject(0)->name.ToUtf8String(), square->name.ToUtf8String() + " (3)");
 
     Run(Command::PasteInPlace);
     const auto [x, y] = Position(*Selection().GetObject(0));
     EXPECT_NEAR(x, 2, 1e-9);
     EXPECT_NEAR(y, 3, 1e-9);
-    EXPECT_EQ(UndoText(), "Undo (Paste in Place)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Paste in Place)");
 
     // Each paste is its own step.
     Run(Command::Undo);
@@ -88,7 +88,7 @@ TEST_F(EditTest, RedoLastsUntilTheNextStep)
     Run(Command::Redo);
     EXPECT_TRUE(window->IsCommandEnabled(Id(Command::Redo)));
     EXPECT_EQ(window->CommandText(Id(Command::Redo), CQN_WideString("Redo")).ToUtf8String(),
-              "Redo (Paste)\tCtrl+Shift+Z");
+              "Redo (Paste)");
     Run(Command::PasteInPlace);
     EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Redo)));
     EXPECT_EQ(UndoCount(), 2u);
@@ -99,14 +99,14 @@ TEST_F(EditTest, CutTakesTheSelectionAndACutOfNothingLeavesNoStep)
     AddSquare(1, 1);
     Run(Command::Cut);
     EXPECT_TRUE(Page().IsEmpty());
-    EXPECT_EQ(UndoText(), "Undo (Cut)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Cut)");
     EXPECT_TRUE(window->IsCommandEnabled(Id(Command::Paste)));
 
     // Nothing selected: Cut is off, and run anyway it adds no step.
     EXPECT_FALSE(window->IsCommandEnabled(Id(Command::Cut)));
     EXPECT_FALSE(window->Cut());
     EXPECT_EQ(UndoCount(), 1u);
-    EXPECT_EQ(UndoText(), "Undo (Cut)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Cut)");
 
     Run(Command::Undo);
     EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
@@ -177,4 +177,18 @@ TEST_F(EditTest, AStepThatChangesNothingIsDropped)
     EXPECT_FALSE(failed);
     EXPECT_EQ(UndoCount(), 0u);
     EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
+}
+
+TEST_F(EditTest, TheUndoCaptionIsCutToTheMenusLength)
+{
+    AddSquare(1, 1);
+    const std::string name(200, 'n');
+    ASSERT_TRUE(window->RunUndoStep(name.c_str(), CQN_VeskWorkspaceUI::StepKind::Snapshot,
+                                    [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+                                        page.GetSelection().GetObject(0)->MoveTo(3, 3);
+                                        return true;
+                                    }));
+    const std::string caption = UndoText();
+    EXPECT_EQ(caption.size(), 127u);
+    EXPECT_EQ(caption.substr(0, 8), "Undo (nn");
 }

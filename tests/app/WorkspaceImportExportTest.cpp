@@ -75,7 +75,7 @@ TEST_F(ImportExportTest, PngBecomesAPrintAndCutGroupWithItsTracedOutline)
     EXPECT_NEAR(Size(cut).second, 20.0 / 72, 0.03);
     EXPECT_NEAR(Position(cut).first - Position(print).first, 20.0 / 72, 0.03);
     EXPECT_NEAR(Position(cut).second, Position(print).second, 0.03);
-    EXPECT_EQ(UndoText(), "Undo (Add shape)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Add shape)");
 }
 
 TEST_F(ImportExportTest, PngWithoutAlphaIsCutAlongItsEdge)

@@ -74,7 +74,7 @@ TEST_F(PageTest, DeletingTheOnlyPageLeavesAnEmptyOneAndUndoBringsItBack)
     ASSERT_EQ(Document().PageCount(), 1u);
     EXPECT_TRUE(Page().IsEmpty());
     EXPECT_EQ(UndoCount(), 1u);
-    EXPECT_EQ(UndoText(), "Undo (Delete Page)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Delete Page)");
     Run(Command::Undo);
     ASSERT_EQ(Document().PageCount(), 1u);
     EXPECT_FALSE(Page().IsEmpty());
@@ -168,5 +168,21 @@ TEST_F(PageTest, HiddenItemsStayOutOfTheMenusYetTheirCommandsRun)
     CQN_VeskObject* square = AddSquare(1, 1);
     square->SetStrokeWidth(0.1 * 96);
     Run(Command::StrokeToPath);
-    EXPECT_EQ(UndoText(), "Undo (Close path)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Close path)");
+}
+
+TEST_F(PageTest, TheLanguageMenuListsItsThirteenItemsInOrder)
+{
+    const std::vector<CQN_MenuItemSpec> bar = GetDialogMenuBar(*window);
+    const CQN_MenuItemSpec* languages = nullptr;
+    for (const CQN_MenuItemSpec& item : bar.back().submenu)
+        if (item.text.utf8 == "Language")
+            languages = &item;
+    ASSERT_NE(languages, nullptr);
+    std::vector<int> ids;
+    for (const CQN_MenuItemSpec& item : languages->submenu)
+        ids.push_back(item.command);
+    EXPECT_EQ(ids, (std::vector<int>{33400, 33397, 33529, 33633, 33549, 33424, 33425, 33626, 33708, 33632, 33399,
+                                     33666, 33398}));
+    EXPECT_EQ(languages->submenu[2].text.utf8, "Chinese Simplified (zh-hans)");
 }

@@ -40,7 +40,7 @@ TEST_F(PathTest, UnionWeldsTheSelectionIntoOneSelectedShape)
     ASSERT_EQ(TopLevelCount(), 1u);
     ASSERT_EQ(Selection().Count(), 1u);
     EXPECT_EQ(Selection().GetObject(0)->name.ToUtf8String(), "<Union>");
-    EXPECT_EQ(UndoText(), "Undo (Union)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Union)");
     Run(Command::Undo);
     EXPECT_EQ(TopLevelCount(), 2u);
 }
@@ -86,5 +86,5 @@ TEST_F(PathTest, SplitPathCutsAtTwoSelectedNodesAndRefusesOne)
         ASSERT_EQ(piece->GetPathList().GetCount(), 1u);
         EXPECT_FALSE(piece->GetPathList().GetPath(0)->closed);
     }
-    EXPECT_EQ(UndoText(), "Undo (Split path)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Split path)");
 }

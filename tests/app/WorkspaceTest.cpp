@@ -242,7 +242,7 @@ TEST_F(WorkspaceTest, SvgOnTheEmptyWindowMakesADocumentThatHoldsIt)
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->IsEmpty());
     EXPECT_EQ(window->CommandText(Id(Command::Undo), CQN_WideString("Undo\tCtrl+Z")).ToUtf8String(),
-              "Undo (Add shape)\tCtrl+Z");
+              "Undo (Add shape)");
 
     // Undo takes the import back and names nothing left to undo.
     Command(Command::Undo);

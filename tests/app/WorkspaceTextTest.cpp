@@ -111,7 +111,7 @@ TEST_F(TextTest, TextSizeIsOneStepThatUndoGivesBack)
     double w1 = 0, h1 = 0;
     text->GetSize(w1, h1);
     ASSERT_TRUE(window->SetSelectedTextSize(2.0));
-    EXPECT_EQ(UndoText(), "Undo (Font size)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Font size)");
     EXPECT_EQ(UndoCount(), steps + 1);
     double w2 = 0, h2 = 0;
     text->GetSize(w2, h2);
@@ -142,7 +142,7 @@ TEST_F(TextTest, ObjectsPlacedInARowStartAtTheRightEdgeOfTheRowSoFar)
     for (const auto& child : Page().GetRoot()->children)
         at.push_back(Position(*child));
     EXPECT_EQ(at, (std::vector<std::pair<double, double>>{{3, 4}, {4, 4}, {6, 4}}));
-    EXPECT_EQ(UndoText(), "Undo (Add shape)\tCtrl+Z");
+    EXPECT_EQ(UndoText(), "Undo (Add shape)");
 }
 
 TEST_F(TextTest, SnapSwitchesAndLengths)
