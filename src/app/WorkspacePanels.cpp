@@ -16,6 +16,10 @@
 #include "model/stroke/StrokeDash.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
+#include "app/Commands.h"
+#include "panels/dialogs/GuidelinesDialog.h"
+#include "panels/dialogs/ProjectInfoDialog.h"
+#include "panels/fonts/FontDialogs.h"
 #include "panels/layers/LayersSection.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sections/HintsSection.h"
@@ -110,7 +114,13 @@ public:
             page->show_guidelines = show;
         window_.RefreshCanvas();
     }
-    void ShowGuidelinesDialog() override {}
+    void ShowGuidelinesDialog() override
+    {
+        if (GetCurrentDocument() == nullptr)
+            return;
+        CQN_VeskGuidelinesDialog dialog(*this, GetCurrentPage());
+        dialog.Run();
+    }
     void SetGridMinorStep(double /*inches*/) override { window_.RefreshCanvas(); }
     void SetCanvasFillOpacity(double /*opacity*/) override { window_.RefreshCanvas(); }
     bool SetMatSize(int commandId) override
@@ -307,4 +317,35 @@ void CQN_VeskWorkspaceUI::UpdateWorkspacePanels()
     properties_->UpdateSections();
     if (sideBar_ != nullptr)
         sideBar_->UpdateNotesEntry();
+}
+
+bool CQN_VeskWorkspaceUI::IsPanelCommand(int id) const
+{
+    return id == Id(Command::ShowProjectInfo) || id == Id(Command::ShowFontPreview);
+}
+
+bool CQN_VeskWorkspaceUI::IsPanelCommandEnabled(int id) const
+{
+    if (panelHost_ == nullptr || GetCurrentDocument() == nullptr)
+        return false;
+    return id != Id(Command::ShowFontPreview) || GetCurrentPage() != nullptr;
+}
+
+bool CQN_VeskWorkspaceUI::RunPanelCommand(int id)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (panelHost_ == nullptr || document == nullptr)
+        return false;
+    if (id == Id(Command::ShowProjectInfo)) {
+        CQN_VeskProjectInfoDialog dialog(*panelHost_, *document);
+        dialog.Run();
+        UpdateWorkspacePanels();
+        return true;
+    }
+    if (id == Id(Command::ShowFontPreview) && GetCurrentPage() != nullptr) {
+        CQN_VeskFontPreviewDialog dialog(*panelHost_, GetCurrentPage()->GetSelection());
+        dialog.Run();
+        return true;
+    }
+    return false;
 }

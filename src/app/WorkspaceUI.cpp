@@ -312,6 +312,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     CQN_VeskPage* page = GetCurrentPage();
     if (bars_ != nullptr && CQN_VeskWorkspaceBars::IsLayerCommand(id))
         return page != nullptr;
+    if (IsPanelCommand(id))
+        return IsPanelCommandEnabled(id);
     const Command command = static_cast<Command>(id);
     using C = Command;
     switch (command) {
@@ -465,6 +467,8 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     }
     if (!IsCommandEnabled(id))
         return true;
+    if (IsPanelCommand(id))
+        return RunPanelCommand(id), true;
     if (const int index = RangeIndex(id, kFirstPageCommand); index >= 0)
         return SelectPage(index), true;
     if (const int index = RangeIndex(id, kFirstDocumentCommand); index >= 0)

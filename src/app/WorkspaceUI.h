@@ -467,6 +467,11 @@ public:
     [[nodiscard]] CQN_VeskPanelHost* GetPanelHost() const { return panelHost_.get(); }
     /// The property sections read the selection and the document again.
     void UpdateWorkspacePanels();
+    /// The commands whose dialogs belong to the panels (Project Info, Font
+    /// Preview, Edit Guidelines): whether the id is one, whether it can run.
+    [[nodiscard]] bool IsPanelCommand(int id) const;
+    [[nodiscard]] bool IsPanelCommandEnabled(int id) const;
+    bool RunPanelCommand(int id);
 
 private:
     /// Runs an open or save dialog; the chosen path, empty for Cancel.

@@ -126,7 +126,7 @@ TEST_F(WorkspaceTest, CommandsWithoutTheirProviderAreDisabledAndDoNothing)
     Command(Command::NewProject);
     const std::vector<CQN_MenuItemSpec> bar = GetDialogMenuBar(*window);
     for (const ::Command command : {Command::ShowNestDialog, Command::CutWithCutter,
-                                    Command::PathUnion, Command::ShowProjectInfo}) {
+                                    Command::PathUnion}) {
         const CQN_MenuItemSpec* item = FindItem(bar, Id(command));
         ASSERT_NE(item, nullptr) << Id(command);
         EXPECT_TRUE(item->disabled) << Id(command);

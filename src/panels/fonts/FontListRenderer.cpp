@@ -61,7 +61,7 @@ void SetListFont(cairo_t* cr)
 
 /// The sample in a font file's own outlines; false when the face cannot open.
 bool DrawSampleFromFace(cairo_t* cr, FontRecord& font, FontPackageReader* reader, double x, double baseline,
-                        double pixels, bool singleLine)
+                        double pixels, bool singleLine, const char16_t* sample)
 {
     FontFaceHandle face = font.GetFreeTypeFace(reader);
     if (face == nullptr)
@@ -71,7 +71,7 @@ bool DrawSampleFromFace(cairo_t* cr, FontRecord& font, FontPackageReader* reader
         return false;
     CairoOutline outline(cr, x, baseline, pixels / info.unitsPerEm);
     cairo_new_path(cr);
-    for (const char16_t* c = kFontSample; *c != 0; ++c) {
+    for (const char16_t* c = sample; *c != 0; ++c) {
         GlyphHorizontalMetrics metrics;
         const unsigned index = FaceCharIndex(face, *c);
         if (ReadGlyphOutline(face, index, singleLine, outline, metrics) != OutlineStatus::Ok)
@@ -143,7 +143,7 @@ void FreeFontListRenderer(FontListRenderer& renderer)
 }
 
 bool DrawFontListItem(const FontListItem* item, CQN_DrawingContext& context, const CQN_IntRect& rect, unsigned flags,
-                      FontPackageReader* reader)
+                      FontPackageReader* reader, const char16_t* sample)
 {
     cairo_t* cr = context.GetCairo();
     if (cr == nullptr)
@@ -180,13 +180,13 @@ bool DrawFontListItem(const FontListItem* item, CQN_DrawingContext& context, con
     const double pixels = std::max(8.0, rect.Height() - 6.0);
     const bool singleLine = font->GetSourceKind() == FontSourceKind::File &&
                             font->GetFilePath().GetPathText().View().find(u"single-line") != std::u16string_view::npos;
-    if (!DrawSampleFromFace(cr, *font, reader, sampleX, baseline, pixels, singleLine)) {
+    if (!DrawSampleFromFace(cr, *font, reader, sampleX, baseline, pixels, singleLine, sample)) {
         // An installed font: the desktop's text machinery draws it by name.
         cairo_select_font_face(cr, name.c_str(), font->IsItalic() ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                                font->IsBold() ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, pixels);
         cairo_move_to(cr, sampleX, baseline);
-        cairo_show_text(cr, CQN_WideString(kFontSample).ToUtf8String().c_str());
+        cairo_show_text(cr, CQN_WideString(sample).ToUtf8String().c_str());
     }
     cairo_restore(cr);
     return true;

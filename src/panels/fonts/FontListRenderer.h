@@ -54,8 +54,9 @@ void ClearFontListRendererItems(FontListRenderer& renderer);
 bool RemoveFontListRendererItem(FontListRenderer& renderer, int index);
 void FreeFontListRenderer(FontListRenderer& renderer);
 /// Draws one item into the rectangle: name, then the sample in the font.
+/// The sample is "abcdeABCDE" unless another text is given.
 bool DrawFontListItem(const FontListItem* item, CQN_DrawingContext& context, const CQN_IntRect& rect, unsigned flags,
-                      FontPackageReader* reader = nullptr);
+                      FontPackageReader* reader = nullptr, const char16_t* sample = kFontSample);
 /// The width of a text in the list font (12 pixels).
 [[nodiscard]] int MeasureListText(const CQN_WideString& text);
 

@@ -1,0 +1,403 @@
+// The Missing Font, Font Preview and Font Size dialogs.
+#include "panels/fonts/FontDialogs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/selection/Selection.h"
+#include "foundation/draw/DrawingContext.h"
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
+#include "model/font/GlyphAttributes.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+#include "panels/PanelHost.h"
+#include "ui/core/DialogTemplates.h"
+
+// --- Missing Font ------------------------------------------------------------------------
+
+CQN_VeskFontMissingDialog::CQN_VeskFontMissingDialog(CQN_VeskPanelHost& host, const CQN_WideString& missingName)
+    : host_(host), missing_(missingName)
+{
+    GetDialogTemplates().Register(kTemplate, &Template);
+}
+
+Layout CQN_VeskFontMissingDialog::Template()
+{
+    using I = Item;
+    return Window("Missing Font",
+                  Column({
+                      Label("The following font used in this project could not be found. You can choose a "
+                            "replacement below.")
+                          .Wrap()
+                          .Chars(44),
+                      Label(I::Name, "").Chars(40),
+                      DropDown(I::List).Chars(36),
+                      Buttons({Button(I::Replace, "Replace").Default(), Button(kIdCancel, "Ignore"),
+                               Button(3, "Ignore All")}),
+                  }));
+}
+
+int CQN_VeskFontMissingDialog::Run() { return DoModal(kTemplate, host_.GetHostWindow(), 0); }
+
+bool CQN_VeskFontMissingDialog::AttachControls()
+{
+    Bind(name_, Item::Name);
+    Bind(list_, Item::List);
+    Bind(replace_, Item::Replace);
+    return true;
+}
+
+bool CQN_VeskFontMissingDialog::LoadControls()
+{
+    FillFontList(0);
+    return true;
+}
+
+std::vector<const FontRecord*> CQN_VeskFontMissingDialog::Installed() const
+{
+    std::vector<const FontRecord*> fonts;
+    if (const FontSet* set = host_.GetFonts())
+        for (const auto& record : set->Installed())
+            fonts.push_back(record.get());
+    return fonts;
+}
+
+void CQN_VeskFontMissingDialog::FillFontList(int /*view*/)
+{
+    list_.ResetContent();
+    for (const FontRecord* font : Installed())
+        list_.AddString(font->GetFaceName());
+    list_.SetCurSel(0);
+}
+
+int CQN_VeskFontMissingDialog::ProposedIndex(const std::vector<const FontRecord*>& fonts, const CQN_WideString& missing)
+{
+    for (std::size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i]->GetFaceName().View() > missing.View())
+            return static_cast<int>(i);
+    return 0;
+}
+
+void CQN_VeskFontMissingDialog::UpdateControls()
+{
+    name_.SetText(missing_);
+    const std::vector<const FontRecord*> fonts = Installed();
+    if (!fonts.empty())
+        list_.SetCurSel(ProposedIndex(fonts, missing_));
+}
+
+bool CQN_VeskFontMissingDialog::SaveControls()
+{
+    const std::vector<const FontRecord*> fonts = Installed();
+    const int chosen = list_.GetCurSel();
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= fonts.size())
+        return false;
+    replacement_ = fonts[static_cast<std::size_t>(chosen)]->GetFaceName();
+    return true;
+}
+
+bool CQN_VeskFontMissingDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)
+{
+    if (id == static_cast<int>(Item::Replace)) {
+        if (SaveControls())
+            EndModal(kReplaced);
+        return true;
+    }
+    if (id == kIdCancel) {
+        EndModal(kIgnored);
+        return true;
+    }
+    if (id == 3) {
+        EndModal(kIgnoreAll);
+        return true;
+    }
+    return false;
+}
+
+// --- the preview control ---------------------------------------------------------------------
+
+std::vector<int> CQN_VeskControlFontPreview::ShownRows() const
+{
+    std::vector<int> rows;
+    for (int i = 0; i < static_cast<int>(fonts.size()); ++i)
+        if (!selectedOnly || selected.count(i) != 0)
+            rows.push_back(i);
+    return rows;
+}
+
+int CQN_VeskControlFontPreview::RowHeight() const { return std::max(12, static_cast<int>(std::lround(40 * zoom))); }
+
+void CQN_VeskControlFontPreview::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.Clear(0x00FFFFFF);
+    const std::vector<int> rows = ShownRows();
+    const int rowHeight = RowHeight();
+    // Only the rows in view are drawn.
+    for (int k = std::max(0, firstRow); k < static_cast<int>(rows.size()); ++k) {
+        const int top = (k - firstRow) * rowHeight;
+        if (top >= height)
+            break;
+        const int index = rows[static_cast<std::size_t>(k)];
+        const FontListItem* item = static_cast<std::size_t>(index) < renderer.items.size() ? renderer.items[index].get()
+                                                                                          : nullptr;
+        DrawFontListItem(item, context, {0, top, width, top + rowHeight},
+                         selected.count(index) != 0 ? static_cast<unsigned>(FontItemSelected) : 0u, nullptr,
+                         sampleText.empty() ? kFontSample : sampleText.c_str());
+    }
+}
+
+bool CQN_VeskControlFontPreview::OnMouseDown(int /*x*/, int y, unsigned /*keys*/)
+{
+    const std::vector<int> rows = ShownRows();
+    const int k = firstRow + y / RowHeight();
+    if (k < 0 || k >= static_cast<int>(rows.size()))
+        return true;
+    const int index = rows[static_cast<std::size_t>(k)];
+    if (!selected.erase(index))
+        selected.insert(index);
+    Invalidate();
+    dialog_.OnPreviewSelectionChanged();
+    return true;
+}
+
+bool CQN_VeskControlFontPreview::OnWheel(int delta)
+{
+    const int rows = static_cast<int>(ShownRows().size());
+    firstRow = std::clamp(firstRow - delta / 120 * 3, 0, std::max(0, rows - 1));
+    Invalidate();
+    dialog_.UpdateScrollRange();
+    return true;
+}
+
+// --- Font Preview --------------------------------------------------------------------------------
+
+CQN_VeskFontPreviewDialog::CQN_VeskFontPreviewDialog(CQN_VeskPanelHost& host, CQN_VeskSelection& selection)
+    : host_(host), selection_(selection), preview_(*this)
+{
+    GetDialogTemplates().Register(kTemplate, &Template);
+    InitFontListRenderer(preview_.renderer);
+}
+
+CQN_VeskFontPreviewDialog::~CQN_VeskFontPreviewDialog() { FreeFontListRenderer(preview_.renderer); }
+
+Layout CQN_VeskFontPreviewDialog::Template()
+{
+    using I = Item;
+    return Window("Font Preview",
+                  Column({
+                      Row({Canvas(I::Preview, "fontpreview").MinSize(460, 360).Grow(1).Name("Font samples"),
+                           ScrollBar(I::Scroll).Vertical()})
+                          .Grow(1),
+                      Row({Label("Zoom:"), Slider(I::Zoom).Grow(1)}),
+                      Row({CheckBox(I::SelectedOnly, "Display selection only"), Stretch(),
+                           Button(I::DeselectAll, "Deselect All")}),
+                      Buttons({Button(I::ChangeFont, "Change font").Default(), Button(kIdCancel, "Cancel")}),
+                  }))
+        .Resizable();
+}
+
+int CQN_VeskFontPreviewDialog::Run() { return DoModal(kTemplate, host_.GetHostWindow(), 0); }
+
+bool CQN_VeskFontPreviewDialog::AttachControls()
+{
+    Bind(preview_, Item::Preview);
+    Bind(scroll_, Item::Scroll);
+    Bind(zoom_, Item::Zoom);
+    Bind(selectedOnly_, Item::SelectedOnly);
+    Bind(deselectAll_, Item::DeselectAll);
+    Bind(changeFont_, Item::ChangeFont);
+    scroll_.positionEvent.ConnectOnly([this](long position) {
+        preview_.firstRow = static_cast<int>(position);
+        preview_.Invalidate();
+    });
+    return true;
+}
+
+bool CQN_VeskFontPreviewDialog::LoadControls()
+{
+    zoom_.SetRange(25, 200);
+    zoom_.SetPos(100);
+    preview_.fonts.clear();
+    if (const FontSet* set = host_.GetFonts())
+        for (const auto& record : set->Installed())
+            preview_.fonts.push_back(record.get());
+    BuildFontListRendererItems(preview_.renderer, preview_.fonts);
+    return true;
+}
+
+void CQN_VeskFontPreviewDialog::UpdateControls()
+{
+    selectedOnly_.SetCheck(false);
+    changeFont_.Enable(false);
+    // The selected text's characters, when exactly one text is selected.
+    preview_.sampleText.clear();
+    if (const CQN_VeskObjectGroupText* text = selection_.GetSingleText())
+        for (const auto& child : text->children)
+            if (const auto* glyph = dynamic_cast<const CQN_VeskObjectGlyph*>(child.get()); glyph != nullptr)
+                preview_.sampleText.push_back(glyph->glyph_id);
+    UpdateScrollRange();
+    preview_.Invalidate();
+}
+
+void CQN_VeskFontPreviewDialog::UpdateScrollRange()
+{
+    int width = 0, height = 0;
+    preview_.GetSize(width, height);
+    const int rows = static_cast<int>(preview_.ShownRows().size());
+    const int inView = std::max(1, height / preview_.RowHeight());
+    scroll_.SetRangeMax(std::max(0, rows - inView));
+}
+
+void CQN_VeskFontPreviewDialog::OnZoomChanged()
+{
+    const double zoom = std::clamp(zoom_.GetPos(), 25, 200) / 100.0;
+    if (zoom == preview_.zoom)
+        return;
+    preview_.zoom = zoom;
+    UpdateScrollRange();
+    preview_.Invalidate();
+}
+
+void CQN_VeskFontPreviewDialog::OnPreviewSelectionChanged() { changeFont_.Enable(preview_.selected.size() == 1); }
+
+void CQN_VeskFontPreviewDialog::OnDeselectAll()
+{
+    selectedOnly_.SetCheck(false);
+    preview_.selected.clear();
+    preview_.selectedOnly = false;
+    preview_.firstRow = 0;
+    scroll_.SetPosition(0);
+    UpdateScrollRange();
+    preview_.Invalidate();
+    changeFont_.Enable(false);
+}
+
+void CQN_VeskFontPreviewDialog::OnChangeFont()
+{
+    if (preview_.selected.size() != 1)
+        return;
+    const int index = *preview_.selected.begin();
+    if (index < 0 || static_cast<std::size_t>(index) >= preview_.fonts.size())
+        return;
+    host_.SelectFont(preview_.fonts[static_cast<std::size_t>(index)], index, CQN_VeskPanelHost::kSelectFontUndo | 16);
+    host_.RefreshCanvas(CanvasRepaint);
+    host_.RefreshLayers(false);
+    EndModal(1);
+}
+
+bool CQN_VeskFontPreviewDialog::OnHScroll(int itemId, int /*position*/)
+{
+    if (itemId != static_cast<int>(Item::Zoom))
+        return false;
+    OnZoomChanged();
+    return true;
+}
+
+bool CQN_VeskFontPreviewDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)
+{
+    switch (static_cast<Item>(id)) {
+    case Item::Zoom: OnZoomChanged(); return true;
+    case Item::SelectedOnly:
+        preview_.selectedOnly = selectedOnly_.IsChecked();
+        preview_.firstRow = 0;
+        scroll_.SetPosition(0);
+        UpdateScrollRange();
+        preview_.Invalidate();
+        return true;
+    case Item::DeselectAll: OnDeselectAll(); return true;
+    case Item::ChangeFont: OnChangeFont(); return true;
+    default: break;
+    }
+    if (id == kIdCancel) {
+        EndModal(2);
+        return true;
+    }
+    return false;
+}
+
+// --- Font Size -------------------------------------------------------------------------------------
+
+CQN_VeskFontSizeDialog::CQN_VeskFontSizeDialog(CQN_VeskPanelHost& host) : host_(host)
+{
+    GetDialogTemplates().Register(kTemplate, &Template);
+}
+
+Layout CQN_VeskFontSizeDialog::Template()
+{
+    return Window("Font Size", Column({Form({{"Font Size:", Measure(Item::Size).Chars(10)}}), OkCancel()}));
+}
+
+int CQN_VeskFontSizeDialog::Run() { return DoModal(kTemplate, host_.GetHostWindow(), 0); }
+
+bool CQN_VeskFontSizeDialog::OnInitDialog()
+{
+    Bind(size_, Item::Size);
+    size_.SetInputMode(EditInputMode::UnsignedDecimal);
+    size_.precision = 3;
+    UpdateControls();
+    return true;
+}
+
+void CQN_VeskFontSizeDialog::SetUnits(int unitCode)
+{
+    switch (unitCode) {
+    case 0:
+        unitFactor_ = 1.0;
+        size_.SetUnit(MeasureUnit::Inch, true);
+        break;
+    case 1:
+        unitFactor_ = 25.4;
+        size_.SetUnit(MeasureUnit::Mm, true);
+        break;
+    case 2:
+        unitFactor_ = 2.54;
+        size_.SetUnit(MeasureUnit::Cm, true);
+        break;
+    default: size_.SetUnit(MeasureUnit::Inch, true); break;
+    }
+}
+
+void CQN_VeskFontSizeDialog::UpdateControls()
+{
+    SetUnits(host_.GetDocumentUnits());
+    size_.SetDouble(ProcessGlyphAttributes().size * unitFactor_, 0, 3, true);
+}
+
+bool CQN_VeskFontSizeDialog::OnControlNotify(int /*code*/, CQN_Control* sender)
+{
+    if (sender != &size_)
+        return false;
+    double value = 0;
+    if (size_.TryGetDouble(value))
+        size_.SetDouble(value, 0, 3, true);
+    return true;
+}
+
+bool CQN_VeskFontSizeDialog::SaveControls()
+{
+    double value = 0;
+    if (!size_.TryGetDouble(value) || value / unitFactor_ <= 0)
+        return false;
+    entered_ = value / unitFactor_;
+    GlyphAttributes& current = ProcessGlyphAttributes();
+    current.size = entered_;
+    current.mixed[static_cast<int>(GlyphAttribute::Size)] = 0;
+    return true;
+}
+
+bool CQN_VeskFontSizeDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)
+{
+    if (id == kIdOk) {
+        if (SaveControls()) {
+            host_.SetTextSize(entered_);
+            EndModal(1);
+        }
+        return true;
+    }
+    if (id == kIdCancel) {
+        EndModal(2);
+        return true;
+    }
+    return false;
+}

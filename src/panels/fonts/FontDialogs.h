@@ -1,0 +1,152 @@
+#pragma once
+/// The three small font dialogs the main window opens: Missing Font (a
+/// replacement for a font a project uses that is not installed), Font
+/// Preview (the installed fonts set in the selected text's characters, one
+/// to choose) and Font Size (Text > Size > Other...). Each is constructed
+/// for one run and borrows the host.
+
+#include <set>
+#include <vector>
+
+#include "panels/fonts/FontListRenderer.h"
+#include "panels/sidebar/PropertiesSection.h"
+#include "ui/controls/Buttons.h"
+#include "ui/controls/DrawnControl.h"
+#include "ui/controls/EditBox.h"
+#include "ui/controls/Lists.h"
+#include "ui/controls/Scrolling.h"
+#include "ui/controls/StaticText.h"
+
+class CQN_VeskSelection;
+class FontRecord;
+
+class CQN_VeskFontMissingDialog : public CQN_Dialog
+{
+public:
+    static constexpr int kTemplate = 927;
+    enum class Item : int { Name = 2216, List = 1807, Replace = 2217 };
+    /// Results: Replace, Ignore, Ignore All.
+    static constexpr int kReplaced = 1;
+    static constexpr int kIgnored = 2;
+    static constexpr int kIgnoreAll = 7;
+
+    CQN_VeskFontMissingDialog(CQN_VeskPanelHost& host, const CQN_WideString& missingName);
+    [[nodiscard]] static Layout Template();
+    int Run();
+
+    bool OnInitDialog() override { return InitControls(); }
+    bool AttachControls() override;
+    bool LoadControls() override;
+    void UpdateControls() override;
+    bool SaveControls() override;
+    bool OnCommand(int id, const CQN_CommandInfo& info) override;
+    void FillFontList(int view);
+    /// The face name chosen with Replace (empty until then).
+    [[nodiscard]] const CQN_WideString& Replacement() const { return replacement_; }
+    /// The installed font proposed for a missing name: the first whose face
+    /// name sorts after it, character code by character code; else the first.
+    [[nodiscard]] static int ProposedIndex(const std::vector<const FontRecord*>& fonts, const CQN_WideString& missing);
+
+private:
+    [[nodiscard]] std::vector<const FontRecord*> Installed() const;
+
+    CQN_VeskPanelHost& host_;
+    CQN_WideString missing_;
+    CQN_WideString replacement_;
+    CQN_ControlStaticText name_;
+    CQN_ControlDropList list_;
+    CQN_ControlButton replace_;
+};
+
+class CQN_VeskFontPreviewDialog;
+
+/// The samples of the Font Preview dialog: one row per font, the font's name
+/// and the text set in it; a click chooses or lets go of a font. Only the
+/// rows in view are drawn.
+class CQN_VeskControlFontPreview : public CQN_ControlDrawn
+{
+public:
+    explicit CQN_VeskControlFontPreview(CQN_VeskFontPreviewDialog& dialog) : dialog_(dialog) {}
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+    bool OnMouseDown(int x, int y, unsigned keys) override;
+    bool OnWheel(int delta) override;
+
+    /// The rows shown: every font, or only the chosen ones.
+    [[nodiscard]] std::vector<int> ShownRows() const;
+    [[nodiscard]] int RowHeight() const;
+
+    std::vector<const FontRecord*> fonts;
+    std::set<int> selected;
+    double zoom = 1.0;
+    bool selectedOnly = false;
+    /// The characters set in each font; empty: the standard sample.
+    std::u16string sampleText;
+    int firstRow = 0;
+    FontListRenderer renderer;
+
+private:
+    CQN_VeskFontPreviewDialog& dialog_;
+};
+
+class CQN_VeskFontPreviewDialog : public CQN_Dialog
+{
+public:
+    static constexpr int kTemplate = 866;
+    enum class Item : int { Preview = 2048, Scroll = 2050, Zoom = 1805, SelectedOnly = 1169, DeselectAll = 2049,
+                            ChangeFont = 2047 };
+
+    CQN_VeskFontPreviewDialog(CQN_VeskPanelHost& host, CQN_VeskSelection& selection);
+    ~CQN_VeskFontPreviewDialog() override;
+    [[nodiscard]] static Layout Template();
+    int Run();
+
+    bool OnInitDialog() override { return InitControls(); }
+    bool AttachControls() override;
+    bool LoadControls() override;
+    void UpdateControls() override;
+    bool OnCommand(int id, const CQN_CommandInfo& info) override;
+    bool OnHScroll(int itemId, int position) override;
+
+    void OnZoomChanged();
+    void OnDeselectAll();
+    void OnChangeFont();
+    /// The preview's choice changed: Change font follows it.
+    void OnPreviewSelectionChanged();
+    void UpdateScrollRange();
+    [[nodiscard]] CQN_VeskControlFontPreview& Preview() { return preview_; }
+
+private:
+    CQN_VeskPanelHost& host_;
+    CQN_VeskSelection& selection_;
+    CQN_VeskControlFontPreview preview_;
+    CQN_ControlScrollBar scroll_;
+    CQN_ControlSlider zoom_;
+    CQN_ControlCheckBox selectedOnly_;
+    CQN_ControlButton deselectAll_, changeFont_;
+};
+
+class CQN_VeskFontSizeDialog : public CQN_Dialog
+{
+public:
+    static constexpr int kTemplate = 343;
+    enum class Item : int { Size = 1205 };
+
+    explicit CQN_VeskFontSizeDialog(CQN_VeskPanelHost& host);
+    [[nodiscard]] static Layout Template();
+    int Run();
+
+    bool OnInitDialog() override;
+    void UpdateControls() override;
+    bool SaveControls() override;
+    bool OnCommand(int id, const CQN_CommandInfo& info) override;
+    bool OnControlNotify(int code, CQN_Control* sender) override;
+    void SetUnits(int unitCode);
+    /// The size entered, inches (valid after SaveControls answered true).
+    [[nodiscard]] double EnteredSize() const { return entered_; }
+
+private:
+    CQN_VeskPanelHost& host_;
+    CQN_ControlEditBoxMeasure size_;
+    double unitFactor_ = 1.0;
+    double entered_ = 0;
+};
