@@ -9,6 +9,8 @@
 #include "document/page/Page.h"
 #include "document/undo/UndoManager.h"
 #include "model/object/Object.h"
+#include "model/path/Path.h"
+#include "model/path/PathList.h"
 #include "options/AppOptions.h"
 #include "panels/FakePanelHost.h"
 #include "panels/options/EditSections.h"
@@ -294,6 +296,30 @@ TEST_F(BarsOptionsTest, ReplaceColorNewKindsShowTheirSwatch)
     replace.newKind.SetCurSel(1);
     replace.OnNewFillKindChanged();
     EXPECT_EQ(replace.newSwatch.GetFace(), SwatchFace::Color);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarsOptionsTest, DrawButtonsTypeTheAnchorBeingDrawn)
+{
+    auto& draw = Show<CQN_VeskFooterSectionUI_ToolDraw>(FooterKind::Draw);
+    // Nothing is being drawn: the buttons do nothing at all.
+    EXPECT_TRUE(draw.OnCommand(CQN_VeskFooterSectionUI_ToolDraw::Smooth, {}));
+    EXPECT_TRUE(host.UndoNames().empty());
+    CQN_VeskObject object;
+    CQN_VeskPath* path = object.GetPathList().MoveTo(1, 1);
+    ASSERT_NE(path, nullptr);
+    path->StartPenPath(1, 1);
+    path->AppendPenSegment(2, 1, false);
+    path->AppendPenSegment(3, 2, false);
+    host.GetCurrentDocument()->penObject = &object;
+    ASSERT_NE(path->GetCurrentAnchor(), nullptr);
+    EXPECT_TRUE(draw.OnCommand(CQN_VeskFooterSectionUI_ToolDraw::Corner, {}));
+    EXPECT_EQ(path->GetCurrentAnchor()->nodeType, PathNodeType::Corner);
+    EXPECT_TRUE(host.UndoNames().empty()); // a drawing in progress keeps no step
+    host.GetCurrentDocument()->penObject = nullptr;
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
+#include "model/object/Object.h"
+#include "model/path/Path.h"
+#include "model/path/PathList.h"
 #include "model/text/ObjectGroupTextArch.h"
 #include "panels/PanelHost.h"
 #include "panels/bars/BarsText.h"
@@ -94,6 +97,17 @@ bool CQN_VeskFooterSectionUI_ToolDraw::OnCommand(int id, const CQN_CommandInfo& 
     case Smooth: mode = NodeButtonMode::Smooth; break;
     case Symmetric: mode = NodeButtonMode::Symmetric; break;
     default: return false;
+    }
+    // While a path is being drawn, its current anchor takes the type (no
+    // undo step: the drawing is not finished). Otherwise the main window
+    // converts the nodes of a drawn path that the node tool edits.
+    CQN_VeskDocument* document = Host().GetCurrentDocument();
+    if (document != nullptr && document->penObject != nullptr) {
+        CQN_VeskPath* path = document->penObject->GetPathList().GetCurrentPath();
+        CQN_VeskPathNode* anchor = path != nullptr ? path->GetCurrentAnchor() : nullptr;
+        if (anchor != nullptr && path->ConvertNode(anchor, static_cast<PathNodeType>(mode)) != 0)
+            Host().RefreshCanvas(CanvasRepaint);
+        return true;
     }
     Host().ConvertDrawToolNode(static_cast<int>(mode));
     return true;
