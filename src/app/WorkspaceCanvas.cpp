@@ -74,6 +74,10 @@ bool CQN_VeskWorkspaceUI::IsCanvasCommand(int id) const
 
 bool CQN_VeskWorkspaceUI::RunCanvasCommand(int id)
 {
+    // The cut preview shows objects of the page; a command that may change
+    // them ends it first. Only the view commands keep it.
+    if (!IsCanvasCommand(id) && canvas_->IsInCutPreview())
+        canvas_->EndCutPreview();
     CQN_VeskDocument* document = GetCurrentDocument();
     if (!IsCanvasCommand(id) || document == nullptr)
         return false;

@@ -17,6 +17,7 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "foundation/draw/DrawingContext.h"
+#include "model/group/ObjectRoot.h"
 #include "model/guides/Guideline.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
@@ -937,7 +938,8 @@ void CQN_VeskControlMatUI::ShowPreview(unsigned flags)
     ApplyViewTransform(preview);
     if (GetAppOptions().show_preview_print_margins)
         DrawPrintMargins(preview);
-    // The page itself is left out of this preview: it shows mat, margins, marks and legend.
+    if (CQN_VeskPage* page = GetPage())
+        DrawPreviewPage(*page, preview, 1);
     if ((flags & 2) && GetAppOptions().show_preview_reg_marks)
         if (CQN_VeskDocument* document = GetDocument())
             DrawRegMarks(*document, preview);
@@ -948,11 +950,28 @@ void CQN_VeskControlMatUI::ShowPreview(unsigned flags)
     PresentToWindow();
 }
 
+void CQN_VeskControlMatUI::DrawPreviewPage(CQN_VeskPage& page, CQN_DrawingContext& context, int /*mode*/)
+{
+    // Every visible object in the colours of its cut style, as the cut will see it.
+    if (CQN_VeskObjectRoot* root = page.GetRoot())
+        for (const auto& layer : root->Children())
+            if (layer != nullptr && layer->IsVisible())
+                DrawPreviewObject(layer.get(), context, 0, 0x2800 | DrawChildren);
+}
+
 void CQN_VeskControlMatUI::ShowDocumentPreview()
 {
     ShowTextCaret(false);
     CQN_DrawingContext& preview = *previewSurface_;
     CopySurfaceRect(*matSurface_, preview, {0, 0, clientWidth_, clientHeight_});
+    if (CQN_VeskDocument* document = GetDocument()) {
+        cairo_t* cr = preview.GetCairo();
+        cairo_save(cr);
+        ApplyViewTransform(preview);
+        for (auto it = document->Pages().rbegin(); it != document->Pages().rend(); ++it)
+            DrawPreviewPage(**it, preview, 3);
+        cairo_restore(cr);
+    }
     CopySurfaceRect(preview, *windowSurface_, {0, 0, clientWidth_, clientHeight_});
     DrawPreviewLegend(*windowSurface_);
     ComposeRulers(false);
@@ -987,5 +1006,8 @@ void CQN_VeskControlMatUI::EndCutPreview()
         return;
     host_.ClosePreviewOptions();
     cutPreview_ = false;
+    previewCut_.clear();
+    previewPrint_.clear();
     RenderMatBackground();
+    RunPendingRepaint();
 }

@@ -393,9 +393,12 @@ public:
     void ShowCutPreview(std::vector<CQN_VeskObject*> cutObjects, std::vector<CQN_VeskObject*> printObjects,
                         unsigned flags);
     void ShowPreview(unsigned flags);
+    /// One page drawn for the previews, in the colours of the cut styles.
+    void DrawPreviewPage(CQN_VeskPage& page, CQN_DrawingContext& context, int mode);
     void ShowDocumentPreview();
     [[nodiscard]] bool IsInCutPreview() const { return cutPreview_; }
-    /// Ends the cut preview (choosing a tool does; so does any change of the document).
+    /// Ends the cut preview (choosing a tool does; so does any command that may
+    /// change the document) and shows the page again.
     void EndCutPreview();
 
     [[nodiscard]] CQN_DrawingContext& GetMatSurface() { return *matSurface_; }
