@@ -6,6 +6,7 @@
 #include "regmarks/RegMarksDorsk.h"
 #include "regmarks/RegMarksRolandSilhouette.h"
 #include "regmarks/RegMarksSensorFamilies.h"
+#include "regmarks/RegMarksVevor.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ void RegisterMarkSets()
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanTresswick3, &Make<CQN_VeskRegMarks_AutoScanTresswick3>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanKaspelSheet, &Make<CQN_VeskRegMarks_AutoScanKaspelSheet>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanVossel3, &Make<CQN_VeskRegMarks_AutoScanVossel3>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::VevorCircle, &Make<CQN_VeskRegMarksVevorCircle>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanVevorSmart, &Make<CQN_VeskRegMarks_AutoScanVevorSmart>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanDorsk, &Make<CQN_VeskRegMarks_AutoScanDorsk>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanDorsk2, &Make<CQN_VeskRegMarks_AutoScanDorsk2>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanDorskOrbel, &Make<CQN_VeskRegMarks_AutoScanDorskOrbel>);
