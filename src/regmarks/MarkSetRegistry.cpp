@@ -4,6 +4,7 @@
 #include "regmarks/RegMarksAutoScanFamilies.h"
 #include "regmarks/RegMarksCorner.h"
 #include "regmarks/RegMarksDorsk.h"
+#include "regmarks/RegMarksHarnel.h"
 #include "regmarks/RegMarksRolandSilhouette.h"
 #include "regmarks/RegMarksSensorFamilies.h"
 #include "regmarks/RegMarksVevor.h"
@@ -71,6 +72,8 @@ void RegisterMarkSets()
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanKaspelSheet, &Make<CQN_VeskRegMarks_AutoScanKaspelSheet>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanVossel3, &Make<CQN_VeskRegMarks_AutoScanVossel3>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::VevorCircle, &Make<CQN_VeskRegMarksVevorCircle>);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanBrondelHarnel,
+                                      &Make<CQN_VeskRegMarks_AutoScanBrondelHarnel>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanVevorSmart, &Make<CQN_VeskRegMarks_AutoScanVevorSmart>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanDorsk, &Make<CQN_VeskRegMarks_AutoScanDorsk>);
     CQN_VeskRegMarksFactory::Register(MarkSetKind::AutoScanDorsk2, &Make<CQN_VeskRegMarks_AutoScanDorsk2>);
