@@ -68,6 +68,7 @@ enum class Command : int {
     MatSize12x6 = 32795, MatSize12x12 = 32796, MatSize12x24 = 32797, MatOrientationLandscape = 33195,
     MatOrientationPortrait = 33196, PreviewCut = 32838, CutWithCutter = 32780, ShowPrintAndCut = 33287,
     ShowCutterSettings = 33427, ManageCutters = 33382, LoadMat = 33417, UnloadMat = 33418,
+    ShowLaserCutPreview = 33290, ShowLaserCalibration = 33142, ShowOriginCalibration = 33412, ToggleLoadMat = 33420,
     // Window
     ShowLibrary = 33394, ShowProjectInfo = 33144,
     // Help

@@ -315,6 +315,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     if (IsPanelCommand(id))
         return IsPanelCommandEnabled(id);
     const Command command = static_cast<Command>(id);
+    if (IsCutCommand(id))
+        return IsCutCommandEnabled(id);
     using C = Command;
     switch (command) {
     case C::NewProject:
@@ -475,6 +477,8 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
         return SelectDocument(index), true;
     if (const int index = RangeIndex(id, kFirstRecentCommand); index >= 0)
         return OpenRecentProject(static_cast<std::size_t>(index)), true;
+    if (RunCutMenuCommand(id))
+        return true;
     using C = Command;
     const Command command = static_cast<Command>(id);
     if (RunCanvasCommand(id))

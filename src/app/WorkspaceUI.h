@@ -50,6 +50,8 @@ class CQN_VeskPanelHost;
 class CQN_VeskPropertiesUI4;
 class CQN_VeskPropertiesParentView;
 class CQN_VeskPropSideBarUI;
+class CQN_VeskWorkspaceCut;
+class CQN_VeskCutter;
 
 /// What the user reads when a picture or an import yields nothing.
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
@@ -473,6 +475,24 @@ public:
     [[nodiscard]] bool IsPanelCommandEnabled(int id) const;
     bool RunPanelCommand(int id);
 
+    // --- Cutter menu and the cut (WorkspaceCut.cpp) ---------------------------------
+    bool CutWithCutter();
+    bool CutWithGivenCutter(CQN_VeskCutter& cutter);
+    bool ShowPrintAndCut();
+    bool ShowLaserCutPreview();
+    /// Always false: the cutter settings run as their own session.
+    bool ShowCutterSettings();
+    bool ManageCutters();
+    bool ShowLaserCalibration();
+    bool ShowOriginCalibration();
+    /// The cut's link to this window, made on first use.
+    [[nodiscard]] CQN_VeskWorkspaceCut& GetCut();
+    /// Whether the id is a command of the Cutter menu that the cut carries.
+    [[nodiscard]] static bool IsCutCommand(int id);
+    [[nodiscard]] bool IsCutCommandEnabled(int id) const;
+    /// Runs a Cutter menu command; false for any other id.
+    bool RunCutMenuCommand(int id);
+
 private:
     /// Runs an open or save dialog; the chosen path, empty for Cancel.
     CQN_FilePath ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save, int* filterIndex = nullptr);
@@ -539,4 +559,10 @@ private:
     std::unique_ptr<CQN_VeskPropertiesUI4> properties_;
     std::unique_ptr<CQN_VeskPropertiesParentView> propertiesView_;
     std::unique_ptr<CQN_VeskPropSideBarUI> sideBar_;
+
+    struct CutDelete
+    {
+        void operator()(CQN_VeskWorkspaceCut* cut) const;
+    };
+    std::unique_ptr<CQN_VeskWorkspaceCut, CutDelete> cut_;
 };

@@ -112,6 +112,17 @@ public:
     /// Ends a continuous move; false (nothing sent) where there is none.
     virtual bool StopJog() { return false; }
 
+    // --- tests the cut settings run ------------------------------------------------
+    /// The family's test cut pattern with the current model's tool data;
+    /// false (nothing sent) where the family has none.
+    [[nodiscard]] virtual bool TestCut() { return false; }
+    /// Moves the rollers or the blade a little to prove the connection;
+    /// false where the family has no such test.
+    [[nodiscard]] virtual bool TestConnection() { return false; }
+    /// Moves the carriage over the job's area without lowering the blade;
+    /// false where the family has no such test.
+    [[nodiscard]] virtual bool AreaTest(const CQN_VeskCutContext& /*context*/) { return false; }
+
     // Fields, public as plain state of the run; see each family for its own.
     CQN_VeskCutter* cutter;
     CQN_VeskProgress* progress = nullptr;

@@ -38,6 +38,7 @@
 #include "ui/core/Dialog.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CQN_VeskBladePreset;
@@ -100,6 +101,21 @@ enum class MaterialItem : int {
     LiftSpeedList = 2197,
     ReplaceTool = 2201,
 };
+
+/// The add-preset dialogs, which their own library registers. Each runs its
+/// dialog over the owner with the preset to add and answers whether the user
+/// added it (the model's lists and files then hold it). Without a hook the
+/// add buttons do nothing.
+struct CQN_VeskPresetDialogHooks
+{
+    std::function<bool(CQN_Dialog& owner, CQN_VeskCutMaterialPreset& preset, CQN_VeskDocument* document,
+                       CQN_VeskCutter& brand)>
+        addMaterialPreset;
+    std::function<bool(CQN_Dialog& owner, CQN_VeskBladePreset& preset, CQN_VeskDocument* document,
+                       CQN_VeskCutter& brand)>
+        addBladePreset;
+};
+CQN_VeskPresetDialogHooks& PresetDialogHooks();
 
 class CQN_VeskCutSettingsMaterialControls4
 {

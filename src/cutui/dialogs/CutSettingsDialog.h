@@ -183,6 +183,9 @@ struct CQN_VeskCutSettingsPaneFactories
     /// The pad for the dialog and the driver, of the given side in pixels.
     std::function<std::unique_ptr<CQN_VeskCutSettingsJogPad>(CQN_VeskCutSettings2Dialog&, CQN_VeskDevice&, int)>
         jogPad;
+    /// The "Cut Order" dialog, run from template 563; without it the button
+    /// is disabled.
+    std::function<std::unique_ptr<CQN_Dialog>(CQN_VeskCutSettings2Dialog&)> cutOrder;
 };
 
 CQN_VeskCutSettingsPaneFactories& CutSettingsPaneFactories();
@@ -193,6 +196,8 @@ public:
     static constexpr int kTemplate = 612;
     static constexpr int kDialogNumber = 2914;
     static constexpr int kJogPadSize = 100;
+    static constexpr int kCutOrderTemplate = 563;
+    static constexpr int kCutOrderDialogNumber = 2939;
 
     /// All borrowed; the driver's brand is the dialog's cutter.
     CQN_VeskCutSettings2Dialog(CQN_VeskCutHost& host, CQN_VeskDocument* document, CQN_VeskCutJobList& jobList,
@@ -304,6 +309,8 @@ private:
     bool moveInProgress_ = false;
     /// Plain and Shift moves repeat while a move is in progress.
     bool repeatMoves_ = false;
+    /// The last rebuild of the preview's objects changed them.
+    bool previewChanged_ = true;
     int endCommand_ = 0;
 };
 

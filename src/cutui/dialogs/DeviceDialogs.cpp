@@ -234,3 +234,12 @@ CQN_VeskDeviceDialogChoice ChooseFirmwareDialog(int type)
         return {};
     return Choice("CQN_VeskHpglFirmwareUpdateDialog", 949, 949);
 }
+
+CQN_VeskDeviceDialogChoice ChooseCutterSettingsDialog(int type)
+{
+    if (!IsDriverType(type))
+        return {};
+    if (type == 36)
+        return Choice("CQN_VeskCutterSettingsDialog_Dorsk", 846, 2948);
+    return Choice("CQN_VeskCutterSettingsDialog", type == 113 ? 630 : type == 114 ? 642 : 589, 2948);
+}

@@ -117,5 +117,8 @@ CQN_VeskDeviceDialogRegistry& GetDeviceDialogs();
 [[nodiscard]] CQN_VeskDeviceDialogChoice ChooseSetOriginDialog(int driverType);
 /// The replace-tool dialog (template 911).
 [[nodiscard]] CQN_VeskDeviceDialogChoice ChooseReplaceToolDialog(int driverType);
+/// The cutter settings dialog: template 630 for driver type 113, 642 for
+/// 114, 846 for the DORSK family (36), 589 for every other type.
+[[nodiscard]] CQN_VeskDeviceDialogChoice ChooseCutterSettingsDialog(int driverType);
 /// The firmware update dialog of the cutter settings (template 949).
 [[nodiscard]] CQN_VeskDeviceDialogChoice ChooseFirmwareDialog(int driverType);

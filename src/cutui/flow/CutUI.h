@@ -17,6 +17,7 @@
 /// cut.
 
 #include "cutjobs/jobs/CutJobList.h"
+#include "cutters/Cutter.h"
 #include "cutters/DriverFactory.h"
 #include "cutui/CutHost.h"
 #include "cutui/dialogs/DeviceDialogs.h"
@@ -32,13 +33,15 @@
 
 class CQN_Dialog;
 class CQN_VeskCutJob;
-class CQN_VeskCutProgressDialog;
+class CQN_VeskProgressDialog;
 class CQN_VeskCutSettings2Dialog;
 class CQN_VeskCutter;
 class CQN_VeskCutterSettings;
 class CQN_VeskDevice;
 class CQN_VeskDocument;
 class CQN_VeskPage;
+class CQN_VeskModelSnapshot;
+class CQN_VeskRegMarksBase;
 
 /// The flags of a cut command and of the session it starts.
 namespace CutFlag {
@@ -172,6 +175,9 @@ public:
     /// The progress window ended with 1 (the work ended) or 2 (cancelled).
     bool OnCutFinished(int result);
 
+    /// Moves the carriage over the area of the built jobs (Area Test).
+    bool RunAreaTest();
+
     // --- family dialogs ---------------------------------------------------------------
     /// Whether the family has the entry and its dialog can be shown now
     /// (the device dialogs of a family exist only once registered).
@@ -202,7 +208,7 @@ public:
     [[nodiscard]] bool IsSaveToFile() const { return saveToFile_; }
     [[nodiscard]] const CQN_VeskCutArea& GetMatArea() const { return matArea_; }
     /// The progress window of the run under way, or null.
-    [[nodiscard]] CQN_VeskCutProgressDialog* GetProgress() const { return progress_.get(); }
+    [[nodiscard]] CQN_VeskProgressDialog* GetProgress() const { return progress_.get(); }
     /// Whether a cut session is open (between an entry point and its end).
     [[nodiscard]] bool IsSessionOpen() const { return sessionOpen_; }
     /// The cut settings dialog set this when the user chose another model.
@@ -222,7 +228,7 @@ public:
     std::function<void()> onWorkerStart;
 
 private:
-    friend class CQN_VeskCutProgressDialog;
+    friend class CQN_VeskProgressDialog;
 
     bool BeginCut(CQN_VeskCutter& brand, std::uint32_t flags);
     bool FreshDriver(CQN_VeskCutter& brand);
@@ -234,11 +240,15 @@ private:
     void OnLoadMatAnswer(int answer);
     void OnRepeatCutAnswer(int answer);
     void SetJobOutputPath();
+    /// The job dialog's answer for the current job (Cut when none is registered).
+    int ShowJobDialog();
     void EndSession();
     /// Waits for the worker of the last run to end, without limit.
     void JoinWorker();
     void DeleteDriver();
     void InfoBox(const char* text);
+    /// Lays the model's marks out for the current page.
+    void LayOutMarks(CQN_VeskRegMarksBase& marks);
     int RunDeviceDialog(const CQN_VeskDeviceDialogChoice& choice);
     bool ShowCutSettings();
     bool ShowCutterSetup();
@@ -260,7 +270,7 @@ private:
     CQN_VeskCutJobList jobList_;
     CQN_VeskCutArea matArea_;
     CQN_DebugLog cutLog_;
-    std::unique_ptr<CQN_VeskCutProgressDialog> progress_;
+    std::unique_ptr<CQN_VeskProgressDialog> progress_;
     CQN_VeskCutContext context_;
 
     CQN_VeskCutJob* currentJob_ = nullptr;
@@ -268,12 +278,20 @@ private:
     const CQN_VeskCutMaterialPreset* lastPresetJob_ = nullptr;
     int sessionCount_ = 0;
     int jobIndex_ = 0;
+    /// The index of the current job, the first of its chain.
+    int jobStart_ = 0;
+    /// The model as it was before the first job; put back when the session ends.
+    std::unique_ptr<CQN_VeskModelSnapshot> snapshot_;
     int jobsStarted_ = 0;
     int errorCount_ = 0;
     bool saveToFile_ = false;
     bool matChanged_ = false;
     bool sessionOpen_ = false;
     bool previewPass_ = false;
+    /// The run aligns the cut to the marks read (print-and-cut).
+    bool printAndCutMode_ = false;
+    /// Rotation and page size of the output for the mat orientation.
+    OutputOrientation orientation_;
     int printAndCutSheet_ = 0;
     std::string outputPath_;
 

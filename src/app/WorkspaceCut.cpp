@@ -1,0 +1,399 @@
+// The Cutter menu of the main window and the host of the cut flow.
+#include "app/WorkspaceCut.h"
+
+#include "app/WorkspaceUI.h"
+#include "cutjobs/jobs/CutJobList.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
+#include "cutters/CutterSettings.h"
+#include "cutui/CutUiRegistration.h"
+#include "cutui/dialogs/CutterDialogs.h"
+#include "cutui/flow/CutUI.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "foundation/files/AppFolders.h"
+#include "foundation/prefs/PrefsManager.h"
+#include "model/object/Object.h"
+#include "options/AppOptions.h"
+#include "platform/system/WellKnownFolders.h"
+#include "platform/time/Clock.h"
+#include "transports/DeviceAccess.h"
+#include "ui/core/MessageBox.h"
+
+namespace {
+
+std::string FolderOf(AppFolder slot)
+{
+    return GetAppFolders().Get(slot).GetPathUtf8();
+}
+
+CQN_VeskCutterList* UserCutters()
+{
+    return FindCutterList(kUserCutterList);
+}
+
+/// The catalogue and the user's list, built once per process.
+void EnsureCatalogue()
+{
+    if (FindCutterList(kCatalogueList) == nullptr)
+        (void)BuildCutterCatalogue(0, FolderOf(AppFolder::Program), vd::platform::DocumentsFolder());
+    CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+    CQN_VeskCutterList* mine = UserCutters();
+    if (catalogue == nullptr || mine == nullptr)
+        return;
+    CQN_PrefsManager prefs;
+    if (prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Read)) {
+        (void)mine->LoadFromRegistry(prefs, *catalogue);
+        prefs.Close();
+    }
+    const std::string prefsFolder = FolderOf(AppFolder::Preferences);
+    const std::string presetFolder = FolderOf(AppFolder::Presets);
+    for (CQN_VeskCutter* brand : mine->Brands()) {
+        brand->LoadPrefs(prefsFolder, false);
+        brand->LoadPresets(presetFolder, true);
+    }
+}
+
+} // namespace
+
+CQN_WideString CutErrorText(int code)
+{
+    switch (code) {
+    case 1: case 5: case 12: return CQN_WideString("An error occurred while trying to cut");
+    case 2: return CQN_WideString("The cutter did not answer.");
+    case 3: return CQN_WideString("Please load the mat into the Cutting machine");
+    case 7: return CQN_WideString("The cutter refused the data.");
+    case 8: return CQN_WideString("The cut could not be prepared.");
+    case 9: return CQN_WideString("The cutter reported an error.");
+    case 10: return CQN_WideString("Could not communicate to the cutter.");
+    case 11: return CQN_WideString("Failed to load the USB driver. Please see the Help file for installing the USB driver");
+    case 13: return CQN_WideString("Communication error occurred.");
+    case 14: return CQN_WideString("Paper is jammed");
+    case 15: return CQN_WideString("There is no paper in the tray");
+    case 16: return CQN_WideString("Paper is used up");
+    case 17: return CQN_WideString("Trolley hit the left wall");
+    case 20: return CQN_WideString("Failed to detect Registration Marks");
+    case 22: return CQN_WideString("There are no shapes to Cut");
+    case 23: return CQN_WideString("There are no shapes to Draw");
+    case 24: return CQN_WideString("There are no shapes to Cut or Draw");
+    case 25: return CQN_WideString("Too large size for current material. Decrease size or change material size.");
+    case 26: return CQN_WideString("The driver for the eCraft is not installed");
+    case 30: return CQN_WideString("Failed to start cut");
+    case 0: case 6: case 18: case 19: return {};
+    default: return CQN_WideString("Failed to cut (Error: 1100)");
+    }
+}
+
+// --- the host -----------------------------------------------------------------------------
+
+CQN_VeskWorkspaceCut::CQN_VeskWorkspaceCut(CQN_VeskWorkspaceUI& window)
+    : window_(window), transports_(SystemDeviceAccess()), drivers_(transports_, SystemClock())
+{
+    RegisterCutUi();
+    EnsureCatalogue();
+    RegisterDriverFactory(&drivers_);
+    flow_ = std::make_unique<CQN_VeskCutUI>(*this);
+}
+
+CQN_VeskWorkspaceCut::~CQN_VeskWorkspaceCut()
+{
+    flow_.reset(); // the flow waits for its worker and frees its driver first
+    (void)SaveBrandSettings();
+    RegisterDriverFactory(nullptr);
+}
+
+CQN_Dialog* CQN_VeskWorkspaceCut::GetCutOwnerWindow()
+{
+    return window_.HasWindow() ? &window_ : nullptr;
+}
+
+CQN_VeskDocument* CQN_VeskWorkspaceCut::GetCutDocument()
+{
+    return window_.GetCurrentDocument();
+}
+
+CQN_VeskAppOptions& CQN_VeskWorkspaceCut::GetCutOptions()
+{
+    return GetAppOptions();
+}
+
+std::string CQN_VeskWorkspaceCut::GetCutterPresetFolder() const
+{
+    return FolderOf(AppFolder::Presets);
+}
+
+bool CQN_VeskWorkspaceCut::PrepareCutJobList(CQN_VeskCutter& cutter, CQN_VeskCutJobList& list,
+                                             const CQN_VeskCutArea& area)
+{
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    CQN_VeskCutPreprocessOptions load;
+    load.areaLeft = area.first0;
+    load.areaRight = area.first1;
+    load.areaTop = area.second0;
+    load.areaBottom = area.second1;
+    load.simplifyThreshold = options.auto_simplify_thresh / 100.0;
+    load.autoSimplify = options.auto_simplify;
+    load.weld = load.crop = load.dashes = true;
+    list.cutter = &cutter;
+    list.selectedOnly = false; // the whole page is loaded; the cut may keep the selection later
+    (void)list.colorGroups.SetGroupByStroke(options.cutcolor_c == CutColorSource::Stroke);
+    CQN_VeskDocument* document = window_.GetCurrentDocument();
+    if (document == nullptr)
+        return true;
+    list.rotated = document->orientation == MatOrientation::Horizontal;
+    (void)list.LoadFromPage(document, document->current_page, load);
+    return true;
+}
+
+void CQN_VeskWorkspaceCut::ShowCutError(int driverType, int code, CQN_Dialog* owner)
+{
+    switch (code) {
+    case 0:
+        return;
+    case 6: {
+        MessageBoxRequest request;
+        InitMessageBoxRequest(request, owner, MessageBoxStyle::IconInformation, {}, nullptr);
+        ShowMessageBox(request, CQN_WideString("Cut Session"), CQN_WideString("Cutting session was cancelled"));
+        return;
+    }
+    case 18:
+        ShowDeviceNotFound(owner);
+        return;
+    case 19:
+        ShowCutterNotFound(driverType, owner);
+        return;
+    default:
+        ShowErrorBoxFormatted(owner, CQN_WideString("Error"), CutErrorText(code));
+        return;
+    }
+}
+
+void CQN_VeskWorkspaceCut::ShowCutterNotFound(int driverType, CQN_Dialog* owner)
+{
+    int templateNumber = CQN_VeskCutterNotFoundDialog::kUsbTemplate;
+    if (driverType == 102) {
+        templateNumber = CQN_VeskCutterNotFoundDialog::kSilhouetteTemplate;
+    } else if (driverType == 61) {
+        templateNumber = CQN_VeskCutterNotFoundDialog::kNetworkTemplate;
+    } else if (CQN_VeskCutter* cutter = GetCurrentCutter()) {
+        const CQN_VeskCutterSettings* model = cutter->Models().empty() ? nullptr : cutter->GetCurrentSettings();
+        if (model != nullptr && model->last_kind == static_cast<std::int32_t>(ConnKind::Tcp))
+            templateNumber = CQN_VeskCutterNotFoundDialog::kNetworkTemplate;
+    }
+    CQN_VeskCutterNotFoundDialog dialog(driverType);
+    dialog.DoModal(templateNumber, owner, CQN_VeskCutterNotFoundDialog::kDialogNumber);
+}
+
+void CQN_VeskWorkspaceCut::ShowDeviceNotFound(CQN_Dialog* owner)
+{
+    CQN_VeskCutterNotFoundDialog dialog(113);
+    dialog.DoModal(CQN_VeskCutterNotFoundDialog::kUsbTemplate, owner, CQN_VeskCutterNotFoundDialog::kDialogNumber);
+}
+
+void CQN_VeskWorkspaceCut::OnCutFinished()
+{
+    if (CQN_VeskPage* page = window_.GetCurrentPage())
+        if (CQN_VeskObject* root = page->GetRoot())
+            root->ClearToolData();
+    (void)SaveBrandSettings(); // the port, tool data and choices of the cut are kept
+    window_.RefreshCanvas(0);
+}
+
+void CQN_VeskWorkspaceCut::RefreshCanvas()
+{
+    window_.RefreshCanvas(0);
+}
+
+void CQN_VeskWorkspaceCut::OnCutterModelChanged()
+{
+    window_.RefreshCanvas(0);
+}
+
+void CQN_VeskWorkspaceCut::OnCutterListChanged()
+{
+    if (!SaveCutterList())
+        ShowErrorBoxFormatted(&window_, CQN_WideString("Error"),
+                              CQN_WideString("The list of your cutters could not be saved."));
+    (void)SaveBrandSettings();
+    window_.ShowCurrentDocument();
+}
+
+void CQN_VeskWorkspaceCut::SetCutMatSize(int first, int second)
+{
+    if (CQN_VeskDocument* document = window_.GetCurrentDocument())
+        if (document->SetMatSize(first, second))
+            window_.RefreshCanvas(0);
+}
+
+bool CQN_VeskWorkspaceCut::SaveCutterList()
+{
+    CQN_VeskCutterList* mine = UserCutters();
+    if (mine == nullptr)
+        return false;
+    CQN_PrefsManager prefs;
+    if (!prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write))
+        return false;
+    (void)mine->SaveToRegistry(prefs);
+    return prefs.Close();
+}
+
+bool CQN_VeskWorkspaceCut::SaveBrandSettings()
+{
+    CQN_VeskCutterList* mine = UserCutters();
+    return mine == nullptr || mine->SaveAllPrefs(FolderOf(AppFolder::Preferences));
+}
+
+// --- the Cutter menu ------------------------------------------------------------------------
+
+void CQN_VeskWorkspaceUI::CutDelete::operator()(CQN_VeskWorkspaceCut* cut) const
+{
+    delete cut; // NOLINT(cppcoreguidelines-owning-memory): the unique_ptr's deleter
+}
+
+CQN_VeskWorkspaceCut& CQN_VeskWorkspaceUI::GetCut()
+{
+    if (!cut_)
+        cut_.reset(new CQN_VeskWorkspaceCut(*this)); // NOLINT(cppcoreguidelines-owning-memory)
+    return *cut_;
+}
+
+bool CQN_VeskWorkspaceUI::IsCutCommand(int id)
+{
+    using C = Command;
+    switch (static_cast<Command>(id)) {
+    case C::CutWithCutter:
+    case C::ShowPrintAndCut:
+    case C::ShowLaserCutPreview:
+    case C::ShowCutterSettings:
+    case C::ManageCutters:
+    case C::ShowLaserCalibration:
+    case C::ShowOriginCalibration:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CQN_VeskWorkspaceUI::IsCutCommandEnabled(int id) const
+{
+    using C = Command;
+    switch (static_cast<Command>(id)) {
+    case C::ManageCutters:
+    case C::ShowCutterSettings:
+    case C::ShowLaserCalibration:
+    case C::ShowOriginCalibration:
+        return true;
+    case C::CutWithCutter:
+    case C::ShowPrintAndCut:
+    case C::ShowLaserCutPreview:
+        return GetCurrentDocument() != nullptr; // a cut loads the current page
+    default:
+        return false;
+    }
+}
+
+bool CQN_VeskWorkspaceUI::RunCutMenuCommand(int id)
+{
+    using C = Command;
+    switch (static_cast<Command>(id)) {
+    case C::CutWithCutter: CutWithCutter(); return true;
+    case C::ShowPrintAndCut: ShowPrintAndCut(); return true;
+    case C::ShowLaserCutPreview: ShowLaserCutPreview(); return true;
+    case C::ShowCutterSettings: ShowCutterSettings(); return true;
+    case C::ManageCutters: ManageCutters(); return true;
+    case C::ShowLaserCalibration: ShowLaserCalibration(); return true;
+    case C::ShowOriginCalibration: ShowOriginCalibration(); return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+/// The current cutter, or null after the cutter manager was opened instead.
+CQN_VeskCutter* CutterOrManager(CQN_VeskWorkspaceUI& window)
+{
+    window.GetCut(); // the catalogue and the user's list exist from here
+    if (CQN_VeskCutter* cutter = GetCurrentCutter())
+        return cutter;
+    window.ManageCutters();
+    return nullptr;
+}
+
+} // namespace
+
+bool CQN_VeskWorkspaceUI::CutWithCutter()
+{
+    CQN_VeskCutter* cutter = CutterOrManager(*this);
+    if (cutter == nullptr)
+        return false;
+    GetCut().Flow().RunCutCommand(*cutter, 0);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::CutWithGivenCutter(CQN_VeskCutter& cutter)
+{
+    GetCut().Flow().RunCutCommand(cutter, 0);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::ShowPrintAndCut()
+{
+    CQN_VeskCutter* cutter = CutterOrManager(*this);
+    if (cutter == nullptr)
+        return false;
+    GetCut().Flow().RunCutCommand(*cutter, CutFlag::PrintAndCut);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::ShowLaserCutPreview()
+{
+    CQN_VeskCutter* cutter = CutterOrManager(*this);
+    if (cutter == nullptr)
+        return false;
+    GetCut().Flow().RunCutCommand(*cutter, CutFlag::LaserPreview);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::ShowCutterSettings()
+{
+    if (CQN_VeskCutter* cutter = CutterOrManager(*this))
+        GetCut().Flow().RunCutCommand(*cutter, CutFlag::CutterSettingsOnly);
+    return false;
+}
+
+bool CQN_VeskWorkspaceUI::ManageCutters()
+{
+    GetCut();
+    CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+    CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    if (catalogue == nullptr || mine == nullptr)
+        return true;
+    CQN_VeskCutterManagerDialog dialog(GetCut(), *catalogue, *mine);
+    dialog.DoModal(CQN_VeskCutterManagerDialog::kTemplate, this, CQN_VeskCutterManagerDialog::kDialogNumber);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::ShowLaserCalibration()
+{
+    GetCut();
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    if (cutter == nullptr)
+        return false;
+    GetCut().Flow().OpenLaserCalibration(*cutter);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::ShowOriginCalibration()
+{
+    GetCut();
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    if (cutter == nullptr)
+        return false;
+    if (cutter->GetBrandId() != 114) {
+        ShowErrorBoxFormatted(this, CQN_WideString("Calibrate Origin"),
+                              CQN_WideString("This option is for the Tarrow ostrel2 only"));
+        return false;
+    }
+    GetCut().Flow().OpenOriginCalibration(*cutter);
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+/// The main window's side of the cut: the host through which the cut flow
+/// reaches the window (jobs from the current page, messages, repaints, the
+/// cutter list), the cut flow itself, and the drivers' transports and clock.
+/// The main window makes it on the first cutter command and owns it.
+///
+/// On creation it makes sure the cutter catalogue exists, reads the user's
+/// cutter list and the brands' saved settings, and registers the drivers'
+/// factory over the system's transports; when it goes, it saves the brands'
+/// settings and unregisters the factory.
+
+#include "cutui/CutHost.h"
+#include "drivers/Drivers.h"
+#include "transports/LinuxTransportFactory.h"
+
+#include <memory>
+#include <string>
+
+class CQN_VeskCutUI;
+class CQN_VeskWorkspaceUI;
+
+class CQN_VeskWorkspaceCut final : public CQN_VeskCutHost
+{
+public:
+    explicit CQN_VeskWorkspaceCut(CQN_VeskWorkspaceUI& window);
+    ~CQN_VeskWorkspaceCut() override;
+
+    [[nodiscard]] CQN_VeskCutUI& Flow() { return *flow_; }
+
+    // --- the host --------------------------------------------------------------
+    [[nodiscard]] CQN_Dialog* GetCutOwnerWindow() override;
+    [[nodiscard]] CQN_VeskDocument* GetCutDocument() override;
+    [[nodiscard]] CQN_VeskAppOptions& GetCutOptions() override;
+    [[nodiscard]] int GetEditionValue() const override { return 0; }
+    [[nodiscard]] std::string GetCutterPresetFolder() const override;
+    [[nodiscard]] CQN_WideString GetLocalNetworkPassword() const override { return {}; }
+    bool PrepareCutJobList(CQN_VeskCutter& cutter, CQN_VeskCutJobList& list, const CQN_VeskCutArea& area) override;
+    void ShowCutError(int driverType, int code, CQN_Dialog* owner) override;
+    void ShowCutterNotFound(int driverType, CQN_Dialog* owner) override;
+    void ShowDeviceNotFound(CQN_Dialog* owner) override;
+    void OnCutFinished() override;
+    void RefreshCanvas() override;
+    void OnCutterModelChanged() override;
+    void RefreshStyleSection() override {}
+    void OnCutterListChanged() override;
+    void SetCutMatSize(int first, int second) override;
+
+    /// Saves the user's cutter list; false when the settings could not be written.
+    bool SaveCutterList();
+    /// Saves the settings of every brand of the user's list.
+    bool SaveBrandSettings();
+
+private:
+    CQN_VeskWorkspaceUI& window_;
+    CQN_LinuxTransportFactory transports_;
+    CQN_VeskDriversFactory drivers_;
+    std::unique_ptr<CQN_VeskCutUI> flow_;
+};
+
+/// The message of a cut result code (0 and the codes that open a dialog
+/// answer empty), as the cut's error box shows it.
+[[nodiscard]] CQN_WideString CutErrorText(int code);

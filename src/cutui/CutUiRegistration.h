@@ -1,0 +1,7 @@
+#pragma once
+/// Registers what the cut library offers the rest of the program: the
+/// templates of its dialogs and the factories of the cut settings' panes,
+/// preview and jog pad. The application calls it once before the first cut;
+/// tests call it too. Calling it again changes nothing.
+
+void RegisterCutUi();

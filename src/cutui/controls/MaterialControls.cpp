@@ -1,0 +1,1195 @@
+#include "cutui/controls/MaterialControls.h"
+
+#include "cutjobs/jobs/CutJob.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterSettings.h"
+#include "cutters/CutterSettingsToolData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The feature bits of the two words that these controls read.
+constexpr FeatureA kHolderControls = FeatureA::BladePresetChooser;   // 0x10
+constexpr FeatureA kMultiCut = FeatureA::PassCount;                  // 0x20
+constexpr FeatureA kMaterialSection = FeatureA::ExtendedSection;     // 0x40
+constexpr FeatureA kBladeOffsetEdit = FeatureA::Group10;             // 0x400
+constexpr FeatureA kOvercutEdit = FeatureA::Group11;                 // 0x800
+constexpr FeatureA kQuality = FeatureA::Group22;                     // 0x400000
+constexpr FeatureA kBladeOffsetList = FeatureA::Group23;             // 0x800000
+constexpr FeatureA kOvercutList = FeatureA::Group24;                 // 0x1000000
+constexpr FeatureA kSpeedGroup = FeatureA::MaterialOptionPair;       // 0x2000000
+constexpr FeatureA kForceGroup = FeatureA::MaterialStepper;          // 0x4000000
+constexpr FeatureA kTwoHolders = FeatureA::Bit30;                    // 0x40000000
+constexpr FeatureB kDepthLists = FeatureB::StartDepthList;           // 0x1
+constexpr FeatureB kPlungeLists = FeatureB::PlungeSpeedList;         // 0x2
+constexpr FeatureB kZUpSpeedList = FeatureB::UpSpeedList;            // 0x4
+constexpr FeatureB kCutSpeedList = FeatureB::CutSpeedList;           // 0x8
+constexpr FeatureB kUpSpeedGroup = FeatureB::UpSpeedSlider;          // 0x20
+constexpr FeatureB kBladeDepth = FeatureB::Group8;                   // 0x100
+constexpr FeatureB kScoreGroup = FeatureB::SecondPressure;           // 0x200
+
+int Item(MaterialItem item)
+{
+    return static_cast<int>(item);
+}
+
+void Fill(CQN_ControlDropList& list, const ChoiceTexts& texts)
+{
+    list.ResetContent();
+    for (const CQN_WideString& text : texts)
+        list.AddString(text);
+}
+
+/// Steps of the model's x resolution from millimetres, and back.
+double MmToSteps(const CQN_VeskCutterSettings& model, double mm)
+{
+    return model.uix * mm / 25.4;
+}
+double StepsToMm(const CQN_VeskCutterSettings& model, double steps)
+{
+    return model.uix > 0 ? steps / model.uix * 25.4 : 0.0;
+}
+
+} // namespace
+
+CQN_VeskCutSettingsMaterialControls4::CQN_VeskCutSettingsMaterialControls4(CQN_Dialog& host,
+                                                                           CQN_VeskDocument* document,
+                                                                           CQN_VeskCutter& brand)
+    : host_(host), document_(document), brand_(brand)
+{
+    RereadFeatureWords();
+}
+
+CQN_VeskCutSettingsMaterialControls4::~CQN_VeskCutSettingsMaterialControls4() = default;
+
+CQN_VeskCutterSettings* CQN_VeskCutSettingsMaterialControls4::GetMaterialModel() const
+{
+    return brand_.Models().empty() ? nullptr : brand_.GetCurrentSettings();
+}
+
+void CQN_VeskCutSettingsMaterialControls4::RereadFeatureWords()
+{
+    const FeaturesA keptA(featuresA_.Bits() & (static_cast<std::uint32_t>(kHolderControls) |
+                                                static_cast<std::uint32_t>(kMultiCut)));
+    featuresA_ = keptA | brand_.GetModelFeatureFlagsA();
+    featuresB_ = brand_.GetModelFeatureFlagsB();
+}
+
+// --- binding --------------------------------------------------------------------------
+
+bool CQN_VeskCutSettingsMaterialControls4::AttachControls()
+{
+    const auto bind = [this](CQN_Control& control, MaterialItem item) { host_.Bind(control, Item(item)); };
+    bind(toolLabel_, MaterialItem::ToolLabel);
+    bind(toolList_, MaterialItem::ToolList);
+    bind(lineTypeLabel_, MaterialItem::LineTypeLabel);
+    bind(lineTypeList_, MaterialItem::LineTypeList);
+    bind(presetList_, MaterialItem::PresetList);
+    bind(speedLabel_, MaterialItem::SpeedLabel);
+    bind(forceLabel_, MaterialItem::ForceLabel);
+    bind(speedStepper_, MaterialItem::SpeedStepper);
+    bind(forceStepper_, MaterialItem::ForceStepper);
+    bind(scoreLabel_, MaterialItem::ScoreLabel);
+    bind(scoreStepper_, MaterialItem::ScoreStepper);
+    bind(scoreSlider_, MaterialItem::ScoreSlider);
+    bind(scoreText_, MaterialItem::ScoreText);
+    bind(speedSlider_, MaterialItem::SpeedSlider);
+    bind(forceSlider_, MaterialItem::ForceSlider);
+    bind(speedText_, MaterialItem::SpeedText);
+    bind(forceText_, MaterialItem::ForceText);
+    bind(upSpeedLabel_, MaterialItem::UpSpeedLabel);
+    bind(upSpeedSlider_, MaterialItem::UpSpeedSlider);
+    bind(upSpeedText_, MaterialItem::UpSpeedText);
+    bind(upSpeedStepper_, MaterialItem::UpSpeedStepper);
+    bind(addPreset_, MaterialItem::AddPreset);
+    bind(deletePreset_, MaterialItem::DeletePreset);
+    if (featuresB_.Has(kDepthLists)) {
+        bind(startDepthLabel_, MaterialItem::StartDepthLabel);
+        bind(endDepthLabel_, MaterialItem::EndDepthLabel);
+        bind(startDepthList_, MaterialItem::StartDepthList);
+        bind(endDepthList_, MaterialItem::EndDepthList);
+    }
+    if (featuresB_.Has(kPlungeLists)) {
+        bind(plungeSpeedList_, MaterialItem::PlungeSpeedList);
+        bind(liftSpeedList_, MaterialItem::LiftSpeedList);
+    }
+    if (featuresB_.Has(kCutSpeedList))
+        bind(cutSpeedList_, MaterialItem::CutSpeedList);
+    if (featuresB_.Has(kZUpSpeedList))
+        bind(zUpSpeedList_, MaterialItem::ZUpSpeedList);
+    addPreset_.SetIconById(393);
+    deletePreset_.SetIconById(394);
+    addPreset_.SetTooltip(CQN_WideString("Add a material preset with these values"));
+    deletePreset_.SetTooltip(CQN_WideString("Delete the chosen material preset"));
+    attached_ = true;
+    return true;
+}
+
+bool CQN_VeskCutSettingsMaterialControls4::UpdateControlStates()
+{
+    const FeaturesA a = brand_.GetModelFeatureFlagsA();
+    const FeaturesB b = brand_.GetModelFeatureFlagsB();
+    speedSlider_.SetRange(speedRange_.low, speedRange_.high);
+    if (b.Has(kUpSpeedGroup))
+        upSpeedSlider_.SetRange(speedRange_.low, speedRange_.high);
+    forceSlider_.SetRange(forceRange_.low, forceRange_.high);
+    if (b.Has(kScoreGroup))
+        scoreSlider_.SetRange(forceRange_.low, forceRange_.high);
+    const auto group = [this](bool shown, CQN_ControlStaticText& label, CQN_ControlSlider& slider,
+                              CQN_ControlStepper& stepper, CQN_ControlStaticText& text) {
+        label.Show(shown);
+        slider.Show(shown);
+        text.Show(shown);
+        stepper.Show(shown && !readOnly_);
+        if (shown && readOnly_)
+            slider.Enable(false);
+    };
+    group(a.Has(kSpeedGroup), speedLabel_, speedSlider_, speedStepper_, speedText_);
+    group(b.Has(kUpSpeedGroup), upSpeedLabel_, upSpeedSlider_, upSpeedStepper_, upSpeedText_);
+    group(a.Has(kForceGroup), forceLabel_, forceSlider_, forceStepper_, forceText_);
+    group(b.Has(kScoreGroup), scoreLabel_, scoreSlider_, scoreStepper_, scoreText_);
+    if (CQN_VeskCutterSettings* model = GetMaterialModel()) {
+        if (b.Has(kDepthLists)) {
+            Fill(startDepthList_, model->FillStartDepthValues());
+            Fill(endDepthList_, model->FillEndDepthValues());
+        }
+        if (b.Has(kPlungeLists)) {
+            Fill(plungeSpeedList_, model->FillPlungeSpeedValues());
+            Fill(liftSpeedList_, model->FillLiftSpeedValues());
+        }
+        if (b.Has(kCutSpeedList))
+            Fill(cutSpeedList_, model->FillCutSpeedValues());
+        if (b.Has(kZUpSpeedList))
+            Fill(zUpSpeedList_, model->FillUpSpeedValues());
+    }
+    FillToolList();
+    FillCutLineTypeList();
+    return true;
+}
+
+void CQN_VeskCutSettingsMaterialControls4::AttachHolderControls()
+{
+    featuresA_ |= kHolderControls;
+    host_.Bind(holderList_, Item(MaterialItem::HolderList));
+    host_.Bind(lineActionList_, Item(MaterialItem::LineActionList));
+    host_.Bind(promptPenColor_, Item(MaterialItem::PromptPenColor));
+    host_.Bind(addBladePreset_, Item(MaterialItem::AddBladePreset));
+    host_.Bind(deleteBladePreset_, Item(MaterialItem::DeleteBladePreset));
+    addBladePreset_.SetIconById(393);
+    deleteBladePreset_.SetIconById(394);
+    addBladePreset_.Show(false);
+    deleteBladePreset_.Show(false);
+    Fill(holderList_, brand_.FillBladePresetNames());
+}
+
+void CQN_VeskCutSettingsMaterialControls4::AttachBladeOffsetEdit()
+{
+    host_.Bind(bladeOffsetLabel_, Item(MaterialItem::BladeOffsetLabel));
+    host_.Bind(bladeOffsetEdit_, Item(MaterialItem::BladeOffsetEdit));
+    bladeOffsetEdit_.SetInputMode(EditInputMode::UnsignedDecimal);
+    bladeOffsetEdit_.SetUnit(MeasureUnit::Mm, false);
+    bladeOffsetEdit_.AddSpinArrows(0, 5, 0.05);
+    const bool shown = featuresA_.Has(kBladeOffsetEdit);
+    bladeOffsetLabel_.Show(shown);
+    bladeOffsetEdit_.Show(shown);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::AttachBladeOffsetList()
+{
+    host_.Bind(bladeOffsetLabel_, Item(MaterialItem::BladeOffsetLabel));
+    host_.Bind(bladeOffsetList_, Item(MaterialItem::BladeOffsetList));
+    if (featuresA_.Has(kBladeOffsetList)) {
+        bladeOffsetLabel_.Show(true);
+        bladeOffsetList_.Show(true);
+        if (CQN_VeskCutterSettings* model = GetMaterialModel())
+            Fill(bladeOffsetList_, model->FillBladeOffsetChoices());
+    }
+}
+
+void CQN_VeskCutSettingsMaterialControls4::AttachOvercutEdit()
+{
+    host_.Bind(overcutLabel_, Item(MaterialItem::OvercutLabel));
+    host_.Bind(overcutEdit_, Item(MaterialItem::OvercutEdit));
+    overcutEdit_.SetInputMode(EditInputMode::UnsignedDecimal);
+    overcutEdit_.SetUnit(MeasureUnit::Mm, false);
+    overcutEdit_.AddSpinArrows(0, 5, 0.05);
+    const bool shown = featuresA_.Has(kOvercutEdit);
+    overcutLabel_.Show(shown);
+    overcutEdit_.Show(shown);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::AttachOvercutList()
+{
+    host_.Bind(overcutLabel_, Item(MaterialItem::OvercutLabel));
+    host_.Bind(overcutList_, Item(MaterialItem::OvercutList));
+    if (featuresA_.Has(kOvercutList)) {
+        overcutLabel_.Show(true);
+        overcutList_.Show(true);
+        if (CQN_VeskCutterSettings* model = GetMaterialModel())
+            Fill(overcutList_, model->FillOvercutChoices());
+    }
+}
+
+void CQN_VeskCutSettingsMaterialControls4::AttachQualityList()
+{
+    host_.Bind(qualityLabel_, Item(MaterialItem::QualityLabel));
+    host_.Bind(qualityList_, Item(MaterialItem::QualityList));
+    qualityLabel_.Show(true);
+    qualityList_.Show(true);
+    if (CQN_VeskCutterSettings* model = GetMaterialModel())
+        Fill(qualityList_, model->FillQualityChoices());
+    qualityList_.Enable(!readOnly_);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::AttachBladeDepthList()
+{
+    host_.Bind(bladeDepthLabel_, Item(MaterialItem::BladeDepthLabel));
+    host_.Bind(bladeDepthList_, Item(MaterialItem::BladeDepthList));
+    bladeDepthLabel_.Show(true);
+    bladeDepthList_.Show(true);
+    bladeDepthList_.ResetContent();
+    const CQN_VeskCutterSettings* model = GetMaterialModel();
+    const int count = model != nullptr ? std::max(1, model->tool_number_count) : 1;
+    for (int i = 1; i <= count; ++i)
+        bladeDepthList_.AddString(CQN_WideString::Formatted("%d", i));
+    bladeDepthList_.Enable(!readOnly_);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::AttachMultiCutList()
+{
+    featuresA_ |= kMultiCut;
+    host_.Bind(multiCutLabel_, Item(MaterialItem::MultiCutLabel));
+    host_.Bind(multiCutList_, Item(MaterialItem::MultiCutList));
+    multiCutLabel_.Show(true);
+    multiCutList_.Show(true);
+    multiCutList_.ResetContent();
+    for (const char* text : {"Off", "2 times", "3 times", "4 times", "5 times"})
+        multiCutList_.AddString(CQN_WideString(text));
+    for (int passes = 6; passes <= 20; ++passes)
+        multiCutList_.AddString(CQN_WideString::Formatted("%d", passes));
+    multiCutList_.Enable(!readOnly_);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::FillToolList()
+{
+    if (!toolListAllowed_) {
+        toolLabel_.Show(false);
+        toolList_.Show(false);
+        return;
+    }
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    const int holders = model != nullptr ? model->ToolData().HolderCount() : 0;
+    featuresA_ = holders >= 2 ? (featuresA_ | kTwoHolders)
+                              : FeaturesA(featuresA_.Bits() & ~static_cast<std::uint32_t>(kTwoHolders));
+    Fill(toolList_, brand_.FillToolHolderNames());
+    if (toolList_.GetCount() == 0)
+        for (int i = 1; i <= holders; ++i)
+            toolList_.AddString(CQN_WideString::Formatted("Tool %d", i));
+    const bool shown = holders > 1;
+    toolLabel_.Show(shown);
+    toolList_.Show(shown);
+    toolList_.Enable(!readOnly_);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::FillCutLineTypeList()
+{
+    if (!lineTypeAllowed_) {
+        lineTypeLabel_.Show(false);
+        lineTypeList_.Show(false);
+        return;
+    }
+    lineTypeList_.ResetContent();
+    lineTypeList_.AddString(CQN_WideString("Cut"));
+    lineTypeList_.AddString(CQN_WideString("Draw (Pen)"));
+    lineTypeList_.SetCurSel(0);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::FillMaterialPresetList()
+{
+    if (CQN_VeskCutterSettings* model = GetMaterialModel())
+        Fill(presetList_, model->FillMaterialPresetNames());
+    presetList_.Enable(!readOnly_);
+}
+
+// --- routing ---------------------------------------------------------------------------
+
+bool CQN_VeskCutSettingsMaterialControls4::OnControlCommand(int id, CommandCode code)
+{
+    const bool selection = code == CommandCode::SelectionChanged;
+    switch (static_cast<MaterialItem>(id)) {
+    case MaterialItem::DeletePreset: DeleteMaterialPreset(); return true;
+    case MaterialItem::DeleteBladePreset: DeleteBladePreset(); return true;
+    case MaterialItem::HolderList:
+        if (selection)
+            OnBladePresetSelected();
+        return selection;
+    case MaterialItem::PresetList:
+        if (selection)
+            OnMaterialPresetSelected();
+        return selection;
+    case MaterialItem::LineActionList: return selection;
+    case MaterialItem::MultiCutList:
+        if (selection)
+            OnMultiCutSelected();
+        return selection;
+    case MaterialItem::SpeedSlider: OnSpeedChanged(); return true;
+    case MaterialItem::ForceSlider: OnForceChanged(); return true;
+    case MaterialItem::BladeOffsetList:
+        if (selection)
+            OnBladeOffsetIndexSelected();
+        return selection;
+    case MaterialItem::OvercutList:
+        if (selection)
+            OnOvercutIndexSelected();
+        return selection;
+    case MaterialItem::QualityList:
+        if (selection)
+            OnQualitySelected();
+        return selection;
+    case MaterialItem::AddPreset: AddMaterialPreset(); return true;
+    case MaterialItem::AddBladePreset: AddBladePreset(); return true;
+    case MaterialItem::UpSpeedSlider: OnUpSpeedChanged(); return true;
+    case MaterialItem::ToolList:
+        if (selection)
+            OnToolSelected();
+        return selection;
+    case MaterialItem::StartDepthList:
+    case MaterialItem::EndDepthList:
+    case MaterialItem::CutSpeedList:
+    case MaterialItem::ZUpSpeedList:
+    case MaterialItem::PlungeSpeedList:
+    case MaterialItem::LiftSpeedList:
+        if (selection)
+            OnZListSelected(static_cast<MaterialItem>(id));
+        return selection;
+    case MaterialItem::ReplaceTool: OnReplaceTool(); return true;
+    case MaterialItem::PromptPenColor: OnPromptPenColorClicked(); return true;
+    case MaterialItem::BladeDepthList:
+        if (selection)
+            OnBladeDepthSelected();
+        return selection;
+    case MaterialItem::LineTypeList:
+        if (selection)
+            OnCutLineTypeSelected();
+        return selection;
+    case MaterialItem::ScoreSlider: OnScoreForceChanged(); return true;
+    default: return false;
+    }
+}
+
+bool CQN_VeskCutSettingsMaterialControls4::OnSliderScroll(int itemId)
+{
+    switch (static_cast<MaterialItem>(itemId)) {
+    case MaterialItem::SpeedSlider: OnSpeedChanged(); return true;
+    case MaterialItem::ForceSlider: OnForceChanged(); return true;
+    case MaterialItem::ScoreSlider: OnScoreForceChanged(); return true;
+    case MaterialItem::UpSpeedSlider: OnUpSpeedChanged(); return true;
+    default: return false;
+    }
+}
+
+bool CQN_VeskCutSettingsMaterialControls4::OnStepperStep(int itemId, int direction)
+{
+    const int delta = direction < 1 ? -1 : 1;
+    CQN_ControlSlider* slider = nullptr;
+    void (CQN_VeskCutSettingsMaterialControls4::*changed)() = nullptr;
+    switch (static_cast<MaterialItem>(itemId)) {
+    case MaterialItem::ForceStepper: slider = &forceSlider_; changed = &CQN_VeskCutSettingsMaterialControls4::OnForceChanged; break;
+    case MaterialItem::SpeedStepper: slider = &speedSlider_; changed = &CQN_VeskCutSettingsMaterialControls4::OnSpeedChanged; break;
+    case MaterialItem::UpSpeedStepper: slider = &upSpeedSlider_; changed = &CQN_VeskCutSettingsMaterialControls4::OnUpSpeedChanged; break;
+    case MaterialItem::ScoreStepper: slider = &scoreSlider_; changed = &CQN_VeskCutSettingsMaterialControls4::OnScoreForceChanged; break;
+    default: return false;
+    }
+    slider->SetPos(slider->GetPos() + delta);
+    (this->*changed)();
+    return true;
+}
+
+bool CQN_VeskCutSettingsMaterialControls4::OnEditValueChanged(CQN_Control* edit)
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    if (current_ == nullptr || model == nullptr)
+        return false;
+    const bool offset = edit == &bladeOffsetEdit_;
+    if (!offset && edit != &overcutEdit_)
+        return false;
+    double mm = 0;
+    auto& box = offset ? bladeOffsetEdit_ : overcutEdit_;
+    if (!box.TryGetValue(mm) || mm < 0)
+        return true;
+    double& field = offset ? current_->bl_off : current_->bl_ov;
+    const auto oldSteps = static_cast<std::int32_t>(field);
+    field = MmToSteps(*model, mm);
+    const auto newSteps = static_cast<std::int32_t>(field);
+    if (newSteps == oldSteps)
+        return true;
+    CQN_VeskBladePresetManager* blades = model->GetBladePresetManager();
+    if (blades != nullptr && current_->GetBladePreset() != nullptr) {
+        CQN_VeskBladePreset probe;
+        probe.CopyFrom(*current_->GetBladePreset());
+        (offset ? probe.bo : probe.ov) = newSteps;
+        if (CQN_VeskBladePreset* found = blades->FindMatch(&probe, nullptr))
+            current_->AttachPresets(current_->GetMaterialPreset(), found);
+    }
+    CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+    const MaterialFlag flag = offset ? MaterialFlag::Offset : MaterialFlag::Overcut;
+    if (preset != nullptr && preset->Has(flag) && (offset ? preset->bo : preset->ov) != newSteps) {
+        modified_ = true;
+        if (CQN_VeskCutMaterialPreset* currentPreset = GetCurrentMaterialPreset()) {
+            (offset ? currentPreset->bo : currentPreset->ov) = newSteps;
+            current_->SetMaterialPreset(currentPreset);
+            current_->bl_off = offset ? MmToSteps(*model, mm) : current_->bl_off;
+            current_->bl_ov = offset ? current_->bl_ov : MmToSteps(*model, mm);
+        }
+    }
+    return true;
+}
+
+// --- showing -------------------------------------------------------------------------
+
+void CQN_VeskCutSettingsMaterialControls4::SetPrivateToolData(std::unique_ptr<CQN_VeskCutterSettingsToolData> holder0,
+                                                              std::unique_ptr<CQN_VeskCutterSettingsToolData> holder1)
+{
+    private0_ = std::move(holder0);
+    private1_ = std::move(holder1);
+}
+
+CQN_VeskCutterSettingsToolData* CQN_VeskCutSettingsMaterialControls4::GetPrivateToolData(int holder) const
+{
+    return holder == 1 ? private1_.get() : holder == 0 ? private0_.get() : nullptr;
+}
+
+void CQN_VeskCutSettingsMaterialControls4::SelectToolData()
+{
+    if (!attached_)
+        return;
+    if (private0_) {
+        LoadToolData(private0_.get());
+        return;
+    }
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    if (model == nullptr)
+        return;
+    model->SetCurrentToolHolder(holderIndex_);
+    if (CQN_VeskCutterSettingsToolData* record = model->ToolData().GetToolData(holderIndex_))
+        LoadToolData(record);
+}
+
+CQN_VeskCutterSettingsToolData* CQN_VeskCutSettingsMaterialControls4::ToolDataForHolder(int holder, bool draw)
+{
+    modified_ = true;
+    if (private0_) {
+        private0_->SetToolKind(draw ? ToolKind::Pen : ToolKind::Blade);
+        return private0_.get();
+    }
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    if (holder < 0 || model == nullptr)
+        return nullptr;
+    model->SetCurrentToolHolder(holder);
+    CQN_VeskCutterSettingsToolData* record = draw ? model->GetDrawToolData(holder) : model->GetCutToolData(holder);
+    return record != nullptr ? record : (draw ? model->GetDrawToolData(0) : model->GetCutToolData(0));
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ShowSlider(CQN_ControlSlider& slider, CQN_ControlStaticText& text,
+                                                      int value, bool speed)
+{
+    const int position = speed ? brand_.SpeedValueToStep(value) : brand_.ForceValueToStep(value);
+    suppressSliders_ = true;
+    slider.SetPos(position);
+    suppressSliders_ = false;
+    text.SetText(speed ? brand_.FormatSpeed(position) : brand_.FormatForce(position));
+}
+
+void CQN_VeskCutSettingsMaterialControls4::LoadToolData(CQN_VeskCutterSettingsToolData* record)
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    if (record == nullptr || model == nullptr)
+        return;
+    current_ = record;
+    FillMaterialPresetList();
+    CQN_VeskCutMaterialPresetManager* presets = model->GetMaterialPresetManager();
+    int presetIndex = -1;
+    const bool draw = record->GetToolKind() == ToolKind::Pen;
+    if (presets != nullptr) {
+        presetIndex = record->GetMaterialPreset() != nullptr ? presets->IndexOf(record->GetMaterialPreset()) : -1;
+        CQN_VeskCutMaterialPreset* preset = record->GetMaterialPreset();
+        const bool wrongKind = preset == nullptr || presetIndex < 0 ||
+                               (preset->type == PresetType::Draw) != draw;
+        if (wrongKind) {
+            CQN_VeskCutMaterialPreset* fallback = nullptr;
+            if (draw) {
+                fallback = presets->GetFirstDrawPreset(&presetIndex);
+                if (fallback == nullptr)
+                    fallback = presets->GetCustomPresetForDraw(&presetIndex);
+            } else {
+                fallback = presets->GetCustomPresetForCut(&presetIndex);
+            }
+            record->AttachPresets(fallback, record->GetBladePreset());
+        }
+    }
+    toolList_.SetCurSel(std::max(0, record->holderIndex));
+    lineTypeList_.SetCurSel(draw ? 1 : 0);
+    if (featuresA_.Has(kMaterialSection) && presets != nullptr)
+        deletePreset_.Show(presetIndex >= presets->GetFirstUserIndex());
+    presetList_.SetCurSel(presetIndex);
+
+    const FeaturesB b = featuresB_;
+    if (featuresA_.Has(kSpeedGroup))
+        ShowSlider(speedSlider_, speedText_, record->spc, true);
+    if (b.Has(kUpSpeedGroup))
+        ShowSlider(upSpeedSlider_, upSpeedText_, record->spu, true);
+    if (featuresA_.Has(kForceGroup))
+        ShowSlider(forceSlider_, forceText_, record->prs, false);
+    if (b.Has(kScoreGroup)) {
+        ShowSlider(scoreSlider_, scoreText_, record->prsc, false);
+        for (CQN_Control* control : std::initializer_list<CQN_Control*>{&scoreLabel_, &scoreSlider_, &scoreText_})
+            control->Show(!draw);
+        scoreStepper_.Show(!draw && !readOnly_);
+    }
+    if (featuresA_.Has(kBladeOffsetEdit))
+        bladeOffsetEdit_.SetDouble(StepsToMm(*model, record->bl_off), 0, 2, true);
+    else if (featuresA_.Has(kBladeOffsetList))
+        bladeOffsetList_.SetCurSel(record->bl_offi);
+    if (featuresA_.Has(kOvercutEdit))
+        overcutEdit_.SetDouble(StepsToMm(*model, record->bl_ov), 0, 2, true);
+    else if (featuresA_.Has(kOvercutList))
+        overcutList_.SetCurSel(record->bl_ovi);
+
+    if (featuresA_.Has(kHolderControls)) {
+        if (CQN_VeskBladePresetManager* blades = model->GetBladePresetManager()) {
+            int index = record->GetBladePreset() != nullptr ? blades->IndexOf(record->GetBladePreset()) : -1;
+            const CQN_VeskBladePreset* blade = index >= 0 ? record->GetBladePreset() : nullptr;
+            if (featuresA_.Has(kBladeOffsetEdit))
+                deleteBladePreset_.Show(blade != nullptr && blades->IsUserPreset(blade));
+            if (blade == nullptr || (blade->type == PresetType::Draw) != draw) {
+                CQN_VeskBladePreset& fallback = draw ? blades->CustomDraw() : blades->CustomCut();
+                record->AttachPresets(record->GetMaterialPreset(), &fallback);
+                index = blades->IndexOf(&fallback);
+            }
+            holderList_.SetCurSel(index);
+        }
+        ShowLineActionList(*record);
+    }
+    if (featuresA_.Has(kQuality))
+        qualityList_.SetCurSel(record->qi);
+    if (b.Has(kBladeDepth))
+        bladeDepthList_.SetCurSel(record->bd);
+    if (featuresA_.Has(kMultiCut))
+        multiCutList_.SetCurSel(std::clamp(record->multic, 1, 20) - 1);
+    if (b.Has(kDepthLists)) {
+        startDepthList_.SetCurSel(record->zdepth0 - 1);
+        endDepthList_.SetCurSel(record->zdepth1 - 1);
+        const bool onePass = record->multic <= 1;
+        startDepthLabel_.SetText(CQN_WideString(onePass ? "Cutting Depth:" : "Start depth:"));
+        endDepthLabel_.Show(!onePass);
+        endDepthList_.Show(!onePass);
+    }
+    if (b.Has(kPlungeLists)) {
+        plungeSpeedList_.SetCurSel(record->sp_plunge - 1);
+        liftSpeedList_.SetCurSel(record->sp_lift - 1);
+    }
+    if (b.Has(kCutSpeedList))
+        cutSpeedList_.SetCurSel(record->spc - 1);
+    if (b.Has(kZUpSpeedList))
+        zUpSpeedList_.SetCurSel(record->spu - 1);
+    OnToolDataShown();
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ShowLineActionList(CQN_VeskCutterSettingsToolData& record)
+{
+    lineActionList_.ResetContent();
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    if (record.GetToolKind() == ToolKind::Pen) {
+        lineActionList_.AddString(CQN_WideString("Draw draw lines"));
+        lineActionList_.AddString(CQN_WideString("Draw draw+cut lines"));
+        promptPenColor_.Show(true);
+        lineActionList_.SetCurSel(record.force_cd ? 1 : 0);
+        ShowBladeOffset(false);
+        ShowOvercutEdit(false);
+        overcutLabel_.Show(false);
+        overcutList_.Show(false);
+        addBladePreset_.Show(false);
+        return;
+    }
+    lineActionList_.AddString(CQN_WideString("Blade/Pen Prompt"));
+    lineActionList_.AddString(CQN_WideString("Cut cut lines"));
+    lineActionList_.AddString(CQN_WideString("Cut cut+draw lines"));
+    promptPenColor_.Show(false);
+    if (record.bp_prompt)
+        record.force_cd = false;
+    lineActionList_.SetCurSel(record.bp_prompt ? 0 : record.force_cd ? 2 : 1);
+    addBladePreset_.Show(model != nullptr && model->list_user_blade_presets);
+    ShowBladeOffset(featuresA_.Has(kBladeOffsetEdit) || featuresA_.Has(kBladeOffsetList));
+    const bool overcut = featuresA_.Has(kOvercutEdit) || featuresA_.Has(kOvercutList);
+    overcutLabel_.Show(overcut);
+    overcutEdit_.Show(featuresA_.Has(kOvercutEdit));
+    overcutList_.Show(!featuresA_.Has(kOvercutEdit) && featuresA_.Has(kOvercutList));
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ShowBladeOffset(bool show)
+{
+    bladeOffsetLabel_.Show(show);
+    if (featuresA_.Has(kBladeOffsetEdit))
+        bladeOffsetEdit_.Show(show);
+    else if (featuresA_.Has(kBladeOffsetList))
+        bladeOffsetList_.Show(show);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ShowOvercutEdit(bool show)
+{
+    overcutEdit_.Show(show);
+}
+
+// --- storing ---------------------------------------------------------------------------
+
+bool CQN_VeskCutSettingsMaterialControls4::StoreToolData()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    if (!attached_ || current_ == nullptr || model == nullptr)
+        return true;
+    double mm = 0;
+    if (featuresA_.Has(kBladeOffsetEdit)) {
+        if (bladeOffsetEdit_.TryGetValue(mm) && mm >= 0)
+            current_->bl_off = MmToSteps(*model, mm);
+    } else if (featuresA_.Has(kBladeOffsetList)) {
+        current_->bl_offi = std::max(0, bladeOffsetList_.GetCurSel());
+    }
+    if (featuresA_.Has(kOvercutEdit)) {
+        if (overcutEdit_.TryGetValue(mm) && mm >= 0)
+            current_->bl_ov = MmToSteps(*model, mm);
+    } else if (featuresA_.Has(kOvercutList)) {
+        current_->bl_ovi = std::max(0, overcutList_.GetCurSel());
+    }
+    if (featuresA_.Has(kHolderControls)) {
+        const int action = lineActionList_.GetCurSel();
+        if (current_->GetToolKind() == ToolKind::Pen) {
+            if (action >= 0)
+                current_->force_cd = action == 1;
+        } else if (action >= 0) {
+            current_->bp_prompt = action == 0;
+            current_->force_cd = action == 2;
+        }
+        const CQN_VeskBladePreset* blade = current_->GetBladePreset();
+        current_->blade_kind = 0;
+        if (blade != nullptr) {
+            if ((blade->flags & 0x80) != 0)
+                current_->blade_kind = 1;
+            else if ((blade->flags & 0x100) != 0)
+                current_->blade_kind = 2;
+            else if ((blade->flags & 0x200) != 0)
+                current_->blade_kind = 3;
+        }
+    }
+    if (featuresA_.Has(kMultiCut)) {
+        const int selection = multiCutList_.GetCurSel();
+        current_->multic = selection >= 0 ? selection + 1 : 1;
+    }
+    if (featuresA_.Has(kQuality))
+        current_->qi = std::max(0, qualityList_.GetCurSel());
+    if (featuresB_.Has(kBladeDepth))
+        current_->bd = std::max(0, bladeDepthList_.GetCurSel());
+    if (featuresB_.Has(kDepthLists)) {
+        current_->zdepth0 = startDepthList_.GetCurSel() + 1;
+        current_->zdepth1 = endDepthList_.GetCurSel() + 1;
+    }
+    if (featuresB_.Has(kPlungeLists)) {
+        current_->sp_plunge = plungeSpeedList_.GetCurSel() + 1;
+        current_->sp_lift = liftSpeedList_.GetCurSel() + 1;
+    }
+    if (featuresB_.Has(kCutSpeedList))
+        current_->spc = cutSpeedList_.GetCurSel() + 1;
+    if (featuresB_.Has(kZUpSpeedList))
+        current_->spu = zUpSpeedList_.GetCurSel() + 1;
+    return true;
+}
+
+CQN_VeskCutMaterialPreset* CQN_VeskCutSettingsMaterialControls4::GetCurrentMaterialPreset()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskCutMaterialPresetManager* presets = model != nullptr ? model->GetMaterialPresetManager() : nullptr;
+    if (presets == nullptr || current_ == nullptr)
+        return nullptr;
+    CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+    if (preset == nullptr)
+        preset = current_->GetToolKind() == ToolKind::Pen ? &presets->CustomDraw() : &presets->CustomCut();
+    current_->WriteToMaterialPreset(preset, false);
+    return preset;
+}
+
+// --- the changes of one value ------------------------------------------------------------
+
+void CQN_VeskCutSettingsMaterialControls4::AfterValueChanged(bool fromList, bool presetCarries, bool presetSame)
+{
+    if (current_ == nullptr)
+        return;
+    if (fromList && current_->GetMaterialPreset() != nullptr && (presetSame || !presetCarries))
+        return;
+    modified_ = true;
+    if (CQN_VeskCutMaterialPreset* preset = GetCurrentMaterialPreset())
+        current_->AttachPresets(preset, current_->GetBladePreset());
+    LoadToolData(current_);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnSpeedChanged()
+{
+    if (suppressSliders_ || current_ == nullptr)
+        return;
+    const int position = speedSlider_.GetPos();
+    speedText_.SetText(brand_.FormatSpeed(position));
+    const int value = brand_.SpeedStepToValue(position);
+    if (value == current_->spc)
+        return;
+    current_->spc = value;
+    if (!featuresB_.Has(kUpSpeedGroup))
+        current_->spu = value;
+    AfterValueChanged(false, true, false);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnUpSpeedChanged()
+{
+    if (suppressSliders_ || current_ == nullptr)
+        return;
+    const int position = upSpeedSlider_.GetPos();
+    upSpeedText_.SetText(brand_.FormatSpeed(position));
+    const int value = brand_.SpeedStepToValue(position);
+    if (value == current_->spu)
+        return;
+    current_->spu = value;
+    AfterValueChanged(false, true, false);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnForceChanged()
+{
+    if (suppressSliders_ || current_ == nullptr)
+        return;
+    const int position = forceSlider_.GetPos();
+    forceText_.SetText(brand_.FormatForce(position));
+    const int value = brand_.ForceStepToValue(position);
+    if (value == current_->prs)
+        return;
+    current_->prs = value;
+    AfterValueChanged(false, true, false);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnScoreForceChanged()
+{
+    if (suppressSliders_ || current_ == nullptr)
+        return;
+    const int position = scoreSlider_.GetPos();
+    scoreText_.SetText(brand_.FormatForce(position));
+    const int value = brand_.ForceStepToValue(position);
+    if (value == current_->prsc)
+        return;
+    current_->prsc = value;
+    AfterValueChanged(false, true, false);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnMultiCutSelected()
+{
+    if (current_ == nullptr)
+        return;
+    const int selection = multiCutList_.GetCurSel();
+    const int passes = selection >= 0 ? selection + 1 : 1;
+    if (passes == current_->multic)
+        return;
+    current_->multic = passes;
+    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+    AfterValueChanged(true, preset != nullptr && preset->Has(MaterialFlag::Passes),
+                      preset != nullptr && preset->passes == passes);
+    if (current_->GetMaterialPreset() != nullptr && featuresB_.Has(kDepthLists))
+        LoadToolData(current_); // the depth labels follow the passes
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnQualitySelected()
+{
+    if (current_ == nullptr)
+        return;
+    const int index = qualityList_.GetCurSel();
+    if (index < 0 || index == current_->qi)
+        return;
+    current_->qi = index;
+    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+    AfterValueChanged(true, preset != nullptr && preset->Has(MaterialFlag::Quality),
+                      preset != nullptr && preset->qi == index);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnBladeDepthSelected()
+{
+    if (current_ == nullptr)
+        return;
+    const int index = bladeDepthList_.GetCurSel();
+    if (index < 0 || index == current_->bd)
+        return;
+    current_->bd = index;
+    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+    AfterValueChanged(true, preset != nullptr && preset->Has(MaterialFlag::BladeDepth),
+                      preset != nullptr && preset->bd == index);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnZListSelected(MaterialItem list)
+{
+    if (current_ == nullptr)
+        return;
+    CQN_ControlDropList* control = nullptr;
+    std::int32_t* field = nullptr;
+    MaterialFlag flag = MaterialFlag::StartDepth;
+    std::int32_t CQN_VeskCutMaterialPreset::*presetField = &CQN_VeskCutMaterialPreset::startDepth;
+    switch (list) {
+    case MaterialItem::StartDepthList: control = &startDepthList_; field = &current_->zdepth0; break;
+    case MaterialItem::EndDepthList:
+        control = &endDepthList_, field = &current_->zdepth1, flag = MaterialFlag::EndDepth;
+        presetField = &CQN_VeskCutMaterialPreset::endDepth;
+        break;
+    case MaterialItem::CutSpeedList:
+        control = &cutSpeedList_, field = &current_->spc, flag = MaterialFlag::Speed;
+        presetField = &CQN_VeskCutMaterialPreset::speed;
+        break;
+    case MaterialItem::ZUpSpeedList:
+        control = &zUpSpeedList_, field = &current_->spu, flag = MaterialFlag::UpSpeed;
+        presetField = &CQN_VeskCutMaterialPreset::upSpeed;
+        break;
+    case MaterialItem::PlungeSpeedList:
+        control = &plungeSpeedList_, field = &current_->sp_plunge, flag = MaterialFlag::PlungeSpeed;
+        presetField = &CQN_VeskCutMaterialPreset::plungeSpeed;
+        break;
+    case MaterialItem::LiftSpeedList:
+        control = &liftSpeedList_, field = &current_->sp_lift, flag = MaterialFlag::LiftSpeed;
+        presetField = &CQN_VeskCutMaterialPreset::liftSpeed;
+        break;
+    default: return;
+    }
+    const int value = control->GetCurSel() + 1;
+    if (value < 1 || value == *field)
+        return;
+    *field = value;
+    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+    AfterValueChanged(true, preset != nullptr && preset->Has(flag), preset != nullptr && preset->*presetField == value);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnBladeOffsetIndexSelected()
+{
+    if (current_ == nullptr)
+        return;
+    const int index = bladeOffsetList_.GetCurSel();
+    if (index < 0 || index == current_->bl_offi)
+        return;
+    current_->bl_offi = index;
+    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+    AfterValueChanged(true, preset != nullptr && preset->Has(MaterialFlag::OffsetCode),
+                      preset != nullptr && preset->boi == index);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnOvercutIndexSelected()
+{
+    if (current_ == nullptr)
+        return;
+    const int index = overcutList_.GetCurSel();
+    if (index < 0 || index == current_->bl_ovi)
+        return;
+    current_->bl_ovi = index;
+    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+    AfterValueChanged(true, preset != nullptr && preset->Has(MaterialFlag::OvercutCode),
+                      preset != nullptr && preset->ovi == index);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnPromptPenColorClicked()
+{
+    if (current_ != nullptr)
+        current_->bp_prompt = promptPenColor_.IsChecked();
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnMaterialPresetSelected()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskCutMaterialPresetManager* presets = model != nullptr ? model->GetMaterialPresetManager() : nullptr;
+    if (presets == nullptr || current_ == nullptr)
+        return;
+    CQN_VeskCutMaterialPreset* preset = presets->GetPresetAt(presetList_.GetCurSel());
+    if (preset == nullptr)
+        return;
+    const bool draw = preset->type == PresetType::Draw;
+    if ((current_->GetToolKind() == ToolKind::Pen) != draw)
+        if (CQN_VeskCutterSettingsToolData* record = ToolDataForHolder(model->GetCurrentToolHolder(), draw))
+            current_ = record;
+    if (preset != current_->GetMaterialPreset()) {
+        modified_ = true;
+        presets->SetCurrentPreset(preset);
+        current_->SetMaterialPreset(preset);
+    }
+    LoadToolData(current_);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnBladePresetSelected()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskBladePresetManager* blades = model != nullptr ? model->GetBladePresetManager() : nullptr;
+    if (blades == nullptr || current_ == nullptr)
+        return;
+    modified_ = true;
+    CQN_VeskBladePreset* blade = blades->GetPresetAt(holderList_.GetCurSel());
+    if (blade == nullptr)
+        return;
+    const bool draw = blade->type == PresetType::Draw;
+    if ((current_->GetToolKind() == ToolKind::Pen) != draw)
+        if (CQN_VeskCutterSettingsToolData* record = ToolDataForHolder(std::max(0, toolList_.GetCurSel()), draw))
+            current_ = record;
+    if (blade != current_->GetBladePreset()) {
+        current_->SetBladePreset(blade);
+        CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+        const bool mismatch = preset != nullptr && ((preset->Has(MaterialFlag::Holder) && preset->holderName != blade->name) ||
+                                                    (blade->Has(BladeFlag::Offset) && preset->Has(MaterialFlag::Offset) &&
+                                                     preset->bo != blade->bo));
+        if (mismatch) {
+            if (CQN_VeskCutMaterialPreset* currentPreset = GetCurrentMaterialPreset()) {
+                currentPreset->bo = blade->bo;
+                currentPreset->AssignBladePreset(blade);
+                currentPreset->Set(MaterialFlag::Holder);
+                current_->SetMaterialPreset(currentPreset);
+            }
+        }
+    }
+    LoadToolData(current_);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnToolSelected()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    if (!attached_ || model == nullptr)
+        return;
+    const int holder = std::max(0, toolList_.GetCurSel());
+    model->SetCurrentToolHolder(holder);
+    CQN_VeskCutterSettingsToolData* record = nullptr;
+    if (private0_ || private1_)
+        record = holder == 1 ? private1_.get() : private0_.get();
+    if (record == nullptr)
+        record = model->ToolData().GetToolData(holder);
+    LoadToolData(record);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::OnCutLineTypeSelected()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    if (!lineTypeAllowed_ || model == nullptr)
+        return;
+    const int holder = std::max(0, toolList_.GetCurSel());
+    if (holder >= model->ToolData().HolderCount())
+        return;
+    const bool draw = lineTypeList_.GetCurSel() == 1;
+    model->SetCurrentToolHolder(holder);
+    CQN_VeskCutterSettingsToolData* record = draw ? model->GetDrawToolData(holder) : model->GetCutToolData(holder);
+    LoadToolData(record);
+}
+
+// --- presets ----------------------------------------------------------------------------
+
+CQN_VeskPresetDialogHooks& PresetDialogHooks()
+{
+    static CQN_VeskPresetDialogHooks hooks;
+    return hooks;
+}
+
+void CQN_VeskCutSettingsMaterialControls4::AddMaterialPreset()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskCutMaterialPresetManager* presets = model != nullptr ? model->GetMaterialPresetManager() : nullptr;
+    if (!PresetDialogHooks().addMaterialPreset || presets == nullptr || current_ == nullptr)
+        return;
+    CQN_VeskCutMaterialPreset* chosen = presets->GetPresetAt(presetList_.GetCurSel());
+    CQN_VeskCutMaterialPreset preset(chosen != nullptr ? chosen->name : CQN_WideString(),
+                                     brand_.SpeedStepToValue(speedSlider_.GetPos()),
+                                     brand_.ForceStepToValue(forceSlider_.GetPos()),
+                                     chosen != nullptr ? chosen->type : PresetType::Cut);
+    current_->WriteToMaterialPreset(&preset, true);
+    if (featuresA_.Has(kBladeOffsetEdit)) {
+        double mm = 0;
+        if (bladeOffsetEdit_.TryGetValue(mm))
+            preset.bo = static_cast<std::int32_t>(MmToSteps(*model, mm) + 0.5);
+    }
+    if (featuresA_.Has(kOvercutEdit)) {
+        double mm = 0;
+        if (overcutEdit_.TryGetValue(mm))
+            preset.ov = static_cast<std::int32_t>(MmToSteps(*model, mm) + 0.5);
+    }
+    if (!PresetDialogHooks().addMaterialPreset(host_, preset, document_, brand_))
+        return;
+    FillMaterialPresetList();
+    int index = -1;
+    presets->GetCurrentPreset(&index);
+    presetList_.SetCurSel(index);
+    deletePreset_.Show(index >= presets->GetFirstUserIndex());
+    modified_ = true;
+    OnMaterialPresetSelected();
+}
+
+void CQN_VeskCutSettingsMaterialControls4::DeleteMaterialPreset()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskCutMaterialPresetManager* presets = model != nullptr ? model->GetMaterialPresetManager() : nullptr;
+    if (presets == nullptr || current_ == nullptr)
+        return;
+    const int position = presetList_.GetCurSel() - presets->GetFirstUserIndex();
+    if (position < 0 || !presets->RemoveUserPreset(position, 0))
+        return;
+    (void)SavePresetFiles();
+    FillMaterialPresetList();
+    current_->AttachPresets(GetCurrentMaterialPreset(), current_->GetBladePreset());
+    modified_ = true;
+    LoadToolData(current_);
+    deletePreset_.Show(false);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::StoreOffsetsToBladePreset(CQN_VeskBladePreset& preset) const
+{
+    if (current_ == nullptr)
+        return;
+    if (featuresA_.Has(kBladeOffsetEdit)) {
+        preset.bo = static_cast<std::int32_t>(current_->bl_off);
+        preset.flags |= static_cast<std::uint32_t>(BladeFlag::Offset);
+    } else if (featuresA_.Has(kBladeOffsetList)) {
+        preset.boi = current_->bl_offi;
+        preset.flags |= static_cast<std::uint32_t>(BladeFlag::OffsetCode);
+    }
+    if (featuresA_.Has(kOvercutEdit)) {
+        preset.ov = static_cast<std::int32_t>(current_->bl_ov);
+        preset.flags |= static_cast<std::uint32_t>(BladeFlag::Overcut);
+    } else if (featuresA_.Has(kOvercutList)) {
+        preset.ovi = current_->bl_ovi;
+        preset.flags |= static_cast<std::uint32_t>(BladeFlag::OvercutCode);
+    }
+}
+
+void CQN_VeskCutSettingsMaterialControls4::AddBladePreset()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskBladePresetManager* blades = model != nullptr ? model->GetBladePresetManager() : nullptr;
+    if (!PresetDialogHooks().addBladePreset || blades == nullptr || current_ == nullptr)
+        return;
+    const CQN_VeskBladePreset* chosen = blades->GetPresetAt(holderList_.GetCurSel());
+    CQN_VeskBladePreset preset;
+    if (chosen != nullptr) {
+        preset.name = chosen->name;
+        preset.type = chosen->type;
+    }
+    double mm = 0;
+    if (featuresA_.Has(kBladeOffsetEdit) && bladeOffsetEdit_.TryGetValue(mm)) {
+        preset.bo = static_cast<std::int32_t>(MmToSteps(*model, mm) + 0.5);
+        preset.flags |= static_cast<std::uint32_t>(BladeFlag::Offset);
+    } else if (featuresA_.Has(kBladeOffsetList)) {
+        preset.boi = std::max(0, bladeOffsetList_.GetCurSel());
+        preset.flags |= static_cast<std::uint32_t>(BladeFlag::OffsetCode);
+    }
+    if (featuresA_.Has(kOvercutEdit) && overcutEdit_.TryGetValue(mm)) {
+        preset.ov = static_cast<std::int32_t>(MmToSteps(*model, mm) + 0.5);
+        preset.flags |= static_cast<std::uint32_t>(BladeFlag::Overcut);
+    }
+    if (!PresetDialogHooks().addBladePreset(host_, preset, document_, brand_))
+        return;
+    Fill(holderList_, brand_.FillBladePresetNames());
+    int index = -1;
+    blades->GetCurrentPreset(&index);
+    holderList_.SetCurSel(index);
+    blades->SetChanged(true);
+    modified_ = true;
+    (void)SavePresetFiles();
+    OnBladePresetSelected();
+}
+
+void CQN_VeskCutSettingsMaterialControls4::DeleteBladePreset()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskBladePresetManager* blades = model != nullptr ? model->GetBladePresetManager() : nullptr;
+    if (blades == nullptr || current_ == nullptr)
+        return;
+    const int position = holderList_.GetCurSel() - blades->GetMachinePresetCount() - 1;
+    if (position < 0 || !blades->RemoveUserPresetAt(position))
+        return;
+    blades->SetChanged(true);
+    (void)SavePresetFiles();
+    Fill(holderList_, brand_.FillBladePresetNames());
+    holderList_.SetCurSel(blades->GetMachinePresetCount());
+    deleteBladePreset_.Show(false);
+    modified_ = true;
+    OnBladePresetSelected();
+}
+
+// --- enabling and units -------------------------------------------------------------------
+
+void CQN_VeskCutSettingsMaterialControls4::EnableSpeedAndForce(bool enable)
+{
+    speedSlider_.Enable(enable);
+    speedStepper_.Enable(enable);
+    forceSlider_.Enable(enable);
+    forceStepper_.Enable(enable);
+    if (featuresB_.Has(kScoreGroup)) {
+        scoreSlider_.Enable(enable);
+        scoreStepper_.Enable(enable);
+    }
+    if (featuresB_.Has(kUpSpeedGroup)) {
+        upSpeedSlider_.Enable(enable);
+        upSpeedStepper_.Enable(enable);
+    }
+}
+
+void CQN_VeskCutSettingsMaterialControls4::EnableControls(bool enable)
+{
+    for (CQN_Control* control : std::initializer_list<CQN_Control*>{&toolList_, &presetList_, &addPreset_,
+                                                                    &deletePreset_, &addBladePreset_,
+                                                                    &deleteBladePreset_})
+        control->Enable(enable);
+    if (featuresA_.Has(kBladeOffsetEdit))
+        bladeOffsetEdit_.Enable(enable);
+    else if (featuresA_.Has(kBladeOffsetList))
+        bladeOffsetList_.Enable(enable);
+    if (featuresA_.Has(kOvercutEdit))
+        overcutEdit_.Enable(enable);
+    else if (featuresA_.Has(kOvercutList))
+        overcutList_.Enable(enable);
+    if (featuresA_.Has(kHolderControls))
+        holderList_.Enable(enable);
+    if (featuresA_.Has(kMultiCut))
+        multiCutList_.Enable(enable);
+    if (featuresA_.Has(kQuality))
+        qualityList_.Enable(enable);
+    if (featuresB_.Has(kBladeDepth))
+        bladeDepthList_.Enable(enable);
+    if (featuresA_.Has(kSpeedGroup)) {
+        speedSlider_.Enable(enable);
+        speedStepper_.Enable(enable);
+    }
+    if (featuresA_.Has(kForceGroup)) {
+        forceSlider_.Enable(enable);
+        forceStepper_.Enable(enable);
+    }
+    if (featuresB_.Has(kScoreGroup)) {
+        scoreSlider_.Enable(enable);
+        scoreStepper_.Enable(enable);
+    }
+    if (featuresB_.Has(kUpSpeedGroup)) {
+        upSpeedSlider_.Enable(enable);
+        upSpeedStepper_.Enable(enable);
+    }
+    if (featuresB_.Has(kDepthLists)) {
+        startDepthList_.Enable(enable);
+        endDepthList_.Enable(enable);
+    }
+    if (featuresB_.Has(kPlungeLists)) {
+        plungeSpeedList_.Enable(enable);
+        liftSpeedList_.Enable(enable);
+    }
+    if (featuresB_.Has(kCutSpeedList))
+        cutSpeedList_.Enable(enable);
+    if (featuresB_.Has(kZUpSpeedList))
+        zUpSpeedList_.Enable(enable);
+}
+
+int CQN_VeskCutSettingsMaterialControls4::SetUnits(int unit)
+{
+    switch (unit) {
+    case 0: unitFactor_ = 1.0; return 1;
+    case 1: unitFactor_ = 25.4; return 2;
+    case 2: unitFactor_ = 2.54; return 3;
+    default: return 1;
+    }
+}

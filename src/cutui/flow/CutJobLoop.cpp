@@ -1,0 +1,454 @@
+// The job loop of the cut flow: each job (with the jobs chained to it) is
+// cut by the driver on a worker thread while the progress window runs, then
+// the result decides what follows.
+#include "cutui/flow/CutUI.h"
+
+#include "cutjobs/commands/CutPointMapping.h"
+#include "cutjobs/sorter/CutObjectSorter.h"
+#include "cutters/CutterSettings.h"
+#include "cutui/flow/ModelSnapshot.h"
+#include "cutui/flow/ProgressDialog.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "drivers/Device.h"
+#include "drivers/DeviceHpgl.h"
+#include "options/AppOptions.h"
+#include "ui/core/MessageBox.h"
+
+#include <filesystem>
+#include <fmt/format.h>
+
+namespace {
+
+int CountSessions(const CQN_VeskCutJobList& list)
+{
+    int sessions = 0;
+    for (std::size_t i = 0; i < list.jobs.size(); i += 1 + static_cast<std::size_t>(list.jobs[i]->CountChainedJobs()))
+        ++sessions;
+    return sessions;
+}
+
+void SetPresetFilter(CQN_VeskCutter* brand, int mode)
+{
+    if (brand == nullptr)
+        return;
+    if (CQN_VeskCutMaterialPresetManager* presets = brand->GetMaterialPresets())
+        presets->SetTypeFilter(mode);
+}
+
+/// Streams one job's cut shapes, ordered by the document's cut order, into
+/// the builder.
+void StreamJob(CQN_VeskCutJob& job, const CQN_VeskDocument* document, CQN_VeskCutter* brand,
+               const OutputOrientation& orientation, CQN_VeskCommandBuilderBase& builder)
+{
+    std::vector<CQN_VeskObject*> shapes;
+    job.CollectCutShapes(shapes, kCollectGiveToolData);
+    CQN_VeskCutObjectSorter sorter(document, brand);
+    sorter.objects = shapes;
+    sorter.job = &job;
+    SortStrategy strategy = SortStrategy::RowsDown;
+    std::uint32_t options = 0;
+    sorter.ResolveOrder(document != nullptr ? document->cut_order : DefaultCutOrderSettings(), strategy, options);
+    sorter.SortObjects(strategy, options);
+    CQN_VeskCutPointMapping mapping;
+    mapping.brand = brand;
+    mapping.orientation = orientation;
+    (void)sorter.EmitCommands(mapping, builder);
+}
+
+} // namespace
+
+// --- preparing and taking jobs ------------------------------------------------------
+
+bool CQN_VeskCutUI::RunTheCut()
+{
+    if (driver_ == nullptr || brand_ == nullptr) {
+        EndSession();
+        return false;
+    }
+    // The model may have changed in the cut settings, and for some brands the
+    // model decides the driver: cut with the driver of the model chosen last.
+    if (driver_->ModelNumber() != brand_->GetModelIndex()) {
+        std::unique_ptr<std::string> path;
+        if (const std::string* old = driver_->GetOutputPath())
+            path = std::make_unique<std::string>(*old);
+        if (!FreshDriver(*brand_)) {
+            EndSession();
+            return false;
+        }
+        driver_->SetOutputPath(path.get());
+    }
+    const std::string* path = driver_->GetOutputPath();
+    outputPath_ = path != nullptr ? *path : std::string();
+    return RunCut();
+}
+
+bool CQN_VeskCutUI::RunCut()
+{
+    document_ = host_.GetCutDocument();
+    page_ = document_ != nullptr ? document_->current_page : nullptr;
+    if (brand_ != nullptr && brand_->GetCurrentSettings() != nullptr) {
+        if (jobList_.selectedOnly)
+            jobList_.KeepSelectedOnly();
+        if (jobList_.tiling && page_ != nullptr)
+            jobList_.BuildTileJobs(page_->tile_layout);
+        jobList_.RemoveEmptyJobs(jobList_.jobs);
+    }
+    jobIndex_ = 0;
+    sessionCount_ = CountSessions(jobList_);
+    return NextJob();
+}
+
+int CQN_VeskCutUI::ShowJobDialog()
+{
+    return jobDialog ? jobDialog(*this, jobStart_) : CutCommand::JobCut;
+}
+
+bool CQN_VeskCutUI::NextJob()
+{
+    CQN_VeskCutterSettings* model = brand_ != nullptr ? brand_->GetCurrentSettings() : nullptr;
+    if (jobIndex_ == 0 && model != nullptr)
+        snapshot_ = std::make_unique<CQN_VeskModelSnapshot>(*model);
+    CQN_VeskCutJob* job = nullptr;
+    if (jobIndex_ >= 0 && static_cast<std::size_t>(jobIndex_) < jobList_.jobs.size())
+        job = jobList_.jobs[static_cast<std::size_t>(jobIndex_)].get();
+    currentJob_ = job;
+    jobStart_ = jobIndex_;
+    ++jobIndex_;
+    if (job == nullptr) {
+        EndSession();
+        return false;
+    }
+    jobIndex_ += job->CountChainedJobs();
+    if (model != nullptr)
+        model->SetCurrentToolHolder(job->holder);
+    SetPresetFilter(brand_, 0);
+    if (sessionCount_ <= 0)
+        return StartJob();
+
+    const bool toFile = driver_ != nullptr && driver_->GetOutputPath() != nullptr;
+    if (sessionCount_ > 1 && toFile)
+        SetJobOutputPath();
+    int result = CutCommand::JobCut;
+    if (job->materialPreset) {
+        lastPresetJob_ = job->materialPreset.get();
+        if (toFile)
+            return StartJob();
+        result = ShowJobDialog();
+    } else if (lastPresetJob_ != nullptr) {
+        SetPresetFilter(brand_, 1);
+        if (snapshot_ && model != nullptr && &snapshot_->Model() == model)
+            snapshot_->Restore();
+        if (!toFile)
+            result = ShowJobDialog();
+    } else {
+        if (sessionCount_ <= 1)
+            return StartJob();
+        if (GetDriverType() == 61 || !saveToFile_)
+            result = ShowJobDialog();
+    }
+    return OnJobDialogResult(result);
+}
+
+bool CQN_VeskCutUI::OnJobDialogResult(int command)
+{
+    if (command == CutCommand::JobCut)
+        return StartJob();
+    if (command == CutCommand::JobStop)
+        jobIndex_ = kStopSession;
+    return NextJob();
+}
+
+bool CQN_VeskCutUI::StartJob()
+{
+    if (currentJob_ != nullptr && currentJob_->materialPreset)
+        SetPresetFilter(brand_, 2);
+    ++jobsStarted_;
+    FillCutContext();
+    return RunJobWithProgress();
+}
+
+void CQN_VeskCutUI::FillCutContext()
+{
+    context_ = {};
+    CQN_VeskCutterSettings* model = brand_ != nullptr ? brand_->GetCurrentSettings() : nullptr;
+    if (externalJob_ != nullptr) {
+        context_.jobNames = {externalJob_->name.ToUtf8()};
+        context_.currentJob = 0;
+        context_.buildJob = [this](std::size_t, CQN_VeskCommandBuilderBase& builder) {
+            StreamJob(*externalJob_, document_, brand_, orientation_, builder);
+        };
+    } else {
+        for (const auto& job : jobList_.jobs)
+            context_.jobNames.push_back(job->name.ToUtf8());
+        context_.currentJob = static_cast<std::size_t>(std::max(0, jobList_.IndexOf(currentJob_)));
+        context_.buildJob = [this](std::size_t index, CQN_VeskCommandBuilderBase& builder) {
+            if (index >= jobList_.jobs.size())
+                return;
+            CQN_VeskCutJob* job = jobList_.jobs[index].get();
+            const int chained = job->CountChainedJobs();
+            for (int i = 0; i <= chained && job != nullptr; ++i, job = jobList_.GetNextJob(job))
+                StreamJob(*job, document_, brand_, orientation_, builder);
+        };
+    }
+    context_.mirrorX = model != nullptr && model->cut_mh;
+    context_.mirrorY = model != nullptr && model->cut_mv;
+    context_.copiesEnabled = jobList_.copiesEnabled;
+    context_.copyRows = jobList_.copyRows;
+    context_.copyColumns = jobList_.copyColumns;
+    context_.copySpacingX = jobList_.copySpacingX;
+    context_.copySpacingY = jobList_.copySpacingY;
+    if (model != nullptr)
+        context_.copyDirection = static_cast<std::int32_t>(model->GetFamilyCode());
+}
+
+bool CQN_VeskCutUI::RunAreaTest()
+{
+    if (driver_ == nullptr || jobList_.jobs.empty())
+        return false;
+    currentJob_ = jobList_.jobs.front().get();
+    FillCutContext();
+    const bool ok = driver_->AreaTest(context_);
+    driver_->Release();
+    return ok;
+}
+
+// --- running a job --------------------------------------------------------------------
+
+bool CQN_VeskCutUI::RunJobWithProgress()
+{
+    if (driver_ == nullptr) {
+        EndSession();
+        return false;
+    }
+    JoinWorker();
+    if (!progress_)
+        progress_ = std::make_unique<CQN_VeskProgressDialog>();
+    progress_->Reset();
+    workerResult_ = false;
+    workerDone_ = false;
+    int result = progress_->RunWork(host_.GetCutOwnerWindow(), [this] {
+        worker_ = std::thread([this] { RunCutOnWorker(); });
+    });
+    if (!worker_.joinable()) {
+        // The window could not run, so neither did the work.
+        workerDone_ = true;
+        result = 2;
+    }
+    // The driver stops at its next check after a cancel; it and the job list
+    // are freed only once the worker has ended.
+    JoinWorker();
+    if (result != 1)
+        result = 2;
+    return OnCutFinished(result);
+}
+
+void CQN_VeskCutUI::RunCutOnWorker()
+{
+    if (onWorkerStart)
+        onWorkerStart();
+    CQN_VeskProgressDialog* progress = progress_.get();
+    const bool ok = driver_->Cut(context_, progress);
+    workerResult_ = ok;
+    workerDone_ = true;
+    if (progress != nullptr)
+        progress->SignalWorkDone();
+}
+
+void CQN_VeskCutUI::JoinWorker()
+{
+    if (worker_.joinable())
+        worker_.join();
+}
+
+bool CQN_VeskCutUI::OnCutFinished(int result)
+{
+    const bool cancelRequested = progress_ != nullptr && progress_->cancel_requested.load();
+    const int status = driver_ != nullptr ? static_cast<int>(driver_->error) : 0;
+    const bool ok = workerResult_.load();
+    const int type = GetDriverType();
+    // A cancel shows as such whatever the driver answered: some drivers end a
+    // cancelled cut with success and no status.
+    const bool cancelled =
+        status == CutStatus::Cancelled || (status == CutStatus::None && (result == 2 || cancelRequested));
+
+    if ((flags_ & CutFlag::CompanionJob) != 0) {
+        progress_.reset();
+        if (cancelled)
+            InfoBox("Cutting session was cancelled");
+        else if (!ok) {
+            if (status != 0)
+                ++errorCount_;
+            host_.ShowCutError(type, status != 0 ? status : 1, host_.GetCutOwnerWindow());
+        } else
+            InfoBox("Cutting data was sent to the cutting machine");
+        EndSession();
+        return !cancelled;
+    }
+
+    const bool wasPreview = previewPass_;
+    previewPass_ = false;
+    if (cancelled) {
+        InfoBox("Cutting session was cancelled");
+        jobIndex_ = kStopSession;
+        NextJob();
+        return false;
+    }
+    if (status == CutStatus::MatNotLoaded) {
+        MessageBoxRequest request;
+        InitMessageBoxRequest(request, host_.GetCutOwnerWindow(),
+                              MessageBoxStyle::IconWarning | MessageBoxStyle::YesNoCancel, {}, nullptr);
+        request.customYes = request.customNo = true;
+        request.yesCaption = CQN_WideString("Continue");
+        request.noCaption = CQN_WideString("Load Mat");
+        int answer = kIdCancel;
+        request.completion = [&answer](int value) { answer = value; };
+        ShowMessageBox(request, CQN_WideString("Load Mat"),
+                       CQN_WideString("Please load the mat. If the mat is already loaded, you may click Continue."));
+        OnLoadMatAnswer(answer);
+        return false;
+    }
+    if (!ok) {
+        if (status != 0)
+            ++errorCount_;
+        // A failure without a code of its own still tells the user it failed.
+        host_.ShowCutError(type, status != 0 ? status : 1, host_.GetCutOwnerWindow());
+        jobIndex_ = kStopSession;
+        NextJob();
+        return true;
+    }
+    CQN_VeskCutterSettings* model = brand_ != nullptr ? brand_->GetCurrentSettings() : nullptr;
+    if (wasPreview && model != nullptr &&
+        (model->cutmode == static_cast<std::int32_t>(CutMode::Origin) ||
+         model->cutmode == static_cast<std::int32_t>(CutMode::Center))) {
+        flags_ = 0;
+        RunCutWithFlags(0);
+        return true;
+    }
+    const bool showSent = host_.GetCutOptions().show_cut_data_sent_window;
+    if (sessionCount_ > 1) {
+        if (type == 113 || type == 114) {
+            NextJob();
+        } else if (saveToFile_) {
+            if (jobsStarted_ >= sessionCount_)
+                InfoBox("File has been saved");
+            NextJob();
+        } else {
+            if (showSent)
+                InfoBox("Cutting data was sent to the cutting machine");
+            NextJob();
+        }
+        return true;
+    }
+    if (type == 42 || type == 47) {
+        if (model != nullptr && ++printAndCutSheet_ <= std::max(1, model->pages))
+            RunCutWithFlags(CutFlag::PrintAndCut);
+        else
+            EndSession(); // the last sheet ends the session
+        return true;
+    }
+    if (type == 77 && printAndCutMode_) {
+        MessageBoxRequest request;
+        InitMessageBoxRequest(request, host_.GetCutOwnerWindow(),
+                              MessageBoxStyle::IconInformation | MessageBoxStyle::OkCancel, {}, nullptr);
+        request.customCancel = true;
+        request.cancelCaption = CQN_WideString("Repeat Cut");
+        int answer = kIdOk;
+        request.completion = [&answer](int value) { answer = value; };
+        ShowMessageBox(request, CQN_WideString("Cut Session"),
+                       CQN_WideString("Cutting data was sent to the cutting machine"));
+        OnRepeatCutAnswer(answer);
+        return true;
+    }
+    if (wasPreview && (flags_ & CutFlag::PrintAndCut) != 0) {
+        if (scratch_)
+            scratch_->printAndCutRepeat = true;
+        RunCutWithFlags(flags_);
+        return true;
+    }
+    if (saveToFile_)
+        InfoBox("File has been saved");
+    else if (showSent)
+        InfoBox("Cutting data was sent to the cutting machine");
+    NextJob();
+    return true;
+}
+
+void CQN_VeskCutUI::OnLoadMatAnswer(int answer)
+{
+    if (driver_ != nullptr)
+        driver_->error = DriverError::None;
+    if (answer == kIdYes) {
+        if ((flags_ & CutFlag::LaserPreview) != 0)
+            previewPass_ = true;
+        jobIndex_ = jobStart_; // the same job, from the first of its chain
+        NextJob();
+    } else if (answer == kIdNo) {
+        RunCutWithFlags(flags_);
+    } else {
+        InfoBox("Cutting session was cancelled");
+        jobIndex_ = kStopSession;
+        NextJob();
+    }
+}
+
+void CQN_VeskCutUI::OnRepeatCutAnswer(int answer)
+{
+    if (answer == kIdCancel)
+        jobIndex_ = jobStart_; // Repeat Cut: the job again, from the first of its chain
+    NextJob();
+}
+
+void CQN_VeskCutUI::SetJobOutputPath()
+{
+    if (!saveToFile_ || outputPath_.empty() || driver_ == nullptr)
+        return;
+    const std::filesystem::path chosen(outputPath_);
+    std::string name = chosen.stem().string() + fmt::format("_J{}", jobIndex_).substr(0, 64);
+    if (currentJob_ != nullptr && !currentJob_->name.IsEmpty())
+        name += FileNamePart(currentJob_->name.ToUtf8()); // a preset name may hold path separators
+    const std::string path = (chosen.parent_path() / (name + chosen.extension().string())).string();
+    driver_->SetOutputPath(&path);
+}
+
+void CQN_VeskCutUI::EndSession()
+{
+    JoinWorker();
+    DeleteDriver();
+    SetPresetFilter(brand_, 0);
+    if (snapshot_) {
+        snapshot_->Restore();
+        snapshot_.reset();
+    }
+    jobList_.Reset();
+    currentJob_ = nullptr;
+    externalJob_ = nullptr;
+    lastPresetJob_ = nullptr;
+    progress_.reset();
+    const bool wasOpen = sessionOpen_;
+    sessionOpen_ = false;
+    if (wasOpen)
+        host_.OnCutFinished();
+}
+
+// --- the local-network companion --------------------------------------------------------
+
+bool CQN_VeskCutUI::StartCutWithProgress(CQN_VeskCutter& brand, CQN_VeskCutJob* job)
+{
+    if (progress_ != nullptr || sessionOpen_ || job == nullptr)
+        return false;
+    flags_ = CutFlag::CompanionJob;
+    if (!FreshDriver(brand))
+        return false;
+    sessionOpen_ = true;
+    progress_ = std::make_unique<CQN_VeskProgressDialog>();
+    SelectFamilyCallbacks(brand);
+    flags_ = CutFlag::CompanionJob;
+    externalJob_ = job;
+    sessionCount_ = 1;
+    jobIndex_ = 0;
+    page_ = document_ != nullptr ? document_->current_page : nullptr;
+    FillCutContext();
+    RunJobWithProgress();
+    return true;
+}

@@ -1,0 +1,300 @@
+// The cut flow from the cut command to the machine: the cut settings dialog,
+// the job loop behind the progress window, the outcome messages, cancelling,
+// and the family tables that decide which dialogs a cutter has.
+#include "FlowTestSupport.h"
+
+#include "cutui/dialogs/CutSettingsDialog.h"
+#include "cutui/flow/ProgressDialog.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <thread>
+
+namespace {
+
+using Script = std::function<void(CQN_Dialog&, CQN_DialogDriver&)>;
+
+/// The extents of the pen-down points of HPGL text: "PD x,y" in steps.
+struct Extents
+{
+    long minX = LONG_MAX, minY = LONG_MAX, maxX = LONG_MIN, maxY = LONG_MIN;
+    int points = 0;
+};
+Extents PenDownExtents(const std::string& bytes)
+{
+    Extents e;
+    const std::regex pd(R"(PD(-?\d+),(-?\d+))");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), pd); it != std::sregex_iterator(); ++it) {
+        const long x = std::stol((*it)[1]);
+        const long y = std::stol((*it)[2]);
+        e.minX = std::min(e.minX, x), e.maxX = std::max(e.maxX, x);
+        e.minY = std::min(e.minY, y), e.maxY = std::max(e.maxY, y);
+        ++e.points;
+    }
+    return e;
+}
+
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+class CutFlow : public FlowTest
+{
+protected:
+    /// The generic HPGL plotter once the drivers make it; until then a
+    /// brand of the same language that they make.
+    CQN_VeskCutter& HpglBrand()
+    {
+        CQN_VeskCutter& generic = Brand("Plotter Generic", "HPGL");
+        if (CQN_VeskDriversFactory::Makes(generic.GetDriverKind()))
+            return generic;
+        return Brand("Redsail", "RS");
+    }
+
+    /// The flow runs the dialogs it shows with the scripts of their templates.
+    void Script(int templateNumber, ::Script script) { scripts[templateNumber].push_back(std::move(script)); }
+
+    std::unique_ptr<CQN_VeskCutUI> MakeFlow()
+    {
+        auto flow = std::make_unique<CQN_VeskCutUI>(host);
+        flow->runDialog = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            shown.push_back(templateNumber);
+            auto& queue = scripts[templateNumber];
+            if (!queue.empty()) {
+                ::Script script = queue.front();
+                queue.erase(queue.begin());
+                PostToInterfaceThread([&dialog, script] {
+                    CQN_DialogDriver driver(dialog);
+                    script(dialog, driver);
+                });
+            }
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+        return flow;
+    }
+
+    static ::Script Click(int item)
+    {
+        return [item](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.Click(item)) << item; };
+    }
+
+    std::map<int, std::vector<::Script>> scripts;
+    std::vector<int> shown;
+};
+
+constexpr int kCutSettings = CQN_VeskCutSettings2Dialog::kTemplate;
+constexpr int kCut = static_cast<int>(CutSettingsItem::Cut);
+
+TEST_F(CutFlow, ARectangleReachesTheMachineAtItsSizeAndTheSessionEnds)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
+    model.GetCutToolData(0)->bl_off = 0; // no blade offset, no overcut: the outline as drawn
+    model.GetCutToolData(0)->bl_ov = 0;
+    AddRect(1, 1, 2, 1);
+    auto flow = MakeFlow();
+    Script(kCutSettings, Click(kCut));
+    EXPECT_TRUE(flow->RunCutCommand(brand, 0));
+
+    EXPECT_EQ(shown, std::vector<int>{kCutSettings});
+    ASSERT_LT(machine.received.size(), 100000u);
+    ASSERT_EQ(machine.received.rfind("IN;PA;PU;", 0), 0u) << machine.received.substr(0, 40);
+    EXPECT_NE(machine.received.rfind("PG;"), std::string::npos) << "the page ends";
+    const Extents e = PenDownExtents(machine.received);
+    // 2 x 1 inches at 1016 steps per inch, whichever way the mat lies.
+    const long width = e.maxX - e.minX, height = e.maxY - e.minY;
+    EXPECT_EQ(std::max(width, height), 2032);
+    EXPECT_EQ(std::min(width, height), 1016);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Cutting data was sent to the cutting machine"});
+    EXPECT_EQ(host.finished, 1);
+    EXPECT_FALSE(flow->IsSessionOpen());
+    EXPECT_EQ(flow->GetDriver(), nullptr) << "the session's driver goes with it";
+}
+
+TEST_F(CutFlow, TwoPassesSendTheOutlineTwiceAndTheMessageFollowsTheOption)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    brand.GetCurrentSettings()->GetCutToolData(0)->multic = 1;
+    AddRect(1, 1, 2, 1);
+    auto flow = MakeFlow();
+    Script(kCutSettings, Click(kCut));
+    flow->RunCutCommand(brand, 0);
+    const int once = PenDownExtents(machine.received).points;
+    ASSERT_GT(once, 0);
+
+    machine.received.clear();
+    boxes.clear();
+    brand.GetCurrentSettings()->GetCutToolData(0)->multic = 2;
+    host.options.show_cut_data_sent_window = false;
+    Script(kCutSettings, Click(kCut));
+    flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(PenDownExtents(machine.received).points, 2 * once);
+    EXPECT_TRUE(boxes.empty()) << "no message with the option off";
+}
+
+TEST_F(CutFlow, AnEmptyPageKeepsTheDialogOpenAndCancelEndsTheSession)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    auto flow = MakeFlow();
+    Script(kCutSettings, [](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        driver.Click(kCut);
+        EXPECT_FALSE(dialog.HasEnded()) << "nothing to cut: the dialog stays";
+        driver.Click(kIdCancel);
+    });
+    flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"There are no shapes to Cut"});
+    EXPECT_TRUE(machine.received.empty());
+    EXPECT_EQ(host.finished, 1);
+    EXPECT_FALSE(flow->IsSessionOpen());
+}
+
+TEST_F(CutFlow, AFailedCutIsReportedAndNeverAsSent)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    AddRect(1, 1, 2, 1);
+    machine.present = false; // unplugged: the driver finds no machine
+    auto flow = MakeFlow();
+    Script(kCutSettings, Click(kCut));
+    flow->RunCutCommand(brand, 0);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors.front(), 0) << "a failure always carries a code that shows a message";
+    EXPECT_TRUE(std::none_of(boxes.begin(), boxes.end(),
+                             [](const std::string& b) { return b.find("was sent") != std::string::npos; }));
+    EXPECT_EQ(flow->GetErrorCount(), 1);
+}
+
+/// A driver that waits for the user's cancel and then reports success with
+/// no status, as some families do, taking a while to come to rest.
+class CancelledDriver : public CQN_VeskDevice
+{
+public:
+    CancelledDriver(CQN_VeskCutter& brand, CQN_Clock& clock, std::atomic<bool>& ended, bool& deletedAfterEnd)
+        : CQN_VeskDevice(brand, clock), ended_(ended), deletedAfterEnd_(deletedAfterEnd)
+    {
+    }
+    ~CancelledDriver() override { deletedAfterEnd_ = ended_.load(); }
+    bool Cut(const CQN_VeskCutContext&, CQN_VeskProgress* p) override
+    {
+        p->EnableCancel(true);
+        while (!p->cancel_requested.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the last chunk drains
+        ended_ = true;
+        return true; // error stays None
+    }
+
+private:
+    std::atomic<bool>& ended_;
+    bool& deletedAfterEnd_;
+};
+
+class CancelledFactory : public CQN_VeskDriverFactory
+{
+public:
+    DevicePtr Create(DriverKind, CQN_VeskCutter& brand) override
+    {
+        return DevicePtr(new CancelledDriver(brand, clock, ended, deletedAfterEnd), // NOLINT
+                         [](CQN_VeskDevice* d) { delete d; });                     // NOLINT
+    }
+    CQN_ManualClock clock;
+    std::atomic<bool> ended{false};
+    bool deletedAfterEnd = false;
+};
+
+TEST_F(CutFlow, CancelDuringTheCutEndsTheSessionAsCancelledAfterTheWorkerEnded)
+{
+    CancelledFactory cancelling;
+    CQN_VeskDriverFactory::Register(&cancelling);
+    CQN_VeskCutter& brand = HpglBrand();
+    AddRect(1, 1, 2, 1);
+    auto flow = MakeFlow();
+    CQN_VeskCutUI* raw = flow.get();
+    Script(kCutSettings, [this, raw](CQN_Dialog&, CQN_DialogDriver& driver) {
+        driver.Click(kCut);
+        WhenReady(
+            [raw] {
+                CQN_VeskProgressDialog* progress = raw->GetProgress();
+                return progress != nullptr && progress->IsRunningModally() &&
+                       CQN_DialogDriver(*progress).IsEnabled(CQN_VeskProgressDialog::Cancel);
+            },
+            [raw] { EXPECT_TRUE(CQN_DialogDriver(*raw->GetProgress()).Click(CQN_VeskProgressDialog::Cancel)); });
+    });
+    flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Cutting session was cancelled"});
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_TRUE(cancelling.deletedAfterEnd) << "the driver is freed only after its worker ended";
+    EXPECT_EQ(host.finished, 1);
+    CQN_VeskDriverFactory::Register(&factory);
+}
+
+/// Makes the real drivers and notes the model each was made for.
+class RecordingFactory : public CQN_VeskDriverFactory
+{
+public:
+    explicit RecordingFactory(CQN_VeskDriverFactory& inner) : inner_(inner) {}
+    DevicePtr Create(DriverKind kind, CQN_VeskCutter& brand) override
+    {
+        models.push_back(brand.GetModelIndex());
+        return inner_.Create(kind, brand);
+    }
+    std::vector<int> models;
+
+private:
+    CQN_VeskDriverFactory& inner_;
+};
+
+TEST_F(CutFlow, AModelChosenInTheCutSettingsCutsWithADriverMadeForIt)
+{
+    RecordingFactory recording(factory);
+    CQN_VeskDriverFactory::Register(&recording);
+    CQN_VeskCutter& brand = Brand("AnaGraph Express", "AE");
+    ASSERT_GE(brand.Models().size(), 2u);
+    AddRect(1, 1, 2, 1);
+    auto flow = MakeFlow();
+    Script(kCutSettings, [&brand](CQN_Dialog&, CQN_DialogDriver& driver) {
+        brand.SetModelIndex(1); // what the general pane's model list does
+        driver.Click(kCut);
+    });
+    flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(recording.models, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(machine.received.empty());
+    CQN_VeskDriverFactory::Register(&factory);
+}
+
+TEST(CutFamilies, TheTableGivesEachDriverTypeItsDialogs)
+{
+    using E = CutFamilyEntry;
+    using Op = CutFamilyOp;
+    struct Case
+    {
+        int type;
+        E entry;
+        Op op;
+    };
+    for (const auto& [type, entry, op] : std::initializer_list<Case>{
+             {30, E::ShowCutSettings, Op::Standard}, {30, E::ShowCutterSetup, Op::None},
+             {39, E::ShowCutterSetup, Op::Standard}, {43, E::ShowAutoPrintAndCut, Op::Standard},
+             {43, E::ShowPrintAndCut, Op::None},     {61, E::ShowPrintAndCut, Op::KnkForce},
+             {62, E::ShowCalibrateEdit, Op::Alternative}, {80, E::ShowAutoPrintAndCut, Op::Pazzles},
+             {102, E::ShowCutterSetup, Op::None},    {105, E::ShowCutterSetup, Op::Standard},
+             {135, E::ShowCalibrateEdit, Op::Silhouette}, {113, E::ShowCutSettings, Op::DoesNothing},
+             {113, E::ShowOriginCalibration, Op::None}, {114, E::ShowOriginCalibration, Op::DoesNothing},
+             {36, E::ShowTestCut, Op::Standard},     {36, E::ShowOriginCalibration, Op::None},
+             {101, E::Launch, Op::None},             {142, E::Launch, Op::None},
+         })
+        EXPECT_EQ(FamilyOpsForDriverType(type)[entry], op) << "type " << type << " entry " << static_cast<int>(entry);
+    EXPECT_FALSE(FamilyOpsForDriverType(30).scratch);
+    EXPECT_TRUE(FamilyOpsForDriverType(50).scratch);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#pragma once
+// The fixture of the cut flow tests: a host that records what the flow asks
+// of the main window, a document with its page, the catalogue, and either
+// the simulated HPGL machine behind the real drivers or a scripted driver.
+// Message boxes and dialogs are answered by the test; nothing is shown.
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
+#include "cutters/CutterSettings.h"
+#include "cutui/CutHost.h"
+#include "cutui/CutUiRegistration.h"
+#include "cutui/flow/CutUI.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "drivers/Device.h"
+#include "drivers/Drivers.h"
+#include "drivers/SimulatedHpglMachine.h"
+#include "model/object/ObjectShape.h"
+#include "options/AppOptions.h"
+#include "platform/time/Clock.h"
+#include "ui/core/Dialog.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
+#include "ui/core/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class RecordingCutHost : public CQN_VeskCutHost
+{
+public:
+    CQN_Dialog* GetCutOwnerWindow() override { return nullptr; }
+    CQN_VeskDocument* GetCutDocument() override { return document; }
+    CQN_VeskAppOptions& GetCutOptions() override { return options; }
+    int GetEditionValue() const override { return edition; }
+    std::string GetCutterPresetFolder() const override { return {}; }
+    CQN_WideString GetLocalNetworkPassword() const override { return {}; }
+    bool PrepareCutJobList(CQN_VeskCutter& cutter, CQN_VeskCutJobList& list, const CQN_VeskCutArea& area) override
+    {
+        CQN_VeskCutPreprocessOptions load;
+        load.areaLeft = area.first0;
+        load.areaRight = area.first1;
+        load.areaTop = area.second0;
+        load.areaBottom = area.second1;
+        list.cutter = &cutter;
+        if (document != nullptr)
+            (void)list.LoadFromPage(document, document->current_page, load);
+        return true;
+    }
+    void ShowCutError(int, int code, CQN_Dialog*) override { errors.push_back(code); }
+    void ShowCutterNotFound(int, CQN_Dialog*) override { ++notFound; }
+    void ShowDeviceNotFound(CQN_Dialog*) override { ++notFound; }
+    void OnCutFinished() override { ++finished; }
+    void RefreshCanvas() override { ++canvasRepaints; }
+    void OnCutterModelChanged() override { ++modelChanges; }
+    void RefreshStyleSection() override {}
+    void OnCutterListChanged() override { ++listChanges; }
+    void SetCutMatSize(int, int) override {}
+
+    CQN_VeskDocument* document = nullptr;
+    CQN_VeskAppOptions options;
+    int edition = 0;
+    std::vector<int> errors;
+    int notFound = 0;
+    int finished = 0;
+    int canvasRepaints = 0;
+    int modelChanges = 0;
+    int listChanges = 0;
+};
+
+class FlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureInterface();
+        RegisterCutUi();
+        SetMessageBoxResponder([this](const MessageBoxInfo& info) {
+            boxes.push_back(info.text.ToUtf8());
+            return boxAnswer;
+        });
+        catalogue.PopulateCatalogue(0);
+        document.mat_wu = document.mat_hu = 12000;
+        page = document.AddNewPage();
+        host.document = &document;
+        RegisterDriverFactory(&factory);
+    }
+    void TearDown() override
+    {
+        ProcessPendingEvents();
+        RegisterDriverFactory(nullptr);
+        SetMessageBoxResponder({});
+    }
+
+    CQN_VeskCutter& Brand(const char* company, const char* model)
+    {
+        for (CQN_VeskCutter* brand : catalogue.Brands())
+            if (brand->GetCompanyName().ToUtf8() == company) {
+                const int index = ModelIndex(*brand, model);
+                EXPECT_GE(index, 0) << company << " has no model " << model;
+                brand->SetModelIndex(std::max(0, index));
+                brand->LoadPresets(std::string(), true); // builds the holders' tool data
+                return *brand;
+            }
+        ADD_FAILURE() << "no brand " << company;
+        return *catalogue.Brands().front();
+    }
+    /// The model of that shown name (or key), -1 when the brand has none.
+    static int ModelIndex(CQN_VeskCutter& brand, const char* model)
+    {
+        const ChoiceTexts names = brand.FillModelNames();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i].ToUtf8() == model)
+                return static_cast<int>(i);
+        return brand.IndexOfModel(CQN_WideString(model));
+    }
+    /// A rectangle of the size in inches with its corner at (x, y) inches.
+    CQN_VeskObject* AddRect(double x, double y, double width, double height)
+    {
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->GetPathList().AddRect(96 * x, 96 * y, 96 * (x + width), 96 * (y + height));
+        shape->UpdateVisualBounds();
+        CQN_VeskObject* raw = shape.get();
+        EXPECT_TRUE(page->AddObject(std::move(shape)));
+        return raw;
+    }
+    /// Runs the script on the interface thread once the next modal run has
+    /// started; it is posted again while `ready` answers false.
+    void WhenReady(std::function<bool()> ready, std::function<void()> script)
+    {
+        PostToInterfaceThread([this, ready, script] {
+            if (ready())
+                script();
+            else
+                WhenReady(ready, script);
+        });
+    }
+
+    CQN_VeskCutterList catalogue{kCatalogueList};
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = nullptr;
+    RecordingCutHost host;
+    CQN_SimulatedHpglMachine machine;
+    CQN_ManualClock clock;
+    CQN_VeskDriversFactory factory{machine, clock};
+    std::vector<std::string> boxes;
+    int boxAnswer = kIdOk;
+};
