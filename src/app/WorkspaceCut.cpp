@@ -49,8 +49,11 @@ void EnsureCatalogue()
     const std::string prefsFolder = FolderOf(AppFolder::Preferences);
     const std::string presetFolder = FolderOf(AppFolder::Presets);
     for (CQN_VeskCutter* brand : mine->Brands()) {
-        brand->LoadPrefs(prefsFolder, false);
-        brand->LoadPresets(presetFolder, true);
+        // Without the data folders (a window made without start-up) nothing
+        // is read from wherever the program happens to run.
+        if (!prefsFolder.empty())
+            brand->LoadPrefs(prefsFolder, false);
+        brand->LoadPresets(presetFolder, true); // builds the holders' tool data too
     }
 }
 
@@ -92,7 +95,13 @@ CQN_VeskWorkspaceCut::CQN_VeskWorkspaceCut(CQN_VeskWorkspaceUI& window)
     RegisterCutUi();
     EnsureCatalogue();
     RegisterDriverFactory(&drivers_);
+    runDialog = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+        return dialog.DoModal(templateNumber, GetCutOwnerWindow(), dialogNumber);
+    };
     flow_ = std::make_unique<CQN_VeskCutUI>(*this);
+    flow_->runDialog = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+        return runDialog(dialog, templateNumber, dialogNumber);
+    };
 }
 
 CQN_VeskWorkspaceCut::~CQN_VeskWorkspaceCut()
@@ -181,13 +190,15 @@ void CQN_VeskWorkspaceCut::ShowCutterNotFound(int driverType, CQN_Dialog* owner)
             templateNumber = CQN_VeskCutterNotFoundDialog::kNetworkTemplate;
     }
     CQN_VeskCutterNotFoundDialog dialog(driverType);
-    dialog.DoModal(templateNumber, owner, CQN_VeskCutterNotFoundDialog::kDialogNumber);
+    (void)owner;
+    runDialog(dialog, templateNumber, CQN_VeskCutterNotFoundDialog::kDialogNumber);
 }
 
 void CQN_VeskWorkspaceCut::ShowDeviceNotFound(CQN_Dialog* owner)
 {
     CQN_VeskCutterNotFoundDialog dialog(113);
-    dialog.DoModal(CQN_VeskCutterNotFoundDialog::kUsbTemplate, owner, CQN_VeskCutterNotFoundDialog::kDialogNumber);
+    (void)owner;
+    runDialog(dialog, CQN_VeskCutterNotFoundDialog::kUsbTemplate, CQN_VeskCutterNotFoundDialog::kDialogNumber);
 }
 
 void CQN_VeskWorkspaceCut::OnCutFinished()
@@ -240,7 +251,8 @@ bool CQN_VeskWorkspaceCut::SaveCutterList()
 bool CQN_VeskWorkspaceCut::SaveBrandSettings()
 {
     CQN_VeskCutterList* mine = UserCutters();
-    return mine == nullptr || mine->SaveAllPrefs(FolderOf(AppFolder::Preferences));
+    const std::string folder = FolderOf(AppFolder::Preferences);
+    return mine == nullptr || folder.empty() || mine->SaveAllPrefs(folder);
 }
 
 // --- the Cutter menu ------------------------------------------------------------------------
@@ -369,7 +381,7 @@ bool CQN_VeskWorkspaceUI::ManageCutters()
     if (catalogue == nullptr || mine == nullptr)
         return true;
     CQN_VeskCutterManagerDialog dialog(GetCut(), *catalogue, *mine);
-    dialog.DoModal(CQN_VeskCutterManagerDialog::kTemplate, this, CQN_VeskCutterManagerDialog::kDialogNumber);
+    GetCut().runDialog(dialog, CQN_VeskCutterManagerDialog::kTemplate, CQN_VeskCutterManagerDialog::kDialogNumber);
     return true;
 }
 

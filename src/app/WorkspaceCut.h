@@ -13,6 +13,7 @@
 #include "drivers/Drivers.h"
 #include "transports/LinuxTransportFactory.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,10 @@ public:
     void RefreshStyleSection() override {}
     void OnCutterListChanged() override;
     void SetCutMatSize(int first, int second) override;
+
+    /// Runs the cut's dialogs modally over the window and answers their
+    /// result (-1 for no dialog); tests replace it.
+    std::function<int(CQN_Dialog& dialog, int templateNumber, int dialogNumber)> runDialog;
 
     /// Saves the user's cutter list; false when the settings could not be written.
     bool SaveCutterList();

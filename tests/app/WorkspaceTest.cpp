@@ -125,8 +125,7 @@ TEST_F(WorkspaceTest, CommandsWithoutTheirProviderAreDisabledAndDoNothing)
 {
     Command(Command::NewProject);
     const std::vector<CQN_MenuItemSpec> bar = GetDialogMenuBar(*window);
-    for (const ::Command command : {Command::ShowNestDialog, Command::CutWithCutter,
-                                    Command::PathUnion}) {
+    for (const ::Command command : {Command::ShowNestDialog, Command::PathUnion}) {
         const CQN_MenuItemSpec* item = FindItem(bar, Id(command));
         ASSERT_NE(item, nullptr) << Id(command);
         EXPECT_TRUE(item->disabled) << Id(command);
@@ -134,7 +133,7 @@ TEST_F(WorkspaceTest, CommandsWithoutTheirProviderAreDisabledAndDoNothing)
     for (const ::Command command : {Command::NewProject, Command::SaveProject, Command::Import,
                                     Command::CloseProject, Command::ExitApplication})
         EXPECT_FALSE(FindItem(bar, Id(command))->disabled) << Id(command);
-    Command(Command::CutWithCutter);
+    Command(Command::ShowNestDialog);
     EXPECT_TRUE(boxes.empty());
 
     // Without a reader and writer, Open and Save are off as well.

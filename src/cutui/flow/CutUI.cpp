@@ -140,6 +140,11 @@ bool CQN_VeskCutUI::FreshDriver(CQN_VeskCutter& brand)
     brand_ = &brand;
     DeleteDriver();
     document_ = host_.GetCutDocument();
+    // A brand used for the first time reads its presets and builds its
+    // holders' tool data, which every cut and dialog works on.
+    if (CQN_VeskCutterSettings* model = brand.Models().empty() ? nullptr : brand.GetCurrentSettings();
+        model != nullptr && model->ToolData().IsEmpty())
+        brand.LoadPresets(host_.GetCutterPresetFolder(), true);
     driver_ = brand.CreateDevice();
     if (!driver_)
         return false;

@@ -1,0 +1,148 @@
+// The Cutter menu of the main window: the cutter manager that a first cut
+// opens, the cut settings that follow once a cutter is chosen, and the
+// messages of the cut's result codes.
+#include "app/Application.h"
+#include "app/Commands.h"
+#include "app/WorkspaceCut.h"
+#include "app/WorkspaceUI.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
+#include "cutui/dialogs/CutSettingsDialog.h"
+#include "cutui/dialogs/CutterDialogs.h"
+#include "cutui/flow/CutUI.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
+#include "ui/core/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WorkspaceCutTest : public ::testing::Test
+{
+protected:
+    using Script = std::function<void(CQN_Dialog&, CQN_DialogDriver&)>;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureInterface());
+        SetMessageBoxResponder([this](const MessageBoxInfo& info) {
+            boxes.push_back(info.text.ToUtf8String());
+            return kIdOk;
+        });
+        CQN_ImporterRegistry importers;
+        CQN_VeskProjectFiles files;
+        RegisterAppServices(importers, files);
+        window = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
+        ASSERT_TRUE(window->CreateMainWindow());
+        window->GetCut().runDialog = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            shown.push_back(templateNumber);
+            auto& queue = scripts[templateNumber];
+            if (queue.empty())
+                return -1; // a dialog the test did not expect is not run
+            Script script = queue.front();
+            queue.erase(queue.begin());
+            PostToInterfaceThread([&dialog, script] {
+                CQN_DialogDriver driver(dialog);
+                script(dialog, driver);
+            });
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+    }
+    void TearDown() override
+    {
+        ProcessPendingEvents();
+        window.reset();
+        DeleteAllCutterLists();
+        SetMessageBoxResponder({});
+    }
+    void Command(::Command command) { window->DispatchCommand(Id(command), {CommandCode::Accelerator, nullptr}); }
+
+    std::unique_ptr<CQN_VeskWorkspaceUI> window;
+    std::map<int, std::vector<Script>> scripts;
+    std::vector<int> shown;
+    std::vector<std::string> boxes;
+};
+
+using M = CQN_VeskCutterManagerDialog;
+
+TEST_F(WorkspaceCutTest, AFirstCutOpensTheCutterManagerAndTheChosenCutterThenCuts)
+{
+    Command(Command::NewProject);
+    ASSERT_TRUE(window->IsCommandEnabled(Id(Command::CutWithCutter)));
+    std::size_t companies = 0;
+    std::string first;
+    scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
+        const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+        ASSERT_NE(catalogue, nullptr);
+        int generic = -1;
+        for (std::size_t i = 0; i < catalogue->Brands().size(); ++i)
+            if (catalogue->Brands()[i]->GetCompanyName().ToUtf8() == "Redsail")
+                generic = static_cast<int>(i) + 1;
+        companies = catalogue->Brands().size();
+        first = driver.Text(M::Company).ToUtf8String();
+        EXPECT_FALSE(driver.IsEnabled(M::Add)) << "nothing to add while no company is chosen";
+        ASSERT_GT(generic, 0);
+        EXPECT_TRUE(driver.Choose(M::Company, generic));
+        EXPECT_TRUE(driver.Click(M::Add));
+        EXPECT_TRUE(driver.Click(M::Done));
+    });
+    Command(Command::CutWithCutter);
+    EXPECT_EQ(shown, std::vector<int>{M::kTemplate});
+    EXPECT_EQ(first, "<Unspecified>");
+    EXPECT_GT(companies, 50u);
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    ASSERT_NE(cutter, nullptr);
+    EXPECT_EQ(cutter->GetCompanyName().ToUtf8(), "Redsail");
+
+    // With a cutter the command shows the cut settings; an empty page has
+    // nothing to cut and Cancel ends the session.
+    shown.clear();
+    scripts[CQN_VeskCutSettings2Dialog::kTemplate].push_back([](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        driver.Click(static_cast<int>(CutSettingsItem::Cut));
+        EXPECT_FALSE(dialog.HasEnded());
+        driver.Click(kIdCancel);
+    });
+    Command(Command::CutWithCutter);
+    EXPECT_EQ(shown, std::vector<int>{CQN_VeskCutSettings2Dialog::kTemplate});
+    EXPECT_EQ(boxes, std::vector<std::string>{"There are no shapes to Cut"});
+    EXPECT_FALSE(window->GetCut().Flow().IsSessionOpen());
+}
+
+TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
+{
+    struct Case
+    {
+        int code;
+        const char* text; // empty: no box
+    };
+    for (const auto& [code, text] : std::initializer_list<Case>{
+             {0, ""},
+             {1, "An error occurred while trying to cut"},
+             {4, "Failed to cut (Error: 1100)"},
+             {6, "Cutting session was cancelled"},
+             {14, "Paper is jammed"},
+             {22, "There are no shapes to Cut"},
+             {25, "Too large size for current material. Decrease size or change material size."},
+             {31, "Failed to cut (Error: 1100)"},
+         }) {
+        boxes.clear();
+        window->GetCut().ShowCutError(50, code, nullptr);
+        EXPECT_EQ(boxes, text[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{text}) << code;
+    }
+    // Codes 18 and 19 show the not-found dialogs: the device one and the cutter one.
+    scripts[CQN_VeskCutterNotFoundDialog::kUsbTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(kIdOk); });
+    scripts[CQN_VeskCutterNotFoundDialog::kSilhouetteTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(kIdOk); });
+    window->GetCut().ShowCutError(102, 18, nullptr);
+    window->GetCut().ShowCutError(102, 19, nullptr);
+    EXPECT_EQ(shown, (std::vector<int>{CQN_VeskCutterNotFoundDialog::kUsbTemplate,
+                                       CQN_VeskCutterNotFoundDialog::kSilhouetteTemplate}));
+}
+
+} // namespace
