@@ -333,46 +333,34 @@ void CQN_VeskControlMatUI::DragResizeSelection(double a, double b, double c, dou
         const bool movesRight = handle & (HandleTopRight | HandleRight | HandleBottomRight);
         const bool movesTop = handle & (HandleTopLeft | HandleTop | HandleTopRight);
         const bool movesBottom = handle & (HandleBottomLeft | HandleBottom | HandleBottomRight);
+        // Moves the dragged edge of one axis onto a line; with the aspect
+        // kept, the other axis follows the drag-start ratio.
+        const auto snapAxis = [&](bool vertical, double& pos, double& size, double& otherPos, double& otherSize,
+                                  bool movesLow, bool movesOtherLow, double ratio, CQN_VeskSnapLine(&scratch)[3]) {
+            const double edge = 96 * (movesLow ? pos : pos + size);
+            const AxisMatch m = MatchAxis(edge, edge, vertical, o, *page, matches, scratch);
+            if (!m.low && !m.high)
+                return false;
+            const double line = (m.low ? m.lowLine : m.highLine) / 96;
+            const double change = movesLow ? pos - line : line - (pos + size);
+            size = std::max(0.005, size + (centred ? 2 * change : change));
+            if (movesLow || centred)
+                pos -= change;
+            if (keepAspect && ratio != 0) {
+                const double other = size * ratio;
+                if (movesOtherLow)
+                    otherPos -= other - otherSize;
+                else if (centred)
+                    otherPos -= (other - otherSize) / 2;
+                otherSize = other;
+            }
+            return true;
+        };
         bool widthDecided = false;
-        if (movesLeft || movesRight) {
-            const double edge = 96 * (movesLeft ? left : left + nw);
-            const AxisMatch m = MatchAxis(edge, edge, true, o, *page, matches, scratchX);
-            if (m.low || m.high) {
-                const double line = (m.low ? m.lowLine : m.highLine) / 96;
-                const double change = movesLeft ? left - line : line - (left + nw);
-                nw = std::max(0.005, nw + (centred ? 2 * change : change));
-                if (movesLeft || centred)
-                    left -= change;
-                if (keepAspect && ws != 0) {
-                    const double newH = nw * hs / ws;
-                    if (movesTop)
-                        top -= newH - nh;
-                    else if (centred)
-                        top -= (newH - nh) / 2;
-                    nh = newH;
-                }
-                widthDecided = true;
-            }
-        }
-        if ((movesTop || movesBottom) && !(widthDecided && keepAspect)) {
-            const double edge = 96 * (movesTop ? top : top + nh);
-            const AxisMatch m = MatchAxis(edge, edge, false, o, *page, matches, scratchY);
-            if (m.low || m.high) {
-                const double line = (m.low ? m.lowLine : m.highLine) / 96;
-                const double change = movesTop ? top - line : line - (top + nh);
-                nh = std::max(0.005, nh + (centred ? 2 * change : change));
-                if (movesTop || centred)
-                    top -= change;
-                if (keepAspect && hs != 0) {
-                    const double newW = nh * ws / hs;
-                    if (movesLeft)
-                        left -= newW - nw;
-                    else if (centred)
-                        left -= (newW - nw) / 2;
-                    nw = newW;
-                }
-            }
-        }
+        if (movesLeft || movesRight)
+            widthDecided = snapAxis(true, left, nw, top, nh, movesLeft, movesTop, ws != 0 ? hs / ws : 0, scratchX);
+        if ((movesTop || movesBottom) && !(widthDecided && keepAspect))
+            (void)snapAxis(false, top, nh, left, nw, movesTop, movesLeft, hs != 0 ? ws / hs : 0, scratchY);
     }
     (void)selection.SetSize(nw, nh, false, o.scale_stroke);
     (void)selection.MoveTo(left, top);

@@ -6,6 +6,7 @@
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
+#include "model/guides/SnapGuides.h"
 #include "model/object/ObjectTypes.h"
 
 namespace {
@@ -100,6 +101,26 @@ TEST_F(FeedbackTest, ResizeKeepsTheStartAspectAndCentredGrowsBothSides)
     canvas.DragResizeSelection(0, 0, -5, 0, false, HandleRight); // never below 0.005 inch
     Bounds(x, y, w, h);
     EXPECT_NEAR(w, 0.005, 1e-6);
+}
+
+TEST_F(FeedbackTest, ResizedEdgesSnapToObjectLinesAndTheAspectFollows)
+{
+    GetAppOptions().snap_obj = true;
+    page->snap_guides = MakeRecord<SnapGuides>();
+    page->snap_guides->InsertVerticalLine({336, 0, 2000, nullptr}); // x = 3.5 inches
+    Selected(1, 1, 2, 1);
+    double x = 0, y = 0, w = 0, h = 0;
+    canvas.DragResizeSelection(0, 0, 0.45, 0, false, HandleRight); // right edge 3.45: 4.8 units off
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(w, 2.5, 1e-9);
+    EXPECT_NEAR(h, 1, 1e-9);
+    canvas.DragResizeSelection(0, 0, 0.45, 0, true, HandleBottomRight);
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(w, 2.5, 1e-9);
+    EXPECT_NEAR(h, 1.25, 1e-9);
+    canvas.DragResizeSelection(0, 0, 0.3, 0, false, HandleRight); // 3.3 is out of reach
+    Bounds(x, y, w, h);
+    EXPECT_NEAR(w, 2.3, 1e-9);
 }
 
 TEST_F(FeedbackTest, ShiftRotationUsesTheRealStepAndShowsTheAngle)
