@@ -10,7 +10,12 @@
 #include "foundation/files/AppFolders.h"
 #include "model/stroke/StrokeDash.h"
 #include "options/AppOptions.h"
+#include "document/selection/Selection.h"
+#include "model/object/Object.h"
 #include "panels/bars/QuickbarUI.h"
+#include "panels/dialogs/GradientDialog.h"
+#include "panels/dialogs/LineStyleDialog.h"
+#include "panels/dialogs/PenColorDialog.h"
 #include "panels/bars/StatusBarUI.h"
 #include "panels/bars/TabBars.h"
 #include "panels/layers/LayerPropertiesDialog.h"
@@ -35,6 +40,31 @@ CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& wind
     }
     for (std::size_t i = 0; set != nullptr && i < set->GetCount(); ++i)
         lineStyles_.push_back(std::make_unique<StrokeDash>(*set->GetDash(i)));
+
+    // The dialogs the side bar's sections open through the host.
+    Dialogs().editLineStyle = [this](CQN_Dialog& owner, StrokeDash* style, StrokeDash*& result) {
+        CQN_VeskEditLineStyleDialog dialog(*this, style);
+        if (dialog.DoModal(CQN_VeskEditLineStyleDialog::kTemplate, &owner, 0) != kIdOk)
+            return false;
+        result = dialog.GetEditedPattern();
+        return true;
+    };
+    Dialogs().editGradient = [this](CQN_Dialog& owner) {
+        const CQN_VeskSelection* selection = GetSelection();
+        const CQN_VeskGradient* common = nullptr;
+        if (selection != nullptr)
+            (void)selection->GetCommonGradient(common);
+        CQN_VeskGradientDialog dialog(*this, common, nullptr, GradientDialogTarget::Selection);
+        return dialog.DoModal(CQN_VeskGradientDialog::kTemplate, &owner, 2944) == kIdOk;
+    };
+    Dialogs().choosePenColor = [this](CQN_Dialog& owner) {
+        const CQN_VeskSelection* selection = GetSelection();
+        Pen* common = nullptr;
+        if (selection != nullptr && !selection->IsEmpty())
+            (void)selection->GetObject(0)->GetStrokePen(common);
+        CQN_VeskPenColorDialog dialog(UserPenLibrary(), common, *this, nullptr);
+        return dialog.DoModal(CQN_VeskPenColorDialog::kTemplate, &owner, 0) == kIdOk;
+    };
 }
 
 CQN_VeskWorkspacePanelHost::~CQN_VeskWorkspacePanelHost() = default;

@@ -77,6 +77,11 @@ struct CQN_VeskPanelDialogs
     /// The line style dialog for a style of the list (null: a new one); the
     /// style it leaves chosen comes back in `result`.
     std::function<bool(CQN_Dialog& owner, StrokeDash* style, StrokeDash*& result)> editLineStyle;
+    /// The gradient dialog for the selection: OK gives the selected objects
+    /// the gradient as one undo step and makes it the current gradient.
+    std::function<bool(CQN_Dialog& owner)> editGradient;
+    /// The pen colour dialog for the selection and the user's pen sets.
+    std::function<bool(CQN_Dialog& owner)> choosePenColor;
 };
 
 class CQN_VeskPanelHost

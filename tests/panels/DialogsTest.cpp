@@ -117,7 +117,7 @@ protected:
 
 TEST_F(DialogsTest, PresetNamesMustMakeFileNamesAndDifferFromUserPresets)
 {
-    CQN_VeskGradientDialog dialog(host, nullptr, swatch, GradientDialogTarget::Swatch);
+    CQN_VeskGradientDialog dialog(host, nullptr, &swatch, GradientDialogTarget::Swatch);
     EXPECT_FALSE(dialog.ValidatePresetName(CQN_WideString("a/b")));
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text.ToUtf8String(), "Please enter a valid name for the gradient.");
@@ -130,7 +130,7 @@ TEST_F(DialogsTest, PresetNamesMustMakeFileNamesAndDifferFromUserPresets)
 
 TEST_F(DialogsTest, APresetThatCannotBeWrittenIsTold)
 {
-    CQN_VeskGradientDialog dialog(host, nullptr, swatch, GradientDialogTarget::Swatch);
+    CQN_VeskGradientDialog dialog(host, nullptr, &swatch, GradientDialogTarget::Swatch);
     const std::string blocker = vd::platform::DataHome() + "/not-a-folder";
     std::filesystem::create_directories(vd::platform::DataHome());
     std::ofstream(blocker) << "x";
@@ -149,7 +149,7 @@ TEST_F(DialogsTest, OkGivesTheSelectionTheGradientAsOneStep)
     page.GetSelection().Add(object);
     CQN_VeskGradient radial(0);
     radial.SetType(GradientType::Radial);
-    CQN_VeskGradientDialog dialog(host, &radial, swatch, GradientDialogTarget::Selection);
+    CQN_VeskGradientDialog dialog(host, &radial, &swatch, GradientDialogTarget::Selection);
     RunModal(dialog, CQN_VeskGradientDialog::Template(),
              [](CQN_DialogDriver& driver) { driver.Click(CQN_VeskGradientDialog::Ok); });
     FillType type = FillType::None;
@@ -325,7 +325,7 @@ namespace {
 TEST_F(DialogsTest, PresetsAndPenSetsAreThereAfterARestart)
 {
     {
-        CQN_VeskGradientDialog dialog(host, nullptr, swatch, GradientDialogTarget::Swatch);
+        CQN_VeskGradientDialog dialog(host, nullptr, &swatch, GradientDialogTarget::Swatch);
         ASSERT_TRUE(dialog.SavePreset(CQN_WideString("Dawn")));
         CQN_VeskPenColorDialog pens(UserPenLibrary(), nullptr, host, nullptr);
         ASSERT_TRUE(pens.AddPenSetNamed(CQN_WideString("Brush Pens")));

@@ -438,7 +438,7 @@ bool CQN_VeskGradientPresetsPane::OnCommand(int id, const CQN_CommandInfo& /*inf
 // --- the dialog ------------------------------------------------------------------------------------
 
 CQN_VeskGradientDialog::CQN_VeskGradientDialog(CQN_VeskPanelHost& workspace, const CQN_VeskGradient* gradient,
-                                               CQN_VeskControlFillButton4& swatch, GradientDialogTarget target)
+                                               CQN_VeskControlFillButton4* swatch, GradientDialogTarget target)
     : presetFolder(UserGradientFolder()), workspace_(workspace),
       working_(gradient != nullptr ? std::make_unique<CQN_VeskGradient>(*gradient)
                                    : std::make_unique<CQN_VeskGradient>(0)),
@@ -569,7 +569,8 @@ void CQN_VeskGradientDialog::EndWithResult(int result)
                     object->SetGradient(working_.get(), hasBounds ? &bounds : nullptr);
                 }
             }
-            swatch_.SetGradient(working_.get(), false);
+            if (swatch_ != nullptr)
+                swatch_->SetGradient(working_.get(), false);
             StyleRecord& style = DefaultStyle();
             if (style.gradient == nullptr)
                 style.gradient = std::make_unique<CQN_VeskGradient>(*working_);
@@ -579,8 +580,8 @@ void CQN_VeskGradientDialog::EndWithResult(int result)
                 workspace_.RefreshCanvas(CanvasRepaint);
                 workspace_.RefreshLayers(false);
             }
-        } else {
-            swatch_.SetGradient(working_.get(), false);
+        } else if (swatch_ != nullptr) {
+            swatch_->SetGradient(working_.get(), false);
         }
     }
     EndModal(result);

@@ -186,10 +186,10 @@ public:
     enum Item : int { Ok = 1, Cancel = 2, AddPresetButton = 1960, PreviewBar = 1959, Tab = 1958 };
     static constexpr int kTemplate = 576;
 
-    /// Edits a copy of the gradient (an empty gradient for none); the swatch
-    /// is the host's fill button that shows the result.
+    /// Edits a copy of the gradient (an empty gradient for none); the swatch,
+    /// when given, is the host's fill button that shows the result.
     CQN_VeskGradientDialog(CQN_VeskPanelHost& workspace, const CQN_VeskGradient* gradient,
-                           CQN_VeskControlFillButton4& swatch, GradientDialogTarget target);
+                           CQN_VeskControlFillButton4* swatch, GradientDialogTarget target);
     ~CQN_VeskGradientDialog() override;
     [[nodiscard]] static Layout Template();
 
@@ -224,7 +224,7 @@ public:
 private:
     CQN_VeskPanelHost& workspace_;
     std::unique_ptr<CQN_VeskGradient> working_;
-    CQN_VeskControlFillButton4& swatch_;
+    CQN_VeskControlFillButton4* swatch_;
     GradientDialogTarget target_;
     CQN_VeskGradientSettingsPane settings_;
     CQN_VeskGradientPresetsPane presets_;

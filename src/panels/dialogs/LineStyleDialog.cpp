@@ -52,6 +52,7 @@ void CQN_VeskControlLineStylePreview::OnPaint(CQN_DrawingContext& context, int w
 CQN_VeskEditLineStyleDialog::CQN_VeskEditLineStyleDialog(CQN_VeskPanelHost& workspace, StrokeDash* pattern)
     : workspace_(workspace), edited_(pattern)
 {
+    GetDialogTemplates().Register(kTemplate, &Template);
     working_.Normalize();
 }
 

@@ -123,6 +123,7 @@ CQN_VeskPenColorDialog::CQN_VeskPenColorDialog(PenLibrary& library, const Pen* i
     : penFolder(UserPenFolder()), library_(library), workspace_(workspace),
       strokeButton_(strokeButton)
 {
+    RegisterPenColorDialogTemplates();
     if (initial != nullptr) {
         currentSetId_ = initial->setId;
         // The library's own pen of that id, so that the list can select it.

@@ -121,7 +121,7 @@ bool CQN_VeskFooterSectionUI_ToolReplaceColor::EditGradient()
 {
     if (Host().GetCurrentPage() == nullptr)
         return false;
-    CQN_VeskGradientDialog dialog(Host(), GetReplaceColorState().ReplaceNewGradient.get(), newSwatch,
+    CQN_VeskGradientDialog dialog(Host(), GetReplaceColorState().ReplaceNewGradient.get(), &newSwatch,
                                   GradientDialogTarget::Swatch);
     dialog.DoModal(CQN_VeskGradientDialog::kTemplate, Host().GetHostWindow(), 2944);
     return true;
