@@ -32,7 +32,7 @@ Layout CQN_VeskFontMissingDialog::Template()
                           .Wrap()
                           .Chars(44),
                       Label(I::Name, "").Chars(40),
-                      DropDown(I::List).Chars(36),
+                      DropDown(I::List).Chars(36).Name("Replacement font"),
                       Buttons({Button(I::Replace, "Replace").Default(), Button(kIdCancel, "Ignore"),
                                Button(3, "Ignore All")}),
                   }));

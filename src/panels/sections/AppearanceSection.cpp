@@ -98,24 +98,24 @@ Layout CQN_VeskPropertiesSectionUI4Appearance::Template()
     };
     return Column({
         Form({
-            {"Fill:", Row({DropDown(I::FillType).Grow(1).Tip(Str(491)), ColorButton(I::FillSwatch).Name("Fill").Tip(Str(492)),
+            {"Fill:", Row({DropDown(I::FillType).Grow(1).Tip(Str(491)).Name("Fill type"), ColorButton(I::FillSwatch).Name("Fill").Tip(Str(492)),
                            MenuButton(I::FillMenu, "").Name("Fill menu")})},
-            {"Opacity:", Row({Slider(I::FillSlider).Grow(1).Tip(Str(946)), Measure(I::FillOpacity).Chars(5).Tip(Str(946))})},
+            {"Opacity:", Row({Slider(I::FillSlider).Grow(1).Tip(Str(946)), Measure(I::FillOpacity).Chars(5).Tip(Str(946)).Name("Fill opacity")})},
         }),
         Separator(),
         Form({
             {"Stroke:",
-             Row({DropDown(I::StrokeType).Grow(1).Tip(Str(493)), ColorButton(I::StrokeSwatch).Name("Stroke").Tip(Str(494)),
+             Row({DropDown(I::StrokeType).Grow(1).Tip(Str(493)).Name("Stroke type"), ColorButton(I::StrokeSwatch).Name("Stroke").Tip(Str(494)),
                   MenuButton(I::StrokeMenu, "").Name("Stroke menu")})},
             {"Opacity:",
-             Row({Slider(I::StrokeSlider).Grow(1).Tip(Str(937)), Measure(I::StrokeOpacity).Chars(5).Tip(Str(937))})},
+             Row({Slider(I::StrokeSlider).Grow(1).Tip(Str(937)), Measure(I::StrokeOpacity).Chars(5).Tip(Str(937)).Name("Stroke opacity")})},
             {"Width:", Edit(I::Width).Chars(6).Tip(Str(938))},
             {"Join:", Row({sticky(I::JoinMiter, "Miter join", 939), sticky(I::JoinRound, "Round join", 940),
                            sticky(I::JoinBevel, "Bevel join", 941), Stretch()})},
             {"Miter:", Edit(I::Miter).Chars(6).Tip(Str(942))},
             {"End Cap:", Row({sticky(I::CapButt, "Butt cap", 943), sticky(I::CapRound, "Round cap", 944),
                               sticky(I::CapSquare, "Square cap", 945), Stretch()})},
-            {"Line Style:", Row({DropDown(I::LineStyle).Grow(1).Tip(Str(495)), Button(I::EditLineStyle, "Edit").Tip(Str(496))})},
+            {"Line Style:", Row({DropDown(I::LineStyle).Grow(1).Tip(Str(495)).Name("Line style"), Button(I::EditLineStyle, "Edit").Tip(Str(496))})},
         }),
         Stretch(),
     })

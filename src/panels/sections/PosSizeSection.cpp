@@ -137,7 +137,7 @@ Layout CQN_VeskPropertiesSectionUI4PosSize::Template()
              IconButton(I::AlignTop, "Align top", "Align to the top side"),
              IconButton(I::AlignMiddle, "Align middle", "Align to the middle vertically"),
              IconButton(I::AlignBottom, "Align bottom", "Align to the bottom side")}),
-        Row({Label("Align:"), DropDown(I::AlignTo).Grow(1), IconButton(I::FlipHorizontal, "Flip Horizontal", "Flip Horizontal"),
+        Row({Label("Align:"), DropDown(I::AlignTo).Grow(1).Name("Align to"), IconButton(I::FlipHorizontal, "Flip Horizontal", "Flip Horizontal"),
              IconButton(I::FlipVertical, "Flip Vertical", "Flip Vertical")}),
         CheckBox(I::DataSourceSizing, "Data Source Sizing").Hidden(),
         CheckBox(I::WrapText, "Wrap Text").Hidden(),

@@ -106,17 +106,17 @@ Layout CQN_VeskPropertiesSectionUI4Style::Template()
         Form({
             {"Style:", DropDown(I::ShadowStyle).Tip(Str(261))},
         }),
-        Row({Label(I::SizeLabel, "Size:"), Measure(I::ShadowSize).Chars(8).Tip(Str(262)), Label(I::MiterLabel, "Miter:"),
-             Edit(I::ShadowValue).Chars(6).Tip(Str(947)), Stretch()}),
+        Row({Label(I::SizeLabel, "Size:"), Measure(I::ShadowSize).Chars(8).Tip(Str(262)).Name("Shadow size"), Label(I::MiterLabel, "Miter:"),
+             Edit(I::ShadowValue).Chars(6).Tip(Str(947)).Name("Shadow miter"), Stretch()}),
         CheckBox(I::Weld, "Weld").Tip(Str(263)),
         Form({
             {"Cut Line Type:", DropDown(I::CutStyle).Tip(Str(497))},
         }),
-        Row({Label(I::ToolLabel, "Tool:"), DropDown(I::Tool).Grow(1)}),
-        Row({Label(I::ClipLabel, "Clipping:"), DropDown(I::Clip).Grow(1)}),
+        Row({Label(I::ToolLabel, "Tool:"), DropDown(I::Tool).Grow(1).Name("Tool")}),
+        Row({Label(I::ClipLabel, "Clipping:"), DropDown(I::Clip).Grow(1).Name("Clipping")}),
         Row({Label(I::PresetLabel, "Preset:").Hidden(), DropDown(I::Preset).Grow(1).Hidden(),
              Button(I::EditPresets, "").Name("Edit presets").Hidden()}),
-        Row({CheckBox(I::DataSourceCheck, "Data Source"), DropDown(I::DataSource).Grow(1),
+        Row({CheckBox(I::DataSourceCheck, "Data Source"), DropDown(I::DataSource).Grow(1).Name("Data source"),
              MenuButton(I::DataSourceMenu, "").Name("Data source menu")}),
         Stretch(),
     })
