@@ -201,6 +201,10 @@ public:
     [[nodiscard]] virtual int GetBarcodeDigitRule() const { return 0; }
     virtual void SetBarcodeEnabled(bool on) { barcodeEnabled_ = on; }
     virtual void SetBarcodeNumber(std::uint32_t number) { barcodeNumber_ = number; }
+    /// 0 none, 1 Code 39, 2 the five-bar digit code; set by the model rows,
+    /// neither saved nor read.
+    void SetBarcodeKind(std::int32_t kind) { barcodeKind_ = kind; }
+    [[nodiscard]] std::int32_t GetBarcodeKind() const { return barcodeKind_; }
     [[nodiscard]] virtual std::uint32_t GetBarcodeNumber() const { return barcodeNumber_; }
     /// Copies the text only when it differs, and then asks for a rebuild.
     virtual bool SetBarcodeText(const CQN_WideString& text);
@@ -380,6 +384,7 @@ protected:
     std::int32_t familyValueA_ = 1;
     std::int32_t familyValueB_ = 1;
     std::uint32_t barcodeNumber_ = 0;
+    std::int32_t barcodeKind_ = 0;
     CQN_WideString barcodeText_;
     bool barcodeEnabled_ = false;
     bool rebuild_ = false;

@@ -47,10 +47,40 @@ private:
     std::int32_t fixedSheetLayout_ = 0;
 };
 
+class FontSet;
+
+/// Prints, besides its marks, a number of up to twelve digits as a bar code
+/// twice: near one corner, and turned by 180 degrees near the opposite one,
+/// each with its digits beside it.
 class CQN_VeskRegMarks_AutoScanDorsk2 : public CQN_VeskRegMarks_AutoScanDorsk
 {
 public:
     CQN_VeskRegMarks_AutoScanDorsk2() : CQN_VeskRegMarks_AutoScanDorsk(Variant::Dorsk2) {}
+    bool ComputeLayout(const MarkLayoutInput& input) override;
+    /// Digits only: 1 to 8 of them for Code 39, 3 to 12 for the digit code.
+    bool SetBarcodeText(const CQN_WideString& text) override;
+    /// The turned objects are rebuilt at the next layout.
+    void SetNeedsLayout() { needsLayout_ = true; }
+    void SetFonts(FontSet* fonts) { fonts_ = fonts; }
+
+    /// The five bars of one digit on the baseline (units).
+    static void AddDigitBars(CQN_VeskObjectShape& shape, int digit, double x, double baseline);
+    /// Fills the empty shape with the bars of the text and answers its caption.
+    std::unique_ptr<CQN_VeskObject> BuildBarcode(const CQN_WideString& text, CQN_VeskObjectShape& shape);
+
+    /// The bar code, its caption and their turned copies; null until built.
+    [[nodiscard]] CQN_VeskObject* GetBarcodeMark() const { return extras_[0].get(); }
+    [[nodiscard]] CQN_VeskObject* GetBarcodeCaption() const { return extras_[1].get(); }
+    [[nodiscard]] CQN_VeskObject* GetBarcodeMarkCopy() const { return extras_[4].get(); }
+    [[nodiscard]] CQN_VeskObject* GetBarcodeCaptionCopy() const { return extras_[5].get(); }
+
+private:
+    std::unique_ptr<CQN_VeskObject> BuildDigitBarcode(const CQN_WideString& text, CQN_VeskObjectShape& shape);
+    std::unique_ptr<CQN_VeskObject> BuildCode39Barcode(const CQN_WideString& text, CQN_VeskObjectShape& shape);
+    void PlaceBarcodes();
+
+    bool needsLayout_ = true;
+    FontSet* fonts_ = nullptr;
 };
 
 class CQN_VeskRegMarks_AutoScanDorskOrbel : public CQN_VeskRegMarks_AutoScanDorsk

@@ -136,3 +136,87 @@ TEST(DorskMarks, OrbelCameraSheet)
 }
 
 } // namespace
+
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
+#include "model/FontFixtures.h"
+
+namespace {
+
+/// Bounds in millimetres.
+MarkRect Mm(CQN_VeskObject* o)
+{
+    double x = 0, y = 0, w = 0, h = 0;
+    o->GetPosition(x, y);
+    o->GetSize(w, h);
+    return {x * 25.4, y * 25.4, (x + w) * 25.4, (y + h) * 25.4};
+}
+
+class Dorsk2Barcode : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto font = std::make_unique<FontRecord>();
+        ASSERT_TRUE(font->LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+        fonts_.AddInstalledFont(std::move(font));
+        set_.SetFonts(&fonts_);
+        set_.SetBarcodeEnabled(true);
+    }
+    FontSet fonts_;
+    CQN_VeskRegMarks_AutoScanDorsk2 set_;
+};
+
+TEST_F(Dorsk2Barcode, DigitCodeBarsAndSize)
+{
+    set_.SetBarcodeKind(2);
+    EXPECT_FALSE(set_.SetBarcodeText("12"));
+    EXPECT_FALSE(set_.SetBarcodeText("12a"));
+    ASSERT_TRUE(set_.SetBarcodeText("123"));
+    CQN_VeskObjectShape shape;
+    std::unique_ptr<CQN_VeskObject> caption = set_.BuildBarcode("123", shape);
+    ASSERT_NE(caption, nullptr);
+    const CQN_VeskPathList& paths = shape.GetPathList();
+    ASSERT_EQ(paths.GetCount(), 18u); // 17 bars and the base strip
+    std::string bars;
+    for (std::size_t i = 0; i < 17; ++i) {
+        const CQN_VeskBounds& b = paths.GetPath(i)->GetBounds();
+        bars += (b.y1 - b.y0) * 25.4 / 96 > 10 ? 'T' : 'S';
+    }
+    EXPECT_EQ(bars, "TSSSTTSSTSTSSTTST");
+    const MarkRect all = Mm(&shape);
+    EXPECT_NEAR(all.right - all.left, 51.82, 1e-6);
+    EXPECT_NEAR(all.bottom - all.top, 22, 1e-6);
+    // The caption sits right-aligned 2 mm above the tallest bars.
+    const MarkRect text = Mm(caption.get());
+    EXPECT_NEAR(text.right, all.right, 1e-6);
+    EXPECT_NEAR(text.bottom, all.top - 2, 1e-6);
+}
+
+TEST_F(Dorsk2Barcode, Code39PairsAndTheirTurn)
+{
+    set_.SetBarcodeKind(1);
+    EXPECT_FALSE(set_.SetBarcodeText("123456789"));
+    ASSERT_TRUE(set_.SetBarcodeText("12345678"));
+    MarkLayoutInput in = Objects(2, 2, 8, 8);
+    ASSERT_TRUE(set_.ComputeLayout(in));
+    ASSERT_NE(set_.GetBarcodeMark(), nullptr);
+    ASSERT_NE(set_.GetBarcodeMarkCopy(), nullptr);
+    const MarkRect bar = Mm(set_.GetBarcodeMark());
+    EXPECT_NEAR(bar.right - bar.left, 150, 1e-6);
+    EXPECT_NEAR(bar.bottom - bar.top, 10, 1e-6);
+    const MarkRect a = set_.GetMarkArea();
+    EXPECT_NEAR(bar.right, a.right * 25.4 - 50, 1e-6);
+    EXPECT_NEAR(bar.bottom, a.bottom * 25.4 - 5, 1e-6);
+    // The copy is turned: its caption now lies below its bars.
+    const MarkRect copy = Mm(set_.GetBarcodeMarkCopy());
+    const MarkRect copyCaption = Mm(set_.GetBarcodeCaptionCopy());
+    EXPECT_GT(copyCaption.top, copy.top);
+    EXPECT_NEAR(std::min(copy.left, copyCaption.left), a.left * 25.4 + 50, 1e-6);
+
+    // A second layout moves but does not turn again.
+    ASSERT_TRUE(set_.ComputeLayout(in));
+    EXPECT_GT(Mm(set_.GetBarcodeCaptionCopy()).top, Mm(set_.GetBarcodeMarkCopy()).top);
+}
+
+} // namespace
