@@ -7,6 +7,7 @@
 #include "document/page/Page.h"
 #include "foundation/draw/DrawingContext.h"
 #include "model/object/Object.h"
+#include "ui/core/Keys.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,44 @@ TEST_F(CanvasFixture, RectangleDrawnThenMovedAndResizedThroughTheCanvas)
     EXPECT_TRUE(canvas.RenderTo(picture, 900, 700, 1.0));
     canvas.OnMouseUp(int(ax) + 60, int(ay) + 40, 0);
     EXPECT_TRUE(rect->IsSelected() == false);
+}
+
+TEST_F(CanvasFixture, CtrlCallsTheNodeToolAboveThePenAndThePathGoesOnAfter)
+{
+    const auto click = [&](double x, double y) {
+        double px = 0, py = 0;
+        canvas.MatToDevice(x, y, px, py);
+        canvas.OnMouseMove(int(px), int(py), 0);
+        canvas.OnMouseDown(int(px), int(py), 1);
+        canvas.OnMouseUp(int(px), int(py), 0);
+    };
+    canvas.SelectTool(ToInt(ToolId::DrawBezier), true);
+    click(1, 1);
+    click(3, 1);
+    ASSERT_NE(document.penObject, nullptr);
+    CQN_VeskObject* pen = document.penObject;
+
+    // Ctrl held: the node tool edits the path in progress.
+    double px = 0, py = 0;
+    canvas.MatToDevice(3, 1, px, py);
+    constexpr unsigned ctrl = 8;
+    canvas.OnMouseMove(int(px), int(py), ctrl);
+    canvas.OnKeyPressed(kKeyControl, ctrl, false);
+    Drag(3, 1, 3, 0.5, ctrl);
+    canvas.OnKeyReleased(kKeyControl, 0, false);
+
+    // Back in the pen, the next click goes on with the same path.
+    click(3, 3);
+    canvas.OnKeyPressed(kKeyReturn, 0, false);
+    ASSERT_EQ(document.GetCurrentPage()->GetRoot()->GetChildCount(), 1u);
+    std::vector<CQN_Point> anchors;
+    for (const CQN_VeskPathNode& node : pen->GetPathList().GetPath(0)->Nodes())
+        if (node.IsAnchor())
+            anchors.emplace_back(node.x / 96, node.y / 96);
+    ASSERT_EQ(anchors.size(), 3u);
+    EXPECT_NEAR(anchors[1].y, 0.5, 0.02) << "the node tool moved the second node";
+    EXPECT_NEAR(anchors[2].x, 3, 0.02);
+    EXPECT_NEAR(anchors[2].y, 3, 0.02);
 }
 
 } // namespace
