@@ -2,6 +2,8 @@
 // clipboard commands, the selection commands and deleting.
 #include "app/WorkspaceUI.h"
 
+#include "canvas/ControlMatUI.h"
+#include "canvas/ToolIds.h"
 #include "document/DataList.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -16,9 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-/// The tools whose Copy takes the typed text's selected characters.
-bool IsTextTool(std::int32_t toolId) { return toolId == 2 || toolId == 3 || toolId == 4 || toolId == 29; }
 
 /// The characters of a text, one per glyph.
 CQN_WideString TextCharacters(const CQN_VeskObjectGroupText& text)
@@ -88,6 +87,10 @@ bool CQN_VeskWorkspaceUI::RunUndoStep(const char* name, StepKind kind,
     CQN_VeskPage* page = GetCurrentPage();
     if (page == nullptr)
         return false;
+    // A text being typed or a drawing in progress ends before the page is
+    // recorded, so that the step sees it whole.
+    if (kind == StepKind::Snapshot)
+        canvas_->FinishToolEdit();
     ChangeCounter = 0;
     std::unique_ptr<CQN_UndoAction_Vesk> action = CreateUndoAction(CQN_WideString(name));
     if (action == nullptr)
@@ -129,6 +132,7 @@ bool CQN_VeskWorkspaceUI::Undo()
         return false;
     CQN_UndoManager_Vesk& manager = document->GetUndoManager();
     manager.mode = UndoMode::UndoCommand;
+    canvas_->FinishToolEdit(); // an edit in progress ends before the step is taken back
     if (CQN_VeskPage* page = document->GetCurrentPage())
         (void)page->ClearPendingObjects(true);
     const bool done = manager.Undo();
@@ -144,6 +148,7 @@ bool CQN_VeskWorkspaceUI::Redo()
         return false;
     CQN_UndoManager_Vesk& manager = document->GetUndoManager();
     manager.mode = UndoMode::RedoCommand;
+    canvas_->FinishToolEdit(); // an edit in progress ends before the step is taken back
     if (CQN_VeskPage* page = document->GetCurrentPage())
         (void)page->ClearPendingObjects(true);
     const bool done = manager.Redo();

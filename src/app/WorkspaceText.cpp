@@ -3,6 +3,7 @@
 // one way new objects reach the page with their placement.
 #include "app/WorkspaceUI.h"
 
+#include "canvas/ControlMatUI.h"
 #include "document/DataList.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -71,6 +72,9 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
         const double size = static_cast<double>(static_cast<int>(defaults.size));
         if (document->caret.y < size)
             document->caret.y += defaults.size;
+        // Typing out of sight starts where new objects go.
+        if (!canvas_->IsMatPointVisible(document->caret.x, document->caret.y))
+            GetPlacementPoint(document->caret.x, document->caret.y);
     }
     auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
     GlyphBuildParams params;
@@ -109,6 +113,7 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
         selection.RegenerateDecorations();
         return true;
     });
+    canvas_->BeginTextEditing();
     return true;
 }
 
@@ -243,15 +248,8 @@ bool CQN_VeskWorkspaceUI::AddObject(std::unique_ptr<CQN_VeskObject> object, unsi
 
 void CQN_VeskWorkspaceUI::GetPlacementPoint(double& x, double& y) const
 {
-    // Without a view of its own, the mat picture shows the whole mat: new
-    // objects go to one inch from its corner, inside the cuttable area.
-    const CQN_VeskDocument* document = GetCurrentDocument();
-    x = 1.0;
-    y = 1.0;
-    if (document != nullptr) {
-        x = std::max(x, document->cut_left);
-        y = std::max(y, document->cut_top);
-    }
+    // A quarter into the part of the mat the canvas shows.
+    canvas_->GetPlacementPoint(x, y);
 }
 
 void CQN_VeskWorkspaceUI::SetTextAttributes(const GlyphAttributes& attributes)
