@@ -642,13 +642,18 @@ void CQN_VeskControlMatUI::DrawSelectionOverlay(CQN_DrawingContext& context)
             Dash(cr, false);
             const struct
             {
+                int icon;
                 double x, y;
                 double dx, dy; ///< the arrow's direction
-            } grips[] = {{x - 32, y - 32, -1, -1}, {x + pw / 2 - 16, y - 32, 0, -1}, {x + pw, y - 32, 1, -1},
-                         {x + pw, y + ph / 2 - 16, 1, 0}, {x + pw, y + ph, 1, 1}, {x + pw / 2 - 16, y + ph, 0, 1},
-                         {x - 32, y + ph, -1, 1}, {x - 32, y + ph / 2 - 16, -1, 0}};
+            } grips[] = {{215, x - 32, y - 32, -1, -1}, {217, x + pw / 2 - 16, y - 32, 0, -1},
+                         {222, x + pw, y - 32, 1, -1},   {220, x + pw, y + ph / 2 - 16, 1, 0},
+                         {219, x + pw, y + ph, 1, 1},    {221, x + pw / 2 - 16, y + ph, 0, 1},
+                         {218, x - 32, y + ph, -1, 1},   {216, x - 32, y + ph / 2 - 16, -1, 0}};
             for (const auto& g : grips) {
-                // A round white button with a black arrow pointing outwards.
+                // The grip pictures need the window's toolkit; without a
+                // window (tests, benches) the same button is drawn here.
+                if (IsBound() && DrawIcon(context, g.icon, g.x, g.y, 32))
+                    continue;
                 const double cx = g.x + 16, cy = g.y + 16;
                 cairo_new_path(cr);
                 cairo_arc(cr, cx, cy, 8, 0, 2 * M_PI);
