@@ -7,13 +7,6 @@
 
 namespace {
 
-constexpr const char* kWiderThanMaterial =
-    "The total cutting width is larger than the Material Width. You will need to decrease the number of columns or "
-    "increase the Material width.";
-constexpr const char* kLongerThanMaterial =
-    "The total cutting length is larger than the Material Length. You will need to decrease the number of rows or "
-    "increase the Material length.";
-
 /// The design's extent along the material width and along its length.
 void DesignExtent(const CQN_VeskCutJobList& list, double& a, double& b)
 {
@@ -30,17 +23,6 @@ void DesignExtent(const CQN_VeskCutJobList& list, double& a, double& b)
 }
 
 } // namespace
-
-const char* CopiesGridRefusal(const CQN_VeskCutJobList& list)
-{
-    double width = 0, height = 0;
-    list.GetCopiesGridSize(width, height);
-    if (list.materialSizeX < width)
-        return kWiderThanMaterial;
-    if (list.materialSizeY < height)
-        return kLongerThanMaterial;
-    return nullptr;
-}
 
 Layout CQN_VeskCutSettings2Pane_Weed::Template()
 {

@@ -1,0 +1,282 @@
+#include "cutui/panes/CutTilesPane.h"
+
+#include "cutjobs/jobs/CutGroups.h"
+#include "cutui/panes/CutColorPane.h"
+#include "document/page/Page.h"
+#include "document/page/TileLayout.h"
+#include "model/object/Object.h"
+#include "model/object/ObjectTypes.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+int TileAt(const CQN_VeskTileLayout& layout, int x, int y)
+{
+    for (std::size_t i = 0; i < layout.tiles.size(); ++i) {
+        const CQN_VeskTile& tile = *layout.tiles[i];
+        if (x >= tile.x0 && x <= tile.x1 && y >= tile.y0 && y <= tile.y1)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+CQN_WideString TileSizeText(const CQN_VeskTile& tile)
+{
+    return CQN_WideString::Formatted("%.2f x %.2f inch", (tile.x1 - tile.x0) / 96.0, (tile.y1 - tile.y0) / 96.0);
+}
+
+namespace {
+
+void DrawCheck(cairo_t* cr, double x, double y)
+{
+    cairo_set_source_rgb(cr, 0.1, 0.45, 0.2);
+    cairo_set_line_width(cr, 2.5);
+    cairo_move_to(cr, x + 2, y + 8);
+    cairo_line_to(cr, x + 6, y + 13);
+    cairo_line_to(cr, x + 14, y + 3);
+    cairo_stroke(cr);
+}
+
+/// Draws the page's design inside the rectangle (internal units) into the box.
+void DrawDesignIn(CQN_DrawingContext& context, CQN_VeskPage& page, double x0, double y0, double x1, double y1,
+                  const CQN_DrawRect& box)
+{
+    if (page.GetRoot() == nullptr || x1 <= x0 || y1 <= y0)
+        return;
+    cairo_t* cr = context.GetCairo();
+    const double scale = std::min((box.right - box.left) / (x1 - x0), (box.bottom - box.top) / (y1 - y0));
+    cairo_save(cr);
+    cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    cairo_clip(cr);
+    cairo_translate(cr, box.left + ((box.right - box.left) - (x1 - x0) * scale) / 2,
+                    box.top + ((box.bottom - box.top) - (y1 - y0) * scale) / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -x0, -y0);
+    const double saved = context.scale;
+    context.scale = scale;
+    page.GetRoot()->Draw(context, 0x7);
+    context.scale = saved;
+    cairo_restore(cr);
+}
+
+} // namespace
+
+// --- the tile list --------------------------------------------------------------------
+
+CQN_VeskTileLayout* CQN_VeskControlCutTiles::Layout() const
+{
+    return page_ != nullptr ? &page_->tile_layout : nullptr;
+}
+
+void CQN_VeskControlCutTiles::GetContentSize(int& width, int& height) const
+{
+    width = 200;
+    height = Layout() != nullptr ? static_cast<int>(Layout()->tiles.size()) : 0;
+}
+
+void CQN_VeskControlCutTiles::ScrollTo(int, int y)
+{
+    firstRow_ = std::max(0, y);
+    Invalidate();
+}
+
+void CQN_VeskControlCutTiles::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.FillRect({0, 0, width, height}, 0x323232);
+    CQN_VeskTileLayout* layout = Layout();
+    if (layout == nullptr)
+        return;
+    cairo_t* cr = context.GetCairo();
+    CQN_TextContext font;
+    font.height = -11;
+    context.SetFont(font);
+    for (int row = firstRow_, top = 0; row < static_cast<int>(layout->tiles.size()) && top < height;
+         ++row, top += kRowHeight) {
+        const CQN_VeskTile& tile = *layout->tiles[static_cast<std::size_t>(row)];
+        context.FillRect({0, top, width, top + kRowHeight - 1}, row == selected_ ? 0xFFD4B5 : 0xC8C8C8);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, 30.5, top);
+        cairo_line_to(cr, 30.5, top + kRowHeight);
+        cairo_stroke(cr);
+        if (tile.enabled)
+            DrawCheck(cr, 4, top + (kRowHeight - 16) / 2.0);
+        const CQN_DrawRect box{38, top + 4, 98, top + 64};
+        context.FillRect(box, 0xFFFFFF);
+        context.StrokeRect(box, 0x000000);
+        const double ox = layout->overlapXOn ? layout->overlapX * 96 : 0;
+        const double oy = layout->overlapYOn ? layout->overlapY * 96 : 0;
+        DrawDesignIn(context, *page_, tile.x0 - ox, tile.y0 - oy, tile.x1 + ox, tile.y1 + oy, box);
+        context.SetColor(0x000000);
+        context.DrawText(TileSizeText(tile).View(), {38, top + 68, 138, top + kRowHeight - 4}, 0);
+    }
+}
+
+bool CQN_VeskControlCutTiles::OnMouseDown(int x, int y, unsigned)
+{
+    SetFocus();
+    CQN_VeskTileLayout* layout = Layout();
+    if (!clickEnabled_ || layout == nullptr)
+        return true;
+    const int row = firstRow_ + y / kRowHeight;
+    if (row < 0 || row >= static_cast<int>(layout->tiles.size())) {
+        selected_ = -1;
+        Invalidate();
+        return true;
+    }
+    selected_ = row;
+    if (x >= 4 && x <= 20) {
+        layout->tiles[static_cast<std::size_t>(row)]->enabled = !layout->tiles[static_cast<std::size_t>(row)]->enabled;
+    } else {
+        dragState_ = 1;
+        pressedRow_ = row;
+        pressX_ = x;
+        pressY_ = y;
+    }
+    if (onTilesChanged)
+        onTilesChanged();
+    Invalidate();
+    return true;
+}
+
+bool CQN_VeskControlCutTiles::OnMouseMove(int x, int y, unsigned)
+{
+    if (dragState_ == 1 && DragStarted(x - pressX_, y - pressY_))
+        dragState_ = 2;
+    if (dragState_ == 2 && Layout() != nullptr)
+        boundary_ = DropBoundary(firstRow_, y, kRowHeight, static_cast<int>(Layout()->tiles.size()));
+    return true;
+}
+
+bool CQN_VeskControlCutTiles::OnMouseUp(int, int, unsigned)
+{
+    if (dragState_ == 2 && Layout() != nullptr && boundary_ >= 0 && boundary_ != pressedRow_ &&
+        boundary_ != pressedRow_ + 1)
+        MoveVectorElementBefore(Layout()->tiles, static_cast<std::size_t>(pressedRow_),
+                                static_cast<std::size_t>(boundary_));
+    dragState_ = 0;
+    boundary_ = -1;
+    Invalidate();
+    return true;
+}
+
+// --- the tile preview ------------------------------------------------------------------
+
+void CQN_VeskControlCutTilePreview::Fit(int width, int height, double& zoom, double& ox, double& oy) const
+{
+    zoom = 1;
+    ox = oy = 0;
+    if (page_ == nullptr)
+        return;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::int32_t tx0 = 0, ty0 = 0, tx1 = 0, ty1 = 0;
+    page_->tile_layout.GetTilesBounds(tx0, ty0, tx1, ty1);
+    x0 = tx0, y0 = ty0, x1 = tx1, y1 = ty1;
+    if (page_->GetRoot() != nullptr) {
+        const CQN_VeskBounds box = page_->GetRoot()->GetBounds();
+        if (box.x1 > box.x0) {
+            x0 = std::min(x0, box.x0);
+            y0 = std::min(y0, box.y0);
+            x1 = std::max(x1, box.x1);
+            y1 = std::max(y1, box.y1);
+        }
+    }
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    const double border = 0.05;
+    zoom = std::min(width * (1 - 2 * border) / (x1 - x0), height * (1 - 2 * border) / (y1 - y0));
+    // The content's origin in the picture, in internal units.
+    ox = (width / zoom - (x1 - x0)) / 2 - x0;
+    oy = (height / zoom - (y1 - y0)) / 2 - y0;
+}
+
+void CQN_VeskControlCutTilePreview::ToUnits(int x, int y, int width, int height, int& ux, int& uy) const
+{
+    double zoom = 1, ox = 0, oy = 0;
+    Fit(width, height, zoom, ox, oy);
+    ux = static_cast<int>(x / zoom - ox);
+    uy = static_cast<int>(y / zoom - oy);
+}
+
+void CQN_VeskControlCutTilePreview::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    width_ = width;
+    height_ = height;
+    cairo_t* cr = context.GetCairo();
+    context.FillRect({0, 0, width, height}, 0xF0F0F0);
+    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
+    cairo_set_line_width(cr, 1);
+    for (int x = 16; x < width; x += 16) {
+        cairo_move_to(cr, x + 0.5, 0);
+        cairo_line_to(cr, x + 0.5, height);
+    }
+    for (int y = 16; y < height; y += 16) {
+        cairo_move_to(cr, 0, y + 0.5);
+        cairo_line_to(cr, width, y + 0.5);
+    }
+    cairo_stroke(cr);
+    if (page_ == nullptr)
+        return;
+    double zoom = 1, ox = 0, oy = 0;
+    Fit(width, height, zoom, ox, oy);
+    cairo_save(cr);
+    cairo_scale(cr, zoom, zoom);
+    cairo_translate(cr, ox, oy);
+    const double saved = context.scale;
+    context.scale = zoom;
+    if (page_->GetRoot() != nullptr)
+        page_->GetRoot()->Draw(context, 0x7);
+    context.scale = saved;
+    const CQN_VeskTileLayout& layout = page_->tile_layout;
+    for (std::size_t i = 0; i < layout.tiles.size(); ++i) {
+        const CQN_VeskTile& tile = *layout.tiles[i];
+        cairo_rectangle(cr, tile.x0, tile.y0, tile.x1 - tile.x0, tile.y1 - tile.y0);
+        if (!tile.enabled) {
+            cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
+            cairo_fill_preserve(cr);
+        }
+        if (static_cast<int>(i) == selected_)
+            cairo_set_source_rgb(cr, 0, 0.7, 0);
+        else
+            cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_set_line_width(cr, 1 / zoom);
+        cairo_stroke(cr);
+    }
+    if (layout.overlapXOn || layout.overlapYOn) {
+        const double dash = 2 / zoom;
+        cairo_set_dash(cr, &dash, 1, 0);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        for (const auto& tile : layout.tiles) {
+            if (layout.overlapXOn) {
+                cairo_move_to(cr, tile->x1 - layout.overlapX * 96, tile->y0);
+                cairo_line_to(cr, tile->x1 - layout.overlapX * 96, tile->y1);
+            }
+            if (layout.overlapYOn) {
+                cairo_move_to(cr, tile->x0, tile->y1 - layout.overlapY * 96);
+                cairo_line_to(cr, tile->x1, tile->y1 - layout.overlapY * 96);
+            }
+        }
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+bool CQN_VeskControlCutTilePreview::OnMouseDown(int x, int y, unsigned)
+{
+    int hit = -1;
+    if (page_ != nullptr) {
+        int ux = 0, uy = 0;
+        ToUnits(x, y, width_, height_, ux, uy);
+        hit = TileAt(page_->tile_layout, ux, uy);
+        if (hit >= 0) {
+            CQN_VeskTile& tile = *page_->tile_layout.tiles[static_cast<std::size_t>(hit)];
+            tile.enabled = !tile.enabled;
+            Invalidate();
+        }
+    }
+    if (tileClicked)
+        tileClicked(hit);
+    return true;
+}
+
