@@ -1,6 +1,7 @@
 #include "cutui/panes/CutPanesRegistration.h"
 
 #include "cutui/dialogs/CutSettingsDialog.h"
+#include "cutui/dialogs/DeviceDialogs.h"
 #include "cutui/panes/CutColorPane.h"
 #include "cutui/panes/CutExtrasPane.h"
 #include "cutui/panes/CutTilesPane.h"
@@ -8,10 +9,12 @@
 #include "cutui/preview/CutSettingsPieces.h"
 #include "cutui/settings/CutOrderDialog.h"
 #include "cutui/settings/CutterSettingsDialog.h"
+#include "cutui/settings/EditPresetDialog.h"
 #include "cutui/settings/PresetDialogs.h"
+#include "cutters/Cutter.h"
 #include "ui/core/DialogTemplates.h"
 
-void RegisterCutSettingsPanes()
+void RegisterCutSettingsPanes(const std::string& prefsFolder)
 {
     GetDialogTemplates().Register(CQN_VeskCutSettings2Pane_CutByColor::kTemplate,
                                   &CQN_VeskCutSettings2Pane_CutByColor::Template);
@@ -34,4 +37,19 @@ void RegisterCutSettingsPanes()
     CutSettingsPaneFactories().cutByColor = [](CQN_VeskCutSettings2Dialog& dialog) {
         return std::make_unique<CQN_VeskCutSettings2Pane_CutByColor>(dialog);
     };
+    RegisterMaterialPresetEditor();
+    GetDeviceDialogs().Register("CQN_VeskCutterSettingsDialog",
+                                [prefsFolder](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
+                                    if (request.brand == nullptr || request.brand->GetCurrentSettings() == nullptr)
+                                        return nullptr;
+                                    return std::make_unique<CQN_VeskCutterSettingsDialog>(*request.brand,
+                                                                                          request.document, prefsFolder);
+                                });
+    GetDeviceDialogs().Register("CQN_VeskCutterSettingsDialog_Dorsk",
+                                [prefsFolder](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
+                                    if (request.brand == nullptr || request.brand->GetCurrentSettings() == nullptr)
+                                        return nullptr;
+                                    return std::make_unique<CQN_VeskCutterSettingsDialog_Dorsk>(
+                                        *request.brand, request.document, prefsFolder);
+                                });
 }
