@@ -1,4 +1,5 @@
 #include "cutui/panes/CutColorPane.h"
+#include "cutui/panes/CutListSupport.h"
 
 #include "cutjobs/jobs/CutJobList.h"
 #include "foundation/draw/DrawingContext.h"
@@ -9,34 +10,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-int DropBoundary(int first, int y, int rowHeight, int count)
-{
-    int boundary = first + y / rowHeight;
-    if (y % rowHeight > rowHeight / 2)
-        ++boundary;
-    return std::clamp(boundary, 0, count);
-}
-
-bool DragStarted(int dx, int dy)
-{
-    return std::abs(dx) > 5 || std::abs(dy) >= 6;
-}
-
 // --- the list ------------------------------------------------------------------------
 
 namespace {
 
 constexpr int kContentWidth = 400;
-
-void DrawCheck(cairo_t* cr, double x, double y)
-{
-    cairo_set_source_rgb(cr, 0.1, 0.45, 0.2);
-    cairo_set_line_width(cr, 2.5);
-    cairo_move_to(cr, x + 2, y + 8);
-    cairo_line_to(cr, x + 6, y + 13);
-    cairo_line_to(cr, x + 14, y + 3);
-    cairo_stroke(cr);
-}
 
 } // namespace
 
@@ -76,20 +54,7 @@ void CQN_VeskControlCutColors::OnPaint(CQN_DrawingContext& context, int width, i
     const auto& groups = list_->colorGroups.groups;
     for (int row = firstRow_, top = 0; row < static_cast<int>(groups.size()) && top < height; ++row, top += kRowHeight) {
         const CQN_VeskCutByColor::CUT_COLOR_GROUP& group = *groups[static_cast<std::size_t>(row)];
-        const std::uint32_t background = row == selected_ ? 0xFFD4B5 : 0xC8C8C8; // 0x00BBGGRR
-        context.FillRect({0, top, width, top + kRowHeight - 1}, background);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_set_line_width(cr, 1);
-        cairo_move_to(cr, 0.5, top + kRowHeight - 0.5);
-        cairo_line_to(cr, 0.5, top + 0.5);
-        cairo_line_to(cr, width - 0.5, top + 0.5);
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_move_to(cr, 56.5, top);
-        cairo_line_to(cr, 56.5, top + kRowHeight);
-        cairo_stroke(cr);
-        if (group.enabled)
-            DrawCheck(cr, 4, top + (kRowHeight - 16) / 2.0);
+        DrawCutListRow(context, top, width, kRowHeight, row == selected_, 56, group.enabled);
         // Swatch: the colour, white with a red diagonal for no colour.
         const double sx = 28, sy = top + 4, sw = 20, sh = kRowHeight - 8;
         if (group.kind == CQN_VeskCutByColor::GroupKind::Solid) {
@@ -119,14 +84,7 @@ void CQN_VeskControlCutColors::OnPaint(CQN_DrawingContext& context, int width, i
                 cairo_restore(cr);
             }
     }
-    if (dragState_ == 2 && boundary_ >= 0) {
-        const double y = (boundary_ - firstRow_) * kRowHeight + 0.5;
-        cairo_set_source_rgb(cr, 0, 0, 1);
-        cairo_set_line_width(cr, 2);
-        cairo_move_to(cr, 0, y);
-        cairo_line_to(cr, kContentWidth, y);
-        cairo_stroke(cr);
-    }
+    drag_.DrawDropLine(cr, firstRow_, kRowHeight, kContentWidth);
 }
 
 bool CQN_VeskControlCutColors::OnMouseDown(int x, int y, unsigned)
@@ -145,10 +103,7 @@ bool CQN_VeskControlCutColors::OnMouseDown(int x, int y, unsigned)
         if (onGroupsChanged)
             onGroupsChanged();
     } else {
-        dragState_ = 1;
-        pressedRow_ = row;
-        pressX_ = x;
-        pressY_ = y;
+        drag_.Press(row, x, y);
     }
     Invalidate();
     return true;
@@ -156,26 +111,19 @@ bool CQN_VeskControlCutColors::OnMouseDown(int x, int y, unsigned)
 
 bool CQN_VeskControlCutColors::OnMouseMove(int x, int y, unsigned)
 {
-    if (dragState_ == 1 && DragStarted(x - pressX_, y - pressY_))
-        dragState_ = 2;
-    if (dragState_ == 2) {
-        boundary_ = DropBoundary(firstRow_, y, kRowHeight, RowCount());
+    if (drag_.Move(firstRow_, x, y, kRowHeight, RowCount()))
         Invalidate();
-    }
     return true;
 }
 
 bool CQN_VeskControlCutColors::OnMouseUp(int, int, unsigned)
 {
-    if (dragState_ == 2 && list_ != nullptr && boundary_ >= 0 && boundary_ != pressedRow_ &&
-        boundary_ != pressedRow_ + 1) {
-        MoveVectorElementBefore(list_->colorGroups.groups, static_cast<std::size_t>(pressedRow_),
-                                static_cast<std::size_t>(boundary_));
+    int from = 0, to = 0;
+    if (drag_.Drop(from, to) && list_ != nullptr) {
+        MoveVectorElementBefore(list_->colorGroups.groups, static_cast<std::size_t>(from), static_cast<std::size_t>(to));
         if (onGroupsChanged)
             onGroupsChanged();
     }
-    dragState_ = 0;
-    boundary_ = -1;
     Invalidate();
     return true;
 }

@@ -11,6 +11,7 @@
 /// borrow the dialog's job list and the options record.
 
 #include "cutui/dialogs/CutSettingsDialog.h"
+#include "cutui/panes/CutListSupport.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/Lists.h"
 #include "ui/controls/Scrolling.h"
@@ -19,12 +20,6 @@
 #include <vector>
 
 class CQN_VeskCutByColor;
-
-/// Where a drag between rows drops: the boundary before row 0 .. count, from
-/// a pointer at `y` pixels of a list whose first visible row is `first`.
-[[nodiscard]] int DropBoundary(int first, int y, int rowHeight, int count);
-/// Whether a press moved far enough to start a drag.
-[[nodiscard]] bool DragStarted(int dx, int dy);
 
 class CQN_VeskControlCutColors : public CQN_ControlScrollViewContent
 {
@@ -53,10 +48,7 @@ private:
     CQN_VeskCutJobList* list_ = nullptr;
     int selected_ = -1;
     int firstRow_ = 0;
-    int dragState_ = 0;
-    int pressedRow_ = -1;
-    int pressX_ = 0, pressY_ = 0;
-    int boundary_ = -1;
+    CQN_VeskCutRowDrag drag_;
 };
 
 class CQN_VeskCutSettings2Pane_CutByColor : public CQN_VeskCutSettingsPane

@@ -1,7 +1,7 @@
 #include "cutui/panes/CutLayersPane.h"
 
 #include "cutjobs/jobs/CutJobList.h"
-#include "cutui/panes/CutColorPane.h"
+#include "cutui/panes/CutListSupport.h"
 #include "foundation/draw/DrawingContext.h"
 #include "model/object/Object.h"
 
@@ -12,16 +12,6 @@
 namespace {
 
 constexpr int kContentWidth = 400;
-
-void DrawCheck(cairo_t* cr, double x, double y)
-{
-    cairo_set_source_rgb(cr, 0.1, 0.45, 0.2);
-    cairo_set_line_width(cr, 2.5);
-    cairo_move_to(cr, x + 2, y + 8);
-    cairo_line_to(cr, x + 6, y + 13);
-    cairo_line_to(cr, x + 14, y + 3);
-    cairo_stroke(cr);
-}
 
 } // namespace
 
@@ -76,14 +66,7 @@ void CQN_VeskControlCutLayers::OnPaint(CQN_DrawingContext& context, int width, i
     for (int row = firstRow_, top = 0; row < static_cast<int>(rows.size()) && top < height; ++row, top += kRowHeight) {
         CQN_VeskCutMaterialGroup& group = *rows[static_cast<std::size_t>(row)];
         const int shift = group.parent != nullptr ? 24 : 0;
-        context.FillRect({0, top, width, top + kRowHeight - 1}, &group == selection_ ? 0xFFD4B5 : 0xC8C8C8);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        cairo_move_to(cr, 28.5, top);
-        cairo_line_to(cr, 28.5, top + kRowHeight);
-        cairo_stroke(cr);
-        if (group.enabled)
-            DrawCheck(cr, 4, top + (kRowHeight - 16) / 2.0);
+        DrawCutListRow(context, top, width, kRowHeight, &group == selection_, 28, group.enabled);
         const CQN_DrawRect box{32 + shift, top + 3, 58 + shift, top + kRowHeight - 3};
         context.FillRect(box, 0xFFFFFF);
         context.StrokeRect(box, 0x000000);
@@ -100,14 +83,7 @@ void CQN_VeskControlCutLayers::OnPaint(CQN_DrawingContext& context, int width, i
         context.DrawText(MaterialGroupLabel(group.GetName(), holder).View(),
                          {box.right + 12, top, width, top + kRowHeight / 2 + 4}, 0);
     }
-    if (dragState_ == 2 && boundary_ >= 0) {
-        const double y = (boundary_ - firstRow_) * kRowHeight + 0.5;
-        cairo_set_source_rgb(cr, 0, 0, 1);
-        cairo_set_line_width(cr, 2);
-        cairo_move_to(cr, 0, y);
-        cairo_line_to(cr, kContentWidth, y);
-        cairo_stroke(cr);
-    }
+    drag_.DrawDropLine(cr, firstRow_, kRowHeight, kContentWidth);
 }
 
 bool CQN_VeskControlCutLayers::OnMouseDown(int x, int y, unsigned)
@@ -127,10 +103,7 @@ bool CQN_VeskControlCutLayers::OnMouseDown(int x, int y, unsigned)
         if (onGroupsChanged)
             onGroupsChanged();
     } else {
-        dragState_ = 1;
-        pressedRow_ = row;
-        pressX_ = x;
-        pressY_ = y;
+        drag_.Press(row, x, y);
     }
     Invalidate();
     return true;
@@ -138,39 +111,33 @@ bool CQN_VeskControlCutLayers::OnMouseDown(int x, int y, unsigned)
 
 bool CQN_VeskControlCutLayers::OnMouseMove(int x, int y, unsigned)
 {
-    if (dragState_ == 1 && DragStarted(x - pressX_, y - pressY_))
-        dragState_ = 2;
-    if (dragState_ == 2) {
-        boundary_ = DropBoundary(firstRow_, y, kRowHeight, static_cast<int>(Rows().size()));
+    if (drag_.Move(firstRow_, x, y, kRowHeight, static_cast<int>(Rows().size())))
         Invalidate();
-    }
     return true;
 }
 
 bool CQN_VeskControlCutLayers::OnMouseUp(int, int, unsigned)
 {
-    if (dragState_ == 2 && list_ != nullptr && boundary_ >= 0 && boundary_ != pressedRow_ &&
-        boundary_ != pressedRow_ + 1) {
+    int pressed = 0, boundary = 0;
+    if (drag_.Drop(pressed, boundary) && list_ != nullptr) {
         // The rows are the groups while no group is expanded; an entry row
         // moves nothing.
         auto& groups = list_->materialGroups.groups;
         const std::vector<CQN_VeskCutMaterialGroup*> rows = Rows();
-        if (pressedRow_ < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(pressedRow_)]->parent == nullptr) {
+        if (pressed < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(pressed)]->parent == nullptr) {
             const auto find = [&](const CQN_VeskCutMaterialGroup* g) {
                 return std::find_if(groups.begin(), groups.end(), [g](const auto& e) { return e.get() == g; }) -
                        groups.begin();
             };
-            const std::size_t from = static_cast<std::size_t>(find(rows[static_cast<std::size_t>(pressedRow_)]));
-            const std::size_t to = boundary_ >= static_cast<int>(rows.size())
+            const std::size_t from = static_cast<std::size_t>(find(rows[static_cast<std::size_t>(pressed)]));
+            const std::size_t to = boundary >= static_cast<int>(rows.size())
                                        ? groups.size()
-                                       : static_cast<std::size_t>(find(rows[static_cast<std::size_t>(boundary_)]));
+                                       : static_cast<std::size_t>(find(rows[static_cast<std::size_t>(boundary)]));
             MoveVectorElementBefore(groups, from, to);
             if (onGroupsChanged)
                 onGroupsChanged();
         }
     }
-    dragState_ = 0;
-    boundary_ = -1;
     Invalidate();
     return true;
 }

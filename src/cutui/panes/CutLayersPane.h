@@ -11,6 +11,7 @@
 /// borrow the job list, the brand and the options record.
 
 #include "cutui/dialogs/CutSettingsDialog.h"
+#include "cutui/panes/CutListSupport.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/Lists.h"
 #include "ui/controls/Scrolling.h"
@@ -56,10 +57,7 @@ private:
     CQN_VeskCutJobList* list_ = nullptr;
     CQN_VeskCutMaterialGroup* selection_ = nullptr;
     int firstRow_ = 0;
-    int dragState_ = 0;
-    int pressedRow_ = -1;
-    int pressX_ = 0, pressY_ = 0;
-    int boundary_ = -1;
+    CQN_VeskCutRowDrag drag_;
 };
 
 /// Edits the material preset of a group; answers whether the model's

@@ -1,7 +1,7 @@
 #include "cutui/panes/CutTilesPane.h"
 
 #include "cutjobs/jobs/CutGroups.h"
-#include "cutui/panes/CutColorPane.h"
+#include "cutui/panes/CutListSupport.h"
 #include "document/page/Page.h"
 #include "document/page/TileLayout.h"
 #include "model/object/Object.h"
@@ -27,16 +27,6 @@ CQN_WideString TileSizeText(const CQN_VeskTile& tile)
 }
 
 namespace {
-
-void DrawCheck(cairo_t* cr, double x, double y)
-{
-    cairo_set_source_rgb(cr, 0.1, 0.45, 0.2);
-    cairo_set_line_width(cr, 2.5);
-    cairo_move_to(cr, x + 2, y + 8);
-    cairo_line_to(cr, x + 6, y + 13);
-    cairo_line_to(cr, x + 14, y + 3);
-    cairo_stroke(cr);
-}
 
 /// Draws the page's design inside the rectangle (internal units) into the box.
 void DrawDesignIn(CQN_DrawingContext& context, CQN_VeskPage& page, double x0, double y0, double x1, double y1,
@@ -87,21 +77,13 @@ void CQN_VeskControlCutTiles::OnPaint(CQN_DrawingContext& context, int width, in
     CQN_VeskTileLayout* layout = Layout();
     if (layout == nullptr)
         return;
-    cairo_t* cr = context.GetCairo();
     CQN_TextContext font;
     font.height = -11;
     context.SetFont(font);
     for (int row = firstRow_, top = 0; row < static_cast<int>(layout->tiles.size()) && top < height;
          ++row, top += kRowHeight) {
         const CQN_VeskTile& tile = *layout->tiles[static_cast<std::size_t>(row)];
-        context.FillRect({0, top, width, top + kRowHeight - 1}, row == selected_ ? 0xFFD4B5 : 0xC8C8C8);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
-        cairo_move_to(cr, 30.5, top);
-        cairo_line_to(cr, 30.5, top + kRowHeight);
-        cairo_stroke(cr);
-        if (tile.enabled)
-            DrawCheck(cr, 4, top + (kRowHeight - 16) / 2.0);
+        DrawCutListRow(context, top, width, kRowHeight, row == selected_, 30, tile.enabled);
         const CQN_DrawRect box{38, top + 4, 98, top + 64};
         context.FillRect(box, 0xFFFFFF);
         context.StrokeRect(box, 0x000000);
@@ -129,10 +111,7 @@ bool CQN_VeskControlCutTiles::OnMouseDown(int x, int y, unsigned)
     if (x >= 4 && x <= 20) {
         layout->tiles[static_cast<std::size_t>(row)]->enabled = !layout->tiles[static_cast<std::size_t>(row)]->enabled;
     } else {
-        dragState_ = 1;
-        pressedRow_ = row;
-        pressX_ = x;
-        pressY_ = y;
+        drag_.Press(row, x, y);
     }
     if (onTilesChanged)
         onTilesChanged();
@@ -142,21 +121,16 @@ bool CQN_VeskControlCutTiles::OnMouseDown(int x, int y, unsigned)
 
 bool CQN_VeskControlCutTiles::OnMouseMove(int x, int y, unsigned)
 {
-    if (dragState_ == 1 && DragStarted(x - pressX_, y - pressY_))
-        dragState_ = 2;
-    if (dragState_ == 2 && Layout() != nullptr)
-        boundary_ = DropBoundary(firstRow_, y, kRowHeight, static_cast<int>(Layout()->tiles.size()));
+    if (Layout() != nullptr)
+        drag_.Move(firstRow_, x, y, kRowHeight, static_cast<int>(Layout()->tiles.size()));
     return true;
 }
 
 bool CQN_VeskControlCutTiles::OnMouseUp(int, int, unsigned)
 {
-    if (dragState_ == 2 && Layout() != nullptr && boundary_ >= 0 && boundary_ != pressedRow_ &&
-        boundary_ != pressedRow_ + 1)
-        MoveVectorElementBefore(Layout()->tiles, static_cast<std::size_t>(pressedRow_),
-                                static_cast<std::size_t>(boundary_));
-    dragState_ = 0;
-    boundary_ = -1;
+    int from = 0, to = 0;
+    if (drag_.Drop(from, to) && Layout() != nullptr)
+        MoveVectorElementBefore(Layout()->tiles, static_cast<std::size_t>(from), static_cast<std::size_t>(to));
     Invalidate();
     return true;
 }

@@ -11,6 +11,7 @@
 /// and preview, which borrow the page's tile layout.
 
 #include "cutui/dialogs/CutSettingsDialog.h"
+#include "cutui/panes/CutListSupport.h"
 #include "foundation/draw/DrawingContext.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/Scrolling.h"
@@ -57,10 +58,7 @@ private:
     int selected_ = -1;
     int firstRow_ = 0;
     bool clickEnabled_ = true;
-    int dragState_ = 0;
-    int pressedRow_ = -1;
-    int pressX_ = 0, pressY_ = 0;
-    int boundary_ = -1;
+    CQN_VeskCutRowDrag drag_;
 };
 
 class CQN_VeskControlCutTilePreview : public CQN_ControlDrawn

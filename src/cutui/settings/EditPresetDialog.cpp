@@ -29,13 +29,14 @@ Layout SliderRow(MaterialItem label, const char* text, MaterialItem slider, Mate
 
 Layout Body(bool zAxis)
 {
-    Layout lists = zAxis ? Form({{"Start Depth:", DropDown(Id(MaterialItem::StartDepthList)).Chars(10)},
+    Layout lists = Stretch();
+    if (zAxis)
+        lists = Form({{"Start Depth:", DropDown(Id(MaterialItem::StartDepthList)).Chars(10)},
                                  {"End Depth:", DropDown(Id(MaterialItem::EndDepthList)).Chars(10)},
                                  {"Cut Speed:", DropDown(Id(MaterialItem::CutSpeedList)).Chars(10)},
                                  {"Up Speed:", DropDown(Id(MaterialItem::ZUpSpeedList)).Chars(10)},
                                  {"Lift Speed:", DropDown(Id(MaterialItem::LiftSpeedList)).Chars(10)},
-                                 {"Plunge Speed:", DropDown(Id(MaterialItem::PlungeSpeedList)).Chars(10)}})
-                         : Layout(Stretch());
+                                 {"Plunge Speed:", DropDown(Id(MaterialItem::PlungeSpeedList)).Chars(10)}});
     return Window("Edit Presets",
                   Column({
                       Row({Label("Material:"), DropDown(Id(MaterialItem::PresetList)).Chars(22).Name("Material preset").Grow(1),
