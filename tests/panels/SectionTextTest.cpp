@@ -80,3 +80,30 @@ TEST(SectionText, AWidthOfNothingIsRefused)
     driver.LeaveItem(static_cast<int>(Item::Width));
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().width, 0.8);
 }
+
+#include "model/text/ObjectGroupText.h"
+#include "model/TextFixtures.h"
+
+TEST(SectionText, AnAlignmentIsOneUndoStepAndATypedAngleAppliesToMixedAngles)
+{
+    TextFixture f;
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, "ab", 0.5, 0.25);
+    CQN_VeskObjectGroupText* raw = text.get();
+    f.Page().AddObject(std::move(text));
+    f.Selection().Add(raw);
+    f.Section().UpdateControls();
+    f.Section().SetAlignment(static_cast<int>(Item::AlignCenter));
+    EXPECT_EQ(raw->GetJustification(), TextJustification::Center);
+    EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Text alignment"}));
+
+    ProcessGlyphAttributes().mixed[static_cast<int>(GlyphAttribute::Rotation)] = 1;
+    ProcessGlyphAttributes().rotation = 5;
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    driver.ClearText(static_cast<int>(Item::Angle));
+    driver.Type(static_cast<int>(Item::Angle), "30");
+    driver.LeaveItem(static_cast<int>(Item::Angle));
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().rotation, 30.0);
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().skew, 30.0); // Rotate also sets the Y-axis angle
+}

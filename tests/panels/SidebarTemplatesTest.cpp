@@ -42,3 +42,18 @@ TEST(SidebarTemplates, AtScaleTwoToo)
                                 "' --gtest_filter=SidebarTemplates.SectionsAndDialogsOpenUnclippedAndApart > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "the check fails at scale 2; run " << command;
 }
+
+#include "foundation/strings/StringTable.h"
+
+TEST(SidebarTemplates, TheProgramsStringTablesReadWithoutClashingNumbers)
+{
+    // The side bar takes its titles, tooltips and step names from the tables;
+    // a number given twice in the program's tables would lose one of them.
+    const char* resources = std::getenv("VARDENO_RESOURCES");
+    ASSERT_NE(resources, nullptr);
+    CQN_StringTable table;
+    std::string error;
+    EXPECT_TRUE(table.LoadFolder(std::string(resources) + "/strings", &error)) << error;
+    EXPECT_EQ(SectionTitle(SideBarKind::Position).ToUtf8String(), "POSITION & SIZE");
+    ASSERT_NE(table.Find(931), nullptr);
+}

@@ -696,6 +696,7 @@ void CQN_VeskPropertiesSectionUI4PosSize::OnDataSourceSizingClicked()
     const bool on = dataSourceSizing_.IsChecked();
     for (CQN_VeskObject* object : selection->Objects())
         object->SetAttachedFlagB(on ? 1 : 0);
+    Host().MarkDocumentChanged();
     for (CQN_Control* control : {static_cast<CQN_Control*>(&wrapText_), static_cast<CQN_Control*>(&widthMode_),
                                  static_cast<CQN_Control*>(&heightMode_), static_cast<CQN_Control*>(&widthValue_),
                                  static_cast<CQN_Control*>(&heightValue_)})
@@ -705,8 +706,11 @@ void CQN_VeskPropertiesSectionUI4PosSize::OnDataSourceSizingClicked()
 void CQN_VeskPropertiesSectionUI4PosSize::OnWrapTextClicked()
 {
     if (CQN_VeskSelection* selection = Host().GetSelection())
+    {
         for (CQN_VeskObject* object : selection->Objects())
             object->SetOptionFlag(wrapText_.IsChecked() ? 1 : 0);
+        Host().MarkDocumentChanged();
+    }
 }
 
 void CQN_VeskPropertiesSectionUI4PosSize::OnModeChanged(bool width)
@@ -723,6 +727,7 @@ void CQN_VeskPropertiesSectionUI4PosSize::OnModeChanged(bool width)
     }
     for (CQN_VeskObject* object : selection->Objects())
         (void)(width ? object->SetSizeModeX(mode) : object->SetSizeModeY(mode));
+    Host().MarkDocumentChanged();
     double value = 0;
     const int status = width ? selection->GetCommonSizeValueX(value) : selection->GetCommonSizeValueY(value);
     if (status == 0)
@@ -742,6 +747,7 @@ void CQN_VeskPropertiesSectionUI4PosSize::OnValueChanged(bool width)
     value /= unitFactor_;
     for (CQN_VeskObject* object : selection->Objects())
         (void)(width ? object->SetSizeValueX(value) : object->SetSizeValueY(value));
+    Host().MarkDocumentChanged();
     double shown = 0;
     if ((width ? selection->Objects().front()->GetSizeValueX(shown) : selection->Objects().front()->GetSizeValueY(shown)) ==
         0)
