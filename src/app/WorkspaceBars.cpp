@@ -1,6 +1,8 @@
 // The main window's strips and the panel host through which they reach it.
 #include "app/WorkspaceBars.h"
 
+#include <algorithm>
+
 #include "app/Commands.h"
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
@@ -27,6 +29,41 @@
 
 // --- the panel host ------------------------------------------------------------------------
 
+namespace {
+
+/// The line style, gradient and pen colour dialogs of a panel host: each
+/// works on that host's line styles and selection.
+void RegisterBarDialogs(CQN_VeskPanelHost& host)
+{
+    CQN_VeskPanelDialogs& dialogs = host.Dialogs();
+    dialogs.editLineStyle = [&host](CQN_Dialog& owner, StrokeDash* style, StrokeDash*& result) {
+        CQN_VeskEditLineStyleDialog dialog(host, style);
+        if (dialog.DoModal(CQN_VeskEditLineStyleDialog::kTemplate, &owner, 0) != kIdOk)
+            return false;
+        result = dialog.GetEditedPattern();
+        return true;
+    };
+    dialogs.editGradient = [&host](CQN_Dialog& owner) {
+        const CQN_VeskSelection* selection = host.GetSelection();
+        const CQN_VeskGradient* common = nullptr;
+        if (selection != nullptr)
+            (void)selection->GetCommonGradient(common);
+        CQN_VeskGradientDialog dialog(host, common, nullptr, GradientDialogTarget::Selection);
+        return dialog.DoModal(CQN_VeskGradientDialog::kTemplate, &owner, 2944) == kIdOk;
+    };
+    dialogs.choosePenColor = [&host](CQN_Dialog& owner) {
+        const CQN_VeskSelection* selection = host.GetSelection();
+        Pen* common = nullptr;
+        if (selection != nullptr && !selection->IsEmpty())
+            (void)selection->GetObject(0)->GetStrokePen(common);
+        CQN_VeskPenColorDialog dialog(UserPenLibrary(), common, host, nullptr);
+        return dialog.DoModal(CQN_VeskPenColorDialog::kTemplate, &owner, 0) == kIdOk;
+    };
+}
+
+} // namespace
+
+
 CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& window, CQN_VeskWorkspaceBars& bars)
     : window_(window), bars_(bars)
 {
@@ -40,31 +77,7 @@ CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& wind
     }
     for (std::size_t i = 0; set != nullptr && i < set->GetCount(); ++i)
         lineStyles_.push_back(std::make_unique<StrokeDash>(*set->GetDash(i)));
-
-    // The dialogs the side bar's sections open through the host.
-    Dialogs().editLineStyle = [this](CQN_Dialog& owner, StrokeDash* style, StrokeDash*& result) {
-        CQN_VeskEditLineStyleDialog dialog(*this, style);
-        if (dialog.DoModal(CQN_VeskEditLineStyleDialog::kTemplate, &owner, 0) != kIdOk)
-            return false;
-        result = dialog.GetEditedPattern();
-        return true;
-    };
-    Dialogs().editGradient = [this](CQN_Dialog& owner) {
-        const CQN_VeskSelection* selection = GetSelection();
-        const CQN_VeskGradient* common = nullptr;
-        if (selection != nullptr)
-            (void)selection->GetCommonGradient(common);
-        CQN_VeskGradientDialog dialog(*this, common, nullptr, GradientDialogTarget::Selection);
-        return dialog.DoModal(CQN_VeskGradientDialog::kTemplate, &owner, 2944) == kIdOk;
-    };
-    Dialogs().choosePenColor = [this](CQN_Dialog& owner) {
-        const CQN_VeskSelection* selection = GetSelection();
-        Pen* common = nullptr;
-        if (selection != nullptr && !selection->IsEmpty())
-            (void)selection->GetObject(0)->GetStrokePen(common);
-        CQN_VeskPenColorDialog dialog(UserPenLibrary(), common, *this, nullptr);
-        return dialog.DoModal(CQN_VeskPenColorDialog::kTemplate, &owner, 0) == kIdOk;
-    };
+    RegisterBarDialogs(*this);
 }
 
 CQN_VeskWorkspacePanelHost::~CQN_VeskWorkspacePanelHost() = default;
@@ -288,6 +301,19 @@ void CQN_VeskWorkspaceBars::Create()
     statusBar_->CreateInMainWindow(window_, StatusBar);
     window_.Bind(*pageBar_, PageBar);
     window_.Bind(*projectBar_, ProjectBar);
+    // The side bar's sections reach the bars' dialogs through the window's
+    // own host, whose line styles take the user's saved ones too.
+    if (CQN_VeskPanelHost* main = window_.GetPanelHost(); main != nullptr && main != host_.get()) {
+        if (!main->Dialogs().editLineStyle)
+            RegisterBarDialogs(*main);
+        auto& styles = main->GetLineStyles();
+        for (const auto& own : host_->GetLineStyles()) {
+            const bool listed = std::any_of(styles.begin(), styles.end(),
+                                            [&own](const auto& style) { return style->Equals(*own); });
+            if (own->custom && !listed)
+                styles.push_back(std::make_unique<StrokeDash>(*own));
+        }
+    }
     host_->SetCurrentTool(0);
     Refresh();
 }

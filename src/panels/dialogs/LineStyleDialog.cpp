@@ -60,7 +60,7 @@ Layout CQN_VeskEditLineStyleDialog::Template()
 {
     Layout boxes = Row({});
     for (int k = 0; k < kShownLengths; ++k)
-        boxes.children.push_back(Column({Edit(FirstLength + k).Chars(4), Label(k % 2 == 0 ? "dash" : "gap")}));
+        boxes.children.push_back(Column({Edit(FirstLength + k).Chars(4).Fixed(), Label(k % 2 == 0 ? "dash" : "gap")}));
     return Window("Line Style", Column({
                                     Canvas(Preview, "line-style").MinSize(300, 24),
                                     boxes,
