@@ -213,20 +213,7 @@ public:
         current.font.CopyFrom(*font);
         current.mixed[static_cast<int>(GlyphAttribute::Font)] = 0;
     }
-    void SetTextSize(double size) override
-    {
-        if (size <= 0)
-            return;
-        CQN_VeskSelection* selection = GetSelection();
-        if (selection != nullptr && selection->AllTexts() && selection->Count() > 0) {
-            CQN_VeskPanelStep step(*this, 0, "Font size");
-            step.Begin();
-            selection->SetTextSize(size, true, step.Action());
-            if (step.Finish())
-                window_.RefreshCanvas();
-        }
-        window_.SetTextSize(size);
-    }
+    void SetTextSize(double size) override { (void)window_.SetSelectedTextSize(size); }
 
     // The layer list of the Layers section works with the bars' commands.
     void ApplyOptionsToCurrentTool() override { ForwardToBars(&CQN_VeskPanelHost::ApplyOptionsToCurrentTool); }
