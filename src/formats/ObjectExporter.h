@@ -15,6 +15,9 @@ class CQN_VeskTileLayout;
 /// Units of an SVG export.
 enum class ExportUnits : int32_t { Pixels = 0, Inches = 1, Centimetres = 2, Millimetres = 3 };
 
+class CQN_VeskCutter;
+class CQN_VeskRegMarksBase;
+
 struct CQN_VeskExportOptions
 {
     double dpi = 72.0;
@@ -36,6 +39,10 @@ struct CQN_VeskExportOptions
     double cutHeight = 2.0;
     bool tiles = false;                             ///< SVG: one file per tile
     const CQN_VeskTileLayout* tileList = nullptr; ///< the page's tile layout; not owned
+    /// With `registrationMarks`: the mark set to lay out and its brand; the
+    /// current cutter's when not given. Not owned.
+    CQN_VeskRegMarksBase* markSet = nullptr;
+    CQN_VeskCutter* markBrand = nullptr;
 };
 
 class CQN_VeskObjectExporter

@@ -1,3 +1,7 @@
+#include "cutters/CutterList.h"
+#include "cutters/MarkLayout.h"
+#include "model/object/ObjectShape.h"
+#include "regmarks/MarkSetBase.h"
 #include "formats/svg/ExporterSvg.h"
 
 #include "document/Document.h"
@@ -102,7 +106,32 @@ bool CQN_VeskObjectExporterSvg::WriteMat(CQN_VeskDocument* document, CQN_VeskObj
         return false;
     for (const auto& child : container.Children())
         WriteObject(*child, nullptr, svg, false);
+    if (options.registrationMarks)
+        WriteRegMarks(document, page_, svg);
     return CloseSvgDocument(svg);
+}
+
+void CQN_VeskObjectExporterSvg::WriteRegMarks(CQN_VeskDocument* document, CQN_VeskPage* page, CQN_SvgDocument& svg)
+{
+    if (document == nullptr || page == nullptr || options_ == nullptr)
+        return;
+    CQN_VeskRegMarksBase* marks = options_->markSet != nullptr ? options_->markSet : GetCurrentRegMarks();
+    CQN_VeskCutter* brand = options_->markSet != nullptr ? options_->markBrand : GetCurrentCutter();
+    if (marks == nullptr || !marks->ComputeLayout(MarkLayoutFromPage(*document, *page, brand)))
+        return;
+    auto group = std::make_unique<CQN_SvgGroup>();
+    group->SetId(CQN_WideString("Reg Marks"));
+    writingMarks_ = true;
+    for (int i = 0; i < 4; ++i)
+        if (CQN_VeskObjectShape* mark = marks->GetCornerMark(i))
+            WriteObject(*mark, group.get(), svg, false);
+    // Every segment mark the layout built, whichever direction's list holds
+    // it: a landscape layout keeps its y marks in the first two lists.
+    for (const int list : {0, 1, 4, 2, 3})
+        for (const auto& mark : marks->GetSegmentMarks(list))
+            WriteObject(*mark, group.get(), svg, false);
+    writingMarks_ = false;
+    group->Write(svg);
 }
 
 bool CQN_VeskObjectExporterSvg::Export(CQN_VeskDocument* document, CQN_VeskPage* page, const CQN_FilePath& path,
@@ -113,14 +142,17 @@ bool CQN_VeskObjectExporterSvg::Export(CQN_VeskDocument* document, CQN_VeskPage*
     if (options.tiles && options.tileList != nullptr && options.tileList->tiles.size() >= 2)
         return ExportTiles(document, page, path, options);
     SetOperationFlags(Operation::Export, options.designSpaceCompatible);
+    page_ = page;
     return WriteMat(document, *page->GetRoot(), path, options);
 }
 
-bool CQN_VeskObjectExporterSvg::ExportSelection(CQN_VeskDocument* document, CQN_VeskPage*, CQN_VeskObject* container,
-                                                const CQN_FilePath& path, CQN_VeskExportOptions& options)
+bool CQN_VeskObjectExporterSvg::ExportSelection(CQN_VeskDocument* document, CQN_VeskPage* page,
+                                                CQN_VeskObject* container, const CQN_FilePath& path,
+                                                CQN_VeskExportOptions& options)
 {
     if (container == nullptr)
         return false;
+    page_ = page;
     SetOperationFlags(Operation::Selection, options.designSpaceCompatible);
     return WriteMat(document, *container, path, options);
 }
@@ -249,7 +281,7 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
         hand(std::move(group));
         return;
     }
-    if (options_ != nullptr && options_->selectionOnly && !object.IsSelected())
+    if (options_ != nullptr && options_->selectionOnly && !writingMarks_ && !object.IsSelected())
         return;
     if (object.kind == ObjectKind::Image) {
         if (!skipImages_)

@@ -52,6 +52,8 @@ private:
     /// written straight into the document when parent is null.
     void WriteObject(CQN_VeskObject& object, svgwriter::CQN_SvgObj* parent, svgwriter::CQN_SvgDocument& svg,
                      bool insideClip);
+    /// The registration marks of the page as the group "Reg Marks", after the design.
+    void WriteRegMarks(CQN_VeskDocument* document, CQN_VeskPage* page, svgwriter::CQN_SvgDocument& svg);
     /// A gradient element for the fill, registered and written at once.
     const svgwriter::CQN_SvgGradient* GradientElement(const CQN_VeskGradient& gradient,
                                                       svgwriter::CQN_SvgDocument& svg);
@@ -60,6 +62,8 @@ private:
     std::unique_ptr<svgwriter::CQN_SvgObj> PathElement(CQN_VeskObject& object, svgwriter::CQN_SvgDocument& svg);
 
     CQN_VeskExportOptions* options_ = nullptr;
+    bool writingMarks_ = false; ///< marks are written whatever the selection
+    CQN_VeskPage* page_ = nullptr;
     bool writeIds_ = true;
     bool dashesAsSegments_ = false;
     bool skipImages_ = false;

@@ -250,3 +250,59 @@ TEST(ExportSettings, InitValuesAndTheCopyToRenderOptions)
 }
 
 } // namespace
+
+#include "regmarks/RegMarksAutoScan.h"
+
+namespace {
+
+/// The text of the group with the id, from its opening tag to its end.
+std::string GroupText(const std::string& svg, const std::string& id)
+{
+    const size_t start = svg.find("id=\"" + id + "\"");
+    if (start == std::string::npos)
+        return {};
+    const size_t end = svg.find("</g>", start);
+    return svg.substr(start, end - start);
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(SvgExport, RegistrationMarksFollowTheDesignInTheirGroup)
+{
+    Add(1, 1, 2, 2);
+    CQN_VeskRegMarks generic; // three corner marks of three paths each
+    options.registrationMarks = true;
+    options.markSet = &generic;
+    const fs::path file = folder / "marks.svg";
+    ASSERT_TRUE(exporter.Export(&doc, page, CQN_FilePath(file.string()), options));
+    const std::string text = ReadText(file);
+    const std::string group = GroupText(text, "Reg Marks");
+    ASSERT_FALSE(group.empty());
+    EXPECT_EQ(Count(group, "<path"), 3u);
+    EXPECT_LT(text.find("id=\"Reg Marks\""), text.rfind("</svg>"));
+
+    // A landscape layout keeps its y segment marks in the first lists; the
+    // export writes them all.
+    CQN_VeskRegMarks_AutoScan sensor;
+    sensor.SetSegmentsY(true);
+    ASSERT_TRUE(sensor.SetSegmentSpacingY(10));
+    doc.orientation = MatOrientation::Horizontal;
+    options.markSet = &sensor;
+    ASSERT_TRUE(exporter.Export(&doc, page, CQN_FilePath(file.string()), options));
+    const std::string withSegments = GroupText(ReadText(file), "Reg Marks");
+    const size_t segments = sensor.GetSegmentMarks(0).size() + sensor.GetSegmentMarks(1).size();
+    ASSERT_GT(segments, 0u);
+    EXPECT_EQ(Count(withSegments, "<path"), 4 + segments);
+
+    options.registrationMarks = false;
+    ASSERT_TRUE(exporter.Export(&doc, page, CQN_FilePath(file.string()), options));
+    EXPECT_EQ(ReadText(file).find("Reg Marks"), std::string::npos);
+}
+
+} // namespace
