@@ -133,7 +133,7 @@ bool CQN_VeskDropperToolBase::OnMouseUp(const CQN_CanvasPoint& point, unsigned)
     return true;
 }
 
-void CQN_VeskToolUI_EyeDropper::Pick(double x, double y, bool apply)
+void CQN_VeskToolUI_EyeDropper::PickAppearance(double x, double y, bool apply)
 {
     CQN_VeskToolHost& host = Host();
     CQN_VeskObject* object = FindTarget(x, y);
@@ -165,7 +165,7 @@ void CQN_VeskToolUI_EyeDropper::Pick(double x, double y, bool apply)
     }
 }
 
-void CQN_VeskToolUI_ReplaceColor::Pick(double x, double y, bool)
+void CQN_VeskToolUI_ReplaceColor::PickReplaceColor(double x, double y)
 {
     if (CQN_VeskObject* object = FindTarget(x, y))
         Host().SetReplaceSource(object);

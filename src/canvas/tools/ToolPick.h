@@ -55,16 +55,22 @@ class CQN_VeskToolUI_EyeDropper : public CQN_VeskDropperToolBase
 {
 public:
     using CQN_VeskDropperToolBase::CQN_VeskDropperToolBase;
+    /// Shows (preview) or applies (at the release) the appearance of the
+    /// object under the mat point, by "dropper_sample".
+    void PickAppearance(double x, double y, bool apply);
 
 protected:
-    void Pick(double x, double y, bool apply) override;
+    void Pick(double x, double y, bool apply) override { PickAppearance(x, y, apply); }
 };
 
 class CQN_VeskToolUI_ReplaceColor : public CQN_VeskDropperToolBase
 {
 public:
     using CQN_VeskDropperToolBase::CQN_VeskDropperToolBase;
+    /// Loads the fill of the object under the mat point into the
+    /// replace-colour option bar; every pick does, there is no preview.
+    void PickReplaceColor(double x, double y);
 
 protected:
-    void Pick(double x, double y, bool apply) override;
+    void Pick(double x, double y, bool) override { PickReplaceColor(x, y); }
 };
