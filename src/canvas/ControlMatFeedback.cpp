@@ -325,10 +325,11 @@ void CQN_VeskControlMatUI::DragResizeSelection(double a, double b, double c, dou
         if (handle & (HandleTopLeft | HandleTop | HandleTopRight))
             top = y0 - (nh - h);
     }
+    // The matched lines live as long as the feedback that draws them.
     CQN_VeskSnapMatches matches;
+    CQN_VeskSnapLine scratchX[3], scratchY[3];
     if (o.snap_obj && static_cast<bool>(page->snap_guides)) {
         // The handle's edges move onto a line within the tolerance.
-        CQN_VeskSnapLine scratchX[3], scratchY[3];
         const bool movesLeft = handle & (HandleTopLeft | HandleLeft | HandleBottomLeft);
         const bool movesRight = handle & (HandleTopRight | HandleRight | HandleBottomRight);
         const bool movesTop = handle & (HandleTopLeft | HandleTop | HandleTopRight);
