@@ -539,15 +539,19 @@ void CQN_VeskPropertiesSectionUI4Appearance::ApplyStrokeSwatchColor()
     ApplyStep(570, "Stroke color", 2, [&color](CQN_VeskObject& object) { object.SetStrokeColor(color); });
 }
 
+StrokeDash* CQN_VeskPropertiesSectionUI4Appearance::ChosenLineStyle()
+{
+    const int index = lineStyle_.GetCurSel();
+    auto& styles = Host().GetLineStyles();
+    return index >= 0 && static_cast<std::size_t>(index) < styles.size() ? styles[static_cast<std::size_t>(index)].get()
+                                                                          : nullptr;
+}
+
 void CQN_VeskPropertiesSectionUI4Appearance::OnLineStyleChosen()
 {
     if (Host().GetCurrentPage() == nullptr)
         return;
-    const int index = lineStyle_.GetCurSel();
-    auto& styles = Host().GetLineStyles();
-    StrokeDash* dash = index >= 0 && static_cast<std::size_t>(index) < styles.size()
-                           ? styles[static_cast<std::size_t>(index)].get()
-                           : nullptr;
+    StrokeDash* dash = ChosenLineStyle();
     CQN_VeskSelection* selection = Host().GetSelection();
     if (selection == nullptr)
         return;
@@ -566,15 +570,12 @@ void CQN_VeskPropertiesSectionUI4Appearance::EditLineStyle()
     CQN_Dialog* owner = Host().GetHostWindow();
     if (!dialog || owner == nullptr)
         return;
-    const int index = lineStyle_.GetCurSel();
-    auto& styles = Host().GetLineStyles();
-    StrokeDash* dash = index >= 0 && static_cast<std::size_t>(index) < styles.size()
-                           ? styles[static_cast<std::size_t>(index)].get()
-                           : nullptr;
+    StrokeDash* dash = ChosenLineStyle();
     StrokeDash* result = dash;
     if (!dialog(*owner, dash, result))
         return;
     RebuildLineStyleList();
+    const auto& styles = Host().GetLineStyles();
     int chosen = 0;
     for (std::size_t i = 0; i < styles.size(); ++i)
         if (styles[i].get() == result)

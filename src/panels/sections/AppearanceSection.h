@@ -21,6 +21,7 @@
 
 class CQN_VeskSelection;
 class CQN_UndoAction_Vesk;
+class StrokeDash;
 
 /// The 51 basic colours of the fill and stroke menus, #RRGGBB.
 extern const std::array<std::uint32_t, 51> kBasicColors;
@@ -106,6 +107,8 @@ private:
     void BuildColorMenu(CQN_Menu& menu, const char* title, MenuCommand same);
     bool ColorOfMenuCommand(unsigned long command, CQN_Color& color) const;
     void CommittedRefresh();
+    /// The main window's line style at the list's choice; null beyond its list.
+    [[nodiscard]] StrokeDash* ChosenLineStyle();
     [[nodiscard]] bool HasSelection() const;
 
     CQN_ControlDropList fillType_, strokeType_, lineStyle_;

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -448,127 +449,75 @@ void CQN_VeskPropertiesSectionUI4PosSize::EnableControls(bool enable)
 
 // --- edits ----------------------------------------------------------------------------------
 
-void CQN_VeskPropertiesSectionUI4PosSize::OnXChanged()
+void CQN_VeskPropertiesSectionUI4PosSize::TransformStep(std::uint32_t nameId, const char* name, int state,
+                                                        const std::function<void(CQN_VeskSelection&)>& change,
+                                                        bool refreshLayers)
 {
-    CQN_VeskSelection* selection = Host().GetSelection();
-    double left = 0;
-    if (Host().GetCurrentDocument() == nullptr || selection == nullptr)
-        return;
-    if (!ReadLeft(left)) {
-        x_.RefreshText(true);
-        return;
-    }
-    CQN_VeskPanelStep step(Host(), 771, "Move object");
+    CQN_VeskSelection& selection = *Host().GetSelection();
+    CQN_VeskPanelStep step(Host(), nameId, name);
     step.Begin();
-    selection->BeginTransform();
-    selection->SetLeft(left);
+    selection.BeginTransform();
+    change(selection);
     const bool changed = DocumentChangeCounter != 0;
-    selection->SetObjectState(1);
+    selection.SetObjectState(state);
     if (changed)
-        selection->RegenerateDecorations(1);
-    selection->SetObjectState(0);
+        selection.RegenerateDecorations(state == 1 ? 1 : 0);
+    selection.SetObjectState(0);
     if (changed)
-        selection->AddTransformUndoItems(step.Action());
+        selection.AddTransformUndoItems(step.Action());
     else
-        selection->transforming = false;
+        selection.transforming = false;
     if (step.Finish()) {
         Host().RefreshCanvas(CanvasRepaint);
+        if (refreshLayers)
+            Host().RefreshLayers(false);
         UpdateControls();
     }
 }
 
-void CQN_VeskPropertiesSectionUI4PosSize::OnYChanged()
+void CQN_VeskPropertiesSectionUI4PosSize::OnPositionChanged(bool horizontal)
 {
-    CQN_VeskSelection* selection = Host().GetSelection();
-    double top = 0;
-    if (Host().GetCurrentDocument() == nullptr || selection == nullptr)
+    CQN_ControlEditBoxMeasure& box = horizontal ? x_ : y_;
+    double edge = 0;
+    if (Host().GetCurrentDocument() == nullptr || Host().GetSelection() == nullptr)
         return;
-    if (!ReadTop(top)) {
-        y_.RefreshText(true);
+    if (!(horizontal ? ReadLeft(edge) : ReadTop(edge))) {
+        box.RefreshText(true);
         return;
     }
-    CQN_VeskPanelStep step(Host(), 771, "Move object");
-    step.Begin();
-    selection->BeginTransform();
-    selection->SetTop(top);
-    const bool changed = DocumentChangeCounter != 0;
-    selection->SetObjectState(1);
-    if (changed)
-        selection->RegenerateDecorations(1);
-    selection->SetObjectState(0);
-    if (changed)
-        selection->AddTransformUndoItems(step.Action());
-    else
-        selection->transforming = false;
-    if (step.Finish()) {
-        Host().RefreshCanvas(CanvasRepaint);
-        UpdateControls();
-    }
+    TransformStep(771, "Move object", 1, [&](CQN_VeskSelection& selection) {
+        if (horizontal)
+            selection.SetLeft(edge);
+        else
+            selection.SetTop(edge);
+    }, false);
 }
 
-void CQN_VeskPropertiesSectionUI4PosSize::OnWidthChanged()
+void CQN_VeskPropertiesSectionUI4PosSize::OnSizeChanged(bool width)
 {
-    CQN_VeskSelection* selection = Host().GetSelection();
-    if (Host().GetCurrentDocument() == nullptr || selection == nullptr)
-        return;
-    double width = 0;
+    CQN_ControlEditBoxMeasure& box = width ? w_ : h_;
+    double size = 0;
     CQN_VeskBounds before;
-    if (!ReadWidth(width) || !SelectionInches(before)) {
-        w_.RefreshText(true);
+    if (Host().GetCurrentDocument() == nullptr || Host().GetSelection() == nullptr)
+        return;
+    if (!(width ? ReadWidth(size) : ReadHeight(size)) || !SelectionInches(before)) {
+        box.RefreshText(true);
         return;
     }
-    CQN_VeskPanelStep step(Host(), 773, "Scale object");
-    step.Begin();
-    selection->BeginTransform();
-    selection->SetWidth(width, keepProportions_.IsChecked(), GetAppOptions().scale_stroke);
-    selection->MoveTo(before.x0, before.y0);
-    const bool changed = DocumentChangeCounter != 0;
-    selection->SetObjectState(2);
-    if (changed)
-        selection->RegenerateDecorations(0);
-    selection->SetObjectState(0);
-    if (changed)
-        selection->AddTransformUndoItems(step.Action());
-    else
-        selection->transforming = false;
-    if (step.Finish()) {
-        Host().RefreshCanvas(CanvasRepaint);
-        Host().RefreshLayers(false);
-        UpdateControls();
-    }
+    // Resizing grows and shrinks away from the top-left corner, whatever the reference point.
+    TransformStep(773, "Scale object", 2, [&](CQN_VeskSelection& selection) {
+        if (width)
+            selection.SetWidth(size, keepProportions_.IsChecked(), GetAppOptions().scale_stroke);
+        else
+            selection.SetHeight(size, keepProportions_.IsChecked(), GetAppOptions().scale_stroke);
+        selection.MoveTo(before.x0, before.y0);
+    }, true);
 }
 
-void CQN_VeskPropertiesSectionUI4PosSize::OnHeightChanged()
-{
-    CQN_VeskSelection* selection = Host().GetSelection();
-    if (Host().GetCurrentDocument() == nullptr || selection == nullptr)
-        return;
-    double height = 0;
-    CQN_VeskBounds before;
-    if (!ReadHeight(height) || !SelectionInches(before)) {
-        h_.RefreshText(true);
-        return;
-    }
-    CQN_VeskPanelStep step(Host(), 773, "Scale object");
-    step.Begin();
-    selection->BeginTransform();
-    selection->SetHeight(height, keepProportions_.IsChecked(), GetAppOptions().scale_stroke);
-    selection->MoveTo(before.x0, before.y0);
-    const bool changed = DocumentChangeCounter != 0;
-    selection->SetObjectState(2);
-    if (changed)
-        selection->RegenerateDecorations(0);
-    selection->SetObjectState(0);
-    if (changed)
-        selection->AddTransformUndoItems(step.Action());
-    else
-        selection->transforming = false;
-    if (step.Finish()) {
-        Host().RefreshCanvas(CanvasRepaint);
-        Host().RefreshLayers(false);
-        UpdateControls();
-    }
-}
+void CQN_VeskPropertiesSectionUI4PosSize::OnXChanged() { OnPositionChanged(true); }
+void CQN_VeskPropertiesSectionUI4PosSize::OnYChanged() { OnPositionChanged(false); }
+void CQN_VeskPropertiesSectionUI4PosSize::OnWidthChanged() { OnSizeChanged(true); }
+void CQN_VeskPropertiesSectionUI4PosSize::OnHeightChanged() { OnSizeChanged(false); }
 
 void CQN_VeskPropertiesSectionUI4PosSize::Nudge(int dx, int dy)
 {

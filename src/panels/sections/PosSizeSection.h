@@ -7,6 +7,9 @@
 /// shown in the document's unit; moves, scales and turns are one undo step
 /// each through the current page's selection.
 
+#include <cstdint>
+#include <functional>
+
 #include "model/path/Bounds.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/controls/Buttons.h"
@@ -16,6 +19,7 @@
 #include "ui/controls/StaticText.h"
 
 class CQN_VeskPropertiesSectionUI4PosSize;
+class CQN_VeskSelection;
 
 /// The 3 x 3 picker of the reference point.
 class CQN_VeskControlPropertiesPosition : public CQN_ControlDrawn
@@ -111,6 +115,12 @@ public:
 private:
     /// The selection's bounds in inches; false without a selection.
     bool SelectionInches(CQN_VeskBounds& inches) const;
+    /// One move or scale of the selection as an undo step; `state` is the
+    /// objects' mark while derived content is rebuilt (1 moved, 2 resized).
+    void TransformStep(std::uint32_t nameId, const char* name, int state,
+                       const std::function<void(CQN_VeskSelection&)>& change, bool refreshLayers);
+    void OnPositionChanged(bool horizontal);
+    void OnSizeChanged(bool width);
     void Nudge(int dx, int dy);
     void Rotate(double degrees);
     void ShowSize(const CQN_VeskBounds& inches);
