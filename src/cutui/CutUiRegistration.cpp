@@ -5,6 +5,7 @@
 #include "cutui/dialogs/SaveCutDialog.h"
 #include "cutui/dialogs/TestCutDialog.h"
 #include "cutui/flow/ProgressDialog.h"
+#include "cutui/panes/CutPanesRegistration.h"
 #include "ui/core/DialogTemplates.h"
 
 void RegisterCutUi()
@@ -16,4 +17,5 @@ void RegisterCutUi()
     templates.Register(CQN_VeskCutterSaveCutDialog::kTemplate, &CQN_VeskCutterSaveCutDialog::Template);
     templates.Register(CQN_VeskCutterManagerDialog::kTemplate, &CQN_VeskCutterManagerDialog::Template);
     CQN_VeskCutterNotFoundDialog::RegisterTemplates();
+    RegisterCutSettingsPanes(); // the panes, preview, jog pad and the dialogs they open
 }

@@ -8,6 +8,7 @@
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/CutHost.h"
+#include "cutui/RecordingCutHost.h"
 #include "cutui/CutUiRegistration.h"
 #include "cutui/flow/CutUI.h"
 #include "document/Document.h"
@@ -29,48 +30,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class RecordingCutHost : public CQN_VeskCutHost
-{
-public:
-    CQN_Dialog* GetCutOwnerWindow() override { return nullptr; }
-    CQN_VeskDocument* GetCutDocument() override { return document; }
-    CQN_VeskAppOptions& GetCutOptions() override { return options; }
-    int GetEditionValue() const override { return edition; }
-    std::string GetCutterPresetFolder() const override { return {}; }
-    CQN_WideString GetLocalNetworkPassword() const override { return {}; }
-    bool PrepareCutJobList(CQN_VeskCutter& cutter, CQN_VeskCutJobList& list, const CQN_VeskCutArea& area) override
-    {
-        CQN_VeskCutPreprocessOptions load;
-        load.areaLeft = area.first0;
-        load.areaRight = area.first1;
-        load.areaTop = area.second0;
-        load.areaBottom = area.second1;
-        list.cutter = &cutter;
-        if (document != nullptr)
-            (void)list.LoadFromPage(document, document->current_page, load);
-        return true;
-    }
-    void ShowCutError(int, int code, CQN_Dialog*) override { errors.push_back(code); }
-    void ShowCutterNotFound(int, CQN_Dialog*) override { ++notFound; }
-    void ShowDeviceNotFound(CQN_Dialog*) override { ++notFound; }
-    void OnCutFinished() override { ++finished; }
-    void RefreshCanvas() override { ++canvasRepaints; }
-    void OnCutterModelChanged() override { ++modelChanges; }
-    void RefreshStyleSection() override {}
-    void OnCutterListChanged() override { ++listChanges; }
-    void SetCutMatSize(int, int) override {}
-
-    CQN_VeskDocument* document = nullptr;
-    CQN_VeskAppOptions options;
-    int edition = 0;
-    std::vector<int> errors;
-    int notFound = 0;
-    int finished = 0;
-    int canvasRepaints = 0;
-    int modelChanges = 0;
-    int listChanges = 0;
-};
 
 class FlowTest : public ::testing::Test
 {

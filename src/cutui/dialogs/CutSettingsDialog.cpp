@@ -107,11 +107,25 @@ CQN_VeskCutterSettings* CQN_VeskCutSettings2Dialog::GetModel() const
 
 bool CQN_VeskCutSettings2Dialog::OnInitDialog()
 {
+    // The preview draws once, when everything it shows is known.
+    holdRepaints_ = true;
     AttachControls();
     LoadControls();
     UpdateControls();
+    holdRepaints_ = false;
+    const int before = previewRepaints_;
     ZoomToFit();
+    if (previewRepaints_ == before)
+        RepaintPreview(true); // the objects are in: one drawing shows them
     return true;
+}
+
+void CQN_VeskCutSettings2Dialog::RepaintPreview(bool relayout)
+{
+    if (preview_ && !holdRepaints_) {
+        ++previewRepaints_;
+        preview_->Repaint(relayout);
+    }
 }
 
 bool CQN_VeskCutSettings2Dialog::AttachControls()
@@ -221,7 +235,8 @@ void CQN_VeskCutSettings2Dialog::UpdateControls()
     for (CQN_VeskCutSettingsPane* pane : paneOrder_)
         pane->UpdatePane();
     OnPreviewDataChanged(1);
-    ZoomToFit();
+    if (!holdRepaints_)
+        ZoomToFit();
 }
 
 bool CQN_VeskCutSettings2Dialog::SaveControls()
@@ -391,7 +406,7 @@ void CQN_VeskCutSettings2Dialog::OnAreaTestAnswer(int answer)
 void CQN_VeskCutSettings2Dialog::OnTogglePreviewMode()
 {
     if (preview_)
-        preview_->Repaint(preview_->ToggleDisplayMode() != 1);
+        RepaintPreview(preview_->ToggleDisplayMode() != 1);
 }
 
 // --- what the panes call ------------------------------------------------------------------
@@ -430,7 +445,7 @@ void CQN_VeskCutSettings2Dialog::OnPreviewDataChanged(unsigned flags)
         if (!previewChanged_ && (flags & 2) == 0)
             return;
     }
-    preview_->Repaint((flags & 2) != 0);
+    RepaintPreview((flags & 2) != 0);
 }
 
 void CQN_VeskCutSettings2Dialog::OnCutSelectionOnlyChanged()
@@ -439,7 +454,7 @@ void CQN_VeskCutSettings2Dialog::OnCutSelectionOnlyChanged()
         jobList_.selectedOnly = model->cut_sel;
         if (preview_) {
             preview_->SetSelectedOnly(model->cut_sel);
-            preview_->Repaint(false);
+            RepaintPreview(false);
         }
     }
 }
@@ -451,7 +466,7 @@ void CQN_VeskCutSettings2Dialog::OnMirrorChanged(bool repaint)
         return;
     preview_->SetMirror(model->cut_mh, model->cut_mv);
     if (repaint)
-        preview_->Repaint(false);
+        RepaintPreview(false);
 }
 
 void CQN_VeskCutSettings2Dialog::OnModelChanged()
@@ -461,7 +476,7 @@ void CQN_VeskCutSettings2Dialog::OnModelChanged()
         flow_->SetMatChanged();
     if (preview_) {
         preview_->ResetLayout();
-        preview_->Repaint(true);
+        RepaintPreview(true);
     }
     // The new model decides the Print+Cut button.
     const FeaturesA a = GetBrand().GetModelFeatureFlagsA();
@@ -590,12 +605,19 @@ void CQN_VeskCutSettings2Dialog::ZoomToFit()
     double zoom = fit - 0.02;
     if (!(zoom > 0))
         zoom = fit > 0 ? fit : 0.01;
-    preview_->SetZoom(zoom);
     double left = 0;
     double top = 0;
     preview_->GetMatOffset(left, top);
-    preview_->ScrollTo(static_cast<int>(96 * zoom * left), static_cast<int>(96 * zoom * top));
-    preview_->Repaint(true);
+    const int scrollX = static_cast<int>(96 * zoom * left);
+    const int scrollY = static_cast<int>(96 * zoom * top);
+    int oldX = 0;
+    int oldY = 0;
+    preview_->GetScroll(oldX, oldY);
+    if (zoom == preview_->GetZoom() && scrollX == oldX && scrollY == oldY)
+        return; // the preview already shows the mat so: nothing to draw again
+    preview_->SetZoom(zoom);
+    preview_->ScrollTo(scrollX, scrollY);
+    RepaintPreview(true);
 }
 
 void CQN_VeskCutSettings2Dialog::ZoomIn()
@@ -609,7 +631,7 @@ void CQN_VeskCutSettings2Dialog::ZoomIn()
     preview_->GetScroll(x, y);
     preview_->SetZoom(zoom);
     preview_->ScrollTo(static_cast<int>(x / old * zoom), static_cast<int>(y / old * zoom));
-    preview_->Repaint(true);
+    RepaintPreview(true);
 }
 
 void CQN_VeskCutSettings2Dialog::ZoomOut()
@@ -623,7 +645,7 @@ void CQN_VeskCutSettings2Dialog::ZoomOut()
     preview_->GetScroll(x, y);
     preview_->SetZoom(zoom);
     preview_->ScrollTo(static_cast<int>(x / old * zoom), static_cast<int>(y / old * zoom));
-    preview_->Repaint(true);
+    RepaintPreview(true);
 }
 
 void CQN_VeskCutSettings2Dialog::ZoomToDesign()
@@ -636,7 +658,7 @@ void CQN_VeskCutSettings2Dialog::ZoomToDesign()
     double y1 = 0;
     if (!preview_->GetDesignBounds(x0, y0, x1, y1) || x1 <= x0 || y1 <= y0) {
         preview_->SetZoom(1.0);
-        preview_->Repaint(true);
+        RepaintPreview(true);
         return;
     }
     int width = 0;
@@ -672,12 +694,19 @@ void CQN_VeskCutSettings2Dialog::ZoomToDesign()
     double top = 0;
     preview_->GetMatOffset(left, top);
     preview_->ScrollTo(static_cast<int>(96 * left * zoom + std::trunc(X)), static_cast<int>(96 * top * zoom + std::trunc(Y)));
-    preview_->Repaint(true);
+    RepaintPreview(true);
 }
 
-bool CQN_VeskCutSettings2Dialog::OnSize(int /*width*/, int /*height*/)
+bool CQN_VeskCutSettings2Dialog::OnSize(int width, int height)
 {
-    // The toolkit lays the controls out; the preview fits the mat again.
-    ZoomToFit();
+    // The toolkit lays the controls out; the preview fits the mat again when
+    // the size really changed.
+    if (width != lastWidth_ || height != lastHeight_) {
+        const bool first = lastWidth_ < 0;
+        lastWidth_ = width;
+        lastHeight_ = height;
+        if (!holdRepaints_ && !first)
+            ZoomToFit();
+    }
     return false;
 }

@@ -235,6 +235,8 @@ public:
     /// Null when no preview is registered.
     [[nodiscard]] CQN_VeskCutSettingsPreview* GetPreview() const { return preview_.get(); }
     [[nodiscard]] const std::vector<CQN_VeskCutSettingsPane*>& GetPanes() const { return paneOrder_; }
+    /// How many times the dialog had the preview draw again.
+    [[nodiscard]] int GetPreviewRepaints() const { return previewRepaints_; }
     /// The command that ended the dialog (0 while it runs).
     [[nodiscard]] int GetEndCommand() const { return endCommand_; }
 
@@ -282,6 +284,8 @@ protected:
 
 private:
     void CreatePanes();
+    /// Repaints the preview unless the dialog is still being set up.
+    void RepaintPreview(bool relayout);
     void BuildPreviewObjects();
     void RegisterJogKeys();
     void UnregisterJogKeys();
@@ -311,6 +315,10 @@ private:
     bool repeatMoves_ = false;
     /// The last rebuild of the preview's objects changed them.
     bool previewChanged_ = true;
+    bool holdRepaints_ = false;
+    int lastWidth_ = -1;
+    int previewRepaints_ = 0;
+    int lastHeight_ = -1;
     int endCommand_ = 0;
 };
 

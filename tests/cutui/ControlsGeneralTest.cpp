@@ -1,0 +1,202 @@
+// The cutter, connection and material controls in a small host dialog: the
+// connection kinds a model offers, the port list with the saved port and
+// "<Auto Detect>", the TCP address, the passes and the blade offset.
+#include "cutjobs/CutjobsFixtures.h"
+#include "cutters/CutterSettingsToolData.h"
+#include "cutui/controls/GeneralControls.h"
+#include "drivers/Device.h"
+#include "platform/time/Clock.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
+#include "ui/core/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using G = GeneralItem;
+using M = MaterialItem;
+
+int Id(G item)
+{
+    return static_cast<int>(item);
+}
+int Id(M item)
+{
+    return static_cast<int>(item);
+}
+
+/// The ports a test decides: none unless given.
+class FixedScanner : public CQN_VeskPortScanner
+{
+public:
+    void Scan(ConnectionKind kind, CQN_DevicePortList& list, const CQN_UsbIdList*) override
+    {
+        for (const CQN_DevicePort& port : ports)
+            if (port.kind == kind)
+                list.AddUnique(port);
+    }
+    std::vector<CQN_DevicePort> ports;
+};
+
+/// A host with the items of the general pane that these tests drive.
+class Host : public CQN_Dialog, public CQN_VeskCutSettingsGeneralControls4
+{
+public:
+    Host(CQN_VeskDevice& driver, CQN_VeskPortScanner& scanner)
+        : CQN_VeskCutSettingsGeneralControls4(*this, nullptr, driver)
+    {
+        SetPortScanner(&scanner);
+    }
+    static Layout Template()
+    {
+        return Window("General", Column({
+                                     DropDown(Id(G::ModelList)),
+                                     DropDown(Id(G::ConnectionList)),
+                                     Row({Label(Id(G::PortLabel), "Port:"), DropDown(Id(G::PortList)), Edit(Id(G::IpEdit))}),
+                                     DropDown(Id(M::PresetList)),
+                                     DropDown(Id(M::MultiCutList)),
+                                     Measure(Id(M::BladeOffsetEdit)),
+                                     OkCancel(),
+                                 }));
+    }
+    bool OnInitDialog() override
+    {
+        AttachGeneralControls();
+        SelectToolData();
+        return true;
+    }
+    bool OnCommand(int id, const CQN_CommandInfo& info) override
+    {
+        if (OnControlCommand(id, info.code))
+            return true;
+        if (id == kIdOk) {
+            stored = StoreToolData();
+            EndModal(kIdOk);
+            return true;
+        }
+        return false;
+    }
+    bool stored = false;
+};
+
+class GeneralControls : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureInterface();
+        CQN_VeskCutterSettings& model = *brand.model;
+        model.uix = model.uiy = 1016;
+        model.feature_flags_a = FeaturesA(0x1 | 0x2 | 0x20 | 0x40 | 0x400 | 0x80000);
+        model.connection_kinds = ConnBits(0x23); // USB, serial and TCP/IP
+        model.last_kind = static_cast<std::int32_t>(ConnKind::Serial);
+    }
+    /// Runs the host with the script; answers its result.
+    int Run(std::function<void(Host&, CQN_DialogDriver&)> script)
+    {
+        Host host(driver, scanner);
+        PostToInterfaceThread([&host, script] {
+            CQN_DialogDriver d(host);
+            script(host, d);
+        });
+        return host.DoModalLayout(Host::Template(), nullptr, 1);
+    }
+
+    TestCutBrand brand;
+    CQN_ManualClock clock;
+    CQN_VeskDevice driver{brand, clock};
+    FixedScanner scanner;
+};
+
+TEST(ConnectionKinds, TheListOffersTheMaskInItsOrderAndTcpWhenAllHaveIt)
+{
+    const auto texts = [](std::uint32_t mask, bool tcp) {
+        std::vector<std::string> out;
+        for (const ConnectionListEntry& entry : ConnectionKindsFor(mask, tcp))
+            out.emplace_back(entry.text);
+        return out;
+    };
+    EXPECT_EQ(texts(0x23, false), (std::vector<std::string>{"Serial (COM)", "TCP/IP (Wi-Fi)", "USB"}));
+    EXPECT_EQ(texts(0x01, true), (std::vector<std::string>{"TCP/IP (Wi-Fi)", "USB"}));
+    EXPECT_EQ(texts(0x47, false),
+              (std::vector<std::string>{"Parallel (LPT)", "Printer", "Serial (COM)", "USB"}));
+}
+
+TEST_F(GeneralControls, ASavedPortIsOfferedWhenNoScanFindsItAndAutoDetectClearsIt)
+{
+    CQN_DevicePort saved;
+    saved.kind = ConnectionKind::Serial;
+    saved.number = 7;
+    saved.path = CQN_WideString("/dev/pts/77");
+    brand.model->PortFor(ConnKind::Serial) = saved;
+    CQN_DevicePort present;
+    present.kind = ConnectionKind::Serial;
+    present.number = 1;
+    present.path = CQN_WideString("/dev/ttyUSB0");
+    present.name = CQN_WideString("USB Serial");
+    scanner.ports = {present};
+
+    Run([](Host& host, CQN_DialogDriver& d) {
+        EXPECT_EQ(d.Text(Id(G::ConnectionList)).ToUtf8(), "Serial (COM)");
+        const CQN_DevicePortList* list = host.GetCurrentPortList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Count(), 2u) << "the present port and the saved one";
+        EXPECT_EQ(d.Text(Id(G::PortList)).ToUtf8(), (*list)[1].FormatDisplayName().ToUtf8())
+            << "the saved port is selected";
+        d.Choose(Id(G::PortList), 0); // <Auto Detect>
+        d.Click(kIdOk);
+    });
+    EXPECT_FALSE(brand.model->PortFor(ConnKind::Serial).IsUsable()) << "Auto Detect leaves no port";
+}
+
+TEST_F(GeneralControls, ChoosingAPortStoresItAtOnceAndTcpTakesTheTypedAddress)
+{
+    CQN_DevicePort present;
+    present.kind = ConnectionKind::Serial;
+    present.number = 3;
+    present.path = CQN_WideString("/dev/ttyS2");
+    scanner.ports = {present};
+    Run([](Host&, CQN_DialogDriver& d) {
+        d.Choose(Id(G::PortList), 1);
+        d.Choose(Id(G::ConnectionList), 1); // TCP/IP (Wi-Fi)
+        EXPECT_EQ(d.Text(Id(G::PortLabel)).ToUtf8(), "IP:");
+        EXPECT_FALSE(d.IsShown(Id(G::PortList)));
+        EXPECT_TRUE(d.IsShown(Id(G::IpEdit)));
+        d.Type(Id(G::IpEdit), "192.168.1.20:9100");
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(brand.model->PortFor(ConnKind::Serial).path.ToUtf8(), "/dev/ttyS2");
+    EXPECT_EQ(brand.model->last_kind, static_cast<std::int32_t>(ConnKind::Tcp));
+    EXPECT_EQ(brand.model->PortFor(ConnKind::Tcp).path.ToUtf8(), "192.168.1.20:9100");
+}
+
+TEST_F(GeneralControls, PassesAndBladeOffsetGoIntoTheHoldersToolData)
+{
+    CQN_VeskCutterSettingsToolData& tool = *brand.model->GetCutToolData(0);
+    tool.multic = 1;
+    Run([](Host&, CQN_DialogDriver& d) {
+        EXPECT_EQ(d.Text(Id(M::MultiCutList)).ToUtf8(), "Off");
+        d.Choose(Id(M::MultiCutList), 1);
+        EXPECT_EQ(d.Text(Id(M::MultiCutList)).ToUtf8(), "2 times");
+        d.ClearText(Id(M::BladeOffsetEdit));
+        d.Type(Id(M::BladeOffsetEdit), "0.25");
+        d.LeaveItem(Id(M::BladeOffsetEdit));
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(tool.multic, 2);
+    EXPECT_NEAR(tool.bl_off, 10.0, 1e-9) << "0.25 mm at 1016 steps per inch";
+}
+
+TEST_F(GeneralControls, TheMultiCutListHoldsTwentyChoices)
+{
+    Run([](Host&, CQN_DialogDriver& d) {
+        EXPECT_TRUE(d.Choose(Id(M::MultiCutList), 19));
+        EXPECT_EQ(d.Text(Id(M::MultiCutList)).ToUtf8(), "20");
+        EXPECT_FALSE(d.Choose(Id(M::MultiCutList), 20)) << "no twenty-first entry";
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(brand.model->GetCutToolData(0)->multic, 20);
+}
+
+} // namespace

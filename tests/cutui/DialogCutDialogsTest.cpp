@@ -1,0 +1,134 @@
+// The small dialogs of the cut: saving the cut to a file, the test cut that
+// Cancel undoes, the cutter manager's list, and the progress window's buttons.
+#include "FlowTestSupport.h"
+
+#include "cutjobs/CutjobsFixtures.h"
+#include "cutters/CutterSettingsToolData.h"
+#include "cutui/dialogs/CutterDialogs.h"
+#include "cutui/dialogs/SaveCutDialog.h"
+#include "cutui/dialogs/TestCutDialog.h"
+#include "cutui/flow/ProgressDialog.h"
+#include "ui/files/FileDialog.h"
+
+#include <filesystem>
+
+namespace {
+
+class CutDialogs : public FlowTest
+{
+protected:
+    template <class D>
+    int Run(D& dialog, int templateNumber, std::function<void(CQN_DialogDriver&)> script)
+    {
+        PostToInterfaceThread([&dialog, script] {
+            CQN_DialogDriver driver(dialog);
+            script(driver);
+        });
+        return dialog.DoModal(templateNumber, nullptr, 1);
+    }
+};
+
+using S = CQN_VeskCutterSaveCutDialog;
+
+TEST_F(CutDialogs, SavingNeedsAFolderAndAPlainNameAndGivesThePltPath)
+{
+    TestCutBrand brand;
+    CQN_ManualClock manual;
+    CQN_VeskDevice driver(brand, manual);
+    const std::string folder = (std::filesystem::temp_directory_path() / "cuts").string();
+    std::filesystem::create_directories(folder);
+    S::LastFolder() = CQN_FilePath();
+
+    S refused(host, driver);
+    Run(refused, S::kTemplate, [](CQN_DialogDriver& d) {
+        d.Type(S::Name, "logo");
+        d.Click(kIdOk); // no folder yet
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(boxes, std::vector<std::string>{"Please select a folder"});
+    EXPECT_EQ(driver.GetOutputPath(), nullptr) << "Cancel leaves the driver as it was";
+
+    boxes.clear();
+    S::LastFolder() = CQN_FilePath(folder);
+    S saved(host, driver);
+    const int result = Run(saved, S::kTemplate, [](CQN_DialogDriver& d) {
+        d.Click(kIdOk); // the name is empty
+        d.Type(S::Name, "../logo");
+        d.Click(kIdOk); // the name would leave the folder
+        d.ClearText(S::Name);
+        d.Type(S::Name, "logo");
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Please enter a valid name", "Please enter a valid name"}));
+    ASSERT_NE(driver.GetOutputPath(), nullptr);
+    EXPECT_EQ(*driver.GetOutputPath(), folder + "/logo.plt");
+}
+
+TEST_F(CutDialogs, CancelInTheTestCutPutsBackWhatTheDialogChanged)
+{
+    CQN_VeskCutter& brand = Brand("DORSK Orbel", "Orbel");
+    CQN_VeskCutterSettingsToolData* tool = brand.GetCurrentSettings()->ToolData().GetToolData(0);
+    ASSERT_NE(tool, nullptr);
+    tool->prs = 3;
+    tool->multic = 1;
+    for (const int answer : {kIdCancel, kIdOk}) {
+        CQN_VeskCutterTestCutDialog dialog(host, brand, nullptr);
+        Run(dialog, CQN_VeskCutterTestCutDialog::kTemplate, [answer, &dialog](CQN_DialogDriver& d) {
+            dialog.GetCurrentToolData()->prs = 7; // what a force step does
+            if (d.IsShown(static_cast<int>(MaterialItem::MultiCutList)))
+                d.Choose(static_cast<int>(MaterialItem::MultiCutList), 2);
+            d.Click(answer);
+        });
+        if (answer == kIdCancel) {
+            EXPECT_EQ(tool->prs, 3) << "Cancel restores the force";
+            EXPECT_EQ(tool->multic, 1);
+        } else {
+            EXPECT_EQ(tool->prs, 7) << "OK keeps it";
+        }
+    }
+}
+
+TEST_F(CutDialogs, TheCutterManagerListsTheCatalogueAndKeepsOneEntryPerBrand)
+{
+    CQN_VeskCutterList mine(kUserCutterList + 1000);
+    CQN_VeskCutterManagerDialog dialog(host, catalogue, mine);
+    using M = CQN_VeskCutterManagerDialog;
+    Run(dialog, M::kTemplate, [this](CQN_DialogDriver& d) {
+        EXPECT_EQ(d.Text(M::Company).ToUtf8(), "<Unspecified>");
+        EXPECT_FALSE(d.IsEnabled(M::Add));
+        EXPECT_FALSE(d.IsEnabled(M::RemoveAll));
+        EXPECT_TRUE(d.Choose(M::Company, 1));
+        EXPECT_TRUE(d.Click(M::Add));
+        EXPECT_TRUE(d.Click(M::Add)); // the same brand again changes only its model
+        EXPECT_TRUE(d.IsEnabled(M::RemoveAll));
+        EXPECT_FALSE(d.Choose(M::Company, static_cast<int>(catalogue.Brands().size()) + 1));
+        d.Click(M::Done);
+    });
+    ASSERT_EQ(mine.Brands().size(), 1u);
+    EXPECT_EQ(mine.Current(), catalogue.Brands().front());
+    EXPECT_EQ(host.listChanges, 1);
+}
+
+TEST_F(CutDialogs, PauseTogglesItsCaptionAndCancelWhileIdleEndsTheWindow)
+{
+    CQN_VeskProgressDialog progress;
+    progress.EnableCancel(true);
+    progress.EnablePause(true);
+    using P = CQN_VeskProgressDialog;
+    const int result = progress.RunWork(nullptr, [&progress] {
+        CQN_DialogDriver d(progress);
+        EXPECT_TRUE(d.Click(P::Pause));
+        EXPECT_EQ(d.Text(P::Pause).ToUtf8(), "Resume");
+        EXPECT_FALSE(d.IsEnabled(P::Pause)) << "the reporter re-enables it";
+        EXPECT_TRUE(progress.paused.load());
+        progress.OnPaused();
+        ProcessPendingEvents();
+        EXPECT_TRUE(d.IsEnabled(P::Pause));
+        EXPECT_TRUE(d.Click(P::Cancel));
+    });
+    EXPECT_EQ(result, kIdCancel);
+    EXPECT_TRUE(progress.cancel_requested.load());
+}
+
+} // namespace
