@@ -92,7 +92,7 @@ CQN_WideString CutErrorText(int code)
 CQN_VeskWorkspaceCut::CQN_VeskWorkspaceCut(CQN_VeskWorkspaceUI& window)
     : window_(window), transports_(SystemDeviceAccess()), drivers_(transports_, SystemClock())
 {
-    RegisterCutUi();
+    RegisterCutUi(FolderOf(AppFolder::Preferences));
     EnsureCatalogue();
     RegisterDriverFactory(&drivers_);
     runDialog = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {

@@ -8,7 +8,7 @@
 #include "cutui/panes/CutPanesRegistration.h"
 #include "ui/core/DialogTemplates.h"
 
-void RegisterCutUi()
+void RegisterCutUi(const std::string& prefsFolder)
 {
     CQN_DialogTemplates& templates = GetDialogTemplates();
     templates.Register(CQN_VeskCutSettings2Dialog::kTemplate, &CQN_VeskCutSettings2Dialog::Template);
@@ -17,5 +17,5 @@ void RegisterCutUi()
     templates.Register(CQN_VeskCutterSaveCutDialog::kTemplate, &CQN_VeskCutterSaveCutDialog::Template);
     templates.Register(CQN_VeskCutterManagerDialog::kTemplate, &CQN_VeskCutterManagerDialog::Template);
     CQN_VeskCutterNotFoundDialog::RegisterTemplates();
-    RegisterCutSettingsPanes(); // the panes, preview, jog pad and the dialogs they open
+    RegisterCutSettingsPanes(prefsFolder); // the panes, preview, jog pad and the dialogs they open
 }

@@ -4,4 +4,8 @@
 /// preview and jog pad. The application calls it once before the first cut;
 /// tests call it too. Calling it again changes nothing.
 
-void RegisterCutUi();
+#include <string>
+
+/// `prefsFolder` is where the cutter settings write the brands' preference
+/// files (empty: nowhere).
+void RegisterCutUi(const std::string& prefsFolder = {});
