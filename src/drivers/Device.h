@@ -144,6 +144,8 @@ public:
     std::int32_t copyColumns = 1, copyRows = 1;
     std::int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
     std::int32_t crossOffsetX = 0, crossOffsetY = 0;
+    /// Shift of the current panel; the end of a job may remember the head here.
+    std::int32_t panelShiftX = 0, panelShiftY = 0;
     DriverError error = DriverError::None;
     std::int32_t upSpeed = 1, speed = 1, force = 1, secondForce = 1;
     bool sending = false;

@@ -86,9 +86,43 @@ void CQN_VeskDeviceHpgl::AppendPoint(std::string_view prefix, std::int32_t x, st
     text += suffix;
 }
 
+void CQN_VeskDeviceHpgl::AppendNumber(std::string_view prefix, std::int32_t value, std::string_view suffix)
+{
+    text += prefix;
+    text += fmt::format_int(value).str();
+    text += suffix;
+}
+
 void CQN_VeskDeviceHpgl::PenUp(std::int32_t x, std::int32_t y) { AppendPoint("U", x, y, " "); }
 void CQN_VeskDeviceHpgl::PenDown(std::int32_t x, std::int32_t y) { AppendPoint("D", x, y, " "); }
 void CQN_VeskDeviceHpgl::EndPage() { text += "!PG;"; }
+
+void CQN_VeskDeviceHpgl::SendInit()
+{
+    posX = posY = 0;
+    downCount = 0;
+    (void)GetInitString();
+    SendInitExtra();
+    FlushAll();
+    initialised = true;
+    const CQN_VeskCutterSettings* model = Model();
+    allowNegative = model && model->allow_negative;
+}
+
+void CQN_VeskDeviceHpgl::SendEndOfJob(std::int32_t flags)
+{
+    panelShiftX = panelShiftY = 0;
+    if (initialised) {
+        if (flags & kEndJobHome)
+            MoveTo(0, 0);
+        else if (flags & kEndJobRemember)
+            panelShiftX = posX, panelShiftY = posY;
+    }
+    EndPage();
+    FlushAll();
+    if (endOfJobDelay > 0)
+        Sleep(endOfJobDelay);
+}
 
 void CQN_VeskDeviceHpgl::MoveTo(std::int32_t x, std::int32_t y)
 {

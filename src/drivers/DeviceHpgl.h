@@ -16,6 +16,9 @@
 class CQN_VeskHpglCommandCutPath;
 class CQN_VeskHpglCommandCutLineStart;
 
+/// Flags of SendEndOfJob.
+enum EndOfJobFlag : std::int32_t { kEndJobHome = 1, kEndJobRemember = 2 };
+
 class CQN_VeskDeviceHpgl : public CQN_VeskDevice
 {
 public:
@@ -36,6 +39,11 @@ public:
     virtual void PenUp(std::int32_t x, std::int32_t y);
     virtual void PenDown(std::int32_t x, std::int32_t y);
     virtual void EndPage();
+    /// Resets the position, sends the initialisation and its extras.
+    virtual void SendInit();
+    /// Ends a job outside a cut run. Flags: 1 returns to 0,0, 2 remembers
+    /// the head position in the panel shift.
+    virtual void SendEndOfJob(std::int32_t flags);
     virtual void SelectTool(CQN_VeskCutterSettingsToolData* tool) { (void)tool; }
     /// Mask: 1 up speed, 2 speed, 4 force.
     virtual void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce, std::int32_t mask)
@@ -72,6 +80,8 @@ public:
 protected:
     /// Appends "prefix x,y suffix", locale-free.
     void AppendPoint(std::string_view prefix, std::int32_t x, std::int32_t y, std::string_view suffix);
+    /// Appends "prefix value suffix", locale-free.
+    void AppendNumber(std::string_view prefix, std::int32_t value, std::string_view suffix);
     /// Writes bytes to the machine or the file; false when nothing could be written.
     bool WriteOut(std::string_view bytes, std::uint32_t& written);
     /// The flush after each pen move.

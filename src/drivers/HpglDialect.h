@@ -22,6 +22,36 @@ struct HpglTexts
     std::string_view upPrefix = "U", upSuffix = " ";
     std::string_view downPrefix = "D", downSuffix = " ";
     std::string_view endPage = "!PG;";
+    /// A dialect that writes pen-down runs: the first pen-down point after a
+    /// pen-up move takes `downPrefix`, every further one `downRunPrefix`, and
+    /// the pen-up move that ends a run `upAfterRunPrefix`.
+    bool runs = false;
+    std::string_view downRunPrefix = {}, upAfterRunPrefix = {};
+    /// A model the dialect does not know: no init, pen or end texts at all.
+    bool silent = false;
+    /// The end-of-job texts: with the return home, without it, and when the
+    /// head position is remembered (empty: as without). `jobSets` replaces
+    /// the pending text, else the texts are appended.
+    std::string_view jobHome = {}, jobEnd = {}, jobRemember = {};
+    bool jobSets = true;
+};
+
+/// When a row's end of job produces its texts.
+enum class EndOfJobGate {
+    Base,           ///< the family's own end of job
+    Always,         ///< every time, with the pause of the end of job
+    IfOpen,         ///< only while the holder holds a transport
+    IfInitialised,  ///< only after SendInit; the remembered position is cleared first
+    Once,           ///< only after SendInit, which it undoes; then only while open
+    MoveHome,       ///< after SendInit: a pen-up move home (flag 1) or remember (flag 2); no text
+};
+
+/// How a row's SelectTool speaks.
+enum class ToolSelect {
+    None,
+    PenNumber,       ///< "P%d;" with the holder number when it changes, then written out
+    SpChanged,       ///< "SP%d;" with the holder number + 1 when it changes
+    SpClosingRun,    ///< on model 1: closes a pen-down run with "U%d,%d;", then "SP%d;" (+1), written out
 };
 
 /// The texts a row uses on one model number.
@@ -45,6 +75,28 @@ struct HpglDialectRow
     std::int32_t chunkSize = 32;
     std::int32_t chunkDelay = 10; ///< ms
     bool bufferMoves = false;
+
+    EndOfJobGate endOfJob = EndOfJobGate::Base;
+    /// Flag 2 (without flag 1) stores the head position in the panel shift.
+    bool endRemembers = false;
+    /// The end of job pauses 2 s after its texts.
+    bool endPauses = false;
+
+    /// SendInitExtra with speed commands on: `speed` := the value (on
+    /// model 1 `initSpeedModel1` when set), then prefix + "US%d;" is added.
+    /// 0: the row sends nothing.
+    std::int32_t initSpeed = 0;
+    std::int32_t initSpeedModel1 = 0;
+    std::string_view initSpeedPrefix = {};
+
+    /// SendSpeedForce with speed commands on: prefix, then "US%d;",
+    /// "VS%d;", "!FS%d;" by the mask, written out.
+    bool speedForce = false;
+    std::string_view speedForcePrefix = {};
+
+    ToolSelect tool = ToolSelect::None;
+    /// Steps per inch; 0 keeps the family's.
+    double resolution = 0;
 };
 
 /// The rows of every brand that the table serves.
@@ -65,6 +117,11 @@ public:
     void PenUp(std::int32_t x, std::int32_t y) override;
     void PenDown(std::int32_t x, std::int32_t y) override;
     void EndPage() override;
+    void SendEndOfJob(std::int32_t flags) override;
+    void SendInitExtra() override;
+    void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce, std::int32_t mask) override;
+    void SelectTool(CQN_VeskCutterSettingsToolData* tool) override;
+    [[nodiscard]] double GetResolution() override;
 
     [[nodiscard]] const HpglDialectRow& Row() const { return row_; }
     /// The texts of the current model.

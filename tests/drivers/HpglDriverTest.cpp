@@ -121,6 +121,129 @@ TEST_F(HpglDriver, BrandsSpeakTheirDialects)
     }
 }
 
+TEST_F(HpglDriver, RunDialectsAndModelTextsOfTheSecondRows)
+{
+    struct Case
+    {
+        DriverKind kind;
+        int model;
+        bool speedCommands;
+        const char* bytes;
+    };
+    CQN_VeskCutterSettingsToolData* tool = brand.model->ToolData().GetCutEntry(0);
+    ASSERT_NE(tool, nullptr);
+    tool->spu = 5, tool->spc = 7, tool->prs = 90;
+    for (const auto& [kind, model, speedCommands, bytes] : std::initializer_list<Case>{
+             {DriverKind::CutOk, 0, false, "IN;LT;SP1;\r\nPU4064,0;PD0,3048,4064,3048,4064,0;PU0,0;PG;"},
+             {DriverKind::Gazelle, 0, false, "IN;LT;SP1;\r\nPU4064,0;PD0,3048,4064,3048,4064,0;PU0,0;PG;"},
+             {DriverKind::Dika, 0, false, ";:H A L0 ECN U U4064,0  D0,3048 ,4064,3048 ,4064,0U0,0  U F @ "},
+             {DriverKind::Helo, 0, false, ";:H A L0 ECN U U4064,0 D0,3048,4064,3048,4064,0 U0,0  U F @ "},
+             {DriverKind::Katana, 0, false, ";:H A L0 ECN U P1;U4064,0 D0,3048,4064,3048,4064,0 U0,0  U F @ "},
+             {DriverKind::Rabbit, 0, false, ";:H A L0 ECN U P1;U4064,0 D0,3048,4064,3048,4064,0 U0,0  U F @ "},
+             {DriverKind::PlotterGeneric, 0, false, "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;!PG;"},
+             {DriverKind::PlotterGeneric, 1, false, ";:H A L0 ECN U  U4064,0 D0,3048 ,4064,3048 ,4064,0 U0,0 U F @ "},
+             {DriverKind::PlotterGeneric, 2, false, ""},
+             {DriverKind::Kaspel, 0, false, ";:H A L0 ECN U;P0;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0; U @;"},
+             {DriverKind::Parvel, 0, false, ";:H A L0 ECN U;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0; U @;"},
+             {DriverKind::Vevor, 0, false, ";:H A L0 ECN U SP1;SP1;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0; U @ @ "},
+             {DriverKind::Vevor, 6, false, "IN;PA;SP1;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
+             {DriverKind::SilverBullet, 1, false, "IN;PA;SP1;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
+             {DriverKind::SilverBullet, 0, true,
+              ";:H A L0 ECN U PA;US5;VS7;!FS90;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
+             {DriverKind::BlackCatHpgl, 2, false, "CO;:H A L0 ECN U U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
+             {DriverKind::BlackCatHpgl, 0, true,
+              ";:H A L0 ECN U PA;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
+             {DriverKind::Ystrom, 0, true,
+              ";:H A L0 ECN U PA;P1;US5;VS7;!FS90;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
+             {DriverKind::OmniSignPlus, 0, false, ";:H A L0 ECN U PA;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
+             {DriverKind::Mutoh, 0, false, "IN;PA;SP0;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0; PU;PG;"},
+             {DriverKind::MyCut, 0, false, "IN;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0; !PG;"},
+         }) {
+        machine.received.clear();
+        brand.SetModelIndex(model);
+        brand.model->use_softsp = speedCommands;
+        auto driver = Driver(kind);
+        EXPECT_TRUE(driver->Cut(context, &progress)) << driver->Row().className;
+        EXPECT_EQ(machine.received, bytes) << driver->Row().className << " model " << model;
+    }
+}
+
+TEST_F(HpglDriver, EndOfJobVariants)
+{
+    struct Case
+    {
+        DriverKind kind;
+        int model;
+        std::int32_t flags;
+        bool initialised;
+        const char* pending;
+        const char* bytes;
+        bool remembers;
+    };
+    for (const auto& [kind, model, flags, initialised, pending, bytes, remembers] : std::initializer_list<Case>{
+             {DriverKind::Redsail, 0, 1, true, "", "PU0,0;PG;", false},
+             {DriverKind::Redsail, 0, 2, true, "", "PG;", true},
+             {DriverKind::Dgi, 0, 2, true, "", "PU;", true},
+             {DriverKind::Dgi, 0, 3, true, "", "PU0,0;PU; ", false},
+             {DriverKind::Dgi, 0, 0, true, "", "PU; ", false},
+             {DriverKind::Liyu, 0, 2, true, "", "!PG;", true},
+             {DriverKind::Bridge, 0, 1, false, "", "", false},
+             {DriverKind::Bridge, 0, 1, true, "x", "U0,0 U F @ ", false},
+             {DriverKind::Quellmark, 0, 1, true, "", "PU0,0;", false},
+             {DriverKind::Quellmark, 0, 2, true, "", "", true},
+             {DriverKind::Secabo, 0, 1, true, "x", "U0,0 @ ", false},
+             {DriverKind::Secabo, 2, 0, true, "x", "x!PG;", false},
+             {DriverKind::Secabo, 1, 2, true, "x", "xPG;", true},
+             {DriverKind::Asc365, 0, 0, false, "", " UF @ ", false},
+             {DriverKind::CutOk, 0, 1, false, "", "PA;PU0,0;PG; ", false},
+             {DriverKind::Rheinstern, 0, 2, true, "x", "xPG;", true},
+             {DriverKind::SilverBullet, 1, 1, false, "", "SP1;U0,0;!PG;", false},
+             {DriverKind::Ystrom, 0, 1, true, "", "U0,0;!PG; ", false},
+         }) {
+        brand.SetModelIndex(model);
+        auto driver = Driver(kind);
+        ASSERT_TRUE(driver->FindDevice()) << driver->Row().className << " model " << model;
+        ASSERT_TRUE(driver->Connection()->Open({}));
+        driver->initialised = initialised;
+        driver->posX = 300, driver->posY = 400;
+        driver->text = pending;
+        machine.received.clear();
+        driver->SendEndOfJob(flags);
+        EXPECT_EQ(machine.received, bytes) << driver->Row().className << " model " << model << " flags " << flags;
+        EXPECT_EQ(driver->panelShiftX, remembers ? 300 : 0) << driver->Row().className;
+        EXPECT_EQ(driver->panelShiftY, remembers ? 400 : 0) << driver->Row().className;
+    }
+}
+
+TEST_F(HpglDriver, OnceOnlyEndsAndInitialisationExtras)
+{
+    brand.model->use_softsp = true;
+    {
+        auto driver = Driver(DriverKind::Ystrom);
+        ASSERT_TRUE(driver->FindDevice());
+        ASSERT_TRUE(driver->Connection()->Open({}));
+        driver->SendInit();
+        machine.received.clear();
+        driver->SendEndOfJob(0);
+        EXPECT_EQ(machine.received, "!PG; ");
+        driver->SendEndOfJob(0);
+        EXPECT_EQ(machine.received, "!PG; ") << "a second end without SendInit sends nothing";
+    }
+    for (const auto& [model, bytes, speed] : std::initializer_list<std::tuple<int, const char*, int>>{
+             {1, ";:H A L0 ECN U PA;P1;US8;", 8}, {0, ";:H A L0 ECN U PA;P1;US97;", 97}}) {
+        brand.SetModelIndex(model);
+        auto driver = Driver(DriverKind::BlackCatHpgl);
+        ASSERT_TRUE(driver->FindDevice());
+        ASSERT_TRUE(driver->Connection()->Open({}));
+        driver->context = &context;
+        machine.received.clear();
+        driver->SendInit();
+        EXPECT_EQ(machine.received, bytes);
+        EXPECT_EQ(driver->speed, speed);
+        EXPECT_TRUE(driver->initialised);
+    }
+}
+
 TEST_F(HpglDriver, CutToFileHoldsTheSameBytes)
 {
     const fs::path chosen = TempFolder() / "design.plt";
@@ -292,10 +415,10 @@ TEST(DriverFactory, BrandsMakeTheirDriversOnceRegistered)
     CQN_SimulatedHpglMachine machine;
     CQN_ManualClock clock;
     CQN_VeskDriversFactory factory(machine, clock);
-    TestCutBrand brand; // a brand of a kind whose driver is not among the table's
+    TestCutBrand brand;
     EXPECT_EQ(brand.CreateDevice(), nullptr) << "no factory registered";
     RegisterDriverFactory(&factory);
-    EXPECT_EQ(brand.CreateDevice(), nullptr);
+    EXPECT_NE(brand.CreateDevice(), nullptr);
     EXPECT_NE(factory.Create(DriverKind::Redsail, brand), nullptr);
     EXPECT_FALSE(CQN_VeskDriversFactory::Makes(DriverKind::Silhouette));
     for (const HpglDialectRow& row : HpglDialectRows())
