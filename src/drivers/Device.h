@@ -163,6 +163,15 @@ public:
     bool singleWrite = false;
     std::int32_t chunkDelay = 10;     ///< ms after each chunk
     std::int32_t endOfJobDelay = 2000; ///< ms after the end of a job
+    /// Paced output for slow links: every flush writes `pacedChunkSize`
+    /// bytes at a time with a pause that grows as factor^exponent + base.
+    bool paced = false;
+    std::int32_t pacedBaseDelay = 20; ///< ms
+    std::int32_t pacedDelay = 20;     ///< ms between paced chunks
+    std::int32_t pacedChunkSize = 20;
+    double pacingFactor = 1.0;
+    double pacingExponent = 0.0;
+    std::int32_t bytesWritten = 0; ///< by the paced writer since FindDevice
 
 protected:
     /// The common preparation of every family's Cut; false ends the cut.

@@ -9,6 +9,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 /// Short writes a chunk loop accepts before it gives up on the machine.
@@ -61,6 +64,7 @@ bool CQN_VeskDeviceHpgl::Release()
 bool CQN_VeskDeviceHpgl::FindDevice()
 {
     downCount = 0;
+    bytesWritten = 0;
     lastPen = -1;
     if (!connection)
         return false;
@@ -73,8 +77,15 @@ bool CQN_VeskDeviceHpgl::FindDevice()
 
 bool CQN_VeskDeviceHpgl::GetInitString()
 {
-    text = "IN;PA;PU;";
+    SetText("IN;PA;PU;");
     return true;
+}
+
+void CQN_VeskDeviceHpgl::SetText(std::string_view replacement)
+{
+    if (paced && !text.empty() && !file_)
+        FlushEnd(true, true);
+    text = replacement;
 }
 
 void CQN_VeskDeviceHpgl::AppendPoint(std::string_view prefix, std::int32_t x, std::int32_t y, std::string_view suffix)
@@ -206,11 +217,67 @@ bool CQN_VeskDeviceHpgl::WriteOut(std::string_view bytes, std::uint32_t& written
            written > 0;
 }
 
-void CQN_VeskDeviceHpgl::Flush(bool force, bool final)
+bool CQN_VeskDeviceHpgl::CountShortWrite(int& shortWrites, std::size_t asked, std::uint32_t taken)
 {
-    (void)final;
+    if (log)
+        log->Printf("Write Err: %d -> %d", static_cast<int>(asked), static_cast<int>(taken));
+    if (++shortWrites < kMaxShortWrites)
+        return true;
+    // A machine that keeps refusing bytes fails the cut instead of letting
+    // it report success with the job half sent.
+    outputFailed_ = true;
+    error = DriverError::General;
+    return false;
+}
+
+void CQN_VeskDeviceHpgl::FlushEnd(bool force, bool final)
+{
+    (void)force;
     if (text.empty() || outputFailed_)
         return;
+    const std::size_t chunk = static_cast<std::size_t>(std::max(1, pacedChunkSize));
+    int shortWrites = 0;
+    std::uint32_t w = 0;
+    while (text.size() >= chunk) {
+        if (Cancelled())
+            return;
+        if (!WriteOut(std::string_view(text).substr(0, chunk), w))
+            w = 0;
+        bytesWritten += static_cast<std::int32_t>(w);
+        if (pacedDelay > 0)
+            Sleep(pacedDelay);
+        text.erase(0, w);
+        if (w != chunk && !CountShortWrite(shortWrites, chunk, w))
+            return;
+    }
+    while (final && !text.empty()) {
+        if (Cancelled())
+            return;
+        const std::size_t n = text.size();
+        if (!WriteOut(text, w))
+            w = 0;
+        bytesWritten = static_cast<std::int32_t>(w);
+        text.erase(0, w);
+        if (w != n && (!CountShortWrite(shortWrites, n, w) || !Sleep(std::max(1, pacedDelay))))
+            return;
+    }
+    // The pause grows with each flush and starts over past 50 ms. A negative
+    // factor would make the power undefined; it counts as none.
+    const double d = std::pow(std::max(0.0, pacingFactor), pacingExponent) + pacedBaseDelay;
+    pacingExponent += 0.01;
+    pacedDelay = static_cast<std::int32_t>(d);
+    if (pacedDelay > 50)
+        pacingExponent = 0;
+}
+
+void CQN_VeskDeviceHpgl::Flush(bool force, bool final)
+{
+    if (text.empty() || outputFailed_)
+        return;
+    if (paced && !file_) {
+        FlushEnd(force, final);
+        return;
+    }
     std::uint32_t w = 0;
     if (file_) {
         if (!WriteOut(text, w)) {
@@ -235,12 +302,8 @@ void CQN_VeskDeviceHpgl::Flush(bool force, bool final)
                 w = 0;
             written += w;
             n -= w;
-            if (w != chunk) {
-                if (log)
-                    log->Printf("Write Err: %d -> %d", static_cast<int>(chunk), static_cast<int>(w));
-                if (++shortWrites >= kMaxShortWrites)
-                    break;
-            }
+            if (w != chunk && !CountShortWrite(shortWrites, chunk, w))
+                break;
             if (chunkDelay > 0)
                 Sleep(chunkDelay);
         }
@@ -256,20 +319,12 @@ void CQN_VeskDeviceHpgl::Flush(bool force, bool final)
                     Sleep(chunkDelay);
                 break;
             }
-            if (log)
-                log->Printf("Write Err: %d -> %d", static_cast<int>(n + w), static_cast<int>(w));
-            if (++shortWrites >= kMaxShortWrites || Cancelled())
+            if (!CountShortWrite(shortWrites, n + w, w) || Cancelled())
                 break;
             Sleep(std::max(1, chunkDelay));
         }
     }
     text.erase(0, written);
-    // A machine that keeps refusing bytes fails the cut instead of letting
-    // it report success with the job half sent.
-    if (shortWrites >= kMaxShortWrites) {
-        outputFailed_ = true;
-        error = DriverError::General;
-    }
 }
 
 // --- the cut run ----------------------------------------------------------------

@@ -66,6 +66,11 @@ public:
     /// `chunkSize` (everything when forced). What the machine did not take
     /// stays in the text.
     virtual void Flush(bool force, bool final);
+    /// The paced writer: whole paced chunks, and the tail only when final.
+    virtual void FlushEnd(bool force, bool final);
+    /// Replaces the text. A paced tail still waiting is written first, so
+    /// that no command is lost between two texts.
+    void SetText(std::string_view replacement);
     /// Translates the builder's command list; false when cancelled or failed.
     [[nodiscard]] virtual bool SendCommands();
     /// Builds the command list of the current job and places it.
@@ -86,6 +91,9 @@ protected:
     bool WriteOut(std::string_view bytes, std::uint32_t& written);
     /// The flush after each pen move.
     void FlushMove();
+    /// Counts a write that the machine did not take whole; false (and the
+    /// cut failed with error 1) once the retries are used up.
+    bool CountShortWrite(int& shortWrites, std::size_t asked, std::uint32_t taken);
 
 private:
     void SendPath(const CQN_VeskHpglCommandCutPath& path);

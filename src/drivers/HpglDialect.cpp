@@ -267,7 +267,7 @@ bool CQN_VeskDeviceHpglDialect::GetInitString()
     if (t.initAdds)
         text += t.init;
     else
-        text = t.init;
+        SetText(t.init);
     return true;
 }
 
@@ -336,7 +336,7 @@ void CQN_VeskDeviceHpglDialect::SendEndOfJob(std::int32_t flags)
             end = t.jobRemember;
     }
     if (t.jobSets)
-        text = end;
+        SetText(end);
     else
         text += end;
     FlushAll();

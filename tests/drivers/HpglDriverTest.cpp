@@ -390,6 +390,52 @@ TEST_F(HpglDriver, ChunksArePacedThroughTheClock)
     EXPECT_TRUE(driver->text.empty());
 }
 
+TEST_F(HpglDriver, PacedOutput)
+{
+    auto driver = Driver(DriverKind::Redsail);
+    ASSERT_TRUE(driver->FindDevice());
+    ASSERT_TRUE(driver->Connection()->Open({}));
+    driver->paced = true;
+    driver->text = std::string(25, 'x');
+    driver->FlushAll();
+    EXPECT_EQ(machine.writes, (std::vector<std::size_t>{20}));
+    EXPECT_EQ(driver->text.size(), 5u) << "a flush that is not final keeps the tail";
+    EXPECT_EQ(clock.Elapsed(), Milliseconds(20));
+    EXPECT_EQ(driver->pacedDelay, 21) << "1.0^0 + 20";
+
+    // Replacing the text writes the tail first instead of dropping it.
+    ASSERT_TRUE(driver->GetInitString());
+    EXPECT_EQ(machine.received, std::string(25, 'x'));
+    EXPECT_EQ(driver->text, "IN;PA;PU;");
+
+    driver->text += std::string(16, 'y');
+    driver->Flush(true, true);
+    EXPECT_EQ(machine.writes, (std::vector<std::size_t>{20, 5, 20, 5}));
+    EXPECT_TRUE(driver->text.empty());
+    EXPECT_EQ(driver->bytesWritten, 5) << "the final write sets the count to its own bytes";
+}
+
+TEST_F(HpglDriver, PacedOutputSurvivesBadSettingsAndADeadLink)
+{
+    auto driver = Driver(DriverKind::Redsail);
+    ASSERT_TRUE(driver->FindDevice());
+    ASSERT_TRUE(driver->Connection()->Open({}));
+    driver->paced = true;
+    driver->pacedChunkSize = 0;
+    driver->pacingFactor = -2.0;
+    driver->pacingExponent = 0.5;
+    driver->text = "abc";
+    driver->Flush(true, true);
+    EXPECT_EQ(machine.received, "abc");
+    EXPECT_EQ(driver->pacedDelay, 20) << "a negative factor counts as none";
+
+    machine.stopAfter = 10;
+    driver->text = std::string(40, 'z');
+    driver->Flush(true, true);
+    EXPECT_EQ(driver->error, DriverError::General) << "a link that takes nothing fails instead of looping";
+    EXPECT_EQ(machine.received.size(), 10u);
+}
+
 TEST_F(HpglDriver, PenBookkeeping)
 {
     auto driver = Driver(DriverKind::Redsail);
