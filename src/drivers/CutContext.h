@@ -41,5 +41,8 @@ struct CQN_VeskCutContext
     bool panelFlagB = false;
     double panelLength = 0;
 
+    /// The document's mat orientation (1: the mat is turned).
+    std::int32_t orientation = 0;
+
     [[nodiscard]] bool HasJob() const { return buildJob && currentJob < jobNames.size(); }
 };

@@ -63,6 +63,7 @@ public:
     [[nodiscard]] virtual bool FindDevice() { return false; }
     virtual bool CloseConnection();
     void SetProgress(CQN_VeskProgress* p) { progress = p; }
+    void SetPrintAndCutMode(bool on) { printAndCutMode = on ? 1 : 0; }
 
     /// Runs the cut of one job of the context. False with `error` set when
     /// the cut failed or was cancelled.
@@ -149,6 +150,8 @@ public:
     DriverError error = DriverError::None;
     std::int32_t upSpeed = 1, speed = 1, force = 1, secondForce = 1;
     bool sending = false;
+    /// 1 while a print-and-cut job with registration marks runs.
+    std::uint8_t printAndCutMode = 0;
     bool connected = false;
     bool pierce = false;
     bool allowNegative = false;

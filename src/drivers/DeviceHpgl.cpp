@@ -503,7 +503,10 @@ bool CQN_VeskDeviceHpgl::SendCommands()
                 case CommandType::ActionDraw:
                 case CommandType::ActionCut:
                     curUp_ = upSpeed, curSpeed_ = speed, curForce_ = force;
-                    action = record.GetType() == CommandType::ActionCut ? CutAction::Cut : CutAction::Draw;
+                    if (record.GetType() == CommandType::ActionCut)
+                        BeginCutAction();
+                    else
+                        BeginDrawAction();
                     break;
                 case CommandType::ActionScore:
                     curUp_ = upSpeed, curSpeed_ = speed, curForce_ = secondForce;

@@ -45,6 +45,9 @@ public:
     /// the head position in the panel shift.
     virtual void SendEndOfJob(std::int32_t flags);
     virtual void SelectTool(CQN_VeskCutterSettingsToolData* tool) { (void)tool; }
+    /// The paths that follow cut or draw; brands send their tool texts here.
+    virtual void BeginCutAction() { action = CutAction::Cut; }
+    virtual void BeginDrawAction() { action = CutAction::Draw; }
     /// Mask: 1 up speed, 2 speed, 4 force.
     virtual void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce, std::int32_t mask)
     {

@@ -1,5 +1,6 @@
 #include "drivers/Drivers.h"
 
+#include "drivers/DeviceRoland.h"
 #include "drivers/HpglDialect.h"
 
 namespace {
@@ -13,9 +14,14 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
     if (const HpglDialectRow* row = FindHpglDialect(kind))
         return DevicePtr(std::make_unique<CQN_VeskDeviceHpglDialect>(*row, brand, clock_, transports_).release(),
                          &DeleteDevice);
+    if (kind == DriverKind::Roland)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceRoland>(brand, clock_, transports_).release(), &DeleteDevice);
     return DevicePtr(nullptr, &DeleteDevice);
 }
 
-bool CQN_VeskDriversFactory::Makes(DriverKind kind) { return FindHpglDialect(kind) != nullptr; }
+bool CQN_VeskDriversFactory::Makes(DriverKind kind)
+{
+    return FindHpglDialect(kind) != nullptr || kind == DriverKind::Roland;
+}
 
 void RegisterDriverFactory(CQN_VeskDriversFactory* factory) { CQN_VeskDriverFactory::Register(factory); }

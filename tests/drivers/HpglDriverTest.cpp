@@ -6,6 +6,8 @@
 #include "cutters/CutterList.h"
 #include "model/object/ObjectShape.h"
 #include "document/Progress.h"
+#include "drivers/DeviceRoland.h"
+#include "regmarks/RegMarks.h"
 #include "drivers/Drivers.h"
 #include "drivers/HpglDialect.h"
 #include "drivers/SimulatedHpglMachine.h"
@@ -64,6 +66,13 @@ void Triangle(CQN_VeskCommandBuilderBase& builder)
     builder.EndPath(true);
 }
 
+/// The test brand with a mark set that a test may give its model.
+struct DriverTestBrand : TestCutBrand
+{
+    CQN_VeskRegMarksBase* GetModelRegMarks() override { return marks; }
+    CQN_VeskRegMarksBase* marks = nullptr;
+};
+
 class HpglDriver : public ::testing::Test
 {
 protected:
@@ -81,7 +90,7 @@ protected:
         return std::make_unique<CQN_VeskDeviceHpglDialect>(*row, brand, clock, machine);
     }
 
-    TestCutBrand brand;
+    DriverTestBrand brand;
     CQN_ManualClock clock;
     CQN_SimulatedHpglMachine machine;
     CQN_VeskProgress progress;
@@ -242,6 +251,57 @@ TEST_F(HpglDriver, OnceOnlyEndsAndInitialisationExtras)
         EXPECT_EQ(driver->speed, speed);
         EXPECT_TRUE(driver->initialised);
     }
+}
+
+TEST_F(HpglDriver, RolandFramesEachPassInPjl)
+{
+    const std::string header = "\x1b" "E\x1b%-12345X@PJL RESET\n@PJL SET CAMMGL3 = !FS,ON\n"
+                               "@PJL SET CUTQUALITY = 0\n@PJL ENTER LANGUAGE = CAMMGL3\n;IN;PA0,0;!ST1,0;";
+    const std::string trailer = "\n\x1b%-12345X@PJL RESET\n@PJL ENTER LANGUAGE = RESET\n";
+    CQN_VeskCutterSettingsToolData* tool = brand.model->ToolData().GetCutEntry(0);
+    ASSERT_NE(tool, nullptr);
+    tool->spc = 25, tool->prs = 80;
+    {
+        CQN_VeskDeviceRoland driver(brand, clock, machine);
+        EXPECT_FALSE(driver.Cut(context, &progress)) << "no mark set";
+        EXPECT_EQ(driver.error, DriverError::General);
+        EXPECT_TRUE(machine.received.empty());
+    }
+    CQN_VeskRegMarks marks;
+    brand.marks = &marks;
+    struct Case
+    {
+        int model;
+        bool speedCommands;
+        std::string moves;
+    };
+    for (const auto& [model, speedCommands, moves] : std::initializer_list<Case>{
+             {0, false, "PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;"},
+             {0, true, "VS25;!FS80;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;"},
+             // The exchanged axes: y first, speeds in tenths, no force.
+             {8, true, "VS2.5;PU0,4064;PD3048,0;PD3048,4064;PD0,4064;PU0,0;"},
+         }) {
+        machine.received.clear();
+        brand.SetModelIndex(model);
+        brand.model->use_softsp = speedCommands;
+        CQN_VeskDeviceRoland driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Cut(context, &progress)) << model;
+        EXPECT_EQ(machine.received, header + moves + trailer) << "model " << model;
+    }
+}
+
+TEST_F(HpglDriver, RolandSendsEachBladeOffsetOnce)
+{
+    CQN_VeskDeviceRoland driver(brand, clock, machine);
+    CQN_VeskCutterSettingsToolData* tool = brand.model->GetCutToolData(0);
+    ASSERT_NE(tool, nullptr);
+    tool->bl_off = 10; // steps: 10 / 1016 inch = 250 micrometres
+    driver.BeginCutAction();
+    driver.BeginCutAction();
+    driver.BeginDrawAction();
+    driver.BeginCutAction();
+    EXPECT_EQ(driver.text, "!ST1,250;!ST0;");
+    EXPECT_EQ(driver.action, CutAction::Cut);
 }
 
 TEST_F(HpglDriver, CutToFileHoldsTheSameBytes)
