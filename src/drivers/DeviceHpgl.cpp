@@ -403,6 +403,12 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
         outputPath = std::move(chosenPath);
         return false;
     }
+    if (!ReadMarksIfNeeded()) {
+        error = DriverError::MarksNotRead;
+        Release();
+        outputPath = std::move(chosenPath);
+        return false;
+    }
     bool ok = GetInitString();
     if (!ok) {
         if (error == DriverError::None)
@@ -512,7 +518,7 @@ bool CQN_VeskDeviceHpgl::SendCommands()
                     curUp_ = upSpeed, curSpeed_ = speed, curForce_ = secondForce;
                     action = CutAction::Score;
                     break;
-                case CommandType::ActionFlexCutSumma: action = CutAction::FlexCutSumma; break;
+                case CommandType::ActionFlexCutSumma: BeginFlexCutSumma(); break;
                 case CommandType::ActionFlexCutDorsk: action = CutAction::FlexCutDorsk; break;
                 case CommandType::ActionCreasing: action = CutAction::Creasing; break;
                 case CommandType::BeginPierce: pierce = true; break;

@@ -48,6 +48,10 @@ public:
     /// The paths that follow cut or draw; brands send their tool texts here.
     virtual void BeginCutAction() { action = CutAction::Cut; }
     virtual void BeginDrawAction() { action = CutAction::Draw; }
+    virtual void BeginFlexCutSumma() { action = CutAction::FlexCutSumma; }
+    /// Reads the marks before a print-and-cut job where the machine needs
+    /// it; false stops the cut with error 28. True where nothing is read.
+    [[nodiscard]] virtual bool ReadMarksIfNeeded() { return true; }
     /// Mask: 1 up speed, 2 speed, 4 force.
     virtual void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce, std::int32_t mask)
     {

@@ -1,6 +1,7 @@
 #include "drivers/Drivers.h"
 
 #include "drivers/DeviceRoland.h"
+#include "drivers/DeviceSumma.h"
 #include "drivers/HpglDialect.h"
 
 namespace {
@@ -16,12 +17,14 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
                          &DeleteDevice);
     if (kind == DriverKind::Roland)
         return DevicePtr(std::make_unique<CQN_VeskDeviceRoland>(brand, clock_, transports_).release(), &DeleteDevice);
+    if (kind == DriverKind::Summa)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceSumma>(brand, clock_, transports_).release(), &DeleteDevice);
     return DevicePtr(nullptr, &DeleteDevice);
 }
 
 bool CQN_VeskDriversFactory::Makes(DriverKind kind)
 {
-    return FindHpglDialect(kind) != nullptr || kind == DriverKind::Roland;
+    return FindHpglDialect(kind) != nullptr || kind == DriverKind::Roland || kind == DriverKind::Summa;
 }
 
 void RegisterDriverFactory(CQN_VeskDriversFactory* factory) { CQN_VeskDriverFactory::Register(factory); }

@@ -138,7 +138,9 @@ TEST_F(CutFlow, TwoPassesSendTheOutlineTwiceAndTheMessageFollowsTheOption)
     host.options.show_cut_data_sent_window = false;
     Script(kCutSettings, Click(kCut));
     flow->RunCutCommand(brand, 0);
-    EXPECT_EQ(PenDownExtents(machine.received).points, 2 * once);
+    // The second pass starts where the closed outline ended; the driver
+    // does not send the point the pen already stands on.
+    EXPECT_EQ(PenDownExtents(machine.received).points, 2 * once - 1);
     EXPECT_TRUE(boxes.empty()) << "no message with the option off";
 }
 

@@ -7,6 +7,7 @@
 #include "model/object/ObjectShape.h"
 #include "document/Progress.h"
 #include "drivers/DeviceRoland.h"
+#include "drivers/DeviceSumma.h"
 #include "regmarks/RegMarks.h"
 #include "drivers/Drivers.h"
 #include "drivers/HpglDialect.h"
@@ -302,6 +303,72 @@ TEST_F(HpglDriver, RolandSendsEachBladeOffsetOnce)
     driver.BeginCutAction();
     EXPECT_EQ(driver.text, "!ST1,250;!ST0;");
     EXPECT_EQ(driver.action, CutAction::Cut);
+}
+
+/// A mark set with its corners placed by hand, in steps.
+struct PlacedMarks : CQN_VeskRegMarks
+{
+    PlacedMarks(int layout, double sizeMm)
+    {
+        layout_ = layout;
+        size_ = sizeMm;
+        // top-left, top-right, bottom-left, bottom-right
+        expected_ = {MarkPoint{100, 200}, MarkPoint{8100, 200}, MarkPoint{100, 6200}, MarkPoint{8100, 6300}};
+    }
+};
+
+TEST_F(HpglDriver, SummaSpeaksTheModelsLanguage)
+{
+    const std::int32_t dmpl = static_cast<std::int32_t>(CommandLanguage::Dmpl);
+    for (const auto& [language, bytes] : std::initializer_list<std::pair<std::int32_t, const char*>>{
+             {1, "IN;PA;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0; PG;"},
+             {dmpl, ";:ECN A U U4064,0 D0,3048 D4064,3048 D4064,0 U0,0 U @ "},
+         }) {
+        machine.received.clear();
+        brand.model->cmd_lang = language;
+        CQN_VeskDeviceSumma driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Cut(context, &progress));
+        EXPECT_EQ(machine.received, bytes) << language;
+    }
+    CQN_VeskDeviceSumma driver(brand, clock, machine);
+    driver.MoveTo(5, 5);
+    driver.MoveTo(5, 5);
+    driver.BeginFlexCutSumma();
+    driver.BeginFlexCutSumma();
+    EXPECT_EQ(driver.text, "U5,5 P6 ") << "a pen-up move to where the pen waits and a second FlexCut say nothing";
+}
+
+TEST_F(HpglDriver, SummaSendsTheOposBlockBeforeTheJob)
+{
+    struct Case
+    {
+        int layout;
+        std::int32_t orientation;
+        const char* block;
+    };
+    brand.model->mark_read_flags = 1;
+    {
+        CQN_VeskDeviceSumma driver(brand, clock, machine);
+        driver.SetPrintAndCutMode(true);
+        EXPECT_FALSE(driver.Cut(context, &progress)) << "no mark set to load";
+        EXPECT_EQ(driver.error, DriverError::MarksNotRead);
+        EXPECT_TRUE(machine.received.empty());
+    }
+    for (const auto& [layout, orientation, block] : std::initializer_list<Case>{
+             {0, 0, "\x1b;@:SET SPECIAL_LOAD=OPOS.SET MARKER_X_DIS=8000.SET MARKER_Y_DIS=6100."
+                    "SET MARKER_X_SIZE=200.SET MARKER_Y_SIZE=200.SET MARKER_X_N=2.LOAD_MARKERS.END."},
+             {12, 1, "\x1b;@:SET SPECIAL_LOAD=OPOS_XY.SET MARKER_X_DIS=6100.SET MARKER_Y_DIS=8000."
+                     "SET MARKER_X_SIZE=200.SET MARKER_Y_SIZE=200.SET MARKER_X_N=2.LOAD_MARKERS.END."},
+         }) {
+        PlacedMarks marks(layout, 5.0);
+        brand.marks = &marks;
+        context.orientation = orientation;
+        machine.received.clear();
+        CQN_VeskDeviceSumma driver(brand, clock, machine);
+        driver.SetPrintAndCutMode(true);
+        ASSERT_TRUE(driver.Cut(context, &progress));
+        EXPECT_EQ(machine.received, std::string(block) + "IN;PA;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0; PG;");
+    }
 }
 
 TEST_F(HpglDriver, CutToFileHoldsTheSameBytes)
