@@ -35,6 +35,9 @@ struct CQN_VeskExportFileSettings
 };
 
 /// Options of rendering a design to a raster image.
+class CQN_VeskCutter;
+class CQN_VeskRegMarksBase;
+
 struct CQN_VeskImageRenderOptions
 {
     double dpiX = 96.0, dpiY = 96.0;
@@ -56,6 +59,10 @@ struct CQN_VeskImageRenderOptions
     double shadowOffsetX = 0.5, shadowOffsetY = 0.1;
     double shadowOpacity = 0.5, shadowBlur = 5.0;
     double outputLeft = 0.0, outputTop = 0.0, outputRight = 0.0, outputBottom = 0.0;
+    /// With `registrationMarks`: the mark set to lay out and its brand; the
+    /// current cutter's when not given. Not owned.
+    CQN_VeskRegMarksBase* markSet = nullptr;
+    CQN_VeskCutter* markBrand = nullptr;
     bool outputArea = false;
     const CQN_VeskTileLayout* tileList = nullptr; ///< not owned
     bool tiles = false;

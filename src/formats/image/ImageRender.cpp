@@ -1,3 +1,6 @@
+#include "cutters/CutterList.h"
+#include "cutters/MarkLayout.h"
+#include "regmarks/MarkSetBase.h"
 #include "formats/image/ImageRender.h"
 
 #include "document/Document.h"
@@ -308,6 +311,26 @@ void RenderShadowLayer(CQN_VeskImageRenderState& state, CQN_DrawingContext& cont
     BlurShadowLayer(state, context);
 }
 
+namespace {
+
+/// The current cutter's marks (or the options' set), laid out for the page
+/// and drawn as they are printed; with `ticks` the two orientation lines too.
+void DrawRegistrationMarks(CQN_VeskImageRenderState& state, bool ticks)
+{
+    const CQN_VeskImageRenderOptions& o = state.options;
+    CQN_VeskRegMarksBase* marks = o.markSet != nullptr ? o.markSet : GetCurrentRegMarks();
+    CQN_VeskCutter* brand = o.markSet != nullptr ? o.markBrand : GetCurrentCutter();
+    if (marks == nullptr || state.document == nullptr || state.page == nullptr)
+        return;
+    if (!marks->ComputeLayout(MarkLayoutFromPage(*state.document, *state.page, brand)))
+        return;
+    marks->RenderMarks(state.context);
+    if (ticks)
+        marks->DrawGuideLines(state.context, static_cast<int>(state.document->orientation));
+}
+
+} // namespace
+
 bool RenderExportImage(CQN_VeskImageRenderState& state)
 {
     if (state.page == nullptr || state.document == nullptr)
@@ -392,6 +415,12 @@ bool RenderExportImage(CQN_VeskImageRenderState& state)
                 DrawObjectTree(state, *object, state.context, ObjectFlags(state, *object), false);
                 cairo_restore(cr);
             }
+            if (o.registrationMarks) {
+                cairo_save(cr);
+                ApplyPageTransform(state, cr);
+                DrawRegistrationMarks(state, false);
+                cairo_restore(cr);
+            }
             return true;
         }
         RenderShadowLayer(state, shadow, objects);
@@ -401,6 +430,8 @@ bool RenderExportImage(CQN_VeskImageRenderState& state)
     ApplyPageTransform(state, cr);
     for (CQN_VeskObject* object : objects)
         DrawObjectTree(state, *object, state.context, ObjectFlags(state, *object), false);
+    if (o.registrationMarks)
+        DrawRegistrationMarks(state, o.markOrientationTicks);
     cairo_restore(cr);
     return true;
 }

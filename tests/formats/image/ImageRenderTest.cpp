@@ -220,3 +220,30 @@ TEST_F(ImageRender, TheWritersMakePicturesThatOtherToolsRead)
 }
 
 } // namespace
+
+#include "regmarks/RegMarksAutoScan.h"
+
+namespace {
+
+TEST_F(ImageRender, RegistrationMarksAreDrawnAfterTheDesign)
+{
+    AddRed(2, 2, 2, 2);
+    CQN_VeskRegMarks_AutoScan marks; // brackets 20 mm around the objects
+    state.options.dpiX = state.options.dpiY = 96;
+    state.options.registrationMarks = true;
+    state.options.markSet = &marks;
+    ASSERT_TRUE(RenderExportImage(state));
+    const MarkRect a = marks.GetMarkArea();
+    // The top-left bracket runs along the top edge from its corner.
+    const auto at = Pixel(static_cast<int>(a.left * 96) + 10, static_cast<int>(a.top * 96));
+    EXPECT_LT(at[0], 100);
+    EXPECT_LT(at[1], 100);
+    EXPECT_EQ(Pixel(100, 100), (std::array<int, 4>{255, 255, 255, 255}));
+
+    state.options.registrationMarks = false;
+    ASSERT_TRUE(RenderExportImage(state));
+    EXPECT_EQ(Pixel(static_cast<int>(a.left * 96) + 10, static_cast<int>(a.top * 96)),
+              (std::array<int, 4>{255, 255, 255, 255}));
+}
+
+} // namespace
