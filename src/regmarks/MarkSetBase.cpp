@@ -155,6 +155,50 @@ bool CQN_VeskRegMarksBase::ComputeLayout(const MarkLayoutInput&)
     return false;
 }
 
+namespace {
+
+std::string InputKey(const MarkLayoutInput& in)
+{
+    std::string key;
+    const auto rect = [&](const MarkRect& r) { key += fmt::format("{};{};{};{};", r.left, r.top, r.right, r.bottom); };
+    if (in.designBounds)
+        rect(*in.designBounds);
+    key += fmt::format("|{};{};{};{};{};{};{};{}|", in.matX, in.matY, in.orientation, in.pageMode, in.stepsPerInchX,
+                       in.stepsPerInchY, in.originCorner, in.scanDirection);
+    if (in.paper)
+        key += fmt::format("{};{};{};{};{};{}|", in.paper->width, in.paper->height, in.paper->marginLeft,
+                           in.paper->marginTop, in.paper->marginRight, in.paper->marginBottom);
+    rect(in.relativeMargins);
+    rect(in.absoluteArea);
+    for (const MarkPoint& p : in.absoluteCorners)
+        key += fmt::format("{};{};", p.x, p.y);
+    if (in.pageSegments)
+        key += fmt::format("|{};{};{};{}", in.pageSegments->segmentsX, in.pageSegments->spacingX,
+                           in.pageSegments->segmentsY, in.pageSegments->spacingY);
+    if (in.cutter)
+        key += fmt::format("|{};{}", in.cutter->brandId, in.cutter->modelIndex);
+    key += in.scannedSheet ? "|s" : "|-";
+    return key;
+}
+
+} // namespace
+
+bool CQN_VeskRegMarksBase::LayoutIfChanged(const MarkLayoutInput& input)
+{
+    // The parameters as the set stores them, and those it keeps elsewhere.
+    const auto key = [&] {
+        return InputKey(input) + FormatXmlAttributes() +
+               fmt::format("|{};{};{};{};{};{};{};{};{}", layout_, shown_, edge_[0], edge_[1], edge_[2], edge_[3],
+                           barcodeText_.ToUtf8String(), barcodeKind_, rebuild_);
+    };
+    if (!layoutKey_.empty() && key() == layoutKey_)
+        return layoutResult_;
+    layoutResult_ = ComputeLayout(input);
+    // Taken after the layout: a job number the layout chose is part of it.
+    layoutKey_ = key();
+    return layoutResult_;
+}
+
 bool CQN_VeskRegMarksBase::SetMargin(double inches)
 {
     if (!(inches >= marginRange_.min && inches <= marginRange_.max))

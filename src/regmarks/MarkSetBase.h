@@ -170,6 +170,10 @@ public:
     virtual void SetDefaults();
     /// Builds the marks for a page; the base builds nothing and answers false.
     virtual bool ComputeLayout(const MarkLayoutInput& input);
+    /// What a repaint calls: lays out again only when the input or the set's
+    /// parameters changed since the last layout through here; otherwise the
+    /// marks (and any code they carry) stay as they are.
+    bool LayoutIfChanged(const MarkLayoutInput& input);
     /// The alignment from the expected and measured corners; the base has
     /// none. Nothing also when the marks give no usable transform (coinciding
     /// or non-finite positions): the cut must not go ahead then.
@@ -352,6 +356,9 @@ protected:
     };
     bool ComputeMarkArea(const MarkLayoutInput& input, const AreaOptions& options);
 
+    /// The input and parameters of the last layout through LayoutIfChanged.
+    std::string layoutKey_;
+    bool layoutResult_ = false;
     /// The input of the last layout: the alignment reads its resolutions
     /// and page mode, the families its orientation.
     MarkLayoutInput lastInput_;

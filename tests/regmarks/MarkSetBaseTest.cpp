@@ -182,3 +182,23 @@ TEST(MarkSetBase, UnregisteredKindsGiveAPlainBaseSet)
     EXPECT_FALSE(set->ComputeLayout(Page(MarkRect{1, 1, 5, 4})));
     EXPECT_STREQ(MarkSetClassName(MarkSetKind::AutoScanVossel3), "CQN_VeskRegMarks_AutoScanVossel3");
 }
+
+#include "regmarks/RegMarksAutoScan.h"
+
+TEST(MarkSetBase, RepaintsLayOutOnlyWhatChanged)
+{
+    CQN_VeskRegMarks_AutoScan set;
+    MarkLayoutInput in;
+    in.designBounds = MarkRect{1, 1, 5, 4};
+    ASSERT_TRUE(set.LayoutIfChanged(in));
+    CQN_VeskObjectShape* first = set.GetCornerMark(0);
+    ASSERT_TRUE(set.LayoutIfChanged(in));
+    EXPECT_EQ(set.GetCornerMark(0), first) << "unchanged input keeps the marks";
+    in.designBounds = MarkRect{1, 1, 6, 4};
+    ASSERT_TRUE(set.LayoutIfChanged(in));
+    EXPECT_NEAR(set.GetMarkArea().right, 6 + 20 / 25.4, 1e-9);
+    ASSERT_TRUE(set.SetSize(30));
+    ASSERT_TRUE(set.LayoutIfChanged(in));
+    const CQN_VeskBounds& b = set.GetCornerMark(0)->GetPathList().GetBounds();
+    EXPECT_NEAR((b.x1 - b.x0) * 25.4 / 96, 30, 1e-9) << "a changed parameter lays out again";
+}
