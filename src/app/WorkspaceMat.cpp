@@ -1,7 +1,8 @@
 // The Cutter menu's mat size and orientation of the current document, with
-// their radio marks.
+// their radio marks, and the zoom onto the selection.
 #include "app/WorkspaceUI.h"
 
+#include "canvas/ControlMatUI.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "ui/core/MessageBox.h"
@@ -98,4 +99,24 @@ bool CQN_VeskWorkspaceUI::IsMatCommandChecked(Command command) const
         if (item.command == command)
             return document->mat_wu == item.first && document->mat_hu == item.second;
     return false;
+}
+
+bool CQN_VeskWorkspaceUI::ZoomSelection()
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr)
+        return false;
+    CQN_VeskBounds box;
+    if (!page->GetSelection().GetBounds(box) || box.Width() == 0 || box.Height() == 0) {
+        // A line or nothing at all: the whole mat instead.
+        (void)RunCanvasCommand(Id(Command::FitToWindow));
+        return true;
+    }
+    constexpr double kMargin = 48; // half an inch round the selection, internal units
+    box.x0 -= kMargin;
+    box.y0 -= kMargin;
+    box.x1 += kMargin;
+    box.y1 += kMargin;
+    (void)canvas_->ZoomToRect(box);
+    return true;
 }

@@ -346,7 +346,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     const CQN_VeskSelection& selection = page->GetSelection();
     const int n = GetSelectionCount();
     if (IsOneOf(command, {C::AddPage, C::DeletePage, C::DuplicatePage, C::MakeProjectFromPage, C::MatSize12x6,
-                          C::MatSize12x12, C::MatSize12x24, C::MatOrientationLandscape, C::MatOrientationPortrait}))
+                          C::MatSize12x12, C::MatSize12x24, C::MatOrientationLandscape, C::MatOrientationPortrait,
+                          C::ZoomSelection}))
         return true;
     if (IsOneOf(command, {C::SnapToObjectCenter, C::SnapToSubLayers}))
         return GetAppOptions().snap_obj; // they refine snapping to the bounds
@@ -504,6 +505,7 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::MatSize12x24: SetMatSize(command); break;
     case C::MatOrientationLandscape:
     case C::MatOrientationPortrait: SetMatOrientation(command); break;
+    case C::ZoomSelection: ZoomSelection(); break;
     // Page
     case C::AddPage: AddPage(); break;
     case C::DeletePage: DeletePage(); break;

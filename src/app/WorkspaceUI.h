@@ -402,6 +402,9 @@ public:
     bool SetMatOrientation(Command command);
     void OnRotateObjectsAnswer(int answer, MatOrientation orientation);
     [[nodiscard]] bool IsMatCommandChecked(Command command) const;
+    /// View > Zoom Selection: the selection with half an inch round it fills
+    /// the canvas; without an area to show, the whole mat does.
+    bool ZoomSelection();
 
     // --- refreshes ---------------------------------------------------------------
     /// Repaints the mat picture.

@@ -248,3 +248,20 @@ TEST_F(ArrangeTest, MatSizeAndOrientationOfTheCurrentProject)
     EXPECT_EQ(Document().orientation, MatOrientation::Vertical);
     EXPECT_NEAR(Left(*square), 1, 1e-9);
 }
+
+TEST_F(ArrangeTest, ZoomSelectionFitsTheSelectionWithAMarginRoundIt)
+{
+    window->SetWidth(1400);
+    window->SetHeight(1040);
+    CQN_VeskObject* small = AddSquare(1, 1, 1);
+    Run(Command::ZoomSelection);
+    const double closeUp = Document().zoom;
+    Selection().Clear();
+    Selection().Add(AddSquare(3, 3, 4));
+    Selection().Remove(small);
+    Run(Command::ZoomSelection);
+    const double wide = Document().zoom;
+    // One inch and four inches, each with half an inch round them.
+    ASSERT_GT(wide, 0.01);
+    EXPECT_NEAR(closeUp / wide, 5.0 / 2.0, 0.01);
+}
