@@ -66,11 +66,11 @@ Layout CQN_VeskCutSettings2Dialog::Template()
             })
                 .Grow(1),
             Buttons({
-                Button(Id(I::AreaTest), "Area Test").Tip("Move over the cut area without cutting"),
+                Button(Id(I::AreaTest), "Area Test").Hidden().Tip("Move over the cut area without cutting"),
                 Button(Id(I::CutOrder), "Cut Order").Tip("Choose and review the order of the cut"),
-                Button(Id(I::SetOrigin), "Set Origin").Tip("Set where the cut starts on the machine"),
-                Button(Id(I::SaveToFile), "Save to file").Tip("Save the cut to a file instead of cutting"),
-                Button(Id(I::PrintAndCut), "Print+Cut").Tip("Print the design with marks, then cut it"),
+                Button(Id(I::SetOrigin), "Set Origin").Hidden().Tip("Set where the cut starts on the machine"),
+                Button(Id(I::SaveToFile), "Save to file").Hidden().Tip("Save the cut to a file instead of cutting"),
+                Button(Id(I::PrintAndCut), "Print+Cut").Hidden().Tip("Print the design with marks, then cut it"),
                 Button(Id(I::Calibrate), "Calibrate...").Hidden().Tip("Calibrate the mark sensor"),
                 Button(Id(I::Cut), "Cut").Default().Tip("Send the design to the cutter"),
                 Button(Id(I::Cancel), "Cancel"),
@@ -173,10 +173,15 @@ bool CQN_VeskCutSettings2Dialog::LoadControls()
 {
     using I = CutSettingsItem;
     CreatePanes();
-    zoomIn_.SetIconById(487);
-    zoomOut_.SetIconById(488);
-    zoomDesign_.SetIconById(489);
-    zoomFit_.SetIconById(486);
+    // Words stand in where the pictures are missing.
+    const auto icon = [](CQN_ControlButton& button, int id, const char* text) {
+        if (!button.SetIconById(id))
+            button.SetWindowText(CQN_WideString(text));
+    };
+    icon(zoomIn_, 487, "+");
+    icon(zoomOut_, 488, "-");
+    icon(zoomDesign_, 489, "Design");
+    icon(zoomFit_, 486, "Fit");
 
     CQN_VeskCutter& brand = GetBrand();
     const FeaturesA a = brand.GetModelFeatureFlagsA();
