@@ -9,6 +9,7 @@
 #include "cutui/CutUiRegistration.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/flow/CutUI.h"
+#include "cutui/panes/JobDialog.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "foundation/files/AppFolders.h"
@@ -99,6 +100,7 @@ CQN_VeskWorkspaceCut::CQN_VeskWorkspaceCut(CQN_VeskWorkspaceUI& window)
         return dialog.DoModal(templateNumber, GetCutOwnerWindow(), dialogNumber);
     };
     flow_ = std::make_unique<CQN_VeskCutUI>(*this);
+    flow_->jobDialog = CutColorJobDialogHook();
     flow_->runDialog = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
         return runDialog(dialog, templateNumber, dialogNumber);
     };

@@ -3,6 +3,7 @@
 // and the family tables that decide which dialogs a cutter has.
 #include "FlowTestSupport.h"
 
+#include "cutui/controls/GeneralControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/flow/ProgressDialog.h"
 
@@ -263,8 +264,13 @@ TEST_F(CutFlow, AModelChosenInTheCutSettingsCutsWithADriverMadeForIt)
     ASSERT_GE(brand.Models().size(), 2u);
     AddRect(1, 1, 2, 1);
     auto flow = MakeFlow();
-    Script(kCutSettings, [&brand](CQN_Dialog&, CQN_DialogDriver& driver) {
-        brand.SetModelIndex(1); // what the general pane's model list does
+    Script(kCutSettings, [&brand](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        // The user picks the second model in the general pane's model list.
+        const auto& panes = static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes();
+        if (!panes.empty())
+            CQN_DialogDriver(*panes.front()).Choose(static_cast<int>(GeneralItem::ModelList), 1);
+        else
+            brand.SetModelIndex(1);
         driver.Click(kCut);
     });
     flow->RunCutCommand(brand, 0);
