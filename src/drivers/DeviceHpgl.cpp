@@ -81,6 +81,34 @@ bool CQN_VeskDeviceHpgl::GetInitString()
     return true;
 }
 
+bool CQN_VeskDeviceHpgl::OpenForTest()
+{
+    RememberModelIndex();
+    const CQN_VeskCutterSettings* model = Model();
+    if (!model || !FindDevice() || !connection->Open(model->comm)) {
+        error = DriverError::NoMachine;
+        Release();
+        return false;
+    }
+    connected = true;
+    return true;
+}
+
+void CQN_VeskDeviceHpgl::SendEach(std::initializer_list<std::string_view> texts)
+{
+    for (const std::string_view t : texts) {
+        SetText(t);
+        FlushAll();
+    }
+}
+
+bool CQN_VeskDeviceHpgl::EndTest()
+{
+    Sleep(1000);
+    Release();
+    return error == DriverError::None;
+}
+
 void CQN_VeskDeviceHpgl::SetText(std::string_view replacement)
 {
     if (paced && !text.empty() && !file_)

@@ -10,6 +10,7 @@
 /// Owned like every driver by whoever asked the brand for it.
 #include "drivers/Device.h"
 #include "foundation/files/AtomicFileWriter.h"
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,12 @@ public:
 protected:
     /// Appends "prefix x,y suffix", locale-free.
     void AppendPoint(std::string_view prefix, std::int32_t x, std::int32_t y, std::string_view suffix);
+    /// Finds and opens the machine for a test; false with error 19.
+    [[nodiscard]] bool OpenForTest();
+    /// Sets and writes out each text in turn.
+    void SendEach(std::initializer_list<std::string_view> texts);
+    /// The end of a test: a second for the machine, then the connection closes.
+    bool EndTest();
     /// Appends "prefix value suffix", locale-free.
     void AppendNumber(std::string_view prefix, std::int32_t value, std::string_view suffix);
     /// Writes bytes to the machine or the file; false when nothing could be written.

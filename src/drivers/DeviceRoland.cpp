@@ -150,3 +150,12 @@ void CQN_VeskDeviceRoland::BeginDrawAction()
 }
 
 bool CQN_VeskDeviceRoland::DropConnection() { return connection ? connection->CloseTransport() : true; }
+
+bool CQN_VeskDeviceRoland::TestConnection()
+{
+    if (!OpenForTest())
+        return false;
+    RefreshAxes();
+    SendEach({"IN;PA;", axesSwapped_ ? "PU0,2000;" : "PU2000,0;", "PU0,0;", "!PG;"});
+    return EndTest();
+}

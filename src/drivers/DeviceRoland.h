@@ -30,6 +30,7 @@ public:
     void BeginDrawAction() override;
     /// Closes the transport but leaves the connected flag as it is.
     bool DropConnection() override;
+    [[nodiscard]] bool TestConnection() override;
 
     [[nodiscard]] bool AxesSwapped() const { return axesSwapped_; }
 

@@ -138,3 +138,14 @@ bool CQN_VeskDeviceSumma::ReadRegMarks(const CQN_VeskRegMarksBase& marks)
     blockWaiting_ = true;
     return true;
 }
+
+bool CQN_VeskDeviceSumma::TestConnection()
+{
+    if (!OpenForTest())
+        return false;
+    if (Dmpl())
+        SendEach({";:ECN A U0,100 D0,101 U0,0 U e "});
+    else
+        SendEach({"IN;PA;SP0;", "PU0,100;", "PD0,101;", "PU0,0;", " PG;"});
+    return EndTest();
+}

@@ -30,6 +30,7 @@ public:
     [[nodiscard]] bool ReadMarksIfNeeded() override;
     /// Replaces the text with the OPOS block of the mark set; not written yet.
     bool ReadRegMarks(const CQN_VeskRegMarksBase& marks);
+    [[nodiscard]] bool TestConnection() override;
 
 private:
     CQN_VeskDeviceSumma(CQN_VeskCutter& brand, CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder);

@@ -54,9 +54,13 @@ constexpr HpglModelTexts kSecaboModels[] = {
     {1, {.upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";", .endPage = "PG;",
          .jobHome = "PU0,0;PG;", .jobEnd = "PG;", .jobSets = false}},
 };
+constexpr std::string_view kVinylExpressTest[] = {"IN;PA;", "PU0,2500;", "PU0,0;", " !PG;"};
+constexpr std::string_view kVinylExpress5Test[] = {"IN;VS10;PA;PU0,500;PU500,500;PU0,0;PG;"};
+constexpr HpglTexts kVinylExpress{.init = "IN;PA;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD",
+                                  .downSuffix = ";", .test = kVinylExpressTest};
 constexpr HpglModelTexts kVinylExpressModels[] = {
     {5, {.init = "IN;PA;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";",
-         .endPage = "PG;"}},
+         .endPage = "PG;", .test = kVinylExpress5Test}},
 };
 
 // Pen-down runs: "PD x,y" then ",x,y" for each further point.
@@ -205,7 +209,7 @@ const HpglDialectRow kRows[] = {
     HPGL_ROW_HELD(Vevor, Seiki, .texts = kVevor, .models = kVevorModels, .crossOffset = 500,
                   .tool = ToolSelect::SpChanged),
     HPGL_ROW(VicSign, .texts = kHpglSemicolon, .crossOffset = 500, .chunkSize = 64),
-    HPGL_ROW(VinylExpress, .texts = kHpglShortInit, .models = kVinylExpressModels),
+    HPGL_ROW(VinylExpress, .texts = kVinylExpress, .models = kVinylExpressModels),
     HPGL_ROW(Ystrom, .texts = kBlackCatSemicolon, .chunkSize = 64, .endOfJob = EndOfJobGate::Once,
              .speedForce = true, .speedForcePrefix = "P1;"),
 };
@@ -407,4 +411,17 @@ void CQN_VeskDeviceHpglDialect::SelectTool(CQN_VeskCutterSettingsToolData* tool)
 double CQN_VeskDeviceHpglDialect::GetResolution()
 {
     return row_.resolution > 0 ? row_.resolution : CQN_VeskDeviceHpgl::GetResolution();
+}
+
+bool CQN_VeskDeviceHpglDialect::TestConnection()
+{
+    if (Texts().test.empty())
+        return false;
+    if (!OpenForTest())
+        return false;
+    for (const std::string_view t : Texts().test) {
+        SetText(t);
+        FlushAll();
+    }
+    return EndTest();
 }

@@ -34,6 +34,9 @@ struct HpglTexts
     /// the pending text, else the texts are appended.
     std::string_view jobHome = {}, jobEnd = {}, jobRemember = {};
     bool jobSets = true;
+    /// The connection test's texts, each set and written in turn; none: the
+    /// row has no test.
+    std::span<const std::string_view> test = {};
 };
 
 /// When a row's end of job produces its texts.
@@ -122,6 +125,7 @@ public:
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce, std::int32_t mask) override;
     void SelectTool(CQN_VeskCutterSettingsToolData* tool) override;
     [[nodiscard]] double GetResolution() override;
+    [[nodiscard]] bool TestConnection() override;
 
     [[nodiscard]] const HpglDialectRow& Row() const { return row_; }
     /// The texts of the current model.

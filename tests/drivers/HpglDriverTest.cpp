@@ -371,6 +371,43 @@ TEST_F(HpglDriver, SummaSendsTheOposBlockBeforeTheJob)
     }
 }
 
+TEST_F(HpglDriver, ConnectionTestsFindOpenAndSendTheirMoves)
+{
+    const std::int32_t dmpl = static_cast<std::int32_t>(CommandLanguage::Dmpl);
+    struct Case
+    {
+        const char* name;
+        int model;
+        std::int32_t language;
+        std::function<std::unique_ptr<CQN_VeskDevice>()> make;
+        const char* bytes;
+    };
+    const auto dialect = [this](DriverKind kind) { return [this, kind] { return std::unique_ptr<CQN_VeskDevice>(Driver(kind)); }; };
+    const auto roland = [this] { return std::unique_ptr<CQN_VeskDevice>(std::make_unique<CQN_VeskDeviceRoland>(brand, clock, machine)); };
+    const auto summa = [this] { return std::unique_ptr<CQN_VeskDevice>(std::make_unique<CQN_VeskDeviceSumma>(brand, clock, machine)); };
+    for (const auto& [name, model, language, make, bytes] : std::initializer_list<Case>{
+             {"VinylExpress", 0, 1, dialect(DriverKind::VinylExpress), "IN;PA;PU0,2500;PU0,0; !PG;"},
+             {"VinylExpress", 5, 1, dialect(DriverKind::VinylExpress), "IN;VS10;PA;PU0,500;PU500,500;PU0,0;PG;"},
+             {"Roland", 0, 1, roland, "IN;PA;PU2000,0;PU0,0;!PG;"},
+             {"Roland", 8, 1, roland, "IN;PA;PU0,2000;PU0,0;!PG;"},
+             {"Summa", 0, 1, summa, "IN;PA;SP0;PU0,100;PD0,101;PU0,0; PG;"},
+             {"Summa", 0, dmpl, summa, ";:ECN A U0,100 D0,101 U0,0 U e "},
+         }) {
+        brand.SetModelIndex(model);
+        brand.model->cmd_lang = language;
+        for (const bool present : {true, false}) {
+            machine.present = present;
+            machine.received.clear();
+            auto driver = make();
+            EXPECT_EQ(driver->TestConnection(), present) << name << " model " << model;
+            EXPECT_EQ(driver->error, present ? DriverError::None : DriverError::NoMachine) << name;
+            EXPECT_EQ(machine.received, present ? bytes : "") << name << " model " << model;
+        }
+    }
+    machine.present = true;
+    EXPECT_FALSE(Driver(DriverKind::Redsail)->TestConnection()) << "a row without a test has none";
+}
+
 TEST_F(HpglDriver, CutToFileHoldsTheSameBytes)
 {
     const fs::path chosen = TempFolder() / "design.plt";
