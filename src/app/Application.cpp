@@ -7,6 +7,7 @@
 #include "pathops/ObjectGrouping.h"
 #include "foundation/files/AppFolders.h"
 #include "formats/svg/ImporterSvg.h"
+#include "model/font/FontSet.h"
 #include "project/ProjectPageCodec.h"
 #include "project/VskfFront.h"
 #include "regmarks/MarkSetRegistry.h"
@@ -119,6 +120,21 @@ void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& l
     }
 }
 
+void LoadStartupFonts(FontSet& fonts, const CQN_AppFolders& folders)
+{
+    fonts.DeleteAllFonts();
+    for (const AppFolder slot : {AppFolder::FontDownloads, AppFolder::Fonts})
+        if (!folders.Get(slot).GetPathUtf8().empty())
+            (void)fonts.LoadFontFiles(folders.Get(slot), nullptr);
+    (void)EnumerateSystemFonts(fonts);
+    for (const char* sub : {"fonts/outline", "fonts/single-line"}) {
+        CQN_FilePath own(vd::platform::ResourceFolder());
+        own.AppendComponent(sub);
+        (void)fonts.LoadFontFiles(own, nullptr);
+    }
+    (void)fonts.SortFonts();
+}
+
 int StartAndRun(int argc, char** argv, bool runEventLoop)
 {
     if (!InitInterface(argc, argv))
@@ -140,6 +156,16 @@ int StartAndRun(int argc, char** argv, bool runEventLoop)
         return static_cast<int>(ExitCode::FoldersFailed);
     }
     (void)InstalledLanguage(); // English is built in; other languages have no module yet
+
+    // The fonts of the run: downloaded and the user's own font files, the
+    // installed system fonts, and the program's own, sorted by name.
+    FontSet fonts;
+    LoadStartupFonts(fonts, folders);
+    SetProcessFontSet(&fonts);
+    struct FontSetRelease
+    {
+        ~FontSetRelease() { SetProcessFontSet(nullptr); }
+    } releaseFonts;
 
     CQN_ImporterRegistry importers;
     CQN_VeskProjectFiles projectFiles;

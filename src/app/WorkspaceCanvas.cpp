@@ -1,6 +1,9 @@
 // The main window as the mat canvas's host: the scroll bars beside the
 // canvas, the status texts, the undo list, the View commands of the canvas
 // and what the editing tools ask of the window.
+#include "cutters/CutterList.h"
+#include "cutters/MarkLayout.h"
+#include "regmarks/MarkSetBase.h"
 #include "app/WorkspaceUI.h"
 
 #include "app/WorkspaceBars.h"
@@ -272,8 +275,16 @@ void CQN_VeskWorkspaceUI::SetDefaultTextFont(const GlyphAttributes& attributes) 
 
 void CQN_VeskWorkspaceUI::ShowGlyphAttributes(const GlyphAttributes& /*attributes*/) {}
 
-CQN_VeskMarkArea CQN_VeskWorkspaceUI::DrawRegMarks(CQN_VeskDocument& /*document*/, CQN_DrawingContext& /*context*/)
+CQN_VeskMarkArea CQN_VeskWorkspaceUI::DrawRegMarks(CQN_VeskDocument& document, CQN_DrawingContext& context)
 {
-    // The mark sets draw themselves once the print-and-cut marks join the window.
-    return {};
+    CQN_VeskRegMarksBase* marks = GetCurrentRegMarks();
+    CQN_VeskPage* page = document.GetCurrentPage();
+    if (marks == nullptr || page == nullptr)
+        return {};
+    // A repaint with nothing changed keeps the marks it laid out before.
+    if (!marks->LayoutIfChanged(MarkLayoutFromPage(document, *page, GetCurrentCutter())))
+        return {};
+    marks->DrawMarks(context);
+    const MarkRect& a = marks->GetMarkArea();
+    return {a.left, a.top, a.right, a.bottom};
 }
