@@ -216,6 +216,28 @@ TEST_F(DialogTest, AcceleratorsReachOnCommand)
     EXPECT_EQ(dialog.commands[0].first, 4242);
 }
 
+TEST_F(DialogTest, ATextBoxKeepsItsEditingKeysAndOthersStillReachOnCommand)
+{
+    Recorder dialog;
+    constexpr unsigned kCtrl = static_cast<unsigned>(KeyFlags::Control);
+    constexpr unsigned kShift = static_cast<unsigned>(KeyFlags::Shift);
+    dialog.SetAccelerators({{'C', kCtrl, 4243}, {kKeyDelete, kShift, 4245}, {'S', kCtrl, 4244}});
+    const Layout layout = Window("Name", Column({Edit(200), OkCancel()}));
+    RunModal(dialog, layout, [&](CQN_DialogDriver& driver) {
+        driver.Type(200, "Butterfly");
+        driver.PressKey(200, 'C', kCtrl);
+        driver.PressKey(200, kKeyDelete, kShift);
+        driver.PressKey(200, 'S', kCtrl);
+        driver.Click(kIdCancel);
+    });
+    std::vector<int> ids;
+    for (const auto& command : dialog.commands)
+        ids.push_back(command.first);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 4243), 0) << "Ctrl+C copies in the box";
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 4245), 0) << "Shift+Delete cuts in the box";
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 4244), 1) << "Ctrl+S still reaches the window";
+}
+
 TEST(PlacementTest, RectanglesComeBackIntoTheWorkArea)
 {
     const CQN_IntRect work{0, 0, 1920, 1040};

@@ -6,7 +6,12 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -623,8 +628,28 @@ bool CQN_Dialog::EnableFileDrop()
 
 namespace {
 
+/// Whether the widget edits text of its own.
+bool IsTextBox(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+/// The keys with which a text box edits its own text, in every form the
+/// platform gives them (Ctrl+Insert and Shift+Delete too).
+bool IsTextEditingKey(const QKeyEvent& key)
+{
+    for (const QKeySequence::StandardKey standard :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Undo,
+          QKeySequence::Redo, QKeySequence::Delete})
+        if (key.matches(standard))
+            return true;
+    return false;
+}
+
 /// Matches key presses anywhere in one window against its accelerator table,
-/// before the focused control sees them.
+/// before the focused control sees them; a text box keeps its editing keys.
 class AcceleratorFilter : public QObject
 {
 public:
@@ -642,6 +667,8 @@ public:
         if (widget == nullptr || widget->window() != window_ || window_->dialog == nullptr)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsTextBox(widget) && IsTextEditingKey(*key))
+            return false; // the box's own copy, cut, paste, select all and undo
         const int code = ToKeyCode(key->key());
         const unsigned mask = static_cast<unsigned>(KeyFlags::Control) | static_cast<unsigned>(KeyFlags::Shift) |
                               static_cast<unsigned>(KeyFlags::Alt);
