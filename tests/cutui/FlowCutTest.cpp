@@ -150,6 +150,10 @@ TEST_F(CutFlow, AnEmptyPageKeepsTheDialogOpenAndCancelEndsTheSession)
     CQN_VeskCutter& brand = HpglBrand();
     auto flow = MakeFlow();
     Script(kCutSettings, [](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        // A button of a feature the model lacks, or of a device dialog that is
+        // not there, cannot be pressed.
+        const int origin = static_cast<int>(CutSettingsItem::SetOrigin);
+        EXPECT_FALSE(driver.IsShown(origin) && driver.IsEnabled(origin));
         driver.Click(kCut);
         EXPECT_FALSE(dialog.HasEnded()) << "nothing to cut: the dialog stays";
         driver.Click(kIdCancel);

@@ -154,10 +154,10 @@ bool CQN_VeskCutSettings2Dialog::AttachControls()
     Bind(cut_, I::Cut);
     Bind(cutOrder_, I::CutOrder);
     Bind(calibrate_, I::Calibrate);
-    if (a.Has(FeatureA::SetOrigin))
-        Bind(setOrigin_, I::SetOrigin);
-    if (a.Has(FeatureA::SaveToFile))
-        Bind(saveToFile_, I::SaveToFile);
+    // Bound always, so that a model without them can hide them; their
+    // commands act only for a model that has them.
+    Bind(setOrigin_, I::SetOrigin);
+    Bind(saveToFile_, I::SaveToFile);
 
     if (factories.jogPad)
         jogPad_ = factories.jogPad(*this, driver_, kJogPadSize);
@@ -276,8 +276,10 @@ bool CQN_VeskCutSettings2Dialog::OnCommand(int id, const CQN_CommandInfo& /*info
     case I::Cut: return OnCut();
     case I::Cancel: return OnCancel();
     case I::PrintAndCut: return OnPrintAndCut();
-    case I::SaveToFile: return OnSaveToFile();
-    case I::SetOrigin: return OnSetOrigin();
+    case I::SaveToFile:
+        return GetBrand().GetModelFeatureFlagsA().Has(FeatureA::SaveToFile) ? OnSaveToFile() : true;
+    case I::SetOrigin:
+        return GetBrand().GetModelFeatureFlagsA().Has(FeatureA::SetOrigin) ? OnSetOrigin() : true;
     case I::AreaTest: return OnAreaTest();
     case I::CutOrder: return OnCutOrder();
     case I::ZoomFit: ZoomToFit(); return true;
