@@ -1,0 +1,95 @@
+// Cutting each colour as a job of its own: the job dialog asked for each
+// job, and a skipped job never reaches the machine.
+#include "FlowTestSupport.h"
+
+#include "cutters/CutterSettingsToolData.h"
+#include "cutui/controls/GeneralControls.h"
+#include "cutui/dialogs/CutSettingsDialog.h"
+#include "cutui/panes/CutColorPane.h"
+#include "cutui/panes/JobDialog.h"
+
+#include <regex>
+
+namespace {
+
+class CutByColorFlow : public FlowTest
+{
+protected:
+    std::unique_ptr<CQN_VeskCutUI> MakeFlow(std::vector<std::function<void(CQN_Dialog&)>> scripts)
+    {
+        auto flow = std::make_unique<CQN_VeskCutUI>(host);
+        flow->jobDialog = CutColorJobDialogHook();
+        flow->runDialog = [this, scripts](CQN_Dialog& dialog, int templateNumber, int dialogNumber) mutable {
+            shown.push_back(templateNumber);
+            if (step < scripts.size()) {
+                auto script = scripts[step++];
+                PostToInterfaceThread([&dialog, script] { script(dialog); });
+            }
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+        return flow;
+    }
+    CQN_VeskObject* AddColoured(double x, const CQN_Color& color)
+    {
+        CQN_VeskObject* shape = AddRect(x, 1, 1, 1);
+        shape->SetFillColor(color);
+        return shape;
+    }
+    std::vector<int> shown;
+    std::size_t step = 0;
+};
+
+/// The pen-down points in steps that the machine received.
+std::vector<std::pair<long, long>> PenDown(const std::string& bytes)
+{
+    std::vector<std::pair<long, long>> points;
+    const std::regex pd(R"(PD(-?\d+),(-?\d+))");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), pd); it != std::sregex_iterator(); ++it)
+        points.emplace_back(std::stol((*it)[1]), std::stol((*it)[2]));
+    return points;
+}
+
+} // namespace
+
+TEST_F(CutByColorFlow, EachColourIsAJobAndASkippedJobIsNotCut)
+{
+    CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
+    if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+        GTEST_SKIP() << "the drivers do not make this brand";
+    brand.GetCurrentSettings()->GetCutToolData(0)->bl_off = 0;
+    brand.GetCurrentSettings()->GetCutToolData(0)->bl_ov = 0;
+    AddColoured(1, CQN_Color::FromRgb(1, 0, 0));
+    AddColoured(4, CQN_Color::FromRgb(0, 1, 0));
+    AddColoured(7, CQN_Color::FromRgb(0, 0, 1));
+    host.options.cutcolor_j = CutJobMode::Multiple; // "Cut each color separately (Separate jobs)"
+    std::vector<std::string> counters;
+    auto answer = [&counters](int button) {
+        return [&counters, button](CQN_Dialog& dialog) {
+            CQN_DialogDriver driver(dialog);
+            counters.push_back(driver.Text(CQN_VeskCutColorJobDialog4::Counter).ToUtf8());
+            EXPECT_TRUE(driver.Click(button));
+        };
+    };
+    auto flow = MakeFlow({[](CQN_Dialog& dialog) {
+                              EXPECT_TRUE(CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut)));
+                          },
+                          answer(CQN_VeskCutColorJobDialog4::CutButton), answer(CQN_VeskCutColorJobDialog4::SkipButton),
+                          answer(CQN_VeskCutColorJobDialog4::CutButton)});
+    flow->RunCutCommand(brand, 0);
+    EXPECT_EQ(counters, (std::vector<std::string>{"Job (1 of 3):", "Job (2 of 3):", "Job (3 of 3):"}));
+    // Two outlines of four pen-down points; the shapes' centres lie 3 inches
+    // apart, so the two cut ones are 6 inches apart when the middle
+    // (skipped) one is missing, whichever axis the machine runs the design on.
+    const std::vector<std::pair<long, long>> points = PenDown(machine.received);
+    ASSERT_EQ(points.size(), 8u);
+    const auto centre = [&](std::size_t first, bool second) {
+        double sum = 0;
+        for (std::size_t i = first; i < first + 4; ++i)
+            sum += second ? points[i].second : points[i].first;
+        return sum / 4 / 1016;
+    };
+    const double across = std::abs(centre(0, false) - centre(4, false));
+    const double along = std::abs(centre(0, true) - centre(4, true));
+    EXPECT_NEAR(std::max(across, along), 6.0, 0.01);
+}
+
