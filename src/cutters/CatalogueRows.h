@@ -117,6 +117,8 @@ struct MarkSetRow
     std::uint32_t setFlags = 0;
     std::optional<double> defaultSize{};   ///< millimetres
     std::optional<double> defaultMargin{}; ///< inches
+    /// The bar code the set prints: 1 Code 39, 2 the digit code.
+    std::optional<std::int32_t> barcodeKind{};
     /// The set keeps what its own constructor gave it: its defaults are not
     /// applied when the model is built.
     bool constructorValues = false;

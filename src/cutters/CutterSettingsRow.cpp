@@ -81,6 +81,8 @@ CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow(CQN_VeskCutter& brand, cons
             set.SetSizeDefault(*m.defaultSize);
         if (m.defaultMargin)
             set.SetMarginDefault(*m.defaultMargin);
+        if (m.barcodeKind)
+            set.SetBarcodeKind(*m.barcodeKind);
         if (m.thicknessMin || m.thicknessMax) {
             const auto range = set.GetThicknessRange();
             set.SetThicknessRange(m.thicknessMin.value_or(range.min), m.thicknessMax.value_or(range.max));

@@ -97,6 +97,8 @@ TEST(CatalogueDtoG, DorskIndexesRangesAndTexts)
     CQN_VeskCutterSettings& m = *dovrin->GetCurrentSettings();
     EXPECT_TRUE(m.feature_flags_a.Has(FeatureA::AfterCut));
     EXPECT_TRUE(m.model_flags.Has(ModelFlag::Barcode));
+    ASSERT_NE(m.GetRegMarks(), nullptr);
+    EXPECT_EQ(m.GetRegMarks()->GetBarcodeKind(), 2); // the digit code
     EXPECT_EQ(MakeBrand(rows::CQN_VeskCutter_DorskOrbel)->GetDriverModelIndex(), 25);
 }
 

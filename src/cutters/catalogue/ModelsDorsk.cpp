@@ -326,10 +326,18 @@ constexpr ModelRow Dorsk(const char* className, int quality, int markSet = 0, bo
 }
 
 /// The barcode models: the "Barcode" box and the second option word.
-constexpr ModelRow Barcode(ModelRow r)
+constexpr MarkSetRow kMarksDorskCode39[] = {{.kind = MarkSetKind::AutoScanDorsk},
+                                            {.kind = MarkSetKind::AutoScanDorsk2, .barcodeKind = 1}};
+constexpr MarkSetRow kMarksDorskDigits[] = {{.kind = MarkSetKind::AutoScanDorsk},
+                                            {.kind = MarkSetKind::AutoScanDorsk2, .barcodeKind = 2}};
+
+/// The models that print a job's bar code: the "Barcode" box of the cutter
+/// setup, and the kind of code their second mark set prints.
+constexpr ModelRow Barcode(ModelRow r, int kind)
 {
     r.values.modelFlags |= 0x20000000;
     r.values.modelFlags2 |= 1;
+    r.markSets = kind == 1 ? std::span<const MarkSetRow>(kMarksDorskCode39) : std::span<const MarkSetRow>(kMarksDorskDigits);
     return r;
 }
 
@@ -365,10 +373,10 @@ constinit const ModelRow CQN_VeskCutterSettings_DorskCorvaneV = Dorsk("CQN_VeskC
 constinit const ModelRow CQN_VeskCutterSettings_DorskCorvaneVLX =
     Dorsk("CQN_VeskCutterSettings_DorskCorvaneVLX", 5, 1, true);
 constinit const ModelRow CQN_VeskCutterSettings_DorskCorvaneVI =
-    Barcode(Dorsk("CQN_VeskCutterSettings_DorskCorvaneVI", 5, 1, true));
+    Barcode(Dorsk("CQN_VeskCutterSettings_DorskCorvaneVI", 5, 1, true), 1);
 /// The brand constructor adds the after-cut action to the "DOVRIN II".
 constinit const ModelRow CQN_VeskCutterSettings_DorskDovrinII = [] {
-    ModelRow r = Barcode(Dorsk("CQN_VeskCutterSettings_DorskDovrinII", 5, 1, true));
+    ModelRow r = Barcode(Dorsk("CQN_VeskCutterSettings_DorskDovrinII", 5, 1, true), 2);
     r.values.featuresA |= 0x10000;
     return r;
 }();
@@ -390,7 +398,7 @@ constinit const ModelRow CQN_VeskCutterSettings_DorskHaldenIVLX =
     Dorsk("CQN_VeskCutterSettings_DorskHaldenIVLX", 4, 1, true);
 constinit const ModelRow CQN_VeskCutterSettings_DorskHaldenV = Dorsk("CQN_VeskCutterSettings_DorskHaldenV", 4, 1, true);
 constinit const ModelRow CQN_VeskCutterSettings_DorskHaldenVI =
-    Barcode(Dorsk("CQN_VeskCutterSettings_DorskHaldenVI", 4, 1, true));
+    Barcode(Dorsk("CQN_VeskCutterSettings_DorskHaldenVI", 4, 1, true), 2);
 
 constinit const ModelRow CQN_VeskCutterSettings_DorskOrbel = [] {
     ModelRow r{
