@@ -148,6 +148,16 @@ void CQN_VeskDeviceHpgl::SendInit()
     allowNegative = model && model->allow_negative;
 }
 
+void CQN_VeskDeviceHpgl::MoveHeadTo(std::int32_t x, std::int32_t y)
+{
+    if (!initialised)
+        SendInit();
+    MoveTo(x, y);
+    FlushAll();
+}
+
+void CQN_VeskDeviceHpgl::MoveSensorTo(std::int32_t x, std::int32_t y) { CQN_VeskDeviceHpgl::MoveHeadTo(x, y); }
+
 void CQN_VeskDeviceHpgl::SendEndOfJob(std::int32_t flags)
 {
     panelShiftX = panelShiftY = 0;

@@ -40,6 +40,12 @@ public:
     virtual void PenUp(std::int32_t x, std::int32_t y);
     virtual void PenDown(std::int32_t x, std::int32_t y);
     virtual void EndPage();
+    /// Moves the blade, or the mark sensor, to a point in steps; sends the
+    /// initialisation first when it has not gone out.
+    virtual void MoveHeadTo(std::int32_t x, std::int32_t y);
+    virtual void MoveSensorTo(std::int32_t x, std::int32_t y);
+    /// Closes a command that a dialog left open; nothing in the family base.
+    virtual void SendTerminator() {}
     /// Resets the position, sends the initialisation and its extras.
     virtual void SendInit();
     /// Ends a job outside a cut run. Flags: 1 returns to 0,0, 2 remembers

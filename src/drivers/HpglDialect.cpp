@@ -130,88 +130,95 @@ constexpr HpglModelTexts kVevorModels[] = {
                      __VA_ARGS__ }
 
 constexpr auto kIfOpen = EndOfJobGate::IfOpen;
+// Sensor moves: the point plus (sign x, sign y) times the sensor offset.
+constexpr SensorMove kSensorPlusMinus{.own = true, .signX = 1, .signY = -1};
+constexpr SensorMove kSensorPlusPlus{.own = true, .signX = 1, .signY = 1};
+constexpr SensorMove kSensorMinusMinus{.own = true, .signX = -1, .signY = -1};
+constexpr SensorMove kSensorMinusPlusFlushed{.own = true, .signX = -1, .signY = 1, .flush = true};
+constexpr SensorMove kSensorAtPoint{.own = true};
+constexpr SensorMove kSensorAtPointFlushed{.own = true, .flush = true};
 constexpr auto kIfInitialised = EndOfJobGate::IfInitialised;
 
 const HpglDialectRow kRows[] = {
-    HPGL_ROW(AnaGraph, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen),
-    HPGL_ROW(Apd, .texts = kApd, .chunkSize = 64, .bufferMoves = true, .endOfJob = kIfOpen),
-    HPGL_ROW(ArtSign, .texts = kHpglSemicolon, .crossOffset = 500),
-    HPGL_ROW(Asc365, .texts = kAsc365, .chunkSize = 64, .endOfJob = kIfOpen),
+    HPGL_ROW(AnaGraph, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
+    HPGL_ROW(Apd, .texts = kApd, .chunkSize = 64, .bufferMoves = true, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
+    HPGL_ROW(ArtSign, .texts = kHpglSemicolon, .crossOffset = 500, .sensor = kSensorAtPoint),
+    HPGL_ROW(Asc365, .texts = kAsc365, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus),
     HPGL_ROW_HELD(BlackCatHpgl, BlackCat, .texts = kBlackCatSemicolon, .models = kBlackCatModels,
                   .crossOffset = 500, .chunkSize = 64, .endOfJob = EndOfJobGate::Once, .initSpeed = 97,
-                  .initSpeedModel1 = 8, .initSpeedPrefix = "P1;"),
-    HPGL_ROW(Blacksail, .texts = kRedsail, .crossOffset = 500, .chunkSize = 64),
+                  .initSpeedModel1 = 8, .initSpeedPrefix = "P1;", .sensor = kSensorPlusMinus, .terminator = true),
+    HPGL_ROW(Blacksail, .texts = kRedsail, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint),
     HPGL_ROW(Bridge, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endPauses = true),
+             .endPauses = true, .sensor = kSensorAtPointFlushed),
     HPGL_ROW(Calortrans, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endPauses = true),
-    HPGL_ROW(Cotek, .texts = kRedsail, .crossOffset = 500),
+             .endPauses = true, .sensor = kSensorAtPointFlushed),
+    HPGL_ROW(Cotek, .texts = kRedsail, .crossOffset = 500, .sensor = kSensorAtPoint),
     HPGL_ROW(CutOk, .texts = kCutOk, .crossOffset = 1000, .chunkSize = 96, .endOfJob = EndOfJobGate::Always,
-             .endPauses = true, .resolution = 1000),
+             .endPauses = true, .resolution = 1000, .sensor = kSensorMinusPlusFlushed),
     HPGL_ROW(Dgi, .texts = kDgi, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endRemembers = true, .endPauses = true),
-    HPGL_ROW(Dika, .texts = kDika, .chunkSize = 64, .bufferMoves = true, .endOfJob = kIfOpen),
-    HPGL_ROW(EastSign, .texts = kHpglSemicolon, .crossOffset = 500),
-    HPGL_ROW(FlyCut, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen),
+             .endRemembers = true, .endPauses = true, .sensor = kSensorAtPoint),
+    HPGL_ROW(Dika, .texts = kDika, .chunkSize = 64, .bufferMoves = true, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
+    HPGL_ROW(EastSign, .texts = kHpglSemicolon, .crossOffset = 500, .sensor = kSensorAtPoint),
+    HPGL_ROW(FlyCut, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
     HPGL_ROW(Gazelle, .texts = kCutOk, .crossOffset = 1000, .chunkSize = 96, .endOfJob = EndOfJobGate::Always,
-             .endPauses = true, .resolution = 1000),
-    HPGL_ROW_HELD(GerCutter, Brondel, .texts = kGerCutter, .chunkSize = 64, .endOfJob = kIfOpen),
+             .endPauses = true, .resolution = 1000, .sensor = kSensorMinusPlusFlushed),
+    HPGL_ROW_HELD(GerCutter, Brondel, .texts = kGerCutter, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus),
     HPGL_ROW(Goldcut, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endPauses = true),
+             .endPauses = true, .sensor = kSensorAtPoint),
     HPGL_ROW_HELD(Helo, Brondel, .texts = kHelo, .chunkSize = 64, .endOfJob = kIfOpen, .initSpeed = 97,
-                  .initSpeedPrefix = "P1;"),
+                  .initSpeedPrefix = "P1;", .sensor = kSensorPlusMinus),
     HPGL_ROW(Ioline, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endPauses = true),
+             .endPauses = true, .sensor = kSensorAtPoint),
     HPGL_ROW(JiaChen, .texts = kJiaChen, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endRemembers = true, .endPauses = true),
+             .endRemembers = true, .endPauses = true, .sensor = kSensorAtPoint),
     HPGL_ROW(Jinka, .texts = kJinka, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endPauses = true),
+             .endPauses = true, .sensor = kSensorAtPoint),
     HPGL_ROW(Kasa, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endPauses = true),
+             .endPauses = true, .sensor = kSensorAtPoint),
     HPGL_ROW(Kaspel, .texts = kKaspel, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen,
-             .tool = ToolSelect::PenNumber),
-    HPGL_ROW_HELD(Katana, BlackCat, .texts = kKatana, .chunkSize = 64, .endOfJob = kIfOpen, .initSpeed = 97),
+             .tool = ToolSelect::PenNumber, .sensor = kSensorPlusPlus),
+    HPGL_ROW_HELD(Katana, BlackCat, .texts = kKatana, .chunkSize = 64, .endOfJob = kIfOpen, .initSpeed = 97, .sensor = kSensorPlusMinus),
     HPGL_ROW(KingCut, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endPauses = true),
+             .endPauses = true, .sensor = kSensorAtPointFlushed),
     HPGL_ROW_HELD(Liyu, Brondel, .texts = kLiyu, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-                  .endRemembers = true, .endPauses = true),
+                  .endRemembers = true, .endPauses = true, .sensor = kSensorAtPoint),
     HPGL_ROW(Marsh, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endPauses = true),
-    HPGL_ROW(Mutoh, .texts = kMutoh, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen),
-    HPGL_ROW(MyCut, .texts = kMyCut, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen),
+             .endPauses = true, .sensor = kSensorAtPoint),
+    HPGL_ROW(Mutoh, .texts = kMutoh, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen, .sensor = kSensorPlusPlus),
+    HPGL_ROW(MyCut, .texts = kMyCut, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen, .sensor = kSensorPlusPlus),
     HPGL_ROW_HELD(OmniSignPlus, Ystrom, .texts = kBlackCatSemicolon, .chunkSize = 64,
-                  .endOfJob = EndOfJobGate::Once, .speedForce = true, .speedForcePrefix = "P1;"),
-    HPGL_ROW(Parvel, .texts = kKaspel, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen),
+                  .endOfJob = EndOfJobGate::Once, .speedForce = true, .speedForcePrefix = "P1;", .sensor = kSensorPlusMinus, .terminator = true),
+    HPGL_ROW(Parvel, .texts = kKaspel, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen, .sensor = kSensorPlusPlus),
     HPGL_ROW(PCut, .texts = kBridge, .crossOffset = 500, .endOfJob = kIfInitialised, .endPauses = true),
     HPGL_ROW(PixMax, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endPauses = true),
+             .endPauses = true, .sensor = kSensorAtPointFlushed),
     HPGL_ROW(PlotterGeneric, .texts = kSilent, .models = kPlotterGenericModels, .chunkSize = 64,
-             .endOfJob = kIfOpen),
+             .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
     HPGL_ROW(PowerCut, .texts = kPowerCut, .crossOffset = 500, .chunkSize = 64, .chunkDelay = 20,
-             .endOfJob = kIfInitialised, .endRemembers = true, .endPauses = true),
+             .endOfJob = kIfInitialised, .endRemembers = true, .endPauses = true, .sensor = kSensorMinusMinus),
     HPGL_ROW(Quellmark, .texts = kHpglShortInit, .dmpl = &kDmpl, .crossOffset = 500,
-             .endOfJob = EndOfJobGate::MoveHome, .endRemembers = true),
-    HPGL_ROW_HELD(Rabbit, Brondel, .texts = kKatana, .endOfJob = kIfOpen, .initSpeed = 97),
+             .endOfJob = EndOfJobGate::MoveHome, .endRemembers = true, .sensor = kSensorAtPoint),
+    HPGL_ROW_HELD(Rabbit, Brondel, .texts = kKatana, .endOfJob = kIfOpen, .initSpeed = 97, .sensor = kSensorPlusMinus),
     HPGL_ROW(Ramtin, .texts = kHpglShortInit, .dmpl = &kDmpl, .crossOffset = 500,
-             .endOfJob = EndOfJobGate::MoveHome, .endRemembers = true),
-    HPGL_ROW(Redsail, .texts = kRedsail, .crossOffset = 500, .chunkSize = 64),
+             .endOfJob = EndOfJobGate::MoveHome, .endRemembers = true, .sensor = kSensorAtPoint),
+    HPGL_ROW(Redsail, .texts = kRedsail, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint),
     HPGL_ROW(Refine, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-             .endPauses = true),
+             .endPauses = true, .sensor = kSensorAtPointFlushed),
     HPGL_ROW(Rheinstern, .texts = kRheinstern, .crossOffset = 500, .endOfJob = kIfInitialised,
-             .endRemembers = true, .endPauses = true),
+             .endRemembers = true, .endPauses = true, .sensor = kSensorPlusPlus),
     HPGL_ROW(Secabo, .texts = kSecaboOthers, .models = kSecaboModels, .crossOffset = 500, .chunkSize = 64,
-             .endOfJob = kIfInitialised, .endRemembers = true, .endPauses = true),
-    HPGL_ROW(SignKey, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen),
-    HPGL_ROW(SignMax, .texts = kRedsail, .crossOffset = 500, .chunkSize = 64),
+             .endOfJob = kIfInitialised, .endRemembers = true, .endPauses = true, .sensor = kSensorAtPointFlushed),
+    HPGL_ROW(SignKey, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
+    HPGL_ROW(SignMax, .texts = kRedsail, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint),
     HPGL_ROW(SilverBullet, .texts = kSilverBullet, .models = kSilverBulletModels, .chunkSize = 64,
-             .endOfJob = kIfOpen, .speedForce = true, .tool = ToolSelect::SpClosingRun),
-    HPGL_ROW_HELD(UKCutter, VicSign, .texts = kHpglSemicolon, .crossOffset = 500, .chunkSize = 64),
+             .endOfJob = kIfOpen, .speedForce = true, .tool = ToolSelect::SpClosingRun, .sensor = kSensorPlusMinus, .sensorModel1 = kSensorMinusMinus, .terminator = true),
+    HPGL_ROW_HELD(UKCutter, VicSign, .texts = kHpglSemicolon, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint),
     HPGL_ROW_HELD(Vevor, Seiki, .texts = kVevor, .models = kVevorModels, .crossOffset = 500,
-                  .tool = ToolSelect::SpChanged),
-    HPGL_ROW(VicSign, .texts = kHpglSemicolon, .crossOffset = 500, .chunkSize = 64),
+                  .tool = ToolSelect::SpChanged, .sensor = kSensorAtPoint),
+    HPGL_ROW(VicSign, .texts = kHpglSemicolon, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint),
     HPGL_ROW(VinylExpress, .texts = kVinylExpress, .models = kVinylExpressModels),
     HPGL_ROW(Ystrom, .texts = kBlackCatSemicolon, .chunkSize = 64, .endOfJob = EndOfJobGate::Once,
-             .speedForce = true, .speedForcePrefix = "P1;"),
+             .speedForce = true, .speedForcePrefix = "P1;", .sensor = kSensorPlusMinus, .terminator = true),
 };
 
 #undef HPGL_ROW
@@ -424,4 +431,28 @@ bool CQN_VeskDeviceHpglDialect::TestConnection()
         FlushAll();
     }
     return EndTest();
+}
+
+void CQN_VeskDeviceHpglDialect::MoveSensorTo(std::int32_t x, std::int32_t y)
+{
+    const bool firstModel = cutter && cutter->GetModelIndex() == 1;
+    const SensorMove& move = firstModel && row_.sensorModel1.own ? row_.sensorModel1 : row_.sensor;
+    if (!move.own) {
+        CQN_VeskDeviceHpgl::MoveSensorTo(x, y);
+        return;
+    }
+    const CQN_VeskCutterSettings* model = Model();
+    const std::int32_t lx = model ? model->lx : 0;
+    const std::int32_t ly = model ? model->ly : 0;
+    MoveTo(x + move.signX * lx, y + move.signY * ly);
+    if (move.flush)
+        FlushAll();
+}
+
+void CQN_VeskDeviceHpglDialect::SendTerminator()
+{
+    if (!row_.terminator)
+        return;
+    text += ';';
+    FlushAll();
 }

@@ -49,6 +49,15 @@ enum class EndOfJobGate {
     MoveHome,       ///< after SendInit: a pen-up move home (flag 1) or remember (flag 2); no text
 };
 
+/// How a row moves the mark sensor to a point: a pen-up move to the point
+/// plus the model's sensor offset times the signs, written out when asked.
+struct SensorMove
+{
+    bool own = false; ///< false: the family's move with its initialisation
+    std::int8_t signX = 0, signY = 0;
+    bool flush = false;
+};
+
 /// How a row's SelectTool speaks.
 enum class ToolSelect {
     None,
@@ -100,6 +109,11 @@ struct HpglDialectRow
     ToolSelect tool = ToolSelect::None;
     /// Steps per inch; 0 keeps the family's.
     double resolution = 0;
+    SensorMove sensor = {};
+    /// The sensor move of model 1 where it differs; `own` false: none.
+    SensorMove sensorModel1 = {};
+    /// SendTerminator closes with ";" and writes it out.
+    bool terminator = false;
 };
 
 /// The rows of every brand that the table serves.
@@ -126,6 +140,8 @@ public:
     void SelectTool(CQN_VeskCutterSettingsToolData* tool) override;
     [[nodiscard]] double GetResolution() override;
     [[nodiscard]] bool TestConnection() override;
+    void MoveSensorTo(std::int32_t x, std::int32_t y) override;
+    void SendTerminator() override;
 
     [[nodiscard]] const HpglDialectRow& Row() const { return row_; }
     /// The texts of the current model.

@@ -408,6 +408,48 @@ TEST_F(HpglDriver, ConnectionTestsFindOpenAndSendTheirMoves)
     EXPECT_FALSE(Driver(DriverKind::Redsail)->TestConnection()) << "a row without a test has none";
 }
 
+TEST_F(HpglDriver, SensorMovesAndTerminators)
+{
+    brand.model->lx = 30;
+    brand.model->ly = 40;
+    struct Case
+    {
+        DriverKind kind;
+        int model;
+        const char* text;    ///< left in the buffer
+        const char* written; ///< received by the machine
+    };
+    for (const auto& [kind, model, text, written] : std::initializer_list<Case>{
+             {DriverKind::AnaGraph, 0, "", "PU130,160;"},
+             {DriverKind::Dika, 0, "U130,160 ", ""},
+             {DriverKind::CutOk, 0, "", "PU70,240;"},
+             {DriverKind::Rheinstern, 0, "", "PU130,240;"},
+             {DriverKind::Bridge, 0, "", "U100,200 "},
+             {DriverKind::SilverBullet, 1, "", "U70,160;"},
+             {DriverKind::SilverBullet, 0, "", "U130,160;"},
+             // The family's move sends the initialisation first.
+             {DriverKind::PCut, 0, "", ";:H A L0 ECN U U100,200 "},
+         }) {
+        brand.SetModelIndex(model);
+        auto driver = Driver(kind);
+        ASSERT_TRUE(driver->FindDevice());
+        ASSERT_TRUE(driver->Connection()->Open({}));
+        machine.received.clear();
+        driver->MoveSensorTo(100, 200);
+        EXPECT_EQ(driver->text, text) << driver->Row().className;
+        EXPECT_EQ(machine.received, written) << driver->Row().className << " model " << model;
+    }
+    for (const auto& [kind, written] : std::initializer_list<std::pair<DriverKind, const char*>>{
+             {DriverKind::AnaGraph, ";"}, {DriverKind::Redsail, ""}}) {
+        auto driver = Driver(kind);
+        ASSERT_TRUE(driver->FindDevice());
+        ASSERT_TRUE(driver->Connection()->Open({}));
+        machine.received.clear();
+        driver->SendTerminator();
+        EXPECT_EQ(machine.received, written) << driver->Row().className;
+    }
+}
+
 TEST_F(HpglDriver, CutToFileHoldsTheSameBytes)
 {
     const fs::path chosen = TempFolder() / "design.plt";
