@@ -1,6 +1,7 @@
 // Cutting each colour as a job of its own: the job dialog asked for each
 // job, and a skipped job never reaches the machine.
 #include "FlowTestSupport.h"
+#include "LookAt.h"
 
 #include "cutters/CutterSettingsToolData.h"
 #include "cutui/controls/GeneralControls.h"
@@ -71,6 +72,7 @@ TEST_F(CutByColorFlow, EachColourIsAJobAndASkippedJobIsNotCut)
         };
     };
     auto flow = MakeFlow({[](CQN_Dialog& dialog) {
+                              LookAtWhileAsked();
                               EXPECT_TRUE(CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut)));
                           },
                           answer(CQN_VeskCutColorJobDialog4::CutButton), answer(CQN_VeskCutColorJobDialog4::SkipButton),

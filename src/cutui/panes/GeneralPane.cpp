@@ -6,6 +6,10 @@
 #include "cutters/CutterSettingsToolData.h"
 #include "cutui/CutHost.h"
 #include "drivers/Device.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
 
@@ -24,6 +28,15 @@ int Id(MaterialItem item)
 using P = CQN_VeskCutSettings2Pane_General4;
 
 constexpr std::uint32_t kDorskBrand = 36;
+/// Labels of the pane's own beside lists of the material controls.
+constexpr int kMaterialLabel = 30101, kBladeLabel = 30102, kCutSpeedLabel = 30103, kZUpSpeedLabel = 30104,
+              kLiftSpeedLabel = 30105, kPlungeSpeedLabel = 30106;
+/// Each such label and the list it names.
+constexpr std::pair<int, MaterialItem> kListLabels[] = {
+    {kMaterialLabel, MaterialItem::PresetList},     {kBladeLabel, MaterialItem::HolderList},
+    {kCutSpeedLabel, MaterialItem::CutSpeedList},   {kZUpSpeedLabel, MaterialItem::ZUpSpeedList},
+    {kLiftSpeedLabel, MaterialItem::LiftSpeedList}, {kPlungeSpeedLabel, MaterialItem::PlungeSpeedList},
+};
 constexpr std::uint32_t kOvercutBit = 0x800;
 constexpr std::uint32_t kMaterialBit = 0x40;
 
@@ -72,10 +85,10 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
         Row({Label(Id(MaterialItem::ToolLabel), "Tool:"), DropDown(Id(MaterialItem::ToolList)).Chars(10).Name("Tool"),
              Label(Id(MaterialItem::LineTypeLabel), "Line:"),
              DropDown(Id(MaterialItem::LineTypeList)).Chars(10).Name("Line type")}),
-        Row({Label("Material:"), DropDown(Id(MaterialItem::PresetList)).Chars(20).Name("Material preset").Grow(1),
+        Row({Label(kMaterialLabel, "Material:"), DropDown(Id(MaterialItem::PresetList)).Chars(20).Name("Material preset").Grow(1),
              Button(Id(MaterialItem::AddPreset), "Add").Tip("Add a material preset"),
              Button(Id(MaterialItem::DeletePreset), "Delete").Tip("Delete the material preset")}),
-        Row({Label("Blade:"), DropDown(Id(MaterialItem::HolderList)).Chars(20).Name("Blade preset").Grow(1),
+        Row({Label(kBladeLabel, "Blade:"), DropDown(Id(MaterialItem::HolderList)).Chars(20).Name("Blade preset").Grow(1),
              Button(Id(MaterialItem::AddBladePreset), "Add").Tip("Add a blade preset"),
              Button(Id(MaterialItem::DeleteBladePreset), "Delete").Tip("Delete the blade preset")}),
         ecraft ? Layout(Stretch())
@@ -100,10 +113,11 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
         LabelledList(MaterialItem::BladeDepthLabel, "Blade Depth:", MaterialItem::BladeDepthList, "Blade depth"),
         LabelledList(MaterialItem::StartDepthLabel, "Start Depth:", MaterialItem::StartDepthList, "Start depth"),
         LabelledList(MaterialItem::EndDepthLabel, "End Depth:", MaterialItem::EndDepthList, "End depth"),
-        Row({Label("Cut Speed:"), Stretch(), DropDown(Id(MaterialItem::CutSpeedList)).Chars(8).Name("Cut speed"),
-             Label("Up Speed:"), DropDown(Id(MaterialItem::ZUpSpeedList)).Chars(8).Name("Z up speed")}),
-        Row({Label("Lift Speed:"), Stretch(), DropDown(Id(MaterialItem::LiftSpeedList)).Chars(8).Name("Lift speed"),
-             Label("Plunge Speed:"), DropDown(Id(MaterialItem::PlungeSpeedList)).Chars(8).Name("Plunge speed")}),
+        Row({Label(kCutSpeedLabel, "Cut Speed:"), Stretch(), DropDown(Id(MaterialItem::CutSpeedList)).Chars(8).Name("Cut speed"),
+             Label(kZUpSpeedLabel, "Up Speed:"), DropDown(Id(MaterialItem::ZUpSpeedList)).Chars(8).Name("Z up speed")}),
+        Row({Label(kLiftSpeedLabel, "Lift Speed:"), Stretch(), DropDown(Id(MaterialItem::LiftSpeedList)).Chars(8).Name("Lift speed"),
+             Label(kPlungeSpeedLabel, "Plunge Speed:"),
+             DropDown(Id(MaterialItem::PlungeSpeedList)).Chars(8).Name("Plunge speed")}),
     });
     Layout options = Column({
         CheckBox(Id(GeneralItem::SoftwareSpeed), "Use Software Speed and Force"),
@@ -178,6 +192,22 @@ bool CQN_VeskCutSettings2Pane_General4::OnInitDialog()
         break;
     default:
         break;
+    }
+    // The template holds the controls of every model; what the model has
+    // not bound stays out of sight, labels with their lists.
+    for (const int item : GetItemIds()) {
+        const bool ownLabel = std::any_of(std::begin(kListLabels), std::end(kListLabels),
+                                          [item](const auto& pair) { return pair.first == item; });
+        if (ownLabel || FindRegisteredControl(item) != nullptr)
+            continue;
+        CQN_Control unbound;
+        if (unbound.AttachToDialogItem(item, *this))
+            unbound.Show(false);
+    }
+    for (const auto& [label, list] : kListLabels) {
+        CQN_Control text;
+        if (text.AttachToDialogItem(label, *this))
+            text.Show(FindRegisteredControl(Id(list)) != nullptr);
     }
     LoadControls();
     UpdateControls();
