@@ -200,3 +200,25 @@ TEST_F(GeneralControls, TheMultiCutListHoldsTwentyChoices)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GeneralControls, ANamedPresetIsRefusedWhenTakenUnlessReplacedAndItsValuesShow)
+{
+    Run([this](Host& host, CQN_DialogDriver& d) {
+        EXPECT_EQ(host.AddMaterialPresetNamed(CQN_WideString("Vinyl A"), 4, 6, false), 1);
+        EXPECT_EQ(host.AddMaterialPresetNamed(CQN_WideString("Vinyl A"), 5, 7, false), -1) << "the name is taken";
+        EXPECT_EQ(host.AddMaterialPresetNamed(CQN_WideString("Vinyl A"), 5, 7, true), 1);
+        CQN_VeskCutMaterialPreset* preset =
+            brand.model->GetMaterialPresetManager()->FindUserByName(CQN_WideString("Vinyl A"), nullptr);
+        ASSERT_NE(preset, nullptr);
+        EXPECT_EQ(preset->speed, 5);
+        host.ApplyPresetSpeedAndForce(preset);
+        EXPECT_EQ(host.GetCurrentToolData()->spc, 5);
+        EXPECT_EQ(host.GetCurrentToolData()->prs, 7);
+        host.ApplyPresetSpeedAndForce(nullptr); // nothing happens
+        d.Click(kIdCancel);
+    });
+}
+
+} // namespace

@@ -1023,6 +1023,79 @@ void CQN_VeskCutSettingsMaterialControls4::AddMaterialPreset()
     OnMaterialPresetSelected();
 }
 
+int CQN_VeskCutSettingsMaterialControls4::AddMaterialPresetNamed(const CQN_WideString& name, int speed, int force,
+                                                                 bool replace)
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    CQN_VeskCutMaterialPresetManager* presets = model != nullptr ? model->GetMaterialPresetManager() : nullptr;
+    if (presets == nullptr)
+        return -1;
+    CQN_VeskCutMaterialPreset* existing = presets->FindUserByName(name, nullptr);
+    if (existing != nullptr && !replace)
+        return -1;
+    auto made = std::make_unique<CQN_VeskCutMaterialPreset>(name, speed, force, PresetType::Cut);
+    made->builtIn = false;
+    CQN_VeskCutMaterialPreset* preset = existing;
+    if (existing != nullptr) {
+        existing->CopyFrom(*made);
+    } else {
+        preset = made.get();
+        if (!presets->AddUserPreset(std::move(made), 0))
+            return -1;
+    }
+    presets->SetCurrentPreset(preset);
+    if (current_ != nullptr)
+        current_->SetMaterialPreset(preset);
+    FillMaterialPresetList();
+    presets->SetChanged(true);
+    (void)SavePresetFiles();
+    return 1;
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ApplyPresetSpeed(const CQN_VeskCutMaterialPreset* preset)
+{
+    if (preset == nullptr || current_ == nullptr)
+        return;
+    current_->spc = preset->speed;
+    ShowSlider(speedSlider_, speedText_, current_->spc, true);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ApplyPresetUpSpeed(const CQN_VeskCutMaterialPreset* preset)
+{
+    if (preset == nullptr || current_ == nullptr)
+        return;
+    current_->spu = preset->upSpeed;
+    ShowSlider(upSpeedSlider_, upSpeedText_, current_->spu, true);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ApplyPresetForce(const CQN_VeskCutMaterialPreset* preset)
+{
+    if (preset == nullptr || current_ == nullptr)
+        return;
+    current_->prs = preset->pressure;
+    ShowSlider(forceSlider_, forceText_, current_->prs, false);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ApplyPresetScoreForce(const CQN_VeskCutMaterialPreset* preset)
+{
+    if (preset == nullptr || current_ == nullptr)
+        return;
+    current_->prsc = preset->secondPressure;
+    ShowSlider(scoreSlider_, scoreText_, current_->prsc, false);
+}
+
+void CQN_VeskCutSettingsMaterialControls4::ApplyPresetSpeedAndForce(const CQN_VeskCutMaterialPreset* preset)
+{
+    if (preset == nullptr || current_ == nullptr)
+        return;
+    ApplyPresetSpeed(preset);
+    if (featuresB_.Has(kUpSpeedGroup))
+        ApplyPresetUpSpeed(preset);
+    ApplyPresetForce(preset);
+    if (featuresB_.Has(kScoreGroup))
+        ApplyPresetScoreForce(preset);
+}
+
 void CQN_VeskCutSettingsMaterialControls4::DeleteMaterialPreset()
 {
     CQN_VeskCutterSettings* model = GetMaterialModel();

@@ -170,6 +170,16 @@ public:
     CQN_VeskCutMaterialPreset* GetCurrentMaterialPreset();
     void EnableSpeedAndForce(bool enable);
     virtual void EnableControls(bool enable);
+    /// Adds a user cut preset of the name, speed and force and makes it the
+    /// current one; -1 when the name is taken and `replace` is false, else 1.
+    int AddMaterialPresetNamed(const CQN_WideString& name, int speed, int force, bool replace);
+    /// The preset's speed, up speed, force and score force go into the
+    /// current tool data and show (the groups the model has); null does nothing.
+    void ApplyPresetSpeedAndForce(const CQN_VeskCutMaterialPreset* preset);
+    void ApplyPresetSpeed(const CQN_VeskCutMaterialPreset* preset);
+    void ApplyPresetUpSpeed(const CQN_VeskCutMaterialPreset* preset);
+    void ApplyPresetForce(const CQN_VeskCutMaterialPreset* preset);
+    void ApplyPresetScoreForce(const CQN_VeskCutMaterialPreset* preset);
     /// 0 inch, 1 mm, 2 cm; answers the measure boxes' unit code (1, 2, 3).
     virtual int SetUnits(int unit);
 
