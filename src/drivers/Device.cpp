@@ -13,10 +13,14 @@
 const char* DriverMessageText(DriverMessage id)
 {
     switch (id) {
-    case DriverMessage::Initializing: return "Initializing...";
-    case DriverMessage::Cutting: return "Cutting...";
-    case DriverMessage::Saving: return "Saving...";
-    case DriverMessage::Scanning: return "Scanning...";
+    case DriverMessage::Initializing:
+        return "Initializing...";
+    case DriverMessage::Cutting:
+        return "Cutting...";
+    case DriverMessage::Saving:
+        return "Saving...";
+    case DriverMessage::Scanning:
+        return "Scanning...";
     }
     return "";
 }
@@ -54,7 +58,10 @@ public:
     bool WriteCutterXml(CQN_XmlWriter& writer) const override { return brand_.WriteCutterXml(writer); }
 
 private:
-    CQN_VeskCutterSettings* Model() const { return HasCurrentSettings() ? brand_.GetCurrentSettings() : nullptr; }
+    CQN_VeskCutterSettings* Model() const
+    {
+        return HasCurrentSettings() ? brand_.GetCurrentSettings() : nullptr;
+    }
     CQN_VeskCutter& brand_;
 };
 
@@ -67,9 +74,15 @@ CQN_VeskDevice::CQN_VeskDevice(CQN_VeskCutter& brand, CQN_Clock& c)
 
 CQN_VeskDevice::~CQN_VeskDevice() = default;
 
-CQN_TransportOwner* CQN_VeskDevice::Owner() { return owner_.get(); }
+CQN_TransportOwner* CQN_VeskDevice::Owner()
+{
+    return owner_.get();
+}
 
-void CQN_VeskDevice::RememberModelIndex() { modelIndex = cutter ? cutter->GetModelIndex() : 0; }
+void CQN_VeskDevice::RememberModelIndex()
+{
+    modelIndex = cutter ? cutter->GetModelIndex() : 0;
+}
 
 CQN_VeskCutterSettings* CQN_VeskDevice::Model() const
 {
@@ -102,7 +115,10 @@ void CQN_VeskDevice::SetOutputPath(const std::string* path)
         outputPath = std::make_unique<std::string>(*path);
 }
 
-bool CQN_VeskDevice::Cancelled() const { return progress && progress->cancel_requested.load(); }
+bool CQN_VeskDevice::Cancelled() const
+{
+    return progress && progress->cancel_requested.load();
+}
 
 bool CQN_VeskDevice::Sleep(std::int32_t milliseconds)
 {
@@ -189,4 +205,7 @@ void CQN_VeskDevice::AddOriginOffsetsInt(std::int32_t& x, std::int32_t& y) const
     y += originY + copyOffsetY + (model ? model->rtoy : 0);
 }
 
-bool CQN_VeskDevice::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p) { return PrepareCut(ctx, p); }
+bool CQN_VeskDevice::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
+{
+    return PrepareCut(ctx, p);
+}

@@ -35,7 +35,13 @@ enum class DriverError : std::int32_t {
 
 /// Current action of the paths being sent.
 enum class CutAction : std::int32_t {
-    None = 0, Cut = 1, Draw = 2, Score = 3, FlexCutSumma = 4, FlexCutDorsk = 5, Creasing = 6
+    None = 0,
+    Cut = 1,
+    Draw = 2,
+    Score = 3,
+    FlexCutSumma = 4,
+    FlexCutDorsk = 5,
+    Creasing = 6
 };
 
 /// Progress message ids of the cut run (the drivers string table).
@@ -164,7 +170,7 @@ public:
     std::int32_t chunkSize = 32;
     bool bufferMoves = false;
     bool singleWrite = false;
-    std::int32_t chunkDelay = 10;     ///< ms after each chunk
+    std::int32_t chunkDelay = 10;      ///< ms after each chunk
     std::int32_t endOfJobDelay = 2000; ///< ms after the end of a job
     /// Paced output for slow links: every flush writes `pacedChunkSize`
     /// bytes at a time with a pause that grows as factor^exponent + base.

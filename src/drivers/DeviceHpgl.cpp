@@ -53,7 +53,10 @@ CQN_VeskDeviceHpgl::CQN_VeskDeviceHpgl(CQN_VeskCutter& brand, CQN_Clock& c, CQN_
     connection = &holder;
 }
 
-CQN_VeskDeviceHpgl::~CQN_VeskDeviceHpgl() { CQN_VeskDeviceHpgl::Release(); }
+CQN_VeskDeviceHpgl::~CQN_VeskDeviceHpgl()
+{
+    CQN_VeskDeviceHpgl::Release();
+}
 
 bool CQN_VeskDeviceHpgl::Release()
 {
@@ -116,7 +119,8 @@ void CQN_VeskDeviceHpgl::SetText(std::string_view replacement)
     text = replacement;
 }
 
-void CQN_VeskDeviceHpgl::AppendPoint(std::string_view prefix, std::int32_t x, std::int32_t y, std::string_view suffix)
+void CQN_VeskDeviceHpgl::AppendPoint(std::string_view prefix, std::int32_t x, std::int32_t y,
+                                     std::string_view suffix)
 {
     text += prefix;
     text += fmt::format_int(x).str();
@@ -132,9 +136,18 @@ void CQN_VeskDeviceHpgl::AppendNumber(std::string_view prefix, std::int32_t valu
     text += suffix;
 }
 
-void CQN_VeskDeviceHpgl::PenUp(std::int32_t x, std::int32_t y) { AppendPoint("U", x, y, " "); }
-void CQN_VeskDeviceHpgl::PenDown(std::int32_t x, std::int32_t y) { AppendPoint("D", x, y, " "); }
-void CQN_VeskDeviceHpgl::EndPage() { text += "!PG;"; }
+void CQN_VeskDeviceHpgl::PenUp(std::int32_t x, std::int32_t y)
+{
+    AppendPoint("U", x, y, " ");
+}
+void CQN_VeskDeviceHpgl::PenDown(std::int32_t x, std::int32_t y)
+{
+    AppendPoint("D", x, y, " ");
+}
+void CQN_VeskDeviceHpgl::EndPage()
+{
+    text += "!PG;";
+}
 
 void CQN_VeskDeviceHpgl::SendInit()
 {
@@ -148,6 +161,14 @@ void CQN_VeskDeviceHpgl::SendInit()
     allowNegative = model && model->allow_negative;
 }
 
+void CQN_VeskDeviceHpgl::RegMarkCommand(const CQN_VeskRegMarksBase* marks, std::int32_t x, std::int32_t y,
+                                        std::int32_t a, std::int32_t b)
+{
+    (void)marks, (void)x, (void)y;
+    AppendNumber("TB25,", b, ",");
+    AppendNumber("", a, ";CT1;\n");
+}
+
 void CQN_VeskDeviceHpgl::MoveHeadTo(std::int32_t x, std::int32_t y)
 {
     if (!initialised)
@@ -156,7 +177,10 @@ void CQN_VeskDeviceHpgl::MoveHeadTo(std::int32_t x, std::int32_t y)
     FlushAll();
 }
 
-void CQN_VeskDeviceHpgl::MoveSensorTo(std::int32_t x, std::int32_t y) { CQN_VeskDeviceHpgl::MoveHeadTo(x, y); }
+void CQN_VeskDeviceHpgl::MoveSensorTo(std::int32_t x, std::int32_t y)
+{
+    CQN_VeskDeviceHpgl::MoveHeadTo(x, y);
+}
 
 void CQN_VeskDeviceHpgl::SendEndOfJob(std::int32_t flags)
 {
@@ -556,16 +580,27 @@ bool CQN_VeskDeviceHpgl::SendCommands()
                     curUp_ = upSpeed, curSpeed_ = speed, curForce_ = secondForce;
                     action = CutAction::Score;
                     break;
-                case CommandType::ActionFlexCutSumma: BeginFlexCutSumma(); break;
-                case CommandType::ActionFlexCutDorsk: action = CutAction::FlexCutDorsk; break;
-                case CommandType::ActionCreasing: action = CutAction::Creasing; break;
-                case CommandType::BeginPierce: pierce = true; break;
-                case CommandType::EndPierce: pierce = false; break;
+                case CommandType::ActionFlexCutSumma:
+                    BeginFlexCutSumma();
+                    break;
+                case CommandType::ActionFlexCutDorsk:
+                    action = CutAction::FlexCutDorsk;
+                    break;
+                case CommandType::ActionCreasing:
+                    action = CutAction::Creasing;
+                    break;
+                case CommandType::BeginPierce:
+                    pierce = true;
+                    break;
+                case CommandType::EndPierce:
+                    pierce = false;
+                    break;
                 case CommandType::MultiCutPass:
                     passCount_ = CommandAs<CQN_VeskHpglCommandMultiCutPass>(record).value;
                     break;
                 case CommandType::CutToolData: {
-                    CQN_VeskCutterSettingsToolData* tool = CommandAs<CQN_VeskHpglCommandCutToolData>(record).toolData;
+                    CQN_VeskCutterSettingsToolData* tool =
+                        CommandAs<CQN_VeskHpglCommandCutToolData>(record).toolData;
                     SelectTool(tool);
                     toolData = tool;
                     if (tool) {
@@ -587,7 +622,8 @@ bool CQN_VeskDeviceHpgl::SendCommands()
                 case CommandType::CutLineStart:
                     SendLeadIn(CommandAs<CQN_VeskHpglCommandCutLineStart>(record));
                     break;
-                default: break; // travel moves and the rest: the next path starts with a pen-up move
+                default:
+                    break; // travel moves and the rest: the next path starts with a pen-up move
                 }
                 if (progress)
                     progress->Step(1);

@@ -15,6 +15,7 @@
 #include <string_view>
 
 class CQN_VeskHpglCommandCutPath;
+class CQN_VeskRegMarksBase;
 class CQN_VeskHpglCommandCutLineStart;
 
 /// Flags of SendEndOfJob.
@@ -44,6 +45,10 @@ public:
     /// initialisation first when it has not gone out.
     virtual void MoveHeadTo(std::int32_t x, std::int32_t y);
     virtual void MoveSensorTo(std::int32_t x, std::int32_t y);
+    /// Asks the machine to find the marks `a` by `b` steps apart: "TB25,b,a;CT1;"
+    /// and a line feed. The mark set and the point are for brands.
+    virtual void RegMarkCommand(const CQN_VeskRegMarksBase* marks, std::int32_t x, std::int32_t y,
+                                std::int32_t a, std::int32_t b);
     /// Closes a command that a dialog left open; nothing in the family base.
     virtual void SendTerminator() {}
     /// Resets the position, sends the initialisation and its extras.
@@ -60,7 +65,8 @@ public:
     /// it; false stops the cut with error 28. True where nothing is read.
     [[nodiscard]] virtual bool ReadMarksIfNeeded() { return true; }
     /// Mask: 1 up speed, 2 speed, 4 force.
-    virtual void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce, std::int32_t mask)
+    virtual void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
+                                std::int32_t mask)
     {
         (void)up, (void)cutSpeed, (void)cutForce, (void)mask;
     }
@@ -69,7 +75,10 @@ public:
         (void)tool, (void)pass, (void)passes;
     }
     [[nodiscard]] virtual bool SendPrologue() { return true; }
-    virtual void SendEpilogue(std::int32_t rowsSent, std::int32_t rowCount) { (void)rowsSent, (void)rowCount; }
+    virtual void SendEpilogue(std::int32_t rowsSent, std::int32_t rowCount)
+    {
+        (void)rowsSent, (void)rowCount;
+    }
     virtual void FinishJob();
 
     // --- pen bookkeeping and output --------------------------------------------

@@ -5,7 +5,8 @@
 
 #include <fmt/format.h>
 
-CQN_VeskDeviceHpglGeneric::CQN_VeskDeviceHpglGeneric(CQN_VeskCutter& brand, CQN_Clock& c, CQN_VeskUsb_Base& holder)
+CQN_VeskDeviceHpglGeneric::CQN_VeskDeviceHpglGeneric(CQN_VeskCutter& brand, CQN_Clock& c,
+                                                     CQN_VeskUsb_Base& holder)
     : CQN_VeskDeviceHpgl(brand, c, holder)
 {
     genericText.reserve(1024);
@@ -30,7 +31,8 @@ bool CQN_VeskDeviceHpglGeneric::DropConnection()
     return connection ? connection->CloseTransport() : true;
 }
 
-bool CQN_VeskDeviceHpglGeneric::WriteBytes(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+bool CQN_VeskDeviceHpglGeneric::WriteBytes(const std::uint8_t* data, std::uint32_t length,
+                                           std::uint32_t& written)
 {
     written = 0;
     if (connection)
@@ -54,7 +56,10 @@ std::int32_t CQN_VeskDeviceHpglGeneric::BuildInitText()
     return static_cast<std::int32_t>(genericText.size());
 }
 
-void CQN_VeskDeviceHpglGeneric::AppendEndText() { genericText += "!PG;PA;PU0,0;"; }
+void CQN_VeskDeviceHpglGeneric::AppendEndText()
+{
+    genericText += "!PG;PA;PU0,0;";
+}
 
 bool CQN_VeskDeviceHpglGeneric::Release()
 {

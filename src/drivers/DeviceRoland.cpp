@@ -14,7 +14,8 @@ constexpr char kEsc = '\x1b';
 
 } // namespace
 
-CQN_VeskDeviceRoland::CQN_VeskDeviceRoland(CQN_VeskCutter& brand, CQN_Clock& c, CQN_TransportFactory& transports)
+CQN_VeskDeviceRoland::CQN_VeskDeviceRoland(CQN_VeskCutter& brand, CQN_Clock& c,
+                                           CQN_TransportFactory& transports)
     : CQN_VeskDeviceRoland(brand, c, std::make_unique<CQN_VeskUsb_Brand>(CQN_VeskUsb_Roland, transports))
 {
 }
@@ -35,9 +36,15 @@ CQN_VeskDeviceRoland::~CQN_VeskDeviceRoland()
     connection = nullptr;
 }
 
-void CQN_VeskDeviceRoland::RefreshAxes() { axesSwapped_ = cutter && cutter->GetModelIndex() == kSwappedModel; }
+void CQN_VeskDeviceRoland::RefreshAxes()
+{
+    axesSwapped_ = cutter && cutter->GetModelIndex() == kSwappedModel;
+}
 
-void CQN_VeskDeviceRoland::SendInit() { RefreshAxes(); }
+void CQN_VeskDeviceRoland::SendInit()
+{
+    RefreshAxes();
+}
 
 void CQN_VeskDeviceRoland::SendEndOfJob(std::int32_t flags)
 {
@@ -149,7 +156,10 @@ void CQN_VeskDeviceRoland::BeginDrawAction()
     action = CutAction::Draw;
 }
 
-bool CQN_VeskDeviceRoland::DropConnection() { return connection ? connection->CloseTransport() : true; }
+bool CQN_VeskDeviceRoland::DropConnection()
+{
+    return connection ? connection->CloseTransport() : true;
+}
 
 bool CQN_VeskDeviceRoland::TestConnection()
 {

@@ -15,12 +15,14 @@ constexpr int kOposXYLayout = 12;
 
 } // namespace
 
-CQN_VeskDeviceSumma::CQN_VeskDeviceSumma(CQN_VeskCutter& brand, CQN_Clock& c, CQN_TransportFactory& transports)
+CQN_VeskDeviceSumma::CQN_VeskDeviceSumma(CQN_VeskCutter& brand, CQN_Clock& c,
+                                         CQN_TransportFactory& transports)
     : CQN_VeskDeviceSumma(brand, c, std::make_unique<CQN_VeskUsb_Brand>(CQN_VeskUsb_Summa, transports))
 {
 }
 
-CQN_VeskDeviceSumma::CQN_VeskDeviceSumma(CQN_VeskCutter& brand, CQN_Clock& c, std::unique_ptr<CQN_VeskUsb_Base> holder)
+CQN_VeskDeviceSumma::CQN_VeskDeviceSumma(CQN_VeskCutter& brand, CQN_Clock& c,
+                                         std::unique_ptr<CQN_VeskUsb_Base> holder)
     : CQN_VeskDeviceHpgl(brand, c, *holder), holder_(std::move(holder))
 {
     chunkSize = 64;
@@ -98,7 +100,10 @@ void CQN_VeskDeviceSumma::PenDown(std::int32_t x, std::int32_t y)
         AppendPoint("PD", x, y, ";");
 }
 
-void CQN_VeskDeviceSumma::EndPage() { text += Dmpl() ? "U @ " : " PG;"; }
+void CQN_VeskDeviceSumma::EndPage()
+{
+    text += Dmpl() ? "U @ " : " PG;";
+}
 
 void CQN_VeskDeviceSumma::BeginFlexCutSumma()
 {

@@ -20,7 +20,8 @@ public:
     /// that the machine loads the marks before the job's first move.
     [[nodiscard]] bool GetInitString() override;
     void SendEndOfJob(std::int32_t flags) override;
-    void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce, std::int32_t mask) override;
+    void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
+                        std::int32_t mask) override;
     void PenUp(std::int32_t x, std::int32_t y) override;
     void PenDown(std::int32_t x, std::int32_t y) override;
     void EndPage() override;

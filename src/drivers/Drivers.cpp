@@ -6,19 +6,25 @@
 
 namespace {
 
-void DeleteDevice(CQN_VeskDevice* device) { delete device; } // the deleter of this library's drivers
+void DeleteDevice(CQN_VeskDevice* device)
+{
+    delete device;
+} // the deleter of this library's drivers
 
 } // namespace
 
 DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
 {
     if (const HpglDialectRow* row = FindHpglDialect(kind))
-        return DevicePtr(std::make_unique<CQN_VeskDeviceHpglDialect>(*row, brand, clock_, transports_).release(),
-                         &DeleteDevice);
+        return DevicePtr(
+            std::make_unique<CQN_VeskDeviceHpglDialect>(*row, brand, clock_, transports_).release(),
+            &DeleteDevice);
     if (kind == DriverKind::Roland)
-        return DevicePtr(std::make_unique<CQN_VeskDeviceRoland>(brand, clock_, transports_).release(), &DeleteDevice);
+        return DevicePtr(std::make_unique<CQN_VeskDeviceRoland>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
     if (kind == DriverKind::Summa)
-        return DevicePtr(std::make_unique<CQN_VeskDeviceSumma>(brand, clock_, transports_).release(), &DeleteDevice);
+        return DevicePtr(std::make_unique<CQN_VeskDeviceSumma>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
     return DevicePtr(nullptr, &DeleteDevice);
 }
 
@@ -27,4 +33,7 @@ bool CQN_VeskDriversFactory::Makes(DriverKind kind)
     return FindHpglDialect(kind) != nullptr || kind == DriverKind::Roland || kind == DriverKind::Summa;
 }
 
-void RegisterDriverFactory(CQN_VeskDriversFactory* factory) { CQN_VeskDriverFactory::Register(factory); }
+void RegisterDriverFactory(CQN_VeskDriversFactory* factory)
+{
+    CQN_VeskDriverFactory::Register(factory);
+}

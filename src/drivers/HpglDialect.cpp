@@ -12,21 +12,30 @@ namespace {
 // The texts that recur across the table.
 constexpr HpglTexts kHpglSemicolon{.upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";"};
 constexpr HpglTexts kDmpl{.init = ";:H A L0 ECN U ", .endPage = "U F @ "};
-constexpr HpglTexts kAsc365{.init = ";:H A L0 ECN U ", .endPage = "U F @ ", .jobHome = "U0,0 UF @ ",
-                            .jobEnd = " UF @ ", .jobSets = false};
-constexpr HpglTexts kBridge{.init = ";:H A L0 ECN U ", .endPage = "U F @ ", .jobHome = "U0,0 U F @ ",
-                            .jobEnd = "U F @ "};
+constexpr HpglTexts kAsc365{.init = ";:H A L0 ECN U ",
+                            .endPage = "U F @ ",
+                            .jobHome = "U0,0 UF @ ",
+                            .jobEnd = " UF @ ",
+                            .jobSets = false};
+constexpr HpglTexts kBridge{
+    .init = ";:H A L0 ECN U ", .endPage = "U F @ ", .jobHome = "U0,0 U F @ ", .jobEnd = "U F @ "};
 constexpr HpglTexts kJinka = [] {
     HpglTexts t = kBridge;
     t.endPage = "U F @";
     return t;
 }();
-constexpr HpglTexts kRedsail{.upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";",
-                             .endPage = "PG;"};
-constexpr HpglTexts kHpglShortInit{.init = "IN;PA;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD",
-                                   .downSuffix = ";"};
-constexpr HpglTexts kDgi{.init = "IN;PU;SP1;PA;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD",
-                         .downSuffix = ";", .endPage = "PG;", .jobHome = "PU0,0;PU; ", .jobEnd = "PU; ",
+constexpr HpglTexts kRedsail{
+    .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";", .endPage = "PG;"};
+constexpr HpglTexts kHpglShortInit{
+    .init = "IN;PA;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";"};
+constexpr HpglTexts kDgi{.init = "IN;PU;SP1;PA;",
+                         .upPrefix = "PU",
+                         .upSuffix = ";",
+                         .downPrefix = "PD",
+                         .downSuffix = ";",
+                         .endPage = "PG;",
+                         .jobHome = "PU0,0;PU; ",
+                         .jobEnd = "PU; ",
                          .jobRemember = "PU;"};
 constexpr HpglTexts kJiaChen = [] {
     HpglTexts t = kDgi;
@@ -34,70 +43,145 @@ constexpr HpglTexts kJiaChen = [] {
     t.endPage = "!PG;U F U @";
     return t;
 }();
-constexpr HpglTexts kLiyu{.upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";",
-                          .jobHome = "U0,0;!PG; ", .jobEnd = "!PG; ", .jobRemember = "!PG;"};
-constexpr HpglTexts kGerCutter{.init = ";:H A L0 ECN U ", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD",
-                               .downSuffix = ";", .endPage = ";!PG;", .jobHome = "PU0,0;!PG;", .jobEnd = "!PG;",
+constexpr HpglTexts kLiyu{.upPrefix = "PU",
+                          .upSuffix = ";",
+                          .downPrefix = "PD",
+                          .downSuffix = ";",
+                          .jobHome = "U0,0;!PG; ",
+                          .jobEnd = "!PG; ",
+                          .jobRemember = "!PG;"};
+constexpr HpglTexts kGerCutter{.init = ";:H A L0 ECN U ",
+                               .upPrefix = "PU",
+                               .upSuffix = ";",
+                               .downPrefix = "PD",
+                               .downSuffix = ";",
+                               .endPage = ";!PG;",
+                               .jobHome = "PU0,0;!PG;",
+                               .jobEnd = "!PG;",
                                .jobSets = false};
-constexpr HpglTexts kPowerCut{.upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";",
-                              .endPage = "PU;PG;", .jobHome = "PU0,0;PG;", .jobEnd = "PG;", .jobSets = false};
+constexpr HpglTexts kPowerCut{.upPrefix = "PU",
+                              .upSuffix = ";",
+                              .downPrefix = "PD",
+                              .downSuffix = ";",
+                              .endPage = "PU;PG;",
+                              .jobHome = "PU0,0;PG;",
+                              .jobEnd = "PG;",
+                              .jobSets = false};
 constexpr HpglTexts kRheinstern = [] {
     HpglTexts t = kPowerCut;
     t.endPage = "!PG;";
     return t;
 }();
 
-constexpr HpglTexts kSecaboOthers{.upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";",
-                                  .jobHome = "PU0,0;PG;", .jobEnd = "!PG;", .jobSets = false};
+constexpr HpglTexts kSecaboOthers{.upPrefix = "PU",
+                                  .upSuffix = ";",
+                                  .downPrefix = "PD",
+                                  .downSuffix = ";",
+                                  .jobHome = "PU0,0;PG;",
+                                  .jobEnd = "!PG;",
+                                  .jobSets = false};
 constexpr HpglModelTexts kSecaboModels[] = {
     {0, {.init = ";:H A L0 ECN U ", .endPage = "@ ", .jobHome = "U0,0 @ ", .jobEnd = "@ "}},
-    {1, {.upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";", .endPage = "PG;",
-         .jobHome = "PU0,0;PG;", .jobEnd = "PG;", .jobSets = false}},
+    {1,
+     {.upPrefix = "PU",
+      .upSuffix = ";",
+      .downPrefix = "PD",
+      .downSuffix = ";",
+      .endPage = "PG;",
+      .jobHome = "PU0,0;PG;",
+      .jobEnd = "PG;",
+      .jobSets = false}},
 };
 constexpr std::string_view kVinylExpressTest[] = {"IN;PA;", "PU0,2500;", "PU0,0;", " !PG;"};
 constexpr std::string_view kVinylExpress5Test[] = {"IN;VS10;PA;PU0,500;PU500,500;PU0,0;PG;"};
-constexpr HpglTexts kVinylExpress{.init = "IN;PA;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD",
-                                  .downSuffix = ";", .test = kVinylExpressTest};
+constexpr HpglTexts kVinylExpress{.init = "IN;PA;",
+                                  .upPrefix = "PU",
+                                  .upSuffix = ";",
+                                  .downPrefix = "PD",
+                                  .downSuffix = ";",
+                                  .test = kVinylExpressTest};
 constexpr HpglModelTexts kVinylExpressModels[] = {
-    {5, {.init = "IN;PA;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";",
-         .endPage = "PG;", .test = kVinylExpress5Test}},
+    {5,
+     {.init = "IN;PA;",
+      .upPrefix = "PU",
+      .upSuffix = ";",
+      .downPrefix = "PD",
+      .downSuffix = ";",
+      .endPage = "PG;",
+      .test = kVinylExpress5Test}},
 };
 
 // Pen-down runs: "PD x,y" then ",x,y" for each further point.
-constexpr HpglTexts kCutOk{.init = "IN;LT;SP1;\r\n", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD",
-                           .downSuffix = "", .endPage = "PG;", .runs = true, .downRunPrefix = ",",
-                           .upAfterRunPrefix = ";PU", .jobHome = "PA;PU0,0;PG; ", .jobEnd = "PG; ",
+constexpr HpglTexts kCutOk{.init = "IN;LT;SP1;\r\n",
+                           .upPrefix = "PU",
+                           .upSuffix = ";",
+                           .downPrefix = "PD",
+                           .downSuffix = "",
+                           .endPage = "PG;",
+                           .runs = true,
+                           .downRunPrefix = ",",
+                           .upAfterRunPrefix = ";PU",
+                           .jobHome = "PA;PU0,0;PG; ",
+                           .jobEnd = "PG; ",
                            .jobSets = false};
-constexpr HpglTexts kDika{.init = ";:H A L0 ECN U ", .downPrefix = " D", .downSuffix = "", .endPage = " U F @ ",
-                          .runs = true, .downRunPrefix = " ,", .upAfterRunPrefix = "U",
-                          .jobHome = " U0,0 U F @ ", .jobEnd = " U F @ "};
-constexpr HpglTexts kHelo{.init = ";:H A L0 ECN U ", .downSuffix = "", .endPage = " U F @ ", .runs = true,
-                          .downRunPrefix = ",", .upAfterRunPrefix = " U", .jobHome = "U0,0 UF @ ",
+constexpr HpglTexts kDika{.init = ";:H A L0 ECN U ",
+                          .downPrefix = " D",
+                          .downSuffix = "",
+                          .endPage = " U F @ ",
+                          .runs = true,
+                          .downRunPrefix = " ,",
+                          .upAfterRunPrefix = "U",
+                          .jobHome = " U0,0 U F @ ",
+                          .jobEnd = " U F @ "};
+constexpr HpglTexts kHelo{.init = ";:H A L0 ECN U ",
+                          .downSuffix = "",
+                          .endPage = " U F @ ",
+                          .runs = true,
+                          .downRunPrefix = ",",
+                          .upAfterRunPrefix = " U",
+                          .jobHome = "U0,0 UF @ ",
                           .jobEnd = " UF @ "};
 constexpr HpglTexts kKatana = [] {
     HpglTexts t = kHelo;
     t.init = ";:H A L0 ECN U P1;";
     return t;
 }();
-constexpr HpglTexts kAnaGraph{.upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";",
-                              .jobHome = "U0,0;!PG; ", .jobEnd = "!PG; "};
+constexpr HpglTexts kAnaGraph{.upPrefix = "PU",
+                              .upSuffix = ";",
+                              .downPrefix = "PD",
+                              .downSuffix = ";",
+                              .jobHome = "U0,0;!PG; ",
+                              .jobEnd = "!PG; "};
 constexpr HpglTexts kApd = [] {
     HpglTexts t = kAnaGraph;
     t.init = "IN;PA;";
     return t;
 }();
-constexpr HpglTexts kBlackCatSemicolon{.init = ";:H A L0 ECN U PA;", .upSuffix = ";", .downSuffix = ";",
-                                       .jobHome = "U0,0;!PG; ", .jobEnd = "!PG; "};
+constexpr HpglTexts kBlackCatSemicolon{.init = ";:H A L0 ECN U PA;",
+                                       .upSuffix = ";",
+                                       .downSuffix = ";",
+                                       .jobHome = "U0,0;!PG; ",
+                                       .jobEnd = "!PG; "};
 constexpr HpglTexts kBlackCatCo = [] {
     HpglTexts t = kBlackCatSemicolon;
     t.init = "CO;:H A L0 ECN U ";
     return t;
 }();
 constexpr HpglModelTexts kBlackCatModels[] = {{2, kBlackCatCo}, {3, kBlackCatCo}};
-constexpr HpglTexts kKaspel{.init = ";:H A L0 ECN U;", .upSuffix = ";", .downSuffix = ";", .endPage = " U @;",
-                            .jobHome = " U0,0 U @;", .jobEnd = " U @;"};
-constexpr HpglTexts kMutoh{.init = "IN;PA;SP0;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD",
-                           .downSuffix = ";", .endPage = " PU;PG;", .jobHome = " PU0,0;PG;", .jobEnd = " PU;PG;"};
+constexpr HpglTexts kKaspel{.init = ";:H A L0 ECN U;",
+                            .upSuffix = ";",
+                            .downSuffix = ";",
+                            .endPage = " U @;",
+                            .jobHome = " U0,0 U @;",
+                            .jobEnd = " U @;"};
+constexpr HpglTexts kMutoh{.init = "IN;PA;SP0;",
+                           .upPrefix = "PU",
+                           .upSuffix = ";",
+                           .downPrefix = "PD",
+                           .downSuffix = ";",
+                           .endPage = " PU;PG;",
+                           .jobHome = " PU0,0;PG;",
+                           .jobEnd = " PU;PG;"};
 constexpr HpglTexts kMyCut = [] {
     HpglTexts t = kMutoh;
     t.init = "IN;";
@@ -106,28 +190,53 @@ constexpr HpglTexts kMyCut = [] {
 }();
 constexpr HpglTexts kSilent{.silent = true, .jobSets = false};
 constexpr HpglModelTexts kPlotterGenericModels[] = {
-    {0, {.upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";", .jobHome = "U0,0;!PG; ",
-         .jobEnd = "!PG; "}},
-    {1, {.init = ";:H A L0 ECN U ", .upPrefix = " U", .upSuffix = "", .downPrefix = " D", .downSuffix = "",
-         .endPage = " U F @ ", .runs = true, .downRunPrefix = " ,", .upAfterRunPrefix = " U",
-         .jobHome = " U0,0 U F @ ", .jobEnd = " U F @ "}},
+    {0,
+     {.upPrefix = "PU",
+      .upSuffix = ";",
+      .downPrefix = "PD",
+      .downSuffix = ";",
+      .jobHome = "U0,0;!PG; ",
+      .jobEnd = "!PG; "}},
+    {1,
+     {.init = ";:H A L0 ECN U ",
+      .upPrefix = " U",
+      .upSuffix = "",
+      .downPrefix = " D",
+      .downSuffix = "",
+      .endPage = " U F @ ",
+      .runs = true,
+      .downRunPrefix = " ,",
+      .upAfterRunPrefix = " U",
+      .jobHome = " U0,0 U F @ ",
+      .jobEnd = " U F @ "}},
 };
-constexpr HpglTexts kSilverBullet{.init = ";:H A L0 ECN U PA;", .upSuffix = ";", .downSuffix = ";",
-                                  .jobHome = "U0,0;!PG; ", .jobEnd = "!PG; "};
+constexpr HpglTexts kSilverBullet{.init = ";:H A L0 ECN U PA;",
+                                  .upSuffix = ";",
+                                  .downSuffix = ";",
+                                  .jobHome = "U0,0;!PG; ",
+                                  .jobEnd = "!PG; "};
 constexpr HpglModelTexts kSilverBulletModels[] = {
-    {1, {.init = "IN;PA;", .upSuffix = ";", .downSuffix = ";", .jobHome = "SP1;U0,0;!PG;", .jobEnd = "!PG; "}},
+    {1,
+     {.init = "IN;PA;", .upSuffix = ";", .downSuffix = ";", .jobHome = "SP1;U0,0;!PG;", .jobEnd = "!PG; "}},
 };
-constexpr HpglTexts kVevor{.init = ";:H A L0 ECN U SP1;", .upSuffix = ";", .downSuffix = ";", .endPage = " U @ @ "};
+constexpr HpglTexts kVevor{
+    .init = ";:H A L0 ECN U SP1;", .upSuffix = ";", .downSuffix = ";", .endPage = " U @ @ "};
 constexpr HpglModelTexts kVevorModels[] = {
     {6, {.init = "IN;PA;", .upSuffix = ";", .downSuffix = ";", .endPage = "!PG;"}},
 };
 
-#define HPGL_ROW(Name, ...)                                                                                         \
-    HpglDialectRow { .className = "CQN_VeskDevice" #Name, .kind = DriverKind::Name, .holder = &CQN_VeskUsb_##Name, \
-                     __VA_ARGS__ }
-#define HPGL_ROW_HELD(Name, Holder, ...)                                                                            \
-    HpglDialectRow { .className = "CQN_VeskDevice" #Name, .kind = DriverKind::Name, .holder = &CQN_VeskUsb_##Holder, \
-                     __VA_ARGS__ }
+#define HPGL_ROW(Name, ...)                                                                                  \
+    HpglDialectRow                                                                                           \
+    {                                                                                                        \
+        .className = "CQN_VeskDevice" #Name, .kind = DriverKind::Name, .holder = &CQN_VeskUsb_##Name,        \
+        __VA_ARGS__                                                                                          \
+    }
+#define HPGL_ROW_HELD(Name, Holder, ...)                                                                     \
+    HpglDialectRow                                                                                           \
+    {                                                                                                        \
+        .className = "CQN_VeskDevice" #Name, .kind = DriverKind::Name, .holder = &CQN_VeskUsb_##Holder,      \
+        __VA_ARGS__                                                                                          \
+    }
 
 constexpr auto kIfOpen = EndOfJobGate::IfOpen;
 // Sensor moves: the point plus (sign x, sign y) times the sensor offset.
@@ -140,13 +249,16 @@ constexpr SensorMove kSensorAtPointFlushed{.own = true, .flush = true};
 constexpr auto kIfInitialised = EndOfJobGate::IfInitialised;
 
 const HpglDialectRow kRows[] = {
-    HPGL_ROW(AnaGraph, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
-    HPGL_ROW(Apd, .texts = kApd, .chunkSize = 64, .bufferMoves = true, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
+    HPGL_ROW(AnaGraph, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus,
+             .terminator = true),
+    HPGL_ROW(Apd, .texts = kApd, .chunkSize = 64, .bufferMoves = true, .endOfJob = kIfOpen,
+             .sensor = kSensorPlusMinus, .terminator = true),
     HPGL_ROW(ArtSign, .texts = kHpglSemicolon, .crossOffset = 500, .sensor = kSensorAtPoint),
     HPGL_ROW(Asc365, .texts = kAsc365, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus),
     HPGL_ROW_HELD(BlackCatHpgl, BlackCat, .texts = kBlackCatSemicolon, .models = kBlackCatModels,
                   .crossOffset = 500, .chunkSize = 64, .endOfJob = EndOfJobGate::Once, .initSpeed = 97,
-                  .initSpeedModel1 = 8, .initSpeedPrefix = "P1;", .sensor = kSensorPlusMinus, .terminator = true),
+                  .initSpeedModel1 = 8, .initSpeedPrefix = "P1;", .sensor = kSensorPlusMinus,
+                  .terminator = true),
     HPGL_ROW(Blacksail, .texts = kRedsail, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint),
     HPGL_ROW(Bridge, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
              .endPauses = true, .sensor = kSensorAtPointFlushed),
@@ -157,12 +269,15 @@ const HpglDialectRow kRows[] = {
              .endPauses = true, .resolution = 1000, .sensor = kSensorMinusPlusFlushed),
     HPGL_ROW(Dgi, .texts = kDgi, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
              .endRemembers = true, .endPauses = true, .sensor = kSensorAtPoint),
-    HPGL_ROW(Dika, .texts = kDika, .chunkSize = 64, .bufferMoves = true, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
+    HPGL_ROW(Dika, .texts = kDika, .chunkSize = 64, .bufferMoves = true, .endOfJob = kIfOpen,
+             .sensor = kSensorPlusMinus, .terminator = true),
     HPGL_ROW(EastSign, .texts = kHpglSemicolon, .crossOffset = 500, .sensor = kSensorAtPoint),
-    HPGL_ROW(FlyCut, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
+    HPGL_ROW(FlyCut, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus,
+             .terminator = true),
     HPGL_ROW(Gazelle, .texts = kCutOk, .crossOffset = 1000, .chunkSize = 96, .endOfJob = EndOfJobGate::Always,
              .endPauses = true, .resolution = 1000, .sensor = kSensorMinusPlusFlushed),
-    HPGL_ROW_HELD(GerCutter, Brondel, .texts = kGerCutter, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus),
+    HPGL_ROW_HELD(GerCutter, Brondel, .texts = kGerCutter, .chunkSize = 64, .endOfJob = kIfOpen,
+                  .sensor = kSensorPlusMinus),
     HPGL_ROW(Goldcut, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
              .endPauses = true, .sensor = kSensorAtPoint),
     HPGL_ROW_HELD(Helo, Brondel, .texts = kHelo, .chunkSize = 64, .endOfJob = kIfOpen, .initSpeed = 97,
@@ -176,29 +291,38 @@ const HpglDialectRow kRows[] = {
     HPGL_ROW(Kasa, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
              .endPauses = true, .sensor = kSensorAtPoint),
     HPGL_ROW(Kaspel, .texts = kKaspel, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen,
-             .tool = ToolSelect::PenNumber, .sensor = kSensorPlusPlus),
-    HPGL_ROW_HELD(Katana, BlackCat, .texts = kKatana, .chunkSize = 64, .endOfJob = kIfOpen, .initSpeed = 97, .sensor = kSensorPlusMinus),
+             .tool = ToolSelect::PenNumber, .sensor = kSensorPlusPlus, .markPrefix = "TB26,0,",
+             .markSuffix = ";CT1;\n"),
+    HPGL_ROW_HELD(Katana, BlackCat, .texts = kKatana, .chunkSize = 64, .endOfJob = kIfOpen, .initSpeed = 97,
+                  .sensor = kSensorPlusMinus),
     HPGL_ROW(KingCut, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
              .endPauses = true, .sensor = kSensorAtPointFlushed),
-    HPGL_ROW_HELD(Liyu, Brondel, .texts = kLiyu, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
-                  .endRemembers = true, .endPauses = true, .sensor = kSensorAtPoint),
+    HPGL_ROW_HELD(Liyu, Brondel, .texts = kLiyu, .crossOffset = 500, .chunkSize = 64,
+                  .endOfJob = kIfInitialised, .endRemembers = true, .endPauses = true,
+                  .sensor = kSensorAtPoint),
     HPGL_ROW(Marsh, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
              .endPauses = true, .sensor = kSensorAtPoint),
-    HPGL_ROW(Mutoh, .texts = kMutoh, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen, .sensor = kSensorPlusPlus),
-    HPGL_ROW(MyCut, .texts = kMyCut, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen, .sensor = kSensorPlusPlus),
+    HPGL_ROW(Mutoh, .texts = kMutoh, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen,
+             .sensor = kSensorPlusPlus),
+    HPGL_ROW(MyCut, .texts = kMyCut, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen,
+             .sensor = kSensorPlusPlus),
     HPGL_ROW_HELD(OmniSignPlus, Ystrom, .texts = kBlackCatSemicolon, .chunkSize = 64,
-                  .endOfJob = EndOfJobGate::Once, .speedForce = true, .speedForcePrefix = "P1;", .sensor = kSensorPlusMinus, .terminator = true),
-    HPGL_ROW(Parvel, .texts = kKaspel, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen, .sensor = kSensorPlusPlus),
+                  .endOfJob = EndOfJobGate::Once, .speedForce = true, .speedForcePrefix = "P1;",
+                  .sensor = kSensorPlusMinus, .terminator = true),
+    HPGL_ROW(Parvel, .texts = kKaspel, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen,
+             .sensor = kSensorPlusPlus, .markPrefix = "TB26,0,", .markSuffix = ";CT1;"),
     HPGL_ROW(PCut, .texts = kBridge, .crossOffset = 500, .endOfJob = kIfInitialised, .endPauses = true),
     HPGL_ROW(PixMax, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
              .endPauses = true, .sensor = kSensorAtPointFlushed),
     HPGL_ROW(PlotterGeneric, .texts = kSilent, .models = kPlotterGenericModels, .chunkSize = 64,
              .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
     HPGL_ROW(PowerCut, .texts = kPowerCut, .crossOffset = 500, .chunkSize = 64, .chunkDelay = 20,
-             .endOfJob = kIfInitialised, .endRemembers = true, .endPauses = true, .sensor = kSensorMinusMinus),
+             .endOfJob = kIfInitialised, .endRemembers = true, .endPauses = true,
+             .sensor = kSensorMinusMinus),
     HPGL_ROW(Quellmark, .texts = kHpglShortInit, .dmpl = &kDmpl, .crossOffset = 500,
              .endOfJob = EndOfJobGate::MoveHome, .endRemembers = true, .sensor = kSensorAtPoint),
-    HPGL_ROW_HELD(Rabbit, Brondel, .texts = kKatana, .endOfJob = kIfOpen, .initSpeed = 97, .sensor = kSensorPlusMinus),
+    HPGL_ROW_HELD(Rabbit, Brondel, .texts = kKatana, .endOfJob = kIfOpen, .initSpeed = 97,
+                  .sensor = kSensorPlusMinus),
     HPGL_ROW(Ramtin, .texts = kHpglShortInit, .dmpl = &kDmpl, .crossOffset = 500,
              .endOfJob = EndOfJobGate::MoveHome, .endRemembers = true, .sensor = kSensorAtPoint),
     HPGL_ROW(Redsail, .texts = kRedsail, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint),
@@ -207,14 +331,19 @@ const HpglDialectRow kRows[] = {
     HPGL_ROW(Rheinstern, .texts = kRheinstern, .crossOffset = 500, .endOfJob = kIfInitialised,
              .endRemembers = true, .endPauses = true, .sensor = kSensorPlusPlus),
     HPGL_ROW(Secabo, .texts = kSecaboOthers, .models = kSecaboModels, .crossOffset = 500, .chunkSize = 64,
-             .endOfJob = kIfInitialised, .endRemembers = true, .endPauses = true, .sensor = kSensorAtPointFlushed),
-    HPGL_ROW(SignKey, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus, .terminator = true),
+             .endOfJob = kIfInitialised, .endRemembers = true, .endPauses = true,
+             .sensor = kSensorAtPointFlushed),
+    HPGL_ROW(SignKey, .texts = kAnaGraph, .chunkSize = 64, .endOfJob = kIfOpen, .sensor = kSensorPlusMinus,
+             .terminator = true),
     HPGL_ROW(SignMax, .texts = kRedsail, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint),
     HPGL_ROW(SilverBullet, .texts = kSilverBullet, .models = kSilverBulletModels, .chunkSize = 64,
-             .endOfJob = kIfOpen, .speedForce = true, .tool = ToolSelect::SpClosingRun, .sensor = kSensorPlusMinus, .sensorModel1 = kSensorMinusMinus, .terminator = true),
-    HPGL_ROW_HELD(UKCutter, VicSign, .texts = kHpglSemicolon, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint),
+             .endOfJob = kIfOpen, .speedForce = true, .tool = ToolSelect::SpClosingRun,
+             .sensor = kSensorPlusMinus, .sensorModel1 = kSensorMinusMinus, .terminator = true),
+    HPGL_ROW_HELD(UKCutter, VicSign, .texts = kHpglSemicolon, .crossOffset = 500, .chunkSize = 64,
+                  .sensor = kSensorAtPoint),
     HPGL_ROW_HELD(Vevor, Seiki, .texts = kVevor, .models = kVevorModels, .crossOffset = 500,
-                  .tool = ToolSelect::SpChanged, .sensor = kSensorAtPoint),
+                  .tool = ToolSelect::SpChanged, .sensor = kSensorAtPoint, .markPrefix = "SC1;MN4;TB25;",
+                  .markSuffix = ";CT1;\n"),
     HPGL_ROW(VicSign, .texts = kHpglSemicolon, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint),
     HPGL_ROW(VinylExpress, .texts = kVinylExpress, .models = kVinylExpressModels),
     HPGL_ROW(Ystrom, .texts = kBlackCatSemicolon, .chunkSize = 64, .endOfJob = EndOfJobGate::Once,
@@ -226,7 +355,10 @@ const HpglDialectRow kRows[] = {
 
 } // namespace
 
-std::span<const HpglDialectRow> HpglDialectRows() { return kRows; }
+std::span<const HpglDialectRow> HpglDialectRows()
+{
+    return kRows;
+}
 
 const HpglDialectRow* FindHpglDialect(DriverKind kind)
 {
@@ -237,12 +369,14 @@ const HpglDialectRow* FindHpglDialect(DriverKind kind)
 
 CQN_VeskDeviceHpglDialect::CQN_VeskDeviceHpglDialect(const HpglDialectRow& row, CQN_VeskCutter& brand,
                                                      CQN_Clock& clock, CQN_TransportFactory& transports)
-    : CQN_VeskDeviceHpglDialect(row, brand, clock, std::make_unique<CQN_VeskUsb_Brand>(*row.holder, transports))
+    : CQN_VeskDeviceHpglDialect(row, brand, clock,
+                                std::make_unique<CQN_VeskUsb_Brand>(*row.holder, transports))
 {
 }
 
 CQN_VeskDeviceHpglDialect::CQN_VeskDeviceHpglDialect(const HpglDialectRow& row, CQN_VeskCutter& brand,
-                                                     CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder)
+                                                     CQN_Clock& clock,
+                                                     std::unique_ptr<CQN_VeskUsb_Base> holder)
     : CQN_VeskDeviceHpgl(brand, clock, *holder), row_(row), holder_(std::move(holder))
 {
     crossOffsetX = crossOffsetY = row.crossOffset;
@@ -309,7 +443,9 @@ void CQN_VeskDeviceHpglDialect::SendEndOfJob(std::int32_t flags)
 {
     const bool open = connection && connection->IsAnyOpen();
     switch (row_.endOfJob) {
-    case EndOfJobGate::Base: CQN_VeskDeviceHpgl::SendEndOfJob(flags); return;
+    case EndOfJobGate::Base:
+        CQN_VeskDeviceHpgl::SendEndOfJob(flags);
+        return;
     case EndOfJobGate::MoveHome:
         panelShiftX = panelShiftY = 0;
         if (!initialised)
@@ -335,7 +471,8 @@ void CQN_VeskDeviceHpglDialect::SendEndOfJob(std::int32_t flags)
         if (!initialised)
             return;
         break;
-    case EndOfJobGate::Always: break;
+    case EndOfJobGate::Always:
+        break;
     }
     const HpglTexts& t = Texts();
     std::string_view end = t.jobEnd;
@@ -388,7 +525,8 @@ void CQN_VeskDeviceHpglDialect::SelectTool(CQN_VeskCutterSettingsToolData* tool)
         return;
     const std::int32_t holder = tool->holderIndex;
     switch (row_.tool) {
-    case ToolSelect::None: return;
+    case ToolSelect::None:
+        return;
     case ToolSelect::PenNumber:
         if (holder != lastTool) {
             lastTool = holder;
@@ -455,4 +593,15 @@ void CQN_VeskDeviceHpglDialect::SendTerminator()
         return;
     text += ';';
     FlushAll();
+}
+
+void CQN_VeskDeviceHpglDialect::RegMarkCommand(const CQN_VeskRegMarksBase* marks, std::int32_t x,
+                                               std::int32_t y, std::int32_t a, std::int32_t b)
+{
+    if (row_.markPrefix.empty()) {
+        CQN_VeskDeviceHpgl::RegMarkCommand(marks, x, y, a, b);
+        return;
+    }
+    AppendNumber(row_.markPrefix, b, ",");
+    AppendNumber("", a, row_.markSuffix);
 }

@@ -41,12 +41,12 @@ struct HpglTexts
 
 /// When a row's end of job produces its texts.
 enum class EndOfJobGate {
-    Base,           ///< the family's own end of job
-    Always,         ///< every time, with the pause of the end of job
-    IfOpen,         ///< only while the holder holds a transport
-    IfInitialised,  ///< only after SendInit; the remembered position is cleared first
-    Once,           ///< only after SendInit, which it undoes; then only while open
-    MoveHome,       ///< after SendInit: a pen-up move home (flag 1) or remember (flag 2); no text
+    Base,          ///< the family's own end of job
+    Always,        ///< every time, with the pause of the end of job
+    IfOpen,        ///< only while the holder holds a transport
+    IfInitialised, ///< only after SendInit; the remembered position is cleared first
+    Once,          ///< only after SendInit, which it undoes; then only while open
+    MoveHome,      ///< after SendInit: a pen-up move home (flag 1) or remember (flag 2); no text
 };
 
 /// How a row moves the mark sensor to a point: a pen-up move to the point
@@ -61,9 +61,9 @@ struct SensorMove
 /// How a row's SelectTool speaks.
 enum class ToolSelect {
     None,
-    PenNumber,       ///< "P%d;" with the holder number when it changes, then written out
-    SpChanged,       ///< "SP%d;" with the holder number + 1 when it changes
-    SpClosingRun,    ///< on model 1: closes a pen-down run with "U%d,%d;", then "SP%d;" (+1), written out
+    PenNumber,    ///< "P%d;" with the holder number when it changes, then written out
+    SpChanged,    ///< "SP%d;" with the holder number + 1 when it changes
+    SpClosingRun, ///< on model 1: closes a pen-down run with "U%d,%d;", then "SP%d;" (+1), written out
 };
 
 /// The texts a row uses on one model number.
@@ -112,6 +112,9 @@ struct HpglDialectRow
     SensorMove sensor = {};
     /// The sensor move of model 1 where it differs; `own` false: none.
     SensorMove sensorModel1 = {};
+    /// The mark command around its two distances (b, then a); an empty
+    /// prefix keeps the family's.
+    std::string_view markPrefix = {}, markSuffix = {};
     /// SendTerminator closes with ";" and writes it out.
     bool terminator = false;
 };
@@ -136,12 +139,15 @@ public:
     void EndPage() override;
     void SendEndOfJob(std::int32_t flags) override;
     void SendInitExtra() override;
-    void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce, std::int32_t mask) override;
+    void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
+                        std::int32_t mask) override;
     void SelectTool(CQN_VeskCutterSettingsToolData* tool) override;
     [[nodiscard]] double GetResolution() override;
     [[nodiscard]] bool TestConnection() override;
     void MoveSensorTo(std::int32_t x, std::int32_t y) override;
     void SendTerminator() override;
+    void RegMarkCommand(const CQN_VeskRegMarksBase* marks, std::int32_t x, std::int32_t y, std::int32_t a,
+                        std::int32_t b) override;
 
     [[nodiscard]] const HpglDialectRow& Row() const { return row_; }
     /// The texts of the current model.

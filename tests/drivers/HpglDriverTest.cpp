@@ -1,18 +1,18 @@
 // The HPGL cut run, its output and the dialect table, against a simulated
 // machine and a test clock.
-#include "cutjobs/commands/HpglCommandBuilder.h"
 #include "cutjobs/CutjobsFixtures.h"
+#include "cutjobs/commands/HpglCommandBuilder.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "cutters/CutterList.h"
-#include "model/object/ObjectShape.h"
 #include "document/Progress.h"
 #include "drivers/DeviceRoland.h"
 #include "drivers/DeviceSumma.h"
-#include "regmarks/RegMarks.h"
 #include "drivers/Drivers.h"
 #include "drivers/HpglDialect.h"
 #include "drivers/SimulatedHpglMachine.h"
+#include "model/object/ObjectShape.h"
 #include "platform/time/Clock.h"
+#include "regmarks/RegMarks.h"
 #include "transports/VeskUsb_Base.h"
 
 #include <gtest/gtest.h>
@@ -148,24 +148,32 @@ TEST_F(HpglDriver, RunDialectsAndModelTextsOfTheSecondRows)
              {DriverKind::Gazelle, 0, false, "IN;LT;SP1;\r\nPU4064,0;PD0,3048,4064,3048,4064,0;PU0,0;PG;"},
              {DriverKind::Dika, 0, false, ";:H A L0 ECN U U4064,0  D0,3048 ,4064,3048 ,4064,0U0,0  U F @ "},
              {DriverKind::Helo, 0, false, ";:H A L0 ECN U U4064,0 D0,3048,4064,3048,4064,0 U0,0  U F @ "},
-             {DriverKind::Katana, 0, false, ";:H A L0 ECN U P1;U4064,0 D0,3048,4064,3048,4064,0 U0,0  U F @ "},
-             {DriverKind::Rabbit, 0, false, ";:H A L0 ECN U P1;U4064,0 D0,3048,4064,3048,4064,0 U0,0  U F @ "},
-             {DriverKind::PlotterGeneric, 0, false, "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;!PG;"},
-             {DriverKind::PlotterGeneric, 1, false, ";:H A L0 ECN U  U4064,0 D0,3048 ,4064,3048 ,4064,0 U0,0 U F @ "},
+             {DriverKind::Katana, 0, false,
+              ";:H A L0 ECN U P1;U4064,0 D0,3048,4064,3048,4064,0 U0,0  U F @ "},
+             {DriverKind::Rabbit, 0, false,
+              ";:H A L0 ECN U P1;U4064,0 D0,3048,4064,3048,4064,0 U0,0  U F @ "},
+             {DriverKind::PlotterGeneric, 0, false,
+              "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;!PG;"},
+             {DriverKind::PlotterGeneric, 1, false,
+              ";:H A L0 ECN U  U4064,0 D0,3048 ,4064,3048 ,4064,0 U0,0 U F @ "},
              {DriverKind::PlotterGeneric, 2, false, ""},
-             {DriverKind::Kaspel, 0, false, ";:H A L0 ECN U;P0;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0; U @;"},
+             {DriverKind::Kaspel, 0, false,
+              ";:H A L0 ECN U;P0;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0; U @;"},
              {DriverKind::Parvel, 0, false, ";:H A L0 ECN U;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0; U @;"},
-             {DriverKind::Vevor, 0, false, ";:H A L0 ECN U SP1;SP1;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0; U @ @ "},
+             {DriverKind::Vevor, 0, false,
+              ";:H A L0 ECN U SP1;SP1;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0; U @ @ "},
              {DriverKind::Vevor, 6, false, "IN;PA;SP1;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
              {DriverKind::SilverBullet, 1, false, "IN;PA;SP1;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
              {DriverKind::SilverBullet, 0, true,
               ";:H A L0 ECN U PA;US5;VS7;!FS90;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
-             {DriverKind::BlackCatHpgl, 2, false, "CO;:H A L0 ECN U U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
+             {DriverKind::BlackCatHpgl, 2, false,
+              "CO;:H A L0 ECN U U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
              {DriverKind::BlackCatHpgl, 0, true,
               ";:H A L0 ECN U PA;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
              {DriverKind::Ystrom, 0, true,
               ";:H A L0 ECN U PA;P1;US5;VS7;!FS90;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
-             {DriverKind::OmniSignPlus, 0, false, ";:H A L0 ECN U PA;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
+             {DriverKind::OmniSignPlus, 0, false,
+              ";:H A L0 ECN U PA;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;!PG;"},
              {DriverKind::Mutoh, 0, false, "IN;PA;SP0;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0; PU;PG;"},
              {DriverKind::MyCut, 0, false, "IN;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0; !PG;"},
          }) {
@@ -190,7 +198,8 @@ TEST_F(HpglDriver, EndOfJobVariants)
         const char* bytes;
         bool remembers;
     };
-    for (const auto& [kind, model, flags, initialised, pending, bytes, remembers] : std::initializer_list<Case>{
+    for (const auto& [kind, model, flags, initialised, pending, bytes, remembers] :
+         std::initializer_list<Case>{
              {DriverKind::Redsail, 0, 1, true, "", "PU0,0;PG;", false},
              {DriverKind::Redsail, 0, 2, true, "", "PG;", true},
              {DriverKind::Dgi, 0, 2, true, "", "PU;", true},
@@ -219,7 +228,8 @@ TEST_F(HpglDriver, EndOfJobVariants)
         driver->text = pending;
         machine.received.clear();
         driver->SendEndOfJob(flags);
-        EXPECT_EQ(machine.received, bytes) << driver->Row().className << " model " << model << " flags " << flags;
+        EXPECT_EQ(machine.received, bytes)
+            << driver->Row().className << " model " << model << " flags " << flags;
         EXPECT_EQ(driver->panelShiftX, remembers ? 300 : 0) << driver->Row().className;
         EXPECT_EQ(driver->panelShiftY, remembers ? 400 : 0) << driver->Row().className;
     }
@@ -256,7 +266,8 @@ TEST_F(HpglDriver, OnceOnlyEndsAndInitialisationExtras)
 
 TEST_F(HpglDriver, RolandFramesEachPassInPjl)
 {
-    const std::string header = "\x1b" "E\x1b%-12345X@PJL RESET\n@PJL SET CAMMGL3 = !FS,ON\n"
+    const std::string header = "\x1b"
+                               "E\x1b%-12345X@PJL RESET\n@PJL SET CAMMGL3 = !FS,ON\n"
                                "@PJL SET CUTQUALITY = 0\n@PJL ENTER LANGUAGE = CAMMGL3\n;IN;PA0,0;!ST1,0;";
     const std::string trailer = "\n\x1b%-12345X@PJL RESET\n@PJL ENTER LANGUAGE = RESET\n";
     CQN_VeskCutterSettingsToolData* tool = brand.model->ToolData().GetCutEntry(0);
@@ -335,7 +346,8 @@ TEST_F(HpglDriver, SummaSpeaksTheModelsLanguage)
     driver.MoveTo(5, 5);
     driver.BeginFlexCutSumma();
     driver.BeginFlexCutSumma();
-    EXPECT_EQ(driver.text, "U5,5 P6 ") << "a pen-up move to where the pen waits and a second FlexCut say nothing";
+    EXPECT_EQ(driver.text, "U5,5 P6 ")
+        << "a pen-up move to where the pen waits and a second FlexCut say nothing";
 }
 
 TEST_F(HpglDriver, SummaSendsTheOposBlockBeforeTheJob)
@@ -355,10 +367,12 @@ TEST_F(HpglDriver, SummaSendsTheOposBlockBeforeTheJob)
         EXPECT_TRUE(machine.received.empty());
     }
     for (const auto& [layout, orientation, block] : std::initializer_list<Case>{
-             {0, 0, "\x1b;@:SET SPECIAL_LOAD=OPOS.SET MARKER_X_DIS=8000.SET MARKER_Y_DIS=6100."
-                    "SET MARKER_X_SIZE=200.SET MARKER_Y_SIZE=200.SET MARKER_X_N=2.LOAD_MARKERS.END."},
-             {12, 1, "\x1b;@:SET SPECIAL_LOAD=OPOS_XY.SET MARKER_X_DIS=6100.SET MARKER_Y_DIS=8000."
-                     "SET MARKER_X_SIZE=200.SET MARKER_Y_SIZE=200.SET MARKER_X_N=2.LOAD_MARKERS.END."},
+             {0, 0,
+              "\x1b;@:SET SPECIAL_LOAD=OPOS.SET MARKER_X_DIS=8000.SET MARKER_Y_DIS=6100."
+              "SET MARKER_X_SIZE=200.SET MARKER_Y_SIZE=200.SET MARKER_X_N=2.LOAD_MARKERS.END."},
+             {12, 1,
+              "\x1b;@:SET SPECIAL_LOAD=OPOS_XY.SET MARKER_X_DIS=6100.SET MARKER_Y_DIS=8000."
+              "SET MARKER_X_SIZE=200.SET MARKER_Y_SIZE=200.SET MARKER_X_N=2.LOAD_MARKERS.END."},
          }) {
         PlacedMarks marks(layout, 5.0);
         brand.marks = &marks;
@@ -367,7 +381,8 @@ TEST_F(HpglDriver, SummaSendsTheOposBlockBeforeTheJob)
         CQN_VeskDeviceSumma driver(brand, clock, machine);
         driver.SetPrintAndCutMode(true);
         ASSERT_TRUE(driver.Cut(context, &progress));
-        EXPECT_EQ(machine.received, std::string(block) + "IN;PA;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0; PG;");
+        EXPECT_EQ(machine.received,
+                  std::string(block) + "IN;PA;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0; PG;");
     }
 }
 
@@ -382,12 +397,19 @@ TEST_F(HpglDriver, ConnectionTestsFindOpenAndSendTheirMoves)
         std::function<std::unique_ptr<CQN_VeskDevice>()> make;
         const char* bytes;
     };
-    const auto dialect = [this](DriverKind kind) { return [this, kind] { return std::unique_ptr<CQN_VeskDevice>(Driver(kind)); }; };
-    const auto roland = [this] { return std::unique_ptr<CQN_VeskDevice>(std::make_unique<CQN_VeskDeviceRoland>(brand, clock, machine)); };
-    const auto summa = [this] { return std::unique_ptr<CQN_VeskDevice>(std::make_unique<CQN_VeskDeviceSumma>(brand, clock, machine)); };
+    const auto dialect = [this](DriverKind kind) {
+        return [this, kind] { return std::unique_ptr<CQN_VeskDevice>(Driver(kind)); };
+    };
+    const auto roland = [this] {
+        return std::unique_ptr<CQN_VeskDevice>(std::make_unique<CQN_VeskDeviceRoland>(brand, clock, machine));
+    };
+    const auto summa = [this] {
+        return std::unique_ptr<CQN_VeskDevice>(std::make_unique<CQN_VeskDeviceSumma>(brand, clock, machine));
+    };
     for (const auto& [name, model, language, make, bytes] : std::initializer_list<Case>{
              {"VinylExpress", 0, 1, dialect(DriverKind::VinylExpress), "IN;PA;PU0,2500;PU0,0; !PG;"},
-             {"VinylExpress", 5, 1, dialect(DriverKind::VinylExpress), "IN;VS10;PA;PU0,500;PU500,500;PU0,0;PG;"},
+             {"VinylExpress", 5, 1, dialect(DriverKind::VinylExpress),
+              "IN;VS10;PA;PU0,500;PU500,500;PU0,0;PG;"},
              {"Roland", 0, 1, roland, "IN;PA;PU2000,0;PU0,0;!PG;"},
              {"Roland", 8, 1, roland, "IN;PA;PU0,2000;PU0,0;!PG;"},
              {"Summa", 0, 1, summa, "IN;PA;SP0;PU0,100;PD0,101;PU0,0; PG;"},
@@ -438,6 +460,15 @@ TEST_F(HpglDriver, SensorMovesAndTerminators)
         driver->MoveSensorTo(100, 200);
         EXPECT_EQ(driver->text, text) << driver->Row().className;
         EXPECT_EQ(machine.received, written) << driver->Row().className << " model " << model;
+    }
+    for (const auto& [kind, command] : std::initializer_list<std::pair<DriverKind, const char*>>{
+             {DriverKind::Redsail, "TB25,22,11;CT1;\n"},
+             {DriverKind::Kaspel, "TB26,0,22,11;CT1;\n"},
+             {DriverKind::Parvel, "TB26,0,22,11;CT1;"},
+             {DriverKind::Vevor, "SC1;MN4;TB25;22,11;CT1;\n"}}) {
+        auto driver = Driver(kind);
+        driver->RegMarkCommand(nullptr, 0, 0, 11, 22);
+        EXPECT_EQ(driver->text, command) << driver->Row().className;
     }
     for (const auto& [kind, written] : std::initializer_list<std::pair<DriverKind, const char*>>{
              {DriverKind::AnaGraph, ";"}, {DriverKind::Redsail, ""}}) {
@@ -689,7 +720,8 @@ std::optional<std::pair<int, int>> PlottedSize(const fs::path& plt)
     if (std::system("command -v hp2xx >/dev/null 2>&1") != 0)
         return std::nullopt;
     const fs::path eps = plt.parent_path() / "plotted.eps";
-    const std::string command = "hp2xx -q -t -m eps -f '" + eps.string() + "' '" + plt.string() + "' >/dev/null 2>&1";
+    const std::string command =
+        "hp2xx -q -t -m eps -f '" + eps.string() + "' '" + plt.string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return std::nullopt;
     std::ifstream in(eps);
@@ -719,7 +751,8 @@ TEST_F(HpglDriver, APlotterProgramDrawsTheCutAtItsTrueSize)
     driver->SetOutputPath(&path);
     ASSERT_TRUE(driver->Cut(context, &progress));
     const std::string bytes = ReadFile(plt);
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'U') - 2, 2) << "two paths, the hole and the outline: " << bytes;
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'U') - 2, 2)
+        << "two paths, the hole and the outline: " << bytes;
     const auto size = PlottedSize(plt);
     if (!size)
         GTEST_SKIP() << "no HPGL plotter program installed";
