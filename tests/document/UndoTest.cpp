@@ -306,3 +306,15 @@ TEST_F(Undo, TheModifiedStateFollowsTheUndoPosition)
 }
 
 } // namespace
+
+#include "foundation/files/FilePath.h"
+
+TEST(UndoFolders, LieInsideTheProgramsPrivateFolder)
+{
+    // Once the program has its private folder, snapshots go there and not
+    // into the temporary folder that every user shares.
+    ASSERT_TRUE(CreateRunTempFolder());
+    const std::string run = GetRunTempFolder();
+    ASSERT_FALSE(run.empty());
+    EXPECT_EQ(UndoRootFolder().GetPathUtf8().rfind(run + "/", 0), 0u) << UndoRootFolder().GetPathUtf8();
+}

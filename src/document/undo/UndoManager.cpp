@@ -21,8 +21,15 @@ bool StartsWith(std::string_view s, std::string_view prefix)
 
 CQN_FilePath UndoRootFolder()
 {
+    // Inside the program's private folder, which only this user can enter:
+    // the shared temporary folder would let other users' programs see and
+    // replace the snapshots that undo and recovery read back.
     CQN_FilePath root;
-    root.SetToTempFolder();
+    const std::string run = GetRunTempFolder();
+    if (!run.empty())
+        root.SetPath(run);
+    else
+        root.SetToTempFolder();
     root.AppendComponent(kUndoRootName);
     return root;
 }
