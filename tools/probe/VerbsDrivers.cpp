@@ -66,7 +66,14 @@ int Cut(ProbeContext& c)
         c.err << "vardeno-probe: no brand " << c.args[1] << " in the catalogue\n";
         return 1;
     }
-    const int model = brand->IndexOfModel(CQN_WideString(c.args[2]));
+    // The model as the cutter list shows it (entry i chooses model i), or its key.
+    int model = -1;
+    const ChoiceTexts shown = brand->FillModelNames();
+    for (std::size_t i = 0; i < shown.size() && i < brand->Models().size(); ++i)
+        if (shown[i].ToUtf8() == c.args[2])
+            model = static_cast<int>(i);
+    if (model < 0)
+        model = brand->IndexOfModel(CQN_WideString(c.args[2]));
     if (model < 0) {
         c.err << "vardeno-probe: " << c.args[1] << " has no model " << c.args[2] << "\n";
         return 1;
