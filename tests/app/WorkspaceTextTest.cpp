@@ -48,6 +48,25 @@ protected:
 
 } // namespace
 
+TEST_F(TextTest, TypedCharactersRunAlongOneBaselineAndEnterStartsALineBelow)
+{
+    // Liberation Sans "H", "i" and "x" all stand on the baseline, so the
+    // bottoms of their outlines give the line they were placed on.
+    Document().caret = {2.0, 2.0};
+    CQN_VeskObjectGroupText* text = Type(u"Hi\nx");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(Characters(*text), "Hi\nx");
+    const CQN_VeskBounds h = text->GlyphAt(0)->GetBounds();
+    const CQN_VeskBounds i = text->GlyphAt(1)->GetBounds();
+    const CQN_VeskBounds x = text->GlyphAt(3)->GetBounds();
+    const double tolerance = 0.01 * 96; // a hundredth of an inch, for a 1 inch size
+
+    EXPECT_NEAR(i.y1, h.y1, tolerance) << "the second glyph is on the first one's baseline";
+    EXPECT_GE(i.x0, h.x1 - tolerance) << "the second glyph follows the first";
+    EXPECT_GT(x.y0, h.y1) << "after Enter the next glyph is on a line below";
+    EXPECT_LT(x.x0, i.x0) << "the new line starts again at the left";
+}
+
 TEST_F(TextTest, TheSelectedTextReadsTheNewTextAfterAnUpdate)
 {
     struct Case

@@ -116,7 +116,12 @@ bool CQN_VeskPage::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned fl
             text = std::make_unique<CQN_VeskObjectGroupTextVertical>();
         else
             text = std::make_unique<CQN_VeskObjectGroupText>();
-        if (!text->InsertGlyph(std::move(owned)))
+        // The glyph is typed into the new text, so that it stands on the
+        // first baseline as every glyph typed after it will; an arched text
+        // places its glyphs on the arc itself.
+        const bool placed = kind == TextKind::Arched ? text->InsertGlyph(std::move(owned))
+                                                     : text->TypeGlyph(std::move(owned), nullptr);
+        if (!placed)
             return false;
         object = std::move(text);
     }
