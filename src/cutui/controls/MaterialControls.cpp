@@ -732,18 +732,27 @@ void CQN_VeskCutSettingsMaterialControls4::AfterValueChanged(bool fromList, bool
     LoadToolData(current_);
 }
 
+bool CQN_VeskCutSettingsMaterialControls4::TakeSliderStep(CQN_ControlSlider& slider, CQN_ControlStaticText& text,
+                                                         bool force, std::int32_t& field)
+{
+    const int position = slider.GetPos();
+    text.SetText(force ? brand_.FormatForce(position) : brand_.FormatSpeed(position));
+    const int value = force ? brand_.ForceStepToValue(position) : brand_.SpeedStepToValue(position);
+    if (value == field)
+        return false;
+    field = value;
+    return true;
+}
+
 void CQN_VeskCutSettingsMaterialControls4::OnSpeedChanged()
 {
     if (suppressSliders_ || current_ == nullptr)
         return;
-    const int position = speedSlider_.GetPos();
-    speedText_.SetText(brand_.FormatSpeed(position));
-    const int value = brand_.SpeedStepToValue(position);
-    if (value == current_->spc)
+    if (!TakeSliderStep(speedSlider_, speedText_, false, current_->spc))
         return;
-    current_->spc = value;
+    // Without an up-speed slider of its own the up speed follows.
     if (!featuresB_.Has(kUpSpeedGroup))
-        current_->spu = value;
+        current_->spu = current_->spc;
     AfterValueChanged(false, true, false);
 }
 
@@ -751,39 +760,24 @@ void CQN_VeskCutSettingsMaterialControls4::OnUpSpeedChanged()
 {
     if (suppressSliders_ || current_ == nullptr)
         return;
-    const int position = upSpeedSlider_.GetPos();
-    upSpeedText_.SetText(brand_.FormatSpeed(position));
-    const int value = brand_.SpeedStepToValue(position);
-    if (value == current_->spu)
-        return;
-    current_->spu = value;
-    AfterValueChanged(false, true, false);
+    if (TakeSliderStep(upSpeedSlider_, upSpeedText_, false, current_->spu))
+        AfterValueChanged(false, true, false);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::OnForceChanged()
 {
     if (suppressSliders_ || current_ == nullptr)
         return;
-    const int position = forceSlider_.GetPos();
-    forceText_.SetText(brand_.FormatForce(position));
-    const int value = brand_.ForceStepToValue(position);
-    if (value == current_->prs)
-        return;
-    current_->prs = value;
-    AfterValueChanged(false, true, false);
+    if (TakeSliderStep(forceSlider_, forceText_, true, current_->prs))
+        AfterValueChanged(false, true, false);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::OnScoreForceChanged()
 {
     if (suppressSliders_ || current_ == nullptr)
         return;
-    const int position = scoreSlider_.GetPos();
-    scoreText_.SetText(brand_.FormatForce(position));
-    const int value = brand_.ForceStepToValue(position);
-    if (value == current_->prsc)
-        return;
-    current_->prsc = value;
-    AfterValueChanged(false, true, false);
+    if (TakeSliderStep(scoreSlider_, scoreText_, true, current_->prsc))
+        AfterValueChanged(false, true, false);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::OnMultiCutSelected()

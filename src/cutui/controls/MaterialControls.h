@@ -223,6 +223,9 @@ protected:
     virtual void OnUpSpeedChanged();
     virtual void OnForceChanged();
     virtual void OnScoreForceChanged();
+    /// Shows the slider's step as text (a speed, or a force) and stores its
+    /// value in the field; false when the field held it already.
+    bool TakeSliderStep(CQN_ControlSlider& slider, CQN_ControlStaticText& text, bool force, std::int32_t& field);
     virtual void OnMultiCutSelected();
     virtual void OnQualitySelected();
     virtual void OnBladeDepthSelected();
