@@ -184,16 +184,23 @@ void CQN_VeskCutSettingsMaterialControls4::AttachHolderControls()
     Fill(holderList_, brand_.FillBladePresetNames());
 }
 
+void CQN_VeskCutSettingsMaterialControls4::AttachMillimetreEdit(CQN_ControlStaticText& label,
+                                                               CQN_ControlEditBoxMeasure& edit, MaterialItem labelItem,
+                                                               MaterialItem editItem, bool shown)
+{
+    host_.Bind(label, Item(labelItem));
+    host_.Bind(edit, Item(editItem));
+    edit.SetInputMode(EditInputMode::UnsignedDecimal);
+    edit.SetUnit(MeasureUnit::Mm, false);
+    edit.AddSpinArrows(0, 5, 0.05);
+    label.Show(shown);
+    edit.Show(shown);
+}
+
 void CQN_VeskCutSettingsMaterialControls4::AttachBladeOffsetEdit()
 {
-    host_.Bind(bladeOffsetLabel_, Item(MaterialItem::BladeOffsetLabel));
-    host_.Bind(bladeOffsetEdit_, Item(MaterialItem::BladeOffsetEdit));
-    bladeOffsetEdit_.SetInputMode(EditInputMode::UnsignedDecimal);
-    bladeOffsetEdit_.SetUnit(MeasureUnit::Mm, false);
-    bladeOffsetEdit_.AddSpinArrows(0, 5, 0.05);
-    const bool shown = featuresA_.Has(kBladeOffsetEdit);
-    bladeOffsetLabel_.Show(shown);
-    bladeOffsetEdit_.Show(shown);
+    AttachMillimetreEdit(bladeOffsetLabel_, bladeOffsetEdit_, MaterialItem::BladeOffsetLabel,
+                         MaterialItem::BladeOffsetEdit, featuresA_.Has(kBladeOffsetEdit));
 }
 
 void CQN_VeskCutSettingsMaterialControls4::AttachBladeOffsetList()
@@ -210,14 +217,8 @@ void CQN_VeskCutSettingsMaterialControls4::AttachBladeOffsetList()
 
 void CQN_VeskCutSettingsMaterialControls4::AttachOvercutEdit()
 {
-    host_.Bind(overcutLabel_, Item(MaterialItem::OvercutLabel));
-    host_.Bind(overcutEdit_, Item(MaterialItem::OvercutEdit));
-    overcutEdit_.SetInputMode(EditInputMode::UnsignedDecimal);
-    overcutEdit_.SetUnit(MeasureUnit::Mm, false);
-    overcutEdit_.AddSpinArrows(0, 5, 0.05);
-    const bool shown = featuresA_.Has(kOvercutEdit);
-    overcutLabel_.Show(shown);
-    overcutEdit_.Show(shown);
+    AttachMillimetreEdit(overcutLabel_, overcutEdit_, MaterialItem::OvercutLabel, MaterialItem::OvercutEdit,
+                         featuresA_.Has(kOvercutEdit));
 }
 
 void CQN_VeskCutSettingsMaterialControls4::AttachOvercutList()

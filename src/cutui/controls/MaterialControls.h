@@ -134,6 +134,9 @@ public:
     /// and line type lists.
     virtual bool UpdateControlStates();
     void AttachHolderControls();
+    /// A millimetre box of 0 to 5 with 0.05 steps and its label, shown or hidden.
+    void AttachMillimetreEdit(CQN_ControlStaticText& label, CQN_ControlEditBoxMeasure& edit, MaterialItem labelItem,
+                              MaterialItem editItem, bool shown);
     void AttachBladeOffsetEdit();
     void AttachBladeOffsetList();
     void AttachOvercutEdit();
