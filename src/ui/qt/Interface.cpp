@@ -1,7 +1,10 @@
 #include "ui/core/Interface.h"
 
+#include "platform/system/ProgramPaths.h"
+
 #include <QApplication>
 #include <QDesktopServices>
+#include <QIcon>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -44,6 +47,9 @@ bool InitInterface(int& argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Holmvik"));
     QApplication::setDesktopFileName(QStringLiteral("vardeno"));
     Application() = new QApplication(argc, argv); // see Application()
+    // Every window's title bar and the task switcher show the program's icon.
+    if (const std::string resources = vd::platform::ResourceFolder(); !resources.empty())
+        QApplication::setWindowIcon(QIcon(QString::fromStdString(resources + "/icons/128-vardeno.svg")));
     return true;
 }
 
