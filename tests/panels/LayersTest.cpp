@@ -279,6 +279,7 @@ public:
         ASSERT_TRUE(context.CreateSurface(300, height, DrawingSurfaceKind::Image));
         PaintRows(context, 300, height);
     }
+    void PaintInto(CQN_DrawingContext& context, int width, int height) { PaintRows(context, width, height); }
 };
 
 class ScrolledHost : public CQN_VeskLayersUI
@@ -315,6 +316,33 @@ TEST_F(LayersPreviews, OnlyTenOutOfViewStayAndDeletedObjectsAreForgotten)
     list.InvalidateRows();
     list.Paint(20 * G::kRowHeight);
     EXPECT_LE(list.CachedPreviewCount(), 5u);
+}
+
+TEST_F(LayersPreviews, RowsWithoutANameShowOneAndEveryRowItsThumbnail)
+{
+    documentfixtures::CodecGuard codec;
+    FakePanelHost host;
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    auto shape = documentfixtures::MakeRect(0, 0, 1, 1); // made by a tool: no name
+    shape->SetFillType(FillType::Color);
+    shape->SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+    page.GetRoot()->AddChild(std::move(shape));
+    ScrolledHost layers(host);
+    PaintedList list(host, layers);
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(300, G::kRowHeight, DrawingSurfaceKind::Image));
+    list.PaintInto(context, 300, G::kRowHeight);
+    const CQN_DrawingPixels image = context.CreateImage();
+    auto darkPixels = [&](int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += image.pixels[(static_cast<std::size_t>(y) * 300 + x) * 4] < 100 ? 1 : 0;
+        return count;
+    };
+    // The name area right of the kind icon holds text, the thumbnail the black square.
+    EXPECT_GT(darkPixels(G::kNameLeft, 4, 300, G::kRowHeight - 4), 20);
+    EXPECT_GT(darkPixels(G::kPreviewLeft + 6, 9, G::kPreviewLeft + 20, 23), 100);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "panels/dialogs/SwatchButtons.h"
 #include "panels/layers/LayersUI.h"
 #include "ui/core/Keys.h"
+#include "ui/preview/PreviewObjects.h"
 
 namespace {
 
@@ -50,6 +51,35 @@ int KindIcon(const CQN_VeskObject& object)
     case ObjectKind::GroupLike24: return object.expanded ? kFolderOpen : kFolderClosed;
     case ObjectKind::Text: return kTextSheet;
     default: return kPlainSheet;
+    }
+}
+
+/// What a row shows of its object: the name it was given, else the first
+/// characters of a text, else a word for its kind, so that no row is blank.
+CQN_WideString RowName(const CQN_VeskObject& object)
+{
+    if (!object.name.IsEmpty())
+        return object.name;
+    if (const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(&object)) {
+        CQN_WideString leading;
+        text->GetLeadingText(leading, 24, false);
+        std::u16string shown;
+        for (char16_t c : leading.View())
+            shown.push_back(c < 32 ? u' ' : c);
+        if (!shown.empty())
+            return CQN_WideString(shown);
+        return BarsText(9611, "Text");
+    }
+    switch (object.GetKind()) {
+    case ObjectKind::Group:
+    case ObjectKind::GroupPath: return BarsText(9612, "Group");
+    case ObjectKind::Layer:
+    case ObjectKind::ClipChild:
+    case ObjectKind::GroupLike23:
+    case ObjectKind::GroupLike24: return BarsText(9613, "Layer");
+    case ObjectKind::Image: return BarsText(9614, "Image");
+    case ObjectKind::Rhinestone: return BarsText(9615, "Rhinestones");
+    default: return BarsText(9616, "Shape");
     }
 }
 
@@ -91,6 +121,8 @@ void CQN_VeskControlLayerHeader::OnPaint(CQN_DrawingContext& context, int width,
 CQN_VeskControlLayersUI::CQN_VeskControlLayersUI(CQN_VeskPanelHost& host, CQN_VeskLayersUI& layers)
     : host_(host), layers_(layers)
 {
+    // The rows' thumbnails draw through the model's preview drawing.
+    RegisterPreviewDrawing();
 }
 
 CQN_VeskControlLayersUI::~CQN_VeskControlLayersUI() = default;
@@ -260,7 +292,8 @@ void CQN_VeskControlLayersUI::PaintRow(CQN_DrawingContext& context, int row, int
                                    G::kExpanderLeft + indent, centre - 8, 16);
     CQN_ControlDrawn::DrawIcon(context, KindIcon(object), G::kKindIconLeft + indent, centre - 8, 16);
     context.SetColor(0);
-    context.DrawText(object.name.View(), {G::kNameLeft + indent, top, width, bottom - 12}, 0);
+    const CQN_WideString name = RowName(object);
+    context.DrawText(name.View(), {G::kNameLeft + indent, top, width, bottom - 12}, 0);
 }
 
 // --- the mouse ---------------------------------------------------------------------------------
