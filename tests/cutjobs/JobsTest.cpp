@@ -11,6 +11,10 @@
 #include "model/path/Path.h"
 #include "model/pen/Pen.h"
 #include "imaging/Image.h"
+#include "imaging/codecs/Png.h"
+#include "model/pattern/PatternFill.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -415,6 +419,38 @@ TEST(CutJob, SwatchShowsTheFirstColourAfterKeyObjects)
     EXPECT_EQ(pixel(3, 0)[1], 255); // white away from the diagonal
     EXPECT_EQ(pixel(2, 2)[0], 255); // red on it
     EXPECT_EQ(pixel(2, 2)[1], 0);
+}
+
+TEST(CutJob, SwatchOfAPatternShowsItsPictureAtTheSwatchSize)
+{
+    // A 2 x 1 picture, red then blue, stretched over a 4 x 2 swatch.
+    const std::uint8_t rgb[] = {255, 0, 0, 0, 0, 255};
+    const auto file = std::filesystem::temp_directory_path() / "swatch.png";
+    ASSERT_TRUE(PngWriteToFile(2, 1, 24, rgb, file.string()));
+    PatternFill pattern;
+    pattern.stored_file = CQN_FilePath(file.string());
+    auto shape = Square(0, 0, 10);
+    ASSERT_TRUE(shape->SetPatternFill(&pattern));
+    shape->SetFillType(FillType::Pattern);
+    CQN_VeskCutJob job;
+    job.objects = {shape.get()};
+    CQN_Image image;
+    ASSERT_TRUE(image.Create(4, 2, 32));
+    job.DrawSwatch(image);
+    ASSERT_EQ(image.Width(), 4);
+    ASSERT_EQ(image.Height(), 2);
+    ASSERT_EQ(image.BitsPerPixel(), 32);
+    const auto pixel = [&](int x, int y) { return image.Pixels() + (y * 4 + x) * 4; };
+    EXPECT_EQ(pixel(0, 1)[0], 255);
+    EXPECT_EQ(pixel(0, 1)[2], 0);
+    EXPECT_EQ(pixel(3, 0)[0], 0);
+    EXPECT_EQ(pixel(3, 0)[2], 255);
+
+    // A picture that cannot be read leaves the swatch as it was.
+    std::filesystem::remove(file);
+    std::fill(image.Pixels(), image.Pixels() + 32, std::uint8_t{7});
+    job.DrawSwatch(image);
+    EXPECT_EQ(pixel(3, 0)[0], 7);
 }
 
 TEST(CutJobList, DrawObjectsWithoutAPenStayAndOneHolderIgnoresToolNumbers)

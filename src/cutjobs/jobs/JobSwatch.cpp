@@ -4,6 +4,7 @@
 
 #include "imaging/Image.h"
 #include "model/object/Object.h"
+#include "model/pattern/PatternFill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,24 @@ void NoColor(CQN_Image& image)
     }
 }
 
+/// The object's pattern picture, scaled to the swatch's size; the swatch
+/// stays as it was when the picture cannot be read.
+void PatternSwatch(CQN_Image& image, const CQN_VeskObject& object)
+{
+    PatternFill* pattern = nullptr;
+    if (object.GetPatternFillData(&pattern) != 0 || pattern == nullptr)
+        return;
+    const int w = image.Width(), h = image.Height(), bits = image.BitsPerPixel();
+    if ((bits != 24 && bits != 32) || w <= 0 || h <= 0)
+        return;
+    CQN_Image picture;
+    if (!picture.Create(1, 1, bits) || !pattern->DecodeImage(picture) || picture.Width() <= 0)
+        return;
+    picture.Resize(w, h, false);
+    if (picture.Width() == w && picture.Height() == h && picture.BitsPerPixel() == bits)
+        image = std::move(picture);
+}
+
 } // namespace
 
 void CQN_VeskCutJob::DrawSwatch(CQN_Image& image) const
@@ -60,8 +79,10 @@ void CQN_VeskCutJob::DrawSwatch(CQN_Image& image) const
                 Fill(image, color);
             } else if (fill == FillType::None) {
                 NoColor(image);
+            } else if (fill == FillType::Pattern) {
+                PatternSwatch(image, *object);
             }
-            // Pattern fills have no image of their own to show here; gradients paint nothing.
+            // Gradients paint nothing.
         } else {
             StrokeType stroke = StrokeType::None;
             (void)object->GetStrokeType(stroke);

@@ -16,6 +16,14 @@
 #include "model/group/ObjectRoot.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
+#include "model/pattern/ObjectPattern.h"
+#include "model/pattern/PatternFill.h"
+#include "foundation/draw/DrawingContext.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
 #include "pathops/ObjectUtilsCrop.h"
 
 #include <fmt/format.h>
@@ -94,6 +102,7 @@ void CQN_VeskObjectExporterSvg::SetOperationFlags(Operation operation, bool ds)
     dashesAsSegments_ = ds;
     skipImages_ = ds;
     gradientsAsColour_ = ds && operation != Operation::Selection;
+    patternsAsColour_ = ds && operation != Operation::Selection;
     noClipOrMask_ = ds && operation != Operation::Selection;
     fillEmptyShapes_ = ds && operation != Operation::Tile;
 }
@@ -198,7 +207,7 @@ bool CQN_VeskObjectExporterSvg::ExportTile(int index, CQN_VeskDocument* /*docume
     return CloseSvgDocument(svg);
 }
 
-void CQN_VeskObjectExporterSvg::WriteCropped(CQN_VeskObject& object, CQN_SvgObj* parent, CQN_SvgDocument& svg)
+CQN_VeskBounds CQN_VeskObjectExporterSvg::TileRect() const
 {
     CQN_VeskBounds rect{static_cast<double>(tile_->x0), static_cast<double>(tile_->y0),
                         static_cast<double>(tile_->x1), static_cast<double>(tile_->y1)};
@@ -212,6 +221,12 @@ void CQN_VeskObjectExporterSvg::WriteCropped(CQN_VeskObject& object, CQN_SvgObj*
         rect.y0 -= widen;
         rect.y1 += widen;
     }
+    return rect;
+}
+
+void CQN_VeskObjectExporterSvg::WriteCropped(CQN_VeskObject& object, CQN_SvgObj* parent, CQN_SvgDocument& svg)
+{
+    const CQN_VeskBounds rect = TileRect();
     CQN_VeskObjectUtilsCrop crop;
     std::unique_ptr<CQN_VeskObject> cropped = crop.CropToRect(&object, rect, CropBoolean);
     if (!cropped)
@@ -284,9 +299,13 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
     if (options_ != nullptr && options_->selectionOnly && !writingMarks_ && !object.IsSelected())
         return;
     if (object.kind == ObjectKind::Image) {
-        if (!skipImages_)
-            if (auto image = ImageElement(object))
-                hand(std::move(image));
+        if (skipImages_)
+            return;
+        auto image = ImageElement(object);
+        if (image && tile_ != nullptr)
+            image = ClipToTile(std::move(image), object);
+        if (image)
+            hand(std::move(image));
         return;
     }
     if (object.kind == ObjectKind::Layer && !object.HasChildren()) {
@@ -332,8 +351,76 @@ const CQN_SvgGradient* CQN_VeskObjectExporterSvg::GradientElement(const CQN_Vesk
     return registered;
 }
 
+std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::ClipToTile(std::unique_ptr<CQN_SvgObj> image,
+                                                                  CQN_VeskObject& object)
+{
+    // A picture is cut at the tile's edges like the shapes: clipped by the
+    // tile's rectangle; one wholly outside the tile is left out.
+    const CQN_VeskBounds rect = TileRect();
+    const CQN_VeskBounds box = object.GetBounds();
+    if (box.x1 <= rect.x0 || box.x0 >= rect.x1 || box.y1 <= rect.y0 || box.y0 >= rect.y1)
+        return nullptr;
+    auto frame = std::make_unique<CQN_SvgPath>();
+    const double w = (rect.x1 - rect.x0) * scale_, h = (rect.y1 - rect.y0) * scale_;
+    frame->AddCommand(std::make_unique<CQN_SvgPathCommandMoveTo>(0, 0));
+    frame->AddCommand(std::make_unique<CQN_SvgPathCommandLineTo>(w, 0));
+    frame->AddCommand(std::make_unique<CQN_SvgPathCommandLineTo>(w, h));
+    frame->AddCommand(std::make_unique<CQN_SvgPathCommandLineTo>(0, h));
+    frame->AddCommand(std::make_unique<CQN_SvgPathCommandClosePath>());
+    auto clip = std::make_unique<CQN_SvgClipPath>();
+    clip->AddChild(std::move(frame));
+    auto outer = std::make_unique<CQN_SvgGroup>();
+    outer->SetClipPath(clip.get());
+    auto defs = std::make_unique<CQN_SvgDefs>();
+    defs->AddChild(std::move(clip));
+    outer->AddChild(std::move(defs));
+    outer->AddChild(std::move(image));
+    return outer;
+}
+
+std::unique_ptr<CQN_SvgImage> CQN_VeskObjectExporterSvg::PatternImage(const PatternFill& pattern,
+                                                                      const CQN_VeskBounds& bounds)
+{
+    const double w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
+    if (!(w > 0) || !(h > 0) || !(pattern.width > 0) || !(pattern.pixel_width > 0))
+        return nullptr;
+    // The picture keeps the pattern's own pixel density (at least 72 dpi),
+    // within 4096 pixels a side.
+    double density = std::max(72.0 / 96, pattern.pixel_width / (pattern.width * UnitsPerInch));
+    density = std::min(density, 4096 / std::max(w, h));
+    const int pw = std::max(1, static_cast<int>(std::ceil(w * density)));
+    const int ph = std::max(1, static_cast<int>(std::ceil(h * density)));
+    CQN_DrawingContext context;
+    if (!context.CreateSurface(pw, ph, DrawingSurfaceKind::Image))
+        return nullptr;
+    context.ClearTransparent();
+    cairo_t* cr = context.GetCairo();
+    if (cr == nullptr)
+        return nullptr;
+    cairo_save(cr);
+    cairo_scale(cr, density, density);
+    cairo_translate(cr, -bounds.x0, -bounds.y0);
+    const bool painted = CQN_VeskObjectPattern::Paint(context, pattern, bounds.x0, bounds.y0);
+    cairo_restore(cr);
+    if (!painted)
+        return nullptr;
+    CQN_DrawingPixels pixels = context.CreateImage();
+    CQN_Image picture;
+    if (!picture.TakePixels(std::move(pixels.pixels), pixels.width, pixels.height, 32))
+        return nullptr;
+    auto element = std::make_unique<CQN_SvgImage>();
+    if (!element->SetImage(picture))
+        return nullptr;
+    auto transform = std::make_unique<CQN_SvgTransform>();
+    transform->SetMatrix(scale_ / density, 0, 0, scale_ / density, bounds.x0 * scale_, bounds.y0 * scale_);
+    element->SetTransform(std::move(transform));
+    return element;
+}
+
 std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::ImageElement(CQN_VeskObject& object)
 {
+    // In a tile the picture moves with the tile's content.
+    const CQN_VeskBounds origin = tile_ != nullptr ? TileRect() : CQN_VeskBounds{0, 0, 0, 0};
     auto* picture = dynamic_cast<CQN_VeskObjectImage*>(&object);
     if (picture == nullptr)
         return nullptr;
@@ -350,7 +437,7 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::ImageElement(CQN_VeskObje
     const CQN_Matrix& m = object.GetTransform();
     auto transform = std::make_unique<CQN_SvgTransform>();
     transform->SetMatrix(m.m[0][0] * scale_, m.m[0][1] * scale_, m.m[1][0] * scale_, m.m[1][1] * scale_,
-                         m.m[2][0] * scale_, m.m[2][1] * scale_);
+                         (m.m[2][0] - origin.x0) * scale_, (m.m[2][1] - origin.y0) * scale_);
     element->SetTransform(std::move(transform));
     return element;
 }
@@ -389,6 +476,7 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
     }
     FillType fillType = FillType::None;
     (void)object.GetFillType(fillType);
+    std::unique_ptr<CQN_SvgImage> patternImage;
     const StrokeDash* dash = object.GetStrokeDash();
     const bool dashed = dash != nullptr && dash->IsDashed();
     if (dashed && fillType == FillType::Color)
@@ -410,8 +498,14 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
             flags |= kSvgFill;
         }
     } else if (fillType == FillType::Pattern) {
-        style->SetFillColor(0);
-        flags |= kSvgFill;
+        // The picture stands for the fill, clipped by the outline; as a
+        // colour, or when the picture cannot be read, the fill is black.
+        if (!patternsAsColour_ && object.pattern_fill)
+            patternImage = PatternImage(*object.pattern_fill, list.GetBounds());
+        if (!patternImage) {
+            style->SetFillColor(0);
+            flags |= kSvgFill;
+        }
     } else if (fillEmptyShapes_) {
         style->SetFillColor(0x00FFFFFF);
         flags |= kSvgFill;
@@ -467,5 +561,15 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         if (p.closed)
             path->AddCommand(std::make_unique<CQN_SvgPathCommandClosePath>());
     }
-    return path;
+    if (!patternImage)
+        return path;
+    auto clip = std::make_unique<CQN_SvgClipPath>();
+    clip->AddChild(std::move(path));
+    patternImage->SetClipPath(clip.get());
+    auto group = std::make_unique<CQN_SvgGroup>();
+    auto defs = std::make_unique<CQN_SvgDefs>();
+    defs->AddChild(std::move(clip));
+    group->AddChild(std::move(defs));
+    group->AddChild(std::move(patternImage));
+    return group;
 }

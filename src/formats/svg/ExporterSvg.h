@@ -5,8 +5,11 @@
 
 #include "formats/ObjectExporter.h"
 
+#include "model/path/Bounds.h"
+
 #include <memory>
 
+class PatternFill;
 class CQN_VeskGradient;
 class CQN_VeskObject;
 class CQN_VeskTileLayout;
@@ -15,6 +18,7 @@ struct CQN_VeskTile;
 namespace svgwriter {
 class CQN_SvgDocument;
 class CQN_SvgGradient;
+class CQN_SvgImage;
 class CQN_SvgObj;
 }
 
@@ -59,7 +63,16 @@ private:
                                                       svgwriter::CQN_SvgDocument& svg);
     /// An image object's picture at 72 dpi, placed by the object's transform.
     std::unique_ptr<svgwriter::CQN_SvgObj> ImageElement(CQN_VeskObject& object);
+    /// A picture element of a tile export: moved with the tile and clipped
+    /// by its rectangle; null when the picture lies wholly outside it.
+    std::unique_ptr<svgwriter::CQN_SvgObj> ClipToTile(std::unique_ptr<svgwriter::CQN_SvgObj> image,
+                                                      CQN_VeskObject& object);
     std::unique_ptr<svgwriter::CQN_SvgObj> PathElement(CQN_VeskObject& object, svgwriter::CQN_SvgDocument& svg);
+    /// The pattern fill painted over the object's bounds as one picture,
+    /// placed on them; null when the pattern's picture cannot be read.
+    std::unique_ptr<svgwriter::CQN_SvgImage> PatternImage(const PatternFill& pattern, const CQN_VeskBounds& bounds);
+    /// The widened rectangle of the current tile, internal units.
+    [[nodiscard]] CQN_VeskBounds TileRect() const;
 
     CQN_VeskExportOptions* options_ = nullptr;
     bool writingMarks_ = false; ///< marks are written whatever the selection
@@ -68,6 +81,7 @@ private:
     bool dashesAsSegments_ = false;
     bool skipImages_ = false;
     bool gradientsAsColour_ = false;
+    bool patternsAsColour_ = false;
     bool noClipOrMask_ = false;
     bool fillEmptyShapes_ = false;
     double scale_ = 1.0; ///< user units per internal unit

@@ -10,6 +10,10 @@
 #include "model/pattern/PatternFill.h"
 
 #include "model/image/ImageFileCache.h"
+#include "model/image/ObjectImage.h"
+
+#include "imaging/Image.h"
+#include "imaging/import/MediaImporter.h"
 
 #include "foundation/bits/BitReader.h"
 #include "foundation/bits/BitStream.h"
@@ -36,6 +40,15 @@ std::vector<std::uint8_t> ReadFile(const CQN_FilePath& file)
 }  // namespace
 
 PatternFill::PatternFill() : data_id(NextPatternDataId++) {}
+
+bool PatternFill::DecodeImage(CQN_Image& image) const
+{
+    const CQN_FilePath& file = stored_file.IsEmpty() ? source_file : stored_file;
+    if (file.IsEmpty())
+        return false;
+    const int depth = image.BitsPerPixel() == 24 ? 24 : 32;
+    return LoadPictureFile(ImageImportManager(), file.GetPathUtf8(), image, depth);
+}
 
 PatternFill::PatternFill(const PatternFill& other)
 {

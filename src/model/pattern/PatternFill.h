@@ -16,6 +16,7 @@
 
 class CQN_BitStream;
 class CQN_BitReader;
+class CQN_Image;
 
 enum class PatternSource : std::int32_t { Library = 0, File = 1, Package = 2 };
 enum class PatternOffset : std::int32_t { None = 0, Row = 1, Column = 2 };
@@ -35,6 +36,11 @@ public:
     void ReleaseFileRef();
     /// Names a stored file and takes a count on it.
     void SetStoredFile(const CQN_FilePath& file, const CQN_FilePath& thumbnail);
+
+    /// Decodes the stored picture (the source file when there is none) into
+    /// an image at its depth (24 or 32 bits; other depths take 32), at the
+    /// picture's own size. False when there is no file or it cannot be read.
+    [[nodiscard]] bool DecodeImage(CQN_Image& image) const;
 
     /// The record's block of the binary object record (layout in the .cpp).
     void WriteBinary(CQN_BitStream& out) const;

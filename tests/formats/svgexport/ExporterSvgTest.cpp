@@ -10,6 +10,12 @@
 #include "formats/svg/ExporterSvg.h"
 #include "model/object/Object.h"
 #include "model/stroke/StrokeDash.h"
+#include "model/image/ObjectImage.h"
+#include "model/pattern/PatternFill.h"
+#include "imaging/Image.h"
+#include "imaging/codecs/Png.h"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -306,3 +312,89 @@ TEST_F(SvgExport, RegistrationMarksFollowTheDesignInTheirGroup)
 }
 
 } // namespace
+
+namespace {
+
+/// The text of the first element named `tag`, up to its closing ">".
+std::string Element(const std::string& text, const std::string& tag, size_t from = 0)
+{
+    const size_t at = text.find("<" + tag, from);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('>', at) - at + 1);
+}
+
+double Attribute(const std::string& element, const std::string& name)
+{
+    const size_t at = element.find(" " + name + "=\"");
+    return at == std::string::npos ? -1 : std::stod(element.substr(at + name.size() + 3));
+}
+
+} // namespace
+
+TEST_F(SvgExport, APatternFillIsItsPictureClippedByTheOutline)
+{
+    // A 2 x 1 inch shape with a 1-inch tile of 4 x 4 pixels: 2 tiles across.
+    CQN_Image tile;
+    ASSERT_TRUE(tile.Create(4, 4, 24));
+    const fs::path picture = folder / "tile.png";
+    ASSERT_TRUE(PngWriteToFile(4, 4, 24, tile.Pixels(), picture.string()));
+    PatternFill pattern;
+    pattern.stored_file = CQN_FilePath(picture.string());
+    pattern.pixel_width = pattern.pixel_height = 4;
+    CQN_VeskObject* shape = Add(1, 1, 2, 1);
+    ASSERT_TRUE(shape->SetPatternFill(&pattern));
+    shape->SetFillType(FillType::Pattern);
+    options.dpi = 96; // one user unit per internal unit
+
+    const std::string text = Export();
+    const std::string image = Element(text, "image");
+    ASSERT_FALSE(image.empty()) << text;
+    // 72 dpi at the least: 144 x 72 pixels over 192 x 96 units at (96, 96).
+    EXPECT_EQ(Attribute(image, "width"), 144) << image;
+    EXPECT_EQ(Attribute(image, "height"), 72);
+    EXPECT_NE(image.find("matrix(1.33333"), std::string::npos) << image;
+    EXPECT_NE(image.find(",96,96)"), std::string::npos) << image;
+    // The outline, inside the clip path the picture refers to, is not filled black.
+    const size_t clip = text.find("<clipPath");
+    ASSERT_NE(clip, std::string::npos);
+    const std::string id = Element(text, "clipPath").substr(Element(text, "clipPath").find("id=\"") + 4);
+    EXPECT_NE(image.find("url(#" + id.substr(0, id.find('"')) + ")"), std::string::npos) << image;
+    EXPECT_LT(clip, text.find("<path"));
+    EXPECT_EQ(text.find("fill:#000000"), std::string::npos) << text;
+
+    // In Design Space mode the pattern is a plain black fill.
+    options.designSpaceCompatible = true;
+    const std::string plain = Export("ds.svg");
+    EXPECT_EQ(plain.find("<image"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("#000000"), std::string::npos) << plain;
+}
+
+TEST_F(SvgExport, APictureInATileIsMovedWithItAndClippedByIt)
+{
+    CQN_Image green;
+    ASSERT_TRUE(green.Create(2, 2, 24));
+    auto picture = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(picture->SetImage(green, ImageStoreNew));
+    picture->ApplyMatrix(CQN_Matrix(48, 0, 0, 48, 48, 0), TransformStore); // one inch at x 0.5
+    ASSERT_TRUE(page->AddObject(std::move(picture)));
+    AddTile(0, 0, 96, 96);
+    AddTile(96, 0, 192, 96);
+    AddTile(192, 0, 288, 96);
+    options.tiles = true;
+    options.tileList = &page->tile_layout;
+    options.dpi = 96;
+    (void)Export();
+
+    // Across the first two tiles: in each, shifted to the tile's corner and
+    // clipped by a 96-unit square; the third tile holds no picture.
+    for (const auto& [name, x] : {std::pair{"a.svg", 48}, std::pair{"a.svg_T02.svg", -48}}) {
+        const std::string text = ReadText(folder / name);
+        const std::string image = Element(text, "image");
+        ASSERT_FALSE(image.empty()) << name;
+        EXPECT_NE(image.find(fmt::format(",{},0)", x)), std::string::npos) << name << image;
+        const Box frame = PathBox(text);
+        EXPECT_NEAR(frame.x0, 0, 1e-6) << name;
+        EXPECT_NEAR(frame.x1, 96, 1e-6) << name;
+        EXPECT_NE(text.find("clip-path=\"url(#"), std::string::npos) << name;
+    }
+    EXPECT_EQ(ReadText(folder / "a.svg_T03.svg").find("<image"), std::string::npos);
+}
