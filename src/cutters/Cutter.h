@@ -130,6 +130,10 @@ public:
     [[nodiscard]] virtual CQN_WideString FormatForce(int value);
     [[nodiscard]] virtual int ForceStepToValue(int step) { return step; }
     [[nodiscard]] virtual int ForceValueToStep(int value) { return value; }
+    /// The machine's speed value for a speed in millimetres per second, and
+    /// back; the identity unless a brand's machines count otherwise.
+    [[nodiscard]] virtual int MmPerSecToSpeed(int mmPerSecond) { return mmPerSecond; }
+    [[nodiscard]] virtual int SpeedToMmPerSec(int speedValue) { return speedValue; }
     /// Writes 1 and 1 and answers 1.
     double GetScaleFactors(double& x, double& y) const;
     [[nodiscard]] double GetValueScale() const { return 1000.0; }

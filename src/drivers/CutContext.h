@@ -43,6 +43,9 @@ struct CQN_VeskCutContext
 
     /// The document's mat orientation (1: the mat is turned).
     std::int32_t orientation = 0;
+    /// The document's mat width and height, inches.
+    double matWidth = 12.0;
+    double matHeight = 12.0;
 
     [[nodiscard]] bool HasJob() const { return buildJob && currentJob < jobNames.size(); }
 };

@@ -166,7 +166,11 @@ void CQN_VeskDevice::ComputeOrigin()
     double rect[4];
     GetJobBounds(rect);
     const CQN_VeskCutterSettings* model = Model();
-    if (model && model->cutmode == static_cast<std::int32_t>(CutMode::Origin)) {
+    if (printAndCutMode != 0) {
+        // A print-and-cut job is placed by its marks.
+        if (printAndCutMode == 1)
+            ComputeMarksOrigin(rect);
+    } else if (model && model->cutmode == static_cast<std::int32_t>(CutMode::Origin)) {
         originX = RoundToStep(-rect[0]);
         originY = RoundToStep(-rect[1]);
     } else if (model && model->cutmode == static_cast<std::int32_t>(CutMode::Center)) {
@@ -208,4 +212,22 @@ void CQN_VeskDevice::AddOriginOffsetsInt(std::int32_t& x, std::int32_t& y) const
 bool CQN_VeskDevice::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
 {
     return PrepareCut(ctx, p);
+}
+
+double CQN_VeskDevice::GetHeadPosition(double& x, double& y)
+{
+    const CQN_VeskCutterSettings* model = Model();
+    double sx = headX;
+    double sy = headY;
+    if (model) {
+        if (headRelativeToSensor) {
+            sx -= model->lx;
+            sy -= model->ly;
+        }
+        sx -= model->box;
+        sy -= model->boy;
+    }
+    x = cutter ? cutter->StepsToUnitsX(sx) / 96.0 : sx / 1016.0;
+    y = cutter ? cutter->StepsToUnitsY(sy) / 96.0 : sy / 1016.0;
+    return y;
 }

@@ -10,6 +10,7 @@
 /// Every pause goes through the clock the driver is given.
 #include "cutjobs/commands/CommandBase.h"
 #include "drivers/CutContext.h"
+#include "regmarks/MarkSetBase.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ class CQN_DebugLog;
 class CQN_VeskCutter;
 class CQN_VeskCutterSettings;
 class CQN_VeskCutterSettingsToolData;
+class CQN_VeskCutMaterialPreset;
+class CQN_VeskRegMarksBase;
 class CQN_VeskProgress;
 class CQN_VeskUsb_Base;
 class CQN_TransportOwner;
@@ -130,6 +133,64 @@ public:
     /// false where the family has no such test.
     [[nodiscard]] virtual bool AreaTest(const CQN_VeskCutContext& /*context*/) { return false; }
 
+    // --- machine operations of the device dialogs -----------------------------------
+    /// Makes the driver ready for machine operations: finds and opens the
+    /// machine; false with `error` 19 when it cannot. The context gives the
+    /// document's mat; it is borrowed until the next Release.
+    [[nodiscard]] virtual bool Connect(const CQN_VeskCutContext& context, CQN_VeskProgress* p)
+    {
+        (void)context, (void)p;
+        return false;
+    }
+    /// Reads the registration marks of the set with the machine's sensor and
+    /// leaves the alignment in `measured`; false when they were not read.
+    [[nodiscard]] virtual bool ReadRegMarks(CQN_VeskRegMarksBase& marks)
+    {
+        (void)marks;
+        return false;
+    }
+    /// Whether the machine itself has read the marks of the last reading.
+    [[nodiscard]] virtual bool ConfirmMarksRead() { return false; }
+    virtual void OnConnected() {}
+    /// Chooses the chunk size and pauses for the transport that is open.
+    virtual void ConfigureTransfer() {}
+    /// Moves the blade, or the mark sensor, to a point in steps.
+    virtual void MoveHeadTo(std::int32_t x, std::int32_t y) { (void)x, (void)y; }
+    virtual void MoveSensorTo(std::int32_t x, std::int32_t y) { (void)x, (void)y; }
+    /// Cuts a small cross around the head for the calibration dialogs.
+    virtual bool CutCalibrationCross() { return false; }
+    virtual bool PauseCut() { return true; }
+    virtual bool ResumeCut() { return true; }
+    /// Whether material is loaded; true where the machine cannot tell.
+    [[nodiscard]] virtual bool CheckMaterial() { return true; }
+    virtual bool LoadMaterial() { return false; }
+    virtual bool UnloadMaterial() { return false; }
+    virtual bool LaserOn(std::int32_t value) { return (void)value, false; }
+    virtual bool LaserOff(std::int32_t value) { return (void)value, false; }
+    [[nodiscard]] virtual bool HasPositioningLaser() { return false; }
+    /// Writes the mark-sensor offset (steps) into the machine.
+    virtual bool SetMarkSensorOffset(std::int32_t x, std::int32_t y) { return (void)x, (void)y, false; }
+    /// The machine's cutting area, inches; false where it cannot be asked.
+    [[nodiscard]] virtual bool ReadMachineLimits(double& x, double& y) { return (void)x, (void)y, false; }
+    /// Loads a firmware file and checks it; false for a file the machine
+    /// cannot take (nothing is sent).
+    [[nodiscard]] virtual bool SendFileToMachine(const std::string& path) { return (void)path, false; }
+    /// Sends the firmware loaded by SendFileToMachine; false when the
+    /// machine did not confirm it.
+    [[nodiscard]] virtual bool CheckMachineReady() { return false; }
+    virtual void ParkAfterMarks() {}
+    virtual void MoveBackAfterPause(std::int32_t dx, std::int32_t y) { (void)dx, (void)y; }
+    /// Takes the speed and forces of a material preset; null does nothing.
+    virtual void ApplyMaterialPreset(const CQN_VeskCutMaterialPreset* preset) { (void)preset; }
+    /// The head position in inches, from `headX`, `headY` less the sensor
+    /// offset (when relative to the sensor) and the model offsets; answers y.
+    double GetHeadPosition(double& x, double& y);
+    /// The origin of a print-and-cut job from the rectangle of its marks;
+    /// nothing in the base.
+    virtual void ComputeMarksOrigin(const double rect[4]) { (void)rect; }
+    /// Resets `measured` to no correction.
+    void ResetMeasuredMarks() { measured = {}; }
+
     // Fields, public as plain state of the run; see each family for its own.
     CQN_VeskCutter* cutter;
     CQN_VeskProgress* progress = nullptr;
@@ -146,11 +207,20 @@ public:
     std::int32_t originX = 0, originY = 0;
     std::int32_t posX = 0, posY = 0;
     std::int32_t sentX = 0, sentY = 0;
+    /// Head position kept by the brands that track it (GetHeadPosition).
+    std::int32_t headX = 0, headY = 0;
+    bool headRelativeToSensor = false;
+    /// The alignment the last mark reading found; no correction until then.
+    MarkReadings measured;
+    /// The material preset last applied by SelectMaterialPreset; borrowed.
+    const CQN_VeskCutMaterialPreset* currentPreset = nullptr;
     std::int32_t copyOffsetX = 0, copyOffsetY = 0;
     std::int32_t copyPitchX = 0, copyPitchY = 0;
     std::int32_t copyColumns = 1, copyRows = 1;
     std::int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
     std::int32_t crossOffsetX = 0, crossOffsetY = 0;
+    /// Centre of the last calibration cross.
+    std::int32_t crossCentreX = 0, crossCentreY = 0;
     /// Shift of the current panel; the end of a job may remember the head here.
     std::int32_t panelShiftX = 0, panelShiftY = 0;
     DriverError error = DriverError::None;

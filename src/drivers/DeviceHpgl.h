@@ -17,6 +17,7 @@
 class CQN_VeskHpglCommandCutPath;
 class CQN_VeskRegMarksBase;
 class CQN_VeskHpglCommandCutLineStart;
+class CQN_DebugLog;
 
 /// Flags of SendEndOfJob.
 enum EndOfJobFlag : std::int32_t { kEndJobHome = 1, kEndJobRemember = 2 };
@@ -43,8 +44,8 @@ public:
     virtual void EndPage();
     /// Moves the blade, or the mark sensor, to a point in steps; sends the
     /// initialisation first when it has not gone out.
-    virtual void MoveHeadTo(std::int32_t x, std::int32_t y);
-    virtual void MoveSensorTo(std::int32_t x, std::int32_t y);
+    void MoveHeadTo(std::int32_t x, std::int32_t y) override;
+    void MoveSensorTo(std::int32_t x, std::int32_t y) override;
     /// Asks the machine to find the marks `a` by `b` steps apart: "TB25,b,a;CT1;"
     /// and a line feed. The mark set and the point are for brands.
     virtual void RegMarkCommand(const CQN_VeskRegMarksBase* marks, std::int32_t x, std::int32_t y,
@@ -81,6 +82,36 @@ public:
     }
     virtual void FinishJob();
 
+    // --- machine operations of the device dialogs --------------------------------
+    [[nodiscard]] bool Connect(const CQN_VeskCutContext& context, CQN_VeskProgress* p) override;
+    /// The initialisation, pen-up moves to (0, 500) and back to 0,0, and the
+    /// end of page; logged to "VESK_TestConnectionLog.txt".
+    [[nodiscard]] bool TestConnection() override;
+    /// Pen-up moves round the job list's bounds, placed as the cut would
+    /// place them; logged to "VESK_AreaTestLog.txt".
+    [[nodiscard]] bool AreaTest(const CQN_VeskCutContext& context) override;
+    /// Asks the machine to find the marks ("TB25"), then gives it 2.5 s.
+    [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
+    /// True in print-and-cut mode when the machine reads the marks itself.
+    [[nodiscard]] bool ConfirmMarksRead() override;
+    /// Pen-up moves by the jog step: left +y, right -y, up +x, down -x.
+    void JogLeft(int stepIndex) override;
+    void JogRight(int stepIndex) override;
+    void JogUp(int stepIndex) override;
+    void JogDown(int stepIndex) override;
+    /// The model's jog step of the index (0 to 4), steps; 1 for any other.
+    [[nodiscard]] std::int32_t GetJogStep(int stepIndex) const;
+    /// A 400-step cross around the head plus the cross offset; the head
+    /// returns to where it was.
+    bool CutCalibrationCross() override;
+    /// Reads "!n:a,b;" replies: false unless the reply starts with "!" and has
+    /// ":" third; white space is dropped. The outputs stay when false.
+    [[nodiscard]] static bool ParseReplyPair(std::string_view reply, std::int32_t& a, std::int32_t& b);
+    /// Applies the brand's material preset of the number (1 the first of the
+    /// list, 0 the current one) unless it is applied already; the preset.
+    const CQN_VeskCutMaterialPreset* SelectMaterialPreset(int number);
+    void ApplyMaterialPreset(const CQN_VeskCutMaterialPreset* preset) override;
+
     // --- pen bookkeeping and output --------------------------------------------
     void MoveTo(std::int32_t x, std::int32_t y);
     void LineTo(std::int32_t x, std::int32_t y);
@@ -114,6 +145,14 @@ protected:
     void SendEach(std::initializer_list<std::string_view> texts);
     /// The end of a test: a second for the machine, then the connection closes.
     bool EndTest();
+    /// Points the holder's traffic at a fresh test log of that name in the
+    /// program's test folder, or, with an empty name, takes it off again.
+    void UseTestLog(std::string_view name);
+    /// The pen-up moves of a jog by (dx, dy) steps; the initialisation first.
+    void JogBy(std::int32_t dx, std::int32_t dy);
+    /// Draws the cross strokes around (cx, cy) and returns to (backX, backY);
+    /// remembers the centre.
+    void DrawCross(std::int32_t cx, std::int32_t cy, std::int32_t backX, std::int32_t backY);
     /// Appends "prefix value suffix", locale-free.
     void AppendNumber(std::string_view prefix, std::int32_t value, std::string_view suffix);
     /// Writes bytes to the machine or the file; false when nothing could be written.
@@ -131,6 +170,7 @@ private:
     void Place(double x, double y, std::int32_t& outX, std::int32_t& outY) const;
     [[nodiscard]] bool OpenOutputFile();
 
+    std::unique_ptr<CQN_DebugLog> testLog_;
     std::unique_ptr<CQN_AtomicFileWriter> file_;
     bool outputFailed_ = false;
     std::int32_t passCount_ = 1;

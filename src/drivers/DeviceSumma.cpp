@@ -118,14 +118,15 @@ bool CQN_VeskDeviceSumma::ReadMarksIfNeeded()
     const CQN_VeskCutterSettings* model = Model();
     if (!printAndCutMode || !model || !(model->mark_read_flags & 1))
         return true;
-    const CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
+    CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
     if (!marks || !ReadRegMarks(*marks))
         return false;
     return !Cancelled();
 }
 
-bool CQN_VeskDeviceSumma::ReadRegMarks(const CQN_VeskRegMarksBase& marks)
+bool CQN_VeskDeviceSumma::ReadRegMarks(CQN_VeskRegMarksBase& marks)
 {
+    ResetMeasuredMarks();
     const auto& corners = marks.ExpectedCorners();
     const MarkPoint& m0 = corners[0];
     const MarkPoint& m1 = corners[1];

@@ -29,8 +29,10 @@ public:
     /// In print-and-cut mode, with the model's mark option on, builds the
     /// OPOS block of the model's mark set.
     [[nodiscard]] bool ReadMarksIfNeeded() override;
-    /// Replaces the text with the OPOS block of the mark set; not written yet.
-    bool ReadRegMarks(const CQN_VeskRegMarksBase& marks);
+    /// Resets the measured marks (the machine aligns the cut itself) and
+    /// replaces the text with the OPOS block of the mark set; not written yet.
+    [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
+    [[nodiscard]] bool ConfirmMarksRead() override { return true; }
     [[nodiscard]] bool TestConnection() override;
 
 private:

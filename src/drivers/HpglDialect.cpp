@@ -561,7 +561,7 @@ double CQN_VeskDeviceHpglDialect::GetResolution()
 bool CQN_VeskDeviceHpglDialect::TestConnection()
 {
     if (Texts().test.empty())
-        return false;
+        return CQN_VeskDeviceHpgl::TestConnection();
     if (!OpenForTest())
         return false;
     for (const std::string_view t : Texts().test) {

@@ -1,6 +1,7 @@
 // The HPGL cut run, its output and the dialect table, against a simulated
 // machine and a test clock.
 #include "cutjobs/CutjobsFixtures.h"
+#include "drivers/DriverFixtures.h"
 #include "cutjobs/commands/HpglCommandBuilder.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "cutters/CutterList.h"
@@ -42,37 +43,6 @@ fs::path TempFolder()
     const char* tmp = std::getenv("TMPDIR");
     return fs::path(tmp ? tmp : "/tmp");
 }
-
-/// The cut record of the model's first holder, with no blade offset and no
-/// overcut, so that the points reach the wire as drawn.
-CQN_VeskCutterSettingsToolData* PlainTool(CQN_VeskCutterSettings& model)
-{
-    CQN_VeskCutterSettingsToolData* tool = model.ToolData().GetCutEntry(0);
-    if (tool) {
-        tool->bl_off = 0;
-        tool->bl_ov = 0;
-    }
-    return tool;
-}
-
-/// The triangle of the examples, in steps of a 1016 per inch model.
-void Triangle(CQN_VeskCommandBuilderBase& builder)
-{
-    builder.ActionCut();
-    builder.SetToolData(PlainTool(*builder.GetSettings()));
-    builder.MoveTo(4064, 0);
-    builder.LineTo(4064, 0, 0, 3048);
-    builder.LineTo(0, 3048, 4064, 3048);
-    builder.LineTo(4064, 3048, 4064, 0);
-    builder.EndPath(true);
-}
-
-/// The test brand with a mark set that a test may give its model.
-struct DriverTestBrand : TestCutBrand
-{
-    CQN_VeskRegMarksBase* GetModelRegMarks() override { return marks; }
-    CQN_VeskRegMarksBase* marks = nullptr;
-};
 
 class HpglDriver : public ::testing::Test
 {
@@ -427,7 +397,9 @@ TEST_F(HpglDriver, ConnectionTestsFindOpenAndSendTheirMoves)
         }
     }
     machine.present = true;
-    EXPECT_FALSE(Driver(DriverKind::Redsail)->TestConnection()) << "a row without a test has none";
+    machine.received.clear();
+    EXPECT_TRUE(Driver(DriverKind::Redsail)->TestConnection()) << "a row without a test of its own";
+    EXPECT_EQ(machine.received, "IN;PA;PU;PU0,500;PU0,0;PG;");
 }
 
 TEST_F(HpglDriver, SensorMovesAndTerminators)

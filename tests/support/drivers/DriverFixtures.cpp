@@ -1,0 +1,25 @@
+#include "drivers/DriverFixtures.h"
+
+#include "cutters/CutterSettings.h"
+#include "cutters/CutterSettingsToolData.h"
+
+CQN_VeskCutterSettingsToolData* PlainTool(CQN_VeskCutterSettings& model)
+{
+    CQN_VeskCutterSettingsToolData* tool = model.ToolData().GetCutEntry(0);
+    if (tool) {
+        tool->bl_off = 0;
+        tool->bl_ov = 0;
+    }
+    return tool;
+}
+
+void Triangle(CQN_VeskCommandBuilderBase& builder)
+{
+    builder.ActionCut();
+    builder.SetToolData(PlainTool(*builder.GetSettings()));
+    builder.MoveTo(4064, 0);
+    builder.LineTo(4064, 0, 0, 3048);
+    builder.LineTo(0, 3048, 4064, 3048);
+    builder.LineTo(4064, 3048, 4064, 0);
+    builder.EndPath(true);
+}

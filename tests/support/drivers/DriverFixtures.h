@@ -1,0 +1,22 @@
+#pragma once
+/// What the driver tests, the probe and the benches share: a test brand that
+/// may carry a mark set, and the triangle that every example cuts.
+#include "cutjobs/CutjobsFixtures.h"
+#include "cutjobs/commands/CommandBase.h"
+
+class CQN_VeskRegMarksBase;
+
+/// The cut record of the model's first holder, with no blade offset and no
+/// overcut, so that the points reach the wire as drawn.
+CQN_VeskCutterSettingsToolData* PlainTool(CQN_VeskCutterSettings& model);
+
+/// The triangle of the examples, in steps of a 1016 per inch model: a pen-up
+/// move to (4064, 0), then (0, 3048), (4064, 3048) and back.
+void Triangle(CQN_VeskCommandBuilderBase& builder);
+
+/// The test brand with a mark set that a test may give its model.
+struct DriverTestBrand : TestCutBrand
+{
+    CQN_VeskRegMarksBase* GetModelRegMarks() override { return marks; }
+    CQN_VeskRegMarksBase* marks = nullptr;
+};
