@@ -121,94 +121,94 @@ constexpr ModelEntry kCrocCutModels[] = {
 
 } // namespace
 
-constinit const BrandRow CQN_VeskCutter_Arthur{
+constexpr BrandRow CQN_VeskCutter_Arthur{
     .className = "CQN_VeskCutter_Arthur", .id = 7, .company = "Arthur", .key = "arthur", .deviceType = 5,
     .driver = DriverKind::Saga, .models = kArthurModels, .speed = {1, 19}, .force = {1, 255},
     .speedFormat = "%dmm/s"};
 
-constinit const BrandRow CQN_VeskCutter_CrocCut{
+constexpr BrandRow CQN_VeskCutter_CrocCut{
     .className = "CQN_VeskCutter_CrocCut", .id = 22, .company = "Croc-Cut", .key = "croccut", .deviceType = 20,
     .driver = DriverKind::CrocCut, .models = kCrocCutModels, .speed = {1, 19}, .force = {1, 255},
     .speedFormat = "%dmm/s"};
 
-constinit const BrandRow CQN_VeskCutter_2Stamp{
+constexpr BrandRow CQN_VeskCutter_2Stamp{
     .className = "CQN_VeskCutter_2Stamp", .id = 1, .company = "2Stamp", .key = "2stamp", .deviceType = 33,
     .driver = DriverKind::Refine, .models = k2StampModels};
 
-constinit const BrandRow CQN_VeskCutter_AmCoZa{
+constexpr BrandRow CQN_VeskCutter_AmCoZa{
     .className = "CQN_VeskCutter_AmCoZa", .id = 3, .company = "AM.CO.ZA", .key = "amcoza", .deviceType = 1,
     .driver = DriverKind::AmCoZa, .models = kAmCoZaModels, .currentMap = kAmCoZaMap, .fallback = 1,
     .speed = {0, 200}, .force = {1, 255}, .usbIdList = kAmCoZaUsbList};
 
-constinit const BrandRow CQN_VeskCutter_AnaGraph{
+constexpr BrandRow CQN_VeskCutter_AnaGraph{
     .className = "CQN_VeskCutter_AnaGraph", .id = 4, .company = "ANAgraph Express",
     .shownCompany = "AnaGraph Express", .key = "anagraphexpress", .deviceType = 2, .driver = DriverKind::AnaGraph,
     .models = kAnaGraphModels, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_Apd{
+constexpr BrandRow CQN_VeskCutter_Apd{
     .className = "CQN_VeskCutter_Apd", .id = 5, .company = "APD", .key = "apd", .deviceType = 3,
     .driver = DriverKind::Apd, .models = kApdModels, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_ArtSign{
+constexpr BrandRow CQN_VeskCutter_ArtSign{
     .className = "CQN_VeskCutter_ArtSign", .id = 8, .company = "ArtSign", .key = "artsign", .deviceType = 4,
     .driver = DriverKind::ArtSign, .models = kArtSignModels};
 
-constinit const BrandRow CQN_VeskCutter_Asc365{
+constexpr BrandRow CQN_VeskCutter_Asc365{
     .className = "CQN_VeskCutter_Asc365", .id = 9, .company = "ASC365", .key = "ASC365", .deviceType = 6,
     .driver = DriverKind::Asc365, .models = kAsc365Models, .currentMap = kAsc365Map};
 
-constinit const BrandRow CQN_VeskCutter_Bascocut{
+constexpr BrandRow CQN_VeskCutter_Bascocut{
     .className = "CQN_VeskCutter_Bascocut", .id = 10, .company = "Bascocut", .key = "bascocut", .deviceType = 7,
     .driver = DriverKind::Kaspel, .models = kBascocutModels, .fallback = 3, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_Bdf{
+constexpr BrandRow CQN_VeskCutter_Bdf{
     .className = "CQN_VeskCutter_Bdf", .id = 12, .company = "BDF", .key = "bdf", .deviceType = 8,
     .driver = DriverKind::PlotterGeneric, .models = kBdfModels, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_BlackCat{
+constexpr BrandRow CQN_VeskCutter_BlackCat{
     .className = "CQN_VeskCutter_BlackCat", .id = 13, .company = "Black Cat", .shownCompany = "Black Cat Cougar/Lynx",
     .key = "blackcat", .deviceType = 9, .driver = DriverKind::BlackCatHpgl, .models = kBlackCatModels,
     .speed = {0, 127}, .force = {1, 255}, .speedFormat = "%dmm/s", .speedScale = SpeedScale::BlackCat,
     .nameLookup = NameLookup::Shown, .modelNameShown = true};
 
-constinit const BrandRow CQN_VeskCutter_Blacksail{
+constexpr BrandRow CQN_VeskCutter_Blacksail{
     .className = "CQN_VeskCutter_Blacksail", .id = 91, .company = "Blacksail", .key = "blackssail",
     .deviceType = 10, .driver = DriverKind::Blacksail, .models = kBlacksailModels, .speed = {1, 60},
     .force = {1, 50}};
 
-constinit const BrandRow CQN_VeskCutter_BossKut{
+constexpr BrandRow CQN_VeskCutter_BossKut{
     .className = "CQN_VeskCutter_BossKut", .id = 35, .company = "Boss Kut", .shownCompany = "Boss Kut Gazelle",
     .key = "bosskut", .deviceType = 32, .driver = DriverKind::Gazelle, .models = kBossKutModels, .speed = {1, 9},
     .force = {1, 6}};
 
-constinit const BrandRow CQN_VeskCutter_Bridge{
+constexpr BrandRow CQN_VeskCutter_Bridge{
     .className = "CQN_VeskCutter_Bridge", .id = 16, .company = "Bridge", .key = "bridge", .deviceType = 11,
     .driver = DriverKind::Bridge, .models = kBridgeModels, .currentMap = kFirstOnlyMap, .fallback = 1};
 
-constinit const BrandRow CQN_VeskCutter_Calortrans{
+constexpr BrandRow CQN_VeskCutter_Calortrans{
     .className = "CQN_VeskCutter_Calortrans", .id = 18, .company = "Calortrans", .key = "calortrans",
     .deviceType = 13, .driver = DriverKind::Calortrans, .models = kCalortransModels, .currentMap = kFirstOnlyMap,
     .fallback = 1};
 
-constinit const BrandRow CQN_VeskCutter_Copam{
+constexpr BrandRow CQN_VeskCutter_Copam{
     .className = "CQN_VeskCutter_Copam", .id = 19, .company = "Copam", .key = "copam", .deviceType = 102,
     .driver = DriverKind::Copam, .models = kCopamModels, .currentMap = kCopamMap, .fallback = 0,
     .markTransform = MarkTransform::Perspective};
 
-constinit const BrandRow CQN_VeskCutter_Cotek{
+constexpr BrandRow CQN_VeskCutter_Cotek{
     .className = "CQN_VeskCutter_Cotek", .id = 20, .company = "Cotek", .key = "cotek", .deviceType = 15,
     .driver = DriverKind::Cotek, .models = kCotekModels};
 
-constinit const BrandRow CQN_VeskCutter_Craftwell{
+constexpr BrandRow CQN_VeskCutter_Craftwell{
     .className = "CQN_VeskCutter_Craftwell", .id = 30, .company = "Craftwell", .shownCompany = "Craftwell eCraft",
     .key = "craftwell", .deviceType = 26, .originCorner = 1, .driver = DriverKind::Ecraft,
     .models = kCraftwellModels, .axes = AxisMap::Craftwell};
 
-constinit const BrandRow CQN_VeskCutter_CutOk{
+constexpr BrandRow CQN_VeskCutter_CutOk{
     .className = "CQN_VeskCutter_CutOk", .id = 24, .company = "CutOK", .key = "cutok", .deviceType = 16,
     .driver = DriverKind::CutOk, .models = kCutOkModels, .speed = {1, 9}, .force = {1, 6}};
 
-constinit const BrandRow CQN_VeskCutter_Cuyi{
+constexpr BrandRow CQN_VeskCutter_Cuyi{
     .className = "CQN_VeskCutter_Cuyi", .id = 23, .company = "CUYI", .key = "cuyi", .deviceType = 21,
     .driver = DriverKind::PCut, .models = kCuyiModels, .currentMap = kCuyiMap, .fallback = 0};
 

@@ -145,92 +145,92 @@ constexpr IndexRanges kGraphtecRanges[] = {{5, {1, 50}, {1, 33}}, {9, {1, 110}, 
 
 } // namespace
 
-constinit const BrandRow CQN_VeskCutter_Dgi{
+constexpr BrandRow CQN_VeskCutter_Dgi{
     .className = "CQN_VeskCutter_Dgi", .id = 26, .company = "DGI", .key = "dgi", .deviceType = 22,
     .driver = DriverKind::Dgi, .models = kDgiModels, .currentMap = kFirstThenFallback, .fallback = 1};
 
-constinit const BrandRow CQN_VeskCutter_Dika{
+constexpr BrandRow CQN_VeskCutter_Dika{
     .className = "CQN_VeskCutter_Dika", .id = 27, .company = "Dika", .key = "dika", .deviceType = 23,
     .driver = DriverKind::Dika, .models = kDikaModels, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_Dragon{
+constexpr BrandRow CQN_VeskCutter_Dragon{
     .className = "CQN_VeskCutter_Dragon", .id = 28, .company = "Dragon", .key = "dragon", .deviceType = 24,
     .driver = DriverKind::PlotterGeneric, .models = kDragonModels, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_EastSign{
+constexpr BrandRow CQN_VeskCutter_EastSign{
     .className = "CQN_VeskCutter_EastSign", .id = 29, .company = "EastSign", .key = "eastsign", .deviceType = 25,
     .driver = DriverKind::EastSign, .models = kEastSignModels, .currentMap = kFirstThenFallback, .fallback = 1};
 
-constinit const BrandRow CQN_VeskCutter_Parvel{
+constexpr BrandRow CQN_VeskCutter_Parvel{
     .className = "CQN_VeskCutter_Parvel", .id = 45, .company = "Parvel", .key = "parvel", .deviceType = 27,
     .driver = DriverKind::Parvel, .models = kParvelModels, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_FlyCut{
+constexpr BrandRow CQN_VeskCutter_FlyCut{
     .className = "CQN_VeskCutter_FlyCut", .id = 32, .company = "FlyCut", .key = "flycut", .deviceType = 28,
     .driver = DriverKind::FlyCut, .models = kFlyCutModels, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_Ystrom{
+constexpr BrandRow CQN_VeskCutter_Ystrom{
     .className = "CQN_VeskCutter_Ystrom", .id = 46, .company = "Ystrom", .key = "ystrom", .deviceType = 30,
     .driver = DriverKind::Ystrom, .models = kYstromModels, .currentMap = kYstromMap, .speed = {1, 19},
     .force = {1, 255}, .speedFormat = "%dmm/s", .speedScale = SpeedScale::Times50, .nameLookup = NameLookup::Shown,
     .modelNameShown = true};
 
 /// Stored files carry the model key: both it and the shown name select.
-constinit const BrandRow CQN_VeskCutter_YstromPemmick{
+constexpr BrandRow CQN_VeskCutter_YstromPemmick{
     .className = "CQN_VeskCutter_YstromPemmick", .id = 63, .company = "PEMMICK", .key = "ystrom_pemmick",
     .deviceType = 55, .driver = DriverKind::Pemmick, .models = kPemmickModels, .speed = {1, 19}, .force = {1, 160},
     .speedFormat = "%dmm/s", .speedScale = SpeedScale::Times50, .nameLookup = NameLookup::KeyOrShown};
 
-constinit const BrandRow CQN_VeskCutter_Galaxy{
+constexpr BrandRow CQN_VeskCutter_Galaxy{
     .className = "CQN_VeskCutter_Galaxy", .id = 34, .company = "Galaxy", .key = "galaxy", .deviceType = 5,
     .driver = DriverKind::Saga, .models = kGalaxyModels, .speed = {1, 19}, .force = {1, 255},
     .speedFormat = "%dmm/s"};
 
-constinit const BrandRow CQN_VeskCutter_Dorsk{
+constexpr BrandRow CQN_VeskCutter_Dorsk{
     .className = "CQN_VeskCutter_Dorsk", .id = 36, .company = "DORSK", .key = "dorsk", .deviceType = 35,
     .driver = DriverKind::Dorsk, .models = kDorskModels, .currentMap = kDorskMap, .fallback = 25, .startIndex = 2,
     .speed = {1, 10}, .force = {1, 50}, .indexRanges = kDorskRanges, .speedTextScale = 3, .forceTextScale = 5,
     .speedFormat = "%d cm/s", .forceFormat = "%d g", .usbIds = kDorskUsb, .optionA = true};
 
-constinit const BrandRow CQN_VeskCutter_DorskOrbel{
+constexpr BrandRow CQN_VeskCutter_DorskOrbel{
     .className = "CQN_VeskCutter_DorskOrbel", .id = 36, .company = "DORSK Orbel", .key = "dorskorbel",
     .deviceType = 37, .originCorner = 0, .driver = DriverKind::DorskOrbel, .models = kDorskOrbelModels,
     .fixedIndex = 25, .speed = {1, 10}, .force = {1, 70}, .speedTextScale = 3, .forceTextScale = 5,
     .speedFormat = "%d cm/s", .forceFormat = "%d g", .axes = AxisMap::DorskOrbel, .usbIds = kDorskOrbelUsb};
 
-constinit const BrandRow CQN_VeskCutter_DorskDovrinII{
+constexpr BrandRow CQN_VeskCutter_DorskDovrinII{
     .className = "CQN_VeskCutter_DorskDovrinII", .id = 36, .company = "DORSK DOVRINII", .key = "dorskdovrinii",
     .deviceType = 38, .driver = DriverKind::Dorsk, .models = kDovrinIIModels, .fixedIndex = 26, .speed = {1, 51},
     .force = {1, 120}, .speedTextScale = 3, .forceTextScale = 5, .speedFormat = "%d cm/s", .forceFormat = "%d g",
     .usbIds = kDovrinIIUsb, .optionA = true, .optionB = true};
 
-constinit const BrandRow CQN_VeskCutter_DorskDovrinIICr{
+constexpr BrandRow CQN_VeskCutter_DorskDovrinIICr{
     .className = "CQN_VeskCutter_DorskDovrinIICr", .id = 36, .company = "DORSK DOVRINII-CR",
     .key = "dorskdovriniicr", .deviceType = 39, .driver = DriverKind::Dorsk, .models = kDovrinIICrModels,
     .fixedIndex = 27, .speed = {1, 51}, .force = {1, 120}, .speedTextScale = 3, .forceTextScale = 5,
     .speedFormat = "%d cm/s", .forceFormat = "%d g", .usbIds = kDovrinIICrUsb, .optionA = true, .optionB = true};
 
-constinit const BrandRow CQN_VeskCutter_Gerber{
+constexpr BrandRow CQN_VeskCutter_Gerber{
     .className = "CQN_VeskCutter_Gerber", .id = 39, .company = "Gerber", .key = "Gerber", .deviceType = 40,
     .originCorner = 2, .driver = DriverKind::Roland, .models = kGerberModels, .speed = {1, 50}, .force = {1, 255},
     .axes = AxisMap::Roland};
 
-constinit const BrandRow CQN_VeskCutter_GerCutter{
+constexpr BrandRow CQN_VeskCutter_GerCutter{
     .className = "CQN_VeskCutter_GerCutter", .id = 40, .company = "Gercutter", .key = "Gercutter", .deviceType = 41,
     .driver = DriverKind::GerCutter, .models = kGerCutterModels, .nameLookup = NameLookup::Shown};
 
-constinit const BrandRow CQN_VeskCutter_Goldcut{
+constexpr BrandRow CQN_VeskCutter_Goldcut{
     .className = "CQN_VeskCutter_Goldcut", .id = 41, .company = "Goldcut", .key = "goldcut", .deviceType = 42,
     .driver = DriverKind::Goldcut, .models = kGoldcutModels, .currentMap = kFirstThenFallback, .fallback = 1};
 
-constinit const BrandRow CQN_VeskCutter_Graphtec{
+constexpr BrandRow CQN_VeskCutter_Graphtec{
     .className = "CQN_VeskCutter_Graphtec", .id = 43, .company = "Graphtec", .shownCompany = "Graphtec/CraftROBO",
     .key = "graphtec", .deviceType = 34, .driver = DriverKind::Graphtec, .models = kGraphtecModels, .fallback = 10,
     .force = {1, 33}, .indexRanges = kGraphtecRanges, .axes = AxisMap::Graphtec};
 
 /// The Vinyl Express Panther works as the DORSK brand's model 11 whatever
 /// is chosen.
-constinit const BrandRow CQN_VeskCutter_VinylExpressPanther{
+constexpr BrandRow CQN_VeskCutter_VinylExpressPanther{
     .className = "CQN_VeskCutter_VinylExpressPanther", .id = 36, .company = "VinylExpress Panther",
     .key = "vinylexpresspanther", .deviceType = 107, .driver = DriverKind::Dorsk, .models = kPantherModels,
     .startIndex = 11, .speed = {1, 10}, .force = {1, 50}, .indexRanges = kDorskRanges, .speedTextScale = 3,

@@ -66,58 +66,58 @@ constexpr ModelEntry kKnkForceModels[] = {{.row = &CQN_VeskCutterSettings_KnkFor
 
 } // namespace
 
-constinit const BrandRow CQN_VeskCutter_Helo{
+constexpr BrandRow CQN_VeskCutter_Helo{
     .className = "CQN_VeskCutter_Helo", .id = 49, .company = "Helo", .key = "helo", .deviceType = 76,
     .driver = DriverKind::Helo, .models = kHeloModels};
 
-constinit const BrandRow CQN_VeskCutter_HighLight{
+constexpr BrandRow CQN_VeskCutter_HighLight{
     .className = "CQN_VeskCutter_HighLight", .id = 50, .company = "HighLight", .key = "highlight", .deviceType = 46,
     .driver = DriverKind::Jinka, .models = kHighLightModels};
 
-constinit const BrandRow CQN_VeskCutter_Glenvar{
+constexpr BrandRow CQN_VeskCutter_Glenvar{
     .className = "CQN_VeskCutter_Glenvar", .id = 51, .company = "Glenvar", .key = "glenvar", .deviceType = 47,
     .driver = DriverKind::Glenvar, .models = kGlenvarModels};
 
-constinit const BrandRow CQN_VeskCutter_HoustonInstrument{
+constexpr BrandRow CQN_VeskCutter_HoustonInstrument{
     .className = "CQN_VeskCutter_HoustonInstrument", .id = 52, .company = "Houston Instrument",
     .key = "houstoninstrument", .deviceType = 33, .driver = DriverKind::Summa, .models = kHoustonModels,
     .speed = {1, 9}, .force = {1, 80}, .forceValueScale = 5, .speedFormat = "%dmm/s", .forceFormat = "%dg",
     .speedScale = SpeedScale::Houston};
 
-constinit const BrandRow CQN_VeskCutter_Ioline{
+constexpr BrandRow CQN_VeskCutter_Ioline{
     .className = "CQN_VeskCutter_Ioline", .id = 53, .company = "Ioline", .key = "ioline", .deviceType = 48,
     .driver = DriverKind::Ioline, .models = kIolineModels, .fallback = 7};
 
-constinit const BrandRow CQN_VeskCutter_Janome{
+constexpr BrandRow CQN_VeskCutter_Janome{
     .className = "CQN_VeskCutter_Janome", .id = 54, .company = "Janome", .key = "janome", .deviceType = 49,
     .originCorner = -1, .driver = DriverKind::Janome, .models = kJanomeModels, .speed = {1, 100}, .force = {1, 160},
     .axes = AxisMap::Janome};
 
-constinit const BrandRow CQN_VeskCutter_Jinka{
+constexpr BrandRow CQN_VeskCutter_Jinka{
     .className = "CQN_VeskCutter_Jinka", .id = 56, .company = "Jinka", .key = "jinka", .deviceType = 50,
     .driver = DriverKind::Jinka, .models = kJinkaModels, .fallback = 7};
 
-constinit const BrandRow CQN_VeskCutter_Kasa{
+constexpr BrandRow CQN_VeskCutter_Kasa{
     .className = "CQN_VeskCutter_Kasa", .id = 57, .company = "Kasa", .key = "kasa", .deviceType = 51,
     .driver = DriverKind::Kasa, .models = kKasaModels, .fallback = 1};
 
 /// The one model is found by its key; the list shows "BYF".
-constinit const BrandRow CQN_VeskCutter_Katana{
+constexpr BrandRow CQN_VeskCutter_Katana{
     .className = "CQN_VeskCutter_Katana", .id = 58, .company = "Katana", .key = "katana", .deviceType = 52,
     .driver = DriverKind::Katana, .models = kKatanaModels, .speed = {0, 127}, .force = {1, 255},
     .nameLookup = NameLookup::Shown, .noNameList = true};
 
-constinit const BrandRow CQN_VeskCutter_KingCut{
+constexpr BrandRow CQN_VeskCutter_KingCut{
     .className = "CQN_VeskCutter_KingCut", .id = 59, .company = "KingCut", .key = "kingcut", .deviceType = 53,
     .driver = DriverKind::KingCut, .models = kKingCutModels, .fallback = 6};
 
-constinit const BrandRow CQN_VeskCutter_Knk{
+constexpr BrandRow CQN_VeskCutter_Knk{
     .className = "CQN_VeskCutter_Knk", .id = 60, .company = "KNK", .key = "knk", .deviceType = 54,
     .driver = DriverKind::Knk, .models = kKnkModels, .speed = {1, 19}, .force = {1, 255}, .indexRanges = kKnkRanges,
     .speedFormat = "%dmm/s", .speedScale = SpeedScale::Knk};
 
 /// The one model is found by its key; choosing a model changes nothing.
-constinit const BrandRow CQN_VeskCutter_KnkForce{
+constexpr BrandRow CQN_VeskCutter_KnkForce{
     .className = "CQN_VeskCutter_KnkForce", .id = 61, .company = "KNK Force", .key = "knk_force", .deviceType = 54,
     .driver = DriverKind::KnkForce, .models = kKnkForceModels, .fixedIndex = 0, .speed = {1, 40}, .force = {1, 255},
     .noNameList = true, .axes = AxisMap::KnkForce};

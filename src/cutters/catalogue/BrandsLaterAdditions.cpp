@@ -67,80 +67,80 @@ constexpr ModelEntry kYowModels[] = {{.row = &CQN_VeskCutterSettings_SkyCut, .ke
 
 } // namespace
 
-constinit const BrandRow CQN_VeskCutter_ArcSign{
+constexpr BrandRow CQN_VeskCutter_ArcSign{
     .className = "CQN_VeskCutter_ArcSign", .id = 6, .company = "ArcSign", .key = "arcsign", .deviceType = 33,
     .driver = DriverKind::SkyCut, .models = kArcSignModels, .speed = {1, 12}, .force = {1, 160}};
 
-constinit const BrandRow CQN_VeskCutter_Bren{
+constexpr BrandRow CQN_VeskCutter_Bren{
     .className = "CQN_VeskCutter_Bren", .id = 15, .company = "Bren", .key = "bren", .deviceType = 33,
     .driver = DriverKind::Dorsk, .models = kBrenModels, .speed = {1, 51}, .force = {1, 120}, .speedTextScale = 3,
     .forceTextScale = 5, .speedFormat = "%d cm/s", .forceFormat = "%d g", .usbIds = kBrenUsb, .optionA = true};
 
-constinit const BrandRow CQN_VeskCutter_ECut{
+constexpr BrandRow CQN_VeskCutter_ECut{
     .className = "CQN_VeskCutter_ECut", .id = 31, .company = "E-CUT", .key = "ecut", .deviceType = 33,
     .driver = DriverKind::Jinka, .models = kECutModels};
 
-constinit const BrandRow CQN_VeskCutter_JiaChen{
+constexpr BrandRow CQN_VeskCutter_JiaChen{
     .className = "CQN_VeskCutter_JiaChen", .id = 55, .company = "JiaChen", .key = "jiachen", .deviceType = 22,
     .driver = DriverKind::JiaChen, .models = kJiaChenModels};
 
 /// Forces are tenths shown with one decimal.
-constinit const BrandRow CQN_VeskCutter_Vimmer{
+constexpr BrandRow CQN_VeskCutter_Vimmer{
     .className = "CQN_VeskCutter_Vimmer", .id = 65, .company = "VIMMER", .key = "vimmer", .deviceType = 57,
     .originCorner = 0, .driver = DriverKind::Vimmer, .models = kVimmerModels, .speed = {1, 9}, .force = {10, 110},
     .forceTenths = true, .axes = AxisMap::QuarterTurn, .markTransform = MarkTransform::Vimmer, .usbIds = kVimmerUsb};
 
-constinit const BrandRow CQN_VeskCutter_MagicTransfer{
+constexpr BrandRow CQN_VeskCutter_MagicTransfer{
     .className = "CQN_VeskCutter_MagicTransfer", .id = 66, .company = "MagicTransfer", .key = "magictransfer",
     .deviceType = 33, .driver = DriverKind::Jinka, .models = kMagicTransferModels};
 
-constinit const BrandRow CQN_VeskCutter_Mimaki{
+constexpr BrandRow CQN_VeskCutter_Mimaki{
     .className = "CQN_VeskCutter_Mimaki", .id = 69, .company = "Mimaki", .key = "mimaki", .deviceType = 33,
     .driver = DriverKind::Mimaki, .models = kMimakiModels, .fallback = 1, .speed = {1, 60}, .force = {1, 400},
     .indexRanges = kMimakiRanges};
 
-constinit const BrandRow CQN_VeskCutter_SilhouetteCameo5{
+constexpr BrandRow CQN_VeskCutter_SilhouetteCameo5{
     .className = "CQN_VeskCutter_SilhouetteCameo5", .id = 105, .company = "Silhouette CAMEO 5",
     .key = "silhouette_cameo5", .deviceType = 92, .originCorner = 0, .driver = DriverKind::SilhouetteCameo5,
     .models = kCameo5Models, .speed = {1, 30}, .force = {1, 33}, .axes = AxisMap::QuarterTurn};
 
-constinit const BrandRow CQN_VeskCutter_SilhouettePortrait4{
+constexpr BrandRow CQN_VeskCutter_SilhouettePortrait4{
     .className = "CQN_VeskCutter_SilhouettePortrait4", .id = 110, .company = "Silhouette Portrait 4",
     .key = "silhouette_portrait4", .deviceType = 88, .originCorner = 0, .driver = DriverKind::SilhouettePortrait4,
     .models = kPortrait4Models, .fixedIndex = 0, .force = {1, 33}, .nameLookup = NameLookup::None,
     .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
-constinit const BrandRow CQN_VeskCutter_Siser{
+constexpr BrandRow CQN_VeskCutter_Siser{
     .className = "CQN_VeskCutter_Siser", .id = 112, .company = "Siser", .key = "siser", .deviceType = 33,
     .originCorner = 2, .driver = DriverKind::Siser, .models = kSiserModels, .speed = {1, 12}, .force = {1, 160},
     .axes = AxisMap::Siser, .usbIds = kSiserUsb, .usbIdList = kSiserUsb};
 
-constinit const BrandRow CQN_VeskCutter_KaspelCraft{
+constexpr BrandRow CQN_VeskCutter_KaspelCraft{
     .className = "CQN_VeskCutter_KaspelCraft", .id = 123, .company = "Kaspel-Marlo", .key = "kaspelmarlo",
     .deviceType = 100, .driver = DriverKind::KaspelCraft, .models = kKaspelCraftModels, .speed = {10, 1000},
     .force = {10, 500}};
 
 /// The current model's axis flag turns the origin and the output.
-constinit const BrandRow CQN_VeskCutter_BrondelHarnel{
+constexpr BrandRow CQN_VeskCutter_BrondelHarnel{
     .className = "CQN_VeskCutter_BrondelHarnel", .id = 126, .company = "Harnel", .key = "harnel", .deviceType = 33,
     .originCorner = -2, .driver = DriverKind::BrondelHarnel, .models = kHarnelModels, .speed = {5, 999},
     .force = {5, 600}, .axes = AxisMap::Harnel};
 
-constinit const BrandRow CQN_VeskCutter_VevorSmart{
+constexpr BrandRow CQN_VeskCutter_VevorSmart{
     .className = "CQN_VeskCutter_VevorSmart", .id = 129, .company = "Vevor Smart", .key = "vevorsmart",
     .deviceType = 104, .originCorner = 0, .driver = DriverKind::VevorSmart, .models = kVevorSmartModels,
     .speed = {1, 30}, .force = {1, 50}, .speedTextScale = 10, .forceTextScale = 10, .axes = AxisMap::QuarterTurn};
 
-constinit const BrandRow CQN_VeskCutter_Workhorse{
+constexpr BrandRow CQN_VeskCutter_Workhorse{
     .className = "CQN_VeskCutter_Workhorse", .id = 136, .company = "Workhorse", .key = "workhorse",
     .deviceType = 33, .driver = DriverKind::Saga, .models = kWorkhorseModels, .speed = {1, 19}, .force = {1, 255},
     .speedFormat = "%dmm/s"};
 
-constinit const BrandRow CQN_VeskCutter_YingHe{
+constexpr BrandRow CQN_VeskCutter_YingHe{
     .className = "CQN_VeskCutter_YingHe", .id = 138, .company = "YingHe", .key = "yinghe", .deviceType = 33,
     .driver = DriverKind::Jinka, .models = kYingHeModels};
 
-constinit const BrandRow CQN_VeskCutter_Yow{
+constexpr BrandRow CQN_VeskCutter_Yow{
     .className = "CQN_VeskCutter_Yow", .id = 139, .company = "YOW!", .key = "yow", .deviceType = 33,
     .driver = DriverKind::SkyCut, .models = kYowModels, .speed = {1, 12}, .force = {1, 160}};
 

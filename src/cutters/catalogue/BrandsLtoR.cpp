@@ -127,114 +127,114 @@ constexpr UsbPair kRolandUsbList[] = {{0x0B75, 0x0405}};
 
 } // namespace
 
-constinit const BrandRow CQN_VeskCutter_Liyu{
+constexpr BrandRow CQN_VeskCutter_Liyu{
     .className = "CQN_VeskCutter_Liyu", .id = 64, .company = "Liyu", .key = "liyu", .deviceType = 56,
     .driver = DriverKind::Liyu, .models = kLiyuModels, .fallback = 12};
 
-constinit const BrandRow CQN_VeskCutter_Marsh{
+constexpr BrandRow CQN_VeskCutter_Marsh{
     .className = "CQN_VeskCutter_Marsh", .id = 67, .company = "Marsh", .key = "marsh", .deviceType = 48,
     .driver = DriverKind::Marsh, .models = kMarshModels, .currentMap = kFirstThenFallback, .fallback = 1};
 
-constinit const BrandRow CQN_VeskCutter_Quellmark{
+constexpr BrandRow CQN_VeskCutter_Quellmark{
     .className = "CQN_VeskCutter_Quellmark", .id = 68, .company = "Quellmark", .key = "quellmark",
     .deviceType = 59, .driver = DriverKind::Quellmark, .models = kQuellmarkModels,
     .nameLookup = NameLookup::Shown, .shownNames = kQuellmarkNames};
 
-constinit const BrandRow CQN_VeskCutter_MoMo{
+constexpr BrandRow CQN_VeskCutter_MoMo{
     .className = "CQN_VeskCutter_MoMo", .id = 70, .company = "MoMo", .key = "momo", .deviceType = 60,
     .driver = DriverKind::SkyCut, .models = kMoMoModels, .fallback = 1, .speed = {1, 12}, .force = {1, 160}};
 
-constinit const BrandRow CQN_VeskCutter_Moritzu{
+constexpr BrandRow CQN_VeskCutter_Moritzu{
     .className = "CQN_VeskCutter_Moritzu", .id = 73, .company = "Moritzu", .key = "moritzu", .deviceType = 33,
     .driver = DriverKind::Jinka, .models = kMoritzuModels};
 
-constinit const BrandRow CQN_VeskCutter_Muse{
+constexpr BrandRow CQN_VeskCutter_Muse{
     .className = "CQN_VeskCutter_Muse", .id = 74, .company = "MUSE", .key = "muse", .deviceType = 62,
     .driver = DriverKind::SkyCut, .models = kMuseModels, .fallback = 1, .speed = {1, 12}, .force = {1, 160}};
 
-constinit const BrandRow CQN_VeskCutter_Mutoh{
+constexpr BrandRow CQN_VeskCutter_Mutoh{
     .className = "CQN_VeskCutter_Mutoh", .id = 75, .company = "Mutoh", .key = "mutoh", .deviceType = 63,
     .driver = DriverKind::Mutoh, .models = kMutohModels, .fallback = 2, .speed = {1, 51}, .force = {1, 120}};
 
-constinit const BrandRow CQN_VeskCutter_MyCut{
+constexpr BrandRow CQN_VeskCutter_MyCut{
     .className = "CQN_VeskCutter_MyCut", .id = 76, .company = "MyCut", .key = "mycut", .deviceType = 33,
     .driver = DriverKind::MyCut, .models = kMyCutModels, .fallback = 6, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_MyDigiDi{
+constexpr BrandRow CQN_VeskCutter_MyDigiDi{
     .className = "CQN_VeskCutter_MyDigiDi", .id = 77, .company = "MyDigiDi", .key = "mydigidi", .deviceType = 65,
     .driver = DriverKind::Pemmick, .models = kMyDigiDiModels, .speed = {1, 19}, .force = {1, 160},
     .speedFormat = "%dmm/s", .speedScale = SpeedScale::Times50, .nameLookup = NameLookup::Shown};
 
-constinit const BrandRow CQN_VeskCutter_OmniSignPlus{
+constexpr BrandRow CQN_VeskCutter_OmniSignPlus{
     .className = "CQN_VeskCutter_OmniSignPlus", .id = 78, .company = "OmniSign Plus", .key = "omnisignplus",
     .deviceType = 30, .driver = DriverKind::OmniSignPlus, .models = kOmniSignModels, .speed = {1, 19},
     .force = {1, 255}, .speedFormat = "%dmm/s", .speedScale = SpeedScale::Times50};
 
-constinit const BrandRow CQN_VeskCutter_Pazzles{
+constexpr BrandRow CQN_VeskCutter_Pazzles{
     .className = "CQN_VeskCutter_Pazzles", .id = 79, .company = "Pazzles", .shownCompany = "Pazzles Inspiration",
     .key = "pazzles", .deviceType = 67, .originCorner = 1, .driver = DriverKind::Pazzles, .models = kPazzlesModels,
     .speed = {1, 5}, .force = {1, 50}, .axes = AxisMap::Pazzles, .margins = {0.1, 0.1, 0.1, 0.1}};
 
-constinit const BrandRow CQN_VeskCutter_PazzlesVue{
+constexpr BrandRow CQN_VeskCutter_PazzlesVue{
     .className = "CQN_VeskCutter_PazzlesVue", .id = 80, .company = "Pazzles Vue", .key = "pazzlesvue",
     .deviceType = 68, .originCorner = 1, .driver = DriverKind::PazzlesVue, .models = kPazzlesVueModels,
     .speed = {1, 5}, .force = {1, 50}, .axes = AxisMap::PazzlesVue, .margins = {0.1, 0.1, 0.1, 0.1}};
 
-constinit const BrandRow CQN_VeskCutter_PazzlesMighty{
+constexpr BrandRow CQN_VeskCutter_PazzlesMighty{
     .className = "CQN_VeskCutter_PazzlesMighty", .id = 81, .company = "Pazzles Mighty Cutter",
     .key = "pazzlesmighty", .deviceType = 67, .driver = DriverKind::PazzlesMighty, .models = kPazzlesMightyModels,
     .nameLookup = NameLookup::Shown};
 
-constinit const BrandRow CQN_VeskCutter_PCut{
+constexpr BrandRow CQN_VeskCutter_PCut{
     .className = "CQN_VeskCutter_PCut", .id = 82, .company = "Creation PCut", .key = "creationpcut",
     .deviceType = 69, .driver = DriverKind::PCut, .models = kPCutModels, .fallback = 6};
 
-constinit const BrandRow CQN_VeskCutter_PixMax{
+constexpr BrandRow CQN_VeskCutter_PixMax{
     .className = "CQN_VeskCutter_PixMax", .id = 83, .company = "PixMax", .key = "pixmax", .deviceType = 70,
     .driver = DriverKind::PixMax, .models = kPixMaxModels};
 
 /// Stored files carry the model key: both it and the shown name select.
-constinit const BrandRow CQN_VeskCutter_PlotterGeneric{
+constexpr BrandRow CQN_VeskCutter_PlotterGeneric{
     .className = "CQN_VeskCutter_PlotterGeneric", .id = 84, .company = "Plotter Generic", .key = "plottergeneric",
     .deviceType = 33, .driver = DriverKind::PlotterGeneric, .models = kPlotterGenericModels, .speed = {0, 200},
     .force = {1, 255}, .nameLookup = NameLookup::KeyOrShown};
 
-constinit const BrandRow CQN_VeskCutter_Polaris{
+constexpr BrandRow CQN_VeskCutter_Polaris{
     .className = "CQN_VeskCutter_Polaris", .id = 85, .company = "Polaris", .key = "polaris", .deviceType = 71,
     .driver = DriverKind::Kaspel, .models = kPolarisModels, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_PowerCut{
+constexpr BrandRow CQN_VeskCutter_PowerCut{
     .className = "CQN_VeskCutter_PowerCut", .id = 86, .company = "PowerCut", .key = "powercut", .deviceType = 72,
     .driver = DriverKind::PowerCut, .models = kPowerCutModels};
 
-constinit const BrandRow CQN_VeskCutter_Rabbit{
+constexpr BrandRow CQN_VeskCutter_Rabbit{
     .className = "CQN_VeskCutter_Rabbit", .id = 89, .company = "Rabbit", .key = "Rabbit", .deviceType = 76,
     .driver = DriverKind::Rabbit, .models = kRabbitModels};
 
 /// Stored files carry the shown name, older ones the key: both select.
-constinit const BrandRow CQN_VeskCutter_Ramtin{
+constexpr BrandRow CQN_VeskCutter_Ramtin{
     .className = "CQN_VeskCutter_Ramtin", .id = 90, .company = "Ramtin", .key = "ramtin", .deviceType = 77,
     .driver = DriverKind::Ramtin, .models = kRamtinModels, .nameLookup = NameLookup::KeyOrShown,
     .shownNames = kRamtinNames, .modelNameShown = true};
 
-constinit const BrandRow CQN_VeskCutter_Redsail{
+constexpr BrandRow CQN_VeskCutter_Redsail{
     .className = "CQN_VeskCutter_Redsail", .id = 91, .company = "Redsail", .key = "redsail", .deviceType = 78,
     .driver = DriverKind::Redsail, .models = kRedsailModels, .speed = {1, 60}, .force = {1, 50}};
 
-constinit const BrandRow CQN_VeskCutter_Refine{
+constexpr BrandRow CQN_VeskCutter_Refine{
     .className = "CQN_VeskCutter_Refine", .id = 92, .company = "Refine", .key = "refine", .deviceType = 79,
     .driver = DriverKind::Refine, .models = kRefineModels, .fallback = 5};
 
-constinit const BrandRow CQN_VeskCutter_Rheinstern{
+constexpr BrandRow CQN_VeskCutter_Rheinstern{
     .className = "CQN_VeskCutter_Rheinstern", .id = 93, .company = "Rheinstern", .key = "rheinstern",
     .deviceType = 80, .driver = DriverKind::Rheinstern, .models = kRheinsternModels,
     .currentMap = kFirstThenFallback, .fallback = 1, .nameLookup = NameLookup::Shown, .modelNameShown = true};
 
-constinit const BrandRow CQN_VeskCutter_Rohs{
+constexpr BrandRow CQN_VeskCutter_Rohs{
     .className = "CQN_VeskCutter_Rohs", .id = 94, .company = "ROHS", .key = "rohs", .deviceType = 81,
     .driver = DriverKind::Jinka, .models = kRohsModels};
 
-constinit const BrandRow CQN_VeskCutter_Roland{
+constexpr BrandRow CQN_VeskCutter_Roland{
     .className = "CQN_VeskCutter_Roland", .id = 95, .company = "Roland", .key = "Roland", .deviceType = 82,
     .originCorner = -1, .driver = DriverKind::Roland, .models = kRolandModels, .fallback = 5, .speed = {1, 50},
     .force = {1, 255}, .indexRanges = kRolandRanges, .axes = AxisMap::Roland, .usbIdList = kRolandUsbList};

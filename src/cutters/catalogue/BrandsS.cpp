@@ -83,97 +83,97 @@ constexpr IndexRanges kSummaRanges[] = {{3, {1, 11}, {1, 120}}};
 
 } // namespace
 
-constinit const BrandRow CQN_VeskCutter_Saga{
+constexpr BrandRow CQN_VeskCutter_Saga{
     .className = "CQN_VeskCutter_Saga", .id = 96, .company = "Saga", .key = "saga", .deviceType = 83,
     .driver = DriverKind::Saga, .models = kSagaModels, .speed = {1, 19}, .force = {1, 255},
     .speedFormat = "%dmm/s"};
 
-constinit const BrandRow CQN_VeskCutter_Secabo{
+constexpr BrandRow CQN_VeskCutter_Secabo{
     .className = "CQN_VeskCutter_Secabo", .id = 97, .company = "Secabo", .key = "secabo", .deviceType = 84,
     .driver = DriverKind::Secabo, .models = kSecaboModels, .fallback = 6};
 
-constinit const BrandRow CQN_VeskCutter_Seiki{
+constexpr BrandRow CQN_VeskCutter_Seiki{
     .className = "CQN_VeskCutter_Seiki", .id = 98, .company = "Seiki", .key = "seiki", .deviceType = 33,
     .driver = DriverKind::Saga, .models = kSeikiModels};
 
-constinit const BrandRow CQN_VeskCutter_SignKey{
+constexpr BrandRow CQN_VeskCutter_SignKey{
     .className = "CQN_VeskCutter_SignKey", .id = 99, .company = "SignKey", .key = "signkey", .deviceType = 85,
     .driver = DriverKind::SignKey, .models = kSignKeyModels, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_SignMax{
+constexpr BrandRow CQN_VeskCutter_SignMax{
     .className = "CQN_VeskCutter_SignMax", .id = 100, .company = "SignMax", .key = "signmax", .deviceType = 86,
     .driver = DriverKind::SignMax, .models = kSignMaxModels};
 
-constinit const BrandRow CQN_VeskCutter_Silhouette{
+constexpr BrandRow CQN_VeskCutter_Silhouette{
     .className = "CQN_VeskCutter_Silhouette", .id = 102, .company = "Silhouette SD", .key = "silhouette",
     .deviceType = 88, .originCorner = 0, .driver = DriverKind::Silhouette, .models = kSilhouetteModels,
     .force = {1, 33}, .nameLookup = NameLookup::Shown, .shownNames = kSilhouetteSd,
     .indexNames = kSilhouetteIndexNames, .modelNameShown = true, .axes = AxisMap::QuarterTurn,
     .margins = {0.2, 0.8, 0.2, 0.2}};
 
-constinit const BrandRow CQN_VeskCutter_SilhouetteCameo{
+constexpr BrandRow CQN_VeskCutter_SilhouetteCameo{
     .className = "CQN_VeskCutter_SilhouetteCameo", .id = 102, .company = "Silhouette CAMEO (1/2)",
     .key = "silhouette_cameo", .deviceType = 88, .originCorner = 0, .driver = DriverKind::SilhouetteCameo,
     .models = kSilhouetteModels, .startIndex = 1, .force = {1, 33}, .nameLookup = NameLookup::Shown,
     .shownNames = kSilhouetteCameo, .indexNames = kSilhouetteIndexNames, .indexZeroMeans = 1,
     .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
-constinit const BrandRow CQN_VeskCutter_SilhouettePortrait{
+constexpr BrandRow CQN_VeskCutter_SilhouettePortrait{
     .className = "CQN_VeskCutter_SilhouettePortrait", .id = 102, .company = "Silhouette Portrait",
     .key = "silhouette_portrait", .deviceType = 88, .originCorner = 0, .driver = DriverKind::SilhouettePortrait,
     .models = kSilhouetteModels, .startIndex = 2, .force = {1, 33}, .nameLookup = NameLookup::Shown,
     .shownNames = kSilhouettePortrait, .indexNames = kSilhouetteIndexNames, .indexZeroMeans = 2,
     .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
-constinit const BrandRow CQN_VeskCutter_SilhouetteCameo3{
+constexpr BrandRow CQN_VeskCutter_SilhouetteCameo3{
     .className = "CQN_VeskCutter_SilhouetteCameo3", .id = 103, .company = "Silhouette CAMEO 3",
     .key = "silhouette_cameo3", .deviceType = 90, .originCorner = 0, .driver = DriverKind::SilhouetteCameo3,
     .models = kCameo3Models, .fixedIndex = 0, .force = {1, 33}, .nameLookup = NameLookup::None,
     .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
-constinit const BrandRow CQN_VeskCutter_SilhouetteCameo4{
+constexpr BrandRow CQN_VeskCutter_SilhouetteCameo4{
     .className = "CQN_VeskCutter_SilhouetteCameo4", .id = 104, .company = "Silhouette CAMEO 4",
     .key = "silhouette_cameo4", .deviceType = 91, .originCorner = 0, .driver = DriverKind::SilhouetteCameo4,
     .models = kCameo4Models, .speed = {1, 30}, .force = {1, 33}, .axes = AxisMap::QuarterTurn};
 
-constinit const BrandRow CQN_VeskCutter_SilhouetteCurio{
+constexpr BrandRow CQN_VeskCutter_SilhouetteCurio{
     .className = "CQN_VeskCutter_SilhouetteCurio", .id = 106, .company = "Silhouette Curio",
     .key = "silhouette_curio", .deviceType = 89, .originCorner = 0, .driver = DriverKind::SilhouetteCurio,
     .models = kCurioModels, .fixedIndex = 0, .force = {1, 33}, .nameLookup = NameLookup::None,
     .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
-constinit const BrandRow CQN_VeskCutter_SilhouettePortrait2{
+constexpr BrandRow CQN_VeskCutter_SilhouettePortrait2{
     .className = "CQN_VeskCutter_SilhouettePortrait2", .id = 108, .company = "Silhouette Portrait 2",
     .key = "silhouette_portrait2", .deviceType = 88, .originCorner = 0, .driver = DriverKind::SilhouettePortrait2,
     .models = kPortrait2Models, .fixedIndex = 0, .force = {1, 33}, .nameLookup = NameLookup::None,
     .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
-constinit const BrandRow CQN_VeskCutter_SilhouettePortrait3{
+constexpr BrandRow CQN_VeskCutter_SilhouettePortrait3{
     .className = "CQN_VeskCutter_SilhouettePortrait3", .id = 109, .company = "Silhouette Portrait 3",
     .key = "silhouette_portrait3", .deviceType = 88, .originCorner = 0, .driver = DriverKind::SilhouettePortrait3,
     .models = kPortrait3Models, .fixedIndex = 0, .force = {1, 33}, .nameLookup = NameLookup::None,
     .modelNameShown = true, .axes = AxisMap::QuarterTurn};
 
-constinit const BrandRow CQN_VeskCutter_SilverBullet{
+constexpr BrandRow CQN_VeskCutter_SilverBullet{
     .className = "CQN_VeskCutter_SilverBullet", .id = 116, .company = "Silver Bullet", .key = "silverbullet",
     .deviceType = 95, .driver = DriverKind::SilverBullet, .models = kSilverBulletModels, .speed = {1, 167},
     .force = {1, 255}, .speedFormat = "%dmm/s", .speedScale = SpeedScale::FivePerStep};
 
-constinit const BrandRow CQN_VeskCutter_StmRobotics{
+constexpr BrandRow CQN_VeskCutter_StmRobotics{
     .className = "CQN_VeskCutter_StmRobotics", .id = 117, .company = "STM Robotics", .key = "stmrobotics",
     .deviceType = 33, .driver = DriverKind::Saga, .models = kStmRoboticsModels};
 
-constinit const BrandRow CQN_VeskCutter_SkyCut{
+constexpr BrandRow CQN_VeskCutter_SkyCut{
     .className = "CQN_VeskCutter_SkyCut", .id = 118, .company = "SkyCut", .key = "skycut", .deviceType = 33,
     .driver = DriverKind::SkyCut, .models = kSkyCutModels, .fallback = 9, .speed = {1, 12}, .force = {1, 160},
     .usbIds = kSkyCutUsb, .usbIdList = kSkyCutUsb};
 
-constinit const BrandRow CQN_VeskCutter_Ssk{
+constexpr BrandRow CQN_VeskCutter_Ssk{
     .className = "CQN_VeskCutter_Ssk", .id = 119, .company = "SSK", .key = "ssk", .deviceType = 97,
     .driver = DriverKind::Graphtec, .models = kSskModels, .force = {1, 33}, .indexRanges = kSskRanges,
     .axes = AxisMap::Graphtec};
 
-constinit const BrandRow CQN_VeskCutter_Summa{
+constexpr BrandRow CQN_VeskCutter_Summa{
     .className = "CQN_VeskCutter_Summa", .id = 121, .company = "Summa", .key = "summa", .deviceType = 99,
     .driver = DriverKind::Summa, .models = kSummaModels, .fallback = 3, .speed = {1, 9}, .force = {1, 80},
     .indexRanges = kSummaRanges, .forceValueScale = 5, .speedFormat = "%dmm/s", .forceFormat = "%dg",

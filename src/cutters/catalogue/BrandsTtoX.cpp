@@ -96,45 +96,45 @@ constexpr ModelEntry kXyronModels[] = {{.row = &CQN_VeskCutterSettings_Xyron, .s
 
 } // namespace
 
-constinit const BrandRow CQN_VeskCutter_Kaspel{
+constexpr BrandRow CQN_VeskCutter_Kaspel{
     .className = "CQN_VeskCutter_Kaspel", .id = 122, .company = "Kaspel", .key = "kaspel", .deviceType = 100,
     .driver = DriverKind::Kaspel, .models = kKaspelModels, .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_UKCutter{
+constexpr BrandRow CQN_VeskCutter_UKCutter{
     .className = "CQN_VeskCutter_UKCutter", .id = 124, .company = "UKCutter", .key = "ukcutter", .deviceType = 101,
     .driver = DriverKind::UKCutter, .models = kUKCutterModels, .fallback = 5};
 
-constinit const BrandRow CQN_VeskCutter_Brondel{
+constexpr BrandRow CQN_VeskCutter_Brondel{
     .className = "CQN_VeskCutter_Brondel", .id = 125, .company = "Brondel", .key = "brondel", .deviceType = 102,
     .driver = DriverKind::Brondel, .models = kBrondelModels, .fallback = 15};
 
-constinit const BrandRow CQN_VeskCutter_BrondelGlimtor{
+constexpr BrandRow CQN_VeskCutter_BrondelGlimtor{
     .className = "CQN_VeskCutter_BrondelGlimtor", .id = 127, .company = "Glimtor", .key = "glimtor",
     .deviceType = 73, .driver = DriverKind::SkyCut, .models = kGlimtorModels, .speed = {1, 800}, .force = {1, 800}};
 
-constinit const BrandRow CQN_VeskCutter_Vevor{
+constexpr BrandRow CQN_VeskCutter_Vevor{
     .className = "CQN_VeskCutter_Vevor", .id = 128, .company = "Vevor", .key = "vevor", .deviceType = 33,
     .driver = DriverKind::Vevor, .models = kVevorModels};
 
-constinit const BrandRow CQN_VeskCutter_VicSign{
+constexpr BrandRow CQN_VeskCutter_VicSign{
     .className = "CQN_VeskCutter_VicSign", .id = 130, .company = "VicSign", .key = "vicsign", .deviceType = 105,
     .driver = DriverKind::VicSign, .models = kVicSignModels, .fallback = 8};
 
-constinit const BrandRow CQN_VeskCutter_VinylExpress{
+constexpr BrandRow CQN_VeskCutter_VinylExpress{
     .className = "CQN_VeskCutter_VinylExpress", .id = 132, .company = "Vinyl Express", .key = "vinylexpress",
     .deviceType = 106, .originCorner = -1, .driver = DriverKind::VinylExpress, .models = kVinylExpressModels,
     .fallback = 9, .speed = {1, 50}, .force = {1, 255}, .indexRanges = kVinylExpressRanges};
 
-constinit const BrandRow CQN_VeskCutter_VinylExpressRogue{
+constexpr BrandRow CQN_VeskCutter_VinylExpressRogue{
     .className = "CQN_VeskCutter_VinylExpressRogue", .id = 133, .company = "VinylExpress Rogue",
     .key = "vinylexpressoruge", .deviceType = 108, .driver = DriverKind::MyCut, .models = kRogueModels,
     .speed = {0, 200}, .force = {1, 255}};
 
-constinit const BrandRow CQN_VeskCutter_VinylSystems{
+constexpr BrandRow CQN_VeskCutter_VinylSystems{
     .className = "CQN_VeskCutter_VinylSystems", .id = 134, .company = "Vinyl Systems", .key = "vinylsystems",
     .deviceType = 109, .driver = DriverKind::Jinka, .models = kVinylSystemsModels};
 
-constinit const BrandRow CQN_VeskCutter_Xyron{
+constexpr BrandRow CQN_VeskCutter_Xyron{
     .className = "CQN_VeskCutter_Xyron", .id = 135, .company = "Xyron", .shownCompany = "Xyron Wishblade",
     .key = "xyron", .originCorner = 0, .driver = DriverKind::Silhouette, .models = kXyronModels, .force = {1, 33},
     .axes = AxisMap::QuarterTurn};

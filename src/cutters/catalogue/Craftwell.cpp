@@ -108,7 +108,7 @@ std::unique_ptr<CQN_VeskCutterSettings> MakeCraftwell(CQN_VeskCutter& brand, con
 
 } // namespace
 
-constinit const ModelRow CQN_VeskCutterSettings_Craftwell{
+constexpr ModelRow CQN_VeskCutterSettings_Craftwell{
     .className = "CQN_VeskCutterSettings_Craftwell",
     .parent = &CQN_VeskCutterSettingsBase,
     .key = "CraftwellEcraft",

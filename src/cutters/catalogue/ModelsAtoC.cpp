@@ -7,9 +7,9 @@
 
 namespace rows {
 
-constinit const ModelRow CQN_VeskCutterSettingsBase{
+constexpr ModelRow CQN_VeskCutterSettingsBase{
     .className = "CQN_VeskCutterSettings", .hpgl = false, .reset = {.base = true}, .family = FamilyCode::None};
-constinit const ModelRow CQN_VeskCutterSettings_Hpgl{
+constexpr ModelRow CQN_VeskCutterSettings_Hpgl{
     .className = "CQN_VeskCutterSettings_Hpgl", .parent = &CQN_VeskCutterSettingsBase, .reset = {.base = true}};
 
 namespace {
@@ -175,28 +175,28 @@ constexpr MaterialRow kMaterialsCutOk[] = {
 
 // --- AM.CO.ZA -------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_AmCoZaHpgl{
+constexpr ModelRow CQN_VeskCutterSettings_AmCoZaHpgl{
     .className = "CQN_VeskCutterSettings_AmCoZaHpgl", .parent = kHpgl, .key = "AM-Generic HPGL",
     .values = kAmCoZaHpglValues, .reset = kResetAmCoZaHpgl, .markSets = kMarksYstrom, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_AmCoZaDmpl{
+constexpr ModelRow CQN_VeskCutterSettings_AmCoZaDmpl{
     .className = "CQN_VeskCutterSettings_AmCoZaDmpl", .parent = kHpgl, .key = "AM-Generic DMPL",
     .values = kAmCoZaDmplValues, .reset = kResetAmCoZaHpgl, .markSets = kMarksYstrom, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_AmCoZaVSeriesCom{
+constexpr ModelRow CQN_VeskCutterSettings_AmCoZaVSeriesCom{
     .className = "CQN_VeskCutterSettings_AmCoZaVSeriesCom", .parent = kHpgl, .values = kAmCoZaHpglValues,
     .reset = kResetAmCoZaHpgl, .markSets = kMarksYstrom, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_AmCoZaVSeriesPrinter{
+constexpr ModelRow CQN_VeskCutterSettings_AmCoZaVSeriesPrinter{
     .className = "CQN_VeskCutterSettings_AmCoZaVSeriesPrinter", .parent = kHpgl, .values = kAmCoZaHpglValues,
     .reset = kResetAmCoZaPrinter, .markSets = kMarksYstrom, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_AmCoZaVSmartV3{
+constexpr ModelRow CQN_VeskCutterSettings_AmCoZaVSmartV3{
     .className = "CQN_VeskCutterSettings_AmCoZaVSmartV3", .parent = kHpgl, .values = kAmCoZaHpglValues,
     .reset = kResetAmCoZaSmart, .markSets = kMarksYstrom, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_AmCoZaVSmartPlusV31360{
+constexpr ModelRow CQN_VeskCutterSettings_AmCoZaVSmartPlusV31360{
     .className = "CQN_VeskCutterSettings_AmCoZaVSmartPlusV31360", .parent = kHpgl, .values = kAmCoZaAutoValues,
     .reset = kResetAmCoZaSmart, .markSets = kMarksKaspelAuto, .marks = MarkReading::BySensor};
-constinit const ModelRow CQN_VeskCutterSettings_AmCoZaVAutoV6{
+constexpr ModelRow CQN_VeskCutterSettings_AmCoZaVAutoV6{
     .className = "CQN_VeskCutterSettings_AmCoZaVAutoV6", .parent = kHpgl, .values = kAmCoZaAutoValues,
     .reset = kResetAmCoZaSmart, .markSets = kMarksKaspelAuto, .marks = MarkReading::BySensor};
-constinit const ModelRow CQN_VeskCutterSettings_AmCoZaFlatCut{
+constexpr ModelRow CQN_VeskCutterSettings_AmCoZaFlatCut{
     .className = "CQN_VeskCutterSettings_AmCoZaFlatCut",
     .parent = kHpgl,
     .key = "FlatCUT",
@@ -215,40 +215,40 @@ constinit const ModelRow CQN_VeskCutterSettings_AmCoZaFlatCut{
 
 // --- AnaGraph, APD, ArtSign, Cotek, ASC365 -----------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_AnaGraph{
+constexpr ModelRow CQN_VeskCutterSettings_AnaGraph{
     .className = "CQN_VeskCutterSettings_AnaGraph", .parent = kHpgl, .values = kAnaGraphValues,
     .reset = kResetAnaGraph, .markSets = kMarksYstrom, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_AnaGraphAE = [] {
+constexpr ModelRow CQN_VeskCutterSettings_AnaGraphAE = [] {
     ModelRow r = CQN_VeskCutterSettings_AnaGraph;
     r.className = "CQN_VeskCutterSettings_AnaGraphAE";
     r.parent = &CQN_VeskCutterSettings_AnaGraph;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_AnaGraphAEE = [] {
+constexpr ModelRow CQN_VeskCutterSettings_AnaGraphAEE = [] {
     ModelRow r = CQN_VeskCutterSettings_AnaGraph;
     r.className = "CQN_VeskCutterSettings_AnaGraphAEE";
     r.parent = &CQN_VeskCutterSettings_AnaGraph;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_Apd{
+constexpr ModelRow CQN_VeskCutterSettings_Apd{
     .className = "CQN_VeskCutterSettings_Apd", .parent = kHpgl, .key = "PD", .values = kAnaGraphValues,
     .reset = kResetAnaGraph, .markSets = kMarksYstrom, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_ArtSign{
+constexpr ModelRow CQN_VeskCutterSettings_ArtSign{
     .className = "CQN_VeskCutterSettings_ArtSign", .parent = kHpgl, .key = "AS", .values = kArtSignValues,
     .reset = kResetArtSign, .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_Cotek{
+constexpr ModelRow CQN_VeskCutterSettings_Cotek{
     .className = "CQN_VeskCutterSettings_Cotek", .parent = kHpgl, .key = "CTK-C", .values = kArtSignValues,
     .reset = kResetArtSign, .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_Asc365{
+constexpr ModelRow CQN_VeskCutterSettings_Asc365{
     .className = "CQN_VeskCutterSettings_Asc365", .parent = kHpgl, .key = "ASC-1", .values = kAsc365Values,
     .reset = kResetAsc365, .markSets = kMarksYstrom, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_Asc365_JK{
+constexpr ModelRow CQN_VeskCutterSettings_Asc365_JK{
     .className = "CQN_VeskCutterSettings_Asc365_JK", .parent = kHpgl, .key = "JK", .values = kAsc365Values,
     .reset = kResetAsc365Jk, .markSets = kMarksYstrom, .marks = MarkReading::ByHand};
 
 // --- Black Cat, Blacksail -------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_BlackCat{
+constexpr ModelRow CQN_VeskCutterSettings_BlackCat{
     .className = "CQN_VeskCutterSettings_BlackCat",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8007,
@@ -266,7 +266,7 @@ constinit const ModelRow CQN_VeskCutterSettings_BlackCat{
     .marks = MarkReading::ByHand,
     .materials = kMaterialsBlackCat,
 };
-constinit const ModelRow CQN_VeskCutterSettings_BlackCatPro{
+constexpr ModelRow CQN_VeskCutterSettings_BlackCatPro{
     .className = "CQN_VeskCutterSettings_BlackCatPro",
     .parent = kHpgl,
     .key = "BlackCat_CougarPro",
@@ -279,7 +279,7 @@ constinit const ModelRow CQN_VeskCutterSettings_BlackCatPro{
     .markSets = kMarksAutoScan,
     .marks = MarkReading::BySensor,
 };
-constinit const ModelRow CQN_VeskCutterSettings_Blacksail{
+constexpr ModelRow CQN_VeskCutterSettings_Blacksail{
     .className = "CQN_VeskCutterSettings_Blacksail",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8007,
@@ -296,31 +296,31 @@ constinit const ModelRow CQN_VeskCutterSettings_Blacksail{
 
 // --- Bridge, Calortrans, Copam --------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Bridge{
+constexpr ModelRow CQN_VeskCutterSettings_Bridge{
     .className = "CQN_VeskCutterSettings_Bridge", .parent = kHpgl, .values = kBridgeValues, .reset = kResetBridge,
     .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_BridgePro = [] {
+constexpr ModelRow CQN_VeskCutterSettings_BridgePro = [] {
     ModelRow r = CQN_VeskCutterSettings_Bridge;
     r.className = "CQN_VeskCutterSettings_BridgePro";
     r.parent = &CQN_VeskCutterSettings_Bridge;
     r.reset = kResetBridgePro;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_Calortrans{
+constexpr ModelRow CQN_VeskCutterSettings_Calortrans{
     .className = "CQN_VeskCutterSettings_Calortrans", .parent = kHpgl, .values = kBridgeValues,
     .reset = kResetCalortrans, .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_CalortransCT = [] {
+constexpr ModelRow CQN_VeskCutterSettings_CalortransCT = [] {
     ModelRow r = CQN_VeskCutterSettings_Calortrans;
     r.className = "CQN_VeskCutterSettings_CalortransCT";
     r.parent = &CQN_VeskCutterSettings_Calortrans;
     r.reset = Variant(kResetCalortrans);
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_Copam{
+constexpr ModelRow CQN_VeskCutterSettings_Copam{
     .className = "CQN_VeskCutterSettings_Copam", .parent = kHpgl, .values = kBridgeValues, .reset = kResetCopam,
     .markSets = kMarksPlain, .marks = MarkReading::ByHand};
 /// The brand sets the blade offset and overcut of its "CP" object to 0.
-constinit const ModelRow CQN_VeskCutterSettings_CopamCP = [] {
+constexpr ModelRow CQN_VeskCutterSettings_CopamCP = [] {
     ModelRow r = CQN_VeskCutterSettings_Copam;
     r.className = "CQN_VeskCutterSettings_CopamCP";
     r.parent = &CQN_VeskCutterSettings_Copam;
@@ -332,7 +332,7 @@ constinit const ModelRow CQN_VeskCutterSettings_CopamCP = [] {
 
 // --- CutOK ----------------------------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_CutOk{
+constexpr ModelRow CQN_VeskCutterSettings_CutOk{
     .className = "CQN_VeskCutterSettings_CutOk",
     .parent = kHpgl,
     .key = "DC",
@@ -351,7 +351,7 @@ constinit const ModelRow CQN_VeskCutterSettings_CutOk{
 
 /// The Gazelle of the Boss Kut brand: the CutOK machine under its own class
 /// and key, with the same values, reset and material list.
-constinit const ModelRow CQN_VeskCutterSettings_Gazelle = [] {
+constexpr ModelRow CQN_VeskCutterSettings_Gazelle = [] {
     ModelRow r = CQN_VeskCutterSettings_CutOk;
     r.className = "CQN_VeskCutterSettings_Gazelle";
     r.key = "Gazelle";

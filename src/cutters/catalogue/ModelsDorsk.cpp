@@ -297,7 +297,7 @@ constexpr ResetRow kResetDorskOrbel = [] {
     ResetRow r = kResetDorsk;
     r.kinds = CB::Usb | CB::Serial | CB::Printer;
     r.ports = Ports({CK::Usb, CK::Serial, CK::Parallel, CK::Bluetooth, CK::LocalNetwork, CK::AirPrint});
-    r.comm->tcpPort = std::nullopt;
+    r.comm->tcpPort = std::optional<std::uint32_t>(); // a fresh empty value, which constant evaluation can copy
     return r;
 }();
 
@@ -343,7 +343,7 @@ constexpr ModelRow Barcode(ModelRow r, int kind)
 
 } // namespace
 
-constinit const ModelRow CQN_VeskCutterSettings_Dorsk{
+constexpr ModelRow CQN_VeskCutterSettings_Dorsk{
     .className = "CQN_VeskCutterSettings_Dorsk",
     .parent = kHpgl,
     .values = kDorskValues,
@@ -354,33 +354,33 @@ constinit const ModelRow CQN_VeskCutterSettings_Dorsk{
     .variant = 2,
 };
 
-constinit const ModelRow CQN_VeskCutterSettings_DorskQt24 = Dorsk("CQN_VeskCutterSettings_DorskQt24", 2);
-constinit const ModelRow CQN_VeskCutterSettings_DorskFalmor = Dorsk("CQN_VeskCutterSettings_DorskFalmor", 2);
-constinit const ModelRow CQN_VeskCutterSettings_DorskQuenby = Dorsk("CQN_VeskCutterSettings_DorskQuenby", 2);
-constinit const ModelRow CQN_VeskCutterSettings_DorskBrisen24 = Dorsk("CQN_VeskCutterSettings_DorskBrisen24", 2);
-constinit const ModelRow CQN_VeskCutterSettings_DorskBrisen24LX = Dorsk("CQN_VeskCutterSettings_DorskBrisen24LX", 2);
-constinit const ModelRow CQN_VeskCutterSettings_DorskBrisenII24 = Dorsk("CQN_VeskCutterSettings_DorskBrisenII24", 2);
-constinit const ModelRow CQN_VeskCutterSettings_DorskBrisenII24LX =
+constexpr ModelRow CQN_VeskCutterSettings_DorskQt24 = Dorsk("CQN_VeskCutterSettings_DorskQt24", 2);
+constexpr ModelRow CQN_VeskCutterSettings_DorskFalmor = Dorsk("CQN_VeskCutterSettings_DorskFalmor", 2);
+constexpr ModelRow CQN_VeskCutterSettings_DorskQuenby = Dorsk("CQN_VeskCutterSettings_DorskQuenby", 2);
+constexpr ModelRow CQN_VeskCutterSettings_DorskBrisen24 = Dorsk("CQN_VeskCutterSettings_DorskBrisen24", 2);
+constexpr ModelRow CQN_VeskCutterSettings_DorskBrisen24LX = Dorsk("CQN_VeskCutterSettings_DorskBrisen24LX", 2);
+constexpr ModelRow CQN_VeskCutterSettings_DorskBrisenII24 = Dorsk("CQN_VeskCutterSettings_DorskBrisenII24", 2);
+constexpr ModelRow CQN_VeskCutterSettings_DorskBrisenII24LX =
     Dorsk("CQN_VeskCutterSettings_DorskBrisenII24LX", 2);
-constinit const ModelRow CQN_VeskCutterSettings_DorskBrisenPro = Dorsk("CQN_VeskCutterSettings_DorskBrisenPro", 2);
-constinit const ModelRow CQN_VeskCutterSettings_DorskBrisenProII = Dorsk("CQN_VeskCutterSettings_DorskBrisenProII", 2);
-constinit const ModelRow CQN_VeskCutterSettings_DorskTarsil = Dorsk("CQN_VeskCutterSettings_DorskTarsil", 2);
-constinit const ModelRow CQN_VeskCutterSettings_DorskCorvaneII = Dorsk("CQN_VeskCutterSettings_DorskCorvaneII", 5);
-constinit const ModelRow CQN_VeskCutterSettings_DorskCorvaneIII = Dorsk("CQN_VeskCutterSettings_DorskCorvaneIII", 5);
-constinit const ModelRow CQN_VeskCutterSettings_DorskCorvaneIV = Dorsk("CQN_VeskCutterSettings_DorskCorvaneIV", 5);
-constinit const ModelRow CQN_VeskCutterSettings_DorskDovrin = Dorsk("CQN_VeskCutterSettings_DorskDovrin", 5);
-constinit const ModelRow CQN_VeskCutterSettings_DorskCorvaneV = Dorsk("CQN_VeskCutterSettings_DorskCorvaneV", 5, 0, true);
-constinit const ModelRow CQN_VeskCutterSettings_DorskCorvaneVLX =
+constexpr ModelRow CQN_VeskCutterSettings_DorskBrisenPro = Dorsk("CQN_VeskCutterSettings_DorskBrisenPro", 2);
+constexpr ModelRow CQN_VeskCutterSettings_DorskBrisenProII = Dorsk("CQN_VeskCutterSettings_DorskBrisenProII", 2);
+constexpr ModelRow CQN_VeskCutterSettings_DorskTarsil = Dorsk("CQN_VeskCutterSettings_DorskTarsil", 2);
+constexpr ModelRow CQN_VeskCutterSettings_DorskCorvaneII = Dorsk("CQN_VeskCutterSettings_DorskCorvaneII", 5);
+constexpr ModelRow CQN_VeskCutterSettings_DorskCorvaneIII = Dorsk("CQN_VeskCutterSettings_DorskCorvaneIII", 5);
+constexpr ModelRow CQN_VeskCutterSettings_DorskCorvaneIV = Dorsk("CQN_VeskCutterSettings_DorskCorvaneIV", 5);
+constexpr ModelRow CQN_VeskCutterSettings_DorskDovrin = Dorsk("CQN_VeskCutterSettings_DorskDovrin", 5);
+constexpr ModelRow CQN_VeskCutterSettings_DorskCorvaneV = Dorsk("CQN_VeskCutterSettings_DorskCorvaneV", 5, 0, true);
+constexpr ModelRow CQN_VeskCutterSettings_DorskCorvaneVLX =
     Dorsk("CQN_VeskCutterSettings_DorskCorvaneVLX", 5, 1, true);
-constinit const ModelRow CQN_VeskCutterSettings_DorskCorvaneVI =
+constexpr ModelRow CQN_VeskCutterSettings_DorskCorvaneVI =
     Barcode(Dorsk("CQN_VeskCutterSettings_DorskCorvaneVI", 5, 1, true), 1);
 /// The brand constructor adds the after-cut action to the "DOVRIN II".
-constinit const ModelRow CQN_VeskCutterSettings_DorskDovrinII = [] {
+constexpr ModelRow CQN_VeskCutterSettings_DorskDovrinII = [] {
     ModelRow r = Barcode(Dorsk("CQN_VeskCutterSettings_DorskDovrinII", 5, 1, true), 2);
     r.values.featuresA |= 0x10000;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_DorskDovrinIICr = [] {
+constexpr ModelRow CQN_VeskCutterSettings_DorskDovrinIICr = [] {
     ModelRow r = Dorsk("CQN_VeskCutterSettings_DorskDovrinIICr", 5, 1);
     r.key = "DOVRIN II-CR";
     r.values.featuresA |= 0x10000;
@@ -390,17 +390,17 @@ constinit const ModelRow CQN_VeskCutterSettings_DorskDovrinIICr = [] {
     r.make = &Make<DorskDovrinIICrModel>;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_DorskHaldenII = Dorsk("CQN_VeskCutterSettings_DorskHaldenII", 4);
-constinit const ModelRow CQN_VeskCutterSettings_DorskHaldenIII = Dorsk("CQN_VeskCutterSettings_DorskHaldenIII", 4);
-constinit const ModelRow CQN_VeskCutterSettings_DorskHaldenIIIDX =
+constexpr ModelRow CQN_VeskCutterSettings_DorskHaldenII = Dorsk("CQN_VeskCutterSettings_DorskHaldenII", 4);
+constexpr ModelRow CQN_VeskCutterSettings_DorskHaldenIII = Dorsk("CQN_VeskCutterSettings_DorskHaldenIII", 4);
+constexpr ModelRow CQN_VeskCutterSettings_DorskHaldenIIIDX =
     Dorsk("CQN_VeskCutterSettings_DorskHaldenIIIDX", 4);
-constinit const ModelRow CQN_VeskCutterSettings_DorskHaldenIVLX =
+constexpr ModelRow CQN_VeskCutterSettings_DorskHaldenIVLX =
     Dorsk("CQN_VeskCutterSettings_DorskHaldenIVLX", 4, 1, true);
-constinit const ModelRow CQN_VeskCutterSettings_DorskHaldenV = Dorsk("CQN_VeskCutterSettings_DorskHaldenV", 4, 1, true);
-constinit const ModelRow CQN_VeskCutterSettings_DorskHaldenVI =
+constexpr ModelRow CQN_VeskCutterSettings_DorskHaldenV = Dorsk("CQN_VeskCutterSettings_DorskHaldenV", 4, 1, true);
+constexpr ModelRow CQN_VeskCutterSettings_DorskHaldenVI =
     Barcode(Dorsk("CQN_VeskCutterSettings_DorskHaldenVI", 4, 1, true), 2);
 
-constinit const ModelRow CQN_VeskCutterSettings_DorskOrbel = [] {
+constexpr ModelRow CQN_VeskCutterSettings_DorskOrbel = [] {
     ModelRow r{
         .className = "CQN_VeskCutterSettings_DorskOrbel",
         .parent = kHpgl,
@@ -420,7 +420,7 @@ constinit const ModelRow CQN_VeskCutterSettings_DorskOrbel = [] {
 }();
 
 /// The Mutoh "VC": the Corvane IV machine, answering the second DORSK set.
-constinit const ModelRow CQN_VeskCutterSettings_MutohValueCut = [] {
+constexpr ModelRow CQN_VeskCutterSettings_MutohValueCut = [] {
     ModelRow r = SubclassOf(CQN_VeskCutterSettings_DorskCorvaneIV, "CQN_VeskCutterSettings_MutohValueCut");
     r.returnedMarkSet = 1;
     return r;

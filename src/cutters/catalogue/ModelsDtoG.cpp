@@ -222,7 +222,7 @@ std::unique_ptr<CQN_VeskCutterSettings> MakeGraphtecModel(CQN_VeskCutter& brand,
     return std::make_unique<GraphtecModel>(brand, row, key);
 }
 
-constinit const ModelRow CQN_VeskCutterSettings_Graphtec{
+constexpr ModelRow CQN_VeskCutterSettings_Graphtec{
     .className = "CQN_VeskCutterSettings_Graphtec",
     .parent = &CQN_VeskCutterSettingsBase,
     .hpgl = false,
@@ -247,15 +247,15 @@ constinit const ModelRow CQN_VeskCutterSettings_Graphtec{
 
 // --- DGI, Dika, EastSign, Goldcut --------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Dgi{
+constexpr ModelRow CQN_VeskCutterSettings_Dgi{
     .className = "CQN_VeskCutterSettings_Dgi", .parent = kHpgl, .values = kPlainSignValues, .reset = kResetDgi,
     .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_DgiOm = [] {
+constexpr ModelRow CQN_VeskCutterSettings_DgiOm = [] {
     ModelRow r = SubclassOf(CQN_VeskCutterSettings_Dgi, "CQN_VeskCutterSettings_DgiOm");
     r.reset = kResetDgiOm;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_Dika{
+constexpr ModelRow CQN_VeskCutterSettings_Dika{
     .className = "CQN_VeskCutterSettings_Dika",
     .parent = kHpgl,
     .key = "DK",
@@ -269,18 +269,18 @@ constinit const ModelRow CQN_VeskCutterSettings_Dika{
     .markSets = kMarksYstrom,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_EastSign{
+constexpr ModelRow CQN_VeskCutterSettings_EastSign{
     .className = "CQN_VeskCutterSettings_EastSign", .parent = kHpgl, .values = kPlainSignValues,
     .reset = kResetEastSign, .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_EastSignECP = [] {
+constexpr ModelRow CQN_VeskCutterSettings_EastSignECP = [] {
     ModelRow r = SubclassOf(CQN_VeskCutterSettings_EastSign, "CQN_VeskCutterSettings_EastSignECP");
     r.reset = Variant(kResetEastSign);
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_Goldcut{
+constexpr ModelRow CQN_VeskCutterSettings_Goldcut{
     .className = "CQN_VeskCutterSettings_Goldcut", .parent = kHpgl, .values = kPlainSignValues,
     .reset = kResetGoldcut, .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_GoldcutJk = [] {
+constexpr ModelRow CQN_VeskCutterSettings_GoldcutJk = [] {
     ModelRow r = SubclassOf(CQN_VeskCutterSettings_Goldcut, "CQN_VeskCutterSettings_GoldcutJk");
     r.reset = Variant(kResetGoldcut);
     return r;
@@ -288,7 +288,7 @@ constinit const ModelRow CQN_VeskCutterSettings_GoldcutJk = [] {
 
 // --- Parvel --------------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_ParvelQuvex{
+constexpr ModelRow CQN_VeskCutterSettings_ParvelQuvex{
     .className = "CQN_VeskCutterSettings_ParvelQuvex",
     .parent = kHpgl,
     .key = "PARVEL-Quvex",
@@ -300,7 +300,7 @@ constinit const ModelRow CQN_VeskCutterSettings_ParvelQuvex{
     .markSets = kMarksYstrom,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_ParvelWexan{
+constexpr ModelRow CQN_VeskCutterSettings_ParvelWexan{
     .className = "CQN_VeskCutterSettings_ParvelWexan",
     .parent = kHpgl,
     .key = "PARVEL-Wexan",
@@ -312,16 +312,16 @@ constinit const ModelRow CQN_VeskCutterSettings_ParvelWexan{
 
 // --- FlyCut --------------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_FlyCut{
+constexpr ModelRow CQN_VeskCutterSettings_FlyCut{
     .className = "CQN_VeskCutterSettings_FlyCut", .parent = kHpgl, .values = kFlyCutValues,
     .reset = kResetFlyCut, .markSets = kMarksYstrom, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_FlyCutCz =
+constexpr ModelRow CQN_VeskCutterSettings_FlyCutCz =
     SubclassOf(CQN_VeskCutterSettings_FlyCut, "CQN_VeskCutterSettings_FlyCutCz");
-constinit const ModelRow CQN_VeskCutterSettings_FlyCutFy =
+constexpr ModelRow CQN_VeskCutterSettings_FlyCutFy =
     SubclassOf(CQN_VeskCutterSettings_FlyCut, "CQN_VeskCutterSettings_FlyCutFy");
-constinit const ModelRow CQN_VeskCutterSettings_FlyCutSg =
+constexpr ModelRow CQN_VeskCutterSettings_FlyCutSg =
     SubclassOf(CQN_VeskCutterSettings_FlyCut, "CQN_VeskCutterSettings_FlyCutSg");
-constinit const ModelRow CQN_VeskCutterSettings_FlyCutMc{
+constexpr ModelRow CQN_VeskCutterSettings_FlyCutMc{
     .className = "CQN_VeskCutterSettings_FlyCutMc",
     .parent = kHpgl,
     .key = "MC",
@@ -334,10 +334,10 @@ constinit const ModelRow CQN_VeskCutterSettings_FlyCutMc{
 
 // --- Ystrom --------------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Ystrom{
+constexpr ModelRow CQN_VeskCutterSettings_Ystrom{
     .className = "CQN_VeskCutterSettings_Ystrom", .parent = kHpgl, .values = kYstromValues,
     .reset = kResetYstrom, .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_YstromPro = [] {
+constexpr ModelRow CQN_VeskCutterSettings_YstromPro = [] {
     ModelRow r = CQN_VeskCutterSettings_Ystrom;
     r.className = "CQN_VeskCutterSettings_YstromPro";
     r.key = "YstromTenvoPro";
@@ -351,7 +351,7 @@ constinit const ModelRow CQN_VeskCutterSettings_YstromPro = [] {
 
 // --- Gerber, Gercutter -------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Gerber{
+constexpr ModelRow CQN_VeskCutterSettings_Gerber{
     .className = "CQN_VeskCutterSettings_Gerber",
     .parent = kHpgl,
     .key = "FasTrack",
@@ -360,7 +360,7 @@ constinit const ModelRow CQN_VeskCutterSettings_Gerber{
     .markSets = kMarksRoland,
     .marks = MarkReading::BySensor,
 };
-constinit const ModelRow CQN_VeskCutterSettings_GerCutter{
+constexpr ModelRow CQN_VeskCutterSettings_GerCutter{
     .className = "CQN_VeskCutterSettings_GerCutter",
     .parent = kHpgl,
     .key = "Ger",
@@ -370,9 +370,9 @@ constinit const ModelRow CQN_VeskCutterSettings_GerCutter{
 };
 
 /// The Vinyl Express Q machines are Graphtec machines under their own keys.
-constinit const ModelRow CQN_VeskCutterSettings_VinylExpressQ =
+constexpr ModelRow CQN_VeskCutterSettings_VinylExpressQ =
     SubclassOf(CQN_VeskCutterSettings_Graphtec, "CQN_VeskCutterSettings_VinylExpressQ", "Q Series");
-constinit const ModelRow CQN_VeskCutterSettings_VinylExpressQE =
+constexpr ModelRow CQN_VeskCutterSettings_VinylExpressQE =
     SubclassOf(CQN_VeskCutterSettings_Graphtec, "CQN_VeskCutterSettings_VinylExpressQE", "QE");
 
 } // namespace rows

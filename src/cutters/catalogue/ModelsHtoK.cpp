@@ -150,7 +150,7 @@ constexpr MarkSetRow kMarksKatana[] = {{.kind = MarkSetKind::Plain, .layout = 1,
 
 // --- Helo ----------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Helo{
+constexpr ModelRow CQN_VeskCutterSettings_Helo{
     .className = "CQN_VeskCutterSettings_Helo",
     .parent = kHpgl,
     .key = "HSP",
@@ -159,23 +159,23 @@ constinit const ModelRow CQN_VeskCutterSettings_Helo{
     .markSets = kMarksYstrom,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_Helo_Hsp =
+constexpr ModelRow CQN_VeskCutterSettings_Helo_Hsp =
     SubclassOf(CQN_VeskCutterSettings_Helo, "CQN_VeskCutterSettings_Helo_Hsp");
 
 // --- Glenvar -------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Glenvar{
+constexpr ModelRow CQN_VeskCutterSettings_Glenvar{
     .className = "CQN_VeskCutterSettings_Glenvar", .parent = kHpgl, .values = kPlainValues, .reset = kResetGlenvar,
     .markSets = kMarksGlenvar, .marks = MarkReading::ByHand};
 /// The brand gives the MELDRA its own blade offset and overcut.
-constinit const ModelRow CQN_VeskCutterSettings_GlenvarMeldra = [] {
+constexpr ModelRow CQN_VeskCutterSettings_GlenvarMeldra = [] {
     ModelRow r = VariantOf(CQN_VeskCutterSettings_Glenvar, "CQN_VeskCutterSettings_GlenvarMeldra", "MELDRA");
     r.values.bladeOffset = 15;
     r.values.overcut = 51;
     return r;
 }();
 /// The sensor models: the brand turns on reading the marks before a job.
-constinit const ModelRow CQN_VeskCutterSettings_GlenvarTolven = [] {
+constexpr ModelRow CQN_VeskCutterSettings_GlenvarTolven = [] {
     ModelRow r = VariantOf(CQN_VeskCutterSettings_Glenvar, "CQN_VeskCutterSettings_GlenvarTolven", "TOLVEN");
     r.reset = kResetGlenvarTolven;
     r.values.markReadFlags = 1;
@@ -183,13 +183,13 @@ constinit const ModelRow CQN_VeskCutterSettings_GlenvarTolven = [] {
     r.marks = MarkReading::BySensor;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_GlenvarTolvens = [] {
+constexpr ModelRow CQN_VeskCutterSettings_GlenvarTolvens = [] {
     ModelRow r = CQN_VeskCutterSettings_GlenvarTolven;
     r.className = "CQN_VeskCutterSettings_GlenvarTolvens";
     r.key = "TOLVENS";
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_GlenvarKirno = [] {
+constexpr ModelRow CQN_VeskCutterSettings_GlenvarKirno = [] {
     ModelRow r = VariantOf(CQN_VeskCutterSettings_Glenvar, "CQN_VeskCutterSettings_GlenvarKirno", "KIRNO");
     r.values.modelBits = 8;
     r.reset = kResetGlenvarKirno;
@@ -201,25 +201,25 @@ constinit const ModelRow CQN_VeskCutterSettings_GlenvarKirno = [] {
 
 // --- Ioline, Jinka, Kasa, KingCut ----------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Ioline{
+constexpr ModelRow CQN_VeskCutterSettings_Ioline{
     .className = "CQN_VeskCutterSettings_Ioline", .parent = kHpgl, .values = kPlainValues, .reset = kResetIoline,
     .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_Ioline600Ae =
+constexpr ModelRow CQN_VeskCutterSettings_Ioline600Ae =
     VariantOf(CQN_VeskCutterSettings_Ioline, "CQN_VeskCutterSettings_Ioline600Ae", "600Ae");
-constinit const ModelRow CQN_VeskCutterSettings_IolineClassic =
+constexpr ModelRow CQN_VeskCutterSettings_IolineClassic =
     VariantOf(CQN_VeskCutterSettings_Ioline, "CQN_VeskCutterSettings_IolineClassic", "Classic");
-constinit const ModelRow CQN_VeskCutterSettings_IolineLP =
+constexpr ModelRow CQN_VeskCutterSettings_IolineLP =
     VariantOf(CQN_VeskCutterSettings_Ioline, "CQN_VeskCutterSettings_IolineLP", "LP");
-constinit const ModelRow CQN_VeskCutterSettings_IolineSmartTrac =
+constexpr ModelRow CQN_VeskCutterSettings_IolineSmartTrac =
     VariantOf(CQN_VeskCutterSettings_Ioline, "CQN_VeskCutterSettings_IolineSmartTrac", "SmartTrac");
-constinit const ModelRow CQN_VeskCutterSettings_IolineStudio =
+constexpr ModelRow CQN_VeskCutterSettings_IolineStudio =
     VariantOf(CQN_VeskCutterSettings_Ioline, "CQN_VeskCutterSettings_IolineStudio", "Studio");
-constinit const ModelRow CQN_VeskCutterSettings_IolineSummit =
+constexpr ModelRow CQN_VeskCutterSettings_IolineSummit =
     VariantOf(CQN_VeskCutterSettings_Ioline, "CQN_VeskCutterSettings_IolineSummit", "Summit");
-constinit const ModelRow CQN_VeskCutterSettings_IolineSuper88 =
+constexpr ModelRow CQN_VeskCutterSettings_IolineSuper88 =
     VariantOf(CQN_VeskCutterSettings_Ioline, "CQN_VeskCutterSettings_IolineSuper88", "Super 88");
 
-constinit const ModelRow CQN_VeskCutterSettings_Jinka{
+constexpr ModelRow CQN_VeskCutterSettings_Jinka{
     .className = "CQN_VeskCutterSettings_Jinka",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8007, .featuresA = 0x100e2d7f, .featuresB = 0x40, .modelBits = 2},
@@ -227,28 +227,28 @@ constinit const ModelRow CQN_VeskCutterSettings_Jinka{
     .markSets = kMarksPlain,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_JinkaJK =
+constexpr ModelRow CQN_VeskCutterSettings_JinkaJK =
     VariantOf(CQN_VeskCutterSettings_Jinka, "CQN_VeskCutterSettings_JinkaJK", "JK");
-constinit const ModelRow CQN_VeskCutterSettings_JinkaGC_ABJ =
+constexpr ModelRow CQN_VeskCutterSettings_JinkaGC_ABJ =
     VariantOf(CQN_VeskCutterSettings_Jinka, "CQN_VeskCutterSettings_JinkaGC_ABJ", "GC-ABJ");
-constinit const ModelRow CQN_VeskCutterSettings_JinkaGC_ASF =
+constexpr ModelRow CQN_VeskCutterSettings_JinkaGC_ASF =
     VariantOf(CQN_VeskCutterSettings_Jinka, "CQN_VeskCutterSettings_JinkaGC_ASF", "GC-ASF");
-constinit const ModelRow CQN_VeskCutterSettings_JinkaPE =
+constexpr ModelRow CQN_VeskCutterSettings_JinkaPE =
     VariantOf(CQN_VeskCutterSettings_Jinka, "CQN_VeskCutterSettings_JinkaPE", "PE");
-constinit const ModelRow CQN_VeskCutterSettings_JinkaXE =
+constexpr ModelRow CQN_VeskCutterSettings_JinkaXE =
     VariantOf(CQN_VeskCutterSettings_Jinka, "CQN_VeskCutterSettings_JinkaXE", "XE");
-constinit const ModelRow CQN_VeskCutterSettings_JinkaXL =
+constexpr ModelRow CQN_VeskCutterSettings_JinkaXL =
     VariantOf(CQN_VeskCutterSettings_Jinka, "CQN_VeskCutterSettings_JinkaXL", "XL");
-constinit const ModelRow CQN_VeskCutterSettings_JinkaYS =
+constexpr ModelRow CQN_VeskCutterSettings_JinkaYS =
     VariantOf(CQN_VeskCutterSettings_Jinka, "CQN_VeskCutterSettings_JinkaYS", "YS");
 
-constinit const ModelRow CQN_VeskCutterSettings_Kasa{
+constexpr ModelRow CQN_VeskCutterSettings_Kasa{
     .className = "CQN_VeskCutterSettings_Kasa", .parent = kHpgl, .values = kPlainValues, .reset = kResetKasa,
     .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_KasaProSeriesIV =
+constexpr ModelRow CQN_VeskCutterSettings_KasaProSeriesIV =
     VariantOf(CQN_VeskCutterSettings_Kasa, "CQN_VeskCutterSettings_KasaProSeriesIV", "PRO Series IV");
 
-constinit const ModelRow CQN_VeskCutterSettings_KingCut{
+constexpr ModelRow CQN_VeskCutterSettings_KingCut{
     .className = "CQN_VeskCutterSettings_KingCut",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8207, .featuresA = 0x100e0d7f, .modelBits = 2},
@@ -256,22 +256,22 @@ constinit const ModelRow CQN_VeskCutterSettings_KingCut{
     .markSets = kMarksPlain,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_KingCutCA =
+constexpr ModelRow CQN_VeskCutterSettings_KingCutCA =
     VariantOf(CQN_VeskCutterSettings_KingCut, "CQN_VeskCutterSettings_KingCutCA", "CA");
-constinit const ModelRow CQN_VeskCutterSettings_KingCutCAH =
+constexpr ModelRow CQN_VeskCutterSettings_KingCutCAH =
     VariantOf(CQN_VeskCutterSettings_KingCut, "CQN_VeskCutterSettings_KingCutCAH", "CA-H");
-constinit const ModelRow CQN_VeskCutterSettings_KingCutCB =
+constexpr ModelRow CQN_VeskCutterSettings_KingCutCB =
     VariantOf(CQN_VeskCutterSettings_KingCut, "CQN_VeskCutterSettings_KingCutCB", "CB");
-constinit const ModelRow CQN_VeskCutterSettings_KingCutCBH =
+constexpr ModelRow CQN_VeskCutterSettings_KingCutCBH =
     VariantOf(CQN_VeskCutterSettings_KingCut, "CQN_VeskCutterSettings_KingCutCBH", "CB-H");
-constinit const ModelRow CQN_VeskCutterSettings_KingCutCT =
+constexpr ModelRow CQN_VeskCutterSettings_KingCutCT =
     VariantOf(CQN_VeskCutterSettings_KingCut, "CQN_VeskCutterSettings_KingCutCT", "CT");
-constinit const ModelRow CQN_VeskCutterSettings_KingCutCTH =
+constexpr ModelRow CQN_VeskCutterSettings_KingCutCTH =
     VariantOf(CQN_VeskCutterSettings_KingCut, "CQN_VeskCutterSettings_KingCutCTH", "CT-H");
 
 // --- Janome, Katana, PEMMICK -----------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_JanomeArtisticCut{
+constexpr ModelRow CQN_VeskCutterSettings_JanomeArtisticCut{
     .className = "CQN_VeskCutterSettings_JanomeArtisticCut",
     .parent = kHpgl,
     .values = {.modelFlags = 0x800b,
@@ -291,7 +291,7 @@ constinit const ModelRow CQN_VeskCutterSettings_JanomeArtisticCut{
     .materials = kMaterialsJanome,
 };
 /// The Katana's mark set is reached through its brand only.
-constinit const ModelRow CQN_VeskCutterSettings_Katana{
+constexpr ModelRow CQN_VeskCutterSettings_Katana{
     .className = "CQN_VeskCutterSettings_Katana",
     .parent = kHpgl,
     .key = "Katana",
@@ -308,7 +308,7 @@ constinit const ModelRow CQN_VeskCutterSettings_Katana{
     .marks = MarkReading::None,
     .materials = kMaterialsKatana,
 };
-constinit const ModelRow CQN_VeskCutterSettings_PemmickAutoMark{
+constexpr ModelRow CQN_VeskCutterSettings_PemmickAutoMark{
     .className = "CQN_VeskCutterSettings_PemmickAutoMark",
     .parent = kHpgl,
     .values = kPemmickValues,
@@ -317,7 +317,7 @@ constinit const ModelRow CQN_VeskCutterSettings_PemmickAutoMark{
     .marks = MarkReading::BySensor,
     .materials = kMaterialsPemmick,
 };
-constinit const ModelRow CQN_VeskCutterSettings_PemmickManual{
+constexpr ModelRow CQN_VeskCutterSettings_PemmickManual{
     .className = "CQN_VeskCutterSettings_PemmickManual",
     .parent = kHpgl,
     .key = "PemmickManual",

@@ -48,7 +48,7 @@ constexpr ModelValues kKaspelOrvicValues{.modelFlags = 0x4008007,
 
 } // namespace
 
-constinit const ModelRow CQN_VeskCutterSettings_KaspelHpgl{
+constexpr ModelRow CQN_VeskCutterSettings_KaspelHpgl{
     .className = "CQN_VeskCutterSettings_KaspelHpgl",
     .parent = kHpgl,
     .key = "Generic HPGL",
@@ -61,7 +61,7 @@ constinit const ModelRow CQN_VeskCutterSettings_KaspelHpgl{
     .markSets = kMarksKaspelYstrom,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_KaspelOrvic{
+constexpr ModelRow CQN_VeskCutterSettings_KaspelOrvic{
     .className = "CQN_VeskCutterSettings_KaspelOrvic",
     .parent = kHpgl,
     .key = "KASPEL-Orvic",
@@ -71,7 +71,7 @@ constinit const ModelRow CQN_VeskCutterSettings_KaspelOrvic{
     .returnedMarkSet = 0,
     .marks = MarkReading::BySensor,
 };
-constinit const ModelRow CQN_VeskCutterSettings_KaspelOrvic2 = [] {
+constexpr ModelRow CQN_VeskCutterSettings_KaspelOrvic2 = [] {
     ModelRow r = CQN_VeskCutterSettings_KaspelOrvic;
     r.className = "CQN_VeskCutterSettings_KaspelOrvic2";
     r.parent = &CQN_VeskCutterSettings_KaspelOrvic;
@@ -80,7 +80,7 @@ constinit const ModelRow CQN_VeskCutterSettings_KaspelOrvic2 = [] {
     return r;
 }();
 
-constinit const ModelRow CQN_VeskCutterSettings_KaspelDmpl = [] {
+constexpr ModelRow CQN_VeskCutterSettings_KaspelDmpl = [] {
     ModelRow r = CQN_VeskCutterSettings_KaspelHpgl;
     r.className = "CQN_VeskCutterSettings_KaspelDmpl";
     r.key = "Generic DMPL";

@@ -298,23 +298,23 @@ constexpr ModelRow KnkModel(const char* className, ModelValues values, ResetRow 
 
 } // namespace
 
-constinit const ModelRow CQN_VeskCutterSettings_Knk{
+constexpr ModelRow CQN_VeskCutterSettings_Knk{
     .className = "CQN_VeskCutterSettings_Knk", .parent = kHpgl, .values = Knk(20, 10), .reset = kResetKnk,
     .markSets = kMarksPlain, .marks = MarkReading::ByHand, .materials = kMaterialsKnk};
-constinit const ModelRow CQN_VeskCutterSettings_KnkGroovee =
+constexpr ModelRow CQN_VeskCutterSettings_KnkGroovee =
     KnkModel("CQN_VeskCutterSettings_KnkGroovee", Knk(4, 80), kResetKnk, kMaterialsMaxx);
-constinit const ModelRow CQN_VeskCutterSettings_KnkMaxx =
+constexpr ModelRow CQN_VeskCutterSettings_KnkMaxx =
     KnkModel("CQN_VeskCutterSettings_KnkMaxx", Knk(4, 80), kResetKnk, kMaterialsMaxx);
-constinit const ModelRow CQN_VeskCutterSettings_KnkMaxxAir =
+constexpr ModelRow CQN_VeskCutterSettings_KnkMaxxAir =
     KnkModel("CQN_VeskCutterSettings_KnkMaxxAir", Knk(68, 50), kResetKnkMaxxAir, kMaterialsMaxxAir);
-constinit const ModelRow CQN_VeskCutterSettings_KnkXl =
+constexpr ModelRow CQN_VeskCutterSettings_KnkXl =
     KnkModel("CQN_VeskCutterSettings_KnkXl", Knk(8, 14), kResetKnk, kMaterialsXl);
-constinit const ModelRow CQN_VeskCutterSettings_KnkZing =
+constexpr ModelRow CQN_VeskCutterSettings_KnkZing =
     KnkModel("CQN_VeskCutterSettings_KnkZing", Knk(10, 50, true), kResetKnkZing, kMaterialsZing);
-constinit const ModelRow CQN_VeskCutterSettings_KnkZingAir =
+constexpr ModelRow CQN_VeskCutterSettings_KnkZingAir =
     KnkModel("CQN_VeskCutterSettings_KnkZingAir", Knk(10, 50, true), kResetKnkZing, kMaterialsZingAir);
 
-constinit const ModelRow CQN_VeskCutterSettings_KnkForce{
+constexpr ModelRow CQN_VeskCutterSettings_KnkForce{
     .className = "CQN_VeskCutterSettings_KnkForce",
     .parent = kHpgl,
     .key = "KNKForce",

@@ -235,7 +235,7 @@ public:
 
 // --- the rows --------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_JiaChen{
+constexpr ModelRow CQN_VeskCutterSettings_JiaChen{
     .className = "CQN_VeskCutterSettings_JiaChen",
     .parent = kHpglRow,
     .values = {.modelFlags = 0x8007, .featuresA = 0x100e0d7f, .modelBits = 2},
@@ -244,7 +244,7 @@ constinit const ModelRow CQN_VeskCutterSettings_JiaChen{
     .marks = MarkReading::ByHand,
 };
 
-constinit const ModelRow CQN_VeskCutterSettings_Vimmer{
+constexpr ModelRow CQN_VeskCutterSettings_Vimmer{
     .className = "CQN_VeskCutterSettings_Vimmer",
     .parent = kHpglRow,
     .key = "Telvo1",
@@ -272,7 +272,7 @@ constinit const ModelRow CQN_VeskCutterSettings_Vimmer{
 };
 
 /// As the Vimmer, with one holder and one mark set.
-constinit const ModelRow CQN_VeskCutterSettings_Vimmerorbel = [] {
+constexpr ModelRow CQN_VeskCutterSettings_Vimmerorbel = [] {
     ModelRow r = CQN_VeskCutterSettings_Vimmer;
     r.className = "CQN_VeskCutterSettings_Vimmerorbel";
     r.key = "orbel";
@@ -286,7 +286,7 @@ constinit const ModelRow CQN_VeskCutterSettings_Vimmerorbel = [] {
     return r;
 }();
 
-constinit const ModelRow CQN_VeskCutterSettings_Mimaki{
+constexpr ModelRow CQN_VeskCutterSettings_Mimaki{
     .className = "CQN_VeskCutterSettings_Mimaki",
     .parent = kHpglRow,
     .values = {.modelFlags = 0x4008007,
@@ -302,7 +302,7 @@ constinit const ModelRow CQN_VeskCutterSettings_Mimaki{
     .make = &Make<MimakiModel>,
 };
 
-constinit const ModelRow CQN_VeskCutterSettings_SilhouetteCameo5{
+constexpr ModelRow CQN_VeskCutterSettings_SilhouetteCameo5{
     .className = "CQN_VeskCutterSettings_SilhouetteCameo5",
     .parent = kSettingsRow,
     .hpgl = false,
@@ -330,7 +330,7 @@ constinit const ModelRow CQN_VeskCutterSettings_SilhouetteCameo5{
     .holderNames = kHoldersRedBlue,
 };
 
-constinit const ModelRow CQN_VeskCutterSettings_SilhouettePortrait4{
+constexpr ModelRow CQN_VeskCutterSettings_SilhouettePortrait4{
     .className = "CQN_VeskCutterSettings_SilhouettePortrait4",
     .parent = kSettingsRow,
     .hpgl = false,
@@ -355,7 +355,7 @@ constinit const ModelRow CQN_VeskCutterSettings_SilhouettePortrait4{
     .holderNames = kHoldersRedBlue,
 };
 
-constinit const ModelRow CQN_VeskCutterSettings_KaspelCraft{
+constexpr ModelRow CQN_VeskCutterSettings_KaspelCraft{
     .className = "CQN_VeskCutterSettings_KaspelCraft",
     .parent = kHpglRow,
     .key = "Marlo",
@@ -372,7 +372,7 @@ constinit const ModelRow CQN_VeskCutterSettings_KaspelCraft{
     .holderNames = kHoldersLeftRight,
 };
 
-constinit const ModelRow CQN_VeskCutterSettings_BrondelHarnelVorlan100{
+constexpr ModelRow CQN_VeskCutterSettings_BrondelHarnelVorlan100{
     .className = "CQN_VeskCutterSettings_BrondelHarnelVorlan100",
     .parent = kHpglRow,
     .key = "Vorlan100",
@@ -382,7 +382,7 @@ constinit const ModelRow CQN_VeskCutterSettings_BrondelHarnelVorlan100{
     .marks = MarkReading::ByHand,
 };
 
-constinit const ModelRow CQN_VeskCutterSettings_BrondelHarnelVorlan200{
+constexpr ModelRow CQN_VeskCutterSettings_BrondelHarnelVorlan200{
     .className = "CQN_VeskCutterSettings_BrondelHarnelVorlan200",
     .parent = kHpglRow,
     .key = "Vorlan200",
@@ -396,7 +396,7 @@ constinit const ModelRow CQN_VeskCutterSettings_BrondelHarnelVorlan200{
     .marks = MarkReading::BySensor,
 };
 
-constinit const ModelRow CQN_VeskCutterSettings_BrondelHarnelVorlan300{
+constexpr ModelRow CQN_VeskCutterSettings_BrondelHarnelVorlan300{
     .className = "CQN_VeskCutterSettings_BrondelHarnelVorlan300",
     .parent = kHpglRow,
     .values = {.modelFlags = 0x64088207,
@@ -409,7 +409,7 @@ constinit const ModelRow CQN_VeskCutterSettings_BrondelHarnelVorlan300{
     .marks = MarkReading::BySensor,
 };
 
-constinit const ModelRow CQN_VeskCutterSettings_VevorSmart{
+constexpr ModelRow CQN_VeskCutterSettings_VevorSmart{
     .className = "CQN_VeskCutterSettings_VevorSmart",
     .parent = kHpglRow,
     .key = "Smart1",

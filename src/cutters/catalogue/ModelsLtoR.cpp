@@ -192,7 +192,7 @@ constexpr ResetRow kResetRamtin{
 };
 constexpr ResetRow kResetRedsail = [] {
     ResetRow r = Variant(kResetRefine);
-    r.curveResolution = std::nullopt;
+    r.curveResolution = decltype(r.curveResolution)(); // a fresh empty value, which constant evaluation can copy
     return r;
 }();
 constexpr ResetRow kResetRheinstern{
@@ -254,7 +254,7 @@ constexpr MarkSetRow kMarksRamtin[] = {{.kind = MarkSetKind::Plain, .layout = 1,
 
 // --- PCut ------------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_PCut{
+constexpr ModelRow CQN_VeskCutterSettings_PCut{
     .className = "CQN_VeskCutterSettings_PCut",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8207, .featuresA = 0x100e0d7f, .modelBits = 0x2},
@@ -262,18 +262,18 @@ constinit const ModelRow CQN_VeskCutterSettings_PCut{
     .markSets = kMarksPlain,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_PCutCB =
+constexpr ModelRow CQN_VeskCutterSettings_PCutCB =
     VariantOf(CQN_VeskCutterSettings_PCut, "CQN_VeskCutterSettings_PCutCB", "CB");
-constinit const ModelRow CQN_VeskCutterSettings_PCutCR =
+constexpr ModelRow CQN_VeskCutterSettings_PCutCR =
     VariantOf(CQN_VeskCutterSettings_PCut, "CQN_VeskCutterSettings_PCutCR", "CR");
-constinit const ModelRow CQN_VeskCutterSettings_PCutCS =
+constexpr ModelRow CQN_VeskCutterSettings_PCutCS =
     VariantOf(CQN_VeskCutterSettings_PCut, "CQN_VeskCutterSettings_PCutCS", "CS");
-constinit const ModelRow CQN_VeskCutterSettings_PCutCTO =
+constexpr ModelRow CQN_VeskCutterSettings_PCutCTO =
     VariantOf(CQN_VeskCutterSettings_PCut, "CQN_VeskCutterSettings_PCutCTO", "CTO");
 
 // --- Plotter Generic -----------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_PlotterGenericHpgl{
+constexpr ModelRow CQN_VeskCutterSettings_PlotterGenericHpgl{
     .className = "CQN_VeskCutterSettings_PlotterGenericHpgl",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8007,
@@ -289,7 +289,7 @@ constinit const ModelRow CQN_VeskCutterSettings_PlotterGenericHpgl{
 
 // --- Refine ----------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Refine{
+constexpr ModelRow CQN_VeskCutterSettings_Refine{
     .className = "CQN_VeskCutterSettings_Refine",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8207, .featuresA = 0x100e2d7f, .featuresB = 0x40, .modelBits = 0x2},
@@ -297,15 +297,15 @@ constinit const ModelRow CQN_VeskCutterSettings_Refine{
     .markSets = kMarksPlain,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_RefineMH =
+constexpr ModelRow CQN_VeskCutterSettings_RefineMH =
     VariantOf(CQN_VeskCutterSettings_Refine, "CQN_VeskCutterSettings_RefineMH", "MH");
 
-constinit const ModelRow CQN_VeskCutterSettings_PCutCT =
+constexpr ModelRow CQN_VeskCutterSettings_PCutCT =
     VariantOf(CQN_VeskCutterSettings_PCut, "CQN_VeskCutterSettings_PCutCT", "CT");
-constinit const ModelRow CQN_VeskCutterSettings_PCutCTN =
+constexpr ModelRow CQN_VeskCutterSettings_PCutCTN =
     VariantOf(CQN_VeskCutterSettings_PCut, "CQN_VeskCutterSettings_PCutCTN", "CTN");
 
-constinit const ModelRow CQN_VeskCutterSettings_PlotterGenericDmpl = [] {
+constexpr ModelRow CQN_VeskCutterSettings_PlotterGenericDmpl = [] {
     ModelRow r = CQN_VeskCutterSettings_PlotterGenericHpgl;
     r.className = "CQN_VeskCutterSettings_PlotterGenericDmpl";
     r.key = "PlotterGenericDmpl";
@@ -313,18 +313,18 @@ constinit const ModelRow CQN_VeskCutterSettings_PlotterGenericDmpl = [] {
     return r;
 }();
 
-constinit const ModelRow CQN_VeskCutterSettings_RefineECO =
+constexpr ModelRow CQN_VeskCutterSettings_RefineECO =
     VariantOf(CQN_VeskCutterSettings_Refine, "CQN_VeskCutterSettings_RefineECO", "ECO");
-constinit const ModelRow CQN_VeskCutterSettings_RefineEH =
+constexpr ModelRow CQN_VeskCutterSettings_RefineEH =
     VariantOf(CQN_VeskCutterSettings_Refine, "CQN_VeskCutterSettings_RefineEH", "EH");
-constinit const ModelRow CQN_VeskCutterSettings_RefineEU =
+constexpr ModelRow CQN_VeskCutterSettings_RefineEU =
     VariantOf(CQN_VeskCutterSettings_Refine, "CQN_VeskCutterSettings_RefineEU", "EU");
-constinit const ModelRow CQN_VeskCutterSettings_RefinePro =
+constexpr ModelRow CQN_VeskCutterSettings_RefinePro =
     VariantOf(CQN_VeskCutterSettings_Refine, "CQN_VeskCutterSettings_RefinePro", "Pro");
 
 // --- Liyu, Marsh ----------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Liyu{
+constexpr ModelRow CQN_VeskCutterSettings_Liyu{
     .className = "CQN_VeskCutterSettings_Liyu",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8007, .featuresA = 0x100e2d7f, .featuresB = 0x40, .modelBits = 2},
@@ -340,45 +340,45 @@ constexpr ModelRow Liyu(const char* className, const char* key, ResetRow reset)
     return r;
 }
 } // namespace
-constinit const ModelRow CQN_VeskCutterSettings_LiyuDF =
+constexpr ModelRow CQN_VeskCutterSettings_LiyuDF =
     Liyu("CQN_VeskCutterSettings_LiyuDF", "DF", LiyuVariant(998, 9600));
-constinit const ModelRow CQN_VeskCutterSettings_LiyuHF =
+constexpr ModelRow CQN_VeskCutterSettings_LiyuHF =
     Liyu("CQN_VeskCutterSettings_LiyuHF", "HF", LiyuVariant(998, 9600));
-constinit const ModelRow CQN_VeskCutterSettings_LiyuHC =
+constexpr ModelRow CQN_VeskCutterSettings_LiyuHC =
     Liyu("CQN_VeskCutterSettings_LiyuHC", "HC", LiyuVariant(1016, 38400));
-constinit const ModelRow CQN_VeskCutterSettings_LiyuHCAF =
+constexpr ModelRow CQN_VeskCutterSettings_LiyuHCAF =
     Liyu("CQN_VeskCutterSettings_LiyuHCAF", "HC-AF", LiyuVariant(1016, 57600));
-constinit const ModelRow CQN_VeskCutterSettings_LiyuSCA =
+constexpr ModelRow CQN_VeskCutterSettings_LiyuSCA =
     Liyu("CQN_VeskCutterSettings_LiyuSCA", "SC-A", LiyuVariant(1016, 57600));
-constinit const ModelRow CQN_VeskCutterSettings_LiyuSCAM =
+constexpr ModelRow CQN_VeskCutterSettings_LiyuSCAM =
     Liyu("CQN_VeskCutterSettings_LiyuSCAM", "SC-AM", LiyuVariant(1016, 57600));
-constinit const ModelRow CQN_VeskCutterSettings_LiyuTCA =
+constexpr ModelRow CQN_VeskCutterSettings_LiyuTCA =
     Liyu("CQN_VeskCutterSettings_LiyuTCA", "TC-A", LiyuVariant(1016, 57600));
-constinit const ModelRow CQN_VeskCutterSettings_LiyuTCAA =
+constexpr ModelRow CQN_VeskCutterSettings_LiyuTCAA =
     Liyu("CQN_VeskCutterSettings_LiyuTCAA", "TC-AA", LiyuVariant(1016, 57600));
-constinit const ModelRow CQN_VeskCutterSettings_LiyuHT =
+constexpr ModelRow CQN_VeskCutterSettings_LiyuHT =
     Liyu("CQN_VeskCutterSettings_LiyuHT", "HT", LiyuVariant(1016, 9600));
-constinit const ModelRow CQN_VeskCutterSettings_LiyuSCE =
+constexpr ModelRow CQN_VeskCutterSettings_LiyuSCE =
     Liyu("CQN_VeskCutterSettings_LiyuSCE", "SC-E", LiyuVariant(1016, 9600));
-constinit const ModelRow CQN_VeskCutterSettings_LiyuSCL =
+constexpr ModelRow CQN_VeskCutterSettings_LiyuSCL =
     Liyu("CQN_VeskCutterSettings_LiyuSCL", "SC-L", LiyuVariant(1016, 9600));
 /// The brand gives the "TC" blade preset no offset and no overcut.
-constinit const ModelRow CQN_VeskCutterSettings_LiyuTC = [] {
+constexpr ModelRow CQN_VeskCutterSettings_LiyuTC = [] {
     ModelRow r = Liyu("CQN_VeskCutterSettings_LiyuTC", "TC", LiyuVariant(1016, 9600));
     r.values.bladeOffset = 0;
     r.values.overcut = 0;
     return r;
 }();
 
-constinit const ModelRow CQN_VeskCutterSettings_Marsh{
+constexpr ModelRow CQN_VeskCutterSettings_Marsh{
     .className = "CQN_VeskCutterSettings_Marsh", .parent = kHpgl, .values = kSignValues, .reset = kResetMarsh,
     .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_MarshStencilExpress =
+constexpr ModelRow CQN_VeskCutterSettings_MarshStencilExpress =
     VariantOf(CQN_VeskCutterSettings_Marsh, "CQN_VeskCutterSettings_MarshStencilExpress", "Stencil Express");
 
 // --- Quellmark, Mutoh, MyCut, OmniSign Plus ----------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Quellmark{
+constexpr ModelRow CQN_VeskCutterSettings_Quellmark{
     .className = "CQN_VeskCutterSettings_Quellmark",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8003, .featuresA = 0xc0d7b},
@@ -386,17 +386,17 @@ constinit const ModelRow CQN_VeskCutterSettings_Quellmark{
     .markSets = kMarksPlain,
     .marks = MarkReading::None,
 };
-constinit const ModelRow CQN_VeskCutterSettings_Quellmark_Pellan =
+constexpr ModelRow CQN_VeskCutterSettings_Quellmark_Pellan =
     SubclassOf(CQN_VeskCutterSettings_Quellmark, "CQN_VeskCutterSettings_Quellmark_Pellan", "Pellan");
 
-constinit const ModelRow CQN_VeskCutterSettings_MutohKona{
+constexpr ModelRow CQN_VeskCutterSettings_MutohKona{
     .className = "CQN_VeskCutterSettings_MutohKona", .parent = kHpgl, .key = "Kona", .values = kMutohValues,
     .reset = kResetMutohKona, .markSets = kMarksMutoh, .marks = MarkReading::BySensor};
-constinit const ModelRow CQN_VeskCutterSettings_MutohSC{
+constexpr ModelRow CQN_VeskCutterSettings_MutohSC{
     .className = "CQN_VeskCutterSettings_MutohSC", .parent = kHpgl, .key = "SC", .values = kMutohValues,
     .reset = kResetMutohSC, .markSets = kMarksMutoh, .marks = MarkReading::BySensor};
 
-constinit const ModelRow CQN_VeskCutterSettings_MyCut{
+constexpr ModelRow CQN_VeskCutterSettings_MyCut{
     .className = "CQN_VeskCutterSettings_MyCut",
     .parent = kHpgl,
     .values = {.modelFlags = 0x4008007,
@@ -409,7 +409,7 @@ constinit const ModelRow CQN_VeskCutterSettings_MyCut{
     .secondSetLayout = 15,
     .marks = MarkReading::BySensor,
 };
-constinit const ModelRow CQN_VeskCutterSettings_OmniSignPlusPro{
+constexpr ModelRow CQN_VeskCutterSettings_OmniSignPlusPro{
     .className = "CQN_VeskCutterSettings_OmniSignPlusPro",
     .parent = kHpgl,
     .key = "PRO",
@@ -424,7 +424,7 @@ constinit const ModelRow CQN_VeskCutterSettings_OmniSignPlusPro{
 
 // --- Pazzles ---------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Pazzles{
+constexpr ModelRow CQN_VeskCutterSettings_Pazzles{
     .className = "CQN_VeskCutterSettings_Pazzles",
     .parent = kHpgl,
     .key = "Pazzles",
@@ -442,7 +442,7 @@ constinit const ModelRow CQN_VeskCutterSettings_Pazzles{
     .marks = MarkReading::None,
     .materials = kMaterialsPazzles,
 };
-constinit const ModelRow CQN_VeskCutterSettings_PazzlesVue{
+constexpr ModelRow CQN_VeskCutterSettings_PazzlesVue{
     .className = "CQN_VeskCutterSettings_PazzlesVue",
     .parent = kHpgl,
     .key = "PazzlesVue",
@@ -462,7 +462,7 @@ constinit const ModelRow CQN_VeskCutterSettings_PazzlesVue{
     .marks = MarkReading::BySensor,
     .materials = kMaterialsPazzlesVue,
 };
-constinit const ModelRow CQN_VeskCutterSettings_PazzlesMighty{
+constexpr ModelRow CQN_VeskCutterSettings_PazzlesMighty{
     .className = "CQN_VeskCutterSettings_PazzlesMighty",
     .parent = kHpgl,
     .key = "PazzlesMighty",
@@ -474,7 +474,7 @@ constinit const ModelRow CQN_VeskCutterSettings_PazzlesMighty{
 
 // --- PixMax, Polaris, PowerCut ----------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_PixMax{
+constexpr ModelRow CQN_VeskCutterSettings_PixMax{
     .className = "CQN_VeskCutterSettings_PixMax",
     .parent = kHpgl,
     .key = "721",
@@ -483,10 +483,10 @@ constinit const ModelRow CQN_VeskCutterSettings_PixMax{
     .markSets = kMarksPlain,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_PixMax721 =
+constexpr ModelRow CQN_VeskCutterSettings_PixMax721 =
     VariantOf(CQN_VeskCutterSettings_PixMax, "CQN_VeskCutterSettings_PixMax721", "721");
 
-constinit const ModelRow CQN_VeskCutterSettings_Polaris{
+constexpr ModelRow CQN_VeskCutterSettings_Polaris{
     .className = "CQN_VeskCutterSettings_Polaris",
     .parent = kHpgl,
     .key = "PL",
@@ -500,11 +500,11 @@ constinit const ModelRow CQN_VeskCutterSettings_Polaris{
     .marks = MarkReading::ByHand,
 };
 
-constinit const ModelRow CQN_VeskCutterSettings_PowerCut{
+constexpr ModelRow CQN_VeskCutterSettings_PowerCut{
     .className = "CQN_VeskCutterSettings_PowerCut", .parent = kHpgl, .values = kSignValues,
     .reset = kResetPowerCut, .markSets = kMarksPlain, .marks = MarkReading::ByHand};
 /// The brand gives both BT models DMPL, and the 440BT no blade offset or overcut.
-constinit const ModelRow CQN_VeskCutterSettings_PowerCut440Bt = [] {
+constexpr ModelRow CQN_VeskCutterSettings_PowerCut440Bt = [] {
     ModelRow r = VariantOf(CQN_VeskCutterSettings_PowerCut, "CQN_VeskCutterSettings_PowerCut440Bt", "440BT");
     r.reset = kResetPowerCutBt;
     r.values.commandLanguage = CommandLanguage::Dmpl;
@@ -512,18 +512,18 @@ constinit const ModelRow CQN_VeskCutterSettings_PowerCut440Bt = [] {
     r.values.overcut = 0;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_PowerCut740Bt = [] {
+constexpr ModelRow CQN_VeskCutterSettings_PowerCut740Bt = [] {
     ModelRow r = VariantOf(CQN_VeskCutterSettings_PowerCut, "CQN_VeskCutterSettings_PowerCut740Bt", "740BT");
     r.reset = kResetPowerCutBt;
     r.values.commandLanguage = CommandLanguage::Dmpl;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_PowerCutNpc = [] {
+constexpr ModelRow CQN_VeskCutterSettings_PowerCutNpc = [] {
     ModelRow r = VariantOf(CQN_VeskCutterSettings_PowerCut, "CQN_VeskCutterSettings_PowerCutNpc", "NPC");
     r.reset = kResetPowerCutNpc;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_PowerCutDf = [] {
+constexpr ModelRow CQN_VeskCutterSettings_PowerCutDf = [] {
     ModelRow r = VariantOf(CQN_VeskCutterSettings_PowerCut, "CQN_VeskCutterSettings_PowerCutDf", "DF");
     r.values.modelBits = 8;
     r.reset = kResetPowerCutDf;
@@ -535,7 +535,7 @@ constinit const ModelRow CQN_VeskCutterSettings_PowerCutDf = [] {
 
 // --- Rabbit, Ramtin, Redsail, Rheinstern ----------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Rabbit{
+constexpr ModelRow CQN_VeskCutterSettings_Rabbit{
     .className = "CQN_VeskCutterSettings_Rabbit",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8003, .featuresA = 0x100ead7b, .modelBits = 2},
@@ -543,13 +543,13 @@ constinit const ModelRow CQN_VeskCutterSettings_Rabbit{
     .markSets = kMarksYstrom,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_Rabbit_HX_G =
+constexpr ModelRow CQN_VeskCutterSettings_Rabbit_HX_G =
     SubclassOf(CQN_VeskCutterSettings_Rabbit, "CQN_VeskCutterSettings_Rabbit_HX_G", "HX-G");
-constinit const ModelRow CQN_VeskCutterSettings_Rabbit_HX_N =
+constexpr ModelRow CQN_VeskCutterSettings_Rabbit_HX_N =
     SubclassOf(CQN_VeskCutterSettings_Rabbit, "CQN_VeskCutterSettings_Rabbit_HX_N", "HX-N");
 
 /// The Ramtin's mark set is reached through its brand only.
-constinit const ModelRow CQN_VeskCutterSettings_Ramtin{
+constexpr ModelRow CQN_VeskCutterSettings_Ramtin{
     .className = "CQN_VeskCutterSettings_Ramtin",
     .parent = kHpgl,
     .key = "Ramtin",
@@ -558,7 +558,7 @@ constinit const ModelRow CQN_VeskCutterSettings_Ramtin{
     .markSets = kMarksRamtin,
     .marks = MarkReading::None,
 };
-constinit const ModelRow CQN_VeskCutterSettings_Redsail{
+constexpr ModelRow CQN_VeskCutterSettings_Redsail{
     .className = "CQN_VeskCutterSettings_Redsail",
     .parent = kHpgl,
     .key = "RS",
@@ -573,7 +573,7 @@ constinit const ModelRow CQN_VeskCutterSettings_Redsail{
     .markSets = kMarksPlain,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_Rheinstern{
+constexpr ModelRow CQN_VeskCutterSettings_Rheinstern{
     .className = "CQN_VeskCutterSettings_Rheinstern",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8007, .featuresA = 0x100e2d7f, .featuresB = 0x40, .modelBits = 2},
@@ -582,7 +582,7 @@ constinit const ModelRow CQN_VeskCutterSettings_Rheinstern{
     .marks = MarkReading::ByHand,
 };
 /// The brand gives the "LB" no blade offset and no overcut.
-constinit const ModelRow CQN_VeskCutterSettings_RheinsternLB = [] {
+constexpr ModelRow CQN_VeskCutterSettings_RheinsternLB = [] {
     ModelRow r = VariantOf(CQN_VeskCutterSettings_Rheinstern, "CQN_VeskCutterSettings_RheinsternLB", "RheinsternLB");
     r.values.bladeOffset = 0;
     r.values.overcut = 0;

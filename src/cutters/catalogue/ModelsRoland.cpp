@@ -66,19 +66,19 @@ constexpr ModelRow Roland(const char* className, const char* key, std::uint32_t 
 
 } // namespace
 
-constinit const ModelRow CQN_VeskCutterSettings_Roland =
+constexpr ModelRow CQN_VeskCutterSettings_Roland =
     Roland("CQN_VeskCutterSettings_Roland", nullptr, 0x120e1d7b, 0, 0);
-constinit const ModelRow CQN_VeskCutterSettings_RolandGR =
+constexpr ModelRow CQN_VeskCutterSettings_RolandGR =
     Roland("CQN_VeskCutterSettings_RolandGR", "GR", 0x160e1d7b, 50, 140, kResetRolandGR);
-constinit const ModelRow CQN_VeskCutterSettings_RolandGR2 =
+constexpr ModelRow CQN_VeskCutterSettings_RolandGR2 =
     Roland("CQN_VeskCutterSettings_RolandGR2", "GR2", 0x160e1d7b, 50, 140);
-constinit const ModelRow CQN_VeskCutterSettings_RolandGS =
+constexpr ModelRow CQN_VeskCutterSettings_RolandGS =
     Roland("CQN_VeskCutterSettings_RolandGS", nullptr, 0x160e1d7b, 30, 140);
-constinit const ModelRow CQN_VeskCutterSettings_RolandGX =
+constexpr ModelRow CQN_VeskCutterSettings_RolandGX =
     Roland("CQN_VeskCutterSettings_RolandGX", "GX", 0x160e1d7b, 30, 140);
-constinit const ModelRow CQN_VeskCutterSettings_RolandGX24 =
+constexpr ModelRow CQN_VeskCutterSettings_RolandGX24 =
     Roland("CQN_VeskCutterSettings_RolandGX24", "GX-24", 0x120e1d7b, 30, 140, kResetRolandGX24);
-constinit const ModelRow CQN_VeskCutterSettings_RolandSV = Roland(
+constexpr ModelRow CQN_VeskCutterSettings_RolandSV = Roland(
     "CQN_VeskCutterSettings_RolandSV", "STIKA", 0x120e1d7b, 20, 140, kResetRoland, FamilyCode::StepY);
 
 } // namespace rows

@@ -103,7 +103,7 @@ constexpr ModelValues kSilverBulletValues{
 
 // --- Secabo --------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Secabo{
+constexpr ModelRow CQN_VeskCutterSettings_Secabo{
     .className = "CQN_VeskCutterSettings_Secabo",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8207, .featuresA = 0x102e0d7f, .modelBits = 2},
@@ -119,15 +119,15 @@ constexpr ModelRow Secabo(const char* className, const char* key)
     return r;
 }
 } // namespace
-constinit const ModelRow CQN_VeskCutterSettings_SecaboCIII = Secabo("CQN_VeskCutterSettings_SecaboCIII", "CIII");
-constinit const ModelRow CQN_VeskCutterSettings_SecaboCIV = Secabo("CQN_VeskCutterSettings_SecaboCIV", "CIV");
-constinit const ModelRow CQN_VeskCutterSettings_SecaboCV = Secabo("CQN_VeskCutterSettings_SecaboCV", "CV");
-constinit const ModelRow CQN_VeskCutterSettings_SecaboS = Secabo("CQN_VeskCutterSettings_SecaboS", "S");
-constinit const ModelRow CQN_VeskCutterSettings_SecaboSII = Secabo("CQN_VeskCutterSettings_SecaboSII", "SII");
+constexpr ModelRow CQN_VeskCutterSettings_SecaboCIII = Secabo("CQN_VeskCutterSettings_SecaboCIII", "CIII");
+constexpr ModelRow CQN_VeskCutterSettings_SecaboCIV = Secabo("CQN_VeskCutterSettings_SecaboCIV", "CIV");
+constexpr ModelRow CQN_VeskCutterSettings_SecaboCV = Secabo("CQN_VeskCutterSettings_SecaboCV", "CV");
+constexpr ModelRow CQN_VeskCutterSettings_SecaboS = Secabo("CQN_VeskCutterSettings_SecaboS", "S");
+constexpr ModelRow CQN_VeskCutterSettings_SecaboSII = Secabo("CQN_VeskCutterSettings_SecaboSII", "SII");
 
 // --- SignKey, SignMax ----------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_SignKey{
+constexpr ModelRow CQN_VeskCutterSettings_SignKey{
     .className = "CQN_VeskCutterSettings_SignKey",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8007,
@@ -140,12 +140,12 @@ constinit const ModelRow CQN_VeskCutterSettings_SignKey{
     .markSets = kMarksYstrom,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_SignKeySK =
+constexpr ModelRow CQN_VeskCutterSettings_SignKeySK =
     SubclassOf(CQN_VeskCutterSettings_SignKey, "CQN_VeskCutterSettings_SignKeySK", "SK");
-constinit const ModelRow CQN_VeskCutterSettings_SignKeySKA =
+constexpr ModelRow CQN_VeskCutterSettings_SignKeySKA =
     SubclassOf(CQN_VeskCutterSettings_SignKey, "CQN_VeskCutterSettings_SignKeySKA", "SKA");
 
-constinit const ModelRow CQN_VeskCutterSettings_SignMaxSm{
+constexpr ModelRow CQN_VeskCutterSettings_SignMaxSm{
     .className = "CQN_VeskCutterSettings_SignMaxSm",
     .parent = kHpgl,
     .key = "SM",
@@ -163,7 +163,7 @@ constinit const ModelRow CQN_VeskCutterSettings_SignMaxSm{
 
 // --- Silver Bullet -----------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_SilverBullet{
+constexpr ModelRow CQN_VeskCutterSettings_SilverBullet{
     .className = "CQN_VeskCutterSettings_SilverBullet",
     .parent = kHpgl,
     .key = "Professional",
@@ -175,7 +175,7 @@ constinit const ModelRow CQN_VeskCutterSettings_SilverBullet{
 };
 /// The Platinum Pro: two holders and a print-and-cut camera opened by its
 /// display name.
-constinit const ModelRow CQN_VeskCutterSettings_SilverBulletPlatinumPro = [] {
+constexpr ModelRow CQN_VeskCutterSettings_SilverBulletPlatinumPro = [] {
     ModelRow r = CQN_VeskCutterSettings_SilverBullet;
     r.className = "CQN_VeskCutterSettings_SilverBulletPlatinumPro";
     r.key = "Platinum Pro";
@@ -195,7 +195,7 @@ constinit const ModelRow CQN_VeskCutterSettings_SilverBulletPlatinumPro = [] {
 
 // --- SSK ---------------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Ssk{
+constexpr ModelRow CQN_VeskCutterSettings_Ssk{
     .className = "CQN_VeskCutterSettings_Ssk",
     .parent = &CQN_VeskCutterSettingsBase,
     .key = "Designtech 60",

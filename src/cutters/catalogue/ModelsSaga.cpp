@@ -70,10 +70,10 @@ constexpr ModelValues kSagaArmsValues{
 
 } // namespace
 
-constinit const ModelRow CQN_VeskCutterSettings_Saga{
+constexpr ModelRow CQN_VeskCutterSettings_Saga{
     .className = "CQN_VeskCutterSettings_Saga", .parent = kHpgl, .values = kSagaValues, .reset = kResetSaga,
     .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_SagaArms{
+constexpr ModelRow CQN_VeskCutterSettings_SagaArms{
     .className = "CQN_VeskCutterSettings_SagaArms",
     .parent = kHpgl,
     .key = "Saga ARMS",
@@ -83,14 +83,14 @@ constinit const ModelRow CQN_VeskCutterSettings_SagaArms{
     .marks = MarkReading::BySensor,
 };
 /// The Secabo "TII": the Saga ARMS machine under the Secabo name.
-constinit const ModelRow CQN_VeskCutterSettings_SecaboTI = [] {
+constexpr ModelRow CQN_VeskCutterSettings_SecaboTI = [] {
     ModelRow r = CQN_VeskCutterSettings_SagaArms;
     r.className = "CQN_VeskCutterSettings_SecaboTI";
     r.key = "TII";
     return r;
 }();
 /// The Saga set, then a generic set of layout 1, which it answers.
-constinit const ModelRow CQN_VeskCutterSettings_CrocCut = [] {
+constexpr ModelRow CQN_VeskCutterSettings_CrocCut = [] {
     ModelRow r = CQN_VeskCutterSettings_Saga;
     r.className = "CQN_VeskCutterSettings_CrocCut";
     r.parent = &CQN_VeskCutterSettings_Saga;
@@ -99,7 +99,7 @@ constinit const ModelRow CQN_VeskCutterSettings_CrocCut = [] {
     r.returnedMarkSet = 1;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_CrocCutArms = [] {
+constexpr ModelRow CQN_VeskCutterSettings_CrocCutArms = [] {
     ModelRow r = CQN_VeskCutterSettings_SagaArms;
     r.className = "CQN_VeskCutterSettings_CrocCutArms";
     r.parent = &CQN_VeskCutterSettings_SagaArms;

@@ -34,7 +34,7 @@ constexpr auto kMaterialsCurio = [] {
     std::array<MaterialRow, std::size(kMaterialsCameo)> list{};
     for (std::size_t i = 0; i < list.size(); ++i) {
         list[i] = kMaterialsCameo[i];
-        list[i].passes = std::nullopt;
+        list[i].passes = decltype(list[i].passes)(); // a fresh empty value, which constant evaluation can copy
     }
     return list;
 }();
@@ -82,7 +82,7 @@ constexpr ModelRow TwoManagers(const char* className, const char* key, ModelValu
 
 } // namespace
 
-constinit const ModelRow CQN_VeskCutterSettings_Silhouette{
+constexpr ModelRow CQN_VeskCutterSettings_Silhouette{
     .className = "CQN_VeskCutterSettings_Silhouette",
     .parent = &CQN_VeskCutterSettingsBase,
     .key = "Silhouette",
@@ -94,27 +94,27 @@ constinit const ModelRow CQN_VeskCutterSettings_Silhouette{
     .family = FamilyCode::None,
     .materials = kMaterialsSilhouette,
 };
-constinit const ModelRow CQN_VeskCutterSettings_SilhouetteCameo3 =
+constexpr ModelRow CQN_VeskCutterSettings_SilhouetteCameo3 =
     TwoManagers("CQN_VeskCutterSettings_SilhouetteCameo3", "Silhouette CAMEO 3",
                 Values(0x561a297b, 0x1340, 2, 10, true), kResetCameo4);
-constinit const ModelRow CQN_VeskCutterSettings_SilhouetteCameo4 = [] {
+constexpr ModelRow CQN_VeskCutterSettings_SilhouetteCameo4 = [] {
     ModelRow r = TwoManagers("CQN_VeskCutterSettings_SilhouetteCameo4", nullptr,
                              Values(0x561e297b, 0x1340, 2, 10, true), kResetCameo4);
     r.values.cutToolBladeDepth = 4;
     return r;
 }();
 /// The Curio lists its blade presets once, in the list both holders share.
-constinit const ModelRow CQN_VeskCutterSettings_SilhouetteCurio = [] {
+constexpr ModelRow CQN_VeskCutterSettings_SilhouetteCurio = [] {
     ModelRow r = TwoManagers("CQN_VeskCutterSettings_SilhouetteCurio", "Silhouette Curio",
                              Values(0x561a297b, 0x1240, 2, 0, true), kResetSilhouette);
     r.materials = kMaterialsCurio;
     r.blades = {};
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_SilhouettePortrait2 =
+constexpr ModelRow CQN_VeskCutterSettings_SilhouettePortrait2 =
     TwoManagers("CQN_VeskCutterSettings_SilhouettePortrait2", "Silhouette Portrait 2",
                 Values(0x561a297b, 0x1240, 1, 0, true), kResetCameo4);
-constinit const ModelRow CQN_VeskCutterSettings_SilhouettePortrait3 =
+constexpr ModelRow CQN_VeskCutterSettings_SilhouettePortrait3 =
     TwoManagers("CQN_VeskCutterSettings_SilhouettePortrait3", "Silhouette Portrait 3",
                 Values(0x560a297b, 0x1240, 1, 0, true), kResetCameo4);
 

@@ -208,7 +208,7 @@ public:
 
 } // namespace
 
-constinit const ModelRow CQN_VeskCutterSettings_SkyCut{
+constexpr ModelRow CQN_VeskCutterSettings_SkyCut{
     .className = "CQN_VeskCutterSettings_SkyCut",
     .parent = kHpgl,
     .values = kSkyCutValues,
@@ -221,30 +221,30 @@ constinit const ModelRow CQN_VeskCutterSettings_SkyCut{
     .make = &Make<CalibratedModel>,
 };
 /// The A3 answers its own pair of sets; the SkyCut pair stays unused.
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutA3 = [] {
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutA3 = [] {
     ModelRow r = Heavy("CQN_VeskCutterSettings_SkyCutA3", 1);
     r.key = "A3";
     r.markSets = kMarksSkyCutA3;
     r.returnedMarkSet = 2;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutC = Heavy("CQN_VeskCutterSettings_SkyCutC", 1);
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutD = Heavy("CQN_VeskCutterSettings_SkyCutD", 2);
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutEV = Heavy("CQN_VeskCutterSettings_SkyCutEV", 2);
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutF = Heavy("CQN_VeskCutterSettings_SkyCutF", 2);
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutJD = Heavy("CQN_VeskCutterSettings_SkyCutJD", 2);
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutV = Heavy("CQN_VeskCutterSettings_SkyCutV", 1);
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutVH = Heavy("CQN_VeskCutterSettings_SkyCutVH", 1);
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutC = Heavy("CQN_VeskCutterSettings_SkyCutC", 1);
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutD = Heavy("CQN_VeskCutterSettings_SkyCutD", 2);
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutEV = Heavy("CQN_VeskCutterSettings_SkyCutEV", 2);
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutF = Heavy("CQN_VeskCutterSettings_SkyCutF", 2);
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutJD = Heavy("CQN_VeskCutterSettings_SkyCutJD", 2);
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutV = Heavy("CQN_VeskCutterSettings_SkyCutV", 1);
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutVH = Heavy("CQN_VeskCutterSettings_SkyCutVH", 1);
 /// The Artisan answers no mark set.
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutArtisan = [] {
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutArtisan = [] {
     ModelRow r = SubclassOf(CQN_VeskCutterSettings_SkyCut, "CQN_VeskCutterSettings_SkyCutArtisan");
-    r.secondSetLayout = std::nullopt;
+    r.secondSetLayout = decltype(r.secondSetLayout)(); // a fresh empty value, which constant evaluation can copy
     r.returnedMarkSet = -1;
     r.marks = MarkReading::None;
     return r;
 }();
 /// The MUSE "ARTisan": speeds 4, pressures 80, no "Print+Cut".
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutArtisanMuse = [] {
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutArtisanMuse = [] {
     ModelRow r = CQN_VeskCutterSettings_SkyCutArtisan;
     r.values.cutSpeed = 4;
     r.values.cutPressure = 80;
@@ -253,13 +253,13 @@ constinit const ModelRow CQN_VeskCutterSettings_SkyCutArtisanMuse = [] {
     r.values.featuresA &= ~static_cast<std::uint32_t>(FeatureA::PrintAndCut);
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutSiser = [] {
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutSiser = [] {
     ModelRow r = SubclassOf(CQN_VeskCutterSettings_SkyCut, "CQN_VeskCutterSettings_SkyCutSiser");
     r.materials = kMaterialsSiser;
     return r;
 }();
 
-constinit const ModelRow CQN_VeskCutterSettings_MoMo{
+constexpr ModelRow CQN_VeskCutterSettings_MoMo{
     .className = "CQN_VeskCutterSettings_MoMo",
     .parent = kHpgl,
     .values = {.modelFlags = 0x808007,
@@ -282,7 +282,7 @@ constinit const ModelRow CQN_VeskCutterSettings_MoMo{
 };
 
 /// Its network address is not known: the tcp record keeps an empty path.
-constinit const ModelRow CQN_VeskCutterSettings_BrondelGlimtor = [] {
+constexpr ModelRow CQN_VeskCutterSettings_BrondelGlimtor = [] {
     ModelRow r = SubclassOf(CQN_VeskCutterSettings_SkyCut, "CQN_VeskCutterSettings_BrondelGlimtor", "Glimtor");
     r.reset.last = CK::Tcp;
     r.materials = kMaterialsGlimtor;
@@ -293,7 +293,7 @@ constinit const ModelRow CQN_VeskCutterSettings_BrondelGlimtor = [] {
 /// The Siser machines as their brand gives them: speeds 4, pressures 80,
 /// negative coordinates, advance and rewind, the second speed slider and
 /// the area test.
-constinit const ModelRow CQN_VeskCutterSettings_SkyCutSiserMachine = [] {
+constexpr ModelRow CQN_VeskCutterSettings_SkyCutSiserMachine = [] {
     ModelRow r = CQN_VeskCutterSettings_SkyCutSiser;
     r.values.cutSpeed = 4;
     r.values.cutPressure = 80;

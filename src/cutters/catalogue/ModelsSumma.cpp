@@ -75,14 +75,14 @@ constexpr ModelRow Marked(const char* className, const char* key, ModelValues va
 
 } // namespace
 
-constinit const ModelRow CQN_VeskCutterSettings_Summa{
+constexpr ModelRow CQN_VeskCutterSettings_Summa{
     .className = "CQN_VeskCutterSettings_Summa", .parent = kHpgl, .values = Summa(0x8003, 0, std::nullopt),
     .reset = kResetSumma, .marks = MarkReading::None};
-constinit const ModelRow CQN_VeskCutterSettings_SummaHpgl = Marked(
+constexpr ModelRow CQN_VeskCutterSettings_SummaHpgl = Marked(
     "CQN_VeskCutterSettings_SummaHpgl", "Summa HPGL", Summa(0x8007, 0x2008, CommandLanguage::Hpgl), kResetSummaHpgl);
-constinit const ModelRow CQN_VeskCutterSettings_SummaDmpl = Marked(
+constexpr ModelRow CQN_VeskCutterSettings_SummaDmpl = Marked(
     "CQN_VeskCutterSettings_SummaDmpl", nullptr, Summa(0x8007, 0x2008, CommandLanguage::Dmpl), kResetSummaDmpl);
-constinit const ModelRow CQN_VeskCutterSettings_SummaD60 = [] {
+constexpr ModelRow CQN_VeskCutterSettings_SummaD60 = [] {
     ModelRow r =
         Marked("CQN_VeskCutterSettings_SummaD60", "D", Summa(0x8007, 0x2008, CommandLanguage::Dmpl), kResetSummaD60);
     r.parent = &CQN_VeskCutterSettings_Summa;

@@ -201,7 +201,7 @@ constexpr ModelValues kVinylExpressValues{
 
 // --- Kaspel ------------------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_KaspelSenko{
+constexpr ModelRow CQN_VeskCutterSettings_KaspelSenko{
     .className = "CQN_VeskCutterSettings_KaspelSenko",
     .parent = kHpgl,
     .key = "KASPEL-Senko",
@@ -214,7 +214,7 @@ constinit const ModelRow CQN_VeskCutterSettings_KaspelSenko{
     .markSets = kMarksKaspelYstrom,
     .marks = MarkReading::ByHand,
 };
-constinit const ModelRow CQN_VeskCutterSettings_KaspelWembo2{
+constexpr ModelRow CQN_VeskCutterSettings_KaspelWembo2{
     .className = "CQN_VeskCutterSettings_KaspelWembo2",
     .parent = kHpgl,
     .key = "Sheet Cutter",
@@ -223,7 +223,7 @@ constinit const ModelRow CQN_VeskCutterSettings_KaspelWembo2{
     .markSets = kMarksKaspelSheet,
     .marks = MarkReading::BySensor,
 };
-constinit const ModelRow CQN_VeskCutterSettings_KaspelTrovik = [] {
+constexpr ModelRow CQN_VeskCutterSettings_KaspelTrovik = [] {
     ModelRow r{
         .className = "CQN_VeskCutterSettings_KaspelTrovik",
         .parent = kHpgl,
@@ -244,39 +244,39 @@ constinit const ModelRow CQN_VeskCutterSettings_KaspelTrovik = [] {
 
 // --- UKCutter, VicSign --------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_UKCutter{
+constexpr ModelRow CQN_VeskCutterSettings_UKCutter{
     .className = "CQN_VeskCutterSettings_UKCutter", .parent = kHpgl, .key = "UKCutter", .values = kSignValues,
     .reset = kResetUKCutter, .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_UKCutterSmurf =
+constexpr ModelRow CQN_VeskCutterSettings_UKCutterSmurf =
     VariantOf(CQN_VeskCutterSettings_UKCutter, "CQN_VeskCutterSettings_UKCutterSmurf", "SMURF");
-constinit const ModelRow CQN_VeskCutterSettings_UKCutterEH = [] {
+constexpr ModelRow CQN_VeskCutterSettings_UKCutterEH = [] {
     ModelRow r = VariantOf(CQN_VeskCutterSettings_UKCutter, "CQN_VeskCutterSettings_UKCutterEH", "EH");
     r.reset = kResetUKCutterEH;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_VicSign{
+constexpr ModelRow CQN_VeskCutterSettings_VicSign{
     .className = "CQN_VeskCutterSettings_VicSign", .parent = kHpgl, .key = "VicSign", .values = kSignValues,
     .reset = kResetUKCutter, .markSets = kMarksPlain, .marks = MarkReading::ByHand};
-constinit const ModelRow CQN_VeskCutterSettings_VicSignHL =
+constexpr ModelRow CQN_VeskCutterSettings_VicSignHL =
     VariantOf(CQN_VeskCutterSettings_VicSign, "CQN_VeskCutterSettings_VicSignHL", "HL");
-constinit const ModelRow CQN_VeskCutterSettings_VicSignHP =
+constexpr ModelRow CQN_VeskCutterSettings_VicSignHP =
     VariantOf(CQN_VeskCutterSettings_VicSign, "CQN_VeskCutterSettings_VicSignHP", "HP");
-constinit const ModelRow CQN_VeskCutterSettings_VicSignHS =
+constexpr ModelRow CQN_VeskCutterSettings_VicSignHS =
     VariantOf(CQN_VeskCutterSettings_VicSign, "CQN_VeskCutterSettings_VicSignHS", "HS");
-constinit const ModelRow CQN_VeskCutterSettings_VicSignHSF =
+constexpr ModelRow CQN_VeskCutterSettings_VicSignHSF =
     VariantOf(CQN_VeskCutterSettings_VicSign, "CQN_VeskCutterSettings_VicSignHSF", "HSF");
-constinit const ModelRow CQN_VeskCutterSettings_VicSignHSQ =
+constexpr ModelRow CQN_VeskCutterSettings_VicSignHSQ =
     VariantOf(CQN_VeskCutterSettings_VicSign, "CQN_VeskCutterSettings_VicSignHSQ", "HSQ");
-constinit const ModelRow CQN_VeskCutterSettings_VicSignHW =
+constexpr ModelRow CQN_VeskCutterSettings_VicSignHW =
     VariantOf(CQN_VeskCutterSettings_VicSign, "CQN_VeskCutterSettings_VicSignHW", "HW");
-constinit const ModelRow CQN_VeskCutterSettings_VicSignHWF =
+constexpr ModelRow CQN_VeskCutterSettings_VicSignHWF =
     VariantOf(CQN_VeskCutterSettings_VicSign, "CQN_VeskCutterSettings_VicSignHWF", "HWF");
-constinit const ModelRow CQN_VeskCutterSettings_VicSignHWQ =
+constexpr ModelRow CQN_VeskCutterSettings_VicSignHWQ =
     VariantOf(CQN_VeskCutterSettings_VicSign, "CQN_VeskCutterSettings_VicSignHWQ", "HWQ");
 
 // --- Brondel --------------------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Brondel{
+constexpr ModelRow CQN_VeskCutterSettings_Brondel{
     .className = "CQN_VeskCutterSettings_Brondel",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8207, .featuresA = 0x102e0d7f, .modelBits = 2},
@@ -285,62 +285,62 @@ constinit const ModelRow CQN_VeskCutterSettings_Brondel{
     .marks = MarkReading::ByHand,
 };
 /// The brand gives the Dastrel's blade preset no offset and no overcut.
-constinit const ModelRow CQN_VeskCutterSettings_BrondelDastrel = [] {
+constexpr ModelRow CQN_VeskCutterSettings_BrondelDastrel = [] {
     ModelRow r = Brondel("CQN_VeskCutterSettings_BrondelDastrel", kResetBrondelB1);
     r.values.bladeOffset = 0;
     r.values.overcut = 0;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_BrondelTresswick =
+constexpr ModelRow CQN_VeskCutterSettings_BrondelTresswick =
     Brondel("CQN_VeskCutterSettings_BrondelTresswick", kResetBrondelB1);
-constinit const ModelRow CQN_VeskCutterSettings_BrondelTresswick2 =
+constexpr ModelRow CQN_VeskCutterSettings_BrondelTresswick2 =
     Brondel("CQN_VeskCutterSettings_BrondelTresswick2", kResetBrondelB2);
-constinit const ModelRow CQN_VeskCutterSettings_BrondelTresswick3 =
+constexpr ModelRow CQN_VeskCutterSettings_BrondelTresswick3 =
     BrondelSensor("CQN_VeskCutterSettings_BrondelTresswick3", kResetBrondelB3, kMarksTresswick3);
-constinit const ModelRow CQN_VeskCutterSettings_BrondelVorlan =
+constexpr ModelRow CQN_VeskCutterSettings_BrondelVorlan =
     Brondel("CQN_VeskCutterSettings_BrondelVorlan", kResetBrondelB1);
-constinit const ModelRow CQN_VeskCutterSettings_BrondelDruvan =
+constexpr ModelRow CQN_VeskCutterSettings_BrondelDruvan =
     Brondel("CQN_VeskCutterSettings_BrondelDruvan", kResetBrondelB1);
-constinit const ModelRow CQN_VeskCutterSettings_BrondelTAMSK =
+constexpr ModelRow CQN_VeskCutterSettings_BrondelTAMSK =
     Brondel("CQN_VeskCutterSettings_BrondelTAMSK", kResetBrondelB5);
-constinit const ModelRow CQN_VeskCutterSettings_BrondelTAMSK2 =
+constexpr ModelRow CQN_VeskCutterSettings_BrondelTAMSK2 =
     Brondel("CQN_VeskCutterSettings_BrondelTAMSK2", kResetBrondelB6);
-constinit const ModelRow CQN_VeskCutterSettings_BrondelHalvori =
+constexpr ModelRow CQN_VeskCutterSettings_BrondelHalvori =
     Brondel("CQN_VeskCutterSettings_BrondelHalvori", kResetBrondelB7);
-constinit const ModelRow CQN_VeskCutterSettings_BrondelKIRNO =
+constexpr ModelRow CQN_VeskCutterSettings_BrondelKIRNO =
     Brondel("CQN_VeskCutterSettings_BrondelKIRNO", kResetBrondelB1);
 /// The VOSSEL machines show the mark sensor's sensitivity; the brand lets
 /// the first keep negative coordinates and not the second.
-constinit const ModelRow CQN_VeskCutterSettings_BrondelOskarn = [] {
+constexpr ModelRow CQN_VeskCutterSettings_BrondelOskarn = [] {
     ModelRow r = Brondel("CQN_VeskCutterSettings_BrondelOskarn", kResetBrondelB7);
     r.values.modelFlags |= 0x2000000;
     r.values.options = ModelOption::AllowNegative;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_BrondelVossel2 = [] {
+constexpr ModelRow CQN_VeskCutterSettings_BrondelVossel2 = [] {
     ModelRow r = Brondel("CQN_VeskCutterSettings_BrondelVossel2", kResetBrondelB7);
     r.values.modelFlags |= 0x2000000;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_BrondelVossel3 = [] {
+constexpr ModelRow CQN_VeskCutterSettings_BrondelVossel3 = [] {
     ModelRow r = BrondelSensor("CQN_VeskCutterSettings_BrondelVossel3", kResetBrondelB8, kMarksVossel3);
     r.values.modelFlags |= 0x2000000;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_BrondelMorvey =
+constexpr ModelRow CQN_VeskCutterSettings_BrondelMorvey =
     Brondel("CQN_VeskCutterSettings_BrondelMorvey", kResetBrondelB1);
 
 
 // --- Vevor ------------------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Vevor{
+constexpr ModelRow CQN_VeskCutterSettings_Vevor{
     .className = "CQN_VeskCutterSettings_Vevor",
     .parent = kHpgl,
     .values = {.modelFlags = 0x8203, .featuresA = 0x100e0d7b},
     .reset = kResetVevor,
     .marks = MarkReading::None,
 };
-constinit const ModelRow CQN_VeskCutterSettings_VevorSk = [] {
+constexpr ModelRow CQN_VeskCutterSettings_VevorSk = [] {
     ModelRow r = CQN_VeskCutterSettings_Vevor;
     r.className = "CQN_VeskCutterSettings_VevorSk";
     r.key = "SK";
@@ -351,7 +351,7 @@ constinit const ModelRow CQN_VeskCutterSettings_VevorSk = [] {
     r.holderNames = kHoldersRightLeft;
     return r;
 }();
-constinit const ModelRow CQN_VeskCutterSettings_VevorTT{
+constexpr ModelRow CQN_VeskCutterSettings_VevorTT{
     .className = "CQN_VeskCutterSettings_VevorTT",
     .parent = kHpgl,
     .key = "TT",
@@ -367,23 +367,23 @@ constinit const ModelRow CQN_VeskCutterSettings_VevorTT{
 
 // --- Vinyl Express ------------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_VinylExpress{
+constexpr ModelRow CQN_VeskCutterSettings_VinylExpress{
     .className = "CQN_VeskCutterSettings_VinylExpress",
     .parent = kHpgl,
     .values = kVinylExpressValues,
     .reset = kResetVinylExpress,
     .marks = MarkReading::None,
 };
-constinit const ModelRow CQN_VeskCutterSettings_VinylExpressGRC =
+constexpr ModelRow CQN_VeskCutterSettings_VinylExpressGRC =
     SubclassOf(CQN_VeskCutterSettings_VinylExpress, "CQN_VeskCutterSettings_VinylExpressGRC", "GRC");
-constinit const ModelRow CQN_VeskCutterSettings_VinylExpressLynx =
+constexpr ModelRow CQN_VeskCutterSettings_VinylExpressLynx =
     SubclassOf(CQN_VeskCutterSettings_VinylExpress, "CQN_VeskCutterSettings_VinylExpressLynx", "Lynx");
-constinit const ModelRow CQN_VeskCutterSettings_VinylExpressR =
+constexpr ModelRow CQN_VeskCutterSettings_VinylExpressR =
     SubclassOf(CQN_VeskCutterSettings_VinylExpress, "CQN_VeskCutterSettings_VinylExpressR", "R Series");
 
 // --- Xyron ----------------------------------------------------------------------------------------------------
 
-constinit const ModelRow CQN_VeskCutterSettings_Xyron{
+constexpr ModelRow CQN_VeskCutterSettings_Xyron{
     .className = "CQN_VeskCutterSettings_Xyron",
     .parent = &CQN_VeskCutterSettingsBase,
     .key = "XyronWishblade",

@@ -782,7 +782,11 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
             const SvgPathData& path = *element.As<SvgPathData>();
             size_t n = 0;
             for (const PathSegment segment : path.segments) {
-                const double* v = &path.numbers[n];
+                const size_t count = static_cast<size_t>(SegmentNumberCount(segment));
+                if (n + count > path.numbers.size())
+                    break; // the numbers ran out; the segments before stand
+                // A close at the end has no numbers: its pointer is never read.
+                const double* v = path.numbers.data() + n;
                 switch (segment) {
                 case PathSegment::MoveTo: cb->MoveTo(v[0], v[1]); break;
                 case PathSegment::LineTo: cb->LineTo(v[0], v[1]); break;
@@ -793,7 +797,7 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
                     break;
                 case PathSegment::Close: cb->ClosePath(); break;
                 }
-                n += static_cast<size_t>(SegmentNumberCount(segment));
+                n += count;
             }
             cb->RenderPath();
             break;

@@ -1,0 +1,7 @@
+// The Png reader, fed any bytes as a ".png" file.
+#include "RasterTarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzz::DecodeRaster(data, size, ".png");
+}

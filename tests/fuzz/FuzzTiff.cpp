@@ -1,0 +1,7 @@
+// The Tiff reader, fed any bytes as a ".tif" file.
+#include "RasterTarget.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzz::DecodeRaster(data, size, ".tif");
+}
