@@ -310,3 +310,75 @@ TEST(CutFamilies, TheTableGivesEachDriverTypeItsDialogs)
 }
 
 } // namespace
+
+namespace {
+
+/// The real drivers where they exist, else the driver base: enough for the
+/// cut settings to open for every family.
+class AnyFamilyFactory : public CQN_VeskDriverFactory
+{
+public:
+    AnyFamilyFactory(CQN_VeskDriverFactory& inner, CQN_Clock& clock) : inner_(inner), clock_(clock) {}
+    DevicePtr Create(DriverKind kind, CQN_VeskCutter& brand) override
+    {
+        DevicePtr driver = inner_.Create(kind, brand);
+        if (driver)
+            return driver;
+        return DevicePtr(new CQN_VeskDevice(brand, clock_), [](CQN_VeskDevice* d) { delete d; });
+    }
+
+private:
+    CQN_VeskDriverFactory& inner_;
+    CQN_Clock& clock_;
+};
+
+class CutSettingsLayout : public CutFlow
+{
+protected:
+    void SetUp() override
+    {
+        CutFlow::SetUp();
+        CQN_VeskDriverFactory::Register(&any);
+    }
+    void TearDown() override
+    {
+        CQN_VeskDriverFactory::Register(&factory);
+        CutFlow::TearDown();
+    }
+    AnyFamilyFactory any{factory, clock};
+};
+
+TEST_F(CutSettingsLayout, EveryFamilysGeneralPaneFitsItsTab)
+{
+    struct Case
+    {
+        const char* company;
+        const char* model;
+    };
+    for (const auto& [company, model] : std::initializer_list<Case>{{"Plotter Generic", "HPGL"},
+                                                                     {"Craftwell eCraft", "eCraft"},
+                                                                     {"KNK Force", "Force"},
+                                                                     {"Silhouette CAMEO 5", "CAMEO 5"},
+                                                                     {"DORSK Orbel", "Orbel"}}) {
+        CQN_VeskCutter& brand = Brand(company, model);
+        AddRect(1, 1, 2, 1);
+        auto flow = MakeFlow();
+        std::vector<std::string> problems;
+        Script(kCutSettings, [&problems, company](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            for (const auto& pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes()) {
+                CQN_DialogDriver paneDriver(*pane);
+                for (const std::string& problem : paneDriver.CheckLayout())
+                    problems.push_back(problem);
+            }
+            if (const char* folder = std::getenv("VARDENO_PICTURES"))
+                driver.SavePicture(std::string(folder) + "/cutsettings-" + company + ".png");
+            driver.PressEscape();
+        });
+        shown.clear();
+        (void)flow->RunCutCommand(brand, 0);
+        EXPECT_EQ(shown, std::vector<int>{kCutSettings}) << company;
+        EXPECT_TRUE(problems.empty()) << company << ": " << (problems.empty() ? "" : problems.front());
+    }
+}
+
+} // namespace

@@ -4,13 +4,61 @@
 #include <QProgressBar>
 #include <QTabWidget>
 
+#include <QEvent>
 #include <QPainter>
+
+#include <algorithm>
 #include "ui/core/Dialog.h"
 #include "ui/qt/QtSupport.h"
 #include "ui/qt/QtWidgets.h"
 
 namespace {
 int g_lastSplitBarId = 10000;
+
+/// Keeps a tab control at least as large as its largest page needs, above
+/// the size its template asks for: a pane that shows more rows after it
+/// was added (a model with more settings) makes the tabs grow instead of
+/// squashing its rows.
+class TabFitter final : public QObject
+{
+public:
+    explicit TabFitter(QTabWidget* tabs) : QObject(tabs), tabs_(tabs), templateMin_(tabs->minimumSize())
+    {
+        setObjectName(kName);
+    }
+    static constexpr const char* kName = "vd_tabfitter";
+
+    void Watch(QWidget* page) { page->installEventFilter(this); }
+
+    void Fit()
+    {
+        tabs_->setMinimumSize(0, 0);
+        const QSize needed = tabs_->sizeHint(); // the pages at their natural size
+        tabs_->setMinimumSize(std::max(needed.width(), templateMin_.width()),
+                              std::max(needed.height(), templateMin_.height()));
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+            Fit();
+        return false;
+    }
+
+private:
+    QTabWidget* tabs_;
+    QSize templateMin_;
+};
+
+TabFitter* FitterOf(QTabWidget* tabs)
+{
+    // The fitter has no meta-object of its own: it is found by its name.
+    for (QObject* child : tabs->children())
+        if (child->objectName() == QLatin1String(TabFitter::kName))
+            return static_cast<TabFitter*>(child);
+    return new TabFitter(tabs); // owned by the tab widget
+}
+
 } // namespace
 
 bool CQN_ControlSplitBar::CreateBar(const CQN_IntRect& rect, CQN_Dialog& parent)
@@ -109,6 +157,9 @@ int CQN_ControlTab::AddTab(CQN_Dialog& page, const CQN_WideString& caption)
         return -1;
     pageWidget->setParent(nullptr, Qt::Widget);
     const int index = tabs->addTab(pageWidget, ToQString(caption));
+    TabFitter* fitter = FitterOf(tabs);
+    fitter->Watch(pageWidget);
+    fitter->Fit();
     SelectTab(0);
     return index;
 }
