@@ -8,6 +8,7 @@
 #include "document/undo/UndoManager.h"
 
 #include "model/font/FontSet.h"
+#include "model/image/ObjectImage.h"
 #include "model/text/ObjectGroupText.h"
 
 #include "platform/system/Processes.h"
@@ -470,4 +471,21 @@ void CQN_VeskDocument::MarkSaved()
     saved_undo_position = undo_manager->GetPosition();
     changed = false;
     saved = true;
+}
+
+int RelinkMissingImages(CQN_VeskDocument& document, const std::vector<CQN_VeskImageRelink>& relinks)
+{
+    int relinked = 0;
+    for (const CQN_VeskImageRelink& relink : relinks) {
+        if (relink.replacement.IsEmpty())
+            continue;
+        for (CQN_VeskObjectImage* image : relink.users)
+            if (image != nullptr && image->ReplaceImageFile(relink.replacement)) {
+                image->user_file = relink.replacement;
+                ++relinked;
+            }
+    }
+    if (relinked > 0)
+        document.SetChanged(true);
+    return relinked;
 }

@@ -28,6 +28,7 @@
 
 class CQN_UndoManager_Vesk;
 class CQN_UndoAction_Vesk;
+class CQN_VeskObjectImage;
 class CQN_VeskAutosave;
 class CQN_VeskTemplateDataSourceList;
 class CQN_VeskTemplateDataSourceSettings;
@@ -260,3 +261,17 @@ public:
     std::unique_ptr<CQN_VeskAutosave> autosave;
 };
 
+/// A picture file that a project named but that was not found, with the
+/// file the user chose in its place and the image objects that named it
+/// (borrowed; they belong to the document's pages).
+struct CQN_VeskImageRelink
+{
+    CQN_FilePath replacement;
+    std::vector<CQN_VeskObjectImage*> users;
+};
+
+/// Every user of a replaced file loads the replacement into its frame
+/// (position and size kept). Entries without a replacement are passed over.
+/// Answers how many objects took their picture; a document that changed
+/// counts as changed.
+int RelinkMissingImages(CQN_VeskDocument& document, const std::vector<CQN_VeskImageRelink>& relinks);

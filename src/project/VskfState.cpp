@@ -28,6 +28,20 @@ bool CQN_VeskVskfState::AddMissingImage(const CQN_WideString& fileName, void* im
     return AddUser(missingImages, fileName, imageObject);
 }
 
+std::vector<CQN_VeskImageRelink> CQN_VeskVskfState::ImageRelinks() const
+{
+    std::vector<CQN_VeskImageRelink> relinks;
+    for (const auto& [name, entry] : missingImages) {
+        if (!entry || entry->replacement.IsEmpty())
+            continue;
+        CQN_VeskImageRelink& relink = relinks.emplace_back();
+        relink.replacement = entry->replacement;
+        for (void* user : entry->users)
+            relink.users.push_back(static_cast<CQN_VeskObjectImage*>(user));
+    }
+    return relinks;
+}
+
 bool CQN_VeskVskfState::AddMissingDataSource(const CQN_WideString& fileName, CQN_VeskTemplateDataSource* source)
 {
     return AddUser(missingDataSources, fileName, source);

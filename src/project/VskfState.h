@@ -7,6 +7,7 @@
 /// and autosave code set the write flags and the document before they call
 /// the page writer and reader.
 
+#include "document/Document.h"
 #include "foundation/files/FilePath.h"
 #include "foundation/text/WideString.h"
 
@@ -80,6 +81,9 @@ struct CQN_VeskVskfState
     void AddPendingSelection(std::int32_t objectId);
     /// Gives the first waiting entry of the object's id its object.
     void ResolvePendingSelection(CQN_VeskObject* object);
+    /// The missing pictures the user gave a replacement, for
+    /// `RelinkMissingImages`.
+    [[nodiscard]] std::vector<CQN_VeskImageRelink> ImageRelinks() const;
     /// Empties everything back to the state of a new format object.
     void Reset();
 };

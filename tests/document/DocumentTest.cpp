@@ -11,6 +11,10 @@
 #include "document/undo/UndoManager.h"
 
 #include "foundation/prefs/PrefsManager.h"
+#include "imaging/codecs/Png.h"
+#include "model/image/ObjectImage.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +191,40 @@ TEST(Document, ZIdsAreSortedWithoutRepeats)
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{3, 5, 9}));
     doc.CollectZIds(ids, 2);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{5, 9})) << "flag 2: the current page";
+}
+
+TEST(Document, RelinkingGivesEveryUserTheReplacementInItsFrame)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path();
+    const std::vector<std::uint8_t> grey(4 * 4 * 3, 128);
+    ASSERT_TRUE(PngWriteToFile(2, 2, 24, grey.data(), (folder / "old.png").string()));
+    ASSERT_TRUE(PngWriteToFile(4, 4, 24, grey.data(), (folder / "new.png").string()));
+    CQN_VeskDocument doc;
+    CQN_VeskPage* page = doc.AddNewPage();
+    std::vector<CQN_VeskObjectImage*> users;
+    for (double x : {1.0, 3.0}) {
+        auto image = std::make_unique<CQN_VeskObjectImage>();
+        ASSERT_TRUE(image->LoadFromFile(CQN_FilePath((folder / "old.png").string())));
+        image->MoveTo(x, 1);
+        users.push_back(image.get());
+        ASSERT_TRUE(page->AddObject(std::move(image)));
+    }
+    const CQN_VeskBounds before = users[1]->GetBounds();
+    doc.MarkSaved();
+    ASSERT_FALSE(doc.IsModified());
+
+    // An entry without a replacement is passed over.
+    EXPECT_EQ(RelinkMissingImages(doc, {{CQN_FilePath(), {users[0]}}}), 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(RelinkMissingImages(doc, {{CQN_FilePath((folder / "new.png").string()), users}}), 2);
+    EXPECT_TRUE(doc.IsModified());
+    for (CQN_VeskObjectImage* image : users)
+        EXPECT_EQ(image->pixel_width, 4);
+    const CQN_VeskBounds after = users[1]->GetBounds();
+    EXPECT_NEAR(after.x0, before.x0, 1e-9);
+    EXPECT_NEAR(after.x1, before.x1, 1e-9);
+    EXPECT_NEAR(after.y1, before.y1, 1e-9);
 }
 
 TEST(DataList, UntitledNamesTakeTheLowestFreeNumber)

@@ -10,6 +10,11 @@
 #include "model/group/ObjectGroup.h"
 #include "model/TextFixtures.h"
 #include "document/datasource/DataSources.h"
+#include "document/page/PageOperations.h"
+#include "model/gradient/Gradient.h"
+#include "model/object/DerivedSettings.h"
+#include "model/pattern/PatternFill.h"
+#include "model/pen/Pen.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +221,124 @@ TEST_F(Selection, SelectByFillColourTakesGroupsWholeOrLooksInside)
     ASSERT_EQ(sel.Count(), 2u);
     EXPECT_EQ(sel.GetObject(0), r);
     EXPECT_EQ(sel.GetObject(1), loose);
+}
+
+TEST_F(Selection, PatternFillsAndPensAreCommonBySameValueAndSelectTheirKind)
+{
+    PatternFill pattern;
+    PatternFill other; // another picture
+    CQN_VeskObject* a = Add(0, 0, 1, 1);
+    CQN_VeskObject* b = Add(2, 0, 1, 1);
+    CQN_VeskObject* c = Add(4, 0, 1, 1);
+    for (CQN_VeskObject* o : {a, b}) {
+        ASSERT_TRUE(o->SetPatternFill(&pattern)); // each holds its own copy
+        o->SetFillType(FillType::Pattern);
+    }
+    ASSERT_TRUE(c->SetPatternFill(&other));
+    c->SetFillType(FillType::Pattern);
+    const PatternFill* common = nullptr;
+    EXPECT_EQ(sel.GetCommonPatternFill(common), int(CommonValue::Empty));
+    sel.SelectByPatternFill(pattern, *page);
+    EXPECT_EQ(sel.objects, (std::vector<CQN_VeskObject*>{a, b}));
+    EXPECT_EQ(sel.GetCommonPatternFill(common), int(CommonValue::Equal));
+    ASSERT_NE(common, nullptr);
+    EXPECT_TRUE(common->SamePatternPicture(pattern));
+    sel.Add(c);
+    EXPECT_EQ(sel.GetCommonPatternFill(common), int(CommonValue::Mixed));
+    EXPECT_EQ(common, nullptr);
+
+    // Pens count as one by colour, name and set name; a colour stroke has none.
+    Pen pen5;
+    pen5.color = CQN_Color::FromRgb(1, 0, 0);
+    pen5.name = CQN_WideString("Red");
+    pen5.setName = CQN_WideString("Markers");
+    Pen renamed = pen5;
+    renamed.name = CQN_WideString("Scarlet");
+    a->SetStrokePen(&pen5);
+    b->SetStrokePen(&renamed);
+    c->SetStrokePen(&pen5);
+    for (CQN_VeskObject* o : {a, b, c})
+        o->SetStrokeType(StrokeType::Pen);
+    sel.SelectByStrokePen(pen5, *page);
+    EXPECT_EQ(sel.objects, (std::vector<CQN_VeskObject*>{a, c}));
+    const Pen* shared = nullptr;
+    EXPECT_EQ(sel.GetCommonStrokePen(shared), int(CommonValue::Equal));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->name, pen5.name);
+    sel.Add(b);
+    EXPECT_EQ(sel.GetCommonStrokePen(shared), int(CommonValue::Mixed));
+}
+
+TEST_F(Selection, DerivedSettingsOfTheSelectionAndGradientsThroughGroups)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto inner = MakeRect(0, 0, 1, 1);
+    CQN_VeskGradient gradient;
+    gradient.SetType(GradientType::Linear);
+    ASSERT_TRUE(inner->SetGradient(&gradient));
+    inner->SetFillType(FillType::Gradient);
+    RhinestoneSettings first;
+    first.outlineSizeMm = 4;
+    ASSERT_TRUE(inner->SetRhinestoneSettings(&first, false));
+    CQN_VeskObject* member = inner.get();
+    group->AddChild(std::move(inner));
+    CQN_VeskObject* g = group.get();
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    CQN_VeskObject* plain = Add(2, 0, 1, 1);
+    CQN_VeskObject* other = Add(4, 0, 1, 1);
+    sel.Add(g);
+    sel.Add(plain);
+
+    // The member's settings are found inside the group; a plain object
+    // without settings leaves them.
+    RhinestoneSettings record;
+    bool mixedStones = true;
+    sel.GetCommonRhinestoneSettings(record, mixedStones);
+    EXPECT_FALSE(mixedStones);
+    EXPECT_EQ(record.outlineSizeMm, 4);
+    RhinestoneSettings second = first;
+    second.outlineSizeMm = 5;
+    ASSERT_TRUE(other->SetRhinestoneSettings(&second, false));
+    sel.Add(other);
+    sel.GetCommonRhinestoneSettings(record, mixedStones);
+    EXPECT_TRUE(mixedStones);
+    EXPECT_EQ(record.outlineSizeMm, 4) << "the first object's settings";
+
+    // Lattice settings come from the first selected object only.
+    CQN_VeskLatticeSettings lattice;
+    lattice.spacing = 0.7;
+    ASSERT_TRUE(plain->SetLatticeSettings(&lattice, false));
+    CQN_VeskLatticeSettings read;
+    bool found = true;
+    sel.GetCommonLatticeSettings(read, found);
+    EXPECT_FALSE(found) << "the group comes first and has none";
+    EXPECT_EQ(read.spacing, CQN_VeskLatticeSettings{}.spacing);
+    sel.Clear();
+    sel.Add(plain);
+    sel.GetCommonLatticeSettings(read, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(read.spacing, 0.7);
+
+    // A gradient drag reaches the member of a selected group, in units.
+    sel.Clear();
+    sel.Add(g);
+    sel.AdjustGradients(0, 0.5, 1, 0.5);
+    EXPECT_EQ(member->gradient_fill->Displayed().start, (CQN_Point{0, 48}));
+    EXPECT_EQ(member->gradient_fill->Displayed().end, (CQN_Point{96, 48}));
+
+    // Without stones the settings take the rhinestones away; the counter answers.
+    PageOperations().countStones = [](const std::vector<CQN_VeskObject*>& objects, int& outline, int& fill) {
+        outline = static_cast<int>(objects.size());
+        fill = 7;
+    };
+    sel.Clear();
+    sel.Add(other);
+    int outline = -1, fill = -1;
+    EXPECT_TRUE(sel.ApplyRhinestoneSettings(RhinestoneSettings{}, &outline, &fill));
+    EXPECT_EQ(other->GetRhinestoneSettings(), nullptr);
+    EXPECT_EQ(outline, 1);
+    EXPECT_EQ(fill, 7);
+    PageOperations().countStones = nullptr;
 }
 
 TEST_F(Selection, TextSettersRecordOneEditPerTextAndUndoThem)

@@ -9,6 +9,10 @@
 #include "model/text/ObjectGroupTextPath.h"
 #include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
+#include "model/object/DerivedSettings.h"
+#include "model/pattern/PatternFill.h"
+#include "model/pen/Pen.h"
+#include "document/page/PageOperations.h"
 #include "model/font/GlyphAttributes.h"
 
 #include "document/datasource/DataSourceList.h"
@@ -700,6 +704,104 @@ int CQN_VeskSelection::GetCommonGradient(const CQN_VeskGradient*& out) const
     return int(CommonValue::Equal);
 }
 
+namespace {
+
+bool SamePen(const Pen& a, const Pen& b)
+{
+    return a.color == b.color && a.name == b.name && a.setName == b.setName;
+}
+
+const Pen* StrokePenOf(const CQN_VeskObject& o)
+{
+    return o.stroke_type == StrokeType::Pen ? o.stroke_pen.get() : nullptr;
+}
+
+/// Visits the objects and, through groups of the group kinds, their members
+/// until the visit answers false.
+template <class Visit>
+bool VisitThroughGroups(CQN_VeskObject& object, Visit& visit)
+{
+    if (IsGroupLikeKind(object.kind)) {
+        for (auto& c : object.children)
+            if (!VisitThroughGroups(*c, visit))
+                return false;
+        return true;
+    }
+    return visit(object);
+}
+
+} // namespace
+
+int CQN_VeskSelection::GetCommonPatternFill(const PatternFill*& out) const
+{
+    out = nullptr;
+    mixed = false;
+    if (objects.empty())
+        return int(CommonValue::Empty);
+    const PatternFill* first = objects.front()->pattern_fill.get();
+    for (CQN_VeskObject* o : objects) {
+        const PatternFill* p = o->pattern_fill.get();
+        if ((p == nullptr) != (first == nullptr) || (p && !p->SamePatternPicture(*first))) {
+            mixed = true;
+            return int(CommonValue::Mixed);
+        }
+    }
+    out = first;
+    return int(CommonValue::Equal);
+}
+
+int CQN_VeskSelection::GetCommonStrokePen(const Pen*& out) const
+{
+    out = nullptr;
+    mixed = false;
+    if (objects.empty())
+        return int(CommonValue::Empty);
+    const Pen* first = StrokePenOf(*objects.front());
+    for (CQN_VeskObject* o : objects) {
+        const Pen* p = StrokePenOf(*o);
+        if ((p == nullptr) != (first == nullptr) || (p && !SamePen(*p, *first))) {
+            mixed = true;
+            return int(CommonValue::Mixed);
+        }
+    }
+    out = first;
+    return int(CommonValue::Equal);
+}
+
+void CQN_VeskSelection::GetCommonLatticeSettings(CQN_VeskLatticeSettings& record, bool& found) const
+{
+    found = false;
+    if (!objects.empty())
+        if (const CQN_VeskLatticeSettings* own = objects.front()->GetLatticeSettings()) {
+            record = *own;
+            found = true;
+        }
+}
+
+void CQN_VeskSelection::GetCommonRhinestoneSettings(RhinestoneSettings& record, bool& mixedOut) const
+{
+    mixedOut = false;
+    bool have = false;
+    auto visit = [&](CQN_VeskObject& o) {
+        const RhinestoneSettings* own = o.GetRhinestoneSettings();
+        if (own == nullptr)
+            return true;
+        if (!have) {
+            record.CopyFrom(*own);
+            have = true;
+            return true;
+        }
+        if (!(*own == record)) {
+            mixedOut = true;
+            return false;
+        }
+        return true;
+    };
+    for (CQN_VeskObject* o : objects)
+        if (!VisitThroughGroups(*o, visit))
+            return;
+}
+
 int CQN_VeskSelection::GetCommonTool(std::int32_t& out) const
 {
     return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.GetTool(); });
@@ -1133,6 +1235,48 @@ void CQN_VeskSelection::SelectByGradient(const CQN_VeskGradient& gradient, CQN_V
         AddMatching(*this, c.get(), [&](CQN_VeskObject& o) {
             return o.fill_type == FillType::Gradient && o.gradient_fill && o.gradient_fill->Equals(gradient);
         });
+}
+
+void CQN_VeskSelection::SelectByPatternFill(const PatternFill& pattern, CQN_VeskPage& from, unsigned)
+{
+    Clear();
+    for (auto& c : from.GetRoot()->children)
+        AddMatching(*this, c.get(), [&](CQN_VeskObject& o) {
+            return o.fill_type == FillType::Pattern && o.pattern_fill && o.pattern_fill->SamePatternPicture(pattern);
+        });
+}
+
+void CQN_VeskSelection::SelectByStrokePen(const Pen& pen, CQN_VeskPage& from)
+{
+    Clear();
+    for (auto& c : from.GetRoot()->children)
+        AddMatching(*this, c.get(), [&](CQN_VeskObject& o) {
+            const Pen* own = StrokePenOf(o);
+            return own != nullptr && SamePen(*own, pen);
+        });
+}
+
+void CQN_VeskSelection::AdjustGradients(double x0, double y0, double x1, double y1)
+{
+    for (CQN_VeskObject* o : objects)
+        o->AdjustGradient(x0, y0, x1, y1);
+}
+
+bool CQN_VeskSelection::ApplyRhinestoneSettings(const RhinestoneSettings& settings, int* outlineCount,
+                                                int* fillCount)
+{
+    for (CQN_VeskObject* o : objects)
+        (void)o->SetRhinestoneSettings(settings.stone != nullptr ? &settings : nullptr, true);
+    if (outlineCount != nullptr || fillCount != nullptr) {
+        int outline = 0, fill = 0;
+        if (const auto& count = PageOperations().countStones)
+            count(objects, outline, fill);
+        if (outlineCount != nullptr)
+            *outlineCount = outline;
+        if (fillCount != nullptr)
+            *fillCount = fill;
+    }
+    return true;
 }
 
 void CQN_VeskSelection::AddWithoutStroke(CQN_VeskObject* object, unsigned)

@@ -210,6 +210,21 @@ public:
     /// The gradient every selected object's fill shares (compared by value);
     /// null when the selection is empty or mixed.
     int GetCommonGradient(const CQN_VeskGradient*& out) const;
+    /// The pattern fill every selected object shares: the same picture
+    /// (`SamePatternPicture`); null when the selection is empty or mixed.
+    int GetCommonPatternFill(const PatternFill*& out) const;
+    /// The stroke pen every selected object shares (colour, name and pen-set
+    /// name); null when the selection is empty, mixed or without pens.
+    int GetCommonStrokePen(const Pen*& out) const;
+    /// The lattice settings of the first selected object that has any are
+    /// copied into the record, which keeps its values otherwise. The flag
+    /// tells whether any object had them.
+    void GetCommonLatticeSettings(CQN_VeskLatticeSettings& record, bool& found) const;
+    /// The rhinestone settings of the first selected object that carries
+    /// them (groups are searched through) are copied into the record; a later
+    /// object whose settings differ sets the mixed flag and ends the search.
+    /// Objects without settings leave the record as it is.
+    void GetCommonRhinestoneSettings(RhinestoneSettings& record, bool& mixedOut) const;
     int GetCommonCutStyle(CutStyle& out) const;
     int GetCommonTool(std::int32_t& out) const;
     int GetCommonRotateType(RotateType& out) const;
@@ -296,6 +311,20 @@ public:
     void SelectWithoutFill(CQN_VeskPage& from, unsigned flags = 0);
     void SelectByFillColor(const CQN_Color& colour, CQN_VeskPage& from, unsigned flags = 0);
     void SelectByGradient(const CQN_VeskGradient& gradient, CQN_VeskPage& from, unsigned flags = 0);
+    void SelectByPatternFill(const PatternFill& pattern, CQN_VeskPage& from, unsigned flags = 0);
+    /// Clears the selection and selects every object stroked with the pen
+    /// (same colour, name and pen-set name).
+    void SelectByStrokePen(const Pen& pen, CQN_VeskPage& from);
+
+    // === Gradients and derived content ===========================================
+
+    /// Gives every selected object's gradient the line from (x0, y0) to
+    /// (x1, y1), inches; groups pass it to their members.
+    void AdjustGradients(double x0, double y0, double x1, double y1);
+    /// Gives every selected object the rhinestone settings (rebuilt) when
+    /// they name a stone, else removes its rhinestones; then counts the
+    /// selection's stones into the counts when they are given.
+    bool ApplyRhinestoneSettings(const RhinestoneSettings& settings, int* outlineCount, int* fillCount);
     void AddWithoutStroke(CQN_VeskObject* object, unsigned flags = 0);
     void AddWithStrokeColor(const CQN_Color& colour, CQN_VeskObject* object, unsigned flags = 0);
 

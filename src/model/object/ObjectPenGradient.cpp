@@ -82,6 +82,8 @@ void CQN_VeskObject::SwapFillAndStroke()
 
 void CQN_VeskObject::AdjustGradient(double a, double b, double c, double d)
 {
+    for (auto& child : children)
+        child->AdjustGradient(a, b, c, d);
     if (gradient_fill)
         gradient_fill->SetPoints(a, b, c, d);
 }

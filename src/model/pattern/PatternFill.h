@@ -37,6 +37,13 @@ public:
     /// Names a stored file and takes a count on it.
     void SetStoredFile(const CQN_FilePath& file, const CQN_FilePath& thumbnail);
 
+    /// Whether both records show one picture: the same data ids, which name
+    /// the stored files that copies share.
+    [[nodiscard]] bool SamePatternPicture(const PatternFill& other) const
+    {
+        return data_id == other.data_id && data_id2 == other.data_id2;
+    }
+
     /// Decodes the stored picture (the source file when there is none) into
     /// an image at its depth (24 or 32 bits; other depths take 32), at the
     /// picture's own size. False when there is no file or it cannot be read.
