@@ -1,5 +1,6 @@
 #include "drivers/Drivers.h"
 
+#include "drivers/DevicePazzles.h"
 #include "drivers/DeviceRoland.h"
 #include "drivers/DeviceSumma.h"
 #include "drivers/HpglDialect.h"
@@ -25,12 +26,18 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
     if (kind == DriverKind::Summa)
         return DevicePtr(std::make_unique<CQN_VeskDeviceSumma>(brand, clock_, transports_).release(),
                          &DeleteDevice);
+    if (kind == DriverKind::Pazzles)
+        return DevicePtr(std::make_unique<CQN_VeskDevicePazzles>(brand, clock_, transports_).release(), &DeleteDevice);
+    if (kind == DriverKind::PazzlesVue)
+        return DevicePtr(std::make_unique<CQN_VeskDevicePazzlesVue>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
     return DevicePtr(nullptr, &DeleteDevice);
 }
 
 bool CQN_VeskDriversFactory::Makes(DriverKind kind)
 {
-    return FindHpglDialect(kind) != nullptr || kind == DriverKind::Roland || kind == DriverKind::Summa;
+    return FindHpglDialect(kind) != nullptr || kind == DriverKind::Roland || kind == DriverKind::Summa ||
+           kind == DriverKind::Pazzles || kind == DriverKind::PazzlesVue;
 }
 
 void RegisterDriverFactory(CQN_VeskDriversFactory* factory)

@@ -311,6 +311,8 @@ const HpglDialectRow kRows[] = {
                   .sensor = kSensorPlusMinus, .terminator = true),
     HPGL_ROW(Parvel, .texts = kKaspel, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen,
              .sensor = kSensorPlusPlus, .markPrefix = "TB26,0,", .markSuffix = ";CT1;"),
+    HPGL_ROW(PazzlesMighty, .texts = kBridge, .crossOffset = 500, .endOfJob = kIfInitialised, .endPauses = true,
+             .sensor = kSensorAtPoint),
     HPGL_ROW(PCut, .texts = kBridge, .crossOffset = 500, .endOfJob = kIfInitialised, .endPauses = true),
     HPGL_ROW(PixMax, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
              .endPauses = true, .sensor = kSensorAtPointFlushed),

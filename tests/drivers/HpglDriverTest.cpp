@@ -11,6 +11,7 @@
 #include "drivers/Drivers.h"
 #include "drivers/HpglDialect.h"
 #include "drivers/SimulatedHpglMachine.h"
+#include "drivers/SimulatedProtocols.h"
 #include "model/object/ObjectShape.h"
 #include "platform/time/Clock.h"
 #include "regmarks/RegMarks.h"
@@ -765,6 +766,7 @@ TEST(CatalogueDrivers, EveryModelOfTheTableBrandsCutsOrReportsNoMachine)
             for (const bool present : {true, false}) {
                 machine.present = present;
                 machine.received.clear();
+                AnswerAsMachineOf(machine, brand->GetDriverKind());
                 DevicePtr driver = brand->CreateDevice();
                 ASSERT_NE(driver, nullptr) << name;
                 EXPECT_EQ(driver->Cut(context, &progress), present) << name;

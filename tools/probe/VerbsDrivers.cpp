@@ -12,6 +12,7 @@
 #include "drivers/Device.h"
 #include "drivers/Drivers.h"
 #include "drivers/SimulatedHpglMachine.h"
+#include "drivers/SimulatedProtocols.h"
 #include "formats/svg/ImporterSvg.h"
 #include "model/object/Object.h"
 #include "platform/time/Clock.h"
@@ -81,6 +82,7 @@ int Cut(ProbeContext& c)
     brand->SetModelIndex(model);
 
     CQN_SimulatedHpglMachine machine;
+    AnswerAsMachineOf(machine, brand->GetDriverKind());
     CQN_ManualClock clock; // the machine's pauses take no real time here
     CQN_VeskDriversFactory factory(machine, clock);
     RegisterDriverFactory(&factory);

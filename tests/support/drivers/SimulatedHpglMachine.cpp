@@ -42,12 +42,23 @@ public:
         machine_.received.append(reinterpret_cast<const char*>(data), take);
         machine_.writes.push_back(take);
         written = static_cast<std::uint32_t>(take);
+        if (machine_.respond && take > 0)
+            machine_.respond(std::string_view(reinterpret_cast<const char*>(data), take), machine_);
         return take > 0 || length == 0;
     }
-    bool Read(std::uint8_t*, std::uint32_t, std::uint32_t& count) override
+    bool Read(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count) override
     {
-        count = 0; // the HPGL family's cut sends and never asks
-        return open_;
+        count = 0;
+        ++machine_.reads;
+        if (!open_ || machine_.readsFail)
+            return false;
+        std::size_t n = std::min<std::size_t>(capacity, machine_.pendingReply.size());
+        if (machine_.replyPiece > 0)
+            n = std::min(n, machine_.replyPiece);
+        std::copy_n(machine_.pendingReply.data(), n, buffer);
+        machine_.pendingReply.erase(0, n);
+        count = static_cast<std::uint32_t>(n);
+        return true;
     }
 
 private:

@@ -10,8 +10,10 @@
 #include "transports/GenericBase.h"
 #include "transports/TransportFactory.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CQN_SimulatedHpglMachine final : public CQN_TransportFactory
@@ -31,6 +33,19 @@ public:
     std::size_t acceptPerWrite = 0;
     /// Bytes taken in total before the machine stops taking any; -1 none.
     std::int64_t stopAfter = -1;
+
+    /// A machine that answers: called with the bytes of every write it took;
+    /// what it wants to say goes to Reply. Unset: the machine never answers.
+    std::function<void(std::string_view bytes, CQN_SimulatedHpglMachine& machine)> respond;
+    /// Queues bytes that the next reads deliver.
+    void Reply(std::string_view bytes) { pendingReply.append(bytes); }
+    /// Bytes answered and not yet read.
+    std::string pendingReply;
+    /// Bytes one read delivers at most; 0: as many as asked for.
+    std::size_t replyPiece = 0;
+    /// Reads report failure (a broken link).
+    bool readsFail = false;
+    int reads = 0;
 
     [[nodiscard]] std::unique_ptr<CQN_VeskDevice_GenericBase> Create(TransportPlace place,
                                                                      CQN_TransportOwner* owner) override;
