@@ -2,7 +2,7 @@
 // What the tests of the drivers that talk back share: a brand with one model
 // at 1016 steps per inch, its cut tool without blade offset, a simulated
 // machine, a test clock and a cut context that streams a given drawing.
-#include "cutjobs/CutjobsFixtures.h"
+#include "drivers/DriverFixtures.h"
 #include "cutters/CutterSettings.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "document/Progress.h"
@@ -18,13 +18,6 @@
 #include <string>
 
 namespace replyfixture {
-
-/// The test brand with a mark set that a test may give its model.
-struct MarkBrand : TestCutBrand
-{
-    CQN_VeskRegMarksBase* GetModelRegMarks() override { return marks; }
-    CQN_VeskRegMarksBase* marks = nullptr;
-};
 
 /// A mark set whose expected corners a test sets.
 struct CornerMarks : CQN_VeskRegMarksBase
@@ -63,17 +56,9 @@ protected:
     }
 
     /// The model's first cut tool, without blade offset or overcut.
-    CQN_VeskCutterSettingsToolData* Tool()
-    {
-        CQN_VeskCutterSettingsToolData* tool = brand.model->ToolData().GetCutEntry(0);
-        if (tool) {
-            tool->bl_off = 0;
-            tool->bl_ov = 0;
-        }
-        return tool;
-    }
+    CQN_VeskCutterSettingsToolData* Tool() { return PlainTool(*brand.model); }
 
-    MarkBrand brand;
+    DriverTestBrand brand;
     CQN_ManualClock clock;
     CQN_SimulatedHpglMachine machine;
     CQN_VeskProgress progress;
