@@ -6,6 +6,9 @@
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
+#include "document/page/Page.h"
+#include "model/group/ObjectRoot.h"
+#include "model/object/ObjectTypes.h"
 #include "pathops/CurveFitter.h"
 
 #include <algorithm>
@@ -63,6 +66,10 @@ void CQN_VeskFx::AddSourceObject(CQN_VeskObject* object, unsigned flags)
             AddSourceObject(child.get(), flags);
         return;
     }
+    // A picture has no paths to bend: its outline would replace it and the
+    // picture would be lost.
+    if (object->GetKind() == ObjectKind::Image)
+        return;
     auto entry = std::make_unique<CQN_VeskFxEntry>();
     entry->source = object->GetEffectivePathList(0xffff);
     if ((flags & FxSourceResample) && entry->source) {
@@ -193,4 +200,97 @@ bool CQN_VeskFx::CommitToObjects(CQN_UndoAction_Vesk* /*undo*/)
     }
     ClearGuide(page);
     return true;
+}
+
+void CQN_VeskFx::Release(std::unique_ptr<CQN_VeskObject> object)
+{
+    if (object)
+        released_.push_back(std::move(object));
+}
+
+namespace {
+
+// The indices from the top of the tree down to the object: comparing two of
+// these compares the objects' drawing order (later is drawn in front).
+std::vector<int> TreePosition(const CQN_VeskObject* object)
+{
+    std::vector<int> at;
+    for (const CQN_VeskObject* o = object; o && o->GetParent(); o = o->GetParent())
+        at.push_back(o->GetParent()->IndexOfChild(o));
+    std::reverse(at.begin(), at.end());
+    return at;
+}
+
+} // namespace
+
+std::vector<std::pair<CQN_VeskObject*, CQN_VeskFxEntry*>> CQN_VeskFx::EntriesInDrawingOrder() const
+{
+    std::vector<std::pair<std::vector<int>, std::pair<CQN_VeskObject*, CQN_VeskFxEntry*>>> keyed;
+    keyed.reserve(entries.size());
+    for (const auto& [object, entry] : entries)
+        if (object)
+            keyed.push_back({TreePosition(object), {object, entry.get()}});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<CQN_VeskObject*, CQN_VeskFxEntry*>> out;
+    out.reserve(keyed.size());
+    for (auto& k : keyed)
+        out.push_back(k.second);
+    return out;
+}
+
+std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFx::GatherResultsIntoGroup(bool ungroupEmpty, CQN_VeskPage*& page,
+                                                                        CQN_VeskObject*& root)
+{
+    page = nullptr;
+    root = nullptr;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    for (auto [source, entry] : EntriesInDrawingOrder()) {
+        if (!page)
+            page = source->GetOwnerPage();
+        if (!root) {
+            root = source;
+            while (root->GetParent())
+                root = root->GetParent();
+            if (root == source)
+                root = nullptr;
+        }
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->SetPathList(entry->result.get());
+        shape->MergeZIds(source);
+        shape->MergeZ2Ids(source);
+        source->CopyAttributesTo(*shape, kShapeAttributes);
+        group->AddChild(std::move(shape));
+        CQN_VeskObject* parent = source->GetParent();
+        Release(source->RemoveFromParent());
+        if (ungroupEmpty)
+            UngroupEmptyParents(parent);
+    }
+    return group;
+}
+
+void CQN_VeskFx::CentreOnSelection(CQN_VeskObject& object, double centreX, double centreY) const
+{
+    const CQN_VeskBounds b = object.GetBounds();
+    if (b.IsZero())
+        return;
+    const double x = (b.x0 + b.x1) / 2 / 96.0;
+    const double y = (b.y0 + b.y1) / 2 / 96.0;
+    object.Translate(centreX - x, centreY - y, TransformStore);
+}
+
+void CQN_VeskFx::CentreOnSelection(CQN_VeskObject& object) const
+{
+    CentreOnSelection(object, (boundsInches.x0 + boundsInches.x1) / 2, (boundsInches.y0 + boundsInches.y1) / 2);
+}
+
+void CQN_VeskFx::AppendOnTop(std::unique_ptr<CQN_VeskObject> object, CQN_VeskPage* page, CQN_VeskObject* root)
+{
+    CQN_VeskObject* top = page ? static_cast<CQN_VeskObject*>(page->GetRoot()) : root;
+    if (!top) {
+        Release(std::move(object));
+        return;
+    }
+    CQN_VeskObject* made = object.get();
+    if (top->AddChild(std::move(object)))
+        created.push_back(made);
 }

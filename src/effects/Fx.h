@@ -85,6 +85,26 @@ protected:
     /// The usual `Apply`: clear the results, then map every entry's source.
     void MapEntries(CQN_VeskTranslateCurve& mapper);
 
+    /// The commit of the effects that gather their output into one new
+    /// group (arch, barrel distortion, cone wrapper): one shape per entry, in
+    /// the sources' drawing order, with the sources' attributes and z-ids.
+    /// Each source leaves the document; with `ungroupEmpty` the containers
+    /// it leaves empty go too. The group is not placed yet; `page` receives
+    /// the first source's page and `root` the top of its tree.
+    std::unique_ptr<CQN_VeskObjectGroup> GatherResultsIntoGroup(bool ungroupEmpty, CQN_VeskPage*& page,
+                                                                CQN_VeskObject*& root);
+    /// Moves the object (TransformStore) so that the centre of its bounds
+    /// lands on the centre of the selection.
+    void CentreOnSelection(CQN_VeskObject& object, double centreX, double centreY) const;
+    void CentreOnSelection(CQN_VeskObject& object) const;
+    /// Appends the object to the page's root, or to the top of the sources'
+    /// tree when they lie on no page; kept by the effect when there is neither.
+    void AppendOnTop(std::unique_ptr<CQN_VeskObject> object, CQN_VeskPage* page, CQN_VeskObject* root);
+    /// Keeps an object that left the document until the effect goes.
+    void Release(std::unique_ptr<CQN_VeskObject> object);
+    /// The entries sorted by the drawing order of their objects in the tree.
+    [[nodiscard]] std::vector<std::pair<CQN_VeskObject*, CQN_VeskFxEntry*>> EntriesInDrawingOrder() const;
+
 private:
     /// Objects the commit took out of the document, and results that had no
     /// place in it; kept until the effect goes.

@@ -1,5 +1,7 @@
 #include "effects/PlainEffects.h"
 
+#include "model/group/ObjectGroup.h"
+
 double CQN_VeskFx3dRotateSettings::KeepAngle(double degrees)
 {
     if (!(degrees == degrees))
@@ -54,5 +56,31 @@ bool CQN_VeskFxWave::Apply()
     mapper.cycles = settings.cycles;
     mapper.amplitude = settings.amplitude;
     MapEntries(mapper);
+    return true;
+}
+
+bool CQN_VeskFxBarrelDistortion::Apply()
+{
+    MapEntries(mapper);
+    return true;
+}
+
+std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskFxBarrelDistortion::BuildResultGroup(unsigned flags)
+{
+    std::unique_ptr<CQN_VeskObjectGroup> group = CQN_VeskFx::BuildResultGroup(flags);
+    CentreOnSelection(*group);
+    return group;
+}
+
+bool CQN_VeskFxBarrelDistortion::CommitToObjects(CQN_UndoAction_Vesk*)
+{
+    if (entries.empty())
+        return true;
+    CQN_VeskPage* page = nullptr;
+    CQN_VeskObject* root = nullptr;
+    std::unique_ptr<CQN_VeskObjectGroup> group = GatherResultsIntoGroup(true, page, root);
+    group->name = CQN_WideString("<barreldistort>");
+    CentreOnSelection(*group);
+    AppendOnTop(std::move(group), page, root);
     return true;
 }

@@ -6,6 +6,8 @@
 #include "effects/Fx.h"
 #include "effects/PlainMappers.h"
 
+#include <cstdint>
+
 class CQN_VeskFx3dRotateSettings : public CQN_VeskFxSettings
 {
 public:
@@ -73,4 +75,23 @@ public:
     bool Apply() override;
     CQN_VeskFxWaveSettings settings;
     CQN_VeskTranslateCurve_Wave mapper;
+};
+
+class CQN_VeskFxBarrelDistortionSettings : public CQN_VeskFxSettings
+{
+public:
+    std::int32_t threshold = 10; ///< -100..100
+};
+
+/// Barrel distortion: the results are gathered into one new group
+/// "<barreldistort>" on top of the page, centred where the selection was.
+class CQN_VeskFxBarrelDistortion : public CQN_VeskFx
+{
+public:
+    bool Apply() override;
+    std::unique_ptr<CQN_VeskObjectGroup> BuildResultGroup(unsigned flags) override;
+    bool CommitToObjects(CQN_UndoAction_Vesk* undo) override;
+
+    CQN_VeskFxBarrelDistortionSettings settings;
+    CQN_VeskTranslateCurve_BarrelDistortion mapper{this};
 };

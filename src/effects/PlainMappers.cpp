@@ -1,5 +1,7 @@
 #include "effects/PlainMappers.h"
 
+#include "effects/PlainEffects.h"
+
 #include "foundation/geometry/Matrix.h"
 
 #include <algorithm>
@@ -87,5 +89,30 @@ bool CQN_VeskTranslateCurve_Wave::MapPoint(double x, double y, double& outX, dou
     centerY = 0;
     outX = x;
     outY = y + kUnitsPerInch * amplitude * std::sin(2 * M_PI * cycles * x / kUnitsPerInch);
+    return true;
+}
+
+bool CQN_VeskTranslateCurve_BarrelDistortion::MapPoint(double x, double y, double& outX, double& outY)
+{
+    const double w = rectangle.Width() * kUnitsPerInch;
+    const double h = rectangle.Height() * kUnitsPerInch;
+    const double left = centerX - w / 2;
+    const double top = centerY - h / 2;
+    const double a = x - left;
+    const double b = y - top;
+    const double k = std::clamp((fx ? fx->settings.threshold : 0) / 100.0, -1.0, 1.0);
+    const double n = std::trunc(h);
+    const double v = n < 1 ? 0 : std::min(std::ceil(h / 2) + 1, n - 1);
+    const double amount = (v - 2) * k;
+    // An axis without extent (a single straight line) keeps its coordinate:
+    // the bow along it would divide by zero.
+    const double bx = w > 0 ? (w / 2 - a) / (w / 2) * amount : 0;
+    const double by = h > 0 ? (h / 2 - b) / (h / 2) * amount : 0;
+    const double sinB = h > 0 ? std::sin(M_PI * b / h) : 0;
+    const double sinA = w > 0 ? std::sin(M_PI * a / w) : 0;
+    const double ox = k < 0 ? -bx : 0;
+    const double oy = k < 0 ? -by : 0;
+    outX = left + a + ox + bx * sinB;
+    outY = top + b + oy + by * sinA;
     return true;
 }

@@ -49,3 +49,16 @@ public:
     double cycles = 0.1;    ///< per inch
     double amplitude = 0.2; ///< inches
 };
+
+class CQN_VeskFxBarrelDistortion;
+
+/// Bows the design's edges in (positive threshold) or its corners out
+/// (negative). Reads the threshold from its effect at every point.
+class CQN_VeskTranslateCurve_BarrelDistortion : public CQN_VeskTranslateCurve
+{
+public:
+    explicit CQN_VeskTranslateCurve_BarrelDistortion(const CQN_VeskFxBarrelDistortion* owner) : fx(owner) {}
+    bool MapPoint(double x, double y, double& outX, double& outY) override;
+
+    const CQN_VeskFxBarrelDistortion* fx;
+};

@@ -1,0 +1,290 @@
+#include "EffectFixture.h"
+
+#include "effects/ArchBulge.h"
+#include "effects/BridgeWarp.h"
+#include "effects/PlainEffects.h"
+#include "effects/VesselWraps.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
+
+#include "pathops/PathOpsFixtures.h"
+
+namespace {
+
+TEST(BarrelDistortion, KnownImagesAndLinesWithoutExtent)
+{
+    EffectScene scene;
+    scene.AddRect(0, 0, 192, 192);
+    CQN_VeskFxBarrelDistortion fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
+    ASSERT_TRUE(fx.Apply());
+    ExpectNear(MapOne(fx.mapper, 96, 0), 96, 9.5);
+    ExpectNear(MapOne(fx.mapper, 0, 0), 0, 0);
+    fx.settings.threshold = 0;
+    ExpectNear(MapOne(fx.mapper, 30, 170), 30, 170);
+
+    // A single vertical or horizontal line has no extent across it; the
+    // other coordinate keeps its value and nothing becomes NaN.
+    for (const auto& [x1, y1] : {std::pair{0.0, 192.0}, std::pair{192.0, 0.0}}) {
+        EffectScene lineScene;
+        auto line = std::make_unique<CQN_VeskObjectShape>();
+        line->GetPathList().MoveTo(0, 0);
+        line->GetPathList().LineTo(x1, y1);
+        (void)line->GetPathList().EndPath(0);
+        line->UpdateVisualBounds();
+        lineScene.Add(std::move(line));
+        CQN_VeskFxBarrelDistortion barrel;
+        barrel.settings.threshold = -60;
+        ASSERT_TRUE(barrel.SetSource(&lineScene.selection, 0));
+        ASSERT_TRUE(barrel.Apply());
+        const CQN_VeskPathList* out = barrel.entries[0].second->result.get();
+        ASSERT_TRUE(AllFinite(out));
+        for (const CQN_VeskPathNode& n : out->GetPath(0)->Nodes())
+            EXPECT_EQ(x1 == 0 ? n.x : n.y, 0.0);
+    }
+}
+
+TEST(BarrelDistortion, CommitGathersTheSourcesInDrawingOrderAndRecentres)
+{
+    EffectScene scene;
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    std::vector<CQN_VeskObject*> pieces;
+    for (int i = 0; i < 3; ++i) {
+        auto s = RectShape(100.0 * i, 0, 100.0 * i + 50, 50);
+        s->name = CQN_WideString(std::string(1, char('a' + i)));
+        pieces.push_back(s.get());
+        folder->AddChild(std::move(s));
+    }
+    scene.Add(std::move(folder), false);
+    // Selected back to front: the drawing order must still decide.
+    for (int i = 2; i >= 0; --i)
+        scene.selection.Add(pieces[std::size_t(i)]);
+    CQN_VeskFxBarrelDistortion fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
+    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(fx.CommitToObjects(nullptr));
+    // The emptied layer went; the group stands on top, centred as before.
+    ASSERT_EQ(scene.root.GetChildCount(), 1u);
+    CQN_VeskObject* group = scene.root.GetChild(0);
+    EXPECT_EQ(group->name, CQN_WideString("<barreldistort>"));
+    ASSERT_EQ(group->GetChildCount(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(group->GetChild(i)->name, CQN_WideString(std::string(1, char('a' + i))));
+    const CQN_VeskBounds b = group->GetBounds();
+    EXPECT_NEAR(b.CenterX(), 125, 1e-6);
+    EXPECT_NEAR(b.CenterY(), 25, 1e-6);
+}
+
+TEST(Arch, KnownImagesAndNoTearAtTheCentreLine)
+{
+    EffectScene scene;
+    scene.AddRect(0, 0, 192, 192);
+    CQN_VeskFxArch fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
+    ASSERT_TRUE(fx.Apply());
+    ExpectNear(MapOne(fx.mapper, 96, 192), 96, 96);
+    // Mirror points land mirrored.
+    const CQN_Point right = MapOne(fx.mapper, 130, 150);
+    const CQN_Point left = MapOne(fx.mapper, 62, 150);
+    EXPECT_NEAR(left.x, 192 - right.x, 1e-3);
+    EXPECT_NEAR(left.y, right.y, 1e-3);
+    // One inch above the bottom edge, points a hair either side of the centre
+    // line stay neighbours: the direction comes from the derivative alone.
+    const CQN_Point a = MapOne(fx.mapper, 95.99, 96);
+    const CQN_Point b = MapOne(fx.mapper, 96.01, 96);
+    EXPECT_LT(std::hypot(a.x - b.x, a.y - b.y), 0.1);
+    ExpectNear(MapOne(fx.mapper, 96, 96), 96, 0);
+    ExpectNear(a, 96, 0, 0.1);
+
+    // The preview carries the guide, unfilled; the commit one group on top.
+    std::unique_ptr<CQN_VeskObjectGroup> preview = fx.BuildResultGroup(0);
+    EXPECT_EQ(preview->GetChildCount(), 2u);
+    EXPECT_EQ(fx.guide, nullptr);
+    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(fx.CommitToObjects(nullptr));
+    ASSERT_EQ(scene.root.GetChildCount(), 1u);
+    EXPECT_EQ(scene.root.GetChild(0)->GetChildCount(), 1u);
+    EXPECT_NEAR(scene.root.GetChild(0)->GetBounds().CenterX(), 96, 1e-6);
+}
+
+TEST(Bulge, KnownImagesAndIdentity)
+{
+    EffectScene scene;
+    scene.AddRect(0, 0, 192, 192);
+    CQN_VeskFxBulge fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
+    ASSERT_TRUE(fx.Apply());
+    for (const auto& [x, y] : {std::pair{30.0, 170.0}, std::pair{0.0, 0.0}, std::pair{150.0, 20.0}})
+        ExpectNear(MapOne(fx.mapper, x, y), x, y, 1e-6);
+    fx.settings.topOffset = 0.5;
+    ASSERT_TRUE(fx.Apply());
+    ExpectNear(MapOne(fx.mapper, 96, 0), 96, -48, 1e-6);
+    ExpectNear(MapOne(fx.mapper, 0, 0), 0, 0, 1e-6);
+    EXPECT_EQ(fx.BuildResultGroup(0)->GetChildCount(), 2u); // the result and the guide
+}
+
+TEST(BridgeWarp, KnownImages)
+{
+    EffectScene scene;
+    scene.AddRect(0, 0, 192, 192);
+    CQN_VeskFxBridgeWarp fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
+    fx.settings.scaleWidth = fx.settings.scaleHeight = 2;
+    fx.settings.bottomOffset = 0;
+    ASSERT_TRUE(fx.Apply());
+    ExpectNear(MapOne(fx.mapper, 30, 170), 30, 170);
+    fx.settings.topOffset = 0.5;
+    ASSERT_TRUE(fx.Apply());
+    ExpectNear(MapOne(fx.mapper, 96, 0), 96, -48);
+    ExpectNear(MapOne(fx.mapper, 0, 0), 0, 0);
+    ExpectNear(MapOne(fx.mapper, 96, 192), 96, 192);
+    // With the default bottom offset too.
+    fx.settings.bottomOffset = 0.1;
+    ASSERT_TRUE(fx.Apply());
+    ExpectNear(MapOne(fx.mapper, 96, 0), 96, -48);
+    ExpectNear(MapOne(fx.mapper, 96, 192), 96, 182.4);
+    // One inch taller, offsets 0: stretched 48 up and 48 down.
+    fx.settings.topOffset = fx.settings.bottomOffset = 0;
+    fx.settings.scaleHeight = 3;
+    ASSERT_TRUE(fx.Apply());
+    ExpectNear(MapOne(fx.mapper, 50, 0), 50, -48);
+    ExpectNear(MapOne(fx.mapper, 50, 192), 50, 240);
+}
+
+TEST(BridgeWarp, StraightArmsReachAcrossWideDesignsAndFlatLinesStayFinite)
+{
+    // 30 inches wide: far beyond arms of a fixed 1000 units.
+    EffectScene scene;
+    scene.AddRect(0, 0, 2880, 96);
+    CQN_VeskFxBridgeWarp fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
+    fx.settings.scaleWidth = 30;
+    fx.settings.scaleHeight = 1;
+    fx.settings.straightWarp = true;
+    fx.settings.topOffset = 1;
+    fx.settings.bottomOffset = 0;
+    ASSERT_TRUE(fx.Apply());
+    // The top edge follows the two arms: a tenth of the way in, it has
+    // risen a fifth of the peak's 96 units.
+    ExpectNear(MapOne(fx.mapper, 288, 0), 288, -19.2, 1e-6);
+    ExpectNear(MapOne(fx.mapper, 1440, 0), 1440, -96, 1e-6);
+
+    EffectScene flat;
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    line->GetPathList().MoveTo(0, 50);
+    line->GetPathList().LineTo(192, 50);
+    (void)line->GetPathList().EndPath(0);
+    line->UpdateVisualBounds();
+    flat.Add(std::move(line));
+    CQN_VeskFxBridgeWarp warp;
+    ASSERT_TRUE(warp.SetSource(&flat.selection, 0));
+    warp.settings.topOffset = 0.5;
+    ASSERT_TRUE(warp.Apply());
+    EXPECT_TRUE(AllFinite(warp.entries[0].second->result.get()));
+}
+
+TEST(BridgeWarp, SyncedOffsetsGiveConcentricArcs)
+{
+    EffectScene scene;
+    scene.AddRect(0, 0, 192, 192);
+    CQN_VeskFxBridgeWarp fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
+    fx.settings.scaleWidth = fx.settings.scaleHeight = 2;
+    fx.settings.topOffset = 0.5;
+    fx.SyncBottomOffset();
+    ASSERT_TRUE(fx.Apply());
+    EXPECT_NEAR(fx.topCurve.centre.x, fx.bottomCurve.centre.x, 1e-6);
+    EXPECT_NEAR(fx.topCurve.centre.y, fx.bottomCurve.centre.y, 1e-6);
+    const double bottom = fx.settings.bottomOffset;
+    fx.SyncTopOffset();
+    EXPECT_NEAR(fx.settings.topOffset, 0.5, 1e-9);
+    EXPECT_GT(bottom, 0);
+}
+
+TEST(IntersectCircleLine, TwoOneOrNone)
+{
+    const CQN_Point c(0, 0);
+    EXPECT_EQ(IntersectCircleLine(c, 5, {-10, 3}, {10, 3}).size(), 2u);
+    const std::vector<CQN_Point> touch = IntersectCircleLine(c, 5, {-10, 5}, {10, 5});
+    ASSERT_EQ(touch.size(), 1u);
+    ExpectNear(touch[0], 0, 5);
+    EXPECT_TRUE(IntersectCircleLine(c, 5, {-10, 6}, {10, 6}).empty());
+    EXPECT_TRUE(IntersectCircleLine(c, 0, {-10, 0}, {10, 0}).empty());
+    const std::vector<CQN_Point> cross = IntersectCircleLine(c, 5, {3, -1}, {3, 1});
+    ASSERT_EQ(cross.size(), 2u);
+    EXPECT_NEAR(std::fabs(cross[0].y), 4, 1e-9);
+}
+
+TEST(CanWrap, KnownImages)
+{
+    EffectScene scene;
+    scene.AddRect(0, 0, 192, 192);
+    CQN_VeskFxTunaCan fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
+    ASSERT_TRUE(fx.Apply());
+    ExpectNear(MapOne(fx.mapper, 96, 96), 96, 121.005, 1e-3);
+    fx.settings.angle = 0;
+    const CQN_Point p = MapOne(fx.mapper, 150, 40);
+    EXPECT_NEAR(p.y, 40, 1e-9);
+    EXPECT_NEAR(p.x, 96 + 144 * std::sin((150 - 96) * 1.999990243152822 / 288), 1e-9);
+    EXPECT_EQ(fx.BuildResultGroup(0)->GetChildCount(), 2u);
+}
+
+TEST(ConeWrapper, DerivedConeAndRefusedSettings)
+{
+    EffectScene scene;
+    CQN_VeskObject* square = scene.AddRect(0, 0, 192, 192);
+    CQN_VeskFxWrapper fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
+    ASSERT_TRUE(fx.Apply());
+    EXPECT_NEAR(fx.settings.outerRadius, 6.75, 1e-9);
+    EXPECT_NEAR(fx.settings.innerRadius, 4.5, 1e-9);
+    EXPECT_NEAR(fx.settings.sectorAngle, 60, 1e-9);
+    // The sector opens upwards: the design lies above the apex.
+    EXPECT_LT(fx.entries[0].second->result->GetBounds().y1, 0);
+
+    // A side shorter than the difference of the radii makes no cone: the
+    // effect refuses and the commit changes nothing.
+    fx.settings.slantHeight = 0.2;
+    EXPECT_FALSE(fx.Apply());
+    ASSERT_TRUE(fx.CommitToObjects(nullptr));
+    ASSERT_EQ(scene.root.GetChildCount(), 1u);
+    EXPECT_EQ(scene.root.GetChild(0), square);
+
+    // Equal diameters: a cylinder, scaled only, its template one
+    // circumference wide, and the group centred on the selection.
+    fx.settings.slantHeight = 3;
+    fx.settings.topDiameter = fx.settings.bottomDiameter = 2;
+    ASSERT_TRUE(fx.Apply());
+    EXPECT_EQ(fx.settings.sectorAngle, 0);
+    ASSERT_TRUE(fx.templateList);
+    EXPECT_NEAR(fx.templateList->GetBounds().Width(), M_PI * 2 * 96, 1e-6);
+    fx.settings.addTemplate = false;
+    ASSERT_TRUE(fx.CommitToObjects(nullptr));
+    ASSERT_EQ(scene.root.GetChildCount(), 1u);
+    CQN_VeskObject* group = scene.root.GetChild(0);
+    EXPECT_EQ(group->name, CQN_WideString("<wrapper>"));
+    EXPECT_EQ(group->GetChildCount(), 1u);
+    EXPECT_NEAR(ExactArea(*group), 192 * 192, 1);
+    EXPECT_NEAR(group->GetBounds().CenterX(), 96, 1e-6);
+}
+
+TEST(ConeWrapper, TemplateIsTheUnrolledSector)
+{
+    EffectScene scene;
+    scene.AddRect(0, 0, 192, 192);
+    CQN_VeskFxWrapper fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
+    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(fx.templateList);
+    // A 60 degree sector between radii 4.5 and 6.75 inches.
+    const double expected = M_PI / 6 * (648.0 * 648.0 - 432.0 * 432.0);
+    CQN_VeskObjectShape outline;
+    outline.SetPathList(fx.templateList.get());
+    EXPECT_NEAR(ExactArea(outline), expected, expected * 1e-3);
+    const CQN_VeskBounds b = fx.templateList->GetBounds();
+    EXPECT_NEAR(b.y0, -648, 1e-3);
+    EXPECT_NEAR(b.x1, 648 * 0.5, 0.1); // cubic quarter circles swell by about 0.03%
+}
+
+} // namespace
