@@ -4,6 +4,10 @@
 #include <QPushButton>
 
 #include "UiTest.h"
+#include "foundation/draw/DrawingContext.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include "ui/qt/QtSupport.h"
 #include "ui/controls/AnchorLayout.h"
 #include "ui/controls/Bars.h"
@@ -97,6 +101,31 @@ public:
 };
 
 } // namespace
+
+TEST_F(ControlsTest, DrawnDropListsPaintTheChosenRowAndKeepTheirTexts)
+{
+    CQN_ControlDropList& drop = panel.drop;
+    drop.AddString(CQN_WideString(u"Solid"));
+    drop.AddString(CQN_WideString(u"Dashed"));
+    drop.SetCurSel(1);
+    std::vector<int> painted;
+    ASSERT_TRUE(drop.SetRowPainter(
+        [&painted](CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool) {
+            painted.push_back(index);
+            context.FillRect({rect.left, rect.top, rect.right, rect.bottom}, 0x000000FF);
+        },
+        20));
+    const std::string file = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/drawn-list.png";
+    ASSERT_TRUE(CQN_DialogDriver(panel).SavePicture(file));
+    EXPECT_NE(std::find(painted.begin(), painted.end(), 1), painted.end()) << "the closed box shows the chosen row";
+    CQN_WideString text;
+    EXPECT_EQ(drop.GetCurSel(&text), 1);
+    EXPECT_EQ(text.ToUtf8(), "Dashed") << "rows keep their texts";
+    painted.clear();
+    ASSERT_TRUE(drop.SetRowPainter({}, 0));
+    ASSERT_TRUE(CQN_DialogDriver(panel).SavePicture(file));
+    EXPECT_TRUE(painted.empty()) << "without a painter the texts show again";
+}
 
 TEST_F(ControlsTest, DropListsAnswerLikeTheirRows)
 {

@@ -144,7 +144,25 @@ bool CQN_VeskPropertiesSectionUI4Appearance::BuildControls()
     Bind(capSquare_, I::CapSquare);
     Bind(lineStyle_, I::LineStyle);
     Bind(editLineStyle_, I::EditLineStyle);
+    // Each line style shows as the line it draws; its text stays for reading aloud.
+    lineStyle_.SetRowPainter(
+        [this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected) {
+            DrawLineStyleItem(context, index, rect, selected);
+        },
+        20);
     return true;
+}
+
+void CQN_VeskPropertiesSectionUI4Appearance::DrawLineStyleItem(CQN_DrawingContext& context, int index,
+                                                              const CQN_IntRect& rect, bool selected)
+{
+    const CQN_DrawRect area{rect.left, rect.top, rect.right, rect.bottom};
+    context.FillRect(area, selected ? CQN_ControlDrawn::ThemeHighlightColor() : CQN_ControlDrawn::ThemeBaseColor());
+    const auto& styles = Host().GetLineStyles();
+    if (index < 0 || static_cast<std::size_t>(index) >= styles.size() || !styles[std::size_t(index)])
+        return;
+    context.SetColor(selected ? 0x00FFFFFF : CQN_ControlDrawn::ThemeTextColor());
+    styles[std::size_t(index)]->DrawPreview(context, area);
 }
 
 void CQN_VeskPropertiesSectionUI4Appearance::BuildColorMenu(CQN_Menu& menu, const char* title, MenuCommand same)

@@ -19,6 +19,7 @@
 #include "ui/controls/Scrolling.h"
 #include "ui/core/Menu.h"
 
+class CQN_DrawingContext;
 class CQN_VeskSelection;
 class CQN_UndoAction_Vesk;
 class StrokeDash;
@@ -77,6 +78,8 @@ public:
     void ApplyFillSwatchColor();
     void ApplyStrokeSwatchColor();
     void RebuildLineStyleList();
+    /// One row of the line-style list: the style's line on the row's colours.
+    void DrawLineStyleItem(CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected);
     void OnLineStyleChosen();
     void EditLineStyle();
     void EnableLineStyle(bool enable);

@@ -101,6 +101,16 @@ bool CQN_VeskPropertiesSectionUI4Text::BuildControls()
 {
     Bind(view_list_, I::View);
     Bind(font_, I::Font);
+    // Each font of the open list shows its name and its sample in its own face.
+    font_.SetRowPainter(
+        [this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected) {
+            const int chosen = index - (blankEntry_ ? 1 : 0);
+            const FontListItem* item = chosen >= 0 && static_cast<std::size_t>(chosen) < renderer_.items.size()
+                                           ? renderer_.items[std::size_t(chosen)].get()
+                                           : nullptr;
+            DrawFontListItem(item, context, rect, selected ? FontItemSelected : 0u);
+        },
+        22);
     Bind(sample_, I::FontSample);
     Bind(favorite_, I::Favorite);
     Bind(bold_, I::Bold);
@@ -194,6 +204,7 @@ void CQN_VeskPropertiesSectionUI4Text::FillFontList(View view)
         font_.AddString(CQN_WideString(kBlankFontEntry));
     const std::vector<const FontRecord*> fonts = FontsOf(view);
     BuildFontListRendererItems(renderer_, fonts);
+    font_.SetDropWidth(renderer_.widestName + 190); // the names and a sample beside them
     for (const FontRecord* font : fonts)
         font_.AddString(font->GetFaceName());
     SelectFont(Mixed(GlyphAttribute::Font) ? nullptr : &ProcessGlyphAttributes().font, false);

@@ -7,14 +7,27 @@
 /// CQN_ControlListView.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "ui/core/Control.h"
 #include "ui/core/Event.h"
 
+class CQN_DrawingContext;
+
+/// Paints one row of a drawn drop-down: its index, the row's rectangle in
+/// logical pixels, and whether it is the highlighted row. Index -1 is the
+/// closed box with nothing chosen.
+using DropListRowPainter = std::function<void(CQN_DrawingContext& context, int index, const CQN_IntRect& rect,
+                                              bool selected)>;
+
 class CQN_ControlDropList : public CQN_Control
 {
 public:
+    /// The rows and the closed box are drawn by the painter instead of
+    /// showing their texts (which stay, for reading and for accessibility);
+    /// rows are rowHeight logical pixels high. An empty painter shows texts again.
+    bool SetRowPainter(DropListRowPainter painter, int rowHeight);
     /// Both answer the new index, or -1.
     virtual int InsertStringId(std::uint32_t stringId, int index);
     virtual int InsertString(const CQN_WideString& text, int index);
@@ -35,6 +48,9 @@ public:
     [[nodiscard]] int GetCurSel() const { return GetCurSel(nullptr); }
     /// Height of the dropped list in rows.
     virtual bool SetDropHeight(int rows);
+    /// The least width of the dropped list in logical pixels (it may be
+    /// wider than the box).
+    bool SetDropWidth(int width);
     /// The text of the editable drop-down.
     bool SetEditText(const CQN_WideString& text);
     [[nodiscard]] CQN_WideString GetEditText() const;

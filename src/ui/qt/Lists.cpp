@@ -1,7 +1,14 @@
 // Drop-down lists over QComboBox; report lists and trees over QTreeWidget.
 #include "ui/controls/Lists.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+
+#include <cairo.h>
 #include <QCursor>
 #include <QHeaderView>
 #include <QIcon>
@@ -12,10 +19,136 @@
 
 #include <algorithm>
 
+#include "foundation/draw/DrawingContext.h"
 #include "ui/core/Icons.h"
 #include "ui/qt/QtSupport.h"
 
 // --- drop-down lists ------------------------------------------------------------
+
+namespace {
+
+/// The picture of one drawn row at the display's density.
+QImage PaintDropListRow(const DropListRowPainter& painter, int index, int width, int height, bool selected,
+                        qreal ratio)
+{
+    CQN_DrawingContext context;
+    const int w = std::max(1, static_cast<int>(width * ratio + 0.5));
+    const int h = std::max(1, static_cast<int>(height * ratio + 0.5));
+    if (!context.CreateSurface(w, h, DrawingSurfaceKind::Image))
+        return {};
+    context.ClearTransparent();
+    cairo_scale(context.GetCairo(), ratio, ratio);
+    painter(context, index, {0, 0, width, height}, selected);
+    QImage picture = QImage(context.GetData(), context.GetWidth(), context.GetHeight(), context.GetStride(),
+                            QImage::Format_ARGB32_Premultiplied)
+                         .copy();
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+/// Draws the rows of the open list through the painter; separators stay the style's.
+class DrawnRowDelegate final : public QStyledItemDelegate
+{
+public:
+    DrawnRowDelegate(QObject* parent, DropListRowPainter painter, int rowHeight)
+        : QStyledItemDelegate(parent), painter_(std::move(painter)), rowHeight_(rowHeight)
+    {
+    }
+    static bool IsSeparator(const QModelIndex& index)
+    {
+        return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (IsSeparator(index)) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        const QImage row = PaintDropListRow(painter_, index.row(), option.rect.width(), option.rect.height(),
+                                            selected, p->device()->devicePixelRatioF());
+        p->drawImage(option.rect.topLeft(), row);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (IsSeparator(index))
+            return QStyledItemDelegate::sizeHint(option, index);
+        return {std::max(option.rect.width(), 60), rowHeight_};
+    }
+    const DropListRowPainter& Painter() const { return painter_; }
+
+private:
+    DropListRowPainter painter_;
+    int rowHeight_;
+};
+
+/// Paints the closed box: the style's frame and arrow, the chosen row drawn inside.
+class DrawnBoxPainter final : public QObject
+{
+public:
+    DrawnBoxPainter(QComboBox* combo, DrawnRowDelegate* rows) : QObject(combo), combo_(combo), rows_(rows)
+    {
+        setObjectName(QStringLiteral("vd_drawnbox"));
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != combo_ || event->type() != QEvent::Paint)
+            return false;
+        QStylePainter p(combo_);
+        QStyleOptionComboBox option;
+        option.initFrom(combo_);
+        option.editable = false;
+        option.frame = true;
+        option.subControls = QStyle::SC_All;
+        if (combo_->view() != nullptr && combo_->view()->isVisible())
+            option.state |= QStyle::State_On;
+        p.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = combo_->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, combo_);
+        const QImage row = PaintDropListRow(rows_->Painter(), combo_->currentIndex(), field.width(), field.height(),
+                                            false, combo_->devicePixelRatioF());
+        p.drawImage(field.topLeft(), row);
+        return true;
+    }
+
+private:
+    QComboBox* combo_;
+    DrawnRowDelegate* rows_;
+};
+
+} // namespace
+
+bool CQN_ControlDropList::SetDropWidth(int width)
+{
+    auto* combo = WidgetAs<QComboBox>(*this);
+    if (combo == nullptr || combo->view() == nullptr)
+        return false;
+    combo->view()->setMinimumWidth(std::max(0, width));
+    return true;
+}
+
+bool CQN_ControlDropList::SetRowPainter(DropListRowPainter painter, int rowHeight)
+{
+    auto* combo = WidgetAs<QComboBox>(*this);
+    if (combo == nullptr)
+        return false;
+    for (QObject* child : combo->children())
+        if (child->objectName() == QLatin1String("vd_drawnbox")) {
+            combo->removeEventFilter(child);
+            child->deleteLater();
+        }
+    if (!painter) {
+        combo->setItemDelegate(new QStyledItemDelegate(combo));
+        combo->update();
+        return true;
+    }
+    auto* rows = new DrawnRowDelegate(combo, std::move(painter), std::max(8, rowHeight)); // owned by the combo
+    combo->setItemDelegate(rows);
+    combo->installEventFilter(new DrawnBoxPainter(combo, rows));
+    combo->setMinimumHeight(std::max(combo->minimumHeight(), std::min(rowHeight, 40) + 6));
+    combo->update();
+    return true;
+}
 
 int CQN_ControlDropList::InsertStringId(std::uint32_t stringId, int index)
 {
