@@ -454,6 +454,8 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
             }
             connected = true;
         }
+        OnConnected();
+        ConfigureTransfer();
     }
     if (!CanStartCut()) {
         error = DriverError::Refused;

@@ -10,6 +10,7 @@
 /// Owned like every driver by whoever asked the brand for it.
 #include "drivers/Device.h"
 #include "foundation/files/AtomicFileWriter.h"
+#include "transports/TransportFactory.h"
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -153,6 +154,18 @@ protected:
     /// Draws the cross strokes around (cx, cy) and returns to (backX, backY);
     /// remembers the centre.
     void DrawCross(std::int32_t cx, std::int32_t cy, std::int32_t backX, std::int32_t backY);
+    /// Waits while the head travels home from (x, y) at the current speed,
+    /// plus the extra milliseconds.
+    void WaitForTravel(std::int32_t x, std::int32_t y, std::int32_t extra);
+    /// The origin of a print-and-cut job from the far corner of the model's
+    /// mark area, mapped through the measured marks; nothing without a mark
+    /// set or outside print-and-cut mode.
+    void MarkAreaOrigin();
+    /// Reads the model's marks before the job ("Scanning..."); false when
+    /// they were not read or the user cancelled.
+    [[nodiscard]] bool ReadModelMarks();
+    /// The transport of a place is open in the holder.
+    [[nodiscard]] bool TransportOpen(TransportPlace place) const;
     /// Appends "prefix value suffix", locale-free.
     void AppendNumber(std::string_view prefix, std::int32_t value, std::string_view suffix);
     /// Writes bytes to the machine or the file; false when nothing could be written.

@@ -6,13 +6,16 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "cutters/CutterSettingsToolData.h"
+#include "document/Progress.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/log/DebugLog.h"
 #include "regmarks/MarkSetBase.h"
 #include "transports/VeskUsb_Base.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -274,4 +277,52 @@ void CQN_VeskDeviceHpgl::ApplyMaterialPreset(const CQN_VeskCutMaterialPreset* pr
     speed = preset->speed;
     force = preset->pressure;
     secondForce = preset->secondPressure;
+}
+
+void CQN_VeskDeviceHpgl::WaitForTravel(std::int32_t x, std::int32_t y, std::int32_t extra)
+{
+    const double steps = std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y);
+    const double resolution = std::max(1.0, GetResolution());
+    // A speed that converts to nothing would make the wait endless; the
+    // slowest machine moves at least 1 mm/s.
+    const double mmPerSecond = std::max(1, cutter ? cutter->SpeedToMmPerSec(speed) : speed);
+    const double ms = steps / resolution * 25.4 / (mmPerSecond / 1000.0) + extra;
+    Sleep(static_cast<std::int32_t>(std::min(ms, 600000.0)));
+}
+
+bool CQN_VeskDeviceHpgl::TransportOpen(TransportPlace place) const
+{
+    return connection && connection->GetTransport(place) != nullptr;
+}
+
+void CQN_VeskDeviceHpgl::MarkAreaOrigin()
+{
+    const CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
+    if (!printAndCutMode || !marks || !cutter)
+        return;
+    const MarkRect& area = marks->GetMarkArea();
+    const double w = context ? context->matWidth : 12.0;
+    const double h = context ? context->matHeight : 12.0;
+    double tx = 0, ty = 0;
+    if (context && context->orientation == 1) {
+        cutter->TransformMarkPoint((h - area.right) * 96.0, (w - area.bottom) * 96.0, measured, tx, ty);
+        originX = static_cast<std::int32_t>(-ty);
+        originY = static_cast<std::int32_t>(-tx);
+    } else {
+        cutter->TransformMarkPoint((w - area.right) * 96.0, area.top * 96.0, measured, tx, ty);
+        originX = static_cast<std::int32_t>(-tx);
+        originY = static_cast<std::int32_t>(-ty);
+    }
+}
+
+bool CQN_VeskDeviceHpgl::ReadModelMarks()
+{
+    if (progress) {
+        progress->SetMessageId(static_cast<int>(DriverMessage::Scanning));
+        progress->EnableCancel(true);
+    }
+    CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
+    // A scan that fails stops the cut: cutting unaligned would ruin the print.
+    const bool read = marks && ReadRegMarks(*marks);
+    return read && !Cancelled();
 }

@@ -1,5 +1,6 @@
 #include "drivers/Drivers.h"
 
+#include "drivers/DeviceAmCoZa.h"
 #include "drivers/DevicePazzles.h"
 #include "drivers/DeviceRoland.h"
 #include "drivers/DeviceSumma.h"
@@ -31,13 +32,16 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
     if (kind == DriverKind::PazzlesVue)
         return DevicePtr(std::make_unique<CQN_VeskDevicePazzlesVue>(brand, clock_, transports_).release(),
                          &DeleteDevice);
+    if (kind == DriverKind::AmCoZa)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceAmCoZa>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
     return DevicePtr(nullptr, &DeleteDevice);
 }
 
 bool CQN_VeskDriversFactory::Makes(DriverKind kind)
 {
     return FindHpglDialect(kind) != nullptr || kind == DriverKind::Roland || kind == DriverKind::Summa ||
-           kind == DriverKind::Pazzles || kind == DriverKind::PazzlesVue;
+           kind == DriverKind::Pazzles || kind == DriverKind::PazzlesVue || kind == DriverKind::AmCoZa;
 }
 
 void RegisterDriverFactory(CQN_VeskDriversFactory* factory)

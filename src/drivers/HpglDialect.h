@@ -35,8 +35,51 @@ struct HpglTexts
     std::string_view jobHome = {}, jobEnd = {}, jobRemember = {};
     bool jobSets = true;
     /// The connection test's texts, each set and written in turn; none: the
-    /// row has no test.
+    /// row has the family's test.
     std::span<const std::string_view> test = {};
+    /// Set and written out after a calibration cross; empty: nothing.
+    std::string_view crossEnd = {};
+};
+
+/// How a row cuts its calibration cross. Every form draws two 400-step
+/// strokes with pen-up moves between them and returns with the pen up.
+enum class CrossForm {
+    Base,     ///< the family's: around the head plus the cross offset, back to the head
+    AtHead,   ///< around the head at 300 mm/s, then written out
+    AtHeadAsIs, ///< around the head at the speed it has, then written out
+    AtHeadHeld, ///< around the head, not yet written out
+    Shifted,  ///< around the head plus the cross offset, not yet written out
+    Framed,   ///< around the head plus the cross offset; back by model (PixMax)
+    Travel300, ///< at 300 mm/s after the initialisation, then home and the wait
+};
+
+/// How a row places a print-and-cut job.
+enum class MarksOrigin {
+    None,      ///< the family's: nothing beyond the cut's origin
+    LessSensor, ///< the origin less the model's sensor offset
+    MarkArea,  ///< from the mark area's far corner through the measured marks
+    MarkAreaByMachine, ///< as MarkArea, when the machine reads the marks itself
+};
+
+/// When a row reads the marks before a print-and-cut job.
+enum class MarksBeforeCut {
+    None,     ///< never (the family's)
+    Option,   ///< when the model's mark option bit 0 is set
+    ByMachine, ///< when the machine reads the marks itself
+};
+
+/// How a row ends a job after its copies.
+enum class FinishForm {
+    Base,    ///< the family's
+    /// Offsets cleared; by the after-cut choice back to the last pen-down
+    /// point, forward by the advance, or home; then the end of page.
+    Advance,
+};
+
+/// How a row picks its chunks by the open transport.
+enum class Transfer {
+    None,     ///< the constructor's values stand
+    ByPort,   ///< the row's chunk and 20 ms; 96 on a printer-class port, 480 on the spooler
 };
 
 /// When a row's end of job produces its texts.
@@ -63,6 +106,7 @@ enum class ToolSelect {
     None,
     PenNumber,    ///< "P%d;" with the holder number when it changes, then written out
     SpChanged,    ///< "SP%d;" with the holder number + 1 when it changes
+    SpChangedFlushed, ///< as SpChanged, then written out
     SpClosingRun, ///< on model 1: closes a pen-down run with "U%d,%d;", then "SP%d;" (+1), written out
 };
 
@@ -117,6 +161,42 @@ struct HpglDialectRow
     std::string_view markPrefix = {}, markSuffix = {};
     /// SendTerminator closes with ";" and writes it out.
     bool terminator = false;
+
+    CrossForm cross = CrossForm::Base;
+    /// The head's travel home after the cross: extra milliseconds of the
+    /// wait; 0 waits nothing.
+    std::int32_t crossTravelExtra = 0;
+    /// After the cross (and its wait) the initialisation goes out again.
+    bool crossReinit = false;
+    /// Set and written out last of all after the cross; empty: nothing.
+    std::string_view crossRestart = {};
+
+    MarksOrigin marksOrigin = MarksOrigin::None;
+    /// Which models place by the marks (empty: every model).
+    std::span<const int> marksOriginModels = {};
+    MarksBeforeCut marksBeforeCut = MarksBeforeCut::None;
+    /// Which models read the marks before the cut (empty: every model).
+    std::span<const int> marksBeforeCutModels = {};
+    /// The model (and brand id, 0 any) whose print-and-cut origin moves by the
+    /// model's sensor offset, turned: x += sensor y, y -= sensor x. -1: none.
+    int originSensorModel = -1;
+    std::uint32_t originSensorBrand = 0;
+
+    Transfer transfer = Transfer::None;
+    /// The model that writes in 1024-byte pieces without a pause; -1 none.
+    int bulkModel = -1;
+    /// Machine operations open without starting a print job on the spooler.
+    bool connectKeepsJob = false;
+    /// The mark command's last value is the segment row + 1 ("CT%d;").
+    bool markRow = false;
+    /// The mark command framed in escapes: "D4" with the mark size, then "D1".
+    bool markEscaped = false;
+    /// SendInitExtra's speed is this many mm/s in the brand's values
+    /// (MmPerSecToSpeed); 0: `initSpeed` as it stands.
+    std::int32_t initSpeedMmPerSec = 0;
+    /// SendInitExtra's speed becomes the up speed as well.
+    bool initSpeedSetsUp = false;
+    FinishForm finish = FinishForm::Base;
 };
 
 /// The rows of every brand that the table serves.
@@ -148,14 +228,29 @@ public:
     void SendTerminator() override;
     void RegMarkCommand(const CQN_VeskRegMarksBase* marks, std::int32_t x, std::int32_t y, std::int32_t a,
                         std::int32_t b) override;
+    bool CutCalibrationCross() override;
+    void ComputeOrigin() override;
+    void ComputeMarksOrigin(const double rect[4]) override;
+    [[nodiscard]] bool ReadMarksIfNeeded() override;
+    void ConfigureTransfer() override;
+    [[nodiscard]] bool Connect(const CQN_VeskCutContext& context, CQN_VeskProgress* p) override;
+
+    /// The segment row of the marks being read (the mark command's row).
+    std::int32_t segmentRow = 0;
 
     [[nodiscard]] const HpglDialectRow& Row() const { return row_; }
     /// The texts of the current model.
-    [[nodiscard]] const HpglTexts& Texts() const;
+    [[nodiscard]] virtual const HpglTexts& Texts() const;
+    void FinishJob() override;
 
-private:
+protected:
+    /// For brand drivers that add behaviour to their row.
     CQN_VeskDeviceHpglDialect(const HpglDialectRow& row, CQN_VeskCutter& brand, CQN_Clock& clock,
                               std::unique_ptr<CQN_VeskUsb_Base> holder);
+    /// The current model number is one of the list (an empty list: any).
+    [[nodiscard]] bool ModelIn(std::span<const int> models) const;
+
+private:
     const HpglDialectRow& row_;
     std::unique_ptr<CQN_VeskUsb_Base> holder_;
 };

@@ -8,11 +8,14 @@ namespace {
 class SimulatedLink final : public CQN_VeskDevice_GenericBase
 {
 public:
-    SimulatedLink(CQN_TransportOwner* owner, CQN_SimulatedHpglMachine& machine)
-        : CQN_VeskDevice_GenericBase(owner), machine_(machine)
+    SimulatedLink(CQN_TransportOwner* owner, CQN_SimulatedHpglMachine& machine, TransportPlace place)
+        : CQN_VeskDevice_GenericBase(owner), machine_(machine), place_(place)
     {
     }
-    bool Find(std::uint32_t, std::int32_t, const CQN_WideString&) override { return machine_.present; }
+    bool Find(std::uint32_t, std::int32_t, const CQN_WideString&) override
+    {
+        return machine_.present && (!machine_.onlyAt || *machine_.onlyAt == place_);
+    }
     bool Open(const CQN_CommSettings&) override
     {
         ++machine_.opens;
@@ -63,14 +66,16 @@ public:
 
 private:
     CQN_SimulatedHpglMachine& machine_;
+    TransportPlace place_;
     bool open_ = false;
 };
 
 } // namespace
 
-std::unique_ptr<CQN_VeskDevice_GenericBase> CQN_SimulatedHpglMachine::Create(TransportPlace, CQN_TransportOwner* owner)
+std::unique_ptr<CQN_VeskDevice_GenericBase> CQN_SimulatedHpglMachine::Create(TransportPlace place,
+                                                                             CQN_TransportOwner* owner)
 {
-    return std::make_unique<SimulatedLink>(owner, *this);
+    return std::make_unique<SimulatedLink>(owner, *this, place);
 }
 
 bool CQN_SimulatedHpglMachine::ListNetworkServices(TransportPlace, CQN_DevicePortList&) { return false; }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     std::size_t acceptPerWrite = 0;
     /// Bytes taken in total before the machine stops taking any; -1 none.
     std::int64_t stopAfter = -1;
+    /// The one place where a search finds the machine; none: every place.
+    std::optional<TransportPlace> onlyAt;
 
     /// A machine that answers: called with the bytes of every write it took;
     /// what it wants to say goes to Reply. Unset: the machine never answers.
