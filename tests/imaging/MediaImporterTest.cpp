@@ -111,6 +111,19 @@ TEST_F(Importers, TiffAnswersToTifAndReadsInchResolutionOnly)
     EXPECT_EQ(image.DpiX(), 150);
 }
 
+TEST_F(Importers, TiffOfAFewBytesClaimingAHugePictureIsRefused)
+{
+    // 254 bytes whose directory claims over sixty million pixels: decoding
+    // would allocate and fill hundreds of megabytes before failing.
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string path = std::string(source) + "/tests/fuzz/corpus/tiff/few-bytes-claiming-a-huge-picture.tif";
+    auto importer = manager.CreateImporterForFile(path);
+    ASSERT_NE(importer, nullptr);
+    EXPECT_EQ(importer->Format(), MediaFormat::Tiff);
+    EXPECT_FALSE(importer->LoadFile(path));
+}
+
 TEST_F(Importers, JpegOrientationSixNamedPngLoadsTurned)
 {
     const std::string path = TempFile("turned.png");

@@ -9,8 +9,10 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <strings.h>
 
@@ -357,6 +359,23 @@ bool CQN_MediaImporterJpg::CopyToImage(CQN_Image& image)
 
 // TIFF --------------------------------------------------------------------
 
+namespace {
+
+/// Whether a file of its size could describe so many pixels. Fax coding packs
+/// a blank row into a bit, so the bound is generous; it only stops a few
+/// hundred bytes from claiming a picture of hundreds of megabytes, which
+/// would be allocated and filled before the damage shows.
+bool TiffCouldHoldPixels(const std::string& path, uint64_t pixels)
+{
+    constexpr uint64_t kPixelsPerFileByte = 16384;
+    constexpr uint64_t kAlwaysAllowed = uint64_t{1} << 24;
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(path, ec);
+    return !ec && pixels <= std::max(size * kPixelsPerFileByte, kAlwaysAllowed);
+}
+
+} // namespace
+
 bool CQN_MediaImporterTiff::LoadFile(const std::string& path)
 {
     FreePixels();
@@ -385,7 +404,7 @@ bool CQN_MediaImporterTiff::LoadFile(const std::string& path)
     bool ok = true;
     if (width > 0 && height > 0) {
         const uint64_t bytes = CheckedImageBytes(width, height, 32);
-        if (bytes == 0) {
+        if (bytes == 0 || !TiffCouldHoldPixels(path, uint64_t{width} * height)) {
             ok = false;
         } else {
             try {

@@ -793,7 +793,8 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
                 case PathSegment::Cubic: cb->CurveTo(v[0], v[1], v[2], v[3], v[4], v[5]); break;
                 case PathSegment::Quadratic: cb->QuadraticCurveTo(v[0], v[1], v[2], v[3]); break;
                 case PathSegment::Arc:
-                    cb->ArcTo(v[0], v[1], v[2], static_cast<int>(v[3]), static_cast<int>(v[4]), v[5], v[6]);
+                    // The two flags are 0 or 1 whatever number the file wrote.
+                    cb->ArcTo(v[0], v[1], v[2], v[3] != 0.0 ? 1 : 0, v[4] != 0.0 ? 1 : 0, v[5], v[6]);
                     break;
                 case PathSegment::Close: cb->ClosePath(); break;
                 }
