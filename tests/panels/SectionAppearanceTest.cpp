@@ -4,6 +4,7 @@
 
 #include "SidebarFixture.h"
 #include "document/Document.h"
+#include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
 #include "panels/sections/AppearanceSection.h"
@@ -118,4 +119,25 @@ TEST(SectionAppearance, WithNothingSelectedOnlyTheCurrentStyleChanges)
     // Menus hold 51 basic colours.
     EXPECT_EQ(kBasicColors.size(), 51u);
     EXPECT_EQ(Rgb(BasicColor(8)), 0xBE1E2Du);
+}
+
+TEST(SectionAppearance, TheSwatchesShowTheGradientAndWhatAClickEdits)
+{
+    AppearanceFixture f;
+    CQN_VeskObject* shape = f.AddSelectedRect(1, 1, 1, 1);
+    CQN_VeskGradient gradient;
+    CQN_VeskBounds box = shape->GetBounds();
+    shape->SetGradient(&gradient, &box);
+    shape->SetFillType(FillType::Gradient);
+    shape->SetStrokeType(StrokeType::None);
+    f.Section().UpdateControls();
+    EXPECT_EQ(f.Section().FillSwatch().GetFace(), SwatchFace::Gradient);
+    EXPECT_EQ(f.Section().FillSwatch().GetKind(), FillType::Gradient) << "a click opens the gradient dialog";
+    EXPECT_EQ(f.Section().StrokeSwatch().GetFace(), SwatchFace::None);
+
+    shape->SetFillType(FillType::Color);
+    shape->SetFillColor(CQN_Color::FromRgb(255, 0, 0));
+    f.Section().UpdateControls();
+    EXPECT_EQ(f.Section().FillSwatch().GetFace(), SwatchFace::Color);
+    EXPECT_EQ(Rgb(f.Section().FillSwatch().GetColor()), 0xFF0000u);
 }

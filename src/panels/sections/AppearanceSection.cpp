@@ -11,6 +11,7 @@
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "foundation/draw/DrawingContext.h"
+#include "panels/dialogs/GradientDialog.h"
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
@@ -98,14 +99,14 @@ Layout CQN_VeskPropertiesSectionUI4Appearance::Template()
     };
     return Column({
         Form({
-            {"Fill:", Row({DropDown(I::FillType).Grow(1).Tip(Str(491)).Name("Fill type"), ColorButton(I::FillSwatch).Name("Fill").Tip(Str(492)),
+            {"Fill:", Row({DropDown(I::FillType).Grow(1).Tip(Str(491)).Name("Fill type"), Canvas(I::FillSwatch, "swatch").MinSize(40, 24).Fixed().Name("Fill").Tip(Str(492)),
                            MenuButton(I::FillMenu, "").Name("Fill menu")})},
             {"Opacity:", Row({Slider(I::FillSlider).Grow(1).Tip(Str(946)), Measure(I::FillOpacity).Chars(5).Tip(Str(946)).Name("Fill opacity")})},
         }),
         Separator(),
         Form({
             {"Stroke:",
-             Row({DropDown(I::StrokeType).Grow(1).Tip(Str(493)).Name("Stroke type"), ColorButton(I::StrokeSwatch).Name("Stroke").Tip(Str(494)),
+             Row({DropDown(I::StrokeType).Grow(1).Tip(Str(493)).Name("Stroke type"), Canvas(I::StrokeSwatch, "swatch").MinSize(40, 24).Fixed().Name("Stroke").Tip(Str(494)),
                   MenuButton(I::StrokeMenu, "").Name("Stroke menu")})},
             {"Opacity:",
              Row({Slider(I::StrokeSlider).Grow(1).Tip(Str(937)), Measure(I::StrokeOpacity).Chars(5).Tip(Str(937)).Name("Stroke opacity")})},
@@ -246,14 +247,74 @@ void CQN_VeskPropertiesSectionUI4Appearance::ShowFillSwatch(SwatchKind kind, con
 {
     fillKind_ = kind;
     fillMixed_ = mixed;
-    fillSwatch_.SetColor(kind == SwatchKind::None ? CQN_Color::FromRgb(1, 1, 1, 0) : color, true);
+    // The swatch shows what a click edits: a pattern's picture, the gradient, or a colour.
+    CQN_VeskSelection* selection = Host().GetSelection();
+    const bool selected = selection != nullptr && !selection->IsEmpty();
+    switch (kind) {
+    case SwatchKind::None: fillSwatch_.SetNone(mixed); return;
+    case SwatchKind::Pattern: {
+        PatternFill* pattern = nullptr;
+        if (selected && selection->Objects().front()->GetPatternFillData(&pattern) == 0 && pattern != nullptr) {
+            fillSwatch_.SetPattern(pattern, Host().GetPictureLoader());
+            if (fillSwatch_.GetKind() == FillType::Pattern) {
+                fillSwatch_.mixed = mixed;
+                fillSwatch_.DrawPatternSwatch();
+                return;
+            }
+        }
+        break; // no picture: the colour stands in
+    }
+    case SwatchKind::Gradient: {
+        const CQN_VeskGradient* gradient = nullptr;
+        if (selected)
+            (void)selection->GetCommonGradient(gradient);
+        if (gradient == nullptr)
+            gradient = DefaultStyle().gradient.get();
+        fillSwatch_.SetGradient(gradient, mixed);
+        return;
+    }
+    default: break;
+    }
+    fillSwatch_.SetColor(color, mixed);
+}
+
+void CQN_VeskPropertiesSectionUI4Appearance::ChoosePattern() { (void)ChoosePattern(nullptr, false); }
+
+bool CQN_VeskPropertiesSectionUI4Appearance::EditGradient()
+{
+    CQN_VeskSelection* selection = Host().GetSelection();
+    CQN_Dialog* owner = Host().GetHostWindow();
+    if (Host().GetCurrentPage() == nullptr || selection == nullptr || owner == nullptr)
+        return false;
+    const CQN_VeskGradient* common = nullptr;
+    (void)selection->GetCommonGradient(common);
+    CQN_VeskGradientDialog dialog(Host(), common, &fillSwatch_, GradientDialogTarget::Selection);
+    (void)dialog.DoModal(CQN_VeskGradientDialog::kTemplate, owner, 2944);
+    CommittedRefresh();
+    return true;
+}
+
+void CQN_VeskPropertiesSectionUI4Appearance::ChoosePenColor()
+{
+    const auto& dialog = Host().Dialogs().choosePenColor;
+    CQN_Dialog* owner = Host().GetHostWindow();
+    if (!dialog || owner == nullptr || Host().GetCurrentPage() == nullptr)
+        return;
+    if (dialog(*owner))
+        CommittedRefresh();
 }
 
 void CQN_VeskPropertiesSectionUI4Appearance::ShowStrokeSwatch(SwatchKind kind, const CQN_Color& color, bool mixed)
 {
     strokeKind_ = kind;
     strokeMixed_ = mixed;
-    strokeSwatch_.SetColor(kind == SwatchKind::None ? CQN_Color::FromRgb(1, 1, 1, 0) : color, true);
+    strokeSwatch_.kind = kind == SwatchKind::None ? StrokeType::None : kind == SwatchKind::Pen ? StrokeType::Pen : StrokeType::Color;
+    strokeSwatch_.color = color;
+    strokeSwatch_.mixed = mixed;
+    if (kind == SwatchKind::None)
+        strokeSwatch_.DrawNoneSwatch();
+    else
+        strokeSwatch_.DrawColorSwatch();
 }
 
 void CQN_VeskPropertiesSectionUI4Appearance::ShowOpacity(CQN_ControlEditBoxMeasure& box, CQN_ControlSlider& slider,
@@ -549,7 +610,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::ApplyStrokeSwatchColor()
 {
     if (Host().GetCurrentPage() == nullptr)
         return;
-    const CQN_Color color = strokeSwatch_.GetColor();
+    const CQN_Color color = strokeSwatch_.color;
     if (strokeKind_ != SwatchKind::Color)
         return;
     DefaultStyle().stroke_color = color;
@@ -700,7 +761,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::OnStrokeTypeChosen()
             ShowStrokeSwatch(SwatchKind::Pen, pen->color, false);
             style.SetPen(pen);
         } else {
-            ShowStrokeSwatch(SwatchKind::Pen, strokeSwatch_.GetColor(), false);
+            ShowStrokeSwatch(SwatchKind::Pen, strokeSwatch_.color, false);
         }
     }
     strokeSwatch_.Show(true);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "foundation/color/Color.h"
+#include "panels/dialogs/SwatchButtons.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/ColorButton.h"
@@ -32,7 +33,7 @@ extern const std::array<std::uint32_t, 51> kBasicColors;
 /// What a swatch shows.
 enum class SwatchKind : int { None = 0, Color = 1, Pattern = 2, Gradient = 3, Pen = 4 };
 
-class CQN_VeskPropertiesSectionUI4Appearance : public CQN_VeskPropertiesSectionUI4
+class CQN_VeskPropertiesSectionUI4Appearance : public CQN_VeskPropertiesSectionUI4, public CQN_VeskSwatchHost
 {
 public:
     enum class Item : int {
@@ -93,10 +94,17 @@ public:
     /// choice from before.
     void RestoreFillTypeChoice();
     bool ChoosePattern(std::unique_ptr<CQN_UndoAction_Vesk> action, bool restore);
+    // What the swatch buttons ask for when the user clicks a pattern, a
+    // gradient or a pen: the pattern library, the gradient dialog, the pens.
+    void ChoosePattern() override;
+    bool EditGradient() override;
+    void ChoosePenColor() override;
 
     [[nodiscard]] SwatchKind FillSwatchKind() const { return fillKind_; }
     [[nodiscard]] SwatchKind StrokeSwatchKind() const { return strokeKind_; }
     [[nodiscard]] bool IsFillSwatchMixed() const { return fillMixed_; }
+    [[nodiscard]] const CQN_VeskControlFillButton4& FillSwatch() const { return fillSwatch_; }
+    [[nodiscard]] const CQN_VeskControlStrokeButton4& StrokeSwatch() const { return strokeSwatch_; }
     [[nodiscard]] bool IsStrokeSwatchMixed() const { return strokeMixed_; }
 
 private:
@@ -115,7 +123,8 @@ private:
     [[nodiscard]] bool HasSelection() const;
 
     CQN_ControlDropList fillType_, strokeType_, lineStyle_;
-    CQN_ControlColorButton fillSwatch_, strokeSwatch_;
+    CQN_VeskControlFillButton4 fillSwatch_{*this};
+    CQN_VeskControlStrokeButton4 strokeSwatch_{*this};
     CQN_ControlButtonMenu fillMenuButton_, strokeMenuButton_;
     CQN_ControlSlider fillSlider_, strokeSlider_;
     CQN_ControlEditBoxMeasure fillOpacity_, strokeOpacity_;
