@@ -196,6 +196,12 @@ public:
     virtual bool ReadLayerAttributes(CQN_VeskObject& object, CQN_XmlNode element);
     virtual void WriteTransform(const CQN_VeskObject& object, CQN_XmlWriter& writer);
     virtual bool ReadTransform(CQN_VeskObject& object, CQN_XmlNode element);
+    /// The version-7 `rotate_origin` element: the position code by its
+    /// keyword ("c", "tl" ... "br"; a code outside 0 to 9 writes an empty
+    /// one) and the point in inches. Reading keeps the code for a keyword it
+    /// does not know and takes the point.
+    virtual void WriteRotateOrigin(const CQN_VeskObject& object, CQN_XmlWriter& writer);
+    virtual bool ReadRotateOrigin(CQN_VeskObject& object, CQN_XmlNode element);
     /// Reads the nine entries into a matrix the caller filled; nine -1 give the identity.
     virtual bool ReadMatrix(CQN_Matrix& matrix, CQN_XmlNode element);
 

@@ -207,6 +207,8 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
             ReadTransform(image, child);
         else if (child.IsNamed("template_dsrc") && v >= 6)
             ReadTemplateDataSourceLink(image, child);
+        else if (child.IsNamed("rotate_origin") && v >= 7)
+            ReadRotateOrigin(image, child);
     }
     image.SetMatrixFlags(image.transform, 0);
     image.SetStyle(image.style, true);

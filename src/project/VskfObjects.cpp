@@ -464,6 +464,33 @@ bool CQN_VeskVskf::ReadTransform(CQN_VeskObject& object, CQN_XmlNode element)
     return true;
 }
 
+namespace {
+constexpr const char* kRotateOriginWords[] = {"c", "tl", "tm", "tr", "lm", "m", "rm", "bl", "bm", "br"};
+} // namespace
+
+void CQN_VeskVskf::WriteRotateOrigin(const CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    w.PutString("<rotate_origin t=\"");
+    if (object.rotate_origin_code >= 0 && object.rotate_origin_code <= 9)
+        w.PutString(kRotateOriginWords[object.rotate_origin_code]);
+    w.PutString("\" x=\"").PutDouble(object.rotate_origin_x);
+    w.PutString("\" y=\"").PutDouble(object.rotate_origin_y);
+    w.PutString("\" />\n");
+}
+
+bool CQN_VeskVskf::ReadRotateOrigin(CQN_VeskObject& object, CQN_XmlNode element)
+{
+    Attributes a(element);
+    std::u16string word;
+    if (a.Text("t", word))
+        for (std::int32_t code = 0; code <= 9; ++code)
+            if (vskf::EqualsAscii(word, kRotateOriginWords[code]))
+                object.rotate_origin_code = code;
+    a.Double("x", object.rotate_origin_x);
+    a.Double("y", object.rotate_origin_y);
+    return true;
+}
+
 bool CQN_VeskVskf::ReadMatrix(CQN_Matrix& matrix, CQN_XmlNode element)
 {
     ReadMatrixAttributes(element, matrix, true);
@@ -510,6 +537,8 @@ bool CQN_VeskVskf::ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child)
         ReadTemplateDataSourceLink(object, child);
         return true;
     }
+    if (child.IsNamed("rotate_origin") && GetVersion() >= 7)
+        return ReadRotateOrigin(object, child);
     if (child.IsNamed("gradient_fill")) {
         auto gradient = std::make_unique<CQN_VeskGradient>();
         if (ReadGradientFill(*gradient, child))
@@ -550,6 +579,8 @@ void CQN_VeskVskf::WriteShape(CQN_VeskObject& object, CQN_XmlWriter& w)
     w.PutString("\" >\n");
     WriteTransform(object, w);
     WritePathList(object, w);
+    if (GetVersion() >= 7)
+        WriteRotateOrigin(object, w);
     WriteSettingsChildren(object, w);
     w.PutString("</shape>\n");
 }
@@ -576,6 +607,8 @@ void CQN_VeskVskf::WriteGroup(CQN_VeskObject& object, CQN_XmlWriter& w)
     WriteObjectAttributes(object, w);
     w.PutString("\" >\n");
     WriteTransform(object, w);
+    if (GetVersion() >= 7)
+        WriteRotateOrigin(object, w);
     if (GetVersion() >= 5)
         WriteCutPreset(object, w);
     if (GetVersion() >= 6)
@@ -599,7 +632,7 @@ bool CQN_VeskVskf::ReadGroup(CQN_VeskObject& object, CQN_XmlNode element)
             auto member = DirectMember(child.IsNamed("group"));
             ReadObject(*member, child);
             object.AddChild(std::move(member));
-        } else if (child.IsNamed("cmpreset") || child.IsNamed("template_dsrc"))
+        } else if (child.IsNamed("cmpreset") || child.IsNamed("template_dsrc") || child.IsNamed("rotate_origin"))
             ReadSettingsChild(object, child);
     }
     return true;

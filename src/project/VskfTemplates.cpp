@@ -53,13 +53,12 @@ void CQN_VeskVskf::WriteGuides(CQN_VeskPage& page, CQN_XmlWriter& w)
 
 bool CQN_VeskVskf::ReadGuides(CQN_VeskPage& page, CQN_XmlNode element)
 {
-    // A page gets its set from the guide operations; a record of it cannot be
-    // made here until the set can be copied, so a page without one keeps none.
-    if (!page.guidelines)
-        return true;
     for (CQN_XmlNode child : Children(element)) {
         if (!child.IsNamed("guide"))
             continue;
+        // A page without a set of its own gets one with its first guide.
+        if (!page.guidelines)
+            page.guidelines = MakeRecord<GuidelineSet>();
         auto line = std::make_unique<CQN_VeskGuideline>();
         Attributes a(child);
         std::u16string direction;

@@ -281,6 +281,8 @@ bool CQN_VeskVskf::ReadText(CQN_VeskObjectGroupText& text, CQN_XmlNode element)
             ReadMatrix(matrix, child);
         else if (child.IsNamed("template_dsrc") && v >= 6)
             ReadTemplateDataSourceLink(text, child);
+        else if (child.IsNamed("rotate_origin") && v >= 7)
+            ReadRotateOrigin(text, child);
         else
             // The decorations the writer puts under a text were once skipped
             // on reading, so a save and an open lost them.

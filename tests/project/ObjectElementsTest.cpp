@@ -324,6 +324,50 @@ TEST(ProjectTransform, MinusOnesGiveTheIdentityAndAbsentEntriesStay)
     EXPECT_DOUBLE_EQ(eight->transform.m[0][0], -1);
 }
 
+TEST(ProjectTransform, RotationOriginsOfVersionSeven)
+{
+    CQN_VeskVskfV7 v7;
+    CQN_VeskVskfV6 v6;
+    struct Case
+    {
+        const char* element;
+        std::int32_t code;
+        double x;
+    };
+    for (const auto& [element, code, x] : std::initializer_list<Case>{
+             {"<shape><rotate_origin t=\"m\" x=\"1.5\" y=\"2\" /></shape>", 5, 1.5},
+             {"<shape><rotate_origin t=\"br\" x=\"0\" y=\"2\" /></shape>", 9, 0},
+             {"<shape><rotate_origin t=\"M\" x=\"3\" y=\"2\" /></shape>", 5, 3}, // unknown: code kept
+             {"<group><rotate_origin t=\"tl\" x=\"1\" y=\"2\" /><objects /></group>", 1, 1},
+             {"<image><rotate_origin t=\"c\" x=\"4\" y=\"2\" /></image>", 0, 4}}) {
+        auto object = Read(v7, element);
+        ASSERT_TRUE(object) << element;
+        EXPECT_EQ(object->rotate_origin_code, code) << element;
+        EXPECT_DOUBLE_EQ(object->rotate_origin_x, x) << element;
+        EXPECT_DOUBLE_EQ(object->rotate_origin_y, 2) << element;
+        // Earlier versions skip the element.
+        auto old = Read(v6, element);
+        ASSERT_TRUE(old) << element;
+        EXPECT_EQ(old->rotate_origin_code, 5) << element;
+        EXPECT_DOUBLE_EQ(old->rotate_origin_y, 0) << element;
+    }
+
+    // The writer's form: a code outside 0 to 9 has an empty keyword; it reads back as the point.
+    CQN_VeskObjectShape shape;
+    shape.path_list.AddRect(0, 0, 96, 96);
+    shape.rotate_origin_code = 3;
+    shape.rotate_origin_x = 0.25;
+    const std::string text = Write(v7, shape);
+    EXPECT_NE(text.find("<rotate_origin t=\"tr\" x=\"0.25\" y=\"0\" />"), std::string::npos) << text;
+    auto back = Read(v7, text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rotate_origin_code, 3);
+    EXPECT_DOUBLE_EQ(back->rotate_origin_x, 0.25);
+    shape.rotate_origin_code = 12;
+    EXPECT_NE(Write(v7, shape).find("<rotate_origin t=\"\" x="), std::string::npos);
+    EXPECT_EQ(Write(v6, shape).find("rotate_origin"), std::string::npos);
+}
+
 TEST(ProjectContainers, FoldersGroupsAndGenericObjectsKeepTheirTree)
 {
     CQN_VeskVskfV6 format;

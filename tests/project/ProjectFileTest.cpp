@@ -12,6 +12,7 @@
 #include "document/page/Page.h"
 #include "imaging/codecs/Png.h"
 #include "model/group/ObjectGroupFolder.h"
+#include "model/guides/Guideline.h"
 #include "model/group/ObjectRoot.h"
 #include "model/text/ObjectGroupTextArch.h"
 #include "model/object/ObjectShape.h"
@@ -463,6 +464,25 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
     EXPECT_EQ(back->GetSelection().Objects()[0]->GetId(), rectangle->GetId());
     EXPECT_EQ(back->GetSelection().reference_choice, 5);
     EXPECT_EQ(back->GetRoot()->GetChild(1)->GetChild(0)->GetId(), ring->GetId());
+
+    EXPECT_FALSE(back->guidelines) << "no guides, no set";
+
+    // Guides come back to a page that had no set of its own.
+    page->guidelines = MakeRecord<GuidelineSet>();
+    for (double at : {1.5, 3.0}) {
+        auto line = std::make_unique<CQN_VeskGuideline>();
+        line->orientation = GuideOrientation::Vertical;
+        line->x = at;
+        line->name = CQN_WideString("edge");
+        ASSERT_TRUE(page->guidelines->Add(line));
+    }
+    ASSERT_TRUE(codec.WritePage(*page, bytes));
+    back = codec.ReadPage(document, bytes);
+    ASSERT_TRUE(back && back->guidelines);
+    ASSERT_EQ(back->guidelines->Vertical().size(), 2u);
+    EXPECT_DOUBLE_EQ(back->guidelines->Vertical()[1]->x, 3.0);
+    EXPECT_EQ(back->guidelines->Vertical()[0]->name.ToUtf8(), "edge");
+    page->guidelines.reset();
 
     // Locked and hidden objects are not selected again.
     ring->locked = true;

@@ -742,6 +742,13 @@ public:
     CQN_VeskBounds stroke_bounds;
     double reference_x = 0; ///< pivot of rotation and skew, inches
     double reference_y = 0;
+    /// The rotation origin that version-7 projects store: a position code
+    /// (0 the point below; 1 to 9 the bounds' top left, top middle, top right,
+    /// left middle, centre, right middle, bottom left, bottom middle, bottom
+    /// right) and a point in inches. Kept and copied as it was read.
+    std::int32_t rotate_origin_code = 5;
+    double rotate_origin_x = 0;
+    double rotate_origin_y = 0;
     CQN_Matrix transform;
     CQN_Matrix transform_stage1;
     CQN_Matrix transform_stage2;

@@ -21,6 +21,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObject::Clone(unsigned flags, unsigned a
     copy->z2 = z2;
     if (flags & CloneGeometry) {
         copy->transform = transform;
+        copy->rotate_origin_code = rotate_origin_code;
+        copy->rotate_origin_x = rotate_origin_x;
+        copy->rotate_origin_y = rotate_origin_y;
         copy->visual_bounds = visual_bounds;
         copy->bounds = bounds;
     }
