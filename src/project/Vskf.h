@@ -35,6 +35,7 @@ class CQN_VeskPath;
 class FontRecord;
 class CQN_VeskObjectImage;
 class RhinestoneSettings;
+class PatternFill;
 class CQN_VeskLatticeSettings;
 class CQN_VeskPierceSettings;
 class CQN_VeskDocument;
@@ -247,6 +248,15 @@ public:
     virtual bool ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element);
     /// The older image form: `img_src` names the file, `img_data` holds raw pixel rows.
     virtual bool ReadImageData(CQN_VeskObjectImage& image, CQN_XmlNode element);
+    /// The `pattern_fill` element of an object's pattern fill; nothing
+    /// without one. Page snapshots name the temporary files; files carry
+    /// the picture's bytes.
+    virtual void WritePatternFill(const CQN_VeskObject& object, CQN_XmlWriter& writer);
+    /// Fills a new record; false, with the detail code set, without an
+    /// element. A record whose files are gone keeps its tiling.
+    virtual bool ReadPatternFill(PatternFill& pattern, CQN_XmlNode element);
+    /// The older form with raw pixel rows in `img_data`.
+    virtual bool ReadPatternData(PatternFill& pattern, CQN_XmlNode element);
     virtual void WriteGradientFill(const CQN_VeskObject& object, CQN_XmlWriter& writer);
     virtual bool ReadGradientFill(CQN_VeskGradient& gradient, CQN_XmlNode element);
     virtual void WriteCutPreset(const CQN_VeskObject& object, CQN_XmlWriter& writer);

@@ -3,6 +3,7 @@
 // object element.
 
 #include "project/Vskf.h"
+#include "model/pattern/PatternFill.h"
 #include "project/VskfIo.h"
 
 #include "cutters/CutMaterialPreset.h"
@@ -521,7 +522,7 @@ void vskf::WriteNamedMatrix(CQN_XmlWriter& w, const char* name, const CQN_Matrix
 void CQN_VeskVskf::WriteSettingsChildren(CQN_VeskObject& object, CQN_XmlWriter& w)
 {
     WriteDecorations(object, w);
-    // Pattern-fill records have no type in the design model yet.
+    WritePatternFill(object, w);
     WriteGradientFill(object, w);
     if (GetVersion() >= 5)
         WriteCutPreset(object, w);
@@ -557,9 +558,15 @@ bool CQN_VeskVskf::ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child)
         }
         return true;
     }
-    // linefill and pattern_fill wait for their records in the design model;
-    // until then they are skipped like unknown children.
-    return child.IsNamed("linefill") || child.IsNamed("pattern_fill");
+    if (child.IsNamed("pattern_fill")) {
+        PatternFill pattern;
+        if (ReadPatternFill(pattern, child))
+            (void)object.SetPatternFill(&pattern);
+        return true;
+    }
+    // Line-fill settings wait for their record; until then they are skipped
+    // like unknown children.
+    return child.IsNamed("linefill");
 }
 
 void CQN_VeskVskf::FinishObject(CQN_VeskObject& object)

@@ -15,6 +15,9 @@
 #include "model/object/DerivedSettings.h"
 #include "model/path/Path.h"
 #include "model/pen/Pen.h"
+#include "model/pattern/PatternFill.h"
+#include "imaging/codecs/Png.h"
+#include "foundation/codecs/TextCodecs.h"
 #include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
@@ -505,6 +508,112 @@ TEST(ProjectFills, GradientAndPresetComeBackAsStored)
     auto none = Read(format, "<shape><gradient_fill /></shape>");
     ASSERT_TRUE(none && none->gradient_fill);
     EXPECT_TRUE(none->gradient_fill->GetStops().empty());
+}
+
+namespace {
+
+/// A pattern fill whose stored picture is 2 x 1 pixels, red then blue.
+PatternFill RedBluePattern()
+{
+    CQN_Image picture;
+    EXPECT_TRUE(picture.Create(2, 1, 24));
+    const std::uint8_t rgb[] = {255, 0, 0, 0, 0, 255};
+    std::copy(std::begin(rgb), std::end(rgb), picture.Pixels());
+    PatternFill pattern;
+    EXPECT_TRUE(pattern.StoreData(PngEncodeToMemory(picture), 2, picture, false));
+    pattern.pixel_width = 2;
+    pattern.pixel_height = 1;
+    return pattern;
+}
+
+void ExpectRedBlue(const PatternFill& pattern)
+{
+    CQN_Image picture;
+    ASSERT_TRUE(pattern.DecodeImage(picture));
+    ASSERT_EQ(picture.Width(), 2);
+    EXPECT_EQ(picture.Pixels()[0], 255);
+    EXPECT_EQ(picture.Pixels()[picture.BytesPerPixel() + 2], 255);
+}
+
+} // namespace
+
+TEST(ProjectFills, PatternFillsComeBackWithTheirPictureAndTiling)
+{
+    PatternFill pattern = RedBluePattern();
+    pattern.source = PatternSource::File;
+    pattern.pan_x = 0.5;
+    pattern.width = 0.75;
+    pattern.offset_type = PatternOffset::Row;
+    pattern.offset = 0.25;
+    pattern.mirror_h = true;
+    pattern.rotation = 30;
+    CQN_VeskObjectShape shape;
+    shape.path_list.AddRect(0, 0, 96, 96);
+    ASSERT_TRUE(shape.SetPatternFill(&pattern));
+    shape.SetFillType(FillType::Pattern);
+
+    CQN_VeskVskfV6 v6;
+    const std::string xml = Write(v6, shape);
+    EXPECT_NE(xml.find("img_data_type=\"png\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("img_src_tmp"), std::string::npos) << "a file carries the bytes, not the temporary files";
+    auto back = Read(v6, xml);
+    ASSERT_TRUE(back && back->pattern_fill);
+    const PatternFill& read = *back->pattern_fill;
+    EXPECT_EQ(back->fill_type, FillType::Pattern);
+    EXPECT_EQ(read.source, PatternSource::File);
+    EXPECT_DOUBLE_EQ(read.pan_x, 0.5);
+    EXPECT_DOUBLE_EQ(read.width, 0.75);
+    EXPECT_EQ(read.offset_type, PatternOffset::Row);
+    EXPECT_DOUBLE_EQ(read.offset, 0.25);
+    EXPECT_TRUE(read.mirror_h);
+    EXPECT_DOUBLE_EQ(read.rotation, 30);
+    EXPECT_TRUE(read.SamePatternPicture(pattern)) << "stored again under the ids of the element";
+    ExpectRedBlue(read);
+    EXPECT_FALSE(read.thumbnail_file.IsEmpty());
+
+    // Version 5 has no pan; an object without a pattern writes no element.
+    CQN_VeskVskfV5 v5;
+    const std::string old = Write(v5, shape);
+    EXPECT_EQ(old.find("pan_x"), std::string::npos);
+    auto fromOld = Read(v5, old);
+    ASSERT_TRUE(fromOld && fromOld->pattern_fill);
+    EXPECT_DOUBLE_EQ(fromOld->pattern_fill->pan_x, 0);
+    CQN_VeskObjectShape plain;
+    plain.path_list.AddRect(0, 0, 96, 96);
+    EXPECT_EQ(Write(v6, plain).find("pattern_fill"), std::string::npos);
+
+    // Offsets match in any case, source types only exactly; files that are
+    // gone leave the tiling without a picture.
+    auto words = Read(v6, "<shape><pattern_fill img_src2=\"/gone.png\" src_type=\"FILE\" offset_type=\"COLUMN\" "
+                          "width=\"2\" /></shape>");
+    ASSERT_TRUE(words && words->pattern_fill);
+    EXPECT_EQ(words->pattern_fill->source, PatternSource::Library);
+    EXPECT_EQ(words->pattern_fill->offset_type, PatternOffset::Column);
+    EXPECT_DOUBLE_EQ(words->pattern_fill->width, 2);
+    EXPECT_TRUE(words->pattern_fill->stored_file.IsEmpty());
+
+    // A temporary file outside the program's asset folders is never adopted,
+    // so the last user cannot delete a file of the user's.
+    const std::filesystem::path outside = std::filesystem::temp_directory_path() / "mine.png";
+    const std::uint8_t grey[3] = {9, 9, 9};
+    ASSERT_TRUE(PngWriteToFile(1, 1, 24, grey, outside.string()));
+    {
+        auto adopted = Read(v6, "<shape><pattern_fill img_src2=\"\" img_src_tmp=\"" + outside.string() +
+                                    "\" thumb_src=\"" + outside.string() + "\" /></shape>");
+        ASSERT_TRUE(adopted && adopted->pattern_fill);
+        EXPECT_TRUE(adopted->pattern_fill->stored_file.IsEmpty());
+    }
+    EXPECT_TRUE(std::filesystem::exists(outside));
+
+    // The older form carries raw pixel rows: 2 x 2 at 24 bits.
+    const std::uint8_t rows[12] = {255, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 255};
+    std::vector<std::uint8_t> encoded;
+    ASSERT_TRUE(Base64Encode(encoded, rows, sizeof rows));
+    const std::string base64(encoded.begin(), encoded.end());
+    auto older = Read(v6, "<shape><pattern_fill img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" +
+                              base64 + "\" /></shape>");
+    ASSERT_TRUE(older && older->pattern_fill);
+    ExpectRedBlue(*older->pattern_fill);
 }
 
 TEST(ProjectTexts, GroupPathPutsItsGuideFirstAndNeedsBoth)

@@ -13,6 +13,9 @@
 #include "imaging/codecs/Png.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/guides/Guideline.h"
+#include "model/pattern/PatternFill.h"
+#include "model/image/ImageFileCache.h"
+#include "imaging/Image.h"
 #include "model/group/ObjectRoot.h"
 #include "model/text/ObjectGroupTextArch.h"
 #include "model/object/ObjectShape.h"
@@ -483,6 +486,24 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
     EXPECT_DOUBLE_EQ(back->guidelines->Vertical()[1]->x, 3.0);
     EXPECT_EQ(back->guidelines->Vertical()[0]->name.ToUtf8(), "edge");
     page->guidelines.reset();
+
+    // A snapshot names the pattern's temporary files and shares them again.
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(2, 2, 24));
+    PatternFill pattern;
+    ASSERT_TRUE(pattern.StoreData(PngEncodeToMemory(picture), 2, picture, false));
+    ASSERT_TRUE(rectangle->SetPatternFill(&pattern));
+    ASSERT_TRUE(codec.WritePage(*page, bytes));
+    EXPECT_EQ(bytes.find("img_data_type"), std::string::npos);
+    back = codec.ReadPage(document, bytes);
+    ASSERT_TRUE(back);
+    const PatternFill* shared = back->GetRoot()->GetChild(0)->GetChild(0)->pattern_fill.get();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->stored_file.GetPathUtf8(), pattern.stored_file.GetPathUtf8());
+    EXPECT_EQ(PatternFileCache().GetCount(pattern.stored_file), 3) << "the record, the shape and the snapshot's shape";
+    back.reset();
+    EXPECT_EQ(PatternFileCache().GetCount(pattern.stored_file), 2);
+    (void)rectangle->SetPatternFill(nullptr);
 
     // Locked and hidden objects are not selected again.
     ring->locked = true;

@@ -5,7 +5,9 @@
 // offset kind (int32), offset (float64), transform sync, mirror h, mirror v
 // (bytes), pixel width, height (float64), dpi x, y (int32), the four ids
 // (uint32), thumbnail width, height (int32), stored kind (int32), then the
-// stored file's length (uint32) and bytes (length 0: no picture).
+// stored file's length (uint32) and bytes (length 0: no picture). Blocks
+// tagged "PAT2" (0x32544150) carry pan x and y (float64) after the stored
+// kind; both tags are read.
 
 #include "model/pattern/PatternFill.h"
 
@@ -13,6 +15,7 @@
 #include "model/image/ObjectImage.h"
 
 #include "imaging/Image.h"
+#include "imaging/codecs/Png.h"
 #include "imaging/import/MediaImporter.h"
 
 #include "foundation/bits/BitReader.h"
@@ -22,13 +25,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <random>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 namespace {
 
-constexpr std::uint32_t kPatternTag = 0x31544150;
+constexpr std::uint32_t kPatternTag = 0x31544150;  ///< "PAT1": without the pan
+constexpr std::uint32_t kPatternTag2 = 0x32544150; ///< "PAT2": the pan follows the stored kind
 std::uint32_t NextPatternDataId = 1;
 
 std::vector<std::uint8_t> ReadFile(const CQN_FilePath& file)
@@ -50,6 +57,76 @@ bool PatternFill::DecodeImage(CQN_Image& image) const
     return LoadPictureFile(ImageImportManager(), file.GetPathUtf8(), image, depth);
 }
 
+namespace {
+
+CQN_FilePath PatternAssetFile(const std::string& name)
+{
+    CQN_FilePath file = GetAppFolders().Get(AppFolder::ProcessAssets);
+    if (!file.IsEmpty())
+        (void)file.CreateFolder();
+    file.AppendComponent(name);
+    return file;
+}
+
+} // namespace
+
+void PatternFill::NewDataIds()
+{
+    data_id = NextPatternDataId++;
+    static std::minstd_rand generator{std::uint32_t(getpid())};
+    data_id2 = static_cast<std::uint32_t>(generator() % 999999) + 1;
+}
+
+void PatternFill::NoteDataIdInUse(std::uint32_t id)
+{
+    if (id >= NextPatternDataId)
+        NextPatternDataId = id + 1;
+}
+
+std::vector<std::uint8_t> PatternFill::ReadStoredData() const
+{
+    return stored_file.IsEmpty() ? std::vector<std::uint8_t>() : ReadFile(stored_file);
+}
+
+bool PatternFill::StoreData(const std::vector<std::uint8_t>& bytes, std::int32_t kind, const CQN_Image& picture,
+                            bool import)
+{
+    if (bytes.empty() || (kind != 1 && kind != 2))
+        return false;
+    const std::string base = fmt::format("pat_{}_{}", data_id, data_id2);
+    const char* extension = kind == 1 ? ".jpg" : ".png";
+    const CQN_FilePath file = PatternAssetFile(base + extension);
+    if (!WriteFileAtomically(file.GetPathUtf8(), std::span<const std::uint8_t>(bytes)))
+        return false;
+    CQN_FilePath thumbnail;
+    if (picture.HasPixels()) {
+        CQN_Image small;
+        const int w = picture.Width(), h = picture.Height();
+        if (w <= ThumbnailMaxSide && h <= ThumbnailMaxSide) {
+            (void)small.CopyFrom(picture);
+        } else {
+            const double f = double(ThumbnailMaxSide) / std::max(w, h);
+            picture.ResizeInto(small, std::max(1, int(w * f)), std::max(1, int(h * f)));
+        }
+        const std::vector<std::uint8_t> png = PngEncodeToMemory(small);
+        thumbnail = PatternAssetFile(base + "_th.png");
+        if (png.empty() || !WriteFileAtomically(thumbnail.GetPathUtf8(), std::span<const std::uint8_t>(png))) {
+            thumbnail = CQN_FilePath();
+        } else {
+            thumbnail_width = small.Width();
+            thumbnail_height = small.Height();
+        }
+    }
+    if (import) {
+        const CQN_FilePath copy = PatternAssetFile(fmt::format("pat_import_{}_{}{}", data_id, data_id2, extension));
+        if (WriteFileAtomically(copy.GetPathUtf8(), std::span<const std::uint8_t>(bytes)))
+            import_file = copy;
+    }
+    stored_kind = kind;
+    SetStoredFile(file, thumbnail);
+    return true;
+}
+
 PatternFill::PatternFill(const PatternFill& other)
 {
     *this = other;
@@ -65,6 +142,8 @@ PatternFill& PatternFill::operator=(const PatternFill& other)
     source = other.source;
     origin_x = other.origin_x;
     origin_y = other.origin_y;
+    pan_x = other.pan_x;
+    pan_y = other.pan_y;
     width = other.width;
     height = other.height;
     rotation = other.rotation;
@@ -112,7 +191,7 @@ void PatternFill::SetStoredFile(const CQN_FilePath& file, const CQN_FilePath& th
 
 void PatternFill::WriteBinary(CQN_BitStream& out) const
 {
-    out.WriteUInt32(kPatternTag);
+    out.WriteUInt32(kPatternTag2);
     out.WriteUInt32(std::uint32_t(source));
     for (double v : {origin_x, origin_y, width, height, rotation, skew})
         out.WriteDouble(v);
@@ -130,6 +209,8 @@ void PatternFill::WriteBinary(CQN_BitStream& out) const
     out.WriteUInt32(std::uint32_t(thumbnail_width));
     out.WriteUInt32(std::uint32_t(thumbnail_height));
     out.WriteUInt32(std::uint32_t(stored_kind));
+    out.WriteDouble(pan_x);
+    out.WriteDouble(pan_y);
     const std::vector<std::uint8_t> bytes = stored_file.IsEmpty() ? std::vector<std::uint8_t>() : ReadFile(stored_file);
     out.WriteUInt32(std::uint32_t(bytes.size()));
     out.WriteBytes(bytes);
@@ -139,7 +220,10 @@ bool PatternFill::ReadBinary(CQN_BitReader& in)
 {
     auto left = [&] { return in.GetLength() > in.GetBytePosition() ? in.GetLength() - in.GetBytePosition() : 0u; };
     constexpr std::uint32_t fixed = 4 + 4 + 6 * 8 + 4 + 8 + 3 + 2 * 8 + 2 * 4 + 4 * 4 + 3 * 4 + 4;
-    if (left() < fixed || in.ReadUInt32() != kPatternTag)
+    if (left() < fixed)
+        return false;
+    const std::uint32_t tag = in.ReadUInt32();
+    if (tag != kPatternTag && tag != kPatternTag2)
         return false;
     source = PatternSource(std::int32_t(in.ReadUInt32()));
     for (double* v : {&origin_x, &origin_y, &width, &height, &rotation, &skew})
@@ -160,6 +244,13 @@ bool PatternFill::ReadBinary(CQN_BitReader& in)
     thumbnail_width = std::int32_t(in.ReadUInt32());
     thumbnail_height = std::int32_t(in.ReadUInt32());
     stored_kind = std::int32_t(in.ReadUInt32());
+    pan_x = pan_y = 0;
+    if (tag == kPatternTag2) {
+        if (left() < 2 * 8 + 4)
+            return false;
+        pan_x = in.ReadDouble();
+        pan_y = in.ReadDouble();
+    }
     const std::uint32_t length = in.ReadUInt32();
     if (length > left())
         return false;

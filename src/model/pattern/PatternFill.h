@@ -13,6 +13,7 @@
 #include "foundation/files/FilePath.h"
 
 #include <cstdint>
+#include <vector>
 
 class CQN_BitStream;
 class CQN_BitReader;
@@ -49,6 +50,27 @@ public:
     /// picture's own size. False when there is no file or it cannot be read.
     [[nodiscard]] bool DecodeImage(CQN_Image& image) const;
 
+    /// Keeps encoded picture bytes (kind 1 JPEG, 2 PNG) as the stored file
+    /// "pat_<id>_<id2>.jpg" or ".png" of the process's asset folder, under
+    /// the record's data ids, and the display copy "pat_<id>_<id2>_th.png"
+    /// made from the decoded picture (720 pixels on the longer side at most).
+    /// With `import` the bytes are also kept as "pat_import_<id>_<id2>", which
+    /// becomes the import file. False, the record unchanged, when a file
+    /// cannot be written.
+    [[nodiscard]] bool StoreData(const std::vector<std::uint8_t>& bytes, std::int32_t kind, const CQN_Image& picture,
+                                 bool import);
+    /// The stored file's bytes; empty when it cannot be read.
+    [[nodiscard]] std::vector<std::uint8_t> ReadStoredData() const;
+    /// Gives the record a new pair of data ids (a process-wide counter and a
+    /// number from the generator), as a picture of its own.
+    void NewDataIds();
+    /// Keeps the counter of new data ids above an id read from a file, so
+    /// that a later pattern never takes the name of a stored file in use.
+    static void NoteDataIdInUse(std::uint32_t id);
+
+    /// Display copies of patterns fit this many pixels on their longer side.
+    static constexpr int ThumbnailMaxSide = 720;
+
     /// The record's block of the binary object record (layout in the .cpp).
     void WriteBinary(CQN_BitStream& out) const;
     /// False when the block is cut short; the stored picture comes back as a
@@ -61,6 +83,7 @@ public:
     CQN_FilePath stored_file;
     PatternSource source = PatternSource::Library;
     double origin_x = 0, origin_y = 0; ///< inches
+    double pan_x = 0, pan_y = 0;       ///< a further shift of the tiling, inches
     double width = 1.0, height = 1.0;  ///< tile size, inches
     double rotation = 0, skew = 0;     ///< degrees
     PatternOffset offset_type = PatternOffset::None;

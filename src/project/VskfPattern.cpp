@@ -1,0 +1,270 @@
+// The pattern fill element: the tiling of a pattern fill with its picture,
+// embedded as bytes or, in page snapshots, named by its temporary files; and
+// the older form that carried raw pixel rows.
+
+#include "project/Vskf.h"
+#include "project/VskfIo.h"
+
+#include "imaging/Image.h"
+#include "imaging/codecs/Jpeg.h"
+#include "imaging/codecs/Png.h"
+#include "model/image/ImageFileCache.h"
+#include "model/object/Object.h"
+#include "model/pattern/PatternFill.h"
+
+#include "foundation/codecs/TextCodecs.h"
+#include "foundation/xml/XmlWriter.h"
+
+using vskf::Attributes;
+using vskf::Keyword;
+using vskf::Next;
+using vskf::WordOf;
+
+namespace {
+
+constexpr int kJpeg = 1;
+constexpr int kPng = 2;
+
+constexpr Keyword<PatternSource> kSourceTypes[] = {
+    {"library", PatternSource::Library}, {"file", PatternSource::File}, {"veskpat", PatternSource::Package}};
+constexpr Keyword<PatternOffset> kOffsetTypes[] = {
+    {"none", PatternOffset::None}, {"row", PatternOffset::Row}, {"column", PatternOffset::Column}};
+
+/// Only the program's own copies are adopted: the last user of a stored
+/// file deletes it.
+bool InsideAssets(const CQN_FilePath& path)
+{
+    return !path.IsEmpty() && PatternFileCache().IsInsideAssetFolders(path);
+}
+
+bool SizeFits(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+bool DecodePng(const std::vector<std::uint8_t>& bytes, CQN_Image& picture)
+{
+    CQN_ImagePng png;
+    return DecodePngFromMemory(png, bytes.data(), bytes.size()) && SizeFits(png.Width(), png.Height()) &&
+           picture.CopyFrom(png);
+}
+
+/// Stores a decoded picture as PNG under the record's ids.
+bool StorePicture(PatternFill& pattern, const CQN_Image& picture, bool import)
+{
+    const std::vector<std::uint8_t> png = PngEncodeToMemory(picture);
+    return !png.empty() && pattern.StoreData(png, kPng, picture, import);
+}
+
+void ReadTiling(Attributes& a, PatternFill& pattern, bool pan)
+{
+    if (pan) {
+        a.Double("pan_x", pattern.pan_x);
+        a.Double("pan_y", pattern.pan_y);
+    }
+    a.Double("origin_x", pattern.origin_x);
+    a.Double("origin_y", pattern.origin_y);
+    a.Double("width", pattern.width);
+    a.Double("height", pattern.height);
+    a.Double("rotate", pattern.rotation);
+    a.Double("skew", pattern.skew);
+    a.Word<PatternOffset>("offset_type", kOffsetTypes, pattern.offset_type, true);
+    a.Double("offset", pattern.offset);
+    a.Bool("transform_sync", pattern.transform_sync);
+    a.Bool("mirror_h", pattern.mirror_h);
+    a.Bool("mirror_v", pattern.mirror_v);
+}
+
+} // namespace
+
+void CQN_VeskVskf::WritePatternFill(const CQN_VeskObject& object, CQN_XmlWriter& w)
+{
+    const PatternFill* pattern = object.pattern_fill.get();
+    if (pattern == nullptr)
+        return;
+    const bool dataIds = (state_.writeFlags & VskfWriteDataIds) != 0;
+    w.PutString("<pattern_fill img_src2=\"").PutPath(pattern->source_file);
+    if (dataIds) {
+        Next(w, "img_srci"), w.PutPath(pattern->import_file);
+        Next(w, "thumb_src"), w.PutPath(pattern->thumbnail_file);
+        Next(w, "img_src_tmp"), w.PutPath(pattern->stored_file);
+    }
+    Next(w, "src_type"), w.PutString(WordOf<PatternSource>(kSourceTypes, pattern->source));
+    if (GetVersion() >= 6) {
+        Next(w, "pan_x"), w.PutDouble(pattern->pan_x);
+        Next(w, "pan_y"), w.PutDouble(pattern->pan_y);
+    }
+    Next(w, "origin_x"), w.PutDouble(pattern->origin_x);
+    Next(w, "origin_y"), w.PutDouble(pattern->origin_y);
+    Next(w, "width"), w.PutDouble(pattern->width);
+    Next(w, "height"), w.PutDouble(pattern->height);
+    Next(w, "offset_type"), w.PutString(WordOf<PatternOffset>(kOffsetTypes, pattern->offset_type));
+    Next(w, "offset"), w.PutDouble(pattern->offset);
+    Next(w, "rotate"), w.PutDouble(pattern->rotation);
+    Next(w, "skew"), w.PutDouble(pattern->skew);
+    Next(w, "transform_sync"), w.PutBool(pattern->transform_sync);
+    Next(w, "mirror_h"), w.PutBool(pattern->mirror_h);
+    Next(w, "mirror_v"), w.PutBool(pattern->mirror_v);
+    Next(w, "img_w"), w.PutDouble(pattern->pixel_width);
+    Next(w, "img_h"), w.PutDouble(pattern->pixel_height);
+    Next(w, "img_dpix"), w.PutInt(pattern->dpi_x);
+    Next(w, "img_dpiy"), w.PutInt(pattern->dpi_y);
+    Next(w, "img_data_id"), w.PutUInt(pattern->data_id);
+    Next(w, "img_data_id2"), w.PutUInt(pattern->data_id2);
+    Next(w, "img_th_w"), w.PutInt(pattern->thumbnail_width);
+    Next(w, "img_th_h"), w.PutInt(pattern->thumbnail_height);
+    if (!dataIds) {
+        // A JPEG goes as its own bytes; anything else as the decoded
+        // picture encoded again as PNG.
+        std::vector<std::uint8_t> bytes;
+        const char* type = "png";
+        if (pattern->stored_kind == kJpeg)
+            bytes = pattern->ReadStoredData();
+        if (!bytes.empty()) {
+            type = "jpg";
+        } else {
+            CQN_Image picture;
+            if (pattern->DecodeImage(picture))
+                bytes = PngEncodeToMemory(picture);
+        }
+        Next(w, "img_data_type"), w.PutString(type);
+        if (!bytes.empty()) {
+            Next(w, "img_data_sz"), w.PutUInt(static_cast<std::uint32_t>(bytes.size()));
+            Next(w, "img_data");
+            w.WriteBase64(bytes);
+        }
+    }
+    w.PutString("\" />\n");
+}
+
+bool CQN_VeskVskf::ReadPatternFill(PatternFill& pattern, CQN_XmlNode element)
+{
+    if (!element) {
+        state_.detailCode = 1;
+        return false;
+    }
+    pattern.ReleaseFileRef();
+    Attributes a(element);
+    if (a.Has("img_src"))
+        return ReadPatternData(pattern, element);
+    CQN_WideString text;
+    CQN_FilePath stored, thumbnail;
+    if (a.Text("img_src2", text) && !text.IsEmpty()) {
+        pattern.source_file.SetPath(text);
+        pattern.import_file = pattern.source_file;
+    }
+    if (a.Text("img_srci", text) && !text.IsEmpty())
+        pattern.import_file.SetPath(text);
+    if (a.Text("thumb_src", text) && !text.IsEmpty())
+        thumbnail.SetPath(text);
+    if (a.Text("img_src_tmp", text) && !text.IsEmpty())
+        stored.SetPath(text);
+    // Temporary files are adopted only inside the program's asset folders,
+    // since the last user of an adopted file deletes it.
+    if (!InsideAssets(stored))
+        stored = CQN_FilePath();
+    if (!InsideAssets(thumbnail))
+        thumbnail = CQN_FilePath();
+    a.Word<PatternSource>("src_type", kSourceTypes, pattern.source);
+    std::int32_t pixels = 0;
+    if (a.Int("img_w", pixels))
+        pattern.pixel_width = pixels;
+    if (a.Int("img_h", pixels))
+        pattern.pixel_height = pixels;
+    a.Int("img_dpix", pattern.dpi_x);
+    a.Int("img_dpiy", pattern.dpi_y);
+    int type = kPng;
+    std::u16string word;
+    if (a.Text("img_data_type", word) && vskf::EqualsAscii(word, "jpg"))
+        type = kJpeg;
+    a.UInt("img_data_id", pattern.data_id);
+    a.UInt("img_data_id2", pattern.data_id2);
+    PatternFill::NoteDataIdInUse(pattern.data_id);
+    std::uint32_t thumbSize = 0;
+    if (a.UInt("img_th_w", thumbSize))
+        pattern.thumbnail_width = static_cast<std::int32_t>(thumbSize);
+    if (a.UInt("img_th_h", thumbSize))
+        pattern.thumbnail_height = static_cast<std::int32_t>(thumbSize);
+
+    bool loaded = false;
+    std::u16string data;
+    std::vector<std::uint8_t> bytes;
+    if (a.Text("img_data", data) && !data.empty() && Base64DecodeWide(bytes, data.c_str()) && !bytes.empty()) {
+        CQN_Image picture;
+        if (type == kJpeg && picture.LoadJpegFromMemory(bytes.data(), bytes.size()) &&
+            SizeFits(picture.Width(), picture.Height()))
+            loaded = pattern.StoreData(bytes, kJpeg, picture, true);
+        if (!loaded && DecodePng(bytes, picture))
+            loaded = pattern.StoreData(bytes, kPng, picture, true);
+    }
+    if (!loaded && !stored.IsEmpty() && stored.IsRegularFile()) {
+        // A page snapshot: the temporary files still exist and are shared.
+        pattern.SetStoredFile(stored, thumbnail);
+        pattern.stored_kind = type == kJpeg || stored.GetExtension() == "jpg" ? kJpeg : kPng;
+        loaded = true;
+    }
+    if (!loaded && !pattern.import_file.IsEmpty() && pattern.import_file.Exists()) {
+        const auto file = pattern.import_file.ReadData();
+        CQN_Image picture;
+        if (type == kJpeg && file && picture.LoadJpegFromMemory(file->data(), file->size()) &&
+            SizeFits(picture.Width(), picture.Height()))
+            loaded = pattern.StoreData(*file, kJpeg, picture, false);
+        if (!loaded) {
+            PatternFill probe;
+            probe.source_file = pattern.import_file;
+            if (probe.DecodeImage(picture) && SizeFits(picture.Width(), picture.Height()))
+                loaded = StorePicture(pattern, picture, false);
+        }
+    }
+    // Without any of them the tiling is still read; the fill has no picture.
+    ReadTiling(a, pattern, true);
+    if (GetVersion() < 6)
+        pattern.pan_x = pattern.pan_y = 0;
+    return true;
+}
+
+bool CQN_VeskVskf::ReadPatternData(PatternFill& pattern, CQN_XmlNode element)
+{
+    if (!element) {
+        state_.detailCode = 1;
+        return false;
+    }
+    pattern.ReleaseFileRef();
+    Attributes a(element);
+    CQN_WideString text;
+    if (a.Text("img_src", text) && !text.IsEmpty()) {
+        pattern.import_file.SetPath(text);
+        pattern.source_file = pattern.import_file;
+    }
+    a.Word<PatternSource>("src_type", kSourceTypes, pattern.source);
+    std::int32_t width = 1, height = 1, depth = 1;
+    if (!a.Int("img_w", width))
+        width = 1;
+    if (!a.Int("img_h", height))
+        height = 1;
+    if (!a.Int("img_d", depth))
+        depth = 1;
+    pattern.pixel_width = width;
+    pattern.pixel_height = height;
+    pattern.dpi_x = pattern.dpi_y = 72;
+    std::u16string data;
+    if (a.Text("img_data", data) && !data.empty() && SizeFits(width, height)) {
+        pattern.NewDataIds();
+        std::vector<std::uint8_t> bytes;
+        (void)Base64DecodeWide(bytes, data.c_str());
+        CQN_Image picture;
+        const std::int64_t expected = std::int64_t(height) * (depth / 8) * width;
+        bool made = false;
+        if ((depth == 24 || depth == 32) && expected == std::int64_t(bytes.size()))
+            made = picture.TakePixels(std::move(bytes), width, height, depth);
+        else if (picture.Create(width, height, 32)) {
+            std::fill(picture.Pixels(), picture.Pixels() + picture.PixelBuffer().size(), std::uint8_t{255});
+            made = true;
+        }
+        if (made)
+            (void)StorePicture(pattern, picture, true);
+    }
+    ReadTiling(a, pattern, false);
+    pattern.pan_x = pattern.pan_y = 0;
+    return true;
+}
