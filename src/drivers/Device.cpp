@@ -17,6 +17,12 @@ const char* DriverMessageText(DriverMessage id)
         return "Initializing...";
     case DriverMessage::Cutting:
         return "Cutting...";
+    case DriverMessage::CheckingFirmware:
+        return "Checking Firmware Version...";
+    case DriverMessage::FeedingPaper:
+        return "Feeding paper...";
+    case DriverMessage::SendingData:
+        return "Sending Data to Cutter...";
     case DriverMessage::Saving:
         return "Saving...";
     case DriverMessage::Scanning:

@@ -48,7 +48,15 @@ enum class CutAction : std::int32_t {
 };
 
 /// Progress message ids of the cut run (the drivers string table).
-enum class DriverMessage : int { Initializing = 157, Cutting = 160, Saving = 816, Scanning = 924 };
+enum class DriverMessage : int {
+    Initializing = 157,
+    Cutting = 160,
+    CheckingFirmware = 196,
+    FeedingPaper = 381,
+    SendingData = 404,
+    Saving = 816,
+    Scanning = 924
+};
 
 /// The English text of a progress message of the drivers.
 [[nodiscard]] const char* DriverMessageText(DriverMessage id);

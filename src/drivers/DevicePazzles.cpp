@@ -24,8 +24,6 @@ constexpr int kMaxShortWrites = 12;
 /// The bulk pipes the Vue prefers.
 constexpr std::uint32_t kVueOutPipe = 2;
 constexpr std::uint32_t kVueInPipe = 130;
-/// Progress message while the job goes out.
-constexpr int kSendingMessage = 404;
 /// The Paper layout of a mark set: no second registration point.
 constexpr int kPaperLayout = 8;
 /// How long the machine may stay quiet before the end of a job counts as
@@ -468,7 +466,7 @@ bool CQN_VeskDevicePazzles::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress*
         }
     }
     if (progress) {
-        progress->SetMessageId(kSendingMessage);
+        progress->SetMessageId(static_cast<int>(DriverMessage::SendingData));
         progress->EnableCancel(true);
         progress->EnablePause(true);
     }

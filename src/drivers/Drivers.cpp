@@ -1,6 +1,8 @@
 #include "drivers/Drivers.h"
 
 #include "drivers/DeviceAmCoZa.h"
+#include "drivers/DeviceEcraft.h"
+#include "drivers/DeviceLineScan.h"
 #include "drivers/DevicePazzles.h"
 #include "drivers/DeviceRoland.h"
 #include "drivers/DeviceSumma.h"
@@ -28,12 +30,25 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
         return DevicePtr(std::make_unique<CQN_VeskDeviceSumma>(brand, clock_, transports_).release(),
                          &DeleteDevice);
     if (kind == DriverKind::Pazzles)
-        return DevicePtr(std::make_unique<CQN_VeskDevicePazzles>(brand, clock_, transports_).release(), &DeleteDevice);
+        return DevicePtr(std::make_unique<CQN_VeskDevicePazzles>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
     if (kind == DriverKind::PazzlesVue)
         return DevicePtr(std::make_unique<CQN_VeskDevicePazzlesVue>(brand, clock_, transports_).release(),
                          &DeleteDevice);
     if (kind == DriverKind::AmCoZa)
         return DevicePtr(std::make_unique<CQN_VeskDeviceAmCoZa>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::Ecraft)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceEcraft>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::Copam)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceCopam>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::CrocCut)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceCrocCut>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::Saga)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceSaga>(brand, clock_, transports_).release(),
                          &DeleteDevice);
     return DevicePtr(nullptr, &DeleteDevice);
 }
@@ -41,7 +56,9 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
 bool CQN_VeskDriversFactory::Makes(DriverKind kind)
 {
     return FindHpglDialect(kind) != nullptr || kind == DriverKind::Roland || kind == DriverKind::Summa ||
-           kind == DriverKind::Pazzles || kind == DriverKind::PazzlesVue || kind == DriverKind::AmCoZa;
+           kind == DriverKind::Pazzles || kind == DriverKind::PazzlesVue || kind == DriverKind::AmCoZa ||
+           kind == DriverKind::Ecraft || //
+           kind == DriverKind::Copam || kind == DriverKind::CrocCut || kind == DriverKind::Saga;
 }
 
 void RegisterDriverFactory(CQN_VeskDriversFactory* factory)

@@ -10,7 +10,7 @@
 #include "drivers/SimulatedHpglMachine.h"
 #include "drivers/SimulatedProtocols.h"
 #include "platform/time/Clock.h"
-#include "regmarks/MarkSetBase.h"
+#include "regmarks/RegMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 namespace replyfixture {
 
 /// A mark set whose expected corners a test sets.
-struct CornerMarks : CQN_VeskRegMarksBase
+struct CornerMarks : CQN_VeskRegMarks
 {
     void SetExpected(int corner, double x, double y) { expected_[static_cast<std::size_t>(corner)] = {x, y}; }
     void SetArea(const MarkRect& area) { area_ = area; }
