@@ -168,16 +168,6 @@ bool CQN_VeskDeviceLineScan::CutCalibrationCross()
     return true;
 }
 
-void CQN_VeskDeviceLineScan::ComputeOrigin()
-{
-    CQN_VeskDeviceHpglDialect::ComputeOrigin();
-    if (!printAndCutMode)
-        return;
-    double rect[4];
-    GetJobBounds(rect);
-    ComputeMarksOrigin(rect);
-}
-
 void CQN_VeskDeviceLineScan::ComputeMarksOrigin(const double rect[4])
 {
     (void)rect;
@@ -222,17 +212,8 @@ void CQN_VeskDeviceLineScan::ComputeMarksOrigin(const double rect[4])
 
 bool CQN_VeskDeviceLineScan::ReadMarksIfNeeded()
 {
-    if (!printAndCutMode)
-        return true;
-    CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
-    if (!marks)
-        return true;
-    if (progress) {
-        progress->SetMessageId(static_cast<int>(DriverMessage::Scanning));
-        progress->EnableCancel(true);
-    }
-    const bool read = ReadRegMarks(*marks);
-    return read && !Cancelled();
+    // These machines are told nothing of the marks unless the driver reads them.
+    return !printAndCutMode || ReadModelMarks();
 }
 
 bool CQN_VeskDeviceLineScan::ReadRegMarks(CQN_VeskRegMarksBase& marks)

@@ -28,10 +28,9 @@ public:
     [[nodiscard]] bool GetInitString() override;
     void SendEndOfJob(std::int32_t flags) override;
     bool CutCalibrationCross() override;
-    void ComputeOrigin() override;
     void ComputeMarksOrigin(const double rect[4]) override;
-    /// In print-and-cut mode with a mark set: reads the marks; false stops
-    /// the cut with error 28.
+    /// In print-and-cut mode: reads the model's marks; false (also without a
+    /// mark set) stops the cut with error 28.
     [[nodiscard]] bool ReadMarksIfNeeded() override;
     [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
 

@@ -57,7 +57,7 @@ bool CQN_VeskDriversFactory::Makes(DriverKind kind)
 {
     return FindHpglDialect(kind) != nullptr || kind == DriverKind::Roland || kind == DriverKind::Summa ||
            kind == DriverKind::Pazzles || kind == DriverKind::PazzlesVue || kind == DriverKind::AmCoZa ||
-           kind == DriverKind::Ecraft || //
+           kind == DriverKind::Ecraft ||
            kind == DriverKind::Copam || kind == DriverKind::CrocCut || kind == DriverKind::Saga;
 }
 
