@@ -8,6 +8,7 @@
 #include "document/undo/UndoManager.h"
 #include "foundation/files/AppFolders.h"
 #include "model/object/Object.h"
+#include "panels/fonts/FontDialogs.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
@@ -210,6 +211,8 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path)
     }
     if (document->GetCurrentPage() == nullptr)
         document->SetCurrentPage(document->GetPage(0));
+    if (panelHost_ != nullptr) // fonts the project uses that this computer lacks
+        (void)ReplaceMissingFonts(*panelHost_, *document, [](CQN_VeskFontMissingDialog& dialog) { return dialog.Run(); });
     document->SetFilePath(path);
     document->GetUndoManager().Clear();
     document->MarkSaved();

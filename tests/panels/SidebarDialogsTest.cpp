@@ -9,6 +9,9 @@
 #include "model/font/GlyphAttributes.h"
 #include "model/guides/Guideline.h"
 #include "model/object/Object.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+#include "document/page/Page.h"
 #include "panels/dialogs/GuidelinesDialog.h"
 #include "panels/dialogs/ProjectInfoDialog.h"
 #include "panels/fonts/FontDialogs.h"
@@ -150,6 +153,42 @@ TEST(SidebarDialogs, MissingFontProposesTheNextNameAndIgnoreAllSaysSo)
     CQN_VeskFontMissingDialog ignore(f.host, CQN_WideString("B"));
     EXPECT_EQ(RunAndDrive(ignore, [](CQN_VeskFontMissingDialog& d) { CQN_DialogDriver(d).Click(3); }),
               CQN_VeskFontMissingDialog::kIgnoreAll);
+    f.host.fonts = nullptr;
+}
+
+TEST(SidebarDialogs, OpeningAProjectAsksOncePerMissingFontUntilIgnoreAll)
+{
+    FontSet set;
+    Faces({"A", "C", "T"}, set);
+    SidebarFixture f;
+    f.host.fonts = &set;
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.AddNewPage();
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    for (const char* face : {"Gone 1", "A", "Gone 2", "Gone 3", "Gone 1"}) {
+        auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+        glyph->glyph_id = u'x';
+        glyph->name2 = CQN_WideString(face);
+        text->AddChild(std::move(glyph));
+    }
+    CQN_VeskObjectGroupText* shown = text.get();
+    page->GetRoot()->AddChild(std::move(text));
+
+    auto answer = [](int result) { return [result](CQN_VeskFontMissingDialog&) { return result; }; };
+    EXPECT_EQ(ReplaceMissingFonts(f.host, document, answer(CQN_VeskFontMissingDialog::kIgnoreAll)), 1);
+    EXPECT_EQ(ReplaceMissingFonts(f.host, document, answer(CQN_VeskFontMissingDialog::kIgnored)), 3)
+        << "each missing name once, the installed one never";
+
+    // Replace takes the proposed installed font for the glyphs of that name only.
+    const int replacedAsked = ReplaceMissingFonts(f.host, document, [](CQN_VeskFontMissingDialog& dialog) {
+        return RunAndDrive(dialog, [](CQN_VeskFontMissingDialog& d) {
+            CQN_DialogDriver(d).Click(static_cast<int>(CQN_VeskFontMissingDialog::Item::Replace));
+        });
+    });
+    EXPECT_EQ(replacedAsked, 3);
+    EXPECT_EQ(shown->GlyphAt(1)->name2.ToUtf8String(), "A");
+    for (int i : {0, 2, 3, 4})
+        EXPECT_NE(shown->GlyphAt(i)->name2.ToUtf8String().rfind("Gone", 0), 0u) << i;
     f.host.fonts = nullptr;
 }
 

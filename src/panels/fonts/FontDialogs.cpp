@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "document/Document.h"
+#include "document/TreeUtil.h"
+#include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "foundation/draw/DrawingContext.h"
 #include "model/font/FontRecord.h"
@@ -69,6 +73,45 @@ void CQN_VeskFontMissingDialog::FillFontList(int /*view*/)
     for (const FontRecord* font : Installed())
         list_.AddString(font->GetFaceName());
     list_.SetCurSel(0);
+}
+
+int ReplaceMissingFonts(CQN_VeskPanelHost& host, CQN_VeskDocument& document,
+                        const std::function<int(CQN_VeskFontMissingDialog&)>& run)
+{
+    const FontSet* set = host.GetFonts();
+    std::map<std::u16string, const FontRecord*> installed;
+    if (set != nullptr)
+        for (const auto& record : set->Installed())
+            installed.emplace(record->GetFaceName().Str(), record.get());
+    std::set<std::u16string> missing;
+    for (std::size_t p = 0; p < document.PageCount(); ++p)
+        if (CQN_VeskPage* page = document.GetPage(p))
+            vd::document::Walk(*page->GetRoot(), [&](CQN_VeskObject& object) {
+                const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(&object);
+                if (text == nullptr)
+                    return;
+                for (int i = 0; i < text->GlyphCount(); ++i) {
+                    const std::u16string& face = text->GlyphAt(i)->name2.Str();
+                    if (!face.empty() && !installed.contains(face))
+                        missing.insert(face);
+                }
+            });
+    int asked = 0;
+    std::map<CQN_WideString, const FontRecord*> replacements;
+    for (const std::u16string& name : missing) {
+        CQN_VeskFontMissingDialog dialog(host, CQN_WideString(name));
+        ++asked;
+        const int result = run(dialog);
+        if (result == CQN_VeskFontMissingDialog::kIgnoreAll)
+            break;
+        if (result != CQN_VeskFontMissingDialog::kReplaced)
+            continue;
+        if (const auto found = installed.find(dialog.Replacement().Str()); found != installed.end())
+            replacements.emplace(CQN_WideString(name), found->second);
+    }
+    if (!replacements.empty())
+        document.ReplaceFonts(replacements);
+    return asked;
 }
 
 int CQN_VeskFontMissingDialog::ProposedIndex(const std::vector<const FontRecord*>& fonts, const CQN_WideString& missing)

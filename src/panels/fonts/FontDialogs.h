@@ -5,6 +5,7 @@
 /// to choose) and Font Size (Text > Size > Other...). Each is constructed
 /// for one run and borrows the host.
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "ui/controls/Scrolling.h"
 #include "ui/controls/StaticText.h"
 
+class CQN_VeskDocument;
 class CQN_VeskSelection;
 class FontRecord;
 
@@ -57,6 +59,14 @@ private:
     CQN_ControlDropList list_;
     CQN_ControlButton replace_;
 };
+
+/// While a project opens: for each font name its texts use that no
+/// installed font has, in name order, asks for a replacement (run shows the
+/// dialog and answers its result) until the user answers Ignore All, then
+/// gives the chosen fonts to those texts. Ignored fonts stay as they were.
+/// Answers how many times it asked.
+int ReplaceMissingFonts(CQN_VeskPanelHost& host, CQN_VeskDocument& document,
+                        const std::function<int(CQN_VeskFontMissingDialog&)>& run);
 
 class CQN_VeskFontPreviewDialog;
 
