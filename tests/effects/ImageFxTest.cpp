@@ -1,0 +1,131 @@
+#include "EffectFixture.h"
+
+#include "effects/ImageFx.h"
+#include "effects/PlainEffects.h"
+#include "imaging/Image.h"
+#include "model/group/ObjectGroup.h"
+#include "model/image/ObjectImage.h"
+
+#include "pathops/PathOpsFixtures.h"
+
+#include <set>
+
+namespace {
+
+/// An image object holding a horizontal grey ramp, placed at x units.
+std::unique_ptr<CQN_VeskObjectImage> Ramp(double x)
+{
+    CQN_Image ramp;
+    EXPECT_TRUE(ramp.Create(64, 16, 24));
+    for (int y = 0; y < 16; ++y)
+        for (int i = 0; i < 64; ++i)
+            for (int c = 0; c < 3; ++c)
+                ramp.Pixels()[y * ramp.RowBytes() + i * 3 + c] = static_cast<std::uint8_t>(i * 4);
+    auto image = std::make_unique<CQN_VeskObjectImage>();
+    EXPECT_TRUE(image->SetImage(ramp, ImageRender));
+    image->Translate(x / 96.0, 0, TransformStore);
+    return image;
+}
+
+std::set<int> Levels(const CQN_Image& image)
+{
+    std::set<int> levels;
+    const int bytes = image.BitsPerPixel() / 8;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            levels.insert(image.Pixels()[y * image.RowBytes() + x * bytes]);
+    return levels;
+}
+
+TEST(ImageFx, EntersOnlyPicturesAndBoundsCoverThem)
+{
+    EffectScene scene;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->AddChild(Ramp(0));
+    group->AddChild(Ramp(200));
+    group->AddChild(RectShape(0, 100, 50, 150));
+    scene.Add(std::move(group));
+    CQN_VeskImageFxHalftone fx;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 1));
+    ASSERT_EQ(fx.entries.size(), 2u);
+    EXPECT_NEAR(fx.boundsInches.x0, 0, 1e-9);
+    EXPECT_NEAR(fx.boundsInches.x1, 264 / 96.0, 1e-9);
+
+    // A path effect over the same selection leaves the pictures alone.
+    CQN_VeskFxWave wave;
+    ASSERT_TRUE(wave.SetSource(&scene.selection, 0));
+    EXPECT_EQ(wave.entries.size(), 1u);
+}
+
+TEST(ImageFx, EveryEffectFiltersAndCommits)
+{
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<CQN_VeskImageFx> fx;
+        bool twoLevels;
+        bool changes = true;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"halftone dithering", std::make_unique<CQN_VeskImageFxHalftone>(), true});
+    auto diffusion = std::make_unique<CQN_VeskImageFxHalftone>();
+    diffusion->settings.halftoneMethod = 1;
+    diffusion->settings.kernel = 2;
+    // Diffusion spreads the error over the picture's own colours: a ramp
+    // that holds every level it needs comes back as it was.
+    cases.push_back({"halftone diffusion", std::move(diffusion), false, false});
+    cases.push_back({"black and white", std::make_unique<CQN_VeskImageFxBlackWhite>(), true});
+    auto shades = std::make_unique<CQN_VeskImageFxGrayscale>();
+    shades->settings.shades = 4;
+    cases.push_back({"grayscale", std::move(shades), false});
+    auto brighter = std::make_unique<CQN_VeskImageFxBrightness>();
+    brighter->settings.brightness = 50;
+    cases.push_back({"brightness", std::move(brighter), false});
+    for (Case& c : cases) {
+        EffectScene scene;
+        auto* image = static_cast<CQN_VeskObjectImage*>(scene.Add(Ramp(0)));
+        ASSERT_TRUE(c.fx->SetSource(&scene.selection, 1));
+        ASSERT_TRUE(c.fx->Apply());
+        ASSERT_TRUE(c.fx->Apply()); // a second preview replaces the first
+        CQN_VeskImageFxEntry& entry = *c.fx->entries[0].second;
+        ASSERT_TRUE(entry.filtered) << c.name;
+        ASSERT_TRUE(entry.preview) << c.name;
+        const std::set<int> levels = Levels(*entry.filtered);
+        if (c.twoLevels) {
+            // Every pixel written: only black and white, and both of them.
+            EXPECT_EQ(levels, (std::set<int>{0, 255})) << c.name;
+        } else {
+            EXPECT_GT(levels.size(), 1u) << c.name;
+        }
+        CQN_Image before;
+        ASSERT_TRUE(image->DecodeStoredImage(before));
+        if (c.changes)
+            EXPECT_NE(Levels(before), levels) << c.name;
+        // The page keeps its picture until the commit hands the result over.
+        ASSERT_TRUE(c.fx->CommitToObjects(nullptr));
+        CQN_Image after;
+        ASSERT_TRUE(image->DecodeStoredImage(after));
+        EXPECT_EQ(Levels(after), levels) << c.name;
+        EXPECT_EQ(scene.root.GetChildCount(), 1u);
+    }
+}
+
+TEST(ImageFx, NothingSelectedAndUndecodablePictures)
+{
+    CQN_VeskSelection none;
+    CQN_VeskImageFxGrayscale fx;
+    ASSERT_TRUE(fx.SetSource(&none, 1));
+    EXPECT_TRUE(fx.entries.empty());
+    EXPECT_TRUE(fx.Apply());
+    EXPECT_TRUE(fx.CommitToObjects(nullptr));
+
+    EffectScene scene;
+    scene.Add(std::make_unique<CQN_VeskObjectImage>()); // no picture at all
+    CQN_VeskImageFxBlackWhite bw;
+    ASSERT_TRUE(bw.SetSource(&scene.selection, 1));
+    ASSERT_TRUE(bw.Apply());
+    EXPECT_FALSE(bw.entries[0].second->filtered);
+    EXPECT_TRUE(bw.CommitToObjects(nullptr));
+}
+
+} // namespace
