@@ -71,6 +71,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
         return GroupObjects(objects);
     };
     RegisterMarkSets();         // before any cutter model makes its mark set
+    RegisterPathOperationServices();
     projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
         CQN_VeskVskfReader reader;
         const bool ok = reader.Read(path, document, 0);

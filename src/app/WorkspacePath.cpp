@@ -15,6 +15,7 @@
 #include "pathops/ObjectUtilsDivide.h"
 #include "pathops/ObjectUtilsPathSegmentJoin.h"
 #include "pathops/ObjectUtilsStrokePath.h"
+#include "pathops/SplitPaths.h"
 
 #include <cmath>
 
@@ -25,91 +26,6 @@ std::vector<CQN_VeskObject*> SelectedObjects(const CQN_VeskSelection& selection)
     std::vector<CQN_VeskObject*> objects;
     AppendNonNullPointers(objects, selection.Objects());
     return objects;
-}
-
-/// Why a path could not be split at its selected nodes.
-enum class SplitStatus { Done, NotTwoNodes, CannotSplit };
-
-/// Cuts the object's path at its two selected anchors: a closed path gives
-/// two pieces, an open one three (the ends outside the two anchors count
-/// when they hold a segment). Each piece is a copy of the object that holds
-/// one of the cut paths; the first piece keeps the object's other paths.
-SplitStatus SplitAtSelectedNodes(CQN_VeskObject& object, const CQN_VeskNodeSelection& nodes,
-                                 std::vector<std::unique_ptr<CQN_VeskObject>>& pieces)
-{
-    std::vector<const CQN_VeskNodeSelectionEntry*> mine;
-    for (const CQN_VeskNodeSelectionEntry& entry : nodes.Entries())
-        if (entry.object == &object && entry.node != nullptr && entry.node->IsAnchor())
-            mine.push_back(&entry);
-    if (mine.size() != 2 || mine[0]->path == nullptr || mine[0]->path != mine[1]->path)
-        return SplitStatus::NotTwoNodes;
-    const CQN_VeskPath& source = *mine[0]->path;
-    const auto indexOf = [&](const CQN_VeskPathNode* node) {
-        return static_cast<std::size_t>(node - source.GetNode(0));
-    };
-    std::size_t first = indexOf(mine[0]->node), second = indexOf(mine[1]->node);
-    if (first == second || first >= source.GetNodeCount() || second >= source.GetNodeCount())
-        return SplitStatus::NotTwoNodes;
-    if (first > second)
-        std::swap(first, second);
-
-    std::unique_ptr<CQN_VeskPath> work = source.Clone();
-    std::vector<std::unique_ptr<CQN_VeskPath>> cut;
-    if (work->closed) {
-        // Opened at the first anchor, the path then runs from it round to it;
-        // the second anchor moved back by the first one's index.
-        const CQN_VeskPathNode firstNode = *work->GetNode(first);
-        const CQN_VeskPathNode secondNode = *work->GetNode(second);
-        if (!work->BreakAtNode(work->GetNode(first), nullptr))
-            return SplitStatus::CannotSplit;
-        const CQN_VeskPathNode* again = nullptr;
-        for (std::size_t i = 1; i + 1 < work->GetNodeCount(); ++i) {
-            const CQN_VeskPathNode* n = work->GetNode(i);
-            if (n->IsAnchor() && n->x == secondNode.x && n->y == secondNode.y) {
-                again = n;
-                break;
-            }
-        }
-        (void)firstNode;
-        std::unique_ptr<CQN_VeskPath> rest;
-        if (again == nullptr || !work->BreakAtNode(again, &rest) || rest == nullptr)
-            return SplitStatus::CannotSplit;
-        cut.push_back(std::move(work));
-        cut.push_back(std::move(rest));
-    } else {
-        // The later anchor first, so that the earlier one stays where it is.
-        std::unique_ptr<CQN_VeskPath> tail, middle;
-        const bool secondIsEnd = second + 1 >= work->GetNodeCount();
-        if (!secondIsEnd && !work->BreakAtNode(work->GetNode(second), &tail))
-            return SplitStatus::CannotSplit;
-        if (first != 0 && !work->BreakAtNode(work->GetNode(first), &middle))
-            return SplitStatus::CannotSplit;
-        if (middle == nullptr && tail == nullptr)
-            return SplitStatus::CannotSplit; // the two ends of an open path
-        cut.push_back(std::move(work));
-        if (middle != nullptr)
-            cut.push_back(std::move(middle));
-        if (tail != nullptr)
-            cut.push_back(std::move(tail));
-    }
-    for (std::size_t i = 0; i < cut.size(); ++i) {
-        std::unique_ptr<CQN_VeskObject> piece = object.Clone(CloneGeometry, AttrAll);
-        CQN_VeskPathList& list = piece->GetPathList();
-        // The copy's paths mirror the object's: the cut one is replaced, and
-        // only the first piece keeps the others.
-        const int at = object.GetPathList().IndexOf(&source);
-        std::vector<std::unique_ptr<CQN_VeskPath>> kept;
-        for (std::size_t p = 0; p < list.GetCount(); ++p)
-            if (static_cast<int>(p) != at && i == 0)
-                kept.push_back(list.GetPath(p)->Clone());
-        list.Clear();
-        for (auto& path : kept)
-            list.AddPath(std::move(path));
-        list.AddPath(std::move(cut[i]));
-        piece->UpdateVisualBounds();
-        pieces.push_back(std::move(piece));
-    }
-    return SplitStatus::Done;
 }
 
 } // namespace
@@ -188,7 +104,7 @@ bool CQN_VeskWorkspaceUI::SplitPath()
         std::vector<std::unique_ptr<CQN_VeskObject>> pieces;
         const std::vector<CQN_VeskObject*> objects = SelectedObjects(selection);
         for (CQN_VeskObject* object : objects) {
-            const SplitStatus status = SplitAtSelectedNodes(*object, selection.GetNodeSelection(), pieces);
+            const SplitStatus status = SplitObjectAtNodes(*object, pieces);
             if (status != SplitStatus::Done) {
                 failure = status;
                 return false; // the pieces so far go with the vector; the page is untouched
@@ -212,9 +128,9 @@ bool CQN_VeskWorkspaceUI::SplitPath()
             (void)AddObject(std::move(piece), AddWithoutUndo | AddQuietly);
         return true;
     });
-    if (failure == SplitStatus::CannotSplit)
+    if (failure == SplitStatus::TooFewAnchors)
         ShowError(CQN_WideString("The path cannot be split"));
-    else if (failure == SplitStatus::NotTwoNodes)
+    else if (failure != SplitStatus::Done)
         ShowError(CQN_WideString("Only select 2 points on the path to split"));
     RefreshCanvas();
     return done;
@@ -229,8 +145,11 @@ bool CQN_VeskWorkspaceUI::JoinPaths()
         CQN_VeskObjectUtilsPathSegmentJoin join;
         for (CQN_VeskObject* object : SelectedObjects(selection))
             join.AddObject(object, 0);
+        CQN_VeskNodeSelection& nodes = selection.GetNodeSelection();
+        const bool atNodes = nodes.Count() == 2 && join.JoinSelectedNodes(nodes) != nullptr;
         selection.Clear();
-        (void)join.JoinAll();
+        if (!atNodes)
+            (void)join.JoinOpenEnds();
         return true;
     });
     RefreshCanvas();

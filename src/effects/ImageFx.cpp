@@ -90,7 +90,7 @@ bool CQN_VeskImageFx::FilterImage(CQN_VeskObjectImage& image, CQN_VeskImageFxEnt
     auto preview = std::make_unique<CQN_VeskObjectImage>();
     if (!preview->SetImage(*result, ImageRender))
         return false;
-    preview->ApplyMatrix(image.transform, 0);
+    preview->ApplyMatrix(image.GetTransform(), 0);
     entry.filtered = std::move(result);
     entry.preview = std::move(preview);
     return true;

@@ -2,6 +2,8 @@
 
 #include "pathops/EndpointGrid.h"
 
+#include "document/selection/NodeSelection.h"
+
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -223,4 +225,63 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinAll()
     }
     DeleteObjects(points);
     return 0;
+}
+
+CQN_VeskObject* CQN_VeskObjectUtilsPathSegmentJoin::JoinSelectedNodes(CQN_VeskNodeSelection& selection)
+{
+    const std::vector<CQN_VeskNodeSelectionEntry>& picked = selection.Entries();
+    if (picked.size() != 2)
+        return nullptr;
+    const CQN_VeskNodeSelectionEntry first = picked[0];
+    const CQN_VeskNodeSelectionEntry second = picked[1];
+    CQN_VeskPath* a = first.path;
+    CQN_VeskPath* b = second.path;
+    if (!a || !b || a == b || !first.object || !second.object || a->IsEmpty() || b->IsEmpty())
+        return nullptr;
+    const bool aFirst = first.node == &a->Nodes().front();
+    const bool aLast = first.node == &a->Nodes().back();
+    const bool bFirst = second.node == &b->Nodes().front();
+    const bool bLast = second.node == &b->Nodes().back();
+    if (!(aFirst || aLast) || !(bFirst || bLast))
+        return nullptr;
+    std::deque<CQN_VeskPathNode> joined;
+    for (const CQN_VeskPathNode& n : a->Nodes())
+        joined.push_back(CopyOf(n));
+    const auto bn = b->Nodes();
+    // The two selected nodes become neighbours, joined by a line.
+    if (aFirst && bFirst) {
+        for (const CQN_VeskPathNode& n : bn)
+            joined.push_front(CopyOf(n));
+    } else if (aFirst) {
+        for (std::size_t i = bn.size(); i-- > 0;)
+            joined.push_front(CopyOf(bn[i]));
+    } else if (bFirst) {
+        for (const CQN_VeskPathNode& n : bn)
+            joined.push_back(CopyOf(n));
+    } else {
+        for (std::size_t i = bn.size(); i-- > 0;)
+            joined.push_back(CopyOf(bn[i]));
+    }
+    // The joint is a line: a control node may not stand next to it.
+    while (!joined.empty() && joined.front().IsControl())
+        joined.pop_front();
+    selection.Clear();
+    CQN_VeskPath built;
+    built.MoveToNode(joined.front());
+    for (std::size_t i = 1; i < joined.size(); ++i)
+        built.AppendNode(joined[i]);
+    const bool closed = a->closed;
+    built.MoveNodesTo(*a);
+    a->closed = closed;
+    a->RecomputeBounds();
+    CQN_VeskObject* x = first.object;
+    CQN_VeskObject* y = second.object;
+    RemovePaths(y->GetPathList(), {b});
+    x->GetPathList().RecomputeListBounds();
+    x->MarkModified();
+    y->MarkModified();
+    if (y != x && y->GetPathList().IsEmpty() && InParent(y))
+        DeleteObjects({y});
+    RefreshLeafBounds({x});
+    return x;
 }

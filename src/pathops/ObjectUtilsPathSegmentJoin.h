@@ -6,6 +6,8 @@
 
 #include "pathops/ObjectUtilsBase.h"
 
+class CQN_VeskNodeSelection;
+
 class CQN_VeskObjectUtilsPathSegmentJoin : public CQN_VeskObjectUtilsBase
 {
 public:
@@ -14,6 +16,15 @@ public:
     /// One pass over the objects' open paths; answers the number of joins.
     /// Objects it deletes leave the vector.
     int JoinPass(std::vector<CQN_VeskObject*>& objects);
+    /// The ends of the sources joined, as `JoinAll`.
+    int JoinOpenEnds() { return JoinAll(); }
+    /// Joins the two paths of the two selected nodes, each an end of its
+    /// path, by a line between them: the second path's nodes go into the
+    /// first path, and the second path (and its object, when left without
+    /// paths) goes. The node selection is cleared. Answers the first node's
+    /// object, or null when nothing was joined (not two nodes, one path, or
+    /// a node that is no end).
+    CQN_VeskObject* JoinSelectedNodes(CQN_VeskNodeSelection& nodes);
 };
 
 /// The unjoin command does its own work; the class only marks its operations.
