@@ -36,6 +36,7 @@ class FontRecord;
 class CQN_VeskObjectImage;
 class RhinestoneSettings;
 class PatternFill;
+class CQN_VeskObjectCanvas;
 class CQN_VeskLatticeSettings;
 class CQN_VeskPierceSettings;
 class CQN_VeskDocument;
@@ -175,6 +176,14 @@ public:
     virtual void WriteTemplateDataSourceLink(CQN_VeskObject& object, CQN_XmlWriter& writer);
     /// Links the object to the source named by the element, or to none; answers it.
     virtual CQN_VeskTemplateDataSource* ReadTemplateDataSourceLink(CQN_VeskObject& object, CQN_XmlNode element);
+    /// The page's template (version 5 on): its settings and, inside, the
+    /// template object as a `group_canvas` element. Nothing without one.
+    virtual void WriteCanvas(CQN_VeskPage& page, CQN_XmlWriter& writer);
+    /// A template object found first in the element's objects becomes the
+    /// page's template, placed by the settings read; anything else is dropped.
+    virtual bool ReadCanvas(CQN_VeskPage& page, CQN_XmlNode element);
+    virtual void WriteGroupCanvas(CQN_VeskObjectCanvas& canvas, CQN_XmlWriter& writer);
+    virtual bool ReadGroupCanvas(CQN_VeskObjectCanvas& canvas, CQN_XmlNode element);
     virtual void WriteTiles(CQN_VeskPage& page, CQN_XmlWriter& writer);
     virtual bool ReadTiles(CQN_VeskPage& page, CQN_XmlNode element);
     /// Selects the objects the page's selection element named, in its order.

@@ -406,8 +406,10 @@ void CQN_VeskVskf::WritePage(CQN_VeskPage& page, CQN_XmlWriter& w)
         Next(w, "canvas"), w.PutBool(page.show_template);
     }
     w.PutString("\" >\n");
-    if (v >= 5)
+    if (v >= 5) {
         WriteGuides(page, w);
+        WriteCanvas(page, w);
+    }
     WriteTiles(page, w);
     WriteSelection(page, w);
     w.PutString("<objects>");
@@ -465,6 +467,8 @@ bool CQN_VeskVskf::ReadPage(CQN_VeskPage& page, CQN_XmlNode element)
             ReadTiles(page, child);
         else if (child.IsNamed("guides") && v >= 5)
             ReadGuides(page, child);
+        else if (child.IsNamed("canvas") && v >= 5)
+            ReadCanvas(page, child);
     }
     if (page.GetRoot()) {
         page.GetRoot()->ApplyIdentity(0);

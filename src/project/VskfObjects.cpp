@@ -3,6 +3,7 @@
 // object element.
 
 #include "project/Vskf.h"
+#include "model/group/ObjectCanvas.h"
 #include "model/pattern/PatternFill.h"
 #include "project/VskfIo.h"
 
@@ -225,6 +226,10 @@ void CQN_VeskVskf::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer)
         break;
     case ObjectKind::Layer: return WriteGroupFolder(object, writer);
     case ObjectKind::GroupPath: return WriteGroupPath(object, writer);
+    case ObjectKind::Canvas:
+        if (auto* canvas = dynamic_cast<CQN_VeskObjectCanvas*>(&object); canvas && GetVersion() >= 5)
+            return WriteGroupCanvas(*canvas, writer);
+        break;
     default: break;
     }
     WriteObjectRef(object, writer);
@@ -245,9 +250,11 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name
         object = std::make_unique<CQN_VeskObjectGroupTextPath>();
     else if (name == "image")
         object = std::make_unique<CQN_VeskObjectImage>();
-    else if (name == "shape_rhinestone" || (name == "group_canvas" && GetVersion() >= 5))
-        // Rhinestone objects and page templates have no class in the design
-        // model yet: their elements are dropped rather than misread.
+    else if (name == "group_canvas" && GetVersion() >= 5)
+        object = std::make_unique<CQN_VeskObjectCanvas>();
+    else if (name == "shape_rhinestone")
+        // Rhinestone objects have no class in the design model yet: their
+        // elements are dropped rather than misread.
         return nullptr;
     else if (name == "group")
         object = std::make_unique<CQN_VeskObjectGroup>();
@@ -283,6 +290,10 @@ bool CQN_VeskVskf::ReadObject(CQN_VeskObject& object, CQN_XmlNode element)
     case ObjectKind::GroupPath:
         if (auto* groupPath = dynamic_cast<CQN_VeskObjectGroupPath*>(&object))
             return ReadGroupPath(*groupPath, element);
+        break;
+    case ObjectKind::Canvas:
+        if (auto* canvas = dynamic_cast<CQN_VeskObjectCanvas*>(&object))
+            return ReadGroupCanvas(*canvas, element);
         break;
     default: break;
     }

@@ -10,9 +10,14 @@
 #include "document/datasource/DataSources.h"
 #include "document/page/Page.h"
 #include "model/guides/Guideline.h"
+#include "model/group/ObjectCanvas.h"
+#include "model/group/ObjectGroup.h"
+#include "model/object/ObjectShape.h"
 #include "model/object/Object.h"
 
 #include "foundation/xml/XmlWriter.h"
+
+#include <cmath>
 
 using vskf::Attributes;
 using vskf::Children;
@@ -182,4 +187,125 @@ CQN_VeskTemplateDataSource* CQN_VeskVskf::ReadTemplateDataSourceLink(CQN_VeskObj
         }
     object.SetAttachedRecord(found);
     return found;
+}
+
+// === The page's template ===========================================================
+
+namespace {
+
+constexpr vskf::Keyword<std::int32_t> kCanvasSources[] = {{"l", 0}, {"f", 1}};
+
+} // namespace
+
+void CQN_VeskVskf::WriteCanvas(CQN_VeskPage& page, CQN_XmlWriter& w)
+{
+    auto* canvas = dynamic_cast<CQN_VeskObjectCanvas*>(page.GetCanvas());
+    if (canvas == nullptr)
+        return;
+    const CQN_VeskCanvasPlacement& s = canvas->canvas_settings;
+    w.PutString("<canvas id=\"").PutUInt(s.id);
+    Next(w, "st"), w.PutString(vskf::WordOf<std::int32_t>(kCanvasSources, s.source));
+    Next(w, "x"), w.PutDouble(s.x);
+    Next(w, "y"), w.PutDouble(s.y);
+    Next(w, "w"), w.PutDouble(s.width);
+    Next(w, "h"), w.PutDouble(s.height);
+    Next(w, "kr"), w.PutBool(s.keepAspect);
+    Next(w, "a"), w.PutDouble(s.angle);
+    Next(w, "fh"), w.PutBool(s.flipHorizontal);
+    Next(w, "fv"), w.PutBool(s.flipVertical);
+    Next(w, "ufc"), w.PutBool(s.background);
+    Next(w, "fc"), w.WriteColor(s.backgroundColor);
+    Next(w, "vn"), w.WriteTextString(s.name);
+    Next(w, "sn"), w.WriteTextString(s.file);
+    w.PutString("\">\n<objects>");
+    WriteObject(*canvas, w);
+    w.PutString("</objects></canvas>");
+}
+
+bool CQN_VeskVskf::ReadCanvas(CQN_VeskPage& page, CQN_XmlNode element)
+{
+    CQN_VeskCanvasPlacement s;
+    Attributes a(element);
+    a.Word<std::int32_t>("st", kCanvasSources, s.source);
+    a.Double("x", s.x);
+    a.Double("y", s.y);
+    // Taken as they stand: the ratio is kept only from here on.
+    double size = 0;
+    if (a.Double("w", size) && size >= 0.1)
+        s.width = size;
+    if (a.Double("h", size) && size >= 0.1)
+        s.height = size;
+    a.Bool("kr", s.keepAspect);
+    if (a.Double("a", s.angle)) {
+        s.angle = std::fmod(s.angle, 360.0);
+        if (s.angle < 0)
+            s.angle += 360.0;
+        if (!std::isfinite(s.angle))
+            s.angle = 0;
+    }
+    a.Bool("fh", s.flipHorizontal);
+    a.Bool("fv", s.flipVertical);
+    a.Bool("ufc", s.background);
+    a.Color("fc", s.backgroundColor);
+    a.Text("vn", s.name);
+    a.Text("sn", s.file);
+    std::uint32_t id = 0;
+    if (a.UInt("id", id))
+        s.id = id;
+    for (CQN_XmlNode child : Children(element)) {
+        if (!child.IsNamed("objects"))
+            continue;
+        CQN_VeskObjectGroup holder;
+        ReadObjects(holder, child);
+        if (holder.GetChildCount() == 0 || holder.Children().front()->GetKind() != ObjectKind::Canvas)
+            continue;
+        std::unique_ptr<CQN_VeskObject> first;
+        (void)holder.RemoveChild(holder.Children().front().get(), false, nullptr, &first);
+        auto* canvas = dynamic_cast<CQN_VeskObjectCanvas*>(first.get());
+        if (canvas == nullptr)
+            continue;
+        canvas->ApplySettings(s);
+        page.SetCanvas(std::move(first));
+    }
+    return true;
+}
+
+void CQN_VeskVskf::WriteGroupCanvas(CQN_VeskObjectCanvas& canvas, CQN_XmlWriter& w)
+{
+    w.PutString("<group_canvas ");
+    WriteObjectAttributes(canvas, w);
+    w.PutString("\" srcpath=\"");
+    w.WriteTextString(CQN_WideString(canvas.canvas_file.GetPathUtf8()));
+    w.PutString("\" >\n");
+    WriteTransform(canvas, w);
+    w.PutString("<objects>\n");
+    for (const auto& child : canvas.Children())
+        WriteObject(*child, w);
+    w.PutString("</objects>\n</group_canvas>\n");
+}
+
+bool CQN_VeskVskf::ReadGroupCanvas(CQN_VeskObjectCanvas& canvas, CQN_XmlNode element)
+{
+    ReadObjectAttributes(canvas, element);
+    Attributes a(element);
+    CQN_WideString path;
+    if (a.Text("srcpath", path))
+        canvas.canvas_file.SetPath(path);
+    for (CQN_XmlNode child : Children(element)) {
+        if (child.IsNamed("transform")) {
+            ReadTransform(canvas, child);
+        } else if (child.IsNamed("objects")) {
+            ReadObjects(canvas, child);
+        } else if (child.IsNamed("shape") || child.IsNamed("group")) {
+            std::unique_ptr<CQN_VeskObject> member;
+            if (child.IsNamed("group"))
+                member = std::make_unique<CQN_VeskObjectGroup>();
+            else
+                member = std::make_unique<CQN_VeskObjectShape>();
+            ReadObject(*member, child);
+            canvas.AddChild(std::move(member));
+        }
+    }
+    canvas.SetMatrixFlags(canvas.transform, 0);
+    return true;
 }

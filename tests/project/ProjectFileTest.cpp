@@ -5,6 +5,7 @@
 #include "project/Vskf.h"
 #include "project/VskfFront.h"
 #include "project/VskfInternal.h"
+#include "project/VskfIo.h"
 
 #include "document/Document.h"
 #include "document/datasource/DataSourceList.h"
@@ -13,6 +14,7 @@
 #include "imaging/codecs/Png.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/guides/Guideline.h"
+#include "model/group/ObjectCanvas.h"
 #include "model/pattern/PatternFill.h"
 #include "model/image/ImageFileCache.h"
 #include "imaging/Image.h"
@@ -519,6 +521,70 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
     ASSERT_TRUE(codec.ReadDocumentData(other, settings));
     EXPECT_EQ(other.mat_wu, 24000);
     EXPECT_EQ(other.notes.title.ToUtf8(), "Rectangle & ring");
+}
+
+TEST(ProjectFile, APagesTemplateComesBackPlacedByItsSettings)
+{
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    CQN_VeskPage* page = document.GetPage(0);
+    auto canvas = std::make_unique<CQN_VeskObjectCanvas>();
+    auto outline = std::make_unique<CQN_VeskObjectShape>();
+    outline->path_list.AddRect(0, 0, 96, 96);
+    outline->RecomputeBoundsRecursive(false);
+    ASSERT_TRUE(canvas->AddChild(std::move(outline)));
+    CQN_VeskCanvasPlacement settings;
+    settings.x = 1, settings.y = 2, settings.width = 3, settings.height = 2;
+    settings.name = CQN_WideString("Mug & cup");
+    settings.file = CQN_WideString("mug.svg");
+    settings.source = 1;
+    settings.flipHorizontal = true;
+    settings.backgroundColor = CQN_Color::FromRgb(1, 0, 0);
+    canvas->ApplySettings(settings);
+    canvas->canvas_file = CQN_FilePath("/library/mug.svg");
+    page->SetCanvas(std::move(canvas));
+
+    const fs::path path = fs::temp_directory_path() / "template.vdn6";
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document, VskfWritePagePreview));
+    CQN_VeskDocument reopened;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), reopened, 0));
+    auto* back = dynamic_cast<CQN_VeskObjectCanvas*>(reopened.GetPage(0)->GetCanvas());
+    ASSERT_NE(back, nullptr);
+    const CQN_VeskCanvasPlacement& read = back->canvas_settings;
+    EXPECT_EQ(read.name.ToUtf8(), "Mug & cup");
+    EXPECT_EQ(read.file.ToUtf8(), "mug.svg");
+    EXPECT_EQ(read.source, 1);
+    EXPECT_TRUE(read.flipHorizontal);
+    EXPECT_EQ(read.backgroundColor, CQN_Color::FromRgb(1, 0, 0));
+    EXPECT_EQ(back->canvas_file.GetPathUtf8(), "/library/mug.svg");
+    ASSERT_EQ(back->GetChildCount(), 1u);
+    const CQN_VeskBounds box = back->GetBounds();
+    EXPECT_NEAR(box.x0, 96, 1e-6);
+    EXPECT_NEAR(box.y0, 192, 1e-6);
+    EXPECT_NEAR(box.x1, 384, 1e-6);
+    EXPECT_NEAR(box.y1, 384, 1e-6);
+    EXPECT_EQ(back->fill_type, FillType::Color);
+
+    // The element's own rules: a width under 0.1 inch keeps the default, an
+    // angle comes into [0, 360), and a first object that is no template
+    // installs none; version 4 knows no template.
+    CQN_VeskVskfV6 v6;
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory("<page><canvas w=\"0.05\" a=\"-30\"><objects><group_canvas><objects>"
+                                      "<shape /></objects></group_canvas></objects></canvas>"
+                                      "<canvas><objects><group /></objects></canvas></page>"));
+    CQN_VeskPage target(&reopened);
+    for (CQN_XmlNode child : vskf::Children(reader.GetRoot()))
+        ASSERT_TRUE(v6.ReadCanvas(target, child));
+    auto* made = dynamic_cast<CQN_VeskObjectCanvas*>(target.GetCanvas());
+    ASSERT_NE(made, nullptr);
+    EXPECT_DOUBLE_EQ(made->canvas_settings.width, 1);
+    EXPECT_DOUBLE_EQ(made->canvas_settings.angle, 330);
+    const fs::path old = fs::temp_directory_path() / "template.vdn4";
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(old.string()), document, VskfWritePagePreview));
+    std::ifstream in(old);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("<canvas"), std::string::npos);
 }
 
 TEST(ProjectFile, SniffAndSpoolData)

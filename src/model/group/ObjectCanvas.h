@@ -7,8 +7,13 @@
 
 #include "foundation/color/Color.h"
 #include "foundation/files/FilePath.h"
+#include "foundation/text/WideString.h"
 
-/// What a canvas uses of its template's settings (inches and degrees).
+#include <cstdint>
+
+/// The settings of a canvas's template (inches and degrees): what places it,
+/// and what the project file keeps with it (its name and file in the
+/// template library, id, source and flips, which placing does not use).
 struct CQN_VeskCanvasPlacement
 {
     double x = 0, y = 0;
@@ -17,6 +22,12 @@ struct CQN_VeskCanvasPlacement
     bool keepAspect = false;
     bool background = true;
     CQN_Color backgroundColor = CQN_Color::FromRgb(0.9, 0.9, 0.9);
+    CQN_WideString name;
+    CQN_WideString file;
+    std::uint32_t id = 0;
+    std::int32_t source = 0; ///< 0 the template library, 1 elsewhere
+    bool flipHorizontal = false;
+    bool flipVertical = false;
 };
 
 class CQN_VeskObjectCanvas : public CQN_VeskObjectGroup
