@@ -5,9 +5,11 @@
 #include "document/Progress.h"
 #include "foundation/xml/XmlWriter.h"
 #include "platform/time/Clock.h"
+#include "transports/GenericBase.h"
 #include "transports/TransportOwner.h"
 #include "transports/VeskUsb_Base.h"
 
+#include <algorithm>
 #include <cmath>
 
 const char* DriverMessageText(DriverMessage id)
@@ -236,4 +238,19 @@ double CQN_VeskDevice::GetHeadPosition(double& x, double& y)
     x = cutter ? cutter->StepsToUnitsX(sx) / 96.0 : sx / 1016.0;
     y = cutter ? cutter->StepsToUnitsY(sy) / 96.0 : sy / 1016.0;
     return y;
+}
+
+bool CQN_VeskDevice::CommitTransfer()
+{
+    CQN_VeskDevice_GenericBase* network = connection ? connection->GetNetworkTransport() : nullptr;
+    return network != nullptr && network->SendJob();
+}
+
+void CQN_VeskDevice::GetMatSize(std::int32_t& width, std::int32_t& height) const
+{
+    const auto thousandths = [](double inches) {
+        return static_cast<std::int32_t>(std::lround(std::clamp(inches, 0.0, 1e6) * 1000.0));
+    };
+    width = context ? thousandths(context->matWidth) : 12000;
+    height = context ? thousandths(context->matHeight) : 12000;
 }

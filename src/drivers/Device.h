@@ -198,6 +198,9 @@ public:
     virtual void ComputeMarksOrigin(const double rect[4]) { (void)rect; }
     /// Resets `measured` to no correction.
     void ResetMeasuredMarks() { measured = {}; }
+    /// Asks the local-network transport to hand over the job it collected;
+    /// false without one.
+    bool CommitTransfer();
 
     // Fields, public as plain state of the run; see each family for its own.
     CQN_VeskCutter* cutter;
@@ -267,6 +270,9 @@ protected:
     bool Sleep(std::int32_t milliseconds);
     /// The brand as its connection sees it.
     [[nodiscard]] CQN_TransportOwner* Owner();
+    /// The cut context's mat in thousandths of an inch, first and second
+    /// dimension; 12000 each without a context.
+    void GetMatSize(std::int32_t& width, std::int32_t& height) const;
 
 private:
     std::unique_ptr<CQN_TransportOwner> owner_;

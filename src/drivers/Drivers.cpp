@@ -5,6 +5,7 @@
 #include "drivers/DeviceLineScan.h"
 #include "drivers/DevicePazzles.h"
 #include "drivers/DeviceRoland.h"
+#include "drivers/DeviceSilhouette.h"
 #include "drivers/DeviceSumma.h"
 #include "drivers/HpglDialect.h"
 
@@ -50,6 +51,9 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
     if (kind == DriverKind::Saga)
         return DevicePtr(std::make_unique<CQN_VeskDeviceSaga>(brand, clock_, transports_).release(),
                          &DeleteDevice);
+    if (const SilhouetteRow* row = FindSilhouetteRow(kind))
+        return DevicePtr(std::make_unique<CQN_VeskDeviceSilhouette>(*row, brand, clock_, transports_).release(),
+                         &DeleteDevice);
     return DevicePtr(nullptr, &DeleteDevice);
 }
 
@@ -58,7 +62,8 @@ bool CQN_VeskDriversFactory::Makes(DriverKind kind)
     return FindHpglDialect(kind) != nullptr || kind == DriverKind::Roland || kind == DriverKind::Summa ||
            kind == DriverKind::Pazzles || kind == DriverKind::PazzlesVue || kind == DriverKind::AmCoZa ||
            kind == DriverKind::Ecraft ||
-           kind == DriverKind::Copam || kind == DriverKind::CrocCut || kind == DriverKind::Saga;
+           kind == DriverKind::Copam || kind == DriverKind::CrocCut || kind == DriverKind::Saga ||
+           FindSilhouetteRow(kind) != nullptr;
 }
 
 void RegisterDriverFactory(CQN_VeskDriversFactory* factory)

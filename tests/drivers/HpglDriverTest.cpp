@@ -676,7 +676,7 @@ TEST(DriverFactory, BrandsMakeTheirDriversOnceRegistered)
     RegisterDriverFactory(&factory);
     EXPECT_NE(brand.CreateDevice(), nullptr);
     EXPECT_NE(factory.Create(DriverKind::Redsail, brand), nullptr);
-    EXPECT_FALSE(CQN_VeskDriversFactory::Makes(DriverKind::Silhouette));
+    EXPECT_TRUE(CQN_VeskDriversFactory::Makes(DriverKind::Silhouette));
     for (const HpglDialectRow& row : HpglDialectRows())
         EXPECT_STREQ(DriverClassName(row.kind), row.className);
     RegisterDriverFactory(nullptr);

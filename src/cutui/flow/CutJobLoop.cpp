@@ -198,6 +198,11 @@ void CQN_VeskCutUI::FillCutContext()
     context_.copyColumns = jobList_.copyColumns;
     context_.copySpacingX = jobList_.copySpacingX;
     context_.copySpacingY = jobList_.copySpacingY;
+    if (document_ != nullptr) {
+        context_.matWidth = document_->mat_wu / 1000.0;
+        context_.matHeight = document_->mat_hu / 1000.0;
+        context_.orientation = static_cast<std::int32_t>(document_->orientation);
+    }
     if (model != nullptr)
         context_.copyDirection = static_cast<std::int32_t>(model->GetFamilyCode());
 }
