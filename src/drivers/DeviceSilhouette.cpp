@@ -256,10 +256,11 @@ void CQN_VeskDeviceSilhouette::AppendText(std::string_view text)
 void CQN_VeskDeviceSilhouette::AppendPoint(std::string_view prefix, std::int32_t first, std::int32_t second,
                                            std::string_view suffix)
 {
+    const fmt::format_int a(first), b(second);
     buffer_ += prefix;
-    buffer_ += fmt::format_int(first).str();
+    buffer_.append(a.data(), a.size());
     buffer_ += ',';
-    buffer_ += fmt::format_int(second).str();
+    buffer_.append(b.data(), b.size());
     buffer_ += suffix;
 }
 
@@ -395,13 +396,13 @@ void CQN_VeskDeviceSilhouette::WriteJobHeader()
         AppendText(ToolModeText(FirstToolData()));
         AppendText("TB50,0\x03");
     } else if (row_.header == SH::Sd) {
-        buffer_ = kEtx;
+        buffer_.assign(1, '\x03');
         AppendText(ToolModeText(FirstToolData()));
         AppendText("TB99\x03" "FM1\x03" "TB50,0\x03");
         fmt::format_to(std::back_inserter(buffer_), "FO{}\x03", matWidth);
         AppendText("&100,100,100\x03");
     } else {
-        buffer_ = kEtx;
+        buffer_.assign(1, '\x03');
         if (row_.header == SH::Cameo5)
             originX = originY = 0; // the machine's own origin replaces the placed one
         if (!printAndCutMode) {

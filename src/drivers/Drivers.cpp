@@ -2,6 +2,7 @@
 
 #include "drivers/DeviceAmCoZa.h"
 #include "drivers/DeviceEcraft.h"
+#include "drivers/DeviceGraphtec.h"
 #include "drivers/DeviceLineScan.h"
 #include "drivers/DevicePazzles.h"
 #include "drivers/DeviceRoland.h"
@@ -54,6 +55,9 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
     if (const SilhouetteRow* row = FindSilhouetteRow(kind))
         return DevicePtr(std::make_unique<CQN_VeskDeviceSilhouette>(*row, brand, clock_, transports_).release(),
                          &DeleteDevice);
+    if (kind == DriverKind::Graphtec)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceGraphtec>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
     return DevicePtr(nullptr, &DeleteDevice);
 }
 
@@ -63,7 +67,8 @@ bool CQN_VeskDriversFactory::Makes(DriverKind kind)
            kind == DriverKind::Pazzles || kind == DriverKind::PazzlesVue || kind == DriverKind::AmCoZa ||
            kind == DriverKind::Ecraft ||
            kind == DriverKind::Copam || kind == DriverKind::CrocCut || kind == DriverKind::Saga ||
-           FindSilhouetteRow(kind) != nullptr;
+           FindSilhouetteRow(kind) != nullptr ||
+           kind == DriverKind::Graphtec;
 }
 
 void RegisterDriverFactory(CQN_VeskDriversFactory* factory)

@@ -5,7 +5,7 @@
 #include "document/Progress.h"
 #include "drivers/DeviceSilhouette.h"
 #include "drivers/Drivers.h"
-#include "drivers/SimulatedGpglMachine.h"
+#include "drivers/SimulatedGpgl.h"
 #include "platform/time/Clock.h"
 #include "regmarks/MarkSetBase.h"
 #include "transports/VeskUsb_Base.h"
@@ -54,6 +54,7 @@ protected:
     {
         catalogue.PopulateCatalogue(0);
         context.orientation = 1; // a vertical 12 x 12 inch mat
+        AnswerAsGpgl(machine, gpgl);
         context.jobNames = {"Job"};
         context.buildJob = [this](std::size_t, CQN_VeskCommandBuilderBase& builder) {
             builder.SetToolData(Tool(*builder.GetSettings()));
@@ -103,7 +104,8 @@ protected:
 
     CQN_VeskCutterList catalogue{kCatalogueList};
     CQN_ManualClock clock;
-    CQN_SimulatedGpglMachine machine;
+    CQN_SimulatedHpglMachine machine;
+    SimulatedGpgl gpgl;
     CQN_VeskProgress progress;
     CQN_VeskCutContext context;
     std::function<void(CQN_VeskCommandBuilderBase&)> shape = Triangle;
@@ -382,26 +384,26 @@ TEST_F(SilhouetteDriver, MarkScansReportWhatTheMachineFound)
     EXPECT_TRUE(driver->ScanRegMarks(0));
     EXPECT_NE(Shown(machine.received).find("!10,0|FJ|FN0|TB99|TB55,1|M100,100|TB23,127,127|"), std::string::npos)
         << Shown(machine.received);
-    machine.marksFound = false;
+    gpgl.marksFound = false;
     EXPECT_FALSE(driver->ScanRegMarks(1));
     // A machine that falls silent ends the wait instead of hanging.
-    machine.silent = true;
+    gpgl.silent = true;
     const Milliseconds before = clock.Elapsed();
     EXPECT_FALSE(driver->ScanRegMarks(1));
     EXPECT_LE(clock.Elapsed() - before, Milliseconds(31000));
-    machine.silent = false;
+    gpgl.silent = false;
     // So does a cancel.
-    machine.scanBusyAnswers = 1000000;
+    gpgl.scanBusyAnswers = 1000000;
     progress.cancel_requested = true;
     EXPECT_FALSE(driver->ScanRegMarks(1));
     progress.cancel_requested = false;
-    machine.scanBusyAnswers = 2;
-    machine.marksFound = true;
+    gpgl.scanBusyAnswers = 2;
+    gpgl.marksFound = true;
 }
 
 TEST_F(SilhouetteDriver, TheCameoRetriesAtOtherStartPointsOnlyWhenAsked)
 {
-    machine.marksFound = false;
+    gpgl.marksFound = false;
     auto driver = Driver(DriverKind::SilhouetteCameo, Brand("silhouette_cameo", 1));
     ASSERT_TRUE(driver->Connect(context, &progress));
     EXPECT_FALSE(driver->ScanRegMarks(0));
@@ -412,7 +414,7 @@ TEST_F(SilhouetteDriver, TheCameoRetriesAtOtherStartPointsOnlyWhenAsked)
     EXPECT_EQ(Count(bytes, "TB23,"), 7);
     EXPECT_NE(bytes.find("M100,150|TB23,"), std::string::npos);
     EXPECT_NE(bytes.find("M100,0|TB23,"), std::string::npos);
-    machine.marksFound = true;
+    gpgl.marksFound = true;
 }
 
 TEST_F(SilhouetteDriver, Cameo5PrintAndCutScansFirstAndStopsWithoutMarks)
@@ -429,13 +431,13 @@ TEST_F(SilhouetteDriver, Cameo5PrintAndCutScansFirstAndStopsWithoutMarks)
     EXPECT_EQ(bytes.find("TG0"), std::string::npos) << "no mat code in print-and-cut mode";
 
     machine.received.clear();
-    machine.marksFound = false;
+    gpgl.marksFound = false;
     driver = Driver(DriverKind::SilhouetteCameo5, brand);
     driver->SetPrintAndCutMode(true);
     EXPECT_FALSE(driver->Cut(context, &progress));
     EXPECT_EQ(driver->error, DriverError::MarksNotRead);
     EXPECT_EQ(machine.received.find("FX10,0"), std::string::npos) << "nothing is cut beside the print";
-    machine.marksFound = true;
+    gpgl.marksFound = true;
 }
 
 TEST_F(SilhouetteDriver, JogsStopsParksAndTests)
@@ -481,7 +483,7 @@ TEST_F(SilhouetteDriver, JogsStopsParksAndTests)
 
 TEST(SilhouetteDrivers, EveryKindHasItsRowAndTheFactoryMakesIt)
 {
-    CQN_SimulatedGpglMachine machine;
+    CQN_SimulatedHpglMachine machine;
     CQN_ManualClock clock;
     CQN_VeskDriversFactory factory(machine, clock);
     for (const SilhouetteRow& row : SilhouetteRows()) {

@@ -1,5 +1,7 @@
 #include "drivers/SimulatedProtocols.h"
 
+#include "drivers/SimulatedGpgl.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -201,6 +203,19 @@ void AnswerAsMachineOf(CQN_SimulatedHpglMachine& machine, DriverKind kind)
         break;
     case DriverKind::Ecraft:
         AnswerAsEcraft(machine);
+        break;
+    case DriverKind::Graphtec:
+    case DriverKind::Silhouette:
+    case DriverKind::SilhouetteCameo:
+    case DriverKind::SilhouetteCameo3:
+    case DriverKind::SilhouetteCameo4:
+    case DriverKind::SilhouetteCameo5:
+    case DriverKind::SilhouetteCurio:
+    case DriverKind::SilhouettePortrait:
+    case DriverKind::SilhouettePortrait2:
+    case DriverKind::SilhouettePortrait3:
+    case DriverKind::SilhouettePortrait4:
+        AnswerAsGpgl(machine);
         break;
     case DriverKind::KnkForce: {
         auto state = std::make_shared<SimulatedKnkForce>();
