@@ -134,7 +134,7 @@ std::vector<CQN_MenuItemSpec> MainMenuBar()
                  SubMenu("Ruler Units", {Item(C::RulerInches, "Inches (inch)"),
                                          Item(C::RulerCentimeters, "Centimeters (cm)"),
                                          Item(C::RulerMillimeters, "Millimeters (mm)")})}),
-        SubMenu("C&utter",
+        SubMenu("Cutte&r", // not "C&utter": Alt+U is the accelerator of Union
                 {SubMenu("Mat Size", {Item(C::MatSize12x6, "12\"x6\""), Item(C::MatSize12x12, "12\"x12\""),
                                       Item(C::MatSize12x24, "12\"x24\"")}),
                  SubMenu("Mat Orientation", {Item(C::MatOrientationLandscape, "Horizontal (Landscape)"),

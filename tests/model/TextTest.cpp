@@ -624,3 +624,30 @@ TEST(TextTest, AddingChildrenTypesGlyphs)
     EXPECT_EQ(text.GlyphAt(2)->font_size, 2);
     EXPECT_EQ(text.GlyphAt(1)->font_size, 1);
 }
+
+TEST(TextTransformTest, PushingTheMoveDownKeepsTheTextWhereItStands)
+{
+    // A selected text's move goes down into its glyphs before a drag; the
+    // text must stay where it stands, also when its glyphs are placed again.
+    CQN_VeskObjectGroupText text;
+    TypeBoxText(text, "Hi", 0.5, 0.25);
+    CQN_Matrix move;
+    move.Translate(2 * UnitsPerInch, 3 * UnitsPerInch);
+    text.ApplyMatrix(move, TransformStore);
+    double x0 = 0, y0 = 0;
+    text.GetPosition(x0, y0);
+
+    text.PushTransformDown();
+    double x1 = 0, y1 = 0;
+    text.GetPosition(x1, y1);
+    EXPECT_NEAR(x1, x0, 1e-9);
+    EXPECT_NEAR(y1, y0, 1e-9);
+
+    for (int i = 0; i < text.GlyphCount(); ++i)
+        text.GlyphAt(i)->ApplyMatrix(CQN_Matrix(), TransformStore); // placed again from what they keep
+    text.RecomputeBoundsRecursive(false);
+    double x2 = 0, y2 = 0;
+    text.GetPosition(x2, y2);
+    EXPECT_NEAR(x2, x0, 1e-9);
+    EXPECT_NEAR(y2, y0, 1e-9);
+}

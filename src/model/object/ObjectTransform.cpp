@@ -261,8 +261,11 @@ void CQN_VeskObject::PushTransformDown()
         FinishPushTransform();
         return;
     }
+    // Each child takes this object's matrix into its own, so that what it
+    // shows and what it keeps agree once this matrix is the identity: a text
+    // whose glyphs only showed the move lost it at their next placement.
     for (auto& c : children) {
-        c->ApplyMatrix(transform, TransformMatrixOnly);
+        c->ApplyMatrix(transform, TransformMatrixOnly | TransformStore);
         c->PushTransformDown();
     }
     transform.SetIdentity();
