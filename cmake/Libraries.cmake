@@ -46,7 +46,7 @@ set(VARDENO_EXT_transports  ext::udev ext::libusb ext::bluez ext::avahi ext::cup
 set(VARDENO_EXT_regmarks    ext::cairo ext::opencv ext::fmt)
 set(VARDENO_EXT_cutters     ext::fmt)
 set(VARDENO_EXT_cutjobs     ext::fmt)
-set(VARDENO_EXT_drivers     ext::fmt ext::cups)
+set(VARDENO_EXT_drivers     ext::fmt ext::cups ext::cairo)
 set(VARDENO_EXT_project     ext::libxml2 ext::expat ext::fmt)
 set(VARDENO_EXT_formats     ext::libxml2 ext::expat ext::zlib ext::minizip ext::cairo ext::podofo ext::png ext::jpeg ext::fmt)
 set(VARDENO_EXT_library     ext::sqlite ext::minizip)

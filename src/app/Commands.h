@@ -16,6 +16,7 @@ enum class Command : int {
     TraceImage = 32884, PlaceImage = 33148, ScanToCut = 33517, FcmBatchConvert = 33485,
     SendToCompanionApp = 33403, GetShapes = 33309, SyncPurchases = 33410, DownloadManager = 33608,
     ShareProject = 33147, Login = 33610, PrintSetup = 33337, Print = 57607, RecentProjects = 32800,
+    TogglePrintOutlinesOnly = 33141, // no menu item
     ExitApplication = 32778,
     // Edit
     Undo = 57643, Redo = 57644, Cut = 57635, Copy = 57634, Paste = 57637, PasteInPlace = 32946,

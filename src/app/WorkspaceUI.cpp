@@ -321,7 +321,11 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     switch (command) {
     case C::NewProject:
     case C::ExitApplication:
+    case C::PrintSetup:
+    case C::TogglePrintOutlinesOnly:
         return true;
+    case C::Print:
+        return document != nullptr && document->GetCurrentPage() != nullptr;
     case C::OpenProject:
         return static_cast<bool>(projectFiles_.read);
     case C::CloseProject:
@@ -426,6 +430,7 @@ bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
         return true;
     const CQN_VeskAppOptions& options = GetAppOptions();
     switch (static_cast<Command>(id)) {
+    case Command::TogglePrintOutlinesOnly: return options.print_outlines_only;
     case Command::AlignToPage: return options.align_obj_page;
     case Command::AlignToSelection: return !options.align_obj_page;
     case Command::DistributeToPage: return options.distribute_obj_to == DistributeTarget::Page;
@@ -493,6 +498,9 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::SaveProjectAs: SaveProjectAs(); break;
     case C::Import: Import(); break;
     case C::PlaceImage: PlaceImage(); break;
+    case C::Print: Print(); break;
+    case C::PrintSetup: ShowPrintSetup(); break;
+    case C::TogglePrintOutlinesOnly: TogglePrintOutlinesOnly(); break;
     // View
     case C::ShowGuidelines: ShowHideGuidelines(true); break;
     case C::HideGuidelines: ShowHideGuidelines(false); break;
@@ -625,16 +633,43 @@ bool CQN_VeskWorkspaceUI::OnClose()
 void CQN_VeskWorkspaceUI::OnFileDropped(const CQN_FilePath& path, int /*x*/, int /*y*/)
 {
     const std::string extension = LowerExtension(path);
-    if (IsProjectExtension(extension)) {
+    if (extension.empty())
+        return; // a name without an extension does nothing
+    // Formats read in the background by the importer of their pattern; a
+    // format whose importer this build lacks does nothing.
+    const auto importAs = [&](const std::string& pattern) {
+        if (!importers_.Knows(pattern.substr(2)))
+            return;
+        if (GetCurrentDocument() == nullptr)
+            NewProject();
+        (void)ImportFileWithProgress(path, pattern, 0);
+    };
+    if (extension == "svg" || extension == "svgz") {
+        (void)ImportIntoCurrentDocument(path, 0);
+    } else if (extension == "pdf") {
+        importAs("*.pdf");
+    } else if (extension == "ai" || extension == "eps") {
+        importAs("*.eps");
+    } else if (extension == "png") {
+        (void)ImportImageWithContour(path, true);
+    } else if (IsProjectExtension(extension) && extension != "vskf") {
         if (projectFiles_.read)
-            OpenPath(path);
-        return;
+            (void)OpenPath(path); // after the save question of a changed document
+    } else if (extension == "jpg" || extension == "jpeg" || extension == "bmp" || extension == "tif" ||
+               extension == "tiff" || extension == "gif") {
+        (void)PlaceImageWithProgress(path);
+    } else if (extension == "pes" || extension == "pec") {
+        importAs("*.pes");
+    } else if (extension == "jef" || extension == "dst" || extension == "exp" || extension == "sew" ||
+               extension == "vip" || extension == "hus" || extension == "xxx" || extension == "gsd") {
+        importAs("*." + extension);
+    } else if (extension == "zip") {
+        if (!ImportDesignBundle(path))
+            ShowError(CQN_WideString("The archive holds no designs of a known shop."));
     }
-    if (extension == "png" || extension == "svg" || extension == "svgz") {
-        (void)ImportFile(path);
-        return;
-    }
-    (void)ImportWithDialog(path);
+    // Order files and design packages reach the download lists and the
+    // package reader of the library, which this window does not hold yet;
+    // fcm, plt and any other extension do nothing.
 }
 
 void CQN_VeskWorkspaceUI::ShowError(const CQN_WideString& text)

@@ -52,6 +52,11 @@ class CQN_VeskPropertiesParentView;
 class CQN_VeskPropSideBarUI;
 class CQN_VeskWorkspaceCut;
 class CQN_VeskCutter;
+class CQN_Printer;
+class CQN_Spooler;
+class CQN_VeskPrintSpool;
+class CQN_VeskWorkspacePrint;
+struct CQN_VeskPrintRecord;
 
 /// What the user reads when a picture or an import yields nothing.
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
@@ -496,6 +501,34 @@ public:
     /// Runs a Cutter menu command; false for any other id.
     bool RunCutMenuCommand(int id);
 
+    // --- printing (WorkspacePrint.cpp) ------------------------------------------------
+    /// File > Print: the print dialog for the document (the current one when
+    /// null), the check that the marks fit the paper, then the current page.
+    bool Print(CQN_VeskDocument* document = nullptr);
+    /// Answers true unless a print is still being handed to its queue.
+    bool PrintWithDialog(CQN_VeskDocument* document, unsigned flags);
+    /// Prints the current page of the document given to Print; false for no record.
+    bool PrintDocument(const CQN_VeskPrintRecord* record, unsigned flags);
+    /// File > Print Setup...: the queue, its paper shown on the canvas.
+    bool ShowPrintSetup();
+    void TogglePrintOutlinesOnly();
+    /// PrintFlag bits of the dialog's choices.
+    [[nodiscard]] unsigned GetPrintFlags(const CQN_VeskDocument* document, const CQN_VeskPrintRecord& record) const;
+    [[nodiscard]] CQN_Printer& GetPrinter();
+    [[nodiscard]] CQN_VeskWorkspacePrint& GetPrinting();
+    /// The print queues and the spool that takes printed pages (the system's
+    /// unless tests give their own); both borrowed.
+    void SetPrintServices(CQN_Spooler& queues, CQN_VeskPrintSpool& spool);
+    [[nodiscard]] bool IsPrintBeingFinished() const;
+    /// Waits until the last printed page has been handed over and its report shown.
+    void WaitForPrint();
+
+    // --- the window's own dialogs (WorkspaceDialogs.cpp) -----------------------------
+    /// Runs one of the window's dialogs modally over it and answers its result.
+    int RunDialog(CQN_Dialog& dialog, int templateNumber, int dialogNumber);
+    /// Tests run the dialogs themselves (a script per dialog); empty: shown to the user.
+    std::function<int(CQN_Dialog& dialog, int templateNumber, int dialogNumber)> dialogRunner;
+
 private:
     /// Runs an open or save dialog; the chosen path, empty for Cancel.
     CQN_FilePath ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save, int* filterIndex = nullptr);
@@ -568,4 +601,12 @@ private:
         void operator()(CQN_VeskWorkspaceCut* cut) const;
     };
     std::unique_ptr<CQN_VeskWorkspaceCut, CutDelete> cut_;
+
+    struct PrintDelete
+    {
+        void operator()(CQN_VeskWorkspacePrint* print) const;
+    };
+    /// Reports of a finished print check it: they come after the window is gone otherwise.
+    std::shared_ptr<int> printAlive_ = std::make_shared<int>(0);
+    std::unique_ptr<CQN_VeskWorkspacePrint, PrintDelete> print_;
 };

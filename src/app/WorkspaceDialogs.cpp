@@ -1,0 +1,13 @@
+// How the main window runs its own dialogs, and the registration of their
+// templates.
+#include "app/WorkspaceUI.h"
+
+#include "app/WorkspacePrint.h"
+
+int CQN_VeskWorkspaceUI::RunDialog(CQN_Dialog& dialog, int templateNumber, int dialogNumber)
+{
+    RegisterPrintDialogs();
+    if (dialogRunner)
+        return dialogRunner(dialog, templateNumber, dialogNumber);
+    return dialog.DoModal(templateNumber, this, dialogNumber);
+}

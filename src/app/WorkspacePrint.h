@@ -1,0 +1,136 @@
+#pragma once
+/// Printing from the main window: the print options the user chose, the
+/// print state the window keeps between prints, and the dialogs of the print
+/// command (the print options, the print setup and the warning about marks
+/// outside the printable area).
+///
+/// A print draws the current page of a document onto one printed page
+/// (drivers/DevicePrinter.h), as vectors or, for pages with clip masks or
+/// clip paths and for document-writer queues, as a picture at the printer's
+/// resolution. The finished page is handed to the queue on a short-lived
+/// thread, so that the window goes on at once; until that thread is done a
+/// further print is refused.
+
+#include "drivers/DevicePrinter.h"
+#include "transports/SystemPrinter.h"
+#include "ui/controls/Buttons.h"
+#include "ui/controls/Lists.h"
+#include "ui/controls/StaticText.h"
+#include "ui/core/Dialog.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CQN_VeskDocument;
+
+/// Bits of the print flags passed along the print command's steps.
+enum PrintFlag : unsigned {
+    PrintOutlinesOnly = 0x1,
+    PrintFilled = 0x2,
+    PrintRegMarks = 0x8,      ///< chosen, and the current cutter has a mark set
+    PrintSelectionOnly = 0x10,
+    PrintRasterOption = 0x20, ///< handed to the picture rendering; nothing here sets it
+    PrintAsRaster = 0x400,
+};
+
+/// What the print dialog gives back: the chosen queue and the three options.
+struct CQN_VeskPrintRecord
+{
+    std::string printer;
+    bool outlinesOnly = false;
+    bool registrationMarks = false;
+    bool selectionOnly = false;
+};
+
+/// The main window's print state. Owned by the main window.
+class CQN_VeskWorkspacePrint
+{
+public:
+    /// Borrows the queues (for the list and the paper) and the spool that
+    /// takes finished pages; both outlive this object.
+    CQN_VeskWorkspacePrint(CQN_Spooler& queues, CQN_VeskPrintSpool& spool) : printer(queues), queues(&queues), spool(&spool) {}
+    /// Waits for a print that is still being handed over.
+    ~CQN_VeskWorkspacePrint();
+
+    /// Whether a finished page is still being handed to its queue.
+    [[nodiscard]] bool IsFinishing() const { return finishing_.load(); }
+    /// Hands the page to the spool on a thread of its own; `done` runs on
+    /// that thread with the spool's answer and the reason of a refusal.
+    void Finish(std::unique_ptr<CQN_VeskPrinterPage> page, std::string printer, std::string title,
+                std::function<void(bool submitted, const std::string& error)> done);
+    /// Waits until the hand-over ended (nothing to wait for is fine).
+    void Join();
+
+    CQN_Printer printer;
+    CQN_Spooler* queues;
+    CQN_VeskPrintSpool* spool;
+    CQN_VeskDocument* document = nullptr; ///< the document the print command was given
+
+private:
+    std::thread finisher_;
+    std::atomic<bool> finishing_{false};
+};
+
+/// The print dialog: the queue, and the options outlines only, registration
+/// marks and selection only. OK fills the record; Cancel leaves it.
+class CQN_VeskPrintOptionsDialog : public CQN_Dialog
+{
+public:
+    enum Item : int { Printer = 1100, PageText = 1101, NoPrinter = 1102, Outlines = 8888, Marks = 8889, Selection = 8890 };
+    static constexpr int kTemplate = 7101;
+    CQN_VeskPrintOptionsDialog(std::vector<std::string> printers, CQN_VeskPrintRecord& record, int currentPage,
+                               int pageCount);
+    [[nodiscard]] static Layout Template();
+    bool OnInitDialog() override;
+    bool SaveControls() override;
+
+private:
+    std::vector<std::string> printers_;
+    CQN_VeskPrintRecord& record_;
+    int currentPage_;
+    int pageCount_;
+    CQN_ControlDropList printerList_;
+    CQN_ControlStaticText pageText_, noPrinter_;
+    CQN_ControlCheckBox outlines_, marks_, selection_;
+    CQN_ControlButton ok_;
+};
+
+/// File > Print Setup...: the queue to print to, with its paper.
+class CQN_VeskPrintSetupDialog : public CQN_Dialog
+{
+public:
+    enum Item : int { Printer = 1100, Paper = 1101, NoPrinter = 1102 };
+    static constexpr int kTemplate = 7102;
+    /// Chooses among the queues, starting from `chosen`; OK leaves the choice there.
+    CQN_VeskPrintSetupDialog(CQN_Spooler& queues, std::string& chosen) : queues_(queues), chosen_(chosen) {}
+    [[nodiscard]] static Layout Template();
+    bool OnInitDialog() override;
+    bool OnCommand(int id, const CQN_CommandInfo& info) override;
+    bool SaveControls() override;
+
+private:
+    void ShowPaper();
+    CQN_Spooler& queues_;
+    std::string& chosen_;
+    std::vector<std::string> printers_;
+    CQN_ControlDropList printerList_;
+    CQN_ControlStaticText paper_, noPrinter_;
+    CQN_ControlButton ok_;
+};
+
+/// Warns that some registration marks fall outside the printable area;
+/// "Print" (1) goes on printing, "Cancel" (2) does not.
+class CQN_VeskRegMarksOutBoundsDialog : public CQN_Dialog
+{
+public:
+    static constexpr int kTemplate = 564;
+    static constexpr int kDialogNumber = 2940;
+    [[nodiscard]] static Layout Template();
+};
+
+/// Registers the print command's dialog templates.
+void RegisterPrintDialogs();

@@ -1,0 +1,273 @@
+// File > Print and Print Setup through the window: the print dialog, the
+// marks' fit check, vector and picture pages, the hand-over to the queue on
+// its own thread, and the refusals. Pages go to a fake spool; their PDF is
+// rasterised with pdftoppm to see what was printed.
+#include "app/WorkspaceFixture.h"
+
+#include "app/WorkspacePrint.h"
+#include "cutters/CutterList.h"
+#include "app/WorkspaceCut.h"
+#include "cutters/CutterSettings.h"
+#include "drivers/FakePrintSpool.h"
+#include "model/object/ObjectShape.h"
+#include "options/AppOptions.h"
+#include "regmarks/MarkSetBase.h"
+#include "transports/FakeDevices.h"
+#include "ui/core/DialogDriver.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+
+namespace {
+
+class WorkspacePrintTest : public WorkspaceFixture
+{
+protected:
+    using Script = std::function<void(CQN_Dialog&, CQN_DialogDriver&)>;
+
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        queues.printers = {"Office", "PDF Writer", "Epilog Engraver"};
+        queues.defaultPrinter = "Office";
+        queues.properties.horizontalDpi = queues.properties.verticalDpi = 150;
+        queues.properties.paperWidth = 8.5;
+        queues.properties.paperHeight = 11;
+        queues.properties.leftMargin = queues.properties.topMargin = 0.25;
+        queues.properties.rightMargin = queues.properties.bottomMargin = 0.25;
+        window->SetPrintServices(queues, spool);
+        window->dialogRunner = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            shown.push_back(templateNumber);
+            auto& queue = scripts[templateNumber];
+            if (queue.empty())
+                return -1;
+            Script script = queue.front();
+            queue.erase(queue.begin());
+            PostToInterfaceThread([&dialog, script] {
+                CQN_DialogDriver driver(dialog);
+                script(dialog, driver);
+            });
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+    }
+
+    void TearDown() override
+    {
+        window->WaitForPrint();
+        WorkspaceFixture::TearDown();
+        DeleteAllCutterLists();
+    }
+
+    /// The print dialog answered with OK, after choosing the queue at that row.
+    void PrintTo(int row, std::initializer_list<int> ticks = {}, bool wait = true)
+    {
+        std::vector<int> toTick(ticks);
+        scripts[CQN_VeskPrintOptionsDialog::kTemplate].push_back([row, toTick](CQN_Dialog&, CQN_DialogDriver& d) {
+            d.Choose(CQN_VeskPrintOptionsDialog::Printer, row);
+            for (int id : toTick)
+                d.Click(id);
+            d.Click(kIdOk);
+        });
+        Run(Command::Print);
+        if (wait)
+            window->WaitForPrint();
+    }
+
+    CQN_VeskObject* AddFilled(double x, double y, double side)
+    {
+        CQN_VeskObject* square = AddSquare(x, y, side);
+        square->SetFillColor(CQN_Color::FromRgb(0, 0, 0));
+        return square;
+    }
+
+    /// Whether the sheet is dark at the point (inches), from the last page.
+    bool DarkAt(double x, double y)
+    {
+        const auto pages = spool.Submissions();
+        if (pages.empty())
+            return false;
+        const std::filesystem::path dir = std::filesystem::temp_directory_path();
+        const std::string pdf = (dir / "printed.pdf").string(), out = (dir / "printed").string();
+        std::ofstream(pdf, std::ios::binary) << pages.back().pdf;
+        if (std::system(("pdftoppm -gray -r 72 -singlefile " + pdf + " " + out).c_str()) != 0)
+            return false;
+        std::ifstream file(out + ".pgm", std::ios::binary);
+        std::string magic;
+        int width = 0, height = 0, maxValue = 0;
+        file >> magic >> width >> height >> maxValue;
+        file.get();
+        std::string pixels(static_cast<std::size_t>(width * height), '\0');
+        file.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+        const int px = static_cast<int>(x * 72), py = static_cast<int>(y * 72);
+        return static_cast<unsigned char>(pixels[static_cast<std::size_t>(py * width + px)]) < 100;
+    }
+
+    /// A picture in the page's PDF: what a page printed as a raster holds.
+    bool LastPageIsPicture() const
+    {
+        const auto pages = spool.Submissions();
+        return !pages.empty() && pages.back().pdf.find("/Subtype /Image") != std::string::npos;
+    }
+
+    /// Makes a catalogue brand with a mark set the current cutter, its marks shown.
+    CQN_VeskRegMarksBase* UseCutterWithMarks()
+    {
+        (void)window->GetCut(); // the catalogue and the user's list
+        CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+        if (catalogue == nullptr)
+            return nullptr;
+        CQN_VeskCutterList* user = FindCutterList(kUserCutterList);
+        if (user == nullptr)
+            user = CreateCutterList(kUserCutterList);
+        for (CQN_VeskCutter* brand : catalogue->Brands()) {
+            CQN_VeskCutterSettings* model = brand->GetCurrentSettings();
+            if (model == nullptr || model->GetRegMarks() == nullptr)
+                continue;
+            user->AddUnique(brand);
+            user->SetCurrent(brand);
+            model->GetRegMarks()->SetShown(true);
+            return model->GetRegMarks();
+        }
+        return nullptr;
+    }
+
+    CQN_FakeSpooler queues;
+    CQN_FakePrintSpool spool;
+    std::map<int, std::vector<Script>> scripts;
+    std::vector<int> shown;
+};
+
+} // namespace
+
+TEST_F(WorkspacePrintTest, APrintedPageHoldsTheDesignAsVectorsUnderTheDocumentsName)
+{
+    AddFilled(1, 1, 2);
+    PrintTo(0);
+    const auto pages = spool.Submissions();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].printer, "Office");
+    EXPECT_EQ(pages[0].title, "Untitled");
+    EXPECT_FALSE(LastPageIsPicture());
+    EXPECT_TRUE(DarkAt(2, 2));
+    EXPECT_FALSE(DarkAt(3.5, 2));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WorkspacePrintTest, TheQueueAndTheClipsChooseBetweenVectorsAndAPicture)
+{
+    AddFilled(1, 1, 2);
+    PrintTo(1); // "PDF Writer": always a picture
+    EXPECT_TRUE(LastPageIsPicture());
+    EXPECT_TRUE(DarkAt(2, 2));
+    EXPECT_FALSE(DarkAt(3.5, 2));
+
+    // A clip mask makes a picture even for an engraver.
+    AddFilled(1.5, 1.5, 1);
+    window->SetClipMask();
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    PrintTo(2);
+    EXPECT_TRUE(LastPageIsPicture());
+    EXPECT_EQ(spool.Submissions().size(), 2u);
+}
+
+TEST_F(WorkspacePrintTest, OutlinesOnlyAndSelectionOnlyFollowTheTicks)
+{
+    AddFilled(1, 1, 2);
+    Selection().Clear();
+    AddFilled(4, 1, 1);
+    PrintTo(0, {CQN_VeskPrintOptionsDialog::Selection});
+    EXPECT_FALSE(DarkAt(2, 2));
+    EXPECT_TRUE(DarkAt(4.5, 1.5));
+    PrintTo(0, {CQN_VeskPrintOptionsDialog::Outlines});
+    EXPECT_FALSE(DarkAt(4.5, 1.5)); // only the outline is drawn
+}
+
+TEST_F(WorkspacePrintTest, CancelPrintsNothingAndNoQueueLeavesPrintDisabled)
+{
+    AddFilled(1, 1, 2);
+    scripts[CQN_VeskPrintOptionsDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& d) { d.Click(kIdCancel); });
+    Run(Command::Print);
+    window->WaitForPrint();
+    EXPECT_TRUE(spool.Submissions().empty());
+
+    queues.printers.clear();
+    bool okEnabled = true;
+    scripts[CQN_VeskPrintOptionsDialog::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        okEnabled = d.IsEnabled(kIdOk);
+        EXPECT_TRUE(d.IsShown(CQN_VeskPrintOptionsDialog::NoPrinter));
+        d.Click(kIdCancel);
+    });
+    Run(Command::Print);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(spool.Submissions().empty());
+}
+
+TEST_F(WorkspacePrintTest, ASecondPrintWaitsForTheFirstAndARefusalIsTold)
+{
+    AddFilled(1, 1, 2);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    spool.beforeTaking = [released] { released.wait(); };
+    PrintTo(0, {}, false); // returns while the page is still being handed over
+    ASSERT_TRUE(window->IsPrintBeingFinished());
+    Run(Command::Print);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "A file is currently being sent to the printer. Please wait until the printer starts.");
+    EXPECT_EQ(shown.size(), 1u); // no second dialog
+    release.set_value();
+    window->WaitForPrint();
+    EXPECT_EQ(spool.Submissions().size(), 1u);
+
+    spool.beforeTaking = {};
+    spool.refuse = "the queue is stopped";
+    boxes.clear();
+    PrintTo(0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("the queue is stopped"), std::string::npos);
+}
+
+TEST_F(WorkspacePrintTest, MarksOutsideThePaperAskFirstAndCancelPrintsNothing)
+{
+    CQN_VeskRegMarksBase* marks = UseCutterWithMarks();
+    ASSERT_NE(marks, nullptr);
+    // An object at the mat's corner puts the marks round it off the paper.
+    AddFilled(0.05, 0.05, 1);
+    scripts[CQN_VeskRegMarksOutBoundsDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& d) { d.Click(kIdCancel); });
+    PrintTo(0);
+    ASSERT_EQ(shown, (std::vector<int>{CQN_VeskPrintOptionsDialog::kTemplate, 564}));
+    EXPECT_TRUE(spool.Submissions().empty());
+
+    scripts[CQN_VeskRegMarksOutBoundsDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& d) { d.Click(kIdOk); });
+    PrintTo(0);
+    EXPECT_EQ(spool.Submissions().size(), 1u);
+
+    // Marks that fit print without the question.
+    Page().GetRoot()->children.clear();
+    AddFilled(2, 2, 2);
+    shown.clear();
+    PrintTo(0);
+    EXPECT_EQ(shown, (std::vector<int>{CQN_VeskPrintOptionsDialog::kTemplate}));
+    EXPECT_EQ(spool.Submissions().size(), 2u);
+}
+
+TEST_F(WorkspacePrintTest, PrintSetupChoosesTheQueueAndItsPaper)
+{
+    queues.properties.paperWidth = 11;
+    queues.properties.paperHeight = 17;
+    CQN_WideString paper;
+    scripts[CQN_VeskPrintSetupDialog::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Choose(CQN_VeskPrintSetupDialog::Printer, 1);
+        paper = d.Text(CQN_VeskPrintSetupDialog::Paper);
+        d.Click(kIdOk);
+    });
+    Run(Command::PrintSetup);
+    EXPECT_EQ(paper.ToUtf8String(), "11.00 x 17.00 in, 150 dpi");
+    EXPECT_EQ(window->GetPrinter().GetPrinterName(), "PDF Writer");
+    EXPECT_DOUBLE_EQ(window->GetDocumentList().print_setup.paper_height, 17);
+}
