@@ -224,6 +224,11 @@ TEST(ModelFile, ECraftOptionsTravelWithThePreferenceFile)
     EXPECT_EQ(option(*brand, "ecraft_papermode"), "ecraft_papermode=\"roll\"");
     EXPECT_EQ(option(*brand, "ecraft_cutdraw"), "ecraft_cutdraw=\"drawall\"");
     EXPECT_EQ(option(*brand, "ecraft_firmware"), "ecraft_firmware=\"1\"");
+    // The values the cut settings pane edits and the driver reads are the stored ones.
+    const CQN_VeskCutterSettings& model = *brand->GetCurrentSettings();
+    EXPECT_EQ(model.ecraft_paper_mode, 1);
+    EXPECT_EQ(model.ecraft_cut_mode, 2);
+    EXPECT_EQ(model.ecraft_firmware, 0);
 }
 
 TEST(ModelFile, RegistryValuesOfAModel)

@@ -35,11 +35,11 @@ bool CQN_VeskCutterSettings_Craftwell::ResetDefaults(std::uint32_t mask)
 {
     CQN_VeskCutterSettingsRow::ResetDefaults(mask);
     if (mask & static_cast<std::uint32_t>(ResetGroup::CutOptions)) {
-        paperMode = 0;
-        firmware = 1;
+        ecraft_paper_mode = 0;
+        ecraft_firmware = 1;
     }
     if (mask & static_cast<std::uint32_t>(ResetGroup::ModelExtra))
-        cutDrawMode = 0;
+        ecraft_cut_mode = 0;
     return true;
 }
 
@@ -48,22 +48,22 @@ bool CQN_VeskCutterSettings_Craftwell::ReadRegistryValues(CQN_PrefsManager& pref
     const std::string p = prefix.ToUtf8();
     CQN_WideString text;
     if (prefs.ReadString(CQN_WideString(p + "_ecraft_papermode"), text))
-        FromWord(kPaperWords, text, paperMode);
+        FromWord(kPaperWords, text, ecraft_paper_mode);
     if (prefs.ReadString(CQN_WideString(p + "_ecraft_cutdraw"), text))
-        FromWord(kCutDrawWords, text, cutDrawMode);
+        FromWord(kCutDrawWords, text, ecraft_cut_mode);
     if (prefs.ReadString(CQN_WideString(p + "_ecraft_firmware"), text))
-        FromWord(kFirmwareWords, text, firmware);
+        FromWord(kFirmwareWords, text, ecraft_firmware);
     return true;
 }
 
 bool CQN_VeskCutterSettings_Craftwell::WriteRegistryValues(CQN_PrefsManager& prefs, const CQN_WideString& prefix)
 {
     const std::string p = prefix.ToUtf8();
-    if (const char* w = Word(kPaperWords, paperMode))
+    if (const char* w = Word(kPaperWords, ecraft_paper_mode))
         (void)prefs.WriteString(CQN_WideString(p + "_ecraft_papermode"), CQN_WideString(w));
-    if (const char* w = Word(kCutDrawWords, cutDrawMode))
+    if (const char* w = Word(kCutDrawWords, ecraft_cut_mode))
         (void)prefs.WriteString(CQN_WideString(p + "_ecraft_cutdraw"), CQN_WideString(w));
-    if (const char* w = Word(kFirmwareWords, firmware))
+    if (const char* w = Word(kFirmwareWords, ecraft_firmware))
         (void)prefs.WriteString(CQN_WideString(p + "_ecraft_firmware"), CQN_WideString(w));
     return CQN_VeskCutterSettings::WriteRegistryValues(prefs, prefix);
 }
@@ -80,20 +80,20 @@ bool CQN_VeskCutterSettings_Craftwell::WriteSettingsXmlExtra(CQN_XmlWriter& w)
         cutxml::Put(w, "=\"");
         cutxml::Put(w, word);
     };
-    attr("ecraft_papermode", Word(kPaperWords, paperMode));
-    attr("ecraft_cutdraw", Word(kCutDrawWords, cutDrawMode));
-    attr("ecraft_firmware", Word(kFirmwareWords, firmware));
+    attr("ecraft_papermode", Word(kPaperWords, ecraft_paper_mode));
+    attr("ecraft_cutdraw", Word(kCutDrawWords, ecraft_cut_mode));
+    attr("ecraft_firmware", Word(kFirmwareWords, ecraft_firmware));
     return true;
 }
 
 bool CQN_VeskCutterSettings_Craftwell::ReadSettingsXmlExtra(const CQN_XmlNode& e)
 {
     if (auto text = cutxml::WideAttr(e, "ecraft_papermode"))
-        FromWord(kPaperWords, *text, paperMode);
+        FromWord(kPaperWords, *text, ecraft_paper_mode);
     if (auto text = cutxml::WideAttr(e, "ecraft_cutdraw"))
-        FromWord(kCutDrawWords, *text, cutDrawMode);
+        FromWord(kCutDrawWords, *text, ecraft_cut_mode);
     if (auto text = cutxml::WideAttr(e, "ecraft_firmware"))
-        FromWord(kFirmwareWords, *text, firmware);
+        FromWord(kFirmwareWords, *text, ecraft_firmware);
     return true;
 }
 

@@ -8,7 +8,14 @@
 class CQN_VeskCutterSettings_Craftwell : public CQN_VeskCutterSettingsRow
 {
 public:
-    using CQN_VeskCutterSettingsRow::CQN_VeskCutterSettingsRow;
+    /// The three options are the model's `ecraft_paper_mode`, `ecraft_cut_mode`
+    /// and `ecraft_firmware`, which the cut settings pane edits and the driver
+    /// reads; the eCraft starts with the second firmware.
+    CQN_VeskCutterSettings_Craftwell(CQN_VeskCutter& brand, const ModelRow& row, const char* key)
+        : CQN_VeskCutterSettingsRow(brand, row, key)
+    {
+        ecraft_firmware = 1;
+    }
 
     /// Also resets the paper mode and firmware (cut options) and the
     /// cut-and-draw mode (the model's own group).
@@ -20,11 +27,4 @@ public:
     /// The options also travel with the brand's preference file.
     bool WriteSettingsXmlExtra(CQN_XmlWriter& writer) override;
     bool ReadSettingsXmlExtra(const CQN_XmlNode& element) override;
-
-    /// 0 tray, 1 roll.
-    std::int32_t paperMode = 0;
-    /// 0 normal, 1 cut all, 2 draw all.
-    std::int32_t cutDrawMode = 0;
-    /// 0 first generation (9600 baud), 1 second generation (115200 baud).
-    std::int32_t firmware = 1;
 };
