@@ -104,6 +104,12 @@ CQN_VeskDeviceLineScan::CQN_VeskDeviceLineScan(Brand which, CQN_VeskCutter& bran
 {
 }
 
+CQN_VeskDeviceLineScan::CQN_VeskDeviceLineScan(const HpglDialectRow& row, CQN_VeskCutter& brand, CQN_Clock& c,
+                                               CQN_TransportFactory& transports)
+    : CQN_VeskDeviceHpglDialect(row, brand, c, transports), which_(Brand::Copam), search_(*this)
+{
+}
+
 CQN_VeskDeviceLineScan::~CQN_VeskDeviceLineScan() = default;
 
 bool CQN_VeskDeviceLineScan::GetInitString()

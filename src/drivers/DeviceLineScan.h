@@ -51,6 +51,11 @@ public:
     [[nodiscard]] const CQN_VeskMarkSearch& Search() const { return search_; }
     [[nodiscard]] Brand Which() const { return which_; }
 
+protected:
+    /// For a brand that searches as the Copam machines do but speaks its own row.
+    CQN_VeskDeviceLineScan(const HpglDialectRow& row, CQN_VeskCutter& brand, CQN_Clock& clock,
+                           CQN_TransportFactory& transports);
+
 private:
     Brand which_;
     CQN_VeskMarkSearch search_;

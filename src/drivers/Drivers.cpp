@@ -1,9 +1,12 @@
 #include "drivers/Drivers.h"
 
 #include "drivers/DeviceAmCoZa.h"
+#include "drivers/DeviceBrondel.h"
 #include "drivers/DeviceEcraft.h"
 #include "drivers/DeviceGraphtec.h"
+#include "drivers/DeviceKaspelCraft.h"
 #include "drivers/DeviceLineScan.h"
+#include "drivers/DeviceMimaki.h"
 #include "drivers/DevicePazzles.h"
 #include "drivers/DeviceRoland.h"
 #include "drivers/DeviceSilhouette.h"
@@ -58,6 +61,17 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
     if (kind == DriverKind::Graphtec)
         return DevicePtr(std::make_unique<CQN_VeskDeviceGraphtec>(brand, clock_, transports_).release(),
                          &DeleteDevice);
+    if (kind == DriverKind::Mimaki)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceMimaki>(brand, clock_, transports_).release(), &DeleteDevice);
+    if (kind == DriverKind::KaspelCraft)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceKaspelCraft>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::Brondel)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceBrondel>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::BrondelHarnel)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceBrondelHarnel>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
     return DevicePtr(nullptr, &DeleteDevice);
 }
 
@@ -68,7 +82,9 @@ bool CQN_VeskDriversFactory::Makes(DriverKind kind)
            kind == DriverKind::Ecraft ||
            kind == DriverKind::Copam || kind == DriverKind::CrocCut || kind == DriverKind::Saga ||
            FindSilhouetteRow(kind) != nullptr ||
-           kind == DriverKind::Graphtec;
+           kind == DriverKind::Graphtec ||
+           kind == DriverKind::Mimaki || kind == DriverKind::KaspelCraft ||
+           kind == DriverKind::Brondel || kind == DriverKind::BrondelHarnel;
 }
 
 void RegisterDriverFactory(CQN_VeskDriversFactory* factory)

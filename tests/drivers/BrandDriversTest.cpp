@@ -1,0 +1,395 @@
+// The Mimaki, Kaspel craft, Brondel and Harnel drivers against a simulated
+// machine and a test clock: their frames and dialects by model, tool and
+// force texts, mark commands and searches, jogs, repetitions and tests.
+#include "ReplyDriverFixture.h"
+
+#include "cutters/CutterList.h"
+#include "drivers/DeviceBrondel.h"
+#include "drivers/DeviceKaspelCraft.h"
+#include "drivers/DeviceMimaki.h"
+#include "drivers/Drivers.h"
+#include "transports/VeskUsb_Brand.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using replyfixture::CornerMarks;
+
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+fs::path Temp()
+{
+    return fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+}
+
+class BrandDriver : public replyfixture::ReplyDriverTest
+{
+protected:
+    BrandDriver()
+    {
+        marks.SetExpected(0, 1000, 1000);
+        marks.SetExpected(1, 9000, 1000);
+        marks.SetExpected(2, 1000, 7000);
+        marks.SetExpected(3, 9000, 7000);
+        brand.marks = &marks;
+        draw = Triangle;
+    }
+
+    /// A brand of the catalogue at the model, with its presets loaded.
+    CQN_VeskCutter& CatalogueBrand(const char* key, int model)
+    {
+        catalogue.PopulateCatalogue(0);
+        for (CQN_VeskCutter* b : catalogue.Brands())
+            if (b->GetKey().ToUtf8() == key) {
+                b->SetModelIndex(model);
+                if (b->GetCurrentSettings()->ToolData().IsEmpty())
+                    b->LoadPresets(Temp().string(), false);
+                return *b;
+            }
+        ADD_FAILURE() << key;
+        return brand;
+    }
+
+    CornerMarks marks;
+    CQN_VeskCutterList catalogue{kCatalogueList};
+};
+
+// --- Mimaki ----------------------------------------------------------------------------
+
+TEST_F(BrandDriver, MimakiFramesTheJob)
+{
+    CQN_VeskDeviceMimaki driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Cut(context, &progress));
+    EXPECT_EQ(machine.received, "IN;IP0,0,1,1;ZB1PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0; JE;");
+}
+
+TEST_F(BrandDriver, MimakiSendsEachBladeOffsetOnceInItsOwnWords)
+{
+    CQN_VeskCutter& mimaki = CatalogueBrand("mimaki", 0);
+    CQN_VeskCutterSettings& model = *mimaki.GetCurrentSettings();
+    model.use_softsp = true;
+    context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& b) {
+        b.ActionCut();
+        b.SetToolData(b.GetSettings()->GetCutToolData(0));
+        b.MoveTo(0, 0);
+        b.LineTo(0, 0, 100, 0);
+        b.EndPath(false);
+        b.ActionCut();
+        b.MoveTo(0, 100);
+        b.LineTo(0, 100, 100, 100);
+        b.EndPath(false);
+    };
+    for (const auto& [offset, text] : std::initializer_list<std::pair<double, const char*>>{
+             {0, "ZO0.00;"}, {20, "ZO0.50;"}}) {
+        model.GetCutToolData(0)->bl_off = offset;
+        machine.received.clear();
+        CQN_VeskDeviceMimaki driver(mimaki, clock, machine);
+        ASSERT_TRUE(driver.Cut(context, &progress));
+        EXPECT_EQ(Count(machine.received, text), 1) << machine.received;
+    }
+}
+
+TEST_F(BrandDriver, MimakiPrintAndCutLetsTheMachineFindTheMarks)
+{
+    brand.model->mark_read_flags = 1; // read the marks before the cut
+    CQN_VeskDeviceMimaki driver(brand, clock, machine);
+    driver.SetPrintAndCutMode(true);
+    context.orientation = 0;
+    ASSERT_TRUE(driver.Cut(context, &progress));
+    EXPECT_TRUE(machine.received.starts_with("IN;IP0,0,1,1;ZB1JS,8000,6000;JD5,3;PU")) << machine.received;
+    EXPECT_TRUE(machine.received.ends_with(" JR0,1,1; JE;")) << machine.received;
+    context.orientation = 1;
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    EXPECT_TRUE(driver.ReadRegMarks(marks));
+    EXPECT_EQ(machine.received, "IN;IP0,0,1,1;ZB1JS,6000,8000;JD5,3;");
+    EXPECT_TRUE(driver.ConfirmMarksRead());
+}
+
+TEST_F(BrandDriver, MimakiForceEndOfJobAndTestPattern)
+{
+    CQN_VeskDeviceMimaki driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    driver.SendSpeedForce(1, 30, 120, 6);
+    EXPECT_EQ(machine.received, "") << "nothing without speed commands";
+    brand.model->use_softsp = true;
+    driver.SendSpeedForce(1, 30, 120, 6);
+    driver.SendEndOfJob(kEndJobHome);
+    EXPECT_EQ(machine.received, "VS30;ZF120;PU0,0;JE;");
+    driver.Release();
+
+    machine.received.clear();
+    EXPECT_TRUE(driver.TestConnection());
+    EXPECT_EQ(machine.received,
+              "ZB1;IN;IP0,0,1016,1016SC0,360,0,360;JA0,1;SP1FT1;PUPA2590,1797PDPA2590,2100PDPA2781,2100PDPA2781,"
+              "1797PDPA2590,1797;IW;PUPA2923,0PUSP0;;JE;");
+    machine.present = false;
+    EXPECT_FALSE(driver.TestConnection());
+    EXPECT_EQ(driver.error, DriverError::NoMachine);
+}
+
+// --- Kaspel craft ------------------------------------------------------------------------
+
+TEST_F(BrandDriver, KaspelCraftCutsAsKaspelThroughItsOwnHolder)
+{
+    CQN_VeskDeviceHpglDialect kaspel(*FindHpglDialect(DriverKind::Kaspel), brand, clock, machine);
+    ASSERT_TRUE(kaspel.Cut(context, &progress));
+    const std::string expected = machine.received;
+    machine.received.clear();
+    CQN_VeskDeviceKaspelCraft craft(brand, clock, machine);
+    ASSERT_TRUE(craft.Cut(context, &progress));
+    EXPECT_EQ(machine.received, expected);
+    EXPECT_EQ(craft.Row().holder, &CQN_VeskUsb_KaspelCraft);
+}
+
+TEST_F(BrandDriver, KaspelCraftJogsForcesAndLaser)
+{
+    CQN_VeskDeviceKaspelCraft driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    driver.JogLeft(2);
+    EXPECT_TRUE(driver.StartJogUp());
+    EXPECT_TRUE(driver.StopJog());
+    driver.SendBrandCommand();
+    EXPECT_EQ(machine.received, "THCH2;THCH4;@;@");
+
+    machine.received.clear();
+    driver.SendSpeedForce(5, 7, 80, 6);
+    EXPECT_EQ(machine.received, "") << "nothing without speed commands";
+    brand.model->use_softsp = true;
+    driver.SendSpeedForce(5, 7, 80, 6);
+    EXPECT_EQ(machine.received, "SETSPEED:5;SETRFORCE80;SETRFORCE80;") << "no holder chosen yet: the right one";
+    machine.received.clear();
+    driver.lastTool = 0;
+    driver.SendSpeedForce(5, 7, 80, 6);
+    EXPECT_EQ(machine.received, "SETSPEED:5;SETLFORCE80;SETLFORCE80;");
+
+    machine.received.clear();
+    driver.SetLaserOffset(1.5, -2.0);
+    driver.SetLaserOffsetY(3.0);
+    EXPECT_EQ(machine.received, "SETLASX:1.5;SETLASY:-2.0;SETLASY:3.0;");
+
+    struct Case
+    {
+        const char* reply;
+        bool ok;
+        double x, y;
+    };
+    for (const auto& [reply, ok, x, y] : std::initializer_list<Case>{
+             {"X= 1.5, Y=-2.25;", true, 1.5, -2.25},
+             {"X=1.5,;", false, 9, 9},
+             {"", false, 9, 9},
+         }) {
+        machine.respond = [r = std::string(reply)](std::string_view bytes, CQN_SimulatedHpglMachine& m) {
+            if (bytes.find("GETLAS;") != std::string_view::npos)
+                m.Reply(r);
+        };
+        double gx = 9, gy = 9;
+        EXPECT_EQ(driver.GetLaserOffset(gx, gy), ok) << reply;
+        EXPECT_EQ(gx, x) << reply;
+        EXPECT_EQ(gy, y) << reply;
+    }
+}
+
+// --- Brondel -----------------------------------------------------------------------------
+
+TEST_F(BrandDriver, BrondelSpeaksTheDialectOfEachModelGroup)
+{
+    struct Case
+    {
+        int model;
+        const char* bytes;
+    };
+    for (const auto& [model, bytes] : std::initializer_list<Case>{
+             {0, "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;PG;"},
+             {2, ";:H A L0 ECN U PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;!PG;"},
+             {14, ";:H A L0 ECN U PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;!PG;"},
+             {7, "IN;PA;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;@;"},
+             {9, ";:H A L0 ECN U PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;!PG;"},
+             {1, ";:H A L0 ECN U U4064,0 D0,3048 D4064,3048 D4064,0 U0,0  U F @ "},
+             {5, ";:H A L0 ECN U U4064,0 D0,3048 D4064,3048 D4064,0 U0,0  U F @ "},
+         }) {
+        brand.SetModelIndex(model);
+        machine.received.clear();
+        CQN_VeskDeviceBrondel driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Cut(context, &progress)) << model;
+        EXPECT_EQ(machine.received, bytes) << "model " << model;
+    }
+}
+
+TEST_F(BrandDriver, BrondelEndsJobsByGroupAndMovesModel9Relatively)
+{
+    struct Case
+    {
+        int model;
+        std::int32_t flags;
+        const char* bytes;
+        Milliseconds pause;
+    };
+    for (const auto& [model, flags, bytes, pause] : std::initializer_list<Case>{
+             {0, kEndJobHome, "PU0,0;PG;", Milliseconds(2000)},
+             {2, 0, "!PG; ", Milliseconds(2000)},
+             {7, kEndJobRemember, "@;", Milliseconds(2000)},
+             {1, kEndJobHome, "U0,0 U F @ ", Milliseconds(2000)},
+             {9, kEndJobHome, ";:H A L0 ECN U PU-100,-200;!PG;", Milliseconds(0)},
+             {9, 0, "", Milliseconds(0)},
+         }) {
+        brand.SetModelIndex(model);
+        CQN_VeskDeviceBrondel driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Connect(context, &progress));
+        driver.SendInit();
+        driver.MoveHeadTo(100, 200);
+        machine.received.clear();
+        const Milliseconds before = clock.Elapsed();
+        driver.SendEndOfJob(flags);
+        EXPECT_EQ(machine.received, bytes) << "model " << model;
+        EXPECT_EQ(clock.Elapsed() - before, pause) << "model " << model;
+    }
+    // Model 9 jogs by relative moves in the same frame.
+    brand.SetModelIndex(9);
+    CQN_VeskDeviceBrondel driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    driver.JogRight(2);
+    EXPECT_EQ(machine.received, ";:H A L0 ECN U PU0,-50;!PG;");
+    EXPECT_EQ(driver.posY, -50);
+}
+
+TEST_F(BrandDriver, BrondelTransferSizesByModel)
+{
+    struct Case
+    {
+        int model;
+        std::int32_t chunk, delay;
+        bool buffered;
+    };
+    for (const auto& [model, chunk, delay, buffered] : std::initializer_list<Case>{
+             {0, 64, 10, false}, {7, 1024, 0, true}, {3, 1024, 10, true}, {11, 512, 10, true}}) {
+        brand.SetModelIndex(model);
+        CQN_VeskDeviceBrondel driver(brand, clock, machine);
+        driver.ConfigureTransfer();
+        EXPECT_EQ(driver.chunkSize, chunk) << model;
+        EXPECT_EQ(driver.chunkDelay, delay) << model;
+        EXPECT_EQ(driver.bufferMoves, buffered) << model;
+    }
+}
+
+TEST_F(BrandDriver, BrondelCameraModelsSearchTheMarksTheOthersAskTheMachine)
+{
+    SimulatedMarkSheet sheet;
+    sheet.spanU = 8000;
+    sheet.spanV = 6000;
+    sheet.arm = 20 / 25.4 * 1016;
+    sheet.line = 10;
+    sheet.shiftU = sheet.shiftV = 80;
+    AnswerAsMarkSensor(machine, sheet);
+    context.orientation = 1;
+    brand.SetModelIndex(12);
+    CQN_VeskDeviceBrondel driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    ASSERT_TRUE(driver.ReadRegMarks(marks));
+    EXPECT_NEAR(marks.MeasuredCorners()[0].x, 1000 - 80, 2);
+    EXPECT_GT(sheet.scans, 0);
+
+    sheet.blank = true;
+    EXPECT_FALSE(driver.ReadRegMarks(marks));
+    EXPECT_EQ(driver.error, DriverError::MarksNotRead);
+
+    sheet.scans = 0;
+    brand.SetModelIndex(0);
+    machine.received.clear();
+    CQN_VeskDeviceBrondel other(brand, clock, machine);
+    ASSERT_TRUE(other.Connect(context, &progress));
+    EXPECT_TRUE(other.ReadRegMarks(marks));
+    EXPECT_EQ(sheet.scans, 0);
+    EXPECT_TRUE(machine.received.starts_with("TB25,")) << machine.received;
+}
+
+TEST_F(BrandDriver, BrondelModel3StopsACutWhoseMarksAreNotRead)
+{
+    SimulatedMarkSheet sheet;
+    sheet.blank = true;
+    AnswerAsMarkSensor(machine, sheet);
+    brand.SetModelIndex(3);
+    brand.marks = nullptr; // nothing to read
+    CQN_VeskDeviceBrondel driver(brand, clock, machine);
+    driver.SetPrintAndCutMode(true);
+    EXPECT_FALSE(driver.Cut(context, &progress));
+    EXPECT_EQ(driver.error, DriverError::MarksNotRead);
+}
+
+// --- Harnel -------------------------------------------------------------------------------
+
+TEST_F(BrandDriver, HarnelSpeaksHpglOnModels1To3)
+{
+    for (const auto& [model, bytes] : std::initializer_list<std::pair<int, const char*>>{
+             {2, "IN;SP1;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;SP0;!PG;"},
+             {0, ";:H A L0 ECN U U4064,0 D0,3048 D4064,3048 D4064,0 U0,0  U F @ "}}) {
+        brand.SetModelIndex(model);
+        machine.received.clear();
+        CQN_VeskDeviceBrondelHarnel driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Cut(context, &progress)) << static_cast<int>(driver.error);
+        EXPECT_EQ(machine.received, bytes) << model;
+    }
+    brand.model->use_softsp = true;
+    for (const auto& [model, bytes] : std::initializer_list<std::pair<int, const char*>>{
+             {2, "VS7;!FS80;"}, {0, ""}}) {
+        brand.SetModelIndex(model);
+        CQN_VeskDeviceBrondelHarnel driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Connect(context, &progress));
+        machine.received.clear();
+        driver.text = "pending";
+        driver.SendSpeedForce(1, 7, 80, 6);
+        EXPECT_EQ(machine.received, std::string("pending") + bytes) << "model " << model << " still flushes";
+    }
+}
+
+TEST_F(BrandDriver, HarnelFileCutInPrintAndCutModeRunsTwiceWithItsQrNumbers)
+{
+    CQN_VeskCutter& harnel = CatalogueBrand("harnel", 2);
+    CQN_VeskRegMarksBase* harnelMarks = harnel.GetModelRegMarks();
+    ASSERT_NE(harnelMarks, nullptr);
+    harnelMarks->SetBarcodeNumber(1000);
+    const std::string path = (Temp() / "harnel.plt").string();
+    CQN_VeskDeviceBrondelHarnel driver(harnel, clock, machine);
+    driver.SetOutputPath(&path);
+    driver.SetPrintAndCutMode(true);
+    EXPECT_EQ(driver.GetCutRepeatCount(), 2);
+    ASSERT_TRUE(driver.Cut(context, &progress));
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string bytes = text.str();
+    // 1000 rounded down to a multiple of 97 is 970; plus 2.
+    EXPECT_EQ(Count(bytes, "QR=001000;\n"), 1) << bytes;
+    EXPECT_EQ(Count(bytes, "QR=000972;\n"), 1) << bytes;
+    EXPECT_LT(bytes.find("QR=001000;"), bytes.find("QR=000972;"));
+    EXPECT_EQ(Count(bytes, "TC25,"), 2);
+    EXPECT_EQ(Count(bytes, "QR=0;SP0;"), 2) << "each run ends its last page";
+    EXPECT_FALSE(harnel.GetCurrentSettings()->axis_flag) << "the origin corner is back afterwards";
+}
+
+TEST(BrandDriverKinds, TheFactoryMakesTheseBrandsDrivers)
+{
+    for (const DriverKind kind :
+         {DriverKind::Mimaki, DriverKind::KaspelCraft, DriverKind::Brondel, DriverKind::BrondelHarnel})
+        EXPECT_TRUE(CQN_VeskDriversFactory::Makes(kind));
+    EXPECT_STREQ(DriverClassName(DriverKind::Mimaki), CQN_VeskDeviceMimaki::MimakiRow().className);
+    EXPECT_STREQ(DriverClassName(DriverKind::KaspelCraft), CQN_VeskDeviceKaspelCraft::KaspelCraftRow().className);
+    EXPECT_STREQ(DriverClassName(DriverKind::Brondel), CQN_VeskDeviceBrondel::BrondelRow().className);
+    EXPECT_STREQ(DriverClassName(DriverKind::BrondelHarnel), CQN_VeskDeviceBrondelHarnel::HarnelRow().className);
+}
+
+} // namespace
