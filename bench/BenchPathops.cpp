@@ -68,34 +68,42 @@ double WeldAgainstPlainUnion()
 /// object (half of them inner copies); building the input is not timed.
 double SecondsToJoinAndRemoveDoubles(int count)
 {
-    double best = 1e300;
-    for (int run = 0; run < 5; ++run) {
-        CQN_VeskObjectGroupFolder layer;
-        for (int i = 0; i < count; ++i) {
-            auto s = std::make_unique<CQN_VeskObjectShape>();
-            const double x = (i % 10) * 10.0, y = (i / 10) * 7.0;
-            s->GetPathList().MoveTo(x, y);
-            s->GetPathList().LineTo(x + 10, y);
-            s->GetPathList().EndPath();
-            layer.AddChild(std::move(s));
-        }
-        CQN_VeskObjectShape traced;
-        for (int i = 0; i < count / 2; ++i) {
-            const double x = (i % 100) * 20.0, y = (i / 100) * 20.0;
-            traced.GetPathList().AddRect(x, y, x + 10, y + 10);
-            traced.GetPathList().AddRect(x + 0.2, y + 0.2, x + 9.8, y + 9.8);
-        }
-        const auto start = std::chrono::steady_clock::now();
-        CQN_VeskObjectUtilsPathSegmentJoin join;
-        join.AddObject(&layer);
-        (void)join.JoinAll();
-        CQN_VeskObjectUtilsRemoveDoubleLines doubles;
-        doubles.AddObject(&traced);
-        (void)doubles.Run(0.5);
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        best = std::min(best, spent.count());
+    CQN_VeskObjectGroupFolder layer;
+    for (int i = 0; i < count; ++i) {
+        auto s = std::make_unique<CQN_VeskObjectShape>();
+        const double x = (i % 10) * 10.0, y = (i / 10) * 7.0;
+        s->GetPathList().MoveTo(x, y);
+        s->GetPathList().LineTo(x + 10, y);
+        s->GetPathList().EndPath();
+        layer.AddChild(std::move(s));
     }
-    return best;
+    CQN_VeskObjectShape traced;
+    for (int i = 0; i < count / 2; ++i) {
+        const double x = (i % 100) * 20.0, y = (i / 100) * 20.0;
+        traced.GetPathList().AddRect(x, y, x + 10, y + 10);
+        traced.GetPathList().AddRect(x + 0.2, y + 0.2, x + 9.8, y + 9.8);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    CQN_VeskObjectUtilsPathSegmentJoin join;
+    join.AddObject(&layer);
+    (void)join.JoinAll();
+    CQN_VeskObjectUtilsRemoveDoubleLines doubles;
+    doubles.AddObject(&traced);
+    (void)doubles.Run(0.5);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return spent.count();
+}
+
+/// The two sizes are timed in turns, best of each, so that a busy spell of
+/// the machine weighs on both alike.
+double JoinScaling(int small, int large)
+{
+    double bestSmall = 1e300, bestLarge = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        bestSmall = std::min(bestSmall, SecondsToJoinAndRemoveDoubles(small));
+        bestLarge = std::min(bestLarge, SecondsToJoinAndRemoveDoubles(large));
+    }
+    return bestLarge / std::max(bestSmall, 1e-9);
 }
 
 } // namespace
@@ -104,7 +112,6 @@ void RegisterBench_Pathops(BenchSuite& suite)
 {
     suite.Add("pathops: welding 500 overlapping circles vs one plain union of them", 3.0,
               WeldAgainstPlainUnion);
-    suite.Add("pathops: joining and removing double lines of 100,000 segments vs 10,000", 15.0, [] {
-        return SecondsToJoinAndRemoveDoubles(100000) / std::max(SecondsToJoinAndRemoveDoubles(10000), 1e-9);
-    });
+    suite.Add("pathops: joining and removing double lines of 100,000 segments vs 10,000", 15.0,
+              [] { return JoinScaling(10000, 100000); });
 }

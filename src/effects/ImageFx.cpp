@@ -112,10 +112,7 @@ bool CQN_VeskImageFx::CommitToObjects(CQN_UndoAction_Vesk*)
 void CQN_VeskImageFx::UngroupParents(CQN_VeskObject* object)
 {
     while (object) {
-        const ObjectKind k = object->GetKind();
-        const bool container = k == ObjectKind::Group || k == ObjectKind::Layer || k == ObjectKind::ClipChild ||
-                               k == ObjectKind::GroupLike23 || k == ObjectKind::GroupLike24;
-        if (!container || !object->HasChildren())
+        if (!IsGroupLikeKind(object->GetKind()) || !object->HasChildren())
             return;
         CQN_VeskObject* parent = object->GetParent();
         std::unique_ptr<CQN_VeskObject> removed = object->RemoveFromParent();

@@ -3,10 +3,13 @@
 /// operations (joining ends, finding doubled outlines), so that each search
 /// looks at a few cells instead of every path. Entries are never removed:
 /// callers keep stale entries and check every candidate they get back.
+///
+/// The cells live in one open-addressed table and their values in two flat
+/// arrays chained from the cell, newest first: no allocation per cell, and
+/// few cache lines per query even for hundreds of thousands of points.
 
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class CQN_VeskPointGrid
@@ -17,10 +20,25 @@ public:
     explicit CQN_VeskPointGrid(double radius, std::size_t expected = 0)
         : radius_(radius > 0 ? radius : 0.5), cell_(2 * radius_)
     {
-        cells_.reserve(expected);
+        std::size_t size = 16;
+        while (size < expected * 2)
+            size *= 2;
+        slots_.assign(size, Slot{});
+        values_.reserve(expected);
+        next_.reserve(expected);
     }
 
-    void Insert(double x, double y, std::int32_t value) { cells_[Key(Cell(x), Cell(y))].push_back(value); }
+    void Insert(double x, double y, std::int32_t value)
+    {
+        if ((used_ + 1) * 2 > slots_.size())
+            Grow();
+        Slot& s = Find(Key(Cell(x), Cell(y)));
+        if (s.head < 0)
+            ++used_;
+        values_.push_back(value);
+        next_.push_back(s.head);
+        s.head = static_cast<std::int32_t>(values_.size() - 1);
+    }
     /// Appends the values of the cells within the radius of the point
     /// (unsorted, repeats possible, and more than the radius holds).
     void Near(double x, double y, std::vector<std::int32_t>& out) const
@@ -28,11 +46,17 @@ public:
         const std::int64_t x1 = Cell(x + radius_), y1 = Cell(y + radius_);
         for (std::int64_t i = Cell(x - radius_); i <= x1; ++i)
             for (std::int64_t j = Cell(y - radius_); j <= y1; ++j)
-                if (auto it = cells_.find(Key(i, j)); it != cells_.end())
-                    out.insert(out.end(), it->second.begin(), it->second.end());
+                for (std::int32_t at = FindConst(Key(i, j)); at >= 0; at = next_[std::size_t(at)])
+                    out.push_back(values_[std::size_t(at)]);
     }
 
 private:
+    struct Slot
+    {
+        std::uint64_t key = 0;
+        std::int32_t head = -1; ///< newest value of the cell; -1 for a free slot
+    };
+
     [[nodiscard]] std::int64_t Cell(double v) const
     {
         const double c = std::floor(v / cell_);
@@ -47,8 +71,45 @@ private:
     {
         return (std::uint64_t(x) * 0x9E3779B97F4A7C15ULL) ^ std::uint64_t(y);
     }
+    static std::size_t Spread(std::uint64_t key)
+    {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdULL;
+        key ^= key >> 33;
+        return std::size_t(key);
+    }
+    Slot& Find(std::uint64_t key)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Spread(key) & mask;; i = (i + 1) & mask)
+            if (slots_[i].head < 0 || slots_[i].key == key) {
+                slots_[i].key = key;
+                return slots_[i];
+            }
+    }
+    [[nodiscard]] std::int32_t FindConst(std::uint64_t key) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Spread(key) & mask;; i = (i + 1) & mask) {
+            if (slots_[i].head < 0)
+                return -1;
+            if (slots_[i].key == key)
+                return slots_[i].head;
+        }
+    }
+    void Grow()
+    {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.size() * 2, Slot{});
+        for (const Slot& s : old)
+            if (s.head >= 0)
+                Find(s.key).head = s.head;
+    }
 
     double radius_;
     double cell_;
-    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells_;
+    std::vector<Slot> slots_;
+    std::vector<std::int32_t> values_;
+    std::vector<std::int32_t> next_; ///< the older value of the same cell, or -1
+    std::size_t used_ = 0;
 };

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <optional>
-#include <unordered_set>
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +27,10 @@ struct Entry
 {
     CQN_VeskPath* path;
     CQN_VeskObject* owner;
+    /// The ends, copied so that the search for a partner reads this list
+    /// alone and not every candidate's nodes.
+    CQN_VeskPathNode first;
+    CQN_VeskPathNode last;
     bool absorbed = false; ///< taken into another path; it leaves its list
     bool done = false;     ///< closed by a join; it takes no further part
     bool grew = false;
@@ -117,18 +121,28 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
 {
     // An object listed twice takes part once: its paths must never meet themselves.
     std::vector<Entry> entries;
-    std::unordered_set<CQN_VeskObject*> seen;
-    seen.reserve(objects.size());
-    for (CQN_VeskObject* o : objects)
-        if (seen.insert(o).second)
+    entries.reserve(objects.size());
+    // Sorted pointers tell repeats apart without a node per object; each
+    // object is taken at its first place in the list.
+    std::vector<std::pair<CQN_VeskObject*, std::size_t>> order;
+    order.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        order.emplace_back(objects[i], i);
+    std::sort(order.begin(), order.end());
+    std::vector<char> repeat(objects.size(), 0);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (order[i].first == order[i - 1].first)
+            repeat[order[i].second] = 1;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (CQN_VeskObject* o = objects[i]; !repeat[i])
             for (const auto& p : o->GetPathList().Paths())
                 if (!p->closed && p->GetNodeCount() >= 2)
-                    entries.push_back({p.get(), o});
+                    entries.push_back({p.get(), o, p->Nodes().front(), p->Nodes().back()});
 
     CQN_VeskPointGrid ends(kWindow, entries.size() * 2);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        ends.Insert(entries[i].path->FirstNode()->x, entries[i].path->FirstNode()->y, std::int32_t(i));
-        ends.Insert(entries[i].path->LastNode()->x, entries[i].path->LastNode()->y, std::int32_t(i));
+        ends.Insert(entries[i].first.x, entries[i].first.y, std::int32_t(i));
+        ends.Insert(entries[i].last.x, entries[i].last.y, std::int32_t(i));
     }
 
     int joins = 0;
@@ -140,8 +154,8 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
         // The path is copied for growing only once it meets another.
         std::optional<Growing> p;
         const CQN_VeskPath& own = *entries[pi].path;
-        auto first = [&]() -> const CQN_VeskPathNode& { return p ? p->First() : own.Nodes().front(); };
-        auto last = [&]() -> const CQN_VeskPathNode& { return p ? p->Last() : own.Nodes().back(); };
+        auto first = [&]() -> const CQN_VeskPathNode& { return p ? p->First() : entries[pi].first; };
+        auto last = [&]() -> const CQN_VeskPathNode& { return p ? p->Last() : entries[pi].last; };
         bool closed = false;
         std::size_t from = 0; // Q candidates are looked at in list order, each once
         while (!closed) {
@@ -153,9 +167,8 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
                 const auto qi = std::size_t(q);
                 if (qi < from || qi >= best || qi == pi || entries[qi].absorbed || entries[qi].done)
                     continue;
-                const CQN_VeskPath& qp = *entries[qi].path;
-                const CQN_VeskPathNode& qf = qp.Nodes().front();
-                const CQN_VeskPathNode& ql = qp.Nodes().back();
+                const CQN_VeskPathNode& qf = entries[qi].first;
+                const CQN_VeskPathNode& ql = entries[qi].last;
                 if (Meet(last(), qf) || Meet(first(), ql) || Meet(last(), ql) || Meet(first(), qf))
                     best = qi;
             }
