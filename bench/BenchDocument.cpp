@@ -55,10 +55,38 @@ double SecondsToSelectMoveUndo(int count)
     return best;
 }
 
+/// Seconds spent deleting every second rectangle of a page of `count`, as
+/// one step with its undo items (the Delete command); selecting and
+/// building the page are not timed.
+double SecondsToDeleteHalf(int count)
+{
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        CQN_VeskDocument doc;
+        CQN_VeskPage* page = doc.AddNewPage();
+        for (int i = 0; i < count; ++i)
+            page->AddObject(documentfixtures::MakeRect((i % 100) * 0.2, (i / 100) * 0.2, 0.1, 0.1));
+        CQN_VeskObject* root = page->GetRoot();
+        for (int i = 0; i < int(root->GetChildCount()); i += 2)
+            page->GetSelection().Add(root->GetChild(i));
+        if (page->GetSelection().Count() * 2 < std::size_t(count))
+            return 0; // nothing measured: the goal fails
+        auto action = std::make_unique<CQN_UndoAction_Vesk>(&doc);
+        EvictCaches();
+        const auto start = std::chrono::steady_clock::now();
+        (void)page->DeleteSelection(nullptr, action.get());
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        best = std::min(best, spent.count());
+    }
+    return best;
+}
+
 } // namespace
 
 void RegisterBench_Document(BenchSuite& suite)
 {
     suite.Add("document: select all, move and undo, 100,000 shapes vs 10,000", 15.0,
               [] { return SecondsToSelectMoveUndo(100000) / std::max(SecondsToSelectMoveUndo(10000), 1e-9); });
+    suite.Add("document: deleting every second of 200,000 shapes vs 20,000", 15.0,
+              [] { return SecondsToDeleteHalf(200000) / std::max(SecondsToDeleteHalf(20000), 1e-9); });
 }

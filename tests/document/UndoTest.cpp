@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include "model/group/ObjectGroup.h"
+
 #include <functional>
+#include <sstream>
 #include <map>
 
 using documentfixtures::MakeRect;
@@ -317,4 +320,59 @@ TEST(UndoFolders, LieInsideTheProgramsPrivateFolder)
     const std::string run = GetRunTempFolder();
     ASSERT_FALSE(run.empty());
     EXPECT_EQ(UndoRootFolder().GetPathUtf8().rfind(run + "/", 0), 0u) << UndoRootFolder().GetPathUtf8();
+}
+
+TEST_F(Undo, DeletingManyObjectsAtOnceUndoesToTheSameOrder)
+{
+    CQN_VeskPage* page = doc->AddNewPage();
+    std::vector<CQN_VeskObject*> shapes;
+    for (int i = 0; i < 6; ++i) {
+        auto r = MakeRect(i, 0, 0.5, 0.5);
+        shapes.push_back(r.get());
+        ASSERT_TRUE(page->AddObject(std::move(r)));
+    }
+    // A group in a layer of its own whose only member is deleted goes too.
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto member = MakeRect(0, 2, 1, 1);
+    CQN_VeskObject* inner = member.get();
+    group->AddChild(std::move(member));
+    CQN_VeskObject* g = group.get();
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    const std::string before = Describe(*doc);
+
+    Step(0, [&](CQN_UndoAction_Vesk& action) {
+        // Out of drawing order, and a member of a group.
+        for (CQN_VeskObject* o : {shapes[4], shapes[1], shapes[3], shapes[0]})
+            page->GetSelection().Add(o);
+        page->GetSelection().Add(inner, false, true);
+        ASSERT_TRUE(page->DeleteSelection(nullptr, &action));
+    });
+    const std::string after = Describe(*doc);
+    for (int i : {0, 1, 3, 4})
+        EXPECT_EQ(after.find(fmt::format("#{} ", shapes[size_t(i)]->GetId())), std::string::npos) << i;
+    EXPECT_EQ(after.find(fmt::format("#{} ", g->GetId())), std::string::npos) << "the emptied group went too";
+    EXPECT_NE(after.find(fmt::format("#{} ", shapes[2]->GetId())), std::string::npos);
+
+    ASSERT_TRUE(undo.Undo());
+    // Compare the trees; the selections are another matter.
+    auto trees = [](const std::string& text) {
+        std::string out;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("page ", 0) != 0)
+                out += line + "\n";
+        return out;
+    };
+    EXPECT_EQ(trees(Describe(*doc)), trees(before));
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_EQ(trees(Describe(*doc)), trees(after));
+
+    // Without an action the objects are simply gone.
+    page->GetSelection().Clear();
+    page->SelectAll(true);
+    ASSERT_TRUE(page->DeleteSelection());
+    std::size_t left = 0;
+    for (auto& layer : page->GetRoot()->children)
+        left += layer->GetChildCount();
+    EXPECT_EQ(left, 0u);
 }

@@ -4,6 +4,7 @@
 #include "document/TreeUtil.h"
 #include "document/page/PageOperations.h"
 #include "document/undo/UndoAction.h"
+#include "document/undo/UndoItems.h"
 
 #include "model/font/FontSet.h"
 #include "model/group/ObjectGroupFolder.h"
@@ -12,6 +13,8 @@
 #include "model/text/ObjectGroupTextArch.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 using namespace vd::document;
 
@@ -206,13 +209,115 @@ bool CQN_VeskPage::DeleteObject(CQN_VeskObject* object, FontSet* fonts, CQN_Undo
 
 bool CQN_VeskPage::DeleteSelection(FontSet* fonts, CQN_UndoAction_Vesk* action)
 {
-    const std::vector<CQN_VeskObject*> doomed = selection.objects;
+    // The same as deleting the objects one by one, in selection order, but
+    // each parent's list closes up once: the cost follows the count.
+    std::vector<CQN_VeskObject*> doomed;
+    std::unordered_set<CQN_VeskObject*> groupPaths; // members of one may both be selected
+    doomed.reserve(selection.objects.size());
+    for (CQN_VeskObject* o : selection.objects) {
+        if (!o || !root || o == root.get() || !o->parent)
+            continue;
+        if (o->parent->kind == ObjectKind::GroupPath) {
+            o = o->parent;
+            if (!groupPaths.insert(o).second)
+                continue;
+        }
+        doomed.push_back(o);
+    }
     selection.Clear();
-    bool any = false;
-    for (CQN_VeskObject* o : doomed)
-        any = DeleteObject(o, fonts, action) || any;
+    selection.nodes.Clear();
+    if (doomed.empty()) {
+        BumpDocumentChangeCounter();
+        return false;
+    }
+    for (CQN_VeskObject* o : doomed) {
+        if (fonts)
+            fonts->ReleaseDocumentFonts(*o);
+        if (document)
+            Walk(*o, [&](CQN_VeskObject& w) {
+                if (&w == document->penObject) {
+                    document->penObject = nullptr;
+                    document->penStateStale = true;
+                }
+                if (&w == document->PendingShape)
+                    document->PendingShape = nullptr;
+            });
+    }
+    // The parents in the order their first object comes.
+    std::vector<CQN_VeskObject*> parents;
+    std::unordered_map<CQN_VeskObject*, std::vector<CQN_VeskObject*>> byParent;
+    std::vector<CQN_VeskObject*>* last = nullptr;
+    CQN_VeskObject* lastParent = nullptr;
+    for (CQN_VeskObject* o : doomed) {
+        if (o->parent != lastParent || last == nullptr) {
+            lastParent = o->parent;
+            last = &byParent[lastParent];
+            if (last->empty())
+                parents.push_back(lastParent);
+        }
+        last->push_back(o);
+    }
+    for (CQN_VeskObject* parent : parents) {
+        const std::vector<CQN_VeskObject*>& list = byParent[parent];
+        std::vector<std::unique_ptr<CQN_UndoActionItem_Vesk_DeleteLayer>> items;
+        if (action) {
+            // Each item notes the index its object has when its turn comes:
+            // its first index less the objects before it in the list that
+            // stood before it (counted in a Fenwick tree).
+            std::vector<std::pair<const CQN_VeskObject*, std::size_t>> sorted;
+            sorted.reserve(list.size());
+            for (std::size_t k = 0; k < list.size(); ++k)
+                sorted.emplace_back(list[k], k);
+            std::sort(sorted.begin(), sorted.end());
+            std::vector<int> position(list.size(), 0);
+            for (std::size_t i = 0; i < parent->children.size(); ++i) {
+                const CQN_VeskObject* child = parent->children[i].get();
+                auto found = std::lower_bound(sorted.begin(), sorted.end(),
+                                              std::pair<const CQN_VeskObject*, std::size_t>(child, 0));
+                if (found != sorted.end() && found->first == child)
+                    position[found->second] = static_cast<int>(i);
+            }
+            std::vector<int> tree(parent->children.size() + 1, 0);
+            items.reserve(list.size());
+            for (std::size_t n = 0; n < list.size(); ++n) {
+                CQN_VeskObject* o = list[n];
+                const int at = position[n];
+                int before = 0;
+                for (int k = at; k > 0; k -= k & -k)
+                    before += tree[std::size_t(k)];
+                for (int k = at + 1; k < int(tree.size()); k += k & -k)
+                    ++tree[std::size_t(k)];
+                items.push_back(std::make_unique<CQN_UndoActionItem_Vesk_DeleteLayer>(*o, at - before));
+            }
+        }
+        std::vector<std::unique_ptr<CQN_VeskObject>> kept = parent->RemoveChildren(list, !action);
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            items[k]->Take(std::move(kept[k]));
+            action->AddItem(std::move(items[k]));
+        }
+    }
+    // Containers left empty go too, as after a single deletion.
+    std::unordered_set<const CQN_VeskObject*> destroyed;
+    for (CQN_VeskObject* start : parents) {
+        if (destroyed.count(start))
+            continue;
+        CQN_VeskObject* parent = start;
+        while (parent && parent != root.get() && parent->parent && IsDeletableContainer(*parent) &&
+               !parent->HasChildren()) {
+            CQN_VeskObject* up = parent->parent;
+            if (action) {
+                auto item = std::make_unique<CQN_UndoActionItem_Vesk_DeleteLayer>(*parent);
+                item->Take(TakeOutOfParent(*parent, nullptr));
+                action->AddItem(std::move(item));
+            } else {
+                Walk(*parent, [&](CQN_VeskObject& w) { destroyed.insert(&w); });
+                (void)up->RemoveChild(parent, true);
+            }
+            parent = up;
+        }
+    }
     BumpDocumentChangeCounter();
-    return any;
+    return true;
 }
 
 int CQN_VeskPage::DeleteEmptyContainers(CQN_VeskObject* object, unsigned flags, CQN_UndoAction_Vesk* action)

@@ -89,6 +89,15 @@ CQN_UndoActionItem_Vesk_AddLayer::CQN_UndoActionItem_Vesk_AddLayer(CQN_VeskObjec
     index = parent ? parent->IndexOfChild(&object) : 0;
 }
 
+CQN_UndoActionItem_Vesk_AddLayer::CQN_UndoActionItem_Vesk_AddLayer(CQN_VeskObject& object, int knownIndex)
+{
+    page_id = PageIdOf(object);
+    object_id = object.GetId();
+    CQN_VeskObject* parent = object.GetParent();
+    parent_id = !parent || parent->kind == ObjectKind::Root ? 0 : parent->GetId();
+    index = knownIndex;
+}
+
 bool CQN_UndoActionItem_Vesk_AddLayer::TakeOut(CQN_UndoContext& context)
 {
     CQN_VeskPage* page = context.Page(page_id);
@@ -126,6 +135,11 @@ bool CQN_UndoActionItem_Vesk_AddLayer::Redo(CQN_UndoContext& context)
 
 CQN_UndoActionItem_Vesk_DeleteLayer::CQN_UndoActionItem_Vesk_DeleteLayer(CQN_VeskObject& object)
     : CQN_UndoActionItem_Vesk_AddLayer(object)
+{
+}
+
+CQN_UndoActionItem_Vesk_DeleteLayer::CQN_UndoActionItem_Vesk_DeleteLayer(CQN_VeskObject& object, int knownIndex)
+    : CQN_UndoActionItem_Vesk_AddLayer(object, knownIndex)
 {
 }
 

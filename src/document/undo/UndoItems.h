@@ -78,6 +78,8 @@ class CQN_UndoActionItem_Vesk_AddLayer : public CQN_UndoActionItem_Vesk
 {
 public:
     explicit CQN_UndoActionItem_Vesk_AddLayer(CQN_VeskObject& object);
+    /// The same with the object's index in its parent already known.
+    CQN_UndoActionItem_Vesk_AddLayer(CQN_VeskObject& object, int knownIndex);
     [[nodiscard]] UndoItemKind Kind() const override { return UndoItemKind::AddLayer; }
     bool Undo(CQN_UndoContext& context) override;
     bool Redo(CQN_UndoContext& context) override;
@@ -96,6 +98,9 @@ class CQN_UndoActionItem_Vesk_DeleteLayer : public CQN_UndoActionItem_Vesk_AddLa
 public:
     /// Records where the object is; `Take` then hands it over.
     explicit CQN_UndoActionItem_Vesk_DeleteLayer(CQN_VeskObject& object);
+    /// For a deletion of many: the index the object has when its turn
+    /// comes, after the ones deleted before it in the same step.
+    CQN_UndoActionItem_Vesk_DeleteLayer(CQN_VeskObject& object, int knownIndex);
     void Take(std::unique_ptr<CQN_VeskObject> object) { kept = std::move(object); }
     [[nodiscard]] UndoItemKind Kind() const override { return UndoItemKind::DeleteLayer; }
     bool Undo(CQN_UndoContext& context) override { return PutBack(context); }

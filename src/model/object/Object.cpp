@@ -149,6 +149,47 @@ bool CQN_VeskObject::RemoveChild(CQN_VeskObject* child, bool destroy, int* index
     return true;
 }
 
+std::vector<std::unique_ptr<CQN_VeskObject>> CQN_VeskObject::RemoveChildren(const std::vector<CQN_VeskObject*>& doomed,
+                                                                            bool destroy)
+{
+    std::vector<std::unique_ptr<CQN_VeskObject>> kept(destroy ? 0 : doomed.size());
+    // The doomed children sorted by address with their place in `doomed`: a
+    // lookup for each child, without a node allocated for each entry.
+    std::vector<std::pair<const CQN_VeskObject*, std::size_t>> slot;
+    slot.reserve(doomed.size());
+    for (std::size_t k = 0; k < doomed.size(); ++k)
+        if (doomed[k] != nullptr && doomed[k]->parent == this)
+            slot.emplace_back(doomed[k], k);
+    if (slot.empty())
+        return kept;
+    std::sort(slot.begin(), slot.end());
+    bool clipChildGone = false;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const CQN_VeskObject* child = children[i].get();
+        auto found = std::lower_bound(slot.begin(), slot.end(), std::pair<const CQN_VeskObject*, std::size_t>(child, 0));
+        if (found == slot.end() || found->first != child) {
+            if (out != i)
+                children[out] = std::move(children[i]);
+            ++out;
+            continue;
+        }
+        std::unique_ptr<CQN_VeskObject> taken = std::move(children[i]);
+        clipChildGone = clipChildGone || taken->kind == ObjectKind::ClipChild;
+        taken->SetParent(nullptr);
+        if (!destroy)
+            kept[found->second] = std::move(taken);
+    }
+    children.resize(out);
+    MarkModified();
+    if (IsContainer() || HasChildren())
+        UniteChildrenBounds();
+    UpdateParentBounds();
+    if (clipChildGone)
+        linked_object = nullptr;
+    return kept;
+}
+
 std::unique_ptr<CQN_VeskObject> CQN_VeskObject::RemoveFromParent()
 {
     if (!parent)

@@ -129,6 +129,14 @@ public:
     /// where it was.
     bool RemoveChild(CQN_VeskObject* child, bool destroy, int* index = nullptr,
                      std::unique_ptr<CQN_VeskObject>* kept = nullptr);
+    /// Takes many children out in one pass, in the cost of one: the list
+    /// closes up once and the bounds are refreshed once. Pointers that are
+    /// not children are passed over. With `destroy` they are deleted;
+    /// otherwise they keep their own transforms (not the place on the mat:
+    /// ready to be put back into this object) and are handed back in the
+    /// order of `doomed`, a null for each pointer passed over.
+    std::vector<std::unique_ptr<CQN_VeskObject>> RemoveChildren(const std::vector<CQN_VeskObject*>& doomed,
+                                                                bool destroy);
     /// The parent's `RemoveChild` (this, keep); null without a parent.
     std::unique_ptr<CQN_VeskObject> RemoveFromParent();
     /// Puts `replacement` where `old` is; `old` is handed back.
