@@ -6,6 +6,8 @@
 #include "cutters/CutterSettingsToolData.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/dialogs/SaveCutDialog.h"
+#include "cutui/dialogs/SilhouetteTestCutDialog.h"
+#include "ui/core/Keys.h"
 #include "cutui/dialogs/TestCutDialog.h"
 #include "cutui/flow/ProgressDialog.h"
 #include "ui/files/FileDialog.h"
@@ -129,6 +131,65 @@ TEST_F(CutDialogs, PauseTogglesItsCaptionAndCancelWhileIdleEndsTheWindow)
     });
     EXPECT_EQ(result, kIdCancel);
     EXPECT_TRUE(progress.cancel_requested.load());
+}
+
+} // namespace
+
+namespace {
+
+/// A Silhouette that counts what the test cut dialog asks of it.
+class CountingSilhouette : public CQN_VeskDevice
+{
+public:
+    using CQN_VeskDevice::CQN_VeskDevice;
+    bool StartMoveLeft() override { return ++moves, true; }
+    bool StopJog() override { return ++stops, true; }
+    bool TestCut() override
+    {
+        ++testCuts;
+        if (!refuse)
+            return true;
+        error = DriverError::NoMachine;
+        return false;
+    }
+    int moves = 0, stops = 0, testCuts = 0;
+    bool refuse = false;
+};
+
+TEST_F(CutDialogs, TheSilhouetteTestCutMovesWhileAKeyIsHeldAndCutsWhereTheBladeIs)
+{
+    TestCutBrand brand;
+    CQN_ManualClock manual;
+    CountingSilhouette driver(brand, manual);
+    using D = CQN_VeskSilhouetteTestCutDialog;
+    D dialog(host, driver);
+    const int result = Run(dialog, D::kTemplate, [&dialog, &driver](CQN_DialogDriver& d) {
+        const std::vector<std::string> problems = d.CheckLayout();
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        if (const char* folder = std::getenv("VARDENO_PICTURES"))
+            d.SavePicture(std::string(folder) + "/silhouette-test-cut.png");
+        d.PressKey(0, kKeyLeft); // down and up, as the keyboard sends them
+        EXPECT_EQ(driver.moves, 1);
+        EXPECT_EQ(driver.stops, 1) << "the release stops the head";
+        dialog.OnKeyDown({kKeyLeft, 0, false});
+        dialog.OnKeyDown({kKeyLeft, 0, true}); // the held key's repeats start nothing more
+        EXPECT_EQ(driver.moves, 2);
+        dialog.OnActivate(false);
+        EXPECT_EQ(driver.stops, 2) << "losing the keyboard stops it too";
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(driver.testCuts, 1);
+
+    // A test cut the driver refuses is reported, and the dialog stays for another try.
+    driver.refuse = true;
+    D refused(host, driver);
+    const int cancelled = Run(refused, D::kTemplate, [](CQN_DialogDriver& d) {
+        d.Click(kIdOk);
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(cancelled, kIdCancel);
+    EXPECT_EQ(host.errors, std::vector<int>{19});
 }
 
 } // namespace

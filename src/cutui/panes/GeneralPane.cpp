@@ -1,4 +1,5 @@
 #include "cutui/panes/GeneralPane.h"
+#include "cutui/dialogs/SilhouetteTestCutDialog.h"
 
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutters/Cutter.h"
@@ -410,8 +411,15 @@ void CQN_VeskCutSettings2Pane_General4::OnTestCutButton()
         GetCutSettings().EndWithCommand(static_cast<int>(CutSettingsResult::TestCut));
         return;
     }
-    if (variant_ == GeneralPaneVariant::Silhouette && !driver.connected && !driver.FindDevice()) {
-        GetCutSettings().GetHost().ShowCutterNotFound(static_cast<int>(driver.cutter->GetBrandId()), this);
+    if (variant_ == GeneralPaneVariant::Silhouette) {
+        // The user places the blade first; the connection is open for the jog pad.
+        if (!driver.connected && !driver.FindDevice()) {
+            GetCutSettings().GetHost().ShowCutterNotFound(static_cast<int>(driver.cutter->GetBrandId()), this);
+            return;
+        }
+        CQN_VeskSilhouetteTestCutDialog dialog(GetCutSettings().GetHost(), driver);
+        (void)dialog.DoModal(CQN_VeskSilhouetteTestCutDialog::kTemplate, this, 0);
+        (void)driver.CloseConnection();
         return;
     }
     if (!driver.TestCut())
