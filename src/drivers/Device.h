@@ -107,7 +107,7 @@ public:
     virtual void GetJobBounds(double rect[4]);
     virtual void ComputeOrigin();
     virtual void ComputeCopiesLayout();
-    void AddOriginOffsetsInt(std::int32_t& x, std::int32_t& y) const;
+    virtual void AddOriginOffsetsInt(std::int32_t& x, std::int32_t& y) const;
     [[nodiscard]] bool Cancelled() const;
 
     // --- moving the head by hand (the jog pads) -----------------------------------

@@ -403,6 +403,11 @@ bool CQN_VeskDeviceHpgl::OpenOutputFile()
     return true;
 }
 
+void CQN_VeskDeviceHpgl::FinishCommandList()
+{
+    builder->Mirror(context->mirrorY, context->mirrorX);
+}
+
 void CQN_VeskDeviceHpgl::CutJob()
 {
     if (!builder)
@@ -411,7 +416,7 @@ void CQN_VeskDeviceHpgl::CutJob()
     if (log)
         log->WriteLine("BuildCmds");
     context->buildJob(context->currentJob, *builder);
-    builder->Mirror(context->mirrorY, context->mirrorX);
+    FinishCommandList();
     ComputeOrigin();
     if (progress)
         progress->SetRange(0, builder->GetCommandCount() * copyRows * copyColumns);

@@ -130,6 +130,8 @@ public:
     [[nodiscard]] virtual bool SendCommands();
     /// Builds the command list of the current job and places it.
     void CutJob();
+    /// Mirrors the built list by the job list's two choices.
+    virtual void FinishCommandList();
 
     std::string text; ///< command text waiting to be written
     std::int32_t lastDownX = 0, lastDownY = 0;

@@ -5,6 +5,9 @@
 #include "drivers/DeviceEcraft.h"
 #include "drivers/DeviceGraphtec.h"
 #include "drivers/DeviceKaspelCraft.h"
+#include "drivers/DeviceJanome.h"
+#include "drivers/DeviceKnk.h"
+#include "drivers/DeviceKnkForce.h"
 #include "drivers/DeviceLineScan.h"
 #include "drivers/DeviceMimaki.h"
 #include "drivers/DevicePazzles.h"
@@ -72,6 +75,18 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
     if (kind == DriverKind::BrondelHarnel)
         return DevicePtr(std::make_unique<CQN_VeskDeviceBrondelHarnel>(brand, clock_, transports_).release(),
                          &DeleteDevice);
+    if (kind == DriverKind::KnkForce)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceKnkForce>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::Knk)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceKnk>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::Janome)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceJanome>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::Pemmick)
+        return DevicePtr(std::make_unique<CQN_VeskDevicePemmick>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
     return DevicePtr(nullptr, &DeleteDevice);
 }
 
@@ -84,7 +99,9 @@ bool CQN_VeskDriversFactory::Makes(DriverKind kind)
            FindSilhouetteRow(kind) != nullptr ||
            kind == DriverKind::Graphtec ||
            kind == DriverKind::Mimaki || kind == DriverKind::KaspelCraft ||
-           kind == DriverKind::Brondel || kind == DriverKind::BrondelHarnel;
+           kind == DriverKind::Brondel || kind == DriverKind::BrondelHarnel ||
+           kind == DriverKind::KnkForce || kind == DriverKind::Knk || kind == DriverKind::Janome ||
+           kind == DriverKind::Pemmick;
 }
 
 void RegisterDriverFactory(CQN_VeskDriversFactory* factory)

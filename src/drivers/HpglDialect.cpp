@@ -5,6 +5,7 @@
 #include "cutters/CutterSettingsToolData.h"
 #include "document/Progress.h"
 #include "regmarks/MarkSetBase.h"
+#include "drivers/MarkReply.h"
 #include "transports/VeskUsb_Brand.h"
 
 #include <fmt/format.h>
@@ -283,7 +284,7 @@ const HpglDialectRow kRows[] = {
                   .crossOffset = 500, .chunkSize = 64, .endOfJob = EndOfJobGate::Once, .initSpeed = 97,
                   .initSpeedModel1 = 8, .initSpeedPrefix = "P1;", .sensor = kSensorPlusMinus,
                   .terminator = true, .cross = CrossForm::Shifted, .crossTravelExtra = 4000,
-                  .crossReinit = true, .originSensorModel = 3),
+                  .crossReinit = true, .originSensorModel = 3, .replyMarks = true, .replyMarksCoModel = 3),
     HPGL_ROW(Blacksail, .texts = kRedsail, .crossOffset = 500, .chunkSize = 64, .sensor = kSensorAtPoint,
              .marksOrigin = kLessSensor),
     HPGL_ROW(Bridge, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
@@ -346,7 +347,7 @@ const HpglDialectRow kRows[] = {
                   .speedForce = true, .speedForcePrefix = "P1;", .sensor = kSensorPlusMinus,
                   .terminator = true, .cross = CrossForm::AtHeadHeld, .crossTravelExtra = 2000,
                   .crossReinit = true, .originSensorModel = 1, .originSensorBrand = kYstromBrandId,
-                  .initSpeedMmPerSec = 500),
+                  .initSpeedMmPerSec = 500, .replyMarks = true),
     HPGL_ROW(Parvel, .texts = kKaspel, .chunkSize = 64, .chunkDelay = 20, .endOfJob = kIfOpen,
              .sensor = kSensorPlusPlus, .markPrefix = "TB26,0,", .markSuffix = ";CT1;",
              .cross = CrossForm::AtHead, .marksOrigin = MarksOrigin::MarkArea,
@@ -405,7 +406,7 @@ const HpglDialectRow kRows[] = {
              .initSpeed = 0, .initSpeedPrefix = "P1;", .speedForce = true, .speedForcePrefix = "P1;",
              .sensor = kSensorPlusMinus, .terminator = true, .cross = CrossForm::AtHeadHeld,
              .crossTravelExtra = 2000, .crossReinit = true, .originSensorModel = 1,
-             .originSensorBrand = kYstromBrandId, .initSpeedMmPerSec = 500),
+             .originSensorBrand = kYstromBrandId, .initSpeedMmPerSec = 500, .replyMarks = true),
 };
 
 #undef HPGL_ROW
@@ -874,4 +875,19 @@ void CQN_VeskDeviceHpglDialect::FinishJob()
     }
     EndPage();
     FlushAll();
+}
+
+bool CQN_VeskDeviceHpglDialect::ReadRegMarks(CQN_VeskRegMarksBase& marks)
+{
+    if (!row_.replyMarks)
+        return CQN_VeskDeviceHpgl::ReadRegMarks(marks);
+    return markreply::SendScan(*this, marks, cutter && cutter->GetModelIndex() == row_.replyMarksCoModel);
+}
+
+bool CQN_VeskDeviceHpglDialect::ConfirmMarksRead()
+{
+    if (!row_.replyMarks)
+        return CQN_VeskDeviceHpgl::ConfirmMarksRead();
+    CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
+    return marks && markreply::ReadResult(*this, *marks, cutter->GetModelIndex() == row_.replyMarksCoModel);
 }

@@ -197,6 +197,10 @@ struct HpglDialectRow
     /// SendInitExtra's speed becomes the up speed as well.
     bool initSpeedSetsUp = false;
     FinishForm finish = FinishForm::Base;
+    /// The machine scans the marks itself and reports them in a text reply
+    /// (":TB;..." then ":OZ;"); the "CO " forms on `replyMarksCoModel`.
+    bool replyMarks = false;
+    int replyMarksCoModel = -1;
 };
 
 /// The rows of every brand that the table serves.
@@ -242,6 +246,11 @@ public:
     /// The texts of the current model.
     [[nodiscard]] virtual const HpglTexts& Texts() const;
     void FinishJob() override;
+    /// Rows with reply marks: the scan command; others: the family's.
+    [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
+    /// Rows with reply marks: reads the machine's result into the model's
+    /// mark set; others: the family's.
+    [[nodiscard]] bool ConfirmMarksRead() override;
 
 protected:
     /// For brand drivers that add behaviour to their row.

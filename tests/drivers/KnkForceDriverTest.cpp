@@ -1,0 +1,140 @@
+// The KNK Force text protocol: tool lines, depths, head position and the
+// three mark detections, against a simulated machine and a test clock.
+#include "ReplyDriverFixture.h"
+
+#include "drivers/DeviceKnkForce.h"
+#include "imaging/Image.h"
+
+namespace {
+
+using replyfixture::CornerMarks;
+
+class KnkForce : public replyfixture::ReplyDriverTest
+{
+protected:
+    KnkForce()
+    {
+        AnswerAsKnkForce(machine, state);
+        draw = [](CQN_VeskCommandBuilderBase& b) {
+            b.MoveTo(100, 0);
+            b.LineTo(100, 0, 0, 200);
+            b.EndPath(false);
+        };
+    }
+    SimulatedKnkForce state;
+};
+
+TEST_F(KnkForce, ACutStartsWithTheToolLineAndNoInitialisation)
+{
+    CQN_VeskCutterSettingsToolData* tool = Tool();
+    tool->spu = 0, tool->spc = 0, tool->sp_plunge = 7, tool->sp_lift = 9;
+    brand.model->aftercut = static_cast<std::int32_t>(AfterCut::Nothing);
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    EXPECT_TRUE(driver.Cut(context, &progress));
+    EXPECT_EQ(machine.received, "tool=0; us=25; ds=25; ps=7; ls=9;U100,0;D0,200; UP;");
+}
+
+TEST_F(KnkForce, SecondHolderSendsOneLineAndShiftsEveryPoint)
+{
+    brand.model->rtox = 10, brand.model->rtoy = 20;
+    CQN_VeskCutterSettingsToolData second(*brand.model, 1, ToolKind::Blade);
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    driver.SelectTool(&second);
+    driver.SelectTool(&second);
+    EXPECT_EQ(machine.received, "tool=1; us=25; ds=25; ps=0; ls=0;");
+    std::int32_t x = 100, y = 100;
+    driver.AddOriginOffsetsInt(x, y);
+    EXPECT_EQ(x, 90);
+    EXPECT_EQ(y, 80);
+}
+
+TEST_F(KnkForce, PassDepthsRunFromTheFirstToTheLastDepth)
+{
+    CQN_VeskCutterSettingsToolData* tool = Tool();
+    tool->zdepth0 = 10, tool->zdepth1 = 30;
+    brand.model->tlsh = 300;
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    for (int pass = 1; pass <= 3; ++pass)
+        driver.SendPassDepth(tool, pass, 3);
+    driver.SendPassDepth(tool, 1, 1);
+    EXPECT_EQ(machine.received, "dp=310;dp=320;dp=330;dp=310;");
+}
+
+TEST_F(KnkForce, RepliesCarryTheirValueAfterTheEqualsSign)
+{
+    state.headX = -45, state.headY = 77;
+    state.statuses = {3, 3};
+    state.marks = {{123.9, 456.2}};
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    driver.ReadHeadPosition();
+    EXPECT_EQ(driver.reportedHeadX, -45);
+    EXPECT_EQ(driver.reportedHeadY, 77);
+    EXPECT_EQ(brand.model->box, -45);
+    machine.received.clear();
+    std::int32_t x = 0, y = 0;
+    EXPECT_EQ(driver.WaitMarkStatus(x, y), 4);
+    EXPECT_EQ(machine.received, "mark_status;mark_status;mark_status;mark_x;mark_y;");
+    EXPECT_EQ(x, 123);
+    EXPECT_EQ(y, 456);
+    EXPECT_EQ(driver.GetEyeProgress(), 100);
+}
+
+TEST_F(KnkForce, ASilentOrOverlongReplyEndsTheWait)
+{
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.respond = nullptr;
+    std::int32_t x = 0, y = 0;
+    EXPECT_EQ(driver.WaitMarkStatus(x, y), 0);
+    machine.respond = [](std::string_view, CQN_SimulatedHpglMachine& m) { m.Reply(std::string(200, '=')); };
+    EXPECT_EQ(driver.WaitMarkStatus(x, y), 0);
+    EXPECT_EQ(driver.GetEyeProgress(), 0);
+    EXPECT_EQ(driver.FetchEyeImage(), nullptr) << "no network address, no request";
+}
+
+TEST_F(KnkForce, ThreeDetectionsAnchoredOnThePointedMark)
+{
+    CornerMarks marks;
+    marks.SetExpected(0, 1000, 1000);
+    marks.SetExpected(1, 9000, 1000);
+    marks.SetExpected(2, 1000, 7000);
+    marks.SetExpected(3, 9000, 7000);
+    marks.SetMeasuredBottomRight(9010, 7020); // where the user pointed
+    context.orientation = 1;
+    // B = C = 12192 steps; detections answer B - x, C - y of where the marks are.
+    state.marks = {{12192 - 9010, 12192 - 7020}, {12192 - 9010, 12192 - 1020}, {12192 - 1010, 12192 - 1020}};
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    ASSERT_TRUE(driver.ReadRegMarks(marks));
+    EXPECT_NE(machine.received.find("DETECT 3182,5172,800,1;"), std::string::npos) << machine.received;
+    EXPECT_NE(machine.received.find("DETECT 3182,11172,800,0;"), std::string::npos) << machine.received;
+    const auto& m = marks.MeasuredCorners();
+    EXPECT_EQ(m[3].x, 9010);
+    EXPECT_EQ(m[3].y, 7020);
+    EXPECT_EQ(m[0].x, 1010);
+    // The fourth completes the parallelogram.
+    EXPECT_EQ(m[2].x, 1010);
+    EXPECT_EQ(m[2].y, 7020);
+
+    state.statuses = {5};
+    EXPECT_FALSE(driver.ReadRegMarks(marks));
+}
+
+TEST_F(KnkForce, TestConnectionAndNoMachine)
+{
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    EXPECT_TRUE(driver.TestConnection());
+    EXPECT_EQ(machine.received, "UP;M 2032,0; U 0,0;");
+    machine.present = false;
+    CQN_VeskDeviceKnkForce missing(brand, clock, machine);
+    EXPECT_FALSE(missing.TestConnection());
+    EXPECT_EQ(missing.error, DriverError::NoMachine);
+}
+
+} // namespace
