@@ -7,6 +7,8 @@
 #include "pathops/ObjectGrouping.h"
 #include "foundation/files/AppFolders.h"
 #include "formats/svg/ImporterSvg.h"
+#include "foundation/strings/StringTable.h"
+#include "options/AppOptions.h"
 #include "model/font/FontSet.h"
 #include "project/ProjectPageCodec.h"
 #include "project/VskfFront.h"
@@ -156,7 +158,16 @@ int StartAndRun(int argc, char** argv, bool runEventLoop)
         std::fprintf(stderr, "vardeno: the data folders cannot be made\n");
         return static_cast<int>(ExitCode::FoldersFailed);
     }
-    (void)InstalledLanguage(); // English is built in; other languages have no module yet
+    // The language: the installation's choice replaces the user's, and its
+    // module (when there is one) serves every text from now on.
+    CQN_VeskAppOptions& language = GetAppOptions();
+    (void)language.ReadLanguageCode();
+    if (std::string installed = InstalledLanguage(); !installed.empty()) {
+        for (char& c : installed)
+            c = c == '_' ? '-' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        language.lang_code = CQN_WideString(installed.c_str());
+    }
+    (void)SelectLanguage(language.lang_code.Str());
 
     // The fonts of the run: downloaded and the user's own font files, the
     // installed system fonts, and the program's own, sorted by name.

@@ -2,11 +2,13 @@
 // templates.
 #include "app/WorkspaceUI.h"
 
+#include "app/TabletServer.h"
 #include "app/WorkspacePrint.h"
 
 int CQN_VeskWorkspaceUI::RunDialog(CQN_Dialog& dialog, int templateNumber, int dialogNumber)
 {
     RegisterPrintDialogs();
+    RegisterTabletServerDialog();
     if (dialogRunner)
         return dialogRunner(dialog, templateNumber, dialogNumber);
     return dialog.DoModal(templateNumber, this, dialogNumber);

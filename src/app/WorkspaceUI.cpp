@@ -153,6 +153,8 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     ReloadRecentProjects(); // builds the menu bar
     SetAccelerators(MainAccelerators());
     EnableFileDrop();
+    if (GetAppOptions().autostart_server)
+        (void)InitLocalNetworkServer(true);
     // 1400 x 1040 where the work area allows, never larger than it.
     SetWidth(1400);
     SetHeight(1040);
@@ -317,12 +319,20 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     const Command command = static_cast<Command>(id);
     if (IsCutCommand(id))
         return IsCutCommandEnabled(id);
+    if (IsLanguageCommand(id))
+        return true;
     using C = Command;
     switch (command) {
     case C::NewProject:
     case C::ExitApplication:
     case C::PrintSetup:
     case C::TogglePrintOutlinesOnly:
+    case C::ShowTabletConnection:
+    case C::OpenHelpDocument:
+    case C::OpenForumPage:
+    case C::OpenTutorialsPage:
+    case C::OpenSupportPage:
+    case C::WriteSystemInformation:
         return true;
     case C::Print:
         return document != nullptr && document->GetCurrentPage() != nullptr;
@@ -485,6 +495,8 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
         return OpenRecentProject(static_cast<std::size_t>(index)), true;
     if (RunCutMenuCommand(id))
         return true;
+    if (IsLanguageCommand(id))
+        return SetLanguage(id), true;
     using C = Command;
     const Command command = static_cast<Command>(id);
     if (RunCanvasCommand(id))
@@ -501,6 +513,12 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::Print: Print(); break;
     case C::PrintSetup: ShowPrintSetup(); break;
     case C::TogglePrintOutlinesOnly: TogglePrintOutlinesOnly(); break;
+    case C::ShowTabletConnection: ShowTabletConnection(); break;
+    case C::OpenHelpDocument: OpenHelpDocument(); break;
+    case C::OpenForumPage: OpenForumPage(); break;
+    case C::OpenTutorialsPage: OpenTutorialsPage(); break;
+    case C::OpenSupportPage: OpenSupportPage(); break;
+    case C::WriteSystemInformation: WriteSystemInformation(); break;
     // View
     case C::ShowGuidelines: ShowHideGuidelines(true); break;
     case C::HideGuidelines: ShowHideGuidelines(false); break;

@@ -56,6 +56,8 @@ class CQN_Printer;
 class CQN_Spooler;
 class CQN_VeskPrintSpool;
 class CQN_VeskWorkspacePrint;
+class CQN_VeskTabletLink;
+class CQN_VeskLocalNetworkCommand_CutJob;
 struct CQN_VeskPrintRecord;
 
 /// What the user reads when a picture or an import yields nothing.
@@ -523,6 +525,51 @@ public:
     /// Waits until the last printed page has been handed over and its report shown.
     void WaitForPrint();
 
+    // --- the tablet server (TabletServer.cpp) ------------------------------------------
+    /// Makes the process's tablet server when there is none and ties it to
+    /// this window; with `start` it also starts serving. True.
+    bool InitLocalNetworkServer(bool start);
+    /// Cutter > Tablet Connection...: the "Tablet Server" dialog.
+    bool ShowTabletConnection();
+    /// The server's descriptors are watched as they are now.
+    void WatchTabletServer();
+    /// The pairing options changed: the server's companions follow them.
+    void OnTabletOptionsChanged();
+    /// The companions' cut jobs that may run (paired where a password is
+    /// required). The cut flow takes raw machine commands through it; empty:
+    /// no job runs.
+    std::function<bool(std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job)> companionCutJobs;
+
+    // --- Help (WorkspaceHelp.cpp) --------------------------------------------------------
+    /// The help document of the interface language, else the English one;
+    /// empty when neither is installed.
+    [[nodiscard]] CQN_FilePath FindHelpDocument() const;
+    bool OpenHelpDocument();
+    /// The maker's web pages; with no address set nothing is requested.
+    struct WebAddresses
+    {
+        std::string forum, tutorials, support, store;
+    };
+    [[nodiscard]] WebAddresses GetWebAddresses() const;
+    bool OpenForumPage();
+    bool OpenTutorialsPage();
+    bool OpenSupportPage();
+    /// Help > Support > System Information...: "VDN_SysInfo.txt" on the desktop.
+    bool WriteSystemInformation();
+    /// The language code of a Help > Language command (empty: no module).
+    [[nodiscard]] static std::string LanguageCodeOf(int command);
+    /// Loads the language's module; when it loads, the code is kept and a
+    /// restart is asked for. A missing module changes nothing.
+    bool SetLanguage(int command);
+    [[nodiscard]] static bool IsLanguageCommand(int id)
+    {
+        return id == static_cast<int>(Command::LanguageDefault) || !LanguageCodeOf(id).empty();
+    }
+    /// Where the help documents and the report go instead of the program's
+    /// folder and the desktop (tests); empty: those.
+    std::string helpFolder;
+    std::string systemReportFolder;
+
     // --- the window's own dialogs (WorkspaceDialogs.cpp) -----------------------------
     /// Runs one of the window's dialogs modally over it and answers its result.
     int RunDialog(CQN_Dialog& dialog, int templateNumber, int dialogNumber);
@@ -530,6 +577,7 @@ public:
     std::function<int(CQN_Dialog& dialog, int templateNumber, int dialogNumber)> dialogRunner;
 
 private:
+    bool OpenWebPage(const std::string& base, const char* path);
     /// Runs an open or save dialog; the chosen path, empty for Cancel.
     CQN_FilePath ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save, int* filterIndex = nullptr);
     CQN_Clipboard& SystemClipboard();
@@ -609,4 +657,10 @@ private:
     /// Reports of a finished print check it: they come after the window is gone otherwise.
     std::shared_ptr<int> printAlive_ = std::make_shared<int>(0);
     std::unique_ptr<CQN_VeskWorkspacePrint, PrintDelete> print_;
+
+    struct TabletDelete
+    {
+        void operator()(CQN_VeskTabletLink* link) const;
+    };
+    std::unique_ptr<CQN_VeskTabletLink, TabletDelete> tablet_;
 };

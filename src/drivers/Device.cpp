@@ -75,6 +75,8 @@ private:
 
 } // namespace
 
+std::unique_ptr<CQN_TransportOwner> MakeBrandOwner(CQN_VeskCutter& brand) { return std::make_unique<BrandOwner>(brand); }
+
 CQN_VeskDevice::CQN_VeskDevice(CQN_VeskCutter& brand, CQN_Clock& c)
     : cutter(&brand), clock(c), owner_(std::make_unique<BrandOwner>(brand))
 {

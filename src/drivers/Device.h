@@ -64,6 +64,13 @@ enum class DriverMessage : int {
 /// Rounds half away from zero to a whole step.
 [[nodiscard]] std::int32_t RoundToStep(double value);
 
+class CQN_TransportOwner;
+class CQN_VeskCutter;
+
+/// The catalogue brand as a connection holder and the companion's cut jobs
+/// ask for it: its name, current model and ports. Borrows the brand.
+[[nodiscard]] std::unique_ptr<CQN_TransportOwner> MakeBrandOwner(CQN_VeskCutter& brand);
+
 class CQN_VeskDevice
 {
 public:

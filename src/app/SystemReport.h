@@ -1,0 +1,49 @@
+#pragma once
+/// The system information report "VDN_SysInfo.txt" that a user sends to
+/// support: the program's folders, the computer, the options and the
+/// current cutter, and the ports a cutter may hang on, each section under
+/// its bracketed name. Linux sources stand in for the system's: /proc,
+/// /sys, /etc/hosts, the mounted file systems and the print queues.
+///
+/// Every query that fails leaves its line out; only losing the file stops
+/// the report.
+
+#include <string>
+
+class CQN_Spooler;
+class CQN_VeskDocument;
+
+/// Where the report reads the computer. `root` stands before the system
+/// paths ("/proc/meminfo" is read from root + "proc/meminfo"), so that a
+/// test can give a folder of its own.
+struct CQN_SysInfoSources
+{
+    std::string root = "/";
+    CQN_Spooler* queues = nullptr; ///< the print queues; none when null
+    std::string tempFolder;
+    /// The screen: count and size of the whole desktop, the work area of the
+    /// main window's screen, the colour depth and pixels per inch.
+    int screenCount = 0, desktopWidth = 0, desktopHeight = 0;
+    int workLeft = 0, workTop = 0, workRight = 0, workBottom = 0;
+    int bitsPerPixel = 0, dpiX = 0, dpiY = 0;
+};
+
+/// [SYSTEM], [MEMORY], [HOST], [SCREEN] and [DRIVE].
+void WriteSysInfoSystem(std::string& out, const CQN_SysInfoSources& sources);
+/// [PREFS] from the options and [DATA] from the current cutter and document.
+void WriteSysInfoPrefs(const CQN_VeskDocument* document, std::string& out);
+/// [FTDI]: the FTDI serial converters (vendor 0x0403, product 0x6001) on USB.
+void WriteSysInfoFtdi(std::string& out, const CQN_SysInfoSources& sources);
+/// [COM]: the serial ports.
+void WriteSysInfoCom(std::string& out, const CQN_SysInfoSources& sources);
+/// [USBPRINT]: the print queues, then the USB printers.
+void WriteSysInfoUsbPrint(std::string& out, const CQN_SysInfoSources& sources);
+/// [USB]: every USB device.
+void WriteSysInfoUsb(std::string& out, const CQN_SysInfoSources& sources);
+/// [BLUETOOTH]: the Bluetooth adapters.
+void WriteSysInfoBluetooth(std::string& out, const CQN_SysInfoSources& sources);
+
+/// The whole report: the head, every section and "[END]".
+[[nodiscard]] std::string BuildSystemReport(const std::string& programFolder, const std::string& desktopFolder,
+                                            const std::string& documentsFolder, const CQN_VeskDocument* document,
+                                            const CQN_SysInfoSources& sources);

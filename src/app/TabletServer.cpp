@@ -1,0 +1,212 @@
+// The tablet server of the main window: its sessions with the pairing rule,
+// the "Tablet Server" dialog, and the window's operations that make, start
+// and show it.
+#include "app/TabletServer.h"
+#include "app/WorkspaceUI.h"
+
+#include "cutters/CutterList.h"
+#include "drivers/Device.h"
+#include "options/AppOptions.h"
+#include "transports/LocalNetworkServer.h"
+#include "ui/core/DialogTemplates.h"
+
+// --- the catalogue the companions name -------------------------------------------------------
+
+CQN_VeskCompanionCatalogue::CQN_VeskCompanionCatalogue() = default;
+CQN_VeskCompanionCatalogue::~CQN_VeskCompanionCatalogue() = default;
+
+CQN_TransportOwner* CQN_VeskCompanionCatalogue::FindBrand(const CQN_WideString& company)
+{
+    const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+    if (catalogue == nullptr)
+        return nullptr;
+    for (CQN_VeskCutter* brand : catalogue->Brands()) {
+        if (brand == nullptr || brand->GetCompanyName() != company)
+            continue;
+        std::unique_ptr<CQN_TransportOwner>& owner = owners_[brand];
+        if (owner == nullptr)
+            owner = MakeBrandOwner(*brand);
+        return owner.get();
+    }
+    return nullptr;
+}
+
+void CQN_VeskCompanionCatalogue::SelectModel(CQN_TransportOwner& owner, const CQN_WideString& model)
+{
+    CQN_VeskCutter* brand = BrandOf(&owner);
+    if (brand == nullptr)
+        return;
+    const CQN_WideStringList& names = brand->ModelNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == model) {
+            brand->SetModelIndex(static_cast<int>(i));
+            return; // otherwise the current model stays
+        }
+}
+
+CQN_VeskCutter* CQN_VeskCompanionCatalogue::BrandOf(const CQN_TransportOwner* owner) const
+{
+    for (const auto& [brand, held] : owners_)
+        if (held.get() == owner)
+            return brand;
+    return nullptr;
+}
+
+// --- the link -------------------------------------------------------------------------------------
+
+CQN_VeskTabletLink::CQN_VeskTabletLink(CQN_LocalNetworkServer& server)
+    : server_(server), service_(server, catalogue_)
+{
+    service_.onCutJob = [this](std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job) {
+        return cutJobs ? cutJobs(std::move(job)) : false;
+    };
+    ApplyPairingOptions();
+}
+
+CQN_VeskTabletLink::~CQN_VeskTabletLink() { watch_.DropAll(); }
+
+void CQN_VeskTabletLink::ApplyPairingOptions()
+{
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    service_.RequirePairing(options.server_pass, options.wi_val);
+}
+
+void CQN_VeskTabletLink::SyncWatches()
+{
+    watch_.DropAll();
+    for (const CQN_ServerDescriptor& d : server_.Descriptors())
+        watch_.Watch(d.fd, d.events, [this](int fd, short revents) {
+            server_.OnDescriptorReady(fd, revents);
+            server_.ProcessBrowseResults();
+            // Clients come and go with the event; the watch delivering now
+            // is let go later by the watcher, so the set is rebuilt at once.
+            SyncWatches();
+        });
+}
+
+// --- the dialog ----------------------------------------------------------------------------------
+
+Layout CQN_VeskWifiManagerDialog::Template()
+{
+    return Window("Tablet Server",
+                  Column({
+                      CheckBox(AutoStart, "Automatically start server when software starts"),
+                      CheckBox(RequirePassword, "Require password to connect to this software"),
+                      Form({{"Password:", Edit(Password).Password().Chars(24).Name("Password")}}),
+                      Buttons({Button(StopServer, "Stop Server"), Button(StartServer, Str(606)).Default()}),
+                  }));
+}
+
+bool CQN_VeskWifiManagerDialog::OnInitDialog()
+{
+    Bind(autoStart_, AutoStart);
+    Bind(requirePassword_, RequirePassword);
+    Bind(password_, Password);
+    Bind(stop_, StopServer);
+    Bind(start_, StartServer);
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    autoStart_.SetCheck(options.autostart_server);
+    requirePassword_.SetCheck(options.server_pass);
+    password_.SetText(options.wi_val, false); // the stored password, so that a start keeps it
+    password_.Enable(options.server_pass);
+    const CQN_LocalNetworkServer* server = GetTabletServer();
+    start_.SetTextFromStringId(server != nullptr && server->IsRegistered() ? 605 : 606);
+    return true;
+}
+
+bool CQN_VeskWifiManagerDialog::SaveControls()
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    options.server_pass = requirePassword_.IsChecked();
+    if (options.server_pass) {
+        CQN_WideString text;
+        password_.GetText(text);
+        options.wi_val = text;
+    }
+    options.autostart_server = autoStart_.IsChecked();
+    window_.OnTabletOptionsChanged();
+    return true;
+}
+
+bool CQN_VeskWifiManagerDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)
+{
+    switch (id) {
+    case RequirePassword:
+        password_.Enable(requirePassword_.IsChecked());
+        return true;
+    case StopServer:
+        if (CQN_LocalNetworkServer* server = GetTabletServer()) {
+            server->Stop();
+            window_.WatchTabletServer();
+        }
+        start_.SetTextFromStringId(606);
+        return true;
+    case StartServer: {
+        // What the user typed counts for this start: the options are saved first.
+        (void)SaveControls();
+        (void)window_.InitLocalNetworkServer(false); // made when missing, and tied to the window
+        CQN_LocalNetworkServer* server = GetTabletServer();
+        if (server == nullptr)
+            return true;
+        if (server->IsRegistered())
+            server->Stop(); // a restart
+        const bool started = server->Start(2);
+        window_.WatchTabletServer();
+        if (started && server->IsRegistered())
+            EndModal(kIdOk);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// --- the main window's operations -------------------------------------------------------------------
+
+void CQN_VeskWorkspaceUI::TabletDelete::operator()(CQN_VeskTabletLink* link) const
+{
+    std::default_delete<CQN_VeskTabletLink>()(link);
+}
+
+bool CQN_VeskWorkspaceUI::InitLocalNetworkServer(bool start)
+{
+    if (GetTabletServer() == nullptr)
+        (void)CreateTabletServer();
+    CQN_LocalNetworkServer* server = GetTabletServer();
+    if (server == nullptr)
+        return true;
+    if (tablet_ == nullptr || &tablet_->Server() != server) {
+        tablet_.reset(); // the old link lets go of its server first
+        tablet_.reset(std::make_unique<CQN_VeskTabletLink>(*server).release());
+        tablet_->cutJobs = [this](std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job) {
+            return companionCutJobs ? companionCutJobs(std::move(job)) : false;
+        };
+    }
+    if (start && !server->IsRegistered())
+        (void)server->Start(2);
+    WatchTabletServer();
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::WatchTabletServer()
+{
+    if (tablet_ != nullptr)
+        tablet_->SyncWatches();
+}
+
+void CQN_VeskWorkspaceUI::OnTabletOptionsChanged()
+{
+    if (tablet_ != nullptr)
+        tablet_->ApplyPairingOptions();
+}
+
+bool CQN_VeskWorkspaceUI::ShowTabletConnection()
+{
+    CQN_VeskWifiManagerDialog dialog(*this);
+    return RunDialog(dialog, CQN_VeskWifiManagerDialog::kTemplate, CQN_VeskWifiManagerDialog::kDialogNumber) == kIdOk;
+}
+
+void RegisterTabletServerDialog()
+{
+    GetDialogTemplates().Register(CQN_VeskWifiManagerDialog::kTemplate, &CQN_VeskWifiManagerDialog::Template);
+}

@@ -1,0 +1,309 @@
+// The Help menu (help document, web pages, system report, language) and the
+// tablet server's dialog with its pairing rule over a real local socket.
+#include "app/WorkspaceFixture.h"
+
+#include "app/SystemReport.h"
+#include "app/TabletServer.h"
+#include "app/WorkspaceCut.h"
+#include "cutters/CutterList.h"
+#include "foundation/prefs/PrefsManager.h"
+#include "options/AppOptions.h"
+#include "transports/FakeDnsSd.h"
+#include "transports/LocalNetworkServer.h"
+#include "ui/core/DialogDriver.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TempFolder(const std::string& name)
+{
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/" + name;
+    fs::create_directories(path);
+    return path;
+}
+
+void Put(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class HelpTest : public WorkspaceFixture
+{
+protected:
+    using Script = std::function<void(CQN_Dialog&, CQN_DialogDriver&)>;
+
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        SetExternalOpener([this](const char* address) {
+            opened.emplace_back(address);
+            return true;
+        });
+        window->dialogRunner = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            auto& queue = scripts[templateNumber];
+            if (queue.empty())
+                return -1;
+            Script script = queue.front();
+            queue.erase(queue.begin());
+            PostToInterfaceThread([&dialog, script] {
+                CQN_DialogDriver driver(dialog);
+                script(dialog, driver);
+            });
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+    }
+    void TearDown() override
+    {
+        SetExternalOpener({});
+        WorkspaceFixture::TearDown();
+        SetTabletServer(nullptr);
+        DeleteAllCutterLists();
+        CQN_VeskAppOptions& o = GetAppOptions();
+        o.lang_code = CQN_WideString("");
+        o.server_pass = false;
+        o.autostart_server = false;
+        o.wi_val = CQN_WideString("");
+    }
+
+    std::vector<std::string> opened;
+    std::map<int, std::vector<Script>> scripts;
+    std::vector<std::string> cuts; ///< the companion jobs' chunks that ran
+};
+
+} // namespace
+
+TEST_F(HelpTest, TheHelpDocumentOfTheLanguageElseTheEnglishOne)
+{
+    window->helpFolder = TempFolder("help");
+    GetAppOptions().lang_code = CQN_WideString("DE");
+    Run(Command::OpenHelpDocument);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(boxes.size(), 1u); // nothing installed is told
+
+    Put(window->helpFolder + "/Vardeno Help.pdf", "%PDF");
+    Run(Command::OpenHelpDocument);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.back(), window->helpFolder + "/Vardeno Help.pdf");
+
+    Put(window->helpFolder + "/Vardeno Help DE.pdf", "%PDF");
+    Run(Command::OpenHelpDocument);
+    EXPECT_EQ(opened.back(), window->helpFolder + "/Vardeno Help DE.pdf");
+    GetAppOptions().lang_code = CQN_WideString("EN"); // English takes no suffix
+    Run(Command::OpenHelpDocument);
+    EXPECT_EQ(opened.back(), window->helpFolder + "/Vardeno Help.pdf");
+}
+
+TEST_F(HelpTest, WebPagesOpenOnlyWithTheirAddressSet)
+{
+    Run(Command::OpenSupportPage);
+    Run(Command::OpenForumPage);
+    EXPECT_TRUE(opened.empty());
+    {
+        CQN_PrefsManager prefs;
+        ASSERT_TRUE(prefs.Open(CQN_WideString(CQN_VeskAppOptions::kKey), PrefsRoot::CurrentUser, PrefsAccess::Write));
+        ASSERT_TRUE(prefs.WriteString(CQN_WideString("support_address"), CQN_WideString("https://help.example/")));
+        ASSERT_TRUE(prefs.WriteString(CQN_WideString("tutorials_address"), CQN_WideString("https://videos.example")));
+        ASSERT_TRUE(prefs.Close());
+    }
+    Run(Command::OpenSupportPage);
+    Run(Command::OpenTutorialsPage);
+    Run(Command::OpenForumPage);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://help.example/support.html", "https://videos.example/tutorials"}));
+}
+
+TEST_F(HelpTest, TheSystemReportReadsLinuxSources)
+{
+    const std::string root = TempFolder("sysroot");
+    Put(root + "/proc/meminfo", "MemTotal:       8388608 kB\nMemAvailable:   2097152 kB\nSwapTotal: 1048576 kB\n"
+                                "SwapFree: 524288 kB\nCommitLimit: 5242880 kB\nCommitted_AS: 1048576 kB\n");
+    Put(root + "/etc/hosts", "# a comment\n127.0.0.1\tlocalhost\n::1 ip6-localhost\n");
+    Put(root + "/sys/bus/usb/devices/1-1/idVendor", "0403\n");
+    Put(root + "/sys/bus/usb/devices/1-1/idProduct", "6001\n");
+    Put(root + "/sys/bus/usb/devices/1-1/product", "FT232R USB UART\n");
+    Put(root + "/sys/bus/usb/devices/1-1/serial", "A601XYZ\n");
+    Put(root + "/sys/bus/usb/devices/1-2/idVendor", "0403\n"); // another FTDI product
+    Put(root + "/sys/bus/usb/devices/1-2/idProduct", "6015\n");
+    Put(root + "/sys/bus/usb/devices/1-1:1.0/bInterfaceClass", "ff\n"); // an interface, no device
+    fs::create_directories(root + "/sys/class/tty/ttyUSB10/device");
+    fs::create_directories(root + "/sys/class/tty/ttyS3"); // no hardware behind it
+    fs::create_directories(root + "/sys/class/tty/lp1/device");
+    CQN_SysInfoSources sources;
+    sources.root = root;
+    sources.tempFolder = "/tmp/run";
+    const std::string report = BuildSystemReport("/opt/vardeno", "/home/u/Desktop", "", nullptr, sources);
+
+    const auto has = [&](const std::string& text) { return report.find(text) != std::string::npos; };
+    EXPECT_EQ(report.rfind("VESK: 6;23\n[App]: /opt/vardeno\n[Desktop] /home/u/Desktop\n[Documents] /tmp/run\n", 0), 0u);
+    EXPECT_TRUE(has("Physical Total: 8192 MB\nPhysical Avail: 2048 MB\nVirtual Total: 5120 MB\nVirtual Avail: 4096 MB\n"
+                    "Page Total: 1024 MB\nPage Avail: 512 MB\nLoad: 75\nTemp: /tmp/run\n"));
+    EXPECT_TRUE(has("\n[HOST]\n127.0.0.1\tlocalhost\n::1 ip6-localhost\n\n[SCREEN]"));
+    EXPECT_TRUE(has("\n[DATA]\nCUTTER: NA\n\n[FTDI]\nDevice: 0\n\tDescription: FT232R USB UART\n\tSerial: A601XYZ\n"));
+    EXPECT_TRUE(has("Devices Found: 1\n"));
+    EXPECT_TRUE(has("\n[COM]\nPort 10: /dev/ttyUSB10\n"));
+    EXPECT_FALSE(has("ttyS3"));
+    EXPECT_FALSE(has("lp1"));
+    EXPECT_TRUE(has("\n[USB]\n1-1\n"));
+    EXPECT_FALSE(has("1-1:1.0"));
+    EXPECT_EQ(report.substr(report.size() - 6), "\n[END]");
+}
+
+TEST_F(HelpTest, TheReportGoesToTheDesktopAndAFailureIsTold)
+{
+    window->systemReportFolder = TempFolder("desktop");
+    Run(Command::WriteSystemInformation);
+    EXPECT_TRUE(fs::exists(window->systemReportFolder + "/VDN_SysInfo.txt"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "The file \"VDN_SysInfo.txt\" was created on your Desktop.");
+    EXPECT_EQ(opened, (std::vector<std::string>{window->systemReportFolder}));
+
+    Put(TempFolder("blocked") + "/file", "x"); // a file where the folder should be
+    window->systemReportFolder = std::string(std::getenv("TMPDIR")) + "/blocked/file";
+    boxes.clear();
+    Run(Command::WriteSystemInformation);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Failed to write system information to file.");
+}
+
+TEST_F(HelpTest, ALanguageWithoutItsModuleChangesNothing)
+{
+    GetAppOptions().lang_code = CQN_WideString("");
+    Run(Command::LanguageFrench);
+    EXPECT_TRUE(GetAppOptions().lang_code.IsEmpty());
+    EXPECT_TRUE(boxes.empty());
+    Run(Command::LanguageEnglish);
+    EXPECT_EQ(GetAppOptions().lang_code.ToUtf8(), "EN");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Please restart the software for changes to take effect.");
+    EXPECT_EQ(CQN_VeskWorkspaceUI::LanguageCodeOf(Id(Command::LanguageChineseTraditional)), "ZH-HANT");
+    setenv("LANG", "de_DE.UTF-8", 1);
+    Run(Command::LanguageDefault); // German has no code: the built-in English
+    EXPECT_TRUE(GetAppOptions().lang_code.IsEmpty());
+    unsetenv("LANG");
+}
+
+namespace {
+
+/// A companion connected to the tablet server over the loopback.
+struct Companion
+{
+    explicit Companion(std::uint16_t port)
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~Companion() { close(fd); }
+    void Send(const std::string& bytes) { ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    int fd = -1;
+    bool connected = false;
+};
+
+/// A cut job for the catalogue brand of that company.
+std::string CutJobMessage(const std::string& company)
+{
+    const std::string document = "<xml version=\"1.0\" encoding=\"UTF-8\">\n<vesk_cut_session>\n"
+                                 "<cutter company=\"" + company + "\" model=\"Pro\" >\n</cutter>\n<data c=\"SU4=\" />\n"
+                                 "</vesk_cut_session>\n</xml>\n";
+    return "cmd:cutjob;" + std::to_string(document.size()) + ";" + document;
+}
+
+std::string AuthMessage(const char* password)
+{
+    CQN_VeskLocalNetworkCommand_Auth proof;
+    proof.Compute(CQN_WideString(password), 4321);
+    return "cmd:auth;" + std::to_string(proof.Payload().size()) + ";" + proof.Payload();
+}
+
+/// Runs the event loop until the condition holds or two seconds passed.
+bool Await(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!condition() && std::chrono::steady_clock::now() < end)
+        ProcessPendingEvents();
+    return condition();
+}
+
+} // namespace
+
+TEST_F(HelpTest, TheTabletDialogSavesBeforeStartingAndTheServerPairsCompanions)
+{
+    (void)window->GetCut(); // the catalogue the jobs name their cutter in
+    const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+    ASSERT_TRUE(catalogue != nullptr && !catalogue->Brands().empty());
+    const std::string company = catalogue->Brands().front()->GetCompanyName().ToUtf8();
+    CQN_FakeDnsSd::Record discovery;
+    auto server = std::make_unique<CQN_LocalNetworkServerBonjour>(std::make_unique<CQN_FakeDnsSd>(discovery), 0);
+    ASSERT_TRUE(server->SetServiceType(CQN_WideString("_veskmobile._tcp")));
+    CQN_LocalNetworkServerBonjour* bonjour = server.get();
+    SetTabletServer(std::move(server));
+    GetAppOptions().wi_val = CQN_WideString("old secret");
+    window->companionCutJobs = [&](std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job) {
+        cuts.insert(cuts.end(), job->chunks.begin(), job->chunks.end());
+        return true;
+    };
+
+    using D = CQN_VeskWifiManagerDialog;
+    CQN_WideString shownPassword, caption;
+    bool passwordEnabled = true;
+    scripts[D::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        shownPassword = d.Text(D::Password);
+        passwordEnabled = d.IsEnabled(D::Password);
+        caption = d.Text(D::StartServer);
+        d.Click(D::RequirePassword);
+        d.ClearText(D::Password);
+        d.Type(D::Password, "new secret");
+        d.Click(D::AutoStart);
+        d.Click(D::StartServer); // saves, starts and closes
+    });
+    Run(Command::ShowTabletConnection);
+    EXPECT_EQ(shownPassword.ToUtf8(), "old secret"); // the stored password is in its box
+    EXPECT_FALSE(passwordEnabled);
+    EXPECT_EQ(caption.ToUtf8(), "Start Server");
+    EXPECT_TRUE(GetAppOptions().server_pass);
+    EXPECT_TRUE(GetAppOptions().autostart_server);
+    EXPECT_EQ(GetAppOptions().wi_val.ToUtf8(), "new secret");
+    ASSERT_TRUE(bonjour->IsRegistered());
+
+    // A companion that has not paired cuts nothing; a wrong proof neither.
+    Companion companion(bonjour->ListeningPort());
+    ASSERT_TRUE(companion.connected);
+    ASSERT_TRUE(Await([&] { return bonjour->ClientCount() == 1; }));
+    companion.Send(CutJobMessage(company));
+    companion.Send(AuthMessage("old secret"));
+    companion.Send(CutJobMessage(company));
+    companion.Send(AuthMessage("new secret"));
+    companion.Send(CutJobMessage(company));
+    ASSERT_TRUE(Await([&] { return !cuts.empty(); }));
+    // The messages arrive in order: only the job after the right proof ran.
+    EXPECT_EQ(cuts, (std::vector<std::string>{"IN"}));
+
+    // Reopened while serving it offers a restart; Stop stops; the close box saves nothing.
+    scripts[D::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        caption = d.Text(D::StartServer);
+        d.Click(D::StopServer);
+        shownPassword = d.Text(D::StartServer);
+        d.Click(D::AutoStart);
+        d.CloseBox();
+    });
+    Run(Command::ShowTabletConnection);
+    EXPECT_EQ(caption.ToUtf8(), "Restart Server");
+    EXPECT_EQ(shownPassword.ToUtf8(), "Start Server");
+    EXPECT_FALSE(bonjour->IsRegistered());
+    EXPECT_TRUE(GetAppOptions().autostart_server);
+}
