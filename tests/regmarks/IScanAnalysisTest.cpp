@@ -1,6 +1,7 @@
 // The analysis of a photographed mark sheet, on photos drawn here: a sheet
 // with its edge marks and a printed frame, turned in perspective.
 #include "regmarks/IScanAnalysis.h"
+#include "regmarks/RegMarksDorsk.h"
 
 #include "imaging/Image.h"
 #include "model/group/ObjectGroup.h"
@@ -10,6 +11,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -95,6 +98,21 @@ TEST(IScanAnalysis, SkewedPhotoBecomesAStraightPictureAt20Millimetres)
     EXPECT_NEAR(b.y0, at, 0.01);
     EXPECT_NEAR(b.Width(), size, 0.01);
     EXPECT_NEAR(b.Height(), size, 0.01);
+
+    // The Orbel camera sheet's marks stand round the placed picture.
+    CQN_VeskRegMarks_AutoScanDorskOrbel orbel;
+    MarkLayoutInput in;
+    in.scannedSheet = true;
+    ASSERT_TRUE(orbel.ComputeLayout(in));
+    const auto corners = orbel.ExpectedCorners();
+    ASSERT_EQ(corners.size(), 4u);
+    for (const auto& [i, x, y] : {std::tuple{0, 10.0, 10.0}, std::tuple{1, 295.0, 10.0}, std::tuple{2, 10.0, 295.0},
+                                  std::tuple{3, 295.0, 295.0}}) {
+        EXPECT_NEAR(corners[std::size_t(i)].x / 1016 * 25.4, x, 1e-9) << i;
+        EXPECT_NEAR(corners[std::size_t(i)].y / 1016 * 25.4, y, 1e-9) << i;
+    }
+    EXPECT_GT(b.x0 / 96 * 25.4, 10);
+    EXPECT_LT(b.x1 / 96 * 25.4, 295);
 
     // Straightened: the disc in the middle, white paper inside the frame.
     CQN_Image picture;
