@@ -585,7 +585,7 @@ bool CQN_VeskDeviceHpgl::SendCommands()
                     break;
                 case CommandType::ActionScore:
                     curUp_ = upSpeed, curSpeed_ = speed, curForce_ = secondForce;
-                    action = CutAction::Score;
+                    BeginScoreAction();
                     break;
                 case CommandType::ActionFlexCutSumma:
                     BeginFlexCutSumma();

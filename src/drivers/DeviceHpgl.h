@@ -62,6 +62,7 @@ public:
     /// The paths that follow cut or draw; brands send their tool texts here.
     virtual void BeginCutAction() { action = CutAction::Cut; }
     virtual void BeginDrawAction() { action = CutAction::Draw; }
+    virtual void BeginScoreAction() { action = CutAction::Score; }
     virtual void BeginFlexCutSumma() { action = CutAction::FlexCutSumma; }
     /// Reads the marks before a print-and-cut job where the machine needs
     /// it; false stops the cut with error 28. True where nothing is read.

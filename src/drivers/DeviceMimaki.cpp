@@ -93,6 +93,12 @@ void CQN_VeskDeviceMimaki::BeginCutAction()
     SendToolText(false);
 }
 
+void CQN_VeskDeviceMimaki::BeginScoreAction()
+{
+    CQN_VeskDeviceHpglDialect::BeginScoreAction();
+    SendToolText(false); // scoring uses the cut tool's record
+}
+
 void CQN_VeskDeviceMimaki::BeginDrawAction()
 {
     CQN_VeskDeviceHpglDialect::BeginDrawAction();

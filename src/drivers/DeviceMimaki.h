@@ -25,6 +25,7 @@ public:
     /// The holder-0 tool's blade offset in the machine's words, when it changed.
     void BeginCutAction() override;
     void BeginDrawAction() override;
+    void BeginScoreAction() override;
     /// "JS" with the mark distances and "JD5,3;": the machine finds the marks.
     [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
     [[nodiscard]] bool ConfirmMarksRead() override { return true; }

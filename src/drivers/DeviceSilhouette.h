@@ -210,9 +210,9 @@ private:
     [[nodiscard]] bool OpenOutputFile();
     void AppendCuttingArea();
     void AppendMatCode();
-    void ScanCameoAt(std::int32_t flags);
+    void ScanRegMarksAt(std::int32_t flags);
     [[nodiscard]] bool ScanCameo(std::int32_t flags);
-    [[nodiscard]] bool WaitScanResultVariant2();
+    [[nodiscard]] bool WaitScanResultAt();
     /// Sends a status query; false when the link failed.
     [[nodiscard]] bool Query();
     /// One poll of a status loop: pauses, reads. False ends the loop: cancel,

@@ -121,7 +121,7 @@ bool CQN_VeskDeviceSilhouette::WaitScanResult()
         Sleep(500);
     const auto* brandHolder = dynamic_cast<const CQN_VeskUsb_Brand*>(connection);
     if (row_.scan == SilhouetteScan::Cameo && brandHolder && brandHolder->GetRecordedProduct() == kVariantTwo)
-        return WaitScanResultVariant2();
+        return WaitScanResultAt();
     std::array<std::uint8_t, 32> reply{};
     Milliseconds silent{0};
     const ClockTime start = clock.Now();
@@ -149,7 +149,7 @@ bool CQN_VeskDeviceSilhouette::WaitScanResult()
     return false;
 }
 
-bool CQN_VeskDeviceSilhouette::WaitScanResultVariant2()
+bool CQN_VeskDeviceSilhouette::WaitScanResultAt()
 {
     std::array<std::uint8_t, 32> reply{};
     Milliseconds silent{0};
@@ -182,7 +182,7 @@ bool CQN_VeskDeviceSilhouette::WaitScanResultVariant2()
     return false;
 }
 
-void CQN_VeskDeviceSilhouette::ScanCameoAt(std::int32_t flags)
+void CQN_VeskDeviceSilhouette::ScanRegMarksAt(std::int32_t flags)
 {
     buffer_.clear();
     (void)IsReady();
@@ -252,7 +252,7 @@ bool CQN_VeskDeviceSilhouette::ScanRegMarks(std::int32_t flags)
     case SilhouetteScan::Cameo: {
         const auto* brandHolder = dynamic_cast<const CQN_VeskUsb_Brand*>(connection);
         if (brandHolder && brandHolder->GetRecordedProduct() == kVariantTwo) {
-            ScanCameoAt(flags);
+            ScanRegMarksAt(flags);
             return !writeFailed_ && WaitScanResult();
         }
         return ScanCameo(flags);

@@ -392,6 +392,11 @@ TEST_F(SilhouetteDriver, MarkScansReportWhatTheMachineFound)
     EXPECT_FALSE(driver->ScanRegMarks(1));
     EXPECT_LE(clock.Elapsed() - before, Milliseconds(31000));
     gpgl.silent = false;
+    // So does a link that fails.
+    machine.readsFail = true;
+    EXPECT_FALSE(driver->ScanRegMarks(1));
+    EXPECT_FALSE(driver->IsReady());
+    machine.readsFail = false;
     // So does a cancel.
     gpgl.scanBusyAnswers = 1000000;
     progress.cancel_requested = true;
