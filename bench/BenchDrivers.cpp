@@ -2,6 +2,7 @@
 // cut to file, against formatting the same numbers with fmt alone, and at
 // ten times the size.
 #include "BenchSuite.h"
+#include "DriverBenchPaths.h"
 
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutters/CutterSettings.h"
@@ -10,14 +11,7 @@
 #include "drivers/SimulatedHpglMachine.h"
 #include "platform/time/Clock.h"
 
-#include <fmt/format.h>
-
-#include <filesystem>
-
 namespace {
-
-/// The n-th point of a zigzag whose segments are all longer than a step.
-std::pair<double, double> Point(int i) { return {static_cast<double>(i % 1000) * 3.0, (i / 1000) * 5.0 + (i % 2) * 2.0}; }
 
 /// One cut to file of a path of `count` points; answers the bytes written.
 std::size_t CutToFile(int count)
@@ -29,38 +23,8 @@ std::size_t CutToFile(int count)
     CQN_ManualClock clock;
     CQN_SimulatedHpglMachine machine;
     CQN_VeskDeviceHpglDialect driver(*FindHpglDialect(DriverKind::Redsail), brand, clock, machine);
-    CQN_VeskCutContext context;
-    context.jobNames = {"bench"};
-    context.buildJob = [&](std::size_t, CQN_VeskCommandBuilderBase& builder) {
-        builder.ActionCut();
-        builder.SetToolData(tool);
-        auto [x, y] = Point(0);
-        builder.MoveTo(x, y);
-        for (int i = 1; i < count; ++i) {
-            const auto [nx, ny] = Point(i);
-            builder.LineTo(x, y, nx, ny);
-            x = nx, y = ny;
-        }
-        builder.EndPath(false);
-    };
-    const std::string path = (std::filesystem::temp_directory_path() / "vardeno-bench-drivers.plt").string();
-    driver.SetOutputPath(&path);
     CQN_VeskProgress progress;
-    (void)driver.Cut(context, &progress);
-    const std::size_t size = std::filesystem::file_size(path);
-    std::filesystem::remove(path);
-    return size;
-}
-
-/// The same numbers formatted by fmt into one text, as the floor of the work.
-std::size_t FormatOnly(int count)
-{
-    fmt::memory_buffer text;
-    for (int i = 0; i < count; ++i) {
-        const auto [x, y] = Point(i);
-        fmt::format_to(std::back_inserter(text), "PD{},{};", static_cast<int>(x), static_cast<int>(y));
-    }
-    return text.size();
+    return benchpaths::CutToFile(driver, benchpaths::Zigzag(count, tool), progress, "vardeno-bench-drivers.plt");
 }
 
 } // namespace
@@ -69,7 +33,7 @@ void RegisterBench_Drivers(BenchSuite& suite)
 {
     suite.Add("HPGL cut to file of 500,000 points against fmt formatting them", 3.0, [] {
         const double cut = BenchSuite::Seconds([] { (void)CutToFile(500000); });
-        const double format = BenchSuite::Seconds([] { (void)FormatOnly(500000); });
+        const double format = BenchSuite::Seconds([] { (void)benchpaths::FormatOnly(500000, "PD{},{};", false); });
         return cut / std::max(format, 1e-9);
     });
     suite.Add("HPGL cut to file: ten times the points", 15.0,

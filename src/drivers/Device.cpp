@@ -3,7 +3,9 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "document/Progress.h"
+#include "foundation/log/DebugLog.h"
 #include "foundation/xml/XmlWriter.h"
+#include "platform/system/WellKnownFolders.h"
 #include "platform/time/Clock.h"
 #include "transports/GenericBase.h"
 #include "transports/TransportOwner.h"
@@ -36,6 +38,13 @@ const char* DriverMessageText(DriverMessage id)
 std::int32_t RoundToStep(double value)
 {
     return static_cast<std::int32_t>(std::round(value)); // std::round rounds half away from zero
+}
+
+std::int32_t TruncateToStep(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<std::int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
 namespace {
@@ -255,4 +264,50 @@ void CQN_VeskDevice::GetMatSize(std::int32_t& width, std::int32_t& height) const
     };
     width = context ? thousandths(context->matWidth) : 12000;
     height = context ? thousandths(context->matHeight) : 12000;
+}
+
+bool CQN_VeskDevice::SearchMachine()
+{
+    if (!connection)
+        return false;
+    connection->SetClock(clock);
+    connection->SetLog(log);
+    return connection->FindDevice(Owner());
+}
+
+bool CQN_VeskDevice::OpenModelPort()
+{
+    const CQN_VeskCutterSettings* model = Model();
+    connected = connection && model && connection->Open(model->comm);
+    return connected;
+}
+
+void CQN_VeskDevice::UsePerCutLog(std::string_view fileName)
+{
+    if (!log)
+        return;
+    log->SetPath(CQN_FilePath(vd::platform::DesktopFolder() + "/" + std::string(fileName)));
+    log->freshFile = true;
+    log->timestamped = false;
+    log->newName = false;
+    if (connection)
+        connection->SetLog(log);
+}
+
+bool CQN_VeskDevice::PollReply(std::int32_t pauseMs, std::uint8_t* reply, std::uint32_t capacity,
+                               std::uint32_t& count, Milliseconds& silent, Milliseconds limit)
+{
+    count = 0;
+    if (Cancelled() || !connection)
+        return false;
+    const ClockTime before = clock.Now();
+    Sleep(pauseMs);
+    if (!connection->Read(reply, capacity, count))
+        return false; // the link is gone
+    count = std::min(count, capacity);
+    if (count > 0)
+        silent = Milliseconds(0);
+    else
+        silent += std::chrono::duration_cast<Milliseconds>(clock.Now() - before);
+    return silent < limit;
 }

@@ -10,10 +10,12 @@
 /// Every pause goes through the clock the driver is given.
 #include "cutjobs/commands/CommandBase.h"
 #include "drivers/CutContext.h"
+#include "platform/time/Clock.h"
 #include "regmarks/MarkSetBase.h"
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CQN_Clock;
 class CQN_DebugLog;
@@ -63,6 +65,9 @@ enum class DriverMessage : int {
 
 /// Rounds half away from zero to a whole step.
 [[nodiscard]] std::int32_t RoundToStep(double value);
+/// Truncates toward zero to a whole step, held within 32 bits; 0 for a value
+/// that is not finite.
+[[nodiscard]] std::int32_t TruncateToStep(double value);
 
 class CQN_TransportOwner;
 class CQN_VeskCutter;
@@ -277,6 +282,21 @@ protected:
     bool Sleep(std::int32_t milliseconds);
     /// The brand as its connection sees it.
     [[nodiscard]] CQN_TransportOwner* Owner();
+    /// The connection holder's search for the brand's machine, with the
+    /// driver's clock and log.
+    [[nodiscard]] bool SearchMachine();
+    /// Opens the holder's transport with the model's line settings; the
+    /// answer becomes `connected`.
+    [[nodiscard]] bool OpenModelPort();
+    /// Points the per-cut log at the file of that name on the user's desktop,
+    /// started afresh by its first line, and hands it to the holder.
+    void UsePerCutLog(std::string_view fileName);
+    /// One poll of a status loop: a pause through the clock, then one read
+    /// of up to `capacity` bytes. False ends the loop: a cancel, a failed
+    /// read (a dead link), or `silent` (the time without a byte so far)
+    /// reaching the limit.
+    [[nodiscard]] bool PollReply(std::int32_t pauseMs, std::uint8_t* reply, std::uint32_t capacity,
+                                 std::uint32_t& count, Milliseconds& silent, Milliseconds limit);
     /// The cut context's mat in thousandths of an inch, first and second
     /// dimension; 12000 each without a context.
     void GetMatSize(std::int32_t& width, std::int32_t& height) const;

@@ -7,7 +7,6 @@
 #include "foundation/files/AtomicFileWriter.h"
 #include "foundation/log/DebugLog.h"
 #include "options/MatOrientation.h"
-#include "platform/system/WellKnownFolders.h"
 #include "regmarks/MarkSetBase.h"
 #include "transports/VeskUsb_Brand.h"
 
@@ -25,13 +24,6 @@ constexpr std::string_view kEtx = "\x03";
 constexpr int kStalledWrites = 6;
 /// The smallest area the machine is told with marks, steps.
 constexpr std::int32_t kMinMarkedLimit = 127;
-
-std::int32_t Trunc(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 std::string WithPltExtension(const std::string& path)
 {
@@ -87,16 +79,12 @@ bool CQN_VeskDeviceGraphtec::Release()
 
 bool CQN_VeskDeviceGraphtec::FindDevice()
 {
-    connection->SetClock(clock);
-    connection->SetLog(log);
-    return connection->FindDevice(Owner());
+    return SearchMachine();
 }
 
 bool CQN_VeskDeviceGraphtec::ConnectPort()
 {
-    const CQN_VeskCutterSettings* model = Model();
-    connected = model != nullptr && connection->Open(model->comm);
-    return connected;
+    return OpenModelPort();
 }
 
 bool CQN_VeskDeviceGraphtec::DisconnectPort()
@@ -210,7 +198,7 @@ void CQN_VeskDeviceGraphtec::AppendArea()
     } else {
         AppendText("\\29,29\x03");
         fmt::format_to(std::back_inserter(text_), "Z{},{}\x03", widthSteps - 31,
-                       std::min(Trunc(heightSteps - 0.4 * Resolution()), heightSteps - 31));
+                       std::min(TruncateToStep(heightSteps - 0.4 * Resolution()), heightSteps - 31));
     }
 }
 
@@ -275,7 +263,7 @@ void CQN_VeskDeviceGraphtec::SendJobEnd()
             AppendText("M0,0\x03");
         else if (after == AfterCut::Advance)
             fmt::format_to(std::back_inserter(text_), "M{},0\x03",
-                           Trunc(cutter->UnitsToStepsY(96.0 * model->aftercut_adv) + maxY));
+                           TruncateToStep(cutter->UnitsToStepsY(96.0 * model->aftercut_adv) + maxY));
         break;
     }
     }
@@ -289,12 +277,12 @@ void CQN_VeskDeviceGraphtec::ComputeGeometry(const CQN_VeskRegMarksBase* marks)
     GetMatSize(w, h);
     const double r = Resolution();
     const double width = w / 1000.0, height = h / 1000.0;
-    heightSteps = Trunc(r * height);
-    widthSteps = Trunc(r * width);
+    heightSteps = TruncateToStep(r * height);
+    widthSteps = TruncateToStep(r * width);
     if (marks) {
-        markedLimitX = std::max(kMinMarkedLimit, Trunc((width - marks->GetEdgeMarginLeft() -
+        markedLimitX = std::max(kMinMarkedLimit, TruncateToStep((width - marks->GetEdgeMarginLeft() -
                                                         marks->GetEdgeMarginRight()) * r));
-        markedLimitY = std::max(kMinMarkedLimit, Trunc((height - marks->GetEdgeMarginTop() -
+        markedLimitY = std::max(kMinMarkedLimit, TruncateToStep((height - marks->GetEdgeMarginTop() -
                                                         marks->GetEdgeMarginBottom()) * r));
         marksOn = marks->IsShown();
     }
@@ -341,6 +329,9 @@ void CQN_VeskDeviceGraphtec::SendJob()
     copyOffsetX = copyOffsetY = 0;
     SendSetup();
     const auto& records = static_cast<const CQN_VeskGraphtecCommandBuilder&>(*builder).Records();
+    // The GP-GL dialects collect the whole job: room for about one point per record.
+    if (Dialect() != GraphtecDialect::Hpgl)
+        text_.reserve(text_.size() + records.size() * static_cast<std::size_t>(copyRows * copyColumns) * 16);
     std::int32_t pitchX = copyPitchX;
     for (std::int32_t row = 0; row < copyRows && !writeFailed_; ++row) {
         for (std::int32_t column = 0; column < copyColumns && !writeFailed_; ++column) {
@@ -350,17 +341,17 @@ void CQN_VeskDeviceGraphtec::SendJob()
                 switch (record->GetType()) {
                 case GraphtecCommandType::Move: {
                     const auto& move = static_cast<const CQN_VeskGraphtecCommandMove&>(*record);
-                    MoveTo(Trunc(move.x), Trunc(move.y));
+                    MoveTo(TruncateToStep(move.x), TruncateToStep(move.y));
                     break;
                 }
                 case GraphtecCommandType::CutLine: {
                     const auto& line = static_cast<const CQN_VeskGraphtecCommandCutLine&>(*record);
-                    LineTo(Trunc(line.toX), Trunc(line.toY));
+                    LineTo(TruncateToStep(line.toX), TruncateToStep(line.toY));
                     break;
                 }
                 case GraphtecCommandType::CutCurve:
                     for (const CQN_Point& sample : static_cast<const CQN_VeskGraphtecCommandCutCurve&>(*record).samples)
-                        LineTo(Trunc(sample.x), Trunc(sample.y));
+                        LineTo(TruncateToStep(sample.x), TruncateToStep(sample.y));
                     break;
                 case GraphtecCommandType::EndCut:
                     break;
@@ -385,13 +376,7 @@ void CQN_VeskDeviceGraphtec::SendJob()
 bool CQN_VeskDeviceGraphtec::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
 {
     writeFailed_ = false;
-    if (log) {
-        log->SetPath(CQN_FilePath(vd::platform::DesktopFolder() + "/VESK_Graphtec.txt"));
-        log->freshFile = true;
-        log->timestamped = false;
-        log->newName = false;
-        connection->SetLog(log);
-    }
+    UsePerCutLog("VESK_Graphtec.txt");
     if (!PrepareCut(ctx, p))
         return false;
     const CQN_VeskRegMarksBase* marks = cutter->GetModelRegMarks();

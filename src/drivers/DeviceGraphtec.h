@@ -102,10 +102,6 @@ private:
     void AppendPosition(std::string_view prefix, std::int32_t x, std::int32_t y, std::string_view suffix);
     [[nodiscard]] bool OpenOutputFile();
     void SpeedForceFromHolderZero();
-    /// One poll of a status loop; false on cancel, a dead link or a machine
-    /// silent for too long.
-    [[nodiscard]] bool Poll(std::int32_t pauseMs, std::uint8_t* reply, std::uint32_t capacity,
-                            std::uint32_t& count, Milliseconds& silent);
 
     std::unique_ptr<CQN_VeskUsb_Base> holder_;
     std::string text_;

@@ -25,13 +25,6 @@ constexpr Milliseconds kWaitLimit{300000};
 /// The divisor of the mark size and thickness; the machine's own, not 25.4.
 constexpr double kMarkDivisor = 20.54;
 
-std::int32_t Trunc(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
-
 } // namespace
 
 bool CQN_VeskDeviceGraphtec::ReadRegMarks(CQN_VeskRegMarksBase&)
@@ -47,10 +40,10 @@ bool CQN_VeskDeviceGraphtec::SendMarkCommands(std::int32_t)
         return false;
     const double r = Resolution();
     const MarkRect& area = marks->GetMarkArea();
-    const std::int32_t dx = Trunc((area.right - area.left) * r);
-    const std::int32_t dy = Trunc((area.bottom - area.top) * r);
-    const std::int32_t size = Trunc(marks->GetSize() / kMarkDivisor * r);
-    const std::int32_t thick = Trunc(marks->GetThickness() / kMarkDivisor * r);
+    const std::int32_t dx = TruncateToStep((area.right - area.left) * r);
+    const std::int32_t dy = TruncateToStep((area.bottom - area.top) * r);
+    const std::int32_t size = TruncateToStep(marks->GetSize() / kMarkDivisor * r);
+    const std::int32_t thick = TruncateToStep(marks->GetThickness() / kMarkDivisor * r);
     const bool vertical = context && context->orientation == static_cast<std::int32_t>(MatOrientation::Vertical);
     const std::int32_t a = vertical ? dy : dx;
     const std::int32_t b = vertical ? dx : dy;
@@ -77,23 +70,6 @@ bool CQN_VeskDeviceGraphtec::SendMarkCommands(std::int32_t)
     return true;
 }
 
-bool CQN_VeskDeviceGraphtec::Poll(std::int32_t pauseMs, std::uint8_t* reply, std::uint32_t capacity,
-                                  std::uint32_t& count, Milliseconds& silent)
-{
-    count = 0;
-    if (Cancelled())
-        return false;
-    const ClockTime before = clock.Now();
-    Sleep(pauseMs);
-    if (!ReadBytes(reply, capacity, count))
-        return false; // the link is gone
-    if (count > 0)
-        silent = Milliseconds(0);
-    else
-        silent += std::chrono::duration_cast<Milliseconds>(clock.Now() - before);
-    return silent < kSilenceLimit;
-}
-
 bool CQN_VeskDeviceGraphtec::WaitMarkScan()
 {
     static constexpr std::string_view kQ1{"\x1b.C1:", 5};
@@ -114,7 +90,7 @@ bool CQN_VeskDeviceGraphtec::WaitMarkScan()
                 return false;
         }
         std::uint32_t count = 0;
-        if (!Poll(300, reply.data(), reply.size(), count, silent))
+        if (!PollReply(300, reply.data(), reply.size(), count, silent, kSilenceLimit))
             return false;
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint8_t c = reply[i];
@@ -155,7 +131,7 @@ bool CQN_VeskDeviceGraphtec::WaitReady()
         if (!WriteBytes({"\x1b\x05", 2}))
             return false;
         std::uint32_t count = 0;
-        if (!Poll(100, reply.data(), reply.size(), count, silent))
+        if (!PollReply(100, reply.data(), reply.size(), count, silent, kSilenceLimit))
             return false;
         for (std::uint32_t i = 0; i < count; ++i)
             if (reply[i] == '0')
@@ -172,14 +148,14 @@ void CQN_VeskDeviceGraphtec::ComputeMarksOrigin(const double rect[4])
     const CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
     const double margin = marks ? marks->GetMargin() : 0.0;
     if (context && context->orientation == static_cast<std::int32_t>(MatOrientation::Vertical)) {
-        originX = Trunc(rect[2] - height * r);
-        originY = Trunc(rect[3] - width * r);
+        originX = TruncateToStep(rect[2] - height * r);
+        originY = TruncateToStep(rect[3] - width * r);
     } else {
-        originX = Trunc(-rect[1]);
-        originY = Trunc(rect[2] - width * r);
+        originX = TruncateToStep(-rect[1]);
+        originY = TruncateToStep(rect[2] - width * r);
     }
-    originX = Trunc(originX + margin * r);
-    originY = Trunc(originY + margin * r);
+    originX = TruncateToStep(originX + margin * r);
+    originY = TruncateToStep(originY + margin * r);
 }
 
 bool CQN_VeskDeviceGraphtec::SendSpeedForceNow()

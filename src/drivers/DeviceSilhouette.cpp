@@ -7,7 +7,6 @@
 #include "options/MatOrientation.h"
 #include "foundation/files/AtomicFileWriter.h"
 #include "foundation/log/DebugLog.h"
-#include "platform/system/WellKnownFolders.h"
 #include "regmarks/MarkSetBase.h"
 #include "transports/VeskUsb_Brand.h"
 
@@ -77,17 +76,10 @@ constexpr SilhouetteRow kRows[] = {
      .tools = ST::WithoutDepth, .afterCut = false, .speedFromHolder = true, .checksCanStart = false},
 };
 
-std::int32_t Trunc(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
-
 /// Thousandths of an inch to steps, as the machine's mat size is figured.
 std::int32_t MatSteps(std::int32_t thousandths)
 {
-    return Trunc((static_cast<double>(thousandths % 1000) / 1000.0 + thousandths / 1000) * kStepsPerInch);
+    return TruncateToStep((static_cast<double>(thousandths % 1000) / 1000.0 + thousandths / 1000) * kStepsPerInch);
 }
 
 std::string WithPltExtension(const std::string& path)
@@ -145,16 +137,12 @@ bool CQN_VeskDeviceSilhouette::Release()
 
 bool CQN_VeskDeviceSilhouette::FindDevice()
 {
-    connection->SetClock(clock);
-    connection->SetLog(log);
-    return connection->FindDevice(Owner());
+    return SearchMachine();
 }
 
 bool CQN_VeskDeviceSilhouette::OpenPort()
 {
-    const CQN_VeskCutterSettings* model = Model();
-    connected = model != nullptr && connection->Open(model->comm);
-    return connected;
+    return OpenModelPort();
 }
 
 bool CQN_VeskDeviceSilhouette::ClosePort()
@@ -268,8 +256,8 @@ void CQN_VeskDeviceSilhouette::AppendPoint(std::string_view prefix, std::int32_t
 
 void CQN_VeskDeviceSilhouette::Map(double x, double y, bool clamp, std::int32_t& outX, std::int32_t& outY)
 {
-    std::int32_t px = Trunc(x);
-    std::int32_t py = Trunc(y);
+    std::int32_t px = TruncateToStep(x);
+    std::int32_t py = TruncateToStep(y);
     if (marksActive) {
         px -= markOriginX;
         py -= markOriginY;
@@ -349,7 +337,7 @@ void CQN_VeskDeviceSilhouette::AppendCuttingArea()
     }
     if (row_.header == SH::Portrait) {
         AppendText("\\30,0\x03");
-        AppendPoint("Z", matWidth - 31, Trunc(matHeight - 203.2), kEtx);
+        AppendPoint("Z", matWidth - 31, TruncateToStep(matHeight - 203.2), kEtx);
         return;
     }
     if (row_.header != SH::Sd) {
@@ -360,7 +348,7 @@ void CQN_VeskDeviceSilhouette::AppendCuttingArea()
     }
     if (modelIndex == 0 || modelIndex == 2) {
         AppendText(modelIndex == 0 ? "\\29,29\x03" : "\\30,30\x03");
-        AppendPoint("Z", matWidth - 31, Trunc(matHeight - 203.2), kEtx);
+        AppendPoint("Z", matWidth - 31, TruncateToStep(matHeight - 203.2), kEtx);
     } else {
         AppendText("\\0,0\x03");
         AppendPoint("Z", matWidth, matHeight, kEtx);
@@ -474,13 +462,8 @@ void CQN_VeskDeviceSilhouette::SpeedForceFromHolderZero()
 
 void CQN_VeskDeviceSilhouette::SetUpLog()
 {
-    if (!log || !row_.logName)
-        return;
-    log->SetPath(CQN_FilePath(vd::platform::DesktopFolder() + "/" + row_.logName));
-    log->freshFile = true;
-    log->timestamped = false;
-    log->newName = false;
-    connection->SetLog(log);
+    if (row_.logName)
+        UsePerCutLog(row_.logName);
 }
 
 void CQN_VeskDeviceSilhouette::ComputeGeometry(const CQN_VeskRegMarksBase& marks)
@@ -491,15 +474,15 @@ void CQN_VeskDeviceSilhouette::ComputeGeometry(const CQN_VeskRegMarksBase& marks
     matHeight = MatSteps(h);
     const MarkRect& area = marks.GetMarkArea();
     if (context && context->orientation == static_cast<std::int32_t>(MatOrientation::Vertical)) {
-        markOriginX = Trunc(area.left * kStepsPerInch);
-        markOriginY = Trunc(area.top * kStepsPerInch);
-        markAreaWidth = Trunc((area.right - area.left) * kStepsPerInch);
-        markAreaHeight = Trunc((area.bottom - area.top) * kStepsPerInch);
+        markOriginX = TruncateToStep(area.left * kStepsPerInch);
+        markOriginY = TruncateToStep(area.top * kStepsPerInch);
+        markAreaWidth = TruncateToStep((area.right - area.left) * kStepsPerInch);
+        markAreaHeight = TruncateToStep((area.bottom - area.top) * kStepsPerInch);
     } else {
-        markOriginX = Trunc(matHeight - area.bottom * kStepsPerInch);
-        markOriginY = Trunc(area.left * kStepsPerInch);
-        markAreaWidth = Trunc((area.bottom - area.top) * kStepsPerInch);
-        markAreaHeight = Trunc((area.right - area.left) * kStepsPerInch);
+        markOriginX = TruncateToStep(matHeight - area.bottom * kStepsPerInch);
+        markOriginY = TruncateToStep(area.left * kStepsPerInch);
+        markAreaWidth = TruncateToStep((area.bottom - area.top) * kStepsPerInch);
+        markAreaHeight = TruncateToStep((area.right - area.left) * kStepsPerInch);
     }
     markAreaWidth = std::max(markAreaWidth, kMinMarkArea);
     markAreaHeight = std::max(markAreaHeight, kMinMarkArea);
@@ -622,12 +605,12 @@ bool CQN_VeskDeviceSilhouette::SendCommands()
                 switch (record.GetType()) {
                 case CommandType::Move: {
                     const auto& move = CommandAs<CQN_VeskSilhouetteCommandMove>(record);
-                    MoveTo(Trunc(move.x), Trunc(move.y));
+                    MoveTo(TruncateToStep(move.x), TruncateToStep(move.y));
                     break;
                 }
                 case CommandType::CutLine: {
                     const auto& line = CommandAs<CQN_VeskSilhouetteCommandCutLine>(record);
-                    LineTo(Trunc(line.endX), Trunc(line.endY));
+                    LineTo(TruncateToStep(line.endX), TruncateToStep(line.endY));
                     break;
                 }
                 case CommandType::CutCurve: {
@@ -635,10 +618,10 @@ bool CQN_VeskDeviceSilhouette::SendCommands()
                     if (row_.bezier)
                         CurveTo(curve.P0, curve.P1, curve.P2, curve.P3);
                     else if (curve.points.empty())
-                        LineTo(Trunc(curve.P3.x), Trunc(curve.P3.y));
+                        LineTo(TruncateToStep(curve.P3.x), TruncateToStep(curve.P3.y));
                     else
                         for (const CQN_Point& point : curve.points)
-                            LineTo(Trunc(point.x), Trunc(point.y));
+                            LineTo(TruncateToStep(point.x), TruncateToStep(point.y));
                     break;
                 }
                 case CommandType::CutToolData:
@@ -676,7 +659,7 @@ void CQN_VeskDeviceSilhouette::FinishJob()
     if (after == AfterCut::Nothing) {
         AppendText("SO0\x03");
     } else if (after == AfterCut::Advance) {
-        std::int32_t d = Trunc(cutter->UnitsToStepsY(model->aftercut_adv * 96.0));
+        std::int32_t d = TruncateToStep(cutter->UnitsToStepsY(model->aftercut_adv * 96.0));
         if (row_.clampsNegative || row_.shortTrailer)
             d += maxY; // beyond the furthest position sent (kept by the models that clamp)
         MoveTo(0, d);

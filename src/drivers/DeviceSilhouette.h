@@ -21,7 +21,9 @@
 #include "platform/time/Clock.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -213,12 +215,19 @@ private:
     void ScanRegMarksAt(std::int32_t flags);
     [[nodiscard]] bool ScanCameo(std::int32_t flags);
     [[nodiscard]] bool WaitScanResultAt();
+    /// The counts of a scan answer as it arrives.
+    struct ScanAnswer
+    {
+        int zeros = 0, ones = 0;
+        bool space = false;
+    };
+    /// Takes one byte of the answer (and the size of the read it came in);
+    /// a value ends the wait with that result.
+    using ScanByte = std::function<std::optional<bool>(std::uint8_t byte, std::uint32_t count, ScanAnswer& answer)>;
+    /// Queries and reads until the handler decides, within the waits' limits.
+    [[nodiscard]] bool AwaitScanAnswer(const ScanByte& onByte);
     /// Sends a status query; false when the link failed.
     [[nodiscard]] bool Query();
-    /// One poll of a status loop: pauses, reads. False ends the loop: cancel,
-    /// a dead link, or no answer within the silence limit.
-    [[nodiscard]] bool Poll(std::int32_t pauseMs, std::uint8_t* reply, std::uint32_t capacity,
-                            std::uint32_t& count, Milliseconds& silent);
     /// Writes a direct command (jog, stop, test shape); false when it failed.
     bool WriteDirect(std::string_view bytes);
     void Fail();

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <optional>
 #include <iterator>
 #include <string>
 
@@ -32,23 +33,6 @@ bool CQN_VeskDeviceSilhouette::Query()
     return WriteDirect("\x1b\x05");
 }
 
-bool CQN_VeskDeviceSilhouette::Poll(std::int32_t pauseMs, std::uint8_t* reply, std::uint32_t capacity,
-                                    std::uint32_t& count, Milliseconds& silent)
-{
-    count = 0;
-    if (Cancelled())
-        return false;
-    const ClockTime before = clock.Now();
-    Sleep(pauseMs);
-    if (!ReadBytes(reply, capacity, count))
-        return false; // the link is gone
-    if (count > 0)
-        silent = Milliseconds(0);
-    else
-        silent += std::chrono::duration_cast<Milliseconds>(clock.Now() - before);
-    return silent < kSilenceLimit;
-}
-
 bool CQN_VeskDeviceSilhouette::IsReady()
 {
     if (!Query())
@@ -65,7 +49,7 @@ bool CQN_VeskDeviceSilhouette::WaitUntilReady()
     const ClockTime start = clock.Now();
     while (clock.Now() - start < kWaitLimit) {
         std::uint32_t count = 0;
-        if (!Query() || !Poll(0, reply.data(), reply.size(), count, silent))
+        if (!Query() || !PollReply(0, reply.data(), reply.size(), count, silent, kSilenceLimit))
             return false;
         for (std::uint32_t i = 0; i < count; ++i)
             if (reply[i] == '0')
@@ -100,7 +84,7 @@ bool CQN_VeskDeviceSilhouette::SendBufferAndWait()
     int zeros = 0;
     while (clock.Now() - start < kWaitLimit) {
         std::uint32_t count = 0;
-        if (!Query() || !Poll(300, reply.data(), reply.size(), count, silent))
+        if (!Query() || !PollReply(300, reply.data(), reply.size(), count, silent, kSilenceLimit))
             return false;
         for (std::uint32_t i = 0; i < count; ++i) {
             if (reply[i] == '0')
@@ -115,6 +99,26 @@ bool CQN_VeskDeviceSilhouette::SendBufferAndWait()
     return false;
 }
 
+bool CQN_VeskDeviceSilhouette::AwaitScanAnswer(const ScanByte& onByte)
+{
+    std::array<std::uint8_t, 32> reply{};
+    Milliseconds silent{0};
+    const ClockTime start = clock.Now();
+    ScanAnswer answer;
+    while (clock.Now() - start < kWaitLimit) {
+        // Once the answer has begun, the machine sends the rest unasked.
+        std::uint32_t count = 0;
+        if (!answer.space && !Query())
+            return false;
+        if (!PollReply(200, reply.data(), reply.size(), count, silent, kSilenceLimit))
+            return false;
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (const std::optional<bool> found = onByte(reply[i], count, answer))
+                return *found;
+    }
+    return false;
+}
+
 bool CQN_VeskDeviceSilhouette::WaitScanResult()
 {
     if (row_.scan == SilhouetteScan::Cameo5)
@@ -122,64 +126,38 @@ bool CQN_VeskDeviceSilhouette::WaitScanResult()
     const auto* brandHolder = dynamic_cast<const CQN_VeskUsb_Brand*>(connection);
     if (row_.scan == SilhouetteScan::Cameo && brandHolder && brandHolder->GetRecordedProduct() == kVariantTwo)
         return WaitScanResultAt();
-    std::array<std::uint8_t, 32> reply{};
-    Milliseconds silent{0};
-    const ClockTime start = clock.Now();
-    int zeros = 0;
-    bool space = false;
-    while (clock.Now() - start < kWaitLimit) {
-        std::uint32_t count = 0;
-        if (!space && !Query())
-            return false;
-        if (!Poll(200, reply.data(), reply.size(), count, silent))
-            return false;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint8_t b = reply[i];
-            if (b == '0')
-                ++zeros;
-            else if (b == ' ')
-                space = true;
-            else if (b == 0x03) {
-                if (space)
-                    return zeros > 0 && count > 2;
-                zeros = 0; // a status answer before the scan result
-            }
+    return AwaitScanAnswer([](std::uint8_t b, std::uint32_t count, ScanAnswer& a) -> std::optional<bool> {
+        if (b == '0')
+            ++a.zeros;
+        else if (b == ' ')
+            a.space = true;
+        else if (b == 0x03) {
+            if (a.space)
+                return a.zeros > 0 && count > 2;
+            a.zeros = 0; // a status answer before the scan result
         }
-    }
-    return false;
+        return std::nullopt;
+    });
 }
 
 bool CQN_VeskDeviceSilhouette::WaitScanResultAt()
 {
-    std::array<std::uint8_t, 32> reply{};
-    Milliseconds silent{0};
-    const ClockTime start = clock.Now();
-    int zeros = 0, ones = 0;
-    bool space = false;
-    while (clock.Now() - start < kWaitLimit) {
-        std::uint32_t count = 0;
-        if (!space && !Query())
-            return false;
-        if (!Poll(200, reply.data(), reply.size(), count, silent))
-            return false;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint8_t b = reply[i];
-            if (b == '0')
-                ++zeros;
-            else if (b == '1')
-                ++ones;
-            else if (b == ' ') {
-                zeros = ones = 0;
-                space = true;
-            } else if (b == 0x03) {
-                if (space)
-                    return zeros > 0;
-                if (zeros >= 3 && ones >= 4)
-                    return false; // the machine reports the scan as failed
-            }
+    return AwaitScanAnswer([](std::uint8_t b, std::uint32_t, ScanAnswer& a) -> std::optional<bool> {
+        if (b == '0')
+            ++a.zeros;
+        else if (b == '1')
+            ++a.ones;
+        else if (b == ' ') {
+            a.zeros = a.ones = 0;
+            a.space = true;
+        } else if (b == 0x03) {
+            if (a.space)
+                return a.zeros > 0;
+            if (a.zeros >= 3 && a.ones >= 4)
+                return false; // the machine reports the scan as failed
         }
-    }
-    return false;
+        return std::nullopt;
+    });
 }
 
 void CQN_VeskDeviceSilhouette::ScanRegMarksAt(std::int32_t flags)

@@ -20,14 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using replyfixture::CornerMarks;
 
-int Count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 fs::path Temp()
 {
     return fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
@@ -96,7 +88,7 @@ TEST_F(BrandDriver, MimakiSendsEachBladeOffsetOnceInItsOwnWords)
         machine.received.clear();
         CQN_VeskDeviceMimaki driver(mimaki, clock, machine);
         ASSERT_TRUE(driver.Cut(context, &progress));
-        EXPECT_EQ(Count(machine.received, text), 1) << machine.received;
+        EXPECT_EQ(CountOf(machine.received, text), 1) << machine.received;
     }
 }
 
@@ -373,11 +365,11 @@ TEST_F(BrandDriver, HarnelFileCutInPrintAndCutModeRunsTwiceWithItsQrNumbers)
     text << in.rdbuf();
     const std::string bytes = text.str();
     // 1000 rounded down to a multiple of 97 is 970; plus 2.
-    EXPECT_EQ(Count(bytes, "QR=001000;\n"), 1) << bytes;
-    EXPECT_EQ(Count(bytes, "QR=000972;\n"), 1) << bytes;
+    EXPECT_EQ(CountOf(bytes, "QR=001000;\n"), 1) << bytes;
+    EXPECT_EQ(CountOf(bytes, "QR=000972;\n"), 1) << bytes;
     EXPECT_LT(bytes.find("QR=001000;"), bytes.find("QR=000972;"));
-    EXPECT_EQ(Count(bytes, "TC25,"), 2);
-    EXPECT_EQ(Count(bytes, "QR=0;SP0;"), 2) << "each run ends its last page";
+    EXPECT_EQ(CountOf(bytes, "TC25,"), 2);
+    EXPECT_EQ(CountOf(bytes, "QR=0;SP0;"), 2) << "each run ends its last page";
     EXPECT_FALSE(harnel.GetCurrentSettings()->axis_flag) << "the origin corner is back afterwards";
 }
 

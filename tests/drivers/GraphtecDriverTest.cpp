@@ -4,6 +4,7 @@
 #include "cutjobs/CutjobsFixtures.h"
 #include "document/Progress.h"
 #include "drivers/DeviceGraphtec.h"
+#include "drivers/DriverFixtures.h"
 #include "drivers/Drivers.h"
 #include "drivers/SimulatedGpgl.h"
 #include "platform/time/Clock.h"
@@ -20,13 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Shown(std::string bytes)
-{
-    std::replace(bytes.begin(), bytes.end(), '\x03', '|');
-    std::replace(bytes.begin(), bytes.end(), '\x1b', '~');
-    return bytes;
-}
 
 /// A Graphtec mark set whose mark area a test chooses.
 class TestMarks : public CQN_VeskRegMarks_Graphtec
@@ -50,7 +44,7 @@ struct GraphtecBrand : TestCutBrand
     TestMarks marks;
 };
 
-void Triangle(CQN_VeskCommandBuilderBase& builder)
+void StepTriangle(CQN_VeskCommandBuilderBase& builder)
 {
     builder.SetToolData(builder.GetSettings()->ToolData().GetCutEntry(0));
     builder.MoveTo(100, 40);
@@ -78,7 +72,7 @@ protected:
         CQN_VeskDeviceGraphtec driver(brand, clock, machine);
         EXPECT_TRUE(driver.Cut(context, &progress));
         EXPECT_EQ(driver.error, DriverError::None);
-        return Shown(machine.received);
+        return ShownBytes(machine.received);
     }
 
     static fs::path Temp() { return fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp"); }
@@ -89,7 +83,7 @@ protected:
     SimulatedGpgl gpgl;
     CQN_VeskProgress progress;
     CQN_VeskCutContext context;
-    std::function<void(CQN_VeskCommandBuilderBase&)> shape = Triangle;
+    std::function<void(CQN_VeskCommandBuilderBase&)> shape = StepTriangle;
 };
 
 TEST_F(GraphtecDriver, EachDialectSendsTheTriangle)
@@ -214,7 +208,7 @@ TEST_F(GraphtecDriver, MarkSequencesOfTheDialects)
         context.orientation = orientation;
         machine.received.clear();
         EXPECT_TRUE(driver.ReadRegMarks(brand.marks));
-        const std::string sent = Shown(machine.received);
+        const std::string sent = ShownBytes(machine.received);
         EXPECT_EQ(sent.substr(0, std::min(sent.size(), std::string(bytes).size())), bytes);
     }
 }
@@ -225,7 +219,7 @@ TEST_F(GraphtecDriver, TheMarkWaitAlternatesQueriesAndIsBounded)
     CQN_VeskDeviceGraphtec driver(brand, clock, machine);
     ASSERT_TRUE(driver.Connect(context, &progress));
     EXPECT_TRUE(driver.SendMarkCommands(0));
-    const std::string sent = Shown(machine.received);
+    const std::string sent = ShownBytes(machine.received);
     // Busy, not found yet, busy, found: every later query asks for ready.
     EXPECT_TRUE(sent.ends_with("~.C1:~.C11:~.C1:~.C11:~.C1:")) << sent;
 
@@ -264,7 +258,7 @@ TEST_F(GraphtecDriver, MachineOperations)
     EXPECT_TRUE(driver.WaitReady());
     machine.received.clear();
     EXPECT_TRUE(driver.SendSpeedForceNow());
-    EXPECT_EQ(Shown(machine.received), "!8,0|FX10,0|FH|");
+    EXPECT_EQ(ShownBytes(machine.received), "!8,0|FX10,0|FH|");
 
     struct Case
     {
@@ -280,7 +274,7 @@ TEST_F(GraphtecDriver, MachineOperations)
         machine.received.clear();
         CQN_VeskDeviceGraphtec tester(brand, clock, machine);
         EXPECT_TRUE(tester.TestConnection());
-        EXPECT_TRUE(Shown(machine.received).ends_with(ends)) << Shown(machine.received);
+        EXPECT_TRUE(ShownBytes(machine.received).ends_with(ends)) << ShownBytes(machine.received);
     }
     machine.present = false;
     CQN_VeskDeviceGraphtec absent(brand, clock, machine);
@@ -327,7 +321,7 @@ TEST_F(GraphtecDriver, FailuresCarryTheirCodes)
     // A machine that takes a few bytes at a time still gets them all.
     machine.acceptPerWrite = 7;
     EXPECT_TRUE(driver.Cut(context, &progress));
-    EXPECT_TRUE(Shown(machine.received).ends_with("~.C10:L0|M0,0|"));
+    EXPECT_TRUE(ShownBytes(machine.received).ends_with("~.C10:L0|M0,0|"));
 }
 
 TEST(GraphtecDrivers, TheFactoryMakesTheDriverForTheBrand)

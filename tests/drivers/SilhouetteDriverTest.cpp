@@ -4,6 +4,7 @@
 #include "cutters/CutterList.h"
 #include "document/Progress.h"
 #include "drivers/DeviceSilhouette.h"
+#include "drivers/DriverFixtures.h"
 #include "drivers/Drivers.h"
 #include "drivers/SimulatedGpgl.h"
 #include "platform/time/Clock.h"
@@ -22,23 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The machine's bytes with each ETX shown as "|".
-std::string Shown(std::string bytes)
-{
-    std::replace(bytes.begin(), bytes.end(), '\x03', '|');
-    return bytes;
-}
-
-int Count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 /// A triangle with its corner two inches in and three down (508 steps per inch).
-void Triangle(CQN_VeskCommandBuilderBase& builder)
+void InchTriangle(CQN_VeskCommandBuilderBase& builder)
 {
     builder.MoveTo(1016, 1524);
     builder.LineTo(1016, 1524, 2540, 1524);
@@ -99,7 +85,7 @@ protected:
         auto driver = Driver(kind, Brand(key, model));
         EXPECT_TRUE(driver->Cut(context, &progress)) << key;
         EXPECT_EQ(driver->error, DriverError::None) << key;
-        return Shown(machine.received);
+        return ShownBytes(machine.received);
     }
 
     CQN_VeskCutterList catalogue{kCatalogueList};
@@ -108,7 +94,7 @@ protected:
     SimulatedGpgl gpgl;
     CQN_VeskProgress progress;
     CQN_VeskCutContext context;
-    std::function<void(CQN_VeskCommandBuilderBase&)> shape = Triangle;
+    std::function<void(CQN_VeskCommandBuilderBase&)> shape = InchTriangle;
 };
 
 TEST_F(SilhouetteDriver, SdSendsTheTriangleByteForByte)
@@ -208,7 +194,7 @@ TEST_F(SilhouetteDriver, TheCameo3ChangesToolsAndSendsCurvesAsBeziers)
                          "BZ0,0,0,10,10,20,20,30,30,0|"),
               std::string::npos)
         << bytes;
-    EXPECT_EQ(Count(bytes, "TF"), 1) << "the blade depth goes once per cut";
+    EXPECT_EQ(CountOf(bytes, "TF"), 1) << "the blade depth goes once per cut";
     tool->blade_flag = false;
 }
 
@@ -320,7 +306,7 @@ TEST_F(SilhouetteDriver, AMachineThatStopsTakingBytesFailsTheCut)
     for (const std::int64_t stop : {std::int64_t{0}, std::int64_t{100}}) {
         machine.received.clear();
         machine.stopAfter = stop;
-        shape = Triangle;
+        shape = InchTriangle;
         driver = Driver(DriverKind::Silhouette, brand);
         EXPECT_FALSE(driver->Cut(context, &progress)) << stop;
         EXPECT_EQ(driver->error, DriverError::General) << stop;
@@ -352,7 +338,7 @@ TEST_F(SilhouetteDriver, ACancelStopsTheCutWithCode6)
     progress.cancel_requested = true;
     EXPECT_FALSE(driver->Cut(context, &progress));
     EXPECT_EQ(driver->error, DriverError::Cancelled);
-    EXPECT_EQ(Shown(machine.received).find("M1524"), std::string::npos) << "nothing of the job was sent";
+    EXPECT_EQ(ShownBytes(machine.received).find("M1524"), std::string::npos) << "nothing of the job was sent";
     progress.cancel_requested = false;
 }
 
@@ -367,7 +353,7 @@ TEST_F(SilhouetteDriver, Cameo4CutsToAPltFileWithoutAMachine)
     std::ifstream in(folder / "cameo.plt", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    EXPECT_TRUE(Shown(text.str()).starts_with("|TG1|FN0|FC18|")) << text.str();
+    EXPECT_TRUE(ShownBytes(text.str()).starts_with("|TG1|FN0|FC18|")) << text.str();
     EXPECT_EQ(machine.opens, 0);
 
     const std::string unwritable = (folder / "missing" / "folder" / "cameo.cut").string();
@@ -382,8 +368,8 @@ TEST_F(SilhouetteDriver, MarkScansReportWhatTheMachineFound)
     auto driver = Driver(DriverKind::Silhouette, brand);
     ASSERT_TRUE(driver->Connect(context, &progress));
     EXPECT_TRUE(driver->ScanRegMarks(0));
-    EXPECT_NE(Shown(machine.received).find("!10,0|FJ|FN0|TB99|TB55,1|M100,100|TB23,127,127|"), std::string::npos)
-        << Shown(machine.received);
+    EXPECT_NE(ShownBytes(machine.received).find("!10,0|FJ|FN0|TB99|TB55,1|M100,100|TB23,127,127|"), std::string::npos)
+        << ShownBytes(machine.received);
     gpgl.marksFound = false;
     EXPECT_FALSE(driver->ScanRegMarks(1));
     // A machine that falls silent ends the wait instead of hanging.
@@ -412,11 +398,11 @@ TEST_F(SilhouetteDriver, TheCameoRetriesAtOtherStartPointsOnlyWhenAsked)
     auto driver = Driver(DriverKind::SilhouetteCameo, Brand("silhouette_cameo", 1));
     ASSERT_TRUE(driver->Connect(context, &progress));
     EXPECT_FALSE(driver->ScanRegMarks(0));
-    EXPECT_EQ(Count(machine.received, "TB23,"), 1);
+    EXPECT_EQ(CountOf(machine.received, "TB23,"), 1);
     machine.received.clear();
     EXPECT_FALSE(driver->ScanRegMarks(2));
-    const std::string bytes = Shown(machine.received);
-    EXPECT_EQ(Count(bytes, "TB23,"), 7);
+    const std::string bytes = ShownBytes(machine.received);
+    EXPECT_EQ(CountOf(bytes, "TB23,"), 7);
     EXPECT_NE(bytes.find("M100,150|TB23,"), std::string::npos);
     EXPECT_NE(bytes.find("M100,0|TB23,"), std::string::npos);
     gpgl.marksFound = true;
@@ -428,7 +414,7 @@ TEST_F(SilhouetteDriver, Cameo5PrintAndCutScansFirstAndStopsWithoutMarks)
     auto driver = Driver(DriverKind::SilhouetteCameo5, brand);
     driver->SetPrintAndCutMode(true);
     ASSERT_TRUE(driver->Cut(context, &progress));
-    const std::string bytes = Shown(machine.received);
+    const std::string bytes = ShownBytes(machine.received);
     const std::size_t scan = bytes.find("TB123,");
     ASSERT_NE(scan, std::string::npos);
     EXPECT_NE(bytes.find("TG1|FN0|TB50,0|TR0,1|TB99|TB52,2|TB51,400|TB53,10|TB55,1|APS3,0|"), std::string::npos);
@@ -463,23 +449,23 @@ TEST_F(SilhouetteDriver, JogsStopsParksAndTests)
     EXPECT_EQ(machine.received, std::string("\x1b\x00\x01\x1b\x00\x00", 6));
     machine.received.clear();
     EXPECT_TRUE(third->LaserOff(0));
-    EXPECT_EQ(Shown(machine.received), "L0|M0,0||J0|FN0|TB50,0|");
+    EXPECT_EQ(ShownBytes(machine.received), "L0|M0,0||J0|FN0|TB50,0|");
     EXPECT_FALSE(first->LaserOff(0)) << "the SD does not park";
 
     machine.received.clear();
     auto curio = Driver(DriverKind::SilhouetteCurio, Brand("silhouette_curio"));
     EXPECT_TRUE(curio->TestConnection());
-    EXPECT_EQ(Shown(machine.received), "|FC18|TB99|FM1|TB50,0|FO6096|&100,100,100|\\29,29|Z6065,5892|FX1,0|!10,0|"
+    EXPECT_EQ(ShownBytes(machine.received), "|FC18|TB99|FM1|TB50,0|FO6096|&100,100,100|\\29,29|Z6065,5892|FX1,0|!10,0|"
                                        "L0|L0|M0,500|L0|M0,0|D0,0|&1,1,1|TB50,0|FO0.H||");
 
     machine.received.clear();
     auto cameo = Driver(DriverKind::SilhouetteCameo, Brand("silhouette_cameo", 1));
     EXPECT_TRUE(cameo->TestCut());
-    EXPECT_EQ(Shown(machine.received), "FC18|!8,0|FX10,0|FJ|TB50,0|L0|M0,0|D100,100,200,0,0,0|H|FJ|");
+    EXPECT_EQ(ShownBytes(machine.received), "FC18|!8,0|FX10,0|FJ|TB50,0|L0|M0,0|D100,100,200,0,0,0|H|FJ|");
     machine.received.clear();
     auto sd = Driver(DriverKind::Silhouette, Brand("silhouette"));
     EXPECT_TRUE(sd->TestCut());
-    EXPECT_EQ(Shown(machine.received), "!8,0|FX10,0|FH|");
+    EXPECT_EQ(ShownBytes(machine.received), "!8,0|FX10,0|FH|");
     machine.present = false;
     EXPECT_FALSE(sd->TestCut());
     EXPECT_EQ(sd->error, DriverError::NoMachine);

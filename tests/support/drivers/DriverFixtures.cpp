@@ -3,6 +3,8 @@
 #include "cutters/CutterSettings.h"
 #include "cutters/CutterSettingsToolData.h"
 
+#include <algorithm>
+
 CQN_VeskCutterSettingsToolData* PlainTool(CQN_VeskCutterSettings& model)
 {
     CQN_VeskCutterSettingsToolData* tool = model.ToolData().GetCutEntry(0);
@@ -22,4 +24,19 @@ void Triangle(CQN_VeskCommandBuilderBase& builder)
     builder.LineTo(0, 3048, 4064, 3048);
     builder.LineTo(4064, 3048, 4064, 0);
     builder.EndPath(true);
+}
+
+std::string ShownBytes(std::string bytes)
+{
+    std::replace(bytes.begin(), bytes.end(), '\x03', '|');
+    std::replace(bytes.begin(), bytes.end(), '\x1b', '~');
+    return bytes;
+}
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
 }

@@ -4,6 +4,8 @@
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutjobs/commands/CommandBase.h"
 
+#include <string>
+
 class CQN_VeskRegMarksBase;
 
 /// The cut record of the model's first holder, with no blade offset and no
@@ -13,6 +15,11 @@ CQN_VeskCutterSettingsToolData* PlainTool(CQN_VeskCutterSettings& model);
 /// The triangle of the examples, in steps of a 1016 per inch model: a pen-up
 /// move to (4064, 0), then (0, 3048), (4064, 3048) and back.
 void Triangle(CQN_VeskCommandBuilderBase& builder);
+
+/// Command bytes made readable: each ETX shown as "|" and each ESC as "~".
+[[nodiscard]] std::string ShownBytes(std::string bytes);
+/// How often the part occurs in the text, overlaps counted.
+[[nodiscard]] int CountOf(const std::string& text, const std::string& part);
 
 /// The test brand with a mark set that a test may give its model.
 struct DriverTestBrand : TestCutBrand
