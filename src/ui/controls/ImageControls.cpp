@@ -79,6 +79,15 @@ bool ToRgba(const CQN_Image& image, CQN_Image& rgba)
 
 } // namespace
 
+bool PaintPictureInto(CQN_DrawingContext& context, const CQN_Image& picture, const CQN_IntRect& target)
+{
+    CQN_Image rgba;
+    if (!ToRgba(picture, rgba))
+        return false;
+    PaintRgba(context, rgba.Pixels(), rgba.Width(), rgba.Height(), target);
+    return true;
+}
+
 CQN_IntRect FitPictureRect(int w, int h, int cw, int ch)
 {
     if (w <= 0 || h <= 0)

@@ -24,6 +24,8 @@
 /// Where a w x h picture goes in a cw x ch area: reduced to fit (never
 /// enlarged), centred, each half truncated separately.
 CQN_IntRect FitPictureRect(int width, int height, int areaWidth, int areaHeight);
+/// Paints the picture (any depth) scaled into the target rectangle of the context.
+bool PaintPictureInto(CQN_DrawingContext& context, const CQN_Image& picture, const CQN_IntRect& target);
 
 class CQN_ControlImage : public CQN_ControlDrawn
 {
