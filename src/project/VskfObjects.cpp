@@ -3,6 +3,7 @@
 // object element.
 
 #include "project/Vskf.h"
+#include "cutjobs/jobs/ObjectMaterialPreset.h"
 #include "model/group/ObjectCanvas.h"
 #include "model/pattern/PatternFill.h"
 #include "project/VskfIo.h"
@@ -559,14 +560,8 @@ bool CQN_VeskVskf::ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child)
     }
     if (child.IsNamed("cmpreset") && GetVersion() >= 5) {
         CQN_VeskCutMaterialPreset preset;
-        if (ReadCutPreset(preset, child)) {
-            const bool cutPreset = preset.type == PresetType::Cut;
-            object.cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(preset);
-            if (cutPreset)
-                object.SetCutIfDraw();
-            else
-                object.SetDrawIfNotDraw();
-        }
+        if (ReadCutPreset(preset, child))
+            (void)SetMaterialPreset(object, &preset);
         return true;
     }
     if (child.IsNamed("pattern_fill")) {

@@ -3,6 +3,8 @@
 // the copies grid.
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutjobs/jobs/CutJobList.h"
+#include "cutjobs/jobs/ObjectMaterialPreset.h"
+#include "cutters/CutMaterialPreset.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "document/Document.h"
@@ -475,3 +477,63 @@ TEST(CutJobList, DrawObjectsWithoutAPenStayAndOneHolderIgnoresToolNumbers)
 }
 
 } // namespace
+
+TEST(ObjectMaterialPreset, GivingAPresetCopiesItAndFollowsItsType)
+{
+    CQN_VeskCutMaterialPreset vinyl(CQN_WideString("Vinyl"), 300, 80, PresetType::Cut);
+    CQN_VeskCutMaterialPreset pen(CQN_WideString("Pen"), 200, 10, PresetType::Draw);
+    auto shape = Square(0, 0, 10);
+    shape->SetCutStyle(CutStyle::Draw);
+    ASSERT_TRUE(SetMaterialPreset(*shape, &vinyl));
+    ASSERT_TRUE(shape->cmpreset);
+    EXPECT_EQ(shape->cmpreset->speed, 300);
+    EXPECT_EQ(shape->cutdraw_type, CutStyle::Cut) << "a cut preset turns draw into cut";
+    shape->SetCutStyle(CutStyle::Score);
+    ASSERT_TRUE(SetMaterialPreset(*shape, &vinyl));
+    EXPECT_EQ(shape->cutdraw_type, CutStyle::Score) << "but leaves score";
+    ASSERT_TRUE(SetMaterialPreset(*shape, &pen));
+    EXPECT_EQ(shape->cutdraw_type, CutStyle::Draw);
+
+    CQN_VeskCutMaterialPreset record(CQN_WideString("left over"), 1, 1, PresetType::Cut);
+    EXPECT_EQ(CopyMaterialPresetTo(*shape, record), 0);
+    EXPECT_EQ(record.name.ToUtf8(), "Pen");
+    ASSERT_TRUE(SetMaterialPreset(*shape, nullptr));
+    EXPECT_FALSE(shape->cmpreset);
+    EXPECT_EQ(CopyMaterialPresetTo(*shape, record), 1);
+    EXPECT_TRUE(record.name.IsEmpty());
+
+    // An edited preset reaches every object that uses it, and only those.
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.AddNewPage();
+    std::vector<CQN_VeskObject*> added;
+    for (double x : {0.0, 20.0, 40.0}) {
+        auto o = Filled(x, 0, 10, kRed);
+        added.push_back(o.get());
+        ASSERT_TRUE(page->AddObject(std::move(o)));
+    }
+    CQN_VeskObject* a = added[0];
+    CQN_VeskObject* b = added[1];
+    CQN_VeskObject* c = added[2];
+    (void)SetMaterialPreset(*a, &vinyl);
+    (void)SetMaterialPreset(*b, &vinyl);
+    (void)SetMaterialPreset(*c, &pen);
+    CQN_VeskSelection& selection = page->GetSelection();
+    const CQN_VeskCutMaterialPreset* common = nullptr;
+    EXPECT_EQ(GetCommonMaterialPreset(selection, common), 1);
+    selection.Add(a);
+    selection.Add(b);
+    EXPECT_EQ(GetCommonMaterialPreset(selection, common), 0);
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(common->name.ToUtf8(), "Vinyl");
+    selection.Add(c);
+    EXPECT_EQ(GetCommonMaterialPreset(selection, common), 2);
+    EXPECT_EQ(common, nullptr);
+
+    vinyl.speed = 450;
+    UpdateMaterialPreset(*page->GetRoot(), vinyl);
+    EXPECT_EQ(a->cmpreset->speed, 450);
+    EXPECT_EQ(c->cmpreset->speed, 200);
+    EXPECT_EQ(ReplaceMaterialPresetInDocument(document, vinyl, pen), 2);
+    EXPECT_EQ(b->cmpreset->name.ToUtf8(), "Pen");
+    EXPECT_EQ(b->cutdraw_type, CutStyle::Draw);
+}

@@ -1,4 +1,5 @@
 #include "cutjobs/jobs/CutGroups.h"
+#include "cutjobs/jobs/ObjectMaterialPreset.h"
 
 #include "cutters/Cutter.h"
 #include "model/object/Object.h"
@@ -233,8 +234,7 @@ void CQN_VeskCutMaterialGroup::ApplyPreset(const CQN_VeskCutMaterialPreset* pres
     else
         name = CQN_WideString();
     if (object != nullptr)
-        object->cmpreset = preset != nullptr ? MakeRecord<CQN_VeskCutMaterialPreset>(*preset)
-                                             : CQN_OwnedRecord<CQN_VeskCutMaterialPreset>();
+        (void)SetMaterialPreset(*object, preset);
     for (const auto& child : children)
         child->ApplyPreset(preset);
 }
