@@ -149,13 +149,6 @@ bool CQN_VeskDeviceEcraft::TextMode() const
     return connection && connection->GetTransport(TransportPlace::LocalNetwork) != nullptr;
 }
 
-void CQN_VeskDeviceEcraft::CommitTransfer()
-{
-    if (CQN_VeskDevice_GenericBase* network =
-            connection ? connection->GetTransport(TransportPlace::LocalNetwork) : nullptr)
-        (void)network->SendJob();
-}
-
 void CQN_VeskDeviceEcraft::PrepareCommSettings()
 {
     if (CQN_VeskCutterSettings* model = Model())
@@ -407,15 +400,8 @@ bool CQN_VeskDeviceEcraft::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* 
     if (progress)
         progress->SetMessageId(static_cast<int>(DriverMessage::Initializing));
     BuildCommands();
-    if (!connected) {
-        PrepareCommSettings();
-        if (!connection->Open(model->comm)) {
-            error = DriverError::NoMachine;
-            Release();
-            return false;
-        }
-        connected = true;
-    }
+    if (!connected && !OpenWithFirmwareSpeed())
+        return false;
     if (progress)
         progress->SetMessageId(static_cast<int>(DriverMessage::CheckingFirmware));
     if (!CheckFirmware()) {
@@ -468,7 +454,7 @@ bool CQN_VeskDeviceEcraft::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* 
         progress->SetMessageId(static_cast<int>(DriverMessage::Cutting));
     }
     (void)SendCommands();
-    CommitTransfer();
+    (void)CommitTransfer();
     Release();
     return error == DriverError::None;
 }
@@ -567,25 +553,31 @@ bool CQN_VeskDeviceEcraft::SendCommands()
     return error == DriverError::None;
 }
 
-bool CQN_VeskDeviceEcraft::TestConnection()
+bool CQN_VeskDeviceEcraft::OpenWithFirmwareSpeed()
 {
-    error = DriverError::None;
-    RememberModelIndex();
-    CQN_VeskCutterSettings* model = Model();
-    if (!model || !FindDevice()) {
-        error = DriverError::NoMachine;
-        Release();
-        return false;
-    }
     PrepareCommSettings();
-    if (!connection->Open(model->comm)) {
+    if (!connection->Open(Model()->comm)) {
         error = DriverError::NoMachine;
         Release();
         return false;
     }
     connected = true;
+    return true;
+}
+
+bool CQN_VeskDeviceEcraft::TestConnection()
+{
+    error = DriverError::None;
+    RememberModelIndex();
+    if (!Model() || !FindDevice()) {
+        error = DriverError::NoMachine;
+        Release();
+        return false;
+    }
+    if (!OpenWithFirmwareSpeed())
+        return false;
     const bool ok = SendFrame(kStart) && SendFrame(kTestMove);
-    CommitTransfer();
+    (void)CommitTransfer();
     clock.SleepFor(Milliseconds(1000));
     Release();
     if (!ok)

@@ -91,7 +91,8 @@ private:
     /// The job frames stop at the first frame the machine refused.
     bool SendJobFrame(std::string_view frame);
     [[nodiscard]] bool TextMode() const;
-    void CommitTransfer();
+    /// Opens the found machine at its firmware's speed; false with error 19.
+    [[nodiscard]] bool OpenWithFirmwareSpeed();
 
     std::unique_ptr<CQN_VeskUsb_Base> holder_;
     int lastStatus_ = 0;

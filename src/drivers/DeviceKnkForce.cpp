@@ -4,6 +4,7 @@
 #include "cutters/CutterSettings.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "document/Progress.h"
+#include "drivers/MarkSearch.h"
 #include "drivers/ReplyReader.h"
 #include "foundation/net/InetUrl.h"
 #include "imaging/codecs/Jpeg.h"
@@ -36,24 +37,6 @@ double ParseNumber(std::string_view text)
 {
     const std::string copy(text);
     return std::strtod(copy.c_str(), nullptr);
-}
-
-void StoreMark(CQN_VeskRegMarksBase& marks, int mark, double x, double y)
-{
-    switch (mark) {
-    case 0:
-        marks.SetMeasuredTopLeft(x, y);
-        break;
-    case 1:
-        marks.SetMeasuredTopRight(x, y);
-        break;
-    case 2:
-        marks.SetMeasuredBottomLeft(x, y);
-        break;
-    default:
-        marks.SetMeasuredBottomRight(x, y);
-        break;
-    }
 }
 
 } // namespace
@@ -419,7 +402,8 @@ bool CQN_VeskDeviceKnkForce::ReadRegMarks(CQN_VeskRegMarksBase& marks)
             progress->SetPosition(i + 1);
         found[kDetections[i].mark] = {static_cast<double>(static_cast<std::int32_t>(B - x)),
                                       static_cast<double>(static_cast<std::int32_t>(C - y))};
-        StoreMark(marks, kDetections[i].mark, found[kDetections[i].mark].x, found[kDetections[i].mark].y);
+        SetMeasuredCorner(marks, kDetections[i].mark, found[kDetections[i].mark].x,
+                          found[kDetections[i].mark].y);
     }
     // The fourth mark completes the parallelogram.
     found[2] = {found[3].x - (found[1].x - found[0].x), found[3].y - (found[1].y - found[0].y)};
@@ -427,7 +411,7 @@ bool CQN_VeskDeviceKnkForce::ReadRegMarks(CQN_VeskRegMarksBase& marks)
     // which this model takes as the same numbers.
     const double shiftX = model->lx - model->lx, shiftY = model->ly - model->ly;
     for (int i = 0; i < 4; ++i)
-        StoreMark(marks, i, found[i].x + shiftX, found[i].y + shiftY);
+        SetMeasuredCorner(marks, i, found[i].x + shiftX, found[i].y + shiftY);
     const std::optional<MarkAlignment> alignment = marks.ComputeAlignment();
     if (!alignment)
         return false;

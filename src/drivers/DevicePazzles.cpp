@@ -93,13 +93,6 @@ bool CQN_VeskDevicePazzles::LocalNetwork() const
     return connection && connection->GetTransport(TransportPlace::LocalNetwork) != nullptr;
 }
 
-void CQN_VeskDevicePazzles::CommitTransfer()
-{
-    if (CQN_VeskDevice_GenericBase* network =
-            connection ? connection->GetTransport(TransportPlace::LocalNetwork) : nullptr)
-        (void)network->SendJob();
-}
-
 // --- writing ----------------------------------------------------------------------
 
 bool CQN_VeskDevicePazzles::WriteBytes(const std::uint8_t* data, std::size_t length)
@@ -471,7 +464,7 @@ bool CQN_VeskDevicePazzles::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress*
         progress->EnablePause(true);
     }
     (void)SendCommands();
-    CommitTransfer();
+    (void)CommitTransfer();
     Release();
     return error == DriverError::None;
 }
@@ -553,7 +546,7 @@ bool CQN_VeskDevicePazzles::TestConnection()
     FlushPoints();
     EndJob();
     WaitForJobEnd();
-    CommitTransfer();
+    (void)CommitTransfer();
     Release();
     return error == DriverError::None;
 }

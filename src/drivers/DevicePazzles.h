@@ -89,7 +89,6 @@ private:
                           bool vue);
     /// Opens the connection; the Vue asks for its pipe pair first.
     [[nodiscard]] bool OpenMachine();
-    void CommitTransfer();
 
     std::unique_ptr<CQN_VeskUsb_Base> holder_;
     bool vue_ = false;

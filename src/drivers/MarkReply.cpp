@@ -2,34 +2,13 @@
 
 #include "cutters/Cutter.h"
 #include "drivers/DeviceHpgl.h"
+#include "drivers/MarkSearch.h"
 #include "drivers/ReplyReader.h"
 #include "regmarks/MarkSetBase.h"
 
 #include <fmt/format.h>
 
 namespace markreply {
-
-namespace {
-
-void Store(CQN_VeskRegMarksBase& marks, int mark, double x, double y)
-{
-    switch (mark) {
-    case 0:
-        marks.SetMeasuredTopLeft(x, y);
-        break;
-    case 1:
-        marks.SetMeasuredTopRight(x, y);
-        break;
-    case 2:
-        marks.SetMeasuredBottomLeft(x, y);
-        break;
-    default:
-        marks.SetMeasuredBottomRight(x, y);
-        break;
-    }
-}
-
-} // namespace
 
 std::string ScanCommand(const CQN_VeskRegMarksBase& marks, std::int32_t orientation, bool coForm)
 {
@@ -124,9 +103,10 @@ bool ReadResult(CQN_VeskDeviceHpgl& driver, CQN_VeskRegMarksBase& marks, bool co
         if (!CQN_VeskDeviceHpgl::ParseReplyPair(fields[static_cast<std::size_t>(i)], x, y))
             return false;
         if (turned)
-            Store(marks, kTurnedMarks[i], static_cast<std::int32_t>(X - y), static_cast<std::int32_t>(Y - x));
+            SetMeasuredCorner(marks, kTurnedMarks[i], static_cast<std::int32_t>(X - y),
+                              static_cast<std::int32_t>(Y - x));
         else
-            Store(marks, kOtherMarks[i], static_cast<std::int32_t>(Y - x), y);
+            SetMeasuredCorner(marks, kOtherMarks[i], static_cast<std::int32_t>(Y - x), y);
     }
     const std::optional<MarkAlignment> alignment = marks.ComputeAlignment();
     if (!alignment)

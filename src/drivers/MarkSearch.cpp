@@ -24,11 +24,21 @@ std::int32_t Trunc(double v)
     return static_cast<std::int32_t>(v);
 }
 
-/// The frame points of the four corners' measured positions, by mark index:
-/// 0 left-top, 1 right-top, 2 left-bottom, 3 right-bottom.
-void StoreCorner(CQN_VeskRegMarksBase& marks, int mark, double x, double y)
+/// The segment of a fitted side from its other end to 5000 steps beyond
+/// the named end.
+void Extended(const CQN_PointList& side, bool beyondFirst, CQN_Point& from, CQN_Point& to)
 {
-    switch (mark) {
+    const CQN_Point& end = beyondFirst ? side.front() : side.back();
+    const CQN_Point& other = beyondFirst ? side.back() : side.front();
+    from = other;
+    PointAlongDirection(other, end, end, kExtension, to);
+}
+
+} // namespace
+
+void SetMeasuredCorner(CQN_VeskRegMarksBase& marks, int index, double x, double y)
+{
+    switch (index) {
     case 0:
         marks.SetMeasuredTopLeft(x, y);
         break;
@@ -43,18 +53,6 @@ void StoreCorner(CQN_VeskRegMarksBase& marks, int mark, double x, double y)
         break;
     }
 }
-
-/// The segment of a fitted side from its other end to 5000 steps beyond
-/// the named end.
-void Extended(const CQN_PointList& side, bool beyondFirst, CQN_Point& from, CQN_Point& to)
-{
-    const CQN_Point& end = beyondFirst ? side.front() : side.back();
-    const CQN_Point& other = beyondFirst ? side.back() : side.front();
-    from = other;
-    PointAlongDirection(other, end, end, kExtension, to);
-}
-
-} // namespace
 
 MarkSearchFrame CQN_VeskMarkSearch::FrameOf(const CQN_VeskRegMarksBase& marks, double matSecondInches,
                                             double stepsPerInchX, std::int32_t orientation)
@@ -230,7 +228,7 @@ bool CQN_VeskMarkSearch::SearchMarks(CQN_VeskRegMarksBase& marks, const MarkSear
         list->clear();
     lineThickness = marks.GetThickness() * 40;
     for (int mark = 0; mark < 4; ++mark)
-        StoreCorner(marks, mark, 0, 0);
+        SetMeasuredCorner(marks, mark, 0, 0);
 
     const std::int32_t sensitivity = marks.GetSensitivity();
     if (!SearchFirstCorner(sensitivity) || !SearchSecondCorner(sensitivity) ||
@@ -293,9 +291,9 @@ bool CQN_VeskMarkSearch::SearchMarks(CQN_VeskRegMarksBase& marks, const MarkSear
     for (int i = 0; i < 4; ++i) {
         const double x = found[i][0], y = found[i][1];
         if (frame_.orientation == 1)
-            StoreCorner(marks, corners[i].markTurned, x, y);
+            SetMeasuredCorner(marks, corners[i].markTurned, x, y);
         else
-            StoreCorner(marks, corners[i].markOther, y, frame_.W - x);
+            SetMeasuredCorner(marks, corners[i].markOther, y, frame_.W - x);
     }
     return true;
 }

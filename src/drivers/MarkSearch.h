@@ -45,6 +45,10 @@ struct MarkSearchFrame
     double L = 0;
 };
 
+/// Stores a measured corner by its index: 0 left-top, 1 right-top,
+/// 2 left-bottom, 3 right-bottom (device steps).
+void SetMeasuredCorner(CQN_VeskRegMarksBase& marks, int index, double x, double y);
+
 class CQN_VeskMarkSearch
 {
 public:

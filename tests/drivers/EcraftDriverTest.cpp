@@ -111,6 +111,9 @@ protected:
 
 TEST_F(EcraftDriver, ACutSendsFirmwareCheckStartSequenceJobAndPark)
 {
+    // The machine takes one copy, whatever the copies grid says.
+    context.copiesEnabled = true;
+    context.copyRows = context.copyColumns = 2;
     CQN_VeskDeviceEcraft driver(brand, clock, machine);
     EXPECT_TRUE(driver.Cut(context, &progress));
     EXPECT_EQ(driver.error, DriverError::None);

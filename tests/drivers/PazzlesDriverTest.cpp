@@ -33,6 +33,9 @@ void Triangle(CQN_VeskCommandBuilderBase& b)
 TEST_F(PazzlesDriver, InspirationCutsTheTriangleInWords)
 {
     draw = Triangle;
+    // The machine takes one copy, whatever the copies grid says.
+    context.copiesEnabled = true;
+    context.copyRows = context.copyColumns = 2;
     CQN_VeskDevicePazzles driver(brand, clock, machine);
     EXPECT_TRUE(driver.Cut(context, &progress));
     EXPECT_EQ(driver.error, DriverError::None);
@@ -186,6 +189,31 @@ TEST_F(PazzlesDriver, VueClampsNegativeCutPointsAndNeedsAMarkSet)
     CQN_VeskDevicePazzlesVue vue(brand, clock, machine);
     EXPECT_TRUE(vue.Cut(context, &progress));
     EXPECT_NE(Hex(machine.received).find("02 18 00 00 0A 00"), std::string::npos) << Hex(machine.received);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PazzlesDriver, VueSendsItsRegistrationPointsWhenTheMarksAreShown)
+{
+    draw = Staircase(1);
+    replyfixture::CornerMarks marks;
+    marks.SetShown(true);
+    brand.marks = &marks;
+    CQN_VeskDevicePazzlesVue vue(brand, clock, machine);
+    EXPECT_TRUE(vue.Cut(context, &progress));
+    // A 12 by 12 inch mat is 12192 steps each way; the first mark sits at 0, 0.
+    const std::string wire = Hex(machine.received);
+    EXPECT_NE(wire.find("01 20 03 00 02 78 A0 2F A0 2F 03 88 00 00 A0 2F 00 00"), std::string::npos) << wire;
+
+    machine.received.clear();
+    marks.SetLayoutType(static_cast<int>(MarkLayout::Paper));
+    CQN_VeskDevicePazzlesVue paper(brand, clock, machine);
+    EXPECT_TRUE(paper.Cut(context, &progress));
+    EXPECT_NE(Hex(machine.received).find("02 78 A0 2F A0 2F"), std::string::npos);
+    EXPECT_EQ(Hex(machine.received).find("03 88 00 00 A0 2F"), std::string::npos)
+        << "no second point on paper marks";
 }
 
 } // namespace
