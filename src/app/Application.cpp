@@ -1,7 +1,16 @@
 // Start-up, the event loop and exit of the program.
 #include "app/Application.h"
 
+// Before the document headers: their MaterialLimits() would hide the
+// edition's limits record of the same name.
+#include "options/InstallConfig.h"
+
+#include "app/Startup.h"
 #include "app/WorkspaceUI.h"
+#include "foundation/prefs/PrefsManager.h"
+#include "foundation/strings/StringTable.h"
+#include "foundation/system/Connectivity.h"
+#include "options/AppOptions.h"
 #include "document/Document.h"
 #include "document/page/PageOperations.h"
 #include "pathops/ObjectGrouping.h"
@@ -54,17 +63,6 @@ CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
-std::string LanguageCodeFromSetupFile(std::string_view bytes)
-{
-    std::string code;
-    for (const char c : bytes.substr(0, 10)) {
-        if (!std::isalpha(static_cast<unsigned char>(c)) && c != '_' && c != '-')
-            break;
-        code.push_back(c);
-    }
-    return code;
-}
-
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles)
 {
     importers.Register({"svg"}, [] { return std::make_unique<CQN_VeskObjectImporterSvg>(); });
@@ -90,17 +88,6 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
 }
 
 namespace {
-
-/// The language of the installation, when its setup file says one.
-std::string InstalledLanguage()
-{
-    std::ifstream file(vd::platform::ProgramFolder() + "/Setup_Lang.xml", std::ios::binary);
-    if (!file)
-        return {};
-    char bytes[10] = {};
-    file.read(bytes, sizeof bytes);
-    return LanguageCodeFromSetupFile(std::string_view(bytes, static_cast<std::size_t>(file.gcount())));
-}
 
 void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& line)
 {
@@ -138,13 +125,16 @@ void LoadStartupFonts(FontSet& fonts, const CQN_AppFolders& folders)
     (void)fonts.SortFonts();
 }
 
-int StartAndRun(int argc, char** argv, bool runEventLoop)
+/// The program's initialise step: the folders, the setup files, the cutter
+/// catalogue, the options and the edition's defaults, in that order.
+bool InitializeProgram(CQN_Application& app)
 {
-    if (!InitInterface(argc, argv))
-        return static_cast<int>(ExitCode::InterfaceFailed);
-    if (!CreateRunTempFolder()) {
+    CQN_VeskAppOptions& options = GetAppOptions();
+    CQN_InstallConfig& config = GetInstallConfig();
+    if (!FindSetupFolder(options, config, SetupFolder())) {
         std::fprintf(stderr, "vardeno: no private temporary folder can be made\n");
-        return static_cast<int>(ExitCode::FoldersFailed);
+        app.exitCode = static_cast<int>(ExitCode::FoldersFailed);
+        return false;
     }
     // A fresh account may lack Documents and the data home; the program's
     // folders go inside them, so they are made first.
@@ -156,23 +146,28 @@ int StartAndRun(int argc, char** argv, bool runEventLoop)
     folders.FillStartupFolders();
     if (!folders.CreateFolders()) {
         std::fprintf(stderr, "vardeno: the data folders cannot be made\n");
-        return static_cast<int>(ExitCode::FoldersFailed);
+        app.exitCode = static_cast<int>(ExitCode::FoldersFailed);
+        return false;
     }
-    // The language: the installation's choice replaces the user's, and its
-    // module (when there is one) serves every text from now on.
-    CQN_VeskAppOptions& language = GetAppOptions();
-    (void)language.ReadLanguageCode();
-    if (std::string installed = InstalledLanguage(); !installed.empty()) {
-        for (char& c : installed)
-            c = c == '_' ? '-' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        language.lang_code = CQN_WideString(installed.c_str());
+    {
+        CQN_PrefsManager prefs;
+        ProcessNetworkAddresses() = LoadNetworkAddresses(prefs); // every host empty until set
     }
-    (void)SelectLanguage(language.lang_code.Str());
+    (void)InitCutterCatalogue(options, config);
+    (void)options.LoadFromRegistry(); // a first start has no settings yet
+    ApplyInstalledEditionDefaults(options, config);
+    (void)SelectLanguage(options.lang_code.Str()); // English is built in
+    return true;
+}
 
+/// The program's run step: the main window over the fonts of the run, the
+/// command line, the event loop, and the options saved after it.
+int RunProgram(CQN_Application& app)
+{
     // The fonts of the run: downloaded and the user's own font files, the
     // installed system fonts, and the program's own, sorted by name.
     FontSet fonts;
-    LoadStartupFonts(fonts, folders);
+    LoadStartupFonts(fonts, GetAppFolders());
     SetProcessFontSet(&fonts);
     struct FontSetRelease
     {
@@ -188,20 +183,75 @@ int StartAndRun(int argc, char** argv, bool runEventLoop)
     window.Show(true);
     // The work of a run that did not end properly is offered first.
     (void)window.CheckRecoveryRecords();
-    HandleCommandLine(window, ParseCommandLine(std::vector<std::string>(argv, argv + argc)));
-    if (window.HasQuit() || !runEventLoop)
-        return static_cast<int>(ExitCode::Ok);
-    return RunInterfaceLoop();
+    HandleCommandLine(window, ParseCommandLine(app.arguments));
+    int code = static_cast<int>(ExitCode::Ok);
+    if (!window.HasQuit() && app.hooks.runEventLoop)
+        code = RunInterfaceLoop();
+    (void)GetAppOptions().SaveToRegistry(); // a failed save keeps the old settings whole
+    return code;
+}
+
+void ExitProgram(CQN_Application& /*app*/) {}
+
+std::unique_ptr<CQN_Application>& ApplicationObject()
+{
+    static std::unique_ptr<CQN_Application> app;
+    return app;
 }
 
 } // namespace
 
+CQN_Application* GetApplication()
+{
+    std::unique_ptr<CQN_Application>& app = ApplicationObject();
+    if (app == nullptr) {
+        app = std::make_unique<CQN_Application>();
+        app->initialize = &InitializeProgram;
+        app->run = &RunProgram;
+        app->exit = &ExitProgram;
+    }
+    return app.get();
+}
+
+void ReleaseApplication()
+{
+    ApplicationObject().reset();
+}
+
+bool InitApplication(CQN_Application& app)
+{
+    if (!InitInterface(app.argc, app.argv))
+        return false;
+    if (!app.initialized_) {
+        app.initialized_ = app.Initialize();
+        return app.initialized_;
+    }
+    return true;
+}
+
 int RunApplication(int argc, char** argv, const CQN_VeskApplicationHooks& hooks)
 {
-    const int code = StartAndRun(argc, argv, hooks.runEventLoop);
-    if (hooks.onExit != nullptr)
-        hooks.onExit(code);
+    CQN_Application& app = *GetApplication();
+    app.argc = argc;
+    app.argv = argv;
+    app.arguments.assign(argv, argv + argc);
+    app.hooks = hooks;
+    app.exitCode = static_cast<int>(ExitCode::Ok);
+    if (!InitApplication(app))
+        app.exitCode = static_cast<int>(ExitCode::InterfaceFailed);
+    else if (app.initialize == nullptr || app.initialize(app)) {
+        if (app.run != nullptr)
+            app.exitCode = app.run(app);
+    } else if (app.exitCode == static_cast<int>(ExitCode::Ok)) {
+        app.exitCode = static_cast<int>(ExitCode::InitializeFailed);
+    }
+    const int code = app.exitCode;
     if (hooks.shutdownInterface)
         ShutdownInterface();
+    if (app.exit != nullptr)
+        app.exit(app);
+    if (hooks.onExit != nullptr)
+        hooks.onExit(code);
+    ReleaseApplication();
     return code;
 }

@@ -1,8 +1,10 @@
 #pragma once
 /// The program's start-up, run and exit. `RunApplication` is the whole of
-/// main: it starts the interface, prepares the folders, registers the file
-/// formats, builds the main window, handles the command line, runs the event
-/// loop and shuts down. The exit step runs also when start-up failed, and the
+/// main: it takes the application object, starts the interface, and hands
+/// over to the object's three steps: initialise (folders, setup files, the
+/// cutter catalogue, the options and the edition's defaults), run (the
+/// splash, the update check, the main window, the command line and the event
+/// loop) and exit. The exit step runs also when start-up failed, and the
 /// process then ends with a non-zero code.
 
 #include <string>
@@ -13,7 +15,7 @@
 #include "formats/ObjectImporter.h"
 
 /// Exit codes of the process.
-enum class ExitCode : int { Ok = 0, InterfaceFailed = 2, FoldersFailed = 3, WindowFailed = 4 };
+enum class ExitCode : int { Ok = 0, InterfaceFailed = 2, FoldersFailed = 3, WindowFailed = 4, InitializeFailed = 5 };
 
 /// What the command line asks for. Only the first two arguments after the
 /// program count; switches compare exactly.
@@ -30,11 +32,6 @@ struct CQN_VeskCommandLine
 /// an SVG of the import folder, refused when the name is not a plain file
 /// name (no folder part, not "." or "..").
 [[nodiscard]] CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
-
-/// The language code at the start of "Setup_Lang.xml": up to ten bytes, cut
-/// at the first byte that is not a letter, "_" or "-", so that the code is
-/// safe inside file names. Empty when the file starts with anything else.
-[[nodiscard]] std::string LanguageCodeFromSetupFile(std::string_view bytes);
 
 /// Fills the importers and project file functions with what this build has.
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles);
@@ -53,6 +50,47 @@ struct CQN_VeskApplicationHooks
     /// Tests stop before the event loop: start-up then ends with the exit step.
     bool runEventLoop = true;
 };
+
+/// The process's application object: its three steps and what they share.
+/// GetApplication makes it on first use with the program's own steps; the
+/// entry point deletes it after the exit step (ReleaseApplication). Tests may
+/// replace the steps before RunApplication.
+class CQN_Application
+{
+public:
+    using InitializeStep = bool (*)(CQN_Application& app);
+    using RunStep = int (*)(CQN_Application& app);
+    using ExitStep = void (*)(CQN_Application& app);
+
+    virtual ~CQN_Application() = default;
+    /// The object's own start-up, run once by InitApplication; true.
+    virtual bool Initialize() { return true; }
+    [[nodiscard]] bool IsInitialized() const { return initialized_; }
+
+    InitializeStep initialize = nullptr;
+    RunStep run = nullptr;
+    ExitStep exit = nullptr;
+
+    /// The command line, argv[0] first.
+    std::vector<std::string> arguments;
+    int argc = 0;
+    char** argv = nullptr;
+    /// What the process answers; a failing step sets its code.
+    int exitCode = 0;
+    CQN_VeskApplicationHooks hooks;
+
+private:
+    friend bool InitApplication(CQN_Application& app);
+    bool initialized_ = false;
+};
+
+/// The application object, made on the first call with the program's steps.
+[[nodiscard]] CQN_Application* GetApplication();
+/// Deletes the object; the next GetApplication makes a new one.
+void ReleaseApplication();
+/// Starts the interface and runs the object's Initialize once; false when
+/// the interface cannot start.
+[[nodiscard]] bool InitApplication(CQN_Application& app);
 
 /// The program: answers the process's exit code.
 int RunApplication(int argc, char** argv, const CQN_VeskApplicationHooks& hooks = {});

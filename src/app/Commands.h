@@ -72,7 +72,13 @@ enum class Command : int {
     ShowCutterSettings = 33427, ManageCutters = 33382, LoadMat = 33417, UnloadMat = 33418,
     ShowLaserCutPreview = 33290, ShowLaserCalibration = 33142, ShowOriginCalibration = 33412, ToggleLoadMat = 33420,
     // Window
-    ShowLibrary = 33394, ShowProjectInfo = 33144,
+    ShowLibrary = 33394, ShowProjectInfo = 33144, LibraryShortcut = 32825, WorkspaceBasic = 32896,
+    WorkspaceAdvanced = 32897, SaveWorkspace = 32937, ManageWorkspaces = 32938,
+    // View bars
+    ToggleToolbar = 33603, ToggleStatusBar = 33604, ToggleProjectBar = 33643, TogglePageBar = 33644,
+    // Shortcuts that reach the window and do nothing: the quick bar's Preview
+    // All, two spare keys, and moving between panes.
+    PreviewAll = 32942, ShortcutTwo = 32816, ShortcutFour = 33050, NextPane = 57680, PreviousPane = 57681,
     // Help
     ShowAbout = 32790, OpenHelpDocument = 32783, OpenForumPage = 33009, OpenTutorialsPage = 33151,
     OpenSupportPage = 33298, WriteSystemInformation = 33146, CheckForUpdates = 33294,
@@ -86,6 +92,8 @@ inline constexpr int kFirstDocumentCommand = 4000;
 inline constexpr int kFirstRecentCommand = 5000;
 /// The pages of the current document in the Page menu.
 inline constexpr int kFirstPageCommand = 6500;
+/// The saved workspace layouts in the Window > Workspace menu.
+inline constexpr int kFirstWorkspaceCommand = 6000;
 /// How many ids each dynamic range holds.
 inline constexpr int kDynamicRangeSize = 100;
 

@@ -109,6 +109,7 @@ std::vector<CQN_MenuItemSpec> CQN_VeskWorkspaceUI::BuildMenuBar() const
             menu->submenu.push_back(MenuItem(kFirstDocumentCommand + static_cast<int>(i),
                                              UiText(documents_.Documents()[i]->title.ToUtf8String())));
     }
+    AddWorkspaceMenuItems(bar);
     // File > Recent Projects: the newest first.
     if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::RecentProjects));
         menu != nullptr && recentMenu_.Count() > 0) {

@@ -155,10 +155,9 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     EnableFileDrop();
     if (GetAppOptions().autostart_server)
         (void)InitLocalNetworkServer(true);
-    // 1400 x 1040 where the work area allows, never larger than it.
-    SetWidth(1400);
-    SetHeight(1040);
     ShowCurrentDocument();
+    // The layout the user left, placed on the work area of the window's monitor.
+    ApplyStartupWorkspace();
     return true;
 }
 
@@ -316,6 +315,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return page != nullptr;
     if (IsPanelCommand(id))
         return IsPanelCommandEnabled(id);
+    if (IsWorkspaceCommand(id))
+        return IsWorkspaceCommandEnabled(id);
     const Command command = static_cast<Command>(id);
     if (IsCutCommand(id))
         return IsCutCommandEnabled(id);
@@ -336,6 +337,11 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return true;
     case C::Print:
         return document != nullptr && document->GetCurrentPage() != nullptr;
+    case C::PreviewAll:   // taken, and nothing happens
+    case C::ShortcutFour:
+        return true;
+    case C::LibraryShortcut:
+        return IsCommandEnabled(Id(C::ShowLibrary));
     case C::OpenProject:
         return static_cast<bool>(projectFiles_.read);
     case C::CloseProject:
@@ -454,6 +460,8 @@ CQN_WideString CQN_VeskWorkspaceUI::CommandText(int id, const CQN_WideString& ta
 {
     const CQN_VeskDocument* document = GetCurrentDocument();
     const bool undo = id == Id(Command::Undo);
+    if (IsWorkspaceCommand(id))
+        return BarCommandText(id, tableText);
     if (document == nullptr || (!undo && id != Id(Command::Redo)))
         return tableText;
     const CQN_UndoManager_Vesk& manager = document->GetUndoManager();
@@ -497,6 +505,8 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
         return true;
     if (IsLanguageCommand(id))
         return SetLanguage(id), true;
+    if (RunWorkspaceCommand(id))
+        return true;
     using C = Command;
     const Command command = static_cast<Command>(id);
     if (RunCanvasCommand(id))
@@ -540,6 +550,9 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::PageProperties: ShowPageProperties(); break;
     case C::Export: Export(); break;
     case C::ExitApplication: ExitApplication(); break;
+    case C::PreviewAll:
+    case C::ShortcutFour: break;
+    case C::LibraryShortcut: return OnCommand(Id(C::ShowLibrary), {});
     // Edit
     case C::Undo: Undo(); break;
     case C::Redo: Redo(); break;

@@ -59,6 +59,8 @@ class CQN_VeskWorkspacePrint;
 class CQN_VeskTabletLink;
 class CQN_VeskLocalNetworkCommand_CutJob;
 struct CQN_VeskPrintRecord;
+class CQN_VeskWorkspaceLayout;
+struct CQN_WindowRect;
 
 /// What the user reads when a picture or an import yields nothing.
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
@@ -576,6 +578,41 @@ public:
     /// Tests run the dialogs themselves (a script per dialog); empty: shown to the user.
     std::function<int(CQN_Dialog& dialog, int templateNumber, int dialogNumber)> dialogRunner;
 
+    // --- workspace layouts and bars (WorkspaceLayouts.cpp) ---------------------------
+    /// "current_workspace" of a saved layout: this plus its index.
+    static constexpr int kSavedWorkspaceBase = 100;
+    /// The main window's placement of a first start (or the saved one), on
+    /// the work area of its monitor; the current document turns upright.
+    void InitWorkspaceBounds();
+    /// The built-in layouts; with reset the saved placement is dropped first.
+    void ApplyBasicWorkspace(bool reset);
+    void ApplyAdvancedWorkspace(bool reset);
+    /// The layout "current_workspace" names, Advanced when it names none.
+    void ApplyStartupWorkspace();
+    /// A saved layout (null: nothing): placement while the options hold
+    /// none, and the bars their options hide.
+    void ApplyWorkspaceLayout(const CQN_VeskWorkspaceLayout* layout);
+    bool SelectSavedWorkspace(int index);
+    void CaptureWorkspaceLayout(CQN_VeskWorkspaceLayout& layout) const;
+    /// Window > Workspace > Save Workspace...: a new name adds a layout and
+    /// makes it current; a known name overwrites that layout.
+    bool SaveWorkspace();
+    bool ManageWorkspaces();
+    /// The saved layouts above the fixed items of Window > Workspace.
+    void AddWorkspaceMenuItems(std::vector<CQN_MenuItemSpec>& bar) const;
+    [[nodiscard]] bool IsBarVisible(Command bar) const;
+    /// Shows or hides one of the four bars (the View menu's toggle command)
+    /// and stores its option.
+    void ShowBar(Command bar, bool show);
+    void HideBarsOffByOption();
+    [[nodiscard]] static bool IsWorkspaceCommand(int id);
+    [[nodiscard]] bool IsWorkspaceCommandEnabled(int id) const;
+    bool RunWorkspaceCommand(int id);
+    /// "Hide Toolbar" or "Show Toolbar" and the like; other ids keep the text.
+    [[nodiscard]] CQN_WideString BarCommandText(int id, const CQN_WideString& tableText) const;
+    /// The Document section reloads its controls.
+    void RefreshDocumentSection();
+
 private:
     bool OpenWebPage(const std::string& base, const char* path);
     /// Runs an open or save dialog; the chosen path, empty for Cancel.
@@ -598,6 +635,8 @@ private:
     bool WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings);
 
     void ShowStatus();
+    void SetMainWindowBounds(const CQN_WindowRect& rect, bool maximized);
+    void ApplyBuiltinWorkspace(int which, bool reset);
     /// The welcome screen anew, with the recovered projects.
     void ShowRecoveredProjects();
     void RequestAction(PendingAction action);

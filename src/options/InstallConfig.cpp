@@ -110,8 +110,13 @@ bool ReadSetupLanguageFile(const CQN_FilePath& path, CQN_VeskAppOptions& options
     bool read = false;
     if (const auto bytes = path.ReadData()) {
         std::string code;
-        for (std::size_t i = 0; i < bytes->size() && i < 10 && (*bytes)[i] != ';'; ++i) {
+        for (std::size_t i = 0; i < bytes->size() && i < 10; ++i) {
             const char c = char((*bytes)[i]);
+            // The code names language files: it ends at ";" and at any byte
+            // that is not a letter, "_" or "-" (a line break, a slash).
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (!letter && c != '_' && c != '-')
+                break;
             code += c == '_' ? '-' : (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
         }
         options.lang_code = CQN_WideString::FromAnsi(code);

@@ -72,7 +72,8 @@ std::optional<MaterialLimits> ApplyEditionDefaults(CQN_VeskAppOptions& options,
                                                    const CQN_InstallConfig& config);
 
 /// Reads the language an installation chose from "Setup_Lang.xml": its first
-/// bytes up to ";" (at most 10), "_" as "-", upper case, become the options'
+/// bytes up to ";" or any byte that is not a letter, "_" or "-" (at most
+/// 10), "_" as "-", upper case, become the options'
 /// language code. The file is deleted afterwards; false when there was none
 /// or it was empty.
 bool ReadSetupLanguageFile(const CQN_FilePath& path, CQN_VeskAppOptions& options);

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "app/Application.h"
+#include "foundation/files/FilePath.h"
+#include "options/AppOptions.h"
+#include "options/InstallConfig.h"
 
 namespace {
 
@@ -56,15 +59,21 @@ TEST(CommandLineTest, ChoosesTheActionByItsArguments)
 
 TEST(LanguageCodeTest, StopsAtTheFirstByteThatCannotBeInAFileName)
 {
-    for (const auto& [bytes, code] : std::initializer_list<std::pair<std::string_view, std::string>>{
-             {"de_DE\r\n", "de_DE"},
-             {"pt-BR", "pt-BR"},
-             {"fr/../../x", "fr"},
-             {"abcdefghijklmn", "abcdefghij"}, // ten bytes at most
+    for (const auto& [bytes, code] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"zh_hant;Chinese", "ZH-HANT"},
+             {"de_DE\r\n", "DE-DE"},
+             {"pt-BR", "PT-BR"},
+             {"fr/../../x", "FR"},
+             {"portuguesebrasil", "PORTUGUESE"}, // ten bytes at most
              {"\nen", ""},
-             {"", ""},
-         })
-        EXPECT_EQ(LanguageCodeFromSetupFile(bytes), code) << bytes;
+         }) {
+        const std::string path = std::string(std::getenv("TMPDIR")) + "/Setup_Lang.xml";
+        std::ofstream(path, std::ios::binary) << bytes;
+        CQN_VeskAppOptions options;
+        EXPECT_TRUE(ReadSetupLanguageFile(CQN_FilePath(path), options));
+        EXPECT_EQ(options.lang_code.ToUtf8String(), code) << bytes;
+        EXPECT_FALSE(CQN_FilePath(path).Exists()) << "read once, then deleted";
+    }
 }
 
 namespace {

@@ -83,6 +83,10 @@ bool CQN_InetUrl::Transfer(const std::string& address, bool post)
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendThunk);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    if (timeoutSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT, timeoutSeconds);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeoutSeconds);
+    }
 
     curl_slist* headers = nullptr;
     if (post) {

@@ -48,6 +48,8 @@ public:
     std::vector<std::uint8_t> requestBody;
     /// Sent by `Post` in this order, each as "name: value".
     std::vector<std::pair<CQN_WideString, CQN_WideString>> requestHeaders;
+    /// The longest a whole transfer may take, seconds; 0 for no limit.
+    long timeoutSeconds = 0;
 
     static constexpr std::size_t kGrowth = 1024000;
 

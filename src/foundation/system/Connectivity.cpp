@@ -27,6 +27,8 @@ CQN_NetworkAddresses LoadNetworkAddresses(CQN_PrefsManager& prefs)
         addresses.connectivityProbe = text.ToUtf8String();
     if (prefs.ReadString(CQN_WideString(kDesignStoreAddressValue), text))
         addresses.designStore = text.ToUtf8String();
+    if (prefs.ReadString(CQN_WideString(kUpdateServerAddressValue), text))
+        addresses.updateServer = text.ToUtf8String();
     prefs.Close();
     return addresses;
 }
@@ -38,6 +40,8 @@ bool SaveNetworkAddresses(CQN_PrefsManager& prefs, const CQN_NetworkAddresses& a
     bool ok =
         prefs.WriteString(CQN_WideString(kProbeAddressValue), CQN_WideString(addresses.connectivityProbe));
     ok = prefs.WriteString(CQN_WideString(kDesignStoreAddressValue), CQN_WideString(addresses.designStore)) &&
+         ok;
+    ok = prefs.WriteString(CQN_WideString(kUpdateServerAddressValue), CQN_WideString(addresses.updateServer)) &&
          ok;
     return prefs.Close() && ok;
 }

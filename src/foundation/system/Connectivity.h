@@ -15,12 +15,16 @@ struct CQN_NetworkAddresses
     /// Base address of the online design store (a secure web address), used by
     /// the online account for its requests and by the main window's links.
     std::string designStore;
+    /// Base address of the maker's update server ("http://host"), asked for
+    /// the newest version at start-up.
+    std::string updateServer;
 };
 
 /// The settings key and value names of the addresses.
 inline constexpr char16_t kNetworkSettingsKey[] = u"SOFTWARE\\Holmvik\\Vardeno\\Network";
 inline constexpr char16_t kProbeAddressValue[] = u"ConnectivityProbeUrl";
 inline constexpr char16_t kDesignStoreAddressValue[] = u"DesignStoreUrl";
+inline constexpr char16_t kUpdateServerAddressValue[] = u"UpdateServerUrl";
 
 /// Reads the addresses from the user's settings; missing values stay empty.
 CQN_NetworkAddresses LoadNetworkAddresses(CQN_PrefsManager& prefs);

@@ -46,6 +46,32 @@ int GetRandomNumber(std::minstd_rand& generator)
     return static_cast<int>(std::uniform_int_distribution<int>(0, 32767)(generator));
 }
 
+namespace {
+
+MonitorWorkAreaSource& WorkAreaSource()
+{
+    static MonitorWorkAreaSource source;
+    return source;
+}
+
+} // namespace
+
+void SetMonitorWorkAreaSource(MonitorWorkAreaSource source)
+{
+    WorkAreaSource() = std::move(source);
+}
+
+bool GetMonitorWorkArea(CQN_ScreenRect& out, const void* window)
+{
+    out = {};
+    const MonitorWorkAreaSource& source = WorkAreaSource();
+    if (!source || !source(window, out)) {
+        out = {};
+        return false;
+    }
+    return true;
+}
+
 CQN_MemoryBitmap::CQN_MemoryBitmap() = default;
 
 CQN_MemoryBitmap::~CQN_MemoryBitmap()

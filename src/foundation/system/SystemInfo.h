@@ -6,6 +6,7 @@
 #include "foundation/text/WideString.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -46,6 +47,30 @@ bool GetUserNameText(CQN_WideString& out);
 std::uint32_t GetCpuSpeedMhz();
 /// The next value from 0 to 32,767 of the caller's generator.
 int GetRandomNumber(std::minstd_rand& generator);
+
+/// A rectangle of the desktop in logical pixels: left, top, right, bottom.
+struct CQN_ScreenRect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    [[nodiscard]] int Width() const { return right - left; }
+    [[nodiscard]] int Height() const { return bottom - top; }
+    friend bool operator==(const CQN_ScreenRect&, const CQN_ScreenRect&) = default;
+};
+
+/// Answers the work area (the screen without panels and docks) of the
+/// monitor that shows the window, or of the primary monitor when the window
+/// is null or on none. The window is the interface layer's own object
+/// (a CQN_Dialog), which only that layer looks into.
+using MonitorWorkAreaSource = std::function<bool(const void* window, CQN_ScreenRect& out)>;
+/// The interface layer installs its source when the toolkit starts; tests
+/// install one that plays a monitor of their own. An empty source removes it.
+void SetMonitorWorkAreaSource(MonitorWorkAreaSource source);
+/// The work area of the window's monitor (see MonitorWorkAreaSource). False,
+/// with an empty rectangle, while no display is known.
+bool GetMonitorWorkArea(CQN_ScreenRect& out, const void* window);
 
 /// An off-screen bitmap: a monochrome one (depth 0 or 1) or a top-down one of
 /// 32 bits a pixel, as an image surface of the drawing library. Owned by its

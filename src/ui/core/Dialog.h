@@ -240,6 +240,9 @@ public:
     bool GetCursorClientPos(int& x, int& y) const;
     bool Show(bool show);
     [[nodiscard]] bool IsVisible() const;
+    /// Shows a top-level window maximised on its screen.
+    bool ShowMaximized();
+    [[nodiscard]] bool IsMaximized() const;
 
     // --- queries -----------------------------------------------------------
     [[nodiscard]] bool HasWindow() const { return window_ != nullptr; }
@@ -288,6 +291,10 @@ private:
     bool ended_ = false;
     std::shared_ptr<CQN_Dialog*> life_;
 };
+
+/// The dialog whose modal run is innermost now, or null. Tests and the
+/// gallery answer a dialog that a command opened with it.
+[[nodiscard]] CQN_Dialog* GetActiveModalDialog();
 
 /// Brings a rectangle that lies outside the work area back into it: moved
 /// with its size kept where it fits, cut where it does not.

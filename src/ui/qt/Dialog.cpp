@@ -866,3 +866,24 @@ bool CQN_Dialog::IsVisible() const
     const CQN_DialogWidget* w = DialogWidgetOf(*this);
     return w != nullptr && w->isVisible();
 }
+
+CQN_Dialog* GetActiveModalDialog()
+{
+    auto* w = qobject_cast<CQN_DialogWidget*>(QApplication::activeModalWidget());
+    return w != nullptr ? w->dialog : nullptr;
+}
+
+bool CQN_Dialog::ShowMaximized()
+{
+    CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr || !w->isWindow())
+        return false;
+    w->showMaximized();
+    return true;
+}
+
+bool CQN_Dialog::IsMaximized() const
+{
+    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    return w != nullptr && w->isMaximized();
+}

@@ -47,7 +47,13 @@ int ToQtKey(int key)
     case kKeyDelete: return Qt::Key_Delete;
     case kKeyHome: return Qt::Key_Home;
     case kKeyEnd: return Qt::Key_End;
-    default: return key;
+    case kKeyInsert: return Qt::Key_Insert;
+    case kKeyPlus: return Qt::Key_Plus;
+    case kKeyMinus: return Qt::Key_Minus;
+    default:
+        if (key >= kKeyF1 && key <= kKeyF12)
+            return Qt::Key_F1 + (key - kKeyF1);
+        return key;
     }
 }
 
@@ -126,6 +132,8 @@ bool CQN_DialogDriver::PressKey(int itemId, int key, unsigned modifiers)
         mods |= Qt::ShiftModifier;
     if ((modifiers & static_cast<unsigned>(KeyFlags::Control)) != 0)
         mods |= Qt::ControlModifier;
+    if ((modifiers & static_cast<unsigned>(KeyFlags::Alt)) != 0)
+        mods |= Qt::AltModifier;
     const QString text = key == kKeyReturn ? QStringLiteral("\r") : QString();
     SendKey(w, ToQtKey(key), mods, text);
     return true;

@@ -1,6 +1,8 @@
 #include "ui/core/Interface.h"
 
 #include "platform/system/ProgramPaths.h"
+#include "foundation/system/SystemInfo.h"
+#include "ui/qt/QtSupport.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -50,11 +52,25 @@ bool InitInterface(int& argc, char** argv)
     // Every window's title bar and the task switcher show the program's icon.
     if (const std::string resources = vd::platform::ResourceFolder(); !resources.empty())
         QApplication::setWindowIcon(QIcon(QString::fromStdString(resources + "/icons/128-vardeno.svg")));
+    SetMonitorWorkAreaSource([](const void* window, CQN_ScreenRect& out) {
+        const QScreen* screen = nullptr;
+        if (window != nullptr)
+            if (const QWidget* widget = DialogWidgetOf(*static_cast<const CQN_Dialog*>(window)))
+                screen = widget->screen();
+        if (screen == nullptr)
+            screen = QGuiApplication::primaryScreen();
+        if (screen == nullptr)
+            return false;
+        const QRect area = screen->availableGeometry();
+        out = {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+        return true;
+    });
     return true;
 }
 
 void ShutdownInterface()
 {
+    SetMonitorWorkAreaSource({});
     delete Application(); // see Application()
     Application() = nullptr;
 }

@@ -1,0 +1,132 @@
+// The start-up steps before the main window: folders, setup files, the
+// cutter catalogue and the edition's defaults.
+#include "app/Startup.h"
+
+// Before the document headers: their MaterialLimits() would hide the
+// edition's limits record of the same name.
+#include "options/InstallConfig.h"
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
+#include "document/Document.h"
+#include "document/mat/MatSizes.h"
+#include "foundation/files/FilePath.h"
+#include "options/AppOptions.h"
+#include "platform/system/ProgramPaths.h"
+#include "platform/system/WellKnownFolders.h"
+#include "ui/core/MessageBox.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+/// Makes the folder when it is missing and accepts it only when it is a
+/// real folder of this user, so that nobody else can plant files the
+/// program later imports.
+bool EnsurePrivateFolder(const std::string& path)
+{
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st
+    {
+    };
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
+}
+
+} // namespace
+
+CQN_FilePath SetupFolder()
+{
+    CQN_FilePath own(vd::platform::DataHome());
+    own.AppendComponent("Holmvik");
+    own.AppendComponent("Setup");
+    if (own.Exists())
+        return own;
+    std::string shared = "/usr/local/share";
+    if (const char* dirs = std::getenv("XDG_DATA_DIRS"); dirs != nullptr && *dirs != '\0') {
+        shared = dirs;
+        shared = shared.substr(0, shared.find(':'));
+    }
+    CQN_FilePath machine(shared);
+    machine.AppendComponent("holmvik");
+    machine.AppendComponent("Setup");
+    return machine;
+}
+
+bool FindSetupFolder(CQN_VeskAppOptions& options, CQN_InstallConfig& config, const CQN_FilePath& setupFolder)
+{
+    bool ok = true;
+    if (GetRunTempFolder().empty() && !CreateRunTempFolder()) {
+        ShowErrorBoxByIds(nullptr, 133, 156, static_cast<int>(GetLastFileError()));
+        ok = false;
+    }
+    if (const std::string temp = GetRunTempFolder(); !temp.empty()) {
+        const std::string import = temp + "/Import";
+        if (EnsurePrivateFolder(import))
+            options.importFolder.SetPath(import);
+        else
+            options.importFolder = CQN_FilePath();
+    }
+    CQN_FilePath installer(vd::platform::ProgramFolder());
+    installer.AppendComponent("Installer.xml");
+    (void)ReadInstallConfig(installer, config); // a missing file leaves the standard edition
+    CQN_FilePath cutters = setupFolder;
+    cutters.AppendComponent("Init_Cutter.xml");
+    options.init_cutter_path = cutters;
+    (void)options.ReadLanguageCode();
+    CQN_FilePath language = setupFolder;
+    language.AppendComponent("Setup_Lang.xml");
+    (void)ReadSetupLanguageFile(language, options);
+    return ok;
+}
+
+bool InitCutterCatalogue(const CQN_VeskAppOptions& options, const CQN_InstallConfig& config)
+{
+    const int edition = static_cast<int>(config.edition);
+    // The catalogue reads "Init_Cutter.xml" from the folder that holds it.
+    CQN_FilePath setup = options.init_cutter_path;
+    const std::string file = setup.GetPathUtf8();
+    const std::string folder = file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
+    const bool hadList = !file.empty() && setup.Exists();
+    CQN_VeskCutterList* catalogue = BuildCutterCatalogue(edition, folder, vd::platform::DocumentsFolder());
+    CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    if (config.edition == Edition::Tavisk && catalogue != nullptr && mine != nullptr) {
+        constexpr std::uint32_t kEditionBrand = 71;
+        if (CQN_VeskCutter* brand = catalogue->FindBrand(kEditionBrand, -1))
+            (void)mine->AddUnique(brand);
+        mine->SetCurrent(mine->Brands().empty() ? nullptr : mine->Brands().front());
+    }
+    (void)EnsureActiveMatSizeSet();
+    return hadList && !setup.Exists(); // the catalogue deletes the file it read
+}
+
+void ApplyInstalledEditionDefaults(CQN_VeskAppOptions& options, const CQN_InstallConfig& config)
+{
+    if (const auto limits = ApplyEditionDefaults(options, config)) {
+        CQN_VeskMaterialLimits& document = ::MaterialLimits();
+        document.max_width_thou = limits->widthThousandths;
+        document.max_height_thou = limits->lengthThousandths;
+        document.max_width_in = limits->widthThousandths / 1000.0;
+        document.max_height_in = limits->lengthThousandths / 1000.0;
+    }
+    CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+    CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    if (catalogue != nullptr && catalogue->RestrictToInstallation(static_cast<int>(config.edition)) && mine != nullptr)
+        (void)mine->RetainOnly(*catalogue);
+}
+
+CQN_FilePath GetLocalizedHtmlPath(const std::string& name, const CQN_FilePath& folder, const std::string& languageCode)
+{
+    const bool localized = !languageCode.empty() && languageCode != "EN";
+    CQN_FilePath path = folder;
+    path.AppendComponent(localized ? name + "_" + languageCode + ".html" : name + ".html");
+    if (!localized || path.Exists())
+        return path;
+    path = folder;
+    path.AppendComponent(name + ".html");
+    return path;
+}

@@ -1,0 +1,42 @@
+#pragma once
+/// What start-up prepares before the main window exists: the program's
+/// temporary and import folders, the shared setup folder with the
+/// installation's files and language choice, the cutter catalogue, the
+/// options from the settings and the defaults of the installed edition.
+/// The initialise step of the application object runs these in order.
+
+#include <string>
+
+#include "foundation/files/FilePath.h"
+
+class CQN_VeskAppOptions;
+struct CQN_InstallConfig;
+
+/// The shared setup folder: "Holmvik/Setup" in the user's data folder when it
+/// exists, else "holmvik/Setup" in the first machine-wide data folder
+/// ($XDG_DATA_DIRS, else /usr/local/share).
+[[nodiscard]] CQN_FilePath SetupFolder();
+
+/// Makes sure the private temporary folder and its "Import" folder exist
+/// (refusing a folder that another user owns), reads "Installer.xml" from the
+/// program's folder into the configuration, points `init_cutter_path` into
+/// the setup folder, takes the language from the settings and then from an
+/// installation's "Setup_Lang.xml" (deleting that file). False when the
+/// temporary folder cannot be made; the rest is done anyway.
+bool FindSetupFolder(CQN_VeskAppOptions& options, CQN_InstallConfig& config, const CQN_FilePath& setupFolder);
+
+/// The cutter lists and the catalogue of the edition, the cutter plug-ins
+/// folder, an active set of mat sizes and the cutters of "Init_Cutter.xml".
+/// Answers whether that file was read into the user's list.
+bool InitCutterCatalogue(const CQN_VeskAppOptions& options, const CQN_InstallConfig& config);
+
+/// After the options are loaded: the edition's option defaults and material
+/// limits, then the brands the edition does not carry leave the catalogue
+/// and the user's list.
+void ApplyInstalledEditionDefaults(CQN_VeskAppOptions& options, const CQN_InstallConfig& config);
+
+/// The language's version of an HTML page in the folder: "name_CODE.html"
+/// when the language code is set, is not "EN" and that file exists, else
+/// "name.html".
+[[nodiscard]] CQN_FilePath GetLocalizedHtmlPath(const std::string& name, const CQN_FilePath& folder,
+                                                const std::string& languageCode);

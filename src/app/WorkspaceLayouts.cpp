@@ -1,0 +1,369 @@
+// Workspace layouts of the main window: the first placement, the Basic and
+// Advanced layouts, the layouts the user saved by name with their menu, and
+// the four bars that can be hidden.
+#include "app/WorkspaceLayouts.h"
+
+#include "app/WorkspaceBars.h"
+#include "app/WorkspaceUI.h"
+#include "canvas/ControlMatUI.h"
+#include "document/Document.h"
+#include "panels/bars/QuickbarUI.h"
+#include "panels/bars/StatusBarUI.h"
+#include "panels/bars/TabBars.h"
+#include "panels/dialogs/ManageWorkspacesDialog.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/MessageBox.h"
+
+#include <algorithm>
+
+CQN_VeskInitialBounds InitialWorkspaceBounds(const CQN_ScreenRect& work)
+{
+    const int w = std::max(std::min(work.Width(), 1400), 680);
+    const int h = std::max(std::min(work.Height(), 1400), 480);
+    CQN_VeskInitialBounds bounds;
+    bounds.main.left = work.left + work.Width() / 2 - w / 2;
+    bounds.main.top = work.top + work.Height() / 2 - h / 2;
+    bounds.main.right = bounds.main.left + w;
+    bounds.main.bottom = bounds.main.top + h;
+    constexpr int kLibraryHeight = 300;
+    bounds.library.left = bounds.main.left + w - w / 2;
+    bounds.library.top = bounds.main.top + h - kLibraryHeight;
+    // A library that would hang below the work area moves up into it.
+    if (bounds.library.top + kLibraryHeight > work.bottom)
+        bounds.library.top = work.bottom - kLibraryHeight;
+    bounds.library.right = bounds.library.left + w / 2;
+    bounds.library.bottom = bounds.library.top + kLibraryHeight;
+    return bounds;
+}
+
+// --- the Save Workspace dialog ----------------------------------------------------
+
+Layout CQN_VeskSaveWorkspaceDialog::Template()
+{
+    return Window("Save Workspace", Column({
+                                        Form({{"Workspace name:", Edit(Name).Chars(30)}}),
+                                        OkCancel(),
+                                    }));
+}
+
+bool CQN_VeskSaveWorkspaceDialog::OnInitDialog()
+{
+    Bind(nameBox, Name);
+    nameBox.SetText(name, false);
+    return true;
+}
+
+bool CQN_VeskSaveWorkspaceDialog::SaveControls()
+{
+    name = nameBox.GetFullText();
+    return !name.IsEmpty();
+}
+
+// --- placement ----------------------------------------------------------------------
+
+namespace {
+
+bool IsSaved(const CQN_WindowRect& r) { return r.right - r.left != 0; }
+
+CQN_WindowRect FromBox(const CQN_WindowBox& box) { return {box.x, box.y, box.x + box.w, box.y + box.h}; }
+
+CQN_WindowBox ToBox(const CQN_IntRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+
+} // namespace
+
+void CQN_VeskWorkspaceUI::SetMainWindowBounds(const CQN_WindowRect& r, bool maximized)
+{
+    CQN_IntRect rect{r.left, r.top, r.right, r.bottom};
+    (void)MoveToRectOnScreen(rect, 0);
+    if (maximized)
+        ShowMaximized();
+}
+
+void CQN_VeskWorkspaceUI::InitWorkspaceBounds()
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    if (CQN_VeskDocument* document = GetCurrentDocument()) {
+        // Every layout change leaves the current document upright.
+        document->SetMatOrientation(MatOrientation::Vertical, false);
+        document->UpdateCuttableArea();
+    }
+    const bool libraryUnsaved = !IsSaved(options.lstwnd_shape) || options.lstwnd_shape.bottom == options.lstwnd_shape.top;
+    if (!IsSaved(options.lstwnd_work) || libraryUnsaved) {
+        CQN_ScreenRect work;
+        if (!GetMonitorWorkArea(work, this))
+            return; // no display: the window keeps the size it has
+        const CQN_VeskInitialBounds bounds = InitialWorkspaceBounds(work);
+        options.lstwnd_work = bounds.main;
+        options.lstwnd_shape = bounds.library;
+        options.lastwnd_work_max = false;
+    }
+    SetMainWindowBounds(options.lstwnd_work, options.lastwnd_work_max);
+    RefreshCanvas();
+}
+
+// --- Basic, Advanced and saved layouts ------------------------------------------------
+
+void CQN_VeskWorkspaceUI::ApplyBuiltinWorkspace(int which, bool reset)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    options.current_workspace = which;
+    if (reset) {
+        options.lstwnd_shape_sh = true;
+        options.lstwnd_work = {};
+        options.lstwnd_shape = {};
+    }
+    InitWorkspaceBounds();
+    HideBarsOffByOption();
+    RefreshDocumentSection();
+}
+
+void CQN_VeskWorkspaceUI::ApplyBasicWorkspace(bool reset) { ApplyBuiltinWorkspace(0, reset); }
+
+void CQN_VeskWorkspaceUI::ApplyAdvancedWorkspace(bool reset) { ApplyBuiltinWorkspace(1, reset); }
+
+void CQN_VeskWorkspaceUI::ApplyStartupWorkspace()
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const int current = options.current_workspace;
+    const int index = current - kSavedWorkspaceBase;
+    if (current == 0)
+        ApplyBasicWorkspace(false);
+    else if (index >= 0 && static_cast<std::size_t>(index) < options.workspaces.size())
+        ApplyWorkspaceLayout(&options.workspaces[static_cast<std::size_t>(index)]);
+    else
+        ApplyAdvancedWorkspace(false);
+}
+
+void CQN_VeskWorkspaceUI::ApplyWorkspaceLayout(const CQN_VeskWorkspaceLayout* layout)
+{
+    if (layout == nullptr)
+        return;
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    // The window keeps the place the user left it at; a layout's own
+    // placement counts only while nothing was saved.
+    if (options.lstwnd_work.right - options.lstwnd_work.left > 0)
+        SetMainWindowBounds(options.lstwnd_work, false);
+    else
+        SetMainWindowBounds(FromBox(layout->mainWindow), layout->mainMaximized);
+    HideBarsOffByOption();
+    RefreshDocumentSection();
+}
+
+bool CQN_VeskWorkspaceUI::SelectSavedWorkspace(int index)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    if (index < 0 || static_cast<std::size_t>(index) >= options.workspaces.size())
+        return false;
+    options.current_workspace = kSavedWorkspaceBase + index;
+    canvas_->FinishToolEdit();
+    ApplyWorkspaceLayout(&options.workspaces[static_cast<std::size_t>(index)]);
+    if (options.auto_scale_mat_to_fit_window)
+        (void)RunCanvasCommand(Id(Command::FitToWindow));
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::CaptureWorkspaceLayout(CQN_VeskWorkspaceLayout& layout) const
+{
+    if (const CQN_VeskDocument* document = GetCurrentDocument()) {
+        layout.matUnits = static_cast<MatUnits>(document->units);
+        layout.matOrientation = document->orientation;
+        // Hundredths from the document's thousandths.
+        const auto hundredths = [](std::int32_t t) { return static_cast<std::int32_t>((t % 1000 / 1000.0 + t / 1000) * 100); };
+        layout.matHeightHundredths = hundredths(document->mat_hu);
+        layout.matWidthHundredths = hundredths(document->mat_wu);
+    }
+    CQN_IntRect rect;
+    if (GetRestoredWindowRect(rect))
+        layout.mainWindow = ToBox(rect);
+    layout.mainMaximized = IsMaximized();
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    layout.shapesWindow = {options.lstwnd_shape.left, options.lstwnd_shape.top,
+                           options.lstwnd_shape.right - options.lstwnd_shape.left,
+                           options.lstwnd_shape.bottom - options.lstwnd_shape.top};
+    layout.shapesVisible = options.lstwnd_shape_sh;
+}
+
+bool CQN_VeskWorkspaceUI::SaveWorkspace()
+{
+    GetDialogTemplates().Register(CQN_VeskSaveWorkspaceDialog::kTemplate, &CQN_VeskSaveWorkspaceDialog::Template);
+    CQN_VeskSaveWorkspaceDialog dialog;
+    const bool ok = dialog.DoModal(CQN_VeskSaveWorkspaceDialog::kTemplate, this, CQN_VeskSaveWorkspaceDialog::kDialogId) == kIdOk;
+    if (ok) {
+        CQN_VeskWorkspaceLayout layout;
+        CaptureWorkspaceLayout(layout);
+        layout.name = dialog.name;
+        layout.userSaved = true;
+        CQN_VeskAppOptions& options = GetAppOptions();
+        if (CQN_VeskWorkspaceLayout* existing = FindWorkspace(options.workspaces, dialog.name)) {
+            layout.name = existing->name;
+            *existing = layout;
+        } else {
+            options.workspaces.push_back(std::move(layout));
+            options.current_workspace = kSavedWorkspaceBase - 1 + static_cast<int>(options.workspaces.size());
+        }
+    }
+    RebuildMenuBar(); // the Workspace menu lists the layouts
+    return ok;
+}
+
+bool CQN_VeskWorkspaceUI::ManageWorkspaces()
+{
+    if (bars_ == nullptr)
+        return false;
+    GetDialogTemplates().Register(CQN_VeskManageWorkspaceDialog::kTemplate, &CQN_VeskManageWorkspaceDialog::Template);
+    CQN_VeskManageWorkspaceDialog dialog(bars_->Host());
+    (void)dialog.DoModal(CQN_VeskManageWorkspaceDialog::kTemplate, this, CQN_VeskManageWorkspaceDialog::kDialogId);
+    RebuildMenuBar();
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::AddWorkspaceMenuItems(std::vector<CQN_MenuItemSpec>& bar) const
+{
+    for (CQN_MenuItemSpec& menu : bar)
+        for (CQN_MenuItemSpec& item : menu.submenu) {
+            const bool workspace = std::any_of(item.submenu.begin(), item.submenu.end(), [](const CQN_MenuItemSpec& i) {
+                return i.command == Id(Command::WorkspaceBasic);
+            });
+            if (!workspace)
+                continue;
+            const auto& layouts = GetAppOptions().workspaces;
+            std::vector<CQN_MenuItemSpec> saved;
+            for (std::size_t i = 0; i < layouts.size() && i < static_cast<std::size_t>(kDynamicRangeSize); ++i)
+                saved.push_back(MenuItem(kFirstWorkspaceCommand + static_cast<int>(i),
+                                         UiText(layouts[i].name.ToUtf8String())));
+            item.submenu.insert(item.submenu.begin(), saved.begin(), saved.end());
+            return;
+        }
+}
+
+// --- the bars ---------------------------------------------------------------------------
+
+namespace {
+
+struct BarRow
+{
+    Command command;
+    bool CQN_VeskAppOptions::*option;
+    std::uint32_t hideText; ///< string ids of the View menu's caption
+    std::uint32_t showText;
+};
+
+constexpr BarRow kBars[] = {
+    {Command::ToggleToolbar, &CQN_VeskAppOptions::show_toolbar, 1157, 1159},
+    {Command::ToggleStatusBar, &CQN_VeskAppOptions::show_statusbar, 1156, 1158},
+    {Command::ToggleProjectBar, &CQN_VeskAppOptions::show_projectbar, 1278, 1279},
+    {Command::TogglePageBar, &CQN_VeskAppOptions::show_pagebar, 1276, 1277},
+};
+
+const BarRow* FindBar(int id)
+{
+    for (const BarRow& row : kBars)
+        if (Id(row.command) == id)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+bool CQN_VeskWorkspaceUI::IsBarVisible(Command bar) const
+{
+    if (bars_ == nullptr)
+        return false;
+    switch (bar) {
+    case Command::ToggleToolbar: return bars_->GetQuickbar().IsVisible();
+    case Command::ToggleStatusBar: return bars_->GetStatusBar().IsVisible();
+    case Command::ToggleProjectBar: return bars_->GetProjectBar().IsVisible();
+    case Command::TogglePageBar: return bars_->GetPageBar().IsVisible();
+    default: return false;
+    }
+}
+
+void CQN_VeskWorkspaceUI::ShowBar(Command bar, bool show)
+{
+    const BarRow* row = FindBar(Id(bar));
+    if (bars_ == nullptr || row == nullptr)
+        return;
+    switch (bar) {
+    case Command::ToggleToolbar: bars_->GetQuickbar().Show(show); break;
+    case Command::ToggleStatusBar: bars_->GetStatusBar().Show(show); break;
+    case Command::ToggleProjectBar: bars_->GetProjectBar().Show(show); break;
+    case Command::TogglePageBar: bars_->GetPageBar().Show(show); break;
+    default: return;
+    }
+    // The window's layout gives the other panes the room the bar left.
+    GetAppOptions().*(row->option) = show;
+    RebuildMenuBar();
+    if (const CQN_VeskDocument* document = GetCurrentDocument()) {
+        double x = 0, y = 0;
+        canvas_->GetViewCentrePoint(x, y);
+        canvas_->ZoomAt(document->zoom, x, y);
+    }
+}
+
+void CQN_VeskWorkspaceUI::HideBarsOffByOption()
+{
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    for (const BarRow& row : kBars)
+        if (!(options.*(row.option)) && IsBarVisible(row.command))
+            ShowBar(row.command, false);
+}
+
+bool CQN_VeskWorkspaceUI::IsWorkspaceCommand(int id)
+{
+    if (id >= kFirstWorkspaceCommand && id < kFirstWorkspaceCommand + kDynamicRangeSize)
+        return true;
+    if (FindBar(id) != nullptr)
+        return true;
+    using C = Command;
+    return id == Id(C::WorkspaceBasic) || id == Id(C::WorkspaceAdvanced) || id == Id(C::SaveWorkspace) ||
+           id == Id(C::ManageWorkspaces);
+}
+
+bool CQN_VeskWorkspaceUI::IsWorkspaceCommandEnabled(int id) const
+{
+    if (id >= kFirstWorkspaceCommand && id < kFirstWorkspaceCommand + kDynamicRangeSize)
+        return static_cast<std::size_t>(id - kFirstWorkspaceCommand) < GetAppOptions().workspaces.size();
+    if (FindBar(id) != nullptr)
+        return bars_ != nullptr;
+    // Save Workspace records the current document's mat with the layout.
+    if (id == Id(Command::SaveWorkspace))
+        return GetCurrentDocument() != nullptr;
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::RunWorkspaceCommand(int id)
+{
+    if (!IsWorkspaceCommand(id))
+        return false;
+    if (id >= kFirstWorkspaceCommand && id < kFirstWorkspaceCommand + kDynamicRangeSize)
+        return SelectSavedWorkspace(id - kFirstWorkspaceCommand), true;
+    if (const BarRow* row = FindBar(id)) {
+        ShowBar(row->command, !IsBarVisible(row->command));
+        return true;
+    }
+    switch (static_cast<Command>(id)) {
+    case Command::WorkspaceBasic:
+    case Command::WorkspaceAdvanced:
+        if (id == Id(Command::WorkspaceBasic))
+            ApplyBasicWorkspace(true);
+        else
+            ApplyAdvancedWorkspace(true);
+        if (GetAppOptions().auto_scale_mat_to_fit_window)
+            (void)RunCanvasCommand(Id(Command::FitToWindow));
+        break;
+    case Command::SaveWorkspace: SaveWorkspace(); break;
+    case Command::ManageWorkspaces: ManageWorkspaces(); break;
+    default: break;
+    }
+    return true;
+}
+
+CQN_WideString CQN_VeskWorkspaceUI::BarCommandText(int id, const CQN_WideString& tableText) const
+{
+    const BarRow* row = FindBar(id);
+    if (row == nullptr)
+        return tableText;
+    return LoadUiString(IsBarVisible(row->command) ? row->hideText : row->showText);
+}
+
+void CQN_VeskWorkspaceUI::RefreshDocumentSection() { UpdateWorkspacePanels(); }

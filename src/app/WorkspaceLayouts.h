@@ -1,0 +1,36 @@
+#pragma once
+/// Where the main window and the library window go on a first start, and the
+/// small dialog that names a saved workspace layout. The main window's
+/// layout operations (WorkspaceLayouts.cpp) use both.
+
+#include "foundation/system/SystemInfo.h"
+#include "options/AppOptions.h"
+#include "ui/controls/EditBox.h"
+#include "ui/core/Dialog.h"
+
+/// The placement of a first start (or of a reset layout) in screen pixels.
+struct CQN_VeskInitialBounds
+{
+    CQN_WindowRect main;    ///< left, top, right, bottom
+    CQN_WindowRect library; ///< left, top, right, bottom
+};
+
+/// The main window at most 1400 x 1400 and at least 680 x 480, centred on
+/// the work area; the library window half its width and 300 high in its
+/// bottom right corner, kept inside the work area.
+[[nodiscard]] CQN_VeskInitialBounds InitialWorkspaceBounds(const CQN_ScreenRect& workArea);
+
+/// Save Workspace: one text box for the layout's name. The caller owns it.
+class CQN_VeskSaveWorkspaceDialog : public CQN_Dialog
+{
+public:
+    enum Item : int { Name = 1162 };
+    static constexpr int kTemplate = 299;
+    static constexpr int kDialogId = 2111;
+    [[nodiscard]] static Layout Template();
+    bool OnInitDialog() override;
+    /// OK only with a name that is not empty.
+    bool SaveControls() override;
+    CQN_ControlEditBox nameBox;
+    CQN_WideString name;
+};

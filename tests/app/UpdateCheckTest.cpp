@@ -1,0 +1,82 @@
+// The update check against a server on this machine whose address the
+// setting gives.
+#include <gtest/gtest.h>
+
+#include "app/UpdateCheck.h"
+#include "foundation/LoopbackHttpServer.h"
+#include "foundation/system/Connectivity.h"
+#include "options/AppOptions.h"
+#include "ui/core/Interface.h"
+#include "ui/core/MessageBox.h"
+
+#include <initializer_list>
+
+TEST(UpdateCheckTest, AsksForTheProductAndTellsOnlyANewerMinorVersion)
+{
+    struct Case
+    {
+        const char* body;
+        bool answered;
+        bool newer;
+    };
+    for (const auto& [body, answered, newer] : std::initializer_list<Case>{
+             {"6.24", true, true},
+             {"6.30.2", true, true},
+             {"6.23", true, false},
+             {"7.0", true, false},
+             {"6", false, false},
+             {"..6.25", true, true}, // leading separators are skipped
+             {"six.one", false, false},
+         }) {
+        LoopbackHttpServer server([body = std::string(body)](const LoopbackRequest&) {
+            LoopbackResponse response;
+            response.body = body;
+            return response;
+        });
+        CQN_UpdateCheck check;
+        EXPECT_EQ(CheckForUpdate(check, server.Url(""), [] { return true; }), answered) << body;
+        ASSERT_EQ(server.Requests().size(), 1u) << body;
+        EXPECT_EQ(server.Requests()[0].target, "/swupdate/swvers.php?pcd=7080");
+        EXPECT_EQ(answered && check.IsNewerMinorVersion(), newer) << body;
+    }
+}
+
+TEST(UpdateCheckTest, NoAddressMakesNoRequestAndNoConnectionTest)
+{
+    CQN_UpdateCheck check;
+    bool tested = false;
+    EXPECT_FALSE(CheckForUpdate(check, "", [&tested] { return tested = true; }));
+    EXPECT_FALSE(tested);
+    // Without a connection the server is not asked either.
+    LoopbackHttpServer server([](const LoopbackRequest&) { return LoopbackResponse{.body = "6.99"}; });
+    EXPECT_FALSE(CheckForUpdate(check, server.Url(""), [] { return false; }));
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST(UpdateCheckTest, StartUpShowsSoftwareUpdateForANewerVersion)
+{
+    ASSERT_TRUE(EnsureInterface());
+    std::vector<std::string> captions;
+    SetMessageBoxResponder([&captions](const MessageBoxInfo& info) {
+        captions.push_back(info.caption.ToUtf8String());
+        return 1;
+    });
+    LoopbackHttpServer server([](const LoopbackRequest&) { return LoopbackResponse{.body = "6.24"}; });
+    const CQN_NetworkAddresses saved = ProcessNetworkAddresses();
+    ProcessNetworkAddresses().updateServer = "";
+    EXPECT_FALSE(RunStartupUpdateCheck(nullptr));
+    EXPECT_TRUE(server.Requests().empty()) << "an empty address asks nothing";
+
+    ProcessNetworkAddresses().updateServer = server.Url("");
+    GetAppOptions().check_software_updates = false;
+    EXPECT_FALSE(RunStartupUpdateCheck(nullptr));
+    EXPECT_TRUE(server.Requests().empty()) << "the option turns the check off";
+    GetAppOptions().check_software_updates = true;
+    if (IsInternetConnected(false)) { // the check asks the system first
+        EXPECT_TRUE(RunStartupUpdateCheck(nullptr));
+        ASSERT_EQ(captions.size(), 1u);
+        EXPECT_EQ(captions[0], "Software Update");
+    }
+    ProcessNetworkAddresses() = saved;
+    SetMessageBoxResponder({});
+}

@@ -1,0 +1,227 @@
+// The main window's placement, its workspace layouts and bars, and its
+// keyboard shortcuts.
+#include "WorkspaceFixture.h"
+
+#include "app/WorkspaceLayouts.h"
+#include "foundation/system/SystemInfo.h"
+#include "options/AppOptions.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Keys.h"
+
+#include <initializer_list>
+
+TEST(InitialBoundsTest, CentresTheWindowAndPutsTheLibraryInItsCorner)
+{
+    struct Case
+    {
+        CQN_ScreenRect work;
+        CQN_WindowRect main, library;
+    };
+    for (const auto& [work, main, library] : std::initializer_list<Case>{
+             {{0, 0, 1920, 1040}, {260, 0, 1660, 1040}, {960, 740, 1660, 1040}},
+             {{0, 0, 1024, 600}, {0, 0, 1024, 600}, {512, 300, 1024, 600}},
+             // Smaller than the least size: the window keeps 680 x 480.
+             {{0, 0, 600, 400}, {-40, -40, 640, 440}, {300, 100, 640, 400}},
+         }) {
+        const CQN_VeskInitialBounds bounds = InitialWorkspaceBounds(work);
+        EXPECT_EQ(bounds.main, main) << work.Width();
+        EXPECT_EQ(bounds.library, library) << work.Width();
+    }
+}
+
+namespace {
+
+/// A monitor of the test's size for the window's placement.
+class OnMonitor : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        GetAppOptions() = CQN_VeskAppOptions();
+        ASSERT_TRUE(EnsureInterface()); // before the toolkit's own source replaces ours
+        SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+            out = {0, 0, 1920, 1040};
+            return true;
+        });
+        WorkspaceFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        WorkspaceFixture::TearDown();
+        SetMonitorWorkAreaSource({});
+        GetAppOptions() = CQN_VeskAppOptions();
+    }
+};
+
+} // namespace
+
+TEST_F(OnMonitor, AFirstStartPlacesTheWindowOnTheWorkArea)
+{
+    CQN_IntRect rect;
+    ASSERT_TRUE(window->GetRestoredWindowRect(rect));
+    EXPECT_EQ(rect.Width(), 1400);
+    EXPECT_EQ(rect.Height(), 1040);
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    EXPECT_EQ(options.lstwnd_work, (CQN_WindowRect{260, 0, 1660, 1040}));
+    EXPECT_EQ(options.lstwnd_shape, (CQN_WindowRect{960, 740, 1660, 1040}));
+    EXPECT_EQ(window->WindowTitle().ToUtf8String().rfind("Vardeno 6: ", 0), 0u);
+}
+
+TEST_F(OnMonitor, SavedWorkspacesAreListedAndAnExistingNameIsOverwritten)
+{
+    const auto save = [this](const char* name) {
+        PostToInterfaceThread([name] {
+            CQN_Dialog* dialog = GetActiveModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            CQN_DialogDriver driver(*dialog);
+            driver.Type(CQN_VeskSaveWorkspaceDialog::Name, name);
+            driver.Click(kIdOk);
+        });
+        Run(Command::SaveWorkspace);
+    };
+    save("Wide");
+    CQN_VeskAppOptions& options = GetAppOptions();
+    ASSERT_EQ(options.workspaces.size(), 1u);
+    EXPECT_EQ(options.workspaces[0].name.ToUtf8String(), "Wide");
+    EXPECT_TRUE(options.workspaces[0].userSaved);
+    EXPECT_EQ(options.current_workspace, 100);
+    EXPECT_TRUE(window->IsCommandEnabled(kFirstWorkspaceCommand));
+    EXPECT_FALSE(window->IsCommandEnabled(kFirstWorkspaceCommand + 1));
+
+    save("Narrow");
+    EXPECT_EQ(options.current_workspace, 101);
+    options.current_workspace = 0;
+    save("WIDE"); // the same name in other letters
+    EXPECT_EQ(options.workspaces.size(), 2u);
+    EXPECT_EQ(options.current_workspace, 0) << "overwriting keeps the current layout";
+
+    // The menu lists them above its fixed items, and choosing one makes it current.
+    const std::vector<CQN_MenuItemSpec> bar = window->BuildMenuBar();
+    const CQN_MenuItemSpec* workspace = nullptr;
+    for (const CQN_MenuItemSpec& menu : bar)
+        for (const CQN_MenuItemSpec& item : menu.submenu)
+            if (!item.submenu.empty() && item.submenu.back().command == Id(Command::ManageWorkspaces))
+                workspace = &item;
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_GE(workspace->submenu.size(), 3u);
+    EXPECT_EQ(workspace->submenu[0].command, kFirstWorkspaceCommand);
+    EXPECT_EQ(workspace->submenu[1].command, kFirstWorkspaceCommand + 1);
+    EXPECT_EQ(workspace->submenu[2].command, Id(Command::WorkspaceBasic));
+    window->DispatchCommand(kFirstWorkspaceCommand + 1, {});
+    EXPECT_EQ(options.current_workspace, 101);
+
+    // Cancel keeps the list as it was.
+    PostToInterfaceThread([] { CQN_DialogDriver(*GetActiveModalDialog()).Click(kIdCancel); });
+    Run(Command::SaveWorkspace);
+    EXPECT_EQ(options.workspaces.size(), 2u);
+}
+
+TEST_F(OnMonitor, ManageWorkspacesOpensFromTheWindowMenu)
+{
+    bool opened = false;
+    PostToInterfaceThread([&opened] {
+        CQN_Dialog* dialog = GetActiveModalDialog();
+        opened = dialog != nullptr && dialog->GetDialogId() == 2112;
+        if (dialog != nullptr)
+            CQN_DialogDriver(*dialog).PressEscape();
+    });
+    Run(Command::ManageWorkspaces);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(OnMonitor, ABarHiddenAndShownAgainTogglesItsOptionAndCaption)
+{
+    struct Case
+    {
+        Command command;
+        bool CQN_VeskAppOptions::*option;
+        const char* hide;
+        const char* show;
+    };
+    for (const auto& [command, option, hide, show] : std::initializer_list<Case>{
+             {Command::ToggleToolbar, &CQN_VeskAppOptions::show_toolbar, "Hide Toolbar", "Show Toolbar"},
+             {Command::ToggleStatusBar, &CQN_VeskAppOptions::show_statusbar, "Hide Status Bar", "Show Status Bar"},
+             {Command::ToggleProjectBar, &CQN_VeskAppOptions::show_projectbar, "Hide Project Bar", "Show Project Bar"},
+             {Command::TogglePageBar, &CQN_VeskAppOptions::show_pagebar, "Hide Page Bar", "Show Page Bar"},
+         }) {
+        window->Show(true);
+        const CQN_WideString table("x");
+        EXPECT_EQ(window->CommandText(Id(command), table).ToUtf8String(), hide);
+        Run(command);
+        EXPECT_FALSE(GetAppOptions().*option) << hide;
+        EXPECT_FALSE(window->IsBarVisible(command)) << hide;
+        EXPECT_EQ(window->CommandText(Id(command), table).ToUtf8String(), show);
+        Run(command);
+        EXPECT_TRUE(GetAppOptions().*option) << hide;
+        EXPECT_TRUE(window->IsBarVisible(command)) << hide;
+    }
+    // A bar its option hides stays hidden by the built-in layouts.
+    GetAppOptions().show_pagebar = false;
+    Run(Command::WorkspaceBasic);
+    EXPECT_FALSE(window->IsBarVisible(Command::TogglePageBar));
+    EXPECT_EQ(GetAppOptions().current_workspace, 0);
+    Run(Command::WorkspaceAdvanced);
+    EXPECT_EQ(GetAppOptions().current_workspace, 1);
+}
+
+namespace {
+
+/// The main window that only records the commands its shortcuts reach.
+class RecordingWindow : public CQN_VeskWorkspaceUI
+{
+public:
+    using CQN_VeskWorkspaceUI::CQN_VeskWorkspaceUI;
+    bool OnCommand(int id, const CQN_CommandInfo& /*info*/) override
+    {
+        commands.push_back(id);
+        return true;
+    }
+    std::vector<int> commands;
+};
+
+} // namespace
+
+TEST(AcceleratorTest, EveryShortcutReachesItsCommand)
+{
+    ASSERT_TRUE(EnsureInterface());
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    RegisterAppServices(importers, files);
+    RecordingWindow window(std::move(files), std::move(importers));
+    ASSERT_TRUE(window.CreateMainWindow());
+    window.Show(true);
+    constexpr unsigned C = static_cast<unsigned>(KeyFlags::Control);
+    constexpr unsigned S = static_cast<unsigned>(KeyFlags::Shift);
+    constexpr unsigned A = static_cast<unsigned>(KeyFlags::Alt);
+    struct Case
+    {
+        int key;
+        unsigned modifiers;
+        int command;
+    };
+    // The table of the main window's shortcuts, in its order: 54 rows.
+    const std::initializer_list<Case> table = {
+        {'L', C, 33417},         {'L', C | S, 33418},     {'C', C, 57634},      {kKeyInsert, C, 57634},
+        {kKeyDelete, S, 57635},  {'X', C, 57635},         {'A', C | S, 32945},  {'V', C, 57637},
+        {kKeyInsert, S, 57637},  {'V', C | A | S, 32983}, {'V', C | S, 32946},  {'Z', C | S, 57644},
+        {'A', C, 32828},         {kKeyBackspace, A, 57643}, {'Z', C, 57643},    {'W', C, 57602},
+        {'W', C | S, 33617},     {'C', C | S, 32780},     {'Q', C, 32778},      {'E', C | S, 33126},
+        {'I', C | S, 32831},     {'N', C, 57600},         {'O', C, 57601},      {'P', C | S, 32838},
+        {'P', C | A | S, 32942}, {'P', C, 57607},         {'S', C, 57603},      {'S', C | S, 32784},
+        {'T', C | S, 32884},     {kKeyF1, 0, 32783},      {kKeyF6, 0, 57680},   {'[', C, 32971},
+        {']', C, 32973},         {'[', C | S, 32972},     {']', C | S, 32969},  {'B', C, 32967},
+        {'D', C, 33130},         {'D', C | S, 33458},     {'G', C, 32885},      {'L', C | A, 32891},
+        {'B', C | S, 33055},     {'G', C | S, 32886},     {'L', C | A | S, 32894}, {'U', A, 32985},
+        {kKeyF6, S, 57681},      {'F', C, 32879},         {kKeyPlus, C, 32875}, {'=', C, 32875},
+        {kKeyMinus, C, 32876},   {kKeyMinus, C, 32876},   {kKeyPlus, C | S, 33407}, {'2', C, 32816},
+        {'4', C, 33050},         {'1', C, 32825},
+    };
+    ASSERT_EQ(table.size(), 54u);
+    CQN_DialogDriver driver(window);
+    for (const auto& [key, modifiers, command] : table) {
+        window.commands.clear();
+        ASSERT_TRUE(driver.PressKey(0, key, modifiers));
+        ASSERT_EQ(window.commands.size(), 1u) << key << " " << modifiers;
+        EXPECT_EQ(window.commands.front(), command) << key << " " << modifiers;
+    }
+}
