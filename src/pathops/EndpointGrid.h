@@ -32,7 +32,8 @@ public:
     {
         if ((used_ + 1) * 2 > slots_.size())
             Grow();
-        Slot& s = Find(Key(Cell(x), Cell(y)));
+        const std::int64_t cx = Cell(x), cy = Cell(y);
+        Slot& s = Find(Key(cx, cy), Home(cx, cy));
         if (s.head < 0)
             ++used_;
         values_.push_back(value);
@@ -46,7 +47,7 @@ public:
         const std::int64_t x1 = Cell(x + radius_), y1 = Cell(y + radius_);
         for (std::int64_t i = Cell(x - radius_); i <= x1; ++i)
             for (std::int64_t j = Cell(y - radius_); j <= y1; ++j)
-                for (std::int32_t at = FindConst(Key(i, j)); at >= 0; at = next_[std::size_t(at)])
+                for (std::int32_t at = FindConst(Key(i, j), Home(i, j)); at >= 0; at = next_[std::size_t(at)])
                     out.push_back(values_[std::size_t(at)]);
     }
 
@@ -54,6 +55,7 @@ private:
     struct Slot
     {
         std::uint64_t key = 0;
+        std::uint64_t home = 0; ///< kept for growing the table
         std::int32_t head = -1; ///< newest value of the cell; -1 for a free slot
     };
 
@@ -71,26 +73,28 @@ private:
     {
         return (std::uint64_t(x) * 0x9E3779B97F4A7C15ULL) ^ std::uint64_t(y);
     }
-    static std::size_t Spread(std::uint64_t key)
+    /// Where a cell's search starts: neighbouring cells of one column start
+    /// side by side, so that a run of nearby queries stays in a few cache
+    /// lines of the table instead of one line per cell.
+    static std::uint64_t Home(std::int64_t x, std::int64_t y)
     {
-        key ^= key >> 33;
-        key *= 0xff51afd7ed558ccdULL;
-        key ^= key >> 33;
-        return std::size_t(key);
+        const std::uint64_t column = (std::uint64_t(x) * 0x9E3779B97F4A7C15ULL) >> 24;
+        return column + std::uint64_t(y);
     }
-    Slot& Find(std::uint64_t key)
+    Slot& Find(std::uint64_t key, std::uint64_t home)
     {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = Spread(key) & mask;; i = (i + 1) & mask)
+        for (std::size_t i = std::size_t(home) & mask;; i = (i + 1) & mask)
             if (slots_[i].head < 0 || slots_[i].key == key) {
                 slots_[i].key = key;
+                slots_[i].home = home;
                 return slots_[i];
             }
     }
-    [[nodiscard]] std::int32_t FindConst(std::uint64_t key) const
+    [[nodiscard]] std::int32_t FindConst(std::uint64_t key, std::uint64_t home) const
     {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = Spread(key) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = std::size_t(home) & mask;; i = (i + 1) & mask) {
             if (slots_[i].head < 0)
                 return -1;
             if (slots_[i].key == key)
@@ -103,7 +107,7 @@ private:
         slots_.assign(old.size() * 2, Slot{});
         for (const Slot& s : old)
             if (s.head >= 0)
-                Find(s.key).head = s.head;
+                Find(s.key, s.home).head = s.head;
     }
 
     double radius_;

@@ -13,7 +13,8 @@ namespace {
 
 constexpr double kWindow = 0.8;
 
-bool Meet(const CQN_VeskPathNode& a, const CQN_VeskPathNode& b)
+template <class A, class B>
+bool Meet(const A& a, const B& b)
 {
     return std::fabs(a.x - b.x) < kWindow && std::fabs(a.y - b.y) < kWindow;
 }
@@ -29,8 +30,8 @@ struct Entry
     CQN_VeskObject* owner;
     /// The ends, copied so that the search for a partner reads this list
     /// alone and not every candidate's nodes.
-    CQN_VeskPathNode first;
-    CQN_VeskPathNode last;
+    CQN_Point first;
+    CQN_Point last;
     bool absorbed = false; ///< taken into another path; it leaves its list
     bool done = false;     ///< closed by a join; it takes no further part
     bool grew = false;
@@ -137,7 +138,8 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
         if (CQN_VeskObject* o = objects[i]; !repeat[i])
             for (const auto& p : o->GetPathList().Paths())
                 if (!p->closed && p->GetNodeCount() >= 2)
-                    entries.push_back({p.get(), o, p->Nodes().front(), p->Nodes().back()});
+                    entries.push_back({p.get(), o, {p->Nodes().front().x, p->Nodes().front().y},
+                                       {p->Nodes().back().x, p->Nodes().back().y}});
 
     CQN_VeskPointGrid ends(kWindow, entries.size() * 2);
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -154,8 +156,8 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
         // The path is copied for growing only once it meets another.
         std::optional<Growing> p;
         const CQN_VeskPath& own = *entries[pi].path;
-        auto first = [&]() -> const CQN_VeskPathNode& { return p ? p->First() : entries[pi].first; };
-        auto last = [&]() -> const CQN_VeskPathNode& { return p ? p->Last() : entries[pi].last; };
+        auto first = [&]() { return p ? CQN_Point(p->First().x, p->First().y) : entries[pi].first; };
+        auto last = [&]() { return p ? CQN_Point(p->Last().x, p->Last().y) : entries[pi].last; };
         bool closed = false;
         std::size_t from = 0; // Q candidates are looked at in list order, each once
         while (!closed) {
@@ -167,8 +169,8 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
                 const auto qi = std::size_t(q);
                 if (qi < from || qi >= best || qi == pi || entries[qi].absorbed || entries[qi].done)
                     continue;
-                const CQN_VeskPathNode& qf = entries[qi].first;
-                const CQN_VeskPathNode& ql = entries[qi].last;
+                const CQN_Point& qf = entries[qi].first;
+                const CQN_Point& ql = entries[qi].last;
                 if (Meet(last(), qf) || Meet(first(), ql) || Meet(last(), ql) || Meet(first(), qf))
                     best = qi;
             }
