@@ -565,13 +565,18 @@ bool CQN_VeskDeviceHpgl::SendCommands()
     std::int32_t pitchY = copyPitchY;
     copyOffsetX = copyOffsetY = 0;
 
-    for (std::int32_t row = 0; row < copyRows && !Cancelled(); ++row) {
+    for (std::int32_t row = 0; row < copyRows && !Cancelled() && error == DriverError::None; ++row) {
         for (std::int32_t column = 0; column < copyColumns && !Cancelled(); ++column) {
             curUp_ = curSpeed_ = curForce_ = 0;
             sentUp_ = sentSpeed_ = sentForce_ = 0;
             lastTool = -1;
             passCount_ = 1;
             pierce = false;
+            if (!BeforeSendCommands()) {
+                if (error == DriverError::None)
+                    error = DriverError::General;
+                break;
+            }
             for (std::size_t i = 0; i < list.Count() && !Cancelled() && !outputFailed_; ++i) {
                 const CQN_VeskCommandBase& record = list.At(i);
                 switch (record.GetType()) {
@@ -591,10 +596,10 @@ bool CQN_VeskDeviceHpgl::SendCommands()
                     BeginFlexCutSumma();
                     break;
                 case CommandType::ActionFlexCutDorsk:
-                    action = CutAction::FlexCutDorsk;
+                    BeginFlexCutDorsk();
                     break;
                 case CommandType::ActionCreasing:
-                    action = CutAction::Creasing;
+                    BeginCreasing();
                     break;
                 case CommandType::BeginPierce:
                     pierce = true;

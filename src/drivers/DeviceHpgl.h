@@ -64,6 +64,8 @@ public:
     virtual void BeginDrawAction() { action = CutAction::Draw; }
     virtual void BeginScoreAction() { action = CutAction::Score; }
     virtual void BeginFlexCutSumma() { action = CutAction::FlexCutSumma; }
+    virtual void BeginFlexCutDorsk() { action = CutAction::FlexCutDorsk; }
+    virtual void BeginCreasing() { action = CutAction::Creasing; }
     /// Reads the marks before a print-and-cut job where the machine needs
     /// it; false stops the cut with error 28. True where nothing is read.
     [[nodiscard]] virtual bool ReadMarksIfNeeded() { return true; }
@@ -78,6 +80,8 @@ public:
         (void)tool, (void)pass, (void)passes;
     }
     [[nodiscard]] virtual bool SendPrologue() { return true; }
+    /// Runs before the commands of each copy; false stops the cut.
+    [[nodiscard]] virtual bool BeforeSendCommands() { return true; }
     virtual void SendEpilogue(std::int32_t rowsSent, std::int32_t rowCount)
     {
         (void)rowsSent, (void)rowCount;

@@ -10,6 +10,8 @@
 #include "drivers/DeviceKnkForce.h"
 #include "drivers/DeviceLineScan.h"
 #include "drivers/DeviceMimaki.h"
+#include "drivers/DeviceDorsk.h"
+#include "drivers/DeviceGlenvar.h"
 #include "drivers/DevicePazzles.h"
 #include "drivers/DeviceRoland.h"
 #include "drivers/DeviceSilhouette.h"
@@ -87,6 +89,15 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
     if (kind == DriverKind::Pemmick)
         return DevicePtr(std::make_unique<CQN_VeskDevicePemmick>(brand, clock_, transports_).release(),
                          &DeleteDevice);
+    if (kind == DriverKind::Glenvar)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceGlenvar>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::Dorsk)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceDorsk>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::DorskOrbel)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceDorskOrbel>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
     return DevicePtr(nullptr, &DeleteDevice);
 }
 
@@ -101,7 +112,8 @@ bool CQN_VeskDriversFactory::Makes(DriverKind kind)
            kind == DriverKind::Mimaki || kind == DriverKind::KaspelCraft ||
            kind == DriverKind::Brondel || kind == DriverKind::BrondelHarnel ||
            kind == DriverKind::KnkForce || kind == DriverKind::Knk || kind == DriverKind::Janome ||
-           kind == DriverKind::Pemmick;
+           kind == DriverKind::Pemmick ||
+           kind == DriverKind::Glenvar || kind == DriverKind::Dorsk || kind == DriverKind::DorskOrbel;
 }
 
 void RegisterDriverFactory(CQN_VeskDriversFactory* factory)

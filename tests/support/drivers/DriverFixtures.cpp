@@ -40,3 +40,23 @@ int CountOf(const std::string& text, const std::string& part)
         ++n;
     return n;
 }
+
+namespace {
+
+class SensorModel final : public CQN_VeskCutterSettings
+{
+public:
+    using CQN_VeskCutterSettings::CQN_VeskCutterSettings;
+    MarkReading GetRegMarkKind() const override { return MarkReading::BySensor; }
+};
+
+} // namespace
+
+void DriverTestBrand::ReadMarksBySensor()
+{
+    auto sensor = std::make_unique<SensorModel>(this, CQN_WideString("Sensor"));
+    sensor->uid = sensor->uix = sensor->uiy = 1016;
+    sensor->ToolData().BuildToolData();
+    models_[0] = sensor.get();
+    model = std::move(sensor);
+}

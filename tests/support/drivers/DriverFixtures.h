@@ -25,5 +25,8 @@ void Triangle(CQN_VeskCommandBuilderBase& builder);
 struct DriverTestBrand : TestCutBrand
 {
     CQN_VeskRegMarksBase* GetModelRegMarks() override { return marks; }
+    /// Gives the brand a model (1016 steps per inch) whose machine reads the
+    /// registration marks with its own sensor.
+    void ReadMarksBySensor();
     CQN_VeskRegMarksBase* marks = nullptr;
 };

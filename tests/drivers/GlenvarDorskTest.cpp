@@ -1,0 +1,186 @@
+// The Glenvar and DORSK drivers against a simulated machine and a test clock.
+#include "cutters/CutterSettings.h"
+#include "document/Progress.h"
+#include "drivers/DeviceDorsk.h"
+#include "drivers/DeviceGlenvar.h"
+#include "drivers/DriverFixtures.h"
+#include "drivers/SimulatedHpglMachine.h"
+#include "foundation/files/FilePath.h"
+#include "platform/time/Clock.h"
+#include "regmarks/MarkSetBase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct AreaMarks : CQN_VeskRegMarksBase
+{
+    explicit AreaMarks(MarkRect r) { area_ = r; }
+};
+
+class BrandDrivers : public ::testing::Test
+{
+protected:
+    BrandDrivers()
+    {
+        brand.model->uid = brand.model->uix = brand.model->uiy = 1016;
+        context.jobNames = {"Triangle"};
+        context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Triangle(builder); };
+    }
+
+    DriverTestBrand brand;
+    CQN_ManualClock clock;
+    CQN_SimulatedHpglMachine machine;
+    CQN_VeskProgress progress;
+    CQN_VeskCutContext context;
+};
+
+TEST_F(BrandDrivers, GlenvarSendsEachPenUpMoveTwice)
+{
+    CQN_VeskDeviceGlenvar driver(brand, clock, machine);
+    EXPECT_TRUE(driver.Cut(context, &progress));
+    EXPECT_EQ(machine.received, ";:H A L0 EC1 U;U4064,0;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;U0,0; @;");
+
+    brand.SetModelIndex(1);
+    machine.received.clear();
+    CQN_VeskDeviceGlenvar marksDriver(brand, clock, machine);
+    marksDriver.SetPrintAndCutMode(true);
+    EXPECT_TRUE(marksDriver.Cut(context, &progress));
+    EXPECT_NE(machine.received.find("M4064,0 M4064,0 K0,3048 "), std::string::npos) << machine.received;
+
+    brand.SetModelIndex(CQN_VeskDeviceGlenvar::kHpglModel);
+    machine.received.clear();
+    CQN_VeskDeviceGlenvar hpgl(brand, clock, machine);
+    EXPECT_TRUE(hpgl.Cut(context, &progress));
+    EXPECT_EQ(machine.received, "IN;PA;PU4064,0;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;PU0,0;PG;");
+    EXPECT_EQ(hpgl.chunkSize, 1024);
+    EXPECT_TRUE(hpgl.bufferMoves);
+    brand.SetModelIndex(0);
+    machine.received.clear();
+    EXPECT_TRUE(hpgl.Cut(context, &progress));
+    EXPECT_EQ(machine.received.rfind("IN;PA;PU;", 0), 0u) << "the HPGL style stays with the driver";
+}
+
+TEST_F(BrandDrivers, GlenvarEndsJobsAndWritesTheSensorOffset)
+{
+    CQN_VeskDeviceGlenvar driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    driver.initialised = true;
+    driver.panelShiftX = 7;
+    driver.SendEndOfJob(CQN_VeskDeviceGlenvar::kEndJobSilent | kEndJobHome);
+    EXPECT_EQ(machine.received, "");
+    EXPECT_EQ(driver.panelShiftX, 0);
+    driver.SendEndOfJob(kEndJobHome);
+    EXPECT_EQ(machine.received, "U0,0 @");
+    EXPECT_EQ(clock.Elapsed().count(), 2000);
+
+    machine.received.clear();
+    EXPECT_TRUE(driver.SetMarkSensorOffset(1016, 508));
+    EXPECT_EQ(machine.received, "$A,-25.40;$B,12.70;$$");
+}
+
+TEST_F(BrandDrivers, GlenvarTellsTheMachineTheMarkArea)
+{
+    brand.ReadMarksBySensor();
+    AreaMarks marks({.left = 1, .top = 1, .right = 9, .bottom = 11});
+    brand.marks = &marks;
+    brand.SetModelIndex(1);
+    CQN_VeskDeviceGlenvar driver(brand, clock, machine);
+    driver.SetPrintAndCutMode(true);
+    EXPECT_TRUE(driver.Cut(context, &progress));
+    EXPECT_NE(machine.received.find("U U0,0, D0,0,0,80 I6400,8000 GP; "), std::string::npos) << machine.received;
+}
+
+TEST_F(BrandDrivers, DorskBracketsTheModelsThatNeedIt)
+{
+    for (const auto& [model, bytes] : std::initializer_list<std::pair<int, const char*>>{
+             {0, "IN;PA;AB;SP0;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;"},
+             {14, "\x1b.H1:IN;PA;AB;SP0;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;\x1b.H0:"},
+             // Model 27 selects its pen by number instead ("SP0;" of holder 0).
+             {27, "\x1b.H1:IN;PA;AB;SP0;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;\x1b.H0:"},
+         }) {
+        brand.SetModelIndex(model);
+        machine.received.clear();
+        CQN_VeskDeviceDorsk driver(brand, clock, machine);
+        EXPECT_TRUE(driver.Cut(context, &progress)) << model;
+        EXPECT_EQ(machine.received, bytes) << model;
+    }
+}
+
+TEST_F(BrandDrivers, DorskSpeedsLimitsAndMarks)
+{
+    brand.model->use_softsp = true;
+    CQN_VeskDeviceDorsk driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    driver.SendSpeedForce(1, 5, 20, 6);
+    EXPECT_EQ(machine.received, "VS15;FS100;");
+
+    double x = 0, y = 0;
+    ASSERT_TRUE(CQN_VeskDeviceDorsk::ParseLimits("0, 0,16000,24000\r\n", x, y));
+    EXPECT_NEAR(y, 15.748, 0.0005);
+    EXPECT_NEAR(x, 23.622, 0.0005);
+    EXPECT_FALSE(CQN_VeskDeviceDorsk::ParseLimits("0,0,16000", x, y));
+    machine.respond = [](std::string_view bytes, CQN_SimulatedHpglMachine& m) {
+        if (bytes == "OH;")
+            m.Reply("0,0,16000,24000\r\n");
+    };
+    x = y = 0;
+    EXPECT_TRUE(driver.ReadMachineLimits(x, y));
+    EXPECT_NEAR(x, 23.622, 0.0005);
+
+    AreaMarks marks({});
+    ASSERT_TRUE(marks.SetSize(5.0));
+    machine.received.clear();
+    EXPECT_TRUE(driver.ReadRegMarks(marks));
+    EXPECT_EQ(driver.text, "\x1b.D4;0;0;200:\x1b.D1;0;0:") << "the sequence waits for the job";
+    driver.SetPrintAndCutMode(true);
+    EXPECT_TRUE(driver.GetInitString());
+    EXPECT_EQ(machine.received, "\x1b.D4;0;0;200:\x1b.D1;0;0:");
+}
+
+TEST_F(BrandDrivers, DorskConnectionTestOpensTheMachineFirst)
+{
+    machine.present = false;
+    CQN_VeskDeviceDorsk missing(brand, clock, machine);
+    EXPECT_FALSE(missing.TestConnection());
+    EXPECT_EQ(missing.error, DriverError::NoMachine);
+
+    machine.present = true;
+    CQN_VeskDeviceDorsk driver(brand, clock, machine);
+    EXPECT_TRUE(driver.TestConnection());
+    EXPECT_EQ(machine.received, "IN;VS10;PA;PU0,500;PU500,500;PU0,0;PG;");
+
+    CQN_FilePath custom;
+    custom.SetOnDesktop("dorsktest.txt");
+    std::filesystem::create_directories(std::filesystem::path(custom.c_str()).parent_path());
+    std::ofstream(custom.c_str(), std::ios::binary) << "PU1,2;\x1bX";
+    machine.received.clear();
+    EXPECT_TRUE(CQN_VeskDeviceDorsk(brand, clock, machine).TestConnection());
+    EXPECT_EQ(machine.received, "PU1,2;\x1bX") << "the desktop file goes out as it stands";
+    std::filesystem::remove(custom.c_str());
+
+    machine.received.clear();
+    EXPECT_TRUE(CQN_VeskDeviceDorskOrbel(brand, clock, machine).TestConnection());
+    EXPECT_EQ(machine.received, "\x1b.R99:IN;PA;AB;SP0;PU0,500;PU0,0;PG;");
+}
+
+TEST_F(BrandDrivers, DorskTestCutAndOrbelCut)
+{
+    CQN_VeskCutterSettingsToolData* tool = brand.model->GetCutToolData(0);
+    ASSERT_NE(tool, nullptr);
+    tool->spc = 4, tool->prs = 10;
+    CQN_VeskDeviceDorsk driver(brand, clock, machine);
+    EXPECT_TRUE(driver.TestCut());
+    EXPECT_EQ(machine.received, "IN;PA;SP0;VS12;FS50;PU86,200;PD314,200;PU200,86;PD200,314;PU0,0;"
+                                "PD0,400;PD400,400;PD400,0;PD0,0;PU;PG;");
+
+    machine.received.clear();
+    CQN_VeskDeviceDorskOrbel orbel(brand, clock, machine);
+    EXPECT_TRUE(orbel.Cut(context, &progress));
+    EXPECT_EQ(machine.received, "\x1b.R99:IN;PA;AB;SP0;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PG;");
+}
+
+} // namespace
