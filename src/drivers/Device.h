@@ -120,6 +120,9 @@ public:
     virtual void ComputeOrigin();
     virtual void ComputeCopiesLayout();
     virtual void AddOriginOffsetsInt(std::int32_t& x, std::int32_t& y) const;
+    /// Adds a family's own shifts to a point that has its origin offsets;
+    /// families that track the head keep it here. Nothing in the base.
+    virtual void AddFamilyOffsets(std::int32_t& x, std::int32_t& y) { (void)x, (void)y; }
     [[nodiscard]] bool Cancelled() const;
 
     // --- moving the head by hand (the jog pads) -----------------------------------

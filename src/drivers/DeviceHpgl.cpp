@@ -503,11 +503,12 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
     return error == DriverError::None;
 }
 
-void CQN_VeskDeviceHpgl::Place(double x, double y, std::int32_t& outX, std::int32_t& outY) const
+void CQN_VeskDeviceHpgl::Place(double x, double y, std::int32_t& outX, std::int32_t& outY)
 {
     outX = RoundToStep(x);
     outY = RoundToStep(y);
     AddOriginOffsetsInt(outX, outY);
+    AddFamilyOffsets(outX, outY);
 }
 
 void CQN_VeskDeviceHpgl::SendPath(const CQN_VeskHpglCommandCutPath& path)
@@ -577,7 +578,7 @@ bool CQN_VeskDeviceHpgl::SendCommands()
                     error = DriverError::General;
                 break;
             }
-            for (std::size_t i = 0; i < list.Count() && !Cancelled() && !outputFailed_; ++i) {
+            for (std::size_t i = 0; i < list.Count() && !Cancelled() && !outputFailed_ && error == DriverError::None; ++i) {
                 const CQN_VeskCommandBase& record = list.At(i);
                 switch (record.GetType()) {
                 case CommandType::ActionDraw:

@@ -187,7 +187,7 @@ private:
     void SendPath(const CQN_VeskHpglCommandCutPath& path);
     void SendLeadIn(const CQN_VeskHpglCommandCutLineStart& arc);
     /// The output point of a record, in steps with every offset added.
-    void Place(double x, double y, std::int32_t& outX, std::int32_t& outY) const;
+    void Place(double x, double y, std::int32_t& outX, std::int32_t& outY);
     [[nodiscard]] bool OpenOutputFile();
 
     std::unique_ptr<CQN_DebugLog> testLog_;

@@ -14,6 +14,9 @@
 #include "drivers/DeviceGlenvar.h"
 #include "drivers/DevicePazzles.h"
 #include "drivers/DeviceRoland.h"
+#include "drivers/DeviceSkyCut.h"
+#include "drivers/DeviceVevorSmart.h"
+#include "drivers/DeviceVimmer.h"
 #include "drivers/DeviceSilhouette.h"
 #include "drivers/DeviceSumma.h"
 #include "drivers/HpglDialect.h"
@@ -33,6 +36,18 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
         return DevicePtr(
             std::make_unique<CQN_VeskDeviceHpglDialect>(*row, brand, clock_, transports_).release(),
             &DeleteDevice);
+    if (kind == DriverKind::Vimmer)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceVimmer>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::VevorSmart)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceVevorSmart>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::SkyCut)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceSkyCut>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
+    if (kind == DriverKind::Siser)
+        return DevicePtr(std::make_unique<CQN_VeskDeviceSiser>(brand, clock_, transports_).release(),
+                         &DeleteDevice);
     if (kind == DriverKind::Roland)
         return DevicePtr(std::make_unique<CQN_VeskDeviceRoland>(brand, clock_, transports_).release(),
                          &DeleteDevice);
@@ -103,7 +118,9 @@ DevicePtr CQN_VeskDriversFactory::Create(DriverKind kind, CQN_VeskCutter& brand)
 
 bool CQN_VeskDriversFactory::Makes(DriverKind kind)
 {
-    return FindHpglDialect(kind) != nullptr || kind == DriverKind::Roland || kind == DriverKind::Summa ||
+    return FindHpglDialect(kind) != nullptr || kind == DriverKind::Vimmer || kind == DriverKind::VevorSmart ||
+           kind == DriverKind::SkyCut || kind == DriverKind::Siser ||
+           kind == DriverKind::Roland || kind == DriverKind::Summa ||
            kind == DriverKind::Pazzles || kind == DriverKind::PazzlesVue || kind == DriverKind::AmCoZa ||
            kind == DriverKind::Ecraft ||
            kind == DriverKind::Copam || kind == DriverKind::CrocCut || kind == DriverKind::Saga ||

@@ -55,6 +55,10 @@ public:
         ++machine_.reads;
         if (!open_ || machine_.readsFail)
             return false;
+        if (machine_.pendingReply.empty() && !machine_.laterReply.empty()) {
+            machine_.pendingReply.swap(machine_.laterReply);
+            return true; // nothing this time; the later answer is next
+        }
         std::size_t n = std::min<std::size_t>(capacity, machine_.pendingReply.size());
         if (machine_.replyPiece > 0)
             n = std::min(n, machine_.replyPiece);

@@ -42,6 +42,11 @@ public:
     std::function<void(std::string_view bytes, CQN_SimulatedHpglMachine& machine)> respond;
     /// Queues bytes that the next reads deliver.
     void Reply(std::string_view bytes) { pendingReply.append(bytes); }
+    /// Queues bytes that come once everything answered so far has been read
+    /// and one more read found nothing (a machine that answers at once, then
+    /// again when its motion is done).
+    void ReplyLater(std::string_view bytes) { laterReply.append(bytes); }
+    std::string laterReply;
     /// Bytes answered and not yet read.
     std::string pendingReply;
     /// Bytes one read delivers at most; 0: as many as asked for.

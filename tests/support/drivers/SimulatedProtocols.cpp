@@ -1,5 +1,7 @@
 #include "drivers/SimulatedProtocols.h"
 
+#include "drivers/SimulatedLineMachines.h"
+
 #include "drivers/SimulatedGpgl.h"
 
 #include <fmt/format.h>
@@ -222,6 +224,19 @@ void AnswerAsMachineOf(CQN_SimulatedHpglMachine& machine, DriverKind kind)
         AnswerKnkForce(machine, state, state.get());
         break;
     }
+    case DriverKind::Vimmer:
+        AnswerAsVimmer(machine);
+        break;
+    case DriverKind::VevorSmart:
+        AnswerAsVevorSmart(machine);
+        break;
+    case DriverKind::SkyCut:
+    case DriverKind::Siser:
+        AnswerAsSkyCut(machine);
+        break;
+    case DriverKind::Dorsk:
+        AnswerAsDorsk(machine);
+        break;
     default:
         break;
     }

@@ -1,0 +1,337 @@
+// The drivers whose machines answer: the Vimmer line protocol, the
+// VevorSmart mat loading and mark scan, and the SkyCut firmware update and
+// machine commands, against simulated machines and a test clock.
+#include "cutters/CutterSettings.h"
+#include "document/Progress.h"
+#include "drivers/DeviceSkyCut.h"
+#include "drivers/DeviceVevorSmart.h"
+#include "drivers/DeviceVimmer.h"
+#include "drivers/DriverFixtures.h"
+#include "drivers/SimulatedLineMachines.h"
+#include "platform/time/Clock.h"
+#include "regmarks/MarkSetBase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::size_t Count(const std::string& text, std::string_view what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+/// A path of `points` pen-down moves, 100 steps apart.
+void Zigzag(CQN_VeskCommandBuilderBase& builder, int points)
+{
+    builder.ActionCut();
+    builder.SetToolData(PlainTool(*builder.GetSettings()));
+    builder.MoveTo(0, 0);
+    for (int i = 1; i <= points; ++i)
+        builder.LineTo((i - 1) * 100.0, (i - 1) % 2 * 100.0, i * 100.0, i % 2 * 100.0);
+    builder.EndPath(false);
+}
+
+/// A progress window whose user cancels once the driver asks for the mat.
+struct CancelOnLoadMat : CQN_VeskProgress
+{
+    void SetMessageId(int id) override
+    {
+        if (id == 610)
+            SetCancelRequested(true);
+    }
+};
+
+class AnsweringMachines : public ::testing::Test
+{
+protected:
+    AnsweringMachines()
+    {
+        brand.model->uid = brand.model->uix = brand.model->uiy = 1016;
+        context.jobNames = {"Triangle"};
+        context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Triangle(builder); };
+    }
+
+    DriverTestBrand brand;
+    CQN_ManualClock clock;
+    CQN_SimulatedHpglMachine machine;
+    CQN_VeskProgress progress;
+    CQN_VeskCutContext context;
+};
+
+TEST_F(AnsweringMachines, VimmerCutsLineByLineAfterHoming)
+{
+    AnswerAsVimmer(machine);
+    PlainTool(*brand.model)->prs = 20;
+    CQN_VeskDeviceVimmer driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Cut(context, &progress));
+    EXPECT_EQ(driver.error, DriverError::None);
+    const std::string& r = machine.received;
+    EXPECT_NE(r.find("HPX\n"), std::string::npos);
+    EXPECT_NE(r.find("TS 0,0,0\n"), std::string::npos);
+    // 4064 steps are 101.6 mm; holder 0 lifts to "-0" and goes 2 mm down.
+    EXPECT_NE(r.find("G0Z-0\nG0X101.60Y0.00\nG0Z-2.0\nG1X0.00Y76.20\n"), std::string::npos)
+        << ::testing::PrintToString(r);
+    EXPECT_NE(r.find("G0X150Y39\nM2\nTE\n"), std::string::npos);
+    EXPECT_EQ(Count(r, "M2\nTE\n"), 1u);
+}
+
+TEST_F(AnsweringMachines, VimmerStopsDrawingWhileMoreThanTenLinesLackTheirOk)
+{
+    auto state = std::make_shared<SimulatedVimmer>();
+    AnswerAsVimmer(machine, state);
+    context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Zigzag(builder, 30); };
+    CQN_VeskDeviceVimmer driver(brand, clock, machine);
+    state->withholding = true; // the machine stops answering its drawing lines
+    EXPECT_FALSE(driver.Cut(context, &progress));
+    EXPECT_EQ(Count(machine.received, "G1X"), 11u)
+        << "ten lines in flight, the eleventh waits: " << ::testing::PrintToString(machine.received);
+    EXPECT_EQ(driver.error, DriverError::General) << "a machine that stays silent fails the cut";
+
+    state->withholding = false;
+    machine.received.clear();
+    CQN_VeskDeviceVimmer answered(brand, clock, machine);
+    EXPECT_TRUE(answered.Cut(context, &progress));
+    EXPECT_EQ(Count(machine.received, "G1X"), 30u);
+}
+
+TEST_F(AnsweringMachines, VimmerFailsOnADeadLinkAndHonoursCancel)
+{
+    AnswerAsVimmer(machine);
+    machine.readsFail = true;
+    CQN_VeskDeviceVimmer dead(brand, clock, machine);
+    EXPECT_FALSE(dead.Cut(context, &progress));
+    EXPECT_NE(dead.error, DriverError::None);
+
+    machine.readsFail = false;
+    CancelOnLoadMat cancelling;
+    cancelling.SetCancelRequested(true);
+    CQN_VeskDeviceVimmer cancelled(brand, clock, machine);
+    EXPECT_FALSE(cancelled.Cut(context, &cancelling));
+    EXPECT_LT(clock.Elapsed().count(), 60000) << "no wait outlasts a cancel";
+}
+
+TEST_F(AnsweringMachines, VimmerConnectionTestNeedsTheHoming)
+{
+    auto state = std::make_shared<SimulatedVimmer>();
+    AnswerAsVimmer(machine, state);
+    state->homes = false;
+    CQN_VeskDeviceVimmer unhomed(brand, clock, machine);
+    EXPECT_FALSE(unhomed.TestConnection());
+    EXPECT_EQ(unhomed.error, DriverError::General);
+
+    state->homes = true;
+    machine.received.clear();
+    CQN_VeskDeviceVimmer driver(brand, clock, machine);
+    EXPECT_TRUE(driver.TestConnection());
+    EXPECT_NE(machine.received.find("HPX\nTS 0,0,0\nTF 1000,7000\nG21\nG90\nG0Z0\nG1X30.0Y0.0\n"), std::string::npos)
+        << machine.received;
+
+    machine.present = false;
+    CQN_VeskDeviceVimmer missing(brand, clock, machine);
+    EXPECT_FALSE(missing.TestConnection());
+    EXPECT_EQ(missing.error, DriverError::NoMachine);
+}
+
+TEST_F(AnsweringMachines, VimmerAsksTheMachineForTheMarks)
+{
+    auto state = std::make_shared<SimulatedVimmer>();
+    AnswerAsVimmer(machine, state);
+    CQN_VeskRegMarksBase marks;
+    context.matWidth = 8.5;
+    context.matHeight = 11;
+    for (const auto& [model, orientation, line] : std::initializer_list<std::tuple<int, int, const char*>>{
+             {2, 0, "SEEKMARK 1,279,216\n"}, {1, 1, "SEEKMARK 1,210,297\n"}, {1, 0, "SEEKMARK 1,297,210\n"}}) {
+        brand.SetModelIndex(model);
+        context.orientation = orientation;
+        machine.received.clear();
+        CQN_VeskDeviceVimmer driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Connect(context, &progress));
+        EXPECT_TRUE(driver.ReadRegMarks(marks));
+        EXPECT_EQ(machine.received, line);
+        EXPECT_TRUE(driver.ConfirmMarksRead());
+        EXPECT_DOUBLE_EQ(driver.measured.correction.shiftX, 1.5);
+        EXPECT_DOUBLE_EQ(driver.measured.correction.shiftY, -2.0);
+        EXPECT_DOUBLE_EQ(driver.measured.correction.angle, 0.25);
+        EXPECT_DOUBLE_EQ(driver.measured.correction.scaleX, 1.001);
+    }
+    for (const char* reply : {"Error\n", "SEEK:0,1,2\n"}) {
+        state->seekReply = reply;
+        CQN_VeskDeviceVimmer driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Connect(context, &progress));
+        EXPECT_FALSE(driver.ReadRegMarks(marks)) << reply;
+        EXPECT_FALSE(driver.ConfirmMarksRead());
+        EXPECT_DOUBLE_EQ(driver.measured.correction.scaleX, 1.0);
+    }
+}
+
+TEST_F(AnsweringMachines, VimmerToFileNeverWaitsAndCancelGoesOutAtOnce)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "vimmer.plt").string();
+    CQN_VeskDeviceVimmer file(brand, clock, machine);
+    file.SetOutputPath(&path);
+    file.SetPrintAndCutMode(true);
+    ASSERT_TRUE(file.Cut(context, &progress));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("G0Z-0\nG0X", 0), 0u) << "no homing into a file";
+    EXPECT_EQ(Count(bytes, "M2\nTE\n"), 2u) << "print-and-cut ends the page twice";
+    EXPECT_EQ(machine.reads, 0);
+
+    AnswerAsVimmer(machine);
+    CQN_VeskDeviceVimmer driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    driver.text = "G1X1.00Y1.00\n";
+    progress.SetCancelRequested(true);
+    machine.received.clear();
+    EXPECT_TRUE(driver.CancelCut());
+    EXPECT_EQ(machine.received, "TC\n");
+}
+
+TEST_F(AnsweringMachines, VevorSmartWaitsForTheMatWithoutALimit)
+{
+    auto state = std::make_shared<SimulatedVevorSmart>();
+    state->states.assign(300, "LOADING");
+    state->states.push_back("LOADSUCCESS");
+    AnswerAsVevorSmart(machine, state);
+    CQN_VeskDeviceVevorSmart driver(brand, clock, machine);
+    EXPECT_TRUE(driver.Cut(context, &progress));
+    EXPECT_EQ(state->polls, 301) << "one query before the mat command, then the polls";
+    EXPECT_GT(clock.Elapsed().count(), 60000) << "a minute and more for the user";
+    EXPECT_NE(machine.received.find("setmat:1;JS12192,12192;"), std::string::npos);
+    EXPECT_NE(machine.received.find("IN;\r\nSP1;PU4064,0;PD0,3048;"), std::string::npos) << machine.received;
+}
+
+TEST_F(AnsweringMachines, VevorSmartCancelWritesItsTextDirectly)
+{
+    auto state = std::make_shared<SimulatedVevorSmart>();
+    state->states = {"LOADING"};
+    AnswerAsVevorSmart(machine, state);
+    CancelOnLoadMat cancelling;
+    CQN_VeskDeviceVevorSmart driver(brand, clock, machine);
+    EXPECT_FALSE(driver.Cut(context, &cancelling));
+    EXPECT_TRUE(machine.received.ends_with("TB66;")) << machine.received;
+    EXPECT_FALSE(cancelling.busy.load());
+
+    for (const auto& [reply, state2] : std::initializer_list<std::pair<const char*, int>>{
+             {"LOADPRESSED", 2}, {"LOADING", 1}, {"CUTOVER", 7}, {"??", 0}}) {
+        state->states = {reply};
+        state->next = 0;
+        CQN_VeskDeviceVevorSmart asking(brand, clock, machine);
+        ASSERT_TRUE(asking.Connect(context, &progress));
+        EXPECT_EQ(static_cast<int>(asking.GetMachineStatus()), state2) << reply;
+    }
+}
+
+TEST_F(AnsweringMachines, VevorSmartScansTheMarks)
+{
+    auto state = std::make_shared<SimulatedVevorSmart>();
+    AnswerAsVevorSmart(machine, state);
+    CQN_VeskRegMarksBase marks;
+    CQN_VeskDeviceVevorSmart driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    EXPECT_TRUE(driver.ReadRegMarks(marks));
+    EXPECT_NE(machine.received.find("TB27,0,0,0,0;"), std::string::npos);
+    state->scanReply = "TB27:FAIL";
+    machine.received.clear();
+    EXPECT_FALSE(driver.ReadRegMarks(marks));
+    EXPECT_TRUE(machine.received.ends_with("TB66;"));
+
+    const std::string path = (std::filesystem::temp_directory_path() / "vevor.plt").string();
+    CQN_VeskDeviceVevorSmart file(brand, clock, machine);
+    file.SetOutputPath(&path);
+    state->polls = 0;
+    EXPECT_TRUE(file.Cut(context, &progress));
+    EXPECT_EQ(state->polls, 0) << "a cut to file asks nothing of the machine";
+}
+
+TEST_F(AnsweringMachines, SkyCutFirmwareGoesOutInTwoParts)
+{
+    const auto file = std::filesystem::temp_directory_path() / "skycut.bin";
+    std::ofstream(file, std::ios::binary) << "xxPGZINGA1;;Pabc";
+    auto state = std::make_shared<SimulatedSkyCut>();
+    AnswerAsSkyCut(machine, state);
+    CQN_VeskDeviceSkyCut driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    ASSERT_TRUE(driver.SendFileToMachine(file.string()));
+    EXPECT_TRUE(driver.CheckMachineReady());
+    EXPECT_EQ(machine.received, "PGZINGA1;;;Pabc");
+    EXPECT_EQ(state->body, ";;Pabc");
+
+    state->ready = false;
+    machine.received.clear();
+    EXPECT_FALSE(driver.CheckMachineReady());
+    EXPECT_EQ(Count(machine.received, "PGZINGA1;"), 100u) << "a hundred tries at the header";
+
+    std::ofstream(file, std::ios::binary) << "PGZINGA1;x;Pabc";
+    EXPECT_FALSE(driver.SendFileToMachine(file.string()));
+    std::filesystem::remove(file);
+}
+
+TEST_F(AnsweringMachines, FirmwareFilesSplitIntoHeaderAndBody)
+{
+    struct Case
+    {
+        const char* file;
+        bool ok;
+        const char* header;
+        const char* body;
+    };
+    for (const auto& [file, ok, header, body] : std::initializer_list<Case>{
+             {"xxPGZINGA1;;Pabc", true, "PGZINGA1;", ";;Pabc"},
+             {"PGZINGA2;;;Pxyz", true, "PGZINGA2;", ";;Pxyz"},
+             {"PPGZINGA1;;Pabc", false, "", ""},
+             {"PGZINGA1;;Xabc", false, "", ""},
+             {"PGZINGA1;P", false, "", ""},
+             {"no marker", false, "", ""},
+         }) {
+        std::string h, b;
+        EXPECT_EQ(CQN_VeskDeviceSkyCut::SplitFirmware(file, h, b), ok) << file;
+        if (ok) {
+            EXPECT_EQ(h, header) << file;
+            EXPECT_EQ(b, body) << file;
+        }
+    }
+}
+
+TEST_F(AnsweringMachines, SkyCutMachineCommands)
+{
+    AnswerAsSkyCut(machine);
+    brand.SetModelIndex(3);
+    CQN_VeskDeviceSkyCut driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    EXPECT_TRUE(driver.LaserOn(1));
+    EXPECT_EQ(machine.received, "") << "model 3 has no laser";
+    std::int32_t first = 0, second = 0;
+    EXPECT_TRUE(driver.ReadCalibration(first, second));
+    EXPECT_EQ(first, 34);
+    EXPECT_EQ(second, 12);
+    machine.received.clear();
+    driver.WriteCalibration(first, second);
+    EXPECT_TRUE(driver.StartJogLeft());
+    EXPECT_TRUE(driver.StopJog());
+    EXPECT_EQ(machine.received, "CMD:21,12,34;BD:100,1;BD:100,0;");
+}
+
+TEST_F(AnsweringMachines, SkyCutTestCutLeavesTheNextCutAsItWas)
+{
+    CQN_VeskDeviceSkyCut alone(brand, clock, machine);
+    ASSERT_TRUE(alone.Cut(context, &progress));
+    const std::string plain = machine.received;
+
+    machine.received.clear();
+    CQN_VeskDeviceSkyCut driver(brand, clock, machine);
+    EXPECT_TRUE(driver.TestCut());
+    EXPECT_NE(machine.received.find("D"), std::string::npos) << "the square is cut";
+    machine.received.clear();
+    ASSERT_TRUE(driver.Cut(context, &progress));
+    EXPECT_EQ(machine.received, plain);
+    EXPECT_EQ(plain, "IN;PA;P0;U4064,0;D0,3048;D4064,3048;D4064,0;U0,0;@;");
+}
+
+} // namespace
