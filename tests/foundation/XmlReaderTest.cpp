@@ -137,6 +137,21 @@ TEST(XmlReader, TextJoinsTextCdataAndEntitiesButNotChildren)
     EXPECT_TRUE(text.IsEmpty());
 }
 
+TEST(XmlReader, TextOfOnlyBlanksIsKeptWhileIndentationIsNot)
+{
+    // The layout between elements is dropped when a file is read, to keep
+    // large projects small in memory; a text that is nothing but blanks is
+    // still a text.
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(std::string_view("<xml>\n  <t>  </t>\n  <u> a </u>\n</xml>\n")));
+    CQN_WideString text;
+    ASSERT_TRUE(CQN_XmlElement(reader.GetRoot().FindChild("t")).GetText(text));
+    EXPECT_EQ(text, CQN_WideString("  "));
+    text.Clear();
+    ASSERT_TRUE(CQN_XmlElement(reader.GetRoot().FindChild("u")).GetText(text));
+    EXPECT_EQ(text, CQN_WideString(" a "));
+}
+
 TEST(XmlReader, EncodingCodeAndFailures)
 {
     for (const auto& [document, code] : std::initializer_list<std::pair<const char*, XmlEncoding>>{

@@ -20,7 +20,7 @@ namespace {
 /// No error or warning output, huge documents (embedded images), and never
 /// the network. Entities are not substituted and no DTD is loaded, so no
 /// external entity is ever read.
-constexpr int kParseOptions = XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE | XML_PARSE_NONET;
+constexpr int kParseOptions = XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE | XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
 
 /// Internal entities nest; their expansion in one text is bounded so that a
 /// crafted file cannot make it grow without end.
