@@ -7,6 +7,8 @@
 #include "model/object/ObjectPath.h"
 #include "model/object/ObjectShape.h"
 #include "model/object/SelectionSink.h"
+#include "model/path/Path.h"
+#include "model/weed/ObjectWeedBox.h"
 
 #include "foundation/draw/DrawingContext.h"
 
@@ -637,4 +639,65 @@ TEST(Object, FinishedPathsRefreshTheOwnerUnlessHeld)
     list.SetHold(false);
     s->UpdateVisualBounds();
     ExpectBoundsInches(*s, 0, 0, 2, 2, "refreshed");
+}
+
+namespace {
+
+std::unique_ptr<CQN_VeskObjectShape> WeedSquare(double x0, double y0, double x1, double y1)
+{
+    auto s = std::make_unique<CQN_VeskObjectShape>();
+    s->path_list.AddRect(x0, y0, x1, y1);
+    s->RecomputeBoundsRecursive(false);
+    return s;
+}
+
+/// The weed lines of a shape as (from, to) along their length, in units.
+std::vector<std::pair<double, double>> Pieces(const CQN_VeskObject& shape, bool vertical, std::size_t skip)
+{
+    std::vector<std::pair<double, double>> out;
+    for (std::size_t i = skip; i < shape.path_list.GetCount(); ++i) {
+        const CQN_VeskPath& p = *shape.path_list.GetPath(i);
+        const auto a = *p.GetNode(0), b = *p.GetNode(p.GetNodeCount() - 1);
+        out.emplace_back(vertical ? a.y : a.x, vertical ? b.y : b.x);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ObjectWeedBox, LinesStopAtTheDesignOrKeepWhatLiesInside)
+{
+    // Two one-inch squares an inch apart, and a ring whose hole is free.
+    auto left = WeedSquare(0, 0, 96, 96);
+    auto right = WeedSquare(192, 0, 288, 96);
+    auto ring = WeedSquare(0, 192, 96, 288);
+    ring->path_list.AddRect(24, 216, 72, 264);
+    CQN_VeskObjectWeedBox box;
+    EXPECT_FALSE(box.AddVerticalLine(1)) << "no box yet";
+    ASSERT_TRUE(box.BuildAround({left.get(), right.get(), ring.get()}, true, 0.25));
+    EXPECT_EQ(box.Box().x0, -24);
+    EXPECT_EQ(box.Box().y1, 312);
+    ASSERT_EQ(box.path_list.GetCount(), 1u) << "the border";
+
+    EXPECT_TRUE(box.AddVerticalLine(1.5)); // between the squares: across the whole box
+    EXPECT_TRUE(box.AddVerticalLine(0.5)); // through a square and the ring with its hole
+    EXPECT_FALSE(box.AddVerticalLine(4)) << "outside the box";
+    using Runs = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(Pieces(box, true, 1), (Runs{{-24, 312}, {-24, 0}, {96, 192}, {216, 264}, {288, 312}}));
+
+    // Inside the design instead, as a centre line: only the square's and
+    // the ring's parts, the hole left out.
+    CQN_VeskObjectWeedBox centre;
+    ASSERT_TRUE(centre.BuildAround({left.get(), ring.get()}, false));
+    EXPECT_TRUE(centre.AddVerticalLine(0.5, WeedLineInside));
+    EXPECT_EQ(Pieces(centre, true, 0), (Runs{{0, 96}, {192, 216}, {264, 288}}));
+    EXPECT_TRUE(centre.AddHorizontalLine(0.5, WeedLineInside));
+    auto shape = centre.MakeLineShape();
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->fill_type, FillType::None);
+    EXPECT_EQ(shape->stroke_width, 2);
+    EXPECT_EQ(shape->path_list.GetCount(), 4u);
+    CQN_VeskObjectWeedBox empty;
+    EXPECT_FALSE(empty.BuildAround({}, false));
+    EXPECT_EQ(empty.MakeLineShape(), nullptr);
 }
