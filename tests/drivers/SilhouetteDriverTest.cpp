@@ -472,6 +472,33 @@ TEST_F(SilhouetteDriver, JogsStopsParksAndTests)
     machine.present = true;
 }
 
+TEST_F(SilhouetteDriver, StatusAnswersAndBufferedMoves)
+{
+    auto driver = Driver(DriverKind::Silhouette, Brand("silhouette"));
+    ASSERT_TRUE(driver->Connect(context, &progress));
+    // Ready is exactly "0" and ETX; a third byte makes it another answer.
+    gpgl.silent = true;
+    machine.Reply("0\x03 ");
+    EXPECT_FALSE(driver->IsReady());
+    machine.pendingReply.clear();
+    machine.Reply("0\x03");
+    EXPECT_TRUE(driver->IsReady());
+    gpgl.silent = false;
+
+    // A move after a move with nothing drawn never sends, however full the buffer.
+    machine.received.clear();
+    driver->AppendText(std::string(400, 'x'));
+    driver->MoveTo(0, 0);
+    driver->MoveTo(10, 10);
+    EXPECT_TRUE(machine.received.empty());
+    driver->LineTo(20, 20);
+    driver->LineTo(30, 30);
+    driver->LineTo(40, 40);
+    driver->MoveTo(50, 50);
+    EXPECT_EQ(machine.received.size(), 400u + 8 + 10 + 18) << "the buffer goes before the move after a run";
+    EXPECT_EQ(ShownBytes(driver->Buffer()), "L0|M50,50|");
+}
+
 TEST(SilhouetteDrivers, EveryKindHasItsRowAndTheFactoryMakesIt)
 {
     CQN_SimulatedHpglMachine machine;
