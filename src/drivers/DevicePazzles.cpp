@@ -224,6 +224,13 @@ void CQN_VeskDevicePazzles::FlushPoints()
     points_.clear();
 }
 
+bool CQN_VeskDevicePazzles::Connect(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
+{
+    context = &ctx;
+    progress = p;
+    return true;
+}
+
 bool CQN_VeskDevicePazzles::CancelCut()
 {
     const std::uint8_t cancel = static_cast<std::uint8_t>(PazzlesByte::Cancel);

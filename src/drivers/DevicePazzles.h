@@ -41,6 +41,8 @@ public:
     [[nodiscard]] bool Cut(const CQN_VeskCutContext& context, CQN_VeskProgress* progress) override;
     bool Release() override;
     bool CancelCut() override;
+    /// The machine is opened only by the cut and the test: nothing to do.
+    [[nodiscard]] bool Connect(const CQN_VeskCutContext& context, CQN_VeskProgress* p) override;
     [[nodiscard]] bool TestConnection() override;
     [[nodiscard]] bool SendCommands() override;
     /// Waits for the machine's two replies; false when the second did not come.

@@ -3,7 +3,10 @@
 #include "ReplyDriverFixture.h"
 
 #include "drivers/DeviceKnkForce.h"
+#include "foundation/LoopbackHttpServer.h"
 #include "imaging/Image.h"
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -135,6 +138,31 @@ TEST_F(KnkForce, TestConnectionAndNoMachine)
     CQN_VeskDeviceKnkForce missing(brand, clock, machine);
     EXPECT_FALSE(missing.TestConnection());
     EXPECT_EQ(missing.error, DriverError::NoMachine);
+}
+
+TEST_F(KnkForce, TheCameraPictureComesFromTheMachinesAddress)
+{
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(8, 6, 24));
+    const std::vector<std::uint8_t> jpeg = picture.EncodeJpegToMemory();
+    ASSERT_FALSE(jpeg.empty());
+    std::string body(jpeg.begin(), jpeg.end());
+    LoopbackHttpServer server([&body](const LoopbackRequest& request) {
+        LoopbackResponse response;
+        if (request.target == "/eye_capture.jpg")
+            response.body = body;
+        else
+            response.status = 404, response.reason = "Not Found";
+        return response;
+    });
+    brand.model->PortFor(ConnKind::Tcp).path = CQN_WideString(fmt::format("127.0.0.1:{}", server.Port()));
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    std::unique_ptr<CQN_Image> image = driver.FetchEyeImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Width(), 8);
+    EXPECT_EQ(image->Height(), 6);
+    body = "not a picture";
+    EXPECT_EQ(driver.FetchEyeImage(), nullptr);
 }
 
 } // namespace
