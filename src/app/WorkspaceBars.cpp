@@ -14,6 +14,7 @@
 #include "options/AppOptions.h"
 #include "document/selection/Selection.h"
 #include "model/object/Object.h"
+#include "model/path/Path.h"
 #include "panels/bars/QuickbarUI.h"
 #include "panels/dialogs/GradientDialog.h"
 #include "panels/dialogs/LineStyleDialog.h"
@@ -187,6 +188,27 @@ void CQN_VeskWorkspacePanelHost::ConvertSelectedNodes(int mode)
                                             Command::ConvertNodeToSmooth, Command::ConvertNodeToSymmetric};
     if (mode >= 0 && mode < 4)
         RunCommand(Id(kCommands[mode]));
+}
+
+void CQN_VeskWorkspacePanelHost::ConvertDrawToolNode(int mode)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || mode < 0 || mode > 3)
+        return;
+    // A path being drawn: its current node changes at once; the pen's next
+    // step records the path as it then is.
+    if (CQN_VeskObject* pen = document->penObject) {
+        CQN_VeskPathList& list = pen->GetPathList();
+        CQN_VeskPath* path = list.GetPenPath() != nullptr ? list.GetPenPath() : list.IsEmpty() ? nullptr : list.GetPath(0);
+        CQN_VeskPathNode* node = path != nullptr ? path->GetCurrentAnchor() : nullptr;
+        if (node != nullptr && path->ConvertNode(node, static_cast<PathNodeType>(mode)) != 0) {
+            pen->UpdateVisualBounds();
+            RefreshCanvas(0);
+        }
+        return;
+    }
+    // A drawn path that the node tool edits: its selected nodes, as one step.
+    ConvertSelectedNodes(mode);
 }
 
 bool CQN_VeskWorkspacePanelHost::SelectPage(int index)

@@ -80,6 +80,7 @@ public:
 
     void GetViewCenter(double& x, double& y) const override;
     void ConvertSelectedNodes(int mode) override;
+    void ConvertDrawToolNode(int mode) override;
     void ForwardKeyToCanvas(int key, unsigned modifiers) override;
     void ShowLayerProperties(CQN_VeskObject* object) override;
     void DeleteSelectedLayers() override;

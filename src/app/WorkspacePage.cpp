@@ -101,6 +101,12 @@ std::vector<CQN_MenuItemSpec> CQN_VeskWorkspaceUI::BuildMenuBar() const
             menu->submenu.push_back(MenuItem(kFirstPageCommand + static_cast<int>(i),
                                              UiText(document->GetPage(i)->name.ToUtf8String())));
     }
+    // Text: the Font menu first.
+    if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::ShowFontPreview)); menu != nullptr) {
+        CQN_MenuItemSpec font = MenuItem(0, "Font");
+        font.items = RebuildFontMenu();
+        menu->submenu.insert(menu->submenu.begin(), font);
+    }
     // Window: one item per open project, after the last separator.
     if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::ShowProjectInfo));
         menu != nullptr && documents_.Count() > 0) {

@@ -26,6 +26,8 @@
 #include "panels/sections/SectionSupport.h"
 #include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropSideBar.h"
+#include "panels/fonts/FontListRenderer.h"
+#include "panels/sidebar/PropertiesSplitBar.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "panels/sidebar/PropertiesView.h"
 
@@ -229,6 +231,11 @@ public:
         if (CQN_VeskPanelHost* bars = Bars())
             bars->ConvertSelectedNodes(mode);
     }
+    void MovePropertiesSplit(int delta) override { window_.MovePropertiesSplit(delta); }
+    bool GetPropertiesSplitRange(int& minimum, int& maximum) const override
+    {
+        return window_.GetPropertiesSplitRange(minimum, maximum);
+    }
     void ConvertDrawToolNode(int mode) override
     {
         if (CQN_VeskPanelHost* bars = Bars())
@@ -292,9 +299,34 @@ void CQN_VeskWorkspaceUI::CreateWorkspacePanels()
     propertiesView_ = std::make_unique<CQN_VeskPropertiesParentView>(*sideBar_, sideBar_->Docked());
     propertiesView_->CreateIn(*this, static_cast<int>(Item::PropertiesView), GetDialogId());
     Bind(*sideBar_, Item::SideBar);
+    propertiesSplit_ = std::make_unique<CQN_VeskControlPropertiesSplitBar>(*panelHost_);
+    Bind(*propertiesSplit_, Item::PropertiesSplit);
+    Bind(propertiesArea_, Item::PropertiesView);
     sideBar_->Build(propertiesView_.get());
     sideBar_->ApplyAdvancedLayout();
     sideBar_->UpdateNotesEntry();
+}
+
+namespace {
+constexpr int kPropertiesMinWidth = 350;
+constexpr int kPropertiesMaxWidth = kPropertiesMinWidth + 300;
+} // namespace
+
+void CQN_VeskWorkspaceUI::MovePropertiesSplit(int delta)
+{
+    const int width = std::clamp(propertiesArea_.GetWidth() + delta, kPropertiesMinWidth, kPropertiesMaxWidth);
+    (void)propertiesArea_.SetFixedWidth(width);
+}
+
+bool CQN_VeskWorkspaceUI::GetPropertiesSplitRange(int& minimum, int& maximum) const
+{
+    if (!propertiesSplit_ || !propertiesSplit_->IsBound() || !propertiesArea_.IsBound())
+        return false;
+    const int left = propertiesSplit_->GetX();
+    const int width = propertiesArea_.GetWidth();
+    minimum = left - (kPropertiesMaxWidth - width);
+    maximum = left + (width - kPropertiesMinWidth);
+    return true;
 }
 
 void CQN_VeskWorkspaceUI::UpdateWorkspacePanels()
@@ -306,9 +338,31 @@ void CQN_VeskWorkspaceUI::UpdateWorkspacePanels()
         sideBar_->UpdateNotesEntry();
 }
 
+const CQN_Menu* CQN_VeskWorkspaceUI::RebuildFontMenu() const
+{
+    if (!fontMenu_)
+        fontMenu_ = std::make_unique<CQN_VeskFontMenu>();
+    std::vector<const FontRecord*> fonts;
+    if (const FontSet* set = GetProcessFontSet())
+        for (const auto& record : set->Installed())
+            fonts.push_back(record.get());
+    fontMenu_->Populate(fonts);
+    return fontMenu_.get();
+}
+
+namespace {
+/// The index of a Text > Font command in the installed fonts, or -1.
+int FontMenuIndex(int id)
+{
+    const FontSet* set = GetProcessFontSet();
+    const int index = id - CQN_VeskFontMenu::kFirstCommand;
+    return set != nullptr && index >= 0 && static_cast<std::size_t>(index) < set->Installed().size() ? index : -1;
+}
+} // namespace
+
 bool CQN_VeskWorkspaceUI::IsPanelCommand(int id) const
 {
-    return id == Id(Command::ShowProjectInfo) || id == Id(Command::ShowFontPreview);
+    return id == Id(Command::ShowProjectInfo) || id == Id(Command::ShowFontPreview) || FontMenuIndex(id) >= 0;
 }
 
 bool CQN_VeskWorkspaceUI::IsPanelCommandEnabled(int id) const
@@ -327,6 +381,12 @@ bool CQN_VeskWorkspaceUI::RunPanelCommand(int id)
         CQN_VeskProjectInfoDialog dialog(*panelHost_, *document);
         dialog.Run();
         UpdateWorkspacePanels();
+        return true;
+    }
+    if (const int index = FontMenuIndex(id); index >= 0) {
+        // The font becomes current and goes to the selected texts as the step "Select font".
+        panelHost_->SelectFont(GetProcessFontSet()->Installed()[static_cast<std::size_t>(index)].get(), index,
+                               CQN_VeskPanelHost::kSelectFontUndo | 1);
         return true;
     }
     if (id == Id(Command::ShowFontPreview) && GetCurrentPage() != nullptr) {

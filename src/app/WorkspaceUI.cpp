@@ -6,6 +6,8 @@
 #include "canvas/ToolsPalette.h"
 #include "panels/PanelHost.h"
 #include "panels/sidebar/PropSideBar.h"
+#include "panels/sidebar/PropertiesSplitBar.h"
+#include "panels/fonts/FontListRenderer.h"
 #include "panels/sidebar/PropertiesView.h"
 
 #include "document/Document.h"
@@ -126,7 +128,8 @@ Layout CQN_VeskWorkspaceUI::Template()
                                              ScrollBar(I::CanvasHScroll),
                                          })
                                              .Grow(1),
-                                         // The properties view and the strip of section icons.
+                                         // The split bar, the properties view and the strip of section icons.
+                                         Canvas(I::PropertiesSplit, "split").MinSize(6, 360).FixedWidth().Name("Properties width"),
                                          Placeholder(I::PropertiesView).MinSize(350, 360).FixedWidth(),
                                          Canvas(I::SideBar, "propsidebar").MinSize(40, 360).FixedWidth()})
                                         .Grow(1),

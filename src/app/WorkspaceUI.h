@@ -50,6 +50,8 @@ class CQN_VeskPanelHost;
 class CQN_VeskPropertiesUI4;
 class CQN_VeskPropertiesParentView;
 class CQN_VeskPropSideBarUI;
+class CQN_VeskFontMenu;
+class CQN_VeskControlPropertiesSplitBar;
 class CQN_VeskWorkspaceCut;
 class CQN_VeskCutter;
 class CQN_Printer;
@@ -93,7 +95,7 @@ class CQN_VeskWorkspaceUI : public CQN_Dialog, public CanvasHost
 public:
     enum class Item : int {
         MatView = 200, WelcomeArea = 201, StatusText = 202, CanvasHScroll = 203, CanvasVScroll = 204, ToolsArea = 205,
-        SideBar = 1900, PropertiesView = 1902,
+        SideBar = 1900, PropertiesSplit = 1901, PropertiesView = 1902,
     };
     static constexpr int kTemplate = 750;
     /// The window title starts with this; the current document's title follows.
@@ -371,6 +373,8 @@ public:
     // --- menus that list pages, projects and recent files (WorkspacePage.cpp) -
     /// The menu bar with the current pages, open projects and recent projects.
     [[nodiscard]] std::vector<CQN_MenuItemSpec> BuildMenuBar() const;
+    /// The Text > Font menu for the installed fonts as they are now.
+    [[nodiscard]] const CQN_Menu* RebuildFontMenu() const;
     void RebuildMenuBar();
     void UpdatePageMenu();
     void RebuildWindowMenu();
@@ -478,6 +482,11 @@ public:
     /// take to this window; null until the window is built.
     [[nodiscard]] CQN_VeskPropertiesUI4* GetPropertiesPanel() const { return properties_.get(); }
     [[nodiscard]] CQN_VeskPropSideBarUI* GetPropSideBar() const { return sideBar_.get(); }
+    /// The properties view grows by delta pixels (the split bar moved left),
+    /// from 350 up to 300 more.
+    void MovePropertiesSplit(int delta);
+    /// The split bar's left edge range for the view's width limits.
+    bool GetPropertiesSplitRange(int& minimum, int& maximum) const;
     [[nodiscard]] CQN_VeskPanelHost* GetPanelHost() const { return panelHost_.get(); }
     /// The property sections read the selection and the document again.
     void UpdateWorkspacePanels();
@@ -682,6 +691,11 @@ private:
     std::unique_ptr<CQN_VeskPropertiesUI4> properties_;
     std::unique_ptr<CQN_VeskPropertiesParentView> propertiesView_;
     std::unique_ptr<CQN_VeskPropSideBarUI> sideBar_;
+    /// Text > Font: the installed fonts drawn in their faces, rebuilt when
+    /// the installed fonts change.
+    mutable std::unique_ptr<CQN_VeskFontMenu> fontMenu_;
+    std::unique_ptr<CQN_VeskControlPropertiesSplitBar> propertiesSplit_;
+    CQN_Control propertiesArea_; ///< the room of the properties view, which the split bar widens
 
     struct CutDelete
     {

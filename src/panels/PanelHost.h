@@ -216,6 +216,12 @@ public:
     /// selected nodes of a drawn path that the node tool edits on top of the
     /// draw tool (one undo step "Draw path"); otherwise nothing.
     virtual void ConvertDrawToolNode(int /*mode*/) {}
+    /// The properties split bar moved its left edge by -delta pixels: the
+    /// properties view grows by delta.
+    virtual void MovePropertiesSplit(int /*delta*/) {}
+    /// The least and the greatest left edge of the properties split bar,
+    /// in the main window's client pixels; false while there is no bar.
+    virtual bool GetPropertiesSplitRange(int& /*minimum*/, int& /*maximum*/) const { return false; }
     /// The layer properties dialog for the object (null: the selection).
     virtual void ShowLayerProperties(CQN_VeskObject* /*object*/) {}
     /// Deletes the selected objects as the step "Delete shape" and tells the

@@ -172,6 +172,28 @@ TEST_F(PageBarTest, InsertionSnapsToTheNearerEdge)
     EXPECT_EQ(host.GetCurrentDocument()->GetPage(1)->name.ToUtf8String(), "Page 1");
 }
 
+TEST_F(PageBarTest, ThePagesMenuListsEachPageAndRunsTheChoice)
+{
+    CQN_Menu menu;
+    ASSERT_TRUE(menu.CreateSampleMenu());
+    bar.RebuildPagesMenu(menu);
+    ASSERT_EQ(menu.GetItemCount(), 5);
+    EXPECT_EQ(menu.GetItem(0)->command, 32863);
+    EXPECT_EQ(menu.GetItem(1)->command, 32864);
+    EXPECT_TRUE(menu.GetItem(2)->separator);
+    EXPECT_EQ(menu.GetItem(3)->text.ToUtf8String(), "Page 1");
+    EXPECT_EQ(menu.GetItem(4)->command, 6501);
+
+    // The user picks the second page from the shown menu.
+    SetPopupMenuResponder([](const CQN_Menu& shown) { return shown.GetItem(4)->command; });
+    EXPECT_EQ(bar.ShowPagesMenu(), 6501u);
+    EXPECT_EQ(host.GetCurrentDocument()->GetCurrentPageIndex(), 1);
+    EXPECT_FALSE(bar.RunPagesMenuCommand(6502)) << "no third page";
+    EXPECT_EQ(host.GetCurrentDocument()->GetCurrentPageIndex(), 1);
+    EXPECT_TRUE(bar.RunPagesMenuCommand(32863));
+    EXPECT_EQ(host.commands.back(), 32863);
+}
+
 TEST_F(BarsStripsTest, PageBarWithoutDocumentOffersOnlyNewPage)
 {
     host.CloseAll();

@@ -9,6 +9,8 @@
 #include "ui/controls/Scrolling.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
+#include "ui/core/MenuBar.h"
+#include "ui/core/Menu.h"
 #include "ui/qt/QtSupport.h"
 
 namespace {
@@ -298,4 +300,32 @@ TEST_F(DialogTest, TheMainWindowCarriesItsMenuBarAndShortcuts)
     CQN_DialogDriver(window).PressKey(1, 'O', static_cast<unsigned>(KeyFlags::Control));
     ASSERT_EQ(window.commands.size(), 2u);
     EXPECT_EQ(window.commands[1].first, 57601);
+}
+
+TEST_F(DialogTest, AMenuBarSubmenuShowsARunTimeMenuWithItsDrawnItems)
+{
+    GetDialogTemplates().Register(990760, [] { return Window("Vardeno", Column({Canvas(1, "mat").Name("Mat").MinSize(400, 300)})); });
+    Recorder window;
+    ASSERT_TRUE(window.CreateMainWindow(990760, 760));
+    CQN_Menu fonts;
+    ASSERT_TRUE(fonts.CreateSampleMenu());
+    ASSERT_TRUE(fonts.AppendDrawnItem(7000, std::make_unique<CQN_Menu::MENU_ITEM_DRAW>(CQN_WideString("Sans"))));
+    ASSERT_TRUE(fonts.AppendDrawnItem(7001, std::make_unique<CQN_Menu::MENU_ITEM_DRAW>(CQN_WideString("Serif"))));
+    CQN_MenuItemSpec font = MenuItem(0, "Font");
+    font.items = &fonts;
+    ASSERT_TRUE(SetDialogMenuBar(window, {SubMenu("&Text", {font})}, {}));
+    auto* bar = DialogWidgetOf(window)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* text = bar->actions()[0]->menu();
+    ASSERT_NE(text, nullptr);
+    QMenu* sub = text->actions()[0]->menu();
+    ASSERT_NE(sub, nullptr);
+    emit sub->aboutToShow(); // filled as it opens
+    ASSERT_EQ(sub->actions().size(), 2);
+    emit sub->aboutToShow(); // and again, not twice over
+    ASSERT_EQ(sub->actions().size(), 2);
+    sub->actions()[1]->trigger();
+    ProcessPendingEvents();
+    ASSERT_EQ(window.commands.size(), 1u);
+    EXPECT_EQ(window.commands[0].first, 7001);
 }

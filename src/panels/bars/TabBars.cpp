@@ -8,6 +8,7 @@
 #include "foundation/draw/DrawingContext.h"
 #include "panels/PanelHost.h"
 #include "panels/bars/BarsText.h"
+#include "ui/core/Menu.h"
 
 namespace {
 
@@ -184,6 +185,42 @@ void CQN_VeskControlPageBar::OnPaint(CQN_DrawingContext& context, int width, int
         cairo_fill(cr);
         cairo_restore(cr);
     }
+}
+
+void CQN_VeskControlPageBar::RebuildPagesMenu(CQN_Menu& menu) const
+{
+    (void)menu.RemoveAllItems();
+    (void)menu.AppendTextItem(kAddPage, BarsText(745, "Add Page"));
+    (void)menu.AppendTextItem(kDeletePage, BarsText(744, "Delete Page"));
+    (void)menu.AppendSeparator();
+    if (const CQN_VeskDocument* document = host_.GetCurrentDocument())
+        for (std::size_t i = 0; i < document->PageCount(); ++i)
+            if (const CQN_VeskPage* page = document->GetPage(i))
+                (void)menu.AppendTextItem(kFirstPageCommand + static_cast<int>(i), page->name);
+}
+
+unsigned long CQN_VeskControlPageBar::ShowPagesMenu()
+{
+    CQN_Menu menu;
+    if (!menu.CreateSampleMenu())
+        return 0;
+    RebuildPagesMenu(menu);
+    CQN_IntRect screen{};
+    (void)GetScreenRect(screen); // a bar without a window shows it at the screen's corner
+    const unsigned long chosen = menu.TrackPopupAt(screen.right - 20, screen.bottom, false, GetParentDialog());
+    (void)RunPagesMenuCommand(chosen);
+    return chosen;
+}
+
+bool CQN_VeskControlPageBar::RunPagesMenuCommand(unsigned long command)
+{
+    if (command == kAddPage || command == kDeletePage)
+        return host_.RunCommand(static_cast<int>(command));
+    const CQN_VeskDocument* document = host_.GetCurrentDocument();
+    if (document == nullptr || command < static_cast<unsigned long>(kFirstPageCommand) ||
+        command - kFirstPageCommand >= document->PageCount())
+        return false;
+    return host_.SelectPage(static_cast<int>(command - kFirstPageCommand));
 }
 
 void CQN_VeskControlPageBar::LayOut()

@@ -13,6 +13,7 @@
 
 #include "ui/controls/DrawnControl.h"
 
+class CQN_Menu;
 class CQN_VeskPanelHost;
 
 /// What both bars share: the tab edges of the last paint and their hit tests.
@@ -60,6 +61,16 @@ public:
     /// Lays the tabs out without painting (tests, and before the first paint).
     void LayOut();
     [[nodiscard]] bool IsDragging() const { return dragging_; }
+
+    /// The pages menu: "Add Page", "Delete Page", a separator, then one item
+    /// per page of the current document (kFirstPageCommand + its index).
+    static constexpr int kFirstPageCommand = 6500;
+    void RebuildPagesMenu(CQN_Menu& menu) const;
+    /// Shows the pages menu at the bar's right end and runs the choice.
+    unsigned long ShowPagesMenu();
+    /// Adds, deletes or selects a page; a page number outside the document
+    /// changes nothing.
+    bool RunPagesMenuCommand(unsigned long command);
     /// Where the insertion marker shows while dragging, or -1.
     [[nodiscard]] int MarkerX() const { return dragging_ ? marker_ : -1; }
 

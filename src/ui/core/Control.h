@@ -76,6 +76,9 @@ public:
     virtual bool SetWidth(int width);
     virtual int GetHeight() const;
     virtual bool SetHeight(int height);
+    /// Keeps the widget this wide in its layout; 0 or less lets the layout
+    /// size it again.
+    virtual bool SetFixedWidth(int width);
     /// Screen rectangle of the widget.
     virtual bool GetScreenRect(CQN_IntRect& rect) const;
     /// (0, 0, width, height).

@@ -24,6 +24,8 @@
 class CQN_Dialog;
 class CQN_DrawingContext;
 
+class CQN_Menu;
+
 /// One row of a menu table: a command, a separator or a submenu.
 struct CQN_MenuItemSpec
 {
@@ -33,6 +35,9 @@ struct CQN_MenuItemSpec
     bool checked = false;
     bool disabled = false;
     std::vector<CQN_MenuItemSpec> submenu;
+    /// A submenu built at run time (drawn items too), read each time it
+    /// opens; the menu outlives the bar that shows it.
+    const CQN_Menu* items = nullptr;
 };
 
 CQN_MenuItemSpec MenuItem(int command, UiText text);

@@ -149,6 +149,20 @@ int CQN_Control::GetHeight() const
 
 bool CQN_Control::SetHeight(int height) { return SetSize(GetWidth(), height); }
 
+bool CQN_Control::SetFixedWidth(int width)
+{
+    QWidget* w = WidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    if (width > 0) {
+        w->setFixedWidth(width);
+    } else {
+        w->setMinimumWidth(0);
+        w->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    return true;
+}
+
 bool CQN_Control::GetScreenRect(CQN_IntRect& rect) const
 {
     const QWidget* w = WidgetOf(*this);

@@ -87,6 +87,11 @@ void AddItems(QMenu& menu, const CQN_Menu& source, std::map<QAction*, unsigned l
 
 } // namespace
 
+void AddMenuItemsTo(QMenu& menu, const CQN_Menu& source, std::map<QAction*, unsigned long>& commands)
+{
+    AddItems(menu, source, commands);
+}
+
 void SetPopupMenuResponder(std::function<unsigned long(const CQN_Menu&)> responder)
 {
     Responder() = std::move(responder);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <map>
+
 #include "ui/core/Dialog.h"
 #include "ui/core/Interface.h"
 #include "ui/qt/QtSupport.h"
@@ -60,6 +62,28 @@ void Fill(QMenu& menu, const std::vector<CQN_MenuItemSpec>& items, QPointer<CQN_
         } else if (!item.submenu.empty()) {
             QMenu* sub = menu.addMenu(ItemText(item.text.Resolve()));
             Fill(*sub, item.submenu, window, bar);
+        } else if (item.items != nullptr) {
+            QMenu* sub = menu.addMenu(ItemText(item.text.Resolve()));
+            const CQN_Menu* source = item.items;
+            // Filled as it opens, so that it shows the run-time menu as it is now.
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, source, window] {
+                sub->clear();
+                std::map<QAction*, unsigned long> commands;
+                AddMenuItemsTo(*sub, *source, commands);
+                for (const auto& [action, command] : commands) {
+                    const int id = static_cast<int>(command);
+                    QObject::connect(action, &QAction::triggered, sub, [sub, window, id] {
+                        // A drawn item does not close its menus by itself.
+                        for (QWidget* w = sub; w != nullptr; w = w->parentWidget())
+                            if (auto* open = qobject_cast<QMenu*>(w))
+                                open->hide();
+                        PostToInterfaceThread([window, id] {
+                            if (window != nullptr && window->dialog != nullptr)
+                                window->dialog->DispatchCommand(id, {CommandCode::Clicked, nullptr});
+                        });
+                    });
+                }
+            });
         } else {
             QAction* action = menu.addAction(ItemText(item.text.Resolve()));
             action->setProperty(kCommandProperty, item.command);

@@ -135,6 +135,13 @@ void BuildLayoutInto(CQN_DialogWidget& window, const Layout& layout);
 /// The same into any widget (panes, placeholders), recording items in window.
 void BuildLayoutIntoWidget(CQN_DialogWidget& window, QWidget& target, const Layout& layout);
 
+/// Appends the items of a run-time menu (drawn items as widgets) and notes
+/// each action's command.
+class QAction;
+class QMenu;
+class CQN_Menu;
+void AddMenuItemsTo(QMenu& menu, const CQN_Menu& source, std::map<QAction*, unsigned long>& commands);
+
 /// Toolkit key to our key code, and modifiers to KeyFlags bits.
 int ToKeyCode(int qtKey);
 unsigned ToKeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
