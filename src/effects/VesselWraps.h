@@ -8,6 +8,7 @@
 /// cut fits the vessel, and can add that flat outline as a template.
 
 #include "effects/Fx.h"
+#include "effects/PlainEffects.h"
 #include "effects/TranslateCurve.h"
 
 #include <memory>
@@ -18,6 +19,9 @@ class CQN_VeskFxWrapper;
 class CQN_VeskFxTunaCanSettings : public CQN_VeskFxSettings
 {
 public:
+    /// Brings an angle into -360..360, both ends excluded, as the dialog stores it.
+    static double KeepAngle(double degrees) { return CQN_VeskFxTitleCrawlSettings::KeepAngle(degrees); }
+
     double angle = -10.0;  ///< degrees, tilt of the viewpoint (-360..360 exclusive)
     double diameter = 3.0; ///< inches, above 0
 };

@@ -228,6 +228,8 @@ TEST(CanWrap, KnownImages)
     EXPECT_NEAR(p.y, 40, 1e-9);
     EXPECT_NEAR(p.x, 96 + 144 * std::sin((150 - 96) * 1.999990243152822 / 288), 1e-9);
     EXPECT_EQ(fx.BuildResultGroup(0)->GetChildCount(), 2u);
+    EXPECT_EQ(CQN_VeskFxTunaCanSettings::KeepAngle(-370), -10);
+    EXPECT_EQ(CQN_VeskFxTunaCanSettings::KeepAngle(360), 0);
 }
 
 TEST(ConeWrapper, DerivedConeAndRefusedSettings)
