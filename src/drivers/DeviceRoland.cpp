@@ -169,3 +169,27 @@ bool CQN_VeskDeviceRoland::TestConnection()
     SendEach({"IN;PA;", axesSwapped_ ? "PU0,2000;" : "PU2000,0;", "PU0,0;", "!PG;"});
     return EndTest();
 }
+
+void CQN_VeskDeviceRoland::JogLeft(int stepIndex)
+{
+    MoveTo(posX - GetJogStep(stepIndex), posY);
+    FlushAll();
+}
+
+void CQN_VeskDeviceRoland::JogRight(int stepIndex)
+{
+    MoveTo(posX + GetJogStep(stepIndex), posY);
+    FlushAll();
+}
+
+void CQN_VeskDeviceRoland::JogUp(int stepIndex)
+{
+    MoveTo(posX, posY + GetJogStep(stepIndex));
+    FlushAll();
+}
+
+void CQN_VeskDeviceRoland::JogDown(int stepIndex)
+{
+    MoveTo(posX, posY - GetJogStep(stepIndex));
+    FlushAll();
+}

@@ -32,6 +32,12 @@ public:
     /// Closes the transport but leaves the connected flag as it is.
     bool DropConnection() override;
     [[nodiscard]] bool TestConnection() override;
+    /// Moves by the jog step without the initialisation: left and right
+    /// along x, up and down along y.
+    void JogLeft(int stepIndex) override;
+    void JogRight(int stepIndex) override;
+    void JogUp(int stepIndex) override;
+    void JogDown(int stepIndex) override;
 
     [[nodiscard]] bool AxesSwapped() const { return axesSwapped_; }
 

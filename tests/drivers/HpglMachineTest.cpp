@@ -3,6 +3,7 @@
 // parsing, material presets and the base mark reading.
 #include "cutters/CutMaterialPreset.h"
 #include "document/Progress.h"
+#include "drivers/DeviceRoland.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/HpglDialect.h"
 #include "drivers/SimulatedHpglMachine.h"
@@ -159,6 +160,28 @@ TEST_F(HpglMachine, BaseMarkReadingAsksTheMachineAndWaits)
     EXPECT_FALSE(driver->ConfirmMarksRead()) << "not in print-and-cut mode";
     driver->SetPrintAndCutMode(true);
     EXPECT_EQ(driver->ConfirmMarksRead(), brand.model->GetRegMarkKind() == MarkReading::BySensor);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RolandJogs, MoveAlongTheOtherAxesWithoutTheInitialisation)
+{
+    DriverTestBrand brand;
+    brand.model->jog_n = 100;
+    CQN_ManualClock clock;
+    CQN_SimulatedHpglMachine machine;
+    CQN_VeskProgress progress;
+    CQN_VeskCutContext context;
+    CQN_VeskDeviceRoland driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    driver.posX = 500, driver.posY = 300;
+    driver.JogLeft(2);
+    driver.JogUp(2);
+    driver.JogRight(2);
+    driver.JogDown(2);
+    EXPECT_EQ(machine.received, "PU400,300;PU400,400;PU500,400;PU500,300;");
 }
 
 } // namespace
