@@ -133,6 +133,53 @@ TEST_F(ImageObjects, CropAndDraw)
     EXPECT_EQ(outside[3], 0);
 }
 
+TEST_F(ImageObjects, PrintingDrawsTheFullPictureAndALostPictureIsDecodedAgain)
+{
+    // Columns of one pixel, black and white: the 1440-pixel thumbnail blurs
+    // them, the full picture keeps them.
+    const int w = 3000, h = 8;
+    std::vector<std::uint8_t> pixels(std::size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                pixels[(std::size_t(y) * w + x) * 3 + c] = x % 2 ? 255 : 0;
+    const std::string png = (pictures / "columns.png").string();
+    ASSERT_TRUE(PngWriteToFile(w, h, 24, pixels.data(), png));
+    CQN_VeskObjectImage image;
+    ASSERT_TRUE(image.LoadFromFile(CQN_FilePath(png)));
+    image.transform.SetIdentity(); // one unit a pixel
+    image.ApplyIdentity(0);
+
+    const auto drawn = [&](CQN_VeskObjectImage& object, std::uint32_t flags) {
+        CQN_DrawingContext context;
+        EXPECT_TRUE(context.CreateSurface(w, h, DrawingSurfaceKind::Image));
+        context.ClearTransparent();
+        object.Draw(context, flags);
+        const std::uint8_t* row = context.GetData();
+        if (row == nullptr)
+            return std::vector<int>{};
+        return std::vector<int>{row[100 * 4 + 1], row[101 * 4 + 1]};
+    };
+    const std::vector<int> print = drawn(image, DrawFill | DrawStroke | DrawSkipScore | 0x800);
+    EXPECT_EQ(print, (std::vector<int>{0, 255}));
+    const std::vector<int> screen = drawn(image, DrawFill | DrawStroke);
+    EXPECT_NE(screen, print) << "the thumbnail cannot show every column";
+
+    // A copy that names the stored file but lost its picture decodes it again.
+    CQN_VeskObjectImage bare;
+    bare.stored_file = image.stored_file;
+    bare.pixel_width = w;
+    bare.pixel_height = h;
+    bare.RebuildOutline();
+    EXPECT_EQ(bare.GetPicture(), nullptr);
+    EXPECT_EQ(drawn(bare, DrawFill | DrawSkipScore), (std::vector<int>{0, 255}));
+    ASSERT_NE(bare.GetPicture(), nullptr);
+    ASSERT_NE(bare.GetThumbnailPicture(), nullptr);
+    EXPECT_EQ(bare.GetThumbnailPicture()->Width(), 1440);
+    CQN_VeskObjectImage none;
+    EXPECT_FALSE(none.ReloadSurface());
+}
+
 TEST(ImageFileCache, KeysByFullPathAndDeletesOnlyInsideAssetFolders)
 {
     const auto assets = TempFolder("cache-assets");

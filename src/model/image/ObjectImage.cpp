@@ -39,21 +39,42 @@ struct CQN_VeskImagePicture
     {
         if (surface)
             cairo_surface_destroy(surface);
+        if (fullSurface)
+            cairo_surface_destroy(fullSurface);
     }
 
     /// Premultiplied ARGB32 pixels of the thumbnail, made on first draw.
     cairo_surface_t* Surface()
     {
-        if (surface || !thumbnail.HasPixels())
-            return surface;
-        const int w = thumbnail.Width(), h = thumbnail.Height(), bpp = thumbnail.BytesPerPixel();
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (!surface && thumbnail.HasPixels())
+            surface = MakeSurface(thumbnail);
+        return surface;
+    }
+    /// The same of the full picture, for printing and export; made on first
+    /// use, the thumbnail's when there is no full picture.
+    cairo_surface_t* FullSurface()
+    {
+        if (!full.HasPixels())
+            return Surface();
+        if (!fullSurface)
+            fullSurface = MakeSurface(full);
+        return fullSurface;
+    }
+    [[nodiscard]] const CQN_Image& FullOrThumbnail() const { return full.HasPixels() ? full : thumbnail; }
+
+    cairo_surface_t* fullSurface = nullptr;
+
+private:
+    static cairo_surface_t* MakeSurface(const CQN_Image& image)
+    {
+        const int w = image.Width(), h = image.Height(), bpp = image.BytesPerPixel();
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
             return surface;
         cairo_surface_flush(surface);
         std::uint8_t* out = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        const std::uint8_t* in = thumbnail.Pixels();
+        const std::uint8_t* in = image.Pixels();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const std::uint8_t* p = in + (std::size_t(y) * w + x) * bpp;
@@ -348,6 +369,21 @@ bool CQN_VeskObjectImage::DecodeStoredImage(CQN_Image& out) const
     return false;
 }
 
+bool CQN_VeskObjectImage::ReloadSurface()
+{
+    if (picture_ && picture_->thumbnail.HasPixels())
+        return true;
+    if (stored_file.IsEmpty() || !stored_file.IsRegularFile())
+        return false;
+    auto picture = std::make_shared<CQN_VeskImagePicture>();
+    if (!LoadPictureFile(ImageImportManager(), stored_file.GetPathUtf8(), picture->full, 32) ||
+        !picture->full.HasPixels())
+        return false;
+    MakeThumbnail(picture->full, picture->thumbnail, ThumbnailMaxSide);
+    picture_ = std::move(picture);
+    return true;
+}
+
 void CQN_VeskObjectImage::RebuildOutline()
 {
     ClearGeometry();
@@ -393,10 +429,16 @@ bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags,
         }
         return true;
     }
+    if (!picture_)
+        (void)ReloadSurface();
     if (!picture_ || pixel_width <= 0 || pixel_height <= 0)
         return true;
-    cairo_surface_t* surface = picture_->Surface();
-    if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    // The screen shows the thumbnail; printing draws the full picture.
+    const bool print = (flags & DrawSkipScore) != 0;
+    cairo_surface_t* surface = print ? picture_->FullSurface() : picture_->Surface();
+    const CQN_Image& shown = print ? picture_->FullOrThumbnail() : picture_->thumbnail;
+    if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || shown.Width() <= 0 ||
+        shown.Height() <= 0)
         return true;
     const CQN_Matrix& t = transform;
     cairo_matrix_t m;
@@ -405,8 +447,7 @@ bool CQN_VeskObjectImage::Draw(CQN_DrawingContext& context, std::uint32_t flags,
     cairo_transform(cr, &m);
     cairo_rectangle(cr, 0, 0, pixel_width, pixel_height);
     cairo_clip(cr);
-    cairo_scale(cr, double(pixel_width) / picture_->thumbnail.Width(),
-                double(pixel_height) / picture_->thumbnail.Height());
+    cairo_scale(cr, double(pixel_width) / shown.Width(), double(pixel_height) / shown.Height());
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(cr, cutdraw_type == CutStyle::None ? 1.0 : fill_alpha);

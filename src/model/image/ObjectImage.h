@@ -66,6 +66,10 @@ public:
     bool SetImage(const CQN_Image& image, unsigned flags);
     /// The full picture from the stored file.
     bool DecodeStoredImage(CQN_Image& out) const;
+    /// Decodes the stored file again into the picture the object draws (and
+    /// its thumbnail, which the screen shows) when it has none; drawing does
+    /// this by itself. False when there is still no picture.
+    bool ReloadSurface();
     /// The frame path: one closed rectangle over the pixels.
     void RebuildOutline();
     void BuildFramePath() { RebuildOutline(); }
@@ -73,7 +77,8 @@ public:
     void NewDataIds();
     void SetCropRect(const CQN_VeskCropRect* crop);
 
-    /// The picture, or its thumbnail, painted in the frame.
+    /// The thumbnail painted in the frame; with the print flag
+    /// (`DrawSkipScore`) the full picture.
     bool Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color* fillArgument = nullptr,
               const CQN_Color* strokeArgument = nullptr) override;
 
