@@ -24,6 +24,7 @@
 #include "regmarks/MarkSetRegistry.h"
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
+#include "ui/core/DialogLaunchers.h"
 #include "ui/core/Interface.h"
 
 #include <cctype>
@@ -71,6 +72,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
         return GroupObjects(objects);
     };
     RegisterMarkSets();         // before any cutter model makes its mark set
+    RegisterWindowDialogs(GetDialogLaunchers());
     RegisterPathOperationServices();
     projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
         CQN_VeskVskfReader reader;

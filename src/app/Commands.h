@@ -54,6 +54,13 @@ enum class Command : int {
     ShowKnockoutDialog = 33513, ShowLatticeDialog = 33152, ShowLineFillDialog = 33482,
     ShowMonogramDialog = 33651, ShowNestDialog = 33579, ShowPierceDialog = 33483, ShowQrCodeGenerator = 33582,
     ShowRhinestoneDialog = 33131, ShowShadowLayerDialog = 33209, ShowWaveDialog = 33431,
+    Show3dRotateDialog = 33446, ShowBulgeDialog = 33447, ShowPerspectiveDialog = 33430, ShowWrapperDialog = 33439,
+    ShowTitleCrawlDialog = 33438, ShowTunaCanDialog = 33437, ShowBarrelDistortionDialog = 33477,
+    ShowBridgeWarpDialog = 33574, ShowCastShadowDialog = 33577, ShowRaysDialog = 33654,
+    ShowSymmetricalMirrorDialog = 33602, ShowRhinestoneScatterDialog = 33649, ShowObjectOnPathDialog = 33515,
+    ShowBlackWhiteDialog = 33535, ShowBrightnessContrastDialog = 33536, ShowGrayscaleDialog = 33537,
+    ShowHalftoneDialog = 33540, ShowPuzzleGenerator = 33429, EditDataSources = 33655, PreviewDataSources = 33656,
+    SendLayerToPage = 32949,
     // Text
     SplitTextAll = 33680, SplitTextBySpaces = 33681, SplitTextByLines = 33682, LoadFontFile = 33054, ShowFontPreview = 33488,
     // View

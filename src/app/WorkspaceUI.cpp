@@ -158,6 +158,7 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     EnableFileDrop();
     if (GetAppOptions().autostart_server)
         (void)InitLocalNetworkServer(true);
+    ApplyOptions(true);
     ShowCurrentDocument();
     // The layout the user left, placed on the work area of the window's monitor.
     ApplyStartupWorkspace();
@@ -320,6 +321,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return IsPanelCommandEnabled(id);
     if (IsWorkspaceCommand(id))
         return IsWorkspaceCommandEnabled(id);
+    if (IsLauncherCommand(id))
+        return IsLauncherEnabled(id);
     const Command command = static_cast<Command>(id);
     if (IsCutCommand(id))
         return IsCutCommandEnabled(id);
@@ -340,6 +343,7 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return true;
     case C::Print:
         return document != nullptr && document->GetCurrentPage() != nullptr;
+    case C::Preferences:
     case C::PreviewAll:   // taken, and nothing happens
     case C::ShortcutFour:
         return true;
@@ -510,6 +514,8 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
         return SetLanguage(id), true;
     if (RunWorkspaceCommand(id))
         return true;
+    if (IsLauncherCommand(id))
+        return RunLauncher(id), true;
     using C = Command;
     const Command command = static_cast<Command>(id);
     if (RunCanvasCommand(id))
@@ -553,6 +559,7 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::PageProperties: ShowPageProperties(); break;
     case C::Export: Export(); break;
     case C::ExitApplication: ExitApplication(); break;
+    case C::Preferences: ShowPreferences(0); break;
     case C::PreviewAll:
     case C::ShortcutFour: break;
     case C::LibraryShortcut: return OnCommand(Id(C::ShowLibrary), {});

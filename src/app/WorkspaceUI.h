@@ -64,6 +64,12 @@ struct CQN_VeskPrintRecord;
 class CQN_VeskWorkspaceLayout;
 struct CQN_WindowRect;
 
+class CQN_DialogLaunchers;
+/// The template of an effect dialog's kind; 0 for a kind without one.
+[[nodiscard]] int EffectKindTemplate(int kind);
+/// The builders of the dialogs that belong to the window's own panels.
+void RegisterWindowDialogs(CQN_DialogLaunchers& launchers);
+
 /// What the user reads when a picture or an import yields nothing.
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
 
@@ -586,6 +592,25 @@ public:
     int RunDialog(CQN_Dialog& dialog, int templateNumber, int dialogNumber);
     /// Tests run the dialogs themselves (a script per dialog); empty: shown to the user.
     std::function<int(CQN_Dialog& dialog, int templateNumber, int dialogNumber)> dialogRunner;
+
+    // --- dialog launchers (WorkspaceLaunchers.cpp) ---------------------------------
+    /// Whether the command opens a dialog of the launcher table.
+    [[nodiscard]] static bool IsLauncherCommand(int id);
+    /// A dialog is registered for it and what it needs is there (a page, two
+    /// pages, or nothing).
+    [[nodiscard]] bool IsLauncherEnabled(int id) const;
+    /// Builds the registered dialog, runs it modally over the window with the
+    /// command's template and dialog number, and deletes it; false when
+    /// nothing ran.
+    bool RunLauncher(int id);
+
+    // --- preferences (WorkspacePreferences.cpp) ------------------------------------
+    /// Edit > Preferences... with the tab given first (0 General, 1 Edit);
+    /// true after OK, when the options have been applied.
+    bool ShowPreferences(int firstTab = 0);
+    /// The options reach the running program: once at start-up, and after
+    /// each OK of Preferences (which keeps the document's unit).
+    void ApplyOptions(bool atStartup);
 
     // --- workspace layouts and bars (WorkspaceLayouts.cpp) ---------------------------
     /// "current_workspace" of a saved layout: this plus its index.

@@ -335,6 +335,7 @@ public:
     double SpiralInnerRadius = 0; ///< inches
     bool SpiralClockwise = true;
     double default_shadow_size = 0.05;
+    bool default_shadowing = false; ///< the shadow switch of new objects; not stored
     bool auto_simplify = true;
     std::int32_t auto_simplify_thresh = 10; ///< applied divided by 100
     bool simplify_show_nodes = false;

@@ -1,0 +1,166 @@
+// The dialog launchers of the main window: each command that edits through
+// a dialog checks what it needs, builds the dialog registered for it and
+// runs it modally with its template and dialog number.
+#include "app/WorkspaceUI.h"
+
+#include "canvas/ControlMatUI.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "panels/dialogs/GuidelinesDialog.h"
+#include "ui/core/DialogLaunchers.h"
+#include "ui/core/DialogTemplates.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+/// What a launcher needs before it builds its dialog.
+enum class Needs {
+    Page,        ///< a current page (the dialog gets the page, its selection or the window)
+    Nothing,     ///< the generators
+    TwoPages,    ///< Send Layer to Page
+    PageOrNone,  ///< the guidelines: the page when there is one
+};
+
+struct LauncherRow
+{
+    Command command;
+    int templateNumber; ///< 0: the template of the effect kind
+    int dialogNumber;
+    Needs needs = Needs::Page;
+    bool finishEdit = false;    ///< the canvas ends the tool's edit first
+    bool numberObjects = false; ///< the page's objects get their drawing order first
+    int effectKind = 0;         ///< effect dialogs: their kind
+};
+
+/// The templates of the effect kinds; any other kind shows nothing.
+constexpr std::pair<int, int> kEffectTemplates[] = {
+    {1, 817}, {2, 819}, {3, 861}, {4, 943}, {5, 820}, {6, 942}, {7, 941},
+    {10, 805}, {13, 1363}, {14, 1388}, {16, 807}, {17, 808}, {18, 809}, {20, 810},
+};
+
+using C = Command;
+constexpr int kFx = 2982; ///< the dialog number of every effect dialog
+constexpr int kImageFx = 2215;
+
+const LauncherRow kLaunchers[] = {
+    {C::ShowLatticeDialog, 392, 2139},
+    {C::ShowShadowLayerDialog, 818, 2154},
+    {C::ShowDuplicateDialog, 381, 2130, Needs::Page, true},
+    {C::DuplicateRotated, 842, 2962, Needs::Page, true},
+    {C::ShowRhinestoneDialog, 388, 2137},
+    {C::ShowRhinestoneScatterDialog, 1361, 2137},
+    {C::ShowLineFillDialog, 862, 2992},
+    {C::ShowPierceDialog, 863, 2993},
+    {C::ShowKnockoutDialog, 867, 2996, Needs::Page, false, true},
+    {C::ShowObjectOnPathDialog, 868, 2997, Needs::Page, false, true},
+    {C::ShowMoveDialog, 851, 2117, Needs::Page, true},
+    {C::ShowRotateDialog, 852, 2118, Needs::Page, true},
+    {C::ShowScaleDialog, 853, 2119, Needs::Page, true},
+    {C::ShowBlackWhiteDialog, 891, kImageFx},
+    {C::ShowGrayscaleDialog, 896, kImageFx},
+    {C::ShowHalftoneDialog, 895, kImageFx},
+    {C::ShowBrightnessContrastDialog, 897, kImageFx},
+    {C::ShowSimplifyDialog, 375, 2131},
+    {C::ShowPathOffsetDialog, 870, 2999},
+    {C::RoundCorners, 0, kFx, Needs::Page, false, false, 14},
+    {C::SendLayerToPage, 303, 2114, Needs::TwoPages, true},
+    {C::ShowPuzzleGenerator, 812, 2983, Needs::Nothing},
+    {C::ShowMonogramDialog, 1360, 2983, Needs::Nothing},
+    {C::Show3dRotateDialog, 0, kFx, Needs::Page, false, false, 1},
+    {C::ShowArchDialog, 0, kFx, Needs::Page, false, false, 2},
+    {C::ShowBarrelDistortionDialog, 0, kFx, Needs::Page, false, false, 3},
+    {C::ShowBulgeDialog, 0, kFx, Needs::Page, false, false, 5},
+    {C::ShowPerspectiveDialog, 0, kFx, Needs::Page, false, false, 10},
+    {C::ShowWaveDialog, 0, kFx, Needs::Page, false, false, 18},
+    {C::ShowWrapperDialog, 0, kFx, Needs::Page, false, false, 20},
+    {C::ShowTitleCrawlDialog, 0, kFx, Needs::Page, false, false, 16},
+    {C::ShowTunaCanDialog, 0, kFx, Needs::Page, false, false, 17},
+    {C::ShowSymmetricalMirrorDialog, 944, 2230},
+    {C::ShowNestDialog, 946, 2230},
+    {C::ShowBarcodeGenerator, 987, 2243, Needs::Nothing},
+    {C::ShowQrCodeGenerator, 945, 2231, Needs::Nothing},
+    {C::ShowBridgeWarpDialog, 0, kFx, Needs::Page, false, false, 4},
+    {C::ShowDropShadowDialog, 0, kFx, Needs::Page, false, false, 7},
+    {C::ShowCastShadowDialog, 0, kFx, Needs::Page, false, false, 6},
+    {C::ShowRaysDialog, 0, kFx, Needs::Page, false, false, 13},
+    {C::EditDataSources, 1362, 2244},
+    {C::PreviewDataSources, 1369, 2244},
+    {C::EditGuidelines, 950, 2232, Needs::PageOrNone},
+};
+
+const LauncherRow* FindLauncher(int id)
+{
+    const auto it = std::find_if(std::begin(kLaunchers), std::end(kLaunchers),
+                                 [id](const LauncherRow& row) { return Id(row.command) == id; });
+    return it == std::end(kLaunchers) ? nullptr : &*it;
+}
+
+} // namespace
+
+int EffectKindTemplate(int kind)
+{
+    for (const auto& [k, templateNumber] : kEffectTemplates)
+        if (k == kind)
+            return templateNumber;
+    return 0;
+}
+
+void RegisterWindowDialogs(CQN_DialogLaunchers& launchers)
+{
+    // Edit Guidelines: the panels' dialog, over the page when there is one.
+    launchers.Register(Id(Command::EditGuidelines), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr || window->GetPanelHost() == nullptr)
+            return nullptr;
+        GetDialogTemplates().Register(CQN_VeskGuidelinesDialog::kTemplate, &CQN_VeskGuidelinesDialog::Template);
+        return std::make_unique<CQN_VeskGuidelinesDialog>(*window->GetPanelHost(), context.page);
+    });
+}
+
+bool CQN_VeskWorkspaceUI::IsLauncherCommand(int id) { return FindLauncher(id) != nullptr; }
+
+bool CQN_VeskWorkspaceUI::IsLauncherEnabled(int id) const
+{
+    const LauncherRow* row = FindLauncher(id);
+    if (row == nullptr || !GetDialogLaunchers().Has(id))
+        return false;
+    switch (row->needs) {
+    case Needs::Page: return GetCurrentPage() != nullptr;
+    case Needs::Nothing:
+    case Needs::PageOrNone: return true;
+    case Needs::TwoPages: return GetCurrentDocument() != nullptr && GetCurrentDocument()->PageCount() >= 2;
+    }
+    return false;
+}
+
+bool CQN_VeskWorkspaceUI::RunLauncher(int id)
+{
+    const LauncherRow* row = FindLauncher(id);
+    const DialogBuilder* builder = GetDialogLaunchers().Find(id);
+    if (row == nullptr || builder == nullptr || !IsLauncherEnabled(id))
+        return false;
+    const int templateNumber = row->effectKind != 0 ? EffectKindTemplate(row->effectKind) : row->templateNumber;
+    if (templateNumber == 0)
+        return false;
+    if (row->finishEdit)
+        canvas_->FinishToolEdit();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (row->numberObjects && page != nullptr)
+        page->NumberObjects();
+    CQN_DialogLaunchContext context;
+    context.mainWindow = this;
+    context.document = GetCurrentDocument();
+    context.page = page;
+    context.selection = page != nullptr ? &page->GetSelection() : nullptr;
+    const std::unique_ptr<CQN_Dialog> dialog = (*builder)(context);
+    if (dialog == nullptr)
+        return false;
+    (void)RunDialog(*dialog, templateNumber, row->dialogNumber);
+    // The dialog committed its own step, or none: the window shows the page as it is.
+    UpdateUndoMenu();
+    OnSelectionChanged();
+    return true;
+}

@@ -1,0 +1,41 @@
+// Edit > Preferences... and how the options reach the running program.
+#include "app/OptionsDialog.h"
+#include "app/WorkspaceUI.h"
+
+#include "canvas/ControlMatUI.h"
+#include "document/Document.h"
+#include "options/AppOptions.h"
+
+bool CQN_VeskWorkspaceUI::ShowPreferences(int firstTab)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    // The length boxes show the current document's unit (inches without one).
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    options.document_units = document != nullptr ? static_cast<MatUnits>(document->units) : MatUnits::Inch;
+    CQN_VeskOptionsDialog::RegisterTemplates();
+    CQN_VeskOptionsDialog dialog(options, firstTab);
+    if (RunDialog(dialog, CQN_VeskOptionsDialog::kTemplate, CQN_VeskOptionsDialog::kDialogId) != kIdOk)
+        return false;
+    ApplyOptions(false);
+    RefreshCanvas();
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    // The grid divides its spacing by the subdivisions: at least one.
+    if (options.user_grid_hsubdivisions < 1)
+        options.user_grid_hsubdivisions = 1;
+    if (atStartup) {
+        canvas_->SetRulersVisible(options.show_rulers, false);
+        // The unit last used becomes the document's only when the program
+        // starts; the Preferences dialog leaves the document's unit alone.
+        if (CQN_VeskDocument* document = GetCurrentDocument()) {
+            const int unit = static_cast<int>(options.last_mat_units);
+            if (unit >= 0 && unit <= 2)
+                document->units = static_cast<DocumentUnit>(unit);
+        }
+    }
+    RebuildMenuBar(); // snap, units and outlines items follow the options
+}

@@ -1,0 +1,136 @@
+// The dialog launchers: each command runs the dialog registered for it with
+// its template and dialog number; without a registration it is disabled.
+#include "WorkspaceFixture.h"
+
+#include "ui/core/DialogLaunchers.h"
+
+#include <initializer_list>
+
+namespace {
+
+struct Launch
+{
+    int command;
+    int templateNumber;
+    int dialogNumber;
+};
+
+/// The launcher table: command, template, dialog number.
+const std::initializer_list<Launch> kTable = {
+    {33152, 392, 2139},  {33209, 818, 2154},  {33130, 381, 2130},  {33458, 842, 2962},  {33131, 388, 2137},
+    {33649, 1361, 2137}, {33482, 862, 2992},  {33483, 863, 2993},  {33513, 867, 2996},  {33515, 868, 2997},
+    {32964, 851, 2117},  {32965, 852, 2118},  {32966, 853, 2119},  {33535, 891, 2215},  {33537, 896, 2215},
+    {33540, 895, 2215},  {33536, 897, 2215},  {32990, 375, 2131},  {33519, 870, 2999},  {33668, 1388, 2982},
+    {33429, 812, 2983},  {33651, 1360, 2983}, {33446, 817, 2982},  {33448, 819, 2982},  {33477, 861, 2982},
+    {33447, 820, 2982},  {33430, 805, 2982},  {33431, 809, 2982},  {33439, 810, 2982},  {33438, 807, 2982},
+    {33437, 808, 2982},  {33602, 944, 2230},  {33579, 946, 2230},  {33670, 987, 2243},  {33582, 945, 2231},
+    {33574, 943, 2982},  {33575, 941, 2982},  {33577, 942, 2982},  {33654, 1363, 2982}, {33655, 1362, 2244},
+    {33656, 1369, 2244}, {33597, 950, 2232},
+};
+
+class LaunchersTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        saved_ = GetDialogLaunchers();
+        WorkspaceFixture::SetUp();
+        window->dialogRunner = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            runs.push_back({0, templateNumber, dialogNumber});
+            ran.push_back(&dialog);
+            return kIdCancel;
+        };
+    }
+    void TearDown() override
+    {
+        WorkspaceFixture::TearDown();
+        GetDialogLaunchers() = saved_;
+    }
+
+    std::vector<Launch> runs;
+    std::vector<CQN_Dialog*> ran;
+    std::vector<CQN_DialogLaunchContext> contexts;
+
+private:
+    CQN_DialogLaunchers saved_;
+};
+
+} // namespace
+
+TEST_F(LaunchersTest, EachCommandOpensItsRegisteredDialog)
+{
+    GetDialogLaunchers().Clear();
+    for (const Launch& row : kTable) {
+        EXPECT_FALSE(window->IsCommandEnabled(row.command)) << row.command << " has nothing registered";
+        window->DispatchCommand(row.command, {});
+    }
+    EXPECT_TRUE(runs.empty());
+
+    std::vector<CQN_Dialog*> built;
+    for (const Launch& row : kTable)
+        GetDialogLaunchers().Register(row.command, [this, &built](const CQN_DialogLaunchContext& context) {
+            contexts.push_back(context);
+            auto dialog = std::make_unique<CQN_Dialog>();
+            built.push_back(dialog.get());
+            return dialog;
+        });
+    AddSquare(1, 1);
+    for (const Launch& row : kTable) {
+        runs.clear();
+        ran.clear();
+        built.clear();
+        contexts.clear();
+        EXPECT_TRUE(window->IsCommandEnabled(row.command)) << row.command;
+        window->DispatchCommand(row.command, {});
+        ASSERT_EQ(runs.size(), 1u) << row.command;
+        EXPECT_EQ(runs[0].templateNumber, row.templateNumber) << row.command;
+        EXPECT_EQ(runs[0].dialogNumber, row.dialogNumber) << row.command;
+        ASSERT_EQ(built.size(), 1u);
+        EXPECT_EQ(ran[0], built[0]) << "the registered dialog runs";
+        ASSERT_EQ(contexts.size(), 1u);
+        EXPECT_EQ(contexts[0].mainWindow, window.get());
+        EXPECT_EQ(contexts[0].page, &Page());
+        EXPECT_EQ(contexts[0].selection, &Selection());
+    }
+}
+
+TEST_F(LaunchersTest, WhatALauncherNeedsComesFirst)
+{
+    int builds = 0;
+    for (const int command : {32949, 33152, 33670, 33597})
+        GetDialogLaunchers().Register(command, [&builds](const CQN_DialogLaunchContext&) {
+            ++builds;
+            return std::make_unique<CQN_Dialog>();
+        });
+    // Send Layer to Page needs two pages.
+    EXPECT_FALSE(window->IsCommandEnabled(32949));
+    window->DispatchCommand(32949, {});
+    EXPECT_EQ(builds, 0);
+    ASSERT_TRUE(window->AddPage());
+    EXPECT_TRUE(window->IsCommandEnabled(32949));
+    window->DispatchCommand(32949, {});
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs.back().templateNumber, 303);
+    EXPECT_EQ(runs.back().dialogNumber, 2114);
+
+    // Without a project only the generators and the guidelines open.
+    boxAnswer = static_cast<int>(MessageBoxResult::No); // close without saving
+    window->DispatchCommand(Id(Command::CloseAllProjects), {});
+    ASSERT_EQ(window->GetCurrentDocument(), nullptr);
+    EXPECT_FALSE(window->IsCommandEnabled(33152));
+    EXPECT_TRUE(window->IsCommandEnabled(33670));
+    EXPECT_TRUE(window->IsCommandEnabled(33597));
+
+    // A builder that yields nothing shows nothing.
+    GetDialogLaunchers().Register(33670, [](const CQN_DialogLaunchContext&) { return std::unique_ptr<CQN_Dialog>(); });
+    runs.clear();
+    window->DispatchCommand(33670, {});
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST(EffectKindTest, OnlyTheKindsOfTheTableHaveATemplate)
+{
+    for (const auto& [kind, templateNumber] : std::initializer_list<std::pair<int, int>>{
+             {1, 817}, {2, 819}, {14, 1388}, {20, 810}, {8, 0}, {0, 0}, {21, 0}})
+        EXPECT_EQ(EffectKindTemplate(kind), templateNumber) << kind;
+}
