@@ -5,7 +5,9 @@
 // edition's limits record of the same name.
 #include "options/InstallConfig.h"
 
+#include "app/AboutBox.h"
 #include "app/Startup.h"
+#include "app/UpdateCheck.h"
 #include "app/WorkspaceUI.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/strings/StringTable.h"
@@ -25,6 +27,7 @@
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
 #include "ui/core/DialogLaunchers.h"
+#include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
 
 #include <cctype>
@@ -166,6 +169,26 @@ bool InitializeProgram(CQN_Application& app)
 /// command line, the event loop, and the options saved after it.
 int RunProgram(CQN_Application& app)
 {
+    // The splash shows the start-up steps until the main window is up.
+    GetDialogTemplates().Register(CQN_XAppSplashScreen::kTemplate, &CQN_XAppSplashScreen::Template);
+    CQN_XAppSplashScreen splash;
+    if (splash.CreateModelessWindow(CQN_XAppSplashScreen::kTemplate, nullptr, 0)) {
+        SetSplashScreen(&splash);
+        splash.Show(true);
+        splash.SetStatusTextById(441);
+        ProcessPendingEvents();
+    }
+    struct SplashClose
+    {
+        CQN_XAppSplashScreen& splash;
+        ~SplashClose()
+        {
+            SetSplashScreen(nullptr);
+            (void)splash.DestroyModeless();
+        }
+    } closeSplash{splash};
+    (void)RunStartupUpdateCheck(nullptr); // only with a server address set
+
     // The fonts of the run: downloaded and the user's own font files, the
     // installed system fonts, and the program's own, sorted by name.
     FontSet fonts;
@@ -179,10 +202,13 @@ int RunProgram(CQN_Application& app)
     CQN_ImporterRegistry importers;
     CQN_VeskProjectFiles projectFiles;
     RegisterAppServices(importers, projectFiles);
+    splash.SetStatusTextById(443);
     CQN_VeskWorkspaceUI window(std::move(projectFiles), std::move(importers));
     if (!window.CreateMainWindow())
         return static_cast<int>(ExitCode::WindowFailed);
     window.Show(true);
+    SetSplashScreen(nullptr);
+    (void)splash.DestroyModeless();
     // The work of a run that did not end properly is offered first.
     (void)window.CheckRecoveryRecords();
     HandleCommandLine(window, ParseCommandLine(app.arguments));

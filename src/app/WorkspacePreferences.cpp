@@ -1,10 +1,15 @@
-// Edit > Preferences... and how the options reach the running program.
+// Edit > Preferences..., how the options reach the running program, and
+// Help > About.
+#include "app/AboutBox.h"
 #include "app/OptionsDialog.h"
+#include "app/UpdateCheck.h"
 #include "app/WorkspaceUI.h"
 
 #include "canvas/ControlMatUI.h"
 #include "document/Document.h"
 #include "options/AppOptions.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/MessageBox.h"
 
 bool CQN_VeskWorkspaceUI::ShowPreferences(int firstTab)
 {
@@ -38,4 +43,13 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
         }
     }
     RebuildMenuBar(); // snap, units and outlines items follow the options
+}
+
+bool CQN_VeskWorkspaceUI::ShowAbout()
+{
+    GetDialogTemplates().Register(CQN_XAppAboutBox::kTemplate, &CQN_XAppAboutBox::Template);
+    CQN_XAppInfo info{CQN_XAppAboutBox::kPictureId, CQN_UpdateCheck::kCurrentMajor, CQN_UpdateCheck::kCurrentMinor,
+                      10, 20, LoadUiString(458)};
+    CQN_XAppAboutBox box(info);
+    return RunDialog(box, CQN_XAppAboutBox::kTemplate, 2101) == kIdOk;
 }

@@ -344,6 +344,7 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     case C::Print:
         return document != nullptr && document->GetCurrentPage() != nullptr;
     case C::Preferences:
+    case C::ShowAbout:
     case C::PreviewAll:   // taken, and nothing happens
     case C::ShortcutFour:
         return true;
@@ -560,6 +561,7 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::Export: Export(); break;
     case C::ExitApplication: ExitApplication(); break;
     case C::Preferences: ShowPreferences(0); break;
+    case C::ShowAbout: ShowAbout(); break;
     case C::PreviewAll:
     case C::ShortcutFour: break;
     case C::LibraryShortcut: return OnCommand(Id(C::ShowLibrary), {});

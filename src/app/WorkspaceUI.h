@@ -611,6 +611,8 @@ public:
     /// The options reach the running program: once at start-up, and after
     /// each OK of Preferences (which keeps the document's unit).
     void ApplyOptions(bool atStartup);
+    /// Help > About: the picture with the version; a click closes it.
+    bool ShowAbout();
 
     // --- workspace layouts and bars (WorkspaceLayouts.cpp) ---------------------------
     /// "current_workspace" of a saved layout: this plus its index.

@@ -88,6 +88,12 @@ public:
     /// scale; disabled draws it greyed. False when there is no such icon.
     static bool DrawIcon(CQN_DrawingContext& context, int iconId, double x, double y, double size,
                          bool disabled = false);
+    /// Draws a picture of that number stretched over the rectangle; false
+    /// when there is none.
+    static bool DrawPicture(CQN_DrawingContext& context, int pictureId, double x, double y, double width,
+                            double height);
+    /// The picture's own size in logical pixels; false when there is none.
+    static bool GetPictureSize(int pictureId, int& width, int& height);
 
 protected:
     /// A control that keeps its own finished picture answers it here (at

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 
@@ -225,6 +226,46 @@ void CQN_ControlDrawn::TakeAllKeys()
         canvas->takesAllKeys = true;
         canvas->setAttribute(Qt::WA_InputMethodEnabled, true);
     }
+}
+
+bool CQN_ControlDrawn::GetPictureSize(int pictureId, int& width, int& height)
+{
+    const std::string file = FindIconFile(pictureId);
+    if (file.empty())
+        return false;
+    const QSize size = QImageReader(QString::fromStdString(file)).size(); // an SVG's own width and height
+    width = size.width();
+    height = size.height();
+    return width > 0 && height > 0;
+}
+
+bool CQN_ControlDrawn::DrawPicture(CQN_DrawingContext& context, int pictureId, double x, double y, double width,
+                                   double height)
+{
+    cairo_t* cr = context.GetCairo();
+    const std::string file = FindIconFile(pictureId);
+    if (cr == nullptr || file.empty() || width <= 0 || height <= 0)
+        return false;
+    double sx = width, sy = height;
+    cairo_user_to_device_distance(cr, &sx, &sy);
+    const QSize pixels(std::max(1, static_cast<int>(std::abs(sx) + 0.5)), std::max(1, static_cast<int>(std::abs(sy) + 0.5)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        QIcon(QString::fromStdString(file)).paint(&painter, QRect(QPoint(0, 0), pixels), Qt::AlignCenter);
+    }
+    cairo_surface_t* picture = cairo_image_surface_create_for_data(
+        image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(), static_cast<int>(image.bytesPerLine()));
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, width / image.width(), height / image.height());
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+    return true;
 }
 
 bool CQN_ControlDrawn::DrawIcon(CQN_DrawingContext& context, int iconId, double x, double y, double size,

@@ -1,0 +1,65 @@
+// The about box and the splash window.
+#include "WorkspaceFixture.h"
+
+#include "app/AboutBox.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/DialogTemplates.h"
+
+#include <initializer_list>
+
+TEST(AboutBoxTest, VersionPictureAndStatusStripFollowTheirRules)
+{
+    for (const auto& [major, minor, text] : std::initializer_list<std::tuple<int, int, const char*>>{
+             {6, 23, "Version 6.023"}, {6, 5, "Version 6.005"}, {7, 123, "Version 7.123"}})
+        EXPECT_EQ(VersionText(major, minor).ToUtf8String(), text);
+
+    int width = 0, height = 0;
+    ASSERT_TRUE(CQN_XAppAboutBox::FitPicture(300, 200, 400, width, height));
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 266); // 200 x 4/3
+    EXPECT_FALSE(CQN_XAppAboutBox::FitPicture(0, 200, 400, width, height));
+
+    // A status line below a short picture: the strip is empty, the text stays.
+    const CQN_XAppSplashScreen::Strip strip = CQN_XAppSplashScreen::StatusStrip(200, 300, 180);
+    EXPECT_EQ(strip.top, 180);
+    EXPECT_EQ(strip.bottom, 180);
+    EXPECT_EQ(strip.right, 300);
+    const CQN_XAppSplashScreen::Strip inside = CQN_XAppSplashScreen::StatusStrip(10, 250, 200);
+    EXPECT_EQ(inside.top, 0);
+    EXPECT_EQ(inside.bottom, 30);
+}
+
+TEST_F(WorkspaceFixture, AboutShowsThePictureUnderItsCaptionAndAClickClosesIt)
+{
+    bool shown = false;
+    PostToInterfaceThread([&shown] {
+        auto* box = dynamic_cast<CQN_XAppAboutBox*>(GetActiveModalDialog());
+        ASSERT_NE(box, nullptr);
+        shown = box->HasPicture();
+        EXPECT_EQ(box->picture.info.major, 6);
+        EXPECT_EQ(box->picture.info.minor, 23);
+        EXPECT_EQ(box->picture.info.caption.ToUtf8String(), "About Vardeno 6");
+        EXPECT_TRUE(CQN_DialogDriver(*box).CheckLayout().empty());
+        EXPECT_TRUE(box->picture.OnMouseDown(5, 5, 0));
+    });
+    EXPECT_TRUE(window->ShowAbout());
+    EXPECT_TRUE(shown);
+}
+
+TEST(SplashTest, StatusTextsReplaceEachOtherAndARedrawClearsThem)
+{
+    ASSERT_TRUE(EnsureInterface());
+    GetDialogTemplates().Register(CQN_XAppSplashScreen::kTemplate, &CQN_XAppSplashScreen::Template);
+    CQN_XAppSplashScreen splash;
+    ASSERT_TRUE(splash.CreateModelessWindow(CQN_XAppSplashScreen::kTemplate, nullptr, 0));
+    splash.SetStatusTextById(441);
+    EXPECT_EQ(splash.picture.status.ToUtf8String(), "Init Interface...");
+    splash.SetStatusText(CQN_WideString("Init Menus"));
+    EXPECT_EQ(splash.picture.status.ToUtf8String(), "Init Menus");
+    splash.SetStatusTextById(999999); // no such text: the line is erased
+    EXPECT_TRUE(splash.picture.status.IsEmpty());
+    splash.SetStatusTextById(443);
+    splash.Redraw();
+    EXPECT_TRUE(splash.picture.status.IsEmpty());
+    EXPECT_TRUE(splash.DestroyModeless());
+}
