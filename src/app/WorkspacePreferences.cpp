@@ -42,7 +42,8 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
                 document->units = static_cast<DocumentUnit>(unit);
         }
     }
-    RebuildMenuBar(); // snap, units and outlines items follow the options
+    if (!atStartup)
+        RebuildMenuBar(); // snap, units and outlines items follow the options
 }
 
 bool CQN_VeskWorkspaceUI::ShowAbout()

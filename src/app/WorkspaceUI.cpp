@@ -200,16 +200,7 @@ CQN_WideString CQN_VeskWorkspaceUI::WindowTitle() const
 void CQN_VeskWorkspaceUI::ShowCurrentDocument()
 {
     SetTitle(WindowTitle());
-    RebuildMenuBar();
-    const bool welcome = IsWelcomeShown();
-    welcomeArea_.Show(welcome);
-    if (welcome_ != nullptr)
-        welcome_->Show(welcome);
-    canvas_->Show(!welcome);
-    canvasHScroll_.Show(!welcome);
-    canvasVScroll_.Show(!welcome);
-    if (palette_ != nullptr)
-        palette_->Show(!welcome);
+    (void)ShowWelcomeScreen(IsWelcomeShown());
     ShowDocumentOnCanvas();
     ShowStatus();
     UpdateWorkspacePanels();

@@ -435,6 +435,9 @@ public:
     /// The current page, or null without a document or page.
     [[nodiscard]] CQN_VeskPage* GetCurrentPage() const;
 
+    /// The welcome screen instead of the working area (true), or the working
+    /// area with the bars their options show (false); the menus follow.
+    bool ShowWelcomeScreen(bool show);
     /// Brings title, menus and the document area in line with the current document.
     void ShowCurrentDocument();
 

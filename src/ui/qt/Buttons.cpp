@@ -49,7 +49,7 @@ bool CQN_ControlButton::SetIconOfSize(int iconId, int size)
         iconId_ = 0;
         return false;
     }
-    button->setIcon(QIcon(QString::fromStdString(file)));
+    button->setIcon(IconFromFile(file));
     if (size > 0)
         button->setIconSize(QSize(size, size));
     iconId_ = iconId;
@@ -64,7 +64,7 @@ bool CQN_ControlButton::SetIconByName(const char* name)
     if (button == nullptr || name == nullptr)
         return false;
     const std::string file = FindIconFileByName(name);
-    button->setIcon(file.empty() ? QIcon() : QIcon(QString::fromStdString(file)));
+    button->setIcon(IconFromFile(file));
     return !file.empty();
 }
 
@@ -129,7 +129,7 @@ bool CQN_ControlRadioButton::SetIcon(int iconId)
     const std::string file = FindIconFile(iconId);
     if (button == nullptr || file.empty())
         return false;
-    button->setIcon(QIcon(QString::fromStdString(file)));
+    button->setIcon(IconFromFile(file));
     button->setIconSize(QSize(16, 16));
     return true;
 }

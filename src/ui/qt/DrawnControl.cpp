@@ -193,7 +193,7 @@ void CQN_ControlDrawn::SetCursorPicture(int iconId, int hotX, int hotY, SystemCu
         canvas->setCursor(ToCursorShape(fallback));
         return;
     }
-    const QPixmap picture = QIcon(QString::fromStdString(file)).pixmap(QSize(32, 32), canvas->devicePixelRatioF());
+    const QPixmap picture = IconFromFile(file).pixmap(QSize(32, 32), canvas->devicePixelRatioF());
     canvas->setCursor(picture.isNull() ? QCursor(ToCursorShape(fallback)) : QCursor(picture, hotX, hotY));
 }
 
@@ -253,7 +253,7 @@ bool CQN_ControlDrawn::DrawPicture(CQN_DrawingContext& context, int pictureId, d
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        QIcon(QString::fromStdString(file)).paint(&painter, QRect(QPoint(0, 0), pixels), Qt::AlignCenter);
+        IconFromFile(file).paint(&painter, QRect(QPoint(0, 0), pixels), Qt::AlignCenter);
     }
     cairo_surface_t* picture = cairo_image_surface_create_for_data(
         image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(), static_cast<int>(image.bytesPerLine()));
@@ -280,7 +280,7 @@ bool CQN_ControlDrawn::DrawIcon(CQN_DrawingContext& context, int iconId, double 
     double sx = size, sy = 0;
     cairo_user_to_device_distance(cr, &sx, &sy);
     const int pixels = std::max(1, static_cast<int>(std::hypot(sx, sy) + 0.5));
-    const QIcon icon(QString::fromStdString(file));
+    const QIcon& icon = IconFromFile(file);
     QImage image =
         icon.pixmap(QSize(pixels, pixels), disabled ? QIcon::Disabled : QIcon::Normal).toImage().convertToFormat(
             QImage::Format_ARGB32_Premultiplied);

@@ -295,7 +295,7 @@ QIcon IconOf(int iconId)
     if (iconId < 0)
         return {};
     const std::string file = FindIconFile(iconId);
-    return file.empty() ? QIcon() : QIcon(QString::fromStdString(file));
+    return IconFromFile(file);
 }
 
 } // namespace

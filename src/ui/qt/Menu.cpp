@@ -167,7 +167,7 @@ void CQN_Menu::MENU_ITEM_DRAW::Draw(CQN_DrawingContext& context, const CQN_IntRe
     if (iconId != 0) {
         const std::string file = FindIconFile(iconId);
         if (!file.empty()) {
-            const QImage icon = QIcon(QString::fromStdString(file)).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage icon = IconFromFile(file).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<uchar*>(icon.constBits()), CAIRO_FORMAT_ARGB32,
                                                                            icon.width(), icon.height(), int(icon.bytesPerLine()));
             cairo_t* cr = context.GetCairo();

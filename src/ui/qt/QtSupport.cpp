@@ -21,3 +21,12 @@ QObject* ContextOf(const CQN_Control& control)
     return ref != nullptr ? ref->context.get() : nullptr;
 }
 
+
+const QIcon& IconFromFile(const std::string& file)
+{
+    static std::map<std::string, QIcon> icons;
+    auto it = icons.find(file);
+    if (it == icons.end())
+        it = icons.emplace(file, file.empty() ? QIcon() : QIcon(QString::fromStdString(file))).first;
+    return it->second;
+}

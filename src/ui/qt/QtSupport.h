@@ -4,6 +4,7 @@
 // Included only by files of src/ui/qt/.
 
 #include <QDialog>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -116,6 +117,10 @@ struct CQN_DialogWindow
 
 /// The dialog widget of a dialog, or null.
 CQN_DialogWidget* DialogWidgetOf(const CQN_Dialog& dialog);
+
+/// The icon of a picture file, read once per file: an SVG is parsed the first
+/// time and its renderings are kept by size. Interface thread only.
+const QIcon& IconFromFile(const std::string& file);
 
 template <class W, class... Args>
 W* NewChildWidget(const CQN_Dialog& parent, const CQN_IntRect& rect, Args&&... args)
