@@ -4,6 +4,7 @@
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "cutui/controls/GeneralControls.h"
+#include "transports/Bluetooth.h"
 #include "drivers/Device.h"
 #include "platform/time/Clock.h"
 #include "ui/core/DialogDriver.h"
@@ -222,3 +223,67 @@ TEST_F(GeneralControls, ANamedPresetIsRefusedWhenTakenUnlessReplacedAndItsValues
 }
 
 } // namespace
+
+namespace {
+
+/// A Bluetooth LE scan that finds one machine: the discovery reports it
+/// from the worker thread, as the system's discovery does from its own.
+class LeScanner : public FixedScanner
+{
+public:
+    void Scan(ConnectionKind kind, CQN_DevicePortList& list, const CQN_UsbIdList* filter) override
+    {
+        FixedScanner::Scan(kind, list, filter);
+        if (kind != ConnectionKind::BluetoothLE)
+            return;
+        onInterfaceThread = IsInterfaceThread();
+        CQN_BluetoothLeRegistry& registry = GetBluetoothLeRegistry();
+        auto device = std::make_unique<CQN_BluetoothLeDevice>();
+        device->name = CQN_WideString("CutterBLE");
+        device->address = CQN_WideString("00:11:22:33:44:55");
+        registry.devices.push_back(std::move(device));
+        if (registry.addedCallback)
+            registry.addedCallback(*registry.devices.back(), registry.owner);
+    }
+    bool onInterfaceThread = true;
+};
+
+} // namespace
+
+TEST_F(GeneralControls, BluetoothScansFillTheirListsOnTheInterfaceThreadAndLeTakesTheFoundMachine)
+{
+    LeScanner le;
+    brand.model->connection_kinds = ConnBits(0x02 | 0x08 | 0x100); // serial, Bluetooth and Bluetooth LE
+    brand.model->last_kind = static_cast<std::int32_t>(ConnKind::Serial);
+    {
+        Host host(driver, le);
+        PostToInterfaceThread([&host] {
+            CQN_DialogDriver d(host);
+            d.Choose(Id(G::ConnectionList), 1); // Bluetooth LE: the scan runs behind its window
+            // The found machine is listed after the scan and is the model's port at once.
+            const CQN_DevicePortList* list = host.GetCurrentPortList();
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->Count(), 1u);
+            if (list->Count() == 1u)
+                EXPECT_EQ(d.Text(Id(G::PortList)).ToUtf8(), (*list)[0].FormatDisplayName().ToUtf8());
+
+            // Classic Bluetooth: a device the discovery adds later joins the list once.
+            d.Choose(Id(G::ConnectionList), 0);
+            CQN_BluetoothDeviceEntry entry;
+            entry.name = CQN_WideString("Cutter BT");
+            entry.address = CQN_WideString("66:77:88:99:aa:bb");
+            CQN_BluetoothRegistry& registry = GetBluetoothRegistry();
+            ASSERT_TRUE(registry.addedCallback) << "the group listens to the discovery";
+            registry.addedCallback(entry, registry.owner);
+            registry.addedCallback(entry, registry.owner);
+            ProcessPendingEvents();
+            EXPECT_EQ(host.GetCurrentPortList()->Count(), 1u);
+            host.EndModal(kIdCancel);
+        });
+        host.DoModalLayout(Host::Template(), nullptr, 1);
+    }
+    EXPECT_FALSE(le.onInterfaceThread) << "the scan ran on a worker";
+    EXPECT_EQ(brand.model->PortFor(ConnKind::BluetoothLE).name.ToUtf8(), "CutterBLE");
+    EXPECT_EQ(GetBluetoothLeRegistry().owner, nullptr) << "no report reaches a group that has gone";
+    EXPECT_FALSE(GetBluetoothRegistry().addedCallback);
+}

@@ -6,11 +6,14 @@
 #include "cutters/CutterSettings.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "drivers/Device.h"
+#include "transports/Bluetooth.h"
 #include "transports/ComPort.h"
 #include "transports/DeviceAccess.h"
+#include "transports/LocalNetworkServer.h"
 #include "transports/Printer.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
+#include "ui/core/Progress.h"
 
 #include <algorithm>
 
@@ -95,6 +98,23 @@ public:
             if (filter != nullptr)
                 (void)ListUsbPrinterPortsById(access, list);
             return;
+        case ConnectionKind::LocalNetwork:
+        case ConnectionKind::AirPrint: {
+            // The services that the local network's DNS-SD browsers have found.
+            const auto& browser = kind == ConnectionKind::LocalNetwork ? access.companionDirectory
+                                                                       : access.printServiceBrowser;
+            CQN_LocalNetworkServer* server = browser ? browser() : nullptr;
+            if (server == nullptr)
+                return;
+            server->ProcessBrowseResults();
+            CQN_DevicePortList found;
+            (void)AppendServicePorts(server, found);
+            for (CQN_DevicePort port : found) {
+                port.kind = kind;
+                list.AddUnique(port);
+            }
+            return;
+        }
         default:
             return;
         }
@@ -165,6 +185,17 @@ CQN_VeskCutSettingsGeneralControls4::CQN_VeskCutSettingsGeneralControls4(CQN_Dia
 CQN_VeskCutSettingsGeneralControls4::~CQN_VeskCutSettingsGeneralControls4()
 {
     *alive_ = false;
+    // No report of the discoveries reaches a group that has gone.
+    if (CQN_BluetoothRegistry& registry = GetBluetoothRegistry(); registry.owner == this) {
+        registry.owner = nullptr;
+        registry.acceptCallback = nullptr;
+        registry.addedCallback = nullptr;
+    }
+    if (CQN_BluetoothLeRegistry& registry = GetBluetoothLeRegistry(); registry.owner == this) {
+        registry.owner = nullptr;
+        registry.acceptCallback = nullptr;
+        registry.addedCallback = nullptr;
+    }
     WaitForConnectionTest();
 }
 
@@ -737,9 +768,106 @@ void CQN_VeskCutSettingsGeneralControls4::ScanPortsOfKind(ConnectionKind kind, b
     }
     if (kind == ConnectionKind::Usb || kind == ConnectionKind::UsbR)
         list.SetUsbIdFilter(brand_.CreateUsbIdList());
-    if (scanner_ != nullptr)
+    if (kind == ConnectionKind::Bluetooth || kind == ConnectionKind::BluetoothLE)
+        OwnBluetoothDiscovery();
+    if (kind == ConnectionKind::BluetoothLE) {
+        ScanBluetoothLePorts();
+    } else if (scanner_ != nullptr) {
         scanner_->Scan(kind, list, list.UsbIdFilter());
+    }
     OfferSavedPort(kind, list);
+}
+
+namespace {
+
+/// Runs one job on a worker behind a progress window; the end runs on the
+/// interface thread once the worker has finished.
+class WorkerRun final : public CQN_Dialog
+{
+public:
+    std::function<void()> work;
+    std::function<void()> done;
+    void DoWork(CQN_DialogWorkerThreadParams& /*params*/) override { work(); }
+    void OnWorkDone(CQN_DialogWorkerThreadParams& /*params*/) override { done(); }
+};
+
+} // namespace
+
+void CQN_VeskCutSettingsGeneralControls4::OwnBluetoothDiscovery()
+{
+    // The discoveries may report on their own threads: the reports travel to
+    // the interface thread and find this group only while it lives.
+    CQN_BluetoothRegistry& classic = GetBluetoothRegistry();
+    classic.owner = this;
+    classic.acceptCallback = nullptr; // every device
+    classic.addedCallback = [alive = alive_](const CQN_BluetoothDeviceEntry& device, void* owner) {
+        const CQN_DevicePort port = MakeBluetoothPort(device);
+        PostToInterfaceThread([alive, owner, port] {
+            if (*alive)
+                static_cast<CQN_VeskCutSettingsGeneralControls4*>(owner)->OnBluetoothDeviceAdded(port);
+        });
+    };
+    CQN_BluetoothLeRegistry& le = GetBluetoothLeRegistry();
+    le.owner = this;
+    le.acceptCallback = nullptr; // the models take every device
+    le.addedCallback = [alive = alive_](const CQN_BluetoothLeDevice& device, void* owner) {
+        const CQN_DevicePort port = MakeBluetoothLePort(device);
+        PostToInterfaceThread([alive, owner, port] {
+            if (*alive)
+                static_cast<CQN_VeskCutSettingsGeneralControls4*>(owner)->OnBluetoothLeDeviceFound(port);
+        });
+    };
+}
+
+void CQN_VeskCutSettingsGeneralControls4::ScanBluetoothLePorts()
+{
+    ListOfKind(ConnectionKind::BluetoothLE).Clear();
+    GetBluetoothLeRegistry().devices.clear();
+    // The worker fills a list of its own; the lists of this group change
+    // only on the interface thread, once the worker has ended.
+    auto found = std::make_shared<CQN_DevicePortList>();
+    CQN_VeskPortScanner* scanner = scanner_;
+    WorkerRun run;
+    run.work = [scanner, found] {
+        if (scanner != nullptr)
+            scanner->Scan(ConnectionKind::BluetoothLE, *found, nullptr);
+    };
+    run.done = [this, found] {
+        CQN_DevicePortList& list = ListOfKind(ConnectionKind::BluetoothLE);
+        for (const CQN_DevicePort& port : *found)
+            list.AddUnique(port);
+        RefreshPortList();
+    };
+    CQN_DialogWorkerThreadParams params;
+    params.dialog = &run;
+    ProgressHudParams progress;
+    progress.message = CQN_WideString("Bluetooth Scanning...");
+    progress.owner = &host_;
+    params.progress = std::make_unique<CQN_ProgressHUD>(progress);
+    run.RunWorker(params);
+}
+
+void CQN_VeskCutSettingsGeneralControls4::OnBluetoothDeviceAdded(const CQN_DevicePort& port)
+{
+    CQN_DevicePortList& list = ListOfKind(ConnectionKind::Bluetooth);
+    if (list.Find(port) != nullptr)
+        return;
+    list.AddUnique(port);
+    if (currentPorts_ == &list)
+        RefreshPortList();
+}
+
+void CQN_VeskCutSettingsGeneralControls4::OnBluetoothLeDeviceFound(const CQN_DevicePort& port)
+{
+    CQN_DevicePortList& list = ListOfKind(ConnectionKind::BluetoothLE);
+    if (list.Find(port) != nullptr)
+        return;
+    list.AddUnique(port);
+    if (CQN_VeskCutterSettings* model = GetMaterialModel();
+        model != nullptr && static_cast<ConnectionKind>(model->last_kind) == ConnectionKind::BluetoothLE)
+        (void)model->SetPort(&port);
+    if (currentPorts_ == &list)
+        RefreshPortList();
 }
 
 void CQN_VeskCutSettingsGeneralControls4::RefreshPortList()

@@ -119,6 +119,14 @@ public:
     void RefreshPortList();
     /// Rescans the ports of the model's kind and refills the list.
     void RescanPorts();
+    /// Bluetooth LE: a scan behind the "Bluetooth Scanning..." window on a
+    /// worker, while the discovery reports the machines it finds.
+    void ScanBluetoothLePorts();
+    /// What the Bluetooth discoveries report, on the interface thread: a
+    /// new classic port joins its list; a new Bluetooth LE port joins its
+    /// list and becomes the model's port at once.
+    void OnBluetoothDeviceAdded(const CQN_DevicePort& port);
+    void OnBluetoothLeDeviceFound(const CQN_DevicePort& port);
     /// Stores the chosen port in the model; false for an empty TCP address.
     bool StorePortSelection();
     /// Asks, then tests the connection of the chosen port on a worker.
@@ -191,6 +199,9 @@ protected:
 
 private:
     CQN_DevicePortList& ListOfKind(ConnectionKind kind);
+    /// Becomes the owner of the process's Bluetooth discoveries; their
+    /// reports reach this group on the interface thread while it lives.
+    void OwnBluetoothDiscovery();
     /// Adds the model's saved port of the kind when the list lacks it.
     void OfferSavedPort(ConnectionKind kind, CQN_DevicePortList& list);
 
