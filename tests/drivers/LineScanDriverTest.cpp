@@ -183,3 +183,37 @@ TEST_F(LineScanDriver, DialectsOfTheThreeBrands)
 }
 
 } // namespace
+
+namespace {
+
+/// A sensor that finds every row where it should but sees every column at
+/// one and the same spot: the sides of a corner then never cross.
+struct OneSpotColumns final : CQN_VeskMarkScanner
+{
+    bool ScanMarkEdge(std::int32_t ua, std::int32_t, std::int32_t ub, std::int32_t, std::int32_t,
+                      std::int32_t& outU, std::int32_t& outV) override
+    {
+        if (ua == ub)
+            outU = ua, outV = 0;
+        else
+            outU = 0, outV = 100;
+        return true;
+    }
+};
+
+TEST(MarkSearch, SidesThatDoNotCrossGiveNoReading)
+{
+    CornerMarks marks;
+    marks.SetExpected(0, 1000, 1000);
+    marks.SetExpected(1, 9000, 1000);
+    marks.SetExpected(2, 1000, 7000);
+    marks.SetExpected(3, 9000, 7000);
+    OneSpotColumns sensor;
+    CQN_VeskMarkSearch search(sensor);
+    EXPECT_FALSE(search.SearchMarks(marks, CQN_VeskMarkSearch::FrameOf(marks, 12, 1016, 1)));
+    EXPECT_FALSE(search.FarColumnHits().empty()) << "every corner was found; only the sides do not meet";
+    for (const MarkPoint& p : marks.MeasuredCorners())
+        EXPECT_EQ(p.x, 0) << "no corner is stored";
+}
+
+} // namespace
