@@ -202,6 +202,8 @@ public:
     /// machine did not confirm it.
     [[nodiscard]] virtual bool CheckMachineReady() { return false; }
     virtual void ParkAfterMarks() {}
+    /// Cuts the material off behind the job where the machine can.
+    virtual void SendCutOff() {}
     virtual void MoveBackAfterPause(std::int32_t dx, std::int32_t y) { (void)dx, (void)y; }
     /// Takes the speed and forces of a material preset; null does nothing.
     virtual void ApplyMaterialPreset(const CQN_VeskCutMaterialPreset* preset) { (void)preset; }

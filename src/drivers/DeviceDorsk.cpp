@@ -374,7 +374,8 @@ void CQN_VeskDeviceDorsk::FinishJob()
         break;
     case AfterCut::AdvanceCutoff:
         MoveTo(advance(), 0);
-        text += "ZT;" + Suffix();
+        SendCutOff();
+        text += Suffix();
         break;
     default:
         MoveTo(0, 0);
@@ -408,6 +409,11 @@ void CQN_VeskDeviceDorsk::BeginFlexCutDorsk()
         return;
     action = CutAction::FlexCutDorsk;
     text += "SP2;";
+}
+
+void CQN_VeskDeviceDorsk::SendCutOff()
+{
+    text += "ZT;";
 }
 
 void CQN_VeskDeviceDorsk::BeginCreasing()

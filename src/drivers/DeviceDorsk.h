@@ -49,6 +49,8 @@ public:
     void BeginDrawAction() override;
     void BeginFlexCutDorsk() override;
     void BeginCreasing() override;
+    /// "ZT;"
+    void SendCutOff() override;
 
     /// The machine's limits in 1/40 mm from a reply "a,b,y,x"; false with
     /// fewer than four numbers.

@@ -171,6 +171,16 @@ protected:
     /// Reads the model's marks before the job ("Scanning..."); false when
     /// they were not read or the user cancelled.
     [[nodiscard]] bool ReadModelMarks();
+    /// For machines whose second tool holder sits beside the first: takes the
+    /// holder of the record as the current one and its shift (the model's
+    /// `rtox`, `rtoy` for holder 1, none for the others). False when the
+    /// record is missing or its holder is current already.
+    bool TakeHolder(const CQN_VeskCutterSettingsToolData* tool);
+    /// Adds the current holder's shift and, in print-and-cut mode, the
+    /// model's sensor offset; the point is where the head goes.
+    void AddHolderAndSensorShift(std::int32_t& x, std::int32_t& y);
+    /// The holder TakeHolder made current; -1 before the first.
+    std::int32_t holderNumber = -1;
     /// The transport of a place is open in the holder.
     [[nodiscard]] bool TransportOpen(TransportPlace place) const;
     /// Appends "prefix value suffix", locale-free.
@@ -191,6 +201,7 @@ private:
     [[nodiscard]] bool OpenOutputFile();
 
     std::unique_ptr<CQN_DebugLog> testLog_;
+    std::int32_t holderShiftX_ = 0, holderShiftY_ = 0;
     std::unique_ptr<CQN_AtomicFileWriter> file_;
     bool outputFailed_ = false;
     std::int32_t passCount_ = 1;

@@ -326,3 +326,31 @@ bool CQN_VeskDeviceHpgl::ReadModelMarks()
     const bool read = marks && ReadRegMarks(*marks);
     return read && !Cancelled();
 }
+
+bool CQN_VeskDeviceHpgl::TakeHolder(const CQN_VeskCutterSettingsToolData* tool)
+{
+    if (!tool || tool->holderIndex == holderNumber)
+        return false;
+    lastTool = tool->holderIndex;
+    const CQN_VeskCutterSettings* model = Model();
+    if (tool->holderIndex == 1 && model) {
+        holderShiftX_ = model->rtox;
+        holderShiftY_ = model->rtoy;
+    } else {
+        holderShiftX_ = holderShiftY_ = 0;
+    }
+    holderNumber = tool->holderIndex;
+    return true;
+}
+
+void CQN_VeskDeviceHpgl::AddHolderAndSensorShift(std::int32_t& x, std::int32_t& y)
+{
+    x += holderShiftX_;
+    y += holderShiftY_;
+    if (const CQN_VeskCutterSettings* model = Model(); model && printAndCutMode) {
+        x += model->lx;
+        y += model->ly;
+    }
+    headX = x;
+    headY = y;
+}

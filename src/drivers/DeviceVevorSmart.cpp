@@ -218,30 +218,13 @@ void CQN_VeskDeviceVevorSmart::SendSpeedForce(std::int32_t up, std::int32_t cutS
 
 void CQN_VeskDeviceVevorSmart::SelectTool(CQN_VeskCutterSettingsToolData* tool)
 {
-    if (!tool || tool->holderIndex == holderNumber_)
-        return;
-    lastTool = tool->holderIndex;
-    const CQN_VeskCutterSettings* model = Model();
-    if (tool->holderIndex == 1 && model) {
-        secondShiftX_ = model->rtox;
-        secondShiftY_ = model->rtoy;
-    } else {
-        secondShiftX_ = secondShiftY_ = 0;
-    }
-    AppendNumber("SP", tool->holderIndex + 1, ";");
-    holderNumber_ = tool->holderIndex;
+    if (TakeHolder(tool))
+        AppendNumber("SP", holderNumber + 1, ";");
 }
 
 void CQN_VeskDeviceVevorSmart::AddFamilyOffsets(std::int32_t& x, std::int32_t& y)
 {
-    x += secondShiftX_;
-    y += secondShiftY_;
-    if (const CQN_VeskCutterSettings* model = Model(); model && printAndCutMode) {
-        x += model->lx;
-        y += model->ly;
-    }
-    headX = x;
-    headY = y;
+    AddHolderAndSensorShift(x, y);
 }
 
 void CQN_VeskDeviceVevorSmart::ComputeMarksOrigin(const double rect[4])

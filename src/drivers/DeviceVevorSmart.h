@@ -66,6 +66,4 @@ private:
     [[nodiscard]] bool ToFile() const { return outputPath != nullptr; }
 
     std::unique_ptr<CQN_VeskUsb_Base> holder_;
-    std::int32_t secondShiftX_ = 0, secondShiftY_ = 0;
-    std::int32_t holderNumber_ = -1;
 };

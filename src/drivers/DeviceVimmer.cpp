@@ -285,14 +285,14 @@ std::string CQN_VeskDeviceVimmer::BladeDown() const
     const CQN_VeskCutterSettings* model = Model();
     // The model's force conversion gives the depth in tenths of a millimetre.
     const double depth = (model ? model->ConvertSpeed(force) : force) / 10.0;
-    return holderNumber_ == 0 ? fmt::format("G0Z-{:.1f}\n", depth) : fmt::format("G0Z{:.1f}\n", depth);
+    return holderNumber == 0 ? fmt::format("G0Z-{:.1f}\n", depth) : fmt::format("G0Z{:.1f}\n", depth);
 }
 
 void CQN_VeskDeviceVimmer::PenUp(std::int32_t x, std::int32_t y)
 {
     if (error != DriverError::None)
         return;
-    (void)SendLine(holderNumber_ == 0 ? "G0Z-0\n" : "G0Z0\n");
+    (void)SendLine(holderNumber == 0 ? "G0Z-0\n" : "G0Z0\n");
     (void)SendLine(fmt::format("G0X{:.2f}Y{:.2f}\n", Millimetres(x), Millimetres(y)));
 }
 
@@ -334,29 +334,12 @@ void CQN_VeskDeviceVimmer::SendSpeedForce(std::int32_t up, std::int32_t cutSpeed
 
 void CQN_VeskDeviceVimmer::SelectTool(CQN_VeskCutterSettingsToolData* tool)
 {
-    if (!tool || tool->holderIndex == holderNumber_)
-        return;
-    lastTool = tool->holderIndex;
-    const CQN_VeskCutterSettings* model = Model();
-    if (tool->holderIndex == 1 && model) {
-        secondShiftX_ = model->rtox;
-        secondShiftY_ = model->rtoy;
-    } else {
-        secondShiftX_ = secondShiftY_ = 0;
-    }
-    holderNumber_ = tool->holderIndex;
+    (void)TakeHolder(tool); // no text: the shift is added to every point
 }
 
 void CQN_VeskDeviceVimmer::AddFamilyOffsets(std::int32_t& x, std::int32_t& y)
 {
-    x += secondShiftX_;
-    y += secondShiftY_;
-    if (const CQN_VeskCutterSettings* model = Model(); model && printAndCutMode) {
-        x += model->lx;
-        y += model->ly;
-    }
-    headX = x;
-    headY = y;
+    AddHolderAndSensorShift(x, y);
 }
 
 void CQN_VeskDeviceVimmer::ToolTextFor(CQN_VeskCutterSettingsToolData* tool)

@@ -99,7 +99,5 @@ private:
     std::unique_ptr<CQN_VeskUsb_Base> holder_;
     int pending_ = 0;
     bool marksRead_ = false;
-    std::int32_t secondShiftX_ = 0, secondShiftY_ = 0;
-    std::int32_t holderNumber_ = -1;
     std::string brandText_;
 };

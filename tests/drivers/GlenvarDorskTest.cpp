@@ -110,6 +110,23 @@ TEST_F(BrandDrivers, DorskBracketsTheModelsThatNeedIt)
     }
 }
 
+TEST_F(BrandDrivers, DorskEndsTheJobByTheAfterCutChoice)
+{
+    for (const auto& [after, tail] : std::initializer_list<std::pair<AfterCut, const char*>>{
+             {AfterCut::Nothing, "PD4064,0;PU;PG;"},
+             {AfterCut::Advance, "PD4064,0;PU5080,0;"},
+             {AfterCut::AdvanceCutoff, "PD4064,0;PU5080,0;ZT;"},
+             {AfterCut::AdvanceRewind, "PD4064,0;PU0,0;PG;"},
+         }) {
+        brand.model->aftercut = static_cast<std::int32_t>(after);
+        brand.model->aftercut_adv = 1.0;
+        machine.received.clear();
+        CQN_VeskDeviceDorsk driver(brand, clock, machine);
+        EXPECT_TRUE(driver.Cut(context, &progress));
+        EXPECT_TRUE(machine.received.ends_with(tail)) << machine.received;
+    }
+}
+
 TEST_F(BrandDrivers, DorskSpeedsLimitsAndMarks)
 {
     brand.model->use_softsp = true;
