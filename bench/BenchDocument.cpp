@@ -25,6 +25,15 @@ void EvictCaches()
         buffer[i] = static_cast<unsigned char>(buffer[i] + 1);
 }
 
+/// A page of `count` small rectangles.
+CQN_VeskPage* AddPageOfRects(CQN_VeskDocument& doc, int count)
+{
+    CQN_VeskPage* page = doc.AddNewPage();
+    for (int i = 0; i < count; ++i)
+        page->AddObject(documentfixtures::MakeRect((i % 100) * 0.2, (i / 100) * 0.2, 0.1, 0.1));
+    return page;
+}
+
 /// Seconds spent on select all, a move recorded as one step, and its undo,
 /// on a page of `count` rectangles; building the page is not timed. The best
 /// of five runs, since the large page is bound by memory and feels the load
@@ -34,9 +43,7 @@ double SecondsToSelectMoveUndo(int count)
     double best = 1e300;
     for (int run = 0; run < 5; ++run) {
         CQN_VeskDocument doc;
-        CQN_VeskPage* page = doc.AddNewPage();
-        for (int i = 0; i < count; ++i)
-            page->AddObject(documentfixtures::MakeRect((i % 100) * 0.2, (i / 100) * 0.2, 0.1, 0.1));
+        CQN_VeskPage* page = AddPageOfRects(doc, count);
         EvictCaches();
         const auto start = std::chrono::steady_clock::now();
         page->SelectAll(true);
@@ -63,9 +70,7 @@ double SecondsToDeleteHalf(int count)
     double best = 1e300;
     for (int run = 0; run < 5; ++run) {
         CQN_VeskDocument doc;
-        CQN_VeskPage* page = doc.AddNewPage();
-        for (int i = 0; i < count; ++i)
-            page->AddObject(documentfixtures::MakeRect((i % 100) * 0.2, (i / 100) * 0.2, 0.1, 0.1));
+        CQN_VeskPage* page = AddPageOfRects(doc, count);
         CQN_VeskObject* root = page->GetRoot();
         for (int i = 0; i < int(root->GetChildCount()); i += 2)
             page->GetSelection().Add(root->GetChild(i));

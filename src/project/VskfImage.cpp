@@ -117,23 +117,15 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
     Attributes a(element);
     if (a.Has("img_src"))
         return ReadImageData(image, element);
-    CQN_FilePath source, thumbnail, stored;
+    CQN_FilePath source;
     CQN_WideString text;
     if (a.Text("img_src2", text) && !text.IsEmpty()) {
         source.SetPath(text);
         image.source_file = source;
         image.user_file = source;
     }
-    if (a.Text("thumb_src", text) && !text.IsEmpty())
-        thumbnail.SetPath(text);
-    if (a.Text("img_src_tmp", text) && !text.IsEmpty())
-        stored.SetPath(text);
-    // Temporary files named by a file are adopted only inside the program's
-    // asset folders, since the last user of an adopted file deletes it.
-    if (!InsideAssets(stored))
-        stored = CQN_FilePath();
-    if (!InsideAssets(thumbnail))
-        thumbnail = CQN_FilePath();
+    const CQN_FilePath thumbnail = vskf::AdoptedAssetPath(a, "thumb_src", ImageFileCache());
+    const CQN_FilePath stored = vskf::AdoptedAssetPath(a, "img_src_tmp", ImageFileCache());
     std::int32_t width = image.pixel_width, height = image.pixel_height;
     a.Int("img_w", width), a.Int("img_h", height);
     a.Int("img_dpix", image.dpi_x), a.Int("img_dpiy", image.dpi_y);

@@ -1,6 +1,19 @@
 #include "project/VskfIo.h"
 
+#include "model/image/ImageFileCache.h"
+
 namespace vskf {
+
+CQN_FilePath AdoptedAssetPath(Attributes& attributes, std::string_view name, const ImageFileRefs& table)
+{
+    CQN_WideString text;
+    CQN_FilePath path;
+    if (attributes.Text(name, text) && !text.IsEmpty())
+        path.SetPath(text);
+    if (path.IsEmpty() || !table.IsInsideAssetFolders(path))
+        return CQN_FilePath();
+    return path;
+}
 
 bool EqualsAscii(std::u16string_view text, std::string_view ascii, bool ignoreCase)
 {

@@ -5,6 +5,7 @@
 /// the project library.
 
 #include "foundation/color/Color.h"
+#include "foundation/files/FilePath.h"
 #include "foundation/geometry/Matrix.h"
 #include "foundation/text/WideString.h"
 #include "foundation/xml/XmlReader.h"
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+class ImageFileRefs;
 
 namespace vskf {
 
@@ -35,6 +38,15 @@ const char* WordOf(std::span<const Keyword<T>> table, T value)
 }
 
 [[nodiscard]] bool EqualsAscii(std::u16string_view text, std::string_view ascii, bool ignoreCase = false);
+
+class Attributes;
+
+/// A temporary file that an element names (`img_src_tmp`, `thumb_src`), or
+/// an empty path when it is absent or lies outside the program's asset
+/// folders of that table: the last user of an adopted file deletes it, so a
+/// file must never adopt one of the user's own.
+[[nodiscard]] CQN_FilePath AdoptedAssetPath(Attributes& attributes, std::string_view name,
+                                            const ImageFileRefs& table);
 
 /// The attributes of one element. Each getter reads only a present
 /// attribute and answers whether it was there; an absent one leaves `out`.

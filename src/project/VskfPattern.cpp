@@ -30,13 +30,6 @@ constexpr Keyword<PatternSource> kSourceTypes[] = {
 constexpr Keyword<PatternOffset> kOffsetTypes[] = {
     {"none", PatternOffset::None}, {"row", PatternOffset::Row}, {"column", PatternOffset::Column}};
 
-/// Only the program's own copies are adopted: the last user of a stored
-/// file deletes it.
-bool InsideAssets(const CQN_FilePath& path)
-{
-    return !path.IsEmpty() && PatternFileCache().IsInsideAssetFolders(path);
-}
-
 bool SizeFits(std::int64_t width, std::int64_t height)
 {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
@@ -148,23 +141,14 @@ bool CQN_VeskVskf::ReadPatternFill(PatternFill& pattern, CQN_XmlNode element)
     if (a.Has("img_src"))
         return ReadPatternData(pattern, element);
     CQN_WideString text;
-    CQN_FilePath stored, thumbnail;
     if (a.Text("img_src2", text) && !text.IsEmpty()) {
         pattern.source_file.SetPath(text);
         pattern.import_file = pattern.source_file;
     }
     if (a.Text("img_srci", text) && !text.IsEmpty())
         pattern.import_file.SetPath(text);
-    if (a.Text("thumb_src", text) && !text.IsEmpty())
-        thumbnail.SetPath(text);
-    if (a.Text("img_src_tmp", text) && !text.IsEmpty())
-        stored.SetPath(text);
-    // Temporary files are adopted only inside the program's asset folders,
-    // since the last user of an adopted file deletes it.
-    if (!InsideAssets(stored))
-        stored = CQN_FilePath();
-    if (!InsideAssets(thumbnail))
-        thumbnail = CQN_FilePath();
+    const CQN_FilePath thumbnail = vskf::AdoptedAssetPath(a, "thumb_src", PatternFileCache());
+    const CQN_FilePath stored = vskf::AdoptedAssetPath(a, "img_src_tmp", PatternFileCache());
     a.Word<PatternSource>("src_type", kSourceTypes, pattern.source);
     std::int32_t pixels = 0;
     if (a.Int("img_w", pixels))

@@ -159,6 +159,20 @@ bool CQN_VeskPage::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned fl
 // ---------------------------------------------------------------------------
 // Deleting
 
+void CQN_VeskPage::ForgetBorrowed(CQN_VeskObject& object)
+{
+    if (!document)
+        return;
+    Walk(object, [&](CQN_VeskObject& o) {
+        if (&o == document->penObject) {
+            document->penObject = nullptr;
+            document->penStateStale = true;
+        }
+        if (&o == document->PendingShape)
+            document->PendingShape = nullptr;
+    });
+}
+
 bool CQN_VeskPage::DeleteObject(CQN_VeskObject* object, FontSet* fonts, CQN_UndoAction_Vesk* action)
 {
     if (!object || !root || object == root.get() || !object->parent)
@@ -172,15 +186,7 @@ bool CQN_VeskPage::DeleteObject(CQN_VeskObject* object, FontSet* fonts, CQN_Undo
         selection.RemoveDescendants(object);
     }
     selection.nodes.Clear();
-    if (document)
-        Walk(*object, [&](CQN_VeskObject& o) {
-            if (&o == document->penObject) {
-                document->penObject = nullptr;
-                document->penStateStale = true;
-            }
-            if (&o == document->PendingShape)
-                document->PendingShape = nullptr;
-        });
+    ForgetBorrowed(*object);
 
     CQN_VeskObject* parent = object->parent;
     if (action) {
@@ -233,15 +239,7 @@ bool CQN_VeskPage::DeleteSelection(FontSet* fonts, CQN_UndoAction_Vesk* action)
     for (CQN_VeskObject* o : doomed) {
         if (fonts)
             fonts->ReleaseDocumentFonts(*o);
-        if (document)
-            Walk(*o, [&](CQN_VeskObject& w) {
-                if (&w == document->penObject) {
-                    document->penObject = nullptr;
-                    document->penStateStale = true;
-                }
-                if (&w == document->PendingShape)
-                    document->PendingShape = nullptr;
-            });
+        ForgetBorrowed(*o);
     }
     // The parents in the order their first object comes.
     std::vector<CQN_VeskObject*> parents;

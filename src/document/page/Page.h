@@ -87,6 +87,9 @@ public:
     bool DeleteObject(CQN_VeskObject* object, FontSet* fonts = nullptr, CQN_UndoAction_Vesk* action = nullptr);
     /// Clears the selection and deletes every object that was selected.
     bool DeleteSelection(FontSet* fonts = nullptr, CQN_UndoAction_Vesk* action = nullptr);
+    /// The document stops borrowing the object or any of its members (the
+    /// pen tool's object, the pending shape), which are about to go.
+    void ForgetBorrowed(CQN_VeskObject& object);
     /// Deletes the empty containers in the object's tree chosen by the flags
     /// (EmptyContainerFlag); answers how many.
     int DeleteEmptyContainers(CQN_VeskObject* object, unsigned flags, CQN_UndoAction_Vesk* action = nullptr);
