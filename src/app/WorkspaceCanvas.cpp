@@ -151,6 +151,7 @@ bool CQN_VeskWorkspaceUI::ScrollCanvasByWheel(int delta, unsigned keys)
 
 void CQN_VeskWorkspaceUI::SetStatusText(const CQN_WideString& text)
 {
+    statusMessage_ = text;
     if (!text.IsEmpty())
         statusText_.SetWindowText(text);
     if (bars_ != nullptr && !text.IsEmpty())
@@ -164,7 +165,13 @@ void CQN_VeskWorkspaceUI::SetStatusPosition(const CQN_WideString& text)
         bars_->SetStatusPosition(text);
 }
 
-void CQN_VeskWorkspaceUI::SetStatusToolName(const CQN_WideString& text) { statusText_.SetWindowText(text); }
+void CQN_VeskWorkspaceUI::SetStatusToolName(const CQN_WideString& text)
+{
+    statusTool_ = text;
+    statusText_.SetWindowText(text);
+    if (bars_ != nullptr)
+        bars_->SetStatusPosition(text); // the first field: the tool, then the cursor's position
+}
 
 void CQN_VeskWorkspaceUI::RefreshPropertySections() { UpdateWorkspacePanels(); }
 
@@ -207,7 +214,7 @@ void CQN_VeskWorkspaceUI::ForwardCommand(int commandId)
         DispatchCommand(commandId, CQN_CommandInfo{});
 }
 
-void CQN_VeskWorkspaceUI::SetTool(int toolId, int /*flag*/)
+void CQN_VeskWorkspaceUI::SetTool(int toolId, int flag)
 {
     CQN_VeskDocument* document = GetCurrentDocument();
     if (document == nullptr)
@@ -218,6 +225,7 @@ void CQN_VeskWorkspaceUI::SetTool(int toolId, int /*flag*/)
         palette_->SelectToolButton(toolId);
     if (bars_ != nullptr)
         bars_->Host().SetCurrentTool(toolId); // the tool's option section
+    ShowToolStatus(toolId, flag != 0);
 }
 
 void CQN_VeskWorkspaceUI::ClosePreviewOptions() {}

@@ -596,6 +596,18 @@ public:
     /// Tests run the dialogs themselves (a script per dialog); empty: shown to the user.
     std::function<int(CQN_Dialog& dialog, int templateNumber, int dialogNumber)> dialogRunner;
 
+    // --- status bar, hints and tool switching (WorkspaceStatus.cpp) --------------------
+    /// The tool's status text, hint page and side bar entry; with fit the
+    /// hand tool fits the mat into the window.
+    void ShowToolStatus(int toolId, bool fit);
+    /// The Hints section shows the topic's page; false without the section.
+    bool ShowHint(int topic);
+    /// Keeps the status message to bring it back later.
+    bool SaveStatusText();
+    void RestoreStatusText();
+    [[nodiscard]] const CQN_WideString& StatusToolName() const { return statusTool_; }
+    [[nodiscard]] const CQN_WideString& StatusMessage() const { return statusMessage_; }
+
     // --- dialog launchers (WorkspaceLaunchers.cpp) ---------------------------------
     /// Whether the command opens a dialog of the launcher table.
     [[nodiscard]] static bool IsLauncherCommand(int id);
@@ -708,6 +720,9 @@ private:
     std::unique_ptr<CQN_VeskToolsPanel> palette_;
     CQN_ControlScrollBar canvasHScroll_, canvasVScroll_;
     CQN_WideString statusPosition_;
+    CQN_WideString statusMessage_; ///< the status bar's message field
+    CQN_WideString savedStatus_;
+    CQN_WideString statusTool_;
     std::int32_t canvasDocument_ = -1; ///< serial of the document the canvas last laid out
 
     void CreateWorkspacePanels();

@@ -1,0 +1,70 @@
+// The status bar's texts, the hint page of the properties panel and the
+// steps that go with switching the editing tool.
+#include "app/WorkspaceUI.h"
+
+#include "app/WorkspaceBars.h"
+#include "canvas/ControlMatUI.h"
+#include "canvas/ToolsPalette.h"
+#include "document/Document.h"
+#include "options/AppOptions.h"
+#include "panels/bars/StatusBarUI.h"
+#include "panels/sections/HintsSection.h"
+#include "panels/sidebar/PropSideBar.h"
+#include "panels/sidebar/PropertiesSection.h"
+#include "ui/core/MessageBox.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+/// What switching to a tool shows besides its option bar: the status
+/// text (a string id, 0: none), the hint topic (0: none), whether the side
+/// bar turns to its text entry, and whether the hand tool fits the mat.
+struct ToolStatusRow
+{
+    int tool;
+    std::uint32_t statusText;
+    int hint;
+    bool textEntry;
+};
+
+constexpr ToolStatusRow kTools[] = {
+    {0, 741, 1, false}, {1, 740, 2, false}, {2, 739, 4, true}, {3, 738, 4, true}, {4, 0, 4, true},
+    {6, 737, 5, false}, {7, 736, 6, false}, {8, 735, 7, false}, {9, 734, 3, false}, {29, 0, 4, true},
+};
+
+constexpr int kHandTool = 8;
+
+} // namespace
+
+
+void CQN_VeskWorkspaceUI::ShowToolStatus(int toolId, bool fit)
+{
+    const auto it = std::find_if(std::begin(kTools), std::end(kTools), [toolId](const ToolStatusRow& row) { return row.tool == toolId; });
+    if (it == std::end(kTools))
+        return; // the other tools change only their option bar
+    if (it->statusText != 0)
+        SetStatusToolName(LoadUiString(it->statusText));
+    if (it->textEntry && GetAppOptions().auto_prop_tabs && sideBar_ != nullptr)
+        sideBar_->SelectEntryByKind(SideBarKind::Text);
+    if (it->hint != 0)
+        ShowHint(it->hint);
+    if (toolId == kHandTool && fit)
+        (void)RunCanvasCommand(Id(Command::FitToWindow));
+}
+
+bool CQN_VeskWorkspaceUI::ShowHint(int topic)
+{
+    if (properties_ == nullptr || properties_->Hints() == nullptr)
+        return false;
+    return properties_->Hints()->ShowTopic(topic, false);
+}
+
+bool CQN_VeskWorkspaceUI::SaveStatusText()
+{
+    savedStatus_ = statusMessage_;
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::RestoreStatusText() { SetStatusText(savedStatus_); }

@@ -1,0 +1,69 @@
+// Switching the editing tool: the status text and hint page that go with
+// it, and the saved status message.
+#include "WorkspaceFixture.h"
+
+#include "canvas/ControlMatUI.h"
+
+#include "panels/sections/HintsSection.h"
+#include "panels/sidebar/PropertiesSection.h"
+
+#include <initializer_list>
+
+TEST_F(WorkspaceFixture, AToolsStatusTextAndHintFollowTheSwitch)
+{
+    struct Case
+    {
+        int tool;
+        const char* status;
+        int hint;
+    };
+    CQN_VeskPropertiesSectionUI4Hints* hints = window->GetPropertiesPanel()->Hints();
+    for (const auto& [tool, status, hint] : std::initializer_list<Case>{
+             {0, "Selection Tool", 1}, {1, "Shape Edit Tool", 2}, {2, "Type Tool", 4}, {6, "Zoom In Tool", 5},
+             {7, "Zoom Out Tool", 6}, {8, "Hand Tool", 7}, {9, "Draw Tool", 3}}) {
+        window->SetTool(tool, 0);
+        EXPECT_EQ(Document().tool_id, tool);
+        EXPECT_EQ(window->StatusToolName().ToUtf8String(), status) << tool;
+        if (hints != nullptr)
+            EXPECT_EQ(hints->CurrentTopic(), hint) << tool;
+    }
+    // Tools 5 and 12 change neither the status text nor the hint.
+    window->SetTool(9, 0);
+    for (const int quiet : {5, 12}) {
+        window->SetTool(quiet, 0);
+        EXPECT_EQ(window->StatusToolName().ToUtf8String(), "Draw Tool") << quiet;
+    }
+}
+
+TEST_F(WorkspaceFixture, TheSavedStatusMessageComesBack)
+{
+    window->SetStatusText(CQN_WideString("Cutting..."));
+    EXPECT_TRUE(window->SaveStatusText());
+    window->SetStatusText(CQN_WideString("Something else"));
+    window->RestoreStatusText();
+    EXPECT_EQ(window->StatusMessage().ToUtf8String(), "Cutting...");
+}
+
+TEST(FirstStartTest, ShowsTheWelcomeScreenUnderTheBareTitleWithTwelveMenus)
+{
+    ASSERT_TRUE(EnsureInterface());
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    RegisterAppServices(importers, files);
+    CQN_VeskWorkspaceUI window(std::move(files), std::move(importers));
+    ASSERT_TRUE(window.CreateMainWindow());
+    EXPECT_TRUE(window.IsWelcomeShown());
+    EXPECT_EQ(window.WindowTitle().ToUtf8String(), "Vardeno 6: ");
+    const std::vector<CQN_MenuItemSpec> bar = window.BuildMenuBar();
+    ASSERT_EQ(bar.size(), 12u);
+    EXPECT_EQ(bar.front().text.Resolve().ToUtf8String(), "&File");
+    EXPECT_EQ(bar.back().text.Resolve().ToUtf8String(), "&Help");
+    // The working area waits behind the welcome screen; the menus offer only
+    // what needs no project.
+    EXPECT_FALSE(window.GetMatCanvas()->IsVisible());
+    EXPECT_TRUE(window.IsCommandEnabled(Id(Command::NewProject)));
+    EXPECT_FALSE(window.IsCommandEnabled(Id(Command::SaveProject)));
+    EXPECT_FALSE(window.IsCommandEnabled(Id(Command::ShowArchDialog)));
+    ASSERT_TRUE(window.NewProject());
+    EXPECT_FALSE(window.IsWelcomeShown());
+}
