@@ -20,6 +20,16 @@
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 
+/// A main window (or a subclass of it) with the program's registered services.
+template <class Window = CQN_VeskWorkspaceUI>
+std::unique_ptr<Window> MakeMainWindow()
+{
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    RegisterAppServices(importers, files);
+    return std::make_unique<Window>(std::move(files), std::move(importers));
+}
+
 class WorkspaceFixture : public ::testing::Test
 {
 protected:
@@ -38,10 +48,7 @@ protected:
                 choice.paths.push_back(CQN_FilePath(fileAnswer));
             return choice;
         });
-        CQN_ImporterRegistry importers;
-        CQN_VeskProjectFiles files;
-        RegisterAppServices(importers, files);
-        window = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
+        window = MakeMainWindow();
         ASSERT_TRUE(window->CreateMainWindow());
         ASSERT_TRUE(window->NewProject());
     }

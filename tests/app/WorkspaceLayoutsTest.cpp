@@ -184,10 +184,8 @@ public:
 TEST(AcceleratorTest, EveryShortcutReachesItsCommand)
 {
     ASSERT_TRUE(EnsureInterface());
-    CQN_ImporterRegistry importers;
-    CQN_VeskProjectFiles files;
-    RegisterAppServices(importers, files);
-    RecordingWindow window(std::move(files), std::move(importers));
+    const auto owned = MakeMainWindow<RecordingWindow>();
+    RecordingWindow& window = *owned;
     ASSERT_TRUE(window.CreateMainWindow());
     window.Show(true);
     constexpr unsigned C = static_cast<unsigned>(KeyFlags::Control);

@@ -47,10 +47,8 @@ TEST_F(WorkspaceFixture, TheSavedStatusMessageComesBack)
 TEST(FirstStartTest, ShowsTheWelcomeScreenUnderTheBareTitleWithTwelveMenus)
 {
     ASSERT_TRUE(EnsureInterface());
-    CQN_ImporterRegistry importers;
-    CQN_VeskProjectFiles files;
-    RegisterAppServices(importers, files);
-    CQN_VeskWorkspaceUI window(std::move(files), std::move(importers));
+    const auto owned = MakeMainWindow();
+    CQN_VeskWorkspaceUI& window = *owned;
     ASSERT_TRUE(window.CreateMainWindow());
     EXPECT_TRUE(window.IsWelcomeShown());
     EXPECT_EQ(window.WindowTitle().ToUtf8String(), "Vardeno 6: ");
