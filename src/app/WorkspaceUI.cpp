@@ -336,6 +336,7 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return document != nullptr && document->GetCurrentPage() != nullptr;
     case C::Preferences:
     case C::ShowAbout:
+    case C::LoadFontFile:
     case C::PreviewAll:   // taken, and nothing happens
     case C::ShortcutFour:
         return true;
@@ -553,6 +554,7 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::ExitApplication: ExitApplication(); break;
     case C::Preferences: ShowPreferences(0); break;
     case C::ShowAbout: ShowAbout(); break;
+    case C::LoadFontFile: LoadFontFile(); break;
     case C::PreviewAll:
     case C::ShortcutFour: break;
     case C::LibraryShortcut: return OnCommand(Id(C::ShowLibrary), {});

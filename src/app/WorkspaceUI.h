@@ -596,6 +596,18 @@ public:
     /// Tests run the dialogs themselves (a script per dialog); empty: shown to the user.
     std::function<int(CQN_Dialog& dialog, int templateNumber, int dialogNumber)> dialogRunner;
 
+    // --- services (WorkspaceServices.cpp) ---------------------------------------------
+    /// A font file the user chose joins the fonts of this run and is
+    /// confirmed; an unreadable file is told and answered false.
+    bool LoadFontFileFromPath(const CQN_FilePath& path);
+    /// Text > Load Font File...: the file dialog, then the font.
+    bool LoadFontFile();
+    /// The user's data folder ("Holmvik" in Documents), made when missing;
+    /// false when it cannot be.
+    bool GetUserDataFolder(CQN_FilePath& path) const;
+    /// The program's own font files loaded by hand in this run, once each.
+    [[nodiscard]] const std::vector<CQN_FilePath>& GetLoadedFontFiles() const { return loadedFontFiles_; }
+
     // --- status bar, hints and tool switching (WorkspaceStatus.cpp) --------------------
     /// The tool's status text, hint page and side bar entry; with fit the
     /// hand tool fits the mat into the window.
@@ -723,6 +735,7 @@ private:
     CQN_WideString statusMessage_; ///< the status bar's message field
     CQN_WideString savedStatus_;
     CQN_WideString statusTool_;
+    std::vector<CQN_FilePath> loadedFontFiles_;
     std::int32_t canvasDocument_ = -1; ///< serial of the document the canvas last laid out
 
     void CreateWorkspacePanels();

@@ -7,6 +7,8 @@
 #include "panels/sections/HintsSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 
 TEST_F(WorkspaceFixture, AToolsStatusTextAndHintFollowTheSwitch)
@@ -64,4 +66,23 @@ TEST(FirstStartTest, ShowsTheWelcomeScreenUnderTheBareTitleWithTwelveMenus)
     EXPECT_FALSE(window.IsCommandEnabled(Id(Command::ShowArchDialog)));
     ASSERT_TRUE(window.NewProject());
     EXPECT_FALSE(window.IsWelcomeShown());
+}
+
+TEST_F(WorkspaceFixture, AFontFileIsLoadedAndConfirmedOrToldAsUnreadable)
+{
+    const std::string resources = std::getenv("VARDENO_RESOURCES");
+    EXPECT_TRUE(window->LoadFontFileFromPath(CQN_FilePath(resources + "/fonts/outline/LiberationSans-Regular.ttf")));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("The font \"Liberation Sans", 0), 0u) << boxes[0];
+    EXPECT_TRUE(window->GetLoadedFontFiles().empty()) << "only the program's own font files are listed";
+
+    const std::string broken = std::string(std::getenv("TMPDIR")) + "/broken.ttf";
+    std::ofstream(broken) << "not a font";
+    EXPECT_FALSE(window->LoadFontFileFromPath(CQN_FilePath(broken)));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].rfind("The chosen font file could not be loaded.", 0), 0u);
+
+    CQN_FilePath data;
+    EXPECT_TRUE(window->GetUserDataFolder(data));
+    EXPECT_TRUE(data.Exists());
 }
