@@ -6,6 +6,7 @@
 #include "canvas/tools/ToolText.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "model/font/GlyphAttributes.h"
 #include "model/object/ObjectShape.h"
 #include "model/text/ObjectGroupText.h"
 
@@ -214,4 +215,24 @@ TEST(ToolText, AClickBesideAnEmptyTextRemovesItAsAnUndoStep)
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Delete text"});
     ASSERT_TRUE(host.Undo());
     EXPECT_EQ(host.GetPage()->GetRoot()->GetChildCount(), 1u);
+}
+
+TEST(ToolText, APressOnEmptyMatShowsTheDefaultGlyphAttributes)
+{
+    for (const ToolId tool : {ToolId::Text, ToolId::TextVert, ToolId::TextArch}) {
+        FakeToolHost host;
+        host.SetCurrentTool(tool);
+        host.Press(2, 2);
+        EXPECT_EQ(host.defaultFontShown, &ProcessGlyphAttributes()) << int(tool);
+        host.Release(2, 2);
+        host.Current()->OnChar(U'W');
+        CQN_VeskObjectGroupText* text = OnlyText(host);
+        ASSERT_NE(text, nullptr);
+
+        // A press into the text places the caret there and keeps the controls as they are.
+        host.defaultFontShown = nullptr;
+        const CQN_VeskBounds b = text->GetBounds();
+        host.Press((b.x0 + b.x1) / 192, (b.y0 + b.y1) / 192);
+        EXPECT_EQ(host.defaultFontShown, nullptr) << int(tool);
+    }
 }

@@ -132,6 +132,8 @@ void CQN_VeskToolUI_Text::FixInsertionPoint(const CQN_MatPoint& p, bool horizont
     document->caret = {p.x, p.y};
     document->caret_saved = {p.x, p.y};
     document->text_kind = KindOfTool(CurrentToolOf(host));
+    // New text takes the defaults, so the font controls show them again.
+    host.SetDefaultTextFont(ProcessGlyphAttributes());
     const double size = host.GetDefaultFontSize() * UnitsPerInch;
     if (horizontalCaret)
         host.SetCaretLine(p.x * UnitsPerInch - size / 2, p.y * UnitsPerInch, p.x * UnitsPerInch + size / 2,

@@ -58,6 +58,7 @@ public:
     bool AddGlyph(char32_t character, ToolId tool) override;
     bool DeleteTextChars(bool backward) override;
     double GetDefaultFontSize() const override { return 0.5; }
+    void SetDefaultTextFont(const GlyphAttributes& attributes) override { defaultFontShown = &attributes; }
 
     // Tool stack as the canvas keeps it.
     CQN_VeskToolUI* GetTool(ToolId id) const override;
@@ -97,6 +98,7 @@ public:
     CQN_WideString zoomText;
     int scrollH = 0, scrollV = 0;
     CQN_VeskObject* replaceSource = nullptr;
+    const GlyphAttributes* defaultFontShown = nullptr; ///< the record last sent to the font controls
 
 private:
     CQN_VeskDataList list_;
