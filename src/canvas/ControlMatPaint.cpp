@@ -91,6 +91,20 @@ void CQN_VeskControlMatUI::CopySurfaceRect(const CQN_DrawingContext& from, CQN_D
     cairo_restore(cr);
 }
 
+void CQN_VeskControlMatUI::PaintBareMat(CQN_DrawingContext& context) const
+{
+    cairo_t* cr = context.GetCairo();
+    if (cr == nullptr || !matSurface_ || matSurface_->GetSurface() == nullptr)
+        return;
+    // The mat surface is in device pixels, as every surface of the canvas is.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, matSurface_->GetSurface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 const CQN_DrawingContext* CQN_VeskControlMatUI::PresentedSurface() const { return windowSurface_.get(); }
 
 void CQN_VeskControlMatUI::PresentToWindow() { Invalidate(); }

@@ -366,6 +366,7 @@ public:
     void DrawObjectTree(CQN_VeskObject* object, CQN_DrawingContext& context, unsigned flags);
     /// Under the view transform, drawing happens in internal units.
     void ApplyViewTransform(CQN_DrawingContext& context) const override;
+    void PaintBareMat(CQN_DrawingContext& context) const override;
     void DrawGuidelines(CQN_DrawingContext& context);
     void DrawRegMarks(CQN_VeskDocument& document, CQN_DrawingContext& context);
     void DrawPrintMargins(CQN_DrawingContext& context);

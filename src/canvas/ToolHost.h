@@ -162,6 +162,9 @@ public:
     /// Only the tool's feedback or the hover changed: the canvas repaints
     /// over its cached picture of the page.
     virtual void RequestOverlayRepaint() {}
+    /// Paints the mat as it shows without the design (surround, body, grid)
+    /// into a tool's overlay, through the context's present clip.
+    virtual void PaintBareMat(CQN_DrawingContext& /*context*/) const {}
     /// Shows or hides the selection grips while a tool draws over them.
     virtual void ShowSelectionOverlay(bool /*shown*/) {}
     /// The object drawn highlighted under the pointer (null for none).

@@ -136,12 +136,15 @@ bool CQN_VeskNibToolBase::OnMouseMove(const CQN_CanvasPoint& point, unsigned)
     CQN_VeskToolHost& host = Host();
     pointer_ = ToMat(host, point);
     pointerKnown_ = true;
-    host.RequestOverlayRepaint();
-    if (host.Drag().kind != DragStroke || !pending_)
+    if (host.Drag().kind != DragStroke || !pending_) {
+        host.RequestOverlayRepaint();
         return true;
+    }
+    // The new point first, so that the feedback shows the stroke up to the pointer.
     pending_->AddPoint(pointer_.x, pointer_.y);
     host.Drag().currentX = pointer_.x;
     host.Drag().currentY = pointer_.y;
+    host.RequestOverlayRepaint();
     return false;
 }
 
@@ -194,12 +197,16 @@ void CQN_VeskNibToolBase::PaintOverlay(CQN_DrawingContext& context)
                 cairo_line_to(cr, outline[i].x, outline[i].y);
             cairo_close_path(cr);
         }
-        // The brush paints black; the eraser shows the swept area pale.
-        if (PaintsStamps())
+        // The brush paints black; the eraser shows the bare mat where it swept.
+        if (PaintsStamps()) {
             cairo_set_source_rgb(cr, 0, 0, 0);
-        else
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
-        cairo_fill(cr);
+            cairo_fill(cr);
+        } else {
+            cairo_save(cr);
+            cairo_clip(cr);
+            host.PaintBareMat(context);
+            cairo_restore(cr);
+        }
     }
     if (pointerKnown_) {
         const std::vector<CQN_Point> outline =

@@ -1,0 +1,69 @@
+// What tools show over the page while they work, read from the canvas's
+// surfaces: the eraser's swept area and a suspended pen path.
+#include "CanvasFixture.h"
+
+#include "model/object/ObjectShape.h"
+#include "ui/core/Keys.h"
+
+namespace {
+
+struct OverlayTest : CanvasFixture
+{
+    /// Window pixel of a mat point (inches).
+    std::pair<int, int> At(double x, double y)
+    {
+        double px = 0, py = 0;
+        canvas.MatToDevice(x, y, px, py);
+        return {int(px), int(py)};
+    }
+    void Click(double x, double y)
+    {
+        const auto [px, py] = At(x, y);
+        canvas.OnMouseMove(px, py, 0);
+        canvas.OnMouseDown(px, py, 1);
+        canvas.OnMouseUp(px, py, 0);
+    }
+    /// The pixels of a 9 x 9 square around a mat point where the page's
+    /// picture differs from the bare mat.
+    int DesignPixelsNear(double x, double y)
+    {
+        const auto [px, py] = At(x, y);
+        int count = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                count += Pixel(canvas.GetDocumentSurface(), px + dx, py + dy) !=
+                         Pixel(canvas.GetMatSurface(), px + dx, py + dy);
+        return count;
+    }
+};
+
+TEST_F(OverlayTest, TheEraserShowsTheBareMatWhereItSwept)
+{
+    auto square = std::make_unique<CQN_VeskObjectShape>();
+    square->GetPathList().AddRect(96, 96, 4 * 96, 4 * 96);
+    square->GetPathList().RecomputeBounds();
+    square->UpdateVisualBounds();
+    square->SetFillType(FillType::Color);
+    square->SetFillColor(CQN_Color::FromRgb(0, 0, 0.8));
+    (void)page->AddObject(std::move(square));
+    GetAppOptions().EraseInverse = false;
+    GetAppOptions().erase_thick = 0.5;
+    canvas.SelectTool(ToInt(ToolId::Erase), true);
+
+    const auto [ax, ay] = At(2, 2.5);
+    const auto [bx, by] = At(3, 2.5);
+    canvas.OnMouseMove(ax, ay, 0);
+    canvas.OnMouseDown(ax, ay, 1);
+    canvas.OnMouseMove(bx, by, 1);
+
+    // Mid-stroke the swept pixels are the mat's own, the pixels beside the
+    // stroke the square's.
+    const auto [mx, my] = At(2.5, 2.5);
+    EXPECT_EQ(Shown(mx, my), Pixel(canvas.GetMatSurface(), mx, my));
+    const auto [cx, cy] = At(2.5, 3.3);
+    EXPECT_EQ(Shown(cx, cy), Pixel(canvas.GetDocumentSurface(), cx, cy));
+    EXPECT_NE(Shown(cx, cy), Pixel(canvas.GetMatSurface(), cx, cy));
+    canvas.OnMouseUp(bx, by, 0);
+}
+
+} // namespace
