@@ -66,4 +66,25 @@ TEST_F(OverlayTest, TheEraserShowsTheBareMatWhereItSwept)
     canvas.OnMouseUp(bx, by, 0);
 }
 
+TEST_F(OverlayTest, ASuspendedPenPathHidesItsFloatingSegment)
+{
+    canvas.SelectTool(ToInt(ToolId::DrawBezier), true);
+    Click(1, 1);
+    Click(3, 1);
+    const auto [px, py] = At(3, 5);
+    canvas.OnMouseMove(px, py, 0);
+    ASSERT_GT(DesignPixelsNear(3, 3), 0) << "the rubber band runs from (3, 1) to (3, 5)";
+
+    // Ctrl calls the node tool above the pen: the band stops and is not shown.
+    constexpr unsigned ctrl = 8;
+    canvas.OnMouseMove(px, py, ctrl);
+    canvas.OnKeyPressed(kKeyControl, ctrl, false);
+    EXPECT_EQ(DesignPixelsNear(3, 3), 0);
+    EXPECT_GT(DesignPixelsNear(2, 1), 0) << "the placed segment stays";
+
+    canvas.OnKeyReleased(kKeyControl, 0, false);
+    canvas.OnMouseMove(px, py, 0);
+    EXPECT_GT(DesignPixelsNear(3, 3), 0) << "back in the pen, the band shows again";
+}
+
 } // namespace

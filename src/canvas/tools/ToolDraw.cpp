@@ -593,6 +593,11 @@ void CQN_VeskToolUI_Draw::Suspend()
         suspendRecord_->anchor = {a->x, a->y};
         suspendRecord_->hasSegment = true;
     }
+    // The rubber band stops following the pointer, so it is not shown either.
+    if (CQN_VeskPath* path = PenPath()) {
+        path->hideFloatingSegment = true;
+        Host().Redraw();
+    }
 }
 
 void CQN_VeskToolUI_Draw::Resume()
@@ -614,6 +619,8 @@ void CQN_VeskToolUI_Draw::Resume()
         CQN_VeskPath* path = object != nullptr && !object->GetPathList().IsEmpty()
                                  ? object->GetPathList().GetPath(0)
                                  : nullptr;
+        if (path != nullptr)
+            path->hideFloatingSegment = false;
         if (path != nullptr && path->GetNodeCount() >= 1 && record->hasSegment) {
             // The floating segment is made again after the last anchor, with
             // the points it had when the pen was suspended.

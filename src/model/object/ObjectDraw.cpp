@@ -69,7 +69,7 @@ bool SkipsInner(ObjectStyle style)
 /// points are skipped; a control point starts a cubic of three nodes.
 void AddPath(cairo_t* cr, const CQN_VeskPath& path)
 {
-    const auto nodes = path.Nodes();
+    const auto nodes = path.Nodes().first(path.DrawnNodeCount());
     std::size_t i = 0;
     while (i < nodes.size() && !nodes[i].IsAnchor())
         ++i;
@@ -388,7 +388,7 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
             if (skipInner && entry->containment == PathContainment::Inner)
                 continue;
             auto nodes = entry->Nodes();
-            std::size_t end = nodes.size();
+            std::size_t end = entry->DrawnNodeCount();
             if (entry->trailingDuplicate)
                 end = end >= 3 ? end - 3 : 0;
             CQN_VeskPathNode* markedLast = nullptr;

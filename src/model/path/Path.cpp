@@ -686,6 +686,15 @@ int CQN_VeskPath::GetCurrentAnchorIndex() const
     return currentAnchor_;
 }
 
+std::size_t CQN_VeskPath::DrawnNodeCount() const
+{
+    // The floating segment is the last three nodes; a suspended pen path may
+    // have lost its current mark, when the tool above it finished the edit.
+    if (hideFloatingSegment && nodes_.size() >= 4)
+        return nodes_.size() - 3;
+    return nodes_.size();
+}
+
 void CQN_VeskPath::StartPenPath(double x, double y)
 {
     nodes_.clear();

@@ -138,6 +138,9 @@ public:
     [[nodiscard]] CQN_VeskPathNode* GetCurrentAnchor();
     /// Index of the current anchor, or -1.
     [[nodiscard]] int GetCurrentAnchorIndex() const;
+    /// The leading nodes that drawing shows: all of them, but for the floating
+    /// segment (the last three nodes) while `hideFloatingSegment` is set.
+    [[nodiscard]] std::size_t DrawnNodeCount() const;
 
     // --- Geometry -----------------------------------------------------------
 
@@ -227,6 +230,8 @@ public:
     bool fillStone = false;         ///< the outline of a fill stone of a rhinestone layout
     bool trailingDuplicate = false; ///< the last three nodes repeat the start and are ignored
     bool beingContinued = false;    ///< the pen tool is extending this path
+    /// A suspended pen path: drawing leaves out the floating segment.
+    bool hideFloatingSegment = false;
     CQN_Color strokeColor;          ///< stamped by `CQN_VeskPathList::CollectPathsInto`
 
     [[nodiscard]] CQN_VeskPathList* GetOwner() const { return owner_; }
