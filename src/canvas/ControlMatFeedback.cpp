@@ -133,6 +133,55 @@ AxisMatch MatchAxis(double lo, double hi, bool vertical, const CQN_VeskAppOption
     return m;
 }
 
+/// The lines an axis's edges touch once a candidate has placed the selection:
+/// grid, guidelines, then object lines for the low and high edges, object
+/// lines for the centre. Lines lie on whole internal units, so an edge
+/// touches a line when it rounds to it.
+void MatchTouchingLines(double lo, double hi, bool vertical, const CQN_VeskAppOptions& o, const CQN_VeskPage& page,
+                        CQN_VeskSnapMatches& matches, CQN_VeskSnapLine (&scratch)[3])
+{
+    const double step = GridStep(o) * 96;
+    const GuidelineSet* guides = page.guidelines.get();
+    const SnapGuides* snap = page.snap_guides.get();
+    const auto touched = [&](double edge, bool objectLinesOnly, double& line) {
+        const long at = std::lround(edge);
+        if (!objectLinesOnly) {
+            if (o.snap_grid && step > 0) {
+                const double grid = Trunc(Trunc(at / step) * step);
+                if (std::lround(grid) == at) {
+                    line = grid;
+                    return true;
+                }
+            }
+            if (o.snap_guide && guides != nullptr)
+                for (const auto& g : vertical ? guides->Vertical() : guides->Horizontal())
+                    if (std::lround(96 * (vertical ? g->x : g->y)) == at) {
+                        line = double(at);
+                        return true;
+                    }
+        }
+        if (o.snap_obj && snap != nullptr) {
+            const auto& lines = vertical ? snap->VerticalLines() : snap->HorizontalLines();
+            if (const CQN_VeskSnapLine* l = snap->FindNearest(lines, Trunc(at)); l != nullptr && l->value == at) {
+                line = l->value;
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto keep = [&](int slot, double value, const CQN_VeskSnapLine*& into) {
+        scratch[slot] = {Trunc(value), 0, 0, nullptr};
+        into = &scratch[slot];
+    };
+    double line = 0;
+    if (touched(lo, false, line))
+        keep(0, line, vertical ? matches.left : matches.top);
+    if (touched(hi, false, line))
+        keep(1, line, vertical ? matches.right : matches.bottom);
+    if (o.snap_objc && touched((lo + hi) / 2, true, line))
+        keep(2, line, vertical ? matches.verticalCentre : matches.horizontalCentre);
+}
+
 } // namespace
 
 void CQN_VeskControlMatUI::SaveSelectedStates()
@@ -217,8 +266,10 @@ void CQN_VeskControlMatUI::DragMoveSelection(double x, double y, unsigned flags)
     }
     double w = 0, h = 0;
     selection.GetSize(w, h);
-    CQN_VeskSnapMatches matches;
-    CQN_VeskSnapLine scratchX[3], scratchY[3];
+    // The candidates that place the selection, then the second set: every
+    // line the placed selection touches, which replaces an axis's candidates.
+    CQN_VeskSnapMatches matches, touching;
+    CQN_VeskSnapLine scratchX[3], scratchY[3], touchX[3], touchY[3];
     if (o.snap_obj || o.snap_grid || o.snap_guide) {
         const AxisMatch mx = MatchAxis(96 * x, 96 * (x + w), true, o, *page, matches, scratchX);
         if (mx.low)
@@ -227,6 +278,10 @@ void CQN_VeskControlMatUI::DragMoveSelection(double x, double y, unsigned flags)
             x = mx.highLine / 96 - w;
         else if (mx.centre)
             x = mx.centreLine / 96 - w / 2;
+        if (mx.low || mx.high || mx.centre) {
+            MatchTouchingLines(96 * x, 96 * (x + w), true, o, *page, touching, touchX);
+            matches.left = matches.right = matches.verticalCentre = nullptr;
+        }
         const AxisMatch my = MatchAxis(96 * y, 96 * (y + h), false, o, *page, matches, scratchY);
         if (my.low)
             y = my.lowLine / 96;
@@ -234,6 +289,10 @@ void CQN_VeskControlMatUI::DragMoveSelection(double x, double y, unsigned flags)
             y = my.highLine / 96 - h;
         else if (my.centre)
             y = my.centreLine / 96 - h / 2;
+        if (my.low || my.high || my.centre) {
+            MatchTouchingLines(96 * y, 96 * (y + h), false, o, *page, touching, touchY);
+            matches.top = matches.bottom = matches.horizontalCentre = nullptr;
+        }
     }
     if (o.keep_drag_objects_on_mat) {
         x = std::clamp(x, -w, matW_);
@@ -260,7 +319,7 @@ void CQN_VeskControlMatUI::DragMoveSelection(double x, double y, unsigned flags)
         selection.SetLeft(x);
     else if (flags & MoveY)
         selection.SetTop(y);
-    ShowIncrementalFeedback(oldArea, &matches, nullptr);
+    ShowIncrementalFeedback(oldArea, &matches, &touching);
 }
 
 void CQN_VeskControlMatUI::DragResizeSelection(double a, double b, double c, double d, bool keepAspect,

@@ -58,6 +58,35 @@ TEST_F(FeedbackTest, GridSnapTakesTheLineAtOrBeforeAnEdgeWithinTheTolerance)
     EXPECT_NEAR(x, 1 + 5.0 / 96, 1e-9);
 }
 
+TEST_F(FeedbackTest, ASnappedMoveShowsEveryLineThePlacedSelectionTouches)
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    o.snap_grid = true;
+    o.user_grid_hdistance = 1.0;
+    o.user_grid_hsubdivisions = 1;
+    Selected(0, 0, 2, 0.5);
+    // The left edge snaps onto x = 1; the right edge then lies on x = 3 too.
+    canvas.DragMoveSelection(1 + 5.0 / 96, 2.3, MoveX | MoveY);
+    const auto lineAt = [&](double inchX) {
+        // A line one pixel wide on a pixel border shades the two pixels beside it.
+        const int column = 62 + int(std::lround(96 * inchX));
+        for (const int x : {column - 1, column}) {
+            const auto [r, g, b] = Shown(x, 62 + 96);
+            if (b - r > 80 && b - g > 80) // snap lines are blue
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(lineAt(1)) << "the line that placed the selection";
+    EXPECT_TRUE(lineAt(3)) << "the line the right edge touches";
+    EXPECT_FALSE(lineAt(2));
+
+    // Placed by no line, nothing is shown.
+    canvas.DragMoveSelection(1.5, 2.3, MoveX | MoveY);
+    EXPECT_FALSE(lineAt(1));
+    EXPECT_FALSE(lineAt(3));
+}
+
 TEST_F(FeedbackTest, ShiftMovesAlongFortyFiveDegreeSteps)
 {
     struct Case
