@@ -32,6 +32,11 @@ constexpr std::uint32_t kDarkGrey = 0x505050;
 constexpr std::uint32_t kRed = 0x0000FF;
 constexpr std::uint32_t kBlue = 0xFF0000;
 
+// The pictures of the rotate grips (resources/canvas/handles), shown while one is dragged.
+constexpr int kRotateGripTopLeft = 1215, kRotateGripLeft = 1216, kRotateGripTop = 1217,
+              kRotateGripBottomLeft = 1218, kRotateGripBottomRight = 1219, kRotateGripRight = 1220,
+              kRotateGripBottom = 1221, kRotateGripTopRight = 1222;
+
 int Trunc(double v) { return static_cast<int>(v); }
 
 void SetColor(cairo_t* cr, std::uint32_t c, double alpha = 1.0)
@@ -641,7 +646,33 @@ void CQN_VeskControlMatUI::DrawSelectionOverlay(CQN_DrawingContext& context)
     cairo_rectangle(cr, x, y, pw, ph);
     cairo_stroke(cr);
     if (toolId_ == ToInt(ToolId::Arrow)) {
-        if (GetAppOptions().grip_mode == GripMode::Advanced) {
+        if (GetAppOptions().grip_mode == GripMode::Advanced && GetGripState() == GripState::Rotate) {
+            // A rotate grip drag: each grip shows its rotate picture, centred on it.
+            Dash(cr, false);
+            const struct
+            {
+                int icon;
+                double x, y;
+            } grips[] = {{kRotateGripTopLeft, x, y},           {kRotateGripTop, x + pw / 2, y},
+                         {kRotateGripTopRight, x + pw, y},      {kRotateGripRight, x + pw, y + ph / 2},
+                         {kRotateGripBottomRight, x + pw, y + ph}, {kRotateGripBottom, x + pw / 2, y + ph},
+                         {kRotateGripBottomLeft, x, y + ph},    {kRotateGripLeft, x, y + ph / 2}};
+            for (const auto& g : grips) {
+                if (IsBound() && DrawIcon(context, g.icon, g.x - 8, g.y - 8, 16))
+                    continue;
+                // Without a window the button is drawn here, with a plain arc.
+                cairo_new_path(cr);
+                cairo_arc(cr, g.x, g.y, 7, 0, 2 * M_PI);
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                cairo_fill_preserve(cr);
+                cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+                cairo_stroke(cr);
+                cairo_new_path(cr);
+                cairo_arc(cr, g.x, g.y, 4, M_PI, 1.5 * M_PI);
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                cairo_stroke(cr);
+            }
+        } else if (GetAppOptions().grip_mode == GripMode::Advanced) {
             for (const double gx : {Trunc(x - 3.0), Trunc(x + pw / 2 - 3), Trunc(x + pw - 3)})
                 for (const double gy : {Trunc(y - 3.0), Trunc(y + ph / 2 - 3), Trunc(y + ph - 3)}) {
                     if (gx == Trunc(x + pw / 2 - 3) && gy == Trunc(y + ph / 2 - 3))

@@ -1,5 +1,6 @@
 // Live transform feedback of the canvas: moves with snapping, resizes,
 // rotations with their status texts, and drags as undo steps.
+#include <algorithm>
 #include <cmath>
 
 #include "CanvasFixture.h"
@@ -215,6 +216,27 @@ TEST_F(FeedbackTest, ANudgeThatMovesNothingLeavesNoStep)
     double x = 0, y = 0, w = 0, h = 0;
     Bounds(x, y, w, h);
     EXPECT_NEAR(x, 1 + GetAppOptions().arrow_key_increment, 1e-9);
+}
+
+TEST_F(FeedbackTest, DraggingARotateGripShowsTheRotatePictures)
+{
+    GetAppOptions().grip_mode = GripMode::Advanced;
+    AddRect(2, 2, 2, 1, true);
+    // Above the top-left corner (2, 2), at window pixel (254, 254): the
+    // advanced grip's square ends 3 pixels out, a rotate button's ring 7.
+    const auto ringShown = [&] {
+        canvas.RequestOverlayRepaint();
+        int darkest = 255;
+        for (int y = 245; y <= 248; ++y)
+            darkest = std::min(darkest, Shown(254, y)[1]);
+        return darkest < 180;
+    };
+    canvas.SetGripState(GripState::Advanced);
+    EXPECT_FALSE(ringShown());
+    canvas.SetGripState(GripState::Rotate);
+    EXPECT_TRUE(ringShown());
+    canvas.SetGripState(GripState::Advanced);
+    EXPECT_FALSE(ringShown());
 }
 
 } // namespace
