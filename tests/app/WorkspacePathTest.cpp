@@ -3,6 +3,7 @@
 #include "app/WorkspaceFixture.h"
 
 #include "model/path/Path.h"
+#include "panels/PanelHost.h"
 
 namespace {
 
@@ -87,4 +88,25 @@ TEST_F(PathTest, SplitPathCutsAtTwoSelectedNodesAndRefusesOne)
         EXPECT_FALSE(piece->GetPathList().GetPath(0)->closed);
     }
     EXPECT_EQ(UndoText(), "Undo (Split path)");
+}
+
+TEST_F(PathTest, ThePensNodeButtonsConvertTheNodeBeingDrawn)
+{
+    CQN_VeskObject* pen = AddSquare(1, 1);
+    CQN_VeskPath* path = pen->GetPathList().GetPath(0);
+    ASSERT_NE(path, nullptr);
+    // A path in progress: its current node is the second anchor.
+    path->StartPenPath(96, 96);
+    path->AppendPenSegment(192, 96, false);
+    path->AppendPenSegment(192, 192, false);
+    ASSERT_NE(path->GetCurrentAnchor(), nullptr);
+    ASSERT_EQ(path->GetCurrentAnchor()->nodeType, PathNodeType::Symmetric);
+    Document().penObject = pen;
+    const std::size_t steps = Document().GetUndoManager().Count();
+    window->GetPanelHost()->ConvertDrawToolNode(static_cast<int>(PathNodeType::Corner));
+    EXPECT_EQ(path->GetCurrentAnchor()->nodeType, PathNodeType::Corner);
+    EXPECT_EQ(Document().GetUndoManager().Count(), steps) << "the pen's next step records the path";
+    window->GetPanelHost()->ConvertDrawToolNode(7); // no such node type
+    EXPECT_EQ(path->GetCurrentAnchor()->nodeType, PathNodeType::Corner);
+    Document().penObject = nullptr;
 }
