@@ -248,6 +248,7 @@ TEST_F(WorkspacePrintTest, MarksOutsideThePaperAskFirstAndCancelPrintsNothing)
     EXPECT_EQ(spool.Submissions().size(), 1u);
 
     // Marks that fit print without the question.
+    Selection().Clear(); // the selection must not keep the objects deleted here
     Page().GetRoot()->children.clear();
     AddFilled(2, 2, 2);
     shown.clear();
