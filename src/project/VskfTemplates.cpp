@@ -264,6 +264,10 @@ bool CQN_VeskVskf::ReadCanvas(CQN_VeskPage& page, CQN_XmlNode element)
         auto* canvas = dynamic_cast<CQN_VeskObjectCanvas*>(first.get());
         if (canvas == nullptr)
             continue;
+        // The stored transform already holds the template's turn: placing
+        // it by the settings turns it back first, so that a turned template
+        // does not turn further with every save and open.
+        canvas->applied_angle = s.angle;
         canvas->ApplySettings(s);
         page.SetCanvas(std::move(first));
     }

@@ -565,6 +565,24 @@ TEST(ProjectFile, APagesTemplateComesBackPlacedByItsSettings)
     EXPECT_NEAR(box.y1, 384, 1e-6);
     EXPECT_EQ(back->fill_type, FillType::Color);
 
+    // A turned template keeps its place and turn through a save and open.
+    back->canvas_settings.angle = 30;
+    CQN_VeskCanvasPlacement turned = back->canvas_settings;
+    back->ApplySettings(turned);
+    const CQN_VeskBounds turnedBox = back->GetBounds();
+    const fs::path again = fs::temp_directory_path() / "template-turned.vdn6";
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(again.string()), reopened, VskfWritePagePreview));
+    CQN_VeskDocument third;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(again.string()), third, 0));
+    auto* kept = dynamic_cast<CQN_VeskObjectCanvas*>(third.GetPage(0)->GetCanvas());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_DOUBLE_EQ(kept->canvas_settings.angle, 30);
+    const CQN_VeskBounds keptBox = kept->GetBounds();
+    EXPECT_NEAR(keptBox.x0, turnedBox.x0, 1e-3);
+    EXPECT_NEAR(keptBox.y0, turnedBox.y0, 1e-3);
+    EXPECT_NEAR(keptBox.x1, turnedBox.x1, 1e-3);
+    EXPECT_NEAR(keptBox.y1, turnedBox.y1, 1e-3);
+
     // The element's own rules: a width under 0.1 inch keeps the default, an
     // angle comes into [0, 360), and a first object that is no template
     // installs none; version 4 knows no template.
