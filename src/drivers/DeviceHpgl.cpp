@@ -107,6 +107,7 @@ void CQN_VeskDeviceHpgl::SendEach(std::initializer_list<std::string_view> texts)
 
 bool CQN_VeskDeviceHpgl::EndTest()
 {
+    (void)CommitTransfer(); // a local-network companion takes the test as one job
     Sleep(1000);
     Release();
     return error == DriverError::None;
@@ -122,17 +123,20 @@ void CQN_VeskDeviceHpgl::SetText(std::string_view replacement)
 void CQN_VeskDeviceHpgl::AppendPoint(std::string_view prefix, std::int32_t x, std::int32_t y,
                                      std::string_view suffix)
 {
+    // Formatted in place: no text is made for each number.
+    const fmt::format_int fx(x), fy(y);
     text += prefix;
-    text += fmt::format_int(x).str();
+    text.append(fx.data(), fx.size());
     text += ',';
-    text += fmt::format_int(y).str();
+    text.append(fy.data(), fy.size());
     text += suffix;
 }
 
 void CQN_VeskDeviceHpgl::AppendNumber(std::string_view prefix, std::int32_t value, std::string_view suffix)
 {
+    const fmt::format_int formatted(value);
     text += prefix;
-    text += fmt::format_int(value).str();
+    text.append(formatted.data(), formatted.size());
     text += suffix;
 }
 
