@@ -8,7 +8,6 @@
 
 #include "canvas/CanvasHost.h"
 #include "foundation/draw/DrawingContext.h"
-#include "ui/core/Menu.h"
 
 namespace {
 
@@ -198,14 +197,141 @@ bool CQN_VeskToolsButton::OnMouseLeave()
     return true;
 }
 
-bool CQN_VeskToolsButton::OnRightMouseUp(int, int, unsigned)
+bool CQN_VeskToolsButton::OnRightMouseDown(int, int, unsigned)
 {
-    // The flyout is a menu beside the button: a second right click closes it with nothing chosen.
-    if (HasFlyout() && owner_.runFlyout)
-        if (const int tool = owner_.runFlyout(*this); tool != 0)
-            SelectItem(tool);
+    rightPressed_ = true;
     return true;
 }
+
+bool CQN_VeskToolsButton::OnRightMouseUp(int, int, unsigned)
+{
+    // A right press while the flyout is open closes it without reaching
+    // the button, so its release does not open the flyout again.
+    const bool pressedHere = rightPressed_;
+    rightPressed_ = false;
+    if (!HasFlyout() || !owner_.runFlyout)
+        return true;
+    if (flyout_ != nullptr && flyout_->IsVisible()) {
+        (void)flyout_->GetList().OnButton(-1000, -1000); // outside every row: nothing chosen
+        return true;
+    }
+    if (!pressedHere)
+        return true;
+    if (const int tool = owner_.runFlyout(*this); tool != 0)
+        SelectItem(tool);
+    return true;
+}
+
+CQN_VeskToolsButton::~CQN_VeskToolsButton() = default;
+
+bool CQN_VeskToolsButton::ShowFlyout(CQN_Dialog& palette)
+{
+    if (!HasFlyout())
+        return false;
+    if (flyout_ == nullptr) {
+        auto flyout = std::make_unique<CQN_VeskToolsExtrasDialog>(*this);
+        if (!flyout->CreatePopupLayout(flyout->Template(), &palette, CQN_VeskToolsExtrasDialog::kDialogNumber))
+            return false;
+        flyout_ = std::move(flyout);
+    }
+    CQN_IntRect screen;
+    if (!GetScreenRect(screen))
+        return false;
+    return flyout_->ShowBeside(screen);
+}
+
+// --- the flyout ---------------------------------------------------------------------------
+
+const ToolButtonItem* CQN_VeskToolsExtrasList::ItemAt(int x, int y) const
+{
+    if (x < 0 || x >= kWidth || y < 0)
+        return nullptr;
+    const auto row = static_cast<std::size_t>(y / kRowHeight);
+    const std::vector<ToolButtonItem>& items = owner_.GetItems();
+    return row < items.size() ? &items[row] : nullptr;
+}
+
+void CQN_VeskToolsExtrasList::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.FillRect({0, 0, width, height}, ThemeBaseColor());
+    const std::vector<ToolButtonItem>& items = owner_.GetItems();
+    const int current = owner_.GetCurrentTool();
+    CQN_TextContext font;
+    font.faceName = ThemeFontFace();
+    font.height = -ThemeFontPixels();
+    context.SetFont(font);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ToolButtonItem& item = items[i];
+        const int y = static_cast<int>(i) * kRowHeight;
+        const bool hot = item.toolId == hotTool_;
+        if (hot)
+            context.FillRect({0, y, width, y + kRowHeight}, kHotColor);
+        (void)DrawIcon(context, item.iconId, 8, y + 6, 16);
+        // The caption, centred in the row below its top 4 pixels.
+        const int baseline = y + 4 + (kRowHeight - 4 + ThemeFontPixels()) / 2 - 2;
+        context.SetColor(hot ? 0xFFFFFF : ThemeTextColor());
+        context.DrawText(item.caption.View(), {28, y + 4, width, baseline}, 0);
+        if (item.toolId == current)
+            context.FillRect({2, y + kRowHeight / 2 - 2, 6, y + kRowHeight / 2 + 2}, 0x000000);
+    }
+    context.FillRect({0, height - 1, width, height}, ThemeFrameColor());
+}
+
+bool CQN_VeskToolsExtrasList::OnMouseMove(int x, int y, unsigned)
+{
+    const ToolButtonItem* item = ItemAt(x, y);
+    const int hot = item != nullptr ? item->toolId : -1;
+    if (hot != hotTool_) {
+        hotTool_ = hot;
+        Invalidate();
+    }
+    return true;
+}
+
+bool CQN_VeskToolsExtrasList::OnButton(int x, int y)
+{
+    const ToolButtonItem* item = ItemAt(x, y);
+    const int tool = item != nullptr ? item->toolId : -1;
+    if (close)
+        close();
+    if (tool >= 0)
+        owner_.SelectItem(tool);
+    return true;
+}
+
+CQN_VeskToolsExtrasDialog::CQN_VeskToolsExtrasDialog(CQN_VeskToolsButtonUI& owner) : owner_(owner), list_(owner)
+{
+    list_.close = [this] { Dismiss(); };
+}
+
+CQN_VeskToolsExtrasDialog::~CQN_VeskToolsExtrasDialog() = default;
+
+namespace {
+constexpr int kFlyoutListItem = 1001;
+}
+
+Layout CQN_VeskToolsExtrasDialog::Template() const
+{
+    const int rows = static_cast<int>(owner_.GetItems().size());
+    return Column({Canvas(kFlyoutListItem, "toolflyout")
+                       .MinSize(CQN_VeskToolsExtrasList::kWidth, CQN_VeskToolsExtrasList::kRowHeight * rows)
+                       .Fixed()});
+}
+
+bool CQN_VeskToolsExtrasDialog::OnInitDialog() { return Bind(list_, kFlyoutListItem); }
+
+bool CQN_VeskToolsExtrasDialog::ShowBeside(const CQN_IntRect& buttonOnScreen)
+{
+    list_.SetHotTool(owner_.GetCurrentTool());
+    const int rows = static_cast<int>(owner_.GetItems().size());
+    CQN_IntRect rect{buttonOnScreen.right, buttonOnScreen.top, buttonOnScreen.right + CQN_VeskToolsExtrasList::kWidth,
+                     buttonOnScreen.top + CQN_VeskToolsExtrasList::kRowHeight * rows};
+    (void)MoveToRectOnScreen(rect, 0);
+    list_.Invalidate();
+    return Show(true);
+}
+
+void CQN_VeskToolsExtrasDialog::Dismiss() { (void)Show(false); }
 
 void CQN_VeskToolsButton::OnTimer(int timerId)
 {
@@ -229,7 +355,10 @@ CQN_VeskToolsUI::CQN_VeskToolsUI(CanvasHost& host) : host_(host)
         button->SetCurrentItem(0);
         buttons_.push_back(std::move(button));
     }
-    runFlyout = [this](CQN_VeskToolsButton& button) { return RunMenuFlyout(button); };
+    runFlyout = [this](CQN_VeskToolsButton& button) {
+        (void)button.ShowFlyout(*this);
+        return 0; // the flyout's list chooses, through the button
+    };
 }
 
 CQN_VeskToolsUI::~CQN_VeskToolsUI() = default;
@@ -249,6 +378,8 @@ bool CQN_VeskToolsUI::OnInitDialog()
         const int id = ControlIdOf(button->GetGroupId());
         if (id == 0 || !Bind(*button, id))
             continue;
+        // Choosing a tool leaves the keys with the canvas, so the arrows still nudge.
+        button->LeaveFocusOnClick();
         if (const ToolButtonItem* item = button->GetCurrentItem())
             (void)button->SetTooltip(item->tooltip);
     }
@@ -327,20 +458,6 @@ void CQN_VeskToolsUI::SetScale(double scale)
         button->Invalidate();
     }
     (void)SetWidth(static_cast<int>((kButtonSize + 8) * scale_));
-}
-
-int CQN_VeskToolsUI::RunMenuFlyout(CQN_VeskToolsButton& button)
-{
-    CQN_Menu menu;
-    if (!menu.CreateSampleMenu())
-        return 0;
-    for (const ToolButtonItem& item : button.GetItems())
-        (void)menu.AppendTextItem(item.toolId, item.caption); // no flyout holds the arrow tool (id 0)
-    (void)menu.CheckItem(button.GetCurrentTool(), false, true);
-    // Beside the button, at its top-right corner.
-    CQN_IntRect screen;
-    (void)button.GetScreenRect(screen);
-    return static_cast<int>(menu.TrackPopup(screen.right, screen.top, this));
 }
 
 bool CQN_VeskToolsPanel::CreateInMainWindow(CQN_Dialog& window, int areaItem)

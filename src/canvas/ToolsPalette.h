@@ -70,6 +70,63 @@ protected:
     double scale_ = 1.0;
 };
 
+/// The list of a group button's flyout: one row per item, its icon and
+/// caption, the row under the pointer drawn hot and the button's current
+/// tool marked with a dot. A press or a release over a row chooses that
+/// tool; either way the list then closes. The flyout dialog owns it.
+class CQN_VeskToolsExtrasList : public CQN_ControlDrawn
+{
+public:
+    static constexpr int kRowHeight = 28; ///< logical pixels
+    static constexpr int kWidth = 200;
+    static constexpr unsigned kHotColor = 0x787878;
+
+    explicit CQN_VeskToolsExtrasList(CQN_VeskToolsButtonUI& owner) : owner_(owner) {}
+
+    /// The item of the row at the point (list pixels); null outside every row.
+    [[nodiscard]] const ToolButtonItem* ItemAt(int x, int y) const;
+    [[nodiscard]] int GetHotTool() const { return hotTool_; }
+    void SetHotTool(int toolId) { hotTool_ = toolId; }
+
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+    bool OnMouseMove(int x, int y, unsigned keys) override;
+    bool OnMouseDown(int x, int y, unsigned) override { return OnButton(x, y); }
+    bool OnMouseUp(int x, int y, unsigned) override { return OnButton(x, y); }
+    /// A press or release: the tool of the row at the point is chosen (none
+    /// outside the rows), then the list closes.
+    bool OnButton(int x, int y);
+
+    /// Closes the list; the flyout dialog fills it in.
+    std::function<void()> close;
+
+private:
+    CQN_VeskToolsButtonUI& owner_;
+    int hotTool_ = 0;
+};
+
+/// The flyout of a group button: a borderless window holding the list, its
+/// top-left corner at the button's top-right corner. The button owns it.
+class CQN_VeskToolsExtrasDialog : public CQN_Dialog
+{
+public:
+    static constexpr int kDialogNumber = 2105;
+
+    explicit CQN_VeskToolsExtrasDialog(CQN_VeskToolsButtonUI& owner);
+    ~CQN_VeskToolsExtrasDialog() override;
+
+    [[nodiscard]] Layout Template() const;
+    bool OnInitDialog() override;
+    /// Opens the list beside the button at that screen rectangle, the
+    /// button's current tool hot.
+    bool ShowBeside(const CQN_IntRect& buttonOnScreen);
+    void Dismiss();
+    [[nodiscard]] CQN_VeskToolsExtrasList& GetList() { return list_; }
+
+private:
+    CQN_VeskToolsButtonUI& owner_;
+    CQN_VeskToolsExtrasList list_;
+};
+
 /// The button with its window: drawn frames and icon, press, hold and flyout.
 class CQN_VeskToolsButton : public CQN_VeskToolsButtonUI, public CQN_ControlDrawn
 {
@@ -78,6 +135,7 @@ public:
     static constexpr int kHoldMilliseconds = 250;
 
     using CQN_VeskToolsButtonUI::CQN_VeskToolsButtonUI;
+    ~CQN_VeskToolsButton() override;
 
     void SetActive(bool active, int toolId) override;
     void SelectItem(int toolId) override;
@@ -89,8 +147,18 @@ public:
     bool OnMouseUp(int x, int y, unsigned keys) override;
     bool OnMouseMove(int x, int y, unsigned keys) override;
     bool OnMouseLeave() override;
+    bool OnRightMouseDown(int x, int y, unsigned keys) override;
     bool OnRightMouseUp(int x, int y, unsigned keys) override;
     void OnTimer(int timerId) override;
+
+    /// The flyout, made when it first opens (null until then).
+    [[nodiscard]] CQN_VeskToolsExtrasDialog* GetFlyout() const { return flyout_.get(); }
+    /// Opens the flyout beside the button inside the palette window.
+    bool ShowFlyout(CQN_Dialog& palette);
+
+private:
+    std::unique_ptr<CQN_VeskToolsExtrasDialog> flyout_;
+    bool rightPressed_ = false; ///< a right press that reached the button
 };
 
 class CQN_VeskToolsUI : public CQN_Dialog
@@ -127,12 +195,12 @@ public:
     void SetScale(double scale);
     [[nodiscard]] double GetScale() const { return scale_; }
 
-    /// Opens the flyout of a group button beside it; the chosen tool id, or
-    /// 0 when nothing was chosen. Tests replace it.
+    /// Opens the flyout of a group button beside it; the tool id chosen at
+    /// once, or 0 when the choice comes later (the flyout's list chooses
+    /// through the button) or not at all. Tests replace it.
     std::function<int(CQN_VeskToolsButton& button)> runFlyout;
 
 private:
-    int RunMenuFlyout(CQN_VeskToolsButton& button);
 
     CanvasHost& host_;
     std::vector<std::unique_ptr<CQN_VeskToolsButton>> buttons_;

@@ -125,4 +125,23 @@ TEST_F(InputTest, WheelScrollsButShiftIsSwallowedAndAltZooms)
     EXPECT_EQ(host.wheelScrolls, -120);
 }
 
+TEST_F(InputTest, ADoubleClickBeyondTheMatsPixelSizeStillReachesTheTool)
+{
+    // Zoomed out, the mat is 288 pixels wide, and its far part lies further
+    // into the window than that.
+    CQN_VeskObject* rect = AddRect(10, 10, 1, 1, true);
+    canvas.ZoomAt(0.25, 6, 6);
+    canvas.SelectTool(ToInt(ToolId::ArrowNode), true);
+    double x = 0, y = 0;
+    canvas.MatToDevice(10.5, 10, x, y);
+    ASSERT_GT(x, 12 * 96 * 0.25);
+    ASSERT_LT(x, 800);
+    ASSERT_LT(y, 600);
+    const std::size_t before = rect->GetPathList().GetPath(0)->GetNodeCount();
+    canvas.OnMouseDown(int(x), int(y), 1);
+    canvas.OnMouseUp(int(x), int(y), 0);
+    canvas.OnDoubleClick(int(x), int(y), 0);
+    EXPECT_GT(rect->GetPathList().GetPath(0)->GetNodeCount(), before) << "a node on the top side";
+}
+
 } // namespace

@@ -2,10 +2,14 @@
 // it follows the tool chosen elsewhere.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 #include "canvas/FakeCanvasHost.h"
 #include "canvas/ToolsPalette.h"
+#include "foundation/draw/DrawingContext.h"
 #include "ui/core/Layout.h"
 
 namespace {
@@ -90,6 +94,68 @@ TEST_F(PaletteTest, ThePaletteFollowsToolsChosenElsewhere)
     for (const int group : CQN_VeskToolsUI::kGroups)
         active += palette.GetButton(group)->IsActive() ? 1 : 0;
     EXPECT_EQ(active, 1);
+}
+
+TEST_F(PaletteTest, DrawingAButtonChangesNoState)
+{
+    CQN_VeskToolsButton& knife = *palette.GetButton(11);
+    palette.runFlyout = [](CQN_VeskToolsButton&) { return 0; };
+    knife.OnMouseDown(5, 5, 0); // active and pressed
+    CQN_DrawingContext first, second;
+    ASSERT_TRUE(first.CreateSurface(28, 28, DrawingSurfaceKind::Image));
+    ASSERT_TRUE(second.CreateSurface(28, 28, DrawingSurfaceKind::Image));
+    knife.OnPaint(first, 28, 28);
+    knife.OnPaint(second, 28, 28);
+    EXPECT_TRUE(knife.IsActive());
+    EXPECT_TRUE(knife.IsPressed());
+    EXPECT_EQ(knife.GetCurrentTool(), 11);
+    EXPECT_EQ(0, std::memcmp(first.GetData(), second.GetData(), std::size_t(first.GetStride()) * 28));
+}
+
+TEST_F(PaletteTest, TheFlyoutListChoosesTheToolOfTheRowUnderThePointer)
+{
+    CQN_VeskToolsButton& shapes = *palette.GetButton(21);
+    CQN_VeskToolsExtrasList list(shapes);
+    int closed = 0;
+    list.close = [&] { ++closed; };
+    // Rows of 28 pixels from the top, in the button's order: rectangle,
+    // rounded rectangle, circle, triangle, polygon, star, arrow, spiral.
+    struct Case
+    {
+        int x, y, tool; ///< tool -1: no row
+    };
+    for (const auto& [x, y, tool] : std::initializer_list<Case>{
+             {10, 0, 21}, {10, 83, 22}, {199, 84, 25}, {10, 223, 30}, {10, 224, -1}, {10, -1, -1}, {200, 10, -1}}) {
+        const ToolButtonItem* item = list.ItemAt(x, y);
+        EXPECT_EQ(item != nullptr ? item->toolId : -1, tool) << x << ", " << y;
+    }
+
+    // The row under the pointer is hot, drawn grey; the current tool has its dot.
+    list.OnMouseMove(50, 5 * 28 + 3, 0);
+    EXPECT_EQ(list.GetHotTool(), 23);
+    CQN_DrawingContext picture;
+    ASSERT_TRUE(picture.CreateSurface(200, 224, DrawingSurfaceKind::Image));
+    list.OnPaint(picture, 200, 224);
+    const auto rgb = [&](int x, int y) {
+        const std::uint8_t* p = picture.GetData() + y * picture.GetStride() + 4 * x;
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    EXPECT_EQ(rgb(196, 5 * 28 + 2), (std::array<int, 3>{0x78, 0x78, 0x78}));
+    EXPECT_NE(rgb(196, 4 * 28 + 2), (std::array<int, 3>{0x78, 0x78, 0x78}));
+    EXPECT_EQ(rgb(3, 14), (std::array<int, 3>{0, 0, 0})) << "the rectangle is the current tool";
+    EXPECT_NE(rgb(3, 5 * 28 + 14), (std::array<int, 3>{0, 0, 0}));
+
+    // A release over the star chooses it and closes the list.
+    list.OnMouseUp(50, 5 * 28 + 3, 0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(host.toolsSet.back(), 23);
+    EXPECT_EQ(shapes.GetCurrentTool(), 23);
+    EXPECT_EQ(palette.GetActiveButton(), &shapes);
+    // Outside every row the list closes with nothing chosen.
+    const std::size_t chosen = host.toolsSet.size();
+    list.OnButton(-1000, -1000);
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(host.toolsSet.size(), chosen);
 }
 
 } // namespace

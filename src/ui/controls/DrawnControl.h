@@ -53,6 +53,9 @@ public:
 
     /// Tab stays in the control and input methods type into it.
     void TakeAllKeys();
+    /// A click leaves the keyboard focus where it is (tool buttons beside a
+    /// view that keeps the keys).
+    void LeaveFocusOnClick();
     /// A repeating timer of the control (a new start replaces one of the same id).
     void StartTimer(int timerId, int milliseconds);
     void StopTimer(int timerId);

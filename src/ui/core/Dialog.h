@@ -119,6 +119,9 @@ public:
     virtual int DoModalIndirect(const CQN_IntRect& rect, CQN_Dialog* owner, ClosedHandler closed = {});
     /// A modeless top-level window with an owner.
     bool CreateModelessWindow(int templateNumber, CQN_Dialog* owner, int dialogId);
+    /// A borderless window over the owner that takes the mouse while it is
+    /// shown (flyouts): a press outside it hides it and reaches nothing else.
+    bool CreatePopupLayout(const Layout& layout, CQN_Dialog* owner, int dialogId);
     /// The program's main window: a resizable top-level window that the
     /// desktop lists, with room for a menu bar (SetMenuBar). Shown by Show.
     bool CreateMainWindow(int templateNumber, int dialogId);

@@ -315,6 +315,18 @@ bool CQN_Dialog::CreateModelessWindow(int templateNumber, CQN_Dialog* owner, int
     return true;
 }
 
+bool CQN_Dialog::CreatePopupLayout(const Layout& layout, CQN_Dialog* owner, int dialogId)
+{
+    if (window_ != nullptr)
+        return false;
+    Build(layout, owner, dialogId, false, true, nullptr);
+    window_->widget->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    window_->widget->setAttribute(Qt::WA_NoMouseReplay);
+    if (window_->widget->layout() != nullptr)
+        window_->widget->layout()->setContentsMargins(0, 0, 0, 0);
+    return true;
+}
+
 bool CQN_Dialog::CreateMainWindow(int templateNumber, int dialogId)
 {
     const DialogTemplateFn fn = GetDialogTemplates().Find(templateNumber);

@@ -228,6 +228,12 @@ void CQN_ControlDrawn::TakeAllKeys()
     }
 }
 
+void CQN_ControlDrawn::LeaveFocusOnClick()
+{
+    if (auto* canvas = WidgetAs<CQN_CanvasWidget>(*this))
+        canvas->setFocusPolicy(Qt::NoFocus);
+}
+
 bool CQN_ControlDrawn::GetPictureSize(int pictureId, int& width, int& height)
 {
     const std::string file = FindIconFile(pictureId);
@@ -273,7 +279,8 @@ bool CQN_ControlDrawn::DrawIcon(CQN_DrawingContext& context, int iconId, double 
 {
     cairo_t* cr = context.GetCairo();
     const std::string file = FindIconFile(iconId);
-    if (cr == nullptr || file.empty() || size <= 0)
+    // The pictures are rendered by the toolkit, which needs its application.
+    if (cr == nullptr || file.empty() || size <= 0 || qGuiApp == nullptr)
         return false;
     // Rendered at the device size that the context's transform gives, so
     // that the picture stays sharp on scaled displays.

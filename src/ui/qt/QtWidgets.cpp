@@ -37,7 +37,8 @@ void CQN_CanvasWidget::paintEvent(QPaintEvent* event)
 
 void CQN_CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
-    setFocus(Qt::MouseFocusReason);
+    if ((focusPolicy() & Qt::ClickFocus) != 0)
+        setFocus(Qt::MouseFocusReason);
     if (mouseDown)
         mouseDown(int(event->position().x()), int(event->position().y()),
                   ToKeyFlags(event->modifiers(), event->buttons()), event->button() == Qt::RightButton ? 2 : 1);
