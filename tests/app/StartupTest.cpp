@@ -137,3 +137,19 @@ TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
     EXPECT_NE(error, 0);
     EXPECT_FALSE(files.read(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/missing.vdn6"), back, error));
 }
+
+#include "app/Startup.h"
+
+TEST(LocalizedPageTest, TakesTheLanguagesPageOnlyWhenItExists)
+{
+    const CQN_FilePath folder(std::string(std::getenv("TMPDIR")));
+    std::ofstream(folder.GetPathUtf8() + "/hint_DE.html") << "x";
+    struct Case
+    {
+        const char* code;
+        const char* file;
+    };
+    for (const auto& [code, file] : std::initializer_list<Case>{
+             {"", "hint.html"}, {"EN", "hint.html"}, {"DE", "hint_DE.html"}, {"FR", "hint.html"}})
+        EXPECT_EQ(GetLocalizedHtmlPath("hint", folder, code).GetFileName(), file) << code;
+}
