@@ -538,6 +538,9 @@ void CQN_VeskControlMatUI::DragRotateSelection(double dx, double dy, int mode)
     ApplyViewTransform(*windowSurface_);
     selection.Draw(*windowSurface_, 0x1605);
     cairo_restore(cr);
+    // A rotate grip drag shows the rotate grips around the turning selection.
+    if (GetGripState() == GripState::Rotate)
+        DrawSelectionOverlay(*windowSurface_);
     feedbackRect_ = {};
     ComposeRulers(false);
     BlitToCaptureDC(nullptr);

@@ -237,6 +237,15 @@ TEST_F(FeedbackTest, DraggingARotateGripShowsTheRotatePictures)
     EXPECT_TRUE(ringShown());
     canvas.SetGripState(GripState::Advanced);
     EXPECT_FALSE(ringShown());
+
+    // The rotation's feedback shows them too, around the turned selection.
+    canvas.SetGripState(GripState::Rotate);
+    page->GetSelection().BeginTransform();
+    canvas.DragRotateSelection(0, 0, RotateTurn);
+    int darkest = 255;
+    for (int y = 245; y <= 248; ++y)
+        darkest = std::min(darkest, Shown(254, y)[1]);
+    EXPECT_LT(darkest, 180);
 }
 
 } // namespace
