@@ -17,7 +17,7 @@ enum class Command : int {
     SendToCompanionApp = 33403, GetShapes = 33309, SyncPurchases = 33410, DownloadManager = 33608,
     ShareProject = 33147, Login = 33610, PrintSetup = 33337, Print = 57607, RecentProjects = 32800,
     TogglePrintOutlinesOnly = 33141, // no menu item
-    ShowTabletConnection = 33405,
+    ShowTabletConnection = 33405, MatSizeCustom = 33200, MaterialSizeCustom = 33237,
     ExitApplication = 32778,
     // Edit
     Undo = 57643, Redo = 57644, Cut = 57635, Copy = 57634, Paste = 57637, PasteInPlace = 32946,

@@ -154,7 +154,8 @@ std::vector<CQN_MenuItemSpec> MainMenuBar()
                  Item(C::ToggleProjectBar, "Hide Project Bar"), Item(C::TogglePageBar, "Hide Page Bar")}),
         SubMenu("Cutte&r", // not "C&utter": Alt+U is the accelerator of Union
                 {SubMenu("Mat Size", {Item(C::MatSize12x6, "12\"x6\""), Item(C::MatSize12x12, "12\"x12\""),
-                                      Item(C::MatSize12x24, "12\"x24\"")}),
+                                      Item(C::MatSize12x24, "12\"x24\""), Item(C::MatSizeCustom, "Custom...")}),
+                 SubMenu("Material Size", {Item(C::MaterialSizeCustom, "Custom...")}),
                  SubMenu("Mat Orientation", {Item(C::MatOrientationLandscape, "Horizontal (Landscape)"),
                                              Item(C::MatOrientationPortrait, "Vertical (Portrait)")}),
                  MenuSeparator(), Item(C::PreviewCut, "Preview\tCtrl+Shift+P"),

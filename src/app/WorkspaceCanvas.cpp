@@ -228,7 +228,6 @@ void CQN_VeskWorkspaceUI::SetTool(int toolId, int flag)
     ShowToolStatus(toolId, flag != 0);
 }
 
-void CQN_VeskWorkspaceUI::ClosePreviewOptions() {}
 
 void CQN_VeskWorkspaceUI::UpdateMatSizeMenu(CQN_Menu& /*menu*/) {}
 void CQN_VeskWorkspaceUI::UpdateMaterialSizeMenu(CQN_Menu& /*menu*/) {}

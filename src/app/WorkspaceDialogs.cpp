@@ -2,6 +2,10 @@
 // templates.
 #include "app/WorkspaceUI.h"
 
+#include "app/ExportOptionsDialogs.h"
+#include "app/MatSizeDialogs.h"
+#include "app/PageDialog.h"
+#include "app/PreviewOptionsDialog.h"
 #include "app/TabletServer.h"
 #include "app/WorkspacePrint.h"
 
@@ -9,6 +13,10 @@ int CQN_VeskWorkspaceUI::RunDialog(CQN_Dialog& dialog, int templateNumber, int d
 {
     RegisterPrintDialogs();
     RegisterTabletServerDialog();
+    RegisterExportOptionsDialogs();
+    RegisterPageDialog();
+    RegisterMatSizeDialogs();
+    RegisterPreviewOptionsDialog();
     if (dialogRunner)
         return dialogRunner(dialog, templateNumber, dialogNumber);
     return dialog.DoModal(templateNumber, this, dialogNumber);

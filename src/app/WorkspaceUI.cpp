@@ -1,6 +1,8 @@
 // The main window: its layout, title, menu state and command dispatch.
 #include "app/WorkspaceUI.h"
 
+#include "app/ExportOptionsDialogs.h"
+#include "app/PageDialog.h"
 #include "app/WorkspaceBars.h"
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
@@ -156,6 +158,11 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     ReloadRecentProjects(); // builds the menu bar
     SetAccelerators(MainAccelerators());
     EnableFileDrop();
+    // The window's own dialogs, unless the caller gave others.
+    if (!exportOptionsDialog_)
+        exportOptionsDialog_ = &RunExportOptionsDialog;
+    if (!pageDialog_)
+        pageDialog_ = &RunPageDialog;
     if (GetAppOptions().autostart_server)
         (void)InitLocalNetworkServer(true);
     ApplyOptions(true);
@@ -365,6 +372,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return false; // everything below works on the current page
     const CQN_VeskSelection& selection = page->GetSelection();
     const int n = GetSelectionCount();
+    if (IsOneOf(command, {C::MatSizeCustom, C::MaterialSizeCustom, C::PreviewCut}))
+        return true;
     if (IsOneOf(command, {C::AddPage, C::DeletePage, C::DuplicatePage, C::MakeProjectFromPage, C::MatSize12x6,
                           C::MatSize12x12, C::MatSize12x24, C::MatOrientationLandscape, C::MatOrientationPortrait,
                           C::ZoomSelection}))
@@ -526,6 +535,9 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::PrintSetup: ShowPrintSetup(); break;
     case C::TogglePrintOutlinesOnly: TogglePrintOutlinesOnly(); break;
     case C::ShowTabletConnection: ShowTabletConnection(); break;
+    case C::MatSizeCustom: ShowCustomMatSize(); break;
+    case C::PreviewCut: PreviewCut(GetAppOptions().show_preview_nodes); break;
+    case C::MaterialSizeCustom: ShowCustomMaterialSize(); break;
     case C::OpenHelpDocument: OpenHelpDocument(); break;
     case C::OpenForumPage: OpenForumPage(); break;
     case C::OpenTutorialsPage: OpenTutorialsPage(); break;

@@ -59,6 +59,7 @@ class CQN_Spooler;
 class CQN_VeskPrintSpool;
 class CQN_VeskWorkspacePrint;
 class CQN_VeskTabletLink;
+struct CQN_VeskWorkspacePreview;
 class CQN_VeskLocalNetworkCommand_CutJob;
 struct CQN_VeskPrintRecord;
 class CQN_VeskWorkspaceLayout;
@@ -545,6 +546,25 @@ public:
     /// Waits until the last printed page has been handed over and its report shown.
     void WaitForPrint();
 
+    // --- the cut preview (PreviewOptionsDialog.cpp) ---------------------------------------
+    /// Cutter > Preview: the page's cut shapes as the cut makes them, on the
+    /// mat, with the "Preview Options" window beside it.
+    bool PreviewCut(bool showNodes);
+    /// Shows the preview again with the options as they stand now.
+    void RefreshCutPreview();
+    /// The options window, made anew where it was left.
+    void ShowPreviewOptions();
+    /// Leaves the preview: the options window goes and the page shows again.
+    void ClosePreviewOptions(bool destroy);
+    [[nodiscard]] bool IsPreviewShown() const;
+    [[nodiscard]] CQN_Dialog* GetPreviewOptionsWindow() const;
+
+    // --- custom sizes (MatSizeDialogs.cpp) --------------------------------------------
+    /// Cutter > Mat Size > Custom...: the mat of the current document, and the saved sizes.
+    bool ShowCustomMatSize();
+    /// Cutter > Material Size > Custom...: the material on the mat, at most the mat.
+    bool ShowCustomMaterialSize();
+
     // --- the tablet server (TabletServer.cpp) ------------------------------------------
     /// Makes the process's tablet server when there is none and ties it to
     /// this window; with `start` it also starts serving. True.
@@ -678,6 +698,7 @@ public:
 
 private:
     bool OpenWebPage(const std::string& base, const char* path);
+    void CloseOptionsWindow();
     /// Runs an open or save dialog; the chosen path, empty for Cancel.
     CQN_FilePath ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save, int* filterIndex = nullptr);
     CQN_Clipboard& SystemClipboard();
@@ -774,4 +795,10 @@ private:
         void operator()(CQN_VeskTabletLink* link) const;
     };
     std::unique_ptr<CQN_VeskTabletLink, TabletDelete> tablet_;
+
+    struct PreviewDelete
+    {
+        void operator()(CQN_VeskWorkspacePreview* preview) const;
+    };
+    std::unique_ptr<CQN_VeskWorkspacePreview, PreviewDelete> preview_;
 };

@@ -16,6 +16,7 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "document/undo/UndoManager.h"
+#include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
@@ -50,6 +51,12 @@ protected:
         });
         window = MakeMainWindow();
         ASSERT_TRUE(window->CreateMainWindow());
+        // The window's own dialogs are answered with OK as they stand;
+        // tests that look into one give a runner of their own.
+        window->dialogRunner = [](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            PostToInterfaceThread([&dialog] { CQN_DialogDriver(dialog).Click(kIdOk); });
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
         ASSERT_TRUE(window->NewProject());
     }
 

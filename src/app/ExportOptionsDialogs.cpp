@@ -1,0 +1,358 @@
+// The export options dialogs of vector and picture exports.
+#include "app/ExportOptionsDialogs.h"
+#include "app/WorkspaceUI.h"
+
+#include "document/Document.h"
+#include "formats/image/ImageRender.h"
+#include "options/AppOptions.h"
+#include "ui/core/DialogTemplates.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<int, 7> kDpis{72, 90, 96, 150, 172, 300, 600};
+constexpr std::array<const char*, 7> kVectorDpiNames{"72 DPI (Adobe Illustrator)", "90 DPI (Inkscape)",
+                                                     "96 DPI (CorelDraw/ScanNCut)", "150 DPI", "172 DPI",
+                                                     "300 DPI", "600 DPI"};
+
+} // namespace
+
+int ExportDpiOfIndex(int index)
+{
+    return index >= 0 && index < static_cast<int>(kDpis.size()) ? kDpis[static_cast<std::size_t>(index)] : kDpis[0];
+}
+
+int ExportIndexOfDpi(int dpi)
+{
+    for (std::size_t i = 0; i < kDpis.size(); ++i)
+        if (kDpis[i] == dpi)
+            return static_cast<int>(i);
+    return 0;
+}
+
+// --- vector exports ----------------------------------------------------------------------------------
+
+Layout CQN_VeskExportImageOptionsDialog::Template()
+{
+    return Window("Export Options", Column({
+                                        Form({{"Resolution:", DropDown(Resolution).Chars(26).Name("Resolution")}}),
+                                        CheckBox(Marks, "Show Registration Marks"),
+                                        CheckBox(Selection, "Selection only").Hidden(),
+                                        CheckBox(Transparent, "Transparent background").Hidden(),
+                                        CheckBox(DesignSpace, "Design Space compatible").Hidden(),
+                                        CheckBox(VersaWorks, "VersaWorks compatible").Hidden(),
+                                        OkCancel(),
+                                    }));
+}
+
+bool CQN_VeskExportImageOptionsDialog::OnInitDialog()
+{
+    Bind(resolution_, Resolution);
+    Bind(marks_, Marks);
+    Bind(selection_, Selection);
+    Bind(transparent_, Transparent);
+    Bind(designSpace_, DesignSpace);
+    Bind(versaWorks_, VersaWorks);
+    for (const char* name : kVectorDpiNames)
+        resolution_.AddString(CQN_WideString(name));
+    const std::uint32_t pages = settings_.optionPages;
+    selection_.Show((pages & ExportPageSelection) != 0);
+    transparent_.Show((pages & ExportPageTransparency) != 0);
+    designSpace_.Show((pages & ExportPageDesignSpace) != 0);
+    versaWorks_.Show((pages & ExportPageVersaWorks) != 0);
+    resolution_.SetCurSel(ExportIndexOfDpi(settings_.dpi));
+    marks_.SetCheck(settings_.registrationMarks);
+    selection_.SetCheck(settings_.selectionOnly);
+    transparent_.SetCheck(settings_.transparentBackground);
+    designSpace_.SetCheck(settings_.designSpaceCompatible);
+    versaWorks_.SetCheck(settings_.versaWorksCompatible);
+    if (settings_.designSpaceCompatible && (pages & ExportPageDesignSpace) != 0) {
+        resolution_.SetCurSel(0); // that program reads 72 dots per inch
+        resolution_.Enable(false);
+    }
+    return true;
+}
+
+bool CQN_VeskExportImageOptionsDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)
+{
+    if (id != DesignSpace)
+        return false;
+    if (designSpace_.IsChecked())
+        resolution_.SetCurSel(0);
+    resolution_.Enable(!designSpace_.IsChecked());
+    return true;
+}
+
+bool CQN_VeskExportImageOptionsDialog::SaveControls()
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    const std::uint32_t pages = settings_.optionPages;
+    settings_.dpi = o.export_dpi = ExportDpiOfIndex(resolution_.GetCurSel());
+    settings_.registrationMarks = o.export_reg_marks = marks_.IsChecked();
+    if ((pages & ExportPageSelection) != 0)
+        settings_.selectionOnly = o.export_selection = selection_.IsChecked();
+    if ((pages & ExportPageTransparency) != 0)
+        settings_.transparentBackground = transparent_.IsChecked();
+    if ((pages & ExportPageDesignSpace) != 0)
+        settings_.designSpaceCompatible = o.export_svg_ds = designSpace_.IsChecked();
+    if ((pages & ExportPageVersaWorks) != 0)
+        settings_.versaWorksCompatible = o.export_pdf_vw = versaWorks_.IsChecked();
+    return true;
+}
+
+// --- picture exports -----------------------------------------------------------------------------------
+
+Layout CQN_VeskExportImageOptionsDialog4::Template()
+{
+    const auto measure = [](Item id, const char* name) { return Measure(id).Chars(8).Name(name); };
+    Layout settings = Group("Settings",
+                            Column({
+                                Form({{"Resolution:", DropDown(Resolution).Chars(12).Name("Resolution")}}),
+                                CheckBox(Marks, "Show Registration Marks"),
+                                CheckBox(Selection, "Selection only").Hidden(),
+                                Row({Label("Background:"), DropDown(Background).Grow(1).Name("Background"),
+                                     ColorButton(BackgroundColor).Name("Background color")}),
+                                CheckBox(Crop, "Crop"),
+                                Form({{"Border X:", measure(BorderX, "Border X")}, {"Y:", measure(BorderY, "Border Y")}}),
+                                CheckBox(DropShadow, "Drop Shadow"),
+                                CheckBox(ShadowLayers, "Apply to layers"),
+                                Form({{"Color:", ColorButton(ShadowColor).Name("Shadow color")},
+                                      {"Offset X:", measure(OffsetX, "Shadow offset X")},
+                                      {"Y:", measure(OffsetY, "Shadow offset Y")},
+                                      {"Opacity:", measure(Opacity, "Shadow opacity")},
+                                      {"Blur:", Edit(Blur).Chars(8).Name("Shadow blur")}}),
+                            }));
+    return Window("Export Options",
+                  Column({
+                      Row({settings,
+                           Column({Canvas(Preview, "preview").MinSize(320, 320).Grow(1).Name("Preview"),
+                                   Row({Button(PreviewButton, "Preview"), CheckBox(AutoPreview, "Auto Preview"),
+                                        Stretch()})})
+                               .Grow(1)}),
+                      OkCancel(),
+                  }));
+}
+
+bool CQN_VeskExportImageOptionsDialog4::OnInitDialog()
+{
+    Bind(resolution_, Resolution);
+    Bind(marks_, Marks);
+    Bind(selection_, Selection);
+    Bind(background_, Background);
+    Bind(backgroundColor_, BackgroundColor);
+    Bind(crop_, Crop);
+    Bind(borderX_, BorderX);
+    Bind(borderY_, BorderY);
+    Bind(dropShadow_, DropShadow);
+    Bind(shadowLayers_, ShadowLayers);
+    Bind(shadowColor_, ShadowColor);
+    Bind(offsetX_, OffsetX);
+    Bind(offsetY_, OffsetY);
+    Bind(opacity_, Opacity);
+    Bind(blur_, Blur);
+    Bind(autoPreviewBox_, AutoPreview);
+    Bind(preview_, Preview);
+
+    // The length boxes speak the document's unit.
+    const CQN_VeskDocument* document = window_.GetCurrentDocument();
+    const DocumentUnit unit = document != nullptr ? document->units : DocumentUnit::Inch;
+    unitFactor_ = unit == DocumentUnit::Millimetre ? 25.4 : unit == DocumentUnit::Centimetre ? 2.54 : 1.0;
+    unit_ = unit == DocumentUnit::Millimetre ? MeasureUnit::Mm : unit == DocumentUnit::Centimetre ? MeasureUnit::Cm
+                                                                                                : MeasureUnit::Inch;
+    for (CQN_ControlEditBoxMeasure* box : {&borderX_, &borderY_, &offsetX_, &offsetY_})
+        box->SetUnit(unit_, false);
+    borderX_.AddSpinArrows(0, 100, 0.5);
+    borderY_.AddSpinArrows(0, 100, 0.5);
+    offsetX_.AddSpinArrows(-100, 100, 0.1);
+    offsetY_.AddSpinArrows(-100, 100, 0.1);
+    opacity_.SetUnit(MeasureUnit::Percent, false);
+    opacity_.AddSpinArrows(0, 100, 1);
+    blur_.AddSpinArrows(0, 100, 1);
+
+    for (int dpi : kDpis)
+        resolution_.AddString(CQN_WideString(std::to_string(dpi) + " DPI"));
+    background_.AddString(CQN_WideString("Color"));
+    const bool transparency = (settings_.optionPages & ExportPageTransparency) != 0;
+    if (transparency)
+        background_.AddString(CQN_WideString("Transparent"));
+    selection_.Show((settings_.optionPages & ExportPageSelection) != 0);
+
+    resolution_.SetCurSel(ExportIndexOfDpi(settings_.dpi));
+    marks_.SetCheck(settings_.registrationMarks);
+    selection_.SetCheck(settings_.selectionOnly);
+    const bool transparent = transparency && settings_.transparentBackground;
+    background_.SetCurSel(transparent ? 1 : 0);
+    backgroundColor_.SetColor(settings_.background, false);
+    backgroundColor_.Enable(!transparent);
+    crop_.SetCheck(settings_.crop);
+    borderX_.Enable(settings_.crop);
+    borderY_.Enable(settings_.crop);
+    ShowLength(borderX_, settings_.cropBorderX);
+    ShowLength(borderY_, settings_.cropBorderY);
+    dropShadow_.SetCheck(settings_.dropShadow);
+    shadowLayers_.SetCheck(settings_.dropShadowPerLayer);
+    ShowLength(offsetX_, settings_.shadowOffsetX);
+    ShowLength(offsetY_, settings_.shadowOffsetY);
+    opacity_.ShowValue(settings_.shadowOpacity * 100, 0, 1);
+    blur_.SetDouble(settings_.shadowBlur, 0, 1, false);
+    shadowColor_.SetColor(settings_.shadowColour, false);
+    UpdateShadowControls();
+    autoPreviewBox_.SetCheck(true);
+    autoPreview_ = true;
+    UpdatePreview();
+    return true;
+}
+
+void CQN_VeskExportImageOptionsDialog4::ShowLength(CQN_ControlEditBoxMeasure& box, double inches)
+{
+    box.ShowValue(inches * unitFactor_, 0, 3);
+}
+
+void CQN_VeskExportImageOptionsDialog4::ReadLength(CQN_ControlEditBoxMeasure& box, double& inches, double low)
+{
+    double typed = 0;
+    if (box.TryGetDouble(typed) && typed >= low)
+        inches = typed / unitFactor_;
+    ShowLength(box, inches); // a refused value shows the kept one again
+}
+
+void CQN_VeskExportImageOptionsDialog4::UpdateShadowControls()
+{
+    const bool on = dropShadow_.IsChecked();
+    for (CQN_Control* control : std::initializer_list<CQN_Control*>{&shadowLayers_, &offsetX_, &offsetY_, &opacity_,
+                                                                    &blur_, &shadowColor_})
+        control->Enable(on);
+}
+
+bool CQN_VeskExportImageOptionsDialog4::OnCommand(int id, const CQN_CommandInfo& /*info*/)
+{
+    switch (id) {
+    case Background:
+        backgroundColor_.Enable(background_.GetCurSel() == 0);
+        break;
+    case Crop:
+        borderX_.Enable(crop_.IsChecked());
+        borderY_.Enable(crop_.IsChecked());
+        break;
+    case DropShadow:
+        UpdateShadowControls();
+        break;
+    case AutoPreview:
+        autoPreview_ = autoPreviewBox_.IsChecked();
+        return true;
+    case PreviewButton:
+        UpdatePreview();
+        return true;
+    case Resolution:
+    case BackgroundColor:
+    case ShadowColor:
+    case ShadowLayers:
+    case Marks:
+    case Selection:
+        break;
+    default:
+        return false;
+    }
+    if (autoPreview_)
+        UpdatePreview();
+    return true;
+}
+
+bool CQN_VeskExportImageOptionsDialog4::OnControlNotify(int code, CQN_Control* sender)
+{
+    if (code != kNotifyFocusLost || sender == nullptr)
+        return false;
+    StoreValues(); // parses the box that was left and shows what was taken
+    if (autoPreview_)
+        UpdatePreview();
+    return true;
+}
+
+void CQN_VeskExportImageOptionsDialog4::StoreValues()
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    settings_.dpi = o.export_dpi = ExportDpiOfIndex(resolution_.GetCurSel());
+    settings_.registrationMarks = o.export_reg_marks = marks_.IsChecked();
+    if ((settings_.optionPages & ExportPageSelection) != 0)
+        settings_.selectionOnly = o.export_selection = selection_.IsChecked();
+    if (background_.GetCurSel() == 1) {
+        settings_.transparentBackground = o.export_bg_transparent = true;
+    } else {
+        settings_.transparentBackground = o.export_bg_transparent = false;
+        settings_.background = o.export_bg_color = backgroundColor_.GetColor();
+    }
+    settings_.crop = o.export_crop = crop_.IsChecked();
+    if (settings_.crop) {
+        ReadLength(borderX_, settings_.cropBorderX, 0);
+        ReadLength(borderY_, settings_.cropBorderY, 0);
+        o.export_crop_bx = settings_.cropBorderX;
+        o.export_crop_by = settings_.cropBorderY;
+    }
+    settings_.dropShadow = o.export_drop_shadow = dropShadow_.IsChecked();
+    if (!settings_.dropShadow)
+        return; // the remembered shadow stays as it was
+    settings_.dropShadowPerLayer = o.export_drop_shadow_layers = shadowLayers_.IsChecked();
+    ReadLength(offsetX_, settings_.shadowOffsetX, -1e9);
+    ReadLength(offsetY_, settings_.shadowOffsetY, -1e9);
+    o.export_drop_shadow_x = settings_.shadowOffsetX;
+    o.export_drop_shadow_y = settings_.shadowOffsetY;
+    double percent = 0;
+    if (opacity_.TryGetDouble(percent) && percent >= 0 && percent <= 100)
+        settings_.shadowOpacity = percent / 100;
+    opacity_.ShowValue(settings_.shadowOpacity * 100, 0, 1);
+    o.export_drop_shadow_opacity = settings_.shadowOpacity;
+    double blur = 0;
+    if (blur_.TryGetDouble(blur) && blur >= 0)
+        settings_.shadowBlur = blur;
+    blur_.SetDouble(settings_.shadowBlur, 0, 1, false);
+    o.export_drop_shadow_blur = settings_.shadowBlur;
+    settings_.shadowColour = o.export_drop_shadow_color = shadowColor_.GetColor();
+}
+
+void CQN_VeskExportImageOptionsDialog4::UpdatePreview()
+{
+    StoreValues();
+    CQN_VeskImageRenderState state;
+    state.document = window_.GetCurrentDocument();
+    state.page = window_.GetCurrentPage();
+    InitImageRenderOptions(state.options);
+    ExportFileSettingsToRenderOptions(settings_, state.options);
+    state.options.dpiX = state.options.dpiY = 96;
+    state.options.render = true;
+    if (state.page != nullptr && RenderExportImage(state))
+        preview_.ShowContext(state.context);
+    else
+        preview_.ClearPreview();
+    ReleaseImageRenderState(state);
+}
+
+bool CQN_VeskExportImageOptionsDialog4::SaveControls()
+{
+    StoreValues();
+    return true;
+}
+
+void RegisterExportOptionsDialogs()
+{
+    CQN_DialogTemplates& templates = GetDialogTemplates();
+    templates.Register(CQN_VeskExportImageOptionsDialog::kTemplate, &CQN_VeskExportImageOptionsDialog::Template);
+    templates.Register(CQN_VeskExportImageOptionsDialog4::kTemplate, &CQN_VeskExportImageOptionsDialog4::Template);
+}
+
+bool RunExportOptionsDialog(CQN_VeskWorkspaceUI& window, CQN_VeskExportFileSettings& settings)
+{
+    // The vector formats are those that offer a compatibility row.
+    if ((settings.optionPages & (ExportPageDesignSpace | ExportPageVersaWorks)) != 0) {
+        CQN_VeskExportImageOptionsDialog dialog(settings);
+        if (window.RunDialog(dialog, CQN_VeskExportImageOptionsDialog::kTemplate, 0) != kIdOk)
+            return false;
+        settings = dialog.Settings();
+        return true;
+    }
+    CQN_VeskExportImageOptionsDialog4 dialog(window, settings);
+    if (window.RunDialog(dialog, CQN_VeskExportImageOptionsDialog4::kTemplate, 0) != kIdOk)
+        return false;
+    settings = dialog.Settings();
+    return true;
+}

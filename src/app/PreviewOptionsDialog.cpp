@@ -1,0 +1,259 @@
+// The cut preview and its options window.
+#include "app/PreviewOptionsDialog.h"
+#include "app/WorkspaceUI.h"
+
+#include "canvas/ControlMatUI.h"
+#include "cutjobs/jobs/CutObjectPreprocessor.h"
+#include "cutters/CutterList.h"
+#include "cutters/MarkLayout.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "model/object/Object.h"
+#include "options/AppOptions.h"
+#include "regmarks/MarkSetBase.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/Interface.h"
+#include "ui/core/ScreenInfo.h"
+
+unsigned ComputePreviewFlags(bool markSetExists)
+{
+    const CQN_VeskAppOptions& o = GetAppOptions();
+    unsigned flags = 0;
+    if (o.show_preview_cut && o.show_preview_draw)
+        flags += 12;
+    else if (o.show_preview_cut)
+        flags += 4;
+    else if (o.show_preview_draw)
+        flags += 8;
+    if (o.show_preview_score)
+        flags += 16;
+    if (o.show_preview_print)
+        flags += 32;
+    if (o.show_preview_print_margins)
+        flags += 64;
+    if (o.show_preview_reg_marks && markSetExists)
+        flags += 2;
+    if (o.show_preview_nodes)
+        flags += 1;
+    return flags;
+}
+
+Layout CQN_VeskPreviewOptionsDialog4::Template()
+{
+    const auto swatch = [](Item id, const char* name) { return ColorButton(id).Fixed().Name(name); };
+    return Window("Preview Options",
+                  Column({
+                      Row({swatch(CutSwatch, "Cut line colour"), CheckBox(ShowCut, "Show Cut Lines"), Stretch()}),
+                      Row({swatch(DrawSwatch, "Draw line colour"), CheckBox(ShowDraw, "Show Draw Lines"), Stretch()}),
+                      CheckBox(PenColors, "Show pen colors for Draw lines"),
+                      Row({swatch(ScoreSwatch, "Score line colour"), CheckBox(ShowScore, "Show Score Lines"),
+                           Stretch()}),
+                      Row({swatch(PrintSwatch, "Printable colour"), CheckBox(ShowPrint, "Show Printable"), Stretch()}),
+                      CheckBox(RegMarks, "Show Print+Cut registration marks"),
+                      CheckBox(PrintMargins, "Show print margins"),
+                      CheckBox(Nodes, "Show nodes"),
+                      Buttons({Button(kIdOk, "Done").Default()}),
+                  }));
+}
+
+bool CQN_VeskPreviewOptionsDialog4::OnInitDialog()
+{
+    const std::pair<CQN_ControlColorButton*, CQN_Color> swatches[] = {
+        {&cutSwatch_, CQN_Color::FromRgb(1, 0, 0)},
+        {&drawSwatch_, CQN_Color::FromRgb(0, 0, 1)},
+        {&scoreSwatch_, CQN_Color::FromRgb(0, 1, 0)},
+        {&printSwatch_, CQN_Color::FromRgb(0, 0, 0)}};
+    const int swatchIds[] = {CutSwatch, DrawSwatch, ScoreSwatch, PrintSwatch};
+    for (int i = 0; i < 4; ++i) {
+        Bind(*swatches[i].first, swatchIds[i]);
+        swatches[i].first->pickerDisabled = true; // a legend, not a choice
+        swatches[i].first->SetColor(swatches[i].second, false);
+    }
+    Bind(cut_, ShowCut);
+    Bind(draw_, ShowDraw);
+    Bind(penColors_, PenColors);
+    Bind(score_, ShowScore);
+    Bind(print_, ShowPrint);
+    Bind(marks_, RegMarks);
+    Bind(margins_, PrintMargins);
+    Bind(nodes_, Nodes);
+    const CQN_VeskAppOptions& o = GetAppOptions();
+    cut_.SetCheck(o.show_preview_cut);
+    draw_.SetCheck(o.show_preview_draw);
+    penColors_.SetCheck(o.show_preview_pen_colors);
+    score_.SetCheck(o.show_preview_score);
+    print_.SetCheck(o.show_preview_print);
+    marks_.SetCheck(o.show_preview_reg_marks);
+    margins_.SetCheck(o.show_preview_print_margins);
+    nodes_.SetCheck(o.show_preview_nodes);
+    return true;
+}
+
+bool CQN_VeskPreviewOptionsDialog4::SaveControls()
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    o.show_preview_cut = cut_.IsChecked();
+    o.show_preview_draw = draw_.IsChecked();
+    o.show_preview_pen_colors = penColors_.IsChecked();
+    o.show_preview_score = score_.IsChecked();
+    o.show_preview_print = print_.IsChecked();
+    o.show_preview_reg_marks = marks_.IsChecked();
+    o.show_preview_print_margins = margins_.IsChecked();
+    o.show_preview_nodes = nodes_.IsChecked();
+    return true;
+}
+
+void CQN_VeskPreviewOptionsDialog4::StorePosition()
+{
+    CQN_IntRect rect;
+    if (GetRestoredWindowRect(rect)) {
+        GetAppOptions().preview_window_x = rect.left;
+        GetAppOptions().preview_window_y = rect.top;
+    }
+}
+
+bool CQN_VeskPreviewOptionsDialog4::OnCommand(int id, const CQN_CommandInfo& /*info*/)
+{
+    if (id == kIdOk || id == kIdCancel) {
+        StorePosition();
+        window_.ClosePreviewOptions(false);
+        return true;
+    }
+    if (id != ShowCut && id != ShowDraw && id != PenColors && id != ShowScore && id != ShowPrint && id != RegMarks &&
+        id != PrintMargins && id != Nodes)
+        return false;
+    (void)SaveControls();
+    window_.RefreshCutPreview();
+    return true;
+}
+
+bool CQN_VeskPreviewOptionsDialog4::OnClose()
+{
+    StorePosition();
+    window_.ClosePreviewOptions(false);
+    return true;
+}
+
+void RegisterPreviewOptionsDialog()
+{
+    GetDialogTemplates().Register(CQN_VeskPreviewOptionsDialog4::kTemplate, &CQN_VeskPreviewOptionsDialog4::Template);
+}
+
+// --- the main window's cut preview ------------------------------------------------------------------
+
+void CQN_VeskWorkspaceUI::PreviewDelete::operator()(CQN_VeskWorkspacePreview* preview) const
+{
+    std::default_delete<CQN_VeskWorkspacePreview>()(preview);
+}
+
+/// What the cut preview holds while it shows: the options window and the
+/// prepared cut shapes the canvas borrows.
+struct CQN_VeskWorkspacePreview
+{
+    std::unique_ptr<CQN_VeskPreviewOptionsDialog4> options;
+    CQN_VeskCutObjectPreprocessor cut;
+    CQN_VeskCutObjectPreprocessor print;
+};
+
+bool CQN_VeskWorkspaceUI::PreviewCut(bool /*showNodes*/)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    CQN_VeskPage* page = GetCurrentPage();
+    if (document == nullptr || page == nullptr)
+        return false;
+    if (CQN_VeskRegMarksBase* marks = GetCurrentRegMarks())
+        (void)marks->ComputeLayout(MarkLayoutFromPage(*document, *page, GetCurrentCutter()));
+    ShowPreviewOptions();
+    CQN_VeskWorkspacePreview& preview = *preview_;
+    preview.cut.Clear();
+    preview.print.Clear();
+    CQN_VeskCutPreprocessOptions options;
+    options.weld = options.crop = options.dashes = true;
+    options.autoSimplify = GetAppOptions().auto_simplify;
+    options.simplifyThreshold = GetAppOptions().auto_simplify_thresh / 100.0;
+    // The cut area in mat inches, its axes exchanged on a portrait mat.
+    const bool vertical = document->orientation == MatOrientation::Vertical;
+    options.areaLeft = vertical ? document->cut_top : document->cut_left;
+    options.areaRight = vertical ? document->cut_bottom : document->cut_right;
+    options.areaTop = vertical ? document->cut_left : document->cut_top;
+    options.areaBottom = vertical ? document->cut_right : document->cut_bottom;
+    std::vector<CQN_VeskObject*> objects;
+    if (CQN_VeskObject* root = page->GetRoot()) {
+        root->CollectCuttable(objects);
+        preview.cut.AppendUnique(objects);
+        objects.clear();
+        root->CollectPlainCut(objects);
+        preview.cut.AppendUnique(objects);
+    }
+    preview.cut.Process(options);
+    RefreshCutPreview();
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::RefreshCutPreview()
+{
+    if (preview_ == nullptr)
+        return;
+    std::vector<CQN_VeskObject*> cut;
+    preview_->cut.GetCutObjects(cut);
+    canvas_->ShowCutPreview(std::move(cut), {}, ComputePreviewFlags(GetCurrentRegMarks() != nullptr));
+}
+
+void CQN_VeskWorkspaceUI::ShowPreviewOptions()
+{
+    if (preview_ == nullptr)
+        preview_.reset(std::make_unique<CQN_VeskWorkspacePreview>().release());
+    if (preview_->options != nullptr)
+        (void)preview_->options->DestroyModeless();
+    preview_->options = std::make_unique<CQN_VeskPreviewOptionsDialog4>(*this);
+    RegisterPreviewOptionsDialog();
+    if (!preview_->options->CreateModelessWindow(CQN_VeskPreviewOptionsDialog4::kTemplate, this,
+                                                 CQN_VeskPreviewOptionsDialog4::kDialogNumber))
+        return;
+    const CQN_VeskAppOptions& o = GetAppOptions();
+    if (o.preview_window_x != -1 && o.preview_window_y != -1) {
+        // A place off the screen puts the window at its edge.
+        const CQN_ScreenInfo screen = GetScreenInfo();
+        const int w = screen.workArea.right - screen.workArea.left, h = screen.workArea.bottom - screen.workArea.top;
+        const int x = o.preview_window_x < 0 || (w > 0 && o.preview_window_x > w) ? 0 : o.preview_window_x;
+        const int y = o.preview_window_y < 0 || (h > 0 && o.preview_window_y > h) ? 0 : o.preview_window_y;
+        int width = 0, height = 0;
+        (void)preview_->options->GetRestoredSize(width, height);
+        CQN_IntRect rect{x, y, x + width, y + height};
+        (void)preview_->options->MoveToRectOnScreen(rect, 0);
+    }
+    (void)preview_->options->Show(true);
+}
+
+void CQN_VeskWorkspaceUI::ClosePreviewOptions()
+{
+    // The canvas ends its preview mode itself; only the window goes.
+    CloseOptionsWindow();
+}
+
+void CQN_VeskWorkspaceUI::ClosePreviewOptions(bool /*destroy*/)
+{
+    CloseOptionsWindow();
+    canvas_->EndCutPreview(); // the page shows again
+    if (preview_ != nullptr) {
+        preview_->cut.Clear();
+        preview_->print.Clear();
+    }
+}
+
+void CQN_VeskWorkspaceUI::CloseOptionsWindow()
+{
+    if (preview_ == nullptr || preview_->options == nullptr)
+        return;
+    // Deleted once the event that got here is done: it may be the window's own command.
+    CQN_VeskPreviewOptionsDialog4* options = preview_->options.release();
+    (void)options->DestroyModeless();
+    PostToInterfaceThread([options] { std::default_delete<CQN_VeskPreviewOptionsDialog4>()(options); });
+}
+
+bool CQN_VeskWorkspaceUI::IsPreviewShown() const { return preview_ != nullptr && preview_->options != nullptr; }
+
+CQN_Dialog* CQN_VeskWorkspaceUI::GetPreviewOptionsWindow() const
+{
+    return preview_ != nullptr ? preview_->options.get() : nullptr;
+}

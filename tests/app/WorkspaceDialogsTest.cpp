@@ -1,0 +1,322 @@
+// The export options dialogs as File > Export shows them, and the layout of
+// every dialog of the main window at its natural size.
+#include "app/WorkspaceFixture.h"
+
+#include "app/ExportOptionsDialogs.h"
+#include "app/MatSizeDialogs.h"
+#include "app/PageDialog.h"
+#include "app/PreviewOptionsDialog.h"
+#include "canvas/ControlMatUI.h"
+#include "document/mat/MatSizes.h"
+#include "app/TabletServer.h"
+#include "app/WorkspacePrint.h"
+#include "options/AppOptions.h"
+#include "transports/FakeDevices.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+class ExportOptionsTest : public WorkspaceFixture
+{
+protected:
+    using Script = std::function<void(CQN_Dialog&, CQN_DialogDriver&)>;
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        window->dialogRunner = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            shown.push_back(templateNumber);
+            auto& queue = scripts[templateNumber];
+            if (queue.empty())
+                return -1;
+            Script script = queue.front();
+            queue.erase(queue.begin());
+            PostToInterfaceThread([&dialog, script] {
+                CQN_DialogDriver driver(dialog);
+                script(dialog, driver);
+                if (!dialog.HasEnded()) {
+                    ADD_FAILURE() << "the script left the dialog open";
+                    driver.CloseBox();
+                }
+            });
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+        saved = GetAppOptions();
+    }
+    void TearDown() override
+    {
+        CQN_VeskAppOptions& o = GetAppOptions();
+        o.export_dpi = saved.export_dpi;
+        o.export_svg_ds = saved.export_svg_ds;
+        o.export_drop_shadow = saved.export_drop_shadow;
+        o.export_drop_shadow_x = saved.export_drop_shadow_x;
+        o.export_drop_shadow_opacity = saved.export_drop_shadow_opacity;
+        WorkspaceFixture::TearDown();
+    }
+    std::string Out(const char* name) { return std::string(std::getenv("TMPDIR")) + "/" + name; }
+
+    std::map<int, std::vector<Script>> scripts;
+    std::vector<int> shown;
+    CQN_VeskAppOptions saved;
+};
+
+using D4 = CQN_VeskExportImageOptionsDialog4;
+using D = CQN_VeskExportImageOptionsDialog;
+
+} // namespace
+
+TEST_F(ExportOptionsTest, PictureOptionsKeepWhatIsOutOfRangeAndSpeakTheDocumentsUnit)
+{
+    AddSquare(1, 1);
+    Document().units = DocumentUnit::Centimetre;
+    CQN_VeskAppOptions& o = GetAppOptions();
+    o.export_dpi = 200;
+    o.export_drop_shadow = true;
+    o.export_drop_shadow_opacity = 0.4;
+    CQN_WideString resolution;
+    int backgrounds = 0;
+    scripts[D4::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        resolution = d.Text(D4::Resolution);
+        d.ClearText(D4::Opacity);
+        d.Type(D4::Opacity, "150");
+        d.LeaveItem(D4::Opacity);
+        d.ClearText(D4::OffsetX);
+        d.Type(D4::OffsetX, "1");
+        d.LeaveItem(D4::OffsetX);
+        d.Click(kIdOk);
+    });
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Jpeg, CQN_FilePath(Out("a.jpg"))));
+    EXPECT_EQ(resolution.ToUtf8(), "72 DPI"); // 200 is not offered
+    EXPECT_EQ(o.export_dpi, 72);
+    EXPECT_DOUBLE_EQ(o.export_drop_shadow_opacity, 0.4);
+    EXPECT_NEAR(o.export_drop_shadow_x, 1 / 2.54, 1e-9);
+    EXPECT_TRUE(std::filesystem::exists(Out("a.jpg")));
+
+    // JPEG offers a colour background only; TIFF offers transparency but starts on colour.
+    o.export_bg_transparent = true;
+    scripts[D4::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+        backgrounds = static_cast<CQN_ControlDropList*>(dialog.FindRegisteredControl(D4::Background))->GetCount();
+        d.Click(D4::DropShadow); // off: the remembered shadow stays
+        d.Click(kIdOk);
+    });
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Jpeg, CQN_FilePath(Out("b.jpg"))));
+    EXPECT_EQ(backgrounds, 1);
+    EXPECT_FALSE(o.export_drop_shadow);
+    EXPECT_NEAR(o.export_drop_shadow_x, 1 / 2.54, 1e-9);
+    o.export_bg_transparent = true;
+    CQN_WideString background;
+    scripts[D4::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+        backgrounds = static_cast<CQN_ControlDropList*>(dialog.FindRegisteredControl(D4::Background))->GetCount();
+        background = d.Text(D4::Background);
+        d.Click(kIdCancel);
+    });
+    EXPECT_FALSE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Tiff, CQN_FilePath(Out("c.tiff"))));
+    EXPECT_EQ(backgrounds, 2);
+    EXPECT_EQ(background.ToUtf8(), "Color");
+    EXPECT_FALSE(std::filesystem::exists(Out("c.tiff"))); // Cancel writes nothing
+}
+
+TEST_F(ExportOptionsTest, DesignSpaceFixesTheResolutionAndAWriteFailureIsTold)
+{
+    AddSquare(1, 1);
+    GetAppOptions().export_svg_ds = true;
+    GetAppOptions().export_dpi = 300;
+    bool listEnabled = true;
+    CQN_WideString resolution;
+    scripts[D::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        listEnabled = d.IsEnabled(D::Resolution);
+        resolution = d.Text(D::Resolution);
+        d.Click(kIdOk);
+    });
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Svg, CQN_FilePath(Out("a.svg"))));
+    EXPECT_FALSE(listEnabled);
+    EXPECT_EQ(resolution.ToUtf8(), "72 DPI (Adobe Illustrator)");
+    EXPECT_EQ(GetAppOptions().export_dpi, 72);
+
+    // A folder that does not exist: the dialog's OK ends in a told failure.
+    scripts[D::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) { d.Click(kIdOk); });
+    EXPECT_FALSE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Svg,
+                                           CQN_FilePath(Out("missing/folder/a.svg"))));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Unable to write the exported file.", 0), 0u);
+}
+
+TEST_F(ExportOptionsTest, PagePropertiesAddAndEditPagesAsOneStep)
+{
+    using P = CQN_VeskPageDialog;
+    CQN_WideString proposed;
+    scripts[P::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        proposed = d.Text(P::Name);
+        d.ClearText(P::Name);
+        d.Click(kIdOk); // an empty name is refused
+        d.Type(P::Name, "Stickers");
+        d.Click(kIdOk);
+    });
+    Run(Command::AddPage);
+    EXPECT_EQ(proposed.ToUtf8(), "Page 2");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Please enter a Name for the page.");
+    ASSERT_EQ(Document().PageCount(), 2u);
+    EXPECT_EQ(Page().name.ToUtf8(), "Stickers");
+    EXPECT_EQ(UndoText(), "Undo (Add Page)");
+    Run(Command::Undo);
+    EXPECT_EQ(Document().PageCount(), 1u);
+
+    scripts[P::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) { d.Click(kIdOk); });
+    const std::size_t steps = UndoCount();
+    Run(Command::PageProperties); // nothing changed: no change and no step
+    EXPECT_EQ(UndoCount(), steps);
+}
+
+TEST_F(ExportOptionsTest, EveryDialogOfTheWindowLaysOutWithoutClippingOrOverlap)
+{
+    CQN_FakeSpooler queues;
+    queues.printers = {"Office"};
+    CQN_VeskPrintRecord record;
+    CQN_VeskExportFileSettings settings;
+    settings.optionPages = 0x3F;
+    CQN_VeskPrintOptionsDialog print({"Office"}, record, 1, 1);
+    std::string chosen;
+    CQN_VeskPrintSetupDialog setup(queues, chosen);
+    CQN_VeskRegMarksOutBoundsDialog outside;
+    CQN_VeskWifiManagerDialog tablet(*window);
+    CQN_VeskExportImageOptionsDialog vector(settings);
+    CQN_VeskExportImageOptionsDialog4 picture(*window, settings);
+    CQN_VeskPageDialog page(*window, nullptr);
+    CQN_VeskCustomMatSizeDialog mat(*window);
+    std::int32_t w = 12000, h = 12000;
+    CQN_VeskCustomMaterialSizeDialog material(h, w);
+    const std::vector<std::pair<CQN_Dialog*, int>> dialogs = {{&mat, 402}, {&material, 414},
+        {&print, CQN_VeskPrintOptionsDialog::kTemplate}, {&setup, CQN_VeskPrintSetupDialog::kTemplate},
+        {&outside, 564}, {&tablet, 609}, {&vector, 500}, {&picture, 898}, {&page, 263}};
+    const char* pictures = std::getenv("VARDENO_DIALOG_PICTURES");
+    for (const auto& [dialog, number] : dialogs) {
+        scripts[number].push_back([number, pictures](CQN_Dialog&, CQN_DialogDriver& d) {
+            EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{}) << number;
+            if (pictures != nullptr)
+                d.SavePicture(std::string(pictures) + "/dialog-" + std::to_string(number) + ".png");
+            d.CloseBox();
+        });
+        window->RunDialog(*dialog, number, 0);
+    }
+    EXPECT_EQ(shown.size(), dialogs.size());
+}
+
+TEST_F(ExportOptionsTest, CustomMatSizesFollowTheUnitAndNamesAreKeptOnce)
+{
+    using M = CQN_VeskCustomMatSizeDialog;
+    Document().units = DocumentUnit::Millimetre;
+    ASSERT_TRUE(Document().SetMatSize(12000, 12000));
+    CQN_WideString unit, width, converted;
+    scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        unit = d.Text(M::Units);
+        width = d.Text(M::Width);
+        d.Choose(M::Units, 1); // cm
+        converted = d.Text(M::Width);
+        d.Choose(M::Units, 0); // inches
+        d.ClearText(M::Width);
+        d.Type(M::Width, "0.5"); // below one inch: refused, the dialog stays
+        d.Click(kIdOk);
+        d.ClearText(M::Width);
+        d.Type(M::Width, "10");
+        d.Click(M::SavePreset);
+        d.Type(M::Name, "Poster");
+        d.Click(kIdOk);
+    });
+    Run(Command::MatSizeCustom);
+    EXPECT_EQ(unit.ToUtf8(), "mm");
+    EXPECT_EQ(width.ToUtf8(), "304.80");
+    EXPECT_EQ(converted.ToUtf8(), "30.48");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "The mat size must be between 1.0 and 72.0 ");
+    EXPECT_EQ(Document().mat_wu, 10000);
+    CQN_VeskMatSizeSet* set = GetActiveMatSizeSet();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->entries.size(), 1u);
+
+    // The same name in other letters asks to replace; Yes updates the entry.
+    boxAnswer = kIdYes;
+    scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Choose(M::Units, 0); // the document still counts in millimetres
+        d.ClearText(M::Width);
+        d.Type(M::Width, "11");
+        d.Click(M::SavePreset);
+        d.Type(M::Name, "POSTER");
+        d.Click(kIdOk);
+    });
+    Run(Command::MatSizeCustom);
+    ASSERT_EQ(set->entries.size(), 1u);
+    EXPECT_EQ(set->entries[0]->width, 11000);
+    EXPECT_EQ(Document().mat_wu, 11000);
+
+    // Remove All then Cancel: the sizes are gone all the same.
+    scripts[M::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Click(M::RemoveAll);
+        d.Click(kIdCancel);
+    });
+    Run(Command::MatSizeCustom);
+    EXPECT_TRUE(set->entries.empty());
+    EXPECT_EQ(Document().mat_wu, 11000);
+}
+
+TEST_F(ExportOptionsTest, MaterialOutsideTwoToFortyInchesIsNotTaken)
+{
+    using M = CQN_VeskCustomMaterialSizeDialog;
+    scripts[M::kTemplate].push_back([](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+        d.ClearText(M::Width);
+        d.Type(M::Width, "1.5");
+        d.Click(kIdOk); // stays open without a word
+        EXPECT_FALSE(dialog.HasEnded());
+        d.ClearText(M::Width);
+        d.Type(M::Width, "8.5");
+        d.ClearText(M::Height);
+        d.Type(M::Height, "11");
+        d.Click(kIdOk);
+    });
+    Run(Command::MaterialSizeCustom);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Document().material_wu, 8500);
+    EXPECT_EQ(Document().material_hu, 11000);
+}
+
+TEST_F(ExportOptionsTest, TheCutPreviewShowsItsOptionsAndDoneEndsIt)
+{
+    using P = CQN_VeskPreviewOptionsDialog4;
+    CQN_VeskAppOptions& o = GetAppOptions();
+    o.show_preview_cut = o.show_preview_draw = true;
+    o.show_preview_score = o.show_preview_print = o.show_preview_print_margins = o.show_preview_nodes = false;
+    o.show_preview_reg_marks = true;
+    EXPECT_EQ(ComputePreviewFlags(false), 12u); // no mark set: no 2
+    EXPECT_EQ(ComputePreviewFlags(true), 14u);
+    o.preview_window_x = -50; // off the screen: the window opens at its edge
+    o.preview_window_y = 100000;
+    AddSquare(1, 1);
+    Run(Command::PreviewCut);
+    ASSERT_TRUE(window->IsPreviewShown());
+    EXPECT_TRUE(window->GetMatCanvas()->IsInCutPreview());
+    CQN_Dialog* options = window->GetPreviewOptionsWindow();
+    ASSERT_NE(options, nullptr);
+    CQN_IntRect rect;
+    ASSERT_TRUE(options->GetRestoredWindowRect(rect));
+    EXPECT_GE(rect.left, 0);
+    CQN_DialogDriver d(*options);
+    EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{});
+    if (const char* pictures = std::getenv("VARDENO_DIALOG_PICTURES"))
+        d.SavePicture(std::string(pictures) + "/dialog-857.png");
+    EXPECT_TRUE(d.IsChecked(P::ShowCut));
+    d.Click(P::ShowCut);
+    EXPECT_FALSE(o.show_preview_cut);
+    EXPECT_EQ(ComputePreviewFlags(false), 8u);
+    d.Click(P::ShowDraw); // cut and draw both off: neither 4 nor 8
+    EXPECT_EQ(ComputePreviewFlags(false), 0u);
+    d.Click(kIdOk); // "Done"
+    ProcessPendingEvents();
+    EXPECT_FALSE(window->IsPreviewShown());
+    EXPECT_FALSE(window->GetMatCanvas()->IsInCutPreview());
+    EXPECT_NE(o.preview_window_x, -50); // where it was left
+    o.show_preview_cut = o.show_preview_draw = true;
+    o.preview_window_x = o.preview_window_y = -1;
+}
