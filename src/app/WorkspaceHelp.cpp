@@ -67,7 +67,8 @@ void FillScreenInfo(CQN_SysInfoSources& sources)
 
 CQN_FilePath CQN_VeskWorkspaceUI::FindHelpDocument() const
 {
-    const std::string folder = helpFolder.empty() ? vd::platform::ProgramFolder() : helpFolder;
+    // The help documents are shipped with the program's resources.
+    const std::string folder = helpFolder.empty() ? vd::platform::ResourceFolder() + "/help" : helpFolder;
     const std::string code = GetAppOptions().lang_code.ToUtf8();
     std::error_code error;
     std::string path = folder + "/" + HelpFileName(code);

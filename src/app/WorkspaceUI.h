@@ -605,8 +605,8 @@ public:
     {
         return id == static_cast<int>(Command::LanguageDefault) || !LanguageCodeOf(id).empty();
     }
-    /// Where the help documents and the report go instead of the program's
-    /// folder and the desktop (tests); empty: those.
+    /// Where the help documents and the report go instead of the resources'
+    /// "help" folder and the desktop (tests); empty: those.
     std::string helpFolder;
     std::string systemReportFolder;
 

@@ -23,27 +23,10 @@ namespace {
 class ExportOptionsTest : public WorkspaceFixture
 {
 protected:
-    using Script = std::function<void(CQN_Dialog&, CQN_DialogDriver&)>;
     void SetUp() override
     {
         WorkspaceFixture::SetUp();
-        window->dialogRunner = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
-            shown.push_back(templateNumber);
-            auto& queue = scripts[templateNumber];
-            if (queue.empty())
-                return -1;
-            Script script = queue.front();
-            queue.erase(queue.begin());
-            PostToInterfaceThread([&dialog, script] {
-                CQN_DialogDriver driver(dialog);
-                script(dialog, driver);
-                if (!dialog.HasEnded()) {
-                    ADD_FAILURE() << "the script left the dialog open";
-                    driver.CloseBox();
-                }
-            });
-            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
-        };
+        ScriptDialogs();
         saved = GetAppOptions();
     }
     void TearDown() override
@@ -58,8 +41,6 @@ protected:
     }
     std::string Out(const char* name) { return std::string(std::getenv("TMPDIR")) + "/" + name; }
 
-    std::map<int, std::vector<Script>> scripts;
-    std::vector<int> shown;
     CQN_VeskAppOptions saved;
 };
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +69,31 @@ protected:
         SetFileDialogResponder({});
     }
 
+    using Script = std::function<void(CQN_Dialog&, CQN_DialogDriver&)>;
+    /// The window's own dialogs run the scripts queued for their template
+    /// numbers, in turn; a dialog without a script is not shown (-1). A
+    /// script that leaves its dialog open fails the test and closes it.
+    void ScriptDialogs()
+    {
+        window->dialogRunner = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            shown.push_back(templateNumber);
+            auto& queue = scripts[templateNumber];
+            if (queue.empty())
+                return -1;
+            Script script = queue.front();
+            queue.erase(queue.begin());
+            PostToInterfaceThread([&dialog, script] {
+                CQN_DialogDriver driver(dialog);
+                script(dialog, driver);
+                if (!dialog.HasEnded()) {
+                    ADD_FAILURE() << "the script left the dialog open";
+                    driver.CloseBox();
+                }
+            });
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+    }
+
     void Run(Command command) { window->DispatchCommand(Id(command), {CommandCode::Accelerator, nullptr}); }
 
     CQN_VeskDocument& Document() { return *window->GetCurrentDocument(); }
@@ -102,4 +129,6 @@ protected:
     std::vector<std::string> proposed;
     int boxAnswer = kIdCancel;
     std::string fileAnswer;
+    std::map<int, std::vector<Script>> scripts; ///< ScriptDialogs: by template number
+    std::vector<int> shown;                     ///< ScriptDialogs: the templates run, in order
 };

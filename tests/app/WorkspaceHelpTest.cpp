@@ -43,7 +43,6 @@ void Put(const std::string& path, const std::string& text)
 class HelpTest : public WorkspaceFixture
 {
 protected:
-    using Script = std::function<void(CQN_Dialog&, CQN_DialogDriver&)>;
 
     void SetUp() override
     {
@@ -52,18 +51,7 @@ protected:
             opened.emplace_back(address);
             return true;
         });
-        window->dialogRunner = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
-            auto& queue = scripts[templateNumber];
-            if (queue.empty())
-                return -1;
-            Script script = queue.front();
-            queue.erase(queue.begin());
-            PostToInterfaceThread([&dialog, script] {
-                CQN_DialogDriver driver(dialog);
-                script(dialog, driver);
-            });
-            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
-        };
+        ScriptDialogs();
     }
     void TearDown() override
     {
@@ -79,7 +67,6 @@ protected:
     }
 
     std::vector<std::string> opened;
-    std::map<int, std::vector<Script>> scripts;
     std::vector<std::string> cuts; ///< the companion jobs' chunks that ran
 };
 
@@ -87,6 +74,12 @@ protected:
 
 TEST_F(HelpTest, TheHelpDocumentOfTheLanguageElseTheEnglishOne)
 {
+    // The program ships its English help document; a German one is missing.
+    GetAppOptions().lang_code = CQN_WideString("DE");
+    const CQN_FilePath shipped = window->FindHelpDocument();
+    ASSERT_FALSE(shipped.IsEmpty());
+    EXPECT_EQ(shipped.GetFileName(), "Vardeno Help.pdf");
+
     window->helpFolder = TempFolder("help");
     GetAppOptions().lang_code = CQN_WideString("DE");
     Run(Command::OpenHelpDocument);
