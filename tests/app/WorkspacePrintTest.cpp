@@ -26,6 +26,7 @@ namespace {
 class WorkspacePrintTest : public WorkspaceFixture
 {
 protected:
+    using Script = std::function<void(CQN_Dialog&, CQN_DialogDriver&)>;
 
     void SetUp() override
     {
@@ -38,7 +39,19 @@ protected:
         queues.properties.leftMargin = queues.properties.topMargin = 0.25;
         queues.properties.rightMargin = queues.properties.bottomMargin = 0.25;
         window->SetPrintServices(queues, spool);
-        ScriptDialogs();
+        window->dialogRunner = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            shown.push_back(templateNumber);
+            auto& queue = scripts[templateNumber];
+            if (queue.empty())
+                return -1;
+            Script script = queue.front();
+            queue.erase(queue.begin());
+            PostToInterfaceThread([&dialog, script] {
+                CQN_DialogDriver driver(dialog);
+                script(dialog, driver);
+            });
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
     }
 
     void TearDown() override
@@ -123,6 +136,8 @@ protected:
 
     CQN_FakeSpooler queues;
     CQN_FakePrintSpool spool;
+    std::map<int, std::vector<Script>> scripts;
+    std::vector<int> shown;
 };
 
 } // namespace
