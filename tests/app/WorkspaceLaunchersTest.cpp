@@ -106,6 +106,7 @@ TEST_F(LaunchersTest, WhatALauncherNeedsComesFirst)
     EXPECT_FALSE(window->IsCommandEnabled(32949));
     window->DispatchCommand(32949, {});
     EXPECT_EQ(builds, 0);
+    window->SetPageDialog({}); // the page comes at once, without the page dialog
     ASSERT_TRUE(window->AddPage());
     EXPECT_TRUE(window->IsCommandEnabled(32949));
     window->DispatchCommand(32949, {});
