@@ -26,7 +26,6 @@ namespace {
 class WorkspacePrintTest : public WorkspaceFixture
 {
 protected:
-    using Script = std::function<void(CQN_Dialog&, CQN_DialogDriver&)>;
 
     void SetUp() override
     {
@@ -39,19 +38,7 @@ protected:
         queues.properties.leftMargin = queues.properties.topMargin = 0.25;
         queues.properties.rightMargin = queues.properties.bottomMargin = 0.25;
         window->SetPrintServices(queues, spool);
-        window->dialogRunner = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
-            shown.push_back(templateNumber);
-            auto& queue = scripts[templateNumber];
-            if (queue.empty())
-                return -1;
-            Script script = queue.front();
-            queue.erase(queue.begin());
-            PostToInterfaceThread([&dialog, script] {
-                CQN_DialogDriver driver(dialog);
-                script(dialog, driver);
-            });
-            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
-        };
+        ScriptDialogs();
     }
 
     void TearDown() override
@@ -136,8 +123,6 @@ protected:
 
     CQN_FakeSpooler queues;
     CQN_FakePrintSpool spool;
-    std::map<int, std::vector<Script>> scripts;
-    std::vector<int> shown;
 };
 
 } // namespace
@@ -249,7 +234,8 @@ TEST_F(WorkspacePrintTest, MarksOutsideThePaperAskFirstAndCancelPrintsNothing)
 
     // Marks that fit print without the question.
     Selection().Clear(); // the selection must not keep the objects deleted here
-    Page().GetRoot()->children.clear();
+    ASSERT_TRUE(window->SelectAll(true));
+    ASSERT_TRUE(window->DeleteSelectedObjects());
     AddFilled(2, 2, 2);
     shown.clear();
     PrintTo(0);
