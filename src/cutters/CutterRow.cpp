@@ -283,6 +283,16 @@ int CQN_VeskCutterRow::SpeedStepToValue(int step)
     return step;
 }
 
+int CQN_VeskCutterRow::MmPerSecToSpeed(int mmPerSecond)
+{
+    return row_->speedScale == SpeedScale::Knk ? SpeedValueToStep(mmPerSecond) : mmPerSecond;
+}
+
+int CQN_VeskCutterRow::SpeedToMmPerSec(int speedValue)
+{
+    return row_->speedScale == SpeedScale::Knk ? SpeedStepToValue(speedValue) : speedValue;
+}
+
 int CQN_VeskCutterRow::SpeedValueToStep(int value)
 {
     switch (row_->speedScale) {

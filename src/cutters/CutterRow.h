@@ -42,6 +42,10 @@ public:
     DriverKind GetDriverKind() override;
 
     StepRange GetSpeedRange() override;
+    /// Millimetres per second as the brand's speed values: the identity, but
+    /// for the brands whose values are speed steps (the KNK models).
+    int MmPerSecToSpeed(int mmPerSecond) override;
+    int SpeedToMmPerSec(int speedValue) override;
     StepRange GetForceRange() override;
     int SpeedStepToValue(int step) override;
     int SpeedValueToStep(int value) override;

@@ -114,6 +114,16 @@ TEST(CatalogueHtoK, SpeedTexts)
     knk->SetModelIndex(1);
     EXPECT_EQ(knk->FormatSpeed(4).ToUtf8(), "200mm/s");
 
+    // The drivers' speeds in millimetres per second become the brand's values:
+    // 500 / 5 + 8 on model 2, 500 / 50 elsewhere; other brands keep them.
+    knk->SetModelIndex(2);
+    EXPECT_EQ(knk->MmPerSecToSpeed(500), 108);
+    EXPECT_EQ(knk->MmPerSecToSpeed(9), 9);
+    EXPECT_EQ(knk->SpeedToMmPerSec(108), 500);
+    knk->SetModelIndex(0);
+    EXPECT_EQ(knk->MmPerSecToSpeed(500), 10);
+    EXPECT_EQ(knk->SpeedToMmPerSec(10), 500);
+
     auto houston = cuttest::Loaded(rows::CQN_VeskCutter_HoustonInstrument);
     EXPECT_EQ(houston->FormatSpeed(1).ToUtf8(), "50mm/s");
     EXPECT_EQ(houston->FormatSpeed(2).ToUtf8(), "100mm/s");
@@ -122,6 +132,7 @@ TEST(CatalogueHtoK, SpeedTexts)
     EXPECT_EQ(houston->SpeedValueToStep(800), 9);
     EXPECT_EQ(houston->GetDriverModelIndex(), 1);
     EXPECT_EQ(houston->GetCurrentSettings()->cmd_lang, 2);
+    EXPECT_EQ(houston->MmPerSecToSpeed(300), 300);
 }
 
 TEST(CatalogueHtoK, KnkMaterialsAndResets)
