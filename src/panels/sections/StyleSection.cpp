@@ -142,7 +142,9 @@ bool CQN_VeskPropertiesSectionUI4Style::BuildControls()
     Bind(dataSourceCheck_, I::DataSourceCheck);
     Bind(dataSource_, I::DataSource);
     Bind(dataSourceMenu_, I::DataSourceMenu);
-    editPresets_.SetIconById(661);
+    // Icon 661 of the presets button shares its number with the tool
+    // palette's Freehand picture in the one icon index, so it goes by name.
+    editPresets_.SetIconByName("edit-presets");
     return true;
 }
 
