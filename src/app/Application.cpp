@@ -5,7 +5,7 @@
 // edition's limits record of the same name.
 #include "options/InstallConfig.h"
 
-#include "app/AboutBox.h"
+#include "app/dialogs/AboutBox.h"
 #include "app/Startup.h"
 #include "app/UpdateCheck.h"
 #include "app/WorkspaceUI.h"

@@ -2,10 +2,10 @@
 // templates.
 #include "app/WorkspaceUI.h"
 
-#include "app/ExportOptionsDialogs.h"
-#include "app/MatSizeDialogs.h"
-#include "app/PageDialog.h"
-#include "app/PreviewOptionsDialog.h"
+#include "app/dialogs/ExportOptionsDialogs.h"
+#include "app/dialogs/MatSizeDialogs.h"
+#include "app/dialogs/PageDialog.h"
+#include "app/dialogs/PreviewOptionsDialog.h"
 #include "app/TabletServer.h"
 #include "app/WorkspacePrint.h"
 

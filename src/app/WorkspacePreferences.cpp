@@ -1,7 +1,7 @@
 // Edit > Preferences..., how the options reach the running program, and
 // Help > About.
-#include "app/AboutBox.h"
-#include "app/OptionsDialog.h"
+#include "app/dialogs/AboutBox.h"
+#include "app/dialogs/OptionsDialog.h"
 #include "app/UpdateCheck.h"
 #include "app/WorkspaceUI.h"
 

@@ -1,8 +1,8 @@
 // The main window: its layout, title, menu state and command dispatch.
 #include "app/WorkspaceUI.h"
 
-#include "app/ExportOptionsDialogs.h"
-#include "app/PageDialog.h"
+#include "app/dialogs/ExportOptionsDialogs.h"
+#include "app/dialogs/PageDialog.h"
 #include "app/WorkspaceBars.h"
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"

@@ -2,10 +2,10 @@
 // every dialog of the main window at its natural size.
 #include "app/WorkspaceFixture.h"
 
-#include "app/ExportOptionsDialogs.h"
-#include "app/MatSizeDialogs.h"
-#include "app/PageDialog.h"
-#include "app/PreviewOptionsDialog.h"
+#include "app/dialogs/ExportOptionsDialogs.h"
+#include "app/dialogs/MatSizeDialogs.h"
+#include "app/dialogs/PageDialog.h"
+#include "app/dialogs/PreviewOptionsDialog.h"
 #include "canvas/ControlMatUI.h"
 #include "document/mat/MatSizes.h"
 #include "app/TabletServer.h"

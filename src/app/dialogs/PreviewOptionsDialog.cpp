@@ -1,5 +1,5 @@
 // The cut preview and its options window.
-#include "app/PreviewOptionsDialog.h"
+#include "app/dialogs/PreviewOptionsDialog.h"
 #include "app/WorkspaceUI.h"
 
 #include "canvas/ControlMatUI.h"

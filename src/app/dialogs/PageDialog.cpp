@@ -1,5 +1,5 @@
 // The "Page Properties" dialog, which also adds pages.
-#include "app/PageDialog.h"
+#include "app/dialogs/PageDialog.h"
 #include "app/WorkspaceBars.h"
 #include "app/WorkspaceUI.h"
 

@@ -1,5 +1,5 @@
 // The Preferences dialog with its General and Edit tabs.
-#include "app/OptionsDialog.h"
+#include "app/dialogs/OptionsDialog.h"
 
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"

@@ -1,5 +1,5 @@
 // The export options dialogs of vector and picture exports.
-#include "app/ExportOptionsDialogs.h"
+#include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/WorkspaceUI.h"
 
 #include "document/Document.h"

@@ -1,8 +1,8 @@
 // Edit > Preferences: the two tabs over the options record, units of the
 // length boxes, Restore Defaults and what OK applies.
-#include "WorkspaceFixture.h"
+#include "app/WorkspaceFixture.h"
 
-#include "app/OptionsDialog.h"
+#include "app/dialogs/OptionsDialog.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogDriver.h"
 

@@ -1,5 +1,5 @@
 // The custom mat size and custom material size dialogs.
-#include "app/MatSizeDialogs.h"
+#include "app/dialogs/MatSizeDialogs.h"
 #include "app/WorkspaceUI.h"
 
 #include "document/Document.h"

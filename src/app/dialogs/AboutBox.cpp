@@ -1,5 +1,5 @@
 // The about box and the splash window.
-#include "app/AboutBox.h"
+#include "app/dialogs/AboutBox.h"
 
 #include "foundation/draw/DrawingContext.h"
 #include "ui/core/DialogTemplates.h"

@@ -1,7 +1,7 @@
 // The about box and the splash window.
-#include "WorkspaceFixture.h"
+#include "app/WorkspaceFixture.h"
 
-#include "app/AboutBox.h"
+#include "app/dialogs/AboutBox.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/DialogTemplates.h"
 
