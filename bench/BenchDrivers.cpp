@@ -7,7 +7,7 @@
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutters/CutterSettings.h"
 #include "document/Progress.h"
-#include "drivers/HpglDialect.h"
+#include "drivers/hpgl/HpglDialect.h"
 #include "drivers/SimulatedHpglMachine.h"
 #include "platform/time/Clock.h"
 

@@ -6,7 +6,7 @@
 
 #include "cutters/CutterSettings.h"
 #include "document/Progress.h"
-#include "drivers/DeviceGraphtec.h"
+#include "drivers/gpgl/DeviceGraphtec.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/SimulatedHpglMachine.h"
 #include "platform/time/Clock.h"

@@ -11,7 +11,7 @@
 /// thread, so that the window goes on at once; until that thread is done a
 /// further print is refused.
 
-#include "drivers/DevicePrinter.h"
+#include "drivers/printer/DevicePrinter.h"
 #include "transports/SystemPrinter.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/Lists.h"

@@ -4,9 +4,9 @@
 #include "ReplyDriverFixture.h"
 
 #include "cutters/CutterList.h"
-#include "drivers/DeviceBrondel.h"
-#include "drivers/DeviceKaspelCraft.h"
-#include "drivers/DeviceMimaki.h"
+#include "drivers/dialect/DeviceBrondel.h"
+#include "drivers/dialect/DeviceKaspelCraft.h"
+#include "drivers/dialect/DeviceMimaki.h"
 #include "drivers/Drivers.h"
 #include "transports/VeskUsb_Brand.h"
 

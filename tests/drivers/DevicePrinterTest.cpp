@@ -3,7 +3,7 @@
 #include "cutjobs/CutjobsFixtures.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
-#include "drivers/DevicePrinter.h"
+#include "drivers/printer/DevicePrinter.h"
 #include "drivers/FakePrintSpool.h"
 #include "model/object/ObjectShape.h"
 #include "regmarks/RegMarks.h"

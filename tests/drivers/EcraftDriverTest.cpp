@@ -3,7 +3,7 @@
 #include "ReplyDriverFixture.h"
 
 #include "cutjobs/commands/EcraftCommands.h"
-#include "drivers/DeviceEcraft.h"
+#include "drivers/brands/DeviceEcraft.h"
 
 #include <cmath>
 #include <vector>

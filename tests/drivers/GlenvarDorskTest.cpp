@@ -1,8 +1,8 @@
 // The Glenvar and DORSK drivers against a simulated machine and a test clock.
 #include "cutters/CutterSettings.h"
 #include "document/Progress.h"
-#include "drivers/DeviceDorsk.h"
-#include "drivers/DeviceGlenvar.h"
+#include "drivers/brands/DeviceDorsk.h"
+#include "drivers/brands/DeviceGlenvar.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/SimulatedHpglMachine.h"
 #include "foundation/files/FilePath.h"

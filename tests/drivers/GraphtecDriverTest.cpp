@@ -3,7 +3,7 @@
 // wait, the machine operations and the failures.
 #include "cutjobs/CutjobsFixtures.h"
 #include "document/Progress.h"
-#include "drivers/DeviceGraphtec.h"
+#include "drivers/gpgl/DeviceGraphtec.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/Drivers.h"
 #include "drivers/SimulatedGpgl.h"

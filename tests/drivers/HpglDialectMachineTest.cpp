@@ -3,7 +3,7 @@
 // sizes by port, and the speeds the initialisation sends.
 #include "cutters/CutterSettingsToolData.h"
 #include "document/Progress.h"
-#include "drivers/DeviceAmCoZa.h"
+#include "drivers/dialect/DeviceAmCoZa.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/SimulatedHpglMachine.h"
 #include "platform/time/Clock.h"

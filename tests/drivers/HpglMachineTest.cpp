@@ -3,9 +3,9 @@
 // parsing, material presets and the base mark reading.
 #include "cutters/CutMaterialPreset.h"
 #include "document/Progress.h"
-#include "drivers/DeviceRoland.h"
+#include "drivers/brands/DeviceRoland.h"
 #include "drivers/DriverFixtures.h"
-#include "drivers/HpglDialect.h"
+#include "drivers/hpgl/HpglDialect.h"
 #include "drivers/SimulatedHpglMachine.h"
 #include "platform/time/Clock.h"
 #include "regmarks/MarkSetBase.h"

@@ -2,7 +2,7 @@
 // three mark detections, against a simulated machine and a test clock.
 #include "ReplyDriverFixture.h"
 
-#include "drivers/DeviceKnkForce.h"
+#include "drivers/brands/DeviceKnkForce.h"
 #include "foundation/LoopbackHttpServer.h"
 #include "imaging/Image.h"
 

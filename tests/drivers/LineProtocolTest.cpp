@@ -3,9 +3,9 @@
 // machine commands, against simulated machines and a test clock.
 #include "cutters/CutterSettings.h"
 #include "document/Progress.h"
-#include "drivers/DeviceSkyCut.h"
-#include "drivers/DeviceVevorSmart.h"
-#include "drivers/DeviceVimmer.h"
+#include "drivers/brands/DeviceSkyCut.h"
+#include "drivers/brands/DeviceVevorSmart.h"
+#include "drivers/brands/DeviceVimmer.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/SimulatedLineMachines.h"
 #include "platform/time/Clock.h"

@@ -2,7 +2,7 @@
 // and Saga dialects, against a simulated sensor and a test clock.
 #include "ReplyDriverFixture.h"
 
-#include "drivers/DeviceLineScan.h"
+#include "drivers/dialect/DeviceLineScan.h"
 #include "transports/VeskUsb_Base.h"
 
 namespace {

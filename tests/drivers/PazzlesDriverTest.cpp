@@ -1,7 +1,7 @@
 // The Pazzles word protocol against a simulated machine and a test clock.
 #include "ReplyDriverFixture.h"
 
-#include "drivers/DevicePazzles.h"
+#include "drivers/brands/DevicePazzles.h"
 
 namespace {
 

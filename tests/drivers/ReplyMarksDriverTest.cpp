@@ -2,9 +2,9 @@
 // and the Janome, Pemmick and KNK dialects, against a simulated machine.
 #include "ReplyDriverFixture.h"
 
-#include "drivers/DeviceJanome.h"
-#include "drivers/DeviceKnk.h"
-#include "drivers/MarkReply.h"
+#include "drivers/dialect/DeviceJanome.h"
+#include "drivers/dialect/DeviceKnk.h"
+#include "drivers/marks/MarkReply.h"
 #include "foundation/files/AppFolders.h"
 #include "transports/VeskUsb_Base.h"
 

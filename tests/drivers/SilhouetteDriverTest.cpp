@@ -3,7 +3,7 @@
 #include "cutjobs/commands/SilhouetteCommands.h"
 #include "cutters/CutterList.h"
 #include "document/Progress.h"
-#include "drivers/DeviceSilhouette.h"
+#include "drivers/gpgl/DeviceSilhouette.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/Drivers.h"
 #include "drivers/SimulatedGpgl.h"

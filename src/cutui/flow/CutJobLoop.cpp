@@ -11,7 +11,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "drivers/Device.h"
-#include "drivers/DeviceHpgl.h"
+#include "drivers/hpgl/DeviceHpgl.h"
 #include "options/AppOptions.h"
 #include "ui/core/MessageBox.h"
 

@@ -3,7 +3,7 @@
 /// write it to a file so that a tool outside the program can look at the
 /// printed page. It can also refuse every document.
 
-#include "drivers/DevicePrinter.h"
+#include "drivers/printer/DevicePrinter.h"
 
 #include <functional>
 #include <mutex>

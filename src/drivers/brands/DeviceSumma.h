@@ -1,0 +1,44 @@
+#pragma once
+/// The driver of the Summa cutters, in either of their languages: DMPL when
+/// the model's command language is DMPL, HPGL otherwise. For print-and-cut
+/// it hands the machine an OPOS block with the distances and size of the
+/// marks, and the machine loads them with its own sensor. Embeds its
+/// connection holder; owned by whoever asked for it.
+#include "drivers/hpgl/DeviceHpgl.h"
+#include <memory>
+
+class CQN_TransportFactory;
+class CQN_VeskRegMarksBase;
+
+class CQN_VeskDeviceSumma : public CQN_VeskDeviceHpgl
+{
+public:
+    CQN_VeskDeviceSumma(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
+    ~CQN_VeskDeviceSumma() override;
+
+    /// Sets the init text. An OPOS block still waiting goes out first, so
+    /// that the machine loads the marks before the job's first move.
+    [[nodiscard]] bool GetInitString() override;
+    void SendEndOfJob(std::int32_t flags) override;
+    void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
+                        std::int32_t mask) override;
+    void PenUp(std::int32_t x, std::int32_t y) override;
+    void PenDown(std::int32_t x, std::int32_t y) override;
+    void EndPage() override;
+    void BeginFlexCutSumma() override;
+    /// In print-and-cut mode, with the model's mark option on, builds the
+    /// OPOS block of the model's mark set.
+    [[nodiscard]] bool ReadMarksIfNeeded() override;
+    /// Resets the measured marks (the machine aligns the cut itself) and
+    /// replaces the text with the OPOS block of the mark set; not written yet.
+    [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
+    [[nodiscard]] bool ConfirmMarksRead() override { return true; }
+    [[nodiscard]] bool TestConnection() override;
+
+private:
+    CQN_VeskDeviceSumma(CQN_VeskCutter& brand, CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder);
+    [[nodiscard]] bool Dmpl() const;
+
+    std::unique_ptr<CQN_VeskUsb_Base> holder_;
+    bool blockWaiting_ = false;
+};

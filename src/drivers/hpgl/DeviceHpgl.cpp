@@ -1,0 +1,701 @@
+#include "drivers/hpgl/DeviceHpgl.h"
+
+#include "cutjobs/commands/HpglCommandBuilder.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterSettings.h"
+#include "document/Progress.h"
+#include "foundation/log/DebugLog.h"
+#include "transports/VeskUsb_Base.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// Short writes a chunk loop accepts before it gives up on the machine.
+constexpr int kMaxShortWrites = 12;
+/// The marker of "no point" in the pen bookkeeping.
+constexpr std::int32_t kNoPoint = -999999;
+/// Bytes of text collected before a cut to file writes them.
+constexpr std::size_t kFileBlock = 64 * 1024;
+
+std::string WithPltExtension(const std::string& path, const std::string* jobName)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart)
+        dot = path.size();
+    std::string result = path.substr(0, dot);
+    if (jobName)
+        result += "_" + FileNamePart(*jobName);
+    return result + ".plt";
+}
+
+} // namespace
+
+std::string FileNamePart(std::string_view name)
+{
+    std::string part(name);
+    for (char& c : part)
+        if (c == '/' || c == '\\' || c == ':' || c == '\0')
+            c = '_';
+    if (part == "." || part == "..")
+        part.assign(part.size(), '_');
+    return part;
+}
+
+CQN_VeskDeviceHpgl::CQN_VeskDeviceHpgl(CQN_VeskCutter& brand, CQN_Clock& c, CQN_VeskUsb_Base& holder)
+    : CQN_VeskDevice(brand, c)
+{
+    connection = &holder;
+}
+
+CQN_VeskDeviceHpgl::~CQN_VeskDeviceHpgl()
+{
+    CQN_VeskDeviceHpgl::Release();
+}
+
+bool CQN_VeskDeviceHpgl::Release()
+{
+    file_.reset(); // an uncommitted output leaves the target untouched
+    return CQN_VeskDevice::Release();
+}
+
+bool CQN_VeskDeviceHpgl::FindDevice()
+{
+    downCount = 0;
+    bytesWritten = 0;
+    lastPen = -1;
+    if (!connection)
+        return false;
+    connection->SetClock(clock);
+    connection->SetLog(log);
+    return connection->FindDevice(Owner());
+}
+
+// --- text ---------------------------------------------------------------------
+
+bool CQN_VeskDeviceHpgl::GetInitString()
+{
+    SetText("IN;PA;PU;");
+    return true;
+}
+
+bool CQN_VeskDeviceHpgl::OpenForTest()
+{
+    RememberModelIndex();
+    const CQN_VeskCutterSettings* model = Model();
+    if (!model || !FindDevice() || !connection->Open(model->comm)) {
+        error = DriverError::NoMachine;
+        Release();
+        return false;
+    }
+    connected = true;
+    return true;
+}
+
+void CQN_VeskDeviceHpgl::SendEach(std::initializer_list<std::string_view> texts)
+{
+    for (const std::string_view t : texts) {
+        SetText(t);
+        FlushAll();
+    }
+}
+
+bool CQN_VeskDeviceHpgl::EndTest()
+{
+    (void)CommitTransfer(); // a local-network companion takes the test as one job
+    Sleep(1000);
+    Release();
+    return error == DriverError::None;
+}
+
+void CQN_VeskDeviceHpgl::SetText(std::string_view replacement)
+{
+    if (paced && !text.empty() && !file_)
+        FlushEnd(true, true);
+    text = replacement;
+}
+
+void CQN_VeskDeviceHpgl::AppendPoint(std::string_view prefix, std::int32_t x, std::int32_t y,
+                                     std::string_view suffix)
+{
+    // Formatted in place: no text is made for each number.
+    const fmt::format_int fx(x), fy(y);
+    text += prefix;
+    text.append(fx.data(), fx.size());
+    text += ',';
+    text.append(fy.data(), fy.size());
+    text += suffix;
+}
+
+void CQN_VeskDeviceHpgl::AppendNumber(std::string_view prefix, std::int32_t value, std::string_view suffix)
+{
+    const fmt::format_int formatted(value);
+    text += prefix;
+    text.append(formatted.data(), formatted.size());
+    text += suffix;
+}
+
+void CQN_VeskDeviceHpgl::PenUp(std::int32_t x, std::int32_t y)
+{
+    AppendPoint("U", x, y, " ");
+}
+void CQN_VeskDeviceHpgl::PenDown(std::int32_t x, std::int32_t y)
+{
+    AppendPoint("D", x, y, " ");
+}
+void CQN_VeskDeviceHpgl::EndPage()
+{
+    text += "!PG;";
+}
+
+void CQN_VeskDeviceHpgl::SendInit()
+{
+    posX = posY = 0;
+    downCount = 0;
+    (void)GetInitString();
+    SendInitExtra();
+    FlushAll();
+    initialised = true;
+    const CQN_VeskCutterSettings* model = Model();
+    allowNegative = model && model->allow_negative;
+}
+
+void CQN_VeskDeviceHpgl::RegMarkCommand(const CQN_VeskRegMarksBase* marks, std::int32_t x, std::int32_t y,
+                                        std::int32_t a, std::int32_t b)
+{
+    (void)marks, (void)x, (void)y;
+    AppendNumber("TB25,", b, ",");
+    AppendNumber("", a, ";CT1;\n");
+}
+
+void CQN_VeskDeviceHpgl::MoveHeadTo(std::int32_t x, std::int32_t y)
+{
+    if (!initialised)
+        SendInit();
+    MoveTo(x, y);
+    FlushAll();
+}
+
+void CQN_VeskDeviceHpgl::MoveSensorTo(std::int32_t x, std::int32_t y)
+{
+    CQN_VeskDeviceHpgl::MoveHeadTo(x, y);
+}
+
+void CQN_VeskDeviceHpgl::SendEndOfJob(std::int32_t flags)
+{
+    panelShiftX = panelShiftY = 0;
+    if (initialised) {
+        if (flags & kEndJobHome)
+            MoveTo(0, 0);
+        else if (flags & kEndJobRemember)
+            panelShiftX = posX, panelShiftY = posY;
+    }
+    EndPage();
+    FlushAll();
+    if (endOfJobDelay > 0)
+        Sleep(endOfJobDelay);
+}
+
+void CQN_VeskDeviceHpgl::MoveTo(std::int32_t x, std::int32_t y)
+{
+    if (!allowNegative) {
+        x = std::max(x, 0);
+        y = std::max(y, 0);
+    }
+    posX = x;
+    posY = y;
+    if (relativeMoves)
+        PenUp(x - sentX, y - sentY);
+    else
+        PenUp(x, y);
+    sentX = x;
+    sentY = y;
+    FlushMove();
+    lastMoveUp = true;
+    lastUpX = x;
+    lastUpY = y;
+    lastDownX = lastDownY = kNoPoint;
+    downCount = 0;
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+}
+
+void CQN_VeskDeviceHpgl::LineTo(std::int32_t x, std::int32_t y)
+{
+    posX = x;
+    posY = y;
+    if (!allowNegative) {
+        x = std::max(x, 0);
+        y = std::max(y, 0);
+    }
+    if (!pierce && x == lastDownX && y == lastDownY)
+        return;
+    if (relativeMoves)
+        PenDown(x - sentX, y - sentY);
+    else
+        PenDown(x, y);
+    sentX = x;
+    sentY = y;
+    FlushMove();
+    ++downCount;
+    lastDownX = x;
+    lastDownY = y;
+    lastUpX = lastUpY = kNoPoint;
+    lastMoveUp = false;
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+}
+
+// --- output -------------------------------------------------------------------
+
+void CQN_VeskDeviceHpgl::FlushMove()
+{
+    // A cut to file takes the moves in large pieces, which leaves its bytes
+    // the same; every other flush still writes at once, so a text that
+    // replaces the buffer never drops a move.
+    if (file_ && text.size() < kFileBlock)
+        return;
+    Flush(!bufferMoves, false);
+}
+
+bool CQN_VeskDeviceHpgl::WriteOut(std::string_view bytes, std::uint32_t& written)
+{
+    written = 0;
+    if (file_) {
+        if (!file_->Write(bytes))
+            return false;
+        written = static_cast<std::uint32_t>(bytes.size());
+        return true;
+    }
+    if (!connection)
+        return false;
+    return connection->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                             static_cast<std::uint32_t>(bytes.size()), written) &&
+           written > 0;
+}
+
+bool CQN_VeskDeviceHpgl::CountShortWrite(int& shortWrites, std::size_t asked, std::uint32_t taken)
+{
+    if (log)
+        log->Printf("Write Err: %d -> %d", static_cast<int>(asked), static_cast<int>(taken));
+    if (++shortWrites < kMaxShortWrites)
+        return true;
+    // A machine that keeps refusing bytes fails the cut instead of letting
+    // it report success with the job half sent.
+    outputFailed_ = true;
+    error = DriverError::General;
+    return false;
+}
+
+void CQN_VeskDeviceHpgl::FlushEnd(bool force, bool final)
+{
+    (void)force;
+    if (text.empty() || outputFailed_)
+        return;
+    const std::size_t chunk = static_cast<std::size_t>(std::max(1, pacedChunkSize));
+    int shortWrites = 0;
+    std::uint32_t w = 0;
+    while (text.size() >= chunk) {
+        if (Cancelled())
+            return;
+        if (!WriteOut(std::string_view(text).substr(0, chunk), w))
+            w = 0;
+        bytesWritten += static_cast<std::int32_t>(w);
+        if (pacedDelay > 0)
+            Sleep(pacedDelay);
+        text.erase(0, w);
+        if (w != chunk && !CountShortWrite(shortWrites, chunk, w))
+            return;
+    }
+    while (final && !text.empty()) {
+        if (Cancelled())
+            return;
+        const std::size_t n = text.size();
+        if (!WriteOut(text, w))
+            w = 0;
+        bytesWritten = static_cast<std::int32_t>(w);
+        text.erase(0, w);
+        if (w != n && (!CountShortWrite(shortWrites, n, w) || !Sleep(std::max(1, pacedDelay))))
+            return;
+    }
+    // The pause grows with each flush and starts over past 50 ms. A negative
+    // factor would make the power undefined; it counts as none.
+    const double d = std::pow(std::max(0.0, pacingFactor), pacingExponent) + pacedBaseDelay;
+    pacingExponent += 0.01;
+    pacedDelay = static_cast<std::int32_t>(d);
+    if (pacedDelay > 50)
+        pacingExponent = 0;
+}
+
+void CQN_VeskDeviceHpgl::Flush(bool force, bool final)
+{
+    if (text.empty() || outputFailed_)
+        return;
+    if (paced && !file_) {
+        FlushEnd(force, final);
+        return;
+    }
+    std::uint32_t w = 0;
+    if (file_) {
+        if (!WriteOut(text, w)) {
+            outputFailed_ = true;
+            error = DriverError::General;
+            return;
+        }
+        text.clear();
+        return;
+    }
+    const std::size_t chunk = static_cast<std::size_t>(std::max(1, chunkSize));
+    if (!force && !singleWrite && text.size() < chunk)
+        return;
+    std::size_t written = 0;
+    std::size_t n = text.size();
+    int shortWrites = 0;
+    if (!singleWrite) {
+        while (n >= chunk) {
+            if (Cancelled())
+                break;
+            if (!WriteOut(std::string_view(text).substr(written, chunk), w))
+                w = 0;
+            written += w;
+            n -= w;
+            if (w != chunk && !CountShortWrite(shortWrites, chunk, w))
+                break;
+            if (chunkDelay > 0)
+                Sleep(chunkDelay);
+        }
+    }
+    if (shortWrites < kMaxShortWrites && !Cancelled() && (force || singleWrite) && n > 0) {
+        while (n > 0) {
+            if (!WriteOut(std::string_view(text).substr(written, n), w))
+                w = 0;
+            written += w;
+            n -= w;
+            if (n == 0) {
+                if (singleWrite && chunkDelay > 0)
+                    Sleep(chunkDelay);
+                break;
+            }
+            if (!CountShortWrite(shortWrites, n + w, w) || Cancelled())
+                break;
+            Sleep(std::max(1, chunkDelay));
+        }
+    }
+    text.erase(0, written);
+}
+
+// --- the cut run ----------------------------------------------------------------
+
+bool CQN_VeskDeviceHpgl::OpenOutputFile()
+{
+    const CQN_VeskCutContext& ctx = *context;
+    const std::string* jobName = ctx.jobNames.size() > 1 ? &ctx.jobNames[ctx.currentJob] : nullptr;
+    file_ = std::make_unique<CQN_AtomicFileWriter>();
+    if (!file_->Open(WithPltExtension(*outputPath, jobName))) {
+        file_.reset();
+        return false;
+    }
+    return true;
+}
+
+void CQN_VeskDeviceHpgl::FinishCommandList()
+{
+    builder->Mirror(context->mirrorY, context->mirrorX);
+}
+
+void CQN_VeskDeviceHpgl::CutJob()
+{
+    if (!builder)
+        builder = std::make_unique<CQN_VeskHpglCommandBuilder>(Model());
+    (void)builder->Begin();
+    if (log)
+        log->WriteLine("BuildCmds");
+    context->buildJob(context->currentJob, *builder);
+    FinishCommandList();
+    ComputeOrigin();
+    if (progress)
+        progress->SetRange(0, builder->GetCommandCount() * copyRows * copyColumns);
+}
+
+bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
+{
+    outputFailed_ = false;
+    if (!PrepareCut(ctx, p))
+        return false;
+    if (progress)
+        progress->SetMessageId(static_cast<int>(DriverMessage::Initializing));
+
+    // The chosen path names every job of the list; a following job needs it again.
+    std::unique_ptr<std::string> chosenPath;
+    if (outputPath) {
+        if (ctx.currentJob + 1 < ctx.jobNames.size())
+            chosenPath = std::make_unique<std::string>(*outputPath);
+        if (!OpenOutputFile()) {
+            error = DriverError::General;
+            Release();
+            outputPath = std::move(chosenPath);
+            return false;
+        }
+    } else if (!connected && !FindDevice()) {
+        error = DriverError::NoMachine;
+        Release();
+        return false;
+    }
+
+    CutJob();
+    if (!file_) {
+        if (!connected) {
+            if (!connection->Open(Model()->comm)) {
+                if (log)
+                    log->WriteLine("Open Device Failed");
+                error = DriverError::NoMachine;
+                Release();
+                return false;
+            }
+            connected = true;
+        }
+        OnConnected();
+        ConfigureTransfer();
+    }
+    if (!CanStartCut()) {
+        error = DriverError::Refused;
+        Release();
+        return false;
+    }
+    if (!SendPrologue()) {
+        Release();
+        outputPath = std::move(chosenPath);
+        return false;
+    }
+    if (!ReadMarksIfNeeded()) {
+        error = DriverError::MarksNotRead;
+        Release();
+        outputPath = std::move(chosenPath);
+        return false;
+    }
+    bool ok = GetInitString();
+    if (!ok) {
+        if (error == DriverError::None)
+            error = DriverError::General;
+    } else {
+        AfterInit();
+        FlushAll();
+        if (progress) {
+            progress->SetMessageId(static_cast<int>(file_ ? DriverMessage::Saving : DriverMessage::Cutting));
+            progress->EnableCancel(true);
+        }
+        ok = SendCommands();
+        SendEpilogue(1, 1);
+    }
+    if (file_)
+        Flush(true, true);
+    if (file_ && ok && error == DriverError::None && !file_->Commit())
+        error = DriverError::General;
+    if (error == DriverError::None && !Cancelled())
+        Sleep(endOfJobDelay);
+    Release();
+    outputPath = std::move(chosenPath);
+    return error == DriverError::None;
+}
+
+void CQN_VeskDeviceHpgl::Place(double x, double y, std::int32_t& outX, std::int32_t& outY)
+{
+    outX = RoundToStep(x);
+    outY = RoundToStep(y);
+    AddOriginOffsetsInt(outX, outY);
+    AddFamilyOffsets(outX, outY);
+}
+
+void CQN_VeskDeviceHpgl::SendPath(const CQN_VeskHpglCommandCutPath& path)
+{
+    bool first = true;
+    for (const CQN_VeskHpglPathPoint& point : path.output) {
+        if (Cancelled())
+            return;
+        std::int32_t x = 0, y = 0;
+        Place(point.x, point.y, x, y);
+        if (first) {
+            if (point.flags & kHpglPointPassStart)
+                SendPassDepth(toolData, point.pass, passCount_);
+            MoveTo(x, y);
+            if (pierce)
+                LineTo(x, y);
+            first = false;
+        } else if (pierce) {
+            MoveTo(x, y);
+            LineTo(x, y);
+        } else {
+            if (point.flags & kHpglPointPassStart)
+                SendPassDepth(toolData, point.pass, passCount_);
+            LineTo(x, y);
+        }
+    }
+}
+
+void CQN_VeskDeviceHpgl::SendLeadIn(const CQN_VeskHpglCommandCutLineStart& arc)
+{
+    bool first = true;
+    for (const CQN_VeskHpglArcPoint& point : arc.points) {
+        std::int32_t x = 0, y = 0;
+        Place(point.x, point.y, x, y);
+        if (first)
+            MoveTo(x, y);
+        else
+            LineTo(x, y);
+        first = false;
+    }
+}
+
+bool CQN_VeskDeviceHpgl::SendCommands()
+{
+    error = DriverError::None;
+    sentX = sentY = 0;
+    sending = true;
+    lastMoveUp = false;
+    const auto* hpgl = dynamic_cast<const CQN_VeskHpglCommandBuilder*>(builder.get());
+    if (!hpgl)
+        return false;
+    const CQN_VeskHpglCommandList& list = hpgl->List();
+    const std::int32_t direction = context ? context->copyDirection : 0;
+    std::int32_t pitchX = copyPitchX;
+    std::int32_t pitchY = copyPitchY;
+    copyOffsetX = copyOffsetY = 0;
+
+    for (std::int32_t row = 0; row < copyRows && !Cancelled() && error == DriverError::None; ++row) {
+        for (std::int32_t column = 0; column < copyColumns && !Cancelled(); ++column) {
+            curUp_ = curSpeed_ = curForce_ = 0;
+            sentUp_ = sentSpeed_ = sentForce_ = 0;
+            lastTool = -1;
+            passCount_ = 1;
+            pierce = false;
+            if (!BeforeSendCommands()) {
+                if (error == DriverError::None)
+                    error = DriverError::General;
+                break;
+            }
+            for (std::size_t i = 0; i < list.Count() && !Cancelled() && !outputFailed_ && error == DriverError::None; ++i) {
+                const CQN_VeskCommandBase& record = list.At(i);
+                switch (record.GetType()) {
+                case CommandType::ActionDraw:
+                case CommandType::ActionCut:
+                    curUp_ = upSpeed, curSpeed_ = speed, curForce_ = force;
+                    if (record.GetType() == CommandType::ActionCut)
+                        BeginCutAction();
+                    else
+                        BeginDrawAction();
+                    break;
+                case CommandType::ActionScore:
+                    curUp_ = upSpeed, curSpeed_ = speed, curForce_ = secondForce;
+                    BeginScoreAction();
+                    break;
+                case CommandType::ActionFlexCutSumma:
+                    BeginFlexCutSumma();
+                    break;
+                case CommandType::ActionFlexCutDorsk:
+                    BeginFlexCutDorsk();
+                    break;
+                case CommandType::ActionCreasing:
+                    BeginCreasing();
+                    break;
+                case CommandType::BeginPierce:
+                    pierce = true;
+                    break;
+                case CommandType::EndPierce:
+                    pierce = false;
+                    break;
+                case CommandType::MultiCutPass:
+                    passCount_ = CommandAs<CQN_VeskHpglCommandMultiCutPass>(record).value;
+                    break;
+                case CommandType::CutToolData: {
+                    CQN_VeskCutterSettingsToolData* tool =
+                        CommandAs<CQN_VeskHpglCommandCutToolData>(record).toolData;
+                    SelectTool(tool);
+                    toolData = tool;
+                    if (tool) {
+                        curUp_ = tool->spu;
+                        curSpeed_ = tool->spc;
+                        curForce_ = action == CutAction::Score ? tool->prsc : tool->prs;
+                        upSpeed = tool->spu, speed = tool->spc, force = tool->prs, secondForce = tool->prsc;
+                    }
+                    break;
+                }
+                case CommandType::CutPath:
+                    if (curUp_ != sentUp_ || curSpeed_ != sentSpeed_ || curForce_ != sentForce_) {
+                        SendSpeedForce(curUp_, curSpeed_, curForce_, 0xffff);
+                        FlushAll();
+                        sentUp_ = curUp_, sentSpeed_ = curSpeed_, sentForce_ = curForce_;
+                    }
+                    SendPath(CommandAs<CQN_VeskHpglCommandCutPath>(record));
+                    break;
+                case CommandType::CutLineStart:
+                    SendLeadIn(CommandAs<CQN_VeskHpglCommandCutLineStart>(record));
+                    break;
+                default:
+                    break; // travel moves and the rest: the next path starts with a pen-up move
+                }
+                if (progress)
+                    progress->Step(1);
+            }
+            FlushAll();
+            if (direction == 4)
+                copyOffsetY += pitchY;
+            else if (direction == 2)
+                copyOffsetX += pitchX;
+        }
+        // Serpentine: the next row runs back.
+        if (direction == 4) {
+            copyOffsetY -= pitchY;
+            copyOffsetX += pitchX;
+            pitchY = -pitchY;
+        } else if (direction == 2) {
+            copyOffsetX -= pitchX;
+            copyOffsetY += pitchY;
+            pitchX = -pitchX;
+        }
+    }
+    // A cancel stops every copy; the code tells the cut flow why.
+    if (Cancelled() && error == DriverError::None)
+        error = DriverError::Cancelled;
+    FinishJob();
+    if (error == DriverError::None)
+        Sleep(endOfJobDelay);
+    return error == DriverError::None;
+}
+
+void CQN_VeskDeviceHpgl::FinishJob()
+{
+    copyOffsetX = copyOffsetY = 0;
+    originX = originY = 0;
+    if (Cancelled()) {
+        CancelCut();
+        return;
+    }
+    const CQN_VeskCutterSettings* model = Model();
+    const auto after = model ? static_cast<AfterCut>(model->aftercut) : AfterCut::Rewind;
+    const std::int32_t shiftX = model ? model->rtox : 0;
+    const std::int32_t shiftY = model ? model->rtoy : 0;
+    std::int32_t x = shiftX;
+    std::int32_t y = shiftY;
+    if (after == AfterCut::Nothing) {
+        // Without a pen-down point since the last move there is nowhere to
+        // return to; the origin shifts stand in.
+        if (lastDownX != kNoPoint && lastDownY != kNoPoint)
+            x = lastDownX, y = lastDownY;
+    } else if (after == AfterCut::Advance || after == AfterCut::AdvanceRewind) {
+        x = maxX + RoundToStep(cutter->UnitsToStepsX(model->aftercut_adv * 96.0));
+        y = shiftY;
+    }
+    MoveTo(x, y);
+    if (after != AfterCut::AdvanceRewind)
+        EndPage();
+    Flush(true, true);
+}

@@ -1,0 +1,45 @@
+// Printed pages to the system's print queues through CUPS.
+#include "drivers/printer/DevicePrinter.h"
+
+#include <cups/cups.h>
+
+namespace {
+
+class CupsPrintSpool final : public CQN_VeskPrintSpool
+{
+public:
+    bool SubmitPdf(const std::string& printer, const std::string& title, const std::string& pdf,
+                   std::string& error) override
+    {
+        if (printer.empty()) {
+            error = "No printer is chosen.";
+            return false;
+        }
+        const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), 0, nullptr);
+        if (id == 0) {
+            error = cupsLastErrorString();
+            return false;
+        }
+        // The queue's filters turn the PDF into the printer's own language.
+        if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) !=
+                HTTP_STATUS_CONTINUE ||
+            cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE) {
+            error = cupsLastErrorString();
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), id, 0);
+            return false;
+        }
+        if (cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str()) != IPP_STATUS_OK) {
+            error = cupsLastErrorString();
+            return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+CQN_VeskPrintSpool& SystemPrintSpool()
+{
+    static CupsPrintSpool spool;
+    return spool;
+}
