@@ -33,7 +33,8 @@ struct CQN_VeskDerivedBuilders
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> lattice;
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> lineFill;
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> pierce;
-    std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> rhinestones;
+    /// The layout of the source's rhinestone settings; it borrows the source.
+    std::function<std::unique_ptr<CQN_VeskObject>(CQN_VeskObject&)> rhinestones;
     /// Fits cubic curves through points (units) within a tolerance: the pencil's smoothing.
     std::function<std::unique_ptr<CQN_VeskPath>(const std::vector<CQN_Point>&, double tolerance)> fitCurve;
     /// Whether the object's line-fill settings keep its own outline cut too.

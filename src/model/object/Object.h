@@ -183,7 +183,7 @@ public:
 
     // === Collectors ===========================================================
 
-    [[nodiscard]] bool IsCuttable() const;
+    [[nodiscard]] virtual bool IsCuttable() const;
     [[nodiscard]] bool IsPlainCut() const;
     [[nodiscard]] bool HasStroke() const;
     [[nodiscard]] bool HasFill() const;
@@ -433,7 +433,7 @@ public:
     /// `RotateSkew` about the centre of the bounds, which becomes the reference point.
     void RotateSkewAboutCentre(double a, double b, unsigned flags);
     void RotateAboutCentre(double a, double b, double, double, unsigned flags) { RotateSkewAboutCentre(a, b, flags); }
-    void Scale(double sx, double sy, unsigned flags);
+    virtual void Scale(double sx, double sy, unsigned flags);
     /// Re-derives the current positions from `transform`; never bakes.
     void ApplyIdentity(unsigned flags);
     /// A projective matrix applied to the effective paths from their base positions.
@@ -631,8 +631,9 @@ public:
     [[nodiscard]] int CountPathEntriesOwn();
     [[nodiscard]] bool HasRhinestones() const;
     [[nodiscard]] bool HasDerivedChildren() const;
-    bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build);
-    [[nodiscard]] RhinestoneSettings* GetRhinestoneSettings() const { return rhinestone_settings.get(); }
+    /// A rhinestone layout keeps its own record and answers it here.
+    virtual bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build);
+    [[nodiscard]] virtual RhinestoneSettings* GetRhinestoneSettings() const { return rhinestone_settings.get(); }
     bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build);
     [[nodiscard]] CQN_VeskLatticeSettings* GetLatticeSettings() const { return lattice_settings.get(); }
     /// The path operations make the record (`MakeRecord`); an empty one removes the line fill.
@@ -640,7 +641,8 @@ public:
     [[nodiscard]] CQN_VeskLineFillSettings* GetLineFillSettings() const { return linefill_settings.get(); }
     bool SetPierceSettings(const CQN_VeskPierceSettings* settings, bool build);
     [[nodiscard]] CQN_VeskPierceSettings* GetPierceSettings() const { return pierce_settings.get(); }
-    void BuildRhinestones();
+    /// Flag 1: the object was only moved, and a built layout is kept.
+    virtual void BuildRhinestones(int flags = 0);
     void BuildLattice();
     void BuildLineFill();
     void BuildPierce();

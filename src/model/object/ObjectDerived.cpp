@@ -245,12 +245,15 @@ bool CQN_VeskObject::SetPierceSettings(const CQN_VeskPierceSettings* settings, b
     return true;
 }
 
-void CQN_VeskObject::BuildRhinestones()
+void CQN_VeskObject::BuildRhinestones(int flags)
 {
-    if (!rhinestone_settings && kind != ObjectKind::Rhinestone)
+    if (!rhinestone_settings)
         return;
-    const auto& builder = DerivedBuilders().rhinestones;
-    if (builder && rhinestone_settings)
+    if (rhinestone_shape) {
+        rhinestone_shape->BuildRhinestones(flags);
+        return;
+    }
+    if (const auto& builder = DerivedBuilders().rhinestones)
         rhinestone_shape = builder(*this);
 }
 
@@ -304,7 +307,7 @@ void CQN_VeskObject::RebuildDerived(int value)
         return;
     }
     if (rhinestone_settings || kind == ObjectKind::Rhinestone)
-        BuildRhinestones();
+        BuildRhinestones(value);
     BuildLattice();
     BuildLineFill();
     BuildPierce();
