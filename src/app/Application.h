@@ -35,8 +35,8 @@ struct CQN_VeskCommandLine
 
 /// Fills the importers and project file functions with what this build has.
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles);
-/// The path operations' builders that live above them: the offset builder
-/// of derived shapes and the tracer that offsets (and the 3D extrude) use
+/// The path operations' builders that live above them: the offset and
+/// line-fill builders of derived shapes and the tracer that offsets (and the 3D extrude) use
 /// for pictures. Rhinestone layouts are not built yet, so no stone splitter
 /// is registered and break apart leaves layouts whole.
 void RegisterPathOperationServices();

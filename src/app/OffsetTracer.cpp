@@ -11,6 +11,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/object/ObjectTypes.h"
 #include "pathops/ObjectUtilsOffset.h"
+#include "pathops/fill/LineFillBuilder.h"
 
 #include <algorithm>
 
@@ -70,5 +71,6 @@ std::unique_ptr<CQN_VeskObject> TracePictureObject(CQN_VeskObject& object, const
 void RegisterPathOperationServices()
 {
     RegisterOffsetBuilder();
+    RegisterLineFillBuilder();
     OffsetImageTracer() = TracePictureObject;
 }

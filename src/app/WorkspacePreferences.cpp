@@ -7,6 +7,7 @@
 
 #include "canvas/ControlMatUI.h"
 #include "document/Document.h"
+#include "model/object/DerivedSettings.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
@@ -32,6 +33,15 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     // The grid divides its spacing by the subdivisions: at least one.
     if (options.user_grid_hsubdivisions < 1)
         options.user_grid_hsubdivisions = 1;
+    // New line fills start from the saved values; a spacing of 0 or a
+    // negative cross hatch leaves the earlier ones.
+    CQN_VeskLineFillSettings lineFill;
+    lineFill.angle = options.linefill_angle;
+    lineFill.spacing = options.linefill_spacing;
+    lineFill.crossHatch = options.linefill_crosshatch;
+    lineFill.alternate = options.linefill_alternate;
+    lineFill.keepOriginal = options.linefill_original;
+    lineFill.UpdateLastUsed();
     if (atStartup) {
         canvas_->SetRulersVisible(options.show_rulers, false);
         // The unit last used becomes the document's only when the program

@@ -38,6 +38,7 @@ class RhinestoneSettings;
 class PatternFill;
 class CQN_VeskObjectCanvas;
 class CQN_VeskLatticeSettings;
+class CQN_VeskLineFillSettings;
 class CQN_VeskPierceSettings;
 class CQN_VeskDocument;
 class CQN_VeskPage;
@@ -251,6 +252,10 @@ public:
     virtual bool ReadRhinestone(RhinestoneSettings& settings, CQN_XmlNode element);
     virtual void WriteLattice(const CQN_VeskLatticeSettings& settings, CQN_XmlWriter& writer);
     virtual bool ReadLattice(CQN_VeskLatticeSettings& settings, CQN_XmlNode element);
+    /// Versions 4 and 5 keep spacing, angle, cross hatch and the two flags
+    /// only; later ones all 13 values.
+    virtual void WriteLineFill(const CQN_VeskLineFillSettings& settings, CQN_XmlWriter& writer);
+    virtual bool ReadLineFill(CQN_VeskLineFillSettings& settings, CQN_XmlNode element);
     virtual void WritePierce(const CQN_VeskPierceSettings& settings, CQN_XmlWriter& writer);
     virtual bool ReadPierce(CQN_VeskPierceSettings& settings, CQN_XmlNode element);
     virtual void WriteImage(CQN_VeskObjectImage& image, CQN_XmlWriter& writer);
@@ -280,9 +285,9 @@ protected:
     /// Reads one settings child (`rhinestone` ... `cmpreset`) into the object;
     /// false when the name is none of them.
     bool ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child);
-    /// Rhinestone, lattice and pierce settings of the object, in file order.
+    /// Rhinestone, lattice, line-fill and pierce settings of the object, in file order.
     void WriteDecorations(CQN_VeskObject& object, CQN_XmlWriter& writer);
-    /// Reads a `rhinestone`, `lattice` or `pierce` child into the object;
+    /// Reads a `rhinestone`, `lattice`, `linefill` or `pierce` child into the object;
     /// false for any other name.
     bool ReadDecoration(CQN_VeskObject& object, CQN_XmlNode child);
     /// The style and rhinestones brought up to date once the paths are in place.

@@ -1,5 +1,6 @@
-// The settings elements of derived decorations: rhinestones, lattices and
-// pierce lines, stored beside an object's geometry and rebuilt from it.
+// The settings elements of derived decorations: rhinestones, lattices, line
+// fills and pierce lines, stored beside an object's geometry and rebuilt
+// from it.
 
 #include "project/ProjectStones.h"
 #include "project/Vskf.h"
@@ -9,6 +10,8 @@
 #include "model/object/Object.h"
 
 #include "foundation/xml/XmlWriter.h"
+
+#include <cmath>
 
 using vskf::Attributes;
 using vskf::Keyword;
@@ -22,6 +25,18 @@ constexpr Keyword<std::int32_t> kFillPatterns[] = {{"cn", 0}, {"fdl", 1}, {"fdr"
 /// The centre had no word and came back as top left; it is "c".
 constexpr Keyword<std::int32_t> kOrigins[] = {{"c", 0}, {"tl", 1}, {"tr", 2}, {"bl", 3}, {"br", 4}};
 constexpr Keyword<std::int32_t> kLatticeLines[] = {{"a", 3}, {"h", 1}, {"v", 2}};
+constexpr Keyword<LineFillStyle> kLineFillStyles[] = {{"c", LineFillStyle::Contour},
+                                                      {"fl", LineFillStyle::FadeLinear},
+                                                      {"fr", LineFillStyle::FadeRadial},
+                                                      {"l", LineFillStyle::Linear},
+                                                      {"r", LineFillStyle::Ray}};
+/// As with the rhinestones, the centre gets the word "c" so that it does not
+/// come back as top left.
+constexpr Keyword<LineFillOrigin> kLineFillOrigins[] = {{"c", LineFillOrigin::Centre},
+                                                        {"tl", LineFillOrigin::TopLeft},
+                                                        {"tr", LineFillOrigin::TopRight},
+                                                        {"bl", LineFillOrigin::BottomLeft},
+                                                        {"br", LineFillOrigin::BottomRight}};
 
 CQN_VeskProjectStones* gStones = nullptr;
 
@@ -145,6 +160,53 @@ bool CQN_VeskVskf::ReadLattice(CQN_VeskLatticeSettings& l, CQN_XmlNode element)
     return true;
 }
 
+void CQN_VeskVskf::WriteLineFill(const CQN_VeskLineFillSettings& f, CQN_XmlWriter& w)
+{
+    const bool all = GetVersion() >= 6;
+    w.PutString("<linefill ");
+    if (all)
+        w.PutString("t=\"").PutString(WordOf<LineFillStyle>(kLineFillStyles, f.style)).PutString("\" ");
+    w.PutString("s=\"").PutDouble(f.spacing);
+    Next(w, "a"), w.PutDouble(f.angle);
+    Next(w, "h"), w.PutInt(f.crossHatch);
+    Next(w, "k"), w.PutBool(f.keepOriginal);
+    Next(w, "d"), w.PutBool(f.alternate);
+    if (all) {
+        Next(w, "or"), w.PutString(WordOf<LineFillOrigin>(kLineFillOrigins, f.origin));
+        Next(w, "orx"), w.PutDouble(f.originX);
+        Next(w, "ory"), w.PutDouble(f.originY);
+        Next(w, "ra"), w.PutDouble(f.rayAngle);
+        Next(w, "fds"), w.PutDouble(f.startGap);
+        Next(w, "fda"), w.PutDouble(f.fadeAmount);
+        Next(w, "fdl"), w.PutDouble(f.fadeLength);
+    }
+    w.PutString("\" />\n");
+}
+
+bool CQN_VeskVskf::ReadLineFill(CQN_VeskLineFillSettings& f, CQN_XmlNode element)
+{
+    Attributes a(element);
+    a.Double("s", f.spacing);
+    a.Double("a", f.angle);
+    a.Int("h", f.crossHatch);
+    a.Bool("k", f.keepOriginal);
+    a.Bool("d", f.alternate);
+    if (GetVersion() < 6)
+        return true;
+    a.Word<LineFillStyle>("t", kLineFillStyles, f.style);
+    a.Word<LineFillOrigin>("or", kLineFillOrigins, f.origin);
+    a.Double("orx", f.originX);
+    a.Double("ory", f.originY);
+    a.Double("ra", f.rayAngle);
+    a.Double("fds", f.startGap);
+    // Kept as a whole percent: the dialog makes no other.
+    double amount = 0;
+    if (a.Double("fda", amount))
+        f.fadeAmount = std::trunc(amount);
+    a.Double("fdl", f.fadeLength);
+    return true;
+}
+
 void CQN_VeskVskf::WritePierce(const CQN_VeskPierceSettings& p, CQN_XmlWriter& w)
 {
     w.PutString("<pierce s=\"").PutDouble(p.value).PutString("\" />\n");
@@ -163,7 +225,8 @@ void CQN_VeskVskf::WriteDecorations(CQN_VeskObject& object, CQN_XmlWriter& w)
         WriteRhinestone(*r, w);
     if (const CQN_VeskLatticeSettings* l = object.GetLatticeSettings())
         WriteLattice(*l, w);
-    // Line-fill settings have no record type in the design model yet.
+    if (const CQN_VeskLineFillSettings* f = object.GetLineFillSettings())
+        WriteLineFill(*f, w);
     if (const CQN_VeskPierceSettings* p = object.GetPierceSettings())
         WritePierce(*p, w);
 }
@@ -180,6 +243,12 @@ bool CQN_VeskVskf::ReadDecoration(CQN_VeskObject& object, CQN_XmlNode child)
         CQN_VeskLatticeSettings settings;
         if (ReadLattice(settings, child))
             object.SetLatticeSettings(&settings, false);
+        return true;
+    }
+    if (child.IsNamed("linefill")) {
+        CQN_VeskLineFillSettings settings;
+        if (ReadLineFill(settings, child))
+            object.SetLineFillSettings(&settings, false);
         return true;
     }
     if (child.IsNamed("pierce")) {

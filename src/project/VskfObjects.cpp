@@ -570,9 +570,7 @@ bool CQN_VeskVskf::ReadSettingsChild(CQN_VeskObject& object, CQN_XmlNode child)
             (void)object.SetPatternFill(&pattern);
         return true;
     }
-    // Line-fill settings wait for their record; until then they are skipped
-    // like unknown children.
-    return child.IsNamed("linefill");
+    return false;
 }
 
 void CQN_VeskVskf::FinishObject(CQN_VeskObject& object)

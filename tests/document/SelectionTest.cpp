@@ -341,6 +341,52 @@ TEST_F(Selection, DerivedSettingsOfTheSelectionAndGradientsThroughGroups)
     PageOperations().countStones = nullptr;
 }
 
+TEST_F(Selection, LineFillSettingsAreFoundThroughGroupsAndGivenToEveryObject)
+{
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto inner = MakeRect(0, 0, 1, 1);
+    CQN_VeskLineFillSettings first;
+    first.spacing = 0.125;
+    ASSERT_TRUE(inner->SetLineFillSettings(&first, false));
+    group->AddChild(std::move(inner));
+    CQN_VeskObject* g = group.get();
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    CQN_VeskObject* plain = Add(2, 0, 1, 1);
+    CQN_VeskObject* other = Add(4, 0, 1, 1);
+    sel.Add(g);
+    sel.Add(plain);
+
+    CQN_VeskLineFillSettings record;
+    record.angle = 77;
+    bool mixed = true;
+    sel.GetCommonLineFillSettings(record, mixed);
+    EXPECT_FALSE(mixed);
+    EXPECT_EQ(record.spacing, 0.125) << "the member's settings, found inside the group";
+
+    // A value no file keeps does not make the selection mixed; one it keeps does.
+    CQN_VeskLineFillSettings second = first;
+    second.centred = false;
+    ASSERT_TRUE(other->SetLineFillSettings(&second, false));
+    sel.Add(other);
+    sel.GetCommonLineFillSettings(record, mixed);
+    EXPECT_FALSE(mixed);
+    second.fadeAmount = 60;
+    ASSERT_TRUE(other->SetLineFillSettings(&second, false));
+    sel.GetCommonLineFillSettings(record, mixed);
+    EXPECT_TRUE(mixed);
+    EXPECT_EQ(record.fadeAmount, first.fadeAmount) << "the first object's settings";
+
+    // Setting gives each selected object its own copy.
+    CQN_VeskLineFillSettings chosen;
+    chosen.style = LineFillStyle::Ray;
+    sel.SetLineFillSettings(chosen);
+    for (CQN_VeskObject* o : {g, plain, other}) {
+        ASSERT_NE(o->GetLineFillSettings(), nullptr);
+        EXPECT_EQ(o->GetLineFillSettings()->style, LineFillStyle::Ray);
+    }
+    EXPECT_NE(plain->GetLineFillSettings(), other->GetLineFillSettings());
+}
+
 TEST_F(Selection, TextSettersRecordOneEditPerTextAndUndoThem)
 {
     auto text = std::make_unique<CQN_VeskObjectGroupText>();

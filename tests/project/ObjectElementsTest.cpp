@@ -738,6 +738,57 @@ TEST(ProjectFills, DecorationsKeepTheirSettingsPerVersion)
         << old;
 }
 
+TEST(ProjectFills, LineFillKeepsItsThirteenValuesAcrossTwoSaves)
+{
+    CQN_VeskVskfV6 v6;
+    CQN_VeskObjectShape shape;
+    shape.path_list.AddRect(0, 0, 96, 96);
+    CQN_VeskLineFillSettings settings;
+    settings.style = LineFillStyle::FadeRadial;
+    settings.spacing = 0.125;
+    settings.angle = 30;
+    settings.crossHatch = 2;
+    settings.keepOriginal = true;
+    settings.alternate = false;
+    settings.origin = LineFillOrigin::Centre;
+    settings.originX = 0.5;
+    settings.originY = -0.25;
+    settings.rayAngle = 10;
+    settings.startGap = 0.1;
+    settings.fadeAmount = 45;
+    settings.fadeLength = 2;
+    shape.SetLineFillSettings(&settings, false);
+    const std::string xml = Write(v6, shape);
+    const std::size_t head = xml.find("<linefill ");
+    ASSERT_NE(head, std::string::npos) << xml;
+    const std::string line = xml.substr(head, xml.find('\n', head) - head);
+    EXPECT_EQ(line, "<linefill t=\"fr\" s=\"0.125\" a=\"30\" h=\"2\" k=\"true\" d=\"false\" or=\"c\" orx=\"0.5\" "
+                    "ory=\"-0.25\" ra=\"10\" fds=\"0.1\" fda=\"45\" fdl=\"2\" />");
+    auto once = Read(v6, xml);
+    ASSERT_TRUE(once);
+    auto twice = Read(v6, Write(v6, *once));
+    ASSERT_TRUE(twice && twice->GetLineFillSettings());
+    EXPECT_FALSE(twice->GetLineFillSettings()->Differs(settings));
+
+    // Versions 4 and 5 keep five values; the rest start as a new record does.
+    CQN_VeskVskfV4 v4;
+    const std::string old = Write(v4, shape);
+    EXPECT_NE(old.find("<linefill s=\"0.125\" a=\"30\" h=\"2\" k=\"true\" d=\"false\" />"), std::string::npos)
+        << old;
+    auto fromV4 = Read(v6, old);
+    ASSERT_TRUE(fromV4 && fromV4->GetLineFillSettings());
+    EXPECT_EQ(fromV4->GetLineFillSettings()->style, LineFillStyle::Linear);
+    EXPECT_EQ(fromV4->GetLineFillSettings()->origin, LineFillOrigin::TopLeft);
+    EXPECT_EQ(fromV4->GetLineFillSettings()->spacing, 0.125);
+
+    // Keywords are exact; a fade amount keeps its whole percent.
+    auto upper = Read(v6, "<shape><linefill t=\"C\" or=\"BR\" fda=\"45.7\" /></shape>");
+    ASSERT_TRUE(upper && upper->GetLineFillSettings());
+    EXPECT_EQ(upper->GetLineFillSettings()->style, LineFillStyle::Linear);
+    EXPECT_EQ(upper->GetLineFillSettings()->origin, LineFillOrigin::TopLeft);
+    EXPECT_EQ(upper->GetLineFillSettings()->fadeAmount, 45);
+}
+
 TEST(ProjectTexts, DecorationsOfATextComeBack)
 {
     CQN_VeskVskfV6 format;

@@ -802,6 +802,40 @@ void CQN_VeskSelection::GetCommonRhinestoneSettings(RhinestoneSettings& record, 
             return;
 }
 
+void CQN_VeskSelection::GetCommonLineFillSettings(CQN_VeskLineFillSettings& record, bool& mixedOut) const
+{
+    mixedOut = false;
+    bool have = false;
+    // A group or text may carry a line fill of its own; its members are
+    // asked only when it has none.
+    auto visit = [&](auto& self, const CQN_VeskObject& o) -> bool {
+        if (const CQN_VeskLineFillSettings* own = o.GetLineFillSettings()) {
+            if (!have) {
+                record.Assign(*own);
+                have = true;
+            } else if (own->Differs(record)) {
+                mixedOut = true;
+                return false;
+            }
+            return true;
+        }
+        if (IsGroupLikeKind(o.kind))
+            for (const auto& c : o.children)
+                if (!self(self, *c))
+                    return false;
+        return true;
+    };
+    for (const CQN_VeskObject* o : objects)
+        if (!visit(visit, *o))
+            return;
+}
+
+void CQN_VeskSelection::SetLineFillSettings(const CQN_VeskLineFillSettings& settings)
+{
+    for (CQN_VeskObject* o : objects)
+        o->SetLineFillSettings(&settings, true);
+}
+
 int CQN_VeskSelection::GetCommonTool(std::int32_t& out) const
 {
     return CommonField(objects, out, mixed, [](CQN_VeskObject& o) { return o.GetTool(); });

@@ -225,6 +225,13 @@ public:
     /// object whose settings differ sets the mixed flag and ends the search.
     /// Objects without settings leave the record as it is.
     void GetCommonRhinestoneSettings(RhinestoneSettings& record, bool& mixedOut) const;
+    /// The line-fill settings of the first selected object that carries them
+    /// (groups without their own are searched through) are copied into the
+    /// record; a later one that differs sets the mixed flag and ends the
+    /// search. Without any the record keeps its values.
+    void GetCommonLineFillSettings(CQN_VeskLineFillSettings& record, bool& mixedOut) const;
+    /// Every selected object takes a copy of the settings and builds its fill.
+    void SetLineFillSettings(const CQN_VeskLineFillSettings& settings);
     int GetCommonCutStyle(CutStyle& out) const;
     int GetCommonTool(std::int32_t& out) const;
     int GetCommonRotateType(RotateType& out) const;

@@ -31,14 +31,15 @@ struct CQN_VeskDerivedBuilders
 {
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&, const CQN_VeskOffsetRequest&)> offset;
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> lattice;
-    std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> lineFill;
+    /// The object's line fill, laid out over the reference object when one is
+    /// given. Building gives an unstroked object a stroke in its fill colour
+    /// and takes its fill away, so the object is not const.
+    std::function<std::unique_ptr<CQN_VeskObject>(CQN_VeskObject&, CQN_VeskObject* reference)> lineFill;
     std::function<std::unique_ptr<CQN_VeskObject>(const CQN_VeskObject&)> pierce;
     /// The layout of the source's rhinestone settings; it borrows the source.
     std::function<std::unique_ptr<CQN_VeskObject>(CQN_VeskObject&)> rhinestones;
     /// Fits cubic curves through points (units) within a tolerance: the pencil's smoothing.
     std::function<std::unique_ptr<CQN_VeskPath>(const std::vector<CQN_Point>&, double tolerance)> fitCurve;
-    /// Whether the object's line-fill settings keep its own outline cut too.
-    std::function<bool(const CQN_VeskObject&)> lineFillKeepsOutline;
 };
 
 /// The preview drawing of the path operations, which the layers-panel

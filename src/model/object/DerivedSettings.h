@@ -1,8 +1,8 @@
 #pragma once
 /// The settings records of derived content that an object carries beside its
-/// geometry: rhinestones, lattice and pierce. They are plain data; the
-/// libraries that build the shapes read them (`DerivedBuilders`). The object
-/// owns its copy. The line-fill settings belong to the path operations.
+/// geometry: rhinestones, lattice, line fill and pierce. They are plain data;
+/// the libraries that build the shapes read them (`DerivedBuilders`). The
+/// object owns its copy.
 
 #include <cstdint>
 
@@ -75,4 +75,60 @@ class CQN_VeskPierceSettings
 {
 public:
     double value = 0.05;
+};
+
+/// The kinds of line fill; the numbers are stored in project files.
+enum class LineFillStyle : std::int32_t { Contour = 0, FadeLinear = 1, FadeRadial = 2, Linear = 3, Ray = 4 };
+
+/// Where the ray and radial-fade fills start: the centre or a corner of the
+/// reference bounds, before the origin offset is added.
+enum class LineFillOrigin : std::int32_t { Centre = 0, TopLeft = 1, TopRight = 2, BottomLeft = 3, BottomRight = 4 };
+
+/// How fitting may change the spacing of linear lines to fit the height.
+enum class LineFillFitMode : std::int32_t { GrowOrShrink = 0, ShrinkOnly = 1, GrowOnly = 2 };
+
+/// The line fill of an object: strokes that replace its inside (hatch lines,
+/// contours, rays or fading lines and rings). The object owns its copy; the
+/// path operations build the shape from it (`DerivedBuilders().lineFill`).
+/// Lengths are inches, angles degrees.
+///
+/// A new record starts from the process's last-used values for angle,
+/// spacing, cross hatch, keep original and alternate; the line fill dialog
+/// and the start-up options update them through `UpdateLastUsed`.
+class CQN_VeskLineFillSettings
+{
+public:
+    CQN_VeskLineFillSettings() { Construct(); }
+
+    /// The defaults, with the last-used values.
+    void Construct();
+    /// Copies every field.
+    void Assign(const CQN_VeskLineFillSettings& other) { *this = other; }
+    /// True when a value that the user sets or the file keeps differs: style,
+    /// angle, spacing, cross hatch, alternate, keep original, ray angle, start
+    /// gap, fade amount, fade length, origin and the origin offsets.
+    [[nodiscard]] bool Differs(const CQN_VeskLineFillSettings& other) const;
+    /// Makes angle, keep original and alternate the last-used values, the
+    /// spacing only when above 0 and the cross hatch only when not negative.
+    void UpdateLastUsed() const;
+
+    LineFillStyle style = LineFillStyle::Linear;
+    double angle = 0;      ///< line angle (linear, fade linear) or ray step (ray)
+    double spacing = 0.05; ///< between lines or contours
+    std::int32_t crossHatch = 0; ///< extra line directions of the linear fill
+    double rayAngle = 15;  ///< kept and compared; the ray fill steps by `angle`
+    double startGap = 0.05; ///< first gap of the fade styles
+    double fadeAmount = 30; ///< percent
+    double fadeLength = 0;  ///< over which the fade gaps are laid
+    bool alternate = true;  ///< linear lines alternate their direction
+    bool keepOriginal = false; ///< the object's own outline is kept beside the lines
+    LineFillFitMode fitMode = LineFillFitMode::GrowOrShrink;
+    bool fitSpacing = false;   ///< adjust the spacing so that lines fit the height
+    std::int32_t fitTolerance = 50; ///< percent of the spacing that fitting may change
+    LineFillOrigin origin = LineFillOrigin::TopLeft;
+    double originX = 0; ///< added to the origin point
+    double originY = 0;
+    bool applyIndividually = false; ///< each object's own bounds even with a reference object
+    bool reverse = false; ///< linear lines start at the right of the pattern
+    bool centred = true;  ///< linear lines are centred in the pattern's height
 };

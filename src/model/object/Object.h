@@ -636,14 +636,18 @@ public:
     [[nodiscard]] virtual RhinestoneSettings* GetRhinestoneSettings() const { return rhinestone_settings.get(); }
     bool SetLatticeSettings(const CQN_VeskLatticeSettings* settings, bool build);
     [[nodiscard]] CQN_VeskLatticeSettings* GetLatticeSettings() const { return lattice_settings.get(); }
-    /// The path operations make the record (`MakeRecord`); an empty one removes the line fill.
-    bool SetLineFillSettings(CQN_OwnedRecord<CQN_VeskLineFillSettings> settings, bool build);
+    /// Null removes the line fill. Otherwise the object keeps a copy, loses
+    /// its other derived content and, with `build`, builds the fill; the ray
+    /// and fade styles then lay out over `reference` (borrowed) when given.
+    bool SetLineFillSettings(const CQN_VeskLineFillSettings* settings, bool build,
+                             CQN_VeskObject* reference = nullptr);
     [[nodiscard]] CQN_VeskLineFillSettings* GetLineFillSettings() const { return linefill_settings.get(); }
     bool SetPierceSettings(const CQN_VeskPierceSettings* settings, bool build);
     [[nodiscard]] CQN_VeskPierceSettings* GetPierceSettings() const { return pierce_settings.get(); }
     /// Flag 1: the object was only moved, and a built layout is kept.
     virtual void BuildRhinestones(int flags = 0);
     void BuildLattice();
+    /// Builds the line fill anew, without a reference object.
     void BuildLineFill();
     void BuildPierce();
     virtual void RebuildDerived(int value = 0);

@@ -117,10 +117,10 @@ void CQN_VeskObject::CollectCutPaths(CQN_VeskPathList& destination)
         return;
     }
     if (linefill_shape) {
+        // A fill that keeps the original outline holds copies of it already;
+        // adding the own paths as well would cut the outline twice.
         linefill_shape->path_list.CollectPathsInto(destination);
-        const auto& keeps = DerivedBuilders().lineFillKeepsOutline;
-        if (!keeps || !keeps(*this))
-            return;
+        return;
     }
     if (pierce_shape) {
         destination.Clear();
@@ -213,19 +213,23 @@ bool CQN_VeskObject::SetLatticeSettings(const CQN_VeskLatticeSettings* settings,
     return true;
 }
 
-bool CQN_VeskObject::SetLineFillSettings(CQN_OwnedRecord<CQN_VeskLineFillSettings> settings, bool build)
+bool CQN_VeskObject::SetLineFillSettings(const CQN_VeskLineFillSettings* settings, bool build,
+                                         CQN_VeskObject* reference)
 {
     if (path_object)
         return true;
-    if (!settings) {
+    if (settings == nullptr) {
         linefill_shape.reset();
         linefill_settings.reset();
         return true;
     }
     ClearDerived(0xFFFF);
-    linefill_settings = std::move(settings);
-    if (build)
-        BuildLineFill();
+    linefill_settings = MakeRecord<CQN_VeskLineFillSettings>(*settings);
+    if (build) {
+        linefill_shape.reset();
+        if (const auto& builder = DerivedBuilders().lineFill)
+            linefill_shape = builder(*this, reference);
+    }
     return true;
 }
 
@@ -287,7 +291,7 @@ void CQN_VeskObject::BuildLineFill()
         return;
     linefill_shape.reset();
     if (const auto& builder = DerivedBuilders().lineFill)
-        linefill_shape = builder(*this);
+        linefill_shape = builder(*this, nullptr);
 }
 
 void CQN_VeskObject::BuildPierce()
