@@ -95,6 +95,8 @@ struct CQN_TextContext
     /// Negative for a character height, in pixels at `pixelsPerInch`: 12 points.
     std::int32_t height = -16;
     std::int32_t pixelsPerInch = 96;
+    std::int32_t weight = 400; ///< 700 and above draw bold
+    bool italic = false;
 };
 
 /// Resamples pixels to another size for a thumbnail. The raster images
