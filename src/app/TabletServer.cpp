@@ -4,7 +4,10 @@
 #include "app/TabletServer.h"
 #include "app/WorkspaceUI.h"
 
+#include "app/WorkspaceCut.h"
+#include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
+#include "cutui/flow/CutUI.h"
 #include "drivers/Device.h"
 #include "options/AppOptions.h"
 #include "transports/LocalNetworkServer.h"
@@ -186,6 +189,26 @@ bool CQN_VeskWorkspaceUI::InitLocalNetworkServer(bool start)
         (void)server->Start(2);
     WatchTabletServer();
     return true;
+}
+
+bool CQN_VeskWorkspaceUI::RunCompanionCutJob(std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job)
+{
+    if (job == nullptr || tablet_ == nullptr || job->chunks.empty())
+        return false;
+    CQN_VeskCutter* brand = tablet_->BrandOf(job->cutter);
+    if (brand == nullptr)
+        return false;
+    CQN_VeskCutUI& flow = GetCut().Flow();
+    if (flow.IsSessionOpen() || flow.GetProgress() != nullptr)
+        return false; // the companion's model must not change under a running cut
+    auto raw = std::make_shared<CQN_VeskRawJob>();
+    raw->brand = brand;
+    raw->blocks = std::move(job->chunks);
+    const int userModel = brand->GetModelIndex();
+    job->SelectModel();
+    const bool started = flow.StartCutWithProgress(*brand, std::move(raw));
+    brand->SetModelIndex(userModel); // the cut has ended: the user's model is current again
+    return started;
 }
 
 void CQN_VeskWorkspaceUI::WatchTabletServer()

@@ -51,6 +51,8 @@ public:
     void SyncWatches();
     [[nodiscard]] CQN_LocalNetworkServer& Server() const { return server_; }
     [[nodiscard]] CQN_TabletCommandService& Service() { return service_; }
+    /// The catalogue brand a companion's job names, or null.
+    [[nodiscard]] CQN_VeskCutter* BrandOf(const CQN_TransportOwner* owner) const { return catalogue_.BrandOf(owner); }
 
     /// Cut jobs that may run; answers whether the cut started. Empty: none does.
     CQN_TabletCommandService::CutJobHandler cutJobs;

@@ -23,6 +23,7 @@
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
 #include "foundation/files/AppFolders.h"
+#include "transports/LocalNetworkCommands.h"
 #include "ui/core/Clipboard.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
@@ -111,6 +112,9 @@ CQN_VeskWorkspaceUI::CQN_VeskWorkspaceUI(CQN_VeskProjectFiles projectFiles, CQN_
 {
     (void)clipboard_->RegisterFormat(kObjectClipboardFormat);
     RegisterExporters(exporters_);
+    companionCutJobs = [this](std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job) {
+        return RunCompanionCutJob(std::move(job));
+    };
 }
 
 CQN_VeskWorkspaceUI::~CQN_VeskWorkspaceUI() = default;

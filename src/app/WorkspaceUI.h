@@ -579,6 +579,11 @@ public:
     /// required). The cut flow takes raw machine commands through it; empty:
     /// no job runs.
     std::function<bool(std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job)> companionCutJobs;
+    /// What companionCutJobs does unless replaced: the job's blocks go to the
+    /// machine of the brand it names, in the model it names, through the cut
+    /// flow; the brand's own model is current again afterwards. False for a
+    /// job without a known brand or blocks, or while another cut runs.
+    bool RunCompanionCutJob(std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job);
 
     // --- Help (WorkspaceHelp.cpp) --------------------------------------------------------
     /// The help document of the interface language, else the English one;

@@ -1,15 +1,31 @@
 #pragma once
 /// What the cut flow hands a driver for one cut: the jobs of the cut job
 /// list in order, the one to cut now, and the copies and panel choices of the
-/// list and the document. The cut flow owns it and keeps it alive while the
-/// driver's Cut runs; the driver reads it and fills its builder through it.
+/// list and the document, or else a raw job of prepared machine commands.
+/// The cut flow owns it and keeps it alive while the driver's Cut runs; the
+/// driver keeps a copy of what it reads after the cut (the mat, for the
+/// machine operations of the dialogs).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CQN_VeskCommandBuilderBase;
+class CQN_VeskCutter;
+
+/// A job given as the machine's own commands, made elsewhere for one brand
+/// (the cut jobs of the local-network companion). Its blocks reach the
+/// machine unchanged and in order, each as one write of the family's output
+/// (a frame for the framed protocols); nothing is placed, mirrored or copied.
+struct CQN_VeskRawJob
+{
+    /// The brand the commands were made for; borrowed from the catalogue.
+    CQN_VeskCutter* brand = nullptr;
+    /// The command blocks, bytes as they stand (they may hold zero bytes).
+    std::vector<std::string> blocks;
+};
 
 struct CQN_VeskCutContext
 {
@@ -46,6 +62,10 @@ struct CQN_VeskCutContext
     /// The document's mat width and height, inches.
     double matWidth = 12.0;
     double matHeight = 12.0;
+
+    /// A raw job in place of the jobs; null for an ordinary cut. Shared, so
+    /// that the driver's copy of the context keeps it only until Release.
+    std::shared_ptr<const CQN_VeskRawJob> rawJob;
 
     [[nodiscard]] bool HasJob() const { return buildJob && currentJob < jobNames.size(); }
 };

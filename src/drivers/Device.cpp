@@ -115,6 +115,9 @@ bool CQN_VeskDevice::Release()
     sending = false;
     connected = false;
     outputPath.reset();
+    rawJob.reset();
+    if (context)
+        context->rawJob.reset();
     return true;
 }
 
@@ -152,7 +155,9 @@ bool CQN_VeskDevice::PrepareCut(const CQN_VeskCutContext& ctx, CQN_VeskProgress*
     lastTool = -1;
     toolData = nullptr;
     sending = false;
-    context = &ctx;
+    context = ctx;
+    context->rawJob.reset();
+    rawJob.reset();
     progress = p;
     error = DriverError::None;
     lastMoveUp = false;
@@ -231,6 +236,55 @@ void CQN_VeskDevice::AddOriginOffsetsInt(std::int32_t& x, std::int32_t& y) const
 bool CQN_VeskDevice::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
 {
     return PrepareCut(ctx, p);
+}
+
+bool CQN_VeskDevice::SendRawJob(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
+{
+    lastTool = -1;
+    sending = false;
+    context = ctx;
+    progress = p;
+    error = DriverError::None;
+    rawJob = ctx.rawJob;
+    if (!connection || !rawJob) {
+        error = DriverError::General;
+        return false;
+    }
+    // The blocks speak the language of the brand they were made for; another
+    // brand's machine must not receive them.
+    if (rawJob->brand != cutter || !Model()) {
+        error = DriverError::General;
+        rawJob.reset();
+        return false;
+    }
+    RememberModelIndex();
+    if (progress)
+        progress->SetMessageId(static_cast<int>(DriverMessage::Initializing));
+    if (!connected) {
+        if (!FindDevice()) {
+            error = DriverError::NoMachine;
+            Release();
+            return false;
+        }
+        PrepareCommSettings();
+        if (!connected && !OpenModelPort()) {
+            error = DriverError::NoMachine;
+            Release();
+            return false;
+        }
+        connected = true;
+    }
+    if (progress) {
+        progress->SetMessageId(static_cast<int>(DriverMessage::Cutting));
+        progress->EnableCancel(true);
+    }
+    const bool sent = SendCommands();
+    (void)CommitTransfer();
+    Release();
+    // A family without a raw path sends nothing, which is no success.
+    if (!sent && error == DriverError::None)
+        error = DriverError::General;
+    return sent && error == DriverError::None;
 }
 
 double CQN_VeskDevice::GetHeadPosition(double& x, double& y)

@@ -14,6 +14,7 @@
 #include "regmarks/MarkSetBase.h"
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,17 @@ public:
     /// Runs the cut of one job of the context. False with `error` set when
     /// the cut failed or was cancelled.
     [[nodiscard]] virtual bool Cut(const CQN_VeskCutContext& context, CQN_VeskProgress* progress);
+    /// Sends the context's raw job to the machine of its brand: finds and
+    /// opens the machine, lets SendCommands write the blocks, releases.
+    /// False with `error` 1 without a connection holder or a raw job, or for
+    /// a job made for another brand; 19 when the machine is not reached.
+    [[nodiscard]] bool SendRawJob(const CQN_VeskCutContext& context, CQN_VeskProgress* progress);
+    /// Writes the prepared command list, or the raw job when one is set, to
+    /// the open connection; false when nothing was sent or it failed.
+    [[nodiscard]] virtual bool SendCommands() { return false; }
+    /// Readies the model's line settings before the port opens; nothing in
+    /// the base.
+    virtual void PrepareCommSettings() {}
 
     /// Cut to file: null (empty) cuts to the machine.
     void SetOutputPath(const std::string* path);
@@ -222,7 +234,11 @@ public:
     // Fields, public as plain state of the run; see each family for its own.
     CQN_VeskCutter* cutter;
     CQN_VeskProgress* progress = nullptr;
-    const CQN_VeskCutContext* context = nullptr;
+    /// A copy of the context of the last cut or machine operation; the mat
+    /// it names stays known to the dialogs' operations afterwards.
+    std::optional<CQN_VeskCutContext> context;
+    /// The raw job of the run; freed by Release.
+    std::shared_ptr<const CQN_VeskRawJob> rawJob;
     CQN_VeskUsb_Base* connection = nullptr;
     std::unique_ptr<CQN_VeskCommandBuilderBase> builder;
     std::unique_ptr<std::string> outputPath;

@@ -283,6 +283,33 @@ TEST_F(CutFlow, AModelChosenInTheCutSettingsCutsWithADriverMadeForIt)
     CQN_VeskDriverFactory::Register(&factory);
 }
 
+TEST_F(CutFlow, ACompanionsRawJobReachesTheMachineAsItStandsWithoutDialogs)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    auto job = std::make_shared<CQN_VeskRawJob>();
+    job->brand = &brand;
+    job->blocks = {"IN;PA;PU;", "PU4064,0;PD0,3048;", "!PG;"};
+    auto flow = MakeFlow();
+    EXPECT_FALSE(flow->StartCutWithProgress(brand, std::make_shared<CQN_VeskRawJob>()))
+        << "a job without blocks starts nothing";
+    EXPECT_TRUE(flow->StartCutWithProgress(brand, job));
+    EXPECT_EQ(machine.received, "IN;PA;PU;PU4064,0;PD0,3048;!PG;");
+    EXPECT_TRUE(shown.empty()) << "no cut settings for a prepared job";
+    EXPECT_EQ(boxes, std::vector<std::string>{"Cutting data was sent to the cutting machine"});
+    EXPECT_FALSE(flow->IsSessionOpen());
+    EXPECT_EQ(flow->GetDriver(), nullptr);
+
+    // Unplugged: the job fails with the code of a missing machine.
+    machine.present = false;
+    machine.received.clear();
+    boxes.clear();
+    EXPECT_TRUE(flow->StartCutWithProgress(brand, job));
+    EXPECT_TRUE(machine.received.empty());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors.front(), static_cast<int>(DriverError::NoMachine));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST(CutFamilies, TheTableGivesEachDriverTypeItsDialogs)
 {
     using E = CutFamilyEntry;

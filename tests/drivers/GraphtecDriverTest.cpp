@@ -205,7 +205,7 @@ TEST_F(GraphtecDriver, MarkSequencesOfTheDialects)
              {CommandLanguage::Custom, 0, ""},
          }) {
         Language(language);
-        context.orientation = orientation;
+        driver.context->orientation = orientation; // the driver keeps its own copy of the mat
         machine.received.clear();
         EXPECT_TRUE(driver.ReadRegMarks(brand.marks));
         const std::string sent = ShownBytes(machine.received);
@@ -289,11 +289,11 @@ TEST_F(GraphtecDriver, ThePrintAndCutOriginComesFromTheJobTheMatAndTheMargin)
     brand.marks.SetSize(10.0); // the Graphtec margin is the mark size
     const double margin = brand.marks.GetMargin();
     const double rect[4] = {100, 200, 1000, 2000};
-    context.orientation = 0;
+    driver.context->orientation = 0;
     driver.ComputeMarksOrigin(rect);
     EXPECT_EQ(driver.originX, static_cast<std::int32_t>(-200 + margin * 254));
     EXPECT_EQ(driver.originY, static_cast<std::int32_t>(static_cast<std::int32_t>(1000 - 3048.0) + margin * 254));
-    context.orientation = 1;
+    driver.context->orientation = 1;
     driver.ComputeMarksOrigin(rect);
     EXPECT_EQ(driver.originX, static_cast<std::int32_t>(static_cast<std::int32_t>(1000 - 3048.0) + margin * 254));
     EXPECT_EQ(driver.originY, static_cast<std::int32_t>(static_cast<std::int32_t>(2000 - 3048.0) + margin * 254));

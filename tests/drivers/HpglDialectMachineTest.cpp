@@ -90,7 +90,7 @@ TEST_F(DialectMachine, CrossAtThreeHundredMillimetresPerSecond)
 
     brand.model->use_softsp = true;
     auto silver = Driver(DriverKind::SilverBullet);
-    silver->context = &context;
+    silver->context = context;
     silver->SendInitExtra();
     EXPECT_EQ(silver->text, "US300;");
     EXPECT_EQ(silver->speed, 300);
@@ -186,7 +186,7 @@ TEST_F(DialectMachine, PrintAndCutOriginsByTheMarks)
          }) {
         brand.SetModelIndex(model);
         auto driver = Driver(kind);
-        driver->context = &context;
+        driver->context = context;
         driver->SetPrintAndCutMode(true);
         driver->ComputeOrigin();
         EXPECT_EQ(driver->originX, x) << driver->Row().className << " model " << model;

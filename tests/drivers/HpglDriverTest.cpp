@@ -226,7 +226,7 @@ TEST_F(HpglDriver, OnceOnlyEndsAndInitialisationExtras)
         auto driver = Driver(DriverKind::BlackCatHpgl);
         ASSERT_TRUE(driver->FindDevice());
         ASSERT_TRUE(driver->Connection()->Open({}));
-        driver->context = &context;
+        driver->context = context;
         machine.received.clear();
         driver->SendInit();
         EXPECT_EQ(machine.received, bytes);

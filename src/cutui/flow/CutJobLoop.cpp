@@ -172,12 +172,8 @@ void CQN_VeskCutUI::FillCutContext()
 {
     context_ = {};
     CQN_VeskCutterSettings* model = brand_ != nullptr ? brand_->GetCurrentSettings() : nullptr;
-    if (externalJob_ != nullptr) {
-        context_.jobNames = {externalJob_->name.ToUtf8()};
-        context_.currentJob = 0;
-        context_.buildJob = [this](std::size_t, CQN_VeskCommandBuilderBase& builder) {
-            StreamJob(*externalJob_, document_, brand_, orientation_, builder);
-        };
+    if (rawJob_ != nullptr) {
+        context_.rawJob = rawJob_;
     } else {
         for (const auto& job : jobList_.jobs)
             context_.jobNames.push_back(job->name.ToUtf8());
@@ -253,7 +249,7 @@ void CQN_VeskCutUI::RunCutOnWorker()
     if (onWorkerStart)
         onWorkerStart();
     CQN_VeskProgressDialog* progress = progress_.get();
-    const bool ok = driver_->Cut(context_, progress);
+    const bool ok = context_.rawJob ? driver_->SendRawJob(context_, progress) : driver_->Cut(context_, progress);
     workerResult_ = ok;
     workerDone_ = true;
     if (progress != nullptr)
@@ -427,7 +423,7 @@ void CQN_VeskCutUI::EndSession()
     }
     jobList_.Reset();
     currentJob_ = nullptr;
-    externalJob_ = nullptr;
+    rawJob_.reset();
     lastPresetJob_ = nullptr;
     progress_.reset();
     const bool wasOpen = sessionOpen_;
@@ -438,9 +434,9 @@ void CQN_VeskCutUI::EndSession()
 
 // --- the local-network companion --------------------------------------------------------
 
-bool CQN_VeskCutUI::StartCutWithProgress(CQN_VeskCutter& brand, CQN_VeskCutJob* job)
+bool CQN_VeskCutUI::StartCutWithProgress(CQN_VeskCutter& brand, std::shared_ptr<const CQN_VeskRawJob> job)
 {
-    if (progress_ != nullptr || sessionOpen_ || job == nullptr)
+    if (progress_ != nullptr || sessionOpen_ || job == nullptr || job->blocks.empty())
         return false;
     flags_ = CutFlag::CompanionJob;
     if (!FreshDriver(brand))
@@ -449,7 +445,7 @@ bool CQN_VeskCutUI::StartCutWithProgress(CQN_VeskCutter& brand, CQN_VeskCutJob* 
     progress_ = std::make_unique<CQN_VeskProgressDialog>();
     SelectFamilyCallbacks(brand);
     flags_ = CutFlag::CompanionJob;
-    externalJob_ = job;
+    rawJob_ = std::move(job);
     sessionCount_ = 1;
     jobIndex_ = 0;
     page_ = document_ != nullptr ? document_->current_page : nullptr;

@@ -145,9 +145,10 @@ public:
     bool OpenLaserCalibration(CQN_VeskCutter& brand);
     /// Origin Calibration Setup...; false.
     bool OpenOriginCalibration(CQN_VeskCutter& brand);
-    /// A job of the local-network companion; false while another cut runs
-    /// or when no driver can be made.
-    bool StartCutWithProgress(CQN_VeskCutter& brand, CQN_VeskCutJob* job);
+    /// A job of the local-network companion, the machine's own commands for
+    /// the brand; false while another cut runs, for an empty job, or when
+    /// no driver can be made.
+    bool StartCutWithProgress(CQN_VeskCutter& brand, std::shared_ptr<const CQN_VeskRawJob> job);
 
     // --- answers of the dialogs -------------------------------------------------
     /// The command that ended the cut settings dialog.
@@ -274,7 +275,8 @@ private:
     CQN_VeskCutContext context_;
 
     CQN_VeskCutJob* currentJob_ = nullptr;
-    CQN_VeskCutJob* externalJob_ = nullptr;
+    /// The companion's job of the session under way; null for other cuts.
+    std::shared_ptr<const CQN_VeskRawJob> rawJob_;
     const CQN_VeskCutMaterialPreset* lastPresetJob_ = nullptr;
     int sessionCount_ = 0;
     int jobIndex_ = 0;

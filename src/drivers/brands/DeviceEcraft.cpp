@@ -159,7 +159,7 @@ bool CQN_VeskDeviceEcraft::Connect(const CQN_VeskCutContext& ctx, CQN_VeskProgre
 {
     if (connected)
         return true;
-    context = &ctx;
+    context = ctx;
     progress = p;
     error = DriverError::None;
     RememberModelIndex();
@@ -473,6 +473,21 @@ bool CQN_VeskDeviceEcraft::SendJobFrame(std::string_view frame)
 
 bool CQN_VeskDeviceEcraft::SendCommands()
 {
+    if (rawJob) {
+        // Each block is one prepared frame text; a frame the machine did not
+        // confirm ends the job, a cancel stops before the next frame.
+        SetReadTimeouts();
+        for (const std::string& frame : rawJob->blocks) {
+            if (Cancelled()) {
+                error = DriverError::Cancelled;
+                break;
+            }
+            if (!SendJobFrame(frame))
+                break;
+        }
+        Sleep(2000);
+        return error == DriverError::None;
+    }
     const CQN_VeskEcraftCommandBuilder* ecraft = Builder();
     if (!ecraft)
         return false;

@@ -55,7 +55,7 @@ public:
     [[nodiscard]] bool TestConnection() override;
 
     /// The serial speed of the model's firmware: 115200 for "2.x", else 9600.
-    void PrepareCommSettings();
+    void PrepareCommSettings() override;
     /// Sends one frame text; true when written and both acknowledgements
     /// were accepted (at once over the local network).
     bool SendFrame(std::string_view frame);
@@ -87,7 +87,7 @@ private:
     void BuildCommands();
     void SetReadTimeouts();
     /// Translates the records; false when a frame failed (error 1).
-    bool SendCommands();
+    [[nodiscard]] bool SendCommands() override;
     /// The job frames stop at the first frame the machine refused.
     bool SendJobFrame(std::string_view frame);
     [[nodiscard]] bool TextMode() const;

@@ -226,7 +226,7 @@ void CQN_VeskDevicePazzles::FlushPoints()
 
 bool CQN_VeskDevicePazzles::Connect(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
 {
-    context = &ctx;
+    context = ctx;
     progress = p;
     return true;
 }
@@ -394,15 +394,21 @@ bool CQN_VeskDevicePazzles::JobFitsWords() const
     return true;
 }
 
+void CQN_VeskDevicePazzles::PrepareCommSettings()
+{
+    CQN_VeskCutterSettings* model = Model();
+    if (vue_ && model) {
+        model->comm.preferredOutPipe = kVueOutPipe;
+        model->comm.preferredInPipe = kVueInPipe;
+    }
+}
+
 bool CQN_VeskDevicePazzles::OpenMachine()
 {
     CQN_VeskCutterSettings* model = Model();
     if (!model)
         return false;
-    if (vue_) {
-        model->comm.preferredOutPipe = kVueOutPipe;
-        model->comm.preferredInPipe = kVueInPipe;
-    }
+    PrepareCommSettings();
     if (!connection->Open(model->comm))
         return false;
     connected = true;
@@ -479,6 +485,20 @@ bool CQN_VeskDevicePazzles::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress*
 bool CQN_VeskDevicePazzles::SendCommands()
 {
     sending = true;
+    if (rawJob) {
+        // Each prepared block goes out unchanged; a cancel stops before the next.
+        for (const std::string& block : rawJob->blocks) {
+            if (failed_)
+                break;
+            if (Cancelled()) {
+                error = DriverError::Cancelled;
+                break;
+            }
+            (void)WriteBytes(reinterpret_cast<const std::uint8_t*>(block.data()), block.size());
+        }
+        Sleep(2000);
+        return error == DriverError::None;
+    }
     const auto* hpgl = dynamic_cast<const CQN_VeskHpglCommandBuilder*>(builder.get());
     if (!hpgl)
         return false;

@@ -90,6 +90,7 @@ private:
     CQN_VeskDevicePazzles(CQN_VeskCutter& brand, CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder,
                           bool vue);
     /// Opens the connection; the Vue asks for its pipe pair first.
+    void PrepareCommSettings() override;
     [[nodiscard]] bool OpenMachine();
 
     std::unique_ptr<CQN_VeskUsb_Base> holder_;

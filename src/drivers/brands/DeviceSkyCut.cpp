@@ -203,7 +203,7 @@ bool CQN_VeskDeviceSkyCut::TestCut()
         b.LineTo(x0, y1, x0, y0);
         b.EndPath(true);
     };
-    const CQN_VeskCutContext* before = context;
+    const std::optional<CQN_VeskCutContext> before = context;
     if (!PrepareCut(square, nullptr)) {
         context = before;
         return false;

@@ -428,6 +428,8 @@ void CQN_VeskDeviceBrondelHarnel::OnJobCommandsStart()
 
 bool CQN_VeskDeviceBrondelHarnel::SendCommands()
 {
+    if (rawJob)
+        return CQN_VeskDeviceHpglDialect::SendCommands(); // the blocks go once, as they stand
     const std::int32_t count = GetCutRepeatCount();
     bool ok = true;
     for (repetition = 0; repetition < count && ok; ++repetition) {

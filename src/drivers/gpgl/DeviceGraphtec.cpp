@@ -429,7 +429,7 @@ bool CQN_VeskDeviceGraphtec::Connect(const CQN_VeskCutContext& ctx, CQN_VeskProg
 {
     if (connected)
         return true;
-    context = &ctx;
+    context = ctx;
     progress = p;
     error = DriverError::None;
     RememberModelIndex();

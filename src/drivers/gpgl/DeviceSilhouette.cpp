@@ -585,6 +585,22 @@ bool CQN_VeskDeviceSilhouette::SendCommands()
 {
     if (progress)
         progress->EnableCancel(true);
+    if (rawJob) {
+        // The blocks gather until a cancel and go out as one write.
+        for (const std::string& block : rawJob->blocks) {
+            if (Cancelled()) {
+                error = DriverError::Cancelled;
+                break;
+            }
+            AppendText(block);
+        }
+        if (error == DriverError::None)
+            SendBuffer();
+        else
+            buffer_.clear();
+        Sleep(2000);
+        return !writeFailed_ && error == DriverError::None;
+    }
     pointCount_ = curveCount_ = 0;
     bladeDepthSent_ = false;
     WriteJobHeader();
@@ -677,7 +693,7 @@ bool CQN_VeskDeviceSilhouette::Connect(const CQN_VeskCutContext& ctx, CQN_VeskPr
 {
     if (connected)
         return true;
-    context = &ctx;
+    context = ctx;
     progress = p;
     error = DriverError::None;
     RememberModelIndex();

@@ -193,7 +193,7 @@ private:
     CQN_VeskDeviceSilhouette(const SilhouetteRow& row, CQN_VeskCutter& brand, CQN_Clock& clock,
                              std::unique_ptr<CQN_VeskUsb_Base> holder);
 
-    [[nodiscard]] bool SendCommands();
+    [[nodiscard]] bool SendCommands() override;
     void BuildCommands();
     void FinishJob();
     void SelectToolData(CQN_VeskCutterSettingsToolData* tool);

@@ -561,6 +561,24 @@ bool CQN_VeskDeviceHpgl::SendCommands()
     sentX = sentY = 0;
     sending = true;
     lastMoveUp = false;
+    if (rawJob) {
+        // Each block is the whole text of one write; a cancel stops before
+        // the next block, a write the machine refused before any other.
+        for (const std::string& block : rawJob->blocks) {
+            if (error != DriverError::None)
+                break;
+            if (Cancelled()) {
+                error = DriverError::Cancelled;
+                break;
+            }
+            SetText(block);
+            FlushAll();
+        }
+        if (error == DriverError::None)
+            Flush(true, true); // a paced tail still waiting
+        Sleep(2000);
+        return error == DriverError::None;
+    }
     const auto* hpgl = dynamic_cast<const CQN_VeskHpglCommandBuilder*>(builder.get());
     if (!hpgl)
         return false;

@@ -132,7 +132,7 @@ public:
     /// that no command is lost between two texts.
     void SetText(std::string_view replacement);
     /// Translates the builder's command list; false when cancelled or failed.
-    [[nodiscard]] virtual bool SendCommands();
+    [[nodiscard]] bool SendCommands() override;
     /// Builds the command list of the current job and places it.
     void CutJob();
     /// Mirrors the built list by the job list's two choices.

@@ -50,7 +50,7 @@ bool CQN_VeskDeviceHpgl::Connect(const CQN_VeskCutContext& ctx, CQN_VeskProgress
     if (connected)
         return true;
     sending = false;
-    context = &ctx;
+    context = ctx;
     progress = p;
     error = DriverError::None;
     RememberModelIndex();
@@ -98,7 +98,7 @@ bool CQN_VeskDeviceHpgl::TestConnection()
 bool CQN_VeskDeviceHpgl::AreaTest(const CQN_VeskCutContext& ctx)
 {
     originX = originY = copyOffsetX = copyOffsetY = 0;
-    context = &ctx;
+    context = ctx;
     const CQN_VeskCutterSettings* model = Model();
     if (!model || !ctx.HasJob())
         return false;
