@@ -12,12 +12,18 @@
 
 using TemplateCheck = UiTest;
 
+constexpr int kTestTemplatesFrom = 990000;
+
 TEST_F(TemplateCheck, EveryTemplateOpensUnclippedAndApart)
 {
     RegisterGalleryTemplates();
     const std::vector<int> numbers = GetDialogTemplates().Numbers();
     ASSERT_GE(numbers.size(), 5u);
     for (const int number : numbers) {
+        // Tests register fixtures of their own from 990000 up, some of them
+        // deliberately broken; only the program's templates are checked here.
+        if (number >= kTestTemplatesFrom)
+            continue;
         std::string found;
         for (const std::string& problem : CheckGalleryTemplate(number))
             found += "\n  " + problem;
