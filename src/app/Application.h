@@ -36,9 +36,9 @@ struct CQN_VeskCommandLine
 /// Fills the importers and project file functions with what this build has.
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles);
 /// The path operations' builders that live above them: the offset and
-/// line-fill builders of derived shapes and the tracer that offsets (and the 3D extrude) use
-/// for pictures. Rhinestone layouts are not built yet, so no stone splitter
-/// is registered and break apart leaves layouts whole.
+/// line-fill builders of derived shapes, the tracer that offsets (and the 3D
+/// extrude) use for pictures, and the stone placement, builder and splitter
+/// of rhinestone layouts.
 void RegisterPathOperationServices();
 
 /// Hooks of start-up for tests: the exit step, called once whatever happened.

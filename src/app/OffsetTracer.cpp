@@ -12,6 +12,7 @@
 #include "model/object/ObjectTypes.h"
 #include "pathops/ObjectUtilsOffset.h"
 #include "pathops/fill/LineFillBuilder.h"
+#include "pathops/stones/RhinestoneLayouts.h"
 
 #include <algorithm>
 
@@ -73,4 +74,5 @@ void RegisterPathOperationServices()
     RegisterOffsetBuilder();
     RegisterLineFillBuilder();
     OffsetImageTracer() = TracePictureObject;
+    RegisterRhinestonePlacement();
 }

@@ -1,6 +1,7 @@
 #include "pathops/ObjectCounters.h"
 
 #include "model/object/DerivedSettings.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 #include "model/text/ObjectGlyph.h"
 
 namespace {
@@ -9,10 +10,10 @@ namespace {
 void StonesOf(const CQN_VeskObject& o, std::int32_t& outline, std::int32_t& fill)
 {
     outline = fill = 0;
-    if (!o.rhinestone_shape)
-        return;
-    for (const auto& p : o.rhinestone_shape->GetPathList().Paths())
-        ++(p->fillStone ? fill : outline);
+    if (const CQN_VeskObjectRhinestone* layout = RhinestoneLayoutOf(o)) {
+        outline = layout->GetOutlineStoneCount();
+        fill = layout->GetFillStoneCount();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectDash.h"
 #include "model/object/ObjectShape.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 
@@ -81,9 +82,13 @@ std::unique_ptr<CQN_VeskObject> MoveChildrenInto(CQN_VeskObject& from, std::uniq
 }
 
 /// One layer of stone shapes, coloured as the stones are drawn.
-std::unique_ptr<CQN_VeskObject> StoneLayer(const CQN_VeskPathList& stones, bool fill, const CQN_Color& colour)
+/// The stones of a kind live in the layout's part of that kind once it is
+/// built, else among the layout's own paths.
+std::unique_ptr<CQN_VeskObject> StoneLayer(const CQN_VeskObjectRhinestone& layout, bool fill, const CQN_Color& colour)
 {
     auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    const CQN_VeskObjectRhinestonePart* part = fill ? layout.GetFillPart() : layout.GetOutlinePart();
+    const CQN_VeskPathList& stones = part ? part->GetPathList() : layout.GetPathList();
     for (const auto& p : stones.Paths()) {
         if (p->fillStone != fill)
             continue;
@@ -242,14 +247,15 @@ bool CQN_VeskObjectUtilsPath::ConvertRhinestones(CQN_VeskObject* object)
 {
     auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
     layer->name = object->name;
-    const CQN_VeskPathList& stones = object->rhinestone_shape->GetPathList();
     CQN_Color strokeColour, fillColour;
     object->GetStrokeColor(strokeColour);
     object->GetFillColor(fillColour);
-    if (auto outline = StoneLayer(stones, false, strokeColour))
-        layer->AddChild(std::move(outline));
-    if (auto fill = StoneLayer(stones, true, fillColour))
-        layer->AddChild(std::move(fill));
+    if (const CQN_VeskObjectRhinestone* stones = RhinestoneLayoutOf(*object)) {
+        if (auto outline = StoneLayer(*stones, false, strokeColour))
+            layer->AddChild(std::move(outline));
+        if (auto fill = StoneLayer(*stones, true, fillColour))
+            layer->AddChild(std::move(fill));
+    }
     layer->RecomputeBoundsRecursive(false);
     Swap(object, std::move(layer));
     return true;

@@ -11,6 +11,8 @@
 #include "model/stroke/StrokeDash.h"
 #include "model/text/ObjectGroupTextArch.h"
 
+#include "model/rhinestone/ObjectRhinestone.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,10 +80,16 @@ TEST(ObjectToPath, ArchTextsByWordsAndStoneLayouts)
 
     CQN_VeskObject* stones = page.Add(RectShape(0, 0, 10, 10));
     stones->name = "stones";
-    stones->rhinestone_shape = std::make_unique<CQN_VeskObjectShape>();
-    CQN_VeskPathList& layout = stones->rhinestone_shape->GetPathList();
-    layout.AddCircle({0, 0, 4, 4});
-    layout.AddCircle({6, 0, 10, 4})->fillStone = true;
+    auto layout = std::make_unique<CQN_VeskObjectRhinestone>();
+    layout->AddStone(StoneOutline | StoneUnchecked, 2, 2);
+    layout->AddStone(StoneFill | StoneUnchecked, 8, 2);
+    for (const auto& stone : layout->OutlineStones())
+        layout->AddStonePath(stone, false);
+    for (const auto& stone : layout->FillStones())
+        layout->AddStonePath(stone, true);
+    layout->BuildOutlinePart();
+    layout->BuildFillPart();
+    stones->rhinestone_shape = std::move(layout);
     stones->SetStrokeColor(CQN_Color::FromRgb(1, 1, 1));
     EXPECT_TRUE(op.ConvertObject(stones, 0));
     CQN_VeskObject* layer = page.layer->GetChild(1);

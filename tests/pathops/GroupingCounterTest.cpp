@@ -8,6 +8,8 @@
 
 #include "model/object/DerivedSettings.h"
 
+#include "model/rhinestone/ObjectRhinestone.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,9 +114,10 @@ TEST(Counters, ColoursFontsAndStones)
     settings.outlineSizeMm = 3;
     settings.fillSizeMm = 2;
     stones->rhinestone_settings = MakeRecord<RhinestoneSettings>(settings);
-    stones->rhinestone_shape = std::make_unique<CQN_VeskObjectShape>();
+    auto layout = std::make_unique<CQN_VeskObjectRhinestone>();
     for (int i = 0; i < 140; ++i)
-        stones->rhinestone_shape->GetPathList().AddCircle({i * 5.0, 0, i * 5.0 + 4, 4})->fillStone = i >= 40;
+        layout->AddStone((i >= 40 ? StoneFill : StoneOutline) | StoneUnchecked, i * 5.0, 0);
+    stones->rhinestone_shape = std::move(layout);
     StoneCountMap byColour;
     CountObjectStones(stones.get(), byColour);
     EXPECT_EQ(byColour, (StoneCountMap{{0x000000, {{3.0, 40}}}, {0x0000FF, {{2.0, 100}}}}));

@@ -1,0 +1,205 @@
+// Stones along paths and the outline rows and scatter rings of layouts.
+
+#include "pathops/PathOpsFixtures.h"
+
+#include "model/object/ObjectShape.h"
+#include "model/rhinestone/Stone.h"
+#include "pathops/ObjectUtilsBreakApart.h"
+#include "pathops/stones/RhinestoneLayouts.h"
+#include "pathops/stones/StonePlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPitch = 5.2 / 25.4 * 96; // 3.2 mm stones 2 mm apart: 19.654
+
+std::unique_ptr<CQN_VeskObject> Line(double length)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    CQN_VeskPathList& list = shape->GetPathList();
+    list.MoveTo(0, 0);
+    list.LineTo(length, 0);
+    list.EndPath();
+    shape->UpdateVisualBounds();
+    return shape;
+}
+
+/// A closed polygon of `sides` on a circle of the given circumference.
+std::unique_ptr<CQN_VeskObject> Polygon(int sides, double side, double cx = 500, double cy = 500)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    const double radius = side / (2 * std::sin(std::numbers::pi / sides));
+    auto path = std::make_unique<CQN_VeskPath>();
+    path->MoveTo(cx + radius, cy);
+    for (int i = 1; i <= sides; ++i)
+        path->LineTo(cx + radius * std::cos(2 * std::numbers::pi * i / sides),
+                     cy + radius * std::sin(2 * std::numbers::pi * i / sides));
+    path->closed = true;
+    shape->GetPathList().AddPath(std::move(path));
+    shape->UpdateVisualBounds();
+    return shape;
+}
+
+/// A layout with its lengths derived from the settings.
+std::unique_ptr<CQN_VeskObjectRhinestone> Layout(const RhinestoneSettings& settings = {})
+{
+    auto layout = std::make_unique<CQN_VeskObjectRhinestone>();
+    *layout->GetRhinestoneSettings() = settings;
+    RhinestonePlacement() = {};
+    layout->GenerateStones();
+    return layout;
+}
+
+double Gap(const RhinestoneStone& a, const RhinestoneStone& b)
+{
+    return std::hypot(a.CentreX() - b.CentreX(), a.CentreY() - b.CentreY());
+}
+
+} // namespace
+
+TEST(StonePlacement, AnOpenInchLineTakesFiveStonesAtTheNominalPitch)
+{
+    auto layout = Layout();
+    auto line = Line(96);
+    StonePlacementParams params;
+    ASSERT_TRUE(PlaceStonesOnShape(*layout, *line, params));
+    const RhinestoneStoneList& stones = layout->OutlineStones();
+    ASSERT_EQ(stones.size(), 5u);
+    ASSERT_EQ(params.stonesPerPath, std::vector<std::int32_t>{5});
+    EXPECT_NEAR(kPitch, 19.654, 0.001);
+    for (std::size_t i = 0; i < stones.size(); ++i)
+        EXPECT_NEAR(stones[i].CentreX(), i * kPitch, 1e-9) << i;
+    EXPECT_TRUE(layout->WorkStones().empty());
+}
+
+TEST(StonePlacement, AClosedPathOfWholePitchesIsEvenWithoutAdjusting)
+{
+    auto layout = Layout();
+    auto ring = Polygon(200, 12 * kPitch / 200); // 12 pitches round
+    StonePlacementParams params;
+    PlaceStonesOnShape(*layout, *ring, params);
+    const RhinestoneStoneList& stones = layout->OutlineStones();
+    ASSERT_EQ(stones.size(), 12u);
+    RhinestoneStoneList best;
+    params.sourceClosed = true;
+    params.pieceCount = 1;
+    const StonePolyline line = PolylineOf(*ring->GetPathList().GetPath(0));
+    auto fresh = Layout();
+    EXPECT_NEAR(PlaceStonesNominal(line, *fresh, params, best), 0, 0.5) << "nothing left over";
+    EXPECT_EQ(best.size(), 12u);
+}
+
+TEST(StonePlacement, TheSearchClosesAPathWithinTheTolerance)
+{
+    // 12.5 pitches round: the nominal pass leaves half a pitch. Smaller
+    // pitches close it with 13 stones, larger ones with 11; either way the
+    // last stone ends one nominal pitch before the first.
+    for (const auto& [kind, smaller] : std::initializer_list<std::pair<int, bool>>{{1, true}, {2, false}}) {
+        RhinestoneSettings settings;
+        settings.outlineAutoAdjust = true;
+        auto layout = Layout(settings);
+        auto ring = Polygon(250, 12.5 * kPitch / 250);
+        StonePlacementParams params;
+        params.autoAdjust = true;
+        params.adjustKind = kind;
+        params.tolerance = 50;
+        PlaceStonesOnShape(*layout, *ring, params);
+        const RhinestoneStoneList& stones = layout->OutlineStones();
+        ASSERT_GE(stones.size(), 2u);
+        const double pitch = Gap(stones[0], stones[1]);
+        EXPECT_EQ(pitch < kPitch, smaller) << "kind " << kind << " pitch " << pitch;
+        EXPECT_EQ(stones.size(), smaller ? 13u : 11u) << "kind " << kind;
+        EXPECT_NEAR(Gap(stones.back(), stones.front()), kPitch, 1.5) << "kind " << kind;
+    }
+}
+
+TEST(StonePlacement, CornersSplitPathsOnlyWhenTheyTurn)
+{
+    auto square = std::vector<CQN_Point>{{0, 0}, {100, 0}, {200, 0}, {200, 100}, {200, 200}, {0, 200}, {0, 0}};
+    const auto pieces = SplitPathAtCorners(square, true);
+    ASSERT_EQ(pieces.size(), 4u) << "one piece per side";
+    EXPECT_EQ(pieces[0].front().x, 0);
+    EXPECT_EQ(pieces[1].front().x, 200) << "a piece starts at the corner";
+    const auto three = std::vector<CQN_Point>{{0, 0}, {100, 0}, {100, 100}};
+    EXPECT_EQ(SplitPathAtCorners(three, false).size(), 1u) << "three points stay whole";
+}
+
+TEST(StonePlacement, OutlineRowsInsideShrinkTheFillArea)
+{
+    RhinestoneSettings settings;
+    settings.outlineRows = 3;
+    settings.outlineRowGapMm = -2;
+    CQN_VeskObjectShape square;
+    square.GetPathList().AddRect(0, 0, 480, 480);
+    square.UpdateVisualBounds();
+    RegisterRhinestonePlacement();
+    CQN_VeskObjectRhinestone layout;
+    ASSERT_TRUE(layout.AttachToSource(square, settings));
+    const RhinestoneStoneList& stones = layout.OutlineStones();
+    int outside = 0, inner = 0;
+    const double step = (2 + 3.2) / 25.4 * 96;
+    for (const RhinestoneStone& s : stones) {
+        const double edge = std::min({s.CentreX(), s.CentreY(), 480 - s.CentreX(), 480 - s.CentreY()});
+        EXPECT_GE(edge, -0.5) << "no row outside the shape";
+        outside += edge < 1;
+        inner += std::fabs(edge - 2 * step) < 1;
+    }
+    EXPECT_GT(outside, 0);
+    EXPECT_GT(inner, 0) << "the third row lies two row steps inside";
+    EXPECT_EQ(layout.GetOutlineStoneCount(), static_cast<int>(stones.size()));
+    RhinestonePlacement() = {};
+}
+
+TEST(StonePlacement, ScatterRingsShorterThanTwoPitchesGetNoStones)
+{
+    RhinestoneSettings settings;
+    settings.fillPattern = 7;
+    auto layout = Layout(settings);
+    auto tiny = Polygon(8, 3); // 24 units round
+    StonePlacementParams params;
+    params.listFlags = StoneFill;
+    params.ringIndex = 2;
+    PlaceRingStones(*layout, *tiny, params, kPitch);
+    EXPECT_EQ(layout->GetFillStoneCount(), 0);
+    auto big = Polygon(100, 10 * kPitch / 100);
+    PlaceRingStones(*layout, *big, params, kPitch);
+    EXPECT_GE(layout->GetFillStoneCount(), 9);
+    EXPECT_LE(layout->GetFillStoneCount(), 10);
+}
+
+TEST(StonePlacement, BreakingALayoutApartGivesOneSingleStonePerStone)
+{
+    RegisterRhinestonePlacement();
+    PageFixture page;
+    CQN_VeskObject* shape = page.Add(RectShape(0, 0, 480, 480));
+    // Stones have paths only with a stone shape to draw them.
+    CQN_VeskStone stone(RectShape(0, 0, 10, 10));
+    RhinestoneSettings settings;
+    settings.stone = &stone;
+    settings.fill = true;
+    settings.fillPattern = 7; // scatter rings round the shape
+    ASSERT_TRUE(shape->SetRhinestoneSettings(&settings, true));
+    const CQN_VeskObjectRhinestone* layout = RhinestoneLayoutOf(*shape);
+    ASSERT_NE(layout, nullptr);
+    const int outline = layout->GetOutlineStoneCount(), fill = layout->GetFillStoneCount();
+    ASSERT_GT(outline, 0);
+    CQN_VeskObjectUtilsBreakApart op;
+    op.AddObject(shape);
+    auto pieces = op.BreakApart(BreakStonesInGroups);
+    ASSERT_TRUE(pieces);
+    ASSERT_EQ(pieces->GetChildCount(), fill > 0 ? 2u : 1u);
+    CQN_VeskObject* stones = pieces->GetChild(0);
+    EXPECT_EQ(stones->GetKind(), ObjectKind::Group);
+    ASSERT_EQ(static_cast<int>(stones->GetChildCount()), outline);
+    auto* single = dynamic_cast<CQN_VeskObjectRhinestone*>(stones->GetChild(0));
+    ASSERT_NE(single, nullptr);
+    EXPECT_TRUE(single->IsSingle());
+    EXPECT_EQ(single->GetStoneCount(), 1);
+    RhinestonePlacement() = {};
+    BreakApartStoneSplitter() = {};
+    DerivedBuilders().rhinestones = {};
+}
