@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace {
@@ -202,4 +203,64 @@ TEST(StonePlacement, BreakingALayoutApartGivesOneSingleStonePerStone)
     RhinestonePlacement() = {};
     BreakApartStoneSplitter() = {};
     DerivedBuilders().rhinestones = {};
+}
+
+TEST(StonePlacement, EveryFillPatternLaysStonesInsideTheOutlineRow)
+{
+    RegisterRhinestonePlacement();
+    for (int pattern = 0; pattern <= 6; ++pattern) {
+        RhinestoneSettings settings;
+        settings.fill = true;
+        settings.fillPattern = pattern;
+        settings.fillAngle = pattern == 5 ? 20 : 0; // rays step by the angle
+        settings.fadeLength = 2.0;
+        settings.origin = 0;
+        CQN_VeskObjectShape square;
+        square.GetPathList().AddRect(0, 0, 192, 192);
+        square.UpdateVisualBounds();
+        CQN_VeskObjectRhinestone layout;
+        ASSERT_TRUE(layout.AttachToSource(square, settings)) << pattern;
+        const RhinestoneStoneList& fill = layout.FillStones();
+        EXPECT_GT(fill.size(), 3u) << "pattern " << pattern;
+        const double inset = (3.2 / 2 + 2 + 3.2 / 2) / 25.4 * 96; // outline stone, its gap, a fill stone
+        for (const RhinestoneStone& s : fill) {
+            EXPECT_GE(std::min(s.CentreX(), s.CentreY()), inset - 1) << "pattern " << pattern;
+            EXPECT_LE(std::max(s.CentreX(), s.CentreY()), 192 - inset + 1) << "pattern " << pattern;
+        }
+        for (std::size_t i = 0; i < fill.size(); ++i)
+            for (std::size_t j = i + 1; j < fill.size(); ++j)
+                ASSERT_GT(Gap(fill[i], fill[j]), layout.fillDiameter + layout.fillClearance - 1.5)
+                    << "pattern " << pattern << " stones " << i << ", " << j;
+    }
+    RhinestonePlacement() = {};
+    DerivedBuilders().rhinestones = {};
+    BreakApartStoneSplitter() = {};
+}
+
+TEST(StonePlacement, StaggeredGridRowsFormATriangularLattice)
+{
+    RegisterRhinestonePlacement();
+    RhinestoneSettings settings;
+    settings.outline = false;
+    settings.fill = true;
+    settings.fillAutoAdjust = false;
+    settings.stagger = true;
+    CQN_VeskObjectShape square;
+    square.GetPathList().AddRect(0, 0, 288, 288);
+    square.UpdateVisualBounds();
+    CQN_VeskObjectRhinestone layout;
+    ASSERT_TRUE(layout.AttachToSource(square, settings));
+    // Rows one pitch apart; neighbouring rows are shifted by half a pitch.
+    std::map<long, std::vector<double>> rows;
+    for (const RhinestoneStone& s : layout.FillStones())
+        rows[std::lround(s.CentreY())].push_back(s.CentreX());
+    ASSERT_GE(rows.size(), 4u);
+    std::vector<double> firsts;
+    for (auto& [y, xs] : rows)
+        firsts.push_back(*std::min_element(xs.begin(), xs.end()));
+    for (std::size_t i = 1; i < firsts.size(); ++i)
+        EXPECT_NEAR(std::fabs(firsts[i] - firsts[i - 1]), kPitch / 2, 1.0) << "row " << i;
+    RhinestonePlacement() = {};
+    DerivedBuilders().rhinestones = {};
+    BreakApartStoneSplitter() = {};
 }

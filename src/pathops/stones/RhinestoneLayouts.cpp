@@ -143,7 +143,8 @@ bool PlaceFillStones(CQN_VeskObjectRhinestone& layout)
     }
     if (s.fillPattern == 7)
         (void)PlaceScatterFill(s.fillPattern, layout, area);
-    // Patterns 0 to 6 are laid by the line fill, which this build lacks yet.
+    else if (s.fillPattern >= 0 && s.fillPattern <= 6)
+        (void)PlacePatternFill(s.fillPattern, layout, area);
     return true;
 }
 
