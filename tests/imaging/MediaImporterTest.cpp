@@ -3,6 +3,7 @@
 #include "imaging/codecs/Bmp.h"
 #include "imaging/codecs/Jpeg.h"
 #include "imaging/codecs/Png.h"
+#include "foundation/files/FilePath.h"
 #include "imaging/import/MediaImporter.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,30 @@ protected:
     void SetUp() override { RegisterStandardImporters(manager); }
     MediaImportManager manager;
 };
+
+TEST(FileTypeKeys, TakeTheLastExtensionAndMatchWithoutCase)
+{
+    for (const auto& [path, extension] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"/scans/x.TIFF", "TIFF"}, {"/a/b", ""}, {"/photos.d/holiday", ""}, {"a.tar.gz", "gz"}, {"dot.", ""}}) {
+        FileTypeKey key;
+        key.AddExtension("old");
+        key.SetFromPath(CQN_FilePath(path));
+        EXPECT_EQ(key.IsEmpty(), *extension == '\0') << path;
+        if (!key.IsEmpty())
+            EXPECT_EQ(key.Extensions().front(), extension) << path;
+    }
+    const FileTypeKey jpeg{"jpg", "jpeg"};
+    FileTypeKey file;
+    file.SetFromPath(CQN_FilePath("/a/Photo.JPEG"));
+    EXPECT_TRUE(jpeg.Shares(file));
+    EXPECT_TRUE(jpeg.Matches("JpG"));
+    EXPECT_FALSE(jpeg.Matches("jpe"));
+    FileTypeKey copy;
+    copy.CopyFrom(jpeg);
+    EXPECT_EQ(copy.Extensions(), jpeg.Extensions());
+    copy.Clear();
+    EXPECT_FALSE(copy.Shares(file));
+}
 
 TEST_F(Importers, FiveImportersFoundByExtensionOrContent)
 {

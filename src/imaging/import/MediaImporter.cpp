@@ -1,5 +1,6 @@
 #include "imaging/import/MediaImporter.h"
 
+#include "foundation/files/FilePath.h"
 #include "imaging/Resample.h"
 #include "imaging/codecs/Bmp.h"
 #include "imaging/codecs/FileBytes.h"
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
-#include <strings.h>
 
 namespace {
 
@@ -23,15 +23,6 @@ constexpr size_t kSignatureBytes = 16;
 std::optional<std::vector<uint8_t>> FirstBytes(const std::string& path)
 {
     return imaging_files::ReadPrefix(path, kSignatureBytes);
-}
-
-std::string ExtensionOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot + 1);
 }
 
 /// The pixel conversion shared by RenderToImage and CopyPixels.
@@ -460,31 +451,28 @@ bool CQN_MediaImporterTiff::TestFile(const std::string& path) const
 
 // Registry ------------------------------------------------------------------
 
-bool MediaImportManager::RegisterImporter(const std::vector<std::string>& extensions, CQN_MediaImporter* importer,
-                                          Kind kind)
+bool MediaImportManager::RegisterImporter(const FileTypeKey& key, CQN_MediaImporter* importer, Kind kind)
 {
     if (kind == Kind::ByExtension)
-        byExtension_.push_back({extensions, importer});
+        byExtension_.push_back({key, importer});
     else if (kind == Kind::Unlisted)
-        unlisted_.push_back({extensions, importer});
+        unlisted_.push_back({key, importer});
     return true;
 }
 
 std::unique_ptr<CQN_MediaImporter> MediaImportManager::CreateImporterByExtension(const std::string& path) const
 {
-    const std::string extension = ExtensionOf(path);
-    if (extension.empty())
+    FileTypeKey fileKey;
+    fileKey.SetFromPath(CQN_FilePath(path));
+    if (fileKey.IsEmpty())
         return nullptr;
     bool matched = false;
     for (const Entry& entry : byExtension_) {
-        for (const std::string& candidate : entry.extensions) {
-            if (strcasecmp(candidate.c_str(), extension.c_str()) != 0)
-                continue;
-            matched = true;
-            if (entry.importer->TestFile(path))
-                return entry.importer->CreateInstance();
-            break;
-        }
+        if (!entry.key.Shares(fileKey))
+            continue;
+        matched = true;
+        if (entry.importer->TestFile(path))
+            return entry.importer->CreateInstance();
     }
     if (!matched)
         return nullptr;
@@ -508,9 +496,9 @@ void RegisterStandardImporters(MediaImportManager& manager)
 {
     if (manager.ImporterCount() > 0)
         return;
-    auto add = [&manager](std::vector<std::string> extensions, std::unique_ptr<CQN_MediaImporter> importer) {
-        (void)manager.RegisterImporter(extensions, importer.get(), MediaImportManager::Kind::Unlisted);
-        (void)manager.RegisterImporter(extensions, importer.get(), MediaImportManager::Kind::ByExtension);
+    auto add = [&manager](const FileTypeKey& key, std::unique_ptr<CQN_MediaImporter> importer) {
+        (void)manager.RegisterImporter(key, importer.get(), MediaImportManager::Kind::Unlisted);
+        (void)manager.RegisterImporter(key, importer.get(), MediaImportManager::Kind::ByExtension);
         manager.AddImporter(std::move(importer));
     };
     add({"bmp"}, std::make_unique<CQN_MediaImporterBmp>());

@@ -6,6 +6,7 @@
 
 #include "imaging/Image.h"
 #include "imaging/Resample.h"
+#include "imaging/import/FileTypeKey.h"
 
 #include <memory>
 #include <string>
@@ -187,7 +188,7 @@ public:
     /// in a second table that no lookup consults.
     enum class Kind { Unlisted = 0, ByExtension = 1 };
 
-    [[nodiscard]] bool RegisterImporter(const std::vector<std::string>& extensions, CQN_MediaImporter* importer, Kind kind);
+    [[nodiscard]] bool RegisterImporter(const FileTypeKey& key, CQN_MediaImporter* importer, Kind kind);
     /// Takes ownership of a prototype importer.
     void AddImporter(std::unique_ptr<CQN_MediaImporter> importer) { importers_.push_back(std::move(importer)); }
     /// A new importer for the file's extension whose content test accepts it.
@@ -199,7 +200,7 @@ public:
 private:
     struct Entry
     {
-        std::vector<std::string> extensions;
+        FileTypeKey key;
         CQN_MediaImporter* importer; // borrowed from importers_
     };
     std::vector<std::unique_ptr<CQN_MediaImporter>> importers_;

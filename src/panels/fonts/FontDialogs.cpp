@@ -158,71 +158,17 @@ bool CQN_VeskFontMissingDialog::OnCommand(int id, const CQN_CommandInfo& /*info*
     return false;
 }
 
-// --- the preview control ---------------------------------------------------------------------
-
-std::vector<int> CQN_VeskControlFontPreview::ShownRows() const
-{
-    std::vector<int> rows;
-    for (int i = 0; i < static_cast<int>(fonts.size()); ++i)
-        if (!selectedOnly || selected.count(i) != 0)
-            rows.push_back(i);
-    return rows;
-}
-
-int CQN_VeskControlFontPreview::RowHeight() const { return std::max(12, static_cast<int>(std::lround(40 * zoom))); }
-
-void CQN_VeskControlFontPreview::OnPaint(CQN_DrawingContext& context, int width, int height)
-{
-    context.Clear(0x00FFFFFF);
-    const std::vector<int> rows = ShownRows();
-    const int rowHeight = RowHeight();
-    // Only the rows in view are drawn.
-    for (int k = std::max(0, firstRow); k < static_cast<int>(rows.size()); ++k) {
-        const int top = (k - firstRow) * rowHeight;
-        if (top >= height)
-            break;
-        const int index = rows[static_cast<std::size_t>(k)];
-        const FontListItem* item = static_cast<std::size_t>(index) < renderer.items.size() ? renderer.items[index].get()
-                                                                                          : nullptr;
-        DrawFontListItem(item, context, {0, top, width, top + rowHeight},
-                         selected.count(index) != 0 ? static_cast<unsigned>(FontItemSelected) : 0u, nullptr,
-                         sampleText.empty() ? kFontSample : sampleText.c_str());
-    }
-}
-
-bool CQN_VeskControlFontPreview::OnMouseDown(int /*x*/, int y, unsigned /*keys*/)
-{
-    const std::vector<int> rows = ShownRows();
-    const int k = firstRow + y / RowHeight();
-    if (k < 0 || k >= static_cast<int>(rows.size()))
-        return true;
-    const int index = rows[static_cast<std::size_t>(k)];
-    if (!selected.erase(index))
-        selected.insert(index);
-    Invalidate();
-    dialog_.OnPreviewSelectionChanged();
-    return true;
-}
-
-bool CQN_VeskControlFontPreview::OnWheel(int delta)
-{
-    const int rows = static_cast<int>(ShownRows().size());
-    firstRow = std::clamp(firstRow - delta / 120 * 3, 0, std::max(0, rows - 1));
-    Invalidate();
-    dialog_.UpdateScrollRange();
-    return true;
-}
-
 // --- Font Preview --------------------------------------------------------------------------------
 
 CQN_VeskFontPreviewDialog::CQN_VeskFontPreviewDialog(CQN_VeskPanelHost& host, CQN_VeskSelection& selection)
-    : host_(host), selection_(selection), preview_(*this)
+    : host_(host), selection_(selection)
 {
     GetDialogTemplates().Register(kTemplate, &Template);
-    InitFontListRenderer(preview_.renderer);
+    view_.pixelScroll = true;
+    preview_.SetHost(&view_);
 }
 
-CQN_VeskFontPreviewDialog::~CQN_VeskFontPreviewDialog() { FreeFontListRenderer(preview_.renderer); }
+CQN_VeskFontPreviewDialog::~CQN_VeskFontPreviewDialog() = default;
 
 Layout CQN_VeskFontPreviewDialog::Template()
 {
@@ -230,9 +176,9 @@ Layout CQN_VeskFontPreviewDialog::Template()
     return Window("Font Preview",
                   Column({
                       Row({Canvas(I::Preview, "fontpreview").MinSize(460, 360).Grow(1).Name("Font samples"),
-                           ScrollBar(I::Scroll).Vertical()})
+                           ScrollBar(I::Scroll).Vertical().Name("Scroll the samples")})
                           .Grow(1),
-                      Row({Label("Zoom:"), Slider(I::Zoom).Grow(1)}),
+                      Row({Label("Zoom:"), Slider(I::Zoom).Grow(1).Name("Zoom")}),
                       Row({CheckBox(I::SelectedOnly, "Display selection only"), Stretch(),
                            Button(I::DeselectAll, "Deselect All")}),
                       Buttons({Button(I::ChangeFont, "Change font").Default(), Button(kIdCancel, "Cancel")}),
@@ -244,16 +190,14 @@ int CQN_VeskFontPreviewDialog::Run() { return DoModal(kTemplate, host_.GetHostWi
 
 bool CQN_VeskFontPreviewDialog::AttachControls()
 {
-    Bind(preview_, Item::Preview);
     Bind(scroll_, Item::Scroll);
+    view_.SetBars(nullptr, &scroll_);
+    Bind(preview_, Item::Preview);
     Bind(zoom_, Item::Zoom);
     Bind(selectedOnly_, Item::SelectedOnly);
     Bind(deselectAll_, Item::DeselectAll);
     Bind(changeFont_, Item::ChangeFont);
-    scroll_.positionEvent.ConnectOnly([this](long position) {
-        preview_.firstRow = static_cast<int>(position);
-        preview_.Invalidate();
-    });
+    preview_.selectionEvent.ConnectOnly([this](CQN_VeskControlFontPreview*) { OnPreviewSelectionChanged(); });
     return true;
 }
 
@@ -261,11 +205,11 @@ bool CQN_VeskFontPreviewDialog::LoadControls()
 {
     zoom_.SetRange(25, 200);
     zoom_.SetPos(100);
-    preview_.fonts.clear();
+    std::vector<const FontRecord*> fonts;
     if (const FontSet* set = host_.GetFonts())
         for (const auto& record : set->Installed())
-            preview_.fonts.push_back(record.get());
-    BuildFontListRendererItems(preview_.renderer, preview_.fonts);
+            fonts.push_back(record.get());
+    preview_.SetFonts(std::move(fonts));
     return true;
 }
 
@@ -273,57 +217,49 @@ void CQN_VeskFontPreviewDialog::UpdateControls()
 {
     selectedOnly_.SetCheck(false);
     changeFont_.Enable(false);
-    // The selected text's characters, when exactly one text is selected.
-    preview_.sampleText.clear();
-    if (const CQN_VeskObjectGroupText* text = selection_.GetSingleText())
-        for (const auto& child : text->children)
-            if (const auto* glyph = dynamic_cast<const CQN_VeskObjectGlyph*>(child.get()); glyph != nullptr)
-                preview_.sampleText.push_back(glyph->glyph_id);
-    UpdateScrollRange();
-    preview_.Invalidate();
-}
-
-void CQN_VeskFontPreviewDialog::UpdateScrollRange()
-{
-    int width = 0, height = 0;
-    preview_.GetSize(width, height);
-    const int rows = static_cast<int>(preview_.ShownRows().size());
-    const int inView = std::max(1, height / preview_.RowHeight());
-    scroll_.SetRangeMax(std::max(0, rows - inView));
+    // The selected text, when exactly one text is selected, set in every font.
+    preview_.SetSample(selection_.GetSingleText());
+    view_.UpdateScrollBars(0, 0);
 }
 
 void CQN_VeskFontPreviewDialog::OnZoomChanged()
 {
     const double zoom = std::clamp(zoom_.GetPos(), 25, 200) / 100.0;
-    if (zoom == preview_.zoom)
+    if (zoom == preview_.GetZoom())
         return;
-    preview_.zoom = zoom;
-    UpdateScrollRange();
-    preview_.Invalidate();
+    preview_.SetZoom(zoom);
+    int x = 0, y = 0;
+    view_.GetScrollPosition(x, y);
+    view_.UpdateScrollBars(x, y);
 }
 
-void CQN_VeskFontPreviewDialog::OnPreviewSelectionChanged() { changeFont_.Enable(preview_.selected.size() == 1); }
+void CQN_VeskFontPreviewDialog::OnPreviewSelectionChanged()
+{
+    changeFont_.Enable(preview_.GetSelection().size() == 1);
+}
+
+void CQN_VeskFontPreviewDialog::ShowSelectedOnly(bool selectedOnly) { preview_.SetSelectedOnly(selectedOnly); }
 
 void CQN_VeskFontPreviewDialog::OnDeselectAll()
 {
+    const bool wasChecked = selectedOnly_.IsChecked();
     selectedOnly_.SetCheck(false);
-    preview_.selected.clear();
-    preview_.selectedOnly = false;
-    preview_.firstRow = 0;
-    scroll_.SetPosition(0);
-    UpdateScrollRange();
-    preview_.Invalidate();
+    preview_.ClearSelection();
+    if (preview_.IsSelectedOnly() || wasChecked)
+        ShowSelectedOnly(false);
     changeFont_.Enable(false);
 }
 
 void CQN_VeskFontPreviewDialog::OnChangeFont()
 {
-    if (preview_.selected.size() != 1)
+    const std::vector<int>& chosen = preview_.GetSelection();
+    if (chosen.size() != 1)
         return;
-    const int index = *preview_.selected.begin();
-    if (index < 0 || static_cast<std::size_t>(index) >= preview_.fonts.size())
+    const int index = chosen.front();
+    const std::vector<const FontRecord*>& fonts = preview_.GetFonts();
+    if (index < 0 || static_cast<std::size_t>(index) >= fonts.size())
         return;
-    host_.SelectFont(preview_.fonts[static_cast<std::size_t>(index)], index, CQN_VeskPanelHost::kSelectFontUndo | 16);
+    host_.SelectFont(fonts[static_cast<std::size_t>(index)], index, CQN_VeskPanelHost::kSelectFontUndo | 16);
     host_.RefreshCanvas(CanvasRepaint);
     host_.RefreshLayers(false);
     EndModal(1);
@@ -341,13 +277,7 @@ bool CQN_VeskFontPreviewDialog::OnCommand(int id, const CQN_CommandInfo& /*info*
 {
     switch (static_cast<Item>(id)) {
     case Item::Zoom: OnZoomChanged(); return true;
-    case Item::SelectedOnly:
-        preview_.selectedOnly = selectedOnly_.IsChecked();
-        preview_.firstRow = 0;
-        scroll_.SetPosition(0);
-        UpdateScrollRange();
-        preview_.Invalidate();
-        return true;
+    case Item::SelectedOnly: ShowSelectedOnly(selectedOnly_.IsChecked()); return true;
     case Item::DeselectAll: OnDeselectAll(); return true;
     case Item::ChangeFont: OnChangeFont(); return true;
     default: break;

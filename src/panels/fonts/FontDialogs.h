@@ -14,6 +14,7 @@
 #include "ui/controls/Buttons.h"
 #include "ui/controls/DrawnControl.h"
 #include "ui/controls/EditBox.h"
+#include "ui/controls/FontPreview.h"
 #include "ui/controls/Lists.h"
 #include "ui/controls/Scrolling.h"
 #include "ui/controls/StaticText.h"
@@ -68,36 +69,6 @@ private:
 int ReplaceMissingFonts(CQN_VeskPanelHost& host, CQN_VeskDocument& document,
                         const std::function<int(CQN_VeskFontMissingDialog&)>& run);
 
-class CQN_VeskFontPreviewDialog;
-
-/// The samples of the Font Preview dialog: one row per font, the font's name
-/// and the text set in it; a click chooses or lets go of a font. Only the
-/// rows in view are drawn.
-class CQN_VeskControlFontPreview : public CQN_ControlDrawn
-{
-public:
-    explicit CQN_VeskControlFontPreview(CQN_VeskFontPreviewDialog& dialog) : dialog_(dialog) {}
-    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
-    bool OnMouseDown(int x, int y, unsigned keys) override;
-    bool OnWheel(int delta) override;
-
-    /// The rows shown: every font, or only the chosen ones.
-    [[nodiscard]] std::vector<int> ShownRows() const;
-    [[nodiscard]] int RowHeight() const;
-
-    std::vector<const FontRecord*> fonts;
-    std::set<int> selected;
-    double zoom = 1.0;
-    bool selectedOnly = false;
-    /// The characters set in each font; empty: the standard sample.
-    std::u16string sampleText;
-    int firstRow = 0;
-    FontListRenderer renderer;
-
-private:
-    CQN_VeskFontPreviewDialog& dialog_;
-};
-
 class CQN_VeskFontPreviewDialog : public CQN_Dialog
 {
 public:
@@ -122,13 +93,15 @@ public:
     void OnChangeFont();
     /// The preview's choice changed: Change font follows it.
     void OnPreviewSelectionChanged();
-    void UpdateScrollRange();
+    /// Shows the selected fonts alone, or all of them, from the top.
+    void ShowSelectedOnly(bool selectedOnly);
     [[nodiscard]] CQN_VeskControlFontPreview& Preview() { return preview_; }
 
 private:
     CQN_VeskPanelHost& host_;
     CQN_VeskSelection& selection_;
     CQN_VeskControlFontPreview preview_;
+    CQN_ControlScrollView view_;
     CQN_ControlScrollBar scroll_;
     CQN_ControlSlider zoom_;
     CQN_ControlCheckBox selectedOnly_;

@@ -1,0 +1,149 @@
+// The font preview grid: its layout, what a click picks, the selection, and
+// pictures made only near the view.
+#include <memory>
+
+#include "UiTest.h"
+#include "document/ShapeCodec.h"
+#include "model/font/FontRecord.h"
+#include "model/object/Object.h"
+#include "ui/controls/FontPreview.h"
+#include "ui/core/DialogTemplates.h"
+
+namespace {
+
+enum Item : int { kGrid = 10, kBar = 11 };
+
+class GridHost : public CQN_Dialog
+{
+public:
+    static Layout Template()
+    {
+        return Window("Fonts", Row({Canvas(kGrid, "fontpreview").MinSize(500, 400).Fixed().Name("Font samples"),
+                                    ScrollBar(kBar).Vertical()}));
+    }
+    bool OnInitDialog() override
+    {
+        Bind(bar, kBar);
+        view.pixelScroll = true;
+        view.SetBars(nullptr, &bar);
+        grid.SetHost(&view);
+        return Bind(grid, kGrid);
+    }
+    CQN_ControlScrollBar bar;
+    CQN_ControlScrollView view;
+    CQN_VeskControlFontPreview grid;
+};
+
+class FontGrid : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        GetDialogTemplates().Register(990913, &GridHost::Template);
+        ASSERT_TRUE(dialog.CreateModelessWindow(990913, nullptr, 0));
+        dialog.Show(true);
+        ProcessPendingEvents();
+        // Every picture is a copy of the sample; the fonts need no files.
+        dialog.grid.SetPictureMaker([](const CQN_VeskObject& sample, const FontRecord&) { return sample.Clone(); });
+    }
+    void TearDown() override
+    {
+        dialog.grid.SetSample(nullptr);
+        dialog.DestroyModeless();
+        UiTest::TearDown();
+    }
+    void MakeFonts(int count)
+    {
+        fonts.clear();
+        std::vector<const FontRecord*> list;
+        for (int i = 0; i < count; ++i) {
+            fonts.push_back(std::make_unique<FontRecord>());
+            (void)fonts.back()->SetFaceName(CQN_WideString("Face " + std::to_string(i)));
+            list.push_back(fonts.back().get());
+        }
+        dialog.grid.SetFonts(std::move(list));
+    }
+    void Paint()
+    {
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(500, 400, DrawingSurfaceKind::Image));
+        dialog.grid.PaintGrid(context, 500, 400, false);
+    }
+    documentfixtures::CodecGuard codec;
+    std::vector<std::unique_ptr<FontRecord>> fonts;
+    std::unique_ptr<CQN_VeskObject> sample = documentfixtures::MakeRect(0, 0, 1, 0.5);
+    GridHost dialog;
+};
+
+TEST_F(FontGrid, NarrowCellsWidenTheirGapsAndClicksBesideTheCellsPickNothing)
+{
+    MakeFonts(10);
+    dialog.grid.SetSample(sample.get());
+    const auto layout = dialog.grid.ComputeLayout();
+    EXPECT_EQ(layout.cellWidth, 96);
+    EXPECT_EQ(layout.cellHeight, 48);
+    EXPECT_EQ(layout.columnGap, 70);
+    EXPECT_EQ(layout.leftMargin, 64);
+    EXPECT_EQ(layout.columns, 2) << "(500 - 64) / 166";
+
+    struct Case
+    {
+        int x, y, font;
+        const char* where;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {70, 20, 0, "first cell"},          {64 + 166 + 5, 20, 1, "second column"},
+             {70, 10 + 78 + 5, 2, "second row"},  {64 + 96 + 10, 20, -1, "the gap between two cells"},
+             {64 + 2 * 166 + 20, 20, -1, "right of the last column"}, {30, 20, -1, "the left margin"},
+             {70, 5, -1, "the top margin"},      {70, 10 + 5 * 78 + 5, -1, "below the last cell"}})
+        EXPECT_EQ(dialog.grid.HitTest(c.x, c.y), c.font) << c.where;
+}
+
+TEST_F(FontGrid, ClicksToggleASortedSelectionAndSelectedOnlyShowsIt)
+{
+    MakeFonts(10);
+    dialog.grid.SetSample(sample.get());
+    int events = 0;
+    dialog.grid.selectionEvent.Connect([&](CQN_VeskControlFontPreview*) { ++events; });
+    dialog.grid.OnClick(64 + 166 + 5, 10 + 78 + 5); // font 3
+    dialog.grid.OnClick(70, 20);                     // font 0
+    EXPECT_EQ(dialog.grid.GetSelection(), (std::vector<int>{0, 3}));
+    dialog.grid.OnClick(70, 20);
+    EXPECT_EQ(dialog.grid.GetSelection(), (std::vector<int>{3}));
+    dialog.grid.OnClick(64 + 96 + 10, 20); // a gap
+    EXPECT_EQ(events, 3);
+
+    dialog.grid.SetSelectedOnly(true);
+    EXPECT_EQ(dialog.grid.HitTest(70, 20), 3) << "the first cell is the selected font";
+    EXPECT_EQ(dialog.grid.HitTest(64 + 166 + 5, 20), -1);
+    dialog.grid.ClearSelection();
+    EXPECT_EQ(dialog.grid.ComputeLayout().contentHeight, 10) << "an empty grid is its top margin";
+}
+
+TEST_F(FontGrid, PicturesAreMadeNearTheViewOnly)
+{
+    MakeFonts(12);
+    dialog.grid.SetSample(sample.get());
+    EXPECT_EQ(dialog.grid.GetPictureCount(), 12) << "a short list gets one picture per font";
+
+    MakeFonts(2000);
+    dialog.grid.SetSample(sample.get());
+    EXPECT_EQ(dialog.grid.GetPictureCount(), 40);
+    Paint();
+    const int screen = dialog.grid.GetPictureCount();
+    EXPECT_LE(screen, 80);
+    int bottom = 0, height = 0;
+    dialog.grid.GetContentSize(bottom, height);
+    int peak = 0;
+    for (int y = 0; y < height; y += 300) {
+        dialog.view.SetScrollPosition(0, y);
+        Paint();
+        Paint();
+        peak = std::max(peak, dialog.grid.GetPictureCount());
+    }
+    EXPECT_LE(peak, 3 * screen) << "pictures far from the view are let go";
+    EXPECT_LT(dialog.grid.GetPicturesMade(), 2000 + 2 * 40) << "each font's picture made about once";
+}
+
+} // namespace
