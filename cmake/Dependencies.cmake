@@ -55,5 +55,5 @@ find_library(CUPS_LIB cups REQUIRED)
 add_library(ext::cups INTERFACE IMPORTED)
 set_target_properties(ext::cups PROPERTIES INTERFACE_LINK_LIBRARIES ${CUPS_LIB})
 
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 find_package(benchmark QUIET)

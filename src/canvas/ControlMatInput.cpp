@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <cairo.h>
 #include <fmt/format.h>
@@ -334,10 +335,20 @@ bool CQN_VeskControlMatUI::OnWheelTurned(int delta, unsigned keys)
     return host_.ScrollCanvasByWheel(delta, keys);
 }
 
+// --- touch and gestures ---------------------------------------------------------------------
+
+namespace {
+
+constexpr unsigned kLeftButton = static_cast<unsigned>(KeyFlags::LeftButton);
+
+} // namespace
+
 bool CQN_VeskControlMatUI::OnTap(int x, int y, unsigned flags)
 {
     cursorX_ = x;
     cursorY_ = y;
+    if (GetPage() == nullptr || cutPreview_)
+        return false;
     return ToolCall::Click(tool_, x, y, flags);
 }
 
@@ -345,14 +356,175 @@ bool CQN_VeskControlMatUI::OnSecondaryTap(int x, int y)
 {
     cursorX_ = x;
     cursorY_ = y;
+    if (GetPage() == nullptr || cutPreview_)
+        return false;
     return ToolCall::SecondaryClick(tool_, x, y);
 }
 
-bool CQN_VeskControlMatUI::BeginTemporaryZoom(int x, int y, double factor, int /*phase*/)
+bool CQN_VeskControlMatUI::OnTouchDown(int x, int y, unsigned flags)
+{
+    cursorX_ = x;
+    cursorY_ = y;
+    if (CQN_VeskDocument* document = GetDocument())
+        document->input_flags = static_cast<std::int32_t>(flags);
+    (void)OnPointerMove(x, y, flags);
+    (void)OnButtonDown(x, y, flags);
+    return false;
+}
+
+bool CQN_VeskControlMatUI::OnTouchMove(int x, int y, unsigned flags)
+{
+    cursorX_ = x;
+    cursorY_ = y;
+    if (CQN_VeskDocument* document = GetDocument())
+        document->input_flags = static_cast<std::int32_t>(flags);
+    (void)OnPointerMove(x, y, flags);
+    return false;
+}
+
+bool CQN_VeskControlMatUI::OnTouchUp(int x, int y, unsigned flags)
+{
+    cursorX_ = x;
+    cursorY_ = y;
+    (void)OnButtonUp(x, y, flags);
+    return false;
+}
+
+bool CQN_VeskControlMatUI::OnZoomGesture(int x, int y, double factor, int phase)
+{
+    cursorX_ = x;
+    cursorY_ = y;
+    (void)phase;
+    return ToolCall::MagnifyBegin(tool_, x, y, factor);
+}
+
+bool CQN_VeskControlMatUI::OnZoomGestureEnd(int x, int y)
+{
+    cursorX_ = x;
+    cursorY_ = y;
+    (void)ToolCall::GestureEnd(tool_, x, y, 0);
+    if (savedTool_ != nullptr) {
+        tool_ = savedTool_;
+        savedTool_ = nullptr;
+    }
+    return false;
+}
+
+bool CQN_VeskControlMatUI::OnScaleGesture(double factor) { return ToolCall::Magnify(tool_, factor); }
+
+bool CQN_VeskControlMatUI::OnScaleGestureEnd(int x, int y)
+{
+    cursorX_ = x;
+    cursorY_ = y;
+    return ToolCall::MagnifyEnd(tool_, x, y);
+}
+
+bool CQN_VeskControlMatUI::OnTransformGestureBegin() { return ToolCall::RotateBegin(tool_); }
+
+bool CQN_VeskControlMatUI::OnTransformGestureEnd(int x, int y)
+{
+    cursorX_ = x;
+    cursorY_ = y;
+    return ToolCall::RotateEnd(tool_, x, y);
+}
+
+bool CQN_VeskControlMatUI::OnRotateGesture(double angle) { return ToolCall::Rotate(tool_, angle); }
+
+bool CQN_VeskControlMatUI::OnRotateGestureEnd(int x, int y)
+{
+    cursorX_ = x;
+    cursorY_ = y;
+    return ToolCall::GestureFinish(tool_, x, y);
+}
+
+bool CQN_VeskControlMatUI::BeginTemporaryZoom(int x, int y, double factor, int phase)
 {
     savedTool_ = tool_;
     tool_ = GetCanvasTool(ToInt(ToolId::Zoom));
-    return ToolCall::MagnifyBegin(tool_, x, y, factor);
+    return OnZoomGesture(x, y, factor, phase);
+}
+
+bool CQN_VeskControlMatUI::OnTouch(const CQN_TouchStep& step)
+{
+    using Phase = CQN_TouchStep::Phase;
+    TouchTrack& t = touch_;
+    if (step.phase == Phase::Down) {
+        // What the touch is becomes clear when it moves or ends.
+        t = {true, false, step.x, step.y, std::max(1, step.fingers)};
+        return true;
+    }
+    if (!t.active)
+        return false;
+    t.fingers = std::max(t.fingers, step.fingers);
+    if (step.phase == Phase::Move) {
+        if (!t.dragging) {
+            const int dx = step.x - t.startX, dy = step.y - t.startY;
+            if (t.fingers > 1 || dx * dx + dy * dy <= kTapSlop * kTapSlop)
+                return true;
+            t.dragging = true;
+            (void)OnTouchDown(t.startX, t.startY, step.keys | kLeftButton);
+        }
+        (void)OnTouchMove(step.x, step.y, step.keys | kLeftButton);
+        return true;
+    }
+    // The last finger left, or the desktop took the touch over: a drag ends
+    // where it is; a touch that stayed in place is a tap.
+    t.active = false;
+    if (t.dragging)
+        (void)OnTouchUp(step.x, step.y, step.keys);
+    else if (step.phase == Phase::Up && t.fingers > 1)
+        (void)OnSecondaryTap(t.startX, t.startY);
+    else if (step.phase == Phase::Up)
+        (void)OnTap(t.startX, t.startY, step.keys);
+    return true;
+}
+
+bool CQN_VeskControlMatUI::OnGesture(const CQN_GestureStep& step)
+{
+    using Kind = CQN_GestureStep::Kind;
+    GestureTrack& g = gesture_;
+    const int x = static_cast<int>(step.x), y = static_cast<int>(step.y);
+    if (step.kind == Kind::Begin) {
+        // Not while a button drags or the cut preview shows.
+        g = {};
+        g.active = GetPage() != nullptr && tool_ != nullptr && !cutPreview_ && !leftButtonDown_;
+        return g.active;
+    }
+    if (!g.active)
+        return false;
+    switch (step.kind) {
+    case Kind::Zoom:
+        g.scale *= 1 + step.value;
+        if (g.lock == GestureLock::None && std::abs(g.scale - 1) >= kPinchThreshold) {
+            g.lock = GestureLock::Zoom;
+            (void)OnZoomGesture(x, y, g.scale, kGestureBegin);
+        }
+        if (g.lock == GestureLock::Zoom)
+            (void)OnScaleGesture(g.scale);
+        return true;
+    case Kind::Rotate:
+        g.degrees += step.value;
+        if (g.lock == GestureLock::None && std::abs(g.degrees) >= kTwistThreshold) {
+            g.lock = GestureLock::Rotate;
+            (void)OnTransformGestureBegin();
+        }
+        if (g.lock == GestureLock::Rotate)
+            (void)OnRotateGesture(g.degrees * std::numbers::pi / 180);
+        return true;
+    case Kind::End:
+        if (g.lock == GestureLock::Zoom) {
+            (void)OnScaleGestureEnd(x, y);
+            (void)OnZoomGestureEnd(x, y);
+        } else if (g.lock == GestureLock::Rotate) {
+            (void)OnTransformGestureEnd(x, y);
+            (void)OnRotateGestureEnd(x, y);
+        }
+        g = {};
+        return true;
+    case Kind::Begin:
+        break;
+    }
+    return false;
 }
 
 // --- keys --------------------------------------------------------------------------------------
@@ -504,6 +676,7 @@ void CQN_VeskControlMatUI::SelectTool(int id, bool push)
     if (id != toolId_)
         FinishToolEdit();
     toolId_ = id;
+    savedTool_ = nullptr; // a pinch handed to the zoom tool returns to the tool chosen now
     const ToolRow row = ToolRowOf(id);
     if (id != ToInt(ToolId::Reserved12))
         tool_ = GetToolObject(id);
@@ -552,7 +725,7 @@ void CQN_VeskControlMatUI::SetCurrentTool(ToolId id) { host_.SetTool(ToInt(id), 
 
 void CQN_VeskControlMatUI::HandOverToZoomTool(const CQN_CanvasPoint& point, double value)
 {
-    (void)BeginTemporaryZoom(static_cast<int>(point.x), static_cast<int>(point.y), value, 0);
+    (void)BeginTemporaryZoom(static_cast<int>(point.x), static_cast<int>(point.y), value, kGestureBegin);
 }
 
 bool CQN_VeskControlMatUI::SelectHandTool()

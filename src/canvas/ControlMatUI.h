@@ -201,7 +201,7 @@ public:
     void GetViewCentrePoint(double& xInches, double& yInches) const;
     /// Where new objects go: a quarter into the visible mat.
     void GetPlacementPoint(double& xInches, double& yInches) const;
-    void GetWindowCentrePoint(double& xInches, double& yInches) const;
+    void GetWindowCentrePoint(double& xInches, double& yInches) const override;
     void GetMatPointUnderCursor(double& xInches, double& yInches) const;
     /// The pointer in client coordinates (the last one seen when the window cannot be asked).
     void GetCursorClientPoint(int& x, int& y) const;
@@ -258,11 +258,44 @@ public:
     bool OnEscapeKey();
     bool OnSpaceKey();
 
-    /// Touch and gesture entries: nothing of the desktop delivers them yet.
+    // Touch and gesture entries. Each stores the point as the pointer's
+    // position first. The touch screen and the touchpad of the window reach
+    // them through OnTouch and OnGesture.
+
+    /// A tap: the tool's one-event click.
     bool OnTap(int x, int y, unsigned flags);
+    /// A tap with two fingers: the tool's second kind of click.
     bool OnSecondaryTap(int x, int y);
+    /// A finger goes down, moves, goes up: the pointer and the left button
+    /// (the flags are also the document's input flags); they answer false.
+    bool OnTouchDown(int x, int y, unsigned flags);
+    bool OnTouchMove(int x, int y, unsigned flags);
+    bool OnTouchUp(int x, int y, unsigned flags);
+    /// A pinch starts with the scale factor so far (phase: kGestureBegin).
+    bool OnZoomGesture(int x, int y, double factor, int phase);
+    /// The pinch is over; a tool that handed it to the zoom tool is current again.
+    bool OnZoomGestureEnd(int x, int y);
+    /// The pinch's scale since it started.
+    bool OnScaleGesture(double factor);
+    bool OnScaleGestureEnd(int x, int y);
+    bool OnTransformGestureBegin();
+    bool OnTransformGestureEnd(int x, int y);
+    /// The twist since it started, radians, clockwise on the screen.
+    bool OnRotateGesture(double angle);
+    bool OnRotateGestureEnd(int x, int y);
+    /// The zoom tool takes the pinch for a moment.
     bool BeginTemporaryZoom(int x, int y, double factor, int phase);
     void HandOverToZoomTool(const CQN_CanvasPoint& point, double value) override;
+    /// The window's fingers: a tap, a two-finger tap, or a drag that starts
+    /// once the first finger has left its place by more than kTapSlop.
+    bool OnTouch(const CQN_TouchStep& step) override;
+    /// The window's touchpad gestures: a pinch becomes a zoom or a twist,
+    /// whichever passes its threshold first, until the fingers lift.
+    bool OnGesture(const CQN_GestureStep& step) override;
+    static constexpr int kTapSlop = 8;            ///< pixels
+    static constexpr double kPinchThreshold = 0.04; ///< change of scale
+    static constexpr double kTwistThreshold = 6;    ///< degrees
+    static constexpr int kGestureBegin = 1;
 
     /// Makes the id's tool current (with push: on a fresh stack); ends a
     /// cut preview; finishes the previous tool's edit; sets cursor and mode;
@@ -543,6 +576,21 @@ private:
     class CQN_VeskGuideline* draggedGuide_ = nullptr;
     int guideBandPos_ = -1; ///< pixel of the guideline drawn by the last drag step
     std::unique_ptr<CQN_Menu> documentMenu_, objectMenu_;
+
+    // touch and gestures
+    struct TouchTrack
+    {
+        bool active = false, dragging = false;
+        int startX = 0, startY = 0;
+        int fingers = 0; ///< the most that touched at once
+    } touch_;
+    enum class GestureLock { None, Zoom, Rotate };
+    struct GestureTrack
+    {
+        bool active = false;
+        GestureLock lock = GestureLock::None;
+        double scale = 1, degrees = 0;
+    } gesture_;
 
     // caret
     bool caretShown_ = false, caretPhase_ = false, caretDrawn_ = false;

@@ -73,6 +73,7 @@ bool CQN_VeskControlMatUI::Subclass()
     if (!CQN_ControlDrawn::Subclass())
         return false;
     TakeAllKeys();
+    AcceptTouch();
     rulersVisible_ = true;
     int width = 0, height = 0;
     if (GetSize(width, height))

@@ -68,6 +68,18 @@ bool MagnifyBegin(CQN_VeskToolUI* tool, int x, int y, double factor)
     return tool != nullptr && tool->OnMagnifyBegin(At(x, y), factor);
 }
 
+bool GestureEnd(CQN_VeskToolUI* tool, int x, int y, double value)
+{
+    return tool != nullptr && tool->OnGestureEnd(At(x, y), value);
+}
+
+bool Magnify(CQN_VeskToolUI* tool, double magnification) { return tool != nullptr && tool->OnMagnify(magnification); }
+bool MagnifyEnd(CQN_VeskToolUI* tool, int x, int y) { return tool != nullptr && tool->OnMagnifyEnd(At(x, y)); }
+bool RotateBegin(CQN_VeskToolUI* tool) { return tool != nullptr && tool->OnRotateBegin(); }
+bool RotateEnd(CQN_VeskToolUI* tool, int x, int y) { return tool != nullptr && tool->OnRotateEnd(At(x, y)); }
+bool Rotate(CQN_VeskToolUI* tool, double angle) { return tool != nullptr && tool->OnRotate(angle); }
+bool GestureFinish(CQN_VeskToolUI* tool, int x, int y) { return tool != nullptr && tool->OnGestureFinish(At(x, y)); }
+
 void ModifierKeys(CQN_VeskToolUI* tool, unsigned mask)
 {
     if (tool != nullptr)

@@ -19,6 +19,14 @@ bool DoubleClick(CQN_VeskToolUI* tool, int x, int y, unsigned flags);
 bool Click(CQN_VeskToolUI* tool, int x, int y, unsigned flags);
 bool SecondaryClick(CQN_VeskToolUI* tool, int x, int y);
 bool MagnifyBegin(CQN_VeskToolUI* tool, int x, int y, double factor);
+bool GestureEnd(CQN_VeskToolUI* tool, int x, int y, double value);
+bool Magnify(CQN_VeskToolUI* tool, double magnification);
+bool MagnifyEnd(CQN_VeskToolUI* tool, int x, int y);
+bool RotateBegin(CQN_VeskToolUI* tool);
+bool RotateEnd(CQN_VeskToolUI* tool, int x, int y);
+/// Radians.
+bool Rotate(CQN_VeskToolUI* tool, double angle);
+bool GestureFinish(CQN_VeskToolUI* tool, int x, int y);
 void ModifierKeys(CQN_VeskToolUI* tool, unsigned mask);
 bool Char(CQN_VeskToolUI* tool, char32_t character);
 bool ExecuteKey(CQN_VeskToolUI* tool);

@@ -142,6 +142,8 @@ public:
     /// A canvas point in mat inches, and back.
     virtual void DeviceToMat(double x, double y, double& matX, double& matY) const;
     virtual void MatToDevice(double matX, double matY, double& x, double& y) const;
+    /// The mat point (inches) at the centre of the window.
+    virtual void GetWindowCentrePoint(double& matX, double& matY) const { matX = matY = 0; }
     /// Sets the context's transform so that drawing in internal units lands
     /// on the canvas's logical pixels.
     virtual void ApplyViewTransform(CQN_DrawingContext& context) const;

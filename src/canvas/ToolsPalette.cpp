@@ -333,6 +333,33 @@ bool CQN_VeskToolsExtrasDialog::ShowBeside(const CQN_IntRect& buttonOnScreen)
 
 void CQN_VeskToolsExtrasDialog::Dismiss() { (void)Show(false); }
 
+void CQN_VeskToolsExtrasDialog::ToList(int& x, int& y) const
+{
+    CQN_IntRect list;
+    if (list_.GetRectInParent(list)) {
+        x -= list.left;
+        y -= list.top;
+    }
+}
+
+bool CQN_VeskToolsExtrasDialog::OnLButtonDown(int x, int y, unsigned)
+{
+    ToList(x, y);
+    return list_.OnButton(x, y);
+}
+
+bool CQN_VeskToolsExtrasDialog::OnLButtonUp(int x, int y, unsigned)
+{
+    ToList(x, y);
+    return list_.OnButton(x, y);
+}
+
+bool CQN_VeskToolsExtrasDialog::OnMouseMove(int x, int y, unsigned keys)
+{
+    ToList(x, y);
+    return list_.OnMouseMove(x, y, keys);
+}
+
 void CQN_VeskToolsButton::OnTimer(int timerId)
 {
     if (timerId != kHoldTimer)

@@ -120,9 +120,18 @@ public:
     /// button's current tool hot.
     bool ShowBeside(const CQN_IntRect& buttonOnScreen);
     void Dismiss();
+    /// While the flyout is open it has the pointer: a press or a release
+    /// outside the list reaches it here and closes it with nothing chosen,
+    /// and a move there leaves no row hot (points are flyout pixels).
+    bool OnLButtonDown(int x, int y, unsigned keys) override;
+    bool OnLButtonUp(int x, int y, unsigned keys) override;
+    bool OnMouseMove(int x, int y, unsigned keys) override;
     [[nodiscard]] CQN_VeskToolsExtrasList& GetList() { return list_; }
 
 private:
+    /// The point in list pixels.
+    void ToList(int& x, int& y) const;
+
     CQN_VeskToolsButtonUI& owner_;
     CQN_VeskToolsExtrasList list_;
 };

@@ -2,6 +2,9 @@
 // it follows the tool chosen elsewhere.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +13,11 @@
 #include "canvas/FakeCanvasHost.h"
 #include "canvas/ToolsPalette.h"
 #include "foundation/draw/DrawingContext.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/Interface.h"
 #include "ui/core/Layout.h"
+#include "ui/qt/QtSupport.h"
+#include "ui/qt/QtWidgets.h"
 
 namespace {
 
@@ -83,8 +90,9 @@ TEST_F(PaletteTest, ThePaletteFollowsToolsChosenElsewhere)
         palette.SelectToolButton(tool);
         ASSERT_EQ(palette.GetActiveButton(), palette.GetButton(group)) << tool;
         EXPECT_TRUE(palette.GetButton(group)->IsActive()) << tool;
-        if (palette.GetButton(group)->HasFlyout())
+        if (palette.GetButton(group)->HasFlyout()) {
             EXPECT_EQ(palette.GetButton(group)->GetCurrentTool(), tool) << tool;
+        }
     }
     // Crop activates the knife button, which then shows the crop icon.
     palette.SelectToolButton(20);
@@ -156,6 +164,53 @@ TEST_F(PaletteTest, TheFlyoutListChoosesTheToolOfTheRowUnderThePointer)
     list.OnButton(-1000, -1000);
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(host.toolsSet.size(), chosen);
+}
+
+/// Sends a left-button press or release to a widget at a point of its own.
+void SendButton(QWidget& widget, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+Layout PaletteTemplate() { return CQN_VeskToolsUI::Template(); }
+
+TEST_F(PaletteTest, TheOpenFlyoutClosesAtAPressOrReleaseOutsideIt)
+{
+    ASSERT_TRUE(EnsureInterface());
+    GetDialogTemplates().Register(990610, &PaletteTemplate);
+    ASSERT_TRUE(palette.CreateModelessWindow(990610, nullptr, 0));
+    ASSERT_TRUE(palette.Show(true));
+    CQN_VeskToolsButton& text = *palette.GetButton(2);
+    ASSERT_TRUE(text.ShowFlyout(palette));
+    CQN_VeskToolsExtrasDialog& flyout = *text.GetFlyout();
+    QWidget& window = *DialogWidgetOf(flyout);
+    QWidget& list = *WidgetOf(flyout.GetList());
+    ASSERT_TRUE(window.isVisible());
+
+    // The button held open the flyout; released beside the list (over the
+    // button), the flyout closes and the tool stays.
+    const std::size_t chosen = host.toolsSet.size();
+    SendButton(window, QEvent::MouseButtonRelease, {-12, 10});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(host.toolsSet.size(), chosen);
+    EXPECT_EQ(text.GetCurrentTool(), 2);
+
+    // Below the last row too, for a press.
+    ASSERT_TRUE(text.ShowFlyout(palette));
+    SendButton(window, QEvent::MouseButtonPress, {50, 4 * 28 + 30});
+    EXPECT_FALSE(window.isVisible());
+
+    // A release over a row chooses its tool.
+    ASSERT_TRUE(text.ShowFlyout(palette));
+    SendButton(list, QEvent::MouseButtonRelease, {60, 28 + 10});
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_GT(host.toolsSet.size(), chosen);
+    EXPECT_EQ(host.toolsSet.back(), 3);
+    EXPECT_EQ(text.GetCurrentTool(), 3);
+    palette.Show(false);
+    ProcessPendingEvents();
 }
 
 } // namespace

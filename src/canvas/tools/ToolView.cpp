@@ -193,6 +193,29 @@ void CQN_VeskToolUI_Zoom::PaintOverlay(CQN_DrawingContext& context)
                        ToCanvas(host, {drag.currentX, drag.currentY}), kFeedbackBlue);
 }
 
+bool CQN_VeskToolUI_Zoom::OnMagnifyBegin(const CQN_CanvasPoint& point, double)
+{
+    CQN_VeskToolHost& host = Host();
+    pinchZoom_ = DocumentZoom(host);
+    pinchAt_ = ToMat(host, point);
+    host.GetWindowCentrePoint(pinchCentre_.x, pinchCentre_.y);
+    return true;
+}
+
+bool CQN_VeskToolUI_Zoom::OnMagnify(double magnification)
+{
+    CQN_VeskToolHost& host = Host();
+    if (pinchZoom_ <= 0 || magnification <= 0)
+        return true;
+    // The view zooms about its centre; the centre that keeps the pinched
+    // point in place moves towards it as the zoom grows.
+    const double z = pinchZoom_ * magnification;
+    const double keep = pinchZoom_ / z;
+    host.SetZoom(z, pinchAt_.x + (pinchCentre_.x - pinchAt_.x) * keep,
+                 pinchAt_.y + (pinchCentre_.y - pinchAt_.y) * keep);
+    return true;
+}
+
 // === Zoom out ======================================================================
 
 bool CQN_VeskToolUI_ZoomOut::OnMouseDown(const CQN_CanvasPoint& point, unsigned)

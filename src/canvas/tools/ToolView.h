@@ -6,6 +6,7 @@
 /// moment (Space, and modifier keys held in the hand and zoom tools).
 
 #include "canvas/tools/Tool.h"
+#include "canvas/tools/ToolSupport.h"
 
 class CQN_VeskToolUI_Hand : public CQN_VeskToolUI
 {
@@ -34,10 +35,21 @@ public:
     bool Cancel() override;
     bool OnModifierKeys(unsigned modifiers) override;
     void PaintOverlay(CQN_DrawingContext& context) override;
+    /// A pinch zooms the view by its scale, keeping the mat point under the
+    /// fingers where it is; the zoom stays within the view's limits.
+    bool OnMagnifyBegin(const CQN_CanvasPoint& point, double value) override;
+    bool OnMagnify(double magnification) override;
+    bool OnMagnifyEnd(const CQN_CanvasPoint&) override { return true; }
+    bool OnGestureEnd(const CQN_CanvasPoint&, double) override { return true; }
 
 private:
     void DragUpdate(const CQN_CanvasPoint& point);
     void DragFinish(bool zoom, unsigned keys);
+
+    /// The pinch: the zoom when it began, the mat point under the fingers
+    /// and the window centre then (inches).
+    double pinchZoom_ = 0;
+    CQN_MatPoint pinchAt_, pinchCentre_;
 };
 
 class CQN_VeskToolUI_ZoomOut : public CQN_VeskToolUI

@@ -13,6 +13,30 @@
 
 class CQN_DrawingContext;
 
+/// One step of the fingers on a touch screen: the first finger's position
+/// (logical pixels of the control), how many fingers touch now (0 after the
+/// last one left) and the modifier keys held (KeyFlags).
+struct CQN_TouchStep
+{
+    enum class Phase : int { Down = 0, Move = 1, Up = 2, Cancelled = 3 };
+    Phase phase = Phase::Down;
+    int x = 0, y = 0;
+    int fingers = 1;
+    unsigned keys = 0;
+};
+
+/// One step of a touchpad gesture at the pointer (logical pixels). A pinch
+/// brings zoom and rotate steps between its begin and its end: a zoom step
+/// grows the scale by the factor 1 + value, a rotate step turns by value
+/// degrees, clockwise on the screen.
+struct CQN_GestureStep
+{
+    enum class Kind : int { Begin = 0, Zoom = 1, Rotate = 2, End = 3 };
+    Kind kind = Kind::Begin;
+    double x = 0, y = 0;
+    double value = 0;
+};
+
 class CQN_ControlDrawn : public CQN_Control
 {
 public:
@@ -50,9 +74,16 @@ public:
     virtual bool OnTextInput(const CQN_WideString& /*text*/) { return false; }
     /// A timer of StartTimer ran out.
     virtual void OnTimer(int /*timerId*/) {}
+    /// The fingers of a touch screen, after AcceptTouch; false lets the
+    /// desktop make mouse input of them.
+    virtual bool OnTouch(const CQN_TouchStep& /*step*/) { return false; }
+    /// A touchpad gesture over the control; false passes it to the parent.
+    virtual bool OnGesture(const CQN_GestureStep& /*step*/) { return false; }
 
     /// Tab stays in the control and input methods type into it.
     void TakeAllKeys();
+    /// Touch screens reach OnTouch instead of acting as a mouse.
+    void AcceptTouch();
     /// A click leaves the keyboard focus where it is (tool buttons beside a
     /// view that keeps the keys).
     void LeaveFocusOnClick();

@@ -51,6 +51,8 @@ CQN_ControlDrawn::~CQN_ControlDrawn()
         canvas->paintDirect = nullptr;
         canvas->timer = nullptr;
         canvas->focusLost = nullptr;
+        canvas->touch = nullptr;
+        canvas->gesture = nullptr;
     }
 }
 
@@ -111,6 +113,12 @@ bool CQN_ControlDrawn::Subclass()
     canvas->textInput = [this](const QString& text) { return OnTextInput(FromQString(text)); };
     canvas->timer = [this](int timerId) { OnTimer(timerId); };
     canvas->focusLost = [this] { OnFocusLost(); };
+    canvas->touch = [this](int phase, int x, int y, int fingers, unsigned keys) {
+        return OnTouch({static_cast<CQN_TouchStep::Phase>(phase), x, y, fingers, keys});
+    };
+    canvas->gesture = [this](int kind, double x, double y, double value) {
+        return OnGesture({static_cast<CQN_GestureStep::Kind>(kind), x, y, value});
+    };
     canvas->paintDirect = [this, canvas](QPainter& painter, const QRect& exposed) {
         const CQN_DrawingContext* presented = PresentedSurface();
         if (presented == nullptr || presented->GetSurface() == nullptr)
@@ -226,6 +234,12 @@ void CQN_ControlDrawn::TakeAllKeys()
         canvas->takesAllKeys = true;
         canvas->setAttribute(Qt::WA_InputMethodEnabled, true);
     }
+}
+
+void CQN_ControlDrawn::AcceptTouch()
+{
+    if (auto* canvas = WidgetAs<CQN_CanvasWidget>(*this))
+        canvas->acceptTouch();
 }
 
 void CQN_ControlDrawn::LeaveFocusOnClick()

@@ -2,9 +2,11 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTimerEvent>
+#include <QTouchEvent>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
@@ -15,6 +17,67 @@ CQN_CanvasWidget::CQN_CanvasWidget(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void CQN_CanvasWidget::acceptTouch() { setAttribute(Qt::WA_AcceptTouchEvents); }
+
+namespace {
+
+/// The callback's phase of a touch event, or -1 for other events.
+int TouchPhaseOf(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::TouchBegin: return 0;
+    case QEvent::TouchUpdate: return 1;
+    case QEvent::TouchEnd: return 2;
+    case QEvent::TouchCancel: return 3;
+    default: return -1;
+    }
+}
+
+/// The callback's kind of a touchpad gesture, or -1 for those it leaves alone.
+int GestureKindOf(Qt::NativeGestureType type)
+{
+    switch (type) {
+    case Qt::BeginNativeGesture: return 0;
+    case Qt::ZoomNativeGesture: return 1;
+    case Qt::RotateNativeGesture: return 2;
+    case Qt::EndNativeGesture: return 3;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+bool CQN_CanvasWidget::event(QEvent* event)
+{
+    if (const int phase = TouchPhaseOf(event->type()); phase >= 0 && touch) {
+        auto* touchEvent = static_cast<QTouchEvent*>(event);
+        // A touchpad's fingers have no place on the screen: they stay the
+        // mouse and gestures that the desktop makes of them.
+        const QInputDevice* device = touchEvent->device();
+        if (device == nullptr || device->type() != QInputDevice::DeviceType::TouchScreen ||
+            touchEvent->points().isEmpty())
+            return QWidget::event(event);
+        if (phase == 0 && (focusPolicy() & Qt::ClickFocus) != 0)
+            setFocus(Qt::MouseFocusReason);
+        int fingers = 0;
+        for (const QEventPoint& point : touchEvent->points())
+            fingers += point.state() != QEventPoint::State::Released ? 1 : 0;
+        const QPointF at = touchEvent->points().front().position();
+        touch(phase, int(at.x()), int(at.y()), fingers, ToKeyFlags(touchEvent->modifiers()));
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::NativeGesture && gesture) {
+        auto* native = static_cast<QNativeGestureEvent*>(event);
+        const int kind = GestureKindOf(native->gestureType());
+        if (kind >= 0 && gesture(kind, native->position().x(), native->position().y(), native->value())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void CQN_CanvasWidget::paintEvent(QPaintEvent* event)

@@ -39,9 +39,19 @@ public:
     std::function<bool(QPainter& painter, const QRect& exposed)> paintDirect;
     std::function<void(int timerId)> timer;
     std::function<void()> focusLost;
+    /// The fingers on a touch screen (once acceptTouch is set): the phase
+    /// (0 down, 1 move, 2 up, 3 cancelled), the first finger's position,
+    /// the fingers touching now and the key flags. False lets the event go.
+    std::function<bool(int phase, int x, int y, int fingers, unsigned keys)> touch;
+    /// A touchpad gesture: the kind (0 begin, 1 zoom, 2 rotate, 3 end),
+    /// the pointer and the step (zoom: the change of scale, so that the
+    /// scale grows by the factor 1 + value; rotate: degrees, clockwise).
+    std::function<bool(int kind, double x, double y, double value)> gesture;
 
     /// Tab and typed text of input methods reach the callbacks too.
     bool takesAllKeys = false;
+    /// Touch screens reach the touch callback instead of moving the mouse.
+    void acceptTouch();
 
     void startTimerId(int timerId, int milliseconds);
     void stopTimerId(int timerId);
@@ -53,6 +63,7 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
