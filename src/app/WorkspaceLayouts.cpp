@@ -208,7 +208,7 @@ bool CQN_VeskWorkspaceUI::SaveWorkspace()
 
 bool CQN_VeskWorkspaceUI::ManageWorkspaces()
 {
-    if (bars_ == nullptr)
+    if (!CreateWorkingArea()) // the dialog works through the bars' panel host
         return false;
     GetDialogTemplates().Register(CQN_VeskManageWorkspaceDialog::kTemplate, &CQN_VeskManageWorkspaceDialog::Template);
     CQN_VeskManageWorkspaceDialog dialog(bars_->Host());

@@ -158,7 +158,7 @@ bool CQN_VeskWorkspaceUI::AddRecentProject(const CQN_FilePath& path)
     return true;
 }
 
-bool CQN_VeskWorkspaceUI::ReloadRecentProjects()
+void CQN_VeskWorkspaceUI::LoadRecentProjects()
 {
     CQN_VeskAppOptions& options = GetAppOptions();
     if (!options.recentProjectsFile.IsEmpty()) {
@@ -167,6 +167,11 @@ bool CQN_VeskWorkspaceUI::ReloadRecentProjects()
             options.recentProjects = read;
     }
     recentMenu_.Assign(options.recentProjects);
+}
+
+bool CQN_VeskWorkspaceUI::ReloadRecentProjects()
+{
+    LoadRecentProjects();
     RebuildMenuBar();
     return true;
 }

@@ -122,26 +122,35 @@ CQN_VeskWorkspaceUI::~CQN_VeskWorkspaceUI() = default;
 Layout CQN_VeskWorkspaceUI::Template()
 {
     using I = Item;
-    // The workspace bars frame the document area; the status bar carries the status text.
+    // The welcome screen and, hidden until the first document opens, the
+    // room into which the working area is built then.
     return Window(kTitlePrefix, Column({
-                                    CQN_VeskWorkspaceBars::TopStrips(),
-                                    Row({Placeholder(I::ToolsArea).MinSize(40, 200).Fixed(),
-                                         Column({
-                                             Placeholder(I::WelcomeArea).Grow(1),
-                                             Row({Canvas(I::MatView, "mat").MinSize(480, 360).Grow(1),
-                                                  ScrollBar(I::CanvasVScroll).Vertical()})
-                                                 .Grow(1),
-                                             ScrollBar(I::CanvasHScroll),
-                                         })
-                                             .Grow(1),
-                                         // The split bar, the properties view and the strip of section icons.
-                                         Canvas(I::PropertiesSplit, "split").MinSize(6, 360).FixedWidth().Name("Properties width"),
-                                         Placeholder(I::PropertiesView).MinSize(350, 360).FixedWidth(),
-                                         Canvas(I::SideBar, "propsidebar").MinSize(40, 360).FixedWidth()})
-                                        .Grow(1),
-                                    CQN_VeskWorkspaceBars::BottomStrips(),
+                                    Placeholder(I::WelcomeArea).Grow(1),
+                                    Placeholder(I::WorkingArea).Grow(1).Hidden(),
                                 })
                                     .Resizable());
+}
+
+Layout CQN_VeskWorkspaceUI::WorkingAreaTemplate()
+{
+    using I = Item;
+    // The workspace bars frame the document area; the status bar carries the status text.
+    return Column({
+        CQN_VeskWorkspaceBars::TopStrips(),
+        Row({Placeholder(I::ToolsArea).MinSize(40, 200).Fixed(),
+             Column({
+                 Row({Canvas(I::MatView, "mat").MinSize(480, 360).Grow(1), ScrollBar(I::CanvasVScroll).Vertical()})
+                     .Grow(1),
+                 ScrollBar(I::CanvasHScroll),
+             })
+                 .Grow(1),
+             // The split bar, the properties view and the strip of section icons.
+             Canvas(I::PropertiesSplit, "split").MinSize(6, 360).FixedWidth().Name("Properties width"),
+             Placeholder(I::PropertiesView).MinSize(350, 360).FixedWidth(),
+             Canvas(I::SideBar, "propsidebar").MinSize(40, 360).FixedWidth()})
+            .Grow(1),
+        CQN_VeskWorkspaceBars::BottomStrips(),
+    });
 }
 
 bool CQN_VeskWorkspaceUI::CreateMainWindow()
@@ -159,7 +168,7 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
             options.recentProjectsFile = data;
         }
     }
-    ReloadRecentProjects(); // builds the menu bar
+    LoadRecentProjects(); // the menu bar follows with the welcome screen
     SetAccelerators(MainAccelerators());
     EnableFileDrop();
     // The window's own dialogs, unless the caller gave others.
@@ -178,6 +187,20 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
 
 bool CQN_VeskWorkspaceUI::OnInitDialog()
 {
+    Bind(welcomeArea_, Item::WelcomeArea);
+    Bind(workingArea_, Item::WorkingArea);
+    Bind(statusText_, Item::StatusText);
+    welcome_ = std::make_unique<CQN_VeskWelcomeScreen>(*this);
+    welcome_->CreatePaneLayout(CQN_VeskWelcomeScreen::Template(), *this, Item::WelcomeArea, 0);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::CreateWorkingArea()
+{
+    if (bars_ != nullptr)
+        return true;
+    if (!BuildIntoItem(Item::WorkingArea, WorkingAreaTemplate()))
+        return false;
     Bind(*canvas_, Item::MatView);
     Bind(canvasHScroll_, Item::CanvasHScroll);
     Bind(canvasVScroll_, Item::CanvasVScroll);
@@ -185,10 +208,6 @@ bool CQN_VeskWorkspaceUI::OnInitDialog()
     canvasVScroll_.positionEvent.Connect([this](long) { canvas_->ScrollChanged(); });
     palette_ = std::make_unique<CQN_VeskToolsPanel>(*this);
     (void)palette_->CreateInMainWindow(*this, static_cast<int>(Item::ToolsArea));
-    Bind(welcomeArea_, Item::WelcomeArea);
-    Bind(statusText_, Item::StatusText);
-    welcome_ = std::make_unique<CQN_VeskWelcomeScreen>(*this);
-    welcome_->CreatePaneLayout(CQN_VeskWelcomeScreen::Template(), *this, Item::WelcomeArea, 0);
     bars_ = std::make_unique<CQN_VeskWorkspaceBars>(*this);
     CreateWorkspacePanels();
     bars_->Create();
@@ -210,6 +229,8 @@ CQN_WideString CQN_VeskWorkspaceUI::WindowTitle() const
 
 void CQN_VeskWorkspaceUI::ShowCurrentDocument()
 {
+    if (GetCurrentDocument() != nullptr)
+        (void)CreateWorkingArea(); // built once, for the first document
     SetTitle(WindowTitle());
     (void)ShowWelcomeScreen(IsWelcomeShown());
     ShowDocumentOnCanvas();

@@ -102,6 +102,7 @@ class CQN_VeskWorkspaceUI : public CQN_Dialog, public CanvasHost
 public:
     enum class Item : int {
         MatView = 200, WelcomeArea = 201, StatusText = 202, CanvasHScroll = 203, CanvasVScroll = 204, ToolsArea = 205,
+        WorkingArea = 206,
         SideBar = 1900, PropertiesSplit = 1901, PropertiesView = 1902,
     };
     static constexpr int kTemplate = 750;
@@ -116,9 +117,18 @@ public:
     CQN_VeskWorkspaceUI(CQN_VeskProjectFiles projectFiles, CQN_ImporterRegistry importers);
     ~CQN_VeskWorkspaceUI() override;
 
+    /// The window as it starts: the welcome screen and the room of the
+    /// working area.
     [[nodiscard]] static Layout Template();
+    /// The working area: bars, tools, canvas and the properties side bar.
+    [[nodiscard]] static Layout WorkingAreaTemplate();
     /// Builds the window with its menu bar and shortcuts; false when it cannot.
     [[nodiscard]] bool CreateMainWindow();
+    /// Builds the working area into its room, once: the first document that
+    /// becomes current does so, which keeps the start up to the welcome
+    /// screen short. Until then canvas, bars and panels have no window.
+    bool CreateWorkingArea();
+    [[nodiscard]] bool HasWorkingArea() const { return bars_ != nullptr; }
 
     bool OnInitDialog() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
@@ -724,6 +734,8 @@ private:
     bool WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings);
 
     void ShowStatus();
+    /// The recent projects from their file, without the menu bar.
+    void LoadRecentProjects();
     void SetMainWindowBounds(const CQN_WindowRect& rect, bool maximized);
     void ApplyBuiltinWorkspace(int which, bool reset);
     /// The welcome screen anew, with the recovered projects.
@@ -767,6 +779,7 @@ private:
     void CreateWorkspacePanels();
 
     CQN_ControlPlaceholder welcomeArea_;
+    CQN_ControlPlaceholder workingArea_;
     CQN_ControlStaticText statusText_;
     std::unique_ptr<CQN_VeskWelcomeScreen> welcome_;
     std::unique_ptr<CQN_VeskWorkspaceBars> bars_;

@@ -19,6 +19,7 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
     const bool work = !show;
     RebuildMenuBar(); // the menus follow the state: without a document most are disabled
     welcomeArea_.Show(show);
+    workingArea_.Show(work && HasWorkingArea());
     if (welcome_ != nullptr)
         welcome_->Show(show);
     canvas_->Show(work);

@@ -5,6 +5,8 @@
 #include "canvas/ControlMatUI.h"
 
 #include "panels/sections/HintsSection.h"
+#include "ui/core/Keys.h"
+#include "ui/core/MenuBar.h"
 #include "panels/sidebar/PropertiesSection.h"
 
 #include <cstdlib>
@@ -58,14 +60,27 @@ TEST(FirstStartTest, ShowsTheWelcomeScreenUnderTheBareTitleWithTwelveMenus)
     ASSERT_EQ(bar.size(), 12u);
     EXPECT_EQ(bar.front().text.Resolve().ToUtf8String(), "&File");
     EXPECT_EQ(bar.back().text.Resolve().ToUtf8String(), "&Help");
-    // The working area waits behind the welcome screen; the menus offer only
-    // what needs no project.
+    // The working area is not built before a project opens; the menus offer
+    // only what needs no project, and read back whole before any has opened.
+    EXPECT_FALSE(window.HasWorkingArea());
+    EXPECT_EQ(window.GetBars(), nullptr);
     EXPECT_FALSE(window.GetMatCanvas()->IsVisible());
     EXPECT_TRUE(window.IsCommandEnabled(Id(Command::NewProject)));
     EXPECT_FALSE(window.IsCommandEnabled(Id(Command::SaveProject)));
     EXPECT_FALSE(window.IsCommandEnabled(Id(Command::ShowArchDialog)));
-    ASSERT_TRUE(window.NewProject());
+    const std::vector<CQN_MenuItemSpec> shown = GetDialogMenuBar(window);
+    ASSERT_EQ(shown.size(), 12u);
+    ASSERT_FALSE(shown.front().submenu.empty());
+    EXPECT_EQ(shown.front().submenu.front().command, Id(Command::NewProject));
+    EXPECT_TRUE(shown.front().submenu[5].disabled) << "Save Project";
+
+    // Its shortcut opens the first project, with the working area shown.
+    ASSERT_TRUE(CQN_DialogDriver(window).PressKey(0, 'N', static_cast<unsigned>(KeyFlags::Control)));
     EXPECT_FALSE(window.IsWelcomeShown());
+    ASSERT_TRUE(window.HasWorkingArea());
+    EXPECT_NE(window.GetPropertiesPanel(), nullptr);
+    window.Show(true);
+    EXPECT_TRUE(window.GetMatCanvas()->IsVisible());
 }
 
 TEST_F(WorkspaceFixture, AFontFileIsLoadedAndConfirmedOrToldAsUnreadable)

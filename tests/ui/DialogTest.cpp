@@ -302,6 +302,35 @@ TEST_F(DialogTest, TheMainWindowCarriesItsMenuBarAndShortcuts)
     EXPECT_EQ(window.commands[1].first, 57601);
 }
 
+TEST_F(DialogTest, TheSameMenuTableKeepsItsMenusAndTakesTheNewStates)
+{
+    GetDialogTemplates().Register(990770, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
+    Recorder window;
+    ASSERT_TRUE(window.CreateMainWindow(990770, 770));
+    const auto table = [](const char* last) {
+        return std::vector<CQN_MenuItemSpec>{SubMenu("&File", {MenuItem(57600, "New"), MenuItem(57601, last)})};
+    };
+    const auto disabling = [](int command) {
+        return [command](CQN_MenuItemSpec& item) { item.disabled = item.command == command; };
+    };
+    ASSERT_TRUE(SetDialogMenuBar(window, table("Open"), disabling(57600)));
+    auto* bar = DialogWidgetOf(window)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const QMenu* file = bar->actions()[0]->menu();
+    ASSERT_TRUE(SetDialogMenuBar(window, table("Open"), disabling(57601)));
+    EXPECT_EQ(bar->actions()[0]->menu(), file) << "the same table is not built again";
+    std::vector<CQN_MenuItemSpec> shown = GetDialogMenuBar(window);
+    ASSERT_EQ(shown.at(0).submenu.size(), 2u);
+    EXPECT_FALSE(shown[0].submenu[0].disabled);
+    EXPECT_TRUE(shown[0].submenu[1].disabled);
+
+    ASSERT_TRUE(SetDialogMenuBar(window, table("Open..."), disabling(0)));
+    EXPECT_EQ(DialogWidgetOf(window)->findChild<QMenuBar*>(), bar) << "one bar for the window's life";
+    shown = GetDialogMenuBar(window);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].submenu.at(1).text.Resolve().ToUtf8String(), "Open...");
+}
+
 TEST_F(DialogTest, AMenuBarSubmenuShowsARunTimeMenuWithItsDrawnItems)
 {
     GetDialogTemplates().Register(990760, [] { return Window("Vardeno", Column({Canvas(1, "mat").Name("Mat").MinSize(400, 300)})); });
@@ -318,6 +347,7 @@ TEST_F(DialogTest, AMenuBarSubmenuShowsARunTimeMenuWithItsDrawnItems)
     ASSERT_NE(bar, nullptr);
     QMenu* text = bar->actions()[0]->menu();
     ASSERT_NE(text, nullptr);
+    emit text->aboutToShow(); // a menu of the bar gets its items as it first opens
     QMenu* sub = text->actions()[0]->menu();
     ASSERT_NE(sub, nullptr);
     emit sub->aboutToShow(); // filled as it opens

@@ -3,8 +3,9 @@
 // vardeno-gallery --show NUMBER [--scale N]: shows one of them in a window
 // until it is closed (for looking at it on a display).
 //
-// The main window is made first (and never shown), so that every dialog the
-// program registers as it starts is in the gallery too.
+// The main window is made first (and never shown) with a project open, so
+// that every dialog the program and its working area register is in the
+// gallery too.
 #include "app/Application.h"
 #include "app/WorkspaceUI.h"
 #include "ui/core/Gallery.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv)
     RegisterAppServices(importers, files);
     CQN_VeskWorkspaceUI window(std::move(files), std::move(importers));
     (void)window.CreateMainWindow();
+    (void)window.NewProject(); // the working area registers the panels' dialogs
     return RunGallery(argc, argv);
 }

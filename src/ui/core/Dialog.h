@@ -142,6 +142,11 @@ public:
     /// client area when the host has no such item), growing with it.
     bool CreatePane(int templateNumber, CQN_Dialog& host, ItemId placeholder, int dialogId);
     bool CreatePaneLayout(const Layout& layout, CQN_Dialog& host, ItemId placeholder, int dialogId);
+    /// Builds the layout into a placeholder item of this window, later than
+    /// the template: its items become this dialog's own, as if the template
+    /// had held them (Bind, commands, HasItem). False without the window or
+    /// the item.
+    bool BuildIntoItem(ItemId placeholder, const Layout& layout);
 
     // --- hosting -------------------------------------------------------------
     /// Makes the other dialog's window a child of this one, at the rectangle

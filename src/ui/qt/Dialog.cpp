@@ -453,6 +453,18 @@ bool CQN_Dialog::CreatePaneLayout(const Layout& layout, CQN_Dialog& host, ItemId
     return true;
 }
 
+bool CQN_Dialog::BuildIntoItem(ItemId placeholder, const Layout& layout)
+{
+    CQN_DialogWidget* window = DialogWidgetOf(*this);
+    if (window == nullptr)
+        return false;
+    const auto it = window->items.find(placeholder.value);
+    if (it == window->items.end() || it->second == nullptr)
+        return false;
+    BuildLayoutIntoWidget(*window, *it->second, layout); // a placeholder's own box has no margins
+    return true;
+}
+
 bool CQN_Dialog::CreatePane(int templateNumber, CQN_Dialog& host, ItemId placeholder, int dialogId)
 {
     const DialogTemplateFn fn = GetDialogTemplates().Find(templateNumber);

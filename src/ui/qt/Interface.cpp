@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QIcon>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -39,6 +41,28 @@ int g_defaultArgc = 1;
 char g_defaultName[] = "vardeno";
 char* g_defaultArgv[] = {g_defaultName, nullptr};
 
+/// The platform's style with its standard icons made once each: every new
+/// menu bar asks for the icon of its overflow button, which the style reads
+/// from its image files anew otherwise.
+class StandardIconCache final : public QProxyStyle
+{
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (option != nullptr)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        const Qt::LayoutDirection direction = widget != nullptr ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+        const std::pair key{icon, direction};
+        auto it = icons_.find(key);
+        if (it == icons_.end())
+            it = icons_.emplace(key, QProxyStyle::standardIcon(icon, option, widget)).first;
+        return it->second;
+    }
+
+private:
+    mutable std::map<std::pair<StandardPixmap, Qt::LayoutDirection>, QIcon> icons_;
+};
+
 } // namespace
 
 bool InitInterface(int& argc, char** argv)
@@ -49,6 +73,7 @@ bool InitInterface(int& argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Holmvik"));
     QApplication::setDesktopFileName(QStringLiteral("vardeno"));
     Application() = new QApplication(argc, argv); // see Application()
+    QApplication::setStyle(new StandardIconCache); // owned by the application
     // Every window's title bar and the task switcher show the program's icon.
     if (const std::string resources = vd::platform::ResourceFolder(); !resources.empty())
         QApplication::setWindowIcon(QIcon(QString::fromStdString(resources + "/icons/128-vardeno.svg")));
