@@ -9,6 +9,10 @@
 #include <map>
 #include <memory>
 
+#include "model/font/FontRecord.h"
+#include "model/object/ObjectShape.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
 #include "platform/system/ProgramPaths.h"
 #include "ui/color/ColorPicker.h"
 #include "ui/color/ColorStore.h"
@@ -16,8 +20,11 @@
 #include "ui/controls/Buttons.h"
 #include "ui/controls/ColorButton.h"
 #include "ui/controls/EditBox.h"
+#include "ui/controls/FontPreview.h"
 #include "ui/controls/ImageControls.h"
 #include "ui/controls/Lists.h"
+#include "ui/controls/NestPreview.h"
+#include "ui/controls/ScrollablePreviews.h"
 #include "ui/controls/Scrolling.h"
 #include "ui/controls/StaticText.h"
 #include "ui/controls/StonesControl.h"
@@ -41,6 +48,8 @@ public:
         Files = 120, Folders = 121,
         Picture = 130, Grid = 131, Stones = 132,
         Busy = 140, Help = 141, About = 142, Hint = 143, Bar = 144, Log = 145,
+        Sheet = 150, SheetAcross = 151, SheetDown = 152, MirrorView = 153,
+        Nest = 160, NestAcross = 161, NestDown = 162, Fonts = 163, FontsBar = 164,
     };
 
     static Layout Template()
@@ -68,6 +77,22 @@ public:
                                    {"Pictures", Row({Image(Picture).MinSize(160, 120).Name("Picture"),
                                                      Canvas(Grid, "preview").MinSize(160, 120).Name("Preview"),
                                                      Canvas(Stones, "stones").MinSize(170, 120).Name("Stones")})},
+                                   {"Previews",
+                                    Row({Column({Row({Canvas(Sheet, "preview").MinSize(220, 220).Grow(1).Name("Sheet preview"),
+                                                      ScrollBar(SheetDown).Vertical().Name("Scroll the sheet up and down")})
+                                                     .Grow(1),
+                                                 ScrollBar(SheetAcross).Name("Scroll the sheet sideways")})
+                                             .Grow(1),
+                                         Canvas(MirrorView, "preview").MinSize(200, 220).Grow(1).Name("Mirror preview")})},
+                                   {"Grids",
+                                    Row({Column({Row({Canvas(Nest, "nest").MinSize(240, 220).Grow(1).Name("Nest preview"),
+                                                      ScrollBar(NestDown).Vertical().Name("Scroll the mat up and down")})
+                                                     .Grow(1),
+                                                 ScrollBar(NestAcross).Name("Scroll the mat sideways")})
+                                             .Grow(1),
+                                         Row({Canvas(Fonts, "fontpreview").MinSize(360, 220).Grow(1).Name("Font samples"),
+                                              ScrollBar(FontsBar).Vertical().Name("Scroll the samples")})
+                                             .Grow(1)})},
                                    {"Progress",
                                     Column({
                                         Progress(Busy),
@@ -104,6 +129,15 @@ public:
         Bind(hint, Hint);
         Bind(swatch, Swatch);
         Bind(tools, Tools);
+        Bind(sheetAcross, SheetAcross);
+        Bind(sheetDown, SheetDown);
+        Bind(sheet, Sheet);
+        Bind(mirror, MirrorView);
+        Bind(nestAcross, NestAcross);
+        Bind(nestDown, NestDown);
+        Bind(nest, Nest);
+        Bind(fontsBar, FontsBar);
+        Bind(fontGrid, Fonts);
         width.SetUnit(MeasureUnit::Mm, false);
         width.SetInputMode(EditInputMode::UnsignedDecimal);
         width.AddSpinArrows(0, 1000, 0.5);
@@ -168,10 +202,71 @@ public:
             std::fclose(file);
             hint.NavigateToFile(CQN_FilePath(page.string()));
         }
+        FillPreviews();
         toolsMenu.CreateSampleMenu();
         toolsMenu.AppendTextItem(1, CQN_WideString("Copy\tCtrl+C"));
         tools.menu = &toolsMenu;
         return true;
+    }
+
+    /// A sheet with three shapes, the same shapes to mirror and to nest, and
+    /// a short text set in the fonts that come with the desktop.
+    void FillPreviews()
+    {
+        const auto shape = [](double x, double y, double w, double h, bool round, double r, double g, double b) {
+            auto object = std::make_unique<CQN_VeskObjectShape>();
+            const CQN_VeskBounds box{x * 96, y * 96, (x + w) * 96, (y + h) * 96};
+            if (round)
+                object->path_list.AddEllipse(box);
+            else
+                object->path_list.AddRoundedRect(box, 12, 12);
+            object->UpdateVisualBounds();
+            object->SetFillType(FillType::Color);
+            object->SetFillColor(CQN_Color::FromRgb(r, g, b));
+            return object;
+        };
+        shapes.push_back(shape(1, 1, 3, 2, false, 0.85, 0.25, 0.3));
+        shapes.push_back(shape(4.5, 2, 2.5, 2.5, true, 0.2, 0.5, 0.85));
+        shapes.push_back(shape(2, 5, 4, 3, false, 0.3, 0.7, 0.4));
+        for (const auto& object : shapes)
+            shown.push_back(object.get());
+        mirrored = {shown[0], shown[1]};
+        sheetView.SetBars(&sheetAcross, &sheetDown);
+        sheet.SetHost(&sheetView);
+        sheet.SetSheetSize(8.5, 11);
+        sheet.SetObjects(&shown, CQN_VeskControlObjectPreviewScrollable::kSheetMode |
+                                     CQN_VeskControlObjectPreviewScrollable::kInchGrid);
+        mirror.SetObjects(&mirrored, 0);
+        nestView.SetBars(&nestAcross, &nestDown);
+        nest.SetHost(&nestView);
+        nest.nestedObjects = shown;
+        nest.Render(0);
+
+        CQN_FilePath singleLine(vd::platform::ResourceFolder());
+        singleLine.AppendComponent("fonts/single-line/VardenoSingleLine.opf");
+        if (baseFont.LoadFromFile(singleLine))
+            for (char16_t c : std::u16string(u"Abc")) {
+                auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+                GlyphBuildParams params;
+                params.font = &baseFont;
+                params.character = c;
+                if (glyph->InitFromChar(params))
+                    sampleText.TypeGlyph(std::move(glyph), nullptr);
+            }
+        sampleText.SetFillType(FillType::Color);
+        std::vector<const FontRecord*> list;
+        for (const char* face : {"Liberation Sans", "Liberation Serif", "Liberation Mono", "DejaVu Sans",
+                                 "DejaVu Serif", "DejaVu Sans Mono"}) {
+            faces.push_back(std::make_unique<FontRecord>());
+            if (faces.back()->SetFaceName(CQN_WideString(face)))
+                list.push_back(faces.back().get());
+        }
+        fontsView.pixelScroll = true;
+        fontsView.SetBars(nullptr, &fontsBar);
+        fontGrid.SetHost(&fontsView);
+        fontGrid.SetFonts(std::move(list));
+        fontGrid.SetSample(&sampleText);
+        fontGrid.SetZoom(0.6);
     }
 
     class StoneSet : public CQN_StoneCellSource
@@ -206,6 +301,18 @@ public:
     CQN_ControlButtonMenu tools;
     CQN_Menu toolsMenu;
     StoneSet stoneSet;
+    // The previews borrow what they show: it is declared before them.
+    std::vector<std::unique_ptr<CQN_VeskObject>> shapes;
+    std::vector<CQN_VeskObject*> shown, mirrored;
+    FontRecord baseFont;
+    CQN_VeskObjectGroupText sampleText;
+    std::vector<std::unique_ptr<FontRecord>> faces;
+    CQN_ControlScrollBar sheetAcross, sheetDown, nestAcross, nestDown, fontsBar;
+    CQN_ControlScrollView sheetView, nestView, fontsView;
+    CQN_VeskControlObjectPreviewScrollable sheet;
+    CQN_VeskControlSymmetricalMirrorObjectPreviewScrollable mirror;
+    CQN_VeskControlFxNestPreview nest;
+    CQN_VeskControlFontPreview fontGrid;
 };
 
 /// Makes the dialog object that a template belongs to, so that its own
