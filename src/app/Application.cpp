@@ -1,5 +1,6 @@
 // Start-up, the event loop and exit of the program.
 #include "app/Application.h"
+#include "generators/stones/StoneLibrary.h"
 
 // Before the document headers: their MaterialLimits() would hide the
 // edition's limits record of the same name.
@@ -77,6 +78,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     RegisterMarkSets();         // before any cutter model makes its mark set
     RegisterWindowDialogs(GetDialogLaunchers());
     RegisterPathOperationServices();
+    RegisterStoneLibrary(); // before any project is read
     projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
         CQN_VeskVskfReader reader;
         const bool ok = reader.Read(path, document, 0);

@@ -35,6 +35,7 @@ class CQN_VeskPath;
 class FontRecord;
 class CQN_VeskObjectImage;
 class RhinestoneSettings;
+class CQN_VeskObjectRhinestone;
 class PatternFill;
 class CQN_VeskObjectCanvas;
 class CQN_VeskLatticeSettings;
@@ -250,6 +251,10 @@ public:
 
     virtual void WriteRhinestone(const RhinestoneSettings& settings, CQN_XmlWriter& writer);
     virtual bool ReadRhinestone(RhinestoneSettings& settings, CQN_XmlNode element);
+    /// A rhinestone object standing alone (versions 6 and 7): its stone path
+    /// and settings; reading makes the stone again from them.
+    virtual void WriteRhinestoneShape(CQN_VeskObjectRhinestone& object, CQN_XmlWriter& writer);
+    virtual bool ReadRhinestoneShape(CQN_VeskObjectRhinestone& object, CQN_XmlNode element);
     virtual void WriteLattice(const CQN_VeskLatticeSettings& settings, CQN_XmlWriter& writer);
     virtual bool ReadLattice(CQN_VeskLatticeSettings& settings, CQN_XmlNode element);
     /// Versions 4 and 5 keep spacing, angle, cross hatch and the two flags

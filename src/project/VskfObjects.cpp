@@ -3,6 +3,7 @@
 // object element.
 
 #include "project/Vskf.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 #include "cutjobs/jobs/ObjectMaterialPreset.h"
 #include "model/group/ObjectCanvas.h"
 #include "model/pattern/PatternFill.h"
@@ -231,6 +232,10 @@ void CQN_VeskVskf::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer)
         if (auto* canvas = dynamic_cast<CQN_VeskObjectCanvas*>(&object); canvas && GetVersion() >= 5)
             return WriteGroupCanvas(*canvas, writer);
         break;
+    case ObjectKind::Rhinestone:
+        if (auto* stones = dynamic_cast<CQN_VeskObjectRhinestone*>(&object); stones && GetVersion() >= 6)
+            return WriteRhinestoneShape(*stones, writer);
+        break;
     default: break;
     }
     WriteObjectRef(object, writer);
@@ -254,9 +259,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name
     else if (name == "group_canvas" && GetVersion() >= 5)
         object = std::make_unique<CQN_VeskObjectCanvas>();
     else if (name == "shape_rhinestone")
-        // Rhinestone objects have no class in the design model yet: their
-        // elements are dropped rather than misread.
-        return nullptr;
+        object = std::make_unique<CQN_VeskObjectRhinestone>();
     else if (name == "group")
         object = std::make_unique<CQN_VeskObjectGroup>();
     else if (name == "group_folder")
@@ -295,6 +298,10 @@ bool CQN_VeskVskf::ReadObject(CQN_VeskObject& object, CQN_XmlNode element)
     case ObjectKind::Canvas:
         if (auto* canvas = dynamic_cast<CQN_VeskObjectCanvas*>(&object))
             return ReadGroupCanvas(*canvas, element);
+        break;
+    case ObjectKind::Rhinestone:
+        if (auto* stones = dynamic_cast<CQN_VeskObjectRhinestone*>(&object); stones && GetVersion() >= 6)
+            return ReadRhinestoneShape(*stones, element);
         break;
     default: break;
     }

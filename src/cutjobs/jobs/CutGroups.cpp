@@ -3,6 +3,7 @@
 
 #include "cutters/Cutter.h"
 #include "model/object/Object.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -97,6 +98,33 @@ Group* CQN_VeskCutByColor::CUT_COLOR_GROUPS::GetPrintGroup()
     return printGroup;
 }
 
+bool CQN_VeskCutByColor::CUT_COLOR_GROUPS::AddStones(CQN_VeskObject& object)
+{
+    // The fill stones go with the object's fill colour and the outline
+    // stones with its stroke colour, each kind as the part that holds it.
+    auto file = [&](CQN_VeskObject* stones, const CQN_Color& colour) {
+        stones->draw_order = object.draw_order;
+        Group& group = SolidGroup(colour);
+        group.marker = 1;
+        group.objects.push_back(stones);
+    };
+    if (const CQN_VeskObjectRhinestone* layout = RhinestoneLayoutOf(object)) {
+        if (layout->GetFillStoneCount() > 0 && layout->GetFillPart())
+            file(layout->GetFillPart(), object.fill_color);
+        if (layout->GetOutlineStoneCount() > 0 && layout->GetOutlinePart())
+            file(layout->GetOutlinePart(), object.stroke_color);
+        return true;
+    }
+    // A layout standing alone (a single stone) is cut in its stones' colour.
+    auto* single = dynamic_cast<CQN_VeskObjectRhinestone*>(&object);
+    if (single == nullptr || single->IsRhinestonePart())
+        return false;
+    Group& group = SolidGroup(single->GetFillStoneCount() > 0 ? single->fill_color : single->stroke_color);
+    group.marker = 1;
+    group.objects.push_back(&object);
+    return true;
+}
+
 bool CQN_VeskCutByColor::CUT_COLOR_GROUPS::AddObject(CQN_VeskObject* object, bool byStroke)
 {
     if (object == nullptr)
@@ -111,6 +139,8 @@ bool CQN_VeskCutByColor::CUT_COLOR_GROUPS::AddObject(CQN_VeskObject* object, boo
         return true;
     }
     if (style == CutStyle::None)
+        return true;
+    if (AddStones(*object))
         return true;
     Group* group = nullptr;
     if (byStroke) {
@@ -317,6 +347,15 @@ bool MaterialGroups::AddObject(CQN_VeskObject* object, CQN_VeskCutter* cutter)
         g->CopyFrom(*preset);
         g->holderKey = key;
         group = InsertSorted(std::move(g));
+    }
+    if (const CQN_VeskObjectRhinestone* layout = RhinestoneLayoutOf(*object)) {
+        // One entry per kind of stone that the layout holds.
+        bool added = true;
+        if (layout->GetFillStoneCount() > 0 && layout->GetFillPart())
+            added = AddObjectEntry(*group, layout->GetFillPart()) && added;
+        if (layout->GetOutlineStoneCount() > 0 && layout->GetOutlinePart())
+            added = AddObjectEntry(*group, layout->GetOutlinePart()) && added;
+        return added;
     }
     return AddObjectEntry(*group, object);
 }

@@ -64,6 +64,8 @@ public:
         bool groupByStroke = false;
 
     private:
+        /// Files the stones of a rhinestone layout; false for other objects.
+        bool AddStones(CQN_VeskObject& object);
         CUT_COLOR_GROUP& SolidGroup(const CQN_Color& color);
         CUT_COLOR_GROUP& FirstOfKind(GroupKind kind);
     };

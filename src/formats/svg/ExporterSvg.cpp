@@ -3,6 +3,7 @@
 #include "model/object/ObjectShape.h"
 #include "regmarks/MarkSetBase.h"
 #include "formats/svg/ExporterSvg.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -34,6 +35,8 @@ namespace {
 
 /// The namespace of the program family's own SVG attributes.
 constexpr const char* kVeskNamespace = "urn:holmvik:vesklund:svg";
+/// The edge of white stones in the design space form, 0x00BBGGRR.
+constexpr std::uint32_t kWhiteStoneEdge = 0xAAAAAA;
 
 double ScaleForUnits(int32_t units, double dpi)
 {
@@ -251,6 +254,20 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
 {
     if (!object.IsVisible())
         return;
+    // Stones stand for the object that carries them, and a built layout
+    // is written as its outline part and its fill part.
+    if (CQN_VeskObjectRhinestone* layout = RhinestoneLayoutOf(object)) {
+        WriteObject(*layout, parent, svg, insideClip);
+        return;
+    }
+    if (auto* stones = dynamic_cast<CQN_VeskObjectRhinestone*>(&object);
+        stones != nullptr && !stones->IsRhinestonePart() && !stones->IsSingle()) {
+        for (CQN_VeskObject* part : {static_cast<CQN_VeskObject*>(stones->GetOutlinePart()),
+                                     static_cast<CQN_VeskObject*>(stones->GetFillPart())})
+            if (part != nullptr)
+                WriteObject(*part, parent, svg, insideClip);
+        return;
+    }
     auto hand = [&](std::unique_ptr<CQN_SvgObj> element) {
         if (parent != nullptr)
             parent->AddChild(std::move(element));
@@ -476,6 +493,8 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
     }
     FillType fillType = FillType::None;
     (void)object.GetFillType(fillType);
+    if (object.GetRhinestoneSettings() != nullptr)
+        fillType = FillType::Color; // stones are always filled
     std::unique_ptr<CQN_SvgImage> patternImage;
     const StrokeDash* dash = object.GetStrokeDash();
     const bool dashed = dash != nullptr && dash->IsDashed();
@@ -486,6 +505,11 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         (void)object.GetFillColor(fill);
         style->SetFillColor(ColourRef(fill));
         flags |= kSvgFill;
+        // White stones keep a visible edge in the design space form.
+        if (ds && object.GetKind() == ObjectKind::Rhinestone && ColourRef(fill) == 0xFFFFFF) {
+            style->SetStrokeColor(kWhiteStoneEdge);
+            flags |= kSvgStroke;
+        }
     } else if (fillType == FillType::Gradient) {
         const CQN_VeskGradient* gradient = object.gradient_fill.get();
         if (!gradientsAsColour_ && gradient != nullptr) {
