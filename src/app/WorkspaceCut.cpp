@@ -224,6 +224,19 @@ void CQN_VeskWorkspaceCut::OnCutterModelChanged()
 
 void CQN_VeskWorkspaceCut::OnCutterListChanged()
 {
+    // A cutter added in this run reads what earlier runs kept of it (its
+    // ports, tool data and choices) before anything of it is saved; the model
+    // picked in the manager stays the current one.
+    const std::string prefsFolder = FolderOf(AppFolder::Preferences);
+    if (CQN_VeskCutterList* mine = UserCutters(); mine != nullptr && !prefsFolder.empty()) {
+        for (CQN_VeskCutter* brand : mine->Brands()) {
+            if (brand->PrefsLoaded())
+                continue;
+            const int model = brand->GetModelIndex();
+            if (brand->LoadPrefs(prefsFolder, false))
+                brand->SetModelIndex(model);
+        }
+    }
     if (!SaveCutterList())
         ShowErrorBoxFormatted(&window_, CQN_WideString("Error"),
                               CQN_WideString("The list of your cutters could not be saved."));

@@ -7,15 +7,22 @@
 #include "app/WorkspaceUI.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
+#include "cutters/CutterSettings.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/flow/CutUI.h"
+#include "foundation/files/AppFolders.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -111,6 +118,55 @@ TEST_F(WorkspaceCutTest, AFirstCutOpensTheCutterManagerAndTheChosenCutterThenCut
     EXPECT_EQ(shown, std::vector<int>{CQN_VeskCutSettings2Dialog::kTemplate});
     EXPECT_EQ(boxes, std::vector<std::string>{"There are no shapes to Cut"});
     EXPECT_FALSE(window->GetCut().Flow().IsSessionOpen());
+}
+
+TEST_F(WorkspaceCutTest, ACutterAddedAgainKeepsWhatEarlierRunsSavedOfIt)
+{
+    // The settings of a cutter that an earlier run knew: its serial port, and
+    // DMPL as the model last used.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vardeno-cutprefs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Plotter Generic.dat";
+    std::ofstream(file) << R"(<xml version="1.0" encoding="UTF-8">
+<cutter_prefs c="plottergeneric" m="PlotterGenericDmpl">
+<model n="PlotterGenericHpgl" ><settings><connection baud="9600" last="serial" >
+<conn_serial><devport t="serial" p="99" path="/dev/pts/7" n="kept" />
+</conn_serial></connection></settings></model>
+</cutter_prefs>
+</xml>)";
+    const CQN_FilePath before = GetAppFolders().Get(AppFolder::Preferences);
+    GetAppFolders().Set(AppFolder::Preferences, CQN_FilePath(folder.string()));
+
+    Command(Command::NewProject);
+    scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
+        const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+        ASSERT_NE(catalogue, nullptr);
+        for (std::size_t i = 0; i < catalogue->Brands().size(); ++i)
+            if (catalogue->Brands()[i]->GetCompanyName().ToUtf8() == "Plotter Generic") {
+                EXPECT_TRUE(driver.Choose(M::Company, static_cast<int>(i) + 1));
+            }
+        EXPECT_TRUE(driver.Choose(M::Model, 0)); // HPGL
+        EXPECT_TRUE(driver.Click(M::Add));
+        EXPECT_TRUE(driver.Click(M::Done));
+    });
+    Command(Command::ManageCutters);
+    GetAppFolders().Set(AppFolder::Preferences, before);
+
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    ASSERT_NE(cutter, nullptr);
+    EXPECT_EQ(cutter->GetModelIndex(), 0) << "the model picked in the manager stays";
+    CQN_VeskCutterSettings* model = cutter->GetCurrentSettings();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->PortFor(ConnKind::Serial).path.ToUtf8(), "/dev/pts/7");
+    EXPECT_EQ(model->PortFor(ConnKind::Serial).number, 99);
+    // What was read is written back with the list, not lost or left behind.
+    std::ifstream in(file);
+    const std::string saved{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(saved.find(R"(<cutter_prefs c="plottergeneric" m="PlotterGenericHpgl">)"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"(path="/dev/pts/7")"), std::string::npos) << saved;
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
