@@ -58,6 +58,7 @@ public:
                                      DropDown(Id(M::PresetList)),
                                      DropDown(Id(M::MultiCutList)),
                                      Measure(Id(M::BladeOffsetEdit)),
+                                     Row({Label(Id(M::BladeDepthLabel), "Blade Depth:"), DropDown(Id(M::BladeDepthList))}),
                                      OkCancel(),
                                  }));
     }
@@ -187,6 +188,21 @@ TEST_F(GeneralControls, PassesAndBladeOffsetGoIntoTheHoldersToolData)
     });
     EXPECT_EQ(tool.multic, 2);
     EXPECT_NEAR(tool.bl_off, 10.0, 1e-9) << "0.25 mm at 1016 steps per inch";
+}
+
+TEST_F(GeneralControls, AChosenBladeDepthGoesIntoTheToolDataAtOnce)
+{
+    brand.model->feature_flags_b = FeaturesB(0x100);
+    brand.model->tool_number_count = 4;
+    CQN_VeskCutterSettingsToolData& tool = *brand.model->GetCutToolData(0);
+    tool.bd = 0;
+    Run([&tool](Host&, CQN_DialogDriver& d) {
+        EXPECT_FALSE(d.Choose(Id(M::BladeDepthList), 4)) << "one entry for each of the four depths";
+        EXPECT_TRUE(d.Choose(Id(M::BladeDepthList), 2));
+        EXPECT_EQ(d.Text(Id(M::BladeDepthList)).ToUtf8(), "3");
+        EXPECT_EQ(tool.bd, 2) << "stored before the dialog is left";
+        d.Click(kIdCancel);
+    });
 }
 
 TEST_F(GeneralControls, TheMultiCutListHoldsTwentyChoices)

@@ -797,96 +797,70 @@ void CQN_VeskCutSettingsMaterialControls4::OnMultiCutSelected()
         LoadToolData(current_); // the depth labels follow the passes
 }
 
+void CQN_VeskCutSettingsMaterialControls4::StoreListChoice(CQN_ControlDropList& list, int first, std::int32_t& field,
+                                                          MaterialFlag flag,
+                                                          std::int32_t CQN_VeskCutMaterialPreset::*presetField)
+{
+    const int value = list.GetCurSel() + first;
+    if (value < first || value == field)
+        return;
+    field = value;
+    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
+    AfterValueChanged(true, preset != nullptr && preset->Has(flag), preset != nullptr && preset->*presetField == value);
+}
+
 void CQN_VeskCutSettingsMaterialControls4::OnQualitySelected()
 {
-    if (current_ == nullptr)
-        return;
-    const int index = qualityList_.GetCurSel();
-    if (index < 0 || index == current_->qi)
-        return;
-    current_->qi = index;
-    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
-    AfterValueChanged(true, preset != nullptr && preset->Has(MaterialFlag::Quality),
-                      preset != nullptr && preset->qi == index);
+    if (current_ != nullptr)
+        StoreListChoice(qualityList_, 0, current_->qi, MaterialFlag::Quality, &CQN_VeskCutMaterialPreset::qi);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::OnBladeDepthSelected()
 {
-    if (current_ == nullptr)
-        return;
-    const int index = bladeDepthList_.GetCurSel();
-    if (index < 0 || index == current_->bd)
-        return;
-    current_->bd = index;
-    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
-    AfterValueChanged(true, preset != nullptr && preset->Has(MaterialFlag::BladeDepth),
-                      preset != nullptr && preset->bd == index);
+    if (current_ != nullptr)
+        StoreListChoice(bladeDepthList_, 0, current_->bd, MaterialFlag::BladeDepth, &CQN_VeskCutMaterialPreset::bd);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::OnZListSelected(MaterialItem list)
 {
     if (current_ == nullptr)
         return;
-    CQN_ControlDropList* control = nullptr;
-    std::int32_t* field = nullptr;
-    MaterialFlag flag = MaterialFlag::StartDepth;
-    std::int32_t CQN_VeskCutMaterialPreset::*presetField = &CQN_VeskCutMaterialPreset::startDepth;
+    // The z-axis lists count from 1.
+    using P = CQN_VeskCutMaterialPreset;
     switch (list) {
-    case MaterialItem::StartDepthList: control = &startDepthList_; field = &current_->zdepth0; break;
+    case MaterialItem::StartDepthList:
+        StoreListChoice(startDepthList_, 1, current_->zdepth0, MaterialFlag::StartDepth, &P::startDepth);
+        break;
     case MaterialItem::EndDepthList:
-        control = &endDepthList_, field = &current_->zdepth1, flag = MaterialFlag::EndDepth;
-        presetField = &CQN_VeskCutMaterialPreset::endDepth;
+        StoreListChoice(endDepthList_, 1, current_->zdepth1, MaterialFlag::EndDepth, &P::endDepth);
         break;
     case MaterialItem::CutSpeedList:
-        control = &cutSpeedList_, field = &current_->spc, flag = MaterialFlag::Speed;
-        presetField = &CQN_VeskCutMaterialPreset::speed;
+        StoreListChoice(cutSpeedList_, 1, current_->spc, MaterialFlag::Speed, &P::speed);
         break;
     case MaterialItem::ZUpSpeedList:
-        control = &zUpSpeedList_, field = &current_->spu, flag = MaterialFlag::UpSpeed;
-        presetField = &CQN_VeskCutMaterialPreset::upSpeed;
+        StoreListChoice(zUpSpeedList_, 1, current_->spu, MaterialFlag::UpSpeed, &P::upSpeed);
         break;
     case MaterialItem::PlungeSpeedList:
-        control = &plungeSpeedList_, field = &current_->sp_plunge, flag = MaterialFlag::PlungeSpeed;
-        presetField = &CQN_VeskCutMaterialPreset::plungeSpeed;
+        StoreListChoice(plungeSpeedList_, 1, current_->sp_plunge, MaterialFlag::PlungeSpeed, &P::plungeSpeed);
         break;
     case MaterialItem::LiftSpeedList:
-        control = &liftSpeedList_, field = &current_->sp_lift, flag = MaterialFlag::LiftSpeed;
-        presetField = &CQN_VeskCutMaterialPreset::liftSpeed;
+        StoreListChoice(liftSpeedList_, 1, current_->sp_lift, MaterialFlag::LiftSpeed, &P::liftSpeed);
         break;
-    default: return;
+    default: break;
     }
-    const int value = control->GetCurSel() + 1;
-    if (value < 1 || value == *field)
-        return;
-    *field = value;
-    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
-    AfterValueChanged(true, preset != nullptr && preset->Has(flag), preset != nullptr && preset->*presetField == value);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::OnBladeOffsetIndexSelected()
 {
-    if (current_ == nullptr)
-        return;
-    const int index = bladeOffsetList_.GetCurSel();
-    if (index < 0 || index == current_->bl_offi)
-        return;
-    current_->bl_offi = index;
-    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
-    AfterValueChanged(true, preset != nullptr && preset->Has(MaterialFlag::OffsetCode),
-                      preset != nullptr && preset->boi == index);
+    if (current_ != nullptr)
+        StoreListChoice(bladeOffsetList_, 0, current_->bl_offi, MaterialFlag::OffsetCode,
+                        &CQN_VeskCutMaterialPreset::boi);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::OnOvercutIndexSelected()
 {
-    if (current_ == nullptr)
-        return;
-    const int index = overcutList_.GetCurSel();
-    if (index < 0 || index == current_->bl_ovi)
-        return;
-    current_->bl_ovi = index;
-    const CQN_VeskCutMaterialPreset* preset = current_->GetMaterialPreset();
-    AfterValueChanged(true, preset != nullptr && preset->Has(MaterialFlag::OvercutCode),
-                      preset != nullptr && preset->ovi == index);
+    if (current_ != nullptr)
+        StoreListChoice(overcutList_, 0, current_->bl_ovi, MaterialFlag::OvercutCode, &CQN_VeskCutMaterialPreset::ovi);
 }
 
 void CQN_VeskCutSettingsMaterialControls4::OnPromptPenColorClicked()

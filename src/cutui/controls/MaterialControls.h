@@ -28,6 +28,7 @@
 /// OnEditValueChanged, OnSliderScroll and OnStepperStep; call StoreToolData
 /// when the user confirms. Interface thread only.
 
+#include "cutters/CutMaterialPreset.h"
 #include "cutters/CutterTypes.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/EditBox.h"
@@ -237,6 +238,10 @@ protected:
     virtual void OnPromptPenColorClicked();
     /// The z-axis lists: start and end depth, cut, up, plunge and lift speed.
     virtual void OnZListSelected(MaterialItem list);
+    /// Stores the entry chosen in a list (counted from first) in the tool
+    /// data's field and tells whether the material preset still holds it.
+    void StoreListChoice(CQN_ControlDropList& list, int first, std::int32_t& field, MaterialFlag flag,
+                         std::int32_t CQN_VeskCutMaterialPreset::*presetField);
     virtual void AddMaterialPreset();
     virtual void DeleteMaterialPreset();
     virtual void AddBladePreset();
