@@ -143,6 +143,11 @@ TEST_F(FontGrid, PicturesAreMadeNearTheViewOnly)
         peak = std::max(peak, dialog.grid.GetPictureCount());
     }
     EXPECT_LE(peak, 3 * screen) << "pictures far from the view are let go";
+    dialog.view.UpdateScrollBars(0, 0);
+    dialog.grid.OnWheel(-240);
+    int x = 0, y = 0;
+    dialog.view.GetScrollPosition(x, y);
+    EXPECT_EQ(y, 2 * (48 + 30)) << "two notches scroll two rows";
     EXPECT_LT(dialog.grid.GetPicturesMade(), 2000 + 2 * 40) << "each font's picture made about once";
 }
 

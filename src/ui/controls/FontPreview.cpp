@@ -238,6 +238,15 @@ void CQN_VeskControlFontPreview::ContentHook(long /*a*/, long /*b*/, long /*c*/)
 
 bool CQN_VeskControlFontPreview::OnMouseDown(int x, int y, unsigned /*keys*/) { return OnClick(x, y); }
 
+bool CQN_VeskControlFontPreview::OnWheel(int delta)
+{
+    const Layout layout = ComputeLayout();
+    int x = 0, y = 0;
+    GetHostScrollPosition(x, y);
+    ScrollTo(x, y - delta / 120 * (layout.cellHeight + layout.rowGap));
+    return true;
+}
+
 bool CQN_VeskControlFontPreview::OnResize(int width, int height)
 {
     if (width <= 0 || height <= 0)

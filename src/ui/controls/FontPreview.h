@@ -72,6 +72,8 @@ public:
     void Redraw(bool flag) override;
     void ContentHook(long a, long b, long c) override;
     bool OnMouseDown(int x, int y, unsigned keys) override;
+    /// One notch scrolls one row.
+    bool OnWheel(int delta) override;
     bool OnResize(int width, int height) override;
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
 
