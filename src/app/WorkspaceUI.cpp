@@ -211,6 +211,7 @@ bool CQN_VeskWorkspaceUI::CreateWorkingArea()
     bars_ = std::make_unique<CQN_VeskWorkspaceBars>(*this);
     CreateWorkspacePanels();
     bars_->Create();
+    canvas_->LoadHandleIcons();
     return true;
 }
 

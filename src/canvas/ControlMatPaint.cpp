@@ -32,12 +32,30 @@ constexpr std::uint32_t kDarkGrey = 0x505050;
 constexpr std::uint32_t kRed = 0x0000FF;
 constexpr std::uint32_t kBlue = 0xFF0000;
 
-// The pictures of the rotate grips (resources/canvas/handles), shown while one is dragged.
-constexpr int kRotateGripTopLeft = 1215, kRotateGripLeft = 1216, kRotateGripTop = 1217,
-              kRotateGripBottomLeft = 1218, kRotateGripBottomRight = 1219, kRotateGripRight = 1220,
-              kRotateGripBottom = 1221, kRotateGripTopRight = 1222;
-
 int Trunc(double v) { return static_cast<int>(v); }
+
+/// A round white button with a black arrow outwards, for a window without
+/// the grip pictures (tests, benches): centre and the arrow's direction.
+void DrawBasicGripShape(cairo_t* cr, double cx, double cy, double dx, double dy)
+{
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, 8, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+    cairo_stroke(cr);
+    const double len = std::hypot(dx, dy);
+    const double ux = dx / len, uy = dy / len;
+    cairo_move_to(cr, cx - ux * 4, cy - uy * 4);
+    cairo_line_to(cr, cx + ux * 4, cy + uy * 4);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx + ux * 5, cy + uy * 5);
+    cairo_line_to(cr, cx + ux * 1 - uy * 3, cy + uy * 1 + ux * 3);
+    cairo_line_to(cr, cx + ux * 1 + uy * 3, cy + uy * 1 - ux * 3);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
 
 void SetColor(cairo_t* cr, std::uint32_t c, double alpha = 1.0)
 {
@@ -646,77 +664,49 @@ void CQN_VeskControlMatUI::DrawSelectionOverlay(CQN_DrawingContext& context)
     cairo_rectangle(cr, x, y, pw, ph);
     cairo_stroke(cr);
     if (toolId_ == ToInt(ToolId::Arrow)) {
-        if (GetAppOptions().grip_mode == GripMode::Advanced && GetGripState() == GripState::Rotate) {
-            // A rotate grip drag: each grip shows its rotate picture, centred on it.
-            Dash(cr, false);
-            const struct
-            {
-                int icon;
-                double x, y;
-            } grips[] = {{kRotateGripTopLeft, x, y},           {kRotateGripTop, x + pw / 2, y},
-                         {kRotateGripTopRight, x + pw, y},      {kRotateGripRight, x + pw, y + ph / 2},
-                         {kRotateGripBottomRight, x + pw, y + ph}, {kRotateGripBottom, x + pw / 2, y + ph},
-                         {kRotateGripBottomLeft, x, y + ph},    {kRotateGripLeft, x, y + ph / 2}};
-            for (const auto& g : grips) {
-                if (IsBound() && DrawIcon(context, g.icon, g.x - 8, g.y - 8, 16))
+        Dash(cr, false);
+        // The option chooses the set; the rotate pictures show while a rotate grip drags.
+        const GripState set = GetAppOptions().grip_mode != GripMode::Advanced ? GripState::Basic
+                              : GetGripState() == GripState::Rotate       ? GripState::Rotate
+                                                                          : GripState::Advanced;
+        // The grip points in grip order, and each grip's outward direction.
+        const double cx = x + pw / 2, cy = y + ph / 2;
+        const std::array<std::array<double, 4>, kGripCount> grips{{{x, y, -1, -1}, {cx, y, 0, -1},
+                                                                   {x + pw, y, 1, -1}, {x + pw, cy, 1, 0},
+                                                                   {x + pw, y + ph, 1, 1}, {cx, y + ph, 0, 1},
+                                                                   {x, y + ph, -1, 1}, {x, cy, -1, 0}}};
+        for (int i = 0; i < kGripCount; ++i) {
+            const auto [gx, gy, dx, dy] = grips[static_cast<std::size_t>(i)];
+            if (set == GripState::Basic) {
+                // Round buttons wholly outside the frame, by a corner or an edge.
+                const double left = dx < 0 ? gx - 32 : dx > 0 ? gx : gx - 16;
+                const double top = dy < 0 ? gy - 32 : dy > 0 ? gy : gy - 16;
+                if (!DrawGripPicture(context, set, i, left, top))
+                    DrawBasicGripShape(cr, left + 16, top + 16, dx, dy);
+            } else if (set == GripState::Advanced) {
+                // A 6-pixel square on the frame, in the middle of its 16-pixel picture.
+                const double left = Trunc(gx - 3.0), top = Trunc(gy - 3.0);
+                if (DrawGripPicture(context, set, i, left - 5, top - 5))
                     continue;
-                // Without a window the button is drawn here, with a plain arc.
+                Dash(cr, true); // the square keeps the frame's dash
+                cairo_rectangle(cr, left, top, 6, 6);
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                cairo_fill_preserve(cr);
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                cairo_stroke(cr);
+                Dash(cr, false);
+            } else if (!DrawGripPicture(context, set, i, gx - 8, gy - 8)) {
+                // A rotate grip drag: a round button centred on each grip.
                 cairo_new_path(cr);
-                cairo_arc(cr, g.x, g.y, 7, 0, 2 * M_PI);
+                cairo_arc(cr, gx, gy, 7, 0, 2 * M_PI);
                 cairo_set_source_rgb(cr, 1, 1, 1);
                 cairo_fill_preserve(cr);
                 cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
                 cairo_stroke(cr);
                 cairo_new_path(cr);
-                cairo_arc(cr, g.x, g.y, 4, M_PI, 1.5 * M_PI);
+                cairo_arc(cr, gx, gy, 4, M_PI, 1.5 * M_PI);
                 cairo_set_source_rgb(cr, 0, 0, 0);
                 cairo_stroke(cr);
-            }
-        } else if (GetAppOptions().grip_mode == GripMode::Advanced) {
-            for (const double gx : {Trunc(x - 3.0), Trunc(x + pw / 2 - 3), Trunc(x + pw - 3)})
-                for (const double gy : {Trunc(y - 3.0), Trunc(y + ph / 2 - 3), Trunc(y + ph - 3)}) {
-                    if (gx == Trunc(x + pw / 2 - 3) && gy == Trunc(y + ph / 2 - 3))
-                        continue;
-                    cairo_rectangle(cr, gx, gy, 6, 6);
-                    cairo_set_source_rgb(cr, 1, 1, 1);
-                    cairo_fill_preserve(cr);
-                    cairo_set_source_rgb(cr, 0, 0, 0);
-                    cairo_stroke(cr);
-                }
-        } else {
-            Dash(cr, false);
-            const struct
-            {
-                int icon;
-                double x, y;
-                double dx, dy; ///< the arrow's direction
-            } grips[] = {{215, x - 32, y - 32, -1, -1}, {217, x + pw / 2 - 16, y - 32, 0, -1},
-                         {222, x + pw, y - 32, 1, -1},   {220, x + pw, y + ph / 2 - 16, 1, 0},
-                         {219, x + pw, y + ph, 1, 1},    {221, x + pw / 2 - 16, y + ph, 0, 1},
-                         {218, x - 32, y + ph, -1, 1},   {216, x - 32, y + ph / 2 - 16, -1, 0}};
-            for (const auto& g : grips) {
-                // The grip pictures need the window's toolkit; without a
-                // window (tests, benches) the same button is drawn here.
-                if (IsBound() && DrawIcon(context, g.icon, g.x, g.y, 32))
-                    continue;
-                const double cx = g.x + 16, cy = g.y + 16;
-                cairo_new_path(cr);
-                cairo_arc(cr, cx, cy, 8, 0, 2 * M_PI);
-                cairo_set_source_rgb(cr, 1, 1, 1);
-                cairo_fill_preserve(cr);
-                cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
-                cairo_stroke(cr);
-                const double len = std::hypot(g.dx, g.dy);
-                const double ux = g.dx / len, uy = g.dy / len;
-                cairo_move_to(cr, cx - ux * 4, cy - uy * 4);
-                cairo_line_to(cr, cx + ux * 4, cy + uy * 4);
-                cairo_set_source_rgb(cr, 0, 0, 0);
-                cairo_stroke(cr);
-                cairo_move_to(cr, cx + ux * 5, cy + uy * 5);
-                cairo_line_to(cr, cx + ux * 1 - uy * 3, cy + uy * 1 + ux * 3);
-                cairo_line_to(cr, cx + ux * 1 + uy * 3, cy + uy * 1 - ux * 3);
-                cairo_close_path(cr);
-                cairo_fill(cr);
             }
         }
     }

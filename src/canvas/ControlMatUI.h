@@ -114,6 +114,17 @@ public:
     /// The attach step: menus, cursor table and icons, rulers on, the
     /// 12 x 6 inch mat and material.
     bool Subclass() override;
+    /// Loads the grip pictures again at the display's density and applies
+    /// the 12 x 6 inch mat, as the attach step does; the main window calls it
+    /// once its bars are made.
+    void LoadHandleIcons();
+    /// The selection's grips in grip order: top-left, top, top-right, right,
+    /// bottom-right, bottom, bottom-left, left.
+    static constexpr int kGripCount = 8;
+    /// The picture numbers of the set of a grip state, in grip order.
+    [[nodiscard]] static const std::array<int, kGripCount>& GripPictureIds(GripState set);
+    /// Whether the grip's picture was loaded (only a canvas with a window loads them).
+    [[nodiscard]] bool HasGripPicture(GripState set, int grip) const;
     /// Scroll extent plus twice the pasteboard margin, per axis.
     void GetContentSize(int& width, int& height) const override;
     /// The window got a new client size: surfaces follow, the mat is drawn again.
@@ -514,6 +525,11 @@ private:
     static constexpr int kObjectMenu = 297;
 
     void RecreateSurfaces(bool clear);
+    /// The pictures of the three grip sets at the display's density.
+    void LoadGripPictures();
+    /// Paints a grip's picture with its top-left corner at the point; false
+    /// when it is not loaded.
+    bool DrawGripPicture(CQN_DrawingContext& context, GripState set, int grip, double left, double top) const;
     void LayoutMat();
     void ComposeWindow();
     [[nodiscard]] unsigned ObjectDrawFlags(unsigned flags) const;
@@ -559,6 +575,9 @@ private:
     std::unique_ptr<CQN_DrawingContext> matSurface_, documentSurface_, windowSurface_, previewSurface_,
         nodeSurface_, topRulerSurface_, leftRulerSurface_;
     CQN_IntRect feedbackRect_;
+    /// The grip pictures by grip state and grip, rendered at gripPictureScale_.
+    std::array<std::array<std::unique_ptr<CQN_DrawingContext>, kGripCount>, 3> gripPictures_;
+    double gripPictureScale_ = 0;
 
     // input
     int cursorType_ = 1;

@@ -84,6 +84,83 @@ bool CQN_VeskControlMatUI::Subclass()
     SetMatSize(12, 6, orientation);
     SetMaterialSize(12, 6, orientation | MatRenderNow);
     SetCursorType(cursorType_, true);
+    LoadGripPictures();
+    return true;
+}
+
+const std::array<int, CQN_VeskControlMatUI::kGripCount>& CQN_VeskControlMatUI::GripPictureIds(GripState set)
+{
+    // resources/canvas/handles: round buttons outside the frame, squares on
+    // it with the rotate marks beyond, and the rotate buttons of a turn.
+    static constexpr std::array<int, kGripCount> kBasic{215, 217, 222, 220, 219, 221, 218, 216};
+    static constexpr std::array<int, kGripCount> kAdvanced{2215, 2217, 2222, 2220, 2219, 2221, 2218, 2216};
+    static constexpr std::array<int, kGripCount> kRotate{1215, 1217, 1222, 1220, 1219, 1221, 1218, 1216};
+    switch (set) {
+    case GripState::Advanced: return kAdvanced;
+    case GripState::Rotate: return kRotate;
+    case GripState::Basic: break;
+    }
+    return kBasic;
+}
+
+void CQN_VeskControlMatUI::LoadHandleIcons()
+{
+    LoadGripPictures();
+    const CQN_VeskDocument* document = GetDocument();
+    SetMatSize(12, 6,
+               document != nullptr && document->orientation == MatOrientation::Vertical ? MatPortrait
+                                                                                        : MatLandscape);
+}
+
+void CQN_VeskControlMatUI::LoadGripPictures()
+{
+    gripPictureScale_ = displayScale_;
+    for (const GripState set : {GripState::Basic, GripState::Advanced, GripState::Rotate}) {
+        const double side = set == GripState::Basic ? 32 : 16; // logical pixels
+        const int pixels = static_cast<int>(std::ceil(side * displayScale_));
+        for (int grip = 0; grip < kGripCount; ++grip) {
+            auto& slot = gripPictures_[static_cast<std::size_t>(set)][static_cast<std::size_t>(grip)];
+            slot.reset();
+            // The pictures are drawn by the window's toolkit.
+            if (!IsBound())
+                continue;
+            auto picture = std::make_unique<CQN_DrawingContext>();
+            if (!picture->CreateSurface(pixels, pixels, DrawingSurfaceKind::Image))
+                continue;
+            cairo_scale(picture->GetCairo(), displayScale_, displayScale_);
+            if (DrawIcon(*picture, GripPictureIds(set)[static_cast<std::size_t>(grip)], 0, 0, side)) {
+                cairo_surface_flush(picture->GetSurface());
+                slot = std::move(picture);
+            }
+        }
+    }
+}
+
+bool CQN_VeskControlMatUI::HasGripPicture(GripState set, int grip) const
+{
+    return grip >= 0 && grip < kGripCount &&
+           gripPictures_[static_cast<std::size_t>(set)][static_cast<std::size_t>(grip)] != nullptr;
+}
+
+bool CQN_VeskControlMatUI::DrawGripPicture(CQN_DrawingContext& context, GripState set, int grip, double left,
+                                           double top) const
+{
+    cairo_t* cr = context.GetCairo();
+    if (cr == nullptr || !HasGripPicture(set, grip))
+        return false;
+    const CQN_DrawingContext& picture = *gripPictures_[static_cast<std::size_t>(set)][static_cast<std::size_t>(grip)];
+    // On whole device pixels, so that the picture stays sharp.
+    double dx = left, dy = top;
+    cairo_user_to_device(cr, &dx, &dy);
+    dx = std::round(dx);
+    dy = std::round(dy);
+    cairo_device_to_user(cr, &dx, &dy);
+    cairo_save(cr);
+    cairo_translate(cr, dx, dy);
+    cairo_scale(cr, 1 / gripPictureScale_, 1 / gripPictureScale_);
+    cairo_set_source_surface(cr, picture.GetSurface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
     return true;
 }
 
@@ -104,6 +181,8 @@ void CQN_VeskControlMatUI::SetClientSize(int width, int height, double displaySc
     clientWidth_ = std::clamp(width, 1, 32767);
     clientHeight_ = std::clamp(height, 1, 32767);
     displayScale_ = displayScale > 0 ? displayScale : 1.0;
+    if (gripPictureScale_ != displayScale_ && IsBound())
+        LoadGripPictures();
     topRuler_ = {0, 0, clientWidth_, kRulerBand};
     leftRuler_ = {0, 0, kRulerBand, clientHeight_};
     RecreateSurfaces(false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CanvasFixture.h"
+#include "CanvasWindowFixture.h"
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
@@ -246,6 +247,30 @@ TEST_F(FeedbackTest, DraggingARotateGripShowsTheRotatePictures)
     for (int y = 245; y <= 248; ++y)
         darkest = std::min(darkest, Shown(254, y)[1]);
     EXPECT_LT(darkest, 180);
+}
+
+using GripPictureTest = CanvasWindowFixture;
+
+TEST_F(GripPictureTest, TheCanvasDrawsItsThreeSetsOfGripPicturesInItsWindow)
+{
+    for (const GripState set : {GripState::Basic, GripState::Advanced, GripState::Rotate})
+        for (int grip = 0; grip < CQN_VeskControlMatUI::kGripCount; ++grip)
+            EXPECT_TRUE(canvas.HasGripPicture(set, grip)) << static_cast<int>(set) << " " << grip;
+
+    // The advanced top-left grip of a selection at (2, 2), window pixel
+    // (254, 254): its picture adds the rotate mark outside the square.
+    GetAppOptions().grip_mode = GripMode::Advanced;
+    AddRect(2, 2, 2, 1, true);
+    canvas.SetGripState(GripState::Advanced);
+    canvas.RequestOverlayRepaint();
+    EXPECT_LT(Shown(249, 251)[1], 160);
+    EXPECT_EQ(Shown(254, 254), (std::array<int, 3>{255, 255, 255})) << "the square is white inside";
+
+    // Reloading keeps the pictures and applies the 12 x 6 inch mat.
+    canvas.LoadHandleIcons();
+    EXPECT_EQ(canvas.GetMatA(), 12);
+    EXPECT_EQ(canvas.GetMatB(), 6);
+    EXPECT_TRUE(canvas.HasGripPicture(GripState::Basic, 0));
 }
 
 } // namespace

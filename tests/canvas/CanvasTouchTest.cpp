@@ -11,47 +11,43 @@
 #include <cmath>
 #include <vector>
 
-#include "CanvasFixture.h"
+#include "CanvasWindowFixture.h"
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
 #include "model/object/Object.h"
-#include "ui/core/Dialog.h"
-#include "ui/core/DialogTemplates.h"
-#include "ui/core/Interface.h"
-#include "ui/core/Layout.h"
-#include "ui/qt/QtSupport.h"
 
 namespace {
 
 using Phase = CQN_TouchStep::Phase;
 using Kind = CQN_GestureStep::Kind;
 
-struct TouchTest : CanvasFixture
+/// Fingers and pinches in mat inches (inch 0 lies at window pixel 62).
+template <typename Base>
+struct Touching : Base
 {
-    TouchTest()
+    Touching()
     {
-        document.tool_id = 0;
-        canvas.SelectTool(0, true);
+        this->document.tool_id = 0;
+        this->canvas.SelectTool(0, true);
     }
     /// The undo steps, oldest first.
     std::vector<std::string> UndoNames() const
     {
         std::vector<std::string> names;
-        const CQN_UndoManager_Vesk& manager = document.GetUndoManager();
+        const CQN_UndoManager_Vesk& manager = this->document.GetUndoManager();
         for (std::size_t i = 0; i < manager.GetIndex(); ++i)
             names.push_back(manager.GetAction(i)->name.ToUtf8());
         return names;
     }
-    /// The window pixel of a mat point (inch 0 lies at pixel 62).
     static int At(double inches) { return static_cast<int>(62 + 96 * inches); }
     void Touch(Phase phase, double x, double y, int fingers = 1)
     {
-        (void)canvas.OnTouch({phase, At(x), At(y), fingers, 0});
+        (void)this->canvas.OnTouch({phase, At(x), At(y), fingers, 0});
     }
     void Gesture(Kind kind, double value = 0, double x = 2, double y = 2)
     {
-        (void)canvas.OnGesture({kind, double(At(x)), double(At(y)), value});
+        (void)this->canvas.OnGesture({kind, double(At(x)), double(At(y)), value});
     }
     /// Zoom steps whose scales multiply to the total, after one below the threshold.
     void Pinch(double total)
@@ -63,6 +59,8 @@ struct TouchTest : CanvasFixture
         Gesture(Kind::End);
     }
 };
+
+using TouchTest = Touching<CanvasFixture>;
 
 TEST_F(TouchTest, AFingerTapsAndDragsAsTheToolClicksAndDrags)
 {
@@ -163,17 +161,6 @@ TEST_F(TouchTest, APinchWithoutSelectionZoomsTheViewAboutTheFingers)
 
 // --- through the window -------------------------------------------------------------------
 
-constexpr int kMatItem = 1001;
-
-struct MatWindow : CQN_Dialog
-{
-    explicit MatWindow(CQN_VeskControlMatUI& canvas) : canvas(canvas) {}
-    bool OnInitDialog() override { return Bind(canvas, kMatItem); }
-    CQN_VeskControlMatUI& canvas;
-};
-
-Layout MatWindowTemplate() { return Column({Canvas(kMatItem, "mat").MinSize(800, 600).Fixed()}); }
-
 /// A touch screen and a touchpad, made once the toolkit runs; it keeps
 /// them for the rest of the run.
 QPointingDevice* TouchDevice(QInputDevice::DeviceType type)
@@ -183,24 +170,8 @@ QPointingDevice* TouchDevice(QInputDevice::DeviceType type)
     return type == QInputDevice::DeviceType::TouchScreen ? screen : pad;
 }
 
-struct WindowTouchTest : TouchTest
+struct WindowTouchTest : Touching<CanvasWindowFixture>
 {
-    WindowTouchTest()
-    {
-        EXPECT_TRUE(EnsureInterface());
-        GetDialogTemplates().Register(990611, &MatWindowTemplate);
-        EXPECT_TRUE(window.CreateModelessWindow(990611, nullptr, 0));
-        EXPECT_TRUE(window.Show(true));
-        ProcessPendingEvents();
-        canvas.SetMatSize(12, 12, MatLandscape);
-        host.ScrollCanvasTo(1926, 1926);
-        widget = WidgetOf(canvas);
-    }
-    ~WindowTouchTest() override
-    {
-        window.Show(false);
-        ProcessPendingEvents();
-    }
     /// A finger as the desktop reports it to the window, which finds the widget under it.
     void SendTouch(QEventPoint::State state, double x, double y)
     {
@@ -216,12 +187,10 @@ struct WindowTouchTest : TouchTest
     void SendGesture(Qt::NativeGestureType type, double value)
     {
         const QPointF at(At(2), At(2));
-        QNativeGestureEvent event(type, TouchDevice(QInputDevice::DeviceType::TouchPad), 2, at, at, widget->mapToGlobal(at), value, {});
+        QNativeGestureEvent event(type, TouchDevice(QInputDevice::DeviceType::TouchPad), 2, at, at,
+                                  widget->mapToGlobal(at), value, {});
         QApplication::sendEvent(widget, &event);
     }
-
-    MatWindow window{canvas};
-    QWidget* widget = nullptr;
 };
 
 TEST_F(WindowTouchTest, TheToolkitsTouchAndPinchEventsReachTheTools)
