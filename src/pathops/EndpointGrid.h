@@ -4,9 +4,10 @@
 /// looks at a few cells instead of every path. Entries are never removed:
 /// callers keep stale entries and check every candidate they get back.
 ///
-/// The cells live in one open-addressed table and their values in two flat
-/// arrays chained from the cell, newest first: no allocation per cell, and
-/// few cache lines per query even for hundreds of thousands of points.
+/// The cells live in one open-addressed table of twelve-byte slots and their
+/// values in two flat arrays chained from the cell, newest first: no
+/// allocation per cell, and few cache lines per query even for hundreds of
+/// thousands of points.
 
 #include <cmath>
 #include <cstdint>
@@ -20,8 +21,10 @@ public:
     explicit CQN_VeskPointGrid(double radius, std::size_t expected = 0)
         : radius_(radius > 0 ? radius : 0.5), cell_(2 * radius_)
     {
+        // Points that meet share a cell, so the cells are fewer than the
+        // points; the table grows should they not be.
         std::size_t size = 16;
-        while (size < expected * 2)
+        while (size < expected)
             size *= 2;
         slots_.assign(size, Slot{});
         values_.reserve(expected);
@@ -32,8 +35,8 @@ public:
     {
         if ((used_ + 1) * 2 > slots_.size())
             Grow();
-        const std::int64_t cx = Cell(x), cy = Cell(y);
-        Slot& s = Find(Key(cx, cy), Home(cx, cy));
+        const std::int32_t cx = Cell(x), cy = Cell(y);
+        Slot& s = Find(cx, cy);
         if (s.head < 0)
             ++used_;
         values_.push_back(value);
@@ -47,57 +50,55 @@ public:
         const std::int64_t x1 = Cell(x + radius_), y1 = Cell(y + radius_);
         for (std::int64_t i = Cell(x - radius_); i <= x1; ++i)
             for (std::int64_t j = Cell(y - radius_); j <= y1; ++j)
-                for (std::int32_t at = FindConst(Key(i, j), Home(i, j)); at >= 0; at = next_[std::size_t(at)])
+                for (std::int32_t at = FindConst(std::int32_t(i), std::int32_t(j)); at >= 0;
+                     at = next_[std::size_t(at)])
                     out.push_back(values_[std::size_t(at)]);
     }
 
 private:
     struct Slot
     {
-        std::uint64_t key = 0;
-        std::uint64_t home = 0; ///< kept for growing the table
+        std::int32_t x = 0;
+        std::int32_t y = 0;
         std::int32_t head = -1; ///< newest value of the cell; -1 for a free slot
     };
 
-    [[nodiscard]] std::int64_t Cell(double v) const
+    [[nodiscard]] std::int32_t Cell(double v) const
     {
         const double c = std::floor(v / cell_);
         // Far-off or broken coordinates share the outermost cells.
-        if (!(c > -1e15))
-            return -1000000000000000LL;
-        if (!(c < 1e15))
-            return 1000000000000000LL;
-        return std::int64_t(c);
-    }
-    static std::uint64_t Key(std::int64_t x, std::int64_t y)
-    {
-        return (std::uint64_t(x) * 0x9E3779B97F4A7C15ULL) ^ std::uint64_t(y);
+        constexpr double kOuter = 2147483647.0;
+        if (!(c > -kOuter))
+            return -2147483647;
+        if (!(c < kOuter))
+            return 2147483647;
+        return std::int32_t(c);
     }
     /// Where a cell's search starts: neighbouring cells of one column start
     /// side by side, so that a run of nearby queries stays in a few cache
     /// lines of the table instead of one line per cell.
-    static std::uint64_t Home(std::int64_t x, std::int64_t y)
+    static std::uint64_t Home(std::int32_t x, std::int32_t y)
     {
-        const std::uint64_t column = (std::uint64_t(x) * 0x9E3779B97F4A7C15ULL) >> 24;
-        return column + std::uint64_t(y);
+        const std::uint64_t column = (std::uint64_t(std::int64_t(x)) * 0x9E3779B97F4A7C15ULL) >> 24;
+        return column + std::uint64_t(std::int64_t(y));
     }
-    Slot& Find(std::uint64_t key, std::uint64_t home)
+    Slot& Find(std::int32_t x, std::int32_t y)
     {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::size_t(home) & mask;; i = (i + 1) & mask)
-            if (slots_[i].head < 0 || slots_[i].key == key) {
-                slots_[i].key = key;
-                slots_[i].home = home;
+        for (std::size_t i = std::size_t(Home(x, y)) & mask;; i = (i + 1) & mask)
+            if (slots_[i].head < 0 || (slots_[i].x == x && slots_[i].y == y)) {
+                slots_[i].x = x;
+                slots_[i].y = y;
                 return slots_[i];
             }
     }
-    [[nodiscard]] std::int32_t FindConst(std::uint64_t key, std::uint64_t home) const
+    [[nodiscard]] std::int32_t FindConst(std::int32_t x, std::int32_t y) const
     {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::size_t(home) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = std::size_t(Home(x, y)) & mask;; i = (i + 1) & mask) {
             if (slots_[i].head < 0)
                 return -1;
-            if (slots_[i].key == key)
+            if (slots_[i].x == x && slots_[i].y == y)
                 return slots_[i].head;
         }
     }
@@ -107,7 +108,7 @@ private:
         slots_.assign(old.size() * 2, Slot{});
         for (const Slot& s : old)
             if (s.head >= 0)
-                Find(s.key, s.home).head = s.head;
+                Find(s.x, s.y).head = s.head;
     }
 
     double radius_;

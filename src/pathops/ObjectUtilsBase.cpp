@@ -55,13 +55,7 @@ void RemovePaths(CQN_VeskPathList& list, const std::vector<CQN_VeskPath*>& gone)
     }
     std::vector<CQN_VeskPath*> sorted(gone);
     std::sort(sorted.begin(), sorted.end());
-    std::vector<std::unique_ptr<CQN_VeskPath>> kept;
-    for (const auto& entry : list.Paths())
-        if (!std::binary_search(sorted.begin(), sorted.end(), entry.get()))
-            kept.push_back(entry->Clone());
-    list.Clear();
-    for (auto& p : kept)
-        list.AddPath(std::move(p));
+    list.RemovePaths(sorted);
 }
 
 void RefreshLeafBounds(const std::vector<CQN_VeskObject*>& leaves)

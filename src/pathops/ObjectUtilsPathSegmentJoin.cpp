@@ -4,17 +4,16 @@
 
 #include "document/selection/NodeSelection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
-#include <optional>
-#include <algorithm>
+#include <functional>
 
 namespace {
 
 constexpr double kWindow = 0.8;
 
-template <class A, class B>
-bool Meet(const A& a, const B& b)
+template <class A, class B> bool Meet(const A& a, const B& b)
 {
     return std::fabs(a.x - b.x) < kWindow && std::fabs(a.y - b.y) < kWindow;
 }
@@ -28,6 +27,7 @@ struct Entry
 {
     CQN_VeskPath* path;
     CQN_VeskObject* owner;
+    std::size_t objectIndex; ///< the owner's place in the pass's object list
     /// The ends, copied so that the search for a partner reads this list
     /// alone and not every candidate's nodes.
     CQN_Point first;
@@ -37,17 +37,25 @@ struct Entry
     bool grew = false;
 };
 
-/// The nodes of the path P while it grows during its turn.
+/// The nodes of the path P while it grows during its turn. Nodes put in
+/// front are kept reversed in a vector of their own; one object serves
+/// every path of a pass, so its storage is reused.
 class Growing
 {
 public:
-    explicit Growing(const CQN_VeskPath& p)
+    void Start(const CQN_VeskPath& p)
     {
+        front_.clear();
+        back_.clear();
         for (const CQN_VeskPathNode& n : p.Nodes())
-            nodes_.push_back(CopyOf(n));
+            back_.push_back(CopyOf(n));
+        changed_ = false;
     }
-    [[nodiscard]] const CQN_VeskPathNode& First() const { return nodes_.front(); }
-    [[nodiscard]] const CQN_VeskPathNode& Last() const { return nodes_.back(); }
+    [[nodiscard]] const CQN_VeskPathNode& First() const
+    {
+        return front_.empty() ? back_.front() : front_.back();
+    }
+    [[nodiscard]] const CQN_VeskPathNode& Last() const { return back_.back(); }
 
     /// Case by case, in the order that decides: true when Q was taken in.
     bool Absorb(const CQN_VeskPath& q, bool& closed)
@@ -57,19 +65,19 @@ public:
         const CQN_VeskPathNode& qLast = qn.back();
         if (Meet(Last(), qFirst)) {
             for (std::size_t i = 1; i < qn.size(); ++i)
-                nodes_.push_back(CopyOf(qn[i]));
+                back_.push_back(CopyOf(qn[i]));
         } else if (Meet(First(), qLast)) {
             for (std::size_t i = qn.size() - 1; i-- > 0;)
-                nodes_.push_front(CopyOf(qn[i]));
+                front_.push_back(CopyOf(qn[i]));
         } else if (Meet(Last(), qLast)) {
             const bool firstsMeet = Meet(First(), qFirst);
             for (std::size_t i = qn.size() - 1; i-- > 0;)
-                nodes_.push_back(CopyOf(qn[i]));
+                back_.push_back(CopyOf(qn[i]));
             if (firstsMeet)
                 Close(closed);
         } else if (Meet(First(), qFirst)) {
             for (std::size_t i = 1; i < qn.size(); ++i)
-                nodes_.push_front(CopyOf(qn[i]));
+                front_.push_back(CopyOf(qn[i]));
         } else {
             return false;
         }
@@ -81,10 +89,10 @@ public:
     /// moved onto the first when they almost coincide.
     void Close(bool& closed)
     {
-        const CQN_VeskPathNode& f = nodes_.front();
-        CQN_VeskPathNode& l = nodes_.back();
+        const CQN_VeskPathNode f = First();
+        CQN_VeskPathNode& l = back_.back();
         if (std::hypot(l.x - f.x, l.y - f.y) > 0.01)
-            nodes_.push_back(CQN_VeskPathNode(f.x, f.y, PathNodeKind::Anchor, f.nodeType));
+            back_.push_back(CQN_VeskPathNode(f.x, f.y, PathNodeKind::Anchor, f.nodeType));
         else
             l.SetBoth(f.x, f.y);
         closed = true;
@@ -96,9 +104,15 @@ public:
         if (!changed_)
             return false;
         CQN_VeskPath built;
-        built.MoveToNode(nodes_.front());
-        for (std::size_t i = 1; i < nodes_.size(); ++i)
-            built.AppendNode(nodes_[i]);
+        built.MoveToNode(First());
+        std::size_t from = 1; // the first node is placed
+        if (!front_.empty()) {
+            for (std::size_t i = front_.size() - 1; i-- > 0;)
+                built.AppendNode(front_[i]);
+            from = 0;
+        }
+        for (std::size_t i = from; i < back_.size(); ++i)
+            built.AppendNode(back_[i]);
         built.MoveNodesTo(p);
         p.closed = closed;
         p.RecomputeBounds();
@@ -106,7 +120,8 @@ public:
     }
 
 private:
-    std::deque<CQN_VeskPathNode> nodes_;
+    std::vector<CQN_VeskPathNode> front_; ///< nodes before the path's own, nearest first
+    std::vector<CQN_VeskPathNode> back_;
     bool changed_ = false;
 };
 
@@ -124,21 +139,29 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
     std::vector<Entry> entries;
     entries.reserve(objects.size());
     // Sorted pointers tell repeats apart without a node per object; each
-    // object is taken at its first place in the list.
-    std::vector<std::pair<CQN_VeskObject*, std::size_t>> order;
-    order.reserve(objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        order.emplace_back(objects[i], i);
-    std::sort(order.begin(), order.end());
+    // object is taken at its first place in the list. Objects usually come
+    // in the order they were made, which is address order, and then have
+    // no repeats to look for.
     std::vector<char> repeat(objects.size(), 0);
-    for (std::size_t i = 1; i < order.size(); ++i)
-        if (order[i].first == order[i - 1].first)
-            repeat[order[i].second] = 1;
+    bool repeats = false;
+    if (!std::is_sorted(objects.begin(), objects.end(), std::less_equal<>())) {
+        std::vector<std::pair<CQN_VeskObject*, std::size_t>> order;
+        order.reserve(objects.size());
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            order.emplace_back(objects[i], i);
+        std::sort(order.begin(), order.end());
+        for (std::size_t i = 1; i < order.size(); ++i)
+            if (order[i].first == order[i - 1].first)
+                repeat[order[i].second] = 1, repeats = true;
+    }
     for (std::size_t i = 0; i < objects.size(); ++i)
         if (CQN_VeskObject* o = objects[i]; !repeat[i])
             for (const auto& p : o->GetPathList().Paths())
                 if (!p->closed && p->GetNodeCount() >= 2)
-                    entries.push_back({p.get(), o, {p->Nodes().front().x, p->Nodes().front().y},
+                    entries.push_back({p.get(),
+                                       o,
+                                       i,
+                                       {p->Nodes().front().x, p->Nodes().front().y},
                                        {p->Nodes().back().x, p->Nodes().back().y}});
 
     CQN_VeskPointGrid ends(kWindow, entries.size() * 2);
@@ -149,12 +172,13 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
 
     int joins = 0;
     std::vector<std::int32_t> near;
+    Growing growing;
 
     for (std::size_t pi = 0; pi < entries.size(); ++pi) {
         if (entries[pi].absorbed || entries[pi].done)
             continue;
         // The path is copied for growing only once it meets another.
-        std::optional<Growing> p;
+        Growing* p = nullptr;
         const CQN_VeskPath& own = *entries[pi].path;
         auto first = [&]() { return p ? CQN_Point(p->First().x, p->First().y) : entries[pi].first; };
         auto last = [&]() { return p ? CQN_Point(p->Last().x, p->Last().y) : entries[pi].last; };
@@ -177,8 +201,10 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
             if (best == entries.size())
                 break;
             Entry& q = entries[best];
-            if (!p)
-                p.emplace(own);
+            if (!p) {
+                growing.Start(own);
+                p = &growing;
+            }
             p->Absorb(*q.path, closed);
             q.absorbed = true;
             ++joins;
@@ -195,9 +221,12 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
     // The absorbed paths leave their lists, owner by owner, in one go; the
     // entries of one owner stand together.
     std::vector<CQN_VeskObject*> grown, emptied;
+    std::vector<char> leaves(objects.size(), 0); // emptied, by place in `objects`
+    std::vector<CQN_VeskPath*> gone;
     for (std::size_t i = 0; i < entries.size();) {
         CQN_VeskObject* owner = entries[i].owner;
-        std::vector<CQN_VeskPath*> gone;
+        const std::size_t index = entries[i].objectIndex;
+        gone.clear();
         bool grew = false;
         for (; i < entries.size() && entries[i].owner == owner; ++i) {
             if (entries[i].absorbed)
@@ -205,9 +234,15 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
             grew = grew || entries[i].grew;
         }
         if (!gone.empty()) {
-            RemovePaths(owner->GetPathList(), gone);
-            if (owner->GetPathList().IsEmpty())
+            // An object in a tree that gave away every path is deleted with
+            // them; taking them out first would only cost a second visit.
+            const bool all = gone.size() == owner->GetPathList().GetCount() && owner->GetParent() != nullptr;
+            if (!all)
+                RemovePaths(owner->GetPathList(), gone);
+            if (all || owner->GetPathList().IsEmpty()) {
                 emptied.push_back(owner);
+                leaves[index] = 1;
+            }
         }
         if (grew) {
             owner->GetPathList().RecomputeListBounds();
@@ -215,14 +250,24 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
             grown.push_back(owner);
         }
     }
-    RefreshLeafBounds(grown);
     if (!emptied.empty()) {
-        std::sort(emptied.begin(), emptied.end());
-        std::erase_if(objects, [&emptied](CQN_VeskObject* o) {
-            return std::binary_search(emptied.begin(), emptied.end(), o);
-        });
+        if (repeats) {
+            // Every place of a repeated object goes.
+            std::sort(emptied.begin(), emptied.end());
+            std::erase_if(objects, [&emptied](CQN_VeskObject* o) {
+                return std::binary_search(emptied.begin(), emptied.end(), o);
+            });
+        } else {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                if (!leaves[i])
+                    objects[kept++] = objects[i];
+            objects.resize(kept);
+        }
         DeleteObjects(emptied);
     }
+    // The parents unite their children's boxes once the emptied ones are gone.
+    RefreshLeafBounds(grown);
     return joins;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -323,6 +324,36 @@ TEST(Path, CopiesAndReferences)
     source.CollectPathsInto(copies, 1);
     ASSERT_EQ(copies.GetCount(), 1u);
     EXPECT_NE(copies.GetPath(0), source.GetPath(0));
+}
+
+TEST(Path, RemovingManyPathsKeepsTheRestInOrderAndRefreshesTheBoxOnce)
+{
+    CQN_VeskPathList list;
+    std::vector<CQN_VeskPath*> all;
+    for (int i = 0; i < 12; ++i)
+        all.push_back(list.AddRect(i * 10.0, 0, i * 10.0 + 5, 5));
+    CQN_VeskPathListReference lent;
+    list.CollectPathsInto(lent);
+
+    // Every path but the second, fifth and eighth goes; a stranger is passed over.
+    CQN_VeskPath stranger;
+    std::vector<CQN_VeskPath*> gone;
+    for (int i = 0; i < 12; ++i)
+        if (i != 1 && i != 4 && i != 7)
+            gone.push_back(all[std::size_t(i)]);
+    gone.push_back(&stranger);
+    std::sort(gone.begin(), gone.end());
+    lent.RemovePaths(gone);
+    list.RemovePaths(gone);
+    for (CQN_VeskPathList* l : {static_cast<CQN_VeskPathList*>(&list), static_cast<CQN_VeskPathList*>(&lent)}) {
+        ASSERT_EQ(l->GetCount(), 3u);
+        EXPECT_EQ(l->GetPath(0), all[1]);
+        EXPECT_EQ(l->GetPath(1), all[4]);
+        EXPECT_EQ(l->GetPath(2), all[7]);
+        EXPECT_EQ(l->GetBounds().x0, 10);
+        EXPECT_EQ(l->GetBounds().x1, 75);
+    }
+    EXPECT_EQ(list.GetPath(0)->GetOwner(), &list) << "the borrowing list left the kept paths with their owner";
 }
 
 TEST(Path, RemoveNodeLeavesWholeSegments)

@@ -106,6 +106,20 @@ std::unique_ptr<CQN_VeskPath> CQN_VeskPathList::RemovePath(CQN_VeskPath* path)
     return owned;
 }
 
+void CQN_VeskPathList::RemovePaths(const std::vector<CQN_VeskPath*>& sortedGone)
+{
+    if (sortedGone.empty())
+        return;
+    const std::size_t before = paths_.size();
+    std::erase_if(paths_, [&sortedGone](const CQN_VeskPathEntry& e) {
+        return std::binary_search(sortedGone.begin(), sortedGone.end(), e.get());
+    });
+    if (paths_.size() == before)
+        return;
+    marksStale_ = true;
+    RecomputeListBounds();
+}
+
 void CQN_VeskPathList::Clear()
 {
     paths_.clear();

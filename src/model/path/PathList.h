@@ -123,6 +123,10 @@ public:
     CQN_VeskPath* LendPath(CQN_VeskPath* path);
     /// Takes a path out of the list; the caller receives it when the list owned it.
     std::unique_ptr<CQN_VeskPath> RemovePath(CQN_VeskPath* path);
+    /// Takes every listed path out in one pass (owned ones are deleted, the
+    /// others keep their order) and refreshes the boxes once. `sortedGone`
+    /// is sorted by address; paths not in the list are passed over.
+    void RemovePaths(const std::vector<CQN_VeskPath*>& sortedGone);
     /// Deletes the owned paths and the path under construction, forgets the
     /// borrowed ones, zeroes the boxes and marks the containment marks stale.
     void Clear();
