@@ -416,6 +416,29 @@ void CQN_VeskControlMatUI::DrawRegMarks(CQN_VeskDocument& document, CQN_DrawingC
     cairo_restore(cr);
 }
 
+void CQN_VeskControlMatUI::ShadeMachineMargins(const CQN_IntRect& rect, CQN_DrawingContext& context) const
+{
+    cairo_t* cr = context.GetCairo();
+    if (cr == nullptr || rect.IsEmpty())
+        return;
+    const double u = 96 * zoom_;
+    const double left = 68 / 25.4 * u, right = 80 / 25.4 * u, top = 12.3 / 25.4 * u, bottom = 0.5 * u;
+    const double x0 = rect.left, y0 = rect.top, w = rect.Width(), h = rect.Height();
+    const double middle = std::max(0.0, w - left - right);
+    cairo_save(cr);
+    cairo_translate(cr, -scrollX_, -scrollY_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+    // One path, so that bands which meet on a narrow rectangle darken once.
+    cairo_rectangle(cr, x0, y0, std::min(left, w), h);
+    cairo_rectangle(cr, std::max(x0, x0 + w - right), y0, std::min(right, w), h);
+    cairo_rectangle(cr, x0 + left, y0, middle, std::min(top, h));
+    cairo_rectangle(cr, x0 + left, std::max(y0, y0 + h - bottom), middle, std::min(bottom, h));
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void CQN_VeskControlMatUI::DrawPrintMargins(CQN_DrawingContext& context)
 {
     const CQN_VeskPrintSetup* setup = host_.GetPrintSetup();
@@ -997,6 +1020,11 @@ void CQN_VeskControlMatUI::DrawPreviewPage(CQN_VeskPage& page, CQN_DrawingContex
         for (const auto& layer : root->Children())
             if (layer != nullptr && layer->IsVisible())
                 DrawPreviewObject(layer.get(), context, 0, 0x2800 | DrawChildren);
+}
+
+bool CQN_VeskControlMatUI::SavePreviewThumbnail(const CQN_FilePath& file)
+{
+    return previewSurface_->SaveThumbnailPng(file);
 }
 
 void CQN_VeskControlMatUI::ShowDocumentPreview()

@@ -48,6 +48,7 @@
 
 class CanvasHost;
 class CQN_DrawingContext;
+class CQN_FilePath;
 class CQN_Menu;
 class CQN_VeskDocument;
 class CQN_VeskObject;
@@ -414,6 +415,11 @@ public:
     void DrawGuidelines(CQN_DrawingContext& context);
     void DrawRegMarks(CQN_VeskDocument& document, CQN_DrawingContext& context);
     void DrawPrintMargins(CQN_DrawingContext& context);
+    /// Darkens the bands of a mat rectangle (scroll-space pixels) that a
+    /// machine cannot reach: 68 mm at the left and 80 mm at the right over
+    /// the full height, 12.3 mm at the top and 12.7 mm at the bottom between
+    /// them; black at half opacity.
+    void ShadeMachineMargins(const CQN_IntRect& rect, CQN_DrawingContext& context) const;
     void DrawRulers();
     /// The top and left ruler over the window surface, with the pointer
     /// markers and, during a transform drag, the selection's extent.
@@ -441,6 +447,8 @@ public:
     /// One page drawn for the previews, in the colours of the cut styles.
     void DrawPreviewPage(CQN_VeskPage& page, CQN_DrawingContext& context, int mode);
     void ShowDocumentPreview();
+    /// Writes the preview surface as a PNG thumbnail of at most 240 pixels a side.
+    [[nodiscard]] bool SavePreviewThumbnail(const CQN_FilePath& file);
     [[nodiscard]] bool IsInCutPreview() const { return cutPreview_; }
     /// Ends the cut preview (choosing a tool does; so does any command that may
     /// change the document) and shows the page again.

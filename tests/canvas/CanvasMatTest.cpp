@@ -1,5 +1,11 @@
 // The mat pictures of the device types, painted through the canvas.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
+
+#include "foundation/files/FilePath.h"
 
 #include "canvas/mats/MatPainters.h"
 #include "CanvasFixture.h"
@@ -77,6 +83,46 @@ TEST_F(MatTest, MaterialSmallerOnOneAxisShadesTheFaceOutsideIt)
     const Rgb clear = MatPixel(0, 62 + 57, 62 + 57);
     EXPECT_EQ(clear, (Rgb{255, 255, 255}));
     EXPECT_NEAR(shaded[0], 178, 2);
+}
+
+TEST_F(MatTest, MachineMarginsDarkenFourBandsOfTheRectangle)
+{
+    CQN_DrawingContext surface;
+    ASSERT_TRUE(surface.CreateSurface(1100, 620, DrawingSurfaceKind::Image));
+    surface.FillRect({0, 0, 1100, 620}, 0xFFFFFF);
+    // The rectangle in scroll space: window pixels (62, 62) to (1022, 542);
+    // 68 mm are 257 pixels at zoom 1, 80 mm 302, 12.3 mm 46 and 12.7 mm 48.
+    canvas.ShadeMachineMargins({1988, 1988, 1988 + 960, 1988 + 480}, surface);
+    struct Case
+    {
+        int x, y;
+        bool shaded;
+    };
+    for (const auto& [x, y, shaded] : std::initializer_list<Case>{
+             {72, 300, true}, {62 + 260, 300, false}, {1012, 300, true}, {1022 - 306, 300, false},
+             {500, 100, true}, {500, 112, false}, {500, 500, true}, {500, 488, false}, {40, 300, false},
+             {72, 70, true}, {1012, 535, true}}) {
+        const Rgb p = Pixel(surface, x, y);
+        EXPECT_NEAR(p[1], shaded ? 128 : 255, 1) << x << ", " << y;
+    }
+}
+
+TEST_F(MatTest, ThePreviewSavesAsAThumbnailOfAtMost240Pixels)
+{
+    canvas.ShowCutPreview({AddRect(1, 1, 2, 2)}, {}, 0);
+    const std::string file = std::string(std::getenv("TMPDIR")) + "/preview.png";
+    ASSERT_TRUE(canvas.SavePreviewThumbnail(CQN_FilePath(file)));
+    std::ifstream in(file, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto big = [&](std::size_t at) {
+        return (std::uint8_t(png[at]) << 24) | (std::uint8_t(png[at + 1]) << 16) | (std::uint8_t(png[at + 2]) << 8) |
+               std::uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(big(16), 240u); // the 800 x 600 view, fitted
+    EXPECT_EQ(big(20), 180u);
+    EXPECT_FALSE(canvas.SavePreviewThumbnail(CQN_FilePath(file + ".missing/x.png")));
 }
 
 } // namespace
