@@ -295,28 +295,7 @@ CQN_VeskRegMarks_AutoScanMimaki::CQN_VeskRegMarks_AutoScanMimaki()
     SetScanFlag(0, false);
     defaultThickness_ = 1.0;
     thicknessRange_ = {1.0, 1.0};
-    CQN_VeskRegMarks_AutoScanMimaki::SetDefaults();
-}
-
-void CQN_VeskRegMarks_AutoScanMimaki::SetDefaults()
-{
-    thickness_ = defaultThickness_;
-    size_ = defaultSize_;
-    margin_ = defaultMargin_;
-}
-
-bool CQN_VeskRegMarks_AutoScanMimaki::SetThickness(double mm)
-{
-    if (mm != 1.0)
-        return false;
-    thickness_ = defaultThickness_;
-    return true;
-}
-
-void CQN_VeskRegMarks_AutoScanMimaki::LoadPrefs(const CQN_WideString& prefix, CQN_PrefsManager& prefs)
-{
-    CQN_VeskRegMarks_AutoScan::LoadPrefs(prefix, prefs);
-    thickness_ = defaultThickness_;
+    CQN_VeskRegMarksFixedThickness::SetDefaults();
 }
 
 bool CQN_VeskRegMarks_AutoScanMimaki::ComputeLayout(const MarkLayoutInput& in)

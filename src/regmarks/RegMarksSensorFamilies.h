@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "regmarks/RegMarksAutoScan.h"
+#include "regmarks/RegMarksAutoScanFamilies.h"
 
 class FontSet;
 
@@ -89,15 +90,12 @@ public:
 
 /// Four corner marks with their vertex on the area's corners and legs
 /// pointing outward.
-class CQN_VeskRegMarks_AutoScanMimaki : public CQN_VeskRegMarks_AutoScan
+/// Only 1.0 mm is accepted as thickness.
+class CQN_VeskRegMarks_AutoScanMimaki : public CQN_VeskRegMarksFixedThickness
 {
 public:
     CQN_VeskRegMarks_AutoScanMimaki();
     [[nodiscard]] const char* ClassName() const override { return "CQN_VeskRegMarks_AutoScanMimaki"; }
-    void SetDefaults() override;
-    /// Only 1.0 mm.
-    bool SetThickness(double mm) override;
-    void LoadPrefs(const CQN_WideString& prefix, CQN_PrefsManager& prefs) override;
     bool ComputeLayout(const MarkLayoutInput& input) override;
 };
 

@@ -110,24 +110,8 @@ CQN_VeskRegMarks_AutoScanVevorSmart::CQN_VeskRegMarks_AutoScanVevorSmart()
 
 void CQN_VeskRegMarks_AutoScanVevorSmart::SetDefaults()
 {
-    thickness_ = defaultThickness_;
-    size_ = defaultSize_;
-    margin_ = defaultMargin_;
+    CQN_VeskRegMarksFixedThickness::SetDefaults();
     editableMask_ &= ~(2 | 4);
-}
-
-bool CQN_VeskRegMarks_AutoScanVevorSmart::SetThickness(double mm)
-{
-    if (mm != 1.0)
-        return false;
-    thickness_ = defaultThickness_;
-    return true;
-}
-
-void CQN_VeskRegMarks_AutoScanVevorSmart::LoadPrefs(const CQN_WideString& prefix, CQN_PrefsManager& prefs)
-{
-    CQN_VeskRegMarks_AutoScan::LoadPrefs(prefix, prefs);
-    thickness_ = defaultThickness_;
 }
 
 bool CQN_VeskRegMarks_AutoScanVevorSmart::ComputeLayout(const MarkLayoutInput& in)

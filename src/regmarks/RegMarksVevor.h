@@ -4,6 +4,7 @@
 /// themselves.
 
 #include "regmarks/RegMarksAutoScan.h"
+#include "regmarks/RegMarksAutoScanFamilies.h"
 
 class CQN_VeskRegMarksVevorCircle : public CQN_VeskRegMarks_AutoScan
 {
@@ -18,16 +19,14 @@ public:
     bool ComputeLayout(const MarkLayoutInput& input) override;
 };
 
-class CQN_VeskRegMarks_AutoScanVevorSmart : public CQN_VeskRegMarks_AutoScan
+/// Only 1.0 mm is accepted as thickness.
+class CQN_VeskRegMarks_AutoScanVevorSmart : public CQN_VeskRegMarksFixedThickness
 {
 public:
     CQN_VeskRegMarks_AutoScanVevorSmart();
     [[nodiscard]] const char* ClassName() const override { return "CQN_VeskRegMarks_AutoScanVevorSmart"; }
     /// Size and thickness are not the user's to change; the margin is.
     void SetDefaults() override;
-    /// Only 1.0 mm.
-    bool SetThickness(double mm) override;
-    void LoadPrefs(const CQN_WideString& prefix, CQN_PrefsManager& prefs) override;
     bool ComputeLayout(const MarkLayoutInput& input) override;
     /// The machine and its brand align the cut.
     [[nodiscard]] std::optional<MarkAlignment> ComputeAlignment() const override { return std::nullopt; }

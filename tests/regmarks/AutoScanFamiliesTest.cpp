@@ -224,3 +224,34 @@ TEST(Vossel3Marks, AlignmentAboutTheFirstMarkWithEdgeAnglesAveraged)
 }
 
 } // namespace
+
+#include "regmarks/RegMarksSensorFamilies.h"
+#include "regmarks/RegMarksVevor.h"
+
+#include <memory>
+
+namespace {
+
+TEST(FixedThicknessMarks, OnlyOneMillimetreIsTakenAndDefaultsComeBack)
+{
+    std::vector<std::unique_ptr<CQN_VeskRegMarksFixedThickness>> sets;
+    sets.push_back(std::make_unique<CQN_VeskRegMarks_AutoScanSumma>());
+    sets.push_back(std::make_unique<CQN_VeskRegMarks_AutoScanMutoh>());
+    sets.push_back(std::make_unique<CQN_VeskRegMarks_AutoScanMimaki>());
+    sets.push_back(std::make_unique<CQN_VeskRegMarks_AutoScanVevorSmart>());
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set->ClassName());
+        const double size = set->GetSize(), margin = set->GetMargin();
+        EXPECT_EQ(set->GetThickness(), set->GetThicknessDefault());
+        EXPECT_FALSE(set->SetThickness(0.5));
+        EXPECT_FALSE(set->SetThickness(1.5));
+        EXPECT_TRUE(set->SetThickness(1.0));
+        EXPECT_EQ(set->GetThickness(), set->GetThicknessDefault());
+        (void)set->SetMargin(margin + 0.5);
+        set->SetDefaults();
+        EXPECT_EQ(set->GetSize(), size);
+        EXPECT_EQ(set->GetMargin(), margin);
+    }
+}
+
+} // namespace
