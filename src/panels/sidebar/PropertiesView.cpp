@@ -15,7 +15,6 @@ namespace {
 constexpr std::uint32_t kHeaderUpper = 0x00FBE9D2; // RGB(210, 233, 251)
 constexpr std::uint32_t kHeaderLower = 0x00FBCAB2; // RGB(178, 202, 251)
 constexpr std::uint32_t kHeaderText = 0x00402A10;
-constexpr std::uint32_t kPaneBack = 0x00F0F0F0;
 
 Layout ViewTemplate() { return Column({}).Resizable(); }
 
@@ -100,7 +99,9 @@ void CQN_VeskPropertiesParentView::InvalidateView() { headers_.Invalidate(); }
 
 void CQN_VeskPropertiesParentView::PaintHeaders(CQN_DrawingContext& context, int width, int /*height*/)
 {
-    context.Clear(kPaneBack);
+    // The sections' labels take the theme's text colour: the pane under them
+    // takes the theme's window colour, so that they stay readable in a dark one.
+    context.Clear(CQN_ControlDrawn::ThemeWindowColor());
     cairo_t* cr = context.GetCairo();
     for (std::size_t i = 0; i < list_.Count(); ++i) {
         const CQN_VeskPropSideBarGroup& group = *list_.Group(i);

@@ -110,6 +110,8 @@ public:
 
     /// The background that the desktop's theme gives views (packed 0x00BBGGRR).
     [[nodiscard]] static unsigned ThemeBaseColor();
+    /// The background of windows and panes, on which labels stand.
+    [[nodiscard]] static unsigned ThemeWindowColor();
     [[nodiscard]] static unsigned ThemeFrameColor();
     [[nodiscard]] static unsigned ThemeTextColor();
     [[nodiscard]] static unsigned ThemeHighlightColor();

@@ -57,6 +57,7 @@ CQN_ControlDrawn::~CQN_ControlDrawn()
 }
 
 unsigned CQN_ControlDrawn::ThemeBaseColor() { return Packed(QApplication::palette().color(QPalette::Base)); }
+unsigned CQN_ControlDrawn::ThemeWindowColor() { return Packed(QApplication::palette().color(QPalette::Window)); }
 unsigned CQN_ControlDrawn::ThemeFrameColor() { return Packed(QApplication::palette().color(QPalette::Mid)); }
 unsigned CQN_ControlDrawn::ThemeTextColor() { return Packed(QApplication::palette().color(QPalette::Text)); }
 unsigned CQN_ControlDrawn::ThemeHighlightColor() { return Packed(QApplication::palette().color(QPalette::Highlight)); }
