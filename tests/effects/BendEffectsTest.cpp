@@ -16,8 +16,7 @@ TEST(BarrelDistortion, KnownImagesAndLinesWithoutExtent)
     EffectScene scene;
     scene.AddRect(0, 0, 192, 192);
     CQN_VeskFxBarrelDistortion fx;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(Applied(fx, scene));
     ExpectNear(MapOne(fx.mapper, 96, 0), 96, 9.5);
     ExpectNear(MapOne(fx.mapper, 0, 0), 0, 0);
     fx.settings.threshold = 0;
@@ -27,16 +26,10 @@ TEST(BarrelDistortion, KnownImagesAndLinesWithoutExtent)
     // other coordinate keeps its value and nothing becomes NaN.
     for (const auto& [x1, y1] : {std::pair{0.0, 192.0}, std::pair{192.0, 0.0}}) {
         EffectScene lineScene;
-        auto line = std::make_unique<CQN_VeskObjectShape>();
-        line->GetPathList().MoveTo(0, 0);
-        line->GetPathList().LineTo(x1, y1);
-        (void)line->GetPathList().EndPath(0);
-        line->UpdateVisualBounds();
-        lineScene.Add(std::move(line));
+        lineScene.AddLine(0, 0, x1, y1);
         CQN_VeskFxBarrelDistortion barrel;
         barrel.settings.threshold = -60;
-        ASSERT_TRUE(barrel.SetSource(&lineScene.selection, 0));
-        ASSERT_TRUE(barrel.Apply());
+        ASSERT_TRUE(Applied(barrel, lineScene));
         const CQN_VeskPathList* out = barrel.entries[0].second->result.get();
         ASSERT_TRUE(AllFinite(out));
         for (const CQN_VeskPathNode& n : out->GetPath(0)->Nodes())
@@ -60,8 +53,7 @@ TEST(BarrelDistortion, CommitGathersTheSourcesInDrawingOrderAndRecentres)
     for (int i = 2; i >= 0; --i)
         scene.selection.Add(pieces[std::size_t(i)]);
     CQN_VeskFxBarrelDistortion fx;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(Applied(fx, scene));
     ASSERT_TRUE(fx.CommitToObjects(nullptr));
     // The emptied layer went; the group stands on top, centred as before.
     ASSERT_EQ(scene.root.GetChildCount(), 1u);
@@ -80,8 +72,7 @@ TEST(Arch, KnownImagesAndNoTearAtTheCentreLine)
     EffectScene scene;
     scene.AddRect(0, 0, 192, 192);
     CQN_VeskFxArch fx;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(Applied(fx, scene));
     ExpectNear(MapOne(fx.mapper, 96, 192), 96, 96);
     // Mirror points land mirrored.
     const CQN_Point right = MapOne(fx.mapper, 130, 150);
@@ -112,8 +103,7 @@ TEST(Bulge, KnownImagesAndIdentity)
     EffectScene scene;
     scene.AddRect(0, 0, 192, 192);
     CQN_VeskFxBulge fx;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(Applied(fx, scene));
     for (const auto& [x, y] : {std::pair{30.0, 170.0}, std::pair{0.0, 0.0}, std::pair{150.0, 20.0}})
         ExpectNear(MapOne(fx.mapper, x, y), x, y, 1e-6);
     fx.settings.topOffset = 0.5;
@@ -170,12 +160,7 @@ TEST(BridgeWarp, StraightArmsReachAcrossWideDesignsAndFlatLinesStayFinite)
     ExpectNear(MapOne(fx.mapper, 1440, 0), 1440, -96, 1e-6);
 
     EffectScene flat;
-    auto line = std::make_unique<CQN_VeskObjectShape>();
-    line->GetPathList().MoveTo(0, 50);
-    line->GetPathList().LineTo(192, 50);
-    (void)line->GetPathList().EndPath(0);
-    line->UpdateVisualBounds();
-    flat.Add(std::move(line));
+    flat.AddLine(0, 50, 192, 50);
     CQN_VeskFxBridgeWarp warp;
     ASSERT_TRUE(warp.SetSource(&flat.selection, 0));
     warp.settings.topOffset = 0.5;
@@ -220,8 +205,7 @@ TEST(CanWrap, KnownImages)
     EffectScene scene;
     scene.AddRect(0, 0, 192, 192);
     CQN_VeskFxTunaCan fx;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(Applied(fx, scene));
     ExpectNear(MapOne(fx.mapper, 96, 96), 96, 121.005, 1e-3);
     fx.settings.angle = 0;
     const CQN_Point p = MapOne(fx.mapper, 150, 40);
@@ -237,8 +221,7 @@ TEST(ConeWrapper, DerivedConeAndRefusedSettings)
     EffectScene scene;
     CQN_VeskObject* square = scene.AddRect(0, 0, 192, 192);
     CQN_VeskFxWrapper fx;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(Applied(fx, scene));
     EXPECT_NEAR(fx.settings.outerRadius, 6.75, 1e-9);
     EXPECT_NEAR(fx.settings.innerRadius, 4.5, 1e-9);
     EXPECT_NEAR(fx.settings.sectorAngle, 60, 1e-9);
@@ -276,8 +259,7 @@ TEST(ConeWrapper, TemplateIsTheUnrolledSector)
     EffectScene scene;
     scene.AddRect(0, 0, 192, 192);
     CQN_VeskFxWrapper fx;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(Applied(fx, scene));
     ASSERT_TRUE(fx.templateList);
     // A 60 degree sector between radii 4.5 and 6.75 inches.
     const double expected = M_PI / 6 * (648.0 * 648.0 - 432.0 * 432.0);

@@ -10,13 +10,26 @@
 
 namespace {
 
+/// A selected 192 square whose right side is a cubic with the two handles.
+void AddSquareWithCurvedRight(EffectScene& scene, double x1, double y1, double x2, double y2)
+{
+    scene.AddShape([&](CQN_VeskPathList& list) {
+        list.MoveTo(0, 0);
+        list.LineTo(192, 0);
+        if (CQN_VeskPath* building = list.GetCurrentPath())
+            building->CurveTo(x1, y1, x2, y2, 192, 192);
+        list.LineTo(0, 192);
+        list.LineTo(0, 0);
+        (void)list.EndPath(PathEndClose);
+    });
+}
+
 TEST(DropShadow, OffsetCopyAndRemovedForeground)
 {
     EffectScene scene;
     scene.AddRect(0, 0, 96, 96);
     CQN_VeskFxDropShadow fx;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(Applied(fx, scene));
     const CQN_VeskBounds moved = fx.GetShadow()->GetBounds();
     EXPECT_NEAR(moved.x0, 9.6, 1e-6);
     EXPECT_NEAR(moved.y0, 9.6, 1e-6);
@@ -54,8 +67,7 @@ TEST(CastShadow, ProjectionAndFiniteAtTheLightsHeight)
     EffectScene scene;
     scene.AddRect(0, 0, 192, 192);
     CQN_VeskFxCastShadow fx;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(Applied(fx, scene));
     ExpectNear(MapOne(fx.mapper, 96, 0), 0, 96);
     ExpectNear(MapOne(fx.mapper, 40, 192), 40, 192); // the bottom edge stays
     // 384 units above the bottom edge is the light's height.
@@ -244,8 +256,7 @@ TEST(RoundCorners, ShortSidesSelectedNodesAndCurvesAsLines)
     EffectScene scene;
     CQN_VeskObject* tiny = scene.AddRect(0, 0, 24, 24);
     CQN_VeskFxRoundCorners fx;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(Applied(fx, scene));
     EXPECT_NEAR(ListArea(*fx.entries[0].second->result), 576, 1e-6);
 
     // Two selected corners: only those two change.
@@ -257,28 +268,16 @@ TEST(RoundCorners, ShortSidesSelectedNodesAndCurvesAsLines)
     picked.selection.GetNodeSelection().AddNode(square, path->GetNode(2), path);
     CQN_VeskFxRoundCorners two;
     two.settings.cornerType = RoundCornerType::Bevel;
-    ASSERT_TRUE(two.SetSource(&picked.selection, 0));
-    ASSERT_TRUE(two.Apply());
+    ASSERT_TRUE(Applied(two, picked));
     EXPECT_NEAR(ListArea(*two.entries[0].second->result), 36864 - 2 * 1152, 0.5);
     (void)tiny;
 
     // A cubic whose handles lie on its chord counts as a line.
     EffectScene curved;
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
-    CQN_VeskPathList& list = shape->GetPathList();
-    list.MoveTo(0, 0);
-    list.LineTo(192, 0);
-    if (CQN_VeskPath* building = list.GetCurrentPath())
-        building->CurveTo(192, 64, 192, 128, 192, 192);
-    list.LineTo(0, 192);
-    list.LineTo(0, 0);
-    (void)list.EndPath(PathEndClose);
-    shape->UpdateVisualBounds();
-    curved.Add(std::move(shape));
+    AddSquareWithCurvedRight(curved, 192, 64, 192, 128);
     CQN_VeskFxRoundCorners bevel;
     bevel.settings.cornerType = RoundCornerType::Bevel;
-    ASSERT_TRUE(bevel.SetSource(&curved.selection, 0));
-    ASSERT_TRUE(bevel.Apply());
+    ASSERT_TRUE(Applied(bevel, curved));
     EXPECT_NEAR(ListArea(*bevel.entries[0].second->result), 32256, 0.5);
 }
 
@@ -287,22 +286,11 @@ TEST(RoundCorners, CurvedNeighboursGetFillets)
     // A circle's quarter arcs meet a square's sides: every curve-line and
     // line-curve corner of this shape is rounded without losing finiteness.
     EffectScene scene;
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
-    CQN_VeskPathList& list = shape->GetPathList();
-    list.MoveTo(0, 0);
-    list.LineTo(192, 0);
-    if (CQN_VeskPath* building = list.GetCurrentPath())
-        building->CurveTo(250, 40, 250, 152, 192, 192);
-    list.LineTo(0, 192);
-    list.LineTo(0, 0);
-    (void)list.EndPath(PathEndClose);
-    shape->UpdateVisualBounds();
-    scene.Add(std::move(shape));
+    AddSquareWithCurvedRight(scene, 250, 40, 250, 152);
     const double before = ExactArea(*scene.shapes[0]);
     CQN_VeskFxRoundCorners fx;
     fx.settings.radius = 0.2;
-    ASSERT_TRUE(fx.SetSource(&scene.selection, 0));
-    ASSERT_TRUE(fx.Apply());
+    ASSERT_TRUE(Applied(fx, scene));
     const CQN_VeskPathList& out = *fx.entries[0].second->result;
     EXPECT_TRUE(AllFinite(&out));
     const double after = ListArea(out);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,23 @@ struct EffectScene
         s->UpdateVisualBounds();
         return Add(std::move(s), select);
     }
+    /// A selected open line between two points (internal units).
+    CQN_VeskObject* AddLine(double x0, double y0, double x1, double y1)
+    {
+        return AddShape([&](CQN_VeskPathList& list) {
+            list.MoveTo(x0, y0);
+            list.LineTo(x1, y1);
+            (void)list.EndPath(0);
+        });
+    }
+    /// A selected shape whose paths the builder draws (internal units).
+    CQN_VeskObject* AddShape(const std::function<void(CQN_VeskPathList&)>& build, bool select = true)
+    {
+        auto s = std::make_unique<CQN_VeskObjectShape>();
+        build(s->GetPathList());
+        s->UpdateVisualBounds();
+        return Add(std::move(s), select);
+    }
     CQN_VeskObject* Add(std::unique_ptr<CQN_VeskObject> object, bool select = true)
     {
         CQN_VeskObject* raw = object.get();
@@ -39,6 +57,17 @@ struct EffectScene
         return raw;
     }
 };
+
+/// Gives the effect the scene's selection and applies it.
+template <class Effect>
+::testing::AssertionResult Applied(Effect& fx, EffectScene& scene)
+{
+    if (!fx.SetSource(&scene.selection, 0))
+        return ::testing::AssertionFailure() << "the effect refused the selection";
+    if (!fx.Apply())
+        return ::testing::AssertionFailure() << "the effect did not apply";
+    return ::testing::AssertionSuccess();
+}
 
 /// The image of one point under a mapper whose effect has been applied, so
 /// that its reference rectangle and centre are set.
