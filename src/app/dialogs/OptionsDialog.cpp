@@ -1,6 +1,8 @@
 // The Preferences dialog with its General and Edit tabs.
 #include "app/dialogs/OptionsDialog.h"
 
+#include "app/dialogs/OptionChecks.h"
+
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
@@ -66,33 +68,34 @@ bool CQN_VeskOptionsGeneralPane::OnInitDialog()
 
 void CQN_VeskOptionsGeneralPane::UpdateControls() { LoadFrom(owner_.Options()); }
 
+namespace {
+
+using General = CQN_VeskOptionsGeneralPane;
+using Options = CQN_VeskAppOptions;
+constexpr OptionCheck<General> kGeneralChecks[] = {
+    {&General::rememberMatSize, &Options::remember_last_mat_size},
+    {&General::autoScaleMat, &Options::auto_scale_mat_to_fit_window},
+    {&General::keepMatVisible, &Options::keep_mat_visible},
+    {&General::autoPropTabs, &Options::auto_prop_tabs},
+    {&General::warnFonts, &Options::warn_too_many_fonts},
+    {&General::embedImages, &Options::embed_image_vskf},
+    {&General::fontMenuSample, &Options::show_font_menu_sample},
+    {&General::fullFontScan, &Options::old_font_scan},
+    {&General::disablePreview, &Options::disable_open_preview},
+    {&General::disableQuicktime, &Options::disable_quicktime},
+};
+
+} // namespace
+
 void CQN_VeskOptionsGeneralPane::LoadFrom(const CQN_VeskAppOptions& o)
 {
-    rememberMatSize.SetCheck(o.remember_last_mat_size);
-    autoScaleMat.SetCheck(o.auto_scale_mat_to_fit_window);
-    keepMatVisible.SetCheck(o.keep_mat_visible);
-    autoPropTabs.SetCheck(o.auto_prop_tabs);
-    warnFonts.SetCheck(o.warn_too_many_fonts);
-    embedImages.SetCheck(o.embed_image_vskf);
-    fontMenuSample.SetCheck(o.show_font_menu_sample);
-    fullFontScan.SetCheck(o.old_font_scan);
-    disablePreview.SetCheck(o.disable_open_preview);
-    disableQuicktime.SetCheck(o.disable_quicktime);
+    ShowOptionChecks<CQN_VeskOptionsGeneralPane>(*this, kGeneralChecks, o);
     svgDpi.SetCurSel(o.svg_dpi);
 }
 
 void CQN_VeskOptionsGeneralPane::SaveTo(CQN_VeskAppOptions& o) const
 {
-    o.remember_last_mat_size = rememberMatSize.IsChecked();
-    o.auto_scale_mat_to_fit_window = autoScaleMat.IsChecked();
-    o.keep_mat_visible = keepMatVisible.IsChecked();
-    o.auto_prop_tabs = autoPropTabs.IsChecked();
-    o.warn_too_many_fonts = warnFonts.IsChecked();
-    o.embed_image_vskf = embedImages.IsChecked();
-    o.show_font_menu_sample = fontMenuSample.IsChecked();
-    o.old_font_scan = fullFontScan.IsChecked();
-    o.disable_open_preview = disablePreview.IsChecked();
-    o.disable_quicktime = disableQuicktime.IsChecked();
+    TakeOptionChecks<CQN_VeskOptionsGeneralPane>(*this, kGeneralChecks, o);
     o.svg_dpi = svgDpi.GetCurSel(); // -1 without a row reads as 72
 }
 

@@ -1,5 +1,7 @@
 // The cut preview and its options window.
 #include "app/dialogs/PreviewOptionsDialog.h"
+
+#include "app/dialogs/OptionChecks.h"
 #include "app/WorkspaceUI.h"
 
 #include "canvas/ControlMatUI.h"
@@ -56,6 +58,18 @@ Layout CQN_VeskPreviewOptionsDialog4::Template()
                   }));
 }
 
+using Preview = CQN_VeskPreviewOptionsDialog4;
+const OptionCheck<Preview> Preview::kChecks[] = {
+    {&Preview::cut_, &CQN_VeskAppOptions::show_preview_cut},
+    {&Preview::draw_, &CQN_VeskAppOptions::show_preview_draw},
+    {&Preview::penColors_, &CQN_VeskAppOptions::show_preview_pen_colors},
+    {&Preview::score_, &CQN_VeskAppOptions::show_preview_score},
+    {&Preview::print_, &CQN_VeskAppOptions::show_preview_print},
+    {&Preview::marks_, &CQN_VeskAppOptions::show_preview_reg_marks},
+    {&Preview::margins_, &CQN_VeskAppOptions::show_preview_print_margins},
+    {&Preview::nodes_, &CQN_VeskAppOptions::show_preview_nodes},
+};
+
 bool CQN_VeskPreviewOptionsDialog4::OnInitDialog()
 {
     const std::pair<CQN_ControlColorButton*, CQN_Color> swatches[] = {
@@ -77,29 +91,13 @@ bool CQN_VeskPreviewOptionsDialog4::OnInitDialog()
     Bind(marks_, RegMarks);
     Bind(margins_, PrintMargins);
     Bind(nodes_, Nodes);
-    const CQN_VeskAppOptions& o = GetAppOptions();
-    cut_.SetCheck(o.show_preview_cut);
-    draw_.SetCheck(o.show_preview_draw);
-    penColors_.SetCheck(o.show_preview_pen_colors);
-    score_.SetCheck(o.show_preview_score);
-    print_.SetCheck(o.show_preview_print);
-    marks_.SetCheck(o.show_preview_reg_marks);
-    margins_.SetCheck(o.show_preview_print_margins);
-    nodes_.SetCheck(o.show_preview_nodes);
+    ShowOptionChecks<CQN_VeskPreviewOptionsDialog4>(*this, kChecks, GetAppOptions());
     return true;
 }
 
 bool CQN_VeskPreviewOptionsDialog4::SaveControls()
 {
-    CQN_VeskAppOptions& o = GetAppOptions();
-    o.show_preview_cut = cut_.IsChecked();
-    o.show_preview_draw = draw_.IsChecked();
-    o.show_preview_pen_colors = penColors_.IsChecked();
-    o.show_preview_score = score_.IsChecked();
-    o.show_preview_print = print_.IsChecked();
-    o.show_preview_reg_marks = marks_.IsChecked();
-    o.show_preview_print_margins = margins_.IsChecked();
-    o.show_preview_nodes = nodes_.IsChecked();
+    TakeOptionChecks<CQN_VeskPreviewOptionsDialog4>(*this, kChecks, GetAppOptions());
     return true;
 }
 

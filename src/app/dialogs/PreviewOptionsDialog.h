@@ -10,6 +10,9 @@
 #include "ui/core/Dialog.h"
 
 class CQN_VeskWorkspaceUI;
+class CQN_VeskPreviewOptionsDialog4;
+template <class Dialog>
+struct OptionCheck;
 
 class CQN_VeskPreviewOptionsDialog4 : public CQN_Dialog
 {
@@ -34,6 +37,8 @@ private:
     CQN_VeskWorkspaceUI& window_;
     CQN_ControlColorButton cutSwatch_, drawSwatch_, scoreSwatch_, printSwatch_;
     CQN_ControlCheckBox cut_, draw_, penColors_, score_, print_, marks_, margins_, nodes_;
+    /// Which box shows which option.
+    static const OptionCheck<CQN_VeskPreviewOptionsDialog4> kChecks[8];
 };
 
 /// The preview flags word of the canvas from the preview options and
