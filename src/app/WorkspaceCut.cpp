@@ -1,6 +1,7 @@
 // The Cutter menu of the main window and the host of the cut flow.
 #include "app/WorkspaceCut.h"
 
+#include "app/Startup.h"
 #include "app/WorkspaceUI.h"
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutters/Cutter.h"
@@ -37,7 +38,7 @@ CQN_VeskCutterList* UserCutters()
 void EnsureCatalogue()
 {
     if (FindCutterList(kCatalogueList) == nullptr)
-        (void)BuildCutterCatalogue(0, FolderOf(AppFolder::Program), vd::platform::DocumentsFolder());
+        (void)BuildCutterCatalogue(0, SetupFolder().GetPathUtf8(), vd::platform::DocumentsFolder());
     CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
     CQN_VeskCutterList* mine = UserCutters();
     if (catalogue == nullptr || mine == nullptr)

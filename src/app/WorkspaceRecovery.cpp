@@ -34,8 +34,9 @@ bool CQN_VeskWorkspaceUI::CheckRecoveryRecords()
     if (!CQN_VeskAutosave::RemoveStaleFolders(records) || records.empty())
         return false;
     MessageBoxRequest request;
+    // No is the default: Enter does not bring back work the user may not want.
     InitMessageBoxRequest(request, this,
-                          MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning, {},
+                          MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning | MessageBoxStyle::DefaultButton2, {},
                           nullptr);
     request.completion = [this, records](int answer) { ProcessRecoveryRecords(answer, records); };
     ShowMessageBox(request, CQN_WideString("Recover Last Project"),

@@ -73,7 +73,8 @@ TEST_F(RecoveryTest, NoDiscardsTheCopyAndARunningInstanceIsLeftAlone)
 {
     const std::filesystem::path dead = LeaveKilledRun();
     auto next = NextStart();
-    boxAnswer = kIdNo;
+    // Enter gives the default button, which is No.
+    SetMessageBoxResponder([](const MessageBoxInfo& info) { return info.defaultAnswer; });
     ASSERT_TRUE(next->CheckRecoveryRecords());
     EXPECT_TRUE(next->GetRecoveredProjects().empty());
     EXPECT_FALSE(std::filesystem::exists(dead));

@@ -1,8 +1,8 @@
 #pragma once
 /// Message boxes: every message to the user goes through these. A box is
 /// modal to its owner, shows the formatted text, has its second button as the
-/// default (No in a Yes/No question) and hands the user's answer to the
-/// request's handler. Captions of the Yes, No and Cancel buttons may be
+/// default (No in a Yes/No question) unless its style names another, and
+/// hands the user's answer to the request's handler. Captions of the Yes, No and Cancel buttons may be
 /// replaced per request.
 ///
 /// Tests answer boxes instead of the user (SetMessageBoxResponder); nothing
@@ -30,6 +30,10 @@ inline constexpr std::uint32_t IconQuestion = 0x20;
 inline constexpr std::uint32_t IconWarning = 0x30;
 inline constexpr std::uint32_t IconInformation = 0x40;
 inline constexpr std::uint32_t IconMask = 0xF0;
+/// The default button, counted from 1; without one the second is.
+inline constexpr std::uint32_t DefaultButton2 = 0x100;
+inline constexpr std::uint32_t DefaultButton3 = 0x200;
+inline constexpr std::uint32_t DefaultMask = 0xF00;
 inline constexpr std::uint32_t SetForeground = 0x10000;
 } // namespace MessageBoxStyle
 
@@ -60,6 +64,7 @@ struct MessageBoxInfo
     CQN_WideString text;
     std::uint32_t style = 0;
     CQN_WideString yesCaption, noCaption, cancelCaption;
+    int defaultAnswer = 1; ///< the answer of the default button, which Enter gives
 };
 
 /// Shows the box and delivers the answer; true once delivered.

@@ -4,6 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+#include <vector>
+
 #include "ui/core/Dialog.h"
 #include "ui/qt/QtSupport.h"
 
@@ -13,6 +16,26 @@ std::function<int(const MessageBoxInfo&)>& Responder()
 {
     static std::function<int(const MessageBoxInfo&)> responder;
     return responder;
+}
+
+/// The answers of the style's buttons, in their order.
+std::vector<int> ButtonAnswers(std::uint32_t style)
+{
+    switch (style & MessageBoxStyle::ButtonsMask) {
+    case MessageBoxStyle::OkCancel: return {1, 2};
+    case MessageBoxStyle::YesNoCancel: return {6, 7, 2};
+    case MessageBoxStyle::YesNo: return {6, 7};
+    case MessageBoxStyle::RetryCancel: return {4, 2};
+    default: return {1};
+    }
+}
+
+/// The index of the default button among count: the one the style names
+/// when there is one, else the second (the only one of a single button).
+std::size_t DefaultButtonIndex(std::uint32_t style, std::size_t count)
+{
+    const std::size_t index = (style & MessageBoxStyle::DefaultMask) == MessageBoxStyle::DefaultButton3 ? 2 : 1;
+    return std::min(index, count - 1);
 }
 
 int ShowBox(const MessageBoxRequest& request, const MessageBoxInfo& info)
@@ -31,7 +54,7 @@ int ShowBox(const MessageBoxRequest& request, const MessageBoxInfo& info)
     case MessageBoxStyle::IconInformation: box.setIcon(QMessageBox::Information); break;
     default: break;
     }
-    // Buttons in their order; the second is the default.
+    // Buttons in their order (those of ButtonAnswers).
     std::vector<std::pair<QPushButton*, int>> buttons;
     auto add = [&](QMessageBox::StandardButton standard, int result, bool custom, const CQN_WideString& caption) {
         QPushButton* button = box.addButton(standard);
@@ -61,7 +84,7 @@ int ShowBox(const MessageBoxRequest& request, const MessageBoxInfo& info)
         add(QMessageBox::Ok, 1, false, {});
         break;
     }
-    box.setDefaultButton(buttons.size() > 1 ? buttons[1].first : buttons[0].first);
+    box.setDefaultButton(buttons[DefaultButtonIndex(info.style, buttons.size())].first);
     if (buttons.size() == 1 || (info.style & MessageBoxStyle::ButtonsMask) == MessageBoxStyle::YesNo)
         box.setEscapeButton(buttons.back().first);
     box.exec();
@@ -98,6 +121,8 @@ bool ShowMessageBox(MessageBoxRequest& request, const CQN_WideString& caption, c
     info.caption = caption;
     info.text = text;
     info.style = request.style;
+    const std::vector<int> answers = ButtonAnswers(request.style);
+    info.defaultAnswer = answers[DefaultButtonIndex(request.style, answers.size())];
     if (request.customYes)
         info.yesCaption = request.yesCaption;
     if (request.customNo)
