@@ -54,6 +54,7 @@ enum class Command : int {
     ShowKnockoutDialog = 33513, ShowLatticeDialog = 33152, ShowLineFillDialog = 33482,
     ShowMonogramDialog = 33651, ShowNestDialog = 33579, ShowPierceDialog = 33483, ShowQrCodeGenerator = 33582,
     ShowRhinestoneDialog = 33131, ShowShadowLayerDialog = 33209, ShowWaveDialog = 33431,
+    Show3dExtrudeDialog = 33343, ShowPathDetails = 33373,
     Show3dRotateDialog = 33446, ShowBulgeDialog = 33447, ShowPerspectiveDialog = 33430, ShowWrapperDialog = 33439,
     ShowTitleCrawlDialog = 33438, ShowTunaCanDialog = 33437, ShowBarrelDistortionDialog = 33477,
     ShowBridgeWarpDialog = 33574, ShowCastShadowDialog = 33577, ShowRaysDialog = 33654,

@@ -3,6 +3,8 @@
 // runs it modally with its template and dialog number.
 #include "app/WorkspaceUI.h"
 
+#include "app/dialogs/SendLayerDialog.h"
+
 #include "canvas/ControlMatUI.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -67,6 +69,8 @@ const LauncherRow kLaunchers[] = {
     {C::ShowPathOffsetDialog, 870, 2999},
     {C::RoundCorners, 0, kFx, Needs::Page, false, false, 14},
     {C::SendLayerToPage, 303, 2114, Needs::TwoPages, true},
+    {C::Show3dExtrudeDialog, 497, 2920},
+    {C::ShowPathDetails, 557, 2935},
     {C::ShowPuzzleGenerator, 812, 2983, Needs::Nothing},
     {C::ShowMonogramDialog, 1360, 2983, Needs::Nothing},
     {C::Show3dRotateDialog, 0, kFx, Needs::Page, false, false, 1},
@@ -110,6 +114,13 @@ int EffectKindTemplate(int kind)
 
 void RegisterWindowDialogs(CQN_DialogLaunchers& launchers)
 {
+    launchers.Register(Id(Command::SendLayerToPage), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr || context.document == nullptr || context.page == nullptr)
+            return nullptr;
+        GetDialogTemplates().Register(CQN_VeskSendLayerDialog::kTemplate, &CQN_VeskSendLayerDialog::Template);
+        return std::make_unique<CQN_VeskSendLayerDialog>(*window, *context.document, *context.page);
+    });
     // Edit Guidelines: the panels' dialog, over the page when there is one.
     launchers.Register(Id(Command::EditGuidelines), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
         auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);

@@ -6,6 +6,9 @@
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
 #include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "model/font/GlyphAttributes.h"
 #include "options/AppOptions.h"
 #include "panels/bars/StatusBarUI.h"
 #include "panels/sections/HintsSection.h"
@@ -68,3 +71,25 @@ bool CQN_VeskWorkspaceUI::SaveStatusText()
 }
 
 void CQN_VeskWorkspaceUI::RestoreStatusText() { SetStatusText(savedStatus_); }
+
+void CQN_VeskWorkspaceUI::TidySelectedTexts()
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr || GetSelectionCount() == 0 || !page->GetSelection().AllTexts())
+        return;
+    // The type tools' own text is empty until its first character.
+    const std::int32_t tool = GetCurrentDocument()->tool_id;
+    if (std::any_of(std::begin(kTools), std::end(kTools), [tool](const ToolStatusRow& row) { return row.tool == tool && row.textEntry; }))
+        return;
+    (void)RunUndoStep("Delete text", StepKind::Items, [](CQN_VeskPage& current, CQN_UndoAction_Vesk* action) {
+        return current.GetSelection().DeleteEmptyTexts(&current, action);
+    });
+    // What is left is the text the next one starts from: its font, size and spacing.
+    GlyphAttributes attributes;
+    attributes.Assign(ProcessGlyphAttributes());
+    page->GetSelection().GetGlyphAttributes(attributes);
+    if (attributes.glyphs.empty())
+        return;
+    std::fill(std::begin(attributes.mixed), std::end(attributes.mixed), std::uint8_t(0));
+    SetTextAttributes(attributes); // values only: the defaults keep no glyphs of a page
+}

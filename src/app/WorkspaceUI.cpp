@@ -691,6 +691,7 @@ void CQN_VeskWorkspaceUI::RefreshLayers(int /*flags*/)
 
 void CQN_VeskWorkspaceUI::OnSelectionChanged()
 {
+    TidySelectedTexts();
     if (bars_ != nullptr)
         bars_->OnSelectionChanged();
     ShowStatus();

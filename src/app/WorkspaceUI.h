@@ -649,6 +649,10 @@ public:
     void ShowToolStatus(int toolId, bool fit);
     /// The Hints section shows the topic's page; false without the section.
     bool ShowHint(int topic);
+    /// A selection of texts only loses its empty texts, as one step "Delete
+    /// text" (the type tools keep the text being typed); the first glyph
+    /// left gives the attributes of the next new text.
+    void TidySelectedTexts();
     /// Keeps the status message to bring it back later.
     bool SaveStatusText();
     void RestoreStatusText();

@@ -25,7 +25,7 @@ const std::initializer_list<Launch> kTable = {
     {33447, 820, 2982},  {33430, 805, 2982},  {33431, 809, 2982},  {33439, 810, 2982},  {33438, 807, 2982},
     {33437, 808, 2982},  {33602, 944, 2230},  {33579, 946, 2230},  {33670, 987, 2243},  {33582, 945, 2231},
     {33574, 943, 2982},  {33575, 941, 2982},  {33577, 942, 2982},  {33654, 1363, 2982}, {33655, 1362, 2244},
-    {33656, 1369, 2244}, {33597, 950, 2232},
+    {33656, 1369, 2244}, {33597, 950, 2232},  {33343, 497, 2920},  {33373, 557, 2935},
 };
 
 class LaunchersTest : public WorkspaceFixture
@@ -134,4 +134,40 @@ TEST(EffectKindTest, OnlyTheKindsOfTheTableHaveATemplate)
     for (const auto& [kind, templateNumber] : std::initializer_list<std::pair<int, int>>{
              {1, 817}, {2, 819}, {14, 1388}, {20, 810}, {8, 0}, {0, 0}, {21, 0}})
         EXPECT_EQ(EffectKindTemplate(kind), templateNumber) << kind;
+}
+
+TEST_F(WorkspaceFixture, SendLayerToPageMovesTheSelectionToTheChosenPageAsOneStep)
+{
+    window->SetPageDialog({});
+    ASSERT_TRUE(window->AddPage());
+    ASSERT_TRUE(window->AddPage());
+    window->SelectPage(0);
+    CQN_VeskPage& first = Page();
+    AddSquare(1, 1);
+    AddSquare(3, 1);
+    ScriptDialogs();
+    scripts[303].push_back([](CQN_Dialog&, CQN_DialogDriver& driver) {
+        EXPECT_EQ(driver.Text(1170).ToUtf8String(), "-----") << "two objects have no one name";
+        EXPECT_FALSE(driver.IsShown(1169)) << "Make a copy";
+        EXPECT_TRUE(driver.Choose(1167, 1)); // the third page: the list leaves the current one out
+        driver.Click(kIdOk);
+    });
+    const std::size_t steps = UndoCount();
+    Run(Command::SendLayerToPage);
+    ASSERT_EQ(shown, std::vector<int>{303});
+    CQN_VeskPage* third = Document().GetPage(2);
+    EXPECT_TRUE(first.IsEmpty());
+    EXPECT_FALSE(third->IsEmpty());
+    EXPECT_EQ(UndoCount(), steps + 1);
+    EXPECT_EQ(UndoText(), "Undo (Send layer to page)");
+    ASSERT_TRUE(window->Undo());
+    EXPECT_FALSE(first.IsEmpty());
+    EXPECT_TRUE(third->IsEmpty());
+
+    // Cancel sends nothing and leaves no step.
+    scripts[303].push_back([](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(kIdCancel); });
+    const std::size_t before = UndoCount();
+    Run(Command::SendLayerToPage);
+    EXPECT_EQ(UndoCount(), before);
+    EXPECT_TRUE(third->IsEmpty());
 }

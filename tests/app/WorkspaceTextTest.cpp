@@ -179,3 +179,38 @@ TEST_F(TextTest, SnapSwitchesAndLengths)
                                Command::SnapLength5Mm})
         EXPECT_EQ(window->IsCommandChecked(Id(item)), item == Command::SnapLengthEighthIn) << Id(item);
 }
+
+TEST_F(TextTest, ASelectedEmptyTextGoesAsOneStepUnlessATypeToolIsOn)
+{
+    for (const auto& [tool, kept] : {std::pair{0, false}, std::pair{2, true}}) {
+        Document().tool_id = tool;
+        auto owned = std::make_unique<CQN_VeskObjectGroupText>();
+        CQN_VeskObjectGroupText* empty = owned.get();
+        ASSERT_TRUE(Page().AddObject(std::move(owned), 0, nullptr));
+        Selection().Clear();
+        Selection().Add(empty);
+        const std::size_t steps = UndoCount();
+        window->OnSelectionChanged();
+        EXPECT_EQ(Page().IsEmpty(), !kept) << tool;
+        EXPECT_EQ(UndoCount(), steps + (kept ? 0 : 1)) << tool;
+        if (!kept) {
+            EXPECT_EQ(UndoText(), "Undo (Delete text)");
+            ASSERT_TRUE(window->Undo());
+            EXPECT_FALSE(Page().IsEmpty()) << "Undo brings the text back";
+        }
+        Page().SelectAll(true);
+        (void)Page().DeleteSelection();
+    }
+}
+
+TEST_F(TextTest, SelectingATextMakesItsSizeTheNextTextsSize)
+{
+    CQN_VeskObjectGroupText* text = Type(u"Hi");
+    ASSERT_NE(text, nullptr);
+    ProcessGlyphAttributes().size = 3.0;
+    Selection().Clear();
+    Selection().Add(text);
+    window->OnSelectionChanged();
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 1.0);
+    EXPECT_TRUE(ProcessGlyphAttributes().glyphs.empty());
+}
