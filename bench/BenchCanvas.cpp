@@ -6,7 +6,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,38 +99,61 @@ Scene& TheScene()
 }
 
 /// Bare cairo: the same outlines, filled and stroked, into a surface of the view.
-double BareCairo(const CQN_VeskControlMatUI& view)
+class BareCairo
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-    cairo_t* cr = cairo_create(surface);
-    const double seconds = BenchSuite::Seconds(
-        [&] {
-            cairo_identity_matrix(cr);
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_paint(cr);
-            double ox = 0, oy = 0;
-            view.MatToDevice(0, 0, ox, oy);
-            cairo_translate(cr, ox, oy);
-            cairo_scale(cr, view.GetZoom(), view.GetZoom());
-            cairo_set_line_width(cr, 1 / view.GetZoom());
-            for (int i = 0; i < kPaths; ++i) {
-                const Outline o = OutlineOf(i);
-                cairo_new_path(cr);
-                cairo_move_to(cr, o.x0, o.y0);
-                for (const auto& c : o.curves)
-                    cairo_curve_to(cr, c[0], c[1], c[2], c[3], c[4], c[5]);
-                cairo_close_path(cr);
-                cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.8);
-                cairo_fill_preserve(cr);
-                cairo_set_source_rgb(cr, 0, 0, 0);
-                cairo_stroke(cr);
-            }
-            cairo_surface_flush(surface);
-        },
-        5);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return seconds;
+public:
+    BareCairo()
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight)), cr_(cairo_create(surface_))
+    {
+    }
+    ~BareCairo()
+    {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    BareCairo(const BareCairo&) = delete;
+    BareCairo& operator=(const BareCairo&) = delete;
+
+    void Draw(const CQN_VeskControlMatUI& view)
+    {
+        cairo_identity_matrix(cr_);
+        cairo_set_source_rgb(cr_, 1, 1, 1);
+        cairo_paint(cr_);
+        double ox = 0, oy = 0;
+        view.MatToDevice(0, 0, ox, oy);
+        cairo_translate(cr_, ox, oy);
+        cairo_scale(cr_, view.GetZoom(), view.GetZoom());
+        cairo_set_line_width(cr_, 1 / view.GetZoom());
+        for (int i = 0; i < kPaths; ++i) {
+            const Outline o = OutlineOf(i);
+            cairo_new_path(cr_);
+            cairo_move_to(cr_, o.x0, o.y0);
+            for (const auto& c : o.curves)
+                cairo_curve_to(cr_, c[0], c[1], c[2], c[3], c[4], c[5]);
+            cairo_close_path(cr_);
+            cairo_set_source_rgba(cr_, 0.5, 0.5, 0.5, 0.8);
+            cairo_fill_preserve(cr_);
+            cairo_set_source_rgb(cr_, 0, 0, 0);
+            cairo_stroke(cr_);
+        }
+        cairo_surface_flush(surface_);
+    }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+/// The best times of two pieces of work run in turns, so that a busy spell
+/// of the machine weighs on both alike: the first's over the second's.
+double BestRatioInTurns(const std::function<void()>& first, const std::function<void()>& second, int rounds)
+{
+    double a = 1e300, b = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        a = std::min(a, BenchSuite::Seconds(first, 1));
+        b = std::min(b, BenchSuite::Seconds(second, 1));
+    }
+    return a / b;
 }
 
 double DragStep()
@@ -190,7 +215,8 @@ void RegisterBench_Canvas(BenchSuite& suite)
     suite.Add("canvas: full repaint of 5,000 curved paths / bare cairo", 1.5, [] {
         Scene& scene = TheScene();
         scene.ShowWholeMat();
-        return scene.FullRepaint() / BareCairo(scene.canvas);
+        BareCairo bare;
+        return BestRatioInTurns([&] { scene.canvas.Redraw(RedrawMat); }, [&] { bare.Draw(scene.canvas); }, 9);
     });
     suite.Add("canvas: step of dragging one object / full repaint", 1.0 / 20, DragStep);
     suite.Add("canvas: hover move / full repaint", 1.0 / 20, HoverMove);
