@@ -264,3 +264,27 @@ TEST(StonePlacement, StaggeredGridRowsFormATriangularLattice)
     DerivedBuilders().rhinestones = {};
     BreakApartStoneSplitter() = {};
 }
+
+TEST(StonePlacement, AStraightRowSearchesAsAWalkedOneWould)
+{
+    // The same 17.3-pitch row once as a plain segment and once with a point
+    // in its middle: the search over the segment takes its short way, the
+    // other walks; both must lay the very same stones.
+    RhinestoneSettings settings;
+    settings.outlineAutoAdjust = true;
+    for (const double length : {17.3 * kPitch, 5.5 * kPitch, 40.05 * kPitch}) {
+        auto plain = Layout(settings);
+        auto bent = Layout(settings);
+        auto segment = Line(length);
+        auto twoSegments = Line(length);
+        twoSegments->GetPathList().GetPath(0)->GetNode(1)->SetBoth(length / 3, 0);
+        twoSegments->GetPathList().GetPath(0)->LineTo(length, 0);
+        StonePlacementParams params;
+        params.autoAdjust = true;
+        PlaceStonesOnShape(*plain, *segment, params);
+        PlaceStonesOnShape(*bent, *twoSegments, params);
+        ASSERT_EQ(plain->OutlineStones().size(), bent->OutlineStones().size()) << length;
+        for (std::size_t i = 0; i < plain->OutlineStones().size(); ++i)
+            EXPECT_NEAR(plain->OutlineStones()[i].CentreX(), bent->OutlineStones()[i].CentreX(), 1e-6) << length;
+    }
+}

@@ -120,6 +120,19 @@ void CQN_VeskPathList::RemovePaths(const std::vector<CQN_VeskPath*>& sortedGone)
     RecomputeListBounds();
 }
 
+std::vector<std::unique_ptr<CQN_VeskPath>> CQN_VeskPathList::TakeAllPaths()
+{
+    std::vector<std::unique_ptr<CQN_VeskPath>> taken;
+    taken.reserve(paths_.size());
+    for (CQN_VeskPathEntry& entry : paths_)
+        if (auto owned = entry.Release()) {
+            owned->owner_ = nullptr;
+            taken.push_back(std::move(owned));
+        }
+    Clear();
+    return taken;
+}
+
 void CQN_VeskPathList::Clear()
 {
     paths_.clear();

@@ -130,6 +130,9 @@ public:
     /// Deletes the owned paths and the path under construction, forgets the
     /// borrowed ones, zeroes the boxes and marks the containment marks stale.
     void Clear();
+    /// Takes the owned paths out, in order, and then clears the list as
+    /// `Clear` does (borrowed paths are forgotten).
+    std::vector<std::unique_ptr<CQN_VeskPath>> TakeAllPaths();
 
     // --- Building -------------------------------------------------------------
 

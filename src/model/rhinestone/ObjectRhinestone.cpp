@@ -71,8 +71,7 @@ CQN_VeskObjectRhinestone* RhinestoneLayoutOf(const CQN_VeskObject& object)
 
 // --- The stone index -------------------------------------------------------------
 
-bool CQN_VeskObjectRhinestone::StoneIndex::AnyWithin(const RhinestoneStoneList& list, double x, double y,
-                                                     double limit)
+void CQN_VeskObjectRhinestone::StoneIndex::Sync(const RhinestoneStoneList& list)
 {
     if (list.size() < indexed_)
         Reset();
@@ -80,6 +79,42 @@ bool CQN_VeskObjectRhinestone::StoneIndex::AnyWithin(const RhinestoneStoneList& 
         const RhinestoneStone& s = list[indexed_];
         cells_[CellKey(CellOf(s.CentreX()), CellOf(s.CentreY()))].push_back(static_cast<std::uint32_t>(indexed_));
     }
+}
+
+bool CQN_VeskObjectRhinestone::StoneIndex::AnyNearSegment(const RhinestoneStoneList& list, double x0, double y0,
+                                                          double x1, double y1, double limit)
+{
+    Sync(list);
+    if (limit < 0 || list.empty())
+        return false;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double length2 = dx * dx + dy * dy;
+    // Cells around points one cell apart along the segment cover its corridor.
+    const int steps = static_cast<int>(std::ceil(std::sqrt(length2) / kIndexCell));
+    const std::int64_t reach = static_cast<std::int64_t>(std::ceil(limit / kIndexCell)) + 1;
+    for (int k = 0; k <= steps; ++k) {
+        const double t = steps > 0 ? static_cast<double>(k) / steps : 0;
+        const std::int64_t cx = CellOf(x0 + t * dx), cy = CellOf(y0 + t * dy);
+        for (std::int64_t ix = cx - reach; ix <= cx + reach; ++ix)
+            for (std::int64_t iy = cy - reach; iy <= cy + reach; ++iy) {
+                const auto it = cells_.find(CellKey(ix, iy));
+                if (it == cells_.end())
+                    continue;
+                for (std::uint32_t i : it->second) {
+                    const double px = list[i].CentreX() - x0, py = list[i].CentreY() - y0;
+                    const double u = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+                    if (std::hypot(px - u * dx, py - u * dy) <= limit)
+                        return true;
+                }
+            }
+    }
+    return false;
+}
+
+bool CQN_VeskObjectRhinestone::StoneIndex::AnyWithin(const RhinestoneStoneList& list, double x, double y,
+                                                     double limit)
+{
+    Sync(list);
     if (limit < 0 || list.empty())
         return false;
     const std::int64_t x0 = CellOf(x - limit), x1 = CellOf(x + limit);
@@ -119,7 +154,7 @@ RhinestoneStoneList& CQN_VeskObjectRhinestone::ListOf(unsigned kind)
 CQN_VeskObjectRhinestone::StoneIndex* CQN_VeskObjectRhinestone::IndexOf(unsigned kind)
 {
     if (kind & StoneWork)
-        return nullptr;
+        return &workIndex_;
     return (kind & StoneOutline) ? &outlineIndex_ : &fillIndex_;
 }
 
@@ -144,11 +179,36 @@ void CQN_VeskObjectRhinestone::AppendStones(const RhinestoneStoneList& from, uns
     to.insert(to.end(), from.begin(), from.end());
 }
 
-bool CQN_VeskObjectRhinestone::AddStone(unsigned flags, double x, double y)
+RhinestoneStone CQN_VeskObjectRhinestone::MakeStone(unsigned flags, double x, double y) const
 {
     const bool fillKind = (flags & StoneFill) && !(flags & StoneOutline);
     const double r = RadiusUnits(fillKind ? settings_.fillSizeMm : settings_.outlineSizeMm);
-    const RhinestoneStone stone{x - r, y - r, x + r, y + r};
+    return RhinestoneStone{x - r, y - r, x + r, y + r};
+}
+
+double CQN_VeskObjectRhinestone::BlockingDistance(unsigned flags, unsigned list) const
+{
+    const bool fillKind = (flags & StoneFill) != 0;
+    const double d = fillKind ? fillDiameter : outlineDiameter;
+    const double c1 = fillKind ? fillClearance : outlineClearance;
+    const double c2 = fillKind ? fillListClearance : outlineListClearance;
+    const bool fillList = !(list & (StoneWork | StoneOutline));
+    return d + (fillList ? c2 : c1) - kSpacingSlack;
+}
+
+bool CQN_VeskObjectRhinestone::HasStoneNearSegment(unsigned flags, double x0, double y0, double x1, double y1) const
+{
+    if ((flags & StoneOutline) &&
+        outlineIndex_.AnyNearSegment(outlineStones_, x0, y0, x1, y1, BlockingDistance(flags, StoneOutline)))
+        return true;
+    if ((flags & StoneFill) && fillIndex_.AnyNearSegment(fillStones_, x0, y0, x1, y1, BlockingDistance(flags, StoneFill)))
+        return true;
+    return false;
+}
+
+bool CQN_VeskObjectRhinestone::AddStone(unsigned flags, double x, double y)
+{
+    const RhinestoneStone stone = MakeStone(flags, x, y);
     if (!(flags & StoneUnchecked) && IsStoneBlocked(flags, stone))
         return (flags & StoneBlockedIsOk) != 0;
     ListOf(flags).push_back(stone);
@@ -157,22 +217,12 @@ bool CQN_VeskObjectRhinestone::AddStone(unsigned flags, double x, double y)
 
 bool CQN_VeskObjectRhinestone::IsStoneBlocked(unsigned flags, const RhinestoneStone& stone) const
 {
-    const bool fillKind = (flags & StoneFill) != 0;
-    const double d = fillKind ? fillDiameter : outlineDiameter;
-    const double c1 = fillKind ? fillClearance : outlineClearance;
-    const double c2 = fillKind ? fillListClearance : outlineListClearance;
     const double x = stone.CentreX(), y = stone.CentreY();
-    if (flags & StoneWork) {
-        const double limit = d + c1 - kSpacingSlack;
-        for (const RhinestoneStone& s : workStones_) {
-            const double dx = s.CentreX() - x, dy = s.CentreY() - y;
-            if (std::sqrt(dx * dx + dy * dy) <= limit)
-                return true;
-        }
-    }
-    if ((flags & StoneOutline) && outlineIndex_.AnyWithin(outlineStones_, x, y, d + c1 - kSpacingSlack))
+    if ((flags & StoneWork) && workIndex_.AnyWithin(workStones_, x, y, BlockingDistance(flags, StoneWork)))
         return true;
-    if ((flags & StoneFill) && fillIndex_.AnyWithin(fillStones_, x, y, d + c2 - kSpacingSlack))
+    if ((flags & StoneOutline) && outlineIndex_.AnyWithin(outlineStones_, x, y, BlockingDistance(flags, StoneOutline)))
+        return true;
+    if ((flags & StoneFill) && fillIndex_.AnyWithin(fillStones_, x, y, BlockingDistance(flags, StoneFill)))
         return true;
     return false;
 }
@@ -318,13 +368,9 @@ void CQN_VeskObjectRhinestone::AddStonePath(const RhinestoneStone& stone, bool f
 
 void CQN_VeskObjectRhinestone::RemoveStonePaths(bool fill)
 {
-    std::vector<std::unique_ptr<CQN_VeskPath>> kept;
-    for (const auto& entry : path_list.Paths())
-        if (entry->fillStone != fill)
-            kept.push_back(entry->Clone());
-    path_list.Clear();
-    for (auto& p : kept)
-        path_list.AddPath(std::move(p));
+    for (auto& p : path_list.TakeAllPaths())
+        if (p->fillStone != fill)
+            path_list.AddPath(std::move(p));
 }
 
 namespace {
@@ -333,16 +379,8 @@ namespace {
 /// keeps the other kind's paths in their order.
 void MoveStonePaths(CQN_VeskPathList& from, CQN_VeskPathList& to, bool fill)
 {
-    std::vector<std::unique_ptr<CQN_VeskPath>> kept;
-    for (const auto& entry : from.Paths()) {
-        if (entry->fillStone == fill)
-            to.AddPath(entry->Clone());
-        else
-            kept.push_back(entry->Clone());
-    }
-    from.Clear();
-    for (auto& p : kept)
-        from.AddPath(std::move(p));
+    for (auto& p : from.TakeAllPaths())
+        (p->fillStone == fill ? to : from).AddPath(std::move(p));
 }
 
 } // namespace

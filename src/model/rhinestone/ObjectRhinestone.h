@@ -87,6 +87,14 @@ public:
     /// (StoneOutline) with the kind's clearance, the fill list (StoneFill)
     /// with the fill-list clearance; blocked when d <= D + C - 1.5.
     [[nodiscard]] bool IsStoneBlocked(unsigned flags, const RhinestoneStone& stone) const;
+    /// The square of a stone that `AddStone` would add for the flags.
+    [[nodiscard]] RhinestoneStone MakeStone(unsigned flags, double x, double y) const;
+    /// The centre distance at or below which a stone of the flags' kind is
+    /// refused by a stone of the list named (StoneWork, StoneOutline, StoneFill).
+    [[nodiscard]] double BlockingDistance(unsigned flags, unsigned list) const;
+    /// Whether a stone of the list named by the flags (outline or fill) lies
+    /// close enough to the segment to refuse a stone anywhere on it.
+    [[nodiscard]] bool HasStoneNearSegment(unsigned flags, double x0, double y0, double x1, double y1) const;
     /// Empties the list of one kind (StoneWork, StoneOutline or StoneFill).
     void ClearStoneList(unsigned kind);
     /// The list of one kind becomes a copy of `from`.
@@ -201,6 +209,9 @@ private:
     public:
         /// Whether a stone of the list has its centre within `limit` of (x, y).
         bool AnyWithin(const RhinestoneStoneList& list, double x, double y, double limit);
+        /// Whether a stone of the list has its centre within `limit` of the segment.
+        bool AnyNearSegment(const RhinestoneStoneList& list, double x0, double y0, double x1, double y1,
+                            double limit);
         void Reset()
         {
             cells_.clear();
@@ -208,6 +219,8 @@ private:
         }
 
     private:
+        void Sync(const RhinestoneStoneList& list);
+
         std::unordered_map<std::int64_t, std::vector<std::uint32_t>> cells_;
         std::size_t indexed_ = 0;
     };
@@ -218,6 +231,7 @@ private:
     RhinestoneStoneList outlineStones_;
     RhinestoneStoneList fillStones_;
     RhinestoneStoneList workStones_;
+    mutable StoneIndex workIndex_;
     mutable StoneIndex outlineIndex_;
     mutable StoneIndex fillIndex_;
     std::unique_ptr<CQN_VeskObjectRhinestonePart> outlinePart_;

@@ -98,6 +98,66 @@ double TrialLeftover(const WalkResult& w, const StonePlacementParams& params, do
     return std::fabs(w.length - covered);
 }
 
+/// A trial on a straight open piece that no placed stone comes near: each
+/// stone is refused only by the one before it, so the walk needs no tests.
+/// It does the walk's arithmetic step for step and gives the same leftover
+/// and, when asked, the same stones.
+class StraightTrial
+{
+public:
+    StraightTrial(const StonePolyline& piece, const CQN_VeskObjectRhinestone& layout,
+                  const StonePlacementParams& params)
+        : piece_(piece), layout_(layout), params_(params)
+    {
+        const unsigned flags = static_cast<unsigned>(params.listFlags);
+        usable_ = piece.size() == 2 && !KindOf(params).closed &&
+                  !layout.HasStoneNearSegment(flags, piece[0].x, piece[0].y, piece[1].x, piece[1].y);
+        refusedWithin_ = layout.BlockingDistance(flags, StoneWork);
+    }
+
+    [[nodiscard]] bool Usable() const { return usable_; }
+
+    /// The leftover of the walk at pitch `q0`; its stones into `stones` when given.
+    double Leftover(double q0, RhinestoneStoneList* stones) const
+    {
+        const unsigned flags = static_cast<unsigned>(params_.listFlags) | StoneWork;
+        const CQN_Point& c = piece_[0];
+        const CQN_Point& p = piece_[1];
+        const double s = Distance(c, p);
+        if (stones) {
+            stones->clear();
+            stones->push_back(layout_.MakeStone(flags, c.x, c.y));
+        }
+        WalkResult w{s, 0};
+        if (s > 0 && q0 >= kSmallestPitch) {
+            const double ux = (p.x - c.x) / s, uy = (p.y - c.y) / s;
+            // Every candidate is first refused by the stone before it until
+            // the pitch has grown past the refusing distance.
+            double q = q0;
+            while (!(q > refusedWithin_))
+                q += kRefusedStep;
+            CQN_Point from = c;
+            double d = s;
+            while (d >= q) {
+                const CQN_Point candidate{from.x + ux * q, from.y + uy * q};
+                if (stones)
+                    stones->push_back(layout_.MakeStone(flags, candidate.x, candidate.y));
+                w.covered += q;
+                d -= q;
+                from = candidate;
+            }
+        }
+        return TrialLeftover(w, params_, q0);
+    }
+
+private:
+    const StonePolyline& piece_;
+    const CQN_VeskObjectRhinestone& layout_;
+    const StonePlacementParams& params_;
+    bool usable_ = false;
+    double refusedWithin_ = 0;
+};
+
 void SearchSpacing(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout, const StonePlacementParams& params,
                    double nominalLeftover, RhinestoneStoneList& best)
 {
@@ -109,10 +169,11 @@ void SearchSpacing(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout,
     const double step = params.tolerance / 100.0 * p / n;
     int bestDirection = -1;
     double bestOffset = 9999999;
+    const StraightTrial straight(piece, layout, params);
     // Answers true when the search may stop.
     auto trial = [&](int direction, double offset) {
         const double q = p + offset;
-        const double leftover = WalkTrial(piece, layout, params, q);
+        const double leftover = straight.Usable() ? straight.Leftover(q, nullptr) : WalkTrial(piece, layout, params, q);
         if (leftover < bestLeftover) {
             // A larger pitch must gain a whole unit over a smaller one that
             // changes the spacing less.
@@ -122,7 +183,10 @@ void SearchSpacing(const StonePolyline& piece, CQN_VeskObjectRhinestone& layout,
                 bestLeftover = leftover;
                 bestDirection = direction;
                 bestOffset = offset;
-                best = layout.WorkStones();
+                if (straight.Usable())
+                    (void)straight.Leftover(q, &best);
+                else
+                    best = layout.WorkStones();
             }
         }
         return bestLeftover < kGoodEnough;
