@@ -247,6 +247,24 @@ TEST_F(FeedbackTest, DraggingARotateGripShowsTheRotatePictures)
     for (int y = 245; y <= 248; ++y)
         darkest = std::min(darkest, Shown(254, y)[1]);
     EXPECT_LT(darkest, 180);
+    page->GetSelection().RestoreTransform();
+
+    // A drag in the rotate band beyond the corner turns the selection; once
+    // released, the advanced grips show again.
+    canvas.SetGripState(GripState::Advanced);
+    document.tool_id = 0;
+    canvas.SelectTool(0, true);
+    canvas.OnMouseMove(248, 248, 0);
+    canvas.OnMouseDown(248, 248, 1);
+    canvas.OnMouseMove(240, 252, 1);
+    EXPECT_EQ(canvas.GetGripState(), GripState::Rotate);
+    canvas.OnMouseMove(248, 248, 1);
+    canvas.OnMouseUp(248, 248, 0);
+    EXPECT_EQ(canvas.GetGripState(), GripState::Advanced);
+    darkest = 255;
+    for (int y = 245; y <= 248; ++y)
+        darkest = std::min(darkest, Shown(254, y)[1]);
+    EXPECT_GE(darkest, 180) << "the window still shows the rotate pictures";
 }
 
 using GripPictureTest = CanvasWindowFixture;

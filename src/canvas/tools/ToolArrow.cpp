@@ -450,6 +450,9 @@ void CQN_VeskToolUI_Arrow::FinishDrag(unsigned keys, const CQN_CanvasPoint& poin
             drag.pendingAction.reset();
         }
     }
+    // The advanced grips come back with the picture drawn now.
+    if (GetAppOptions().grip_mode == GripMode::Advanced)
+        host.SetGripState(GripState::Advanced);
     host.Redraw();
     const CQN_MatPoint mat = ToMat(host, point);
     CQN_VeskObject* hovered = FindObjectUnder(*page, mat.x, mat.y, HitInsideCounts);
@@ -457,8 +460,6 @@ void CQN_VeskToolUI_Arrow::FinishDrag(unsigned keys, const CQN_CanvasPoint& poin
     hoveredId_ = hovered != nullptr ? hovered->GetId() : 0;
     host.RefreshLayers();
     host.UpdateToolOptionBar();
-    if (GetAppOptions().grip_mode == GripMode::Advanced)
-        host.SetGripState(GripState::Advanced);
 }
 
 bool CQN_VeskToolUI_Arrow::OnMouseUp(const CQN_CanvasPoint& point, unsigned keys)
