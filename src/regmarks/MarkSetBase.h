@@ -59,6 +59,10 @@ enum class MarkLayout : std::int32_t {
 /// Where the mark area lies.
 enum class MarkOffsetType : std::int32_t { AroundObjects = 0, PrintableArea = 1, InsideMat = 2 };
 
+/// The scan kind of a mark set whose marks the machine reads itself before
+/// the cut; the cut then relies on the machine's scan.
+inline constexpr int kScanKindByMachine = 3;
+
 /// A rectangle in inches.
 struct MarkRect
 {
@@ -289,6 +293,8 @@ public:
     /// Stores values from -24 to 24; others are ignored.
     virtual void SetSensitivity(int value);
     [[nodiscard]] int GetSensitivity() const { return sensitivity_; }
+    /// How the cutter reads the marks; 0 in the base, families set 2, 3 or 4.
+    /// Drivers set kScanKindByMachine when the machine scans on its own side.
     virtual void SetScanKind(int kind) { scanKind_ = kind; }
     [[nodiscard]] int GetScanKind() const { return scanKind_; }
     /// Deletes the marks; bit 0 keeps the first, second, fifth and sixth extras.

@@ -95,6 +95,8 @@ protected:
 
 constexpr int kCutSettings = CQN_VeskCutSettings2Dialog::kTemplate;
 constexpr int kCut = static_cast<int>(CutSettingsItem::Cut);
+/// The caption of the general pane's cut mode list.
+constexpr int kCutModeLabel = 30107;
 
 TEST_F(CutFlow, ARectangleReachesTheMachineAtItsSizeAndTheSessionEnds)
 {
@@ -396,6 +398,11 @@ TEST_F(CutSettingsLayout, EveryFamilysGeneralPaneFitsItsTab)
                 CQN_DialogDriver paneDriver(*pane);
                 for (const std::string& problem : paneDriver.CheckLayout())
                     problems.push_back(problem);
+                // A label shows only beside its list: the cut mode of the
+                // eCraft pane, among others, is hidden with its caption.
+                const int cutModeList = static_cast<int>(GeneralItem::CutModeList);
+                if (paneDriver.IsShown(cutModeList) != paneDriver.IsShown(kCutModeLabel))
+                    problems.emplace_back("the \"Cut Mode:\" label and its list differ in being shown");
             }
             if (const char* folder = std::getenv("VARDENO_PICTURES"))
                 driver.SavePicture(std::string(folder) + "/cutsettings-" + company + ".png");

@@ -212,6 +212,17 @@ TEST_F(DialectMachine, AMarkScanThatFailsStopsTheCutWithCode28)
     driver->SetPrintAndCutMode(true);
     EXPECT_TRUE(driver->Cut(context, &progress));
     EXPECT_EQ(machine.received.rfind("TB26,0,0,0;CT1;", 0), 0u) << machine.received;
+
+    // Without the option, marks that the machine scans itself are read too.
+    brand.model->mark_read_flags = 0;
+    for (const auto& [kind, reads] : std::initializer_list<std::pair<int, bool>>{{0, false}, {kScanKindByMachine, true}}) {
+        marks.SetScanKind(kind);
+        machine.received.clear();
+        driver = Driver(DriverKind::Parvel);
+        driver->SetPrintAndCutMode(true);
+        EXPECT_TRUE(driver->Cut(context, &progress));
+        EXPECT_EQ(machine.received.rfind("TB26,", 0) == 0, reads) << "scan kind " << kind;
+    }
 }
 
 TEST_F(DialectMachine, AmCoZaFinishesByTheAfterCutChoice)

@@ -35,9 +35,11 @@ protected:
 TEST_F(LineScanDriver, SagaFindsMarksShiftedByEightySteps)
 {
     sheet.shiftU = sheet.shiftV = 80;
+    marks.SetScanKind(kScanKindByMachine); // left from a reading through the mark server
     CQN_VeskDeviceSaga driver(brand, clock, machine);
     ASSERT_TRUE(driver.Connect(context, &progress));
     ASSERT_TRUE(driver.ReadRegMarks(marks));
+    EXPECT_EQ(marks.GetScanKind(), 0) << "the driver's own search read these marks";
     // An offset of +80 lies 80 steps nearer the frame's origin.
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(marks.MeasuredCorners()[i].x, marks.ExpectedCorners()[i].x - 80, 2) << "mark " << i;
@@ -119,6 +121,7 @@ TEST_F(LineScanDriver, SagaWithItsMarkServerSendsTheParameters)
                                 "TB24,6096,8128;TB99;");
     EXPECT_EQ(driver.chunkSize, 1024);
     EXPECT_EQ(sheet.scans, 0);
+    EXPECT_EQ(marks.GetScanKind(), kScanKindByMachine) << "the machine scans on its own side";
 }
 
 TEST(LineScanReplies, RepliesAndTheirNumbers)

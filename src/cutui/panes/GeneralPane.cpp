@@ -16,12 +16,12 @@
 
 namespace {
 
-int Id(GeneralItem item)
+constexpr int Id(GeneralItem item)
 {
     return static_cast<int>(item);
 }
 
-int Id(MaterialItem item)
+constexpr int Id(MaterialItem item)
 {
     return static_cast<int>(item);
 }
@@ -29,14 +29,15 @@ int Id(MaterialItem item)
 using P = CQN_VeskCutSettings2Pane_General4;
 
 constexpr std::uint32_t kDorskBrand = 36;
-/// Labels of the pane's own beside lists of the material controls.
+/// Labels of the pane's own beside lists of the controls.
 constexpr int kMaterialLabel = 30101, kBladeLabel = 30102, kCutSpeedLabel = 30103, kZUpSpeedLabel = 30104,
-              kLiftSpeedLabel = 30105, kPlungeSpeedLabel = 30106;
-/// Each such label and the list it names.
-constexpr std::pair<int, MaterialItem> kListLabels[] = {
-    {kMaterialLabel, MaterialItem::PresetList},     {kBladeLabel, MaterialItem::HolderList},
-    {kCutSpeedLabel, MaterialItem::CutSpeedList},   {kZUpSpeedLabel, MaterialItem::ZUpSpeedList},
-    {kLiftSpeedLabel, MaterialItem::LiftSpeedList}, {kPlungeSpeedLabel, MaterialItem::PlungeSpeedList},
+              kLiftSpeedLabel = 30105, kPlungeSpeedLabel = 30106, kCutModeLabel = 30107;
+/// Each such label and the list it names: the label shows only with its list.
+constexpr std::pair<int, int> kListLabels[] = {
+    {kMaterialLabel, Id(MaterialItem::PresetList)},     {kBladeLabel, Id(MaterialItem::HolderList)},
+    {kCutSpeedLabel, Id(MaterialItem::CutSpeedList)},   {kZUpSpeedLabel, Id(MaterialItem::ZUpSpeedList)},
+    {kLiftSpeedLabel, Id(MaterialItem::LiftSpeedList)}, {kPlungeSpeedLabel, Id(MaterialItem::PlungeSpeedList)},
+    {kCutModeLabel, Id(GeneralItem::CutModeList)},
 };
 constexpr std::uint32_t kOvercutBit = 0x800;
 constexpr std::uint32_t kMaterialBit = 0x40;
@@ -80,7 +81,8 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
              Button(Id(GeneralItem::Rescan), "Rescan").Tip("Look for the ports again")}),
         Row({Button(Id(GeneralItem::TestConnection), "Test Connection"), Button(Id(GeneralItem::TestCut), "Test Cut"),
              Stretch()}),
-        Form({{"Cut Mode:", DropDown(Id(GeneralItem::CutModeList)).Chars(16)}}),
+        Row({Label(kCutModeLabel, "Cut Mode:"), DropDown(Id(GeneralItem::CutModeList)).Chars(16).Name("Cut mode"),
+             Stretch()}),
     });
     Layout material = Column({
         Row({Label(Id(MaterialItem::ToolLabel), "Tool:"), DropDown(Id(MaterialItem::ToolList)).Chars(10).Name("Tool"),
@@ -208,7 +210,7 @@ bool CQN_VeskCutSettings2Pane_General4::OnInitDialog()
     for (const auto& [label, list] : kListLabels) {
         CQN_Control text;
         if (text.AttachToDialogItem(label, *this))
-            text.Show(FindRegisteredControl(Id(list)) != nullptr);
+            text.Show(FindRegisteredControl(list) != nullptr);
     }
     LoadControls();
     UpdateControls();

@@ -243,8 +243,13 @@ bool CQN_VeskDeviceLineScan::ReadRegMarks(CQN_VeskRegMarksBase& marks)
     case Brand::CrocCut:
         break;
     case Brand::Saga:
-        if (connection && connection->GetTransport(TransportPlace::SagaTcp))
+        // The mark server scans on the machine's side; the set tells the
+        // print-and-cut dialogs that the machine's own scan is relied on.
+        if (connection && connection->GetTransport(TransportPlace::SagaTcp)) {
+            marks.SetScanKind(kScanKindByMachine);
             return SendMarkScanSetup(marks);
+        }
+        marks.SetScanKind(0);
         break;
     }
     return SearchMarks(marks);

@@ -807,10 +807,13 @@ bool CQN_VeskDeviceHpglDialect::ReadMarksIfNeeded()
     switch (row_.marksBeforeCut) {
     case MarksBeforeCut::None:
         return true;
-    case MarksBeforeCut::Option:
-        if (!(model->mark_read_flags & 1))
+    case MarksBeforeCut::Option: {
+        const CQN_VeskRegMarksBase* marks = cutter->GetModelRegMarks();
+        const bool byMachine = marks && marks->GetScanKind() == kScanKindByMachine;
+        if (!(model->mark_read_flags & 1) && !byMachine)
             return true;
         break;
+    }
     case MarksBeforeCut::ByMachine:
         if (model->GetRegMarkKind() != MarkReading::BySensor)
             return true;
