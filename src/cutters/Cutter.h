@@ -57,6 +57,9 @@ public:
     /// The brand's mat-background number.
     [[nodiscard]] virtual int GetDeviceType() const { return 0; }
     [[nodiscard]] virtual std::uint32_t GetBrandId() const { return brandId_; }
+    /// The widest design the machine cuts, inches; a brand with a narrower
+    /// machine says so.
+    [[nodiscard]] virtual double GetMaxCutWidth() const { return 1000.0; }
     [[nodiscard]] virtual CQN_WideString GetCompanyName() const { return companyName_; }
     /// The stored company name, which names the preference file.
     [[nodiscard]] const CQN_WideString& GetStoredCompanyName() const { return companyName_; }

@@ -5,6 +5,9 @@
 #include "cutters/CutterSettingsToolData.h"
 #include "cutui/controls/GeneralControls.h"
 #include "transports/Bluetooth.h"
+#include "transports/DeviceAccess.h"
+#include "transports/FakeDnsSd.h"
+#include "transports/LocalNetworkServer.h"
 #include "drivers/Device.h"
 #include "platform/time/Clock.h"
 #include "ui/core/DialogDriver.h"
@@ -303,3 +306,57 @@ TEST_F(GeneralControls, BluetoothScansFillTheirListsOnTheInterfaceThreadAndLeTak
     EXPECT_EQ(GetBluetoothLeRegistry().owner, nullptr) << "no report reaches a group that has gone";
     EXPECT_FALSE(GetBluetoothRegistry().addedCallback);
 }
+
+namespace {
+
+/// Services that a fake discovery "finds" on the local network; nothing
+/// leaves the machine.
+CQN_DnsSdEvent Found(const char* name, bool added = true)
+{
+    CQN_DnsSdEvent event;
+    event.added = added;
+    event.name = name;
+    event.host = "127.0.0.1";
+    event.port = 55123;
+    return event;
+}
+
+TEST(PortScans, LocalNetworkAndAirPrintListTheServicesTheirBrowsersFound)
+{
+    CQN_FakeDnsSd::Record companions, printers;
+    CQN_LocalNetworkServerBonjour companionDirectory(std::make_unique<CQN_FakeDnsSd>(companions), 0);
+    CQN_LocalNetworkServerBonjour printServices(std::make_unique<CQN_FakeDnsSd>(printers), 0);
+    ASSERT_TRUE(companionDirectory.SetServiceType(CQN_WideString("_veskmobile._tcp")));
+    ASSERT_TRUE(printServices.SetServiceType(CQN_WideString("_riousbprint._tcp")));
+    ASSERT_TRUE(companionDirectory.Start(1)); // browsing only: nothing listens
+    ASSERT_TRUE(printServices.Start(1));
+    CQN_DeviceAccess access;
+    access.companionDirectory = [&] { return static_cast<CQN_LocalNetworkServer*>(&companionDirectory); };
+    access.printServiceBrowser = [&] { return static_cast<CQN_LocalNetworkServer*>(&printServices); };
+    const std::unique_ptr<CQN_VeskPortScanner> scanner = MakePortScanner(access);
+    const auto scan = [&](ConnectionKind kind) {
+        CQN_DevicePortList list;
+        scanner->Scan(kind, list, nullptr);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < list.Count(); ++i) {
+            EXPECT_EQ(list[i].kind, kind);
+            names.push_back(list[i].path.ToUtf8() + " #" + std::to_string(list[i].number));
+        }
+        return names;
+    };
+
+    companions.pending = {Found("Studio cutter"), Found("Garage cutter")};
+    printers.pending = {Found("Office printer")};
+    EXPECT_EQ(scan(ConnectionKind::LocalNetwork), (std::vector<std::string>{"Studio cutter #0", "Garage cutter #1"}));
+    EXPECT_EQ(scan(ConnectionKind::AirPrint), std::vector<std::string>{"Office printer #0"});
+
+    // A service that went away is no longer offered; the others keep their order.
+    companions.pending = {Found("Studio cutter", false)};
+    EXPECT_EQ(scan(ConnectionKind::LocalNetwork), std::vector<std::string>{"Garage cutter #0"});
+
+    // Without a browser the list stays empty.
+    access.companionDirectory = [] { return static_cast<CQN_LocalNetworkServer*>(nullptr); };
+    EXPECT_TRUE(scan(ConnectionKind::LocalNetwork).empty());
+}
+
+} // namespace

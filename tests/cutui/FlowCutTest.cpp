@@ -285,6 +285,27 @@ TEST_F(CutFlow, AModelChosenInTheCutSettingsCutsWithADriverMadeForIt)
     CQN_VeskDriverFactory::Register(&factory);
 }
 
+TEST_F(CutFlow, CopiesWiderThanTheMachineKeepTheCutSettingsOpen)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    AddRect(1, 1, 2, 1);
+    auto flow = MakeFlow();
+    bool stayed = false;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_VeskCutJobList& list = static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetJobList();
+        list.copyColumns = 501; // at least 2 inches a copy: over 1000 inches across
+        driver.Click(kCut);
+        stayed = !dialog.HasEnded();
+        list.copyColumns = 1;
+        driver.Click(kCut);
+    });
+    flow->RunCutCommand(brand, 0);
+    EXPECT_TRUE(stayed);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), "Design exceeds the maximum cutting width of your cutting machine.");
+    EXPECT_FALSE(machine.received.empty()) << "the narrower grid is cut";
+}
+
 TEST_F(CutFlow, ACompanionsRawJobReachesTheMachineAsItStandsWithoutDialogs)
 {
     CQN_VeskCutter& brand = HpglBrand();

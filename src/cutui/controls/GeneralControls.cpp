@@ -55,9 +55,11 @@ void Fill(CQN_ControlDropList& list, const ChoiceTexts& texts)
 class SystemScanner final : public CQN_VeskPortScanner
 {
 public:
+    explicit SystemScanner(const CQN_DeviceAccess& access) : access_(access) {}
+
     void Scan(ConnectionKind kind, CQN_DevicePortList& list, const CQN_UsbIdList* filter) override
     {
-        const CQN_DeviceAccess& access = SystemDeviceAccess();
+        const CQN_DeviceAccess& access = access_;
         switch (kind) {
         case ConnectionKind::Serial:
         case ConnectionKind::Usb:
@@ -119,14 +121,22 @@ public:
             return;
         }
     }
+
+private:
+    const CQN_DeviceAccess& access_;
 };
 
 } // namespace
 
 CQN_VeskPortScanner& SystemPortScanner()
 {
-    static SystemScanner scanner;
+    static SystemScanner scanner(SystemDeviceAccess());
     return scanner;
+}
+
+std::unique_ptr<CQN_VeskPortScanner> MakePortScanner(const CQN_DeviceAccess& access)
+{
+    return std::make_unique<SystemScanner>(access);
 }
 
 const std::array<ConnectionListEntry, 12>& ConnectionListEntries()

@@ -30,6 +30,7 @@
 #include <vector>
 
 class CQN_VeskCutJobList;
+struct CQN_DeviceAccess;
 class CQN_VeskCutSettingsPreview;
 class CQN_VeskDevice;
 
@@ -92,6 +93,9 @@ public:
 };
 /// The scanner over the system's devices and printers.
 [[nodiscard]] CQN_VeskPortScanner& SystemPortScanner();
+/// A scanner over other parts of the system than the process's own: the
+/// access is borrowed and outlives the scanner.
+[[nodiscard]] std::unique_ptr<CQN_VeskPortScanner> MakePortScanner(const CQN_DeviceAccess& access);
 
 class CQN_VeskCutSettingsGeneralControls4 : public CQN_VeskCutSettingsMaterialControls4
 {

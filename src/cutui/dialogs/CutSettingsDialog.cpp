@@ -313,6 +313,13 @@ bool CQN_VeskCutSettings2Dialog::OnCut()
 {
     if (!SaveControls())
         return true;
+    double width = 0, height = 0;
+    jobList_.GetCopiesGridSize(width, height);
+    if (width > GetBrand().GetMaxCutWidth()) {
+        ShowErrorBoxFormatted(this, CQN_WideString("Invalid Input"),
+                              CQN_WideString("Design exceeds the maximum cutting width of your cutting machine."));
+        return true; // the dialog stays for the user to change the copies
+    }
     EndWithCommand(CutCommand::Cut);
     return true;
 }
