@@ -73,6 +73,7 @@ void RegisterPathOperationServices()
 {
     RegisterOffsetBuilder();
     RegisterLineFillBuilder();
+    RegisterOutlineUnion();
     OffsetImageTracer() = TracePictureObject;
     RegisterRhinestonePlacement();
 }

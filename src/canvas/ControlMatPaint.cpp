@@ -332,6 +332,9 @@ void CQN_VeskControlMatUI::DrawObjectTree(CQN_VeskObject* object, CQN_DrawingCon
         cairo_pattern_destroy(mask);
         return;
     }
+    // A text's highlighted characters lie under its glyphs.
+    if (flags != 1 || object->IsSelected())
+        object->DrawSelection(context);
     for (const auto& child : children)
         drawChild(child.get(), flags);
 }

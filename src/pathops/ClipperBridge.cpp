@@ -408,6 +408,13 @@ std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapesWith(CQN_VeskObject* a, CQN
     return shape;
 }
 
+void RegisterOutlineUnion()
+{
+    DerivedBuilders().uniteOutlines = [](const std::vector<CQN_VeskObject*>& outlines) {
+        return UnionShapes(outlines, false);
+    };
+}
+
 std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapes(CQN_VeskObject* a, CQN_VeskObject* b, ShapeOp op,
                                                       bool smooth)
 {

@@ -78,6 +78,10 @@ std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapes(CQN_VeskObject* a, CQN_Ves
 std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapesWith(CQN_VeskObject* a, CQN_VeskObject* b, ShapeOp op,
                                                           ClipperShapeParams& params);
 
+/// Registers `UnionShapes` with the model as the union of brush and eraser
+/// stamps (`DerivedBuilders().uniteOutlines`).
+void RegisterOutlineUnion();
+
 /// Replaces the object's own paths by their simplified copies from the path
 /// engine (`MakeEngineCopy`), within the tolerance (internal units).
 void SmoothObjectPaths(CQN_VeskObject& object, double tolerance);

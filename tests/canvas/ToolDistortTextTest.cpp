@@ -9,6 +9,7 @@
 #include "model/font/GlyphAttributes.h"
 #include "model/object/ObjectShape.h"
 #include "model/text/ObjectGroupText.h"
+#include "model/text/ObjectHiliteBox.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,34 @@ TEST(ToolText, TypingLinesBackspaceEscAndDoubleClickToEditAgain)
     const CQN_VeskBounds b = text->GetBounds();
     host.Current()->OnDoubleClick(host.ToCanvas((b.x0 + b.x1) / 192, (b.y0 + b.y1) / 192), 0);
     EXPECT_EQ(host.current, ToolId::Text);
+}
+
+TEST(ToolText, DraggingAcrossATextSelectsItsCharacters)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::Text);
+    host.Press(1, 1);
+    host.Release(1, 1);
+    for (const char32_t c : U"Hello")
+        host.Current()->OnChar(c);
+    CQN_VeskObjectGroupText* text = OnlyText(host);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GlyphCount(), 5);
+    // From the left half of the "e" to the right half of the "o" (mat inches).
+    const CQN_Point eTop = text->GlyphAt(1)->HiliteBox().TopLeft();
+    const CQN_Point eBottom = text->GlyphAt(1)->HiliteBox().BottomRight();
+    const CQN_Point oTop = text->GlyphAt(4)->HiliteBox().TopLeft();
+    const CQN_Point oBottom = text->GlyphAt(4)->HiliteBox().BottomRight();
+    const double y = (eTop.y + eBottom.y) / 2 / 96;
+    const double from = (eTop.x * 3 + eBottom.x) / 4 / 96, to = (oTop.x + oBottom.x * 3) / 4 / 96;
+    host.Press(from, y);
+    host.Move(to, y);
+    host.Release(to, y);
+    int first = -1, end = -1;
+    text->GetSelectionRange(first, end);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(end, 5);
+    EXPECT_TRUE(text->IsSelectionVisible());
 }
 
 TEST(ToolText, PathToolMakesTextOnAnOpenCurveOrExplainsWhyNot)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 std::unique_ptr<CQN_VeskObjectShape> Box(double x0, double y0, double x1, double y1)
@@ -156,4 +158,46 @@ TEST(Freehand, StrokesSimplifyAndLassosClose)
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->GetPathList().GetPath(0)->closed);
     EXPECT_NEAR(open->GetWidth(), 2, 1e-9);
+}
+
+TEST(Freehand, BrushStampsAlongTheDragAndHandsEveryStampToTheUnion)
+{
+    CQN_VeskObjectShapeFreehandBrush brush;
+    brush.SetNib(NibShape::Square, 0.5);
+    brush.AddPoint(1, 1);
+    // One click: the nib itself, a 48-unit square around the point.
+    auto dot = brush.MakeShape();
+    ASSERT_NE(dot, nullptr);
+    const CQN_VeskBounds box = dot->GetBounds();
+    EXPECT_EQ(box.x0, 72);
+    EXPECT_EQ(box.x1, 120);
+    EXPECT_EQ(box.y1 - box.y0, 48);
+
+    // A one-inch drag stamps every max(0.5, 0.05 x 48) = 2.4 units.
+    brush.AddPoint(2, 1);
+    ASSERT_EQ(brush.Stamps().size(), 2u + 39u);
+    EXPECT_NEAR(brush.Stamps()[1].x - brush.Stamps()[0].x, 2.4, 1e-9);
+    EXPECT_EQ(brush.Stamps().back().x, 192);
+
+    auto& unite = DerivedBuilders().uniteOutlines;
+    const auto saved = unite;
+    unite = nullptr;
+    EXPECT_EQ(brush.MakeShape(), nullptr) << "without a union, stamps cannot become one outline";
+    std::size_t handed = 0;
+    unite = [&](const std::vector<CQN_VeskObject*>& outlines) {
+        handed = outlines.size();
+        return std::make_unique<CQN_VeskObjectShape>();
+    };
+    EXPECT_NE(brush.MakeShape(), nullptr);
+    EXPECT_EQ(handed, brush.Stamps().size());
+    unite = saved;
+
+    // A round nib is a circle sampled about every 5 units, at least 12 points.
+    CQN_VeskObjectShapeFreehandErase eraser;
+    eraser.SetNib(NibShape::Circle, 0.25, true);
+    EXPECT_TRUE(eraser.FillsStamps());
+    const auto rim = eraser.NibOutline({0, 0});
+    EXPECT_EQ(rim.size(), 16u);
+    for (const CQN_Point& p : rim)
+        EXPECT_NEAR(std::hypot(p.x, p.y), 12, 1e-9);
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <map>
 #include <vector>
@@ -601,6 +603,26 @@ TEST(TextTest, SelectionHighlightColourAndDrawing)
     text.DrawSelection(context);
     EXPECT_LT(at(72, 60), 255);  // "b" is highlighted
     EXPECT_EQ(at(24, 60), 255);  // "a" is not
+
+    // Drawing the text shows its selection under the glyphs: an outlined
+    // glyph lets the highlight show through, a filled one covers it.
+    const auto drawn = [&](FillType fill) {
+        context.Clear(0xFFFFFF);
+        for (int i = 0; i < text.GlyphCount(); ++i) {
+            text.GlyphAt(i)->fill_type = fill;
+            text.GlyphAt(i)->fill_color = CQN_Color::FromRgb(1, 0, 0);
+        }
+        EXPECT_TRUE(text.Draw(context, DrawFill | DrawStroke | DrawChildren));
+        const CQN_DrawingPixels p = context.CreateImage();
+        const std::size_t i = std::size_t((60 * 200 + 72) * 4);
+        return std::array<int, 3>{p.pixels[i], p.pixels[i + 1], p.pixels[i + 2]}; // r, g, b
+    };
+    const std::array<int, 3> outlined = drawn(FillType::None);
+    EXPECT_LT(outlined[0], 255);
+    EXPECT_EQ(outlined[2], 255) << "the blue of the highlight";
+    const std::array<int, 3> filled = drawn(FillType::Color);
+    EXPECT_EQ(filled[0], 255);
+    EXPECT_LT(filled[2], 50) << "the red glyph lies over the highlight";
 }
 
 TEST(TextTest, AddingChildrenTypesGlyphs)

@@ -122,8 +122,7 @@ bool CQN_VeskNibToolBase::OnMouseDown(const CQN_CanvasPoint& point, unsigned)
         return true;
     const CQN_MatPoint p = ToMat(host, point);
     host.BeginMatDragUndo(p.x, p.y, DragStroke, nullptr);
-    pending_ = std::make_unique<CQN_VeskBrushStroke>();
-    SetUpNib(*pending_);
+    pending_ = NewStroke();
     pending_->AddPoint(p.x, p.y);
     pointer_ = p;
     pointerKnown_ = true;
@@ -151,7 +150,7 @@ bool CQN_VeskNibToolBase::OnMouseMove(const CQN_CanvasPoint& point, unsigned)
 void CQN_VeskNibToolBase::DragFinish()
 {
     CQN_VeskToolHost& host = Host();
-    std::unique_ptr<CQN_VeskBrushStroke> pending = std::move(pending_);
+    std::unique_ptr<CQN_VeskObjectShapeFreehandBrush> pending = std::move(pending_);
     if (pending)
         ApplyStroke(*pending);
     host.Redraw();
@@ -187,8 +186,7 @@ void CQN_VeskNibToolBase::PaintOverlay(CQN_DrawingContext& context)
     cairo_save(cr);
     host.ApplyViewTransform(context);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    CQN_VeskBrushStroke nib;
-    SetUpNib(nib);
+    const std::unique_ptr<CQN_VeskObjectShapeFreehandBrush> nib = NewStroke();
     if (pending_) {
         for (const CQN_Point& stamp : pending_->Stamps()) {
             const std::vector<CQN_Point> outline = pending_->NibOutline(stamp);
@@ -210,7 +208,7 @@ void CQN_VeskNibToolBase::PaintOverlay(CQN_DrawingContext& context)
     }
     if (pointerKnown_) {
         const std::vector<CQN_Point> outline =
-            nib.NibOutline({pointer_.x * UnitsPerInch, pointer_.y * UnitsPerInch});
+            nib->NibOutline({pointer_.x * UnitsPerInch, pointer_.y * UnitsPerInch});
         cairo_move_to(cr, outline[0].x, outline[0].y);
         for (std::size_t i = 1; i < outline.size(); ++i)
             cairo_line_to(cr, outline[i].x, outline[i].y);
@@ -222,13 +220,15 @@ void CQN_VeskNibToolBase::PaintOverlay(CQN_DrawingContext& context)
     cairo_restore(cr);
 }
 
-void CQN_VeskToolUI_DrawBrush::SetUpNib(CQN_VeskBrushStroke& stroke) const
+std::unique_ptr<CQN_VeskObjectShapeFreehandBrush> CQN_VeskToolUI_DrawBrush::NewStroke() const
 {
     const CQN_VeskAppOptions& options = GetAppOptions();
-    stroke.SetNib(options.brush_shape == 1 ? NibShape::Square : NibShape::Circle, options.brush_thick);
+    auto stroke = std::make_unique<CQN_VeskObjectShapeFreehandBrush>();
+    stroke->SetNib(options.brush_shape == 1 ? NibShape::Square : NibShape::Circle, options.brush_thick);
+    return stroke;
 }
 
-void CQN_VeskToolUI_DrawBrush::ApplyStroke(const CQN_VeskBrushStroke& stroke)
+void CQN_VeskToolUI_DrawBrush::ApplyStroke(const CQN_VeskObjectShapeFreehandBrush& stroke)
 {
     if (std::unique_ptr<CQN_VeskObjectShape> shape = stroke.MakeShape()) {
         DefaultStyle().ApplyStrokeTo(*shape);
@@ -242,13 +242,16 @@ bool CQN_VeskToolUI_Erase::PaintsStamps() const
     return GetAppOptions().EraseInverse;
 }
 
-void CQN_VeskToolUI_Erase::SetUpNib(CQN_VeskBrushStroke& stroke) const
+std::unique_ptr<CQN_VeskObjectShapeFreehandBrush> CQN_VeskToolUI_Erase::NewStroke() const
 {
     const CQN_VeskAppOptions& options = GetAppOptions();
-    stroke.SetNib(options.erase_shape == 1 ? NibShape::Square : NibShape::Circle, options.erase_thick);
+    auto stroke = std::make_unique<CQN_VeskObjectShapeFreehandErase>();
+    stroke->SetNib(options.erase_shape == 1 ? NibShape::Square : NibShape::Circle, options.erase_thick,
+                   options.EraseInverse);
+    return stroke;
 }
 
-void CQN_VeskToolUI_Erase::ApplyStroke(const CQN_VeskBrushStroke& stroke)
+void CQN_VeskToolUI_Erase::ApplyStroke(const CQN_VeskObjectShapeFreehandBrush& stroke)
 {
     CQN_VeskToolHost& host = Host();
     CQN_VeskPage* page = host.GetPage();
@@ -267,6 +270,7 @@ void CQN_VeskToolUI_Erase::ApplyStroke(const CQN_VeskBrushStroke& stroke)
 
 void RegisterEraserPageOperations()
 {
+    RegisterOutlineUnion();
     CQN_VeskPageOperations& operations = PageOperations();
     if (!operations.erase) {
         operations.erase = [](CQN_VeskObject& target, const CQN_VeskObject& eraser, bool keepClosed,

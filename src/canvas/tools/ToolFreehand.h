@@ -6,7 +6,6 @@
 /// "Inverse", welds it into the top-most one). The brush and the eraser show
 /// their nib's outline under the pointer.
 
-#include "canvas/tools/BrushStroke.h"
 #include "canvas/tools/Tool.h"
 #include "canvas/tools/ToolSupport.h"
 
@@ -48,16 +47,17 @@ public:
     void PaintOverlay(CQN_DrawingContext& context) override;
 
 protected:
-    virtual void SetUpNib(CQN_VeskBrushStroke& stroke) const = 0;
+    /// A new pending stroke with the nib of the tool's options.
+    [[nodiscard]] virtual std::unique_ptr<CQN_VeskObjectShapeFreehandBrush> NewStroke() const = 0;
     /// Turns the finished stroke into the design change.
-    virtual void ApplyStroke(const CQN_VeskBrushStroke& stroke) = 0;
+    virtual void ApplyStroke(const CQN_VeskObjectShapeFreehandBrush& stroke) = 0;
     /// Whether the painted stamps show filled (brush, inverse eraser).
     [[nodiscard]] virtual bool PaintsStamps() const { return true; }
 
 private:
     void DragFinish();
 
-    std::unique_ptr<CQN_VeskBrushStroke> pending_;
+    std::unique_ptr<CQN_VeskObjectShapeFreehandBrush> pending_;
     CQN_MatPoint pointer_;
     bool pointerKnown_ = false;
 };
@@ -68,8 +68,8 @@ public:
     using CQN_VeskNibToolBase::CQN_VeskNibToolBase;
 
 protected:
-    void SetUpNib(CQN_VeskBrushStroke& stroke) const override;
-    void ApplyStroke(const CQN_VeskBrushStroke& stroke) override;
+    [[nodiscard]] std::unique_ptr<CQN_VeskObjectShapeFreehandBrush> NewStroke() const override;
+    void ApplyStroke(const CQN_VeskObjectShapeFreehandBrush& stroke) override;
 };
 
 class CQN_VeskToolUI_Erase : public CQN_VeskNibToolBase
@@ -78,8 +78,8 @@ public:
     using CQN_VeskNibToolBase::CQN_VeskNibToolBase;
 
 protected:
-    void SetUpNib(CQN_VeskBrushStroke& stroke) const override;
-    void ApplyStroke(const CQN_VeskBrushStroke& stroke) override;
+    [[nodiscard]] std::unique_ptr<CQN_VeskObjectShapeFreehandBrush> NewStroke() const override;
+    void ApplyStroke(const CQN_VeskObjectShapeFreehandBrush& stroke) override;
     bool PaintsStamps() const override;
 };
 

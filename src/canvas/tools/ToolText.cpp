@@ -10,9 +10,7 @@
 #include "model/text/ObjectGroupTextPath.h"
 #include "options/AppOptions.h"
 
-#include "foundation/draw/DrawingContext.h"
 
-#include <cairo.h>
 
 namespace {
 
@@ -105,7 +103,8 @@ bool CQN_VeskToolUI_Text::PlaceCaretInText(CQN_VeskObjectGroupText* text, const 
         host.SetCurrentTool(tool);
     if (prior != nullptr && prior != text)
         prior->MoveCursorToStart(true);
-    if (text->PlaceCaretAt(p.x, p.y) == nullptr) {
+    // The text hit-tests its glyphs in internal units.
+    if (text->PlaceCaretAt(p.x * UnitsPerInch, p.y * UnitsPerInch) == nullptr) {
         host.ShowTextCaret(true);
         return false;
     }
@@ -114,7 +113,7 @@ bool CQN_VeskToolUI_Text::PlaceCaretInText(CQN_VeskObjectGroupText* text, const 
     host.SetCaretLine(x0, y0, x1, y1);
     host.BeginMatDragUndo(p.x, p.y, DragTextSelect, nullptr);
     host.SetEditedText(text);
-    host.RequestOverlayRepaint();
+    host.Redraw();
     return true;
 }
 
@@ -282,8 +281,9 @@ bool CQN_VeskToolUI_Text::OnMouseMove(const CQN_CanvasPoint& point, unsigned)
     const CQN_MatPoint p = ToMat(host, point);
     if (host.Drag().kind == DragTextSelect) {
         if (CQN_VeskObjectGroupText* text = host.GetEditedText()) {
-            text->ExtendSelectionTo(p.x, p.y);
-            host.RequestOverlayRepaint();
+            // The text draws its own selection: the page is drawn again.
+            text->ExtendSelectionTo(p.x * UnitsPerInch, p.y * UnitsPerInch);
+            host.Redraw();
         }
         return false;
     }
@@ -321,7 +321,6 @@ bool CQN_VeskToolUI_Text::OnMouseUp(const CQN_CanvasPoint&, unsigned)
         host.UpdateToolOptionBar();
         host.fontJustChosen = false;
         host.SetEditedText(nullptr);
-        host.RequestOverlayRepaint();
     }
     host.EndDrag(false);
     host.ShowTextCaret(true);
@@ -548,18 +547,4 @@ void CQN_VeskToolUI_Text::Finish()
             host.RefreshLayers();
     }
     selection.EndTextEditing();
-}
-
-void CQN_VeskToolUI_Text::PaintOverlay(CQN_DrawingContext& context)
-{
-    const CQN_VeskToolHost& host = Host();
-    CQN_VeskObjectGroupText* text = host.GetEditedText();
-    cairo_t* cr = context.GetCairo();
-    if (text == nullptr || cr == nullptr)
-        return;
-    // The text whose characters are being selected, in outline over the page.
-    cairo_save(cr);
-    host.ApplyViewTransform(context);
-    text->DrawSelection(context);
-    cairo_restore(cr);
 }

@@ -44,7 +44,6 @@ public:
     bool OnArrowUp() override { return MoveCaret(2); }
     bool OnArrowDown() override { return MoveCaret(3); }
     bool OnCopy() override;
-    void PaintOverlay(CQN_DrawingContext& context) override;
 
     /// Deletes every glyph-less text of the page as one undo step "Delete text".
     virtual void RemoveEmptyTexts();

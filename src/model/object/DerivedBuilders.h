@@ -12,6 +12,7 @@
 #include <vector>
 
 class CQN_VeskObject;
+class CQN_VeskObjectShape;
 class CQN_VeskPath;
 struct CQN_Point;
 class CQN_DrawingContext;
@@ -40,6 +41,9 @@ struct CQN_VeskDerivedBuilders
     std::function<std::unique_ptr<CQN_VeskObject>(CQN_VeskObject&)> rhinestones;
     /// Fits cubic curves through points (units) within a tolerance: the pencil's smoothing.
     std::function<std::unique_ptr<CQN_VeskPath>(const std::vector<CQN_Point>&, double tolerance)> fitCurve;
+    /// The union of closed outlines as one new shape: the area a brush or
+    /// eraser stroke's stamps cover.
+    std::function<std::unique_ptr<CQN_VeskObjectShape>(const std::vector<CQN_VeskObject*>&)> uniteOutlines;
 };
 
 /// The preview drawing of the path operations, which the layers-panel

@@ -15,6 +15,7 @@ enum DrawFlag : std::uint32_t {
     DrawWorkspaceOpacity = 0x20, ///< fill opacity x the workspace fill opacity
     DrawNodes = 0x40,         ///< node squares and handles (vector kinds)
     DrawSmallNodes = 0x80,
+    DrawGlyphNodes = 0x100,   ///< the glyphs of a text show their nodes too
     DrawOutline = 0x200,      ///< hairlines in the layer colour, no derived shapes
     DrawOverRhinestones = 0x400, ///< the object itself though it has stones
     DrawHairline = 0x1000,

@@ -704,6 +704,10 @@ public:
     virtual void FinishPushTransform() {}
     /// Lays a text on a path out again along its guide; nothing for other kinds.
     virtual void LayoutOnPath() {}
+    /// Paints what shows the object's own selection under its members (the
+    /// highlight of a text's selected characters); nothing for other kinds.
+    /// Drawings that walk the tree themselves call it before the members.
+    virtual void DrawSelection(CQN_DrawingContext&) {}
 
     // =========================================================================
     // Fields. Public because readers, writers and the derived classes of the

@@ -230,7 +230,12 @@ public:
     /// The glyphs' common shadow size: 0 all equal, 1 no glyph, 2 mixed.
     int GetShadowSize(double& out) const;
     /// The selected glyphs' highlight boxes, while the selection is shown.
-    void DrawSelection(CQN_DrawingContext& context);
+    void DrawSelection(CQN_DrawingContext& context) override;
+    /// As a group draws (members only with DrawChildren, while visible or
+    /// with DrawHidden), with the selection's highlight boxes under the
+    /// glyphs. Glyphs show their nodes only with DrawGlyphNodes.
+    bool Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color* fillArgument = nullptr,
+              const CQN_Color* strokeArgument = nullptr) override;
 
     // --- fields -----------------------------------------------------------------------
     double start_x = 0;

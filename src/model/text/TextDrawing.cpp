@@ -1,4 +1,4 @@
-// Drawing the text selection, and the style values a text answers for its glyphs.
+// Drawing a text with its selection, and the style values a text answers for its glyphs.
 
 #include "foundation/draw/DrawingContext.h"
 #include "model/text/ObjectGroupText.h"
@@ -54,6 +54,18 @@ void CQN_VeskObjectGroupText::DrawSelection(CQN_DrawingContext& context)
     GetSelectionRange(first, end);
     for (CQN_VeskObjectGlyph* g : Glyphs(first, end))
         g->DrawHighlight(context);
+}
+
+bool CQN_VeskObjectGroupText::Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color* fillArgument,
+                                   const CQN_Color* strokeArgument)
+{
+    if (!(flags & DrawChildren) || (!visible && !(flags & DrawHidden)))
+        return true;
+    DrawSelection(context);
+    std::uint32_t glyphFlags = flags & ~std::uint32_t(DrawNodes);
+    if (flags & DrawGlyphNodes)
+        glyphFlags |= DrawNodes;
+    return DrawMembers(*this, context, glyphFlags, fillArgument, strokeArgument);
 }
 
 void CQN_VeskObjectGroupText::SetStyle(ObjectStyle value)
