@@ -815,7 +815,7 @@ void CQN_VeskControlMatUI::ComposeWindow()
         CopySurfaceRect(*documentSurface_, *windowSurface_, all);
         if (toolId_ == ToInt(ToolId::Distort))
             DrawDistortFrame(*windowSurface_);
-        else if (toolId_ != ToInt(ToolId::Reserved12) && selectionShown_)
+        else if (toolId_ != ToInt(ToolId::Reserved12) && toolId_ != ToInt(ToolId::Arrow) && selectionShown_)
             DrawSelectionOverlay(*windowSurface_);
         if (toolId_ == ToInt(ToolId::Crop) && cropFrame.shown)
             DrawCropFrame(*windowSurface_, cropFrame.x0, cropFrame.y0, cropFrame.x1, cropFrame.y1);
@@ -825,6 +825,9 @@ void CQN_VeskControlMatUI::ComposeWindow()
     cairo_save(cr);
     ToolCall::PaintOverlay(tool_, *windowSurface_);
     cairo_restore(cr);
+    // The selection tool's grips lie over its hover highlight.
+    if (toolId_ == ToInt(ToolId::Arrow) && selectionShown_ && !nodeMarksShown_)
+        DrawSelectionOverlay(*windowSurface_);
     ComposeRulers(false);
 }
 

@@ -1,5 +1,6 @@
 // What tools show over the page while they work, read from the canvas's
-// surfaces: the eraser's swept area and a suspended pen path.
+// surfaces: the eraser's swept area, a suspended pen path and the
+// selection tool's hover highlight under its grips.
 #include "CanvasFixture.h"
 
 #include "model/object/ObjectShape.h"
@@ -85,6 +86,20 @@ TEST_F(OverlayTest, ASuspendedPenPathHidesItsFloatingSegment)
     canvas.OnKeyReleased(kKeyControl, 0, false);
     canvas.OnMouseMove(px, py, 0);
     EXPECT_GT(DesignPixelsNear(3, 3), 0) << "back in the pen, the band shows again";
+}
+
+TEST_F(OverlayTest, TheHoverHighlightLiesUnderTheSelectionsGrips)
+{
+    GetAppOptions().grip_mode = GripMode::Advanced;
+    document.tool_id = 0;
+    canvas.SelectTool(0, true);
+    AddRect(2, 2, 2, 1, true);
+    const auto [x, y] = At(3, 2.5);
+    canvas.OnMouseMove(x, y, 0); // over the rectangle: its outline turns blue
+    const auto [gx, gy] = At(2, 2.5); // the left grip's square on that outline
+    EXPECT_EQ(Shown(gx, gy), (std::array<int, 3>{255, 255, 255}));
+    const auto [ox, oy] = At(2, 2.25); // the outline between the grips
+    EXPECT_GT(Shown(ox, oy)[2], Shown(ox, oy)[0]) << "the hover highlight is blue";
 }
 
 } // namespace
