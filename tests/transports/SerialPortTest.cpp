@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fnmatch.h>
 #include <future>
 #include <termios.h>
 #include <thread>
@@ -214,6 +216,21 @@ TEST(SerialNumbers, PortNumbersMapToNodesBothWays)
     EXPECT_EQ(SerialNodeOfNumber(0), "");
     EXPECT_EQ(ParallelPortNumber("/dev/lp0"), 1);
     EXPECT_EQ(ParallelNodeOfNumber(2), "/dev/lp1");
+}
+
+TEST(SerialNumbers, TheDeviceSearchReadsEveryNumberedLineAndNoConsole)
+{
+    const std::vector<std::string> patterns = SerialNodeNamePatterns();
+    const auto searched = [&patterns](const std::string& name) {
+        return std::any_of(patterns.begin(), patterns.end(),
+                           [&name](const std::string& p) { return fnmatch(p.c_str(), name.c_str(), 0) == 0; });
+    };
+    for (int number = 1; number <= 99; ++number) {
+        const std::string node = SerialNodeOfNumber(number);
+        EXPECT_TRUE(searched(node.substr(node.rfind('/') + 1))) << node;
+    }
+    for (const char* other : {"tty0", "tty63", "console", "ptmx", "ttyprintk", "tty"})
+        EXPECT_FALSE(searched(other)) << other;
 }
 
 TEST(SerialSearch, DescriptionsOfOtherSystemsNameKernelDrivers)

@@ -103,6 +103,16 @@ std::string SerialNodeOfNumber(int number)
     return {};
 }
 
+std::vector<std::string> SerialNodeNamePatterns()
+{
+    std::vector<std::string> patterns;
+    for (const SerialRange& range : kSerialRanges) {
+        const std::string_view name = range.prefix.substr(range.prefix.rfind('/') + 1);
+        patterns.push_back(std::string(name) + "*");
+    }
+    return patterns;
+}
+
 int ParallelPortNumber(std::string_view node)
 {
     int index = 0;

@@ -92,6 +92,9 @@ private:
 [[nodiscard]] int SerialPortNumber(std::string_view node);
 /// The node of a serial port number; empty for a number outside the rule.
 [[nodiscard]] std::string SerialNodeOfNumber(int number);
+/// Shell patterns of the tty names the rule above can number ("ttyS*" and so
+/// on): a device search reads only these lines, not every virtual console.
+[[nodiscard]] std::vector<std::string> SerialNodeNamePatterns();
 /// Parallel ports: lp0 is LPT1 and so on.
 [[nodiscard]] int ParallelPortNumber(std::string_view node);
 [[nodiscard]] std::string ParallelNodeOfNumber(int number);

@@ -67,7 +67,7 @@ std::string StableLink(udev_device* dev, std::string_view folder)
 
 /// Serial lines that stand for real hardware or a Bluetooth link. The
 /// placeholder UARTs that the 8250 driver registers for absent ports are left
-/// out, as are virtual consoles.
+/// out.
 bool IsSerialLine(udev_device* dev, const std::string& sysName)
 {
     if (sysName.rfind("rfcomm", 0) == 0)
@@ -88,7 +88,10 @@ public:
         udev* context = udev_new();
         if (context == nullptr)
             return devices;
-        AddSubsystem(context, "tty", devices);
+        // Reading a device from the database is slow next to the search,
+        // and a system has dozens of virtual consoles: only the tty lines
+        // that serial port numbers can name are read.
+        AddSubsystem(context, "tty", devices, SerialNodeNamePatterns());
         AddSubsystem(context, "usbmisc", devices);
         AddSubsystem(context, "printer", devices);
         AddSubsystem(context, "usb", devices);
@@ -104,12 +107,17 @@ public:
     }
 
 private:
-    static void AddSubsystem(udev* context, const char* subsystem, std::vector<CQN_SystemDevice>& devices)
+    /// The devices of a subsystem; with name patterns, only those whose
+    /// name matches one of them.
+    static void AddSubsystem(udev* context, const char* subsystem, std::vector<CQN_SystemDevice>& devices,
+                             const std::vector<std::string>& names = {})
     {
         udev_enumerate* search = udev_enumerate_new(context);
         if (search == nullptr)
             return;
         udev_enumerate_add_match_subsystem(search, subsystem);
+        for (const std::string& name : names)
+            udev_enumerate_add_match_sysname(search, name.c_str());
         udev_enumerate_scan_devices(search);
         for (udev_list_entry* entry = udev_enumerate_get_list_entry(search); entry != nullptr;
              entry = udev_list_entry_get_next(entry)) {
