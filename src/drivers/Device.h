@@ -149,11 +149,6 @@ public:
     virtual bool StartJogRight() { return false; }
     virtual bool StartJogUp() { return false; }
     virtual bool StartJogDown() { return false; }
-    /// The continuous moves of machines that move only that way.
-    virtual bool StartMoveLeft() { return false; }
-    virtual bool StartMoveRight() { return false; }
-    virtual bool StartMoveUp() { return false; }
-    virtual bool StartMoveDown() { return false; }
     /// Ends a continuous move; false (nothing sent) where there is none.
     virtual bool StopJog() { return false; }
 

@@ -250,6 +250,9 @@ public:
     void SetMeasuredBottomLeft(double x, double y) { measured_[2] = {x, y}; }
     /// Expected corners in steps: top-left, top-right, bottom-left, bottom-right.
     [[nodiscard]] const std::array<MarkPoint, 4>& ExpectedCorners() const { return expected_; }
+    /// A reader that turns the marks into its machine's frame keeps them so;
+    /// the next layout computes them again.
+    void SetExpectedCorners(const std::array<MarkPoint, 4>& corners) { expected_ = corners; }
     [[nodiscard]] const std::array<MarkPoint, 4>& MeasuredCorners() const { return measured_; }
 
     // --- drawing the marks of the last layout -----------------------------------

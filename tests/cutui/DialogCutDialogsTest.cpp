@@ -142,7 +142,7 @@ class CountingSilhouette : public CQN_VeskDevice
 {
 public:
     using CQN_VeskDevice::CQN_VeskDevice;
-    bool StartMoveLeft() override { return ++moves, true; }
+    bool StartJogLeft() override { return ++moves, true; }
     bool StopJog() override { return ++stops, true; }
     bool TestCut() override
     {

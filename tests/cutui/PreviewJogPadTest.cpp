@@ -40,7 +40,6 @@ public:
     bool StartJogUp() override { return Start("start up"); }
     bool StartJogRight() override { return Start("start right"); }
     bool StartJogDown() override { return Start("start down"); }
-    bool StartMoveLeft() override { return Start("move left"); }
     bool StopJog() override
     {
         calls.push_back("stop");
@@ -174,5 +173,5 @@ TEST(JogPad, CentreAndInactivePadFollowTheirModes)
     silhouette.pad.SetActive(false);
     silhouette.pad.OnMouseDown(25, 80, 0); // the mouse still moves an inactive Silhouette pad
     silhouette.pad.OnMouseUp(25, 80, 0);
-    EXPECT_EQ(silhouette.driver.calls, (std::vector<std::string>{"move left", "stop"}));
+    EXPECT_EQ(silhouette.driver.calls, (std::vector<std::string>{"start left", "stop"}));
 }

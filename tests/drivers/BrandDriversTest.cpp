@@ -127,6 +127,8 @@ TEST_F(BrandDriver, MimakiForceEndOfJobAndTestPattern)
     EXPECT_EQ(machine.received,
               "ZB1;IN;IP0,0,1016,1016SC0,360,0,360;JA0,1;SP1FT1;PUPA2590,1797PDPA2590,2100PDPA2781,2100PDPA2781,"
               "1797PDPA2590,1797;IW;PUPA2923,0PUSP0;;JE;");
+    EXPECT_TRUE(machine.openedWith.documentPerWrite) << "the test opens with a document for each write";
+    EXPECT_FALSE(brand.model->comm.documentPerWrite) << "and leaves the model's choice as it was";
     machine.present = false;
     EXPECT_FALSE(driver.TestConnection());
     EXPECT_EQ(driver.error, DriverError::NoMachine);

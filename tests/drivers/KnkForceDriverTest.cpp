@@ -129,6 +129,28 @@ TEST_F(KnkForce, ThreeDetectionsAnchoredOnThePointedMark)
     EXPECT_FALSE(driver.ReadRegMarks(marks));
 }
 
+TEST_F(KnkForce, AnUnturnedMatTurnsTheMarksAndKeepsThemTurnedInTheSet)
+{
+    CornerMarks marks;
+    marks.SetExpected(0, 1000, 1000);
+    marks.SetExpected(1, 9000, 1000);
+    marks.SetExpected(2, 1000, 7000);
+    marks.SetExpected(3, 9000, 7000);
+    context.orientation = 0;
+    state.statuses = {5}; // the first detection fails: only the turn is seen
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    EXPECT_FALSE(driver.ReadRegMarks(marks));
+    // A quarter turn on the 12-inch mat (B = 12192) with the marks renumbered.
+    const auto& m = marks.ExpectedCorners();
+    const std::array<MarkPoint, 4> turned{{{12192 - 7000, 1000}, {12192 - 1000, 1000}, {12192 - 7000, 9000},
+                                            {12192 - 1000, 9000}}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(m[i].x, turned[i].x) << "mark " << i;
+        EXPECT_EQ(m[i].y, turned[i].y) << "mark " << i;
+    }
+}
+
 TEST_F(KnkForce, TestConnectionAndNoMachine)
 {
     CQN_VeskDeviceKnkForce driver(brand, clock, machine);

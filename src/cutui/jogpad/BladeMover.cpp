@@ -216,11 +216,12 @@ void CQN_VeskControlBladeMover::PressArrow(JogButton button, int stepIndex, bool
     pressed_ = button;
     Refresh();
     if (kind_ == Kind::Silhouette) {
+        // These machines only move continuously, by key and by mouse alike.
         switch (button) {
-        case JogButton::Left: moving_ = driver_.StartMoveLeft(); break;
-        case JogButton::Up: moving_ = driver_.StartMoveUp(); break;
-        case JogButton::Right: moving_ = driver_.StartMoveRight(); break;
-        case JogButton::Down: moving_ = driver_.StartMoveDown(); break;
+        case JogButton::Left: moving_ = driver_.StartJogLeft(); break;
+        case JogButton::Up: moving_ = driver_.StartJogUp(); break;
+        case JogButton::Right: moving_ = driver_.StartJogRight(); break;
+        case JogButton::Down: moving_ = driver_.StartJogDown(); break;
         default: break;
         }
         return;

@@ -368,6 +368,9 @@ bool CQN_VeskDeviceKnkForce::ReadRegMarks(CQN_VeskRegMarksBase& marks)
         m[1] = {B - old[0].y, old[0].x};
         m[2] = {B - old[3].y, old[3].x};
         m[3] = {B - old[1].y, old[1].x};
+        // The set holds the turned positions from now on, as the alignment
+        // below compares them with the measured ones in the machine's frame.
+        marks.SetExpectedCorners(m);
     }
     // The anchor: the mark the user pointed at on the camera picture.
     MarkPoint anchor;

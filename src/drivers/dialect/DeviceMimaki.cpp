@@ -128,7 +128,14 @@ bool CQN_VeskDeviceMimaki::TestConnection()
         return false;
     UseTestLog("VESK_CutLog.txt");
     chunkSize = 5000;
-    if (!OpenForTest()) {
+    // The test pattern goes to a spooled machine as documents of their own;
+    // the model's choice is back once the port is open.
+    CQN_CommSettings& comm = Model()->comm;
+    const bool perWrite = comm.documentPerWrite;
+    comm.documentPerWrite = true;
+    const bool opened = OpenForTest();
+    comm.documentPerWrite = perWrite;
+    if (!opened) {
         UseTestLog({});
         return false;
     }

@@ -16,9 +16,10 @@ public:
     {
         return machine_.present && (!machine_.onlyAt || *machine_.onlyAt == place_);
     }
-    bool Open(const CQN_CommSettings&) override
+    bool Open(const CQN_CommSettings& settings) override
     {
         ++machine_.opens;
+        machine_.openedWith = settings;
         open_ = machine_.present && machine_.opens_ok;
         return open_;
     }

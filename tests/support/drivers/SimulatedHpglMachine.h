@@ -26,6 +26,8 @@ public:
     std::vector<std::size_t> writes;
     int opens = 0;
     int closes = 0;
+    /// The line settings of the last open.
+    CQN_CommSettings openedWith;
 
     /// Plugged in: every search finds the machine.
     bool present = true;
