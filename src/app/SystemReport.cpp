@@ -342,15 +342,31 @@ void WriteSysInfoUsb(std::string& out, const CQN_SysInfoSources& s)
     }
 }
 
+std::string FormatGuidText(const CQN_Guid& guid)
+{
+    std::string text = fmt::format("{:08X}-{:04X}-{:04X}-", guid.data1, guid.data2, guid.data3);
+    for (std::size_t i = 0; i < 8; ++i) {
+        text += fmt::format("{:02X}", guid.data4[i]);
+        if (i == 1)
+            text += '-';
+    }
+    return text;
+}
+
+CQN_Guid BluetoothClassGuid(std::uint32_t deviceClass)
+{
+    // 00000000-0000-1000-8000-00805F9B34FB
+    return {deviceClass, 0x0000, 0x1000, {0x80, 0x00, 0x00, 0x80, 0x5F, 0x9B, 0x34, 0xFB}};
+}
+
 void WriteSysInfoBluetooth(std::string& out, const CQN_SysInfoSources& s)
 {
     out += "\n[BLUETOOTH]\n";
-    for (const fs::path& adapter : Entries(Path(s, "sys/class/bluetooth"))) {
-        const std::string address = ReadLine((adapter / "address").string());
-        std::string name = adapter.filename().string();
+    for (const CQN_BluetoothPeer& peer : s.bluetoothPeers) {
+        std::string name = peer.name;
         for (char& c : name)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        out += fmt::format("{} ({})\n", name, address);
+        out += fmt::format("{} ({})\n", name, FormatGuidText(BluetoothClassGuid(peer.deviceClass)));
     }
 }
 

@@ -6,11 +6,13 @@
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/strings/StringTable.h"
 #include "options/AppOptions.h"
+#include "platform/devices/Bluetooth.h"
 #include "platform/devices/Spooler.h"
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
+#include "ui/core/Progress.h"
 #include "ui/core/ScreenInfo.h"
 
 #include <cstdlib>
@@ -44,6 +46,15 @@ std::string SessionLanguageCode()
     }
     return {};
 }
+
+/// The Bluetooth inquiry of the report, on the worker of a wait window.
+class BluetoothInquiryJob : public CQN_Dialog
+{
+public:
+    std::function<std::vector<CQN_BluetoothPeer>()> inquire;
+    std::vector<CQN_BluetoothPeer> peers;
+    void DoWork(CQN_DialogWorkerThreadParams&) override { peers = inquire(); }
+};
 
 /// The screen lines of the report.
 void FillScreenInfo(CQN_SysInfoSources& sources)
@@ -135,6 +146,20 @@ bool CQN_VeskWorkspaceUI::WriteSystemInformation()
     sources.queues = &SystemSpooler();
     sources.tempFolder = vd::platform::TempFolder();
     FillScreenInfo(sources);
+    // The inquiry takes some ten seconds with an adapter: a worker runs it while the wait window shows.
+    BluetoothInquiryJob job;
+    job.inquire = bluetoothInquiry ? bluetoothInquiry : [] {
+        std::string error;
+        return SystemBluetoothAccess().Inquire(error); // with an error: nothing found
+    };
+    CQN_DialogWorkerThreadParams params;
+    params.dialog = &job;
+    ProgressHudParams hud;
+    hud.owner = this;
+    hud.message = CQN_WideString("Please wait...");
+    params.progress = std::make_unique<CQN_ProgressHUD>(hud);
+    job.RunWorker(params); // returns once the inquiry is done and joined
+    sources.bluetoothPeers = std::move(job.peers);
     const std::string report = BuildSystemReport(vd::platform::ProgramFolder(), desktop,
                                                  vd::platform::DocumentsFolder(), GetCurrentDocument(), sources);
     bool written = false;

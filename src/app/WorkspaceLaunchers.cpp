@@ -3,7 +3,9 @@
 // runs it modally with its template and dialog number.
 #include "app/WorkspaceUI.h"
 
+#include "app/dialogs/RecoveredDocsDialog.h"
 #include "app/dialogs/SendLayerDialog.h"
+#include "app/dialogs/ShortcutWarningDialog.h"
 
 #include "canvas/ControlMatUI.h"
 #include "document/Document.h"
@@ -114,6 +116,9 @@ int EffectKindTemplate(int kind)
 
 void RegisterWindowDialogs(CQN_DialogLaunchers& launchers)
 {
+    // The window's small dialogs that no launcher builds.
+    GetDialogTemplates().Register(CQN_VeskRecoveredDocsUI::kTemplate, &CQN_VeskRecoveredDocsUI::Template);
+    GetDialogTemplates().Register(CQN_VeskShortcutWarningDialog::kTemplate, &CQN_VeskShortcutWarningDialog::Template);
     launchers.Register(Id(Command::SendLayerToPage), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
         auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
         if (window == nullptr || context.document == nullptr || context.page == nullptr)

@@ -4,9 +4,12 @@
 // which each opens as a new, unsaved project.
 #include "app/WorkspaceUI.h"
 
+#include "app/dialogs/RecoveredDocsDialog.h"
+
 #include "document/Document.h"
 #include "document/autosave/Autosave.h"
 #include "foundation/files/AppFolders.h"
+#include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 
 #include <filesystem>
@@ -77,4 +80,21 @@ bool CQN_VeskWorkspaceUI::OpenRecoveredProject(std::size_t index)
     document->SetChanged(true);
     ShowCurrentDocument();
     return true;
+}
+
+bool CQN_VeskWorkspaceUI::ShowRecoveredProjectsList()
+{
+    CQN_VeskRecoveredDocsUI list(*this, recovered_);
+    const bool open = RunDialog(list, CQN_VeskRecoveredDocsUI::kTemplate, CQN_VeskRecoveredDocsUI::kDialogId) == kIdOk &&
+                      list.Chosen() >= 0;
+    ShowRecoveredProjects(); // "Remove All" may have emptied the list
+    return open && OpenRecoveredProject(static_cast<std::size_t>(list.Chosen()));
+}
+
+void CQN_VeskWorkspaceUI::RequestRecoveredProjectsList()
+{
+    PostToInterfaceThread([this, alive = std::weak_ptr<int>(printAlive_)] {
+        if (!alive.expired())
+            (void)ShowRecoveredProjectsList();
+    });
 }

@@ -82,6 +82,7 @@ Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovere
             body.children.push_back(
                 Row({Stretch(), Button(static_cast<int>(I::FirstRecovered) + i, UiText(name)), Stretch()}));
         }
+        body.children.push_back(Row({Stretch(), Button(I::RecoveredProjects, "Recovered Projects..."), Stretch()}));
     }
     body.children.push_back(Stretch());
     return std::move(body).Resizable(); // it fills the window's welcome area as that grows
@@ -95,6 +96,9 @@ bool CQN_VeskWelcomeScreen::OnCommand(int id, const CQN_CommandInfo& info)
         return true;
     case Item::OpenProject:
         owner_.DispatchCommand(Id(Command::OpenProject), info);
+        return true;
+    case Item::RecoveredProjects:
+        owner_.RequestRecoveredProjectsList();
         return true;
     default:
         if (id >= static_cast<int>(Item::FirstRecovered) && id < static_cast<int>(Item::FirstRecovered) + kMaxRecovered)

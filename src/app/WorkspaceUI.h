@@ -64,6 +64,7 @@ class CQN_VeskLocalNetworkCommand_CutJob;
 struct CQN_VeskPrintRecord;
 class CQN_VeskWorkspaceLayout;
 struct CQN_WindowRect;
+struct CQN_BluetoothPeer;
 
 class CQN_DialogLaunchers;
 /// The template of an effect dialog's kind; 0 for a kind without one.
@@ -84,7 +85,7 @@ class CQN_VeskWelcomeScreen : public CQN_Dialog
 {
 public:
     enum class Item : int { Title = 100, Hint = 101, RecoveredTitle = 102, NewProject = 110, OpenProject = 111,
-                            FirstRecovered = 130 };
+                            RecoveredProjects = 112, FirstRecovered = 130 };
     /// At most this many recovered projects are listed.
     static constexpr int kMaxRecovered = 10;
     explicit CQN_VeskWelcomeScreen(CQN_VeskWorkspaceUI& owner) : owner_(owner) {}
@@ -410,6 +411,12 @@ public:
     [[nodiscard]] const std::vector<CQN_FilePath>& GetRecoveredProjects() const { return recovered_; }
     /// Opens a recovered project as a new, unsaved "Untitled" project.
     bool OpenRecoveredProject(std::size_t index);
+    /// The welcome screen's "Recovered Projects...": the list, from which one
+    /// opens or all are removed; false when nothing opened.
+    bool ShowRecoveredProjectsList();
+    /// The same once the command that asks has ended: the list may rebuild
+    /// the welcome screen whose button asked.
+    void RequestRecoveredProjectsList();
 
     // --- text size, snapping and guidelines (WorkspaceView.cpp) -------------------
     /// The default text size and, when only texts are selected, their size as
@@ -624,6 +631,8 @@ public:
     /// "help" folder and the desktop (tests); empty: those.
     std::string helpFolder;
     std::string systemReportFolder;
+    /// The report's Bluetooth device inquiry (tests give their own); empty: the system's.
+    std::function<std::vector<CQN_BluetoothPeer>()> bluetoothInquiry;
 
     // --- the window's own dialogs (WorkspaceDialogs.cpp) -----------------------------
     /// Runs one of the window's dialogs modally over it and answers its result.
@@ -808,7 +817,8 @@ private:
     {
         void operator()(CQN_VeskWorkspacePrint* print) const;
     };
-    /// Reports of a finished print check it: they come after the window is gone otherwise.
+    /// Work posted for later (the reports of a finished print, the recovered
+    /// list) checks it: it may come after the window is gone otherwise.
     std::shared_ptr<int> printAlive_ = std::make_shared<int>(0);
     std::unique_ptr<CQN_VeskWorkspacePrint, PrintDelete> print_;
 

@@ -6,12 +6,16 @@
 #include "app/dialogs/MatSizeDialogs.h"
 #include "app/dialogs/PageDialog.h"
 #include "app/dialogs/PreviewOptionsDialog.h"
+#include "app/dialogs/RecoveredDocsDialog.h"
+#include "app/dialogs/SendLayerDialog.h"
+#include "app/dialogs/ShortcutWarningDialog.h"
 #include "canvas/ControlMatUI.h"
 #include "document/mat/MatSizes.h"
 #include "app/TabletServer.h"
 #include "app/WorkspacePrint.h"
 #include "options/AppOptions.h"
 #include "transports/FakeDevices.h"
+#include "ui/core/DialogTemplates.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -170,9 +174,15 @@ TEST_F(ExportOptionsTest, EveryDialogOfTheWindowLaysOutWithoutClippingOrOverlap)
     CQN_VeskCustomMatSizeDialog mat(*window);
     std::int32_t w = 12000, h = 12000;
     CQN_VeskCustomMaterialSizeDialog material(h, w);
+    CQN_VeskSendLayerDialog sendLayer(*window, Document(), Page());
+    std::vector<CQN_FilePath> recoveredFiles{CQN_FilePath("/tmp/Recovery/Untitled.vskf5")};
+    CQN_VeskRecoveredDocsUI recovered(*window, recoveredFiles);
+    CQN_VeskShortcutWarningDialog shortcut(GetAppOptions());
+    GetDialogTemplates().Register(CQN_VeskSendLayerDialog::kTemplate, &CQN_VeskSendLayerDialog::Template);
     const std::vector<std::pair<CQN_Dialog*, int>> dialogs = {{&mat, 402}, {&material, 414},
         {&print, CQN_VeskPrintOptionsDialog::kTemplate}, {&setup, CQN_VeskPrintSetupDialog::kTemplate},
-        {&outside, 564}, {&tablet, 609}, {&vector, 500}, {&picture, 898}, {&page, 263}};
+        {&outside, 564}, {&tablet, 609}, {&vector, 500}, {&picture, 898}, {&page, 263}, {&sendLayer, 303},
+        {&recovered, 970}, {&shortcut, 973}};
     const char* pictures = std::getenv("VARDENO_DIALOG_PICTURES");
     for (const auto& [dialog, number] : dialogs) {
         scripts[number].push_back([number, pictures](CQN_Dialog&, CQN_DialogDriver& d) {
@@ -300,4 +310,19 @@ TEST_F(ExportOptionsTest, TheCutPreviewShowsItsOptionsAndDoneEndsIt)
     EXPECT_NE(o.preview_window_x, -50); // where it was left
     o.show_preview_cut = o.show_preview_draw = true;
     o.preview_window_x = o.preview_window_y = -1;
+}
+
+TEST_F(ExportOptionsTest, TheShortcutWarningStopsWhenToldNotToShowAgain)
+{
+    for (const bool stop : {false, true}) {
+        GetAppOptions().shortcut_warn = true;
+        scripts[973].push_back([stop](CQN_Dialog&, CQN_DialogDriver& d) {
+            if (stop)
+                d.Click(CQN_VeskShortcutWarningDialog::DoNotShowAgain);
+            d.Click(kIdOk);
+        });
+        CQN_VeskShortcutWarningDialog dialog(GetAppOptions());
+        EXPECT_EQ(window->RunDialog(dialog, 973, 973), kIdOk);
+        EXPECT_EQ(GetAppOptions().shortcut_warn, !stop);
+    }
 }

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -153,11 +154,27 @@ TEST_F(HelpTest, TheSystemReportReadsLinuxSources)
     EXPECT_EQ(report.substr(report.size() - 6), "\n[END]");
 }
 
+TEST(SystemReportTest, AGuidIsWrittenInUpperCaseWithoutBraces)
+{
+    const CQN_Guid printing{0x28d78fad, 0x5a12, 0x11d1, {0xae, 0x5b, 0x00, 0x00, 0xf8, 0x03, 0xa8, 0xc2}};
+    EXPECT_EQ(FormatGuidText(printing), "28D78FAD-5A12-11D1-AE5B-0000F803A8C2");
+    EXPECT_EQ(FormatGuidText(CQN_Guid{}), "00000000-0000-0000-0000-000000000000");
+    EXPECT_EQ(FormatGuidText(BluetoothClassGuid(0x1F00)), "00001F00-0000-1000-8000-00805F9B34FB");
+}
+
 TEST_F(HelpTest, TheReportGoesToTheDesktopAndAFailureIsTold)
 {
     window->systemReportFolder = TempFolder("desktop");
+    // A device the inquiry finds: its name in capitals, its class of device as the service class.
+    window->bluetoothInquiry = [] { return std::vector<CQN_BluetoothPeer>{{"00:11:22:33:44:55", "Cutter bt", 0x1F00}}; };
     Run(Command::WriteSystemInformation);
     EXPECT_TRUE(fs::exists(window->systemReportFolder + "/VDN_SysInfo.txt"));
+    {
+        std::ifstream in(window->systemReportFolder + "/VDN_SysInfo.txt");
+        const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(report.find("\n[BLUETOOTH]\nCUTTER BT (00001F00-0000-1000-8000-00805F9B34FB)\n\n[END]"),
+                  std::string::npos);
+    }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "The file \"VDN_SysInfo.txt\" was created on your Desktop.");
     EXPECT_EQ(opened, (std::vector<std::string>{window->systemReportFolder}));

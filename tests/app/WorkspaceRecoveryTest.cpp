@@ -3,6 +3,8 @@
 #include "app/WorkspaceFixture.h"
 
 #include "foundation/files/AppFolders.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
 
 #include <filesystem>
 
@@ -82,4 +84,37 @@ TEST_F(RecoveryTest, NoDiscardsTheCopyAndARunningInstanceIsLeftAlone)
     boxes.clear();
     EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
     EXPECT_TRUE(std::filesystem::exists(Document().GetUndoManager().GetFolder().GetPathUtf8()));
+}
+
+TEST_F(RecoveryTest, TheRecoveredListOpensOneOrRemovesThemAll)
+{
+    LeaveKilledRun();
+    auto next = NextStart();
+    boxAnswer = kIdYes;
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
+    const std::filesystem::path restored(next->GetRecoveredProjects()[0].GetPathUtf8());
+    ASSERT_TRUE(std::filesystem::exists(restored));
+
+    std::vector<std::string> names;
+    const auto run = [&names](int button) {
+        return [&names, button](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            PostToInterfaceThread([&dialog, &names, button] {
+                CQN_DialogDriver driver(dialog);
+                names.push_back(driver.Text(2398).ToUtf8String());
+                driver.Click(button);
+            });
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+    };
+    next->dialogRunner = run(kIdOk);
+    ASSERT_TRUE(next->ShowRecoveredProjectsList());
+    EXPECT_EQ(next->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
+    EXPECT_TRUE(std::filesystem::exists(restored)) << "opening keeps the file";
+
+    next->dialogRunner = run(2395); // Remove All
+    EXPECT_FALSE(next->ShowRecoveredProjectsList());
+    EXPECT_TRUE(next->GetRecoveredProjects().empty());
+    EXPECT_FALSE(std::filesystem::exists(restored));
+    EXPECT_EQ(names, (std::vector<std::string>{"", ""})) << "the info text starts empty";
 }

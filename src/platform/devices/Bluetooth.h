@@ -13,6 +13,7 @@ struct CQN_BluetoothPeer
 {
     std::string address; ///< "AA:BB:CC:DD:EE:FF"
     std::string name;
+    std::uint32_t deviceClass = 0; ///< the 24-bit class of device the inquiry answered
 };
 
 class CQN_BluetoothAccess

@@ -76,7 +76,9 @@ public:
             ba2str(&found[i].bdaddr, address);
             if (hci_read_remote_name(socket, &found[i].bdaddr, sizeof name, name, 5000) < 0)
                 name[0] = '\0';
-            peers.push_back({address, name});
+            const std::uint8_t* kind = found[i].dev_class; // least significant byte first
+            peers.push_back({address, name, kind[0] | static_cast<std::uint32_t>(kind[1]) << 8 |
+                                                static_cast<std::uint32_t>(kind[2]) << 16});
         }
         if (count < 0)
             error = "the Bluetooth inquiry failed";
