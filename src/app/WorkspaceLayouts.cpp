@@ -10,7 +10,9 @@
 #include "panels/bars/QuickbarUI.h"
 #include "panels/bars/StatusBarUI.h"
 #include "panels/bars/TabBars.h"
+#include "canvas/ToolsPalette.h"
 #include "panels/dialogs/ManageWorkspacesDialog.h"
+#include "panels/sidebar/PropSideBar.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
@@ -114,6 +116,7 @@ void CQN_VeskWorkspaceUI::ApplyBuiltinWorkspace(int which, bool reset)
     }
     InitWorkspaceBounds();
     HideBarsOffByOption();
+    ArrangeSideBar();
     RefreshDocumentSection();
 }
 
@@ -146,7 +149,36 @@ void CQN_VeskWorkspaceUI::ApplyWorkspaceLayout(const CQN_VeskWorkspaceLayout* la
     else
         SetMainWindowBounds(FromBox(layout->mainWindow), layout->mainMaximized);
     HideBarsOffByOption();
+    if (sideBar_ != nullptr)
+        sideBar_->RestorePlacement(layout);
     RefreshDocumentSection();
+}
+
+void CQN_VeskWorkspaceUI::ArrangeSideBar()
+{
+    if (sideBar_ == nullptr)
+        return; // the working area arranges it when it is built
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    const int index = options.current_workspace - kSavedWorkspaceBase;
+    if (options.current_workspace == 0)
+        sideBar_->ApplyBasicLayout();
+    else if (index >= 0 && static_cast<std::size_t>(index) < options.workspaces.size())
+        sideBar_->RestorePlacement(&options.workspaces[static_cast<std::size_t>(index)]);
+    else
+        sideBar_->ApplyAdvancedLayout();
+}
+
+void CQN_VeskWorkspaceUI::ApplyToolsPanelScale()
+{
+    if (palette_ == nullptr)
+        return;
+    // The panel's buttons grow or shrink; the layout gives the canvas beside it the rest.
+    palette_->SetScale(std::clamp(GetAppOptions().tool_scale, 0.5, 2.0));
+    if (const CQN_VeskDocument* document = GetCurrentDocument()) {
+        double x = 0, y = 0;
+        canvas_->GetViewCentrePoint(x, y);
+        canvas_->ZoomAt(document->zoom, x, y);
+    }
 }
 
 bool CQN_VeskWorkspaceUI::SelectSavedWorkspace(int index)
@@ -181,6 +213,8 @@ void CQN_VeskWorkspaceUI::CaptureWorkspaceLayout(CQN_VeskWorkspaceLayout& layout
                            options.lstwnd_shape.right - options.lstwnd_shape.left,
                            options.lstwnd_shape.bottom - options.lstwnd_shape.top};
     layout.shapesVisible = options.lstwnd_shape_sh;
+    if (sideBar_ != nullptr)
+        sideBar_->SavePlacement(layout);
 }
 
 bool CQN_VeskWorkspaceUI::SaveWorkspace()

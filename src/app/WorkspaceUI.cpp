@@ -215,6 +215,9 @@ bool CQN_VeskWorkspaceUI::CreateWorkingArea()
     bars_ = std::make_unique<CQN_VeskWorkspaceBars>(*this);
     CreateWorkspacePanels();
     bars_->Create();
+    ArrangeSideBar();
+    if (GetAppOptions().tool_scale != 1.0)
+        ApplyToolsPanelScale();
     canvas_->LoadHandleIcons();
     return true;
 }

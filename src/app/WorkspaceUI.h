@@ -703,6 +703,12 @@ public:
     /// A saved layout (null: nothing): placement while the options hold
     /// none, and the bars their options hide.
     void ApplyWorkspaceLayout(const CQN_VeskWorkspaceLayout* layout);
+    /// The side bar's arrangement of the current workspace: one group
+    /// (Basic), the advanced groups, or a saved layout's own.
+    void ArrangeSideBar();
+    /// The tools panel at the configured tool scale (0.5 to 2).
+    void ApplyToolsPanelScale();
+    [[nodiscard]] CQN_VeskToolsPanel* GetToolsPanel() const { return palette_.get(); }
     bool SelectSavedWorkspace(int index);
     void CaptureWorkspaceLayout(CQN_VeskWorkspaceLayout& layout) const;
     /// Window > Workspace > Save Workspace...: a new name adds a layout and

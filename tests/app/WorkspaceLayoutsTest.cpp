@@ -3,6 +3,8 @@
 #include "WorkspaceFixture.h"
 
 #include "app/WorkspaceLayouts.h"
+#include "canvas/ToolsPalette.h"
+#include "panels/sidebar/PropSideBar.h"
 #include "foundation/system/SystemInfo.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogDriver.h"
@@ -180,6 +182,36 @@ public:
 };
 
 } // namespace
+
+TEST_F(OnMonitor, EachWorkspaceArrangesTheSideBarItsOwnWay)
+{
+    CQN_VeskPropSideBarUI& bar = *window->GetPropSideBar();
+    Run(Command::WorkspaceBasic);
+    EXPECT_EQ(bar.Docked().Count(), 1u) << "Basic: one group of every section";
+    Run(Command::WorkspaceAdvanced);
+    const std::size_t advanced = bar.Docked().Count();
+    EXPECT_GT(advanced, 1u);
+
+    // A saved layout brings back the groups it was saved with.
+    CQN_VeskWorkspaceLayout saved;
+    window->CaptureWorkspaceLayout(saved);
+    Run(Command::WorkspaceBasic);
+    GetAppOptions().workspaces.push_back(std::move(saved));
+    ASSERT_TRUE(window->SelectSavedWorkspace(0));
+    EXPECT_EQ(bar.Docked().Count(), advanced);
+}
+
+TEST_F(OnMonitor, TheToolScaleAndTheStartUpWorkspaceReachTheWorkingAreaWhenItIsBuilt)
+{
+    EXPECT_DOUBLE_EQ(window->GetToolsPanel()->GetScale(), 1.0);
+    GetAppOptions().tool_scale = 3.0; // beyond the limits of the configuration
+    GetAppOptions().current_workspace = 0;
+    const auto scaled = MakeMainWindow();
+    ASSERT_TRUE(scaled->CreateMainWindow());
+    ASSERT_TRUE(scaled->NewProject());
+    EXPECT_DOUBLE_EQ(scaled->GetToolsPanel()->GetScale(), 2.0);
+    EXPECT_EQ(scaled->GetPropSideBar()->Docked().Count(), 1u) << "Basic";
+}
 
 TEST(AcceleratorTest, EveryShortcutReachesItsCommand)
 {
