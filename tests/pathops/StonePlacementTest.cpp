@@ -288,3 +288,39 @@ TEST(StonePlacement, AStraightRowSearchesAsAWalkedOneWould)
             EXPECT_NEAR(plain->OutlineStones()[i].CentreX(), bent->OutlineStones()[i].CentreX(), 1e-6) << length;
     }
 }
+
+TEST(StonePlacement, ScatterByCountLaysTwoStonesFewerOnEachRing)
+{
+    RegisterRhinestonePlacement();
+    // A 1-inch circle about the area's centre, and a square whose rings are
+    // split at their corners and refitted piece by piece.
+    for (const int seed : {1, 2}) {
+    RhinestoneSettings settings;
+    settings.outline = false;
+    settings.fill = true;
+    settings.fillPattern = 7;
+    settings.scatterMode = 1;
+    settings.seedKind = seed;
+    settings.fillCorners = seed == 2;
+    settings.scatterSize = 1.0;
+    CQN_VeskObjectShape area;
+    area.GetPathList().AddRect(0, 0, 192, 192);
+    area.UpdateVisualBounds();
+    CQN_VeskObjectRhinestone layout;
+    ASSERT_TRUE(layout.AttachToSource(area, settings));
+    // Rings by their distance from the centre, counted.
+    std::map<long, int> rings;
+    for (const RhinestoneStone& s : layout.FillStones())
+        ++rings[std::lround((seed == 1 ? std::hypot(s.CentreX() - 96, s.CentreY() - 96)
+                                       : std::max(std::fabs(s.CentreX() - 96), std::fabs(s.CentreY() - 96))) / 4)];
+    ASSERT_GE(rings.size(), 3u);
+    std::vector<int> counts;
+    for (const auto& [distance, count] : rings)
+        counts.push_back(count);
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        EXPECT_EQ(counts[i], counts[0] - 2 * static_cast<int>(i)) << "seed " << seed << " ring " << i;
+    }
+    RhinestonePlacement() = {};
+    DerivedBuilders().rhinestones = {};
+    BreakApartStoneSplitter() = {};
+}

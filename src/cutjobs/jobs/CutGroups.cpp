@@ -103,7 +103,9 @@ bool CQN_VeskCutByColor::CUT_COLOR_GROUPS::AddStones(CQN_VeskObject& object)
     // The fill stones go with the object's fill colour and the outline
     // stones with its stroke colour, each kind as the part that holds it.
     auto file = [&](CQN_VeskObject* stones, const CQN_Color& colour) {
+        // The stones cut in the object's turn and with its tool holder.
         stones->draw_order = object.draw_order;
+        stones->tool = object.tool;
         Group& group = SolidGroup(colour);
         group.marker = 1;
         group.objects.push_back(stones);
@@ -351,6 +353,12 @@ bool MaterialGroups::AddObject(CQN_VeskObject* object, CQN_VeskCutter* cutter)
     if (const CQN_VeskObjectRhinestone* layout = RhinestoneLayoutOf(*object)) {
         // One entry per kind of stone that the layout holds.
         bool added = true;
+        for (CQN_VeskObject* part : {static_cast<CQN_VeskObject*>(layout->GetFillPart()),
+                                     static_cast<CQN_VeskObject*>(layout->GetOutlinePart())})
+            if (part) {
+                part->draw_order = object->draw_order;
+                part->tool = object->tool;
+            }
         if (layout->GetFillStoneCount() > 0 && layout->GetFillPart())
             added = AddObjectEntry(*group, layout->GetFillPart()) && added;
         if (layout->GetOutlineStoneCount() > 0 && layout->GetOutlinePart())
