@@ -224,7 +224,10 @@ int RunProgram(CQN_Application& app)
     return code;
 }
 
-void ExitProgram(CQN_Application& /*app*/) {}
+void ExitProgram(CQN_Application& /*app*/)
+{
+    RhinestoneShapeLibrary::FreeAll();
+}
 
 std::unique_ptr<CQN_Application>& ApplicationObject()
 {
