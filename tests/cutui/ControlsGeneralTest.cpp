@@ -149,6 +149,9 @@ TEST_F(GeneralControls, ASavedPortIsOfferedWhenNoScanFindsItAndAutoDetectClearsI
         ASSERT_EQ(list->Count(), 2u) << "the present port and the saved one";
         EXPECT_EQ(d.Text(Id(G::PortList)).ToUtf8(), (*list)[1].FormatDisplayName().ToUtf8())
             << "the saved port is selected";
+        EXPECT_EQ(d.Tooltip(Id(G::PortList)).ToUtf8(), "COM7 /dev/pts/77") << "the tip names the port in full";
+        d.Choose(Id(G::PortList), 1);
+        EXPECT_EQ(d.Tooltip(Id(G::PortList)).ToUtf8(), "COM1 (USB Serial) /dev/ttyUSB0");
         d.Choose(Id(G::PortList), 0); // <Auto Detect>
         d.Click(kIdOk);
     });

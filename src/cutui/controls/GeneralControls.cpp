@@ -622,6 +622,15 @@ void CQN_VeskCutSettingsGeneralControls4::OnConnectionSelected()
 void CQN_VeskCutSettingsGeneralControls4::OnPortSelected()
 {
     (void)StorePortSelection();
+    ShowPortTip();
+}
+
+void CQN_VeskCutSettingsGeneralControls4::ShowPortTip()
+{
+    // A port's name with its device node is often wider than the list.
+    CQN_WideString text;
+    (void)portList_.GetCurSel(&text);
+    portList_.SetTooltip(text);
 }
 
 void CQN_VeskCutSettingsGeneralControls4::OnCutModeChanged()
@@ -893,6 +902,7 @@ void CQN_VeskCutSettingsGeneralControls4::RefreshPortList()
         if (currentPorts_->Find(model->GetCurrentPort(), &position) == nullptr)
             position = 0;
     portList_.SetCurSel(position);
+    ShowPortTip();
 }
 
 void CQN_VeskCutSettingsGeneralControls4::RescanPorts()

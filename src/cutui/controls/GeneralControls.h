@@ -119,6 +119,8 @@ public:
     /// Fills the port list of a kind; a filled list is scanned again only
     /// when forced.
     void ScanPortsOfKind(ConnectionKind kind, bool force);
+    /// The port list's tip names the chosen port in full.
+    void ShowPortTip();
     /// Refills the port list control from the current port list.
     void RefreshPortList();
     /// Rescans the ports of the model's kind and refills the list.
