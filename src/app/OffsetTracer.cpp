@@ -10,6 +10,7 @@
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
 #include "model/object/ObjectTypes.h"
+#include "pathops/CurveFitter.h"
 #include "pathops/ObjectUtilsOffset.h"
 #include "pathops/fill/LineFillBuilder.h"
 #include "pathops/stones/RhinestoneLayouts.h"
@@ -76,4 +77,5 @@ void RegisterPathOperationServices()
     RegisterOutlineUnion();
     OffsetImageTracer() = TracePictureObject;
     RegisterRhinestonePlacement();
+    RegisterFreehandCurveFitter();
 }

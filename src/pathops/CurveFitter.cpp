@@ -1,7 +1,9 @@
 #include "pathops/CurveFitter.h"
 
 #include "foundation/geometry/Polyline.h"
+#include "model/object/DerivedBuilders.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -215,4 +217,12 @@ std::unique_ptr<CQN_VeskPath> CQN_VeskCurveFitter::FitPoints(const std::vector<C
         start = last;
     }
     return path;
+}
+
+void RegisterFreehandCurveFitter()
+{
+    DerivedBuilders().fitCurve = [](const std::vector<CQN_Point>& points, double tolerance) {
+        CQN_VeskCurveFitter fitter;
+        return fitter.FitPoints(points, std::max(tolerance, 0.0));
+    };
 }

@@ -50,3 +50,6 @@ private:
     std::vector<double> segmentLengths_;
     double totalLength_ = 0;
 };
+
+/// Lets the pencil's strokes be fitted with curves within their smoothing value.
+void RegisterFreehandCurveFitter();

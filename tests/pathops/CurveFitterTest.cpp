@@ -117,3 +117,32 @@ TEST(EngineCopy, KeepsTheIdsAndTheOutlineWithFewerNodes)
 }
 
 } // namespace
+
+#include "model/freehand/ObjectShapeFreehand.h"
+
+namespace {
+
+TEST(CurveFitter, APencilStrokeIsFittedWithCurvesWithinItsSmoothing)
+{
+    RegisterFreehandCurveFitter();
+    // A hand-drawn half circle of one inch radius, sampled every degree.
+    CQN_VeskObjectShapeFreehand pencil;
+    for (int degree = 0; degree <= 180; ++degree) {
+        const double a = degree * std::numbers::pi / 180;
+        pencil.AddPoint(2 + std::cos(a), 2 - std::sin(a));
+    }
+    pencil.smoothing = 2.0;
+    auto shape = pencil.MakeShape();
+    ASSERT_NE(shape, nullptr);
+    const CQN_VeskPath& path = *shape->GetPathList().GetPath(0);
+    EXPECT_GE(CountCubics(path), 1);
+    EXPECT_LE(path.GetNodeCount(), 16u) << "a few curves, not one line per sample";
+    // Every point of the curve stays within the smoothing (plus the simplification's unit).
+    std::vector<CQN_Point> along;
+    path.SamplePoints(along, 0.05);
+    for (const CQN_Point& p : along)
+        EXPECT_NEAR(std::hypot(p.x - 192, p.y - 192), 96, 3.0 + 1e-6);
+    DerivedBuilders().fitCurve = nullptr;
+}
+
+} // namespace
