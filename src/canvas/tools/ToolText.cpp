@@ -362,16 +362,6 @@ bool CQN_VeskToolUI_Text::OnDoubleClick(const CQN_CanvasPoint& point, unsigned)
     return SelectWholeText(ToMat(Host(), point), false);
 }
 
-bool CQN_VeskToolUI_TextVert::OnDoubleClick(const CQN_CanvasPoint& point, unsigned)
-{
-    return SelectWholeText(ToMat(Host(), point), false);
-}
-
-bool CQN_VeskToolUI_TextArch::OnDoubleClick(const CQN_CanvasPoint& point, unsigned)
-{
-    return SelectWholeText(ToMat(Host(), point), false);
-}
-
 bool CQN_VeskToolUI_TextPath::OnDoubleClick(const CQN_CanvasPoint& point, unsigned)
 {
     return SelectWholeText(ToMat(Host(), point), true);

@@ -23,6 +23,8 @@ public:
     bool OnMouseDown(const CQN_CanvasPoint& point, unsigned keys) override;
     bool OnMouseUp(const CQN_CanvasPoint& point, unsigned keys) override;
     bool OnMouseMove(const CQN_CanvasPoint& point, unsigned keys) override;
+    /// Selects the whole text under the point; the vertical and arch tools
+    /// use it as it is.
     bool OnDoubleClick(const CQN_CanvasPoint& point, unsigned keys) override;
     bool OnClick(const CQN_CanvasPoint& point, unsigned keys) override;
     bool OnSecondaryClick(const CQN_CanvasPoint& point) override;
@@ -79,7 +81,6 @@ class CQN_VeskToolUI_TextVert : public CQN_VeskToolUI_Text
 public:
     using CQN_VeskToolUI_Text::CQN_VeskToolUI_Text;
     bool OnMouseDown(const CQN_CanvasPoint& point, unsigned keys) override;
-    bool OnDoubleClick(const CQN_CanvasPoint& point, unsigned keys) override;
 };
 
 class CQN_VeskToolUI_TextArch : public CQN_VeskToolUI_Text
@@ -87,7 +88,6 @@ class CQN_VeskToolUI_TextArch : public CQN_VeskToolUI_Text
 public:
     using CQN_VeskToolUI_Text::CQN_VeskToolUI_Text;
     bool OnMouseDown(const CQN_CanvasPoint& point, unsigned keys) override;
-    bool OnDoubleClick(const CQN_CanvasPoint& point, unsigned keys) override;
 };
 
 class CQN_VeskToolUI_TextPath : public CQN_VeskToolUI_Text
