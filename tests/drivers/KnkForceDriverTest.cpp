@@ -100,13 +100,19 @@ TEST_F(KnkForce, ASilentOrOverlongReplyEndsTheWait)
     EXPECT_EQ(driver.FetchEyeImage(), nullptr) << "no network address, no request";
 }
 
-TEST_F(KnkForce, ThreeDetectionsAnchoredOnThePointedMark)
+/// Places the marks 8 by 6 inches apart, the first an inch into the mat.
+void EightBySixInches(CornerMarks& marks)
 {
-    CornerMarks marks;
     marks.SetExpected(0, 1000, 1000);
     marks.SetExpected(1, 9000, 1000);
     marks.SetExpected(2, 1000, 7000);
     marks.SetExpected(3, 9000, 7000);
+}
+
+TEST_F(KnkForce, ThreeDetectionsAnchoredOnThePointedMark)
+{
+    CornerMarks marks;
+    EightBySixInches(marks);
     marks.SetMeasuredBottomRight(9010, 7020); // where the user pointed
     context.orientation = 1;
     // B = C = 12192 steps; detections answer B - x, C - y of where the marks are.
@@ -132,10 +138,7 @@ TEST_F(KnkForce, ThreeDetectionsAnchoredOnThePointedMark)
 TEST_F(KnkForce, AnUnturnedMatTurnsTheMarksAndKeepsThemTurnedInTheSet)
 {
     CornerMarks marks;
-    marks.SetExpected(0, 1000, 1000);
-    marks.SetExpected(1, 9000, 1000);
-    marks.SetExpected(2, 1000, 7000);
-    marks.SetExpected(3, 9000, 7000);
+    EightBySixInches(marks);
     context.orientation = 0;
     state.statuses = {5}; // the first detection fails: only the turn is seen
     CQN_VeskDeviceKnkForce driver(brand, clock, machine);

@@ -6,14 +6,8 @@
 
 namespace {
 
-constexpr HpglTexts kAmCoZaHpgl{.init = "IN;PA;SP1;",
-                                .upPrefix = "PU",
-                                .upSuffix = ";",
-                                .downPrefix = "PD",
-                                .downSuffix = ";",
-                                .endPage = "!PG;@;@",
-                                .jobHome = "U0,0;!PG;@;@",
-                                .jobEnd = "!PG;@;@"};
+constexpr HpglTexts kAmCoZaHpgl = WithHpglMoves(
+    {.init = "IN;PA;SP1;", .endPage = "!PG;@;@", .jobHome = "U0,0;!PG;@;@", .jobEnd = "!PG;@;@"});
 constexpr HpglTexts kAmCoZaHpglShortEnd = [] {
     HpglTexts t = kAmCoZaHpgl;
     t.endPage = "!PG;";

@@ -17,10 +17,8 @@ constexpr std::string_view kDmplInit = ";:H A L0 ECN U ";
 
 // --- Brondel -------------------------------------------------------------------------
 
-constexpr HpglTexts kGroupH{.init = "IN;PA;PU;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD",
-                            .downSuffix = ";", .endPage = "PG;"};
-constexpr HpglTexts kGroupP{.init = kDmplInit, .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD",
-                            .downSuffix = ";", .endPage = "!PG;"};
+constexpr HpglTexts kGroupH = WithHpglMoves({.init = "IN;PA;PU;", .endPage = "PG;"});
+constexpr HpglTexts kGroupP = WithHpglMoves({.init = kDmplInit, .endPage = "!PG;"});
 constexpr HpglTexts kGroupL{.init = "IN;PA;", .upPrefix = "U", .upSuffix = ";", .downPrefix = "D",
                             .downSuffix = ";", .endPage = "@;"};
 constexpr HpglTexts kGroupR = kGroupP;
@@ -46,9 +44,8 @@ bool SearchesMarks(int model)
 
 // --- Harnel ----------------------------------------------------------------------------
 
-constexpr HpglTexts kHarnelHpgl{.init = "IN;SP1;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD",
-                                .downSuffix = ";", .endPage = "SP0;!PG;", .jobHome = "U0,0 U F @ ",
-                                .jobEnd = "U F @ "};
+constexpr HpglTexts kHarnelHpgl =
+    WithHpglMoves({.init = "IN;SP1;", .endPage = "SP0;!PG;", .jobHome = "U0,0 U F @ ", .jobEnd = "U F @ "});
 constexpr HpglTexts kHarnelHpglMarks = [] {
     HpglTexts t = kHarnelHpgl;
     t.init = "SP1;";

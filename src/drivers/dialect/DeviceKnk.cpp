@@ -13,13 +13,7 @@ constexpr HpglTexts kKnkColon{
     .init = ";:H A L0 ECN U PA;", .upSuffix = ";", .downSuffix = ";", .endPage = " !PG;"};
 constexpr HpglModelTexts kKnkModels[] = {
     {2, {.init = "MX;PN1;PA;SLF;", .upSuffix = ";", .downSuffix = ";", .endPage = " !PG;"}},
-    {3,
-     {.init = "IN;PA;",
-      .upPrefix = "PU",
-      .upSuffix = ";",
-      .downPrefix = "PD",
-      .downSuffix = ";",
-      .endPage = "@;"}},
+    {3, WithHpglMoves({.init = "IN;PA;", .endPage = "@;"})},
     {4, {.init = "ZG;PN1;PA;SLF;", .upSuffix = ";", .downSuffix = ";", .endPage = " !PG;"}},
     {5, {.init = "ZG;PN1;PA;SLF;", .upSuffix = ";", .downSuffix = ";", .endPage = " !PG;"}},
 };

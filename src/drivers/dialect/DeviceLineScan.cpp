@@ -14,11 +14,10 @@
 
 namespace {
 
-constexpr HpglTexts kPlainPens{.upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";"};
-constexpr HpglTexts kCrocCutTexts{
-    .init = ";:H A L0 ECN U ", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";"};
+constexpr HpglTexts kPlainPens = WithHpglMoves({});
+constexpr HpglTexts kCrocCutTexts = WithHpglMoves({.init = ";:H A L0 ECN U "});
 constexpr HpglModelTexts kCrocCutModels[] = {
-    {1, {.init = "IN;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";"}},
+    {1, WithHpglMoves({.init = "IN;"})},
 };
 constexpr SensorMove kPlusMinusFlushed{.own = true, .signX = 1, .signY = -1, .flush = true};
 /// What these brands' machines take for a speed of 500 mm/s.

@@ -8,14 +8,8 @@ namespace {
 
 constexpr std::string_view kInit = "IN;IP0,0,1,1;ZB1";
 
-constexpr HpglTexts kMimakiTexts{.init = kInit,
-                                 .upPrefix = "PU",
-                                 .upSuffix = ";",
-                                 .downPrefix = "PD",
-                                 .downSuffix = ";",
-                                 .endPage = " JE;",
-                                 .jobHome = "PU0,0;JE;",
-                                 .jobEnd = " JE;"};
+constexpr HpglTexts kMimakiTexts =
+    WithHpglMoves({.init = kInit, .endPage = " JE;", .jobHome = "PU0,0;JE;", .jobEnd = " JE;"});
 
 const HpglDialectRow kMimakiRow{.className = "CQN_VeskDeviceMimaki",
                                 .kind = DriverKind::Mimaki,

@@ -72,9 +72,7 @@ double CQN_VeskDeviceGraphtec::Resolution() const
 bool CQN_VeskDeviceGraphtec::Release()
 {
     file_.reset(); // a file not committed leaves the target as it was
-    CQN_VeskDevice::Release();
-    DisconnectPort();
-    return true;
+    return CQN_VeskDevice::Release(); // closes the connection too
 }
 
 bool CQN_VeskDeviceGraphtec::FindDevice()
@@ -89,9 +87,7 @@ bool CQN_VeskDeviceGraphtec::ConnectPort()
 
 bool CQN_VeskDeviceGraphtec::DisconnectPort()
 {
-    connection->CloseTransport();
-    connected = false;
-    return true;
+    return CloseConnection();
 }
 
 bool CQN_VeskDeviceGraphtec::WriteBytes(std::string_view bytes)

@@ -130,9 +130,8 @@ CQN_VeskDeviceSilhouette::~CQN_VeskDeviceSilhouette()
 
 bool CQN_VeskDeviceSilhouette::Release()
 {
-    CQN_VeskDevice::Release();
-    ClosePort();
-    return true;
+    file_.reset(); // a file not committed leaves the target as it was
+    return CQN_VeskDevice::Release(); // closes the connection too
 }
 
 bool CQN_VeskDeviceSilhouette::FindDevice()
@@ -148,9 +147,7 @@ bool CQN_VeskDeviceSilhouette::OpenPort()
 bool CQN_VeskDeviceSilhouette::ClosePort()
 {
     file_.reset(); // a file not committed leaves the target as it was
-    connection->CloseTransport();
-    connected = false;
-    return true;
+    return CloseConnection();
 }
 
 // --- writing and reading ------------------------------------------------------------

@@ -15,7 +15,7 @@
 namespace {
 
 // The texts that recur across the table.
-constexpr HpglTexts kHpglSemicolon{.upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";"};
+constexpr HpglTexts kHpglSemicolon = WithHpglMoves({});
 constexpr HpglTexts kDmpl{.init = ";:H A L0 ECN U ", .endPage = "U F @ "};
 constexpr HpglTexts kAsc365{.init = ";:H A L0 ECN U ",
                             .endPage = "U F @ ",
@@ -30,92 +30,46 @@ constexpr HpglTexts kJinka = [] {
     t.endPage = "U F @";
     return t;
 }();
-constexpr HpglTexts kRedsail{
-    .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";", .endPage = "PG;"};
-constexpr HpglTexts kHpglShortInit{
-    .init = "IN;PA;", .upPrefix = "PU", .upSuffix = ";", .downPrefix = "PD", .downSuffix = ";"};
-constexpr HpglTexts kDgi{.init = "IN;PU;SP1;PA;",
-                         .upPrefix = "PU",
-                         .upSuffix = ";",
-                         .downPrefix = "PD",
-                         .downSuffix = ";",
-                         .endPage = "PG;",
-                         .jobHome = "PU0,0;PU; ",
-                         .jobEnd = "PU; ",
-                         .jobRemember = "PU;"};
+constexpr HpglTexts kRedsail = WithHpglMoves({.endPage = "PG;"});
+constexpr HpglTexts kHpglShortInit = WithHpglMoves({.init = "IN;PA;"});
+constexpr HpglTexts kDgi = WithHpglMoves({.init = "IN;PU;SP1;PA;",
+                                          .endPage = "PG;",
+                                          .jobHome = "PU0,0;PU; ",
+                                          .jobEnd = "PU; ",
+                                          .jobRemember = "PU;"});
 constexpr HpglTexts kJiaChen = [] {
     HpglTexts t = kDgi;
     t.init = "IN;PU;PA;";
     t.endPage = "!PG;U F U @";
     return t;
 }();
-constexpr HpglTexts kLiyu{.upPrefix = "PU",
-                          .upSuffix = ";",
-                          .downPrefix = "PD",
-                          .downSuffix = ";",
-                          .jobHome = "U0,0;!PG; ",
-                          .jobEnd = "!PG; ",
-                          .jobRemember = "!PG;"};
-constexpr HpglTexts kGerCutter{.init = ";:H A L0 ECN U ",
-                               .upPrefix = "PU",
-                               .upSuffix = ";",
-                               .downPrefix = "PD",
-                               .downSuffix = ";",
-                               .endPage = ";!PG;",
-                               .jobHome = "PU0,0;!PG;",
-                               .jobEnd = "!PG;",
-                               .jobSets = false,
-                               .crossEnd = "PU0,0;!PG;"};
-constexpr HpglTexts kPowerCut{.upPrefix = "PU",
-                              .upSuffix = ";",
-                              .downPrefix = "PD",
-                              .downSuffix = ";",
-                              .endPage = "PU;PG;",
-                              .jobHome = "PU0,0;PG;",
-                              .jobEnd = "PG;",
-                              .jobSets = false};
+constexpr HpglTexts kLiyu =
+    WithHpglMoves({.jobHome = "U0,0;!PG; ", .jobEnd = "!PG; ", .jobRemember = "!PG;"});
+constexpr HpglTexts kGerCutter = WithHpglMoves({.init = ";:H A L0 ECN U ",
+                                                .endPage = ";!PG;",
+                                                .jobHome = "PU0,0;!PG;",
+                                                .jobEnd = "!PG;",
+                                                .jobSets = false,
+                                                .crossEnd = "PU0,0;!PG;"});
+constexpr HpglTexts kPowerCut =
+    WithHpglMoves({.endPage = "PU;PG;", .jobHome = "PU0,0;PG;", .jobEnd = "PG;", .jobSets = false});
 constexpr HpglTexts kRheinstern = [] {
     HpglTexts t = kPowerCut;
     t.endPage = "!PG;";
     return t;
 }();
 
-constexpr HpglTexts kSecaboOthers{.upPrefix = "PU",
-                                  .upSuffix = ";",
-                                  .downPrefix = "PD",
-                                  .downSuffix = ";",
-                                  .jobHome = "PU0,0;PG;",
-                                  .jobEnd = "!PG;",
-                                  .jobSets = false};
+constexpr HpglTexts kSecaboOthers =
+    WithHpglMoves({.jobHome = "PU0,0;PG;", .jobEnd = "!PG;", .jobSets = false});
 constexpr HpglModelTexts kSecaboModels[] = {
     {0, {.init = ";:H A L0 ECN U ", .endPage = "@ ", .jobHome = "U0,0 @ ", .jobEnd = "@ "}},
-    {1,
-     {.upPrefix = "PU",
-      .upSuffix = ";",
-      .downPrefix = "PD",
-      .downSuffix = ";",
-      .endPage = "PG;",
-      .jobHome = "PU0,0;PG;",
-      .jobEnd = "PG;",
-      .jobSets = false}},
+    {1, WithHpglMoves({.endPage = "PG;", .jobHome = "PU0,0;PG;", .jobEnd = "PG;", .jobSets = false})},
 };
 constexpr std::string_view kVinylExpressTest[] = {"IN;PA;", "PU0,2500;", "PU0,0;", " !PG;"};
 constexpr std::string_view kVinylExpress5Test[] = {"IN;VS10;PA;PU0,500;PU500,500;PU0,0;PG;"};
-constexpr HpglTexts kVinylExpress{.init = "IN;PA;",
-                                  .upPrefix = "PU",
-                                  .upSuffix = ";",
-                                  .downPrefix = "PD",
-                                  .downSuffix = ";",
-                                  .test = kVinylExpressTest};
+constexpr HpglTexts kVinylExpress = WithHpglMoves({.init = "IN;PA;", .test = kVinylExpressTest});
 constexpr HpglModelTexts kVinylExpressModels[] = {
-    {5,
-     {.init = "IN;PA;",
-      .upPrefix = "PU",
-      .upSuffix = ";",
-      .downPrefix = "PD",
-      .downSuffix = ";",
-      .endPage = "PG;",
-      .test = kVinylExpress5Test}},
+    {5, WithHpglMoves({.init = "IN;PA;", .endPage = "PG;", .test = kVinylExpress5Test})},
 };
 
 // Pen-down runs: "PD x,y" then ",x,y" for each further point.
@@ -155,13 +109,8 @@ constexpr HpglTexts kKatana = [] {
     t.init = ";:H A L0 ECN U P1;";
     return t;
 }();
-constexpr HpglTexts kAnaGraph{.upPrefix = "PU",
-                              .upSuffix = ";",
-                              .downPrefix = "PD",
-                              .downSuffix = ";",
-                              .jobHome = "U0,0;!PG; ",
-                              .jobEnd = "!PG; ",
-                              .crossEnd = "PU0,0;PG;"};
+constexpr HpglTexts kAnaGraph =
+    WithHpglMoves({.jobHome = "U0,0;!PG; ", .jobEnd = "!PG; ", .crossEnd = "PU0,0;PG;"});
 constexpr HpglTexts kApd = [] {
     HpglTexts t = kAnaGraph;
     t.init = "IN;PA;";
@@ -185,14 +134,8 @@ constexpr HpglTexts kKaspel{.init = ";:H A L0 ECN U;",
                             .endPage = " U @;",
                             .jobHome = " U0,0 U @;",
                             .jobEnd = " U @;"};
-constexpr HpglTexts kMutoh{.init = "IN;PA;SP0;",
-                           .upPrefix = "PU",
-                           .upSuffix = ";",
-                           .downPrefix = "PD",
-                           .downSuffix = ";",
-                           .endPage = " PU;PG;",
-                           .jobHome = " PU0,0;PG;",
-                           .jobEnd = " PU;PG;"};
+constexpr HpglTexts kMutoh =
+    WithHpglMoves({.init = "IN;PA;SP0;", .endPage = " PU;PG;", .jobHome = " PU0,0;PG;", .jobEnd = " PU;PG;"});
 constexpr HpglTexts kMyCut = [] {
     HpglTexts t = kMutoh;
     t.init = "IN;";
@@ -201,14 +144,7 @@ constexpr HpglTexts kMyCut = [] {
 }();
 constexpr HpglTexts kSilent{.silent = true, .jobSets = false};
 constexpr HpglModelTexts kPlotterGenericModels[] = {
-    {0,
-     {.upPrefix = "PU",
-      .upSuffix = ";",
-      .downPrefix = "PD",
-      .downSuffix = ";",
-      .jobHome = "U0,0;!PG; ",
-      .jobEnd = "!PG; ",
-      .crossEnd = "PU0,0;PG;"}},
+    {0, WithHpglMoves({.jobHome = "U0,0;!PG; ", .jobEnd = "!PG; ", .crossEnd = "PU0,0;PG;"})},
     {1,
      {.init = ";:H A L0 ECN U ",
       .upPrefix = " U",

@@ -41,6 +41,17 @@ struct HpglTexts
     std::string_view crossEnd = {};
 };
 
+/// The texts with HPGL's own pen moves: "PU" and "PD" before each point and
+/// ";" after it.
+[[nodiscard]] constexpr HpglTexts WithHpglMoves(HpglTexts texts)
+{
+    texts.upPrefix = "PU";
+    texts.upSuffix = ";";
+    texts.downPrefix = "PD";
+    texts.downSuffix = ";";
+    return texts;
+}
+
 /// How a row cuts its calibration cross. Every form draws two 400-step
 /// strokes with pen-up moves between them and returns with the pen up.
 enum class CrossForm {
