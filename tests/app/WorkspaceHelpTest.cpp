@@ -8,6 +8,10 @@
 #include "cutters/CutterList.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "options/AppOptions.h"
+#include "cutters/Cutter.h"
+#include "drivers/Drivers.h"
+#include "drivers/SimulatedHpglMachine.h"
+#include "platform/time/Clock.h"
 #include "transports/FakeDnsSd.h"
 #include "transports/LocalNetworkServer.h"
 #include "ui/core/DialogDriver.h"
@@ -69,6 +73,9 @@ protected:
 
     std::vector<std::string> opened;
     std::vector<std::string> cuts; ///< the companion jobs' chunks that ran
+    /// What a test's tablet server announced and found; it outlives the
+    /// server, which the tear-down stops after the window has gone.
+    CQN_FakeDnsSd::Record discovery;
 };
 
 } // namespace
@@ -224,11 +231,13 @@ struct Companion
     bool connected = false;
 };
 
-/// A cut job for the catalogue brand of that company.
-std::string CutJobMessage(const std::string& company)
+/// A cut job for the catalogue brand of that company and model: "IN", then
+/// "PU0,0;" when asked.
+std::string CutJobMessage(const std::string& company, const std::string& model = "Pro", bool twoBlocks = false)
 {
     const std::string document = "<xml version=\"1.0\" encoding=\"UTF-8\">\n<vesk_cut_session>\n"
-                                 "<cutter company=\"" + company + "\" model=\"Pro\" >\n</cutter>\n<data c=\"SU4=\" />\n"
+                                 "<cutter company=\"" + company + "\" model=\"" + model + "\" >\n</cutter>\n"
+                                 "<data c=\"SU4=\" />\n" + (twoBlocks ? "<data c=\"UFUwLDA7\" />\n" : "") +
                                  "</vesk_cut_session>\n</xml>\n";
     return "cmd:cutjob;" + std::to_string(document.size()) + ";" + document;
 }
@@ -257,7 +266,6 @@ TEST_F(HelpTest, TheTabletDialogSavesBeforeStartingAndTheServerPairsCompanions)
     const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
     ASSERT_TRUE(catalogue != nullptr && !catalogue->Brands().empty());
     const std::string company = catalogue->Brands().front()->GetCompanyName().ToUtf8();
-    CQN_FakeDnsSd::Record discovery;
     auto server = std::make_unique<CQN_LocalNetworkServerBonjour>(std::make_unique<CQN_FakeDnsSd>(discovery), 0);
     ASSERT_TRUE(server->SetServiceType(CQN_WideString("_veskmobile._tcp")));
     CQN_LocalNetworkServerBonjour* bonjour = server.get();
@@ -316,4 +324,64 @@ TEST_F(HelpTest, TheTabletDialogSavesBeforeStartingAndTheServerPairsCompanions)
     EXPECT_EQ(shownPassword.ToUtf8(), "Start Server");
     EXPECT_FALSE(bonjour->IsRegistered());
     EXPECT_TRUE(GetAppOptions().autostart_server);
+}
+
+namespace {
+
+/// Names the model each driver was made for.
+class ModelRecordingFactory final : public CQN_VeskDriverFactory
+{
+public:
+    explicit ModelRecordingFactory(CQN_VeskDriverFactory& inner) : inner_(inner) {}
+    DevicePtr Create(DriverKind kind, CQN_VeskCutter& brand) override
+    {
+        models.push_back(brand.GetModelIndex());
+        return inner_.Create(kind, brand);
+    }
+    std::vector<int> models;
+
+private:
+    CQN_VeskDriverFactory& inner_;
+};
+
+} // namespace
+
+TEST_F(HelpTest, ACompanionsJobCutsInTheModelItNamesAndTheUsersModelComesBack)
+{
+    (void)window->GetCut(); // the catalogue, and the drivers over the system's devices
+    CQN_SimulatedHpglMachine machine;
+    CQN_ManualClock clock;
+    CQN_VeskDriversFactory drivers(machine, clock);
+    ModelRecordingFactory recording(drivers);
+    CQN_VeskDriverFactory::Register(&recording);
+    CQN_VeskCutter* brand = nullptr;
+    for (CQN_VeskCutter* candidate : FindCutterList(kCatalogueList)->Brands())
+        if (candidate->GetCompanyName().ToUtf8() == "Plotter Generic")
+            brand = candidate;
+    ASSERT_NE(brand, nullptr);
+    const CQN_WideStringList& names = brand->ModelNames();
+    ASSERT_GE(names.size(), 2u);
+    brand->SetModelIndex(0); // the user's model
+
+    auto server = std::make_unique<CQN_LocalNetworkServerBonjour>(std::make_unique<CQN_FakeDnsSd>(discovery), 0);
+    ASSERT_TRUE(server->SetServiceType(CQN_WideString("_veskmobile._tcp")));
+    CQN_LocalNetworkServerBonjour* bonjour = server.get();
+    SetTabletServer(std::move(server));
+    ASSERT_TRUE(window->InitLocalNetworkServer(true));
+    ASSERT_TRUE(bonjour->IsRegistered());
+    Companion companion(bonjour->ListeningPort());
+    ASSERT_TRUE(companion.connected);
+    companion.Send(CutJobMessage("Plotter Generic", names[1].ToUtf8(), true));
+    ASSERT_TRUE(Await([&] { return !boxes.empty(); }));
+    EXPECT_EQ(machine.received, "INPU0,0;") << "the blocks as they stand, in order";
+    EXPECT_EQ(recording.models, std::vector<int>{1}) << "the driver speaks the model the job names";
+    EXPECT_EQ(boxes, std::vector<std::string>{"Cutting data was sent to the cutting machine"});
+    EXPECT_EQ(brand->GetModelIndex(), 0) << "the user's model is current again";
+
+    // A job for a brand the catalogue does not know cuts nothing.
+    machine.received.clear();
+    companion.Send(CutJobMessage("No Such Cutter"));
+    Await([] { return false; });
+    EXPECT_TRUE(machine.received.empty());
+    CQN_VeskDriverFactory::Register(nullptr);
 }
