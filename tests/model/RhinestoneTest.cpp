@@ -5,7 +5,11 @@
 #include "model/rhinestone/ObjectRhinestone.h"
 #include "model/rhinestone/Stone.h"
 
+#include "foundation/draw/DrawingContext.h"
+
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 #include <cmath>
 #include <tuple>
@@ -165,4 +169,76 @@ TEST(Rhinestone, ASourceWithoutPathsLeavesNoStones)
     EXPECT_FALSE(layout.AttachToSource(source, settings));
     EXPECT_EQ(layout.GetStoneCount(), 0);
     EXPECT_EQ(layout.GetFillPart(), nullptr);
+}
+
+namespace {
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+/// Draws the layout four times enlarged about the middle of a 100 x 100
+/// picture and reads one pixel.
+Rgb DrawnPixel(CQN_VeskObjectRhinestone& layout, std::uint32_t flags, int x, int y)
+{
+    CQN_DrawingContext context;
+    EXPECT_TRUE(context.CreateSurface(100, 100, DrawingSurfaceKind::Image));
+    context.Clear(0xFFFFFF);
+    cairo_t* cr = context.GetCairo();
+    cairo_translate(cr, 50, 50);
+    cairo_scale(cr, 4, 4);
+    layout.Draw(context, flags);
+    cairo_surface_flush(context.GetSurface());
+    const std::uint8_t* p = context.GetData() + y * context.GetStride() + x * 4;
+    return {p[2], p[1], p[0]};
+}
+
+} // namespace
+
+TEST(Rhinestone, StonesDrawTheirTintedTemplateOrAFilledCircle)
+{
+    auto stone = MakeStone("Stone Round.svg");
+    RhinestoneSettings settings;
+    settings.stone = stone.get();
+    CQN_VeskObjectRhinestone layout;
+    layout.fill_color = CQN_Color::FromRgb(1, 0, 0);
+    ASSERT_TRUE(layout.MakeSingleFillStone(settings)); // centred on the origin, 3.2 mm across
+    const Rgb body = DrawnPixel(layout, DrawFill | DrawStroke, 50, 56);
+    EXPECT_NEAR(body.r, 127, 2) << "the black body tinted red";
+    EXPECT_NEAR(body.g, 0, 2);
+    const Rgb filled = DrawnPixel(layout, DrawFill | DrawStroke | 0x800, 50, 56);
+    EXPECT_NEAR(filled.r, 255, 2) << "a filled circle in the fill colour, no template";
+    EXPECT_NEAR(filled.g, 0, 2);
+
+    // Near-white stones get a black edge in the contrast view; every byte must exceed 204.
+    const int edge = 50 + static_cast<int>(std::lround(4 * 3.2 / 2 / 25.4 * 96));
+    layout.stroke_color = CQN_Color::FromRgb(0, 1, 0);
+    layout.fill_color = CQN_Color::FromRgb(1, 1, 1);
+    EXPECT_LT(DrawnPixel(layout, DrawStroke | DrawGreyWhenUnstroked, edge, 50).g, 60);
+    layout.fill_color = CQN_Color::FromRgb(204 / 255.0, 1, 1);
+    EXPECT_GT(DrawnPixel(layout, DrawStroke | DrawGreyWhenUnstroked, edge, 50).g, 200) << "the stroke colour stays";
+}
+
+TEST(Rhinestone, PartsAnswerForTheirLayout)
+{
+    CQN_VeskObjectRhinestone layout;
+    ASSERT_TRUE(layout.AddStone(StoneOutline, 10, 10));
+    layout.BuildOutlinePart();
+    CQN_VeskObjectRhinestonePart& part = *layout.GetOutlinePart();
+    layout.cutdraw_type = CutStyle::Draw;
+    layout.selected = true;
+    CutStyle style = CutStyle::Cut;
+    part.GetCutStyle(style);
+    EXPECT_EQ(style, CutStyle::Draw) << "the owner's cut style";
+    EXPECT_TRUE(part.IsSelected());
+    layout.cutdraw_type = CutStyle::None;
+    EXPECT_FALSE(part.IsCuttable());
+
+    CQN_VeskObjectRhinestonePart alone;
+    alone.cutdraw_type = CutStyle::Score;
+    alone.GetCutStyle(style);
+    EXPECT_EQ(style, CutStyle::Score) << "without an owner its own";
+    EXPECT_FALSE(alone.IsSelected());
+    EXPECT_TRUE(alone.IsCuttable());
 }
