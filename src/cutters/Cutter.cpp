@@ -1,6 +1,7 @@
 #include "cutters/Cutter.h"
 
 #include "cutters/CutterXml.h"
+#include "cutters/PresetFolder.h"
 
 #include <cmath>
 #include <filesystem>
@@ -298,6 +299,11 @@ bool CQN_VeskCutter::AddModel(CQN_VeskCutterSettings* model)
 }
 
 bool CQN_VeskCutter::LoadPresets(const std::string& folder, bool allModels)
+{
+    return LoadPresetsFrom(CQN_VeskPresetFolder(folder, CQN_VeskPresetFolder::Listing::None), allModels);
+}
+
+bool CQN_VeskCutter::LoadPresetsFrom(const CQN_VeskPresetFolder& folder, bool allModels)
 {
     const auto load = [&](CQN_VeskCutterSettings& m) {
         m.LoadBladePresets(folder);

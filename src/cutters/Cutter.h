@@ -158,6 +158,8 @@ public:
     /// Loads the preset files of the current model, or of every model, and
     /// builds their tool-holder records.
     virtual bool LoadPresets(const std::string& folder, bool allModels);
+    /// The same from a folder that may have been listed once for many brands.
+    bool LoadPresetsFrom(const CQN_VeskPresetFolder& folder, bool allModels);
     /// Saves the preset files; false when a file could not be written.
     [[nodiscard]] bool SavePresets(const std::string& folder, bool allModels);
     /// Writes "<company name>.dat" in the folder. A file that this run has not

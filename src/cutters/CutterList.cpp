@@ -1,6 +1,7 @@
 #include "cutters/CutterList.h"
 
 #include "cutters/CutterXml.h"
+#include "cutters/PresetFolder.h"
 #include "cutters/TextOrder.h"
 #include "foundation/prefs/PrefsManager.h"
 
@@ -50,9 +51,12 @@ void CQN_VeskCutterList::InsertSorted(CQN_VeskCutter* brand)
 {
     if (brand == nullptr)
         return;
+    // The list is kept in this order, so the place after the last brand of
+    // an equal name is found by halving.
     const CQN_WideString name = brand->GetCompanyName();
-    auto at = std::find_if(brands_.begin(), brands_.end(),
-                           [&](CQN_VeskCutter* b) { return CompareNoCase(b->GetCompanyName(), name) > 0; });
+    auto at = std::upper_bound(
+        brands_.begin(), brands_.end(), name,
+        [](const CQN_WideString& n, CQN_VeskCutter* b) { return CompareNoCase(n, b->GetCompanyName()) < 0; });
     brands_.insert(at, brand);
 }
 
@@ -127,8 +131,9 @@ void CQN_VeskCutterList::DeleteOwnedBrands()
 
 bool CQN_VeskCutterList::LoadAllPresets(const std::string& folder)
 {
+    const CQN_VeskPresetFolder presets(folder, CQN_VeskPresetFolder::Listing::Once);
     for (auto* b : brands_)
-        b->LoadPresets(folder, true);
+        b->LoadPresetsFrom(presets, true);
     return true;
 }
 

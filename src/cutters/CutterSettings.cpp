@@ -1,5 +1,7 @@
 #include "cutters/CutterSettings.h"
 
+#include "cutters/PresetFolder.h"
+
 #include "regmarks/MarkSetBase.h"
 
 #include <cmath>
@@ -9,9 +11,13 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
-CQN_WideString PresetFileName(const char* pattern, const CQN_WideString& key)
+/// The file name of a preset kind for a model: prefix, the model's text, ".xml".
+CQN_WideString PresetFileName(std::u16string_view prefix, const CQN_WideString& text)
 {
-    return CQN_WideString::Formatted(pattern, key);
+    std::u16string name;
+    name.reserve(prefix.size() + text.Length() + 4);
+    name.append(prefix).append(text.View()).append(u".xml");
+    return CQN_WideString(std::move(name));
 }
 
 std::string JoinPath(const std::string& folder, const CQN_WideString& name)
@@ -161,8 +167,8 @@ void CQN_VeskCutterSettings::InitDrawToolData(CQN_VeskCutterSettingsToolData& da
 
 void CQN_VeskCutterSettings::RenamePresetFiles(const CQN_WideString& text)
 {
-    bladeFileName_ = PresetFileName("Blade_%s.xml", text);
-    materialFileName_ = PresetFileName("Cut_%s.xml", text);
+    bladeFileName_ = PresetFileName(u"Blade_", text);
+    materialFileName_ = PresetFileName(u"Cut_", text);
 }
 
 void CQN_VeskCutterSettings::SetPresetFileNames(const CQN_WideString& key)
@@ -365,11 +371,16 @@ void CQN_VeskCutterSettings::AddDefaultBladePresets(CQN_VeskBladePresetManager& 
 
 bool CQN_VeskCutterSettings::LoadBladePresets(const std::string& folder)
 {
+    return LoadBladePresets(CQN_VeskPresetFolder(folder, CQN_VeskPresetFolder::Listing::None));
+}
+
+bool CQN_VeskCutterSettings::LoadBladePresets(const CQN_VeskPresetFolder& folder)
+{
     CQN_VeskBladePresetManager* manager = GetBladePresetManager();
     if (manager == nullptr)
         return false;
     ResetBladePresets();
-    (void)manager->ReadFile(JoinPath(folder, bladeFileName_), false);
+    (void)manager->ReadFile(folder.FilePath(bladeFileName_), false);
     return true;
 }
 
@@ -444,8 +455,13 @@ void CQN_VeskCutterSettings::ApplyDefaultMaterialValues(int cutSpeed, int cutPre
 
 bool CQN_VeskCutterSettings::LoadMaterialPresets(const std::string& folder)
 {
+    return LoadMaterialPresets(CQN_VeskPresetFolder(folder, CQN_VeskPresetFolder::Listing::None));
+}
+
+bool CQN_VeskCutterSettings::LoadMaterialPresets(const CQN_VeskPresetFolder& folder)
+{
     BuildMaterialPresets();
-    (void)materialPresets_.ReadFile(JoinPath(folder, materialFileName_), false);
+    (void)materialPresets_.ReadFile(folder.FilePath(materialFileName_), false);
     materialPresets_.SetTypeFilter(0);
     if (savedState_) {
         savedState_->Restore(*this);

@@ -25,6 +25,7 @@
 #include <vector>
 
 class CQN_VeskCutter;
+class CQN_VeskPresetFolder;
 class CQN_VeskRegMarksBase;
 class CQN_PrefsManager;
 class CQN_XmlWriter;
@@ -161,6 +162,7 @@ public:
     virtual void ResetBladePresets();
     virtual void AddDefaultBladePresets(CQN_VeskBladePresetManager& manager);
     bool LoadBladePresets(const std::string& folder);
+    bool LoadBladePresets(const CQN_VeskPresetFolder& folder);
     [[nodiscard]] bool SaveBladePresets(const std::string& folder);
     virtual void BuildMaterialPresets();
     virtual void ResetMaterialPresets(CQN_VeskCutMaterialPresetManager& manager);
@@ -168,6 +170,7 @@ public:
     virtual void ApplyDefaultMaterialValues(int cutSpeed, int cutPressure, int penSpeed, int penPressure,
                                             int secondPressure);
     bool LoadMaterialPresets(const std::string& folder);
+    bool LoadMaterialPresets(const CQN_VeskPresetFolder& folder);
     [[nodiscard]] bool SaveMaterialPresets(const std::string& folder);
 
     /// A user blade or material preset is about to be deleted: tool records

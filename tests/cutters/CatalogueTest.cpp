@@ -580,6 +580,44 @@ TEST(CatalogueBuild, DamagedFilesCostOnlyTheirOwnValues)
     EXPECT_NE(m.GetCutToolData(0), nullptr);
 }
 
+TEST(CatalogueBuild, TheWholeCatalogueReadsThePresetFilesThatAreThere)
+{
+    // One model's files, written by the program itself.
+    const auto folder = cuttest::ScratchFolder("all-presets");
+    auto writer = MakeBrand(rows::CQN_VeskCutter_BlackCat);
+    CQN_VeskCutterSettings& mine = *writer->Models().back();
+    const CQN_WideString bladeFile = mine.GetBladePresetFileName();
+    mine.OwnBladePresets().AddUserPreset(
+        std::make_unique<CQN_VeskBladePreset>(CQN_WideString("Deep"), 30, 5, kBladeSteps, PresetType::Cut));
+    mine.OwnMaterialPresets().AddUserPreset(
+        std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Felt"), 7, 90, PresetType::Cut), 0);
+    ASSERT_TRUE(mine.OwnBladePresets().WriteFile((folder / bladeFile.ToUtf8()).string(), true));
+    ASSERT_TRUE(mine.OwnMaterialPresets().WriteFile(
+        (folder / mine.GetMaterialPresetFileName().ToUtf8()).string(), true));
+    cuttest::WriteText(folder / "Blade_not_a_model.xml", "<xml/>");
+
+    for (const auto& [presets, users] :
+         std::initializer_list<std::pair<std::filesystem::path, int>>{{folder, 1}, {folder / "missing", 0}}) {
+        CQN_VeskCutterList* catalogue = BuildCutterCatalogue(0, std::string(), std::string());
+        catalogue->LoadAllPresets(presets.string());
+        int modelsWithUserPresets = 0;
+        for (CQN_VeskCutter* brand : catalogue->Brands())
+            for (CQN_VeskCutterSettings* model : brand->Models()) {
+                if (model->OwnBladePresets().GetUserPresetCount() == 0 &&
+                    model->OwnMaterialPresets().ShownUserCount() == 0)
+                    continue;
+                ++modelsWithUserPresets;
+                ASSERT_EQ(model->GetBladePresetFileName(), bladeFile) << model->GetKey().ToUtf8();
+                ASSERT_EQ(model->OwnBladePresets().GetUserPresetCount(), 1);
+                EXPECT_EQ(model->OwnBladePresets().GetUserPresetAt(0)->name.ToUtf8(), "Deep");
+                ASSERT_EQ(model->OwnMaterialPresets().ShownUserCount(), 1);
+                EXPECT_EQ(model->OwnMaterialPresets().GetUserPresetAt(0)->name.ToUtf8(), "Felt");
+            }
+        EXPECT_EQ(modelsWithUserPresets, users) << presets;
+        DeleteAllCutterLists();
+    }
+}
+
 TEST(CatalogueBuild, TwoBrandsKeepEverythingAcrossRestartsWithoutBeingChosen)
 {
     const auto home = cuttest::ScratchFolder("restart-two");

@@ -222,8 +222,9 @@ TEST(SerialNumbers, TheDeviceSearchReadsEveryNumberedLineAndNoConsole)
 {
     const std::vector<std::string> patterns = SerialNodeNamePatterns();
     const auto searched = [&patterns](const std::string& name) {
-        return std::any_of(patterns.begin(), patterns.end(),
-                           [&name](const std::string& p) { return fnmatch(p.c_str(), name.c_str(), 0) == 0; });
+        return std::any_of(patterns.begin(), patterns.end(), [&name](const std::string& p) {
+            return fnmatch(p.c_str(), name.c_str(), 0) == 0;
+        });
     };
     for (int number = 1; number <= 99; ++number) {
         const std::string node = SerialNodeOfNumber(number);

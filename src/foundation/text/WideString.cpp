@@ -244,8 +244,16 @@ bool Utf8ToUtf16(std::string_view s, std::u16string& out)
     while (i < s.size()) {
         const auto b0 = static_cast<unsigned char>(s[i]);
         if (b0 < 0x80) {
-            out.push_back(b0);
-            ++i;
+            // A run of ASCII, which most of the program's texts are, widens
+            // in one step.
+            std::size_t end = i + 1;
+            while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80)
+                ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k)
+                out[at + (k - i)] = static_cast<unsigned char>(s[k]);
+            i = end;
             continue;
         }
         int extra = 0;
