@@ -340,7 +340,7 @@ namespace {
 /// The current cutter, or null after the cutter manager was opened instead.
 CQN_VeskCutter* CutterOrManager(CQN_VeskWorkspaceUI& window)
 {
-    window.GetCut(); // the catalogue and the user's list exist from here
+    (void)window.GetCut(); // the catalogue and the user's list exist from here
     if (CQN_VeskCutter* cutter = GetCurrentCutter())
         return cutter;
     window.ManageCutters();
@@ -391,7 +391,7 @@ bool CQN_VeskWorkspaceUI::ShowCutterSettings()
 
 bool CQN_VeskWorkspaceUI::ManageCutters()
 {
-    GetCut();
+    (void)GetCut(); // makes the catalogue and the user's list
     CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
     CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
     if (catalogue == nullptr || mine == nullptr)
@@ -403,7 +403,7 @@ bool CQN_VeskWorkspaceUI::ManageCutters()
 
 bool CQN_VeskWorkspaceUI::ShowLaserCalibration()
 {
-    GetCut();
+    (void)GetCut(); // makes the catalogue and the user's list
     CQN_VeskCutter* cutter = GetCurrentCutter();
     if (cutter == nullptr)
         return false;
@@ -413,7 +413,7 @@ bool CQN_VeskWorkspaceUI::ShowLaserCalibration()
 
 bool CQN_VeskWorkspaceUI::ShowOriginCalibration()
 {
-    GetCut();
+    (void)GetCut(); // makes the catalogue and the user's list
     CQN_VeskCutter* cutter = GetCurrentCutter();
     if (cutter == nullptr)
         return false;

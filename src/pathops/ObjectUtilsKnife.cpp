@@ -18,11 +18,6 @@ CQN_VeskPathNode Node(double x, double y, PathNodeKind kind = PathNodeKind::Anch
     return CQN_VeskPathNode(x, y, kind);
 }
 
-bool Same(const CQN_VeskPathNode& n, const CQN_Point& p)
-{
-    return n.x == p.x && n.y == p.y;
-}
-
 /// Builds one piece of a split path.
 class Piece
 {

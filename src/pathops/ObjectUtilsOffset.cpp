@@ -341,7 +341,7 @@ CQN_VeskObjectUtilsOffset::OffsetObjectOutline(CQN_VeskObject& object, const Cli
         if (own) {
             if (outerOnly)
                 own->MarkInnerPaths();
-            shape->GetPathList().AppendCopiesOf(own, outerOnly ? PathCloneSkipInner : 0);
+            shape->GetPathList().AppendCopiesOf(own, outerOnly ? unsigned{PathCloneSkipInner} : 0u);
             shape->UpdateVisualBounds();
         }
     }

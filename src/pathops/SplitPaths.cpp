@@ -40,7 +40,7 @@ void Finish(CQN_VeskObjectShape& shape, bool closeIfMeet)
 {
     CQN_VeskPathList& list = shape.GetPathList();
     if (list.GetCurrentPath())
-        (void)list.EndPath(closeIfMeet ? PathEndCloseIfEndsMeet : 0);
+        (void)list.EndPath(closeIfMeet ? unsigned{PathEndCloseIfEndsMeet} : 0u);
 }
 
 void TakeLooks(const CQN_VeskObject& source, CQN_VeskObjectShape& piece, int number)

@@ -48,7 +48,11 @@ TEST(UpdateCheckTest, NoAddressMakesNoRequestAndNoConnectionTest)
     EXPECT_FALSE(CheckForUpdate(check, "", [&tested] { return tested = true; }));
     EXPECT_FALSE(tested);
     // Without a connection the server is not asked either.
-    LoopbackHttpServer server([](const LoopbackRequest&) { return LoopbackResponse{.body = "6.99"}; });
+    LoopbackHttpServer server([](const LoopbackRequest&) {
+        LoopbackResponse response;
+        response.body = "6.99";
+        return response;
+    });
     EXPECT_FALSE(CheckForUpdate(check, server.Url(""), [] { return false; }));
     EXPECT_TRUE(server.Requests().empty());
 }
@@ -61,7 +65,11 @@ TEST(UpdateCheckTest, StartUpShowsSoftwareUpdateForANewerVersion)
         captions.push_back(info.caption.ToUtf8String());
         return 1;
     });
-    LoopbackHttpServer server([](const LoopbackRequest&) { return LoopbackResponse{.body = "6.24"}; });
+    LoopbackHttpServer server([](const LoopbackRequest&) {
+        LoopbackResponse response;
+        response.body = "6.24";
+        return response;
+    });
     const CQN_NetworkAddresses saved = ProcessNetworkAddresses();
     ProcessNetworkAddresses().updateServer = "";
     EXPECT_FALSE(RunStartupUpdateCheck(nullptr));

@@ -28,8 +28,9 @@ TEST_F(WorkspaceFixture, AToolsStatusTextAndHintFollowTheSwitch)
         window->SetTool(tool, 0);
         EXPECT_EQ(Document().tool_id, tool);
         EXPECT_EQ(window->StatusToolName().ToUtf8String(), status) << tool;
-        if (hints != nullptr)
+        if (hints != nullptr) {
             EXPECT_EQ(hints->CurrentTopic(), hint) << tool;
+        }
     }
     // Tools 5 and 12 change neither the status text nor the hint.
     window->SetTool(9, 0);

@@ -286,8 +286,9 @@ TEST_F(GeneralControls, BluetoothScansFillTheirListsOnTheInterfaceThreadAndLeTak
             const CQN_DevicePortList* list = host.GetCurrentPortList();
             ASSERT_NE(list, nullptr);
             EXPECT_EQ(list->Count(), 1u);
-            if (list->Count() == 1u)
+            if (list->Count() == 1u) {
                 EXPECT_EQ(d.Text(Id(G::PortList)).ToUtf8(), (*list)[0].FormatDisplayName().ToUtf8());
+            }
 
             // Classic Bluetooth: a device the discovery adds later joins the list once.
             d.Choose(Id(G::ConnectionList), 0);

@@ -41,14 +41,6 @@ Extents PenDownExtents(const std::string& bytes)
     return e;
 }
 
-int Count(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 class CutFlow : public FlowTest
 {
 protected:

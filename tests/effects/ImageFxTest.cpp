@@ -99,8 +99,9 @@ TEST(ImageFx, EveryEffectFiltersAndCommits)
         }
         CQN_Image before;
         ASSERT_TRUE(image->DecodeStoredImage(before));
-        if (c.changes)
+        if (c.changes) {
             EXPECT_NE(Levels(before), levels) << c.name;
+        }
         // The page keeps its picture until the commit hands the result over.
         ASSERT_TRUE(c.fx->CommitToObjects(nullptr));
         CQN_Image after;

@@ -174,8 +174,9 @@ TEST(LineFill, FadeGapsStartAtTheStartGapAndGrow)
     double sum = 0;
     for (std::size_t i = 1; i < gaps.size(); ++i) {
         sum += gaps[i];
-        if (i > 1)
+        if (i > 1) {
             EXPECT_GT(gaps[i], gaps[i - 1]);
+        }
     }
     EXPECT_GE(sum, 96);
     EXPECT_LT(sum - gaps.back(), 96);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include <cairo.h>
 #include <fmt/format.h>
@@ -638,38 +639,51 @@ constexpr std::pair<int, const char*> kLabels[] = {
 
 } // namespace
 
+namespace {
+
+MatPainterChoice Choice(MatPainter painter, CQN_WideString label = {}, int variant = 0)
+{
+    MatPainterChoice choice;
+    choice.painter = painter;
+    choice.label = std::move(label);
+    choice.variant = variant;
+    return choice;
+}
+
+} // namespace
+
 MatPainterChoice ChooseMatPainter(int deviceType, const CQN_WideString& brandLabel)
 {
     using P = MatPainter;
     switch (deviceType) {
-    case 9: return {P::BlackCat};
-    case 12: return {P::Brother};
-    case 18: return {P::Cricut};
-    case 19: return {P::CraftRobo};
-    case 26: return {P::Ecraft};
-    case 30: return {P::Ystrom};
-    case 32: return {P::Gazelle};
-    case 33: return {P::Labelled, brandLabel};
-    case 37: return {P::DorskOrbel};
-    case 55: return {P::Pemmick};
-    case 57: return {P::Vimmer};
-    case 65: return {P::MyDigiDi};
-    case 67: return {P::Pazzles, CQN_WideString("Pazzles")};
-    case 68: return {P::Pazzles, CQN_WideString("Pazzles Vue")};
-    case 88: case 89: case 90: case 91: case 92: return {P::Silhouette};
-    case 93: return {P::TarrowOstrel, {}, 1};
-    case 94: return {P::TarrowOstrel, {}, 2};
-    case 95: return {P::SilverBullet};
-    case 96: return {P::SkyCut, CQN_WideString("SkyCut")};
-    case 102: return {P::Brondel};
-    case 104: return {P::VevorSmart};
+    case 9: return Choice(P::BlackCat);
+    case 12: return Choice(P::Brother);
+    case 18: return Choice(P::Cricut);
+    case 19: return Choice(P::CraftRobo);
+    case 26: return Choice(P::Ecraft);
+    case 30: return Choice(P::Ystrom);
+    case 32: return Choice(P::Gazelle);
+    case 33: return Choice(P::Labelled, brandLabel);
+    case 37: return Choice(P::DorskOrbel);
+    case 55: return Choice(P::Pemmick);
+    case 57: return Choice(P::Vimmer);
+    case 65: return Choice(P::MyDigiDi);
+    case 67: return Choice(P::Pazzles, CQN_WideString("Pazzles"));
+    case 68: return Choice(P::Pazzles, CQN_WideString("Pazzles Vue"));
+    case 88: case 89: case 90: case 91: case 92: return Choice(P::Silhouette);
+    case 93: return Choice(P::TarrowOstrel, {}, 1);
+    case 94: return Choice(P::TarrowOstrel, {}, 2);
+    case 95: return Choice(P::SilverBullet);
+    case 96: return Choice(P::SkyCut, CQN_WideString("SkyCut"));
+    case 102: return Choice(P::Brondel);
+    case 104: return Choice(P::VevorSmart);
     default: break;
     }
     if (deviceType <= 0 || deviceType > 109 || deviceType == 17 || deviceType == 59)
-        return {P::Default};
+        return Choice(P::Default);
     for (const auto& [type, label] : kLabels)
         if (type == deviceType)
-            return {P::Labelled, CQN_WideString(label)};
+            return Choice(P::Labelled, CQN_WideString(label));
     return {P::Labelled, {}};
 }
 

@@ -132,7 +132,6 @@ bool CQN_VeskCutSettings2Dialog::AttachControls()
 {
     using I = CutSettingsItem;
     CQN_VeskCutter& brand = GetBrand();
-    const FeaturesA a = brand.GetModelFeatureFlagsA();
     const FeaturesB b = brand.GetModelFeatureFlagsB();
     CQN_VeskCutSettingsPaneFactories& factories = CutSettingsPaneFactories();
 
@@ -171,7 +170,6 @@ bool CQN_VeskCutSettings2Dialog::AttachControls()
 
 bool CQN_VeskCutSettings2Dialog::LoadControls()
 {
-    using I = CutSettingsItem;
     CreatePanes();
     // Words stand in where the pictures are missing.
     const auto icon = [](CQN_ControlButton& button, int id, const char* text) {

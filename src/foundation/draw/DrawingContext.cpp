@@ -58,28 +58,20 @@ png_uint_32 PixelsPerMetre(double dpi)
     return static_cast<png_uint_32>(std::max(0LL, (whole * 10000 + 127) / 254));
 }
 
+/// Asked where it is used: a local set before the jump buffer would count as
+/// clobbered by a jump back.
+int PngColourType(int bitsPerPixel)
+{
+    return bitsPerPixel == 32 ? PNG_COLOR_TYPE_RGBA : bitsPerPixel == 24 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> EncodePng(const CQN_DrawingPixels& image)
 {
-    int colourType = 0;
-    std::size_t bytesPerPixel = 0;
-    switch (image.bitsPerPixel) {
-    case 32:
-        colourType = PNG_COLOR_TYPE_RGBA;
-        bytesPerPixel = 4;
-        break;
-    case 24:
-        colourType = PNG_COLOR_TYPE_RGB;
-        bytesPerPixel = 3;
-        break;
-    case 8:
-        colourType = PNG_COLOR_TYPE_GRAY;
-        bytesPerPixel = 1;
-        break;
-    default:
+    if (image.bitsPerPixel != 32 && image.bitsPerPixel != 24 && image.bitsPerPixel != 8)
         return {};
-    }
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(image.bitsPerPixel / 8);
     const std::size_t row = static_cast<std::size_t>(image.width) * bytesPerPixel;
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() < row * static_cast<std::size_t>(image.height))
@@ -95,7 +87,7 @@ std::vector<std::uint8_t> EncodePng(const CQN_DrawingPixels& image)
     }
     png_set_write_fn(png, &out, &AppendPng, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PngColourType(image.bitsPerPixel), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (static_cast<long long>(image.dpiX) != 72 || static_cast<long long>(image.dpiY) != 72 ||
         static_cast<long long>(image.dpiX) != static_cast<long long>(image.dpiY))
         png_set_pHYs(png, info, PixelsPerMetre(image.dpiX), PixelsPerMetre(image.dpiY), PNG_RESOLUTION_METER);

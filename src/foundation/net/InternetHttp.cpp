@@ -264,7 +264,7 @@ void CQN_InternetHttp::ClearFormFields()
 
 CQN_InternetHttp_Curl::CQN_InternetHttp_Curl()
 {
-    EnsureCurlGlobalInit();
+    (void)EnsureCurlGlobalInit(); // a failed set-up shows in the first request
 }
 
 CQN_InternetHttp_Curl::~CQN_InternetHttp_Curl()

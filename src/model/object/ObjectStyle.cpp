@@ -141,7 +141,7 @@ void CQN_VeskObject::ExpandStyleToPaths()
         if (skipInner)
             shadow_shape->path_list.MarkInnerPaths();
         path_list.Clear();
-        path_list.AppendCopiesOf(&shadow_shape->path_list, skipInner ? PathCloneSkipInner : 0);
+        path_list.AppendCopiesOf(&shadow_shape->path_list, skipInner ? unsigned{PathCloneSkipInner} : 0u);
         shadow_shape.reset();
         path_list.RecomputeBounds();
         UpdateVisualBounds();

@@ -81,16 +81,6 @@ bool PolygonContains(const std::vector<CQN_Point>& poly, double x, double y)
     return inside;
 }
 
-CQN_VeskBounds PolygonBox(const std::vector<CQN_Point>& poly)
-{
-    if (poly.empty())
-        return {};
-    auto b = CQN_VeskBounds::At(poly[0].x, poly[0].y);
-    for (const auto& p : poly)
-        b.Include(p.x, p.y);
-    return b;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
