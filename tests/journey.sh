@@ -122,6 +122,8 @@ start
 await_title "Vardeno 6: "
 click 150 200 # into the welcome screen, so that the window has the keyboard
 keys ctrl+n
+dialog "New Project"
+keys Return
 await_title "*Untitled*"
 
 # --- import the SVG through the import dialog ----------------------------------

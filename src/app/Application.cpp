@@ -77,6 +77,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     };
     RegisterMarkSets();         // before any cutter model makes its mark set
     RegisterWindowDialogs(GetDialogLaunchers());
+    RegisterWorkspaceDialogTemplates();
     RegisterPathOperationServices();
     RegisterStoneLibrary(); // before any project is read
     projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {

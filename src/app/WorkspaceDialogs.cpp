@@ -4,19 +4,26 @@
 
 #include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/MatSizeDialogs.h"
+#include "app/dialogs/NewProjectDialog.h"
 #include "app/dialogs/PageDialog.h"
 #include "app/dialogs/PreviewOptionsDialog.h"
 #include "app/TabletServer.h"
 #include "app/WorkspacePrint.h"
 
-int CQN_VeskWorkspaceUI::RunDialog(CQN_Dialog& dialog, int templateNumber, int dialogNumber)
+void RegisterWorkspaceDialogTemplates()
 {
     RegisterPrintDialogs();
     RegisterTabletServerDialog();
     RegisterExportOptionsDialogs();
     RegisterPageDialog();
     RegisterMatSizeDialogs();
+    RegisterNewProjectDialog();
     RegisterPreviewOptionsDialog();
+}
+
+int CQN_VeskWorkspaceUI::RunDialog(CQN_Dialog& dialog, int templateNumber, int dialogNumber)
+{
+    RegisterWorkspaceDialogTemplates();
     if (dialogRunner)
         return dialogRunner(dialog, templateNumber, dialogNumber);
     return dialog.DoModal(templateNumber, this, dialogNumber);

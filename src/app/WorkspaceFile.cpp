@@ -2,6 +2,8 @@
 // pending action and its save question, opening, saving and importing.
 #include "app/WorkspaceUI.h"
 
+#include "app/dialogs/NewProjectDialog.h"
+
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
@@ -38,6 +40,19 @@ void CQN_VeskWorkspaceUI::AddDocument(std::unique_ptr<CQN_VeskDocument> document
 }
 
 bool CQN_VeskWorkspaceUI::NewProject()
+{
+    CQN_VeskNewProjectDialog dialog(*this);
+    if (RunDialog(dialog, CQN_VeskNewProjectDialog::kTemplate, 0) != kIdOk)
+        return false;
+    std::unique_ptr<CQN_VeskDocument> document = dialog.TakeDocument();
+    if (document == nullptr)
+        return false;
+    document->GetUndoManager().SetLimit(kUndoLimit);
+    AddDocument(std::move(document));
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::NewDefaultProject()
 {
     auto document = MakeDocument();
     if (++untitledCount_ > 1) {

@@ -121,7 +121,7 @@ bool CQN_VeskWorkspaceUI::ImportFile(const CQN_FilePath& path)
 bool CQN_VeskWorkspaceUI::ImportIntoCurrentDocument(const CQN_FilePath& path, unsigned flags)
 {
     if (GetCurrentDocument() == nullptr)
-        NewProject();
+        NewDefaultProject();
     if (GetCurrentPage() == nullptr)
         return false;
     return ImportFileWithProgress(path, "*.svg", flags);
@@ -187,7 +187,7 @@ bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const
 bool CQN_VeskWorkspaceUI::PlaceImageWithProgress(const CQN_FilePath& path)
 {
     if (GetCurrentDocument() == nullptr)
-        NewProject();
+        NewDefaultProject();
     if (GetCurrentPage() == nullptr)
         return false;
     auto image = std::make_unique<CQN_VeskObjectImage>();

@@ -38,7 +38,7 @@ bool BuildAlphaMask(const CQN_Image& image, std::vector<std::uint8_t>& mask)
 bool CQN_VeskWorkspaceUI::ImportImageWithContour(const CQN_FilePath& path, bool printAndCut)
 {
     if (GetCurrentDocument() == nullptr)
-        NewProject();
+        NewDefaultProject();
     if (GetCurrentPage() == nullptr)
         return false;
     auto image = std::make_unique<CQN_VeskObjectImage>();

@@ -723,7 +723,7 @@ void CQN_VeskWorkspaceUI::OnFileDropped(const CQN_FilePath& path, int /*x*/, int
         if (!importers_.Knows(pattern.substr(2)))
             return;
         if (GetCurrentDocument() == nullptr)
-            NewProject();
+            NewDefaultProject();
         (void)ImportFileWithProgress(path, pattern, 0);
     };
     if (extension == "svg" || extension == "svgz") {

@@ -71,6 +71,9 @@ class CQN_DialogLaunchers;
 [[nodiscard]] int EffectKindTemplate(int kind);
 /// The builders of the dialogs that belong to the window's own panels.
 void RegisterWindowDialogs(CQN_DialogLaunchers& launchers);
+/// The templates of the main window's own dialogs (page, mat size, new
+/// project, export options...), so that the gallery and the runs find them.
+void RegisterWorkspaceDialogTemplates();
 
 /// What the user reads when a picture or an import yields nothing.
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
@@ -157,7 +160,11 @@ public:
     [[nodiscard]] bool HasQuit() const { return quit_; }
 
     // --- File menu (WorkspaceFile.cpp) --------------------------------------
+    /// File > New Project: the new project dialog; true when a document was added.
     bool NewProject();
+    /// A new document with the default mat, without asking: for imports and
+    /// drops onto a window without documents.
+    bool NewDefaultProject();
     bool OpenProject();
     /// Opens the file as a new document after the save question; the
     /// command line and dropped projects come here.

@@ -46,6 +46,10 @@ protected:
         RegisterAppServices(importers, files);
         window = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
         ASSERT_TRUE(window->CreateMainWindow());
+        window->dialogRunner = [](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            PostToInterfaceThread([&dialog] { CQN_DialogDriver(dialog).Click(kIdOk); }); // New Project
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
         window->GetCut().runDialog = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
             shown.push_back(templateNumber);
             auto& queue = scripts[templateNumber];

@@ -23,6 +23,15 @@
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 
+/// The window's own dialogs are answered with OK as they stand.
+inline void AnswerDialogsWithOk(CQN_VeskWorkspaceUI& window)
+{
+    window.dialogRunner = [](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+        PostToInterfaceThread([&dialog] { CQN_DialogDriver(dialog).Click(kIdOk); });
+        return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+    };
+}
+
 /// A main window (or a subclass of it) with the program's registered services.
 template <class Window = CQN_VeskWorkspaceUI>
 std::unique_ptr<Window> MakeMainWindow()
@@ -55,10 +64,7 @@ protected:
         ASSERT_TRUE(window->CreateMainWindow());
         // The window's own dialogs are answered with OK as they stand;
         // tests that look into one give a runner of their own.
-        window->dialogRunner = [](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
-            PostToInterfaceThread([&dialog] { CQN_DialogDriver(dialog).Click(kIdOk); });
-            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
-        };
+        AnswerDialogsWithOk(*window);
         ASSERT_TRUE(window->NewProject());
     }
 

@@ -110,12 +110,12 @@ TEST_F(PageTest, TheWindowMenuListsTheOpenProjectsWithTheCurrentOneChecked)
     Run(Command::NewProject);
     Run(Command::NewProject);
     EXPECT_EQ(ListAfterSeparator(Command::ShowProjectInfo),
-              (std::vector<std::string>{"4000 Untitled", "4001 Untitled 2", "4002* Untitled 3"}));
+              (std::vector<std::string>{"4000 Untitled-1", "4001 Untitled-2", "4002* Untitled-3"}));
     window->DispatchCommand(kFirstDocumentCommand + 1, {CommandCode::Clicked, nullptr});
-    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled 2");
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled-2");
     Run(Command::CloseProject);
     EXPECT_EQ(ListAfterSeparator(Command::ShowProjectInfo),
-              (std::vector<std::string>{"4000* Untitled", "4001 Untitled 3"}));
+              (std::vector<std::string>{"4000* Untitled-1", "4001 Untitled-3"}));
 }
 
 TEST_F(PageTest, APageBecomesANewProjectBesideTheCurrentOne)
@@ -124,9 +124,9 @@ TEST_F(PageTest, APageBecomesANewProjectBesideTheCurrentOne)
     Document().zoom = 150; // out of range: the new project keeps its own
     Run(Command::MakeProjectFromPage);
     ASSERT_EQ(window->DocumentCount(), 2u);
-    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled-1");
     const CQN_VeskDocument& made = *window->GetDocumentList().Documents()[1];
-    EXPECT_EQ(made.title.ToUtf8String(), "Untitled-1");
+    EXPECT_EQ(made.title.ToUtf8String(), "Untitled-2");
     EXPECT_EQ(made.zoom, 1.0);
     ASSERT_EQ(made.PageCount(), 1u);
     EXPECT_FALSE(made.GetPage(0)->IsEmpty());

@@ -75,7 +75,9 @@ TEST(FirstStartTest, ShowsTheWelcomeScreenUnderTheBareTitleWithTwelveMenus)
     EXPECT_EQ(shown.front().submenu.front().command, Id(Command::NewProject));
     EXPECT_TRUE(shown.front().submenu[5].disabled) << "Save Project";
 
-    // Its shortcut opens the first project, with the working area shown.
+    // Its shortcut opens the first project (through its dialog), with the
+    // working area shown.
+    AnswerDialogsWithOk(window);
     ASSERT_TRUE(CQN_DialogDriver(window).PressKey(0, 'N', static_cast<unsigned>(KeyFlags::Control)));
     EXPECT_FALSE(window.IsWelcomeShown());
     ASSERT_TRUE(window.HasWorkingArea());

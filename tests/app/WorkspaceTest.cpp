@@ -11,6 +11,7 @@
 #include "app/WorkspaceUI.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
 #include "ui/core/MessageBox.h"
@@ -84,6 +85,10 @@ protected:
         RegisterAppServices(importers, unused);
         window = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
         ASSERT_TRUE(window->CreateMainWindow());
+        window->dialogRunner = [](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            PostToInterfaceThread([&dialog] { CQN_DialogDriver(dialog).Click(kIdOk); }); // New Project
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
     }
 
     void TearDown() override
@@ -118,7 +123,7 @@ TEST_F(WorkspaceTest, FirstStartShowsTheWelcomeScreenUnderTwelveMenus)
 
     Command(Command::NewProject);
     EXPECT_FALSE(window->IsWelcomeShown());
-    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled-1");
 }
 
 TEST_F(WorkspaceTest, CommandsWithoutTheirProviderAreDisabledAndDoNothing)
@@ -150,7 +155,7 @@ TEST_F(WorkspaceTest, SaveProposesTheTitleAndClearsTheQuestionUntilTheNextEdit)
     const std::string target = TempPath("Mine.vdn6");
     fileAnswer = target;
     Command(Command::SaveProject);
-    ASSERT_EQ(proposed, std::vector<std::string>{"Untitled.vdn6"});
+    ASSERT_EQ(proposed, std::vector<std::string>{"Untitled-1.vdn6"});
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Mine");
     EXPECT_FALSE(window->GetCurrentDocument()->IsModified());

@@ -2,7 +2,8 @@
 /// The two tab strips of the main window. The page bar below the canvas has
 /// one tab per page of the current document (name, page colour, close icon)
 /// and a "New Page..." button; a click selects a page, its close icon deletes
-/// it, a double click opens the page properties, a drag reorders the pages.
+/// it, a double click opens the page properties, a drag reorders the pages,
+/// and a right click anywhere on the bar opens the pages menu.
 /// The project bar above the canvas has one tab per open document (title,
 /// close icon) and a "New Project..." button. Both draw themselves and call
 /// the main window through the host for every action; they keep nothing of
@@ -57,6 +58,8 @@ public:
     bool OnMouseMove(int x, int y, unsigned keys) override;
     bool OnMouseUp(int x, int y, unsigned keys) override;
     bool OnDoubleClick(int x, int y, unsigned keys) override;
+    /// Opens the pages menu.
+    bool OnRightMouseDown(int x, int y, unsigned keys) override;
 
     /// Lays the tabs out without painting (tests, and before the first paint).
     void LayOut();

@@ -1,0 +1,87 @@
+#pragma once
+/// "New Project" (947): prepares a new document before it joins the open
+/// documents: its name, its mat size (a preset, one of the user's saved
+/// custom mat sizes, or a size typed in), the mat orientation and the units.
+/// The dialog owns the document it prepares; after OK the main window takes
+/// it (TakeDocument), after Cancel it is discarded with the dialog.
+///
+/// Width and height are the document's first and second mat dimensions
+/// (`mat_wu`, `mat_hu`), as the document section and the saved custom mat
+/// sizes read them, so that a preset chosen here is the preset it names there.
+
+#include "ui/controls/EditBox.h"
+#include "ui/controls/Lists.h"
+#include "ui/core/Dialog.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CQN_VeskDocument;
+class CQN_VeskWorkspaceUI;
+
+class CQN_VeskNewProjectDialog : public CQN_Dialog
+{
+public:
+    enum Item : int { Name = 2326, Width = 2327, Height = 2328, MatSize = 1807, Orientation = 1808, Units = 1809 };
+    static constexpr int kTemplate = 947;
+
+    /// A preset mat size: its id, list text and size in thousandths of an inch.
+    struct Preset
+    {
+        std::int32_t id;
+        const char* text;
+        std::int32_t width;
+        std::int32_t height;
+    };
+
+    explicit CQN_VeskNewProjectDialog(CQN_VeskWorkspaceUI& window);
+    ~CQN_VeskNewProjectDialog() override;
+    [[nodiscard]] static Layout Template();
+
+    bool AttachControls() override;
+    bool LoadControls() override;
+    void UpdateControls() override;
+    bool SaveControls() override;
+    bool OnInitDialog() override { return InitControls(); }
+    bool OnCommand(int id, const CQN_CommandInfo& info) override;
+    bool OnControlNotify(int code, CQN_Control* sender) override;
+
+    /// 0 inches, 1 mm, 2 cm (the units list's index).
+    void SetUnits(int index);
+    void OnMatSizeChanged();
+    void OnUnitsChanged();
+    /// The preset id at that list position; 0 outside the presets.
+    [[nodiscard]] std::int32_t GetPresetId(int index) const;
+    /// The first list position of the preset id; 0 when it is not listed.
+    [[nodiscard]] int FindPresetIndex(std::int32_t id) const;
+
+    /// The prepared document, for the main window after OK; null after Cancel.
+    [[nodiscard]] std::unique_ptr<CQN_VeskDocument> TakeDocument();
+    [[nodiscard]] CQN_VeskDocument* GetDocument() const { return document_.get(); }
+
+private:
+    /// Custom entries and the trailing "Custom Size..." entry.
+    void FillCustomEntries();
+    [[nodiscard]] int CustomSizeIndex() const { return presetCount_ + customCount_; }
+    [[nodiscard]] int FirstCustomIndex() const { return presetCount_; }
+    void ShowSize(double widthInches, double heightInches, int precision);
+    /// Orientation into the document: the mark set learns of a change.
+    void SetOrientation(int index);
+    [[nodiscard]] bool RefuseSize(double maxInches);
+
+    CQN_VeskWorkspaceUI& window_;
+    std::unique_ptr<CQN_VeskDocument> document_;
+    double factor_ = 1.0;
+    std::vector<std::int32_t> presetIds_;
+    int presetCount_ = 0; ///< preset entries plus the separator
+    int customCount_ = 0;
+    CQN_ControlEditBox nameBox_;
+    CQN_ControlEditBoxMeasure widthBox_, heightBox_;
+    CQN_ControlDropList matSizes_, orientations_, units_;
+};
+
+/// The presets of the mat size list, by id.
+[[nodiscard]] const std::vector<CQN_VeskNewProjectDialog::Preset>& NewProjectPresets();
+
+void RegisterNewProjectDialog();

@@ -1,0 +1,116 @@
+// The new project dialog: presets, typed sizes, units and what OK and Cancel leave.
+#include "app/WorkspaceFixture.h"
+
+#include "app/dialogs/NewProjectDialog.h"
+#include "document/mat/MatSizes.h"
+#include "options/AppOptions.h"
+#include "ui/core/DialogDriver.h"
+
+namespace {
+
+using D = CQN_VeskNewProjectDialog;
+
+class NewProjectTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        ScriptDialogs();
+    }
+    void TearDown() override
+    {
+        if (CQN_VeskMatSizeSet* set = GetActiveMatSizeSet())
+            ClearMatSizeSet(*set);
+        WorkspaceFixture::TearDown();
+    }
+    std::string Text(CQN_DialogDriver& driver, int item) { return driver.Text(item).ToUtf8String(); }
+};
+
+} // namespace
+
+TEST_F(NewProjectTest, APresetMakesTheNextUntitledDocumentAndCancelMakesNone)
+{
+    Document().units = DocumentUnit::Millimetre;
+    scripts[D::kTemplate].push_back([this](CQN_Dialog&, CQN_DialogDriver& driver) {
+        EXPECT_EQ(Text(driver, D::Name), "Untitled-2");
+        EXPECT_EQ(Text(driver, D::Units), "Mm") << "the current document's units";
+        EXPECT_EQ(Text(driver, D::Width), "304.80 mm");
+        EXPECT_EQ(Text(driver, D::MatSize), "12\" x 12\"");
+        driver.Choose(D::MatSize, 1); // 12" x 24"
+        EXPECT_EQ(Text(driver, D::Height), "609.60 mm");
+        driver.Choose(D::Units, 0);
+        EXPECT_EQ(Text(driver, D::Width), "12.00 in");
+        driver.Choose(D::Orientation, 0);
+        driver.Click(kIdOk);
+    });
+    scripts[D::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(kIdCancel); });
+
+    ASSERT_TRUE(window->NewProject());
+    ASSERT_EQ(window->DocumentCount(), 2u);
+    EXPECT_EQ(Document().title.ToUtf8String(), "Untitled-2");
+    EXPECT_EQ(Document().mat_wu, 12000);
+    EXPECT_EQ(Document().mat_hu, 24000);
+    EXPECT_EQ(Document().orientation, MatOrientation::Horizontal);
+    EXPECT_EQ(Document().units, DocumentUnit::Inch);
+    EXPECT_EQ(GetAppOptions().last_mat_units, MatUnits::Inch);
+    ASSERT_EQ(Document().PageCount(), 1u);
+
+    EXPECT_FALSE(window->NewProject());
+    EXPECT_EQ(window->DocumentCount(), 2u);
+}
+
+TEST_F(NewProjectTest, ATypedSizeOutsideTheMatIsRefusedWithTheLimitsInTheUnit)
+{
+    scripts[D::kTemplate].push_back([this](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        driver.ClearText(D::Width);
+        driver.Type(D::Width, "12");
+        driver.LeaveItem(D::Width);
+        EXPECT_EQ(Text(driver, D::MatSize), "12\" x 12\"") << "the document's own width keeps the entry";
+        driver.ClearText(D::Width);
+        driver.Type(D::Width, "0.5");
+        driver.LeaveItem(D::Width);
+        EXPECT_EQ(Text(driver, D::Width), "0.500 in");
+        EXPECT_EQ(Text(driver, D::MatSize), "Custom Size...");
+        driver.Click(kIdOk);
+        EXPECT_FALSE(dialog.HasEnded());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "The mat size must be between 1.0 and 72.0 ");
+        driver.ClearText(D::Width);
+        driver.Type(D::Width, "254 mm"); // another unit is converted
+        driver.LeaveItem(D::Width);
+        EXPECT_EQ(Text(driver, D::Width), "10.000 in");
+        driver.Click(kIdOk);
+    });
+    ASSERT_TRUE(window->NewProject());
+    EXPECT_EQ(Document().mat_wu, 10000);
+    EXPECT_EQ(Document().mat_hu, 12000);
+}
+
+TEST_F(NewProjectTest, SavedMatSizesAreListedAndTheLastOneUsedIsSelected)
+{
+    CQN_VeskMatSizeSet* set = EnsureActiveMatSizeSet();
+    ASSERT_NE(set, nullptr);
+    auto entry = std::make_unique<CQN_VeskMatSizeEntry>();
+    InitMatSizeEntry(*entry);
+    entry->name = CQN_WideString("Roll");
+    entry->unit = MatSizeUnit::Centimetre;
+    entry->width = 15000;
+    entry->height = 40000;
+    AddMatSize(*set, std::move(entry));
+    (void)Document().SetMatSize(15000, 40000);
+    GetAppOptions().last_mat_custom = CQN_WideString("ROLL");
+
+    scripts[D::kTemplate].push_back([this](CQN_Dialog&, CQN_DialogDriver& driver) {
+        EXPECT_EQ(Text(driver, D::MatSize), "Roll (38.10 x 101.60 cm)");
+        driver.Choose(D::MatSize, 0);
+        EXPECT_EQ(Text(driver, D::Width), "12.00 in");
+        driver.Choose(D::MatSize, 7); // after six presets and the separator
+        EXPECT_EQ(Text(driver, D::Width), "15.000 in");
+        driver.Click(kIdOk);
+    });
+    ASSERT_TRUE(window->NewProject());
+    EXPECT_EQ(Document().mat_wu, 15000);
+    EXPECT_EQ(Document().mat_hu, 40000);
+    EXPECT_EQ(GetAppOptions().last_mat_custom.ToUtf8String(), "Roll");
+}
