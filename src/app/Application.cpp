@@ -24,6 +24,10 @@
 #include "model/font/FontSet.h"
 #include "project/ProjectPageCodec.h"
 #include "project/VskfFront.h"
+#include "project/VskfState.h"
+#include "document/datasource/DataSourceFile.h"
+#include "document/datasource/DataSourceList.h"
+#include "model/image/ObjectImage.h"
 #include "regmarks/MarkSetRegistry.h"
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
@@ -31,6 +35,7 @@
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -68,6 +73,42 @@ CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
+namespace {
+
+/// The reader's lists of missing pictures and data files, by name.
+CQN_VeskProjectMissingFiles MissingFilesOf(const CQN_VeskVskfState& state)
+{
+    CQN_VeskProjectMissingFiles missing;
+    for (const auto& [name, entry] : state.missingImages) {
+        if (entry == nullptr || entry->users.empty())
+            continue;
+        CQN_VeskProjectMissingFiles::Image& image = missing.images.emplace_back();
+        image.name = CQN_WideString(name);
+        for (void* user : entry->users)
+            image.users.push_back(static_cast<CQN_VeskObjectImage*>(user));
+    }
+    for (const auto& [name, entry] : state.missingDataSources) {
+        if (entry == nullptr)
+            continue;
+        CQN_VeskProjectMissingFiles::DataFile file;
+        file.name = CQN_WideString(name);
+        for (void* user : entry->users) {
+            const auto* source = static_cast<const CQN_VeskTemplateDataSource*>(user);
+            if (source == nullptr || source->data_file == nullptr)
+                continue;
+            const CQN_FilePath& stored = source->data_file->path;
+            if (std::none_of(file.storedPaths.begin(), file.storedPaths.end(),
+                             [&](const CQN_FilePath& p) { return p.GetPathUtf8() == stored.GetPathUtf8(); }))
+                file.storedPaths.push_back(stored);
+        }
+        if (!file.storedPaths.empty())
+            missing.dataFiles.push_back(std::move(file));
+    }
+    return missing;
+}
+
+} // namespace
+
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles)
 {
     importers.Register({"svg"}, [] { return std::make_unique<CQN_VeskObjectImporterSvg>(); });
@@ -80,10 +121,13 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     RegisterWorkspaceDialogTemplates();
     RegisterPathOperationServices();
     RegisterStoneLibrary(); // before any project is read
-    projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
+    projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
+                           CQN_VeskProjectMissingFiles* missing) {
         CQN_VeskVskfReader reader;
         const bool ok = reader.Read(path, document, 0);
         error = reader.GetFormat() != nullptr ? static_cast<int>(reader.GetFormat()->GetLastError()) : 0;
+        if (ok && missing != nullptr && reader.GetFormat() != nullptr)
+            *missing = MissingFilesOf(reader.GetFormat()->State());
         return ok;
     };
     projectFiles.write = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {

@@ -10,12 +10,36 @@
 #include <vector>
 
 #include "foundation/files/FilePath.h"
+#include "foundation/text/WideString.h"
 
 class CQN_VeskDocument;
+class CQN_VeskObjectImage;
+
+/// What a project names that this computer lacks, found while it was read.
+/// The users belong to the document read.
+struct CQN_VeskProjectMissingFiles
+{
+    struct Image
+    {
+        CQN_WideString name; ///< the file name the project gives
+        std::vector<CQN_VeskObjectImage*> users;
+    };
+    struct DataFile
+    {
+        CQN_WideString name;
+        std::vector<CQN_FilePath> storedPaths; ///< the paths its CSV sources name, each once
+    };
+    std::vector<Image> images;       ///< in name order
+    std::vector<DataFile> dataFiles; ///< in name order
+
+    [[nodiscard]] bool IsEmpty() const { return images.empty() && dataFiles.empty(); }
+};
 
 struct CQN_VeskProjectFiles
 {
-    using Reader = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, int& error)>;
+    /// Fills the missing files when given one to fill.
+    using Reader = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
+                                      CQN_VeskProjectMissingFiles* missing)>;
     using Writer = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, int& error)>;
 
     Reader read;

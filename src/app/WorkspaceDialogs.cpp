@@ -3,7 +3,9 @@
 #include "app/WorkspaceUI.h"
 
 #include "app/dialogs/ExportOptionsDialogs.h"
+#include "app/dialogs/FileChooserDialogs.h"
 #include "app/dialogs/MatSizeDialogs.h"
+#include "app/dialogs/MissingFileDialogs.h"
 #include "app/dialogs/NewProjectDialog.h"
 #include "app/dialogs/PageDialog.h"
 #include "app/dialogs/PreviewOptionsDialog.h"
@@ -18,6 +20,8 @@ void RegisterWorkspaceDialogTemplates()
     RegisterPageDialog();
     RegisterMatSizeDialogs();
     RegisterNewProjectDialog();
+    RegisterMissingFileDialogs();
+    RegisterFilePreviewPanes();
     RegisterPreviewOptionsDialog();
 }
 

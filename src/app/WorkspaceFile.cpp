@@ -2,6 +2,8 @@
 // pending action and its save question, opening, saving and importing.
 #include "app/WorkspaceUI.h"
 
+#include "app/dialogs/FileChooserDialogs.h"
+#include "app/dialogs/MissingFileDialogs.h"
 #include "app/dialogs/NewProjectDialog.h"
 
 #include "document/Document.h"
@@ -197,9 +199,15 @@ bool CQN_VeskWorkspaceUI::OpenProject()
                        {Text("*.vdn6"), Text("*.vdn5"), Text("*.vdn4")});
     for (const char* pattern : {"*.vdn6", "*.vdn5", "*.vdn4"})
         AddFileFilterGroup(request->filters, Text(pattern), {Text(pattern)});
-    const CQN_FilePath chosen = ChooseFile(std::move(request), false);
+    CQN_VeskOpenVskfDialog dialog(*this);
+    CQN_FilePath chosen;
+    (void)dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
+        if (d->GetResult() != nullptr && d->GetResult()->ok)
+            chosen = d->GetResult()->path;
+    });
+    dialog.Finish();
     if (chosen.IsEmpty())
-        return false;
+        return false; // Cancel: the handler ran with the flag clear
     return OpenPath(chosen);
 }
 
@@ -217,7 +225,8 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path)
     auto document = MakeDocument();
     document->DeleteAllPages();
     int error = 0;
-    if (!projectFiles_.read(path, *document, error) || document->PageCount() == 0) {
+    CQN_VeskProjectMissingFiles missing;
+    if (!projectFiles_.read(path, *document, error, &missing) || document->PageCount() == 0) {
         CQN_WideString text;
         text.Format(u"Unable to read the project file. The project file may be invalid or corrupt. (%d)\n%s", error,
                     path.GetPathText());
@@ -231,8 +240,12 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path)
     document->SetFilePath(path);
     document->GetUndoManager().Clear();
     document->MarkSaved();
+    CQN_VeskDocument* opened = document.get();
     AddDocument(std::move(document));
     (void)AddRecentProject(path);
+    // Relocated pictures and data files change the project: it asks to be saved.
+    if (!missing.IsEmpty() && AskForMissingProjectFiles(*this, *opened, missing) > 0)
+        ShowCurrentDocument();
     return true;
 }
 

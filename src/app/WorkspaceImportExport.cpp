@@ -4,6 +4,8 @@
 // Image, and File > Export with the direct exports.
 #include "app/WorkspaceUI.h"
 
+#include "app/dialogs/FileChooserDialogs.h"
+
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
@@ -235,23 +237,16 @@ constexpr std::array<const char*, 6> kPictureExtensions{"bmp", "gif", "jpg", "jp
 bool CQN_VeskWorkspaceUI::Import()
 {
     auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::Filters | FileRequestFlag::Title;
+    request->flags = FileRequestFlag::Title;
     request->title = Text("Import");
-    CQN_FileFilterList& filters = request->filters;
-    if (importers_.Knows("svg"))
-        AddFileFilterGroup(filters, Text("Scalable Vector Graphic (*.svg, *.svgz)"), {Text("*.svg"), Text("*.svgz")});
-    AddFileFilterGroup(filters, Text("Pictures (*.png, *.bmp, *.gif, *.jpg, *.tiff)"),
-                       {Text("*.png"), Text("*.bmp"), Text("*.gif"), Text("*.jpg"), Text("*.jpeg"), Text("*.tiff"),
-                        Text("*.tif")});
-    for (const JobFormat& format : kJobFormats)
-        if (importers_.Knows(format.extension))
-            AddFileFilterGroup(filters, Text(format.description), {Text(format.pattern)});
-    if (projectFiles_.read)
-        AddFileFilterGroup(filters, Text("Vardeno Projects (*.vdn6, *.vdn5, *.vdn4)"),
-                           {Text("*.vdn6"), Text("*.vdn5"), Text("*.vdn4")});
-    AddAllReadableFilesFilter(filters);
-    const CQN_FilePath chosen = ChooseFile(std::move(request), false);
-    if (chosen.IsEmpty())
+    CQN_VeskImportDialog dialog(*this);
+    CQN_FilePath chosen;
+    const bool confirmed = dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
+        if (d->GetResult() != nullptr && d->GetResult()->ok)
+            chosen = d->GetResult()->path;
+    });
+    dialog.Finish();
+    if (!confirmed || chosen.IsEmpty())
         return false;
     ImportWithDialog(chosen);
     return true;

@@ -35,6 +35,9 @@ enum class DistributeTarget : std::int32_t;
 class CQN_Clipboard;
 class GlyphAttributes;
 struct CQN_FileDialogRequest;
+class CQN_ImagePng;
+class CQN_VeskChooseFileUI;
+class CQN_VeskChooseFolderUI;
 class CQN_VeskOpResult;
 class CQN_VeskObjectUtilsBoolOp;
 struct DivideOptions;
@@ -165,6 +168,14 @@ public:
     /// A new document with the default mat, without asking: for imports and
     /// drops onto a window without documents.
     bool NewDefaultProject();
+    /// The picture a project file stores of its design; false when it has none.
+    bool LoadProjectPreview(const CQN_FilePath& path, CQN_ImagePng& image) const;
+    /// A file request with the program's filter sets, and a folder request
+    /// with its result event, for other parts of the program to show.
+    [[nodiscard]] std::unique_ptr<CQN_VeskChooseFileUI> CreateChooseFileDialog();
+    [[nodiscard]] std::unique_ptr<CQN_VeskChooseFolderUI> CreateChooseFolderDialog();
+    [[nodiscard]] const CQN_ImporterRegistry& GetImporters() const { return importers_; }
+    [[nodiscard]] bool CanReadProjects() const { return static_cast<bool>(projectFiles_.read); }
     bool OpenProject();
     /// Opens the file as a new document after the save question; the
     /// command line and dropped projects come here.

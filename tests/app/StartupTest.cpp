@@ -124,7 +124,7 @@ TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
     ASSERT_TRUE(files.write(path, document, error));
 
     CQN_VeskDocument back;
-    ASSERT_TRUE(files.read(path, back, error)) << error;
+    ASSERT_TRUE(files.read(path, back, error, nullptr)) << error;
     EXPECT_EQ(back.PageCount(), 2u);
     double x = 0, y = 0, x0 = 0, y0 = 0;
     document.GetMatSizeInches(x0, y0);
@@ -135,7 +135,7 @@ TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
     // A folder that does not exist cannot be written; the code says why.
     EXPECT_FALSE(files.write(CQN_FilePath("/nonexistent-folder/x.vdn6"), document, error));
     EXPECT_NE(error, 0);
-    EXPECT_FALSE(files.read(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/missing.vdn6"), back, error));
+    EXPECT_FALSE(files.read(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/missing.vdn6"), back, error, nullptr));
 }
 
 #include "app/Startup.h"

@@ -70,7 +70,7 @@ protected:
             std::ofstream(path.GetPathUtf8()) << "pages " << document.PageCount();
             return true;
         };
-        files.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
+        files.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error, CQN_VeskProjectMissingFiles*) {
             std::ifstream in(path.GetPathUtf8());
             std::string word;
             if (!(in >> word) || word != "pages") {

@@ -88,6 +88,16 @@ public:
     virtual bool DrawFilePreview(const CQN_FilePath* path, CQN_DrawingContext& context);
     /// Finishes a run from a subclass's own controls.
     virtual bool ChooseFile(const CQN_FilePath* path);
+    /// A pane shown beside the file list while the toolkit's dialog runs
+    /// (the previews of the import and open dialogs), or null for none. The
+    /// subclass makes it with CreateModeless and keeps it; the toolkit
+    /// adopts its window for the run and lets it go before ClosePreviewPane.
+    /// Not asked while tests answer the dialogs.
+    virtual CQN_Dialog* CreatePreviewPane() { return nullptr; }
+    /// The user selected a file in the list (it is not chosen yet).
+    virtual void OnFileSelected(const CQN_FilePath& /*path*/) {}
+    /// The run ended: the pane may go.
+    virtual void ClosePreviewPane() {}
     /// No cloud-drive service exists here: these do nothing.
     virtual void AttachGoogleDrive() {}
     virtual void AttachSkyDrive() {}

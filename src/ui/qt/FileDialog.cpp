@@ -2,6 +2,9 @@
 #include "ui/files/FileDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QPointer>
 #include <QUrl>
 
 #include "ui/qt/QtSupport.h"
@@ -25,8 +28,28 @@ QString FolderOf(const CQN_FileDialogRequest& request)
     return {};
 }
 
+/// Puts the caller's pane right of the file list and tells the caller of
+/// every file the user selects; answers the pane's widget, or null.
+QWidget* AdoptPreviewPane(QFileDialog& dialog, CQN_FileDialog& caller)
+{
+    CQN_Dialog* pane = caller.CreatePreviewPane();
+    QWidget* widget = pane != nullptr ? DialogWidgetOf(*pane) : nullptr;
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (widget == nullptr || grid == nullptr)
+        return nullptr;
+    widget->setParent(&dialog, Qt::Widget);
+    grid->addWidget(widget, 0, grid->columnCount(), grid->rowCount(), 1);
+    widget->show();
+    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [&caller](const QString& file) {
+        if (!file.isEmpty() && QFileInfo(file).isFile())
+            caller.OnFileSelected(CQN_FilePath(file.toStdString()));
+    });
+    return widget;
+}
+
 /// Shows the toolkit's dialog for the request.
-CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode mode, CQN_Dialog* owner)
+CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode mode, CQN_Dialog* owner,
+                          CQN_FileDialog& caller)
 {
     QWidget* parent = owner != nullptr ? DialogWidgetOf(*owner) : nullptr;
     QFileDialog dialog(parent);
@@ -85,8 +108,15 @@ CQN_FileChoice ShowDialog(const CQN_FileDialogRequest& request, FileDialogMode m
         break;
     }
     }
+    QPointer<QWidget> pane = mode == FileDialogMode::Open ? AdoptPreviewPane(dialog, caller) : nullptr;
+    const int answer = dialog.exec();
+    if (pane != nullptr) { // the pane's window stays its dialog's
+        pane->hide();
+        pane->setParent(nullptr, Qt::Widget);
+    }
+    caller.ClosePreviewPane();
     CQN_FileChoice choice;
-    if (dialog.exec() != QDialog::Accepted)
+    if (answer != QDialog::Accepted)
         return choice;
     choice.accepted = true;
     for (const QString& file : dialog.selectedFiles())
@@ -111,7 +141,7 @@ bool CQN_FileDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dia
     result_->tag = request_->tag;
     if (mode_ != FileDialogMode::Save && mode_ != FileDialogMode::Open && mode_ != FileDialogMode::Folder)
         return false;
-    CQN_FileChoice choice = TheResponder() ? TheResponder()(*request_, mode_) : ShowDialog(*request_, mode_, owner);
+    CQN_FileChoice choice = TheResponder() ? TheResponder()(*request_, mode_) : ShowDialog(*request_, mode_, owner, *this);
     if (!choice.accepted || choice.paths.empty()) {
         result_->ok = false;
         return false;

@@ -1,0 +1,420 @@
+// The import and open-project dialogs with their preview pane, and the file
+// and folder choosers.
+#include "app/dialogs/FileChooserDialogs.h"
+#include "app/WorkspaceUI.h"
+
+#include "formats/ObjectImporter.h"
+#include "foundation/draw/DrawingContext.h"
+#include "imaging/codecs/Png.h"
+#include "model/object/Object.h"
+#include "options/AppOptions.h"
+#include "project/VskfFront.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/MessageBox.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+
+namespace {
+
+/// The PDF importer's preview option: embedded pictures are shown without
+/// being stored as copies.
+constexpr std::uint32_t kPdfPreview = 0x800;
+
+/// Drawing modes of the object preview.
+constexpr unsigned kOutlinesOnly = 0;
+constexpr unsigned kOwnAppearance = 2;
+
+CQN_WideString Wide(const char* utf8) { return CQN_WideString(utf8); }
+
+std::string LowerExtensionOf(const CQN_FilePath& path)
+{
+    std::string extension = path.GetExtension();
+    if (!extension.empty() && extension.front() == '.')
+        extension.erase(0, 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+/// The project files whose stored picture the import pane shows.
+bool IsPreviewedProject(const std::string& extension)
+{
+    for (const char* e : {"vskf2", "vskf3", "vskf4", "vskf5", "kyvrel", "vskf6", "vskf"})
+        if (extension == e)
+            return true;
+    return false;
+}
+
+CQN_Color PaneGrey()
+{
+    CQN_Color grey = CQN_Color::FromRgb(0.8, 0.8, 0.8);
+    return grey;
+}
+
+} // namespace
+
+const std::vector<CQN_VeskImportFileType>& ImportFileTypes()
+{
+    static const std::vector<CQN_VeskImportFileType> types{
+        {"Scalable Vector Graphic (*.svg, *.svgz)", {"*.svg", "*.svgz"}},
+        {"Vesklund Project (*.vskf, *.vskf2, *.vskf3, *.vskf4, *.vskf5)",
+         {"*.vskf", "*.vskf2", "*.vskf3", "*.vskf4", "*.vskf5"}},
+        {"Adobe Illustrator (*.ai)", {"*.ai"}},
+        {"Tajima (*.dst)", {"*.dst"}},
+        {"EPS (*.eps)", {"*.eps"}},
+        {"Melco (*.exp)", {"*.exp"}},
+        {"ScanNCut FCM (*.fcm)", {"*.fcm"}},
+        {"GSD (*.gsd)", {"*.gsd"}},
+        {"Husqvarna (*.hus)", {"*.hus"}},
+        {"Janome (*.jef)", {"*.jef"}},
+        {"MTC (*.mtc)", {"*.mtc"}},
+        {"PDF (*.pdf)", {"*.pdf"}},
+        {"Brother (*.pec)", {"*.pec"}},
+        {"Brother (*.pes)", {"*.pes"}},
+        {"PNG (*.png)", {"*.png"}},
+        {"Janome (*.sew)", {"*.sew"}},
+        {"Silhouette Studio (*.studio, *.studio3)", {"*.studio", "*.studio3"}},
+        {"Viking (*.vip)", {"*.vip"}},
+        {"WPC (*.wpc)", {"*.wpc"}},
+        {"Singer (*.xxx)", {"*.xxx"}},
+    };
+    return types;
+}
+
+// --- the pane ---------------------------------------------------------------------------------
+
+Layout CQN_VeskFilePreviewPane::ImportTemplate()
+{
+    return Column({
+        Row({CheckBox(Preview, Str(973)), CheckBox(Outlines, Str(974)), Stretch()}),
+        Canvas(ObjectPreview, "preview").MinSize(196, 196).Name("Preview of the file").Grow(1),
+        Canvas(Picture, "image").MinSize(196, 196).Name("Stored project picture").Hidden(),
+        Label(SizeText, "").Name("Design size"),
+    });
+}
+
+Layout CQN_VeskFilePreviewPane::ProjectTemplate()
+{
+    return Column({
+        CheckBox(Preview, Str(973)),
+        Canvas(Picture, "image").MinSize(196, 196).Name("Stored project picture").Grow(1),
+        Label(SizeText, "").Name("Design size"),
+    });
+}
+
+bool CQN_VeskFilePreviewPane::AttachControls()
+{
+    Bind(preview, Preview);
+    (void)Bind(outlines, Outlines); // the open-project pane has none
+    (void)Bind(objects, ObjectPreview);
+    Bind(picture, Picture);
+    Bind(sizeText, SizeText);
+    picture.background = PaneGrey();
+    return true;
+}
+
+bool CQN_VeskFilePreviewPane::OnCommand(int id, const CQN_CommandInfo& /*info*/)
+{
+    if (id != Preview && id != Outlines)
+        return false;
+    if (checkClicked)
+        checkClicked(id);
+    return true;
+}
+
+void RegisterFilePreviewPanes()
+{
+    GetDialogTemplates().Register(CQN_VeskFilePreviewPane::kImportTemplate, &CQN_VeskFilePreviewPane::ImportTemplate);
+    GetDialogTemplates().Register(CQN_VeskFilePreviewPane::kProjectTemplate, &CQN_VeskFilePreviewPane::ProjectTemplate);
+}
+
+// --- import -----------------------------------------------------------------------------------
+
+CQN_VeskImportDialog::CQN_VeskImportDialog(CQN_VeskWorkspaceUI& owner) : owner_(owner) {}
+
+CQN_VeskImportDialog::~CQN_VeskImportDialog() { EmptyPreview(); }
+
+CQN_FileFilterList CQN_VeskImportDialog::BuildFilters() const
+{
+    const CQN_ImporterRegistry& importers = owner_.GetImporters();
+    const auto readable = [&](const std::string& extension) {
+        if (IsProjectExtension(extension))
+            return owner_.CanReadProjects();
+        if (extension == "png")
+            return true; // pictures are placed with their outline
+        return importers.Knows(extension);
+    };
+    CQN_FileFilterList filters;
+    for (const CQN_VeskImportFileType& type : ImportFileTypes()) {
+        CQN_WideStringList patterns;
+        for (const char* pattern : type.patterns) {
+            const std::string text(pattern);
+            if (readable(text.substr(2)))
+                patterns.push_back(Wide(pattern));
+        }
+        if (!patterns.empty())
+            (void)AddFileFilterGroup(filters, Wide(type.description), patterns);
+    }
+    (void)AddAllReadableFilesFilter(filters);
+    (void)AddAllFilesFilter(filters);
+    return filters;
+}
+
+bool CQN_VeskImportDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner, Handler handler)
+{
+    if (request == nullptr)
+        request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags |= FileRequestFlag::Filters;
+    request->filters = BuildFilters();
+    return CQN_FileOpenDialog::Run(std::move(request), owner, std::move(handler));
+}
+
+CQN_Dialog* CQN_VeskImportDialog::CreatePreviewPane()
+{
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    if (options.disable_open_preview)
+        return nullptr;
+    RegisterFilePreviewPanes();
+    pane_ = std::make_unique<CQN_VeskFilePreviewPane>();
+    if (!pane_->CreateModeless(CQN_VeskFilePreviewPane::kImportTemplate, 0)) {
+        pane_.reset();
+        return nullptr;
+    }
+    pane_->preview.SetCheck(options.show_svg_preview);
+    pane_->outlines.SetCheck(options.show_svg_preview_outlines);
+    pane_->outlines.Enable(options.show_svg_preview);
+    pane_->checkClicked = [this](int item) { OnCheckClicked(item); };
+    return pane_.get();
+}
+
+void CQN_VeskImportDialog::ClosePreviewPane()
+{
+    EmptyPreview();
+    pane_.reset();
+}
+
+void CQN_VeskImportDialog::EmptyPreview()
+{
+    if (pane_ != nullptr)
+        (void)pane_->objects.SetObjects(nullptr, kOutlinesOnly);
+    shown_.clear();
+    groups_.clear();
+}
+
+void CQN_VeskImportDialog::ShowGroups()
+{
+    shown_.clear();
+    for (const auto& group : groups_)
+        shown_.push_back(group.get());
+    (void)pane_->objects.SetObjects(&shown_, pane_->outlines.IsChecked() ? kOutlinesOnly : kOwnAppearance);
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskImportDialog::ReadDesign(const CQN_FilePath& path,
+                                                                 const std::string& extension) const
+{
+    const CQN_ImporterRegistry& importers = owner_.GetImporters();
+    const auto import = [&](const char* format) -> std::unique_ptr<CQN_VeskObject> {
+        std::unique_ptr<CQN_VeskObjectImporter> importer = importers.Create(format);
+        return importer != nullptr ? importer->Import(path, 0) : nullptr;
+    };
+    const auto page = [&](const char* format, std::uint32_t flags) -> std::unique_ptr<CQN_VeskObject> {
+        std::unique_ptr<CQN_VeskObjectImporter> importer = importers.Create(format);
+        return importer != nullptr ? importer->ImportPage(path, 0, flags) : nullptr;
+    };
+    if (extension == "svg" || extension == "svgz")
+        return import("svg");
+    if (extension == "pdf")
+        return page("pdf", kPdfPreview);
+    if (extension == "gsd" || extension == "eps")
+        return import(extension.c_str());
+    if (extension == "ai") {
+        std::unique_ptr<CQN_VeskObject> group = import("ai");
+        return group != nullptr ? std::move(group) : page("pdf", 0);
+    }
+    if (extension == "mtc")
+        return page("mtc", 0);
+    return nullptr;
+}
+
+void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
+{
+    if (pane_ == nullptr || path.IsEmpty())
+        return;
+    const std::string extension = LowerExtensionOf(path);
+    if (IsPreviewedProject(extension)) {
+        pane_->objects.Show(false);
+        pane_->picture.Show(true);
+        if (!pane_->preview.IsChecked())
+            return;
+        CQN_ImagePng image;
+        (void)owner_.LoadProjectPreview(path, image);
+        (void)pane_->picture.SetImage(image, 0);
+        (void)pane_->sizeText.SetText(CQN_WideString());
+        return;
+    }
+    const bool previewed = extension == "svg" || extension == "svgz" || extension == "pdf" || extension == "gsd" ||
+                           extension == "eps" || extension == "ai" || extension == "mtc";
+    if (!previewed)
+        return; // the pane keeps what it shows
+    pane_->picture.Show(false);
+    pane_->objects.Show(true);
+    if (!pane_->preview.IsChecked())
+        return;
+    std::unique_ptr<CQN_VeskObject> group = ReadDesign(path, extension);
+    if (group == nullptr) {
+        (void)pane_->sizeText.SetText(CQN_WideString());
+        return;
+    }
+    EmptyPreview();
+    groups_.push_back(std::move(group));
+    ShowGroups();
+    double width = 0, height = 0;
+    groups_.front()->GetSize(width, height);
+    (void)pane_->sizeText.SetText(width > 0 && height > 0
+                                      ? CQN_WideString(fmt::format("{:.1f} x {:.1f} in.", width, height).c_str())
+                                      : CQN_WideString());
+}
+
+void CQN_VeskImportDialog::OnCheckClicked(int item)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    if (item == CQN_VeskFilePreviewPane::Preview) {
+        options.show_svg_preview = pane_->preview.IsChecked();
+        pane_->outlines.Enable(options.show_svg_preview);
+        if (!options.show_svg_preview) {
+            (void)pane_->objects.ClearPreview();
+            (void)pane_->sizeText.SetText(CQN_WideString());
+        }
+        return;
+    }
+    options.show_svg_preview_outlines = pane_->outlines.IsChecked();
+    if (!groups_.empty())
+        ShowGroups(); // the same design, drawn again
+}
+
+// --- open project -------------------------------------------------------------------------------
+
+CQN_VeskOpenVskfDialog::~CQN_VeskOpenVskfDialog() = default;
+
+bool CQN_VeskOpenVskfDialog::Run(std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner, Handler handler)
+{
+    // The base fires the event when the user chose; a cancel fires it here.
+    if (!CQN_FileOpenDialog::Run(std::move(request), owner, std::move(handler)))
+        NotifyCompleted();
+    return true;
+}
+
+CQN_Dialog* CQN_VeskOpenVskfDialog::CreatePreviewPane()
+{
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    if (options.disable_open_preview)
+        return nullptr;
+    RegisterFilePreviewPanes();
+    pane_ = std::make_unique<CQN_VeskFilePreviewPane>();
+    if (!pane_->CreateModeless(CQN_VeskFilePreviewPane::kProjectTemplate, 0)) {
+        pane_.reset();
+        return nullptr;
+    }
+    pane_->preview.SetCheck(options.show_vskf_preview);
+    pane_->checkClicked = [this](int) {
+        GetAppOptions().show_vskf_preview = pane_->preview.IsChecked();
+        if (!pane_->preview.IsChecked())
+            (void)pane_->picture.ClearToBackground(true);
+    };
+    return pane_.get();
+}
+
+void CQN_VeskOpenVskfDialog::ClosePreviewPane() { pane_.reset(); }
+
+void CQN_VeskOpenVskfDialog::OnFileSelected(const CQN_FilePath& path)
+{
+    if (pane_ == nullptr || path.IsEmpty() || !pane_->preview.IsChecked())
+        return;
+    CQN_ImagePng image;
+    (void)owner_.LoadProjectPreview(path, image); // any file: without a picture only the grey shows
+    if (image.HasPixels())
+        (void)pane_->picture.SetImage(image, 0);
+    else
+        (void)pane_->picture.ClearToBackground(true);
+    (void)pane_->sizeText.SetText(CQN_WideString());
+}
+
+bool CQN_VeskOpenVskfDialog::DrawThumbnail(const CQN_FilePath& path, CQN_DrawingContext& target)
+{
+    CQN_ImagePng image;
+    (void)owner_.LoadProjectPreview(path, image);
+    if (!image.HasPixels() || target.GetSurface() == nullptr)
+        return true;
+    if (image.Width() != target.GetWidth() || image.Height() != target.GetHeight())
+        image.Resize(target.GetWidth(), target.GetHeight(), false);
+    CQN_DrawingPixels pixels;
+    pixels.width = image.Width();
+    pixels.height = image.Height();
+    pixels.bitsPerPixel = image.BitsPerPixel();
+    pixels.pixels.assign(image.Pixels(), image.Pixels() + image.RowBytes() * static_cast<std::size_t>(image.Height()));
+    target.DrawImage(pixels, 0, 0, false);
+    return true;
+}
+
+// --- choosers -------------------------------------------------------------------------------------
+
+void CQN_VeskChooseFileUI::SetFilters(const char* combined, const std::vector<const char*>& patterns,
+                                      const std::vector<const char*>& singles)
+{
+    request_->flags |= FileRequestFlag::Filters;
+    CQN_WideStringList group;
+    for (const char* pattern : patterns)
+        group.push_back(Wide(pattern));
+    (void)AddFileFilterGroup(request_->filters, Wide(combined), group);
+    for (const char* pattern : singles)
+        (void)AddFileFilterByPattern(request_->filters, Wide(pattern));
+    (void)AddAllFilesFilter(request_->filters);
+}
+
+void CQN_VeskChooseFileUI::SetProjectFilters()
+{
+    SetFilters("All Vesklund Projects (*.vskf5, *.vskf4, *.vskf3, *.vskf2, *.vskf)",
+               {"*.vskf5", "*.vskf4", "*.vskf3", "*.vskf2", "*.vskf"},
+               {"*.vskf6", "*.vskf5", "*.vskf4", "*.vskf3", "*.vskf2", "*.vskf"});
+}
+
+void CQN_VeskChooseFileUI::SetReadableFilters()
+{
+    SetFilters("Readable Files (*.svg, *.vskf, *.pdf, *.eps, *.ai, *.wpc)",
+               {"*.svg", "*.pdf", "*.eps", "*.wpc", "*.ai", "*.vskf", "*.vskf2", "*.vskf3", "*.vskf4"},
+               {"*.svg", "*.vskf6", "*.vskf5", "*.vskf4", "*.vskf3", "*.vskf2", "*.vskf", "*.pdf", "*.eps", "*.ai",
+                "*.wpc"});
+}
+
+void CQN_VeskChooseFileUI::SetImageFilters()
+{
+    const std::vector<const char*> five{"*.bmp", "*.gif", "*.jpg", "*.png", "*.tiff"};
+    SetFilters("Readable Files (*.bmp, *.gif, *.jpg, *.png, *.tiff)", five, five);
+}
+
+void CQN_VeskChooseFileUI::SetFontFilters()
+{
+    const std::vector<const char*> three{"*.ttf", "*.otf", "*.opf"};
+    SetFilters("Readable Files (*.ttf, *.otf, *.opf)", three, three);
+}
+
+// --- the main window's side -------------------------------------------------------------------------
+
+bool CQN_VeskWorkspaceUI::LoadProjectPreview(const CQN_FilePath& path, CQN_ImagePng& image) const
+{
+    CQN_VeskVskfReader reader;
+    return reader.ReadPreview(path, image);
+}
+
+std::unique_ptr<CQN_VeskChooseFileUI> CQN_VeskWorkspaceUI::CreateChooseFileDialog()
+{
+    return std::make_unique<CQN_VeskChooseFileUI>(*this);
+}
+
+std::unique_ptr<CQN_VeskChooseFolderUI> CQN_VeskWorkspaceUI::CreateChooseFolderDialog()
+{
+    return std::make_unique<CQN_VeskChooseFolderUI>(*this);
+}

@@ -1,0 +1,148 @@
+// Opening a project whose pictures or data files moved: the questions and the relinking.
+#include "app/WorkspaceFixture.h"
+
+#include "app/dialogs/MissingFileDialogs.h"
+#include "document/datasource/DataSourceFile.h"
+#include "document/datasource/DataSources.h"
+#include "imaging/codecs/Png.h"
+#include "model/image/ObjectImage.h"
+#include "project/VskfFront.h"
+#include "project/VskfState.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Keys.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+using M = CQN_VeskMissingFileDialog;
+
+class MissingFilesTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        ScriptDialogs();
+        folder = fs::path(std::getenv("TMPDIR")) / "moved";
+        fs::create_directories(folder);
+    }
+
+    std::string Png(const std::string& name, int side)
+    {
+        const std::vector<std::uint8_t> grey(static_cast<std::size_t>(side * side * 3), 128);
+        const std::string path = (folder / name).string();
+        EXPECT_TRUE(PngWriteToFile(side, side, 24, grey.data(), path));
+        return path;
+    }
+
+    /// A project with one picture of each name that names the files, which
+    /// are then deleted.
+    std::string ProjectWithMissingPictures(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names) {
+            auto image = std::make_unique<CQN_VeskObjectImage>();
+            EXPECT_TRUE(image->LoadFromFile(CQN_FilePath(Png(name, 2))));
+            EXPECT_TRUE(Page().AddObject(std::move(image), 0, nullptr));
+        }
+        const std::string path = (folder / "pictures.vdn6").string();
+        CQN_VeskVskfWriter writer;
+        EXPECT_TRUE(writer.Write(CQN_FilePath(path), Document(), 0));
+        for (const std::string& name : names)
+            fs::remove(folder / name);
+        // As a project that only names its pictures: no bytes, no temporary copies.
+        std::ifstream in(path);
+        std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        xml = std::regex_replace(xml, std::regex(R"( (img_src_tmp|thumb_src|img_data_sz|img_data)="[^"]*")"), "");
+        std::ofstream(path) << xml;
+        return path;
+    }
+
+    std::vector<CQN_VeskObjectImage*> Pictures()
+    {
+        std::vector<CQN_VeskObjectImage*> found;
+        for (const auto& layer : Page().GetRoot()->Children()) {
+            if (auto* image = dynamic_cast<CQN_VeskObjectImage*>(layer.get()))
+                found.push_back(image);
+            for (const auto& object : layer->Children())
+                if (auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get()))
+                    found.push_back(image);
+        }
+        return found;
+    }
+
+    fs::path folder;
+};
+
+} // namespace
+
+TEST_F(MissingFilesTest, IgnoreAllAtTheFirstPictureAsksNothingMore)
+{
+    const std::string project = ProjectWithMissingPictures({"a.png", "b.png", "c.png"});
+    scripts[CQN_VeskImageMissingDialog::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& driver) {
+        EXPECT_EQ(driver.Text(M::Path).ToUtf8String(), "a.png");
+        driver.Click(M::IgnoreAll);
+    });
+    ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(project)));
+    EXPECT_EQ(shown, std::vector<int>{CQN_VeskImageMissingDialog::kTemplate});
+    EXPECT_FALSE(Document().IsModified());
+}
+
+TEST_F(MissingFilesTest, OnlyTheRelocatedPictureIsRelinkedAndACancelledChoiceKeepsAsking)
+{
+    const std::string project = ProjectWithMissingPictures({"a.png", "b.png"});
+    const std::string replacement = Png("new.png", 4);
+    scripts[CQN_VeskImageMissingDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& driver) { driver.Click(M::Ignore); });
+    scripts[CQN_VeskImageMissingDialog::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        EXPECT_EQ(driver.Text(M::Path).ToUtf8String(), "b.png");
+        fileAnswer.clear(); // the chooser is cancelled: the question stays
+        driver.Click(M::Relocate);
+        EXPECT_FALSE(dialog.HasEnded());
+        fileAnswer = replacement;
+        driver.PressKey(0, kKeyReturn); // Enter is "Relocate..."
+    });
+    ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(project)));
+    EXPECT_EQ(shown.size(), 2u);
+    const std::vector<CQN_VeskObjectImage*> pictures = Pictures();
+    ASSERT_EQ(pictures.size(), 2u);
+    int relinked = 0;
+    for (const CQN_VeskObjectImage* picture : pictures)
+        relinked += picture->pixel_width == 4 ? 1 : 0;
+    EXPECT_EQ(relinked, 1);
+    EXPECT_TRUE(Document().IsModified()) << "the project now names another file";
+}
+
+TEST_F(MissingFilesTest, ARelocatedDataFileReloadsEverySourceThatUsedIt)
+{
+    CQN_VeskTemplateDataSourceList* list = Document().GetDataSources();
+    ASSERT_NE(list, nullptr);
+    const CQN_FilePath gone((folder / "people.csv").string());
+    std::vector<CQN_VeskTemplateDataSourceCsv*> sources;
+    for (int i = 0; i < 2; ++i) {
+        auto csv = std::make_unique<CQN_VeskTemplateDataSourceCsv>();
+        (void)csv->AttachFile(gone);
+        sources.push_back(csv.get());
+        ASSERT_TRUE(AddTemplateDataSource(*list, std::move(csv), kAddDataSourceRename));
+    }
+    const std::string found = (folder / "found.csv").string();
+    std::ofstream(found) << "Zoe\n";
+
+    CQN_VeskProjectMissingFiles missing;
+    missing.dataFiles.push_back({CQN_WideString("people.csv"), {gone}});
+    scripts[CQN_VeskDataSourceCsvMissingDialog::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
+        EXPECT_EQ(driver.Text(M::Path).ToUtf8String(), gone.GetPathUtf8());
+        EXPECT_FALSE(driver.IsShown(M::IgnoreAll));
+        fileAnswer = found;
+        driver.Click(M::Relocate);
+    });
+    EXPECT_GT(AskForMissingProjectFiles(*window, Document(), missing), 0);
+    EXPECT_EQ(shown.size(), 1u) << "one question for the file both sources use";
+    for (CQN_VeskTemplateDataSourceCsv* source : sources)
+        EXPECT_EQ(source->CsvFile()->path.GetPathUtf8(), found);
+}
