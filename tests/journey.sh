@@ -122,7 +122,7 @@ start
 await_title "Vardeno 6: "
 click 150 200 # into the welcome screen, so that the window has the keyboard
 keys ctrl+n
-dialog "New Project"
+await_window "New Project"
 keys Return
 await_title "*Untitled*"
 

@@ -104,6 +104,9 @@ public:
     /// A new driver for this brand, owned by the caller; null while no driver
     /// factory is registered.
     virtual DevicePtr CreateDevice();
+    /// Whether the brand's driver can ask the machine for the size of the
+    /// loaded media (QueryMediaSize of the driver).
+    [[nodiscard]] virtual bool CanQueryMediaSize() const { return false; }
     [[nodiscard]] virtual DriverKind GetDriverKind() = 0;
 
     // --- presets of the current model ------------------------------------------------------

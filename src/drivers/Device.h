@@ -200,6 +200,12 @@ public:
     [[nodiscard]] virtual bool HasPositioningLaser() { return false; }
     /// Writes the mark-sensor offset (steps) into the machine.
     virtual bool SetMarkSensorOffset(std::int32_t x, std::int32_t y) { return (void)x, (void)y, false; }
+    /// The size of the media loaded in the machine, inches; false where the
+    /// driver cannot ask or the machine gives no answer.
+    [[nodiscard]] virtual bool QueryMediaSize(double& width, double& height)
+    {
+        return (void)width, (void)height, false;
+    }
     /// The machine's cutting area, inches; false where it cannot be asked.
     [[nodiscard]] virtual bool ReadMachineLimits(double& x, double& y) { return (void)x, (void)y, false; }
     /// Loads a firmware file and checks it; false for a file the machine

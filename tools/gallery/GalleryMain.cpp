@@ -25,6 +25,6 @@ int main(int argc, char** argv)
     RegisterAppServices(importers, files);
     CQN_VeskWorkspaceUI window(std::move(files), std::move(importers));
     (void)window.CreateMainWindow();
-    (void)window.NewProject(); // the working area registers the panels' dialogs
+    (void)window.NewDefaultProject(); // the working area registers the panels' dialogs
     return RunGallery(argc, argv);
 }

@@ -2,7 +2,12 @@
 #include "app/dialogs/MatSizeDialogs.h"
 #include "app/WorkspaceUI.h"
 
+#include "app/WorkspaceCut.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
 #include "document/Document.h"
+#include "drivers/CutContext.h"
+#include "drivers/Device.h"
 #include "document/mat/MatSizes.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
@@ -11,8 +16,6 @@
 
 namespace {
 
-/// The largest mat the document takes, inches.
-constexpr double kMaxMatInches = 72.0;
 
 double FactorOf(int unitCode) { return unitCode == 1 ? 2.54 : unitCode == 2 ? 25.4 : 1.0; }
 
@@ -53,7 +56,8 @@ bool CQN_VeskCustomMatSizeDialog::OnInitDialog()
         units_.AddString(CQN_WideString(unit));
     nameBox_.Enable(false);
     savePreset_.SetCheck(false);
-    poll_.Show(false); // no driver of this build reads the loaded media's size
+    const CQN_VeskCutter* cutter = GetCurrentCutter();
+    poll_.Show(window_.GetCurrentDocument() != nullptr && cutter != nullptr && cutter->CanQueryMediaSize());
     FillList();
     const CQN_VeskDocument* document = window_.GetCurrentDocument();
     if (document != nullptr) {
@@ -138,6 +142,9 @@ bool CQN_VeskCustomMatSizeDialog::OnCommand(int id, const CQN_CommandInfo& info)
         remove_.Enable(false);
         return true;
     }
+    case PollSize:
+        PollMediaSize();
+        return true;
     case RemoveAll:
         if (set != nullptr)
             ClearMatSizeSet(*set);
@@ -150,19 +157,46 @@ bool CQN_VeskCustomMatSizeDialog::OnCommand(int id, const CQN_CommandInfo& info)
     }
 }
 
+void CQN_VeskCustomMatSizeDialog::PollMediaSize()
+{
+    const CQN_VeskDocument* document = window_.GetCurrentDocument();
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    if (document == nullptr || cutter == nullptr)
+        return;
+    DevicePtr device = cutter->CreateDevice();
+    CQN_VeskCutContext context;
+    context.matWidth = document->mat_wu / 1000.0;
+    context.matHeight = document->mat_hu / 1000.0;
+    context.orientation = static_cast<std::int32_t>(document->orientation);
+    if (device == nullptr || !device->Connect(context, nullptr)) {
+        window_.GetCut().ShowCutterNotFound(static_cast<int>(cutter->GetBrandId()), this);
+        return; // the driver goes with its pointer
+    }
+    double width = 0, height = 0;
+    if (device->QueryMediaSize(width, height))
+        ShowInches(width, height);
+    else
+        (void)ShowErrorBoxByIds(this, 133, 1331);
+    (void)device->Release();
+}
+
 bool CQN_VeskCustomMatSizeDialog::SaveControls()
 {
     double w = 0, h = 0;
-    const auto refuse = [this]() {
-        (void)ShowErrorBoxFormatted(this, LoadUiString(180), LoadUiString(481), factor_ * 1.0, kMaxMatInches * factor_);
+    // The largest mat this edition's documents take.
+    const CQN_VeskMaterialLimits& limits = MaterialLimits();
+    const auto refuse = [this](double maxInches) {
+        (void)ShowErrorBoxFormatted(this, LoadUiString(180), LoadUiString(481), factor_ * 1.0, maxInches * factor_);
         return false;
     };
     if (!ReadInches(w, h))
-        return refuse();
+        return refuse(limits.max_width_in);
     const auto thousandths = [](double inches) { return static_cast<std::int32_t>(inches * 1000); };
     const std::int32_t tw = thousandths(w), th = thousandths(h);
-    if (tw < 1000 || tw > kMaxMatInches * 1000 || th < 1000 || th > kMaxMatInches * 1000)
-        return refuse();
+    if (tw < 1000 || tw > limits.max_width_thou)
+        return refuse(limits.max_width_in);
+    if (th < 1000 || th > limits.max_height_thou)
+        return refuse(limits.max_height_in);
     width_ = tw;
     height_ = th;
     if (!savePreset_.IsChecked())

@@ -4,6 +4,8 @@
 ///   and a height in inches, centimetres or millimetres, optionally saved
 ///   under a name among the custom mat sizes, which it also lists and
 ///   removes (a removal takes effect at once, whatever ends the dialog);
+///   With a cutter whose driver can tell, "Poll size" reads the size of the
+///   material loaded in the machine into the boxes;
 /// - "Custom Material Size" (414): the width and height of the material on
 ///   the mat, in inches from 2 to 40.
 
@@ -33,6 +35,9 @@ public:
     [[nodiscard]] std::int32_t GetHeight() const { return height_; }
     /// Whether a saved size was added, replaced or removed.
     [[nodiscard]] bool SetChanged() const { return setChanged_; }
+
+    /// Asks the current cutter for the size of the loaded media and shows it.
+    void PollMediaSize();
 
 private:
     void FillList();

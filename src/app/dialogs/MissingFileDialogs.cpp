@@ -47,7 +47,7 @@ Layout CQN_VeskMissingFileDialog::TemplateOf(const CQN_VeskMissingFileKind& kind
                                     Button(IgnoreAll, "Ignore All")})
                          : Buttons({Button(Relocate, "Relocate...").Default(), Button(Ignore, "Ignore")});
     return Window(kind.title, Column({
-                                  Label(kind.explanation).Wrap(),
+                                  Label(kind.explanation).Wrap().Chars(56),
                                   Row({Label("Missing:"), Label(Path, "Static").Grow(1).Name("Missing file")}),
                                   std::move(buttons),
                               }));
