@@ -208,6 +208,7 @@ TEST_F(OnMonitor, TheToolScaleAndTheStartUpWorkspaceReachTheWorkingAreaWhenItIsB
     GetAppOptions().current_workspace = 0;
     const auto scaled = MakeMainWindow();
     ASSERT_TRUE(scaled->CreateMainWindow());
+    AnswerDialogsWithOk(*scaled); // the New Project dialog
     ASSERT_TRUE(scaled->NewProject());
     EXPECT_DOUBLE_EQ(scaled->GetToolsPanel()->GetScale(), 2.0);
     EXPECT_EQ(scaled->GetPropSideBar()->Docked().Count(), 1u) << "Basic";
