@@ -191,7 +191,7 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
 
 bool CQN_VeskWorkspaceUI::OnInitDialog()
 {
-    Bind(welcomeArea_, Item::WelcomeArea);
+    Bind(backdrop_, Item::WelcomeArea);
     Bind(workingArea_, Item::WorkingArea);
     Bind(statusText_, Item::StatusText);
     welcome_ = std::make_unique<CQN_VeskWelcomeScreen>(*this);

@@ -83,6 +83,27 @@ inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image
 
 class CQN_VeskControlMat;
 class CQN_VeskToolsPanel;
+class CQN_Image;
+
+/// The backdrop of the welcome screen: a still picture of the working area
+/// as it was when the last project closed, washed out towards the window's
+/// colour so that the welcome screen stands out on it, drawn at its own
+/// size from the top left. Without a picture (a first start) it shows the
+/// window's colour. The welcome screen's room in the main window.
+class CQN_VeskTransparentBgUI : public CQN_ControlPlaceholder
+{
+public:
+    CQN_VeskTransparentBgUI();
+    ~CQN_VeskTransparentBgUI() override;
+    /// Keeps a washed-out copy of the picture (24 bits) and shows it.
+    void SetPicture(const CQN_Image& picture);
+    void ClearPicture();
+    [[nodiscard]] bool HasPicture() const { return picture_ != nullptr; }
+    [[nodiscard]] const CQN_Image* GetPicture() const { return picture_.get(); }
+
+private:
+    std::unique_ptr<CQN_Image> picture_;
+};
 
 
 /// The welcome screen that fills the document area while no project is
@@ -472,8 +493,11 @@ public:
     [[nodiscard]] CQN_VeskPage* GetCurrentPage() const;
 
     /// The welcome screen instead of the working area (true), or the working
-    /// area with the bars their options show (false); the menus follow.
+    /// area with the bars their options show (false); the menus follow. The
+    /// working area that the welcome screen replaces stays behind it as a
+    /// picture, taken when it first hides.
     bool ShowWelcomeScreen(bool show);
+    [[nodiscard]] const CQN_VeskTransparentBgUI& GetWelcomeBackdrop() const { return backdrop_; }
     /// Brings title, menus and the document area in line with the current document.
     void ShowCurrentDocument();
 
@@ -815,7 +839,7 @@ private:
 
     void CreateWorkspacePanels();
 
-    CQN_ControlPlaceholder welcomeArea_;
+    CQN_VeskTransparentBgUI backdrop_; ///< the welcome screen's room
     CQN_ControlPlaceholder workingArea_;
     CQN_ControlStaticText statusText_;
     std::unique_ptr<CQN_VeskWelcomeScreen> welcome_;

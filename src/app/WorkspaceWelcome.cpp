@@ -5,6 +5,8 @@
 
 #include "app/WorkspaceBars.h"
 #include "canvas/ControlMatUI.h"
+#include "imaging/Image.h"
+#include "ui/controls/DrawnControl.h"
 #include "canvas/ToolsPalette.h"
 #include "options/AppOptions.h"
 #include "panels/bars/QuickbarUI.h"
@@ -18,7 +20,15 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
 {
     const bool work = !show;
     RebuildMenuBar(); // the menus follow the state: without a document most are disabled
-    welcomeArea_.Show(show);
+    // The working area as it shows now stays behind the welcome screen; a
+    // second showing keeps the first picture.
+    CQN_Image picture;
+    if (show && !backdrop_.HasPicture() && HasWorkingArea() && workingArea_.IsVisible() &&
+        CapturePicture(picture, static_cast<int>(Item::WorkingArea)))
+        backdrop_.SetPicture(picture);
+    if (work)
+        backdrop_.ClearPicture();
+    backdrop_.Show(show);
     workingArea_.Show(work && HasWorkingArea());
     if (welcome_ != nullptr)
         welcome_->Show(show);
@@ -44,4 +54,33 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
     if (work)
         canvas_->SetFocus();
     return true;
+}
+
+// --- the backdrop ------------------------------------------------------------------------
+
+CQN_VeskTransparentBgUI::CQN_VeskTransparentBgUI() = default;
+CQN_VeskTransparentBgUI::~CQN_VeskTransparentBgUI() = default;
+
+void CQN_VeskTransparentBgUI::SetPicture(const CQN_Image& picture)
+{
+    if (picture.BitsPerPixel() != 24 || !picture.HasPixels())
+        return;
+    picture_ = std::make_unique<CQN_Image>(picture);
+    // Four fifths of the window's colour over the picture.
+    const unsigned window = CQN_ControlDrawn::ThemeWindowColor(); // 0x00BBGGRR
+    const int colour[3] = {static_cast<int>(window & 0xFF), static_cast<int>(window >> 8 & 0xFF),
+                           static_cast<int>(window >> 16 & 0xFF)};
+    std::uint8_t* pixel = picture_->Pixels();
+    const std::size_t count = picture_->RowBytes() * static_cast<std::size_t>(picture_->Height());
+    for (std::size_t i = 0; i < count; ++i)
+        pixel[i] = static_cast<std::uint8_t>((pixel[i] + 4 * colour[i % 3]) / 5);
+    (void)SetBackgroundPicture(picture_.get());
+}
+
+void CQN_VeskTransparentBgUI::ClearPicture()
+{
+    if (picture_ == nullptr)
+        return;
+    picture_.reset();
+    (void)SetBackgroundPicture(nullptr);
 }

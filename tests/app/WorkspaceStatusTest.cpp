@@ -3,12 +3,14 @@
 #include "WorkspaceFixture.h"
 
 #include "canvas/ControlMatUI.h"
+#include "imaging/Image.h"
 
 #include "panels/sections/HintsSection.h"
 #include "ui/core/Keys.h"
 #include "ui/core/MenuBar.h"
 #include "panels/sidebar/PropertiesSection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -103,4 +105,24 @@ TEST_F(WorkspaceFixture, AFontFileIsLoadedAndConfirmedOrToldAsUnreadable)
     CQN_FilePath data;
     EXPECT_TRUE(window->GetUserDataFolder(data));
     EXPECT_TRUE(data.Exists());
+}
+
+TEST_F(WorkspaceFixture, TheClosedWorkingAreaStaysBehindTheWelcomeScreenAsAPicture)
+{
+    window->Show(true);
+    EXPECT_FALSE(window->GetWelcomeBackdrop().HasPicture()) << "a first start has nothing to show behind it";
+    boxAnswer = kIdNo;
+    Run(Command::CloseProject);
+    ASSERT_TRUE(window->IsWelcomeShown());
+    const CQN_Image* picture = window->GetWelcomeBackdrop().GetPicture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_GT(picture->Width(), 400);
+    ASSERT_GT(picture->Height(), 300);
+    // The bars, tools and mat of the working area: more than one colour.
+    const std::uint8_t* pixels = picture->Pixels();
+    const std::size_t bytes = picture->RowBytes() * static_cast<std::size_t>(picture->Height());
+    EXPECT_TRUE(std::any_of(pixels, pixels + bytes, [first = pixels[0]](std::uint8_t b) { return b != first; }));
+
+    ASSERT_TRUE(window->NewProject());
+    EXPECT_FALSE(window->GetWelcomeBackdrop().HasPicture()) << "the working area shows again";
 }

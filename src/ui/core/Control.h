@@ -23,6 +23,8 @@
 #include "foundation/text/WideString.h"
 #include "ui/core/Geometry.h"
 
+class CQN_Image;
+
 class CQN_Dialog;
 struct CQN_WidgetRef; // the toolkit widget and its connections, defined by the toolkit layer
 
@@ -79,6 +81,10 @@ public:
     /// Keeps the widget this wide in its layout; 0 or less lets the layout
     /// size it again.
     virtual bool SetFixedWidth(int width);
+    /// Paints the picture (24 or 32 bits) at its own size from the top left
+    /// behind the control's children, repeated where the control is larger;
+    /// null: the plain background again.
+    bool SetBackgroundPicture(const CQN_Image* picture);
     /// Screen rectangle of the widget.
     virtual bool GetScreenRect(CQN_IntRect& rect) const;
     /// (0, 0, width, height).

@@ -32,6 +32,7 @@
 #include "ui/core/Layout.h"
 
 class CQN_Control;
+class CQN_Image;
 class CQN_Dialog;
 class CQN_Menu;
 class CQN_DialogWorkerThreadParams;
@@ -248,6 +249,10 @@ public:
     bool GetCursorClientPos(int& x, int& y) const;
     bool Show(bool show);
     [[nodiscard]] bool IsVisible() const;
+    /// The client area as it shows now (or one item of it), children
+    /// included, as a 24-bit picture of its size in logical pixels; false
+    /// without the window or the item.
+    bool CapturePicture(CQN_Image& picture, int itemId = 0) const;
     /// Shows a top-level window maximised on its screen.
     bool ShowMaximized();
     [[nodiscard]] bool IsMaximized() const;

@@ -3,7 +3,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
 
+#include "imaging/Image.h"
 #include "ui/core/Dialog.h"
 #include "ui/core/Interface.h"
 #include "ui/qt/QtSupport.h"
@@ -148,6 +152,27 @@ int CQN_Control::GetHeight() const
 }
 
 bool CQN_Control::SetHeight(int height) { return SetSize(GetWidth(), height); }
+
+bool CQN_Control::SetBackgroundPicture(const CQN_Image* picture)
+{
+    QWidget* w = WidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    if (picture == nullptr || !picture->HasPixels() || (picture->BitsPerPixel() != 24 && picture->BitsPerPixel() != 32)) {
+        w->setAutoFillBackground(false);
+        w->setAttribute(Qt::WA_SetPalette, false); // the palette of the window again
+        w->update();
+        return picture == nullptr;
+    }
+    const QImage image(picture->Pixels(), picture->Width(), picture->Height(), static_cast<qsizetype>(picture->RowBytes()),
+                       picture->BitsPerPixel() == 24 ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+    QPalette palette = w->palette();
+    palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(image))); // a deep copy: the picture may go
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+    w->update();
+    return true;
+}
 
 bool CQN_Control::SetFixedWidth(int width)
 {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QImage>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QAbstractSpinBox>
 #include <QKeyEvent>
@@ -20,8 +22,11 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "foundation/log/DebugLog.h"
+#include "imaging/Image.h"
 #include "ui/core/Control.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Menu.h"
@@ -883,6 +888,27 @@ bool CQN_Dialog::Show(bool show)
         return false;
     w->setVisible(show);
     return true;
+}
+
+bool CQN_Dialog::CapturePicture(CQN_Image& picture, int itemId) const
+{
+    CQN_DialogWidget* window = DialogWidgetOf(*this);
+    QWidget* w = window;
+    if (window != nullptr && itemId != 0) {
+        const auto it = window->items.find(itemId);
+        w = it != window->items.end() ? it->second.data() : nullptr;
+    }
+    if (w == nullptr || w->width() <= 0 || w->height() <= 0)
+        return false;
+    QImage shot = w->grab().toImage();
+    if (shot.size() != w->size())
+        shot = shot.scaled(w->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation); // a display's own scale
+    shot = shot.convertToFormat(QImage::Format_RGB888);
+    const std::size_t row = static_cast<std::size_t>(shot.width()) * 3;
+    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(shot.height()));
+    for (int y = 0; y < shot.height(); ++y)
+        std::memcpy(pixels.data() + row * static_cast<std::size_t>(y), shot.constScanLine(y), row);
+    return picture.TakePixels(std::move(pixels), shot.width(), shot.height(), 24);
 }
 
 bool CQN_Dialog::IsVisible() const
