@@ -1,11 +1,18 @@
 // vardeno-probe VERB [ARGS...]: runs one verb and exits 0, or 1 with a message.
 #include "ProbeVerbs.h"
 
+#include "app/Application.h"
+
 #include <exception>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    // The program's own services, so that shapes derived from line fills,
+    // rhinestones and offsets are built and cut as in the window.
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    RegisterAppServices(importers, files);
     ProbeVerbs verbs;
     RegisterProbeVerbsAll(verbs);
     if (argc < 2 || std::string(argv[1]) == "help" || std::string(argv[1]) == "--help") {
