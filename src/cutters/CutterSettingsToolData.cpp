@@ -1,5 +1,6 @@
 #include "cutters/CutterSettingsToolData.h"
 
+#include "cutters/CutMaterialPreset.h"
 #include "cutters/CutterSettings.h"
 
 std::unique_ptr<CQN_VeskCutterSettingsToolData> CQN_VeskCutterSettingsToolData::Clone(
@@ -179,6 +180,32 @@ void CQN_VeskCutterSettingsToolData::SetMaterialPreset(CQN_VeskCutMaterialPreset
 {
     materialPreset_ = preset;
     ApplyMaterialPreset(preset);
+}
+
+int CQN_VeskCutterSettingsToolData::TakeMaterialPresetOfItsKind(CQN_VeskCutMaterialPresetManager& presets)
+{
+    const bool draw = kind_ == ToolKind::Pen;
+    int index = materialPreset_ != nullptr ? presets.IndexOf(materialPreset_) : -1;
+    if (index >= 0 && (materialPreset_->type == PresetType::Draw) == draw)
+        return index;
+    CQN_VeskCutMaterialPreset* preset = nullptr;
+    if (draw) {
+        preset = presets.GetFirstDrawPreset(&index);
+        if (preset == nullptr)
+            preset = presets.GetCustomPresetForDraw(&index);
+    } else {
+        preset = presets.GetCustomPresetForCut(&index);
+    }
+    if (preset == nullptr)
+        return -1;
+    // The record keeps its blade, offsets and passes, which it is built
+    // with; speeds and pressures it has only from a preset.
+    CQN_VeskCutMaterialPreset values = *preset;
+    values.flags &= Bit(MaterialFlag::Speed) | Bit(MaterialFlag::UpSpeed) | Bit(MaterialFlag::Pressure) |
+                    Bit(MaterialFlag::SecondPressure);
+    ApplyMaterialPreset(&values);
+    materialPreset_ = preset;
+    return index;
 }
 
 void CQN_VeskCutterSettingsToolData::SetBladePreset(CQN_VeskBladePreset* preset)

@@ -12,6 +12,7 @@
 
 class CQN_VeskCutterSettings;
 class CQN_VeskCutMaterialPreset;
+class CQN_VeskCutMaterialPresetManager;
 class CQN_VeskBladePreset;
 
 /// Kind of a record and of a holder.
@@ -59,6 +60,13 @@ public:
         materialPreset_ = material;
         bladePreset_ = blade;
     }
+    /// Keeps a material preset of the record's own kind, or gives the record
+    /// the one the cut settings offer for that kind: a draw record the first
+    /// built-in draw preset (else the custom draw preset), a cut record the
+    /// custom cut preset. The record takes the preset's speeds and pressures,
+    /// which a new record lacks, and keeps its blade, offsets and passes.
+    /// Answers the preset's position in the list, -1 without one.
+    int TakeMaterialPresetOfItsKind(CQN_VeskCutMaterialPresetManager& presets);
     /// Forgets a preset that is being deleted, for the custom preset of its type.
     void ForgetMaterialPreset(const CQN_VeskCutMaterialPreset* preset, CQN_VeskCutMaterialPreset* replacement);
     void ForgetBladePreset(const CQN_VeskBladePreset* preset, CQN_VeskBladePreset* replacement);

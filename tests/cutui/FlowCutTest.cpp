@@ -6,6 +6,7 @@
 #include "cutui/controls/GeneralControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/flow/ProgressDialog.h"
+#include "drivers/SimulatedProtocols.h"
 
 #include <algorithm>
 #include <atomic>
@@ -296,6 +297,52 @@ TEST_F(CutFlow, CopiesWiderThanTheMachineKeepTheCutSettingsOpen)
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front(), "Design exceeds the maximum cutting width of your cutting machine.");
     EXPECT_FALSE(machine.received.empty()) << "the narrower grid is cut";
+}
+
+TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
+{
+    // A model's new tool data takes the custom cut preset, whose values are
+    // the model's default cut speed and pressure; the machine gets the same
+    // values in its own language, or none where its dialect sends none.
+    struct Case
+    {
+        const char* company;
+        const char* model;
+        const char* speed;
+        const char* force;
+        std::vector<std::string> sent;
+    };
+    for (const auto& [company, model, speed, force, sent] : std::initializer_list<Case>{
+             {"Plotter Generic", "HPGL", "20", "10", {"IN;PA;PU;"}},
+             {"Silhouette SD", "SD", "8", "10", {"FX10,0\x03!8,0\x03"}},
+         }) {
+        if (page->IsEmpty())
+            AddRect(1, 1, 2, 1);
+        CQN_VeskCutter& brand = Brand(company, model);
+        if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
+            continue;
+        AnswerAsMachineOf(machine, brand.GetDriverKind());
+        machine.received.clear();
+        std::string shownSpeed, shownForce;
+        Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            for (const auto& pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes()) {
+                CQN_DialogDriver paneDriver(*pane);
+                if (paneDriver.IsShown(static_cast<int>(MaterialItem::SpeedText))) {
+                    shownSpeed = paneDriver.Text(static_cast<int>(MaterialItem::SpeedText)).ToUtf8();
+                    shownForce = paneDriver.Text(static_cast<int>(MaterialItem::ForceText)).ToUtf8();
+                }
+            }
+            EXPECT_TRUE(driver.Click(kCut));
+        });
+        auto flow = MakeFlow();
+        EXPECT_TRUE(flow->RunCutCommand(brand, 0)) << company;
+        EXPECT_EQ(shownSpeed, speed) << company;
+        EXPECT_EQ(shownForce, force) << company;
+        const CQN_VeskCutterSettingsToolData& tool = *brand.GetCurrentSettings()->GetCutToolData(0);
+        EXPECT_EQ(brand.FormatSpeed(brand.SpeedValueToStep(tool.spc)).ToUtf8(), speed) << company;
+        for (const std::string& part : sent)
+            EXPECT_NE(machine.received.find(part), std::string::npos) << company << ": " << machine.received;
+    }
 }
 
 TEST_F(CutFlow, ACompanionsRawJobReachesTheMachineAsItStandsWithoutDialogs)

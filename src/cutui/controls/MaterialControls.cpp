@@ -513,23 +513,8 @@ void CQN_VeskCutSettingsMaterialControls4::LoadToolData(CQN_VeskCutterSettingsTo
     CQN_VeskCutMaterialPresetManager* presets = model->GetMaterialPresetManager();
     int presetIndex = -1;
     const bool draw = record->GetToolKind() == ToolKind::Pen;
-    if (presets != nullptr) {
-        presetIndex = record->GetMaterialPreset() != nullptr ? presets->IndexOf(record->GetMaterialPreset()) : -1;
-        CQN_VeskCutMaterialPreset* preset = record->GetMaterialPreset();
-        const bool wrongKind = preset == nullptr || presetIndex < 0 ||
-                               (preset->type == PresetType::Draw) != draw;
-        if (wrongKind) {
-            CQN_VeskCutMaterialPreset* fallback = nullptr;
-            if (draw) {
-                fallback = presets->GetFirstDrawPreset(&presetIndex);
-                if (fallback == nullptr)
-                    fallback = presets->GetCustomPresetForDraw(&presetIndex);
-            } else {
-                fallback = presets->GetCustomPresetForCut(&presetIndex);
-            }
-            record->AttachPresets(fallback, record->GetBladePreset());
-        }
-    }
+    if (presets != nullptr)
+        presetIndex = record->TakeMaterialPresetOfItsKind(*presets);
     toolList_.SetCurSel(std::max(0, record->holderIndex));
     lineTypeList_.SetCurSel(draw ? 1 : 0);
     if (featuresA_.Has(kMaterialSection) && presets != nullptr)
