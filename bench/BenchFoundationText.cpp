@@ -4,6 +4,8 @@
 
 #include "foundation/text/WideString.h"
 
+#include <algorithm>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -22,10 +24,24 @@ void AppendText(int megabytes)
         std::abort();
 }
 
+/// Seconds that appending takes, the best of three runs. Before each run the
+/// heap gives its free memory back: the large text lives in blocks mapped
+/// for it alone, and without the trim the small one would reuse pages that
+/// earlier goals left in the heap, so both sizes start alike.
+double AppendSeconds(int megabytes)
+{
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        malloc_trim(0);
+        best = std::min(best, BenchSuite::Seconds([megabytes] { AppendText(megabytes); }, 1));
+    }
+    return best;
+}
+
 } // namespace
 
 void RegisterBench_FoundationText(BenchSuite& suite)
 {
     suite.Add("wide text: appending 100 MB vs 10 MB", 15.0,
-              [] { return BenchSuite::Scaling([](int mb) { AppendText(mb); }, 10, 100); });
+              [] { return AppendSeconds(100) / std::max(AppendSeconds(10), 1e-9); });
 }
