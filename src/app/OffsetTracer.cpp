@@ -13,6 +13,7 @@
 #include "pathops/CurveFitter.h"
 #include "pathops/ObjectUtilsOffset.h"
 #include "pathops/fill/LineFillBuilder.h"
+#include "pathops/ops/LatticeBuilder.h"
 #include "pathops/stones/RhinestoneLayouts.h"
 
 #include <algorithm>
@@ -74,6 +75,7 @@ void RegisterPathOperationServices()
 {
     RegisterOffsetBuilder();
     RegisterLineFillBuilder();
+    RegisterLatticeBuilder();
     RegisterOutlineUnion();
     OffsetImageTracer() = TracePictureObject;
     RegisterRhinestonePlacement();

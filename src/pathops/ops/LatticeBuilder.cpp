@@ -1,0 +1,136 @@
+#include "pathops/ops/LatticeBuilder.h"
+
+#include "pathops/ClipperBridge.h"
+#include "pathops/PathReplacementSet.h"
+
+#include "model/object/DerivedBuilders.h"
+#include "model/object/DerivedSettings.h"
+#include "model/object/ObjectShape.h"
+#include "model/object/ObjectTypes.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+/// How finely the simplified lattice may depart from the bars (units).
+constexpr double kSimplifyTolerance = 0.1;
+
+struct Turn
+{
+    double cx, cy, cosA, sinA;
+
+    Turn(double centreX, double centreY, double degrees)
+        : cx(centreX), cy(centreY), cosA(std::cos(degrees * std::numbers::pi / 180)),
+          sinA(std::sin(degrees * std::numbers::pi / 180))
+    {
+    }
+
+    [[nodiscard]] std::array<double, 2> Apply(double x, double y) const
+    {
+        const double dx = x - cx, dy = y - cy;
+        return {cx + dx * cosA - dy * sinA, cy + dx * sinA + dy * cosA};
+    }
+};
+
+/// One closed bar, its corners turned about the centre, in internal units.
+void AddBar(CQN_VeskObjectShape& shape, const Turn& turn, double x, double y, double w, double h)
+{
+    const std::array<std::array<double, 2>, 4> corners{
+        turn.Apply(x, y), turn.Apply(x + w, y), turn.Apply(x + w, y + h), turn.Apply(x, y + h)};
+    CQN_VeskPathList& list = shape.GetPathList();
+    list.MoveTo(corners[0][0] * UnitsPerInch, corners[0][1] * UnitsPerInch);
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        list.LineTo(corners[i][0] * UnitsPerInch, corners[i][1] * UnitsPerInch);
+    list.EndPath(PathEndClose);
+}
+
+} // namespace
+
+std::unique_ptr<CQN_VeskObjectShape> BuildLatticeBars(const CQN_VeskLatticeSettings& s, double x, double y,
+                                                      double W, double H, bool vertical)
+{
+    const double pitch = s.width + s.spacing;
+    // A pitch of zero would lay bars for ever; project files can hold one.
+    if (!(pitch > 0) || !(s.width > 0) || !(W > 0) || !(H > 0))
+        return nullptr;
+    if (s.angle != 0 || s.offset != 0) {
+        const double d = static_cast<float>(std::sqrt(W * W + H * H));
+        W += 2 * d;
+        H += 2 * d;
+    }
+    const double cx = x + W / 2, cy = y + H / 2;
+    // Vertical bars take their own angle before the whole grid turns.
+    const Turn turn(cx, cy, s.offset + (vertical ? s.angle : 0.0));
+    auto bars = std::make_unique<CQN_VeskObjectShape>();
+    if (vertical) {
+        const int columns = static_cast<int>(W / pitch) + 1;
+        for (int i = 0; i < columns; ++i)
+            AddBar(*bars, turn, x + i * pitch, y, s.width, H);
+    } else {
+        const int rows = static_cast<int>(H / pitch) + 1;
+        for (int j = 0; j < rows; ++j)
+            AddBar(*bars, turn, x, y + j * pitch, W, s.width);
+    }
+    bars->SetReferencePoint(cx * UnitsPerInch, cy * UnitsPerInch);
+    bars->GetPathList().RecomputeBounds();
+    bars->UpdateVisualBounds();
+    return bars;
+}
+
+std::unique_ptr<CQN_VeskObject> BuildLatticeShape(const CQN_VeskLatticeSettings& s, CQN_VeskObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    const CQN_VeskBounds box = object->GetBounds();
+    const double left = box.x0 / UnitsPerInch, top = box.y0 / UnitsPerInch;
+    const double width = (box.x1 - box.x0) / UnitsPerInch, height = (box.y1 - box.y0) / UnitsPerInch;
+
+    std::unique_ptr<CQN_VeskObjectShape> vertical, horizontal;
+    if (s.direction & 2)
+        vertical = BuildLatticeBars(s, left, top, width, height, true);
+    if (s.direction & 1)
+        horizontal = BuildLatticeBars(s, left, top, width, height, false);
+    std::unique_ptr<CQN_VeskObjectShape> lattice;
+    if (vertical && horizontal)
+        lattice = CombineTwoShapes(vertical.get(), horizontal.get(), ShapeOp::Union, false);
+    else
+        lattice = vertical ? std::move(vertical) : std::move(horizontal);
+    if (!lattice || lattice->GetPathList().IsEmpty())
+        return nullptr;
+
+    // The grown area keeps its left-top corner, so the grid is centred here.
+    lattice->GetPathList().RecomputeBounds();
+    const CQN_VeskBounds bars = lattice->GetPathList().GetBounds();
+    lattice->GetPathList().Translate((box.x0 + box.x1 - bars.x0 - bars.x1) / 2,
+                                     (box.y0 + box.y1 - bars.y0 - bars.y1) / 2);
+    lattice->GetPathList().RecomputeBounds();
+    lattice->UpdateVisualBounds();
+
+    const bool inverse = s.flags != 0;
+    std::unique_ptr<CQN_VeskObjectShape> result =
+        CombineTwoShapes(lattice.get(), object, inverse ? ShapeOp::BMinusA : ShapeOp::Intersection, false);
+    lattice.reset();
+    if (!result || result->GetPathList().IsEmpty())
+        return nullptr;
+
+    PathReplacementSet simplify;
+    simplify.Apply({result.get()}, kSimplifyTolerance, 0, nullptr);
+    object->CopyAttributesTo(*result, 3);
+    result->MergeZIds(object);
+    result->MergeZ2Ids(object);
+    return result;
+}
+
+void RegisterLatticeBuilder()
+{
+    DerivedBuilders().lattice = [](const CQN_VeskObject& object) -> std::unique_ptr<CQN_VeskObject> {
+        const CQN_VeskLatticeSettings* settings = object.GetLatticeSettings();
+        if (settings == nullptr)
+            return nullptr;
+        const CQN_VeskLatticeSettings own = *settings;
+        // The booleans only refresh the object's cached hole marks.
+        return BuildLatticeShape(own, const_cast<CQN_VeskObject*>(&object));
+    };
+}

@@ -1,0 +1,135 @@
+// Lattices: the bar grid clipped to an object or cut out of it, turned grids
+// that still cover the object, pitches that would never end, and the lattice
+// as the object's derived shape.
+
+#include "pathops/PathOpsFixtures.h"
+
+#include "pathops/ops/LatticeBuilder.h"
+
+#include "model/object/DerivedBuilders.h"
+#include "model/object/DerivedSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+/// The area of a boolean's result: its holes run the other way round.
+double SignedArea(const CQN_VeskObject& object)
+{
+    double sum = 0;
+    for (const auto& p : object.GetPathList().Paths()) {
+        std::vector<CQN_Point> points;
+        p->SamplePoints(points, 0.05);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const CQN_Point& a = points[i];
+            const CQN_Point& b = points[(i + 1) % points.size()];
+            sum += a.x * b.y - b.x * a.y;
+        }
+    }
+    return std::fabs(sum / 2);
+}
+
+CQN_VeskLatticeSettings Bars(int direction, double width, double gap, bool inverse = false)
+{
+    CQN_VeskLatticeSettings s;
+    s.direction = direction;
+    s.width = width;
+    s.spacing = gap;
+    s.angle = 0;
+    s.offset = 0;
+    s.flags = inverse ? 1 : 0;
+    return s;
+}
+
+// On a 1-inch square with bars 0.1 wide at a pitch of 0.25, five bars of each
+// direction are laid from the left-top, over 1.1 inch across and 1 inch along,
+// and the grid is centred: the outer bars keep half their width, 2 x 4.8 +
+// 3 x 9.6 = 38.4 units of 96. Both directions centre their union (1.1 x 1.1
+// inch), so the bars of each end 4.8 units short of the far side, and the
+// square keeps 4 x 4 holes of 14.4 and the bare corner of 4.8 x 4.8.
+constexpr double kBarsArea = 38.4 * 96;
+constexpr double kGridArea = 96 * 96 - 16 * 14.4 * 14.4 - 4.8 * 4.8;
+
+TEST(Lattice, BarsAreClippedToTheObjectOrCutOutOfIt)
+{
+    auto square = ColoredRect(0, 0, 96, 96, kRed, 1);
+    struct Case
+    {
+        const char* what;
+        CQN_VeskLatticeSettings settings;
+        double area;
+    } cases[] = {
+        {"both directions", Bars(3, 0.1, 0.15), kGridArea},
+        {"vertical only", Bars(2, 0.1, 0.15), kBarsArea},
+        {"inverse horizontal slots", Bars(1, 0.1, 0.15, true), 96 * 96 - kBarsArea},
+    };
+    for (const Case& c : cases) {
+        auto lattice = BuildLatticeShape(c.settings, square.get());
+        ASSERT_TRUE(lattice) << c.what;
+        EXPECT_NEAR(SignedArea(*lattice), c.area, 1.0) << c.what;
+        const CQN_VeskBounds b = lattice->GetPathList().GetBounds();
+        EXPECT_GE(b.x0, -0.01) << c.what;
+        EXPECT_LE(b.x1, 96.01) << c.what;
+        CQN_Color fill;
+        lattice->GetFillColor(fill);
+        EXPECT_EQ(fill.ToColorRef(), CQN_Color(kRed).ToColorRef()) << c.what;
+    }
+}
+
+TEST(Lattice, TurnedGridsStillCoverTheWholeObject)
+{
+    // Bars without gaps cover their area; a turned grid must cover the
+    // square everywhere, corners included.
+    auto square = ColoredRect(0, 0, 96, 96, kRed, 1);
+    for (double angle : {0.0, 30.0}) {
+        for (double rotate : {0.0, 45.0}) {
+            CQN_VeskLatticeSettings s = Bars(2, 0.1, 0);
+            s.angle = angle;
+            s.offset = rotate;
+            auto lattice = BuildLatticeShape(s, square.get());
+            ASSERT_TRUE(lattice) << angle << " " << rotate;
+            EXPECT_NEAR(EnclosedArea(*lattice), 96 * 96, 2.0) << angle << " " << rotate;
+        }
+    }
+}
+
+TEST(Lattice, NoPitchNoDirectionOrNoObjectBuildNothing)
+{
+    auto square = ColoredRect(0, 0, 96, 96, kRed, 1);
+    EXPECT_FALSE(BuildLatticeShape(Bars(3, 0, 0), square.get()));
+    EXPECT_FALSE(BuildLatticeBars(Bars(3, 0, 0), 0, 0, 1, 1, true));
+    EXPECT_FALSE(BuildLatticeShape(Bars(3, 0.1, -0.1), square.get()));
+    EXPECT_FALSE(BuildLatticeShape(Bars(0, 0.1, 0.1), square.get()));
+    EXPECT_FALSE(BuildLatticeShape(Bars(3, 0.1, 0.1), nullptr));
+}
+
+TEST(Lattice, PreviewBarsCoverTheGivenRectangle)
+{
+    // Pitch 0.5 over 2 x 1 inches: 2 / 0.5 + 1 = 5 columns, 1 inch high.
+    auto bars = BuildLatticeBars(Bars(2, 0.2, 0.3), 1, 1, 2, 1, true);
+    ASSERT_TRUE(bars);
+    ASSERT_EQ(bars->GetPathList().Paths().size(), 5u);
+    EXPECT_NEAR(EnclosedArea(*bars), 5 * 0.2 * 96 * 96, 0.5);
+    const CQN_VeskBounds b = bars->GetPathList().GetBounds();
+    EXPECT_NEAR(b.x0, 96, 1e-6);
+    EXPECT_NEAR(b.y0, 96, 1e-6);
+    EXPECT_NEAR(b.x1, (1 + 4 * 0.5 + 0.2) * 96, 1e-6);
+    EXPECT_NEAR(b.y1, 2 * 96, 1e-6);
+}
+
+TEST(Lattice, AnObjectRebuildsItsLatticeThroughTheRegisteredBuilder)
+{
+    RegisterLatticeBuilder();
+    auto square = ColoredRect(0, 0, 96, 96, kRed, 1);
+    const CQN_VeskLatticeSettings s = Bars(2, 0.1, 0.15);
+    square->SetLatticeSettings(&s, true);
+    const CQN_VeskPathList* lattice = square->GetEffectivePathList(2);
+    ASSERT_TRUE(lattice);
+    ASSERT_NE(lattice, &square->GetPathList()) << "the lattice stands for the object";
+    EXPECT_EQ(lattice->Paths().size(), 5u);
+}
+
+} // namespace
