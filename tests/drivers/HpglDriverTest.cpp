@@ -585,6 +585,53 @@ TEST_F(HpglDriver, CopiesRunSerpentineAlongTheCopyDirection)
     EXPECT_EQ(starts, "PU;PU0,0;PU0,1524;PU0,3048;PU1524,3048;PU1524,1524;PU1524,0;PU0,0;");
 }
 
+TEST_F(HpglDriver, PanelsCutOnlyInsideTheirWindows)
+{
+    // A 3000 x 100 step loop, open on the left, cut in one-inch panels
+    // (1016 steps) that overlap by 30 steps on each side: three panels.
+    shape = [](CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(0, 100);
+        builder.LineTo(0, 100, 3000, 100);
+        builder.LineTo(3000, 100, 3000, 200);
+        builder.LineTo(3000, 200, 0, 200);
+        builder.EndPath(false);
+    };
+    brand.model->aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
+    const std::string whole = "IN;PA;PU;PU0,100;PD3000,100;PD3000,200;PD0,200;PU0,0;PG;";
+    const std::string panels = "IN;PA;PU;"
+                               // x up to 1046: leaves and comes back across the far edge
+                               "PU0,100;PD1046,100;PU1046,200;PD0,200;"
+                               // 986 to 2062: both strokes span the window
+                               "PU986,100;PD2062,100;PU2062,200;PD986,200;"
+                               // from 2002: enters across the near edge and leaves by it
+                               "PU2002,100;PD3000,100;PD3000,200;PD2002,200;"
+                               "PU0,0;PG;";
+    struct Case
+    {
+        bool flagA, flagB;
+        double length;
+        int corner;
+        const std::string& bytes;
+    };
+    for (const auto& [flagA, flagB, length, corner, bytes] : std::initializer_list<Case>{
+             {true, true, 1.0, 0, panels},
+             {true, true, 1.0, 2, panels},
+             {true, false, 1.0, 0, whole},
+             {true, true, 0.0, 0, whole},   // no panel length: the job is cut whole
+             {true, true, 1e-9, 0, whole},  // nor one that rounds to no step
+             {true, true, 4.0, 0, whole},   // one panel holds the job
+         }) {
+        machine.received.clear();
+        context.panelFlagA = flagA, context.panelFlagB = flagB, context.panelLength = length;
+        brand.originCorner = corner;
+        auto driver = Driver(DriverKind::Redsail);
+        EXPECT_TRUE(driver->Cut(context, &progress));
+        EXPECT_EQ(machine.received, bytes) << "length " << length << " corner " << corner;
+    }
+}
+
 TEST_F(HpglDriver, ChunksArePacedThroughTheClock)
 {
     auto driver = Driver(DriverKind::Rheinstern); // chunk size 32, 10 ms

@@ -4,6 +4,7 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "document/Progress.h"
+#include "foundation/geometry/Polyline.h"
 #include "foundation/log/DebugLog.h"
 #include "transports/VeskUsb_Base.h"
 
@@ -412,6 +413,44 @@ void CQN_VeskDeviceHpgl::FinishCommandList()
     builder->Mirror(context->mirrorY, context->mirrorX);
 }
 
+void CQN_VeskDeviceHpgl::ComputePanels(const CQN_VeskRegMarksBase* marks)
+{
+    (void)marks;
+    panelsActive = false;
+    panelCount = 1;
+    panelLength = 0;
+    if (!context || !cutter || !context->panelFlagA || !context->panelFlagB)
+        return;
+    // A length that rounds to no step would make endless panels: the job
+    // is cut whole instead.
+    const double length = cutter->UnitsToStepsX(context->panelLength * 96.0);
+    if (!std::isfinite(length) || std::lround(length) < 1)
+        return;
+    double rect[4];
+    GetJobBounds(rect);
+    const bool copies = context->copiesEnabled;
+    const double spacingAlong = copies ? cutter->UnitsToStepsX(96.0 * context->copySpacingX) : 0;
+    const double spacingAcross = copies ? cutter->UnitsToStepsY(96.0 * context->copySpacingY) : 0;
+    const double w = (std::fabs(rect[3] - rect[1]) + spacingAcross) * copyColumns;
+    const double h = (std::fabs(rect[2] - rect[0]) + spacingAlong) * copyRows;
+    // The limits are where the placed points land: origin and shifts included.
+    std::int32_t nearX = 0, nearY = 0, farX = 0, farY = 0;
+    const std::int32_t keepX = copyOffsetX, keepY = copyOffsetY;
+    copyOffsetX = copyOffsetY = 0;
+    AddOriginOffsetsInt(nearX, nearY);
+    AddOriginOffsetsInt(farX, farY);
+    copyOffsetX = keepX, copyOffsetY = keepY;
+    panelLength = length;
+    panelCount = static_cast<std::int32_t>(h / length);
+    if (std::llround(h) % std::lround(length) != 0)
+        ++panelCount;
+    panelLow = rect[1] + nearY - w;
+    panelHigh = rect[3] + farY + w;
+    panelStart = rect[0] + nearX;
+    panelEnd = panelStart + length;
+    panelsActive = true;
+}
+
 void CQN_VeskDeviceHpgl::CutJob()
 {
     if (!builder)
@@ -466,6 +505,7 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
         OnConnected();
         ConfigureTransfer();
     }
+    ComputePanels(cutter ? cutter->GetModelRegMarks() : nullptr);
     if (!CanStartCut()) {
         error = DriverError::Refused;
         Release();
@@ -541,12 +581,107 @@ void CQN_VeskDeviceHpgl::SendPath(const CQN_VeskHpglCommandCutPath& path)
     }
 }
 
+void CQN_VeskDeviceHpgl::StrokeTo(std::int32_t x, std::int32_t y)
+{
+    if (pierce)
+        MoveTo(x, y);
+    LineTo(x, y);
+}
+
+bool CQN_VeskDeviceHpgl::IsInsideArea(std::int32_t x, std::int32_t y, const std::int32_t rect[4],
+                                      std::int32_t corner)
+{
+    const bool across = corner == 2 ? rect[0] <= y && y <= rect[2] : rect[2] <= y && y <= rect[0];
+    return across && rect[3] <= x && x <= rect[1];
+}
+
+bool CQN_VeskDeviceHpgl::CrossPanelEdge(double ax, double ay, double bx, double by, bool farEdge,
+                                        std::int32_t& x, std::int32_t& y) const
+{
+    // Panels follow each other along x: only the two edges across matter.
+    const double edge = farEdge ? clip_[1] : clip_[3];
+    double cx = 0, cy = 0;
+    if (IntersectSegments(ax, ay, bx, by, edge, clip_[0], edge, clip_[2], cx, cy) != SegmentIntersection::Crossing)
+        return false;
+    x = static_cast<std::int32_t>(std::lround(cx));
+    y = static_cast<std::int32_t>(std::lround(cy));
+    return true;
+}
+
+void CQN_VeskDeviceHpgl::SendClippedPath(const CQN_VeskHpglCommandCutPath& path)
+{
+    bool first = true;
+    bool inside = false;
+    std::int32_t px = 0, py = 0;
+    for (const CQN_VeskHpglPathPoint& point : path.output) {
+        if (Cancelled())
+            return;
+        std::int32_t x = 0, y = 0;
+        Place(point.x, point.y, x, y);
+        const bool in = IsInsideArea(x, y, clip_, corner_);
+        const bool passStart = (point.flags & kHpglPointPassStart) != 0;
+        std::int32_t cx = x, cy = y;
+        if (first) {
+            first = false;
+            if (in) {
+                SendPassDepth(toolData, 1, passCount_);
+                MoveTo(x, y);
+                if (pierce)
+                    LineTo(x, y);
+            }
+        } else if (in && inside) {
+            if (passStart && !pierce)
+                SendPassDepth(toolData, point.pass, passCount_);
+            StrokeTo(x, y);
+        } else if (in) {
+            // Back into the window: up to the edge, then down to the point.
+            if (!CrossPanelEdge(px, py, x, y, true, cx, cy))
+                (void)CrossPanelEdge(px, py, x, y, false, cx, cy);
+            if (passStart)
+                SendPassDepth(toolData, point.pass, passCount_);
+            MoveTo(cx, cy);
+            if (pierce)
+                LineTo(cx, cy);
+            StrokeTo(x, y);
+        } else if (inside) {
+            if (!CrossPanelEdge(px, py, x, y, true, cx, cy))
+                (void)CrossPanelEdge(px, py, x, y, false, cx, cy);
+            StrokeTo(cx, cy);
+        } else {
+            // From outside to outside: only a piece that spans the window is cut.
+            std::int32_t fx = 0, fy = 0, nx = 0, ny = 0;
+            const bool crossesFar = CrossPanelEdge(px, py, x, y, true, fx, fy);
+            const bool crossesNear = CrossPanelEdge(px, py, x, y, false, nx, ny);
+            if (crossesFar && crossesNear) {
+                const double toFar = std::hypot(fx - px, fy - py);
+                const double toNear = std::hypot(nx - px, ny - py);
+                if (toNear <= toFar) {
+                    MoveTo(nx, ny);
+                    StrokeTo(fx, fy);
+                } else {
+                    MoveTo(fx, fy);
+                    StrokeTo(nx, ny);
+                }
+            } else if (crossesFar || crossesNear) {
+                MoveTo(crossesFar ? fx : nx, crossesFar ? fy : ny);
+                inside = true;
+                px = x, py = y;
+                continue;
+            }
+        }
+        inside = in;
+        px = x, py = y;
+    }
+}
+
 void CQN_VeskDeviceHpgl::SendLeadIn(const CQN_VeskHpglCommandCutLineStart& arc)
 {
     bool first = true;
     for (const CQN_VeskHpglArcPoint& point : arc.points) {
         std::int32_t x = 0, y = 0;
         Place(point.x, point.y, x, y);
+        if (first && clipping_ && !IsInsideArea(x, y, clip_, corner_))
+            return; // the lead-in of a path that starts in another panel
         if (first)
             MoveTo(x, y);
         else
@@ -555,34 +690,8 @@ void CQN_VeskDeviceHpgl::SendLeadIn(const CQN_VeskHpglCommandCutLineStart& arc)
     }
 }
 
-bool CQN_VeskDeviceHpgl::SendCommands()
+void CQN_VeskDeviceHpgl::SendCopies(const CQN_VeskHpglCommandList& list)
 {
-    error = DriverError::None;
-    sentX = sentY = 0;
-    sending = true;
-    lastMoveUp = false;
-    if (rawJob) {
-        // Each block is the whole text of one write; a cancel stops before
-        // the next block, a write the machine refused before any other.
-        for (const std::string& block : rawJob->blocks) {
-            if (error != DriverError::None)
-                break;
-            if (Cancelled()) {
-                error = DriverError::Cancelled;
-                break;
-            }
-            SetText(block);
-            FlushAll();
-        }
-        if (error == DriverError::None)
-            Flush(true, true); // a paced tail still waiting
-        Sleep(2000);
-        return error == DriverError::None;
-    }
-    const auto* hpgl = dynamic_cast<const CQN_VeskHpglCommandBuilder*>(builder.get());
-    if (!hpgl)
-        return false;
-    const CQN_VeskHpglCommandList& list = hpgl->List();
     const std::int32_t direction = context ? context->copyDirection : 0;
     std::int32_t pitchX = copyPitchX;
     std::int32_t pitchY = copyPitchY;
@@ -652,7 +761,10 @@ bool CQN_VeskDeviceHpgl::SendCommands()
                         FlushAll();
                         sentUp_ = curUp_, sentSpeed_ = curSpeed_, sentForce_ = curForce_;
                     }
-                    SendPath(CommandAs<CQN_VeskHpglCommandCutPath>(record));
+                    if (clipping_)
+                        SendClippedPath(CommandAs<CQN_VeskHpglCommandCutPath>(record));
+                    else
+                        SendPath(CommandAs<CQN_VeskHpglCommandCutPath>(record));
                     break;
                 case CommandType::CutLineStart:
                     SendLeadIn(CommandAs<CQN_VeskHpglCommandCutLineStart>(record));
@@ -679,6 +791,62 @@ bool CQN_VeskDeviceHpgl::SendCommands()
             copyOffsetY += pitchY;
             pitchX = -pitchX;
         }
+    }
+}
+
+bool CQN_VeskDeviceHpgl::SendCommands()
+{
+    error = DriverError::None;
+    sentX = sentY = 0;
+    sending = true;
+    lastMoveUp = false;
+    if (rawJob) {
+        // Each block is the whole text of one write; a cancel stops before
+        // the next block, a write the machine refused before any other.
+        for (const std::string& block : rawJob->blocks) {
+            if (error != DriverError::None)
+                break;
+            if (Cancelled()) {
+                error = DriverError::Cancelled;
+                break;
+            }
+            SetText(block);
+            FlushAll();
+        }
+        if (error == DriverError::None)
+            Flush(true, true); // a paced tail still waiting
+        Sleep(2000);
+        return error == DriverError::None;
+    }
+    const auto* hpgl = dynamic_cast<const CQN_VeskHpglCommandBuilder*>(builder.get());
+    if (!hpgl)
+        return false;
+    const CQN_VeskHpglCommandList& list = hpgl->List();
+    corner_ = cutter ? cutter->GetOriginCorner() : 0;
+    clipping_ = panelsActive;
+    // The panel window as IsInsideArea reads it: across limits first and
+    // third (in the corner's order), along limits second (far) and fourth.
+    const bool lowFirst = corner_ == 2;
+    std::int32_t window[4] = {static_cast<std::int32_t>(std::lround(lowFirst ? panelLow : panelHigh)),
+                              static_cast<std::int32_t>(std::lround(panelEnd)),
+                              static_cast<std::int32_t>(std::lround(lowFirst ? panelHigh : panelLow)),
+                              static_cast<std::int32_t>(std::lround(panelStart))};
+    const std::int32_t panels = panelsActive ? panelCount : 1;
+    if (panelsActive && progress)
+        progress->SetRange(0, list.Count() * copyRows * copyColumns * static_cast<std::size_t>(std::max(0, panels)));
+    for (std::int32_t panel = 0; panel < panels && !Cancelled() && error == DriverError::None; ++panel) {
+        // Neighbouring panels overlap by the margin, so that no stroke is
+        // left uncut where two of them meet.
+        constexpr std::int32_t kPanelMargin = 30;
+        clip_[0] = window[0] + kPanelMargin;
+        clip_[1] = window[1] + kPanelMargin;
+        clip_[2] = window[2] - kPanelMargin;
+        clip_[3] = window[3] - kPanelMargin;
+        BeginPanel(panel, clip_);
+        SendCopies(list);
+        EndPanel(panel, window);
+        window[3] = window[1];
+        window[1] += static_cast<std::int32_t>(std::lround(panelLength));
     }
     // A cancel stops every copy; the code tells the cut flow why.
     if (Cancelled() && error == DriverError::None)

@@ -16,6 +16,7 @@
 #include <string_view>
 
 class CQN_VeskHpglCommandCutPath;
+class CQN_VeskHpglCommandList;
 class CQN_VeskRegMarksBase;
 class CQN_VeskHpglCommandCutLineStart;
 class CQN_DebugLog;
@@ -88,6 +89,20 @@ public:
     }
     virtual void FinishJob();
 
+    // --- panels ------------------------------------------------------------------
+    /// Lays out the document's panels: with both panel flags on and a panel
+    /// length above 0 the job is cut in windows of that length along the
+    /// material, one after the other; otherwise in one piece.
+    virtual void ComputePanels(const CQN_VeskRegMarksBase* marks);
+    /// Runs before and after the copies of each panel; nothing in the base.
+    /// The rectangle is (r0, r1, r2, r3) as IsInsideArea reads it.
+    virtual void BeginPanel(std::int32_t panel, const std::int32_t rect[4]) { (void)panel, (void)rect; }
+    virtual void EndPanel(std::int32_t panel, const std::int32_t rect[4]) { (void)panel, (void)rect; }
+    /// Whether a point lies in a clipping window: with corner 2,
+    /// r0 <= y <= r2, else r2 <= y <= r0; always r3 <= x <= r1.
+    [[nodiscard]] static bool IsInsideArea(std::int32_t x, std::int32_t y, const std::int32_t rect[4],
+                                           std::int32_t corner);
+
     // --- machine operations of the device dialogs --------------------------------
     [[nodiscard]] bool Connect(const CQN_VeskCutContext& context, CQN_VeskProgress* p) override;
     /// The initialisation, pen-up moves to (0, 500) and back to 0,0, and the
@@ -144,6 +159,13 @@ public:
     std::int32_t downCount = 0;
     std::int32_t lastPen = -1;
 
+    /// Panel window limits in steps, origin included: low and high limit
+    /// across the material, start and end of the first panel along it.
+    double panelLow = 0, panelStart = 0, panelHigh = 0, panelEnd = 0;
+    double panelLength = 0;
+    bool panelsActive = false;
+    std::int32_t panelCount = 1;
+
 protected:
     /// Appends "prefix x,y suffix", locale-free.
     void AppendPoint(std::string_view prefix, std::int32_t x, std::int32_t y, std::string_view suffix);
@@ -195,7 +217,17 @@ protected:
 
 private:
     void SendPath(const CQN_VeskHpglCommandCutPath& path);
+    /// A path cut only where it lies inside the clipping window.
+    void SendClippedPath(const CQN_VeskHpglCommandCutPath& path);
     void SendLeadIn(const CQN_VeskHpglCommandCutLineStart& arc);
+    /// The pen-down stroke to a point, or a stab in pierce mode.
+    void StrokeTo(std::int32_t x, std::int32_t y);
+    /// Where the segment crosses the window's far edge along, else its near
+    /// edge; false when it crosses neither.
+    [[nodiscard]] bool CrossPanelEdge(double ax, double ay, double bx, double by, bool farEdge,
+                                      std::int32_t& x, std::int32_t& y) const;
+    /// One walk over the records: every copy of the job.
+    void SendCopies(const CQN_VeskHpglCommandList& list);
     /// The output point of a record, in steps with every offset added.
     void Place(double x, double y, std::int32_t& outX, std::int32_t& outY);
     [[nodiscard]] bool OpenOutputFile();
@@ -207,6 +239,11 @@ private:
     std::int32_t passCount_ = 1;
     std::int32_t sentUp_ = 0, sentSpeed_ = 0, sentForce_ = 0;
     std::int32_t curUp_ = 0, curSpeed_ = 0, curForce_ = 0;
+    /// The clipping window of the panel being cut (r0 .. r3), and whether
+    /// paths are clipped to it.
+    std::int32_t clip_[4] = {0, 0, 0, 0};
+    bool clipping_ = false;
+    std::int32_t corner_ = 0;
 };
 
 /// A job name or brand name as part of a file name: path separators and
