@@ -1,0 +1,268 @@
+#include "pathops/nest/ObjectUtilsNest.h"
+
+#include "foundation/color/Color.h"
+#include "foundation/geometry/Matrix.h"
+#include "pathops/nest/ObjectUtilsHull.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+std::unique_ptr<CQN_VeskObject> ShapeCopy(const CQN_VeskObject& object, unsigned kind = 0)
+{
+    auto copy = object.ConvertToShapeCopy(kind, 0xffff);
+    if (copy)
+        copy->ApplyIdentity(0);
+    return copy;
+}
+
+void MakeOutlineStyle(CQN_VeskObject& o)
+{
+    o.SetFillType(FillType::None);
+    o.SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+}
+
+bool HasGeometry(CQN_VeskObject* object)
+{
+    const CQN_VeskPathList* list = object->GetEffectivePathList(0xffff);
+    return object->GetChildCount() > 0 || (list && list->GetCount() > 0);
+}
+
+/// Turns an object about the page origin by the angle the nest turned its
+/// polygon (RotatedCopy's sense), then moves it by (x, y) internal units.
+void MoveTo(CQN_VeskObject& object, double degrees, double x, double y)
+{
+    if (degrees != 0) {
+        const double a = degrees * std::numbers::pi / 180;
+        object.ApplyMatrix(CQN_Matrix(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0), TransformStore);
+    }
+    if (x != 0 || y != 0)
+        object.Translate(x / UnitsPerInch, y / UnitsPerInch, TransformStore);
+}
+
+} // namespace
+
+CQN_VeskObjectUtilsNest::~CQN_VeskObjectUtilsNest()
+{
+    Reset();
+}
+
+void CQN_VeskObjectUtilsNest::Reset()
+{
+    CQN_VeskObjectUtilsBase::Reset();
+    ResetRun();
+    runOutlines_.clear();
+    preview_.clear();
+}
+
+void CQN_VeskObjectUtilsNest::ResetRun()
+{
+    stop_.store(false);
+    binShape_.reset();
+    binPart_.reset();
+    binOriginX_ = binOriginY_ = 0;
+    unplaced.clear();
+    idMap_.clear();
+    genetic_.Clear();
+    parts_.clear();
+    nfpCache_.clear();
+    records_.clear();
+    nfpComputations_ = 0;
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsNest::BuildOutline(CQN_VeskObject* object, bool skipEmpty) const
+{
+    if (!HasGeometry(object))
+        return skipEmpty ? nullptr : ShapeCopy(*object);
+    auto copy = ShapeCopy(*object, object->IsPrintCutGroup() ? 2 : 0);
+    if (!copy)
+        return nullptr;
+    CQN_VeskObjectUtilsHull hull;
+    hull.AddObject(copy.get(), 0);
+    std::unique_ptr<CQN_VeskObjectShape> outline;
+    if (settings_.hullDetail > 19) {
+        hull.concaveLength = std::min(120 - settings_.hullDetail, 90);
+        outline = hull.BuildConcaveHull();
+    } else {
+        outline = hull.BuildConvexHull();
+    }
+    return outline;
+}
+
+void CQN_VeskObjectUtilsNest::Prepare(const NestSettings& settings)
+{
+    settings_ = settings;
+    if (settings.ungroup != ungroupAtPrepare_) {
+        outlineCache_.clear();
+        ungroupAtPrepare_ = settings.ungroup;
+    }
+    runOutlines_.clear();
+    preview_.clear();
+    runSources_.clear();
+    if (settings.ungroup)
+        CollectLeafObjects(runSources_, 0);
+    else
+        runSources_ = items;
+    std::erase_if(runSources_, [&](CQN_VeskObject* o) {
+        return !o->IsVisible() || (settings.selectionOnly && !o->IsSelected());
+    });
+    for (CQN_VeskObject* source : runSources_) {
+        auto outline = BuildOutline(source, true);
+        if (!outline)
+            continue;
+        MakeOutlineStyle(*outline);
+        outlineCache_[source] = std::move(outline);
+    }
+    prepared_ = true;
+    selectionOnlyAtPrepare_ = settings.selectionOnly;
+}
+
+bool CQN_VeskObjectUtilsNest::BuildBin()
+{
+    if (settings_.binObject) {
+        binShape_ = ShapeCopy(*settings_.binObject);
+    } else {
+        auto rect = std::make_unique<CQN_VeskObjectShape>();
+        rect->GetPathList().AddRect(0, 0, UnitsPerInch * settings_.binWidth, UnitsPerInch * settings_.binHeight);
+        binShape_ = std::move(rect);
+    }
+    binPart_ = std::make_unique<NestPart>();
+    binPart_->id = -1;
+    if (!binShape_ || !binPart_->BuildFromShape(binShape_.get(), 0))
+        return false;
+    // The bin's box starts at the origin; placements are moved back by
+    // where it stood.
+    double box[4];
+    binPart_->GetBounds(box);
+    binOriginX_ = box[0];
+    binOriginY_ = box[1];
+    for (NestPoint& p : binPart_->points) {
+        p.x -= box[0];
+        p.y -= box[1];
+    }
+    binPart_->UpdateBounds();
+    if (NestPolygonArea(*binPart_) > 0)
+        binPart_->Reverse();
+    return true;
+}
+
+void CQN_VeskObjectUtilsNest::Run(const NestSettings& settings, std::mt19937& random)
+{
+    settings_ = settings;
+    ResetRun();
+    preview_.clear();
+    runOutlines_.clear();
+
+    for (CQN_VeskObject* source : runSources_) {
+        auto cached = outlineCache_.find(source);
+        std::unique_ptr<CQN_VeskObject> outline =
+            cached != outlineCache_.end() ? ShapeCopy(*cached->second) : BuildOutline(source, false);
+        if (!outline)
+            continue;
+        MakeOutlineStyle(*outline);
+        NestPlacementRecord record;
+        record.source = source;
+        if (cached != outlineCache_.end()) {
+            record.substitute = ShapeCopy(*source, source->IsPrintCutGroup() ? 2 : 0);
+            if (record.substitute) {
+                MakeOutlineStyle(*record.substitute);
+                preview_.push_back(record.substitute.get());
+            }
+        } else {
+            preview_.push_back(outline.get());
+        }
+        records_[outline.get()] = std::move(record);
+        runOutlines_.push_back(std::move(outline));
+    }
+
+    if (!BuildBin())
+        return; // nothing can be placed: every outline stays where it is
+    std::vector<NestPart*> partList;
+    for (std::size_t i = 0; i < runOutlines_.size(); ++i) {
+        auto part = std::make_unique<NestPart>();
+        part->BuildFromShape(runOutlines_[i].get(), settings_.spacing * 0.5);
+        part->id = std::int32_t(i);
+        idMap_[part->id] = runOutlines_[i].get();
+        if (NestPolygonArea(*part) > 0)
+            part->Reverse();
+        partList.push_back(part.get());
+        parts_[runOutlines_[i].get()] = std::move(part);
+    }
+
+    genetic_.Init(partList, *binPart_, settings_.populationSize, settings_.mutationRate, settings_.rotationCount,
+                  random);
+    NestIndividual* individual = genetic_.NextToEvaluate();
+    if (!individual) {
+        for (const auto& [id, outline] : idMap_)
+            unplaced.push_back(outline);
+        return;
+    }
+
+    // Each pair of shapes and rotations is listed once; the cache holds
+    // every polygon of the run.
+    std::vector<NfpPair> pairs;
+    std::vector<std::unique_ptr<NestPart>> copies;
+    std::vector<NestPart*> toPlace;
+    const auto& order = individual->parts;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const double ri = individual->rotations[i];
+        auto listPair = [&](const NestPart* a, NfpKey key) {
+            const std::string text = FormatNfpKey(key);
+            if (nfpCache_.contains(text))
+                return;
+            nfpCache_[text];
+            pairs.push_back({a, order[i], key});
+        };
+        listPair(binPart_.get(), {-1, order[i]->id, true, 0, ri});
+        for (std::size_t j = 0; j < i; ++j)
+            listPair(order[j], {order[j]->id, order[i]->id, false, individual->rotations[j], ri});
+        auto copy = std::make_unique<NestPart>(*order[i]);
+        copy->rotation = ri;
+        toPlace.push_back(copy.get());
+        copies.push_back(std::move(copy));
+    }
+    nfpCache_.clear();
+    nfpComputations_ = ComputeNoFitPolygons(nfpCache_, pairs, &stop_);
+    if (stop_.load())
+        return;
+
+    PlacementWorker worker(binPart_.get(), nfpCache_, &stop_);
+    PlacementResult result = worker.PlaceParts(toPlace);
+    individual->fitness = result.fitness;
+
+    for (const PartPlacement& p : result.placements) {
+        auto entry = idMap_.find(p.id);
+        if (entry == idMap_.end())
+            continue;
+        CQN_VeskObject* outline = entry->second;
+        idMap_.erase(entry);
+        NestPlacementRecord& record = records_[outline];
+        record.x = p.x + binOriginX_;
+        record.y = p.y + binOriginY_;
+        record.rotation = p.rotation;
+        record.placed = true;
+        MoveTo(record.substitute ? *record.substitute : *outline, record.rotation, record.x, record.y);
+    }
+    for (const auto& [id, outline] : idMap_)
+        unplaced.push_back(outline);
+}
+
+bool CQN_VeskObjectUtilsNest::Apply()
+{
+    bool moved = false;
+    for (auto& [outline, record] : records_) {
+        if (!record.placed || !record.source)
+            continue;
+        MoveTo(*record.source, record.rotation, record.x, record.y);
+        moved = moved || record.rotation != 0 || record.x != 0 || record.y != 0;
+    }
+    return moved;
+}
+
+const NestPlacementRecord* CQN_VeskObjectUtilsNest::FindPlacement(const CQN_VeskObject* outline) const
+{
+    auto it = records_.find(outline);
+    return it == records_.end() ? nullptr : &it->second;
+}

@@ -1,0 +1,114 @@
+#pragma once
+/// Nesting packs the objects of a page into one bin so that they take little
+/// room. Every object is reduced to an outline (its convex or concave hull),
+/// widened by half the spacing, and the outlines are placed largest first,
+/// each turned by one of a fixed number of rotation steps, where the layout
+/// stays narrowest. Parts that find no place stay where they are and are
+/// listed in `unplaced`.
+///
+/// The caller adds objects (`AddPageObjects`, `AddObject`), calls `Prepare`,
+/// then `Run` as often as it likes (each run draws new rotations from the
+/// generator it passes) and finally `Apply`, inside its own undo step. `Run`
+/// may go on a worker thread; `RequestStop` may be called from any thread
+/// and ends the run before the next pair or placement.
+
+#include "pathops/ObjectUtilsBase.h"
+#include "pathops/nest/NestPopulation.h"
+#include "pathops/nest/NoFitPolygon.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+struct NestSettings
+{
+    std::int32_t reserved1 = 50;
+    std::int32_t hullDetail = 10; ///< 0 to 100; above 19 the concave outline is used
+    double spacing = 0.1;         ///< inches kept between parts
+    std::int32_t rotationCount = 4; ///< steps in a full turn; 0 or 1 keep the orientation
+    std::int32_t populationSize = 10;
+    std::int32_t mutationRate = 10;
+    double reserved2 = 0.3;
+    bool ungroup = false; ///< nest the leaf objects of groups one by one
+    bool useHoles = false;
+    bool useConcave = false;
+    bool newPage = false;
+    bool pagePerColour = false;
+    bool selectionOnly = false;
+    double binWidth = 1.0;  ///< inches
+    double binHeight = 1.0; ///< inches
+    CQN_VeskObject* binObject = nullptr; ///< when set, the bin is this object's outline
+    bool settingsChanged = false;
+};
+
+/// Where the last run put one outline: translation after the turn about the
+/// origin, internal units.
+struct NestPlacementRecord
+{
+    CQN_VeskObject* source = nullptr;
+    std::unique_ptr<CQN_VeskObject> substitute; ///< preview copy of the source, or null
+    double x = 0, y = 0;
+    std::int32_t rotation = 0;
+    bool placed = false;
+};
+
+class CQN_VeskObjectUtilsNest : public CQN_VeskObjectUtilsBase
+{
+public:
+    CQN_VeskObjectUtilsNest() = default;
+    ~CQN_VeskObjectUtilsNest() override;
+
+    /// Empties the gathered objects and everything of the last run; the
+    /// outline cache survives.
+    void Reset();
+    /// Chooses the run sources (visible, and selected with `selectionOnly`)
+    /// and builds their outlines.
+    void Prepare(const NestSettings& settings);
+    /// One nesting run: afterwards the preview objects stand at their nested
+    /// places and `unplaced` lists what did not fit.
+    void Run(const NestSettings& settings, std::mt19937& random);
+    /// Turns and moves the source objects to the places of the last run.
+    /// False when nothing moved.
+    bool Apply();
+
+    [[nodiscard]] bool HasUnplacedParts() const { return !unplaced.empty(); }
+    [[nodiscard]] bool IsStopped() const { return stop_.load(); }
+    void RequestStop() { stop_.store(true); }
+    [[nodiscard]] bool IsPrepared() const { return prepared_; }
+    [[nodiscard]] const NestPlacementRecord* FindPlacement(const CQN_VeskObject* outline) const;
+    /// What the caller shows: per source its substitute, or its outline.
+    [[nodiscard]] const std::vector<CQN_VeskObject*>& PreviewObjects() const { return preview_; }
+    /// No-fit and inner-fit polygons computed by the last run.
+    [[nodiscard]] int NoFitComputations() const { return nfpComputations_; }
+
+    /// The outline by which an object is placed; null for an object without
+    /// geometry when `skipEmpty` is set.
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> BuildOutline(CQN_VeskObject* object, bool skipEmpty) const;
+
+    std::vector<CQN_VeskObject*> unplaced; ///< outlines of the parts without a place
+
+private:
+    void ResetRun();
+    bool BuildBin();
+
+    std::map<const CQN_VeskObject*, NestPlacementRecord> records_;
+    std::map<std::int32_t, CQN_VeskObject*> idMap_;
+    std::map<const CQN_VeskObject*, std::unique_ptr<NestPart>> parts_;
+    std::map<CQN_VeskObject*, std::unique_ptr<CQN_VeskObject>> outlineCache_;
+    NfpCache nfpCache_;
+    std::unique_ptr<CQN_VeskObject> binShape_;
+    std::unique_ptr<NestPart> binPart_;
+    double binOriginX_ = 0, binOriginY_ = 0; ///< where the bin's box starts on the page
+    NestGeneticState genetic_;
+    std::vector<CQN_VeskObject*> runSources_;
+    std::vector<std::unique_ptr<CQN_VeskObject>> runOutlines_;
+    std::vector<CQN_VeskObject*> preview_;
+    bool prepared_ = false;
+    bool ungroupAtPrepare_ = false;
+    bool selectionOnlyAtPrepare_ = false;
+    std::atomic<bool> stop_{false};
+    int nfpComputations_ = 0;
+    NestSettings settings_;
+};

@@ -1,0 +1,316 @@
+// Nesting: the part polygons and hulls it places by, the no-fit polygons and
+// their cache, the rotation choice, and whole runs into rectangular and
+// object bins, with what stays unplaced.
+
+#include "pathops/PathOpsFixtures.h"
+
+#include "pathops/nest/NestPopulation.h"
+#include "pathops/nest/NoFitPolygon.h"
+#include "pathops/nest/ObjectUtilsHull.h"
+#include "pathops/nest/ObjectUtilsNest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+std::unique_ptr<NestPart> SquarePart(double x0, double y0, double size, int id)
+{
+    auto p = std::make_unique<NestPart>();
+    p->points = {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}}; // negative area
+    p->id = id;
+    p->UpdateBounds();
+    return p;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> OpenLine()
+{
+    auto s = std::make_unique<CQN_VeskObjectShape>();
+    s->GetPathList().MoveTo(0, 0);
+    s->GetPathList().LineTo(50, 50);
+    s->GetPathList().EndPath();
+    return s;
+}
+
+CQN_VeskBounds Box(CQN_VeskObject* o)
+{
+    return o->GetBounds();
+}
+
+NestSettings Settings(double binInches)
+{
+    NestSettings s;
+    s.spacing = 0;
+    s.rotationCount = 0;
+    s.binWidth = s.binHeight = binInches;
+    return s;
+}
+
+} // namespace
+
+TEST(NestPart, PolygonAreaSignAndIntegerRounding)
+{
+    NestPart unit;
+    unit.points = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    EXPECT_DOUBLE_EQ(NestPolygonArea(unit), -1);
+
+    NestPart p;
+    p.points = {{-0.37, 0.37}};
+    ClipperLib::Path ip;
+    p.ToIntPath(ip);
+    EXPECT_EQ(ip[0].X, -3);
+    EXPECT_EQ(ip[0].Y, 4);
+
+    NestPart two;
+    two.points = {{1, 1}, {5, 5}};
+    double box[4];
+    two.GetBounds(box);
+    EXPECT_EQ(box[2], 0);
+    EXPECT_TRUE(NestPart().IsRectangle());
+}
+
+TEST(NestPart, BuildFromShapeTakesTheClosedContourAndWidensIt)
+{
+    auto rect = RectShape(0, 0, 96, 48);
+    NestPart plain;
+    ASSERT_TRUE(plain.BuildFromShape(rect.get(), 0));
+    EXPECT_NEAR(std::abs(NestPolygonArea(plain)), 96 * 48, 1e-6);
+    EXPECT_TRUE(plain.IsRectangle());
+    EXPECT_EQ(plain.points.size(), 4u);
+
+    NestPart widened; // half of 0.1 inch on every side
+    ASSERT_TRUE(widened.BuildFromShape(rect.get(), 0.05));
+    EXPECT_NEAR(widened.width, 96 + 9.6, 0.2);
+    EXPECT_NEAR(widened.height, 48 + 9.6, 0.2);
+
+    auto line = OpenLine();
+    NestPart none;
+    EXPECT_FALSE(none.BuildFromShape(line.get(), 0));
+    EXPECT_FALSE(none.BuildFromShape(line.get(), 0.1));
+    EXPECT_TRUE(none.points.empty());
+}
+
+TEST(Hull, ConvexHullOfACircleHasWholeUnitVerticesAndTheConcaveOneFollowsANotch)
+{
+    auto circle = CircleShape(50.5, 50.5, 30);
+    CQN_VeskObjectUtilsHull convex;
+    convex.AddObject(circle.get(), 0);
+    auto hull = convex.BuildConvexHull();
+    ASSERT_TRUE(hull);
+    ASSERT_EQ(hull->GetPathList().GetCount(), 1u);
+    const CQN_VeskPath* path = hull->GetPathList().GetPath(0);
+    EXPECT_TRUE(path->closed);
+    for (std::size_t i = 0; i < path->GetNodeCount(); ++i)
+        EXPECT_EQ(path->GetNode(i)->x, std::floor(path->GetNode(i)->x));
+
+    // An L of two rectangles: the convex hull fills the notch, the concave
+    // outline (length 20) does not.
+    auto l = std::make_unique<CQN_VeskObjectShape>();
+    l->GetPathList().MoveTo(0, 0);
+    for (auto [x, y] : {std::pair{200.0, 0.0}, {200.0, 40.0}, {40.0, 40.0}, {40.0, 200.0}, {0.0, 200.0}})
+        l->GetPathList().LineTo(x, y);
+    l->GetPathList().EndPath(PathEndClose);
+    CQN_VeskObjectUtilsHull a, b;
+    a.AddObject(l.get(), 0);
+    b.AddObject(l.get(), 0);
+    const double convexArea = EnclosedArea(*a.BuildConvexHull());
+    const double concaveArea = EnclosedArea(*b.BuildConcaveHull());
+    EXPECT_NEAR(convexArea, 200 * 200 / 2.0 + 200 * 40 / 2.0 + 40 * 160 / 2.0, 200);
+    EXPECT_LT(concaveArea, convexArea * 0.6);
+
+    CQN_VeskObjectUtilsHull empty;
+    EXPECT_FALSE(empty.BuildConvexHull());
+}
+
+TEST(NoFit, KeysTruncateRotations)
+{
+    EXPECT_EQ(FormatNfpKey({-1, 3, true, 0, 90.7}), "A:-1,B:3,inside:1,Arotation:0,Brotation:90");
+    EXPECT_EQ(FormatNfpKey({2, 3, false, 90.0, 0}), FormatNfpKey({2, 3, false, 90.7, 0.2}));
+}
+
+TEST(NoFit, InnerFitOfRectanglesAndTheOuterPolygonOfTwoSquares)
+{
+    auto bin = SquarePart(0, 0, 100, -1);
+    auto exact = SquarePart(10, 10, 100, 0);
+    auto fit = RectangleInnerFitPolygon(*bin, *exact);
+    ASSERT_EQ(fit.size(), 1u); // exactly the bin's size still fits, at one point
+    EXPECT_NEAR(fit[0]->points[0].x, 0, 1e-9);
+    EXPECT_NEAR(fit[0]->width, 0, 1e-9);
+    EXPECT_TRUE(RectangleInnerFitPolygon(*bin, *SquarePart(0, 0, 100.5, 0)).empty());
+
+    // Square A of 10 at the origin, square B of 10 with its reference at
+    // (0,0): B's reference may not enter (-10,-10)-(10,10).
+    auto a = SquarePart(0, 0, 10, 0), b = SquarePart(0, 0, 10, 1);
+    auto nfp = MinkowskiNoFitPolygon(*a, *b);
+    ASSERT_EQ(nfp.size(), 1u);
+    EXPECT_NEAR(std::abs(NestPolygonArea(*nfp[0])), 400, 1e-6);
+    EXPECT_NEAR(nfp[0]->minX, -10, 1e-6);
+    EXPECT_NEAR(nfp[0]->minY, -10, 1e-6);
+}
+
+TEST(NoFit, ComputingStopsAtTheStopFlagAndPlacementToo)
+{
+    auto bin = SquarePart(0, 0, 100, -1);
+    auto a = SquarePart(0, 0, 10, 0), b = SquarePart(0, 0, 10, 1);
+    std::vector<NfpPair> pairs{{bin.get(), a.get(), {-1, 0, true, 0, 0}},
+                               {bin.get(), b.get(), {-1, 1, true, 0, 0}},
+                               {a.get(), b.get(), {0, 1, false, 0, 0}}};
+    NfpCache cache;
+    std::atomic<bool> stop{true};
+    EXPECT_EQ(ComputeNoFitPolygons(cache, pairs, &stop), 0);
+    EXPECT_TRUE(cache.empty());
+    stop = false;
+    EXPECT_EQ(ComputeNoFitPolygons(cache, pairs, &stop), 3);
+
+    std::vector<NestPart*> parts{a.get(), b.get()};
+    stop = true;
+    EXPECT_TRUE(PlacementWorker(bin.get(), cache, &stop).PlaceParts(parts).placements.empty());
+    stop = false;
+    PlacementResult r = PlacementWorker(bin.get(), cache, &stop).PlaceParts(parts);
+    ASSERT_EQ(r.placements.size(), 2u);
+    // The second square goes below the first: growing down is cheaper.
+    EXPECT_NEAR(r.placements[1].x, 0, 1e-6);
+    EXPECT_NEAR(r.placements[1].y, 10, 1e-6);
+}
+
+TEST(NoFit, AnOversizeFirstPartIsNotPlacedAndDoesNotBlockTheNext)
+{
+    auto bin = SquarePart(0, 0, 100, -1);
+    auto big = SquarePart(0, 0, 300, 0), small = SquarePart(50, 50, 10, 1);
+    std::vector<NfpPair> pairs{{bin.get(), big.get(), {-1, 0, true, 0, 0}},
+                               {bin.get(), small.get(), {-1, 1, true, 0, 0}},
+                               {big.get(), small.get(), {0, 1, false, 0, 0}}};
+    NfpCache cache;
+    ComputeNoFitPolygons(cache, pairs, nullptr);
+    std::vector<NestPart*> parts{big.get(), small.get()};
+    PlacementResult r = PlacementWorker(bin.get(), cache, nullptr).PlaceParts(parts);
+    ASSERT_EQ(r.placements.size(), 1u);
+    EXPECT_EQ(r.placements[0].id, 1);
+    EXPECT_NEAR(r.placements[0].x, -50, 1e-6);
+    EXPECT_NEAR(r.placements[0].y, -50, 1e-6);
+}
+
+TEST(NestPopulation, RotationChoiceAndOrder)
+{
+    std::mt19937 random(7);
+    NestGeneticState state;
+    auto bin = SquarePart(0, 0, 100, -1);
+    state.binBounds[2] = 50; // 50 wide, 200 tall
+    state.binBounds[3] = 200;
+    NestPart lying; // 150 x 20: fits only turned by a quarter
+    lying.points = {{0, 0}, {0, 20}, {150, 20}, {150, 0}};
+    lying.UpdateBounds();
+    state.rotationCount = 4;
+    for (int i = 0; i < 8; ++i) {
+        const double r = state.ChooseRotation(lying, random);
+        EXPECT_TRUE(r == 90 || r == 270) << r;
+    }
+    state.rotationCount = 0;
+    EXPECT_EQ(state.ChooseRotation(lying, random), 0);
+    state.rotationCount = 4;
+    auto exact = SquarePart(0, 0, 50, 0); // as wide as the bin: fits at no angle
+    EXPECT_EQ(state.ChooseRotation(*exact, random), 0);
+
+    auto small = SquarePart(0, 0, 10, 0), large = SquarePart(0, 0, 40, 1);
+    state.Init({small.get(), large.get()}, *bin, 0, 10, 1, random);
+    ASSERT_EQ(state.population.size(), 1u);
+    EXPECT_EQ(state.population[0]->parts[0], large.get());
+}
+
+TEST(Nest, FourSquaresFillTheBinAndAnOversizeSquareStaysPut)
+{
+    PageFixture page;
+    std::vector<CQN_VeskObject*> squares;
+    for (int i = 0; i < 4; ++i)
+        squares.push_back(page.Add(RectShape(300 + 150 * i, 500, 396 + 150 * i, 596)));
+    CQN_VeskObject* huge = page.Add(RectShape(1000, 1000, 1288, 1288));
+
+    CQN_VeskObjectUtilsNest nest;
+    nest.AddPageObjects(&page.root, 0);
+    const NestSettings settings = Settings(2.5);
+    nest.Prepare(settings);
+    std::mt19937 random(1);
+    nest.Run(settings, random);
+    // Five parts: five inner-fit polygons and ten outer ones, each once.
+    EXPECT_EQ(nest.NoFitComputations(), 15);
+    ASSERT_EQ(nest.unplaced.size(), 1u);
+    EXPECT_TRUE(nest.HasUnplacedParts());
+
+    ASSERT_TRUE(nest.Apply());
+    std::vector<std::pair<double, double>> corners;
+    for (CQN_VeskObject* s : squares) {
+        const CQN_VeskBounds b = Box(s);
+        EXPECT_NEAR(b.x1 - b.x0, 96, 1e-6);
+        corners.emplace_back(std::round(b.x0), std::round(b.y0));
+    }
+    std::ranges::sort(corners);
+    const std::vector<std::pair<double, double>> expected{{0, 0}, {0, 96}, {96, 0}, {96, 96}};
+    EXPECT_EQ(corners, expected);
+    const CQN_VeskBounds h = Box(huge);
+    EXPECT_NEAR(h.x0, 1000, 1e-9);
+    EXPECT_NEAR(h.y0, 1000, 1e-9);
+}
+
+TEST(Nest, TurnedPartsLandInsideTheBinWhateverTheirReferencePoint)
+{
+    PageFixture page;
+    CQN_VeskObject* bar = page.Add(RectShape(400, 400, 592, 448)); // 2 x 0.5 inch
+    bar->SetReferencePoint(5, 5);
+    NestSettings settings = Settings(0);
+    settings.binWidth = 1;
+    settings.binHeight = 3;
+    settings.rotationCount = 4;
+    CQN_VeskObjectUtilsNest nest;
+    nest.AddPageObjects(&page.root, 0);
+    nest.Prepare(settings);
+    std::mt19937 random(3);
+    nest.Run(settings, random);
+    ASSERT_FALSE(nest.HasUnplacedParts());
+    nest.Apply();
+    const CQN_VeskBounds b = Box(bar);
+    EXPECT_NEAR(b.x0, 0, 1e-6);
+    EXPECT_NEAR(b.y0, 0, 1e-6);
+    EXPECT_NEAR(b.x1, 48, 1e-6);
+    EXPECT_NEAR(b.y1, 192, 1e-6);
+}
+
+TEST(Nest, AnObjectBinKeepsItsPositionAndHiddenOrUnselectedObjectsStay)
+{
+    PageFixture page;
+    CQN_VeskObject* square = page.Add(RectShape(0, 0, 48, 48));
+    CQN_VeskObject* hidden = page.Add(RectShape(600, 600, 648, 648));
+    hidden->SetVisible(false);
+    auto binObject = RectShape(480, 480, 720, 720);
+
+    NestSettings settings = Settings(1);
+    settings.binObject = binObject.get();
+    CQN_VeskObjectUtilsNest nest;
+    nest.AddPageObjects(&page.root, 0);
+    nest.Prepare(settings);
+    std::mt19937 random(5);
+    nest.Run(settings, random);
+    EXPECT_FALSE(nest.HasUnplacedParts());
+    nest.Apply();
+    EXPECT_NEAR(Box(square).x0, 480, 1e-6);
+    EXPECT_NEAR(Box(square).y0, 480, 1e-6);
+    EXPECT_NEAR(Box(hidden).x0, 600, 1e-9);
+
+    settings.selectionOnly = true; // nothing is selected
+    nest.Prepare(settings);
+    nest.Run(settings, random);
+    EXPECT_FALSE(nest.Apply());
+    EXPECT_NEAR(Box(square).x0, 480, 1e-6);
+}
+
+TEST(Nest, AnEmptyPageNestsNothing)
+{
+    PageFixture page;
+    CQN_VeskObjectUtilsNest nest;
+    nest.AddPageObjects(&page.root, 0);
+    nest.Prepare(Settings(1));
+    std::mt19937 random(1);
+    nest.Run(Settings(1), random);
+    EXPECT_FALSE(nest.HasUnplacedParts());
+    EXPECT_FALSE(nest.Apply());
+}
