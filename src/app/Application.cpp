@@ -34,6 +34,7 @@
 #include "ui/core/DialogLaunchers.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
+#include "ui/preview/PreviewObjects.h"
 
 #include <algorithm>
 #include <cctype>
@@ -121,6 +122,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     RegisterWorkspaceDialogTemplates();
     RegisterPathOperationServices();
     RegisterStoneLibrary(); // before any project is read
+    RegisterPreviewDrawing(); // project previews, also before the working area exists
     projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
                            CQN_VeskProjectMissingFiles* missing) {
         CQN_VeskVskfReader reader;
@@ -132,7 +134,8 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     };
     projectFiles.write = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
         CQN_VeskVskfWriter writer;
-        const bool ok = writer.Write(path, document, 0);
+        // The preview shows the first page on a card, as every save of the program draws it.
+        const bool ok = writer.Write(path, document, VskfWritePagePreview);
         error = writer.GetFormat() != nullptr ? static_cast<int>(writer.GetFormat()->GetLastError())
                                               : static_cast<int>(VskfError::NoWritableFormat);
         return ok;

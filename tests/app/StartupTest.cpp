@@ -153,3 +153,42 @@ TEST(LocalizedPageTest, TakesTheLanguagesPageOnlyWhenItExists)
              {"", "hint.html"}, {"EN", "hint.html"}, {"DE", "hint_DE.html"}, {"FR", "hint.html"}})
         EXPECT_EQ(GetLocalizedHtmlPath("hint", folder, code).GetFileName(), file) << code;
 }
+
+#include "imaging/codecs/Png.h"
+#include "document/ShapeCodec.h"
+#include "project/VskfFront.h"
+#include "model/object/Object.h"
+
+TEST(ProjectFilesTest, ASavedProjectCarriesAPictureOfItsFirstPage)
+{
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    RegisterAppServices(importers, files);
+    CQN_VeskDocument document;
+    document.AddNewPage();
+    auto square = documentfixtures::MakeRect(1, 1, 4, 4);
+    square->fill_color = CQN_Color::FromRgb(1, 0, 0);
+    square->fill_type = FillType::Color;
+    ASSERT_TRUE(document.GetPage(0)->AddObject(std::move(square), 0, nullptr));
+    const CQN_FilePath path(std::string(std::getenv("TMPDIR")) + "/With preview.vdn6");
+    int error = -1;
+    ASSERT_TRUE(files.write(path, document, error)) << error;
+
+    CQN_VeskVskfReader reader;
+    CQN_ImagePng preview;
+    ASSERT_TRUE(reader.ReadPreview(path, preview));
+    EXPECT_EQ(preview.Width(), 240);
+    EXPECT_EQ(preview.Height(), 240);
+    // The card is cream, blue-edged and white; the square shows in its red.
+    int red = 0;
+    for (int y = 0; y < preview.Height(); ++y)
+        for (int x = 0; x < preview.Width(); ++x) {
+            std::uint32_t c = 0;
+            if (preview.GetPixel(x, y, c) && (c & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && ((c >> 16) & 0xFF) < 60)
+                ++red;
+        }
+    EXPECT_GT(red, 1000) << "the design is drawn on the card";
+    std::uint32_t corner = 0;
+    ASSERT_TRUE(preview.GetPixel(0, 0, corner));
+    EXPECT_EQ(corner & 0xFFFFFF, 0xDBF8FFu) << "the card's cream background";
+}
