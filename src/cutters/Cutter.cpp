@@ -91,6 +91,17 @@ ChoiceTexts CQN_VeskCutter::FillModelNames() const
     return ChoiceTexts(modelNames_.begin(), modelNames_.end());
 }
 
+CQN_WideString CQN_VeskCutter::GetShownModelName()
+{
+    // Entry i of the list chooses model i; a model the list does not reach
+    // is known by its name alone.
+    const int i = GetModelIndex();
+    const ChoiceTexts shown = FillModelNames();
+    if (i >= 0 && i < static_cast<int>(shown.size()))
+        return shown[static_cast<std::size_t>(i)];
+    return GetModelName();
+}
+
 DevicePtr CQN_VeskCutter::CreateDevice()
 {
     CQN_VeskDriverFactory* factory = CQN_VeskDriverFactory::Registered();

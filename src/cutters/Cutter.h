@@ -97,6 +97,9 @@ public:
     [[nodiscard]] virtual CQN_WideString GetModelName();
     /// The names the model list shows, in list order.
     [[nodiscard]] virtual ChoiceTexts FillModelNames() const;
+    /// The current model as the model list shows it, for every place that
+    /// names the cutter to the user; the stored name stays GetModelName's.
+    [[nodiscard]] CQN_WideString GetShownModelName();
     [[nodiscard]] const std::vector<CQN_VeskCutterSettings*>& Models() const { return models_; }
     [[nodiscard]] const CQN_WideStringList& ModelNames() const { return modelNames_; }
 

@@ -264,3 +264,28 @@ TEST(CatalogueLtoR, SavedModelSurvivesARestart)
         EXPECT_EQ(again->GetCurrentSettings()->comm.baud, 4800u) << row->key;
     }
 }
+
+TEST(CatalogueLtoR, TheShownModelNameIsTheListsTextWhileTheStoredNameStaysTheKey)
+{
+    struct Case
+    {
+        const BrandRow* row;
+        int index;
+        const char* shown;
+        const char* stored;
+    };
+    for (const auto& [row, index, shown, stored] : std::initializer_list<Case>{
+             {&rows::CQN_VeskCutter_PlotterGeneric, 0, "HPGL", "PlotterGenericHpgl"},
+             {&rows::CQN_VeskCutter_PlotterGeneric, 1, "DMPL", "PlotterGenericDmpl"},
+             {&rows::CQN_VeskCutter_Quellmark, 1, "Pellan", "Pellan"}, // the list does not reach it
+             {&rows::CQN_VeskCutter_Ramtin, 2, "UK1350", nullptr},
+             {&rows::CQN_VeskCutter_Roland, 5, "GX", "GX"},
+             {&rows::CQN_VeskCutter_Ystrom, 2, "Marrek", "Marrek"}, // shown in place of its key
+         }) {
+        auto brand = MakeBrand(*row);
+        brand->SetModelIndex(index);
+        EXPECT_EQ(brand->GetShownModelName().ToUtf8(), shown) << row->key << " " << index;
+        if (stored != nullptr)
+            EXPECT_EQ(brand->GetModelName().ToUtf8(), stored) << row->key << " " << index;
+    }
+}

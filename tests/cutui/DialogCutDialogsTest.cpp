@@ -112,6 +112,12 @@ TEST_F(CutDialogs, TheCutterManagerListsTheCatalogueAndKeepsOneEntryPerBrand)
     EXPECT_EQ(host.listChanges, 1);
 }
 
+TEST_F(CutDialogs, TheCutterListNamesTheModelAsTheModelListShowsIt)
+{
+    EXPECT_EQ(CutterDisplayName(Brand("Plotter Generic", "DMPL")).ToUtf8(), "Plotter Generic DMPL");
+    EXPECT_EQ(CutterDisplayName(Brand("Roland", "GX")).ToUtf8(), "Roland GX");
+}
+
 TEST_F(CutDialogs, PauseTogglesItsCaptionAndCancelWhileIdleEndsTheWindow)
 {
     CQN_VeskProgressDialog progress;

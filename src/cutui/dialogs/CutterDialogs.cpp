@@ -9,7 +9,7 @@
 CQN_WideString CutterDisplayName(CQN_VeskCutter& brand)
 {
     CQN_WideString name = brand.GetCompanyName();
-    const CQN_WideString model = brand.GetModelName();
+    const CQN_WideString model = brand.GetShownModelName();
     if (!model.IsEmpty())
         name = CQN_WideString::Formatted("%s %s", name, model);
     return name;
