@@ -14,6 +14,7 @@
 #include "pathops/ObjectUtilsOffset.h"
 #include "pathops/fill/LineFillBuilder.h"
 #include "pathops/ops/LatticeBuilder.h"
+#include "pathops/ops/ObjectPierce.h"
 #include "pathops/stones/RhinestoneLayouts.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ void RegisterPathOperationServices()
     RegisterOffsetBuilder();
     RegisterLineFillBuilder();
     RegisterLatticeBuilder();
+    RegisterPierceBuilder();
     RegisterOutlineUnion();
     OffsetImageTracer() = TracePictureObject;
     RegisterRhinestonePlacement();

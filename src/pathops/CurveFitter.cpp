@@ -2,6 +2,7 @@
 
 #include "foundation/geometry/Polyline.h"
 #include "model/object/DerivedBuilders.h"
+#include "pathops/ops/FreehandCurveFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,7 +223,8 @@ std::unique_ptr<CQN_VeskPath> CQN_VeskCurveFitter::FitPoints(const std::vector<C
 void RegisterFreehandCurveFitter()
 {
     DerivedBuilders().fitCurve = [](const std::vector<CQN_Point>& points, double tolerance) {
-        CQN_VeskCurveFitter fitter;
-        return fitter.FitPoints(points, std::max(tolerance, 0.0));
+        std::unique_ptr<CQN_VeskPath> path;
+        FitBeziersToPoints(path, points, std::max(tolerance, 0.0));
+        return path;
     };
 }

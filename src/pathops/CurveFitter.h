@@ -51,5 +51,6 @@ private:
     double totalLength_ = 0;
 };
 
-/// Lets the pencil's strokes be fitted with curves within their smoothing value.
+/// Lets the pencil's strokes be fitted with curves within their smoothing value,
+/// a tolerance on squared distances (`FitBeziersToPoints`).
 void RegisterFreehandCurveFitter();

@@ -73,7 +73,7 @@ std::unique_ptr<CQN_VeskObjectShape> BuildLatticeBars(const CQN_VeskLatticeSetti
         for (int j = 0; j < rows; ++j)
             AddBar(*bars, turn, x, y + j * pitch, W, s.width);
     }
-    bars->SetReferencePoint(cx * UnitsPerInch, cy * UnitsPerInch);
+    bars->SetReferencePoint(cx, cy);
     bars->GetPathList().RecomputeBounds();
     bars->UpdateVisualBounds();
     return bars;
