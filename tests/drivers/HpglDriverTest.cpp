@@ -45,6 +45,20 @@ fs::path TempFolder()
     return fs::path(tmp ? tmp : "/tmp");
 }
 
+/// A mark set laid out by hand: its area (inches) and segment marks along x.
+class SegmentedMarks : public CQN_VeskRegMarksBase
+{
+public:
+    SegmentedMarks(const MarkRect& area, double spacingMm, int marks)
+    {
+        area_ = area;
+        segmentsX_ = marks > 0;
+        spacingX_ = spacingMm;
+        for (int i = 0; i < marks; ++i)
+            segmentPoints_[0].push_back({area.left + (i + 1) * spacingMm / 25.4, area.top});
+    }
+};
+
 class HpglDriver : public ::testing::Test
 {
 protected:
@@ -629,6 +643,45 @@ TEST_F(HpglDriver, PanelsCutOnlyInsideTheirWindows)
         auto driver = Driver(DriverKind::Redsail);
         EXPECT_TRUE(driver->Cut(context, &progress));
         EXPECT_EQ(machine.received, bytes) << "length " << length << " corner " << corner;
+    }
+}
+
+TEST_F(HpglDriver, SegmentedMarksCutTheJobSegmentBySegment)
+{
+    // Marks round 2 x 1 inches of a 12-inch mat, unturned: on the machine the
+    // area runs from 10160 to 12192 steps along and 0 to 1016 across, the
+    // origin side first. A one-inch segment pitch makes two segments.
+    shape = [](CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(10160, 100);
+        builder.LineTo(10160, 100, 12160, 100);
+        builder.EndPath(false);
+    };
+    const MarkRect area{0, 0, 2, 1};
+    struct Case
+    {
+        int segmentMarks;
+        const char* bytes;
+    };
+    for (const auto& [segmentMarks, bytes] : std::initializer_list<Case>{
+             // The first segment ends 30 steps past its window; the head parks
+             // beside the next marks. The second segment's points are cut from
+             // its own marks, one pitch nearer, and begin 30 steps early.
+             {1, "IN;PA;PU;PU10160,100;PD11206,100;PU1216,200;PG;"
+                 "IN;PA;PU;PU10130,100;PD11144,100;PU1216,200;PG;"},
+             {0, "IN;PA;PU;PU10160,100;PD12160,100;PU0,0;PG;"},
+         }) {
+        machine.received.clear();
+        SegmentedMarks marks(area, 25.4, segmentMarks);
+        brand.marks = &marks;
+        brand.model->aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
+        auto driver = Driver(DriverKind::Redsail);
+        driver->SetPrintAndCutMode(true);
+        EXPECT_TRUE(driver->Cut(context, &progress));
+        EXPECT_EQ(driver->error, DriverError::None);
+        EXPECT_EQ(machine.received, bytes) << segmentMarks << " segment marks";
+        brand.marks = nullptr;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "document/Progress.h"
+#include "regmarks/MarkSetBase.h"
 #include "foundation/geometry/Polyline.h"
 #include "foundation/log/DebugLog.h"
 #include "transports/VeskUsb_Base.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -432,7 +434,9 @@ void CQN_VeskDeviceHpgl::ComputePanels(const CQN_VeskRegMarksBase* marks)
     const double spacingAlong = copies ? cutter->UnitsToStepsX(96.0 * context->copySpacingX) : 0;
     const double spacingAcross = copies ? cutter->UnitsToStepsY(96.0 * context->copySpacingY) : 0;
     const double w = (std::fabs(rect[3] - rect[1]) + spacingAcross) * copyColumns;
-    const double h = (std::fabs(rect[2] - rect[0]) + spacingAlong) * copyRows;
+    double h = (std::fabs(rect[2] - rect[0]) + spacingAlong) * copyRows;
+    if (printAndCutMode && markSegments && marks)
+        h = std::max(h, markAreaBottom - markAreaTop);
     // The limits are where the placed points land: origin and shifts included.
     std::int32_t nearX = 0, nearY = 0, farX = 0, farY = 0;
     const std::int32_t keepX = copyOffsetX, keepY = copyOffsetY;
@@ -449,6 +453,108 @@ void CQN_VeskDeviceHpgl::ComputePanels(const CQN_VeskRegMarksBase* marks)
     panelStart = rect[0] + nearX;
     panelEnd = panelStart + length;
     panelsActive = true;
+}
+
+void CQN_VeskDeviceHpgl::MapMarkPoint(double x, double y, double& along, double& across)
+{
+    const double w = context ? context->matWidth : 12.0;
+    const double h = context ? context->matHeight : 12.0;
+    double tx = 0, ty = 0;
+    if (context && context->orientation == 1) {
+        cutter->TransformMarkPoint((h - x) * 96.0, (w - y) * 96.0, measured, tx, ty);
+        along = ty, across = tx;
+    } else {
+        cutter->TransformMarkPoint((w - x) * 96.0, y * 96.0, measured, tx, ty);
+        along = tx, across = ty;
+    }
+}
+
+void CQN_VeskDeviceHpgl::SetupMarksArea(const CQN_VeskRegMarksBase* marks)
+{
+    segmentColumns = segmentRows = 1;
+    segmentRow = segmentColumn = 0;
+    segmentPitchX = segmentPitchY = 0;
+    markSegments = false;
+    if (!marks || !cutter || !context)
+        return;
+    // Outside print-and-cut mode the window is the whole mat.
+    markWindowX0 = markWindowY0 = 0;
+    markWindowX1 = cutter->UnitsToStepsY(context->matHeight * 96.0);
+    markWindowY1 = cutter->UnitsToStepsX(context->matWidth * 96.0);
+    if (!printAndCutMode)
+        return;
+    const MarkRect& area = marks->GetMarkArea();
+    double nearAlong = 0, nearAcross = 0, farAlong = 0, farAcross = 0;
+    MapMarkPoint(area.right, area.top, nearAlong, nearAcross);
+    MapMarkPoint(area.left, area.bottom, farAlong, farAcross);
+    markAreaTop = std::min(nearAlong, farAlong);
+    markAreaBottom = std::max(nearAlong, farAlong);
+    markAreaLeft = std::min(nearAcross, farAcross);
+    markAreaRight = std::max(nearAcross, farAcross);
+    markWindowX0 = markAreaLeft, markWindowX1 = markAreaRight;
+    markWindowY0 = markAreaTop, markWindowY1 = markAreaBottom;
+    // The mark set's x runs along the material on an unturned mat.
+    const bool turned = context->orientation == 1;
+    const bool alongSegmented = turned ? marks->GetSegmentsY() : marks->GetSegmentsX();
+    const bool acrossSegmented = turned ? marks->GetSegmentsX() : marks->GetSegmentsY();
+    if (!alongSegmented && !acrossSegmented)
+        return;
+    const double alongMm = turned ? marks->GetSegmentSpacingY() : marks->GetSegmentSpacingX();
+    const double acrossMm = turned ? marks->GetSegmentSpacingX() : marks->GetSegmentSpacingY();
+    // The segment marks between two segments: on the top edge along the
+    // set's x, on the left edge along its y.
+    const std::size_t marksX = marks->GetSegmentPoints(0).size();
+    const std::size_t marksY = marks->GetSegmentPoints(2).size();
+    if (alongSegmented) {
+        segmentPitchY = cutter->UnitsToStepsX(alongMm / 25.4 * 96.0);
+        segmentRows = static_cast<std::int32_t>(turned ? marksY : marksX) + 1;
+    }
+    if (acrossSegmented) {
+        segmentPitchX = cutter->UnitsToStepsY(acrossMm / 25.4 * 96.0);
+        segmentColumns = static_cast<std::int32_t>(turned ? marksX : marksY) + 1;
+    }
+    // A pitch below one step cannot divide the area: one segment that way.
+    if (!(segmentPitchY >= 1))
+        segmentPitchY = 0, segmentRows = 1;
+    if (!(segmentPitchX >= 1))
+        segmentPitchX = 0, segmentColumns = 1;
+    markSegments = segmentRows > 1 || segmentColumns > 1;
+    if (markSegments)
+        SetSegmentWindow(0, 0);
+}
+
+void CQN_VeskDeviceHpgl::SetSegmentWindow(std::int32_t row, std::int32_t column)
+{
+    segmentRow = row;
+    segmentColumn = column;
+    // The last segment each way reaches to the far edge of the area, so that
+    // nothing inside the marks is left uncut.
+    const auto place = [](double nearEdge, double farEdge, double pitch, std::int32_t index, std::int32_t count,
+                          double& from, double& to) {
+        from = pitch > 0 ? std::min(farEdge, nearEdge + index * pitch) : nearEdge;
+        to = pitch > 0 && index + 1 < count ? std::min(farEdge, from + pitch) : farEdge;
+    };
+    place(markAreaTop, markAreaBottom, segmentPitchY, row, segmentRows, markWindowY0, markWindowY1);
+    place(markAreaLeft, markAreaRight, segmentPitchX, column, segmentColumns, markWindowX0, markWindowX1);
+    // The machine reads each segment's marks afresh: its points are cut
+    // from there.
+    panelShiftX = -static_cast<std::int32_t>(std::lround(row * segmentPitchY));
+    panelShiftY = -static_cast<std::int32_t>(std::lround(column * segmentPitchX));
+}
+
+void CQN_VeskDeviceHpgl::ParkAfterMarks()
+{
+    // Beside the next segment's marks: across to the next column, or, after
+    // the last column, along to the next row and back to the first column.
+    if (segmentColumn + 1 >= segmentColumns)
+        MoveTo(static_cast<std::int32_t>(segmentPitchY + 200),
+               static_cast<std::int32_t>(200 - (segmentColumns - 1) * segmentPitchX));
+    else
+        MoveTo(0, static_cast<std::int32_t>(segmentPitchX + 200));
+    lastSegmentRow = segmentRow;
+    lastSegmentColumn = segmentColumn;
+    EndPage();
+    FlushAll();
 }
 
 void CQN_VeskDeviceHpgl::CutJob()
@@ -505,7 +611,9 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
         OnConnected();
         ConfigureTransfer();
     }
-    ComputePanels(cutter ? cutter->GetModelRegMarks() : nullptr);
+    const CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
+    SetupMarksArea(marks);
+    ComputePanels(marks);
     if (!CanStartCut()) {
         error = DriverError::Refused;
         Release();
@@ -516,26 +624,43 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
         outputPath = std::move(chosenPath);
         return false;
     }
-    if (!ReadMarksIfNeeded()) {
-        error = DriverError::MarksNotRead;
-        Release();
-        outputPath = std::move(chosenPath);
-        return false;
-    }
-    bool ok = GetInitString();
-    if (!ok) {
-        if (error == DriverError::None)
-            error = DriverError::General;
-    } else {
-        AfterInit();
-        FlushAll();
-        if (progress) {
-            progress->SetMessageId(static_cast<int>(file_ ? DriverMessage::Saving : DriverMessage::Cutting));
-            progress->EnableCancel(true);
+    // A job on segmented marks is cut segment by segment, each from its own
+    // marks; any other job is one segment.
+    const std::int32_t rows = markSegments ? segmentRows : 1;
+    const std::int32_t columns = markSegments ? segmentColumns : 1;
+    const std::int32_t savedX = originX, savedY = originY;
+    bool ok = true;
+    bool sent = false;
+    for (std::int32_t row = 0; row < rows && ok; ++row) {
+        for (std::int32_t column = 0; column < columns && ok; ++column) {
+            if (markSegments) {
+                originX = savedX, originY = savedY; // the end of the last segment cleared it
+                SetSegmentWindow(row, column);
+            }
+            if (!ReadMarksIfNeeded()) {
+                error = DriverError::MarksNotRead;
+                Release();
+                outputPath = std::move(chosenPath);
+                return false;
+            }
+            ok = GetInitString();
+            if (!ok) {
+                if (error == DriverError::None)
+                    error = DriverError::General;
+                break;
+            }
+            AfterInit();
+            FlushAll();
+            if (progress) {
+                progress->SetMessageId(static_cast<int>(file_ ? DriverMessage::Saving : DriverMessage::Cutting));
+                progress->EnableCancel(true);
+            }
+            ok = SendCommands() && !Cancelled();
+            sent = true;
         }
-        ok = SendCommands();
-        SendEpilogue(1, 1);
     }
+    if (sent)
+        SendEpilogue(1, 1);
     if (file_)
         Flush(true, true);
     if (file_ && ok && error == DriverError::None && !file_->Commit())
@@ -553,6 +678,10 @@ void CQN_VeskDeviceHpgl::Place(double x, double y, std::int32_t& outX, std::int3
     outY = RoundToStep(y);
     AddOriginOffsetsInt(outX, outY);
     AddFamilyOffsets(outX, outY);
+    if (markSegments && printAndCutMode) {
+        outX += panelShiftX;
+        outY += panelShiftY;
+    }
 }
 
 void CQN_VeskDeviceHpgl::SendPath(const CQN_VeskHpglCommandCutPath& path)
@@ -823,18 +952,38 @@ bool CQN_VeskDeviceHpgl::SendCommands()
         return false;
     const CQN_VeskHpglCommandList& list = hpgl->List();
     corner_ = cutter ? cutter->GetOriginCorner() : 0;
-    clipping_ = panelsActive;
-    // The panel window as IsInsideArea reads it: across limits first and
-    // third (in the corner's order), along limits second (far) and fourth.
+    const bool segments = markSegments && printAndCutMode;
+    clipping_ = panelsActive || segments;
+    double low = panelLow, high = panelHigh, start = panelStart, end = panelEnd;
+    // The far edge along that no panel passes: the segment's.
+    std::int32_t limit = std::numeric_limits<std::int32_t>::max();
+    if (segments) {
+        // The segment window lands where the segment's points land.
+        std::int32_t ox = 0, oy = 0;
+        const std::int32_t keepX = copyOffsetX, keepY = copyOffsetY;
+        copyOffsetX = copyOffsetY = 0;
+        AddOriginOffsetsInt(ox, oy);
+        copyOffsetX = keepX, copyOffsetY = keepY;
+        ox += panelShiftX;
+        oy += panelShiftY;
+        low = markWindowX0 + oy, high = markWindowX1 + oy;
+        start = markWindowY0 + ox, end = markWindowY1 + ox;
+        limit = static_cast<std::int32_t>(std::lround(end));
+        if (panelsActive)
+            end = std::min(end, start + panelLength);
+    }
+    // The window as IsInsideArea reads it: across limits first and third
+    // (in the corner's order), along limits second (far) and fourth.
     const bool lowFirst = corner_ == 2;
-    std::int32_t window[4] = {static_cast<std::int32_t>(std::lround(lowFirst ? panelLow : panelHigh)),
-                              static_cast<std::int32_t>(std::lround(panelEnd)),
-                              static_cast<std::int32_t>(std::lround(lowFirst ? panelHigh : panelLow)),
-                              static_cast<std::int32_t>(std::lround(panelStart))};
+    std::int32_t window[4] = {static_cast<std::int32_t>(std::lround(lowFirst ? low : high)),
+                              static_cast<std::int32_t>(std::lround(end)),
+                              static_cast<std::int32_t>(std::lround(lowFirst ? high : low)),
+                              static_cast<std::int32_t>(std::lround(start))};
     const std::int32_t panels = panelsActive ? panelCount : 1;
     if (panelsActive && progress)
         progress->SetRange(0, list.Count() * copyRows * copyColumns * static_cast<std::size_t>(std::max(0, panels)));
-    for (std::int32_t panel = 0; panel < panels && !Cancelled() && error == DriverError::None; ++panel) {
+    for (std::int32_t panel = 0; panel < panels && window[3] < limit && !Cancelled() && error == DriverError::None;
+         ++panel) {
         // Neighbouring panels overlap by the margin, so that no stroke is
         // left uncut where two of them meet.
         constexpr std::int32_t kPanelMargin = 30;
@@ -846,13 +995,13 @@ bool CQN_VeskDeviceHpgl::SendCommands()
         SendCopies(list);
         EndPanel(panel, window);
         window[3] = window[1];
-        window[1] += static_cast<std::int32_t>(std::lround(panelLength));
+        window[1] = std::min(limit, window[1] + static_cast<std::int32_t>(std::lround(panelLength)));
     }
     // A cancel stops every copy; the code tells the cut flow why.
     if (Cancelled() && error == DriverError::None)
         error = DriverError::Cancelled;
     FinishJob();
-    if (error == DriverError::None)
+    if (error == DriverError::None && !segments)
         Sleep(endOfJobDelay);
     return error == DriverError::None;
 }
@@ -863,6 +1012,10 @@ void CQN_VeskDeviceHpgl::FinishJob()
     originX = originY = 0;
     if (Cancelled()) {
         CancelCut();
+        return;
+    }
+    if (printAndCutMode && markSegments) {
+        ParkAfterMarks();
         return;
     }
     const CQN_VeskCutterSettings* model = Model();

@@ -89,7 +89,17 @@ public:
     }
     virtual void FinishJob();
 
-    // --- panels ------------------------------------------------------------------
+    // --- mark segments and panels -------------------------------------------------
+    /// Takes the mark area of a print-and-cut job from the mark set and, when
+    /// the set is laid out in segments, its segment grid: the job is then cut
+    /// one segment at a time, each after the machine has read its marks.
+    virtual void SetupMarksArea(const CQN_VeskRegMarksBase* marks);
+    /// Places the mark window on a segment of the grid, and shifts the points
+    /// so that each segment is cut from its own marks.
+    void SetSegmentWindow(std::int32_t row, std::int32_t column);
+    /// After a segment: parks the head beside the next segment's marks.
+    void ParkAfterMarks() override;
+
     /// Lays out the document's panels: with both panel flags on and a panel
     /// length above 0 the job is cut in windows of that length along the
     /// material, one after the other; otherwise in one piece.
@@ -166,6 +176,21 @@ public:
     bool panelsActive = false;
     std::int32_t panelCount = 1;
 
+    /// The marks of a print-and-cut job in steps on the machine's axes,
+    /// before the origin: the area inside the marks and the window of the
+    /// segment being cut. Left and right (X) run across the material, top
+    /// and bottom (Y) along it; top is the side where the origin lies.
+    double markAreaLeft = 0, markAreaTop = 0, markAreaRight = 0, markAreaBottom = 0;
+    double markWindowX0 = 0, markWindowY0 = 0, markWindowX1 = 0, markWindowY1 = 0;
+    /// The mark set is laid out in segments; the job is cut segment by segment.
+    bool markSegments = false;
+    /// Segment lengths along and across the material (0: not segmented that way).
+    double segmentPitchY = 0, segmentPitchX = 0;
+    std::int32_t segmentColumns = 1, segmentRows = 1;
+    /// The segment being cut, and the one at which the head was parked last.
+    std::int32_t segmentRow = 0, segmentColumn = 0;
+    std::int32_t lastSegmentRow = 0, lastSegmentColumn = 0;
+
 protected:
     /// Appends "prefix x,y suffix", locale-free.
     void AppendPoint(std::string_view prefix, std::int32_t x, std::int32_t y, std::string_view suffix);
@@ -231,6 +256,9 @@ private:
     /// The output point of a record, in steps with every offset added.
     void Place(double x, double y, std::int32_t& outX, std::int32_t& outY);
     [[nodiscard]] bool OpenOutputFile();
+    /// A mark-set point (inches) on the machine's axes, as MarkAreaOrigin maps
+    /// it: the coordinate along the material first.
+    void MapMarkPoint(double x, double y, double& along, double& across);
 
     std::unique_ptr<CQN_DebugLog> testLog_;
     std::int32_t holderShiftX_ = 0, holderShiftY_ = 0;

@@ -250,9 +250,6 @@ public:
     void ConfigureTransfer() override;
     [[nodiscard]] bool Connect(const CQN_VeskCutContext& context, CQN_VeskProgress* p) override;
 
-    /// The segment row of the marks being read (the mark command's row).
-    std::int32_t segmentRow = 0;
-
     [[nodiscard]] const HpglDialectRow& Row() const { return row_; }
     /// The texts of the current model.
     [[nodiscard]] virtual const HpglTexts& Texts() const;
