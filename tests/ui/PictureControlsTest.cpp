@@ -1,8 +1,12 @@
-// The image control, the export preview and the stone picker.
+// The image control, the export preview, the stone picker and the icons.
+#include <QApplication>
+#include <QPalette>
+
 #include "UiTest.h"
 #include "foundation/draw/DrawingContext.h"
 #include "ui/controls/ImageControls.h"
 #include "ui/controls/StonesControl.h"
+#include "ui/core/Icons.h"
 #include "ui/core/Progress.h"
 
 namespace {
@@ -146,4 +150,55 @@ TEST_F(ImageControlTest, ClickingAStoneMakesItCurrent)
     ASSERT_TRUE(picker.RenderTo(context, 170, 200, 1.0));
     EXPECT_EQ(PixelAt(context, 60, 60), 0x808080u);
     EXPECT_EQ(PixelAt(context, 40, 60) & 0xFF, 0xFFu) << "the current stone's blue outline";
+}
+
+TEST(IconInk, SitsBetweenTextAndBackgroundAsTheSlateGreySitsBetweenBlackAndWhite)
+{
+    struct Case
+    {
+        unsigned text, base, expected; // packed 0x00BBGGRR
+    };
+    for (const auto& [text, base, expected] : std::initializer_list<Case>{
+             {0x000000, 0xFFFFFF, 0x6C6055}, // the drawings' own colour
+             {0xF0F0F0, 0x242424, 0xAFA398}, // light text on a dark view
+             {0xFFFFFF, 0x000000, 0xAA9E93}, // white on black
+             {0x000000, 0x000000, 0x0C0000}, // clamped, never below black
+         })
+        EXPECT_EQ(IconInkColor(text, base), expected) << std::hex << text << " on " << base;
+}
+
+using IconTest = UiTest;
+
+TEST_F(IconTest, LineWorkTakesTheInkOfTheThemeAndAccentsKeepTheirColour)
+{
+    // The brush: a slate handle (2 units wide from (14, 2) to (8, 9)) and a
+    // blue bristle tip under (5, 12).
+    const QPalette original = QApplication::palette();
+    const auto draw = [](unsigned background, std::uint32_t& handle, std::uint32_t& tip) {
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(64, 64, DrawingSurfaceKind::Image));
+        context.Clear(background);
+        ASSERT_TRUE(CQN_ControlDrawn::DrawIcon(context, 658, 0, 0, 64));
+        handle = PixelAt(context, 44, 22);
+        tip = PixelAt(context, 24, 48);
+    };
+    const auto near = [](std::uint32_t rgb, std::uint32_t expected) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((rgb >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 6)
+                return false;
+        return true;
+    };
+    std::uint32_t handle = 0, tip = 0;
+    draw(0xFFFFFF, handle, tip);
+    EXPECT_PRED2(near, handle, 0x55606Cu) << std::hex << handle;
+    EXPECT_PRED2(near, tip, 0x2F8FE8u) << std::hex << tip;
+
+    QPalette dark = original;
+    dark.setColor(QPalette::Text, QColor(0xF0, 0xF0, 0xF0));
+    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    QApplication::setPalette(dark);
+    draw(0x242424, handle, tip);
+    QApplication::setPalette(original);
+    EXPECT_PRED2(near, handle, 0x98A3AFu) << std::hex << handle << ": light on the dark view";
+    EXPECT_PRED2(near, tip, 0x2F8FE8u) << std::hex << tip;
 }

@@ -1,6 +1,7 @@
 #include "ui/core/Icons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -71,4 +72,20 @@ std::string FindIconFileByName(const std::string& name)
     const auto& index = Index();
     const auto it = index.byName.find(name);
     return it == index.byName.end() ? std::string() : it->second;
+}
+
+unsigned IconInkColor(unsigned textColor, unsigned baseColor)
+{
+    // The style's ink, #55606c, by channel (red, green, blue): a grey 37.8 %
+    // of the way from black to white, and the tint it adds to that grey.
+    constexpr double kInk[3] = {0x55, 0x60, 0x6c};
+    constexpr double kGrey = (kInk[0] + kInk[1] + kInk[2]) / 3;
+    unsigned packed = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        const double text = (textColor >> (8 * channel)) & 0xff;
+        const double base = (baseColor >> (8 * channel)) & 0xff;
+        const double value = text + (base - text) * (kGrey / 255) + (kInk[channel] - kGrey);
+        packed |= static_cast<unsigned>(std::lround(std::clamp(value, 0.0, 255.0))) << (8 * channel);
+    }
+    return packed;
 }

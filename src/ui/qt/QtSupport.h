@@ -119,7 +119,9 @@ struct CQN_DialogWindow
 CQN_DialogWidget* DialogWidgetOf(const CQN_Dialog& dialog);
 
 /// The icon of a picture file, read once per file: an SVG is parsed the first
-/// time and its renderings are kept by size. Interface thread only.
+/// time and its renderings are kept by size. A drawing in `currentColor`
+/// takes the theme's ink (ui/core/Icons.h) and is kept once per ink.
+/// Interface thread only.
 const QIcon& IconFromFile(const std::string& file);
 
 template <class W, class... Args>
