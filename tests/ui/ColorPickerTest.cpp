@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "UiTest.h"
+#include "ui/core/Keys.h"
 #include "ui/color/ColorControls.h"
 #include "ui/color/ColorModels.h"
 #include "ui/color/ColorPicker.h"
@@ -267,4 +268,20 @@ TEST_F(ColorPickerTest, TheSwatchButtonAsksThePicker)
         EXPECT_EQ(owner.clicks, 1);
         driver.Click(kIdCancel);
     });
+}
+
+TEST_F(ColorPickerTest, ReturnAfterClickingASwatchPressesOk)
+{
+    CQN_ColorPickerDialog picker;
+    const auto [swatch, rgb] = CQN_ColorPickerModelsPane::BasicColors()[3];
+    const int result = Run(picker, [&](CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(*picker.ModelsPane());
+        EXPECT_TRUE(pane.Click(swatch));
+        EXPECT_TRUE(pane.PressKey(swatch, kKeyReturn));
+        if (picker.IsRunningModally())
+            driver.Click(kIdCancel); // Return was lost
+    });
+    EXPECT_EQ(result, kIdOk);
+    // The table holds 0xRRGGBB, a colour reference 0x00BBGGRR.
+    EXPECT_EQ(picker.ownColor.color.ToColorRef(), ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | (rgb >> 16));
 }

@@ -15,8 +15,9 @@ class CQN_DialogDriver
 public:
     explicit CQN_DialogDriver(CQN_Dialog& dialog) : dialog_(dialog) {}
 
-    /// Clicks the button, check box or radio button; false when the item is
-    /// missing or disabled (a disabled button does nothing).
+    /// Clicks the button, check box or radio button, or the middle of a
+    /// drawn control; false when the item is missing or disabled (a
+    /// disabled button does nothing).
     bool Click(int itemId);
     /// Gives the box the focus and types the text key by key.
     bool Type(int itemId, const char* utf8);

@@ -89,6 +89,13 @@ void CQN_DialogWidget::keyPressEvent(QKeyEvent* event)
     if (dialog != nullptr && dialog->OnKeyDown({ToKeyCode(event->key()), ToKeyFlags(event->modifiers()),
                                                 event->isAutoRepeat()}))
         return;
+    // A pane holds no default button of its own: Return goes on to the
+    // window around it, which presses its default button.
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && !isWindow()) {
+        event->ignore();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -21,6 +22,7 @@
 #include "ui/core/Dialog.h"
 #include "ui/core/Keys.h"
 #include "ui/qt/QtSupport.h"
+#include "ui/qt/QtWidgets.h"
 
 namespace {
 
@@ -89,10 +91,25 @@ QString Name(const QWidget* w)
 
 bool CQN_DialogDriver::Click(int itemId)
 {
-    auto* button = qobject_cast<QAbstractButton*>(ItemWidget(dialog_, itemId));
-    if (button == nullptr || !button->isEnabled() || !button->isVisibleTo(button->window()))
+    QWidget* w = ItemWidget(dialog_, itemId);
+    if (w == nullptr || !w->isEnabled() || !w->isVisibleTo(w->window()))
         return false;
-    button->click();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->click();
+        return true;
+    }
+    if (qobject_cast<CQN_CanvasWidget*>(w) == nullptr)
+        return false;
+    // A drawn control: pressed and released in its middle, as a mouse does,
+    // which also gives it the focus it takes on a click.
+    if (w->focusPolicy() & Qt::ClickFocus)
+        Focus(w);
+    const QPointF middle(w->width() / 2.0, w->height() / 2.0);
+    const QPointF global = w->mapToGlobal(middle);
+    QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
     return true;
 }
 
