@@ -305,6 +305,9 @@ void CQN_VeskWorkspaceUI::CreateWorkspacePanels()
     sideBar_->Build(propertiesView_.get());
     sideBar_->ApplyAdvancedLayout();
     sideBar_->UpdateNotesEntry();
+    // The view starts as wide as its widest section needs in this font.
+    if (propertiesArea_.GetWidth() < PropertiesMinWidth())
+        (void)propertiesArea_.SetFixedWidth(PropertiesMinWidth());
 }
 
 namespace {
@@ -312,9 +315,15 @@ constexpr int kPropertiesMinWidth = 350;
 constexpr int kPropertiesMaxWidth = kPropertiesMinWidth + 300;
 } // namespace
 
+int CQN_VeskWorkspaceUI::PropertiesMinWidth() const
+{
+    const int content = sideBar_ != nullptr ? sideBar_->ContentWidth() : 0;
+    return std::clamp(content, kPropertiesMinWidth, kPropertiesMaxWidth);
+}
+
 void CQN_VeskWorkspaceUI::MovePropertiesSplit(int delta)
 {
-    const int width = std::clamp(propertiesArea_.GetWidth() + delta, kPropertiesMinWidth, kPropertiesMaxWidth);
+    const int width = std::clamp(propertiesArea_.GetWidth() + delta, PropertiesMinWidth(), kPropertiesMaxWidth);
     (void)propertiesArea_.SetFixedWidth(width);
 }
 
@@ -325,7 +334,7 @@ bool CQN_VeskWorkspaceUI::GetPropertiesSplitRange(int& minimum, int& maximum) co
     const int left = propertiesSplit_->GetX();
     const int width = propertiesArea_.GetWidth();
     minimum = left - (kPropertiesMaxWidth - width);
-    maximum = left + (width - kPropertiesMinWidth);
+    maximum = left + std::max(0, width - PropertiesMinWidth());
     return true;
 }
 

@@ -552,8 +552,11 @@ public:
     [[nodiscard]] CQN_VeskPropertiesUI4* GetPropertiesPanel() const { return properties_.get(); }
     [[nodiscard]] CQN_VeskPropSideBarUI* GetPropSideBar() const { return sideBar_.get(); }
     /// The properties view grows by delta pixels (the split bar moved left),
-    /// from 350 up to 300 more.
+    /// from PropertiesMinWidth up to 650.
     void MovePropertiesSplit(int delta);
+    /// The narrowest the properties view gets: 350, or what its widest
+    /// section needs in the interface font (up to 650).
+    [[nodiscard]] int PropertiesMinWidth() const;
     /// The split bar's left edge range for the view's width limits.
     bool GetPropertiesSplitRange(int& minimum, int& maximum) const;
     [[nodiscard]] CQN_VeskPanelHost* GetPanelHost() const { return panelHost_.get(); }

@@ -76,6 +76,18 @@ const CQN_VeskPropSideBarUI_Entry& CQN_VeskPropSideBarUI::Entry(SideBarKind kind
     return *entries_[SlotOf(kind)];
 }
 
+int CQN_VeskPropSideBarUI::ContentWidth() const
+{
+    int widest = 0;
+    for (const auto& entry : entries_) {
+        int width = 0, height = 0;
+        if (const CQN_VeskPropertiesSectionUI4* section = entry->Section();
+            section != nullptr && section->HasWindow() && section->GetMinimumContentSize(width, height))
+            widest = std::max(widest, width);
+    }
+    return widest > 0 ? widest + CQN_VeskPropSideBarGroup::kScrollBarWidth : 0;
+}
+
 CQN_VeskPropSideBarGroupList& CQN_VeskPropSideBarUI::Floating(SideBarKind kind) { return *floating_[SlotOf(kind)]; }
 
 void CQN_VeskPropSideBarUI::Build(CQN_VeskPropertiesParentView* dockedView)

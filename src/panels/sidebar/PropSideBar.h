@@ -79,6 +79,10 @@ public:
     [[nodiscard]] CQN_VeskPanelHost& Host() const { return host_; }
     [[nodiscard]] int StripHeight() const { return stripHeight_; }
     void SetStripHeight(int height) { stripHeight_ = height; }
+    /// The width the properties view needs to show the widest section whole
+    /// beside its scroll bar, in the current font (0 before the sections'
+    /// windows exist).
+    [[nodiscard]] int ContentWidth() const;
     /// The main window's properties view.
     [[nodiscard]] CQN_VeskPropertiesParentView* DockedView() const { return docked_.HostView(); }
     [[nodiscard]] bool IsDragging() const { return dragging_; }

@@ -242,6 +242,8 @@ public:
     bool GetClientSize(int& width, int& height) const;
     /// The size the window's contents ask for (the layout's preferred size).
     bool GetNaturalSize(int& width, int& height) const;
+    /// The least size at which the window's contents show whole.
+    bool GetMinimumContentSize(int& width, int& height) const;
     bool SetLeft(int x);
     bool SetWidth(int width);
     bool SetHeight(int height);

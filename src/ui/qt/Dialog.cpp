@@ -842,6 +842,17 @@ bool CQN_Dialog::GetNaturalSize(int& width, int& height) const
     return true;
 }
 
+bool CQN_Dialog::GetMinimumContentSize(int& width, int& height) const
+{
+    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    if (w == nullptr)
+        return false;
+    const QSize hint = w->minimumSizeHint();
+    width = hint.width();
+    height = hint.height();
+    return true;
+}
+
 bool CQN_Dialog::SetLeft(int x)
 {
     CQN_DialogWidget* w = DialogWidgetOf(*this);
