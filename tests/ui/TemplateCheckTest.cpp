@@ -60,3 +60,18 @@ TEST_F(TemplateCheck, FindsWhatAUserWouldSeeAsBroken)
     EXPECT_NE(all.find("cuts its text"), std::string::npos) << all;
     EXPECT_NE(all.find("overlaps"), std::string::npos) << all;
 }
+
+TEST_F(TemplateCheck, ALabelInARowNamesTheFieldAfterIt)
+{
+    GetDialogTemplates().Register(990701, [] {
+        return Window("Row", Column({Row({Label("Head Length:"), Measure(5), DropDown(6)}), OkCancel()}));
+    });
+    CQN_Dialog dialog;
+    ASSERT_TRUE(dialog.CreateModelessWindow(990701, nullptr, 0));
+    std::string all;
+    for (const std::string& problem : CQN_DialogDriver(dialog).CheckLayout())
+        all += problem + "\n";
+    EXPECT_EQ(all.find("item 5 "), std::string::npos) << all;
+    EXPECT_NE(all.find("item 6 (QComboBox) has no accessible name"), std::string::npos)
+        << "only the field right after the label takes its name\n" << all;
+}

@@ -334,7 +334,7 @@ Layout CQN_VeskFooterSectionUI_ToolZoom::Template()
     return Strip({Button(ZoomIn, "").Tip("Zoom In").Fixed(), Button(ZoomOut, "").Tip("Zoom Out").Fixed(),
                   Button(ZoomSelection, "").Tip("Zoom Selection").Fixed(),
                   Button(FitToWindow, "").Tip("Fit To Window").Fixed(), Spacing(12),
-                  ::Slider(Slider).MinSize(200, 0), Edit(Percent).Chars(7)});
+                  ::Slider(Slider).MinSize(200, 0).Name("Zoom"), Edit(Percent).Chars(7).Name("Zoom percent")});
 }
 
 bool CQN_VeskFooterSectionUI_ToolZoom::AttachControls()

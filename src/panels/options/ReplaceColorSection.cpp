@@ -27,7 +27,7 @@ CQN_VeskFooterSectionUI_ToolReplaceColor::~CQN_VeskFooterSectionUI_ToolReplaceCo
 Layout CQN_VeskFooterSectionUI_ToolReplaceColor::Template()
 {
     return Row({Label("Old:"), Canvas(OldSwatch, "swatch").MinSize(40, 22).Fixed(), Spacing(12), Label("New:"),
-                DropDown(NewKind).Chars(9), Canvas(NewSwatch, "swatch").MinSize(40, 22).Fixed(), Spacing(12),
+                DropDown(NewKind).Chars(9), Canvas(NewSwatch, "swatch").MinSize(40, 22).Fixed().Name("New colour"), Spacing(12),
                 CheckBox(SelectionOnly, "Selection only"), Button(Replace, "Replace"), Stretch()});
 }
 

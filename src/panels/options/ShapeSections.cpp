@@ -314,7 +314,7 @@ bool CQN_VeskFooterSectionUI_ToolShapePolygon::OnControlNotify(int /*code*/, CQN
 Layout CQN_VeskFooterSectionUI_ToolShapeStar::Template()
 {
     return Strip({Label("Star points:"), Edit(Points).Chars(5), Spacing(12), Label("Inner Radius:"),
-                  ::Slider(Slider).MinSize(120, 0), Measure(Percent).Chars(8)});
+                  ::Slider(Slider).MinSize(120, 0), Measure(Percent).Chars(8).Name("Inner radius percent")});
 }
 
 bool CQN_VeskFooterSectionUI_ToolShapeStar::AttachControls()
@@ -512,9 +512,10 @@ bool CQN_VeskFooterSectionUI_ToolStencilBridge::OnControlNotify(int /*code*/, CQ
 
 Layout CQN_VeskFooterSectionUI_ToolShapeArrow::Template()
 {
-    return Strip({CheckBox(FixedHeadWidth, "Fixed Head Width"), Measure(HeadWidth).Chars(9), Spacing(12),
-                  Label("Head Length:"), Measure(HeadLength).Chars(9), DropDown(HeadLengthUnit).Chars(11),
-                  Spacing(12), Label("Tail Width:"), Measure(TailWidth).Chars(9), DropDown(TailWidthUnit).Chars(11)});
+    return Strip({CheckBox(FixedHeadWidth, "Fixed Head Width"), Measure(HeadWidth).Chars(9).Name("Head width"),
+                  Spacing(12), Label("Head Length:"), Measure(HeadLength).Chars(9),
+                  DropDown(HeadLengthUnit).Chars(11).Name("Head length unit"), Spacing(12), Label("Tail Width:"),
+                  Measure(TailWidth).Chars(9), DropDown(TailWidthUnit).Chars(11).Name("Tail width unit")});
 }
 
 bool CQN_VeskFooterSectionUI_ToolShapeArrow::AttachControls()

@@ -481,8 +481,23 @@ QLayout* Builder::BuildLayout(const Layout& node, QWidget* parent)
         AddTo(box, node, parent);
         return box;
     }
-    for (const Layout& child : node.children)
+    const Layout* previous = nullptr;
+    for (const Layout& child : node.children) {
         AddTo(box, child, parent);
+        // In a row, a label just before a field names it, as a form's label does.
+        const bool labelled = node.type == Layout::Type::Row && previous != nullptr &&
+                              previous->type == Layout::Type::Control && previous->kind == ControlKind::Label &&
+                              child.type == Layout::Type::Control && child.kind != ControlKind::Label;
+        if (labelled && box->count() >= 2) {
+            auto* label = qobject_cast<QLabel*>(box->itemAt(box->count() - 2)->widget());
+            QWidget* field = box->itemAt(box->count() - 1)->widget();
+            if (label != nullptr && field != nullptr && field->accessibleName().isEmpty()) {
+                label->setBuddy(field);
+                field->setAccessibleName(label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
+            }
+        }
+        previous = &child;
+    }
     return box;
 }
 
