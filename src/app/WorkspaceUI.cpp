@@ -143,15 +143,15 @@ Layout CQN_VeskWorkspaceUI::WorkingAreaTemplate()
         CQN_VeskWorkspaceBars::TopStrips(),
         Row({Placeholder(I::ToolsArea).MinSize(40, 200).Fixed(),
              Column({
-                 Row({Canvas(I::MatView, "mat").MinSize(480, 360).Grow(1), ScrollBar(I::CanvasVScroll).Vertical()})
+                 Row({Canvas(I::MatView, "mat").MinSize(320, 200).Grow(1), ScrollBar(I::CanvasVScroll).Vertical()})
                      .Grow(1),
                  ScrollBar(I::CanvasHScroll),
              })
                  .Grow(1),
              // The split bar, the properties view and the strip of section icons.
-             Canvas(I::PropertiesSplit, "split").MinSize(6, 360).FixedWidth().Name("Properties width"),
-             Placeholder(I::PropertiesView).MinSize(350, 360).FixedWidth(),
-             Canvas(I::SideBar, "propsidebar").MinSize(40, 360).FixedWidth()})
+             Canvas(I::PropertiesSplit, "split").MinSize(6, 200).FixedWidth().Name("Properties width"),
+             Placeholder(I::PropertiesView).MinSize(350, 200).FixedWidth(),
+             Canvas(I::SideBar, "propsidebar").MinSize(40, 200).FixedWidth()})
             .Grow(1),
         CQN_VeskWorkspaceBars::BottomStrips(),
     });

@@ -126,6 +126,19 @@ TEST_F(WorkspaceTest, FirstStartShowsTheWelcomeScreenUnderTwelveMenus)
     EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled-1");
 }
 
+TEST_F(WorkspaceTest, TheWorkingAreaFitsASmallScreen)
+{
+    // A 1920 x 1080 display at scale 2 leaves 960 x 540 logical pixels; the
+    // window must not grow past them once a project opens.
+    Command(Command::NewProject);
+    ASSERT_FALSE(window->IsWelcomeShown());
+    ProcessPendingEvents();
+    int width = 0, height = 0;
+    ASSERT_TRUE(window->GetMinimumContentSize(width, height));
+    EXPECT_LE(width, 960);
+    EXPECT_LE(height, 540);
+}
+
 TEST_F(WorkspaceTest, CommandsWithoutTheirProviderAreDisabledAndDoNothing)
 {
     Command(Command::NewProject);
