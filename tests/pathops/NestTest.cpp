@@ -4,6 +4,9 @@
 
 #include "pathops/PathOpsFixtures.h"
 
+#include "model/group/ObjectGroup.h"
+
+#include "pathops/nest/NestOrbit.h"
 #include "pathops/nest/NestPopulation.h"
 #include "pathops/nest/NoFitPolygon.h"
 #include "pathops/nest/ObjectUtilsHull.h"
@@ -11,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -313,4 +318,110 @@ TEST(Nest, AnEmptyPageNestsNothing)
     nest.Run(Settings(1), random);
     EXPECT_FALSE(nest.HasUnplacedParts());
     EXPECT_FALSE(nest.Apply());
+}
+
+TEST(NestOrbit, TheSquareSlidesAroundTheInsideOfATriangle)
+{
+    // A square of 48 in the right triangle (0,0), (480,0), (0,480): its
+    // lower-left corner may go wherever x, y >= 0 and x + y <= 384.
+    NestPart triangle;
+    triangle.points = {{0, 0}, {0, 480}, {480, 0}};
+    triangle.UpdateBounds();
+    auto square = SquarePart(100, 100, 48, 0);
+    auto fit = OrbitalNoFitPolygon(triangle, *square, true);
+    ASSERT_EQ(fit.size(), 1u);
+    EXPECT_NEAR(std::abs(NestPolygonArea(*fit[0])), 384.0 * 384.0 / 2, 1e-3);
+    EXPECT_NEAR(fit[0]->minX, 0, 1e-6);
+    EXPECT_NEAR(fit[0]->minY, 0, 1e-6);
+
+    // Too large to fit anywhere: no start point, no polygon.
+    EXPECT_TRUE(OrbitalNoFitPolygon(triangle, *SquarePart(0, 0, 300, 0), true).empty());
+    EXPECT_TRUE(OrbitalNoFitPolygon(triangle, NestPart(), true).empty());
+
+    EXPECT_EQ(PointInPolygon(10, 10, triangle), 1);
+    EXPECT_EQ(PointInPolygon(300, 300, triangle), 0);
+    EXPECT_EQ(PointInPolygon(0, 100, triangle), -1);
+}
+
+TEST(Nest, ATriangularBinObjectTakesTheSquareInsideIt)
+{
+    PageFixture page;
+    CQN_VeskObject* square = page.Add(RectShape(1000, 1000, 1048, 1048));
+    auto bin = std::make_unique<CQN_VeskObjectShape>();
+    bin->GetPathList().MoveTo(200, 200);
+    bin->GetPathList().LineTo(680, 200);
+    bin->GetPathList().LineTo(200, 680);
+    bin->GetPathList().EndPath(PathEndClose);
+
+    NestSettings settings = Settings(1);
+    settings.binObject = bin.get();
+    CQN_VeskObjectUtilsNest nest;
+    nest.AddPageObjects(&page.root, 0);
+    nest.Prepare(settings);
+    std::mt19937 random(2);
+    nest.Run(settings, random);
+    ASSERT_FALSE(nest.HasUnplacedParts());
+    nest.Apply();
+    const CQN_VeskBounds b = Box(square);
+    EXPECT_NEAR(b.x0, 200, 1e-6);
+    EXPECT_GE(b.y0, 200 - 1e-6);
+    EXPECT_LE(b.x1 + b.y1, 680 + 200 + 1e-6);
+}
+
+TEST(Nest, UngroupNestsTheMembersOneByOneAndReleasesThemOnApply)
+{
+    PageFixture page;
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto first = RectShape(500, 500, 596, 596), second = RectShape(800, 300, 896, 396);
+    CQN_VeskObject* a = first.get();
+    CQN_VeskObject* b = second.get();
+    group->AddChild(std::move(first));
+    group->AddChild(std::move(second));
+    page.Add(std::move(group));
+
+    NestSettings settings = Settings(1.5);
+    settings.binHeight = 2.5;
+    settings.ungroup = true;
+    CQN_VeskObjectUtilsNest nest;
+    nest.AddPageObjects(&page.root, 0);
+    nest.Prepare(settings);
+    std::mt19937 random(4);
+    nest.Run(settings, random);
+    ASSERT_FALSE(nest.HasUnplacedParts());
+    ASSERT_TRUE(nest.Apply());
+    ASSERT_EQ(page.layer->GetChildCount(), 2u);
+    EXPECT_EQ(a->GetParent(), page.layer);
+    EXPECT_EQ(b->GetParent(), page.layer);
+    std::vector<double> tops{std::round(Box(a).y0), std::round(Box(b).y0)};
+    std::ranges::sort(tops);
+    EXPECT_EQ(tops, (std::vector<double>{0, 96}));
+    EXPECT_NEAR(Box(a).x0, 0, 1e-6);
+    EXPECT_NEAR(Box(b).x0, 0, 1e-6);
+}
+
+TEST(Nest, AStopRequestEndsTheRunWithNothingMoved)
+{
+    PageFixture page;
+    std::vector<CQN_VeskObject*> circles;
+    for (int i = 0; i < 40; ++i)
+        circles.push_back(page.Add(CircleShape(100 + 20 * i, 2000, 8 + i % 5)));
+    NestSettings settings = Settings(4);
+    CQN_VeskObjectUtilsNest nest;
+    nest.AddPageObjects(&page.root, 0);
+    nest.Prepare(settings);
+
+    std::atomic<bool> done{false};
+    std::mt19937 random(9);
+    std::thread worker([&] {
+        nest.Run(settings, random);
+        done = true;
+    });
+    // The run clears earlier requests as it starts, so keep asking.
+    while (!done)
+        nest.RequestStop();
+    worker.join();
+    EXPECT_TRUE(nest.IsStopped());
+    EXPECT_LT(nest.NoFitComputations(), 40 + 40 * 39 / 2);
+    EXPECT_FALSE(nest.Apply());
+    EXPECT_NEAR(Box(circles[0]).y0, 2000 - 8, 1e-6);
 }

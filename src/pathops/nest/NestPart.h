@@ -52,6 +52,9 @@ public:
     std::vector<NestPoint> points;
     double rotation = 0;
     double minX = 0, minY = 0, width = 0, height = 0;
+    /// Translation that the sliding tests of the inner-fit orbit add to
+    /// every point.
+    double offsetX = 0, offsetY = 0;
     std::int32_t id = -100;
     CQN_VeskObject* source = nullptr; ///< the outline shape the part stands for
 };

@@ -1,5 +1,7 @@
 #include "pathops/nest/NoFitPolygon.h"
 
+#include "pathops/nest/NestOrbit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -131,9 +133,9 @@ int ComputeNoFitPolygons(NfpCache& cache, const std::vector<NfpPair>& pairs, con
                 continue;
         } else if (a->IsRectangle()) {
             nfp = RectangleInnerFitPolygon(*a, *b);
+        } else {
+            nfp = OrbitalNoFitPolygon(*a, *b, true);
         }
-        // A bin of any other outline has no inner-fit polygon here: its parts
-        // stay unplaced.
         KeepNegative(nfp);
         cache[FormatNfpKey(pair.key)] = std::move(nfp);
     }

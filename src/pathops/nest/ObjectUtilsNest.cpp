@@ -2,6 +2,7 @@
 
 #include "foundation/color/Color.h"
 #include "foundation/geometry/Matrix.h"
+#include "pathops/ObjectGrouping.h"
 #include "pathops/nest/ObjectUtilsHull.h"
 
 #include <algorithm>
@@ -40,6 +41,36 @@ void MoveTo(CQN_VeskObject& object, double degrees, double x, double y)
     }
     if (x != 0 || y != 0)
         object.Translate(x / UnitsPerInch, y / UnitsPerInch, TransformStore);
+}
+
+/// Groups are nested member by member; a text stays whole, since breaking
+/// it up replaces its glyphs by new objects.
+bool NestsByMembers(const CQN_VeskObject* o)
+{
+    return o->IsUngroupable() && o->GetKind() != ObjectKind::Text && o->GetKind() != ObjectKind::GroupPath;
+}
+
+void CollectNestLeaves(CQN_VeskObject* object, std::vector<CQN_VeskObject*>& out)
+{
+    if (!NestsByMembers(object)) {
+        out.push_back(object);
+        return;
+    }
+    for (std::size_t i = 0; i < object->GetChildCount(); ++i)
+        CollectNestLeaves(object->GetChild(int(i)), out);
+}
+
+/// Releases the members of a group and of the groups inside it into the
+/// group's parent; the members keep their place on the mat.
+void DissolveGroup(CQN_VeskObject* group)
+{
+    std::vector<CQN_VeskObject*> inner;
+    for (std::size_t i = 0; i < group->GetChildCount(); ++i)
+        if (NestsByMembers(group->GetChild(int(i))))
+            inner.push_back(group->GetChild(int(i)));
+    for (CQN_VeskObject* g : inner)
+        DissolveGroup(g);
+    UngroupObjects({group});
 }
 
 } // namespace
@@ -102,7 +133,8 @@ void CQN_VeskObjectUtilsNest::Prepare(const NestSettings& settings)
     preview_.clear();
     runSources_.clear();
     if (settings.ungroup)
-        CollectLeafObjects(runSources_, 0);
+        for (CQN_VeskObject* item : items)
+            CollectNestLeaves(item, runSources_);
     else
         runSources_ = items;
     std::erase_if(runSources_, [&](CQN_VeskObject* o) {
@@ -251,6 +283,16 @@ void CQN_VeskObjectUtilsNest::Run(const NestSettings& settings, std::mt19937& ra
 
 bool CQN_VeskObjectUtilsNest::Apply()
 {
+    if (ungroupAtPrepare_) {
+        std::vector<CQN_VeskObject*> groups;
+        for (CQN_VeskObject* item : items)
+            if (NestsByMembers(item) && item->GetParent())
+                groups.push_back(item);
+        for (CQN_VeskObject* g : groups)
+            DissolveGroup(g);
+        std::erase_if(items, [&](CQN_VeskObject* o) { return std::ranges::find(groups, o) != groups.end(); });
+        std::erase_if(sources, [&](CQN_VeskObject* o) { return std::ranges::find(groups, o) != groups.end(); });
+    }
     bool moved = false;
     for (auto& [outline, record] : records_) {
         if (!record.placed || !record.source)

@@ -31,7 +31,7 @@ struct NestSettings
     std::int32_t populationSize = 10;
     std::int32_t mutationRate = 10;
     double reserved2 = 0.3;
-    bool ungroup = false; ///< nest the leaf objects of groups one by one
+    bool ungroup = false; ///< nest the members of groups one by one (texts whole)
     bool useHoles = false;
     bool useConcave = false;
     bool newPage = false;
@@ -69,8 +69,9 @@ public:
     /// One nesting run: afterwards the preview objects stand at their nested
     /// places and `unplaced` lists what did not fit.
     void Run(const NestSettings& settings, std::mt19937& random);
-    /// Turns and moves the source objects to the places of the last run.
-    /// False when nothing moved.
+    /// Turns and moves the source objects to the places of the last run;
+    /// when prepared with `ungroup`, the nested groups are dissolved first
+    /// (texts stay whole). False when nothing moved.
     bool Apply();
 
     [[nodiscard]] bool HasUnplacedParts() const { return !unplaced.empty(); }
