@@ -120,6 +120,53 @@ std::unique_ptr<CQN_VeskPath> CQN_VeskPathSplitter::InsertSplitMarkers(const CQN
     return out;
 }
 
+void CQN_VeskPathSplitter::BuildRegionB(const CQN_Point& a, const CQN_Point& b, const CQN_VeskBounds& area)
+{
+    const double L = area.x0 - 100, T = area.y0 - 100, R = area.x1 + 100, B = area.y1 + 100;
+    CQN_VeskPath& region = regionB;
+    region.FreeNodes();
+    region.closed = false;
+    std::vector<CQN_Point> corners{a};
+    if (a.y == b.y) {
+        corners.insert(corners.end(), {{a.x, B}, {b.x, B}, b});
+    } else {
+        CQN_Point top = a, low = b;
+        if (top.y > low.y)
+            std::swap(top, low);
+        const double bottom = std::max(low.y, B);
+        CQN_Point cur = top;
+        corners = {top};
+        auto to = [&](double x, double y) {
+            cur = {x, y};
+            corners.push_back(cur);
+        };
+        if (top.x >= low.x) {
+            if (top.y > T)
+                to(top.x, T);
+            if (R > top.x)
+                to(R, cur.y);
+            to(cur.x, bottom);
+            to(low.x, bottom);
+            if (B > low.y)
+                to(low.x, low.y);
+        } else {
+            if (top.x > L)
+                to(L, top.y);
+            if (top.y > T)
+                to(cur.x, T);
+            to(std::max(low.x, R), cur.y);
+            to(std::max(low.x, R), bottom);
+            to(low.x, bottom);
+            if (B > low.y)
+                to(low.x, low.y);
+        }
+    }
+    region.MoveTo(corners.front().x, corners.front().y);
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        region.LineTo(corners[i].x, corners[i].y);
+    region.Close();
+}
+
 bool CQN_VeskPathSplitter::SplitMarkedPath(const CQN_VeskPath& marked)
 {
     if (!sideA)
@@ -210,52 +257,9 @@ int CQN_VeskObjectUtilsKnife::KnifeCut(const CQN_Point& pInches, const CQN_Point
         if (s)
             live.push_back(s);
     GetObjectsBounds(live, box);
-    const double L = box.x0 - 100, T = box.y0 - 100, R = box.x1 + 100, B = box.y1 + 100;
     CQN_Point p{pInches.x * UnitsPerInch, pInches.y * UnitsPerInch};
     CQN_Point q{qInches.x * UnitsPerInch, qInches.y * UnitsPerInch};
-
-    CQN_VeskPath& region = splitter_.regionB;
-    region.FreeNodes();
-    region.closed = false;
-    std::vector<CQN_Point> corners{p};
-    if (p.y == q.y) {
-        corners.insert(corners.end(), {{p.x, B}, {q.x, B}, q});
-    } else {
-        CQN_Point top = p, low = q;
-        if (top.y > low.y)
-            std::swap(top, low);
-        const double bottom = std::max(low.y, B);
-        CQN_Point cur = top;
-        corners = {top};
-        auto to = [&](double x, double y) {
-            cur = {x, y};
-            corners.push_back(cur);
-        };
-        if (top.x >= low.x) {
-            if (top.y > T)
-                to(top.x, T);
-            if (R > top.x)
-                to(R, cur.y);
-            to(cur.x, bottom);
-            to(low.x, bottom);
-            if (B > low.y)
-                to(low.x, low.y);
-        } else {
-            if (top.x > L)
-                to(L, top.y);
-            if (top.y > T)
-                to(cur.x, T);
-            to(std::max(low.x, R), cur.y);
-            to(std::max(low.x, R), bottom);
-            to(low.x, bottom);
-            if (B > low.y)
-                to(low.x, low.y);
-        }
-    }
-    region.MoveTo(corners.front().x, corners.front().y);
-    for (std::size_t i = 1; i < corners.size(); ++i)
-        region.LineTo(corners[i].x, corners[i].y);
-    region.Close();
+    splitter_.BuildRegionB(p, q, box);
 
     const std::vector<CQN_VeskObject*> copy = sources;
     for (CQN_VeskObject* s : copy)

@@ -25,6 +25,10 @@ public:
     /// (internal units). A crossing on a node is marked once.
     [[nodiscard]] static std::unique_ptr<CQN_VeskPath>
     InsertSplitMarkers(const CQN_VeskPath& path, const CQN_Point& a, const CQN_Point& b);
+    /// Region B for the dividing line from a to b (internal units) over a work
+    /// area: the side right of a vertical line, below a horizontal one. The
+    /// area is widened by 100 units on every side.
+    void BuildRegionB(const CQN_Point& a, const CQN_Point& b, const CQN_VeskBounds& area);
     /// Deals the pieces of a marked path to the two sides; true when it held a marker.
     bool SplitMarkedPath(const CQN_VeskPath& marked);
 
