@@ -5,7 +5,9 @@
 #include "cutjobs/commands/CutPointMapping.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "cutters/CutterList.h"
+#include "cutters/CutMaterialPreset.h"
 #include "cutters/CutterSettings.h"
+#include "cutters/CutterSettingsToolData.h"
 #include "document/Document.h"
 #include "document/Progress.h"
 #include "document/page/Page.h"
@@ -17,8 +19,11 @@
 #include "model/object/Object.h"
 #include "platform/time/Clock.h"
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
+
+#include <stdlib.h>
 
 namespace {
 
@@ -31,6 +36,24 @@ void CollectLeaves(CQN_VeskObject& object, std::vector<CQN_VeskObject*>& out)
     }
     for (const auto& child : object.Children())
         CollectLeaves(*child, out);
+}
+
+/// The tool data a fresh installation cuts with: the built-in presets (read
+/// from an empty folder of the probe's own) and the first holder's cut record
+/// with the preset the cut settings give it.
+void ReadyDefaultToolData(CQN_VeskCutter& brand)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "vardeno-probe-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr)
+        return;
+    brand.LoadPresets(folder, true);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    CQN_VeskCutterSettings* model = brand.GetCurrentSettings();
+    CQN_VeskCutMaterialPresetManager* presets = model != nullptr ? model->GetMaterialPresetManager() : nullptr;
+    CQN_VeskCutterSettingsToolData* tool = model != nullptr ? model->GetCutToolData(0) : nullptr;
+    if (presets != nullptr && tool != nullptr)
+        (void)tool->TakeMaterialPresetOfItsKind(*presets);
 }
 
 int Cut(ProbeContext& c)
@@ -80,6 +103,7 @@ int Cut(ProbeContext& c)
         return 1;
     }
     brand->SetModelIndex(model);
+    ReadyDefaultToolData(*brand);
 
     CQN_SimulatedHpglMachine machine;
     AnswerAsMachineOf(machine, brand->GetDriverKind());
