@@ -303,18 +303,25 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
 {
     // A model's new tool data takes the custom cut preset, whose values are
     // the model's default cut speed and pressure; the machine gets the same
-    // values in its own language, or none where its dialect sends none.
+    // values in its own language, or none where its dialect sends none. Some
+    // send them only with "Use Software Speed and Force" ticked.
     struct Case
     {
         const char* company;
         const char* model;
+        bool softSpeed;
         const char* speed;
         const char* force;
         std::vector<std::string> sent;
+        std::vector<std::string> absent;
     };
-    for (const auto& [company, model, speed, force, sent] : std::initializer_list<Case>{
-             {"Plotter Generic", "HPGL", "20", "10", {"IN;PA;PU;"}},
-             {"Silhouette SD", "SD", "8", "10", {"FX10,0\x03!8,0\x03"}},
+    for (const auto& [company, model, softSpeed, speed, force, sent, absent] : std::initializer_list<Case>{
+             {"Plotter Generic", "HPGL", true, "20", "10", {"IN;PA;PU;"}, {"VS", "FS"}},
+             {"Silhouette SD", "SD", true, "8", "10", {"FX10,0\x03!8,0\x03"}, {}},
+             {"Roland", "GX", false, "30", "140", {";IN;PA0,0;!ST1,250;"}, {"VS30;", "!FS140;"}},
+             {"Roland", "GX", true, "30", "140", {"VS30;!FS140;"}, {}},
+             {"Graphtec/CraftROBO", "CE-6000", false, "10", "10", {"&100,100,100"}, {"TC1,"}},
+             {"Graphtec/CraftROBO", "CE-6000", true, "10", "10", {"TC1,100\x03TC29,0\x03TC3,10\x03"}, {}},
          }) {
         if (page->IsEmpty())
             AddRect(1, 1, 2, 1);
@@ -323,6 +330,7 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
             continue;
         AnswerAsMachineOf(machine, brand.GetDriverKind());
         machine.received.clear();
+        brand.GetCurrentSettings()->use_softsp = softSpeed;
         std::string shownSpeed, shownForce;
         Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
             for (const auto& pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes()) {
@@ -342,6 +350,8 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
         EXPECT_EQ(brand.FormatSpeed(brand.SpeedValueToStep(tool.spc)).ToUtf8(), speed) << company;
         for (const std::string& part : sent)
             EXPECT_NE(machine.received.find(part), std::string::npos) << company << ": " << machine.received;
+        for (const std::string& part : absent)
+            EXPECT_EQ(machine.received.find(part), std::string::npos) << company << ": " << machine.received;
     }
 }
 
