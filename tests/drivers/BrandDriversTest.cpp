@@ -109,6 +109,19 @@ TEST_F(BrandDriver, MimakiPrintAndCutLetsTheMachineFindTheMarks)
     EXPECT_TRUE(driver.ConfirmMarksRead());
 }
 
+TEST_F(BrandDriver, MimakiReadsOneSegmentsLengthOnSegmentedMarks)
+{
+    CQN_VeskDeviceMimaki driver(brand, clock, machine);
+    driver.SetPrintAndCutMode(true);
+    context.orientation = 0;
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    driver.markSegments = true;
+    driver.markWindowY0 = 10160, driver.markWindowY1 = 12192;
+    machine.received.clear();
+    EXPECT_TRUE(driver.ReadRegMarks(marks));
+    EXPECT_EQ(machine.received, "IN;IP0,0,1,1;ZB1JS,2032,6000;JD5,3;");
+}
+
 TEST_F(BrandDriver, MimakiForceEndOfJobAndTestPattern)
 {
     CQN_VeskDeviceMimaki driver(brand, clock, machine);
@@ -373,6 +386,41 @@ TEST_F(BrandDriver, HarnelFileCutInPrintAndCutModeRunsTwiceWithItsQrNumbers)
     EXPECT_EQ(CountOf(bytes, "TC25,"), 2);
     EXPECT_EQ(CountOf(bytes, "QR=0;SP0;"), 2) << "each run ends its last page";
     EXPECT_FALSE(harnel.GetCurrentSettings()->axis_flag) << "the origin corner is back afterwards";
+}
+
+TEST_F(BrandDriver, HarnelTellsTheMachineWhichSegmentItReads)
+{
+    brand.SetModelIndex(2);
+    CQN_VeskDeviceBrondelHarnel driver(brand, clock, machine);
+    driver.SetPrintAndCutMode(true);
+    context.orientation = 0;
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    struct Case
+    {
+        bool segments;
+        std::int32_t rows, columns, row, column;
+        const char* command;
+        bool endsJob;
+    };
+    for (const auto& [segments, rows, columns, row, column, command, endsJob] : std::initializer_list<Case>{
+             {false, 1, 1, 0, 0, "TC25,8000,6000,1,1,1;SP1;", true},
+             {true, 3, 1, 0, 0, "TC25,8000,6000,1,3,1;SP1;", false},
+             {true, 3, 1, 1, 0, "TC25,8000,6000,2,3,1;SP1;", false},
+             {true, 3, 1, 2, 0, "TC25,8000,6000,3,3,1;SP1;", true},
+             {true, 2, 2, 1, 0, "TC25,8000,6000,3,4,1;SP1;", false},
+             {true, 2, 2, 1, 1, "TC25,8000,6000,4,4,1;SP1;", true},
+         }) {
+        driver.markSegments = segments;
+        driver.segmentRows = rows, driver.segmentColumns = columns;
+        driver.segmentRow = row, driver.segmentColumn = column;
+        machine.received.clear();
+        EXPECT_TRUE(driver.ReadRegMarks(marks));
+        EXPECT_EQ(machine.received, command);
+        machine.received.clear();
+        driver.EndPage();
+        // The job number is cleared after the last segment's page only.
+        EXPECT_EQ(machine.received.ends_with("QR=0;SP0;"), endsJob) << row << "," << column << ": " << machine.received;
+    }
 }
 
 TEST(BrandDriverKinds, TheFactoryMakesTheseBrandsDrivers)

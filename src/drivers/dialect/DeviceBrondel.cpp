@@ -302,8 +302,10 @@ const HpglTexts& CQN_VeskDeviceBrondelHarnel::Texts() const
 void CQN_VeskDeviceBrondelHarnel::EndPage()
 {
     CQN_VeskDeviceHpglDialect::EndPage();
-    // Jobs are cut as one segment: the page is the last one.
-    if (printAndCutMode) {
+    // The job number is cleared after the last segment's page only.
+    const bool lastSegment =
+        !markSegments || (segmentRow + 1 >= segmentRows && segmentColumn + 1 >= segmentColumns);
+    if (printAndCutMode && lastSegment) {
         text += "QR=0;SP0;";
         FlushAll();
     }
@@ -339,15 +341,17 @@ bool CQN_VeskDeviceBrondelHarnel::ReadRegMarks(CQN_VeskRegMarksBase& marks)
         h = static_cast<std::int32_t>(cutter->UnitsToStepsY(marks.GetSegmentSpacingY() / 25.4 * 96.0));
     if (marks.GetSegmentsX())
         g = static_cast<std::int32_t>(cutter->UnitsToStepsX(marks.GetSegmentSpacingX() / 25.4 * 96.0));
-    constexpr std::int32_t kSegment = 1, kSegments = 1;
-    if (ToFile()) {
+    // Segments are counted from 1, row by row, out of the whole grid.
+    const std::int32_t segments = markSegments ? segmentRows * segmentColumns : 1;
+    const std::int32_t segment = markSegments ? segmentRow * segmentColumns + segmentColumn + 1 : 1;
+    if (ToFile() && segment == 1) {
         std::uint32_t number = marks.GetBarcodeNumber();
         if (repetition > 0)
             number = number / kQrModulus * kQrModulus + 2;
         SetText(fmt::format("QR={:06d};\n", number));
         FlushAll();
     }
-    SetText(fmt::format("TC25,{},{},{},{},1;SP1;", h, g, kSegment, kSegments));
+    SetText(fmt::format("TC25,{},{},{},{},1;SP1;", h, g, segment, segments));
     FlushAll();
     return true;
 }

@@ -106,8 +106,10 @@ bool CQN_VeskDeviceMimaki::ReadRegMarks(CQN_VeskRegMarksBase& marks)
     const bool turned = context && context->orientation == 1;
     const auto a = static_cast<std::int32_t>(turned ? m[3].y - m[1].y : m[1].x - m[0].x);
     const auto b = static_cast<std::int32_t>(turned ? m[1].x - m[0].x : m[3].y - m[1].y);
+    // On segmented marks the machine reads one segment's length along.
+    const std::int32_t along = markSegments ? static_cast<std::int32_t>(markWindowY1 - markWindowY0) : a;
     SetText(kInit);
-    AppendPoint("JS,", a, b, ";");
+    AppendPoint("JS,", along, b, ";");
     text += "JD5,3;";
     FlushAll();
     // The machine needs about 2.5 s to find the marks; a cancel ends the wait.
