@@ -345,4 +345,23 @@ TEST_F(LayersPreviews, RowsWithoutANameShowOneAndEveryRowItsThumbnail)
     EXPECT_GT(darkPixels(G::kPreviewLeft + 6, 9, G::kPreviewLeft + 20, 23), 100);
 }
 
+TEST_F(LayersPreviews, BelowTheRowsTheListShowsTheThemesViewColour)
+{
+    documentfixtures::CodecGuard codec;
+    FakePanelHost host;
+    host.GetCurrentPage()->GetRoot()->AddChild(documentfixtures::MakeRect(0, 0, 1, 1));
+    ScrolledHost layers(host);
+    PaintedList list(host, layers);
+    CQN_DrawingContext context;
+    const int height = 3 * G::kRowHeight;
+    ASSERT_TRUE(context.CreateSurface(300, height, DrawingSurfaceKind::Image));
+    list.PaintInto(context, 300, height);
+    const CQN_DrawingPixels image = context.CreateImage();
+    const std::uint8_t* below = &image.pixels[(static_cast<std::size_t>(height - 5) * 300 + 150) * 4];
+    const unsigned base = CQN_ControlDrawn::ThemeBaseColor(); // 0x00BBGGRR
+    EXPECT_EQ(below[0], base & 0xFF);
+    EXPECT_EQ(below[1], (base >> 8) & 0xFF);
+    EXPECT_EQ(below[2], (base >> 16) & 0xFF);
+}
+
 } // namespace

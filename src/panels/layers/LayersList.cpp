@@ -31,7 +31,6 @@ constexpr int kFolderClosed = 277, kFolderOpen = 280;
 constexpr int kTextSheet = 371, kPlainSheet = 281;
 
 // Colours, 0x00BBGGRR.
-constexpr std::uint32_t kListBackground = 0x00323232;
 constexpr std::uint32_t kRowBackground = 0x00C8C8C8;
 constexpr std::uint32_t kSelectedRow = 0x00FFD5B5;
 
@@ -227,7 +226,7 @@ void CQN_VeskControlLayersUI::PurgePreviews()
 
 void CQN_VeskControlLayersUI::PaintRows(CQN_DrawingContext& context, int width, int height)
 {
-    context.Clear(kListBackground);
+    context.Clear(CQN_ControlDrawn::ThemeBaseColor()); // below the rows, the list is a view of the theme
     CQN_VeskPage* page = Page();
     if (page == nullptr)
         return;
