@@ -425,3 +425,28 @@ TEST(Nest, AStopRequestEndsTheRunWithNothingMoved)
     EXPECT_FALSE(nest.Apply());
     EXPECT_NEAR(Box(circles[0]).y0, 2000 - 8, 1e-6);
 }
+
+TEST(Nest, HullDetailAboveNineteenFollowsIndentations)
+{
+    auto l = std::make_unique<CQN_VeskObjectShape>();
+    l->GetPathList().MoveTo(0, 0);
+    for (auto [x, y] : {std::pair{400.0, 0.0}, {400.0, 40.0}, {40.0, 40.0}, {40.0, 400.0}, {0.0, 400.0}})
+        l->GetPathList().LineTo(x, y);
+    l->GetPathList().EndPath(PathEndClose);
+    const double lArea = 400 * 40 + 360 * 40;
+
+    std::vector<double> areas;
+    for (int detail : {19, 20, 60}) {
+        NestSettings settings;
+        settings.hullDetail = detail;
+        CQN_VeskObjectUtilsNest nest;
+        nest.Prepare(settings);
+        auto outline = nest.BuildOutline(l.get(), true);
+        ASSERT_TRUE(outline);
+        areas.push_back(EnclosedArea(*outline));
+    }
+    EXPECT_GT(areas[0], 3 * lArea); // the convex hull spans the notch
+    EXPECT_LT(areas[1], 2 * lArea);
+    EXPECT_LT(areas[2], 2 * lArea);
+    EXPECT_GE(areas[2], lArea - 1);
+}

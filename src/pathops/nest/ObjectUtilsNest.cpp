@@ -2,6 +2,7 @@
 
 #include "foundation/color/Color.h"
 #include "foundation/geometry/Matrix.h"
+#include "model/object/DerivedSettings.h"
 #include "pathops/ObjectGrouping.h"
 #include "pathops/nest/ObjectUtilsHull.h"
 
@@ -110,6 +111,11 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsNest::BuildOutline(CQN_VeskOb
     auto copy = ShapeCopy(*object, object->IsPrintCutGroup() ? 2 : 0);
     if (!copy)
         return nullptr;
+    // A plain line fill that keeps the outline stands in for whatever
+    // derived content the copy carried.
+    CQN_VeskLineFillSettings plainFill;
+    plainFill.keepOriginal = true;
+    copy->SetLineFillSettings(&plainFill, false);
     CQN_VeskObjectUtilsHull hull;
     hull.AddObject(copy.get(), 0);
     std::unique_ptr<CQN_VeskObjectShape> outline;
