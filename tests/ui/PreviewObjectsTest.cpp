@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "document/ShapeCodec.h"
+#include "document/page/TileLayout.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/Object.h"
 #include "ui/preview/PreviewObjects.h"
@@ -81,6 +82,49 @@ TEST(PreviewObjects, DrawingPaintsTheObjectInsideTheRectangle)
     EXPECT_TRUE(dark(20, 20));
     EXPECT_FALSE(dark(5, 5));
     EXPECT_FALSE(dark(35, 35));
+}
+
+/// Two tiles side by side, 2 x 2 inches each, the right one disabled.
+CQN_VeskTileLayout TwoTiles()
+{
+    CQN_VeskTileLayout layout;
+    for (int i = 0; i < 2; ++i) {
+        auto tile = std::make_unique<CQN_VeskTile>();
+        tile->x0 = i * 192;
+        tile->x1 = (i + 1) * 192;
+        tile->y1 = 192;
+        tile->enabled = i == 0;
+        tile->layout = &layout;
+        layout.tiles.push_back(std::move(tile));
+    }
+    return layout;
+}
+
+TEST(PreviewObjects, TilesDecideTheFitAndTheOverlayDarkensDisabledTiles)
+{
+    documentfixtures::CodecGuard codec;
+    auto object = MakeRect(1, 1, 1, 1); // a small object inside the first tile
+    const CQN_VeskTileLayout layout = TwoTiles();
+    PreviewObjectList list;
+    list.objects = {object.get()};
+    list.tiles = &layout;
+    // 4 x 2 inches into 80 x 40 pixels: a scale of 20 / 96, no margins.
+    const PreviewFit& fit = list.Fit({0, 0, 80, 40});
+    EXPECT_NEAR(fit.scale, 80.0 / 384, 1e-9);
+    EXPECT_EQ(fit.marginX, 0);
+    EXPECT_EQ(fit.marginY, 0);
+
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(80, 40, DrawingSurfaceKind::Image));
+    context.Clear(0x00FFFFFF);
+    list.DrawTileOverlay(context);
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    auto at = [&](int x, int y, int channel) {
+        return static_cast<int>(pixels.pixels[(static_cast<std::size_t>(y) * 80 + x) * 4 + channel]);
+    };
+    EXPECT_GT(at(20, 20, 0), 200) << "the enabled tile stays light";
+    EXPECT_LT(at(60, 20, 0), 80) << "the disabled tile is darkened";
+    EXPECT_LT(at(60, 20, 1), 80);
 }
 
 } // namespace

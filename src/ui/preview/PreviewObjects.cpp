@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "formats/image/ImageRender.h"
+#include "document/page/TileLayout.h"
 #include "model/object/DerivedBuilders.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
@@ -73,8 +74,19 @@ void PreviewObjectList::GetOrigin(double& x, double& y) const
 const PreviewFit& PreviewObjectList::Fit(const CQN_DrawRect& rect)
 {
     double width = 1, height = 1, x = 0, y = 0;
-    GetExtent(width, height);
-    GetOrigin(x, y);
+    if (tiles != nullptr && !tiles->tiles.empty()) {
+        std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        tiles->GetTilesBounds(x0, y0, x1, y1);
+        width = (x1 - x0) / kUnitsPerInch;
+        height = (y1 - y0) / kUnitsPerInch;
+        width = width > 0 ? width : 1;
+        height = height > 0 ? height : 1;
+        x = x0 / kUnitsPerInch;
+        y = y0 / kUnitsPerInch;
+    } else {
+        GetExtent(width, height);
+        GetOrigin(x, y);
+    }
     const double availableWidth = (rect.right - rect.left) / kUnitsPerInch;
     const double availableHeight = (rect.bottom - rect.top) / kUnitsPerInch;
     double fittedWidth = availableWidth;
@@ -125,6 +137,73 @@ void PreviewObjectList::Draw(CQN_DrawingContext& context, const CQN_DrawRect& re
     InFit(fit, context, [&](cairo_t*) {
         for (CQN_VeskObject* object : objects)
             DrawPreviewObjectTree(*object, context, flags);
+    });
+}
+
+void PreviewObjectList::DrawCut(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags,
+                                std::uint64_t jobKey)
+{
+    Fit(rect);
+    InFit(fit, context, [&](cairo_t*) {
+        for (CQN_VeskObject* object : objects)
+            if (CQN_VeskObject* cut = GetCuttableVersion(object, 0, jobKey))
+                DrawPreviewObjectTree(*cut, context, flags);
+    });
+}
+
+void PreviewObjectList::DrawTileOverlay(CQN_DrawingContext& context) const
+{
+    if (tiles == nullptr || tiles->tiles.empty())
+        return;
+    InFit(fit, context, [&](cairo_t* cr) {
+        for (const auto& tile : tiles->tiles) {
+            const double w = tile->x1 - tile->x0, h = tile->y1 - tile->y0;
+            if (!tile->enabled) {
+                cairo_rectangle(cr, tile->x0, tile->y0, w, h);
+                cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
+                cairo_fill(cr);
+            }
+            cairo_rectangle(cr, tile->x0, tile->y0, w, h);
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_stroke(cr);
+        }
+        std::int32_t bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+        tiles->GetTilesBounds(bx0, by0, bx1, by1);
+        cairo_rectangle(cr, bx0, by0, bx1 - bx0, by1 - by0);
+        cairo_set_source_rgb(cr, 0, 1, 0);
+        cairo_stroke(cr);
+
+        const bool overlapX = tiles->overlapXOn && tiles->overlapX > 0;
+        const bool overlapY = tiles->overlapYOn && tiles->overlapY > 0;
+        if (!overlapX && !overlapY)
+            return;
+        const double dash[] = {2 / fit.scale, 2 / fit.scale};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        const double ox = tiles->overlapX * kUnitsPerInch, oy = tiles->overlapY * kUnitsPerInch;
+        for (const auto& tile : tiles->tiles) {
+            // A side inside the tiles' box reaches over into its neighbour.
+            double x0 = tile->x0, y0 = tile->y0, x1 = tile->x1, y1 = tile->y1;
+            const bool left = overlapX && tile->x0 > bx0, right = overlapX && tile->x1 < bx1;
+            const bool top = overlapY && tile->y0 > by0, bottom = overlapY && tile->y1 < by1;
+            x0 -= left ? ox : 0;
+            x1 += right ? ox : 0;
+            y0 -= top ? oy : 0;
+            y1 += bottom ? oy : 0;
+            auto line = [&](double ax, double ay, double bx, double by) {
+                cairo_move_to(cr, ax, ay);
+                cairo_line_to(cr, bx, by);
+            };
+            if (left)
+                line(x0, y0, x0, y1);
+            if (right)
+                line(x1, y0, x1, y1);
+            if (top)
+                line(x0, y0, x1, y0);
+            if (bottom)
+                line(x0, y1, x1, y1);
+        }
+        cairo_stroke(cr);
     });
 }
 

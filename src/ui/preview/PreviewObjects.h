@@ -16,6 +16,7 @@
 
 class CQN_VeskObject;
 class CQN_VeskPath;
+class CQN_VeskTileLayout;
 
 /// Appends the objects a preview draws: hidden objects are left out unless
 /// asked for; a group-like object whose clip mode is none is replaced by the
@@ -34,6 +35,9 @@ struct PreviewFit
 struct PreviewObjectList
 {
     std::vector<CQN_VeskObject*> objects;
+    /// The tiles of a tiled cut, borrowed; when they are set the fit covers
+    /// the tiles' bounding box instead of the objects.
+    const CQN_VeskTileLayout* tiles = nullptr;
     PreviewFit fit;
 
     /// The joint size in inches: one object's own size, else the extent of
@@ -45,6 +49,15 @@ struct PreviewObjectList
     const PreviewFit& Fit(const CQN_DrawRect& rect);
     /// Fits and draws every object, clip groups clipping and masks masking.
     void Draw(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags);
+    /// Fits and draws, for every object, what the cut job cuts for it (its
+    /// cuttable version for the job key); objects of which nothing is cut
+    /// are left out.
+    void DrawCut(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags,
+                 std::uint64_t jobKey = 0);
+    /// The tiles in the last fit's placement: each tile outlined in red (a
+    /// disabled one darkened first), the layout's outer rectangle in green
+    /// and the overlaps dashed in blue. Nothing without tiles.
+    void DrawTileOverlay(CQN_DrawingContext& context) const;
     /// Fits and strokes one path (in the objects' placement) in a colour 0x00BBGGRR.
     void DrawPath(const CQN_VeskPath& path, std::uint32_t colorRef, CQN_DrawingContext& context,
                   const CQN_DrawRect& rect);
