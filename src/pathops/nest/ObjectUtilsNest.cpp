@@ -2,6 +2,7 @@
 
 #include "foundation/color/Color.h"
 #include "foundation/geometry/Matrix.h"
+#include "foundation/log/DebugLog.h"
 #include "model/object/DerivedSettings.h"
 #include "pathops/ObjectGrouping.h"
 #include "pathops/nest/ObjectUtilsHull.h"
@@ -170,6 +171,7 @@ bool CQN_VeskObjectUtilsNest::BuildBin()
     binPart_->id = -1;
     if (!binShape_ || !binPart_->BuildFromShape(binShape_.get(), 0))
         return false;
+    DebugTrace("BIN %x -> %d, %d", static_cast<const void*>(binShape_.get()), binShape_->GetId(), binPart_->id);
     // The bin's box starts at the origin; placements are moved back by
     // where it stood.
     double box[4];
@@ -222,6 +224,8 @@ void CQN_VeskObjectUtilsNest::Run(const NestSettings& settings, std::mt19937& ra
         auto part = std::make_unique<NestPart>();
         part->BuildFromShape(runOutlines_[i].get(), settings_.spacing * 0.5);
         part->id = std::int32_t(i);
+        DebugTrace("SOURCE %x -> %d, %d", static_cast<const void*>(runOutlines_[i].get()), runOutlines_[i]->GetId(),
+                   part->id);
         idMap_[part->id] = runOutlines_[i].get();
         if (NestPolygonArea(*part) > 0)
             part->Reverse();
