@@ -1,13 +1,23 @@
 // Speed goals of the design object core: filling one layer with shapes and
-// marking the holes of a shape with many subpaths both grow with the input.
+// marking the holes of a shape with many subpaths both grow with the input,
+// and copies of a picture share its decoded pixels.
 #include "BenchSuite.h"
 
 #include "model/group/ObjectGroupFolder.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
+
+#include "imaging/codecs/Png.h"
+
+#include "foundation/files/AppFolders.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +68,44 @@ double SecondsToMarkHoles(int count)
     return best;
 }
 
+/// How many decoded pictures an image loaded from a 640 x 480 PNG and its
+/// 50 copies hold between them; 1e9 when one of them holds none.
+double DecodedPicturesOfFiftyCopies()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const auto folder = std::filesystem::path(tmp ? tmp : "/tmp") / ("vardeno-bench-images-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "assets");
+    const CQN_FilePath assetsBefore = GetAppFolders().Get(AppFolder::ProcessAssets);
+    GetAppFolders().Set(AppFolder::ProcessAssets, CQN_FilePath((folder / "assets").string()));
+    double decoded = 1e9;
+    {
+        constexpr int w = 640, h = 480;
+        std::vector<std::uint8_t> pixels(std::size_t(w) * h * 3);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = std::uint8_t(i * 7 % 251);
+        PngWriteRecord record;
+        record.width = w;
+        record.height = h;
+        record.bitsPerPixel = 24;
+        record.pixels = pixels.data();
+        const std::string file = (folder / "picture.png").string();
+        CQN_VeskObjectImage image;
+        if (PngWriteImageRecord(record, file) && image.LoadFromFile(CQN_FilePath(file))) {
+            std::vector<std::unique_ptr<CQN_VeskObject>> copies;
+            for (int i = 0; i < 50; ++i)
+                copies.push_back(image.Clone());
+            std::set<const void*> pictures{image.GetPicture()};
+            for (const auto& copy : copies)
+                pictures.insert(static_cast<const CQN_VeskObjectImage&>(*copy).GetPicture());
+            decoded = pictures.count(nullptr) ? 1e9 : double(pictures.size());
+        }
+    }
+    GetAppFolders().Set(AppFolder::ProcessAssets, assetsBefore);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return decoded;
+}
+
 } // namespace
 
 void RegisterBench_Model(BenchSuite& suite)
@@ -66,4 +114,5 @@ void RegisterBench_Model(BenchSuite& suite)
               [] { return SecondsToAddShapes(200000) / std::max(SecondsToAddShapes(20000), 1e-9); });
     suite.Add("model: marking the holes of 20,000 subpaths vs 2,000", 15.0,
               [] { return SecondsToMarkHoles(20000) / std::max(SecondsToMarkHoles(2000), 1e-9); });
+    suite.Add("model: decoded pictures of an image and its 50 copies", 1.0, DecodedPicturesOfFiftyCopies);
 }

@@ -35,7 +35,7 @@ void CQN_VeskWorkspaceUI::ShowDocumentOnCanvas()
 {
     CQN_VeskDocument* document = GetCurrentDocument();
     if (document == nullptr) {
-        canvas_->Redraw(RedrawMat);
+        RefreshCanvas(RedrawMat);
         return;
     }
     if (CQN_VeskCutter* cutter = GetCurrentCutter()) {
@@ -49,7 +49,7 @@ void CQN_VeskWorkspaceUI::ShowDocumentOnCanvas()
         int maxX = 0, maxY = 0;
         canvas_->GetMaxScroll(maxX, maxY);
         SetCanvasScrollRange(maxX, maxY);
-        canvas_->Redraw(RedrawMat);
+        RefreshCanvas(RedrawMat);
         return;
     }
     // A document newly shown fits its whole mat into the window.

@@ -125,6 +125,8 @@ bool CQN_VeskWorkspaceUI::UpdateGlyphs(const CQN_WideString& newText)
         return false;
     CQN_VeskObjectGroupText* text = page->GetSelection().GetSingleText();
     const std::u16string& wanted = newText.Str();
+    // Every typed character would repaint the mat: the whole change is shown once.
+    const CanvasRefreshHold hold(*this);
     if (text == nullptr) {
         for (const char16_t c : wanted)
             (void)AddGlyph(c, document->tool_id);

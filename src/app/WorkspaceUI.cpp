@@ -687,7 +687,23 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     return true;
 }
 
-void CQN_VeskWorkspaceUI::RefreshCanvas(int flags) { canvas_->Redraw(static_cast<unsigned>(flags)); }
+void CQN_VeskWorkspaceUI::RefreshCanvas(int flags)
+{
+    if (canvasRefreshHolds_ > 0) {
+        heldCanvasRefresh_ = heldCanvasRefresh_.value_or(0) | flags;
+        return;
+    }
+    canvas_->Redraw(static_cast<unsigned>(flags));
+}
+
+CQN_VeskWorkspaceUI::CanvasRefreshHold::~CanvasRefreshHold()
+{
+    if (--window_.canvasRefreshHolds_ > 0 || !window_.heldCanvasRefresh_)
+        return;
+    const int flags = *window_.heldCanvasRefresh_;
+    window_.heldCanvasRefresh_.reset();
+    window_.RefreshCanvas(flags);
+}
 
 void CQN_VeskWorkspaceUI::RefreshLayers(int /*flags*/)
 {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Commands.h"
@@ -483,7 +484,8 @@ public:
     bool ZoomSelection();
 
     // --- refreshes ---------------------------------------------------------------
-    /// Repaints the mat picture.
+    /// Repaints the mat picture; while a `CanvasRefreshHold` lasts, the
+    /// repaint waits for its end and is made once.
     void RefreshCanvas(int flags = 0);
     /// The layers panel follows the current page.
     void RefreshLayers(int flags = 0);
@@ -776,6 +778,20 @@ public:
     void RefreshDocumentSection();
 
 private:
+    /// Holds the canvas's repaints for its lifetime: the changes made in it
+    /// are shown by one repaint at its end, with the flags of all of them.
+    class CanvasRefreshHold
+    {
+    public:
+        explicit CanvasRefreshHold(CQN_VeskWorkspaceUI& window) : window_(window) { ++window_.canvasRefreshHolds_; }
+        ~CanvasRefreshHold();
+        CanvasRefreshHold(const CanvasRefreshHold&) = delete;
+        CanvasRefreshHold& operator=(const CanvasRefreshHold&) = delete;
+
+    private:
+        CQN_VeskWorkspaceUI& window_;
+    };
+
     bool OpenWebPage(const std::string& base, const char* path);
     void CloseOptionsWindow();
     /// Runs an open or save dialog; the chosen path, empty for Cancel.
@@ -831,6 +847,8 @@ private:
     int untitledCount_ = 0;
 
     std::unique_ptr<CQN_VeskControlMat> canvas_;
+    int canvasRefreshHolds_ = 0;
+    std::optional<int> heldCanvasRefresh_; ///< the flags of the repaints asked for during a hold
     std::unique_ptr<CQN_VeskToolsPanel> palette_;
     CQN_ControlScrollBar canvasHScroll_, canvasVScroll_;
     CQN_WideString statusPosition_;

@@ -861,6 +861,7 @@ void CQN_VeskControlMatUI::RepaintIfWindow()
 
 void CQN_VeskControlMatUI::Redraw(unsigned flags)
 {
+    ++redrawCount_;
     if (flags & RedrawMat)
         RenderMatBackground();
     if (cutPreview_) {

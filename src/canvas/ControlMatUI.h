@@ -397,6 +397,8 @@ public:
     /// window's canvas refresh comes here.
     void Redraw(unsigned flags);
     void Redraw() override { Redraw(0u); }
+    /// How many times `Redraw` has rendered the document since the canvas was made.
+    [[nodiscard]] std::uint64_t RedrawCount() const { return redrawCount_; }
     /// Composes the cached page, the selection and the tool's feedback again.
     void RequestOverlayRepaint() override;
     void ShowSelectionOverlay(bool shown) override { selectionShown_ = shown; }
@@ -564,6 +566,7 @@ private:
     double zoom_ = 1.0;
     double displayScale_ = 1.0;
     int clientWidth_ = 1, clientHeight_ = 1;
+    std::uint64_t redrawCount_ = 0;
     int scrollX_ = 0, scrollY_ = 0;
     int marginX_ = 1936, marginY_ = 1936;
     int frameBand_ = 40, rulerStrip_ = 12;

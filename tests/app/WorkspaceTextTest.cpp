@@ -2,6 +2,8 @@
 // objects in a row, and the snapping switches.
 #include "app/WorkspaceFixture.h"
 
+#include "canvas/ControlMatUI.h"
+
 #include "model/FontFixtures.h"
 #include "model/font/GlyphAttributes.h"
 #include "model/text/ObjectGlyph.h"
@@ -109,6 +111,37 @@ TEST_F(TextTest, PastedTextReplacesTheSelectedCharacters)
     window->SetClipboard(std::make_unique<TextBoard>());
     Run(Command::Paste);
     EXPECT_EQ(Characters(*text), "aXYc");
+}
+
+TEST_F(TextTest, PastingAThousandCharactersIntoTheEditedTextRedrawsTheCanvasOnce)
+{
+    CQN_VeskObjectGroupText* text = Type(u"ab");
+    ASSERT_NE(text, nullptr);
+    text->SetSelection(1, 1); // the caret between "a" and "b"
+    window->GetObjectClipboard().objects.clear();
+    std::u16string pasted;
+    for (int i = 0; i < 1000; ++i)
+        pasted.push_back(char16_t(u'c' + i % 20));
+    class TextBoard : public CQN_Clipboard
+    {
+    public:
+        explicit TextBoard(std::u16string text) : text_(std::move(text)) {}
+        ClipboardContent FindAvailableFormat(int, std::string*) override { return ClipboardContent::Text; }
+        bool IsAvailable(int kind) override { return kind == 1; }
+        bool GetText(CQN_WideString& out) override
+        {
+            out = CQN_WideString(text_);
+            return true;
+        }
+
+    private:
+        std::u16string text_;
+    };
+    window->SetClipboard(std::make_unique<TextBoard>(pasted));
+    const std::uint64_t before = window->GetMatCanvas()->RedrawCount();
+    Run(Command::Paste);
+    EXPECT_EQ(window->GetMatCanvas()->RedrawCount() - before, 1u);
+    EXPECT_EQ(Characters(*text), "a" + CQN_WideString(pasted).ToUtf8String() + "b");
 }
 
 TEST_F(TextTest, SelectedTextAsANameKeepsOnlyPlainCharacters)
