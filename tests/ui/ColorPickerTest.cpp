@@ -285,3 +285,17 @@ TEST_F(ColorPickerTest, ReturnAfterClickingASwatchPressesOk)
     // The table holds 0xRRGGBB, a colour reference 0x00BBGGRR.
     EXPECT_EQ(picker.ownColor.color.ToColorRef(), ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | (rgb >> 16));
 }
+
+TEST_F(ColorPickerTest, EscapeAfterClickingASwatchCancels)
+{
+    CQN_ColorPickerDialog picker;
+    const int swatch = CQN_ColorPickerModelsPane::BasicColors()[3].first;
+    const int result = Run(picker, [&](CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(*picker.ModelsPane());
+        EXPECT_TRUE(pane.Click(swatch));
+        EXPECT_TRUE(pane.PressKey(swatch, kKeyEscape));
+        if (picker.IsRunningModally())
+            driver.Click(kIdOk); // Escape was lost
+    });
+    EXPECT_EQ(result, kIdCancel);
+}

@@ -90,9 +90,12 @@ void CQN_DialogWidget::keyPressEvent(QKeyEvent* event)
                                                 event->isAutoRepeat()}))
         return;
     // A pane holds no default button of its own: Return goes on to the
-    // window around it, which presses its default button.
+    // window around it, which presses its default button. Escape goes on
+    // too unless the pane has a Cancel button of its own.
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (isReturn && !isWindow()) {
+    const bool isEscape = event->matches(QKeySequence::Cancel);
+    const bool ownCancel = dialog != nullptr && dialog->FindRegisteredControl(kIdCancel) != nullptr;
+    if (!isWindow() && (isReturn || (isEscape && !ownCancel))) {
         event->ignore();
         return;
     }
