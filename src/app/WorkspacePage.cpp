@@ -173,7 +173,20 @@ bool CQN_VeskWorkspaceUI::ReloadRecentProjects()
 {
     LoadRecentProjects();
     RebuildMenuBar();
+    if (welcome_ != nullptr)
+        welcome_->ReloadRecentProjects();
     return true;
+}
+
+void CQN_VeskWorkspaceUI::ClearRecentProjects()
+{
+    recentMenu_.Clear();
+    CQN_VeskAppOptions& options = GetAppOptions();
+    options.recentProjects.Assign(recentMenu_);
+    if (!options.recentProjectsFile.IsEmpty() && !WriteRecentProjects(options.recentProjects, options.recentProjectsFile))
+        ShowError(CQN_WideString(u"Unable to write the list of recent projects.\n") +
+                  options.recentProjectsFile.GetPathText());
+    RebuildMenuBar();
 }
 
 bool CQN_VeskWorkspaceUI::OpenRecentProject(std::size_t index)

@@ -23,6 +23,7 @@
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
 #include "foundation/files/AppFolders.h"
+#include "imaging/codecs/Png.h"
 #include "transports/LocalNetworkCommands.h"
 #include "ui/core/Clipboard.h"
 #include "ui/core/DialogTemplates.h"
@@ -63,14 +64,50 @@ bool IsProjectExtension(const std::string& extension)
 
 // --- the welcome screen ------------------------------------------------------------
 
+CQN_VeskWelcomeScreen::CQN_VeskWelcomeScreen(CQN_VeskWorkspaceUI& owner) : owner_(owner)
+{
+    recentView_.pixelScroll = true;
+    recent_.SetHost(&recentView_);
+    recent_.SetPreviewLoader([this](const CQN_FilePath& path, CQN_Image& picture) {
+        CQN_ImagePng png;
+        if (!owner_.LoadProjectPreview(path, png) || !png.HasPixels())
+            return false;
+        picture = png;
+        return true;
+    });
+    recent_.openRequest = [this](const CQN_FilePath& path) {
+        // Through the recent list, so that a project whose file has gone
+        // is reported and leaves the list.
+        const std::vector<CQN_FilePath>& entries = owner_.GetRecentProjects().Entries();
+        const auto at = std::find(entries.begin(), entries.end(), path);
+        const bool opened = at != entries.end()
+                                ? owner_.OpenRecentProject(static_cast<std::size_t>(at - entries.begin()))
+                                : owner_.OpenPath(path);
+        if (!opened)
+            ReloadRecentProjects();
+        return opened;
+    };
+    recent_.infoText = [this](const CQN_WideString& text) { (void)info_.SetText(text); };
+}
+
 Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovered)
 {
     using I = Item;
+    // Two rows of five pictures show without scrolling.
+    const CQN_VeskControlProjectThumbs::Layout cards;
+    const int width = cards.leftMargin + 5 * (cards.card + cards.gap);
+    const int height = cards.topMargin + 2 * (cards.card + cards.labelHeight + cards.gap);
     Layout body = Column({
         Stretch(),
         Row({Stretch(), Label(I::Title, "Welcome to Vardeno 6"), Stretch()}),
         Row({Stretch(), Label(I::Hint, "Start a new project, or open one you saved."), Stretch()}),
         Row({Stretch(), Button(I::NewProject, "New Project"), Button(I::OpenProject, "Open Project..."), Stretch()}),
+        Spacing(12),
+        Row({Stretch(), Label(I::RecentTitle, "Recent projects:"), Stretch()}),
+        Row({Stretch(), Canvas(I::RecentThumbs, "welcomerecent").MinSize(width, height).Fixed().Name("Recent projects"),
+             ScrollBar(I::RecentScroll).Vertical().Name("Scroll the recent projects"), Stretch()}),
+        Row({Stretch(), Label(I::Info).MinSize(width, 0), Stretch()}),
+        Row({Stretch(), Button(I::ClearRecent, "Clear Recent"), Stretch()}),
     });
     if (!recovered.empty()) {
         body.children.push_back(Spacing(12));
@@ -88,6 +125,30 @@ Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovere
     return std::move(body).Resizable(); // it fills the window's welcome area as that grows
 }
 
+bool CQN_VeskWelcomeScreen::OnInitDialog()
+{
+    Bind(recentBar_, Item::RecentScroll);
+    recentView_.SetBars(nullptr, &recentBar_);
+    Bind(recent_, Item::RecentThumbs);
+    Bind(recentTitle_, Item::RecentTitle);
+    Bind(info_, Item::Info);
+    Bind(clearRecent_, Item::ClearRecent);
+    ReloadRecentProjects();
+    return true;
+}
+
+void CQN_VeskWelcomeScreen::ReloadRecentProjects()
+{
+    const std::vector<CQN_FilePath>& entries = owner_.GetRecentProjects().Entries();
+    recent_.SetPaths(std::vector<CQN_FilePath>(entries.begin(), entries.end()));
+    const bool any = !entries.empty();
+    recentTitle_.Show(any);
+    recent_.Show(any);
+    recentBar_.Show(any);
+    clearRecent_.Show(any);
+    (void)info_.SetText(CQN_WideString());
+}
+
 bool CQN_VeskWelcomeScreen::OnCommand(int id, const CQN_CommandInfo& info)
 {
     switch (static_cast<Item>(id)) {
@@ -99,6 +160,10 @@ bool CQN_VeskWelcomeScreen::OnCommand(int id, const CQN_CommandInfo& info)
         return true;
     case Item::RecoveredProjects:
         owner_.RequestRecoveredProjectsList();
+        return true;
+    case Item::ClearRecent:
+        owner_.ClearRecentProjects();
+        ReloadRecentProjects();
         return true;
     default:
         if (id >= static_cast<int>(Item::FirstRecovered) && id < static_cast<int>(Item::FirstRecovered) + kMaxRecovered)

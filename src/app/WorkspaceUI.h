@@ -27,7 +27,9 @@
 #include "model/path/Bounds.h"
 #include "model/path/PathNode.h"
 #include "options/RecentFileList.h"
+#include "ui/controls/Buttons.h"
 #include "ui/controls/DrawnControl.h"
+#include "ui/controls/ProjectThumbs.h"
 #include "ui/controls/Scrolling.h"
 #include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
@@ -108,22 +110,41 @@ private:
 
 
 /// The welcome screen that fills the document area while no project is
-/// open: it starts a new project or opens one. A pane of the main window.
+/// open: it starts a new project or opens one, a recent one by its picture.
+/// A pane of the main window.
 class CQN_VeskWelcomeScreen : public CQN_Dialog
 {
 public:
-    enum class Item : int { Title = 100, Hint = 101, RecoveredTitle = 102, NewProject = 110, OpenProject = 111,
-                            RecoveredProjects = 112, FirstRecovered = 130 };
+    enum class Item : int { Title = 100, Hint = 101, RecoveredTitle = 102, RecentTitle = 103, Info = 104,
+                            RecentScroll = 105, NewProject = 110, OpenProject = 111, RecoveredProjects = 112,
+                            ClearRecent = 113, FirstRecovered = 130, RecentThumbs = 2329 };
     /// At most this many recovered projects are listed.
     static constexpr int kMaxRecovered = 10;
-    explicit CQN_VeskWelcomeScreen(CQN_VeskWorkspaceUI& owner) : owner_(owner) {}
+    explicit CQN_VeskWelcomeScreen(CQN_VeskWorkspaceUI& owner);
     [[nodiscard]] static Layout Template() { return Template({}); }
     /// With the recovered projects, each a button that opens it.
     [[nodiscard]] static Layout Template(const std::vector<CQN_FilePath>& recovered);
+    bool OnInitDialog() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
+    /// Shows the main window's recent projects again; without any, their
+    /// part of the screen is hidden.
+    void ReloadRecentProjects();
+    [[nodiscard]] CQN_VeskControlWelcomeRecentThumbs& GetRecentThumbs() { return recent_; }
+    [[nodiscard]] CQN_WideString GetInfoText() const
+    {
+        CQN_WideString text;
+        (void)info_.GetTextString(text);
+        return text;
+    }
 
 private:
     CQN_VeskWorkspaceUI& owner_;
+    CQN_ControlScrollBar recentBar_;
+    CQN_ControlScrollView recentView_;
+    CQN_VeskControlWelcomeRecentThumbs recent_;
+    CQN_ControlStaticText recentTitle_;
+    CQN_ControlStaticText info_;
+    CQN_ControlButton clearRecent_;
 };
 
 class CQN_VeskWorkspaceUI : public CQN_Dialog, public CanvasHost
@@ -439,6 +460,8 @@ public:
     /// The path joins the recent projects (newest first) and their file.
     bool AddRecentProject(const CQN_FilePath& path);
     bool ReloadRecentProjects();
+    /// Empties the recent projects, in the menu, the options and their file.
+    void ClearRecentProjects();
     bool OpenRecentProject(std::size_t index);
     [[nodiscard]] const CQN_RecentFileList& GetRecentProjects() const { return recentMenu_; }
 
@@ -500,6 +523,7 @@ public:
     /// picture, taken when it first hides.
     bool ShowWelcomeScreen(bool show);
     [[nodiscard]] const CQN_VeskTransparentBgUI& GetWelcomeBackdrop() const { return backdrop_; }
+    [[nodiscard]] CQN_VeskWelcomeScreen* GetWelcomeScreen() const { return welcome_.get(); }
     /// Brings title, menus and the document area in line with the current document.
     void ShowCurrentDocument();
 

@@ -30,8 +30,11 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
         backdrop_.ClearPicture();
     backdrop_.Show(show);
     workingArea_.Show(work && HasWorkingArea());
-    if (welcome_ != nullptr)
+    if (welcome_ != nullptr) {
+        if (show)
+            welcome_->ReloadRecentProjects(); // a project may have been saved since
         welcome_->Show(show);
+    }
     canvas_->Show(work);
     canvasHScroll_.Show(work);
     canvasVScroll_.Show(work);

@@ -2,6 +2,7 @@
 // offered, restored, and opens as a new unsaved project with the edit.
 #include "app/WorkspaceFixture.h"
 
+#include "app/dialogs/RecoveredDocsDialog.h"
 #include "foundation/files/AppFolders.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
@@ -117,4 +118,35 @@ TEST_F(RecoveryTest, TheRecoveredListOpensOneOrRemovesThemAll)
     EXPECT_TRUE(next->GetRecoveredProjects().empty());
     EXPECT_FALSE(std::filesystem::exists(restored));
     EXPECT_EQ(names, (std::vector<std::string>{"", ""})) << "the info text starts empty";
+}
+
+TEST_F(RecoveryTest, AClickOnARecoveredPictureOpensThatProject)
+{
+    LeaveKilledRun();
+    auto next = NextStart();
+    boxAnswer = kIdYes;
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    ASSERT_EQ(next->GetRecoveredProjects().size(), 1u);
+
+    std::vector<CQN_FilePath> shown;
+    bool pictured = false;
+    int outside = 0;
+    next->dialogRunner = [&](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+        PostToInterfaceThread([&] {
+            auto& thumbs = dynamic_cast<CQN_VeskRecoveredDocsUI&>(dialog).Thumbs();
+            shown = thumbs.GetPaths();
+            pictured = thumbs.HasPicture(0);
+            (void)thumbs.OnMouseDown(2, 2, 0); // the margin chooses nothing
+            outside = thumbs.GetSelectedIndex();
+            thumbs.SetSelectedIndex(-1);
+            (void)thumbs.OnMouseDown(30, 30, 0); // the first picture
+        });
+        return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+    };
+    ASSERT_TRUE(next->ShowRecoveredProjectsList());
+    EXPECT_EQ(shown, next->GetRecoveredProjects());
+    EXPECT_TRUE(pictured) << "a restored project carries its picture";
+    EXPECT_EQ(outside, 0) << "the first project starts selected and a miss keeps it";
+    EXPECT_EQ(next->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
+    EXPECT_TRUE(next->GetCurrentDocument()->IsModified());
 }

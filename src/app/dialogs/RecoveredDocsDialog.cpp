@@ -2,6 +2,7 @@
 #include "app/dialogs/RecoveredDocsDialog.h"
 
 #include "app/WorkspaceUI.h"
+#include "imaging/codecs/Png.h"
 
 #include <filesystem>
 #include <system_error>
@@ -9,13 +10,28 @@
 CQN_VeskRecoveredDocsUI::CQN_VeskRecoveredDocsUI(CQN_VeskWorkspaceUI& window, std::vector<CQN_FilePath>& recovered)
     : window_(window), recovered_(recovered)
 {
+    view_.pixelScroll = true;
+    thumbs_.SetHost(&view_);
+    thumbs_.SetPreviewLoader([this](const CQN_FilePath& path, CQN_Image& picture) {
+        CQN_ImagePng png;
+        if (!window_.LoadProjectPreview(path, png) || !png.HasPixels())
+            return false;
+        picture = png;
+        return true;
+    });
+    thumbs_.infoText = [this](const CQN_WideString& text) { (void)info_.SetText(text); };
 }
 
 Layout CQN_VeskRecoveredDocsUI::Template()
 {
     return Window("Recovered Projects", Column({
                                             Label(Info),
-                                            ListView(Projects).MinSize(360, 220),
+                                            Row({Canvas(Projects, "recoveredthumbs")
+                                                     .MinSize(440, 330)
+                                                     .Grow(1)
+                                                     .Name("Recovered projects"),
+                                                 ScrollBar(Scroll).Vertical().Name("Scroll the projects")})
+                                                .Grow(1),
                                             Row({Button(RemoveAll, "Remove All"), Stretch(),
                                                  Buttons({Button(kIdOk, "Open").Default(), Button(kIdCancel, "Cancel")})}),
                                         })
@@ -24,43 +40,41 @@ Layout CQN_VeskRecoveredDocsUI::Template()
 
 bool CQN_VeskRecoveredDocsUI::OnInitDialog()
 {
-    Bind(list_, Projects);
+    Bind(bar_, Scroll);
+    view_.SetBars(nullptr, &bar_);
+    Bind(thumbs_, Projects);
     Bind(info_, Info);
     info_.SetWindowText(CQN_WideString());
-    for (std::size_t i = 0; i < recovered_.size(); ++i) {
-        CQN_ListViewItem row;
-        row.mask = CQN_ListViewItem::Text | CQN_ListViewItem::Param;
-        row.item = static_cast<int>(i);
-        row.text = CQN_WideString(recovered_[i].GetFileName());
-        row.param = static_cast<std::intptr_t>(i);
-        (void)list_.InsertItem(row);
-    }
-    if (!recovered_.empty())
-        (void)list_.SelectItem(0, true);
+    thumbs_.Refresh(recovered_);
+    thumbs_.SetSelectedIndex(recovered_.empty() ? -1 : 0);
     return true;
 }
 
 bool CQN_VeskRecoveredDocsUI::SaveControls()
 {
-    const int index = list_.GetFirstSelectedIndex();
+    const int index = thumbs_.GetSelectedIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= recovered_.size())
         return false; // nothing chosen: the list stays open
     chosen_ = index;
     return true;
 }
 
-bool CQN_VeskRecoveredDocsUI::OnCommand(int id, const CQN_CommandInfo& info)
+bool CQN_VeskRecoveredDocsUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
 {
-    if (id == Projects && info.code == CommandCode::DoubleClicked) {
-        DispatchCommand(kIdOk, {});
-        return true;
-    }
     if (id == RemoveAll) {
         RemoveAllProjects();
         EndModal(kIdCancel);
         return true;
     }
     return false;
+}
+
+bool CQN_VeskRecoveredDocsUI::OnControlNotify(int code, CQN_Control* sender)
+{
+    if (sender != &thumbs_ || code != CQN_VeskControlRecoveredDocsThumbs::kNotifyChosen)
+        return false;
+    DispatchCommand(kIdOk, {});
+    return true;
 }
 
 void CQN_VeskRecoveredDocsUI::RemoveAllProjects()
@@ -74,5 +88,5 @@ void CQN_VeskRecoveredDocsUI::RemoveAllProjects()
             std::filesystem::remove(folder, ignored);
     }
     recovered_.clear();
-    (void)list_.DeleteAllItems();
+    thumbs_.Refresh(recovered_);
 }

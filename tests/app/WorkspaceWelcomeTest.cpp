@@ -1,0 +1,123 @@
+// The welcome screen's recent projects: their pictures, what hovering and a
+// click do, and projects whose file is gone or holds no picture.
+#include "app/WorkspaceFixture.h"
+
+#include "foundation/draw/DrawingContext.h"
+#include "ui/core/DialogDriver.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+std::string TempPath(const std::string& name) { return std::string(std::getenv("TMPDIR")) + "/" + name; }
+
+class WelcomeTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        window->ClearRecentProjects(); // the recent list outlives a test
+    }
+
+    /// Saves the current project, with a square on it, under the name and
+    /// closes it.
+    CQN_FilePath SaveAndClose(const std::string& name, double x)
+    {
+        AddSquare(x, 1, 2);
+        fileAnswer = TempPath(name);
+        Run(Command::SaveProjectAs);
+        Run(Command::CloseProject);
+        return CQN_FilePath(fileAnswer);
+    }
+
+    CQN_VeskControlWelcomeRecentThumbs& Thumbs() { return window->GetWelcomeScreen()->GetRecentThumbs(); }
+
+    /// The distinct colours inside a card, drawn as the screen shows it:
+    /// one for a plain card.
+    std::set<std::uint32_t> CardColours(int index)
+    {
+        CQN_DrawingContext picture;
+        EXPECT_TRUE(Thumbs().RenderTo(picture, 700, 340, 1.0));
+        const CQN_VeskControlProjectThumbs::Layout layout = Thumbs().ComputeLayout();
+        const int left = layout.leftMargin + index % layout.columns * (layout.card + layout.gap);
+        const int top = layout.topMargin + index / layout.columns * (layout.card + layout.labelHeight + layout.gap);
+        std::set<std::uint32_t> colours;
+        for (int y = top + 3; y < top + layout.card - 3; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(picture.GetData() + y * picture.GetStride());
+            for (int x = left + 3; x < left + layout.card - 3; ++x)
+                colours.insert(row[x]);
+        }
+        return colours;
+    }
+};
+
+} // namespace
+
+TEST_F(WelcomeTest, RecentProjectsShowTheirPicturesAndAClickOpensOne)
+{
+    const CQN_FilePath first = SaveAndClose("First.vdn6", 1);
+    ASSERT_TRUE(window->NewProject());
+    const CQN_FilePath second = SaveAndClose("Second.vdn6", 5);
+    ASSERT_TRUE(window->IsWelcomeShown());
+    ASSERT_EQ(Thumbs().GetPaths(), (std::vector<CQN_FilePath>{second, first})) << "newest first";
+    EXPECT_TRUE(Thumbs().HasPicture(0));
+    EXPECT_TRUE(Thumbs().HasPicture(1));
+    EXPECT_GT(CardColours(0).size(), 2u) << "the saved picture shows the project";
+    EXPECT_EQ(CQN_VeskControlProjectThumbs::CardName(second).ToUtf8String(), "Second");
+
+    // Hovering names the project's file below the pictures.
+    const CQN_VeskControlProjectThumbs::Layout layout = Thumbs().ComputeLayout();
+    const int secondCardX = layout.leftMargin + layout.card + layout.gap + 10;
+    (void)Thumbs().OnMouseMove(secondCardX, 30, 0);
+    EXPECT_EQ(Thumbs().GetHotIndex(), 1);
+    EXPECT_EQ(window->GetWelcomeScreen()->GetInfoText(), first.GetPathText());
+    (void)Thumbs().OnMouseLeave();
+    EXPECT_EQ(window->GetWelcomeScreen()->GetInfoText().ToUtf8String(), "");
+
+    (void)Thumbs().OnMouseDown(secondCardX, 30, 0);
+    ASSERT_EQ(window->DocumentCount(), 1u);
+    EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: First");
+    EXPECT_FALSE(window->IsWelcomeShown());
+}
+
+TEST_F(WelcomeTest, AGoneOrPicturelessProjectIsAPlainCardAndAClickOnAGoneOneDropsIt)
+{
+    const CQN_FilePath saved = SaveAndClose("Kept.vdn6", 1);
+    const std::string junk = TempPath("NoPicture.vdn6");
+    std::ofstream(junk) << "nothing";
+    const CQN_FilePath gone(TempPath("Gone.vdn6"));
+    std::filesystem::remove(gone.GetPathUtf8());
+    ASSERT_TRUE(window->AddRecentProject(CQN_FilePath(junk)));
+    ASSERT_TRUE(window->AddRecentProject(gone));
+    ASSERT_TRUE(window->ReloadRecentProjects());
+    ASSERT_EQ(Thumbs().GetPaths().size(), 3u);
+    EXPECT_FALSE(Thumbs().HasPicture(0)) << "gone";
+    EXPECT_FALSE(Thumbs().HasPicture(1)) << "no picture";
+    EXPECT_TRUE(Thumbs().HasPicture(2));
+    EXPECT_EQ(CardColours(0).size(), 1u) << "a plain card";
+    EXPECT_EQ(CardColours(1).size(), 1u);
+
+    boxes.clear();
+    (void)Thumbs().OnMouseDown(30, 30, 0);
+    EXPECT_EQ(window->DocumentCount(), 0u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("no longer exists"), std::string::npos);
+    EXPECT_EQ(Thumbs().GetPaths(), (std::vector<CQN_FilePath>{CQN_FilePath(junk), saved}))
+        << "the gone project leaves the pictures";
+}
+
+TEST_F(WelcomeTest, ClearRecentEmptiesThePicturesAndHidesThem)
+{
+    (void)SaveAndClose("Cleared.vdn6", 1);
+    CQN_DialogDriver driver(*window->GetWelcomeScreen());
+    ASSERT_TRUE(driver.IsShown(static_cast<int>(CQN_VeskWelcomeScreen::Item::RecentThumbs)));
+    ASSERT_TRUE(driver.Click(static_cast<int>(CQN_VeskWelcomeScreen::Item::ClearRecent)));
+    EXPECT_TRUE(Thumbs().GetPaths().empty());
+    EXPECT_EQ(window->GetRecentProjects().Count(), 0u);
+    EXPECT_FALSE(driver.IsShown(static_cast<int>(CQN_VeskWelcomeScreen::Item::RecentThumbs)));
+    EXPECT_FALSE(driver.IsShown(static_cast<int>(CQN_VeskWelcomeScreen::Item::ClearRecent)));
+}
