@@ -2,7 +2,8 @@
 /// The command ids of the main window's menu bar and keyboard shortcuts.
 /// The values are the ids the menus, the shortcut table and the local
 /// channel carry, so they never change. Dynamic ranges follow their base:
-/// open documents from 4000, recent projects from 5000, pages from 6500.
+/// open documents from 4000, recent projects from 5000, pages from 6500,
+/// the user's cutters from 6600.
 
 #include <vector>
 
@@ -100,6 +101,8 @@ inline constexpr int kFirstDocumentCommand = 4000;
 inline constexpr int kFirstRecentCommand = 5000;
 /// The pages of the current document in the Page menu.
 inline constexpr int kFirstPageCommand = 6500;
+/// The user's cutters in Cutter > My Cutter.
+inline constexpr int kFirstCutterCommand = 6600;
 /// The saved workspace layouts in the Window > Workspace menu.
 inline constexpr int kFirstWorkspaceCommand = 6000;
 /// How many ids each dynamic range holds.

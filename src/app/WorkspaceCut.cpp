@@ -3,6 +3,7 @@
 
 #include "app/Startup.h"
 #include "app/WorkspaceUI.h"
+#include "canvas/ControlMatUI.h"
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
@@ -398,7 +399,48 @@ bool CQN_VeskWorkspaceUI::ManageCutters()
         return true;
     CQN_VeskCutterManagerDialog dialog(GetCut(), *catalogue, *mine);
     GetCut().runDialog(dialog, CQN_VeskCutterManagerDialog::kTemplate, CQN_VeskCutterManagerDialog::kDialogNumber);
+    UpdateMyCutterMenu();
     return true;
+}
+
+void CQN_VeskWorkspaceUI::UpdateMyCutterMenu()
+{
+    RebuildMenuBar(); // the items come from the user's list as it is now
+}
+
+bool CQN_VeskWorkspaceUI::SelectCutterFromMenu(int id)
+{
+    (void)GetCut(); // makes the catalogue and the user's list
+    CQN_VeskCutterList* mine = UserCutters();
+    if (mine == nullptr)
+        return true;
+    const auto index = static_cast<std::size_t>(id - kFirstCutterCommand);
+    (void)mine->SetCurrent(index < mine->Brands().size() ? mine->Brands()[index] : nullptr);
+    ShowCurrentCutter();
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::ShowCurrentCutter()
+{
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (cutter != nullptr) {
+        if (const std::string folder = FolderOf(AppFolder::Preferences); !folder.empty() && !cutter->PrefsLoaded()) {
+            const int model = cutter->GetModelIndex();
+            if (cutter->LoadPrefs(folder, false))
+                cutter->SetModelIndex(model);
+        }
+        if (document != nullptr) {
+            document->UpdateCuttableArea();
+            document->device_type = cutter->GetDeviceType();
+        }
+        canvas_->SetBrandLabel(cutter->GetCompanyName());
+    } else if (document != nullptr) {
+        document->device_type = 0;
+    }
+    RebuildMenuBar(); // the checked cutter and the name in Cut with...
+    canvas_->Redraw(RedrawMat);
+    RefreshPropertySections();
 }
 
 bool CQN_VeskWorkspaceUI::ShowLaserCalibration()

@@ -3,6 +3,8 @@
 // page or document, and the menu bar's items that list them.
 #include "app/WorkspaceUI.h"
 
+#include "cutters/CutterList.h"
+#include "cutui/dialogs/CutterDialogs.h"
 #include "document/Document.h"
 #include "document/autosave/Autosave.h"
 #include "document/page/Page.h"
@@ -116,6 +118,12 @@ std::vector<CQN_MenuItemSpec> CQN_VeskWorkspaceUI::BuildMenuBar() const
                                              UiText(documents_.Documents()[i]->title.ToUtf8String())));
     }
     AddWorkspaceMenuItems(bar);
+    // Cutter > My Cutter: the user's cutters after Manage Cutters....
+    if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::ManageCutters)); menu != nullptr)
+        if (const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList))
+            for (std::size_t i = 0; i < mine->Brands().size() && i < kDynamicRangeSize; ++i)
+                menu->submenu.push_back(MenuItem(kFirstCutterCommand + static_cast<int>(i),
+                                                 UiText(CutterDisplayName(*mine->Brands()[i]).ToUtf8String())));
     // File > Recent Projects: the newest first.
     if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::RecentProjects));
         menu != nullptr && recentMenu_.Count() > 0) {

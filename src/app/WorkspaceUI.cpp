@@ -6,6 +6,7 @@
 #include "app/WorkspaceBars.h"
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
+#include "cutters/CutterList.h"
 #include "panels/PanelHost.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesSplitBar.h"
@@ -249,6 +250,13 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
         (void)InitLocalNetworkServer(true);
     ApplyOptions(true);
     ShowCurrentDocument();
+    // With the cutter catalogue built by the program's start-up, the user's
+    // cutters are read now, so that My Cutter lists them from the start.
+    if (FindCutterList(kCatalogueList) != nullptr) {
+        (void)GetCut();
+        UpdateMyCutterMenu();
+        ShowCurrentCutter();
+    }
     // The layout the user left, placed on the work area of the window's monitor.
     ApplyStartupWorkspace();
     return true;
@@ -407,7 +415,7 @@ int RangeIndex(int id, int first) { return id >= first && id < first + kDynamicR
 bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
 {
     if (RangeIndex(id, kFirstDocumentCommand) >= 0 || RangeIndex(id, kFirstRecentCommand) >= 0 ||
-        RangeIndex(id, kFirstPageCommand) >= 0)
+        RangeIndex(id, kFirstPageCommand) >= 0 || RangeIndex(id, kFirstCutterCommand) >= 0)
         return true;
     const CQN_VeskDocument* document = GetCurrentDocument();
     CQN_VeskPage* page = GetCurrentPage();
@@ -547,6 +555,12 @@ bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
         return document != nullptr && document->GetCurrentPage() == document->GetPage(static_cast<std::size_t>(page));
     if (const int index = RangeIndex(id, kFirstDocumentCommand); index >= 0)
         return document != nullptr && documents_.IndexOf(document) == index;
+    if (const int index = RangeIndex(id, kFirstCutterCommand); index >= 0) {
+        const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+        return mine != nullptr && mine->Current() != nullptr &&
+               static_cast<std::size_t>(index) < mine->Brands().size() &&
+               mine->Brands()[static_cast<std::size_t>(index)] == mine->Current();
+    }
     if (IsSnapCommand(id))
         return IsSnapChecked(id);
     if (IsMatCommandChecked(static_cast<Command>(id)))
@@ -569,6 +583,10 @@ CQN_WideString CQN_VeskWorkspaceUI::CommandText(int id, const CQN_WideString& ta
     const bool undo = id == Id(Command::Undo);
     if (IsWorkspaceCommand(id))
         return BarCommandText(id, tableText);
+    if (id == Id(Command::CutWithCutter)) {
+        const CQN_VeskCutter* cutter = GetCurrentCutter();
+        return cutter == nullptr ? tableText : CQN_WideString::Formatted("Cut with %s", cutter->GetCompanyName());
+    }
     if (document == nullptr || (!undo && id != Id(Command::Redo)))
         return tableText;
     const CQN_UndoManager_Vesk& manager = document->GetUndoManager();
@@ -608,6 +626,8 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
         return SelectDocument(index), true;
     if (const int index = RangeIndex(id, kFirstRecentCommand); index >= 0)
         return OpenRecentProject(static_cast<std::size_t>(index)), true;
+    if (RangeIndex(id, kFirstCutterCommand) >= 0)
+        return SelectCutterFromMenu(id);
     if (RunCutMenuCommand(id))
         return true;
     if (IsLanguageCommand(id))

@@ -602,6 +602,15 @@ public:
     /// Always false: the cutter settings run as their own session.
     bool ShowCutterSettings();
     bool ManageCutters();
+    /// Cutter > My Cutter: one item per cutter of the user's list after
+    /// Manage Cutters..., the current one checked.
+    void UpdateMyCutterMenu();
+    /// Makes the cutter of a My Cutter item current (an index past the list
+    /// clears the current cutter) and shows it; true for every id of the range.
+    bool SelectCutterFromMenu(int id);
+    /// The window follows the current cutter: its preferences, the document's
+    /// device type, the mat picture and the name in Cut with....
+    void ShowCurrentCutter();
     bool ShowLaserCalibration();
     bool ShowOriginCalibration();
     /// The cut's link to this window, made on first use.

@@ -14,6 +14,7 @@
 #include "foundation/files/AppFolders.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
+#include "ui/core/MenuBar.h"
 #include "ui/core/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,75 @@ TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
     window->GetCut().ShowCutError(102, 19, nullptr);
     EXPECT_EQ(shown, (std::vector<int>{CQN_VeskCutterNotFoundDialog::kUsbTemplate,
                                        CQN_VeskCutterNotFoundDialog::kSilhouetteTemplate}));
+}
+
+TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurrent)
+{
+    Command(Command::NewProject);
+    scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
+        const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+        ASSERT_NE(catalogue, nullptr);
+        for (const char* company : {"Redsail", "Plotter Generic"})
+            for (std::size_t i = 0; i < catalogue->Brands().size(); ++i)
+                if (catalogue->Brands()[i]->GetCompanyName().ToUtf8() == company) {
+                    EXPECT_TRUE(driver.Choose(M::Company, static_cast<int>(i) + 1));
+                    EXPECT_TRUE(driver.Click(M::Add));
+                    break;
+                }
+        EXPECT_TRUE(driver.Click(M::Done));
+    });
+    Command(Command::ManageCutters);
+    const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->Brands().size(), 2u);
+    ASSERT_NE(mine->Current(), nullptr);
+
+    // The menu as the window shows it: My Cutter and the text of Cut with....
+    struct Shown
+    {
+        std::vector<std::string> names;
+        std::vector<bool> checked;
+        std::string cutWith;
+    };
+    const auto shownMenu = [this] {
+        Shown result;
+        std::function<void(const std::vector<CQN_MenuItemSpec>&)> walk = [&](const auto& items) {
+            for (const CQN_MenuItemSpec& item : items) {
+                if (item.command == Id(Command::CutWithCutter))
+                    result.cutWith = item.text.Resolve().ToUtf8String();
+                if (!item.submenu.empty() && item.submenu.front().command == Id(Command::ManageCutters))
+                    for (std::size_t i = 1; i < item.submenu.size(); ++i) {
+                        EXPECT_EQ(item.submenu[i].command, kFirstCutterCommand + static_cast<int>(i) - 1);
+                        result.names.push_back(item.submenu[i].text.Resolve().ToUtf8String());
+                        result.checked.push_back(item.submenu[i].checked);
+                    }
+                walk(item.submenu);
+            }
+        };
+        walk(GetDialogMenuBar(*window));
+        return result;
+    };
+    const std::size_t current = mine->Brands()[0] == mine->Current() ? 0 : 1;
+    Shown menu = shownMenu();
+    EXPECT_EQ(menu.names, (std::vector<std::string>{CutterDisplayName(*mine->Brands()[0]).ToUtf8String(),
+                                                    CutterDisplayName(*mine->Brands()[1]).ToUtf8String()}));
+    EXPECT_EQ(menu.checked, (std::vector<bool>{current == 0, current == 1}));
+
+    // Choosing the other one makes it current and names Cut with... after it.
+    const std::size_t other = 1 - current;
+    window->DispatchCommand(kFirstCutterCommand + static_cast<int>(other), {});
+    ASSERT_EQ(GetCurrentCutter(), mine->Brands()[other]);
+    menu = shownMenu();
+    EXPECT_EQ(menu.checked, (std::vector<bool>{other == 0, other == 1}));
+    EXPECT_EQ(menu.cutWith, "Cut with " + mine->Brands()[other]->GetCompanyName().ToUtf8());
+    EXPECT_EQ(window->GetCurrentDocument()->device_type, mine->Brands()[other]->GetDeviceType());
+
+    // An id of the range past the list clears the current cutter.
+    window->DispatchCommand(kFirstCutterCommand + 2, {});
+    EXPECT_EQ(GetCurrentCutter(), nullptr);
+    menu = shownMenu();
+    EXPECT_EQ(menu.checked, (std::vector<bool>{false, false}));
+    EXPECT_EQ(menu.cutWith, "Cut with...\tCtrl+Shift+C");
 }
 
 } // namespace
