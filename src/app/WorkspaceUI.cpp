@@ -145,7 +145,12 @@ void CQN_VeskWelcomeScreen::ReloadRecentProjects()
     const bool any = !entries.empty();
     recentTitle_.Show(any);
     recent_.Show(any);
-    recentBar_.Show(any);
+    // Two rows show ten projects, the recent list's usual length: the bar
+    // shows only for a longer list.
+    int width = 0, height = 0;
+    recent_.GetContentSize(width, height);
+    int shownWidth = 0, shownHeight = 0;
+    recentBar_.Show(any && (!recent_.GetSize(shownWidth, shownHeight) || height > shownHeight));
     clearRecent_.Show(any);
     (void)info_.SetText(CQN_WideString());
 }

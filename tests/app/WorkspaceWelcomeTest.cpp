@@ -115,6 +115,8 @@ TEST_F(WelcomeTest, ClearRecentEmptiesThePicturesAndHidesThem)
     (void)SaveAndClose("Cleared.vdn6", 1);
     CQN_DialogDriver driver(*window->GetWelcomeScreen());
     ASSERT_TRUE(driver.IsShown(static_cast<int>(CQN_VeskWelcomeScreen::Item::RecentThumbs)));
+    EXPECT_FALSE(driver.IsShown(static_cast<int>(CQN_VeskWelcomeScreen::Item::RecentScroll)))
+        << "one project needs no scrolling";
     ASSERT_TRUE(driver.Click(static_cast<int>(CQN_VeskWelcomeScreen::Item::ClearRecent)));
     EXPECT_TRUE(Thumbs().GetPaths().empty());
     EXPECT_EQ(window->GetRecentProjects().Count(), 0u);
