@@ -6,6 +6,8 @@
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
 #include "pathops/ObjectUtilsOffset.h"
+#include "pathops/ops/BlurTrace.h"
+#include "model/group/ObjectGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,29 @@ TEST(OffsetTracer, DarkPartsComeBackWhereThePictureLies)
     CQN_VeskObjectShape shape;
     EXPECT_EQ(TracePictureObject(shape, s), nullptr); // not a picture
     OffsetImageTracer() = nullptr;
+}
+
+TEST(OffsetTracer, BlurTraceOutlinesTheBlurredSilhouette)
+{
+    RegisterPathOperationServices();
+    CQN_VeskObjectShape square;
+    square.GetPathList().MoveTo(96, 96);
+    square.GetPathList().LineTo(192, 96);
+    square.GetPathList().LineTo(192, 192);
+    square.GetPathList().LineTo(96, 192);
+    square.GetPathList().EndPath(PathEndClose);
+    square.UpdateVisualBounds();
+    CQN_VeskObjectUtilsBlurTrace op;
+    op.AddObject(&square);
+    const std::unique_ptr<CQN_VeskObjectGroup> outline = op.BlurTrace();
+    OffsetImageTracer() = nullptr;
+    PictureTracer() = nullptr;
+    ASSERT_NE(outline, nullptr);
+    const CQN_VeskBounds b = outline->GetBounds();
+    EXPECT_NEAR(b.x0, 96 - 3, 3);
+    EXPECT_NEAR(b.y0, 96 - 3, 3);
+    EXPECT_NEAR(b.x1, 192 + 3, 3);
+    EXPECT_NEAR(b.y1, 192 + 3, 3);
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+// The blur trace: the silhouette picture with its margin, strokes drawn as
+// well as fills, and the traced outline grown by the blur over the sources.
+// The tracer here outlines the box of the pixels darker than the black level.
+
+#include "pathops/ops/BlurTrace.h"
+
+#include "imaging/Image.h"
+#include "model/group/ObjectGroup.h"
+#include "model/object/ObjectShape.h"
+#include "support/pathops/PathOpsFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+int Grey(const CQN_Image& image, int x, int y)
+{
+    const std::uint8_t* p = image.Pixels() + static_cast<std::size_t>(y) * image.RowBytes() +
+                            static_cast<std::size_t>(x) * image.BytesPerPixel();
+    return (p[0] + p[1] + p[2]) / 3;
+}
+
+std::unique_ptr<CQN_VeskObjectShape> DarkBox(const CQN_Image& picture, const TRACE_PARAMS& params)
+{
+    const int threshold = static_cast<int>(params.black_level * 255 + 0.5);
+    int x0 = picture.Width(), y0 = picture.Height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if (Grey(picture, x, y) < threshold) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+            }
+    if (x1 < 0)
+        return nullptr;
+    return RectShape(x0, y0, x1, y1);
+}
+
+struct TracerScope
+{
+    TracerScope() { PictureTracer() = DarkBox; }
+    ~TracerScope() { PictureTracer() = nullptr; }
+};
+
+} // namespace
+
+TEST(BlurTrace, SquareIsDrawnWithAMarginAndBlurred)
+{
+    auto square = RectShape(96, 96, 192, 192);
+    CQN_VeskObjectUtilsBlurTrace op;
+    op.AddObject(square.get());
+    const std::unique_ptr<CQN_Image> picture = op.RenderBlurred();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 196);
+    EXPECT_EQ(picture->Height(), 196);
+    EXPECT_EQ(op.originX, 46);
+    EXPECT_EQ(op.originY, 46);
+    EXPECT_EQ(Grey(*picture, 98, 98), 0);   // inside the square
+    EXPECT_EQ(Grey(*picture, 10, 10), 255); // in the margin
+    const int edge = Grey(*picture, 50, 98);
+    EXPECT_GT(edge, 20); // the edge is soft
+    EXPECT_LT(edge, 235);
+}
+
+TEST(BlurTrace, NothingGivesAPlainPicture)
+{
+    CQN_VeskObjectUtilsBlurTrace op;
+    const std::unique_ptr<CQN_Image> picture = op.RenderBlurred();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 100);
+    EXPECT_EQ(picture->Height(), 100);
+    EXPECT_EQ(Grey(*picture, 50, 50), 255);
+    TracerScope tracer;
+    EXPECT_EQ(op.BlurTrace(), nullptr);
+}
+
+TEST(BlurTrace, OutlineGrowsByTheBlurOverTheSources)
+{
+    auto square = RectShape(96, 96, 192, 192);
+    CQN_VeskObjectUtilsBlurTrace op;
+    op.AddObject(square.get());
+    EXPECT_EQ(op.BlurTrace(), nullptr); // no tracer registered
+    TracerScope tracer;
+    const std::unique_ptr<CQN_VeskObjectGroup> outline = op.BlurTrace();
+    ASSERT_NE(outline, nullptr);
+    const CQN_VeskBounds b = outline->GetBounds();
+    for (auto [got, edge, outward] : {std::tuple{b.x0, 96.0, -1.0}, std::tuple{b.y0, 96.0, -1.0},
+                                      std::tuple{b.x1, 192.0, 1.0}, std::tuple{b.y1, 192.0, 1.0}}) {
+        const double growth = (got - edge) * outward;
+        EXPECT_GE(growth, 1);
+        EXPECT_LE(growth, 6);
+    }
+}
+
+TEST(BlurTrace, OpenStrokedLineIsTracedByItsStroke)
+{
+    auto line = std::make_unique<CQN_VeskObjectShape>();
+    line->GetPathList().MoveTo(100, 150);
+    line->GetPathList().LineTo(300, 150);
+    line->GetPathList().EndPath();
+    line->SetStrokeWidth(10);
+    line->SetStrokeColor(CQN_Color::FromRgb(1, 0, 0));
+    line->UpdateVisualBounds();
+    CQN_VeskObjectUtilsBlurTrace op;
+    op.AddObject(line.get());
+    TracerScope tracer;
+    const std::unique_ptr<CQN_VeskObjectGroup> outline = op.BlurTrace();
+    ASSERT_NE(outline, nullptr);
+    const CQN_VeskBounds b = outline->GetBounds();
+    EXPECT_LT(b.y0, 146);
+    EXPECT_GT(b.y1, 154);
+}
