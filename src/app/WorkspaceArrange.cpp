@@ -16,6 +16,7 @@
 #include "pathops/ObjectUtilsBoolOp.h"
 #include "pathops/ObjectUtilsBreakApart.h"
 #include "pathops/ObjectUtilsPath.h"
+#include "pathops/ops/SplitTexts.h"
 
 #include <algorithm>
 
@@ -30,87 +31,6 @@ std::vector<CQN_VeskObject*> SelectedObjects(const CQN_VeskSelection& selection)
     std::vector<CQN_VeskObject*> objects;
     AppendNonNullPointers(objects, selection.Objects());
     return objects;
-}
-
-bool IsSpaceGlyph(const CQN_VeskObjectGlyph& glyph)
-{
-    return glyph.glyph_id == u' ' || glyph.glyph_id == u'\t' || glyph.IsNewline() || glyph.glyph_id == u'\r';
-}
-
-/// Cuts a plain or vertical text into pieces inside a "<Text Folder>"
-/// layer appended to its parent; each piece keeps its place on the mat.
-/// Flag 1 makes one text per glyph, 2 one per word and 4 one per line; the
-/// white space between pieces is dropped (flag 4 drops only the line
-/// breaks). The text is deleted when no glyph is left in it.
-bool SplitOneText(CQN_VeskObjectGroupText& text, unsigned flags)
-{
-    CQN_VeskObject* parent = text.GetParent();
-    if (parent == nullptr || text.GlyphCount() == 0)
-        return false;
-    // The runs of glyphs that become the pieces.
-    std::vector<std::vector<int>> runs(1);
-    for (int i = 0; i < text.GlyphCount(); ++i) {
-        const CQN_VeskObjectGlyph* glyph = text.GlyphAt(i);
-        if (glyph == nullptr)
-            continue;
-        const bool breaks = (flags & 4) != 0 ? glyph->IsNewline() : IsSpaceGlyph(*glyph);
-        if (breaks) {
-            if (!runs.back().empty())
-                runs.emplace_back();
-            continue;
-        }
-        runs.back().push_back(i);
-        if ((flags & 1) != 0)
-            runs.emplace_back();
-    }
-    std::erase_if(runs, [](const std::vector<int>& run) { return run.empty(); });
-    if (runs.empty())
-        return false;
-
-    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
-    folder->name = "<Text Folder>";
-    // Where each glyph stands now, before any is taken out.
-    std::vector<CQN_VeskBounds> before;
-    for (int i = 0; i < text.GlyphCount(); ++i)
-        before.push_back(text.GlyphAt(i) != nullptr ? text.GlyphAt(i)->GetBounds() : CQN_VeskBounds{});
-    std::vector<std::unique_ptr<CQN_VeskObject>> glyphs = text.RemoveAllChildren(false);
-    for (const std::vector<int>& run : runs) {
-        std::unique_ptr<CQN_VeskObject> fresh = text.NewInstance();
-        auto* piece = dynamic_cast<CQN_VeskObjectGroupText*>(fresh.get());
-        if (piece == nullptr)
-            continue;
-        piece->layer_color = text.layer_color;
-        piece->SetWeld(text.GetWeld());
-        CQN_VeskBounds was{};
-        bool first = true;
-        for (const int index : run) {
-            std::unique_ptr<CQN_VeskObject>& owned = glyphs[static_cast<std::size_t>(index)];
-            auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(owned.get());
-            if (glyph == nullptr)
-                continue;
-            (void)owned.release();
-            (void)piece->InsertGlyph(std::unique_ptr<CQN_VeskObjectGlyph>(glyph));
-            const CQN_VeskBounds& box = before[static_cast<std::size_t>(index)];
-            if (first) {
-                was = box;
-                first = false;
-            } else {
-                was.x0 = std::min(was.x0, box.x0);
-                was.y0 = std::min(was.y0, box.y0);
-            }
-        }
-        if (piece->GlyphCount() == 0)
-            continue;
-        piece->RecomputeBoundsRecursive(false);
-        const CQN_VeskBounds now = piece->GetBounds();
-        piece->Translate((was.x0 - now.x0) / kUnitsPerInch, (was.y0 - now.y0) / kUnitsPerInch, TransformStore);
-        folder->AddChild(std::move(fresh));
-    }
-    folder->RecomputeBoundsRecursive(false);
-    parent->AddChild(std::move(folder));
-    // Every glyph went into a piece or was white space: the text goes.
-    parent->RemoveChild(&text, true);
-    return true;
 }
 
 /// The page's cuttable area as a box in inches, axes exchanged for
@@ -167,21 +87,8 @@ bool CQN_VeskWorkspaceUI::SplitText(unsigned flags)
     const bool done = RunUndoStep("Ungroup", StepKind::Snapshot, [flags](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
         const std::vector<CQN_VeskObject*> objects = SelectedObjects(page.GetSelection());
         page.GetSelection().Clear();
-        bool split = false;
-        for (CQN_VeskObject* object : objects) {
-            auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(object);
-            if (text == nullptr)
-                continue;
-            const TextKind kind = text->GetTextKind();
-            if (kind == TextKind::OnPath || kind == TextKind::Arched) {
-                // A text laid on a path or an arch splits into its letters
-                // as paths where they stand.
-                split = ConvertTextInPlace(text) || split;
-                continue;
-            }
-            split = SplitOneText(*text, flags) || split;
-        }
-        return split;
+        // The split texts are deleted: the list is not used after this.
+        return SplitTexts(objects, flags);
     });
     RefreshCanvas();
     RefreshLayers();

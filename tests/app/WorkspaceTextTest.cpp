@@ -247,3 +247,28 @@ TEST_F(TextTest, SelectingATextMakesItsSizeTheNextTextsSize)
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 1.0);
     EXPECT_TRUE(ProcessGlyphAttributes().glyphs.empty());
 }
+
+namespace {
+
+TEST_F(TextTest, SplitBySpacesMakesOneTextPerWordInATextFolderAndUndoGivesTheTextBack)
+{
+    CQN_VeskObjectGroupText* text = Type(u"ab cd");
+    ASSERT_NE(text, nullptr);
+    Selection().Clear();
+    Selection().Add(text);
+    Run(Command::SplitTextBySpaces);
+    EXPECT_EQ(UndoText(), "Undo (Ungroup)");
+    std::vector<std::string> words;
+    std::function<void(const CQN_VeskObject&, bool)> walk = [&](const CQN_VeskObject& object, bool inFolder) {
+        if (auto* t = dynamic_cast<const CQN_VeskObjectGroupText*>(&object); t != nullptr && inFolder)
+            words.push_back(Characters(*t));
+        for (const auto& child : object.Children())
+            walk(*child, inFolder || object.name == "<Text Folder>");
+    };
+    walk(*Page().GetRoot(), false);
+    EXPECT_EQ(words, (std::vector<std::string>{"ab", "cd"}));
+    Run(Command::Undo);
+    EXPECT_EQ(UndoText(), "Undo (Add text)");
+}
+
+} // namespace
