@@ -7,6 +7,7 @@
 /// of the control. Colours of frames follow the desktop's theme; what the
 /// control shows is its own.
 
+#include <memory>
 #include <string>
 
 #include "ui/core/Control.h"
@@ -136,6 +137,11 @@ protected:
     /// GetDevicePixelRatio device pixels per logical pixel): the window then
     /// copies the exposed part of it and OnPaint is not called.
     [[nodiscard]] virtual const CQN_DrawingContext* PresentedSurface() const { return nullptr; }
+    /// Keeps a kept picture the control's size in device pixels (at least
+    /// 1 x 1): gives the logical size and sets `remade` when the picture had
+    /// to be made anew, empty. False while the control is unbound, has no
+    /// size, or the picture cannot be made.
+    bool FitKeptSurface(std::unique_ptr<CQN_DrawingContext>& surface, int& width, int& height, bool& remade);
 
 private:
     std::unique_ptr<CQN_DrawingContext> surface_;

@@ -334,18 +334,12 @@ void CQN_VeskControlFontPreview::PaintGrid(CQN_DrawingContext& context, int widt
 bool CQN_VeskControlFontPreview::EnsureSurface()
 {
     int width = 0, height = 0;
-    if (!IsBound() || !GetSize(width, height) || width <= 0 || height <= 0)
+    bool remade = false;
+    if (!FitKeptSurface(surface_, width, height, remade))
         return false;
-    const double ratio = GetDevicePixelRatio();
-    const int w = std::max(1, static_cast<int>(width * ratio + 0.5));
-    const int h = std::max(1, static_cast<int>(height * ratio + 0.5));
-    if (!surface_)
-        surface_ = std::make_unique<CQN_DrawingContext>();
-    if (surface_->GetWidth() != w || surface_->GetHeight() != h) {
-        if (!surface_->CreateSurface(w, h, DrawingSurfaceKind::Image))
-            return false;
+    if (remade)
         stale_ = true;
-    }
+    const double ratio = GetDevicePixelRatio();
     if (stale_ || framesStale_) {
         cairo_t* cr = surface_->GetCairo();
         cairo_save(cr);

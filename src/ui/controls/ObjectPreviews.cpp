@@ -121,18 +121,12 @@ void CQN_VeskControlObjectPreview::PaintPicture(CQN_DrawingContext& context, int
 bool CQN_VeskControlObjectPreview::EnsurePicture()
 {
     int width = 0, height = 0;
-    if (!IsBound() || !GetSize(width, height) || width <= 0 || height <= 0)
+    bool remade = false;
+    if (!FitKeptSurface(picture_, width, height, remade))
         return false;
-    const double ratio = GetDevicePixelRatio();
-    const int w = std::max(1, static_cast<int>(width * ratio + 0.5));
-    const int h = std::max(1, static_cast<int>(height * ratio + 0.5));
-    if (!picture_)
-        picture_ = std::make_unique<CQN_DrawingContext>();
-    if (picture_->GetWidth() != w || picture_->GetHeight() != h) {
-        if (!picture_->CreateSurface(w, h, DrawingSurfaceKind::Image))
-            return false;
+    if (remade)
         stale_ = true;
-    }
+    const double ratio = GetDevicePixelRatio();
     if (stale_) {
         cairo_t* cr = picture_->GetCairo();
         cairo_save(cr);

@@ -218,6 +218,25 @@ double CQN_ControlDrawn::GetDevicePixelRatio() const
     return canvas != nullptr ? canvas->devicePixelRatioF() : 1.0;
 }
 
+bool CQN_ControlDrawn::FitKeptSurface(std::unique_ptr<CQN_DrawingContext>& surface, int& width, int& height,
+                                      bool& remade)
+{
+    remade = false;
+    if (!IsBound() || !GetSize(width, height) || width <= 0 || height <= 0)
+        return false;
+    const double ratio = GetDevicePixelRatio();
+    const int w = std::max(1, static_cast<int>(width * ratio + 0.5));
+    const int h = std::max(1, static_cast<int>(height * ratio + 0.5));
+    if (!surface)
+        surface = std::make_unique<CQN_DrawingContext>();
+    if (surface->GetWidth() != w || surface->GetHeight() != h) {
+        if (!surface->CreateSurface(w, h, DrawingSurfaceKind::Image))
+            return false;
+        remade = true;
+    }
+    return true;
+}
+
 void CQN_ControlDrawn::InvalidateRect(const CQN_IntRect& rect)
 {
     if (auto* canvas = WidgetAs<CQN_CanvasWidget>(*this))
