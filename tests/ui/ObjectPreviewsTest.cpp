@@ -59,19 +59,11 @@ protected:
         dialog.Show(true);
         ProcessPendingEvents();
     }
-    /// The control's picture as red, green, blue, alpha rows.
     static CQN_DrawingPixels Picture(CQN_ControlDrawn& control, int width, int height)
     {
-        CQN_DrawingContext context;
-        EXPECT_TRUE(context.CreateSurface(width, height, DrawingSurfaceKind::Image));
-        EXPECT_TRUE(control.RenderTo(context, width, height, 1.0));
-        return context.CreateImage();
+        return RenderControlPicture(control, width, height);
     }
-    static std::uint32_t Rgb(const CQN_DrawingPixels& p, int x, int y)
-    {
-        const std::uint8_t* px = &p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 4];
-        return std::uint32_t(px[0]) << 16 | std::uint32_t(px[1]) << 8 | px[2];
-    }
+    static std::uint32_t Rgb(const CQN_DrawingPixels& p, int x, int y) { return PictureRgb(p, x, y); }
     documentfixtures::CodecGuard codec;
     Previews dialog;
 };

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "foundation/draw/DrawingContext.h"
+#include "ui/controls/DrawnControl.h"
 #include "ui/core/Dialog.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
@@ -54,3 +57,19 @@ protected:
     int boxAnswer = 2;
     std::vector<std::string> opened;
 };
+
+/// A drawn control's picture at scale 1, as red, green, blue, alpha rows.
+inline CQN_DrawingPixels RenderControlPicture(CQN_ControlDrawn& control, int width, int height)
+{
+    CQN_DrawingContext context;
+    EXPECT_TRUE(context.CreateSurface(width, height, DrawingSurfaceKind::Image));
+    EXPECT_TRUE(control.RenderTo(context, width, height, 1.0));
+    return context.CreateImage();
+}
+
+/// The colour at (x, y) of such a picture, packed 0xRRGGBB.
+inline std::uint32_t PictureRgb(const CQN_DrawingPixels& p, int x, int y)
+{
+    const std::uint8_t* px = &p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 4];
+    return std::uint32_t(px[0]) << 16 | std::uint32_t(px[1]) << 8 | px[2];
+}
