@@ -2,6 +2,7 @@
 // pictures made only near the view.
 #include <memory>
 
+#include "ScrolledGridHost.h"
 #include "UiTest.h"
 #include "document/ShapeCodec.h"
 #include "model/font/FontRecord.h"
@@ -11,9 +12,7 @@
 
 namespace {
 
-enum Item : int { kGrid = 10, kBar = 11 };
-
-class GridHost : public CQN_Dialog
+class GridHost : public ScrolledGridHost<CQN_VeskControlFontPreview>
 {
 public:
     static Layout Template()
@@ -21,17 +20,6 @@ public:
         return Window("Fonts", Row({Canvas(kGrid, "fontpreview").MinSize(500, 400).Fixed().Name("Font samples"),
                                     ScrollBar(kBar).Vertical()}));
     }
-    bool OnInitDialog() override
-    {
-        Bind(bar, kBar);
-        view.pixelScroll = true;
-        view.SetBars(nullptr, &bar);
-        grid.SetHost(&view);
-        return Bind(grid, kGrid);
-    }
-    CQN_ControlScrollBar bar;
-    CQN_ControlScrollView view;
-    CQN_VeskControlFontPreview grid;
 };
 
 class FontGrid : public UiTest

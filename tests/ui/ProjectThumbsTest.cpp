@@ -1,5 +1,6 @@
 // The grid of project pictures: what a point hits, which pictures are read,
 // and the recovered list's selection.
+#include "ScrolledGridHost.h"
 #include "UiTest.h"
 #include "foundation/draw/DrawingContext.h"
 #include "imaging/Image.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-enum Item : int { kGrid = 10, kBar = 11 };
-
-class GridHost : public CQN_Dialog
+class GridHost : public ScrolledGridHost<CQN_VeskControlRecoveredDocsThumbs>
 {
 public:
     static Layout Template()
@@ -22,17 +21,6 @@ public:
         return Window("Projects", Row({Canvas(kGrid, "projectthumbs").MinSize(500, 300).Fixed().Name("Projects"),
                                        ScrollBar(kBar).Vertical()}));
     }
-    bool OnInitDialog() override
-    {
-        Bind(bar, kBar);
-        view.pixelScroll = true;
-        view.SetBars(nullptr, &bar);
-        grid.SetHost(&view);
-        return Bind(grid, kGrid);
-    }
-    CQN_ControlScrollBar bar;
-    CQN_ControlScrollView view;
-    CQN_VeskControlRecoveredDocsThumbs grid;
 };
 
 class ProjectThumbs : public UiTest
