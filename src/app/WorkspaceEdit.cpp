@@ -87,6 +87,13 @@ bool CQN_VeskWorkspaceUI::RunUndoStep(const char* name, StepKind kind,
     CQN_VeskPage* page = GetCurrentPage();
     if (page == nullptr)
         return false;
+    if (combinedStep_ != nullptr && kind == StepKind::Items) {
+        // Part of a combined step: the change records into that step, which
+        // is pushed once at its end.
+        const auto before = ChangeCounter;
+        const bool done = change(*page, combinedStep_);
+        return done && ChangeCounter != before;
+    }
     // A text being typed or a drawing in progress ends before the page is
     // recorded, so that the step sees it whole.
     if (kind == StepKind::Snapshot)
@@ -117,6 +124,36 @@ bool CQN_VeskWorkspaceUI::RunUndoStep(const char* name, StepKind kind,
     }
     action->FinishItems();
     (void)action->SaveRedoState(flag);
+    CommitUndoAction(std::move(action));
+    RefreshCanvas();
+    RefreshLayers();
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::RunCombinedUndoStep(const char* name, const std::function<void()>& changes)
+{
+    if (combinedStep_ != nullptr) {
+        changes(); // already inside one: the changes join it
+        return false;
+    }
+    if (GetCurrentPage() == nullptr)
+        return false;
+    ChangeCounter = 0;
+    std::unique_ptr<CQN_UndoAction_Vesk> action = CreateUndoAction(CQN_WideString(name));
+    if (action == nullptr || !action->SaveUndoState(0))
+        return false;
+    combinedStep_ = action.get();
+    struct Close
+    {
+        CQN_UndoAction_Vesk*& step;
+        ~Close() { step = nullptr; }
+    } close{combinedStep_};
+    changes();
+    combinedStep_ = nullptr;
+    if (ChangeCounter == 0)
+        return false;
+    action->FinishItems();
+    (void)action->SaveRedoState(0);
     CommitUndoAction(std::move(action));
     RefreshCanvas();
     RefreshLayers();
@@ -355,7 +392,7 @@ bool CQN_VeskWorkspaceUI::PasteText(const CQN_WideString& text)
         return false;
     CQN_VeskObjectGroupText* single = page->GetSelection().GetSingleText();
     if (single == nullptr)
-        return UpdateGlyphs(text);
+        return UpdateGlyphs(text, "Paste");
     // The clipboard text takes the place of the text's selected characters.
     std::u16string characters = TextCharacters(*single).Str();
     const int count = static_cast<int>(characters.size());
@@ -364,7 +401,7 @@ bool CQN_VeskWorkspaceUI::PasteText(const CQN_WideString& text)
     if (end > start)
         characters.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
     characters.insert(static_cast<std::size_t>(start), text.Str());
-    return UpdateGlyphs(CQN_WideString(characters));
+    return UpdateGlyphs(CQN_WideString(characters), "Paste");
 }
 
 bool CQN_VeskWorkspaceUI::CanPaste() const

@@ -117,7 +117,7 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
     return true;
 }
 
-bool CQN_VeskWorkspaceUI::UpdateGlyphs(const CQN_WideString& newText)
+bool CQN_VeskWorkspaceUI::UpdateGlyphs(const CQN_WideString& newText, const char* stepName)
 {
     CQN_VeskDocument* document = GetCurrentDocument();
     CQN_VeskPage* page = GetCurrentPage();
@@ -128,39 +128,40 @@ bool CQN_VeskWorkspaceUI::UpdateGlyphs(const CQN_WideString& newText)
     // Every typed character would repaint the mat: the whole change is shown once.
     const CanvasRefreshHold hold(*this);
     if (text == nullptr) {
-        for (const char16_t c : wanted)
-            (void)AddGlyph(c, document->tool_id);
+        (void)RunCombinedUndoStep(stepName, [&] {
+            for (const char16_t c : wanted)
+                (void)AddGlyph(c, document->tool_id);
+        });
         OnSelectionChanged();
         return true;
     }
-    const std::u16string old = Characters(*text);
-    // Walk the new text against the old one: equal characters are kept,
-    // others are typed at the cursor in front of the rest of the old text.
-    text->MoveCursorToStart(true);
-    std::size_t pointer = 0;
-    int inserted = 0;
-    for (const char16_t c : wanted) {
-        if (pointer < old.size() && old[pointer] == c) {
-            (void)text->MoveCursor(1);
-            ++pointer;
-        } else {
-            (void)AddGlyph(c, document->tool_id);
-            ++inserted;
+    (void)RunCombinedUndoStep(stepName, [&] {
+        const std::u16string old = Characters(*text);
+        // Walk the new text against the old one: equal characters are kept,
+        // others are typed at the cursor in front of the rest of the old text.
+        text->MoveCursorToStart(true);
+        std::size_t pointer = 0;
+        for (const char16_t c : wanted) {
+            if (pointer < old.size() && old[pointer] == c) {
+                (void)text->MoveCursor(1);
+                ++pointer;
+            } else {
+                (void)AddGlyph(c, document->tool_id);
+            }
         }
-    }
-    // What is left of the old text after the walk is no longer wanted; it is
-    // removed also when the new text is longer, so that the result is the
-    // new text itself.
-    const int extra = static_cast<int>(old.size() - pointer);
-    if (extra > 0) {
-        RunUndoStep("Delete text", StepKind::Items, [&](CQN_VeskPage&, CQN_UndoAction_Vesk* action) {
-            text->MoveCursorToEnd(true);
-            for (int i = 0; i < extra; ++i)
-                (void)text->ReplaceText(TextDeleteFlags::Backspace, action);
-            return true;
-        });
-    }
-    (void)inserted;
+        // What is left of the old text after the walk is no longer wanted; it
+        // is removed also when the new text is longer, so that the result is
+        // the new text itself.
+        const int extra = static_cast<int>(old.size() - pointer);
+        if (extra > 0) {
+            RunUndoStep("Delete text", StepKind::Items, [&](CQN_VeskPage&, CQN_UndoAction_Vesk* action) {
+                text->MoveCursorToEnd(true);
+                for (int i = 0; i < extra; ++i)
+                    (void)text->ReplaceText(TextDeleteFlags::Backspace, action);
+                return true;
+            });
+        }
+    });
     RefreshCanvas();
     RefreshLayers();
     return true;

@@ -311,6 +311,11 @@ public:
     /// something puts the page back. Answers whether a step was pushed.
     bool RunUndoStep(const char* name, StepKind kind,
                      const std::function<bool(CQN_VeskPage& page, CQN_UndoAction_Vesk* action)>& change);
+    /// Several changes as one undo step in item mode: the item steps that
+    /// run inside `changes` record into this step instead of pushing their
+    /// own, so that a paste of many characters is undone at once and does
+    /// not push older steps off the stack. Answers whether a step was pushed.
+    bool RunCombinedUndoStep(const char* name, const std::function<void()>& changes);
 
     // --- Edit menu (WorkspaceEdit.cpp) ---------------------------------------
     bool Undo();
@@ -415,8 +420,9 @@ public:
     /// a character the font cannot draw adds nothing and still succeeds.
     bool AddGlyph(char16_t character, std::int32_t toolId);
     /// Makes the selected text read the new text (or types it as a new one):
-    /// characters it shares are kept, the others are typed or removed.
-    bool UpdateGlyphs(const CQN_WideString& newText);
+    /// characters it shares are kept, the others are typed or removed. The
+    /// whole change is one undo step of the name given.
+    bool UpdateGlyphs(const CQN_WideString& newText, const char* stepName = "Add text");
     /// Backspace (true) or Delete in the selected text, as one step.
     bool DeleteTextGlyphs(bool backwards);
     /// The selected text's characters, each space, control character or one
@@ -878,6 +884,9 @@ private:
     CQN_FilePath pendingPath_;
     bool quit_ = false;
     int untitledCount_ = 0;
+
+    /// The step of a `RunCombinedUndoStep` while it runs; item steps join it.
+    CQN_UndoAction_Vesk* combinedStep_ = nullptr;
 
     std::unique_ptr<CQN_VeskControlMat> canvas_;
     int canvasRefreshHolds_ = 0;

@@ -48,6 +48,23 @@ protected:
     CQN_VeskAppOptions options;
 };
 
+/// Another program's text on the desktop clipboard.
+class TextBoard : public CQN_Clipboard
+{
+public:
+    explicit TextBoard(std::u16string text) : text_(std::move(text)) {}
+    ClipboardContent FindAvailableFormat(int, std::string*) override { return ClipboardContent::Text; }
+    bool IsAvailable(int kind) override { return kind == 1; }
+    bool GetText(CQN_WideString& out) override
+    {
+        out = CQN_WideString(text_);
+        return true;
+    }
+
+private:
+    std::u16string text_;
+};
+
 } // namespace
 
 TEST_F(TextTest, TypedCharactersRunAlongOneBaselineAndEnterStartsALineBelow)
@@ -90,58 +107,58 @@ TEST_F(TextTest, TheSelectedTextReadsTheNewTextAfterAnUpdate)
     }
 }
 
-TEST_F(TextTest, PastedTextReplacesTheSelectedCharacters)
+TEST_F(TextTest, PastedTextReplacesTheSelectedCharactersAsOneStep)
 {
     CQN_VeskObjectGroupText* text = Type(u"abc");
     ASSERT_NE(text, nullptr);
     text->SetSelection(1, 2); // the "b"
     window->GetObjectClipboard().objects.clear();
-    // Another program's text on the desktop clipboard.
-    class TextBoard : public CQN_Clipboard
-    {
-    public:
-        ClipboardContent FindAvailableFormat(int, std::string*) override { return ClipboardContent::Text; }
-        bool IsAvailable(int kind) override { return kind == 1; }
-        bool GetText(CQN_WideString& out) override
-        {
-            out = CQN_WideString("XY");
-            return true;
-        }
-    };
-    window->SetClipboard(std::make_unique<TextBoard>());
+    window->SetClipboard(std::make_unique<TextBoard>(u"XY"));
+    const std::size_t steps = UndoCount();
     Run(Command::Paste);
+    EXPECT_EQ(Characters(*text), "aXYc");
+    EXPECT_EQ(UndoCount(), steps + 1);
+    EXPECT_EQ(UndoText(), "Undo (Paste)");
+    Run(Command::Undo);
+    EXPECT_EQ(Characters(*text), "abc");
+    Run(Command::Redo);
     EXPECT_EQ(Characters(*text), "aXYc");
 }
 
-TEST_F(TextTest, PastingAThousandCharactersIntoTheEditedTextRedrawsTheCanvasOnce)
+TEST_F(TextTest, PastingAThousandCharactersIsOneUndoStepAndRedrawsTheCanvasOnce)
 {
-    CQN_VeskObjectGroupText* text = Type(u"ab");
-    ASSERT_NE(text, nullptr);
-    text->SetSelection(1, 1); // the caret between "a" and "b"
-    window->GetObjectClipboard().objects.clear();
     std::u16string pasted;
     for (int i = 0; i < 1000; ++i)
         pasted.push_back(char16_t(u'c' + i % 20));
-    class TextBoard : public CQN_Clipboard
-    {
-    public:
-        explicit TextBoard(std::u16string text) : text_(std::move(text)) {}
-        ClipboardContent FindAvailableFormat(int, std::string*) override { return ClipboardContent::Text; }
-        bool IsAvailable(int kind) override { return kind == 1; }
-        bool GetText(CQN_WideString& out) override
-        {
-            out = CQN_WideString(text_);
-            return true;
-        }
-
-    private:
-        std::u16string text_;
-    };
     window->SetClipboard(std::make_unique<TextBoard>(pasted));
-    const std::uint64_t before = window->GetMatCanvas()->RedrawCount();
-    Run(Command::Paste);
-    EXPECT_EQ(window->GetMatCanvas()->RedrawCount() - before, 1u);
-    EXPECT_EQ(Characters(*text), "a" + CQN_WideString(pasted).ToUtf8String() + "b");
+    window->GetObjectClipboard().objects.clear();
+
+    // As a new text with nothing selected, and into the text being edited.
+    for (const bool intoText : {false, true}) {
+        SCOPED_TRACE(intoText ? "into a text" : "as a new text");
+        Selection().Clear();
+        CQN_VeskObjectGroupText* text = nullptr;
+        if (intoText) {
+            text = Type(u"ab");
+            ASSERT_NE(text, nullptr);
+            text->SetSelection(1, 1); // the caret between "a" and "b"
+        }
+        const std::size_t objects = Page().GetRoot()->GetChildCount();
+        const std::size_t steps = UndoCount();
+        const std::uint64_t before = window->GetMatCanvas()->RedrawCount();
+        Run(Command::Paste);
+        EXPECT_EQ(window->GetMatCanvas()->RedrawCount() - before, 1u);
+        EXPECT_EQ(UndoCount(), steps + 1) << "older steps stay within the undo limit";
+        if (text == nullptr)
+            text = Selection().GetSingleText();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(Characters(*text), (intoText ? "a" : "") + CQN_WideString(pasted).ToUtf8String() + (intoText ? "b" : ""));
+
+        Run(Command::Undo);
+        if (intoText)
+            EXPECT_EQ(Characters(*text), "ab");
+        EXPECT_EQ(Page().GetRoot()->GetChildCount(), objects) << "one Undo takes the whole paste away";
+    }
 }
 
 TEST_F(TextTest, SelectedTextAsANameKeepsOnlyPlainCharacters)
