@@ -3,6 +3,7 @@
 #include "app/WorkspaceUI.h"
 
 #include "app/SystemReport.h"
+#include "foundation/files/AtomicFileWriter.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/strings/StringTable.h"
 #include "options/AppOptions.h"
@@ -17,7 +18,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -166,17 +166,14 @@ bool CQN_VeskWorkspaceUI::WriteSystemInformation()
     if (!desktop.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(desktop, ignored);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << report;
-        out.close();
-        written = !out.fail();
+        written = WriteFileAtomically(path, report);
     }
     if (!written) {
         (void)ShowErrorBoxByIds(nullptr, 133, 358);
         return false;
     }
     MessageBoxRequest request;
-    InitMessageBoxRequest(request, nullptr, MessageBoxStyle::IconError, {}, nullptr);
+    InitMessageBoxRequest(request, nullptr, MessageBoxStyle::IconInformation, {}, nullptr);
     (void)ShowMessageBox(request, CQN_WideString("System Information"),
                          CQN_WideString("The file \"VDN_SysInfo.txt\" was created on your Desktop."));
     (void)OpenExternally(desktop.c_str()); // the folder, so that the file can be sent

@@ -50,6 +50,7 @@ protected:
         ASSERT_TRUE(EnsureInterface());
         SetMessageBoxResponder([this](const MessageBoxInfo& info) {
             boxes.push_back(info.text.ToUtf8String());
+            boxIcons.push_back(info.style & MessageBoxStyle::IconMask);
             return boxAnswer;
         });
         SetFileDialogResponder([this](const CQN_FileDialogRequest& request, FileDialogMode) {
@@ -132,6 +133,7 @@ protected:
 
     std::unique_ptr<CQN_VeskWorkspaceUI> window;
     std::vector<std::string> boxes;
+    std::vector<std::uint32_t> boxIcons; ///< the icon of each box, in the order shown
     std::vector<std::string> proposed;
     int boxAnswer = kIdCancel;
     std::string fileAnswer;

@@ -184,14 +184,17 @@ TEST_F(HelpTest, TheReportGoesToTheDesktopAndAFailureIsTold)
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "The file \"VDN_SysInfo.txt\" was created on your Desktop.");
+    EXPECT_EQ(boxIcons[0], MessageBoxStyle::IconInformation);
     EXPECT_EQ(opened, (std::vector<std::string>{window->systemReportFolder}));
 
     Put(TempFolder("blocked") + "/file", "x"); // a file where the folder should be
     window->systemReportFolder = std::string(std::getenv("TMPDIR")) + "/blocked/file";
     boxes.clear();
+    boxIcons.clear();
     Run(Command::WriteSystemInformation);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Failed to write system information to file.");
+    EXPECT_EQ(boxIcons[0], MessageBoxStyle::IconError);
 }
 
 TEST_F(HelpTest, ALanguageWithoutItsModuleChangesNothing)
