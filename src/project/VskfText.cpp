@@ -189,8 +189,12 @@ void CQN_VeskVskf::WriteFont(const FontRecord& font, CQN_XmlWriter& w)
 bool CQN_VeskVskf::ReadFont(FontRecord& font, CQN_XmlNode element)
 {
     Attributes a(element);
+    FontSourceKind kind = font.GetSourceKind();
+    a.Word<FontSourceKind>("src", kFontSources, kind);
+    font.SetSourceKind(kind);
     CQN_WideString name;
     const FontSet* fonts = GetProcessFontSet();
+    const FontRecord* found = nullptr;
     if (a.Text("name", name) && fonts) {
         const auto& installed = fonts->Installed();
         auto find = [&](std::u16string_view wanted) -> const FontRecord* {
@@ -199,7 +203,7 @@ bool CQN_VeskVskf::ReadFont(FontRecord& font, CQN_XmlNode element)
                     return record.get();
             return nullptr;
         };
-        const FontRecord* found = find(name.View());
+        found = find(name.View());
         if (!found)
             found = find(u"Arial");
         if (!found)
@@ -208,6 +212,12 @@ bool CQN_VeskVskf::ReadFont(FontRecord& font, CQN_XmlNode element)
             found = installed[1].get();
         if (found)
             font.CopyFrom(*found);
+    }
+    // With no font to stand in, the record keeps naming the font of the
+    // file, so that the next save does not forget which font the text had.
+    if (!found && !name.IsEmpty()) {
+        font.SetFaceName(name);
+        font.SetSourceKind(kind);
     }
     bool flag = false;
     if (a.Bool("bold", flag))

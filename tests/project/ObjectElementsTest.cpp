@@ -19,6 +19,7 @@
 #include "imaging/codecs/Png.h"
 #include "foundation/codecs/TextCodecs.h"
 #include "model/stroke/StrokeDash.h"
+#include "model/font/FontRecord.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "model/text/ObjectGroupTextPath.h"
@@ -787,6 +788,29 @@ TEST(ProjectFills, LineFillKeepsItsThirteenValuesAcrossTwoSaves)
     EXPECT_EQ(upper->GetLineFillSettings()->style, LineFillStyle::Linear);
     EXPECT_EQ(upper->GetLineFillSettings()->origin, LineFillOrigin::TopLeft);
     EXPECT_EQ(upper->GetLineFillSettings()->fadeAmount, 45);
+}
+
+TEST(ProjectTexts, AFontNobodyHasKeepsItsNameAndKind)
+{
+    struct Case
+    {
+        const char* font;
+        FontSourceKind kind;
+        const char* name;
+    };
+    // The test program has no installed fonts to stand in.
+    for (const auto& [font, kind, name] : std::initializer_list<Case>{
+             {"<font src=\"file\" name=\"Gone Sans\" />", FontSourceKind::File, "Gone Sans"},
+             {"<font src=\"digi\" name=\"\" />", FontSourceKind::Package, ""},
+             {"<font src=\"SYS\" name=\"Gone Serif\" />", FontSourceKind::None, "Gone Serif"},
+             {"<font />", FontSourceKind::None, ""}}) {
+        CQN_VeskVskfV6 format;
+        auto text = Read(format, std::string("<group_text><glyph glyph_id=\"65\">") + font + "</glyph></group_text>");
+        ASSERT_TRUE(text && text->GetChildCount() == 1) << font;
+        const FontRecord& record = static_cast<CQN_VeskObjectGlyph*>(text->GetChild(0))->Font();
+        EXPECT_EQ(record.GetSourceKind(), kind) << font;
+        EXPECT_EQ(record.GetFaceName().ToUtf8(), name) << font;
+    }
 }
 
 TEST(ProjectTexts, DecorationsOfATextComeBack)

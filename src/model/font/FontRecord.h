@@ -145,6 +145,9 @@ public:
 
     // --- fields ---------------------------------------------------------------
     [[nodiscard]] FontSourceKind GetSourceKind() const { return sourceKind_; }
+    /// Only the kind changes: a project file names the kind of a font that
+    /// may not be installed.
+    void SetSourceKind(FontSourceKind kind) { sourceKind_ = kind; }
     [[nodiscard]] bool IsFileFont() const
     {
         return sourceKind_ == FontSourceKind::File || sourceKind_ == FontSourceKind::Package;
