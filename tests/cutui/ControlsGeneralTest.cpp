@@ -62,6 +62,9 @@ public:
                                      DropDown(Id(M::MultiCutList)),
                                      Measure(Id(M::BladeOffsetEdit)),
                                      Row({Label(Id(M::BladeDepthLabel), "Blade Depth:"), DropDown(Id(M::BladeDepthList))}),
+                                     Row({Label(Id(G::EndActionLabel), "End Action:"), DropDown(Id(G::EndActionList)),
+                                          Measure(Id(G::EndActionDistance))}),
+                                     CheckBox(Id(G::CarrierSheet), "Use carrier sheet"),
                                      OkCancel(),
                                  }));
     }
@@ -82,6 +85,7 @@ public:
         }
         return false;
     }
+    [[nodiscard]] int EndActionCount() const { return endActionList_.GetCount(); }
     bool stored = false;
 };
 
@@ -177,6 +181,60 @@ TEST_F(GeneralControls, ChoosingAPortStoresItAtOnceAndTcpTakesTheTypedAddress)
     EXPECT_EQ(brand.model->PortFor(ConnKind::Serial).path.ToUtf8(), "/dev/ttyS2");
     EXPECT_EQ(brand.model->last_kind, static_cast<std::int32_t>(ConnKind::Tcp));
     EXPECT_EQ(brand.model->PortFor(ConnKind::Tcp).path.ToUtf8(), "192.168.1.20:9100");
+}
+
+TEST_F(GeneralControls, TheEndActionListOffersTheModelsActionsAndStoresTheChoice)
+{
+    CQN_VeskCutterSettings& model = *brand.model;
+    model.feature_flags_a = FeaturesA(model.feature_flags_a.Bits() | 0x10000);
+    model.feature_flags_b = FeaturesB(0x1000);
+    struct Case
+    {
+        bool advanceRewind;
+        int choose;
+        std::vector<std::string> texts;
+        std::int32_t code;
+        bool distanceShown;
+    };
+    const std::string stay = "Stay where the cut ended", back = "Return to the start", on = "Move the material on by",
+                      onBack = "Move the material on by, then return", cutOff = "Move the material on by and cut it off";
+    for (const auto& [advanceRewind, choose, texts, code, distanceShown] : std::initializer_list<Case>{
+             {false, 0, {stay, back, on, cutOff}, 0, false},
+             {false, 3, {stay, back, on, cutOff}, 4, true},
+             {true, 3, {stay, back, on, onBack, cutOff}, 3, true}}) {
+        model.advance_rewind_allowed = advanceRewind;
+        model.aftercut = 1;
+        model.aftercut_adv = 1.0;
+        model.use_carrier = false;
+        std::vector<std::string> shown;
+        bool distanceAtFirst = true, distanceNow = false;
+        Run([&](Host& host, CQN_DialogDriver& d) {
+            EXPECT_EQ(d.Text(Id(G::EndActionList)).ToUtf8(), back) << "the model's code is chosen";
+            distanceAtFirst = d.IsShown(Id(G::EndActionDistance));
+            for (int i = 0; i < host.EndActionCount(); ++i) {
+                d.Choose(Id(G::EndActionList), i);
+                shown.push_back(d.Text(Id(G::EndActionList)).ToUtf8());
+            }
+            d.Choose(Id(G::EndActionList), choose);
+            distanceNow = d.IsShown(Id(G::EndActionDistance));
+            d.ClearText(Id(G::EndActionDistance));
+            d.Type(Id(G::EndActionDistance), "2.5");
+            d.Click(Id(G::CarrierSheet));
+            d.Click(kIdOk);
+        });
+        EXPECT_EQ(shown, texts);
+        EXPECT_FALSE(distanceAtFirst) << "rewinding needs no distance";
+        EXPECT_EQ(distanceNow, distanceShown) << choose;
+        EXPECT_EQ(model.aftercut, code) << choose;
+        EXPECT_DOUBLE_EQ(model.aftercut_adv, 2.5);
+        EXPECT_TRUE(model.use_carrier);
+    }
+
+    // A model without the end action always rewinds.
+    model.feature_flags_a = FeaturesA(model.feature_flags_a.Bits() & ~0x10000u);
+    model.aftercut = 4;
+    Run([](Host&, CQN_DialogDriver& d) { d.Click(kIdOk); });
+    EXPECT_EQ(model.aftercut, 1);
 }
 
 TEST_F(GeneralControls, PassesAndBladeOffsetGoIntoTheHoldersToolData)

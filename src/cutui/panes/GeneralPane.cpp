@@ -6,6 +6,7 @@
 #include "cutters/CutterSettings.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "cutui/CutHost.h"
+#include "cutui/flow/CutUI.h"
 #include "drivers/Device.h"
 
 #include <algorithm>
@@ -126,8 +127,8 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
         CheckBox(Id(GeneralItem::SoftwareSpeed), "Use Software Speed and Force"),
         CheckBox(Id(GeneralItem::CutSelectionOnly), "Cut selection only"),
         Row({CheckBox(Id(GeneralItem::MirrorH), "Mirror H"), CheckBox(Id(GeneralItem::MirrorV), "Mirror V"), Stretch()}),
-        Row({Label(Id(GeneralItem::EndActionLabel), "When done:"),
-             DropDown(Id(GeneralItem::EndActionList)).Chars(18).Name("When done"),
+        Row({Label(Id(GeneralItem::EndActionLabel), "End Action:"),
+             DropDown(Id(GeneralItem::EndActionList)).Chars(18).Name("End action"),
              Measure(Id(GeneralItem::EndActionDistance)).Chars(7).Name("Advance distance")}),
         Row({Label(Id(GeneralItem::PagesLabel), "Pages:"), Edit(Id(GeneralItem::PagesEdit)).Chars(5).Name("Pages"),
              Stretch()}),
@@ -186,6 +187,12 @@ bool CQN_VeskCutSettings2Pane_General4::OnInitDialog()
         break;
     case GeneralPaneVariant::KnkForce:
         Bind(replaceTool_, Id(MaterialItem::ReplaceTool));
+        replaceTool_.Enable(GetCutSettings().FamilyHasDialog(CutCommand::ReplaceTool));
+        break;
+    case GeneralPaneVariant::Silhouette:
+        // These machines carry the material on a cutting mat, whose size
+        // they are told.
+        carrierSheet_.SetWindowText(CQN_WideString("Use cutting mat"));
         break;
     case GeneralPaneVariant::KnkOrbit:
         Bind(rotaryMode_, RotaryMode);
@@ -452,5 +459,7 @@ void CQN_VeskCutSettings2Pane_General4::OnMirrorVChanged()
 
 void CQN_VeskCutSettings2Pane_General4::OnReplaceTool()
 {
+    if (!GetCutSettings().FamilyHasDialog(CutCommand::ReplaceTool))
+        return;
     GetCutSettings().EndWithCommand(static_cast<int>(CutSettingsResult::ReplaceTool));
 }
