@@ -65,6 +65,42 @@ TEST_F(CutDialogs, SavingNeedsAFolderAndAPlainNameAndGivesThePltPath)
     EXPECT_EQ(boxes, (std::vector<std::string>{"Please enter a valid name", "Please enter a valid name"}));
     ASSERT_NE(driver.GetOutputPath(), nullptr);
     EXPECT_EQ(*driver.GetOutputPath(), folder + "/logo.plt");
+    EXPECT_EQ(driver.printAndCutMode, 0);
+}
+
+TEST_F(CutDialogs, TheMarksBarcodeNumberNamesTheFileWhileTheMarksAreAdded)
+{
+    CQN_VeskCutter* skyCut = nullptr;
+    for (CQN_VeskCutter* brand : catalogue.Brands())
+        if (brand->GetBrandId() == 118)
+            skyCut = brand;
+    ASSERT_NE(skyCut, nullptr);
+    CQN_VeskCutter& brand = *skyCut;
+    CQN_VeskRegMarksBase* marks = brand.GetModelRegMarks();
+    ASSERT_NE(marks, nullptr);
+    marks->SetBarcodeNumber(42);
+    CQN_ManualClock manual;
+    CQN_VeskDevice driver(brand, manual);
+    const std::string folder = (std::filesystem::temp_directory_path() / "cuts").string();
+    std::filesystem::create_directories(folder);
+    S::LastFolder() = CQN_FilePath(folder);
+    S dialog(host, driver);
+    std::string suggested, kept;
+    bool editable = true;
+    Run(dialog, S::kTemplate, [&](CQN_DialogDriver& d) {
+        suggested = d.Text(S::Name).ToUtf8();
+        d.Click(S::AddMarks); // the marks carry the number: the name stays
+        editable = d.IsEnabled(S::Name);
+        kept = d.Text(S::Name).ToUtf8();
+        d.Click(kIdOk);
+    });
+    marks->SetBarcodeNumber(0);
+    EXPECT_EQ(suggested, "000042.plt");
+    EXPECT_EQ(kept, "000042.plt");
+    EXPECT_FALSE(editable);
+    ASSERT_NE(driver.GetOutputPath(), nullptr);
+    EXPECT_EQ(*driver.GetOutputPath(), folder + "/000042.plt");
+    EXPECT_EQ(driver.printAndCutMode, 1) << "the file is written with its marks";
 }
 
 TEST_F(CutDialogs, CancelInTheTestCutPutsBackWhatTheDialogChanged)

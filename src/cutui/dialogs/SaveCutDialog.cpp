@@ -82,7 +82,8 @@ void CQN_VeskCutterSaveCutDialog::UpdateControls()
         addMarks_Box_.SetCheck(true);
     if ((type == 118 || type == 126) && brand != nullptr) {
         if (const CQN_VeskRegMarksBase* marks = brand->GetModelRegMarks(); marks != nullptr && marks->GetBarcodeNumber() != 0) {
-            suggested_ = CQN_WideString::Formatted("%06u.plt", marks->GetBarcodeNumber());
+            suggested_ =
+                CQN_WideString::Formatted("%06d.plt", static_cast<long long>(marks->GetBarcodeNumber()));
             name_.SetText(suggested_, true);
         }
     }
@@ -157,5 +158,7 @@ bool CQN_VeskCutterSaveCutDialog::Save()
     chosen_ = (std::filesystem::path(folder_.GetPathUtf8()) / file).string();
     driver_.SetOutputPath(&chosen_);
     addMarks_ = addMarks_Box_.IsChecked();
+    // The file holds the registration marks with the design.
+    driver_.SetPrintAndCutMode(addMarks_);
     return true;
 }

@@ -348,7 +348,7 @@ bool CQN_VeskCutUI::OnCutFinished(int result)
             EndSession(); // the last sheet ends the session
         return true;
     }
-    if (type == 77 && printAndCutMode_) {
+    if (type == 77 && driver_ != nullptr && driver_->printAndCutMode != 0) {
         MessageBoxRequest request;
         InitMessageBoxRequest(request, host_.GetCutOwnerWindow(),
                               MessageBoxStyle::IconInformation | MessageBoxStyle::OkCancel, {}, nullptr);

@@ -308,10 +308,16 @@ bool CQN_VeskCutUI::RunCutWithFlags(std::uint32_t flags)
         return false;
     }
     flags_ &= ~(CutFlag::PrintAndCut | CutFlag::LaserPreview);
-    printAndCutMode_ = false;
+    SetDriverPrintAndCut(false);
     if (!Call(E::ShowCutSettings) && sessionOpen_)
         EndSession();
     return false;
+}
+
+void CQN_VeskCutUI::SetDriverPrintAndCut(bool on)
+{
+    if (driver_ != nullptr)
+        driver_->SetPrintAndCutMode(on);
 }
 
 bool CQN_VeskCutUI::RerunCut()
@@ -548,7 +554,7 @@ bool CQN_VeskCutUI::OnCutSettingsResult(int command)
     case CutCommand::LaserCutPreview:
         flags_ = CutFlag::LaserPreview;
         previewPass_ = true;
-        printAndCutMode_ = false;
+        SetDriverPrintAndCut(false);
         return RunTheCut();
     case CutCommand::SaveToFile:
         saveToFile_ = true;
@@ -564,7 +570,7 @@ bool CQN_VeskCutUI::OnCutSettingsResult(int command)
             EndSession();
         return true;
     case CutCommand::Cut:
-        printAndCutMode_ = false;
+        SetDriverPrintAndCut(false);
         return RunTheCut();
     default:
         jobIndex_ = kStopSession;
@@ -602,7 +608,7 @@ void CQN_VeskCutUI::OnPrintAndCutResult(int result)
         return;
     }
     if (result == CutCommand::Cut || result == CutCommand::DetectMarks) {
-        printAndCutMode_ = true;
+        SetDriverPrintAndCut(true);
         RunCut();
         return;
     }

@@ -238,6 +238,9 @@ private:
     bool RunCutWithFlags(std::uint32_t flags);
     /// Runs the cut of the current settings: the output path, then RunCut.
     bool RunTheCut();
+    /// Whether the driver's run aligns the cut to the marks (print-and-cut),
+    /// or writes them into the file it saves.
+    void SetDriverPrintAndCut(bool on);
     void OnLoadMatAnswer(int answer);
     void OnRepeatCutAnswer(int answer);
     void SetJobOutputPath();
@@ -290,8 +293,6 @@ private:
     bool matChanged_ = false;
     bool sessionOpen_ = false;
     bool previewPass_ = false;
-    /// The run aligns the cut to the marks read (print-and-cut).
-    bool printAndCutMode_ = false;
     /// Rotation and page size of the output for the mat orientation.
     OutputOrientation orientation_;
     int printAndCutSheet_ = 0;
