@@ -61,6 +61,28 @@ TEST(CutOrderSteps, FourStepsPerRowWithMovesTwoWithout)
     }
 }
 
+TEST(CutOrderRows, TheCutActionFollowsTheNumberAndTheName)
+{
+    // Scoring and creasing are emitted before the cut, FlexCut after it.
+    TestCutBrand brand;
+    std::vector<std::unique_ptr<CQN_VeskObjectShape>> shapes;
+    CQN_VeskCutObjectSorter sorter(nullptr, &brand);
+    for (const auto& [style, name] : std::initializer_list<std::pair<CutStyle, const char*>>{
+             {CutStyle::FlexCutDorsk, "tab"}, {CutStyle::Cut, "star"}, {CutStyle::Creasing, "fold"},
+             {CutStyle::FlexCut, "kiss"}, {CutStyle::Score, "line"}}) {
+        shapes.push_back(Square(60.0 * static_cast<double>(shapes.size()), 0, 40));
+        shapes.back()->SetCutStyle(style);
+        shapes.back()->name = CQN_WideString(name);
+        sorter.objects.push_back(shapes.back().get());
+    }
+    sorter.SortObjects(SortStrategy::RowsDown, SortScoreBuckets);
+    std::vector<std::string> texts;
+    for (const CutOrderRow& row : BuildCutOrderRows(sorter))
+        texts.push_back(row.text.ToUtf8());
+    EXPECT_EQ(texts, (std::vector<std::string>{"1 line (score)", "2 fold (crease)", "3 star",
+                                               "4 tab (flexcut dorsk)", "5 kiss (flexcut summa)"}));
+}
+
 using CutOrderDialogTest = UiTest;
 
 TEST_F(CutOrderDialogTest, LayerOrderReversesTheRowsAndOkKeepsIt)

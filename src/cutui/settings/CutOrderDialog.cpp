@@ -34,14 +34,16 @@ void AddRows(CQN_VeskCutObjectSorterEntry& entry, std::vector<CutOrderRow>& rows
     rows.push_back(row);
 }
 
-const char* ActionSuffix(SortAction action)
+/// A row's text: its number and its object's name, marked with the cut
+/// action where the blade does not simply cut.
+const char* RowFormat(SortAction action)
 {
     switch (action) {
-    case SortAction::Score: return " (score)";
-    case SortAction::Creasing: return " (crease)";
-    case SortAction::FlexCutSumma: return " (flexcut summa)";
-    case SortAction::FlexCutDorsk: return " (flexcut dorsk)";
-    default: return "";
+    case SortAction::Score: return "%d %s (score)";
+    case SortAction::Creasing: return "%d %s (crease)";
+    case SortAction::FlexCutSumma: return "%d %s (flexcut summa)";
+    case SortAction::FlexCutDorsk: return "%d %s (flexcut dorsk)";
+    default: return "%d %s";
     }
 }
 
@@ -78,8 +80,7 @@ std::vector<CutOrderRow> BuildCutOrderRows(const CQN_VeskCutObjectSorter& sorter
                 AddRows(*entry, rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i].previous = i > 0 ? rows[i - 1].entry : nullptr;
-        rows[i].text.Format("%d %s%s", static_cast<int>(i + 1), rows[i].entry->GetName(),
-                            ActionSuffix(rows[i].entry->action));
+        rows[i].text.Format(RowFormat(rows[i].entry->action), static_cast<int>(i + 1), rows[i].entry->GetName());
     }
     return rows;
 }
