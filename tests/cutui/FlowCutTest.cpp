@@ -5,8 +5,10 @@
 
 #include "cutui/controls/GeneralControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
+#include "cutui/dialogs/DeviceDialogs.h"
 #include "cutui/flow/ProgressDialog.h"
 #include "drivers/SimulatedProtocols.h"
+#include "ui/core/DialogTemplates.h"
 
 #include <algorithm>
 #include <atomic>
@@ -473,6 +475,14 @@ TEST_F(CutSettingsLayout, EveryFamilysGeneralPaneFitsItsTab)
                 const int cutModeList = static_cast<int>(GeneralItem::CutModeList);
                 if (paneDriver.IsShown(cutModeList) != paneDriver.IsShown(kCutModeLabel))
                     problems.emplace_back("the \"Cut Mode:\" label and its list differ in being shown");
+                // The Silhouette machines are told the mat they carry.
+                const int carrier = static_cast<int>(GeneralItem::CarrierSheet);
+                const bool silhouette = std::string(company).rfind("Silhouette", 0) == 0;
+                if (paneDriver.IsShown(carrier) &&
+                    paneDriver.Text(carrier).ToUtf8() != (silhouette ? "Use cutting mat" : "Use carrier sheet"))
+                    problems.push_back("the carrier switch reads " + paneDriver.Text(carrier).ToUtf8());
+                if (silhouette && !paneDriver.IsShown(carrier))
+                    problems.emplace_back("no cutting mat switch");
             }
             if (const char* folder = std::getenv("VARDENO_PICTURES"))
                 driver.SavePicture(std::string(folder) + "/cutsettings-" + company + ".png");
@@ -483,6 +493,54 @@ TEST_F(CutSettingsLayout, EveryFamilysGeneralPaneFitsItsTab)
         EXPECT_EQ(shown, std::vector<int>{kCutSettings}) << company;
         EXPECT_TRUE(problems.empty()) << company << ": " << (problems.empty() ? "" : problems.front());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CutSettingsLayout, DeviceDialogButtonsActOnlyOnceTheirDialogIsRegistered)
+{
+    // KNK Force: Print+Cut and Replace Tool lead to device dialogs that a
+    // library of their own registers.
+    CQN_VeskCutter& brand = Brand("KNK Force", "Force");
+    AddRect(1, 1, 2, 1);
+    const int replaceTool = static_cast<int>(MaterialItem::ReplaceTool);
+    const int printAndCut = static_cast<int>(CutSettingsItem::PrintAndCut);
+    const auto generalPane = [](CQN_Dialog& dialog) -> CQN_Dialog& {
+        return *static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front();
+    };
+    std::vector<bool> replaceEnabled;
+    bool printAndCutPressable = true;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        printAndCutPressable = driver.IsShown(printAndCut) && driver.IsEnabled(printAndCut);
+        CQN_DialogDriver pane(generalPane(dialog));
+        replaceEnabled.push_back(pane.IsShown(replaceTool) && pane.IsEnabled(replaceTool));
+        pane.Click(replaceTool);
+        EXPECT_FALSE(dialog.HasEnded()) << "no dialog to replace the tool with";
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    EXPECT_FALSE(printAndCutPressable);
+    EXPECT_FALSE(flow->IsSessionOpen());
+
+    GetDialogTemplates().Register(911, [] { return Window("Replace Tool", Column({OkCancel()})); });
+    GetDeviceDialogs().Register("CQN_VeskHpglReplaceToolDialog",
+                                [](const CQN_VeskDeviceDialogRequest&) { return std::make_unique<CQN_Dialog>(); });
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver&) {
+        CQN_DialogDriver pane(generalPane(dialog));
+        replaceEnabled.push_back(pane.IsShown(replaceTool) && pane.IsEnabled(replaceTool));
+        pane.Click(replaceTool);
+    });
+    Script(911, Click(kIdCancel));
+    shown.clear();
+    (void)flow->RunCutCommand(brand, 0);
+    GetDeviceDialogs().Register("CQN_VeskHpglReplaceToolDialog", {});
+    EXPECT_EQ(replaceEnabled, (std::vector<bool>{false, true}));
+    EXPECT_EQ(shown, (std::vector<int>{kCutSettings, 911}));
+    EXPECT_FALSE(flow->IsSessionOpen()) << "leaving the tool dialog ends the session";
+    EXPECT_TRUE(machine.received.empty());
 }
 
 } // namespace

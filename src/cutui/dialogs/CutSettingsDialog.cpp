@@ -542,6 +542,7 @@ bool CQN_VeskCutSettings2Dialog::FamilyHasDialog(int command) const
     }
     case CutCommand::SetOrigin: return flow_->CanShow(CutFamilyEntry::ShowSetOrigin);
     case CutCommand::CalibrateEdit: return flow_->CanShow(CutFamilyEntry::ShowCalibrateEdit);
+    case CutCommand::ReplaceTool: return flow_->CanShow(CutFamilyEntry::ShowReplaceTool);
     default: return false;
     }
 }

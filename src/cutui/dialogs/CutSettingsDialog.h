@@ -259,6 +259,10 @@ public:
     [[nodiscard]] int IndexOfPane(const CQN_VeskCutSettingsPane* pane) const;
     /// Selects a tab; the pane behind it shows.
     bool SelectTab(int index);
+    /// Whether the device dialog behind a command (Print+Cut, Set Origin,
+    /// Calibrate..., Replace Tool) exists for the family: its library
+    /// registered it. Buttons without one stay disabled.
+    [[nodiscard]] bool FamilyHasDialog(int command) const;
 
     // --- zoom of the preview ------------------------------------------------------
     void ZoomToFit();
@@ -289,7 +293,6 @@ private:
     void BuildPreviewObjects();
     void RegisterJogKeys();
     void UnregisterJogKeys();
-    [[nodiscard]] bool FamilyHasDialog(int command) const;
 
     CQN_VeskCutHost& host_;
     CQN_VeskDocument* document_;
