@@ -7,6 +7,7 @@
 #include "drivers/SimulatedHpglMachine.h"
 #include "foundation/files/FilePath.h"
 #include "platform/time/Clock.h"
+#include "model/object/ObjectShape.h"
 #include "regmarks/MarkSetBase.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,24 @@ struct AreaMarks : CQN_VeskRegMarksBase
 {
     explicit AreaMarks(MarkRect r) { area_ = r; }
 };
+
+/// Marks round an area (inches) of a 12-inch mat, 3 by 2 inches along and
+/// across the unturned material, 5 mm in size, with rows of segment marks
+/// along the set's x every `spacingMm`.
+struct SegmentMarks : CQN_VeskRegMarksBase
+{
+    SegmentMarks(double spacingMm, int rows)
+    {
+        area_ = {.left = 1, .top = 1, .right = 4, .bottom = 3};
+        size_ = 5;
+        segmentsX_ = true;
+        spacingX_ = spacingMm;
+        expected_ = {MarkPoint{0, 0}, MarkPoint{3048, 0}, MarkPoint{0, 2032}, MarkPoint{3048, 2032}};
+        for (int i = 0; i < rows; ++i)
+            segmentMarks_[0].push_back(std::make_unique<CQN_VeskObjectShape>());
+    }
+};
+
 
 class BrandDrivers : public ::testing::Test
 {
@@ -198,6 +217,82 @@ TEST_F(BrandDrivers, DorskTestCutAndOrbelCut)
     CQN_VeskDeviceDorskOrbel orbel(brand, clock, machine);
     EXPECT_TRUE(orbel.Cut(context, &progress));
     EXPECT_EQ(machine.received, "\x1b.R99:IN;PA;AB;SP0;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PG;");
+}
+
+TEST_F(BrandDrivers, DorskCutsSegmentedMarksAsASegmentedFile)
+{
+    // On the machine the marks' area runs from 8128 to 11176 steps along and
+    // 1016 to 3048 across; the origin lies at its near corner. A line along
+    // it crosses the three one-inch segments that two rows of segment marks
+    // make.
+    brand.ReadMarksBySensor();
+    brand.model->mark_read_flags = 1;
+    SegmentMarks marks(25.4, 2);
+    brand.marks = &marks;
+    context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(8228, 1116);
+        builder.LineTo(8228, 1116, 11076, 1116);
+        builder.EndPath(false);
+    };
+    CountingProgress counting;
+    CQN_VeskDeviceDorsk driver(brand, clock, machine);
+    driver.SetPrintAndCutMode(true);
+    ASSERT_TRUE(driver.Cut(context, &counting));
+    EXPECT_TRUE(driver.segmentedFile);
+    EXPECT_EQ(ShownBytes(machine.received),
+              // the file's mark commands: origin and size, then the segments
+              // (distances, 1016 and 2032 in 1/40 mm, three of them)
+              "~.S0;0:~.D17;0:~.D4;0;0;200:~.D10;3048;2032;1016;2032;3;0;1;0:\n"
+              "IN;PA;AB;"
+              "\n@SEGMENTEDFILESTART3;\n"
+              "\n@SEGMENTSTART1;\nAL5,1,0,0,0,0,1016,2032;\n"
+              "SP0;PU100,100;PD1046,100;"
+              "\nPU;SP0;\nAL5,2;\n@SEGMENTEND1;\n"
+              "\n@SEGMENTSTART2;\nAL5,2,0,0,1016,0,2032,2032;\n"
+              "PU986,100;PD2062,100;"
+              "\nPU;SP0;\nAL5,2;\n@SEGMENTEND2;\n"
+              "\n@SEGMENTSTART3;\nAL5,3,0,1,2032,0,3048,2032;\n"
+              "PU2002,100;PD2948,100;"
+              "\nPU;SP0;\nAL5,2;\n@SEGMENTEND3;\n"
+              "\n@SEGMENTEDFILEEND;\n"
+              "PU0,0;");
+    EXPECT_EQ(counting.ranges, 1);
+    EXPECT_EQ(counting.position, counting.range) << "every segment steps through the one range";
+    brand.marks = nullptr;
+}
+
+TEST_F(BrandDrivers, DorskCutsEachSegmentInTheDocumentsShorterPanels)
+{
+    brand.ReadMarksBySensor();
+    brand.model->mark_read_flags = 1;
+    SegmentMarks marks(25.4, 1);
+    brand.marks = &marks;
+    context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(8228, 1116);
+        builder.LineTo(8228, 1116, 9960, 1116);
+        builder.EndPath(false);
+    };
+    context.panelFlagA = context.panelFlagB = true;
+    context.panelLength = 0.4; // 406.4 steps: three panels to a 1016-step segment
+    CountingProgress counting;
+    CQN_VeskDeviceDorsk driver(brand, clock, machine);
+    driver.SetPrintAndCutMode(true);
+    ASSERT_TRUE(driver.Cut(context, &counting));
+    EXPECT_TRUE(driver.panelsTwoWay);
+    EXPECT_EQ(driver.secondPanelCount, 3);
+    const std::string& bytes = machine.received;
+    const std::size_t first = bytes.find("AL5,1,"), second = bytes.find("AL5,2,0");
+    ASSERT_NE(second, std::string::npos) << ShownBytes(bytes);
+    EXPECT_EQ(ShownBytes(bytes.substr(first, second - first)),
+              "AL5,1,0,0,0,0,1016,2032;\n"
+              "SP0;PU100,100;PD436,100;PU376,100;PD842,100;PU782,100;PD1046,100;"
+              "\nPU;SP0;\nAL5,2;\n@SEGMENTEND1;\n\n@SEGMENTSTART2;\n");
+    EXPECT_EQ(counting.position, counting.range);
+    brand.marks = nullptr;
 }
 
 } // namespace

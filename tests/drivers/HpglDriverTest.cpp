@@ -678,9 +678,12 @@ TEST_F(HpglDriver, SegmentedMarksCutTheJobSegmentBySegment)
         brand.model->aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
         auto driver = Driver(DriverKind::Redsail);
         driver->SetPrintAndCutMode(true);
-        EXPECT_TRUE(driver->Cut(context, &progress));
+        CountingProgress counting;
+        EXPECT_TRUE(driver->Cut(context, &counting));
         EXPECT_EQ(driver->error, DriverError::None);
         EXPECT_EQ(machine.received, bytes) << segmentMarks << " segment marks";
+        EXPECT_EQ(counting.ranges, 1);
+        EXPECT_EQ(counting.position, counting.range) << "each segment steps through the job's one range";
         brand.marks = nullptr;
     }
 }

@@ -35,6 +35,9 @@ constexpr int kEndOfPageSettingA = 0;
 constexpr int kEndOfPageSettingB = 0;
 /// The largest reply to the limits query.
 constexpr std::uint32_t kLimitsReply = 64;
+/// Segments of one segmented file at most: the machine numbers them in the
+/// file's header, and a mark set laid out over a long roll stays far below.
+constexpr std::size_t kMaxSegments = 9999;
 
 bool In(std::span<const int> list, int value)
 {
@@ -129,23 +132,168 @@ void CQN_VeskDeviceDorsk::SendEndOfJob(std::int32_t flags)
     Flush(true, false);
 }
 
-bool CQN_VeskDeviceDorsk::ReadRegMarks(CQN_VeskRegMarksBase& marks)
+void CQN_VeskDeviceDorsk::MarkDistances(const CQN_VeskRegMarksBase& marks, std::int32_t& f, std::int32_t& g) const
 {
-    ResetMeasuredMarks();
     const auto& m = marks.ExpectedCorners();
     const bool turned = context && context->orientation == 1;
-    const auto g = static_cast<std::int32_t>(turned ? m[1].x - m[0].x : m[3].y - m[1].y);
-    const auto f = static_cast<std::int32_t>(turned ? m[3].y - m[1].y : m[1].x - m[0].x);
+    g = TruncateToStep(turned ? m[1].x - m[0].x : m[3].y - m[1].y);
+    f = TruncateToStep(turned ? m[3].y - m[1].y : m[1].x - m[0].x);
+}
+
+std::string CQN_VeskDeviceDorsk::MarkOriginCommand(const CQN_VeskRegMarksBase& marks) const
+{
     double ox = 0, oy = 0;
     if (cutter)
         cutter->TransformMarkPoint(0, 0, measured, ox, oy);
     const CQN_VeskCutterSettings* model = Model();
     const double stepsPerInch = model ? model->uix : 1016.0;
-    const auto size = static_cast<std::int32_t>(marks.GetSize() / 25.4 * stepsPerInch);
+    const std::int32_t size = TruncateToStep(marks.GetSize() / 25.4 * stepsPerInch);
+    return fmt::format("{}.D4;{};{};{}:", kEsc, TruncateToStep(ox), TruncateToStep(oy), size);
+}
+
+bool CQN_VeskDeviceDorsk::ReadRegMarks(CQN_VeskRegMarksBase& marks)
+{
+    segmentedFile = marks.GetSegmentsX() || marks.GetSegmentsY();
+    if (segmentedFile) {
+        LayOutSegments(marks);
+        return true;
+    }
+    return ReadMarkSequence(marks);
+}
+
+bool CQN_VeskDeviceDorsk::ReadMarkSequence(const CQN_VeskRegMarksBase& marks)
+{
+    ResetMeasuredMarks();
+    std::int32_t f = 0, g = 0;
+    MarkDistances(marks, f, g);
     text += Prefix();
-    text += fmt::format("{}.D4;{};{};{}:", kEsc, static_cast<std::int32_t>(ox), static_cast<std::int32_t>(oy), size);
+    // The machine takes an offset of the marks, millimetres on each axis,
+    // when the mark set asks for one. The mark sets keep no such offset, so
+    // both are 0 and the offset command stays out of the sequence.
+    constexpr double kOffsetMmX = 0, kOffsetMmY = 0;
+    if (kOffsetMmX != 0 || kOffsetMmY != 0) {
+        double px = 0, py = 0;
+        if (cutter)
+            cutter->TransformMarkPoint(kOffsetMmX / 25.4 * 96, kOffsetMmY / 25.4 * 96, measured, px, py);
+        text += fmt::format("{}.D2;{};{};{};{}:", kEsc, f, g, TruncateToStep(py), TruncateToStep(px));
+    }
+    text += MarkOriginCommand(marks);
     text += fmt::format("{}.D1;{};{}:", kEsc, f, g);
+    markSegments = false;
     return true;
+}
+
+void CQN_VeskDeviceDorsk::LayOutSegments(const CQN_VeskRegMarksBase& marks)
+{
+    ResetMeasuredMarks();
+    std::int32_t d1 = 0, d2 = 0;
+    MarkDistances(marks, d1, d2);
+    text += Prefix();
+    text += fmt::format("{}.S0;0:{}.D17;0:", kEsc, kEsc);
+    text += MarkOriginCommand(marks);
+
+    // A segment runs between two rows of segment marks; it is as wide as
+    // the marks' area across them. Millimetres; the machine counts 1/40 mm.
+    const bool alongX = marks.GetSegmentsX();
+    const MarkRect& area = marks.GetMarkArea();
+    const double length = alongX ? marks.GetSegmentSpacingX() : marks.GetSegmentSpacingY();
+    const double width = (alongX ? area.bottom - area.top : area.right - area.left) * 25.4;
+    const std::size_t rows = marks.GetSegmentMarks(alongX ? 0 : 2).size();
+    panelLength = length * 40;
+    panelCount = static_cast<std::int32_t>(std::min<std::size_t>(rows, kMaxSegments)) + 1;
+    text += fmt::format("{}.D10;{};{};{};{};{};0;1;0:\n", kEsc, d1, d2, RoundToStep(length * 40),
+                        RoundToStep(width * 40), panelCount);
+
+    // The segments follow each other along the material from the marks'
+    // near edge, where the machine's origin lies; across, the window holds
+    // the whole job. The limits leave the origin out: BeginPanel adds it.
+    double rect[4];
+    GetJobBounds(rect);
+    const double across = std::fabs(rect[3] - rect[1]);
+    panelLow = std::min(rect[1], rect[3]) - across;
+    panelHigh = std::max(rect[1], rect[3]) + across;
+    panelStart = markAreaTop;
+    panelEnd = panelStart + panelLength;
+    markWindowX0 = markAreaLeft, markWindowX1 = markAreaRight;
+    markWindowY0 = markAreaTop, markWindowY1 = std::min(markAreaBottom, markAreaTop + panelLength);
+    segmentPitchY = panelLength;
+    segmentPitchX = d2;
+    panelsActive = panelLength >= 1;
+
+    // The document's own panels, when shorter, cut each segment in pieces.
+    panelsTwoWay = false;
+    secondPanelCount = 1;
+    secondPanelStep = 0;
+    if (context && cutter && context->panelFlagA && context->panelFlagB) {
+        const double own = cutter->UnitsToStepsX(context->panelLength * 96.0);
+        if (std::isfinite(own) && std::lround(own) >= 1 && own < panelLength) {
+            panelsTwoWay = true;
+            secondPanelStep = own;
+            secondPanelCount = static_cast<std::int32_t>(panelLength / own);
+            if (std::llround(panelLength) % std::lround(own) != 0)
+                ++secondPanelCount;
+        }
+    }
+    markSegments = false;
+}
+
+bool CQN_VeskDeviceDorsk::ReadMarksIfNeeded()
+{
+    const CQN_VeskCutterSettings* model = Model();
+    const CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
+    if (!printAndCutMode || !model || !marks || model->GetRegMarkKind() != MarkReading::BySensor)
+        return true;
+    if (marks->GetScanKind() != kScanKindByMachine && !(model->mark_read_flags & 1))
+        return true;
+    return ReadModelMarks();
+}
+
+void CQN_VeskDeviceDorsk::SetupMarksArea(const CQN_VeskRegMarksBase* marks)
+{
+    CQN_VeskDeviceHpglGeneric::SetupMarksArea(marks);
+    if (!segmentedFile && cutter && context) {
+        markWindowX0 = markWindowY0 = 0;
+        markWindowX1 = cutter->UnitsToStepsY(context->matHeight * 96.0);
+        markWindowY1 = cutter->UnitsToStepsX(context->matWidth * 96.0);
+    }
+    segmentRows = segmentColumns = 1;
+    segmentRow = segmentColumn = 0;
+    panelShiftX = panelShiftY = 0;
+    markSegments = false;
+}
+
+void CQN_VeskDeviceDorsk::ComputePanels(const CQN_VeskRegMarksBase* marks)
+{
+    if (!segmentedFile)
+        CQN_VeskDeviceHpglGeneric::ComputePanels(marks);
+}
+
+void CQN_VeskDeviceDorsk::BeginPanel(std::int32_t panel, std::int32_t rect[4])
+{
+    if (!segmentedFile)
+        return;
+    if (panel == 0)
+        text += fmt::format("\n@SEGMENTEDFILESTART{};\n", panelCount);
+    const bool last = panel + 1 >= panelCount;
+    const std::int32_t from = TruncateToStep(panel * segmentPitchY);
+    const std::int32_t to =
+        last ? TruncateToStep(markAreaBottom - markAreaTop) : TruncateToStep(from + segmentPitchY);
+    text += fmt::format("\n@SEGMENTSTART{};\nAL5,{},0,{},{},0,{},{};\n", panel + 1, panel + 1, last ? 1 : 0, from,
+                        to, TruncateToStep(segmentPitchX));
+    rect[0] += originY;
+    rect[2] += originY;
+    rect[1] += originX;
+    rect[3] += originX;
+}
+
+void CQN_VeskDeviceDorsk::EndPanel(std::int32_t panel, const std::int32_t rect[4])
+{
+    (void)rect;
+    if (!segmentedFile)
+        return;
+    text += fmt::format("\nPU;SP0;\nAL5,2;\n@SEGMENTEND{};\n", panel + 1);
+    if (panel + 1 >= panelCount)
+        text += "\n@SEGMENTEDFILEEND;\n";
 }
 
 void CQN_VeskDeviceDorsk::ConfigureTransfer()
@@ -441,6 +589,12 @@ void CQN_VeskDeviceDorskOrbel::SendInit()
     Flush(true, false);
     SetText("VS15;");
     Flush(true, false);
+}
+
+bool CQN_VeskDeviceDorskOrbel::ReadRegMarks(CQN_VeskRegMarksBase& marks)
+{
+    segmentedFile = false;
+    return ReadMarkSequence(marks);
 }
 
 bool CQN_VeskDeviceDorskOrbel::TestConnection()

@@ -21,8 +21,23 @@ public:
     /// Once after SendInit, and only while a transport is open.
     void SendEndOfJob(std::int32_t flags) override;
     /// The mark sequence: the origin and size of the marks, then their two
-    /// distances; it waits in the text for GetInitString.
+    /// distances; it waits in the text for GetInitString. Marks laid out in
+    /// segments make the job a segmented file instead: the machine reads
+    /// each segment's marks itself and the job is cut segment by segment.
     [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
+    /// In print-and-cut mode the marks are read before the job when the
+    /// machine reads them with its sensor and the model asks for it.
+    [[nodiscard]] bool ReadMarksIfNeeded() override;
+    /// The HPGL mark area on a grid of one segment: the machine follows the
+    /// segment marks itself. Outside a segmented file the window is the mat.
+    void SetupMarksArea(const CQN_VeskRegMarksBase* marks) override;
+    /// The HPGL panels, except in a segmented file, whose segments the mark
+    /// reading laid out.
+    void ComputePanels(const CQN_VeskRegMarksBase* marks) override;
+    /// The headers and trailers of each segment of a segmented file; the
+    /// segment's window is shifted by the origin. Nothing otherwise.
+    void BeginPanel(std::int32_t panel, std::int32_t rect[4]) override;
+    void EndPanel(std::int32_t panel, const std::int32_t rect[4]) override;
     void ConfigureTransfer() override;
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
@@ -56,6 +71,10 @@ public:
     /// fewer than four numbers.
     [[nodiscard]] static bool ParseLimits(std::string_view reply, double& x, double& y);
 
+    /// The document is a segmented file: the last mark reading found the
+    /// marks laid out in segments. It stays so for the cuts that follow.
+    bool segmentedFile = false;
+
 protected:
     CQN_VeskDeviceDorsk(CQN_VeskCutter& brand, CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder);
     /// The DORSK model number of the brand's current model.
@@ -70,6 +89,16 @@ protected:
     /// The test pattern; the cross and square repeated `passes` times.
     [[nodiscard]] static std::string TestPattern(int passes);
     void JogTo(std::int32_t dx, std::int32_t dy);
+    /// The two mark distances of the sequence, f then g, in steps.
+    void MarkDistances(const CQN_VeskRegMarksBase& marks, std::int32_t& f, std::int32_t& g) const;
+    /// The command of the marks' origin (mapped through the measured marks)
+    /// and size.
+    [[nodiscard]] std::string MarkOriginCommand(const CQN_VeskRegMarksBase& marks) const;
+    /// The sequence of marks that are not laid out in segments.
+    bool ReadMarkSequence(const CQN_VeskRegMarksBase& marks);
+    /// The segmented layout of a print-and-cut job: the file's mark
+    /// commands, then the segments as the panels of the cut.
+    void LayOutSegments(const CQN_VeskRegMarksBase& marks);
 
 private:
     std::unique_ptr<CQN_VeskUsb_Base> holder_;
@@ -81,6 +110,8 @@ public:
     CQN_VeskDeviceDorskOrbel(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
 
     void SendInit() override;
+    /// The mark sequence alone: the Orbel machines take no segmented files.
+    [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
     [[nodiscard]] bool TestConnection() override;
     [[nodiscard]] bool TestCut() override;
     [[nodiscard]] bool GetInitString() override;

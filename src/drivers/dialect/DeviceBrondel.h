@@ -85,7 +85,7 @@ public:
     [[nodiscard]] bool SendCommands() override;
 
     /// How often the whole job runs.
-    [[nodiscard]] std::int32_t GetCutRepeatCount() const;
+    [[nodiscard]] std::int32_t GetCutRepeatCount() const override;
     /// The index of the repetition being sent.
     std::int32_t repetition = 0;
 

@@ -567,8 +567,6 @@ void CQN_VeskDeviceHpgl::CutJob()
     context->buildJob(context->currentJob, *builder);
     FinishCommandList();
     ComputeOrigin();
-    if (progress)
-        progress->SetRange(0, builder->GetCommandCount() * copyRows * copyColumns);
 }
 
 bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
@@ -624,6 +622,10 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
         outputPath = std::move(chosenPath);
         return false;
     }
+    // The second-way panels are the DORSK mark reading's to lay out.
+    panelsTwoWay = false;
+    secondPanelCount = 1;
+    secondPanelStep = 0;
     // A job on segmented marks is cut segment by segment, each from its own
     // marks; any other job is one segment.
     const std::int32_t rows = markSegments ? segmentRows : 1;
@@ -652,6 +654,15 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
             AfterInit();
             FlushAll();
             if (progress) {
+                // One range for the whole job, set once the marks have laid
+                // out the panels: every segment and repetition steps through it.
+                if (!sent) {
+                    const std::size_t total = StepsPerSend() * static_cast<std::size_t>(rows) *
+                                              static_cast<std::size_t>(columns) *
+                                              static_cast<std::size_t>(std::max(1, GetCutRepeatCount()));
+                    progress->SetRange(0, static_cast<int>(std::min<std::size_t>(
+                                              total, std::numeric_limits<int>::max())));
+                }
                 progress->SetMessageId(static_cast<int>(file_ ? DriverMessage::Saving : DriverMessage::Cutting));
                 progress->EnableCancel(true);
             }
@@ -819,6 +830,18 @@ void CQN_VeskDeviceHpgl::SendLeadIn(const CQN_VeskHpglCommandCutLineStart& arc)
     }
 }
 
+std::size_t CQN_VeskDeviceHpgl::StepsPerSend() const
+{
+    const auto* hpgl = dynamic_cast<const CQN_VeskHpglCommandBuilder*>(builder.get());
+    if (!hpgl)
+        return 0;
+    const std::size_t panels = panelsActive ? static_cast<std::size_t>(std::max(0, panelCount)) : 1;
+    const std::size_t ways = panelsTwoWay ? static_cast<std::size_t>(std::max(0, secondPanelCount)) : 1;
+    const std::size_t copies =
+        static_cast<std::size_t>(std::max(0, copyRows)) * static_cast<std::size_t>(std::max(0, copyColumns));
+    return hpgl->List().Count() * copies * panels * ways;
+}
+
 void CQN_VeskDeviceHpgl::SendCopies(const CQN_VeskHpglCommandList& list)
 {
     const std::int32_t direction = context ? context->copyDirection : 0;
@@ -980,19 +1003,37 @@ bool CQN_VeskDeviceHpgl::SendCommands()
                               static_cast<std::int32_t>(std::lround(lowFirst ? high : low)),
                               static_cast<std::int32_t>(std::lround(start))};
     const std::int32_t panels = panelsActive ? panelCount : 1;
-    if (panelsActive && progress)
-        progress->SetRange(0, list.Count() * copyRows * copyColumns * static_cast<std::size_t>(std::max(0, panels)));
     for (std::int32_t panel = 0; panel < panels && window[3] < limit && !Cancelled() && error == DriverError::None;
          ++panel) {
         // Neighbouring panels overlap by the margin, so that no stroke is
         // left uncut where two of them meet.
         constexpr std::int32_t kPanelMargin = 30;
-        clip_[0] = window[0] + kPanelMargin;
-        clip_[1] = window[1] + kPanelMargin;
-        clip_[2] = window[2] - kPanelMargin;
-        clip_[3] = window[3] - kPanelMargin;
+        const auto clipTo = [this](const std::int32_t w[4]) {
+            clip_[0] = w[0] + kPanelMargin;
+            clip_[1] = w[1] + kPanelMargin;
+            clip_[2] = w[2] - kPanelMargin;
+            clip_[3] = w[3] - kPanelMargin;
+        };
+        clipTo(window);
+        std::int32_t shift[4] = {clip_[0], clip_[1], clip_[2], clip_[3]};
         BeginPanel(panel, clip_);
-        SendCopies(list);
+        for (int i = 0; i < 4; ++i)
+            shift[i] = clip_[i] - shift[i];
+        const std::int32_t step = static_cast<std::int32_t>(std::lround(secondPanelStep));
+        if (panelsTwoWay && step >= 1) {
+            // The panel again in windows of the second step along it, each
+            // shifted as BeginPanel shifted the whole panel.
+            for (std::int32_t k = 0; k < secondPanelCount && !Cancelled() && error == DriverError::None; ++k) {
+                std::int32_t part[4] = {window[0], std::min(window[1], window[3] + (k + 1) * step), window[2],
+                                        window[3] + k * step};
+                clipTo(part);
+                for (int i = 0; i < 4; ++i)
+                    clip_[i] += shift[i];
+                SendCopies(list);
+            }
+        } else {
+            SendCopies(list);
+        }
         EndPanel(panel, window);
         window[3] = window[1];
         window[1] = std::min(limit, window[1] + static_cast<std::int32_t>(std::lround(panelLength)));

@@ -105,9 +105,14 @@ public:
     /// material, one after the other; otherwise in one piece.
     virtual void ComputePanels(const CQN_VeskRegMarksBase* marks);
     /// Runs before and after the copies of each panel; nothing in the base.
-    /// The rectangle is (r0, r1, r2, r3) as IsInsideArea reads it.
-    virtual void BeginPanel(std::int32_t panel, const std::int32_t rect[4]) { (void)panel, (void)rect; }
+    /// The rectangle is the panel's clipping window (r0, r1, r2, r3) as
+    /// IsInsideArea reads it; a family whose panel limits leave out the
+    /// origin shifts the window of BeginPanel by it.
+    virtual void BeginPanel(std::int32_t panel, std::int32_t rect[4]) { (void)panel, (void)rect; }
     virtual void EndPanel(std::int32_t panel, const std::int32_t rect[4]) { (void)panel, (void)rect; }
+    /// How often a cut run sends the job's commands; Brondel Harnel files
+    /// hold the job twice.
+    [[nodiscard]] virtual std::int32_t GetCutRepeatCount() const { return 1; }
     /// Whether a point lies in a clipping window: with corner 2,
     /// r0 <= y <= r2, else r2 <= y <= r0; always r3 <= x <= r1.
     [[nodiscard]] static bool IsInsideArea(std::int32_t x, std::int32_t y, const std::int32_t rect[4],
@@ -175,6 +180,12 @@ public:
     double panelLength = 0;
     bool panelsActive = false;
     std::int32_t panelCount = 1;
+    /// Each panel is cut again in `secondPanelCount` windows of
+    /// `secondPanelStep` steps along it (the document's own panels inside a
+    /// longer segment of a DORSK segmented file).
+    bool panelsTwoWay = false;
+    std::int32_t secondPanelCount = 1;
+    double secondPanelStep = 0;
 
     /// The marks of a print-and-cut job in steps on the machine's axes,
     /// before the origin: the area inside the marks and the window of the
@@ -253,6 +264,9 @@ private:
                                       std::int32_t& x, std::int32_t& y) const;
     /// One walk over the records: every copy of the job.
     void SendCopies(const CQN_VeskHpglCommandList& list);
+    /// The progress steps of one SendCommands: a step per record, copy,
+    /// panel and second-way window.
+    [[nodiscard]] std::size_t StepsPerSend() const;
     /// The output point of a record, in steps with every offset added.
     void Place(double x, double y, std::int32_t& outX, std::int32_t& outY);
     [[nodiscard]] bool OpenOutputFile();

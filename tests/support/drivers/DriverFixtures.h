@@ -3,6 +3,7 @@
 /// may carry a mark set, and the triangle that every example cuts.
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutjobs/commands/CommandBase.h"
+#include "document/Progress.h"
 
 #include <string>
 
@@ -29,4 +30,18 @@ struct DriverTestBrand : TestCutBrand
     /// registration marks with its own sensor.
     void ReadMarksBySensor();
     CQN_VeskRegMarksBase* marks = nullptr;
+};
+
+/// A progress that keeps the range it was given, how often, and how far
+/// the steps went.
+struct CountingProgress : CQN_VeskProgress
+{
+    void SetRange(int low, int high) override
+    {
+        (void)low;
+        range = high;
+        ++ranges;
+    }
+    void Step(int delta) override { position += delta; }
+    int range = 0, ranges = 0, position = 0;
 };
