@@ -95,3 +95,19 @@ TEST(SectionDocument, ThePageColourCountsAsAnUnsavedChange)
     EXPECT_EQ(f.host.Count("RepaintPageBar"), 1);
     GetAppOptions().use_mat_bg_color = false;
 }
+
+TEST(SectionDocument, EveryControlExplainsItselfInItsTooltip)
+{
+    DocumentFixture f;
+    CQN_DialogDriver driver(f.Section());
+    for (const auto& [item, tip] : std::initializer_list<std::pair<Item, const char*>>{
+             {Item::MatSize, "Choose the size of your cutting mat"},
+             {Item::Orientation, "Choose the mat orientation"},
+             {Item::Units, "Choose the units of measurement to use"},
+             {Item::ShowGrid, "Show grid lines"},
+             {Item::GridSpacing, "Distance between each major grid line"},
+             {Item::Subdivision, "Number of divisions between each major grid line"},
+             {Item::Alpha, "Transparency for the workspace"},
+             {Item::OutlinesOnly, "If checked, the objects will not be filled when displayed on the mat"}})
+        EXPECT_EQ(driver.Tooltip(static_cast<int>(item)).ToUtf8String(), tip) << static_cast<int>(item);
+}

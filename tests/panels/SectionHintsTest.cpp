@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "SidebarFixture.h"
 #include "panels/sections/HintsSection.h"
@@ -18,6 +19,23 @@ TEST(SectionHints, PagesAreNamedByTopicAndLanguage)
     EXPECT_STREQ(HintPageName(0), "index");
     EXPECT_STREQ(HintPageName(11), "trace_image");
     EXPECT_STREQ(HintPageName(12), "");
+}
+
+TEST(SectionHints, EveryTopicShipsItsEnglishPage)
+{
+    // The pages travel beside the program; a topic without one leaves the
+    // pane on the previous page.
+    const char* resources = std::getenv("VARDENO_RESOURCES");
+    ASSERT_NE(resources, nullptr);
+    const std::filesystem::path folder = std::filesystem::path(resources) / "panels" / "sidebar" / "Hints" / "Hints";
+    for (int topic = 0; topic < kHintTopicCount; ++topic) {
+        const std::string name = LocalizedHintFileName(HintPageName(topic), CQN_WideString("EN")).ToUtf8String();
+        std::ifstream page(folder / name);
+        ASSERT_TRUE(page.good()) << name;
+        const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("<title>"), std::string::npos) << name;
+        EXPECT_NE(text.find("</html>"), std::string::npos) << name;
+    }
 }
 
 TEST(SectionHints, AMissingTranslationShowsTheEnglishPage)

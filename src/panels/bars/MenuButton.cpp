@@ -1,6 +1,7 @@
 #include "panels/bars/MenuButton.h"
 
 #include "foundation/draw/DrawingContext.h"
+#include "panels/PanelPalette.h"
 #include "ui/core/Menu.h"
 
 void CQN_VeskMenuButton::OpenMenu()
@@ -19,10 +20,11 @@ void CQN_VeskMenuButton::OpenMenu()
 
 void CQN_VeskMenuButton::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    // The panel strips' two-tone grey with their darker frame.
-    context.FillRect({0, 0, width, height / 2}, 0x00969696);
-    context.FillRect({0, height / 2, width, height}, 0x00878787);
-    context.StrokeRect({-2, 0, width, height}, 0x00646464);
+    // The panel strips' two tones with their darker frame.
+    const PanelPalette palette = PanelPalette::FromTheme();
+    context.FillRect({0, 0, width, height / 2}, palette.barUpper);
+    context.FillRect({0, height / 2, width, height}, palette.barLower);
+    context.StrokeRect({-2, 0, width, height}, palette.barFrame);
     DrawIcon(context, kGlyphIcon, width / 2 - 8, height / 2 - 8, 16, !IsEnabled());
     if (hovered_)
         DrawIcon(context, kHoverIcon, width / 2 - 8, height / 2 - 8, 16);

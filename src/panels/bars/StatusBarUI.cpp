@@ -23,7 +23,8 @@ Layout CQN_VeskStatusBarUI::Template()
 {
     return Row({Edit(ZoomBox).Chars(6).Name("Zoom"), DropDown(Presets).Chars(1).Fixed().Name("Zoom presets"),
                 ::Stepper(Stepper).Name("Zoom in or out"), Spacing(16), Label(Position, "").Chars(22),
-                Spacing(16), Label(Message, "").Grow(1)});
+                Spacing(16), Label(Message, "").Grow(1)})
+        .Flush();
 }
 
 bool CQN_VeskStatusBarUI::CreateInMainWindow(CQN_Dialog& mainWindow, ItemId placeholder)

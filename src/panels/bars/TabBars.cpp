@@ -7,6 +7,7 @@
 #include "document/page/Page.h"
 #include "foundation/draw/DrawingContext.h"
 #include "panels/PanelHost.h"
+#include "panels/PanelPalette.h"
 #include "panels/bars/BarsText.h"
 #include "ui/core/Menu.h"
 
@@ -98,8 +99,9 @@ void CQN_VeskControlPageBarUI::PaintTabs(CQN_DrawingContext& context, int width,
                                          const std::vector<CQN_WideString>& texts, int current, int tabExtra,
                                          const std::vector<unsigned>* swatches, const CQN_WideString& newText)
 {
-    context.FillRect({0, 0, width, height / 2}, 0x00969696);
-    context.FillRect({0, height / 2, width, height}, 0x00878787);
+    const PanelPalette palette = PanelPalette::FromTheme();
+    context.FillRect({0, 0, width, height / 2}, palette.barUpper);
+    context.FillRect({0, height / 2, width, height}, palette.barLower);
     context.SetFont(BarFont());
     edges_.clear();
     int x = 0;
@@ -108,16 +110,16 @@ void CQN_VeskControlPageBarUI::PaintTabs(CQN_DrawingContext& context, int width,
         const int right = x + w + tabExtra;
         const bool isCurrent = static_cast<int>(i) == current;
         if (isCurrent) {
-            context.FillRect({x, 0, right, height / 2}, 0x00EBEBEB);
-            context.FillRect({x, height / 2, right, height}, 0x00D7D7D7);
+            context.FillRect({x, 0, right, height / 2}, palette.tabUpper);
+            context.FillRect({x, height / 2, right, height}, palette.tabLower);
         }
-        context.StrokeRect({x + 1, 1, right - 1, height - 1}, isCurrent ? 0x00FFFFFF : 0x00AFAFAF);
-        context.FillRect({right - 1, 0, right, height}, 0x00646464);
-        context.SetColor(0);
+        context.StrokeRect({x + 1, 1, right - 1, height - 1}, isCurrent ? palette.tabEdgeCurrent : palette.tabEdge);
+        context.FillRect({right - 1, 0, right, height}, palette.barFrame);
+        context.SetColor(palette.barText);
         context.DrawText(texts[i].View(), {x + 4, 0, x + w + 4, height - (height - 11) / 2 - 1}, 0);
         if (swatches != nullptr && i < swatches->size()) {
             context.FillRect({x + w + 8, 6, x + w + 16, height - 6}, (*swatches)[i]);
-            context.StrokeRect({x + w + 8, 6, x + w + 16, height - 6}, 0);
+            context.StrokeRect({x + w + 8, 6, x + w + 16, height - 6}, palette.barText);
         }
         DrawIcon(context, kCloseIcon, right - kCloseArea, height / 2 - 8, 16);
         edges_.push_back(right);
@@ -126,18 +128,18 @@ void CQN_VeskControlPageBarUI::PaintTabs(CQN_DrawingContext& context, int width,
     // The New button in bold.
     const int t = TextWidth(context, newText, true);
     newButtonWidth_ = t + 28;
-    context.FillRect({x, 0, x + newButtonWidth_, height}, 0x00B4B4B4);
-    context.StrokeRect({x + 1, 1, x + newButtonWidth_ - 1, height - 1}, 0x00FFFFFF);
+    context.FillRect({x, 0, x + newButtonWidth_, height}, palette.barButton);
+    context.StrokeRect({x + 1, 1, x + newButtonWidth_ - 1, height - 1}, palette.tabEdgeCurrent);
     DrawIcon(context, kNewIcon, x + 5, height / 2 - 8, 16);
     cairo_t* cr = context.GetCairo();
     cairo_save(cr);
     cairo_select_font_face(cr, ThemeFontFace().c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    context.SetColor(0);
+    context.SetColor(palette.barText);
     cairo_move_to(cr, x + 25, height - (height - 11) / 2 - 1);
     const std::string label = newText.ToUtf8String();
     cairo_show_text(cr, label.c_str());
     cairo_restore(cr);
-    context.StrokeRect({0, 0, width, height}, 0x00646464);
+    context.StrokeRect({0, 0, width, height}, palette.barFrame);
 }
 
 // --- page bar -----------------------------------------------------------------------------

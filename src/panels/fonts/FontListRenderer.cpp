@@ -8,6 +8,7 @@
 #include "foundation/draw/DrawingContext.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FreeTypeFace.h"
+#include "panels/PanelPalette.h"
 
 namespace {
 
@@ -149,14 +150,16 @@ bool DrawFontListItem(const FontListItem* item, CQN_DrawingContext& context, con
     if (cr == nullptr)
         return true;
     const bool selected = (flags & FontItemSelected) != 0;
-    context.FillRect({rect.left, rect.top, rect.right, rect.bottom}, selected ? 0x00D77800 : 0x00FFFFFF);
+    // Lists and menus of the theme: its view colours, and its selection.
+    const PanelPalette palette = PanelPalette::FromTheme();
+    context.FillRect({rect.left, rect.top, rect.right, rect.bottom}, selected ? palette.highlight : palette.base);
     if ((flags & FontItemFocus) != 0)
-        context.StrokeRect({rect.left, rect.top, rect.right, rect.bottom}, 0x00808080);
+        context.StrokeRect({rect.left, rect.top, rect.right, rect.bottom}, MixColors(palette.base, palette.text, 0.5));
     cairo_save(cr);
     cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
     cairo_clip(cr);
-    const double text = selected ? 1.0 : 0.0;
-    cairo_set_source_rgb(cr, text, text, text);
+    const std::uint32_t ink = selected ? palette.highlightText : palette.text;
+    cairo_set_source_rgb(cr, (ink & 0xFF) / 255.0, ((ink >> 8) & 0xFF) / 255.0, ((ink >> 16) & 0xFF) / 255.0);
     SetListFont(cr);
     cairo_font_extents_t extents;
     cairo_font_extents(cr, &extents);

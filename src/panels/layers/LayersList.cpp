@@ -12,6 +12,7 @@
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
+#include "panels/PanelPalette.h"
 #include "panels/bars/BarsText.h"
 #include "panels/bars/PanelUndoStep.h"
 #include "panels/dialogs/SwatchButtons.h"
@@ -31,8 +32,6 @@ constexpr int kFolderClosed = 277, kFolderOpen = 280;
 constexpr int kTextSheet = 371, kPlainSheet = 281;
 
 // Colours, 0x00BBGGRR.
-constexpr std::uint32_t kRowBackground = 0x00C8C8C8;
-constexpr std::uint32_t kSelectedRow = 0x00FFD5B5;
 
 /// The kinds that show children rows and take dropped rows.
 bool IsContainerKind(const CQN_VeskObject* object)
@@ -102,17 +101,18 @@ void PlusMark(CQN_DrawingContext& context, int x, int y)
 
 void CQN_VeskControlLayerHeader::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    context.FillRect({0, 0, width, height / 2}, 0x00969696);
-    context.FillRect({0, height / 2, width, height}, 0x00878787);
+    const PanelPalette palette = PanelPalette::FromTheme();
+    context.FillRect({0, 0, width, height / 2}, palette.barUpper);
+    context.FillRect({0, height / 2, width, height}, palette.barLower);
     DrawIcon(context, kEyeIcon, 4, height / 2 - 8, 16);
     DrawIcon(context, kLockIcon, 20, height / 2 - 8, 16);
     CQN_TextContext font;
     font.faceName = ThemeFontFace();
     font.height = -15;
     context.SetFont(font);
-    context.SetColor(0);
+    context.SetColor(palette.barText);
     context.DrawText(BarsText(803, "Layer Name").View(), {72, 0, 272, height / 2 + 6}, 0);
-    context.StrokeRect({0, 0, width + 8, height}, 0x00646464);
+    context.StrokeRect({0, 0, width + 8, height}, palette.barFrame);
 }
 
 // --- rows ---------------------------------------------------------------------------------
@@ -258,11 +258,12 @@ void CQN_VeskControlLayersUI::PaintRow(CQN_DrawingContext& context, int row, int
     previews_[&object] = true;
 
     // Background, lines and the icon columns.
-    context.FillRect({0, top, width, bottom}, object.IsSelected() ? kSelectedRow : kRowBackground);
-    context.FillRect({0, bottom - 1, width, bottom}, 0x00808080);
-    context.FillRect({0, top, G::kNameArea - 1, top + 1}, 0x00FFFFFF);
-    context.FillRect({0, top, 1, bottom}, 0x00FFFFFF);
-    context.FillRect({G::kNameArea - 1, top, G::kNameArea, bottom}, 0x00505050);
+    const PanelPalette palette = PanelPalette::FromTheme();
+    context.FillRect({0, top, width, bottom}, object.IsSelected() ? palette.rowSelected : palette.rowBack);
+    context.FillRect({0, bottom - 1, width, bottom}, palette.rowBevelShadow);
+    context.FillRect({0, top, G::kNameArea - 1, top + 1}, palette.rowBevelLight);
+    context.FillRect({0, top, 1, bottom}, palette.rowBevelLight);
+    context.FillRect({G::kNameArea - 1, top, G::kNameArea, bottom}, palette.rowDivider);
     context.FillRect({G::kNameArea, top, G::kNameArea + 1, bottom}, 0);
     if (object.IsVisible())
         CQN_ControlDrawn::DrawIcon(context, CQN_VeskControlLayerHeader::kEyeIcon, G::kEyeLeft, top + 8, 16);
@@ -290,7 +291,7 @@ void CQN_VeskControlLayersUI::PaintRow(CQN_DrawingContext& context, int row, int
         CQN_ControlDrawn::DrawIcon(context, object.expanded ? kExpanderExpanded : kExpanderCollapsed,
                                    G::kExpanderLeft + indent, centre - 8, 16);
     CQN_ControlDrawn::DrawIcon(context, KindIcon(object), G::kKindIconLeft + indent, centre - 8, 16);
-    context.SetColor(0);
+    context.SetColor(palette.rowText);
     const CQN_WideString name = RowName(object);
     context.DrawText(name.View(), {G::kNameLeft + indent, top, width, bottom - 12}, 0);
 }

@@ -24,7 +24,7 @@ Layout Strip(std::initializer_list<Layout> items)
     Layout strip = Row({});
     strip.children.assign(items);
     strip.children.push_back(Stretch());
-    return strip;
+    return std::move(strip).Flush();
 }
 
 /// The node buttons' icons, in the order corner, cusp, smooth, symmetric.

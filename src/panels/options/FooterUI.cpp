@@ -46,7 +46,7 @@ constexpr SectionRow RowOf(int kind)
     }
 }
 
-Layout EmptyStrip() { return Row({Stretch()}); }
+Layout EmptyStrip() { return Row({Stretch()}).Flush(); }
 
 } // namespace
 

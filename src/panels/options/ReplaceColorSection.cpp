@@ -28,7 +28,8 @@ Layout CQN_VeskFooterSectionUI_ToolReplaceColor::Template()
 {
     return Row({Label("Old:"), Canvas(OldSwatch, "swatch").MinSize(40, 22).Fixed(), Spacing(12), Label("New:"),
                 DropDown(NewKind).Chars(9), Canvas(NewSwatch, "swatch").MinSize(40, 22).Fixed().Name("New colour"), Spacing(12),
-                CheckBox(SelectionOnly, "Selection only"), Button(Replace, "Replace"), Stretch()});
+                CheckBox(SelectionOnly, "Selection only"), Button(Replace, "Replace"), Stretch()})
+        .Flush();
 }
 
 bool CQN_VeskFooterSectionUI_ToolReplaceColor::AttachControls()

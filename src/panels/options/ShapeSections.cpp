@@ -20,7 +20,7 @@ Layout Strip(std::initializer_list<Layout> items)
     Layout strip = Row({});
     strip.children = std::move(row);
     strip.children.push_back(Stretch());
-    return strip;
+    return std::move(strip).Flush();
 }
 
 bool ReadNumber(const CQN_ControlEditBox& box, double& value) { return box.TryGetValue(value); }

@@ -19,6 +19,7 @@
 #include "model/stroke/StrokeDash.h"
 #include "model/style/StyleRecord.h"
 #include "panels/PanelHost.h"
+#include "panels/PanelPalette.h"
 #include "panels/sections/SectionSupport.h"
 #include "ui/color/ColorStore.h"
 #include "ui/core/DialogTemplates.h"
@@ -53,11 +54,12 @@ public:
     }
     void Draw(CQN_DrawingContext& context, const CQN_IntRect& item, bool selected, bool /*disabled*/) override
     {
-        context.FillRect({item.left, item.top, item.right, item.bottom}, selected ? 0x00D77800 : 0x00FFFFFF);
+        const PanelPalette palette = PanelPalette::FromTheme();
+        context.FillRect({item.left, item.top, item.right, item.bottom}, selected ? palette.highlight : palette.base);
         const CQN_DrawRect swatch{item.left + 8, item.top + 4, item.right - 8, item.bottom - 4};
         CQN_Color color = color_;
         context.FillRect(swatch, color.ToColorRef());
-        context.StrokeRect(swatch, 0x00808080);
+        context.StrokeRect(swatch, MixColors(palette.base, palette.text, 0.5));
     }
 
 private:

@@ -89,9 +89,11 @@ Layout CQN_VeskPropertiesSectionUI4Document::Template()
             {"Units:", DropDown(I::Units).Tip(Str(249))},
         }),
         Separator(),
-        CheckBox(I::ShowGrid, "Show Grid").Tip(Str(930)),
+        // Numbers 930 and 931 of the string tables name canvas tools, so these
+        // two tips are written out.
+        CheckBox(I::ShowGrid, "Show Grid").Tip("Show grid lines"),
         Form({
-            {"Grid Lines:", Measure(I::GridSpacing).Chars(8).Tip(Str(931))},
+            {"Grid Lines:", Measure(I::GridSpacing).Chars(8).Tip("Distance between each major grid line")},
             {"Subdivision:", Edit(I::Subdivision).Chars(8).Tip(Str(932))},
             {"Workspace Alpha:", Row({Slider(I::Alpha).Grow(1).Tip(Str(933)), Label(I::AlphaValue, "100").Chars(3)})},
         }),

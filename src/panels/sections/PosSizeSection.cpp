@@ -15,6 +15,7 @@
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
+#include "panels/PanelPalette.h"
 #include "panels/sections/SectionSupport.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -60,12 +61,14 @@ bool CQN_VeskControlPropertiesPosition::OnMouseDown(int x, int y, unsigned /*key
 
 void CQN_VeskControlPropertiesPosition::OnPaint(CQN_DrawingContext& context, int w, int h)
 {
-    context.Clear(0x00FFFFFF);
+    // The picker is a small view of the theme; its red mark reads on either.
+    const PanelPalette palette = PanelPalette::FromTheme();
+    context.Clear(palette.base);
     const int xs[3] = {2, static_cast<int>(w * 0.5) - 2, w - 6};
     const int ys[3] = {2, static_cast<int>(h * 0.5) - 2, h - 6};
     for (const int y : ys)
         for (const int x : xs)
-            context.FillRect({x, y, x + 4, y + 4}, 0);
+            context.FillRect({x, y, x + 4, y + 4}, palette.text);
     cairo_t* cr = context.GetCairo();
     if (cr == nullptr)
         return;

@@ -72,7 +72,7 @@ Layout CQN_VeskPropertiesSectionUI4Text::Template()
         Form({
             {"View:", Row({DropDown(I::View).Grow(1).Tip("Choose how to view the available fonts"),
                            Button(I::Favorite, "").Name("Favorite").Tip("Add the font to your favorites list")})},
-            {"Font:", DropDown(I::Font).Tip("List of available fonts")},
+            {"Font:", Row({DropDown(I::Font).Grow(1).Tip("List of available fonts")})},
         }),
         Canvas(I::FontSample, "fontsample").MinSize(200, 24).Name("Font sample"),
         Row({toggle(I::Bold, "Bold", "Bold Font"), toggle(I::Italic, "Italic", "Italic Font"),
@@ -92,6 +92,9 @@ Layout CQN_VeskPropertiesSectionUI4Text::Template()
                              Edit(I::Angle).Chars(6).Tip("Angle to rotate"),
                              Edit(I::SkewAngle).Chars(6).Tip("Angle to rotate along the Y-axis")})},
         }),
+        Row({Label(I::DataSourceSizingLabel, "Data Source Sizing:").Hidden(),
+             DropDown(I::DataSourceSizing).Name("Data source sizing").Hidden(),
+             Edit(I::DataSourceSize).Chars(6).Name("Data source size").Hidden()}),
         Stretch(),
     })
         .Resizable(); // the section takes the width of its pane

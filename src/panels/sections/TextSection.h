@@ -24,6 +24,9 @@ public:
         LoadFile = 1682, AlignLeft = 1919, AlignCenter = 1409, AlignRight = 1410, Justify = 1411,
         JustifyOptions = 1412, Sizing = 1807, Size = 1116, Width = 1121, Tracking = 1125, Leading = 1599,
         VOffset = 1127, RotateType = 1123, Angle = 1128, SkewAngle = 1129,
+        // The data-source sizing row stays hidden and unbound here: the
+        // Position and size section carries that setting.
+        DataSourceSizingLabel = 2639, DataSourceSizing = 2638, DataSourceSize = 2017,
     };
     /// Font views of the View list.
     enum class View : int { All = 0, Favorites = 1, Project = 2, Recent = 3 };

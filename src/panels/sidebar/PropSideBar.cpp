@@ -12,6 +12,7 @@
 #include "foundation/log/DebugLog.h"
 #include "options/WorkspaceLayout.h"
 #include "panels/PanelHost.h"
+#include "panels/PanelPalette.h"
 #include "panels/sidebar/PropertiesView.h"
 
 namespace {
@@ -30,16 +31,16 @@ std::size_t SlotOf(SideBarKind kind)
 /// Style, Text, Layers, Hints, which is the order of the entry kinds.
 std::size_t RecordSlot(SideBarKind kind) { return SlotOf(kind); }
 
-// Colours of the strip (0x00BBGGRR).
-constexpr std::uint32_t kStripBack = 0x00A5BABF;    // RGB(191, 186, 165)
-constexpr std::uint32_t kBandLight = 0x00E3E3E3;
-constexpr std::uint32_t kBandWhite = 0x00FFFFFF;
-constexpr std::uint32_t kBandShadow = 0x00A0A0A0;
-constexpr std::uint32_t kBandDark = 0x00696969;
-
 void Rgb(cairo_t* cr, int r, int g, int b, double alpha = 1.0)
 {
     cairo_set_source_rgba(cr, r / 255.0, g / 255.0, b / 255.0, alpha);
+}
+
+/// A packed 0x00BBGGRR colour as the cairo source.
+void Packed(cairo_t* cr, std::uint32_t color, double alpha = 1.0)
+{
+    Rgb(cr, static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF),
+        alpha);
 }
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
@@ -130,14 +131,15 @@ void CQN_VeskPropSideBarUI::DrawIcon(CQN_DrawingContext& context, SideBarKind ki
     cairo_t* cr = context.GetCairo();
     if (cr == nullptr)
         return;
+    const PanelPalette palette = PanelPalette::FromTheme();
     cairo_save(cr);
     cairo_translate(cr, x, y);
     if (highlighted) {
-        // The highlight: a raised light tile behind the current entry's icon.
+        // The highlight: a raised tile of the view colour behind the current entry's icon.
         RoundedRect(cr, 2.5, 0.5, 35, 31, 5);
-        Rgb(cr, 250, 248, 238);
+        Packed(cr, palette.tile);
         cairo_fill_preserve(cr);
-        Rgb(cr, 120, 112, 86);
+        Packed(cr, palette.tileFrame);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
@@ -145,7 +147,8 @@ void CQN_VeskPropSideBarUI::DrawIcon(CQN_DrawingContext& context, SideBarKind ki
     cairo_set_line_width(cr, 1.5);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const auto ink = [&] { Rgb(cr, 52, 58, 64); };
+    const auto ink = [&] { Packed(cr, palette.ink); };
+    const auto paper = [&] { Packed(cr, palette.paper); };
     switch (kind) {
     case SideBarKind::Document:
         cairo_move_to(cr, 5, 2);
@@ -154,7 +157,7 @@ void CQN_VeskPropSideBarUI::DrawIcon(CQN_DrawingContext& context, SideBarKind ki
         cairo_line_to(cr, 20, 22);
         cairo_line_to(cr, 5, 22);
         cairo_close_path(cr);
-        Rgb(cr, 255, 255, 255);
+        paper();
         cairo_fill_preserve(cr);
         ink();
         cairo_stroke(cr);
@@ -207,7 +210,7 @@ void CQN_VeskPropSideBarUI::DrawIcon(CQN_DrawingContext& context, SideBarKind ki
         cairo_rectangle(cr, 8, 8, 13, 13);
         cairo_fill(cr);
         cairo_rectangle(cr, 3.5, 3.5, 13, 13);
-        Rgb(cr, 255, 255, 255);
+        paper();
         cairo_fill_preserve(cr);
         ink();
         cairo_set_dash(cr, nullptr, 0, 0);
@@ -237,7 +240,7 @@ void CQN_VeskPropSideBarUI::DrawIcon(CQN_DrawingContext& context, SideBarKind ki
             if (layer == 0)
                 Rgb(cr, 47, 143, 232);
             else
-                Rgb(cr, 255, 255, 255);
+                paper();
             cairo_fill_preserve(cr);
             ink();
             cairo_stroke(cr);
@@ -249,6 +252,7 @@ void CQN_VeskPropSideBarUI::DrawIcon(CQN_DrawingContext& context, SideBarKind ki
         cairo_fill_preserve(cr);
         ink();
         cairo_stroke(cr);
+        Rgb(cr, 52, 58, 64); // the mark keeps dark on its yellow under every theme
         cairo_set_line_width(cr, 2.2);
         cairo_arc(cr, 12, 9.5, 3.2, M_PI, 2.3 * M_PI);
         cairo_line_to(cr, 12, 14.5);
@@ -264,9 +268,10 @@ void CQN_VeskPropSideBarUI::DrawIcon(CQN_DrawingContext& context, SideBarKind ki
 
 void CQN_VeskPropSideBarUI::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    context.Clear(kStripBack);
-    context.FillRect({0, 0, width, 1}, 0);
-    context.FillRect({0, 0, 1, height}, 0);
+    const PanelPalette palette = PanelPalette::FromTheme();
+    context.Clear(palette.strip);
+    context.FillRect({0, 0, width, 1}, palette.stripEdge);
+    context.FillRect({0, 0, 1, height}, palette.stripEdge);
     for (std::size_t g = 0; g < docked_.Count(); ++g) {
         const CQN_VeskPropSideBarGroup& group = *docked_.Group(g);
         for (std::size_t k = 0; k < group.entries.size(); ++k) {
@@ -278,11 +283,11 @@ void CQN_VeskPropSideBarUI::OnPaint(CQN_DrawingContext& context, int width, int 
         }
         const int bottom = group.top + group.height;
         const int band = bottom - CQN_VeskPropSideBarGroup::kBandHeight;
-        context.FillRect({0, band, width, bottom}, kStripBack);
-        context.FillRect({0, band, width, band + 1}, kBandLight);
-        context.FillRect({0, band + 1, width, band + 2}, kBandWhite);
-        context.FillRect({0, bottom - 2, width, bottom - 1}, kBandShadow);
-        context.FillRect({0, bottom - 1, width, bottom}, kBandDark);
+        context.FillRect({0, band, width, bottom}, palette.strip);
+        context.FillRect({0, band, width, band + 1}, palette.bevelLight);
+        context.FillRect({0, band + 1, width, band + 2}, palette.bevelLight);
+        context.FillRect({0, bottom - 2, width, bottom - 1}, palette.bevelShadow);
+        context.FillRect({0, bottom - 1, width, bottom}, palette.bevelDark);
     }
 }
 

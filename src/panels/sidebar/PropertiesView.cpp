@@ -7,25 +7,27 @@
 #include <algorithm>
 
 #include "foundation/draw/DrawingContext.h"
+#include "panels/PanelPalette.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "ui/core/DialogTemplates.h"
 
 namespace {
 
-constexpr std::uint32_t kHeaderUpper = 0x00FBE9D2; // RGB(210, 233, 251)
-constexpr std::uint32_t kHeaderLower = 0x00FBCAB2; // RGB(178, 202, 251)
-constexpr std::uint32_t kHeaderText = 0x00402A10;
+void SetSource(cairo_t* cr, std::uint32_t color)
+{
+    cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
+}
 
 Layout ViewTemplate() { return Column({}).Resizable(); }
 
 /// The dock button (an arrow into the bar) or the float button (a window
 /// leaving it), 16 x 16 at (x, y).
-void DrawDockButton(cairo_t* cr, int x, int y, bool floating)
+void DrawDockButton(cairo_t* cr, int x, int y, bool floating, std::uint32_t ink)
 {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_set_line_width(cr, 1.3);
-    cairo_set_source_rgb(cr, 0.16, 0.23, 0.42);
+    SetSource(cr, ink);
     cairo_rectangle(cr, 2.5, 4.5, 11, 9);
     cairo_stroke(cr);
     cairo_rectangle(cr, 2.5, 4.5, 11, 2.5);
@@ -99,14 +101,15 @@ void CQN_VeskPropertiesParentView::InvalidateView() { headers_.Invalidate(); }
 
 void CQN_VeskPropertiesParentView::PaintHeaders(CQN_DrawingContext& context, int width, int /*height*/)
 {
-    // The sections' labels take the theme's text colour: the pane under them
-    // takes the theme's window colour, so that they stay readable in a dark one.
-    context.Clear(CQN_ControlDrawn::ThemeWindowColor());
+    // The headers and the pane under them follow the theme, so that titles
+    // and sections stay readable on a dark one.
+    const PanelPalette palette = PanelPalette::FromTheme();
+    context.Clear(palette.window);
     cairo_t* cr = context.GetCairo();
     for (std::size_t i = 0; i < list_.Count(); ++i) {
         const CQN_VeskPropSideBarGroup& group = *list_.Group(i);
-        context.FillRect({0, group.top, width, group.top + 11}, kHeaderUpper);
-        context.FillRect({0, group.top + 11, width, group.top + 22}, kHeaderLower);
+        context.FillRect({0, group.top, width, group.top + 11}, palette.headerUpper);
+        context.FillRect({0, group.top + 11, width, group.top + 22}, palette.headerLower);
         if (group.current == nullptr || cr == nullptr)
             continue;
         const std::string title = SectionTitle(group.current->Kind()).ToUtf8String();
@@ -115,14 +118,13 @@ void CQN_VeskPropertiesParentView::PaintHeaders(CQN_DrawingContext& context, int
         cairo_set_font_size(cr, 11);
         cairo_font_extents_t font;
         cairo_font_extents(cr, &font);
-        cairo_set_source_rgb(cr, (kHeaderText & 0xFF) / 255.0, ((kHeaderText >> 8) & 0xFF) / 255.0,
-                             ((kHeaderText >> 16) & 0xFF) / 255.0);
+        SetSource(cr, palette.headerText);
         cairo_rectangle(cr, 8, group.top, std::max(0, width - 8 - kButtonRightInset), 22);
         cairo_clip(cr);
         cairo_move_to(cr, 8, group.top + 11 + (font.ascent - font.descent) / 2);
         cairo_show_text(cr, title.c_str());
         cairo_restore(cr);
-        DrawDockButton(cr, width - kButtonRightInset, group.top + 3, group.current->State() == 1);
+        DrawDockButton(cr, width - kButtonRightInset, group.top + 3, group.current->State() == 1, palette.ink);
     }
 }
 

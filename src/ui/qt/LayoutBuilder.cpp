@@ -76,6 +76,10 @@ unsigned ToKeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 
 namespace {
 
+/// The margins of a flush pane, logical pixels: along its length and at its ends.
+constexpr int kFlushEdges = 2;
+constexpr int kFlushEnds = 6;
+
 /// Kinds whose widget takes spare room unless the template says otherwise.
 bool GrowsByNature(ControlKind kind)
 {
@@ -514,6 +518,8 @@ void BuildLayoutIntoWidget(CQN_DialogWidget& window, QWidget& target, const Layo
         body = layout.children.empty() ? &empty : &layout.children.front();
     }
     QLayout* built = builder.BuildLayout(*body, &target);
+    if (layout.Has(Layout::kFlush) || body->Has(Layout::kFlush))
+        built->setContentsMargins(kFlushEnds, kFlushEdges, kFlushEnds, kFlushEdges);
     if (target.layout() != nullptr) {
         auto* outer = qobject_cast<QBoxLayout*>(target.layout());
         if (outer != nullptr)
