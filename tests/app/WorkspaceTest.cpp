@@ -225,6 +225,10 @@ TEST_F(WorkspaceTest, FailedWriteIsToldAndKeepsTheDocumentOpen)
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(window->HasQuit());
     EXPECT_EQ(window->DocumentCount(), 0u);
+    // The quit is posted to the program's event loop and ends it there; run
+    // here, it also leaves no quit behind for the dialogs of later tests.
+    ASSERT_TRUE(window->HasQuit());
+    EXPECT_EQ(RunInterfaceLoop(), 0);
 }
 
 TEST_F(WorkspaceTest, SavedProjectOpensAgainAsItsOwnDocument)
