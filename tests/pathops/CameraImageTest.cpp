@@ -33,12 +33,24 @@ CQN_Image Picture(int width, int height, int bitsPerPixel, int x0, int y0)
     return image;
 }
 
-std::string ScratchFile(const std::string& name)
+/// The warp tests write their pictures into a folder of their own, which goes
+/// with everything in it when the test ends, passed or not.
+class CameraImageFile : public ::testing::Test
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("camera-image-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
+protected:
+    void SetUp() override { std::filesystem::create_directories(folder_); }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::string ScratchFile(const std::string& name) const { return (folder_ / name).string(); }
+
+private:
+    const std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() / ("camera-image-" + std::to_string(::getpid()));
+};
 
 } // namespace
 
@@ -65,7 +77,7 @@ TEST(CameraImage, PlainPictureHasNoCorner)
     EXPECT_FALSE(FindStrongestCorner(empty, x, y));
 }
 
-TEST(CameraImage, WarpOfTheWholePictureReproducesIt)
+TEST_F(CameraImageFile, WarpOfTheWholePictureReproducesIt)
 {
     const CQN_Image image = Picture(72, 36, 24, 40, 10);
     const CQN_FilePath path(ScratchFile("warp.png"));
@@ -90,10 +102,9 @@ TEST(CameraImage, WarpOfTheWholePictureReproducesIt)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(out[c], in[c], 2) << x << "," << y << " channel " << c;
     }
-    std::filesystem::remove(path.GetPathUtf8());
 }
 
-TEST(CameraImage, WarpFailuresAnswerFalse)
+TEST_F(CameraImageFile, WarpFailuresAnswerFalse)
 {
     const CQN_Image image = Picture(20, 20, 8, 10, 10);
     const CQN_FilePath good(ScratchFile("grey.bmp"));
@@ -117,5 +128,4 @@ TEST(CameraImage, WarpFailuresAnswerFalse)
         EXPECT_EQ(WarpQuadToFile(image, request), c.expected);
     }
     EXPECT_TRUE(std::filesystem::exists(good.GetPathUtf8()));
-    std::filesystem::remove(good.GetPathUtf8());
 }
