@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,21 +11,31 @@ namespace fuzz {
 
 namespace {
 
-/// The run's private folder, made once and removed when the process ends.
-const std::filesystem::path& ScratchFolder()
+/// The run's private folder. Its name lives in a plain array, which static
+/// destruction leaves alone, so that the removal at exit still has it.
+char g_scratchFolder[PATH_MAX] = {};
+
+void RemoveScratchFolder()
 {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vardeno-fuzz-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (made == nullptr)
+    std::error_code ignored;
+    std::filesystem::remove_all(g_scratchFolder, ignored);
+}
+
+/// Makes the folder on first use and has it removed when the process ends.
+std::filesystem::path ScratchFolder()
+{
+    static const bool made = [] {
+        const std::string pattern = (std::filesystem::temp_directory_path() / "vardeno-fuzz-XXXXXX").string();
+        if (pattern.size() >= sizeof g_scratchFolder)
             std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(ScratchFolder(), ec);
-        });
-        return std::filesystem::path(made);
+        pattern.copy(g_scratchFolder, pattern.size());
+        if (mkdtemp(g_scratchFolder) == nullptr)
+            std::abort();
+        std::atexit(RemoveScratchFolder);
+        return true;
     }();
-    return folder;
+    (void)made;
+    return g_scratchFolder;
 }
 
 } // namespace
