@@ -5,6 +5,7 @@
 /// open documents from 4000, recent projects from 5000, pages from 6500,
 /// the user's cutters from 6600.
 
+#include <span>
 #include <vector>
 
 #include "ui/core/Dialog.h"
@@ -110,6 +111,15 @@ inline constexpr int kDynamicRangeSize = 100;
 
 constexpr int Id(Command command) { return static_cast<int>(command); }
 
+/// One menu of the main window's bar: its title and its items as the table
+/// gives them, before the window takes out what it hides and adds its lists.
+struct CQN_VeskMainMenu
+{
+    const char* title;
+    std::vector<CQN_MenuItemSpec> (*items)();
+};
+/// The twelve menus of the main window's bar, File to Help.
+[[nodiscard]] std::span<const CQN_VeskMainMenu> MainMenus();
 /// The menu bar of the main window: its twelve menus, File to Help.
 [[nodiscard]] std::vector<CQN_MenuItemSpec> MainMenuBar();
 /// The keyboard shortcuts of the main window.

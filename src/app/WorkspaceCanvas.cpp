@@ -35,7 +35,8 @@ void CQN_VeskWorkspaceUI::ShowDocumentOnCanvas()
 {
     CQN_VeskDocument* document = GetCurrentDocument();
     if (document == nullptr) {
-        RefreshCanvas(RedrawMat);
+        if (HasWorkingArea()) // before the first document the canvas is not built
+            RefreshCanvas(RedrawMat);
         return;
     }
     if (CQN_VeskCutter* cutter = GetCurrentCutter()) {

@@ -92,9 +92,20 @@ void RemoveHiddenItems(std::vector<CQN_MenuItemSpec>& items)
 
 std::vector<CQN_MenuItemSpec> CQN_VeskWorkspaceUI::BuildMenuBar() const
 {
-    std::vector<CQN_MenuItemSpec> bar = MainMenuBar();
-    for (CQN_MenuItemSpec& menu : bar)
-        RemoveHiddenItems(menu.submenu);
+    std::vector<CQN_MenuItemSpec> bar;
+    for (std::size_t i = 0; i < MainMenus().size(); ++i)
+        bar.push_back(BuildMenu(i));
+    return bar;
+}
+
+CQN_MenuItemSpec CQN_VeskWorkspaceUI::BuildMenu(std::size_t index) const
+{
+    // The lists below go into whichever menu holds their place; a menu
+    // without it is left as it is.
+    std::vector<CQN_MenuItemSpec> bar(1);
+    bar[0].text = UiText(MainMenus()[index].title);
+    bar[0].submenu = MainMenus()[index].items();
+    RemoveHiddenItems(bar[0].submenu);
     const CQN_VeskDocument* document = GetCurrentDocument();
     // Page: one item per page of the current document.
     if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::AddPage)); menu != nullptr && document != nullptr) {
@@ -133,12 +144,15 @@ std::vector<CQN_MenuItemSpec> CQN_VeskWorkspaceUI::BuildMenuBar() const
             menu->submenu.push_back(MenuItem(kFirstRecentCommand + static_cast<int>(i),
                                              UiText(recentMenu_.Entries()[i].GetPathUtf8())));
     }
-    return bar;
+    return std::move(bar[0]);
 }
 
 void CQN_VeskWorkspaceUI::RebuildMenuBar()
 {
-    (void)SetDialogMenuBar(*this, BuildMenuBar(), [this](CQN_MenuItemSpec& item) {
+    std::vector<CQN_MenuBarMenu> menus;
+    for (std::size_t i = 0; i < MainMenus().size(); ++i)
+        menus.push_back({MainMenus()[i].title, [this, i] { return BuildMenu(i).submenu; }});
+    (void)SetDialogMenuBar(*this, std::move(menus), [this](CQN_MenuItemSpec& item) {
         item.text = UiText(CommandText(item.command, item.text.Resolve()).ToUtf8String());
         item.disabled = !IsCommandEnabled(item.command);
         item.checked = IsCommandChecked(item.command);

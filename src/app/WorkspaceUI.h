@@ -458,8 +458,12 @@ public:
     // --- menus that list pages, projects and recent files (WorkspacePage.cpp) -
     /// The menu bar with the current pages, open projects and recent projects.
     [[nodiscard]] std::vector<CQN_MenuItemSpec> BuildMenuBar() const;
+    /// One menu of that bar, by its place in MainMenus(); the bar builds
+    /// each as it is first opened.
+    [[nodiscard]] CQN_MenuItemSpec BuildMenu(std::size_t index) const;
     /// The Text > Font menu for the installed fonts as they are now.
     [[nodiscard]] const CQN_Menu* RebuildFontMenu() const;
+    /// Gives the bar its titles; a menu already made takes its items anew.
     void RebuildMenuBar();
     void UpdatePageMenu();
     void RebuildWindowMenu();

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "UiTest.h"
@@ -316,7 +317,9 @@ TEST_F(DialogTest, TheSameMenuTableKeepsItsMenusAndTakesTheNewStates)
     ASSERT_TRUE(SetDialogMenuBar(window, table("Open"), disabling(57600)));
     auto* bar = DialogWidgetOf(window)->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
+    bar->actions()[0]->hover();
     const QMenu* file = bar->actions()[0]->menu();
+    ASSERT_NE(file, nullptr);
     ASSERT_TRUE(SetDialogMenuBar(window, table("Open"), disabling(57601)));
     EXPECT_EQ(bar->actions()[0]->menu(), file) << "the same table is not built again";
     std::vector<CQN_MenuItemSpec> shown = GetDialogMenuBar(window);
@@ -329,6 +332,54 @@ TEST_F(DialogTest, TheSameMenuTableKeepsItsMenusAndTakesTheNewStates)
     shown = GetDialogMenuBar(window);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].submenu.at(1).text.Resolve().ToUtf8String(), "Open...");
+}
+
+TEST_F(DialogTest, AMenuOfTheBarIsMadeWhenFirstPointedAtAndOpensFromAClick)
+{
+    GetDialogTemplates().Register(990780, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
+    Recorder window;
+    ASSERT_TRUE(window.CreateMainWindow(990780, 780));
+    int made[2] = {0, 0};
+    const auto bar = [&made](const char* last) {
+        return std::vector<CQN_MenuBarMenu>{
+            {"&File", [&made, last] { return ++made[0], std::vector{MenuItem(57600, "New"), MenuItem(57601, last)}; }},
+            {"&Edit", [&made] { return ++made[1], std::vector{MenuItem(57634, "Copy")}; }}};
+    };
+    ASSERT_TRUE(SetDialogMenuBar(window, bar("Open"), {}));
+    window.Show(true);
+    ProcessPendingEvents();
+    auto* shown = DialogWidgetOf(window)->findChild<QMenuBar*>();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->actions().size(), 2);
+    EXPECT_EQ(shown->actions()[0]->text().toStdString(), "&File");
+    EXPECT_EQ(shown->actions()[0]->menu(), nullptr);
+    EXPECT_EQ(made[0] + made[1], 0) << "a new bar costs only its titles";
+    ASSERT_TRUE(SetDialogMenuBar(window, bar("Open"), {}));
+    EXPECT_EQ(made[0] + made[1], 0) << "a menu not made yet is not asked again";
+
+    // A click on a title opens its menu, made at that moment.
+    const QPoint at = shown->actionGeometry(shown->actions()[1]).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, shown->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shown, &press);
+    QMenu* edit = shown->actions()[1]->menu();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    ASSERT_EQ(edit->actions().size(), 1);
+    EXPECT_EQ(edit->actions()[0]->text().toStdString(), "Copy");
+    edit->hide();
+    EXPECT_EQ(made[1], 1);
+    EXPECT_EQ(made[0], 0);
+
+    // Set anew, a menu made is asked again and kept while its items stay.
+    ASSERT_TRUE(SetDialogMenuBar(window, bar("Open"), {}));
+    EXPECT_EQ(made[1], 2);
+    EXPECT_EQ(shown->actions()[1]->menu(), edit);
+    const std::vector<CQN_MenuItemSpec> read = GetDialogMenuBar(window);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].text.utf8, "&File");
+    ASSERT_EQ(read[0].submenu.size(), 2u);
+    EXPECT_EQ(read[0].submenu[1].text.Resolve().ToUtf8String(), "Open");
+    EXPECT_EQ(made[0], 1);
 }
 
 TEST_F(DialogTest, AMenuBarSubmenuShowsARunTimeMenuWithItsDrawnItems)
@@ -345,6 +396,7 @@ TEST_F(DialogTest, AMenuBarSubmenuShowsARunTimeMenuWithItsDrawnItems)
     ASSERT_TRUE(SetDialogMenuBar(window, {SubMenu("&Text", {font})}, {}));
     auto* bar = DialogWidgetOf(window)->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
+    bar->actions()[0]->hover();
     QMenu* text = bar->actions()[0]->menu();
     ASSERT_NE(text, nullptr);
     emit text->aboutToShow(); // a menu of the bar gets its items as it first opens

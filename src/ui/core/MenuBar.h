@@ -1,6 +1,6 @@
 #pragma once
 /// The menu bar of a top-level window, as the main window has one. The owner
-/// gives the bar as a table of submenus; choosing an item sends its command
+/// gives the bar as its menus' titles and items; choosing an item sends its command
 /// to the dialog's OnCommand, as a click does. Before a menu opens, the
 /// refresh function may change each command item's text, enabled and checked
 /// state, so the bar shows the current state without being rebuilt. Texts of
@@ -18,7 +18,19 @@ class CQN_Dialog;
 /// table's text, enabled and unchecked.
 using MenuItemRefresh = std::function<void(CQN_MenuItemSpec& item)>;
 
+/// One menu of a bar: its title, and what makes its items. The bar asks for
+/// the items when the menu is first pointed at, opened or read back, so that
+/// a new bar costs only its titles; a bar set anew asks again for the menus
+/// it has made, and keeps those whose items stay the same.
+struct CQN_MenuBarMenu
+{
+    UiText title;
+    std::function<std::vector<CQN_MenuItemSpec>()> items;
+};
+
 /// Replaces the dialog window's menu bar; false when the dialog has no window.
+bool SetDialogMenuBar(CQN_Dialog& dialog, std::vector<CQN_MenuBarMenu> menus, MenuItemRefresh refresh);
+/// The same, from a table of submenus.
 bool SetDialogMenuBar(CQN_Dialog& dialog, const std::vector<CQN_MenuItemSpec>& menus, MenuItemRefresh refresh);
 /// The bar as it would show now, every item refreshed; empty without a bar.
 [[nodiscard]] std::vector<CQN_MenuItemSpec> GetDialogMenuBar(const CQN_Dialog& dialog);

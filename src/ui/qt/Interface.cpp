@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFont>
 #include <QIcon>
 #include <QProxyStyle>
 #include <QScreen>
@@ -16,6 +17,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,6 +66,33 @@ private:
     mutable std::map<std::pair<StandardPixmap, Qt::LayoutDirection>, QIcon> icons_;
 };
 
+/// The widget classes for which a desktop theme may give a font of its own.
+constexpr const char* kThemedFontClasses[] = {
+    "QMenu", "QMenuBar", "QMenuItem", "QMessageBox", "QLabel", "QTipLabel", "QStatusBar", "QMdiSubWindowTitleBar",
+    "QDockWidgetTitle", "QPushButton", "QCheckBox", "QRadioButton", "QToolButton", "QAbstractItemView", "QListView",
+    "QHeaderView", "QListBox", "QComboMenuItem", "QComboLineEdit", "QSmallFont", "QMiniFont"};
+
+/// The interface's texts are short labels: in scripts that need no shaping
+/// (Latin, Greek, Cyrillic, Han and the like) the font's own glyph map and
+/// kerning place them as well, at a fraction of the cost, which start-up
+/// feels most. Scripts that need shaping are still shaped. The desktop
+/// theme's fonts for single widget classes are kept.
+void SkipShapingOfSimpleScripts()
+{
+    const QFont general = QApplication::font();
+    std::vector<std::pair<const char*, QFont>> themed;
+    for (const char* name : kThemedFontClasses)
+        if (QFont font = QApplication::font(name); font != general)
+            themed.emplace_back(name, font);
+    const auto withoutShaping = [](QFont font) {
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+        return font;
+    };
+    QApplication::setFont(withoutShaping(general)); // this forgets the classes' fonts
+    for (const auto& [name, font] : themed)
+        QApplication::setFont(withoutShaping(font), name);
+}
+
 } // namespace
 
 bool InitInterface(int& argc, char** argv)
@@ -74,6 +104,7 @@ bool InitInterface(int& argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("vardeno"));
     Application() = new QApplication(argc, argv); // see Application()
     QApplication::setStyle(new StandardIconCache); // owned by the application
+    SkipShapingOfSimpleScripts();
     // Every window's title bar and the task switcher show the program's icon.
     if (const std::string resources = vd::platform::ResourceFolder(); !resources.empty())
         QApplication::setWindowIcon(QIcon(QString::fromStdString(resources + "/icons/128-vardeno.svg")));

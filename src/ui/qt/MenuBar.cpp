@@ -21,15 +21,28 @@ constexpr const char* kBarName = "vd_menubar";
 constexpr const char* kCommandProperty = "vd_command";
 constexpr const char* kTextProperty = "vd_text";
 
-/// The bar, the table it shows and the refresh function it was built with.
+/// One menu of the bar. Its QMenu is made when the user first points at
+/// its title (or the bar is read back); its items, when that menu first opens.
+struct BarMenu
+{
+    QAction* action = nullptr; ///< the title in the bar, owned by the bar
+    UiText title;
+    std::function<std::vector<CQN_MenuItemSpec>()> source;
+    bool made = false;                   ///< items holds what source gave
+    std::vector<CQN_MenuItemSpec> items; ///< stays in place while the menu lives
+    QPointer<QMenu> menu;
+    /// The menu and its submenus not opened yet, with their items in items.
+    std::map<const QMenu*, const std::vector<CQN_MenuItemSpec>*> unfilled;
+};
+
+/// The bar, its menus and the refresh function it was set with.
 class MenuBarHolder : public QMenuBar
 {
 public:
     explicit MenuBarHolder(QWidget* parent) : QMenuBar(parent) { setObjectName(QString::fromLatin1(kBarName)); }
     MenuItemRefresh refresh;
-    std::vector<CQN_MenuItemSpec> shown;
-    /// The menus not opened yet, with their items in shown.
-    std::map<const QMenu*, const std::vector<CQN_MenuItemSpec>*> unfilled;
+    /// Sized once per set of titles: the menus' callbacks hold their index.
+    std::vector<BarMenu> menus;
 };
 
 /// Whether two tables have the same items; the states that the refresh sets
@@ -64,39 +77,34 @@ CQN_MenuItemSpec RefreshAction(QAction& action, const MenuItemRefresh& refresh)
     return spec;
 }
 
-void FillPending(QMenu& menu, MenuBarHolder& bar);
+void FillPending(QMenu& menu, MenuBarHolder& bar, std::size_t index);
 
 /// A menu of the bar or a submenu of one: its items are made when it first
-/// opens (or is read back), so that a new bar costs only its titles; each
-/// time it opens, the refresh gives its items their states.
-QMenu* AddMenu(QWidget& parent, const QString& title, const std::vector<CQN_MenuItemSpec>& items, MenuBarHolder& bar)
+/// opens (or is read back); each time it opens, the refresh gives its items
+/// their states.
+QMenu* AddMenu(QMenu& menu, const std::vector<CQN_MenuItemSpec>& items, MenuBarHolder& bar, std::size_t index)
 {
-    QMenu* menu = nullptr;
-    if (auto* owner = qobject_cast<QMenuBar*>(&parent))
-        menu = owner->addMenu(title);
-    else
-        menu = static_cast<QMenu&>(parent).addMenu(title);
-    bar.unfilled[menu] = &items;
+    bar.menus[index].unfilled[&menu] = &items;
     QPointer<MenuBarHolder> holder(&bar);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, holder] {
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [menu = &menu, holder, index] {
         if (holder == nullptr)
             return;
-        FillPending(*menu, *holder);
+        FillPending(*menu, *holder, index);
         for (QAction* action : menu->actions())
             if (action->property(kCommandProperty).isValid())
                 RefreshAction(*action, holder->refresh);
     });
-    return menu;
+    return &menu;
 }
 
 void Fill(QMenu& menu, const std::vector<CQN_MenuItemSpec>& items, QPointer<CQN_DialogWidget> window,
-          MenuBarHolder& bar)
+          MenuBarHolder& bar, std::size_t index)
 {
     for (const CQN_MenuItemSpec& item : items) {
         if (item.separator) {
             menu.addSeparator();
         } else if (!item.submenu.empty()) {
-            AddMenu(menu, ItemText(item.text.Resolve()), item.submenu, bar);
+            AddMenu(*menu.addMenu(ItemText(item.text.Resolve())), item.submenu, bar, index);
         } else if (item.items != nullptr) {
             QMenu* sub = menu.addMenu(ItemText(item.text.Resolve()));
             const CQN_Menu* source = item.items;
@@ -135,26 +143,93 @@ void Fill(QMenu& menu, const std::vector<CQN_MenuItemSpec>& items, QPointer<CQN_
     }
 }
 
-void FillPending(QMenu& menu, MenuBarHolder& bar)
+void FillPending(QMenu& menu, MenuBarHolder& bar, std::size_t index)
 {
-    const auto it = bar.unfilled.find(&menu);
-    if (it == bar.unfilled.end())
+    if (index >= bar.menus.size())
+        return;
+    auto& unfilled = bar.menus[index].unfilled;
+    const auto it = unfilled.find(&menu);
+    if (it == unfilled.end())
         return;
     const std::vector<CQN_MenuItemSpec>& items = *it->second;
-    bar.unfilled.erase(it);
-    Fill(menu, items, QPointer<CQN_DialogWidget>(qobject_cast<CQN_DialogWidget*>(bar.parentWidget())), bar);
+    unfilled.erase(it);
+    Fill(menu, items, QPointer<CQN_DialogWidget>(qobject_cast<CQN_DialogWidget*>(bar.parentWidget())), bar, index);
 }
 
-void ReadBack(QMenu& menu, std::vector<CQN_MenuItemSpec>& out, MenuBarHolder& bar)
+/// The QMenu of a menu of the bar, made now if it is not yet.
+QMenu& MakeMenu(MenuBarHolder& bar, std::size_t index)
 {
-    FillPending(menu, bar);
+    BarMenu& entry = bar.menus[index];
+    if (entry.menu != nullptr)
+        return *entry.menu;
+    if (!entry.made) {
+        entry.items = entry.source ? entry.source() : std::vector<CQN_MenuItemSpec>();
+        entry.made = true;
+    }
+    auto* menu = new QMenu(entry.action->text(), &bar); // owned by the bar
+    entry.menu = menu;
+    entry.action->setMenu(menu);
+    return *AddMenu(*menu, entry.items, bar, index);
+}
+
+/// Lets a menu of the bar go; it is made again, with its items as they are
+/// then, when next pointed at.
+void DropMenu(BarMenu& entry)
+{
+    entry.unfilled.clear();
+    if (entry.menu == nullptr)
+        return;
+    entry.action->setMenu(nullptr);
+    entry.menu->hide();
+    entry.menu->deleteLater(); // it may be the menu whose signal is running
+    entry.menu = nullptr;
+}
+
+/// Replaces every title of the bar with the given menus.
+void SetMenus(MenuBarHolder& bar, std::vector<CQN_MenuBarMenu> menus)
+{
+    for (BarMenu& entry : bar.menus)
+        DropMenu(entry);
+    bar.clear();
+    bar.menus.clear();
+    bar.menus.resize(menus.size());
+    // A bar that the desktop shows itself lists only titles with a menu.
+    const bool native = bar.isNativeMenuBar();
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        BarMenu& entry = bar.menus[i];
+        entry.title = std::move(menus[i].title);
+        entry.source = std::move(menus[i].items);
+        entry.action = bar.addAction(ToQString(entry.title.Resolve()));
+        // Pointing at the title, with the mouse or the keyboard, comes
+        // before the bar opens its menu.
+        QPointer<MenuBarHolder> holder(&bar);
+        QObject::connect(entry.action, &QAction::hovered, &bar, [holder, i] {
+            if (holder != nullptr && i < holder->menus.size())
+                (void)MakeMenu(*holder, i);
+        });
+        if (native)
+            (void)MakeMenu(bar, i);
+    }
+}
+
+bool SameTitles(const std::vector<BarMenu>& shown, const std::vector<CQN_MenuBarMenu>& menus)
+{
+    return std::equal(shown.begin(), shown.end(), menus.begin(), menus.end(),
+                      [](const BarMenu& a, const CQN_MenuBarMenu& b) {
+                          return a.title.utf8 == b.title.utf8 && a.title.stringId == b.title.stringId;
+                      });
+}
+
+void ReadBack(QMenu& menu, std::vector<CQN_MenuItemSpec>& out, MenuBarHolder& bar, std::size_t index)
+{
+    FillPending(menu, bar, index);
     for (QAction* action : menu.actions()) {
         if (action->isSeparator()) {
             out.push_back(MenuSeparator());
         } else if (QMenu* sub = action->menu()) {
             CQN_MenuItemSpec spec;
             spec.text = UiText(sub->title().replace(QStringLiteral("&&"), QStringLiteral("&")).toStdString());
-            ReadBack(*sub, spec.submenu, bar);
+            ReadBack(*sub, spec.submenu, bar, index);
             out.push_back(std::move(spec));
         } else if (action->property(kCommandProperty).isValid()) {
             out.push_back(RefreshAction(*action, bar.refresh));
@@ -164,31 +239,49 @@ void ReadBack(QMenu& menu, std::vector<CQN_MenuItemSpec>& out, MenuBarHolder& ba
 
 } // namespace
 
-bool SetDialogMenuBar(CQN_Dialog& dialog, const std::vector<CQN_MenuItemSpec>& menus, MenuItemRefresh refresh)
+bool SetDialogMenuBar(CQN_Dialog& dialog, std::vector<CQN_MenuBarMenu> menus, MenuItemRefresh refresh)
 {
     CQN_DialogWidget* window = DialogWidgetOf(dialog);
     if (window == nullptr)
         return false;
     auto* bar = window->findChild<MenuBarHolder*>(QString::fromLatin1(kBarName), Qt::FindDirectChildrenOnly);
-    if (bar != nullptr && SameItems(bar->shown, menus)) {
-        bar->refresh = std::move(refresh); // the same menus: only their states change, as each opens
-        return true;
-    }
     if (bar == nullptr) {
         if (window->layout() == nullptr)
             new QVBoxLayout(window); // owned by the window
         bar = new MenuBarHolder(window); // owned by the window
         window->layout()->setMenuBar(bar);
     }
-    for (QAction* action : bar->actions())
-        delete action->menu(); // the bar's menus are its children; their actions go with them
-    bar->clear();
-    bar->unfilled.clear();
     bar->refresh = std::move(refresh);
-    bar->shown = menus;
-    for (const CQN_MenuItemSpec& top : bar->shown)
-        AddMenu(*bar, ToQString(top.text.Resolve()), top.submenu, *bar);
+    if (!SameTitles(bar->menus, menus)) {
+        SetMenus(*bar, std::move(menus));
+        return true;
+    }
+    // The same titles: a menu not made yet takes its new items when made; one
+    // made keeps its items while they stay the same, and only their states
+    // change, as it opens.
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        BarMenu& entry = bar->menus[i];
+        entry.source = std::move(menus[i].items);
+        if (!entry.made)
+            continue;
+        std::vector<CQN_MenuItemSpec> items = entry.source ? entry.source() : std::vector<CQN_MenuItemSpec>();
+        if (SameItems(entry.items, items))
+            continue;
+        DropMenu(entry);
+        entry.items = std::move(items);
+        if (bar->isNativeMenuBar())
+            (void)MakeMenu(*bar, i);
+    }
     return true;
+}
+
+bool SetDialogMenuBar(CQN_Dialog& dialog, const std::vector<CQN_MenuItemSpec>& menus, MenuItemRefresh refresh)
+{
+    std::vector<CQN_MenuBarMenu> bar;
+    bar.reserve(menus.size());
+    for (const CQN_MenuItemSpec& top : menus)
+        bar.push_back({top.text, [items = top.submenu] { return items; }});
+    return SetDialogMenuBar(dialog, std::move(bar), std::move(refresh));
 }
 
 std::vector<CQN_MenuItemSpec> GetDialogMenuBar(const CQN_Dialog& dialog)
@@ -200,13 +293,12 @@ std::vector<CQN_MenuItemSpec> GetDialogMenuBar(const CQN_Dialog& dialog)
     auto* bar = window->findChild<MenuBarHolder*>(QString::fromLatin1(kBarName), Qt::FindDirectChildrenOnly);
     if (bar == nullptr)
         return out;
-    for (QAction* action : bar->actions()) {
-        if (QMenu* menu = action->menu()) {
-            CQN_MenuItemSpec spec;
-            spec.text = UiText(menu->title().toStdString());
-            ReadBack(*menu, spec.submenu, *bar);
-            out.push_back(std::move(spec));
-        }
+    for (std::size_t i = 0; i < bar->menus.size(); ++i) {
+        CQN_MenuItemSpec spec;
+        QMenu& menu = MakeMenu(*bar, i);
+        spec.text = UiText(bar->menus[i].action->text().toStdString());
+        ReadBack(menu, spec.submenu, *bar, i);
+        out.push_back(std::move(spec));
     }
     return out;
 }
