@@ -58,10 +58,10 @@ struct CQN_VeskProjectNotes
     std::uint32_t id = 0;       ///< 0 none
     std::int32_t help_kind = 0; ///< 0 none, 1 text, 2 attached HTML files (`help_files`)
     CQN_WideString help_text;
-    [[nodiscard]] bool IsEmpty() const
+    /// Whether the side bar shows the notes entry: the help does not count.
+    [[nodiscard]] bool HasNotes() const
     {
-        return title.IsEmpty() && author.IsEmpty() && email.IsEmpty() && website.IsEmpty() && notes.IsEmpty() &&
-               help_files.empty();
+        return !title.IsEmpty() || !author.IsEmpty() || !email.IsEmpty() || !website.IsEmpty() || !notes.IsEmpty();
     }
 };
 

@@ -227,9 +227,14 @@ bool CQN_VeskVskf::ReadPointPair(std::u16string_view text, std::size_t& at, doub
 {
     while (at < text.size() && IsSpace(text[at]))
         ++at;
+    // Exponents too: files written with the default number form carry them
+    // for very small and very large values, and their paths would be lost.
+    auto numeric = [](char16_t c) {
+        return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'e' || c == u'E' || c == u'+';
+    };
     auto token = [&](double& out) {
         const std::size_t start = at;
-        while (at < text.size() && ((text[at] >= u'0' && text[at] <= u'9') || text[at] == u'-' || text[at] == u'.'))
+        while (at < text.size() && numeric(text[at]))
             ++at;
         if (at - start > kMaxToken || at >= text.size() || (text[at] != u',' && !IsSpace(text[at])))
             return false;

@@ -124,6 +124,19 @@ TEST(ProjectPathList, OffsetsFollowTheKeysOfListPathAndNode)
     EXPECT_DOUBLE_EQ(path.GetNode(1)->by, 0);
 }
 
+TEST(ProjectPathList, NumbersInExponentFormRead)
+{
+    CQN_VeskVskfV6 format;
+    auto object = Read(format, "<shape><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" "
+                               "pts=\"Mp:1e1,0 Lp:9.7E1,2.5e-1 ;\"/></path_list></shape>");
+    ASSERT_TRUE(object && object->path_list.GetCount() == 1u);
+    const CQN_VeskPath& path = *object->path_list.GetPath(0);
+    ASSERT_EQ(path.GetNodeCount(), 2u);
+    EXPECT_DOUBLE_EQ(path.GetNode(0)->bx, 10);
+    EXPECT_DOUBLE_EQ(path.GetNode(1)->bx, 96);
+    EXPECT_DOUBLE_EQ(path.GetNode(1)->by, 0.25);
+}
+
 TEST(ProjectPathList, FixtureShapesReadToTheirNodes)
 {
     CQN_XmlReader reader;
@@ -875,4 +888,34 @@ TEST(ProjectImages, EmbeddedSnapshotAndMissingPictures)
     ASSERT_EQ(reader.State().missingImages.size(), 1u);
     EXPECT_EQ(reader.State().missingImages.begin()->second->users.size(), 3u);
     EXPECT_TRUE(std::filesystem::exists(outside));
+}
+
+TEST(ProjectImages, SizesFromTheFileAreCheckedBeforeTheyAreUsed)
+{
+    CQN_VeskVskfV6 format;
+    // The older form: raw pixel rows of a size the file claims.
+    for (const char* size : {"img_w=\"100000000\" img_h=\"100000000\"", "img_w=\"-4\" img_h=\"2\"",
+                             "img_w=\"2147483647\" img_h=\"0\""}) {
+        auto image =
+            Read(format, std::string("<image img_src=\"\" ") + size + " img_d=\"32\" img_data=\"AAAA\" />");
+        ASSERT_TRUE(image) << size;
+        EXPECT_TRUE(static_cast<CQN_VeskObjectImage*>(image.get())->stored_file.IsEmpty()) << size;
+    }
+
+    // Embedded data keeps its own size when the stated one cannot be held.
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(3, 2, 24));
+    const std::vector<std::uint8_t> png = PngEncodeToMemory(picture);
+    std::vector<std::uint8_t> encoded;
+    ASSERT_TRUE(Base64Encode(encoded, png.data(), png.size()));
+    const std::string data(encoded.begin(), encoded.end());
+    for (const char* size : {"img_w=\"1000000\" img_h=\"2\"", "img_w=\"-3\" img_h=\"-2\""}) {
+        auto image = Read(format, std::string("<image img_src2=\"\" ") + size +
+                                      " img_data_type=\"png\" img_data=\"" + data + "\" />");
+        ASSERT_TRUE(image) << size;
+        CQN_Image stored;
+        ASSERT_TRUE(static_cast<CQN_VeskObjectImage*>(image.get())->DecodeStoredImage(stored)) << size;
+        EXPECT_EQ(stored.Width(), 3) << size;
+        EXPECT_EQ(stored.Height(), 2) << size;
+    }
 }

@@ -17,6 +17,7 @@
 #include "model/group/ObjectCanvas.h"
 #include "model/pattern/PatternFill.h"
 #include "model/image/ImageFileCache.h"
+#include "model/image/ObjectImage.h"
 #include "imaging/Image.h"
 #include "model/group/ObjectRoot.h"
 #include "model/text/ObjectGroupTextArch.h"
@@ -598,6 +599,16 @@ TEST(ProjectFile, APagesTemplateComesBackPlacedByItsSettings)
     ASSERT_NE(made, nullptr);
     EXPECT_DOUBLE_EQ(made->canvas_settings.width, 1);
     EXPECT_DOUBLE_EQ(made->canvas_settings.angle, 330);
+    for (const char* angle : {"1e300", "-1e300", "7.2e5", "inf"}) {
+        ASSERT_TRUE(reader.LoadFromMemory(std::string("<canvas a=\"") + angle +
+                                          "\"><objects><group_canvas><objects><shape /></objects></group_canvas>"
+                                          "</objects></canvas>"));
+        ASSERT_TRUE(v6.ReadCanvas(target, reader.GetRoot())) << angle;
+        auto* turned = dynamic_cast<CQN_VeskObjectCanvas*>(target.GetCanvas());
+        ASSERT_NE(turned, nullptr) << angle;
+        EXPECT_GE(turned->canvas_settings.angle, 0) << angle;
+        EXPECT_LT(turned->canvas_settings.angle, 360) << angle;
+    }
     const fs::path old = fs::temp_directory_path() / "template.vdn4";
     ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(old.string()), document, VskfWritePagePreview));
     std::ifstream in(old);
@@ -702,4 +713,59 @@ TEST(ProjectFile, DataSourcesAndTheirLinksComeBack)
     EXPECT_EQ(linked->template_dsrc, read);
     EXPECT_EQ(linked->template_width_mode, 1);
     EXPECT_DOUBLE_EQ(linked->template_width, 2.5);
+}
+
+TEST(ProjectFile, ALinkedSaveLinksTheUsersPictureAndOpensFromIt)
+{
+    const fs::path folder = Scratch("linked");
+    fs::create_directories(folder / "pictures");
+    const fs::path users = folder / "pictures" / "users.png";
+    const std::uint8_t pixels[2 * 2 * 3] = {200, 0, 0, 0, 200, 0, 0, 0, 200, 9, 9, 9};
+    ASSERT_TRUE(PngWriteToFile(2, 2, 24, pixels, users.string()));
+
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    auto image = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(image->LoadFromFile(CQN_FilePath(users.string())));
+    // As an import leaves it: the source is the program's own copy.
+    image->source_file = image->stored_file;
+    ASSERT_TRUE(document.GetPage(0)->GetRoot()->GetChild(0)->AddChild(std::move(image)));
+
+    const fs::path path = folder / "linked.vdn6";
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document,
+                                           VskfWritePagePreview | VskfWriteLinkImages));
+    const std::string text = Slurp(path);
+    EXPECT_NE(text.find("rel=\"./pictures/users.png\""), std::string::npos) << text;
+    EXPECT_NE(text.find("img_src2=\"" + users.string() + "\""), std::string::npos);
+    EXPECT_EQ(text.find("img_data=\""), std::string::npos) << "linked, not embedded";
+
+    CQN_VeskDocument reopened;
+    CQN_VeskVskfReader reader;
+    ASSERT_TRUE(reader.Read(CQN_FilePath(path.string()), reopened, 0));
+    EXPECT_TRUE(reader.GetFormat()->State().missingImages.empty());
+    const CQN_VeskObject* layer = reopened.GetPage(0)->GetRoot()->GetChild(0);
+    const auto* back = dynamic_cast<const CQN_VeskObjectImage*>(layer->GetChild(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->pixel_width, 2);
+    CQN_Image decoded;
+    ASSERT_TRUE(back->DecodeStoredImage(decoded));
+    EXPECT_EQ(decoded.Pixels()[0], 200);
+}
+
+TEST(ProjectFile, RecoveryCopiesAreVersionSixFiles)
+{
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    document.GetPage(0)->GetRoot()->GetChild(0)->GetChild(0)->cutdraw_type = CutStyle::None;
+    auto source = std::make_unique<CQN_VeskTemplateDataSourceText>();
+    source->name.Assign(u"Labels");
+    ASSERT_TRUE(AddTemplateDataSource(*document.GetDataSources(), std::move(source), 0));
+
+    const fs::path path = Scratch("recovered.vdn6");
+    ASSERT_TRUE(CQN_VeskProjectPageCodec().WriteProject(document, CQN_FilePath(path.string())));
+    CQN_VeskDocument recovered;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), recovered, 0));
+    EXPECT_EQ(recovered.GetPage(0)->GetRoot()->GetChild(0)->GetChild(0)->cutdraw_type, CutStyle::None);
+    ASSERT_TRUE(recovered.GetDataSources());
+    EXPECT_NE(recovered.GetDataSources()->FindByName(CQN_WideString("Labels")), nullptr);
 }

@@ -427,7 +427,7 @@ void CQN_VeskPropSideBarUI::ShowDocumentOrPosition(bool show)
 void CQN_VeskPropSideBarUI::UpdateNotesEntry()
 {
     const CQN_VeskDocument* document = host_.GetCurrentDocument();
-    const bool notes = document != nullptr && !document->notes.IsEmpty();
+    const bool notes = document != nullptr && document->notes.HasNotes();
     Entry(SideBarKind::Document).SetImageIndex(notes ? 1 : 0);
     Redraw();
 }
