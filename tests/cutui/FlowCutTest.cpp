@@ -544,3 +544,36 @@ TEST_F(CutSettingsLayout, DeviceDialogButtonsActOnlyOnceTheirDialogIsRegistered)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CutSettingsLayout, OneEditionGivesTheDorskMachinesTheirLayersAndColourTabs)
+{
+    using K = CutSettingsPaneKind;
+    struct Case
+    {
+        const char* company;
+        const char* model;
+        int edition;
+        std::vector<K> tabs;
+    };
+    for (const auto& [company, model, edition, tabs] : std::initializer_list<Case>{
+             {"DORSK Orbel", "Orbel", 1, {K::General, K::Layers, K::CutByColor}},
+             {"DORSK Orbel", "Orbel", 0, {K::General}},
+             {"Plotter Generic", "HPGL", 1, {K::General}}}) {
+        CQN_VeskCutter& brand = Brand(company, model);
+        host.edition = edition;
+        std::vector<K> shownTabs;
+        Script(kCutSettings, [&shownTabs](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            for (const CQN_VeskCutSettingsPane* pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes())
+                shownTabs.push_back(pane->GetPaneKind());
+            driver.PressEscape();
+        });
+        auto flow = MakeFlow();
+        (void)flow->RunCutCommand(brand, 0);
+        EXPECT_EQ(shownTabs, tabs) << company << " in edition " << edition;
+    }
+    host.edition = 0;
+}
+
+} // namespace

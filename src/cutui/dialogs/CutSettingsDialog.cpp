@@ -220,7 +220,9 @@ void CQN_VeskCutSettings2Dialog::CreatePanes()
     // One edition shows the DORSK machines' layers and colour tabs; every
     // other cutter has the General tab alone. Tiles and Extras never show.
     const int type = static_cast<int>(GetBrand().GetBrandId());
-    const int modelIndex = GetBrand().GetModelIndex();
+    // The machines' index in the DORSK tables: each of these brands lists
+    // its one model at position 0.
+    const int modelIndex = GetBrand().GetDriverModelIndex();
     if (host_.GetEditionValue() == kDorskEdition && type == 36 && modelIndex >= 25 && modelIndex <= 27) {
         if (factories.layers)
             add(factories.layers(*this), "Layers");
