@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/preview/CutPreview.h"
 #include "cutui/preview/MachineLayouts.h"
@@ -350,4 +351,20 @@ TEST(CutPreview, AnotherModelShowsItsOwnMachine)
     EXPECT_EQ(f.preview.GetLayoutKind(), MachineLayout::Cameo);
     ASSERT_NE(f.preview.GetLayout(), nullptr);
     EXPECT_GT(f.preview.GetZoom(), 0);
+
+    // The one-model DORSK brands list their model first; the machine is
+    // chosen by its place among all DORSK machines.
+    CQN_VeskCutterList catalogue{kCatalogueList};
+    catalogue.PopulateCatalogue(0);
+    int seen = 0;
+    for (CQN_VeskCutter* dorsk : catalogue.Brands()) {
+        const std::string company = dorsk->GetCompanyName().ToUtf8();
+        if (company != "DORSK Orbel" && company != "DORSK DOVRINII")
+            continue;
+        ++seen;
+        f.preview.CreateCutterLayout(dorsk);
+        EXPECT_EQ(f.preview.GetLayoutKind(), company == "DORSK Orbel" ? MachineLayout::Orbel : MachineLayout::Dorsk)
+            << company;
+    }
+    EXPECT_EQ(seen, 2);
 }

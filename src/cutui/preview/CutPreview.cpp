@@ -204,7 +204,7 @@ void CQN_VeskControlCutPreview::CreateCutterLayout(CQN_VeskCutter* cutter)
     if (cutter == nullptr)
         return;
     const CutPreviewLayoutChoice choice =
-        ChooseCutPreviewLayout(cutter->GetBrandId(), cutter->GetModelIndex(), cutter->GetOriginCorner());
+        ChooseCutPreviewLayout(cutter->GetBrandId(), cutter->GetDriverModelIndex(), cutter->GetOriginCorner());
     originCorner_ = choice.originCorner;
     flags_ |= choice.arrowFlags;
     // Another model or family shows its own machine: the picture follows the
