@@ -6,6 +6,7 @@
 #include "cutui/controls/GeneralControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/DeviceDialogs.h"
+#include "cutui/dialogs/SaveCutDialog.h"
 #include "cutui/flow/ProgressDialog.h"
 #include "drivers/SimulatedProtocols.h"
 #include "ui/core/DialogTemplates.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -574,6 +576,57 @@ TEST_F(CutSettingsLayout, OneEditionGivesTheDorskMachinesTheirLayersAndColourTab
         EXPECT_EQ(shownTabs, tabs) << company << " in edition " << edition;
     }
     host.edition = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
+{
+    CQN_VeskCutter& brand = Brand("MyCut", "MC");
+    for (const double x : {1.0, 4.0}) {
+        CQN_VeskObject* shape = AddRect(x, 1, 1, 1);
+        shape->SetFillColor(x < 2 ? CQN_Color::FromRgb(1, 0, 0) : CQN_Color::FromRgb(0, 0, 1));
+    }
+    host.options.cutcolor_j = CutJobMode::Multiple;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vardeno-saved-cuts";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CQN_VeskCutterSaveCutDialog::LastFolder() = CQN_FilePath(folder.string());
+    std::vector<std::string> saveBoxes;
+    Script(kCutSettings, [this, &saveBoxes](CQN_Dialog&, CQN_DialogDriver& driver) {
+        WhenReady([] { return dynamic_cast<CQN_VeskCutterSaveCutDialog*>(GetActiveModalDialog()) != nullptr; },
+                  [this, &saveBoxes] {
+                      CQN_DialogDriver save(*GetActiveModalDialog());
+                      save.Click(kIdOk); // no name yet
+                      saveBoxes = boxes;
+                      save.Type(CQN_VeskCutterSaveCutDialog::Name, "logo");
+                      save.Click(kIdOk);
+                  });
+        driver.Click(static_cast<int>(CutSettingsItem::SaveToFile));
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    host.options.cutcolor_j = CutJobMode::Single;
+
+    EXPECT_EQ(saveBoxes, std::vector<std::string>{"Please enter a valid name"});
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Please enter a valid name", "File has been saved"}))
+        << "one message once every job is saved";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].rfind("logo_J1", 0), 0u) << files[0];
+    EXPECT_EQ(files[1].rfind("logo_J2", 0), 0u) << files[1];
+    for (const std::string& file : files) {
+        EXPECT_EQ(std::filesystem::path(file).extension(), ".plt");
+        EXPECT_GT(std::filesystem::file_size(folder / file), 0u) << file;
+    }
+    EXPECT_TRUE(machine.received.empty());
+    EXPECT_FALSE(flow->IsSessionOpen());
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
