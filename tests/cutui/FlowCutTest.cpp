@@ -485,6 +485,11 @@ TEST_F(CutSettingsLayout, EveryFamilysGeneralPaneFitsItsTab)
                     problems.push_back("the carrier switch reads " + paneDriver.Text(carrier).ToUtf8());
                 if (silhouette && !paneDriver.IsShown(carrier))
                     problems.emplace_back("no cutting mat switch");
+                // The blade list names the preset the holder cuts with, also
+                // where the model offers no custom blade preset.
+                const int blades = static_cast<int>(MaterialItem::HolderList);
+                if (paneDriver.IsShown(blades) && paneDriver.Text(blades).IsEmpty())
+                    problems.emplace_back("the blade list names no preset");
             }
             if (const char* folder = std::getenv("VARDENO_PICTURES"))
                 driver.SavePicture(std::string(folder) + "/cutsettings-" + company + ".png");

@@ -550,9 +550,22 @@ void CQN_VeskCutSettingsMaterialControls4::LoadToolData(CQN_VeskCutterSettingsTo
             if (featuresA_.Has(kBladeOffsetEdit))
                 deleteBladePreset_.Show(blade != nullptr && blades->IsUserPreset(blade));
             if (blade == nullptr || (blade->type == PresetType::Draw) != draw) {
-                CQN_VeskBladePreset& fallback = draw ? blades->CustomDraw() : blades->CustomCut();
-                record->AttachPresets(record->GetMaterialPreset(), &fallback);
-                index = blades->IndexOf(&fallback);
+                CQN_VeskBladePreset* fallback = draw ? &blades->CustomDraw() : &blades->CustomCut();
+                index = blades->IndexOf(fallback);
+                // A model that lists only its own presets offers no custom
+                // one: its first preset of the record's kind stands in, so
+                // the list names the preset the record holds.
+                const bool listed = index >= 0 && (index < blades->GetMachinePresetCount() ||
+                                                   model->list_user_blade_presets);
+                if (!listed)
+                    for (int i = 0; i < blades->GetMachinePresetCount(); ++i)
+                        if (CQN_VeskBladePreset* own = blades->GetMachinePresetAt(i);
+                            own != nullptr && (own->type == PresetType::Draw) == draw) {
+                            fallback = own;
+                            index = i;
+                            break;
+                        }
+                record->AttachPresets(record->GetMaterialPreset(), fallback);
             }
             holderList_.SetCurSel(index);
         }
