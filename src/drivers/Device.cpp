@@ -10,6 +10,7 @@
 #include "transports/GenericBase.h"
 #include "transports/TransportOwner.h"
 #include "transports/VeskUsb_Base.h"
+#include "transports/VeskUsb_Base.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +92,25 @@ CQN_VeskDevice::CQN_VeskDevice(CQN_VeskCutter& brand, CQN_Clock& c)
 {
 }
 
-CQN_VeskDevice::~CQN_VeskDevice() = default;
+CQN_VeskDevice::~CQN_VeskDevice()
+{
+    CloseConnection();
+}
+
+void CQN_VeskDevice::OwnConnection(std::unique_ptr<CQN_VeskUsb_Base> holder)
+{
+    ownedConnection_ = std::move(holder);
+    connection = ownedConnection_.get();
+}
+
+std::uint32_t CQN_VeskDevice::WriteSome(std::string_view bytes)
+{
+    std::uint32_t taken = 0;
+    if (!connection || !connection->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                          static_cast<std::uint32_t>(bytes.size()), taken))
+        return 0;
+    return std::min<std::uint32_t>(taken, static_cast<std::uint32_t>(bytes.size()));
+}
 
 CQN_TransportOwner* CQN_VeskDevice::Owner()
 {

@@ -322,7 +322,15 @@ protected:
     /// The cut context's mat in thousandths of an inch, first and second
     /// dimension; 12000 each without a context.
     void GetMatSize(std::int32_t& width, std::int32_t& height) const;
+    /// Takes the family's connection holder and points `connection` at it.
+    /// The driver owns it from then on; it goes last, after the base has
+    /// closed its transport, so every family part may use it to the end.
+    void OwnConnection(std::unique_ptr<CQN_VeskUsb_Base> holder);
+    /// Writes what the connection takes of the bytes: the count it took,
+    /// never more than given, and 0 when the write failed.
+    std::uint32_t WriteSome(std::string_view bytes);
 
 private:
     std::unique_ptr<CQN_TransportOwner> owner_;
+    std::unique_ptr<CQN_VeskUsb_Base> ownedConnection_;
 };

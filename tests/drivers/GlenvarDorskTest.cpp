@@ -295,4 +295,28 @@ TEST_F(BrandDrivers, DorskCutsEachSegmentInTheDocumentsShorterPanels)
     brand.marks = nullptr;
 }
 
+TEST_F(BrandDrivers, ADriverDroppedWhileConnectedClosesItsMachine)
+{
+    using Make = std::unique_ptr<CQN_VeskDevice> (*)(CQN_VeskCutter&, CQN_Clock&, CQN_TransportFactory&);
+    for (const Make make : std::initializer_list<Make>{
+             [](CQN_VeskCutter& b, CQN_Clock& c, CQN_TransportFactory& t) -> std::unique_ptr<CQN_VeskDevice> {
+                 return std::make_unique<CQN_VeskDeviceDorsk>(b, c, t);
+             },
+             [](CQN_VeskCutter& b, CQN_Clock& c, CQN_TransportFactory& t) -> std::unique_ptr<CQN_VeskDevice> {
+                 return std::make_unique<CQN_VeskDeviceDorskOrbel>(b, c, t);
+             },
+             [](CQN_VeskCutter& b, CQN_Clock& c, CQN_TransportFactory& t) -> std::unique_ptr<CQN_VeskDevice> {
+                 return std::make_unique<CQN_VeskDeviceGlenvar>(b, c, t);
+             },
+         }) {
+        machine.opens = machine.closes = 0;
+        std::unique_ptr<CQN_VeskDevice> driver = make(brand, clock, machine);
+        ASSERT_TRUE(driver->Connect(context, &progress));
+        EXPECT_EQ(machine.closes, 0);
+        driver.reset();
+        EXPECT_EQ(machine.opens, 1);
+        EXPECT_EQ(machine.closes, 1) << "the connection closes with the driver";
+    }
+}
+
 } // namespace

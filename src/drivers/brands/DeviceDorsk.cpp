@@ -57,17 +57,10 @@ CQN_VeskDeviceDorsk::CQN_VeskDeviceDorsk(CQN_VeskCutter& brand, CQN_Clock& c, CQ
 }
 
 CQN_VeskDeviceDorsk::CQN_VeskDeviceDorsk(CQN_VeskCutter& brand, CQN_Clock& c, std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDeviceHpglGeneric(brand, c, *holder), holder_(std::move(holder))
+    : CQN_VeskDeviceHpglGeneric(brand, c, std::move(holder))
 {
     chunkSize = 32;
     bufferMoves = true;
-}
-
-CQN_VeskDeviceDorsk::~CQN_VeskDeviceDorsk()
-{
-    // The holder goes before the base: close its transport while it exists.
-    Release();
-    connection = nullptr;
 }
 
 int CQN_VeskDeviceDorsk::DorskModel() const

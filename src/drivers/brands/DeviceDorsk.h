@@ -15,7 +15,6 @@ class CQN_VeskDeviceDorsk : public CQN_VeskDeviceHpglGeneric
 {
 public:
     CQN_VeskDeviceDorsk(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
-    ~CQN_VeskDeviceDorsk() override;
 
     void SendInit() override;
     /// Once after SendInit, and only while a transport is open.
@@ -99,9 +98,6 @@ protected:
     /// The segmented layout of a print-and-cut job: the file's mark
     /// commands, then the segments as the panels of the cut.
     void LayOutSegments(const CQN_VeskRegMarksBase& marks);
-
-private:
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
 };
 
 class CQN_VeskDeviceDorskOrbel final : public CQN_VeskDeviceDorsk

@@ -111,15 +111,9 @@ CQN_VeskDeviceEcraft::CQN_VeskDeviceEcraft(CQN_VeskCutter& brand, CQN_Clock& c,
 
 CQN_VeskDeviceEcraft::CQN_VeskDeviceEcraft(CQN_VeskCutter& brand, CQN_Clock& c,
                                            std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDevice(brand, c), holder_(std::move(holder))
+    : CQN_VeskDevice(brand, c)
 {
-    connection = holder_.get();
-}
-
-CQN_VeskDeviceEcraft::~CQN_VeskDeviceEcraft()
-{
-    Release();
-    connection = nullptr;
+    OwnConnection(std::move(holder));
 }
 
 const CQN_VeskEcraftCommandBuilder* CQN_VeskDeviceEcraft::Builder() const

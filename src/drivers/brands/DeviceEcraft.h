@@ -45,7 +45,6 @@ class CQN_VeskDeviceEcraft final : public CQN_VeskDevice
 {
 public:
     CQN_VeskDeviceEcraft(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
-    ~CQN_VeskDeviceEcraft() override;
 
     bool Release() override;
     [[nodiscard]] bool FindDevice() override;
@@ -94,7 +93,6 @@ private:
     /// Opens the found machine at its firmware's speed; false with error 19.
     [[nodiscard]] bool OpenWithFirmwareSpeed();
 
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
     int lastStatus_ = 0;
     bool trayFeed_ = false;
     ClockTime lastFrame_{};

@@ -14,18 +14,11 @@ CQN_VeskDeviceGlenvar::CQN_VeskDeviceGlenvar(CQN_VeskCutter& brand, CQN_Clock& c
 
 CQN_VeskDeviceGlenvar::CQN_VeskDeviceGlenvar(CQN_VeskCutter& brand, CQN_Clock& c,
                                              std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDeviceHpgl(brand, c, *holder), holder_(std::move(holder))
+    : CQN_VeskDeviceHpgl(brand, c, std::move(holder))
 {
     crossOffsetX = crossOffsetY = 500;
     chunkSize = 64;
     chunkDelay = 20;
-}
-
-CQN_VeskDeviceGlenvar::~CQN_VeskDeviceGlenvar()
-{
-    // The holder goes before the base: close its transport while it exists.
-    Release();
-    connection = nullptr;
 }
 
 bool CQN_VeskDeviceGlenvar::ModelIs(int number) const

@@ -15,7 +15,6 @@ class CQN_VeskDeviceGlenvar final : public CQN_VeskDeviceHpgl
 {
 public:
     CQN_VeskDeviceGlenvar(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
-    ~CQN_VeskDeviceGlenvar() override;
 
     [[nodiscard]] bool GetInitString() override;
     void SendInitExtra() override;
@@ -48,5 +47,4 @@ private:
     CQN_VeskDeviceGlenvar(CQN_VeskCutter& brand, CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder);
     [[nodiscard]] bool ModelIs(int number) const;
     [[nodiscard]] bool MachineReadsMarks() const;
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
 };

@@ -49,18 +49,11 @@ CQN_VeskDeviceKnkForce::CQN_VeskDeviceKnkForce(CQN_VeskCutter& brand, CQN_Clock&
 
 CQN_VeskDeviceKnkForce::CQN_VeskDeviceKnkForce(CQN_VeskCutter& brand, CQN_Clock& c,
                                                std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDeviceHpgl(brand, c, *holder), holder_(std::move(holder))
+    : CQN_VeskDeviceHpgl(brand, c, std::move(holder))
 {
     chunkSize = 64;
     connected = false;
     initialised = false;
-}
-
-CQN_VeskDeviceKnkForce::~CQN_VeskDeviceKnkForce()
-{
-    // The holder goes before the base: close its transport while it exists.
-    Release();
-    connection = nullptr;
 }
 
 void CQN_VeskDeviceKnkForce::PenUp(std::int32_t x, std::int32_t y)

@@ -22,7 +22,6 @@ class CQN_VeskDeviceKnkForce : public CQN_VeskDeviceHpgl
 {
 public:
     CQN_VeskDeviceKnkForce(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
-    ~CQN_VeskDeviceKnkForce() override;
 
     void PenUp(std::int32_t x, std::int32_t y) override;
     void PenDown(std::int32_t x, std::int32_t y) override;
@@ -85,5 +84,4 @@ private:
     [[nodiscard]] bool ReadNamedReply(std::string& reply, bool needsEquals);
     void Jog(std::int32_t dx, std::int32_t dy, int stepIndex);
 
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
 };

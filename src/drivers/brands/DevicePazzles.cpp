@@ -62,16 +62,9 @@ CQN_VeskDevicePazzles::CQN_VeskDevicePazzles(CQN_VeskCutter& brand, CQN_Clock& c
 
 CQN_VeskDevicePazzles::CQN_VeskDevicePazzles(CQN_VeskCutter& brand, CQN_Clock& c,
                                              std::unique_ptr<CQN_VeskUsb_Base> holder, bool vue)
-    : CQN_VeskDeviceHpgl(brand, c, *holder), holder_(std::move(holder)), vue_(vue)
+    : CQN_VeskDeviceHpgl(brand, c, std::move(holder)), vue_(vue)
 {
     points_.reserve(5000);
-}
-
-CQN_VeskDevicePazzles::~CQN_VeskDevicePazzles()
-{
-    // The holder goes before the base: close its transport while it exists.
-    Release();
-    connection = nullptr;
 }
 
 CQN_VeskDevicePazzlesVue::CQN_VeskDevicePazzlesVue(CQN_VeskCutter& brand, CQN_Clock& c,
@@ -102,10 +95,7 @@ bool CQN_VeskDevicePazzles::WriteBytes(const std::uint8_t* data, std::size_t len
     std::size_t done = 0;
     int shortWrites = 0;
     while (done < length) {
-        std::uint32_t w = 0;
-        if (!connection->Write(data + done, static_cast<std::uint32_t>(length - done), w))
-            w = 0;
-        done += std::min<std::size_t>(w, length - done);
+        done += WriteSome(std::string_view(reinterpret_cast<const char*>(data) + done, length - done));
         if (done == length)
             break;
         // The machine took nothing (or part): a little more time, then again.

@@ -36,7 +36,6 @@ class CQN_VeskDevicePazzles : public CQN_VeskDeviceHpgl
 {
 public:
     CQN_VeskDevicePazzles(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
-    ~CQN_VeskDevicePazzles() override;
 
     [[nodiscard]] bool Cut(const CQN_VeskCutContext& context, CQN_VeskProgress* progress) override;
     bool Release() override;
@@ -93,7 +92,6 @@ private:
     void PrepareCommSettings() override;
     [[nodiscard]] bool OpenMachine();
 
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
     bool vue_ = false;
     bool failed_ = false;
     std::vector<std::uint16_t> points_;

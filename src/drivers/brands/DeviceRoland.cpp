@@ -22,18 +22,11 @@ CQN_VeskDeviceRoland::CQN_VeskDeviceRoland(CQN_VeskCutter& brand, CQN_Clock& c,
 
 CQN_VeskDeviceRoland::CQN_VeskDeviceRoland(CQN_VeskCutter& brand, CQN_Clock& c,
                                            std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDeviceHpglGeneric(brand, c, *holder), holder_(std::move(holder))
+    : CQN_VeskDeviceHpglGeneric(brand, c, std::move(holder))
 {
     chunkSize = 2048;
     bufferMoves = true;
     connected = false;
-}
-
-CQN_VeskDeviceRoland::~CQN_VeskDeviceRoland()
-{
-    // The holder goes before the base: close its transport while it exists.
-    Release();
-    connection = nullptr;
 }
 
 void CQN_VeskDeviceRoland::RefreshAxes()

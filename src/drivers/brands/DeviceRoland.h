@@ -14,7 +14,6 @@ class CQN_VeskDeviceRoland : public CQN_VeskDeviceHpglGeneric
 {
 public:
     CQN_VeskDeviceRoland(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
-    ~CQN_VeskDeviceRoland() override;
 
     void SendInit() override;
     void SendEndOfJob(std::int32_t flags) override;
@@ -47,7 +46,6 @@ private:
     static constexpr int kSwappedModel = 8;
     void RefreshAxes();
 
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
     /// Blade offset last sent, micrometres; none at first.
     std::optional<std::int32_t> sentBladeOffset_;
     bool axesSwapped_ = false;

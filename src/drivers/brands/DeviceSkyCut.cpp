@@ -41,17 +41,10 @@ CQN_VeskDeviceSkyCut::CQN_VeskDeviceSkyCut(CQN_VeskCutter& brand, CQN_Clock& c, 
 
 CQN_VeskDeviceSkyCut::CQN_VeskDeviceSkyCut(CQN_VeskCutter& brand, CQN_Clock& c,
                                            std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDeviceHpgl(brand, c, *holder), holder_(std::move(holder))
+    : CQN_VeskDeviceHpgl(brand, c, std::move(holder))
 {
     chunkSize = 64;
     connected = false;
-}
-
-CQN_VeskDeviceSkyCut::~CQN_VeskDeviceSkyCut()
-{
-    // The holder goes before the base: close its transport while it exists.
-    Release();
-    connection = nullptr;
 }
 
 void CQN_VeskDeviceSkyCut::Send(std::string_view command)
@@ -407,10 +400,7 @@ bool CQN_VeskDeviceSkyCut::SendFirmwareBody()
         if (Cancelled())
             return false;
         const std::size_t n = std::min(kBodyPiece, body_.size() - at);
-        std::uint32_t written = 0;
-        if (!connection || !connection->Write(reinterpret_cast<const std::uint8_t*>(body_.data() + at),
-                                              static_cast<std::uint32_t>(n), written))
-            written = 0;
+        const std::uint32_t written = WriteSome(std::string_view(body_).substr(at, n));
         at += written;
         if (written != n && ++failures > kAttempts)
             return false;

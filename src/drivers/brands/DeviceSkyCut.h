@@ -14,7 +14,6 @@ class CQN_VeskDeviceSkyCut : public CQN_VeskDeviceHpgl
 {
 public:
     CQN_VeskDeviceSkyCut(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
-    ~CQN_VeskDeviceSkyCut() override;
 
     /// Once after SendInit and only while a transport is open; flag 1 returns
     /// home, flag 0x400 leaves the page open.
@@ -75,7 +74,6 @@ protected:
     bool ReadUntil(std::string& reply, std::string_view until);
 
 private:
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
     std::string firmwarePath_;
     std::string header_;
     std::string body_;

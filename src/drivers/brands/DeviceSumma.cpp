@@ -23,18 +23,11 @@ CQN_VeskDeviceSumma::CQN_VeskDeviceSumma(CQN_VeskCutter& brand, CQN_Clock& c,
 
 CQN_VeskDeviceSumma::CQN_VeskDeviceSumma(CQN_VeskCutter& brand, CQN_Clock& c,
                                          std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDeviceHpgl(brand, c, *holder), holder_(std::move(holder))
+    : CQN_VeskDeviceHpgl(brand, c, std::move(holder))
 {
     chunkSize = 64;
     chunkDelay = 20;
     connected = false;
-}
-
-CQN_VeskDeviceSumma::~CQN_VeskDeviceSumma()
-{
-    // The holder goes before the base: close its transport while it exists.
-    Release();
-    connection = nullptr;
 }
 
 bool CQN_VeskDeviceSumma::Dmpl() const

@@ -14,7 +14,6 @@ class CQN_VeskDeviceSumma : public CQN_VeskDeviceHpgl
 {
 public:
     CQN_VeskDeviceSumma(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
-    ~CQN_VeskDeviceSumma() override;
 
     /// Sets the init text. An OPOS block still waiting goes out first, so
     /// that the machine loads the marks before the job's first move.
@@ -39,6 +38,5 @@ private:
     CQN_VeskDeviceSumma(CQN_VeskCutter& brand, CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder);
     [[nodiscard]] bool Dmpl() const;
 
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
     bool blockWaiting_ = false;
 };

@@ -27,20 +27,13 @@ CQN_VeskDeviceVevorSmart::CQN_VeskDeviceVevorSmart(CQN_VeskCutter& brand, CQN_Cl
 
 CQN_VeskDeviceVevorSmart::CQN_VeskDeviceVevorSmart(CQN_VeskCutter& brand, CQN_Clock& c,
                                                    std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDeviceHpgl(brand, c, *holder), holder_(std::move(holder))
+    : CQN_VeskDeviceHpgl(brand, c, std::move(holder))
 {
     crossOffsetX = crossOffsetY = 500;
     chunkSize = 56;
     chunkDelay = 20;
     bufferMoves = true;
     singleWrite = true;
-}
-
-CQN_VeskDeviceVevorSmart::~CQN_VeskDeviceVevorSmart()
-{
-    // The holder goes before the base: close its transport while it exists.
-    Release();
-    connection = nullptr;
 }
 
 std::optional<CQN_VeskDeviceVevorSmart::Status> CQN_VeskDeviceVevorSmart::PollStatus()

@@ -17,7 +17,6 @@ class CQN_VeskDeviceVevorSmart final : public CQN_VeskDeviceHpgl
 {
 public:
     CQN_VeskDeviceVevorSmart(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
-    ~CQN_VeskDeviceVevorSmart() override;
 
     /// The machine's states as it answers "TB42;".
     enum class Status {
@@ -65,5 +64,4 @@ private:
     bool WaitForMat(std::int32_t pauseMs);
     [[nodiscard]] bool ToFile() const { return outputPath != nullptr; }
 
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
 };

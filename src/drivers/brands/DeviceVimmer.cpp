@@ -49,17 +49,10 @@ CQN_VeskDeviceVimmer::CQN_VeskDeviceVimmer(CQN_VeskCutter& brand, CQN_Clock& c, 
 }
 
 CQN_VeskDeviceVimmer::CQN_VeskDeviceVimmer(CQN_VeskCutter& brand, CQN_Clock& c, std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDeviceHpgl(brand, c, *holder), holder_(std::move(holder))
+    : CQN_VeskDeviceHpgl(brand, c, std::move(holder))
 {
     chunkSize = 64;
     chunkDelay = 20;
-}
-
-CQN_VeskDeviceVimmer::~CQN_VeskDeviceVimmer()
-{
-    // The holder goes before the base: close its transport while it exists.
-    Release();
-    connection = nullptr;
 }
 
 bool CQN_VeskDeviceVimmer::ModelIs(int number) const

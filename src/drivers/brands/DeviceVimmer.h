@@ -21,7 +21,6 @@ class CQN_VeskDeviceVimmer final : public CQN_VeskDeviceHpgl
 {
 public:
     CQN_VeskDeviceVimmer(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_TransportFactory& transports);
-    ~CQN_VeskDeviceVimmer() override;
 
     /// Homes the machine ("HPX", or "HAX" in print-and-cut mode) and sets its
     /// origin; two attempts. A cut to file leaves the text as it is.
@@ -96,7 +95,6 @@ private:
     [[nodiscard]] std::string BladeDown() const;
     void ToolTextFor(CQN_VeskCutterSettingsToolData* tool);
 
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
     int pending_ = 0;
     bool marksRead_ = false;
     std::string brandText_;

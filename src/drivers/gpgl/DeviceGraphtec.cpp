@@ -41,9 +41,9 @@ CQN_VeskDeviceGraphtec::CQN_VeskDeviceGraphtec(CQN_VeskCutter& brand, CQN_Clock&
 
 CQN_VeskDeviceGraphtec::CQN_VeskDeviceGraphtec(CQN_VeskCutter& brand, CQN_Clock& c,
                                                std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDevice(brand, c), holder_(std::move(holder))
+    : CQN_VeskDevice(brand, c)
 {
-    connection = holder_.get();
+    OwnConnection(std::move(holder));
     speed = 5;
     force = 15;
     text_.reserve(1024);
@@ -94,11 +94,7 @@ bool CQN_VeskDeviceGraphtec::WriteBytes(std::string_view bytes)
 {
     int stalled = 0;
     while (!bytes.empty()) {
-        std::uint32_t taken = 0;
-        if (!connection->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                               static_cast<std::uint32_t>(bytes.size()), taken))
-            taken = 0;
-        taken = std::min<std::uint32_t>(taken, static_cast<std::uint32_t>(bytes.size()));
+        const std::uint32_t taken = WriteSome(bytes);
         bytes.remove_prefix(taken);
         if (taken == 0 && (++stalled > kStalledWrites || !Sleep(10)))
             return false;

@@ -103,7 +103,6 @@ private:
     [[nodiscard]] bool OpenOutputFile();
     void SpeedForceFromHolderZero();
 
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
     std::string text_;
     std::int32_t drawCount_ = 0;
     bool writeFailed_ = false;

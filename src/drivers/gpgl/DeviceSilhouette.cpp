@@ -115,9 +115,9 @@ CQN_VeskDeviceSilhouette::CQN_VeskDeviceSilhouette(const SilhouetteRow& row, CQN
 
 CQN_VeskDeviceSilhouette::CQN_VeskDeviceSilhouette(const SilhouetteRow& row, CQN_VeskCutter& brand, CQN_Clock& c,
                                                    std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDevice(brand, c), row_(row), holder_(std::move(holder))
+    : CQN_VeskDevice(brand, c), row_(row)
 {
-    connection = holder_.get();
+    OwnConnection(std::move(holder));
     speed = 5;
     force = 15;
     buffer_.reserve(1024);
@@ -164,11 +164,7 @@ bool CQN_VeskDeviceSilhouette::WriteBytes(std::string_view bytes, std::uint32_t&
         return true;
     }
     const auto write = [this](std::string_view piece, std::uint32_t& taken) {
-        taken = 0;
-        if (!connection->Write(reinterpret_cast<const std::uint8_t*>(piece.data()),
-                               static_cast<std::uint32_t>(piece.size()), taken))
-            taken = 0;
-        taken = std::min<std::uint32_t>(taken, static_cast<std::uint32_t>(piece.size()));
+        taken = WriteSome(piece);
         return taken == piece.size();
     };
     std::uint32_t taken = 0;

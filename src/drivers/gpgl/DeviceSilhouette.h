@@ -233,7 +233,6 @@ private:
     void Fail();
 
     const SilhouetteRow& row_;
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
     std::string buffer_;
     std::int32_t jogCount_ = 0;
     std::int32_t pointCount_ = 0;

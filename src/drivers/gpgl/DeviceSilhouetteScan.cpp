@@ -65,12 +65,7 @@ bool CQN_VeskDeviceSilhouette::SendBufferAndWait()
     std::size_t sent = 0;
     int writes = 0;
     while (sent < buffer_.size()) {
-        std::uint32_t taken = 0;
-        const std::string_view rest = std::string_view(buffer_).substr(sent);
-        if (!connection->Write(reinterpret_cast<const std::uint8_t*>(rest.data()),
-                               static_cast<std::uint32_t>(rest.size()), taken))
-            taken = 0;
-        sent += std::min<std::size_t>(taken, rest.size());
+        sent += WriteSome(std::string_view(buffer_).substr(sent));
         Sleep(100);
         if (++writes >= 7 && sent < buffer_.size()) {
             Fail();

@@ -50,10 +50,10 @@ std::string FileNamePart(std::string_view name)
     return part;
 }
 
-CQN_VeskDeviceHpgl::CQN_VeskDeviceHpgl(CQN_VeskCutter& brand, CQN_Clock& c, CQN_VeskUsb_Base& holder)
+CQN_VeskDeviceHpgl::CQN_VeskDeviceHpgl(CQN_VeskCutter& brand, CQN_Clock& c, std::unique_ptr<CQN_VeskUsb_Base> holder)
     : CQN_VeskDevice(brand, c)
 {
-    connection = &holder;
+    OwnConnection(std::move(holder));
 }
 
 CQN_VeskDeviceHpgl::~CQN_VeskDeviceHpgl()

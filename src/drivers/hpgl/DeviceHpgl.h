@@ -27,8 +27,8 @@ enum EndOfJobFlag : std::int32_t { kEndJobHome = 1, kEndJobRemember = 2 };
 class CQN_VeskDeviceHpgl : public CQN_VeskDevice
 {
 public:
-    /// The holder is embedded in the brand driver and outlives this base.
-    CQN_VeskDeviceHpgl(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_VeskUsb_Base& holder);
+    /// Owns the brand's connection holder from here on.
+    CQN_VeskDeviceHpgl(CQN_VeskCutter& brand, CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder);
     ~CQN_VeskDeviceHpgl() override;
 
     [[nodiscard]] bool Cut(const CQN_VeskCutContext& context, CQN_VeskProgress* progress) override;

@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 CQN_VeskDeviceHpglGeneric::CQN_VeskDeviceHpglGeneric(CQN_VeskCutter& brand, CQN_Clock& c,
-                                                     CQN_VeskUsb_Base& holder)
-    : CQN_VeskDeviceHpgl(brand, c, holder)
+                                                     std::unique_ptr<CQN_VeskUsb_Base> holder)
+    : CQN_VeskDeviceHpgl(brand, c, std::move(holder))
 {
     genericText.reserve(1024);
     connected = false;

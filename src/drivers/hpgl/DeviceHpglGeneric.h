@@ -16,7 +16,7 @@ public:
     /// and product id.
     using ConnectionIds = std::array<std::int32_t, 4>;
 
-    CQN_VeskDeviceHpglGeneric(CQN_VeskCutter& brand, CQN_Clock& clock, CQN_VeskUsb_Base& holder);
+    CQN_VeskDeviceHpglGeneric(CQN_VeskCutter& brand, CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder);
 
     bool SetConnectionIds(const ConnectionIds& ids);
     /// Opens the holder's port with the model's line settings.

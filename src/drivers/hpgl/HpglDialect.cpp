@@ -372,19 +372,12 @@ CQN_VeskDeviceHpglDialect::CQN_VeskDeviceHpglDialect(const HpglDialectRow& row, 
 CQN_VeskDeviceHpglDialect::CQN_VeskDeviceHpglDialect(const HpglDialectRow& row, CQN_VeskCutter& brand,
                                                      CQN_Clock& clock,
                                                      std::unique_ptr<CQN_VeskUsb_Base> holder)
-    : CQN_VeskDeviceHpgl(brand, clock, *holder), row_(row), holder_(std::move(holder))
+    : CQN_VeskDeviceHpgl(brand, clock, std::move(holder)), row_(row)
 {
     crossOffsetX = crossOffsetY = row.crossOffset;
     chunkSize = row.chunkSize;
     chunkDelay = row.chunkDelay;
     bufferMoves = row.bufferMoves;
-}
-
-CQN_VeskDeviceHpglDialect::~CQN_VeskDeviceHpglDialect()
-{
-    // The holder goes before the base: close its transport while it exists.
-    Release();
-    connection = nullptr;
 }
 
 const HpglTexts& CQN_VeskDeviceHpglDialect::Texts() const

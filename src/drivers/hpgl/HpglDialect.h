@@ -226,7 +226,6 @@ class CQN_VeskDeviceHpglDialect : public CQN_VeskDeviceHpgl
 public:
     CQN_VeskDeviceHpglDialect(const HpglDialectRow& row, CQN_VeskCutter& brand, CQN_Clock& clock,
                               CQN_TransportFactory& transports);
-    ~CQN_VeskDeviceHpglDialect() override;
 
     [[nodiscard]] bool GetInitString() override;
     void PenUp(std::int32_t x, std::int32_t y) override;
@@ -269,5 +268,4 @@ protected:
 
 private:
     const HpglDialectRow& row_;
-    std::unique_ptr<CQN_VeskUsb_Base> holder_;
 };
