@@ -3,6 +3,8 @@
 // page or document, and the menu bar's items that list them.
 #include "app/WorkspaceUI.h"
 
+#include <algorithm>
+
 #include "cutters/CutterList.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "document/Document.h"
@@ -135,6 +137,11 @@ CQN_MenuItemSpec CQN_VeskWorkspaceUI::BuildMenu(std::size_t index) const
             for (std::size_t i = 0; i < mine->Brands().size() && i < kDynamicRangeSize; ++i)
                 menu->submenu.push_back(MenuItem(kFirstCutterCommand + static_cast<int>(i),
                                                  UiText(CutterDisplayName(*mine->Brands()[i]).ToUtf8String())));
+    // Cutter: the commands of the current cutter at its end.
+    if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::CutWithCutter));
+        menu != nullptr && !cutterMenuOffers_.empty())
+        for (const auto& [command, text] : cutterMenuOffers_)
+            menu->submenu.push_back(MenuItem(command, UiText(text.ToUtf8String())));
     // File > Recent Projects: the newest first.
     if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::RecentProjects));
         menu != nullptr && recentMenu_.Count() > 0) {
@@ -157,6 +164,21 @@ void CQN_VeskWorkspaceUI::RebuildMenuBar()
         item.disabled = !IsCommandEnabled(item.command);
         item.checked = IsCommandChecked(item.command);
     });
+}
+
+void CQN_VeskWorkspaceUI::OfferCutterMenuCommand(int commandId, const CQN_WideString& text, bool offered)
+{
+    const auto it = std::find_if(cutterMenuOffers_.begin(), cutterMenuOffers_.end(),
+                                 [commandId](const auto& offer) { return offer.first == commandId; });
+    const bool listed = it != cutterMenuOffers_.end();
+    if (offered == listed && (!listed || it->second.View() == text.View()))
+        return;
+    if (listed)
+        cutterMenuOffers_.erase(it);
+    if (offered)
+        cutterMenuOffers_.emplace_back(commandId, text);
+    if (HasWindow())
+        RebuildMenuBar();
 }
 
 void CQN_VeskWorkspaceUI::UpdatePageMenu() { RebuildMenuBar(); }

@@ -187,6 +187,10 @@ public:
         window_.ShowCurrentDocument();
         return true;
     }
+    void OfferCutterMenuCommand(int commandId, const CQN_WideString& text, bool offered) override
+    {
+        window_.OfferCutterMenuCommand(commandId, text, offered);
+    }
     bool SetClipMode(int mode) override
     {
         switch (mode) {

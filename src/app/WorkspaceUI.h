@@ -467,6 +467,9 @@ public:
     void RebuildMenuBar();
     void UpdatePageMenu();
     void RebuildWindowMenu();
+    /// A command that only the current cutter has joins the end of the Cutter
+    /// menu while it is offered (the Style section follows the cutter).
+    void OfferCutterMenuCommand(int commandId, const CQN_WideString& text, bool offered);
     /// The path joins the recent projects (newest first) and their file.
     bool AddRecentProject(const CQN_FilePath& path);
     bool ReloadRecentProjects();
@@ -881,6 +884,7 @@ private:
     CQN_VeskExporterRegistry exporters_;
     PageDialog pageDialog_;
     CQN_RecentFileList recentMenu_; ///< newest first, as the menu shows it
+    std::vector<std::pair<int, CQN_WideString>> cutterMenuOffers_; ///< command and text, in the order offered
     std::vector<CQN_FilePath> recovered_; ///< projects restored from an interrupted run
     ExportOptionsDialog exportOptionsDialog_;
     CQN_VeskDataList documents_;

@@ -135,6 +135,11 @@ public:
     /// is disabled or unknown.
     virtual bool RunCommand(int commandId) = 0;
     [[nodiscard]] virtual bool IsCommandEnabled(int commandId) const = 0;
+    /// The Cutter menu lists the command under that text while offered is
+    /// true and drops it once it is false: a command that only the current
+    /// cutter has (the i-Scan of one DORSK model). Hosts without a menu bar
+    /// do nothing.
+    virtual void OfferCutterMenuCommand(int /*commandId*/, const CQN_WideString& /*text*/, bool /*offered*/) {}
 
     // --- notifications --------------------------------------------------------
     virtual void RefreshCanvas(unsigned flags) = 0;

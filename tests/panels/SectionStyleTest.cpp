@@ -105,3 +105,49 @@ TEST(SectionStyle, TheMixedShadowEntryChangesNothing)
     EXPECT_EQ(style, ObjectStyle::Normal);
     EXPECT_TRUE(f.host.UndoNames().empty());
 }
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
+
+namespace {
+
+/// A cutter of a brand and model number, without models of its own.
+class NumberedCutter : public CQN_VeskCutter
+{
+public:
+    NumberedCutter(std::uint32_t brand, int model) : brand_(brand) { SetModelIndex(model); }
+    std::uint32_t GetBrandId() const override { return brand_; }
+    int GetOriginCorner() override { return 0; }
+    CQN_VeskCutterSettings* GetCurrentSettings() override { return nullptr; }
+    DriverKind GetDriverKind() override { return DriverKind{}; }
+
+private:
+    std::uint32_t brand_;
+};
+
+} // namespace
+
+TEST(SectionStyle, TheCutterMenuOffersIScanOnlyForTheDorskModelThatHasIt)
+{
+    StyleFixture f;
+    struct ListsGone
+    {
+        ~ListsGone() { DeleteAllCutterLists(); }
+    } gone;
+    CQN_VeskCutterList* mine = CreateCutterList(kUserCutterList);
+    NumberedCutter scanner(36, 25), otherModel(36, 24), otherBrand(35, 25);
+    for (CQN_VeskCutter* cutter : {static_cast<CQN_VeskCutter*>(&scanner), static_cast<CQN_VeskCutter*>(&otherModel),
+                                   static_cast<CQN_VeskCutter*>(&otherBrand)})
+        ASSERT_TRUE(mine->AddUnique(cutter));
+    const int command = CQN_VeskPropertiesSectionUI4Style::kIScanCommand;
+    for (const auto& [cutter, offered] : std::initializer_list<std::pair<CQN_VeskCutter*, bool>>{
+             {&scanner, true}, {&otherModel, false}, {&scanner, true}, {&otherBrand, false}, {nullptr, false}}) {
+        ASSERT_TRUE(mine->SetCurrent(cutter));
+        f.Section().OnCutterChanged();
+        EXPECT_EQ(f.host.cutterMenu.count(command), offered ? 1u : 0u)
+            << (cutter != nullptr ? cutter->GetBrandId() : 0) << "/" << (cutter != nullptr ? cutter->GetModelIndex() : -1);
+    }
+    ASSERT_TRUE(mine->SetCurrent(&scanner));
+    f.Section().OnCutterChanged();
+    EXPECT_EQ(f.host.cutterMenu[command], "DORSK i-Scan");
+}

@@ -240,6 +240,11 @@ void CQN_VeskPropertiesSectionUI4Style::OnCutterChanged()
 {
     CQN_VeskCutter* cutter = GetCurrentCutter();
     CQN_VeskCutterSettings* settings = cutter != nullptr ? cutter->GetCurrentSettings() : nullptr;
+    // The one DORSK model that scans printed sheets offers that in the Cutter
+    // menu, in every edition; other cutters, and no cutter, do not list it.
+    Host().OfferCutterMenuCommand(kIScanCommand, CQN_WideString("DORSK i-Scan"),
+                                  cutter != nullptr && cutter->GetBrandId() == kIScanBrand &&
+                                      cutter->GetModelIndex() == kIScanModel);
     if (settings != nullptr) {
         const ChoiceTexts holders = settings->FillToolNumbers();
         toolCount_ = std::max<int>(1, static_cast<int>(holders.size()));

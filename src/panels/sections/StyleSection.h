@@ -39,6 +39,11 @@ public:
     static constexpr int kShadowMixed = 8;
     /// The mixed cut style code of the selection getters.
     static constexpr int kMixedCutStyle = 10;
+    /// The Cutter menu's i-Scan command and the cutter that has it: the
+    /// DORSK brand's model of index 25.
+    static constexpr int kIScanCommand = 33634;
+    static constexpr std::uint32_t kIScanBrand = 36;
+    static constexpr int kIScanModel = 25;
     /// Data-source menu commands that go to the main window.
     enum class MenuCommand : int { EditDataSource = 33655, Preview = 33656, MakePages = 33657 };
 

@@ -79,6 +79,13 @@ public:
     bool SelectDocument(std::size_t index) override;
     void SelectFont(const FontRecord* font, int index, unsigned flags) override;
     void SetTextSize(double size) override;
+    void OfferCutterMenuCommand(int commandId, const CQN_WideString& text, bool offered) override
+    {
+        if (offered)
+            cutterMenu[commandId] = text.ToUtf8String();
+        else
+            cutterMenu.erase(commandId);
+    }
 
     /// How often a notification of that name arrived.
     [[nodiscard]] int Count(const std::string& name) const;
@@ -104,6 +111,7 @@ public:
     std::vector<const FontRecord*> selectedFonts;
     std::vector<double> textSizes;
     std::map<std::string, int> notes; ///< notification name -> count
+    std::map<int, std::string> cutterMenu; ///< the commands the Cutter menu offers beyond its own
 
 private:
     void Note(const std::string& name) { ++notes[name]; }
