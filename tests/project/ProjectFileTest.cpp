@@ -127,6 +127,7 @@ TEST(ProjectFile, FixtureOpensWithItsPagesLayersAndShapes)
     EXPECT_EQ(page->color.ToColorRef(), 0x00FF00u);
     EXPECT_TRUE(page->tile_layout.tiles.empty());
     EXPECT_TRUE(page->GetSelection().IsEmpty());
+    EXPECT_TRUE(!page->guidelines || (page->guidelines->Vertical().empty() && page->guidelines->Horizontal().empty()));
 
     CQN_VeskObjectRoot* root = page->GetRoot();
     ASSERT_EQ(root->GetChildCount(), 2u);
@@ -137,8 +138,10 @@ TEST(ProjectFile, FixtureOpensWithItsPagesLayersAndShapes)
         const char* shape;
         int shapeId;
         double x, y, w, h;
+        std::uint32_t colour; ///< 0x00BBGGRR
     };
-    const Layer layers[] = {{"Red", 1, "Rectangle", 2, 1, 1, 2, 1}, {"Blue", 3, "Ring", 4, 4.5, 2.5, 3, 3}};
+    const Layer layers[] = {{"Red", 1, "Rectangle", 2, 1, 1, 2, 1, 0x0000FF},
+                            {"Blue", 3, "Ring", 4, 4.5, 2.5, 3, 3, 0xFF0000}};
     for (int i = 0; i < 2; ++i) {
         CQN_VeskObject* layer = root->GetChild(i);
         EXPECT_EQ(layer->GetKind(), ObjectKind::Layer);
@@ -150,6 +153,10 @@ TEST(ProjectFile, FixtureOpensWithItsPagesLayersAndShapes)
         EXPECT_EQ(shape->GetId(), layers[i].shapeId);
         EXPECT_TRUE(shape->IsVisible());
         EXPECT_EQ(shape->cutdraw_type, CutStyle::Cut);
+        EXPECT_EQ(shape->fill_type, FillType::Color);
+        EXPECT_EQ(shape->stroke_type, StrokeType::Color);
+        EXPECT_EQ(CQN_Color(shape->fill_color).ToColorRef(), layers[i].colour) << layers[i].shape;
+        EXPECT_EQ(CQN_Color(shape->stroke_color).ToColorRef(), layers[i].colour) << layers[i].shape;
         double x = 0, y = 0, w = 0, h = 0;
         shape->GetPosition(x, y);
         shape->GetSize(w, h);
