@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <utility>
 
 bool AddUsbIdPair(CQN_UsbIdList& list, std::uint32_t vendorId, std::uint32_t productId)
 {
@@ -32,6 +33,7 @@ FeaturesB CQN_VeskCutter::GetModelFeatureFlagsB()
 
 FeaturesA CQN_VeskCutter::GetAnyModelFeatureFlagsA() const
 {
+    EnsureModels();
     FeaturesA any;
     for (const auto* m : models_)
         any |= m->feature_flags_a;
@@ -40,6 +42,7 @@ FeaturesA CQN_VeskCutter::GetAnyModelFeatureFlagsA() const
 
 FeaturesB CQN_VeskCutter::GetAnyModelFeatureFlagsB() const
 {
+    EnsureModels();
     FeaturesB any;
     for (const auto* m : models_)
         any |= m->feature_flags_b;
@@ -54,6 +57,7 @@ bool CQN_VeskCutter::GetUsbIds(CQN_UsbIdList& list) const
 
 bool CQN_VeskCutter::SelectModelByName(const CQN_WideString& name)
 {
+    EnsureModels();
     const int index = FindStringIndex(modelNames_, name.View());
     if (index >= 0)
         modelIndex_ = index;
@@ -62,6 +66,7 @@ bool CQN_VeskCutter::SelectModelByName(const CQN_WideString& name)
 
 CQN_VeskCutterSettings* CQN_VeskCutter::FindModel(const CQN_WideString& name) const
 {
+    EnsureModels();
     const int index = IndexOfModel(name);
     if (index >= 0 && index < static_cast<int>(models_.size()))
         return models_[static_cast<std::size_t>(index)];
@@ -75,11 +80,13 @@ CQN_VeskCutterSettings* CQN_VeskCutter::FindModel(const CQN_WideString& name) co
 
 int CQN_VeskCutter::IndexOfModel(const CQN_WideString& name) const
 {
+    EnsureModels();
     return FindStringIndex(modelNames_, name.View());
 }
 
 CQN_WideString CQN_VeskCutter::GetModelName()
 {
+    EnsureModels();
     const int i = GetModelIndex();
     if (i < 0 || i >= static_cast<int>(modelNames_.size()))
         return {};
@@ -88,6 +95,7 @@ CQN_WideString CQN_VeskCutter::GetModelName()
 
 ChoiceTexts CQN_VeskCutter::FillModelNames() const
 {
+    EnsureModels();
     return ChoiceTexts(modelNames_.begin(), modelNames_.end());
 }
 
@@ -314,24 +322,57 @@ bool CQN_VeskCutter::LoadPresets(const std::string& folder, bool allModels)
     return LoadPresetsFrom(CQN_VeskPresetFolder(folder, CQN_VeskPresetFolder::Listing::None), allModels);
 }
 
+namespace {
+
+void LoadModelPresets(CQN_VeskCutterSettings& model, const CQN_VeskPresetFolder& folder)
+{
+    model.LoadBladePresets(folder);
+    model.LoadMaterialPresets(folder);
+    model.ToolData().BuildToolData();
+}
+
+} // namespace
+
+void CQN_VeskCutter::EnsureModels() const
+{
+    if (modelsBuilt_)
+        return;
+    // A brand is never defined const (the catalogue owns its brands as plain
+    // objects), so the models it builds on first use may be made from here.
+    auto& self = const_cast<CQN_VeskCutter&>(*this);
+    self.modelsBuilt_ = true;
+    self.BuildModels();
+    for (const auto& folder : std::exchange(self.pendingPresets_, {}))
+        for (auto* m : models_)
+            LoadModelPresets(*m, *folder);
+}
+
 bool CQN_VeskCutter::LoadPresetsFrom(const CQN_VeskPresetFolder& folder, bool allModels)
 {
-    const auto load = [&](CQN_VeskCutterSettings& m) {
-        m.LoadBladePresets(folder);
-        m.LoadMaterialPresets(folder);
-        m.ToolData().BuildToolData();
-    };
+    EnsureModels();
     if (allModels) {
         for (auto* m : models_)
-            load(*m);
+            LoadModelPresets(*m, folder);
     } else if (CQN_VeskCutterSettings* m = GetCurrentSettings()) {
-        load(*m);
+        LoadModelPresets(*m, folder);
     }
     return true;
 }
 
+bool CQN_VeskCutter::LoadPresetsFrom(std::shared_ptr<const CQN_VeskPresetFolder> folder)
+{
+    if (folder == nullptr)
+        return false;
+    if (!modelsBuilt_) {
+        pendingPresets_.push_back(std::move(folder));
+        return true;
+    }
+    return LoadPresetsFrom(*folder, true);
+}
+
 bool CQN_VeskCutter::SavePresets(const std::string& folder, bool allModels)
 {
+    EnsureModels();
     bool ok = true;
     const auto save = [&](CQN_VeskCutterSettings& m) {
         ok = m.SaveBladePresets(folder) && ok;
@@ -362,6 +403,7 @@ bool CQN_VeskCutter::SavePrefs(const std::string& prefsFolder)
     std::error_code error;
     if (!prefsTried_ && std::filesystem::exists(path, error))
         return true;
+    EnsureModels();
     return cutxml::WriteDocument(path, [&](CQN_XmlWriter& w) {
         cutxml::Put(w, "<cutter_prefs c=\"");
         cutxml::PutEscaped(w, key_);

@@ -100,8 +100,16 @@ public:
     /// The current model as the model list shows it, for every place that
     /// names the cutter to the user; the stored name stays GetModelName's.
     [[nodiscard]] CQN_WideString GetShownModelName();
-    [[nodiscard]] const std::vector<CQN_VeskCutterSettings*>& Models() const { return models_; }
-    [[nodiscard]] const CQN_WideStringList& ModelNames() const { return modelNames_; }
+    [[nodiscard]] const std::vector<CQN_VeskCutterSettings*>& Models() const
+    {
+        EnsureModels();
+        return models_;
+    }
+    [[nodiscard]] const CQN_WideStringList& ModelNames() const
+    {
+        EnsureModels();
+        return modelNames_;
+    }
 
     // --- driver ---------------------------------------------------------------------------
     /// A new driver for this brand, owned by the caller; null while no driver
@@ -166,6 +174,9 @@ public:
     virtual bool LoadPresets(const std::string& folder, bool allModels);
     /// The same from a folder that may have been listed once for many brands.
     bool LoadPresetsFrom(const CQN_VeskPresetFolder& folder, bool allModels);
+    /// The same for every model, shared by many brands: a brand whose models
+    /// are not built yet keeps the folder and reads it as it builds them.
+    bool LoadPresetsFrom(std::shared_ptr<const CQN_VeskPresetFolder> folder);
     /// Saves the preset files; false when a file could not be written.
     [[nodiscard]] bool SavePresets(const std::string& folder, bool allModels);
     /// Writes "<company name>.dat" in the folder. A file that this run has not
@@ -185,6 +196,13 @@ public:
     bool AddModel(CQN_VeskCutterSettings* model);
 
 protected:
+    /// Makes the brand's models with AddModel. A brand that makes them on
+    /// first use overrides it (the catalogue's rows, so that start-up does
+    /// not build every model of every brand); whatever uses the models, their
+    /// names or their presets asks EnsureModels first, which calls it once.
+    virtual void BuildModels() {}
+    void EnsureModels() const;
+
     std::uint32_t brandId_ = 0;
     int modelIndex_ = 0;
     bool prefsLoaded_ = false;
@@ -195,4 +213,10 @@ protected:
     CQN_WideString key_;
     std::vector<CQN_VeskCutterSettings*> models_;
     CQN_WideStringList modelNames_;
+
+private:
+    bool modelsBuilt_ = false;
+    /// Preset folders given before the models were built; each model reads
+    /// them, in the order given, as it is built.
+    std::vector<std::shared_ptr<const CQN_VeskPresetFolder>> pendingPresets_;
 };

@@ -131,9 +131,9 @@ void CQN_VeskCutterList::DeleteOwnedBrands()
 
 bool CQN_VeskCutterList::LoadAllPresets(const std::string& folder)
 {
-    const CQN_VeskPresetFolder presets(folder, CQN_VeskPresetFolder::Listing::Once);
+    const auto presets = std::make_shared<const CQN_VeskPresetFolder>(folder, CQN_VeskPresetFolder::Listing::Once);
     for (auto* b : brands_)
-        b->LoadPresetsFrom(presets, true);
+        b->LoadPresetsFrom(presets);
     return true;
 }
 

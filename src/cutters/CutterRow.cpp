@@ -40,33 +40,43 @@ int BlackCatValueToStep(int model, int value)
 
 CQN_VeskCutterRow::CQN_VeskCutterRow(const BrandRow& row) : row_(&row)
 {
+    brandId_ = row.id;
+    companyName_ = CQN_WideString(row.company);
+    shownCompany_ = row.shownCompany != nullptr ? CQN_WideString(row.shownCompany) : companyName_;
+    key_ = CQN_WideString(row.key);
+    for (std::size_t i = 0; i < row.models.size(); ++i)
+        if (row.models[i].listed)
+            listed_.push_back(static_cast<int>(i));
+    std::copy(std::begin(row.margins), std::end(row.margins), margins_);
+    modelIndex_ = row.fixedIndex.value_or(row.startIndex);
+}
+
+void CQN_VeskCutterRow::BuildModels()
+{
+    // The model objects neither read the brand as they are made nor as they
+    // take their defaults, so building them late gives the same models.
+    const BrandRow& row = *row_;
     for (const ModelEntry& entry : row.models) {
         objects_.push_back(CQN_VeskCutterSettingsRow::Make(*this, *entry.row, entry.key));
         if (entry.presetFiles != nullptr)
             objects_.back()->RenamePresetFiles(CQN_WideString(entry.presetFiles));
     }
-    brandId_ = row.id;
-    companyName_ = CQN_WideString(row.company);
-    key_ = CQN_WideString(row.key);
     for (std::size_t i = 0; i < row.models.size(); ++i) {
         const ModelEntry& entry = row.models[i];
-        if (entry.listed) {
-            listed_.push_back(static_cast<int>(i));
+        if (entry.listed)
             AddModel(objects_[i].get());
-        } else if (entry.resetByBrand) {
+        else if (entry.resetByBrand)
             objects_[i]->ResetDefaults(kResetAll);
-        }
     }
     if (row.noNameList)
         modelNames_.clear();
-    std::copy(std::begin(row.margins), std::end(row.margins), margins_);
-    modelIndex_ = row.fixedIndex.value_or(row.startIndex);
 }
 
 CQN_VeskCutterRow::~CQN_VeskCutterRow() = default;
 
 CQN_VeskCutterSettings* CQN_VeskCutterRow::Object(int entry) const
 {
+    EnsureModels();
     return entry >= 0 && entry < static_cast<int>(objects_.size()) ? objects_[static_cast<std::size_t>(entry)].get()
                                                                     : nullptr;
 }
@@ -116,7 +126,7 @@ std::uint32_t CQN_VeskCutterRow::GetBrandId() const
 
 CQN_WideString CQN_VeskCutterRow::GetCompanyName() const
 {
-    return CQN_WideString(row_->shownCompany != nullptr ? row_->shownCompany : row_->company);
+    return shownCompany_;
 }
 
 std::unique_ptr<CQN_UsbIdList> CQN_VeskCutterRow::CreateUsbIdList() const
@@ -213,6 +223,7 @@ DriverKind CQN_VeskCutterRow::GetDriverKind()
 
 CQN_WideString CQN_VeskCutterRow::GetModelName()
 {
+    EnsureModels();
     if (!row_->modelNameShown)
         return CQN_VeskCutter::GetModelName();
     const int i = GetModelIndex();
@@ -228,6 +239,7 @@ CQN_WideString CQN_VeskCutterRow::GetModelName()
 
 ChoiceTexts CQN_VeskCutterRow::FillModelNames() const
 {
+    EnsureModels();
     ChoiceTexts texts;
     if (!row_->shownNames.empty()) {
         for (const char* name : row_->shownNames)

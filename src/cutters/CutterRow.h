@@ -1,6 +1,6 @@
 #pragma once
 /// A cutter brand built from its catalogue row: it builds the row's model
-/// objects, lists the listed ones, maps model indexes onto objects and answers
+/// objects (on their first use), lists the listed ones, maps model indexes onto objects and answers
 /// the row's ranges, texts, ids and point maps. Brands with behaviour of
 /// their own choose it through the row's enums.
 
@@ -59,12 +59,18 @@ public:
     void TransformMarkPoint(double x, double y, const MarkReadings& readings, double& outX, double& outY) override;
     double FlipPoint(double& x, double& y, const OutputOrientation& orientation) override;
 
+protected:
+    /// The row's model objects, made when the brand's models are first used.
+    void BuildModels() override;
+
 private:
     [[nodiscard]] const ModelEntry* CurrentModelEntry() const;
     [[nodiscard]] const IndexRanges* CurrentIndexRanges() const;
     [[nodiscard]] std::span<const char* const> IndexNames() const;
 
     const BrandRow* row_;
+    /// The company name the lists show and sort by, converted once.
+    CQN_WideString shownCompany_;
     std::vector<std::unique_ptr<CQN_VeskCutterSettings>> objects_;
     /// Entry index of each listed model, in list order.
     std::vector<int> listed_;
