@@ -37,6 +37,16 @@ TEST_F(KnkForce, ACutStartsWithTheToolLineAndNoInitialisation)
     EXPECT_EQ(machine.received, "tool=0; us=25; ds=25; ps=7; ls=9;U100,0;D0,200; UP;");
 }
 
+TEST_F(KnkForce, TheCameraGoesToAPointByTheSensorOffset)
+{
+    brand.model->lx = 100, brand.model->ly = -50;
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    driver.MoveSensorTo(1000, 2000);
+    EXPECT_EQ(machine.received, "U1100,1950;");
+}
+
 TEST_F(KnkForce, SecondHolderSendsOneLineAndShiftsEveryPoint)
 {
     brand.model->rtox = 10, brand.model->rtoy = 20;

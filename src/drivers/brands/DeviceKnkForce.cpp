@@ -142,10 +142,17 @@ void CQN_VeskDeviceKnkForce::MoveSensorTo(std::int32_t x, std::int32_t y)
 {
     if (!initialised)
         SendInit();
-    // The camera sits where the model's sensor offset says.
-    const CQN_VeskCutterSettings* model = Model();
-    MoveTo(x + (model ? model->lx : 0), y + (model ? model->ly : 0));
+    std::int32_t eyeX = 0, eyeY = 0;
+    GetEyeOffset(eyeX, eyeY);
+    MoveTo(x + eyeX, y + eyeY);
     FlushAll();
+}
+
+void CQN_VeskDeviceKnkForce::GetEyeOffset(std::int32_t& x, std::int32_t& y) const
+{
+    const CQN_VeskCutterSettings* model = Model();
+    x = model ? model->lx : 0;
+    y = model ? model->ly : 0;
 }
 
 bool CQN_VeskDeviceKnkForce::TestConnection()
@@ -403,9 +410,10 @@ bool CQN_VeskDeviceKnkForce::ReadRegMarks(CQN_VeskRegMarksBase& marks)
     }
     // The fourth mark completes the parallelogram.
     found[2] = {found[3].x - (found[1].x - found[0].x), found[3].y - (found[1].y - found[0].y)};
-    // From the camera to the cutting head: the sensor offset less the eye's,
-    // which this model takes as the same numbers.
-    const double shiftX = model->lx - model->lx, shiftY = model->ly - model->ly;
+    // From the camera to the cutting head: the sensor offset less the eye's.
+    std::int32_t eyeX = 0, eyeY = 0;
+    GetEyeOffset(eyeX, eyeY);
+    const double shiftX = model->lx - eyeX, shiftY = model->ly - eyeY;
     for (int i = 0; i < 4; ++i)
         SetMeasuredCorner(marks, i, found[i].x + shiftX, found[i].y + shiftY);
     const std::optional<MarkAlignment> alignment = marks.ComputeAlignment();

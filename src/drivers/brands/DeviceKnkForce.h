@@ -73,6 +73,10 @@ public:
 
     /// The URL of the camera picture; empty without a network address.
     [[nodiscard]] std::string EyeImageUrl() const;
+    /// Where the camera sits beside the blade, steps. The catalogue keeps no
+    /// value of its own for it: the model's sensor offset (`lx`, `ly`), the
+    /// camera being these machines' sensor, stands for it.
+    void GetEyeOffset(std::int32_t& x, std::int32_t& y) const;
 
     std::int32_t reportedHeadX = 0, reportedHeadY = 0;
     std::int32_t depthBase = 300;
