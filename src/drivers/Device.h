@@ -94,6 +94,7 @@ public:
     virtual bool CloseConnection();
     void SetProgress(CQN_VeskProgress* p) { progress = p; }
     void SetPrintAndCutMode(bool on) { printAndCutMode = on ? 1 : 0; }
+    void SetLaserMode(bool on) { laserMode = on ? 1 : 0; }
 
     /// Runs the cut of one job of the context. False with `error` set when
     /// the cut failed or was cancelled.
@@ -273,6 +274,9 @@ public:
     bool sending = false;
     /// 1 while a print-and-cut job with registration marks runs.
     std::uint8_t printAndCutMode = 0;
+    /// 1 while a laser engraves the paths: each path is bracketed by
+    /// LaserOn and LaserOff, and paths inside a blackout are left out.
+    std::uint8_t laserMode = 0;
     bool connected = false;
     bool pierce = false;
     bool allowNegative = false;

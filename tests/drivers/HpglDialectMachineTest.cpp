@@ -97,6 +97,26 @@ TEST_F(DialectMachine, CrossAtThreeHundredMillimetresPerSecond)
     EXPECT_EQ(silver->upSpeed, 300);
 }
 
+TEST_F(DialectMachine, ThroughTheSpoolerACutIsOnePrintJob)
+{
+    machine.onlyAt = TransportPlace::Spooler;
+    brand.model->comm.documentPerWrite = true;
+    auto fresh = Driver(DriverKind::AmCoZa);
+    ASSERT_TRUE(fresh->Cut(context, &progress));
+    EXPECT_FALSE(machine.openedWith.documentPerWrite) << "the cut opens the spooler for one job";
+
+    // A machine operation opened the connection a print job for each write;
+    // the cut that follows hands it the settings of one job.
+    auto connected = Driver(DriverKind::AmCoZa);
+    ASSERT_TRUE(connected->Connect(context, &progress));
+    EXPECT_TRUE(machine.openedWith.documentPerWrite);
+    machine.applied.clear();
+    ASSERT_TRUE(connected->Cut(context, &progress));
+    ASSERT_EQ(machine.applied.size(), 1u);
+    EXPECT_FALSE(machine.applied[0].documentPerWrite);
+    machine.onlyAt.reset();
+}
+
 TEST_F(DialectMachine, TransferSizesFollowTheOpenPort)
 {
     struct Case

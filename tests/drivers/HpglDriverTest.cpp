@@ -9,6 +9,7 @@
 #include "drivers/brands/DeviceRoland.h"
 #include "drivers/brands/DeviceSumma.h"
 #include "drivers/Drivers.h"
+#include "drivers/brands/DeviceSkyCut.h"
 #include "drivers/hpgl/HpglDialect.h"
 #include "drivers/SimulatedHpglMachine.h"
 #include "drivers/SimulatedProtocols.h"
@@ -686,6 +687,42 @@ TEST_F(HpglDriver, SegmentedMarksCutTheJobSegmentBySegment)
         EXPECT_EQ(counting.position, counting.range) << "each segment steps through the job's one range";
         brand.marks = nullptr;
     }
+}
+
+TEST_F(HpglDriver, LaserModeLightsEachPathAndLeavesOutBlackouts)
+{
+    // The SkyCut models 4 and 5 switch their laser with "SLN;" and "SLF;".
+    shape = [](CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(100, 100);
+        builder.LineTo(100, 100, 900, 100);
+        builder.EndPath(false);
+        builder.BeginBlackout();
+        builder.MoveTo(300, 300);
+        builder.LineTo(300, 300, 600, 300);
+        builder.EndPath(false);
+        builder.EndBlackout();
+        builder.MoveTo(100, 500);
+        builder.LineTo(100, 500, 900, 500);
+        builder.EndPath(false);
+    };
+    brand.SetModelIndex(4);
+    for (const bool laser : {true, false}) {
+        machine.received.clear();
+        CQN_VeskDeviceSkyCut driver(brand, clock, machine);
+        driver.SetLaserMode(laser);
+        EXPECT_TRUE(driver.Cut(context, &progress));
+        const std::string& bytes = machine.received;
+        if (laser) {
+            EXPECT_NE(bytes.find("U100,100;SLN;D900,100;SLF;U100,500;SLN;D900,500;SLF;"), std::string::npos)
+                << bytes;
+        } else {
+            EXPECT_NE(bytes.find("U100,100;D900,100;U300,300;D600,300;U100,500;D900,500;"), std::string::npos)
+                << bytes;
+        }
+    }
+    brand.SetModelIndex(0);
 }
 
 TEST_F(HpglDriver, ChunksArePacedThroughTheClock)

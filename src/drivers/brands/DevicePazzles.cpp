@@ -335,6 +335,9 @@ void CQN_VeskDevicePazzles::BuildCommands()
     if (!builder)
         builder = std::make_unique<CQN_VeskHpglCommandBuilder>(Model());
     (void)builder->Begin();
+    // A laser on the Inspiration follows curves at the machine's resolution.
+    if (laserMode && !vue_)
+        builder->curveStepFromQuality = false;
     context->buildJob(context->currentJob, *builder);
     // The Inspiration takes the job list's two mirror choices the other way round.
     if (vue_)

@@ -562,6 +562,9 @@ void CQN_VeskDeviceHpgl::CutJob()
     if (!builder)
         builder = std::make_unique<CQN_VeskHpglCommandBuilder>(Model());
     (void)builder->Begin();
+    // A laser follows curves at the machine's resolution, not at the cut's quality.
+    if (laserMode)
+        builder->curveStepFromQuality = false;
     if (log)
         log->WriteLine("BuildCmds");
     context->buildJob(context->currentJob, *builder);
@@ -596,8 +599,15 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
 
     CutJob();
     if (!file_) {
-        if (!connected) {
-            if (!connection->Open(Model()->comm)) {
+        // Through the spooler the cut is one print job; a connection that a
+        // machine operation opened takes the cut's settings, which ends its job.
+        CQN_CommSettings& comm = Model()->comm;
+        if (connection->GetTransport(TransportPlace::Spooler))
+            comm.documentPerWrite = false;
+        if (connected) {
+            (void)connection->SetSpoolerSettings(comm);
+        } else {
+            if (!connection->Open(comm)) {
                 if (log)
                     log->WriteLine("Open Device Failed");
                 error = DriverError::NoMachine;
@@ -695,12 +705,26 @@ void CQN_VeskDeviceHpgl::Place(double x, double y, std::int32_t& outX, std::int3
     }
 }
 
+void CQN_VeskDeviceHpgl::LaserAfterFirstPoint()
+{
+    if (laserMode)
+        LaserOn(0);
+}
+
+void CQN_VeskDeviceHpgl::LaserAfterPath()
+{
+    if (!laserMode)
+        return;
+    downCount = 0;
+    LaserOff(0);
+}
+
 void CQN_VeskDeviceHpgl::SendPath(const CQN_VeskHpglCommandCutPath& path)
 {
     bool first = true;
     for (const CQN_VeskHpglPathPoint& point : path.output) {
         if (Cancelled())
-            return;
+            break;
         std::int32_t x = 0, y = 0;
         Place(point.x, point.y, x, y);
         if (first) {
@@ -709,6 +733,7 @@ void CQN_VeskDeviceHpgl::SendPath(const CQN_VeskHpglCommandCutPath& path)
             MoveTo(x, y);
             if (pierce)
                 LineTo(x, y);
+            LaserAfterFirstPoint();
             first = false;
         } else if (pierce) {
             MoveTo(x, y);
@@ -719,6 +744,7 @@ void CQN_VeskDeviceHpgl::SendPath(const CQN_VeskHpglCommandCutPath& path)
             LineTo(x, y);
         }
     }
+    LaserAfterPath();
 }
 
 void CQN_VeskDeviceHpgl::StrokeTo(std::int32_t x, std::int32_t y)
@@ -755,7 +781,7 @@ void CQN_VeskDeviceHpgl::SendClippedPath(const CQN_VeskHpglCommandCutPath& path)
     std::int32_t px = 0, py = 0;
     for (const CQN_VeskHpglPathPoint& point : path.output) {
         if (Cancelled())
-            return;
+            break;
         std::int32_t x = 0, y = 0;
         Place(point.x, point.y, x, y);
         const bool in = IsInsideArea(x, y, clip_, corner_);
@@ -769,6 +795,7 @@ void CQN_VeskDeviceHpgl::SendClippedPath(const CQN_VeskHpglCommandCutPath& path)
                 if (pierce)
                     LineTo(x, y);
             }
+            LaserAfterFirstPoint();
         } else if (in && inside) {
             if (passStart && !pierce)
                 SendPassDepth(toolData, point.pass, passCount_);
@@ -812,6 +839,7 @@ void CQN_VeskDeviceHpgl::SendClippedPath(const CQN_VeskHpglCommandCutPath& path)
         inside = in;
         px = x, py = y;
     }
+    LaserAfterPath();
 }
 
 void CQN_VeskDeviceHpgl::SendLeadIn(const CQN_VeskHpglCommandCutLineStart& arc)
@@ -856,6 +884,7 @@ void CQN_VeskDeviceHpgl::SendCopies(const CQN_VeskHpglCommandList& list)
             lastTool = -1;
             passCount_ = 1;
             pierce = false;
+            bool blackout = false;
             if (!BeforeSendCommands()) {
                 if (error == DriverError::None)
                     error = DriverError::General;
@@ -885,6 +914,10 @@ void CQN_VeskDeviceHpgl::SendCopies(const CQN_VeskHpglCommandList& list)
                 case CommandType::ActionCreasing:
                     BeginCreasing();
                     break;
+                case CommandType::BeginBlackout:
+                case CommandType::EndBlackout:
+                    blackout = record.GetType() == CommandType::BeginBlackout;
+                    break;
                 case CommandType::BeginPierce:
                     pierce = true;
                     break;
@@ -908,6 +941,8 @@ void CQN_VeskDeviceHpgl::SendCopies(const CQN_VeskHpglCommandList& list)
                     break;
                 }
                 case CommandType::CutPath:
+                    if (blackout && laserMode)
+                        break; // the laser leaves out what lies inside a blackout
                     if (curUp_ != sentUp_ || curSpeed_ != sentSpeed_ || curForce_ != sentForce_) {
                         SendSpeedForce(curUp_, curSpeed_, curForce_, 0xffff);
                         FlushAll();

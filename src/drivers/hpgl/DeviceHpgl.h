@@ -253,6 +253,10 @@ protected:
 
 private:
     void SendPath(const CQN_VeskHpglCommandCutPath& path);
+    /// In laser mode the laser comes on once a path's first point is
+    /// reached and goes off after its last, or at a cancel.
+    void LaserAfterFirstPoint();
+    void LaserAfterPath();
     /// A path cut only where it lies inside the clipping window.
     void SendClippedPath(const CQN_VeskHpglCommandCutPath& path);
     void SendLeadIn(const CQN_VeskHpglCommandCutLineStart& arc);

@@ -23,6 +23,11 @@ public:
         open_ = machine_.present && machine_.opens_ok;
         return open_;
     }
+    bool SetCommSettings(const CQN_CommSettings& settings) override
+    {
+        machine_.applied.push_back(settings);
+        return true;
+    }
     bool Close() override
     {
         if (open_)

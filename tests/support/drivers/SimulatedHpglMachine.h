@@ -28,6 +28,8 @@ public:
     int closes = 0;
     /// The line settings of the last open.
     CQN_CommSettings openedWith;
+    /// The line settings handed to an open connection since, in order.
+    std::vector<CQN_CommSettings> applied;
 
     /// Plugged in: every search finds the machine.
     bool present = true;
