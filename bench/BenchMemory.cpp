@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <thread>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -44,6 +44,7 @@ double OpenTenThousandShapes()
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("vardeno-bench-memory-" + std::to_string(getpid()));
     fs::create_directories(folder / "run");
+    fs::create_directories(folder / "tmp");
     fs::permissions(folder / "run", fs::perms::owner_all);
     const fs::path project = folder / "shapes.vdn6";
     {
@@ -56,8 +57,13 @@ double OpenTenThousandShapes()
     }
     const std::string program = vd::platform::ProgramFolder() + "/vardeno";
     const std::string home = "HOME=" + folder.string(), run = "XDG_RUNTIME_DIR=" + (folder / "run").string();
-    std::vector<std::string> env = {home, run, "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + folder.string() + "/config",
-                                    "XDG_DATA_HOME=" + folder.string() + "/data", "LC_ALL=C.UTF-8"};
+    std::vector<std::string> env = {home,
+                                    run,
+                                    "QT_QPA_PLATFORM=offscreen",
+                                    "XDG_CONFIG_HOME=" + folder.string() + "/config",
+                                    "XDG_DATA_HOME=" + folder.string() + "/data",
+                                    "TMPDIR=" + folder.string() + "/tmp",
+                                    "LC_ALL=C.UTF-8"};
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -77,17 +83,23 @@ double OpenTenThousandShapes()
         still = now > peak ? 0 : still + 1;
         peak = std::max(peak, now);
     }
-    kill(pid, SIGKILL);
+    // A program that ended before the kill did not hold the project open:
+    // its peak says nothing, and the goal is not met.
     int status = 0;
-    waitpid(pid, &status, 0);
+    const bool ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
     std::error_code ec;
     fs::remove_all(folder, ec);
-    return peak / 250e6;
+    return ended || peak <= 0 ? 1e9 : peak / 250e6;
 }
 
 } // namespace
 
 void RegisterBench_Memory(BenchSuite& suite)
 {
-    suite.Add("vardeno with a project of 10,000 shapes: peak memory / 250 MB", 1.0, OpenTenThousandShapes);
+    suite.Add("a project of 10,000 shapes needs under 250 MB in all: vardeno's peak memory / 250 MB", 1.0,
+              OpenTenThousandShapes);
 }
