@@ -18,6 +18,9 @@
 
 namespace {
 
+/// The writes a machine takes without an answer before the user cancels.
+constexpr std::size_t kPatience = 1000;
+
 CQN_VeskCutterList& Catalogue()
 {
     static CQN_VeskCutterList* catalogue = [] {
@@ -41,10 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     brand->SetModelIndex(static_cast<int>(data[1] % brand->Models().size()));
 
     CQN_SimulatedHpglMachine machine;
+    CQN_VeskProgress progress;
     std::size_t at = 2;
+    std::size_t unanswered = 0;
     machine.respond = [&](std::string_view, CQN_SimulatedHpglMachine& m) {
-        if (at >= size)
+        if (at >= size) {
+            // A machine with nothing more to say is asked on: after a while
+            // the user cancels, as at a silent machine, since the waits for
+            // the user (loading the mat) have no time limit of their own.
+            if (++unanswered == kPatience)
+                progress.SetCancelRequested(true);
             return;
+        }
         const std::size_t piece = data[at++];
         const std::size_t count = piece < size - at ? piece : size - at;
         m.Reply(std::string_view(reinterpret_cast<const char*>(data + at), count));
@@ -58,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CQN_VeskCutContext context;
         context.jobNames = {"Page 1"};
         context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Triangle(builder); };
-        CQN_VeskProgress progress;
         (void)driver->Cut(context, &progress);
     }
     RegisterDriverFactory(nullptr);
