@@ -151,22 +151,24 @@ void MergeStoneCounts(StoneCountMap& into, const StoneCountMap& other)
         MergeStoneSizeCounts(into[colour], sizes);
 }
 
+void CountStoneTotalsOf(CQN_VeskObject* object, std::int32_t& outline, std::int32_t& fill)
+{
+    if (!object)
+        return;
+    if (IsGroupLikeKind(object->GetKind()) || object->GetKind() == ObjectKind::Text) {
+        for (const auto& c : object->Children())
+            CountStoneTotalsOf(c.get(), outline, fill);
+        return;
+    }
+    std::int32_t a = 0, b = 0;
+    StonesOf(*object, a, b);
+    outline += a;
+    fill += b;
+}
+
 void CountStoneTotals(const std::vector<CQN_VeskObject*>& objects, std::int32_t& outline, std::int32_t& fill)
 {
     outline = fill = 0;
-    auto visit = [&](auto& self, CQN_VeskObject* o) -> void {
-        if (!o)
-            return;
-        if (IsGroupLikeKind(o->GetKind()) || o->GetKind() == ObjectKind::Text) {
-            for (const auto& c : o->Children())
-                self(self, c.get());
-            return;
-        }
-        std::int32_t a = 0, b = 0;
-        StonesOf(*o, a, b);
-        outline += a;
-        fill += b;
-    };
     for (CQN_VeskObject* o : objects)
-        visit(visit, o);
+        CountStoneTotalsOf(o, outline, fill);
 }

@@ -60,5 +60,7 @@ void AddStoneUse(StoneCountMap& counts, const CQN_Color& colour, double size, st
 void AddStoneSizeUse(StoneSizeCountMap& sizes, double size, std::int32_t number);
 void MergeStoneSizeCounts(StoneSizeCountMap& into, const StoneSizeCountMap& other);
 void MergeStoneCounts(StoneCountMap& into, const StoneCountMap& other);
+/// Adds the outline and fill stones of the object, through groups and texts.
+void CountStoneTotalsOf(CQN_VeskObject* object, std::int32_t& outline, std::int32_t& fill);
 /// The outline and fill stones of the objects, through groups and texts.
 void CountStoneTotals(const std::vector<CQN_VeskObject*>& objects, std::int32_t& outline, std::int32_t& fill);

@@ -5,8 +5,6 @@
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
 
-#include <string>
-
 namespace {
 
 /// The path's nodes, with the closing side of a closed path as a final
@@ -46,7 +44,10 @@ void Finish(CQN_VeskObjectShape& shape, bool closeIfMeet)
 void TakeLooks(const CQN_VeskObject& source, CQN_VeskObjectShape& piece, int number)
 {
     source.CopyAppearanceTo(piece);
-    piece.name = CQN_WideString(source.name.ToUtf8String() + " (Split " + std::to_string(number) + ")");
+    CQN_WideString suffix;
+    (void)suffix.Format(" (Split %d)", number);
+    piece.name = source.name;
+    piece.name += suffix;
     piece.MergeZIds(&source);
     piece.MergeZ2Ids(&source);
     piece.UpdateVisualBounds();

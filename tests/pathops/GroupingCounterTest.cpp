@@ -125,6 +125,15 @@ TEST(Counters, ColoursFontsAndStones)
     CountStoneTotals({stones.get()}, outline, fill);
     EXPECT_EQ(outline, 40);
     EXPECT_EQ(fill, 100);
+
+    // Totals reach through groups; the recursive step adds to what it is given.
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->AddChild(RectShape(20, 0, 30, 10));
+    group->AddChild(std::move(stones));
+    CountStoneTotals({nullptr, group.get()}, outline, fill);
+    EXPECT_EQ(std::pair(outline, fill), std::pair(40, 100));
+    CountStoneTotalsOf(group.get(), outline, fill);
+    EXPECT_EQ(std::pair(outline, fill), std::pair(80, 200));
 }
 
 } // namespace

@@ -75,9 +75,11 @@ TEST(SplitPath, ClosedSquareAtOppositeCorners)
             EXPECT_FALSE(p->closed);
     // An unselected second path of the object stays whole, as the rest.
     square->GetPathList().AddRect(50, 50, 60, 60);
+    square->name = CQN_WideString("sq");
     SplitResult withRest;
     ASSERT_EQ(SplitAtSelectedNodes(withRest, *square), SplitStatus::Done);
     ASSERT_TRUE(withRest.rest);
+    EXPECT_EQ(withRest.rest->name.ToUtf8String(), "sq (Split 0)");
     EXPECT_TRUE(withRest.rest->GetPathList().GetPath(0)->closed);
     EXPECT_EQ(withRest.TakePieces().size(), 3u);
 }
