@@ -4,6 +4,8 @@
 
 #include "pathops/PathOpsFixtures.h"
 
+#include "document/Document.h"
+#include "document/undo/UndoAction.h"
 #include "model/group/ObjectGroup.h"
 
 #include "pathops/nest/NestOrbit.h"
@@ -41,6 +43,17 @@ std::unique_ptr<CQN_VeskObjectShape> OpenLine()
 CQN_VeskBounds Box(CQN_VeskObject* o)
 {
     return o->GetBounds();
+}
+
+/// The top-left corners of a page's leaves, rounded.
+std::vector<std::pair<double, double>> Corners(const CQN_VeskPage& page)
+{
+    std::vector<CQN_VeskObject*> leaves;
+    page.GetRoot()->CollectLeafObjects(leaves);
+    std::vector<std::pair<double, double>> corners;
+    for (CQN_VeskObject* o : leaves)
+        corners.emplace_back(std::round(o->GetBounds().x0), std::round(o->GetBounds().y0));
+    return corners;
 }
 
 NestSettings Settings(double binInches)
@@ -306,6 +319,69 @@ TEST(Nest, AnObjectBinKeepsItsPositionAndHiddenOrUnselectedObjectsStay)
     nest.Run(settings, random);
     EXPECT_FALSE(nest.Apply());
     EXPECT_NEAR(Box(square).x0, 480, 1e-6);
+}
+
+TEST(Nest, PerColourModeAddsOnePageOfNestedCopiesPerColour)
+{
+    CQN_VeskDocument document;
+    CQN_VeskPage* design = document.AddNewPage();
+    std::vector<CQN_VeskObject*> originals;
+    for (const auto& [x, colour] : std::initializer_list<std::pair<double, CQN_Color>>{
+             {300, kRed}, {500, kBlue}, {700, kRed}, {900, CQN_Color::FromRgb(0, 1, 0)}, {1100, kRed}}) {
+        auto square = ColoredRect(x, 500, x + 96, 596, colour, 0);
+        originals.push_back(square.get());
+        ASSERT_TRUE(design->AddObject(std::move(square)));
+    }
+    originals.back()->SetFillType(FillType::None); // sorted by its black stroke instead
+    originals.back()->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+    auto huge = ColoredRect(1000, 1000, 1300, 1300, kBlue, 0);
+    CQN_VeskObject* oversize = huge.get();
+    ASSERT_TRUE(design->AddObject(std::move(huge)));
+
+    NestSettings settings = Settings(1.5);
+    settings.binHeight = 2.5;
+    settings.pagePerColour = true;
+    CQN_VeskObjectUtilsNest nest;
+    nest.AddPageObjects(design->GetRoot(), 0);
+    nest.Prepare(settings);
+    std::mt19937 random(2);
+    nest.Run(settings, random);
+    EXPECT_TRUE(nest.HasUnplacedParts());
+    ASSERT_EQ(nest.unplaced.size(), 1u);
+    EXPECT_EQ(nest.FindPlacement(nest.unplaced[0])->source, oversize);
+    EXPECT_EQ(nest.PreviewObjects().size(), 6u);
+    EXPECT_FALSE(nest.Apply()) << "pages need a document";
+
+    CQN_UndoAction_Vesk action(&document);
+    ASSERT_TRUE(nest.Apply(&document, &action));
+    // Colour order: black 0x000000, red 0x0000ff, green 0x00ff00, blue 0xff0000.
+    ASSERT_EQ(document.PageCount(), 5u);
+    const std::vector<std::pair<std::string, std::size_t>> expected{
+        {"1 Nest 0", 1}, {"2 Nest ff", 2}, {"3 Nest ff00", 1}, {"4 Nest ff0000", 2}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const CQN_VeskPage* page = document.GetPage(i + 1);
+        EXPECT_EQ(page->name.ToUtf8String(), expected[i].first);
+        std::vector<CQN_VeskObject*> leaves;
+        page->GetRoot()->CollectLeafObjects(leaves);
+        EXPECT_EQ(leaves.size(), expected[i].second) << expected[i].first;
+    }
+    EXPECT_EQ(document.GetCurrentPage(), document.GetPage(4));
+    EXPECT_DOUBLE_EQ(document.GetPage(2)->color.red, 1.0);
+    EXPECT_DOUBLE_EQ(document.GetPage(2)->color.blue, 0.0);
+
+    // The red copies fill the bin; the blue one that fits sits in its corner,
+    // the oversize one keeps its place; the design itself is untouched.
+    std::vector<std::pair<double, double>> red = Corners(*document.GetPage(2));
+    std::ranges::sort(red);
+    EXPECT_EQ(red, (std::vector<std::pair<double, double>>{{0, 0}, {0, 96}}));
+    std::vector<std::pair<double, double>> blue = Corners(*document.GetPage(4));
+    std::ranges::sort(blue);
+    EXPECT_EQ(blue, (std::vector<std::pair<double, double>>{{0, 0}, {1000, 1000}}));
+    EXPECT_NEAR(Box(originals[0]).x0, 300, 1e-9);
+    EXPECT_NEAR(Box(oversize).x0, 1000, 1e-9);
+
+    ASSERT_TRUE(action.Undo());
+    EXPECT_EQ(document.PageCount(), 1u);
 }
 
 TEST(Nest, AnEmptyPageNestsNothing)

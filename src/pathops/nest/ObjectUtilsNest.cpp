@@ -1,5 +1,8 @@
 #include "pathops/nest/ObjectUtilsNest.h"
 
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/undo/UndoAction.h"
 #include "foundation/color/Color.h"
 #include "foundation/geometry/Matrix.h"
 #include "foundation/log/DebugLog.h"
@@ -88,11 +91,15 @@ void CQN_VeskObjectUtilsNest::Reset()
     ResetRun();
     runOutlines_.clear();
     preview_.clear();
+    childNests_.clear();
 }
 
 void CQN_VeskObjectUtilsNest::ResetRun()
 {
-    stop_.store(false);
+    // A child nest leaves its parent's flag alone: a request made between
+    // two colours must stop the next one too.
+    if (stop_ == &ownStop_)
+        ownStop_.store(false);
     binShape_.reset();
     binPart_.reset();
     binOriginX_ = binOriginY_ = 0;
@@ -147,6 +154,13 @@ void CQN_VeskObjectUtilsNest::Prepare(const NestSettings& settings)
     std::erase_if(runSources_, [&](CQN_VeskObject* o) {
         return !o->IsVisible() || (settings.selectionOnly && !o->IsSelected());
     });
+    childNests_.clear();
+    if (settings.pagePerColour) {
+        FormChildNests();
+        prepared_ = true;
+        selectionOnlyAtPrepare_ = settings.selectionOnly;
+        return;
+    }
     for (CQN_VeskObject* source : runSources_) {
         auto outline = BuildOutline(source, true);
         if (!outline)
@@ -194,6 +208,10 @@ void CQN_VeskObjectUtilsNest::Run(const NestSettings& settings, std::mt19937& ra
     ResetRun();
     preview_.clear();
     runOutlines_.clear();
+    if (settings.pagePerColour) {
+        RunChildNests(random);
+        return;
+    }
 
     for (CQN_VeskObject* source : runSources_) {
         auto cached = outlineCache_.find(source);
@@ -266,11 +284,11 @@ void CQN_VeskObjectUtilsNest::Run(const NestSettings& settings, std::mt19937& ra
         copies.push_back(std::move(copy));
     }
     nfpCache_.clear();
-    nfpComputations_ = ComputeNoFitPolygons(nfpCache_, pairs, &stop_);
-    if (stop_.load())
+    nfpComputations_ = ComputeNoFitPolygons(nfpCache_, pairs, stop_);
+    if (stop_->load())
         return;
 
-    PlacementWorker worker(binPart_.get(), nfpCache_, &stop_);
+    PlacementWorker worker(binPart_.get(), nfpCache_, stop_);
     PlacementResult result = worker.PlaceParts(toPlace);
     individual->fitness = result.fitness;
 
@@ -291,8 +309,10 @@ void CQN_VeskObjectUtilsNest::Run(const NestSettings& settings, std::mt19937& ra
         unplaced.push_back(outline);
 }
 
-bool CQN_VeskObjectUtilsNest::Apply()
+bool CQN_VeskObjectUtilsNest::Apply(CQN_VeskDocument* document, CQN_UndoAction_Vesk* action)
 {
+    if (settings_.pagePerColour)
+        return document && ApplyAsPages(*document, action);
     if (ungroupAtPrepare_) {
         std::vector<CQN_VeskObject*> groups;
         for (CQN_VeskObject* item : items)
@@ -316,5 +336,109 @@ bool CQN_VeskObjectUtilsNest::Apply()
 const NestPlacementRecord* CQN_VeskObjectUtilsNest::FindPlacement(const CQN_VeskObject* outline) const
 {
     auto it = records_.find(outline);
-    return it == records_.end() ? nullptr : &it->second;
+    if (it != records_.end())
+        return &it->second;
+    for (const auto& [colour, child] : childNests_)
+        if (const NestPlacementRecord* record = child->FindPlacement(outline))
+            return record;
+    return nullptr;
+}
+
+bool CQN_VeskObjectUtilsNest::HasUnplacedParts() const
+{
+    if (!settings_.pagePerColour)
+        return !unplaced.empty();
+    return std::ranges::any_of(childNests_, [](const auto& entry) { return entry.second->HasUnplacedParts(); });
+}
+
+bool CQN_VeskObjectUtilsNest::IsStopped() const
+{
+    if (!settings_.pagePerColour)
+        return stop_->load();
+    return std::ranges::any_of(childNests_, [](const auto& entry) { return entry.second->IsStopped(); });
+}
+
+// --- Per-colour mode ------------------------------------------------------------------------
+
+std::int32_t CQN_VeskObjectUtilsNest::ColourKey(CQN_VeskObject& object)
+{
+    FillType fill = FillType::None;
+    (void)object.GetFillType(fill);
+    CQN_Color colour;
+    if (fill == FillType::Color)
+        (void)object.GetFillColor(colour);
+    else
+        (void)object.GetStrokeColor(colour);
+    return std::int32_t(colour.ToColorRef() & 0xFFFFFF);
+}
+
+void CQN_VeskObjectUtilsNest::FormChildNests()
+{
+    childNests_.clear();
+    for (CQN_VeskObject* source : runSources_) {
+        std::unique_ptr<CQN_VeskObjectUtilsNest>& child = childNests_[ColourKey(*source)];
+        if (!child) {
+            child = std::make_unique<CQN_VeskObjectUtilsNest>();
+            child->stop_ = stop_;
+        }
+        child->AddObject(source, 0);
+    }
+    // The sources are chosen already: members of groups when ungrouping,
+    // visible and, when asked, selected ones.
+    NestSettings childSettings = settings_;
+    childSettings.pagePerColour = childSettings.ungroup = childSettings.selectionOnly = false;
+    for (auto& [colour, child] : childNests_)
+        child->Prepare(childSettings);
+}
+
+void CQN_VeskObjectUtilsNest::RunChildNests(std::mt19937& random)
+{
+    NestSettings childSettings = settings_;
+    childSettings.pagePerColour = childSettings.ungroup = childSettings.selectionOnly = false;
+    for (auto& [colour, child] : childNests_) {
+        if (stop_->load())
+            return;
+        child->Run(childSettings, random);
+        preview_.insert(preview_.end(), child->preview_.begin(), child->preview_.end());
+        unplaced.insert(unplaced.end(), child->unplaced.begin(), child->unplaced.end());
+    }
+}
+
+bool CQN_VeskObjectUtilsNest::ApplyAsPages(CQN_VeskDocument& document, CQN_UndoAction_Vesk* action)
+{
+    int number = 0;
+    for (const auto& [colour, child] : childNests_)
+        if (child->BuildPage(document, number + 1, colour, action))
+            ++number;
+    return number > 0;
+}
+
+CQN_VeskPage* CQN_VeskObjectUtilsNest::BuildPage(CQN_VeskDocument& document, int number, std::int32_t colour,
+                                                 CQN_UndoAction_Vesk* action) const
+{
+    if (runOutlines_.empty())
+        return nullptr;
+    auto built = std::make_unique<CQN_VeskPage>(&document);
+    // The copies keep the drawing order of their sources.
+    for (const auto& outline : runOutlines_) {
+        const auto record = records_.find(outline.get());
+        if (record == records_.end() || !record->second.source)
+            continue;
+        std::unique_ptr<CQN_VeskObject> copy = record->second.source->Clone(CloneGeometry, AttrAll);
+        if (!copy)
+            continue;
+        if (record->second.placed)
+            MoveTo(*copy, record->second.rotation, record->second.x, record->second.y);
+        (void)built->AddObject(std::move(copy));
+    }
+    CQN_VeskPage* page = document.AppendPage(std::move(built));
+    CQN_Color pageColour;
+    pageColour.SetFromColorRef(std::uint32_t(colour));
+    page->SetColor(pageColour);
+    CQN_WideString name;
+    (void)name.Format("%d Nest %x", number, pageColour.ToColorRef());
+    page->SetName(name);
+    if (action)
+        action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_AddPage>(*page));
+    return page;
 }

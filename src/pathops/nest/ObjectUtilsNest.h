@@ -11,6 +11,12 @@
 /// generator it passes) and finally `Apply`, inside its own undo step. `Run`
 /// may go on a worker thread; `RequestStop` may be called from any thread
 /// and ends the run before the next pair or placement.
+///
+/// Per-colour mode (`pagePerColour`): `Prepare` sorts the run sources by
+/// their colour (the fill colour of colour-filled objects, else the stroke
+/// colour) into child nests, one per colour, which it owns; every child fills
+/// a bin of its own, and `Apply` leaves the design as it is and adds one page
+/// per colour holding copies of that colour's objects at their nested places.
 
 #include "pathops/ObjectUtilsBase.h"
 #include "pathops/nest/NestPopulation.h"
@@ -54,6 +60,10 @@ struct NestPlacementRecord
     bool placed = false;
 };
 
+class CQN_UndoAction_Vesk;
+class CQN_VeskDocument;
+class CQN_VeskPage;
+
 class CQN_VeskObjectUtilsNest : public CQN_VeskObjectUtilsBase
 {
 public:
@@ -64,22 +74,32 @@ public:
     /// outline cache survives.
     void Reset();
     /// Chooses the run sources (visible, and selected with `selectionOnly`)
-    /// and builds their outlines.
+    /// and builds their outlines; in per-colour mode it forms the child
+    /// nests, which build theirs.
     void Prepare(const NestSettings& settings);
     /// One nesting run: afterwards the preview objects stand at their nested
     /// places and `unplaced` lists what did not fit.
     void Run(const NestSettings& settings, std::mt19937& random);
     /// Turns and moves the source objects to the places of the last run;
     /// when prepared with `ungroup`, the nested groups are dissolved first
-    /// (texts stay whole). False when nothing moved.
-    bool Apply();
+    /// (texts stay whole). False when nothing moved. In per-colour mode it
+    /// is `ApplyAsPages`, and false without a document.
+    bool Apply(CQN_VeskDocument* document = nullptr, CQN_UndoAction_Vesk* action = nullptr);
+    /// Per-colour mode: one new page per child nest with parts, in colour
+    /// order, numbered from 1 and named "%d Nest %x" after the number and the
+    /// colour, which also colours the page; the last page becomes current.
+    /// With an action each page is recorded as added. False when no page
+    /// was made.
+    bool ApplyAsPages(CQN_VeskDocument& document, CQN_UndoAction_Vesk* action = nullptr);
 
-    [[nodiscard]] bool HasUnplacedParts() const { return !unplaced.empty(); }
-    [[nodiscard]] bool IsStopped() const { return stop_.load(); }
-    void RequestStop() { stop_.store(true); }
+    /// In per-colour mode these ask the child nests.
+    [[nodiscard]] bool HasUnplacedParts() const;
+    [[nodiscard]] bool IsStopped() const;
+    void RequestStop() { stop_->store(true); }
     [[nodiscard]] bool IsPrepared() const { return prepared_; }
     [[nodiscard]] const NestPlacementRecord* FindPlacement(const CQN_VeskObject* outline) const;
-    /// What the caller shows: per source its substitute, or its outline.
+    /// What the caller shows: per source its substitute, or its outline (in
+    /// per-colour mode those of every child nest).
     [[nodiscard]] const std::vector<CQN_VeskObject*>& PreviewObjects() const { return preview_; }
     /// No-fit and inner-fit polygons computed by the last run.
     [[nodiscard]] int NoFitComputations() const { return nfpComputations_; }
@@ -88,11 +108,22 @@ public:
     /// geometry when `skipEmpty` is set.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> BuildOutline(CQN_VeskObject* object, bool skipEmpty) const;
 
-    std::vector<CQN_VeskObject*> unplaced; ///< outlines of the parts without a place
+    /// Outlines of the parts without a place (in per-colour mode those of
+    /// every child nest).
+    std::vector<CQN_VeskObject*> unplaced;
+
+    /// The colour by which per-colour mode sorts an object, as 0x00BBGGRR.
+    [[nodiscard]] static std::int32_t ColourKey(CQN_VeskObject& object);
 
 private:
     void ResetRun();
     bool BuildBin();
+    void FormChildNests();
+    void RunChildNests(std::mt19937& random);
+    /// A new page of the document holding copies of this nest's sources at
+    /// their nested places; null when the nest has no parts.
+    CQN_VeskPage* BuildPage(CQN_VeskDocument& document, int number, std::int32_t colour,
+                            CQN_UndoAction_Vesk* action) const;
 
     std::map<const CQN_VeskObject*, NestPlacementRecord> records_;
     std::map<std::int32_t, CQN_VeskObject*> idMap_;
@@ -106,10 +137,14 @@ private:
     std::vector<CQN_VeskObject*> runSources_;
     std::vector<std::unique_ptr<CQN_VeskObject>> runOutlines_;
     std::vector<CQN_VeskObject*> preview_;
+    std::map<std::int32_t, std::unique_ptr<CQN_VeskObjectUtilsNest>> childNests_; ///< by colour
     bool prepared_ = false;
     bool ungroupAtPrepare_ = false;
     bool selectionOnlyAtPrepare_ = false;
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> ownStop_{false};
+    /// The flag runs look at: the nest's own, or its parent's for a child
+    /// nest, so that one request stops every colour.
+    std::atomic<bool>* stop_ = &ownStop_;
     int nfpComputations_ = 0;
     NestSettings settings_;
 };
