@@ -15,8 +15,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace {
+
+/// Writes through more memory than the last-level cache holds, so that every
+/// run starts cold: otherwise the small input stays in the cache between its
+/// building and the timed work while the large one cannot, and the ratio
+/// measures the cache size rather than the work.
+void EvictCaches()
+{
+    static std::vector<unsigned char> buffer(std::size_t(128) << 20);
+    for (std::size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = static_cast<unsigned char>(buffer[i] + 1);
+}
 
 std::vector<std::unique_ptr<CQN_VeskObject>> OverlappingCircles(int count)
 {
@@ -65,7 +77,8 @@ double WeldAgainstPlainUnion()
 
 /// Seconds to join `count` segments that form chains of ten, each segment
 /// its own object, and then to remove the doubles among `count` paths of one
-/// object (half of them inner copies); building the input is not timed.
+/// object (half of them inner copies); building the input is not timed, and
+/// the work starts from a cold cache, as a command on a document does.
 double SecondsToJoinAndRemoveDoubles(int count)
 {
     CQN_VeskObjectGroupFolder layer;
@@ -83,6 +96,7 @@ double SecondsToJoinAndRemoveDoubles(int count)
         traced.GetPathList().AddRect(x, y, x + 10, y + 10);
         traced.GetPathList().AddRect(x + 0.2, y + 0.2, x + 9.8, y + 9.8);
     }
+    EvictCaches();
     const auto start = std::chrono::steady_clock::now();
     CQN_VeskObjectUtilsPathSegmentJoin join;
     join.AddObject(&layer);

@@ -256,16 +256,16 @@ void CQN_VeskObjectUtilsBase::ForgetObject(const CQN_VeskObject* object)
                   [object](CQN_VeskObject* c) { return c == object || object->HasDescendant(c); });
 }
 
-void CQN_VeskObjectUtilsBase::ForgetObjects(const std::vector<CQN_VeskObject*>& sorted)
+void CQN_VeskObjectUtilsBase::ForgetObjects(const CQN_VeskPointerSet<CQN_VeskObject>& gone)
 {
-    auto within = [&sorted](const CQN_VeskObject* o) {
+    auto within = [&gone](const CQN_VeskObject* o) {
         for (; o; o = o->GetParent())
-            if (std::binary_search(sorted.begin(), sorted.end(), o))
+            if (gone.Contains(o))
                 return true;
         return false;
     };
     for (CQN_VeskObject*& s : sources)
-        if (s && std::binary_search(sorted.begin(), sorted.end(), s))
+        if (gone.Contains(s))
             s = nullptr;
     std::erase_if(items, within);
     std::erase_if(createdObjects, within);
@@ -273,31 +273,39 @@ void CQN_VeskObjectUtilsBase::ForgetObjects(const std::vector<CQN_VeskObject*>& 
 
 void CQN_VeskObjectUtilsBase::DeleteObjects(std::vector<CQN_VeskObject*> objects)
 {
-    std::sort(objects.begin(), objects.end());
-    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
-    std::erase_if(objects, [](CQN_VeskObject* o) { return !o || !o->GetParent(); });
-    ForgetObjects(objects);
-    std::stable_sort(objects.begin(), objects.end(), [](const CQN_VeskObject* a, const CQN_VeskObject* b) {
-        return a->GetParent() < b->GetParent();
-    });
-    for (std::size_t i = 0; i < objects.size();) {
-        CQN_VeskObject* parent = objects[i]->GetParent();
+    // Each object once; one outside a tree is not ours. Each is read once
+    // here, since with many objects the reading is what costs.
+    struct Going
+    {
+        CQN_VeskObject* parent;
+        CQN_VeskObject* object;
+        bool clipChild;
+    };
+    CQN_VeskPointerSet<CQN_VeskObject> gone(objects.size());
+    std::vector<Going> byParent;
+    byParent.reserve(objects.size());
+    for (CQN_VeskObject* o : objects)
+        if (o && o->GetParent() && gone.Insert(o))
+            byParent.push_back({o->GetParent(), o, o->GetKind() == ObjectKind::ClipChild});
+    ForgetObjects(gone);
+    // Siblings side by side. Objects usually come grouped already, as when
+    // many children of one layer go, and then need no sorting.
+    auto parentOrder = [](const Going& a, const Going& b) { return a.parent < b.parent; };
+    if (!std::is_sorted(byParent.begin(), byParent.end(), parentOrder))
+        std::stable_sort(byParent.begin(), byParent.end(), parentOrder);
+    for (std::size_t i = 0; i < byParent.size();) {
+        CQN_VeskObject* parent = byParent[i].parent;
         std::size_t j = i;
         bool plain = true;
-        while (j < objects.size() && objects[j]->GetParent() == parent) {
-            plain = plain && objects[j]->GetKind() != ObjectKind::ClipChild;
-            ++j;
-        }
+        for (; j < byParent.size() && byParent[j].parent == parent; ++j)
+            plain = plain && !byParent[j].clipChild;
         if (j - i <= 8 || !plain) {
             for (std::size_t k = i; k < j; ++k)
-                parent->RemoveChild(objects[k], true);
+                parent->RemoveChild(byParent[k].object, true);
         } else {
-            std::vector<CQN_VeskObject*> gone(objects.begin() + std::ptrdiff_t(i),
-                                              objects.begin() + std::ptrdiff_t(j));
-            std::sort(gone.begin(), gone.end());
-            std::erase_if(parent->children, [&gone](const std::unique_ptr<CQN_VeskObject>& c) {
-                return std::binary_search(gone.begin(), gone.end(), c.get());
-            });
+            // Every child in the set has this parent: the set answers for the group.
+            std::erase_if(parent->children,
+                          [&gone](const std::unique_ptr<CQN_VeskObject>& c) { return gone.Contains(c.get()); });
             parent->MarkModified();
             parent->RecomputeBoundsRecursive(false);
             if (!parent->HasChildren())

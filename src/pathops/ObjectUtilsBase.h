@@ -13,6 +13,7 @@
 /// that sit in a parent.
 
 #include "model/object/Object.h"
+#include "pathops/PointerSet.h"
 
 #include <cstdint>
 #include <memory>
@@ -144,8 +145,8 @@ public:
 protected:
     /// Forgets a source that has just been deleted, wherever it is listed.
     void ForgetObject(const CQN_VeskObject* object);
-    /// The same for many objects at once; `sorted` is in pointer order.
-    void ForgetObjects(const std::vector<CQN_VeskObject*>& sorted);
+    /// The same for many objects at once.
+    void ForgetObjects(const CQN_VeskPointerSet<CQN_VeskObject>& gone);
     /// Forgets and deletes many objects, each from its parent. Siblings go
     /// together, so that every parent refreshes its boxes once.
     void DeleteObjects(std::vector<CQN_VeskObject*> objects);

@@ -5,9 +5,12 @@
 #include "document/selection/NodeSelection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -23,18 +26,37 @@ CQN_VeskPathNode CopyOf(const CQN_VeskPathNode& n)
     return CQN_VeskPathNode(n.x, n.y, n.kind, n.nodeType);
 }
 
+/// One open path of the pass. What the pass reads of the path's ends and
+/// of its owner is copied here when the pass starts, so that the search for
+/// partners and the clean-up afterwards read this list and not every object
+/// again; the entry is kept small, since with many objects the list itself
+/// is what the search walks.
 struct Entry
 {
     CQN_VeskPath* path;
-    CQN_VeskObject* owner;
-    std::size_t objectIndex; ///< the owner's place in the pass's object list
-    /// The ends, copied so that the search for a partner reads this list
-    /// alone and not every candidate's nodes.
     CQN_Point first;
     CQN_Point last;
-    bool absorbed = false; ///< taken into another path; it leaves its list
-    bool done = false;     ///< closed by a join; it takes no further part
+    std::uint32_t objectIndex; ///< the owner's place in the pass's object list
+    std::uint32_t ownerPaths;  ///< how many paths the owner holds
+    /// The ends' kinds and types; a segment, the usual input, is then read
+    /// from the entry alone.
+    PathNodeKind firstKind, lastKind;
+    PathNodeType firstType, lastType;
+    bool segment;              ///< the path is its two end nodes
+    bool ownerInTree;          ///< the owner has a parent
+    bool absorbed = false;     ///< taken into another path; it leaves its list
+    bool done = false;         ///< closed by a join; it takes no further part
     bool grew = false;
+
+    /// The path's nodes; a segment's are rebuilt in `scratch`.
+    [[nodiscard]] std::span<const CQN_VeskPathNode> Nodes(std::array<CQN_VeskPathNode, 2>& scratch) const
+    {
+        if (!segment)
+            return std::as_const(*path).Nodes();
+        scratch = {CQN_VeskPathNode(first.x, first.y, firstKind, firstType),
+                   CQN_VeskPathNode(last.x, last.y, lastKind, lastType)};
+        return scratch;
+    }
 };
 
 /// The nodes of the path P while it grows during its turn. Nodes put in
@@ -43,11 +65,11 @@ struct Entry
 class Growing
 {
 public:
-    void Start(const CQN_VeskPath& p)
+    void Start(std::span<const CQN_VeskPathNode> nodes)
     {
         front_.clear();
         back_.clear();
-        for (const CQN_VeskPathNode& n : p.Nodes())
+        for (const CQN_VeskPathNode& n : nodes)
             back_.push_back(CopyOf(n));
         changed_ = false;
     }
@@ -58,9 +80,8 @@ public:
     [[nodiscard]] const CQN_VeskPathNode& Last() const { return back_.back(); }
 
     /// Case by case, in the order that decides: true when Q was taken in.
-    bool Absorb(const CQN_VeskPath& q, bool& closed)
+    bool Absorb(std::span<const CQN_VeskPathNode> qn, bool& closed)
     {
-        const auto qn = q.Nodes();
         const CQN_VeskPathNode& qFirst = qn.front();
         const CQN_VeskPathNode& qLast = qn.back();
         if (Meet(Last(), qFirst)) {
@@ -138,31 +159,33 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
     // An object listed twice takes part once: its paths must never meet themselves.
     std::vector<Entry> entries;
     entries.reserve(objects.size());
-    // Sorted pointers tell repeats apart without a node per object; each
-    // object is taken at its first place in the list. Objects usually come
-    // in the order they were made, which is address order, and then have
-    // no repeats to look for.
+    // Each object is taken at its first place in the list. Objects usually
+    // come in the order they were made, which is address order, and then
+    // have no repeats to look for.
     std::vector<char> repeat(objects.size(), 0);
     bool repeats = false;
     if (!std::is_sorted(objects.begin(), objects.end(), std::less_equal<>())) {
-        std::vector<std::pair<CQN_VeskObject*, std::size_t>> order;
-        order.reserve(objects.size());
+        CQN_VeskPointerSet<CQN_VeskObject> seen(objects.size());
         for (std::size_t i = 0; i < objects.size(); ++i)
-            order.emplace_back(objects[i], i);
-        std::sort(order.begin(), order.end());
-        for (std::size_t i = 1; i < order.size(); ++i)
-            if (order[i].first == order[i - 1].first)
-                repeat[order[i].second] = 1, repeats = true;
+            if (!seen.Insert(objects[i]))
+                repeat[i] = 1, repeats = true;
     }
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        if (CQN_VeskObject* o = objects[i]; !repeat[i])
-            for (const auto& p : o->GetPathList().Paths())
-                if (!p->closed && p->GetNodeCount() >= 2)
-                    entries.push_back({p.get(),
-                                       o,
-                                       i,
-                                       {p->Nodes().front().x, p->Nodes().front().y},
-                                       {p->Nodes().back().x, p->Nodes().back().y}});
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        CQN_VeskObject* o = objects[i];
+        if (repeat[i])
+            continue;
+        const CQN_VeskPathList& list = o->GetPathList();
+        const bool inTree = o->GetParent() != nullptr;
+        for (const auto& p : list.Paths()) {
+            const auto nodes = std::as_const(*p).Nodes();
+            if (p->closed || nodes.size() < 2)
+                continue;
+            const CQN_VeskPathNode& a = nodes.front();
+            const CQN_VeskPathNode& b = nodes.back();
+            entries.push_back({p.get(), {a.x, a.y}, {b.x, b.y}, std::uint32_t(i), std::uint32_t(list.GetCount()),
+                               a.kind, b.kind, a.nodeType, b.nodeType, nodes.size() == 2, inTree});
+        }
+    }
 
     CQN_VeskPointGrid ends(kWindow, entries.size() * 2);
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -173,13 +196,13 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
     int joins = 0;
     std::vector<std::int32_t> near;
     Growing growing;
+    std::array<CQN_VeskPathNode, 2> scratch;
 
     for (std::size_t pi = 0; pi < entries.size(); ++pi) {
         if (entries[pi].absorbed || entries[pi].done)
             continue;
         // The path is copied for growing only once it meets another.
         Growing* p = nullptr;
-        const CQN_VeskPath& own = *entries[pi].path;
         auto first = [&]() { return p ? CQN_Point(p->First().x, p->First().y) : entries[pi].first; };
         auto last = [&]() { return p ? CQN_Point(p->Last().x, p->Last().y) : entries[pi].last; };
         bool closed = false;
@@ -202,10 +225,10 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
                 break;
             Entry& q = entries[best];
             if (!p) {
-                growing.Start(own);
+                growing.Start(entries[pi].Nodes(scratch));
                 p = &growing;
             }
-            p->Absorb(*q.path, closed);
+            p->Absorb(q.Nodes(scratch), closed);
             q.absorbed = true;
             ++joins;
             from = best + 1;
@@ -224,11 +247,11 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
     std::vector<char> leaves(objects.size(), 0); // emptied, by place in `objects`
     std::vector<CQN_VeskPath*> gone;
     for (std::size_t i = 0; i < entries.size();) {
-        CQN_VeskObject* owner = entries[i].owner;
         const std::size_t index = entries[i].objectIndex;
+        CQN_VeskObject* owner = objects[index];
         gone.clear();
         bool grew = false;
-        for (; i < entries.size() && entries[i].owner == owner; ++i) {
+        for (; i < entries.size() && entries[i].objectIndex == index; ++i) {
             if (entries[i].absorbed)
                 gone.push_back(entries[i].path);
             grew = grew || entries[i].grew;
@@ -236,7 +259,7 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
         if (!gone.empty()) {
             // An object in a tree that gave away every path is deleted with
             // them; taking them out first would only cost a second visit.
-            const bool all = gone.size() == owner->GetPathList().GetCount() && owner->GetParent() != nullptr;
+            const bool all = gone.size() == entries[i - 1].ownerPaths && entries[i - 1].ownerInTree;
             if (!all)
                 RemovePaths(owner->GetPathList(), gone);
             if (all || owner->GetPathList().IsEmpty()) {
@@ -253,10 +276,10 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
     if (!emptied.empty()) {
         if (repeats) {
             // Every place of a repeated object goes.
-            std::sort(emptied.begin(), emptied.end());
-            std::erase_if(objects, [&emptied](CQN_VeskObject* o) {
-                return std::binary_search(emptied.begin(), emptied.end(), o);
-            });
+            CQN_VeskPointerSet<CQN_VeskObject> going(emptied.size());
+            for (CQN_VeskObject* o : emptied)
+                going.Insert(o);
+            std::erase_if(objects, [&going](CQN_VeskObject* o) { return going.Contains(o); });
         } else {
             std::size_t kept = 0;
             for (std::size_t i = 0; i < objects.size(); ++i)

@@ -132,6 +132,22 @@ TEST(OperationBase, BoundsOfObjects)
     EXPECT_EQ(box, (CQN_VeskBounds{-5, 10, 20, 50}));
 }
 
+TEST(OperationBase, ThePointerSetHoldsEachAddressOnceAsItGrows)
+{
+    std::vector<int> values(1000);
+    CQN_VeskPointerSet<int> set; // starts far smaller than what it takes
+    for (int& v : values)
+        EXPECT_TRUE(set.Insert(&v));
+    for (int& v : values)
+        EXPECT_FALSE(set.Insert(&v));
+    EXPECT_EQ(set.Size(), values.size());
+    EXPECT_TRUE(set.Contains(&values.front()) && set.Contains(&values.back()));
+    int other = 0;
+    EXPECT_FALSE(set.Contains(&other));
+    EXPECT_FALSE(set.Insert(nullptr));
+    EXPECT_FALSE(set.Contains(nullptr));
+}
+
 TEST(OverlapGrouping, ChainsJoinAndDistantObjectsStayAlone)
 {
     auto a = RectShape(0, 0, 10, 10);
