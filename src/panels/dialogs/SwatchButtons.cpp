@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include "foundation/draw/DrawingContext.h"
+#include "foundation/log/DebugLog.h"
 #include "imaging/import/MediaImporter.h"
 #include "model/gradient/Gradient.h"
 #include "model/pattern/PatternFill.h"
@@ -179,6 +180,8 @@ void CQN_VeskControlFillButton4::SetPatternImage(const CQN_Image& source)
     (void)picture.CopyFrom(source);
     if (fittedWidth > 0 && fittedHeight > 0 && (fittedWidth != source.Width() || fittedHeight != source.Height()))
         picture.Resize(fittedWidth, fittedHeight, false);
+    DebugTrace("SetPattern %d, %d -> %d,%d-> %d, %d", width, height, source.Width(), source.Height(), picture.Width(),
+               picture.Height());
     DrawPatternSwatch();
 }
 

@@ -458,9 +458,13 @@ void CQN_VeskPropSideBarUI::ApplyLayout(bool advanced)
             log->Printf("Extend Group");
         docked_.ResizeGroup(last, stripHeight_ - last->top, 0);
     }
-    if (log != nullptr)
+    if (log != nullptr) {
         log->Printf("Prop redraw");
+        log->Printf("Prop redraw off");
+    }
     Repaint();
+    if (log != nullptr)
+        log->Printf("Prop redraw screen");
     if (log != nullptr && advanced)
         log->Printf("Adv done");
 }
