@@ -12,6 +12,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include <charconv>
 #include <cwctype>
 
@@ -25,6 +27,9 @@ constexpr char kMarkLetters[3] = {'u', 'e', 'i'};
 
 /// The longest number token the reader takes; a longer one is malformed.
 constexpr std::size_t kMaxToken = 127;
+/// Past this magnitude a coordinate's four-place plain form no longer fits a
+/// token, so it could not be read again; such numbers are malformed.
+constexpr double kMaxCoordinate = 1e121;
 
 struct BaseOffsets
 {
@@ -50,8 +55,9 @@ NodeOffsets ComputeNode(const VskfPathKeyConstants& k, std::uint32_t listKey, st
     return {(index << (listKey % 16)) & k.nodeMask, ((listKey + pathKey) >> (index % 16)) & k.nodeMask};
 }
 
-/// Plain decimals with four places: the reader knows no exponents, and a
-/// fixed number of places keeps a coordinate stable across saves.
+/// Plain decimals with four places: the grammar of the points needs no
+/// exponents, and a fixed number of places keeps a coordinate stable across
+/// saves.
 void PutCoordinate(std::string& out, double value)
 {
     fmt::format_to(std::back_inserter(out), "{:.4f}", value);
@@ -239,6 +245,8 @@ bool CQN_VeskVskf::ReadPointPair(std::u16string_view text, std::size_t& at, doub
         if (at - start > kMaxToken || at >= text.size() || (text[at] != u',' && !IsSpace(text[at])))
             return false;
         out = ParseToken(text.substr(start, at - start));
+        if (!(std::fabs(out) < kMaxCoordinate))
+            return false;
         ++at;
         return true;
     };

@@ -213,7 +213,8 @@ TEST(ProjectPathList, MalformedPointsDropThePathAndTheNextOneStillReads)
 {
     const std::string longToken(130, '1');
     for (const std::string& bad : {std::string("Mx:1,2 ;"), std::string("Mp 1,2 ;"), std::string("Mp:1;2 ;"),
-                                   "Mp:" + longToken + ",2 ;"}) {
+                                   "Mp:" + longToken + ",2 ;", std::string("Mp:1e300,2 ;"),
+                                   std::string("Mp:1,-1e121 ;")}) {
         CQN_VeskVskfV6 format;
         auto object = Read(format, "<shape><path_list emx=\"0\"><pth i=\"1\" t=\"e\" s=\"0\" pts=\"" + bad +
                                        "\"/><pth i=\"2\" t=\"e\" s=\"0\" pts=\"Mp:0,0 Lp:97,0 ;\"/></path_list></shape>");
