@@ -7,6 +7,7 @@
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
 #include "document/Document.h"
+#include "foundation/system/SystemInfo.h"
 #include "panels/bars/QuickbarUI.h"
 #include "panels/bars/StatusBarUI.h"
 #include "panels/bars/TabBars.h"
@@ -174,6 +175,7 @@ void CQN_VeskWorkspaceUI::ApplyToolsPanelScale()
         return;
     // The panel's buttons grow or shrink; the layout gives the canvas beside it the rest.
     palette_->SetScale(std::clamp(GetAppOptions().tool_scale, 0.5, 2.0));
+    FitMinimumSizeToScreen();
     if (const CQN_VeskDocument* document = GetCurrentDocument()) {
         double x = 0, y = 0;
         canvas_->GetViewCentrePoint(x, y);
@@ -327,10 +329,54 @@ void CQN_VeskWorkspaceUI::ShowBar(Command bar, bool show)
     // The window's layout gives the other panes the room the bar left.
     GetAppOptions().*(row->option) = show;
     RebuildMenuBar();
+    FitMinimumSizeToScreen();
     if (const CQN_VeskDocument* document = GetCurrentDocument()) {
         double x = 0, y = 0;
         canvas_->GetViewCentrePoint(x, y);
         canvas_->ZoomAt(document->zoom, x, y);
+    }
+}
+
+void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
+{
+    // The working area decides, once it shows; before the window shows, its
+    // layout is not in force and tells no smallest size.
+    if (palette_ == nullptr || IsWelcomeShown() || !IsVisible())
+        return;
+    CQN_ScreenRect work;
+    const bool known = GetMonitorWorkArea(work, this) && work.Width() > 0 && work.Height() > 0;
+    const CQN_IntRect room = known ? CQN_IntRect{work.left, work.top, work.right, work.bottom} : CQN_IntRect{};
+    unsigned bars = 0;
+    for (std::size_t i = 0; i < std::size(kBars); ++i)
+        bars |= IsBarVisible(kBars[i].command) ? 1u << i : 0u;
+    const auto key = std::make_tuple(room.Height(), palette_->GetScale(), bars);
+    if (fittedFor_ == key)
+        return;
+    fittedFor_ = key;
+    // The fewest columns of tools with which the window's smallest height
+    // fits the screen; the most when none does.
+    int width = 0, height = 0;
+    for (int columns = 1; columns <= CQN_VeskToolsUI::kMaxColumns; ++columns) {
+        (void)palette_->SetColumns(columns);
+        (void)GetMinimumContentSize(width, height);
+        if (!known || height <= room.Height())
+            break;
+    }
+    if (!known) {
+        SetMinimumTrackSize(width, height);
+        return;
+    }
+    SetMinimumTrackSize(std::min(width, room.Width()), std::min(height, room.Height()));
+    // A window that grew with its contents past the screen comes back onto it.
+    CQN_IntRect placed;
+    if (GetRestoredWindowRect(placed) && !IsMaximized() &&
+        (placed.Width() > room.Width() || placed.Height() > room.Height())) {
+        const int w = std::min(placed.Width(), room.Width()), h = std::min(placed.Height(), room.Height());
+        placed.left = std::clamp(placed.left, room.left, room.right - w);
+        placed.top = std::clamp(placed.top, room.top, room.bottom - h);
+        placed.right = placed.left + w;
+        placed.bottom = placed.top + h;
+        (void)MoveToRectOnScreen(placed, 0);
     }
 }
 

@@ -212,7 +212,9 @@ Layout CQN_VeskWorkspaceUI::WorkingAreaTemplate()
     // The workspace bars frame the document area; the status bar carries the status text.
     return Column({
         CQN_VeskWorkspaceBars::TopStrips(),
-        Row({Placeholder(I::ToolsArea).MinSize(40, 200).Fixed(),
+        // The tools' area takes the palette's own smallest size, so that the
+        // window's smallest size holds every tool.
+        Row({Column({Placeholder(I::ToolsArea).Fixed(), Stretch()}),
              Column({
                  Row({Canvas(I::MatView, "mat").MinSize(320, 200).Grow(1), ScrollBar(I::CanvasVScroll).Vertical()})
                      .Grow(1),

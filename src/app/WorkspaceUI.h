@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "app/Commands.h"
@@ -801,6 +802,11 @@ public:
     void ArrangeSideBar();
     /// The tools panel at the configured tool scale (0.5 to 2).
     void ApplyToolsPanelScale();
+    /// The window's smallest size holds the working area whole and fits the
+    /// work area of the screen: the tools take a second column when one
+    /// would reach below it. Made again when the tools' scale, a bar or the
+    /// screen changed.
+    void FitMinimumSizeToScreen();
     [[nodiscard]] CQN_VeskToolsPanel* GetToolsPanel() const { return palette_.get(); }
     bool SelectSavedWorkspace(int index);
     void CaptureWorkspaceLayout(CQN_VeskWorkspaceLayout& layout) const;
@@ -898,6 +904,9 @@ private:
 
     std::unique_ptr<CQN_VeskControlMat> canvas_;
     int canvasRefreshHolds_ = 0;
+    /// What the smallest window size was made for: screen height, tools
+    /// scale and the bars shown.
+    std::optional<std::tuple<int, double, unsigned>> fittedFor_;
     std::optional<int> heldCanvasRefresh_; ///< the flags of the repaints asked for during a hold
     std::unique_ptr<CQN_VeskToolsPanel> palette_;
     CQN_ControlScrollBar canvasHScroll_, canvasVScroll_;

@@ -54,8 +54,10 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
         bars_->GetProjectBar().Show(work && options.show_projectbar);
         bars_->GetPageBar().Show(work && options.show_pagebar);
     }
-    if (work)
+    if (work) {
+        FitMinimumSizeToScreen();
         canvas_->SetFocus();
+    }
     return true;
 }
 

@@ -390,13 +390,36 @@ CQN_VeskToolsUI::CQN_VeskToolsUI(CanvasHost& host) : host_(host)
 
 CQN_VeskToolsUI::~CQN_VeskToolsUI() = default;
 
-Layout CQN_VeskToolsUI::Template()
+Layout CQN_VeskToolsUI::Template(int columns)
 {
+    // The buttons by section, top to bottom; a separator stands between sections.
+    static constexpr std::array<std::initializer_list<int>, 4> kSections = {{
+        {0, 15, 1, 2},
+        {9, 14, 16, 17, 21},
+        {13, 18},
+        {11, 10, 28, 6, 19, 8},
+    }};
     const auto b = [](int group) { return Canvas(ControlIdOf(group), "toolbutton").MinSize(kButtonSize, kButtonSize).Fixed(); };
-    return Column({
-        b(0), b(15), b(1), b(2), Separator(), b(9), b(14), b(16), b(17), b(21), Separator(), b(13), b(18),
-        Separator(), b(11), b(10), b(28), b(6), b(19), b(8), Stretch(),
-    });
+    columns = std::clamp(columns, 1, kMaxColumns);
+    Layout column = Column({});
+    for (const std::initializer_list<int>& section : kSections) {
+        if (!column.children.empty())
+            column.children.push_back(Separator());
+        // A section fills its rows left to right in the order of the single column.
+        for (std::size_t first = 0; first < section.size(); first += static_cast<std::size_t>(columns)) {
+            if (columns == 1) {
+                column.children.push_back(b(section.begin()[first]));
+                continue;
+            }
+            Layout row = Row({});
+            for (std::size_t i = first; i < std::min(section.size(), first + columns); ++i)
+                row.children.push_back(b(section.begin()[i]));
+            row.children.push_back(Stretch());
+            column.children.push_back(std::move(row));
+        }
+    }
+    column.children.push_back(Stretch());
+    return column;
 }
 
 bool CQN_VeskToolsUI::OnInitDialog()
@@ -484,10 +507,29 @@ void CQN_VeskToolsUI::SetScale(double scale)
         (void)button->SetSize(side, side);
         button->Invalidate();
     }
-    (void)SetWidth(static_cast<int>((kButtonSize + 8) * scale_));
+    (void)SetWidth(static_cast<int>((kButtonSize + 8) * columns_ * scale_));
 }
 
-bool CQN_VeskToolsPanel::CreateInMainWindow(CQN_Dialog& window, int areaItem)
+bool CQN_VeskToolsPanel::CreateInMainWindow(CQN_Dialog& window, int areaItem, int columns)
 {
-    return CreatePaneLayout(Template(), window, areaItem, kDialogNumber);
+    host_ = &window;
+    area_ = areaItem;
+    columns_ = std::clamp(columns, 1, kMaxColumns);
+    return CreatePaneLayout(Template(columns_), window, areaItem, kDialogNumber);
+}
+
+bool CQN_VeskToolsPanel::SetColumns(int columns)
+{
+    columns = std::clamp(columns, 1, kMaxColumns);
+    if (host_ == nullptr || !HasWindow())
+        return false;
+    if (columns == columns_)
+        return true;
+    (void)DestroyModeless();
+    columns_ = columns;
+    if (!CreatePaneLayout(Template(columns_), *host_, area_, kDialogNumber))
+        return false;
+    if (GetScale() != 1.0)
+        SetScale(GetScale());
+    return true; // shown, as a new pane is
 }

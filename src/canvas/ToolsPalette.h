@@ -180,7 +180,12 @@ public:
     ~CQN_VeskToolsUI() override;
 
     /// The column of buttons, top to bottom, with its three separators.
-    [[nodiscard]] static Layout Template();
+    [[nodiscard]] static Layout Template() { return Template(1); }
+    /// The most columns the buttons are laid out in.
+    static constexpr int kMaxColumns = 3;
+    /// The buttons in one column or, for a window too low for it, in up to
+    /// `kMaxColumns`, each section filling its rows in the same reading order.
+    [[nodiscard]] static Layout Template(int columns);
     bool OnInitDialog() override;
 
     /// The button of a group id, or null.
@@ -203,6 +208,8 @@ public:
     /// Buttons and palette grow by the scale (the tool bar scale).
     void SetScale(double scale);
     [[nodiscard]] double GetScale() const { return scale_; }
+    /// The number of button columns the palette is built with.
+    [[nodiscard]] int GetColumns() const { return columns_; }
 
     /// Opens the flyout of a group button beside it; the tool id chosen at
     /// once, or 0 when the choice comes later (the flyout's list chooses
@@ -215,6 +222,9 @@ private:
     std::vector<std::unique_ptr<CQN_VeskToolsButton>> buttons_;
     CQN_VeskToolsButton* active_ = nullptr;
     double scale_ = 1.0;
+
+protected:
+    int columns_ = 1;
 };
 
 /// The palette as the main window builds it: a pane in the window's palette area.
@@ -224,5 +234,13 @@ public:
     static constexpr int kDialogNumber = 2101;
     using CQN_VeskToolsUI::CQN_VeskToolsUI;
     /// Builds the palette into the host window's area of that item.
-    bool CreateInMainWindow(CQN_Dialog& window, int areaItem);
+    bool CreateInMainWindow(CQN_Dialog& window, int areaItem, int columns = 1);
+    /// Builds the palette again in its area with that many columns;
+    /// the buttons keep their current tools and the active one, and the
+    /// new pane is shown.
+    bool SetColumns(int columns);
+
+private:
+    CQN_Dialog* host_ = nullptr;
+    int area_ = 0;
 };

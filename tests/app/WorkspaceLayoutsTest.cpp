@@ -256,3 +256,46 @@ TEST(AcceleratorTest, EveryShortcutReachesItsCommand)
         EXPECT_EQ(window.commands.front(), command) << key << " " << modifiers;
     }
 }
+
+TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
+{
+    ASSERT_TRUE(EnsureInterface());
+    // A tall screen keeps the tools in one column; a screen as low as a
+    // 1080-pixel one at scale 2 gives them more, and the window stays on
+    // the screen.
+    struct Case
+    {
+        CQN_ScreenRect work;
+        bool oneColumn;
+    };
+    for (const auto& [work, oneColumn] : std::initializer_list<Case>{
+             {{0, 0, 1920, 1040}, true},
+             {{0, 0, 960, 540}, false},
+         }) {
+        SCOPED_TRACE(work.Height());
+        GetAppOptions() = CQN_VeskAppOptions();
+        SetMonitorWorkAreaSource([work](const void*, CQN_ScreenRect& out) {
+            out = work;
+            return true;
+        });
+        const auto window = MakeMainWindow();
+        ASSERT_TRUE(window->CreateMainWindow());
+        window->Show(true); // as the program shows it, so that its layout is in force
+        AnswerDialogsWithOk(*window);
+        ASSERT_TRUE(window->NewProject());
+        const CQN_VeskToolsPanel& tools = *window->GetToolsPanel();
+        EXPECT_EQ(tools.GetColumns() == 1, oneColumn) << tools.GetColumns();
+
+        int width = 0, height = 0;
+        ASSERT_TRUE(window->GetRestoredSize(width, height));
+        EXPECT_LE(height, work.Height()) << "the window stays on the screen";
+        EXPECT_LE(width, work.Width());
+        int smallestWidth = 0, smallestHeight = 0, paletteWidth = 0, paletteHeight = 0;
+        ASSERT_TRUE(window->GetMinimumContentSize(smallestWidth, smallestHeight));
+        ASSERT_TRUE(tools.GetMinimumContentSize(paletteWidth, paletteHeight));
+        EXPECT_LT(paletteHeight, smallestHeight) << "the smallest window holds the whole palette";
+        EXPECT_LT(smallestHeight, work.Height() + 16) << "no more than the bars' margins past the screen";
+    }
+    SetMonitorWorkAreaSource({});
+    GetAppOptions() = CQN_VeskAppOptions();
+}

@@ -53,6 +53,34 @@ TEST_F(PaletteTest, SeventeenButtonsAndFourFlyoutsReachTwentyNineTools)
     EXPECT_EQ(reached.count(7), 0u); // zoom out: Shift with the zoom tool
 }
 
+TEST_F(PaletteTest, MoreColumnsKeepTheButtonsInTheirReadingOrder)
+{
+    const auto idsOf = [](const Layout& layout) {
+        std::vector<const Layout*> controls;
+        CollectControls(layout, controls);
+        std::vector<int> ids;
+        for (const Layout* control : controls)
+            if (control->kind == ControlKind::Canvas)
+                ids.push_back(control->id);
+        return ids;
+    };
+    const std::vector<int> single = idsOf(CQN_VeskToolsUI::Template(1));
+    ASSERT_EQ(single.size(), 17u);
+    for (int columns = 2; columns <= CQN_VeskToolsUI::kMaxColumns; ++columns) {
+        const Layout layout = CQN_VeskToolsUI::Template(columns);
+        EXPECT_EQ(idsOf(layout), single) << columns;
+        std::size_t rows = 0;
+        for (const Layout& row : layout.children) {
+            if (row.type != Layout::Type::Row)
+                continue;
+            ++rows;
+            EXPECT_LE(idsOf(row).size(), static_cast<std::size_t>(columns));
+        }
+        // Sections of 4, 5, 2 and 6 buttons.
+        EXPECT_EQ(rows, columns == 2 ? 9u : 7u) << columns;
+    }
+}
+
 TEST_F(PaletteTest, HoldingTheTextButtonOpensItsFlyoutAndAnItemChoosesItsTool)
 {
     CQN_VeskToolsButton& text = *palette.GetButton(2);
