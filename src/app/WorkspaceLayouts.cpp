@@ -339,10 +339,8 @@ void CQN_VeskWorkspaceUI::ShowBar(Command bar, bool show)
 
 void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
 {
-    // The working area decides, once it shows; before the window shows, its
-    // layout is not in force and tells no smallest size.
-    if (palette_ == nullptr || IsWelcomeShown() || !IsVisible())
-        return;
+    if (palette_ == nullptr || IsWelcomeShown())
+        return; // the working area decides, once it shows
     CQN_ScreenRect work;
     const bool known = GetMonitorWorkArea(work, this) && work.Width() > 0 && work.Height() > 0;
     const CQN_IntRect room = known ? CQN_IntRect{work.left, work.top, work.right, work.bottom} : CQN_IntRect{};
@@ -353,12 +351,19 @@ void CQN_VeskWorkspaceUI::FitMinimumSizeToScreen()
     if (fittedFor_ == key)
         return;
     fittedFor_ = key;
-    // The fewest columns of tools with which the window's smallest height
-    // fits the screen; the most when none does.
-    int width = 0, height = 0;
+    // The rest of the window keeps its smallest size whatever the shape of
+    // the palette: the fewest columns of tools with which the whole fits the
+    // screen, the most when none does. Each shape's size is read from the
+    // palette as it is built, so that a window not yet shown decides too.
+    int width = 0, height = 0, paletteWidth = 0, paletteHeight = 0;
+    (void)GetMinimumContentSize(width, height);
+    (void)palette_->GetMinimumContentSize(paletteWidth, paletteHeight);
+    const int restWidth = width - paletteWidth, restHeight = height - paletteHeight;
     for (int columns = 1; columns <= CQN_VeskToolsUI::kMaxColumns; ++columns) {
         (void)palette_->SetColumns(columns);
-        (void)GetMinimumContentSize(width, height);
+        (void)palette_->GetMinimumContentSize(paletteWidth, paletteHeight);
+        width = restWidth + paletteWidth;
+        height = restHeight + paletteHeight;
         if (!known || height <= room.Height())
             break;
     }

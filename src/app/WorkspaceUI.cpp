@@ -214,7 +214,7 @@ Layout CQN_VeskWorkspaceUI::WorkingAreaTemplate()
         CQN_VeskWorkspaceBars::TopStrips(),
         // The tools' area takes the palette's own smallest size, so that the
         // window's smallest size holds every tool.
-        Row({Column({Placeholder(I::ToolsArea).Fixed(), Stretch()}),
+        Row({Placeholder(I::ToolsArea).FixedWidth(),
              Column({
                  Row({Canvas(I::MatView, "mat").MinSize(320, 200).Grow(1), ScrollBar(I::CanvasVScroll).Vertical()})
                      .Grow(1),

@@ -419,7 +419,9 @@ Layout CQN_VeskToolsUI::Template(int columns)
         }
     }
     column.children.push_back(Stretch());
-    return column;
+    // The palette takes the height of its area, the buttons at the top, with
+    // narrow margins so that a low window keeps room for them.
+    return std::move(column).Resizable().Flush();
 }
 
 bool CQN_VeskToolsUI::OnInitDialog()

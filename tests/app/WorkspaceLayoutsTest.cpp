@@ -294,7 +294,7 @@ TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
         ASSERT_TRUE(window->GetMinimumContentSize(smallestWidth, smallestHeight));
         ASSERT_TRUE(tools.GetMinimumContentSize(paletteWidth, paletteHeight));
         EXPECT_LT(paletteHeight, smallestHeight) << "the smallest window holds the whole palette";
-        EXPECT_LT(smallestHeight, work.Height() + 16) << "no more than the bars' margins past the screen";
+        EXPECT_LE(smallestHeight, work.Height());
     }
     SetMonitorWorkAreaSource({});
     GetAppOptions() = CQN_VeskAppOptions();

@@ -11,6 +11,7 @@
 #include "app/WorkspaceUI.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "foundation/system/SystemInfo.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
@@ -130,11 +131,17 @@ TEST_F(WorkspaceTest, TheWorkingAreaFitsASmallScreen)
 {
     // A 1920 x 1080 display at scale 2 leaves 960 x 540 logical pixels; the
     // window must not grow past them once a project opens.
+    SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        out = {0, 0, 960, 540};
+        return true;
+    });
+    window->Show(true);
     Command(Command::NewProject);
     ASSERT_FALSE(window->IsWelcomeShown());
     ProcessPendingEvents();
     int width = 0, height = 0;
     ASSERT_TRUE(window->GetMinimumContentSize(width, height));
+    SetMonitorWorkAreaSource({});
     EXPECT_LE(width, 960);
     EXPECT_LE(height, 540);
 }
