@@ -218,10 +218,12 @@ bool CQN_VeskWorkspaceUI::OpenPath(const CQN_FilePath& path)
     return true;
 }
 
-bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path)
+bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOpen)
 {
     if (!projectFiles_.read)
         return false;
+    if (CQN_VeskDocument* open = reuseOpen ? documents_.FindByPath(path) : nullptr)
+        return ReopenProject(*open);
     auto document = MakeDocument();
     document->DeleteAllPages();
     int error = 0;
@@ -247,6 +249,42 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path)
     if (!missing.IsEmpty() && AskForMissingProjectFiles(*this, *opened, missing) > 0)
         ShowCurrentDocument();
     return true;
+}
+
+bool CQN_VeskWorkspaceUI::ReopenProject(CQN_VeskDocument& open)
+{
+    // A project opens once: opening it again shows it, and after changes
+    // offers to go back to what is on disk.
+    documents_.SetCurrent(&open);
+    if (!open.IsModified()) {
+        ShowCurrentDocument();
+        return true;
+    }
+    MessageBoxRequest request;
+    InitMessageBoxRequest(request, this, MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning, {}, nullptr);
+    const std::int32_t serial = open.serial;
+    request.completion = [this, serial](int answer) {
+        CQN_VeskDocument* document = documents_.FindBySerial(serial);
+        if (answer != kIdYes || document == nullptr) {
+            ShowCurrentDocument();
+            return;
+        }
+        const CQN_FilePath path = document->GetFilePath();
+        (void)documents_.CloseDocument(serial);
+        if (!OpenProjectFile(path))
+            ShowCurrentDocument();
+    };
+    ShowMessageBox(request, Text("Project already open"),
+                   Text("This project is already open. Would you like to revert this project to the last saved version?"));
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::RevertProject()
+{
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || document->GetFilePath().IsEmpty() || !document->GetFilePath().Exists())
+        return false;
+    return OpenProjectFile(document->GetFilePath());
 }
 
 // --- saving ------------------------------------------------------------------------

@@ -103,7 +103,7 @@ bool CQN_VeskWorkspaceUI::ImportFile(const CQN_FilePath& path)
     if (IsProjectExtension(extension)) {
         if (!projectFiles_.read)
             return false;
-        return OpenPath(path); // opened as a project of its own, not merged
+        return OpenProjectFile(path, false); // opened as a project of its own, not merged
     }
     if (extension == "pdf")
         return ImportFileWithProgress(path, "*.pdf", 0);

@@ -470,6 +470,9 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     case C::SaveProject:
     case C::SaveProjectAs:
         return document != nullptr && static_cast<bool>(projectFiles_.write);
+    case C::RevertProject: // back to the saved file, which must be there
+        return document != nullptr && static_cast<bool>(projectFiles_.read) && !document->GetFilePath().IsEmpty() &&
+               document->GetFilePath().Exists();
     case C::Import:
     case C::PlaceImage:
     case C::Export:
@@ -654,6 +657,7 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::CloseAllProjects: CloseAllProjects(); break;
     case C::SaveProject: SaveProject(); break;
     case C::SaveProjectAs: SaveProjectAs(); break;
+    case C::RevertProject: RevertProject(); break;
     case C::Import: Import(); break;
     case C::PlaceImage: PlaceImage(); break;
     case C::Print: Print(); break;

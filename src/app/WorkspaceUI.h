@@ -285,8 +285,13 @@ public:
     void SetExportOptionsDialog(ExportOptionsDialog dialog) { exportOptionsDialog_ = std::move(dialog); }
     [[nodiscard]] CQN_VeskExporterRegistry& GetExporters() { return exporters_; }
     bool ExitApplication();
-    /// Reads a project file into a new document and makes it current.
-    bool OpenProjectFile(const CQN_FilePath& path);
+    /// Reads a project file into a new document and makes it current. With
+    /// `reuseOpen` a project already open is shown instead and, when it has
+    /// changes, the user may go back to its file; an import opens a copy.
+    bool OpenProjectFile(const CQN_FilePath& path, bool reuseOpen = true);
+    /// File > Revert: the current project as its file holds it, after the
+    /// user agreed to lose the changes.
+    bool RevertProject();
     /// Writes the current document to the path; on success it becomes the
     /// document's path and the saved state.
     bool SaveDocumentToPath(const CQN_FilePath& path);
@@ -879,6 +884,7 @@ private:
     std::unique_ptr<CQN_VeskDocument> MakeDocument() const;
     void CloseCurrentDocument();
     bool ShowSaveDialog(const CQN_WideString& proposedName);
+    bool ReopenProject(CQN_VeskDocument& open);
     void ShowError(const CQN_WideString& text);
 
     CQN_VeskProjectFiles projectFiles_;

@@ -261,6 +261,43 @@ TEST_F(WorkspaceTest, SavedProjectOpensAgainAsItsOwnDocument)
     EXPECT_NE(boxes[0].find("Unable to read the project file. The project file may be invalid or corrupt. (1)"), std::string::npos);
 }
 
+TEST_F(WorkspaceTest, AnOpenProjectOpensOnceAndRevertGoesBackToItsFile)
+{
+    Command(Command::NewProject);
+    EXPECT_FALSE(window->IsCommandEnabled(Id(Command::RevertProject))) << "nothing saved to go back to";
+    fileAnswer = TempPath("Once.vdn6");
+    Command(Command::SaveProjectAs);
+    ASSERT_EQ(writes, 1);
+    const auto pages = [this] { return window->GetCurrentDocument()->PageCount(); };
+
+    // Unchanged, opening it again only shows it.
+    ASSERT_TRUE(window->OpenPath(CQN_FilePath(fileAnswer)));
+    EXPECT_EQ(window->DocumentCount(), 1u);
+    EXPECT_TRUE(boxes.empty());
+
+    // Changed, the user is asked: No keeps the changes, Yes reads the file again.
+    Command(Command::AddPage);
+    ASSERT_EQ(pages(), 2u);
+    for (const int answer : {kIdNo, kIdYes}) {
+        boxes.clear();
+        boxAnswer = answer;
+        ASSERT_TRUE(window->OpenPath(CQN_FilePath(fileAnswer)));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "This project is already open. Would you like to revert this project to the last saved version?");
+        EXPECT_EQ(window->DocumentCount(), 1u);
+        EXPECT_EQ(pages(), answer == kIdYes ? 1u : 2u);
+    }
+
+    // File > Revert asks the same.
+    Command(Command::AddPage);
+    ASSERT_TRUE(window->IsCommandEnabled(Id(Command::RevertProject)));
+    boxes.clear();
+    Command(Command::RevertProject);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(pages(), 1u);
+    EXPECT_FALSE(window->GetCurrentDocument()->IsModified());
+}
+
 TEST_F(WorkspaceTest, SvgOnTheEmptyWindowMakesADocumentThatHoldsIt)
 {
     ASSERT_TRUE(window->IsWelcomeShown());
