@@ -315,10 +315,19 @@ public:
     CQN_VeskControlFontPreview fontGrid;
 };
 
+GalleryDialogMaker& ProgramDialogMaker()
+{
+    static GalleryDialogMaker maker;
+    return maker;
+}
+
 /// Makes the dialog object that a template belongs to, so that its own
 /// start-up fills it; plain dialogs for the others.
 std::unique_ptr<CQN_Dialog> MakeDialogFor(int number)
 {
+    if (const GalleryDialogMaker& maker = ProgramDialogMaker())
+        if (std::unique_ptr<CQN_Dialog> dialog = maker(number))
+            return dialog;
     if (number == kControlShowcaseTemplate)
         return std::make_unique<ControlShowcase>();
     if (number == kColorPickerTemplate)
@@ -344,6 +353,8 @@ std::unique_ptr<CQN_Dialog> Open(int number)
 }
 
 } // namespace
+
+void SetGalleryDialogMaker(GalleryDialogMaker maker) { ProgramDialogMaker() = std::move(maker); }
 
 void RegisterGalleryTemplates()
 {

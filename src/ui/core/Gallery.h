@@ -3,11 +3,21 @@
 /// control kind, filled with sample content, saved as pictures or shown in a
 /// window. The gallery program and the template checks use it.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CQN_Dialog;
+
 /// The number of the control showcase in the template registry.
 inline constexpr int kControlShowcaseTemplate = 990001;
+
+/// Makes the program's own dialog object for a template, so that its start-up
+/// (pictures on buttons, lists) runs in the gallery as in the program; null
+/// for a template it has no class for, which then opens as a plain dialog.
+using GalleryDialogMaker = std::function<std::unique_ptr<CQN_Dialog>(int number)>;
+void SetGalleryDialogMaker(GalleryDialogMaker maker);
 
 /// Registers the showcase (and every template the interface libraries have).
 void RegisterGalleryTemplates();
