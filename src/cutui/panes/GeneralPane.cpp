@@ -40,7 +40,25 @@ constexpr std::pair<int, int> kListLabels[] = {
     {kLiftSpeedLabel, Id(MaterialItem::LiftSpeedList)}, {kPlungeSpeedLabel, Id(MaterialItem::PlungeSpeedList)},
     {kCutModeLabel, Id(GeneralItem::CutModeList)},
 };
+/// The frames around the pane's sections.
+constexpr int kCutterGroup = 30111, kMaterialGroup = 30112, kOptionsGroup = 30113;
 constexpr std::uint32_t kOvercutBit = 0x800;
+
+Layout Group(int id, const char* title, Layout body)
+{
+    Layout group = ::Group(title, std::move(body));
+    group.id = id;
+    return group;
+}
+
+/// The ids of the items inside a part of the template.
+void CollectItemIds(const Layout& node, std::vector<int>& ids)
+{
+    if (node.type == Layout::Type::Control && node.id != 0)
+        ids.push_back(node.id);
+    for (const Layout& child : node.children)
+        CollectItemIds(child, ids);
+}
 constexpr std::uint32_t kMaterialBit = 0x40;
 
 Layout SliderRow(MaterialItem label, const char* text, MaterialItem slider, MaterialItem stepper, MaterialItem value,
@@ -95,7 +113,7 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
         Row({Label(kBladeLabel, "Blade:"), DropDown(Id(MaterialItem::HolderList)).Chars(20).Name("Blade preset").Grow(1),
              Button(Id(MaterialItem::AddBladePreset), "Add").Tip("Add a blade preset"),
              Button(Id(MaterialItem::DeleteBladePreset), "Delete").Tip("Delete the blade preset")}),
-        ecraft ? Layout(Stretch())
+        ecraft ? Column({})
                : Row({DropDown(Id(MaterialItem::LineActionList)).Chars(18).Name("Other lines"),
                       CheckBox(Id(MaterialItem::PromptPenColor), "Prompt for pen color change")}),
         SliderRow(MaterialItem::SpeedLabel, "Speed:", MaterialItem::SpeedSlider, MaterialItem::SpeedStepper,
@@ -153,7 +171,8 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
     default:
         break;
     }
-    return Column({Group("Cutter", cutter), Group("Material", material), extra, Group("Options", options)});
+    return Column({Group(kCutterGroup, "Cutter", cutter), Group(kMaterialGroup, "Material", material), extra,
+                   Group(kOptionsGroup, "Options", options)});
 }
 
 CQN_VeskCutSettings2Pane_General4::CQN_VeskCutSettings2Pane_General4(CQN_VeskCutSettings2Dialog& owner,
@@ -218,6 +237,20 @@ bool CQN_VeskCutSettings2Pane_General4::OnInitDialog()
         CQN_Control text;
         if (text.AttachToDialogItem(label, *this))
             text.Show(FindRegisteredControl(list) != nullptr);
+    }
+    // A section whose every control stays out of sight leaves no empty frame.
+    for (const Layout& section : GeneralPaneTemplate(variant_).children) {
+        if (section.type != Layout::Type::Group || section.id == 0)
+            continue;
+        std::vector<int> items;
+        CollectItemIds(section, items);
+        const bool shown = std::any_of(items.begin(), items.end(), [this](int item) {
+            CQN_Control control;
+            return control.AttachToDialogItem(item, *this) && control.HasVisibleStyle();
+        });
+        CQN_Control frame;
+        if (frame.AttachToDialogItem(section.id, *this))
+            frame.Show(shown);
     }
     LoadControls();
     UpdateControls();
