@@ -227,7 +227,8 @@ bool CQN_VeskCutSettings2Pane_General4::OnInitDialog()
     for (const int item : GetItemIds()) {
         const bool ownLabel = std::any_of(std::begin(kListLabels), std::end(kListLabels),
                                           [item](const auto& pair) { return pair.first == item; });
-        if (ownLabel || FindRegisteredControl(item) != nullptr)
+        const bool section = item == kCutterGroup || item == kMaterialGroup || item == kOptionsGroup;
+        if (ownLabel || section || FindRegisteredControl(item) != nullptr)
             continue;
         CQN_Control unbound;
         if (unbound.AttachToDialogItem(item, *this))
@@ -245,12 +246,14 @@ bool CQN_VeskCutSettings2Pane_General4::OnInitDialog()
         std::vector<int> items;
         CollectItemIds(section, items);
         const bool shown = std::any_of(items.begin(), items.end(), [this](int item) {
+            if (const CQN_Control* bound = FindRegisteredControl(item))
+                return bound->HasVisibleStyle();
             CQN_Control control;
             return control.AttachToDialogItem(item, *this) && control.HasVisibleStyle();
         });
         CQN_Control frame;
-        if (frame.AttachToDialogItem(section.id, *this))
-            frame.Show(shown);
+        if (!shown && frame.AttachToDialogItem(section.id, *this))
+            frame.Show(false);
     }
     LoadControls();
     UpdateControls();
