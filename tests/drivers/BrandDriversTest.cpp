@@ -374,7 +374,9 @@ TEST_F(BrandDriver, HarnelFileCutInPrintAndCutModeRunsTwiceWithItsQrNumbers)
     driver.SetOutputPath(&path);
     driver.SetPrintAndCutMode(true);
     EXPECT_EQ(driver.GetCutRepeatCount(), 2);
-    ASSERT_TRUE(driver.Cut(context, &progress));
+    CountingProgress counting;
+    ASSERT_TRUE(driver.Cut(context, &counting));
+    EXPECT_EQ(counting.position, counting.range) << "both runs step through the job's one range";
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
