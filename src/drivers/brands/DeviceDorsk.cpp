@@ -453,20 +453,7 @@ void CQN_VeskDeviceDorsk::PenDown(std::int32_t x, std::int32_t y)
 void CQN_VeskDeviceDorsk::ComputeMarksOrigin(const double rect[4])
 {
     (void)rect;
-    const CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
-    if (!printAndCutMode || !marks || !cutter)
-        return;
-    const MarkRect& area = marks->GetMarkArea();
-    const double w = context ? context->matWidth : 12.0;
-    const double h = context ? context->matHeight : 12.0;
-    const bool turned = context && context->orientation == 1;
-    double tx = 0, ty = 0;
-    if (turned)
-        cutter->TransformMarkPoint((h - area.right) * 96.0, (w - area.bottom) * 96.0, measured, tx, ty);
-    else
-        cutter->TransformMarkPoint((w - area.right) * 96.0, area.top * 96.0, measured, tx, ty);
-    originX = -RoundToStep(turned ? ty : tx);
-    originY = -RoundToStep(turned ? tx : ty);
+    MarkAreaOrigin(true);
 }
 
 void CQN_VeskDeviceDorsk::SelectTool(CQN_VeskCutterSettingsToolData* tool)

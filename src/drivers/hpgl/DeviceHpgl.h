@@ -223,9 +223,9 @@ protected:
     /// plus the extra milliseconds.
     void WaitForTravel(std::int32_t x, std::int32_t y, std::int32_t extra);
     /// The origin of a print-and-cut job from the far corner of the model's
-    /// mark area, mapped through the measured marks; nothing without a mark
-    /// set or outside print-and-cut mode.
-    void MarkAreaOrigin();
+    /// mark area, mapped through the measured marks, truncated or rounded to
+    /// whole steps; nothing without a mark set or outside print-and-cut mode.
+    void MarkAreaOrigin(bool rounded = false);
     /// Reads the model's marks before the job ("Scanning..."); false when
     /// they were not read or the user cancelled.
     [[nodiscard]] bool ReadModelMarks();

@@ -295,7 +295,7 @@ bool CQN_VeskDeviceHpgl::TransportOpen(TransportPlace place) const
     return connection && connection->GetTransport(place) != nullptr;
 }
 
-void CQN_VeskDeviceHpgl::MarkAreaOrigin()
+void CQN_VeskDeviceHpgl::MarkAreaOrigin(bool rounded)
 {
     const CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
     if (!printAndCutMode || !marks || !cutter)
@@ -303,16 +303,15 @@ void CQN_VeskDeviceHpgl::MarkAreaOrigin()
     const MarkRect& area = marks->GetMarkArea();
     const double w = context ? context->matWidth : 12.0;
     const double h = context ? context->matHeight : 12.0;
+    const bool turned = context && context->orientation == 1;
     double tx = 0, ty = 0;
-    if (context && context->orientation == 1) {
+    if (turned)
         cutter->TransformMarkPoint((h - area.right) * 96.0, (w - area.bottom) * 96.0, measured, tx, ty);
-        originX = static_cast<std::int32_t>(-ty);
-        originY = static_cast<std::int32_t>(-tx);
-    } else {
+    else
         cutter->TransformMarkPoint((w - area.right) * 96.0, area.top * 96.0, measured, tx, ty);
-        originX = static_cast<std::int32_t>(-tx);
-        originY = static_cast<std::int32_t>(-ty);
-    }
+    const double along = turned ? ty : tx, across = turned ? tx : ty;
+    originX = rounded ? -RoundToStep(along) : static_cast<std::int32_t>(-along);
+    originY = rounded ? -RoundToStep(across) : static_cast<std::int32_t>(-across);
 }
 
 bool CQN_VeskDeviceHpgl::ReadModelMarks()
