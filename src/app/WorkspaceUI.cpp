@@ -94,21 +94,13 @@ CQN_VeskWelcomeScreen::CQN_VeskWelcomeScreen(CQN_VeskWorkspaceUI& owner) : owner
 Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovered)
 {
     using I = Item;
-    // Two rows of five pictures show without scrolling.
-    const CQN_VeskControlProjectThumbs::Layout cards;
-    const int width = cards.leftMargin + 5 * (cards.card + cards.gap);
-    const int height = cards.topMargin + 2 * (cards.card + cards.labelHeight + cards.gap);
     Layout body = Column({
         Stretch(),
         Row({Stretch(), Label(I::Title, "Welcome to Vardeno 6"), Stretch()}),
         Row({Stretch(), Label(I::Hint, "Start a new project, or open one you saved."), Stretch()}),
         Row({Stretch(), Button(I::NewProject, "New Project"), Button(I::OpenProject, "Open Project..."), Stretch()}),
         Spacing(12),
-        Row({Stretch(), Label(I::RecentTitle, "Recent projects:"), Stretch()}),
-        Row({Stretch(), Canvas(I::RecentThumbs, "welcomerecent").MinSize(width, height).Fixed().Name("Recent projects"),
-             ScrollBar(I::RecentScroll).Vertical().Name("Scroll the recent projects"), Stretch()}),
-        Row({Stretch(), Label(I::Info).MinSize(width, 0), Stretch()}),
-        Row({Stretch(), Button(I::ClearRecent, "Clear Recent"), Stretch()}),
+        Placeholder(I::RecentArea).Hidden(),
     });
     if (!recovered.empty()) {
         body.children.push_back(Spacing(12));
@@ -126,14 +118,25 @@ Layout CQN_VeskWelcomeScreen::Template(const std::vector<CQN_FilePath>& recovere
     return std::move(body).Resizable(); // it fills the window's welcome area as that grows
 }
 
+Layout CQN_VeskWelcomeScreen::RecentTemplate()
+{
+    using I = Item;
+    // Two rows of five pictures show without scrolling.
+    const CQN_VeskControlProjectThumbs::Layout cards;
+    const int width = cards.leftMargin + 5 * (cards.card + cards.gap);
+    const int height = cards.topMargin + 2 * (cards.card + cards.labelHeight + cards.gap);
+    return Column({
+        Row({Stretch(), Label(I::RecentTitle, "Recent projects:"), Stretch()}),
+        Row({Stretch(), Canvas(I::RecentThumbs, "welcomerecent").MinSize(width, height).Fixed().Name("Recent projects"),
+             ScrollBar(I::RecentScroll).Vertical().Name("Scroll the recent projects"), Stretch()}),
+        Row({Stretch(), Label(I::Info).MinSize(width, 0), Stretch()}),
+        Row({Stretch(), Button(I::ClearRecent, "Clear Recent"), Stretch()}),
+    });
+}
+
 bool CQN_VeskWelcomeScreen::OnInitDialog()
 {
-    Bind(recentBar_, Item::RecentScroll);
-    recentView_.SetBars(nullptr, &recentBar_);
-    Bind(recent_, Item::RecentThumbs);
-    Bind(recentTitle_, Item::RecentTitle);
-    Bind(info_, Item::Info);
-    Bind(clearRecent_, Item::ClearRecent);
+    Bind(recentArea_, Item::RecentArea);
     ReloadRecentProjects();
     return true;
 }
@@ -141,8 +144,20 @@ bool CQN_VeskWelcomeScreen::OnInitDialog()
 void CQN_VeskWelcomeScreen::ReloadRecentProjects()
 {
     const std::vector<CQN_FilePath>& entries = owner_.GetRecentProjects().Entries();
-    recent_.SetPaths(std::vector<CQN_FilePath>(entries.begin(), entries.end()));
     const bool any = !entries.empty();
+    if (any && !recentBuilt_ && BuildIntoItem(Item::RecentArea, RecentTemplate())) {
+        recentBuilt_ = true;
+        Bind(recentBar_, Item::RecentScroll);
+        recentView_.SetBars(nullptr, &recentBar_);
+        Bind(recent_, Item::RecentThumbs);
+        Bind(recentTitle_, Item::RecentTitle);
+        Bind(info_, Item::Info);
+        Bind(clearRecent_, Item::ClearRecent);
+    }
+    recentArea_.Show(any);
+    if (!recentBuilt_)
+        return; // nothing to show yet
+    recent_.SetPaths(std::vector<CQN_FilePath>(entries.begin(), entries.end()));
     recentTitle_.Show(any);
     recent_.Show(any);
     // Two rows show ten projects, the recent list's usual length: the bar

@@ -118,7 +118,7 @@ class CQN_VeskWelcomeScreen : public CQN_Dialog
 public:
     enum class Item : int { Title = 100, Hint = 101, RecoveredTitle = 102, RecentTitle = 103, Info = 104,
                             RecentScroll = 105, NewProject = 110, OpenProject = 111, RecoveredProjects = 112,
-                            ClearRecent = 113, FirstRecovered = 130, RecentThumbs = 2329 };
+                            ClearRecent = 113, RecentArea = 114, FirstRecovered = 130, RecentThumbs = 2329 };
     /// At most this many recovered projects are listed.
     static constexpr int kMaxRecovered = 10;
     explicit CQN_VeskWelcomeScreen(CQN_VeskWorkspaceUI& owner);
@@ -128,7 +128,8 @@ public:
     bool OnInitDialog() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
     /// Shows the main window's recent projects again; without any, their
-    /// part of the screen is hidden.
+    /// part of the screen is hidden. That part is built when the first
+    /// recent project is there to show.
     void ReloadRecentProjects();
     [[nodiscard]] CQN_VeskControlWelcomeRecentThumbs& GetRecentThumbs() { return recent_; }
     [[nodiscard]] CQN_WideString GetInfoText() const
@@ -139,7 +140,13 @@ public:
     }
 
 private:
+    /// The pictures of the recent projects, their scroll bar, the line
+    /// that names the one under the pointer, and Clear Recent.
+    [[nodiscard]] static Layout RecentTemplate();
+
     CQN_VeskWorkspaceUI& owner_;
+    CQN_ControlPlaceholder recentArea_;
+    bool recentBuilt_ = false;
     CQN_ControlScrollBar recentBar_;
     CQN_ControlScrollView recentView_;
     CQN_VeskControlWelcomeRecentThumbs recent_;
