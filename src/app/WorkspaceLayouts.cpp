@@ -101,7 +101,8 @@ void CQN_VeskWorkspaceUI::InitWorkspaceBounds()
         options.lastwnd_work_max = false;
     }
     SetMainWindowBounds(options.lstwnd_work, options.lastwnd_work_max);
-    RefreshCanvas();
+    if (HasWorkingArea()) // before the first document the canvas is not built
+        RefreshCanvas();
 }
 
 // --- Basic, Advanced and saved layouts ------------------------------------------------
