@@ -89,10 +89,10 @@ bool InsideSelection(const CQN_VeskObject* object)
     return false;
 }
 
-void PlusMark(CQN_DrawingContext& context, int x, int y)
+void PlusMark(CQN_DrawingContext& context, int x, int y, std::uint32_t color)
 {
-    context.FillRect({x - 3, y, x + 4, y + 1}, 0);
-    context.FillRect({x, y - 3, x + 1, y + 4}, 0);
+    context.FillRect({x - 3, y, x + 4, y + 1}, color);
+    context.FillRect({x, y - 3, x + 1, y + 4}, color);
 }
 
 } // namespace
@@ -268,15 +268,15 @@ void CQN_VeskControlLayersUI::PaintRow(CQN_DrawingContext& context, int row, int
     if (object.IsVisible())
         CQN_ControlDrawn::DrawIcon(context, CQN_VeskControlLayerHeader::kEyeIcon, G::kEyeLeft, top + 8, 16);
     else
-        PlusMark(context, 12, centre);
+        PlusMark(context, 12, centre, palette.rowText);
     if (object.IsLocked())
         CQN_ControlDrawn::DrawIcon(context, CQN_VeskControlLayerHeader::kLockIcon, G::kLockLeft, top + 8, 16);
     else
-        PlusMark(context, 28, centre);
+        PlusMark(context, 28, centre, palette.rowText);
     if (object.GetKind() != ObjectKind::Layer) {
         CQN_Color colour = object.layer_color;
         context.FillRect({40, top + 4, 48, bottom - 4}, colour.ToColorRef());
-        context.StrokeRect({40, top + 4, 48, bottom - 4}, 0);
+        context.StrokeRect({40, top + 4, 48, bottom - 4}, palette.rowText);
     }
     // Preview, expander, kind icon, name.
     const int indent = G::kIndent * depth;
