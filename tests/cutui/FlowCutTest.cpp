@@ -635,3 +635,57 @@ TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
 }
 
 } // namespace
+
+namespace {
+
+/// The pen-down points of HPGL text, sorted.
+std::vector<std::pair<long, long>> SortedPenDown(const std::string& bytes)
+{
+    std::vector<std::pair<long, long>> points;
+    const std::regex pd(R"(PD(-?\d+),(-?\d+))");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), pd); it != std::sregex_iterator(); ++it)
+        points.emplace_back(std::stol((*it)[1]), std::stol((*it)[2]));
+    std::sort(points.begin(), points.end());
+    return points;
+}
+
+TEST_F(CutFlow, MirrorHFlipsTheCutAlongTheDesignsWidth)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
+    model.GetCutToolData(0)->bl_off = 0;
+    model.GetCutToolData(0)->bl_ov = 0;
+    model.cut_mh = model.cut_mv = false;
+    // A square and a wider rectangle beside it: 4 inches across, 1 down.
+    AddRect(1, 1, 1, 1);
+    AddRect(3, 1, 2, 1);
+    auto flow = MakeFlow();
+    Script(kCutSettings, Click(kCut));
+    flow->RunCutCommand(brand, 0);
+    const std::vector<std::pair<long, long>> plain = SortedPenDown(machine.received);
+    ASSERT_FALSE(plain.empty());
+
+    machine.received.clear();
+    Script(kCutSettings, [](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        EXPECT_TRUE(pane.Click(static_cast<int>(GeneralItem::MirrorH)));
+        driver.Click(kCut);
+    });
+    flow->RunCutCommand(brand, 0);
+    const std::vector<std::pair<long, long>> mirrored = SortedPenDown(machine.received);
+    model.cut_mh = false;
+
+    // The machine's axis along the design's width is the one the points
+    // spread 4 inches on; the mirror reflects that axis about the middle.
+    const Extents e = PenDownExtents(machine.received);
+    const bool widthOnX = e.maxX - e.minX > e.maxY - e.minY;
+    std::vector<std::pair<long, long>> expected;
+    for (auto [x, y] : plain)
+        expected.emplace_back(widthOnX ? e.minX + e.maxX - x : x, widthOnX ? y : e.minY + e.maxY - y);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(std::max(e.maxX - e.minX, e.maxY - e.minY), 4064);
+    EXPECT_EQ(mirrored, expected);
+    EXPECT_NE(mirrored, plain);
+}
+
+} // namespace

@@ -187,8 +187,11 @@ void CQN_VeskCutUI::FillCutContext()
                 StreamJob(*job, document_, brand_, orientation_, builder);
         };
     }
-    context_.mirrorX = model != nullptr && model->cut_mh;
-    context_.mirrorY = model != nullptr && model->cut_mv;
+    // The drivers hand the pair to their builders as the job list's two
+    // choices, `mirrorY` first: that is "Mirror H", which each family maps
+    // onto its own axes (the HPGL family mirrors its y, the design's width).
+    context_.mirrorY = model != nullptr && model->cut_mh;
+    context_.mirrorX = model != nullptr && model->cut_mv;
     context_.copiesEnabled = jobList_.copiesEnabled;
     context_.copyRows = jobList_.copyRows;
     context_.copyColumns = jobList_.copyColumns;
