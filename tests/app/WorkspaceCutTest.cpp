@@ -12,6 +12,8 @@
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/flow/CutUI.h"
 #include "foundation/files/AppFolders.h"
+#include "foundation/prefs/PrefsManager.h"
+#include "options/AppOptions.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
@@ -38,6 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureInterface());
+        ForgetStoredCutters();
         SetMessageBoxResponder([this](const MessageBoxInfo& info) {
             boxes.push_back(info.text.ToUtf8String());
             return kIdOk;
@@ -73,6 +76,17 @@ protected:
         SetMessageBoxResponder({});
     }
     void Command(::Command command) { window->DispatchCommand(Id(command), {CommandCode::Accelerator, nullptr}); }
+
+    /// Each test starts as a first run does, without the cutters that an
+    /// earlier test chose and the cutter manager stored in the settings.
+    static void ForgetStoredCutters()
+    {
+        CQN_PrefsManager prefs;
+        ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write));
+        (void)prefs.WriteDword("total_cutters", 0);
+        (void)prefs.DeleteValue(CQN_WideString("cutter_current"));
+        ASSERT_TRUE(prefs.Close());
+    }
 
     std::unique_ptr<CQN_VeskWorkspaceUI> window;
     std::map<int, std::vector<Script>> scripts;

@@ -203,9 +203,13 @@ void WriteStoredZip(const std::string& path, const std::vector<std::string>& nam
 
 TEST_F(ImportExportTest, ShopBundlesUnpackIntoTheShopsFolderAndNothingLeavesIt)
 {
-    const std::string shop = TempPath("Shop Designs");
-    GetAppFolders().Set(AppFolder::FirstDesignShop, CQN_FilePath(shop));
     namespace fs = std::filesystem;
+    // The shop's folder stands in a folder of this test's own, so that what
+    // other tests leave in the temporary folder cannot pass for an escape.
+    const std::string base = TempPath("shop-bundles");
+    fs::remove_all(base);
+    const std::string shop = base + "/Shop Designs";
+    GetAppFolders().Set(AppFolder::FirstDesignShop, CQN_FilePath(shop));
 
     // Loose entries go into a folder named like the archive.
     const std::string loose = TempPath("roses_shopdesign.zip");
@@ -226,6 +230,6 @@ TEST_F(ImportExportTest, ShopBundlesUnpackIntoTheShopsFolderAndNothingLeavesIt)
     const std::string evil = TempPath("evil_shopdesign.zip");
     WriteStoredZip(evil, {"../shopdesign.svg", "../other.svg"});
     EXPECT_FALSE(window->ImportDesignBundle(CQN_FilePath(evil)));
-    EXPECT_FALSE(fs::exists(TempPath("shopdesign.svg")));
-    EXPECT_FALSE(fs::exists(TempPath("other.svg")));
+    EXPECT_FALSE(fs::exists(base + "/shopdesign.svg"));
+    EXPECT_FALSE(fs::exists(base + "/other.svg"));
 }
