@@ -439,6 +439,18 @@ TEST(CatalogueBuild, InstallationsAndOrder)
         const std::string b = catalogue.Brands()[i]->GetCompanyName().ToUtf8();
         EXPECT_LE(strcasecmp(a.c_str(), b.c_str()), 0) << a << " / " << b;
     }
+    // The order of inserting each brand as it is made: equal names keep
+    // their construction order.
+    CQN_VeskCutterList oneByOne(kCatalogueList);
+    for (const std::string_view name : CatalogueConstructionOrder(0))
+        for (const BrandRow* row : AllBrandRows())
+            if (name == row->className) {
+                oneByOne.Adopt(MakeBrand(*row));
+                break;
+            }
+    ASSERT_EQ(oneByOne.Brands().size(), catalogue.Brands().size());
+    for (std::size_t i = 0; i < catalogue.Brands().size(); ++i)
+        EXPECT_STREQ(catalogue.Brands()[i]->ClassName(), oneByOne.Brands()[i]->ClassName()) << i;
     for (const auto& [value, count] :
          std::initializer_list<std::pair<int, std::size_t>>{{1, 4}, {2, 2}, {4, 3}, {5, 0}, {8, 2}, {9, 1}}) {
         CQN_VeskCutterList restricted(kCatalogueList);

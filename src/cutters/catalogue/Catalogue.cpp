@@ -3,10 +3,13 @@
 #include "cutters/CutterList.h"
 #include "cutters/CutterRow.h"
 #include "cutters/catalogue/Brands.h"
+#include "cutters/TextOrder.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -174,14 +177,6 @@ constexpr Installation kInstallations[] = {
     {9, {"CQN_VeskCutter_Vimmer"}},
 };
 
-const BrandRow* FindRow(std::string_view className)
-{
-    for (const BrandRow* row : kBrandRows)
-        if (className == row->className)
-            return row;
-    return nullptr;
-}
-
 } // namespace
 
 std::span<const BrandRow* const> AllBrandRows()
@@ -201,7 +196,36 @@ std::span<const std::string_view> CatalogueConstructionOrder(int installationVal
 
 void CQN_VeskCutterList::PopulateCatalogue(int installationValue)
 {
+    // The rows by class name; the first row of a name is the one used.
+    std::unordered_map<std::string_view, const BrandRow*> rows;
+    rows.reserve(std::size(kBrandRows));
+    for (const BrandRow* row : kBrandRows)
+        rows.emplace(row->className, row);
+    std::vector<std::unique_ptr<CQN_VeskCutter>> made;
     for (std::string_view className : CatalogueConstructionOrder(installationValue))
-        if (const BrandRow* row = FindRow(className))
-            Adopt(MakeBrand(*row));
+        if (const auto found = rows.find(className); found != rows.end())
+            made.push_back(MakeBrand(*found->second));
+    if (!brands_.empty()) {
+        for (auto& brand : made)
+            Adopt(std::move(brand));
+        return;
+    }
+    // Into an empty list, the order that inserting each brand as it is made
+    // gives (by name ignoring case, equal names in construction order), with
+    // each name read once.
+    std::vector<CQN_WideString> names;
+    names.reserve(made.size());
+    std::vector<std::size_t> order(made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        names.push_back(made[i]->GetCompanyName());
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&names](std::size_t a, std::size_t b) { return CompareNoCase(names[a], names[b]) < 0; });
+    brands_.reserve(made.size());
+    owned_.reserve(made.size());
+    for (const std::size_t i : order) {
+        brands_.push_back(made[i].get());
+        owned_.push_back(std::move(made[i]));
+    }
 }
