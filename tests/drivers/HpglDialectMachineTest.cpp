@@ -80,6 +80,18 @@ TEST_F(DialectMachine, CalibrationCrossFormsAndWhatFollowsThem)
     }
 }
 
+TEST_F(DialectMachine, ATravelSpeedOfNothingStillEndsTheWait)
+{
+    // 1016 steps at the slowest speed, 1 mm/s, and the brand's 2000 ms more.
+    auto driver = Driver(DriverKind::GerCutter);
+    ASSERT_TRUE(driver->Connect(context, &progress));
+    driver->posX = 1016, driver->posY = 0;
+    driver->speed = 0;
+    const auto before = clock.Elapsed();
+    EXPECT_TRUE(driver->CutCalibrationCross());
+    EXPECT_NEAR((clock.Elapsed() - before).count(), 25400 + 2000, 1);
+}
+
 TEST_F(DialectMachine, CrossAtThreeHundredMillimetresPerSecond)
 {
     auto driver = Driver(DriverKind::Parvel);
@@ -258,6 +270,27 @@ TEST_F(DialectMachine, AmCoZaFinishesByTheAfterCutChoice)
         machine.received.clear();
         EXPECT_TRUE(Driver(DriverKind::AmCoZa)->Cut(context, &progress));
         EXPECT_TRUE(machine.received.ends_with(tail)) << machine.received;
+    }
+}
+
+TEST_F(DialectMachine, AJobEndingOnAPenUpMoveHasNoPenDownPointToReturnTo)
+{
+    // After "nothing" the head stays where the last pen-down point was; a
+    // job that ended on a pen-up move has none, and no move goes out to the
+    // marker of a missing point.
+    brand.model->aftercut = static_cast<std::int32_t>(AfterCut::Nothing);
+    for (const auto& [kind, bytes] : std::initializer_list<std::pair<DriverKind, const char*>>{
+             {DriverKind::Redsail, "PU0,0;PG;"}, // the base ends at the origin shifts
+             {DriverKind::Kaspel, " U @;"},
+         }) {
+        auto driver = Driver(kind);
+        ASSERT_TRUE(driver->Connect(context, &progress));
+        driver->allowNegative = true;
+        driver->MoveTo(100, 100);
+        driver->FlushAll();
+        machine.received.clear();
+        driver->FinishJob();
+        EXPECT_EQ(machine.received, bytes) << driver->Row().className;
     }
 }
 
