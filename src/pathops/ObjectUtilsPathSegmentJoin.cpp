@@ -42,7 +42,7 @@ struct Entry
     /// from the entry alone.
     PathNodeKind firstKind, lastKind;
     PathNodeType firstType, lastType;
-    bool segment;              ///< the path is its two end nodes
+    bool segment;              ///< the path is its two end nodes, and has not grown
     bool ownerInTree;          ///< the owner has a parent
     bool absorbed = false;     ///< taken into another path; it leaves its list
     bool done = false;         ///< closed by a join; it takes no further part
@@ -228,15 +228,28 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
                 growing.Start(entries[pi].Nodes(scratch));
                 p = &growing;
             }
-            p->Absorb(q.Nodes(scratch), closed);
+            from = best + 1;
+            if (!p->Absorb(q.Nodes(scratch), closed))
+                continue;
             q.absorbed = true;
             ++joins;
-            from = best + 1;
-            ends.Insert(p->First().x, p->First().y, std::int32_t(pi));
-            ends.Insert(p->Last().x, p->Last().y, std::int32_t(pi));
         }
         if (p)
             entries[pi].grew = p->WriteTo(*entries[pi].path, closed);
+        if (entries[pi].grew) {
+            Entry& grown = entries[pi];
+            // Later paths meet this one by the ends it has now; the ends it
+            // had may lie inside it. The ends it passed on the way are of
+            // no use to them, so only the last ones join the grid.
+            const auto nodes = std::as_const(*grown.path).Nodes();
+            const CQN_VeskPathNode& a = nodes.front();
+            const CQN_VeskPathNode& b = nodes.back();
+            grown.first = {a.x, a.y};
+            grown.last = {b.x, b.y};
+            grown.segment = false;
+            ends.Insert(a.x, a.y, std::int32_t(pi));
+            ends.Insert(b.x, b.y, std::int32_t(pi));
+        }
         if (closed)
             entries[pi].done = true;
     }

@@ -122,6 +122,21 @@ TEST(JoinPaths, AnObjectListedTwiceNeverMeetsItself)
     EXPECT_EQ(a->GetPathList().GetPath(0)->GetNodeCount(), 3u);
 }
 
+TEST(JoinPaths, AnEndOnAPathThatGrewPastItIsNoJoint)
+{
+    // A takes B in; C's end then lies on A's middle node, where A once ended.
+    PageFixture page;
+    CQN_VeskObject* a = page.Add(Polyline({{0, 0}, {10, 0}}));
+    page.Add(Polyline({{10, 0}, {20, 0}}));
+    CQN_VeskObject* c = page.Add(Polyline({{10, 0}, {10, 10}}));
+    JoinAllOnPage(page);
+    ASSERT_EQ(page.layer->GetChildCount(), 2u);
+    EXPECT_EQ(page.layer->GetChild(0), a);
+    EXPECT_EQ(page.layer->GetChild(1), c);
+    EXPECT_DOUBLE_EQ(TotalLength(*a), 20);
+    EXPECT_DOUBLE_EQ(TotalLength(*c), 10);
+}
+
 TEST(RemoveDoubleLines, TheNarrowerOfAPairGoesWithinTheThreshold)
 {
     for (const auto& [threshold, left] :
