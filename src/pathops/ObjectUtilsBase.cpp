@@ -53,6 +53,11 @@ void RemovePaths(CQN_VeskPathList& list, const std::vector<CQN_VeskPath*>& gone)
             list.RemovePath(p);
         return;
     }
+    // Paths made one after another usually lie in address order already.
+    if (std::is_sorted(gone.begin(), gone.end())) {
+        list.RemovePaths(gone);
+        return;
+    }
     std::vector<CQN_VeskPath*> sorted(gone);
     std::sort(sorted.begin(), sorted.end());
     list.RemovePaths(sorted);
