@@ -289,9 +289,15 @@ void CQN_VeskObjectUtilsBase::DeleteObjects(std::vector<CQN_VeskObject*> objects
     CQN_VeskPointerSet<CQN_VeskObject> gone(objects.size());
     std::vector<Going> byParent;
     byParent.reserve(objects.size());
-    for (CQN_VeskObject* o : objects)
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        // The objects lie apart in memory: asking for one a few places
+        // ahead lets it arrive while this one is read.
+        if (i + 8 < objects.size() && objects[i + 8])
+            __builtin_prefetch(objects[i + 8]);
+        CQN_VeskObject* o = objects[i];
         if (o && o->GetParent() && gone.Insert(o))
             byParent.push_back({o->GetParent(), o, o->GetKind() == ObjectKind::ClipChild});
+    }
     ForgetObjects(gone);
     // Siblings side by side. Objects usually come grouped already, as when
     // many children of one layer go, and then need no sorting.

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr double kWindow = 0.8;
+constexpr std::size_t kAhead = 8; ///< how far ahead walks over many objects prefetch
 
 template <class A, class B> bool Meet(const A& a, const B& b)
 {
@@ -171,6 +172,10 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
                 repeat[i] = 1, repeats = true;
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
+        // The objects lie apart in memory: asking for one a few places
+        // ahead lets it arrive while this one is read.
+        if (i + kAhead < objects.size())
+            __builtin_prefetch(&objects[i + kAhead]->GetPathList());
         CQN_VeskObject* o = objects[i];
         if (repeat[i])
             continue;

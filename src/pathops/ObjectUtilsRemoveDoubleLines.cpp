@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr std::size_t kAhead = 8;
+
 void RemoveDoubles(CQN_VeskPathList& list, double threshold)
 {
     const std::size_t n = list.GetCount();
@@ -18,6 +20,10 @@ void RemoveDoubles(CQN_VeskPathList& list, double threshold)
     // so the grid over those corners finds every candidate.
     CQN_VeskPointGrid grid(std::max(threshold, 0.5), n);
     for (std::size_t i = 0; i < n; ++i) {
+        // The paths lie apart in memory: asking for one a few places ahead
+        // lets its box arrive while this one is read.
+        if (i + kAhead < n)
+            __builtin_prefetch(&list.GetPath(i + kAhead)->GetBounds());
         boxes[i] = list.GetPath(i)->GetBounds();
         grid.Insert(boxes[i].x0, boxes[i].y0, std::int32_t(i));
     }
