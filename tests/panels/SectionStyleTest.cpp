@@ -86,6 +86,34 @@ TEST(SectionStyle, ShadowSizeIsTypedAndShownInTheDocumentsUnit)
     EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Style", "Shadow size"}));
 }
 
+TEST(SectionStyle, ATypedMiterReachesEveryShadowAsOneStep)
+{
+    StyleFixture f;
+    CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
+    CQN_VeskObject* b = f.AddSelectedRect(3, 1, 1, 1);
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    driver.Choose(static_cast<int>(Item::ShadowStyle), 1); // pointed corners show the miter
+    ASSERT_TRUE(a->SetShadowValue(2));
+    ASSERT_TRUE(b->SetShadowValue(6));
+    f.Section().UpdateControls();
+    const int miter = static_cast<int>(Item::ShadowValue);
+    ASSERT_TRUE(driver.IsShown(miter));
+    EXPECT_EQ(driver.Text(miter).ToUtf8String(), "?");
+
+    driver.LeaveItem(miter); // the "?" left as it is applies nothing
+    EXPECT_EQ(f.host.UndoNames().size(), 1u);
+    driver.ClearText(miter);
+    driver.Type(miter, "4");
+    driver.LeaveItem(miter);
+    for (CQN_VeskObject* object : {a, b}) {
+        double value = 0;
+        object->GetShadowValue(value);
+        EXPECT_NEAR(value, 4, 1e-9);
+    }
+    EXPECT_EQ(f.host.UndoNames(), (std::vector<std::string>{"Style", "Shadow size"}));
+}
+
 TEST(SectionStyle, TheMixedShadowEntryChangesNothing)
 {
     StyleFixture f;
@@ -150,4 +178,76 @@ TEST(SectionStyle, TheCutterMenuOffersIScanOnlyForTheDorskModelThatHasIt)
     ASSERT_TRUE(mine->SetCurrent(&scanner));
     f.Section().OnCutterChanged();
     EXPECT_EQ(f.host.cutterMenu[command], "DORSK i-Scan");
+}
+
+#include "document/datasource/DataSourceList.h"
+
+namespace {
+
+/// A data source that serves every object, or none.
+class OpenSource : public CQN_VeskTemplateDataSource
+{
+public:
+    OpenSource(const char* label, bool serves) : CQN_VeskTemplateDataSource(DataSourceKind::Custom), serves_(serves)
+    {
+        name = CQN_WideString(label);
+    }
+    bool AcceptsObject(const CQN_VeskObject& /*object*/) const override { return serves_; }
+
+private:
+    bool serves_;
+};
+
+} // namespace
+
+TEST(SectionStyle, DataSourcesChangeWithoutAStepButTheMixedEntryAndARefusedSourceChangeNothing)
+{
+    StyleFixture f;
+    CQN_VeskTemplateDataSourceList& sources = *f.host.GetCurrentDocument()->GetDataSources();
+    auto names = std::make_unique<OpenSource>("Names", true);
+    auto dates = std::make_unique<OpenSource>("Dates", true);
+    auto picky = std::make_unique<OpenSource>("Picky", false);
+    CQN_VeskTemplateDataSource* first = names.get();
+    CQN_VeskTemplateDataSource* second = dates.get();
+    for (auto* source : {&names, &dates, &picky})
+        ASSERT_TRUE(AddTemplateDataSource(sources, std::move(*source), 0));
+    CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
+    CQN_VeskObject* b = f.AddSelectedRect(3, 1, 1, 1);
+    for (CQN_VeskObject* object : {a, b})
+        object->template_use = true; // the Data Source box is checked, and the list open
+    a->template_dsrc = first;
+    b->template_dsrc = second;
+    std::vector<std::string> boxes;
+    SetMessageBoxResponder([&](const MessageBoxInfo& box) {
+        boxes.push_back(box.text.ToUtf8String());
+        return 1;
+    });
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    const int list = static_cast<int>(Item::DataSource);
+    EXPECT_EQ(driver.Text(list).ToUtf8String(), "---------");
+
+    driver.Choose(list, 4); // the mixed entry, after "<None>" and the three sources
+    EXPECT_EQ(a->template_dsrc, first);
+    EXPECT_EQ(b->template_dsrc, second);
+    EXPECT_EQ(f.host.Count("MarkDocumentChanged"), 0);
+
+    const auto entryOf = [&](const char* name) {
+        for (std::size_t i = 0; i < sources.sources.size(); ++i)
+            if (sources.sources[i]->name.ToUtf8String() == name)
+                return static_cast<int>(i) + 1; // after "<None>"
+        return -1;
+    };
+    driver.Choose(list, entryOf("Picky")); // a source that cannot serve them
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Data cannot be applied to the selection"}));
+    EXPECT_EQ(a->template_dsrc, first);
+    EXPECT_EQ(b->template_dsrc, second);
+
+    driver.Choose(list, entryOf("Dates"));
+    EXPECT_EQ(a->template_dsrc, second);
+    EXPECT_EQ(b->template_dsrc, second);
+    driver.Choose(list, 0);
+    EXPECT_EQ(a->template_dsrc, nullptr);
+    EXPECT_EQ(f.host.Count("MarkDocumentChanged"), 2);
+    EXPECT_TRUE(f.host.UndoNames().empty());
 }
