@@ -330,8 +330,7 @@ bool CQN_VeskWorkspaceUI::Cut()
         return false;
     const bool done = RunUndoStep("Cut", StepKind::Items, [this](CQN_VeskPage& p, CQN_UndoAction_Vesk* action) {
         CopySelectionInto(objectClipboard_, p.GetSelection());
-        CQN_VeskDataList* list = GetDataList();
-        return p.DeleteSelection(list != nullptr ? &list->fonts : nullptr, action);
+        return p.DeleteSelection(WorkspaceFontSet(), action);
     });
     PutObjectMarker(); // the objects stay in the buffer even when nothing was deleted
     if (done)
@@ -346,9 +345,8 @@ bool CQN_VeskWorkspaceUI::PasteObjects(bool offset)
     const bool done = RunUndoStep(offset ? "Paste" : "Paste in Place", StepKind::Items,
                                   [this, offset](CQN_VeskPage& page, CQN_UndoAction_Vesk* action) {
                                       PageTarget target(page, action);
-                                      CQN_VeskDataList* list = GetDataList();
                                       return objectClipboard_.PasteInto(&target, offset,
-                                                                        list != nullptr ? &list->fonts : nullptr);
+                                                                        WorkspaceFontSet());
                                   });
     OnSelectionChanged();
     RefreshCanvas();
@@ -419,9 +417,8 @@ bool CQN_VeskWorkspaceUI::DeleteSelectedObjects()
     CQN_VeskPage* page = GetCurrentPage();
     if (page == nullptr)
         return false;
-    (void)RunUndoStep("Delete shape", StepKind::Items, [](CQN_VeskPage& p, CQN_UndoAction_Vesk* action) {
-        CQN_VeskDataList* list = GetDataList();
-        return p.DeleteSelection(list != nullptr ? &list->fonts : nullptr, action);
+    (void)RunUndoStep("Delete shape", StepKind::Items, [this](CQN_VeskPage& p, CQN_UndoAction_Vesk* action) {
+        return p.DeleteSelection(WorkspaceFontSet(), action);
     });
     OnSelectionChanged();
     RefreshCanvas();

@@ -56,7 +56,7 @@ public:
         return index < documents.size() ? documents[index].get() : nullptr;
     }
     CQN_Dialog* GetHostWindow() override { return &window_; }
-    FontSet* GetFonts() const override { return GetProcessFontSet(); }
+    FontSet* GetFonts() const override { return window_.WorkspaceFontSet(); }
     std::vector<std::unique_ptr<StrokeDash>>& GetLineStyles() override { return lineStyles_; }
     std::vector<CQN_VeskWorkspaceLayout>& GetWorkspaceLayouts() override { return GetAppOptions().workspaces; }
     int GetCurrentTool() const override

@@ -52,12 +52,6 @@ std::u16string Characters(const CQN_VeskObjectGroupText& text)
     return characters;
 }
 
-FontSet* WorkspaceFonts()
-{
-    CQN_VeskDataList* list = GetDataList();
-    return list != nullptr ? &list->fonts : nullptr;
-}
-
 } // namespace
 
 bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
@@ -91,8 +85,9 @@ bool CQN_VeskWorkspaceUI::AddGlyph(char16_t character, std::int32_t toolId)
     params.fixSizeMode = static_cast<FixSizeMode>(defaults.fixSizeMode);
     if (!glyph->InitFromChar(params))
         return true; // a character the font has no outline for adds nothing
-    if (FontSet* fonts = WorkspaceFonts())
+    if (FontSet* fonts = WorkspaceFontSet())
         (void)fonts->AddDocumentFont(&defaults.font);
+    RefreshDocumentFontLists(); // the Text section lists a font new to the projects
 
     document->text_kind = TextKindOfTool(toolId);
     CQN_VeskSelection& selection = page->GetSelection();

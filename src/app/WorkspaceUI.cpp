@@ -7,6 +7,7 @@
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
 #include "cutters/CutterList.h"
+#include "panels/sections/TextSection.h"
 #include "panels/PanelHost.h"
 #include "panels/sidebar/PropSideBar.h"
 #include "panels/sidebar/PropertiesSplitBar.h"
@@ -823,9 +824,33 @@ void CQN_VeskWorkspaceUI::RefreshLayers(int /*flags*/)
     ShowStatus();
 }
 
+FontSet* CQN_VeskWorkspaceUI::WorkspaceFontSet() const
+{
+    // One set, so that the fonts typed, pasted or deleted here are those the
+    // Text section and the project files see.
+    FontSet* process = GetProcessFontSet();
+    return process != nullptr ? process : const_cast<FontSet*>(&documents_.fonts);
+}
+
+void CQN_VeskWorkspaceUI::RefreshDocumentFontLists(bool force)
+{
+    std::vector<CQN_WideString> names;
+    if (const FontSet* fonts = WorkspaceFontSet())
+        for (const auto& font : fonts->DocumentFonts())
+            names.push_back(font->GetFaceName());
+    if (!force && !documents_.fonts_changed && names == listedDocumentFonts_)
+        return;
+    documents_.fonts_changed = false;
+    listedDocumentFonts_ = std::move(names);
+    if (properties_ != nullptr)
+        properties_->Text().OnDocumentFontsChanged();
+}
+
 void CQN_VeskWorkspaceUI::OnSelectionChanged()
 {
     TidySelectedTexts();
+    // Typing, pasting, cutting and deleting texts change the projects' fonts.
+    RefreshDocumentFontLists();
     if (bars_ != nullptr)
         bars_->OnSelectionChanged();
     ShowStatus();

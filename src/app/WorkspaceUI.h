@@ -58,6 +58,7 @@ class CQN_VeskPropertiesUI4;
 class CQN_VeskPropertiesParentView;
 class CQN_VeskPropSideBarUI;
 class CQN_VeskFontMenu;
+class FontSet;
 class CQN_VeskControlPropertiesSplitBar;
 class CQN_VeskWorkspaceCut;
 class CQN_VeskCutter;
@@ -540,6 +541,12 @@ public:
     void RefreshLayers(int flags = 0);
     /// The general update after the current page's selection changed.
     void OnSelectionChanged();
+    /// The fonts of the run and of the open projects: the program's own set,
+    /// or the open-document list's where the program made none (tests).
+    [[nodiscard]] FontSet* WorkspaceFontSet() const;
+    /// The Text section's list of the projects' fonts reloads when those
+    /// fonts changed since it last did (or always, forced).
+    void RefreshDocumentFontLists(bool force = false);
     /// The current page, or null without a document or page.
     [[nodiscard]] CQN_VeskPage* GetCurrentPage() const;
 
@@ -912,6 +919,8 @@ private:
     bool quit_ = false;
     int untitledCount_ = 0;
 
+    /// The fonts of the open projects as the Text section last listed them.
+    std::vector<CQN_WideString> listedDocumentFonts_;
     /// The step of a `RunCombinedUndoStep` while it runs; item steps join it.
     CQN_UndoAction_Vesk* combinedStep_ = nullptr;
 

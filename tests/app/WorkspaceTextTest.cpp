@@ -9,6 +9,9 @@
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
+#include "panels/sections/TextSection.h"
+#include "panels/sidebar/PropertiesSection.h"
+#include "ui/controls/Lists.h"
 #include "ui/core/Clipboard.h"
 
 namespace {
@@ -289,3 +292,21 @@ TEST_F(TextTest, SplitBySpacesMakesOneTextPerWordInATextFolderAndUndoGivesTheTex
 }
 
 } // namespace
+
+TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)
+{
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    section.FillFontList(Section::View::Project);
+    CQN_ControlDropList list;
+    ASSERT_TRUE(list.AttachToDialogItem(static_cast<int>(Section::Item::Font), section));
+    const int before = list.GetCount();
+
+    // The first glyph in a font brings that font into the projects' list.
+    Type(u"a");
+    EXPECT_EQ(list.GetCount(), before + 1);
+    // Deleting the text takes it out again.
+    Page().SelectAll(true);
+    ASSERT_TRUE(window->DeleteSelectedObjects());
+    EXPECT_EQ(list.GetCount(), before);
+}
