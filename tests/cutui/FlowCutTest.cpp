@@ -7,6 +7,7 @@
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/DeviceDialogs.h"
 #include "cutui/dialogs/SaveCutDialog.h"
+#include "cutui/dialogs/TestCutDialog.h"
 #include "cutui/flow/ProgressDialog.h"
 #include "drivers/SimulatedProtocols.h"
 #include "ui/core/DialogTemplates.h"
@@ -686,6 +687,51 @@ TEST_F(CutFlow, MirrorHFlipsTheCutAlongTheDesignsWidth)
     EXPECT_EQ(std::max(e.maxX - e.minX, e.maxY - e.minY), 4064);
     EXPECT_EQ(mirrored, expected);
     EXPECT_NE(mirrored, plain);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CutFlow, TheDorskTestCutCutsItsPatternAndCancelBringsBackTheOldForce)
+{
+    CQN_VeskCutter& brand = Brand("DORSK Orbel", "Orbel");
+    CQN_VeskCutterSettingsToolData* tool = brand.GetCurrentSettings()->ToolData().GetToolData(0);
+    ASSERT_NE(tool, nullptr);
+    AddRect(1, 1, 2, 1);
+    const int testCut = static_cast<int>(GeneralItem::TestCut);
+    std::int32_t force = -1, forceInTest = -1;
+    Script(kCutSettings, [testCut, tool, &force](CQN_Dialog& dialog, CQN_DialogDriver&) {
+        force = tool->prs;
+        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        EXPECT_TRUE(pane.Click(testCut));
+    });
+    Script(CQN_VeskCutterTestCutDialog::kTemplate, [tool, &forceInTest](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        // One press of the force stepper, as the dialog receives it.
+        static_cast<CQN_VeskCutterTestCutDialog&>(dialog).OnStepper(static_cast<int>(MaterialItem::ForceStepper), 1);
+        forceInTest = tool->prs;
+        driver.Click(CQN_VeskCutterTestCutDialog::TestCutButton);
+        driver.Click(kIdCancel);
+    });
+    std::int32_t forceShownAgain = -1;
+    Script(kCutSettings, [&forceShownAgain, tool](CQN_Dialog&, CQN_DialogDriver& driver) {
+        forceShownAgain = tool->prs;
+        driver.PressEscape();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+
+    EXPECT_EQ(shown, (std::vector<int>{kCutSettings, CQN_VeskCutterTestCutDialog::kTemplate, kCutSettings}));
+    const DialogTemplateFn testCutTemplate = GetDialogTemplates().Find(CQN_VeskCutterTestCutDialog::kTemplate);
+    ASSERT_NE(testCutTemplate, nullptr);
+    EXPECT_EQ(testCutTemplate().text.Resolve().ToUtf8(), "DORSK Test Cut");
+    const std::string& sent = machine.received;
+    const std::size_t cross = sent.find("PU86,200;PD314,200;PU200,86;PD200,314;");
+    ASSERT_NE(cross, std::string::npos) << sent.substr(0, 200);
+    EXPECT_NE(sent.find("PD0,400;PD400,400;PD400,0;PD0,0;", cross), std::string::npos);
+    EXPECT_NE(forceInTest, force) << "the step changed the force";
+    EXPECT_EQ(forceShownAgain, force) << "Cancel undoes the force step";
+    EXPECT_FALSE(flow->IsSessionOpen());
 }
 
 } // namespace
