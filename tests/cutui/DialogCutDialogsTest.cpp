@@ -140,6 +140,9 @@ TEST_F(CutDialogs, TheCutterManagerListsTheCatalogueAndKeepsOneEntryPerBrand)
         EXPECT_TRUE(d.Click(M::Add));
         EXPECT_TRUE(d.Click(M::Add)); // the same brand again changes only its model
         EXPECT_TRUE(d.IsEnabled(M::RemoveAll));
+        // "<Unspecified>" and then every brand of the catalogue.
+        EXPECT_EQ(catalogue.Brands().size(), 119u);
+        EXPECT_TRUE(d.Choose(M::Company, static_cast<int>(catalogue.Brands().size())));
         EXPECT_FALSE(d.Choose(M::Company, static_cast<int>(catalogue.Brands().size()) + 1));
         d.Click(M::Done);
     });
