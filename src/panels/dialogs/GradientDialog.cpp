@@ -13,6 +13,7 @@
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
 #include "panels/PanelHost.h"
+#include "panels/PanelPalette.h"
 #include "panels/bars/BarsText.h"
 #include "panels/bars/PanelUndoStep.h"
 #include "panels/dialogs/RenameDialog.h"
@@ -146,7 +147,9 @@ CQN_VeskGradientStop* CQN_VeskControlFillGradientSlider::FindStopAt(int x, int y
 
 void CQN_VeskControlFillGradientSlider::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    context.Clear(0x00FFFFFF);
+    // The markers stand on the dialog's own colour; their grey frames read on either theme.
+    const PanelPalette palette = PanelPalette::FromTheme();
+    context.Clear(palette.window);
     CQN_VeskGradient* gradient = bar_ != nullptr ? bar_->GetGradient() : nullptr;
     if (gradient == nullptr)
         return;
@@ -167,7 +170,7 @@ void CQN_VeskControlFillGradientSlider::OnPaint(CQN_DrawingContext& context, int
         cairo_set_line_width(cr, 1.0);
         cairo_stroke(cr);
         if (stop.get() == selected)
-            context.FillRect({x - 4, height - 3, x + 4, height + 2}, 0);
+            context.FillRect({x - 4, height - 3, x + 4, height + 2}, palette.text);
     }
 }
 
@@ -258,7 +261,9 @@ void CQN_VeskControlGradientPresets::ScrollTo(int /*x*/, int y)
 
 void CQN_VeskControlGradientPresets::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    context.Clear(0x00FFFFFF);
+    // A list of the theme, its chosen row marked as the layers list marks it.
+    const PanelPalette palette = PanelPalette::FromTheme();
+    context.Clear(palette.base);
     const GradientPresetList& list = PresetList();
     CQN_TextContext font;
     font.faceName = ThemeFontFace();
@@ -268,12 +273,13 @@ void CQN_VeskControlGradientPresets::OnPaint(CQN_DrawingContext& context, int wi
          i < list.gradients.size() && static_cast<int>(y) < height; ++i, y += kRowHeight) {
         CQN_VeskGradient& preset = *list.gradients[i];
         const int top = static_cast<int>(y);
-        if (selected_ != nullptr && selected_->GetId() == preset.GetId())
-            context.FillRect({0, top, width, top + kRowHeight}, 0x00FFD5B5); // light blue (181, 213, 255)
-        context.StrokeRect({0, top, width, top + kRowHeight}, 0x00CCCCCC);
+        const bool chosen = selected_ != nullptr && selected_->GetId() == preset.GetId();
+        if (chosen)
+            context.FillRect({0, top, width, top + kRowHeight}, palette.rowSelected);
+        context.StrokeRect({0, top, width, top + kRowHeight}, MixColors(palette.base, palette.text, 0.2));
         preset.FillRect(context, 4, top + 4, 28, top + 28);
-        context.StrokeRect({4, top + 4, 28, top + 28}, 0);
-        context.SetColor(0);
+        context.StrokeRect({4, top + 4, 28, top + 28}, palette.text);
+        context.SetColor(chosen ? palette.rowText : palette.text);
         context.DrawText(preset.GetName().View(), {40, top, width, top + 21}, 0);
     }
 }
