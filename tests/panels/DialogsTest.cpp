@@ -340,9 +340,12 @@ TEST_F(DialogsTest, PresetsAndPenSetsAreThereAfterARestart)
     EXPECT_TRUE(found);
     DeletePenLibraries();
     PenLibrary& library = UserPenLibrary();
-    ASSERT_GE(library.GetSetCount(), 1u);
-    const PenSet* set = library.GetSet(library.GetSetCount() - 1);
-    EXPECT_EQ(set->name.ToUtf8String(), "Brush Pens");
+    // Found by its name: sets that earlier tests added are there too.
+    const PenSet* set = nullptr;
+    for (std::size_t i = 0; i < library.GetSetCount(); ++i)
+        if (library.GetSet(i)->name.ToUtf8String() == "Brush Pens")
+            set = library.GetSet(i);
+    ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->GetCount(), 1u);
     EXPECT_EQ(set->GetPen(0)->name.ToUtf8String(), "Red");
 }

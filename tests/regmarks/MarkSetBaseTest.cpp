@@ -4,6 +4,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "model/object/ObjectShape.h"
 #include "regmarks/MarkSetBase.h"
+#include "regmarks/MarkSetRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -177,10 +178,16 @@ TEST(MarkSetBase, AttributeListAndPreferenceValues)
 
 TEST(MarkSetBase, UnregisteredKindsGiveAPlainBaseSet)
 {
+    // The table is the process's: a test that registered the families
+    // before this one gets them back afterwards.
+    const bool registered = CQN_VeskRegMarksFactory::IsRegistered(MarkSetKind::Graphtec);
+    CQN_VeskRegMarksFactory::Register(MarkSetKind::Graphtec, nullptr);
     auto set = CQN_VeskRegMarksFactory::Create(MarkSetKind::Graphtec);
     ASSERT_NE(set, nullptr);
     EXPECT_FALSE(set->ComputeLayout(Page(MarkRect{1, 1, 5, 4})));
     EXPECT_STREQ(MarkSetClassName(MarkSetKind::AutoScanVossel3), "CQN_VeskRegMarks_AutoScanVossel3");
+    if (registered)
+        RegisterMarkSets();
 }
 
 #include "regmarks/RegMarksAutoScan.h"
