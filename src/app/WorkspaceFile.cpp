@@ -224,6 +224,10 @@ bool CQN_VeskWorkspaceUI::OpenProjectFile(const CQN_FilePath& path, bool reuseOp
         return false;
     if (CQN_VeskDocument* open = reuseOpen ? documents_.FindByPath(path) : nullptr)
         return ReopenProject(*open);
+    if (path.IsEmpty() || !path.Exists()) {
+        ShowError(Text("Invalid project file"));
+        return false;
+    }
     auto document = MakeDocument();
     document->DeleteAllPages();
     int error = 0;

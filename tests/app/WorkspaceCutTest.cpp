@@ -198,6 +198,11 @@ TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
     for (const auto& [code, text] : std::initializer_list<Case>{
              {0, ""},
              {1, "An error occurred while trying to cut"},
+             // Texts of their own, not the labels that share their string ids.
+             {2, "The cutter did not answer."},
+             {7, "The cutter refused the data."},
+             {8, "The cut could not be prepared."},
+             {9, "The cutter reported an error."},
              {4, "Failed to cut (Error: 1100)"},
              {6, "Cutting session was cancelled"},
              {14, "Paper is jammed"},

@@ -259,6 +259,11 @@ TEST_F(WorkspaceTest, SavedProjectOpensAgainAsItsOwnDocument)
     EXPECT_EQ(window->DocumentCount(), 1u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Unable to read the project file. The project file may be invalid or corrupt. (1)"), std::string::npos);
+    // Nor does a project file that is gone.
+    boxes.clear();
+    EXPECT_FALSE(window->OpenProjectFile(CQN_FilePath(TempPath("gone.vdn6"))));
+    EXPECT_EQ(window->DocumentCount(), 1u);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Invalid project file"});
 }
 
 TEST_F(WorkspaceTest, AnOpenProjectOpensOnceAndRevertGoesBackToItsFile)
