@@ -735,3 +735,63 @@ TEST_F(CutFlow, TheDorskTestCutCutsItsPatternAndCancelBringsBackTheOldForce)
 }
 
 } // namespace
+
+namespace {
+
+/// A driver whose first run finds no mat loaded; it records the job of
+/// every run.
+class MatDriver : public CQN_VeskDevice
+{
+public:
+    MatDriver(CQN_VeskCutter& brand, CQN_Clock& clock, std::vector<std::size_t>& runs)
+        : CQN_VeskDevice(brand, clock), runs_(runs)
+    {
+    }
+    bool Cut(const CQN_VeskCutContext& context, CQN_VeskProgress*) override
+    {
+        runs_.push_back(context.currentJob);
+        if (runs_.size() == 1) {
+            error = static_cast<DriverError>(CutStatus::MatNotLoaded);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::size_t>& runs_;
+};
+
+class MatFactory : public CQN_VeskDriverFactory
+{
+public:
+    DevicePtr Create(DriverKind, CQN_VeskCutter& brand) override
+    {
+        return DevicePtr(new MatDriver(brand, clock, runs), [](CQN_VeskDevice* d) { delete d; }); // NOLINT
+    }
+    CQN_ManualClock clock;
+    std::vector<std::size_t> runs;
+};
+
+TEST_F(CutFlow, ContinueAfterLoadMatRunsTheSameJobAgainAndThenTheNext)
+{
+    MatFactory mat;
+    CQN_VeskDriverFactory::Register(&mat);
+    CQN_VeskCutter& brand = HpglBrand();
+    for (const double x : {1.0, 4.0})
+        AddRect(x, 1, 1, 1)->SetFillColor(x < 2 ? CQN_Color::FromRgb(1, 0, 0) : CQN_Color::FromRgb(0, 0, 1));
+    host.options.cutcolor_j = CutJobMode::Multiple;
+    boxAnswer = kIdYes; // "Continue"
+    auto flow = MakeFlow();
+    Script(kCutSettings, Click(kCut));
+    flow->RunCutCommand(brand, 0);
+    host.options.cutcolor_j = CutJobMode::Single;
+    CQN_VeskDriverFactory::Register(&factory);
+
+    EXPECT_EQ(mat.runs, (std::vector<std::size_t>{0, 0, 1}));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), "Please load the mat. If the mat is already loaded, you may click Continue.");
+    EXPECT_TRUE(host.errors.empty()) << "a mat to load is no failure";
+    EXPECT_FALSE(flow->IsSessionOpen());
+}
+
+} // namespace
