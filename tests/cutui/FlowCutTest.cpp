@@ -795,3 +795,34 @@ TEST_F(CutFlow, ContinueAfterLoadMatRunsTheSameJobAgainAndThenTheNext)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CutFlow, TheModelsXResolutionScalesItsAxisOfTheCut)
+{
+    CQN_VeskCutter& brand = HpglBrand();
+    CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
+    model.GetCutToolData(0)->bl_off = 0;
+    model.GetCutToolData(0)->bl_ov = 0;
+    AddRect(1, 1, 2, 1);
+    auto flow = MakeFlow();
+    Script(kCutSettings, Click(kCut));
+    flow->RunCutCommand(brand, 0);
+    const Extents plain = PenDownExtents(machine.received);
+
+    // "Settings..." stored 2032 steps per inch for X, as its test shows.
+    const auto resolution = model.uix;
+    model.uix = 2032;
+    machine.received.clear();
+    Script(kCutSettings, Click(kCut));
+    flow->RunCutCommand(brand, 0);
+    model.uix = resolution;
+    const Extents doubled = PenDownExtents(machine.received);
+
+    const long plainX = plain.maxX - plain.minX, plainY = plain.maxY - plain.minY;
+    const long doubledX = doubled.maxX - doubled.minX, doubledY = doubled.maxY - doubled.minY;
+    EXPECT_TRUE((doubledX == 2 * plainX && doubledY == plainY) || (doubledY == 2 * plainY && doubledX == plainX))
+        << plainX << " x " << plainY << " became " << doubledX << " x " << doubledY;
+}
+
+} // namespace
