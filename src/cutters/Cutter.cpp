@@ -115,6 +115,9 @@ DevicePtr CQN_VeskCutter::CreateDevice()
     CQN_VeskDriverFactory* factory = CQN_VeskDriverFactory::Registered();
     if (factory == nullptr)
         return DevicePtr(nullptr, [](CQN_VeskDevice*) {});
+    // A driver may read the models from its worker: they are made here, on
+    // the interface thread, and only read after.
+    EnsureModels();
     return factory->Create(GetDriverKind(), *this);
 }
 
