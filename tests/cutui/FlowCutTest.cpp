@@ -11,6 +11,7 @@
 #include "cutui/flow/ProgressDialog.h"
 #include "drivers/SimulatedProtocols.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Keys.h"
 
 #include <algorithm>
 #include <atomic>
@@ -701,14 +702,16 @@ TEST_F(CutFlow, TheDorskTestCutCutsItsPatternAndCancelBringsBackTheOldForce)
     AddRect(1, 1, 2, 1);
     const int testCut = static_cast<int>(GeneralItem::TestCut);
     std::int32_t force = -1, forceInTest = -1;
-    Script(kCutSettings, [testCut, tool, &force](CQN_Dialog& dialog, CQN_DialogDriver&) {
-        force = tool->prs;
+    std::int32_t forceBefore = -1;
+    Script(kCutSettings, [testCut, tool, &force, &forceBefore](CQN_Dialog& dialog, CQN_DialogDriver&) {
         CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        forceBefore = tool->prs;
+        pane.PressKey(static_cast<int>(MaterialItem::ForceSlider), kKeyRight); // one step of the force
+        force = tool->prs;
         EXPECT_TRUE(pane.Click(testCut));
     });
-    Script(CQN_VeskCutterTestCutDialog::kTemplate, [tool, &forceInTest](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
-        // One press of the force stepper, as the dialog receives it.
-        static_cast<CQN_VeskCutterTestCutDialog&>(dialog).OnStepper(static_cast<int>(MaterialItem::ForceStepper), 1);
+    Script(CQN_VeskCutterTestCutDialog::kTemplate, [tool, &forceInTest](CQN_Dialog&, CQN_DialogDriver& driver) {
+        driver.PressKey(static_cast<int>(MaterialItem::ForceSlider), kKeyRight);
         forceInTest = tool->prs;
         driver.Click(CQN_VeskCutterTestCutDialog::TestCutButton);
         driver.Click(kIdCancel);
@@ -729,7 +732,8 @@ TEST_F(CutFlow, TheDorskTestCutCutsItsPatternAndCancelBringsBackTheOldForce)
     const std::size_t cross = sent.find("PU86,200;PD314,200;PU200,86;PD200,314;");
     ASSERT_NE(cross, std::string::npos) << sent.substr(0, 200);
     EXPECT_NE(sent.find("PD0,400;PD400,400;PD400,0;PD0,0;", cross), std::string::npos);
-    EXPECT_NE(forceInTest, force) << "the step changed the force";
+    EXPECT_GT(force, forceBefore) << "a key step of the Force slider takes the new force at once";
+    EXPECT_GT(forceInTest, force) << "so does the test cut's";
     EXPECT_EQ(forceShownAgain, force) << "Cancel undoes the force step";
     EXPECT_FALSE(flow->IsSessionOpen());
 }

@@ -320,9 +320,9 @@ bool CQN_VeskCutColorJobDialog4::OnControlNotify(int, CQN_Control* sender)
     return OnEditValueChanged(sender);
 }
 
-bool CQN_VeskCutColorJobDialog4::OnHScroll(int itemId, int)
+bool CQN_VeskCutColorJobDialog4::OnHScroll(int itemId, int position)
 {
-    return OnSliderScroll(itemId);
+    return OnSliderMoved(itemId, position);
 }
 
 bool CQN_VeskCutColorJobDialog4::OnStepper(int itemId, int direction)

@@ -256,9 +256,9 @@ bool CQN_VeskEditMaterialPresetDialog::OnControlNotify(int, CQN_Control* sender)
     return OnEditValueChanged(sender);
 }
 
-bool CQN_VeskEditMaterialPresetDialog::OnHScroll(int itemId, int)
+bool CQN_VeskEditMaterialPresetDialog::OnHScroll(int itemId, int position)
 {
-    return GetFeaturesA().Has(FeatureA::ExtendedSection) && OnSliderScroll(itemId);
+    return GetFeaturesA().Has(FeatureA::ExtendedSection) && OnSliderMoved(itemId, position);
 }
 
 bool CQN_VeskEditMaterialPresetDialog::OnStepper(int itemId, int direction)
