@@ -1,0 +1,60 @@
+// A font chosen in the side bar for the selected texts.
+#include "app/WorkspaceFixture.h"
+
+#include "model/FontFixtures.h"
+#include "model/TextFixtures.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+#include "panels/PanelHost.h"
+
+namespace {
+
+class FontStepTest : public WorkspaceFixture
+{
+protected:
+    /// A text of the characters in the font, added to the page and selected.
+    CQN_VeskObjectGroupText* AddText(FontRecord& font, const std::string& characters)
+    {
+        auto text = std::make_unique<CQN_VeskObjectGroupText>();
+        textfixtures::TypeText(*text, font, characters);
+        CQN_VeskObjectGroupText* added = text.get();
+        EXPECT_TRUE(Page().AddObject(std::move(text), 0, nullptr));
+        Selection().Add(added);
+        return added;
+    }
+
+    /// The face of every glyph of the page's texts, text by text.
+    std::vector<std::string> Faces()
+    {
+        std::vector<std::string> faces;
+        for (const auto& child : Page().GetRoot()->children)
+            if (const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(child.get()))
+                for (int i = 0; i < text->GlyphCount(); ++i)
+                    faces.push_back(text->GlyphAt(i)->Font().GetFaceName().ToUtf8String());
+        return faces;
+    }
+};
+
+} // namespace
+
+TEST_F(FontStepTest, ChoosingAFontForTextsInTwoFontsChangesBothAsOneStep)
+{
+    FontRecord sans, serif;
+    ASSERT_TRUE(sans.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    ASSERT_TRUE(serif.LoadFromFile(fontfixtures::LiberationFont("LiberationSerif-Regular")));
+    const std::string sansFace = sans.GetFaceName().ToUtf8String(), serifFace = serif.GetFaceName().ToUtf8String();
+    ASSERT_NE(sansFace, serifFace);
+    AddText(sans, "Ab");
+    AddText(serif, "Cd");
+    const std::vector<std::string> before = Faces();
+    ASSERT_EQ(before.size(), 4u);
+    const std::size_t steps = UndoCount();
+
+    window->GetPanelHost()->SelectFont(&sans, 0, CQN_VeskPanelHost::kSelectFontUndo);
+    EXPECT_EQ(Faces(), std::vector<std::string>(4, sansFace));
+    EXPECT_EQ(UndoCount(), steps + 1);
+    EXPECT_EQ(UndoText(), "Undo (Select font)");
+
+    Run(Command::Undo);
+    EXPECT_EQ(Faces(), before);
+}
