@@ -302,6 +302,18 @@ CQN_VeskLayersUI& CQN_VeskWorkspaceBars::GetLayersSection()
     return *static_cast<CQN_VeskPropertiesSectionUI4Layers*>(window_.GetPropertiesPanel()->Layers());
 }
 
+void CQN_VeskWorkspaceBars::ShowQuickbar(bool show)
+{
+    (void)quickbarArea_.Show(show);
+    (void)quickbar_->Show(show);
+}
+
+void CQN_VeskWorkspaceBars::ShowStatusBar(bool show)
+{
+    (void)statusBarArea_.Show(show);
+    (void)statusBar_->Show(show);
+}
+
 Layout CQN_VeskWorkspaceBars::TopStrips()
 {
     // Each strip keeps its height; the tab bars grow only along the window.
@@ -322,6 +334,8 @@ void CQN_VeskWorkspaceBars::Create()
     footer_->CreateInMainWindow(window_, Footer);
     statusBar_->CreateInMainWindow(window_, StatusBar);
     window_.Bind(*pageBar_, PageBar);
+    window_.Bind(quickbarArea_, Quickbar);
+    window_.Bind(statusBarArea_, StatusBar);
     window_.Bind(*projectBar_, ProjectBar);
     // The side bar's sections reach the bars' dialogs through the window's
     // own host, whose line styles take the user's saved ones too.

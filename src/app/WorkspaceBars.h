@@ -11,6 +11,7 @@
 
 #include "model/stroke/StrokeDash.h"
 #include "panels/PanelHost.h"
+#include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
 
 class CQN_VeskWorkspaceUI;
@@ -114,6 +115,10 @@ public:
     /// The ruler's read-out, as the canvas's ruler tool formats it.
     void ShowRulerReadout(const CQN_WideString& position, const CQN_WideString& size, const CQN_WideString& distance,
                           const CQN_WideString& angle);
+    /// Shows or hides the quick bar or the status bar together with its room
+    /// in the window, so that a hidden bar leaves no gap.
+    void ShowQuickbar(bool show);
+    void ShowStatusBar(bool show);
     /// A layer command of the Layers menu; false for other ids.
     bool DispatchLayerCommand(int command);
 
@@ -147,4 +152,5 @@ private:
     std::unique_ptr<CQN_VeskStatusBarUI> statusBar_;
     std::unique_ptr<CQN_VeskControlPageBar> pageBar_;
     std::unique_ptr<CQN_VeskControlProjectBar> projectBar_;
+    CQN_ControlPlaceholder quickbarArea_, statusBarArea_;
 };

@@ -321,8 +321,8 @@ void CQN_VeskWorkspaceUI::ShowBar(Command bar, bool show)
     if (bars_ == nullptr || row == nullptr)
         return;
     switch (bar) {
-    case Command::ToggleToolbar: bars_->GetQuickbar().Show(show); break;
-    case Command::ToggleStatusBar: bars_->GetStatusBar().Show(show); break;
+    case Command::ToggleToolbar: bars_->ShowQuickbar(show); break;
+    case Command::ToggleStatusBar: bars_->ShowStatusBar(show); break;
     case Command::ToggleProjectBar: bars_->GetProjectBar().Show(show); break;
     case Command::TogglePageBar: bars_->GetPageBar().Show(show); break;
     default: return;

@@ -48,8 +48,8 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
         const CQN_VeskAppOptions& options = GetAppOptions();
         // Leaving the welcome screen, the quick bar and the status bar come
         // back whatever their options say; the tab bars follow theirs.
-        bars_->GetQuickbar().Show(work);
-        bars_->GetStatusBar().Show(work);
+        bars_->ShowQuickbar(work);
+        bars_->ShowStatusBar(work);
         bars_->GetFooter().Show(work);
         bars_->GetProjectBar().Show(work && options.show_projectbar);
         bars_->GetPageBar().Show(work && options.show_pagebar);

@@ -527,6 +527,7 @@ bool CQN_VeskToolsPanel::SetColumns(int columns)
         return false;
     if (columns == columns_)
         return true;
+    DropFlyouts();
     (void)DestroyModeless();
     columns_ = columns;
     if (!CreatePaneLayout(Template(columns_), *host_, area_, kDialogNumber))

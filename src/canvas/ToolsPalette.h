@@ -164,6 +164,9 @@ public:
     [[nodiscard]] CQN_VeskToolsExtrasDialog* GetFlyout() const { return flyout_.get(); }
     /// Opens the flyout beside the button inside the palette window.
     bool ShowFlyout(CQN_Dialog& palette);
+    /// Forgets the flyout, whose window goes with the palette's; a palette
+    /// built again makes it anew.
+    void DropFlyout() { flyout_.reset(); }
 
 private:
     std::unique_ptr<CQN_VeskToolsExtrasDialog> flyout_;
@@ -224,6 +227,12 @@ private:
     double scale_ = 1.0;
 
 protected:
+    void DropFlyouts()
+    {
+        for (const auto& button : buttons_)
+            button->DropFlyout();
+    }
+
     int columns_ = 1;
 };
 

@@ -149,10 +149,16 @@ TEST_F(OnMonitor, ABarHiddenAndShownAgainTogglesItsOptionAndCaption)
         window->Show(true);
         const CQN_WideString table("x");
         EXPECT_EQ(window->CommandText(Id(command), table).ToUtf8String(), hide);
+        int width = 0, shownHeight = 0, hiddenHeight = 0;
+        ProcessPendingEvents();
+        ASSERT_TRUE(window->GetMinimumContentSize(width, shownHeight));
         Run(command);
         EXPECT_FALSE(GetAppOptions().*option) << hide;
         EXPECT_FALSE(window->IsBarVisible(command)) << hide;
         EXPECT_EQ(window->CommandText(Id(command), table).ToUtf8String(), show);
+        ProcessPendingEvents();
+        ASSERT_TRUE(window->GetMinimumContentSize(width, hiddenHeight));
+        EXPECT_LT(hiddenHeight, shownHeight) << hide << ": the bar leaves no gap";
         Run(command);
         EXPECT_TRUE(GetAppOptions().*option) << hide;
         EXPECT_TRUE(window->IsBarVisible(command)) << hide;
@@ -295,6 +301,14 @@ TEST(SmallestWindowTest, EveryToolStaysWithinTheSmallestWindowThatFitsTheScreen)
         ASSERT_TRUE(tools.GetMinimumContentSize(paletteWidth, paletteHeight));
         EXPECT_LT(paletteHeight, smallestHeight) << "the smallest window holds the whole palette";
         EXPECT_LE(smallestHeight, work.Height());
+
+        // A palette built again still opens its flyouts.
+        CQN_VeskToolsPanel& palette = *window->GetToolsPanel();
+        CQN_VeskToolsButton& text = *palette.GetButton(2);
+        ASSERT_TRUE(text.ShowFlyout(palette));
+        ASSERT_TRUE(palette.SetColumns(palette.GetColumns() % CQN_VeskToolsUI::kMaxColumns + 1));
+        ProcessPendingEvents(); // the old palette's windows go
+        EXPECT_TRUE(text.ShowFlyout(palette));
     }
     SetMonitorWorkAreaSource({});
     GetAppOptions() = CQN_VeskAppOptions();
