@@ -8,6 +8,9 @@
 #include "cutui/dialogs/DeviceDialogs.h"
 #include "cutui/dialogs/SaveCutDialog.h"
 #include "cutui/dialogs/TestCutDialog.h"
+#include "cutui/panes/CutLayersPane.h"
+#include "cutui/panes/GeneralPane.h"
+#include "cutjobs/CutjobsFixtures.h"
 #include "cutui/flow/ProgressDialog.h"
 #include "drivers/SimulatedProtocols.h"
 #include "ui/core/DialogTemplates.h"
@@ -582,6 +585,35 @@ TEST_F(CutSettingsLayout, OneEditionGivesTheDorskMachinesTheirLayersAndColourTab
         (void)flow->RunCutCommand(brand, 0);
         EXPECT_EQ(shownTabs, tabs) << company << " in edition " << edition;
     }
+
+    // A model that cuts one material preset per job offers separate jobs only.
+    CQN_VeskCutter& orbel = Brand("DORSK Orbel", "Orbel");
+    host.edition = 1;
+    for (const bool singleJob : {true, false}) {
+        orbel.GetCurrentSettings()->preset_single_job = singleJob;
+        host.options.cutmpreset_j = CutJobMode::Single;
+        host.options.cutmpreset = true; // "Use Layer Presets"
+        std::string second;
+        Script(kCutSettings, [&second](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            auto& settings = static_cast<CQN_VeskCutSettings2Dialog&>(dialog);
+            for (CQN_VeskCutSettingsPane* pane : settings.GetPanes())
+                if (pane->GetPaneKind() == K::Layers) {
+                    settings.SelectTab(settings.IndexOfPane(pane));
+                    CQN_DialogDriver layers(*pane);
+                    second = layers.Choose(CQN_VeskCutSettings2Pane_Layers::JobMode, 1)
+                                 ? layers.Text(CQN_VeskCutSettings2Pane_Layers::JobMode).ToUtf8()
+                                 : "";
+                }
+            driver.PressEscape();
+        });
+        auto flow = MakeFlow();
+        (void)flow->RunCutCommand(orbel, 0);
+        EXPECT_EQ(second, singleJob ? "Single job" : "");
+        EXPECT_EQ(host.options.cutmpreset_j, singleJob ? CutJobMode::Single : CutJobMode::Multiple);
+    }
+    orbel.GetCurrentSettings()->preset_single_job = true;
+    host.options.cutmpreset_j = CutJobMode::Single;
+    host.options.cutmpreset = false;
     host.edition = 0;
 }
 
@@ -827,6 +859,67 @@ TEST_F(CutFlow, TheModelsXResolutionScalesItsAxisOfTheCut)
     const long doubledX = doubled.maxX - doubled.minX, doubledY = doubled.maxY - doubled.minY;
     EXPECT_TRUE((doubledX == 2 * plainX && doubledY == plainY) || (doubledY == 2 * plainY && doubledX == plainX))
         << plainX << " x " << plainY << " became " << doubledX << " x " << doubledY;
+}
+
+} // namespace
+
+namespace {
+
+/// The rotary machine's family: no brand of the catalogue has it.
+class RotaryBrand : public TestCutBrand
+{
+public:
+    RotaryBrand() { brandId_ = 62; }
+};
+
+TEST_F(CutFlow, TheRotaryPaneShowsDiameterAndMotorOutsideNormalModeAndSavesThemThere)
+{
+    using P = CQN_VeskCutSettings2Pane_General4;
+    RotaryBrand brand;
+    CQN_VeskCutterSettings& model = *brand.model;
+    model.rotary_mode = 0;
+    model.rotary_diameter = 1.0;
+    model.rotary_motor = false;
+    CQN_ManualClock manual;
+    CQN_VeskDevice driver(brand, manual);
+    CQN_VeskCutJobList jobs;
+    CQN_VeskCutKnkOrbit2Dialog dialog(host, &document, jobs, driver);
+    struct Seen
+    {
+        bool diameter, motor;
+    };
+    std::vector<Seen> seen;
+    bool savedNormal = false, savedOrbit = false, refusedNoDiameter = true;
+    PostToInterfaceThread([&] {
+        CQN_VeskCutSettingsPane& pane = *dialog.GetPanes().front();
+        CQN_DialogDriver d(pane);
+        const auto look = [&] { seen.push_back({d.IsShown(P::Diameter), d.IsShown(P::Motor)}); };
+        look();
+        d.Choose(P::RotaryMode, 1); // "Orbit"
+        look();
+        d.Click(P::Motor);
+        d.Choose(P::RotaryMode, 0);
+        look();
+        savedNormal = pane.SavePane();
+        d.Choose(P::RotaryMode, 2); // "Cylinder"
+        d.ClearText(P::Diameter);
+        refusedNoDiameter = pane.SavePane();
+        d.Type(P::Diameter, "2.5");
+        savedOrbit = pane.SavePane();
+        CQN_DialogDriver(dialog).PressEscape();
+    });
+    dialog.DoModal(CQN_VeskCutSettings2Dialog::kTemplate, nullptr, 0);
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_FALSE(seen[0].diameter || seen[0].motor) << "Normal has neither";
+    EXPECT_TRUE(seen[1].diameter && seen[1].motor) << "Orbit shows both at once";
+    EXPECT_FALSE(seen[2].diameter || seen[2].motor);
+    EXPECT_TRUE(savedNormal);
+    EXPECT_FALSE(refusedNoDiameter) << "a rotary mode needs its diameter";
+    EXPECT_TRUE(savedOrbit);
+    EXPECT_EQ(model.rotary_mode, 2);
+    EXPECT_DOUBLE_EQ(model.rotary_diameter, 2.5);
+    EXPECT_TRUE(model.rotary_motor);
 }
 
 } // namespace
