@@ -767,7 +767,8 @@ void CQN_VeskControlMatUI::SwitchToAlternateTool()
     const int id = document->tool_id;
     if (id == ToInt(ToolId::Hand) && stack_.Size() >= 2)
         SelectZoomTool();
-    else if (id == 2 || id == 3 || id == 4 || id == 6 || id == 7 || id == 13 || id == 29)
+    else if (IsTextTool(id) || id == ToInt(ToolId::Zoom) || id == ToInt(ToolId::ZoomOut) ||
+             id == ToInt(ToolId::EyeDropper))
         SelectArrowTool();
 }
 

@@ -19,4 +19,8 @@ struct ToolRow
 /// The row of an id; ids outside 0..31 keep the cursor and have mode 0.
 [[nodiscard]] ToolRow ToolRowOf(int id);
 /// The text tools: horizontal, vertical, on a path, arched.
-[[nodiscard]] constexpr bool IsTextTool(int id) { return id == 2 || id == 3 || id == 4 || id == 29; }
+[[nodiscard]] constexpr bool IsTextTool(int id)
+{
+    return id == ToInt(ToolId::Text) || id == ToInt(ToolId::TextVert) || id == ToInt(ToolId::TextPath) ||
+           id == ToInt(ToolId::TextArch);
+}

@@ -4,7 +4,9 @@
 
 CQN_VeskToolUI* CQN_VeskToolStack::GetCanvasTool(int id) const
 {
-    if (id < 0 || id > 30 || id == 5 || id == 12)
+    // Replace colour never goes on the stack; the text-circle and reserved ids name no tool.
+    if (id < 0 || id >= ToInt(ToolId::ReplaceColor) || id == ToInt(ToolId::TextCircle) ||
+        id == ToInt(ToolId::Reserved12))
         return nullptr;
     return tools_[static_cast<std::size_t>(id)];
 }

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include "canvas/CanvasHost.h"
+#include "canvas/tools/Tool.h"
 #include "foundation/draw/DrawingContext.h"
 
 namespace {
@@ -14,24 +15,24 @@ namespace {
 /// The template's item id of each group's button.
 int ControlIdOf(int group)
 {
-    switch (group) {
-    case 0: return 1693;
-    case 15: return 1089;
-    case 1: return 1695;
-    case 2: return 1078;
-    case 9: return 1081;
-    case 14: return 1087;
-    case 16: return 1085;
-    case 17: return 1088;
-    case 21: return 1090;
-    case 13: return 1082;
-    case 18: return 1940;
-    case 11: return 1083;
-    case 10: return 1091;
-    case 28: return 1092;
-    case 6: return 1694;
-    case 19: return 1084;
-    case 8: return 1079;
+    switch (static_cast<ToolId>(group)) {
+    case ToolId::Arrow: return 1693;
+    case ToolId::Lasso: return 1089;
+    case ToolId::ArrowNode: return 1695;
+    case ToolId::Text: return 1078;
+    case ToolId::DrawBezier: return 1081;
+    case ToolId::Freehand: return 1087;
+    case ToolId::Brush: return 1085;
+    case ToolId::Erase: return 1088;
+    case ToolId::ShapeRect: return 1090;
+    case ToolId::EyeDropper: return 1082;
+    case ToolId::Gradient: return 1940;
+    case ToolId::Cut: return 1083;
+    case ToolId::Distort: return 1091;
+    case ToolId::Stencil: return 1092;
+    case ToolId::Zoom: return 1694;
+    case ToolId::Ruler: return 1084;
+    case ToolId::Hand: return 1079;
     default: return 0; // zoom out and crop have no place in the column
     }
 }
@@ -42,46 +43,50 @@ constexpr int kActiveFrame = 269, kHoverFrame = 270, kFlyoutMarker = 273;
 /// The items of a group's button, the first current after creation.
 void AddGroupItems(CQN_VeskToolsButtonUI& b)
 {
-    switch (b.GetGroupId()) {
-    case 0: b.AddItemWithIcon(0, 267, "", "Selection Tool - to select and manipulate objects placed on the mat"); break;
-    case 15: b.AddItemWithIcon(15, 663, "", "Selection"); break;
-    case 1: b.AddItemWithIcon(1, 268, "", "Shape Tool - to edit the nodes in an outline"); break;
-    case 2:
-        b.AddItemWithIcon(2, 271, "Type Tool", "Type Tool - to type and edit text on the mat");
-        b.AddItemWithIcon(3, 296, "Vertical Type Tool", "Vertical Type Tool");
-        b.AddItemWithIcon(4, 340, "Type on Path Tool", "Type on Path Tool");
-        b.AddItemWithIcon(29, 845, "Type on arch", "Type on arch");
+    using enum ToolId;
+    const auto add = [&b](ToolId tool, int iconId, const char* caption, const char* tooltip) {
+        b.AddItemWithIcon(ToInt(tool), iconId, caption, tooltip);
+    };
+    switch (static_cast<ToolId>(b.GetGroupId())) {
+    case Arrow: add(Arrow, 267, "", "Selection Tool - to select and manipulate objects placed on the mat"); break;
+    case Lasso: add(Lasso, 663, "", "Selection"); break;
+    case ArrowNode: add(ArrowNode, 268, "", "Shape Tool - to edit the nodes in an outline"); break;
+    case Text:
+        add(Text, 271, "Type Tool", "Type Tool - to type and edit text on the mat");
+        add(TextVert, 296, "Vertical Type Tool", "Vertical Type Tool");
+        add(TextPath, 340, "Type on Path Tool", "Type on Path Tool");
+        add(TextArch, 845, "Type on arch", "Type on arch");
         break;
-    case 9: b.AddItemWithIcon(9, 324, "Draw", "Draw Tool - to draw  your own shapes on the mat"); break;
-    case 14: b.AddItemWithIcon(14, 661, "", "Freehand"); break;
-    case 16: b.AddItemWithIcon(16, 658, "", "Brush"); break;
-    case 17: b.AddItemWithIcon(17, 660, "", "Eraser"); break;
-    case 21:
-        b.AddItemWithIcon(21, 821, "Rectangle", "Rectangle");
-        b.AddItemWithIcon(26, 822, "Rounded Rectangle", "Rounded Rectangle");
-        b.AddItemWithIcon(22, 817, "Circle", "Circle");
-        b.AddItemWithIcon(25, 824, "Triangle", "Triangle");
-        b.AddItemWithIcon(27, 820, "Polygon", "Polygon");
-        b.AddItemWithIcon(23, 823, "Star", "Star");
-        b.AddItemWithIcon(24, 1372, "Arrow", "Arrow shape");
-        b.AddItemWithIcon(30, 884, "Spiral", "Spiral");
+    case DrawBezier: add(DrawBezier, 324, "Draw", "Draw Tool - to draw  your own shapes on the mat"); break;
+    case Freehand: add(Freehand, 661, "", "Freehand"); break;
+    case Brush: add(Brush, 658, "", "Brush"); break;
+    case Erase: add(Erase, 660, "", "Eraser"); break;
+    case ShapeRect:
+        add(ShapeRect, 821, "Rectangle", "Rectangle");
+        add(ShapeRoundRect, 822, "Rounded Rectangle", "Rounded Rectangle");
+        add(ShapeCircle, 817, "Circle", "Circle");
+        add(ShapeTriangle, 824, "Triangle", "Triangle");
+        add(ShapePolygon, 820, "Polygon", "Polygon");
+        add(ShapeStar, 823, "Star", "Star");
+        add(ShapeArrow, 1372, "Arrow", "Arrow shape");
+        add(ShapeSpiral, 884, "Spiral", "Spiral");
         break;
-    case 13:
-        b.AddItemWithIcon(13, 495, "Eye Dropper", "Dropper");
-        b.AddItemWithIcon(31, 1371, "Replace color", "Replace color");
+    case EyeDropper:
+        add(EyeDropper, 495, "Eye Dropper", "Dropper");
+        add(ReplaceColor, 1371, "Replace color", "Replace color");
         break;
-    case 18: b.AddItemWithIcon(18, 819, "", "Gradient"); break;
-    case 11:
-        b.AddItemWithIcon(11, 662, "Knife", "Knife");
-        b.AddItemWithIcon(20, 659, "Crop", "Crop");
+    case Gradient: add(Gradient, 819, "", "Gradient"); break;
+    case Cut:
+        add(Cut, 662, "Knife", "Knife");
+        add(Crop, 659, "Crop", "Crop");
         break;
-    case 10: b.AddItemWithIcon(10, 818, "Distort", "Distort"); break;
-    case 28: b.AddItemWithIcon(28, 844, "", "Stencil bridge"); break;
-    case 6: b.AddItemWithIcon(6, 295, "", "Zoom In Tool"); break;
-    case 7: b.AddItemWithIcon(7, 283, "", "Zoom Out Tool"); break;
-    case 19: b.AddItemWithIcon(19, 664, "", "Ruler"); break;
-    case 8: b.AddItemWithIcon(8, 284, "", "Hand Tool - to move the mat around on the screen"); break;
-    case 20: b.AddItemWithIcon(20, 659, "", "Crop"); break;
+    case Distort: add(Distort, 818, "Distort", "Distort"); break;
+    case Stencil: add(Stencil, 844, "", "Stencil bridge"); break;
+    case Zoom: add(Zoom, 295, "", "Zoom In Tool"); break;
+    case ZoomOut: add(ZoomOut, 283, "", "Zoom Out Tool"); break;
+    case Ruler: add(Ruler, 664, "", "Ruler"); break;
+    case Hand: add(Hand, 284, "", "Hand Tool - to move the mat around on the screen"); break;
+    case Crop: add(Crop, 659, "", "Crop"); break;
     default: break;
     }
 }
@@ -448,30 +453,32 @@ CQN_VeskToolsButton* CQN_VeskToolsUI::GetButton(int groupId) const
 
 CQN_VeskToolsButton* CQN_VeskToolsUI::FindButtonForTool(int toolId) const
 {
-    int group = 0;
-    switch (toolId) {
-    case 1: group = 1; break;
-    case 2: case 3: case 4: case 29: group = 2; break;
-    case 6: group = 6; break;
-    case 7: group = 7; break;
-    case 8: group = 8; break;
-    case 9: group = 9; break;
-    case 10: group = 10; break;
+    using enum ToolId;
+    ToolId group = Arrow;
+    switch (static_cast<ToolId>(toolId)) {
+    case ArrowNode: group = ArrowNode; break;
+    case Text: case TextVert: case TextPath: case TextArch: group = Text; break;
+    case Zoom: group = Zoom; break;
+    case ZoomOut: group = ZoomOut; break;
+    case Hand: group = Hand; break;
+    case DrawBezier: group = DrawBezier; break;
+    case Distort: group = Distort; break;
     // Crop lies in the knife button's flyout: that button shows the crop
     // icon and is the one made active.
-    case 11: case 20: group = 11; break;
-    case 13: case 31: group = 13; break;
-    case 14: group = 14; break;
-    case 15: group = 15; break;
-    case 16: group = 16; break;
-    case 17: group = 17; break;
-    case 18: group = 18; break;
-    case 19: group = 19; break;
-    case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 30: group = 21; break;
-    case 28: group = 28; break;
-    default: group = 0; break;
+    case Cut: case Crop: group = Cut; break;
+    case EyeDropper: case ReplaceColor: group = EyeDropper; break;
+    case Freehand: group = Freehand; break;
+    case Lasso: group = Lasso; break;
+    case Brush: group = Brush; break;
+    case Erase: group = Erase; break;
+    case Gradient: group = Gradient; break;
+    case Ruler: group = Ruler; break;
+    case ShapeRect: case ShapeCircle: case ShapeStar: case ShapeArrow:
+    case ShapeTriangle: case ShapeRoundRect: case ShapePolygon: case ShapeSpiral: group = ShapeRect; break;
+    case Stencil: group = Stencil; break;
+    default: group = Arrow; break;
     }
-    return GetButton(group);
+    return GetButton(ToInt(group));
 }
 
 void CQN_VeskToolsUI::OnButtonPressed(CQN_VeskToolsButtonUI& button, int flag)
