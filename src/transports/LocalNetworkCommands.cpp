@@ -327,15 +327,6 @@ void CQN_TabletCommandService::RequirePairing(bool required, const CQN_WideStrin
     password_ = password;
 }
 
-bool CQN_TabletCommandService::IsPaired(int connection) const
-{
-    for (const auto& session : sessions_) {
-        if (session->connection == connection)
-            return session->paired;
-    }
-    return false;
-}
-
 void CQN_TabletCommandService::OnCommand(int connection, std::unique_ptr<CQN_VeskLocalNetworkCommand> command)
 {
     Session* session = nullptr;

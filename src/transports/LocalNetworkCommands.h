@@ -165,8 +165,6 @@ public:
     void RequirePairing(bool required, const CQN_WideString& password);
     CutJobHandler onCutJob;
 
-    [[nodiscard]] bool IsPaired(int connection) const;
-
 private:
     struct Session;
     void OnCommand(int connection, std::unique_ptr<CQN_VeskLocalNetworkCommand> command);

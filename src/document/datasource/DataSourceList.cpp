@@ -134,13 +134,6 @@ bool DeleteTemplateDataSourceList(std::int32_t serial)
     return true;
 }
 
-CQN_VeskTemplateDataSourceList* FindTemplateDataSourceList(std::int32_t serial)
-{
-    auto& lists = SourceLists();
-    auto it = lists.find(serial);
-    return it == lists.end() ? nullptr : it->second.get();
-}
-
 CQN_VeskTemplateDataFileList* CreateTemplateDataFileList(std::int32_t serial)
 {
     auto& lists = FileLists();

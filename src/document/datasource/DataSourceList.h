@@ -146,7 +146,6 @@ public:
 /// number; null, creating nothing, when one is registered already.
 CQN_VeskTemplateDataSourceList* CreateTemplateDataSourceList(std::int32_t serial);
 bool DeleteTemplateDataSourceList(std::int32_t serial);
-[[nodiscard]] CQN_VeskTemplateDataSourceList* FindTemplateDataSourceList(std::int32_t serial);
 CQN_VeskTemplateDataFileList* CreateTemplateDataFileList(std::int32_t serial);
 bool DeleteTemplateDataFileList(std::int32_t serial);
 

@@ -24,8 +24,3 @@ CQN_VeskMatTemplateList& CreateMatTemplateList()
         List() = std::make_unique<CQN_VeskMatTemplateList>();
     return *List();
 }
-
-CQN_VeskMatTemplateList* GetMatTemplateList()
-{
-    return List().get();
-}

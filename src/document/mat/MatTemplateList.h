@@ -16,5 +16,3 @@ struct CQN_VeskMatTemplateList
 
 /// Creates and registers the list when none is; answers it.
 CQN_VeskMatTemplateList& CreateMatTemplateList();
-/// The registered list, or null.
-[[nodiscard]] CQN_VeskMatTemplateList* GetMatTemplateList();

@@ -758,11 +758,6 @@ bool CQN_FilePath::DeleteFolderContents(bool recursive) const
     return DeleteContents(fd, recursive);
 }
 
-std::string CQN_FilePath::MakeRelativeTo(const CQN_FilePath& target) const
-{
-    return MakeRelativePath(*this, target);
-}
-
 // --- free functions ---------------------------------------------------------------------
 
 bool CreateRunTempFolder()

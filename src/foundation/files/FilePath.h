@@ -231,9 +231,6 @@ public:
     /// too (they remain). Symbolic links are removed, never followed.
     [[nodiscard]] bool DeleteFolderContents(bool recursive) const;
 
-    /// The target relative to this path (see MakeRelativePath).
-    [[nodiscard]] std::string MakeRelativeTo(const CQN_FilePath& target) const;
-
     friend bool operator==(const CQN_FilePath& a, const CQN_FilePath& b) { return a.path_ == b.path_; }
 
 private:

@@ -124,11 +124,6 @@ CQN_DebugLog* GetDebugLog()
     return activeLog.load();
 }
 
-void SetDebugLog(CQN_DebugLog* log)
-{
-    activeLog.store(log);
-}
-
 bool CreateDebugLogFile(const CQN_FilePath& path)
 {
     CQN_DebugLog& log = ProcessDebugLog();

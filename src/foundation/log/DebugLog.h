@@ -85,7 +85,6 @@ private:
 CQN_DebugLog& ProcessDebugLog();
 /// The log that diagnostic code writes to: null unless logging was turned on.
 [[nodiscard]] CQN_DebugLog* GetDebugLog();
-void SetDebugLog(CQN_DebugLog* log);
 /// Points the process-wide log at the path, clears its flags and makes the
 /// file empty; false for an empty path or a file that cannot be made.
 [[nodiscard]] bool CreateDebugLogFile(const CQN_FilePath& path);

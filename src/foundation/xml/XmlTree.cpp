@@ -109,16 +109,6 @@ CQN_XmlTreeElement* CQN_XmlTreeElement::FindChild(std::string_view name) const
     return nullptr;
 }
 
-std::vector<CQN_XmlTreeElement*> CQN_XmlTreeElement::GetChildren() const
-{
-    std::vector<CQN_XmlTreeElement*> children;
-    children.reserve(childCount_);
-    for (const Node& node : nodes_)
-        if (node.kind == NodeKind::Element)
-            children.push_back(node.element.get());
-    return children;
-}
-
 CQN_XmlTreeAttribute* CQN_XmlTreeElement::FindAttribute(std::string_view name) const
 {
     for (const auto& attribute : attributes_)

@@ -98,8 +98,6 @@ public:
     {
         return attributes_;
     }
-    /// The child elements in order.
-    [[nodiscard]] std::vector<CQN_XmlTreeElement*> GetChildren() const;
 
 private:
     friend class CQN_XmlTreeParser;

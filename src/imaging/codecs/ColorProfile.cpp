@@ -35,11 +35,6 @@ bool IccColorTransform::SetInputProfile(const uint8_t* data, size_t length)
     return handles_->input != nullptr;
 }
 
-bool IccColorTransform::HasInputProfile() const
-{
-    return handles_->input != nullptr;
-}
-
 bool IccColorTransform::CreateIccTransformToRgb(IccInputSpace space)
 {
     fallback_ = Fallback::None;

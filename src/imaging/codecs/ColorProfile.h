@@ -22,7 +22,6 @@ public:
 
     /// Opens the input profile from memory; false when the bytes are not a profile.
     [[nodiscard]] bool SetInputProfile(const uint8_t* data, size_t length);
-    bool HasInputProfile() const;
     /// Makes the transform, or selects the formula fallback for CMYK.
     [[nodiscard]] bool CreateIccTransformToRgb(IccInputSpace space);
     /// Converts one pixel (1, 3 or 4 samples) to red, green, blue.

@@ -67,8 +67,6 @@ void ReleaseFreeType()
     }
 }
 
-bool FreeTypeIsLoaded() { return g_library != nullptr; }
-
 FontFaceHandle OpenMemoryFace(const unsigned char* bytes, std::size_t length, int index)
 {
     if (bytes == nullptr || length == 0 || !AcquireFreeType())

@@ -81,8 +81,6 @@ struct OutlinePoint
 /// start (then faces cannot be opened).
 bool AcquireFreeType();
 void ReleaseFreeType();
-/// True while the instance exists (for tests of the counting).
-bool FreeTypeIsLoaded();
 
 /// Opens a face over bytes that stay alive and unchanged while the face is
 /// open. Null on failure.

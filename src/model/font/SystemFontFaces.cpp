@@ -83,13 +83,6 @@ FontFaceHandle FindSystemFace(const SystemFontSpec& spec)
     return faces.front().face;
 }
 
-void ClearSystemFaces()
-{
-    for (auto& entry : Faces())
-        CloseFace(entry.face);
-    Faces().clear();
-}
-
 double SystemFontPixelEm(const SystemFontSpec& spec, FontFaceHandle face)
 {
     if (spec.height < 0)

@@ -12,9 +12,6 @@
 /// installed.
 [[nodiscard]] FontFaceHandle FindSystemFace(const SystemFontSpec& spec);
 
-/// Closes the kept faces (at exit, and in tests).
-void ClearSystemFaces();
-
 /// The em in logical pixels of a system font description: a negative height
 /// is the em itself, a positive one the cell height (ascent plus descent),
 /// 0 the default of 16.

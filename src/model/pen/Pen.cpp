@@ -62,14 +62,6 @@ Pen* PenSet::FindPen(const CQN_Color& color) const
     return nullptr;
 }
 
-Pen* PenSet::FindPenByName(const CQN_WideString& penName) const
-{
-    for (const auto& p : pens_)
-        if (p->name == penName)
-            return p.get();
-    return nullptr;
-}
-
 bool PenSet::LoadFromFile(const CQN_FilePath& path)
 {
     CQN_XmlReader reader;
@@ -191,29 +183,6 @@ PenLibrary* GetUserPenLibrary()
 void DeletePenLibraries()
 {
     PenLibraries().clear();
-}
-
-std::unique_ptr<PenSet> MakeBasicPenSet()
-{
-    struct Row
-    {
-        const char* name;
-        std::uint32_t colorRef;
-    };
-    static constexpr Row kBasic[] = {{"Black", 0x000000},  {"Red", 0x0000FF},    {"Green", 0x00FF00},
-                                     {"Blue", 0xFF0000},   {"Yellow", 0x00FFFF}, {"Magenta", 0xFF00FF},
-                                     {"Cyan", 0xFFFF00},   {"Orange", 0x0080FF}, {"Purple", 0x800080},
-                                     {"Brown", 0x2A2AA5},  {"Grey", 0x808080},   {"White", 0xFFFFFF}};
-    auto set = std::make_unique<PenSet>(CQN_WideString(u"Basic"), 1);
-    int number = 1;
-    for (const Row& row : kBasic) {
-        auto pen = std::make_unique<Pen>();
-        pen->name = CQN_WideString(row.name);
-        pen->color.SetFromColorRef(row.colorRef);
-        pen->number = number++;
-        set->AddPen(std::move(pen));
-    }
-    return set;
 }
 
 bool PenSet::RemovePen(std::int32_t penId)

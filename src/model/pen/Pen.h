@@ -49,7 +49,6 @@ public:
     [[nodiscard]] Pen* GetPen(std::size_t i) const { return i < pens_.size() ? pens_[i].get() : nullptr; }
     /// The first pen of exactly that colour (red, green, blue), or null.
     [[nodiscard]] Pen* FindPen(const CQN_Color& color) const;
-    [[nodiscard]] Pen* FindPenByName(const CQN_WideString& penName) const;
     /// Deletes the pen with that running id; false when the set has none.
     bool RemovePen(std::int32_t penId);
 
@@ -97,5 +96,3 @@ std::vector<std::unique_ptr<PenLibrary>>& PenLibraries();
 /// The first library that is not built in, or null.
 PenLibrary* GetUserPenLibrary();
 void DeletePenLibraries();
-/// The built-in set of basic colours.
-std::unique_ptr<PenSet> MakeBasicPenSet();

@@ -58,12 +58,6 @@ void SetModemLine(int fd, int bit, bool on)
 
 } // namespace
 
-bool IsSupportedBaudRate(std::uint32_t baud)
-{
-    speed_t speed = 0;
-    return SpeedOf(baud, speed);
-}
-
 CQN_SerialLine::~CQN_SerialLine()
 {
     if (fd_ >= 0)

@@ -96,6 +96,3 @@ private:
     bool isTerminal_ = false;
     int lastError_ = 0;
 };
-
-/// Whether a speed in bits per second is one the line can be set to.
-[[nodiscard]] bool IsSupportedBaudRate(std::uint32_t baud);

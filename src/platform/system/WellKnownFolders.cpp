@@ -77,12 +77,6 @@ std::string DataHome()
     return named.empty() ? HomeFolder() + "/.local/share" : WithoutTrailingSeparator(named);
 }
 
-std::string CacheHome()
-{
-    const std::string named = FromEnvironment("XDG_CACHE_HOME");
-    return named.empty() ? HomeFolder() + "/.cache" : WithoutTrailingSeparator(named);
-}
-
 std::string RuntimeFolder()
 {
     const std::string named = WithoutTrailingSeparator(FromEnvironment("XDG_RUNTIME_DIR"));

@@ -14,8 +14,6 @@ std::string HomeFolder();
 std::string ConfigHome();
 /// $XDG_DATA_HOME, else ~/.local/share.
 std::string DataHome();
-/// $XDG_CACHE_HOME, else ~/.cache.
-std::string CacheHome();
 /// $XDG_RUNTIME_DIR when it is a folder owned by this user with owner-only
 /// access; empty otherwise.
 std::string RuntimeFolder();

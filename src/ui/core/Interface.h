@@ -16,7 +16,6 @@ bool InitInterface(int& argc, char** argv);
 void ShutdownInterface();
 /// Starts it without command-line arguments (tests and tools).
 bool EnsureInterface();
-[[nodiscard]] bool IsInterfaceStarted();
 /// Runs the main event loop until QuitInterfaceLoop; answers its code.
 int RunInterfaceLoop();
 void QuitInterfaceLoop(int code);

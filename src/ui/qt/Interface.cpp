@@ -133,8 +133,6 @@ void ShutdownInterface()
 
 bool EnsureInterface() { return InitInterface(g_defaultArgc, g_defaultArgv); }
 
-bool IsInterfaceStarted() { return QApplication::instance() != nullptr; }
-
 int RunInterfaceLoop() { return QApplication::instance() != nullptr ? QApplication::exec() : 0; }
 
 void QuitInterfaceLoop(int code)
