@@ -74,10 +74,22 @@ std::unique_ptr<CQN_VeskObjectGroup> GroupObjects(const std::vector<CQN_VeskObje
     return group;
 }
 
-bool ConvertTextInPlace(CQN_VeskObject* object)
+namespace {
+
+/// Converts the object to paths in its place; the replacement, or null.
+CQN_VeskObject* ConvertInPlace(CQN_VeskObject* object)
 {
     CQN_VeskObjectUtilsPath op;
-    op.ConvertObject(object, ConvertTextsToLayers);
+    if (!op.ConvertObject(object, ConvertTextsToLayers) || op.Created().empty())
+        return nullptr;
+    return op.Created().back();
+}
+
+} // namespace
+
+bool ConvertTextInPlace(CQN_VeskObject* object)
+{
+    (void)ConvertInPlace(object);
     return true;
 }
 
@@ -115,6 +127,37 @@ bool SplitTextIntoLetters(CQN_VeskObject* object)
     return true;
 }
 
+std::vector<CQN_VeskObject*> UngroupText(CQN_VeskObject* object)
+{
+    auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(object);
+    CQN_VeskObject* parent = object ? object->GetParent() : nullptr;
+    if (!text || !parent)
+        return {};
+    const std::size_t count = text->GetChildCount();
+    const TextKind kind = text->GetTextKind();
+    std::vector<CQN_VeskObject*> standIns(count, nullptr);
+    if (kind == TextKind::OnPath || kind == TextKind::Arched) {
+        // The conversion makes one shape per child, in order.
+        CQN_VeskObject* replacement = ConvertInPlace(object);
+        if (!replacement)
+            return {};
+        for (std::size_t i = 0; i < count && i < replacement->GetChildCount(); ++i)
+            standIns[i] = replacement->GetChild(int(i));
+        return standIns;
+    }
+    std::vector<CQN_VeskObject*> glyphs;
+    for (std::size_t i = 0; i < count; ++i)
+        glyphs.push_back(text->GetChild(int(i)));
+    if (!SplitTextIntoLetters(object))
+        return {};
+    // The glyphs live on in their one-letter texts.
+    for (std::size_t i = 0; i < count; ++i)
+        if (glyphs[i]->GetParent() != object)
+            standIns[i] = glyphs[i]->GetParent();
+    parent->RemoveChild(object, true);
+    return standIns;
+}
+
 bool UngroupObjects(const std::vector<CQN_VeskObject*>& objects)
 {
     for (CQN_VeskObject* o : objects) {
@@ -123,14 +166,8 @@ bool UngroupObjects(const std::vector<CQN_VeskObject*>& objects)
         CQN_VeskObject* parent = o->GetParent();
         if (!parent)
             continue;
-        if (auto* text = dynamic_cast<CQN_VeskObjectGroupText*>(o)) {
-            const TextKind kind = text->GetTextKind();
-            if (kind == TextKind::OnPath || kind == TextKind::Arched) {
-                ConvertTextInPlace(o);
-                continue;
-            }
-            SplitTextIntoLetters(o);
-            parent->RemoveChild(o, true);
+        if (dynamic_cast<CQN_VeskObjectGroupText*>(o)) {
+            (void)UngroupText(o);
             continue;
         }
         // Released members keep their place on the mat and go on top.

@@ -19,6 +19,13 @@ std::unique_ptr<CQN_VeskObjectGroup> GroupObjects(const std::vector<CQN_VeskObje
 /// the end of the parent's list); texts on a path or an arc become paths,
 /// other texts one text per letter. The ungrouped objects are deleted.
 bool UngroupObjects(const std::vector<CQN_VeskObject*>& objects);
+/// Ungroups one text as `UngroupObjects` does and answers, for each of its
+/// children in their former order, the object that now stands for it on the
+/// mat: the one-letter text that took the glyph over, or the glyph's shape
+/// when the text became paths (null for a child that left nothing). The
+/// text is deleted, and with a path or arch text its glyphs too, so the
+/// caller keeps their pointers only as keys. Empty when nothing changed.
+std::vector<CQN_VeskObject*> UngroupText(CQN_VeskObject* text);
 /// Replaces a text by a layer "<Text Folder>" of one-letter texts in place.
 bool SplitTextIntoLetters(CQN_VeskObject* text);
 /// Converts the object to plain paths in its place.

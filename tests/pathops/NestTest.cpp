@@ -4,9 +4,14 @@
 
 #include "pathops/PathOpsFixtures.h"
 
+#include "document/DataList.h"
 #include "document/Document.h"
+#include "document/page/Page.h"
+#include "document/undo/PageCodec.h"
 #include "document/undo/UndoAction.h"
+#include "model/TextFixtures.h"
 #include "model/group/ObjectGroup.h"
+#include "model/text/ObjectGroupTextArch.h"
 
 #include "pathops/nest/NestOrbit.h"
 #include "pathops/nest/NestPopulation.h"
@@ -18,6 +23,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <thread>
 
 namespace {
@@ -63,6 +69,57 @@ NestSettings Settings(double binInches)
     s.rotationCount = 0;
     s.binWidth = s.binHeight = binInches;
     return s;
+}
+
+/// Keeps undo snapshots as copies in memory, so that a step holding texts
+/// can be undone without the project files' page writer.
+class CloneCodec : public CQN_VeskPageCodec
+{
+public:
+    bool WritePage(const CQN_VeskPage& page, std::string& out) const override
+    {
+        auto& kept = snapshots_.emplace_back();
+        for (const auto& layer : page.GetRoot()->Children())
+            kept.push_back(layer->Clone(CloneGeometry | CloneKeepId, AttrAll));
+        out = std::to_string(snapshots_.size() - 1);
+        return true;
+    }
+    std::unique_ptr<CQN_VeskPage> ReadPage(CQN_VeskDocument& document, std::string_view bytes) const override
+    {
+        const std::size_t index = std::stoul(std::string(bytes));
+        if (index >= snapshots_.size())
+            return nullptr;
+        auto page = std::make_unique<CQN_VeskPage>(&document);
+        for (const auto& layer : snapshots_[index])
+            page->GetRoot()->AddChild(layer->Clone(CloneGeometry | CloneKeepId, AttrAll));
+        return page;
+    }
+    bool WriteDocumentData(const CQN_VeskDocument&, std::string& out) const override
+    {
+        out.clear();
+        return true;
+    }
+    bool ReadDocumentData(CQN_VeskDocument&, std::string_view) const override { return true; }
+    bool WriteProject(const CQN_VeskDocument&, const CQN_FilePath&) const override { return false; }
+    std::string ProjectExtension() const override { return "clone"; }
+
+private:
+    mutable std::vector<std::vector<std::unique_ptr<CQN_VeskObject>>> snapshots_;
+};
+
+struct CloneCodecGuard
+{
+    CloneCodecGuard() { RegisterPageCodec(std::make_unique<CloneCodec>()); }
+    ~CloneCodecGuard() { RegisterPageCodec(nullptr); }
+};
+
+/// The objects of a kind anywhere under an object.
+void CollectKind(CQN_VeskObject* o, ObjectKind kind, std::vector<CQN_VeskObject*>& out)
+{
+    if (o->GetKind() == kind)
+        out.push_back(o);
+    for (std::size_t i = 0; i < o->GetChildCount(); ++i)
+        CollectKind(o->GetChild(int(i)), kind, out);
 }
 
 } // namespace
@@ -525,4 +582,88 @@ TEST(Nest, HullDetailAboveNineteenFollowsIndentations)
     EXPECT_LT(areas[1], 2 * lArea);
     EXPECT_LT(areas[2], 2 * lArea);
     EXPECT_GE(areas[2], lArea - 1);
+}
+
+TEST(Nest, UngroupNestsEachLetterOfATextAndUndoBringsTheTextBack)
+{
+    // A plain text becomes one-letter texts in a "<Text Folder>"; an arch
+    // text becomes a layer of letter shapes and its glyphs are deleted.
+    for (const bool arch : {false, true}) {
+        SCOPED_TRACE(arch ? "arch" : "plain");
+        CloneCodecGuard codec;
+        CQN_VeskDataList list{true};
+        CQN_VeskDocument& document = *list.AddDocument(std::make_unique<CQN_VeskDocument>());
+        CQN_VeskPage* page = document.AddNewPage();
+        std::unique_ptr<CQN_VeskObjectGroupText> made;
+        if (arch)
+            made = std::make_unique<CQN_VeskObjectGroupTextArch>();
+        else
+            made = std::make_unique<CQN_VeskObjectGroupText>();
+        textfixtures::TypeBoxText(*made, "A C", 0.5, 0.25);
+        made->Translate(5, 5, TransformStore);
+        made->RecomputeBoundsRecursive(false);
+        CQN_VeskObject* text = made.get();
+        ASSERT_TRUE(page->AddObject(std::move(made)));
+        const std::int32_t textId = text->GetId();
+        const double textLeft = text->GetBounds().x0;
+
+        NestSettings settings = Settings(arch ? 3 : 1.5);
+        settings.binHeight = arch ? 3 : 1;
+        settings.ungroup = true;
+        CQN_VeskObjectUtilsNest nest;
+        nest.AddPageObjects(page->GetRoot(), 0);
+        nest.Prepare(settings);
+        std::mt19937 random(3);
+        nest.Run(settings, random);
+        EXPECT_EQ(nest.PreviewObjects().size(), 2u) << "the space is not a part";
+        ASSERT_FALSE(nest.HasUnplacedParts());
+
+        CQN_UndoAction_Vesk action(&document, "Nest");
+        ASSERT_TRUE(action.SaveUndoState(1));
+        ASSERT_TRUE(nest.Apply(&document, &action));
+        ASSERT_TRUE(action.SaveRedoState(1));
+
+        std::vector<CQN_VeskObject*> texts, letters;
+        CollectKind(page->GetRoot(), ObjectKind::Text, texts);
+        CollectKind(page->GetRoot(), arch ? ObjectKind::Shape : ObjectKind::Text, letters);
+        for (CQN_VeskObject* t : texts)
+            EXPECT_NE(t->GetId(), textId) << "the text is replaced";
+        EXPECT_EQ(texts.size(), arch ? 0u : 3u) << "one text per glyph, the space's too";
+        std::erase_if(letters, [](CQN_VeskObject* o) { return EnclosedArea(*o) == 0; });
+        ASSERT_EQ(letters.size(), 2u);
+        std::vector<CQN_VeskBounds> boxes;
+        for (CQN_VeskObject* l : letters) {
+            l->RecomputeBoundsRecursive(false);
+            const CQN_VeskBounds b = l->GetBounds();
+            EXPECT_GE(b.x0, -1e-6);
+            EXPECT_GE(b.y0, -1e-6);
+            EXPECT_LE(b.x1, settings.binWidth * 96 + 1e-6);
+            EXPECT_LE(b.y1, settings.binHeight * 96 + 1e-6);
+            boxes.push_back(b);
+        }
+        // Each letter stands where the run put its preview, one apart from the other.
+        std::vector<CQN_VeskBounds> previews;
+        for (CQN_VeskObject* o : nest.PreviewObjects())
+            previews.push_back(o->GetBounds());
+        const auto same = [](const CQN_VeskBounds& a, const CQN_VeskBounds& b) {
+            return std::abs(a.x0 - b.x0) < 1e-6 && std::abs(a.y0 - b.y0) < 1e-6 && std::abs(a.x1 - b.x1) < 1e-6 &&
+                   std::abs(a.y1 - b.y1) < 1e-6;
+        };
+        EXPECT_TRUE((same(boxes[0], previews[0]) && same(boxes[1], previews[1])) ||
+                    (same(boxes[0], previews[1]) && same(boxes[1], previews[0])));
+        EXPECT_GT(std::hypot(boxes[0].x0 - boxes[1].x0, boxes[0].y0 - boxes[1].y0), 47);
+        if (!arch) {
+            std::vector<double> lefts{std::round(boxes[0].x0), std::round(boxes[1].x0)};
+            std::ranges::sort(lefts);
+            EXPECT_EQ(lefts, (std::vector<double>{0, 48}));
+        }
+
+        ASSERT_TRUE(action.Undo());
+        std::vector<CQN_VeskObject*> restored;
+        CollectKind(document.GetPage(0)->GetRoot(), ObjectKind::Text, restored);
+        ASSERT_EQ(restored.size(), 1u);
+        EXPECT_EQ(restored[0]->GetId(), textId);
+        EXPECT_EQ(restored[0]->GetChildCount(), 3u);
+        EXPECT_NEAR(restored[0]->GetBounds().x0, textLeft, 1e-6);
+    }
 }

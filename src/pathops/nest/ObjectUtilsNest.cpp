@@ -48,34 +48,49 @@ void MoveTo(CQN_VeskObject& object, double degrees, double x, double y)
         object.Translate(x / UnitsPerInch, y / UnitsPerInch, TransformStore);
 }
 
-/// Groups are nested member by member; a text stays whole, since breaking
-/// it up replaces its glyphs by new objects.
-bool NestsByMembers(const CQN_VeskObject* o)
+/// Groups are nested member by member and texts letter by letter.
+bool BreaksApart(const CQN_VeskObject* o)
 {
-    return o->IsUngroupable() && o->GetKind() != ObjectKind::Text && o->GetKind() != ObjectKind::GroupPath;
+    return o->IsUngroupable();
 }
 
 void CollectNestLeaves(CQN_VeskObject* object, std::vector<CQN_VeskObject*>& out)
 {
-    if (!NestsByMembers(object)) {
+    if (!BreaksApart(object)) {
         out.push_back(object);
         return;
     }
-    for (std::size_t i = 0; i < object->GetChildCount(); ++i)
-        CollectNestLeaves(object->GetChild(int(i)), out);
+    const bool text = object->GetKind() == ObjectKind::Text;
+    for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
+        CQN_VeskObject* child = object->GetChild(int(i));
+        // A space leaves nothing to place.
+        if (!text || HasGeometry(child))
+            CollectNestLeaves(child, out);
+    }
 }
 
 /// Releases the members of a group and of the groups inside it into the
-/// group's parent; the members keep their place on the mat.
-void DissolveGroup(CQN_VeskObject* group)
+/// group's parent, and breaks the texts among them into letters; everything
+/// keeps its place on the mat. `standIns` learns, for every glyph, what now
+/// stands for it (null when its text could not be broken up).
+void Dissolve(CQN_VeskObject* object, std::map<const CQN_VeskObject*, CQN_VeskObject*>& standIns)
 {
+    if (object->GetKind() == ObjectKind::Text) {
+        std::vector<const CQN_VeskObject*> glyphs;
+        for (std::size_t i = 0; i < object->GetChildCount(); ++i)
+            glyphs.push_back(object->GetChild(int(i)));
+        const std::vector<CQN_VeskObject*> letters = UngroupText(object);
+        for (std::size_t i = 0; i < glyphs.size(); ++i)
+            standIns[glyphs[i]] = i < letters.size() ? letters[i] : nullptr;
+        return;
+    }
     std::vector<CQN_VeskObject*> inner;
-    for (std::size_t i = 0; i < group->GetChildCount(); ++i)
-        if (NestsByMembers(group->GetChild(int(i))))
-            inner.push_back(group->GetChild(int(i)));
+    for (std::size_t i = 0; i < object->GetChildCount(); ++i)
+        if (BreaksApart(object->GetChild(int(i))))
+            inner.push_back(object->GetChild(int(i)));
     for (CQN_VeskObject* g : inner)
-        DissolveGroup(g);
-    UngroupObjects({group});
+        Dissolve(g, standIns);
+    UngroupObjects({object});
 }
 
 } // namespace
@@ -313,13 +328,16 @@ bool CQN_VeskObjectUtilsNest::Apply(CQN_VeskDocument* document, CQN_UndoAction_V
 {
     if (settings_.pagePerColour)
         return document && ApplyAsPages(*document, action);
+    // The glyphs of a text broken up here are gone or belong to new
+    // one-letter texts: their records move what stands for them now.
+    std::map<const CQN_VeskObject*, CQN_VeskObject*> standIns;
     if (ungroupAtPrepare_) {
         std::vector<CQN_VeskObject*> groups;
         for (CQN_VeskObject* item : items)
-            if (NestsByMembers(item) && item->GetParent())
+            if (BreaksApart(item) && item->GetParent())
                 groups.push_back(item);
         for (CQN_VeskObject* g : groups)
-            DissolveGroup(g);
+            Dissolve(g, standIns);
         std::erase_if(items, [&](CQN_VeskObject* o) { return std::ranges::find(groups, o) != groups.end(); });
         std::erase_if(sources, [&](CQN_VeskObject* o) { return std::ranges::find(groups, o) != groups.end(); });
     }
@@ -327,7 +345,12 @@ bool CQN_VeskObjectUtilsNest::Apply(CQN_VeskDocument* document, CQN_UndoAction_V
     for (auto& [outline, record] : records_) {
         if (!record.placed || !record.source)
             continue;
-        MoveTo(*record.source, record.rotation, record.x, record.y);
+        CQN_VeskObject* target = record.source;
+        if (const auto standIn = standIns.find(record.source); standIn != standIns.end())
+            target = standIn->second;
+        if (!target)
+            continue;
+        MoveTo(*target, record.rotation, record.x, record.y);
         moved = moved || record.rotation != 0 || record.x != 0 || record.y != 0;
     }
     return moved;

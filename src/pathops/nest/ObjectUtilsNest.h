@@ -37,7 +37,7 @@ struct NestSettings
     std::int32_t populationSize = 10;
     std::int32_t mutationRate = 10;
     double reserved2 = 0.3;
-    bool ungroup = false; ///< nest the members of groups one by one (texts whole)
+    bool ungroup = false; ///< nest the members of groups and the letters of texts one by one
     bool useHoles = false;
     bool useConcave = false;
     bool newPage = false;
@@ -81,8 +81,9 @@ public:
     /// places and `unplaced` lists what did not fit.
     void Run(const NestSettings& settings, std::mt19937& random);
     /// Turns and moves the source objects to the places of the last run;
-    /// when prepared with `ungroup`, the nested groups are dissolved first
-    /// (texts stay whole). False when nothing moved. In per-colour mode it
+    /// when prepared with `ungroup`, the nested groups are dissolved and
+    /// the texts broken into letters first, as ungrouping does, and each
+    /// letter's replacement takes its place. False when nothing moved. In per-colour mode it
     /// is `ApplyAsPages`, and false without a document.
     bool Apply(CQN_VeskDocument* document = nullptr, CQN_UndoAction_Vesk* action = nullptr);
     /// Per-colour mode: one new page per child nest with parts, in colour
