@@ -2,6 +2,7 @@
 // values it stores, and the marks' refusals with their true limits.
 #include "ui/UiTest.h"
 #include "LookAt.h"
+#include "ui/core/Keys.h"
 
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
@@ -105,15 +106,20 @@ TEST_F(CutterSettingsTest, JogDistancesRoundAndConstantMoveSpeedIsStored)
     brand.model.jog_n = 50;
     brand.model.jog_f = 300;
     brand.model.use_move_sp = false;
+    brand.model.move_spv = 5;
     CQN_VeskCutterSettingsDialog dialog(brand, nullptr, folder);
-    std::string normal;
+    std::string normal, speedShown;
     RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
         normal = d.Text(I_(I::JogNormal)).ToUtf8();
         EXPECT_FALSE(d.IsEnabled(I_(I::MoveSpeed)));
         d.Click(I_(I::ConstantMove));
         EXPECT_TRUE(d.IsEnabled(I_(I::MoveSpeed)));
+        d.PressKey(I_(I::MoveSpeed), kKeyRight); // the text follows the step at once
+        speedShown = d.Text(I_(I::MoveSpeedText)).ToUtf8();
         d.Click(kIdOk);
     });
+    EXPECT_EQ(speedShown, "6");
+    EXPECT_EQ(brand.model.move_spv, 6);
     EXPECT_EQ(normal.substr(0, 5), "0.049");
     EXPECT_EQ(brand.model.jog_n, 50); // 0.049 x 1016 = 49.8: rounded, not cut to 49
     EXPECT_EQ(brand.model.jog_f, 300);
