@@ -10,6 +10,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "model/object/ObjectShape.h"
+#include "model/rhinestone/ObjectRhinestone.h"
 #include "model/path/Path.h"
 #include "model/pen/Pen.h"
 #include "imaging/Image.h"
@@ -398,6 +399,57 @@ TEST(CutGroups, MaterialGroupsSortByNameWithDrawGroupsLast)
     EXPECT_TRUE(MoveVectorElementBefore(v, 3, 0));
     EXPECT_EQ(v, (std::vector<int>{3, 1, 2, 0}));
     EXPECT_FALSE(MoveVectorElementBefore(v, 4, 0));
+}
+
+TEST(CutGroups, StonePartsCarryTheirDesignObjectsPresetAndMoveBackIntoItsGroup)
+{
+    JobFixture f;
+    CQN_VeskCutByMaterialPreset::CUT_MATERIAL_PRESET_GROUPS groups;
+    auto other = Square(200, 0, 10);
+    other->cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString("Vinyl"), 1, 1, PresetType::Cut);
+    ASSERT_TRUE(groups.AddObject(other.get(), &f.brand));
+
+    auto design = Square(0, 0, 96);
+    design->cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString("Felt"), 2, 3, PresetType::Cut);
+    auto layout = std::make_unique<CQN_VeskObjectRhinestone>();
+    RhinestoneSettings settings;
+    ASSERT_TRUE(layout->AttachToSource(*design, settings));
+    layout->ClearStoneList(StoneOutline);
+    layout->ClearStoneList(StoneFill);
+    ASSERT_TRUE(layout->AddStone(StoneOutline | StoneUnchecked, 10, 10));
+    ASSERT_TRUE(layout->AddStone(StoneFill | StoneUnchecked, 48, 48));
+    layout->BuildOutlinePart();
+    layout->BuildFillPart();
+    CQN_VeskObjectRhinestonePart* fillPart = layout->GetFillPart();
+    design->rhinestone_shape = std::move(layout);
+    ASSERT_TRUE(groups.AddObject(design.get(), &f.brand));
+
+    ASSERT_EQ(groups.groups.size(), 2u);
+    CQN_VeskCutMaterialGroup* felt = groups.groups[0].get();
+    ASSERT_EQ(felt->name.ToUtf8(), "Felt");
+    ASSERT_EQ(felt->children.size(), 2u) << "one entry per kind of stone";
+    for (const auto& entry : felt->children) {
+        EXPECT_EQ(entry->name.ToUtf8(), "Felt");
+        EXPECT_EQ(entry->speed, 2);
+    }
+    CQN_VeskCutMaterialPreset record;
+    EXPECT_EQ(CopyMaterialPresetTo(*fillPart, record), 0);
+    EXPECT_EQ(record.name.ToUtf8(), "Felt");
+
+    // Moving the fill stones' entry puts it back into the design's group.
+    CQN_VeskCutMaterialGroup* entry = felt->children[0].get();
+    ASSERT_EQ(entry->object, fillPart);
+    EXPECT_EQ(groups.AddEntry(*entry), felt);
+    EXPECT_EQ(groups.groups.size(), 2u);
+    EXPECT_EQ(felt->children.size(), 2u);
+
+    // A part on its own answers with its own preset, or none.
+    CQN_VeskObjectRhinestonePart loose;
+    EXPECT_EQ(CopyMaterialPresetTo(loose, record), 1);
+    EXPECT_TRUE(record.name.IsEmpty());
+    loose.cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString("Flock"), 1, 1, PresetType::Cut);
+    EXPECT_EQ(CopyMaterialPresetTo(loose, record), 0);
+    EXPECT_EQ(record.name.ToUtf8(), "Flock");
 }
 
 TEST(CutJob, SwatchShowsTheFirstColourAfterKeyObjects)

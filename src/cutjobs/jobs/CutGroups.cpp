@@ -294,8 +294,8 @@ bool MaterialGroups::AddObjectEntry(CQN_VeskCutMaterialGroup& group, CQN_VeskObj
         return false;
     auto entry = std::make_unique<CQN_VeskCutMaterialGroup>(&group);
     entry->object = object;
-    if (object->cmpreset)
-        entry->CopyFrom(*object->cmpreset);
+    if (const CQN_VeskCutMaterialPreset* preset = object->GetMaterialPreset())
+        entry->CopyFrom(*preset);
     group.children.push_back(std::move(entry));
     return true;
 }
@@ -337,7 +337,7 @@ bool MaterialGroups::AddObject(CQN_VeskObject* object, CQN_VeskCutter* cutter)
         return true;
     const std::int32_t key = object->GetTool();
     CQN_VeskCutMaterialPreset fallback;
-    const CQN_VeskCutMaterialPreset* preset = object->cmpreset.get();
+    const CQN_VeskCutMaterialPreset* preset = object->GetMaterialPreset();
     if (preset == nullptr && cutter != nullptr)
         preset = style == CutStyle::Draw ? cutter->GetCustomMaterialPresetForDraw()
                                          : cutter->GetCustomMaterialPresetForCut();

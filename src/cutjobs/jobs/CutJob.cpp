@@ -118,7 +118,7 @@ void CQN_VeskCutJob::CollectCutShapes(std::vector<CQN_VeskObject*>& out, unsigne
         if (shape == nullptr)
             continue;
         if (giveToolData) {
-            const CQN_VeskCutMaterialPreset* preset = Has(CutJobMaterial) ? object->cmpreset.get() : nullptr;
+            const CQN_VeskCutMaterialPreset* preset = Has(CutJobMaterial) ? object->GetMaterialPreset() : nullptr;
             if (auto data = owner->MakeShapeToolData(shape, preset, *this))
                 shapeToolData[shape] = std::move(data);
         }
@@ -189,11 +189,12 @@ void CQN_VeskCutJob::CountObjectsByMaterialPreset(std::map<CQN_VeskCutMaterialPr
 {
     counts[nullptr] += 0;
     for (CQN_VeskObject* object : objects) {
-        if (!object->cmpreset) {
+        const CQN_VeskCutMaterialPreset* own = object->GetMaterialPreset();
+        if (own == nullptr) {
             ++counts[nullptr];
             continue;
         }
-        const int index = cutter.FindMaterialPresetIndex(object->cmpreset.get());
+        const int index = cutter.FindMaterialPresetIndex(own);
         if (CQN_VeskCutMaterialPreset* preset = index >= 0 ? cutter.GetMaterialPresetAt(index) : nullptr)
             ++counts[preset];
     }

@@ -529,8 +529,9 @@ bool CQN_VeskCutJobList::BuildTileJobs(const CQN_VeskTileLayout& layout)
                 if (piece == nullptr || (piece->GetPathList().IsEmpty() && !piece->HasChildren()))
                     continue;
                 piece->SetTool(object->GetTool());
-                piece->cmpreset = object->cmpreset ? MakeRecord<CQN_VeskCutMaterialPreset>(*object->cmpreset)
-                                                   : CQN_OwnedRecord<CQN_VeskCutMaterialPreset>();
+                const CQN_VeskCutMaterialPreset* preset = object->GetMaterialPreset();
+                piece->cmpreset = preset ? MakeRecord<CQN_VeskCutMaterialPreset>(*preset)
+                                         : CQN_OwnedRecord<CQN_VeskCutMaterialPreset>();
                 preprocessor.table.SetJobVersion(object, t.get(), std::move(piece));
                 t->objects.push_back(object);
             }

@@ -43,8 +43,8 @@ bool SetMaterialPreset(CQN_VeskObject& object, const CQN_VeskCutMaterialPreset* 
 
 int CopyMaterialPresetTo(const CQN_VeskObject& object, CQN_VeskCutMaterialPreset& record)
 {
-    if (object.cmpreset) {
-        record.CopyFrom(*object.cmpreset);
+    if (const CQN_VeskCutMaterialPreset* preset = object.GetMaterialPreset()) {
+        record.CopyFrom(*preset);
         return 0;
     }
     record.name = CQN_WideString();

@@ -587,8 +587,8 @@ void CQN_VeskCutObjectSorter::AddObject(CQN_VeskObject* object)
     CQN_VeskPathListReference paths;
     object->CollectCutPaths(paths);
     CQN_VeskCutMaterialPreset* preset = nullptr;
-    if (brand_ != nullptr && object->cmpreset) {
-        const int index = brand_->FindMaterialPresetIndex(object->cmpreset.get());
+    if (brand_ != nullptr && object->GetMaterialPreset() != nullptr) {
+        const int index = brand_->FindMaterialPresetIndex(object->GetMaterialPreset());
         if (index >= 0)
             preset = brand_->GetMaterialPresetAt(index);
     }

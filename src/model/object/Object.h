@@ -381,6 +381,9 @@ public:
     /// Cut style 1 becomes 0, and any other becomes 1.
     void SetCutIfDraw();
     void SetDrawIfNotDraw();
+    /// The material preset the object is cut with: its own `cmpreset`, or
+    /// null. The stones of a layout answer with their design object's.
+    [[nodiscard]] virtual const CQN_VeskCutMaterialPreset* GetMaterialPreset() const { return cmpreset.get(); }
 
     // === Flags ===================================================================
 

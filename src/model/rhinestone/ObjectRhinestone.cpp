@@ -521,6 +521,11 @@ RhinestoneSettings* CQN_VeskObjectRhinestone::GetRhinestoneSettings() const
     return &settings_;
 }
 
+const CQN_VeskCutMaterialPreset* CQN_VeskObjectRhinestone::GetMaterialPreset() const
+{
+    return source_ ? source_->GetMaterialPreset() : cmpreset.get();
+}
+
 void CQN_VeskObjectRhinestone::BuildRhinestones(int flags)
 {
     // A standalone layout has no source to build from: it stays as it is.
@@ -541,6 +546,11 @@ int CQN_VeskObjectRhinestonePart::GetCutStyle(CutStyle& out)
     if (owner_)
         return owner_->GetCutStyle(out);
     return CQN_VeskObject::GetCutStyle(out);
+}
+
+const CQN_VeskCutMaterialPreset* CQN_VeskObjectRhinestonePart::GetMaterialPreset() const
+{
+    return owner_ ? owner_->GetMaterialPreset() : cmpreset.get();
 }
 
 void CQN_VeskObjectRhinestonePart::RetintTemplate(std::unique_ptr<CQN_VeskObject>& slot, const CQN_Color& colour)

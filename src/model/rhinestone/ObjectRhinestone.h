@@ -153,6 +153,8 @@ public:
     /// Standalone: the settings with one outline stone at the layout's top left.
     bool SetRhinestoneSettings(const RhinestoneSettings* settings, bool build) override;
     [[nodiscard]] RhinestoneSettings* GetRhinestoneSettings() const override;
+    /// An attached layout is cut with its source's preset.
+    [[nodiscard]] const CQN_VeskCutMaterialPreset* GetMaterialPreset() const override;
     /// Unless the flags hold 1 (moved only), builds again from the source;
     /// a standalone layout has none and stays as it is.
     void BuildRhinestones(int flags = 0) override;
@@ -258,6 +260,8 @@ public:
     [[nodiscard]] bool IsSelected() const override;
     [[nodiscard]] bool IsCuttable() const override;
     int GetCutStyle(CutStyle& out) override;
+    /// The owner's preset; without an owner the part's own.
+    [[nodiscard]] const CQN_VeskCutMaterialPreset* GetMaterialPreset() const override;
     void SetFillColor(const CQN_Color& color) override;
     void SetStrokeColor(const CQN_Color& color) override;
     void CollectCutPaths(CQN_VeskPathList& destination) override;
