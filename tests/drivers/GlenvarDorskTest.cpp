@@ -1,12 +1,11 @@
 // The Glenvar and DORSK drivers against a simulated machine and a test clock.
 #include "cutters/CutterSettings.h"
-#include "document/Progress.h"
 #include "drivers/brands/DeviceDorsk.h"
 #include "drivers/brands/DeviceGlenvar.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/SimulatedHpglMachine.h"
+#include "drivers/SimulatedMachineTest.h"
 #include "foundation/files/FilePath.h"
-#include "platform/time/Clock.h"
 #include "model/object/ObjectShape.h"
 #include "regmarks/MarkSetBase.h"
 
@@ -39,23 +38,7 @@ struct SegmentMarks : CQN_VeskRegMarksBase
     }
 };
 
-
-class BrandDrivers : public ::testing::Test
-{
-protected:
-    BrandDrivers()
-    {
-        brand.model->uid = brand.model->uix = brand.model->uiy = 1016;
-        context.jobNames = {"Triangle"};
-        context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Triangle(builder); };
-    }
-
-    DriverTestBrand brand;
-    CQN_ManualClock clock;
-    CQN_SimulatedHpglMachine machine;
-    CQN_VeskProgress progress;
-    CQN_VeskCutContext context;
-};
+using BrandDrivers = SimulatedMachineTest;
 
 TEST_F(BrandDrivers, GlenvarSendsEachPenUpMoveTwice)
 {

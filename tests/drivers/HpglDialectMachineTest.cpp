@@ -2,11 +2,9 @@
 // calibration crosses, print-and-cut origins and mark reading, transfer
 // sizes by port, and the speeds the initialisation sends.
 #include "cutters/CutterSettingsToolData.h"
-#include "document/Progress.h"
 #include "drivers/dialect/DeviceAmCoZa.h"
 #include "drivers/DriverFixtures.h"
-#include "drivers/SimulatedHpglMachine.h"
-#include "platform/time/Clock.h"
+#include "drivers/SimulatedMachineTest.h"
 #include "regmarks/MarkSetBase.h"
 
 #include <gtest/gtest.h>
@@ -20,28 +18,15 @@ struct PlacedMarks : CQN_VeskRegMarksBase
     void Expect(std::array<MarkPoint, 4> corners) { expected_ = corners; }
 };
 
-class DialectMachine : public ::testing::Test
+class DialectMachine : public SimulatedMachineTest
 {
 protected:
-    DialectMachine()
-    {
-        brand.model->uid = brand.model->uix = brand.model->uiy = 1016;
-        context.jobNames = {"Triangle"};
-        context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Triangle(builder); };
-    }
-
     std::unique_ptr<CQN_VeskDeviceHpglDialect> Driver(DriverKind kind)
     {
         if (kind == DriverKind::AmCoZa)
             return std::make_unique<CQN_VeskDeviceAmCoZa>(brand, clock, machine);
         return std::make_unique<CQN_VeskDeviceHpglDialect>(*FindHpglDialect(kind), brand, clock, machine);
     }
-
-    DriverTestBrand brand;
-    CQN_ManualClock clock;
-    CQN_SimulatedHpglMachine machine;
-    CQN_VeskProgress progress;
-    CQN_VeskCutContext context;
 };
 
 TEST_F(DialectMachine, CalibrationCrossFormsAndWhatFollowsThem)

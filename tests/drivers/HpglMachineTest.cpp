@@ -7,6 +7,7 @@
 #include "drivers/DriverFixtures.h"
 #include "drivers/hpgl/HpglDialect.h"
 #include "drivers/SimulatedHpglMachine.h"
+#include "drivers/SimulatedMachineTest.h"
 #include "platform/time/Clock.h"
 #include "regmarks/MarkSetBase.h"
 
@@ -14,25 +15,16 @@
 
 namespace {
 
-class HpglMachine : public ::testing::Test
+class HpglMachine : public SimulatedMachineTest
 {
 protected:
-    HpglMachine()
-    {
-        context.jobNames = {"Triangle"};
-        context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Triangle(builder); };
-    }
+    /// The test brand keeps its own 96 steps per inch.
+    HpglMachine() : SimulatedMachineTest(96) {}
 
     std::unique_ptr<CQN_VeskDeviceHpglDialect> Driver(DriverKind kind = DriverKind::Redsail)
     {
         return std::make_unique<CQN_VeskDeviceHpglDialect>(*FindHpglDialect(kind), brand, clock, machine);
     }
-
-    DriverTestBrand brand;
-    CQN_ManualClock clock;
-    CQN_SimulatedHpglMachine machine;
-    CQN_VeskProgress progress;
-    CQN_VeskCutContext context;
 };
 
 TEST_F(HpglMachine, JogsMoveByTheModelsStepsAfterTheInitialisation)

@@ -8,7 +8,7 @@
 #include "drivers/brands/DeviceVimmer.h"
 #include "drivers/DriverFixtures.h"
 #include "drivers/SimulatedLineMachines.h"
-#include "platform/time/Clock.h"
+#include "drivers/SimulatedMachineTest.h"
 #include "regmarks/MarkSetBase.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +17,6 @@
 #include <fstream>
 
 namespace {
-
-std::size_t Count(const std::string& text, std::string_view what)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 /// A path of `points` pen-down moves, 100 steps apart.
 void Zigzag(CQN_VeskCommandBuilderBase& builder, int points)
@@ -47,22 +39,7 @@ struct CancelOnLoadMat : CQN_VeskProgress
     }
 };
 
-class AnsweringMachines : public ::testing::Test
-{
-protected:
-    AnsweringMachines()
-    {
-        brand.model->uid = brand.model->uix = brand.model->uiy = 1016;
-        context.jobNames = {"Triangle"};
-        context.buildJob = [](std::size_t, CQN_VeskCommandBuilderBase& builder) { Triangle(builder); };
-    }
-
-    DriverTestBrand brand;
-    CQN_ManualClock clock;
-    CQN_SimulatedHpglMachine machine;
-    CQN_VeskProgress progress;
-    CQN_VeskCutContext context;
-};
+using AnsweringMachines = SimulatedMachineTest;
 
 TEST_F(AnsweringMachines, VimmerCutsLineByLineAfterHoming)
 {
@@ -78,7 +55,7 @@ TEST_F(AnsweringMachines, VimmerCutsLineByLineAfterHoming)
     EXPECT_NE(r.find("G0Z-0\nG0X101.60Y0.00\nG0Z-2.0\nG1X0.00Y76.20\n"), std::string::npos)
         << ::testing::PrintToString(r);
     EXPECT_NE(r.find("G0X150Y39\nM2\nTE\n"), std::string::npos);
-    EXPECT_EQ(Count(r, "M2\nTE\n"), 1u);
+    EXPECT_EQ(CountOf(r, "M2\nTE\n"), 1);
 }
 
 TEST_F(AnsweringMachines, VimmerStopsDrawingWhileMoreThanTenLinesLackTheirOk)
@@ -89,7 +66,7 @@ TEST_F(AnsweringMachines, VimmerStopsDrawingWhileMoreThanTenLinesLackTheirOk)
     CQN_VeskDeviceVimmer driver(brand, clock, machine);
     state->withholding = true; // the machine stops answering its drawing lines
     EXPECT_FALSE(driver.Cut(context, &progress));
-    EXPECT_EQ(Count(machine.received, "G1X"), 11u)
+    EXPECT_EQ(CountOf(machine.received, "G1X"), 11)
         << "ten lines in flight, the eleventh waits: " << ::testing::PrintToString(machine.received);
     EXPECT_EQ(driver.error, DriverError::General) << "a machine that stays silent fails the cut";
 
@@ -97,7 +74,7 @@ TEST_F(AnsweringMachines, VimmerStopsDrawingWhileMoreThanTenLinesLackTheirOk)
     machine.received.clear();
     CQN_VeskDeviceVimmer answered(brand, clock, machine);
     EXPECT_TRUE(answered.Cut(context, &progress));
-    EXPECT_EQ(Count(machine.received, "G1X"), 30u);
+    EXPECT_EQ(CountOf(machine.received, "G1X"), 30);
 }
 
 TEST_F(AnsweringMachines, VimmerFailsOnADeadLinkAndHonoursCancel)
@@ -180,7 +157,7 @@ TEST_F(AnsweringMachines, VimmerToFileNeverWaitsAndCancelGoesOutAtOnce)
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes.rfind("G0Z-0\nG0X", 0), 0u) << "no homing into a file";
-    EXPECT_EQ(Count(bytes, "M2\nTE\n"), 2u) << "print-and-cut ends the page twice";
+    EXPECT_EQ(CountOf(bytes, "M2\nTE\n"), 2) << "print-and-cut ends the page twice";
     EXPECT_EQ(machine.reads, 0);
 
     AnswerAsVimmer(machine);
@@ -266,7 +243,7 @@ TEST_F(AnsweringMachines, SkyCutFirmwareGoesOutInTwoParts)
     state->ready = false;
     machine.received.clear();
     EXPECT_FALSE(driver.CheckMachineReady());
-    EXPECT_EQ(Count(machine.received, "PGZINGA1;"), 100u) << "a hundred tries at the header";
+    EXPECT_EQ(CountOf(machine.received, "PGZINGA1;"), 100) << "a hundred tries at the header";
 
     std::ofstream(file, std::ios::binary) << "PGZINGA1;x;Pabc";
     EXPECT_FALSE(driver.SendFileToMachine(file.string()));
