@@ -260,6 +260,10 @@ protected:
     /// Appends the glyph without any layout (cloning, readers).
     void AppendGlyphRaw(std::unique_ptr<CQN_VeskObjectGlyph> glyph);
     void ClampCursor();
+    /// Steps the cursor one glyph (back for a direction of 0 or less) and
+    /// moves the caret by that glyph's advance along one of its coordinates:
+    /// x for lines, y for columns.
+    TextCaretPoint* StepCursor(int direction, double TextCaretPoint::*along);
     void MoveLineAfter(int index, int line, double dx);
     void JustifyLine(std::span<CQN_VeskObjectGlyph* const> glyphs, double w, double target, TextJustification j);
     void JustifyLineFull(std::span<CQN_VeskObjectGlyph* const> glyphs, double w, double target);

@@ -61,21 +61,7 @@ void CQN_VeskObjectGroupTextVertical::ApplyLineSpacing(int /*firstLine*/) { Layo
 
 TextCaretPoint* CQN_VeskObjectGroupTextVertical::MoveCursor(int direction)
 {
-    ClampCursor();
-    TextCaretPoint* caret = CurrentTextCaretPoint();
-    if (direction <= 0) {
-        if (cursor > 0) {
-            --cursor;
-            if (caret != nullptr)
-                caret->y -= GlyphAt(cursor)->advance_width;
-        }
-    } else if (cursor < GlyphCount()) {
-        if (caret != nullptr)
-            caret->y += GlyphAt(cursor)->advance_width;
-        ++cursor;
-    }
-    selection_end = cursor;
-    return caret;
+    return StepCursor(direction, &TextCaretPoint::y);
 }
 
 void CQN_VeskObjectGroupTextVertical::LayoutColumns()

@@ -80,7 +80,7 @@ int CQN_VeskObjectGroupText::SelectAll()
     return selection_end;
 }
 
-TextCaretPoint* CQN_VeskObjectGroupText::MoveCursor(int direction)
+TextCaretPoint* CQN_VeskObjectGroupText::StepCursor(int direction, double TextCaretPoint::*along)
 {
     ClampCursor();
     TextCaretPoint* caret = CurrentTextCaretPoint();
@@ -88,15 +88,20 @@ TextCaretPoint* CQN_VeskObjectGroupText::MoveCursor(int direction)
         if (cursor > 0) {
             --cursor;
             if (caret != nullptr)
-                caret->x -= GlyphAt(cursor)->advance_width;
+                caret->*along -= GlyphAt(cursor)->advance_width;
         }
     } else if (cursor < GlyphCount()) {
         if (caret != nullptr)
-            caret->x += GlyphAt(cursor)->advance_width;
+            caret->*along += GlyphAt(cursor)->advance_width;
         ++cursor;
     }
     selection_end = cursor;
     return caret;
+}
+
+TextCaretPoint* CQN_VeskObjectGroupText::MoveCursor(int direction)
+{
+    return StepCursor(direction, &TextCaretPoint::x);
 }
 
 void CQN_VeskObjectGroupText::MoveCursorToStart(bool whole)
