@@ -69,7 +69,7 @@ bool CQN_VeskTranslateCurve_Extrude::TranslateObjectPaths(CQN_VeskObject* object
 {
     if (!object)
         return false;
-    const CQN_VeskPathList* list = object->GetEffectivePathList(0xffff);
+    const CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All);
     if (!list)
         return false;
     (void)BeginTranslation();
@@ -268,7 +268,7 @@ void CQN_VeskFxExtrudeMaker::CollectPathObjects(const std::vector<std::unique_pt
     const std::function<void(CQN_VeskObject*)> visit = [&](CQN_VeskObject* o) {
         for (const auto& child : o->Children())
             visit(child.get());
-        const CQN_VeskPathList* list = o->GetEffectivePathList(0xffff);
+        const CQN_VeskPathList* list = o->GetEffectivePathList(EffectivePaths::All);
         if (list && !list->IsEmpty())
             out.push_back(o);
     };

@@ -71,7 +71,7 @@ void CQN_VeskFx::AddSourceObject(CQN_VeskObject* object, unsigned flags)
     if (object->GetKind() == ObjectKind::Image)
         return;
     auto entry = std::make_unique<CQN_VeskFxEntry>();
-    entry->source = object->GetEffectivePathList(0xffff);
+    entry->source = object->GetEffectivePathList(EffectivePaths::All);
     if ((flags & FxSourceResample) && entry->source) {
         entry->copy = std::make_unique<CQN_VeskPathList>();
         (void)entry->copy->AppendCopiesOf(entry->source, PathCloneBaseFromCurrent);

@@ -59,7 +59,7 @@ std::unique_ptr<CQN_VeskObjectShape> CQN_VeskTranslateCurve::TranslateObject(CQN
 {
     if (!object)
         return nullptr;
-    const CQN_VeskPathList* list = object->GetEffectivePathList(0xffff);
+    const CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All);
     if (!list)
         return nullptr;
     rectangle = rectangleInches;

@@ -463,7 +463,7 @@ bool CQN_VeskObject::IsCuttable() const
     if (rhinestone_shape)
         return rhinestone_shape->IsCuttable();
     auto* self = const_cast<CQN_VeskObject*>(this);
-    const CQN_VeskPathList* list = self->GetEffectivePathList(0xffff);
+    const CQN_VeskPathList* list = self->GetEffectivePathList(EffectivePaths::All);
     return list && !list->IsEmpty();
 }
 
@@ -476,13 +476,13 @@ bool CQN_VeskObject::IsPlainCut() const
 bool CQN_VeskObject::HasStroke() const
 {
     auto* self = const_cast<CQN_VeskObject*>(this);
-    return !path_object && visible && self->GetEffectivePathList(0xffff) && stroke_type != StrokeType::None;
+    return !path_object && visible && self->GetEffectivePathList(EffectivePaths::All) && stroke_type != StrokeType::None;
 }
 
 bool CQN_VeskObject::HasFill() const
 {
     auto* self = const_cast<CQN_VeskObject*>(this);
-    return !path_object && visible && self->GetEffectivePathList(0xffff) && fill_type != FillType::None;
+    return !path_object && visible && self->GetEffectivePathList(EffectivePaths::All) && fill_type != FillType::None;
 }
 
 void CQN_VeskObject::CollectCuttable(std::vector<CQN_VeskObject*>& out)

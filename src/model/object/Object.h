@@ -70,6 +70,28 @@ class CQN_VeskPathNode;
 /// nothing to ask, or they differ. The value goes to the out-parameter.
 enum class CommonValue : int { Equal = 0, Empty = 1, Mixed = 2 };
 
+/// Which outline `CQN_VeskObject::GetEffectivePathList` answers: the first
+/// derived one asked for that the object has, in the order below, else its
+/// own paths. The shadow outline counts only for the shadow styles.
+namespace EffectivePaths {
+inline constexpr unsigned Own = 0;
+inline constexpr unsigned Rhinestones = 1;
+inline constexpr unsigned Lattice = 2;
+inline constexpr unsigned Shadow = 4;
+inline constexpr unsigned LineFill = 8;
+inline constexpr unsigned Pierce = 0x10;
+inline constexpr unsigned All = 0xFFFF;
+} // namespace EffectivePaths
+
+/// What `CQN_VeskObject::ClearDerived` removes (with its settings).
+namespace DerivedContent {
+inline constexpr unsigned Rhinestones = 1;
+inline constexpr unsigned Lattice = 2;
+inline constexpr unsigned LineFill = 4;
+inline constexpr unsigned Pierce = 8;
+inline constexpr unsigned All = 0xFFFF;
+} // namespace DerivedContent
+
 class CQN_VeskObject
 {
 public:
@@ -286,9 +308,8 @@ public:
 
     [[nodiscard]] CQN_VeskPathList& GetPathList() { return path_list; }
     [[nodiscard]] const CQN_VeskPathList& GetPathList() const { return path_list; }
-    /// The list that stands for the object: flag 1 the rhinestone layout's,
-    /// flag 4 the shadow outline's for the shadow styles, else the own list.
-    [[nodiscard]] CQN_VeskPathList* GetEffectivePathList(unsigned flags = 0);
+    /// The list that stands for the object (`EffectivePaths` bits).
+    [[nodiscard]] CQN_VeskPathList* GetEffectivePathList(unsigned flags = EffectivePaths::Own);
     /// Replaces the own paths by clones of another list's (PathCloneFlag).
     void SetPathList(const CQN_VeskPathList* list, unsigned flags = 0);
     [[nodiscard]] int CountSubpaths(bool withChildren = false);
@@ -614,8 +635,7 @@ public:
     [[nodiscard]] bool ReadBinaryStyle(CQN_BitReader& in);
 
     // === Derived content and the cuttable version =============================
-    // Selection bits of `ClearDerived`: 1 rhinestones, 2 lattice, 4 line fill,
-    // 8 pierce; 0xFFFF all.
+    // `ClearDerived` takes `DerivedContent` bits.
 
     [[nodiscard]] StrokeDash* GetStrokeDash() const { return stroke_dash; }
     /// Links a dash entry (borrowed). Null, or a pattern that does not dash,

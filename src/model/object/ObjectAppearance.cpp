@@ -354,7 +354,7 @@ void CQN_VeskObject::SetTool(std::int32_t number)
 int CQN_VeskObject::CountSubpaths(bool withChildren)
 {
     int count = 0;
-    if (const CQN_VeskPathList* list = GetEffectivePathList(0xffff))
+    if (const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All))
         count = int(list->GetCount());
     if (withChildren)
         for (auto& c : children)
@@ -364,7 +364,7 @@ int CQN_VeskObject::CountSubpaths(bool withChildren)
 
 int CQN_VeskObject::CountAnchorNodesOwn()
 {
-    const CQN_VeskPathList* list = GetEffectivePathList(0xffff);
+    const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All);
     return list ? list->CountAnchorNodes() : 0;
 }
 
@@ -419,12 +419,12 @@ unsigned NodeSearchFlags(const CQN_VeskObject& o, unsigned flags)
 
 CQN_VeskPathNode* CQN_VeskObject::FindNodeNear(double x, double y, unsigned flags, double* distance)
 {
-    CQN_VeskPathList* list = GetEffectivePathList(0xffff);
+    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All);
     return list ? list->FindNodeNear(x * UnitsPerInch, y * UnitsPerInch, NodeSearchFlags(*this, flags), distance) : nullptr;
 }
 
 CQN_VeskPathNode* CQN_VeskObject::FindNodeAt(double x, double y, unsigned flags)
 {
-    CQN_VeskPathList* list = GetEffectivePathList(0xffff);
+    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All);
     return list ? list->FindNodeAt(x * UnitsPerInch, y * UnitsPerInch, NodeSearchFlags(*this, flags)) : nullptr;
 }

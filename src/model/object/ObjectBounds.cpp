@@ -128,7 +128,7 @@ bool CQN_VeskObject::RotateAround(double a, double b)
 
 void CQN_VeskObject::UpdateVisualBounds()
 {
-    if (const CQN_VeskPathList* list = GetEffectivePathList(0)) {
+    if (const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Own)) {
         visual_bounds = list->GetNodeBounds();
         bounds = list->GetBounds();
     }
@@ -172,7 +172,7 @@ void CQN_VeskObject::RecomputeBoundsRecursive(bool recomputePaths)
         return;
     }
     if (recomputePaths) {
-        CQN_VeskPathList* effective = GetEffectivePathList(0xffff);
+        CQN_VeskPathList* effective = GetEffectivePathList(EffectivePaths::All);
         if (effective)
             effective->RecomputeBounds();
         if (effective != &path_list)
@@ -233,7 +233,7 @@ CQN_VeskObject* CQN_VeskObject::HitTestChildren(double x, double y, double tx, d
 
 bool CQN_VeskObject::HitTestPrecise(double x, double y, unsigned flags)
 {
-    CQN_VeskPathList* list = GetEffectivePathList(4);
+    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow);
     if (!list)
         return false;
     if (style == ObjectStyle::Blackout || style == ObjectStyle::ShadowBlackout)
@@ -259,8 +259,8 @@ bool CQN_VeskObject::ContainsObject(CQN_VeskObject* other)
 {
     if (!other || !GetBounds().Contains(other->GetBounds()))
         return false;
-    CQN_VeskPathList* mine = GetEffectivePathList(4);
-    CQN_VeskPathList* theirs = other->GetEffectivePathList(4);
+    CQN_VeskPathList* mine = GetEffectivePathList(EffectivePaths::Shadow);
+    CQN_VeskPathList* theirs = other->GetEffectivePathList(EffectivePaths::Shadow);
     if (!mine || !theirs)
         return false;
     bool tested = false;
@@ -307,7 +307,7 @@ bool CQN_VeskObject::HitTestArea(const CQN_VeskPath& area, bool inside)
                 return true;
         return false;
     }
-    CQN_VeskPathList* list = GetEffectivePathList(4);
+    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow);
     if (!list)
         return false;
     for (const auto& p : list->Paths()) {
@@ -355,7 +355,7 @@ bool CQN_VeskObject::OverlapsPolygon(const CQN_VeskPath& polygon)
                 return true;
         return false;
     }
-    CQN_VeskPathList* list = GetEffectivePathList(4);
+    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow);
     if (!list)
         return false;
     std::vector<CQN_Point> given;

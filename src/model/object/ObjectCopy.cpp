@@ -261,7 +261,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObject::ConvertToShapeCopy(unsigned kind
 
 bool CQN_VeskObject::CreateAttachedPath(bool replace)
 {
-    const CQN_VeskPathList* list = GetEffectivePathList(0xffff);
+    const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All);
     if (!list || list->GetCount() != 1)
         return false;
     if (path_object) {

@@ -36,7 +36,7 @@ bool CQN_VeskObjectDash::BuildFromObject(CQN_VeskObject* source)
             return false;  // a pattern that never advances would never end
 
     ClearContent();
-    if (const CQN_VeskPathList* list = source->GetEffectivePathList(0xffff))
+    if (const CQN_VeskPathList* list = source->GetEffectivePathList(EffectivePaths::All))
         for (const auto& entry : list->Paths())
             DashPath(*entry);
     path_list.RecomputeBounds();

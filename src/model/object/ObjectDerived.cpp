@@ -45,15 +45,15 @@ CQN_VeskObject* DashOrSelf(CQN_VeskObject* object, const CQN_VeskObject& source,
 
 CQN_VeskPathList* CQN_VeskObject::GetEffectivePathList(unsigned flags)
 {
-    if ((flags & 1) && rhinestone_shape)
+    if ((flags & EffectivePaths::Rhinestones) && rhinestone_shape)
         return &rhinestone_shape->path_list;
-    if ((flags & 2) && lattice_shape)
+    if ((flags & EffectivePaths::Lattice) && lattice_shape)
         return &lattice_shape->path_list;
-    if ((flags & 8) && linefill_shape)
+    if ((flags & EffectivePaths::LineFill) && linefill_shape)
         return &linefill_shape->path_list;
-    if ((flags & 0x10) && pierce_shape)
+    if ((flags & EffectivePaths::Pierce) && pierce_shape)
         return &pierce_shape->path_list;
-    if ((flags & 4) && shadow_shape && (style == ObjectStyle::Shadow || style == ObjectStyle::ShadowBlackout))
+    if ((flags & EffectivePaths::Shadow) && shadow_shape && (style == ObjectStyle::Shadow || style == ObjectStyle::ShadowBlackout))
         return &shadow_shape->path_list;
     return &path_list;
 }
@@ -127,7 +127,7 @@ void CQN_VeskObject::CollectCutPaths(CQN_VeskPathList& destination)
         pierce_shape->path_list.CollectPathsInto(destination);
         return;
     }
-    CQN_VeskPathList* list = GetEffectivePathList(4);
+    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow);
     list->MarkInnerPaths();
     if (style == ObjectStyle::Shadow && shadow_shape) {
         shadow_shape->path_list.CollectPathsInto(destination);
@@ -142,12 +142,12 @@ void CQN_VeskObject::CollectCutPaths(CQN_VeskPathList& destination)
 
 int CQN_VeskObject::GetSubpathCount()
 {
-    return int(GetEffectivePathList(4)->GetCount());
+    return int(GetEffectivePathList(EffectivePaths::Shadow)->GetCount());
 }
 
 int CQN_VeskObject::CountPathEntriesOwn()
 {
-    return GetEffectivePathList(4)->CountNodes();
+    return GetEffectivePathList(EffectivePaths::Shadow)->CountNodes();
 }
 
 // --- Settings of derived content ------------------------------------------------
@@ -181,7 +181,7 @@ bool CQN_VeskObject::SetRhinestoneSettings(const RhinestoneSettings* settings, b
         rhinestone_settings.reset();
         return true;
     }
-    ClearDerived(0xFFFE);
+    ClearDerived(DerivedContent::All & ~DerivedContent::Rhinestones);
     if (!rhinestone_settings)
         rhinestone_settings = MakeRecord<RhinestoneSettings>();
     rhinestone_settings->CopyFrom(*settings);
@@ -206,7 +206,7 @@ bool CQN_VeskObject::SetLatticeSettings(const CQN_VeskLatticeSettings* settings,
         lattice_settings.reset();
         return true;
     }
-    ClearDerived(0xFFFF);
+    ClearDerived(DerivedContent::All);
     lattice_settings = MakeRecord<CQN_VeskLatticeSettings>(*settings);
     if (build)
         BuildLattice();
@@ -223,7 +223,7 @@ bool CQN_VeskObject::SetLineFillSettings(const CQN_VeskLineFillSettings* setting
         linefill_settings.reset();
         return true;
     }
-    ClearDerived(0xFFFF);
+    ClearDerived(DerivedContent::All);
     linefill_settings = MakeRecord<CQN_VeskLineFillSettings>(*settings);
     if (build) {
         linefill_shape.reset();
@@ -242,7 +242,7 @@ bool CQN_VeskObject::SetPierceSettings(const CQN_VeskPierceSettings* settings, b
         pierce_settings.reset();
         return true;
     }
-    ClearDerived(0xFFFF);
+    ClearDerived(DerivedContent::All);
     pierce_settings = MakeRecord<CQN_VeskPierceSettings>(*settings);
     if (build)
         BuildPierce();
@@ -321,28 +321,28 @@ void CQN_VeskObject::ClearDerived(unsigned bits)
 {
     for (auto& c : children)
         c->ClearDerived(bits);
-    if (bits & 1) {
+    if (bits & DerivedContent::Rhinestones) {
         rhinestone_settings.reset();
         if (rhinestone_shape) {
             MarkModified();
             rhinestone_shape.reset();
         }
     }
-    if (bits & 2) {
+    if (bits & DerivedContent::Lattice) {
         if (lattice_shape) {
             MarkModified();
             lattice_shape.reset();
         }
         lattice_settings.reset();
     }
-    if (bits & 4) {
+    if (bits & DerivedContent::LineFill) {
         if (linefill_shape) {
             MarkModified();
             linefill_shape.reset();
         }
         linefill_settings.reset();
     }
-    if (bits & 8) {
+    if (bits & DerivedContent::Pierce) {
         if (pierce_shape) {
             MarkModified();
             pierce_shape.reset();
@@ -425,7 +425,7 @@ void CQN_VeskObject::SetMarkRecursive(std::int32_t value)
 
 void CQN_VeskObject::ClearHandleMarks()
 {
-    for (const auto& entry : GetEffectivePathList(0xffff)->Paths())
+    for (const auto& entry : GetEffectivePathList(EffectivePaths::All)->Paths())
         for (CQN_VeskPathNode& n : entry->Nodes())
             n.handlesDrawn = 0;
 }

@@ -242,7 +242,7 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
     const bool fill = (flags & DrawFill) != 0;
     const bool strokePass = ((flags & DrawStroke) && strokeType != StrokeType::None) ||
                             (flags & DrawGreyWhenUnstroked) || outlineMode || cutStyleMode;
-    CQN_VeskPathList* list = GetEffectivePathList(4);
+    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow);
     const bool skipInner = SkipsInner(style);
     if (skipInner)
         list->MarkInnerPaths();
@@ -647,7 +647,7 @@ bool CQN_VeskObject::BuildPrintCommands(CQN_VeskPrintOutput& output)
 {
     if (!IsCuttable())
         return true;
-    CQN_VeskPathList* list = GetEffectivePathList(0xFFFF);
+    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All);
     const bool skipInner = SkipsInner(style);
     if (skipInner)
         list->MarkInnerPaths();

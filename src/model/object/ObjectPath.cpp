@@ -12,7 +12,7 @@ bool CQN_VeskObjectPath::FollowObject(CQN_VeskObject* source)
         return false;
     ClearContent();
     followed = source;
-    const CQN_VeskPathList* list = source->GetEffectivePathList(0xffff);
+    const CQN_VeskPathList* list = source->GetEffectivePathList(EffectivePaths::All);
     if (!list || list->GetCount() != 1) {
         UpdateVisualBounds();
         return false;

@@ -98,7 +98,7 @@ void CQN_VeskObject::WriteBinaryMatrix(CQN_BitStream& out) const
 
 bool CQN_VeskObject::WriteBinaryPaths(CQN_BitStream& out, int pathOffset, std::uint32_t key1, std::uint32_t key2)
 {
-    const CQN_VeskPathList* list = GetEffectivePathList(0xFFFF);
+    const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All);
     if (list->GetCount() > std::numeric_limits<std::uint16_t>::max())
         return false;  // the count would wrap and the rest would misread
     WriteKeyedDouble(out, stored_scale_x, RecordKeyOffset(key1, key2, RecordKeyRole::ScaleX, 0));

@@ -152,7 +152,7 @@ void CQN_VeskObject::ExpandStyleToPaths()
 
 void CQN_VeskObject::BuildShadowShape()
 {
-    if (shadow_shape || !HasNodes(GetEffectivePathList(4)))
+    if (shadow_shape || !HasNodes(GetEffectivePathList(EffectivePaths::Shadow)))
         return;
     const auto& offset = DerivedBuilders().offset;
     if (!offset)
@@ -170,7 +170,7 @@ void CQN_VeskObject::BuildShadowShape()
 
 void CQN_VeskObject::BuildGrownShape()
 {
-    if (shadow_shape || !HasNodes(GetEffectivePathList(4)))
+    if (shadow_shape || !HasNodes(GetEffectivePathList(EffectivePaths::Shadow)))
         return;
     const auto& offset = DerivedBuilders().offset;
     if (!offset)

@@ -23,7 +23,7 @@ void ResetMatrices(CQN_VeskObject& o)
 
 void CopyListBoxes(CQN_VeskObject& o)
 {
-    if (const CQN_VeskPathList* list = o.GetEffectivePathList(4)) {
+    if (const CQN_VeskPathList* list = o.GetEffectivePathList(EffectivePaths::Shadow)) {
         o.visual_bounds = list->GetNodeBounds();
         o.bounds = list->GetBounds();
     }
@@ -122,7 +122,7 @@ void CQN_VeskObject::SetMatrixFlags(const CQN_Matrix& m, unsigned flags)
     path_list.Transform(m);
     if (shadow_shape)
         shadow_shape->ApplyMatrix(m, 0);
-    if (const CQN_VeskPathList* list = GetEffectivePathList(4))
+    if (const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow))
         SetVisualBoundsFromPathList(*list);
 }
 
@@ -168,7 +168,7 @@ void CQN_VeskObject::ApplyIdentity(unsigned flags)
 void CQN_VeskObject::TransformPaths(const CQN_Matrix& p, unsigned flags)
 {
     MarkModified();
-    CQN_VeskPathList* list = GetEffectivePathList(4);
+    CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow);
     if (!list)
         return;
     list->TransformProjective(p);
@@ -325,7 +325,7 @@ void CQN_VeskObject::BakeMatrix(const CQN_Matrix& m, unsigned flags)
 {
     const CQN_Matrix l = transform * m;
     if (flags & 1) {
-        if (CQN_VeskPathList* list = GetEffectivePathList(0xffff))
+        if (CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::All))
             list->CopyNodePositions();
     } else {
         if (flags & 2)

@@ -280,7 +280,7 @@ bool CQN_VeskObjectRhinestone::AttachToSource(CQN_VeskObject& source, const Rhin
     if (&settings != &settings_)
         settings_ = settings;
     sourceCopy_ = std::make_unique<CQN_VeskObject>();
-    if (CQN_VeskPathList* paths = source.GetEffectivePathList(4))
+    if (CQN_VeskPathList* paths = source.GetEffectivePathList(EffectivePaths::Shadow))
         for (const auto& entry : paths->Paths())
             if (auto flat = entry->CreateFlattened(kFlattenStep))
                 sourceCopy_->GetPathList().AddPath(std::move(flat));

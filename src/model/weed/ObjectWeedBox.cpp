@@ -44,7 +44,7 @@ bool CQN_VeskObjectWeedBox::BuildAround(const std::vector<CQN_VeskObject*>& obje
             box_.Unite(b);
         built_ = true;
         auto& polygons = outlines_.emplace_back();
-        if (CQN_VeskPathList* list = object->GetEffectivePathList(0xFFFF))
+        if (CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All))
             for (const auto& path : list->Paths()) {
                 std::vector<CQN_Point> points;
                 (void)path->SamplePoints(points, 2.0);
