@@ -735,11 +735,13 @@ TEST_F(CutFlow, TheDorskTestCutCutsItsPatternAndCancelBringsBackTheOldForce)
     const int testCut = static_cast<int>(GeneralItem::TestCut);
     std::int32_t force = -1, forceInTest = -1;
     std::int32_t forceBefore = -1;
-    Script(kCutSettings, [testCut, tool, &force, &forceBefore](CQN_Dialog& dialog, CQN_DialogDriver&) {
+    std::string forceText;
+    Script(kCutSettings, [testCut, tool, &force, &forceBefore, &forceText](CQN_Dialog& dialog, CQN_DialogDriver&) {
         CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
         forceBefore = tool->prs;
         pane.PressKey(static_cast<int>(MaterialItem::ForceSlider), kKeyRight); // one step of the force
         force = tool->prs;
+        forceText = pane.Text(static_cast<int>(MaterialItem::ForceText)).ToUtf8();
         EXPECT_TRUE(pane.Click(testCut));
     });
     Script(CQN_VeskCutterTestCutDialog::kTemplate, [tool, &forceInTest](CQN_Dialog&, CQN_DialogDriver& driver) {
@@ -765,6 +767,8 @@ TEST_F(CutFlow, TheDorskTestCutCutsItsPatternAndCancelBringsBackTheOldForce)
     ASSERT_NE(cross, std::string::npos) << sent.substr(0, 200);
     EXPECT_NE(sent.find("PD0,400;PD400,400;PD400,0;PD0,0;", cross), std::string::npos);
     EXPECT_GT(force, forceBefore) << "a key step of the Force slider takes the new force at once";
+    EXPECT_EQ(forceText, brand.FormatForce(brand.ForceValueToStep(force)).ToUtf8())
+        << "the force shown is the one stored";
     EXPECT_GT(forceInTest, force) << "so does the test cut's";
     EXPECT_EQ(forceShownAgain, force) << "Cancel undoes the force step";
     EXPECT_FALSE(flow->IsSessionOpen());

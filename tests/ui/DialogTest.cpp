@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSlider>
+#include <QStyle>
 #include <QWidget>
 
 #include "UiTest.h"
@@ -172,6 +174,83 @@ TEST_F(DialogTest, SlidersReachOnHScrollAndBoundScrollBarsTheirObject)
         driver.PressKey(kSlider, kKeyRight);
         ASSERT_EQ(dialog.scrolls.size(), 1u);
         EXPECT_EQ(dialog.scrolls[0].first, kSlider);
+        driver.Click(kIdCancel);
+    });
+}
+
+namespace {
+
+/// Reads its slider while each move is reported, as the settings dialogs do;
+/// it refuses positions above its limit by setting the slider back.
+class SliderReader : public CQN_Dialog
+{
+public:
+    bool OnInitDialog() override
+    {
+        Bind(slider, kSlider);
+        slider.SetRange(0, 10);
+        slider.SetPos(3);
+        return true;
+    }
+    bool OnHScroll(int itemId, int position) override
+    {
+        if (itemId != kSlider)
+            return false;
+        reported.push_back(position);
+        read.push_back(slider.GetPos());
+        if (slider.GetPos() > limit)
+            slider.SetPos(limit);
+        return true;
+    }
+
+    CQN_ControlSlider slider;
+    int limit = 10;
+    std::vector<int> reported;
+    std::vector<int> read;
+};
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+TEST_F(DialogTest, ASliderHasTakenItsNewPositionWhenTheDialogHearsOfTheMove)
+{
+    SliderReader dialog;
+    RunModal(dialog, SimpleTemplate(), [&](CQN_DialogDriver& driver) {
+        // One key step is one step, read at once.
+        driver.PressKey(kSlider, kKeyRight);
+        EXPECT_EQ(dialog.read, std::vector<int>{4});
+        EXPECT_EQ(dialog.slider.GetPos(), 4);
+
+        // A drag: every move reads where the handle is.
+        auto* widget = qobject_cast<QSlider*>(WidgetOf(dialog.slider));
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(widget->isVisible());
+        // The button that puts the handle under the mouse and then drags it.
+        const auto button = static_cast<Qt::MouseButton>(
+            widget->style()->styleHint(QStyle::SH_Slider_AbsoluteSetButtons, nullptr, widget));
+        ASSERT_NE(button, Qt::NoButton);
+        const int y = widget->height() / 2;
+        dialog.read.clear();
+        dialog.reported.clear();
+        SendMouse(widget, QEvent::MouseButtonPress, QPoint(widget->width() / 4, y), button, button);
+        SendMouse(widget, QEvent::MouseMove, QPoint(widget->width() * 3 / 4, y), Qt::NoButton, button);
+        const int dragged = dialog.slider.GetPos();
+        SendMouse(widget, QEvent::MouseButtonRelease, QPoint(widget->width() * 3 / 4, y), button, Qt::NoButton);
+        ASSERT_GE(dialog.read.size(), 2u) << "the press and the move are reported";
+        EXPECT_EQ(dialog.read, dialog.reported);
+        EXPECT_GT(dragged, dialog.read.front()) << "the drag went right";
+        EXPECT_EQ(dialog.read.back(), dragged);
+
+        // What the dialog sets while it hears of the move stays.
+        dialog.limit = 6;
+        driver.PressKey(kSlider, kKeyEnd);
+        EXPECT_EQ(dialog.read.back(), 10);
+        EXPECT_EQ(dialog.slider.GetPos(), 6);
         driver.Click(kIdCancel);
     });
 }

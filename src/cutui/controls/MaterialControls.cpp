@@ -391,13 +391,6 @@ bool CQN_VeskCutSettingsMaterialControls4::OnSliderScroll(int itemId)
     }
 }
 
-bool CQN_VeskCutSettingsMaterialControls4::OnSliderMoved(int itemId, int position)
-{
-    if (auto* slider = dynamic_cast<CQN_ControlSlider*>(host_.FindRegisteredControl(itemId)))
-        slider->SetPos(position);
-    return OnSliderScroll(itemId);
-}
-
 bool CQN_VeskCutSettingsMaterialControls4::OnStepperStep(int itemId, int direction)
 {
     const int delta = direction < 1 ? -1 : 1;

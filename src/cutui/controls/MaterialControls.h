@@ -157,9 +157,6 @@ public:
     virtual bool OnEditValueChanged(CQN_Control* edit);
     /// A slider of the group moved; true when handled.
     virtual bool OnSliderScroll(int itemId);
-    /// A slider's move as the dialog reports it, with the position it moves
-    /// to: the report comes before the slider itself takes that position.
-    bool OnSliderMoved(int itemId, int position);
     /// A stepper beside a slider was pressed; true when handled.
     virtual bool OnStepperStep(int itemId, int direction);
 

@@ -123,9 +123,9 @@ bool CQN_VeskCutterTestCutDialog::OnControlNotify(int /*code*/, CQN_Control* sen
     return OnEditValueChanged(sender);
 }
 
-bool CQN_VeskCutterTestCutDialog::OnHScroll(int itemId, int position)
+bool CQN_VeskCutterTestCutDialog::OnHScroll(int itemId, int /*position*/)
 {
-    return OnSliderMoved(itemId, position);
+    return OnSliderScroll(itemId);
 }
 
 bool CQN_VeskCutterTestCutDialog::OnStepper(int itemId, int direction)

@@ -406,12 +406,12 @@ bool CQN_VeskCutSettings2Pane_General4::OnControlNotify(int code, CQN_Control* s
     return OnEditValueChanged(sender);
 }
 
-bool CQN_VeskCutSettings2Pane_General4::OnHScroll(int itemId, int position)
+bool CQN_VeskCutSettings2Pane_General4::OnHScroll(int itemId, int)
 {
     // The material controls follow the sliders only where the model has them.
     if ((GetFeaturesA().Bits() & kMaterialBit) == 0)
         return false;
-    return OnSliderMoved(itemId, position);
+    return OnSliderScroll(itemId);
 }
 
 bool CQN_VeskCutSettings2Pane_General4::OnStepper(int itemId, int direction)

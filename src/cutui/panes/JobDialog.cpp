@@ -320,9 +320,9 @@ bool CQN_VeskCutColorJobDialog4::OnControlNotify(int, CQN_Control* sender)
     return OnEditValueChanged(sender);
 }
 
-bool CQN_VeskCutColorJobDialog4::OnHScroll(int itemId, int position)
+bool CQN_VeskCutColorJobDialog4::OnHScroll(int itemId, int)
 {
-    return OnSliderMoved(itemId, position);
+    return OnSliderScroll(itemId);
 }
 
 bool CQN_VeskCutColorJobDialog4::OnStepper(int itemId, int direction)

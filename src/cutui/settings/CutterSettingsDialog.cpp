@@ -600,11 +600,8 @@ bool CQN_VeskCutterSettingsDialog::OnControlNotify(int code, CQN_Control* sender
     return true;
 }
 
-bool CQN_VeskCutterSettingsDialog::OnHScroll(int itemId, int position)
+bool CQN_VeskCutterSettingsDialog::OnHScroll(int itemId, int)
 {
-    // The move is reported before the slider takes its new position.
-    if (auto* slider = dynamic_cast<CQN_ControlSlider*>(FindRegisteredControl(itemId)))
-        slider->SetPos(position);
     ShowSliderText(itemId);
     return true;
 }

@@ -256,9 +256,9 @@ bool CQN_VeskEditMaterialPresetDialog::OnControlNotify(int, CQN_Control* sender)
     return OnEditValueChanged(sender);
 }
 
-bool CQN_VeskEditMaterialPresetDialog::OnHScroll(int itemId, int position)
+bool CQN_VeskEditMaterialPresetDialog::OnHScroll(int itemId, int)
 {
-    return GetFeaturesA().Has(FeatureA::ExtendedSection) && OnSliderMoved(itemId, position);
+    return GetFeaturesA().Has(FeatureA::ExtendedSection) && OnSliderScroll(itemId);
 }
 
 bool CQN_VeskEditMaterialPresetDialog::OnStepper(int itemId, int direction)

@@ -310,9 +310,13 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     case ControlKind::Slider: {
         auto* slider = new QSlider(node.Has(Layout::kVertical) ? Qt::Vertical : Qt::Horizontal, parent);
         slider->setMinimumWidth(120);
+        // Qt announces a key step or a drag before the slider's value follows
+        // the new position; the slider takes it first, so that a dialog reads
+        // where it moved to. What the dialog sets in its handler stays.
         QObject::connect(slider, &QSlider::actionTriggered, slider, [w = &window_, slider, id](int) {
+            slider->setValue(slider->sliderPosition());
             if (w->dialog != nullptr)
-                w->dialog->OnHScroll(id, slider->sliderPosition());
+                w->dialog->OnHScroll(id, slider->value());
         });
         widget = slider;
         break;
