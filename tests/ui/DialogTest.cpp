@@ -1,5 +1,6 @@
 // The dialog base: modal runs, the closed event, commands, drops, placement.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -459,6 +460,122 @@ TEST_F(DialogTest, AMenuOfTheBarIsMadeWhenFirstPointedAtAndOpensFromAClick)
     ASSERT_EQ(read[0].submenu.size(), 2u);
     EXPECT_EQ(read[0].submenu[1].text.Resolve().ToUtf8String(), "Open");
     EXPECT_EQ(made[0], 1);
+}
+
+namespace {
+
+/// A bar of four menus that count how often each is asked for its items.
+struct CountingBar
+{
+    int asked[4] = {0, 0, 0, 0};
+    std::vector<CQN_MenuBarMenu> Menus()
+    {
+        std::vector<CQN_MenuBarMenu> menus;
+        const char* titles[4] = {"&File", "&Edit", "&Object", "&Help"};
+        for (int i = 0; i < 4; ++i)
+            menus.push_back({titles[i], [this, i] { return ++asked[i], std::vector{MenuItem(57600 + i, "Item")}; }});
+        return menus;
+    }
+};
+
+/// The index of the bar's one open menu, or -1 when none is open.
+int OpenMenuOf(QMenuBar& bar)
+{
+    int open = -1;
+    for (int i = 0; i < bar.actions().size(); ++i)
+        if (QMenu* menu = bar.actions()[i]->menu(); menu != nullptr && menu->isVisible())
+            open = open == -1 ? i : -2;
+    return open;
+}
+
+void SendKey(QWidget& to, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent event(type, key, modifiers);
+    QApplication::sendEvent(&to, &event);
+}
+
+} // namespace
+
+TEST_F(DialogTest, TheArrowKeysMoveAcrossTheBarFromTheFirstMenuOpened)
+{
+    GetDialogTemplates().Register(990790, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
+    Recorder window;
+    ASSERT_TRUE(window.CreateMainWindow(990790, 790));
+    CountingBar counting;
+    ASSERT_TRUE(SetDialogMenuBar(window, counting.Menus(), {}));
+    window.Show(true);
+    ProcessPendingEvents();
+    auto* bar = DialogWidgetOf(window)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 4);
+    for (QAction* title : bar->actions())
+        EXPECT_EQ(title->menu(), nullptr) << "a new bar costs only its titles";
+
+    const QPoint at = bar->actionGeometry(bar->actions()[1]).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    ASSERT_EQ(OpenMenuOf(*bar), 1);
+    EXPECT_EQ(bar->activeAction(), bar->actions()[1]);
+
+    struct Step
+    {
+        Qt::Key key;
+        int open; // the menu open after the key, as the bar's order counts
+    };
+    for (const auto& [key, open] : std::initializer_list<Step>{{Qt::Key_Left, 0},
+                                                               {Qt::Key_Left, 3}, // from the first to the last
+                                                               {Qt::Key_Right, 0}, // and back
+                                                               {Qt::Key_Right, 1},
+                                                               {Qt::Key_Right, 2}}) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "before " << open;
+        if (open == 2)
+            EXPECT_EQ(counting.asked[2], 0) << "a menu not opened yet is not asked for its items";
+        SendKey(*popup, QEvent::KeyPress, key);
+        ProcessPendingEvents();
+        ASSERT_EQ(OpenMenuOf(*bar), open);
+        EXPECT_EQ(bar->activeAction(), bar->actions()[open]);
+        QMenu* menu = bar->actions()[open]->menu();
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->property("vd_command").toInt(), 57600 + open);
+    }
+    bar->actions()[2]->menu()->hide();
+    EXPECT_EQ(std::vector(counting.asked, counting.asked + 4), (std::vector{1, 1, 1, 1})) << "asked once, as each first opens";
+}
+
+TEST_F(DialogTest, AltThenTheArrowKeysMoveAcrossTheBarAtFirstUse)
+{
+    GetDialogTemplates().Register(990791, [] { return Window("Vardeno", Column({Canvas(1, "mat").MinSize(400, 300)})); });
+    Recorder window;
+    ASSERT_TRUE(window.CreateMainWindow(990791, 791));
+    CountingBar counting;
+    ASSERT_TRUE(SetDialogMenuBar(window, counting.Menus(), {}));
+    window.Show(true);
+    ProcessPendingEvents();
+    QWidget* shown = DialogWidgetOf(window);
+    auto* bar = shown->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+
+    // Alt pressed and let go: the first title is current, no menu open.
+    SendKey(*shown, QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    SendKey(*shown, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    SendKey(*shown, QEvent::KeyRelease, Qt::Key_Alt);
+    EXPECT_EQ(bar->activeAction(), bar->actions()[0]);
+    EXPECT_EQ(OpenMenuOf(*bar), -1);
+    SendKey(*bar, QEvent::KeyPress, Qt::Key_Left);
+    EXPECT_EQ(bar->activeAction(), bar->actions()[3]) << "from the first title to the last";
+    SendKey(*bar, QEvent::KeyPress, Qt::Key_Right);
+    SendKey(*bar, QEvent::KeyPress, Qt::Key_Right);
+    ASSERT_EQ(bar->activeAction(), bar->actions()[1]);
+    SendKey(*bar, QEvent::KeyPress, Qt::Key_Down);
+    ProcessPendingEvents();
+    ASSERT_EQ(OpenMenuOf(*bar), 1);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    SendKey(*QApplication::activePopupWidget(), QEvent::KeyPress, Qt::Key_Right);
+    ProcessPendingEvents();
+    EXPECT_EQ(OpenMenuOf(*bar), 2);
+    bar->actions()[2]->menu()->hide();
+    EXPECT_EQ(std::vector(counting.asked, counting.asked + 4), (std::vector{0, 1, 1, 0}));
 }
 
 TEST_F(DialogTest, AMenuBarSubmenuShowsARunTimeMenuWithItsDrawnItems)

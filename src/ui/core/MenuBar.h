@@ -19,9 +19,9 @@ class CQN_Dialog;
 using MenuItemRefresh = std::function<void(CQN_MenuItemSpec& item)>;
 
 /// One menu of a bar: its title, and what makes its items. The bar asks for
-/// the items when the menu is first pointed at, opened or read back, so that
-/// a new bar costs only its titles; a bar set anew asks again for the menus
-/// it has made, and keeps those whose items stay the same.
+/// the items when the menu first opens or is read back, so that a new bar
+/// costs only its titles; a bar set anew asks again for the menus it has
+/// made, and keeps those whose items stay the same.
 struct CQN_MenuBarMenu
 {
     UiText title;

@@ -2,6 +2,7 @@
 #include "ui/core/MenuBar.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,8 +22,8 @@ constexpr const char* kBarName = "vd_menubar";
 constexpr const char* kCommandProperty = "vd_command";
 constexpr const char* kTextProperty = "vd_text";
 
-/// One menu of the bar. Its QMenu is made when the user first points at
-/// its title (or the bar is read back); its items, when that menu first opens.
+/// One menu of the bar. Its QMenu is made when the bar is first used (or
+/// read back); its items are asked for and made when that menu first opens.
 struct BarMenu
 {
     QAction* action = nullptr; ///< the title in the bar, owned by the bar
@@ -43,6 +44,15 @@ public:
     MenuItemRefresh refresh;
     /// Sized once per set of titles: the menus' callbacks hold their index.
     std::vector<BarMenu> menus;
+    /// Every title has its QMenu. The toolkit's bar forgets its current
+    /// title whenever one of its titles takes a menu, and the arrow keys then
+    /// have no title to move from; so all titles take their menus at once,
+    /// before the bar first makes one current.
+    bool allMade = false;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 /// Whether two tables have the same items; the states that the refresh sets
@@ -147,33 +157,44 @@ void FillPending(QMenu& menu, MenuBarHolder& bar, std::size_t index)
 {
     if (index >= bar.menus.size())
         return;
-    auto& unfilled = bar.menus[index].unfilled;
+    BarMenu& entry = bar.menus[index];
+    auto& unfilled = entry.unfilled;
     const auto it = unfilled.find(&menu);
     if (it == unfilled.end())
         return;
+    if (&menu == entry.menu && !entry.made) {
+        entry.items = entry.source ? entry.source() : std::vector<CQN_MenuItemSpec>();
+        entry.made = true;
+    }
     const std::vector<CQN_MenuItemSpec>& items = *it->second;
     unfilled.erase(it);
     Fill(menu, items, QPointer<CQN_DialogWidget>(qobject_cast<CQN_DialogWidget*>(bar.parentWidget())), bar, index);
 }
 
-/// The QMenu of a menu of the bar, made now if it is not yet.
+/// The QMenu of a menu of the bar, made now if it is not yet; it asks for
+/// its items when it first opens.
 QMenu& MakeMenu(MenuBarHolder& bar, std::size_t index)
 {
     BarMenu& entry = bar.menus[index];
     if (entry.menu != nullptr)
         return *entry.menu;
-    if (!entry.made) {
-        entry.items = entry.source ? entry.source() : std::vector<CQN_MenuItemSpec>();
-        entry.made = true;
-    }
     auto* menu = new QMenu(entry.action->text(), &bar); // owned by the bar
     entry.menu = menu;
     entry.action->setMenu(menu);
     return *AddMenu(*menu, entry.items, bar, index);
 }
 
-/// Lets a menu of the bar go; it is made again, with its items as they are
-/// then, when next pointed at.
+/// Gives every title of the bar its QMenu, empty until it opens.
+void MakeAllMenus(MenuBarHolder& bar)
+{
+    if (bar.allMade)
+        return;
+    bar.allMade = true;
+    for (std::size_t i = 0; i < bar.menus.size(); ++i)
+        (void)MakeMenu(bar, i);
+}
+
+/// Lets a menu of the bar go, to be made again with the items in entry.
 void DropMenu(BarMenu& entry)
 {
     entry.unfilled.clear();
@@ -193,23 +214,23 @@ void SetMenus(MenuBarHolder& bar, std::vector<CQN_MenuBarMenu> menus)
     bar.clear();
     bar.menus.clear();
     bar.menus.resize(menus.size());
-    // A bar that the desktop shows itself lists only titles with a menu.
-    const bool native = bar.isNativeMenuBar();
+    bar.allMade = false;
     for (std::size_t i = 0; i < menus.size(); ++i) {
         BarMenu& entry = bar.menus[i];
         entry.title = std::move(menus[i].title);
         entry.source = std::move(menus[i].items);
         entry.action = bar.addAction(ToQString(entry.title.Resolve()));
-        // Pointing at the title, with the mouse or the keyboard, comes
-        // before the bar opens its menu.
+        // The bar's own events make the menus before it uses them; a title
+        // made current by other means, as a screen reader may, still opens.
         QPointer<MenuBarHolder> holder(&bar);
-        QObject::connect(entry.action, &QAction::hovered, &bar, [holder, i] {
-            if (holder != nullptr && i < holder->menus.size())
-                (void)MakeMenu(*holder, i);
+        QObject::connect(entry.action, &QAction::hovered, &bar, [holder] {
+            if (holder != nullptr)
+                MakeAllMenus(*holder);
         });
-        if (native)
-            (void)MakeMenu(bar, i);
     }
+    // A bar that the desktop shows itself lists only titles with a menu.
+    if (bar.isNativeMenuBar())
+        MakeAllMenus(bar);
 }
 
 bool SameTitles(const std::vector<BarMenu>& shown, const std::vector<CQN_MenuBarMenu>& menus)
@@ -235,6 +256,37 @@ void ReadBack(QMenu& menu, std::vector<CQN_MenuItemSpec>& out, MenuBarHolder& ba
             out.push_back(RefreshAction(*action, bar.refresh));
         }
     }
+}
+
+bool MenuBarHolder::event(QEvent* event)
+{
+    switch (event->type()) {
+    // What makes a title current: the pointer over the bar or a press on it,
+    // a title's Alt key, and keys or focus in the bar.
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Shortcut:
+    case QEvent::KeyPress:
+    case QEvent::FocusIn:
+        MakeAllMenus(*this);
+        break;
+    default:
+        break;
+    }
+    return QMenuBar::event(event);
+}
+
+bool MenuBarHolder::eventFilter(QObject* watched, QEvent* event)
+{
+    // Alt pressed and let go in the window makes the first title current.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Alt || key == Qt::Key_Meta)
+            MakeAllMenus(*this);
+    }
+    return QMenuBar::eventFilter(watched, event);
 }
 
 } // namespace
@@ -269,7 +321,7 @@ bool SetDialogMenuBar(CQN_Dialog& dialog, std::vector<CQN_MenuBarMenu> menus, Me
             continue;
         DropMenu(entry);
         entry.items = std::move(items);
-        if (bar->isNativeMenuBar())
+        if (bar->allMade)
             (void)MakeMenu(*bar, i);
     }
     return true;
