@@ -28,7 +28,6 @@ struct CutScene
 {
     CutScene()
     {
-        EnsureInterface();
         RegisterCutUi();
         document.SetMatSize(12000, 12000);
         page = document.AddNewPage();
@@ -84,6 +83,8 @@ CutScene& TheScene()
 /// Opening the dialog up to the moment it can be used, then closing it.
 double OpenCutSettings()
 {
+    if (!EnsureInterface())
+        return 1e9;
     CutScene& scene = TheScene();
     const double open = BenchSuite::Seconds(
         [&scene] {
@@ -98,6 +99,8 @@ double OpenCutSettings()
 /// What a step of the Force slider asks of the dialog, against a repaint.
 double ForceStep()
 {
+    if (!EnsureInterface())
+        return 1e9;
     CutScene& scene = TheScene();
     double step = 0;
     CQN_VeskCutSettings2Dialog dialog(scene.cutHost, &scene.document, scene.jobList, *scene.driver);

@@ -95,14 +95,14 @@ void RegisterBench_Panels(BenchSuite& suite)
 {
     suite.Add("layers list: scrolling 10,000 objects against 100", 1.5, [] {
         if (!EnsureInterface())
-            return 0.0;
+            return 1e9;
         const double small = ScrollSeconds(100);
         const double large = ScrollSeconds(10'000);
         return large / std::max(small, 1e-9);
     });
     suite.Add("layers and option bar after Select All: 10,000 objects against 1,000", 15, [] {
         if (!EnsureInterface())
-            return 0.0;
+            return 1e9;
         return RefreshSeconds(10'000) / std::max(RefreshSeconds(1'000), 1e-9);
     });
 }

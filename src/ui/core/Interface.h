@@ -14,7 +14,8 @@ bool InitInterface(int& argc, char** argv);
 /// Ends the toolkit; the application calls it before main returns. Without
 /// it the toolkit lives until the process ends (tests and tools).
 void ShutdownInterface();
-/// Starts it without command-line arguments (tests and tools).
+/// Starts it without command-line arguments (tests and tools). False, with
+/// nothing started, when no platform is named and there is no display.
 bool EnsureInterface();
 /// Runs the main event loop until QuitInterfaceLoop; answers its code.
 int RunInterfaceLoop();

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -93,6 +94,16 @@ void SkipShapingOfSimpleScripts()
         QApplication::setFont(withoutShaping(font), name);
 }
 
+/// Whether the toolkit finds a platform to start on: one named in
+/// QT_QPA_PLATFORM, or else the desktop's X or Wayland display.
+bool PlatformCanStart()
+{
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0')
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool InitInterface(int& argc, char** argv)
@@ -131,7 +142,14 @@ void ShutdownInterface()
     Application() = nullptr;
 }
 
-bool EnsureInterface() { return InitInterface(g_defaultArgc, g_defaultArgv); }
+bool EnsureInterface()
+{
+    // With no platform named and no display to show on, the toolkit would
+    // end the process while starting; the tests and tools fail instead.
+    if (QApplication::instance() == nullptr && !PlatformCanStart())
+        return false;
+    return InitInterface(g_defaultArgc, g_defaultArgv);
+}
 
 int RunInterfaceLoop() { return QApplication::instance() != nullptr ? QApplication::exec() : 0; }
 
