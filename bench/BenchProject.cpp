@@ -14,7 +14,10 @@
 #include "foundation/xml/XmlReader.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -38,46 +41,71 @@ std::unique_ptr<CQN_VeskDocument> MakeDesign(int count)
     return document;
 }
 
-std::string ScratchFile(int count)
+/// The files of one goal, in a private temporary folder of their own that is
+/// removed with them when the goal ends.
+class ProjectFiles
 {
-    return (std::filesystem::temp_directory_path() / ("bench-project-" + std::to_string(count) + ".vdn6")).string();
-}
-
-/// The design saved once, for the readers to open.
-const std::string& SavedDesign(int count)
-{
-    static std::map<int, std::string> files;
-    auto& path = files[count];
-    if (path.empty()) {
-        path = ScratchFile(count);
-        auto document = MakeDesign(count);
-        (void)CQN_VeskVskfWriter().Write(CQN_FilePath(path), *document, VskfWritePagePreview | VskfWriteNoPreview);
+public:
+    ProjectFiles()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("vardeno-bench-project-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(folder_);
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
     }
-    return path;
-}
+    ~ProjectFiles()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    ProjectFiles(const ProjectFiles&) = delete;
+    ProjectFiles& operator=(const ProjectFiles&) = delete;
 
-double OpenSeconds(int count)
+    std::string ScratchFile(int count) const
+    {
+        return (folder_ / ("bench-project-" + std::to_string(count) + ".vdn6")).string();
+    }
+
+    /// The design saved once, for the readers to open.
+    const std::string& SavedDesign(int count)
+    {
+        auto& path = saved_[count];
+        if (path.empty()) {
+            path = ScratchFile(count);
+            auto document = MakeDesign(count);
+            (void)CQN_VeskVskfWriter().Write(CQN_FilePath(path), *document,
+                                             VskfWritePagePreview | VskfWriteNoPreview);
+        }
+        return path;
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::map<int, std::string> saved_;
+};
+
+double OpenSeconds(ProjectFiles& files, int count)
 {
-    const std::string& path = SavedDesign(count);
+    const std::string& path = files.SavedDesign(count);
     return BenchSuite::Seconds([&] {
         CQN_VeskDocument document;
         (void)CQN_VeskVskfReader().Read(CQN_FilePath(path), document, 0);
     });
 }
 
-double ParseSeconds(int count)
+double ParseSeconds(ProjectFiles& files, int count)
 {
-    const std::string& path = SavedDesign(count);
+    const std::string& path = files.SavedDesign(count);
     return BenchSuite::Seconds([&] {
         CQN_XmlReader reader;
         (void)reader.LoadFromFile(CQN_FilePath(path));
     });
 }
 
-double SaveSeconds(int count)
+double SaveSeconds(const ProjectFiles& files, int count)
 {
     auto document = MakeDesign(count);
-    const std::string path = ScratchFile(count) + ".saved.vdn6";
+    const std::string path = files.ScratchFile(count) + ".saved.vdn6";
     return BenchSuite::Seconds([&] {
         (void)CQN_VeskVskfWriter().Write(CQN_FilePath(path), *document, VskfWritePagePreview | VskfWriteNoPreview);
     });
@@ -87,12 +115,20 @@ double SaveSeconds(int count)
 
 void RegisterBench_Project(BenchSuite& suite)
 {
-    suite.Add("project: opening 20,000 shapes against parsing the file alone", 3.0,
-              [] { return OpenSeconds(20000) / ParseSeconds(20000); });
-    suite.Add("project: saving 20,000 shapes against opening them", 1.0,
-              [] { return SaveSeconds(20000) / OpenSeconds(20000); });
-    suite.Add("project: opening ten times the shapes (2,000 to 20,000)", 15.0,
-              [] { return OpenSeconds(20000) / OpenSeconds(2000); });
-    suite.Add("project: saving ten times the shapes (2,000 to 20,000)", 15.0,
-              [] { return SaveSeconds(20000) / SaveSeconds(2000); });
+    suite.Add("project: opening 20,000 shapes against parsing the file alone", 3.0, [] {
+        ProjectFiles files;
+        return OpenSeconds(files, 20000) / ParseSeconds(files, 20000);
+    });
+    suite.Add("project: saving 20,000 shapes against opening them", 1.0, [] {
+        ProjectFiles files;
+        return SaveSeconds(files, 20000) / OpenSeconds(files, 20000);
+    });
+    suite.Add("project: opening ten times the shapes (2,000 to 20,000)", 15.0, [] {
+        ProjectFiles files;
+        return OpenSeconds(files, 20000) / OpenSeconds(files, 2000);
+    });
+    suite.Add("project: saving ten times the shapes (2,000 to 20,000)", 15.0, [] {
+        ProjectFiles files;
+        return SaveSeconds(files, 20000) / SaveSeconds(files, 2000);
+    });
 }
