@@ -11,7 +11,9 @@
 #include "document/undo/UndoAction.h"
 #include "model/TextFixtures.h"
 #include "model/group/ObjectGroup.h"
+#include "model/text/ObjectGroupPath.h"
 #include "model/text/ObjectGroupTextArch.h"
+#include "model/text/ObjectGroupTextPath.h"
 
 #include "pathops/nest/NestOrbit.h"
 #include "pathops/nest/NestPopulation.h"
@@ -587,36 +589,61 @@ TEST(Nest, HullDetailAboveNineteenFollowsIndentations)
 TEST(Nest, UngroupNestsEachLetterOfATextAndUndoBringsTheTextBack)
 {
     // A plain text becomes one-letter texts in a "<Text Folder>"; an arch
-    // text becomes a layer of letter shapes and its glyphs are deleted.
-    for (const bool arch : {false, true}) {
-        SCOPED_TRACE(arch ? "arch" : "plain");
+    // text or a text on a path becomes a layer of letter shapes, and its
+    // glyphs are deleted. The guide of a text on a path is a part of its own:
+    // an open line, it finds no place and stays where it is.
+    for (const std::string layout : {"plain", "arch", "path"}) {
+        SCOPED_TRACE(layout);
+        const bool arch = layout == "arch", path = layout == "path";
         CloneCodecGuard codec;
         CQN_VeskDataList list{true};
         CQN_VeskDocument& document = *list.AddDocument(std::make_unique<CQN_VeskDocument>());
         CQN_VeskPage* page = document.AddNewPage();
-        std::unique_ptr<CQN_VeskObjectGroupText> made;
-        if (arch)
-            made = std::make_unique<CQN_VeskObjectGroupTextArch>();
-        else
-            made = std::make_unique<CQN_VeskObjectGroupText>();
-        textfixtures::TypeBoxText(*made, "A C", 0.5, 0.25);
-        made->Translate(5, 5, TransformStore);
-        made->RecomputeBoundsRecursive(false);
-        CQN_VeskObject* text = made.get();
-        ASSERT_TRUE(page->AddObject(std::move(made)));
+        CQN_VeskObject* text = nullptr;
+        CQN_VeskObject* guide = nullptr;
+        if (path) {
+            auto group = std::make_unique<CQN_VeskObjectGroupPath>();
+            auto line = std::make_unique<CQN_VeskObjectShape>();
+            line->GetPathList().MoveTo(480, 480);
+            line->GetPathList().LineTo(680, 480);
+            line->GetPathList().EndPath();
+            line->UpdateVisualBounds();
+            guide = group->AddChild(std::move(line)) ? group->GetChild(0) : nullptr;
+            auto onPath = std::make_unique<CQN_VeskObjectGroupTextPath>();
+            for (const char c : std::string("A C"))
+                onPath->pending_glyphs.push_back(
+                    textfixtures::MakeBoxGlyph(char16_t(c), c == ' ' ? 0.25 : 0.5));
+            text = onPath.get();
+            group->AddChild(std::move(onPath));
+            ASSERT_TRUE(group->AttachTextToPath(0));
+            ASSERT_TRUE(page->AddObject(std::move(group)));
+        } else {
+            std::unique_ptr<CQN_VeskObjectGroupText> made;
+            if (arch)
+                made = std::make_unique<CQN_VeskObjectGroupTextArch>();
+            else
+                made = std::make_unique<CQN_VeskObjectGroupText>();
+            textfixtures::TypeBoxText(*made, "A C", 0.5, 0.25);
+            made->Translate(5, 5, TransformStore);
+            made->RecomputeBoundsRecursive(false);
+            text = made.get();
+            ASSERT_TRUE(page->AddObject(std::move(made)));
+        }
         const std::int32_t textId = text->GetId();
         const double textLeft = text->GetBounds().x0;
 
-        NestSettings settings = Settings(arch ? 3 : 1.5);
-        settings.binHeight = arch ? 3 : 1;
+        NestSettings settings = Settings(layout == "plain" ? 1.5 : 3);
+        settings.binHeight = layout == "plain" ? 1 : 3;
         settings.ungroup = true;
         CQN_VeskObjectUtilsNest nest;
         nest.AddPageObjects(page->GetRoot(), 0);
         nest.Prepare(settings);
         std::mt19937 random(3);
         nest.Run(settings, random);
-        EXPECT_EQ(nest.PreviewObjects().size(), 2u) << "the space is not a part";
-        ASSERT_FALSE(nest.HasUnplacedParts());
+        EXPECT_EQ(nest.PreviewObjects().size(), path ? 3u : 2u) << "the space is not a part";
+        ASSERT_EQ(nest.unplaced.size(), path ? 1u : 0u);
+        if (path)
+            EXPECT_EQ(nest.FindPlacement(nest.unplaced[0])->source, guide);
 
         CQN_UndoAction_Vesk action(&document, "Nest");
         ASSERT_TRUE(action.SaveUndoState(1));
@@ -625,10 +652,15 @@ TEST(Nest, UngroupNestsEachLetterOfATextAndUndoBringsTheTextBack)
 
         std::vector<CQN_VeskObject*> texts, letters;
         CollectKind(page->GetRoot(), ObjectKind::Text, texts);
-        CollectKind(page->GetRoot(), arch ? ObjectKind::Shape : ObjectKind::Text, letters);
+        CollectKind(page->GetRoot(), layout == "plain" ? ObjectKind::Text : ObjectKind::Shape, letters);
         for (CQN_VeskObject* t : texts)
             EXPECT_NE(t->GetId(), textId) << "the text is replaced";
-        EXPECT_EQ(texts.size(), arch ? 0u : 3u) << "one text per glyph, the space's too";
+        EXPECT_EQ(texts.size(), layout == "plain" ? 3u : 0u) << "one text per glyph, the space's too";
+        std::vector<CQN_VeskObject*> groupPaths;
+        CollectKind(page->GetRoot(), ObjectKind::GroupPath, groupPaths);
+        EXPECT_TRUE(groupPaths.empty());
+        if (path)
+            EXPECT_NEAR(guide->GetBounds().x0, 480, 1e-6) << "the guide stays put";
         std::erase_if(letters, [](CQN_VeskObject* o) { return EnclosedArea(*o) == 0; });
         ASSERT_EQ(letters.size(), 2u);
         std::vector<CQN_VeskBounds> boxes;
@@ -644,15 +676,16 @@ TEST(Nest, UngroupNestsEachLetterOfATextAndUndoBringsTheTextBack)
         // Each letter stands where the run put its preview, one apart from the other.
         std::vector<CQN_VeskBounds> previews;
         for (CQN_VeskObject* o : nest.PreviewObjects())
-            previews.push_back(o->GetBounds());
+            if (o->GetBounds().Height() > 0) // not the guide
+                previews.push_back(o->GetBounds());
         const auto same = [](const CQN_VeskBounds& a, const CQN_VeskBounds& b) {
-            return std::abs(a.x0 - b.x0) < 1e-6 && std::abs(a.y0 - b.y0) < 1e-6 && std::abs(a.x1 - b.x1) < 1e-6 &&
-                   std::abs(a.y1 - b.y1) < 1e-6;
+            return std::abs(a.x0 - b.x0) < 1e-6 && std::abs(a.y0 - b.y0) < 1e-6 &&
+                   std::abs(a.x1 - b.x1) < 1e-6 && std::abs(a.y1 - b.y1) < 1e-6;
         };
         EXPECT_TRUE((same(boxes[0], previews[0]) && same(boxes[1], previews[1])) ||
                     (same(boxes[0], previews[1]) && same(boxes[1], previews[0])));
         EXPECT_GT(std::hypot(boxes[0].x0 - boxes[1].x0, boxes[0].y0 - boxes[1].y0), 47);
-        if (!arch) {
+        if (layout == "plain") {
             std::vector<double> lefts{std::round(boxes[0].x0), std::round(boxes[1].x0)};
             std::ranges::sort(lefts);
             EXPECT_EQ(lefts, (std::vector<double>{0, 48}));
@@ -662,7 +695,8 @@ TEST(Nest, UngroupNestsEachLetterOfATextAndUndoBringsTheTextBack)
         std::vector<CQN_VeskObject*> restored;
         CollectKind(document.GetPage(0)->GetRoot(), ObjectKind::Text, restored);
         ASSERT_EQ(restored.size(), 1u);
-        EXPECT_EQ(restored[0]->GetId(), textId);
+        if (!path) // the snapshot copies of a group path give its members new ids
+            EXPECT_EQ(restored[0]->GetId(), textId);
         EXPECT_EQ(restored[0]->GetChildCount(), 3u);
         EXPECT_NEAR(restored[0]->GetBounds().x0, textLeft, 1e-6);
     }
