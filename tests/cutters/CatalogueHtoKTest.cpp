@@ -2,6 +2,7 @@
 // their machines.
 #include "cutters/CutterSettingsRow.h"
 #include "cutters/catalogue/Brands.h"
+#include "foundation/xml/XmlReader.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,31 @@ TEST(CatalogueHtoK, KnkForce)
     EXPECT_EQ(m.GetRegMarkKind(), MarkReading::ByHand);
     m.p2c_regmark = 11;
     EXPECT_EQ(m.GetRegMarkKind(), MarkReading::BySensor);
+
+    // New holders take the depth and z speeds of the custom presets, which
+    // lie in the lists that show them, and the lightest score force.
+    const CQN_VeskCutterSettingsToolData& cut = *m.GetCutToolData(0);
+    EXPECT_EQ(cut.zdepth0, 80);
+    EXPECT_EQ(cut.zdepth1, 80);
+    EXPECT_EQ(cut.sp_plunge, 20);
+    EXPECT_EQ(cut.sp_lift, 20);
+    EXPECT_EQ(cut.prsc, 1);
+    const CQN_VeskCutterSettingsToolData& pen = *m.GetDrawToolData(1);
+    EXPECT_EQ(pen.zdepth0, 35);
+    EXPECT_EQ(pen.zdepth1, 35);
+    EXPECT_EQ(pen.sp_plunge, 15);
+    EXPECT_EQ(pen.sp_lift, 15);
+    // What a settings file holds comes back as it stands.
+    CQN_XmlReader file;
+    ASSERT_TRUE(file.LoadFromMemory("<model><settings><tool i=\"0\" zdepth0=\"50\" zdepth1=\"60\" sp_plunge=\"7\" "
+                                    "sp_lift=\"9\" prsc=\"3\" /></settings></model>"));
+    const CQN_XmlNode root = file.GetRoot();
+    m.ReadModelXml(&root);
+    EXPECT_EQ(cut.zdepth0, 50);
+    EXPECT_EQ(cut.zdepth1, 60);
+    EXPECT_EQ(cut.sp_plunge, 7);
+    EXPECT_EQ(cut.sp_lift, 9);
+    EXPECT_EQ(cut.prsc, 3);
 
     CQN_VeskCutMaterialPresetManager& presets = m.OwnMaterialPresets();
     EXPECT_EQ(presets.MachineCount(), 21);

@@ -364,6 +364,45 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
     }
 }
 
+TEST_F(CutFlow, ANewKnkForceHolderShowsItsDepthAndZSpeedsAndTheMachineGetsThem)
+{
+    // A new holder starts from the custom cut preset: cutting depth 80,
+    // plunge and lift speed 20; its score force is the lightest, 1. The
+    // machine gets the depth above the surface height of 300.
+    CQN_VeskCutter& brand = Brand("KNK Force", "Force");
+    ASSERT_TRUE(CQN_VeskDriversFactory::Makes(brand.GetDriverKind()));
+    AnswerAsMachineOf(machine, brand.GetDriverKind());
+    AddRect(1, 1, 2, 1);
+    struct Shown
+    {
+        MaterialItem item;
+        const char* expected;
+        std::string text;
+    };
+    std::vector<Shown> values{{MaterialItem::StartDepthList, "80", {}},
+                              {MaterialItem::PlungeSpeedList, "20", {}},
+                              {MaterialItem::LiftSpeedList, "20", {}},
+                              {MaterialItem::ScoreText, "1", {}}};
+    std::string depthLabel;
+    Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(*static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes().front());
+        for (Shown& value : values) {
+            EXPECT_TRUE(pane.IsShown(static_cast<int>(value.item))) << value.expected;
+            value.text = pane.Text(static_cast<int>(value.item)).ToUtf8();
+        }
+        depthLabel = pane.Text(static_cast<int>(MaterialItem::StartDepthLabel)).ToUtf8();
+        EXPECT_TRUE(driver.Click(kCut));
+    });
+    auto flow = MakeFlow();
+    EXPECT_TRUE(flow->RunCutCommand(brand, 0));
+    EXPECT_EQ(depthLabel, "Cutting Depth:");
+    for (const Shown& value : values)
+        EXPECT_EQ(value.text, value.expected) << "item " << static_cast<int>(value.item);
+    // The custom cut preset's speed and up speed are 40.
+    const std::string& sent = machine.received;
+    EXPECT_EQ(sent.rfind("tool=0; us=40; ds=40; ps=20; ls=20;dp=380;", 0), 0u) << sent.substr(0, 80);
+}
+
 TEST_F(CutFlow, ACompanionsRawJobReachesTheMachineAsItStandsWithoutDialogs)
 {
     CQN_VeskCutter& brand = HpglBrand();

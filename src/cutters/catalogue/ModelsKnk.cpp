@@ -1,7 +1,9 @@
 // Models of the KNK brand, all of one family with a material list each, and
 // the KNK Force with two tool holders, a tool that moves up and down, a
 // network connection and marks found by its camera.
+#include "cutters/Cutter.h"
 #include "cutters/CutterSettingsRow.h"
+#include "cutters/CutterSettingsToolData.h"
 #include "cutters/catalogue/Models.h"
 #include "cutters/catalogue/SharedRows.h"
 
@@ -196,6 +198,17 @@ constexpr const char* kHoldersKnkForce[] = {"1 (left)", "2 (right)"};
 /// The layout that the camera reads.
 constexpr std::int32_t kCameraLayout = 11;
 
+/// The depth and z speeds that the custom presets start from, and with them
+/// a new holder's records: every value lies in the lists that show it, which
+/// start at 1.
+struct ToolZValues
+{
+    std::int32_t depth;
+    std::int32_t plungeLiftSpeed;
+};
+constexpr ToolZValues kCutZValues{.depth = 80, .plungeLiftSpeed = 20};
+constexpr ToolZValues kDrawZValues{.depth = 35, .plungeLiftSpeed = 15};
+
 /// The KNK Force: marks by hand or by camera, depth and z-speed lists, fixed
 /// values of its custom presets.
 class KnkForceModel : public CQN_VeskCutterSettingsRow
@@ -225,6 +238,19 @@ public:
     ChoiceTexts FillPlungeSpeedValues() override { return Numbers(40); }
     ChoiceTexts FillCutSpeedValues() override { return Numbers(40); }
     ChoiceTexts FillUpSpeedValues() override { return Numbers(40); }
+    void InitCutToolData(CQN_VeskCutterSettingsToolData& data) override
+    {
+        CQN_VeskCutterSettingsRow::InitCutToolData(data);
+        TakeZValues(data, kCutZValues);
+        // No score force of its own: the lightest that the machine takes.
+        if (CQN_VeskCutter* brand = GetBrand())
+            data.prsc = brand->ForceStepToValue(brand->GetForceRange().low);
+    }
+    void InitDrawToolData(CQN_VeskCutterSettingsToolData& data) override
+    {
+        CQN_VeskCutterSettingsRow::InitDrawToolData(data);
+        TakeZValues(data, kDrawZValues);
+    }
     /// The custom presets always start from the machine's own values.
     void ApplyDefaultMaterialValues(int, int, int, int, int) override
     {
@@ -233,16 +259,16 @@ public:
         cut.upSpeed = 40;
         cut.pressure = 50;
         cut.passes = 1;
-        cut.plungeSpeed = cut.liftSpeed = 20;
-        cut.startDepth = cut.endDepth = 80;
+        cut.plungeSpeed = cut.liftSpeed = kCutZValues.plungeLiftSpeed;
+        cut.startDepth = cut.endDepth = kCutZValues.depth;
         for (MaterialFlag f : {MaterialFlag::Speed, MaterialFlag::UpSpeed, MaterialFlag::Pressure,
                                MaterialFlag::Passes, MaterialFlag::PlungeSpeed, MaterialFlag::LiftSpeed,
                                MaterialFlag::StartDepth, MaterialFlag::EndDepth})
             cut.Set(f);
         CQN_VeskCutMaterialPreset& draw = OwnMaterialPresets().CustomDraw();
         draw.passes = 1;
-        draw.plungeSpeed = draw.liftSpeed = 15;
-        draw.startDepth = draw.endDepth = 35;
+        draw.plungeSpeed = draw.liftSpeed = kDrawZValues.plungeLiftSpeed;
+        draw.startDepth = draw.endDepth = kDrawZValues.depth;
         draw.upSpeed = 25;
         for (MaterialFlag f : {MaterialFlag::Passes, MaterialFlag::PlungeSpeed, MaterialFlag::LiftSpeed,
                                MaterialFlag::StartDepth, MaterialFlag::EndDepth, MaterialFlag::UpSpeed})
@@ -258,6 +284,11 @@ public:
     }
 
 private:
+    static void TakeZValues(CQN_VeskCutterSettingsToolData& data, ToolZValues values)
+    {
+        data.zdepth0 = data.zdepth1 = values.depth;
+        data.sp_plunge = data.sp_lift = values.plungeLiftSpeed;
+    }
     static ChoiceTexts Numbers(int last)
     {
         ChoiceTexts texts;
