@@ -1,6 +1,7 @@
 #include "canvas/ToolCalls.h"
 
 #include "canvas/tools/Tool.h"
+#include "ui/core/Control.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ CQN_CanvasPoint At(int x, int y) { return {static_cast<double>(x), static_cast<d
 unsigned ToolKeys(unsigned flags)
 {
     unsigned keys = flags & (ToolKeyShift | ToolKeyControl);
-    if (flags & 0x20)
+    if (flags & static_cast<unsigned>(KeyFlags::Alt))
         keys |= ToolKeyAlt;
     return keys;
 }

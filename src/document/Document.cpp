@@ -63,7 +63,7 @@ CQN_VeskDocument::~CQN_VeskDocument()
     DeleteAllPages();
     if (autosave)
         autosave->Remove();
-    undo_manager->DeleteTempFiles(1);
+    undo_manager->DeleteTempFiles(CQN_UndoManager::kRemoveFolder);
     DeleteTemplateDataSourceList(serial);
 }
 
@@ -399,7 +399,7 @@ void CQN_VeskDocument::CollectZIds(std::vector<std::uint32_t>& out, unsigned fla
 {
     out.clear();
     for (const auto& p : pages)
-        if (!(flags & 2) || p.get() == current_page)
+        if (!(flags & kCurrentPageOnly) || p.get() == current_page)
             p->CollectZIds(out);
 }
 
@@ -407,7 +407,7 @@ void CQN_VeskDocument::CollectZ2Ids(std::vector<std::uint32_t>& out, unsigned fl
 {
     out.clear();
     for (const auto& p : pages)
-        if (!(flags & 2) || p.get() == current_page)
+        if (!(flags & kCurrentPageOnly) || p.get() == current_page)
             p->CollectZ2Ids(out);
 }
 

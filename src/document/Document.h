@@ -171,8 +171,10 @@ public:
     /// Records this process's id and sets the autosave folder to the base
     /// folder joined with "_veskauto_<pid>".
     void SetAutosaveFolder(const CQN_FilePath& base);
-    /// z-ids (z2-ids) of every page (flag 2: the current page only), sorted,
-    /// without duplicates.
+    /// The flag of CollectZIds and CollectZ2Ids that asks the current page only.
+    static constexpr unsigned kCurrentPageOnly = 2;
+    /// z-ids (z2-ids) of every page (or of the current one), sorted, without
+    /// duplicates.
     void CollectZIds(std::vector<std::uint32_t>& out, unsigned flags = 0) const;
     void CollectZ2Ids(std::vector<std::uint32_t>& out, unsigned flags = 0) const;
 

@@ -189,7 +189,7 @@ TEST(Document, ZIdsAreSortedWithoutRepeats)
     std::vector<std::uint32_t> ids{42};
     doc.CollectZIds(ids);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{3, 5, 9}));
-    doc.CollectZIds(ids, 2);
+    doc.CollectZIds(ids, CQN_VeskDocument::kCurrentPageOnly);
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{5, 9})) << "flag 2: the current page";
 }
 

@@ -123,7 +123,7 @@ void CQN_VeskCutObjectSorterEntry::EmitChildren(const CQN_VeskCutPointMapping& m
 void CQN_VeskCutObjectSorterEntry::Emit(const CQN_VeskCutPointMapping& mapping, CQN_VeskCommandBuilderBase& builder,
                                         std::uint32_t flags)
 {
-    if ((flags & 1) == 0)
+    if ((flags & kOwnCommandsOnly) == 0)
         EmitChildren(mapping, builder);
     builder.log = log;
     if (log != nullptr)
@@ -174,7 +174,7 @@ bool CQN_VeskCutObjectSorterEntryCompound::AdoptCompound(CQN_VeskCutObjectSorter
 void CQN_VeskCutObjectSorterEntryCompound::Emit(const CQN_VeskCutPointMapping& mapping,
                                                 CQN_VeskCommandBuilderBase& builder, std::uint32_t flags)
 {
-    if ((flags & 1) == 0)
+    if ((flags & kOwnCommandsOnly) == 0)
         EmitChildren(mapping, builder);
     if (path != nullptr)
         (void)PathUSBCommands(*path, mapping, builder);

@@ -162,7 +162,9 @@ public:
     /// Nests a contained entry here or in a child that contains it; the entry
     /// leaves its bucket. False when it is not contained.
     virtual bool Adopt(CQN_VeskCutObjectSorterEntry* other);
-    /// Children first (unless flags bit 0), then this entry's own commands.
+    /// The flag of Emit that leaves the children out.
+    static constexpr std::uint32_t kOwnCommandsOnly = 1;
+    /// Children first (unless kOwnCommandsOnly), then this entry's own commands.
     virtual void Emit(const CQN_VeskCutPointMapping& mapping, CQN_VeskCommandBuilderBase& builder,
                       std::uint32_t flags);
 

@@ -160,7 +160,7 @@ void CQN_UndoManager::DeleteTempFiles(unsigned flags)
                 (void)f.Delete();
             }
         }
-    if (flags & 1)
+    if (flags & kRemoveFolder)
         (void)vd::document::RemoveFolderTree(folder);
 }
 

@@ -75,8 +75,9 @@ public:
     void SetFolder(const CQN_FilePath& path);
     /// Counts the undo and redo files in the folder.
     [[nodiscard]] int ScanFolder() const;
-    /// Deletes the folder's undo, redo, autosave and checkpoint files; flag 1
-    /// also removes the folder.
+    /// The flag of DeleteTempFiles that removes the folder as well.
+    static constexpr unsigned kRemoveFolder = 1;
+    /// Deletes the folder's undo, redo, autosave and checkpoint files.
     void DeleteTempFiles(unsigned flags);
     /// The next checkpoint number (from 1).
     int NextCheckpointNumber() { return next_checkpoint++; }
