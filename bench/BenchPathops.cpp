@@ -17,6 +17,9 @@
 #include <cmath>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 /// Writes through more memory than the last-level cache holds, so that every
@@ -108,14 +111,46 @@ double SecondsToJoinAndRemoveDoubles(int count)
     return spent.count();
 }
 
+/// `SecondsToJoinAndRemoveDoubles` in a child process, so that every run
+/// starts on a fresh heap as a command in a newly opened program does: in one
+/// long process the objects of later large runs lie scattered over memory
+/// that earlier runs and goals freed, which weighs on the large size alone.
+/// 1e300 when the child gives no answer.
+double SecondsInFreshProcess(int count)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return 1e300;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return 1e300;
+    }
+    if (child == 0) {
+        close(channel[0]);
+        const double seconds = SecondsToJoinAndRemoveDoubles(count);
+        const bool written = write(channel[1], &seconds, sizeof seconds) == ssize_t(sizeof seconds);
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    double seconds = 1e300;
+    if (read(channel[0], &seconds, sizeof seconds) != ssize_t(sizeof seconds))
+        seconds = 1e300;
+    close(channel[0]);
+    int status = 0;
+    (void)waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : 1e300;
+}
+
 /// The two sizes are timed in turns, best of each, so that a busy spell of
 /// the machine weighs on both alike.
 double JoinScaling(int small, int large)
 {
     double bestSmall = 1e300, bestLarge = 1e300;
     for (int run = 0; run < 5; ++run) {
-        bestSmall = std::min(bestSmall, SecondsToJoinAndRemoveDoubles(small));
-        bestLarge = std::min(bestLarge, SecondsToJoinAndRemoveDoubles(large));
+        bestSmall = std::min(bestSmall, SecondsInFreshProcess(small));
+        bestLarge = std::min(bestLarge, SecondsInFreshProcess(large));
     }
     return bestLarge / std::max(bestSmall, 1e-9);
 }
