@@ -28,7 +28,7 @@ std::unique_ptr<CQN_VeskObject> Foreground(const std::vector<CQN_VeskObject*>& o
         if (o)
             present.push_back(o);
     if (present.size() == 1)
-        return present.front()->ConvertToShapeCopy(0, 0xffff);
+        return present.front()->ConvertToShapeCopy(0, EffectivePaths::All);
     return present.empty() ? nullptr : UnionShapes(present, false);
 }
 
@@ -292,7 +292,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskFxExtrudeMaker::Make(const std::vector<C
     if (pieces.size() >= 2) {
         result = UnionShapes(pieces, false);
     } else if (pieces.size() == 1) {
-        result = pieces.front()->ConvertToShapeCopy(0, 0xffff);
+        result = pieces.front()->ConvertToShapeCopy(0, EffectivePaths::All);
     }
     if (!result)
         return nullptr;

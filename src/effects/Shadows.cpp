@@ -37,7 +37,7 @@ std::unique_ptr<CQN_VeskObject> BuildForegroundOutline(const CQN_VeskFx& fx)
     if (fx.entries.empty())
         return nullptr;
     if (fx.entries.size() == 1)
-        return fx.entries.front().first->ConvertToShapeCopy(0, 0xffff);
+        return fx.entries.front().first->ConvertToShapeCopy(0, EffectivePaths::All);
     std::vector<CQN_VeskObject*> objects;
     for (const auto& [object, entry] : fx.entries)
         objects.push_back(object);
@@ -147,7 +147,7 @@ bool CQN_VeskFxDropShadow::Apply()
     shadow.reset();
     if (!foreground)
         return false;
-    shadow = foreground->ConvertToShapeCopy(0, 0xffff);
+    shadow = foreground->ConvertToShapeCopy(0, EffectivePaths::All);
     if (!shadow)
         return false;
     (void)shadow->MoveTo(boundsInches.x0 + settings.offsetX, boundsInches.y0 + settings.offsetY);

@@ -50,7 +50,7 @@ struct ClipperShapeParams
     bool keepSecondPolygons = false; ///< and its second object's
     std::unique_ptr<CQN_IntPolygonSet> firstPolygons;
     std::unique_ptr<CQN_IntPolygonSet> secondPolygons;
-    std::uint32_t pathSelector = 0xffff; ///< `GetEffectivePathList` flags
+    std::uint32_t pathSelector = EffectivePaths::All; ///< `EffectivePaths` bits
 };
 
 /// Codes of `CombineTwoShapes`, A the first object and B the second.

@@ -59,7 +59,7 @@ bool FindNearestPointOnObject(double x, double y, CQN_VeskObject* object, Neares
     result = {};
     if (!object)
         return false;
-    CQN_VeskPathList* list = object->GetEffectivePathList(4);
+    CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::Shadow);
     if (!list)
         return false;
     const bool blackout = IsBlackout(*object);

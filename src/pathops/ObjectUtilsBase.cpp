@@ -67,7 +67,7 @@ void RefreshLeafBounds(const std::vector<CQN_VeskObject*>& leaves)
 {
     std::vector<std::pair<CQN_VeskObject*, CQN_VeskObject*>> parents; // parent, one of its children
     for (CQN_VeskObject* o : leaves) {
-        if (const CQN_VeskPathList* list = o->GetEffectivePathList(0)) {
+        if (const CQN_VeskPathList* list = o->GetEffectivePathList(EffectivePaths::Own)) {
             o->visual_bounds = list->GetNodeBounds();
             o->bounds = list->GetBounds();
         }

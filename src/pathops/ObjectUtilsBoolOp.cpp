@@ -61,8 +61,8 @@ std::vector<CQN_VeskObject*> CollectObjectParts(CQN_VeskObject* object)
     if (!object)
         return parts;
     for (const auto& c : object->Children())
-        CQN_VeskObjectUtilsBase::CollectPathObjects(c.get(), parts, 0xffff);
-    const CQN_VeskPathList* own = object->GetEffectivePathList(0xffff);
+        CQN_VeskObjectUtilsBase::CollectPathObjects(c.get(), parts, EffectivePaths::All);
+    const CQN_VeskPathList* own = object->GetEffectivePathList(EffectivePaths::All);
     if (own && !own->IsEmpty())
         parts.push_back(object);
     return parts;
@@ -84,7 +84,7 @@ std::unique_ptr<CQN_VeskObjectShape> CQN_VeskObjectUtilsBoolOp::UnionObjectParts
     if (op.CollectItems(object, 0) > 0)
         op.sources.push_back(object);
     std::vector<CQN_VeskObject*> parts;
-    op.CollectObjectsWithPaths(parts, 0xffff);
+    op.CollectObjectsWithPaths(parts, EffectivePaths::All);
     return UnionShapes(parts, false);
 }
 
@@ -115,7 +115,7 @@ CQN_VeskOpResult CQN_VeskObjectUtilsBoolOp::FinishContainer(std::unique_ptr<CQN_
 
 CQN_VeskOpResult CQN_VeskObjectUtilsBoolOp::Union(unsigned flags)
 {
-    const unsigned mask = (flags & BoolOpWithoutDerived) ? 0xfffe : 0xffff;
+    const unsigned mask = (flags & BoolOpWithoutDerived) ? EffectivePaths::All & ~EffectivePaths::Rhinestones : EffectivePaths::All;
     std::vector<CQN_VeskObject*> collected;
     CollectObjectsWithPaths(collected, mask);
     if (collected.empty()) {
@@ -335,7 +335,7 @@ int CQN_VeskObjectUtilsMerge::MergePathsInto(CQN_VeskObject* object, CQN_VeskObj
     int copied = 0;
     for (const auto& c : object->Children())
         copied += MergePathsInto(c.get(), shape);
-    if (const CQN_VeskPathList* list = object->GetEffectivePathList(0xffff)) {
+    if (const CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All)) {
         shape.MergeZIds(object);
         shape.MergeZ2Ids(object);
         copied += shape.GetPathList().AppendCopiesOf(list, PathCloneBaseFromCurrent);

@@ -67,7 +67,7 @@ StoneSplitFunction& BreakApartStoneSplitter()
 std::vector<std::unique_ptr<CQN_VeskObject>> MakeObjectPieces(CQN_VeskObject& object)
 {
     std::vector<std::unique_ptr<CQN_VeskObject>> pieces;
-    CQN_VeskPathList* list = object.GetEffectivePathList(0xffff);
+    CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::All);
     if (!list)
         return pieces;
     const bool blackout =
@@ -195,7 +195,7 @@ void CQN_VeskObjectUtilsBreakApart::BreakObject(CQN_VeskObject* object, CQN_Vesk
         for (auto& container : BreakApartStoneSplitter()(*object, mode & BreakStonesInGroups))
             layer->AddChild(std::move(container));
     } else {
-        const std::size_t paths = object->GetEffectivePathList(0xffff)->GetCount();
+        const std::size_t paths = object->GetEffectivePathList(EffectivePaths::All)->GetCount();
         if (paths > 1 || (paths == 1 && target)) {
             layer = std::make_unique<CQN_VeskObjectGroupFolder>();
             for (auto& piece : MakeObjectPieces(*object))
@@ -216,7 +216,7 @@ void CQN_VeskObjectUtilsBreakApart::BreakText(CQN_VeskObject* text, CQN_VeskObje
             BreakObject(glyph, layer.get());
             continue;
         }
-        const CQN_VeskPathList* list = glyph->GetEffectivePathList(0xffff);
+        const CQN_VeskPathList* list = glyph->GetEffectivePathList(EffectivePaths::All);
         if (!list || list->IsEmpty())
             continue;
         std::unique_ptr<CQN_VeskObject> sub;

@@ -211,7 +211,7 @@ std::unique_ptr<CQN_VeskObjectShape> ClipToEdge(CQN_VeskObject& object, double e
 {
     auto shape = std::make_unique<CQN_VeskObjectShape>();
     ClipWriter out(*shape);
-    const CQN_VeskPathList* list = object.GetEffectivePathList(0xffff);
+    const CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::All);
     if (list) {
         for (const auto& entry : list->Paths()) {
             const CQN_VeskPath& path = *entry;
@@ -264,7 +264,7 @@ CQN_VeskObjectUtilsCrop::CropToRect(CQN_VeskObject* object, const CQN_VeskBounds
         const CQN_VeskBounds b = object->GetBounds();
         const bool sticksOut = rect.x0 > b.x0 || b.x1 > rect.x1 || rect.y0 > b.y0 || b.y1 > rect.y1;
         if (!sticksOut) {
-            result = object->ConvertToShapeCopy(0, 0xffff);
+            result = object->ConvertToShapeCopy(0, EffectivePaths::All);
         } else {
             auto frame = std::make_unique<CQN_VeskObjectShape>();
             frame->GetPathList().AddRect(rect);

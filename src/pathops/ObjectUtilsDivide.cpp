@@ -89,7 +89,7 @@ int CQN_VeskObjectUtilsDivideBelow::Divide(const DivideOptions& options)
         if (!cover) {
             std::vector<CQN_VeskObject*> bearing;
             for (auto& piece : pieces)
-                CollectPathObjects(piece.get(), bearing, 0xffff);
+                CollectPathObjects(piece.get(), bearing, EffectivePaths::All);
             if (bearing.size() == 1)
                 cover = bearing.front();
         }

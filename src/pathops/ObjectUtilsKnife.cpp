@@ -326,7 +326,7 @@ int CQN_VeskObjectUtilsKnife::KnifeCutObject(CQN_VeskObject* object, const CQN_P
 
     splitter_.sideA.reset();
     splitter_.sideB.reset();
-    if (const CQN_VeskPathList* list = object->GetEffectivePathList(0xffff)) {
+    if (const CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All)) {
         for (const auto& path : list->Paths()) {
             std::unique_ptr<CQN_VeskPath> marked = CQN_VeskPathSplitter::InsertSplitMarkers(*path, p, q);
             if (splitter_.SplitMarkedPath(*marked)) {

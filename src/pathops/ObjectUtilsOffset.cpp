@@ -157,7 +157,7 @@ CQN_VeskObjectUtilsOffset::~CQN_VeskObjectUtilsOffset() = default;
 std::unique_ptr<CQN_VeskObjectShape> CQN_VeskObjectUtilsOffset::CreateOffset(const OffsetSettings& settings)
 {
     ClipperShapeParams params = ParamsFrom(settings);
-    params.pathSelector = 0xffff;
+    params.pathSelector = EffectivePaths::All;
     if (changed || settings.traceImages) {
         std::vector<CQN_VeskObject*> leaves;
         CollectLeafObjects(leaves, LeafFilter(settings));
@@ -201,11 +201,11 @@ bool CQN_VeskObjectUtilsOffset::BuildPerObjectOffsets(const OffsetSettings& sett
         ClearPerObjectOffsets();
         ClipperShapeParams merge = ParamsFrom(settings);
         merge.outerPathsOnly = false;
-        merge.pathSelector = 4;
+        merge.pathSelector = EffectivePaths::Shadow;
         for (CQN_VeskObject* leaf : leaves) {
             if (leaf->GetKind() == ObjectKind::Image)
                 continue;
-            const CQN_VeskPathList* list = leaf->GetEffectivePathList(4);
+            const CQN_VeskPathList* list = leaf->GetEffectivePathList(EffectivePaths::Shadow);
             if (!list || list->IsEmpty())
                 continue;
             auto entry = std::make_unique<PerObjectOffset>();
@@ -216,7 +216,7 @@ bool CQN_VeskObjectUtilsOffset::BuildPerObjectOffsets(const OffsetSettings& sett
         changed = false;
     }
     ClipperShapeParams params = ParamsFrom(settings);
-    params.pathSelector = 4;
+    params.pathSelector = EffectivePaths::Shadow;
     for (auto& entry : perObject_) {
         entry->result = OffsetPolygonsToShape(entry->closed, entry->open, entry->z, entry->z2, params);
         if (entry->result) {
@@ -301,7 +301,7 @@ std::unique_ptr<CQN_VeskObjectShape> CQN_VeskObjectUtilsOffset::OffsetObject(CQN
     AddObject(object, 0);
     ClipperShapeParams params = ParamsFrom(settings);
     params.secondSampler = true;
-    params.pathSelector = 0xffff;
+    params.pathSelector = EffectivePaths::All;
     params.outlineMode = OutlineMode::OutlineOnly;
     return OffsetObjectOutline(*object, params);
 }

@@ -48,7 +48,7 @@ std::unique_ptr<CQN_VeskObjectShape> PathCopy(CQN_VeskObject& source, const CQN_
     CQN_VeskObject& from = dash ? static_cast<CQN_VeskObject&>(*dash) : source;
     shape->MergeZIds(&from);
     shape->MergeZ2Ids(&from);
-    CQN_VeskPathList* list = from.GetEffectivePathList(0xffff);
+    CQN_VeskPathList* list = from.GetEffectivePathList(EffectivePaths::All);
     const bool blackout = IsBlackout(styleOf);
     if (blackout)
         list->MarkInnerPaths();

@@ -16,7 +16,7 @@ void CopyEffectivePaths(CQN_VeskObject& from, CQN_VeskObject& into)
 {
     into.MergeZIds(&from);
     into.MergeZ2Ids(&from);
-    CQN_VeskPathList* list = from.GetEffectivePathList(0xffff);
+    CQN_VeskPathList* list = from.GetEffectivePathList(EffectivePaths::All);
     const bool blackout = IsBlackout(from);
     if (blackout)
         list->MarkInnerPaths();

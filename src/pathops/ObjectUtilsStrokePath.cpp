@@ -27,7 +27,7 @@ bool CQN_VeskObjectUtilsStrokePath::StrokeObject(CQN_VeskObject* object)
     params.distance = width * 0.5;
     params.closedPathsAsPolygons = true;
     params.outlineMode = OutlineMode::WithInnerContour;
-    params.pathSelector = 4;
+    params.pathSelector = EffectivePaths::Shadow;
 
     std::unique_ptr<CQN_VeskObjectDash> dash;
     if (object->HasStrokeDash()) {

@@ -97,7 +97,7 @@ void BuildPathFromNodes(const std::vector<CQN_VeskPathNode>& nodes, CQN_VeskObje
 
 bool HasTwoSelectedAnchors(CQN_VeskObject& object)
 {
-    const CQN_VeskPathList* list = object.GetEffectivePathList(0xffff);
+    const CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::All);
     if (!list)
         return false;
     for (const auto& path : list->Paths()) {
@@ -120,7 +120,7 @@ bool HasTwoSelectedAnchors(CQN_VeskObject& object)
 
 SplitStatus SplitIntoSegments(SplitResult& result, CQN_VeskObject& object)
 {
-    const CQN_VeskPathList* list = object.GetEffectivePathList(0xffff);
+    const CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::All);
     if (!list)
         return SplitStatus::Done;
     int counter = 1;
@@ -161,7 +161,7 @@ SplitStatus SplitAtSelectedNodes(SplitResult& result, CQN_VeskObject& object)
 {
     if (!HasTwoSelectedAnchors(object))
         return SplitIntoSegments(result, object);
-    const CQN_VeskPathList* list = object.GetEffectivePathList(0xffff);
+    const CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::All);
     auto head = std::make_unique<CQN_VeskObjectShape>();
     auto middle = std::make_unique<CQN_VeskObjectShape>();
     auto rest = std::make_unique<CQN_VeskObjectShape>();
@@ -248,7 +248,7 @@ SplitStatus SplitAtSelectedNodes(SplitResult& result, CQN_VeskObject& object)
 SplitStatus SplitObjectAtNodes(CQN_VeskObject& object, std::vector<std::unique_ptr<CQN_VeskObject>>& pieces)
 {
     bool anySelected = false;
-    if (const CQN_VeskPathList* list = object.GetEffectivePathList(0xffff))
+    if (const CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::All))
         for (const auto& path : list->Paths())
             for (const CQN_VeskPathNode& n : path->Nodes())
                 anySelected = anySelected || (n.IsAnchor() && n.selected);

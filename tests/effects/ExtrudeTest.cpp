@@ -37,7 +37,7 @@ std::unique_ptr<CQN_VeskObject> RunTracer(CQN_VeskObject& object, const OffsetSe
     std::vector<CQN_VeskObject*> list;
     for (auto& r : rows)
         list.push_back(r.get());
-    std::unique_ptr<CQN_VeskObject> traced = list.size() == 1 ? list[0]->ConvertToShapeCopy(0, 0xffff)
+    std::unique_ptr<CQN_VeskObject> traced = list.size() == 1 ? list[0]->ConvertToShapeCopy(0, EffectivePaths::All)
                                                               : UnionShapes(list, false);
     if (!traced)
         return nullptr;

@@ -422,7 +422,7 @@ TEST_F(FakeOffset, StylesBuildAndDropTheShadowOutline)
     ring->SetStyle(ObjectStyle::Shadow, true);
     ASSERT_NE(ring->shadow_shape, nullptr);
     EXPECT_EQ(lastDistance, 24);
-    EXPECT_EQ(ring->GetEffectivePathList(4), &ring->shadow_shape->path_list);
+    EXPECT_EQ(ring->GetEffectivePathList(EffectivePaths::Shadow), &ring->shadow_shape->path_list);
 
     const std::uint32_t before = ChangeCounter;
     EXPECT_TRUE(ring->SetShadowSize(0.25));

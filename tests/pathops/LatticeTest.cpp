@@ -126,7 +126,7 @@ TEST(Lattice, AnObjectRebuildsItsLatticeThroughTheRegisteredBuilder)
     auto square = ColoredRect(0, 0, 96, 96, kRed, 1);
     const CQN_VeskLatticeSettings s = Bars(2, 0.1, 0.15);
     square->SetLatticeSettings(&s, true);
-    const CQN_VeskPathList* lattice = square->GetEffectivePathList(2);
+    const CQN_VeskPathList* lattice = square->GetEffectivePathList(EffectivePaths::Lattice);
     ASSERT_TRUE(lattice);
     ASSERT_NE(lattice, &square->GetPathList()) << "the lattice stands for the object";
     EXPECT_EQ(lattice->Paths().size(), 5u);

@@ -78,7 +78,7 @@ TEST(OperationBase, PathObjectsComeChildrenFirstAndSkipEmptyContainers)
     op.AddObject(group.get());
     op.AddObject(lone.get());
     std::vector<CQN_VeskObject*> out;
-    op.CollectObjectsWithPaths(out, 0xffff);
+    op.CollectObjectsWithPaths(out, EffectivePaths::All);
     EXPECT_EQ(out, (std::vector<CQN_VeskObject*>{group->GetChild(0), group->GetChild(1), lone.get()}));
 }
 

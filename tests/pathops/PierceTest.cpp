@@ -97,7 +97,7 @@ TEST(Pierce, AnObjectRebuildsItsPierceObjectThroughTheRegisteredBuilder)
     auto square = ColoredRect(0, 0, 96, 96, kRed, 1);
     const CQN_VeskPierceSettings s = Spacing(0.05);
     square->SetPierceSettings(&s, true);
-    const CQN_VeskPathList* pierce = square->GetEffectivePathList(16);
+    const CQN_VeskPathList* pierce = square->GetEffectivePathList(EffectivePaths::Pierce);
     ASSERT_TRUE(pierce);
     ASSERT_NE(pierce, &square->GetPathList());
     ASSERT_EQ(pierce->Paths().size(), 1u);

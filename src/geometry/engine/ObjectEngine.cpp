@@ -30,7 +30,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectEngine::NewInstance() const
 
 CQN_VeskPathList* CQN_VeskObjectEngine::SourceList(CQN_VeskObject& source) const
 {
-    CQN_VeskPathList* list = source.GetEffectivePathList((initFlags & EngineInitEffectivePaths) ? 0xffff : 0);
+    CQN_VeskPathList* list = source.GetEffectivePathList((initFlags & EngineInitEffectivePaths) ? EffectivePaths::All : EffectivePaths::Own);
     return list ? list : &source.GetPathList();
 }
 

@@ -45,7 +45,7 @@ bool NestPart::BuildFromShape(CQN_VeskObject* shape, double offsetInches)
     source = shape;
     if (!shape)
         return false;
-    CQN_VeskPathList* list = shape->GetEffectivePathList(0xffff);
+    CQN_VeskPathList* list = shape->GetEffectivePathList(EffectivePaths::All);
     if (!list)
         return false;
     ObjectStyle style = ObjectStyle::Normal;

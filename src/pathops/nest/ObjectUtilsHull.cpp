@@ -9,7 +9,7 @@ void CQN_VeskObjectUtilsHull::SampleHullPoints(CQN_VeskObject* object)
 {
     for (std::size_t i = 0; i < object->GetChildCount(); ++i)
         SampleHullPoints(object->GetChild(int(i)));
-    CQN_VeskPathList* list = object->GetEffectivePathList(0xffff);
+    CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All);
     if (!list)
         return;
     const CQN_VeskBounds box = list->GetBounds();

@@ -18,7 +18,7 @@ namespace {
 
 std::unique_ptr<CQN_VeskObject> ShapeCopy(const CQN_VeskObject& object, unsigned kind = 0)
 {
-    auto copy = object.ConvertToShapeCopy(kind, 0xffff);
+    auto copy = object.ConvertToShapeCopy(kind, EffectivePaths::All);
     if (copy)
         copy->ApplyIdentity(0);
     return copy;
@@ -32,7 +32,7 @@ void MakeOutlineStyle(CQN_VeskObject& o)
 
 bool HasGeometry(CQN_VeskObject* object)
 {
-    const CQN_VeskPathList* list = object->GetEffectivePathList(0xffff);
+    const CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All);
     return object->GetChildCount() > 0 || (list && list->GetCount() > 0);
 }
 

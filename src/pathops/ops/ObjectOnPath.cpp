@@ -146,7 +146,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectUtilsObjectOnPath::PlaceOnPath(con
     groupBounds_ = copyGroup_->GetBounds();
 
     auto result = std::make_unique<CQN_VeskObjectGroup>();
-    if (const CQN_VeskPathList* list = guide->GetEffectivePathList(4)) {
+    if (const CQN_VeskPathList* list = guide->GetEffectivePathList(EffectivePaths::Shadow)) {
         for (const auto& path : list->Paths()) {
             std::unique_ptr<CQN_VeskPath> reversed;
             const CQN_VeskPath* walk = path.get();

@@ -136,7 +136,7 @@ int CQN_VeskObjectUtilsSymmetricalMirror::MirrorObject(CQN_VeskObject* object, c
         }
     }
 
-    CQN_VeskPathList* list = object->GetEffectivePathList(0xffff);
+    CQN_VeskPathList* list = object->GetEffectivePathList(EffectivePaths::All);
     if (list == nullptr)
         return 0;
     auto result = std::make_unique<CQN_VeskObjectShape>();

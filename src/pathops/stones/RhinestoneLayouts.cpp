@@ -79,7 +79,7 @@ private:
 
 bool HasTwoNodes(CQN_VeskObject& object)
 {
-    const CQN_VeskPathList* list = object.GetEffectivePathList(4);
+    const CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::Shadow);
     return list && list->CountNodes() >= 2;
 }
 
@@ -87,7 +87,7 @@ bool HasTwoNodes(CQN_VeskObject& object)
 
 std::unique_ptr<CQN_VeskObject> CopyFlattened(CQN_VeskObject& object)
 {
-    const CQN_VeskPathList* list = object.GetEffectivePathList(4);
+    const CQN_VeskPathList* list = object.GetEffectivePathList(EffectivePaths::Shadow);
     if (!list || list->IsEmpty())
         return nullptr;
     auto copy = std::make_unique<CQN_VeskObject>();
@@ -230,7 +230,7 @@ void PlaceRingStones(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& ring, con
     const double shift = odd ? UnitsPerInch * s.scatterGap : 0;
     const double threshold = params.autoAdjust ? q - 2 : q - 1;
     const int tries = static_cast<int>(params.tolerance / 100.0 * params.Gap());
-    CQN_VeskPathList* list = ring.GetEffectivePathList(4);
+    CQN_VeskPathList* list = ring.GetEffectivePathList(EffectivePaths::Shadow);
     if (!list || !(q > 0))
         return;
     for (const auto& entry : list->Paths()) {
@@ -457,7 +457,7 @@ void RefitPieceStones(CQN_VeskObjectRhinestone& layout, const StonePolyline& pie
 bool PlaceStonesWithCounts(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& ring, StonePlacementParams& params,
                            const std::vector<std::int32_t>& counts)
 {
-    CQN_VeskPathList* list = ring.GetEffectivePathList(4);
+    CQN_VeskPathList* list = ring.GetEffectivePathList(EffectivePaths::Shadow);
     if (!list || list->GetCount() != counts.size())
         return false;
     const bool split = params.autoAdjust && params.splitAtCorners;

@@ -96,7 +96,7 @@ void ShortenStart(CQN_VeskPath& row, double cut)
 
 void AlignGridRows(CQN_VeskObject& patternShape, const StonePlacementParams& params)
 {
-    CQN_VeskPathList* list = patternShape.GetEffectivePathList(4);
+    CQN_VeskPathList* list = patternShape.GetEffectivePathList(EffectivePaths::Shadow);
     if (!list || list->GetCount() < 2)
         return;
     const double p = params.Pitch();

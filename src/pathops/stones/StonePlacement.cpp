@@ -291,7 +291,7 @@ bool PlaceStonesOnShape(CQN_VeskObjectRhinestone& layout, CQN_VeskObject& shape,
 {
     params.stonesPerPath.clear();
     const bool split = params.splitAtCorners && params.autoAdjust;
-    CQN_VeskPathList* list = shape.GetEffectivePathList(4);
+    CQN_VeskPathList* list = shape.GetEffectivePathList(EffectivePaths::Shadow);
     if (!list)
         return true;
     const RhinestoneStoneList& placed = (params.listFlags & StoneFill) ? layout.FillStones() : layout.OutlineStones();
