@@ -202,6 +202,14 @@ std::string CQN_VeskWorkspaceUI::LanguageCodeOf(int command)
     }
 }
 
+bool CQN_VeskWorkspaceUI::IsLanguageAvailable(int command)
+{
+    const CQN_WideString code(LanguageCodeOf(command).c_str());
+    const std::optional<std::string> file = LanguageModuleFileName(code.Str());
+    std::error_code ignored;
+    return !file || std::filesystem::is_regular_file(vd::platform::ResourceFolder() + "/Lang/" + *file, ignored);
+}
+
 bool CQN_VeskWorkspaceUI::SetLanguage(int command)
 {
     const std::string code = LanguageCodeOf(command);

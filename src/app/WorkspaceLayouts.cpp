@@ -409,8 +409,9 @@ bool CQN_VeskWorkspaceUI::IsWorkspaceCommandEnabled(int id) const
 {
     if (id >= kFirstWorkspaceCommand && id < kFirstWorkspaceCommand + kDynamicRangeSize)
         return static_cast<std::size_t>(id - kFirstWorkspaceCommand) < GetAppOptions().workspaces.size();
+    // The bars stand in the working area, which the welcome screen hides.
     if (FindBar(id) != nullptr)
-        return bars_ != nullptr;
+        return bars_ != nullptr && GetCurrentDocument() != nullptr;
     // Save Workspace records the current document's mat with the layout.
     if (id == Id(Command::SaveWorkspace))
         return GetCurrentDocument() != nullptr;

@@ -442,8 +442,12 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return true;
     const CQN_VeskDocument* document = GetCurrentDocument();
     CQN_VeskPage* page = GetCurrentPage();
-    if (bars_ != nullptr && CQN_VeskWorkspaceBars::IsLayerCommand(id))
+    if (bars_ != nullptr && CQN_VeskWorkspaceBars::IsLayerCommand(id)) {
+        // The properties and the deletion act on the selected layers.
+        if (id == Id(Command::LayerProperties) || id == Id(Command::DeleteCurrentLayer))
+            return page != nullptr && GetSelectionCount() > 0;
         return page != nullptr;
+    }
     if (IsPanelCommand(id))
         return IsPanelCommandEnabled(id);
     if (IsWorkspaceCommand(id))
@@ -454,7 +458,7 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     if (IsCutCommand(id))
         return IsCutCommandEnabled(id);
     if (IsLanguageCommand(id))
-        return true;
+        return IsLanguageAvailable(id);
     using C = Command;
     switch (command) {
     case C::NewProject:
@@ -594,6 +598,11 @@ bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
     const CQN_VeskAppOptions& options = GetAppOptions();
     switch (static_cast<Command>(id)) {
     case Command::TogglePrintOutlinesOnly: return options.print_outlines_only;
+    case Command::ToggleGrid: return options.show_grid;
+    case Command::ToggleOutlinesOnly: return options.outlines_only;
+    case Command::RulerInches: return document != nullptr && document->units == DocumentUnit::Inch;
+    case Command::RulerCentimeters: return document != nullptr && document->units == DocumentUnit::Centimetre;
+    case Command::RulerMillimeters: return document != nullptr && document->units == DocumentUnit::Millimetre;
     case Command::AlignToPage: return options.align_obj_page;
     case Command::AlignToSelection: return !options.align_obj_page;
     case Command::DistributeToPage: return options.distribute_obj_to == DistributeTarget::Page;

@@ -740,6 +740,9 @@ public:
     {
         return id == static_cast<int>(Command::LanguageDefault) || !LanguageCodeOf(id).empty();
     }
+    /// English is built in; another language is offered only while its
+    /// module lies in the resources' "Lang" folder.
+    [[nodiscard]] static bool IsLanguageAvailable(int command);
     /// Where the help documents and the report go instead of the resources'
     /// "help" folder and the desktop (tests); empty: those.
     std::string helpFolder;
