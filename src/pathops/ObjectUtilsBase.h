@@ -19,12 +19,6 @@
 #include <memory>
 #include <vector>
 
-/// Filter bits of the collecting operations.
-enum CollectFilter : unsigned {
-    CollectVisibleOnly = 1,  ///< skip objects that are not visible
-    CollectUnlockedOnly = 2, ///< skip locked objects
-};
-
 /// Why an entry operation refused its input (`CQN_VeskObjectUtilsBase::status`).
 enum class OperationStatus : std::int32_t {
     None = 0,

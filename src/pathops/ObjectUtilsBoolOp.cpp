@@ -71,7 +71,7 @@ std::vector<CQN_VeskObject*> CollectObjectParts(CQN_VeskObject* object)
 void SmoothResultObject(CQN_VeskObject& object)
 {
     std::vector<CQN_VeskObject*> leaves;
-    object.CollectLeafObjects(leaves, 0);
+    object.CollectLeafObjects(leaves);
     for (CQN_VeskObject* leaf : leaves)
         if (leaf->GetKind() != ObjectKind::Path && !leaf->GetPathList().IsEmpty())
             SmoothObjectPaths(*leaf, kSmoothTolerance);

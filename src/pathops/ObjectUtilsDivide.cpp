@@ -30,7 +30,7 @@ std::unique_ptr<CQN_VeskObject> Combine(CQN_VeskObject* a, CQN_VeskObject* b, Pa
 std::vector<CQN_VeskObject*> SortedLeaves(const CQN_VeskObjectUtilsBase& op)
 {
     std::vector<CQN_VeskObject*> leaves;
-    op.CollectLeafObjects(leaves, 0);
+    op.CollectLeafObjects(leaves);
     std::stable_sort(leaves.begin(), leaves.end(), [](const CQN_VeskObject* a, const CQN_VeskObject* b) {
         return a->draw_order < b->draw_order;
     });

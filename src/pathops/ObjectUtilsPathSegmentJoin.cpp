@@ -315,7 +315,7 @@ int CQN_VeskObjectUtilsPathSegmentJoin::JoinPass(std::vector<CQN_VeskObject*>& o
 int CQN_VeskObjectUtilsPathSegmentJoin::JoinAll()
 {
     std::vector<CQN_VeskObject*> leaves;
-    CollectLeafObjects(leaves, 0);
+    CollectLeafObjects(leaves);
     while (JoinPass(leaves) > 0) {
     }
     std::vector<CQN_VeskObject*> points;

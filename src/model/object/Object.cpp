@@ -536,9 +536,9 @@ void CQN_VeskObject::CollectLeafObjects(std::vector<CQN_VeskObject*>& out, unsig
             c->CollectLeafObjects(out, flags);
         return;
     }
-    if ((flags & 2) && locked)
+    if ((flags & CollectUnlockedOnly) && locked)
         return;
-    if ((flags & 1) && !IsVisible())
+    if ((flags & CollectVisibleOnly) && !IsVisible())
         return;
     out.push_back(this);
 }

@@ -83,6 +83,13 @@ inline constexpr unsigned Pierce = 0x10;
 inline constexpr unsigned All = 0xFFFF;
 } // namespace EffectivePaths
 
+/// Filter bits of `CQN_VeskObject::CollectLeafObjects` and of the collecting
+/// operations built on it.
+enum CollectFilter : unsigned {
+    CollectVisibleOnly = 1,  ///< skip objects that are not visible
+    CollectUnlockedOnly = 2, ///< skip locked objects
+};
+
 /// What `CQN_VeskObject::ClearDerived` removes (with its settings).
 namespace DerivedContent {
 inline constexpr unsigned Rhinestones = 1;
@@ -217,7 +224,7 @@ public:
     /// Flag 1 skips images.
     virtual void CollectVisible(std::vector<CQN_VeskObject*>& out, unsigned flags = 0);
     virtual void CollectVisibleAlt(std::vector<CQN_VeskObject*>& out);
-    /// Leaves only; flag 1 skips hidden ones, flag 2 locked ones.
+    /// Leaves only, filtered by `CollectFilter` bits.
     void CollectLeafObjects(std::vector<CQN_VeskObject*>& out, unsigned flags = 0);
 
     // === Finding and selecting on the mat (inches) ============================
