@@ -250,8 +250,9 @@ TEST(XmlWriter, FilesAreReplacedOnlyByAWholeDocument)
 TEST(XmlWriter, NumbersDoNotFollowTheLocale)
 {
     GermanLocale german;
-    if (!german.Active())
-        GTEST_SKIP() << "no German locale can be built here";
+    // packaging/packages.txt brings the locale sources, so a machine set up
+    // by it can always build the German locale.
+    ASSERT_TRUE(german.Active()) << "no German locale can be built here: is the locales package installed?";
     char decimal[8];
     std::snprintf(decimal, sizeof decimal, "%.1f", 2.5);
     ASSERT_STREQ(decimal, "2,5"); // the locale is really in force
