@@ -956,7 +956,7 @@ void CQN_VeskControlMatUI::PaintCutPreview()
         for (CQN_VeskObject* object : previewPrint_)
             if (shown(object))
                 object->Draw(preview, d);
-    if ((previewFlags_ & 2) && options.show_preview_reg_marks)
+    if ((previewFlags_ & CutPreviewRegMarks) && options.show_preview_reg_marks)
         if (CQN_VeskDocument* document = GetDocument())
             DrawRegMarks(*document, preview);
     cairo_restore(cr);
@@ -974,7 +974,7 @@ void CQN_VeskControlMatUI::DrawPreviewObject(CQN_VeskObject* object, CQN_Drawing
     if (object->GetClip() != ClipMode::Parent) {
         if (!PreviewShowsStyle(StyleOf(object), GetAppOptions()))
             return;
-        if (flags & 1)
+        if (flags & CutPreviewNodes)
             object->Draw(context, 192);
         object->Draw(context, drawFlags);
         return;
@@ -1010,7 +1010,7 @@ void CQN_VeskControlMatUI::ShowPreview(unsigned flags)
         DrawPrintMargins(preview);
     if (CQN_VeskPage* page = GetPage())
         DrawPreviewPage(*page, preview, 1);
-    if ((flags & 2) && GetAppOptions().show_preview_reg_marks)
+    if ((flags & CutPreviewRegMarks) && GetAppOptions().show_preview_reg_marks)
         if (CQN_VeskDocument* document = GetDocument())
             DrawRegMarks(*document, preview);
     cairo_restore(cr);

@@ -62,6 +62,19 @@ struct MatGeometry;
 /// orientation (a vertical document is portrait).
 enum MatLayoutFlag : unsigned { MatLandscape = 0x1, MatPortrait = 0x2, MatRenderNow = 0x4 };
 
+/// Flags of `ShowCutPreview` and `ShowPreview`. The canvas acts on the node
+/// pass and the registration marks; the other bits record which kinds of line
+/// the preview options show.
+enum CutPreviewFlag : unsigned {
+    CutPreviewNodes = 0x1,    ///< an extra pass draws each object's nodes
+    CutPreviewRegMarks = 0x2, ///< the document's registration marks
+    CutPreviewCut = 0x4,
+    CutPreviewDraw = 0x8,
+    CutPreviewScore = 0x10,
+    CutPreviewPrint = 0x20,
+    CutPreviewPrintMargins = 0x40,
+};
+
 /// Flags of `Redraw`.
 enum RedrawFlag : unsigned { RedrawMat = 0x1, RedrawNoSelection = 0x2 };
 
@@ -442,7 +455,7 @@ public:
 
     /// The cut preview of the main window's two lists of cut and print
     /// objects (borrowed until the next preview or the end of the mode).
-    /// Flags: bit 0 an extra outline pass, bit 1 registration marks.
+    /// Flags: `CutPreviewFlag` bits.
     void ShowCutPreview(std::vector<CQN_VeskObject*> cutObjects, std::vector<CQN_VeskObject*> printObjects,
                         unsigned flags);
     void ShowPreview(unsigned flags);

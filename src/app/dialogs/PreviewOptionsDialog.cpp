@@ -21,22 +21,20 @@ unsigned ComputePreviewFlags(bool markSetExists)
 {
     const CQN_VeskAppOptions& o = GetAppOptions();
     unsigned flags = 0;
-    if (o.show_preview_cut && o.show_preview_draw)
-        flags += 12;
-    else if (o.show_preview_cut)
-        flags += 4;
-    else if (o.show_preview_draw)
-        flags += 8;
+    if (o.show_preview_cut)
+        flags |= CutPreviewCut;
+    if (o.show_preview_draw)
+        flags |= CutPreviewDraw;
     if (o.show_preview_score)
-        flags += 16;
+        flags |= CutPreviewScore;
     if (o.show_preview_print)
-        flags += 32;
+        flags |= CutPreviewPrint;
     if (o.show_preview_print_margins)
-        flags += 64;
+        flags |= CutPreviewPrintMargins;
     if (o.show_preview_reg_marks && markSetExists)
-        flags += 2;
+        flags |= CutPreviewRegMarks;
     if (o.show_preview_nodes)
-        flags += 1;
+        flags |= CutPreviewNodes;
     return flags;
 }
 
