@@ -1,6 +1,7 @@
 // The import and open-project dialogs with their preview pane, and the file
 // and folder choosers.
 #include "app/dialogs/FileChooserDialogs.h"
+#include "app/ProjectFiles.h"
 #include "app/WorkspaceUI.h"
 
 #include "formats/ObjectImporter.h"
@@ -13,7 +14,6 @@
 #include "ui/core/MessageBox.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <fmt/format.h>
 
@@ -28,16 +28,6 @@ constexpr unsigned kOutlinesOnly = 0;
 constexpr unsigned kOwnAppearance = 2;
 
 CQN_WideString Wide(const char* utf8) { return CQN_WideString(utf8); }
-
-std::string LowerExtensionOf(const CQN_FilePath& path)
-{
-    std::string extension = path.GetExtension();
-    if (!extension.empty() && extension.front() == '.')
-        extension.erase(0, 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
-}
 
 /// The project files whose stored picture the import pane shows.
 bool IsPreviewedProject(const std::string& extension)
@@ -243,7 +233,7 @@ void CQN_VeskImportDialog::OnFileSelected(const CQN_FilePath& path)
 {
     if (pane_ == nullptr || path.IsEmpty())
         return;
-    const std::string extension = LowerExtensionOf(path);
+    const std::string extension = LowerExtension(path);
     if (IsPreviewedProject(extension)) {
         pane_->objects.Show(false);
         pane_->picture.Show(true);
