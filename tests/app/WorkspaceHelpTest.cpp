@@ -10,6 +10,7 @@
 #include "options/AppOptions.h"
 #include "cutters/Cutter.h"
 #include "drivers/Drivers.h"
+#include "drivers/ModelRecordingFactory.h"
 #include "drivers/SimulatedHpglMachine.h"
 #include "platform/time/Clock.h"
 #include "transports/FakeDnsSd.h"
@@ -328,26 +329,6 @@ TEST_F(HelpTest, TheTabletDialogSavesBeforeStartingAndTheServerPairsCompanions)
     EXPECT_FALSE(bonjour->IsRegistered());
     EXPECT_TRUE(GetAppOptions().autostart_server);
 }
-
-namespace {
-
-/// Names the model each driver was made for.
-class ModelRecordingFactory final : public CQN_VeskDriverFactory
-{
-public:
-    explicit ModelRecordingFactory(CQN_VeskDriverFactory& inner) : inner_(inner) {}
-    DevicePtr Create(DriverKind kind, CQN_VeskCutter& brand) override
-    {
-        models.push_back(brand.GetModelIndex());
-        return inner_.Create(kind, brand);
-    }
-    std::vector<int> models;
-
-private:
-    CQN_VeskDriverFactory& inner_;
-};
-
-} // namespace
 
 TEST_F(HelpTest, ACompanionsJobCutsInTheModelItNamesAndTheUsersModelComesBack)
 {

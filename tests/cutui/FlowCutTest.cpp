@@ -12,6 +12,7 @@
 #include "cutui/panes/GeneralPane.h"
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutui/flow/ProgressDialog.h"
+#include "drivers/ModelRecordingFactory.h"
 #include "drivers/SimulatedProtocols.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
@@ -248,25 +249,9 @@ TEST_F(CutFlow, CancelDuringTheCutEndsTheSessionAsCancelledAfterTheWorkerEnded)
     CQN_VeskDriverFactory::Register(&factory);
 }
 
-/// Makes the real drivers and notes the model each was made for.
-class RecordingFactory : public CQN_VeskDriverFactory
-{
-public:
-    explicit RecordingFactory(CQN_VeskDriverFactory& inner) : inner_(inner) {}
-    DevicePtr Create(DriverKind kind, CQN_VeskCutter& brand) override
-    {
-        models.push_back(brand.GetModelIndex());
-        return inner_.Create(kind, brand);
-    }
-    std::vector<int> models;
-
-private:
-    CQN_VeskDriverFactory& inner_;
-};
-
 TEST_F(CutFlow, AModelChosenInTheCutSettingsCutsWithADriverMadeForIt)
 {
-    RecordingFactory recording(factory);
+    ModelRecordingFactory recording(factory);
     CQN_VeskDriverFactory::Register(&recording);
     CQN_VeskCutter& brand = Brand("AnaGraph Express", "AE");
     ASSERT_GE(brand.Models().size(), 2u);

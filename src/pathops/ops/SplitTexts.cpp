@@ -73,6 +73,24 @@ std::vector<std::vector<int>> Runs(const std::vector<const CQN_VeskObjectGlyph*>
     return runs;
 }
 
+/// The runs of `order` that become pieces, and the text's glyphs taken out
+/// for them. False, with the text as it was, when nothing is to be split or
+/// the glyphs taken are not the ones read.
+bool TakeGlyphRuns(CQN_VeskObjectGroupText& text, const std::vector<const CQN_VeskObjectGlyph*>& order, Mode mode,
+                   std::vector<std::vector<int>>& runs, std::vector<std::unique_ptr<CQN_VeskObjectGlyph>>& glyphs)
+{
+    runs = Runs(order, mode);
+    if (runs.empty())
+        return false;
+    glyphs = TakeGlyphs(text);
+    if (glyphs.size() == order.size())
+        return true;
+    for (std::unique_ptr<CQN_VeskObjectGlyph>& glyph : glyphs)
+        (void)text.InsertGlyph(std::move(glyph));
+    glyphs.clear();
+    return false;
+}
+
 /// Where a glyph's own origin stands on the mat, internal units.
 CQN_Point GlyphOrigin(const CQN_VeskObjectGlyph& glyph)
 {
@@ -151,11 +169,9 @@ bool SplitPlainText(CQN_VeskObjectGroupText& text, unsigned flags)
         order.push_back(text.GlyphAt(i));
         before.push_back(GlyphOrigin(*text.GlyphAt(i)));
     }
-    const std::vector<std::vector<int>> runs = Runs(order, mode);
-    if (runs.empty())
-        return false;
-    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs = TakeGlyphs(text);
-    if (glyphs.size() != order.size())
+    std::vector<std::vector<int>> runs;
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
+    if (!TakeGlyphRuns(text, order, mode, runs, glyphs))
         return false;
 
     std::unique_ptr<CQN_VeskObjectGroupFolder> folder = NewFolder();
@@ -234,11 +250,9 @@ bool SplitArchText(CQN_VeskObjectGroupText& text, unsigned flags)
     std::vector<const CQN_VeskObjectGlyph*> order;
     for (int i = 0; i < text.GlyphCount(); ++i)
         order.push_back(text.GlyphAt(i));
-    const std::vector<std::vector<int>> runs = Runs(order, mode);
-    if (runs.empty())
-        return false;
-    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs = TakeGlyphs(text);
-    if (glyphs.size() != order.size())
+    std::vector<std::vector<int>> runs;
+    std::vector<std::unique_ptr<CQN_VeskObjectGlyph>> glyphs;
+    if (!TakeGlyphRuns(text, order, mode, runs, glyphs))
         return false;
 
     std::unique_ptr<CQN_VeskObjectGroupFolder> folder = NewFolder();
