@@ -285,7 +285,7 @@ void CQN_VeskControlWelcomeRecentThumbs::OnChosen(int index)
         (void)openRequest(CQN_FilePath(paths[static_cast<std::size_t>(index)])); // the request may reload the list
 }
 
-void CQN_VeskControlWelcomeRecentThumbs::OnHover(int index)
+void CQN_VeskControlProjectThumbs::OnHover(int index)
 {
     if (!infoText)
         return;
@@ -312,14 +312,4 @@ void CQN_VeskControlRecoveredDocsThumbs::OnChosen(int index)
     SetSelectedIndex(index);
     if (selected_ >= 0)
         (void)NotifyParent(kNotifyChosen);
-}
-
-void CQN_VeskControlRecoveredDocsThumbs::OnHover(int index)
-{
-    if (!infoText)
-        return;
-    const std::vector<CQN_FilePath>& paths = GetPaths();
-    infoText(index >= 0 && static_cast<std::size_t>(index) < paths.size()
-                 ? paths[static_cast<std::size_t>(index)].GetPathText()
-                 : CQN_WideString());
 }

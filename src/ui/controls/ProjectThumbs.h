@@ -68,11 +68,15 @@ public:
     bool OnResize(int width, int height) override;
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
 
+    /// Shows the hovered project's path under the pictures (empty: clears it).
+    std::function<void(const CQN_WideString& text)> infoText;
+
 protected:
     /// A card was clicked.
     virtual void OnChosen(int /*index*/) {}
-    /// The pointer came onto a card, or left every card (-1).
-    virtual void OnHover(int /*index*/) {}
+    /// The pointer came onto a card, or left every card (-1): tells
+    /// `infoText` the card's path.
+    virtual void OnHover(int index);
     /// A card drawn as chosen (the recovered list's selection); -1 for none.
     [[nodiscard]] virtual int MarkedIndex() const { return -1; }
 
@@ -99,12 +103,9 @@ class CQN_VeskControlWelcomeRecentThumbs : public CQN_VeskControlProjectThumbs
 public:
     /// Opens the project; true when it opened.
     std::function<bool(const CQN_FilePath& path)> openRequest;
-    /// Shows a text under the pictures (empty: clears it).
-    std::function<void(const CQN_WideString& text)> infoText;
 
 protected:
     void OnChosen(int index) override;
-    void OnHover(int index) override;
 };
 
 /// The recovered projects: a click selects a project and tells the dialog,
@@ -122,12 +123,9 @@ public:
     /// Shows the paths again, after the list changed; the selection stays
     /// while it still names a project.
     void Refresh(std::vector<CQN_FilePath> paths);
-    /// Shows the hovered project's path (empty: clears it).
-    std::function<void(const CQN_WideString& text)> infoText;
 
 protected:
     void OnChosen(int index) override;
-    void OnHover(int index) override;
     [[nodiscard]] int MarkedIndex() const override { return selected_; }
 
 private:
