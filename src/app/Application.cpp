@@ -119,6 +119,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     };
     RegisterMarkSets();         // before any cutter model makes its mark set
     RegisterWindowDialogs(GetDialogLaunchers());
+    RegisterFxDialogs(GetDialogLaunchers());
     RegisterWorkspaceDialogTemplates();
     RegisterPathOperationServices();
     RegisterStoneLibrary(); // before any project is read

@@ -95,6 +95,7 @@ const LauncherRow kLaunchers[] = {
     {C::EditDataSources, 1362, 2244},
     {C::PreviewDataSources, 1369, 2244},
     {C::EditGuidelines, 950, 2232, Needs::PageOrNone},
+    {C::TraceImage, 748, 748},
 };
 
 const LauncherRow* FindLauncher(int id)

@@ -5,6 +5,8 @@
 
 #include "app/WorkspaceBars.h"
 
+#include "canvas/ControlMatUI.h"
+
 #include "document/Document.h"
 #include "document/mat/MatSizes.h"
 #include "document/page/Page.h"
@@ -260,6 +262,16 @@ public:
     {
         const CQN_VeskPanelHost* bars = Bars();
         return bars != nullptr ? bars->GetPictureLoader() : nullptr;
+    }
+
+    bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x, double y) override
+    {
+        return window_.AddObject(std::move(object), flags, x, y);
+    }
+    void FinishToolEdit() override
+    {
+        if (CQN_VeskControlMat* canvas = window_.GetMatCanvas())
+            canvas->FinishToolEdit();
     }
 
 private:

@@ -28,6 +28,7 @@
 #include "model/path/Bounds.h"
 #include "model/path/PathNode.h"
 #include "options/RecentFileList.h"
+#include "panels/PanelHost.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/DrawnControl.h"
 #include "ui/controls/ProjectThumbs.h"
@@ -79,6 +80,8 @@ class CQN_DialogLaunchers;
 [[nodiscard]] int EffectKindTemplate(int kind);
 /// The builders of the dialogs that belong to the window's own panels.
 void RegisterWindowDialogs(CQN_DialogLaunchers& launchers);
+/// The builders of the effect, trace and image filter dialogs.
+void RegisterFxDialogs(CQN_DialogLaunchers& launchers);
 /// The templates of the main window's own dialogs (page, mat size, new
 /// project, export options...), so that the gallery and the runs find them.
 void RegisterWorkspaceDialogTemplates();
@@ -412,20 +415,10 @@ public:
     bool Distribute(Command command);
 
     // --- typing and placing (WorkspaceText.cpp) ---------------------------------
-    /// How `AddObject` places a new object. Of the four positions only the
-    /// first one set counts, in this order: origin, placement point, new row,
-    /// next in the row; without any the object keeps its place.
-    enum AddFlag : unsigned {
-        AddClone = 0x1,             ///< add a copy, its transform made the identity
-        AddAtOrigin = 0x20,         ///< to (0, 0)
-        AddAtPlacementPoint = 0x40, ///< to the mat's placement point
-        AddWithoutUndo = 0x80,      ///< the caller's own step records it
-        AddStartRow = 0x100,        ///< to (x, y), starting a row
-        AddContinueRow = 0x200,     ///< to the right of the row so far, at its top
-        AddQuietly = 0x400,         ///< no repaint, no selection update
-        AddPrintAndCut = 0x800,     ///< cut style "Cut" of print and cut
-        AddIntoLayer = 0x1000,      ///< into the layer of the last selected object
-    };
+    /// How `AddObject` places a new object: the values that every host of
+    /// the panels and dialogs shares.
+    using AddFlag = CQN_VeskPanelHost::AddFlag;
+    using enum CQN_VeskPanelHost::AddFlag;
     /// The one way imports, pictures and pastes put a new object on the
     /// current page (x, y in inches for AddStartRow); false without a page,
     /// the object then stays with the caller.

@@ -238,6 +238,33 @@ public:
     /// null when none are registered.
     [[nodiscard]] virtual const MediaImportManager* GetPictureLoader() const { return nullptr; }
 
+    // --- new objects and tool edits ---------------------------------------------
+    /// How `AddObject` places a new object. Of the four positions only the
+    /// first one set counts, in this order: origin, placement point, new row,
+    /// next in the row; without any the object keeps its place.
+    enum AddFlag : unsigned {
+        AddClone = 0x1,             ///< add a copy, its transform made the identity
+        AddAtOrigin = 0x20,         ///< to (0, 0)
+        AddAtPlacementPoint = 0x40, ///< to the mat's placement point
+        AddWithoutUndo = 0x80,      ///< the caller's own step records it
+        AddStartRow = 0x100,        ///< to (x, y), starting a row
+        AddContinueRow = 0x200,     ///< to the right of the row so far, at its top
+        AddQuietly = 0x400,         ///< no repaint, no selection update
+        AddPrintAndCut = 0x800,     ///< cut style "Cut" of print and cut
+        AddIntoLayer = 0x1000,      ///< into the layer of the last selected object
+    };
+    /// Puts a new object on the current page as the step "Add shape" (unless
+    /// AddWithoutUndo) and selects it; x, y in inches for AddStartRow. False
+    /// without a page: the object is then destroyed with the argument.
+    virtual bool AddObject(std::unique_ptr<CQN_VeskObject> /*object*/, unsigned /*flags*/, double /*x*/ = 0,
+                           double /*y*/ = 0)
+    {
+        return false;
+    }
+    /// The canvas ends the current tool's edit in progress (a path being
+    /// drawn, a text being typed) before a dialog works on the page.
+    virtual void FinishToolEdit() {}
+
     // --- dialogs of other parts -----------------------------------------------
     [[nodiscard]] CQN_VeskPanelDialogs& Dialogs() { return dialogs_; }
     [[nodiscard]] const CQN_VeskPanelDialogs& Dialogs() const { return dialogs_; }
