@@ -10,6 +10,7 @@
 /// settings and unregisters the factory.
 
 #include "cutui/CutHost.h"
+#include "cutui/flow/CutMessages.h"
 #include "drivers/Drivers.h"
 #include "transports/LinuxTransportFactory.h"
 
@@ -61,7 +62,3 @@ private:
     CQN_VeskDriversFactory drivers_;
     std::unique_ptr<CQN_VeskCutUI> flow_;
 };
-
-/// The message of a cut result code (0 and the codes that open a dialog
-/// answer empty), as the cut's error box shows it.
-[[nodiscard]] CQN_WideString CutErrorText(int code);

@@ -348,6 +348,11 @@ bool CQN_VeskCutSettings2Dialog::OnSaveToFile()
 {
     if (!SaveControls())
         return true;
+    if (chooseOutputFile) {
+        if (chooseOutputFile(driver_))
+            EndWithCommand(CutCommand::SaveToFile);
+        return true;
+    }
     CQN_VeskCutterSaveCutDialog save(host_, driver_);
     if (save.DoModal(CQN_VeskCutterSaveCutDialog::kTemplate, this, CQN_VeskCutterSaveCutDialog::kDialogNumber) == kIdOk)
         EndWithCommand(CutCommand::SaveToFile);

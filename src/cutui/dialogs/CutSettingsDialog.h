@@ -240,6 +240,10 @@ public:
     /// The command that ended the dialog (0 while it runs).
     [[nodiscard]] int GetEndCommand() const { return endCommand_; }
 
+    /// Save to file asks where the file goes; true once the driver has its
+    /// output path. Empty: the "Save to file" dialog asks the user.
+    std::function<bool(CQN_VeskDevice& driver)> chooseOutputFile;
+
     // --- what the panes call --------------------------------------------------
     /// Ends the dialog with the command; the cut flow acts on it.
     virtual void EndWithCommand(int command);

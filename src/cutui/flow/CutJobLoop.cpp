@@ -226,11 +226,20 @@ bool CQN_VeskCutUI::RunJobWithProgress()
         return false;
     }
     JoinWorker();
+    workerResult_ = false;
+    workerDone_ = false;
+    if (windowless_ != nullptr) {
+        // The same worker, with nothing shown while it runs.
+        if (!quietProgress_)
+            quietProgress_ = std::make_unique<CQN_VeskProgress>();
+        quietProgress_->Reset();
+        worker_ = std::thread([this] { RunCutOnWorker(); });
+        JoinWorker();
+        return OnCutFinished(1);
+    }
     if (!progress_)
         progress_ = std::make_unique<CQN_VeskProgressDialog>();
     progress_->Reset();
-    workerResult_ = false;
-    workerDone_ = false;
     int result = progress_->RunWork(host_.GetCutOwnerWindow(), [this] {
         worker_ = std::thread([this] { RunCutOnWorker(); });
     });
@@ -247,16 +256,23 @@ bool CQN_VeskCutUI::RunJobWithProgress()
     return OnCutFinished(result);
 }
 
+CQN_VeskProgress* CQN_VeskCutUI::ProgressReport()
+{
+    if (windowless_ != nullptr)
+        return quietProgress_.get();
+    return progress_.get();
+}
+
 void CQN_VeskCutUI::RunCutOnWorker()
 {
     if (onWorkerStart)
         onWorkerStart();
-    CQN_VeskProgressDialog* progress = progress_.get();
+    CQN_VeskProgress* progress = ProgressReport();
     const bool ok = context_.rawJob ? driver_->SendRawJob(context_, progress) : driver_->Cut(context_, progress);
     workerResult_ = ok;
     workerDone_ = true;
-    if (progress != nullptr)
-        progress->SignalWorkDone();
+    if (progress_ != nullptr && windowless_ == nullptr)
+        progress_->SignalWorkDone();
 }
 
 void CQN_VeskCutUI::JoinWorker()
@@ -267,7 +283,8 @@ void CQN_VeskCutUI::JoinWorker()
 
 bool CQN_VeskCutUI::OnCutFinished(int result)
 {
-    const bool cancelRequested = progress_ != nullptr && progress_->cancel_requested.load();
+    const CQN_VeskProgress* report = ProgressReport();
+    const bool cancelRequested = report != nullptr && report->cancel_requested.load();
     const int status = driver_ != nullptr ? static_cast<int>(driver_->error) : 0;
     const bool ok = workerResult_.load();
     const int type = GetDriverType();
@@ -275,6 +292,8 @@ bool CQN_VeskCutUI::OnCutFinished(int result)
     // cancelled cut with success and no status.
     const bool cancelled =
         status == CutStatus::Cancelled || (status == CutStatus::None && (result == 2 || cancelRequested));
+    if (windowless_ != nullptr)
+        ++(ok && !cancelled ? windowless_->jobsDone : windowless_->jobsFailed);
 
     if ((flags_ & CutFlag::CompanionJob) != 0) {
         progress_.reset();

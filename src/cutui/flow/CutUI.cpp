@@ -6,6 +6,7 @@
 #include "cutters/CutterSettings.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/TestCutDialog.h"
+#include "cutui/flow/CutMessages.h"
 #include "cutui/flow/ModelSnapshot.h"
 #include "cutui/flow/ProgressDialog.h"
 #include "document/Document.h"
@@ -488,8 +489,9 @@ bool CQN_VeskCutUI::ShowCutSettings()
     std::unique_ptr<CQN_VeskCutSettings2Dialog> dialog = CreateCutSettingsDialog();
     if (!dialog)
         return false;
-    const int result = runDialog(*dialog, CQN_VeskCutSettings2Dialog::kTemplate,
-                                 CQN_VeskCutSettings2Dialog::kDialogNumber);
+    const int result = windowless_ != nullptr ? RunCutSettingsHidden(*dialog)
+                                              : runDialog(*dialog, CQN_VeskCutSettings2Dialog::kTemplate,
+                                                          CQN_VeskCutSettings2Dialog::kDialogNumber);
     const int command = dialog->GetEndCommand() != 0 ? dialog->GetEndCommand() : result;
     dialog.reset();
     OnCutSettingsResult(command);
@@ -695,4 +697,64 @@ void CQN_VeskCutUI::InfoBox(const char* text)
     MessageBoxRequest request;
     InitMessageBoxRequest(request, host_.GetCutOwnerWindow(), MessageBoxStyle::IconInformation, {}, nullptr);
     ShowMessageBox(request, CQN_WideString("Cut Session"), CQN_WideString(text));
+}
+
+// --- the windowless run ------------------------------------------------------------------
+
+namespace {
+
+/// The button of a box that ends the session without the user: Cancel of a
+/// question that offers it, No of a plain question, else OK.
+int AnswerWithoutUser(std::uint32_t style)
+{
+    switch (style & MessageBoxStyle::ButtonsMask) {
+    case MessageBoxStyle::YesNoCancel:
+    case MessageBoxStyle::RetryCancel: return kIdCancel;
+    case MessageBoxStyle::YesNo: return kIdNo;
+    default: return kIdOk;
+    }
+}
+
+} // namespace
+
+bool CQN_VeskCutUI::RunCutWithoutWindows(CQN_VeskCutter& brand, CQN_VeskCutWithoutWindows& run)
+{
+    if (sessionOpen_)
+        return false;
+    windowless_ = &run;
+    auto before = SetMessageBoxResponder([&run](const MessageBoxInfo& info) {
+        run.messages.push_back(info.text.ToUtf8());
+        return AnswerWithoutUser(info.style);
+    });
+    const int doneBefore = run.jobsDone;
+    const int failedBefore = run.jobsFailed;
+    (void)RunCutCommand(brand, 0);
+    if (sessionOpen_)
+        EndSession(); // a dialog the run cannot answer: the session ends as after Cancel
+    SetMessageBoxResponder(std::move(before));
+    windowless_ = nullptr;
+    quietProgress_.reset();
+    return run.jobsDone > doneBefore && run.jobsFailed == failedBefore;
+}
+
+int CQN_VeskCutUI::RunCutSettingsHidden(CQN_VeskCutSettings2Dialog& dialog)
+{
+    if (!dialog.CreateModeless(CQN_VeskCutSettings2Dialog::kTemplate, CQN_VeskCutSettings2Dialog::kDialogNumber))
+        return CutCommand::Cancel;
+    if (windowless_->command == CutCommand::SaveToFile) {
+        const std::string path = windowless_->outputPath;
+        dialog.chooseOutputFile = [path](CQN_VeskDevice& driver) {
+            driver.SetOutputPath(&path);
+            driver.SetPrintAndCutMode(false);
+            return true;
+        };
+    }
+    // The button is pressed as the user presses it; a check of the dialog
+    // that refuses keeps it open, which ends the run as Cancel does.
+    const int item = windowless_->command == CutCommand::SaveToFile
+                         ? static_cast<int>(CutSettingsItem::SaveToFile)
+                         : static_cast<int>(CutSettingsItem::Cut);
+    CQN_CommandInfo info;
+    (void)dialog.OnCommand(item, info);
+    return dialog.GetEndCommand() != 0 ? dialog.GetEndCommand() : CutCommand::Cancel;
 }

@@ -21,6 +21,7 @@
 #include "cutters/DriverFactory.h"
 #include "cutui/CutHost.h"
 #include "cutui/dialogs/DeviceDialogs.h"
+#include "document/Progress.h"
 #include "drivers/CutContext.h"
 #include "foundation/log/DebugLog.h"
 #include "model/object/Object.h"
@@ -29,7 +30,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 class CQN_Dialog;
 class CQN_VeskCutJob;
@@ -129,6 +132,21 @@ inline constexpr int MatNotLoaded = 4;
 inline constexpr int Cancelled = 6;
 } // namespace CutStatus
 
+/// A cut that runs without windows (the probe, the benches, the tests of
+/// whole cuts): what stands in for the user, and what the user was told.
+struct CQN_VeskCutWithoutWindows
+{
+    /// The button that closes the cut settings: Cut or Save to file.
+    int command = CutCommand::Cut;
+    /// The file that Save to file writes.
+    std::string outputPath;
+    /// The texts of every box the session showed, in order.
+    std::vector<std::string> messages;
+    /// The jobs that reached their end without an error or a cancel.
+    int jobsDone = 0;
+    int jobsFailed = 0;
+};
+
 class CQN_VeskCutUI
 {
 public:
@@ -175,6 +193,13 @@ public:
     bool RunJobWithProgress();
     /// The progress window ended with 1 (the work ended) or 2 (cancelled).
     bool OnCutFinished(int result);
+
+    /// Cut with... as the Cut button runs it, with nothing shown: the cut
+    /// settings dialog is made and loaded as for the user but stays hidden
+    /// and is closed by `run.command`, each job runs on the worker with no
+    /// progress window, and every box is recorded in `run` and answered with
+    /// the button that ends the session. True when every job was sent whole.
+    bool RunCutWithoutWindows(CQN_VeskCutter& brand, CQN_VeskCutWithoutWindows& run);
 
     /// Moves the carriage over the area of the built jobs (Area Test).
     bool RunAreaTest();
@@ -258,6 +283,13 @@ private:
     bool ShowCutterSetup();
     bool ShowTestCut();
 
+    /// The cut settings dialog made hidden and closed with the command of the
+    /// windowless run; answers that command, or Cancel when it stays open.
+    int RunCutSettingsHidden(CQN_VeskCutSettings2Dialog& dialog);
+    /// The progress report of the run under way (the window's, or the quiet
+    /// one of a windowless run).
+    [[nodiscard]] CQN_VeskProgress* ProgressReport();
+
     /// The worker's work: the driver's cut of the current context.
     void RunCutOnWorker();
     /// Fills the driver's context for the current job.
@@ -275,6 +307,9 @@ private:
     CQN_VeskCutArea matArea_;
     CQN_DebugLog cutLog_;
     std::unique_ptr<CQN_VeskProgressDialog> progress_;
+    /// Set while a windowless run is under way.
+    CQN_VeskCutWithoutWindows* windowless_ = nullptr;
+    std::unique_ptr<CQN_VeskProgress> quietProgress_;
     CQN_VeskCutContext context_;
 
     CQN_VeskCutJob* currentJob_ = nullptr;

@@ -104,5 +104,6 @@ bool ShowErrorBoxByIds(CQN_Dialog* owner, std::uint32_t captionId, std::uint32_t
     return ShowErrorBoxFormatted(owner, LoadUiString(captionId), LoadUiString(formatId), args...);
 }
 
-/// Tests: answers every box instead of the user. Empty: boxes show.
-void SetMessageBoxResponder(std::function<int(const MessageBoxInfo&)> responder);
+/// Tests and windowless runs: answers every box instead of the user. Empty:
+/// boxes show. Answers the responder it replaces.
+std::function<int(const MessageBoxInfo&)> SetMessageBoxResponder(std::function<int(const MessageBoxInfo&)> responder);

@@ -1,6 +1,8 @@
 // Message boxes over QMessageBox.
 #include "ui/core/MessageBox.h"
 
+#include <utility>
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -141,7 +143,7 @@ bool ShowMessageBox(MessageBoxRequest& request, const CQN_WideString& caption, c
     return true;
 }
 
-void SetMessageBoxResponder(std::function<int(const MessageBoxInfo&)> responder)
+std::function<int(const MessageBoxInfo&)> SetMessageBoxResponder(std::function<int(const MessageBoxInfo&)> responder)
 {
-    Responder() = std::move(responder);
+    return std::exchange(Responder(), std::move(responder));
 }

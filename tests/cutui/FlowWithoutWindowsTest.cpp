@@ -1,0 +1,232 @@
+// The cut flow run without windows, as the probe, the benches and the tests
+// of whole cuts run it: the bytes each family's machine gets for small
+// designs, the same bytes as the Cut button sends, and what a failed cut says.
+#include "FlowTestSupport.h"
+
+#include "cutui/WindowlessCut.h"
+#include "cutui/dialogs/CutSettingsDialog.h"
+#include "drivers/SimulatedProtocols.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+class CutWithoutWindowsTest : public FlowTest
+{
+protected:
+    /// The model with its holders' tool data built afresh.
+    CQN_VeskCutter& Fresh(const char* company, const char* model)
+    {
+        CQN_VeskCutter* brand = ChooseCatalogueModel(catalogue, company, model);
+        EXPECT_NE(brand, nullptr) << company << " " << model;
+        return brand != nullptr ? *brand : *catalogue.Brands().front();
+    }
+    void AddShape(std::unique_ptr<CQN_VeskObjectShape> shape)
+    {
+        shape->UpdateVisualBounds();
+        EXPECT_TRUE(page->AddObject(std::move(shape)));
+    }
+    /// An open line between two points, in inches.
+    void AddLine(double x0, double y0, double x1, double y1)
+    {
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->GetPathList().MoveTo(96 * x0, 96 * y0);
+        shape->GetPathList().LineTo(96 * x1, 96 * y1);
+        shape->GetPathList().EndPath();
+        shape->SetStrokeType(StrokeType::Color);
+        shape->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+        AddShape(std::move(shape));
+    }
+    void AddCircle(double cx, double cy, double r)
+    {
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->GetPathList().AddCircle(
+            CQN_VeskBounds{96 * (cx - r), 96 * (cy - r), 96 * (cx + r), 96 * (cy + r)});
+        AddShape(std::move(shape));
+    }
+    SimulatedCut Cut(CQN_VeskCutter& brand, CQN_VeskCutWithoutWindows run = {})
+    {
+        return CutWithoutWindows(document, brand, host.options, std::move(run));
+    }
+};
+
+/// The points of DMPL text ("U x,y" and "D x,y" in steps) from the last
+/// move before the first cut to the end of the cut.
+std::vector<std::pair<long, long>> DmplCutPoints(const std::string& bytes)
+{
+    std::vector<std::pair<long, long>> points;
+    const std::regex down(R"(([UD])(-?\d+),(-?\d+))");
+    bool cutting = false;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), down); it != std::sregex_iterator();
+         ++it) {
+        const bool pen = (*it)[1] == "D";
+        if (!pen && cutting)
+            break;
+        if (!pen)
+            points.clear();
+        cutting = cutting || pen;
+        points.emplace_back(std::stol((*it)[2]), std::stol((*it)[3]));
+    }
+    return points;
+}
+
+} // namespace
+
+// The mat is 12 x 12 inches and stands vertically. The DMPL dialects count
+// 1000 steps to the inch and GP-GL 254 (tenths of a millimetre), both from
+// the mat's far corner: a design point (x, y) inches goes to
+// ((12 - y), (12 - x)) inches on the machine. The generic HPGL plotter
+// counts 1016 steps to the inch and rounds the corners by its blade offset.
+TEST_F(CutWithoutWindowsTest, EachFamilysMachineGetsTheBytesWorkedOutForASmallDesign)
+{
+    struct Case
+    {
+        const char* company;
+        const char* model;
+        const char* design;
+        std::string start, end;
+        std::size_t size; ///< 0: the size of `start`, which is then the whole cut
+    };
+    const std::string summa = ";:ECN A U V50;BP30;";
+    for (const auto& [company, model, design, start, end, size] : std::initializer_list<Case>{
+             {"Summa",
+              "Summa DMPL",
+              "rectangle",
+              summa + "U10000,9000 D10000,11000 D11000,11000 D11000,9000 D10000,9000 U0,0 U @ ",
+              {},
+              0},
+             {"Summa", "Summa DMPL", "line", summa + "U11000,11000 D11000,9000 U0,0 U @ ", {}, 0},
+             {"Graphtec/CraftROBO",
+              "CE-6000",
+              "rectangle",
+              "&100,100,100,^0,0,\\0,0,M2794,2794\x03"
+              "D2794,2286\x03"
+              "D2540,2286\x03"
+              "D2540,2794\x03"
+              "D2794,2794\x03\x1b.C10:L0\x03M0,0\x03",
+              {},
+              0},
+             {"Graphtec/CraftROBO",
+              "CE-6000",
+              "line",
+              "&100,100,100,^0,0,\\0,0,M2794,2794\x03"
+              "D2794,2286\x03\x1b.C10:L0\x03M0,0\x03",
+              {},
+              0},
+             {"Plotter Generic", "HPGL", "rectangle", "IN;PA;PU;PU10160,9156;PD10160,11188;",
+              "PD10160,9196;PU0,0;!PG;", 315},
+         }) {
+        page->SelectAll(true);
+        (void)page->DeleteSelection();
+        if (std::string(design) == "rectangle")
+            AddRect(1, 1, 2, 1);
+        else
+            AddLine(1, 1, 3, 1);
+        CQN_VeskCutter& brand = Fresh(company, model);
+        const SimulatedCut cut = Cut(brand);
+        EXPECT_TRUE(cut.ok) << company << " " << design;
+        EXPECT_EQ(cut.bytes.size(), size != 0 ? size : start.size())
+            << company << " " << design << ": " << cut.bytes;
+        EXPECT_EQ(cut.bytes.substr(0, start.size()), start) << company << " " << design;
+        if (!end.empty() && cut.bytes.size() >= end.size())
+            EXPECT_EQ(cut.bytes.substr(cut.bytes.size() - end.size()), end) << company << " " << design;
+        EXPECT_EQ(cut.run.messages, std::vector<std::string>{"Cutting data was sent to the cutting machine"});
+    }
+}
+
+TEST_F(CutWithoutWindowsTest, ACircleIsCutOnItsRadiusAroundItsMappedCentre)
+{
+    // A circle of half an inch about (2, 2) inches: every point the DMPL
+    // machine gets lies 500 steps from (10000, 10000), and the points go
+    // once around it.
+    AddCircle(2, 2, 0.5);
+    const SimulatedCut cut = Cut(Fresh("Summa", "Summa DMPL"));
+    ASSERT_TRUE(cut.ok);
+    const auto points = DmplCutPoints(cut.bytes);
+    ASSERT_GE(points.size(), 16u) << cut.bytes;
+    double turned = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double dx = points[i].first - 10000.0, dy = points[i].second - 10000.0;
+        EXPECT_NEAR(std::hypot(dx, dy), 500.0, 2.0) << points[i].first << "," << points[i].second;
+        if (i > 0) {
+            const double px = points[i - 1].first - 10000.0, py = points[i - 1].second - 10000.0;
+            turned += std::atan2(px * dy - py * dx, px * dx + py * dy);
+        }
+    }
+    EXPECT_NEAR(std::abs(turned), 2 * M_PI, 0.05) << "once around";
+}
+
+TEST_F(CutWithoutWindowsTest, TheCutButtonSendsTheSameBytes)
+{
+    AddRect(1, 1, 2, 1);
+    AddCircle(5, 4, 1);
+    for (const auto& [company, model] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Plotter Generic", "HPGL"},
+             {"Summa", "Summa DMPL"},
+             {"Graphtec/CraftROBO", "CE-6000"},
+             {"Silhouette CAMEO 4", "CAMEO 4"},
+             {"Craftwell eCraft", "eCraft"},
+             {"Roland", "GX"},
+         }) {
+        // Without windows first, on a model whose tool data no dialog has
+        // touched yet; then the dialog, shown and clicked as the user does.
+        CQN_VeskCutter& brand = Fresh(company, model);
+        const SimulatedCut windowless = Cut(brand);
+        ASSERT_TRUE(windowless.ok) << company;
+
+        CQN_SimulatedHpglMachine shown;
+        AnswerAsMachineOf(shown, brand.GetDriverKind());
+        CQN_VeskDriversFactory drivers(shown, clock);
+        RegisterDriverFactory(&drivers);
+        CQN_VeskCutUI flow(host);
+        flow.runDialog = [](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+            PostToInterfaceThread([&dialog] {
+                CQN_DialogDriver driver(dialog);
+                EXPECT_TRUE(driver.Click(static_cast<int>(CutSettingsItem::Cut)));
+            });
+            return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+        };
+        EXPECT_TRUE(flow.RunCutCommand(brand, 0)) << company;
+        RegisterDriverFactory(&factory);
+        EXPECT_EQ(shown.received, windowless.bytes) << company << " " << model;
+    }
+}
+
+TEST_F(CutWithoutWindowsTest, AMachineThatIsNotThereFailsWithTheReason)
+{
+    AddRect(1, 1, 2, 1);
+    CQN_VeskCutter& brand = Fresh("Summa", "Summa DMPL");
+    CQN_SimulatedHpglMachine unplugged;
+    unplugged.present = false;
+    CQN_VeskCutWithoutWindows run;
+    const SimulatedCut cut = CutWithoutWindows(document, brand, host.options, run, &unplugged);
+    EXPECT_FALSE(cut.ok);
+    EXPECT_TRUE(cut.bytes.empty());
+    ASSERT_EQ(cut.run.messages.size(), 1u);
+    EXPECT_NE(cut.run.messages.front().find("could not be found"), std::string::npos)
+        << cut.run.messages.front();
+    EXPECT_EQ(cut.run.jobsFailed, 1);
+}
+
+TEST_F(CutWithoutWindowsTest, SaveToFileWritesWhatTheMachineGets)
+{
+    AddRect(1, 1, 2, 1);
+    CQN_VeskCutter& brand = Fresh("MyCut", "MC"); // a model that offers Save to file
+    const SimulatedCut sent = Cut(brand);
+    ASSERT_TRUE(sent.ok);
+    CQN_VeskCutWithoutWindows run;
+    run.command = CutCommand::SaveToFile;
+    run.outputPath = (std::filesystem::temp_directory_path() / "mycut.plt").string();
+    const SimulatedCut saved = Cut(brand, run);
+    EXPECT_TRUE(saved.ok);
+    EXPECT_TRUE(saved.bytes.empty()) << "nothing reaches the machine";
+    std::ifstream file(run.outputPath, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    EXPECT_EQ(bytes.str(), sent.bytes);
+    EXPECT_EQ(saved.run.messages, std::vector<std::string>{"File has been saved"});
+}

@@ -1,0 +1,94 @@
+#include "cutui/WindowlessCut.h"
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
+#include "cutui/CutUiRegistration.h"
+#include "cutui/flow/WindowlessCutHost.h"
+#include "drivers/Drivers.h"
+#include "drivers/SimulatedProtocols.h"
+#include "platform/time/Clock.h"
+#include "ui/core/Interface.h"
+
+#include <filesystem>
+
+#include <stdlib.h>
+
+namespace {
+
+/// A folder of the cut's own for the brand's preset files, gone with it.
+struct ScratchFolder
+{
+    ScratchFolder()
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "vardeno-cut-XXXXXX").string();
+        if (mkdtemp(folder.data()) != nullptr)
+            path = folder;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string path;
+};
+
+} // namespace
+
+SimulatedCut CutWithoutWindows(CQN_VeskDocument& document, CQN_VeskCutter& brand, CQN_VeskAppOptions& options,
+                               CQN_VeskCutWithoutWindows run, CQN_SimulatedHpglMachine* machine)
+{
+    SimulatedCut result;
+    result.run = std::move(run);
+    // The cut settings dialog is made as for the user, hidden: the toolkit
+    // runs without a display where none is named.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!EnsureInterface()) {
+        result.run.messages.emplace_back("The interface toolkit could not start.");
+        return result;
+    }
+    RegisterCutUi();
+    CQN_SimulatedHpglMachine own;
+    if (machine == nullptr) {
+        machine = &own;
+        AnswerAsMachineOf(own, brand.GetDriverKind());
+    }
+    const std::size_t before = machine->received.size();
+    CQN_ManualClock clock; // the machine's pauses take no real time here
+    CQN_VeskDriversFactory factory(*machine, clock);
+    RegisterDriverFactory(&factory);
+    const ScratchFolder presets;
+    CQN_VeskWindowlessCutHost host(&document, options, presets.path);
+    {
+        CQN_VeskCutUI flow(host);
+        result.ok = flow.RunCutWithoutWindows(brand, result.run);
+    }
+    RegisterDriverFactory(nullptr);
+    result.bytes = machine->received.substr(before);
+    return result;
+}
+
+CQN_VeskCutter* ChooseCatalogueModel(CQN_VeskCutterList& catalogue, const std::string& brandName,
+                                     const std::string& modelName)
+{
+    CQN_VeskCutter* brand = nullptr;
+    for (CQN_VeskCutter* candidate : catalogue.Brands())
+        if (candidate->GetCompanyName().ToUtf8() == brandName || candidate->GetKey().ToUtf8() == brandName)
+            brand = candidate;
+    if (brand == nullptr)
+        return nullptr;
+    // The model as the cutter list shows it (entry i chooses model i), or its key.
+    int model = -1;
+    const ChoiceTexts shown = brand->FillModelNames();
+    for (std::size_t i = 0; i < shown.size() && i < brand->Models().size(); ++i)
+        if (shown[i].ToUtf8() == modelName)
+            model = static_cast<int>(i);
+    if (model < 0)
+        model = brand->IndexOfModel(CQN_WideString(modelName));
+    if (model < 0)
+        return nullptr;
+    brand->SetModelIndex(model);
+    return brand;
+}
