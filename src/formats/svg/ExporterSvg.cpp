@@ -338,7 +338,7 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
         WriteCropped(object, parent, svg);
         return;
     }
-    if (auto path = PathElement(object, svg))
+    if (auto path = PathElement(object, svg, insideClip))
         hand(std::move(path));
 }
 
@@ -459,7 +459,8 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::ImageElement(CQN_VeskObje
     return element;
 }
 
-std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObject& object, CQN_SvgDocument& svg)
+std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObject& object, CQN_SvgDocument& svg,
+                                                                  bool insideClip)
 {
     const CQN_VeskPathList& list = object.GetPathList();
     if (list.IsEmpty())
@@ -554,6 +555,7 @@ std::unique_ptr<CQN_SvgObj> CQN_VeskObjectExporterSvg::PathElement(CQN_VeskObjec
         flags |= kSvgDashArray;
     }
     style->SetFlags(flags);
+    style->SetClipRule(insideClip);
     path->SetStyle(std::move(style));
     const CQN_VeskPathList& outline = pieces ? pieces->GetPathList() : list;
     const bool blackout = object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;

@@ -2,6 +2,9 @@
 
 #include "formats/svgpdf/svgparser/SvgParser.h"
 #include "foundation/color/Color.h"
+#include "geometry/engine/ObjectEngine.h"
+#include "geometry/engine/Shape.h"
+#include "platform/fonts/SystemFonts.h"
 #include "model/group/ObjectGroup.h"
 #include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
@@ -11,6 +14,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/stroke/StrokeDash.h"
+#include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 
 #include <cctype>
@@ -161,6 +165,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser&, b
     containers_.clear();
     styles_.clear();
     matrices_.clear();
+    viewports_.clear();
+    clipUses_.clear();
     top_.reset();
     return result;
 }
@@ -177,6 +183,9 @@ void CQN_VeskObjectImporterSvg::RegisterCallbacks(uint32_t flags)
     regMarks_.reset();
     styles_.assign(1, SvgImportStyle{});
     matrices_.clear();
+    viewports_.clear();
+    clipUses_.clear();
+    penX_ = penY_ = 0;
     double resolution = svgResolution_;
     if (flags & ImportSvgAt72)
         resolution = 72;
@@ -239,13 +248,13 @@ void CQN_VeskObjectImporterSvg::BeginGroup(double opacity, const std::string* na
 {
     PushStyleCopy();
     styles_.back().fillOpacity *= opacity;
+    if (style.Has(kVisibilitySet))
+        styles_.back().visible = style.Has(kVisible);
     std::unique_ptr<CQN_VeskObject> group;
     if (!top_ && groups_.empty())
         group = std::make_unique<CQN_VeskObjectGroupFolder>();
     else
         group = std::make_unique<CQN_VeskObjectGroup>();
-    if (!style.Has(kVisible))
-        group->SetVisible(false);
     if (name != nullptr)
         group->name = Wide(*name);
     CQN_VeskObject* raw = group.get();
@@ -268,11 +277,35 @@ void CQN_VeskObjectImporterSvg::EndGroup(double)
     CQN_VeskObject* group = CurrentGroup();
     if (group == nullptr)
         return;
+    const bool shown = styles_.back().visible;
     PopStyle();
+    if (!viewports_.empty() && viewports_.back().group == group) {
+        // The clip rectangle is in the parent's units: it goes in before the
+        // viewport's own matrix, through the inverse of it.
+        if (viewports_.back().clips && !matrices_.empty()) {
+            CQN_Matrix inverse = matrices_.back();
+            if (inverse.Invert()) {
+                const CQN_VeskBounds& c = viewports_.back().clip;
+                const CQN_Point a = inverse.Apply(CQN_Point{c.x0, c.y0}), b = inverse.Apply(CQN_Point{c.x1, c.y1});
+                ClipToRectangle(*group, CQN_VeskBounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                                       std::max(a.y, b.y)});
+            }
+        }
+        viewports_.pop_back();
+    }
     ApplyTopMatrix(*group);
     PopMatrix();
     groups_.pop_back();
     PopStyle();
+    // A hidden group hides its children as a whole only when none of them
+    // says visible again.
+    if (!shown) {
+        bool anyVisible = false;
+        for (const auto& child : group->Children())
+            anyVisible = anyVisible || child->IsVisible();
+        if (!anyVisible)
+            group->SetVisible(false);
+    }
     if (!group->HasChildren() && !keepEmptyGroups_) {
         if (regMarksFound_ == group)
             regMarksFound_ = nullptr; // an empty mark group is gone, not used later
@@ -289,20 +322,20 @@ void CQN_VeskObjectImporterSvg::BeginElement(const std::string* id, const SvgSty
     if (wrapper)
         BeginWrapperGroup(id, style);
     auto shape = std::make_unique<CQN_VeskObjectShape>();
-    if (!style.Has(kVisible))
-        shape->SetVisible(false);
     (void)shape->SetFillOpacity(styles_.back().fillOpacity);
     CQN_VeskObjectShape* raw = shape.get();
     shapes_.push_back(OpenShape{raw, std::move(shape), nullptr, nullptr, wrapper});
     PushStyleForOwner();
+    if (style.Has(kVisibilitySet))
+        styles_.back().visible = style.Has(kVisible);
+    if (!styles_.back().visible)
+        raw->SetVisible(false);
     if (id != nullptr)
         ApplyCutStyleId(*raw, *id);
     if (CurrentGroup() == nullptr) {
         static const std::string kLayer = "<svg>";
         BeginGroup(1.0, &kLayer, SvgStyle{});
     }
-    if (!CurrentGroup()->IsVisible())
-        raw->SetVisible(false);
     shapes_.back().group = CurrentGroup();
 }
 
@@ -350,6 +383,8 @@ void CQN_VeskObjectImporterSvg::EndElement()
     if (shape->GetPathList().GetCurrentPath() != nullptr)
         (void)shape->GetPathList().EndPath();
     const bool drawn = IsDrawn(*shape);
+    if (drawn && shape->fill_type != FillType::None && shapes_.back().fillRule == 0)
+        ResolveNonzeroFill(*shape);
     OpenShape open = std::move(shapes_.back());
     shapes_.pop_back();
     // A pattern fill's tiles and the shape that clips them move as one.
@@ -370,6 +405,65 @@ void CQN_VeskObjectImporterSvg::EndElement()
     }
     if (open.wrapper)
         EndGroup(1.0); // the wrapper group of an element inside a pattern
+}
+
+namespace {
+
+/// Twice the signed area and the edge count of a clean engine shape.
+std::pair<double, int> ShapeExtent(const Shape& shape)
+{
+    double area = 0;
+    for (const ShapeEdge& edge : shape.edges) {
+        if (edge.start < 0 || edge.end < 0)
+            continue;
+        const ShapePoint& a = shape.points[static_cast<size_t>(edge.start)];
+        const ShapePoint& b = shape.points[static_cast<size_t>(edge.end)];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return {area, shape.EdgeCount()};
+}
+
+/// Whether the node boxes of two subpaths overlap; only then can a region be
+/// filled twice.
+bool SubpathsOverlap(const CQN_VeskPathList& list)
+{
+    std::vector<CQN_VeskBounds> boxes;
+    boxes.reserve(list.GetCount());
+    for (const auto& path : list.Paths()) {
+        path->RecomputeBounds();
+        boxes.push_back(path->GetNodeBounds());
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const CQN_VeskBounds& a, const CQN_VeskBounds& b) { return a.x0 < b.x0; });
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].x0 <= boxes[i].x1; ++j)
+            if (boxes[j].y0 <= boxes[i].y1 && boxes[i].y0 <= boxes[j].y1)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void CQN_VeskObjectImporterSvg::ResolveNonzeroFill(CQN_VeskObjectShape& shape)
+{
+    CQN_VeskPathList& list = shape.GetPathList();
+    if (list.GetCount() < 2 || !SubpathsOverlap(list))
+        return;
+    // The shape is shown, printed and cut by the even-odd rule; where the
+    // file's nonzero rule fills otherwise, the outline becomes what it fills.
+    CQN_VeskObjectEngine engine;
+    const std::unique_ptr<Shape> evenOdd = engine.BuildShape(&shape, static_cast<int>(ShapeFillRule::EvenOdd));
+    const std::unique_ptr<Shape> nonZero = engine.BuildShape(&shape, static_cast<int>(ShapeFillRule::NonZero));
+    const auto [areaE, edgesE] = ShapeExtent(*evenOdd);
+    const auto [areaN, edgesN] = ShapeExtent(*nonZero);
+    if (edgesE == edgesN && std::fabs(areaE - areaN) <= 1e-9 * std::max(1.0, std::fabs(areaN)))
+        return;
+    if (nonZero->EdgeCount() == 0)
+        return;
+    CQN_VeskObjectEngine outline;
+    if (!outline.SetFromShape(nonZero.get()))
+        return;
+    list.Clear();
+    (void)list.AppendCopiesOf(&outline.GetPathList());
 }
 
 // Path data ---------------------------------------------------------------------
@@ -494,8 +588,8 @@ void CQN_VeskObjectImporterSvg::RenderLine(const SvgLength& x1, const SvgLength&
         return;
     FinishPathUnderConstruction();
     CQN_VeskPathList& list = CurrentShape()->GetPathList();
-    (void)list.MoveTo(x1.value, y1.value);
-    list.LineTo(x2.value, y2.value);
+    (void)list.MoveTo(ConvertLength(x1), ConvertLength(y1));
+    list.LineTo(ConvertLength(x2), ConvertLength(y2));
     ApplyStyle();
 }
 
@@ -504,8 +598,11 @@ void CQN_VeskObjectImporterSvg::RenderEllipse(const SvgLength& cxl, const SvgLen
 {
     if (CurrentShape() == nullptr)
         return;
+    const double cx = ConvertLength(cxl), cy = ConvertLength(cyl), rx = ConvertLength(rxl), ry = ConvertLength(ryl);
+    const double k = kBezierCircle;
+    if (!(rx > 0) || !(ry > 0))
+        return;
     FinishPathUnderConstruction();
-    const double cx = cxl.value, cy = cyl.value, rx = rxl.value, ry = ryl.value, k = kBezierCircle;
     CQN_VeskPathList& list = CurrentShape()->GetPathList();
     CQN_VeskPath* path = list.MoveTo(cx - rx, cy);
     path->CurveTo(cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry);
@@ -516,32 +613,57 @@ void CQN_VeskObjectImporterSvg::RenderEllipse(const SvgLength& cxl, const SvgLen
     ApplyStyle();
 }
 
-void CQN_VeskObjectImporterSvg::RenderRect(const SvgLength& x, const SvgLength& y, const SvgLength& width,
-                                           const SvgLength& height, const SvgLength& rx, const SvgLength& ry)
+void CQN_VeskObjectImporterSvg::RenderRect(const SvgLength& xl, const SvgLength& yl, const SvgLength& width,
+                                           const SvgLength& height, const SvgLength& rxl, const SvgLength& ryl)
 {
     if (CurrentShape() == nullptr)
         return;
+    const double x = ConvertLength(xl), y = ConvertLength(yl);
+    const double w = ConvertLength(width), h = ConvertLength(height);
+    if (!(w > 0) || !(h > 0))
+        return;
     FinishPathUnderConstruction();
-    double w = width.value, h = height.value;
-    if (width.unit == LengthUnit::Percent && viewportSeen_ && parser_ != nullptr && parser_->Root()) {
-        if (const auto* viewport = parser_->Root()->As<SvgViewport>()) {
-            rootViewBoxWidth_ = viewport->viewBox.width;
-            rootViewBoxHeight_ = viewport->viewBox.height;
-        }
-        w = w / 100 * rootViewBoxWidth_;
-        h = h / 100 * rootViewBoxHeight_;
-    }
+    const double rx = std::max(0.0, ConvertLength(rxl)), ry = std::max(0.0, ConvertLength(ryl));
     CQN_VeskPathList& list = CurrentShape()->GetPathList();
-    if (rx.value != 0 || ry.value != 0) {
-        (void)list.AddRoundedRect(CQN_VeskBounds{x.value, y.value, x.value + w, y.value + h}, rx.value, ry.value);
+    if (rx != 0 || ry != 0) {
+        (void)list.AddRoundedRect(CQN_VeskBounds{x, y, x + w, y + h}, rx, ry);
     } else {
-        (void)list.MoveTo(x.value, y.value);
-        list.LineTo(x.value + w, y.value);
-        list.LineTo(x.value + w, y.value + h);
-        list.LineTo(x.value, y.value + h);
+        (void)list.MoveTo(x, y);
+        list.LineTo(x + w, y);
+        list.LineTo(x + w, y + h);
+        list.LineTo(x, y + h);
         (void)list.EndPath(PathEndClose);
     }
     ApplyStyle(); // after the outline: a pattern fill tiles the shape's bounds
+}
+
+double CQN_VeskObjectImporterSvg::ConvertLength(const SvgLength& length) const
+{
+    const double v = length.value, r = resolutionX_;
+    const double fontSize = styles_.empty() ? 10.0 : styles_.back().fontSize;
+    switch (length.unit) {
+    case LengthUnit::Cm: return v / 2.54 * r;
+    case LengthUnit::In: return v * r;
+    case LengthUnit::Mm: return v / 25.4 * r;
+    case LengthUnit::Pc: return v / 6 * r;
+    case LengthUnit::Pt: return v / 72 * r;
+    case LengthUnit::Em: return v * fontSize;
+    case LengthUnit::Ex: return v * fontSize / 2;
+    case LengthUnit::Percent: {
+        // Without a known viewport a percentage stays a plain number.
+        if (viewports_.empty() || !viewports_.back().known)
+            return v;
+        const Viewport& viewport = viewports_.back();
+        switch (length.orientation) {
+        case Orientation::Horizontal: return v / 100 * viewport.width;
+        case Orientation::Vertical: return v / 100 * viewport.height;
+        default:
+            return v / 100 * std::sqrt((viewport.width * viewport.width + viewport.height * viewport.height) / 2);
+        }
+    }
+    case LengthUnit::Px: return v;
+    }
+    return v;
 }
 
 void CQN_VeskObjectImporterSvg::ApplyStyle()
@@ -555,15 +677,19 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
     if (styles_.empty())
         return;
     CQN_VeskObject* shape = &target;
+    // currentColor paints take the `color` in force where they are used.
+    auto rgbOf = [this](const SvgColor& color) { return color.currentColor ? styles_.back().color : color.rgb; };
+    if (isCurrentShape && !shapes_.empty())
+        shapes_.back().fillRule = styles_.back().fillRule;
     switch (styles_.back().fill.kind) {
     case PaintKind::None:
         shape->SetFillColor(CQN_Color::FromRgb(1, 1, 1));
         shape->SetFillType(FillType::None);
         break;
     case PaintKind::Color:
-        shape->SetFillColor(ColorFromRgb(styles_.back().fill.color.rgb));
+        shape->SetFillColor(ColorFromRgb(rgbOf(styles_.back().fill.color)));
         shape->SetFillType(FillType::Color);
-        (void)shape->SetFillOpacity(styles_.back().fillOpacity);
+        (void)shape->SetFillOpacity(styles_.back().fillOpacity * styles_.back().fill.color.alpha);
         break;
     case PaintKind::Gradient:
         if (styles_.back().fill.gradient != nullptr)
@@ -582,7 +708,7 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
         shape->stroke_type = StrokeType::None;
         break;
     case PaintKind::Color:
-        shape->SetStrokeColor(ColorFromRgb(s.stroke.color.rgb));
+        shape->SetStrokeColor(ColorFromRgb(rgbOf(s.stroke.color)));
         shape->stroke_type = StrokeType::Color;
         break;
     default:
@@ -610,9 +736,35 @@ void CQN_VeskObjectImporterSvg::SetFontFamily(std::string_view family)
     styles_.back().fontFamily = std::string(family);
 }
 
-void CQN_VeskObjectImporterSvg::SetFontSize(double value)
+void CQN_VeskObjectImporterSvg::SetFontSize(const SvgLength& size)
 {
-    styles_.back().fontSize = value;
+    // em, ex and % are of the parent's size, which the record still holds.
+    const double parent = styles_.back().fontSize;
+    double value = 0;
+    switch (size.unit) {
+    case LengthUnit::Em: value = size.value * parent; break;
+    case LengthUnit::Ex: value = size.value * parent / 2; break;
+    case LengthUnit::Percent: value = size.value / 100 * parent; break;
+    default: value = ConvertLength(size); break;
+    }
+    if (value > 0 && std::isfinite(value))
+        styles_.back().fontSize = value;
+}
+
+void CQN_VeskObjectImporterSvg::SetFontWeight(int weight)
+{
+    styles_.back().fontWeight = std::clamp(weight, 100, 900);
+}
+
+void CQN_VeskObjectImporterSvg::SetColor(const SvgColor& color)
+{
+    if (!color.currentColor)
+        styles_.back().color = color.rgb;
+}
+
+void CQN_VeskObjectImporterSvg::SetFillRule(int rule)
+{
+    styles_.back().fillRule = rule;
 }
 
 void CQN_VeskObjectImporterSvg::SetFontStyle(int style)
@@ -660,41 +812,105 @@ void CQN_VeskObjectImporterSvg::Transform(double a, double b, double c, double d
     PushMatrix(CQN_Matrix(a, b, c, d, e, f));
 }
 
+void CQN_VeskObjectImporterSvg::SetViewportDimension(const SvgLength& width, const SvgLength& height)
+{
+    // Only the outermost viewport is placed here; nested ones are placed with
+    // their view box, since they also have a position.
+    if (!viewports_.empty())
+        return;
+    Viewport root;
+    root.group = CurrentGroup();
+    root.known = width.unit != LengthUnit::Percent && height.unit != LengthUnit::Percent;
+    if (root.known) {
+        root.width = ConvertLength(width);
+        root.height = ConvertLength(height);
+    }
+    viewports_.push_back(root);
+}
+
 void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLength& x, const SvgLength& y,
                                              const SvgLength& width, const SvgLength& height)
 {
     viewportSeen_ = true;
-    rootViewBoxWidth_ = box.width;
-    rootViewBoxHeight_ = box.height;
+    const bool root = !viewports_.empty() && viewports_.back().group == CurrentGroup() && viewports_.size() == 1;
     const double vw = box.width, vh = box.height;
-    auto axis = [](double& resolution, const SvgLength& length, double viewExtent, bool unitlessIsMm) {
-        const double W = length.value;
-        LengthUnit unit = length.unit;
-        if (unitlessIsMm && unit == LengthUnit::Px)
-            unit = LengthUnit::Mm;
-        switch (unit) {
-        case LengthUnit::Cm:
-            resolution = W != 0 ? viewExtent / (W / 2.54) : resolution;
-            return resolution / 2.54 * W;
-        case LengthUnit::Em: return resolution * W / 1024;
-        case LengthUnit::In:
-            resolution = W != 0 ? viewExtent / W : resolution;
-            return resolution * W;
-        case LengthUnit::Mm:
-            resolution = W != 0 ? viewExtent / (W / 25.4) : resolution;
-            return resolution / 25.4 * W;
-        case LengthUnit::Percent: return viewExtent;
-        default: return W;
+    const bool hasBox = box.Present() && vw > 0 && vh > 0;
+    double X = 0, Y = 0, W = 0, H = 0;
+    if (root) {
+        // The outermost viewport's percentages are of the view box itself:
+        // the drawing keeps the scale of its user units.
+        W = width.unit == LengthUnit::Percent ? vw : ConvertLength(width);
+        SvgLength h = height;
+        if (h.unit == LengthUnit::Px && width.unit == LengthUnit::Mm)
+            h.unit = LengthUnit::Mm; // a unit-less height beside a width in mm is taken as mm
+        H = h.unit == LengthUnit::Percent ? vh : ConvertLength(h);
+    } else {
+        X = ConvertLength(x);
+        Y = ConvertLength(y);
+        W = ConvertLength(width);
+        H = ConvertLength(height);
+    }
+    double sx = 1, sy = 1, tx = X, ty = Y;
+    if (hasBox && W > 0 && H > 0) {
+        sx = W / vw;
+        sy = H / vh;
+        if (!(box.aspectFlags & SvgViewBox::kStretch)) {
+            // Uniform scale: the whole view box fits (meet, the default) or fills (slice).
+            const double s = (box.aspectFlags & SvgViewBox::kSlice) ? std::max(sx, sy) : std::min(sx, sy);
+            sx = sy = s;
+            int align = static_cast<int>(box.Align());
+            if (box.Align() == ViewBoxAlign::NotGiven)
+                align = static_cast<int>(ViewBoxAlign::XMidYMid);
+            const int code = align - static_cast<int>(ViewBoxAlign::XMinYMin);
+            const double ax = (code % 3) / 2.0, ay = (code / 3) / 2.0;
+            tx += ax * (W - vw * s);
+            ty += ay * (H - vh * s);
         }
-    };
-    const double c = axis(resolutionX_, width, vw, false);
-    const double d = axis(resolutionY_, height, vh, width.unit == LengthUnit::Mm);
-    double f = 1;
-    if (box.Align() == ViewBoxAlign::NotGiven && vw != 0 && c != 0 && d != 0)
-        f = vh / (vw / c * d);
-    const double sx = (c == vw || vw == 0) ? 1 : c / vw;
-    const double sy = ((d == vh || vh == 0) ? 1 : d / vh) * f;
-    PushMatrix(CQN_Matrix(sx, 0, 0, sy, x.value - sx * box.x, y.value - sy * box.y));
+        tx -= sx * box.x;
+        ty -= sy * box.y;
+    }
+    PushMatrix(CQN_Matrix(sx, 0, 0, sy, tx, ty));
+    Viewport viewport;
+    viewport.group = CurrentGroup();
+    viewport.known = true;
+    viewport.width = hasBox ? vw : W;
+    viewport.height = hasBox ? vh : H;
+    if (root) {
+        viewports_.back() = viewport;
+        return;
+    }
+    // A nested viewport clips its content to its rectangle, in the parent's units.
+    viewport.clips = W > 0 && H > 0;
+    viewport.clip = CQN_VeskBounds{X, Y, X + W, Y + H};
+    viewports_.push_back(viewport);
+}
+
+void CQN_VeskObjectImporterSvg::TranslateContent(const SvgLength& x, const SvgLength& y)
+{
+    if (matrices_.empty())
+        return;
+    // The top matrix M becomes M applied after the move.
+    CQN_Matrix& m = matrices_.back();
+    const double dx = ConvertLength(x), dy = ConvertLength(y);
+    m.m[2][0] += m.m[0][0] * dx + m.m[1][0] * dy;
+    m.m[2][1] += m.m[0][1] * dx + m.m[1][1] * dy;
+}
+
+void CQN_VeskObjectImporterSvg::ClipToRectangle(CQN_VeskObject& group, const CQN_VeskBounds& clip)
+{
+    if (!group.HasChildren() || group.GetClip() != ClipMode::None)
+        return;
+    const CQN_VeskBounds b = group.GetBounds();
+    const double slack = 1e-6 * std::max({1.0, std::fabs(clip.x1 - clip.x0), std::fabs(clip.y1 - clip.y0)});
+    if (b.x0 >= clip.x0 - slack && b.y0 >= clip.y0 - slack && b.x1 <= clip.x1 + slack && b.y1 <= clip.y1 + slack)
+        return;
+    auto rectangle = std::make_unique<CQN_VeskObjectShape>();
+    (void)rectangle->GetPathList().AddRect(clip);
+    rectangle->SetFillType(FillType::None);
+    rectangle->stroke_type = StrokeType::None;
+    rectangle->name = CQN_WideString("<viewport>");
+    (void)group.AddChild(std::move(rectangle));
+    group.SetClip(ClipMode::Parent);
 }
 
 // Clip paths and masks: each clipped or masked element gets a group of its own
@@ -743,6 +959,45 @@ void CQN_VeskObjectImporterSvg::BeginClippedElement(const std::string* id)
 void CQN_VeskObjectImporterSvg::BeginClipPath(const std::string* id)
 {
     BeginActingContent((id ? *id : std::string()) + " <clipping>");
+    const SvgElement* element = (id != nullptr && parser_ != nullptr) ? parser_->FindElementById(*id) : nullptr;
+    if (element != nullptr && element->kind == SvgElementKind::ClipPath && !containers_.empty())
+        clipUses_.push_back(ClipUse{element, CurrentGroup()});
+}
+
+void CQN_VeskObjectImporterSvg::PlaceClipContent(CQN_VeskObject& outer)
+{
+    if (clipUses_.empty() || outer.GetChildCount() < 2)
+        return;
+    const ClipUse use = clipUses_.back();
+    CQN_VeskObject* container = outer.Children().front().get();
+    if (use.content == nullptr || use.content->parent != container)
+        return;
+    clipUses_.pop_back();
+    const SvgTransform& t = use.clipPath->transform;
+    CQN_Matrix m(t[0], t[1], t[2], t[3], t[4], t[5]);
+    const auto* data = use.clipPath->As<SvgClipPathData>();
+    if (data != nullptr && data->units == GradientUnits::ObjectBoundingBox) {
+        // The content's numbers are fractions of the clipped element's bounds.
+        bool any = false;
+        CQN_VeskBounds box;
+        for (const auto& child : outer.Children()) {
+            if (child.get() == container)
+                continue;
+            const CQN_VeskBounds b = child->GetBounds();
+            if (!any)
+                box = b;
+            box.x0 = std::min(box.x0, b.x0);
+            box.y0 = std::min(box.y0, b.y0);
+            box.x1 = std::max(box.x1, b.x1);
+            box.y1 = std::max(box.y1, b.y1);
+            any = true;
+        }
+        if (!any)
+            return;
+        m = m * CQN_Matrix(box.Width(), 0, 0, box.Height(), box.x0, box.y0);
+    }
+    if (!m.IsIdentity())
+        use.content->ApplyMatrix(m, TransformStore);
 }
 
 void CQN_VeskObjectImporterSvg::EndClipPath()
@@ -763,6 +1018,8 @@ void CQN_VeskObjectImporterSvg::EndClippedElement()
     CQN_VeskObject* outer = CurrentGroup();
     if (outer == nullptr)
         return;
+    if (outer->GetClip() == ClipMode::Parent)
+        PlaceClipContent(*outer);
     ApplyTopMatrix(*outer);
     PopMatrix();
     if (outer->GetChildCount() >= 2) {
@@ -928,26 +1185,59 @@ void CQN_VeskObjectImporterSvg::BeginWrapperGroup(const std::string* id, const S
 
 namespace {
 
-/// The union of the anchor boxes of an object and all its descendants;
-/// all-zero boxes do not count.
-void AddAnchorBounds(const CQN_VeskObject& object, CQN_VeskBounds& box, bool& any)
+/// Tiles per filled shape at most, and cloned objects over all its tiles: a
+/// tiny tile on a huge shape is cut short instead of exhausting memory.
+constexpr long kMaxPatternTiles = 10000;
+constexpr long kMaxPatternObjects = 200000;
+
+long CountObjects(const CQN_VeskObject& object)
 {
-    const CQN_VeskBounds own = object.GetPathList().GetAnchorBounds();
-    if (!own.IsZero()) {
-        if (!any)
-            box = own;
-        box.x0 = std::min(box.x0, own.x0);
-        box.y0 = std::min(box.y0, own.y0);
-        box.x1 = std::max(box.x1, own.x1);
-        box.y1 = std::max(box.y1, own.y1);
-        any = true;
-    }
+    long count = 1;
     for (const auto& child : object.Children())
-        AddAnchorBounds(*child, box, any);
+        count += CountObjects(*child);
+    return count;
 }
 
-/// Tiles per filled shape at most: a tiny pattern on a huge shape is cut short.
-constexpr int kMaxPatternTiles = 100000;
+/// A pattern's attributes, each from the first pattern of its reference
+/// chain that sets it.
+struct PatternGeometry
+{
+    const SvgPatternData* tile = nullptr;    ///< x, y, width, height and units
+    const SvgPatternData* content = nullptr; ///< the one with children
+    SvgViewBox viewBox;
+    SvgTransform transform = kIdentityTransform;
+};
+
+PatternGeometry ResolvePattern(const SvgElement& pattern, const CQN_SvgParser& parser)
+{
+    PatternGeometry g;
+    std::set<const SvgElement*> seen;
+    for (const SvgElement* p = &pattern; p != nullptr && seen.insert(p).second;) {
+        const SvgPatternData* data = p->As<SvgPatternData>();
+        if (data == nullptr)
+            break;
+        if (g.tile == nullptr && data->width.value != 0 && data->height.value != 0)
+            g.tile = data;
+        if (g.content == nullptr && data->content && !data->content->children.empty())
+            g.content = data;
+        if (!g.viewBox.Present() && data->viewBox.Present())
+            g.viewBox = data->viewBox;
+        if (p == &pattern)
+            g.transform = data->transform;
+        if (!data->reference)
+            break;
+        const std::string& reference = *data->reference;
+        p = parser.FindElementById(reference.empty() ? reference : reference.substr(1));
+        if (p != nullptr && p->kind != SvgElementKind::Pattern)
+            break;
+    }
+    return g;
+}
+
+double Fraction(const SvgLength& length)
+{
+    return length.unit == LengthUnit::Percent ? length.value / 100 : length.value;
+}
 
 } // namespace
 
@@ -955,6 +1245,31 @@ void CQN_VeskObjectImporterSvg::ApplyPatternFill(const SvgElement& pattern)
 {
     if (parser_ == nullptr || !pattern.id || parser_->FindElementById(*pattern.id) == nullptr)
         return;
+    CQN_VeskObjectShape* shape = CurrentShape();
+    if (shape == nullptr || shapes_.empty())
+        return;
+    const PatternGeometry geometry = ResolvePattern(pattern, *parser_);
+    if (geometry.tile == nullptr)
+        return; // a tile without extent paints nothing
+    const SvgPatternData& tileData = *geometry.tile;
+    // The shape's bounds in its own user units, before its transform.
+    const CQN_VeskBounds bounds = shape->GetPathList().GetBounds();
+    const double bw = bounds.Width(), bh = bounds.Height();
+    double tx = 0, ty = 0, tw = 0, th = 0;
+    if (tileData.patternUnits == GradientUnits::ObjectBoundingBox) {
+        tx = bounds.x0 + Fraction(tileData.x) * bw;
+        ty = bounds.y0 + Fraction(tileData.y) * bh;
+        tw = Fraction(tileData.width) * bw;
+        th = Fraction(tileData.height) * bh;
+    } else {
+        tx = ConvertLength(tileData.x);
+        ty = ConvertLength(tileData.y);
+        tw = ConvertLength(tileData.width);
+        th = ConvertLength(tileData.height);
+    }
+    if (!(tw > 0) || !(th > 0) || !std::isfinite(tw) || !std::isfinite(th))
+        return;
+
     const std::string& id = *pattern.id;
     auto take = [this, &id]() -> std::unique_ptr<CQN_VeskObject> {
         const CQN_WideString name = Wide(id);
@@ -975,48 +1290,66 @@ void CQN_VeskObjectImporterSvg::ApplyPatternFill(const SvgElement& pattern)
         PopPatternMode();
         definition = take();
     }
-    CQN_VeskObjectShape* shape = CurrentShape();
-    if (!definition || shape == nullptr || shapes_.empty())
+    if (!definition || !definition->HasChildren() || CurrentShape() != shape)
         return;
 
-    const CQN_VeskBounds bounds = shape->GetBounds();
-    double left = 0, top = 0;
-    shape->GetPosition(left, top);
-    (void)definition->MoveTo(left, top);
-    CQN_VeskBounds anchor;
-    bool any = false;
-    AddAnchorBounds(*definition, anchor, any);
-    const double w = anchor.Width(), h = anchor.Height();
-    if (!any || !(w > 0) || !(h > 0))
-        return; // a pattern without extent would tile without end
-    const CQN_VeskBounds tile = definition->GetBounds();
-    auto meets = [&](int i, int j) {
-        const double x0 = tile.x0 + i * w, x1 = tile.x1 + i * w;
-        const double y0 = tile.y0 + j * h, y1 = tile.y1 + j * h;
-        return !(x1 < bounds.x0 || x0 > bounds.x1 || y1 < bounds.y0 || y0 > bounds.y1);
-    };
+    // The content's units inside one tile whose top left is the origin.
+    CQN_Matrix content;
+    if (geometry.viewBox.Present() && geometry.viewBox.width > 0 && geometry.viewBox.height > 0) {
+        const SvgViewBox& box = geometry.viewBox;
+        double sx = tw / box.width, sy = th / box.height, ox = 0, oy = 0;
+        if (!(box.aspectFlags & SvgViewBox::kStretch)) {
+            const double s = (box.aspectFlags & SvgViewBox::kSlice) ? std::max(sx, sy) : std::min(sx, sy);
+            sx = sy = s;
+            const int align = box.Align() == ViewBoxAlign::NotGiven ? static_cast<int>(ViewBoxAlign::XMidYMid)
+                                                                    : static_cast<int>(box.Align());
+            const int code = align - static_cast<int>(ViewBoxAlign::XMinYMin);
+            ox = (code % 3) / 2.0 * (tw - box.width * s);
+            oy = (code / 3) / 2.0 * (th - box.height * s);
+        }
+        content = CQN_Matrix(sx, 0, 0, sy, ox - sx * box.x, oy - sy * box.y);
+    } else if (geometry.content != nullptr && geometry.content->contentUnits == GradientUnits::ObjectBoundingBox) {
+        content = CQN_Matrix(bw, 0, 0, bh, 0, 0);
+    }
+    const SvgTransform& pt = geometry.transform;
+    const CQN_Matrix patternTransform(pt[0], pt[1], pt[2], pt[3], pt[4], pt[5]);
+
+    // The tiles that meet the shape, found in the pattern's own space.
+    CQN_VeskBounds area = bounds;
+    if (!patternTransform.IsIdentity()) {
+        CQN_Matrix inverse = patternTransform;
+        if (!inverse.Invert())
+            return;
+        bool first = true;
+        for (const auto& corner : {CQN_Point{bounds.x0, bounds.y0}, CQN_Point{bounds.x1, bounds.y0},
+                                   CQN_Point{bounds.x0, bounds.y1}, CQN_Point{bounds.x1, bounds.y1}}) {
+            const CQN_Point p = inverse.Apply(corner);
+            if (first)
+                area = CQN_VeskBounds{p.x, p.y, p.x, p.y};
+            area.x0 = std::min(area.x0, p.x);
+            area.y0 = std::min(area.y0, p.y);
+            area.x1 = std::max(area.x1, p.x);
+            area.y1 = std::max(area.y1, p.y);
+            first = false;
+        }
+    }
+    // Tiles touching the shape's edges count as meeting it.
+    const double i0 = std::ceil((area.x0 - tx) / tw) - 1, i1 = std::floor((area.x1 - tx) / tw);
+    const double j0 = std::ceil((area.y0 - ty) / th) - 1, j1 = std::floor((area.y1 - ty) / th);
+    const double columns = i1 - i0 + 1, rows = j1 - j0 + 1;
+    const long perTile = CountObjects(*definition);
+    const double limit = std::min<double>(kMaxPatternTiles, static_cast<double>(kMaxPatternObjects / std::max(1L, perTile)));
+    if (!(columns >= 1) || !(rows >= 1) || columns * rows > limit)
+        return; // more tiles than a design can hold: the shape keeps its outline only
+    definition->ApplyMatrix(content, TransformStore);
     auto tiles = std::make_unique<CQN_VeskObjectGroup>();
-    int count = 0;
-    auto add = [&](int i, int j) {
-        std::unique_ptr<CQN_VeskObject> copy = definition->Clone(CloneGeometry, 0xffff);
-        copy->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, i * w, j * h), TransformStore);
-        (void)tiles->AddChild(std::move(copy));
-        ++count;
-    };
-    // Each row walks left from column 0, then right from column 1; a row
-    // without a tile ends the rows in its direction.
-    auto row = [&](int j) {
-        const int before = count;
-        for (int i = 0; count < kMaxPatternTiles && meets(i, j); --i)
-            add(i, j);
-        for (int i = 1; count < kMaxPatternTiles && meets(i, j); ++i)
-            add(i, j);
-        return count > before;
-    };
-    for (int j = 0; count < kMaxPatternTiles && row(j); ++j) {
-    }
-    for (int j = -1; count < kMaxPatternTiles && row(j); --j) {
-    }
+    for (double j = j0; j <= j1; ++j)
+        for (double i = i0; i <= i1; ++i) {
+            std::unique_ptr<CQN_VeskObject> copy = definition->Clone(CloneGeometry, 0xffff);
+            CQN_Matrix place(1, 0, 0, 1, tx + i * tw, ty + j * th);
+            copy->ApplyMatrix(place * patternTransform, TransformStore);
+            (void)tiles->AddChild(std::move(copy));
+        }
     shapes_.back().tiles = std::move(tiles);
 }
 
@@ -1052,7 +1385,16 @@ std::u16string DecodeTextRun(std::string_view text)
     return out;
 }
 
-/// The first family of the list that is installed, else the default font.
+bool IsGenericFamily(std::u16string_view name)
+{
+    for (const std::u16string_view generic : {u"serif", u"sans-serif", u"monospace", u"cursive", u"fantasy"})
+        if (name == generic)
+            return true;
+    return false;
+}
+
+/// The first family of the list that is installed, else the default font;
+/// generic families are those fontconfig draws them with.
 FontRecord* FindFamily(const FontSet& fonts, const std::string& families)
 {
     const std::u16string list(CQN_WideString::FromUtf8(families).View());
@@ -1067,8 +1409,12 @@ FontRecord* FindFamily(const FontSet& fonts, const std::string& families)
             item.erase(item.begin());
         while (!item.empty() && space(item.back()))
             item.pop_back();
-        if (item.size() > 2 && item.front() == u'\'' && item.back() == u'\'')
+        if (item.size() > 2 && (item.front() == u'\'' || item.front() == u'"') && item.back() == item.front())
             item = item.substr(1, item.size() - 2);
+        if (IsGenericFamily(item)) {
+            if (const auto match = platform::MatchSystemFont(CQN_WideString(item).ToUtf8String(), 400, false))
+                item = std::u16string(CQN_WideString::FromUtf8(match->family).View());
+        }
         for (const auto& record : fonts.Installed())
             if (record->GetFaceName().View() == std::u16string_view(item))
                 return record.get();
@@ -1079,52 +1425,148 @@ FontRecord* FindFamily(const FontSet& fonts, const std::string& families)
 
 } // namespace
 
-void CQN_VeskObjectImporterSvg::AddText(double x, double y, std::string_view text)
+FontRecord* CQN_VeskObjectImporterSvg::FindFont(const SvgImportStyle& style)
+{
+    FontSet* fonts = fonts_ != nullptr ? fonts_ : GetProcessFontSet();
+    FontRecord* font = fonts != nullptr ? FindFamily(*fonts, style.fontFamily) : nullptr;
+    const bool bold = style.fontWeight >= 600;
+    const bool italic = style.fontStyle != 0;
+    if (font == nullptr || (!bold && !italic) || font->GetSourceKind() != FontSourceKind::System)
+        return font;
+    // The family's bold or italic face: fontconfig picks it by weight and slant.
+    SystemFontSpec spec = font->GetLogFont();
+    spec.weight = bold ? 700 : 400;
+    spec.italic = italic;
+    for (const auto& face : faces_)
+        if (face->GetLogFont() == spec)
+            return face.get();
+    auto face = std::make_unique<FontRecord>();
+    face->CopyFrom(*font);
+    (void)face->SetLogFont(spec);
+    faces_.push_back(std::move(face));
+    return faces_.back().get();
+}
+
+void CQN_VeskObjectImporterSvg::RenderText(const SvgTextRun& run, std::string_view text)
+{
+    const std::u16string characters = DecodeTextRun(text);
+    const SvgCharacterPositions& at = run.positions;
+    auto positioned = [&at](size_t i) {
+        return i < at.x.size() || i < at.y.size() || i < at.dx.size() || i < at.dy.size();
+    };
+    // Characters with a position or a shift of their own start a piece; the
+    // others follow the pen.
+    for (size_t i = 0; i < characters.size();) {
+        if (i < at.x.size())
+            penX_ = ConvertLength(at.x[i]);
+        if (i < at.y.size())
+            penY_ = ConvertLength(at.y[i]);
+        if (i < at.dx.size())
+            penX_ += ConvertLength(at.dx[i]);
+        if (i < at.dy.size())
+            penY_ += ConvertLength(at.dy[i]);
+        size_t end = i + 1;
+        while (end < characters.size() && !positioned(end))
+            ++end;
+        penX_ += AddText(penX_, penY_, std::u16string_view(characters).substr(i, end - i));
+        i = end;
+    }
+}
+
+double CQN_VeskObjectImporterSvg::AddText(double x, double y, std::u16string_view text)
 {
     if (text.empty() || styles_.empty() || CurrentGroup() == nullptr)
-        return;
-    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
-        return;
+        return 0;
     const SvgImportStyle style = styles_.back();
     auto owned = std::make_unique<CQN_VeskObjectGroupText>();
     CQN_VeskObjectGroupText* textObject = owned.get();
-    (void)CurrentGroup()->AddChild(std::move(owned));
-    (void)textObject->MoveTo(x / 96, y / 96);
-
-    FontSet* fonts = fonts_ != nullptr ? fonts_ : GetProcessFontSet();
-    FontRecord* font = fonts != nullptr ? FindFamily(*fonts, style.fontFamily) : nullptr;
+    FontRecord* font = FindFont(style);
+    const CQN_VeskObjectGlyph* first = nullptr;
     if (font != nullptr) {
         GlyphBuildParams params;
         params.font = font;
         params.size = style.fontSize / 96;
-        for (const char16_t code : DecodeTextRun(text)) {
+        for (const char16_t code : text) {
             params.character = code;
             auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
             if (!glyph->InitFromChar(params))
                 continue;
             const CQN_VeskObjectGlyph& placed = *glyph;
-            if (textObject->InsertGlyphAtCursor(std::move(glyph), nullptr))
+            if (textObject->InsertGlyphAtCursor(std::move(glyph), nullptr)) {
                 textObject->ApplyRequestedSize(placed);
+                if (first == nullptr)
+                    first = &placed;
+            }
         }
     }
+    // Advances are inches; user units are the internal units until the import scales them.
+    const double advance = textObject->GetTotalAdvance() * 96;
+    const bool ink = text.find_first_not_of(u" \t\r\n") != std::u16string_view::npos;
+    if (!ink)
+        return advance; // spaces move the pen only
     textObject->Translate(0, 0, TransformStore);
-    const CQN_VeskBounds bounds = textObject->GetBounds();
-    const double width = bounds.Width() / 96;
-    double left = x / 96;
-    if (style.textAnchor == 1)
-        left -= width / 2;
-    else if (style.textAnchor == 2)
-        left -= width;
-    (void)textObject->MoveTo(left, textObject->GetTop());
+    // The first glyph's pen start goes to x and its baseline to y.
+    double dx = 0, dy = 0;
+    if (first != nullptr) {
+        dx = x - first->PlacementX();
+        dy = y - (first->PlacementY() + first->ascent * 96);
+    }
+    if (style.textAnchor == 1 || style.textAnchor == 2) {
+        // Anchored text is placed by its drawn width.
+        const CQN_VeskBounds bounds = textObject->GetBounds();
+        dx = (style.textAnchor == 1 ? x - bounds.Width() / 2 : x - bounds.Width()) - bounds.x0;
+    }
+    textObject->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, dx, dy), TransformStore);
     if (!matrices_.empty())
         textObject->ApplyMatrix(matrices_.back(), TransformStore);
     ApplyStyleTo(*textObject, false);
+    (void)CurrentGroup()->AddChild(std::move(owned));
+    return style.textAnchor == 0 ? advance : 0;
 }
 
 // Images ------------------------------------------------------------------------
 
+void CQN_VeskObjectImporterSvg::RenderImage(const uint8_t* rgba, uint32_t pw, uint32_t ph, const SvgLength& x,
+                                            const SvgLength& y, const SvgLength& width, const SvgLength& height,
+                                            const SvgViewBox& aspect)
+{
+    if (rgba == nullptr || pw == 0 || ph == 0 || CurrentGroup() == nullptr)
+        return;
+    const double X = ConvertLength(x), Y = ConvertLength(y), W = ConvertLength(width), H = ConvertLength(height);
+    if (!(W > 0) || !(H > 0))
+        return;
+    if (aspect.aspectFlags & SvgViewBox::kStretch) {
+        AddImage(rgba, pw, ph, X, Y, W, H);
+        return;
+    }
+    // The picture keeps its proportions, fitted in (meet) or filling (slice) its box.
+    const double sx = W / pw, sy = H / ph;
+    const bool slice = (aspect.aspectFlags & SvgViewBox::kSlice) != 0;
+    const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+    const int align = aspect.Align() == ViewBoxAlign::NotGiven || aspect.Align() == ViewBoxAlign::None
+                          ? static_cast<int>(ViewBoxAlign::XMidYMid)
+                          : static_cast<int>(aspect.Align());
+    const int code = align - static_cast<int>(ViewBoxAlign::XMinYMin);
+    const double w = pw * s, h = ph * s;
+    const double left = X + (code % 3) / 2.0 * (W - w), top = Y + (code / 3) / 2.0 * (H - h);
+    if (!slice) {
+        AddImage(rgba, pw, ph, left, top, w, h);
+        return;
+    }
+    // A slice is cut to its box.
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObject* raw = group.get();
+    groups_.push_back(raw);
+    AddImage(rgba, pw, ph, left, top, w, h, false);
+    groups_.pop_back();
+    ClipToRectangle(*raw, CQN_VeskBounds{X, Y, X + W, Y + H});
+    if (!matrices_.empty())
+        raw->ApplyMatrix(matrices_.back(), TransformStore);
+    (void)CurrentGroup()->AddChild(std::move(group));
+}
+
 void CQN_VeskObjectImporterSvg::AddImage(const uint8_t* rgba, uint32_t pw, uint32_t ph, double x, double y, double w,
-                                         double h)
+                                         double h, bool withElementMatrix)
 {
     if (rgba == nullptr || pw == 0 || ph == 0 || CurrentGroup() == nullptr)
         return;
@@ -1138,7 +1580,7 @@ void CQN_VeskObjectImporterSvg::AddImage(const uint8_t* rgba, uint32_t pw, uint3
         return;
     // The frame is one unit per pixel at the origin: size it, then place it.
     object->ApplyMatrix(CQN_Matrix(w / pw, 0, 0, h / ph, x, y), TransformStore);
-    if (!matrices_.empty())
+    if (withElementMatrix && !matrices_.empty())
         object->ApplyMatrix(matrices_.back(), TransformStore);
     (void)CurrentGroup()->AddChild(std::move(object));
 }

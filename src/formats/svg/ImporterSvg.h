@@ -10,6 +10,7 @@
 
 #include "foundation/geometry/Matrix.h"
 #include "model/object/ObjectTypes.h"
+#include "model/path/Bounds.h"
 
 #include <memory>
 #include <set>
@@ -17,6 +18,7 @@
 
 class CQN_VeskObject;
 class CQN_VeskObjectShape;
+class FontRecord;
 class FontSet;
 
 namespace qnsvgparser {
@@ -33,8 +35,12 @@ struct SvgImportStyle
     qnsvgparser::SvgLength strokeWidth{1.0, qnsvgparser::LengthUnit::Px, qnsvgparser::Orientation::Horizontal};
     std::string fontFamily;
     int fontStyle = 0;
+    int fontWeight = 400;
     int textAnchor = 0;
-    double fontSize = 1.0;
+    double fontSize = 1.0; ///< user units
+    uint32_t color = 0;    ///< the `color` property, which currentColor paints take
+    int fillRule = 0;      ///< 0 nonzero, 1 evenodd
+    bool visible = true;   ///< inherited; a child may say visible again
     std::vector<double> dashArray;
     const CQN_VeskObject* owner = nullptr;
 };
@@ -84,9 +90,12 @@ private:
     void RenderRect(const qnsvgparser::SvgLength& x, const qnsvgparser::SvgLength& y, const qnsvgparser::SvgLength& width,
                     const qnsvgparser::SvgLength& height, const qnsvgparser::SvgLength& rx,
                     const qnsvgparser::SvgLength& ry) override;
+    void SetColor(const qnsvgparser::SvgColor& color) override;
+    void SetFillRule(int rule) override;
     void SetFontFamily(std::string_view family) override;
-    void SetFontSize(double value) override;
+    void SetFontSize(const qnsvgparser::SvgLength& size) override;
     void SetFontStyle(int style) override;
+    void SetFontWeight(int weight) override;
     void SetTextAnchor(int anchor) override;
     void SetFillOpacity(double value) override;
     void SetFillPaint(const qnsvgparser::SvgPaint& paint) override;
@@ -98,6 +107,8 @@ private:
     void ApplyViewBox(const qnsvgparser::SvgViewBox& box, const qnsvgparser::SvgLength& x,
                       const qnsvgparser::SvgLength& y, const qnsvgparser::SvgLength& width,
                       const qnsvgparser::SvgLength& height) override;
+    void SetViewportDimension(const qnsvgparser::SvgLength& width, const qnsvgparser::SvgLength& height) override;
+    void TranslateContent(const qnsvgparser::SvgLength& x, const qnsvgparser::SvgLength& y) override;
     void BeginClippedElement(const std::string* id) override;
     void EndClippedElement() override;
     void BeginClipPath(const std::string* id) override;
@@ -116,16 +127,10 @@ private:
         BeginPatternDef(opacity, id, style);
     }
     void EndPattern(double) override { EndPatternDef(); }
-    void RenderText(const qnsvgparser::SvgLength& x, const qnsvgparser::SvgLength& y, std::string_view text) override
-    {
-        AddText(x.value, y.value, text);
-    }
+    void RenderText(const qnsvgparser::SvgTextRun& run, std::string_view text) override;
     void RenderImage(const uint8_t* rgba, uint32_t pixelWidth, uint32_t pixelHeight, const qnsvgparser::SvgLength& x,
                      const qnsvgparser::SvgLength& y, const qnsvgparser::SvgLength& width,
-                     const qnsvgparser::SvgLength& height) override
-    {
-        AddImage(rgba, pixelWidth, pixelHeight, x.value, y.value, width.value, height.value);
-    }
+                     const qnsvgparser::SvgLength& height, const qnsvgparser::SvgViewBox& aspect) override;
 
     // Pattern fills: the pattern's content is built into a definition group,
     // which is cloned into tiles clipped by the filled shape.
@@ -139,11 +144,15 @@ private:
     void PushPatternMode();
     void PopPatternMode();
     [[nodiscard]] bool InPatternMode() const { return !savedLists_.empty(); }
-    /// A text run as a text object at (x, y) user units, in the style's font.
-    void AddText(double x, double y, std::string_view text);
+    /// Characters as one text object whose first pen position is (x, y)
+    /// user units on the baseline, in the style's font; answers its advance.
+    double AddText(double x, double y, std::u16string_view text);
+    /// The installed face for the style's families, weight and slant.
+    FontRecord* FindFont(const SvgImportStyle& style);
     /// Decoded pixels (red, green, blue, straight alpha) as an image object
     /// filling the w x h rectangle at (x, y) user units.
-    void AddImage(const uint8_t* rgba, uint32_t pw, uint32_t ph, double x, double y, double w, double h);
+    void AddImage(const uint8_t* rgba, uint32_t pw, uint32_t ph, double x, double y, double w, double h,
+                  bool withElementMatrix = true);
 
     // State helpers.
     CQN_VeskObject* CurrentGroup() const { return groups_.empty() ? nullptr : groups_.back(); }
@@ -159,7 +168,39 @@ private:
     /// The style's fill and stroke; pattern fills only for the current shape.
     void ApplyStyleTo(CQN_VeskObject& target, bool isCurrentShape);
     void ApplyCutStyleId(CQN_VeskObjectShape& shape, const std::string& id);
+    /// A length in user units: physical units at the import's resolution,
+    /// em and ex of the font size, % of the innermost viewport.
+    [[nodiscard]] double ConvertLength(const qnsvgparser::SvgLength& length) const;
+    /// A nonzero fill whose subpaths overlap becomes the outline it fills.
+    void ResolveNonzeroFill(CQN_VeskObjectShape& shape);
+    /// Applies a clip path's own transform and units to its content.
+    void PlaceClipContent(CQN_VeskObject& outer);
+    /// Makes the group's last child a rectangle that clips the others,
+    /// unless they lie inside it already.
+    static void ClipToRectangle(CQN_VeskObject& group, const CQN_VeskBounds& clip);
     void AttachToCurrentGroup(std::unique_ptr<CQN_VeskObject> object);
+
+    /// One open viewport: its size in user units for percentages, and for
+    /// a nested one the rectangle that clips its content.
+    struct Viewport
+    {
+        const CQN_VeskObject* group = nullptr;
+        double width = 0, height = 0;
+        bool known = false;
+        bool clips = false;
+        CQN_VeskBounds clip;
+    };
+    std::vector<Viewport> viewports_;
+    /// Clipped elements whose clip path's content is placed when they end.
+    struct ClipUse
+    {
+        const qnsvgparser::SvgElement* clipPath = nullptr;
+        CQN_VeskObject* content = nullptr;
+    };
+    std::vector<ClipUse> clipUses_;
+    /// Where the next character of a text goes, user units.
+    double penX_ = 0, penY_ = 0;
+    std::vector<std::unique_ptr<FontRecord>> faces_;
 
     double svgResolution_;
     double resolutionX_ = 72.0;
@@ -180,6 +221,7 @@ private:
         CQN_VeskObject* group = nullptr;
         std::unique_ptr<CQN_VeskObject> tiles; ///< a pattern fill's tiles, clipped by the shape
         bool wrapper = false;                  ///< inside a pattern: the shape has a group of its own
+        int fillRule = 0;                      ///< of the style the shape was drawn in
     };
     std::vector<OpenShape> shapes_;
     struct SavedLists

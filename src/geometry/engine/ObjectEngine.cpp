@@ -185,7 +185,7 @@ std::unique_ptr<CQN_VeskPath> CQN_VeskObjectEngine::PathToVeskPath(const Path& p
     return out;
 }
 
-std::unique_ptr<Shape> CQN_VeskObjectEngine::BuildShape(CQN_VeskObject* source)
+std::unique_ptr<Shape> CQN_VeskObjectEngine::BuildShape(CQN_VeskObject* source, int fillRule)
 {
     auto raw = std::make_unique<Shape>();
     if (source) {
@@ -206,7 +206,7 @@ std::unique_ptr<Shape> CQN_VeskObjectEngine::BuildShape(CQN_VeskObject* source)
         }
     }
     auto result = std::make_unique<Shape>();
-    (void)result->ConvertToShape(raw.get(), static_cast<int>(ShapeFillRule::EvenOdd));
+    (void)result->ConvertToShape(raw.get(), fillRule);
     return result;
 }
 

@@ -32,6 +32,7 @@ enum class ShapeFillRule : int {
     NoFilter = 1,  ///< duplicates merged, every edge kept
     Positive = 2,  ///< an edge stays when exactly one side has a winding above 0
     KeepFirst = 3, ///< as NoFilter, but of two duplicates with back data the earlier one stays
+    NonZero = 4,   ///< an edge stays when exactly one side has a winding other than 0
 };
 
 /// Join types of `Shape::MakeOffset`.

@@ -170,7 +170,8 @@ void Shape::ComputeWindings()
 
 void Shape::ApplyFillRule(int rule)
 {
-    if (rule != static_cast<int>(ShapeFillRule::EvenOdd) && rule != static_cast<int>(ShapeFillRule::Positive))
+    if (rule != static_cast<int>(ShapeFillRule::EvenOdd) && rule != static_cast<int>(ShapeFillRule::Positive) &&
+        rule != static_cast<int>(ShapeFillRule::NonZero))
         return;
     int e = 0;
     while (e < EdgeCount()) {
@@ -179,6 +180,9 @@ void Shape::ApplyFillRule(int rule)
         if (rule == static_cast<int>(ShapeFillRule::EvenOdd)) {
             l = std::abs(l % 2);
             r = std::abs(r % 2);
+        } else if (rule == static_cast<int>(ShapeFillRule::NonZero)) {
+            l = l != 0 ? 1 : 0;
+            r = r != 0 ? 1 : 0;
         }
         if (l > 0 && r <= 0) {
             edgeData[static_cast<std::size_t>(e)].weight = 1;

@@ -94,12 +94,15 @@ public:
     {
         calls.push_back("RenderEllipse " + N(cx.value) + " " + N(cy.value) + " " + N(rx.value) + " " + N(ry.value));
     }
-    void RenderText(const SvgLength& x, const SvgLength& y, std::string_view text) override
+    /// A run's absolute x and y of its first character, "-" where it continues.
+    void RenderText(const SvgTextRun& run, std::string_view text) override
     {
-        calls.push_back("RenderText " + N(x.value) + " " + N(y.value) + " " + std::string(text));
+        const auto& at = run.positions;
+        calls.push_back("RenderText " + (at.x.empty() ? std::string("-") : N(at.x[0].value)) + " " +
+                        (at.y.empty() ? std::string("-") : N(at.y[0].value)) + " " + std::string(text));
     }
     void RenderImage(const uint8_t* rgba, uint32_t w, uint32_t h, const SvgLength&, const SvgLength&, const SvgLength&,
-                     const SvgLength&) override
+                     const SvgLength&, const SvgViewBox&) override
     {
         calls.push_back("RenderImage " + N(w) + "x" + N(h) + " " + N(rgba[0]) + "," + N(rgba[1]) + "," + N(rgba[2]) +
                         "," + N(rgba[3]));
@@ -292,7 +295,7 @@ TEST(SvgParser, TextChunksJoinAndSurviveUse)
 {
     const Recorder r = Parse(Svg("<text x=\"1\" y=\"2\">A &amp; B<tspan x=\"10\">World</tspan></text>"));
     EXPECT_TRUE(r.Has("RenderText 1 2 A & B"));
-    EXPECT_TRUE(r.Has("RenderText 10 2 World"));
+    EXPECT_TRUE(r.Has("RenderText 10 - World")) << "the tspan keeps the line's y";
     const Recorder used = Parse(Svg("<defs><text id=\"t\">Hi</text></defs><use xlink:href=\"#t\"/>"));
     EXPECT_TRUE(used.Has("RenderText 0 0 Hi"));
 }

@@ -334,7 +334,8 @@ TEST(ImporterSvgText, RunsBecomeTextInTheirFontAndAnchor)
 TEST(ImporterSvgImages, AnEmbeddedPictureFillsItsRectangle)
 {
     auto result = Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\"",
-                             "<image x=\"10\" y=\"20\" width=\"30\" height=\"40\" xlink:href=\"data:image/png;base64,"
+                             "<image x=\"10\" y=\"20\" width=\"30\" height=\"40\" preserveAspectRatio=\"none\" "
+                             "xlink:href=\"data:image/png;base64,"
                              "iVBORw0KGgoAAAANSUhEUgAAAAQAAAADCAIAAAA7ljmRAAAAG0lEQVR4nGM4IScnB8Z37mgwwFlAmgHOAooCAB5iDsWJ2DWC"
                              "AAAAAElFTkSuQmCC\"/><image width=\"5\" height=\"5\" xlink:href=\"missing.png\"/>"),
                          ImportKeepCoordinates | ImportSvgAt96);

@@ -38,7 +38,7 @@ public:
     virtual void SetFillPaint(const SvgPaint& /*paint*/) {}
     virtual void SetFillRule(int /*rule*/) {}
     virtual void SetFontFamily(std::string_view /*family*/) {}
-    virtual void SetFontSize(double /*value*/) {}
+    virtual void SetFontSize(const SvgLength& /*size*/) {}
     virtual void SetFontStyle(int /*style*/) {}
     virtual void SetFontWeight(int /*weight*/) {}
     virtual void SetOpacity(double /*value*/) {}
@@ -57,6 +57,9 @@ public:
     virtual void ApplyViewBox(const SvgViewBox& /*box*/, const SvgLength& /*x*/, const SvgLength& /*y*/,
                               const SvgLength& /*width*/, const SvgLength& /*height*/) {}
     virtual void SetViewportDimension(const SvgLength& /*width*/, const SvgLength& /*height*/) {}
+    /// Moves a use element's content by its x and y after its transform, when
+    /// they are not plain numbers (those are already part of the transform).
+    virtual void TranslateContent(const SvgLength& /*x*/, const SvgLength& /*y*/) {}
 
     virtual void RenderLine(const SvgLength& /*x1*/, const SvgLength& /*y1*/, const SvgLength& /*x2*/,
                             const SvgLength& /*y2*/) {}
@@ -65,11 +68,14 @@ public:
                                const SvgLength& /*ry*/) {}
     virtual void RenderRect(const SvgLength& /*x*/, const SvgLength& /*y*/, const SvgLength& /*width*/,
                             const SvgLength& /*height*/, const SvgLength& /*rx*/, const SvgLength& /*ry*/) {}
-    virtual void RenderText(const SvgLength& /*x*/, const SvgLength& /*y*/, std::string_view /*text*/) {}
-    /// Pixels are red, green, blue and straight (not premultiplied) alpha, top-down.
+    /// One run of a text element; a character without an absolute position
+    /// continues where the previous one, of this run or an earlier one, ended.
+    virtual void RenderText(const SvgTextRun& /*run*/, std::string_view /*text*/) {}
+    /// Pixels are red, green, blue and straight (not premultiplied) alpha,
+    /// top-down; the aspect holds the image's preserveAspectRatio flags.
     virtual void RenderImage(const uint8_t* /*rgba*/, uint32_t /*pixelWidth*/, uint32_t /*pixelHeight*/,
                              const SvgLength& /*x*/, const SvgLength& /*y*/, const SvgLength& /*width*/,
-                             const SvgLength& /*height*/) {}
+                             const SvgLength& /*height*/, const SvgViewBox& /*aspect*/) {}
 
     virtual void BeginClippedElement(const std::string* /*id*/) {}
     virtual void EndClippedElement() {}

@@ -175,48 +175,89 @@ SvgStatus ReadNumberAttribute(const SvgAttributes& attributes, const char* name,
     return SvgStatus::Ok;
 }
 
+bool ParseViewBoxNumbers(SvgViewBox& box, std::string_view text)
+{
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    double v[4];
+    for (double& value : v) {
+        p = SkipSpaceAndCommas(p, end);
+        if (!ReadNumber(p, end, value))
+            return false;
+    }
+    box.x = v[0];
+    box.y = v[1];
+    box.width = v[2];
+    box.height = v[3];
+    box.aspectFlags = (box.aspectFlags & ~15) | static_cast<int>(ViewBoxAlign::NotGiven);
+    return true;
+}
+
+void ParseAspectRatio(SvgViewBox& box, std::string_view text)
+{
+    static constexpr std::string_view kAlign[] = {"xMinYMin", "xMidYMin", "xMaxYMin", "xMinYMid", "xMidYMid",
+                                                  "xMaxYMid", "xMinYMax", "xMidYMax", "xMaxYMax"};
+    text = TrimSvgSpace(text);
+    if (text.substr(0, 5) == "defer")
+        text = TrimSvgSpace(text.substr(5));
+    int flags = static_cast<int>(ViewBoxAlign::NotGiven);
+    if (text.substr(0, 4) == "none" && (text.size() == 4 || IsSvgSpace(text[4]))) {
+        flags |= SvgViewBox::kStretch;
+    } else if (text.size() >= 8) {
+        for (int i = 0; i < 9; ++i)
+            if (text.substr(0, 8) == kAlign[i])
+                flags = 2 + i;
+        const std::string_view rest = TrimSvgSpace(text.substr(8));
+        if (rest == "meet")
+            flags |= SvgViewBox::kMeet;
+        else if (rest == "slice")
+            flags |= SvgViewBox::kSlice;
+    }
+    box.aspectFlags = flags;
+}
+
 SvgStatus ParseViewport(SvgViewport& viewport, const SvgAttributes& attributes)
 {
     (void)ReadLengthAttribute(attributes, "width", viewport.width, "100%");
     (void)ReadLengthAttribute(attributes, "height", viewport.height, "100%");
     (void)ReadLengthAttribute(attributes, "x", viewport.x, "0");
     (void)ReadLengthAttribute(attributes, "y", viewport.y, "0");
-    if (const char* box = attributes.Find("viewBox")) {
-        const char* p = box;
-        const char* end = box + std::strlen(box);
-        double v[4];
-        int read = 0;
-        while (read < 4) {
-            p = SkipSpaceAndCommas(p, end);
-            if (!ReadNumber(p, end, v[read]))
-                break;
-            ++read;
-        }
-        if (read == 4) {
-            viewport.viewBox.x = v[0];
-            viewport.viewBox.y = v[1];
-            viewport.viewBox.width = v[2];
-            viewport.viewBox.height = v[3];
-            viewport.viewBox.aspectFlags = (viewport.viewBox.aspectFlags & ~15) | static_cast<int>(ViewBoxAlign::NotGiven);
-            if (const char* aspect = attributes.Find("preserveAspectRatio"); aspect && std::strlen(aspect) >= 8) {
-                static constexpr std::string_view kAlign[] = {"xMinYMin", "xMidYMin", "xMaxYMin",
-                                                              "xMinYMid", "xMidYMid", "xMaxYMid",
-                                                              "xMinYMax", "xMidYMax", "xMaxYMax"};
-                int code = static_cast<int>(ViewBoxAlign::NotGiven);
-                for (int i = 0; i < 9; ++i)
-                    if (std::string_view(aspect, 8) == kAlign[i])
-                        code = 2 + i;
-                int flags = code;
-                const std::string_view rest = TrimSvgSpace(std::string_view(aspect + 8));
-                if (rest == "meet")
-                    flags |= SvgViewBox::kMeet;
-                else if (rest == "slice")
-                    flags |= SvgViewBox::kSlice;
-                viewport.viewBox.aspectFlags = flags;
-            }
-        }
-    }
+    if (const char* box = attributes.Find("viewBox"); box && ParseViewBoxNumbers(viewport.viewBox, box))
+        if (const char* aspect = attributes.Find("preserveAspectRatio"))
+            ParseAspectRatio(viewport.viewBox, aspect);
     return SvgStatus::Ok;
+}
+
+void ReadCharacterPositions(SvgCharacterPositions& positions, const SvgAttributes& attributes)
+{
+    auto list = [&](const char* name, std::vector<SvgLength>& out, Orientation orientation) {
+        out.clear();
+        const char* value = attributes.Find(name);
+        if (value == nullptr)
+            return;
+        const char* p = value;
+        const char* end = value + std::strlen(value);
+        for (;;) {
+            p = SkipSpaceAndCommas(p, end);
+            const char* start = p;
+            double number = 0;
+            if (!ReadNumber(p, end, number))
+                return;
+            const char* unitEnd = p;
+            while (unitEnd < end && !IsSvgSpace(*unitEnd) && *unitEnd != ',')
+                ++unitEnd;
+            SvgLength length{0, LengthUnit::Px, orientation};
+            if (ParseLength(length, std::string_view(start, static_cast<size_t>(unitEnd - start))) != SvgStatus::Ok)
+                return;
+            length.orientation = orientation;
+            out.push_back(length);
+            p = unitEnd;
+        }
+    };
+    list("x", positions.x, Orientation::Horizontal);
+    list("y", positions.y, Orientation::Vertical);
+    list("dx", positions.dx, Orientation::Horizontal);
+    list("dy", positions.dy, Orientation::Vertical);
 }
 
 SvgTransform MultiplyTransforms(const SvgTransform& t, const SvgTransform& f)

@@ -31,6 +31,12 @@ SvgStatus ReadLengthAttribute(const SvgAttributes& attributes, const char* name,
                               const char* defaultText);
 SvgStatus ReadNumberAttribute(const SvgAttributes& attributes, const char* name, double& number);
 SvgStatus ParseViewport(SvgViewport& viewport, const SvgAttributes& attributes);
+/// preserveAspectRatio into the alignment and meet, slice or stretch bits of the flags.
+void ParseAspectRatio(SvgViewBox& box, std::string_view text);
+/// Reads four numbers of a viewBox; false when there are not four.
+bool ParseViewBoxNumbers(SvgViewBox& box, std::string_view text);
+/// The x, y, dx and dy lists of a text or tspan element.
+void ReadCharacterPositions(SvgCharacterPositions& positions, const SvgAttributes& attributes);
 SvgStatus ParseTransformList(SvgTransform& transform, std::string_view text);
 SvgStatus ReadTransformAttribute(SvgTransform& transform, const SvgAttributes& attributes);
 SvgStatus ParsePathData(SvgPathData& path, std::string_view text);

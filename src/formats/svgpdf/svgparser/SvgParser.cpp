@@ -32,6 +32,8 @@ struct ElementRow
 struct ParseFrame
 {
     const ElementRow* row = nullptr;
+    /// What the frame does with characters; an `a` inside text passes them on.
+    CharacterData characters = CharacterData::None;
     SvgElement* parent = nullptr; ///< receives elements started inside this frame
     SvgElement* text = nullptr;   ///< the text element being filled
     SvgElement* chunk = nullptr;  ///< the anonymous chunk receiving characters
@@ -48,6 +50,10 @@ struct ParseContext
     StyleTextMode styleMode = StyleTextMode::None;
     int skipDepth = 0;
     std::string currentName;
+    /// Depth of open start tags, known or not, and the prefixes bound to the
+    /// SVG namespace with the depth that bound them.
+    int depth = 0;
+    std::vector<std::pair<int, std::string>> svgPrefixes;
     /// The chunk that the last character data went into, while no tag has come
     /// between: pieces that the XML reader splits (around "&amp;") join again.
     SvgElement* openChunk = nullptr;
@@ -150,7 +156,9 @@ SvgStatus StartCircle(ParseContext& c, const SvgAttributes& a, SvgElement*& out)
     SvgCircleData& d = *out->As<SvgCircleData>();
     (void)ReadLengthAttribute(a, "cx", d.cx, "0");
     (void)ReadLengthAttribute(a, "cy", d.cy, "0");
-    (void)ReadLengthAttribute(a, "r", d.r, "100%");
+    // A missing radius is 0 and draws nothing; a percentage is of the viewport's diagonal.
+    (void)ReadLengthAttribute(a, "r", d.r, "0");
+    d.r.orientation = Orientation::Diagonal;
     return d.r.value < 0 ? SvgStatus::ParseError : SvgStatus::Ok;
 }
 
@@ -161,8 +169,8 @@ SvgStatus StartEllipse(ParseContext& c, const SvgAttributes& a, SvgElement*& out
     SvgEllipseData& d = *out->As<SvgEllipseData>();
     (void)ReadLengthAttribute(a, "cx", d.cx, "0");
     (void)ReadLengthAttribute(a, "cy", d.cy, "0");
-    (void)ReadLengthAttribute(a, "rx", d.rx, "100%");
-    (void)ReadLengthAttribute(a, "ry", d.ry, "100%");
+    (void)ReadLengthAttribute(a, "rx", d.rx, "0");
+    (void)ReadLengthAttribute(a, "ry", d.ry, "0");
     return (d.rx.value < 0 || d.ry.value < 0) ? SvgStatus::ParseError : SvgStatus::Ok;
 }
 
@@ -238,7 +246,7 @@ SvgStatus StartStop(ParseContext& c, const SvgAttributes& a, SvgElement*&)
     if (const char* offset = a.Find("offset"))
         stop.offset = NumberOrPercent(offset);
     if (const char* opacity = a.Find("stop-opacity"))
-        stop.opacity = NumberOrPercent(opacity);
+        stop.opacity = std::clamp(NumberOrPercent(opacity), 0.0, 1.0);
     if (const char* color = a.Find("stop-color"))
         (void)ParseColor(stop.color, color);
     if (stop.color.currentColor)
@@ -292,7 +300,7 @@ const ElementRow kElementTable[] = {
     {"radialGradient", StartGradient<GradientType::Radial>, CharacterData::None},
     {"stop", StartStop, CharacterData::None},
     {"pattern", StartPattern, CharacterData::None},
-    {"switch", StartNothing, CharacterData::None},
+    {"switch", StartPlain<SvgElementKind::Switch, true>, CharacterData::None},
     {"clipPath", StartPlain<SvgElementKind::ClipPath, true>, CharacterData::None},
     {"mask", StartPlain<SvgElementKind::Mask, true>, CharacterData::None},
     {"marker", StartNothing, CharacterData::None},
@@ -300,8 +308,63 @@ const ElementRow kElementTable[] = {
     {"tspan", StartTspan, CharacterData::Tspan},
 };
 
+constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
+
+/// The first language of the user; the program speaks English.
+constexpr std::string_view kUserLanguage = "en";
+
+/// Whether a comma-separated systemLanguage list names the user's language
+/// or a more general form of it ("en" for "en-US").
+bool LanguageMatches(std::string_view list)
+{
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string_view::npos)
+            comma = list.size();
+        const std::string_view tag = TrimSvgSpace(list.substr(start, comma - start));
+        if (!tag.empty()) {
+            const size_t dash = tag.find('-');
+            const std::string_view primary = tag.substr(0, dash);
+            if (primary.size() == kUserLanguage.size() &&
+                strncasecmp(primary.data(), kUserLanguage.data(), primary.size()) == 0)
+                return true;
+        }
+        start = comma + 1;
+    }
+    return false;
+}
+
+/// The conditional processing attributes: an empty list is false, and no
+/// extension is supported; SVG 1.1 features are.
+bool ConditionsHold(const SvgAttributes& a)
+{
+    if (const char* language = a.Find("systemLanguage"); language && !LanguageMatches(language))
+        return false;
+    if (const char* extensions = a.Find("requiredExtensions"))
+        return false;
+    if (const char* features = a.Find("requiredFeatures")) {
+        const std::string_view list = TrimSvgSpace(features);
+        if (list.empty())
+            return false;
+        size_t start = 0;
+        while (start < list.size()) {
+            size_t end = start;
+            while (end < list.size() && !IsSvgSpace(list[end]))
+                ++end;
+            if (end > start && list.substr(start, end - start).find("http://www.w3.org/TR/SVG11/feature#") != 0)
+                return false;
+            while (end < list.size() && IsSvgSpace(list[end]))
+                ++end;
+            start = end;
+        }
+    }
+    return true;
+}
+
 SvgStatus ApplyElementAttributes(ParseContext& c, SvgElement& element, const SvgAttributes& a)
 {
+    element.conditionsHold = ConditionsHold(a);
     // A transform that breaks off keeps what was read; the other attributes still count.
     (void)ReadTransformAttribute(element.transform, a);
     const SvgStatus cascade = ApplyStyleAttributes(element.style, a);
@@ -333,6 +396,7 @@ SvgStatus ApplyElementAttributes(ParseContext& c, SvgElement& element, const Svg
         SvgTextData& text = *element.As<SvgTextData>();
         (void)ReadLengthAttribute(a, "x", text.x, "0");
         (void)ReadLengthAttribute(a, "y", text.y, "0");
+        ReadCharacterPositions(text.positions, a);
         return SvgStatus::Ok;
     }
     case SvgElementKind::Gradient:
@@ -346,6 +410,8 @@ SvgStatus ApplyElementAttributes(ParseContext& c, SvgElement& element, const Svg
     case SvgElementKind::Chunk:
         return ReadTspanAttributes(*element.As<SvgChunkData>(), a);
     case SvgElementKind::ClipPath:
+        if (const char* units = a.Find("clipPathUnits"); units && std::strcmp(units, "objectBoundingBox") == 0)
+            element.As<SvgClipPathData>()->units = GradientUnits::ObjectBoundingBox;
         return SvgStatus::Ok;
     default:
         return cascade;
@@ -356,6 +422,19 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
 {
     ParseContext& c = *static_cast<ParseContext*>(user);
     c.openChunk = nullptr;
+    ++c.depth;
+    for (const XML_Char** p = attributes; p[0] != nullptr; p += 2)
+        if (std::strncmp(p[0], "xmlns:", 6) == 0 && kSvgNamespace == p[1])
+            c.svgPrefixes.emplace_back(c.depth, std::string(p[0] + 6));
+    // An element under a prefix bound to the SVG namespace is read by its local name.
+    if (const char* colon = std::strchr(name, ':')) {
+        const std::string_view prefix(name, static_cast<size_t>(colon - name));
+        for (const auto& bound : c.svgPrefixes)
+            if (bound.second == prefix) {
+                name = colon + 1;
+                break;
+            }
+    }
     c.currentName.assign(name, std::min<size_t>(std::strlen(name), 255));
     if (c.skipDepth != 0) {
         ++c.skipDepth;
@@ -371,6 +450,8 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
     }
     ParseFrame frame = c.frames.empty() ? ParseFrame{} : c.Top();
     frame.row = row;
+    if (row->start != StartNothing || std::strcmp(row->name, "a") != 0 || frame.text == nullptr)
+        frame.characters = row->characters;
     c.frames.push_back(frame);
     const SvgAttributes a(attributes);
     SvgElement* element = nullptr;
@@ -394,6 +475,9 @@ void XMLCALL OnEndElement(void* user, const XML_Char*)
 {
     ParseContext& c = *static_cast<ParseContext*>(user);
     c.openChunk = nullptr;
+    while (!c.svgPrefixes.empty() && c.svgPrefixes.back().first == c.depth)
+        c.svgPrefixes.pop_back();
+    --c.depth;
     if (c.skipDepth != 0) {
         --c.skipDepth;
         return;
@@ -433,7 +517,7 @@ void XMLCALL OnCharacterData(void* user, const XML_Char* characters, int length)
     if (c.frames.empty() || text.empty())
         return;
     ParseFrame& frame = c.Top();
-    if (frame.row->characters == CharacterData::Text && frame.text != nullptr) {
+    if (frame.characters == CharacterData::Text && frame.text != nullptr) {
         if (c.openChunk == nullptr) {
             auto chunk = NewSvgElement(SvgElementKind::Chunk, c.document);
             chunk->parent = frame.text;
@@ -442,7 +526,7 @@ void XMLCALL OnCharacterData(void* user, const XML_Char* characters, int length)
             frame.text->As<SvgTextData>()->chunks.push_back(std::move(chunk));
         }
         c.openChunk->As<SvgChunkData>()->text += text;
-    } else if (frame.row->characters == CharacterData::Tspan) {
+    } else if (frame.characters == CharacterData::Tspan) {
         SvgElement* target = frame.tspan != nullptr ? frame.tspan : frame.chunk;
         if (target == nullptr) {
             c.status = SvgStatus::ParseError;
@@ -617,7 +701,7 @@ void CQN_SvgParser::EmitStyle(const SvgStyle& style)
     if (style.Has(kFontFamilySet) && style.fontFamily)
         cb->SetFontFamily(*style.fontFamily);
     if (style.Has(kFontSizeSet))
-        cb->SetFontSize(style.fontSize.value);
+        cb->SetFontSize(style.fontSize);
     if (style.Has(kFontStyleSet))
         cb->SetFontStyle(style.fontStyle);
     if (style.Has(kFontWeightSet))
@@ -706,11 +790,21 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
             cb->BeginMaskedElement(id);
     };
 
+    const bool grouping = kind == SvgElementKind::Svg || kind == SvgElementKind::Group || kind == SvgElementKind::Switch;
     switch (kind) {
     case SvgElementKind::Svg:
-    case SvgElementKind::Group: {
+    case SvgElementKind::Group:
+    case SvgElementKind::Switch: {
+        // A viewport with a view box reports that as its one matrix; the
+        // clipped group around it takes none.
+        const auto* viewport = element.As<SvgViewport>();
+        const bool viewBox =
+            kind == SvgElementKind::Svg && viewport && (viewport->viewBox.Present() || constElement.parent != nullptr);
         if (clip || mask) {
-            transform();
+            if (viewBox)
+                transformed = true;
+            else
+                transform();
             beginClipAndMask();
         }
         const std::string* name = element.dataName ? &*element.dataName : id;
@@ -742,31 +836,46 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
     if (kind == SvgElementKind::Svg)
         if (const auto* viewport = element.As<SvgViewport>())
             cb->SetViewportDimension(viewport->width, viewport->height);
+    // A nested svg is a viewport of its own, placed (and given its view box) there.
+    const bool nested = kind == SvgElementKind::Svg && element.parent != nullptr;
     if (kind == SvgElementKind::Svg || kind == SvgElementKind::Group)
-        if (const auto* viewport = element.As<SvgViewport>(); viewport && viewport->viewBox.Present()) {
+        if (const auto* viewport = element.As<SvgViewport>(); viewport && (viewport->viewBox.Present() || nested)) {
             cb->ApplyViewBox(viewport->viewBox, viewport->x, viewport->y, viewport->width, viewport->height);
             viewBoxApplied = true;
         }
     if (kind == SvgElementKind::Use) {
         const SvgUseData& use = *element.As<SvgUseData>();
-        const SvgTransform moved = MultiplyTransforms(t, {1, 0, 0, 1, use.x.value, use.y.value});
-        cb->Transform(moved[0], moved[1], moved[2], moved[3], moved[4], moved[5]);
+        if (use.x.unit == LengthUnit::Px && use.y.unit == LengthUnit::Px) {
+            const SvgTransform moved = MultiplyTransforms(t, {1, 0, 0, 1, use.x.value, use.y.value});
+            cb->Transform(moved[0], moved[1], moved[2], moved[3], moved[4], moved[5]);
+        } else {
+            cb->Transform(t[0], t[1], t[2], t[3], t[4], t[5]);
+            cb->TranslateContent(use.x, use.y);
+        }
         transformed = true;
     }
     if (!viewBoxApplied && kind != SvgElementKind::Defs && !transformed)
         transform();
     EmitStyle(style);
-    if ((clip || mask) && kind != SvgElementKind::Svg && kind != SvgElementKind::Group && kind != SvgElementKind::Use)
+    if ((clip || mask) && !grouping && kind != SvgElementKind::Use)
         cb->BeginElement(id, style);
 
     SvgStatus status = SvgStatus::Ok;
-    const bool container = kind == SvgElementKind::Svg || kind == SvgElementKind::Group || kind == SvgElementKind::Use;
+    const bool container = grouping || kind == SvgElementKind::Use;
     if (!container && !style.Has(kVisible)) {
         status = SvgStatus::InvalidValue;
     } else {
         switch (kind) {
         case SvgElementKind::Svg:
         case SvgElementKind::Group: status = RenderChildren(element.children); break;
+        case SvgElementKind::Switch:
+            // Only the first child whose conditions hold is drawn.
+            for (const auto& child : element.children)
+                if (child->conditionsHold) {
+                    status = RenderElement(*child);
+                    break;
+                }
+            break;
         case SvgElementKind::Use: {
             const bool wasInUse = inUse_;
             inUse_ = true;
@@ -804,17 +913,16 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
             break;
         }
         case SvgElementKind::Circle: {
+            // A radius or size that is not positive draws nothing.
             const SvgCircleData& d = *element.As<SvgCircleData>();
-            if (d.r.value != 0) {
-                SvgLength ry = d.r;
-                ry.orientation = Orientation::Vertical;
-                cb->RenderEllipse(d.cx, d.cy, d.r, ry);
+            if (d.r.value > 0) {
+                cb->RenderEllipse(d.cx, d.cy, d.r, d.r);
             }
             break;
         }
         case SvgElementKind::Ellipse: {
             const SvgEllipseData& d = *element.As<SvgEllipseData>();
-            if (d.rx.value != 0 && d.ry.value != 0)
+            if (d.rx.value > 0 && d.ry.value > 0)
                 cb->RenderEllipse(d.cx, d.cy, d.rx, d.ry);
             break;
         }
@@ -825,7 +933,8 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
         }
         case SvgElementKind::Rect: {
             const SvgRectData& d = *element.As<SvgRectData>();
-            cb->RenderRect(d.x, d.y, d.width, d.height, d.rx, d.ry);
+            if (d.width.value > 0 && d.height.value > 0)
+                cb->RenderRect(d.x, d.y, d.width, d.height, d.rx, d.ry);
             break;
         }
         case SvgElementKind::Text: RenderTextChunks(element); break;
@@ -839,6 +948,7 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
     switch (kind) {
     case SvgElementKind::Svg:
     case SvgElementKind::Group:
+    case SvgElementKind::Switch:
     case SvgElementKind::Use: cb->EndGroup(style.opacity); break;
     case SvgElementKind::Pattern:
         if (parsed_)
@@ -854,15 +964,76 @@ SvgStatus CQN_SvgParser::RenderElement(const SvgElement& constElement)
     return status;
 }
 
+namespace {
+
+size_t CountCharacters(std::string_view text)
+{
+    size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+/// The positions of a run's characters: its own lists first, then the text
+/// element's lists from the run's first character on.
+void TakePositions(std::vector<SvgLength>& out, const std::vector<SvgLength>& own,
+                   const std::vector<SvgLength>& text, size_t first, size_t count)
+{
+    out.clear();
+    for (size_t k = 0; k < count; ++k) {
+        if (k < own.size())
+            out.push_back(own[k]);
+        else if (first + k < text.size())
+            out.push_back(text[first + k]);
+        else
+            break;
+    }
+}
+
+} // namespace
+
 void CQN_SvgParser::RenderTextChunks(const SvgElement& element)
 {
     const SvgTextData& text = *element.As<SvgTextData>();
+    // Spaces collapse across runs and leading ones are dropped, as for
+    // default xml:space; positions count the characters that remain.
+    bool afterSpace = true;
+    size_t first = 0;
+    bool started = false;
     for (const auto& chunkElement : text.chunks) {
         EmitStyle(chunkElement->style);
         const SvgChunkData& chunk = *chunkElement->As<SvgChunkData>();
-        if (chunk.text.empty() || callbacks_ == nullptr)
+        std::string characters;
+        for (const char c : chunk.text) {
+            const bool space = c == ' ' || c == '\t' || c == '\r';
+            if (space && afterSpace)
+                continue;
+            characters += space ? ' ' : c;
+            afterSpace = space;
+        }
+        if (characters.empty() || callbacks_ == nullptr)
             continue;
-        callbacks_->RenderText(chunk.hasX ? chunk.x : text.x, chunk.hasY ? chunk.y : text.y, chunk.text);
+        const size_t count = CountCharacters(characters);
+        SvgTextRun run;
+        SvgCharacterPositions own = chunk.positions;
+        if (chunk.hasX && own.x.empty())
+            own.x.push_back(chunk.x);
+        if (chunk.hasY && own.y.empty())
+            own.y.push_back(chunk.y);
+        TakePositions(run.positions.x, own.x, text.positions.x, first, count);
+        TakePositions(run.positions.y, own.y, text.positions.y, first, count);
+        TakePositions(run.positions.dx, own.dx, text.positions.dx, first, count);
+        TakePositions(run.positions.dy, own.dy, text.positions.dy, first, count);
+        if (!started) {
+            // The text starts at its x and y, 0 when it has none.
+            if (run.positions.x.empty())
+                run.positions.x.push_back(text.x);
+            if (run.positions.y.empty())
+                run.positions.y.push_back(text.y);
+            started = true;
+        }
+        callbacks_->RenderText(run, characters);
+        first += count;
     }
 }
 
@@ -879,7 +1050,7 @@ SvgStatus CQN_SvgParser::RenderImageElement(const SvgImageData& constImage)
     }
     if (width.value != 0 && height.value != 0 && callbacks_ != nullptr)
         callbacks_->RenderImage(image.pixels->rgba.data(), image.pixels->width, image.pixels->height, image.x, image.y,
-                                width, height);
+                                width, height, image.aspect);
     return SvgStatus::Ok;
 }
 
@@ -888,18 +1059,18 @@ SvgStatus CQN_SvgParser::RenderPatternContent(const SvgElement& element)
     const SvgElement* pattern = &element;
     std::set<const SvgElement*> chain{pattern};
     while (const auto* data = pattern->As<SvgPatternData>()) {
-        if (!data->reference)
+        if (!data->reference || (data->content && !data->content->children.empty()))
             break;
         SvgElement* next = document_ ? document_->ids.FindElementById(ReferenceId(*data->reference)) : nullptr;
         if (next == nullptr || next->kind != SvgElementKind::Pattern || !chain.insert(next).second)
             break;
-        next->As<SvgPatternData>()->transform = data->transform;
         pattern = next;
     }
+    // The content is reported in the pattern's content units; the receiver
+    // places the tiles and applies the patternTransform.
     const SvgPatternData& data = *pattern->As<SvgPatternData>();
     if (!data.content || !parsed_ || !active_.insert(pattern).second)
         return SvgStatus::Ok;
-    data.content->transform = data.transform;
     const SvgStatus status = RenderElement(*data.content);
     active_.erase(pattern);
     return status;

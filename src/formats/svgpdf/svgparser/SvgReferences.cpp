@@ -31,7 +31,8 @@ bool SvgElement::HoldsChildren() const
     case SvgElementKind::Use:
     case SvgElementKind::Symbol:
     case SvgElementKind::ClipPath:
-    case SvgElementKind::Mask: return true;
+    case SvgElementKind::Mask:
+    case SvgElementKind::Switch: return true;
     default: return false;
     }
 }
@@ -71,6 +72,7 @@ std::unique_ptr<SvgElement> NewSvgElement(SvgElementKind kind, SvgDocumentState*
     }
     case SvgElementKind::Image: element->data = SvgImageData{}; break;
     case SvgElementKind::Mask: element->data = SvgMaskData{}; break;
+    case SvgElementKind::ClipPath: element->data = SvgClipPathData{}; break;
     default: break;
     }
     return element;
@@ -90,6 +92,7 @@ std::unique_ptr<SvgElement> CopySvgElement(const SvgElement& source, SvgElement*
     copy->className = source.className;
     copy->style = source.style;
     copy->kind = source.kind;
+    copy->conditionsHold = source.conditionsHold;
     for (const auto& child : source.children) {
         auto childCopy = CopySvgElement(*child, copy.get());
         if (!childCopy)
@@ -101,6 +104,7 @@ std::unique_ptr<SvgElement> CopySvgElement(const SvgElement& source, SvgElement*
         SvgTextData data;
         data.x = text->x;
         data.y = text->y;
+        data.positions = text->positions;
         for (const auto& chunk : text->chunks) {
             auto chunkCopy = std::make_unique<SvgElement>();
             chunkCopy->parent = copy.get();
@@ -121,6 +125,7 @@ std::unique_ptr<SvgElement> CopySvgElement(const SvgElement& source, SvgElement*
         data.width = pattern->width;
         data.height = pattern->height;
         data.transform = pattern->transform;
+        data.viewBox = pattern->viewBox;
         if (pattern->content) {
             data.content = CopySvgElement(*pattern->content, copy.get());
             if (!data.content)
@@ -251,6 +256,9 @@ SvgStatus ParsePatternAttributes(SvgPatternData& pattern, const SvgAttributes& a
     pattern.y.orientation = pattern.height.orientation = Orientation::Vertical;
     if (const char* transform = attributes.Find("patternTransform"))
         (void)ParseTransformList(pattern.transform, transform);
+    if (const char* box = attributes.Find("viewBox"); box && ParseViewBoxNumbers(pattern.viewBox, box))
+        if (const char* aspect = attributes.Find("preserveAspectRatio"))
+            ParseAspectRatio(pattern.viewBox, aspect);
     if (const char* href = attributes.Find("xlink:href") ? attributes.Find("xlink:href") : attributes.Find("href"))
         pattern.reference = std::string(href);
     return SvgStatus::Ok;
@@ -272,18 +280,25 @@ SvgStatus ParseUseAttributes(SvgElement& use, SvgDocumentState& document, const 
     for (const SvgElement* a = &use; a != nullptr; a = a->parent)
         if (a == target)
             return SvgStatus::Ok;
-    (void)ReadLengthAttribute(attributes, "width", data.width, "100%");
-    (void)ReadLengthAttribute(attributes, "height", data.height, "100%");
+    const bool hasWidth = ReadLengthAttribute(attributes, "width", data.width, "100%") != SvgStatus::AttributeAbsent;
+    const bool hasHeight = ReadLengthAttribute(attributes, "height", data.height, "100%") != SvgStatus::AttributeAbsent;
     data.width.orientation = Orientation::Horizontal;
     data.height.orientation = Orientation::Vertical;
     auto copy = CopySvgElement(*target, &use);
     if (copy) {
+        // A symbol drawn through use is a nested viewport of the use's size;
+        // an svg keeps its own size unless the use gives one.
         if (copy->kind == SvgElementKind::Symbol) {
             SvgViewport& viewport = *copy->As<SvgViewport>();
             viewport.width = data.width;
             viewport.height = data.height;
-            if (viewport.viewBox.Present())
-                copy->kind = SvgElementKind::Group;
+            copy->kind = SvgElementKind::Svg;
+        } else if (copy->kind == SvgElementKind::Svg) {
+            SvgViewport& viewport = *copy->As<SvgViewport>();
+            if (hasWidth)
+                viewport.width = data.width;
+            if (hasHeight)
+                viewport.height = data.height;
         }
         use.children.push_back(std::move(copy));
     }

@@ -1,7 +1,10 @@
 // Styles: the property table, the cascade, colours and paints, style sheets.
 #include "formats/svgpdf/svgparser/SvgInternal.h"
 
+#include "formats/svgpdf/svgparser/SvgParser.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -246,6 +249,7 @@ SvgStatus ParseVisibility(SvgStyle& s, std::string_view v)
         s.flags |= kVisible;
     else
         return SvgStatus::ParseError;
+    s.flags |= kVisibilitySet;
     return SvgStatus::Ok;
 }
 
@@ -254,7 +258,7 @@ template <double SvgStyle::*Field, uint64_t Flag> SvgStatus ParseOpacityField(Sv
     double value = 0;
     if (!ParseOpacityValue(v, value))
         return SvgStatus::ParseError;
-    s.*Field = value;
+    s.*Field = std::clamp(value, 0.0, 1.0);
     s.flags |= Flag;
     return SvgStatus::Ok;
 }
@@ -472,14 +476,80 @@ size_t SvgColorKeywordCount()
     return std::size(kColorKeywords);
 }
 
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool StartsNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+/// The numbers of a colour function's argument list "(a, b, c[, d])", each
+/// with a flag for a following "%"; false when fewer than three are there.
+bool ReadColorArguments(std::string_view text, double (&values)[4], bool (&percent)[4], int& count)
+{
+    const std::string rest(text);
+    const char* p = rest.c_str();
+    while (*p != '\0' && (IsSvgSpace(*p) || *p == '('))
+        ++p;
+    count = 0;
+    while (count < 4) {
+        while (*p == ',' || *p == '/' || IsSvgSpace(*p))
+            ++p;
+        const char* end = nullptr;
+        const double value = ParseNumber(p, end);
+        if (end == p)
+            break;
+        p = end;
+        while (IsSvgSpace(*p))
+            ++p;
+        percent[count] = *p == '%';
+        if (percent[count])
+            ++p;
+        values[count++] = value;
+    }
+    return count >= 3;
+}
+
+double HueToChannel(double p, double q, double t)
+{
+    if (t < 0)
+        t += 1;
+    if (t > 1)
+        t -= 1;
+    if (t < 1.0 / 6)
+        return p + (q - p) * 6 * t;
+    if (t < 0.5)
+        return q;
+    if (t < 2.0 / 3)
+        return p + (q - p) * (2.0 / 3 - t) * 6;
+    return p;
+}
+
+uint32_t Channel(double value)
+{
+    return static_cast<uint32_t>(std::clamp(value, 0.0, 255.0));
+}
+
+} // namespace
+
 SvgStatus ParseColor(SvgColor& color, std::string_view text)
 {
+    text = TrimSvgSpace(text);
     if (text.empty()) {
         color = SvgColor{};
         return SvgStatus::Ok;
     }
-    if (text == "currentColor") {
+    if (EqualsNoCase(text, "currentColor")) {
         color = SvgColor{true, 0};
+        return SvgStatus::Ok;
+    }
+    if (EqualsNoCase(text, "transparent")) {
+        color = SvgColor{false, 0, 0.0};
         return SvgStatus::Ok;
     }
     if (text[0] == '#') {
@@ -495,38 +565,41 @@ SvgStatus ParseColor(SvgColor& color, std::string_view text)
         color = SvgColor{false, rgb};
         return SvgStatus::Ok;
     }
-    while (!text.empty() && IsSvgSpace(text.front()))
-        text.remove_prefix(1);
-    if (text.substr(0, 3) == "rgb") {
-        const std::string rest(text.substr(3));
-        const char* p = rest.c_str();
-        while (*p != '\0' && (IsSvgSpace(*p) || *p == '('))
-            ++p;
-        int components[3];
-        for (int i = 0; i < 3; ++i) {
-            while (*p == ',')
-                ++p;
-            const char* end = nullptr;
-            double value = ParseNumber(p, end);
-            if (end == p)
-                return SvgStatus::ParseError;
-            p = end;
-            while (IsSvgSpace(*p))
-                ++p;
-            if (*p == '%') {
-                value = value * 255.0 / 100.0; // exact for 100%, unlike a factor of 2.55
-                ++p;
-            }
-            components[i] = static_cast<int>(std::clamp(value, 0.0, 255.0));
-            while (IsSvgSpace(*p))
-                ++p;
+    const bool rgbFunction = StartsNoCase(text, "rgb");
+    const bool hslFunction = StartsNoCase(text, "hsl");
+    if (rgbFunction || hslFunction) {
+        std::string_view arguments = text.substr(3);
+        if (!arguments.empty() && (arguments.front() == 'a' || arguments.front() == 'A'))
+            arguments.remove_prefix(1);
+        double v[4] = {0, 0, 0, 1};
+        bool percent[4] = {false, false, false, false};
+        int count = 0;
+        if (!ReadColorArguments(arguments, v, percent, count))
+            return SvgStatus::ParseError;
+        double alpha = 1.0;
+        if (count == 4)
+            alpha = std::clamp(percent[3] ? v[3] / 100 : v[3], 0.0, 1.0);
+        uint32_t rgb = 0;
+        if (rgbFunction) {
+            uint32_t c[3];
+            for (int i = 0; i < 3; ++i)
+                // exact for 100%, unlike a factor of 2.55
+                c[i] = Channel(percent[i] ? v[i] * 255.0 / 100.0 : v[i]);
+            rgb = c[0] * 65536 + c[1] * 256 + c[2];
+        } else {
+            const double h = std::fmod(std::fmod(v[0], 360.0) + 360.0, 360.0) / 360.0;
+            const double sat = std::clamp(v[1] / 100, 0.0, 1.0), light = std::clamp(v[2] / 100, 0.0, 1.0);
+            const double q = light < 0.5 ? light * (1 + sat) : light + sat - light * sat;
+            const double p = 2 * light - q;
+            auto channel = [&](double t) { return Channel(std::floor(HueToChannel(p, q, t) * 255 + 0.5)); };
+            rgb = channel(h + 1.0 / 3) * 65536 + channel(h) * 256 + channel(h - 1.0 / 3);
         }
-        color = SvgColor{false, static_cast<uint32_t>(components[0] * 65536 + components[1] * 256 + components[2])};
+        color = SvgColor{false, rgb, alpha};
         return SvgStatus::Ok;
     }
     color = SvgColor{};
     for (const ColorKeyword& keyword : kColorKeywords)
-        if (text.size() == std::strlen(keyword.name) && strncasecmp(text.data(), keyword.name, text.size()) == 0) {
+        if (EqualsNoCase(text, keyword.name)) {
             color.rgb = keyword.rgb;
             break;
         }
@@ -535,12 +608,13 @@ SvgStatus ParseColor(SvgColor& color, std::string_view text)
 
 SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_view text)
 {
+    text = TrimSvgSpace(text);
     if (text == "none") {
         paint.kind = PaintKind::None;
         return SvgStatus::Ok;
     }
     const size_t close = text.find(')');
-    if (text.substr(0, 5) != "url(#" || close == std::string_view::npos) {
+    if (!StartsNoCase(text, "url(") || close == std::string_view::npos) {
         SvgColor color;
         const SvgStatus status = ParseColor(color, text);
         if (status == SvgStatus::Ok) {
@@ -549,8 +623,18 @@ SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_vi
         }
         return status;
     }
-    const std::string id(text.substr(5, close - 5));
+    std::string_view reference = TrimSvgSpace(text.substr(4, close - 4));
+    if (reference.size() >= 2 && (reference.front() == '"' || reference.front() == '\'') &&
+        reference.back() == reference.front())
+        reference = reference.substr(1, reference.size() - 2);
+    if (!reference.empty() && reference.front() == '#')
+        reference.remove_prefix(1);
+    const std::string id(reference);
     const SvgElement* found = document ? document->ids.FindElementById(id) : nullptr;
+    // A server defined further on is found by reading the document ahead.
+    if (found == nullptr && document && !document->isLookahead && LoadLookaheadDocument(*document) == SvgStatus::Ok &&
+        document->lookahead)
+        found = document->lookahead->ids.FindElementById(id);
     if (found != nullptr && found->kind == SvgElementKind::Gradient) {
         paint.kind = PaintKind::Gradient;
         paint.gradient = found->As<SvgGradientData>();
@@ -561,7 +645,19 @@ SvgStatus ParsePaint(SvgPaint& paint, SvgDocumentState* document, std::string_vi
         paint.pattern = found;
         return SvgStatus::Ok;
     }
-    return SvgStatus::ParseError;
+    // A reference to nothing paints its fallback, or nothing at all.
+    const std::string_view fallback = TrimSvgSpace(text.substr(close + 1));
+    if (fallback.empty() || fallback == "none") {
+        paint.kind = PaintKind::None;
+        return SvgStatus::Ok;
+    }
+    SvgColor color;
+    const SvgStatus status = ParseColor(color, fallback);
+    if (status == SvgStatus::Ok) {
+        paint.kind = PaintKind::Color;
+        paint.color = color;
+    }
+    return status;
 }
 
 SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view value)
@@ -575,8 +671,24 @@ SvgStatus ApplyProperty(SvgStyle& style, std::string_view name, std::string_view
     return SvgStatus::Ok;
 }
 
-SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view text)
+SvgStatus ApplyDeclarations(SvgStyle& style, std::string_view original)
 {
+    // Comments are skipped; one that is not closed runs to the end.
+    std::string stripped;
+    std::string_view text = original;
+    if (original.find("/*") != std::string_view::npos) {
+        for (size_t i = 0; i < original.size();) {
+            if (original.compare(i, 2, "/*") == 0) {
+                const size_t end = original.find("*/", i + 2);
+                if (end == std::string_view::npos)
+                    break;
+                i = end + 2;
+                continue;
+            }
+            stripped += original[i++];
+        }
+        text = stripped;
+    }
     size_t start = 0;
     while (start <= text.size()) {
         size_t stop = text.find(';', start);

@@ -90,6 +90,7 @@ SvgStatus ReadTspanAttributes(SvgChunkData& chunk, const SvgAttributes& attribut
         chunk.hasY = true;
         (void)ReadLengthAttribute(attributes, "y", chunk.y, "0");
     }
+    ReadCharacterPositions(chunk.positions, attributes);
     return SvgStatus::Ok;
 }
 
@@ -100,6 +101,9 @@ SvgStatus ReadImageAttributes(SvgImageData& image, const SvgAttributes& attribut
     (void)ReadLengthAttribute(attributes, "width", image.width, "0");
     (void)ReadLengthAttribute(attributes, "height", image.height, "0");
     image.id = id ? *id : std::string();
+    image.aspect.aspectFlags = static_cast<int>(ViewBoxAlign::NotGiven);
+    if (const char* aspect = attributes.Find("preserveAspectRatio"))
+        ParseAspectRatio(image.aspect, aspect);
     if (image.width.value < 0 || image.height.value < 0) {
         image.reference.clear();
         return SvgStatus::ParseError;

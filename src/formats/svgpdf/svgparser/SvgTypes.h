@@ -35,7 +35,8 @@ enum class SvgStatus : int {
 };
 
 enum class LengthUnit : int { Cm = 0, Em = 1, Ex = 2, In = 3, Mm = 4, Pc = 5, Percent = 6, Pt = 7, Px = 8 };
-enum class Orientation : int { Horizontal = 0, Vertical = 1 };
+/// Which viewport extent a percentage is of; the diagonal is the normalised one.
+enum class Orientation : int { Horizontal = 0, Vertical = 1, Diagonal = 2 };
 
 struct SvgLength
 {
@@ -56,6 +57,8 @@ struct SvgViewBox
 
     static constexpr int kMeet = 1 << 4;
     static constexpr int kSlice = 1 << 5;
+    /// preserveAspectRatio="none": each axis scales on its own.
+    static constexpr int kStretch = 1 << 6;
     ViewBoxAlign Align() const { return static_cast<ViewBoxAlign>(aspectFlags & 15); }
     bool Present() const { return Align() != ViewBoxAlign::None; }
 };
@@ -67,7 +70,8 @@ inline constexpr SvgTransform kIdentityTransform{1, 0, 0, 1, 0, 0};
 struct SvgColor
 {
     bool currentColor = false;
-    uint32_t rgb = 0; ///< 0xRRGGBB
+    uint32_t rgb = 0;   ///< 0xRRGGBB
+    double alpha = 1.0; ///< from rgba(), hsla() and transparent; multiplies the paint's opacity
 };
 
 struct SvgGradientStop
@@ -126,6 +130,7 @@ enum StyleFlag : uint64_t {
     kStrokeWidthSet = 1ull << 37,
     kTextAnchorSet = 1ull << 38,
     kVisible = 1ull << 40,
+    kVisibilitySet = 1ull << 41,
     kClipPathSet = 1ull << 45,
     kMaskSet = 1ull << 46,
 };
@@ -182,7 +187,8 @@ struct SvgPathData
 /// Element kinds; the values are the parser's own and never stored.
 enum class SvgElementKind : int {
     Svg = 0, Group = 1, Defs = 2, Use = 3, Symbol = 4, Path = 5, Circle = 6, Ellipse = 7, Line = 8, Rect = 9,
-    Text = 10, Gradient = 11, Pattern = 13, Image = 14, ClipPath = 15, Mask = 16, Style = 18, Chunk = 19
+    Text = 10, Gradient = 11, Pattern = 13, Image = 14, ClipPath = 15, Mask = 16, Style = 18, Chunk = 19,
+    Switch = 20
 };
 
 /// svg, g and symbol (defs, clipPath and mask read none of it).
@@ -228,9 +234,17 @@ struct SvgRectData
     SvgLength rx{0, LengthUnit::Px, Orientation::Horizontal}, ry{0, LengthUnit::Px, Orientation::Vertical};
 };
 
+/// Per-character positions of a text or tspan: the n-th entry of a list
+/// belongs to its n-th character; characters past a list's end have none.
+struct SvgCharacterPositions
+{
+    std::vector<SvgLength> x, y, dx, dy;
+};
+
 struct SvgTextData
 {
     SvgLength x{0, LengthUnit::Px, Orientation::Horizontal}, y{0, LengthUnit::Px, Orientation::Vertical};
+    SvgCharacterPositions positions;
     std::vector<std::unique_ptr<SvgElement>> chunks;
 };
 
@@ -240,6 +254,14 @@ struct SvgChunkData
     std::string text; ///< UTF-8
     bool hasX = false, hasY = false;
     SvgLength x{0, LengthUnit::Px, Orientation::Horizontal}, y{0, LengthUnit::Px, Orientation::Vertical};
+    SvgCharacterPositions positions;
+};
+
+/// Where the characters of one run go. A character without an absolute x
+/// (or y) continues where the previous one ended; dx and dy shift it.
+struct SvgTextRun
+{
+    SvgCharacterPositions positions;
 };
 
 struct SvgPatternData
@@ -251,6 +273,7 @@ struct SvgPatternData
     SvgLength x{0, LengthUnit::Px, Orientation::Horizontal}, y{0, LengthUnit::Px, Orientation::Vertical};
     SvgLength width{0, LengthUnit::Px, Orientation::Horizontal}, height{0, LengthUnit::Px, Orientation::Vertical};
     SvgTransform transform = kIdentityTransform;
+    SvgViewBox viewBox; ///< the tile's own view box, when present
 };
 
 /// Decoded picture: width x height pixels of red, green, blue and straight alpha, top-down.
@@ -268,6 +291,7 @@ struct SvgImageData
     std::optional<SvgImagePixels> pixels;
     SvgLength x{0, LengthUnit::Px, Orientation::Horizontal}, y{0, LengthUnit::Px, Orientation::Vertical};
     SvgLength width{0, LengthUnit::Px, Orientation::Horizontal}, height{0, LengthUnit::Px, Orientation::Vertical};
+    SvgViewBox aspect; ///< only the preserveAspectRatio flags are used
 };
 
 struct SvgMaskData
@@ -277,9 +301,15 @@ struct SvgMaskData
     SvgLength height{120, LengthUnit::Percent, Orientation::Vertical};
 };
 
+struct SvgClipPathData
+{
+    /// objectBoundingBox: the content's numbers are fractions of the clipped element's bounds.
+    GradientUnits units = GradientUnits::UserSpaceOnUse;
+};
+
 using SvgKindData = std::variant<std::monostate, SvgViewport, SvgUseData, SvgPathData, SvgCircleData, SvgEllipseData,
                                  SvgLineData, SvgRectData, SvgTextData, SvgChunkData, SvgGradientData, SvgPatternData,
-                                 SvgImageData, SvgMaskData>;
+                                 SvgImageData, SvgMaskData, SvgClipPathData>;
 
 /// One node of the tree. An element owns its children and its kind data.
 struct SvgElement
@@ -294,6 +324,9 @@ struct SvgElement
     SvgElementKind kind = SvgElementKind::Group;
     SvgKindData data;
     std::vector<std::unique_ptr<SvgElement>> children;
+    /// False when systemLanguage, requiredFeatures or requiredExtensions fail:
+    /// a switch passes over such a child.
+    bool conditionsHold = true;
 
     template <class T> T* As() { return std::get_if<T>(&data); }
     template <class T> const T* As() const { return std::get_if<T>(&data); }

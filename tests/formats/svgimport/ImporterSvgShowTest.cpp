@@ -1,0 +1,281 @@
+// Files written the way design sites and web tools write them: each is
+// imported, exported and drawn by rsvg-convert beside the source, and the
+// imported objects carry the sizes and colours the file states.
+#include "OutsideRenderer.h"
+
+#include "model/object/Object.h"
+#include "model/path/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+constexpr double kInch = 96; // internal units
+constexpr double kMm = 96 / 25.4;
+
+std::string Svg(const std::string& attributes, const std::string& body)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " + attributes +
+           ">" + body + "</svg>";
+}
+
+void Collect(CQN_VeskObject& object, ObjectKind kind, std::vector<CQN_VeskObject*>& out)
+{
+    if (object.kind == kind)
+        out.push_back(&object);
+    for (const auto& child : object.Children())
+        Collect(*child, kind, out);
+}
+
+std::vector<CQN_VeskObject*> Shapes(CQN_VeskObject& object)
+{
+    std::vector<CQN_VeskObject*> out;
+    Collect(object, ObjectKind::Shape, out);
+    return out;
+}
+
+std::unique_ptr<CQN_VeskObject> Import(const std::string& text)
+{
+    CQN_VeskObjectImporterSvg importer(96);
+    return importer.ImportFromMemory(text.data(), text.size(), ImportKeepCoordinates | ImportSvgAt96);
+}
+
+void ExpectBounds(const CQN_VeskBounds& b, double x0, double y0, double x1, double y1, const std::string& what)
+{
+    EXPECT_NEAR(b.x0, x0, 0.01) << what;
+    EXPECT_NEAR(b.y0, y0, 0.01) << what;
+    EXPECT_NEAR(b.x1, x1, 0.01) << what;
+    EXPECT_NEAR(b.y1, y1, 0.01) << what;
+}
+
+/// The fixture's outlines against rsvg-convert's drawing of it.
+void ExpectDrawnAlike(const std::string& text, const std::string& name)
+{
+    if (!outside::HaveRsvgConvert()) {
+        std::cout << "rsvg-convert is not installed: the drawing of " << name << " is not compared\n";
+        return;
+    }
+    const outside::Comparison drawn = outside::ImportExportAndDraw(text, name);
+    ASSERT_TRUE(drawn.design) << name;
+    ASSERT_TRUE(drawn.source && drawn.exported) << name << ": rsvg-convert could not draw the files";
+    EXPECT_GE(drawn.overlap, 0.97) << name << ": ink overlap with rsvg-convert's drawing of the source";
+}
+
+TEST(ImporterSvgShow, ViewBoxesScaleAsPreserveAspectRatioSays)
+{
+    struct Case
+    {
+        const char* aspect;
+        double x0, y0, x1, y1;
+    };
+    // A 400 x 100 view box in a 4 x 2 inch viewport: meet scales both axes by
+    // an inch per 100 units and centres the drawing; none stretches it.
+    const Case cases[] = {
+        {"", 0, 0.5 * kInch, 4 * kInch, 1.5 * kInch},
+        {"preserveAspectRatio=\"xMidYMid meet\"", 0, 0.5 * kInch, 4 * kInch, 1.5 * kInch},
+        {"preserveAspectRatio=\"xMinYMax\"", 0, kInch, 4 * kInch, 2 * kInch},
+        {"preserveAspectRatio=\"none\"", 0, 0, 4 * kInch, 2 * kInch},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Svg(std::string("width=\"4in\" height=\"2in\" viewBox=\"0 0 400 100\" ") + c.aspect,
+                                     "<rect width=\"400\" height=\"100\" fill=\"#234\"/>");
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr) << c.aspect;
+        const auto shapes = Shapes(*design);
+        ASSERT_EQ(shapes.size(), 1u) << c.aspect;
+        ExpectBounds(shapes[0]->GetBounds(), c.x0, c.y0, c.x1, c.y1, c.aspect);
+        ExpectDrawnAlike(text, "aspect");
+    }
+    // Slice fills the viewport and lets the view box overflow it.
+    const std::string slice = Svg("width=\"2in\" height=\"2in\" viewBox=\"0 0 200 100\" preserveAspectRatio=\"xMinYMid slice\"",
+                                  "<rect width=\"200\" height=\"100\"/>");
+    auto design = Import(slice);
+    ASSERT_NE(design, nullptr);
+    ExpectBounds(Shapes(*design)[0]->GetBounds(), 0, 0, 4 * kInch, 2 * kInch, "slice");
+}
+
+TEST(ImporterSvgShow, LengthsKeepTheirUnits)
+{
+    const std::string text = Svg("width=\"200mm\" height=\"100mm\"",
+                                 "<rect x=\"10mm\" y=\"1in\" width=\"50%\" height=\"2em\" style=\"font-size:12pt\"/>"
+                                 "<circle cx=\"1in\" cy=\"2.5cm\" r=\"5mm\" fill=\"#800\"/>"
+                                 "<line x1=\"1pc\" y1=\"90mm\" x2=\"150mm\" y2=\"90mm\" stroke=\"#000\" stroke-width=\"1\"/>");
+    auto design = Import(text);
+    ASSERT_NE(design, nullptr);
+    const auto shapes = Shapes(*design);
+    ASSERT_EQ(shapes.size(), 3u);
+    // 50% of the 200 mm viewport, 2em of 12 pt: 100 mm wide, 24 pt high.
+    ExpectBounds(shapes[0]->GetBounds(), 10 * kMm, kInch, 110 * kMm, kInch + 24.0 / 72 * kInch, "rect");
+    ExpectBounds(shapes[1]->GetBounds(), kInch - 5 * kMm, 25 * kMm - 5 * kMm, kInch + 5 * kMm, 30 * kMm, "circle");
+    EXPECT_NEAR(shapes[2]->GetBounds().x0, kInch / 6, 0.01) << "one pica";
+    ExpectDrawnAlike(text, "units");
+
+    // A negative or missing size draws nothing.
+    auto none = Import(Svg("width=\"100\" height=\"100\"",
+                           "<rect width=\"-5\" height=\"5\"/><circle cx=\"5\" cy=\"5\"/><ellipse rx=\"3\" ry=\"-1\"/>"
+                           "<circle r=\"-2\"/><rect x=\"1\" width=\"4\" height=\"4\"/>"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(Shapes(*none).size(), 1u);
+}
+
+TEST(ImporterSvgShow, SymbolsAndNestedViewportsPlaceAndClipTheirContent)
+{
+    const std::string text =
+        Svg("width=\"200\" height=\"200\"",
+            "<defs><symbol id=\"icon\" viewBox=\"0 0 24 24\"><path d=\"M0 0H24V24H0Z\" fill=\"#036\"/></symbol></defs>"
+            "<use xlink:href=\"#icon\" x=\"10\" y=\"100\" width=\"96\" height=\"96\"/>"
+            "<svg x=\"50\" y=\"0\" width=\"50\" height=\"50\" viewBox=\"0 0 10 10\">"
+            "<rect x=\"-5\" y=\"2\" width=\"20\" height=\"4\" fill=\"#a30\"/></svg>");
+    auto design = Import(text);
+    ASSERT_NE(design, nullptr);
+    const auto shapes = Shapes(*design);
+    ASSERT_GE(shapes.size(), 2u);
+    ExpectBounds(shapes[0]->GetBounds(), 10, 100, 106, 196, "the symbol at 96 units");
+    // The nested viewport's rectangle, 50 units from the left, clips the bar.
+    CQN_VeskObject* bar = shapes[1];
+    ASSERT_NE(bar->parent, nullptr);
+    EXPECT_EQ(bar->parent->GetClip(), ClipMode::Parent);
+    ExpectBounds(bar->parent->Children().back()->GetBounds(), 50, 0, 100, 50, "the viewport clip");
+    ExpectDrawnAlike(text, "viewports");
+}
+
+TEST(ImporterSvgShow, ColoursOfTheWebComeInAsWritten)
+{
+    struct Case
+    {
+        const char* fill;
+        double red, green, blue, opacity;
+    };
+    const Case cases[] = {
+        {"fill=\"currentColor\" color=\"#0a0\"", 0, 0xaa / 255.0, 0, 1},
+        {"fill=\" red \"", 1, 0, 0, 1},
+        {"fill=\"RGB(0,0,255)\"", 0, 0, 1, 1},
+        {"fill=\"rgba(255,0,0,0.5)\"", 1, 0, 0, 0.5},
+        {"fill=\"hsl(120, 100%, 25%)\"", 0, 128 / 255.0, 0, 1},
+        {"fill=\"hsla(240,100%,50%,.25)\"", 0, 0, 1, 0.25},
+        {"style=\"fill:/* a note */ #00f\"", 0, 0, 1, 1},
+        {"fill=\"url(#nothing) #0f0\"", 0, 1, 0, 1},
+        {"fill=\"red\" fill-opacity=\"1.7\"", 1, 0, 0, 1},
+    };
+    std::string body;
+    for (const Case& c : cases) {
+        const std::string text = Svg("width=\"50\" height=\"50\"", std::string("<rect width=\"40\" height=\"40\" ") + c.fill + "/>");
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr) << c.fill;
+        const auto shapes = Shapes(*design);
+        ASSERT_EQ(shapes.size(), 1u) << c.fill;
+        CQN_Color colour;
+        ASSERT_EQ(shapes[0]->fill_type, FillType::Color) << c.fill;
+        (void)shapes[0]->GetFillColor(colour);
+        EXPECT_NEAR(colour.red, c.red, 1e-3) << c.fill;
+        EXPECT_NEAR(colour.green, c.green, 1e-3) << c.fill;
+        EXPECT_NEAR(colour.blue, c.blue, 1e-3) << c.fill;
+        double opacity = 0;
+        (void)shapes[0]->GetFillOpacity(opacity);
+        EXPECT_NEAR(opacity, c.opacity, 1e-6) << c.fill;
+    }
+    // A reference to nothing without a fallback paints nothing.
+    auto none = Import(Svg("width=\"50\" height=\"50\"", "<rect width=\"40\" height=\"40\" fill=\"url(#nothing)\"/>"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(Shapes(*none)[0]->fill_type, FillType::None);
+}
+
+TEST(ImporterSvgShow, NonzeroFillsKeepNoHoleTheFileDoesNotHave)
+{
+    // Both squares wind the same way.
+    const std::string squares = "d=\"M10 10H90V90H10Z M30 30H70V70H30Z\"";
+    struct Case
+    {
+        std::string rule;
+        size_t subpaths;
+    };
+    for (const Case& c : {Case{"fill=\"#135\"", 1}, Case{"fill=\"#135\" fill-rule=\"evenodd\"", 2},
+                          Case{"fill=\"none\" stroke=\"#000\"", 2}}) {
+        const std::string text = Svg("width=\"100\" height=\"100\"", "<path " + squares + " " + c.rule + "/>");
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr) << c.rule;
+        const auto shapes = Shapes(*design);
+        ASSERT_EQ(shapes.size(), 1u) << c.rule;
+        EXPECT_EQ(shapes[0]->GetPathList().GetCount(), c.subpaths) << c.rule;
+        ExpectBounds(shapes[0]->GetBounds(), 10, 10, 90, 90, c.rule);
+        ExpectDrawnAlike(text, "nonzero");
+    }
+    // Opposite windings make the same hole under both rules: the curves stay.
+    auto ring = Import(Svg("width=\"100\" height=\"100\"", "<path d=\"M10 10H90V90H10Z M30 30V70H70V30Z\"/>"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(Shapes(*ring)[0]->GetPathList().GetCount(), 2u);
+}
+
+TEST(ImporterSvgShow, PatternTilesCoverOnlyTheShapesTheyFill)
+{
+    const std::string text = Svg(
+        "width=\"400\" height=\"200\"",
+        "<defs><pattern id=\"dots\" patternUnits=\"objectBoundingBox\" patternContentUnits=\"objectBoundingBox\" "
+        "width=\".25\" height=\".5\"><rect width=\".125\" height=\".25\" fill=\"#06c\"/></pattern></defs>"
+        "<rect x=\"0\" y=\"0\" width=\"200\" height=\"100\" fill=\"url(#dots)\"/>"
+        "<rect x=\"200\" y=\"100\" width=\"200\" height=\"100\" fill=\"url(#dots)\"/>");
+    const auto start = std::chrono::steady_clock::now();
+    auto design = Import(text);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(design, nullptr);
+    EXPECT_LT(seconds, 1.0);
+    // Four by two tiles in each rectangle, those that touch its edges too.
+    const auto shapes = Shapes(*design);
+    EXPECT_LE(shapes.size(), 2u * (6 * 4 + 1));
+    for (CQN_VeskObject* shape : shapes) {
+        const CQN_VeskBounds b = shape->GetBounds();
+        EXPECT_TRUE((b.x0 >= -50 && b.x1 <= 250 && b.y0 >= -50 && b.y1 <= 150) ||
+                    (b.x0 >= 150 && b.x1 <= 450 && b.y0 >= 50 && b.y1 <= 250))
+            << "a tile lies outside both rectangles";
+    }
+    ExpectDrawnAlike(text, "pattern");
+
+    // A tile far smaller than its shape is not built a million times over.
+    const std::string tiny = Svg("width=\"4000\" height=\"4000\"",
+                                 "<defs><pattern id=\"p\" width=\".0001\" height=\".0001\">"
+                                 "<rect width=\"1\" height=\"1\"/></pattern></defs>"
+                                 "<rect width=\"4000\" height=\"4000\" fill=\"url(#p)\"/>");
+    auto bounded = Import(tiny);
+    ASSERT_NE(bounded, nullptr);
+    EXPECT_LE(Shapes(*bounded).size(), 10001u);
+}
+
+TEST(ImporterSvgShow, SwitchDrawsItsFirstChildThatApplies)
+{
+    const std::string text = Svg("width=\"100\" height=\"100\"",
+                                 "<switch><rect systemLanguage=\"xx\" width=\"90\" height=\"90\" fill=\"#f00\"/>"
+                                 "<rect requiredExtensions=\"http://example.org/x\" width=\"80\" height=\"80\"/>"
+                                 "<rect x=\"20\" y=\"20\" width=\"30\" height=\"30\" fill=\"#080\"/>"
+                                 "<rect width=\"70\" height=\"70\"/></switch>"
+                                 "<switch><circle systemLanguage=\"fr, en-GB\" cx=\"80\" cy=\"80\" r=\"10\"/></switch>");
+    auto design = Import(text);
+    ASSERT_NE(design, nullptr);
+    const auto shapes = Shapes(*design);
+    ASSERT_EQ(shapes.size(), 2u);
+    ExpectBounds(shapes[0]->GetBounds(), 20, 20, 50, 50, "the plain child");
+    ExpectBounds(shapes[1]->GetBounds(), 70, 70, 90, 90, "a language that matches");
+    ExpectDrawnAlike(text, "switch");
+}
+
+TEST(ImporterSvgShow, VisibilityOpacityAndPrefixedElements)
+{
+    auto design = Import(Svg("xmlns:s=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"",
+                             "<g visibility=\"hidden\"><rect width=\"10\" height=\"10\"/>"
+                             "<rect x=\"20\" width=\"10\" height=\"10\" visibility=\"visible\"/></g>"
+                             "<s:rect x=\"40\" width=\"10\" height=\"10\"/>"
+                             "<other:rect xmlns:other=\"urn:x\" x=\"60\" width=\"10\" height=\"10\"/>"));
+    ASSERT_NE(design, nullptr);
+    const auto shapes = Shapes(*design);
+    ASSERT_EQ(shapes.size(), 3u) << "an element of another namespace is not SVG";
+    EXPECT_FALSE(shapes[0]->IsVisible());
+    EXPECT_TRUE(shapes[1]->IsVisible()) << "visible again inside a hidden group";
+    EXPECT_TRUE(shapes[2]->IsVisible());
+    EXPECT_NEAR(shapes[2]->GetBounds().x0, 40, 1e-6);
+}
+
+} // namespace
