@@ -3,6 +3,7 @@
 #include "formats/svgpdf/svgparser/SvgParser.h"
 
 #include "formats/svgpdf/svgparser/SvgInternal.h"
+#include "foundation/files/RegularFile.h"
 
 #include <expat.h>
 #include <zlib.h>
@@ -10,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <strings.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qnsvgparser {
 
@@ -524,13 +525,14 @@ SvgStatus ParseBuffer(SvgDocumentState& document, const char* text, size_t lengt
 bool ReadSvgFile(const std::string& path, std::string& text, SvgStatus& status)
 {
     text.clear();
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) {
         status = SvgStatus::NotFound;
         return false;
     }
-    gzFile file = gzopen(path.c_str(), "rb");
+    gzFile file = gzdopen(fd, "rb");
     if (file == nullptr) {
+        ::close(fd);
         status = errno == ENOMEM ? SvgStatus::OutOfMemory : SvgStatus::ReadError;
         return false;
     }
