@@ -43,6 +43,7 @@ enum class StyleTextMode { None = 0, Cdata = 1, StyleElement = 2 };
 
 struct ParseContext
 {
+    XML_Parser parser = nullptr;
     SvgDocumentState* document = nullptr;
     std::vector<ParseFrame> frames;
     SvgStatus status = SvgStatus::Ok;
@@ -370,6 +371,11 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
         c.skipDepth = 1;
         return;
     }
+    if (c.frames.size() >= kMaxElementDepth) {
+        c.status = SvgStatus::TooLarge;
+        XML_StopParser(c.parser, XML_FALSE);
+        return;
+    }
     ParseFrame frame = c.frames.empty() ? ParseFrame{} : c.Top();
     frame.row = row;
     c.frames.push_back(frame);
@@ -510,6 +516,7 @@ SvgStatus ParseBuffer(SvgDocumentState& document, const char* text, size_t lengt
     // No external entity is ever read: there is no handler for them, and
     // parameter entities are not parsed.
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    context.parser = parser;
     XML_SetUserData(parser, &context);
     XML_SetElementHandler(parser, OnStartElement, OnEndElement);
     XML_SetCharacterDataHandler(parser, OnCharacterData);
@@ -517,7 +524,7 @@ SvgStatus ParseBuffer(SvgDocumentState& document, const char* text, size_t lengt
     SvgStatus status = SvgStatus::Ok;
     if (input.size() > static_cast<size_t>(INT32_MAX) ||
         XML_Parse(parser, input.data(), static_cast<int>(input.size()), XML_TRUE) == XML_STATUS_ERROR)
-        status = SvgStatus::ParseError;
+        status = context.status == SvgStatus::TooLarge ? SvgStatus::TooLarge : SvgStatus::ParseError;
     XML_ParserFree(parser);
     return status;
 }
@@ -598,6 +605,9 @@ bool CQN_SvgParser::ParseMemory(const char* text, size_t length)
     document_->hasRecordedSource = true;
     lastStatus_ = ParseBuffer(*document_, document_->recordedSource.data(), document_->recordedSource.size());
     parsed_ = true;
+    // A document past the limits is refused whole rather than imported in part.
+    if (lastStatus_ == SvgStatus::TooLarge)
+        return false;
     if (document_->root)
         (void)RenderElement(*document_->root);
     return true;
