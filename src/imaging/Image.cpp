@@ -18,6 +18,12 @@ uint64_t CheckedImageBytes(int64_t width, int64_t height, int bitsPerPixel)
     return bytes > kMaxImageBytes ? 0 : bytes;
 }
 
+uint64_t CheckedDecodedImageBytes(int64_t width, int64_t height, int bitsPerPixel)
+{
+    const uint64_t bytes = CheckedImageBytes(width, height, bitsPerPixel);
+    return bytes != 0 && width * height <= kMaxDecodedPixels ? bytes : 0;
+}
+
 CQN_Image::CQN_Image(const CQN_Image& other)
     : byteSize_(other.byteSize_), width_(other.width_), height_(other.height_), dpiX_(other.dpiX_),
       dpiY_(other.dpiY_), bitsPerPixel_(other.bitsPerPixel_), pixels_(other.pixels_),

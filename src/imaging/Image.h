@@ -58,9 +58,17 @@ inline constexpr uint64_t kMaxImageBytes = uint64_t{1} << 31;
 /// Largest width or height in pixels.
 inline constexpr int64_t kMaxImageSide = 1 << 17;
 
+/// Most pixels a picture decoded from a file may have (10,000 x 10,000): a
+/// reader refuses a larger one before it allocates, so a small damaged or
+/// hostile file cannot claim gigabytes.
+inline constexpr int64_t kMaxDecodedPixels = 100'000'000;
+
 /// Byte count of a width x height picture at the depth, or 0 when a side is
 /// not positive, too large, or the product overflows the limits above.
 [[nodiscard]] uint64_t CheckedImageBytes(int64_t width, int64_t height, int bitsPerPixel);
+/// As `CheckedImageBytes`, and 0 as well past `kMaxDecodedPixels`: the check
+/// of every size that a file states.
+[[nodiscard]] uint64_t CheckedDecodedImageBytes(int64_t width, int64_t height, int bitsPerPixel);
 
 class CQN_Image
 {

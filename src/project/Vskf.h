@@ -127,6 +127,8 @@ public:
     [[nodiscard]] CQN_VeskVskfState& State() { return state_; }
     [[nodiscard]] const CQN_VeskVskfState& State() const { return state_; }
     [[nodiscard]] VskfError GetLastError() const { return lastError_; }
+    /// Records the outcome of a whole-file operation that its caller ended.
+    void SetLastError(VskfError error) { lastError_ = error; }
     [[nodiscard]] std::int32_t GetLayoutMark() const { return layoutMark_; }
 
     /// Seeds the keys of the path lists written from now on. Saves draw fresh
@@ -199,6 +201,13 @@ public:
     /// The object of the element's name, read; null when its reader refused it.
     virtual std::unique_ptr<CQN_VeskObject> CreateObject(std::string_view name, CQN_XmlNode element);
     virtual bool ReadObject(CQN_VeskObject& object, CQN_XmlNode element);
+    /// Reads an object of any kind; `ReadObject` bounds the nesting around it.
+    bool ReadObjectOfKind(CQN_VeskObject& object, CQN_XmlNode element);
+    /// Appends a `shape` or `group` written directly inside a container,
+    /// unless it lies past the nesting limit.
+    void ReadDirectMember(CQN_VeskObject& parent, CQN_XmlNode element, bool group);
+    /// Objects nested deeper are skipped as malformed.
+    static constexpr int kMaxObjectDepth = 256;
     /// Appends the objects of an `objects` element to the parent; always true.
     virtual bool ReadObjects(CQN_VeskObject& parent, CQN_XmlNode element);
 
@@ -310,6 +319,7 @@ protected:
     VskfError lastError_ = VskfError::None;
     std::int32_t layoutMark_ = -1;
     bool writePages_ = true; ///< the data element holds the pages
+    int objectDepth_ = 0;    ///< objects being read around the current one
 
     /// Handler of the root sniffer: records version and product of `vesklund`.
     void OnRootElement(std::string_view name, const char** attributes);

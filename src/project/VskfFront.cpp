@@ -6,6 +6,7 @@
 #include "foundation/xml/XmlReaderSAX.h"
 
 #include <array>
+#include <exception>
 #include <string>
 
 namespace {
@@ -115,7 +116,14 @@ bool CQN_VeskVskfReader::Sniff(const CQN_FilePath& path)
 bool CQN_VeskVskfReader::Read(const CQN_FilePath& path, CQN_VeskDocument& document, unsigned readFlags)
 {
     format_ = CreateProjectReader(path);
-    return format_->ReadDocument(path, document, readFlags);
+    // No exception of a reader leaves the open: a file that exhausts memory
+    // is one that cannot be read, and the other documents stay open.
+    try {
+        return format_->ReadDocument(path, document, readFlags);
+    } catch (const std::exception&) {
+        format_->SetLastError(VskfError::NotLoadable);
+        return false;
+    }
 }
 
 bool CQN_VeskVskfReader::ReadPreview(const CQN_FilePath& path, CQN_ImagePng& image)

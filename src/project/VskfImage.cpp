@@ -37,7 +37,8 @@ bool InsideAssets(const CQN_FilePath& path)
 
 bool SizeFits(std::int64_t width, std::int64_t height)
 {
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+    // The pixel count is checked too: a stated size drives a resize.
+    return CheckedDecodedImageBytes(width, height, 32) != 0;
 }
 
 /// Decodes file bytes as the type says, falling back to PNG; the decoded

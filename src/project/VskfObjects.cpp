@@ -27,6 +27,8 @@
 
 #include "foundation/xml/XmlWriter.h"
 
+#include <new>
+
 using vskf::Attributes;
 using vskf::ColorFromNumber;
 using vskf::Children;
@@ -273,7 +275,38 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name
     return object;
 }
 
+void CQN_VeskVskf::ReadDirectMember(CQN_VeskObject& parent, CQN_XmlNode element, bool group)
+{
+    if (objectDepth_ >= kMaxObjectDepth) {
+        state_.detailCode = 1;
+        return;
+    }
+    auto member = DirectMember(group);
+    ReadObject(*member, element);
+    parent.AddChild(std::move(member));
+}
+
 bool CQN_VeskVskf::ReadObject(CQN_VeskObject& object, CQN_XmlNode element)
+{
+    // Objects nested past the limit are skipped as malformed: reading, drawing
+    // and freeing them would recurse once per level.
+    if (objectDepth_ >= kMaxObjectDepth) {
+        state_.detailCode = 1;
+        return false;
+    }
+    ++objectDepth_;
+    bool read = false;
+    try {
+        read = ReadObjectOfKind(object, element);
+    } catch (const std::bad_alloc&) {
+        // An object too large for memory is an unreadable one; the rest of the file still reads.
+        state_.detailCode = 1;
+    }
+    --objectDepth_;
+    return read;
+}
+
+bool CQN_VeskVskf::ReadObjectOfKind(CQN_VeskObject& object, CQN_XmlNode element)
 {
     switch (object.GetKind()) {
     case ObjectKind::Group: return ReadGroup(object, element);
@@ -647,9 +680,7 @@ bool CQN_VeskVskf::ReadGroup(CQN_VeskObject& object, CQN_XmlNode element)
         else if (child.IsNamed("objects"))
             ReadObjects(object, child);
         else if (child.IsNamed("shape") || child.IsNamed("group")) {
-            auto member = DirectMember(child.IsNamed("group"));
-            ReadObject(*member, child);
-            object.AddChild(std::move(member));
+            ReadDirectMember(object, child, child.IsNamed("group"));
         } else if (child.IsNamed("cmpreset") || child.IsNamed("template_dsrc") || child.IsNamed("rotate_origin"))
             ReadSettingsChild(object, child);
     }
@@ -673,9 +704,7 @@ bool CQN_VeskVskf::ReadGroupFolder(CQN_VeskObject& folder, CQN_XmlNode element)
         if (child.IsNamed("objects"))
             ReadObjects(folder, child);
         else if (child.IsNamed("shape") || child.IsNamed("group")) {
-            auto member = DirectMember(child.IsNamed("group"));
-            ReadObject(*member, child);
-            folder.AddChild(std::move(member));
+            ReadDirectMember(folder, child, child.IsNamed("group"));
         }
     }
     folder.RebuildDerived(0);
@@ -705,9 +734,7 @@ bool CQN_VeskVskf::ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode elemen
         else if (child.IsNamed("transform"))
             ReadTransform(object, child);
         else if (child.IsNamed("object") || child.IsNamed("object_group")) {
-            auto member = DirectMember(child.IsNamed("object_group"));
-            ReadObject(*member, child);
-            object.AddChild(std::move(member));
+            ReadDirectMember(object, child, child.IsNamed("object_group"));
         } else
             ReadSettingsChild(object, child);
     }

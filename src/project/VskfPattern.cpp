@@ -32,7 +32,8 @@ constexpr Keyword<PatternOffset> kOffsetTypes[] = {
 
 bool SizeFits(std::int64_t width, std::int64_t height)
 {
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+    // The pixel count is checked too: a stated size drives a resize.
+    return CheckedDecodedImageBytes(width, height, 32) != 0;
 }
 
 bool DecodePng(const std::vector<std::uint8_t>& bytes, CQN_Image& picture)

@@ -16,6 +16,7 @@
 #include "model/object/DerivedBuilders.h"
 
 #include "foundation/draw/DrawingContext.h"
+#include "foundation/files/RegularFile.h"
 #include "foundation/xml/XmlReaderSAX.h"
 #include "foundation/xml/XmlWriter.h"
 
@@ -85,7 +86,7 @@ bool CQN_VeskVskf::SniffRoot(const CQN_FilePath& path)
     rootSeen_ = false;
     if (path.IsEmpty())
         return false;
-    std::ifstream in(path.c_str(), std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenRegularFileStream(path.GetPathUtf8()), &std::fclose);
     if (!in)
         return false;
     std::unique_ptr<XML_ParserStruct, ExpatDeleter> parser(XML_ParserCreate(nullptr));
@@ -100,9 +101,8 @@ bool CQN_VeskVskf::SniffRoot(const CQN_FilePath& path)
         [](void*, const XML_Char*) {});
     char block[256];
     for (;;) {
-        in.read(block, sizeof block);
-        const std::streamsize got = in.gcount();
-        const bool last = got < static_cast<std::streamsize>(sizeof block);
+        const std::size_t got = std::fread(block, 1, sizeof block, in.get());
+        const bool last = got < sizeof block;
         if (XML_Parse(parser.get(), block, static_cast<int>(got), last) == XML_STATUS_ERROR)
             return false;
         if (rootSeen_ || last)

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +137,44 @@ TEST(XmlReader, TextJoinsTextCdataAndEntitiesButNotChildren)
     text.Clear();
     CQN_XmlElement(reader.GetRoot().FindChild("s")).GetText(text);
     EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST(XmlReader, EntitiesThatExpandFarPastTheFileAreRefused)
+{
+    // Nine levels of ten references each: a few hundred bytes that would
+    // expand to a gigabyte every time the attribute or the text is read.
+    std::string laughs = "<!DOCTYPE xml [<!ENTITY lol0 \"lol\">";
+    for (int level = 1; level <= 9; ++level) {
+        laughs += "<!ENTITY lol" + std::to_string(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            laughs += "&lol" + std::to_string(level - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "<!ENTITY loop1 \"&loop2;\"><!ENTITY loop2 \"&loop1;\">]>";
+    for (const std::string body : {"<xml><a v=\"&lol9;\"/></xml>", "<xml><t>&lol9;</t></xml>",
+                                   "<xml><a v=\"&loop1;\"/></xml>"}) {
+        CQN_XmlReader reader;
+        EXPECT_FALSE(reader.LoadFromMemory(laughs + body)) << body;
+        EXPECT_FALSE(reader.LoadFromFile(CQN_FilePath(WriteTemp("laughs.xml", laughs + body)))) << body;
+    }
+    // A few levels that stay small still read, in attributes as in text.
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(laughs + "<xml><a v=\"&lol2;\"/><t>&lol1;</t></xml>"));
+    EXPECT_EQ(Attribute(reader, "v").GetString().size(), 300u);
+}
+
+TEST(XmlReader, OnlyRegularFilesAreOpened)
+{
+    // A pipe named like a document would block the open until a writer came.
+    const std::string fifo = TempPath("pipe.xml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CQN_XmlReader reader;
+    EXPECT_FALSE(reader.LoadFromFile(CQN_FilePath(fifo)));
+    EXPECT_FALSE(reader.LoadFromFile(CQN_FilePath(std::string("/dev/zero"))));
+    CQN_XmlReaderSAX sax;
+    EXPECT_FALSE(sax.Open(CQN_FilePath(fifo)));
+    EXPECT_FALSE(CQN_FilePath(fifo).ReadData());
+    ::unlink(fifo.c_str());
 }
 
 TEST(XmlReader, TextOfOnlyBlanksIsKeptWhileIndentationIsNot)

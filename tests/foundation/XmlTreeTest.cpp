@@ -135,3 +135,24 @@ TEST(XmlTree, SavingReplacesTheFileOnlyWhenComplete)
     } failing;
     EXPECT_FALSE(printer.PrintTree(*tree, failing));
 }
+
+TEST(XmlTree, NestingPastTheLimitFailsAndDeepTreesFreeWithoutRecursion)
+{
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    EXPECT_EQ(Load(nested(300000)), nullptr);
+    EXPECT_EQ(Load(nested(1025)), nullptr);
+    EXPECT_NE(Load(nested(1024)), nullptr);
+
+    auto root = CQN_XmlTreeElement::Create("a");
+    CQN_XmlTreeElement* tip = root.get();
+    for (int i = 0; i < 1000000; ++i)
+        tip = tip->AddChild("a");
+    root.reset();
+}

@@ -910,7 +910,9 @@ TEST(ProjectImages, SizesFromTheFileAreCheckedBeforeTheyAreUsed)
     std::vector<std::uint8_t> encoded;
     ASSERT_TRUE(Base64Encode(encoded, png.data(), png.size()));
     const std::string data(encoded.begin(), encoded.end());
-    for (const char* size : {"img_w=\"1000000\" img_h=\"2\"", "img_w=\"-3\" img_h=\"-2\""}) {
+    // A stated 100,000 x 100,000 passes the side check but would need 40 GB.
+    for (const char* size : {"img_w=\"1000000\" img_h=\"2\"", "img_w=\"-3\" img_h=\"-2\"",
+                             "img_w=\"100000\" img_h=\"100000\"", "img_w=\"10001\" img_h=\"10000\""}) {
         auto image = Read(format, std::string("<image img_src2=\"\" ") + size +
                                       " img_data_type=\"png\" img_data=\"" + data + "\" />");
         ASSERT_TRUE(image) << size;
@@ -918,5 +920,32 @@ TEST(ProjectImages, SizesFromTheFileAreCheckedBeforeTheyAreUsed)
         ASSERT_TRUE(static_cast<CQN_VeskObjectImage*>(image.get())->DecodeStoredImage(stored)) << size;
         EXPECT_EQ(stored.Width(), 3) << size;
         EXPECT_EQ(stored.Height(), 2) << size;
+    }
+}
+
+TEST(ProjectObjects, NestingPastTheLimitIsSkippedAsMalformed)
+{
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<group>";
+        text += "<shape/>";
+        for (int i = 0; i < depth; ++i)
+            text += "</group>";
+        return text;
+    };
+    const auto depthOf = [](const CQN_VeskObject& top) {
+        int depth = 1;
+        for (const CQN_VeskObject* object = &top; !object->Children().empty(); object = object->Children()[0].get())
+            ++depth;
+        return depth;
+    };
+    for (const auto& [groups, depth, detail] : std::initializer_list<std::tuple<int, int, int>>{
+             {255, 256, 0}, {256, 256, 1}, {2000, 256, 1}}) {
+        CQN_VeskVskfV6 format;
+        auto top = Read(format, nested(groups));
+        ASSERT_TRUE(top) << groups;
+        EXPECT_EQ(depthOf(*top), depth) << groups;
+        EXPECT_EQ(format.State().detailCode, detail) << groups;
     }
 }

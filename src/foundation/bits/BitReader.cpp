@@ -1,5 +1,7 @@
 #include "foundation/bits/BitReader.h"
 
+#include "foundation/files/RegularFile.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -97,7 +99,7 @@ bool CQN_BitReader::OpenFile(const std::string& nativePath, std::uint32_t flags)
 {
     if (nativePath.empty())
         return false;
-    std::FILE* file = std::fopen(nativePath.c_str(), "rb");
+    std::FILE* file = OpenRegularFileStream(nativePath);
     if (file == nullptr)
         return false;
     return OpenOwnedFile(file, flags);

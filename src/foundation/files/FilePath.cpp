@@ -1,4 +1,5 @@
 #include "foundation/files/FilePath.h"
+#include "foundation/files/RegularFile.h"
 
 #include "foundation/cloud/CloudDriveFileData.h"
 #include "foundation/files/AtomicFileWriter.h"
@@ -560,7 +561,7 @@ std::optional<std::vector<std::uint8_t>> CQN_FilePath::ReadData() const
 {
     if (path_.empty())
         return std::nullopt;
-    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path_);
     if (fd < 0)
         return std::nullopt;
     std::vector<std::uint8_t> bytes;

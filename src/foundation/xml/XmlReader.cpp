@@ -2,17 +2,22 @@
 
 #include "foundation/codecs/TextCodecs.h"
 #include "foundation/color/Color.h"
+#include "foundation/files/RegularFile.h"
 
 #include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <fcntl.h>
 #include <limits>
 #include <mutex>
+#include <sys/stat.h>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +31,31 @@ constexpr int kParseOptions = XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARS
 /// crafted file cannot make it grow without end.
 constexpr int kMaxEntityDepth = 16;
 constexpr std::size_t kMaxEntityText = std::size_t{64} << 20;
+
+/// A document that declares its own entities loses the allowance for huge
+/// texts: libxml2 then applies its amplification limits to every expansion
+/// it makes while parsing (attribute values are expanded once to check
+/// them), so a few kilobytes of nested entities fail instead of growing
+/// to gigabytes. The program's own files never declare entities.
+void OnEntityDeclaration(void* context, const xmlChar* name, int type, const xmlChar* publicId,
+                         const xmlChar* systemId, xmlChar* content)
+{
+    xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
+    static_cast<xmlParserCtxt*>(context)->options &= ~XML_PARSE_HUGE;
+}
+
+/// Parses through a context of our own so that entity declarations are seen.
+template <class Read>
+xmlDoc* ParseWith(Read&& read)
+{
+    xmlParserCtxt* context = xmlNewParserCtxt();
+    if (context == nullptr)
+        return nullptr;
+    context->sax->entityDecl = &OnEntityDeclaration;
+    xmlDoc* document = read(context);
+    xmlFreeParserCtxt(context);
+    return document;
+}
 
 void InitialiseLibxml()
 {
@@ -71,6 +101,103 @@ void CollectText(const xmlNode* first, std::string& out, int depth)
             break; // elements and comments contribute nothing
         }
     }
+}
+
+/// What all the entity references of one document may expand to together:
+/// a small fixed allowance and ten times the document's own size, never
+/// more than one text may hold. Reading an attribute expands its entities
+/// every time, so a document past this is refused before anything reads it.
+std::uint64_t EntityExpansionBudget(std::size_t documentBytes)
+{
+    return std::min<std::uint64_t>(kMaxEntityText, (std::uint64_t{1} << 20) + std::uint64_t{10} * documentBytes);
+}
+
+/// Measures what the entity references of a document expand to, without
+/// expanding them. Each internal entity is measured once; a loop, a chain
+/// deeper than `kMaxEntityDepth` or a size past the budget measures as
+/// more than the budget.
+class EntityMeasure
+{
+public:
+    EntityMeasure(xmlDoc* document, std::uint64_t budget) : document_(document), budget_(budget) {}
+
+    /// True when every reference of the tree under the root expands within the budget.
+    bool TreeFits(xmlNode* root)
+    {
+        std::uint64_t total = 0;
+        for (xmlNode* node = root; node != nullptr;) {
+            if (node->type == XML_ENTITY_REF_NODE) {
+                total = Add(total, ReferenceSize(node->name, 0));
+            } else if (node->type == XML_ELEMENT_NODE) {
+                for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next)
+                    for (xmlNode* part = attribute->children; part != nullptr; part = part->next)
+                        if (part->type == XML_ENTITY_REF_NODE)
+                            total = Add(total, ReferenceSize(part->name, 0));
+            }
+            if (total > budget_)
+                return false;
+            // An entity reference's children are the entity's own nodes, shared
+            // by every reference: they were measured with the reference.
+            if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+                node = node->children;
+                continue;
+            }
+            while (node != nullptr && node != root && node->next == nullptr)
+                node = node->parent;
+            node = node == nullptr || node == root ? nullptr : node->next;
+        }
+        return true;
+    }
+
+private:
+    std::uint64_t Add(std::uint64_t a, std::uint64_t b) const { return std::min(a + b, budget_ + 1); }
+
+    std::uint64_t ReferenceSize(const xmlChar* name, int depth)
+    {
+        const xmlEntity* entity = name != nullptr ? xmlGetDocEntity(document_, name) : nullptr;
+        if (entity == nullptr)
+            return 0;
+        if (entity->etype == XML_INTERNAL_PREDEFINED_ENTITY)
+            return 1;
+        if (entity->etype != XML_INTERNAL_GENERAL_ENTITY)
+            return 0; // external entities are never read
+        if (const auto known = sizes_.find(entity); known != sizes_.end())
+            return known->second;
+        if (depth >= kMaxEntityDepth)
+            return budget_ + 1;
+        sizes_[entity] = budget_ + 1; // a reference back to it while it is measured is a loop
+        std::uint64_t size = 0;
+        const std::string_view text = entity->content != nullptr ? Chars(entity->content) : "";
+        for (std::size_t i = 0; i < text.size() && size <= budget_;) {
+            const std::size_t end = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
+            if (end == std::string_view::npos) {
+                size = Add(size, 1);
+                ++i;
+                continue;
+            }
+            const std::string reference(text.substr(i + 1, end - i - 1));
+            // A character reference is at most four bytes of UTF-8.
+            size = Add(size, !reference.empty() && reference[0] == '#'
+                                 ? 4
+                                 : ReferenceSize(reinterpret_cast<const xmlChar*>(reference.c_str()), depth + 1));
+            i = end + 1;
+        }
+        sizes_[entity] = size;
+        return size;
+    }
+
+    xmlDoc* document_;
+    std::uint64_t budget_;
+    std::unordered_map<const xmlEntity*, std::uint64_t> sizes_;
+};
+
+/// False for a document that declares entities whose references expand past the budget.
+bool EntitiesFit(xmlDoc* document, std::size_t documentBytes)
+{
+    if (document->intSubset == nullptr || document->intSubset->entities == nullptr)
+        return true;
+    EntityMeasure measure(document, EntityExpansionBudget(documentBytes));
+    return measure.TreeFits(xmlDocGetRootElement(document));
 }
 
 /// strtol-style integer with base 0, in 64 bits; `negative` tells the sign.
@@ -244,10 +371,14 @@ void CQN_XmlReader::FreeDocument()
     document_ = nullptr;
 }
 
-bool CQN_XmlReader::Adopt(_xmlDoc* document)
+bool CQN_XmlReader::Adopt(_xmlDoc* document, std::size_t documentBytes)
 {
     if (document == nullptr)
         return false;
+    if (!EntitiesFit(document, documentBytes)) {
+        xmlFreeDoc(document);
+        return false;
+    }
     // A second load replaces the first document instead of losing it.
     FreeDocument();
     document_ = document;
@@ -268,21 +399,26 @@ bool CQN_XmlReader::LoadFromFile(const CQN_FilePath& path)
     documentPath_ = path;
     if (path.IsEmpty())
         return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path.GetPathUtf8());
     if (fd < 0)
         return false;
-    xmlDoc* document = xmlReadFd(fd, nullptr, nullptr, kParseOptions);
+    struct stat info {};
+    const std::size_t bytes = ::fstat(fd, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    xmlDoc* document =
+        ParseWith([fd](xmlParserCtxt* context) { return xmlCtxtReadFd(context, fd, nullptr, nullptr, kParseOptions); });
     ::close(fd);
-    return Adopt(document);
+    return Adopt(document, bytes);
 }
 
 bool CQN_XmlReader::LoadFromMemory(const void* bytes, std::uint32_t count)
 {
     if (bytes == nullptr || count == 0 || count > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
         return false;
-    xmlDoc* document = xmlReadMemory(static_cast<const char*>(bytes), static_cast<int>(count), nullptr,
-                                     nullptr, kParseOptions);
-    return Adopt(document);
+    xmlDoc* document = ParseWith([&](xmlParserCtxt* context) {
+        return xmlCtxtReadMemory(context, static_cast<const char*>(bytes), static_cast<int>(count), nullptr, nullptr,
+                                 kParseOptions);
+    });
+    return Adopt(document, count);
 }
 
 CQN_XmlNode CQN_XmlReader::GetRoot() const

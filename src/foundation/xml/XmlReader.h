@@ -12,7 +12,8 @@
 /// getter's default.
 ///
 /// Parsing never loads external entities or DTDs and never touches the
-/// network. Nodes and accessors point into their reader's document and are
+/// network; a document whose internal entities would expand past a budget
+/// is refused. Nodes and accessors point into their reader's document and are
 /// used only while the reader lives. A reader belongs to one thread.
 
 #include "foundation/files/FilePath.h"
@@ -70,8 +71,10 @@ public:
     CQN_XmlReader(const CQN_XmlReader&) = delete;
     CQN_XmlReader& operator=(const CQN_XmlReader&) = delete;
 
-    /// Parses a file; false when it is missing (nothing is created), cannot be
-    /// read, is empty or is not well-formed. No message is printed.
+    /// Parses a file; false when it is missing (nothing is created), is not a
+    /// regular file, cannot be read, is empty, is not well-formed or declares
+    /// entities that expand to far more than the file holds. No message is
+    /// printed.
     [[nodiscard]] bool LoadFromFile(const CQN_FilePath& path);
     /// Parses bytes in memory; the document path stays as it was.
     [[nodiscard]] bool LoadFromMemory(const void* bytes, std::uint32_t count);
@@ -87,7 +90,7 @@ public:
     [[nodiscard]] bool HasDocument() const { return document_ != nullptr; }
 
 private:
-    bool Adopt(_xmlDoc* document);
+    bool Adopt(_xmlDoc* document, std::size_t documentBytes);
     void FreeDocument();
 
     _xmlDoc* document_ = nullptr;

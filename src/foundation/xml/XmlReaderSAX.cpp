@@ -1,6 +1,7 @@
 #include "foundation/xml/XmlReaderSAX.h"
 
 #include "foundation/files/FilePath.h"
+#include "foundation/files/RegularFile.h"
 
 #include <expat.h>
 extern "C" {
@@ -60,7 +61,7 @@ bool CQN_XmlReaderSAX::Open(const CQN_FilePath& path)
     Close();
     if (path.IsEmpty())
         return false;
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = OpenRegularFileStream(path.GetPathUtf8());
     if (file_ == nullptr)
         return false;
     parser_ = XML_ParserCreate(nullptr);

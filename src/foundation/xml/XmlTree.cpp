@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::size_t kChunk = 1024;
+/// A document nested deeper than this fails to load: no file of ours comes near it.
+constexpr std::size_t kMaxDepth = 1024;
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -63,6 +65,23 @@ std::string XmlTreeEscape(std::string_view text, bool attribute)
 }
 
 // --- elements ------------------------------------------------------------------
+
+CQN_XmlTreeElement::~CQN_XmlTreeElement()
+{
+    // Each element taken from the pending list hands its child elements over
+    // before it goes, so none is freed with children of its own.
+    std::vector<std::unique_ptr<CQN_XmlTreeElement>> pending;
+    for (Node& node : nodes_)
+        if (node.element)
+            pending.push_back(std::move(node.element));
+    while (!pending.empty()) {
+        std::unique_ptr<CQN_XmlTreeElement> element = std::move(pending.back());
+        pending.pop_back();
+        for (Node& node : element->nodes_)
+            if (node.element)
+                pending.push_back(std::move(node.element));
+    }
+}
 
 CQN_XmlTreeElement* CQN_XmlTreeElement::AddChild(std::string_view name)
 {
@@ -344,6 +363,11 @@ void CQN_XmlTreeParser::OnDefault(void* self, const char* text, int length)
 void CQN_XmlTreeParser::OnStart(void* self, const char* name, const char** attributes)
 {
     auto* parser = static_cast<CQN_XmlTreeParser*>(self);
+    if (parser->open_.size() >= kMaxDepth) {
+        parser->failed_ = true;
+        XML_StopParser(parser->parser_, XML_FALSE);
+        return;
+    }
     auto element = CQN_XmlTreeElement::Create(name);
     for (const char** pair = attributes; pair[0] != nullptr; pair += 2)
         element->SetAttribute(pair[0], pair[1]);

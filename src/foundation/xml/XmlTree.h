@@ -58,6 +58,8 @@ public:
     explicit CQN_XmlTreeElement(std::string_view name) : name_(name) {}
     CQN_XmlTreeElement(const CQN_XmlTreeElement&) = delete;
     CQN_XmlTreeElement& operator=(const CQN_XmlTreeElement&) = delete;
+    /// Frees the subtree one element at a time, whatever its depth.
+    ~CQN_XmlTreeElement();
 
     static std::unique_ptr<CQN_XmlTreeElement> Create(std::string_view name)
     {

@@ -173,7 +173,7 @@ int ReadBmpBytes(const uint8_t* data, size_t length, CQN_BmpPlanes& planes, std:
         return Fail(log, "  The picture has no size.\n");
     const bool topDown = rawHeight < 0;
     const int height = topDown ? -rawHeight : rawHeight;
-    if (CheckedImageBytes(width, height, 24) == 0)
+    if (CheckedDecodedImageBytes(width, height, 24) == 0)
         return Fail(log, "  The picture is too large.\n");
 
     // Masks follow a 40-byte header; longer headers hold them inside.

@@ -1,6 +1,7 @@
 #include "imaging/codecs/FileBytes.h"
 
 #include "foundation/files/AtomicFileWriter.h"
+#include "foundation/files/RegularFile.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -13,7 +14,7 @@ std::optional<std::vector<uint8_t>> ReadAll(const std::string& path, uint64_t ma
 {
     if (path.empty())
         return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path);
     if (fd < 0)
         return std::nullopt;
     struct stat info {};
@@ -38,7 +39,7 @@ std::optional<std::vector<uint8_t>> ReadPrefix(const std::string& path, size_t c
 {
     if (path.empty())
         return std::nullopt;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFileStream(path);
     if (file == nullptr)
         return std::nullopt;
     std::vector<uint8_t> bytes(count);

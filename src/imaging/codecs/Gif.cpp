@@ -244,7 +244,7 @@ bool DecodeGif(GifDecoder& decoder, CQN_Image& image)
     if ((packed & 0x80) && !decoder.ReadColourMap(1 << ((packed & 7) + 1), decoder.globalMap_))
         return fail(GifError::ReadPastEnd);
     const uint64_t screenPixels = uint64_t{width} * height;
-    if (screenPixels == 0 || CheckedImageBytes(width, height, 32) == 0 ||
+    if (screenPixels == 0 || CheckedDecodedImageBytes(width, height, 32) == 0 ||
         screenPixels > std::max<uint64_t>(decoder.length_ * kPixelsPerInputByte, 1u << 20))
         return fail(GifError::NotGif);
     decoder.screenWidth_ = width;

@@ -75,7 +75,7 @@ bool DecodeInto(DecodeState& s, const uint8_t* data, size_t length, JpegCmykOutp
     if (!isCmyk && s.info.out_color_space != JCS_RGB && s.info.out_color_space != JCS_GRAYSCALE)
         return false;
     const int depth = isCmyk && cmyk == JpegCmykOutput::Rgba32 ? 32 : 24;
-    const uint64_t bytes = CheckedImageBytes(width, height, depth);
+    const uint64_t bytes = CheckedDecodedImageBytes(width, height, depth);
     if (bytes == 0 || components < 1 || components > 4)
         return false;
     // A decode can never yield more than a few hundred pixels per input byte.

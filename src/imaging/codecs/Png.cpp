@@ -104,7 +104,7 @@ bool DecodeInto(DecodeState& s, PngDecoded& out)
     const int channels = png_get_channels(s.png, s.info);
     if (channels != 3 && channels != 4)
         return false;
-    const uint64_t bytes = CheckedImageBytes(width, height, channels * 8);
+    const uint64_t bytes = CheckedDecodedImageBytes(width, height, channels * 8);
     if (bytes == 0 || bytes > static_cast<uint64_t>(s.reader.length) * kMaxInflateRatio + (uint64_t{1} << 20))
         return false;
     const size_t rowBytes = png_get_rowbytes(s.png, s.info);

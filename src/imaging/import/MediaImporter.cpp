@@ -394,7 +394,7 @@ bool CQN_MediaImporterTiff::LoadFile(const std::string& path)
     bitsPerPixel_ = 32;
     bool ok = true;
     if (width > 0 && height > 0) {
-        const uint64_t bytes = CheckedImageBytes(width, height, 32);
+        const uint64_t bytes = CheckedDecodedImageBytes(width, height, 32);
         if (bytes == 0 || !TiffCouldHoldPixels(path, uint64_t{width} * height)) {
             ok = false;
         } else {

@@ -362,6 +362,42 @@ TEST(SvgParser, HostileDocumentsEndCleanly)
     EXPECT_TRUE(Parse("<svg><rect width=\"4\" height=\"4\"/><g><oops></svg>").Has("RenderRect 0 0 4 4"));
 }
 
+TEST(SvgParser, NestingPastTheLimitIsRefusedAndDeepTreesFreeWithoutRecursion)
+{
+    // 300,000 nested groups once ended in a stack overflow while the tree was freed.
+    const auto nested = [](size_t depth) {
+        std::string text = "<svg>";
+        for (size_t i = 0; i < depth; ++i)
+            text += "<g>";
+        text += "<rect width=\"1\" height=\"1\"/>";
+        for (size_t i = 0; i < depth; ++i)
+            text += "</g>";
+        return text + "</svg>";
+    };
+    for (const size_t depth : {size_t{300000}, kMaxElementDepth}) {
+        const std::string text = nested(depth);
+        Recorder recorder;
+        CQN_SvgParser parser(&recorder);
+        EXPECT_FALSE(parser.ParseMemory(text.data(), text.size())) << depth;
+        EXPECT_EQ(parser.LastStatus(), SvgStatus::TooLarge) << depth;
+        EXPECT_EQ(recorder.Count("RenderRect"), 0u) << depth;
+    }
+    // Within the limit the document parses whole; the root counts as a level.
+    const std::string within = nested(kMaxElementDepth - 2);
+    CQN_SvgParser parser;
+    EXPECT_TRUE(parser.ParseMemory(within.data(), within.size()));
+    EXPECT_EQ(parser.LastStatus(), SvgStatus::Ok);
+
+    // A tree built deeper than any parse allows still frees without recursion.
+    auto root = NewSvgElement(SvgElementKind::Group, nullptr);
+    SvgElement* tip = root.get();
+    for (int i = 0; i < 1000000; ++i) {
+        tip->children.push_back(NewSvgElement(SvgElementKind::Group, nullptr));
+        tip = tip->children.back().get();
+    }
+    root.reset();
+}
+
 TEST(SvgParser, DataUriAndFilePicturesDecodeUnpremultiplied)
 {
     CQN_Image image;

@@ -80,6 +80,8 @@ SvgStatus LoadImagePixels(SvgImageData& image, const std::string& sourcePath);
 inline constexpr size_t kMaxCopiedElements = 200000;
 inline constexpr int kMaxUseDepth = 32;
 inline constexpr int kMaxRenderDepth = 256;
+/// Elements nested deeper than this could never be rendered: the document is refused.
+inline constexpr size_t kMaxElementDepth = 1024;
 inline constexpr size_t kMaxDecompressedBytes = size_t{512} << 20;
 
 } // namespace qnsvgparser

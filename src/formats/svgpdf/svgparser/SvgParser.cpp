@@ -3,6 +3,7 @@
 #include "formats/svgpdf/svgparser/SvgParser.h"
 
 #include "formats/svgpdf/svgparser/SvgInternal.h"
+#include "foundation/files/RegularFile.h"
 
 #include <expat.h>
 #include <zlib.h>
@@ -10,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <strings.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qnsvgparser {
 
@@ -44,6 +45,7 @@ enum class StyleTextMode { None = 0, Cdata = 1, StyleElement = 2 };
 
 struct ParseContext
 {
+    XML_Parser parser = nullptr;
     SvgDocumentState* document = nullptr;
     std::vector<ParseFrame> frames;
     SvgStatus status = SvgStatus::Ok;
@@ -448,6 +450,11 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
         c.skipDepth = 1;
         return;
     }
+    if (c.frames.size() >= kMaxElementDepth) {
+        c.status = SvgStatus::TooLarge;
+        XML_StopParser(c.parser, XML_FALSE);
+        return;
+    }
     ParseFrame frame = c.frames.empty() ? ParseFrame{} : c.Top();
     frame.row = row;
     if (row->start != StartNothing || std::strcmp(row->name, "a") != 0 || frame.text == nullptr)
@@ -593,6 +600,7 @@ SvgStatus ParseBuffer(SvgDocumentState& document, const char* text, size_t lengt
     // No external entity is ever read: there is no handler for them, and
     // parameter entities are not parsed.
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    context.parser = parser;
     XML_SetUserData(parser, &context);
     XML_SetElementHandler(parser, OnStartElement, OnEndElement);
     XML_SetCharacterDataHandler(parser, OnCharacterData);
@@ -600,7 +608,7 @@ SvgStatus ParseBuffer(SvgDocumentState& document, const char* text, size_t lengt
     SvgStatus status = SvgStatus::Ok;
     if (input.size() > static_cast<size_t>(INT32_MAX) ||
         XML_Parse(parser, input.data(), static_cast<int>(input.size()), XML_TRUE) == XML_STATUS_ERROR)
-        status = SvgStatus::ParseError;
+        status = context.status == SvgStatus::TooLarge ? SvgStatus::TooLarge : SvgStatus::ParseError;
     XML_ParserFree(parser);
     return status;
 }
@@ -608,13 +616,14 @@ SvgStatus ParseBuffer(SvgDocumentState& document, const char* text, size_t lengt
 bool ReadSvgFile(const std::string& path, std::string& text, SvgStatus& status)
 {
     text.clear();
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) {
         status = SvgStatus::NotFound;
         return false;
     }
-    gzFile file = gzopen(path.c_str(), "rb");
+    gzFile file = gzdopen(fd, "rb");
     if (file == nullptr) {
+        ::close(fd);
         status = errno == ENOMEM ? SvgStatus::OutOfMemory : SvgStatus::ReadError;
         return false;
     }
@@ -680,6 +689,9 @@ bool CQN_SvgParser::ParseMemory(const char* text, size_t length)
     document_->hasRecordedSource = true;
     lastStatus_ = ParseBuffer(*document_, document_->recordedSource.data(), document_->recordedSource.size());
     parsed_ = true;
+    // A document past the limits is refused whole rather than imported in part.
+    if (lastStatus_ == SvgStatus::TooLarge)
+        return false;
     if (document_->root)
         (void)RenderElement(*document_->root);
     return true;

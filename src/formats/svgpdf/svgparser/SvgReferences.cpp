@@ -37,6 +37,20 @@ bool SvgElement::HoldsChildren() const
     }
 }
 
+SvgElement::~SvgElement()
+{
+    // Each element taken from the pending list hands its children over
+    // before it goes, so none is freed with children of its own.
+    std::vector<std::unique_ptr<SvgElement>> pending = std::move(children);
+    while (!pending.empty()) {
+        std::unique_ptr<SvgElement> element = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : element->children)
+            pending.push_back(std::move(child));
+        element->children.clear();
+    }
+}
+
 std::unique_ptr<SvgElement> NewSvgElement(SvgElementKind kind, SvgDocumentState* document)
 {
     auto element = std::make_unique<SvgElement>();

@@ -27,6 +27,8 @@ enum class SvgStatus : int {
     InvalidCall = 5,
     ParseError = 6,
     BadReference = 7,
+    /// The document nests deeper or holds more than an import may take.
+    TooLarge = 8,
     NumbersExhausted = 1001,
     NotAnElement = 1002,
     AttributeAbsent = 1003,
@@ -327,6 +329,13 @@ struct SvgElement
     /// False when systemLanguage, requiredFeatures or requiredExtensions fail:
     /// a switch passes over such a child.
     bool conditionsHold = true;
+
+    SvgElement() = default;
+    SvgElement(const SvgElement&) = delete;
+    SvgElement& operator=(const SvgElement&) = delete;
+    /// Frees the subtree one element at a time, so that no depth of nesting
+    /// can exhaust the stack.
+    ~SvgElement();
 
     template <class T> T* As() { return std::get_if<T>(&data); }
     template <class T> const T* As() const { return std::get_if<T>(&data); }
