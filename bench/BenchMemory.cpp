@@ -1,6 +1,9 @@
-// Memory goal of the whole program: vardeno itself opens a project of 10,000
-// shapes, and its peak resident memory is compared with 250 MB.
+// Memory goals of the whole program: vardeno itself opens a project, and its
+// peak resident memory is compared with a budget: 250 MB for 10,000
+// rectangles, 400 MB for 100,000 curved paths of one import, and 3 KB for
+// each curved path that 100,000 hold more than 10,000.
 #include "BenchSuite.h"
+#include "BenchDesigns.h"
 
 #include "document/Document.h"
 #include "document/ShapeCodec.h"
@@ -39,7 +42,12 @@ double PeakBytes(pid_t pid)
     return 0;
 }
 
-double OpenTenThousandShapes()
+/// What the opened project holds.
+enum class Design { Rects, ImportedCurves };
+
+/// vardeno's peak resident memory in bytes once it has opened and drawn a
+/// project of `count` shapes of the design; 0 when it could not be measured.
+double PeakOfOpening(Design design, int count)
 {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("vardeno-bench-memory-" + std::to_string(getpid()));
@@ -50,10 +58,17 @@ double OpenTenThousandShapes()
     {
         CQN_VeskDocument document;
         CQN_VeskPage* page = document.PageCount() > 0 ? document.GetPage(0) : document.AddNewPage();
-        for (int i = 0; i < 10000; ++i)
-            (void)page->AddObject(documentfixtures::MakeRect(0.11 * (i % 100), 0.11 * (i / 100), 0.1, 0.1));
+        if (design == Design::Rects) {
+            for (int i = 0; i < count; ++i)
+                (void)page->AddObject(documentfixtures::MakeRect(0.11 * (i % 100), 0.11 * (i / 100), 0.1, 0.1));
+        } else {
+            std::unique_ptr<CQN_VeskObject> imported = benchdesigns::ImportedCurves(count);
+            if (imported == nullptr)
+                return 0;
+            (void)page->AddObject(std::move(imported));
+        }
         if (!CQN_VeskVskfWriter().Write(CQN_FilePath(project.string()), document, 0))
-            return 1e9;
+            return 0;
     }
     const std::string program = vd::platform::ProgramFolder() + "/vardeno";
     const std::string home = "HOME=" + folder.string(), run = "XDG_RUNTIME_DIR=" + (folder / "run").string();
@@ -72,7 +87,7 @@ double OpenTenThousandShapes()
     char* argv[] = {arg0.data(), arg1.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-        return 1e9;
+        return 0;
     // The peak is reached once the project is open and drawn: wait until it
     // has not grown for two seconds.
     double peak = 0;
@@ -93,7 +108,13 @@ double OpenTenThousandShapes()
     }
     std::error_code ec;
     fs::remove_all(folder, ec);
-    return ended || peak <= 0 ? 1e9 : peak / 250e6;
+    return ended || peak <= 0 ? 0 : peak;
+}
+
+/// The peak over the budget; 1e9 when the peak could not be measured.
+double Over(double peak, double budget)
+{
+    return peak > 0 ? peak / budget : 1e9;
 }
 
 } // namespace
@@ -101,5 +122,14 @@ double OpenTenThousandShapes()
 void RegisterBench_Memory(BenchSuite& suite)
 {
     suite.Add("a project of 10,000 shapes needs under 250 MB in all: vardeno's peak memory / 250 MB", 1.0,
-              OpenTenThousandShapes);
+              [] { return Over(PeakOfOpening(Design::Rects, 10000), 250e6); });
+    suite.Add("100,000 curved paths of one import need under 400 MB in all: vardeno's peak memory / 400 MB", 1.0,
+              [] { return Over(PeakOfOpening(Design::ImportedCurves, 100000), 400e6); });
+    suite.Add("memory of a curved path in the window (100,000 against 10,000) / 3 KB", 1.0, [] {
+        const double small = PeakOfOpening(Design::ImportedCurves, 10000);
+        const double large = PeakOfOpening(Design::ImportedCurves, 100000);
+        if (small <= 0 || large <= 0)
+            return 1e9;
+        return (large - small) / 90000 / 3072;
+    });
 }

@@ -1,7 +1,10 @@
 // Speed goals of project files: opening a large design costs little more
-// than parsing its XML, saving no more than opening, and both grow in
-// proportion to the design.
+// than parsing its XML (our parser and xmllint alike), saving no more than
+// opening, and both grow in proportion to the design, for layers of circles
+// and for the curved paths of one import.
 #include "BenchSuite.h"
+#include "BenchDesigns.h"
+#include "BenchPrograms.h"
 
 #include "project/VskfFront.h"
 
@@ -21,12 +24,21 @@
 
 namespace {
 
-/// A document with `count` small curved shapes in layers of 100.
-std::unique_ptr<CQN_VeskDocument> MakeDesign(int count)
+/// What the design holds: circles in layers of 100, or the curved outlines
+/// of one import.
+enum class Design { Circles, ImportedCurves };
+
+/// A document with `count` small curved shapes.
+std::unique_ptr<CQN_VeskDocument> MakeDesign(int count, Design design = Design::Circles)
 {
     auto document = std::make_unique<CQN_VeskDocument>();
     CQN_VeskPage* page = document->AppendPage(std::make_unique<CQN_VeskPage>(document.get()));
     document->SetCurrentPage(page);
+    if (design == Design::ImportedCurves) {
+        if (std::unique_ptr<CQN_VeskObject> imported = benchdesigns::ImportedCurves(count))
+            page->GetRoot()->AddChild(std::move(imported));
+        return document;
+    }
     std::unique_ptr<CQN_VeskObjectGroupFolder> layer;
     for (int i = 0; i < count; ++i) {
         if (!layer)
@@ -61,6 +73,10 @@ public:
     ProjectFiles(const ProjectFiles&) = delete;
     ProjectFiles& operator=(const ProjectFiles&) = delete;
 
+    explicit ProjectFiles(Design design) : ProjectFiles() { design_ = design; }
+
+    [[nodiscard]] Design Kind() const { return design_; }
+
     std::string ScratchFile(int count) const
     {
         return (folder_ / ("bench-project-" + std::to_string(count) + ".vdn6")).string();
@@ -72,7 +88,7 @@ public:
         auto& path = saved_[count];
         if (path.empty()) {
             path = ScratchFile(count);
-            auto document = MakeDesign(count);
+            auto document = MakeDesign(count, design_);
             (void)CQN_VeskVskfWriter().Write(CQN_FilePath(path), *document,
                                              VskfWritePagePreview | VskfWriteNoPreview);
         }
@@ -82,6 +98,7 @@ public:
 private:
     std::filesystem::path folder_;
     std::map<int, std::string> saved_;
+    Design design_ = Design::Circles;
 };
 
 double OpenSeconds(ProjectFiles& files, int count)
@@ -102,9 +119,16 @@ double ParseSeconds(ProjectFiles& files, int count)
     });
 }
 
+/// xmllint checking the file without building anything; negative when it
+/// fails.
+double XmllintSeconds(ProjectFiles& files, int count)
+{
+    return benchprograms::Seconds({"xmllint", "--noout", files.SavedDesign(count)});
+}
+
 double SaveSeconds(const ProjectFiles& files, int count)
 {
-    auto document = MakeDesign(count);
+    auto document = MakeDesign(count, files.Kind());
     const std::string path = files.ScratchFile(count) + ".saved.vdn6";
     return BenchSuite::Seconds([&] {
         (void)CQN_VeskVskfWriter().Write(CQN_FilePath(path), *document, VskfWritePagePreview | VskfWriteNoPreview);
@@ -129,6 +153,19 @@ void RegisterBench_Project(BenchSuite& suite)
     });
     suite.Add("project: saving ten times the shapes (2,000 to 20,000)", 15.0, [] {
         ProjectFiles files;
+        return SaveSeconds(files, 20000) / SaveSeconds(files, 2000);
+    });
+    suite.Add("project: opening 20,000 curved paths of one import against xmllint --noout", 2.0, [] {
+        ProjectFiles files(Design::ImportedCurves);
+        const double baseline = XmllintSeconds(files, 20000);
+        return baseline > 0 ? OpenSeconds(files, 20000) / baseline : 1e9;
+    });
+    suite.Add("project: opening ten times the curved paths of one import (20,000 to 200,000)", 12.0, [] {
+        ProjectFiles files(Design::ImportedCurves);
+        return OpenSeconds(files, 200000) / OpenSeconds(files, 20000);
+    });
+    suite.Add("project: saving ten times the curved paths of one import (2,000 to 20,000)", 15.0, [] {
+        ProjectFiles files(Design::ImportedCurves);
         return SaveSeconds(files, 20000) / SaveSeconds(files, 2000);
     });
 }

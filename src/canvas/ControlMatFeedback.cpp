@@ -187,8 +187,7 @@ void MatchTouchingLines(double lo, double hi, bool vertical, const CQN_VeskAppOp
 void CQN_VeskControlMatUI::SaveSelectedStates()
 {
     if (CQN_VeskPage* page = GetPage())
-        for (CQN_VeskObject* object : page->GetSelection().Objects())
-            object->RestoreState();
+        page->GetSelection().RestoreTransform();
 }
 
 

@@ -8,6 +8,7 @@
 #include "document/undo/UndoManager.h"
 
 #include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
 #include "model/TextFixtures.h"
 #include "document/datasource/DataSources.h"
 #include "document/page/PageOperations.h"
@@ -115,6 +116,70 @@ TEST_F(Selection, BoundsSkipEmptyObjectsAndMovesLandTheCorner)
     EXPECT_DOUBLE_EQ(h, 2);
     CQN_VeskBounds root = page->GetRoot()->GetBounds();
     EXPECT_DOUBLE_EQ(root.x1, 14 * 96) << "the root follows the moved objects";
+}
+
+TEST_F(Selection, AGroupsMovePushedDownReachesEveryMemberAndEveryBoxAbove)
+{
+    // A layer holding a group of two rectangles and a group inside it with a
+    // third; the outer group has been moved by (1, 0.5) inch without its
+    // members taking the move into their own transforms yet.
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto inner = std::make_unique<CQN_VeskObjectGroup>();
+    std::vector<CQN_VeskObject*> members;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, std::pair{2.0, 0.0}}) {
+        auto r = MakeRect(x, y, 1, 1);
+        members.push_back(r.get());
+        group->AddChild(std::move(r));
+    }
+    auto deep = MakeRect(0, 2, 1, 1);
+    members.push_back(deep.get());
+    inner->AddChild(std::move(deep));
+    CQN_VeskObject* innerGroup = inner.get();
+    group->AddChild(std::move(inner));
+    CQN_VeskObject* g = group.get();
+    layer->AddChild(std::move(group));
+    CQN_VeskObject* l = layer.get();
+    ASSERT_TRUE(page->AddObject(std::move(layer)));
+    CQN_VeskObject* root = page->GetRoot();
+    g->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, 96, 48), TransformStore);
+
+    sel.ReplaceWith(g);
+    sel.PushDownGroupTransforms();
+    EXPECT_TRUE(g->transform.IsIdentity());
+    EXPECT_TRUE(innerGroup->transform.IsIdentity());
+    // Units of 1/96 inch: each rectangle one inch square, moved by (96, 48).
+    const CQN_VeskBounds expected[] = {{96, 48, 192, 144}, {288, 48, 384, 144}, {96, 240, 192, 336}};
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        EXPECT_EQ(members[i]->transform.Apply(CQN_Point(0, 0)).x, 96) << i;
+        const CQN_VeskBounds b = members[i]->visual_bounds;
+        EXPECT_DOUBLE_EQ(b.x0, expected[i].x0) << i;
+        EXPECT_DOUBLE_EQ(b.y0, expected[i].y0) << i;
+        EXPECT_DOUBLE_EQ(b.x1, expected[i].x1) << i;
+        EXPECT_DOUBLE_EQ(b.y1, expected[i].y1) << i;
+    }
+    for (CQN_VeskObject* box : {innerGroup, g, l, root}) {
+        const CQN_VeskBounds b = box->visual_bounds;
+        const CQN_VeskBounds want = box == innerGroup ? expected[2] : CQN_VeskBounds{96, 48, 384, 336};
+        EXPECT_DOUBLE_EQ(b.x0, want.x0);
+        EXPECT_DOUBLE_EQ(b.y0, want.y0);
+        EXPECT_DOUBLE_EQ(b.x1, want.x1);
+        EXPECT_DOUBLE_EQ(b.y1, want.y1);
+    }
+
+    // A drag of the whole layer, as an import is selected, given up: every
+    // member and every box above is back where the drag began.
+    sel.ReplaceWith(l);
+    sel.BeginTransform();
+    ASSERT_TRUE(sel.MoveBy(2, 1));
+    EXPECT_DOUBLE_EQ(l->visual_bounds.x0, 96 + 192);
+    sel.RestoreTransform();
+    for (std::size_t i = 0; i < members.size(); ++i)
+        EXPECT_DOUBLE_EQ(members[i]->visual_bounds.x0, expected[i].x0) << i;
+    for (CQN_VeskObject* box : {g, l, root}) {
+        EXPECT_DOUBLE_EQ(box->visual_bounds.x0, 96);
+        EXPECT_DOUBLE_EQ(box->visual_bounds.y1, 336);
+    }
 }
 
 TEST_F(Selection, SetSizeKeepsProportionsByTheChangedExtent)

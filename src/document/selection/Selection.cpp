@@ -242,7 +242,7 @@ void CQN_VeskSelection::BeginTransform()
 void CQN_VeskSelection::RestoreTransform()
 {
     for (CQN_VeskObject* o : objects)
-        o->RestoreState();
+        o->RestoreState(TransformNoParentBounds);
     RefreshAncestors(objects);
 }
 

@@ -117,10 +117,17 @@ void CQN_VeskObjectGroupFolder::SaveMatrix()
         c->SaveMatrix();
 }
 
-void CQN_VeskObjectGroupFolder::RestoreState()
+void CQN_VeskObjectGroupFolder::RestoreState(unsigned flags)
 {
+    // The members restore quietly and the layer unites them once: restoring
+    // the members of a large layer stays linear.
     for (auto& c : children)
-        c->RestoreState();
+        c->RestoreState(flags | TransformNoParentBounds);
+    if (!HasChildren())
+        return;
+    UniteChildrenBounds();
+    if (!(flags & TransformNoParentBounds))
+        UpdateParentBounds();
 }
 
 std::unique_ptr<CQN_VeskObjectGroup> CQN_VeskObjectGroupFolder::ToGroup()

@@ -46,5 +46,5 @@ public:
     void TransformPaths(const CQN_Matrix& p, unsigned flags) override;
     void ApplyMatrix(const CQN_Matrix& m, unsigned flags) override;
     void SaveMatrix() override;
-    void RestoreState() override;
+    void RestoreState(unsigned flags = 0) override;
 };

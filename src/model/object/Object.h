@@ -475,11 +475,15 @@ public:
     void ApplyMatrixToPaths(const CQN_Matrix& m, unsigned flags);
     /// Keeps transform, stroke width and reference point for `RestoreState`.
     virtual void SaveMatrix();
-    virtual void RestoreState();
+    /// Back to what `SaveMatrix` kept. With TransformNoParentBounds the
+    /// ancestors' rectangles are left to the caller, who restores many
+    /// objects and refreshes their ancestors once.
+    virtual void RestoreState(unsigned flags = 0);
     void RestoreSavedMatrix() { RestoreState(); }
     void SaveState() { RestoreState(); }
     void RestoreStrokeWidth();
-    /// Moves a group's transform down into its children.
+    /// Moves a group's transform down into its children; the rectangles of
+    /// this object and its ancestors are united once at the end.
     void PushTransformDown();
     /// Every child gets this object's transform (`ApplyMatrix` with the flags).
     void ApplyParentMatrixToChildren(unsigned flags);
@@ -867,6 +871,8 @@ protected:
     void CopyContainerAttributesTo(CQN_VeskObject& target, unsigned flags) const;
     /// The union of the non-empty children's rectangles (all zero when none).
     void UniteChildrenBounds();
+    /// The work of `PushTransformDown` below this object, ancestors untouched.
+    void PushTransformIntoChildren();
 };
 
 /// Flags of `GetCuttableVersion`: which print-and-cut styles the job leaves out,

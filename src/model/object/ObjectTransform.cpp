@@ -122,8 +122,14 @@ void CQN_VeskObject::SetMatrixFlags(const CQN_Matrix& m, unsigned flags)
     path_list.Transform(m);
     if (shadow_shape)
         shadow_shape->ApplyMatrix(m, 0);
-    if (const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow))
-        SetVisualBoundsFromPathList(*list);
+    if (const CQN_VeskPathList* list = GetEffectivePathList(EffectivePaths::Shadow)) {
+        if (flags & TransformNoParentBounds) {
+            visual_bounds = list->GetNodeBounds();
+            bounds = list->GetBounds();
+        } else {
+            SetVisualBoundsFromPathList(*list);
+        }
+    }
 }
 
 void CQN_VeskObject::ResetTransform(unsigned flags)
@@ -239,13 +245,16 @@ void CQN_VeskObject::RestoreStrokeWidth()
         c->RestoreStrokeWidth();
 }
 
-void CQN_VeskObject::RestoreState()
+void CQN_VeskObject::RestoreState(unsigned flags)
 {
     RestoreStrokeWidth();
     reference_x = saved_reference_x;
     reference_y = saved_reference_y;
     SetMatrixFlags(saved_transform, TransformStore | TransformNoParentBounds);
-    UpdateAfterTransform();
+    if (flags & TransformNoParentBounds)
+        UpdateBoundsFromChildren();
+    else
+        UpdateAfterTransform();
     if (gradient_fill)
         gradient_fill->RestoreGeometry();
     if (rhinestone_shape)
@@ -261,14 +270,27 @@ void CQN_VeskObject::PushTransformDown()
         FinishPushTransform();
         return;
     }
+    PushTransformIntoChildren();
+    UpdateParentBounds();
+}
+
+void CQN_VeskObject::PushTransformIntoChildren()
+{
     // Each child takes this object's matrix into its own, so that what it
     // shows and what it keeps agree once this matrix is the identity: a text
     // whose glyphs only showed the move lost it at their next placement.
+    // The children leave the rectangles above them alone; each container
+    // unites its children once they are all done, which keeps pushing into a
+    // group of many shapes linear.
     for (auto& c : children) {
-        c->ApplyMatrix(transform, TransformMatrixOnly | TransformStore);
-        c->PushTransformDown();
+        c->ApplyMatrix(transform, TransformMatrixOnly | TransformStore | TransformNoParentBounds);
+        if (c->HasChildren())
+            c->PushTransformIntoChildren();
+        else
+            c->FinishPushTransform();
     }
     transform.SetIdentity();
+    UniteChildrenBounds();
 }
 
 void CQN_VeskObject::TransformPathNodes(CQN_VeskPathList& list)

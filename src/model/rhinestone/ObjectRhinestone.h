@@ -147,7 +147,7 @@ public:
     void Scale(double sx, double sy, unsigned flags) override;
     void ApplyMatrix(const CQN_Matrix& m, unsigned flags) override;
     void SaveMatrix() override;
-    void RestoreState() override;
+    void RestoreState(unsigned flags = 0) override;
     bool Draw(CQN_DrawingContext& context, std::uint32_t flags, const CQN_Color* fillArgument = nullptr,
               const CQN_Color* strokeArgument = nullptr) override;
     /// Standalone: the settings with one outline stone at the layout's top left.

@@ -244,13 +244,13 @@ void CQN_VeskObjectRhinestone::SaveMatrix()
         fillPart_->SaveMatrix();
 }
 
-void CQN_VeskObjectRhinestone::RestoreState()
+void CQN_VeskObjectRhinestone::RestoreState(unsigned flags)
 {
-    CQN_VeskObject::RestoreState();
+    CQN_VeskObject::RestoreState(flags);
     if (outlinePart_)
-        outlinePart_->RestoreState();
+        outlinePart_->RestoreState(flags);
     if (fillPart_)
-        fillPart_->RestoreState();
+        fillPart_->RestoreState(flags);
 }
 
 // --- The cut ------------------------------------------------------------------------------------

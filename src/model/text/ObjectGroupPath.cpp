@@ -139,9 +139,9 @@ void CQN_VeskObjectGroupPath::ConcatMatrix(const CQN_Matrix& m, unsigned flags)
     }
 }
 
-void CQN_VeskObjectGroupPath::RestoreState()
+void CQN_VeskObjectGroupPath::RestoreState(unsigned flags)
 {
-    SetMatrixFlags(saved_transform, TransformStore);
+    SetMatrixFlags(saved_transform, TransformStore | (flags & TransformNoParentBounds));
 }
 
 void CQN_VeskObjectGroupPath::FinishPushTransform()

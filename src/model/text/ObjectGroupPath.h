@@ -31,7 +31,7 @@ public:
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Clone(unsigned flags = CloneGeometry,
                                                         unsigned attributes = AttrAll) const override;
     void ConcatMatrix(const CQN_Matrix& m, unsigned flags) override;
-    void RestoreState() override;
+    void RestoreState(unsigned flags = 0) override;
     /// Moves the group path's transform into both children and lays the text
     /// out again along the moved guide.
     void FinishPushTransform() override;

@@ -45,12 +45,13 @@ std::vector<CQN_VeskObjectGlyph*> CQN_VeskObjectGroupText::Glyphs(int first, int
     return out;
 }
 
-void CQN_VeskObjectGroupText::ReapplyTransform()
+void CQN_VeskObjectGroupText::ReapplyTransform(bool refreshAncestors)
 {
     for (CQN_VeskObjectGlyph* g : AllGlyphs())
         g->ApplyMatrix(transform, TransformNoParentBounds);
     UpdateBoundsFromChildren();
-    NotifyAncestors();
+    if (refreshAncestors)
+        NotifyAncestors();
 }
 
 void CQN_VeskObjectGroupText::PutGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, int index)
@@ -89,11 +90,15 @@ void CQN_VeskObjectGroupText::SetStartPoint(double x, double y)
 
 void CQN_VeskObjectGroupText::ApplyMatrixToGlyphs(const CQN_Matrix& matrix, bool store)
 {
+    // The glyphs leave the rectangles above them alone and the text refreshes
+    // them once, which keeps a long text linear.
     for (CQN_VeskObjectGlyph* g : AllGlyphs())
-        g->ApplyMatrix(matrix, 0);
+        g->ApplyMatrix(matrix, TransformNoParentBounds);
     if (store)
         transform = matrix;
     UpdateBoundsFromChildren();
+    if (HasChildren())
+        UpdateParentBounds();
 }
 
 double CQN_VeskObjectGroupText::GetTotalAdvance() const
@@ -180,16 +185,16 @@ void CQN_VeskObjectGroupText::SaveMatrix()
         g->SaveMatrix();
 }
 
-void CQN_VeskObjectGroupText::RestoreState()
+void CQN_VeskObjectGroupText::RestoreState(unsigned flags)
 {
-    SetMatrixFlags(saved_transform, TransformStore);
+    SetMatrixFlags(saved_transform, TransformStore | (flags & TransformNoParentBounds));
     transform = saved_transform;
     for (CQN_VeskObjectGlyph* g : AllGlyphs()) {
         if (g->gradient_fill)
             g->gradient_fill->RestoreGeometry();
         g->RestoreStrokeWidth();
     }
-    ReapplyTransform();
+    ReapplyTransform((flags & TransformNoParentBounds) == 0);
 }
 
 // --- copies ---------------------------------------------------------------------------

@@ -210,7 +210,7 @@ public:
     void ApplyMatrix(const CQN_Matrix& matrix, unsigned flags) override;
     void ConcatMatrix(const CQN_Matrix& matrix, unsigned flags) override;
     void SaveMatrix() override;
-    void RestoreState() override;
+    void RestoreState(unsigned flags = 0) override;
     /// Gives another text the justification block, justification and line
     /// spacing after the common attributes.
     virtual void CopyTextAttributesTo(CQN_VeskObject& other, unsigned flags) const;
@@ -251,8 +251,9 @@ protected:
     /// The glyphs of [first, end), in order.
     [[nodiscard]] std::vector<CQN_VeskObjectGlyph*> Glyphs(int first, int end) const;
     [[nodiscard]] std::vector<CQN_VeskObjectGlyph*> AllGlyphs() const { return Glyphs(0, GlyphCount()); }
-    /// Every glyph re-applies the text's transform.
-    void ReapplyTransform();
+    /// Every glyph re-applies the text's transform; the ancestors' rectangles
+    /// follow unless the caller refreshes them itself.
+    void ReapplyTransform(bool refreshAncestors = true);
     /// Puts the glyph into the list at index; the text owns and parents it.
     void PutGlyph(std::unique_ptr<CQN_VeskObjectGlyph> glyph, int index);
     /// Takes the glyph at index out of the list.
