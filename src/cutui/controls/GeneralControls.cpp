@@ -462,11 +462,16 @@ void CQN_VeskCutSettingsGeneralControls4::SelectToolData()
     }
     if (featuresA_.Has(kMaterialSection))
         RefreshSpeedText();
-    if (featuresA_.Has(kSoftwareSpeed))
-        softwareSpeed_.SetCheck(model->use_softsp);
-    else
+    // A driver that sends no speed or force shows the box off and closed,
+    // and no values as if they were sent; the model keeps its choice.
+    const bool sent = driver_.SendsSpeedAndForce();
+    if (featuresA_.Has(kSoftwareSpeed)) {
+        softwareSpeed_.SetCheck(sent && model->use_softsp);
+        softwareSpeed_.Enable(sent);
+    } else {
         model->use_softsp = true;
-    EnableSpeedAndForce(model->use_softsp);
+    }
+    EnableSpeedAndForce(sent && model->use_softsp);
     if (featuresB_.Has(kCarrierSheet))
         carrierSheet_.SetCheck(model->use_carrier);
     if (featuresA_.Has(kEndAction)) {
@@ -694,7 +699,7 @@ bool CQN_VeskCutSettingsGeneralControls4::StoreToolData()
     if (featuresA_.Has(kMaterialSection)) {
         if (!CQN_VeskCutSettingsMaterialControls4::StoreToolData())
             return false;
-        if (featuresA_.Has(kSoftwareSpeed))
+        if (featuresA_.Has(kSoftwareSpeed) && driver_.SendsSpeedAndForce())
             model->use_softsp = softwareSpeed_.IsChecked();
     }
     if (featuresA_.Has(kModelList))
