@@ -319,6 +319,9 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
              {"Graphtec/CraftROBO", "CE-6000", false, false, true, "10", "10", {"&100,100,100"}, {"TC1,"}},
              {"Graphtec/CraftROBO", "CE-6000", true, true, true, "10", "10", {"TC1,100\x03TC29,0\x03TC3,10\x03"},
               {}},
+             // The brand's first speed step is 50 mm/s and its force steps
+             // are 5 g each: the slider's step 1 and 6 are what is sent.
+             {"Summa", "Summa DMPL", true, true, true, "50mm/s", "30g", {"V50;BP30;"}, {}},
          }) {
         if (page->IsEmpty())
             AddRect(1, 1, 2, 1);
@@ -330,12 +333,19 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
         brand.GetCurrentSettings()->use_softsp = softSpeed;
         std::string shownSpeed, shownForce;
         bool ticked = false, open = false, boxShown = false;
+        int shownSpeedStep = -1, shownForceStep = -1;
         Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
             for (const auto& pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes()) {
                 CQN_DialogDriver paneDriver(*pane);
                 if (paneDriver.IsShown(static_cast<int>(MaterialItem::SpeedText))) {
                     shownSpeed = paneDriver.Text(static_cast<int>(MaterialItem::SpeedText)).ToUtf8();
                     shownForce = paneDriver.Text(static_cast<int>(MaterialItem::ForceText)).ToUtf8();
+                    CQN_ControlSlider slider;
+                    if (slider.AttachToDialogItem(static_cast<int>(MaterialItem::SpeedSlider), *pane))
+                        shownSpeedStep = slider.GetPos();
+                    CQN_ControlSlider force;
+                    if (force.AttachToDialogItem(static_cast<int>(MaterialItem::ForceSlider), *pane))
+                        shownForceStep = force.GetPos();
                 }
                 constexpr int box = static_cast<int>(GeneralItem::SoftwareSpeed);
                 if (paneDriver.IsShown(box)) {
@@ -358,6 +368,8 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
         }
         const CQN_VeskCutterSettingsToolData& tool = *brand.GetCurrentSettings()->GetCutToolData(0);
         EXPECT_EQ(brand.FormatSpeed(brand.SpeedValueToStep(tool.spc)).ToUtf8(), speed) << company;
+        EXPECT_EQ(shownSpeedStep, brand.SpeedValueToStep(tool.spc)) << company;
+        EXPECT_EQ(shownForceStep, brand.ForceValueToStep(tool.prs)) << company;
         for (const std::string& part : sent)
             EXPECT_NE(machine.received.find(part), std::string::npos) << company << ": " << machine.received;
         for (const std::string& part : absent)
