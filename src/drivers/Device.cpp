@@ -163,7 +163,7 @@ bool CQN_VeskDevice::Cancelled() const
 
 bool CQN_VeskDevice::Sleep(std::int32_t milliseconds)
 {
-    if (milliseconds <= 0)
+    if (milliseconds <= 0 || IsWritingToFile())
         return !Cancelled();
     clock.SleepFor(Milliseconds(milliseconds));
     return !Cancelled();

@@ -308,7 +308,10 @@ protected:
     /// The common preparation of every family's Cut; false ends the cut.
     [[nodiscard]] bool PrepareCut(const CQN_VeskCutContext& context, CQN_VeskProgress* progress);
     /// Pauses through the clock; false when the cut was cancelled meanwhile.
+    /// While the output is a file the pauses a machine needs take no time.
     bool Sleep(std::int32_t milliseconds);
+    /// Whether the cut under way writes a file instead of a machine.
+    [[nodiscard]] virtual bool IsWritingToFile() const { return false; }
     /// The brand as its connection sees it.
     [[nodiscard]] CQN_TransportOwner* Owner();
     /// The connection holder's search for the brand's machine, with the

@@ -230,6 +230,9 @@ TEST_F(CutWithoutWindowsTest, SaveToFileWritesWhatTheMachineGets)
     bytes << file.rdbuf();
     EXPECT_EQ(bytes.str(), sent.bytes);
     EXPECT_EQ(saved.run.messages, std::vector<std::string>{"File has been saved"});
+    // The machine is given time to finish its job; a file needs none.
+    EXPECT_GT(sent.paused.count(), 0);
+    EXPECT_EQ(saved.paused.count(), 0);
 }
 
 TEST_F(CutWithoutWindowsTest, Cameo4SendsTheDepthOfTheBladeTheDialogShows)

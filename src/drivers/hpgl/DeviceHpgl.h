@@ -253,6 +253,9 @@ protected:
     /// cut failed with error 1) once the retries are used up.
     bool CountShortWrite(int& shortWrites, std::size_t asked, std::uint32_t taken);
 
+protected:
+    [[nodiscard]] bool IsWritingToFile() const override { return file_ != nullptr; }
+
 private:
     void SendPath(const CQN_VeskHpglCommandCutPath& path);
     /// In laser mode the laser comes on once a path's first point is
