@@ -1,5 +1,8 @@
 #include "cutui/controls/GeneralControls.h"
 
+#include "cutui/flow/CutMessages.h"
+#include "ui/core/MessageBox.h"
+
 #include "cutjobs/jobs/CutJobList.h"
 #include "model/object/Object.h"
 #include "cutters/Cutter.h"
@@ -833,12 +836,15 @@ void CQN_VeskCutSettingsGeneralControls4::OwnBluetoothDiscovery()
     };
     CQN_BluetoothLeRegistry& le = GetBluetoothLeRegistry();
     le.owner = this;
-    le.acceptCallback = nullptr; // the models take every device
+    le.acceptCallback = nullptr; // every device is listed; the model takes only its own
     le.addedCallback = [alive = alive_](const CQN_BluetoothLeDevice& device, void* owner) {
         const CQN_DevicePort port = MakeBluetoothLePort(device);
-        PostToInterfaceThread([alive, owner, port] {
+        std::vector<CQN_WideString> services;
+        for (const auto& service : device.services)
+            services.push_back(service->uuid);
+        PostToInterfaceThread([alive, owner, port, services] {
             if (*alive)
-                static_cast<CQN_VeskCutSettingsGeneralControls4*>(owner)->OnBluetoothLeDeviceFound(port);
+                static_cast<CQN_VeskCutSettingsGeneralControls4*>(owner)->OnBluetoothLeDeviceFound(port, services);
         });
     };
 }
@@ -881,14 +887,18 @@ void CQN_VeskCutSettingsGeneralControls4::OnBluetoothDeviceAdded(const CQN_Devic
         RefreshPortList();
 }
 
-void CQN_VeskCutSettingsGeneralControls4::OnBluetoothLeDeviceFound(const CQN_DevicePort& port)
+void CQN_VeskCutSettingsGeneralControls4::OnBluetoothLeDeviceFound(const CQN_DevicePort& port,
+                                                                   const std::vector<CQN_WideString>& services)
 {
     CQN_DevicePortList& list = ListOfKind(ConnectionKind::BluetoothLE);
     if (list.Find(port) != nullptr)
         return;
     list.AddUnique(port);
+    // Only a device that offers the model's services becomes its port at
+    // once; any other stays in the list for the user to choose.
     if (CQN_VeskCutterSettings* model = GetMaterialModel();
-        model != nullptr && static_cast<ConnectionKind>(model->last_kind) == ConnectionKind::BluetoothLE)
+        model != nullptr && static_cast<ConnectionKind>(model->last_kind) == ConnectionKind::BluetoothLE &&
+        model->RecognisesBluetoothLeDevice(services))
         (void)model->SetPort(&port);
     if (currentPorts_ == &list)
         RefreshPortList();
@@ -985,17 +995,38 @@ void CQN_VeskCutSettingsGeneralControls4::RunConnectionTest()
     testRunning_ = true;
     std::weak_ptr<bool> alive = alive_;
     testThread_ = std::thread([this, alive] {
-        (void)driver_.TestConnection();
+        const bool reached = driver_.TestConnection();
+        const int code = static_cast<int>(driver_.error);
         driver_.CloseConnection();
-        // The button comes back on the interface thread, while the group lives.
-        PostToInterfaceThread([this, alive] {
+        // The button comes back on the interface thread, while the group
+        // lives, and the user is told how the test went.
+        PostToInterfaceThread([this, alive, reached, code] {
             const auto living = alive.lock();
             if (!living || !*living)
                 return;
             WaitForConnectionTest();
             testConnection_.Enable(true);
+            MessageBoxRequest request;
+            InitMessageBoxRequest(request, &host_,
+                                  reached ? MessageBoxStyle::IconInformation : MessageBoxStyle::IconError, {}, nullptr);
+            ShowMessageBox(request, CQN_WideString("Test Connection"), ConnectionTestMessage(reached, code));
         });
     });
+}
+
+CQN_WideString ConnectionTestMessage(bool reached, int code)
+{
+    if (reached)
+        return CQN_WideString("The cutter answered: the connection works.");
+    CQN_WideString reason = CutErrorText(code);
+    if (code == 18 || code == 19)
+        reason = CQN_WideString("The cutting machine could not be found. Please make sure it is connected and "
+                                "turned on.");
+    if (reason.IsEmpty())
+        reason = CQN_WideString("The cutter did not answer.");
+    CQN_WideString text("The connection test failed. ");
+    text += reason;
+    return text;
 }
 
 void CQN_VeskCutSettingsGeneralControls4::WaitForConnectionTest()
