@@ -143,6 +143,21 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     };
 }
 
+void LoadStartupFonts(FontSet& fonts, const CQN_AppFolders& folders)
+{
+    fonts.DeleteAllFonts();
+    for (const AppFolder slot : {AppFolder::FontDownloads, AppFolder::Fonts})
+        if (!folders.Get(slot).GetPathUtf8().empty())
+            (void)fonts.LoadFontFiles(folders.Get(slot), nullptr);
+    (void)EnumerateSystemFonts(fonts);
+    for (const char* sub : {"fonts/outline", "fonts/single-line"}) {
+        CQN_FilePath own(vd::platform::ResourceFolder());
+        own.AppendComponent(sub);
+        (void)fonts.LoadFontFiles(own, nullptr);
+    }
+    (void)fonts.SortFonts();
+}
+
 namespace {
 
 void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& line)
@@ -166,20 +181,6 @@ void HandleCommandLine(CQN_VeskWorkspaceUI& window, const CQN_VeskCommandLine& l
     }
 }
 
-void LoadStartupFonts(FontSet& fonts, const CQN_AppFolders& folders)
-{
-    fonts.DeleteAllFonts();
-    for (const AppFolder slot : {AppFolder::FontDownloads, AppFolder::Fonts})
-        if (!folders.Get(slot).GetPathUtf8().empty())
-            (void)fonts.LoadFontFiles(folders.Get(slot), nullptr);
-    (void)EnumerateSystemFonts(fonts);
-    for (const char* sub : {"fonts/outline", "fonts/single-line"}) {
-        CQN_FilePath own(vd::platform::ResourceFolder());
-        own.AppendComponent(sub);
-        (void)fonts.LoadFontFiles(own, nullptr);
-    }
-    (void)fonts.SortFonts();
-}
 
 /// The program's initialise step: the folders, the setup files, the cutter
 /// catalogue, the options and the edition's defaults, in that order.

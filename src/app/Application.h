@@ -19,6 +19,9 @@ enum class ExitCode : int { Ok = 0, InterfaceFailed = 2, FoldersFailed = 3, Wind
 
 /// What the command line asks for. Only the first two arguments after the
 /// program count; switches compare exactly.
+class CQN_AppFolders;
+class FontSet;
+
 struct CQN_VeskCommandLine
 {
     enum class Kind { None, OpenProject, OpenAnyProject, ReadIntoCurrent, ImportIntoCurrent, ImportNamed };
@@ -35,6 +38,10 @@ struct CQN_VeskCommandLine
 
 /// Fills the importers and project file functions with what this build has.
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles);
+
+/// The fonts of a run as start-up loads them: the downloaded and the user's
+/// own font files, the installed system fonts and the program's own, sorted.
+void LoadStartupFonts(FontSet& fonts, const CQN_AppFolders& folders);
 /// The path operations' builders that live above them: the offset and
 /// line-fill builders of derived shapes, the tracer that offsets (and the 3D
 /// extrude) use for pictures, and the stone placement, builder and splitter

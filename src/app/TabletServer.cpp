@@ -12,6 +12,7 @@
 #include "options/AppOptions.h"
 #include "transports/LocalNetworkServer.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/MessageBox.h"
 
 // --- the catalogue the companions name -------------------------------------------------------
 
@@ -193,10 +194,21 @@ bool CQN_VeskWorkspaceUI::InitLocalNetworkServer(bool start)
 
 bool CQN_VeskWorkspaceUI::RunCompanionCutJob(std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job)
 {
-    if (job == nullptr || tablet_ == nullptr || job->chunks.empty())
+    if (job == nullptr || tablet_ == nullptr)
         return false;
     CQN_VeskCutter* brand = tablet_->BrandOf(job->cutter);
-    if (brand == nullptr)
+    if (brand == nullptr) {
+        if (job->company.IsEmpty())
+            ShowErrorBoxFormatted(this, CQN_WideString("Error"),
+                                  CQN_WideString("A cut job from the tablet names no cutter; it was not cut."));
+        else
+            ShowErrorBoxFormatted(this, CQN_WideString("Error"),
+                                  CQN_WideString("A cut job from the tablet names the cutter \"%s\", which this "
+                                                 "program does not know; it was not cut."),
+                                  job->company);
+        return false;
+    }
+    if (job->chunks.empty())
         return false;
     CQN_VeskCutUI& flow = GetCut().Flow();
     if (flow.IsSessionOpen() || flow.GetProgress() != nullptr)

@@ -16,6 +16,7 @@
 #include "cutui/panes/JobDialog.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "drivers/Device.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "model/object/Object.h"
@@ -242,6 +243,21 @@ bool CQN_VeskWorkspaceUI::IsCutCommand(int id)
     }
 }
 
+namespace {
+
+/// Laser Cut Preview traces the design with the cutter's laser pointer:
+/// only a driver that has one can run it.
+bool CurrentCutterHasLaserPointer()
+{
+    CQN_VeskCutter* cutter = GetCurrentCutter();
+    if (cutter == nullptr || cutter->Models().empty())
+        return false;
+    const DevicePtr driver = cutter->CreateDevice();
+    return driver && driver->HasPositioningLaser();
+}
+
+} // namespace
+
 bool CQN_VeskWorkspaceUI::IsCutCommandEnabled(int id) const
 {
     using C = Command;
@@ -253,8 +269,9 @@ bool CQN_VeskWorkspaceUI::IsCutCommandEnabled(int id) const
         return true;
     case C::CutWithCutter:
     case C::ShowPrintAndCut:
-    case C::ShowLaserCutPreview:
         return GetCurrentDocument() != nullptr; // a cut loads the current page
+    case C::ShowLaserCutPreview:
+        return GetCurrentDocument() != nullptr && CurrentCutterHasLaserPointer();
     default:
         return false;
     }

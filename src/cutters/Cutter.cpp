@@ -462,8 +462,18 @@ bool CQN_VeskCutter::ReadCutterXml(const CQN_XmlNode* element)
 
 bool CQN_VeskCutter::WriteCutterXml(CQN_XmlWriter& w)
 {
+    return WriteCutterElement(w, key_);
+}
+
+bool CQN_VeskCutter::WriteCutSessionCutter(CQN_XmlWriter& w)
+{
+    return WriteCutterElement(w, GetCompanyName());
+}
+
+bool CQN_VeskCutter::WriteCutterElement(CQN_XmlWriter& w, const CQN_WideString& company)
+{
     cutxml::Put(w, "<cutter company=\"");
-    cutxml::PutEscaped(w, key_);
+    cutxml::PutEscaped(w, company);
     cutxml::Put(w, "\" model=\"");
     cutxml::PutEscaped(w, GetModelName());
     cutxml::Put(w, "\" >\n");

@@ -189,7 +189,12 @@ public:
     /// The file name of the brand's preference file: path separators replaced.
     [[nodiscard]] std::string PrefsFileName() const;
     bool ReadCutterXml(const CQN_XmlNode* element);
+    /// The brand's entry of a cutter list: named by its key.
     bool WriteCutterXml(CQN_XmlWriter& writer);
+    /// The brand's `cutter` element of a cut-session document for the
+    /// companion: named by its name, which the reader of such documents
+    /// looks up.
+    bool WriteCutSessionCutter(CQN_XmlWriter& writer);
 
     /// Appends a model: copies its key into the name list and resets it with
     /// every group.
@@ -215,6 +220,7 @@ protected:
     CQN_WideStringList modelNames_;
 
 private:
+    bool WriteCutterElement(CQN_XmlWriter& writer, const CQN_WideString& company);
     bool modelsBuilt_ = false;
     /// Preset folders given before the models were built; each model reads
     /// them, in the order given, as it is built.

@@ -1,5 +1,7 @@
 #include "cutters/CutterSettings.h"
 
+#include <cctype>
+
 #include "cutters/PresetFolder.h"
 
 #include "regmarks/MarkSetBase.h"
@@ -288,6 +290,26 @@ void CQN_VeskCutterSettings::SetResolution(int stepsPerInch)
 CQN_DevicePort& CQN_VeskCutterSettings::PortFor(ConnKind kind)
 {
     return ports_[static_cast<std::size_t>(PortSlot(kind))];
+}
+
+bool CQN_VeskCutterSettings::RecognisesBluetoothLeDevice(const std::vector<CQN_WideString>& services) const
+{
+    // UUID texts compare without regard to case.
+    const auto lower = [](const CQN_WideString& text) {
+        std::string out = text.ToUtf8();
+        for (char& c : out)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    for (const CQN_WideString* own : {&comm.bleService1, &comm.bleService2}) {
+        if (own->IsEmpty())
+            continue;
+        const std::string wanted = lower(*own);
+        for (const CQN_WideString& offered : services)
+            if (lower(offered) == wanted)
+                return true;
+    }
+    return false;
 }
 
 CQN_DevicePort& CQN_VeskCutterSettings::GetCurrentPort()

@@ -136,6 +136,10 @@ public:
 
     /// The record of `last_kind`; usb for file, saga arms server and any other.
     CQN_DevicePort& GetCurrentPort();
+    /// Whether a Bluetooth LE device that offers these services (UUID texts)
+    /// is one of this model's machines: it offers the model's first or
+    /// second service. A model without Bluetooth LE services knows none.
+    [[nodiscard]] bool RecognisesBluetoothLeDevice(const std::vector<CQN_WideString>& services) const;
     /// The record of a kind: the usb record for kinds without one of their own.
     CQN_DevicePort& PortFor(ConnKind kind);
     CQN_DevicePort& SecondUsbPort() { return ports_[1]; }

@@ -198,13 +198,9 @@ int CQN_VeskCutterSettingsToolData::TakeMaterialPresetOfItsKind(CQN_VeskCutMater
     }
     if (preset == nullptr)
         return -1;
-    // The record keeps its blade, offsets and passes, which it is built
-    // with; speeds and pressures it has only from a preset.
-    CQN_VeskCutMaterialPreset values = *preset;
-    values.flags &= Bit(MaterialFlag::Speed) | Bit(MaterialFlag::UpSpeed) | Bit(MaterialFlag::Pressure) |
-                    Bit(MaterialFlag::SecondPressure);
-    ApplyMaterialPreset(&values);
-    materialPreset_ = preset;
+    // The record takes the whole preset, its blade and depth included, so
+    // that what the machine gets is what the preset and the dialog name.
+    SetMaterialPreset(preset);
     return index;
 }
 

@@ -63,8 +63,8 @@ public:
     /// Keeps a material preset of the record's own kind, or gives the record
     /// the one the cut settings offer for that kind: a draw record the first
     /// built-in draw preset (else the custom draw preset), a cut record the
-    /// custom cut preset. The record takes the preset's speeds and pressures,
-    /// which a new record lacks, and keeps its blade, offsets and passes.
+    /// custom cut preset. The record takes every value the preset carries,
+    /// its blade (by holder name), offsets, passes and blade depth included.
     /// Answers the preset's position in the list, -1 without one.
     int TakeMaterialPresetOfItsKind(CQN_VeskCutMaterialPresetManager& presets);
     /// Forgets a preset that is being deleted, for the custom preset of its type.

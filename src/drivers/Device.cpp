@@ -73,7 +73,7 @@ public:
         CQN_VeskCutterSettings* model = Model();
         return model ? model->PortFor(static_cast<ConnKind>(kind)) : CQN_DevicePort{};
     }
-    bool WriteCutterXml(CQN_XmlWriter& writer) const override { return brand_.WriteCutterXml(writer); }
+    bool WriteCutSessionCutter(CQN_XmlWriter& writer) const override { return brand_.WriteCutSessionCutter(writer); }
 
 private:
     CQN_VeskCutterSettings* Model() const
@@ -163,7 +163,7 @@ bool CQN_VeskDevice::Cancelled() const
 
 bool CQN_VeskDevice::Sleep(std::int32_t milliseconds)
 {
-    if (milliseconds <= 0)
+    if (milliseconds <= 0 || IsWritingToFile())
         return !Cancelled();
     clock.SleepFor(Milliseconds(milliseconds));
     return !Cancelled();

@@ -199,6 +199,9 @@ public:
     virtual bool LaserOn(std::int32_t value) { return (void)value, false; }
     virtual bool LaserOff(std::int32_t value) { return (void)value, false; }
     [[nodiscard]] virtual bool HasPositioningLaser() { return false; }
+    /// Whether a cut sends the tool data's speed and force in the machine's
+    /// language; where it does not, the cut settings show no values as sent.
+    [[nodiscard]] virtual bool SendsSpeedAndForce() const { return true; }
     /// Writes the mark-sensor offset (steps) into the machine.
     virtual bool SetMarkSensorOffset(std::int32_t x, std::int32_t y) { return (void)x, (void)y, false; }
     /// The size of the media loaded in the machine, inches; false where the
@@ -305,7 +308,10 @@ protected:
     /// The common preparation of every family's Cut; false ends the cut.
     [[nodiscard]] bool PrepareCut(const CQN_VeskCutContext& context, CQN_VeskProgress* progress);
     /// Pauses through the clock; false when the cut was cancelled meanwhile.
+    /// While the output is a file the pauses a machine needs take no time.
     bool Sleep(std::int32_t milliseconds);
+    /// Whether the cut under way writes a file instead of a machine.
+    [[nodiscard]] virtual bool IsWritingToFile() const { return false; }
     /// The brand as its connection sees it.
     [[nodiscard]] CQN_TransportOwner* Owner();
     /// The connection holder's search for the brand's machine, with the

@@ -342,7 +342,9 @@ void CQN_TabletCommandService::OnCommand(int connection, std::unique_ptr<CQN_Ves
     }
     auto job = std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob>(
         static_cast<CQN_VeskLocalNetworkCommand_CutJob*>(command.release()));
-    if (job->cutter == nullptr || (pairingRequired_ && !session->paired) || !onCutJob)
+    // A job that names no known cutter goes on too, so that it is answered
+    // with an error rather than lost without a word.
+    if ((pairingRequired_ && !session->paired) || !onCutJob)
         return;
     onCutJob(std::move(job));
 }

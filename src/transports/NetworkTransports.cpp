@@ -52,7 +52,7 @@ bool CQN_VeskDevice_GenericLocalNetwork::Open(const CQN_CommSettings& settings)
     writer_->OpenMemory(CQN_XmlWriterOptions{});
     writer_->PutString("<vesk_cut_session>\n");
     if (owner_ != nullptr)
-        owner_->WriteCutterXml(*writer_);
+        owner_->WriteCutSessionCutter(*writer_);
     return true;
 }
 

@@ -30,8 +30,10 @@ public:
     [[nodiscard]] virtual CQN_DevicePort GetCurrentPort() const = 0;
     /// The current model's port of one kind (the saga_arms_server port, say).
     [[nodiscard]] virtual CQN_DevicePort GetPortOfKind(ConnectionKind kind) const = 0;
-    /// Writes the brand's `cutter` element with its current model.
-    virtual bool WriteCutterXml(CQN_XmlWriter& writer) const = 0;
+    /// Writes the `cutter` element of a cut-session document: the brand by
+    /// its name, as the reader of such documents finds it, and its current
+    /// model.
+    virtual bool WriteCutSessionCutter(CQN_XmlWriter& writer) const = 0;
     /// The brand's default network address for a TCP connection (a setting;
     /// empty when none is set). Only a few brands have one.
     [[nodiscard]] virtual CQN_WideString GetDefaultCutterAddress() const { return {}; }

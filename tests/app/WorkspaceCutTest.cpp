@@ -294,4 +294,31 @@ TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurren
     EXPECT_EQ(menu.cutWith, "Cut with...\tCtrl+Shift+C");
 }
 
+TEST_F(WorkspaceCutTest, LaserCutPreviewIsOfferedOnlyForACutterWithALaserPointer)
+{
+    Command(Command::NewProject);
+    scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
+        const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+        ASSERT_NE(catalogue, nullptr);
+        for (const char* company : {"SkyCut", "Plotter Generic"})
+            for (std::size_t i = 0; i < catalogue->Brands().size(); ++i)
+                if (catalogue->Brands()[i]->GetCompanyName().ToUtf8() == company) {
+                    EXPECT_TRUE(driver.Choose(M::Company, static_cast<int>(i) + 1));
+                    EXPECT_TRUE(driver.Click(M::Add));
+                    break;
+                }
+        EXPECT_TRUE(driver.Click(M::Done));
+    });
+    Command(Command::ManageCutters);
+    const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->Brands().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        window->DispatchCommand(kFirstCutterCommand + static_cast<int>(i), {});
+        const std::string company = mine->Brands()[i]->GetCompanyName().ToUtf8();
+        EXPECT_EQ(window->IsCommandEnabled(Id(Command::ShowLaserCutPreview)), company == "SkyCut") << company;
+        EXPECT_TRUE(window->IsCommandEnabled(Id(Command::CutWithCutter))) << company;
+    }
+}
+
 } // namespace

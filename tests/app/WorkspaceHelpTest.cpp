@@ -7,6 +7,7 @@
 #include "app/WorkspaceCut.h"
 #include "cutters/CutterList.h"
 #include "foundation/prefs/PrefsManager.h"
+#include "foundation/xml/XmlWriter.h"
 #include "options/AppOptions.h"
 #include "cutters/Cutter.h"
 #include "drivers/Drivers.h"
@@ -362,10 +363,36 @@ TEST_F(HelpTest, ACompanionsJobCutsInTheModelItNamesAndTheUsersModelComesBack)
     EXPECT_EQ(boxes, std::vector<std::string>{"Cutting data was sent to the cutting machine"});
     EXPECT_EQ(brand->GetModelIndex(), 0) << "the user's model is current again";
 
-    // A job for a brand the catalogue does not know cuts nothing.
+    // A job the program itself writes names the brand so that it reads back
+    // and cuts, also where the brand's name is not its key.
+    CQN_VeskCutter* blackCat = nullptr;
+    for (CQN_VeskCutter* candidate : FindCutterList(kCatalogueList)->Brands())
+        if (candidate->GetCompanyName().ToUtf8() == "Black Cat Cougar/Lynx")
+            blackCat = candidate;
+    ASSERT_NE(blackCat, nullptr);
+    ASSERT_NE(blackCat->GetKey(), blackCat->GetCompanyName());
+    CQN_XmlWriterMemory writer;
+    writer.OpenMemory(CQN_XmlWriterOptions{});
+    writer.PutString("<vesk_cut_session>\n");
+    ASSERT_TRUE(blackCat->WriteCutSessionCutter(writer));
+    writer.PutString("<data c=\"SU4=\" />\n</vesk_cut_session>");
+    writer.Close();
+    const std::string written(writer.Text());
+    EXPECT_NE(written.find("company=\"Black Cat Cougar/Lynx\""), std::string::npos) << written;
     machine.received.clear();
+    boxes.clear();
+    companion.Send("cmd:cutjob;" + std::to_string(written.size()) + ";" + written);
+    ASSERT_TRUE(Await([&] { return !boxes.empty(); }));
+    EXPECT_EQ(machine.received, "IN");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Cutting data was sent to the cutting machine"});
+
+    // A job for a brand the catalogue does not know cuts nothing, and says so.
+    machine.received.clear();
+    boxes.clear();
     companion.Send(CutJobMessage("No Such Cutter"));
-    Await([] { return false; });
+    ASSERT_TRUE(Await([&] { return !boxes.empty(); }));
     EXPECT_TRUE(machine.received.empty());
+    EXPECT_EQ(boxes, std::vector<std::string>{"A cut job from the tablet names the cutter \"No Such Cutter\", which "
+                                              "this program does not know; it was not cut."});
     CQN_VeskDriverFactory::Register(nullptr);
 }

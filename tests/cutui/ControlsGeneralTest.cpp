@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using G = GeneralItem;
@@ -65,6 +69,7 @@ public:
                                      Row({Label(Id(G::EndActionLabel), "End Action:"), DropDown(Id(G::EndActionList)),
                                           Measure(Id(G::EndActionDistance))}),
                                      CheckBox(Id(G::CarrierSheet), "Use carrier sheet"),
+                                     Button(Id(G::TestConnection), "Test Connection"),
                                      OkCancel(),
                                  }));
     }
@@ -311,19 +316,30 @@ namespace {
 class LeScanner : public FixedScanner
 {
 public:
+    /// The model's service, as the catalogue writes it for its machines.
+    static constexpr const char* kService = "00010203-0405-0607-0809-0A0B0C0DFFE0";
     void Scan(ConnectionKind kind, CQN_DevicePortList& list, const CQN_UsbIdList* filter) override
     {
         FixedScanner::Scan(kind, list, filter);
         if (kind != ConnectionKind::BluetoothLE)
             return;
         onInterfaceThread = IsInterfaceThread();
+        // The machine with the model's service, then a neighbour's device.
         CQN_BluetoothLeRegistry& registry = GetBluetoothLeRegistry();
-        auto device = std::make_unique<CQN_BluetoothLeDevice>();
-        device->name = CQN_WideString("CutterBLE");
-        device->address = CQN_WideString("00:11:22:33:44:55");
-        registry.devices.push_back(std::move(device));
-        if (registry.addedCallback)
-            registry.addedCallback(*registry.devices.back(), registry.owner);
+        int number = 0;
+        for (const auto& [name, address, service] : {std::tuple{"CutterBLE", "00:11:22:33:44:55", kService},
+                                                     std::tuple{"Headphones", "66:55:44:33:22:11", "0000180d"}}) {
+            auto device = std::make_unique<CQN_BluetoothLeDevice>();
+            device->number = ++number;
+            device->name = CQN_WideString(name);
+            device->address = CQN_WideString(address);
+            auto offered = std::make_unique<CQN_BluetoothLeService>();
+            offered->uuid = CQN_WideString(service);
+            device->services.push_back(std::move(offered));
+            registry.devices.push_back(std::move(device));
+            if (registry.addedCallback)
+                registry.addedCallback(*registry.devices.back(), registry.owner);
+        }
     }
     bool onInterfaceThread = true;
 };
@@ -335,16 +351,18 @@ TEST_F(GeneralControls, BluetoothScansFillTheirListsOnTheInterfaceThreadAndLeTak
     LeScanner le;
     brand.model->connection_kinds = ConnBits(0x02 | 0x08 | 0x100); // serial, Bluetooth and Bluetooth LE
     brand.model->last_kind = static_cast<std::int32_t>(ConnKind::Serial);
+    brand.model->comm.bleService1 = CQN_WideString("00010203-0405-0607-0809-0a0b0c0dffe0");
     {
         Host host(driver, le);
         PostToInterfaceThread([&host] {
             CQN_DialogDriver d(host);
             d.Choose(Id(G::ConnectionList), 1); // Bluetooth LE: the scan runs behind its window
-            // The found machine is listed after the scan and is the model's port at once.
+            // Both devices are listed after the scan; the machine that offers
+            // the model's service is the model's port at once.
             const CQN_DevicePortList* list = host.GetCurrentPortList();
             ASSERT_NE(list, nullptr);
-            EXPECT_EQ(list->Count(), 1u);
-            if (list->Count() == 1u) {
+            EXPECT_EQ(list->Count(), 2u);
+            if (list->Count() == 2u) {
                 EXPECT_EQ(d.Text(Id(G::PortList)).ToUtf8(), (*list)[0].FormatDisplayName().ToUtf8());
             }
 
@@ -422,3 +440,33 @@ TEST(PortScans, LocalNetworkAndAirPrintListTheServicesTheirBrowsersFound)
 }
 
 } // namespace
+
+TEST_F(GeneralControls, TestConnectionSaysWhetherTheCutterWasReached)
+{
+    // The test runs on a worker; its outcome comes back as a box once the
+    // button is open again. A driver that reaches no machine says so.
+    std::vector<std::string> boxes;
+    SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
+        boxes.push_back(info.caption.ToUtf8() + ": " + info.text.ToUtf8());
+        return kIdOk;
+    });
+    Run([&boxes](Host& host, CQN_DialogDriver& d) {
+        PostToInterfaceThread([] {
+            if (CQN_Dialog* question = GetActiveModalDialog())
+                CQN_DialogDriver(*question).Click(kIdOk);
+        });
+        d.Click(Id(G::TestConnection));
+        for (int i = 0; i < 200 && boxes.empty(); ++i) {
+            ProcessPendingEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(host.IsConnectionTestRunning());
+        d.Click(kIdCancel);
+    });
+    SetMessageBoxResponder({});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Test Connection: The connection test failed. The cutter did not answer."});
+    EXPECT_EQ(ConnectionTestMessage(true, 0).ToUtf8(), "The cutter answered: the connection works.");
+    EXPECT_EQ(ConnectionTestMessage(false, 19).ToUtf8(),
+              "The connection test failed. The cutting machine could not be found. Please make sure it is connected "
+              "and turned on.");
+}

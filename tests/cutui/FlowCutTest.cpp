@@ -105,8 +105,7 @@ TEST_F(CutFlow, ARectangleReachesTheMachineAtItsSizeAndTheSessionEnds)
 {
     CQN_VeskCutter& brand = HpglBrand();
     CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
-    model.GetCutToolData(0)->bl_off = 0; // no blade offset, no overcut: the outline as drawn
-    model.GetCutToolData(0)->bl_ov = 0;
+    CutAsDrawn(model);
     AddRect(1, 1, 2, 1);
     auto flow = MakeFlow();
     Script(kCutSettings, Click(kCut));
@@ -297,25 +296,32 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
 {
     // A model's new tool data takes the custom cut preset, whose values are
     // the model's default cut speed and pressure; the machine gets the same
-    // values in its own language, or none where its dialect sends none. Some
-    // send them only with "Use Software Speed and Force" ticked.
+    // values in its own language. Some send them only with "Use Software
+    // Speed and Force" ticked; where the dialect sends none at all the box
+    // shows off and cannot be ticked.
     struct Case
     {
         const char* company;
         const char* model;
         bool softSpeed;
+        bool boxTicked, boxOpen;
         const char* speed;
         const char* force;
         std::vector<std::string> sent;
         std::vector<std::string> absent;
     };
-    for (const auto& [company, model, softSpeed, speed, force, sent, absent] : std::initializer_list<Case>{
-             {"Plotter Generic", "HPGL", true, "20", "10", {"IN;PA;PU;"}, {"VS", "FS"}},
-             {"Silhouette SD", "SD", true, "8", "10", {"FX10,0\x03!8,0\x03"}, {}},
-             {"Roland", "GX", false, "30", "140", {";IN;PA0,0;!ST1,250;"}, {"VS30;", "!FS140;"}},
-             {"Roland", "GX", true, "30", "140", {"VS30;!FS140;"}, {}},
-             {"Graphtec/CraftROBO", "CE-6000", false, "10", "10", {"&100,100,100"}, {"TC1,"}},
-             {"Graphtec/CraftROBO", "CE-6000", true, "10", "10", {"TC1,100\x03TC29,0\x03TC3,10\x03"}, {}},
+    for (const auto& [company, model, softSpeed, boxTicked, boxOpen, speed, force, sent, absent] :
+         std::initializer_list<Case>{
+             {"Plotter Generic", "HPGL", true, false, false, "20", "10", {"IN;PA;PU;"}, {"VS", "FS"}},
+             {"Silhouette SD", "SD", true, true, true, "8", "10", {"FX10,0\x03!8,0\x03"}, {}},
+             {"Roland", "GX", false, false, true, "30", "140", {";IN;PA0,0;!ST1,250;"}, {"VS30;", "!FS140;"}},
+             {"Roland", "GX", true, true, true, "30", "140", {"VS30;!FS140;"}, {}},
+             {"Graphtec/CraftROBO", "CE-6000", false, false, true, "10", "10", {"&100,100,100"}, {"TC1,"}},
+             {"Graphtec/CraftROBO", "CE-6000", true, true, true, "10", "10", {"TC1,100\x03TC29,0\x03TC3,10\x03"},
+              {}},
+             // The brand's first speed step is 50 mm/s and its force steps
+             // are 5 g each: the slider's step 1 and 6 are what is sent.
+             {"Summa", "Summa DMPL", true, true, true, "50mm/s", "30g", {"V50;BP30;"}, {}},
          }) {
         if (page->IsEmpty())
             AddRect(1, 1, 2, 1);
@@ -326,12 +332,26 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
         machine.received.clear();
         brand.GetCurrentSettings()->use_softsp = softSpeed;
         std::string shownSpeed, shownForce;
+        bool ticked = false, open = false, boxShown = false;
+        int shownSpeedStep = -1, shownForceStep = -1;
         Script(kCutSettings, [&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
             for (const auto& pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes()) {
                 CQN_DialogDriver paneDriver(*pane);
                 if (paneDriver.IsShown(static_cast<int>(MaterialItem::SpeedText))) {
                     shownSpeed = paneDriver.Text(static_cast<int>(MaterialItem::SpeedText)).ToUtf8();
                     shownForce = paneDriver.Text(static_cast<int>(MaterialItem::ForceText)).ToUtf8();
+                    CQN_ControlSlider slider;
+                    if (slider.AttachToDialogItem(static_cast<int>(MaterialItem::SpeedSlider), *pane))
+                        shownSpeedStep = slider.GetPos();
+                    CQN_ControlSlider force;
+                    if (force.AttachToDialogItem(static_cast<int>(MaterialItem::ForceSlider), *pane))
+                        shownForceStep = force.GetPos();
+                }
+                constexpr int box = static_cast<int>(GeneralItem::SoftwareSpeed);
+                if (paneDriver.IsShown(box)) {
+                    boxShown = true;
+                    ticked = paneDriver.IsChecked(box);
+                    open = paneDriver.IsEnabled(box);
                 }
             }
             EXPECT_TRUE(driver.Click(kCut));
@@ -340,8 +360,16 @@ TEST_F(CutFlow, TheSpeedAndForceShownAreTheModelsDefaultsAndWhatTheMachineGets)
         EXPECT_TRUE(flow->RunCutCommand(brand, 0)) << company;
         EXPECT_EQ(shownSpeed, speed) << company;
         EXPECT_EQ(shownForce, force) << company;
+        // The Silhouette SD has no such box: it always sends them.
+        EXPECT_EQ(boxShown, std::string(company) != "Silhouette SD") << company;
+        if (boxShown) {
+            EXPECT_EQ(ticked, boxTicked) << company << " " << softSpeed;
+            EXPECT_EQ(open, boxOpen) << company << " " << softSpeed;
+        }
         const CQN_VeskCutterSettingsToolData& tool = *brand.GetCurrentSettings()->GetCutToolData(0);
         EXPECT_EQ(brand.FormatSpeed(brand.SpeedValueToStep(tool.spc)).ToUtf8(), speed) << company;
+        EXPECT_EQ(shownSpeedStep, brand.SpeedValueToStep(tool.spc)) << company;
+        EXPECT_EQ(shownForceStep, brand.ForceValueToStep(tool.prs)) << company;
         for (const std::string& part : sent)
             EXPECT_NE(machine.received.find(part), std::string::npos) << company << ": " << machine.received;
         for (const std::string& part : absent)
@@ -711,8 +739,7 @@ TEST_F(CutFlow, MirrorHFlipsTheCutAlongTheDesignsWidth)
 {
     CQN_VeskCutter& brand = HpglBrand();
     CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
-    model.GetCutToolData(0)->bl_off = 0;
-    model.GetCutToolData(0)->bl_ov = 0;
+    CutAsDrawn(model);
     model.cut_mh = model.cut_mv = false;
     // A square and a wider rectangle beside it: 4 inches across, 1 down.
     AddRect(1, 1, 1, 1);
@@ -866,8 +893,7 @@ TEST_F(CutFlow, TheModelsXResolutionScalesItsAxisOfTheCut)
 {
     CQN_VeskCutter& brand = HpglBrand();
     CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
-    model.GetCutToolData(0)->bl_off = 0;
-    model.GetCutToolData(0)->bl_ov = 0;
+    CutAsDrawn(model);
     AddRect(1, 1, 2, 1);
     auto flow = MakeFlow();
     Script(kCutSettings, Click(kCut));

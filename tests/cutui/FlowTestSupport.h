@@ -7,6 +7,8 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
+#include "cutters/CutterSettingsToolData.h"
+#include "cutters/CutMaterialPreset.h"
 #include "cutui/CutHost.h"
 #include "cutui/RecordingCutHost.h"
 #include "cutui/CutUiRegistration.h"
@@ -76,6 +78,16 @@ protected:
             if (names[i].ToUtf8() == model)
                 return static_cast<int>(i);
         return brand.IndexOfModel(CQN_WideString(model));
+    }
+    /// The model's first cut holder on the preset the cut settings give it,
+    /// without blade offset or overcut: the outline is cut as drawn.
+    static void CutAsDrawn(CQN_VeskCutterSettings& model)
+    {
+        CQN_VeskCutterSettingsToolData& tool = *model.GetCutToolData(0);
+        if (CQN_VeskCutMaterialPresetManager* presets = model.GetMaterialPresetManager())
+            (void)tool.TakeMaterialPresetOfItsKind(*presets);
+        tool.bl_off = 0;
+        tool.bl_ov = 0;
     }
     /// A rectangle of the size in inches with its corner at (x, y) inches.
     CQN_VeskObject* AddRect(double x, double y, double width, double height)

@@ -4,6 +4,7 @@
 #include "FlowTestSupport.h"
 
 #include "cutui/WindowlessCut.h"
+#include "cutui/controls/MaterialControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "drivers/SimulatedProtocols.h"
 
@@ -229,4 +230,40 @@ TEST_F(CutWithoutWindowsTest, SaveToFileWritesWhatTheMachineGets)
     bytes << file.rdbuf();
     EXPECT_EQ(bytes.str(), sent.bytes);
     EXPECT_EQ(saved.run.messages, std::vector<std::string>{"File has been saved"});
+    // The machine is given time to finish its job; a file needs none.
+    EXPECT_GT(sent.paused.count(), 0);
+    EXPECT_EQ(saved.paused.count(), 0);
+}
+
+TEST_F(CutWithoutWindowsTest, Cameo4SendsTheDepthOfTheBladeTheDialogShows)
+{
+    // A fresh CAMEO 4 cuts with its custom cut preset, whose blade is the
+    // model's default "Auto Blade" at depth index 1: the automatic blade is
+    // set with "TF" and that depth plus one, and the dialog names that blade
+    // and shows depth 2.
+    AddRect(1, 1, 2, 1);
+    CQN_VeskCutter& brand = Fresh("Silhouette CAMEO 4", "CAMEO 4");
+    std::string shownBlade, shownDepth;
+    CQN_VeskCutUI flow(host);
+    flow.runDialog = [&](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+        PostToInterfaceThread([&] {
+            for (const auto& pane : static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetPanes()) {
+                CQN_DialogDriver paneDriver(*pane);
+                if (paneDriver.IsShown(static_cast<int>(MaterialItem::HolderList))) {
+                    shownBlade = paneDriver.Text(static_cast<int>(MaterialItem::HolderList)).ToUtf8();
+                    shownDepth = paneDriver.Text(static_cast<int>(MaterialItem::BladeDepthList)).ToUtf8();
+                }
+            }
+            CQN_DialogDriver(dialog).Click(static_cast<int>(CutSettingsItem::Cut));
+        });
+        return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+    };
+    AnswerAsMachineOf(machine, brand.GetDriverKind());
+    EXPECT_TRUE(flow.RunCutCommand(brand, 0));
+    EXPECT_EQ(shownBlade, "Auto Blade");
+    EXPECT_EQ(shownDepth, "2");
+    EXPECT_NE(machine.received.find("TF2,1\x03"), std::string::npos) << machine.received;
+
+    const SimulatedCut windowless = Cut(Fresh("Silhouette CAMEO 4", "CAMEO 4 Pro"));
+    EXPECT_NE(windowless.bytes.find("TF2,1\x03"), std::string::npos) << windowless.bytes;
 }

@@ -57,8 +57,7 @@ TEST_F(CutByColorFlow, EachColourIsAJobAndASkippedJobIsNotCut)
     CQN_VeskCutter& brand = Brand("Plotter Generic", "HPGL");
     if (!CQN_VeskDriversFactory::Makes(brand.GetDriverKind()))
         GTEST_SKIP() << "the drivers do not make this brand";
-    brand.GetCurrentSettings()->GetCutToolData(0)->bl_off = 0;
-    brand.GetCurrentSettings()->GetCutToolData(0)->bl_ov = 0;
+    CutAsDrawn(*brand.GetCurrentSettings());
     AddColoured(1, CQN_Color::FromRgb(1, 0, 0));
     AddColoured(4, CQN_Color::FromRgb(0, 1, 0));
     AddColoured(7, CQN_Color::FromRgb(0, 0, 1));

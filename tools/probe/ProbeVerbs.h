@@ -3,6 +3,10 @@
 /// libraries without a window. Each tools/probe/Verbs<Name>.cpp defines
 /// RegisterProbeVerbs_<Name>(ProbeVerbs&); the build calls them all.
 
+#include "app/Application.h"
+#include "foundation/files/AppFolders.h"
+#include "model/font/FontSet.h"
+
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -39,3 +43,18 @@ private:
 };
 
 void RegisterProbeVerbsAll(ProbeVerbs& registry);
+
+/// The program's fonts, loaded as start-up loads them and lent to the
+/// importers for the life of a verb, so that text comes in as outlines.
+struct StartupFonts
+{
+    StartupFonts()
+    {
+        LoadStartupFonts(fonts, GetAppFolders());
+        SetProcessFontSet(&fonts);
+    }
+    ~StartupFonts() { SetProcessFontSet(nullptr); }
+    StartupFonts(const StartupFonts&) = delete;
+    StartupFonts& operator=(const StartupFonts&) = delete;
+    FontSet fonts;
+};

@@ -58,6 +58,7 @@ int Cut(ProbeContext& c)
         c.err << "vardeno-probe: cut needs IN BRAND MODEL OUT\n";
         return 1;
     }
+    const StartupFonts fonts;
     CQN_VeskDocument document;
     if (!LoadDesign(c, c.args[0], document))
         return 1;

@@ -13,6 +13,7 @@
 
 namespace {
 
+
 std::string Extension(const std::string& path)
 {
     const size_t dot = path.find_last_of('.');
@@ -44,6 +45,7 @@ void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
             c.err << "vardeno-probe: import needs one file\n";
             return 1;
         }
+        const StartupFonts fonts;
         CQN_VeskObjectImporterSvg importer(96);
         auto design = importer.Import(CQN_FilePath(c.args[0]), ImportKeepCoordinates | ImportSvgAt96);
         if (!design) {
@@ -69,6 +71,7 @@ void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
                       c.err << "vardeno-probe: convert writes .svg, .png, .jpg and .bmp files\n";
                       return 1;
                   }
+                  const StartupFonts fonts;
                   CQN_VeskObjectImporterSvg importer(96);
                   auto design = importer.Import(CQN_FilePath(c.args[0]), ImportKeepCoordinates | ImportSvgAt96);
                   if (!design) {

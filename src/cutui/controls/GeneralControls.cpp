@@ -1,5 +1,8 @@
 #include "cutui/controls/GeneralControls.h"
 
+#include "cutui/flow/CutMessages.h"
+#include "ui/core/MessageBox.h"
+
 #include "cutjobs/jobs/CutJobList.h"
 #include "model/object/Object.h"
 #include "cutters/Cutter.h"
@@ -462,11 +465,16 @@ void CQN_VeskCutSettingsGeneralControls4::SelectToolData()
     }
     if (featuresA_.Has(kMaterialSection))
         RefreshSpeedText();
-    if (featuresA_.Has(kSoftwareSpeed))
-        softwareSpeed_.SetCheck(model->use_softsp);
-    else
+    // A driver that sends no speed or force shows the box off and closed,
+    // and no values as if they were sent; the model keeps its choice.
+    const bool sent = driver_.SendsSpeedAndForce();
+    if (featuresA_.Has(kSoftwareSpeed)) {
+        softwareSpeed_.SetCheck(sent && model->use_softsp);
+        softwareSpeed_.Enable(sent);
+    } else {
         model->use_softsp = true;
-    EnableSpeedAndForce(model->use_softsp);
+    }
+    EnableSpeedAndForce(sent && model->use_softsp);
     if (featuresB_.Has(kCarrierSheet))
         carrierSheet_.SetCheck(model->use_carrier);
     if (featuresA_.Has(kEndAction)) {
@@ -694,7 +702,7 @@ bool CQN_VeskCutSettingsGeneralControls4::StoreToolData()
     if (featuresA_.Has(kMaterialSection)) {
         if (!CQN_VeskCutSettingsMaterialControls4::StoreToolData())
             return false;
-        if (featuresA_.Has(kSoftwareSpeed))
+        if (featuresA_.Has(kSoftwareSpeed) && driver_.SendsSpeedAndForce())
             model->use_softsp = softwareSpeed_.IsChecked();
     }
     if (featuresA_.Has(kModelList))
@@ -828,12 +836,15 @@ void CQN_VeskCutSettingsGeneralControls4::OwnBluetoothDiscovery()
     };
     CQN_BluetoothLeRegistry& le = GetBluetoothLeRegistry();
     le.owner = this;
-    le.acceptCallback = nullptr; // the models take every device
+    le.acceptCallback = nullptr; // every device is listed; the model takes only its own
     le.addedCallback = [alive = alive_](const CQN_BluetoothLeDevice& device, void* owner) {
         const CQN_DevicePort port = MakeBluetoothLePort(device);
-        PostToInterfaceThread([alive, owner, port] {
+        std::vector<CQN_WideString> services;
+        for (const auto& service : device.services)
+            services.push_back(service->uuid);
+        PostToInterfaceThread([alive, owner, port, services] {
             if (*alive)
-                static_cast<CQN_VeskCutSettingsGeneralControls4*>(owner)->OnBluetoothLeDeviceFound(port);
+                static_cast<CQN_VeskCutSettingsGeneralControls4*>(owner)->OnBluetoothLeDeviceFound(port, services);
         });
     };
 }
@@ -876,14 +887,18 @@ void CQN_VeskCutSettingsGeneralControls4::OnBluetoothDeviceAdded(const CQN_Devic
         RefreshPortList();
 }
 
-void CQN_VeskCutSettingsGeneralControls4::OnBluetoothLeDeviceFound(const CQN_DevicePort& port)
+void CQN_VeskCutSettingsGeneralControls4::OnBluetoothLeDeviceFound(const CQN_DevicePort& port,
+                                                                   const std::vector<CQN_WideString>& services)
 {
     CQN_DevicePortList& list = ListOfKind(ConnectionKind::BluetoothLE);
     if (list.Find(port) != nullptr)
         return;
     list.AddUnique(port);
+    // Only a device that offers the model's services becomes its port at
+    // once; any other stays in the list for the user to choose.
     if (CQN_VeskCutterSettings* model = GetMaterialModel();
-        model != nullptr && static_cast<ConnectionKind>(model->last_kind) == ConnectionKind::BluetoothLE)
+        model != nullptr && static_cast<ConnectionKind>(model->last_kind) == ConnectionKind::BluetoothLE &&
+        model->RecognisesBluetoothLeDevice(services))
         (void)model->SetPort(&port);
     if (currentPorts_ == &list)
         RefreshPortList();
@@ -980,17 +995,38 @@ void CQN_VeskCutSettingsGeneralControls4::RunConnectionTest()
     testRunning_ = true;
     std::weak_ptr<bool> alive = alive_;
     testThread_ = std::thread([this, alive] {
-        (void)driver_.TestConnection();
+        const bool reached = driver_.TestConnection();
+        const int code = static_cast<int>(driver_.error);
         driver_.CloseConnection();
-        // The button comes back on the interface thread, while the group lives.
-        PostToInterfaceThread([this, alive] {
+        // The button comes back on the interface thread, while the group
+        // lives, and the user is told how the test went.
+        PostToInterfaceThread([this, alive, reached, code] {
             const auto living = alive.lock();
             if (!living || !*living)
                 return;
             WaitForConnectionTest();
             testConnection_.Enable(true);
+            MessageBoxRequest request;
+            InitMessageBoxRequest(request, &host_,
+                                  reached ? MessageBoxStyle::IconInformation : MessageBoxStyle::IconError, {}, nullptr);
+            ShowMessageBox(request, CQN_WideString("Test Connection"), ConnectionTestMessage(reached, code));
         });
     });
+}
+
+CQN_WideString ConnectionTestMessage(bool reached, int code)
+{
+    if (reached)
+        return CQN_WideString("The cutter answered: the connection works.");
+    CQN_WideString reason = CutErrorText(code);
+    if (code == 18 || code == 19)
+        reason = CQN_WideString("The cutting machine could not be found. Please make sure it is connected and "
+                                "turned on.");
+    if (reason.IsEmpty())
+        reason = CQN_WideString("The cutter did not answer.");
+    CQN_WideString text("The connection test failed. ");
+    text += reason;
+    return text;
 }
 
 void CQN_VeskCutSettingsGeneralControls4::WaitForConnectionTest()

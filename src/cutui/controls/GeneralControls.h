@@ -132,7 +132,8 @@ public:
     /// new classic port joins its list; a new Bluetooth LE port joins its
     /// list and becomes the model's port at once.
     void OnBluetoothDeviceAdded(const CQN_DevicePort& port);
-    void OnBluetoothLeDeviceFound(const CQN_DevicePort& port);
+    /// A device the discovery found, with the services it offers.
+    void OnBluetoothLeDeviceFound(const CQN_DevicePort& port, const std::vector<CQN_WideString>& services);
     /// Stores the chosen port in the model; false for an empty TCP address.
     bool StorePortSelection();
     /// Asks, then tests the connection of the chosen port on a worker.
@@ -226,3 +227,7 @@ private:
     bool testRunning_ = false;
     std::shared_ptr<bool> alive_;
 };
+
+/// What the user is told when a connection test ends: that the cutter
+/// answered, or why not (the driver's result code).
+[[nodiscard]] CQN_WideString ConnectionTestMessage(bool reached, int code);

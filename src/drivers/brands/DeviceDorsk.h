@@ -40,6 +40,7 @@ public:
     void ConfigureTransfer() override;
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
+    [[nodiscard]] bool SendsSpeedAndForce() const override { return true; }
     /// The head moves the other way round on both axes.
     void JogLeft(int stepIndex) override;
     void JogRight(int stepIndex) override;

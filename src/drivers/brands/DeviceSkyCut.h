@@ -24,6 +24,7 @@ public:
     void PenDown(std::int32_t x, std::int32_t y) override;
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
+    [[nodiscard]] bool SendsSpeedAndForce() const override { return true; }
     void SelectTool(CQN_VeskCutterSettingsToolData* tool) override;
     void RegMarkCommand(const CQN_VeskRegMarksBase* marks, std::int32_t x, std::int32_t y, std::int32_t a,
                         std::int32_t b) override;

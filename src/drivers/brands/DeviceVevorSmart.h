@@ -45,6 +45,7 @@ public:
     [[nodiscard]] bool TestConnection() override;
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
+    [[nodiscard]] bool SendsSpeedAndForce() const override { return true; }
     void SelectTool(CQN_VeskCutterSettingsToolData* tool) override;
     /// The second holder's shift and, in print-and-cut mode, the sensor
     /// offset; the result is the head position.

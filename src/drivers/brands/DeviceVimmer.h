@@ -33,6 +33,7 @@ public:
     void PenDown(std::int32_t x, std::int32_t y) override;
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
+    [[nodiscard]] bool SendsSpeedAndForce() const override { return true; }
     void SelectTool(CQN_VeskCutterSettingsToolData* tool) override;
     /// The second holder's shift and, in print-and-cut mode, the sensor
     /// offset; the result is the head position.

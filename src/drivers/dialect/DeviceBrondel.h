@@ -69,6 +69,7 @@ public:
     void EndPage() override;
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
+    [[nodiscard]] bool SendsSpeedAndForce() const override { return true; }
     /// The machine reads the marks: their distances, the segment and the
     /// QR number when the cut goes to a file.
     [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;

@@ -17,6 +17,7 @@ public:
     /// the force of the selected holder (mask 4), the last text twice.
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
+    [[nodiscard]] bool SendsSpeedAndForce() const override { return true; }
     /// Each jog starts a continuous move that StopJog ends.
     void JogLeft(int stepIndex) override;
     void JogRight(int stepIndex) override;

@@ -18,6 +18,7 @@ public:
     void SendInitExtra() override;
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
+    [[nodiscard]] bool SendsSpeedAndForce() const override { return true; }
     /// Flag 512 keeps the head position in the model's origin offsets; flag
     /// 1 returns home.
     void SendEndOfJob(std::int32_t flags) override;

@@ -22,6 +22,7 @@ public:
     /// With speed commands on: "VS%d;" (mask 2) and "ZF%d;" (mask 4).
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
+    [[nodiscard]] bool SendsSpeedAndForce() const override { return true; }
     /// The holder-0 tool's blade offset in the machine's words, when it changed.
     void BeginCutAction() override;
     void BeginDrawAction() override;

@@ -91,6 +91,9 @@ public:
     std::int32_t markedLimitX = 0, markedLimitY = 0;
     bool marksOn = false;
 
+protected:
+    [[nodiscard]] bool IsWritingToFile() const override { return file_ != nullptr; }
+
 private:
     CQN_VeskDeviceGraphtec(CQN_VeskCutter& brand, CQN_Clock& clock, std::unique_ptr<CQN_VeskUsb_Base> holder);
 

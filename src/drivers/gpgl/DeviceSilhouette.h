@@ -189,6 +189,9 @@ public:
     bool marksActive = false;
     std::int32_t plainOffsetX = 0, plainOffsetY = 0;
 
+protected:
+    [[nodiscard]] bool IsWritingToFile() const override { return file_ != nullptr; }
+
 private:
     CQN_VeskDeviceSilhouette(const SilhouetteRow& row, CQN_VeskCutter& brand, CQN_Clock& clock,
                              std::unique_ptr<CQN_VeskUsb_Base> holder);

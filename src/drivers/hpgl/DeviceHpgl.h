@@ -70,6 +70,8 @@ public:
     /// Reads the marks before a print-and-cut job where the machine needs
     /// it; false stops the cut with error 28. True where nothing is read.
     [[nodiscard]] virtual bool ReadMarksIfNeeded() { return true; }
+    /// The HPGL base sends no speed or force; the dialects that do say so.
+    [[nodiscard]] bool SendsSpeedAndForce() const override { return false; }
     /// Mask: 1 up speed, 2 speed, 4 force.
     virtual void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                                 std::int32_t mask)
@@ -250,6 +252,9 @@ protected:
     /// Counts a write that the machine did not take whole; false (and the
     /// cut failed with error 1) once the retries are used up.
     bool CountShortWrite(int& shortWrites, std::size_t asked, std::uint32_t taken);
+
+protected:
+    [[nodiscard]] bool IsWritingToFile() const override { return file_ != nullptr; }
 
 private:
     void SendPath(const CQN_VeskHpglCommandCutPath& path);

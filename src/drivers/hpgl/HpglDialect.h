@@ -235,6 +235,7 @@ public:
     void SendInitExtra() override;
     void SendSpeedForce(std::int32_t up, std::int32_t cutSpeed, std::int32_t cutForce,
                         std::int32_t mask) override;
+    [[nodiscard]] bool SendsSpeedAndForce() const override { return row_.speedForce; }
     void SelectTool(CQN_VeskCutterSettingsToolData* tool) override;
     [[nodiscard]] double GetResolution() override;
     [[nodiscard]] bool TestConnection() override;

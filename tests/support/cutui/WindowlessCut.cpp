@@ -66,6 +66,7 @@ SimulatedCut CutWithoutWindows(CQN_VeskDocument& document, CQN_VeskCutter& brand
         result.ok = flow.RunCutWithoutWindows(brand, result.run);
     }
     RegisterDriverFactory(nullptr);
+    result.paused = clock.Elapsed();
     result.bytes = machine->received.substr(before);
     return result;
 }

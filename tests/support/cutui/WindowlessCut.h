@@ -8,6 +8,7 @@
 
 #include "cutui/flow/CutUI.h"
 #include "drivers/SimulatedHpglMachine.h"
+#include "platform/time/Clock.h"
 
 #include <string>
 
@@ -25,6 +26,9 @@ struct SimulatedCut
     CQN_VeskCutWithoutWindows run;
     /// Every job was sent whole.
     bool ok = false;
+    /// The time the driver paused for the machine (the clock of the cut
+    /// takes no real time).
+    Milliseconds paused{0};
 };
 
 /// Cuts the document's current page on the brand's current model. `run`

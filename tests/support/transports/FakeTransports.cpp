@@ -40,7 +40,7 @@ CQN_DevicePort CQN_FakeOwner::GetPortOfKind(ConnectionKind which) const
     return empty;
 }
 
-bool CQN_FakeOwner::WriteCutterXml(CQN_XmlWriter& writer) const
+bool CQN_FakeOwner::WriteCutSessionCutter(CQN_XmlWriter& writer) const
 {
     writer.PutString(cutterXml);
     return true;

@@ -37,7 +37,7 @@ public:
     [[nodiscard]] ConnectionKind GetCurrentConnectionKind() const override { return kind; }
     [[nodiscard]] CQN_DevicePort GetCurrentPort() const override;
     [[nodiscard]] CQN_DevicePort GetPortOfKind(ConnectionKind which) const override;
-    bool WriteCutterXml(CQN_XmlWriter& writer) const override;
+    bool WriteCutSessionCutter(CQN_XmlWriter& writer) const override;
     [[nodiscard]] CQN_WideString GetDefaultCutterAddress() const override { return defaultAddress; }
 
     /// Sets the port the model remembers for a kind.
