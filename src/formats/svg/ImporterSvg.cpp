@@ -1438,10 +1438,12 @@ FontRecord* CQN_VeskObjectImporterSvg::FindFont(const SvgImportStyle& style)
     spec.weight = bold ? 700 : 400;
     spec.italic = italic;
     for (const auto& face : faces_)
-        if (face->GetLogFont() == spec)
+        if (face->GetLogFont() == spec && face->IsBold() == bold && face->IsItalic() == italic)
             return face.get();
     auto face = std::make_unique<FontRecord>();
     face->CopyFrom(*font);
+    face->SetBold(bold);
+    face->SetItalic(italic);
     (void)face->SetLogFont(spec);
     faces_.push_back(std::move(face));
     return faces_.back().get();
@@ -1519,7 +1521,10 @@ double CQN_VeskObjectImporterSvg::AddText(double x, double y, std::u16string_vie
     textObject->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, dx, dy), TransformStore);
     if (!matrices_.empty())
         textObject->ApplyMatrix(matrices_.back(), TransformStore);
+    // The glyphs carry the text's fill and stroke, not a stroke of their own.
     ApplyStyleTo(*textObject, false);
+    for (const auto& glyph : textObject->Children())
+        ApplyStyleTo(*glyph, false);
     (void)CurrentGroup()->AddChild(std::move(owned));
     return style.textAnchor == 0 ? advance : 0;
 }

@@ -3,8 +3,10 @@
 // imported objects carry the sizes and colours the file states.
 #include "OutsideRenderer.h"
 
+#include "model/font/FontSet.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
+#include "model/text/ObjectGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +56,13 @@ void ExpectBounds(const CQN_VeskBounds& b, double x0, double y0, double x1, doub
 }
 
 /// The fixture's outlines against rsvg-convert's drawing of it.
-void ExpectDrawnAlike(const std::string& text, const std::string& name)
+void ExpectDrawnAlike(const std::string& text, const std::string& name, FontSet* fonts = nullptr)
 {
     if (!outside::HaveRsvgConvert()) {
         std::cout << "rsvg-convert is not installed: the drawing of " << name << " is not compared\n";
         return;
     }
-    const outside::Comparison drawn = outside::ImportExportAndDraw(text, name);
+    const outside::Comparison drawn = outside::ImportExportAndDraw(text, name, fonts);
     ASSERT_TRUE(drawn.design) << name;
     ASSERT_TRUE(drawn.source && drawn.exported) << name << ": rsvg-convert could not draw the files";
     EXPECT_GE(drawn.overlap, 0.97) << name << ": ink overlap with rsvg-convert's drawing of the source";
@@ -276,6 +278,67 @@ TEST(ImporterSvgShow, VisibilityOpacityAndPrefixedElements)
     EXPECT_TRUE(shapes[1]->IsVisible()) << "visible again inside a hidden group";
     EXPECT_TRUE(shapes[2]->IsVisible());
     EXPECT_NEAR(shapes[2]->GetBounds().x0, 40, 1e-6);
+}
+
+/// The glyphs of a tree in order, with the text object each belongs to.
+void Glyphs(CQN_VeskObject& object, std::vector<CQN_VeskObjectGlyph*>& out)
+{
+    if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(&object))
+        out.push_back(glyph);
+    for (const auto& child : object.Children())
+        Glyphs(*child, out);
+}
+
+TEST(ImporterSvgShow, TextRunsFollowOneAnotherInTheirFace)
+{
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.FindFontByName(CQN_WideString("Liberation Sans")) == nullptr)
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    auto import = [&fonts](const std::string& text) {
+        CQN_VeskObjectImporterSvg importer(96);
+        importer.SetFontSet(&fonts);
+        return importer.ImportFromMemory(text.data(), text.size(), ImportKeepCoordinates | ImportSvgAt96);
+    };
+    const std::string runs = Svg("width=\"200\" height=\"100\"",
+                                 "<text x=\"10\" y=\"60\" font-family=\"Liberation Sans\" font-size=\"40\" "
+                                 "fill=\"#000\">A<tspan>B</tspan>C</text>");
+    auto design = import(runs);
+    ASSERT_NE(design, nullptr);
+    std::vector<CQN_VeskObjectGlyph*> glyphs;
+    Glyphs(*design, glyphs);
+    ASSERT_EQ(glyphs.size(), 3u);
+    for (size_t i = 1; i < glyphs.size(); ++i)
+        EXPECT_GE(glyphs[i]->GetBounds().x0, glyphs[i - 1]->GetBounds().x1 - 0.5) << "letter " << i << " overprints";
+    for (CQN_VeskObjectGlyph* glyph : glyphs) {
+        StrokeType stroke = StrokeType::Color;
+        (void)glyph->GetStrokeType(stroke);
+        EXPECT_EQ(stroke, StrokeType::None) << "a glyph gets no stroke of its own";
+    }
+    ExpectDrawnAlike(runs, "runs", &fonts);
+
+    // Per-character positions and shifts.
+    const std::string placed = Svg("width=\"300\" height=\"100\"",
+                                   "<text x=\"10 100\" y=\"60\" dy=\"0 0 -20\" font-family=\"Liberation Sans\" "
+                                   "font-size=\"40\">ABC</text>");
+    design = import(placed);
+    ASSERT_NE(design, nullptr);
+    glyphs.clear();
+    Glyphs(*design, glyphs);
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_NEAR(glyphs[1]->GetBounds().x0, 100, 4) << "B at its own x";
+    EXPECT_NEAR(glyphs[2]->GetBounds().y1, glyphs[1]->GetBounds().y1 - 20, 1) << "C shifted up";
+    // rsvg-convert takes only the first number of such lists, so it is no
+    // judge of this drawing; the positions above come from the file itself.
+
+    // Bold asks fontconfig for the family's bold face.
+    design = import(Svg("width=\"200\" height=\"100\"", "<text x=\"10\" y=\"60\" font-family=\"Liberation Sans\" "
+                                                         "font-size=\"40\" font-weight=\"bold\">B</text>"));
+    ASSERT_NE(design, nullptr);
+    glyphs.clear();
+    Glyphs(*design, glyphs);
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0]->Font().GetLogFont().weight, 700);
+    EXPECT_EQ(glyphs[0]->Font().GetFaceName().ToUtf8(), "Liberation Sans");
 }
 
 } // namespace
