@@ -280,6 +280,64 @@ TEST(ImporterSvgShow, VisibilityOpacityAndPrefixedElements)
     EXPECT_NEAR(shapes[2]->GetBounds().x0, 40, 1e-6);
 }
 
+TEST(ImporterSvgShow, ClipPathsInTheirOwnUnitsAndTransforms)
+{
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        CQN_VeskBounds clip;
+    };
+    const Case cases[] = {
+        {"bounding box units",
+         "<defs><clipPath id=\"c\" clipPathUnits=\"objectBoundingBox\"><rect width=\".5\" height=\"1\"/></clipPath></defs>"
+         "<rect x=\"20\" y=\"20\" width=\"60\" height=\"40\" fill=\"#363\" clip-path=\"url(#c)\"/>",
+         {20, 20, 50, 60}},
+        {"transformed",
+         "<defs><clipPath id=\"c\" transform=\"translate(30 10)\"><rect width=\"20\" height=\"20\"/></clipPath></defs>"
+         "<rect x=\"20\" y=\"20\" width=\"60\" height=\"40\" fill=\"#363\" clip-path=\"url(#c)\"/>",
+         {30, 10, 50, 30}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Svg("width=\"100\" height=\"100\"", c.body);
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr) << c.name;
+        const auto shapes = Shapes(*design);
+        ASSERT_EQ(shapes.size(), 2u) << c.name;
+        ExpectBounds(shapes[1]->GetBounds(), c.clip.x0, c.clip.y0, c.clip.x1, c.clip.y1, c.name);
+        ExpectDrawnAlike(text, "clip");
+    }
+    // A clip on the outermost svg element and on a clip path's own child.
+    const std::string nested = Svg(
+        "width=\"100\" height=\"100\" clip-path=\"url(#outer)\"",
+        "<defs><clipPath id=\"inner\"><rect x=\"0\" y=\"0\" width=\"60\" height=\"100\"/></clipPath>"
+        "<clipPath id=\"outer\"><rect x=\"20\" y=\"0\" width=\"80\" height=\"70\" clip-path=\"url(#inner)\"/></clipPath></defs>"
+        "<rect width=\"100\" height=\"100\" fill=\"#246\"/>");
+    ASSERT_NE(Import(nested), nullptr);
+    ExpectDrawnAlike(nested, "nested-clip");
+}
+
+TEST(ImporterSvgShow, PicturesKeepTheirProportions)
+{
+    // A 4 x 3 picture in a 30 x 40 box: met, it is 30 x 22.5 and centred.
+    const std::string png = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAQAAAADCAIAAAA7ljmRAAAAG0lEQVR4nGM4IScnB8Z37mgwwFlAmgHOAooCAB5iDsWJ2DWCAAAAAElFTkSuQmCC";
+    struct Case
+    {
+        const char* aspect;
+        double x0, y0, x1, y1;
+    };
+    for (const Case& c : {Case{"", 10, 28.75, 40, 51.25}, Case{"preserveAspectRatio=\"xMinYMin meet\"", 10, 20, 40, 42.5},
+                          Case{"preserveAspectRatio=\"none\"", 10, 20, 40, 60}}) {
+        auto design = Import(Svg("width=\"100\" height=\"100\"", std::string("<image x=\"10\" y=\"20\" width=\"30\" height=\"40\" ") +
+                                                                 c.aspect + " xlink:href=\"" + png + "\"/>"));
+        ASSERT_NE(design, nullptr) << c.aspect;
+        std::vector<CQN_VeskObject*> images;
+        Collect(*design, ObjectKind::Image, images);
+        ASSERT_EQ(images.size(), 1u) << c.aspect;
+        ExpectBounds(images[0]->GetBounds(), c.x0, c.y0, c.x1, c.y1, c.aspect);
+    }
+}
+
 /// The glyphs of a tree in order, with the text object each belongs to.
 void Glyphs(CQN_VeskObject& object, std::vector<CQN_VeskObjectGlyph*>& out)
 {
