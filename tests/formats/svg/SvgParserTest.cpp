@@ -400,4 +400,23 @@ TEST(SvgParser, DeclaredEncodingsPrefixesAndLinksInText)
     EXPECT_TRUE(linked.Has("RenderText - - here")) << "text inside a link continues the line";
 }
 
+TEST(SvgParser, GifPicturesComeIn)
+{
+    // A 3 x 2 red GIF written by ImageMagick.
+    const std::string gif = "R0lGODlhAwACAPAAAP8AAAAAACH5BAAAAAAALAAAAAADAAIAAAIChF8AOw==";
+    EXPECT_TRUE(Parse(Svg("<image width=\"3\" height=\"2\" xlink:href=\"data:image/gif;base64," + gif + "\"/>"))
+                    .Has("RenderImage 3x2 255,0,0,255"));
+    const std::string folder = (std::filesystem::temp_directory_path() / "gif").string();
+    std::filesystem::create_directories(folder);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Base64Decode(bytes, gif.data(), static_cast<uint32_t>(gif.size())));
+    std::ofstream(folder + "/red.gif", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder + "/a.svg") << Svg("<image width=\"3\" height=\"2\" xlink:href=\"red.gif\"/>");
+    Recorder fromFile;
+    CQN_SvgParser parser(&fromFile);
+    ASSERT_TRUE(parser.ParseFile(folder + "/a.svg"));
+    EXPECT_TRUE(fromFile.Has("RenderImage 3x2 255,0,0,255"));
+}
+
 } // namespace

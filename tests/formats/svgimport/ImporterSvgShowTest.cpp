@@ -336,6 +336,14 @@ TEST(ImporterSvgShow, PicturesKeepTheirProportions)
         ASSERT_EQ(images.size(), 1u) << c.aspect;
         ExpectBounds(images[0]->GetBounds(), c.x0, c.y0, c.x1, c.y1, c.aspect);
     }
+    // A GIF comes in like the others: a 3 x 2 red picture written by ImageMagick.
+    auto gif = Import(Svg("width=\"100\" height=\"100\"", "<image width=\"30\" height=\"20\" xlink:href=\"data:image/gif;base64,"
+                                                          "R0lGODlhAwACAPAAAP8AAAAAACH5BAAAAAAALAAAAAADAAIAAAIChF8AOw==\"/>"));
+    ASSERT_NE(gif, nullptr);
+    std::vector<CQN_VeskObject*> images;
+    Collect(*gif, ObjectKind::Image, images);
+    ASSERT_EQ(images.size(), 1u);
+    ExpectBounds(images[0]->GetBounds(), 0, 0, 30, 20, "gif");
 }
 
 /// The glyphs of a tree in order, with the text object each belongs to.
