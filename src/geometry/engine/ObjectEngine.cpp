@@ -185,7 +185,7 @@ std::unique_ptr<CQN_VeskPath> CQN_VeskObjectEngine::PathToVeskPath(const Path& p
     return out;
 }
 
-std::unique_ptr<Shape> CQN_VeskObjectEngine::BuildShape(CQN_VeskObject* source, int fillRule, double step)
+std::unique_ptr<Shape> CQN_VeskObjectEngine::BuildShape(CQN_VeskObject* source, int fillRule)
 {
     auto raw = std::make_unique<Shape>();
     if (source) {
@@ -200,9 +200,8 @@ std::unique_ptr<Shape> CQN_VeskObjectEngine::BuildShape(CQN_VeskObject* source, 
                 if (p && IsRead(*source, *p))
                     AppendSubpath(*p);
             }
-            const double lineStep = step > 0 ? step : kOutlineStep;
-            enginePath_->ConvertEvenLines(lineStep);
-            enginePath_->Simplify(lineStep);
+            enginePath_->ConvertEvenLines(kOutlineStep);
+            enginePath_->Simplify(kOutlineStep);
             enginePath_->Fill(raw.get());
         }
     }

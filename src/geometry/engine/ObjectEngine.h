@@ -38,9 +38,7 @@ public:
     bool InitFromObject(CQN_VeskObject* source, std::uint32_t flags);
     /// A new clean shape of the source's outline under a fill rule (a
     /// `ShapeFillRule` code, even-odd unless given), owned by the caller.
-    /// Curves become lines of at most `step` units (0: the outline's own
-    /// fine step); a coarser step answers questions about the shape sooner.
-    [[nodiscard]] std::unique_ptr<Shape> BuildShape(CQN_VeskObject* source, int fillRule = 0, double step = 0);
+    [[nodiscard]] std::unique_ptr<Shape> BuildShape(CQN_VeskObject* source, int fillRule = 0);
     /// The raw edge graph of the simplified offset outline (join 0 straight,
     /// 1 rounded, 2 pointed), owned by the caller; empty when nothing came out.
     [[nodiscard]] std::unique_ptr<Shape> BuildOffsetShape(float distance, int joinType);
