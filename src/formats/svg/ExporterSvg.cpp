@@ -249,6 +249,27 @@ void CQN_VeskObjectExporterSvg::WriteCropped(CQN_VeskObject& object, CQN_SvgObj*
     tile_ = tile;
 }
 
+namespace {
+
+/// Hands each element on to a parent with a clip path set on it: a clip
+/// inside a clip path's content goes on the shapes it clips.
+class ClippingForwarder : public CQN_SvgObj
+{
+public:
+    ClippingForwarder(CQN_SvgObj& parent, const CQN_SvgObj& clip) : parent_(parent), clip_(clip) {}
+    void AddChild(std::unique_ptr<CQN_SvgObj> child) override
+    {
+        child->SetClipPath(&clip_);
+        parent_.AddChild(std::move(child));
+    }
+
+private:
+    CQN_SvgObj& parent_;
+    const CQN_SvgObj& clip_;
+};
+
+} // namespace
+
 void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* parent, CQN_SvgDocument& svg,
                                             bool insideClip)
 {
@@ -276,7 +297,18 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
     };
     if (object.HasChildren()) {
         if (insideClip) {
-            for (const auto& child : object.Children())
+            const auto& children = object.Children();
+            if (object.GetClip() == ClipMode::Parent && children.size() >= 2 && clipDefs_ != nullptr &&
+                parent != nullptr) {
+                auto nested = std::make_unique<CQN_SvgClipPath>();
+                WriteObject(*children.back(), nested.get(), svg, true);
+                ClippingForwarder clipped(*parent, *nested);
+                for (size_t i = 0; i + 1 < children.size(); ++i)
+                    WriteObject(*children[i], &clipped, svg, true);
+                clipDefs_->AddChild(std::move(nested));
+                return;
+            }
+            for (const auto& child : children)
                 WriteObject(*child, parent, svg, true);
             return;
         }
@@ -290,7 +322,10 @@ void CQN_VeskObjectExporterSvg::WriteObject(CQN_VeskObject& object, CQN_SvgObj* 
                 acting = std::make_unique<CQN_SvgClipPath>();
             else
                 acting = std::make_unique<CQN_SvgMask>();
+            CQN_SvgObj* outerDefs = clipDefs_;
+            clipDefs_ = defs.get();
             WriteObject(*children.back(), acting.get(), svg, clip == ClipMode::Parent);
+            clipDefs_ = outerDefs;
             auto inner = std::make_unique<CQN_SvgGroup>();
             for (size_t i = 0; i + 1 < children.size(); ++i)
                 WriteObject(*children[i], inner.get(), svg, false);

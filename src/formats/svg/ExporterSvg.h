@@ -84,6 +84,8 @@ private:
     bool gradientsAsColour_ = false;
     bool patternsAsColour_ = false;
     bool noClipOrMask_ = false;
+    /// Where clip paths met inside a clip path's content are kept while it is written.
+    svgwriter::CQN_SvgObj* clipDefs_ = nullptr;
     bool fillEmptyShapes_ = false;
     double scale_ = 1.0; ///< user units per internal unit
     const CQN_VeskTileLayout* tileLayout_ = nullptr;

@@ -423,6 +423,56 @@ std::pair<double, int> ShapeExtent(const Shape& shape)
     return {area, shape.EdgeCount()};
 }
 
+/// The subpaths as closed polygons in a raw engine shape, curves cut into
+/// as few lines as keep within `tolerance` units of them (fills close open
+/// subpaths).
+void FlattenInto(Shape& raw, const CQN_VeskPathList& list, double tolerance)
+{
+    raw.Reset(0, 0);
+    for (const auto& entry : list.Paths()) {
+        const auto nodes = entry->Nodes();
+        if (nodes.size() < 2)
+            continue;
+        std::vector<CQN_Point> points;
+        CQN_Point anchor(nodes[0].x, nodes[0].y);
+        points.push_back(anchor);
+        for (size_t i = 1; i < nodes.size(); ++i) {
+            const CQN_VeskPathNode& n = nodes[i];
+            if (n.IsControl() && i + 2 < nodes.size()) {
+                const CQN_Point c1(n.x, n.y), c2(nodes[i + 1].x, nodes[i + 1].y), end(nodes[i + 2].x, nodes[i + 2].y);
+                // Wang's bound on the pieces of a cubic within the tolerance.
+                const double bend = std::max(std::hypot(anchor.x - 2 * c1.x + c2.x, anchor.y - 2 * c1.y + c2.y),
+                                             std::hypot(c1.x - 2 * c2.x + end.x, c1.y - 2 * c2.y + end.y));
+                const int pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / tolerance))), 1, 256);
+                for (int k = 1; k <= pieces; ++k) {
+                    const double t = static_cast<double>(k) / pieces, u = 1 - t;
+                    points.emplace_back(u * u * u * anchor.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * end.x,
+                                        u * u * u * anchor.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * end.y);
+                }
+                anchor = end;
+                i += 2;
+            } else if (n.IsControl()) {
+                break;
+            } else {
+                anchor = CQN_Point(n.x, n.y);
+                points.push_back(anchor);
+            }
+        }
+        while (points.size() > 1 && std::hypot(points.back().x - points.front().x, points.back().y - points.front().y) < 1e-9)
+            points.pop_back();
+        if (points.size() < 3)
+            continue;
+        const int first = raw.AddPoint(points[0].x, points[0].y);
+        int previous = first;
+        for (size_t k = 1; k < points.size(); ++k) {
+            const int next = raw.AddPoint(points[k].x, points[k].y);
+            (void)raw.AddEdge(previous, next);
+            previous = next;
+        }
+        (void)raw.AddEdge(previous, first);
+    }
+}
+
 /// Whether the node boxes of two subpaths overlap; only then can a region be
 /// filled twice.
 bool SubpathsOverlap(const CQN_VeskPathList& list)
@@ -450,17 +500,25 @@ void CQN_VeskObjectImporterSvg::ResolveNonzeroFill(CQN_VeskObjectShape& shape)
         return;
     // The shape is shown, printed and cut by the even-odd rule; where the
     // file's nonzero rule fills otherwise, the outline becomes what it fills.
-    CQN_VeskObjectEngine engine;
-    const std::unique_ptr<Shape> evenOdd = engine.BuildShape(&shape, static_cast<int>(ShapeFillRule::EvenOdd));
-    const std::unique_ptr<Shape> nonZero = engine.BuildShape(&shape, static_cast<int>(ShapeFillRule::NonZero));
-    const auto [areaE, edgesE] = ShapeExtent(*evenOdd);
-    const auto [areaN, edgesN] = ShapeExtent(*nonZero);
-    if (edgesE == edgesN && std::fabs(areaE - areaN) <= 1e-9 * std::max(1.0, std::fabs(areaN)))
+    // The question is answered on a coarse outline first; only a shape whose
+    // rules differ is worked out finely.
+    const CQN_VeskBounds box = list.GetBounds();
+    const double coarse = std::max(0.1, std::hypot(box.Width(), box.Height()) / 200);
+    Shape raw;
+    FlattenInto(raw, list, coarse);
+    Shape evenOdd, nonZero;
+    (void)evenOdd.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::EvenOdd));
+    (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));
+    const auto [areaE, edgesE] = ShapeExtent(evenOdd);
+    const auto [areaN, edgesN] = ShapeExtent(nonZero);
+    if (edgesE == edgesN && std::fabs(areaE - areaN) <= 1e-6 * std::max(1.0, std::fabs(areaN)))
         return;
-    if (nonZero->EdgeCount() == 0)
+    FlattenInto(raw, list, 0.05);
+    (void)nonZero.ConvertToShape(&raw, static_cast<int>(ShapeFillRule::NonZero));
+    if (nonZero.EdgeCount() == 0)
         return;
     CQN_VeskObjectEngine outline;
-    if (!outline.SetFromShape(nonZero.get()))
+    if (!outline.SetFromShape(&nonZero))
         return;
     list.Clear();
     (void)list.AppendCopiesOf(&outline.GetPathList());
@@ -1438,10 +1496,12 @@ FontRecord* CQN_VeskObjectImporterSvg::FindFont(const SvgImportStyle& style)
     spec.weight = bold ? 700 : 400;
     spec.italic = italic;
     for (const auto& face : faces_)
-        if (face->GetLogFont() == spec)
+        if (face->GetLogFont() == spec && face->IsBold() == bold && face->IsItalic() == italic)
             return face.get();
     auto face = std::make_unique<FontRecord>();
     face->CopyFrom(*font);
+    face->SetBold(bold);
+    face->SetItalic(italic);
     (void)face->SetLogFont(spec);
     faces_.push_back(std::move(face));
     return faces_.back().get();
@@ -1519,7 +1579,10 @@ double CQN_VeskObjectImporterSvg::AddText(double x, double y, std::u16string_vie
     textObject->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, dx, dy), TransformStore);
     if (!matrices_.empty())
         textObject->ApplyMatrix(matrices_.back(), TransformStore);
+    // The glyphs carry the text's fill and stroke, not a stroke of their own.
     ApplyStyleTo(*textObject, false);
+    for (const auto& glyph : textObject->Children())
+        ApplyStyleTo(*glyph, false);
     (void)CurrentGroup()->AddChild(std::move(owned));
     return style.textAnchor == 0 ? advance : 0;
 }

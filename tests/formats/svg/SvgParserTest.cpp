@@ -417,4 +417,42 @@ TEST(SvgParser, DataUriAndFilePicturesDecodeUnpremultiplied)
     EXPECT_TRUE(Parse(Svg("<image xlink:href=\"file://" + path + "\"/>")).Has("RenderImage 2x1 200,100,50,128"));
 }
 
+TEST(SvgParser, DeclaredEncodingsPrefixesAndLinksInText)
+{
+    // "Привет" in windows-1251, "Grüße" in ISO-8859-1, each as one byte a letter.
+    const std::string cyrillic = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" +
+                                 Svg("<text>\xCF\xF0\xE8\xE2\xE5\xF2</text>");
+    EXPECT_TRUE(Parse(cyrillic).Has("RenderText 0 0 \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"));
+    const std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Svg("<text>Gr\xFC\xDF" "e</text>");
+    EXPECT_TRUE(Parse(latin).Has("RenderText 0 0 Gr\xC3\xBC\xC3\x9F" "e"));
+
+    const Recorder prefixed = Parse("<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\"><svg:rect width=\"2\" height=\"3\"/>"
+                                    "<x:rect xmlns:x=\"urn:other\" width=\"4\" height=\"4\"/></svg:svg>");
+    EXPECT_TRUE(prefixed.Has("RenderRect 0 0 2 3"));
+    EXPECT_FALSE(prefixed.Has("RenderRect 0 0 4 4")) << "a prefix of another namespace";
+
+    const Recorder linked = Parse(Svg("<text x=\"1\" y=\"2\">Go <a xlink:href=\"#x\">here</a></text>"));
+    EXPECT_TRUE(linked.Has("RenderText 1 2 Go "));
+    EXPECT_TRUE(linked.Has("RenderText - - here")) << "text inside a link continues the line";
+}
+
+TEST(SvgParser, GifPicturesComeIn)
+{
+    // A 3 x 2 red GIF written by ImageMagick.
+    const std::string gif = "R0lGODlhAwACAPAAAP8AAAAAACH5BAAAAAAALAAAAAADAAIAAAIChF8AOw==";
+    EXPECT_TRUE(Parse(Svg("<image width=\"3\" height=\"2\" xlink:href=\"data:image/gif;base64," + gif + "\"/>"))
+                    .Has("RenderImage 3x2 255,0,0,255"));
+    const std::string folder = (std::filesystem::temp_directory_path() / "gif").string();
+    std::filesystem::create_directories(folder);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Base64Decode(bytes, gif.data(), static_cast<uint32_t>(gif.size())));
+    std::ofstream(folder + "/red.gif", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder + "/a.svg") << Svg("<image width=\"3\" height=\"2\" xlink:href=\"red.gif\"/>");
+    Recorder fromFile;
+    CQN_SvgParser parser(&fromFile);
+    ASSERT_TRUE(parser.ParseFile(folder + "/a.svg"));
+    EXPECT_TRUE(fromFile.Has("RenderImage 3x2 255,0,0,255"));
+}
+
 } // namespace

@@ -3,8 +3,10 @@
 // imported objects carry the sizes and colours the file states.
 #include "OutsideRenderer.h"
 
+#include "model/font/FontSet.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
+#include "model/text/ObjectGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +56,13 @@ void ExpectBounds(const CQN_VeskBounds& b, double x0, double y0, double x1, doub
 }
 
 /// The fixture's outlines against rsvg-convert's drawing of it.
-void ExpectDrawnAlike(const std::string& text, const std::string& name)
+void ExpectDrawnAlike(const std::string& text, const std::string& name, FontSet* fonts = nullptr)
 {
     if (!outside::HaveRsvgConvert()) {
         std::cout << "rsvg-convert is not installed: the drawing of " << name << " is not compared\n";
         return;
     }
-    const outside::Comparison drawn = outside::ImportExportAndDraw(text, name);
+    const outside::Comparison drawn = outside::ImportExportAndDraw(text, name, fonts);
     ASSERT_TRUE(drawn.design) << name;
     ASSERT_TRUE(drawn.source && drawn.exported) << name << ": rsvg-convert could not draw the files";
     EXPECT_GE(drawn.overlap, 0.97) << name << ": ink overlap with rsvg-convert's drawing of the source";
@@ -276,6 +278,133 @@ TEST(ImporterSvgShow, VisibilityOpacityAndPrefixedElements)
     EXPECT_TRUE(shapes[1]->IsVisible()) << "visible again inside a hidden group";
     EXPECT_TRUE(shapes[2]->IsVisible());
     EXPECT_NEAR(shapes[2]->GetBounds().x0, 40, 1e-6);
+}
+
+TEST(ImporterSvgShow, ClipPathsInTheirOwnUnitsAndTransforms)
+{
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        CQN_VeskBounds clip;
+    };
+    const Case cases[] = {
+        {"bounding box units",
+         "<defs><clipPath id=\"c\" clipPathUnits=\"objectBoundingBox\"><rect width=\".5\" height=\"1\"/></clipPath></defs>"
+         "<rect x=\"20\" y=\"20\" width=\"60\" height=\"40\" fill=\"#363\" clip-path=\"url(#c)\"/>",
+         {20, 20, 50, 60}},
+        {"transformed",
+         "<defs><clipPath id=\"c\" transform=\"translate(30 10)\"><rect width=\"20\" height=\"20\"/></clipPath></defs>"
+         "<rect x=\"20\" y=\"20\" width=\"60\" height=\"40\" fill=\"#363\" clip-path=\"url(#c)\"/>",
+         {30, 10, 50, 30}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Svg("width=\"100\" height=\"100\"", c.body);
+        auto design = Import(text);
+        ASSERT_NE(design, nullptr) << c.name;
+        const auto shapes = Shapes(*design);
+        ASSERT_EQ(shapes.size(), 2u) << c.name;
+        ExpectBounds(shapes[1]->GetBounds(), c.clip.x0, c.clip.y0, c.clip.x1, c.clip.y1, c.name);
+        ExpectDrawnAlike(text, "clip");
+    }
+    // A clip on the outermost svg element and on a clip path's own child.
+    const std::string nested = Svg(
+        "width=\"100\" height=\"100\" clip-path=\"url(#outer)\"",
+        "<defs><clipPath id=\"inner\"><rect x=\"0\" y=\"0\" width=\"60\" height=\"100\"/></clipPath>"
+        "<clipPath id=\"outer\"><rect x=\"20\" y=\"0\" width=\"80\" height=\"70\" clip-path=\"url(#inner)\"/></clipPath></defs>"
+        "<rect width=\"100\" height=\"100\" fill=\"#246\"/>");
+    ASSERT_NE(Import(nested), nullptr);
+    ExpectDrawnAlike(nested, "nested-clip");
+}
+
+TEST(ImporterSvgShow, PicturesKeepTheirProportions)
+{
+    // A 4 x 3 picture in a 30 x 40 box: met, it is 30 x 22.5 and centred.
+    const std::string png = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAQAAAADCAIAAAA7ljmRAAAAG0lEQVR4nGM4IScnB8Z37mgwwFlAmgHOAooCAB5iDsWJ2DWCAAAAAElFTkSuQmCC";
+    struct Case
+    {
+        const char* aspect;
+        double x0, y0, x1, y1;
+    };
+    for (const Case& c : {Case{"", 10, 28.75, 40, 51.25}, Case{"preserveAspectRatio=\"xMinYMin meet\"", 10, 20, 40, 42.5},
+                          Case{"preserveAspectRatio=\"none\"", 10, 20, 40, 60}}) {
+        auto design = Import(Svg("width=\"100\" height=\"100\"", std::string("<image x=\"10\" y=\"20\" width=\"30\" height=\"40\" ") +
+                                                                 c.aspect + " xlink:href=\"" + png + "\"/>"));
+        ASSERT_NE(design, nullptr) << c.aspect;
+        std::vector<CQN_VeskObject*> images;
+        Collect(*design, ObjectKind::Image, images);
+        ASSERT_EQ(images.size(), 1u) << c.aspect;
+        ExpectBounds(images[0]->GetBounds(), c.x0, c.y0, c.x1, c.y1, c.aspect);
+    }
+    // A GIF comes in like the others: a 3 x 2 red picture written by ImageMagick.
+    auto gif = Import(Svg("width=\"100\" height=\"100\"", "<image width=\"30\" height=\"20\" xlink:href=\"data:image/gif;base64,"
+                                                          "R0lGODlhAwACAPAAAP8AAAAAACH5BAAAAAAALAAAAAADAAIAAAIChF8AOw==\"/>"));
+    ASSERT_NE(gif, nullptr);
+    std::vector<CQN_VeskObject*> images;
+    Collect(*gif, ObjectKind::Image, images);
+    ASSERT_EQ(images.size(), 1u);
+    ExpectBounds(images[0]->GetBounds(), 0, 0, 30, 20, "gif");
+}
+
+/// The glyphs of a tree in order, with the text object each belongs to.
+void Glyphs(CQN_VeskObject& object, std::vector<CQN_VeskObjectGlyph*>& out)
+{
+    if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(&object))
+        out.push_back(glyph);
+    for (const auto& child : object.Children())
+        Glyphs(*child, out);
+}
+
+TEST(ImporterSvgShow, TextRunsFollowOneAnotherInTheirFace)
+{
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.FindFontByName(CQN_WideString("Liberation Sans")) == nullptr)
+        GTEST_SKIP() << "Liberation Sans is not installed";
+    auto import = [&fonts](const std::string& text) {
+        CQN_VeskObjectImporterSvg importer(96);
+        importer.SetFontSet(&fonts);
+        return importer.ImportFromMemory(text.data(), text.size(), ImportKeepCoordinates | ImportSvgAt96);
+    };
+    const std::string runs = Svg("width=\"200\" height=\"100\"",
+                                 "<text x=\"10\" y=\"60\" font-family=\"Liberation Sans\" font-size=\"40\" "
+                                 "fill=\"#000\">A<tspan>B</tspan>C</text>");
+    auto design = import(runs);
+    ASSERT_NE(design, nullptr);
+    std::vector<CQN_VeskObjectGlyph*> glyphs;
+    Glyphs(*design, glyphs);
+    ASSERT_EQ(glyphs.size(), 3u);
+    for (size_t i = 1; i < glyphs.size(); ++i)
+        EXPECT_GE(glyphs[i]->GetBounds().x0, glyphs[i - 1]->GetBounds().x1 - 0.5) << "letter " << i << " overprints";
+    for (CQN_VeskObjectGlyph* glyph : glyphs) {
+        StrokeType stroke = StrokeType::Color;
+        (void)glyph->GetStrokeType(stroke);
+        EXPECT_EQ(stroke, StrokeType::None) << "a glyph gets no stroke of its own";
+    }
+    ExpectDrawnAlike(runs, "runs", &fonts);
+
+    // Per-character positions and shifts.
+    const std::string placed = Svg("width=\"300\" height=\"100\"",
+                                   "<text x=\"10 100\" y=\"60\" dy=\"0 0 -20\" font-family=\"Liberation Sans\" "
+                                   "font-size=\"40\">ABC</text>");
+    design = import(placed);
+    ASSERT_NE(design, nullptr);
+    glyphs.clear();
+    Glyphs(*design, glyphs);
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_NEAR(glyphs[1]->GetBounds().x0, 100, 4) << "B at its own x";
+    EXPECT_NEAR(glyphs[2]->GetBounds().y1, glyphs[1]->GetBounds().y1 - 20, 1) << "C shifted up";
+    // rsvg-convert takes only the first number of such lists, so it is no
+    // judge of this drawing; the positions above come from the file itself.
+
+    // Bold asks fontconfig for the family's bold face.
+    design = import(Svg("width=\"200\" height=\"100\"", "<text x=\"10\" y=\"60\" font-family=\"Liberation Sans\" "
+                                                         "font-size=\"40\" font-weight=\"bold\">B</text>"));
+    ASSERT_NE(design, nullptr);
+    glyphs.clear();
+    Glyphs(*design, glyphs);
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0]->Font().GetLogFont().weight, 700);
+    EXPECT_EQ(glyphs[0]->Font().GetFaceName().ToUtf8(), "Liberation Sans");
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "imaging/codecs/Png.h"
 #include "model/object/Object.h"
 
+#include "model/font/FontSet.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,10 +80,12 @@ struct Comparison
 
 /// Imports the text, exports the design and draws both; the export is read
 /// over the source's canvas, since both keep the document's origin.
-inline Comparison ImportExportAndDraw(const std::string& text, const std::string& name)
+inline Comparison ImportExportAndDraw(const std::string& text, const std::string& name, FontSet* fonts = nullptr)
 {
     Comparison result;
     CQN_VeskObjectImporterSvg importer(96);
+    if (fonts != nullptr)
+        importer.SetFontSet(fonts);
     result.design = importer.ImportFromMemory(text.data(), text.size(), ImportKeepCoordinates | ImportSvgAt96);
     if (!result.design)
         return result;

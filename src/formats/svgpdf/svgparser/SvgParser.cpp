@@ -6,6 +6,8 @@
 #include "foundation/files/RegularFile.h"
 
 #include <expat.h>
+#include <libxml/encoding.h>
+#include <libxml/tree.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -343,7 +345,7 @@ bool ConditionsHold(const SvgAttributes& a)
 {
     if (const char* language = a.Find("systemLanguage"); language && !LanguageMatches(language))
         return false;
-    if (const char* extensions = a.Find("requiredExtensions"))
+    if (a.Find("requiredExtensions") != nullptr)
         return false;
     if (const char* features = a.Find("requiredFeatures")) {
         const std::string_view list = TrimSvgSpace(features);
@@ -562,6 +564,50 @@ void XMLCALL OnEndCdata(void* user)
     c.styleMode = StyleTextMode::None;
 }
 
+/// The one-byte encodings that a file may declare beyond those the XML reader
+/// knows (windows-1251, KOI8-R, ...): each byte's character comes from the
+/// system's converters through libxml2. Encodings of several bytes a
+/// character are not taken.
+int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
+{
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(name);
+    if (handler == nullptr)
+        return XML_STATUS_ERROR;
+    xmlBufferPtr in = xmlBufferCreate();
+    xmlBufferPtr out = xmlBufferCreate();
+    bool usable = in != nullptr && out != nullptr;
+    for (int byte = 0; usable && byte < 256; ++byte) {
+        xmlBufferEmpty(in);
+        xmlBufferEmpty(out);
+        const xmlChar one = static_cast<xmlChar>(byte);
+        int code = -1;
+        if (xmlBufferAdd(in, &one, 1) == 0 && xmlCharEncInFunc(handler, out, in) > 0) {
+            // One character of UTF-8 back.
+            const unsigned char* u = xmlBufferContent(out);
+            const int length = xmlBufferLength(out);
+            if (length == 1 && u[0] < 0x80)
+                code = u[0];
+            else if (length == 2 && (u[0] & 0xE0) == 0xC0)
+                code = ((u[0] & 0x1F) << 6) | (u[1] & 0x3F);
+            else if (length == 3 && (u[0] & 0xF0) == 0xE0)
+                code = ((u[0] & 0x0F) << 12) | ((u[1] & 0x3F) << 6) | (u[2] & 0x3F);
+        }
+        // Bytes below 0x80 must be ASCII for the reader to find the markup.
+        if (byte < 0x80 && code != byte)
+            usable = false;
+        info->map[byte] = code;
+    }
+    if (in != nullptr)
+        xmlBufferFree(in);
+    if (out != nullptr)
+        xmlBufferFree(out);
+    (void)xmlCharEncCloseFunc(handler);
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return usable ? XML_STATUS_OK : XML_STATUS_ERROR;
+}
+
 /// Illustrator writes entity references into namespace declarations; they are
 /// made harmless text in the first bytes of the file.
 void PatchIllustratorEntities(std::string& text)
@@ -605,6 +651,7 @@ SvgStatus ParseBuffer(SvgDocumentState& document, const char* text, size_t lengt
     XML_SetElementHandler(parser, OnStartElement, OnEndElement);
     XML_SetCharacterDataHandler(parser, OnCharacterData);
     XML_SetCdataSectionHandler(parser, OnStartCdata, OnEndCdata);
+    XML_SetUnknownEncodingHandler(parser, OnUnknownEncoding, nullptr);
     SvgStatus status = SvgStatus::Ok;
     if (input.size() > static_cast<size_t>(INT32_MAX) ||
         XML_Parse(parser, input.data(), static_cast<int>(input.size()), XML_TRUE) == XML_STATUS_ERROR)

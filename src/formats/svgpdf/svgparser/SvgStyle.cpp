@@ -195,6 +195,11 @@ SvgStatus ParseReference(std::string_view value, SvgDocumentState* document, Svg
         return SvgStatus::Ok;
     const std::string id(value.substr(5, close - 5));
     SvgElement* found = document ? document->ids.FindElementById(id) : nullptr;
+    // A clip path or mask defined further on (as for the outermost svg
+    // element, which comes before everything) is found by reading ahead.
+    if (found == nullptr && document && !document->isLookahead && LoadLookaheadDocument(*document) == SvgStatus::Ok &&
+        document->lookahead)
+        found = document->lookahead->ids.FindElementById(id);
     if (found == nullptr || found->kind != kind)
         return SvgStatus::BadReference;
     target = found;
