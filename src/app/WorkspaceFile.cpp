@@ -107,9 +107,10 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
         }
         if (document->IsModified()) {
             MessageBoxRequest request;
+            // Yes is the default: Enter after Quit must not throw the edits away.
             InitMessageBoxRequest(request, this,
                                   MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning |
-                                      MessageBoxStyle::SetForeground,
+                                      MessageBoxStyle::SetForeground | MessageBoxStyle::DefaultButton1,
                                   {}, nullptr);
             request.completion = [this](int answer) {
                 if (answer == kIdYes) {
