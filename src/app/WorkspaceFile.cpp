@@ -98,6 +98,7 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
             ClearPendingAction();
             if (action == PendingAction::Quit) {
                 quit_ = true;
+                StoreWindowPlacement();
                 Show(false);
                 // Posted, so that the loop of a question still open ends first.
                 PostToInterfaceThread([] { QuitInterfaceLoop(0); });

@@ -307,7 +307,7 @@ void FitDialogIntoWorkArea(CQN_DialogWidget& window, const CQN_Dialog* owner)
     CQN_ScreenRect work;
     if (!GetMonitorWorkArea(work, owner) || work.Width() <= 0 || work.Height() <= 0)
         return;
-    const QSize room(work.Width() - kDialogFrameAllowanceWidth, work.Height() - kDialogFrameAllowanceHeight);
+    const QSize room(work.Width() - kWindowFrameWidth, work.Height() - kWindowFrameHeight);
     auto* top = qobject_cast<QBoxLayout*>(window.layout());
     if (top == nullptr || window.property("vd_scrolled").toBool())
         return;

@@ -328,8 +328,8 @@ std::vector<std::string> CQN_DialogDriver::CheckFitsWorkArea() const
     const QSize size = window->size();
     // A bar or pane without a closing row takes the width its host gives it.
     const auto rows = window->findChildren<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
-    if ((!rows.isEmpty() && size.width() + kDialogFrameAllowanceWidth > work.Width()) ||
-        size.height() + kDialogFrameAllowanceHeight > work.Height())
+    if ((!rows.isEmpty() && size.width() + kWindowFrameWidth > work.Width()) ||
+        size.height() + kWindowFrameHeight > work.Height())
         problems.push_back(QStringLiteral("the window is %1x%2 on a work area of %3x%4")
                                .arg(size.width()).arg(size.height()).arg(work.Width()).arg(work.Height())
                                .toStdString());

@@ -118,11 +118,6 @@ struct CQN_DialogWindow
 /// The dialog widget of a dialog, or null.
 CQN_DialogWidget* DialogWidgetOf(const CQN_Dialog& dialog);
 
-/// What a window manager adds around a dialog (title bar, borders), kept
-/// free when a dialog is fitted into the work area of its screen.
-inline constexpr int kDialogFrameAllowanceWidth = 16;
-inline constexpr int kDialogFrameAllowanceHeight = 40;
-
 /// A dialog larger than the work area of its owner's screen (the primary
 /// screen without an owner) takes its content into a scrolling area as
 /// large as the room allows, its closing button row kept below it.
