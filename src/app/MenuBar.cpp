@@ -342,7 +342,7 @@ std::vector<CQN_Accelerator> MainAccelerators()
         {kKeyDelete, kShift, Id(C::Cut)},        {'X', kCtrl, Id(C::Cut)},
         {'A', kCtrl | kShift, Id(C::DeselectAll)}, {'V', kCtrl, Id(C::Paste)},
         {kKeyInsert, kShift, Id(C::Paste)},      {'V', kCtrl | kAlt | kShift, Id(C::PasteAutoFill)},
-        {'V', kCtrl | kShift, Id(C::PasteInPlace)}, {'Z', kCtrl | kShift, Id(C::Redo)},
+        {'V', kCtrl | kShift, Id(C::PasteInPlace)}, {'Z', kCtrl | kShift, Id(C::Redo)}, {'Y', kCtrl, Id(C::Redo)},
         {'A', kCtrl, Id(C::SelectAll)},          {kKeyBackspace, kAlt, Id(C::Undo)},
         {'Z', kCtrl, Id(C::Undo)},               {'W', kCtrl, Id(C::CloseProject)},
         {'W', kCtrl | kShift, Id(C::CloseAllProjects)}, {'C', kCtrl | kShift, Id(C::CutWithCutter)},

@@ -98,6 +98,7 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
             ClearPendingAction();
             if (action == PendingAction::Quit) {
                 quit_ = true;
+                StoreWindowPlacement();
                 Show(false);
                 // Posted, so that the loop of a question still open ends first.
                 PostToInterfaceThread([] { QuitInterfaceLoop(0); });
@@ -107,9 +108,10 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
         }
         if (document->IsModified()) {
             MessageBoxRequest request;
+            // Yes is the default: Enter after Quit must not throw the edits away.
             InitMessageBoxRequest(request, this,
                                   MessageBoxStyle::YesNoCancel | MessageBoxStyle::IconWarning |
-                                      MessageBoxStyle::SetForeground,
+                                      MessageBoxStyle::SetForeground | MessageBoxStyle::DefaultButton1,
                                   {}, nullptr);
             request.completion = [this](int answer) {
                 if (answer == kIdYes) {

@@ -21,11 +21,14 @@
 
 CQN_VeskInitialBounds InitialWorkspaceBounds(const CQN_ScreenRect& work)
 {
-    const int w = std::max(std::min(work.Width(), 1400), 680);
-    const int h = std::max(std::min(work.Height(), 1400), 480);
+    // The client area: the title bar above it and the borders stay on the
+    // work area as well, so that the status bar at the bottom is seen.
+    const int roomWidth = work.Width() - kWindowFrameWidth, roomHeight = work.Height() - kWindowFrameHeight;
+    const int w = std::max(std::min(roomWidth, 1400), 680);
+    const int h = std::max(std::min(roomHeight, 1400), 480);
     CQN_VeskInitialBounds bounds;
-    bounds.main.left = work.left + work.Width() / 2 - w / 2;
-    bounds.main.top = work.top + work.Height() / 2 - h / 2;
+    bounds.main.left = work.left + kWindowFrameSide + roomWidth / 2 - w / 2;
+    bounds.main.top = work.top + kWindowFrameTop + roomHeight / 2 - h / 2;
     bounds.main.right = bounds.main.left + w;
     bounds.main.bottom = bounds.main.top + h;
     constexpr int kLibraryHeight = 300;
@@ -77,9 +80,25 @@ CQN_WindowBox ToBox(const CQN_IntRect& r) { return {r.left, r.top, r.Width(), r.
 void CQN_VeskWorkspaceUI::SetMainWindowBounds(const CQN_WindowRect& r, bool maximized)
 {
     CQN_IntRect rect{r.left, r.top, r.right, r.bottom};
-    (void)MoveToRectOnScreen(rect, 0);
+    // A place saved on another screen, or larger than this one, comes back
+    // onto the work area with the frame inside it.
+    CQN_ScreenRect work;
+    if (GetMonitorWorkArea(work, this) && work.Width() > kWindowFrameWidth && work.Height() > kWindowFrameHeight)
+        rect = FitRectIntoWorkArea(rect, {work.left + kWindowFrameSide, work.top + kWindowFrameTop,
+                                          work.right - kWindowFrameSide, work.bottom - kWindowFrameBottom});
+    (void)MoveToRectOnScreen(rect, kMoveOntoScreen);
     if (maximized)
         ShowMaximized();
+}
+
+void CQN_VeskWorkspaceUI::StoreWindowPlacement()
+{
+    CQN_IntRect rect;
+    if (!GetRestoredWindowRect(rect) || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    CQN_VeskAppOptions& options = GetAppOptions();
+    options.lstwnd_work = {rect.left, rect.top, rect.right, rect.bottom};
+    options.lastwnd_work_max = IsMaximized();
 }
 
 void CQN_VeskWorkspaceUI::InitWorkspaceBounds()

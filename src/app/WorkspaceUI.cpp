@@ -633,12 +633,15 @@ CQN_WideString CQN_VeskWorkspaceUI::CommandText(int id, const CQN_WideString& ta
     if (action == nullptr || action->name.IsEmpty())
         return tableText;
     CQN_WideString text;
-    // The caption and the step's name; the item shows no shortcut then, and
-    // a long name is cut to the menu's 127 characters.
+    // The caption and the step's name, cut to the menu's 127 characters; the
+    // table's shortcut stays after them.
     text.Format(u"%s (%s)", CQN_WideString(undo ? "Undo" : "Redo"), action->name);
     constexpr std::size_t kMaxCaption = 127;
     if (text.Length() > kMaxCaption)
         text = CQN_WideString(text.Str().substr(0, kMaxCaption));
+    const std::size_t tab = tableText.Str().find(u'\t');
+    if (tab != std::u16string::npos)
+        text = CQN_WideString(text.Str() + tableText.Str().substr(tab));
     return text;
 }
 

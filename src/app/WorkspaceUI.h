@@ -804,6 +804,9 @@ public:
     /// The main window's placement of a first start (or the saved one), on
     /// the work area of its monitor; the current document turns upright.
     void InitWorkspaceBounds();
+    /// The restored rectangle and the maximised state into the options, for
+    /// the next start; at quit.
+    void StoreWindowPlacement();
     /// The built-in layouts; with reset the saved placement is dropped first.
     void ApplyBasicWorkspace(bool reset);
     void ApplyAdvancedWorkspace(bool reset);

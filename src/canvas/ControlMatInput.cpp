@@ -321,18 +321,32 @@ bool CQN_VeskControlMatUI::OnRightButtonUp(int x, int y, unsigned flags)
     return true;
 }
 
-bool CQN_VeskControlMatUI::OnWheelTurned(int delta, unsigned keys)
+bool CQN_VeskControlMatUI::OnWheelTurned(int delta, unsigned keys) { return OnWheelAt(delta, keys, cursorX_, cursorY_); }
+
+bool CQN_VeskControlMatUI::OnWheelAt(int delta, unsigned keys, int x, int y)
 {
     if (keys & static_cast<unsigned>(KeyFlags::Shift))
         return true; // swallowed
-    if (keys & static_cast<unsigned>(KeyFlags::Alt)) {
-        if (delta > 0)
-            host_.ZoomIn();
-        else
-            host_.ZoomOut();
-        return true;
+    const bool control = (keys & static_cast<unsigned>(KeyFlags::Control)) != 0;
+    if (!control && (keys & static_cast<unsigned>(KeyFlags::Alt)) == 0)
+        return host_.ScrollCanvasByWheel(delta, keys);
+    // Many desktops keep Alt with the wheel for themselves, so Ctrl zooms
+    // as well, as drawing programs on them do: about the pointer.
+    cursorX_ = x;
+    cursorY_ = y;
+    double mx = 0, my = 0;
+    DeviceToMat(x, y, mx, my);
+    const double before = zoom_;
+    if (delta > 0)
+        host_.ZoomIn();
+    else
+        host_.ZoomOut();
+    if (control && zoom_ != before) {
+        double nx = 0, ny = 0;
+        MatToDevice(mx, my, nx, ny);
+        SetScrollPosition(scrollX_ + static_cast<int>(std::lround(nx - x)), scrollY_ + static_cast<int>(std::lround(ny - y)));
     }
-    return host_.ScrollCanvasByWheel(delta, keys);
+    return true;
 }
 
 // --- touch and gestures ---------------------------------------------------------------------

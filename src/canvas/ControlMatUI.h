@@ -253,7 +253,11 @@ public:
     bool OnDoubleClick(int x, int y, unsigned keys) override;
     bool OnRightMouseDown(int x, int y, unsigned keys) override;
     bool OnRightMouseUp(int x, int y, unsigned keys) override;
+    /// At the last pointer position seen.
     bool OnWheelTurned(int delta, unsigned keys) override;
+    /// Shift is swallowed; Alt zooms; Ctrl zooms keeping the mat point under
+    /// the pointer where it is; otherwise the window scrolls.
+    bool OnWheelAt(int delta, unsigned keys, int x, int y) override;
     bool OnKeyPressed(int key, unsigned modifiers, bool autoRepeat) override;
     bool OnKeyReleased(int key, unsigned modifiers, bool autoRepeat) override;
     bool OnTextInput(const CQN_WideString& text) override;

@@ -4,6 +4,7 @@
 
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
+#include "ui/core/Keys.h"
 
 namespace {
 
@@ -36,6 +37,31 @@ TEST_F(CanvasWindowTest, ToolKeysMoveThePaletteAndZoomStepsByATenth)
     Run(Command::ZoomOut);
     Run(Command::ZoomOut);
     EXPECT_NEAR(Document().zoom, std::max(0.1, zoom - 0.1), 1e-9);
+}
+
+TEST_F(CanvasWindowTest, CtrlWheelZoomsInKeepingTheMatPointUnderThePointer)
+{
+    const double zoom = Document().zoom;
+    // A point off the view's centre, so that zooming about the centre would move it.
+    double px = 0, py = 0;
+    Canvas().MatToDevice(3, 4, px, py);
+    ASSERT_GT(px, 0);
+    ASSERT_GT(py, 0);
+    const int x = static_cast<int>(px), y = static_cast<int>(py);
+    double mx = 0, my = 0;
+    Canvas().DeviceToMat(x, y, mx, my);
+    EXPECT_TRUE(Canvas().OnWheelAt(120, static_cast<unsigned>(KeyFlags::Control), x, y));
+    EXPECT_NEAR(Document().zoom, zoom + 0.1, 1e-9);
+    double ax = 0, ay = 0;
+    Canvas().DeviceToMat(x, y, ax, ay);
+    const double pixel = 1 / (96 * Document().zoom);
+    EXPECT_NEAR(ax, mx, pixel);
+    EXPECT_NEAR(ay, my, pixel);
+    // Down zooms out about the pointer too.
+    EXPECT_TRUE(Canvas().OnWheelAt(-120, static_cast<unsigned>(KeyFlags::Control), x, y));
+    EXPECT_NEAR(Document().zoom, zoom, 1e-9);
+    Canvas().DeviceToMat(x, y, ax, ay);
+    EXPECT_NEAR(ax, mx, 2 * pixel);
 }
 
 TEST_F(CanvasWindowTest, ACommandThatMayChangeTheDocumentEndsTheCutPreview)

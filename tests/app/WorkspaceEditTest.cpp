@@ -1,6 +1,8 @@
 // The Edit menu: undo steps and their captions, copy, cut and the pastes,
 // and what a paste takes from the desktop clipboard.
+#include "app/Commands.h"
 #include "app/WorkspaceFixture.h"
+#include "ui/core/Keys.h"
 
 #include "document/undo/UndoAction.h"
 #include "ui/core/Clipboard.h"
@@ -191,4 +193,16 @@ TEST_F(EditTest, TheUndoCaptionIsCutToTheMenusLength)
     const std::string caption = UndoText();
     EXPECT_EQ(caption.size(), 127u);
     EXPECT_EQ(caption.substr(0, 8), "Undo (nn");
+    // The shortcuts stay after the step's name, and Ctrl+Y redoes as Ctrl+Shift+Z does.
+    EXPECT_EQ(window->CommandText(Id(Command::Undo), CQN_WideString("Undo\tCtrl+Z")).ToUtf8String(),
+              caption + "\tCtrl+Z");
+    constexpr unsigned kCtrl = static_cast<unsigned>(KeyFlags::Control);
+    for (const auto& [key, modifiers] : {std::pair<int, unsigned>{'Z', kCtrl | static_cast<unsigned>(KeyFlags::Shift)},
+                                         std::pair<int, unsigned>{'Y', kCtrl}}) {
+        bool found = false;
+        for (const CQN_Accelerator& accelerator : MainAccelerators())
+            found |= accelerator.key == key && accelerator.modifiers == modifiers &&
+                     accelerator.command == Id(Command::Redo);
+        EXPECT_TRUE(found) << char(key);
+    }
 }

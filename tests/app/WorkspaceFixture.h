@@ -125,9 +125,11 @@ protected:
         return {x, y};
     }
 
+    /// The Undo item's caption without its shortcut.
     std::string UndoText() const
     {
-        return window->CommandText(Id(Command::Undo), CQN_WideString("Undo\tCtrl+Z")).ToUtf8String();
+        const std::string text = window->CommandText(Id(Command::Undo), CQN_WideString("Undo\tCtrl+Z")).ToUtf8String();
+        return text.substr(0, text.find('\t'));
     }
     std::size_t UndoCount() const { return window->GetCurrentDocument()->GetUndoManager().Count(); }
 

@@ -20,10 +20,11 @@ TEST(InitialBoundsTest, CentresTheWindowAndPutsTheLibraryInItsCorner)
         CQN_WindowRect main, library;
     };
     for (const auto& [work, main, library] : std::initializer_list<Case>{
-             {{0, 0, 1920, 1040}, {260, 0, 1660, 1040}, {960, 740, 1660, 1040}},
-             {{0, 0, 1024, 600}, {0, 0, 1024, 600}, {512, 300, 1024, 600}},
+             // The frame's title bar (32) and borders (8) stay on the work area.
+             {{0, 0, 1920, 1040}, {260, 32, 1660, 1032}, {960, 732, 1660, 1032}},
+             {{0, 0, 1024, 600}, {8, 32, 1016, 592}, {512, 292, 1016, 592}},
              // Smaller than the least size: the window keeps 680 x 480.
-             {{0, 0, 600, 400}, {-40, -40, 640, 440}, {300, 100, 640, 400}},
+             {{0, 0, 600, 400}, {-40, -28, 640, 452}, {300, 100, 640, 400}},
          }) {
         const CQN_VeskInitialBounds bounds = InitialWorkspaceBounds(work);
         EXPECT_EQ(bounds.main, main) << work.Width();
@@ -62,11 +63,44 @@ TEST_F(OnMonitor, AFirstStartPlacesTheWindowOnTheWorkArea)
     CQN_IntRect rect;
     ASSERT_TRUE(window->GetRestoredWindowRect(rect));
     EXPECT_EQ(rect.Width(), 1400);
-    EXPECT_EQ(rect.Height(), 1040);
+    EXPECT_EQ(rect.Height(), 1000);
     const CQN_VeskAppOptions& options = GetAppOptions();
-    EXPECT_EQ(options.lstwnd_work, (CQN_WindowRect{260, 0, 1660, 1040}));
-    EXPECT_EQ(options.lstwnd_shape, (CQN_WindowRect{960, 740, 1660, 1040}));
+    EXPECT_EQ(options.lstwnd_work, (CQN_WindowRect{260, 32, 1660, 1032}));
+    EXPECT_EQ(options.lstwnd_shape, (CQN_WindowRect{960, 732, 1660, 1032}));
     EXPECT_EQ(window->WindowTitle().ToUtf8String().rfind("Vardeno 6: ", 0), 0u);
+}
+
+TEST_F(OnMonitor, TheNextStartGetsThePlaceSizeAndMaximisedStateBack)
+{
+    window->Show(true);
+    CQN_IntRect placed{100, 40, 1200, 1000}; // above the working area's least size
+    ASSERT_TRUE(window->MoveToRectOnScreen(placed, 0));
+    ProcessPendingEvents();
+    Run(Command::CloseProject);
+    Run(Command::ExitApplication);
+    ASSERT_TRUE(window->HasQuit());
+    EXPECT_EQ(RunInterfaceLoop(), 0);
+    CQN_VeskAppOptions& options = GetAppOptions();
+    EXPECT_EQ(options.lstwnd_work, (CQN_WindowRect{100, 40, 1200, 1000}));
+    EXPECT_FALSE(options.lastwnd_work_max);
+
+    window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    CQN_IntRect rect;
+    ASSERT_TRUE(window->GetRestoredWindowRect(rect));
+    EXPECT_EQ(rect, placed);
+
+    // Maximised, the restored rectangle is kept beside the state; one saved
+    // larger than the screen comes back inside its work area.
+    options.lstwnd_work = {-300, -200, 2400, 1500};
+    options.lastwnd_work_max = true;
+    window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    window->Show(true);
+    ProcessPendingEvents();
+    EXPECT_TRUE(window->IsMaximized());
+    ASSERT_TRUE(window->GetRestoredWindowRect(rect));
+    EXPECT_EQ(rect, (CQN_IntRect{8, 32, 1912, 1032}));
 }
 
 TEST_F(OnMonitor, SavedWorkspacesAreListedAndAnExistingNameIsOverwritten)

@@ -210,6 +210,26 @@ TEST_F(WorkspaceTest, CancelledExitLeavesNothingPendingForTheNextSave)
     EXPECT_EQ(window->DocumentCount(), 1u);
 }
 
+TEST_F(WorkspaceTest, EnterOnTheQuitQuestionSavesTheWork)
+{
+    // The box answers what Enter gives: its default button.
+    std::vector<int> defaults;
+    SetMessageBoxResponder([&](const MessageBoxInfo& info) {
+        boxes.push_back(info.text.ToUtf8String());
+        defaults.push_back(info.defaultAnswer);
+        return info.defaultAnswer;
+    });
+    Command(Command::NewProject);
+    ASSERT_TRUE(window->ImportIntoCurrentDocument(CQN_FilePath(WriteSvg("kept.svg"))));
+    fileAnswer = TempPath("Enter.vdn6");
+    Command(Command::ExitApplication);
+    ASSERT_EQ(boxes, std::vector<std::string>{"Save changes before closing?"});
+    EXPECT_EQ(defaults, std::vector<int>{kIdYes});
+    EXPECT_EQ(writes, 1) << "the save dialog opened for the new project and the file was written";
+    EXPECT_TRUE(window->HasQuit());
+    EXPECT_EQ(RunInterfaceLoop(), 0);
+}
+
 TEST_F(WorkspaceTest, FailedWriteIsToldAndKeepsTheDocumentOpen)
 {
     Command(Command::NewProject);
@@ -312,7 +332,7 @@ TEST_F(WorkspaceTest, SvgOnTheEmptyWindowMakesADocumentThatHoldsIt)
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->IsEmpty());
     EXPECT_EQ(window->CommandText(Id(Command::Undo), CQN_WideString("Undo\tCtrl+Z")).ToUtf8String(),
-              "Undo (Add shape)");
+              "Undo (Add shape)\tCtrl+Z");
 
     // Undo takes the import back and names nothing left to undo.
     Command(Command::Undo);

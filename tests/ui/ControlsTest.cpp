@@ -1,5 +1,6 @@
 // Lists, scroll bars and views, bars, tabs, steppers, labels, anchors, menus and message boxes.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -443,6 +444,38 @@ TEST_F(ControlsTest, TheRealBoxMakesItsSecondButtonTheDefault)
     ASSERT_TRUE(ShowMessageBox(request, CQN_WideString(u"Vardeno"), CQN_WideString(u"Replace the file?")));
     EXPECT_EQ(defaultText, QStringLiteral("Keep"));
     EXPECT_EQ(answer, 7);
+}
+
+TEST_F(ControlsTest, EnterGivesTheNamedDefaultAndEscapeCancels)
+{
+    SetMessageBoxResponder({});
+    struct Case
+    {
+        std::uint32_t style;
+        int key;
+        int expected;
+    };
+    using namespace MessageBoxStyle;
+    for (const auto& [style, key, expected] : std::initializer_list<Case>{
+             {YesNoCancel, Qt::Key_Return, 7},                  // the framework's default: the second
+             {YesNoCancel | DefaultButton1, Qt::Key_Return, 6}, // a question that keeps the work
+             {YesNoCancel | DefaultButton1, Qt::Key_Escape, 2},
+             {YesNoCancel | DefaultButton3, Qt::Key_Return, 2},
+             {YesNo | DefaultButton1, Qt::Key_Escape, 7},
+             {Ok, Qt::Key_Escape, 1},
+         }) {
+        PostToInterfaceThread([key = key] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(qobject_cast<QMessageBox*>(box), nullptr);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(box->focusWidget() != nullptr ? box->focusWidget() : box, &press);
+        });
+        MessageBoxRequest request;
+        int answer = 0;
+        InitMessageBoxRequest(request, &panel, style | IconWarning, {}, &answer);
+        ASSERT_TRUE(ShowMessageBox(request, CQN_WideString(u"Save Changes"), CQN_WideString(u"Save changes?")));
+        EXPECT_EQ(answer, expected) << std::hex << style << " key " << key;
+    }
 }
 
 TEST_F(ControlsTest, ControlsLetGoOfBoundItemsAndDestroyTheirOwn)

@@ -65,6 +65,9 @@ public:
     /// The wheel with the modifier keys held (KeyFlags); the default hands
     /// the delta to OnWheel. False lets the parent scroll.
     virtual bool OnWheelTurned(int delta, unsigned /*keys*/) { return OnWheel(delta); }
+    /// The same with the pointer (logical pixels of the control); the
+    /// default hands it to OnWheelTurned.
+    virtual bool OnWheelAt(int delta, unsigned keys, int /*x*/, int /*y*/) { return OnWheelTurned(delta, keys); }
     /// A key went down; `autoRepeat` marks the presses a held key repeats.
     /// The default hands every press to OnKeyDown.
     virtual bool OnKeyPressed(int key, unsigned modifiers, bool /*autoRepeat*/) { return OnKeyDown(key, modifiers); }

@@ -99,6 +99,15 @@ CQN_AcceleratorTables& GetAcceleratorTables();
 /// Flags of MoveToRectOnScreen.
 inline constexpr unsigned kMoveOntoScreen = 0x1;
 
+/// What a window manager's frame adds around a window's client area, in
+/// logical pixels: the title bar above, borders on the other sides. Windows
+/// are placed so that their frames stay on the work area too.
+inline constexpr int kWindowFrameTop = 32;
+inline constexpr int kWindowFrameSide = 8;
+inline constexpr int kWindowFrameBottom = 8;
+inline constexpr int kWindowFrameWidth = 2 * kWindowFrameSide;
+inline constexpr int kWindowFrameHeight = kWindowFrameTop + kWindowFrameBottom;
+
 class CQN_Dialog
 {
 public:

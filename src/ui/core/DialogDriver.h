@@ -46,6 +46,10 @@ public:
     /// would see as broken: clipped texts, controls cut by their parents,
     /// overlapping controls, duplicate ids, controls without a name.
     [[nodiscard]] std::vector<std::string> CheckLayout() const;
+    /// Reports a window larger than the work area of its screen (with room
+    /// for the window manager's frame; only taller for a window without a
+    /// closing row) and buttons of that row that lie outside the window.
+    [[nodiscard]] std::vector<std::string> CheckFitsWorkArea() const;
     /// Saves a picture of the window as PNG.
     bool SavePicture(const std::string& path) const;
 

@@ -390,6 +390,19 @@ std::vector<std::string> CheckGalleryTemplate(int number)
     return problems;
 }
 
+std::vector<std::string> CheckGalleryTemplateFits(int number)
+{
+    if (IsPaneOfAnother(number))
+        number = kColorPickerTemplate;
+    std::unique_ptr<CQN_Dialog> dialog = Open(number);
+    if (dialog == nullptr)
+        return {"the template does not open"};
+    std::vector<std::string> problems = CQN_DialogDriver(*dialog).CheckFitsWorkArea();
+    dialog->DestroyModeless();
+    ProcessPendingEvents();
+    return problems;
+}
+
 std::vector<std::string> SaveGalleryPictures(const std::string& folder, std::vector<std::string>* problems)
 {
     RegisterGalleryTemplates();

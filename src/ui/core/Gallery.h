@@ -27,6 +27,9 @@ std::vector<std::string> SaveGalleryPictures(const std::string& folder, std::vec
 /// Opens the template as its own dialog class would, checks its layout and
 /// answers the findings (empty: all good).
 std::vector<std::string> CheckGalleryTemplate(int number);
+/// Opens the template as CheckGalleryTemplate does and answers where it does
+/// not fit the work area of its screen (empty: it fits, buttons in sight).
+std::vector<std::string> CheckGalleryTemplateFits(int number);
 /// Shows one template in a window until it closes; false for an unknown number.
 bool ShowGalleryTemplate(int number);
 /// The command line of the gallery program.

@@ -2,8 +2,11 @@
 /// Message boxes: every message to the user goes through these. A box is
 /// modal to its owner, shows the formatted text, has its second button as the
 /// default (No in a Yes/No question) unless its style names another, and
-/// hands the user's answer to the request's handler. Captions of the Yes, No and Cancel buttons may be
-/// replaced per request.
+/// hands the user's answer to the request's handler. A question whose second
+/// answer throws work away names its first button (DefaultButton1), so that
+/// Enter keeps the work. Escape and the close box answer Cancel where there is
+/// one, else the last button. Captions of the Yes, No and Cancel buttons may
+/// be replaced per request.
 ///
 /// Tests answer boxes instead of the user (SetMessageBoxResponder); nothing
 /// is shown then.
@@ -33,6 +36,7 @@ inline constexpr std::uint32_t IconMask = 0xF0;
 /// The default button, counted from 1; without one the second is.
 inline constexpr std::uint32_t DefaultButton2 = 0x100;
 inline constexpr std::uint32_t DefaultButton3 = 0x200;
+inline constexpr std::uint32_t DefaultButton1 = 0x800;
 inline constexpr std::uint32_t DefaultMask = 0xF00;
 inline constexpr std::uint32_t SetForeground = 0x10000;
 } // namespace MessageBoxStyle

@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialogButtonBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QImage>
 #include <QPixmap>
 #include <QGuiApplication>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "foundation/log/DebugLog.h"
+#include "foundation/system/SystemInfo.h"
 #include "imaging/Image.h"
 #include "ui/core/Control.h"
 #include "ui/core/DialogTemplates.h"
@@ -274,6 +279,77 @@ bool CQN_Dialog::Build(const Layout& layout, CQN_Dialog* owner, int dialogId, bo
     return true;
 }
 
+namespace {
+
+/// Moves the items of `from`, but the last `keep`, into `to`, which belongs
+/// to another widget; their widgets become that widget's children.
+void MoveLayoutItems(QBoxLayout& from, QBoxLayout& to, int keep)
+{
+    while (from.count() > keep) {
+        const int stretch = from.stretch(0);
+        QLayoutItem* item = from.takeAt(0);
+        if (QWidget* widget = item->widget()) {
+            const Qt::Alignment alignment = item->alignment();
+            delete item;
+            to.addWidget(widget, stretch, alignment);
+        } else if (QLayout* inner = item->layout()) {
+            to.addLayout(inner, stretch);
+        } else {
+            to.addItem(item); // spacing and stretch
+        }
+    }
+}
+
+} // namespace
+
+void FitDialogIntoWorkArea(CQN_DialogWidget& window, const CQN_Dialog* owner)
+{
+    CQN_ScreenRect work;
+    if (!GetMonitorWorkArea(work, owner) || work.Width() <= 0 || work.Height() <= 0)
+        return;
+    const QSize room(work.Width() - kWindowFrameWidth, work.Height() - kWindowFrameHeight);
+    auto* top = qobject_cast<QBoxLayout*>(window.layout());
+    if (top == nullptr || window.property("vd_scrolled").toBool())
+        return;
+    top->activate();
+    // The closing button row stays below the scrolling content, so that OK,
+    // Cut and Cancel are always on the screen.
+    int keep = 0;
+    if (top->count() > 0 && qobject_cast<QDialogButtonBox*>(top->itemAt(top->count() - 1)->widget()) != nullptr)
+        keep = 1;
+    // A bar or pane without such a row is wide by nature: its host's width
+    // decides, only its height is brought into the room.
+    const QSize natural = window.sizeHint().expandedTo(window.minimumSizeHint());
+    if ((natural.width() <= room.width() || keep == 0) && natural.height() <= room.height())
+        return;
+    const QSize buttons = keep != 0 ? top->itemAt(top->count() - 1)->sizeHint() : QSize();
+    auto* scroll = new QScrollArea(&window); // owned by the window
+    scroll->setObjectName(QStringLiteral("vd_fit_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget; // owned by the scroll area
+    auto* inner = new QBoxLayout(top->direction(), content);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(top->spacing());
+    MoveLayoutItems(*top, *inner, keep);
+    scroll->setWidget(content);
+    top->insertWidget(0, scroll, 1);
+    const QSize contentSize = content->sizeHint().expandedTo(content->minimumSizeHint());
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QMargins margins = top->contentsMargins();
+    const int spacing = keep != 0 ? std::max(top->spacing(), 0) : 0;
+    const int roomWidth = room.width() - margins.left() - margins.right();
+    const int roomHeight = room.height() - margins.top() - margins.bottom() - buttons.height() - spacing;
+    const bool tall = contentSize.height() > roomHeight;
+    const bool wide = contentSize.width() + (tall ? bar : 0) > roomWidth;
+    const int width = std::min(contentSize.width() + (tall ? bar : 0), roomWidth);
+    const int height = std::min(contentSize.height() + (wide ? bar : 0), roomHeight);
+    scroll->setMinimumSize(std::max(width, 0), std::max(height, 0));
+    window.setProperty("vd_scrolled", true);
+    top->activate();
+    window.resize(window.sizeHint().boundedTo(room));
+}
+
 int CQN_Dialog::RunModal(const Layout& layout, CQN_Dialog* owner, int dialogId, ClosedHandler closed)
 {
     closedEvent.ConnectOnly(std::move(closed));
@@ -287,6 +363,8 @@ int CQN_Dialog::RunModal(const Layout& layout, CQN_Dialog* owner, int dialogId, 
     const std::weak_ptr<CQN_Dialog*> guard(life_);
     QPointer<CQN_DialogWidget> widget = window_->widget;
     int result = -1;
+    if (!ended_ && widget != nullptr)
+        FitDialogIntoWorkArea(*widget, owner);
     if (!ended_ && widget != nullptr)
         result = widget->exec();
     if (CQN_DebugLog* log = GetDebugLog())
@@ -327,6 +405,8 @@ bool CQN_Dialog::CreateModelessWindow(int templateNumber, CQN_Dialog* owner, int
     if (fn == nullptr || window_ != nullptr)
         return false;
     Build(fn(), owner, dialogId, false, true, nullptr);
+    if (window_ != nullptr && window_->widget != nullptr)
+        FitDialogIntoWorkArea(*window_->widget, owner);
     return true;
 }
 

@@ -19,6 +19,7 @@
 
 #include <set>
 
+#include "foundation/system/SystemInfo.h"
 #include "ui/core/Dialog.h"
 #include "ui/core/Keys.h"
 #include "ui/qt/QtSupport.h"
@@ -283,8 +284,11 @@ std::vector<std::string> CQN_DialogDriver::CheckLayout() const
                 report(QStringLiteral("%1 cuts its text").arg(Name(w)));
         }
         QWidget* parent = w->parentWidget();
+        const bool scrolled = parent != nullptr && (parent->inherits("QAbstractScrollArea") ||
+                                                    (parent->parentWidget() != nullptr &&
+                                                     parent->parentWidget()->inherits("QAbstractScrollArea")));
         if (parent != nullptr && !parent->rect().contains(w->geometry()) && qobject_cast<QDialogButtonBox*>(parent) == nullptr &&
-            parent->inherits("QAbstractScrollArea") == false && !w->inherits("QScrollBar") && !w->inherits("QToolButton"))
+            !scrolled && !w->inherits("QScrollBar") && !w->inherits("QToolButton"))
             report(QStringLiteral("%1 lies outside its parent").arg(Name(w)));
         const QVariant item = w->property("vd_item");
         if (item.isValid() && w->accessibleName().isEmpty() && w->toolTip().isEmpty() &&
@@ -306,6 +310,37 @@ std::vector<std::string> CQN_DialogDriver::CheckLayout() const
                 report(QStringLiteral("%1 overlaps %2").arg(Name(w), Name(other)));
         }
     }
+    return problems;
+}
+
+std::vector<std::string> CQN_DialogDriver::CheckFitsWorkArea() const
+{
+    CQN_DialogWidget* window = DialogWidgetOf(dialog_);
+    if (window == nullptr)
+        return {"no window"};
+    CQN_ScreenRect work;
+    if (!GetMonitorWorkArea(work, &dialog_))
+        return {"no screen"};
+    if (!window->isVisible())
+        window->show();
+    QApplication::processEvents();
+    std::vector<std::string> problems;
+    const QSize size = window->size();
+    // A bar or pane without a closing row takes the width its host gives it.
+    const auto rows = window->findChildren<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if ((!rows.isEmpty() && size.width() + kWindowFrameWidth > work.Width()) ||
+        size.height() + kWindowFrameHeight > work.Height())
+        problems.push_back(QStringLiteral("the window is %1x%2 on a work area of %3x%4")
+                               .arg(size.width()).arg(size.height()).arg(work.Width()).arg(work.Height())
+                               .toStdString());
+    for (auto* row : rows)
+        for (QAbstractButton* button : row->buttons()) {
+            if (!button->isVisibleTo(window))
+                continue;
+            const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
+            if (!window->rect().contains(shown))
+                problems.push_back(QStringLiteral("button \"%1\" lies outside the window").arg(button->text()).toStdString());
+        }
     return problems;
 }
 

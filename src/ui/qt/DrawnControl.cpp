@@ -102,7 +102,7 @@ bool CQN_ControlDrawn::Subclass()
     };
     canvas->mouseMove = [this](int x, int y, unsigned keys) { OnMouseMove(x, y, keys); };
     canvas->doubleClick = [this](int x, int y, unsigned keys) { OnDoubleClick(x, y, keys); };
-    canvas->wheelKeys = [this](int delta, unsigned keys) { return OnWheelTurned(delta, keys); };
+    canvas->wheelKeys = [this](int delta, unsigned keys, int x, int y) { return OnWheelAt(delta, keys, x, y); };
     canvas->mouseLeave = [this] { OnMouseLeave(); };
     canvas->resized = [this](int width, int height) { OnResize(width, height); };
     canvas->keyPress = [this](int key, unsigned modifiers, bool autoRepeat) {

@@ -36,7 +36,12 @@ std::vector<int> ButtonAnswers(std::uint32_t style)
 /// when there is one, else the second (the only one of a single button).
 std::size_t DefaultButtonIndex(std::uint32_t style, std::size_t count)
 {
-    const std::size_t index = (style & MessageBoxStyle::DefaultMask) == MessageBoxStyle::DefaultButton3 ? 2 : 1;
+    std::size_t index = 1;
+    switch (style & MessageBoxStyle::DefaultMask) {
+    case MessageBoxStyle::DefaultButton1: index = 0; break;
+    case MessageBoxStyle::DefaultButton3: index = 2; break;
+    default: break;
+    }
     return std::min(index, count - 1);
 }
 

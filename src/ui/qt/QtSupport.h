@@ -118,6 +118,11 @@ struct CQN_DialogWindow
 /// The dialog widget of a dialog, or null.
 CQN_DialogWidget* DialogWidgetOf(const CQN_Dialog& dialog);
 
+/// A dialog larger than the work area of its owner's screen (the primary
+/// screen without an owner) takes its content into a scrolling area as
+/// large as the room allows, its closing button row kept below it.
+void FitDialogIntoWorkArea(CQN_DialogWidget& window, const CQN_Dialog* owner);
+
 /// The icon of a picture file, read once per file: an SVG is parsed the first
 /// time and its renderings are kept by size. A drawing in `currentColor`
 /// takes the theme's ink (ui/core/Icons.h) and is kept once per ink.

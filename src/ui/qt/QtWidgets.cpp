@@ -131,7 +131,8 @@ void CQN_CanvasWidget::wheelEvent(QWheelEvent* event)
     if (wheelKeys) {
         // Some desktops turn the wheel sideways while Alt is held.
         const QPoint delta = event->angleDelta();
-        if (wheelKeys(delta.y() != 0 ? delta.y() : delta.x(), ToKeyFlags(event->modifiers(), event->buttons())))
+        if (wheelKeys(delta.y() != 0 ? delta.y() : delta.x(), ToKeyFlags(event->modifiers(), event->buttons()),
+                      int(event->position().x()), int(event->position().y())))
             event->accept();
         else
             event->ignore();

@@ -33,8 +33,8 @@ public:
     std::function<bool(int key, unsigned modifiers, bool autoRepeat)> keyPress;
     std::function<bool(int key, unsigned modifiers, bool autoRepeat)> keyRelease;
     std::function<bool(const QString& text)> textInput;
-    /// Wheel with the key flags; false passes the wheel on to the parent.
-    std::function<bool(int delta, unsigned keys)> wheelKeys;
+    /// Wheel with the key flags and the pointer; false passes the wheel on to the parent.
+    std::function<bool(int delta, unsigned keys, int x, int y)> wheelKeys;
     /// Paints the exposed rectangle itself; false falls back to paint.
     std::function<bool(QPainter& painter, const QRect& exposed)> paintDirect;
     std::function<void(int timerId)> timer;

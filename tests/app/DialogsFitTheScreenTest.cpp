@@ -1,0 +1,68 @@
+// Every dialog the program registers opens within the work area of a small
+// laptop screen and of a full-HD screen at display scale 2, with the buttons
+// of its closing row in sight.
+#include "WorkspaceFixture.h"
+
+#include "foundation/system/SystemInfo.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/Gallery.h"
+
+namespace {
+
+using DialogsFitTest = WorkspaceFixture;
+
+/// Fixtures of the tests lie from here up.
+constexpr int kTestTemplatesFrom = 990000;
+
+TEST_F(DialogsFitTest, EveryRegisteredDialogFitsTheScreenItOpensOn)
+{
+    RegisterGalleryTemplates();
+    const std::vector<int> numbers = GetDialogTemplates().Numbers();
+    ASSERT_GE(numbers.size(), 40u) << "the working area registers the panels' dialogs";
+    // 1366 x 768 at scale 1, and 1920 x 1080 at scale 2 in logical pixels,
+    // each without a 32-pixel panel.
+    for (const CQN_ScreenRect work : {CQN_ScreenRect{0, 32, 1366, 768}, CQN_ScreenRect{0, 32, 960, 540}}) {
+        SetMonitorWorkAreaSource([work](const void*, CQN_ScreenRect& out) {
+            out = work;
+            return true;
+        });
+        for (const int number : numbers) {
+            if (number >= kTestTemplatesFrom)
+                continue;
+            std::string found;
+            for (const std::string& problem : CheckGalleryTemplateFits(number))
+                found += "\n  " + problem;
+            EXPECT_TRUE(found.empty()) << "template " << number << " on " << work.Width() << "x" << work.Height()
+                                       << ":" << found;
+        }
+    }
+    SetMonitorWorkAreaSource({});
+}
+
+TEST_F(DialogsFitTest, ATallDialogScrollsItsContentAndKeepsItsButtons)
+{
+    GetDialogTemplates().Register(990760, [] {
+        Layout options = Column({});
+        for (int i = 0; i < 40; ++i)
+            options.children.push_back(CheckBox(100 + i, "An option of its own"));
+        return Window("Tall", Column({options, OkCancel()}));
+    });
+    SetMonitorWorkAreaSource([](const void*, CQN_ScreenRect& out) {
+        out = {0, 0, 960, 540};
+        return true;
+    });
+    CQN_Dialog dialog;
+    int result = 0;
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        EXPECT_EQ(driver.CheckFitsWorkArea(), std::vector<std::string>{});
+        EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{});
+        EXPECT_TRUE(driver.Click(139)) << "the last option is still there, in the scrolled part";
+        EXPECT_TRUE(driver.Click(kIdOk));
+    });
+    result = dialog.DoModal(990760, nullptr, 0);
+    SetMonitorWorkAreaSource({});
+    EXPECT_EQ(result, kIdOk);
+}
+
+} // namespace
