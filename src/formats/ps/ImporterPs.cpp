@@ -130,6 +130,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(std::string_view p
 {
     currentColor_ = 0;
     pendingGradient_.reset();
+    pending_.reset();
     sharedShape_ = lastShape_ = nullptr;
     lastPathId_ = -1;
 
@@ -147,6 +148,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(std::string_view p
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     context.gstateStack.CurrentGState().targetGroup = group.get();
     const bool ran = RunPostscriptFile(context, program, 0);
+    PlacePending();
     if (!ran) {
         importStatus = context.error;
         if (!group->HasChildren()) {
@@ -174,27 +176,9 @@ void CQN_VeskObjectImporterPs::Finish(CQN_VeskObject& group) const
 
 // --- paintings ---------------------------------------------------------------------------
 
-CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath& path)
+void CQN_VeskObjectImporterPs::AppendPaths(CQN_VeskObjectShape& shape, const PostscriptPath& path) const
 {
-    std::size_t points = 0;
-    for (const PostscriptSubpath& sub : path.subpaths)
-        points += sub.points.size();
-    if (path.id == lastPathId_ && points == lastPointCount_ && lastShape_ != nullptr)
-        return lastShape_; // the stroke of a painting that also filled
-    if (path.subpaths.empty())
-        return nullptr;
-    CQN_VeskObjectShape* shape = nullptr;
-    std::unique_ptr<CQN_VeskObjectShape> made;
-    if (path.compoundCount >= 2 && sharedShape_ != nullptr) {
-        shape = sharedShape_;
-    } else {
-        sharedShape_ = nullptr;
-        made = std::make_unique<CQN_VeskObjectShape>();
-        shape = made.get();
-        if (path.compoundCount == 1)
-            sharedShape_ = shape;
-    }
-    CQN_VeskPathList& list = shape->GetPathList();
+    CQN_VeskPathList& list = shape.GetPathList();
     for (const PostscriptSubpath& sub : path.subpaths) {
         if (sub.points.empty())
             continue;
@@ -216,10 +200,37 @@ CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath
         }
         (void)list.EndPath(PathEndCloseIfEndsMeet);
     }
-    if (made) {
-        made->SetFillType(FillType::None);
-        made->SetStrokeType(StrokeType::None);
-        PlaceShape(std::move(made));
+}
+
+CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath& path)
+{
+    std::size_t points = 0;
+    for (const PostscriptSubpath& sub : path.subpaths)
+        points += sub.points.size();
+    if (path.id == lastPathId_ && points == lastPointCount_ && lastShape_ != nullptr)
+        return lastShape_; // the stroke of a painting that also filled
+    if (path.subpaths.empty())
+        return nullptr;
+    CQN_VeskObjectShape* shape = nullptr;
+    if (path.compoundCount >= 2 && sharedShape_ != nullptr) {
+        // A further member of a compound path joins the shape of the first.
+        shape = sharedShape_;
+        AppendPaths(*shape, path);
+        if (shape != pending_.get())
+            shape->UpdateVisualBounds();
+    } else {
+        sharedShape_ = nullptr;
+        PlacePending();
+        pending_ = std::make_unique<CQN_VeskObjectShape>();
+        shape = pending_.get();
+        CQN_PostscriptVM_Object_GState& state = context_->gstateStack.CurrentGState();
+        pendingClipGroup_ = static_cast<CQN_VeskObject*>(state.clipGroup);
+        pendingTarget_ = static_cast<CQN_VeskObject*>(state.targetGroup);
+        AppendPaths(*shape, path);
+        shape->SetFillType(FillType::None);
+        shape->SetStrokeType(StrokeType::None);
+        if (path.compoundCount == 1)
+            sharedShape_ = shape;
     }
     if (path.compoundCount > 0)
         ++path.compoundCount;
@@ -229,9 +240,24 @@ CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath
     return shape;
 }
 
-void CQN_VeskObjectImporterPs::PlaceShape(std::unique_ptr<CQN_VeskObjectShape> shape)
+void CQN_VeskObjectImporterPs::PlacePending()
 {
-    Insert(*context_, std::move(shape));
+    // The shape joins its group once its painting is complete, so that the
+    // group's bounds grow by one child at a time and are not recomputed.
+    if (!pending_)
+        return;
+    pending_->UpdateVisualBounds();
+    if (pendingClipGroup_ != nullptr)
+        (void)pendingClipGroup_->InsertChild(std::move(pending_), static_cast<int>(pendingClipGroup_->GetChildCount()) - 1);
+    else if (pendingTarget_ != nullptr)
+        (void)pendingTarget_->AddChild(std::move(pending_));
+    pending_.reset();
+}
+
+void CQN_VeskObjectImporterPs::Touched(CQN_VeskObjectShape& shape)
+{
+    if (&shape != pending_.get())
+        shape.UpdateVisualBounds();
 }
 
 void CQN_VeskObjectImporterPs::StrokePath(PostscriptPath& path)
@@ -242,7 +268,7 @@ void CQN_VeskObjectImporterPs::StrokePath(PostscriptPath& path)
     // Line width, caps, joins and dashes stay the design object's defaults.
     shape->SetStrokeColor(Unpack(currentColor_));
     shape->SetStrokeType(StrokeType::Color);
-    shape->UpdateVisualBounds();
+    Touched(*shape);
 }
 
 void CQN_VeskObjectImporterPs::FillPath(PostscriptPath& path)
@@ -252,7 +278,8 @@ void CQN_VeskObjectImporterPs::FillPath(PostscriptPath& path)
         return;
     if (pendingGradient_) {
         CQN_VeskGradient gradient = MakeGradient(*pendingGradient_);
-        const CQN_VeskBounds b = shape->GetBounds();
+        shape->GetPathList().RecomputeBounds();
+        const CQN_VeskBounds b = shape->GetPathList().GetBounds();
         gradient.FitToBounds(b.x0, b.y0, b.x1, b.y1);
         // The record's points are in device space already, as the path's are.
         SetGradientGeometry(gradient, *pendingGradient_);
@@ -261,41 +288,28 @@ void CQN_VeskObjectImporterPs::FillPath(PostscriptPath& path)
         shape->SetFillColor(Unpack(currentColor_));
         shape->SetFillType(FillType::Color);
     }
-    shape->UpdateVisualBounds();
+    Touched(*shape);
 }
 
 void CQN_VeskObjectImporterPs::ClipToPath(PostscriptPath& path)
 {
+    PlacePending();
+    sharedShape_ = lastShape_ = nullptr;
+    lastPathId_ = -1;
     if (path.subpaths.empty())
         return;
-    // The clip shape is built apart: it goes into the clip folder, not the drawing.
-    CQN_VeskObject* savedTarget = Target(*context_);
-    CQN_PostscriptVM_Object_GState& state = context_->gstateStack.CurrentGState();
-    void* savedClip = state.clipGroup;
-    auto holder = std::make_unique<CQN_VeskObjectGroup>();
-    state.targetGroup = holder.get();
-    state.clipGroup = nullptr;
-    lastPathId_ = -1;
-    const std::int32_t compound = path.compoundCount;
-    path.compoundCount = 0;
-    CQN_VeskObjectShape* shape = BuildShapeFromPath(path);
-    path.compoundCount = compound;
-    state.targetGroup = savedTarget;
-    state.clipGroup = savedClip;
-    lastShape_ = nullptr;
-    lastPathId_ = -1;
-    if (shape == nullptr)
-        return;
-    std::unique_ptr<CQN_VeskObject> clipShape = shape->RemoveFromParent();
+    // The clip shape goes into the clip folder, not into the drawing.
+    auto clipShape = std::make_unique<CQN_VeskObjectShape>();
+    AppendPaths(*clipShape, path);
+    clipShape->SetFillColor(CQN_Color::FromRgb(1, 1, 1));
+    clipShape->SetFillType(FillType::Color);
+    clipShape->SetStrokeType(StrokeType::None);
+    clipShape->UpdateVisualBounds();
 
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     group->name = CQN_WideString(u"<clipped>");
     auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
     folder->name = CQN_WideString(u"<ClipMask>");
-    clipShape->SetFillColor(CQN_Color::FromRgb(1, 1, 1));
-    clipShape->SetFillType(FillType::Color);
-    clipShape->SetStrokeType(StrokeType::None);
-    clipShape->UpdateVisualBounds();
     CQN_VeskObject* folderRaw = folder.get();
     (void)folder->AddChild(std::move(clipShape));
     // The clip prints but is not cut.
@@ -304,6 +318,7 @@ void CQN_VeskObjectImporterPs::ClipToPath(PostscriptPath& path)
     group->SetClip(ClipMode::Parent);
     CQN_VeskObject* groupRaw = group.get();
     Insert(*context_, std::move(group));
+    CQN_PostscriptVM_Object_GState& state = context_->gstateStack.CurrentGState();
     state.clipGroup = groupRaw;
     state.clipFolder = folderRaw;
     state.targetGroup = groupRaw;
@@ -311,6 +326,7 @@ void CQN_VeskObjectImporterPs::ClipToPath(PostscriptPath& path)
 
 void CQN_VeskObjectImporterPs::ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gradient> record)
 {
+    PlacePending();
     auto* clipGroup = static_cast<CQN_VeskObject*>(context_->gstateStack.CurrentGState().clipGroup);
     if (clipGroup == nullptr || record == nullptr)
         return;
@@ -328,6 +344,7 @@ void CQN_VeskObjectImporterPs::ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gr
 
 void CQN_VeskObjectImporterPs::PlaceImage(CQN_PostscriptParser_Image& record)
 {
+    PlacePending();
     if (!record.image || !record.image->HasPixels())
         return;
     CQN_Image& raster = *record.image;

@@ -40,7 +40,11 @@ private:
     void Finish(CQN_VeskObject& group) const;
 
     CQN_VeskObjectShape* BuildShapeFromPath(PostscriptPath& path);
-    void PlaceShape(std::unique_ptr<CQN_VeskObjectShape> shape);
+    void AppendPaths(CQN_VeskObjectShape& shape, const PostscriptPath& path) const;
+    /// Puts the shape being painted into its group.
+    void PlacePending();
+    /// A shape already in its group shows a change of its paint.
+    void Touched(CQN_VeskObjectShape& shape);
     void StrokePath(PostscriptPath& path);
     void FillPath(PostscriptPath& path);
     void ClipToPath(PostscriptPath& path);
@@ -53,6 +57,11 @@ private:
     /// Packed red + green·256 + blue·65536.
     std::uint32_t currentColor_ = 0;
     std::unique_ptr<CQN_PostscriptParser_Gradient> pendingGradient_;
+    /// The shape of the painting in progress, with the group it goes into
+    /// (before the clip folder when it is a clip group).
+    std::unique_ptr<CQN_VeskObjectShape> pending_;
+    CQN_VeskObject* pendingClipGroup_ = nullptr;
+    CQN_VeskObject* pendingTarget_ = nullptr;
     /// The shape that collects the paths of an Illustrator compound path.
     CQN_VeskObjectShape* sharedShape_ = nullptr;
     /// The shape of the last painting and its path's number: fill and stroke
