@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -118,10 +119,10 @@ std::optional<CQN_PostscriptVM_Object> CQN_PostscriptVM_DictStack::Pop()
 }
 
 const CQN_PostscriptVM_Object* CQN_PostscriptVM_DictStack::Lookup(CQN_PostscriptVM_Context& context,
-                                                                  PostscriptName name,
+                                                                  PostscriptKey name,
                                                                   const CQN_PostscriptVM_Object_Dict** where) const
 {
-    const auto search = [this, where](PostscriptName key) -> const CQN_PostscriptVM_Object* {
+    const auto search = [this, where](PostscriptKey key) -> const CQN_PostscriptVM_Object* {
         for (auto it = dicts_.rbegin(); it != dicts_.rend(); ++it) {
             const CQN_PostscriptVM_Object_Dict* dict = it->AsDict();
             if (const CQN_PostscriptVM_Object* value = dict->Get(key)) {
@@ -141,8 +142,10 @@ const CQN_PostscriptVM_Object* CQN_PostscriptVM_DictStack::Lookup(CQN_Postscript
         {"gry", "setgray"}, {"rgb", "setrgbcolor"}, {"cmyk", "setcmykcolor"}, {"clp", "clip"},
         {"eclp", "eoclip"}, {"ct", "concat"},  {"CorelPtrnDoFill", "eofill"}, {"FontMatrix", "fontmatrixkludge"},
     };
+    if (name.IsInteger() || name.Name() == nullptr)
+        return nullptr;
     for (const auto& [alias, replacement] : kAliases)
-        if (*name == alias)
+        if (*name.Name() == alias)
             return search(context.Intern(replacement));
     return nullptr;
 }
@@ -249,7 +252,7 @@ PostscriptName CQN_PostscriptVM_Context::Intern(std::string_view text)
     return &*names_.emplace(text).first;
 }
 
-PostscriptName CQN_PostscriptVM_Context::KeyOf(const CQN_PostscriptVM_Object& key)
+PostscriptKey CQN_PostscriptVM_Context::KeyOf(const CQN_PostscriptVM_Object& key)
 {
     switch (key.Type()) {
     case PostscriptType::Name:
@@ -258,18 +261,18 @@ PostscriptName CQN_PostscriptVM_Context::KeyOf(const CQN_PostscriptVM_Object& ke
     case PostscriptType::String:
         return Intern(key.AsString()->Text());
     case PostscriptType::Integer:
-        return Intern(fmt::format("\x01{}", key.GetInt()));
+        return PostscriptKey::Integer(key.GetInt());
     case PostscriptType::Real: {
         // An integral real is the same key as the integer.
         const double v = key.GetReal();
-        if (std::trunc(v) == v && std::fabs(v) < 2147483648.0)
-            return Intern(fmt::format("\x01{}", static_cast<std::int64_t>(v)));
+        if (std::trunc(v) == v && v >= -2147483648.0 && v < 2147483648.0)
+            return PostscriptKey::Integer(static_cast<std::int32_t>(v));
         return Intern(fmt::format("\x01{}", v));
     }
     case PostscriptType::Boolean:
-        return Intern(key.GetBool() ? "\x02true" : "\x02false");
+        return Intern(key.GetBool() ? "\x02" "true" : "\x02" "false");
     case PostscriptType::Null:
-        return nullptr;
+        return {};
     default:
         // Composites are keys by identity.
         return Intern(fmt::format("\x03{}:{}", static_cast<int>(key.Type()), static_cast<const void*>(key.Body().get())));

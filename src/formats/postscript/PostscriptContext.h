@@ -120,7 +120,7 @@ public:
     /// The top dictionary; the bottom three are never popped.
     std::optional<CQN_PostscriptVM_Object> Pop();
     /// The value of a name from the top down, then under its alias.
-    [[nodiscard]] const CQN_PostscriptVM_Object* Lookup(CQN_PostscriptVM_Context& context, PostscriptName name,
+    [[nodiscard]] const CQN_PostscriptVM_Object* Lookup(CQN_PostscriptVM_Context& context, PostscriptKey name,
                                                         const CQN_PostscriptVM_Object_Dict** where = nullptr) const;
     /// The first dictionary from the bottom with this name.
     [[nodiscard]] const CQN_PostscriptVM_Object* FindByName(std::string_view name) const;
@@ -270,7 +270,7 @@ public:
 
     [[nodiscard]] PostscriptName Intern(std::string_view text);
     /// The key text of a dictionary key: names and strings by text, numbers by value.
-    [[nodiscard]] PostscriptName KeyOf(const CQN_PostscriptVM_Object& key);
+    [[nodiscard]] PostscriptKey KeyOf(const CQN_PostscriptVM_Object& key);
     [[nodiscard]] std::int32_t NextPathId() { return ++pathCounter_; }
     [[nodiscard]] std::int32_t NextDictNumber() { return dictCounter_++; }
     [[nodiscard]] std::uint32_t NextRandom();

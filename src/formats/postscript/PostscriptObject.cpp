@@ -275,13 +275,13 @@ void CQN_PostscriptVM_Object_String::WriteText(std::string_view text)
 CQN_PostscriptVM_Object_Dict::CQN_PostscriptVM_Object_Dict() = default;
 CQN_PostscriptVM_Object_Dict::~CQN_PostscriptVM_Object_Dict() = default;
 
-const CQN_PostscriptVM_Object* CQN_PostscriptVM_Object_Dict::Get(PostscriptName key) const
+const CQN_PostscriptVM_Object* CQN_PostscriptVM_Object_Dict::Get(PostscriptKey key) const
 {
     const auto found = entries.find(key);
     return found == entries.end() ? nullptr : &found->second.value;
 }
 
-void CQN_PostscriptVM_Object_Dict::Put(PostscriptName key, CQN_PostscriptVM_Object keyObject,
+void CQN_PostscriptVM_Object_Dict::Put(PostscriptKey key, CQN_PostscriptVM_Object keyObject,
                                        CQN_PostscriptVM_Object value)
 {
     Entry& entry = entries[key];
@@ -290,7 +290,7 @@ void CQN_PostscriptVM_Object_Dict::Put(PostscriptName key, CQN_PostscriptVM_Obje
     entry.value = std::move(value);
 }
 
-bool CQN_PostscriptVM_Object_Dict::Replace(PostscriptName key, CQN_PostscriptVM_Object value)
+bool CQN_PostscriptVM_Object_Dict::Replace(PostscriptKey key, CQN_PostscriptVM_Object value)
 {
     const auto found = entries.find(key);
     if (found == entries.end())
@@ -299,24 +299,40 @@ bool CQN_PostscriptVM_Object_Dict::Replace(PostscriptName key, CQN_PostscriptVM_
     return true;
 }
 
-bool CQN_PostscriptVM_Object_Dict::Remove(PostscriptName key)
+bool CQN_PostscriptVM_Object_Dict::Remove(PostscriptKey key)
 {
     return entries.erase(key) != 0;
 }
 
 std::vector<const CQN_PostscriptVM_Object_Dict::Entry*> CQN_PostscriptVM_Object_Dict::SortedEntries() const
 {
-    std::vector<std::pair<PostscriptName, const Entry*>> keyed;
+    struct Keyed
+    {
+        std::string_view name; ///< the interned text of a key that has one
+        std::string number;    ///< the text of an integer key
+        const Entry* entry;
+        [[nodiscard]] std::string_view Text() const { return number.empty() ? name : std::string_view(number); }
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(entries.size());
-    for (const auto& [key, entry] : entries)
-        keyed.emplace_back(key, &entry);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        return std::string_view(*a.first).compare(*b.first) < 0; // unsigned byte order
+    for (const auto& [key, entry] : entries) {
+        if (key.IsInteger()) {
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, key.IntegerValue()).ptr;
+            std::string number(1, '\x01');
+            number.append(digits, end);
+            keyed.push_back({{}, std::move(number), &entry});
+        } else {
+            keyed.push_back({*key.Name(), {}, &entry});
+        }
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.Text().compare(b.Text()) < 0; // unsigned byte order
     });
     std::vector<const Entry*> out;
     out.reserve(keyed.size());
-    for (const auto& [key, entry] : keyed)
-        out.push_back(entry);
+    for (const Keyed& k : keyed)
+        out.push_back(k.entry);
     return out;
 }
 

@@ -46,6 +46,32 @@ enum class PostscriptAccess : std::uint8_t { Unlimited = 0, ReadOnly = 1, Execut
 /// compare and hash by address.
 using PostscriptName = const std::string*;
 
+/// A dictionary key: an interned text (names, strings and other keys by their
+/// text), or an integer held in the key itself, so that number keys need no text.
+struct PostscriptKey
+{
+    std::uintptr_t bits = 0;
+
+    PostscriptKey() = default;
+    PostscriptKey(PostscriptName name) : bits(reinterpret_cast<std::uintptr_t>(name)) {}
+    static PostscriptKey Integer(std::int32_t v)
+    {
+        PostscriptKey k;
+        k.bits = (static_cast<std::uintptr_t>(static_cast<std::uint32_t>(v)) << 1) | 1; // texts are aligned: bit 0 is free
+        return k;
+    }
+    [[nodiscard]] bool IsInteger() const { return (bits & 1) != 0; }
+    [[nodiscard]] std::int32_t IntegerValue() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 1)); }
+    [[nodiscard]] PostscriptName Name() const { return IsInteger() ? nullptr : reinterpret_cast<PostscriptName>(bits); }
+    explicit operator bool() const { return bits != 0; }
+    bool operator==(const PostscriptKey&) const = default;
+};
+
+struct PostscriptKeyHash
+{
+    std::size_t operator()(const PostscriptKey& k) const noexcept { return std::hash<std::uintptr_t>{}(k.bits); }
+};
+
 /// The shared part of a composite value; it carries the attributes, which
 /// belong to the object and so are seen by every holder.
 struct PostscriptBody
@@ -214,19 +240,20 @@ public:
         CQN_PostscriptVM_Object key;
         CQN_PostscriptVM_Object value;
     };
-    [[nodiscard]] const CQN_PostscriptVM_Object* Get(PostscriptName key) const;
-    void Put(PostscriptName key, CQN_PostscriptVM_Object keyObject, CQN_PostscriptVM_Object value);
-    bool Replace(PostscriptName key, CQN_PostscriptVM_Object value);
-    bool Remove(PostscriptName key);
+    [[nodiscard]] const CQN_PostscriptVM_Object* Get(PostscriptKey key) const;
+    void Put(PostscriptKey key, CQN_PostscriptVM_Object keyObject, CQN_PostscriptVM_Object value);
+    bool Replace(PostscriptKey key, CQN_PostscriptVM_Object value);
+    bool Remove(PostscriptKey key);
     [[nodiscard]] std::size_t Size() const { return entries.size(); }
-    /// The entries in the byte-wise order of their key texts.
+    /// The entries in the byte-wise order of their key texts (a number's text
+    /// is its value behind a byte below every printable one).
     [[nodiscard]] std::vector<const Entry*> SortedEntries() const;
 
     std::string name;
     std::int32_t number = 0;
     PostscriptDictKind kind = PostscriptDictKind::Plain;
     std::int32_t languageLevel = 3; ///< the system dictionary's
-    std::unordered_map<PostscriptName, Entry> entries;
+    std::unordered_map<PostscriptKey, Entry, PostscriptKeyHash> entries;
     std::unique_ptr<PostscriptPatternRecord> pattern;
     std::unique_ptr<PostscriptShadingRecord> shading;
     std::unique_ptr<PostscriptFunctionRecord> function;

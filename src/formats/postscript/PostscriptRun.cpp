@@ -115,7 +115,7 @@ bool ExecuteToken(CQN_PostscriptVM_Context& context, Obj object)
             Obj dict = context.MakeDict("D");
             const std::size_t first = items.size() - n;
             for (std::size_t i = first; i + 1 < items.size(); i += 2)
-                if (PostscriptName key = context.KeyOf(items[i]))
+                if (const PostscriptKey key = context.KeyOf(items[i]))
                     dict.AsDict()->Put(key, items[i], items[i + 1]);
             items.resize(first - 1);
             context.operandStack.Push(std::move(dict));

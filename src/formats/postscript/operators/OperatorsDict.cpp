@@ -103,8 +103,8 @@ bool Known(Ctx& c, const Obj&)
     }
     if (!dict.Is(T::Dict))
         return c.Fail(E::TypeCheck);
-    const PostscriptName k = c.KeyOf(key);
-    Push(c, Obj::Boolean(k != nullptr && dict.AsDict()->Get(k) != nullptr));
+    const PostscriptKey k = c.KeyOf(key);
+    Push(c, Obj::Boolean(static_cast<bool>(k) && dict.AsDict()->Get(k) != nullptr));
     return true;
 }
 
@@ -113,8 +113,8 @@ bool Load(Ctx& c, const Obj&)
     Obj key;
     if (!Pop(c, key))
         return false;
-    const PostscriptName k = c.KeyOf(key);
-    const Obj* value = k != nullptr ? c.dictStack.Lookup(c, k) : nullptr;
+    const PostscriptKey k = c.KeyOf(key);
+    const Obj* value = static_cast<bool>(k) ? c.dictStack.Lookup(c, k) : nullptr;
     if (value == nullptr)
         return c.Fail(E::Undefined);
     Push(c, *value);
@@ -126,8 +126,8 @@ bool Store(Ctx& c, const Obj&)
     Obj value, key;
     if (!Pop(c, value) || !Pop(c, key))
         return false;
-    const PostscriptName k = c.KeyOf(key);
-    if (k == nullptr)
+    const PostscriptKey k = c.KeyOf(key);
+    if (!k)
         return c.Fail(E::TypeCheck);
     const PostscriptObjects& dicts = c.dictStack.Items();
     for (auto it = dicts.rbegin(); it != dicts.rend(); ++it)
@@ -142,9 +142,9 @@ bool Where(Ctx& c, const Obj&)
     Obj key;
     if (!Pop(c, key))
         return false;
-    const PostscriptName k = c.KeyOf(key);
+    const PostscriptKey k = c.KeyOf(key);
     const CQN_PostscriptVM_Object_Dict* where = nullptr;
-    if (k != nullptr && c.dictStack.Lookup(c, k, &where) != nullptr) {
+    if (static_cast<bool>(k) && c.dictStack.Lookup(c, k, &where) != nullptr) {
         for (const Obj& d : c.dictStack.Items())
             if (d.AsDict() == where) {
                 Push(c, d);
@@ -224,8 +224,8 @@ bool FindResource(Ctx& c, const Obj&)
     if (!Pop(c, category) || !Pop(c, key))
         return false;
     const CQN_PostscriptVM_Object_Dict* dict = c.resourceCategories.FindCategory(category.GetText());
-    const PostscriptName k = c.KeyOf(key);
-    const Obj* found = dict != nullptr && k != nullptr ? dict->Get(k) : nullptr;
+    const PostscriptKey k = c.KeyOf(key);
+    const Obj* found = dict != nullptr && static_cast<bool>(k) ? dict->Get(k) : nullptr;
     Push(c, found != nullptr ? *found : Obj::Null());
     return true;
 }
@@ -238,7 +238,7 @@ bool DefineResource(Ctx& c, const Obj&)
     CQN_PostscriptVM_Object_Dict* dict = c.resourceCategories.FindCategory(category.GetText());
     if (dict == nullptr)
         dict = &c.resourceCategories.FindOrCreateCategory(c, category.GetText());
-    if (const PostscriptName k = c.KeyOf(key))
+    if (const PostscriptKey k = c.KeyOf(key))
         dict->Put(k, key, instance);
     Push(c, std::move(instance));
     return true;
@@ -250,7 +250,7 @@ bool UndefineResource(Ctx& c, const Obj&)
     if (!Pop(c, category) || !Pop(c, key))
         return false;
     if (CQN_PostscriptVM_Object_Dict* dict = c.resourceCategories.FindCategory(category.GetText()))
-        if (const PostscriptName k = c.KeyOf(key))
+        if (const PostscriptKey k = c.KeyOf(key))
             (void)dict->Remove(k);
     return true;
 }

@@ -318,13 +318,18 @@ bool ForAll(Ctx& c, const Obj&)
     } else if (const CQN_PostscriptVM_Object_Dict* d = composite.AsDict()) {
         // The entries as they stand when the walk begins, in key order.
         std::vector<std::pair<Obj, Obj>> entries;
-        for (const CQN_PostscriptVM_Object_Dict::Entry* e : d->SortedEntries())
-            entries.emplace_back(e->key, e->value);
-        for (auto& [key, value] : entries) {
-            if (key.Is(T::String) || key.Is(T::Name))
-                Push(c, c.NameObject(key.GetText()));
+        entries.reserve(d->Size());
+        for (const CQN_PostscriptVM_Object_Dict::Entry* e : d->SortedEntries()) {
+            // Names and strings come back as literal names, other keys as they were.
+            if (e->key.Is(T::String))
+                entries.emplace_back(c.NameObject(e->key.GetText()), e->value);
+            else if (e->key.Is(T::Name))
+                entries.emplace_back(Obj::Name(e->key.NameText(), false), e->value);
             else
-                Push(c, key);
+                entries.emplace_back(e->key, e->value);
+        }
+        for (auto& [key, value] : entries) {
+            Push(c, key);
             Push(c, value);
             if (!pass())
                 break;
@@ -361,8 +366,8 @@ bool Get(Ctx& c, const Obj&)
         dict = named->AsDict();
     }
     if (dict != nullptr) {
-        const PostscriptName k = c.KeyOf(key);
-        const Obj* value = k != nullptr ? dict->Get(k) : nullptr;
+        const PostscriptKey k = c.KeyOf(key);
+        const Obj* value = k ? dict->Get(k) : nullptr;
         Push(c, value != nullptr ? *value : Obj::Null());
         return true;
     }
@@ -397,8 +402,8 @@ bool Put(Ctx& c, const Obj&)
         return true;
     }
     if (CQN_PostscriptVM_Object_Dict* d = composite.AsDict()) {
-        const PostscriptName k = c.KeyOf(key);
-        if (k == nullptr)
+        const PostscriptKey k = c.KeyOf(key);
+        if (!k)
             return c.Fail(E::RangeCheck);
         d->Put(k, key, std::move(value));
         return true;
