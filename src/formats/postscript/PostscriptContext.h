@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,9 @@ enum class PostscriptError : std::int32_t {
     /// The caller's cancel check asked the run to end.
     Cancelled = 14,
 };
+
+/// Asked now and then during a run; true ends it with `Cancelled`.
+using PostscriptCancelCheck = std::function<bool()>;
 
 /// Flags of `RunPostscriptFile`.
 enum PostscriptRunFlag : std::uint32_t {
@@ -244,8 +248,8 @@ public:
     std::function<void(PostscriptPath& path)> onClipPath;
     /// A decoded image; the receiver may take the record's raster.
     std::function<void(CQN_PostscriptParser_Image& image)> onImage;
-    /// Asked now and then during a run; true ends it with `Cancelled`.
-    std::function<bool()> cancelled;
+    /// The run's cancel check, given to `RunPostscriptFile`.
+    PostscriptCancelCheck cancelled;
 
     std::int32_t cacheLimit = 13003;
     CQN_PostscriptVM_Stack operandStack;
@@ -350,9 +354,13 @@ private:
 void InitPostscriptInterpreter(CQN_PostscriptVM_Context& context, std::uint32_t randSeed = 1);
 /// Runs the program held in memory; true when it ran to its end. A false
 /// result leaves the reason in `context.error` (0 when the header scan met
-/// the end of the file).
+/// the end of the file). The bytes stay the caller's and must outlive the run.
 [[nodiscard]] bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view program,
-                                     std::uint32_t flags = 0);
+                                     std::uint32_t flags = 0, PostscriptCancelCheck cancelled = {});
+/// The same for the program in an open file (opened in binary mode); a file
+/// that cannot be read fails with `error` 0.
+[[nodiscard]] bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::istream& file,
+                                     std::uint32_t flags = 0, PostscriptCancelCheck cancelled = {});
 /// Frees what the context owns; also done by its destructor.
 void DestroyPostscriptInterpreter(CQN_PostscriptVM_Context& context);
 

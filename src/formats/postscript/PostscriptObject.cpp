@@ -360,15 +360,32 @@ bool DecodeAscii85(std::string_view in, std::string& out)
     for (const char c : in)
         if ((c >= '!' && c <= 'u') || c == 'z')
             kept.push_back(c);
-    if (kept.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 4))
-        return false;
-    std::vector<std::uint8_t> buffer(kept.size() * 4 + 4);
-    const int n = Ascii85Decode(kept.data(), static_cast<std::int32_t>(kept.size()), buffer.data(),
-                                static_cast<std::int32_t>(buffer.size()));
-    if (n <= 0)
-        return false;
-    out.assign(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n));
-    return true;
+    // The decoder takes a bounded length: long data goes in pieces cut
+    // between groups ("z" is a group of its own).
+    constexpr std::size_t kPiece = 1 << 22;
+    out.clear();
+    std::vector<std::uint8_t> buffer;
+    std::size_t start = 0;
+    while (start < kept.size()) {
+        std::size_t cut = start, inGroup = 0;
+        while (cut < kept.size() && (cut - start < kPiece || inGroup != 0)) {
+            if (kept[cut] == 'z' && inGroup == 0) {
+                ++cut;
+                continue;
+            }
+            inGroup = (inGroup + 1) % 5;
+            ++cut;
+        }
+        const std::size_t length = cut - start;
+        buffer.assign(length * 4 + 4, 0);
+        const int n = Ascii85Decode(kept.data() + start, static_cast<std::int32_t>(length), buffer.data(),
+                                    static_cast<std::int32_t>(buffer.size()));
+        if (n < 0)
+            return false;
+        out.append(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n));
+        start = cut;
+    }
+    return !out.empty();
 }
 
 void DecodeRunLength(std::string_view in, std::string& out)

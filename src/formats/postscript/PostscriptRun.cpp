@@ -5,6 +5,9 @@
 #include "formats/postscript/PostscriptContext.h"
 #include "formats/postscript/PostscriptImages.h"
 
+#include <istream>
+#include <iterator>
+
 namespace {
 
 using Obj = CQN_PostscriptVM_Object;
@@ -310,9 +313,27 @@ bool ScanHeaderComments(PostscriptHeaderInfo& header, CQN_PostscriptVM_Context& 
     }
 }
 
-bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view program, std::uint32_t flags)
+bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::istream& file, std::uint32_t flags,
+                       PostscriptCancelCheck cancelled)
+{
+    if (!file) {
+        context.BeginRun();
+        return false;
+    }
+    // The program is read whole: the scanner works on it in memory.
+    const std::string program((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        context.BeginRun();
+        return false;
+    }
+    return RunPostscriptFile(context, std::string_view(program), flags, std::move(cancelled));
+}
+
+bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view program, std::uint32_t flags,
+                       PostscriptCancelCheck cancelled)
 {
     context.BeginRun();
+    context.cancelled = std::move(cancelled);
     context.scanner.ClearEnd();
     context.scanner.SetSource(program, &context);
     context.header.reset();

@@ -106,10 +106,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Import(const CQN_FileP
     std::ifstream in(path.GetPathUtf8(), std::ios::binary);
     if (!in)
         return nullptr;
-    const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return nullptr;
-    std::unique_ptr<CQN_VeskObject> group = Run(program);
+    std::unique_ptr<CQN_VeskObject> group = Run([&](CQN_PostscriptVM_Context& context) {
+        return RunPostscriptFile(context, in, 0, cancelled);
+    });
     if (group) {
         const CQN_WideString name = CQN_WideString(path.GetFileName());
         group->name = name;
@@ -123,10 +122,10 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::ImportFromMemory(std::
 {
     importFlags = flags;
     importStatus = 0;
-    return Run(program);
+    return Run([&](CQN_PostscriptVM_Context& context) { return RunPostscriptFile(context, program, 0, cancelled); });
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(std::string_view program)
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(const std::function<bool(CQN_PostscriptVM_Context&)>& run)
 {
     currentColor_ = 0;
     pendingGradient_.reset();
@@ -143,11 +142,10 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(std::string_view p
     context.onFillPath = [this](PostscriptPath& p) { FillPath(p); };
     context.onClipPath = [this](PostscriptPath& p) { ClipToPath(p); };
     context.onImage = [this](CQN_PostscriptParser_Image& image) { PlaceImage(image); };
-    context.cancelled = cancelled;
 
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     context.gstateStack.CurrentGState().targetGroup = group.get();
-    const bool ran = RunPostscriptFile(context, program, 0);
+    const bool ran = run(context);
     PlacePending();
     if (!ran) {
         importStatus = context.error;

@@ -36,7 +36,8 @@ public:
     std::function<bool()> cancelled;
 
 private:
-    std::unique_ptr<CQN_VeskObject> Run(std::string_view program);
+    /// Builds the group from what the run reports.
+    std::unique_ptr<CQN_VeskObject> Run(const std::function<bool(CQN_PostscriptVM_Context&)>& run);
     void Finish(CQN_VeskObject& group) const;
 
     CQN_VeskObjectShape* BuildShapeFromPath(PostscriptPath& path);

@@ -217,6 +217,10 @@ TEST(PostscriptLanguage, LimitsEndTheRunWithLimitCheck)
         EXPECT_FALSE(r.ok) << program;
         EXPECT_EQ(r.error, kLimit) << program;
     }
+    // The caller's cancel check ends a run the same way.
+    CQN_PostscriptVM_Context cancelled;
+    EXPECT_FALSE(RunPostscriptFile(cancelled, "{} loop", SkipHeaderScan, [] { return true; }));
+    EXPECT_EQ(cancelled.error, 14);
     std::string deep(300, '{');
     deep += std::string(300, '}');
     const Outcome braces = RunProgram(deep);
