@@ -28,7 +28,9 @@ struct Recorder
             log.push_back(fmt::format("image {}x{} {}", image.width, image.height, pixels));
         };
         c.onShadingFill = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) {
-            std::string s = fmt::format("shading {}", g->kind);
+            std::string s = g->kind == 2 ? fmt::format("shading 2 {:g},{:g}-{:g},{:g}", g->x0, g->y0, g->x1, g->y1)
+                                         : fmt::format("shading 3 {:g},{:g},{:g}-{:g},{:g},{:g}", g->cx0, g->cy0, g->r0,
+                                                       g->cx1, g->cy1, g->r1);
             for (const PostscriptGradientStop& stop : g->stops)
                 s += fmt::format(" {:g}:{:g},{:g},{:g}", stop.offset, stop.color.red, stop.color.green, stop.color.blue);
             log.push_back(s);
@@ -208,7 +210,9 @@ TEST(PostscriptPainting, ShadingWithStitchingFunction)
         "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >> ] >> >> shfill "
         "<< /ShadingType 3 /ColorSpace /DeviceGray /Coords [0 0 0 0 0 5] "
         "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> shfill");
-    EXPECT_EQ(p.log, (Log{"shading 2 0:1,0,0 0.3:0,1,0 0.3:0,1,0 1:0,0,1", "shading 3 0:0,0,0 1:1,1,1"}));
+    // Coordinates keep their fractions; a single function gives its two end colours.
+    EXPECT_EQ(p.log, (Log{"shading 2 0,0-100.5,0 0:1,0,0 0.3:0,1,0 0.3:0,1,0 1:0,0,1",
+                          "shading 3 0,0,0-0,0,5 0:0,0,0 1:1,1,1"}));
 }
 
 TEST(PostscriptFiles, HeaderScanAndSniffing)
