@@ -329,9 +329,32 @@ bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::istream& file, st
     return RunPostscriptFile(context, std::string_view(program), flags, std::move(cancelled));
 }
 
+namespace {
+
+/// An EPS file with a preview starts with a binary header that says where its
+/// PostScript part lies; the preview picture after it is no program text.
+std::string_view PostscriptSection(std::string_view file)
+{
+    if (file.size() < 30 || file.substr(0, 4) != "\xC5\xD0\xD3\xC6")
+        return file;
+    const auto word = [file](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<std::uint8_t>(file[at + static_cast<std::size_t>(i)]);
+        return static_cast<std::size_t>(v);
+    };
+    const std::size_t offset = word(4), length = word(8);
+    if (offset < 30 || offset > file.size() || length > file.size() - offset)
+        return file; // a header that does not fit the file is ignored
+    return file.substr(offset, length);
+}
+
+} // namespace
+
 bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view program, std::uint32_t flags,
                        PostscriptCancelCheck cancelled)
 {
+    program = PostscriptSection(program);
     context.BeginRun();
     context.cancelled = std::move(cancelled);
     context.scanner.ClearEnd();

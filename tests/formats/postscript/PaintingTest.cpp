@@ -236,6 +236,18 @@ TEST(PostscriptFiles, HeaderScanAndSniffing)
         EXPECT_EQ(eps.log, (Log{"color 0 0 0", "stroke [0,0 10,0 ]"})) << int(end[0]);
     }
 
+    // A preview header names the PostScript part: the picture after it is not read.
+    const std::string program = "%!PS-Adobe-3.0 EPSF-3.0\n0 0 moveto 1 1 lineto stroke\n";
+    std::string withPreview("\xC5\xD0\xD3\xC6", 4);
+    for (const std::uint32_t v : {30u, static_cast<std::uint32_t>(program.size())})
+        for (int i = 0; i < 4; ++i)
+            withPreview.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    withPreview.resize(30, '\0');
+    withPreview += program + "garbage ( { not program text";
+    const Painted previewed = Paint(withPreview, 0);
+    EXPECT_TRUE(previewed.ok);
+    EXPECT_EQ(previewed.log.size(), 2u);
+
     // Without %%EndComments the first token ends the header and is run;
     // a comment's arguments end with their line.
     CQN_PostscriptVM_Context c;
