@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,22 @@ TEST(PostscriptLanguage, EndlessLoopEndsAtTheDefaultBudget)
     const Outcome r = RunProgram("{} loop");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, kLimit);
+}
+
+TEST(PostscriptLanguage, CalculatorProgramsRunFromMemoryOrAStream)
+{
+    // A PDF calculator function: inputs, then its procedure, without a header;
+    // the numbers left are the outputs.
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(c, "0.25 0.5 {add 2 div dup 1 exch sub} exec", SkipHeaderScan));
+    ASSERT_EQ(c.operandStack.Size(), 2u);
+    EXPECT_DOUBLE_EQ(c.operandStack.At(0)->GetReal(), 0.375);
+    EXPECT_DOUBLE_EQ(c.operandStack.At(1)->GetReal(), 0.625);
+
+    std::istringstream file("%!PS-Adobe-3.0\n%%EndComments\n3 4 mul\n");
+    CQN_PostscriptVM_Context d;
+    ASSERT_TRUE(RunPostscriptFile(d, file));
+    EXPECT_EQ(StackOf(d), "12");
 }
 
 TEST(PostscriptLanguage, ProcedureRedefiningItselfKeepsRunning)
