@@ -146,7 +146,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(const std::functio
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     context.gstateStack.CurrentGState().targetGroup = group.get();
     const bool ran = run(context);
-    PlacePending();
+    PlaceShape();
     if (!ran) {
         importStatus = context.error;
         if (!group->HasChildren()) {
@@ -218,7 +218,7 @@ CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath
             shape->UpdateVisualBounds();
     } else {
         sharedShape_ = nullptr;
-        PlacePending();
+        PlaceShape();
         pending_ = std::make_unique<CQN_VeskObjectShape>();
         shape = pending_.get();
         CQN_PostscriptVM_Object_GState& state = context_->gstateStack.CurrentGState();
@@ -238,7 +238,7 @@ CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath
     return shape;
 }
 
-void CQN_VeskObjectImporterPs::PlacePending()
+void CQN_VeskObjectImporterPs::PlaceShape()
 {
     // The shape joins its group once its painting is complete, so that the
     // group's bounds grow by one child at a time and are not recomputed.
@@ -291,7 +291,7 @@ void CQN_VeskObjectImporterPs::FillPath(PostscriptPath& path)
 
 void CQN_VeskObjectImporterPs::ClipToPath(PostscriptPath& path)
 {
-    PlacePending();
+    PlaceShape();
     sharedShape_ = lastShape_ = nullptr;
     lastPathId_ = -1;
     if (path.subpaths.empty())
@@ -324,7 +324,7 @@ void CQN_VeskObjectImporterPs::ClipToPath(PostscriptPath& path)
 
 void CQN_VeskObjectImporterPs::ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gradient> record)
 {
-    PlacePending();
+    PlaceShape();
     auto* clipGroup = static_cast<CQN_VeskObject*>(context_->gstateStack.CurrentGState().clipGroup);
     if (clipGroup == nullptr || record == nullptr)
         return;
@@ -342,7 +342,7 @@ void CQN_VeskObjectImporterPs::ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gr
 
 void CQN_VeskObjectImporterPs::PlaceImage(CQN_PostscriptParser_Image& record)
 {
-    PlacePending();
+    PlaceShape();
     if (!record.image || !record.image->HasPixels())
         return;
     CQN_Image& raster = *record.image;

@@ -43,7 +43,7 @@ private:
     CQN_VeskObjectShape* BuildShapeFromPath(PostscriptPath& path);
     void AppendPaths(CQN_VeskObjectShape& shape, const PostscriptPath& path) const;
     /// Puts the shape being painted into its group.
-    void PlacePending();
+    void PlaceShape();
     /// A shape already in its group shows a change of its paint.
     void Touched(CQN_VeskObjectShape& shape);
     void StrokePath(PostscriptPath& path);
