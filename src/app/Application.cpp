@@ -19,6 +19,7 @@
 #include "pathops/ObjectGrouping.h"
 #include "foundation/files/AppFolders.h"
 #include "formats/svg/ImporterSvg.h"
+#include "formats/ps/ImporterPs.h"
 #include "foundation/strings/StringTable.h"
 #include "options/AppOptions.h"
 #include "model/font/FontSet.h"
@@ -43,6 +44,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <random>
 
 CQN_VeskCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 {
@@ -113,6 +116,19 @@ CQN_VeskProjectMissingFiles MissingFilesOf(const CQN_VeskVskfState& state)
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles)
 {
     importers.Register({"svg"}, [] { return std::make_unique<CQN_VeskObjectImporterSvg>(); });
+    {
+        // Each PostScript run's `rand` starts from a seed of the program's own generator.
+        struct Seeds
+        {
+            std::mutex lock;
+            std::mt19937 generator{std::random_device{}()};
+        };
+        auto seeds = std::make_shared<Seeds>();
+        importers.Register({"ai", "eps"}, [seeds] {
+            const std::lock_guard<std::mutex> hold(seeds->lock);
+            return std::make_unique<CQN_VeskObjectImporterPs>(static_cast<std::uint32_t>(seeds->generator()));
+        });
+    }
     RegisterProjectPageCodec(); // undo snapshots and autosave
     PageOperations().groupObjects = [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {
         return GroupObjects(objects);

@@ -108,6 +108,28 @@ TEST_F(ImportExportTest, FilesGoByTheirExtension)
     EXPECT_EQ(boxes, std::vector<std::string>{kImageLoadFailed});
 }
 
+TEST_F(ImportExportTest, EpsAndIllustratorFilesImportTheirDrawing)
+{
+    // A one-inch square of 72 points.
+    const std::string eps = TempPath("Square.eps");
+    std::ofstream(eps, std::ios::binary) << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n%%EndComments\n"
+                                            "0 0 moveto 72 0 lineto 72 72 lineto 0 72 lineto closepath fill\n%%EOF\n";
+    (void)window->ImportFile(CQN_FilePath(eps));
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    CQN_VeskObject& group = *Page().GetRoot()->children.front();
+    EXPECT_EQ(group.name.ToUtf8String(), "Square.eps");
+    EXPECT_NEAR(Size(group).first, 1.0, 1e-6);
+    EXPECT_NEAR(Size(group).second, 1.0, 1e-6);
+
+    // Words are no drawing: the import is told to have failed.
+    const std::string words = TempPath("Words.ai");
+    std::ofstream(words) << "no drawing here\n";
+    (void)window->ImportFile(CQN_FilePath(words));
+    EXPECT_EQ(boxes, std::vector<std::string>{kImageLoadFailed});
+    EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
+}
+
 TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
 {
     AddSquare(1, 1, 2);

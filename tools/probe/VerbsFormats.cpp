@@ -1,10 +1,11 @@
-// Probe verbs of the file formats: convert an SVG drawing through the
-// program's importer and exporter, and list what an import builds.
+// Probe verbs of the file formats: convert an SVG, EPS or Illustrator drawing
+// through the program's importers and exporter, and list what an import builds.
 #include "ProbeVerbs.h"
 
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "formats/image/ImageRender.h"
+#include "formats/ps/ImporterPs.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/svg/ImporterSvg.h"
 #include "model/object/Object.h"
@@ -36,18 +37,33 @@ void Describe(std::ostream& out, CQN_VeskObject& object, int depth)
         Describe(out, *child, depth + 1);
 }
 
+bool IsPostscriptExtension(const std::string& extension)
+{
+    return extension == "eps" || extension == "ai" || extension == "ps";
+}
+
+/// The design of an SVG file at 96 to the inch, or of a PostScript file.
+std::unique_ptr<CQN_VeskObject> ImportDesign(const std::string& path)
+{
+    if (IsPostscriptExtension(Extension(path))) {
+        CQN_VeskObjectImporterPs importer;
+        return importer.Import(CQN_FilePath(path), 0);
+    }
+    CQN_VeskObjectImporterSvg importer(96);
+    return importer.Import(CQN_FilePath(path), ImportKeepCoordinates | ImportSvgAt96);
+}
+
 } // namespace
 
 void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
 {
-    verbs.Add("import", "FILE.svg|FILE.svgz  (prints the objects an import builds)", [](ProbeContext& c) {
+    verbs.Add("import", "FILE.svg|FILE.svgz|FILE.eps|FILE.ai  (prints the objects an import builds)", [](ProbeContext& c) {
         if (c.args.size() != 1) {
             c.err << "vardeno-probe: import needs one file\n";
             return 1;
         }
         const StartupFonts fonts;
-        CQN_VeskObjectImporterSvg importer(96);
-        auto design = importer.Import(CQN_FilePath(c.args[0]), ImportKeepCoordinates | ImportSvgAt96);
+        auto design = ImportDesign(c.args[0]);
         if (!design) {
             c.err << "vardeno-probe: " << c.args[0] << " gave no design\n";
             return 1;
@@ -55,7 +71,7 @@ void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
         Describe(c.out, *design, 0);
         return 0;
     });
-    verbs.Add("convert", "IN.svg|IN.svgz OUT.svg|OUT.png|OUT.jpg|OUT.bmp  (imports at 96 to the inch onto a "
+    verbs.Add("convert", "IN.svg|IN.svgz|IN.eps|IN.ai OUT.svg|OUT.png|OUT.jpg|OUT.bmp  (imports at 96 to the inch onto a "
                          "12 x 12 inch mat and exports the whole mat at 96 to the inch)",
               [](ProbeContext& c) {
                   if (c.args.size() != 2) {
@@ -63,8 +79,8 @@ void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
                       return 1;
                   }
                   const std::string in = Extension(c.args[0]), out = Extension(c.args[1]);
-                  if (in != "svg" && in != "svgz") {
-                      c.err << "vardeno-probe: convert reads .svg and .svgz files\n";
+                  if (in != "svg" && in != "svgz" && !IsPostscriptExtension(in)) {
+                      c.err << "vardeno-probe: convert reads .svg, .svgz, .eps and .ai files\n";
                       return 1;
                   }
                   if (out != "svg" && out != "png" && out != "jpg" && out != "bmp") {
@@ -72,8 +88,7 @@ void RegisterProbeVerbs_Formats(ProbeVerbs& verbs)
                       return 1;
                   }
                   const StartupFonts fonts;
-                  CQN_VeskObjectImporterSvg importer(96);
-                  auto design = importer.Import(CQN_FilePath(c.args[0]), ImportKeepCoordinates | ImportSvgAt96);
+                  auto design = ImportDesign(c.args[0]);
                   if (!design) {
                       c.err << "vardeno-probe: " << c.args[0] << " gave no design\n";
                       return 1;

@@ -1,0 +1,116 @@
+// Speed goals of PostScript import: against the time Ghostscript takes to
+// draw the same file, and the growth of the interpreter's work with its size.
+#include "BenchSuite.h"
+
+#include "formats/postscript/PostscriptContext.h"
+#include "formats/ps/ImporterPs.h"
+#include "model/object/Object.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string FilledCurves(int count)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> at(0, 1000);
+    std::string text = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1000 1000\n%%EndComments\n";
+    char buffer[256];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(buffer, sizeof buffer, "%.3f %.3f %.3f setrgbcolor %.1f %.1f moveto %.1f %.1f %.1f %.1f %.1f %.1f curveto closepath fill\n",
+                      at(random) / 1000, at(random) / 1000, at(random) / 1000, at(random), at(random), at(random),
+                      at(random), at(random), at(random), at(random), at(random));
+        text += buffer;
+    }
+    return text + "%%EOF\n";
+}
+
+std::string Ascii85(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 5 / 4 + 16);
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        std::uint32_t v = 0;
+        const std::size_t n = std::min<std::size_t>(4, bytes.size() - i);
+        for (std::size_t k = 0; k < 4; ++k)
+            v = v * 256 + (k < n ? static_cast<std::uint8_t>(bytes[i + k]) : 0);
+        char group[5];
+        for (int k = 4; k >= 0; --k) {
+            group[k] = static_cast<char>('!' + v % 85);
+            v /= 85;
+        }
+        out.append(group, n + 1);
+        if (i % 256 == 252)
+            out += '\n';
+    }
+    return out + "~>";
+}
+
+std::string RgbImage(int side)
+{
+    std::string samples(static_cast<std::size_t>(side) * side * 3, '\0');
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<char>((i * 7) & 0xFF);
+    return "%!PS-Adobe-3.0\n%%EndComments\n/DeviceRGB setcolorspace " + std::to_string(side) + " " +
+           std::to_string(side) + " scale\n<< /ImageType 1 /Width " + std::to_string(side) + " /Height " +
+           std::to_string(side) + " /BitsPerComponent 8 /ImageMatrix [" + std::to_string(side) + " 0 0 -" +
+           std::to_string(side) + " 0 " + std::to_string(side) +
+           "] /DataSource currentfile /ASCII85Decode filter >> image\n" + Ascii85(samples) + "\n";
+}
+
+double ImportSeconds(const std::string& text)
+{
+    return BenchSuite::Seconds([&] {
+        CQN_VeskObjectImporterPs importer;
+        auto design = importer.ImportFromMemory(text, 0);
+    });
+}
+
+void RunProgram(const std::string& program)
+{
+    CQN_PostscriptVM_Context context;
+    (void)RunPostscriptFile(context, program, SkipHeaderScan);
+}
+
+} // namespace
+
+void RegisterBench_Postscript(BenchSuite& suite)
+{
+    suite.Add("postscript: importing 100,000 filled curves against Ghostscript drawing them (time ratio)", 3.0, [] {
+        const std::string text = FilledCurves(100000);
+        const std::string path = (std::filesystem::temp_directory_path() / "bench-curves.eps").string();
+        std::ofstream(path, std::ios::binary) << text;
+        if (std::system("gs --version >/dev/null 2>&1") != 0)
+            return 1e9; // without the tool the goal cannot be shown
+        const std::string command =
+            "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -r72 -sOutputFile=/dev/null '" + path + "' 2>/dev/null";
+        const double drawing = BenchSuite::Seconds([&] { (void)std::system(command.c_str()); }, 2);
+        return ImportSeconds(text) / drawing;
+    });
+    suite.Add("postscript: importing 10x the filled curves (time ratio)", 15.0, [] {
+        return ImportSeconds(FilledCurves(100000)) / ImportSeconds(FilledCurves(10000));
+    });
+    suite.Add("postscript: a 2000 x 2000 RGB image in ASCII85 against one of a tenth of the pixels (time ratio)", 15.0,
+              [] { return ImportSeconds(RgbImage(2000)) / ImportSeconds(RgbImage(632)); });
+    suite.Add("postscript: an array of 100,000 elements built with ] against 10,000 (time ratio)", 15.0, [] {
+        return BenchSuite::Scaling(
+            [](int n) { RunProgram("[ 0 1 " + std::to_string(n - 1) + " {} for ] pop"); }, 10000, 100000);
+    });
+    suite.Add("postscript: forall over a dictionary of 100,000 keys against 10,000 (time ratio)", 15.0, [] {
+        return BenchSuite::Scaling(
+            [](int n) {
+                RunProgram("/d 10 dict def 0 1 " + std::to_string(n - 1) +
+                           " {d exch dup put} for 0 d {pop pop 1 add} forall pop");
+            },
+            10000, 100000);
+    });
+    suite.Add("postscript: a for of a million steps against 100,000 (time ratio)", 15.0, [] {
+        return BenchSuite::Scaling([](int n) { RunProgram("0 1 1 " + std::to_string(n) + " {add} for pop"); },
+                                   100000, 1000000);
+    });
+}

@@ -1,0 +1,387 @@
+#pragma once
+/// The PostScript interpreter: one context runs one program (a PostScript,
+/// EPS or Illustrator file, or a PDF calculator function held in memory) and
+/// reports what it paints through its callbacks. The caller owns the
+/// context; the context owns its stacks, dictionaries and every object the
+/// program made, and frees them all, reference cycles included, when it is
+/// destroyed. Everything runs on the caller's thread; two contexts may run
+/// at once, since the counters and the random generator live in the context.
+
+#include "formats/postscript/PostscriptObject.h"
+#include "formats/postscript/PostscriptRecords.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The codes a failed run leaves in the context's `error`.
+enum class PostscriptError : std::int32_t {
+    None = 0,
+    TypeCheck = 2,
+    StackUnderflow = 3,
+    RangeCheck = 6,
+    Undefined = 7,
+    Quit = 8,
+    Exit = 9,
+    Stop = 10,
+    NotPostScript = 11,
+    IsPdf = 12,
+    /// A bound of the interpreter was passed (depth, nesting, size, work);
+    /// nothing inside the program absorbs it.
+    LimitCheck = 13,
+    /// The caller's cancel check asked the run to end.
+    Cancelled = 14,
+};
+
+/// Asked now and then during a run; true ends it with `Cancelled`.
+using PostscriptCancelCheck = std::function<bool()>;
+
+/// Flags of `RunPostscriptFile`.
+enum PostscriptRunFlag : std::uint32_t {
+    SkipHeaderScan = 0x1, ///< a program without a header, as PDF calculator functions are
+};
+
+/// The bounds a program cannot pass (the language gives none).
+namespace PostscriptLimits {
+/// Nested procedure runs; fits a worker thread's stack.
+constexpr int kExecutionDepth = 256;
+/// Nested braces read by the scanner.
+constexpr int kBraceNesting = 256;
+/// Elements of one array, string or dictionary made by `array`, `string` or `dict`.
+constexpr std::int32_t kCompositeSize = 65535;
+/// Objects executed in one run.
+constexpr std::int64_t kExecutedObjects = 100'000'000;
+/// Objects on the operand stack.
+constexpr std::size_t kOperandStackDepth = 1'000'000;
+/// Pixels of one image.
+constexpr std::int64_t kImagePixels = 100'000'000;
+} // namespace PostscriptLimits
+
+/// The header comments the header scan reads.
+struct PostscriptHeaderInfo
+{
+    std::int32_t LanguageLevel = 0;
+    std::int32_t BoundingBox[4] = {0, 0, 0, 0};
+    double HiResBoundingBox[4] = {0, 0, 0, 0};
+};
+
+/// An operator's operation; `self` is the operator object, whose name tells
+/// apart the names that share one operation.
+using PostscriptOperation = bool (*)(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& self);
+
+/// One named operator: the name it is registered under, the class of the
+/// operator family it stands for, and its operation.
+struct PostscriptOperatorRow
+{
+    const char* name;
+    const char* className;
+    PostscriptOperation run;
+};
+
+/// The operand stack and the file stack.
+class CQN_PostscriptVM_Stack
+{
+public:
+    void Push(CQN_PostscriptVM_Object object) { items_.push_back(std::move(object)); }
+    [[nodiscard]] std::optional<CQN_PostscriptVM_Object> Pop();
+    /// The object at the depth (0 = top), or null outside the stack.
+    [[nodiscard]] const CQN_PostscriptVM_Object* PeekFromTop(std::size_t depth) const;
+    [[nodiscard]] const CQN_PostscriptVM_Object* At(std::size_t index) const;
+    [[nodiscard]] std::size_t Size() const { return items_.size(); }
+    [[nodiscard]] bool Empty() const { return items_.empty(); }
+    /// Objects above the topmost mark; the whole depth without a mark.
+    [[nodiscard]] std::size_t CountToMark() const;
+    void Clear() { items_.clear(); }
+    void ClearToMark();
+    bool CopyTop(std::size_t n);
+    bool IndexCopy(std::size_t n);
+    /// Rotates the top n objects by j places toward the top.
+    bool Roll(std::int64_t n, std::int64_t j);
+    /// The objects above the "[" mark, in stack order; null without the mark
+    /// (the stack is then empty).
+    [[nodiscard]] std::shared_ptr<CQN_PostscriptVM_Object_Array> PopToMarkAsArray();
+    [[nodiscard]] const PostscriptObjects& Items() const { return items_; }
+    PostscriptObjects& Items() { return items_; }
+
+private:
+    PostscriptObjects items_;
+};
+
+/// The dictionary stack with the fixed dictionaries it hands out.
+class CQN_PostscriptVM_DictStack
+{
+public:
+    /// Builds systemdict (filled at the header's language level), globaldict
+    /// and userdict, and the fixed dictionaries that are not pushed.
+    void Init(CQN_PostscriptVM_Context& context, const PostscriptHeaderInfo* header);
+    void Push(CQN_PostscriptVM_Object dict) { dicts_.push_back(std::move(dict)); }
+    /// The top dictionary; the bottom three are never popped.
+    std::optional<CQN_PostscriptVM_Object> Pop();
+    /// The value of a name from the top down, then under its alias.
+    [[nodiscard]] const CQN_PostscriptVM_Object* Lookup(CQN_PostscriptVM_Context& context, PostscriptKey name,
+                                                        const CQN_PostscriptVM_Object_Dict** where = nullptr) const;
+    /// The first dictionary from the bottom with this name.
+    [[nodiscard]] const CQN_PostscriptVM_Object* FindByName(std::string_view name) const;
+    [[nodiscard]] const CQN_PostscriptVM_Object& Top() const { return dicts_.back(); }
+    [[nodiscard]] std::size_t Size() const { return dicts_.size(); }
+    [[nodiscard]] const PostscriptObjects& Items() const { return dicts_; }
+    void Clear();
+
+    CQN_PostscriptVM_Object systemdict, userdict, globaldict, errordict, internaldict, pagedevicedict,
+        globalFontDirectory;
+
+private:
+    PostscriptObjects dicts_;
+};
+
+/// gsave and grestore; the bottom state is never removed by the program.
+class CQN_PostscriptVM_GStateStack
+{
+public:
+    void Init(CQN_PostscriptVM_Context& context);
+    /// The top state, or the fallback after a run has ended.
+    [[nodiscard]] CQN_PostscriptVM_Object_GState& CurrentGState();
+    void Save();
+    bool Restore();
+    void Clear() { states_.clear(); }
+    [[nodiscard]] std::size_t Size() const { return states_.size(); }
+
+    /// The four transfer procedures; currenttransfer reads the first.
+    CQN_PostscriptVM_Object transfer[4];
+
+private:
+    std::vector<std::shared_ptr<CQN_PostscriptVM_Object_GState>> states_;
+    CQN_PostscriptVM_Object_GState fallback_;
+};
+
+/// Category name to category dictionary.
+class CQN_PostscriptVM_ResourceCategories
+{
+public:
+    void Install(CQN_PostscriptVM_Context& context);
+    CQN_PostscriptVM_Object_Dict& FindOrCreateCategory(CQN_PostscriptVM_Context& context, const std::string& name);
+    [[nodiscard]] CQN_PostscriptVM_Object_Dict* FindCategory(const std::string& name) const;
+    [[nodiscard]] std::size_t Size() const { return categories_.size(); }
+    void Clear() { categories_.clear(); }
+
+private:
+    std::map<std::string, CQN_PostscriptVM_Object> categories_;
+};
+
+/// Turns the program's bytes into objects. Works on the whole program in
+/// memory; a line ends at a line feed, a carriage return or both.
+class CQN_PostscriptVM_Scanner
+{
+public:
+    enum Flag : unsigned {
+        kExecutableWord = 0x1, ///< a bare word is a name, no number (after "/")
+        kBinaryBlock = 0x2,    ///< the data of a binary block, up to its end comment
+    };
+    void SetSource(std::string_view bytes, CQN_PostscriptVM_Context* context);
+    /// The next token, or none: at the end of the input (`AtEnd`) or for text
+    /// that forms no token (a lone ">", a bad hexadecimal string, a string,
+    /// procedure or block cut off by the end).
+    std::optional<CQN_PostscriptVM_Object> NextToken(unsigned flags = 0);
+    void PushBack(CQN_PostscriptVM_Object token) { pushedBack_ = std::move(token); }
+    [[nodiscard]] bool AtEnd() const { return atEnd_; }
+    void ClearEnd() { atEnd_ = false; }
+    /// Inline ASCII85 data from the current position through "~>" (both kept).
+    [[nodiscard]] std::optional<std::string> ReadAscii85Data();
+    /// Looks for the text anywhere in the input and goes on from the line after it.
+    bool Sniff(std::string_view marker);
+    void Rewind() { pos_ = 0; }
+    /// The failure of the last `NextToken` was a limit, not bad text.
+    [[nodiscard]] bool LimitHit() const { return limitHit_; }
+
+private:
+    [[nodiscard]] bool More() const { return pos_ < bytes_.size(); }
+    void SkipWhite();
+    void SkipLineEnd();
+    [[nodiscard]] std::string_view RestOfLine();
+    std::optional<CQN_PostscriptVM_Object> ReadString();
+    std::optional<CQN_PostscriptVM_Object> ReadHexString();
+    std::optional<CQN_PostscriptVM_Object> ReadProcedure();
+    std::optional<CQN_PostscriptVM_Object> ReadComment();
+    std::optional<CQN_PostscriptVM_Object> ReadStructured(std::string keyword);
+    std::optional<CQN_PostscriptVM_Object> ReadBinaryBlock();
+    std::optional<CQN_PostscriptVM_Object> ReadName();
+    std::optional<CQN_PostscriptVM_Object> ReadRegular(unsigned flags);
+
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+    /// Where a structuring comment's arguments stop: its line's end.
+    std::size_t limit_ = std::string_view::npos;
+    std::optional<CQN_PostscriptVM_Object> pushedBack_;
+    CQN_PostscriptVM_Context* context_ = nullptr;
+    bool atEnd_ = false;
+    bool limitHit_ = false;
+    int braceDepth_ = 0;
+};
+
+/// The interpreter context: stacks, dictionaries, graphics states, the
+/// program's scanner, the callbacks and the result of the run.
+class CQN_PostscriptVM_Context
+{
+public:
+    /// The state `InitPostscriptInterpreter` makes: empty stacks, one
+    /// graphics state, no callbacks; `rand` starts from the seed.
+    explicit CQN_PostscriptVM_Context(std::uint32_t randSeed = 1);
+    ~CQN_PostscriptVM_Context();
+    CQN_PostscriptVM_Context(const CQN_PostscriptVM_Context&) = delete;
+    CQN_PostscriptVM_Context& operator=(const CQN_PostscriptVM_Context&) = delete;
+
+    // Callbacks; each may be empty.
+    /// eofill with a shading pattern installed; the receiver takes the gradient.
+    std::function<void(std::unique_ptr<CQN_PostscriptParser_Gradient>)> onFillGradient;
+    /// shfill: a gradient painted over the current clip; the receiver takes it.
+    std::function<void(std::unique_ptr<CQN_PostscriptParser_Gradient>)> onShadingFill;
+    /// The colour of the fill or stroke that follows, components 0..1.
+    std::function<void(double r, double g, double b)> onSetColor;
+    std::function<void(PostscriptPath& path)> onStrokePath;
+    std::function<void(PostscriptPath& path)> onFillPath;
+    std::function<void(PostscriptPath& path)> onClipPath;
+    /// A decoded image; the receiver may take the record's raster.
+    std::function<void(CQN_PostscriptParser_Image& image)> onImage;
+    /// The run's cancel check, given to `RunPostscriptFile`.
+    PostscriptCancelCheck cancelled;
+
+    std::int32_t cacheLimit = 13003;
+    CQN_PostscriptVM_Stack operandStack;
+    /// The files of the image data procedures that run now; currentfile reads the top.
+    CQN_PostscriptVM_Stack fileStack;
+    CQN_PostscriptVM_DictStack dictStack;
+    CQN_PostscriptVM_GStateStack gstateStack;
+    /// "default" and "current".
+    CQN_PostscriptVM_Object halftoneDefault, halftoneCurrent;
+    CQN_PostscriptVM_ResourceCategories resourceCategories;
+    CQN_PostscriptVM_Scanner scanner;
+    std::unique_ptr<PostscriptHeaderInfo> header;
+    bool globalFlag = false;
+    bool packingFlag = false;
+    bool running = false;
+    bool stopRequested = false;
+    bool exitRequested = false;
+    std::int32_t error = 0;
+    std::int64_t executeCount = 0;
+
+    // --- used by the interpreter's parts -----------------------------------------------
+
+    [[nodiscard]] PostscriptName Intern(std::string_view text);
+    /// The key text of a dictionary key: names and strings by text, numbers by value.
+    [[nodiscard]] PostscriptKey KeyOf(const CQN_PostscriptVM_Object& key);
+    [[nodiscard]] std::int32_t NextPathId() { return ++pathCounter_; }
+    [[nodiscard]] std::int32_t NextDictNumber() { return dictCounter_++; }
+    [[nodiscard]] std::uint32_t NextRandom();
+    void SeedRandom(std::uint32_t seed) { randState_ = seed; }
+
+    // Makers of composite objects, tracked so that the context frees cycles.
+    CQN_PostscriptVM_Object MakeDict(std::string name = {}, PostscriptDictKind kind = PostscriptDictKind::Plain);
+    CQN_PostscriptVM_Object MakeArray(std::size_t count);
+    CQN_PostscriptVM_Object MakeArray(PostscriptObjects elements);
+    CQN_PostscriptVM_Object MakeArrayFrom(std::shared_ptr<CQN_PostscriptVM_Object_Array> body);
+    CQN_PostscriptVM_Object MakeProcedure(PostscriptObjects elements);
+    CQN_PostscriptVM_Object MakeString(std::string_view bytes,
+                                       PostscriptStringKind kind = PostscriptStringKind::Plain);
+    CQN_PostscriptVM_Object MakeGState(std::shared_ptr<CQN_PostscriptVM_Object_GState> state);
+    CQN_PostscriptVM_Object NameObject(std::string_view text, bool executable = false)
+    {
+        return CQN_PostscriptVM_Object::Name(Intern(text), executable);
+    }
+
+    /// Records the code and answers false, so an operator ends with `return Fail(...)`.
+    bool Fail(PostscriptError code)
+    {
+        if (!fatal_)
+            error = static_cast<std::int32_t>(code);
+        return false;
+    }
+    /// A limit was passed or the run was cancelled: no operator absorbs the failure.
+    bool FailFatal(PostscriptError code)
+    {
+        if (!fatal_)
+            error = static_cast<std::int32_t>(code);
+        fatal_ = true;
+        return false;
+    }
+    [[nodiscard]] bool Fatal() const { return fatal_; }
+    /// Counts one executed object; false (and the run ends) past the budget or on cancel.
+    bool Tick();
+
+    /// Depth of nested procedure runs and of running loops.
+    int depth = 0;
+    int loopDepth = 0;
+    /// Counts the stops executed, so that `stopped` answers for its own procedure.
+    std::int64_t stopCount = 0;
+    /// Objects the run may execute; tests of the bound lower it.
+    std::int64_t executeLimit = PostscriptLimits::kExecutedObjects;
+
+    /// Frees everything the run made; reference cycles included.
+    void ReleaseAll();
+    /// A run starts with no error and no passed limit.
+    void BeginRun()
+    {
+        error = 0;
+        fatal_ = false;
+        depth = loopDepth = 0;
+    }
+    /// Keeps the body in the list of composites freed with the context.
+    void Track(const std::shared_ptr<PostscriptBody>& body);
+
+private:
+
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_set<std::string, TextHash, std::equal_to<>> names_;
+    std::vector<std::weak_ptr<PostscriptBody>> tracked_;
+    std::size_t trackedPruneAt_ = 1024;
+    std::int32_t pathCounter_ = 0;
+    std::int32_t dictCounter_ = 1;
+    std::uint32_t randState_ = 1;
+    bool fatal_ = false;
+};
+
+/// Constructs a fresh context in the caller's storage (a context left from an
+/// earlier run is freed first).
+void InitPostscriptInterpreter(CQN_PostscriptVM_Context& context, std::uint32_t randSeed = 1);
+/// Runs the program held in memory; true when it ran to its end. A false
+/// result leaves the reason in `context.error` (0 when the header scan met
+/// the end of the file). The bytes stay the caller's and must outlive the run.
+[[nodiscard]] bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view program,
+                                     std::uint32_t flags = 0, PostscriptCancelCheck cancelled = {});
+/// The same for the program in an open file (opened in binary mode); a file
+/// that cannot be read fails with `error` 0.
+[[nodiscard]] bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::istream& file,
+                                     std::uint32_t flags = 0, PostscriptCancelCheck cancelled = {});
+/// Frees what the context owns; also done by its destructor.
+void DestroyPostscriptInterpreter(CQN_PostscriptVM_Context& context);
+
+/// The execute-object step every token and procedure element passes through.
+[[nodiscard]] bool ExecuteToken(CQN_PostscriptVM_Context& context, CQN_PostscriptVM_Object object);
+/// Runs an object: a procedure runs its elements, an operator its operation,
+/// other objects push themselves.
+[[nodiscard]] bool ExecuteObject(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& object);
+
+/// The header scan: checks the file and reads its header comments.
+[[nodiscard]] bool ScanHeaderComments(PostscriptHeaderInfo& header, CQN_PostscriptVM_Context& context);
+/// What the run does with a structured comment.
+[[nodiscard]] bool HandleComment(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object& comment);
+
+/// The operator tables: system dictionary (286 names with "languagelevel"),
+/// Illustrator procset (45), halftone keys (4), resource procedures (5).
+[[nodiscard]] const std::vector<PostscriptOperatorRow>& PostscriptSystemOperators();
+[[nodiscard]] const std::vector<PostscriptOperatorRow>& PostscriptIllustratorOperators();
+[[nodiscard]] const std::vector<PostscriptOperatorRow>& PostscriptHalftoneOperators();
+/// The row registered in the system dictionary under the name, or null.
+[[nodiscard]] const PostscriptOperatorRow* FindSystemOperator(std::string_view name);
+
+/// Fills a dictionary of a kind with built-in entries.
+void PopulateDict(CQN_PostscriptVM_Context& context, CQN_PostscriptVM_Object_Dict& dict);

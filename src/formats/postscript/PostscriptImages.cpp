@@ -1,0 +1,261 @@
+#include "formats/postscript/PostscriptImages.h"
+
+#include "foundation/color/Color.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using Obj = CQN_PostscriptVM_Object;
+
+const Obj* Entry(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object_Dict& dict, std::string_view key)
+{
+    return dict.Get(context.Intern(key));
+}
+
+std::int32_t IntEntry(CQN_PostscriptVM_Context& context, const CQN_PostscriptVM_Object_Dict& dict,
+                      std::string_view key, std::int32_t fallback)
+{
+    const Obj* o = Entry(context, dict, key);
+    return o != nullptr && o->IsNumber() ? o->GetInt() : fallback;
+}
+
+/// The raster for width x height samples, or null for a size no image may have.
+std::unique_ptr<CQN_Image> NewRaster(std::int32_t width, std::int32_t height)
+{
+    if (width <= 0 || height <= 0 ||
+        static_cast<std::int64_t>(width) * height > PostscriptLimits::kImagePixels)
+        return nullptr;
+    auto raster = std::make_unique<CQN_Image>();
+    if (!raster->Create(width, height, 24))
+        return nullptr;
+    raster->SetResolution(72, 72);
+    std::memset(raster->Pixels(), 0, static_cast<std::size_t>(raster->ByteSize()));
+    return raster;
+}
+
+void PutCmyk(std::uint8_t* px, std::uint8_t c, std::uint8_t m, std::uint8_t y, std::uint8_t k)
+{
+    double r = 0, g = 0, b = 0;
+    (void)CmykToRgb(c / 255.0, m / 255.0, y / 255.0, k / 255.0, r, g, b);
+    px[0] = static_cast<std::uint8_t>(std::clamp(r, 0.0, 1.0) * 255);
+    px[1] = static_cast<std::uint8_t>(std::clamp(g, 0.0, 1.0) * 255);
+    px[2] = static_cast<std::uint8_t>(std::clamp(b, 0.0, 1.0) * 255);
+}
+
+/// Samples of other depths as bytes 0..255, each row starting on a byte.
+std::string WidenSamples(const std::string& data, std::int32_t bits, std::int64_t perRow, std::int32_t rows)
+{
+    if (bits == 8 || (bits != 1 && bits != 2 && bits != 4))
+        return data;
+    const std::int64_t rowBytes = (perRow * bits + 7) / 8;
+    const int maximum = (1 << bits) - 1;
+    std::string out;
+    out.reserve(static_cast<std::size_t>(perRow * rows));
+    for (std::int32_t row = 0; row < rows; ++row) {
+        const std::int64_t base = row * rowBytes;
+        for (std::int64_t i = 0; i < perRow; ++i) {
+            const std::int64_t bit = i * bits;
+            const std::int64_t at = base + bit / 8;
+            if (at >= static_cast<std::int64_t>(data.size()))
+                return out;
+            const int shift = 8 - bits - static_cast<int>(bit % 8);
+            const int v = (static_cast<std::uint8_t>(data[static_cast<std::size_t>(at)]) >> shift) & maximum;
+            out.push_back(static_cast<char>(v * 255 / maximum));
+        }
+    }
+    return out;
+}
+
+/// Fills the raster from interleaved samples (or planes per row with multiple sources).
+void ConvertInterleaved(CQN_Image& raster, const std::string& s, const std::string& space, int count, bool planes)
+{
+    const std::int64_t w = raster.Width(), h = raster.Height();
+    const auto sample = [&s](std::int64_t i) -> std::int64_t {
+        return i < static_cast<std::int64_t>(s.size()) ? static_cast<std::uint8_t>(s[static_cast<std::size_t>(i)]) : -1;
+    };
+    for (std::int64_t y = 0; y < h; ++y) {
+        std::uint8_t* row = raster.Pixels() + y * static_cast<std::int64_t>(raster.RowBytes());
+        for (std::int64_t x = 0; x < w; ++x) {
+            std::int64_t v[4] = {0, 0, 0, 0};
+            for (int c = 0; c < count && c < 4; ++c)
+                v[c] = planes ? sample(y * w * count + c * w + x) : sample((y * w + x) * count + c);
+            if (std::any_of(v, v + std::min(count, 4), [](std::int64_t a) { return a < 0; }))
+                return; // the data ends here; the rest stays black
+            std::uint8_t* px = row + x * 3;
+            if (space == "DeviceCMYK" && count == 4) {
+                PutCmyk(px, static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
+                        static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3]));
+            } else if (space == "DeviceRGB" && count == 3) {
+                px[0] = static_cast<std::uint8_t>(v[0]);
+                px[1] = static_cast<std::uint8_t>(v[1]);
+                px[2] = static_cast<std::uint8_t>(v[2]);
+            } else if (space == "DeviceGray" && count == 1) {
+                px[0] = px[1] = px[2] = static_cast<std::uint8_t>(v[0]);
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool FindCorelBoundingBox(CQN_PostscriptVM_Context& context, double& width, double& height)
+{
+    for (const Obj& o : context.dictStack.Items()) {
+        const CQN_PostscriptVM_Object_Dict& d = *o.AsDict();
+        const Obj* llx = Entry(context, d, "$llx");
+        const Obj* urx = Entry(context, d, "$urx");
+        const Obj* lly = Entry(context, d, "$lly");
+        const Obj* ury = Entry(context, d, "$ury");
+        if (Entry(context, d, "@BeginSysCorelDict") != nullptr && llx && urx && lly && ury) {
+            width = urx->GetReal() - llx->GetReal();
+            height = ury->GetReal() - lly->GetReal();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_Dict& dict,
+                         CQN_PostscriptVM_Context& context)
+{
+    image.width = IntEntry(context, dict, "Width", 0);
+    image.height = IntEntry(context, dict, "Height", 0);
+    image.bitsPerComponent = IntEntry(context, dict, "BitsPerComponent", 8);
+    image.multipleSources = Entry(context, dict, "MultipleDataSources") != nullptr;
+    image.matrix = CQN_Matrix();
+    if (const Obj* m = Entry(context, dict, "ImageMatrix"); m && m->AsArray() && m->AsArray()->Size() == 6)
+        (void)PostscriptArrayToMatrix(*m->AsArray(), image.matrix);
+    image.boxFound = FindCorelBoundingBox(context, image.boxWidth, image.boxHeight);
+    const Obj* source = Entry(context, dict, "DataSource");
+    const CQN_PostscriptVM_Object_File* file = source != nullptr ? source->AsFile() : nullptr;
+    if (file == nullptr || file->filters.empty() || file->filters.front() != PostscriptFilter::Ascii85)
+        return true;
+    // The data follows the operator in the program, up to its "~>".
+    std::optional<std::string> inline85 = context.scanner.ReadAscii85Data();
+    if (!inline85)
+        return true;
+    std::string data;
+    if (!PostscriptDecodeFilter(PostscriptFilter::Ascii85, *inline85, data))
+        return true;
+    for (std::size_t i = 1; i < file->filters.size(); ++i) {
+        std::string next;
+        if (!PostscriptDecodeFilter(file->filters[i], data, next))
+            return true;
+        data.swap(next);
+    }
+    std::unique_ptr<CQN_Image> raster = NewRaster(image.width, image.height);
+    if (!raster)
+        return true; // a size no image has: skipped
+    CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
+    const int count = state.GetColorComponentCount();
+    data = WidenSamples(data, image.bitsPerComponent,
+                        static_cast<std::int64_t>(image.width) * (image.multipleSources ? 1 : count),
+                        image.height * (image.multipleSources ? count : 1));
+    ConvertInterleaved(*raster, data, state.GetColorSpaceName(), count, image.multipleSources);
+    image.image = std::move(raster);
+    if (context.onImage)
+        context.onImage(image);
+    return true;
+}
+
+bool ReadBinaryImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_String& block,
+                     CQN_PostscriptVM_Context& context)
+{
+    if (block.firstLine != "img" && block.firstLine != "beginimage")
+        return true;
+    std::optional<Obj> top = context.operandStack.Pop();
+    if (!top)
+        return context.Fail(PostscriptError::StackUnderflow);
+    const CQN_PostscriptVM_Object_Dict* dict = top->AsDict();
+    if (dict == nullptr)
+        return true;
+    const auto intOf = [&](std::string_view a, std::string_view b, std::int32_t fallback) {
+        return IntEntry(context, *dict, a, IntEntry(context, *dict, b, fallback));
+    };
+    image.width = intOf("W", "Width", 0);
+    image.height = intOf("H", "Height", 0);
+    image.bitsPerComponent = IntEntry(context, *dict, "BitPerComponent", 8);
+    image.multipleSources = Entry(context, *dict, "MultipleDataSources") != nullptr;
+    image.matrix = CQN_Matrix();
+    const Obj* m = Entry(context, *dict, "M");
+    if (m == nullptr || m->AsArray() == nullptr)
+        m = Entry(context, *dict, "ImageMatrix");
+    if (m != nullptr && m->AsArray() != nullptr && m->AsArray()->Size() == 6)
+        (void)PostscriptArrayToMatrix(*m->AsArray(), image.matrix);
+
+    std::string samples;
+    const std::string_view bytes = block.Bytes();
+    const Obj* agm = context.dictStack.userdict.IsNull()
+                         ? nullptr
+                         : context.dictStack.userdict.AsDict()->Get(context.Intern("Adobe_AGM_Image"));
+    if (agm != nullptr && agm->AsDict() != nullptr) {
+        const Obj* filters = agm->AsDict()->Get(context.Intern("AGMIMG_fl"));
+        if (filters == nullptr || filters->AsFile() == nullptr)
+            filters = agm->AsDict()->Get(context.Intern("AGMIMG_filter"));
+        if (filters == nullptr || filters->AsFile() == nullptr || filters->AsFile()->filters.empty())
+            return true;
+        std::string data(bytes);
+        for (const PostscriptFilter filter : filters->AsFile()->filters) {
+            std::string next;
+            if (!PostscriptDecodeFilter(filter, data, next))
+                return true;
+            data.swap(next);
+        }
+        samples = std::move(data);
+    } else if (const Obj* source = Entry(context, *dict, "DataSource"); source != nullptr && source->AsArray()) {
+        // The data procedure reads the block through currentfile.
+        auto file = std::make_shared<CQN_PostscriptVM_Object_File>();
+        file->source = bytes;
+        context.fileStack.Push(Obj::Of(PostscriptType::File, file));
+        const Obj procedure = *source;
+        const CQN_PostscriptVM_Object_Array& elements = *procedure.AsArray();
+        bool readSome = true;
+        while (readSome && file->position < file->source.size() && !context.Fatal()) {
+            const std::size_t before = file->position;
+            for (std::size_t i = 0; i < elements.Size(); ++i)
+                if (!ExecuteToken(context, elements.At(i)))
+                    break;
+            readSome = file->position > before;
+        }
+        (void)file->DecodeConsumed(samples);
+        (void)context.fileStack.Pop();
+        if (context.Fatal())
+            return false;
+    } else {
+        return true;
+    }
+
+    std::unique_ptr<CQN_Image> raster = NewRaster(image.width, image.height);
+    if (!raster)
+        return true;
+    CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
+    const std::string space = state.GetColorSpaceName();
+    int count = state.GetColorComponentCount();
+    const std::int64_t pixels = static_cast<std::int64_t>(image.width) * image.height;
+    if (space != "DeviceCMYK" && space != "DeviceRGB") {
+        const std::int64_t c = static_cast<std::int64_t>(samples.size()) / pixels;
+        count = c >= 4 ? 4 : static_cast<int>(c);
+        std::int64_t rowLength = c * image.width;
+        if (const Obj* band = context.dictStack.Lookup(context, context.Intern("band"));
+            c >= 4 && band != nullptr && band->Is(PostscriptType::Integer) && band->GetInt() >= c)
+            rowLength = static_cast<std::int64_t>(band->GetInt()) * image.width;
+        if (count == 4 || count == 3 || count == 1) {
+            // Keep only the planes used, row by row.
+            std::string planes;
+            for (std::int64_t y = 0; y < image.height; ++y) {
+                const std::size_t from = static_cast<std::size_t>(y * rowLength);
+                if (from >= samples.size())
+                    break;
+                planes.append(samples.substr(from, static_cast<std::size_t>(count) * image.width));
+            }
+            ConvertInterleaved(*raster, planes, count == 4 ? "DeviceCMYK" : count == 3 ? "DeviceRGB" : "DeviceGray",
+                               count, true);
+        }
+    } else {
+        ConvertInterleaved(*raster, samples, space, count, true);
+    }
+    image.image = std::move(raster);
+    return true;
+}

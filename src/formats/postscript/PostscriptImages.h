@@ -1,0 +1,16 @@
+#pragma once
+/// Image decoding of the interpreter: the image operator's dictionary form
+/// with inline data, and the Illustrator binary blocks.
+
+#include "formats/postscript/PostscriptContext.h"
+
+/// The image operator with a dictionary: reads the inline data that follows
+/// and calls `onImage` for the raster it makes.
+bool ReadImageDictionary(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_Dict& dict,
+                         CQN_PostscriptVM_Context& context);
+/// A "%%BeginBinary:" block whose first line is "img" or "beginimage", with
+/// the image dictionary on the operand stack; false (StackUnderflow) without it.
+bool ReadBinaryImage(CQN_PostscriptParser_Image& image, const CQN_PostscriptVM_Object_String& block,
+                     CQN_PostscriptVM_Context& context);
+/// The size a CorelDraw EPS dictionary gives its images.
+bool FindCorelBoundingBox(CQN_PostscriptVM_Context& context, double& width, double& height);

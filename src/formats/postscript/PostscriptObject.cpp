@@ -1,0 +1,619 @@
+#include "formats/postscript/PostscriptObject.h"
+
+#include "formats/postscript/PostscriptRecords.h"
+#include "foundation/codecs/TextCodecs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include <fmt/format.h>
+
+// --- values ------------------------------------------------------------------------------
+
+CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Boolean(bool v)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Boolean;
+    o.int_ = v ? 1 : 0;
+    return o;
+}
+
+CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Int(std::int32_t v)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Integer;
+    o.int_ = v;
+    return o;
+}
+
+CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Real(double v)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Real;
+    o.real_ = v;
+    return o;
+}
+
+CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Name(PostscriptName text, bool executable)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Name;
+    o.name_ = text;
+    o.executable_ = executable;
+    return o;
+}
+
+CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Mark(PostscriptName bracket)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Mark;
+    o.name_ = bracket;
+    return o;
+}
+
+CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Save()
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Save;
+    return o;
+}
+
+CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Operator(const PostscriptOperatorRow* row, PostscriptName name)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = PostscriptType::Operator;
+    o.op_ = row;
+    o.name_ = name;
+    o.executable_ = true;
+    return o;
+}
+
+CQN_PostscriptVM_Object CQN_PostscriptVM_Object::Of(PostscriptType type, std::shared_ptr<PostscriptBody> body)
+{
+    CQN_PostscriptVM_Object o;
+    o.type_ = type;
+    o.body_ = std::move(body);
+    return o;
+}
+
+void CQN_PostscriptVM_Object::SetExecutable(bool v)
+{
+    if (body_)
+        body_->executable = v;
+    else
+        executable_ = v;
+}
+
+void CQN_PostscriptVM_Object::SetAccess(PostscriptAccess a)
+{
+    if (body_)
+        body_->access = a;
+    else
+        access_ = a;
+}
+
+std::int32_t CQN_PostscriptVM_Object::GetInt() const
+{
+    switch (type_) {
+    case PostscriptType::Boolean:
+    case PostscriptType::Integer:
+        return int_;
+    case PostscriptType::Real: {
+        const double t = std::trunc(real_);
+        if (!(t >= std::numeric_limits<std::int32_t>::min()))
+            return std::numeric_limits<std::int32_t>::min();
+        if (t > std::numeric_limits<std::int32_t>::max())
+            return std::numeric_limits<std::int32_t>::max();
+        return static_cast<std::int32_t>(t);
+    }
+    case PostscriptType::String:
+        return ReadIntegerPrefix(AsString()->Text());
+    default:
+        return 0;
+    }
+}
+
+double CQN_PostscriptVM_Object::GetReal() const
+{
+    switch (type_) {
+    case PostscriptType::Integer:
+        return int_;
+    case PostscriptType::Real:
+        return real_;
+    case PostscriptType::String:
+        return ReadRealPrefix(AsString()->Text());
+    default:
+        return 0.0;
+    }
+}
+
+std::string CQN_PostscriptVM_Object::GetText() const
+{
+    switch (type_) {
+    case PostscriptType::Name:
+    case PostscriptType::Operator:
+    case PostscriptType::Mark:
+        return name_ ? *name_ : std::string();
+    case PostscriptType::String:
+        return std::string(AsString()->Text());
+    case PostscriptType::Dict:
+        return AsDict()->name;
+    case PostscriptType::Comment:
+    case PostscriptType::CommentStructured:
+        return AsComment()->text;
+    default:
+        return {};
+    }
+}
+
+std::int32_t CQN_PostscriptVM_Object::GetLength() const
+{
+    switch (type_) {
+    case PostscriptType::Array:
+        return static_cast<std::int32_t>(AsArray()->Size());
+    case PostscriptType::String:
+        return static_cast<std::int32_t>(AsString()->length);
+    case PostscriptType::Dict:
+        return static_cast<std::int32_t>(AsDict()->Size());
+    default:
+        return 0;
+    }
+}
+
+bool CQN_PostscriptVM_Object::SameObject(const CQN_PostscriptVM_Object& other) const
+{
+    if (type_ != other.type_)
+        return false;
+    if (body_ || other.body_)
+        return body_ == other.body_;
+    switch (type_) {
+    case PostscriptType::Boolean:
+    case PostscriptType::Integer:
+        return int_ == other.int_;
+    case PostscriptType::Real:
+        return real_ == other.real_;
+    case PostscriptType::Name:
+    case PostscriptType::Mark:
+    case PostscriptType::Operator:
+        return name_ == other.name_;
+    default:
+        return true; // null, save
+    }
+}
+
+CQN_PostscriptVM_Object_Array* CQN_PostscriptVM_Object::AsArray() const
+{
+    return type_ == PostscriptType::Array ? static_cast<CQN_PostscriptVM_Object_Array*>(body_.get()) : nullptr;
+}
+
+CQN_PostscriptVM_Object_String* CQN_PostscriptVM_Object::AsString() const
+{
+    return type_ == PostscriptType::String ? static_cast<CQN_PostscriptVM_Object_String*>(body_.get()) : nullptr;
+}
+
+CQN_PostscriptVM_Object_Dict* CQN_PostscriptVM_Object::AsDict() const
+{
+    return type_ == PostscriptType::Dict ? static_cast<CQN_PostscriptVM_Object_Dict*>(body_.get()) : nullptr;
+}
+
+CQN_PostscriptVM_Object_File* CQN_PostscriptVM_Object::AsFile() const
+{
+    return type_ == PostscriptType::File ? static_cast<CQN_PostscriptVM_Object_File*>(body_.get()) : nullptr;
+}
+
+CQN_PostscriptVM_Object_GState* CQN_PostscriptVM_Object::AsGState() const
+{
+    return type_ == PostscriptType::GState ? static_cast<CQN_PostscriptVM_Object_GState*>(body_.get()) : nullptr;
+}
+
+CQN_PostscriptVM_Object_Comment* CQN_PostscriptVM_Object::AsComment() const
+{
+    return (type_ == PostscriptType::Comment || type_ == PostscriptType::CommentStructured)
+               ? static_cast<CQN_PostscriptVM_Object_Comment*>(body_.get())
+               : nullptr;
+}
+
+// --- arrays and strings ------------------------------------------------------------------
+
+bool CQN_PostscriptVM_Object_Array::PutAt(std::int64_t index, CQN_PostscriptVM_Object value)
+{
+    if (index < 0 || static_cast<std::uint64_t>(index) >= length)
+        return false;
+    At(static_cast<std::size_t>(index)) = std::move(value);
+    return true;
+}
+
+std::shared_ptr<CQN_PostscriptVM_Object_Array> CQN_PostscriptVM_Object_Array::GetInterval(std::int64_t index,
+                                                                                          std::int64_t count) const
+{
+    if (index < 0 || count < 0 || static_cast<std::uint64_t>(index + count) > length)
+        return nullptr;
+    auto part = std::make_shared<CQN_PostscriptVM_Object_Array>();
+    part->cells = cells;
+    part->offset = offset + static_cast<std::size_t>(index);
+    part->length = static_cast<std::size_t>(count);
+    return part;
+}
+
+std::string_view CQN_PostscriptVM_Object_String::Text() const
+{
+    const std::string_view bytes = Bytes();
+    const std::size_t zero = bytes.find('\0');
+    return zero == std::string_view::npos ? bytes : bytes.substr(0, zero);
+}
+
+std::shared_ptr<CQN_PostscriptVM_Object_String> CQN_PostscriptVM_Object_String::GetInterval(std::int64_t index,
+                                                                                            std::int64_t count) const
+{
+    if (index < 0 || count < 0 || static_cast<std::uint64_t>(index + count) > length)
+        return nullptr;
+    auto part = std::make_shared<CQN_PostscriptVM_Object_String>();
+    part->buffer = buffer;
+    part->offset = offset + static_cast<std::size_t>(index);
+    part->length = static_cast<std::size_t>(count);
+    return part;
+}
+
+void CQN_PostscriptVM_Object_String::WriteText(std::string_view text)
+{
+    if (text.size() > length) {
+        // The string grows to hold the text; intervals taken earlier keep the old bytes.
+        std::string grown(Bytes());
+        grown.resize(text.size(), '\0');
+        buffer = std::make_shared<std::string>(std::move(grown));
+        offset = 0;
+        length = text.size();
+    }
+    std::copy(text.begin(), text.end(), buffer->begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// --- dictionaries ------------------------------------------------------------------------
+
+CQN_PostscriptVM_Object_Dict::CQN_PostscriptVM_Object_Dict() = default;
+CQN_PostscriptVM_Object_Dict::~CQN_PostscriptVM_Object_Dict() = default;
+
+const CQN_PostscriptVM_Object* CQN_PostscriptVM_Object_Dict::Get(PostscriptKey key) const
+{
+    const auto found = entries.find(key);
+    return found == entries.end() ? nullptr : &found->second.value;
+}
+
+void CQN_PostscriptVM_Object_Dict::Put(PostscriptKey key, CQN_PostscriptVM_Object keyObject,
+                                       CQN_PostscriptVM_Object value)
+{
+    Entry& entry = entries[key];
+    if (entry.key.IsNull())
+        entry.key = std::move(keyObject);
+    entry.value = std::move(value);
+}
+
+bool CQN_PostscriptVM_Object_Dict::Replace(PostscriptKey key, CQN_PostscriptVM_Object value)
+{
+    const auto found = entries.find(key);
+    if (found == entries.end())
+        return false;
+    found->second.value = std::move(value);
+    return true;
+}
+
+bool CQN_PostscriptVM_Object_Dict::Remove(PostscriptKey key)
+{
+    return entries.erase(key) != 0;
+}
+
+std::vector<const CQN_PostscriptVM_Object_Dict::Entry*> CQN_PostscriptVM_Object_Dict::SortedEntries() const
+{
+    struct Keyed
+    {
+        std::string_view name; ///< the interned text of a key that has one
+        std::string number;    ///< the text of an integer key
+        const Entry* entry;
+        [[nodiscard]] std::string_view Text() const { return number.empty() ? name : std::string_view(number); }
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (const auto& [key, entry] : entries) {
+        if (key.IsInteger()) {
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, key.IntegerValue()).ptr;
+            std::string number(1, '\x01');
+            number.append(digits, end);
+            keyed.push_back({{}, std::move(number), &entry});
+        } else {
+            keyed.push_back({*key.Name(), {}, &entry});
+        }
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.Text().compare(b.Text()) < 0; // unsigned byte order
+    });
+    std::vector<const Entry*> out;
+    out.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        out.push_back(k.entry);
+    return out;
+}
+
+// --- files -------------------------------------------------------------------------------
+
+std::string_view CQN_PostscriptVM_Object_File::ReadBytes(std::size_t count)
+{
+    if (position >= source.size())
+        return {};
+    const std::string_view taken = source.substr(position, count);
+    position += taken.size();
+    consumed.append(taken);
+    return taken;
+}
+
+namespace {
+
+bool DecodeAscii85(std::string_view in, std::string& out)
+{
+    const std::size_t end = in.find("~>");
+    if (end != std::string_view::npos)
+        in = in.substr(0, end);
+    std::string kept;
+    kept.reserve(in.size());
+    for (const char c : in)
+        if ((c >= '!' && c <= 'u') || c == 'z')
+            kept.push_back(c);
+    // The decoder takes a bounded length: long data goes in pieces cut
+    // between groups ("z" is a group of its own).
+    constexpr std::size_t kPiece = 1 << 22;
+    out.clear();
+    std::vector<std::uint8_t> buffer;
+    std::size_t start = 0;
+    while (start < kept.size()) {
+        std::size_t cut = start, inGroup = 0;
+        while (cut < kept.size() && (cut - start < kPiece || inGroup != 0)) {
+            if (kept[cut] == 'z' && inGroup == 0) {
+                ++cut;
+                continue;
+            }
+            inGroup = (inGroup + 1) % 5;
+            ++cut;
+        }
+        const std::size_t length = cut - start;
+        buffer.assign(length * 4 + 4, 0);
+        const int n = Ascii85Decode(kept.data() + start, static_cast<std::int32_t>(length), buffer.data(),
+                                    static_cast<std::int32_t>(buffer.size()));
+        if (n < 0)
+            return false;
+        out.append(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n));
+        start = cut;
+    }
+    return !out.empty();
+}
+
+void DecodeRunLength(std::string_view in, std::string& out)
+{
+    out.clear();
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const auto length = static_cast<std::uint8_t>(in[i++]);
+        if (length == 128)
+            break;
+        if (length < 128) {
+            const std::string_view run = in.substr(i, std::size_t{length} + 1);
+            out.append(run);
+            i += run.size();
+        } else {
+            if (i >= in.size())
+                break;
+            out.append(257 - length, in[i++]);
+        }
+    }
+}
+
+} // namespace
+
+bool CQN_PostscriptVM_Object_File::DecodeConsumed(std::string& out) const
+{
+    out = consumed;
+    std::string next;
+    for (const PostscriptFilter filter : filters) {
+        if (filter == PostscriptFilter::Ascii85) {
+            if (!DecodeAscii85(out, next))
+                return false;
+        } else {
+            DecodeRunLength(out, next);
+        }
+        out.swap(next);
+    }
+    return true;
+}
+
+bool PostscriptDecodeFilter(PostscriptFilter filter, std::string_view in, std::string& out)
+{
+    if (filter == PostscriptFilter::Ascii85)
+        return DecodeAscii85(in, out);
+    DecodeRunLength(in, out);
+    return true;
+}
+
+// --- comments ----------------------------------------------------------------------------
+
+std::int32_t ClassifyStructuredComment(std::string_view text, std::int32_t* sectionNumber, std::string* sectionName)
+{
+    using namespace PostscriptComment;
+    static constexpr std::pair<std::string_view, std::int32_t> kExact[] = {
+        {"%%BeginProlog", BeginProlog},     {"%%EndProlog", EndProlog},       {"%%EndResource", EndResource},
+        {"%%BeginSetup", BeginSetup},       {"%%EndSetup", EndSetup},         {"%%PageTrailer", PageTrailer},
+        {"%%BeginPageSetup", BeginPageSetup}, {"%%EndPageSetup", EndPageSetup}, {"%%Trailer", Trailer},
+        {"%%BeginDefaults", BeginDefaults}, {"%%EndDefaults", EndDefaults},   {"%%IncludeResource:", IncludeResource},
+        {"%%EOF", Eof},
+    };
+    for (const auto& [keyword, kind] : kExact)
+        if (text == keyword)
+            return kind;
+    if (text.starts_with("%%BeginResource:"))
+        return BeginResource;
+    if (text.starts_with("%%Page:"))
+        return Page;
+    if (text == "%%EndComments")
+        return EndComments;
+    if (text.starts_with("%%BeginBinary:"))
+        return BeginBinary;
+    if (text.starts_with("%%EndBinary"))
+        return EndBinary;
+    if (text.size() <= 4)
+        return Other;
+    if (text[0] == '%' && text[1] == 'A' && text[2] == 'I' && text[3] >= '0' && text[3] <= '9') {
+        std::size_t i = 3;
+        std::int32_t number = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && number < 100000000)
+            number = number * 10 + (text[i++] - '0');
+        if (sectionNumber != nullptr)
+            *sectionNumber = number;
+        if (i >= text.size() || text[i] != '_')
+            return Other;
+        const std::string_view section = text.substr(i + 1);
+        if (sectionName != nullptr)
+            *sectionName = std::string(section);
+        static constexpr std::pair<std::string_view, std::int32_t> kSections[] = {
+            {"BeginLayer", BeginLayer},       {"EndLayer--", EndLayer},
+            {"BeginRaster", BeginRaster},     {"EndRaster", EndRaster},
+            {"Note", Note},                   {"File", File},
+            {"Begin_NonPrinting", BeginNonPrinting}, {"End_NonPrinting--", EndNonPrinting},
+            {"BeginPalette", BeginPalette},   {"EndPalette", EndPalette},
+        };
+        for (const auto& [name, kind] : kSections)
+            if (section == name)
+                return kind;
+    }
+    return Other;
+}
+
+// --- numbers -----------------------------------------------------------------------------
+
+namespace {
+
+/// Digits in the radix from the start of text; answers how many were read.
+std::size_t ReadDigits(std::string_view text, int radix, std::int64_t& value, bool& overflow)
+{
+    std::size_t i = 0;
+    value = 0;
+    overflow = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'z')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'Z')
+            digit = c - 'A' + 10;
+        else
+            break;
+        if (digit >= radix)
+            break;
+        if (value > (std::int64_t{1} << 40))
+            overflow = true;
+        else
+            value = value * radix + digit;
+    }
+    return i;
+}
+
+std::int32_t Clamp32(std::int64_t v, bool negative, bool overflow)
+{
+    if (negative)
+        v = -v;
+    if (overflow)
+        return negative ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+bool ParseIntegerToken(std::string_view token, std::int32_t& value)
+{
+    if (token.empty())
+        return false;
+    std::size_t i = 0;
+    bool negative = false;
+    if (token[0] == '+' || token[0] == '-') {
+        negative = token[0] == '-';
+        ++i;
+    }
+    std::int64_t v = 0;
+    bool overflow = false;
+    const std::size_t digits = ReadDigits(token.substr(i), 10, v, overflow);
+    if (digits == 0)
+        return false;
+    i += digits;
+    if (i == token.size()) {
+        value = Clamp32(v, negative, overflow);
+        return true;
+    }
+    if (token[i] != '#' || negative || overflow || v < 2 || v > 36)
+        return false;
+    const std::string_view rest = token.substr(i + 1);
+    std::int64_t r = 0;
+    const std::size_t read = ReadDigits(rest, static_cast<int>(v), r, overflow);
+    if (read == 0 || read != rest.size())
+        return false;
+    // Radix numbers are the bits of a 32-bit word: 16#FFFFFFFF is -1.
+    value = overflow ? -1 : static_cast<std::int32_t>(static_cast<std::uint32_t>(r & 0xFFFFFFFF));
+    return true;
+}
+
+bool ParseRealToken(std::string_view token, double& value)
+{
+    if (token.empty())
+        return false;
+    const char* begin = token.data();
+    const char* end = begin + token.size();
+    if (*begin == '+')
+        ++begin;
+    if (begin == end)
+        return false;
+    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && ptr == end) {
+        value = (*begin == '-') ? -HUGE_VAL : HUGE_VAL;
+        return true;
+    }
+    return ec == std::errc() && ptr == end;
+}
+
+std::int32_t ReadIntegerPrefix(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    std::int64_t v = 0;
+    bool overflow = false;
+    std::size_t n = 0;
+    for (; i + n < text.size() && text[i + n] >= '0' && text[i + n] <= '9'; ++n) {
+        if (v > (std::int64_t{1} << 40))
+            overflow = true;
+        else
+            v = v * 10 + (text[i + n] - '0');
+    }
+    return n == 0 ? 0 : Clamp32(v, negative, overflow);
+}
+
+double ReadRealPrefix(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), v, std::chars_format::general);
+    (void)ptr;
+    return ec == std::errc() ? v : 0.0;
+}
+
+std::string FormatPostscriptReal(double v)
+{
+    return fmt::format("{:f}", v);
+}

@@ -1,0 +1,408 @@
+// The run loop, the execute-object step, and what the run does with the
+// structuring comments: the header scan, sections run or skipped, and the
+// recovery after an error in a setup section.
+
+#include "formats/postscript/PostscriptContext.h"
+#include "formats/postscript/PostscriptImages.h"
+
+#include <istream>
+#include <iterator>
+
+namespace {
+
+using Obj = CQN_PostscriptVM_Object;
+
+bool RunProcedure(CQN_PostscriptVM_Context& context, const Obj& procedure)
+{
+    CQN_PostscriptVM_Object_Array* array = procedure.AsArray();
+    if (++context.depth > PostscriptLimits::kExecutionDepth) {
+        --context.depth;
+        return context.FailFatal(PostscriptError::LimitCheck);
+    }
+    // The value holds the body: a procedure that redefines its own name keeps running.
+    const Obj hold = procedure;
+    bool ok = true;
+    const std::size_t count = array->Size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!ExecuteToken(context, array->At(i))) {
+            if (array->isProcedure || context.Fatal()) {
+                ok = false;
+                break;
+            }
+        }
+        // exit leaves every procedure up to the innermost loop at once.
+        if (context.exitRequested && context.loopDepth > 0)
+            break;
+    }
+    --context.depth;
+    return ok;
+}
+
+} // namespace
+
+bool ExecuteObject(CQN_PostscriptVM_Context& context, const Obj& object)
+{
+    switch (object.Type()) {
+    case PostscriptType::Operator:
+        if (object.Executable() && object.OperatorRow() != nullptr && object.OperatorRow()->run != nullptr)
+            return object.OperatorRow()->run(context, object);
+        context.operandStack.Push(object);
+        return true;
+    case PostscriptType::Array:
+        if (object.Executable())
+            return RunProcedure(context, object);
+        context.operandStack.Push(object);
+        return true;
+    case PostscriptType::Name:
+        if (object.Executable()) {
+            if (++context.depth > PostscriptLimits::kExecutionDepth) {
+                --context.depth;
+                return context.FailFatal(PostscriptError::LimitCheck);
+            }
+            const bool ok = ExecuteToken(context, object);
+            --context.depth;
+            return ok;
+        }
+        context.operandStack.Push(object);
+        return true;
+    case PostscriptType::GState:
+        context.operandStack.Push(context.MakeGState(object.AsGState()->Copy()));
+        return true;
+    case PostscriptType::Mark:
+        return true;
+    default:
+        context.operandStack.Push(object);
+        return true;
+    }
+}
+
+bool ExecuteToken(CQN_PostscriptVM_Context& context, Obj object)
+{
+    if (!context.Tick())
+        return false;
+    switch (object.Type()) {
+    case PostscriptType::Name:
+    case PostscriptType::Operator:
+        if (object.Executable()) {
+            if (const Obj* found = context.dictStack.Lookup(context, object.NameText())) {
+                const Obj value = *found; // held while it runs
+                return ExecuteObject(context, value);
+            }
+        }
+        context.operandStack.Push(std::move(object));
+        return true;
+    case PostscriptType::Mark: {
+        const std::string& text = *object.NameText();
+        if (text == "]") {
+            std::shared_ptr<CQN_PostscriptVM_Object_Array> array = context.operandStack.PopToMarkAsArray();
+            if (!array)
+                return context.Fail(PostscriptError::TypeCheck);
+            context.operandStack.Push(context.MakeArrayFrom(std::move(array)));
+            return true;
+        }
+        if (text == ">>") {
+            PostscriptObjects& items = context.operandStack.Items();
+            std::size_t n = 0;
+            bool found = false;
+            for (; n < items.size(); ++n) {
+                const Obj& o = items[items.size() - 1 - n];
+                if (o.Is(PostscriptType::Mark) && *o.NameText() == "<<") {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) {
+                items.clear();
+                return context.Fail(PostscriptError::TypeCheck);
+            }
+            Obj dict = context.MakeDict("D");
+            const std::size_t first = items.size() - n;
+            for (std::size_t i = first; i + 1 < items.size(); i += 2)
+                if (const PostscriptKey key = context.KeyOf(items[i]))
+                    dict.AsDict()->Put(key, items[i], items[i + 1]);
+            items.resize(first - 1);
+            context.operandStack.Push(std::move(dict));
+            return true;
+        }
+        context.operandStack.Push(std::move(object));
+        return true;
+    }
+    case PostscriptType::Comment:
+    case PostscriptType::CommentStructured:
+        return true;
+    default:
+        context.operandStack.Push(std::move(object));
+        return true;
+    }
+}
+
+// --- structuring comments ----------------------------------------------------------------
+
+namespace {
+
+namespace Dsc = PostscriptComment;
+
+/// After an error in a recovering section: drop tokens up to the end of a
+/// setup section. Reaching "%%EOF" or the end of the input answers false, so
+/// the run reports the error instead of ending as a success.
+bool SkipToSectionEnd(CQN_PostscriptVM_Context& context)
+{
+    while (context.running) {
+        std::optional<Obj> token = context.scanner.NextToken();
+        if (!token)
+            return false;
+        if (const CQN_PostscriptVM_Object_Comment* c = token->AsComment();
+            c != nullptr && token->Is(PostscriptType::CommentStructured)) {
+            if (c->kind == Dsc::EndSetup || c->kind == Dsc::EndPageSetup)
+                return true;
+            if (c->kind == Dsc::Eof || c->kind == Dsc::Trailer) {
+                context.running = false;
+                return false;
+            }
+        }
+    }
+    return false;
+}
+
+bool RunSection(CQN_PostscriptVM_Context& context, std::int32_t endKind, bool recovering)
+{
+    while (context.running) {
+        std::optional<Obj> token = context.scanner.NextToken();
+        if (!token) {
+            if (!context.scanner.AtEnd())
+                return context.scanner.LimitHit() ? context.FailFatal(PostscriptError::LimitCheck)
+                                                  : context.Fail(PostscriptError::StackUnderflow);
+            return false;
+        }
+        if (token->Is(PostscriptType::CommentStructured)) {
+            if (token->AsComment()->kind == endKind)
+                return true;
+            if (!HandleComment(context, *token)) {
+                if (recovering && !context.Fatal() && context.error != 0)
+                    return SkipToSectionEnd(context);
+                return false;
+            }
+            continue;
+        }
+        if (!ExecuteToken(context, std::move(*token))) {
+            if (recovering && !context.Fatal())
+                return SkipToSectionEnd(context);
+            return false;
+        }
+    }
+    return false;
+}
+
+bool SkipSection(CQN_PostscriptVM_Context& context, std::int32_t endKind)
+{
+    while (context.running) {
+        std::optional<Obj> token = context.scanner.NextToken();
+        if (!token)
+            return false;
+        if (token->Is(PostscriptType::CommentStructured) && token->AsComment()->kind == endKind)
+            return true;
+    }
+    return false;
+}
+
+std::string ArgumentText(const CQN_PostscriptVM_Object_Comment& comment, std::size_t index)
+{
+    return index < comment.arguments.size() ? comment.arguments[index].GetText() : std::string();
+}
+
+bool BinaryBlockImage(CQN_PostscriptVM_Context& context)
+{
+    if (!context.running)
+        return false;
+    std::optional<Obj> block = context.scanner.NextToken(CQN_PostscriptVM_Scanner::kBinaryBlock);
+    if (!block)
+        return false;
+    CQN_PostscriptParser_Image image;
+    if (!ReadBinaryImage(image, *block->AsString(), context))
+        return false;
+    if (context.onImage)
+        context.onImage(image);
+    return true;
+}
+
+} // namespace
+
+bool HandleComment(CQN_PostscriptVM_Context& context, const Obj& object)
+{
+    const CQN_PostscriptVM_Object_Comment& comment = *object.AsComment();
+    switch (comment.kind) {
+    case Dsc::BeginProlog:
+        return RunSection(context, Dsc::EndProlog, true);
+    case Dsc::BeginResource:
+        return RunSection(context, Dsc::EndResource, true);
+    case Dsc::BeginSetup:
+        return RunSection(context, Dsc::EndSetup, true);
+    case Dsc::Page:
+        return RunSection(context, Dsc::PageTrailer, false);
+    case Dsc::BeginPageSetup:
+        return RunSection(context, Dsc::EndPageSetup, true);
+    case Dsc::BeginDefaults:
+        return RunSection(context, Dsc::EndDefaults, true);
+    case Dsc::Trailer:
+    case Dsc::Eof:
+        context.running = false;
+        return true;
+    case Dsc::IncludeResource:
+        if (comment.arguments.size() >= 2 && ArgumentText(comment, 0).starts_with("procset"))
+            context.dictStack.Push(context.MakeDict(ArgumentText(comment, 1)));
+        return true;
+    case Dsc::BeginBinary:
+        return BinaryBlockImage(context);
+    case Dsc::BeginLayer:
+        return RunSection(context, Dsc::EndLayer, false);
+    case Dsc::BeginRaster:
+        return SkipSection(context, Dsc::EndRaster);
+    case Dsc::BeginNonPrinting:
+        return SkipSection(context, Dsc::EndNonPrinting);
+    case Dsc::BeginPalette:
+        return SkipSection(context, Dsc::EndPalette);
+    default:
+        return true;
+    }
+}
+
+bool ScanHeaderComments(PostscriptHeaderInfo& header, CQN_PostscriptVM_Context& context)
+{
+    CQN_PostscriptVM_Scanner& scanner = context.scanner;
+    if (!scanner.Sniff("%!PS-Adobe")) {
+        context.error = static_cast<std::int32_t>(PostscriptError::NotPostScript);
+        scanner.Rewind();
+        if (scanner.Sniff("%PDF-"))
+            context.error = static_cast<std::int32_t>(PostscriptError::IsPdf);
+        return false;
+    }
+    for (;;) {
+        std::optional<Obj> token = scanner.NextToken();
+        if (!token) {
+            if (!scanner.AtEnd())
+                context.error = static_cast<std::int32_t>(PostscriptError::StackUnderflow);
+            return false;
+        }
+        if (token->Is(PostscriptType::Comment))
+            continue;
+        if (!token->Is(PostscriptType::CommentStructured)) {
+            // The first token that is no comment ends the header; the run reads it first.
+            scanner.PushBack(std::move(*token));
+            return true;
+        }
+        const CQN_PostscriptVM_Object_Comment& c = *token->AsComment();
+        if (c.kind == Dsc::EndComments)
+            return true;
+        if (c.kind != Dsc::Other) {
+            // A section or page: the header is over and the run handles it.
+            scanner.PushBack(std::move(*token));
+            return true;
+        }
+        const PostscriptObjects& a = c.arguments;
+        if (c.text == "%%BoundingBox:" && a.size() == 4) {
+            for (int i = 0; i < 4; ++i)
+                if (a[i].IsNumber())
+                    header.BoundingBox[i] = a[i].GetInt();
+        } else if (c.text == "%%HiResBoundingBox:" && a.size() == 4) {
+            for (int i = 0; i < 4; ++i)
+                if (a[i].IsNumber())
+                    header.HiResBoundingBox[i] = a[i].GetReal();
+        } else if (c.text == "%%LanguageLevel:" && a.size() == 1 && a[0].IsNumber()) {
+            header.LanguageLevel = a[0].GetInt();
+        }
+    }
+}
+
+bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::istream& file, std::uint32_t flags,
+                       PostscriptCancelCheck cancelled)
+{
+    if (!file) {
+        context.BeginRun();
+        return false;
+    }
+    // The program is read whole: the scanner works on it in memory.
+    const std::string program((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        context.BeginRun();
+        return false;
+    }
+    return RunPostscriptFile(context, std::string_view(program), flags, std::move(cancelled));
+}
+
+namespace {
+
+/// An EPS file with a preview starts with a binary header that says where its
+/// PostScript part lies; the preview picture after it is no program text.
+std::string_view PostscriptSection(std::string_view file)
+{
+    if (file.size() < 30 || file.substr(0, 4) != "\xC5\xD0\xD3\xC6")
+        return file;
+    const auto word = [file](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<std::uint8_t>(file[at + static_cast<std::size_t>(i)]);
+        return static_cast<std::size_t>(v);
+    };
+    const std::size_t offset = word(4), length = word(8);
+    if (offset < 30 || offset > file.size() || length > file.size() - offset)
+        return file; // a header that does not fit the file is ignored
+    return file.substr(offset, length);
+}
+
+} // namespace
+
+bool RunPostscriptFile(CQN_PostscriptVM_Context& context, std::string_view program, std::uint32_t flags,
+                       PostscriptCancelCheck cancelled)
+{
+    program = PostscriptSection(program);
+    context.BeginRun();
+    context.cancelled = std::move(cancelled);
+    context.scanner.ClearEnd();
+    context.scanner.SetSource(program, &context);
+    context.header.reset();
+    if ((flags & SkipHeaderScan) == 0) {
+        context.header = std::make_unique<PostscriptHeaderInfo>();
+        if (!ScanHeaderComments(*context.header, context)) {
+            context.header.reset();
+            return false;
+        }
+    }
+    if (context.gstateStack.Size() == 0)
+        context.gstateStack.Init(context);
+    context.dictStack.Init(context, context.header.get());
+    Obj illustrator = context.MakeDict("systemai_dict", PostscriptDictKind::Illustrator);
+    PopulateDict(context, *illustrator.AsDict());
+    context.dictStack.Push(std::move(illustrator));
+    context.halftoneDefault = context.MakeDict("default", PostscriptDictKind::Halftone);
+    PopulateDict(context, *context.halftoneDefault.AsDict());
+    context.halftoneCurrent = context.MakeDict("current", PostscriptDictKind::Halftone);
+    PopulateDict(context, *context.halftoneCurrent.AsDict());
+    context.resourceCategories.Install(context);
+    context.running = true;
+
+    bool ok = true;
+    for (;;) {
+        std::optional<Obj> token = context.scanner.NextToken();
+        if (!token) {
+            if (context.scanner.AtEnd())
+                break;
+            if (context.scanner.LimitHit())
+                return context.FailFatal(PostscriptError::LimitCheck);
+            return context.Fail(PostscriptError::StackUnderflow);
+        }
+        const bool stepOk = token->Is(PostscriptType::CommentStructured) ? HandleComment(context, *token)
+                                                                          : ExecuteToken(context, std::move(*token));
+        if (!stepOk) {
+            ok = false;
+            break;
+        }
+        if (!context.running)
+            break;
+    }
+    context.running = false;
+    context.dictStack.Clear();
+    context.gstateStack.Clear();
+    context.halftoneDefault = context.halftoneCurrent = {};
+    context.resourceCategories.Clear();
+    return ok || context.error == 0;
+}

@@ -1,0 +1,457 @@
+// Dictionary, resource and parameter operators; file and string operators;
+// save, VM and binding operators.
+
+#include "formats/postscript/operators/OperatorSupport.h"
+
+namespace psops {
+
+namespace {
+
+void PushShared(Ctx& c, const Obj& dict)
+{
+    Push(c, dict.IsNull() ? Obj::Null() : dict);
+}
+
+} // namespace
+
+bool Begin(Ctx& c, const Obj&)
+{
+    Obj o;
+    if (!Pop(c, o))
+        return false;
+    if (o.Executable() && !o.Is(T::Dict)) {
+        (void)ExecuteObject(c, o);
+        if (!Pop(c, o))
+            return false;
+    }
+    if (!o.Is(T::Dict))
+        return c.Fail(E::TypeCheck);
+    c.dictStack.Push(std::move(o));
+    return true;
+}
+
+bool End(Ctx& c, const Obj&)
+{
+    return c.dictStack.Pop().has_value() || c.Fail(E::StackUnderflow);
+}
+
+bool Def(Ctx& c, const Obj&)
+{
+    Obj value, key;
+    if (!Pop(c, value) || !Pop(c, key))
+        return false;
+    if (!((key.Is(T::Name) && !key.Executable()) || key.IsNumber()))
+        return c.Fail(E::TypeCheck);
+    c.dictStack.Top().AsDict()->Put(c.KeyOf(key), key, std::move(value));
+    return true;
+}
+
+bool Dict(Ctx& c, const Obj&)
+{
+    Obj n;
+    if (!PopNumber(c, n))
+        return false;
+    if (!CheckSize(c, n.GetInt()))
+        return false;
+    Push(c, c.MakeDict());
+    return true;
+}
+
+bool MaxLength(Ctx& c, const Obj&)
+{
+    Obj d;
+    if (!PopType(c, T::Dict, d))
+        return false;
+    Push(c, Obj::Int(d.GetLength()));
+    return true;
+}
+
+bool CurrentDict(Ctx& c, const Obj&)
+{
+    Push(c, c.dictStack.Top());
+    return true;
+}
+
+bool CountDictStack(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Int(static_cast<std::int32_t>(c.dictStack.Size())));
+    return true;
+}
+
+bool DictStack(Ctx& c, const Obj&)
+{
+    Obj array;
+    if (!PopType(c, T::Array, array))
+        return false;
+    CQN_PostscriptVM_Object_Array& a = *array.AsArray();
+    const PostscriptObjects& dicts = c.dictStack.Items();
+    for (std::size_t i = 0; i < dicts.size() && i < a.Size(); ++i)
+        a.At(i) = dicts[i];
+    if (a.Size() >= dicts.size())
+        Push(c, c.MakeArrayFrom(a.GetInterval(0, static_cast<std::int64_t>(dicts.size()))));
+    return true;
+}
+
+bool Known(Ctx& c, const Obj&)
+{
+    Obj key, dict;
+    if (!Pop(c, key) || !Pop(c, dict))
+        return false;
+    if (dict.IsNull()) {
+        Push(c, Obj::Boolean(false));
+        return true;
+    }
+    if (!dict.Is(T::Dict))
+        return c.Fail(E::TypeCheck);
+    const PostscriptKey k = c.KeyOf(key);
+    Push(c, Obj::Boolean(static_cast<bool>(k) && dict.AsDict()->Get(k) != nullptr));
+    return true;
+}
+
+bool Load(Ctx& c, const Obj&)
+{
+    Obj key;
+    if (!Pop(c, key))
+        return false;
+    const PostscriptKey k = c.KeyOf(key);
+    const Obj* value = static_cast<bool>(k) ? c.dictStack.Lookup(c, k) : nullptr;
+    if (value == nullptr)
+        return c.Fail(E::Undefined);
+    Push(c, *value);
+    return true;
+}
+
+bool Store(Ctx& c, const Obj&)
+{
+    Obj value, key;
+    if (!Pop(c, value) || !Pop(c, key))
+        return false;
+    const PostscriptKey k = c.KeyOf(key);
+    if (!k)
+        return c.Fail(E::TypeCheck);
+    const PostscriptObjects& dicts = c.dictStack.Items();
+    for (auto it = dicts.rbegin(); it != dicts.rend(); ++it)
+        if (it->AsDict()->Replace(k, value))
+            return true;
+    c.dictStack.Top().AsDict()->Put(k, key, std::move(value));
+    return true;
+}
+
+bool Where(Ctx& c, const Obj&)
+{
+    Obj key;
+    if (!Pop(c, key))
+        return false;
+    const PostscriptKey k = c.KeyOf(key);
+    const CQN_PostscriptVM_Object_Dict* where = nullptr;
+    if (static_cast<bool>(k) && c.dictStack.Lookup(c, k, &where) != nullptr) {
+        for (const Obj& d : c.dictStack.Items())
+            if (d.AsDict() == where) {
+                Push(c, d);
+                break;
+            }
+        Push(c, Obj::Boolean(true));
+    } else {
+        Push(c, Obj::Boolean(false));
+    }
+    return true;
+}
+
+bool Undef(Ctx& c, const Obj&)
+{
+    return Drop(c, 2);
+}
+
+bool SystemDict(Ctx& c, const Obj&)
+{
+    PushShared(c, c.dictStack.systemdict);
+    return true;
+}
+
+bool UserDict(Ctx& c, const Obj&)
+{
+    PushShared(c, c.dictStack.userdict);
+    return true;
+}
+
+bool GlobalDict(Ctx& c, const Obj&)
+{
+    PushShared(c, c.dictStack.globaldict);
+    return true;
+}
+
+bool ErrorDict(Ctx& c, const Obj&)
+{
+    PushShared(c, c.dictStack.errordict);
+    return true;
+}
+
+bool InternalDict(Ctx& c, const Obj&)
+{
+    if (!Drop(c, 1))
+        return false;
+    PushShared(c, c.dictStack.internaldict);
+    return true;
+}
+
+bool CurrentPageDevice(Ctx& c, const Obj&)
+{
+    PushShared(c, c.dictStack.pagedevicedict);
+    return true;
+}
+
+bool GlobalFontDirectory(Ctx& c, const Obj&)
+{
+    PushShared(c, c.dictStack.globalFontDirectory);
+    return true;
+}
+
+bool CurrentSystemParams(Ctx& c, const Obj&)
+{
+    Push(c, c.MakeDict());
+    return true;
+}
+
+bool SetUserParams(Ctx& c, const Obj&)
+{
+    Obj d;
+    return PopType(c, T::Dict, d);
+}
+
+bool FindResource(Ctx& c, const Obj&)
+{
+    Obj category, key;
+    if (!Pop(c, category) || !Pop(c, key))
+        return false;
+    const CQN_PostscriptVM_Object_Dict* dict = c.resourceCategories.FindCategory(category.GetText());
+    const PostscriptKey k = c.KeyOf(key);
+    const Obj* found = dict != nullptr && static_cast<bool>(k) ? dict->Get(k) : nullptr;
+    Push(c, found != nullptr ? *found : Obj::Null());
+    return true;
+}
+
+bool DefineResource(Ctx& c, const Obj&)
+{
+    Obj category, instance, key;
+    if (!Pop(c, category) || !Pop(c, instance) || !Pop(c, key))
+        return false;
+    CQN_PostscriptVM_Object_Dict* dict = c.resourceCategories.FindCategory(category.GetText());
+    if (dict == nullptr)
+        dict = &c.resourceCategories.FindOrCreateCategory(c, category.GetText());
+    if (const PostscriptKey k = c.KeyOf(key))
+        dict->Put(k, key, instance);
+    Push(c, std::move(instance));
+    return true;
+}
+
+bool UndefineResource(Ctx& c, const Obj&)
+{
+    Obj category, key;
+    if (!Pop(c, category) || !Pop(c, key))
+        return false;
+    if (CQN_PostscriptVM_Object_Dict* dict = c.resourceCategories.FindCategory(category.GetText()))
+        if (const PostscriptKey k = c.KeyOf(key))
+            (void)dict->Remove(k);
+    return true;
+}
+
+bool ResourceStatus(Ctx& c, const Obj&)
+{
+    if (!Drop(c, 2))
+        return false;
+    Push(c, Obj::Boolean(false));
+    return true;
+}
+
+// --- strings and files -------------------------------------------------------------------
+
+bool String(Ctx& c, const Obj&)
+{
+    Obj n;
+    if (!PopType(c, T::Integer, n))
+        return false;
+    if (!CheckSize(c, n.GetInt()))
+        return false;
+    Push(c, c.MakeString(std::string(static_cast<std::size_t>(n.GetInt()), '\0')));
+    return true;
+}
+
+bool Search(Ctx& c, const Obj&)
+{
+    Obj seek, string;
+    if (!Pop(c, seek) || !Pop(c, string))
+        return false;
+    const std::string text = string.GetText(), sought = seek.GetText();
+    const std::size_t at = text.find(sought);
+    if (at == std::string::npos) {
+        Push(c, std::move(string));
+        Push(c, Obj::Boolean(false));
+        return true;
+    }
+    Push(c, c.MakeString(text.substr(at + sought.size())));
+    Push(c, c.MakeString(sought));
+    Push(c, c.MakeString(text.substr(0, at)));
+    Push(c, Obj::Boolean(true));
+    return true;
+}
+
+bool AnchorSearch(Ctx& c, const Obj&)
+{
+    Obj seek, string;
+    if (!Pop(c, seek) || !Pop(c, string))
+        return false;
+    const std::string text = string.GetText(), sought = seek.GetText();
+    if (!text.starts_with(sought)) {
+        Push(c, std::move(string));
+        Push(c, Obj::Boolean(false));
+        return true;
+    }
+    Push(c, c.MakeString(text.substr(sought.size())));
+    Push(c, c.MakeString(sought));
+    Push(c, Obj::Boolean(true));
+    return true;
+}
+
+bool File(Ctx& c, const Obj&)
+{
+    if (!Drop(c, 2))
+        return false;
+    Push(c, Obj::Of(T::File, std::make_shared<CQN_PostscriptVM_Object_File>()));
+    return true;
+}
+
+bool ReadFalse(Ctx& c, const Obj&)
+{
+    if (!Drop(c, 1))
+        return false;
+    Push(c, Obj::Boolean(false));
+    return true;
+}
+
+bool ReadString(Ctx& c, const Obj&)
+{
+    Obj string, file;
+    if (!Pop(c, string) || !string.Is(T::String) || !Pop(c, file) || !file.Is(T::File))
+        return c.Fail(E::StackUnderflow);
+    const std::size_t wanted = string.AsString()->length;
+    const std::string_view read = file.AsFile()->ReadBytes(wanted);
+    Push(c, c.MakeString(read));
+    Push(c, Obj::Boolean(read.size() == wanted));
+    return true;
+}
+
+bool ReadLine(Ctx& c, const Obj&)
+{
+    if (!Drop(c, 2))
+        return false;
+    Push(c, c.MakeString({}));
+    Push(c, Obj::Boolean(true));
+    return true;
+}
+
+bool DropPushZero(Ctx& c, const Obj&)
+{
+    if (!Drop(c, 1))
+        return false;
+    Push(c, Obj::Int(0));
+    return true;
+}
+
+bool CurrentFile(Ctx& c, const Obj&)
+{
+    const Obj* top = c.fileStack.PeekFromTop(0);
+    Push(c, top != nullptr && top->Is(T::File) ? *top
+                                               : Obj::Of(T::File, std::make_shared<CQN_PostscriptVM_Object_File>()));
+    return true;
+}
+
+bool Filter(Ctx& c, const Obj&)
+{
+    Obj name, source;
+    if (!Pop(c, name) || !Pop(c, source))
+        return false;
+    if (CQN_PostscriptVM_Object_File* file = source.AsFile()) {
+        const std::string text = name.GetText();
+        if (text == "ASCII85Decode")
+            file->filters.push_back(PostscriptFilter::Ascii85);
+        else if (text == "RunLengthDecode")
+            file->filters.push_back(PostscriptFilter::RunLength);
+    }
+    Push(c, std::move(source));
+    return true;
+}
+
+// --- save, VM and binding ----------------------------------------------------------------
+
+bool Save(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Save());
+    c.gstateStack.Save();
+    return true;
+}
+
+bool Restore(Ctx& c, const Obj&)
+{
+    Obj save;
+    if (!PopType(c, T::Save, save))
+        return false;
+    (void)c.gstateStack.Restore();
+    return true;
+}
+
+bool VmStatus(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Int(0));
+    Push(c, Obj::Int(0));
+    Push(c, Obj::Int(1));
+    return true;
+}
+
+bool CurrentGlobal(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Boolean(c.globalFlag));
+    return true;
+}
+
+bool SetGlobal(Ctx& c, const Obj&)
+{
+    Obj b;
+    if (!PopType(c, T::Boolean, b))
+        return false;
+    c.globalFlag = b.GetBool();
+    return true;
+}
+
+bool Bind(Ctx& c, const Obj&)
+{
+    const Obj* top = c.operandStack.PeekFromTop(0);
+    if (top == nullptr)
+        return c.Fail(E::StackUnderflow);
+    return top->IsProcedure() || c.Fail(E::TypeCheck);
+}
+
+bool PushNull(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Null());
+    return true;
+}
+
+bool PushZero(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Int(0));
+    return true;
+}
+
+bool PushOne(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Int(1));
+    return true;
+}
+
+bool Version(Ctx& c, const Obj&)
+{
+    Push(c, c.MakeString("1.0"));
+    return true;
+}
+
+} // namespace psops

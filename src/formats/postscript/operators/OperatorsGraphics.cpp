@@ -1,0 +1,1109 @@
+// Graphics-state, colour, matrix, path, painting, image, pattern, shading
+// and font operators. Points enter the path in device space; the page output
+// receives the path when it is painted or becomes a clip.
+
+#include "formats/postscript/operators/OperatorSupport.h"
+
+#include "formats/postscript/PostscriptImages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace psops {
+
+namespace {
+
+constexpr double kDegrees = 0.017453292519943295;
+
+void ReportColor(Ctx& c, const PostscriptRgb& rgb)
+{
+    if (c.onSetColor)
+        c.onSetColor(rgb.r, rgb.g, rgb.b);
+}
+
+void ClearPath(Ctx& c)
+{
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    st.MutablePath().Clear(c.NextPathId());
+    st.currentPoint.reset();
+}
+
+bool PopMatrixArray(Ctx& c, Obj& out)
+{
+    if (!PopType(c, T::Array, out))
+        return false;
+    return out.AsArray()->Size() >= 6 || c.Fail(E::RangeCheck);
+}
+
+CQN_Matrix MatrixOf(const Obj& array)
+{
+    CQN_Matrix m;
+    (void)PostscriptArrayToMatrix(*array.AsArray(), m);
+    return m;
+}
+
+/// translate, scale and rotate: prepend E to the CTM, or to a matrix operand.
+template <typename Build>
+bool Prepend(Ctx& c, int numbers, Build build)
+{
+    const Obj* top = c.operandStack.PeekFromTop(0);
+    if (top != nullptr && top->Is(T::Array)) {
+        Obj array;
+        if (!PopMatrixArray(c, array))
+            return false;
+        double v[2] = {0, 0};
+        for (int i = numbers - 1; i >= 0; --i)
+            if (!PopAnyReal(c, v[i]))
+                return false;
+        PostscriptMatrixToArray(build(v) * MatrixOf(array), *array.AsArray());
+        Push(c, std::move(array));
+        return true;
+    }
+    double v[2] = {0, 0};
+    for (int i = numbers - 1; i >= 0; --i)
+        if (!PopAnyReal(c, v[i]))
+            return false;
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    st.ctm = build(v) * st.ctm;
+    return true;
+}
+
+/// transform and its three siblings, with the CTM or a matrix operand.
+bool TransformPoint(Ctx& c, bool inverse, bool distance)
+{
+    CQN_Matrix m = State(c).ctm;
+    const Obj* top = c.operandStack.PeekFromTop(0);
+    if (top != nullptr && top->Is(T::Array)) {
+        Obj array;
+        if (!PopMatrixArray(c, array))
+            return false;
+        m = MatrixOf(array);
+    }
+    double x = 0, y = 0;
+    if (!PopAnyReal(c, y) || !PopAnyReal(c, x))
+        return false;
+    if (inverse) {
+        CQN_Matrix inv;
+        if (!InvertPostscriptMatrix(m, inv))
+            return c.Fail(E::RangeCheck);
+        m = inv;
+    }
+    if (distance) {
+        m.m[2][0] = 0;
+        m.m[2][1] = 0;
+    }
+    const CQN_Point p = m.Apply({x, y});
+    Push(c, Obj::Real(p.x));
+    Push(c, Obj::Real(p.y));
+    return true;
+}
+
+bool PopColorNumbers(Ctx& c, double* v, int count)
+{
+    for (int i = count - 1; i >= 0; --i)
+        if (!PopReal(c, v[i]))
+            return false;
+    return true;
+}
+
+/// The arc of a circle as curves of at most 90 degrees, from angle a1 to a2
+/// (degrees, already in drawing order); joins the path with a line or starts it.
+void AppendArc(CQN_PostscriptVM_Object_GState& st, double x, double y, double r, double a1, double a2)
+{
+    const double start = a1 * kDegrees, sweep = (a2 - a1) * kDegrees;
+    const double sx = x + r * std::cos(start), sy = y + r * std::sin(start);
+    if (st.currentPoint && st.Path().subpaths.size() > 0)
+        st.LineTo(sx, sy);
+    else
+        st.MoveTo(sx, sy);
+    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (M_PI / 2) - 1e-9)));
+    if (sweep == 0)
+        return;
+    const double step = sweep / segments;
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    double angle = start;
+    for (int i = 0; i < segments; ++i) {
+        const double b = angle + step;
+        const double c0 = std::cos(angle), s0 = std::sin(angle), c1 = std::cos(b), s1 = std::sin(b);
+        st.CurveTo(x + r * (c0 - k * s0), y + r * (s0 + k * c0), x + r * (c1 + k * s1), y + r * (s1 - k * c1),
+                   x + r * c1, y + r * s1);
+        angle = b;
+    }
+}
+
+bool ArcOperator(Ctx& c, bool clockwise)
+{
+    double x = 0, y = 0, r = 0, a1 = 0, a2 = 0;
+    if (!PopAnyReal(c, a2) || !PopAnyReal(c, a1) || !PopAnyReal(c, r) || !PopAnyReal(c, y) || !PopAnyReal(c, x))
+        return false;
+    if (!std::isfinite(a1) || !std::isfinite(a2) || !std::isfinite(r))
+        return c.Fail(E::RangeCheck);
+    if (clockwise) {
+        while (a2 > a1)
+            a2 -= 360;
+        if (a1 - a2 > 360)
+            a2 = a1 - std::fmod(a1 - a2, 360.0);
+    } else {
+        while (a2 < a1)
+            a2 += 360;
+        if (a2 - a1 > 360)
+            a2 = a1 + std::fmod(a2 - a1, 360.0);
+    }
+    AppendArc(State(c), x, y, r, a1, a2);
+    return true;
+}
+
+/// arct and arcto: the arc of radius r tangent to the lines from the current
+/// point to (x1, y1) and from there to (x2, y2). Answers the tangent points.
+bool TangentArc(Ctx& c, bool pushTangents)
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, r = 0;
+    if (!PopAnyReal(c, r) || !PopAnyReal(c, y2) || !PopAnyReal(c, x2) || !PopAnyReal(c, y1) || !PopAnyReal(c, x1))
+        return false;
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    const CQN_Point p0 = st.currentPoint ? st.CurrentPointUser() : CQN_Point{x1, y1};
+    if (!st.currentPoint)
+        st.MoveTo(x1, y1);
+    double ux = p0.x - x1, uy = p0.y - y1, vx = x2 - x1, vy = y2 - y1;
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    double t1x = x1, t1y = y1, t2x = x1, t2y = y1;
+    const double cross = lu > 0 && lv > 0 ? (ux * vy - uy * vx) / (lu * lv) : 0;
+    if (std::fabs(cross) < 1e-12 || r <= 0) {
+        st.LineTo(x1, y1);
+    } else {
+        ux /= lu;
+        uy /= lu;
+        vx /= lv;
+        vy /= lv;
+        const double half = std::acos(std::clamp(ux * vx + uy * vy, -1.0, 1.0)) / 2;
+        const double along = r / std::tan(half);
+        t1x = x1 + ux * along;
+        t1y = y1 + uy * along;
+        t2x = x1 + vx * along;
+        t2y = y1 + vy * along;
+        const double bx = ux + vx, by = uy + vy, lb = std::hypot(bx, by);
+        const double centre = r / std::sin(half);
+        const double cx = x1 + bx / lb * centre, cy = y1 + by / lb * centre;
+        const double a1 = std::atan2(t1y - cy, t1x - cx) / kDegrees;
+        double a2 = std::atan2(t2y - cy, t2x - cx) / kDegrees;
+        // The turn's side decides the direction; the arc is the short one.
+        if (cross < 0) {
+            while (a2 < a1)
+                a2 += 360;
+        } else {
+            while (a2 > a1)
+                a2 -= 360;
+        }
+        AppendArc(st, cx, cy, r, a1, a2);
+    }
+    if (pushTangents) {
+        Push(c, Obj::Real(t1x));
+        Push(c, Obj::Real(t1y));
+        Push(c, Obj::Real(t2x));
+        Push(c, Obj::Real(t2y));
+    }
+    return true;
+}
+
+} // namespace
+
+// --- graphics states ---------------------------------------------------------------------
+
+bool GState(Ctx& c, const Obj&)
+{
+    Push(c, c.MakeGState(State(c).Copy()));
+    return true;
+}
+
+bool CurrentGState(Ctx& c, const Obj&)
+{
+    const Obj* top = c.operandStack.PeekFromTop(0);
+    if (top == nullptr)
+        return c.Fail(E::StackUnderflow);
+    if (!top->Is(T::GState))
+        return c.Fail(E::TypeCheck);
+    State(c).Duplicate(*top->AsGState());
+    return true;
+}
+
+bool SetGState(Ctx& c, const Obj&)
+{
+    const Obj* top = c.operandStack.PeekFromTop(0);
+    if (top == nullptr)
+        return c.Fail(E::StackUnderflow);
+    if (!top->Is(T::GState))
+        return c.Fail(E::TypeCheck);
+    Obj state;
+    (void)Pop(c, state);
+    state.AsGState()->Duplicate(State(c));
+    return true;
+}
+
+bool GSave(Ctx& c, const Obj&)
+{
+    c.gstateStack.Save();
+    return true;
+}
+
+bool GRestore(Ctx& c, const Obj&)
+{
+    (void)c.gstateStack.Restore();
+    return true;
+}
+
+bool GRestoreAll(Ctx& c, const Obj&)
+{
+    while (c.gstateStack.Restore()) {
+    }
+    return true;
+}
+
+bool InitGraphics(Ctx& c, const Obj&)
+{
+    State(c).Reset();
+    return true;
+}
+
+bool SetLineWidth(Ctx& c, const Obj&)
+{
+    return PopReal(c, State(c).lineWidth);
+}
+
+bool CurrentLineWidth(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Real(State(c).lineWidth));
+    return true;
+}
+
+bool SetLineCap(Ctx& c, const Obj&)
+{
+    Obj n;
+    if (!PopNumber(c, n))
+        return false;
+    State(c).lineCap = n.GetInt();
+    return true;
+}
+
+bool CurrentLineCap(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Real(State(c).lineCap));
+    return true;
+}
+
+bool SetLineJoin(Ctx& c, const Obj&)
+{
+    Obj n;
+    if (!PopNumber(c, n))
+        return false;
+    State(c).lineJoin = n.GetInt();
+    return true;
+}
+
+bool CurrentLineJoin(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Real(State(c).lineJoin));
+    return true;
+}
+
+bool SetMiterLimit(Ctx& c, const Obj&)
+{
+    return PopReal(c, State(c).miterLimit);
+}
+
+bool CurrentMiterLimit(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Real(State(c).miterLimit));
+    return true;
+}
+
+bool SetDash(Ctx& c, const Obj&)
+{
+    Obj phase, array;
+    return PopNumber(c, phase) && PopType(c, T::Array, array);
+}
+
+bool CurrentDash(Ctx& c, const Obj&)
+{
+    Push(c, c.MakeArray(0));
+    Push(c, Obj::Int(0));
+    return true;
+}
+
+bool SetFlat(Ctx& c, const Obj&)
+{
+    return PopReal(c, State(c).flatness);
+}
+
+bool CurrentFlat(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Real(State(c).flatness));
+    return true;
+}
+
+bool SetStrokeAdjust(Ctx& c, const Obj&)
+{
+    Obj o;
+    if (!Pop(c, o))
+        return false;
+    State(c).strokeAdjust = o.GetInt() != 0;
+    return true;
+}
+
+bool CurrentStrokeAdjust(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Boolean(State(c).strokeAdjust));
+    return true;
+}
+
+bool SetOverprint(Ctx& c, const Obj&)
+{
+    Obj b;
+    return PopType(c, T::Boolean, b);
+}
+
+// --- colour ------------------------------------------------------------------------------
+
+bool SetGray(Ctx& c, const Obj&)
+{
+    double g = 0;
+    if (!PopReal(c, g))
+        return false;
+    State(c).SetBothColors({g, g, g});
+    return true;
+}
+
+bool CurrentGray(Ctx& c, const Obj&)
+{
+    const PostscriptRgb& s = State(c).strokeColor;
+    Push(c, Obj::Real((s.r + s.g + s.b) / 3));
+    return true;
+}
+
+bool SetRgbColor(Ctx& c, const Obj&)
+{
+    double v[3];
+    if (!PopColorNumbers(c, v, 3))
+        return false;
+    State(c).SetBothColors({v[0], v[1], v[2]});
+    return true;
+}
+
+bool CurrentRgbColor(Ctx& c, const Obj&)
+{
+    const PostscriptRgb& s = State(c).strokeColor;
+    Push(c, Obj::Real(s.r));
+    Push(c, Obj::Real(s.g));
+    Push(c, Obj::Real(s.b));
+    return true;
+}
+
+bool SetHsbColor(Ctx& c, const Obj&)
+{
+    double v[3];
+    if (!PopColorNumbers(c, v, 3))
+        return false;
+    State(c).SetHsbColor(v[0], v[1], v[2]);
+    return true;
+}
+
+bool CurrentHsbColor(Ctx& c, const Obj&)
+{
+    const PostscriptRgb& s = State(c).strokeColor;
+    const double hi = std::max({s.r, s.g, s.b}), lo = std::min({s.r, s.g, s.b}), d = hi - lo;
+    double hue = 0;
+    if (d != 0) {
+        if (s.r == hi)
+            hue = (s.g - s.b) / d;
+        else if (s.g == hi)
+            hue = (s.b - s.r) / d + 2;
+        else
+            hue = (s.r - s.g) / d + 4;
+        hue *= 60;
+        if (hue < 0)
+            hue += 360;
+    }
+    Push(c, Obj::Real(hue / 360));
+    Push(c, Obj::Real(hi != 0 ? d / hi : 0));
+    Push(c, Obj::Real(hi));
+    return true;
+}
+
+bool SetCmykColor(Ctx& c, const Obj&)
+{
+    double v[4];
+    if (!PopColorNumbers(c, v, 4))
+        return false;
+    State(c).SetCmykColor(v[0], v[1], v[2], v[3], true);
+    State(c).SetCmykColor(v[0], v[1], v[2], v[3], false);
+    return true;
+}
+
+bool CurrentCmykColor(Ctx& c, const Obj&)
+{
+    CQN_PostscriptVM_Object_GState scratch;
+    scratch.strokeColor = State(c).strokeColor;
+    scratch.SetColorSpaceByName("DeviceCMYK", c);
+    for (std::size_t i = 1; i < scratch.colorSpace.size(); ++i)
+        Push(c, scratch.colorSpace[i]);
+    return true;
+}
+
+bool SetColor(Ctx& c, const Obj&)
+{
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    int n = st.GetColorComponentCount();
+    const std::string name = st.GetColorSpaceName();
+    if (name == "Pattern") {
+        Obj pattern;
+        if (!Pop(c, pattern))
+            return false;
+    }
+    if (name == "Indexed")
+        n = 1;
+    PostscriptObjects components(static_cast<std::size_t>(n));
+    for (int i = n - 1; i >= 0; --i)
+        if (!Pop(c, components[static_cast<std::size_t>(i)]))
+            return false;
+    st.SetColorFromComponents(components);
+    return true;
+}
+
+bool CurrentColor(Ctx& c, const Obj&)
+{
+    for (Obj& o : State(c).GetColorComponents())
+        Push(c, std::move(o));
+    return true;
+}
+
+bool SetColorSpace(Ctx& c, const Obj&)
+{
+    Obj space;
+    if (!Pop(c, space))
+        return false;
+    if (const CQN_PostscriptVM_Object_Array* a = space.AsArray())
+        State(c).SetColorSpaceFromArray(*a);
+    else
+        State(c).SetColorSpaceByName(space.GetText(), c);
+    return true;
+}
+
+bool CurrentColorSpace(Ctx& c, const Obj&)
+{
+    Push(c, c.MakeArray(State(c).colorSpace));
+    return true;
+}
+
+bool SetTransfer(Ctx& c, const Obj&)
+{
+    Obj p;
+    return PopProcedure(c, p);
+}
+
+bool CurrentTransfer(Ctx& c, const Obj&)
+{
+    Push(c, c.gstateStack.transfer[0]);
+    return true;
+}
+
+bool SetColorTransfer(Ctx& c, const Obj&)
+{
+    for (int i = 0; i < 4; ++i) {
+        Obj p;
+        if (!PopProcedure(c, p))
+            return false;
+    }
+    return true;
+}
+
+bool CurrentColorTransfer(Ctx& c, const Obj&)
+{
+    for (const Obj& p : c.gstateStack.transfer)
+        Push(c, p);
+    return true;
+}
+
+bool CurrentScreen(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Int(60));
+    Push(c, Obj::Int(0));
+    Push(c, Obj::Null());
+    return true;
+}
+
+bool CurrentHalftone(Ctx& c, const Obj&)
+{
+    if (!c.halftoneCurrent.IsNull())
+        Push(c, c.halftoneCurrent);
+    return true;
+}
+
+bool CurrentBlackGeneration(Ctx& c, const Obj&)
+{
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    if (st.blackGeneration.IsNull())
+        st.blackGeneration = c.MakeProcedure({});
+    Push(c, st.blackGeneration);
+    return true;
+}
+
+bool CurrentUnderColorRemoval(Ctx& c, const Obj&)
+{
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    if (st.underColorRemoval.IsNull())
+        st.underColorRemoval = c.MakeProcedure({});
+    Push(c, st.underColorRemoval);
+    return true;
+}
+
+// --- matrices ----------------------------------------------------------------------------
+
+bool Matrix(Ctx& c, const Obj&)
+{
+    Push(c, c.MakeArray({Obj::Real(1), Obj::Real(0), Obj::Real(0), Obj::Real(1), Obj::Real(0), Obj::Real(0)}));
+    return true;
+}
+
+bool InitMatrix(Ctx& c, const Obj&)
+{
+    State(c).ctm = CQN_Matrix();
+    return true;
+}
+
+bool IdentMatrix(Ctx& c, const Obj&)
+{
+    Obj array;
+    if (!PopMatrixArray(c, array))
+        return false;
+    PostscriptMatrixToArray(CQN_Matrix(), *array.AsArray());
+    Push(c, std::move(array));
+    return true;
+}
+
+bool DefaultMatrix(Ctx& c, const Obj&)
+{
+    Obj array;
+    if (!PopMatrixArray(c, array))
+        return false;
+    Push(c, std::move(array));
+    return true;
+}
+
+bool CurrentMatrix(Ctx& c, const Obj&)
+{
+    Obj array;
+    if (!PopMatrixArray(c, array))
+        return false;
+    PostscriptMatrixToArray(State(c).ctm, *array.AsArray());
+    Push(c, std::move(array));
+    return true;
+}
+
+bool SetMatrix(Ctx& c, const Obj&)
+{
+    for (;;) {
+        Obj o;
+        if (!Pop(c, o))
+            return c.Fail(E::TypeCheck);
+        if (o.Is(T::Array)) {
+            if (o.AsArray()->Size() < 6)
+                return c.Fail(E::RangeCheck);
+            State(c).ctm = MatrixOf(o);
+            return true;
+        }
+    }
+}
+
+bool Translate(Ctx& c, const Obj&)
+{
+    return Prepend(c, 2, [](const double* v) { return CQN_Matrix(1, 0, 0, 1, v[0], v[1]); });
+}
+
+bool Scale(Ctx& c, const Obj&)
+{
+    return Prepend(c, 2, [](const double* v) { return CQN_Matrix(v[0], 0, 0, v[1], 0, 0); });
+}
+
+bool Rotate(Ctx& c, const Obj&)
+{
+    return Prepend(c, 1, [](const double* v) {
+        const double a = v[0] * kDegrees;
+        return CQN_Matrix(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0);
+    });
+}
+
+bool Concat(Ctx& c, const Obj&)
+{
+    Obj array;
+    if (!PopMatrixArray(c, array))
+        return false;
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    st.ctm = MatrixOf(array) * st.ctm;
+    return true;
+}
+
+bool ConcatMatrix(Ctx& c, const Obj&)
+{
+    Obj m3, m2, m1;
+    if (!PopMatrixArray(c, m3) || !PopMatrixArray(c, m2) || !PopMatrixArray(c, m1))
+        return false;
+    PostscriptMatrixToArray(MatrixOf(m1) * MatrixOf(m2), *m3.AsArray());
+    Push(c, std::move(m3));
+    return true;
+}
+
+bool Transform(Ctx& c, const Obj&)
+{
+    return TransformPoint(c, false, false);
+}
+
+bool DTransform(Ctx& c, const Obj&)
+{
+    return TransformPoint(c, false, true);
+}
+
+bool ITransform(Ctx& c, const Obj&)
+{
+    return TransformPoint(c, true, false);
+}
+
+bool IdTransform(Ctx& c, const Obj&)
+{
+    return TransformPoint(c, true, true);
+}
+
+bool InvertMatrix(Ctx& c, const Obj&)
+{
+    Obj m2, m1;
+    if (!PopMatrixArray(c, m2) || !PopMatrixArray(c, m1))
+        return false;
+    CQN_Matrix inverse;
+    if (!InvertPostscriptMatrix(MatrixOf(m1), inverse))
+        return c.Fail(E::RangeCheck);
+    PostscriptMatrixToArray(inverse, *m2.AsArray());
+    Push(c, std::move(m2));
+    return true;
+}
+
+// --- paths -------------------------------------------------------------------------------
+
+bool NewPath(Ctx& c, const Obj&)
+{
+    ClearPath(c);
+    return true;
+}
+
+bool MoveTo(Ctx& c, const Obj&)
+{
+    double x = 0, y = 0;
+    if (!PopAnyReal(c, y) || !PopAnyReal(c, x))
+        return false;
+    State(c).MoveTo(x, y);
+    return true;
+}
+
+bool RMoveTo(Ctx& c, const Obj&)
+{
+    double dx = 0, dy = 0;
+    if (!PopAnyReal(c, dy) || !PopAnyReal(c, dx))
+        return false;
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    const CQN_Point p = st.CurrentPointUser();
+    st.MoveTo(p.x + dx, p.y + dy);
+    return true;
+}
+
+bool LineTo(Ctx& c, const Obj&)
+{
+    double x = 0, y = 0;
+    if (!PopAnyReal(c, y) || !PopAnyReal(c, x))
+        return false;
+    State(c).LineTo(x, y);
+    return true;
+}
+
+bool RLineTo(Ctx& c, const Obj&)
+{
+    double dx = 0, dy = 0;
+    if (!PopAnyReal(c, dy) || !PopAnyReal(c, dx))
+        return false;
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    const CQN_Point p = st.CurrentPointUser();
+    st.LineTo(p.x + dx, p.y + dy);
+    return true;
+}
+
+bool CurveTo(Ctx& c, const Obj&)
+{
+    double v[6];
+    for (int i = 5; i >= 0; --i)
+        if (!PopAnyReal(c, v[i]))
+            return false;
+    State(c).CurveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
+    return true;
+}
+
+bool RCurveTo(Ctx& c, const Obj&)
+{
+    double v[6];
+    for (int i = 5; i >= 0; --i)
+        if (!PopAnyReal(c, v[i]))
+            return false;
+    State(c).RelativeCurveTo(v[0], v[1], v[2], v[3], v[4], v[5]);
+    return true;
+}
+
+bool ClosePath(Ctx& c, const Obj&)
+{
+    State(c).ClosePath();
+    return true;
+}
+
+bool Arc(Ctx& c, const Obj& self)
+{
+    const std::string& name = *self.NameText();
+    if (name == "arcn")
+        return ArcOperator(c, true);
+    if (name == "arct")
+        return TangentArc(c, false);
+    if (name == "arcto")
+        return TangentArc(c, true);
+    return ArcOperator(c, false);
+}
+
+bool CurrentPoint(Ctx& c, const Obj&)
+{
+    const CQN_Point p = State(c).CurrentPointUser();
+    Push(c, Obj::Real(p.x));
+    Push(c, Obj::Real(p.y));
+    return true;
+}
+
+bool PathBbox(Ctx& c, const Obj&)
+{
+    // The box of the path's points in user space.
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    CQN_Matrix inverse;
+    const bool invertible = InvertPostscriptMatrix(st.ctm, inverse);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const PostscriptSubpath& sub : st.Path().subpaths)
+        for (const PostscriptPathPoint& p : sub.points) {
+            const CQN_Point u = invertible ? inverse.Apply({p.x, p.y}) : CQN_Point{p.x, p.y};
+            if (!any) {
+                x0 = x1 = u.x;
+                y0 = y1 = u.y;
+                any = true;
+            }
+            x0 = std::min(x0, u.x);
+            y0 = std::min(y0, u.y);
+            x1 = std::max(x1, u.x);
+            y1 = std::max(y1, u.y);
+        }
+    for (const double v : {x0, y0, x1, y1})
+        Push(c, Obj::Real(v));
+    return true;
+}
+
+bool InFill(Ctx& c, const Obj&)
+{
+    Obj top;
+    if (!Pop(c, top))
+        return false;
+    if (top.IsNumber() && !Pop(c, top))
+        return false;
+    Push(c, Obj::Boolean(false));
+    return true;
+}
+
+// --- painting ----------------------------------------------------------------------------
+
+bool Fill(Ctx& c, const Obj&)
+{
+    ReportColor(c, State(c).fillColor);
+    if (c.onFillPath)
+        c.onFillPath(State(c).MutablePath());
+    ClearPath(c);
+    return true;
+}
+
+bool EoFill(Ctx& c, const Obj&)
+{
+    CQN_PostscriptVM_Object_GState& st = State(c);
+    const CQN_PostscriptVM_Object_Dict* pattern = st.pattern.AsDict();
+    if (pattern != nullptr && pattern->pattern) {
+        auto gradient = std::make_unique<CQN_PostscriptParser_Gradient>();
+        (void)FillFromPattern(*gradient, *pattern->pattern, c);
+        if (c.onFillGradient)
+            c.onFillGradient(std::move(gradient));
+    } else {
+        ReportColor(c, st.fillColor);
+    }
+    if (c.onFillPath)
+        c.onFillPath(State(c).MutablePath());
+    ClearPath(c);
+    return true;
+}
+
+bool Stroke(Ctx& c, const Obj&)
+{
+    ReportColor(c, State(c).strokeColor);
+    if (c.onStrokePath)
+        c.onStrokePath(State(c).MutablePath());
+    ClearPath(c);
+    return true;
+}
+
+bool Clip(Ctx& c, const Obj&)
+{
+    if (c.onClipPath)
+        c.onClipPath(State(c).MutablePath());
+    ClearPath(c);
+    return true;
+}
+
+// --- images, patterns and shadings -------------------------------------------------------
+
+bool Image(Ctx& c, const Obj&)
+{
+    const Obj* top = c.operandStack.PeekFromTop(0);
+    if (top == nullptr)
+        return c.Fail(E::StackUnderflow);
+    if (!top->Is(T::Dict))
+        return Drop(c, 5);
+    Obj dict;
+    (void)Pop(c, dict);
+    CQN_PostscriptParser_Image image;
+    (void)ReadImageDictionary(image, *dict.AsDict(), c);
+    return !c.Fatal();
+}
+
+bool ImageMask(Ctx& c, const Obj&)
+{
+    const Obj* top = c.operandStack.PeekFromTop(0);
+    if (top == nullptr)
+        return c.Fail(E::StackUnderflow);
+    return Drop(c, top->Is(T::Dict) ? 1 : 5);
+}
+
+bool MakePattern(Ctx& c, const Obj&)
+{
+    Obj matrix, dict;
+    if (!PopMatrixArray(c, matrix) || !PopType(c, T::Dict, dict))
+        return false;
+    Obj pattern = c.MakeDict({}, PostscriptDictKind::Pattern);
+    PostscriptPatternRecord& record = *pattern.AsDict()->pattern;
+    record.matrix = MatrixOf(matrix) * State(c).ctm;
+    (void)ReadPattern(record, *dict.AsDict(), c);
+    Push(c, std::move(pattern));
+    return true;
+}
+
+bool SetPattern(Ctx& c, const Obj&)
+{
+    Obj pattern;
+    if (!Pop(c, pattern))
+        return false;
+    if (const CQN_PostscriptVM_Object_Dict* d = pattern.AsDict(); d != nullptr && d->pattern)
+        State(c).SetPattern(pattern);
+    return true;
+}
+
+bool ShFill(Ctx& c, const Obj&)
+{
+    Obj dict;
+    if (!PopType(c, T::Dict, dict))
+        return false;
+    PostscriptPatternRecord pattern;
+    pattern.matrix = State(c).ctm;
+    pattern.patternType = 2;
+    pattern.shading = std::make_unique<PostscriptShadingRecord>();
+    (void)ReadShading(*pattern.shading, *dict.AsDict(), c);
+    if (c.onShadingFill) {
+        auto gradient = std::make_unique<CQN_PostscriptParser_Gradient>();
+        (void)FillFromPattern(*gradient, pattern, c);
+        c.onShadingFill(std::move(gradient));
+    }
+    return true;
+}
+
+// --- fonts: none are loaded, and text is not drawn ----------------------------------------
+
+bool FindFont(Ctx& c, const Obj&)
+{
+    if (!Drop(c, 1))
+        return false;
+    Push(c, Obj::Null());
+    return true;
+}
+
+bool Drop2PushNull(Ctx& c, const Obj&)
+{
+    if (!Drop(c, 2))
+        return false;
+    Push(c, Obj::Null());
+    return true;
+}
+
+bool CacheStatus(Ctx& c, const Obj&)
+{
+    for (const std::int32_t v : {1000, 10000, 1101, 11001, 1202, 12002})
+        Push(c, Obj::Int(v));
+    Push(c, Obj::Int(c.cacheLimit));
+    return true;
+}
+
+bool SetCacheLimit(Ctx& c, const Obj&)
+{
+    Obj n;
+    if (!Pop(c, n))
+        return false;
+    c.cacheLimit = n.GetInt();
+    return true;
+}
+
+bool FontMatrixKludge(Ctx& c, const Obj&)
+{
+    Push(c, c.MakeArray({Obj::Real(0.001), Obj::Real(0), Obj::Real(0), Obj::Real(0.001), Obj::Real(0), Obj::Real(0)}));
+    return true;
+}
+
+// --- Illustrator -------------------------------------------------------------------------
+
+bool AiLayerBegin(Ctx& c, const Obj&)
+{
+    return Drop(c, 9);
+}
+
+bool AiLayerName(Ctx& c, const Obj&)
+{
+    Obj name;
+    return PopType(c, T::String, name);
+}
+
+bool AiDropOne(Ctx& c, const Obj&)
+{
+    return Drop(c, 1);
+}
+
+bool AiImage(Ctx& c, const Obj&)
+{
+    if (!Drop(c, 12))
+        return false;
+    Obj matrix;
+    return PopType(c, T::Array, matrix);
+}
+
+bool AiCurveInsert(Ctx& c, const Obj& self)
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!PopAnyReal(c, y2) || !PopAnyReal(c, x2) || !PopAnyReal(c, y1) || !PopAnyReal(c, x1))
+        return false;
+    const std::string& name = *self.NameText();
+    if (name == "y" || name == "Y")
+        State(c).CurveToEndControl(x1, y1, x2, y2); // control point, then the end, which is also the second control
+    else
+        State(c).CurveToFromCurrentPoint(x1, y1, x2, y2);
+    return true;
+}
+
+bool AiCompoundPathGroup(Ctx& c, const Obj&)
+{
+    State(c).MutablePath().compoundCount = 1;
+    return true;
+}
+
+bool AiCompoundPathUngroup(Ctx& c, const Obj&)
+{
+    State(c).MutablePath().compoundCount = 0;
+    return true;
+}
+
+bool AiPaintClosePathNoFillNoStroke(Ctx& c, const Obj&)
+{
+    State(c).ClosePath();
+    ClearPath(c);
+    return true;
+}
+
+bool AiPaintClosePathFill(Ctx& c, const Obj& self)
+{
+    State(c).ClosePath();
+    return Fill(c, self);
+}
+
+bool AiPaintClosePathStroke(Ctx& c, const Obj& self)
+{
+    State(c).ClosePath();
+    return Stroke(c, self);
+}
+
+bool AiPaintFillStroke(Ctx& c, const Obj&)
+{
+    // Both callbacks see the same path; it is emptied after the stroke.
+    ReportColor(c, State(c).fillColor);
+    if (c.onFillPath)
+        c.onFillPath(State(c).MutablePath());
+    ReportColor(c, State(c).strokeColor);
+    if (c.onStrokePath)
+        c.onStrokePath(State(c).MutablePath());
+    ClearPath(c);
+    return true;
+}
+
+bool AiPaintClosePathFillStroke(Ctx& c, const Obj& self)
+{
+    State(c).ClosePath();
+    return AiPaintFillStroke(c, self);
+}
+
+namespace {
+
+/// The fill colour for the lower-case name, the stroke colour for the upper-case one.
+PostscriptRgb* AiTarget(Ctx& c, const Obj& self, const char* fillName, const char* strokeName)
+{
+    const std::string& name = *self.NameText();
+    if (name == fillName)
+        return &State(c).fillColor;
+    if (name == strokeName)
+        return &State(c).strokeColor;
+    return nullptr;
+}
+
+} // namespace
+
+bool AiSetCmykColor(Ctx& c, const Obj& self)
+{
+    double v[4];
+    if (!PopColorNumbers(c, v, 4))
+        return false;
+    const std::string& name = *self.NameText();
+    if (name == "k" || name == "K")
+        State(c).SetCmykColor(v[0], v[1], v[2], v[3], name == "k");
+    return true;
+}
+
+bool AiSetGray(Ctx& c, const Obj& self)
+{
+    double g = 0;
+    if (!PopReal(c, g))
+        return false;
+    if (PostscriptRgb* target = AiTarget(c, self, "g", "G")) {
+        State(c).RemovePattern();
+        *target = {g, g, g};
+    }
+    return true;
+}
+
+bool AiSetRgbColor(Ctx& c, const Obj& self)
+{
+    double v[3];
+    if (!PopColorNumbers(c, v, 3))
+        return false;
+    if (PostscriptRgb* target = AiTarget(c, self, "Xa", "XA")) {
+        State(c).RemovePattern();
+        *target = {v[0], v[1], v[2]};
+    }
+    return true;
+}
+
+} // namespace psops

@@ -1,0 +1,392 @@
+// Arithmetic, relational, boolean and bitwise operators. Integer arithmetic
+// wraps at 32 bits, done unsigned.
+
+#include "formats/postscript/operators/OperatorSupport.h"
+
+#include <cmath>
+#include <limits>
+
+namespace psops {
+
+namespace {
+
+constexpr double kDegrees = 0.017453292519943295;
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+std::int32_t Wrap(std::uint32_t v)
+{
+    return static_cast<std::int32_t>(v);
+}
+
+bool PopTwoNumbers(Ctx& c, Obj& a, Obj& b)
+{
+    return PopNumber(c, b) && PopNumber(c, a);
+}
+
+template <typename IntOp, typename RealOp>
+bool Arithmetic(Ctx& c, IntOp intOp, RealOp realOp)
+{
+    Obj a, b;
+    if (!PopTwoNumbers(c, a, b))
+        return false;
+    if (a.Is(T::Integer) && b.Is(T::Integer))
+        Push(c, Obj::Int(Wrap(intOp(static_cast<std::uint32_t>(a.GetInt()), static_cast<std::uint32_t>(b.GetInt())))));
+    else
+        Push(c, Obj::Real(realOp(a.GetReal(), b.GetReal())));
+    return true;
+}
+
+template <typename F>
+bool RealFunction(Ctx& c, F f)
+{
+    double x = 0;
+    if (!PopReal(c, x))
+        return false;
+    Push(c, Obj::Real(f(x)));
+    return true;
+}
+
+/// -1 below, 0 equal, 1 above; false when the pair has no order (TypeCheck).
+bool Compare(Ctx& c, int& order, bool& unordered)
+{
+    Obj b, a;
+    if (!Pop(c, b) || !Pop(c, a))
+        return false;
+    unordered = false;
+    if (a.Is(T::Integer) && b.Is(T::Integer)) {
+        order = a.GetInt() < b.GetInt() ? -1 : a.GetInt() > b.GetInt() ? 1 : 0;
+        return true;
+    }
+    if (a.IsNumber() && b.IsNumber()) {
+        const double x = a.GetReal(), y = b.GetReal();
+        unordered = std::isnan(x) || std::isnan(y);
+        order = x < y ? -1 : x > y ? 1 : 0;
+        return true;
+    }
+    const auto isText = [](const Obj& o) { return o.Is(T::Name) || o.Is(T::String); };
+    if (isText(a) && isText(b)) {
+        const int r = a.GetText().compare(b.GetText()); // std::string compares bytes unsigned
+        order = r < 0 ? -1 : r > 0 ? 1 : 0;
+        return true;
+    }
+    return c.Fail(E::TypeCheck);
+}
+
+template <typename Accept>
+bool Ordering(Ctx& c, Accept accept)
+{
+    int order = 0;
+    bool unordered = false;
+    if (!Compare(c, order, unordered))
+        return false;
+    Push(c, Obj::Boolean(!unordered && accept(order)));
+    return true;
+}
+
+bool Equal(const Obj& a, const Obj& b)
+{
+    if (a.IsNumber() && b.IsNumber()) {
+        if (a.Is(T::Integer) && b.Is(T::Integer))
+            return a.GetInt() == b.GetInt();
+        return a.GetReal() == b.GetReal();
+    }
+    const auto isText = [](const Obj& o) { return o.Is(T::Name) || o.Is(T::String); };
+    if (isText(a) && isText(b))
+        return a.GetText() == b.GetText();
+    // Booleans, nulls, marks and operators by value; composites by identity.
+    return a.SameObject(b);
+}
+
+template <typename BoolOp, typename IntOp>
+bool Logic(Ctx& c, BoolOp boolOp, IntOp intOp)
+{
+    Obj b;
+    if (!Pop(c, b))
+        return false;
+    if (b.Is(T::Boolean)) {
+        Obj a;
+        if (!Pop(c, a))
+            return false;
+        if (a.Is(T::Boolean)) {
+            Push(c, Obj::Boolean(boolOp(a.GetBool(), b.GetBool())));
+            return true;
+        }
+        return c.Fail(E::TypeCheck);
+    }
+    if (!b.IsNumber())
+        return c.Fail(E::TypeCheck);
+    Obj a;
+    if (!Pop(c, a))
+        return false;
+    Push(c, Obj::Int(Wrap(intOp(static_cast<std::uint32_t>(a.GetInt()), static_cast<std::uint32_t>(b.GetInt())))));
+    return true;
+}
+
+} // namespace
+
+bool Add(Ctx& c, const Obj&)
+{
+    return Arithmetic(c, [](std::uint32_t a, std::uint32_t b) { return a + b; }, [](double a, double b) { return a + b; });
+}
+
+bool Sub(Ctx& c, const Obj&)
+{
+    return Arithmetic(c, [](std::uint32_t a, std::uint32_t b) { return a - b; }, [](double a, double b) { return a - b; });
+}
+
+bool Mul(Ctx& c, const Obj&)
+{
+    return Arithmetic(c, [](std::uint32_t a, std::uint32_t b) { return a * b; }, [](double a, double b) { return a * b; });
+}
+
+bool Div(Ctx& c, const Obj&)
+{
+    Obj a, b;
+    if (!PopTwoNumbers(c, a, b))
+        return false;
+    Push(c, Obj::Real(a.GetReal() / b.GetReal()));
+    return true;
+}
+
+bool IDiv(Ctx& c, const Obj&)
+{
+    Obj a, b;
+    if (!PopTwoNumbers(c, a, b))
+        return false;
+    const std::int32_t x = a.GetInt(), y = b.GetInt();
+    if (y == 0 || (x == kMin && y == -1))
+        return c.Fail(E::RangeCheck);
+    Push(c, Obj::Int(x / y));
+    return true;
+}
+
+bool Mod(Ctx& c, const Obj&)
+{
+    Obj a, b;
+    if (!PopTwoNumbers(c, a, b))
+        return false;
+    const std::int32_t x = a.GetInt(), y = b.GetInt();
+    if (y == 0)
+        return c.Fail(E::RangeCheck);
+    Push(c, Obj::Int(y == -1 ? 0 : x % y));
+    return true;
+}
+
+bool Exp(Ctx& c, const Obj&)
+{
+    Obj a, b;
+    if (!PopTwoNumbers(c, a, b))
+        return false;
+    Push(c, Obj::Real(std::pow(a.GetReal(), b.GetReal())));
+    return true;
+}
+
+bool Atan(Ctx& c, const Obj&)
+{
+    Obj num, den;
+    if (!PopTwoNumbers(c, num, den))
+        return false;
+    double angle = std::atan2(num.GetReal(), den.GetReal()) * 57.29577951308232;
+    if (angle < 0)
+        angle += 360;
+    Push(c, Obj::Real(angle));
+    return true;
+}
+
+bool Abs(Ctx& c, const Obj&)
+{
+    Obj x;
+    if (!PopNumber(c, x))
+        return false;
+    if (x.Is(T::Integer))
+        Push(c, Obj::Int(x.GetInt() < 0 ? Wrap(0u - static_cast<std::uint32_t>(x.GetInt())) : x.GetInt()));
+    else
+        Push(c, Obj::Real(std::fabs(x.GetReal())));
+    return true;
+}
+
+bool Neg(Ctx& c, const Obj&)
+{
+    Obj x;
+    if (!PopNumber(c, x))
+        return false;
+    if (x.Is(T::Integer))
+        Push(c, Obj::Int(Wrap(0u - static_cast<std::uint32_t>(x.GetInt()))));
+    else
+        Push(c, Obj::Real(-x.GetReal()));
+    return true;
+}
+
+bool Round(Ctx& c, const Obj&)
+{
+    Obj x;
+    if (!PopNumber(c, x))
+        return false;
+    Push(c, x.Is(T::Integer) ? x : Obj::Real(std::floor(x.GetReal() + 0.5)));
+    return true;
+}
+
+bool Truncate(Ctx& c, const Obj&)
+{
+    Obj x;
+    if (!PopNumber(c, x))
+        return false;
+    if (x.Is(T::Integer)) {
+        Push(c, x);
+        return true;
+    }
+    const double t = std::trunc(x.GetReal());
+    if (!(t >= -2147483648.0 && t <= 2147483647.0))
+        return c.Fail(E::RangeCheck);
+    Push(c, Obj::Real(t));
+    return true;
+}
+
+bool Ceiling(Ctx& c, const Obj&)
+{
+    return RealFunction(c, [](double x) { return std::ceil(x); });
+}
+
+bool Floor(Ctx& c, const Obj&)
+{
+    return RealFunction(c, [](double x) { return std::floor(x); });
+}
+
+bool Sqrt(Ctx& c, const Obj&)
+{
+    return RealFunction(c, [](double x) { return std::sqrt(x); });
+}
+
+bool Ln(Ctx& c, const Obj&)
+{
+    return RealFunction(c, [](double x) { return std::log(x); });
+}
+
+bool Log(Ctx& c, const Obj&)
+{
+    return RealFunction(c, [](double x) { return std::log10(x); });
+}
+
+bool Sin(Ctx& c, const Obj&)
+{
+    return RealFunction(c, [](double x) { return std::sin(x * kDegrees); });
+}
+
+bool Cos(Ctx& c, const Obj&)
+{
+    return RealFunction(c, [](double x) { return std::cos(x * kDegrees); });
+}
+
+bool Rand(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Int(static_cast<std::int32_t>(c.NextRandom())));
+    return true;
+}
+
+bool Srand(Ctx& c, const Obj&)
+{
+    Obj seed;
+    if (!PopNumber(c, seed))
+        return false;
+    c.SeedRandom(static_cast<std::uint32_t>(seed.GetInt()));
+    return true;
+}
+
+// --- relational, boolean and bitwise ------------------------------------------------------
+
+bool Eq(Ctx& c, const Obj&)
+{
+    Obj b, a;
+    if (!Pop(c, b) || !Pop(c, a))
+        return false;
+    Push(c, Obj::Boolean(Equal(a, b)));
+    return true;
+}
+
+bool Ne(Ctx& c, const Obj&)
+{
+    Obj b, a;
+    if (!Pop(c, b) || !Pop(c, a))
+        return false;
+    Push(c, Obj::Boolean(!Equal(a, b)));
+    return true;
+}
+
+bool Ge(Ctx& c, const Obj&)
+{
+    return Ordering(c, [](int o) { return o >= 0; });
+}
+
+bool Gt(Ctx& c, const Obj&)
+{
+    return Ordering(c, [](int o) { return o > 0; });
+}
+
+bool Le(Ctx& c, const Obj&)
+{
+    return Ordering(c, [](int o) { return o <= 0; });
+}
+
+bool Lt(Ctx& c, const Obj&)
+{
+    return Ordering(c, [](int o) { return o < 0; });
+}
+
+bool And(Ctx& c, const Obj&)
+{
+    return Logic(c, [](bool a, bool b) { return a && b; }, [](std::uint32_t a, std::uint32_t b) { return a & b; });
+}
+
+bool Or(Ctx& c, const Obj&)
+{
+    return Logic(c, [](bool a, bool b) { return a || b; }, [](std::uint32_t a, std::uint32_t b) { return a | b; });
+}
+
+bool Xor(Ctx& c, const Obj&)
+{
+    return Logic(c, [](bool a, bool b) { return a != b; }, [](std::uint32_t a, std::uint32_t b) { return a ^ b; });
+}
+
+bool Not(Ctx& c, const Obj&)
+{
+    Obj a;
+    if (!Pop(c, a))
+        return false;
+    if (a.Is(T::Integer))
+        Push(c, Obj::Int(~a.GetInt()));
+    else if (a.Is(T::Boolean))
+        Push(c, Obj::Boolean(!a.GetBool()));
+    else
+        return c.Fail(E::TypeCheck);
+    return true;
+}
+
+bool BitShift(Ctx& c, const Obj&)
+{
+    Obj shift, value;
+    if (!PopNumber(c, shift) || !PopNumber(c, value))
+        return false;
+    const std::int32_t s = shift.GetInt();
+    const std::uint32_t v = static_cast<std::uint32_t>(value.GetInt());
+    if (s > 0) {
+        Push(c, Obj::Int(Wrap(v << (s % 32))));
+    } else {
+        const int right = static_cast<int>((0u - static_cast<std::uint32_t>(s)) % 32u);
+        Push(c, Obj::Int(value.GetInt() >> right)); // arithmetic: the sign is copied
+    }
+    return true;
+}
+
+bool True(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Boolean(true));
+    return true;
+}
+
+bool False(Ctx& c, const Obj&)
+{
+    Push(c, Obj::Boolean(false));
+    return true;
+}
+
+} // namespace psops

@@ -1,0 +1,380 @@
+#include "formats/ps/ImporterPs.h"
+
+#include "formats/postscript/PostscriptContext.h"
+#include "foundation/color/Color.h"
+#include "imaging/Image.h"
+#include "model/gradient/Gradient.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/image/ObjectImage.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::uint32_t Pack(double r, double g, double b)
+{
+    const auto byte = [](double v) { return static_cast<std::uint32_t>(std::clamp(static_cast<int>(v * 255), 0, 255)); };
+    return byte(r) + byte(g) * 256 + byte(b) * 65536;
+}
+
+CQN_Color Unpack(std::uint32_t packed)
+{
+    return CQN_Color::FromRgb((packed & 0xFF) / 255.0, ((packed >> 8) & 0xFF) / 255.0, ((packed >> 16) & 0xFF) / 255.0);
+}
+
+CQN_Color StopColor(const CQN_Color& c)
+{
+    return Unpack(Pack(c.red, c.green, c.blue));
+}
+
+CQN_VeskObject* Target(CQN_PostscriptVM_Context& context)
+{
+    return static_cast<CQN_VeskObject*>(context.gstateStack.CurrentGState().targetGroup);
+}
+
+/// Puts the object where later drawing of the current state goes: before
+/// the clip folder of a clip group, which stays last, or into the target group.
+void Insert(CQN_PostscriptVM_Context& context, std::unique_ptr<CQN_VeskObject> object)
+{
+    CQN_PostscriptVM_Object_GState& state = context.gstateStack.CurrentGState();
+    auto* clipGroup = static_cast<CQN_VeskObject*>(state.clipGroup);
+    if (clipGroup != nullptr) {
+        (void)clipGroup->InsertChild(std::move(object), static_cast<int>(clipGroup->GetChildCount()) - 1);
+        return;
+    }
+    if (CQN_VeskObject* target = Target(context))
+        (void)target->AddChild(std::move(object));
+}
+
+/// A gradient of the record's kind; its geometry is set by the caller.
+CQN_VeskGradient MakeGradient(const CQN_PostscriptParser_Gradient& record)
+{
+    CQN_VeskGradient gradient;
+    gradient.SetType(record.kind == 3 ? GradientType::Radial : GradientType::Linear);
+    return gradient;
+}
+
+/// Gives the shape the gradient with the record's stops. The stops are added
+/// to the shape's own copy, one by one: a stitching function's inner bounds
+/// carry two stops at one offset (the end of one part, the start of the
+/// next), which a copy of the gradient would merge.
+void FillWithGradient(CQN_VeskObject& shape, const CQN_VeskGradient& gradient,
+                      const CQN_PostscriptParser_Gradient& record)
+{
+    shape.SetFillType(FillType::Gradient);
+    (void)shape.SetGradient(&gradient);
+    CQN_VeskGradient* own = nullptr;
+    (void)shape.GetGradient(own);
+    if (own == nullptr)
+        return;
+    own->ClearStops();
+    for (const PostscriptGradientStop& stop : record.stops) {
+        CQN_VeskGradientStop* added = own->InsertStopAt(static_cast<float>(stop.offset));
+        added->color = StopColor(stop.color);
+        added->opacity = 1.0f;
+    }
+}
+
+void SetGradientGeometry(CQN_VeskGradient& gradient, const CQN_PostscriptParser_Gradient& record)
+{
+    if (record.kind == 3)
+        gradient.SetGeometry(record.cx0, record.cy0, record.r0, record.cx1, record.cy1, record.r1);
+    else
+        gradient.SetGeometry(record.x0, record.y0, 0, record.x1, record.y1, 0);
+}
+
+} // namespace
+
+CQN_VeskObjectImporterPs::CQN_VeskObjectImporterPs(std::uint32_t randSeed) : randSeed_(randSeed)
+{
+    unitScale = 1.0;
+}
+
+CQN_VeskObjectImporterPs::~CQN_VeskObjectImporterPs() = default;
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Import(const CQN_FilePath& path, uint32_t flags)
+{
+    importFlags = flags;
+    importStatus = 0;
+    if (path.IsEmpty())
+        return nullptr;
+    std::ifstream in(path.GetPathUtf8(), std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::unique_ptr<CQN_VeskObject> group = Run([&](CQN_PostscriptVM_Context& context) {
+        return RunPostscriptFile(context, in, 0, cancelled);
+    });
+    if (group) {
+        const CQN_WideString name = CQN_WideString(path.GetFileName());
+        group->name = name;
+        group->name2 = name;
+        group->quorvi_file = path;
+    }
+    return group;
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::ImportFromMemory(std::string_view program, uint32_t flags)
+{
+    importFlags = flags;
+    importStatus = 0;
+    return Run([&](CQN_PostscriptVM_Context& context) { return RunPostscriptFile(context, program, 0, cancelled); });
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPs::Run(const std::function<bool(CQN_PostscriptVM_Context&)>& run)
+{
+    currentColor_ = 0;
+    pendingGradient_.reset();
+    pending_.reset();
+    sharedShape_ = lastShape_ = nullptr;
+    lastPathId_ = -1;
+
+    CQN_PostscriptVM_Context context(randSeed_);
+    context_ = &context;
+    context.onFillGradient = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) { pendingGradient_ = std::move(g); };
+    context.onShadingFill = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) { ShadeFill(std::move(g)); };
+    context.onSetColor = [this](double r, double g, double b) { SetColor(r, g, b); };
+    context.onStrokePath = [this](PostscriptPath& p) { StrokePath(p); };
+    context.onFillPath = [this](PostscriptPath& p) { FillPath(p); };
+    context.onClipPath = [this](PostscriptPath& p) { ClipToPath(p); };
+    context.onImage = [this](CQN_PostscriptParser_Image& image) { PlaceImage(image); };
+
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    context.gstateStack.CurrentGState().targetGroup = group.get();
+    const bool ran = run(context);
+    PlaceShape();
+    if (!ran) {
+        importStatus = context.error;
+        if (!group->HasChildren()) {
+            context_ = nullptr;
+            return nullptr;
+        }
+    }
+    DestroyPostscriptInterpreter(context);
+    context_ = nullptr;
+    sharedShape_ = lastShape_ = nullptr;
+    Finish(*group);
+    return group;
+}
+
+void CQN_VeskObjectImporterPs::Finish(CQN_VeskObject& group) const
+{
+    // Points, y upwards, become internal units with y downwards, the top-left
+    // corner at the origin.
+    group.ApplyIdentity(TransformStore);
+    group.ApplyMatrix(CQN_Matrix(96.0 / 72.0, 0, 0, -96.0 / 72.0, 0, 0), TransformStore);
+    const CQN_VeskBounds b = group.GetBounds();
+    group.ApplyMatrix(CQN_Matrix(1, 0, 0, 1, -b.x0, -b.y0), TransformStore);
+    group.UpdateVisualBounds();
+}
+
+// --- paintings ---------------------------------------------------------------------------
+
+void CQN_VeskObjectImporterPs::AppendPaths(CQN_VeskObjectShape& shape, const PostscriptPath& path) const
+{
+    CQN_VeskPathList& list = shape.GetPathList();
+    for (const PostscriptSubpath& sub : path.subpaths) {
+        if (sub.points.empty())
+            continue;
+        (void)list.MoveTo(sub.points[0].x * unitScale, sub.points[0].y * unitScale);
+        for (std::size_t i = 1; i < sub.points.size();) {
+            const PostscriptPathPoint& p = sub.points[i];
+            if (p.isControl) {
+                if (i + 2 >= sub.points.size())
+                    break; // a curve cut short ends the subpath
+                const PostscriptPathPoint &c2 = sub.points[i + 1], &e = sub.points[i + 2];
+                if (CQN_VeskPath* current = list.GetCurrentPath())
+                    current->CurveTo(p.x * unitScale, p.y * unitScale, c2.x * unitScale, c2.y * unitScale,
+                                     e.x * unitScale, e.y * unitScale);
+                i += 3;
+            } else {
+                list.LineTo(p.x * unitScale, p.y * unitScale);
+                ++i;
+            }
+        }
+        (void)list.EndPath(PathEndCloseIfEndsMeet);
+    }
+}
+
+CQN_VeskObjectShape* CQN_VeskObjectImporterPs::BuildShapeFromPath(PostscriptPath& path)
+{
+    std::size_t points = 0;
+    for (const PostscriptSubpath& sub : path.subpaths)
+        points += sub.points.size();
+    if (path.id == lastPathId_ && points == lastPointCount_ && lastShape_ != nullptr)
+        return lastShape_; // the stroke of a painting that also filled
+    if (path.subpaths.empty())
+        return nullptr;
+    CQN_VeskObjectShape* shape = nullptr;
+    if (path.compoundCount >= 2 && sharedShape_ != nullptr) {
+        // A further member of a compound path joins the shape of the first.
+        shape = sharedShape_;
+        AppendPaths(*shape, path);
+        if (shape != pending_.get())
+            shape->UpdateVisualBounds();
+    } else {
+        sharedShape_ = nullptr;
+        PlaceShape();
+        pending_ = std::make_unique<CQN_VeskObjectShape>();
+        shape = pending_.get();
+        CQN_PostscriptVM_Object_GState& state = context_->gstateStack.CurrentGState();
+        pendingClipGroup_ = static_cast<CQN_VeskObject*>(state.clipGroup);
+        pendingTarget_ = static_cast<CQN_VeskObject*>(state.targetGroup);
+        AppendPaths(*shape, path);
+        shape->SetFillType(FillType::None);
+        shape->SetStrokeType(StrokeType::None);
+        if (path.compoundCount == 1)
+            sharedShape_ = shape;
+    }
+    if (path.compoundCount > 0)
+        ++path.compoundCount;
+    lastShape_ = shape;
+    lastPathId_ = path.id;
+    lastPointCount_ = points;
+    return shape;
+}
+
+void CQN_VeskObjectImporterPs::PlaceShape()
+{
+    // The shape joins its group once its painting is complete, so that the
+    // group's bounds grow by one child at a time and are not recomputed.
+    if (!pending_)
+        return;
+    pending_->UpdateVisualBounds();
+    if (pendingClipGroup_ != nullptr)
+        (void)pendingClipGroup_->InsertChild(std::move(pending_), static_cast<int>(pendingClipGroup_->GetChildCount()) - 1);
+    else if (pendingTarget_ != nullptr)
+        (void)pendingTarget_->AddChild(std::move(pending_));
+    pending_.reset();
+}
+
+void CQN_VeskObjectImporterPs::Touched(CQN_VeskObjectShape& shape)
+{
+    if (&shape != pending_.get())
+        shape.UpdateVisualBounds();
+}
+
+void CQN_VeskObjectImporterPs::StrokePath(PostscriptPath& path)
+{
+    CQN_VeskObjectShape* shape = BuildShapeFromPath(path);
+    if (shape == nullptr)
+        return;
+    // Line width, caps, joins and dashes stay the design object's defaults.
+    shape->SetStrokeColor(Unpack(currentColor_));
+    shape->SetStrokeType(StrokeType::Color);
+    Touched(*shape);
+}
+
+void CQN_VeskObjectImporterPs::FillPath(PostscriptPath& path)
+{
+    CQN_VeskObjectShape* shape = BuildShapeFromPath(path);
+    if (shape == nullptr)
+        return;
+    if (pendingGradient_) {
+        CQN_VeskGradient gradient = MakeGradient(*pendingGradient_);
+        shape->GetPathList().RecomputeBounds();
+        const CQN_VeskBounds b = shape->GetPathList().GetBounds();
+        gradient.FitToBounds(b.x0, b.y0, b.x1, b.y1);
+        // The record's points are in device space already, as the path's are.
+        SetGradientGeometry(gradient, *pendingGradient_);
+        FillWithGradient(*shape, gradient, *pendingGradient_);
+    } else {
+        shape->SetFillColor(Unpack(currentColor_));
+        shape->SetFillType(FillType::Color);
+    }
+    Touched(*shape);
+}
+
+void CQN_VeskObjectImporterPs::ClipToPath(PostscriptPath& path)
+{
+    PlaceShape();
+    sharedShape_ = lastShape_ = nullptr;
+    lastPathId_ = -1;
+    if (path.subpaths.empty())
+        return;
+    // The clip shape goes into the clip folder, not into the drawing.
+    auto clipShape = std::make_unique<CQN_VeskObjectShape>();
+    AppendPaths(*clipShape, path);
+    clipShape->SetFillColor(CQN_Color::FromRgb(1, 1, 1));
+    clipShape->SetFillType(FillType::Color);
+    clipShape->SetStrokeType(StrokeType::None);
+    clipShape->UpdateVisualBounds();
+
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    group->name = CQN_WideString(u"<clipped>");
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    folder->name = CQN_WideString(u"<ClipMask>");
+    CQN_VeskObject* folderRaw = folder.get();
+    (void)folder->AddChild(std::move(clipShape));
+    // The clip prints but is not cut.
+    folder->SetCutStyle(CutStyle::PrintCutPrint);
+    (void)group->AddChild(std::move(folder));
+    group->SetClip(ClipMode::Parent);
+    CQN_VeskObject* groupRaw = group.get();
+    Insert(*context_, std::move(group));
+    CQN_PostscriptVM_Object_GState& state = context_->gstateStack.CurrentGState();
+    state.clipGroup = groupRaw;
+    state.clipFolder = folderRaw;
+    state.targetGroup = groupRaw;
+}
+
+void CQN_VeskObjectImporterPs::ShadeFill(std::unique_ptr<CQN_PostscriptParser_Gradient> record)
+{
+    PlaceShape();
+    auto* clipGroup = static_cast<CQN_VeskObject*>(context_->gstateStack.CurrentGState().clipGroup);
+    if (clipGroup == nullptr || record == nullptr)
+        return;
+    const CQN_VeskBounds b = clipGroup->GetBounds();
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    (void)shape->GetPathList().AddRect(b.x0, b.y0, b.x1, b.y1);
+    shape->SetStrokeType(StrokeType::None);
+    CQN_VeskGradient gradient = MakeGradient(*record);
+    gradient.FitToBounds(b.x0, b.y0, b.x1, b.y1);
+    SetGradientGeometry(gradient, *record);
+    FillWithGradient(*shape, gradient, *record);
+    shape->UpdateVisualBounds();
+    (void)clipGroup->InsertChild(std::move(shape), static_cast<int>(clipGroup->GetChildCount()) - 1);
+}
+
+void CQN_VeskObjectImporterPs::PlaceImage(CQN_PostscriptParser_Image& record)
+{
+    PlaceShape();
+    if (!record.image || !record.image->HasPixels())
+        return;
+    CQN_Image& raster = *record.image;
+    raster.FlipVertical();
+    auto object = std::make_unique<CQN_VeskObjectImage>();
+    if (!object->SetImage(raster, ImageStoreNew))
+        return;
+    CQN_VeskObject* target = Target(*context_);
+    if (target == nullptr)
+        return;
+    CQN_PostscriptVM_Object_GState& state = context_->gstateStack.CurrentGState();
+    const double w = raster.Width(), h = raster.Height();
+    if (record.boxFound && record.boxWidth != 0 && record.boxHeight != 0) {
+        object->ApplyMatrix(CQN_Matrix(1 / w, 0, 0, 1 / h, 0, 0), TransformStore);
+        object->ApplyMatrix(CQN_Matrix(record.boxWidth, 0, 0, record.boxHeight, 0, 0), TransformStore);
+        state.ctm = state.ctm * CQN_Matrix(1 / record.boxWidth, 0, 0, 1 / record.boxHeight, 0, 0);
+    } else {
+        // The image matrix maps user space to the samples; its inverse places
+        // the unit square of the image, rows reversed so the first row is on top.
+        CQN_Matrix inverse;
+        if (!InvertPostscriptMatrix(record.matrix, inverse))
+            return;
+        object->ApplyMatrix(CQN_Matrix(1, 0, 0, -1, 0, h), TransformStore);
+        object->ApplyMatrix(inverse, TransformStore);
+    }
+    object->ApplyMatrix(state.ctm, TransformStore);
+    // Images go behind what was drawn before them.
+    (void)target->InsertChild(std::move(object), 0);
+}
+
+void CQN_VeskObjectImporterPs::SetColor(double r, double g, double b)
+{
+    pendingGradient_.reset();
+    currentColor_ = Pack(r, g, b);
+}

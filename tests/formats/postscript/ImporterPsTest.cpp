@@ -1,0 +1,189 @@
+#include "formats/ps/ImporterPs.h"
+
+#include "model/gradient/Gradient.h"
+#include "model/image/ObjectImage.h"
+#include "model/object/Object.h"
+#include "model/path/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kHead = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 100 100\n%%EndComments\n";
+
+std::unique_ptr<CQN_VeskObject> Import(const std::string& program, CQN_VeskObjectImporterPs* with = nullptr)
+{
+    CQN_VeskObjectImporterPs own;
+    return (with ? *with : own).ImportFromMemory(program, 0);
+}
+
+int CountPaths(CQN_VeskObject& o)
+{
+    return static_cast<int>(o.GetPathList().Paths().size());
+}
+
+TEST(ImporterPs, FillStrokeAndColours)
+{
+    auto group = Import(kHead + "0 0 0 1 k 1 0 0 0 K 0 0 m 72 0 L 72 72 L b\n");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    CQN_VeskObject& shape = *group->Children()[0];
+    EXPECT_EQ(shape.fill_type, FillType::Color);
+    EXPECT_EQ(shape.stroke_type, StrokeType::Color);
+    EXPECT_DOUBLE_EQ(shape.fill_color.red + shape.fill_color.green + shape.fill_color.blue, 0);
+    EXPECT_DOUBLE_EQ(shape.stroke_color.red, 0);
+    EXPECT_DOUBLE_EQ(shape.stroke_color.green, 1);
+    EXPECT_DOUBLE_EQ(shape.stroke_color.blue, 1);
+    // 72 points are an inch: 96 internal units, the top-left corner at the origin.
+    const CQN_VeskBounds b = shape.GetBounds();
+    EXPECT_NEAR(b.x0, 0, 1e-6);
+    EXPECT_NEAR(b.y0, 0, 1e-6);
+    EXPECT_NEAR(b.x1, 96, 1e-6);
+    EXPECT_NEAR(b.y1, 96, 1e-6);
+    // y grows downwards now: the corner at (72, 72) points is the top right.
+    const CQN_VeskPath& path = *shape.GetPathList().Paths()[0].get();
+    bool topRight = false;
+    for (const CQN_VeskPathNode& n : path.Nodes())
+        topRight |= std::abs(n.x - 96) < 1e-6 && std::abs(n.y) < 1e-6;
+    EXPECT_TRUE(topRight);
+}
+
+TEST(ImporterPs, CompoundPathsBecomeOneShape)
+{
+    const std::string paths = "0 0 m 10 0 L 10 10 L f 20 0 m 30 0 L 30 10 L f 40 0 m 50 0 L 50 10 L f\n";
+    auto compound = Import(kHead + "*u\n" + paths + "*U\n");
+    ASSERT_NE(compound, nullptr);
+    ASSERT_EQ(compound->GetChildCount(), 1u);
+    EXPECT_EQ(CountPaths(*compound->Children()[0]), 3);
+    auto apart = Import(kHead + paths);
+    ASSERT_NE(apart, nullptr);
+    EXPECT_EQ(apart->GetChildCount(), 3u);
+}
+
+TEST(ImporterPs, NonPrintingSectionDrawsNothing)
+{
+    auto group = Import(kHead + "%AI5_Begin_NonPrinting\n0 0 m 10 10 L S\n%AI5_End_NonPrinting--\n"
+                                "0 0 m 5 5 L S\n");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetChildCount(), 1u);
+}
+
+TEST(ImporterPs, ClipsNestAndPrintOnly)
+{
+    auto group = Import(kHead + "gsave 0 0 m 100 0 L 100 100 L 0 100 L h W n\n"
+                                "0 0 moveto 100 0 lineto 100 100 lineto closepath clip newpath\n"
+                                "10 10 moveto 90 10 lineto 90 90 lineto closepath clip newpath\n"
+                                "20 20 moveto 30 30 lineto stroke\n"
+                                "grestore 0 0 moveto 5 5 lineto stroke\n");
+    ASSERT_NE(group, nullptr);
+    // The outer clip group, then the shape drawn after grestore.
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    CQN_VeskObject& outer = *group->Children()[0];
+    EXPECT_EQ(outer.name, CQN_WideString(u"<clipped>"));
+    EXPECT_EQ(outer.GetClip(), ClipMode::Parent);
+    // Inner clip group before the outer one's mask, which comes last.
+    ASSERT_EQ(outer.GetChildCount(), 2u);
+    CQN_VeskObject& inner = *outer.Children()[0];
+    CQN_VeskObject& mask = *outer.Children()[1];
+    EXPECT_EQ(inner.name, CQN_WideString(u"<clipped>"));
+    EXPECT_EQ(mask.name, CQN_WideString(u"<ClipMask>"));
+    ASSERT_EQ(mask.GetChildCount(), 1u);
+    EXPECT_EQ(mask.Children()[0]->cutdraw_type, CutStyle::PrintCutPrint);
+    ASSERT_EQ(inner.GetChildCount(), 2u);
+    EXPECT_EQ(inner.Children()[0]->kind, ObjectKind::Shape);
+    EXPECT_EQ(inner.Children()[0]->cutdraw_type, CutStyle::Cut);
+    EXPECT_EQ(inner.Children()[1]->name, CQN_WideString(u"<ClipMask>"));
+}
+
+TEST(ImporterPs, ShadingInAClipIsAGradientRectangle)
+{
+    const std::string shading =
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << /FunctionType 3 "
+        "/Domain [0 1] /Bounds [0.3] /Encode [0 1 0 1] /Functions [ "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >> "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >> ] >> >> shfill\n";
+    auto group = Import(kHead + "0 0 moveto 100 0 lineto 100 50 lineto 0 50 lineto closepath clip newpath\n" +
+                        shading + "0 0 moveto 1 1 lineto stroke\n");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    CQN_VeskObject& clip = *group->Children()[0];
+    ASSERT_EQ(clip.GetChildCount(), 3u);
+    CQN_VeskObject& rectangle = *clip.Children()[0];
+    EXPECT_EQ(rectangle.fill_type, FillType::Gradient);
+    CQN_VeskGradient* gradient = nullptr;
+    ASSERT_EQ(rectangle.GetGradient(gradient), 0);
+    ASSERT_NE(gradient, nullptr);
+    const auto& stops = gradient->GetStops();
+    ASSERT_EQ(stops.size(), 4u);
+    const double offsets[4] = {0, 0.3, 0.3, 1};
+    const double colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(stops[i]->offset, offsets[i], 1e-6) << i;
+        EXPECT_NEAR(stops[i]->color.red, colours[i][0], 1e-6) << i;
+        EXPECT_NEAR(stops[i]->color.green, colours[i][1], 1e-6) << i;
+        EXPECT_NEAR(stops[i]->color.blue, colours[i][2], 1e-6) << i;
+    }
+    EXPECT_EQ(clip.Children()[2]->name, CQN_WideString(u"<ClipMask>"));
+
+    // Without a clip a shading draws nothing.
+    auto bare = Import(kHead + shading + "0 0 moveto 1 1 lineto stroke\n");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetChildCount(), 1u);
+}
+
+TEST(ImporterPs, ImagesGoBehindEarlierDrawing)
+{
+    auto group = Import(kHead + "0 0 moveto 50 50 lineto stroke\n/DeviceRGB setcolorspace 100 50 scale\n"
+                                "<< /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 8 /ImageMatrix [2 0 0 -1 0 1] "
+                                "/DataSource currentfile /ASCII85Decode filter >> image\nrr<$!!<3~>\n");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    CQN_VeskObject& image = *group->Children()[0];
+    EXPECT_EQ(image.kind, ObjectKind::Image);
+    // The unit square scaled to 100 x 50 points: 133.33 x 66.67 internal units.
+    const CQN_VeskBounds b = image.GetBounds();
+    EXPECT_NEAR(b.x1 - b.x0, 100 * 96.0 / 72, 1e-3);
+    EXPECT_NEAR(b.y1 - b.y0, 50 * 96.0 / 72, 1e-3);
+}
+
+TEST(ImporterPs, FilesThatAreNoPostscript)
+{
+    CQN_VeskObjectImporterPs pdf;
+    EXPECT_EQ(Import("%PDF-1.4\n1 0 obj << >> endobj\n", &pdf), nullptr);
+    EXPECT_EQ(pdf.importStatus, 12);
+    CQN_VeskObjectImporterPs text;
+    EXPECT_EQ(Import("plain words\n", &text), nullptr);
+    EXPECT_EQ(text.importStatus, 11);
+    // A run that fails after drawing keeps the drawing.
+    CQN_VeskObjectImporterPs failing;
+    auto kept = Import(kHead + "0 0 moveto 5 5 lineto stroke\n(a) 3 add\n", &failing);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetChildCount(), 1u);
+    EXPECT_EQ(failing.importStatus, 2);
+}
+
+TEST(ImporterPs, ImportsAFileAndNamesTheGroup)
+{
+    const std::string path = ::testing::TempDir() + "/drawing.eps";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << kHead << "0 0 moveto 10 10 lineto stroke\n%%EOF\n";
+    }
+    CQN_VeskObjectImporterPs importer;
+    CQN_FilePath file;
+    file.SetPath(path);
+    auto group = importer.Import(file, 0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->name, CQN_WideString(u"drawing.eps"));
+    std::remove(path.c_str());
+    CQN_FilePath missing;
+    missing.SetPath(path);
+    EXPECT_EQ(importer.Import(missing, 0), nullptr);
+}
+
+} // namespace

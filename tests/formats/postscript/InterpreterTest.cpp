@@ -1,0 +1,261 @@
+#include "formats/postscript/PostscriptContext.h"
+#include "PostscriptStack.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Obj = CQN_PostscriptVM_Object;
+using pstest::StackOf;
+
+struct Outcome
+{
+    bool ok = false;
+    std::int32_t error = 0;
+    std::string stack;
+};
+
+Outcome RunProgram(const std::string& program, std::int64_t executeLimit = PostscriptLimits::kExecutedObjects)
+{
+    CQN_PostscriptVM_Context c;
+    c.executeLimit = executeLimit;
+    Outcome out;
+    out.ok = RunPostscriptFile(c, program, SkipHeaderScan);
+    out.error = c.error;
+    out.stack = StackOf(c);
+    return out;
+}
+
+struct Case
+{
+    const char* program;
+    const char* stack;
+    std::int32_t error = 0; ///< 0: the run succeeds
+};
+
+void RunCases(std::initializer_list<Case> cases)
+{
+    for (const Case& k : cases) {
+        const Outcome r = RunProgram(k.program);
+        EXPECT_EQ(r.stack, k.stack) << k.program;
+        EXPECT_EQ(r.ok, k.error == 0) << k.program;
+        if (k.error != 0) {
+            EXPECT_EQ(r.error, k.error) << k.program;
+        }
+    }
+}
+
+constexpr std::int32_t kTypeCheck = 2, kUnderflow = 3, kRange = 6, kUndefined = 7, kQuit = 8, kLimit = 13;
+
+TEST(PostscriptLanguage, ControlAndArithmetic)
+{
+    RunCases({
+        {"0 1 1 100 {add} for", "5050"},
+        {"/fact {dup 1 le {pop 1} {dup 1 sub fact mul} ifelse} def 10 fact", "3628800"},
+        {"0 {1 add dup 3 ge {exit} if 10 add} loop", "12"},
+        {"1 srand rand rand", "41 18467"},
+        {"2147483647 1 add", "-2147483648"},
+        {"-2147483648 -1 mul 1 sub", "2147483647"},
+        {"0 1 3 {} for", "0 1 2 3"},
+        {"3 -1 0 {} for", "3 2 1 0"},
+        {"0 0.5 1 {} for", "0 0.5 1"},
+        {"1 1 0 {} for", ""},
+        {"3 {1} repeat -1 {2} repeat", "1 1 1"},
+        // exit leaves only the innermost loop, at once.
+        {"0 2 {{exit} loop 1 add} repeat", "2"},
+        {"0 2 {5 {1 add exit} repeat 10 add} repeat", "22"},
+        {"0 {1 add dup 5 eq {exit} if} loop", "5"},
+        {"exit 1", "1"},
+        {"{stop} stopped", "true"},
+        {"{1} stopped", "1 false"},
+        {"{1 (a) add} stopped", "1 true"},
+        // A stop answers the stopped that ran it, and no later one.
+        {"{stop} stopped {1} stopped", "true 1 false"},
+        {"{{stop} stopped pop 1} stopped", "1 false"},
+        {"{exit} loop 7", "7"},
+        {"true {1} if false {2} if true {3} {4} ifelse", "1 3"},
+        {"{1 2} exec (abc) exec", "1 2 (abc)"},
+        {"2 3 /add load exec", "5"},
+        {"/op /add load def /add {sub} def 2 3 op 2 3 /op load exec", "5 -1"},
+        {"7 2 idiv -7 2 idiv -7 2 mod 7.9 2 idiv", "3 -3 -1 3"},
+        {"3 2 div 4 2 div 1.5 0.5 add", "1.5 2 2"},
+        {"0 1 atan 1 0 atan 0 -1 atan -1 0 atan", "0 90 180 270"},
+        {"-2.5 round 2.5 round -2.7 truncate -2.7 abs -2147483648 abs", "-2 3 -2 2.7 -2147483648"},
+        {"1 31 bitshift 1 32 bitshift -8 -1 bitshift 5 not 12 10 and", "-2147483648 1 -4 -6 8"},
+        {"quit", "", kQuit},
+        {"1 0 idiv", "", kRange},
+        {"-2147483648 -1 idiv", "", kRange},
+        {"1 0 mod", "", kRange},
+        {"3e10 truncate", "", kRange},
+        {"1 (abc) add", "1", kTypeCheck},
+        {"(a) 3 add", "", kTypeCheck},
+        {"1 {1} if", "", kTypeCheck},
+        {"{1 (a) add} loop", "1", kTypeCheck},
+        {"/x load", "", kUndefined},
+    });
+}
+
+TEST(PostscriptLanguage, StackCompositeAndConversion)
+{
+    RunCases({
+        {"(a) (b) (c) 3 -1 roll", "(b) (c) (a)"},
+        {"(a) (b) (c) 3 1 roll", "(c) (a) (b)"},
+        {"1 2 3 3 7 roll", "3 1 2"},
+        {"1 2 3 3 -4 roll", "2 3 1"},
+        {"1 2 0 5 roll", "1 2"},
+        {"1 2 copy", "1", 0},
+        {"mark 1 2 counttomark", "-mark- 1 2 2"},
+        {"1 2 3 cleartomark", ""},
+        {"[1 2 3] 0 get [1 2 3] 2 1 getinterval (A) 0 get", "1 [3] 65"},
+        {"[1 2 3] dup 1 2 getinterval 0 9 put", "[1 9 3]"},
+        {"[1 2 3] 3 get", "", kRange},
+        {"(abc) 2 2 getinterval", "", kRange},
+        {"-1 array", "", kRange},
+        {"-1 string", "", kRange},
+        {"70000 array", "", kLimit},
+        {"[0 0 0] dup 2 [7 8 9] putinterval", "[0 0 7]"},
+        {"[1 [2] 3] aload pop", "1 [2] 3"},
+        {"1 2 [0 0] astore", "[1 2]"},
+        {"(abcde) (cd) search", "(e) (cd) (ab) true"},
+        {"(abcde) (x) search", "(abcde) false"},
+        {"(abcde) (ab) anchorsearch", "(cde) (ab) true"},
+        {"/d 3 dict def d 1 (one) put d 2 (two) put d 1 get d 2 get", "(one) (two)"},
+        {"/d 3 dict def d 1 (x) put d 1.0 get", "(x)"},
+        {"123 (xxxxx) cvs 12345 (ab) cvs", "(123) (12345)"},
+        {"255 16 (xxxxxxxx) cvrs 8 8 (xx) cvrs -1 16 (xxxxxxxx) cvrs", "(FF) (10) (FFFFFFFF)"},
+        {"1.5 10 string cvs true 5 string cvs /moveto load 6 string cvs", "(1.500000) (true) (moveto)"},
+        {"(42abc) cvi -3.7 cvi (2.5) cvr", "42 -3 2.5"},
+        {"5 type [1] type {} type (a) type", "/integertype /arraytype /arraytype /stringtype"},
+        {"/abc cvx xcheck {} cvlit xcheck (a) readonly wcheck", "true false false"},
+        {"true true eq null null eq 1 1.0 eq [1] dup eq [1] [1] eq (abc) /abc eq", "true true true true false true"},
+        {"(ab) (abc) lt (b) (abc) gt 2 1.5 gt", "true true true"},
+        {"(a) 1 lt", "", kTypeCheck},
+        {"/x 5 def x", "5"},
+        {"(x) 5 def", "", kTypeCheck},
+        {"<48 65 6C 6c 6F> <4>", "(Hello) (@)"},
+        {"(a\\)b) (a\\\\) (\\101\\n)", "(a)b) (a\\) (A\n)"},
+        {"16#FF 8#777 1e3 -.5 1.5.2", "255 511 1000 -0.5 1.5.2"},
+        {"[ 1 2 ] << /a 1 /b >>", "[1 2] -dict-"},
+        {"]", "", kTypeCheck},
+        {"} 1", "1"},
+        {"undefinedname 1", "undefinedname 1"},
+        {"{1 2", "", kUnderflow},
+        {"(abc", "", kUnderflow},
+    });
+}
+
+TEST(PostscriptLanguage, ForallVisitsEveryElementAndSurvivesFailures)
+{
+    RunCases({
+        {"0 [1 2 3] {add} forall", "6"},
+        {"(ab) {} forall", "97 98"},
+        {"<< /b 2 /a 1 /ab 3 >> {} forall", "/a 1 /ab 3 /b 2"},
+        // A failing pass does not end the walk; exit does.
+        {"[1 2 3] {dup 2 eq {(x) add} if} forall", "1 2 3"},
+        {"[1 2 3] {dup 2 eq {exit} if} forall", "1 2"},
+    });
+}
+
+TEST(PostscriptLanguage, LimitsEndTheRunWithLimitCheck)
+{
+    // Passing a bound ends the run; no stopped, loop or exec absorbs it.
+    for (const char* program : {"/r {r} def r", "/r {r} def {r} stopped", "/r {{r} exec} def r",
+                                "/a /a cvx def a", "70000 string", "{70000 dict} stopped"}) {
+        const Outcome r = RunProgram(program);
+        EXPECT_FALSE(r.ok) << program;
+        EXPECT_EQ(r.error, kLimit) << program;
+    }
+    // Endless loops are ended by the budget of executed objects (lowered here
+    // to keep the test quick).
+    for (const char* program : {"{} loop", "1 0 0 {pop} for", "{{} loop} stopped"}) {
+        const Outcome r = RunProgram(program, 100000);
+        EXPECT_FALSE(r.ok) << program;
+        EXPECT_EQ(r.error, kLimit) << program;
+    }
+    // The caller's cancel check ends a run the same way.
+    CQN_PostscriptVM_Context cancelled;
+    EXPECT_FALSE(RunPostscriptFile(cancelled, "{} loop", SkipHeaderScan, [] { return true; }));
+    EXPECT_EQ(cancelled.error, 14);
+    std::string deep(300, '{');
+    deep += std::string(300, '}');
+    const Outcome braces = RunProgram(deep);
+    EXPECT_EQ(braces.error, kLimit);
+}
+
+TEST(PostscriptLanguage, EndlessLoopEndsAtTheDefaultBudget)
+{
+    const Outcome r = RunProgram("{} loop");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, kLimit);
+}
+
+TEST(PostscriptLanguage, CalculatorProgramsRunFromMemoryOrAStream)
+{
+    // A PDF calculator function: inputs, then its procedure, without a header;
+    // the numbers left are the outputs.
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(c, "0.25 0.5 {add 2 div dup 1 exch sub} exec", SkipHeaderScan));
+    ASSERT_EQ(c.operandStack.Size(), 2u);
+    EXPECT_DOUBLE_EQ(c.operandStack.At(0)->GetReal(), 0.375);
+    EXPECT_DOUBLE_EQ(c.operandStack.At(1)->GetReal(), 0.625);
+
+    std::istringstream file("%!PS-Adobe-3.0\n%%EndComments\n3 4 mul\n");
+    CQN_PostscriptVM_Context d;
+    ASSERT_TRUE(RunPostscriptFile(d, file));
+    EXPECT_EQ(StackOf(d), "12");
+}
+
+TEST(PostscriptLanguage, ProcedureRedefiningItselfKeepsRunning)
+{
+    RunCases({{"/p {/p {2} def 1 3 4} def p p", "1 3 4 2"}});
+}
+
+TEST(PostscriptDictionaries, TablesHaveTheirEntries)
+{
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(
+        c, "systemdict length currentdict length countdictstack languagelevel "
+           "systemdict /languagelevel get type end countdictstack",
+        SkipHeaderScan));
+    EXPECT_EQ(StackOf(c), "286 45 4 3 /integertype 3");
+
+    // Every name of the system dictionary is an operator, except the level.
+    CQN_PostscriptVM_Context d;
+    ASSERT_TRUE(RunPostscriptFile(d, "0 systemdict {exch pop type /operatortype eq {1 add} if} forall", SkipHeaderScan));
+    EXPECT_EQ(StackOf(d), "285");
+    EXPECT_EQ(PostscriptSystemOperators().size(), 286u);
+    EXPECT_EQ(PostscriptIllustratorOperators().size(), 45u);
+}
+
+TEST(PostscriptDictionaries, ResourcesAndAliases)
+{
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(
+        c, "/Pat /Thing /Pattern defineresource pop /Pat /Pattern findresource /None /Pattern findresource "
+           "0 0 mo 10 0 li currentpoint",
+        SkipHeaderScan));
+    EXPECT_EQ(StackOf(c), "/Thing null 10 0");
+    EXPECT_EQ(c.resourceCategories.Size(), 0u); // the run's end empties them
+    CQN_PostscriptVM_Context d;
+    bool counted = false;
+    d.onFillPath = [&](PostscriptPath&) { counted = d.resourceCategories.Size() == 33; };
+    ASSERT_TRUE(RunPostscriptFile(d, "/cv {pop pop pop pop pop pop 99} def 1 2 3 4 5 6 cv 0 0 moveto fill",
+                                  SkipHeaderScan));
+    EXPECT_EQ(StackOf(d), "99");
+    EXPECT_TRUE(counted);
+}
+
+TEST(PostscriptDictionaries, ContextFreesReferenceCycles)
+{
+    // Run under the address sanitizer, a cycle left behind shows as a leak.
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(c, "/d 1 dict def d /self d put /a 1 array def a 0 a put a d", SkipHeaderScan));
+    EXPECT_EQ(c.operandStack.Size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+#include "formats/postscript/PostscriptContext.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <array>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+/// What the interpreter reported, one line per callback.
+struct Recorder
+{
+    explicit Recorder(CQN_PostscriptVM_Context& c)
+    {
+        c.onSetColor = [this](double r, double g, double b) { log.push_back(fmt::format("color {:g} {:g} {:g}", r, g, b)); };
+        c.onFillPath = [this](PostscriptPath& p) { log.push_back("fill " + Points(p)); };
+        c.onStrokePath = [this](PostscriptPath& p) { log.push_back("stroke " + Points(p)); };
+        c.onClipPath = [this](PostscriptPath& p) { log.push_back("clip " + Points(p)); };
+        c.onImage = [this](CQN_PostscriptParser_Image& image) {
+            std::string pixels;
+            if (image.image)
+                for (int i = 0; i < image.image->Width() * image.image->Height() * 3; ++i)
+                    pixels += fmt::format("{:02X}", image.image->Pixels()[i]);
+            log.push_back(fmt::format("image {}x{} {}", image.width, image.height, pixels));
+        };
+        c.onShadingFill = [this](std::unique_ptr<CQN_PostscriptParser_Gradient> g) {
+            std::string s = g->kind == 2 ? fmt::format("shading 2 {:g},{:g}-{:g},{:g}", g->x0, g->y0, g->x1, g->y1)
+                                         : fmt::format("shading 3 {:g},{:g},{:g}-{:g},{:g},{:g}", g->cx0, g->cy0, g->r0,
+                                                       g->cx1, g->cy1, g->r1);
+            for (const PostscriptGradientStop& stop : g->stops)
+                s += fmt::format(" {:g}:{:g},{:g},{:g}", stop.offset, stop.color.red, stop.color.green, stop.color.blue);
+            log.push_back(s);
+        };
+    }
+    static std::string Points(const PostscriptPath& p)
+    {
+        std::string s;
+        for (const PostscriptSubpath& sub : p.subpaths) {
+            s += "[";
+            for (const PostscriptPathPoint& pt : sub.points)
+                s += fmt::format("{}{:g},{:g} ", pt.isControl ? "c" : "", pt.x, pt.y);
+            s += sub.closed ? "closed]" : "]";
+        }
+        return s;
+    }
+    std::vector<std::string> log;
+};
+
+struct Painted
+{
+    bool ok = false;
+    std::int32_t error = 0;
+    std::vector<std::string> log;
+    std::size_t stack = 0;
+};
+
+Painted Paint(const std::string& program, std::uint32_t flags = SkipHeaderScan)
+{
+    CQN_PostscriptVM_Context c;
+    Recorder r(c);
+    Painted out;
+    out.ok = RunPostscriptFile(c, program, flags);
+    out.error = c.error;
+    out.log = r.log;
+    out.stack = c.operandStack.Size();
+    return out;
+}
+
+using Log = std::vector<std::string>;
+
+TEST(PostscriptPainting, PathsAreInDeviceSpaceAndClosingReturnsToTheStart)
+{
+    const Painted p = Paint("100 100 translate 2 2 scale 1 0 0 setrgbcolor 0 0 moveto 10 0 rlineto 0 10 rlineto "
+                            "closepath gsave fill grestore stroke");
+    EXPECT_TRUE(p.ok);
+    const std::string square = "[100,100 120,100 120,120 100,100 closed]";
+    EXPECT_EQ(p.log, (Log{"color 1 0 0", "fill " + square, "color 1 0 0", "stroke " + square}));
+
+    // After closepath a relative line starts from the subpath's start.
+    EXPECT_EQ(Paint("0 0 moveto 10 0 lineto 10 10 lineto closepath 5 5 rlineto stroke").log,
+              (Log{"color 0 0 0", "stroke [0,0 10,0 10,10 0,0 5,5 closed]"}));
+    // A matrix change after moveto does not move the current point.
+    EXPECT_EQ(Paint("0 0 moveto 10 10 translate 5 0 rlineto stroke").log,
+              (Log{"color 0 0 0", "stroke [0,0 5,0 ]"}));
+}
+
+TEST(PostscriptPainting, ArcsAreCurvesOfAtMostAQuarter)
+{
+    CQN_PostscriptVM_Context c;
+    PostscriptPath arc;
+    c.onStrokePath = [&](PostscriptPath& p) { arc = p; };
+    ASSERT_TRUE(RunPostscriptFile(c, "0 0 moveto 0 0 10 0 90 arc currentpoint stroke", SkipHeaderScan));
+    ASSERT_EQ(c.operandStack.Size(), 2u);
+    EXPECT_NEAR(c.operandStack.At(0)->GetReal(), 0, 1e-9);
+    EXPECT_NEAR(c.operandStack.At(1)->GetReal(), 10, 1e-9);
+    // A line from (0, 0) to the arc's start (10, 0), then one curve to (0, 10)
+    // whose handles are 10 x 4/3 tan(22.5 degrees) long.
+    const double k = 10 * 0.5522847498307936;
+    ASSERT_EQ(arc.subpaths.size(), 1u);
+    const std::vector<std::array<double, 3>> expected = {{0, 0, 0}, {10, 0, 0}, {10, k, 1}, {k, 10, 1}, {0, 10, 0}};
+    ASSERT_EQ(arc.subpaths[0].points.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const PostscriptPathPoint& p = arc.subpaths[0].points[i];
+        EXPECT_NEAR(p.x, expected[i][0], 1e-9) << i;
+        EXPECT_NEAR(p.y, expected[i][1], 1e-9) << i;
+        EXPECT_EQ(p.isControl, expected[i][2] != 0) << i;
+    }
+
+    // A full circle is four curves; arcn runs clockwise.
+    for (const auto& [program, curves, endX, endY] : std::initializer_list<std::tuple<const char*, int, double, double>>{
+             {"50 50 20 0 360 arc", 4, 70, 50},
+             {"0 0 10 90 0 arcn", 1, 10, 0},
+             {"0 0 10 0 100 arc", 2, -1.7364817766693, 9.8480775301221},
+         }) {
+        CQN_PostscriptVM_Context d;
+        PostscriptPath seen;
+        d.onStrokePath = [&](PostscriptPath& p) { seen = p; };
+        ASSERT_TRUE(RunPostscriptFile(d, std::string(program) + " stroke", SkipHeaderScan)) << program;
+        ASSERT_EQ(seen.subpaths.size(), 1u) << program;
+        const auto& points = seen.subpaths[0].points;
+        EXPECT_EQ(points.size(), 1u + 3u * curves) << program;
+        EXPECT_NEAR(points.back().x, endX, 1e-9) << program;
+        EXPECT_NEAR(points.back().y, endY, 1e-9) << program;
+    }
+
+    // arcto rounds a corner and leaves its two tangent points.
+    CQN_PostscriptVM_Context e;
+    ASSERT_TRUE(RunPostscriptFile(e, "0 0 moveto 10 0 10 10 4 arcto", SkipHeaderScan));
+    ASSERT_EQ(e.operandStack.Size(), 4u);
+    const double tangents[4] = {6, 0, 10, 4};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(e.operandStack.At(i)->GetReal(), tangents[i], 1e-9);
+}
+
+TEST(PostscriptPainting, MatrixOperators)
+{
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(c, "100 100 translate 2 2 scale 1 1 transform 90 rotate 1 0 transform "
+                                     "0.05 0.05 scale 1 1 itransform matrix currentmatrix",
+                                  SkipHeaderScan));
+    ASSERT_EQ(c.operandStack.Size(), 7u);
+    // (1, 1) maps to (102, 102); after rotating, (1, 0) maps to (100, 102).
+    const double expected[6] = {102, 102, 100, 102};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(c.operandStack.At(i)->GetReal(), expected[i], 1e-9) << i;
+    // A 0.05 scale is still inverted: device (1, 1) is user (-990, 990).
+    EXPECT_NEAR(c.operandStack.At(4)->GetReal(), -990, 1e-6);
+    EXPECT_NEAR(c.operandStack.At(5)->GetReal(), 990, 1e-6);
+}
+
+TEST(PostscriptPainting, IllustratorOperators)
+{
+    EXPECT_EQ(Paint("0 0 0 1 k 1 0 0 0 K 0 0 m 10 0 L 10 10 L b").log,
+              (Log{"color 0 0 0", "fill [0,0 10,0 10,10 0,0 closed]", "color 0 1 1",
+                   "stroke [0,0 10,0 10,10 0,0 closed]"}));
+    // y: the first control point and the end, which is also the second control point.
+    EXPECT_EQ(Paint("0 0 m 1 2 3 4 y S").log, (Log{"color 0 0 0", "stroke [0,0 c1,2 c3,4 3,4 ]"}));
+    // v: the first control point is the current point.
+    EXPECT_EQ(Paint("0 0 m 1 2 3 4 v S").log, (Log{"color 0 0 0", "stroke [0,0 c0,0 c1,2 3,4 ]"}));
+    EXPECT_EQ(Paint("0.5 g 0.25 G 0 0 m 1 1 l F 0 0 m 1 1 l s").log,
+              (Log{"color 0.5 0.5 0.5", "fill [0,0 1,1 ]", "color 0.25 0.25 0.25", "stroke [0,0 1,1 0,0 closed]"}));
+    EXPECT_EQ(Paint("1 0 0 Xa 0 0 1 XA 0 0 m 5 5 l B").log,
+              (Log{"color 1 0 0", "fill [0,0 5,5 ]", "color 0 0 1", "stroke [0,0 5,5 ]"}));
+
+    const Painted underflow = Paint("1 2 Lb");
+    EXPECT_EQ(underflow.error, 3);
+    EXPECT_EQ(underflow.stack, 0u);
+    // A path operator without operands records the missing operands.
+    const Painted missing = Paint("0 0 moveto 5 lineto");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error, 3);
+}
+
+TEST(PostscriptPainting, ImagesAndFilters)
+{
+    // A 2 x 1 RGB image over ASCII85: FF 00 00, 00 00 FF.
+    EXPECT_EQ(Paint("/DeviceRGB setcolorspace << /ImageType 1 /Width 2 /Height 1 /BitsPerComponent 8 "
+                    "/ImageMatrix [2 0 0 -1 0 1] /DataSource currentfile /ASCII85Decode filter >> image\n"
+                    "rr<$!!<3~>\n")
+                  .log,
+              (Log{"image 2x1 FF00000000FF"}));
+    // Filters in the order they were attached: ASCII85, then run-length
+    // (02 41 42 43 FE 5A 80 gives 41 42 43 5A 5A 5A).
+    EXPECT_EQ(Paint("/DeviceGray setcolorspace << /Width 6 /Height 1 /BitsPerComponent 8 "
+                    "/DataSource currentfile /ASCII85Decode filter /RunLengthDecode filter >> image\n"
+                    "!^T.?r`Xg~>\n")
+                  .log,
+              (Log{"image 6x1 414141424242434343" "5A5A5A5A5A5A5A5A5A"}));
+    // Sizes no image has are skipped.
+    EXPECT_EQ(Paint("/DeviceGray setcolorspace << /Width -2 /Height 1 /DataSource currentfile "
+                    "/ASCII85Decode filter >> image\nz~>\n")
+                  .log,
+              Log{});
+    // The five-operand form takes its operands and draws nothing.
+    const Painted five = Paint("1 2 3 4 5 6 image");
+    EXPECT_TRUE(five.ok);
+    EXPECT_EQ(five.stack, 1u);
+}
+
+TEST(PostscriptPainting, ShadingWithStitchingFunction)
+{
+    const Painted p = Paint(
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100.5 0] /Function << /FunctionType 3 "
+        "/Domain [0 1] /Bounds [0.3] /Encode [0 1 0 1] /Functions [ "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >> "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >> ] >> >> shfill "
+        "<< /ShadingType 3 /ColorSpace /DeviceGray /Coords [0 0 0 0 0 5] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> shfill");
+    // Coordinates keep their fractions; a single function gives its two end colours.
+    EXPECT_EQ(p.log, (Log{"shading 2 0,0-100.5,0 0:1,0,0 0.3:0,1,0 0.3:0,1,0 1:0,0,1",
+                          "shading 3 0,0,0-0,0,5 0:0,0,0 1:1,1,1"}));
+}
+
+TEST(PostscriptFiles, HeaderScanAndSniffing)
+{
+    const Painted text = Paint("Just some words.\n", 0);
+    EXPECT_FALSE(text.ok);
+    EXPECT_EQ(text.error, 11);
+    const Painted pdf = Paint("%PDF-1.4\n1 0 obj\n", 0);
+    EXPECT_FALSE(pdf.ok);
+    EXPECT_EQ(pdf.error, 12);
+
+    // An EPS with a binary preview before its program, in every line end.
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+        std::string file("\xC5\xD0\xD3\xC6\x1E\x00\x00\x00", 8);
+        for (const char* line : {"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 10 10", "%%EndComments",
+                                 "0 0 moveto 10 0 lineto", "stroke", "%%EOF"})
+            file += std::string(line) + end;
+        file += "garbage (";
+        const Painted eps = Paint(file, 0);
+        EXPECT_TRUE(eps.ok) << int(end[0]);
+        EXPECT_EQ(eps.log, (Log{"color 0 0 0", "stroke [0,0 10,0 ]"})) << int(end[0]);
+    }
+
+    // A preview header names the PostScript part: the picture after it is not read.
+    const std::string program = "%!PS-Adobe-3.0 EPSF-3.0\n0 0 moveto 1 1 lineto stroke\n";
+    std::string withPreview("\xC5\xD0\xD3\xC6", 4);
+    for (const std::uint32_t v : {30u, static_cast<std::uint32_t>(program.size())})
+        for (int i = 0; i < 4; ++i)
+            withPreview.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    withPreview.resize(30, '\0');
+    withPreview += program + "garbage ( { not program text";
+    const Painted previewed = Paint(withPreview, 0);
+    EXPECT_TRUE(previewed.ok);
+    EXPECT_EQ(previewed.log.size(), 2u);
+
+    // Without %%EndComments the first token ends the header and is run;
+    // a comment's arguments end with their line.
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(c, "%!PS-Adobe-3.0\n%%Title: a (b\n%%BoundingBox: 1 2 3 4\n5 6 (x) {7} add2\n", 0));
+    EXPECT_EQ(c.operandStack.Size(), 5u);
+}
+
+TEST(PostscriptFiles, SectionsRecoverOrSkip)
+{
+    const std::string head = "%!PS-Adobe-3.0\n%%EndComments\n";
+    // An error in a setup section skips to its end; the page is still drawn.
+    const Painted setup = Paint(head + "%%BeginSetup\n(a) 3 add\n1 2 moveto\n%%EndSetup\n%%Page: 1 1\n"
+                                       "0 0 moveto 1 1 lineto stroke\n%%PageTrailer\n%%EOF\n",
+                                0);
+    EXPECT_TRUE(setup.ok);
+    EXPECT_EQ(setup.log, (Log{"color 0 0 0", "stroke [0,0 1,1 ]"}));
+    // The same error outside a setup section ends the run with its code.
+    const Painted top = Paint(head + "(a) 3 add\n0 0 moveto 1 1 lineto stroke\n", 0);
+    EXPECT_FALSE(top.ok);
+    EXPECT_EQ(top.error, 2);
+    // A recovery that reaches %%EOF reports the error; what was drawn stays.
+    const Painted lost = Paint(head + "0 0 moveto 2 2 lineto stroke\n%%BeginProlog\n(a) 3 add\n%%EOF\n", 0);
+    EXPECT_FALSE(lost.ok);
+    EXPECT_EQ(lost.error, 2);
+    EXPECT_EQ(lost.log.size(), 2u);
+    // Non-printing sections draw nothing.
+    const Painted hidden = Paint(head + "%AI5_Begin_NonPrinting\n0 0 moveto 1 1 lineto stroke\n"
+                                        "%AI5_End_NonPrinting--\n",
+                                 0);
+    EXPECT_TRUE(hidden.ok);
+    EXPECT_TRUE(hidden.log.empty());
+    // %%EOF ends the run; what follows is not read.
+    EXPECT_TRUE(Paint(head + "%%EOF\n(unclosed\n", 0).ok);
+    // A procset resource pushes its dictionary.
+    CQN_PostscriptVM_Context c;
+    ASSERT_TRUE(RunPostscriptFile(
+        c, head + "%%IncludeResource: procset Adobe_AGM_Image 2.0 0\n/Adobe_AGM_Image /x get\n", 0));
+    EXPECT_EQ(c.operandStack.Size(), 1u);
+}
+
+TEST(PostscriptFiles, BinaryBlocksKeepTheirBytes)
+{
+    // A 4 x 1 gray image whose samples hold a carriage return, a line feed
+    // and an empty line's worth of bytes.
+    std::string file = "%!PS-Adobe-3.0\n%%EndComments\n/DeviceGray setcolorspace\n"
+                       "<< /W 4 /H 1 /DataSource {currentfile 4 string readstring pop} >>\n"
+                       "%%BeginBinary: 5\nimg\n";
+    file += std::string("\r\n\n\x41", 4);
+    file += "\n%%EndBinary\n";
+    const Painted p = Paint(file, 0);
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.log, (Log{"image 4x1 0D0D0D0A0A0A0A0A0A414141"}));
+}
+
+} // namespace
