@@ -55,17 +55,20 @@ void ExpectBounds(const CQN_VeskBounds& b, double x0, double y0, double x1, doub
     EXPECT_NEAR(b.y1, y1, 0.01) << what;
 }
 
-/// The fixture's outlines against rsvg-convert's drawing of it.
-void ExpectDrawnAlike(const std::string& text, const std::string& name, FontSet* fonts = nullptr)
+/// The fixture's outlines against rsvg-convert's drawing of it; answers the export.
+std::string ExpectDrawnAlike(const std::string& text, const std::string& name, FontSet* fonts = nullptr)
 {
     if (!outside::HaveRsvgConvert()) {
         std::cout << "rsvg-convert is not installed: the drawing of " << name << " is not compared\n";
-        return;
+        return std::string();
     }
     const outside::Comparison drawn = outside::ImportExportAndDraw(text, name, fonts);
+    [&] {
     ASSERT_TRUE(drawn.design) << name;
     ASSERT_TRUE(drawn.source && drawn.exported) << name << ": rsvg-convert could not draw the files";
     EXPECT_GE(drawn.overlap, 0.97) << name << ": ink overlap with rsvg-convert's drawing of the source";
+    }();
+    return drawn.exportedText;
 }
 
 TEST(ImporterSvgShow, ViewBoxesScaleAsPreserveAspectRatioSays)
@@ -314,7 +317,16 @@ TEST(ImporterSvgShow, ClipPathsInTheirOwnUnitsAndTransforms)
         "<clipPath id=\"outer\"><rect x=\"20\" y=\"0\" width=\"80\" height=\"70\" clip-path=\"url(#inner)\"/></clipPath></defs>"
         "<rect width=\"100\" height=\"100\" fill=\"#246\"/>");
     ASSERT_NE(Import(nested), nullptr);
-    ExpectDrawnAlike(nested, "nested-clip");
+    const std::string exported = ExpectDrawnAlike(nested, "nested-clip");
+    if (!exported.empty()) {
+        // Shapes inside a clip path state its clip rule; the shapes it clips their fill rule.
+        const size_t clip = exported.find("<clipPath");
+        ASSERT_NE(clip, std::string::npos);
+        const std::string inside = exported.substr(clip, exported.find("</clipPath>", clip) - clip);
+        EXPECT_NE(inside.find("clip-rule:evenodd"), std::string::npos);
+        EXPECT_EQ(inside.find("fill-rule"), std::string::npos);
+        EXPECT_NE(exported.find("fill-rule:evenodd;fill:#224466"), std::string::npos);
+    }
 }
 
 TEST(ImporterSvgShow, PicturesKeepTheirProportions)
