@@ -174,7 +174,6 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser&, b
 void CQN_VeskObjectImporterSvg::RegisterCallbacks(uint32_t flags)
 {
     keepEmptyGroups_ = (flags & ImportKeepEmptyGroups) != 0;
-    viewportSeen_ = false;
     top_.reset();
     groups_.clear();
     shapes_.clear();
@@ -757,6 +756,9 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
         // Building the pattern pushes and pops styles: the record is read again after it.
         if (isCurrentShape && styles_.back().fill.pattern != nullptr)
             ApplyPatternFill(*styles_.back().fill.pattern);
+        // A pattern that yields no tile (no extent, nothing drawn) paints nothing.
+        if (isCurrentShape && !shapes_.empty() && !shapes_.back().tiles)
+            shape->SetFillType(FillType::None);
         break;
     }
     const SvgImportStyle& s = styles_.back();
@@ -889,7 +891,6 @@ void CQN_VeskObjectImporterSvg::SetViewportDimension(const SvgLength& width, con
 void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLength& x, const SvgLength& y,
                                              const SvgLength& width, const SvgLength& height)
 {
-    viewportSeen_ = true;
     const bool root = !viewports_.empty() && viewports_.back().group == CurrentGroup() && viewports_.size() == 1;
     const double vw = box.width, vh = box.height;
     const bool hasBox = box.Present() && vw > 0 && vh > 0;

@@ -206,8 +206,6 @@ private:
     double resolutionX_ = 72.0;
     double resolutionY_ = 72.0;
     bool keepEmptyGroups_ = false;
-    bool viewportSeen_ = false;
-    double rootViewBoxWidth_ = 0, rootViewBoxHeight_ = 0;
     qnsvgparser::CQN_SvgParser* parser_ = nullptr;
 
     std::unique_ptr<CQN_VeskObject> top_;

@@ -247,7 +247,9 @@ TEST(ImporterSvgShow, PatternTilesCoverOnlyTheShapesTheyFill)
                                  "<rect width=\"4000\" height=\"4000\" fill=\"url(#p)\"/>");
     auto bounded = Import(tiny);
     ASSERT_NE(bounded, nullptr);
-    EXPECT_LE(Shapes(*bounded).size(), 10001u);
+    const auto alone = Shapes(*bounded);
+    ASSERT_EQ(alone.size(), 1u) << "the shape keeps its outline";
+    EXPECT_EQ(alone[0]->fill_type, FillType::None);
 }
 
 TEST(ImporterSvgShow, SwitchDrawsItsFirstChildThatApplies)
