@@ -167,6 +167,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser&, b
     matrices_.clear();
     viewports_.clear();
     clipUses_.clear();
+    chunk_.clear();
     top_.reset();
     return result;
 }
@@ -185,6 +186,7 @@ void CQN_VeskObjectImporterSvg::RegisterCallbacks(uint32_t flags)
     viewports_.clear();
     clipUses_.clear();
     penX_ = penY_ = 0;
+    chunk_.clear();
     double resolution = svgResolution_;
     if (flags & ImportSvgAt72)
         resolution = 72;
@@ -375,6 +377,7 @@ void CQN_VeskObjectImporterSvg::ApplyCutStyleId(CQN_VeskObjectShape& shape, cons
 
 void CQN_VeskObjectImporterSvg::EndElement()
 {
+    FinishTextChunk();
     PopStyle();
     CQN_VeskObjectShape* shape = CurrentShape();
     if (shape == nullptr)
@@ -1518,8 +1521,13 @@ void CQN_VeskObjectImporterSvg::RenderText(const SvgTextRun& run, std::string_vi
     // Characters with a position or a shift of their own start a piece; the
     // others follow the pen.
     for (size_t i = 0; i < characters.size();) {
-        if (i < at.x.size())
+        if (i < at.x.size()) {
+            // An absolute x starts a new chunk, which is anchored as one.
+            FinishTextChunk();
             penX_ = ConvertLength(at.x[i]);
+            chunkStart_ = penX_;
+            chunkAnchor_ = styles_.empty() ? 0 : styles_.back().textAnchor;
+        }
         if (i < at.y.size())
             penY_ = ConvertLength(at.y[i]);
         if (i < at.dx.size())
@@ -1572,20 +1580,38 @@ double CQN_VeskObjectImporterSvg::AddText(double x, double y, std::u16string_vie
         dx = x - first->PlacementX();
         dy = y - (first->PlacementY() + first->ascent * 96);
     }
-    if (style.textAnchor == 1 || style.textAnchor == 2) {
-        // Anchored text is placed by its drawn width.
-        const CQN_VeskBounds bounds = textObject->GetBounds();
-        dx = (style.textAnchor == 1 ? x - bounds.Width() / 2 : x - bounds.Width()) - bounds.x0;
-    }
     textObject->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, dx, dy), TransformStore);
-    if (!matrices_.empty())
-        textObject->ApplyMatrix(matrices_.back(), TransformStore);
     // The glyphs carry the text's fill and stroke, not a stroke of their own.
     ApplyStyleTo(*textObject, false);
     for (const auto& glyph : textObject->Children())
         ApplyStyleTo(*glyph, false);
+    chunk_.push_back(textObject);
     (void)CurrentGroup()->AddChild(std::move(owned));
-    return style.textAnchor == 0 ? advance : 0;
+    return advance;
+}
+
+void CQN_VeskObjectImporterSvg::FinishTextChunk()
+{
+    if (chunk_.empty())
+        return;
+    // A middle or end anchor places the chunk by its drawn width.
+    double shift = 0;
+    if (chunkAnchor_ == 1 || chunkAnchor_ == 2) {
+        CQN_VeskBounds ink = chunk_.front()->GetBounds();
+        for (CQN_VeskObject* piece : chunk_) {
+            const CQN_VeskBounds b = piece->GetBounds();
+            ink.x0 = std::min(ink.x0, b.x0);
+            ink.x1 = std::max(ink.x1, b.x1);
+        }
+        shift = chunkAnchor_ == 1 ? chunkStart_ - (ink.x0 + ink.x1) / 2 : chunkStart_ - ink.x1;
+    }
+    for (CQN_VeskObject* piece : chunk_) {
+        if (shift != 0)
+            piece->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, shift, 0), TransformStore);
+        if (!matrices_.empty())
+            piece->ApplyMatrix(matrices_.back(), TransformStore);
+    }
+    chunk_.clear();
 }
 
 // Images ------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <malloc.h>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -224,11 +224,11 @@ TEST(ImporterSvgShow, PatternTilesCoverOnlyTheShapesTheyFill)
         "width=\".25\" height=\".5\"><rect width=\".125\" height=\".25\" fill=\"#06c\"/></pattern></defs>"
         "<rect x=\"0\" y=\"0\" width=\"200\" height=\"100\" fill=\"url(#dots)\"/>"
         "<rect x=\"200\" y=\"100\" width=\"200\" height=\"100\" fill=\"url(#dots)\"/>");
-    const auto start = std::chrono::steady_clock::now();
+    const size_t before = mallinfo2().uordblks;
     auto design = Import(text);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_NE(design, nullptr);
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(mallinfo2().uordblks - std::min(before, mallinfo2().uordblks), size_t{100} << 20)
+        << "memory the imported design holds";
     // Four by two tiles in each rectangle, those that touch its edges too.
     const auto shapes = Shapes(*design);
     EXPECT_LE(shapes.size(), 2u * (6 * 4 + 1));
@@ -395,6 +395,18 @@ TEST(ImporterSvgShow, TextRunsFollowOneAnotherInTheirFace)
         EXPECT_EQ(stroke, StrokeType::None) << "a glyph gets no stroke of its own";
     }
     ExpectDrawnAlike(runs, "runs", &fonts);
+    const std::string centred = Svg("width=\"200\" height=\"100\"",
+                                    "<text x=\"100\" y=\"60\" text-anchor=\"middle\" font-family=\"Liberation Sans\" "
+                                    "font-size=\"40\" transform=\"rotate(10 100 50)\">A<tspan>B</tspan></text>");
+    design = import(centred);
+    ASSERT_NE(design, nullptr);
+    // Anchored text is placed by its drawn width, as the program always has;
+    // rsvg-convert goes by the advance, a bearing's width apart, so only the
+    // runs' order is checked here.
+    glyphs.clear();
+    Glyphs(*design, glyphs);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_GE(glyphs[1]->GetBounds().x0, glyphs[0]->GetBounds().x1 - 8) << "a centred run's next run follows it";
 
     // Per-character positions and shifts.
     const std::string placed = Svg("width=\"300\" height=\"100\"",
