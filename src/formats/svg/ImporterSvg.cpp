@@ -64,6 +64,29 @@ double StrokeWidthUnits(const SvgLength& length)
     }
 }
 
+/// How w x h units of content sit in a W x H viewport by preserveAspectRatio:
+/// the scale of each axis and where the content's top left goes.
+struct AspectFit
+{
+    double sx = 1, sy = 1, left = 0, top = 0;
+};
+
+AspectFit FitAspect(const SvgViewBox& aspect, double W, double H, double w, double h)
+{
+    AspectFit fit{W / w, H / h, 0, 0};
+    if (aspect.aspectFlags & SvgViewBox::kStretch)
+        return fit;
+    // Uniform scale: the whole content fits (meet, the default) or fills (slice).
+    const double s = (aspect.aspectFlags & SvgViewBox::kSlice) ? std::max(fit.sx, fit.sy) : std::min(fit.sx, fit.sy);
+    fit.sx = fit.sy = s;
+    const bool given = aspect.Align() != ViewBoxAlign::None && aspect.Align() != ViewBoxAlign::NotGiven;
+    const int code = static_cast<int>(given ? aspect.Align() : ViewBoxAlign::XMidYMid) -
+                     static_cast<int>(ViewBoxAlign::XMinYMin);
+    fit.left = (code % 3) / 2.0 * (W - w * s);
+    fit.top = (code / 3) / 2.0 * (H - h * s);
+    return fit;
+}
+
 /// Gives the shape a dash pattern, shared through the user's dash set: an
 /// equal pattern there is used, otherwise this one joins the set. Without a
 /// user set the pattern has no owner to live in, and the shape stays solid.
@@ -914,22 +937,11 @@ void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
     }
     double sx = 1, sy = 1, tx = X, ty = Y;
     if (hasBox && W > 0 && H > 0) {
-        sx = W / vw;
-        sy = H / vh;
-        if (!(box.aspectFlags & SvgViewBox::kStretch)) {
-            // Uniform scale: the whole view box fits (meet, the default) or fills (slice).
-            const double s = (box.aspectFlags & SvgViewBox::kSlice) ? std::max(sx, sy) : std::min(sx, sy);
-            sx = sy = s;
-            int align = static_cast<int>(box.Align());
-            if (box.Align() == ViewBoxAlign::NotGiven)
-                align = static_cast<int>(ViewBoxAlign::XMidYMid);
-            const int code = align - static_cast<int>(ViewBoxAlign::XMinYMin);
-            const double ax = (code % 3) / 2.0, ay = (code / 3) / 2.0;
-            tx += ax * (W - vw * s);
-            ty += ay * (H - vh * s);
-        }
-        tx -= sx * box.x;
-        ty -= sy * box.y;
+        const AspectFit fit = FitAspect(box, W, H, vw, vh);
+        sx = fit.sx;
+        sy = fit.sy;
+        tx += fit.left - sx * box.x;
+        ty += fit.top - sy * box.y;
     }
     PushMatrix(CQN_Matrix(sx, 0, 0, sy, tx, ty));
     Viewport viewport;
@@ -1359,17 +1371,8 @@ void CQN_VeskObjectImporterSvg::ApplyPatternFill(const SvgElement& pattern)
     CQN_Matrix content;
     if (geometry.viewBox.Present() && geometry.viewBox.width > 0 && geometry.viewBox.height > 0) {
         const SvgViewBox& box = geometry.viewBox;
-        double sx = tw / box.width, sy = th / box.height, ox = 0, oy = 0;
-        if (!(box.aspectFlags & SvgViewBox::kStretch)) {
-            const double s = (box.aspectFlags & SvgViewBox::kSlice) ? std::max(sx, sy) : std::min(sx, sy);
-            sx = sy = s;
-            const int align = box.Align() == ViewBoxAlign::NotGiven ? static_cast<int>(ViewBoxAlign::XMidYMid)
-                                                                    : static_cast<int>(box.Align());
-            const int code = align - static_cast<int>(ViewBoxAlign::XMinYMin);
-            ox = (code % 3) / 2.0 * (tw - box.width * s);
-            oy = (code / 3) / 2.0 * (th - box.height * s);
-        }
-        content = CQN_Matrix(sx, 0, 0, sy, ox - sx * box.x, oy - sy * box.y);
+        const AspectFit fit = FitAspect(box, tw, th, box.width, box.height);
+        content = CQN_Matrix(fit.sx, 0, 0, fit.sy, fit.left - fit.sx * box.x, fit.top - fit.sy * box.y);
     } else if (geometry.content != nullptr && geometry.content->contentUnits == GradientUnits::ObjectBoundingBox) {
         content = CQN_Matrix(bw, 0, 0, bh, 0, 0);
     }
@@ -1625,20 +1628,11 @@ void CQN_VeskObjectImporterSvg::RenderImage(const uint8_t* rgba, uint32_t pw, ui
     const double X = ConvertLength(x), Y = ConvertLength(y), W = ConvertLength(width), H = ConvertLength(height);
     if (!(W > 0) || !(H > 0))
         return;
-    if (aspect.aspectFlags & SvgViewBox::kStretch) {
-        AddImage(rgba, pw, ph, X, Y, W, H);
-        return;
-    }
     // The picture keeps its proportions, fitted in (meet) or filling (slice) its box.
-    const double sx = W / pw, sy = H / ph;
-    const bool slice = (aspect.aspectFlags & SvgViewBox::kSlice) != 0;
-    const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
-    const int align = aspect.Align() == ViewBoxAlign::NotGiven || aspect.Align() == ViewBoxAlign::None
-                          ? static_cast<int>(ViewBoxAlign::XMidYMid)
-                          : static_cast<int>(aspect.Align());
-    const int code = align - static_cast<int>(ViewBoxAlign::XMinYMin);
-    const double w = pw * s, h = ph * s;
-    const double left = X + (code % 3) / 2.0 * (W - w), top = Y + (code / 3) / 2.0 * (H - h);
+    const AspectFit fit = FitAspect(aspect, W, H, pw, ph);
+    const double w = pw * fit.sx, h = ph * fit.sy;
+    const double left = X + fit.left, top = Y + fit.top;
+    const bool slice = (aspect.aspectFlags & SvgViewBox::kSlice) && !(aspect.aspectFlags & SvgViewBox::kStretch);
     if (!slice) {
         AddImage(rgba, pw, ph, left, top, w, h);
         return;
