@@ -64,6 +64,29 @@ double StrokeWidthUnits(const SvgLength& length)
     }
 }
 
+/// How w x h units of content sit in a W x H viewport by preserveAspectRatio:
+/// the scale of each axis and where the content's top left goes.
+struct AspectFit
+{
+    double sx = 1, sy = 1, left = 0, top = 0;
+};
+
+AspectFit FitAspect(const SvgViewBox& aspect, double W, double H, double w, double h)
+{
+    AspectFit fit{W / w, H / h, 0, 0};
+    if (aspect.aspectFlags & SvgViewBox::kStretch)
+        return fit;
+    // Uniform scale: the whole content fits (meet, the default) or fills (slice).
+    const double s = (aspect.aspectFlags & SvgViewBox::kSlice) ? std::max(fit.sx, fit.sy) : std::min(fit.sx, fit.sy);
+    fit.sx = fit.sy = s;
+    const bool given = aspect.Align() != ViewBoxAlign::None && aspect.Align() != ViewBoxAlign::NotGiven;
+    const int code = static_cast<int>(given ? aspect.Align() : ViewBoxAlign::XMidYMid) -
+                     static_cast<int>(ViewBoxAlign::XMinYMin);
+    fit.left = (code % 3) / 2.0 * (W - w * s);
+    fit.top = (code / 3) / 2.0 * (H - h * s);
+    return fit;
+}
+
 /// Gives the shape a dash pattern, shared through the user's dash set: an
 /// equal pattern there is used, otherwise this one joins the set. Without a
 /// user set the pattern has no owner to live in, and the shape stays solid.
@@ -167,6 +190,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser&, b
     matrices_.clear();
     viewports_.clear();
     clipUses_.clear();
+    chunk_.clear();
     top_.reset();
     return result;
 }
@@ -174,7 +198,6 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser&, b
 void CQN_VeskObjectImporterSvg::RegisterCallbacks(uint32_t flags)
 {
     keepEmptyGroups_ = (flags & ImportKeepEmptyGroups) != 0;
-    viewportSeen_ = false;
     top_.reset();
     groups_.clear();
     shapes_.clear();
@@ -186,6 +209,7 @@ void CQN_VeskObjectImporterSvg::RegisterCallbacks(uint32_t flags)
     viewports_.clear();
     clipUses_.clear();
     penX_ = penY_ = 0;
+    chunk_.clear();
     double resolution = svgResolution_;
     if (flags & ImportSvgAt72)
         resolution = 72;
@@ -376,6 +400,7 @@ void CQN_VeskObjectImporterSvg::ApplyCutStyleId(CQN_VeskObjectShape& shape, cons
 
 void CQN_VeskObjectImporterSvg::EndElement()
 {
+    FinishTextChunk();
     PopStyle();
     CQN_VeskObjectShape* shape = CurrentShape();
     if (shape == nullptr)
@@ -757,6 +782,9 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
         // Building the pattern pushes and pops styles: the record is read again after it.
         if (isCurrentShape && styles_.back().fill.pattern != nullptr)
             ApplyPatternFill(*styles_.back().fill.pattern);
+        // A pattern that yields no tile (no extent, nothing drawn) paints nothing.
+        if (isCurrentShape && !shapes_.empty() && !shapes_.back().tiles)
+            shape->SetFillType(FillType::None);
         break;
     }
     const SvgImportStyle& s = styles_.back();
@@ -889,7 +917,6 @@ void CQN_VeskObjectImporterSvg::SetViewportDimension(const SvgLength& width, con
 void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLength& x, const SvgLength& y,
                                              const SvgLength& width, const SvgLength& height)
 {
-    viewportSeen_ = true;
     const bool root = !viewports_.empty() && viewports_.back().group == CurrentGroup() && viewports_.size() == 1;
     const double vw = box.width, vh = box.height;
     const bool hasBox = box.Present() && vw > 0 && vh > 0;
@@ -910,22 +937,11 @@ void CQN_VeskObjectImporterSvg::ApplyViewBox(const SvgViewBox& box, const SvgLen
     }
     double sx = 1, sy = 1, tx = X, ty = Y;
     if (hasBox && W > 0 && H > 0) {
-        sx = W / vw;
-        sy = H / vh;
-        if (!(box.aspectFlags & SvgViewBox::kStretch)) {
-            // Uniform scale: the whole view box fits (meet, the default) or fills (slice).
-            const double s = (box.aspectFlags & SvgViewBox::kSlice) ? std::max(sx, sy) : std::min(sx, sy);
-            sx = sy = s;
-            int align = static_cast<int>(box.Align());
-            if (box.Align() == ViewBoxAlign::NotGiven)
-                align = static_cast<int>(ViewBoxAlign::XMidYMid);
-            const int code = align - static_cast<int>(ViewBoxAlign::XMinYMin);
-            const double ax = (code % 3) / 2.0, ay = (code / 3) / 2.0;
-            tx += ax * (W - vw * s);
-            ty += ay * (H - vh * s);
-        }
-        tx -= sx * box.x;
-        ty -= sy * box.y;
+        const AspectFit fit = FitAspect(box, W, H, vw, vh);
+        sx = fit.sx;
+        sy = fit.sy;
+        tx += fit.left - sx * box.x;
+        ty += fit.top - sy * box.y;
     }
     PushMatrix(CQN_Matrix(sx, 0, 0, sy, tx, ty));
     Viewport viewport;
@@ -1355,17 +1371,8 @@ void CQN_VeskObjectImporterSvg::ApplyPatternFill(const SvgElement& pattern)
     CQN_Matrix content;
     if (geometry.viewBox.Present() && geometry.viewBox.width > 0 && geometry.viewBox.height > 0) {
         const SvgViewBox& box = geometry.viewBox;
-        double sx = tw / box.width, sy = th / box.height, ox = 0, oy = 0;
-        if (!(box.aspectFlags & SvgViewBox::kStretch)) {
-            const double s = (box.aspectFlags & SvgViewBox::kSlice) ? std::max(sx, sy) : std::min(sx, sy);
-            sx = sy = s;
-            const int align = box.Align() == ViewBoxAlign::NotGiven ? static_cast<int>(ViewBoxAlign::XMidYMid)
-                                                                    : static_cast<int>(box.Align());
-            const int code = align - static_cast<int>(ViewBoxAlign::XMinYMin);
-            ox = (code % 3) / 2.0 * (tw - box.width * s);
-            oy = (code / 3) / 2.0 * (th - box.height * s);
-        }
-        content = CQN_Matrix(sx, 0, 0, sy, ox - sx * box.x, oy - sy * box.y);
+        const AspectFit fit = FitAspect(box, tw, th, box.width, box.height);
+        content = CQN_Matrix(fit.sx, 0, 0, fit.sy, fit.left - fit.sx * box.x, fit.top - fit.sy * box.y);
     } else if (geometry.content != nullptr && geometry.content->contentUnits == GradientUnits::ObjectBoundingBox) {
         content = CQN_Matrix(bw, 0, 0, bh, 0, 0);
     }
@@ -1517,8 +1524,13 @@ void CQN_VeskObjectImporterSvg::RenderText(const SvgTextRun& run, std::string_vi
     // Characters with a position or a shift of their own start a piece; the
     // others follow the pen.
     for (size_t i = 0; i < characters.size();) {
-        if (i < at.x.size())
+        if (i < at.x.size()) {
+            // An absolute x starts a new chunk, which is anchored as one.
+            FinishTextChunk();
             penX_ = ConvertLength(at.x[i]);
+            chunkStart_ = penX_;
+            chunkAnchor_ = styles_.empty() ? 0 : styles_.back().textAnchor;
+        }
         if (i < at.y.size())
             penY_ = ConvertLength(at.y[i]);
         if (i < at.dx.size())
@@ -1571,20 +1583,38 @@ double CQN_VeskObjectImporterSvg::AddText(double x, double y, std::u16string_vie
         dx = x - first->PlacementX();
         dy = y - (first->PlacementY() + first->ascent * 96);
     }
-    if (style.textAnchor == 1 || style.textAnchor == 2) {
-        // Anchored text is placed by its drawn width.
-        const CQN_VeskBounds bounds = textObject->GetBounds();
-        dx = (style.textAnchor == 1 ? x - bounds.Width() / 2 : x - bounds.Width()) - bounds.x0;
-    }
     textObject->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, dx, dy), TransformStore);
-    if (!matrices_.empty())
-        textObject->ApplyMatrix(matrices_.back(), TransformStore);
     // The glyphs carry the text's fill and stroke, not a stroke of their own.
     ApplyStyleTo(*textObject, false);
     for (const auto& glyph : textObject->Children())
         ApplyStyleTo(*glyph, false);
+    chunk_.push_back(textObject);
     (void)CurrentGroup()->AddChild(std::move(owned));
-    return style.textAnchor == 0 ? advance : 0;
+    return advance;
+}
+
+void CQN_VeskObjectImporterSvg::FinishTextChunk()
+{
+    if (chunk_.empty())
+        return;
+    // A middle or end anchor places the chunk by its drawn width.
+    double shift = 0;
+    if (chunkAnchor_ == 1 || chunkAnchor_ == 2) {
+        CQN_VeskBounds ink = chunk_.front()->GetBounds();
+        for (CQN_VeskObject* piece : chunk_) {
+            const CQN_VeskBounds b = piece->GetBounds();
+            ink.x0 = std::min(ink.x0, b.x0);
+            ink.x1 = std::max(ink.x1, b.x1);
+        }
+        shift = chunkAnchor_ == 1 ? chunkStart_ - (ink.x0 + ink.x1) / 2 : chunkStart_ - ink.x1;
+    }
+    for (CQN_VeskObject* piece : chunk_) {
+        if (shift != 0)
+            piece->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, shift, 0), TransformStore);
+        if (!matrices_.empty())
+            piece->ApplyMatrix(matrices_.back(), TransformStore);
+    }
+    chunk_.clear();
 }
 
 // Images ------------------------------------------------------------------------
@@ -1598,20 +1628,11 @@ void CQN_VeskObjectImporterSvg::RenderImage(const uint8_t* rgba, uint32_t pw, ui
     const double X = ConvertLength(x), Y = ConvertLength(y), W = ConvertLength(width), H = ConvertLength(height);
     if (!(W > 0) || !(H > 0))
         return;
-    if (aspect.aspectFlags & SvgViewBox::kStretch) {
-        AddImage(rgba, pw, ph, X, Y, W, H);
-        return;
-    }
     // The picture keeps its proportions, fitted in (meet) or filling (slice) its box.
-    const double sx = W / pw, sy = H / ph;
-    const bool slice = (aspect.aspectFlags & SvgViewBox::kSlice) != 0;
-    const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
-    const int align = aspect.Align() == ViewBoxAlign::NotGiven || aspect.Align() == ViewBoxAlign::None
-                          ? static_cast<int>(ViewBoxAlign::XMidYMid)
-                          : static_cast<int>(aspect.Align());
-    const int code = align - static_cast<int>(ViewBoxAlign::XMinYMin);
-    const double w = pw * s, h = ph * s;
-    const double left = X + (code % 3) / 2.0 * (W - w), top = Y + (code / 3) / 2.0 * (H - h);
+    const AspectFit fit = FitAspect(aspect, W, H, pw, ph);
+    const double w = pw * fit.sx, h = ph * fit.sy;
+    const double left = X + fit.left, top = Y + fit.top;
+    const bool slice = (aspect.aspectFlags & SvgViewBox::kSlice) && !(aspect.aspectFlags & SvgViewBox::kStretch);
     if (!slice) {
         AddImage(rgba, pw, ph, left, top, w, h);
         return;

@@ -147,6 +147,8 @@ private:
     /// Characters as one text object whose first pen position is (x, y)
     /// user units on the baseline, in the style's font; answers its advance.
     double AddText(double x, double y, std::u16string_view text);
+    /// Anchors the chunk of text set so far and gives it the text's matrix.
+    void FinishTextChunk();
     /// The installed face for the style's families, weight and slant.
     FontRecord* FindFont(const SvgImportStyle& style);
     /// Decoded pixels (red, green, blue, straight alpha) as an image object
@@ -200,14 +202,18 @@ private:
     std::vector<ClipUse> clipUses_;
     /// Where the next character of a text goes, user units.
     double penX_ = 0, penY_ = 0;
+    /// The text objects of the chunk being set, from its absolute x on, with
+    /// that x and the anchor in force there; they take the text's matrix when
+    /// the chunk is done.
+    std::vector<CQN_VeskObject*> chunk_;
+    double chunkStart_ = 0;
+    int chunkAnchor_ = 0;
     std::vector<std::unique_ptr<FontRecord>> faces_;
 
     double svgResolution_;
     double resolutionX_ = 72.0;
     double resolutionY_ = 72.0;
     bool keepEmptyGroups_ = false;
-    bool viewportSeen_ = false;
-    double rootViewBoxWidth_ = 0, rootViewBoxHeight_ = 0;
     qnsvgparser::CQN_SvgParser* parser_ = nullptr;
 
     std::unique_ptr<CQN_VeskObject> top_;

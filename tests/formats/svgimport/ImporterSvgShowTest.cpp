@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <malloc.h>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -55,17 +55,20 @@ void ExpectBounds(const CQN_VeskBounds& b, double x0, double y0, double x1, doub
     EXPECT_NEAR(b.y1, y1, 0.01) << what;
 }
 
-/// The fixture's outlines against rsvg-convert's drawing of it.
-void ExpectDrawnAlike(const std::string& text, const std::string& name, FontSet* fonts = nullptr)
+/// The fixture's outlines against rsvg-convert's drawing of it; answers the export.
+std::string ExpectDrawnAlike(const std::string& text, const std::string& name, FontSet* fonts = nullptr)
 {
     if (!outside::HaveRsvgConvert()) {
         std::cout << "rsvg-convert is not installed: the drawing of " << name << " is not compared\n";
-        return;
+        return std::string();
     }
     const outside::Comparison drawn = outside::ImportExportAndDraw(text, name, fonts);
+    [&] {
     ASSERT_TRUE(drawn.design) << name;
     ASSERT_TRUE(drawn.source && drawn.exported) << name << ": rsvg-convert could not draw the files";
     EXPECT_GE(drawn.overlap, 0.97) << name << ": ink overlap with rsvg-convert's drawing of the source";
+    }();
+    return drawn.exportedText;
 }
 
 TEST(ImporterSvgShow, ViewBoxesScaleAsPreserveAspectRatioSays)
@@ -221,11 +224,11 @@ TEST(ImporterSvgShow, PatternTilesCoverOnlyTheShapesTheyFill)
         "width=\".25\" height=\".5\"><rect width=\".125\" height=\".25\" fill=\"#06c\"/></pattern></defs>"
         "<rect x=\"0\" y=\"0\" width=\"200\" height=\"100\" fill=\"url(#dots)\"/>"
         "<rect x=\"200\" y=\"100\" width=\"200\" height=\"100\" fill=\"url(#dots)\"/>");
-    const auto start = std::chrono::steady_clock::now();
+    const size_t before = mallinfo2().uordblks;
     auto design = Import(text);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_NE(design, nullptr);
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(mallinfo2().uordblks - std::min(before, mallinfo2().uordblks), size_t{100} << 20)
+        << "memory the imported design holds";
     // Four by two tiles in each rectangle, those that touch its edges too.
     const auto shapes = Shapes(*design);
     EXPECT_LE(shapes.size(), 2u * (6 * 4 + 1));
@@ -244,7 +247,9 @@ TEST(ImporterSvgShow, PatternTilesCoverOnlyTheShapesTheyFill)
                                  "<rect width=\"4000\" height=\"4000\" fill=\"url(#p)\"/>");
     auto bounded = Import(tiny);
     ASSERT_NE(bounded, nullptr);
-    EXPECT_LE(Shapes(*bounded).size(), 10001u);
+    const auto alone = Shapes(*bounded);
+    ASSERT_EQ(alone.size(), 1u) << "the shape keeps its outline";
+    EXPECT_EQ(alone[0]->fill_type, FillType::None);
 }
 
 TEST(ImporterSvgShow, SwitchDrawsItsFirstChildThatApplies)
@@ -314,7 +319,16 @@ TEST(ImporterSvgShow, ClipPathsInTheirOwnUnitsAndTransforms)
         "<clipPath id=\"outer\"><rect x=\"20\" y=\"0\" width=\"80\" height=\"70\" clip-path=\"url(#inner)\"/></clipPath></defs>"
         "<rect width=\"100\" height=\"100\" fill=\"#246\"/>");
     ASSERT_NE(Import(nested), nullptr);
-    ExpectDrawnAlike(nested, "nested-clip");
+    const std::string exported = ExpectDrawnAlike(nested, "nested-clip");
+    if (!exported.empty()) {
+        // Shapes inside a clip path state its clip rule; the shapes it clips their fill rule.
+        const size_t clip = exported.find("<clipPath");
+        ASSERT_NE(clip, std::string::npos);
+        const std::string inside = exported.substr(clip, exported.find("</clipPath>", clip) - clip);
+        EXPECT_NE(inside.find("clip-rule:evenodd"), std::string::npos);
+        EXPECT_EQ(inside.find("fill-rule"), std::string::npos);
+        EXPECT_NE(exported.find("fill-rule:evenodd;fill:#224466"), std::string::npos);
+    }
 }
 
 TEST(ImporterSvgShow, PicturesKeepTheirProportions)
@@ -381,6 +395,18 @@ TEST(ImporterSvgShow, TextRunsFollowOneAnotherInTheirFace)
         EXPECT_EQ(stroke, StrokeType::None) << "a glyph gets no stroke of its own";
     }
     ExpectDrawnAlike(runs, "runs", &fonts);
+    const std::string centred = Svg("width=\"200\" height=\"100\"",
+                                    "<text x=\"100\" y=\"60\" text-anchor=\"middle\" font-family=\"Liberation Sans\" "
+                                    "font-size=\"40\" transform=\"rotate(10 100 50)\">A<tspan>B</tspan></text>");
+    design = import(centred);
+    ASSERT_NE(design, nullptr);
+    // Anchored text is placed by its drawn width, as the program always has;
+    // rsvg-convert goes by the advance, a bearing's width apart, so only the
+    // runs' order is checked here.
+    glyphs.clear();
+    Glyphs(*design, glyphs);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_GE(glyphs[1]->GetBounds().x0, glyphs[0]->GetBounds().x1 - 8) << "a centred run's next run follows it";
 
     // Per-character positions and shifts.
     const std::string placed = Svg("width=\"300\" height=\"100\"",

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,7 @@ struct Comparison
     /// Ink of both over ink of either, over the source's canvas.
     double overlap = 0;
     std::unique_ptr<CQN_VeskObject> design;
+    std::string exportedText;
 };
 
 /// Imports the text, exports the design and draws both; the export is read
@@ -97,6 +99,10 @@ inline Comparison ImportExportAndDraw(const std::string& text, const std::string
     CQN_VeskObjectExporterSvg exporter;
     if (!exporter.ExportSelection(nullptr, nullptr, result.design.get(), CQN_FilePath(exportPath), options))
         return result;
+    {
+        std::ifstream in(exportPath);
+        result.exportedText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     result.source = Draw(sourcePath, name + "-source.png");
     result.exported = Draw(exportPath, name + "-export.png");
     if (!result.source || !result.exported)

@@ -54,6 +54,9 @@ public:
     virtual void SetTextAnchor(int /*anchor*/) {}
 
     virtual void Transform(double /*a*/, double /*b*/, double /*c*/, double /*d*/, double /*e*/, double /*f*/) {}
+    /// The matrix of an svg element with a view box, and of every nested svg
+    /// (whose box is then absent): its viewport's place and size in the
+    /// parent's units.
     virtual void ApplyViewBox(const SvgViewBox& /*box*/, const SvgLength& /*x*/, const SvgLength& /*y*/,
                               const SvgLength& /*width*/, const SvgLength& /*height*/) {}
     virtual void SetViewportDimension(const SvgLength& /*width*/, const SvgLength& /*height*/) {}

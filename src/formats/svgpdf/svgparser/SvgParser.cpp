@@ -459,7 +459,8 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
     }
     ParseFrame frame = c.frames.empty() ? ParseFrame{} : c.Top();
     frame.row = row;
-    if (row->start != StartNothing || std::strcmp(row->name, "a") != 0 || frame.text == nullptr)
+    // A link inside text passes its characters to the text around it.
+    if (std::strcmp(row->name, "a") != 0 || frame.text == nullptr)
         frame.characters = row->characters;
     c.frames.push_back(frame);
     const SvgAttributes a(attributes);
