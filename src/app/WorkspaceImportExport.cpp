@@ -265,7 +265,8 @@ bool CQN_VeskWorkspaceUI::ImportWithDialog(const CQN_FilePath& path)
     for (const JobFormat& format : kJobFormats)
         if (extension == format.extension)
             return ImportFileWithProgress(path, format.pattern, 0);
-    if (extension == "xxx" || extension == "mtc")
+    // A plot file is offered through "All Files" and has no row of its own.
+    if (extension == "xxx" || extension == "mtc" || extension == "plt")
         return ImportFileWithProgress(path, "*." + extension, 0);
     return false; // .art, .studio, .studio3 and anything unknown
 }

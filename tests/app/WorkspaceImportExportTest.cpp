@@ -130,6 +130,22 @@ TEST_F(ImportExportTest, EpsAndIllustratorFilesImportTheirDrawing)
     EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
 }
 
+TEST_F(ImportExportTest, APlotFileChosenInTheImportDialogComesInAsItsStrokes)
+{
+    const std::string plot = TempPath("square.plt");
+    std::ofstream(plot) << "IN;PU1016,1016;PD2032,1016;PD2032,2032;PD1016,2032;PD1016,1016;PU0,0;!PG;";
+    ASSERT_TRUE(window->ImportWithDialog(CQN_FilePath(plot)));
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    CQN_VeskObject& square = *Page().GetRoot()->children.front();
+    EXPECT_EQ(square.name.ToUtf8String(), "square.plt");
+    EXPECT_NEAR(Size(square).first, 1.0, 1e-6);
+    EXPECT_NEAR(Size(square).second, 1.0, 1e-6);
+    // A plot that only moves is an unreadable import.
+    std::ofstream(plot) << "IN;PU0,0;PU100,100;";
+    EXPECT_FALSE(window->ImportWithDialog(CQN_FilePath(plot)));
+    EXPECT_EQ(boxes, std::vector<std::string>{kImageLoadFailed});
+}
+
 TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
 {
     AddSquare(1, 1, 2);
