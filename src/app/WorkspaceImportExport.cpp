@@ -4,6 +4,7 @@
 // Image, and File > Export with the direct exports.
 #include "app/WorkspaceUI.h"
 
+#include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/FileChooserDialogs.h"
 
 #include "document/Document.h"
@@ -12,6 +13,8 @@
 #include "formats/ExportSettings.h"
 #include "formats/archive/ZipArchive.h"
 #include "foundation/files/AppFolders.h"
+#include "formats/gcode/ExporterGCode.h"
+#include "formats/plot/ExporterPlt.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/image/ImageRender.h"
 #include "imaging/Image.h"
@@ -354,6 +357,8 @@ bool CQN_VeskExporterRegistry::Knows(const std::string& extension) const
 void RegisterExporters(CQN_VeskExporterRegistry& exporters)
 {
     exporters.Register({"svg", "svgz"}, [] { return std::make_unique<CQN_VeskObjectExporterSvg>(); });
+    exporters.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectExporterPlt>(); });
+    exporters.Register({"nc"}, [] { return std::make_unique<CQN_VeskObjectExporterGCode>(); });
 }
 
 bool CQN_VeskWorkspaceUI::CanExport(ExportFormat format) const
@@ -411,13 +416,19 @@ bool CQN_VeskWorkspaceUI::ExportWithOptions(ExportFormat format, const CQN_FileP
     if (exportOptionsDialog_ && format != EF::Fcm && format != EF::GCode && format != EF::Plt &&
         !exportOptionsDialog_(*this, settings))
         return false; // the options dialog was cancelled: nothing is written
+    CQN_VeskExportOptions plotOptions; // a plot file starts from the defaults every time
+    if (format == EF::Plt) {
+        CQN_VeskExportPltOptionsDialog dialog(plotOptions);
+        if (RunDialog(dialog, CQN_VeskExportPltOptionsDialog::kTemplate, 0) != kIdOk)
+            return true; // a cancelled plot export is no failure
+    }
     bool written = false;
     const char* what = "file";
     if (IsRaster(format)) {
         written = WriteRasterExport(format, settings);
         what = "picture";
     } else {
-        written = WriteVectorExport(format, settings);
+        written = WriteVectorExport(format, settings, &plotOptions);
     }
     if (!written) {
         CQN_WideString text;
@@ -449,7 +460,8 @@ bool CQN_VeskWorkspaceUI::WriteRasterExport(ExportFormat format, const CQN_VeskE
     return written;
 }
 
-bool CQN_VeskWorkspaceUI::WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings)
+bool CQN_VeskWorkspaceUI::WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings,
+                                            const CQN_VeskExportOptions* plotOptions)
 {
     CQN_VeskPage* page = GetCurrentPage();
     const char* extension = VectorExtension(format);
@@ -457,6 +469,8 @@ bool CQN_VeskWorkspaceUI::WriteVectorExport(ExportFormat format, const CQN_VeskE
     if (page == nullptr || exporter == nullptr)
         return false;
     CQN_VeskExportOptions options;
+    if (format == EF::Plt && plotOptions != nullptr)
+        options = *plotOptions;
     if (format == EF::Plt || format == EF::GCode) {
         options.dpi = DirectExportDpi();
     } else {

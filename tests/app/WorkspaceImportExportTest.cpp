@@ -2,6 +2,8 @@
 // exports of File > Export with their failures.
 #include "app/WorkspaceFixture.h"
 
+#include "app/dialogs/ExportOptionsDialogs.h"
+
 #include "foundation/files/AppFolders.h"
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectTypes.h"
@@ -146,6 +148,39 @@ TEST_F(ImportExportTest, APlotFileChosenInTheImportDialogComesInAsItsStrokes)
     EXPECT_EQ(boxes, std::vector<std::string>{kImageLoadFailed});
 }
 
+TEST_F(ImportExportTest, PlotFilesAskForTheirOptionsAndGCodeIsWrittenDirectly)
+{
+    AddSquare(1, 1);
+    ScriptDialogs();
+    // The plot options open on their defaults; a corner chosen there is written.
+    scripts[CQN_VeskExportPltOptionsDialog::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& driver) {
+        EXPECT_TRUE(driver.Choose(CQN_VeskExportPltOptionsDialog::Origin, 1));
+        EXPECT_TRUE(driver.Click(kIdOk));
+    });
+    const std::string plot = TempPath("square.plt");
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Plt, CQN_FilePath(plot)));
+    EXPECT_EQ(Head(plot, 200),
+              "IN;VS32,1;PW0.350,1;P0;PU11176,1016;PD10160,1016;PD10160,2032;PD11176,2032;PD11176,1016;PU0,0;!PG;");
+    // Cancel writes nothing and is no failure; the next export starts from the defaults again.
+    scripts[CQN_VeskExportPltOptionsDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.PressEscape()); });
+    const std::string cancelled = TempPath("cancelled.plt");
+    EXPECT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Plt, CQN_FilePath(cancelled)));
+    EXPECT_FALSE(CQN_FilePath(cancelled).Exists());
+    scripts[CQN_VeskExportPltOptionsDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.Click(kIdOk)); });
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Plt, CQN_FilePath(plot)));
+    EXPECT_EQ(Head(plot, 32), "IN;VS32,1;PW0.350,1;P0;PU1016,10");
+
+    // G-code is offered in the export dialog and needs no options.
+    EXPECT_TRUE(window->CanExport(CQN_VeskWorkspaceUI::ExportFormat::GCode));
+    const std::string gcode = TempPath("square.nc");
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::GCode, CQN_FilePath(gcode)));
+    EXPECT_EQ(Head(gcode, 22), "( Vesklund )\r\nG54\r\nG21");
+    EXPECT_EQ(shown, std::vector<int>(3, CQN_VeskExportPltOptionsDialog::kTemplate));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
 {
     AddSquare(1, 1, 2);
@@ -168,7 +203,7 @@ TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
     EXPECT_TRUE(boxes.empty());
     // Formats without their exporter are not offered.
     EXPECT_FALSE(window->CanExport(F::Pdf));
-    EXPECT_FALSE(window->CanExport(F::GCode));
+    EXPECT_FALSE(window->CanExport(F::Fcm));
 }
 
 TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
