@@ -18,6 +18,7 @@
 #include "document/page/PageOperations.h"
 #include "pathops/ObjectGrouping.h"
 #include "foundation/files/AppFolders.h"
+#include "formats/fcm/ImporterFcm.h"
 #include "formats/plot/ImporterPlt.h"
 #include "formats/svg/ImporterSvg.h"
 #include "formats/ps/ImporterPs.h"
@@ -131,6 +132,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
         });
     }
     importers.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectImporterPlt>(); });
+    importers.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectImporterFcm>(); });
     RegisterProjectPageCodec(); // undo snapshots and autosave
     PageOperations().groupObjects = [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {
         return GroupObjects(objects);

@@ -13,6 +13,7 @@
 #include "formats/ExportSettings.h"
 #include "formats/archive/ZipArchive.h"
 #include "foundation/files/AppFolders.h"
+#include "formats/fcm/ExporterFcm.h"
 #include "formats/gcode/ExporterGCode.h"
 #include "formats/plot/ExporterPlt.h"
 #include "formats/svg/ExporterSvg.h"
@@ -359,6 +360,7 @@ void RegisterExporters(CQN_VeskExporterRegistry& exporters)
     exporters.Register({"svg", "svgz"}, [] { return std::make_unique<CQN_VeskObjectExporterSvg>(); });
     exporters.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectExporterPlt>(); });
     exporters.Register({"nc"}, [] { return std::make_unique<CQN_VeskObjectExporterGCode>(); });
+    exporters.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectExporterFcm>(); });
 }
 
 bool CQN_VeskWorkspaceUI::CanExport(ExportFormat format) const
