@@ -177,6 +177,12 @@ TEST_F(ImportExportTest, PlotFilesAskForTheirOptionsAndGCodeIsWrittenDirectly)
     const std::string gcode = TempPath("square.nc");
     ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::GCode, CQN_FilePath(gcode)));
     EXPECT_EQ(Head(gcode, 22), "( Vesklund )\r\nG54\r\nG21");
+    // So are FCM files, which come back at their place.
+    const std::string fcm = TempPath("square.fcm");
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Fcm, CQN_FilePath(fcm)));
+    EXPECT_EQ(Head(fcm, 8), "#FCM0100");
+    ASSERT_TRUE(window->ImportWithDialog(CQN_FilePath(fcm)));
+    EXPECT_EQ(Page().GetRoot()->children.size(), 2u);
     EXPECT_EQ(shown, std::vector<int>(3, CQN_VeskExportPltOptionsDialog::kTemplate));
     EXPECT_TRUE(boxes.empty());
 }
@@ -203,7 +209,6 @@ TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
     EXPECT_TRUE(boxes.empty());
     // Formats without their exporter are not offered.
     EXPECT_FALSE(window->CanExport(F::Pdf));
-    EXPECT_FALSE(window->CanExport(F::Fcm));
 }
 
 TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
