@@ -18,6 +18,8 @@
 #include "document/page/PageOperations.h"
 #include "pathops/ObjectGrouping.h"
 #include "foundation/files/AppFolders.h"
+#include "formats/fcm/ImporterFcm.h"
+#include "formats/plot/ImporterPlt.h"
 #include "formats/svg/ImporterSvg.h"
 #include "formats/ps/ImporterPs.h"
 #include "foundation/strings/StringTable.h"
@@ -129,6 +131,8 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
             return std::make_unique<CQN_VeskObjectImporterPs>(static_cast<std::uint32_t>(seeds->generator()));
         });
     }
+    importers.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectImporterPlt>(); });
+    importers.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectImporterFcm>(); });
     RegisterProjectPageCodec(); // undo snapshots and autosave
     PageOperations().groupObjects = [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {
         return GroupObjects(objects);

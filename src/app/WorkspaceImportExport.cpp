@@ -4,6 +4,7 @@
 // Image, and File > Export with the direct exports.
 #include "app/WorkspaceUI.h"
 
+#include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/FileChooserDialogs.h"
 
 #include "document/Document.h"
@@ -12,6 +13,9 @@
 #include "formats/ExportSettings.h"
 #include "formats/archive/ZipArchive.h"
 #include "foundation/files/AppFolders.h"
+#include "formats/fcm/ExporterFcm.h"
+#include "formats/gcode/ExporterGCode.h"
+#include "formats/plot/ExporterPlt.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/image/ImageRender.h"
 #include "imaging/Image.h"
@@ -265,7 +269,8 @@ bool CQN_VeskWorkspaceUI::ImportWithDialog(const CQN_FilePath& path)
     for (const JobFormat& format : kJobFormats)
         if (extension == format.extension)
             return ImportFileWithProgress(path, format.pattern, 0);
-    if (extension == "xxx" || extension == "mtc")
+    // A plot file is offered through "All Files" and has no row of its own.
+    if (extension == "xxx" || extension == "mtc" || extension == "plt")
         return ImportFileWithProgress(path, "*." + extension, 0);
     return false; // .art, .studio, .studio3 and anything unknown
 }
@@ -353,6 +358,9 @@ bool CQN_VeskExporterRegistry::Knows(const std::string& extension) const
 void RegisterExporters(CQN_VeskExporterRegistry& exporters)
 {
     exporters.Register({"svg", "svgz"}, [] { return std::make_unique<CQN_VeskObjectExporterSvg>(); });
+    exporters.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectExporterPlt>(); });
+    exporters.Register({"nc"}, [] { return std::make_unique<CQN_VeskObjectExporterGCode>(); });
+    exporters.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectExporterFcm>(); });
 }
 
 bool CQN_VeskWorkspaceUI::CanExport(ExportFormat format) const
@@ -410,13 +418,19 @@ bool CQN_VeskWorkspaceUI::ExportWithOptions(ExportFormat format, const CQN_FileP
     if (exportOptionsDialog_ && format != EF::Fcm && format != EF::GCode && format != EF::Plt &&
         !exportOptionsDialog_(*this, settings))
         return false; // the options dialog was cancelled: nothing is written
+    CQN_VeskExportOptions plotOptions; // a plot file starts from the defaults every time
+    if (format == EF::Plt) {
+        CQN_VeskExportPltOptionsDialog dialog(plotOptions);
+        if (RunDialog(dialog, CQN_VeskExportPltOptionsDialog::kTemplate, 0) != kIdOk)
+            return true; // a cancelled plot export is no failure
+    }
     bool written = false;
     const char* what = "file";
     if (IsRaster(format)) {
         written = WriteRasterExport(format, settings);
         what = "picture";
     } else {
-        written = WriteVectorExport(format, settings);
+        written = WriteVectorExport(format, settings, &plotOptions);
     }
     if (!written) {
         CQN_WideString text;
@@ -448,7 +462,8 @@ bool CQN_VeskWorkspaceUI::WriteRasterExport(ExportFormat format, const CQN_VeskE
     return written;
 }
 
-bool CQN_VeskWorkspaceUI::WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings)
+bool CQN_VeskWorkspaceUI::WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings,
+                                            const CQN_VeskExportOptions* plotOptions)
 {
     CQN_VeskPage* page = GetCurrentPage();
     const char* extension = VectorExtension(format);
@@ -456,6 +471,8 @@ bool CQN_VeskWorkspaceUI::WriteVectorExport(ExportFormat format, const CQN_VeskE
     if (page == nullptr || exporter == nullptr)
         return false;
     CQN_VeskExportOptions options;
+    if (format == EF::Plt && plotOptions != nullptr)
+        options = *plotOptions;
     if (format == EF::Plt || format == EF::GCode) {
         options.dpi = DirectExportDpi();
     } else {

@@ -881,7 +881,9 @@ private:
     void MarkChangedWithoutUndo();
     [[nodiscard]] int DesignShopOf(const std::string& lowerName) const;
     bool WriteRasterExport(ExportFormat format, const CQN_VeskExportFileSettings& settings);
-    bool WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings);
+    /// `plotOptions` gives a plot file its options as its dialog left them.
+    bool WriteVectorExport(ExportFormat format, const CQN_VeskExportFileSettings& settings,
+                           const CQN_VeskExportOptions* plotOptions = nullptr);
 
     void ShowStatus();
     /// The recent projects from their file, without the menu bar.

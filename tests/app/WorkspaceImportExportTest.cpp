@@ -2,6 +2,8 @@
 // exports of File > Export with their failures.
 #include "app/WorkspaceFixture.h"
 
+#include "app/dialogs/ExportOptionsDialogs.h"
+
 #include "foundation/files/AppFolders.h"
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectTypes.h"
@@ -130,6 +132,61 @@ TEST_F(ImportExportTest, EpsAndIllustratorFilesImportTheirDrawing)
     EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
 }
 
+TEST_F(ImportExportTest, APlotFileChosenInTheImportDialogComesInAsItsStrokes)
+{
+    const std::string plot = TempPath("square.plt");
+    std::ofstream(plot) << "IN;PU1016,1016;PD2032,1016;PD2032,2032;PD1016,2032;PD1016,1016;PU0,0;!PG;";
+    ASSERT_TRUE(window->ImportWithDialog(CQN_FilePath(plot)));
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    CQN_VeskObject& square = *Page().GetRoot()->children.front();
+    EXPECT_EQ(square.name.ToUtf8String(), "square.plt");
+    EXPECT_NEAR(Size(square).first, 1.0, 1e-6);
+    EXPECT_NEAR(Size(square).second, 1.0, 1e-6);
+    // A plot that only moves is an unreadable import.
+    std::ofstream(plot) << "IN;PU0,0;PU100,100;";
+    EXPECT_FALSE(window->ImportWithDialog(CQN_FilePath(plot)));
+    EXPECT_EQ(boxes, std::vector<std::string>{kImageLoadFailed});
+}
+
+TEST_F(ImportExportTest, PlotFilesAskForTheirOptionsAndGCodeIsWrittenDirectly)
+{
+    AddSquare(1, 1);
+    ScriptDialogs();
+    // The plot options open on their defaults; a corner chosen there is written.
+    scripts[CQN_VeskExportPltOptionsDialog::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& driver) {
+        EXPECT_TRUE(driver.Choose(CQN_VeskExportPltOptionsDialog::Origin, 1));
+        EXPECT_TRUE(driver.Click(kIdOk));
+    });
+    const std::string plot = TempPath("square.plt");
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Plt, CQN_FilePath(plot)));
+    EXPECT_EQ(Head(plot, 200),
+              "IN;VS32,1;PW0.350,1;P0;PU11176,1016;PD10160,1016;PD10160,2032;PD11176,2032;PD11176,1016;PU0,0;!PG;");
+    // Cancel writes nothing and is no failure; the next export starts from the defaults again.
+    scripts[CQN_VeskExportPltOptionsDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.PressEscape()); });
+    const std::string cancelled = TempPath("cancelled.plt");
+    EXPECT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Plt, CQN_FilePath(cancelled)));
+    EXPECT_FALSE(CQN_FilePath(cancelled).Exists());
+    scripts[CQN_VeskExportPltOptionsDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.Click(kIdOk)); });
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Plt, CQN_FilePath(plot)));
+    EXPECT_EQ(Head(plot, 32), "IN;VS32,1;PW0.350,1;P0;PU1016,10");
+
+    // G-code is offered in the export dialog and needs no options.
+    EXPECT_TRUE(window->CanExport(CQN_VeskWorkspaceUI::ExportFormat::GCode));
+    const std::string gcode = TempPath("square.nc");
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::GCode, CQN_FilePath(gcode)));
+    EXPECT_EQ(Head(gcode, 22), "( Vesklund )\r\nG54\r\nG21");
+    // So are FCM files, which come back at their place.
+    const std::string fcm = TempPath("square.fcm");
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Fcm, CQN_FilePath(fcm)));
+    EXPECT_EQ(Head(fcm, 8), "#FCM0100");
+    ASSERT_TRUE(window->ImportWithDialog(CQN_FilePath(fcm)));
+    EXPECT_EQ(Page().GetRoot()->children.size(), 2u);
+    EXPECT_EQ(shown, std::vector<int>(3, CQN_VeskExportPltOptionsDialog::kTemplate));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
 {
     AddSquare(1, 1, 2);
@@ -152,7 +209,6 @@ TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
     EXPECT_TRUE(boxes.empty());
     // Formats without their exporter are not offered.
     EXPECT_FALSE(window->CanExport(F::Pdf));
-    EXPECT_FALSE(window->CanExport(F::GCode));
 }
 
 TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)

@@ -333,9 +333,75 @@ bool CQN_VeskExportImageOptionsDialog4::SaveControls()
     return true;
 }
 
+// --- plot files ------------------------------------------------------------------------------------------
+
+Layout CQN_VeskExportPltOptionsDialog::Template()
+{
+    return Window("Export Options",
+                  Column({
+                      Group("General", Form({{"Plotter Origin:", DropDown(Origin).Chars(14)},
+                                             {"Plotter Units:", Edit(Units).Chars(8)},
+                                             {"Curve Resolution:", DropDown(CurveResolution).Chars(14)}})),
+                      Group("Pen", Form({{"Pen Width:", Edit(PenWidth).Chars(8)},
+                                         {"Pen Velocity:", Edit(PenVelocity).Chars(8)}})),
+                      OkCancel(),
+                  }));
+}
+
+bool CQN_VeskExportPltOptionsDialog::OnInitDialog()
+{
+    Bind(origin_, Origin);
+    Bind(units_, Units);
+    Bind(curveResolution_, CurveResolution);
+    Bind(penWidth_, PenWidth);
+    Bind(penVelocity_, PenVelocity);
+    for (const char* corner : {"Top Left", "Top Right", "Bottom Left", "Bottom Right"})
+        origin_.AddString(CQN_WideString(corner));
+    for (const char* quality : {"Low", "Normal", "High"})
+        curveResolution_.AddString(CQN_WideString(quality));
+    units_.SetInputMode(EditInputMode::UnsignedInteger);
+    penWidth_.SetInputMode(EditInputMode::UnsignedDecimal);
+    penVelocity_.SetInputMode(EditInputMode::UnsignedInteger);
+    UpdateControls();
+    return true;
+}
+
+void CQN_VeskExportPltOptionsDialog::UpdateControls()
+{
+    origin_.SetCurSel(options_.originCorner);
+    (void)units_.SetInt(options_.plotterUnits, true);
+    curveResolution_.SetCurSel(options_.curveQuality);
+    (void)penWidth_.SetDouble(options_.penWidth, 0, 3, true);
+    (void)penVelocity_.SetInt(options_.penVelocity, true);
+}
+
+bool CQN_VeskExportPltOptionsDialog::SaveControls()
+{
+    // A box that holds no number keeps the value it showed.
+    int units = 0, velocity = 0;
+    double width = 0;
+    if (units_.TryGetInt(units) && units > 0)
+        options_.plotterUnits = units;
+    if (penWidth_.TryGetDouble(width))
+        options_.penWidth = width;
+    if (penVelocity_.TryGetInt(velocity))
+        options_.penVelocity = velocity;
+    if (curveResolution_.GetCurSel() >= 0)
+        options_.curveQuality = curveResolution_.GetCurSel();
+    if (origin_.GetCurSel() >= 0)
+        options_.originCorner = origin_.GetCurSel();
+    return true;
+}
+
+bool CQN_VeskExportPltOptionsDialog::OnCommand(int /*id*/, const CQN_CommandInfo& /*info*/)
+{
+    return false; // OK and Cancel keep their standard meaning
+}
+
 void RegisterExportOptionsDialogs()
 {
     CQN_DialogTemplates& templates = GetDialogTemplates();
+    templates.Register(CQN_VeskExportPltOptionsDialog::kTemplate, &CQN_VeskExportPltOptionsDialog::Template);
     templates.Register(CQN_VeskExportImageOptionsDialog::kTemplate, &CQN_VeskExportImageOptionsDialog::Template);
     templates.Register(CQN_VeskExportImageOptionsDialog4::kTemplate, &CQN_VeskExportImageOptionsDialog4::Template);
 }

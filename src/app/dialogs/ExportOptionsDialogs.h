@@ -11,6 +11,7 @@
 /// The main window writes the file afterwards and tells every failure.
 
 #include "formats/ExportSettings.h"
+#include "formats/ObjectExporter.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/ColorButton.h"
 #include "ui/controls/EditBox.h"
@@ -98,6 +99,27 @@ private:
     CQN_ControlEditBoxMeasure borderX_, borderY_, offsetX_, offsetY_, opacity_;
     CQN_ControlEditBox blur_;
     CQN_VeskControlPreview preview_;
+};
+
+/// The options of a plot-file export (583): origin corner, plotter units and
+/// curve resolution, pen width and velocity, edited in the record given.
+class CQN_VeskExportPltOptionsDialog : public CQN_Dialog
+{
+public:
+    enum Item : int { Origin = 1763, Units = 1599, CurveResolution = 1519, PenWidth = 1600, PenVelocity = 1601 };
+    static constexpr int kTemplate = 583;
+
+    explicit CQN_VeskExportPltOptionsDialog(CQN_VeskExportOptions& options) : options_(options) {}
+    [[nodiscard]] static Layout Template();
+    bool OnInitDialog() override;
+    void UpdateControls() override;
+    bool SaveControls() override;
+    bool OnCommand(int id, const CQN_CommandInfo& info) override;
+
+private:
+    CQN_VeskExportOptions& options_;
+    CQN_ControlDropList origin_, curveResolution_;
+    CQN_ControlEditBox units_, penWidth_, penVelocity_;
 };
 
 void RegisterExportOptionsDialogs();

@@ -356,10 +356,10 @@ bool WriteDibAsBmp(const uint8_t* dib, size_t length, const std::string& path)
     return imaging_files::WriteAll(path, out);
 }
 
-bool WriteBmp1Bit(int width, int height, int bitsPerPixel, const uint8_t* pixels, const std::string& path)
+std::vector<uint8_t> WriteMonochromeBmp(int width, int height, int bitsPerPixel, const uint8_t* pixels)
 {
-    if (path.empty() || pixels == nullptr || CheckedImageBytes(width, height, bitsPerPixel) == 0)
-        return false;
+    if (pixels == nullptr || CheckedImageBytes(width, height, bitsPerPixel) == 0)
+        return {};
     std::vector<uint8_t> out;
     BmpFileHeader(out, 0, 62);
     BmpInfoHeader(out, width, height, 1, 2);
@@ -379,7 +379,15 @@ bool WriteBmp1Bit(int width, int height, int bitsPerPixel, const uint8_t* pixels
         out.insert(out.end(), row.begin(), row.end());
     }
     PatchFileSize(out);
-    return imaging_files::WriteAll(path, out);
+    return out;
+}
+
+bool WriteBmp1Bit(int width, int height, int bitsPerPixel, const uint8_t* pixels, const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const std::vector<uint8_t> out = WriteMonochromeBmp(width, height, bitsPerPixel, pixels);
+    return !out.empty() && imaging_files::WriteAll(path, out);
 }
 
 bool WriteBmp24(int width, int height, int bitsPerPixel, const uint8_t* pixels, const std::string& path)

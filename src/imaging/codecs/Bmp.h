@@ -40,7 +40,11 @@ public:
 /// Saves a packed bitmap (information header, optional masks and palette, then
 /// the pixel rows) as a BMP file.
 [[nodiscard]] bool WriteDibAsBmp(const uint8_t* packedDib, size_t length, const std::string& path);
-/// A 1-bit file: a pixel is white when a colour byte is over 179.
+/// The bytes of a 1-bit file (black, then white in the palette; rows bottom
+/// up): a pixel is white when a colour byte is over 179. Empty for a size
+/// the pixels cannot have.
+[[nodiscard]] std::vector<uint8_t> WriteMonochromeBmp(int width, int height, int bitsPerPixel, const uint8_t* pixels);
+/// The same as a file.
 [[nodiscard]] bool WriteBmp1Bit(int width, int height, int bitsPerPixel, const uint8_t* pixels, const std::string& path);
 /// A 24-bit file of pixels in the image layout.
 [[nodiscard]] bool WriteBmp24(int width, int height, int bitsPerPixel, const uint8_t* pixels, const std::string& path);
