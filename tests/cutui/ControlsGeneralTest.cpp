@@ -94,6 +94,16 @@ public:
     bool stored = false;
 };
 
+/// A serial port that a scan finds at that number and device path.
+CQN_DevicePort SerialPort(int number, const char* path)
+{
+    CQN_DevicePort port;
+    port.kind = ConnectionKind::Serial;
+    port.number = number;
+    port.path = CQN_WideString(path);
+    return port;
+}
+
 class GeneralControls : public ::testing::Test
 {
 protected:
@@ -169,11 +179,7 @@ TEST_F(GeneralControls, ASavedPortIsOfferedWhenNoScanFindsItAndAutoDetectClearsI
 
 TEST_F(GeneralControls, ChoosingAPortStoresItAtOnceAndTcpTakesTheTypedAddress)
 {
-    CQN_DevicePort present;
-    present.kind = ConnectionKind::Serial;
-    present.number = 3;
-    present.path = CQN_WideString("/dev/ttyS2");
-    scanner.ports = {present};
+    scanner.ports = {SerialPort(3, "/dev/ttyS2")};
     Run([](Host&, CQN_DialogDriver& d) {
         d.Choose(Id(G::PortList), 1);
         d.Choose(Id(G::ConnectionList), 1); // TCP/IP (Wi-Fi)
@@ -190,11 +196,7 @@ TEST_F(GeneralControls, ChoosingAPortStoresItAtOnceAndTcpTakesTheTypedAddress)
 
 TEST_F(GeneralControls, ATypedDevicePathIsTheSerialPortAndIsOfferedAgain)
 {
-    CQN_DevicePort present;
-    present.kind = ConnectionKind::Serial;
-    present.number = 1;
-    present.path = CQN_WideString("/dev/ttyUSB0");
-    scanner.ports = {present};
+    scanner.ports = {SerialPort(1, "/dev/ttyUSB0")};
     Run([](Host&, CQN_DialogDriver& d) {
         d.ClearText(Id(G::PortList));
         d.Type(Id(G::PortList), "/dev/pts/9");

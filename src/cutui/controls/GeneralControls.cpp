@@ -887,6 +887,12 @@ void CQN_VeskCutSettingsGeneralControls4::OnBluetoothDeviceAdded(const CQN_Devic
         RefreshPortList();
 }
 
+bool CQN_VeskCutSettingsGeneralControls4::AcceptBluetoothLeDevice(const std::vector<CQN_WideString>& services)
+{
+    const CQN_VeskCutterSettings* model = GetMaterialModel();
+    return model != nullptr && model->RecognisesBluetoothLeDevice(services);
+}
+
 void CQN_VeskCutSettingsGeneralControls4::OnBluetoothLeDeviceFound(const CQN_DevicePort& port,
                                                                    const std::vector<CQN_WideString>& services)
 {
@@ -898,7 +904,7 @@ void CQN_VeskCutSettingsGeneralControls4::OnBluetoothLeDeviceFound(const CQN_Dev
     // once; any other stays in the list for the user to choose.
     if (CQN_VeskCutterSettings* model = GetMaterialModel();
         model != nullptr && static_cast<ConnectionKind>(model->last_kind) == ConnectionKind::BluetoothLE &&
-        model->RecognisesBluetoothLeDevice(services))
+        AcceptBluetoothLeDevice(services))
         (void)model->SetPort(&port);
     if (currentPorts_ == &list)
         RefreshPortList();
