@@ -61,7 +61,7 @@ public:
         return Window("General", Column({
                                      DropDown(Id(G::ModelList)),
                                      DropDown(Id(G::ConnectionList)),
-                                     Row({Label(Id(G::PortLabel), "Port:"), DropDown(Id(G::PortList)), Edit(Id(G::IpEdit))}),
+                                     Row({Label(Id(G::PortLabel), "Port:"), ComboEdit(Id(G::PortList)), Edit(Id(G::IpEdit))}),
                                      DropDown(Id(M::PresetList)),
                                      DropDown(Id(M::MultiCutList)),
                                      Measure(Id(M::BladeOffsetEdit)),
@@ -93,6 +93,16 @@ public:
     [[nodiscard]] int EndActionCount() const { return endActionList_.GetCount(); }
     bool stored = false;
 };
+
+/// A serial port that a scan finds at that number and device path.
+CQN_DevicePort SerialPort(int number, const char* path)
+{
+    CQN_DevicePort port;
+    port.kind = ConnectionKind::Serial;
+    port.number = number;
+    port.path = CQN_WideString(path);
+    return port;
+}
 
 class GeneralControls : public ::testing::Test
 {
@@ -169,11 +179,7 @@ TEST_F(GeneralControls, ASavedPortIsOfferedWhenNoScanFindsItAndAutoDetectClearsI
 
 TEST_F(GeneralControls, ChoosingAPortStoresItAtOnceAndTcpTakesTheTypedAddress)
 {
-    CQN_DevicePort present;
-    present.kind = ConnectionKind::Serial;
-    present.number = 3;
-    present.path = CQN_WideString("/dev/ttyS2");
-    scanner.ports = {present};
+    scanner.ports = {SerialPort(3, "/dev/ttyS2")};
     Run([](Host&, CQN_DialogDriver& d) {
         d.Choose(Id(G::PortList), 1);
         d.Choose(Id(G::ConnectionList), 1); // TCP/IP (Wi-Fi)
@@ -186,6 +192,31 @@ TEST_F(GeneralControls, ChoosingAPortStoresItAtOnceAndTcpTakesTheTypedAddress)
     EXPECT_EQ(brand.model->PortFor(ConnKind::Serial).path.ToUtf8(), "/dev/ttyS2");
     EXPECT_EQ(brand.model->last_kind, static_cast<std::int32_t>(ConnKind::Tcp));
     EXPECT_EQ(brand.model->PortFor(ConnKind::Tcp).path.ToUtf8(), "192.168.1.20:9100");
+}
+
+TEST_F(GeneralControls, ATypedDevicePathIsTheSerialPortAndIsOfferedAgain)
+{
+    scanner.ports = {SerialPort(1, "/dev/ttyUSB0")};
+    Run([](Host&, CQN_DialogDriver& d) {
+        d.ClearText(Id(G::PortList));
+        d.Type(Id(G::PortList), "/dev/pts/9");
+        d.Click(kIdOk);
+    });
+    const CQN_DevicePort& typed = brand.model->PortFor(ConnKind::Serial);
+    EXPECT_EQ(typed.path.ToUtf8(), "/dev/pts/9");
+    EXPECT_TRUE(typed.IsUsable());
+    EXPECT_NE(typed.number, 1) << "a number of its own beside the found port";
+
+    // The next time it stands in the list beside the found port, chosen.
+    Run([](Host& host, CQN_DialogDriver& d) {
+        const CQN_DevicePortList* list = host.GetCurrentPortList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->Count(), 2u);
+        EXPECT_EQ(d.Text(Id(G::PortList)).ToUtf8(), (*list)[1].FormatDisplayName().ToUtf8());
+        EXPECT_EQ((*list)[1].path.ToUtf8(), "/dev/pts/9");
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(brand.model->PortFor(ConnKind::Serial).path.ToUtf8(), "/dev/pts/9") << "kept as chosen";
 }
 
 TEST_F(GeneralControls, TheEndActionListOffersTheModelsActionsAndStoresTheChoice)

@@ -6,7 +6,19 @@
 #include "cutui/WindowlessCut.h"
 #include "cutui/controls/MaterialControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
+#include "cutui/flow/WindowlessCutHost.h"
 #include "drivers/SimulatedProtocols.h"
+#include "transports/DeviceAccess.h"
+#include "transports/LinuxTransportFactory.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cmath>
 #include <filesystem>
@@ -266,4 +278,73 @@ TEST_F(CutWithoutWindowsTest, Cameo4SendsTheDepthOfTheBladeTheDialogShows)
 
     const SimulatedCut windowless = Cut(Fresh("Silhouette CAMEO 4", "CAMEO 4 Pro"));
     EXPECT_NE(windowless.bytes.find("TF2,1\x03"), std::string::npos) << windowless.bytes;
+}
+
+TEST_F(CutWithoutWindowsTest, ATypedPseudoTerminalGetsEveryByteOfALargeCut)
+{
+    // The machine is the far end of a pseudo-terminal, reached by its typed
+    // path through the system's own serial transport.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string path = ptsname(master);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(master, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(master, TCSANOW, &raw), 0);
+    for (int i = 0; i < 6400; ++i)
+        AddCircle(0.3 + (i % 80) * 0.14, 0.3 + (i / 80) * 0.14, 0.06);
+
+    CQN_VeskCutter& brand = Fresh("Plotter Generic", "HPGL");
+    CQN_VeskCutterSettings& model = *brand.GetCurrentSettings();
+    model.last_kind = static_cast<std::int32_t>(ConnKind::Serial);
+    CQN_DevicePort typed;
+    typed.kind = ConnectionKind::Serial;
+    typed.number = 9;
+    typed.path = CQN_WideString(path);
+    model.SetPort(&typed);
+
+    std::string received;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        char buffer[65536];
+        while (!done.load()) {
+            pollfd poll{master, POLLIN, 0};
+            if (::poll(&poll, 1, 50) > 0 && (poll.revents & POLLIN) != 0) {
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n > 0)
+                    received.append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+        // What is still on its way after the cut ended.
+        for (pollfd poll{master, POLLIN, 0}; ::poll(&poll, 1, 200) > 0 && (poll.revents & POLLIN) != 0;) {
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            received.append(buffer, static_cast<std::size_t>(n));
+        }
+    });
+    CQN_LinuxTransportFactory transports(SystemDeviceAccess());
+    CQN_VeskDriversFactory drivers(transports, clock);
+    RegisterDriverFactory(&drivers);
+    CQN_VeskWindowlessCutHost windowless(&document, host.options);
+    CQN_VeskCutWithoutWindows run;
+    bool ok = false;
+    {
+        CQN_VeskCutUI flow(windowless);
+        ok = flow.RunCutWithoutWindows(brand, run);
+    }
+    done = true;
+    reader.join();
+    RegisterDriverFactory(&factory);
+    ::close(master);
+    EXPECT_TRUE(ok) << (run.messages.empty() ? std::string() : run.messages.front());
+
+    // The same cut on the simulated machine gives the bytes the line must carry.
+    Fresh("Plotter Generic", "HPGL");
+    const SimulatedCut expected = Cut(brand);
+    ASSERT_GT(expected.bytes.size(), 2u * 1000 * 1000);
+    EXPECT_EQ(received.size(), expected.bytes.size());
+    EXPECT_TRUE(received == expected.bytes) << "every byte, in order";
 }

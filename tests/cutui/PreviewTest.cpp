@@ -132,14 +132,15 @@ TEST(CutPreviewLayouts, PiecesArePlacedByTheirFamilysRule)
         EXPECT_DOUBLE_EQ(layout->displayedMatWidth, 15);
     }
     {
-        // A roll cutter whose origin is not at the top: the machine below the mat.
+        // A roll cutter whose origin is not at the top: the machine below the
+        // mat, past its far end, so that it covers none of the design.
         PreviewBrand roll(3, 3);
         const auto documentPtr = MatDocumentPtr(20, 12, MatOrientation::Vertical);
         auto layout = CreateMachineLayout(MachineLayout::Brondel);
         layout->Setup(*documentPtr, 12, 20, &roll);
         CQN_VeskObject& beam = *layout->Piece(PiecePlace::Middle);
         EXPECT_NEAR(beam.GetWidth(), 13, 1e-6);
-        EXPECT_NEAR(layout->Piece(PiecePlace::Left)->GetTop(), 20 - beam.GetHeight(), 1e-6);
+        EXPECT_NEAR(layout->Piece(PiecePlace::Left)->GetTop(), 20, 1e-6);
         EXPECT_DOUBLE_EQ(layout->matTopOffset, 0);
         EXPECT_NEAR(layout->matLeftOffset, layout->Piece(PiecePlace::Left)->GetWidth() + 0.5, 1e-6);
     }

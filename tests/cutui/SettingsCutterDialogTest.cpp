@@ -5,12 +5,14 @@
 #include "ui/core/Keys.h"
 
 #include "cutters/Cutter.h"
+#include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/settings/CutterSettingsDialog.h"
 #include "document/Document.h"
 #include "regmarks/MarkSetBase.h"
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -254,4 +256,38 @@ TEST_F(CutterSettingsTest, DorskRollerThresholdHidesWhileAllItsSwitchesAreOn)
     EXPECT_EQ(shown, (std::vector<bool>{true, false}));
     EXPECT_TRUE(dorsk.model.marks.GetSegSec());
     EXPECT_FALSE(document.cut_order.section_step_by_step);
+}
+
+TEST_F(CutterSettingsTest, AModelShowsOnlyTheGroupsItHasAndEveryLengthInOneUnit)
+{
+    // The generic plotter has no blade or machine settings: neither frame nor
+    // a caption of theirs shows. Its mark thickness (kept in millimetres)
+    // reads in the dialog's unit like every other length.
+    CQN_VeskCutterList catalogue(kCatalogueList);
+    catalogue.PopulateCatalogue(0);
+    CQN_VeskCutter* generic = nullptr;
+    for (CQN_VeskCutter* candidate : catalogue.Brands())
+        if (candidate->GetCompanyName().ToUtf8() == "Plotter Generic")
+            generic = candidate;
+    ASSERT_NE(generic, nullptr);
+    generic->SetModelIndex(0);
+    CQN_VeskCutterSettingsDialog dialog(*generic, nullptr, folder);
+    std::map<std::string, bool> shown;
+    std::string thickness, size, jog;
+    RunModal(dialog, CQN_VeskCutterSettingsDialog::Template(), [&](CQN_DialogDriver& d) {
+        for (const auto& [name, item] : std::initializer_list<std::pair<const char*, I>>{
+                 {"Blade", I::BladeGroup}, {"Machine", I::MachineGroup}, {"X:", I::OriginXLabel},
+                 {"Y:", I::OriginYLabel}, {"Plotter", I::PlotterGroup}, {"Marks", I::MarkGroup}})
+            shown[name] = d.IsShown(static_cast<int>(item));
+        thickness = d.Text(static_cast<int>(I::MarkThickness)).ToUtf8();
+        size = d.Text(static_cast<int>(I::MarkSize)).ToUtf8();
+        jog = d.Text(static_cast<int>(I::JogNormal)).ToUtf8();
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(shown, (std::map<std::string, bool>{{"Blade", false}, {"Machine", false}, {"X:", false},
+                                                  {"Y:", false}, {"Plotter", true}, {"Marks", true}}));
+    // 0.7 mm of the marks' defaults is 0.028 in.
+    EXPECT_EQ(thickness, "0.028 in");
+    EXPECT_NE(size.find(" in"), std::string::npos) << size;
+    EXPECT_NE(jog.find(" in"), std::string::npos) << jog;
 }

@@ -887,6 +887,12 @@ void CQN_VeskCutSettingsGeneralControls4::OnBluetoothDeviceAdded(const CQN_Devic
         RefreshPortList();
 }
 
+bool CQN_VeskCutSettingsGeneralControls4::AcceptBluetoothLeDevice(const std::vector<CQN_WideString>& services)
+{
+    const CQN_VeskCutterSettings* model = GetMaterialModel();
+    return model != nullptr && model->RecognisesBluetoothLeDevice(services);
+}
+
 void CQN_VeskCutSettingsGeneralControls4::OnBluetoothLeDeviceFound(const CQN_DevicePort& port,
                                                                    const std::vector<CQN_WideString>& services)
 {
@@ -898,7 +904,7 @@ void CQN_VeskCutSettingsGeneralControls4::OnBluetoothLeDeviceFound(const CQN_Dev
     // once; any other stays in the list for the user to choose.
     if (CQN_VeskCutterSettings* model = GetMaterialModel();
         model != nullptr && static_cast<ConnectionKind>(model->last_kind) == ConnectionKind::BluetoothLE &&
-        model->RecognisesBluetoothLeDevice(services))
+        AcceptBluetoothLeDevice(services))
         (void)model->SetPort(&port);
     if (currentPorts_ == &list)
         RefreshPortList();
@@ -945,11 +951,43 @@ bool CQN_VeskCutSettingsGeneralControls4::StorePortSelection()
         model->SetPort(&port);
         return true;
     }
+    if (kind == ConnectionKind::Serial && StoreTypedSerialPort(*model))
+        return true;
     const int position = portList_.GetCurSel();
     const CQN_DevicePort* chosen = nullptr;
     if (currentPorts_ != nullptr && position >= 1 && static_cast<std::size_t>(position) <= currentPorts_->Count())
         chosen = &(*currentPorts_)[static_cast<std::size_t>(position) - 1];
     model->SetPort(chosen);
+    return true;
+}
+
+bool CQN_VeskCutSettingsGeneralControls4::StoreTypedSerialPort(CQN_VeskCutterSettings& model)
+{
+    // A serial line that no scan names (a pseudo-terminal, a Bluetooth
+    // serial line, an adapter without a name) is typed as its device path.
+    std::string typed = portList_.GetEditText().ToUtf8();
+    while (!typed.empty() && typed.back() == ' ')
+        typed.pop_back();
+    while (!typed.empty() && typed.front() == ' ')
+        typed.erase(0, 1);
+    if (typed.empty() || typed.front() != '/' || currentPorts_ == nullptr)
+        return false;
+    CQN_DevicePort port;
+    int highest = 0;
+    for (const CQN_DevicePort& listed : *currentPorts_) {
+        if (listed.path.ToUtf8() == typed)
+            port = listed;
+        highest = std::max(highest, listed.number);
+    }
+    if (port.path.IsEmpty()) {
+        // Listed like a found port, under a number of its own.
+        port.kind = ConnectionKind::Serial;
+        port.number = highest + 1;
+        port.path = CQN_WideString(typed);
+        currentPorts_->AddUnique(port);
+    }
+    model.SetPort(&port);
+    RefreshPortList();
     return true;
 }
 

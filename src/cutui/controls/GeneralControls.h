@@ -132,6 +132,12 @@ public:
     /// new classic port joins its list; a new Bluetooth LE port joins its
     /// list and becomes the model's port at once.
     void OnBluetoothDeviceAdded(const CQN_DevicePort& port);
+    /// A device path typed into the port box becomes the model's serial
+    /// port, and a port of the list; false when no path was typed.
+    bool StoreTypedSerialPort(CQN_VeskCutterSettings& model);
+    /// Whether a Bluetooth LE device that offers these services is one of
+    /// the current model's machines.
+    [[nodiscard]] bool AcceptBluetoothLeDevice(const std::vector<CQN_WideString>& services);
     /// A device the discovery found, with the services it offers.
     void OnBluetoothLeDeviceFound(const CQN_DevicePort& port, const std::vector<CQN_WideString>& services);
     /// Stores the chosen port in the model; false for an empty TCP address.

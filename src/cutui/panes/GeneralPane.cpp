@@ -95,7 +95,7 @@ Layout GeneralPaneTemplate(GeneralPaneVariant variant)
             {"Model:", DropDown(Id(GeneralItem::ModelList)).Chars(22)},
             {"Connection:", DropDown(Id(GeneralItem::ConnectionList)).Chars(22)},
         }),
-        Row({Label(Id(GeneralItem::PortLabel), "Port:"), DropDown(Id(GeneralItem::PortList)).Chars(18).Name("Port").Grow(1),
+        Row({Label(Id(GeneralItem::PortLabel), "Port:"), ComboEdit(Id(GeneralItem::PortList)).Chars(18).Name("Port").Grow(1),
              Edit(Id(GeneralItem::IpEdit)).Chars(14).Name("Network address"),
              Button(Id(GeneralItem::Rescan), "Rescan").Tip("Look for the ports again")}),
         Row({Button(Id(GeneralItem::TestConnection), "Test Connection"), Button(Id(GeneralItem::TestCut), "Test Cut"),

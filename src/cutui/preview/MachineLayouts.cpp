@@ -540,7 +540,9 @@ public:
                 matLeftOffset = L().GetWidth();
                 matTopOffset = M().GetHeight();
             } else {
-                MoveGroup(0, b - M().GetHeight());
+                // The beam stands past the mat's far end, so that it covers
+                // none of the design.
+                MoveGroup(0, b);
                 matLeftOffset = L().GetWidth() + 0.5;
                 matTopOffset = 0;
             }
@@ -552,7 +554,7 @@ public:
                 matLeftOffset = beamHeight;
                 matTopOffset = R().GetWidth() + M().GetWidth();
             } else {
-                MoveGroup(b - M().GetWidth(), 0);
+                MoveGroup(b, 0);
                 matLeftOffset = 0;
                 matTopOffset = R().GetHeight() + 0.5;
             }

@@ -80,6 +80,18 @@ double ResolutionFromSteps(double steps, PlotterUnit unit, double base)
     return steps;
 }
 
+namespace {
+
+/// A group whose frame carries an id, so that it can hide with its controls.
+Layout FramedGroup(CutterSettingsItem id, const char* title, Layout body)
+{
+    Layout group = Group(title, std::move(body));
+    group.id = static_cast<int>(id);
+    return group;
+}
+
+} // namespace
+
 Layout CQN_VeskCutterSettingsDialog::Template()
 {
     return Window(
@@ -87,7 +99,7 @@ Layout CQN_VeskCutterSettingsDialog::Template()
         Column({
             Row({
                 Column({
-                    Group("Plotter",
+                    FramedGroup(I::PlotterGroup, "Plotter",
                           Column({
                               Line(0, "Units:", DropDown(I::Units).Name("Units")),
                               Line(0, "X Resolution:", Edit(I::ResolutionX).Chars(8).Name("X Resolution")),
@@ -98,25 +110,27 @@ Layout CQN_VeskCutterSettingsDialog::Template()
                               Line(I::CurveLabel, "Curve resolution:", DropDown(I::Curve).Name("Curve resolution")),
                               Line(I::CommLabel, "Communication Speed:", DropDown(I::Comm).Name("Communication Speed")),
                           })),
-                    Group("Blade",
+                    FramedGroup(I::BladeGroup, "Blade",
                           Column({
                               Line(I::BladeOffsetLabel, "Blade Offset:", MeasureBox(I::BladeOffset, "Blade Offset")),
                               Line(I::OvercutLabel, "Overcut:", MeasureBox(I::Overcut, "Overcut")),
                               Label(I::OriginGroup, "Blade Origin Offset (mm)"),
-                              Row({Label("X:"), MeasureBox(I::OriginX, "Blade origin X"), Label("Y:"),
+                              Row({Label(I::OriginXLabel, "X:"), MeasureBox(I::OriginX, "Blade origin X"),
+                                   Label(I::OriginYLabel, "Y:"),
                                    MeasureBox(I::OriginY, "Blade origin Y")}),
                               Line(I::ToolOffsetXLabel, "Tool offset X:", MeasureBox(I::ToolOffsetX, "Tool offset X")),
                               Line(I::ToolOffsetYLabel, "Tool offset Y:", MeasureBox(I::ToolOffsetY, "Tool offset Y")),
                               Line(I::SurfaceLabel, "Surface Height:", Edit(I::Surface).Chars(6).Name("Surface Height")),
                           })),
-                    Group("Jog Distance",
+                    FramedGroup(I::JogGroup, "Jog Distance",
                           Column({
                               Line(I::JogNormalLabel, "Normal:", MeasureBox(I::JogNormal, "Normal jog distance")),
                               Line(I::JogFastLabel, "Fast:", MeasureBox(I::JogFast, "Fast jog distance")),
                           })),
+                    Stretch(), // groups keep their rows together when others hide
                 }),
                 Column({
-                    Group("Registration Marks",
+                    FramedGroup(I::MarkGroup, "Registration Marks",
                           Column({
                               Line(I::MarkTypeLabel, "Mark type:", DropDown(I::MarkType).Name("Mark type")),
                               Line(I::MarkSizeLabel, "Mark size:", MeasureBox(I::MarkSize, "Mark size")),
@@ -137,7 +151,7 @@ Layout CQN_VeskCutterSettingsDialog::Template()
                               CheckBox(I::MinimizeRoller, "Minimize roller movement"),
                               Line(I::RollerLabel, "Roller threshold:", MeasureBox(I::Roller, "Roller threshold")),
                           })),
-                    Group("Machine",
+                    FramedGroup(I::MachineGroup, "Machine",
                           Column({
                               Line(I::ScoringLabel, "Scoring Pressure:",
                                    Row({Slider(I::Scoring).Name("Scoring Pressure"), Label(I::ScoringText, "10000")})),
@@ -149,6 +163,7 @@ Layout CQN_VeskCutterSettingsDialog::Template()
                               Button(I::Firmware, "Update Firmware").Disabled()
                                   .Tip("Firmware updates are made from the Cutter menu"),
                           })),
+                    Stretch(),
                 }),
             }),
             Buttons({Button(I::Defaults, "Set Defaults"), Button(kIdOk, "Save").Default(), Button(kIdCancel, "Cancel")}),
@@ -246,7 +261,8 @@ bool CQN_VeskCutterSettingsDialog::AttachControls()
     group(Has(SetupA::Language), {{&language_, I::Language}}, {I::LanguageLabel});
     group(Has(SetupA::BladeOffset), {{&bladeOffset_, I::BladeOffset}}, {I::BladeOffsetLabel});
     group(Has(SetupA::Overcut), {{&overcut_, I::Overcut}}, {I::OvercutLabel});
-    group(Has(SetupA::BladeOrigin), {{&originX_, I::OriginX}, {&originY_, I::OriginY}}, {I::OriginGroup});
+    group(Has(SetupA::BladeOrigin), {{&originX_, I::OriginX}, {&originY_, I::OriginY}},
+          {I::OriginGroup, I::OriginXLabel, I::OriginYLabel});
     group(Has(SetupA::CurveResolution), {{&curve_, I::Curve}}, {I::CurveLabel});
     group(Has(SetupA::CommSpeed), {{&comm_, I::Comm}}, {I::CommLabel});
     group(Has(SetupA::ScoringPressure), {{&scoring_, I::Scoring}, {&scoringText_, I::ScoringText}}, {I::ScoringLabel});
@@ -271,10 +287,30 @@ bool CQN_VeskCutterSettingsDialog::AttachControls()
     group(HasB(SetupB::BarcodeDigits), {{&barcodeDigits_, I::BarcodeDigits}}, {});
     group(HasB(SetupB::SectionCutting), {{&sectionCutting_, I::SectionCutting}}, {});
     group(HasB(SetupB::RollerMovement), {{&minimizeRoller_, I::MinimizeRoller}, {&roller_, I::Roller}}, {I::RollerLabel});
-    for (CQN_ControlEditBoxMeasure* box : {&bladeOffset_, &overcut_, &originX_, &originY_, &markThickness_})
+    // A group whose every control stays out of sight leaves no empty frame.
+    const auto frame = [this](bool shown, I id) {
+        CQN_Control control;
+        if (control.AttachToDialogItem(static_cast<int>(id), *this))
+            control.Show(shown);
+    };
+    frame(Has(SetupA::Resolution) || Has(SetupA::Baud) || Has(SetupA::StepSize) || Has(SetupA::Language) ||
+              Has(SetupA::CurveResolution) || Has(SetupA::CommSpeed),
+          I::PlotterGroup);
+    frame(Has(SetupA::BladeOffset) || Has(SetupA::Overcut) || Has(SetupA::BladeOrigin) || Has(SetupA::ToolOffset) ||
+              Has(SetupA::SurfaceHeight),
+          I::BladeGroup);
+    frame(Has(SetupA::Jog), I::JogGroup);
+    frame(marks || segments || Has(SetupA::SegmentsX) || Has(SetupA::SegmentsY) || Has(SetupA::Barcode) ||
+              Has(SetupA::Margins) || Has(SetupA::Sensitivity) || HasB(SetupB::BarcodeDigits) ||
+              HasB(SetupB::SectionCutting) || HasB(SetupB::RollerMovement),
+          I::MarkGroup);
+    frame(Has(SetupA::ScoringPressure) || Has(SetupA::LaserSpeed) || Has(SetupA::ConstantMove) ||
+              Has(SetupA::Simplified) || Has(SetupA::Firmware),
+          I::MachineGroup);
+    // The blade origin keeps the millimetres its caption and limits name;
+    // every other length follows the display unit (SetDisplayUnit).
+    for (CQN_ControlEditBoxMeasure* box : {&originX_, &originY_})
         box->SetUnit(MeasureUnit::Mm, false);
-    for (CQN_ControlEditBoxMeasure* box : {&markSize_, &markOffset_, &toolOffsetX_, &toolOffsetY_, &jogNormal_, &jogFast_})
-        box->SetUnit(MeasureUnit::Inch, false);
     return true;
 }
 
@@ -341,7 +377,8 @@ void CQN_VeskCutterSettingsDialog::SetDisplayUnit(int unit)
 {
     unitFactor_ = unit == 1 ? 25.4 : unit == 2 ? 2.54 : 1.0;
     for (CQN_ControlEditBoxMeasure* box :
-         {&markOffset_, &markSize_, &marginLeft_, &marginTop_, &marginBottom_, &stepX_, &stepY_, &roller_})
+         {&markOffset_, &markSize_, &marginLeft_, &marginTop_, &marginBottom_, &stepX_, &stepY_, &roller_,
+          &markThickness_, &bladeOffset_, &overcut_, &toolOffsetX_, &toolOffsetY_, &jogNormal_, &jogFast_})
         box->SetUnit(UnitOf(unit), true);
 }
 
@@ -364,7 +401,7 @@ void CQN_VeskCutterSettingsDialog::ShowMarkValues()
         return;
     markOffset_.ShowValue(marks->GetMargin() * unitFactor_, 0, 3);
     markSize_.ShowValue(marks->GetSize() / 25.4 * unitFactor_, 0, 3);
-    markThickness_.ShowValue(marks->GetThickness(), 0, 3);
+    markThickness_.ShowValue(marks->GetThickness() / 25.4 * unitFactor_, 0, 3);
     marginLeft_.ShowValue(marks->GetEdgeMarginLeft() * unitFactor_, 0, 3);
     marginTop_.ShowValue(marks->GetEdgeMarginTop() * unitFactor_, 0, 3);
     marginBottom_.ShowValue(marks->GetEdgeMarginBottom() * unitFactor_, 0, 3);
@@ -387,8 +424,8 @@ void CQN_VeskCutterSettingsDialog::UpdateControls()
     units_.SetCurSel(static_cast<int>(plotterUnit_));
     ShowResolution();
     const double base = Base();
-    toolOffsetX_.ShowValue(m.rtox / base, 0, 4);
-    toolOffsetY_.ShowValue(m.rtoy / base, 0, 4);
+    toolOffsetX_.ShowValue(m.rtox / base * unitFactor_, 0, 4);
+    toolOffsetY_.ShowValue(m.rtoy / base * unitFactor_, 0, 4);
     surface_.SetInt(m.tlsh, true);
 
     CQN_VeskRegMarksBase* marks = Marks();
@@ -424,8 +461,8 @@ void CQN_VeskCutterSettingsDialog::UpdateControls()
         baud = 1; // "9600"
     baud_.SetCurSel(baud);
     language_.SetCurSel(m.SelectCommandLanguage());
-    jogNormal_.ShowValue(m.jog_n / base, 0, 3);
-    jogFast_.ShowValue(m.jog_f / base, 0, 3);
+    jogNormal_.ShowValue(m.jog_n / base * unitFactor_, 0, 3);
+    jogFast_.ShowValue(m.jog_f / base * unitFactor_, 0, 3);
     double ox = 0, oy = 0;
     m.GetOriginOffset(ox, oy, LengthUnit::Mm);
     originX_.ShowValue(ox, 0, 2);
@@ -440,8 +477,8 @@ void CQN_VeskCutterSettingsDialog::UpdateControls()
     // The model's default blade offset and overcut, which new tool data
     // starts from, in millimetres.
     const double resolutionX = m.uix > 0 ? m.uix : 1016.0;
-    bladeOffset_.ShowValue(m.default_blade_offset / resolutionX * 25.4, 0, 2);
-    overcut_.ShowValue(m.default_overcut / resolutionX * 25.4, 0, 2);
+    bladeOffset_.ShowValue(m.default_blade_offset / resolutionX * unitFactor_, 0, 3);
+    overcut_.ShowValue(m.default_overcut / resolutionX * unitFactor_, 0, 3);
     constantMove_.SetCheck(m.use_move_sp);
     moveSpeed_.Enable(m.use_move_sp);
     simplified_.SetCheck(m.use_simple_sp);
@@ -528,18 +565,19 @@ bool CQN_VeskCutterSettingsDialog::ApplyMarkSize(bool saving)
 bool CQN_VeskCutterSettingsDialog::ApplyMarkThickness(bool saving)
 {
     CQN_VeskRegMarksBase* marks = Marks();
-    const double value = ReadNumber(markThickness_);
+    const double value = ReadNumber(markThickness_) * 25.4 / unitFactor_; // the marks keep millimetres
     if (marks == nullptr || (saving && value <= 0))
         return true;
     if (marks->SetThickness(value)) {
-        markThickness_.ShowValue(marks->GetThickness(), 0, 3);
+        markThickness_.ShowValue(marks->GetThickness() / 25.4 * unitFactor_, 0, 3);
         return true;
     }
     const auto range = marks->GetThicknessRange();
     Refuse("Invalid Input",
-           CQN_WideString::Formatted("The mark thickness must be between %0.2f and %0.2f", range.min, range.max));
+           CQN_WideString::Formatted("The mark thickness must be between %0.2f and %0.2f",
+                                     range.min / 25.4 * unitFactor_, range.max / 25.4 * unitFactor_));
     if (saving)
-        markThickness_.ShowValue(marks->GetThickness(), 0, 3);
+        markThickness_.ShowValue(marks->GetThickness() / 25.4 * unitFactor_, 0, 3);
     return false;
 }
 
@@ -693,8 +731,8 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
         m.uiy = static_cast<std::int32_t>(y);
     }
     if (Has(SetupA::ToolOffset)) {
-        m.rtox = static_cast<std::int32_t>(std::lround(ReadNumber(toolOffsetX_) * base));
-        m.rtoy = static_cast<std::int32_t>(std::lround(ReadNumber(toolOffsetY_) * base));
+        m.rtox = static_cast<std::int32_t>(std::lround(ReadNumber(toolOffsetX_) / unitFactor_ * base));
+        m.rtoy = static_cast<std::int32_t>(std::lround(ReadNumber(toolOffsetY_) / unitFactor_ * base));
     }
     if (Has(SetupA::SurfaceHeight)) {
         int height = 0;
@@ -767,14 +805,14 @@ bool CQN_VeskCutterSettingsDialog::SaveControls()
     if (Has(SetupA::Jog)) {
         // Distances shown in inches go back to whole steps, rounded: 0.049
         // inch at 1016 steps per inch is the 50 steps it showed.
-        m.jog_n = static_cast<std::int32_t>(std::lround(ReadNumber(jogNormal_) * base));
-        m.jog_f = static_cast<std::int32_t>(std::lround(ReadNumber(jogFast_) * base));
+        m.jog_n = static_cast<std::int32_t>(std::lround(ReadNumber(jogNormal_) / unitFactor_ * base));
+        m.jog_f = static_cast<std::int32_t>(std::lround(ReadNumber(jogFast_) / unitFactor_ * base));
     }
     const double resolutionX = m.uix > 0 ? m.uix : 1016.0;
     if (Has(SetupA::BladeOffset))
-        m.default_blade_offset = static_cast<std::int32_t>(std::lround(ReadNumber(bladeOffset_) / 25.4 * resolutionX));
+        m.default_blade_offset = static_cast<std::int32_t>(std::lround(ReadNumber(bladeOffset_) / unitFactor_ * resolutionX));
     if (Has(SetupA::Overcut))
-        m.default_overcut = static_cast<std::int32_t>(std::lround(ReadNumber(overcut_) / 25.4 * resolutionX));
+        m.default_overcut = static_cast<std::int32_t>(std::lround(ReadNumber(overcut_) / unitFactor_ * resolutionX));
     if (Has(SetupA::CurveResolution) && curve_.GetCurSel() >= 0)
         m.crv_res = curve_.GetCurSel();
     if (Has(SetupA::CommSpeed) && comm_.GetCurSel() >= 0)

@@ -82,6 +82,9 @@ enum class CutterSettingsItem : int {
     MarginTopLabel = 2660, MarginTop = 1773, MarginBottomLabel = 2661, MarginBottom = 1774,
     BarcodeDigits = 2664, SectionCutting = 2667, MinimizeRoller = 1194, RollerLabel = 2673, Roller = 2672,
     Defaults = 1768,
+    // The captions of the blade origin fields and the frames of the groups,
+    // which hide with what they hold.
+    OriginXLabel = 30201, OriginYLabel = 30202, PlotterGroup = 30203, BladeGroup = 30204, MachineGroup = 30205,
 };
 
 class CQN_VeskCutterSettingsDialog : public CQN_Dialog
