@@ -225,8 +225,10 @@ keys ctrl+shift+c
 await_window "^Cut Settings$"
 in_dialog 222 144 # Connection
 pick "Serial"
-in_dialog 184 176 # Port
-pick "COM99"
+in_dialog 184 176 # Port: the stored pseudo-terminal, typed as its device path
+keys ctrl+a
+xdotool type --delay 40 "$pts"
+keys Tab
 shot settings
 in_dialog 731 748 # Cut
 await_window "^Cut Session$" 60
