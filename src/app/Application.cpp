@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 #include <cstdio>
@@ -112,6 +113,9 @@ CQN_VeskProjectMissingFiles MissingFilesOf(const CQN_VeskVskfState& state)
 
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles)
 {
+    // A write past a file-size limit then fails with its error, which the
+    // save reports as it does a full disk, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     importers.Register({"svg"}, [] { return std::make_unique<CQN_VeskObjectImporterSvg>(); });
     RegisterProjectPageCodec(); // undo snapshots and autosave
     PageOperations().groupObjects = [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {
@@ -133,12 +137,13 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
             *missing = MissingFilesOf(reader.GetFormat()->State());
         return ok;
     };
-    projectFiles.write = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
+    projectFiles.write = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error, int& systemError) {
         CQN_VeskVskfWriter writer;
         // The preview shows the first page on a card, as every save of the program draws it.
         const bool ok = writer.Write(path, document, VskfWritePagePreview);
         error = writer.GetFormat() != nullptr ? static_cast<int>(writer.GetFormat()->GetLastError())
                                               : static_cast<int>(VskfError::NoWritableFormat);
+        systemError = writer.GetFormat() != nullptr ? writer.GetFormat()->GetSystemError() : 0;
         return ok;
     };
 }

@@ -115,8 +115,10 @@ bool CQN_VeskVskf::WriteDocument(const CQN_FilePath& path, CQN_VeskDocument& doc
         preview = RenderPreviewPng(document, (flags & VskfWritePagePreview) != 0);
     CQN_XmlWriter w;
     CQN_XmlWriterOptions options;
+    systemError_ = 0;
     if (!w.Open(path, options, true)) {
         lastError_ = VskfError::CannotWrite;
+        systemError_ = w.SystemError();
         return false;
     }
     w.PutString("<vesklund version_major=\"").PutUInt(6);
@@ -147,6 +149,7 @@ bool CQN_VeskVskf::WriteDocument(const CQN_FilePath& path, CQN_VeskDocument& doc
     w.PutString("</vesklund>\n");
     if (!w.Close()) {
         lastError_ = VskfError::CannotWrite;
+        systemError_ = w.SystemError();
         return false;
     }
     lastError_ = VskfError::None;
