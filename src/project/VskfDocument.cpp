@@ -13,6 +13,7 @@
 #include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
 
+#include "foundation/files/AtomicFileWriter.h"
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlWriter.h"
 
@@ -113,6 +114,8 @@ bool CQN_VeskVskf::WriteDocument(const CQN_FilePath& path, CQN_VeskDocument& doc
     std::vector<std::uint8_t> preview;
     if (!(flags & VskfWriteNoPreview))
         preview = RenderPreviewPng(document, (flags & VskfWritePagePreview) != 0);
+    // What killed saves of this project left beside it goes first.
+    (void)CQN_AtomicFileWriter::RemoveStaleTemporaries(path.GetPathUtf8());
     CQN_XmlWriter w;
     CQN_XmlWriterOptions options;
     systemError_ = 0;

@@ -141,11 +141,11 @@ TEST_F(FileWriters, LeftoversOfDeadSavesGoWhileARunningSaveKeepsItsFile)
     CQN_AtomicFileWriter running;
     ASSERT_TRUE(running.Open(target));
     ASSERT_TRUE(running.Write(std::string_view("running")));
-    // Open removed the two leftovers; the project, the two others and its own temporary remain.
-    EXPECT_EQ(Entries(), 4u);
+    EXPECT_EQ(Entries(), 6u);
 
-    // A second save of the same file while the first still writes leaves
-    // the first one's temporary alone.
+    // The two leftovers go; the save that still writes keeps its temporary.
+    EXPECT_EQ(CQN_AtomicFileWriter::RemoveStaleTemporaries(target), 2);
+    EXPECT_EQ(Entries(), 4u);
     EXPECT_EQ(CQN_AtomicFileWriter::RemoveStaleTemporaries(target), 0);
     ASSERT_TRUE(running.Commit());
     EXPECT_EQ(Get(target), "running");

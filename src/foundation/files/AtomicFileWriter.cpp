@@ -194,7 +194,6 @@ bool CQN_AtomicFileWriter::Open(const std::string& target, const Options& option
     if (options.permissions != 0)
         mode = options.permissions & 07777;
 
-    static_cast<void>(RemoveStaleTemporaries(target_));
     std::string pattern = FolderOf(target_) + "/" + TemporaryPrefix(target_) + "XXXXXX";
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {

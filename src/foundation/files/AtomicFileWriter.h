@@ -63,7 +63,8 @@ public:
 
     /// Removes the temporary files that saves of the target left behind when
     /// their process died: only files of this user that no running writer
-    /// holds. Open does it for its own target; answers how many went.
+    /// holds. Answers how many went. It reads the target's folder, so the
+    /// savers of documents call it, not every small write.
     static int RemoveStaleTemporaries(const std::string& target);
     /// The file that Commit replaces.
     [[nodiscard]] const std::string& Target() const { return target_; }
