@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 #include <cstdio>
@@ -117,6 +118,9 @@ CQN_VeskProjectMissingFiles MissingFilesOf(const CQN_VeskVskfState& state)
 
 void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& projectFiles)
 {
+    // A write past a file-size limit then fails with its error, which the
+    // save reports as it does a full disk, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     importers.Register({"svg"}, [] { return std::make_unique<CQN_VeskObjectImporterSvg>(); });
     {
         // Each PostScript run's `rand` starts from a seed of the program's own generator.
@@ -153,12 +157,13 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
             *missing = MissingFilesOf(reader.GetFormat()->State());
         return ok;
     };
-    projectFiles.write = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
+    projectFiles.write = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error, int& systemError) {
         CQN_VeskVskfWriter writer;
         // The preview shows the first page on a card, as every save of the program draws it.
         const bool ok = writer.Write(path, document, VskfWritePagePreview);
         error = writer.GetFormat() != nullptr ? static_cast<int>(writer.GetFormat()->GetLastError())
                                               : static_cast<int>(VskfError::NoWritableFormat);
+        systemError = writer.GetFormat() != nullptr ? writer.GetFormat()->GetSystemError() : 0;
         return ok;
     };
 }

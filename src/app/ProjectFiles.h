@@ -40,7 +40,9 @@ struct CQN_VeskProjectFiles
     /// Fills the missing files when given one to fill.
     using Reader = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
                                       CQN_VeskProjectMissingFiles* missing)>;
-    using Writer = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, int& error)>;
+    /// `error` is the format's code; `systemError` the errno of a failed write, 0 without one.
+    using Writer = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
+                                      int& systemError)>;
 
     Reader read;
     Writer write;

@@ -11,11 +11,14 @@
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
 #include "foundation/files/AppFolders.h"
+#include "foundation/files/RegularFile.h"
 #include "model/object/Object.h"
 #include "panels/fonts/FontDialogs.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
+
+#include <cstring>
 
 namespace {
 
@@ -351,10 +354,20 @@ bool CQN_VeskWorkspaceUI::SaveDocumentToPath(const CQN_FilePath& path)
     CQN_VeskDocument* document = GetCurrentDocument();
     if (document == nullptr || !projectFiles_.write)
         return false;
-    int error = 0;
-    if (!projectFiles_.write(path, *document, error)) {
+    // A project the user made read-only is not replaced behind their back.
+    if (IsReadOnlyFile(path.GetPathUtf8())) {
+        ShowError(CQN_WideString("The project file is read-only, so it was not replaced. Save it under another name "
+                                 "or make it writable first."));
+        return false;
+    }
+    int error = 0, systemError = 0;
+    if (!projectFiles_.write(path, *document, error, systemError)) {
         CQN_WideString text;
         text.Format(u"Unable to write the project file. (%d)", error);
+        if (systemError != 0) {
+            text += CQN_WideString(" ");
+            text += CQN_WideString(std::strerror(systemError));
+        }
         ShowError(text);
         return false;
     }

@@ -29,6 +29,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace {
@@ -134,14 +135,17 @@ bool CQN_VeskWorkspaceUI::ImportIntoCurrentDocument(const CQN_FilePath& path, un
 }
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskWorkspaceUI::RunImportJob(const CQN_FilePath& path, const std::string& pattern,
-                                                                  unsigned flags) const
+                                                                  unsigned flags, std::int32_t& status) const
 {
+    status = 0;
     const auto make = [this](const char* extension) { return importers_.Create(extension); };
     std::unique_ptr<CQN_VeskObject> group;
     const auto importWith = [&](const char* extension) {
         if (std::unique_ptr<CQN_VeskObjectImporter> importer = make(extension)) {
             importer->SetSourcePath(path);
-            return importer->Import(path, flags);
+            auto imported = importer->Import(path, flags);
+            status = importer->importStatus;
+            return imported;
         }
         return std::unique_ptr<CQN_VeskObject>();
     };
@@ -181,9 +185,18 @@ bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const
     if (GetCurrentPage() == nullptr)
         return false;
     std::unique_ptr<CQN_VeskObject> group;
-    RunJob(*this, JobKind::Import, [&] { group = RunImportJob(path, pattern, flags); });
+    std::int32_t status = 0;
+    RunJob(*this, JobKind::Import, [&] {
+        // Memory that runs out while a file is read fails that import alone.
+        try {
+            group = RunImportJob(path, pattern, flags, status);
+        } catch (const std::bad_alloc&) {
+            group.reset();
+            status = kImportTooLarge;
+        }
+    });
     if (group == nullptr) {
-        ShowError(Text(kImageLoadFailed));
+        ShowError(Text(status == kImportTooLarge ? kImportTooLargeText : kImageLoadFailed));
         return false;
     }
     const unsigned placement = (flags & ImportKeepCoordinates) != 0 ? 0x10u : 0x10u | AddAtPlacementPoint;

@@ -7,6 +7,7 @@
 
 #include "cutters/CutterList.h"
 #include "cutui/dialogs/CutterDialogs.h"
+#include "foundation/files/AtomicFileWriter.h"
 #include "document/Document.h"
 #include "document/autosave/Autosave.h"
 #include "document/page/Page.h"
@@ -195,8 +196,10 @@ bool CQN_VeskWorkspaceUI::AddRecentProject(const CQN_FilePath& path)
     // that another start sees the entry even after a crash.
     CQN_VeskAppOptions& options = GetAppOptions();
     options.recentProjects.Assign(recentMenu_);
-    if (!options.recentProjectsFile.IsEmpty())
+    if (!options.recentProjectsFile.IsEmpty()) {
         (void)WriteRecentProjects(options.recentProjects, options.recentProjectsFile);
+        recentMenu_.Assign(options.recentProjects); // with what another instance opened meanwhile
+    }
     SetTitle(WindowTitle());
     RebuildMenuBar();
     return true;
@@ -211,6 +214,11 @@ void CQN_VeskWorkspaceUI::LoadRecentProjects()
             options.recentProjects = read;
     }
     recentMenu_.Assign(options.recentProjects);
+    // Saves that were killed part way left their temporary files beside
+    // these projects; those whose writer is gone are removed.
+    for (const CQN_FilePath& project : options.recentProjects.Entries())
+        if (project.GetStorageKind() == StorageKind::Local && !project.IsEmpty())
+            (void)CQN_AtomicFileWriter::RemoveStaleTemporaries(project.GetPathUtf8());
 }
 
 bool CQN_VeskWorkspaceUI::ReloadRecentProjects()

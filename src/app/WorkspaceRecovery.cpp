@@ -29,6 +29,36 @@ void DiscardRecord(const CQN_FilePath& record)
         std::filesystem::remove(parent, ignored);
 }
 
+/// Moves a record that could not be restored out of the undo folders, into
+/// the folder "Unreadable" of the recovery folder, so that it is offered only
+/// once and its files stay for whoever wants to look at them. Answers the
+/// folder it went to, or an empty path when it was removed instead.
+std::filesystem::path SetAsideRecord(const CQN_FilePath& record, const CQN_FilePath& recoveryFolder)
+{
+    std::error_code error;
+    const std::filesystem::path from(record.GetPathUtf8());
+    const std::filesystem::path aside = std::filesystem::path(recoveryFolder.GetPathUtf8()) / "Unreadable";
+    std::filesystem::path target;
+    if (!recoveryFolder.IsEmpty())
+        std::filesystem::create_directories(aside, error);
+    if (!recoveryFolder.IsEmpty() && !error) {
+        const std::string name = from.parent_path().filename().string() + "_" + from.filename().string();
+        target = aside / name;
+        for (int n = 2; std::filesystem::exists(target, error); ++n)
+            target = aside / (name + "_" + std::to_string(n));
+        // The undo folders may lie on another file system than the recovery folder.
+        std::filesystem::rename(from, target, error);
+        if (error) {
+            error.clear();
+            std::filesystem::copy(from, target, std::filesystem::copy_options::recursive, error);
+        }
+    }
+    if (error)
+        target.clear();
+    DiscardRecord(record);
+    return target;
+}
+
 } // namespace
 
 bool CQN_VeskWorkspaceUI::CheckRecoveryRecords()
@@ -54,10 +84,29 @@ void CQN_VeskWorkspaceUI::ProcessRecoveryRecords(int answer, const std::vector<C
         const CQN_FilePath folder = GetAppFolders().Get(AppFolder::Recovery);
         if (!folder.IsEmpty() && !folder.Exists())
             (void)folder.CreateFolder();
+        std::size_t unreadable = 0;
+        std::filesystem::path aside;
         for (const CQN_FilePath& record : records) {
             CQN_FilePath written;
-            if (CQN_VeskAutosave::RestoreRecordAsProject(record, folder, &written) && !written.IsEmpty())
+            if (CQN_VeskAutosave::RestoreRecordAsProject(record, folder, &written) && !written.IsEmpty()) {
                 recovered_.push_back(written);
+            } else {
+                ++unreadable;
+                if (const std::filesystem::path moved = SetAsideRecord(record, folder); !moved.empty())
+                    aside = moved.parent_path();
+            }
+        }
+        if (unreadable != 0) {
+            CQN_WideString text;
+            text.Format(u"%d of the %d projects of the previous session could not be restored: their autosave "
+                        u"copies are damaged.",
+                        static_cast<int>(unreadable), static_cast<int>(records.size()));
+            if (!aside.empty()) {
+                text += CQN_WideString(" They were moved to ");
+                text += CQN_WideString::FromUtf8(aside.string());
+                text += CQN_WideString(".");
+            }
+            ShowError(text);
         }
     } else {
         for (const CQN_FilePath& record : records)

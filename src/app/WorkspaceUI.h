@@ -88,6 +88,8 @@ void RegisterWorkspaceDialogTemplates();
 
 /// What the user reads when a picture or an import yields nothing.
 inline constexpr const char* kImageLoadFailed = "Failed to load the image. Image is either not supported or invalid.";
+inline constexpr const char* kImportTooLargeText =
+    "The file is too large to import: it holds more than one import can take into memory.";
 
 class CQN_VeskControlMat;
 class CQN_VeskToolsPanel;
@@ -255,9 +257,10 @@ public:
     /// then the result placed on the current page. False without a page or
     /// when nothing was imported (which is told).
     bool ImportFileWithProgress(const CQN_FilePath& path, const std::string& pattern, unsigned flags);
-    /// The work of an import job; touches no window.
+    /// The work of an import job; touches no window. `status` receives the
+    /// importer's status of a failed import.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> RunImportJob(const CQN_FilePath& path, const std::string& pattern,
-                                                               unsigned flags) const;
+                                                               unsigned flags, std::int32_t& status) const;
     /// A raster picture loaded in the background and placed.
     bool PlaceImageWithProgress(const CQN_FilePath& path);
     /// The picture with an outline traced from its transparency; with

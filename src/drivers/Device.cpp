@@ -130,22 +130,24 @@ CQN_VeskCutterSettings* CQN_VeskDevice::Model() const
 bool CQN_VeskDevice::Release()
 {
     builder.reset();
-    CloseConnection();
+    const bool closed = CloseConnection();
     sending = false;
     connected = false;
     outputPath.reset();
     rawJob.reset();
     if (context)
         context->rawJob.reset();
-    return true;
+    return closed;
 }
 
 bool CQN_VeskDevice::CloseConnection()
 {
-    if (connection)
-        connection->CloseTransport();
+    const bool closed = connection == nullptr || connection->CloseTransport();
     connected = false;
-    return true;
+    // Bytes that were written but never left make the send a failure.
+    if (!closed && error == DriverError::None)
+        error = DriverError::General;
+    return closed;
 }
 
 void CQN_VeskDevice::SetOutputPath(const std::string* path)

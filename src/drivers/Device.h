@@ -88,9 +88,11 @@ public:
 
     void RememberModelIndex();
     /// Ends a cut run: deletes the builder and the output path, closes the
-    /// connection; harmless when repeated.
+    /// connection; harmless when repeated. False when the close failed.
     virtual bool Release();
     [[nodiscard]] virtual bool FindDevice() { return false; }
+    /// Closes the connection; a failed close (bytes that never left, output
+    /// not saved) answers false and marks the run failed.
     virtual bool CloseConnection();
     void SetProgress(CQN_VeskProgress* p) { progress = p; }
     void SetPrintAndCutMode(bool on) { printAndCutMode = on ? 1 : 0; }

@@ -27,6 +27,9 @@ enum ImportFlag : uint32_t {
     ImportPlainGroup = 0x2000,    ///< several top-level objects come in a group, not a layer
 };
 
+/// The import status of a file refused as too large for one import.
+inline constexpr int32_t kImportTooLarge = 1001;
+
 class CQN_VeskObjectImporter
 {
 public:
@@ -40,6 +43,8 @@ public:
     virtual void SetSourcePath(const CQN_FilePath& path) { sourcePath_ = path; }
 
     uint32_t importFlags = 0;
+    /// Why the last import gave nothing; `kImportTooLarge` when the file
+    /// passed the import's memory budget.
     int32_t importStatus = 0;
     double unitScale = 72.0; ///< internal units per file unit
 

@@ -74,6 +74,47 @@ bool CQN_RecentFileList::RemoveAt(std::size_t index)
     return true;
 }
 
+void CQN_RecentFileList::MarkSaved()
+{
+    saved_ = entries_;
+    hasSaved_ = true;
+}
+
+void CQN_RecentFileList::MergeWithSaved(const CQN_RecentFileList& saved)
+{
+    if (!hasSaved_)
+        return;
+    const auto contains = [](const std::vector<CQN_FilePath>& list, const CQN_FilePath& entry) {
+        return std::any_of(list.begin(), list.end(), [&](const CQN_FilePath& e) { return SameProject(e, entry); });
+    };
+    // Newest first, as the user sees them.
+    const std::vector<CQN_FilePath> ours(entries_.rbegin(), entries_.rend());
+    const std::vector<CQN_FilePath> before(saved_.rbegin(), saved_.rend());
+    // What this list did since: every entry it added or opened again went to
+    // the front, so they are the shortest front part after which the rest
+    // keeps the order the file had.
+    std::size_t touched = ours.size();
+    for (std::size_t k = 0; k <= ours.size(); ++k) {
+        const std::vector<CQN_FilePath> front(ours.begin(), ours.begin() + std::ptrdiff_t(k));
+        std::vector<CQN_FilePath> kept;
+        for (const auto& entry : before)
+            if (contains(ours, entry) && !contains(front, entry))
+                kept.push_back(entry);
+        if (std::equal(ours.begin() + std::ptrdiff_t(k), ours.end(), kept.begin(), kept.end(),
+                       [](const CQN_FilePath& a, const CQN_FilePath& b) { return SameProject(a, b); })) {
+            touched = k;
+            break;
+        }
+    }
+    std::vector<CQN_FilePath> merged(ours.begin(), ours.begin() + std::ptrdiff_t(touched));
+    for (auto it = saved.entries_.rbegin(); it != saved.entries_.rend(); ++it) {
+        const bool dropped = contains(before, *it) && !contains(ours, *it);
+        if (!dropped && !contains(merged, *it))
+            merged.push_back(*it);
+    }
+    entries_.assign(merged.rbegin(), merged.rend());
+}
+
 bool CQN_RecentFileMenu::Attach(CQN_RecentMenuPopup& popup)
 {
     baseCommand = kBaseCommand;

@@ -52,8 +52,20 @@ public:
     /// The sequence itself is not trimmed to it.
     std::int32_t limit = kDefaultLimit;
 
+    /// Takes what another process saved into this list (newest last): the
+    /// entries this list put in front since it last read or wrote its file
+    /// stay newest, then come the saved entries, less those that this list
+    /// dropped since. A list that never read or wrote its file is kept as it
+    /// is. Afterwards the merged list counts as the file's.
+    void MergeWithSaved(const CQN_RecentFileList& saved);
+    /// Records the entries as those of its file, after a read or a write.
+    void MarkSaved();
+
 private:
     std::vector<CQN_FilePath> entries_;
+    /// The entries as the file held them when this list last read or wrote it.
+    std::vector<CQN_FilePath> saved_;
+    bool hasSaved_ = false;
 };
 
 /// Reads the file into the list, adding each entry at the front, so a file
@@ -61,8 +73,11 @@ private:
 /// list unchanged) for a missing or unreadable file.
 [[nodiscard]] bool ReadRecentProjects(CQN_RecentFileList& list, const CQN_FilePath& file);
 /// Writes the last min(limit, count) entries, the last one first, replacing
-/// the file in one step. False when the file cannot be written.
-[[nodiscard]] bool WriteRecentProjects(const CQN_RecentFileList& list, const CQN_FilePath& file);
+/// the file in one step. False when the file cannot be written. A list that
+/// read or wrote the file before is first merged, under the settings store's
+/// lock, with what another instance saved there since (`MergeWithSaved`),
+/// and then holds the merged entries.
+[[nodiscard]] bool WriteRecentProjects(CQN_RecentFileList& list, const CQN_FilePath& file);
 
 /// The popup menu that shows a recent list: the interface layer implements
 /// it over its menus.

@@ -6,6 +6,7 @@
 #include "foundation/cloud/CloudDriveFileData.h"
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlWriter.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <charconv>
 #include <string>
@@ -116,18 +117,30 @@ void ReadEntry(CQN_XmlNode node, CQN_RecentFileList& list)
 
 } // namespace
 
-bool WriteRecentProjects(const CQN_RecentFileList& list, const CQN_FilePath& file)
+bool WriteRecentProjects(CQN_RecentFileList& list, const CQN_FilePath& file)
 {
-    CQN_XmlWriter writer;
-    if (!writer.Open(file, CQN_XmlWriterOptions{}, true))
-        return false;
-    writer.PutString("<recent_projects>\n");
-    const auto& entries = list.Entries();
-    const std::size_t written = list.VisibleCount();
-    for (std::size_t i = 0; i < written; ++i)
-        PutEntry(writer, entries[entries.size() - 1 - i]);
-    writer.PutString("</recent_projects>\n");
-    return writer.Close();
+    bool written = false;
+    // Another instance may have opened projects since this list read the
+    // file: its entries are merged in rather than overwritten.
+    vd::platform::SettingsStore::ForRoot(vd::platform::SettingsRoot::User).RunLocked([&] {
+        CQN_RecentFileList saved;
+        saved.limit = list.limit;
+        if (ReadRecentProjects(saved, file))
+            list.MergeWithSaved(saved);
+        CQN_XmlWriter writer;
+        if (!writer.Open(file, CQN_XmlWriterOptions{}, true))
+            return;
+        writer.PutString("<recent_projects>\n");
+        const auto& entries = list.Entries();
+        const std::size_t count = list.VisibleCount();
+        for (std::size_t i = 0; i < count; ++i)
+            PutEntry(writer, entries[entries.size() - 1 - i]);
+        writer.PutString("</recent_projects>\n");
+        written = writer.Close();
+        if (written)
+            list.MarkSaved();
+    });
+    return written;
 }
 
 bool ReadRecentProjects(CQN_RecentFileList& list, const CQN_FilePath& file)
@@ -145,5 +158,6 @@ bool ReadRecentProjects(CQN_RecentFileList& list, const CQN_FilePath& file)
             if (item.IsNamed("recent"))
                 ReadEntry(item, list);
     }
+    list.MarkSaved();
     return true;
 }

@@ -129,6 +129,8 @@ public:
     [[nodiscard]] VskfError GetLastError() const { return lastError_; }
     /// Records the outcome of a whole-file operation that its caller ended.
     void SetLastError(VskfError error) { lastError_ = error; }
+    /// errno of a failed write (`CannotWrite`), 0 otherwise.
+    [[nodiscard]] int GetSystemError() const { return systemError_; }
     [[nodiscard]] std::int32_t GetLayoutMark() const { return layoutMark_; }
 
     /// Seeds the keys of the path lists written from now on. Saves draw fresh
@@ -317,6 +319,7 @@ protected:
     std::int32_t sniffedMinor_ = 0;
     std::int32_t sniffedProduct_ = 0;
     VskfError lastError_ = VskfError::None;
+    int systemError_ = 0;
     std::int32_t layoutMark_ = -1;
     bool writePages_ = true; ///< the data element holds the pages
     int objectDepth_ = 0;    ///< objects being read around the current one

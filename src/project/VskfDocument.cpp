@@ -13,6 +13,7 @@
 #include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
 
+#include "foundation/files/AtomicFileWriter.h"
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlWriter.h"
 
@@ -113,10 +114,14 @@ bool CQN_VeskVskf::WriteDocument(const CQN_FilePath& path, CQN_VeskDocument& doc
     std::vector<std::uint8_t> preview;
     if (!(flags & VskfWriteNoPreview))
         preview = RenderPreviewPng(document, (flags & VskfWritePagePreview) != 0);
+    // What killed saves of this project left beside it goes first.
+    (void)CQN_AtomicFileWriter::RemoveStaleTemporaries(path.GetPathUtf8());
     CQN_XmlWriter w;
     CQN_XmlWriterOptions options;
+    systemError_ = 0;
     if (!w.Open(path, options, true)) {
         lastError_ = VskfError::CannotWrite;
+        systemError_ = w.SystemError();
         return false;
     }
     w.PutString("<vesklund version_major=\"").PutUInt(6);
@@ -147,6 +152,7 @@ bool CQN_VeskVskf::WriteDocument(const CQN_FilePath& path, CQN_VeskDocument& doc
     w.PutString("</vesklund>\n");
     if (!w.Close()) {
         lastError_ = VskfError::CannotWrite;
+        systemError_ = w.SystemError();
         return false;
     }
     lastError_ = VskfError::None;

@@ -40,7 +40,7 @@ bool SameUuid(const CQN_WideString& a, const CQN_WideString& b)
 
 CQN_BluetoothDevice::~CQN_BluetoothDevice()
 {
-    line_.Close(Clock(), Cancel(), false);
+    (void)line_.Close(Clock(), Cancel(), false);
 }
 
 bool CQN_BluetoothDevice::Find(std::uint32_t, std::int32_t, const CQN_WideString& name)
@@ -88,7 +88,7 @@ bool CQN_BluetoothDevice::Open(const CQN_CommSettings& settings)
     std::string reason;
     if (!line_.Configure(programmed, reason)) {
         TransportLog(log_, "Line settings refused: " + reason);
-        line_.Close(Clock(), Cancel(), false);
+        (void)line_.Close(Clock(), Cancel(), false);
         return false;
     }
     line_.SetTimeouts({10, 10, 10, 10, 50});
@@ -97,8 +97,7 @@ bool CQN_BluetoothDevice::Open(const CQN_CommSettings& settings)
 
 bool CQN_BluetoothDevice::Close()
 {
-    line_.Close(Clock(), Cancel());
-    return true;
+    return CloseLine(line_);
 }
 
 bool CQN_BluetoothDevice::WriteChunk(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)

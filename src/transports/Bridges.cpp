@@ -137,8 +137,7 @@ bool CQN_FtdiDeviceIO::Open(const CQN_CommSettings& settings)
 
 bool CQN_FtdiDeviceIO::Close()
 {
-    line_.Close(Clock(), Cancel());
-    return true;
+    return CloseLine(line_);
 }
 
 bool CQN_FtdiDeviceIO::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
@@ -486,8 +485,7 @@ bool CQN_SiliconLabsCP210::Open(const CQN_CommSettings& settings)
 
 bool CQN_SiliconLabsCP210::Close()
 {
-    line_.Close(Clock(), Cancel());
-    return true;
+    return CloseLine(line_);
 }
 
 bool CQN_SiliconLabsCP210::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
@@ -593,8 +591,7 @@ bool CQN_UsbDeviceCdc::Open(const CQN_CommSettings& settings)
 
 bool CQN_UsbDeviceCdc::Close()
 {
-    line_.Close(Clock(), Cancel());
-    return true;
+    return CloseLine(line_);
 }
 
 bool CQN_UsbDeviceCdc::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)

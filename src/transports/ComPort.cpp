@@ -178,7 +178,7 @@ bool CQN_VeskDevice_GenericComIO::Open(const CQN_CommSettings& settings)
     std::string reason;
     if (!line_.Configure(ComLineSettings(settings), reason)) {
         TransportLog(log_, "Line settings refused: " + reason);
-        line_.Close(Clock(), Cancel(), false);
+        (void)line_.Close(Clock(), Cancel(), false);
         return false;
     }
     line_.SetTimeouts(TimeoutsOf(settings));
@@ -187,8 +187,7 @@ bool CQN_VeskDevice_GenericComIO::Open(const CQN_CommSettings& settings)
 
 bool CQN_VeskDevice_GenericComIO::Close()
 {
-    line_.Close(Clock(), Cancel());
-    return true;
+    return CloseLine(line_);
 }
 
 bool CQN_VeskDevice_GenericComIO::Write(const std::uint8_t* data, std::uint32_t length,
@@ -238,8 +237,7 @@ bool CQN_VeskDevice_GenericLptIO::Open(const CQN_CommSettings& settings)
 
 bool CQN_VeskDevice_GenericLptIO::Close()
 {
-    line_.Close(Clock(), Cancel());
-    return true;
+    return CloseLine(line_);
 }
 
 bool CQN_VeskDevice_GenericLptIO::Write(const std::uint8_t* data, std::uint32_t length,

@@ -256,6 +256,9 @@ protected:
     void LogLine(const std::string& line) const;
     /// One line through the log's buffered write (the lines that open a search).
     void LogBuffered(const std::string& line) const;
+    /// Closes a line after it has sent what is queued; false, with a line in
+    /// the log, when bytes written may never have reached the machine.
+    [[nodiscard]] bool CloseLine(CQN_SerialLine& line) const;
 
     CQN_DevicePort port_;
     CQN_CommSettings settings_;

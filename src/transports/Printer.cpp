@@ -129,8 +129,7 @@ bool CQN_VeskDevice_GenericPrinter::Open(const CQN_CommSettings& settings)
 
 bool CQN_VeskDevice_GenericPrinter::Close()
 {
-    node_.Close(Clock(), Cancel());
-    return true;
+    return CloseLine(node_);
 }
 
 bool CQN_VeskDevice_GenericPrinter::Write(const std::uint8_t* data, std::uint32_t length,

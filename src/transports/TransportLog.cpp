@@ -4,6 +4,11 @@
 #include "transports/Device.h"
 #include "transports/VeskUsb_Base.h"
 
+#include "platform/devices/SerialLine.h"
+
+#include <cstring>
+#include <string>
+
 void TransportLog(CQN_DebugLog* log, const std::string& line)
 {
     if (log != nullptr)
@@ -30,6 +35,15 @@ void CQN_Device::LogLine(const std::string& line) const
 void CQN_Device::LogBuffered(const std::string& line) const
 {
     TransportLogBuffered(log_, line);
+}
+
+bool CQN_Device::CloseLine(CQN_SerialLine& line) const
+{
+    if (line.Close(Clock(), Cancel()))
+        return true;
+    LogLine("Sending failed; " + std::to_string(line.Unsent()) + " bytes were still queued; " +
+            std::string(std::strerror(line.LastError())));
+    return false;
 }
 
 void CQN_VeskUsb_Base::LogLine(const std::string& line) const

@@ -71,9 +71,11 @@ bool CQN_VeskUsb_Base::CloseTransport()
 {
     for (auto& transport : places_) {
         if (transport) {
-            transport->Close();
+            // A failed close is a failed send: the last bytes may not have
+            // left, or the output file may not have been saved.
+            const bool closed = transport->Close();
             transport.reset();
-            break;
+            return closed;
         }
     }
     return true;

@@ -51,7 +51,8 @@ public:
     /// Hands the settings to the spooler transport (which starts a new print
     /// job when documentPerWrite is cleared); true when there is none.
     bool SetSpoolerSettings(const CQN_CommSettings& settings);
-    /// Closes and deletes the present transport; true also when none is held.
+    /// Closes and deletes the present transport; true also when none is held,
+    /// false when its close failed (queued bytes lost, output not saved).
     bool CloseTransport();
     [[nodiscard]] bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written);
     [[nodiscard]] bool Write(std::string_view bytes);

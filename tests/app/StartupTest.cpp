@@ -2,6 +2,8 @@
 // exit code of a failed start.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -120,8 +122,9 @@ TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
     document.AddNewPage();
     ASSERT_TRUE(document.SetMatSizeInches(12, 24));
     const CQN_FilePath path(std::string(std::getenv("TMPDIR")) + "/Two pages.vdn6");
-    int error = -1;
-    ASSERT_TRUE(files.write(path, document, error));
+    int error = -1, systemError = -1;
+    ASSERT_TRUE(files.write(path, document, error, systemError));
+    EXPECT_EQ(systemError, 0);
 
     CQN_VeskDocument back;
     ASSERT_TRUE(files.read(path, back, error, nullptr)) << error;
@@ -132,9 +135,10 @@ TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
     EXPECT_DOUBLE_EQ(x, x0);
     EXPECT_DOUBLE_EQ(y, y0);
 
-    // A folder that does not exist cannot be written; the code says why.
-    EXPECT_FALSE(files.write(CQN_FilePath("/nonexistent-folder/x.vdn6"), document, error));
+    // A folder that does not exist cannot be written; the code and the system say why.
+    EXPECT_FALSE(files.write(CQN_FilePath("/nonexistent-folder/x.vdn6"), document, error, systemError));
     EXPECT_NE(error, 0);
+    EXPECT_EQ(systemError, ENOENT);
     EXPECT_FALSE(files.read(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/missing.vdn6"), back, error, nullptr));
 }
 
@@ -172,7 +176,8 @@ TEST(ProjectFilesTest, ASavedProjectCarriesAPictureOfItsFirstPage)
     ASSERT_TRUE(document.GetPage(0)->AddObject(std::move(square), 0, nullptr));
     const CQN_FilePath path(std::string(std::getenv("TMPDIR")) + "/With preview.vdn6");
     int error = -1;
-    ASSERT_TRUE(files.write(path, document, error)) << error;
+    int systemError = 0;
+    ASSERT_TRUE(files.write(path, document, error, systemError)) << error;
 
     CQN_VeskVskfReader reader;
     CQN_ImagePng preview;

@@ -5,11 +5,15 @@
 
 #include "platform/FileSizeLimit.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,11 +45,41 @@ TEST_F(WorkspaceFixture, ASaveOntoAFullDiskIsToldAndKeepsTheFileSavedBefore)
         Run(Command::SaveProject);
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Unable to write the project file. (7)");
+    // The system's reason follows the code: the size limit stands in for the full disk.
+    EXPECT_EQ(boxes[0], "Unable to write the project file. (7) " + std::string(std::strerror(EFBIG)));
     EXPECT_EQ(Contents(fileAnswer), saved);
     EXPECT_TRUE(Document().IsModified());
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(fileAnswer).parent_path()))
         EXPECT_EQ(entry.path().string().find("Full disk.vdn6."), std::string::npos)
             << "a half-written file was left beside the project: " << entry.path();
+}
+
+TEST_F(WorkspaceFixture, AReadOnlyProjectIsNotReplacedAndAFileSizeLimitDoesNotEndTheProgram)
+{
+    AddSquare(1, 1);
+    fileAnswer = std::string(std::getenv("TMPDIR")) + "/Read only.vdn6";
+    Run(Command::SaveProjectAs);
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    const std::string saved = Contents(fileAnswer);
+    ASSERT_EQ(::chmod(fileAnswer.c_str(), 0444), 0);
+    AddSquare(2, 2);
+    Document().SetChanged(true);
+    Run(Command::SaveProject);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "The project file is read-only, so it was not replaced. Save it under another name or make "
+                        "it writable first.");
+    EXPECT_EQ(Contents(fileAnswer), saved);
+    EXPECT_TRUE(Document().IsModified());
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(fileAnswer).parent_path()))
+        entries += entry.path().filename().string().find("Read only.vdn6") != std::string::npos;
+    EXPECT_EQ(entries, 1u) << "nothing was written beside the project";
+
+    // The program's services leave a write past a size limit to fail with
+    // its error instead of the signal that would end the process.
+    struct sigaction current {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
 }

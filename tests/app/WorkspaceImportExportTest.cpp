@@ -3,17 +3,19 @@
 #include "app/WorkspaceFixture.h"
 
 #include "app/dialogs/ExportOptionsDialogs.h"
-
+#include "foundation/codecs/TextCodecs.h"
 #include "foundation/files/AppFolders.h"
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectTypes.h"
 
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -310,4 +312,65 @@ TEST_F(ImportExportTest, ShopBundlesUnpackIntoTheShopsFolderAndNothingLeavesIt)
     EXPECT_FALSE(window->ImportDesignBundle(CQN_FilePath(evil)));
     EXPECT_FALSE(fs::exists(base + "/shopdesign.svg"));
     EXPECT_FALSE(fs::exists(base + "/other.svg"));
+}
+
+TEST_F(ImportExportTest, HostileFilesAreRefusedWithAMessageAndTheOtherDocumentsStay)
+{
+    AddSquare(1, 1);
+    const std::size_t documents = window->DocumentCount();
+    const auto nested = [](int depth) {
+        std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+        for (int i = 0; i < depth; ++i)
+            text += "<g>";
+        text += "<rect width=\"1\" height=\"1\"/>";
+        for (int i = 0; i < depth; ++i)
+            text += "</g>";
+        return text + "</svg>";
+    };
+    // A picture that claims 20,000 x 20,000 pixels: its header alone refuses it.
+    const std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+    std::vector<std::uint8_t> base64;
+    ASSERT_TRUE(Base64Encode(base64, header.data(), static_cast<std::uint32_t>(header.size())));
+    const std::string encoded(base64.begin(), base64.end());
+    const std::string picture = "<svg xmlns=\"http://www.w3.org/2000/svg\"><image width=\"9\" height=\"9\" "
+                                "href=\"data:image/png;base64," + encoded + "\"/></svg>";
+    std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE xml [<!ENTITY l0 \"lol\">";
+    for (int level = 1; level <= 9; ++level)
+        laughs += "<!ENTITY l" + std::to_string(level) + " \"" + [&] {
+            std::string refs;
+            for (int i = 0; i < 10; ++i)
+                refs += "&l" + std::to_string(level - 1) + ";";
+            return refs;
+        }() + "\">";
+    laughs += "]><xml><vesklund version_major=\"6\" product=\"&l9;\"/></xml>";
+    const std::string fifo = TempPath("Pipe.vdn6");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string fifoSvg = TempPath("Pipe.svg");
+    ASSERT_EQ(::mkfifo(fifoSvg.c_str(), 0600), 0);
+
+    struct Case
+    {
+        std::string name, content;
+        bool project;
+        std::string message;
+    };
+    const std::string unreadable = "Unable to read the project file.";
+    for (const Case& c : std::initializer_list<Case>{
+             {"Deep.svg", nested(300000), false, kImportTooLargeText},
+             {"Picture.svg", picture, false, kImportTooLargeText},
+             {"Laughs.vdn6", laughs, true, unreadable},
+             {"Pipe.vdn6", "", true, unreadable},
+             {"Pipe.svg", "", false, kImageLoadFailed}}) {
+        const std::string path = TempPath(c.name);
+        if (!c.content.empty())
+            std::ofstream(path, std::ios::binary) << c.content;
+        boxes.clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(c.project ? window->OpenProjectFile(CQN_FilePath(path)) : window->ImportFile(CQN_FilePath(path)))
+            << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].rfind(c.message, 0), 0u) << c.name << ": " << boxes[0];
+        EXPECT_EQ(window->DocumentCount(), documents) << c.name;
+    }
 }

@@ -150,3 +150,30 @@ TEST_F(RecoveryTest, AClickOnARecoveredPictureOpensThatProject)
     EXPECT_EQ(next->WindowTitle().ToUtf8String(), "Vardeno 6: Untitled");
     EXPECT_TRUE(next->GetCurrentDocument()->IsModified());
 }
+
+TEST_F(RecoveryTest, AHalfWrittenCopyIsToldOnceAndMovedAside)
+{
+    const std::filesystem::path dead = LeaveKilledRun();
+    // The kill came while the copy was written: its list of pages is cut short.
+    std::filesystem::path manifest;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dead))
+        if (entry.is_regular_file() && entry.path().filename().string().find("manifest") != std::string::npos)
+            manifest = entry.path();
+    ASSERT_FALSE(manifest.empty());
+    std::filesystem::resize_file(manifest, std::filesystem::file_size(manifest) / 3);
+
+    auto next = NextStart();
+    boxAnswer = kIdYes;
+    ASSERT_TRUE(next->CheckRecoveryRecords());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].rfind("1 of the 1 projects of the previous session could not be restored", 0), 0u) << boxes[1];
+    EXPECT_TRUE(next->GetRecoveredProjects().empty());
+    const std::filesystem::path aside = std::filesystem::path(std::getenv("TMPDIR")) / "Recovery" / "Unreadable";
+    EXPECT_NE(boxes[1].find(aside.string()), std::string::npos);
+    EXPECT_FALSE(std::filesystem::is_empty(aside));
+
+    // Not offered again at the next start.
+    boxes.clear();
+    EXPECT_FALSE(NextStart()->CheckRecoveryRecords());
+    EXPECT_TRUE(boxes.empty());
+}

@@ -2,6 +2,8 @@
 // document lifecycle with its save question, and importing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -62,9 +64,10 @@ protected:
             return choice;
         });
         CQN_VeskProjectFiles files;
-        files.write = [this](const CQN_FilePath& path, CQN_VeskDocument& document, int& error) {
+        files.write = [this](const CQN_FilePath& path, CQN_VeskDocument& document, int& error, int& systemError) {
             if (failWrites) {
                 error = 7;
+                systemError = ENOSPC;
                 return false;
             }
             ++writes;
@@ -240,7 +243,7 @@ TEST_F(WorkspaceTest, FailedWriteIsToldAndKeepsTheDocumentOpen)
     Command(Command::ExitApplication);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Save changes before closing?");
-    EXPECT_EQ(boxes[1], "Unable to write the project file. (7)");
+    EXPECT_EQ(boxes[1], "Unable to write the project file. (7) " + std::string(std::strerror(ENOSPC)));
     EXPECT_FALSE(window->HasQuit());
     EXPECT_EQ(window->DocumentCount(), 1u);
     EXPECT_TRUE(window->GetCurrentDocument()->IsModified());

@@ -547,6 +547,17 @@ TEST_F(HpglDriver, AMachineThatStopsTakingBytesFailsTheCut)
     EXPECT_EQ(machine.received.size(), 20u);
 }
 
+TEST_F(HpglDriver, ALineThatCannotDeliverItsLastBytesFailsTheCut)
+{
+    // Every write was taken, but the close found bytes that never left.
+    machine.closeFails = true;
+    auto driver = Driver(DriverKind::Redsail);
+    EXPECT_FALSE(driver->Cut(context, &progress));
+    EXPECT_EQ(driver->error, DriverError::General);
+    EXPECT_EQ(machine.closes, 1);
+    EXPECT_NE(machine.received.find("PU0,0;"), std::string::npos);
+}
+
 TEST_F(HpglDriver, CancelStopsEveryCopyWithCode6)
 {
     context.copiesEnabled = true;

@@ -126,3 +126,31 @@ TEST_F(FileWriters, NewFilesFollowTheProcessMaskAndReplacedFilesKeepTheirAccess)
     EXPECT_TRUE(WriteFileAtomically(At("new.txt"), std::string_view("y")));
     EXPECT_EQ(fs::status(At("new.txt")).permissions(), fs::perms(0600));
 }
+
+TEST_F(FileWriters, LeftoversOfDeadSavesGoWhileARunningSaveKeepsItsFile)
+{
+    const std::string target = At("Project.vdn6");
+    ASSERT_TRUE(WriteFileAtomically(target, std::string_view("old")));
+    // What a save killed part way leaves: no process holds these any longer.
+    for (const char* leftover : {".Project.vdn6.save-a1B2c3", ".Project.vdn6.save-ZZZZZZ"})
+        std::ofstream(At(leftover)) << "half";
+    // Not ours: another file's temporary, and a name that only looks alike.
+    std::ofstream(At(".Other.vdn6.save-a1B2c3")) << "other";
+    std::ofstream(At(".Project.vdn6.save-toolong")) << "user";
+
+    CQN_AtomicFileWriter running;
+    ASSERT_TRUE(running.Open(target));
+    ASSERT_TRUE(running.Write(std::string_view("running")));
+    EXPECT_EQ(Entries(), 6u);
+
+    // The two leftovers go; the save that still writes keeps its temporary.
+    EXPECT_EQ(CQN_AtomicFileWriter::RemoveStaleTemporaries(target), 2);
+    EXPECT_EQ(Entries(), 4u);
+    EXPECT_EQ(CQN_AtomicFileWriter::RemoveStaleTemporaries(target), 0);
+    ASSERT_TRUE(running.Commit());
+    EXPECT_EQ(Get(target), "running");
+    EXPECT_FALSE(fs::exists(At(".Project.vdn6.save-a1B2c3")));
+    EXPECT_FALSE(fs::exists(At(".Project.vdn6.save-ZZZZZZ")));
+    EXPECT_TRUE(fs::exists(At(".Other.vdn6.save-a1B2c3")));
+    EXPECT_TRUE(fs::exists(At(".Project.vdn6.save-toolong")));
+}

@@ -4,6 +4,10 @@
 #include "model/path/PathCommand.h"
 #include "model/path/PathList.h"
 
+#include "foundation/draw/DrawingContext.h"
+
+#include <cairo.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -572,4 +576,45 @@ TEST(Path, EditsAtTheJointOfAClosedCurve)
     // The list's box follows the edit: the top of the circle is gone.
     EXPECT_GT(list.GetBounds().y0, 1.0);
     EXPECT_TRUE(list.AreMarksStale());
+}
+
+TEST(PathDrawing, AToleranceDrawsAFlatteningOfThePathAtThatResolution)
+{
+    // A million short segments waving along 10,000 units (so that no two
+    // drawn lines are collinear and merged), ending with a curve too small
+    // to see and one that is not.
+    CQN_VeskPath path;
+    path.MoveTo(0, 0);
+    for (int i = 1; i <= 1000000; ++i)
+        path.LineTo(i * 0.01, i < 1000000 ? 2 * std::sin(i * 0.001) : 0);
+    path.CurveTo(10000.1, 0.1, 10000.2, 0.1, 10000.3, 0);
+    path.CurveTo(10010, 40, 10020, 40, 10030, 0);
+
+    const auto drawnPoints = [&](double tolerance, double& endX) {
+        CQN_DrawingContext context;
+        EXPECT_TRUE(context.CreateSurface(10, 10, DrawingSurfaceKind::Image));
+        context.pathTolerance = tolerance;
+        cairo_t* cr = context.GetCairo();
+        cairo_new_path(cr);
+        path.DrawToContext(context);
+        cairo_path_t* drawn = cairo_copy_path(cr);
+        std::size_t points = 0;
+        for (int i = 0; i < drawn->num_data; i += drawn->data[i].header.length) {
+            points += static_cast<std::size_t>(drawn->data[i].header.length - 1);
+            if (drawn->data[i].header.length > 1)
+                endX = drawn->data[i + drawn->data[i].header.length - 1].point.x;
+        }
+        cairo_path_destroy(drawn);
+        return points;
+    };
+    double endX = 0;
+    // Without one every node is drawn (cairo itself merges the few lines that
+    // its fixed point makes collinear).
+    EXPECT_GT(drawnPoints(0, endX), 500000u);
+    EXPECT_DOUBLE_EQ(endX, 10030);
+    // Half a unit: at most one point per half unit of length, and the end is kept.
+    const std::size_t decimated = drawnPoints(0.5, endX);
+    EXPECT_LE(decimated, 2u * 10030 + 8);
+    EXPECT_GE(decimated, 10000u);
+    EXPECT_DOUBLE_EQ(endX, 10030);
 }

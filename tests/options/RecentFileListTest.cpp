@@ -232,3 +232,46 @@ TEST(RecentFileMenu, ShowsTheTenNewestAndRemovesAnEntryForGood)
     EXPECT_EQ(restarted.list.Entries().front().GetPathUtf8(), "/p/12.vskf");
     EXPECT_EQ(restarted.list.Entries()[1].GetPathUtf8(), "/p/10.vskf");
 }
+
+TEST(RecentFileList, TwoInstancesMergeTheirListsNewestFirst)
+{
+    const CQN_FilePath file = RecentFile();
+    CQN_RecentFileList setup;
+    setup.Assign(ListOf({"/p/x.vdn6", "/p/y.vdn6"}));
+    ASSERT_TRUE(WriteRecentProjects(setup, file));
+
+    // Each instance keeps the options' list (newest last) and the menu's.
+    struct Instance
+    {
+        CQN_RecentFileList options, menu;
+        void Open(const char* path, const CQN_FilePath& file)
+        {
+            menu.Add(CQN_FilePath(path));
+            options.Assign(menu);
+            ASSERT_TRUE(WriteRecentProjects(options, file));
+            menu.Assign(options);
+        }
+    } a, b;
+    for (Instance* instance : {&a, &b}) {
+        ASSERT_TRUE(ReadRecentProjects(instance->options, file));
+        instance->menu.Assign(instance->options);
+    }
+    const auto newestFirst = [&] {
+        CQN_RecentFileList read, menu;
+        EXPECT_TRUE(ReadRecentProjects(read, file));
+        menu.Assign(read);
+        return Paths(menu);
+    };
+
+    b.Open("/p/b.vdn6", file);
+    a.Open("/p/a.vdn6", file);
+    EXPECT_EQ(newestFirst(), (std::vector<std::string>{"/p/a.vdn6", "/p/b.vdn6", "/p/x.vdn6", "/p/y.vdn6"}));
+    EXPECT_EQ(Paths(a.menu), newestFirst());
+
+    // A drops an entry and opens an old one again; B then quits writing its
+    // list as it holds it: neither undoes the other.
+    ASSERT_TRUE(a.menu.RemoveAt(3));
+    a.Open("/p/x.vdn6", file);
+    ASSERT_TRUE(WriteRecentProjects(b.options, file));
+    EXPECT_EQ(newestFirst(), (std::vector<std::string>{"/p/x.vdn6", "/p/a.vdn6", "/p/b.vdn6"}));
+}

@@ -181,6 +181,42 @@ TEST(SettingsStore, TwoProcessesMergeTheirChanges)
     EXPECT_EQ(first.Query(kKey, "later", value), SettingsStatus::Ok);
 }
 
+TEST(SettingsStore, WritingBackWhatWasReadDoesNotUndoAnotherProcessesChange)
+{
+    const fs::path file = FreshFile("quit");
+    {
+        SettingsStore setup(file);
+        ASSERT_EQ(setup.OpenKey(kKey, SettingsAccess::Write), SettingsStatus::Ok);
+        ASSERT_EQ(setup.Set(kKey, "units", Dword(1)), SettingsStatus::Ok);
+        ASSERT_EQ(setup.Set(kKey, "zoom", Dword(1)), SettingsStatus::Ok);
+        ASSERT_EQ(setup.Flush(), SettingsStatus::Ok);
+    }
+    // Both start and read every option.
+    SettingsStore a(file), b(file);
+    SettingsValue seen;
+    for (SettingsStore* store : {&a, &b}) {
+        ASSERT_EQ(store->OpenKey(kKey, SettingsAccess::Write), SettingsStatus::Ok);
+        ASSERT_EQ(store->Query(kKey, "units", seen), SettingsStatus::Ok);
+        ASSERT_EQ(store->Query(kKey, "zoom", seen), SettingsStatus::Ok);
+    }
+    // B changes the units and quits; A changed the zoom and quits after,
+    // writing back every option as it holds them.
+    ASSERT_EQ(b.Set(kKey, "units", Dword(2)), SettingsStatus::Ok);
+    ASSERT_EQ(b.Set(kKey, "zoom", Dword(1)), SettingsStatus::Ok);
+    ASSERT_EQ(b.Flush(), SettingsStatus::Ok);
+    ASSERT_EQ(a.OpenKey(kKey, SettingsAccess::Write), SettingsStatus::Ok);
+    ASSERT_EQ(a.Set(kKey, "units", Dword(1)), SettingsStatus::Ok);
+    ASSERT_EQ(a.Set(kKey, "zoom", Dword(5)), SettingsStatus::Ok);
+    ASSERT_EQ(a.Flush(), SettingsStatus::Ok);
+
+    SettingsStore reader(file);
+    ASSERT_EQ(reader.OpenKey(kKey, SettingsAccess::Read), SettingsStatus::Ok);
+    ASSERT_EQ(reader.Query(kKey, "units", seen), SettingsStatus::Ok);
+    EXPECT_EQ(seen.bytes, Dword(2).bytes);
+    ASSERT_EQ(reader.Query(kKey, "zoom", seen), SettingsStatus::Ok);
+    EXPECT_EQ(seen.bytes, Dword(5).bytes);
+}
+
 TEST(SettingsStore, HandEditedLinesThatDoNotParseAreSkipped)
 {
     const fs::path file = FreshFile("hand");

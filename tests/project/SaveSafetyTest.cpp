@@ -81,6 +81,11 @@ TEST(SaveSafety, AKilledSaveLeavesTheOldOrTheNewFileWhole)
         seen.insert(shapes);
     }
     EXPECT_TRUE(seen.count(3000) == 1) << "no save ever finished before its kill";
+
+    // The temporary files the killed saves left go with the next save.
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), *Squares(1), 0));
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".killed.vdn6.save-"), std::string::npos) << entry.path();
 }
 
 TEST(SaveSafety, ASaveWithoutRoomFailsAndKeepsTheOldFile)

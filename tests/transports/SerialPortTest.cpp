@@ -12,6 +12,7 @@
 #include <future>
 #include <termios.h>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -153,6 +154,32 @@ TEST_F(SerialFixture, FarEndClosingHalfWayFailsTheWrite)
     EXPECT_EQ(far.ReadExactly(100000).size(), 100000u);
     far.HangUp();
     EXPECT_FALSE(sender.get());
+}
+
+TEST_F(SerialFixture, FarEndGoingAwayWithBytesStillQueuedFailsTheClose)
+{
+    // Every write succeeds once the bytes are queued; the last ones never
+    // leave when the far end stops the flow and goes away.
+    ASSERT_TRUE(port.Open(Settings(9600, 4)));
+    const std::string job = Pattern(2 * 1024 * 1024);
+    const std::size_t kept = 2048;
+    std::promise<void> queued, goneAway;
+    auto sender = std::async(std::launch::async, [&, gone = goneAway.get_future()] {
+        std::uint32_t written = 0;
+        const bool wrote = WriteAll(job, written);
+        queued.set_value();
+        gone.wait();
+        const bool closed = port.Close();
+        return std::make_tuple(wrote, written, closed);
+    });
+    EXPECT_EQ(far.ReadExactly(job.size() - kept).size(), job.size() - kept);
+    ASSERT_EQ(queued.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    far.HangUp();
+    goneAway.set_value();
+    const auto [wrote, written, closed] = sender.get();
+    EXPECT_TRUE(wrote);
+    EXPECT_EQ(written, job.size());
+    EXPECT_FALSE(closed);
 }
 
 TEST_F(SerialFixture, CancelEndsAWriteThatTheFarEndHolds)

@@ -305,7 +305,8 @@ bool CQN_VeskAutosave::RestoreRecordAsProject(const CQN_FilePath& record, const 
     if (!codec)
         return false;
     CQN_VeskDocument document;
-    if (!ReadRecord(record, document))
+    // A record that yields no page restores nothing: it counts as unreadable.
+    if (!ReadRecord(record, document) || document.PageCount() == 0)
         return false;
     CQN_FilePath folder = into.IsEmpty() ? GetAppFolders().Get(AppFolder::Recovery) : into;
     if (!EnsureFolder(folder))

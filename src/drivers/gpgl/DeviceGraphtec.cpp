@@ -468,8 +468,8 @@ bool CQN_VeskDeviceGraphtec::TestConnection()
     CommitTransfer();
     Sleep(1000);
     const bool ok = !writeFailed_;
-    Release();
-    return ok;
+    const bool closed = Release();
+    return ok && closed;
 }
 
 bool CQN_VeskDeviceGraphtec::TestCut()

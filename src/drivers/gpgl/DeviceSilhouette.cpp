@@ -742,8 +742,8 @@ bool CQN_VeskDeviceSilhouette::TestConnection()
         builder.reset();
     Sleep(1000);
     const bool ok = !writeFailed_;
-    Release();
-    return ok;
+    const bool closed = Release();
+    return ok && closed;
 }
 
 bool CQN_VeskDeviceSilhouette::CutTestShape()

@@ -176,8 +176,9 @@ double SvgResolution(int svgDpiOption)
     return svgDpiOption >= 0 && svgDpiOption < 5 ? kResolutions[svgDpiOption] : 72;
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser&, bool parsed, uint32_t flags)
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser& parser, bool parsed, uint32_t flags)
 {
+    importStatus = parser.LastStatus() == SvgStatus::TooLarge ? kImportTooLarge : 0;
     std::unique_ptr<CQN_VeskObject> result = parsed ? FinishImport(flags) : nullptr;
     parser_ = nullptr;
     savedLists_.clear();

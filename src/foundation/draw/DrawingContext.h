@@ -201,6 +201,11 @@ public:
     double resolutionY = 96.0;
     /// For callers.
     double scale = 1.0;
+    /// When positive, paths are drawn as polylines that leave out every point
+    /// closer than this (user units) to the last one drawn, and curves within
+    /// it become lines: a drawing at a small fixed size (a preview) then costs
+    /// what its pixels and the path's length allow, however many nodes it has.
+    double pathTolerance = 0;
 
 private:
     [[nodiscard]] bool HasArgbPixels() const;

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <streambuf>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +50,13 @@ std::string FollowLinks(const std::string& path)
         current = next;
     }
     return current;
+}
+
+/// The name of a save's temporary files before mkostemp's six characters:
+/// hidden, beside the target, and telling whose file it is.
+std::string TemporaryPrefix(const std::string& target)
+{
+    return "." + NameOf(target) + ".save-";
 }
 
 mode_t ProcessMask()
@@ -185,13 +194,15 @@ bool CQN_AtomicFileWriter::Open(const std::string& target, const Options& option
     if (options.permissions != 0)
         mode = options.permissions & 07777;
 
-    std::string pattern = FolderOf(target_) + "/." + NameOf(target_) + ".save-XXXXXX";
+    std::string pattern = FolderOf(target_) + "/" + TemporaryPrefix(target_) + "XXXXXX";
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
         Fail(errno);
         return false;
     }
     temporary_ = pattern;
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0)
+        lockFd_ = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (fchmod(fd_, mode) != 0) {
         Fail(errno);
         Abandon();
@@ -272,6 +283,7 @@ bool CQN_AtomicFileWriter::Commit()
     if (error_ != 0) {
         unlink(temporary_.c_str());
         temporary_.clear();
+        ReleaseLock();
         return false;
     }
     int renamed = 0;
@@ -290,9 +302,11 @@ bool CQN_AtomicFileWriter::Commit()
         Fail(errno);
         unlink(temporary_.c_str());
         temporary_.clear();
+        ReleaseLock();
         return false;
     }
     temporary_.clear();
+    ReleaseLock();
     SyncFolder(FolderOf(target_)); // the rename is done; a folder that cannot sync loses nothing
     return true;
 }
@@ -309,6 +323,45 @@ void CQN_AtomicFileWriter::Abandon()
         unlink(temporary_.c_str());
         temporary_.clear();
     }
+    ReleaseLock();
+}
+
+void CQN_AtomicFileWriter::ReleaseLock()
+{
+    if (lockFd_ >= 0)
+        close(lockFd_);
+    lockFd_ = -1;
+}
+
+int CQN_AtomicFileWriter::RemoveStaleTemporaries(const std::string& target)
+{
+    const std::string resolved = FollowLinks(target);
+    const std::string folder = FolderOf(resolved);
+    const std::string prefix = TemporaryPrefix(resolved);
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        // mkostemp's six characters follow the prefix.
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string path = folder + "/" + std::string(name);
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st
+        {
+        };
+        // A running save holds its lock; the lock of a dead one went with its process.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0)
+            ++removed;
+        close(fd);
+    }
+    closedir(listing);
+    return removed;
 }
 
 bool WriteFileAtomically(const std::string& target, std::span<const std::uint8_t> bytes,

@@ -60,12 +60,19 @@ public:
 
     /// errno of the first failure, 0 when none.
     [[nodiscard]] int Error() const { return error_; }
+
+    /// Removes the temporary files that saves of the target left behind when
+    /// their process died: only files of this user that no running writer
+    /// holds. Answers how many went. It reads the target's folder, so the
+    /// savers of documents call it, not every small write.
+    static int RemoveStaleTemporaries(const std::string& target);
     /// The file that Commit replaces.
     [[nodiscard]] const std::string& Target() const { return target_; }
 
 private:
     class Buffer;
     void Fail(int code);
+    void ReleaseLock();
     bool WriteRaw(const char* data, std::size_t size);
 
     std::unique_ptr<Buffer> buffer_;
@@ -74,6 +81,9 @@ private:
     std::string temporary_;
     Options options_;
     int fd_ = -1;
+    /// Holds the temporary file's lock until it is renamed or removed, so
+    /// that no other process takes it for the leftover of a dead save.
+    int lockFd_ = -1;
     int error_ = 0;
 };
 

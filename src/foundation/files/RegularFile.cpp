@@ -27,6 +27,16 @@ int OpenRegularFile(const std::string& path)
     return fd;
 }
 
+bool IsReadOnlyFile(const std::string& path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return false;
+    if (info.st_uid == ::geteuid())
+        return (info.st_mode & S_IWUSR) == 0;
+    return ::access(path.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
+}
+
 std::FILE* OpenRegularFileStream(const std::string& path)
 {
     const int fd = OpenRegularFile(path);

@@ -13,3 +13,9 @@
 
 /// The same as a buffered stream opened "rb", or null.
 [[nodiscard]] std::FILE* OpenRegularFileStream(const std::string& path);
+
+/// Whether an existing file is one its owner made read-only (its owner's
+/// write bit cleared, as by mode 0444), or one this user may not write.
+/// A save does not replace such a file, even where the folder would allow
+/// it and even with every access right. False for a missing file.
+[[nodiscard]] bool IsReadOnlyFile(const std::string& path);

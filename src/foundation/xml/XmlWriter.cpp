@@ -5,6 +5,7 @@
 #include "foundation/files/AtomicFileWriter.h"
 #include "foundation/text/WideString.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -73,13 +74,18 @@ bool CQN_XmlWriter::Open(const CQN_FilePath& path, const CQN_XmlWriterOptions& o
     if (open_)
         (void)Close();
     documentPath_ = path;
-    if (path.IsEmpty())
+    systemError_ = 0;
+    if (path.IsEmpty()) {
+        systemError_ = ENOENT;
         return false;
+    }
     auto file = std::make_unique<CQN_AtomicFileWriter>();
     CQN_AtomicFileWriter::Options fileOptions;
     fileOptions.replace = replaceExisting;
-    if (!file->Open(path.GetPathUtf8(), fileOptions))
+    if (!file->Open(path.GetPathUtf8(), fileOptions)) {
+        systemError_ = file->Error();
         return false;
+    }
     file_ = std::move(file);
     out_.clear();
     open_ = true;
@@ -117,6 +123,8 @@ bool CQN_XmlWriter::Close()
     open_ = false;
     Spill();
     const bool written = file_ != nullptr && file_->Commit();
+    if (!written)
+        systemError_ = file_ != nullptr && file_->Error() != 0 ? file_->Error() : EIO;
     file_.reset();
     return written;
 }

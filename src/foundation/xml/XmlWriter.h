@@ -68,6 +68,8 @@ public:
     /// earlier file of that name is unchanged.
     virtual bool Close();
     [[nodiscard]] bool IsOpen() const { return open_; }
+    /// errno of the failure of the last `Open` or `Close` of a file, 0 when none.
+    [[nodiscard]] int SystemError() const { return systemError_; }
 
     /// "<" and the name and a blank; with `empty` also "/>" and LF.
     void BeginElement(std::u16string_view name, bool empty);
@@ -155,6 +157,7 @@ private:
     static constexpr std::size_t kSpillSize = 1 << 18;
 
     CQN_FilePath documentPath_;
+    int systemError_ = 0;
     std::unique_ptr<CQN_AtomicFileWriter> file_;
 };
 

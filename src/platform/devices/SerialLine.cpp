@@ -296,15 +296,22 @@ bool CQN_SerialLine::Read(std::uint8_t* buffer, std::size_t capacity, std::size_
 
 bool CQN_SerialLine::Drain(CQN_Clock&, const CQN_CancelToken* cancel)
 {
+    unsent_ = 0;
     if (fd_ < 0)
         return true;
     for (;;) {
+        // A line that has hung up cannot vouch for what it took: a
+        // pseudo-terminal, for one, reports nothing queued while its far end
+        // may have gone away without reading the last bytes.
+        pollfd check{fd_, 0, 0};
+        if (poll(&check, 1, 0) > 0 && (check.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            lastError_ = EIO;
+            return false;
+        }
         int queued = 0;
         if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0)
             return true;
-        pollfd check{fd_, 0, 0};
-        if (poll(&check, 1, 0) > 0 && (check.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-            return false;
+        unsent_ = static_cast<std::size_t>(queued);
         // The queue empties at the line's pace, or when the far end releases
         // the flow; look again shortly, waking at once on Cancel.
         if (cancel != nullptr && cancel->IsCancelled())
@@ -314,12 +321,14 @@ bool CQN_SerialLine::Drain(CQN_Clock&, const CQN_CancelToken* cancel)
     }
 }
 
-void CQN_SerialLine::Close(CQN_Clock& clock, const CQN_CancelToken* cancel, bool drain)
+bool CQN_SerialLine::Close(CQN_Clock& clock, const CQN_CancelToken* cancel, bool drain)
 {
     if (fd_ < 0)
-        return;
-    if (drain)
-        Drain(clock, cancel);
-    close(fd_);
+        return true;
+    const bool drained = !drain || Drain(clock, cancel);
+    const bool closed = close(fd_) == 0 || errno == EINTR;
+    if (!closed)
+        lastError_ = errno;
     fd_ = -1;
+    return drained && closed;
 }

@@ -78,10 +78,13 @@ public:
     [[nodiscard]] bool Read(std::uint8_t* buffer, std::size_t capacity, std::size_t& count, CQN_Clock& clock,
                             const CQN_CancelToken* cancel, std::string& error);
     /// Waits until the line has sent what is queued; false when cancelled or
-    /// hung up first.
+    /// hung up first, with `Unsent` telling how many bytes were still queued.
     bool Drain(CQN_Clock& clock, const CQN_CancelToken* cancel);
-    /// Drains (unless told not to) and closes.
-    void Close(CQN_Clock& clock, const CQN_CancelToken* cancel, bool drain = true);
+    /// Drains (unless told not to) and closes; false when the drain or the
+    /// close failed, so bytes that were written may never have left.
+    [[nodiscard]] bool Close(CQN_Clock& clock, const CQN_CancelToken* cancel, bool drain = true);
+    /// The bytes still queued when the last drain failed.
+    [[nodiscard]] std::size_t Unsent() const { return unsent_; }
 
     /// The system error of the last failed transfer (0 for a time-out or Cancel).
     [[nodiscard]] int LastError() const { return lastError_; }
@@ -95,4 +98,5 @@ private:
     bool waitForDsr_ = false;
     bool isTerminal_ = false;
     int lastError_ = 0;
+    std::size_t unsent_ = 0;
 };

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -145,6 +147,17 @@ struct SettingsStore::Impl
     std::vector<Change> journal;
     bool loaded = false;
     FileStamp stamp;
+    /// Each value as this process last read or wrote it (nothing: read as
+    /// absent). Writing back what it saw is no change of this process, so
+    /// it never replaces what another process saved meanwhile.
+    std::map<std::pair<std::string, std::string>, std::optional<SettingsValue>> seen;
+
+    [[nodiscard]] bool SeenAs(const std::string& key, const std::string& name, const SettingsValue& value) const
+    {
+        const auto found = seen.find({key, name});
+        return found != seen.end() && found->second && found->second->type == value.type &&
+               found->second->bytes == value.bytes;
+    }
 
     static void Apply(SettingsTree& tree, const Change& change)
     {
@@ -275,14 +288,17 @@ SettingsStatus SettingsStore::Query(std::string_view keyPath, std::string_view n
     const std::lock_guard lock(mutex_);
     if (!impl_->loaded)
         return SettingsStatus::InvalidHandle;
-    const auto key = impl_->tree.find(NormaliseKey(keyPath));
-    if (key == impl_->tree.end())
-        return SettingsStatus::NotFound;
-    const auto value = key->second.find(std::string(name));
-    if (value == key->second.end())
-        return SettingsStatus::NotFound;
-    out = value->second;
-    return SettingsStatus::Ok;
+    const std::string keyName = NormaliseKey(keyPath);
+    auto& seen = impl_->seen[{keyName, std::string(name)}];
+    if (const auto key = impl_->tree.find(keyName); key != impl_->tree.end()) {
+        if (const auto value = key->second.find(std::string(name)); value != key->second.end()) {
+            out = value->second;
+            seen = out;
+            return SettingsStatus::Ok;
+        }
+    }
+    seen.reset();
+    return SettingsStatus::NotFound;
 }
 
 SettingsStatus SettingsStore::Read(std::string_view keyPath, std::string_view name, void* buffer,
@@ -305,6 +321,9 @@ SettingsStatus SettingsStore::Set(std::string_view keyPath, std::string_view nam
     if (!impl_->loaded)
         return SettingsStatus::InvalidHandle;
     Impl::Change change{Impl::Change::Kind::Set, NormaliseKey(keyPath), std::string(name), std::move(value)};
+    if (impl_->SeenAs(change.key, change.name, change.value))
+        return SettingsStatus::Ok;
+    impl_->seen[{change.key, change.name}] = change.value;
     Impl::Apply(impl_->tree, change);
     impl_->journal.push_back(std::move(change));
     return SettingsStatus::Ok;
@@ -320,6 +339,7 @@ SettingsStatus SettingsStore::Delete(std::string_view keyPath, std::string_view 
     if (found == impl_->tree.end() || found->second.find(std::string(name)) == found->second.end())
         return SettingsStatus::NotFound;
     Impl::Change change{Impl::Change::Kind::Delete, key, std::string(name), {}};
+    impl_->seen[{key, change.name}].reset();
     Impl::Apply(impl_->tree, change);
     impl_->journal.push_back(std::move(change));
     return SettingsStatus::Ok;
@@ -339,6 +359,12 @@ bool SettingsStore::HasPendingChanges() const
 {
     const std::lock_guard lock(mutex_);
     return !impl_->journal.empty();
+}
+
+void SettingsStore::RunLocked(const std::function<void()>& work) const
+{
+    const FileLock fileLock(fs::path(file_).concat(".lock"), ownerOnly_ ? 0600 : 0644);
+    work();
 }
 
 SettingsStatus SettingsStore::Flush()
@@ -400,6 +426,7 @@ void SettingsStore::DiscardMemory()
     const std::lock_guard lock(mutex_);
     impl_->tree.clear();
     impl_->journal.clear();
+    impl_->seen.clear();
     impl_->loaded = false;
     impl_->stamp = {};
 }

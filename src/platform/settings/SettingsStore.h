@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -97,6 +98,9 @@ public:
     /// pending. On failure the changes stay pending and the old file is whole.
     [[nodiscard]] SettingsStatus Flush();
     bool HasPendingChanges() const;
+    /// Runs the work under the file lock that merges of this store take, for
+    /// another file of the same user that processes merge the same way.
+    void RunLocked(const std::function<void()>& work) const;
 
     /// Forgets the tree held in memory and any unsaved change, as a new
     /// process would start; the next operation reads the file again.

@@ -113,14 +113,19 @@ template <class Paint> void InFit(const PreviewFit& fit, CQN_DrawingContext& con
     if (cr == nullptr)
         return;
     const double savedScale = context.scale;
+    const double savedTolerance = context.pathTolerance;
     cairo_save(cr);
     cairo_scale(cr, fit.scale, fit.scale);
     cairo_translate(cr, fit.translateX, fit.translateY);
     cairo_set_line_width(cr, 1 / fit.scale);
     context.scale = fit.scale;
+    // Paths are drawn from a flattening at the preview's own resolution.
+    if (fit.scale > 0)
+        context.pathTolerance = 0.5 / fit.scale;
     paint(cr);
     cairo_restore(cr);
     context.scale = savedScale;
+    context.pathTolerance = savedTolerance;
 }
 
 } // namespace

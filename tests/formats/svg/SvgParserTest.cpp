@@ -456,3 +456,21 @@ TEST(SvgParser, GifPicturesComeIn)
 }
 
 } // namespace
+
+TEST(SvgParser, AFileThatInflatesPastTheBudgetIsRefusedAsTooLarge)
+{
+    // About a megabyte of gzip that inflates to 260 MB: reading stops at the budget.
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/spaces.svgz";
+    gzFile out = gzopen(path.c_str(), "wb1");
+    ASSERT_NE(out, nullptr);
+    ASSERT_GT(gzputs(out, "<svg>"), 0);
+    const std::string spaces(1 << 20, ' ');
+    for (int i = 0; i < 260; ++i)
+        ASSERT_EQ(gzwrite(out, spaces.data(), static_cast<unsigned>(spaces.size())), static_cast<int>(spaces.size()));
+    ASSERT_GT(gzputs(out, "<rect width=\"1\" height=\"1\"/></svg>"), 0);
+    ASSERT_EQ(gzclose(out), Z_OK);
+    CQN_SvgParser parser;
+    EXPECT_FALSE(parser.ParseFile(path));
+    EXPECT_EQ(parser.LastStatus(), SvgStatus::TooLarge);
+    std::filesystem::remove(path);
+}

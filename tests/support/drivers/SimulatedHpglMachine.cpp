@@ -30,10 +30,11 @@ public:
     }
     bool Close() override
     {
+        const bool wasOpen = open_;
         if (open_)
             ++machine_.closes;
         open_ = false;
-        return true;
+        return !(wasOpen && machine_.closeFails);
     }
     bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override
     {

@@ -57,6 +57,8 @@ public:
     std::size_t replyPiece = 0;
     /// Reads report failure (a broken link).
     bool readsFail = false;
+    /// Closing an open connection fails: the last bytes never left the port.
+    bool closeFails = false;
     int reads = 0;
 
     [[nodiscard]] std::unique_ptr<CQN_VeskDevice_GenericBase> Create(TransportPlace place,

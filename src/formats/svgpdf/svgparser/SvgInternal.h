@@ -82,6 +82,9 @@ inline constexpr int kMaxUseDepth = 32;
 inline constexpr int kMaxRenderDepth = 256;
 /// Elements nested deeper than this could never be rendered: the document is refused.
 inline constexpr size_t kMaxElementDepth = 1024;
-inline constexpr size_t kMaxDecompressedBytes = size_t{512} << 20;
+/// What one import may take, checked as the file is read: a document past
+/// any of these is refused as too large. A design of a million shapes fits.
+inline constexpr size_t kMaxDecompressedBytes = size_t{256} << 20;
+inline constexpr size_t kMaxImportElements = 2'000'000;
 
 } // namespace qnsvgparser

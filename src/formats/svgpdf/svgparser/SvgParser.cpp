@@ -452,7 +452,7 @@ void XMLCALL OnStartElement(void* user, const XML_Char* name, const XML_Char** a
         c.skipDepth = 1;
         return;
     }
-    if (c.frames.size() >= kMaxElementDepth) {
+    if (c.frames.size() >= kMaxElementDepth || ++c.document->elementsMade > kMaxImportElements) {
         c.status = SvgStatus::TooLarge;
         XML_StopParser(c.parser, XML_FALSE);
         return;
@@ -688,7 +688,7 @@ bool ReadSvgFile(const std::string& path, std::string& text, SvgStatus& status)
         text.append(buffer, static_cast<size_t>(got));
         if (text.size() > kMaxDecompressedBytes) {
             gzclose(file);
-            status = SvgStatus::ReadError;
+            status = SvgStatus::TooLarge;
             return false;
         }
     }
@@ -731,6 +731,7 @@ bool CQN_SvgParser::ParseFile(const std::string& path)
 bool CQN_SvgParser::ParseMemory(const char* text, size_t length)
 {
     document_ = std::make_unique<SvgDocumentState>();
+    tooLarge_ = false;
     document_->lookahead = std::make_unique<SvgDocumentState>();
     document_->lookahead->isLookahead = true;
     document_->recordedSource.assign(text, length);
@@ -742,6 +743,11 @@ bool CQN_SvgParser::ParseMemory(const char* text, size_t length)
         return false;
     if (document_->root)
         (void)RenderElement(*document_->root);
+    // A picture past the budget refuses the whole file, as a document does.
+    if (tooLarge_) {
+        lastStatus_ = SvgStatus::TooLarge;
+        return false;
+    }
     return true;
 }
 
@@ -1101,6 +1107,8 @@ SvgStatus CQN_SvgParser::RenderImageElement(const SvgImageData& constImage)
 {
     SvgImageData& image = const_cast<SvgImageData&>(constImage);
     const SvgStatus status = LoadImagePixels(image, sourcePath_);
+    if (status == SvgStatus::TooLarge)
+        tooLarge_ = true;
     if (status != SvgStatus::Ok)
         return status;
     SvgLength width = image.width, height = image.height;

@@ -62,6 +62,7 @@ private:
     std::string sourcePath_;
     bool inUse_ = false;
     bool parsed_ = false;
+    bool tooLarge_ = false; ///< a picture of the document passed the import's budget
     /// Clip paths, masks and patterns being rendered now: meeting one again is a cycle.
     std::set<const SvgElement*> active_;
     int renderDepth_ = 0;

@@ -47,6 +47,14 @@ SvgStatus DecodePng(const std::vector<uint8_t>& bytes, SvgImagePixels& out)
 {
     if (!IsPngSignature(bytes.data(), bytes.size()))
         return SvgStatus::NotPng;
+    // The size in the header decides before anything is decoded.
+    if (bytes.size() >= 24) {
+        const auto big = [&](size_t at) {
+            return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        };
+        if (int64_t{big(16)} * int64_t{big(20)} > kMaxDecodedPixels)
+            return SvgStatus::TooLarge;
+    }
     CQN_ImagePng image;
     image.requestedDepth = 32;
     if (!DecodePngFromMemory(image, bytes.data(), bytes.size()) || !TakeRgba(image, out))

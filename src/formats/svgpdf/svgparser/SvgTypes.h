@@ -382,6 +382,8 @@ struct SvgDocumentState
     /// Elements made by copies for use; bounds the work a hostile file can cause.
     size_t copiedElements = 0;
     int useDepth = 0;
+    /// Elements the parse has made, against the import's budget.
+    size_t elementsMade = 0;
 };
 
 } // namespace qnsvgparser
