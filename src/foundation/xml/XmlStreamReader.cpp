@@ -161,23 +161,22 @@ bool CQN_XmlStreamReader::LoadFromMemory(std::string_view bytes)
 
 bool CQN_XmlStreamReader::Step()
 {
-    if (!more_)
-        return false;
-    ++serial_;
-    const int step = xmlTextReaderRead(reader_);
-    more_ = step == 1;
-    failed_ = failed_ || step < 0;
-    return more_;
+    return Move(xmlTextReaderRead);
 }
 
 bool CQN_XmlStreamReader::Skip()
 {
+    return Move(xmlTextReaderNext);
+}
+
+bool CQN_XmlStreamReader::Move(int (*step)(_xmlTextReader*))
+{
     if (!more_)
         return false;
     ++serial_;
-    const int step = xmlTextReaderNext(reader_);
-    more_ = step == 1;
-    failed_ = failed_ || step < 0;
+    const int result = step(reader_);
+    more_ = result == 1;
+    failed_ = failed_ || result < 0;
     return more_;
 }
 

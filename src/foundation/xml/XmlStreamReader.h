@@ -132,6 +132,7 @@ private:
     bool Step();
     /// Past the current node's subtree.
     bool Skip();
+    bool Move(int (*step)(_xmlTextReader*));
     [[nodiscard]] CQN_XmlStreamElement CurrentElement();
     [[nodiscard]] bool IsCurrent(long serial) const { return serial == serial_; }
     [[nodiscard]] int Depth() const;
