@@ -1,6 +1,7 @@
 #include "project/ProjectPageCodec.h"
 
 #include "project/Vskf.h"
+#include "project/VskfIo.h"
 #include "project/VskfInternal.h"
 
 #include "document/Document.h"

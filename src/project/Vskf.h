@@ -13,6 +13,7 @@
 /// Positions in the file are internal units (1/96 inch) unless an element
 /// says otherwise; the format object is used by one thread at a time.
 
+#include "project/VskfIo.h"
 #include "project/VskfState.h"
 
 #include "foundation/geometry/Matrix.h"
@@ -166,12 +167,12 @@ public:
     /// The help text and attached files; the files go into `folder`.
     virtual bool ReadProjectHelp(CQN_VeskProjectNotes& notes, CQN_XmlNode element, const CQN_FilePath& folder);
     virtual void WriteDocumentData(CQN_VeskDocument& document, CQN_XmlWriter& writer);
-    virtual bool ReadDocumentData(CQN_VeskDocument& document, CQN_XmlNode element);
+    virtual bool ReadDocumentData(CQN_VeskDocument& document, const vskf::Element& element);
     /// The data element without the pages: the document's own settings.
     void WriteDocumentSettings(CQN_VeskDocument& document, CQN_XmlWriter& writer);
-    virtual bool ReadPages(CQN_VeskDocument& document, CQN_XmlNode element);
+    virtual bool ReadPages(CQN_VeskDocument& document, const vskf::Element& element);
     virtual void WritePage(CQN_VeskPage& page, CQN_XmlWriter& writer);
-    virtual bool ReadPage(CQN_VeskPage& page, CQN_XmlNode element);
+    virtual bool ReadPage(CQN_VeskPage& page, const vskf::Element& element);
     virtual void WriteSelection(CQN_VeskPage& page, CQN_XmlWriter& writer);
     virtual bool ReadSelection(CQN_VeskPage& page, CQN_XmlNode element);
     virtual void WriteGuides(CQN_VeskPage& page, CQN_XmlWriter& writer);
@@ -201,17 +202,17 @@ public:
 
     virtual void WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer);
     /// The object of the element's name, read; null when its reader refused it.
-    virtual std::unique_ptr<CQN_VeskObject> CreateObject(std::string_view name, CQN_XmlNode element);
-    virtual bool ReadObject(CQN_VeskObject& object, CQN_XmlNode element);
+    virtual std::unique_ptr<CQN_VeskObject> CreateObject(std::string_view name, const vskf::Element& element);
+    virtual bool ReadObject(CQN_VeskObject& object, const vskf::Element& element);
     /// Reads an object of any kind; `ReadObject` bounds the nesting around it.
-    bool ReadObjectOfKind(CQN_VeskObject& object, CQN_XmlNode element);
+    bool ReadObjectOfKind(CQN_VeskObject& object, const vskf::Element& element);
     /// Appends a `shape` or `group` written directly inside a container,
     /// unless it lies past the nesting limit.
-    void ReadDirectMember(CQN_VeskObject& parent, CQN_XmlNode element, bool group);
+    void ReadDirectMember(CQN_VeskObject& parent, const vskf::Element& element, bool group);
     /// Objects nested deeper are skipped as malformed.
     static constexpr int kMaxObjectDepth = 256;
     /// Appends the objects of an `objects` element to the parent; always true.
-    virtual bool ReadObjects(CQN_VeskObject& parent, CQN_XmlNode element);
+    virtual bool ReadObjects(CQN_VeskObject& parent, const vskf::Element& element);
 
     virtual void WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter& writer);
     virtual bool ReadObjectAttributes(CQN_VeskObject& object, CQN_XmlNode element);
@@ -240,9 +241,9 @@ public:
     virtual void WriteShape(CQN_VeskObject& object, CQN_XmlWriter& writer);
     virtual bool ReadShape(CQN_VeskObject& object, CQN_XmlNode element);
     virtual void WriteGroup(CQN_VeskObject& object, CQN_XmlWriter& writer);
-    virtual bool ReadGroup(CQN_VeskObject& object, CQN_XmlNode element);
+    virtual bool ReadGroup(CQN_VeskObject& object, const vskf::Element& element);
     virtual void WriteGroupFolder(CQN_VeskObject& folder, CQN_XmlWriter& writer);
-    virtual bool ReadGroupFolder(CQN_VeskObject& folder, CQN_XmlNode element);
+    virtual bool ReadGroupFolder(CQN_VeskObject& folder, const vskf::Element& element);
     virtual void WriteObjectRef(CQN_VeskObject& object, CQN_XmlWriter& writer);
     virtual bool ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode element);
     /// An `obj` reference of the older layer lists: the id joins the group's members.

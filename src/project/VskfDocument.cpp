@@ -175,12 +175,13 @@ bool CQN_VeskVskf::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& docu
         lastError_ = VskfError::NotLoadable;
         return false;
     }
-    CQN_XmlReader reader;
+    // Read forward: a design of many thousand objects never becomes one tree.
+    CQN_XmlStreamReader reader;
     if (!reader.LoadFromFile(path)) {
         lastError_ = VskfError::NotLoadable;
         return false;
     }
-    CQN_XmlNode top = reader.GetRoot();
+    const vskf::Element top = reader.GetRoot();
     if (!top) {
         lastError_ = VskfError::NotLoadable;
         return false;
@@ -191,23 +192,24 @@ bool CQN_VeskVskf::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& docu
     bool result = false;
     bool undoWithoutPage = false;
     bool otherVersion = false;
-    for (CQN_XmlNode element : Children(top)) {
+    for (const vskf::Element element : vskf::ElementChildren(top)) {
         if (element.IsNamed("vesklund")) {
-            Attributes a(element);
+            Attributes a(element.Node());
             a.Int("version_major", state_.fileMajor);
             a.Int("version_minor", state_.fileMinor);
             // The notes and help join the document only once the file's own
             // data element is found, so that a file that cannot be read
             // leaves the document as it was.
+            // They come before it and are kept whole until then.
             CQN_XmlNode notes, help, sources;
             bool dataRead = false;
-            for (CQN_XmlNode child : Children(element)) {
+            for (const vskf::Element child : vskf::ElementChildren(element)) {
                 if (child.IsNamed("project_notes"))
-                    notes = child;
+                    notes = child.Kept();
                 else if (child.IsNamed("project_help") && !help)
-                    help = child;
+                    help = child.Kept();
                 else if (child.IsNamed("template_dsrc_list") && v >= 6 && !sources)
-                    sources = child;
+                    sources = child.Kept();
                 else if (child.IsNamed(Row().dataElement)) {
                     if (!merging && notes)
                         ReadProjectNotes(document.notes, notes);
@@ -228,7 +230,7 @@ bool CQN_VeskVskf::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& docu
             }
             result = !otherVersion;
         } else if (element.IsNamed("vesk_undo")) {
-            undoWithoutPage = !element.HasAttribute("page");
+            undoWithoutPage = !element.Node().HasAttribute("page");
         } else if (element.IsNamed("vesk2_data")) {
             if (undoWithoutPage)
                 document.Clear();
@@ -290,7 +292,7 @@ void CQN_VeskVskf::WriteDocumentSettings(CQN_VeskDocument& document, CQN_XmlWrit
     writePages_ = true;
 }
 
-bool CQN_VeskVskf::ReadDocumentData(CQN_VeskDocument& d, CQN_XmlNode element)
+bool CQN_VeskVskf::ReadDocumentData(CQN_VeskDocument& d, const vskf::Element& element)
 {
     const int v = GetVersion();
     state_.highestPageId = 0;
@@ -298,14 +300,14 @@ bool CQN_VeskVskf::ReadDocumentData(CQN_VeskDocument& d, CQN_XmlNode element)
     const bool merging = (state_.readFlags & VskfReadMerge) != 0;
     if (!merging) {
         d.Reset();
-        ReadDocumentSettings(d, element, v);
+        ReadDocumentSettings(d, element.Node(), v);
     }
-    for (CQN_XmlNode child : Children(element)) {
+    for (const vskf::Element child : vskf::ElementChildren(element)) {
         if (child.IsNamed("pages"))
             ReadPages(d, child);
         else if (child.IsNamed("regmark") && v >= 5)
             if (CQN_VeskProjectCutter* cutter = GetProjectCutter())
-                cutter->ReadRegMark(child);
+                cutter->ReadRegMark(child.Whole());
     }
     if (d.PageCount() == 0) {
         auto page = std::make_unique<CQN_VeskPage>(&d);
@@ -317,16 +319,16 @@ bool CQN_VeskVskf::ReadDocumentData(CQN_VeskDocument& d, CQN_XmlNode element)
     return true;
 }
 
-bool CQN_VeskVskf::ReadPages(CQN_VeskDocument& d, CQN_XmlNode element)
+bool CQN_VeskVskf::ReadPages(CQN_VeskDocument& d, const vskf::Element& element)
 {
     const int v = GetVersion();
     const bool merging = (state_.readFlags & VskfReadMerge) != 0;
     const bool replaceEmpty = merging && (state_.readFlags & VskfReadReplaceEmptyPage);
-    Attributes a(element);
+    Attributes a(element.Node());
     std::int32_t current = 0;
     a.Int("current", current);
     int count = 0;
-    for (CQN_XmlNode child : Children(element)) {
+    for (const vskf::Element child : vskf::ElementChildren(element)) {
         if (!child.IsNamed("page"))
             continue;
         ++count;
@@ -425,10 +427,10 @@ void CQN_VeskVskf::WritePage(CQN_VeskPage& page, CQN_XmlWriter& w)
     w.PutString("</objects></page>\n");
 }
 
-bool CQN_VeskVskf::ReadPage(CQN_VeskPage& page, CQN_XmlNode element)
+bool CQN_VeskVskf::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
 {
     const int v = GetVersion();
-    Attributes a(element);
+    Attributes a(element.Node());
     std::int32_t pageId = 0;
     if (a.Int("id", pageId)) {
         page.id = pageId;
@@ -464,17 +466,17 @@ bool CQN_VeskVskf::ReadPage(CQN_VeskPage& page, CQN_XmlNode element)
     }
     state_.pendingSelection.clear();
     state_.unresolvedSelection.clear();
-    for (CQN_XmlNode child : Children(element)) {
+    for (const vskf::Element child : vskf::ElementChildren(element)) {
         if (child.IsNamed("selection"))
-            ReadSelection(page, child);
+            ReadSelection(page, child.Whole());
         else if (child.IsNamed("objects") && page.GetRoot())
             ReadObjects(*page.GetRoot(), child);
         else if (child.IsNamed("tiles"))
-            ReadTiles(page, child);
+            ReadTiles(page, child.Whole());
         else if (child.IsNamed("guides") && v >= 5)
-            ReadGuides(page, child);
+            ReadGuides(page, child.Whole());
         else if (child.IsNamed("canvas") && v >= 5)
-            ReadCanvas(page, child);
+            ReadCanvas(page, child.Whole());
     }
     if (page.GetRoot()) {
         page.GetRoot()->ApplyIdentity(0);

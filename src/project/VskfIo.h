@@ -9,6 +9,7 @@
 #include "foundation/geometry/Matrix.h"
 #include "foundation/text/WideString.h"
 #include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlStreamReader.h"
 #include "foundation/xml/XmlWriter.h"
 
 #include <cstdint>
@@ -109,6 +110,92 @@ public:
 
 private:
     CQN_XmlNode first_;
+};
+
+/// An element of the file being read: a node of a whole tree (undo
+/// snapshots, template pages), or the element that a forward walk of a
+/// project file has reached. The readers of the elements that hold many
+/// others (the data element, pages, objects lists, layers and groups) take
+/// it and walk its children in order; every other element is read from its
+/// `Whole` node, so that a file never needs a tree of all of it.
+class Element
+{
+public:
+    Element(CQN_XmlNode node) : node_(node) {} // NOLINT: a tree node is an element
+    Element(CQN_XmlStreamElement element) : node_(element.Node()), streamed_(element), streaming_(true) {} // NOLINT
+
+    explicit operator bool() const { return !node_.IsNull(); }
+    /// The element's name and attributes.
+    [[nodiscard]] CQN_XmlNode Node() const { return node_; }
+    [[nodiscard]] std::string_view Name() const { return node_.Name(); }
+    [[nodiscard]] bool IsNamed(std::string_view name) const { return node_.IsNamed(name); }
+    /// The element with all it holds, for the readers that walk a tree.
+    [[nodiscard]] CQN_XmlNode Whole() const { return streaming_ ? streamed_.Whole() : node_; }
+    /// As `Whole`, and valid until the file is read to its end.
+    [[nodiscard]] CQN_XmlNode Kept() const { return streaming_ ? streamed_.Kept() : node_; }
+
+private:
+    friend class ElementChildren;
+    CQN_XmlNode node_;
+    CQN_XmlStreamElement streamed_;
+    bool streaming_ = false;
+};
+
+/// The element children of an element in document order; each is read
+/// before the next is taken.
+class ElementChildren
+{
+public:
+    explicit ElementChildren(const Element& parent)
+        : tree_(parent.streaming_ ? CQN_XmlNode() : parent.node_), stream_(parent.streamed_.Children()),
+          streaming_(parent.streaming_)
+    {
+    }
+    struct Iterator
+    {
+        ElementChildren* walk = nullptr;
+        Element operator*() const { return walk->current_; }
+        Iterator& operator++()
+        {
+            walk->Next();
+            if (!walk->current_)
+                walk = nullptr;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return walk != other.walk; }
+    };
+    [[nodiscard]] Iterator begin()
+    {
+        if (streaming_) {
+            streamIt_ = stream_.begin();
+            Take();
+        } else {
+            treeIt_ = tree_.begin();
+            current_ = *treeIt_;
+        }
+        return {current_ ? this : nullptr};
+    }
+    [[nodiscard]] Iterator end() { return {nullptr}; }
+
+private:
+    void Next()
+    {
+        if (streaming_) {
+            ++streamIt_;
+            Take();
+        } else {
+            ++treeIt_;
+            current_ = *treeIt_;
+        }
+    }
+    void Take() { current_ = streamIt_ != stream_.end() ? Element(*streamIt_) : Element(CQN_XmlNode()); }
+
+    Children tree_;
+    Children::Iterator treeIt_{};
+    CQN_XmlStreamChildren stream_;
+    CQN_XmlStreamChildren::Iterator streamIt_{};
+    bool streaming_;
+    Element current_{CQN_XmlNode()};
 };
 
 /// " name=\"" : closes the previous value and opens the next.

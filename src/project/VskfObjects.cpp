@@ -243,7 +243,7 @@ void CQN_VeskVskf::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer)
     WriteObjectRef(object, writer);
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name, CQN_XmlNode element)
+std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name, const vskf::Element& element)
 {
     std::unique_ptr<CQN_VeskObject> object;
     if (name == "shape")
@@ -275,7 +275,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name
     return object;
 }
 
-void CQN_VeskVskf::ReadDirectMember(CQN_VeskObject& parent, CQN_XmlNode element, bool group)
+void CQN_VeskVskf::ReadDirectMember(CQN_VeskObject& parent, const vskf::Element& element, bool group)
 {
     if (objectDepth_ >= kMaxObjectDepth) {
         state_.detailCode = 1;
@@ -286,7 +286,7 @@ void CQN_VeskVskf::ReadDirectMember(CQN_VeskObject& parent, CQN_XmlNode element,
     parent.AddChild(std::move(member));
 }
 
-bool CQN_VeskVskf::ReadObject(CQN_VeskObject& object, CQN_XmlNode element)
+bool CQN_VeskVskf::ReadObject(CQN_VeskObject& object, const vskf::Element& element)
 {
     // Objects nested past the limit are skipped as malformed: reading, drawing
     // and freeing them would recurse once per level.
@@ -306,10 +306,17 @@ bool CQN_VeskVskf::ReadObject(CQN_VeskObject& object, CQN_XmlNode element)
     return read;
 }
 
-bool CQN_VeskVskf::ReadObjectOfKind(CQN_VeskObject& object, CQN_XmlNode element)
+bool CQN_VeskVskf::ReadObjectOfKind(CQN_VeskObject& object, const vskf::Element& e)
 {
+    // Layers and groups walk their members one by one; every other kind is
+    // read from its whole element.
     switch (object.GetKind()) {
-    case ObjectKind::Group: return ReadGroup(object, element);
+    case ObjectKind::Group: return ReadGroup(object, e);
+    case ObjectKind::Layer: return ReadGroupFolder(object, e);
+    default: break;
+    }
+    const CQN_XmlNode element = e.Whole();
+    switch (object.GetKind()) {
     case ObjectKind::Shape: return ReadShape(object, element);
     case ObjectKind::Glyph:
         if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(&object))
@@ -323,7 +330,6 @@ bool CQN_VeskVskf::ReadObjectOfKind(CQN_VeskObject& object, CQN_XmlNode element)
         if (auto* image = dynamic_cast<CQN_VeskObjectImage*>(&object))
             return ReadImage(*image, element);
         break;
-    case ObjectKind::Layer: return ReadGroupFolder(object, element);
     case ObjectKind::GroupPath:
         if (auto* groupPath = dynamic_cast<CQN_VeskObjectGroupPath*>(&object))
             return ReadGroupPath(*groupPath, element);
@@ -341,9 +347,9 @@ bool CQN_VeskVskf::ReadObjectOfKind(CQN_VeskObject& object, CQN_XmlNode element)
     return ReadObjectChildren(object, element);
 }
 
-bool CQN_VeskVskf::ReadObjects(CQN_VeskObject& parent, CQN_XmlNode element)
+bool CQN_VeskVskf::ReadObjects(CQN_VeskObject& parent, const vskf::Element& element)
 {
-    for (CQN_XmlNode child : Children(element)) {
+    for (const vskf::Element child : vskf::ElementChildren(element)) {
         auto object = CreateObject(child.Name(), child);
         if (!object)
             continue;
@@ -671,18 +677,18 @@ void CQN_VeskVskf::WriteGroup(CQN_VeskObject& object, CQN_XmlWriter& w)
     w.PutString("</objects>\n</group>\n");
 }
 
-bool CQN_VeskVskf::ReadGroup(CQN_VeskObject& object, CQN_XmlNode element)
+bool CQN_VeskVskf::ReadGroup(CQN_VeskObject& object, const vskf::Element& element)
 {
-    ReadObjectAttributes(object, element);
-    for (CQN_XmlNode child : Children(element)) {
+    ReadObjectAttributes(object, element.Node());
+    for (const vskf::Element child : vskf::ElementChildren(element)) {
         if (child.IsNamed("transform"))
-            ReadTransform(object, child);
+            ReadTransform(object, child.Whole());
         else if (child.IsNamed("objects"))
             ReadObjects(object, child);
         else if (child.IsNamed("shape") || child.IsNamed("group")) {
             ReadDirectMember(object, child, child.IsNamed("group"));
         } else if (child.IsNamed("cmpreset") || child.IsNamed("template_dsrc") || child.IsNamed("rotate_origin"))
-            ReadSettingsChild(object, child);
+            ReadSettingsChild(object, child.Whole());
     }
     return true;
 }
@@ -697,10 +703,10 @@ void CQN_VeskVskf::WriteGroupFolder(CQN_VeskObject& folder, CQN_XmlWriter& w)
     w.PutString("</objects>\n</group_folder>\n");
 }
 
-bool CQN_VeskVskf::ReadGroupFolder(CQN_VeskObject& folder, CQN_XmlNode element)
+bool CQN_VeskVskf::ReadGroupFolder(CQN_VeskObject& folder, const vskf::Element& element)
 {
-    ReadObjectAttributes(folder, element);
-    for (CQN_XmlNode child : Children(element)) {
+    ReadObjectAttributes(folder, element.Node());
+    for (const vskf::Element child : vskf::ElementChildren(element)) {
         if (child.IsNamed("objects"))
             ReadObjects(folder, child);
         else if (child.IsNamed("shape") || child.IsNamed("group")) {

@@ -79,6 +79,20 @@ int NodeTypeOfLetter(char16_t c)
 }
 
 /// The C library's reading of a token: the longest prefix that is a number.
+/// The nodes of the path that begins at `from`: one for each "M" and "L",
+/// three for each "C", up to the next "M" or the end of the path.
+std::size_t CountPathNodes(std::u16string_view text, std::size_t from)
+{
+    std::size_t count = 1;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'M' || c == u'Z' || c == u';')
+            break;
+        count += c == u'C' ? 3 : c == u'L' ? 1 : 0;
+    }
+    return count;
+}
+
 double ParseToken(std::u16string_view token)
 {
     char buffer[kMaxToken + 1];
@@ -288,7 +302,8 @@ CQN_VeskPath* CQN_VeskVskf::ParsePathPoints(CQN_VeskObject& object, std::u16stri
                 if (!ReadPointPair(text, at, xy[2 * p], xy[2 * p + 1]))
                     return nullptr;
             if (command == u'M') {
-                result = list.MoveToNode(node(xy[0], xy[1], PathNodeKind::Anchor, type), PathEndCloseIfEndsMeet);
+                result = list.MoveToNode(node(xy[0], xy[1], PathNodeKind::Anchor, type), PathEndCloseIfEndsMeet,
+                                         CountPathNodes(text, at));
             } else if (command == u'L') {
                 list.LineToNode(node(xy[0], xy[1], PathNodeKind::Anchor, type));
             } else {

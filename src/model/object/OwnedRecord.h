@@ -4,7 +4,9 @@
 /// (pen, gradient, pattern fill, settings of derived content, material preset,
 /// tool data) that other parts of the model define; the holder learns how to
 /// copy and delete its record where it is made (`MakeRecord`), so the object
-/// can clone and release them without knowing their insides.
+/// can clone and release them without knowing their insides. The two
+/// operations sit in one table per record type, so that a holder is two
+/// pointers: a design object carries a dozen holders, mostly empty.
 
 #include <memory>
 #include <type_traits>
@@ -29,11 +31,15 @@ public:
     /// Takes ownership of a record made by the caller.
     static CQN_OwnedRecord Adopt(std::unique_ptr<T> record)
     {
+        static constexpr Operations kOperations{[](T* p) { std::default_delete<T>{}(p); }, [] {
+                                                    if constexpr (std::is_copy_constructible_v<T>)
+                                                        return +[](const T* p) { return std::make_unique<T>(*p).release(); };
+                                                    else
+                                                        return static_cast<T* (*)(const T*)>(nullptr);
+                                                }()};
         CQN_OwnedRecord r;
         r.ptr_ = record.release();
-        r.destroy_ = [](T* p) { std::default_delete<T>{}(p); };
-        if constexpr (std::is_copy_constructible_v<T>)
-            r.clone_ = [](const T* p) { return std::make_unique<T>(*p).release(); };
+        r.operations_ = &kOperations;
         return r;
     }
 
@@ -47,10 +53,9 @@ public:
     [[nodiscard]] CQN_OwnedRecord Clone() const
     {
         CQN_OwnedRecord r;
-        if (ptr_ && clone_) {
-            r.ptr_ = clone_(ptr_);
-            r.destroy_ = destroy_;
-            r.clone_ = clone_;
+        if (ptr_ && operations_->clone) {
+            r.ptr_ = operations_->clone(ptr_);
+            r.operations_ = operations_;
         }
         return r;
     }
@@ -58,21 +63,25 @@ public:
     void reset()
     {
         if (ptr_)
-            destroy_(ptr_);
+            operations_->destroy(ptr_);
         ptr_ = nullptr;
     }
 
 private:
+    struct Operations
+    {
+        void (*destroy)(T*);
+        T* (*clone)(const T*); ///< null for records that cannot be copied
+    };
+
     void Swap(CQN_OwnedRecord& o) noexcept
     {
         std::swap(ptr_, o.ptr_);
-        std::swap(destroy_, o.destroy_);
-        std::swap(clone_, o.clone_);
+        std::swap(operations_, o.operations_);
     }
 
     T* ptr_ = nullptr;
-    void (*destroy_)(T*) = nullptr;
-    T* (*clone_)(const T*) = nullptr;
+    const Operations* operations_ = nullptr;
 };
 
 /// Makes a record of a complete type, owned by a holder.

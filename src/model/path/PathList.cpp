@@ -171,11 +171,13 @@ CQN_VeskPath* CQN_VeskPathList::EndPath(unsigned flags, std::unique_ptr<CQN_Vesk
     return raw;
 }
 
-CQN_VeskPath* CQN_VeskPathList::MoveToNode(const CQN_VeskPathNode& node, unsigned flags)
+CQN_VeskPath* CQN_VeskPathList::MoveToNode(const CQN_VeskPathNode& node, unsigned flags, std::size_t expectedNodes)
 {
     EndPath(flags);
     current_ = std::make_unique<CQN_VeskPath>();
     current_->owner_ = this;
+    if (expectedNodes > 1)
+        current_->Reserve(expectedNodes);
     current_->MoveToNode(node);
     return current_.get();
 }

@@ -145,7 +145,9 @@ public:
     /// without one.
     void QuadTo(double qx, double qy, double x, double y);
     /// As `MoveTo` with a node made by the caller.
-    CQN_VeskPath* MoveToNode(const CQN_VeskPathNode& node, unsigned flags = 0);
+    /// `expectedNodes`, when known, makes room for the whole path at once,
+    /// so that a path read from a file holds no spare nodes.
+    CQN_VeskPath* MoveToNode(const CQN_VeskPathNode& node, unsigned flags = 0, std::size_t expectedNodes = 0);
     /// As `LineTo` with a node made by the caller.
     void LineToNode(const CQN_VeskPathNode& node);
     /// Finishes the path under construction (PathEndFlag). It is added and the
