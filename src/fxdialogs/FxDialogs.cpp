@@ -2,6 +2,7 @@
 #include "fxdialogs/FxDialogs.h"
 
 #include "fxdialogs/imagefilters/ImageFilterDialogs.h"
+#include "fxdialogs/trace/AutotraceDialog.h"
 #include "ui/core/DialogTemplates.h"
 
 void RegisterFxDialogTemplates()
@@ -11,4 +12,5 @@ void RegisterFxDialogTemplates()
     templates.Register(CQN_VeskImageFxDialog_Brightness::kTemplate, &CQN_VeskImageFxDialog_Brightness::Template);
     templates.Register(CQN_VeskImageFxDialog_Grayscale::kTemplate, &CQN_VeskImageFxDialog_Grayscale::Template);
     templates.Register(CQN_VeskImageFxDialog_Halftone::kTemplate, &CQN_VeskImageFxDialog_Halftone::Template);
+    templates.Register(CQN_VeskAutotrace4Dialog::kTemplate, &CQN_VeskAutotrace4Dialog::Template);
 }
