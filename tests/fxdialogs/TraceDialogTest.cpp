@@ -342,6 +342,30 @@ TEST_F(TraceDialog, ASelectedPictureIsTracedFromTheSelectionAtOnce)
     EXPECT_EQ(dialog.GetPreviewCount(), 1);
 }
 
+TEST_F(TraceDialog, TraceBackgroundTakesThePicturesOfTheCameraScan)
+{
+    EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog&, CQN_DialogDriver& driver) {
+                  EXPECT_FALSE(driver.IsShown(Id(Item::TraceBackground))) << "no camera scan on the page";
+                  driver.Click(kIdCancel);
+              }),
+              kIdCancel);
+    Page().camera_background = std::make_unique<CQN_VeskObjectGroup>();
+    Run([&](CQN_VeskAutotrace4Dialog&, CQN_DialogDriver& driver) {
+        ASSERT_TRUE(driver.IsShown(Id(Item::TraceBackground)));
+        driver.Click(Id(Item::TraceBackground));
+        EXPECT_EQ(boxes, std::vector<std::string>{"Background has not been set"});
+        driver.Click(kIdCancel);
+    });
+    (void)Page().camera_background->AddChild(fxfixtures::SmallPicture(1));
+    Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+        driver.Click(Id(Item::TraceBackground));
+        EXPECT_EQ(driver.Text(Id(Item::SourceName)).ToUtf8String(), "(selection)");
+        // Rendered at the picture's 72 dpi: 40 pixels shown 40/96 inch wide become 30.
+        EXPECT_EQ(dialog.GetSourceImage().Width(), 30);
+        driver.Click(kIdCancel);
+    });
+}
+
 TEST_F(TraceDialog, LargePicturesArePreparedOnTheWorker)
 {
     for (const auto& [width, height, onWorker] : std::initializer_list<std::tuple<int, int, int>>{
@@ -378,6 +402,27 @@ TEST_F(TraceDialog, WithTheAlphaChannelTheThresholdReadsOpacityAndFiltersDoNothi
         EXPECT_EQ(dialog.GetPreparedImage().PixelBuffer(), before.PixelBuffer());
         driver.Click(kIdCancel);
     });
+}
+
+TEST_F(TraceDialog, TheOutputIsDividedOnlyByTheResamplingReallyApplied)
+{
+    // The alpha mask is traced unresampled: "x 2.0" must not shrink it.
+    EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+                  CQN_Image picture = BlockPicture(300, 300, 60, 60, 90, 90);
+                  for (int y = 0; y < 300; ++y)
+                      for (int x = 0; x < 300; ++x)
+                          picture.Pixels()[(static_cast<std::size_t>(y) * 300 + x) * 4 + 3] =
+                              x >= 60 && x < 90 && y >= 60 && y < 90 ? 255 : 0;
+                  ASSERT_TRUE(dialog.LoadSourcePicture(picture, CQN_VeskAutotrace4Dialog::SourceKind::File));
+                  dialog.OnImageLoaded();
+                  driver.Click(Id(Item::UseAlpha));
+                  driver.Choose(Id(Item::Resample), 1);
+                  driver.Click(kIdOk);
+              }),
+              kIdOk);
+    const std::vector<CQN_VeskObject*> added = Added();
+    ASSERT_EQ(added.size(), 1u);
+    ExpectBox(*added[0], 0.2, 0.2, 0.1, 0.1, 1.0 / 300);
 }
 
 TEST_F(TraceDialog, HighPassFeedsTheColourModesAsColour)

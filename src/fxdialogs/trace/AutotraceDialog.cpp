@@ -93,15 +93,18 @@ Layout CQN_VeskAutotrace4Dialog::Template()
               {"Detail (0-100):", Edit(Item::Detail).Chars(4).Tip("Controls how many shapes are made for small details (0 = fewest).")},
               {"Single Line Threshold:", Edit(Item::SingleLine).Chars(4).Tip("Threshold to remove double lines which may result from tracing a single pen line")}}),
     });
-    Layout output = Column({
-        CheckBox(Item::BreakApart, "Break Apart Outlines").Tip("Creates separate shapes when finished"),
-        CheckBox(Item::Blackout, "Blackout"),
-        CheckBox(Item::ImageLayer, "Add Image Layer (Print+Cut)")
-            .Tip("Add the source image as a bottom layer for Print+Cut. Traced outlines will have no fill and stroke"),
-        Form({{"Offset:", DropDown(Item::Offset)}}),
-        CheckBox(Item::Inset, "Inset"),
-        Form({{"Size:", Measure(Item::OffsetSize).Chars(8)}}),
-        Labelled(Item::MiterLabel, "Miter:", Edit(Item::Miter).Chars(5)),
+    Layout output = Row({
+        Column({CheckBox(Item::BreakApart, "Break Apart Outlines").Tip("Creates separate shapes when finished"),
+                CheckBox(Item::Blackout, "Blackout"),
+                CheckBox(Item::ImageLayer, "Add Image Layer (Print+Cut)")
+                    .Tip("Add the source image as a bottom layer for Print+Cut. Traced outlines will have no fill "
+                         "and stroke")}),
+        Spacing(16),
+        Column({Form({{"Offset:", DropDown(Item::Offset)}}), CheckBox(Item::Inset, "Inset")}),
+        Spacing(16),
+        Column({Form({{"Size:", Measure(Item::OffsetSize).Chars(8)}}),
+                Labelled(Item::MiterLabel, "Miter:", Edit(Item::Miter).Chars(5))}),
+        Stretch(),
     });
     Layout view = Column({
         Row({Button(Item::ZoomIn, {}).Name("Zoom in").Tip("Zoom in"), Button(Item::ZoomOut, {}).Name("Zoom out").Tip("Zoom out"),
@@ -230,7 +233,8 @@ bool CQN_VeskAutotrace4Dialog::LoadControls()
     (void)zoomIn_.SetIconById(kIconZoomIn);
     (void)zoomOut_.SetIconById(kIconZoomOut);
     (void)zoomFit_.SetIconById(kIconZoomFit);
-    (void)traceBackground_.Show(false); // the page's background pictures come with the scan-and-cut dialog
+    const CQN_VeskPage* page = host_.GetCurrentPage();
+    (void)traceBackground_.Show(page != nullptr && page->camera_background != nullptr);
     return true;
 }
 
@@ -497,6 +501,31 @@ void CQN_VeskAutotrace4Dialog::ChooseImage()
     }
 }
 
+void CQN_VeskAutotrace4Dialog::TraceBackground()
+{
+    // The page's picture: its canvas, else the first picture of the camera
+    // scan, else the scanned sheet.
+    CQN_VeskPage* page = host_.GetCurrentPage();
+    CQN_VeskObject* background = nullptr;
+    if (page != nullptr) {
+        if (page->template_object != nullptr && page->template_object->GetKind() == ObjectKind::Canvas)
+            background = page->template_object.get();
+        else if (page->camera_background != nullptr && page->camera_background->HasChildren())
+            background = page->camera_background->Children().front().get();
+        else
+            background = page->scanned_sheet.get();
+    }
+    if (background == nullptr || !TraceSelection(background)) {
+        Error(this, "Error", "Background has not been set");
+        return;
+    }
+    fromBackground_ = true;
+    if (autoPreview_) {
+        autoPreview_ = false;
+        UpdatePreview();
+    }
+}
+
 void CQN_VeskAutotrace4Dialog::InvalidatePreviewResult()
 {
     (void)previewHint_.Show(true);
@@ -711,6 +740,7 @@ bool CQN_VeskAutotrace4Dialog::OnCommand(int id, const CQN_CommandInfo& info)
     const bool changed = info.code == CommandCode::SelectionChanged;
     switch (static_cast<Item>(id)) {
     case Item::ChooseImage: ChooseImage(); return true;
+    case Item::TraceBackground: TraceBackground(); return true;
     case Item::UpdatePreview:
         if (SaveControls())
             UpdatePreview();
