@@ -15,19 +15,10 @@
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectTypes.h"
 #include "panels/FakePanelHost.h"
-#include "ui/core/Interface.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
-
-/// The dialogs run without a screen, as in the tests.
-void StartInterface()
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    StartInterface();
-}
 
 /// A photograph-like picture: smooth shading with shapes of several sizes.
 CQN_Image Photograph(int width, int height, int bitsPerPixel)
@@ -53,7 +44,6 @@ CQN_Image Photograph(int width, int height, int bitsPerPixel)
 /// The dialog's Update Preview against the filter and the tracer alone.
 double MonochromePreviewRatio()
 {
-    StartInterface();
     const CQN_Image photo = Photograph(4000, 3000, 32);
     TRACE_PARAMS settings, opening;
     SetDefaultTraceParams(settings);
@@ -91,7 +81,6 @@ double MonochromePreviewRatio()
 /// Colour layers of 8 colours at 1.2 and 12 megapixels.
 double ColourLayersScaling()
 {
-    StartInterface();
     return BenchSuite::Scaling(
         [](int tenfold) {
             const double side = std::sqrt(static_cast<double>(tenfold));
@@ -99,13 +88,14 @@ double ColourLayersScaling()
             TRACE_PARAMS settings, opening;
             SetDefaultTraceParams(settings);
             SetDefaultTraceParams(opening);
-            settings.mode = 1;
             settings.color_count = 8;
             panelfixtures::FakePanelHost host;
             CQN_VeskAutotrace4Dialog dialog(host, settings, opening);
             (void)dialog.LoadSourcePicture(photo, CQN_VeskAutotrace4Dialog::SourceKind::File);
             dialog.GetViewState().crop = {0, 0, photo.Width(), photo.Height()};
             dialog.OnImageLoaded();
+            // What the worker does for a colour-layers preview: quantise, then trace.
+            settings.mode = 1;
             dialog.PrepareImage();
             (void)dialog.TracePreparedImage(true);
         },

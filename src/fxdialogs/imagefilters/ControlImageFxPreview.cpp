@@ -2,6 +2,7 @@
 
 #include "effects/ImageFx.h"
 #include "foundation/draw/DrawingContext.h"
+#include "fxdialogs/PreviewScrolling.h"
 
 #include <cairo.h>
 
@@ -74,14 +75,7 @@ void CQN_VeskControlImageFxPreview::UpdateScrollRanges()
 {
     int width = 0, height = 0;
     GetContentSize(width, height);
-    if (horizontalBar_ != nullptr) {
-        (void)horizontalBar_->SetRangeMax(std::max(0, width - ViewWidth()));
-        (void)horizontalBar_->SetPosition(scrollX_);
-    }
-    if (verticalBar_ != nullptr) {
-        (void)verticalBar_->SetRangeMax(std::max(0, height - ViewHeight()));
-        (void)verticalBar_->SetPosition(scrollY_);
-    }
+    SetPreviewBars(horizontalBar_, verticalBar_, width, height, ViewWidth(), ViewHeight(), scrollX_, scrollY_);
 }
 
 void CQN_VeskControlImageFxPreview::SetScrollPosition(int x, int y)

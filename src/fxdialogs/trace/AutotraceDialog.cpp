@@ -39,6 +39,18 @@ void Error(CQN_Dialog* owner, const char* caption, const char* text)
     (void)ShowErrorBoxFormatted(owner, CQN_WideString(caption), CQN_WideString("%s"), CQN_WideString(text));
 }
 
+/// Runs a file dialog of the request; the chosen path, or empty when cancelled.
+CQN_FilePath ChooseFile(CQN_FileDialog& chooser, std::unique_ptr<CQN_FileDialogRequest> request, CQN_Dialog* owner)
+{
+    CQN_FilePath chosen;
+    (void)chooser.Run(std::move(request), owner, [&chosen](CQN_FileDialog* dialog) {
+        if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)
+            chosen = dialog->GetResult()->path;
+    });
+    chooser.Finish();
+    return chosen;
+}
+
 Layout Labelled(Item label, const char* text, Layout field)
 {
     return Row({Label(label, text), std::move(field).Grow(1)});
@@ -484,12 +496,7 @@ void CQN_VeskAutotrace4Dialog::ChooseImage()
         (void)AddFileFilterByPattern(request->filters, CQN_WideString(pattern));
     (void)AddAllFilesFilter(request->filters);
     CQN_FileOpenDialog chooser;
-    CQN_FilePath chosen;
-    (void)chooser.Run(std::move(request), this, [&chosen](CQN_FileDialog* dialog) {
-        if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)
-            chosen = dialog->GetResult()->path;
-    });
-    chooser.Finish();
+    const CQN_FilePath chosen = ChooseFile(chooser, std::move(request), this);
     if (chosen.IsEmpty())
         return;
     fromBackground_ = false;
@@ -715,12 +722,7 @@ void CQN_VeskAutotrace4Dialog::SaveAsSvg()
     request->defaultExtension = CQN_WideString("svg");
     (void)AddFileFilterByPattern(request->filters, CQN_WideString("*.svg"));
     CQN_FileSaveDialog chooser;
-    CQN_FilePath chosen;
-    (void)chooser.Run(std::move(request), this, [&chosen](CQN_FileDialog* dialog) {
-        if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)
-            chosen = dialog->GetResult()->path;
-    });
-    chooser.Finish();
+    const CQN_FilePath chosen = ChooseFile(chooser, std::move(request), this);
     if (chosen.IsEmpty())
         return;
     settings_.write_svg = 0;

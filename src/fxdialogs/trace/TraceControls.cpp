@@ -1,6 +1,7 @@
 #include "fxdialogs/trace/TraceControls.h"
 
 #include "foundation/draw/DrawingContext.h"
+#include "fxdialogs/PreviewScrolling.h"
 #include "imaging/Image.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
@@ -255,14 +256,7 @@ void CQN_VeskControlAutotrace4Preview::UpdateScrollRanges()
 {
     int width = 0, height = 0;
     GetContentSize(width, height);
-    if (horizontalBar_ != nullptr) {
-        (void)horizontalBar_->SetRangeMax(std::max(0, width - ViewWidth()));
-        (void)horizontalBar_->SetPosition(scrollX_);
-    }
-    if (verticalBar_ != nullptr) {
-        (void)verticalBar_->SetRangeMax(std::max(0, height - ViewHeight()));
-        (void)verticalBar_->SetPosition(scrollY_);
-    }
+    SetPreviewBars(horizontalBar_, verticalBar_, width, height, ViewWidth(), ViewHeight(), scrollX_, scrollY_);
 }
 
 void CQN_VeskControlAutotrace4Preview::FitToView()
