@@ -92,8 +92,10 @@ bool CQN_VeskImageFx::FilterImage(CQN_VeskObjectImage& image, CQN_VeskImageFxEnt
         return false;
     if (!filter->ApplyToImage(decoded, *result))
         return false;
+    // The preview is only looked at: it carries a picture scaled for the
+    // screen, not a second copy of the full one.
     auto preview = std::make_unique<CQN_VeskObjectImage>();
-    if (!preview->SetImage(*result, ImageRender))
+    if (!preview->SetImage(*result, ImagePreview | ImageRender))
         return false;
     preview->ApplyMatrix(image.GetTransform(), 0);
     entry.filtered = std::move(result);
