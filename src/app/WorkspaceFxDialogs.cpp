@@ -3,9 +3,39 @@
 #include "app/WorkspaceUI.h"
 
 #include "fxdialogs/FxDialogs.h"
+#include "fxdialogs/imagefilters/ImageFilterDialogs.h"
+#include "fxdialogs/trace/AutotraceDialog.h"
 #include "ui/core/DialogLaunchers.h"
 
-void RegisterFxDialogs(CQN_DialogLaunchers& /*launchers*/)
+namespace {
+
+/// A builder of a dialog that works on the host and the page's selection.
+template <class Dialog>
+DialogBuilder OverSelection()
+{
+    return [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+            return nullptr;
+        return std::make_unique<Dialog>(*window->GetPanelHost(), context.selection);
+    };
+}
+
+} // namespace
+
+void RegisterFxDialogs(CQN_DialogLaunchers& launchers)
 {
     RegisterFxDialogTemplates();
+    launchers.Register(Id(Command::ShowBlackWhiteDialog), OverSelection<CQN_VeskImageFxDialog_BlackWhite>());
+    launchers.Register(Id(Command::ShowBrightnessContrastDialog), OverSelection<CQN_VeskImageFxDialog_Brightness>());
+    launchers.Register(Id(Command::ShowGrayscaleDialog), OverSelection<CQN_VeskImageFxDialog_Grayscale>());
+    launchers.Register(Id(Command::ShowHalftoneDialog), OverSelection<CQN_VeskImageFxDialog_Halftone>());
+    // Trace Image: the window keeps the settings from one use to the next.
+    launchers.Register(Id(Command::TraceImage), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+            return nullptr;
+        return std::make_unique<CQN_VeskAutotrace4Dialog>(*window->GetPanelHost(), window->GetTraceSettings(),
+                                                          window->GetTraceOpeningSettings());
+    });
 }

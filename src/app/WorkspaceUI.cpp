@@ -203,6 +203,8 @@ CQN_VeskWorkspaceUI::CQN_VeskWorkspaceUI(CQN_VeskProjectFiles projectFiles, CQN_
 {
     (void)clipboard_->RegisterFormat(kObjectClipboardFormat);
     RegisterExporters(exporters_);
+    SetDefaultTraceParams(traceSettings_);
+    SetDefaultTraceParams(traceOpening_);
     companionCutJobs = [this](std::unique_ptr<CQN_VeskLocalNetworkCommand_CutJob> job) {
         return RunCompanionCutJob(std::move(job));
     };

@@ -28,6 +28,7 @@
 #include "model/path/Bounds.h"
 #include "model/path/PathNode.h"
 #include "options/RecentFileList.h"
+#include "imaging/trace/TraceParams.h"
 #include "panels/PanelHost.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/DrawnControl.h"
@@ -615,6 +616,10 @@ public:
     /// The split bar's left edge range for the view's width limits.
     bool GetPropertiesSplitRange(int& minimum, int& maximum) const;
     [[nodiscard]] CQN_VeskPanelHost* GetPanelHost() const { return panelHost_.get(); }
+    /// The Trace Image dialog's settings: the ones in use, which last from
+    /// one use of the dialog to the next, and those of its last opening.
+    [[nodiscard]] TRACE_PARAMS& GetTraceSettings() { return traceSettings_; }
+    [[nodiscard]] TRACE_PARAMS& GetTraceOpeningSettings() { return traceOpening_; }
     /// The property sections read the selection and the document again.
     void UpdateWorkspacePanels();
     /// The commands whose dialogs belong to the panels (Project Info, Font
@@ -929,6 +934,8 @@ private:
     CQN_UndoAction_Vesk* combinedStep_ = nullptr;
 
     std::unique_ptr<CQN_VeskControlMat> canvas_;
+    TRACE_PARAMS traceSettings_;
+    TRACE_PARAMS traceOpening_;
     int canvasRefreshHolds_ = 0;
     /// What the smallest window size was made for: screen height, tools
     /// scale and the bars shown.

@@ -78,17 +78,24 @@ bool CQN_VeskImageFx::Apply()
 
 bool CQN_VeskImageFx::FilterImage(CQN_VeskObjectImage& image, CQN_VeskImageFxEntry& entry)
 {
-    CQN_Image decoded;
-    if (!image.DecodeStoredImage(decoded) || !decoded.HasPixels())
-        return false;
+    if (entry.decoded == nullptr) {
+        // Every preview filters the same picture: it is decoded only once.
+        auto decoded = std::make_unique<CQN_Image>();
+        if (!image.DecodeStoredImage(*decoded) || !decoded->HasPixels())
+            return false;
+        entry.decoded = std::move(decoded);
+    }
+    const CQN_Image& decoded = *entry.decoded;
     std::unique_ptr<CQN_ImageFilter> filter = MakeFilter();
     auto result = std::make_unique<CQN_Image>();
     if (!filter || !result->Create(decoded.Width(), decoded.Height(), decoded.BitsPerPixel()))
         return false;
     if (!filter->ApplyToImage(decoded, *result))
         return false;
+    // The preview is only looked at: it carries a picture scaled for the
+    // screen, not a second copy of the full one.
     auto preview = std::make_unique<CQN_VeskObjectImage>();
-    if (!preview->SetImage(*result, ImageRender))
+    if (!preview->SetImage(*result, ImagePreview | ImageRender))
         return false;
     preview->ApplyMatrix(image.GetTransform(), 0);
     entry.filtered = std::move(result);

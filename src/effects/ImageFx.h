@@ -33,6 +33,7 @@ struct CQN_VeskImageFxEntry
 {
     CQN_VeskImageFxEntry();
     ~CQN_VeskImageFxEntry();
+    std::unique_ptr<CQN_Image> decoded; ///< the stored picture, decoded once per effect
     std::unique_ptr<CQN_Image> filtered;
     std::unique_ptr<CQN_VeskObjectImage> preview; ///< carries `filtered`; never in the document
 };

@@ -1,9 +1,16 @@
 // The registration of the effect dialogs' templates.
 #include "fxdialogs/FxDialogs.h"
 
+#include "fxdialogs/imagefilters/ImageFilterDialogs.h"
+#include "fxdialogs/trace/AutotraceDialog.h"
 #include "ui/core/DialogTemplates.h"
 
 void RegisterFxDialogTemplates()
 {
-    [[maybe_unused]] CQN_DialogTemplates& templates = GetDialogTemplates();
+    CQN_DialogTemplates& templates = GetDialogTemplates();
+    templates.Register(CQN_VeskImageFxDialog_BlackWhite::kTemplate, &CQN_VeskImageFxDialog_BlackWhite::Template);
+    templates.Register(CQN_VeskImageFxDialog_Brightness::kTemplate, &CQN_VeskImageFxDialog_Brightness::Template);
+    templates.Register(CQN_VeskImageFxDialog_Grayscale::kTemplate, &CQN_VeskImageFxDialog_Grayscale::Template);
+    templates.Register(CQN_VeskImageFxDialog_Halftone::kTemplate, &CQN_VeskImageFxDialog_Halftone::Template);
+    templates.Register(CQN_VeskAutotrace4Dialog::kTemplate, &CQN_VeskAutotrace4Dialog::Template);
 }

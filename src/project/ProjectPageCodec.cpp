@@ -9,6 +9,9 @@
 
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlWriter.h"
+#include "model/image/ImageFileCache.h"
+#include "model/image/ObjectImage.h"
+#include "model/object/ObjectTypes.h"
 
 namespace {
 
@@ -19,7 +22,24 @@ CQN_XmlWriterOptions MemoryOptions()
     return options;
 }
 
+void CollectPictureFiles(const CQN_VeskObject& object, std::vector<CQN_FilePath>& out)
+{
+    if (object.GetKind() == ObjectKind::Image) {
+        const CQN_FilePath& stored = static_cast<const CQN_VeskObjectImage&>(object).GetStoredFile();
+        if (!stored.IsEmpty())
+            out.push_back(stored);
+    }
+    for (const auto& child : object.Children())
+        CollectPictureFiles(*child, out);
+}
+
 } // namespace
+
+void CQN_VeskProjectPageCodec::CollectAssetFiles(const CQN_VeskPage& page, std::vector<CQN_FilePath>& out) const
+{
+    if (page.GetRoot() != nullptr)
+        CollectPictureFiles(*page.GetRoot(), out);
+}
 
 bool CQN_VeskProjectPageCodec::WritePage(const CQN_VeskPage& page, std::string& out) const
 {
@@ -96,4 +116,8 @@ bool CQN_VeskProjectPageCodec::WriteProject(const CQN_VeskDocument& document, co
 void RegisterProjectPageCodec()
 {
     RegisterPageCodec(std::make_unique<CQN_VeskProjectPageCodec>());
+    // Undo steps hold the pictures their snapshots name: an image that takes
+    // a new picture must not delete the one that Undo brings back.
+    AssetReferences().acquire = [](const CQN_FilePath& file) { ImageFileCache().AddRef(file, CQN_FilePath()); };
+    AssetReferences().release = [](const CQN_FilePath& file) { ImageFileCache().Release(file); };
 }

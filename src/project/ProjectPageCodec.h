@@ -18,6 +18,8 @@ public:
     /// A version-6 file with a first-page preview, as an ordinary save writes it.
     [[nodiscard]] bool WriteProject(const CQN_VeskDocument& document, const CQN_FilePath& path) const override;
     [[nodiscard]] std::string ProjectExtension() const override { return "vdn6"; }
+    /// The stored picture file of every image object of the page.
+    void CollectAssetFiles(const CQN_VeskPage& page, std::vector<CQN_FilePath>& out) const override;
 };
 
 void RegisterProjectPageCodec();

@@ -175,7 +175,7 @@ int32_t CQN_TraceBitmap4::TracePixels(const uint8_t* pixels, int width, int heig
     result_.reset();
     if (pixels == nullptr)
         return static_cast<int32_t>(TraceResult::Ok);
-    if (params.mode == static_cast<int32_t>(TraceMode::Hull)) {
+    if (params.mode == static_cast<int32_t>(TraceBitmapMode::Hull)) {
         auto shape = std::make_unique<CQN_VeskObjectShape>();
         const CQN_PointList outline = TraceHullOutline(pixels, width, height, rowStride);
         if (outline.size() >= 2) {

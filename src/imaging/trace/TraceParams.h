@@ -8,7 +8,7 @@
 #include <cstdint>
 
 /// Trace modes of the dialog's list (3 and 4 are the program's own).
-enum class TraceMode : int32_t { Monochrome = 0, ColorLayers = 1, SingleColor = 2, Hull = 3, MonochromeMasked = 4 };
+enum class TraceBitmapMode : int32_t { Monochrome = 0, ColorLayers = 1, SingleColor = 2, Hull = 3, MonochromeMasked = 4 };
 
 struct TRACE_PARAMS
 {

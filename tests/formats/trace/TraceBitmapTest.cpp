@@ -97,7 +97,7 @@ TEST(TraceBitmap, HullModeAndEmptyInput)
 {
     std::vector<uint8_t> white(100, 255);
     TRACE_PARAMS params = Defaults(10, 10);
-    params.mode = static_cast<int32_t>(TraceMode::Hull);
+    params.mode = static_cast<int32_t>(TraceBitmapMode::Hull);
     CQN_TraceBitmap4 tracer;
     ASSERT_EQ(tracer.TracePixels(white.data(), 10, 10, 8, 10, "", params), 0);
     auto shape = tracer.TakeResult();

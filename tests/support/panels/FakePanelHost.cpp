@@ -1,6 +1,7 @@
 #include "panels/FakePanelHost.h"
 
 #include "document/page/Page.h"
+#include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
 
@@ -169,6 +170,24 @@ int FakePanelHost::Count(const std::string& name) const
 {
     const auto it = notes.find(name);
     return it == notes.end() ? 0 : it->second;
+}
+
+bool FakePanelHost::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double /*x*/, double /*y*/)
+{
+    addFlags.push_back(flags);
+    CQN_VeskPage* page = GetCurrentPage();
+    if (page == nullptr || object == nullptr)
+        return false;
+    CQN_VeskObject* added = object.get();
+    std::unique_ptr<CQN_UndoAction_Vesk> action = CreateUndoAction(CQN_WideString("Add shape"));
+    if (action == nullptr || !action->SaveUndoState(0) || !page->AddObject(std::move(object), 0, action.get()))
+        return false;
+    action->FinishItems();
+    (void)action->SaveRedoState(0);
+    CommitUndoAction(std::move(action));
+    page->GetSelection().Clear();
+    page->GetSelection().Add(added);
+    return true;
 }
 
 std::vector<std::string> FakePanelHost::UndoNames() const

@@ -87,6 +87,10 @@ public:
             cutterMenu.erase(commandId);
     }
 
+    /// Adds the object to the current page as the step "Add shape" and
+    /// selects it (positions as given; the flags are kept in `addFlags`).
+    bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x = 0, double y = 0) override;
+    void FinishToolEdit() override { Note("FinishToolEdit"); }
     /// How often a notification of that name arrived.
     [[nodiscard]] int Count(const std::string& name) const;
     /// Names of the committed undo steps of the current document, oldest first.
@@ -111,6 +115,7 @@ public:
     std::vector<const FontRecord*> selectedFonts;
     std::vector<double> textSizes;
     std::map<std::string, int> notes; ///< notification name -> count
+    std::vector<unsigned> addFlags;   ///< the flags of each AddObject, in order
     std::map<int, std::string> cutterMenu; ///< the commands the Cutter menu offers beyond its own
 
 private:

@@ -1,0 +1,264 @@
+// The image filter dialogs over a page of pictures: previews leave the page
+// alone, OK filters every selected picture as one step "FX", Cancel takes
+// everything back, and each dialog's boxes, sliders and lists keep the
+// stored settings.
+#include "FxDialogsFixture.h"
+
+#include "effects/ImageFx.h"
+#include "fxdialogs/imagefilters/ImageFilterDialogs.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <functional>
+
+namespace {
+
+/// Types a number into a box as a user does: the old text gone, then the focus moves on.
+void Enter(CQN_DialogDriver& driver, int item, const char* text)
+{
+    driver.ClearText(item);
+    driver.Type(item, text);
+    driver.LeaveItem(item);
+}
+
+using Frame = CQN_VeskImageFxDialog::Item;
+
+struct FilterCase
+{
+    const char* name;
+    int templateNumber;
+    std::function<std::unique_ptr<CQN_VeskImageFxDialog>(CQN_VeskPanelHost&, CQN_VeskSelection*)> make;
+    /// Makes the filter change the fixture's pixels (grey 100, and red 200, 50, 50).
+    std::function<void(CQN_DialogDriver&)> adjust;
+    /// What OK leaves in the grey pixel and the red one (0x00BBGGRR); 0xFFFFFFFF: only "changed".
+    std::uint32_t grey, red;
+};
+
+template <class D>
+std::unique_ptr<CQN_VeskImageFxDialog> Make(CQN_VeskPanelHost& host, CQN_VeskSelection* selection)
+{
+    return std::make_unique<D>(host, selection);
+}
+
+constexpr std::uint32_t kChanged = 0xFFFFFFFF;
+
+const FilterCase kFilters[] = {
+    // Threshold 128: grey 100 is dark, the red's luminance too.
+    {"Black & White", 891, Make<CQN_VeskImageFxDialog_BlackWhite>, [](CQN_DialogDriver&) {}, 0x000000, kChanged},
+    // The average of the three channels.
+    {"Grayscale", 896, Make<CQN_VeskImageFxDialog_Grayscale>, [](CQN_DialogDriver&) {}, 0x646464, 0x646464},
+    {"Halftone", 895, Make<CQN_VeskImageFxDialog_Halftone>, [](CQN_DialogDriver&) {}, kChanged, kChanged},
+    {"Brightness/Contrast", 897, Make<CQN_VeskImageFxDialog_Brightness>,
+     [](CQN_DialogDriver& driver) { Enter(driver, 2125, "50"); }, kChanged, kChanged},
+};
+
+class ImageFilterDialogs : public fxfixtures::PicturePage
+{
+protected:
+    /// Runs the dialog of the case with the script, as the launcher does.
+    int Run(const FilterCase& filter, const std::function<void(CQN_VeskImageFxDialog&, CQN_DialogDriver&)>& script)
+    {
+        std::unique_ptr<CQN_VeskImageFxDialog> dialog = filter.make(host, &Selection());
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver driver(*dialog);
+            script(*dialog, driver);
+            if (!dialog->HasEnded())
+                driver.CloseBox();
+        });
+        return dialog->DoModal(filter.templateNumber, nullptr, 2215);
+    }
+};
+
+} // namespace
+
+TEST_F(ImageFilterDialogs, PreviewsAndCancelLeaveThePageAndOkFiltersEveryPictureAsOneStep)
+{
+    for (const FilterCase& filter : kFilters) {
+        SCOPED_TRACE(filter.name);
+        Reset();
+        const auto before = PagePixels();
+        EXPECT_EQ(Run(filter, [&](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+                      filter.adjust(driver);
+                      for (int i = 0; i < 3; ++i)
+                          driver.Click(static_cast<int>(Frame::UpdatePreview));
+                      ASSERT_NE(dialog.GetEffect(), nullptr);
+                      EXPECT_EQ(dialog.GetEffect()->entries.size(), 2u) << "the group's picture too";
+                      EXPECT_EQ(PagePixels(), before) << "a preview never reaches the page";
+                      driver.Click(kIdCancel);
+                  }),
+                  kIdCancel);
+        EXPECT_EQ(PagePixels(), before);
+        EXPECT_TRUE(host.UndoNames().empty());
+
+        EXPECT_EQ(Run(filter, [&](CQN_VeskImageFxDialog&, CQN_DialogDriver& driver) {
+                      filter.adjust(driver);
+                      driver.Click(kIdOk);
+                  }),
+                  kIdOk);
+        const auto after = PagePixels();
+        ASSERT_EQ(after.size(), 2u);
+        for (const auto& [grey, red] : after) {
+            if (filter.grey == kChanged)
+                EXPECT_NE(grey, before[0].first);
+            else
+                EXPECT_EQ(grey, filter.grey);
+            if (filter.red == kChanged)
+                EXPECT_NE(red, before[0].second);
+            else
+                EXPECT_EQ(red, filter.red);
+        }
+        EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"FX"});
+        ASSERT_TRUE(Document().GetUndoManager().Undo());
+        EXPECT_EQ(PagePixels(), before) << "Undo gives the pictures back";
+    }
+}
+
+TEST_F(ImageFilterDialogs, AnOkThatChangedNothingKeepsNoStep)
+{
+    Selection().Clear(); // nothing to filter
+    EXPECT_EQ(Run(kFilters[0], [](CQN_VeskImageFxDialog&, CQN_DialogDriver& driver) { driver.Click(kIdOk); }), kIdOk);
+    EXPECT_TRUE(host.UndoNames().empty());
+}
+
+TEST_F(ImageFilterDialogs, BoxesRefuseNumbersOutsideTheirRangeAndSlidersShowTheStoredValue)
+{
+    // Grayscale shades: 300 is refused; the count and the slider stay.
+    Run(kFilters[1], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskImageFxDialog_Grayscale&>(dialog).Settings();
+        auto* slider = dynamic_cast<CQN_ControlSlider*>(dialog.FindRegisteredControl(2121));
+        ASSERT_NE(slider, nullptr);
+        Enter(driver, 2122, "40");
+        EXPECT_EQ(settings.shades, 40);
+        EXPECT_EQ(slider->GetPos(), 40);
+        Enter(driver, 2122, "300");
+        EXPECT_EQ(settings.shades, 40);
+        EXPECT_EQ(slider->GetPos(), 40);
+        Enter(driver, 2122, "1");
+        EXPECT_EQ(settings.shades, 40);
+        EXPECT_EQ(slider->GetPos(), 40);
+        driver.Click(kIdCancel);
+    });
+    // Brightness: -101 puts the previous value back in the box and the slider.
+    Run(kFilters[3], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskImageFxDialog_Brightness&>(dialog).Settings();
+        auto* slider = dynamic_cast<CQN_ControlSlider*>(dialog.FindRegisteredControl(2126));
+        ASSERT_NE(slider, nullptr);
+        Enter(driver, 2125, "-30");
+        Enter(driver, 2125, "-101");
+        EXPECT_EQ(settings.brightness, -30);
+        EXPECT_EQ(driver.Text(2125).ToUtf8String(), "-30");
+        EXPECT_EQ(slider->GetPos(), -30);
+        // A slider's move writes the box and the setting.
+        dialog.OnHScroll(2124, 25);
+        EXPECT_EQ(settings.contrast, 25);
+        EXPECT_EQ(driver.Text(2017).ToUtf8String(), "25");
+        driver.Click(kIdCancel);
+    });
+}
+
+TEST_F(ImageFilterDialogs, OrderedDitheringEnablesMatrixAndPattern)
+{
+    Run(kFilters[1], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskImageFxDialog_Grayscale&>(dialog).Settings();
+        EXPECT_EQ(driver.Text(2128).ToUtf8String(), "8x8");
+        for (const int id : {2128, 2129, 2130, 2131})
+            EXPECT_FALSE(driver.IsEnabled(id)) << id;
+        driver.Choose(2127, 1); // Ordered
+        for (const int id : {2128, 2129, 2130, 2131})
+            EXPECT_TRUE(driver.IsEnabled(id)) << id;
+        driver.Choose(2128, 1);
+        EXPECT_EQ(settings.matrixSize, 4);
+        driver.Choose(2127, 2); // Floyd
+        for (const int id : {2128, 2129})
+            EXPECT_FALSE(driver.IsEnabled(id)) << id;
+        EXPECT_EQ(settings.ditherMethod, 2);
+        driver.Click(kIdCancel);
+    });
+    Run(kFilters[2], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+        auto& settings = static_cast<CQN_VeskImageFxDialog_Halftone&>(dialog).Settings();
+        EXPECT_EQ(driver.Text(2116).ToUtf8String(), "8x8");
+        EXPECT_FALSE(driver.IsEnabled(2115)) << "dithering has no diffusion kernel";
+        EXPECT_TRUE(driver.IsEnabled(2116));
+        driver.Choose(1807, 1); // Error Diffusion
+        EXPECT_TRUE(driver.IsEnabled(2115));
+        EXPECT_FALSE(driver.IsEnabled(2116));
+        EXPECT_FALSE(driver.IsEnabled(2117));
+        EXPECT_EQ(settings.halftoneMethod, 1);
+        driver.Click(kIdCancel);
+    });
+}
+
+TEST_F(ImageFilterDialogs, AutoPreviewIsTheSharedFlagAndOutlivesARestart)
+{
+    GetAppOptions().fx_auto_update = false;
+    Run(kFilters[0], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+        EXPECT_FALSE(driver.IsChecked(1169));
+        driver.Click(1169);
+        EXPECT_TRUE(GetAppOptions().fx_auto_update);
+        // With it set, a new threshold filters at once.
+        Enter(driver, 1599, "50");
+        ASSERT_NE(dialog.GetEffect(), nullptr);
+        EXPECT_NE(dialog.GetEffect()->entries[0].second->filtered, nullptr);
+        driver.Click(kIdCancel);
+    });
+    Run(kFilters[2], [](CQN_VeskImageFxDialog&, CQN_DialogDriver& driver) {
+        EXPECT_TRUE(driver.IsChecked(1169)) << "the next dialog shows it";
+        driver.Click(kIdCancel);
+    });
+    ASSERT_TRUE(GetAppOptions().SaveToRegistry());
+    vd::platform::SettingsStore::ForRoot(vd::platform::SettingsRoot::User).DiscardMemory();
+    CQN_VeskAppOptions restarted;
+    ASSERT_TRUE(restarted.LoadFromRegistry());
+    EXPECT_TRUE(restarted.fx_auto_update);
+    GetAppOptions().fx_auto_update = false;
+}
+
+TEST_F(ImageFilterDialogs, PreviewZoomsInStepsAndPansPastItsDeadZone)
+{
+    Run(kFilters[0], [](CQN_VeskImageFxDialog& dialog, CQN_DialogDriver& driver) {
+        CQN_VeskControlImageFxPreview& preview = dialog.GetPreview();
+        EXPECT_NEAR(preview.GetZoom(), preview.FitZoom(), 1e-12) << "it opens fitted";
+        for (int i = 0; i < 6; ++i)
+            driver.Click(static_cast<int>(Frame::ZoomIn));
+        preview.SetZoom(CQN_VeskControlImageFxPreview::ZoomIn, 0.1); // the bars take the position now
+        ASSERT_GT(preview.GetContent().Width(), 0);
+
+        // A drag of 5 pixels stays put; the sixth pans by the whole way.
+        const int x0 = preview.GetScrollX();
+        preview.OnMouseDown(100, 100, 0);
+        preview.OnMouseMove(95, 100, 0);
+        EXPECT_EQ(preview.GetScrollX(), x0);
+        preview.OnMouseMove(94, 100, 0);
+        EXPECT_EQ(preview.GetScrollX(), x0 + 6);
+        preview.OnMouseUp(94, 100, 0);
+
+        for (int i = 0; i < 100; ++i)
+            driver.Click(static_cast<int>(Frame::ZoomOut));
+        EXPECT_DOUBLE_EQ(preview.GetZoom(), 0.1);
+        driver.Click(kIdCancel);
+    });
+}
+
+TEST(ImageFilterPreview, ZoomStepsScaleTheScrollAndStopAtTheLeast)
+{
+    ASSERT_TRUE(EnsureInterface());
+    CQN_VeskControlImageFxPreview preview; // opens at zoom 1.0
+    preview.SetScrollPosition(200, 0);
+    preview.SetZoom(CQN_VeskControlImageFxPreview::ZoomIn, 0.1);
+    EXPECT_DOUBLE_EQ(preview.GetZoom(), 1.1);
+    EXPECT_EQ(preview.GetScrollX(), 220);
+    preview.SetZoom(CQN_VeskControlImageFxPreview::ZoomOut, 0.95); // 0.15
+    preview.SetZoom(CQN_VeskControlImageFxPreview::ZoomOut, 0.1);
+    EXPECT_DOUBLE_EQ(preview.GetZoom(), 0.1) << "0.05 stops at 0.1";
+}
+
+TEST(ImageFilterDialogTemplates, OpenUnclippedAndApart)
+{
+    ASSERT_TRUE(EnsureInterface());
+    RegisterFxDialogTemplates();
+    for (const int number : {891, 895, 896, 897}) {
+        std::string found;
+        for (const std::string& problem : CheckGalleryTemplate(number))
+            found += "\n  " + problem;
+        EXPECT_TRUE(found.empty()) << "template " << number << ":" << found;
+    }
+}

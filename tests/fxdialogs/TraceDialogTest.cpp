@@ -1,0 +1,508 @@
+// The Trace Image dialog over a fake main window: a picture traced into a
+// shape of its physical size, placed by the crop, with the print-and-cut
+// picture under it, continued over several traces, refused settings, and
+// the palette and preview controls it draws with.
+#include "FxDialogsFixture.h"
+
+#include "fxdialogs/trace/AutotraceDialog.h"
+#include "model/object/ObjectTypes.h"
+#include "ui/core/MessageBox.h"
+#include "ui/files/FileDialog.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Item = CQN_VeskAutotrace4Dialog::Item;
+int Id(Item item) { return static_cast<int>(item); }
+
+std::string DataFile(const char* name)
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    return std::string(source != nullptr ? source : ".") + "/tests/fxdialogs/data/" + name;
+}
+
+/// A white picture of the size at 300 dpi with a black block.
+CQN_Image BlockPicture(int width, int height, int left, int top, int right, int bottom)
+{
+    CQN_Image picture;
+    EXPECT_TRUE(picture.Create(width, height, 32));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = picture.Pixels() + (static_cast<std::size_t>(y) * width + x) * 4;
+            const std::uint8_t v = x >= left && x < right && y >= top && y < bottom ? 0 : 255;
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    picture.SetResolution(300, 300);
+    return picture;
+}
+
+class TraceDialog : public fxfixtures::PicturePage
+{
+protected:
+    void SetUp() override
+    {
+        fxfixtures::PicturePage::SetUp();
+        EmptyPage();
+        SetDefaultTraceParams(settings);
+        SetDefaultTraceParams(opening);
+        GetAppOptions().trace_prompt_continue = false;
+        SetMessageBoxResponder([this](const MessageBoxInfo& info) {
+            boxes.push_back(info.text.ToUtf8String());
+            if (answers.empty())
+                return kIdOk;
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+        SetFileDialogResponder([this](const CQN_FileDialogRequest&, FileDialogMode) {
+            CQN_FileChoice choice;
+            choice.accepted = !fileAnswer.empty();
+            if (choice.accepted)
+                choice.paths.push_back(CQN_FilePath(fileAnswer));
+            return choice;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxResponder({});
+        SetFileDialogResponder({});
+    }
+
+    int Run(const std::function<void(CQN_VeskAutotrace4Dialog&, CQN_DialogDriver&)>& script)
+    {
+        CQN_VeskAutotrace4Dialog dialog(host, settings, opening);
+        auto running = std::make_shared<bool>(true);
+        PostToInterfaceThread([&dialog, &script, running] {
+            CQN_DialogDriver driver(dialog);
+            script(dialog, driver);
+            // After whatever the script posted in turn, unless the run is over.
+            PostToInterfaceThread([&dialog, running] {
+                if (*running && !dialog.HasEnded())
+                    CQN_DialogDriver(dialog).CloseBox();
+            });
+        });
+        const int result = dialog.DoModal(CQN_VeskAutotrace4Dialog::kTemplate, nullptr, 748);
+        *running = false;
+        return result;
+    }
+
+    /// A page without the fixture's pictures: what the dialog traces comes from elsewhere.
+    void EmptyPage()
+    {
+        Reset();
+        Selection().Clear();
+        std::function<void(CQN_VeskObject&)> empty = [&](CQN_VeskObject& parent) {
+            std::vector<CQN_VeskObject*> doomed;
+            for (const auto& object : parent.Children()) {
+                if (object->GetKind() == ObjectKind::Layer)
+                    empty(*object);
+                else
+                    doomed.push_back(object.get());
+            }
+            (void)parent.RemoveChildren(doomed, true);
+        };
+        empty(*Page().GetRoot());
+    }
+
+    /// The objects on the page, in its layers.
+    std::vector<CQN_VeskObject*> Added()
+    {
+        std::vector<CQN_VeskObject*> found;
+        std::function<void(CQN_VeskObject&)> visit = [&](CQN_VeskObject& parent) {
+            for (const auto& object : parent.Children()) {
+                if (object->GetKind() == ObjectKind::Layer)
+                    visit(*object);
+                else
+                    found.push_back(object.get());
+            }
+        };
+        visit(*Page().GetRoot());
+        return found;
+    }
+
+    static void Enter(CQN_DialogDriver& driver, Item item, const char* text)
+    {
+        driver.ClearText(Id(item));
+        driver.Type(Id(item), text);
+        driver.LeaveItem(Id(item));
+    }
+
+    TRACE_PARAMS settings, opening;
+    std::vector<std::string> boxes;
+    std::vector<int> answers;
+    std::string fileAnswer;
+};
+
+void ExpectBox(CQN_VeskObject& object, double x, double y, double width, double height, double tolerance)
+{
+    double ox = 0, oy = 0, w = 0, h = 0;
+    object.GetPosition(ox, oy);
+    object.GetSize(w, h);
+    EXPECT_NEAR(ox, x, tolerance);
+    EXPECT_NEAR(oy, y, tolerance);
+    EXPECT_NEAR(w, width, tolerance);
+    EXPECT_NEAR(h, height, tolerance);
+}
+
+} // namespace
+
+TEST_F(TraceDialog, APictureTracesIntoOneShapeOfItsPhysicalSizeAsOneStep)
+{
+    fileAnswer = DataFile("square300.png");
+    for (const int resample : {0, 1}) { // "x 1.0 (None)" and "x 2.0"
+        SCOPED_TRACE(resample);
+        EmptyPage();
+        EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+                      driver.Click(Id(Item::ChooseImage));
+                      EXPECT_EQ(driver.Text(Id(Item::SourceName)).ToUtf8String(), "square300.png");
+                      EXPECT_EQ(driver.Text(Id(Item::SourceSize)).ToUtf8String(), "(600 x 600)");
+                      ASSERT_NE(dialog.GetPreview().GetResult(), nullptr) << "a monochrome picture previews at once";
+                      driver.Choose(Id(Item::Resample), resample);
+                      driver.Click(kIdOk);
+                  }),
+                  kIdOk);
+        EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Add shape"});
+        const std::vector<CQN_VeskObject*> added = Added();
+        ASSERT_EQ(added.size(), 1u) << Page().GetRoot()->Children().size();
+        EXPECT_EQ(added[0]->name.ToUtf8String(), "square300.png");
+        ExpectBox(*added[0], 0.5, 0.5, 1.0, 1.0, 1.0 / 300);
+    }
+}
+
+TEST_F(TraceDialog, SaveAsSvgWritesTheFileAndOkStillInsertsTheShape)
+{
+    fileAnswer = DataFile("square300.png");
+    const std::string svg = std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") + "/traced.svg";
+    std::remove(svg.c_str());
+    EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog&, CQN_DialogDriver& driver) {
+                  driver.Click(Id(Item::ChooseImage));
+                  fileAnswer = svg;
+                  driver.Click(Id(Item::SaveSvg));
+                  driver.Click(kIdOk);
+              }),
+              kIdOk);
+    std::ifstream file(svg);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("<path"), std::string::npos) << "the traced square is in the file";
+    const std::vector<CQN_VeskObject*> added = Added();
+    ASSERT_EQ(added.size(), 1u) << "the save kept what OK inserts";
+    ExpectBox(*added[0], 0.5, 0.5, 1.0, 1.0, 1.0 / 300);
+}
+
+TEST(TraceShadowOffset, TheKindChoosesTheJoinAndInsetTurnsTheSizeInward)
+{
+    struct Case { int kind; bool inset; OffsetCorner join; double distance; };
+    for (const Case& c : {Case{1, false, OffsetCorner::Regular, 9.6}, Case{2, false, OffsetCorner::Rounded, 9.6},
+                          Case{3, true, OffsetCorner::Bevel, -9.6}}) {
+        TRACE_PARAMS params;
+        SetDefaultTraceParams(params);
+        params.offset_kind = c.kind;
+        params.offset_inset = c.inset ? 1 : 0;
+        params.offset_size = 0.1;
+        const OffsetSettings offset = TraceShadowOffsetSettings(params);
+        EXPECT_EQ(offset.join, c.join) << c.kind;
+        EXPECT_NEAR(offset.distance, c.distance, 1e-12) << c.kind;
+    }
+}
+
+TEST_F(TraceDialog, ACropPlacesTheOutputWhereItsPixelsWere)
+{
+    // A block at pixels 50..80 x 60..90 of a 300 dpi picture lands at 50/300
+    // and 60/300 inch with or without a crop of 10, 20, 110, 220 around it.
+    for (const bool crop : {false, true}) {
+        SCOPED_TRACE(crop);
+        EmptyPage();
+        EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+                      ASSERT_TRUE(dialog.LoadSourcePicture(BlockPicture(300, 300, 50, 60, 80, 90),
+                                                           CQN_VeskAutotrace4Dialog::SourceKind::File));
+                      dialog.OnImageLoaded();
+                      if (crop)
+                          dialog.GetViewState().crop = {10, 20, 110, 220};
+                      EXPECT_EQ(dialog.HasCrop(), crop);
+                      driver.Click(kIdOk);
+                  }),
+                  kIdOk);
+        const std::vector<CQN_VeskObject*> added = Added();
+        ASSERT_EQ(added.size(), 1u);
+        ExpectBox(*added[0], 50 / 300.0, 60 / 300.0, 0.1, 0.1, 1.0 / 300);
+    }
+}
+
+TEST_F(TraceDialog, AnImageLayerMakesAPrintAndCutGroupAndContinuingCollectsThem)
+{
+    settings.image_layer = 1;
+    GetAppOptions().trace_prompt_continue = true;
+    answers = {kIdYes, kIdYes, kIdNo};
+    EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+                  ASSERT_TRUE(dialog.LoadSourcePicture(BlockPicture(300, 300, 50, 60, 80, 90),
+                                                       CQN_VeskAutotrace4Dialog::SourceKind::File));
+                  dialog.OnImageLoaded();
+                  for (const std::array<int, 4> crop : {std::array<int, 4>{0, 0, 150, 150}, {40, 40, 100, 100}, {45, 55, 85, 95}}) {
+                      dialog.GetViewState().crop = crop;
+                      driver.Click(kIdOk);
+                      if (!dialog.HasEnded()) {
+                          EXPECT_FALSE(driver.IsEnabled(Id(Item::ChooseImage))) << "the source stays after a Yes";
+                      }
+                  }
+              }),
+              kIdOk);
+    const std::vector<CQN_VeskObject*> added = Added();
+    ASSERT_EQ(added.size(), 1u);
+    CQN_VeskObject& output = *added[0];
+    ASSERT_EQ(output.Children().size(), 3u) << "one group of three print-and-cut groups";
+    for (const auto& group : output.Children()) {
+        EXPECT_TRUE(group->IsPrintCutGroup());
+        ASSERT_EQ(group->Children().size(), 2u);
+        const CQN_VeskObject& print = *group->Children()[0];
+        CQN_VeskObject& cut = *group->Children()[1];
+        EXPECT_EQ(print.GetKind(), ObjectKind::Image);
+        EXPECT_EQ(print.name.ToUtf8String(), "Print");
+        EXPECT_EQ(cut.name.ToUtf8String(), "Cut");
+        FillType fill = FillType::Color;
+        (void)cut.GetFillType(fill);
+        EXPECT_EQ(fill, FillType::None);
+        EXPECT_EQ(cut.cutdraw_type, CutStyle::PrintCutCut);
+    }
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Add shape"});
+
+    // Cancel after continuing inserts nothing.
+    EmptyPage();
+    answers = {kIdYes};
+    EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+                  ASSERT_TRUE(dialog.LoadSourcePicture(BlockPicture(300, 300, 50, 60, 80, 90),
+                                                       CQN_VeskAutotrace4Dialog::SourceKind::File));
+                  dialog.OnImageLoaded();
+                  driver.Click(kIdOk);
+                  EXPECT_EQ(dialog.GetContinueCount(), 1);
+                  driver.Click(kIdCancel);
+              }),
+              kIdCancel);
+    EXPECT_TRUE(Added().empty());
+    EXPECT_TRUE(host.UndoNames().empty());
+}
+
+TEST_F(TraceDialog, OpensUnresampledAndRefusesSettingsOutsideTheirRanges)
+{
+    settings.resample_percent = 150;
+    settings.high_pass = 1;
+    settings.mode = 1; // colour layers
+    fileAnswer = DataFile("square300.png");
+    Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+        EXPECT_EQ(driver.Text(Id(Item::Resample)).ToUtf8String(), "x 1.0 (None)");
+        EXPECT_FALSE(driver.IsChecked(Id(Item::HighPass)));
+        EXPECT_FALSE(driver.IsEnabled(kIdOk)) << "nothing to trace yet";
+        driver.Click(Id(Item::ChooseImage));
+        for (const auto& [typed, refused] : std::initializer_list<std::pair<const char*, bool>>{
+                 {"1", true}, {"256", true}, {"2", false}, {"255", false}}) {
+            boxes.clear();
+            Enter(driver, Item::Threshold, typed);
+            driver.Click(Id(Item::UpdatePreview));
+            EXPECT_EQ(boxes, refused ? std::vector<std::string>{"Please enter a value between 1 and 255"}
+                                     : std::vector<std::string>{})
+                << typed;
+        }
+        driver.Choose(Id(Item::Mode), 0);
+        dialog.GetPreview().SetResult(nullptr);
+        boxes.clear();
+        Enter(driver, Item::Smooth, "101");
+        driver.Click(Id(Item::UpdatePreview));
+        EXPECT_EQ(boxes, std::vector<std::string>{"The Softness must be between 0-100."});
+        EXPECT_EQ(dialog.GetPreview().GetResult(), nullptr) << "no trace ran";
+        driver.Click(kIdCancel);
+    });
+}
+
+TEST_F(TraceDialog, ASelectedPictureIsTracedFromTheSelectionAtOnce)
+{
+    Reset(); // both pictures selected
+    CQN_VeskAutotrace4Dialog dialog(host, settings, opening);
+    // The preview the dialog asks for on opening runs behind its progress
+    // window; the script waits for it to finish, then closes the dialog.
+    int turns = 0;
+    std::function<void()> check = [&] {
+        if (dialog.HasEnded())
+            return;
+        if (dialog.GetPreviewCount() == 0 && ++turns < 100000) {
+            PostToInterfaceThread(check);
+            return;
+        }
+        CQN_DialogDriver driver(dialog);
+        EXPECT_EQ(driver.Text(Id(Item::SourceName)).ToUtf8String(), "(selection)");
+        EXPECT_NE(dialog.GetPreview().GetResult(), nullptr) << "the preview ran once the dialog was open";
+        driver.Click(kIdCancel);
+    };
+    PostToInterfaceThread(check);
+    EXPECT_EQ(dialog.DoModal(CQN_VeskAutotrace4Dialog::kTemplate, nullptr, 748), kIdCancel);
+    EXPECT_EQ(dialog.GetSourceKind(), CQN_VeskAutotrace4Dialog::SourceKind::Selection);
+    EXPECT_EQ(dialog.GetPreviewCount(), 1);
+}
+
+TEST_F(TraceDialog, TraceBackgroundTakesThePicturesOfTheCameraScan)
+{
+    EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog&, CQN_DialogDriver& driver) {
+                  EXPECT_FALSE(driver.IsShown(Id(Item::TraceBackground))) << "no camera scan on the page";
+                  driver.Click(kIdCancel);
+              }),
+              kIdCancel);
+    Page().camera_background = std::make_unique<CQN_VeskObjectGroup>();
+    Run([&](CQN_VeskAutotrace4Dialog&, CQN_DialogDriver& driver) {
+        ASSERT_TRUE(driver.IsShown(Id(Item::TraceBackground)));
+        driver.Click(Id(Item::TraceBackground));
+        EXPECT_EQ(boxes, std::vector<std::string>{"Background has not been set"});
+        driver.Click(kIdCancel);
+    });
+    (void)Page().camera_background->AddChild(fxfixtures::SmallPicture(1));
+    Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+        driver.Click(Id(Item::TraceBackground));
+        EXPECT_EQ(driver.Text(Id(Item::SourceName)).ToUtf8String(), "(selection)");
+        // Rendered at the picture's 72 dpi: 40 pixels shown 40/96 inch wide become 30.
+        EXPECT_EQ(dialog.GetSourceImage().Width(), 30);
+        driver.Click(kIdCancel);
+    });
+}
+
+TEST_F(TraceDialog, LargePicturesArePreparedOnTheWorker)
+{
+    for (const auto& [width, height, onWorker] : std::initializer_list<std::tuple<int, int, int>>{
+             {3000, 3000, 0}, {4000, 3000, 1}}) {
+        Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+            ASSERT_TRUE(dialog.LoadSourcePicture(BlockPicture(width, height, 10, 10, 20, 20),
+                                                 CQN_VeskAutotrace4Dialog::SourceKind::File));
+            dialog.OnImageLoaded();
+            driver.Click(Id(Item::UpdateMask));
+            EXPECT_EQ(dialog.GetWorkerPreparations(), onWorker) << width << " x " << height;
+            EXPECT_EQ(dialog.GetPreparedImage().Width(), width);
+            driver.Click(kIdCancel);
+        });
+    }
+}
+
+TEST_F(TraceDialog, WithTheAlphaChannelTheThresholdReadsOpacityAndFiltersDoNothing)
+{
+    Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+        CQN_Image picture = BlockPicture(40, 40, 0, 0, 0, 0); // all white
+        for (int x = 0; x < 40; ++x)
+            picture.Pixels()[x * 4 + 3] = static_cast<std::uint8_t>(x * 6); // opacity rises along the first row
+        ASSERT_TRUE(dialog.LoadSourcePicture(picture, CQN_VeskAutotrace4Dialog::SourceKind::File));
+        dialog.OnImageLoaded();
+        driver.Click(Id(Item::UseAlpha));
+        ASSERT_TRUE(driver.IsChecked(Id(Item::UseAlpha)));
+        const CQN_Image before = dialog.GetPreparedImage();
+        ASSERT_EQ(before.BitsPerPixel(), 8);
+        // Threshold 127: transparency up to 127 is traced (byte 255 - alpha), the rest not.
+        EXPECT_EQ(before.Pixels()[0], 255) << "alpha 0";
+        EXPECT_EQ(before.Pixels()[39], 255 - 39 * 6) << "alpha 234";
+        driver.Click(Id(Item::Despeckle));
+        driver.Click(Id(Item::HighPass));
+        EXPECT_EQ(dialog.GetPreparedImage().PixelBuffer(), before.PixelBuffer());
+        driver.Click(kIdCancel);
+    });
+}
+
+TEST_F(TraceDialog, TheOutputIsDividedOnlyByTheResamplingReallyApplied)
+{
+    // The alpha mask is traced unresampled: "x 2.0" must not shrink it.
+    EXPECT_EQ(Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+                  CQN_Image picture = BlockPicture(300, 300, 60, 60, 90, 90);
+                  for (int y = 0; y < 300; ++y)
+                      for (int x = 0; x < 300; ++x)
+                          picture.Pixels()[(static_cast<std::size_t>(y) * 300 + x) * 4 + 3] =
+                              x >= 60 && x < 90 && y >= 60 && y < 90 ? 255 : 0;
+                  ASSERT_TRUE(dialog.LoadSourcePicture(picture, CQN_VeskAutotrace4Dialog::SourceKind::File));
+                  dialog.OnImageLoaded();
+                  driver.Click(Id(Item::UseAlpha));
+                  driver.Choose(Id(Item::Resample), 1);
+                  driver.Click(kIdOk);
+              }),
+              kIdOk);
+    const std::vector<CQN_VeskObject*> added = Added();
+    ASSERT_EQ(added.size(), 1u);
+    ExpectBox(*added[0], 0.2, 0.2, 0.1, 0.1, 1.0 / 300);
+}
+
+TEST_F(TraceDialog, HighPassFeedsTheColourModesAsColour)
+{
+    for (const int mode : {1, 2}) {
+        settings.mode = mode;
+        Run([&](CQN_VeskAutotrace4Dialog& dialog, CQN_DialogDriver& driver) {
+            ASSERT_TRUE(dialog.LoadSourcePicture(BlockPicture(60, 60, 10, 10, 40, 40),
+                                                 CQN_VeskAutotrace4Dialog::SourceKind::File));
+            dialog.OnImageLoaded();
+            driver.Click(Id(Item::HighPass));
+            EXPECT_TRUE(dialog.GetPreparedImage().HasPixels()) << "mode " << mode;
+            if (mode == 1)
+                EXPECT_NE(dialog.GetPreparedImage().ColorTable(), nullptr);
+            driver.Click(kIdCancel);
+        });
+    }
+}
+
+TEST(TracePalette, TenColoursInAHundredPixelsAndClicksBesideTheSwatches)
+{
+    ASSERT_TRUE(EnsureInterface());
+    CQN_Image quantised;
+    ASSERT_TRUE(quantised.Create(4, 4, 24));
+    auto table = std::make_unique<CQN_ColorTable>();
+    for (int i = 0; i < 10; ++i)
+        AppendColorTableEntry(*table, static_cast<std::uint8_t>(i * 20), 0, 0);
+    quantised.SetColorTable(std::move(table));
+    std::array<std::uint8_t, 256> enabled{};
+    enabled.fill(1);
+    CQN_VeskTraceViewState state;
+    state.palette = &quantised;
+    state.colorEnabled = &enabled;
+    CQN_VeskControlAutotrace4Palette palette;
+    palette.SetState(&state);
+    palette.Relayout(100, 200);
+    EXPECT_EQ(palette.Columns(), 3);
+    EXPECT_EQ(palette.RowCount(), 4);
+    (void)palette.HitSwatch(40, 70); // row 2, column 1: entry 7
+    EXPECT_EQ(enabled[7], 0);
+    (void)palette.HitSwatch(40, 100); // right of the last swatch of the last row
+    (void)palette.HitSwatch(97, 5);   // the strip right of the third column
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(enabled[static_cast<std::size_t>(i)], i == 7 ? 0 : 1) << i;
+}
+
+TEST(TracePreview, ACropHandleDraggedPastTheOppositeEdgeIsPutBackInOrder)
+{
+    ASSERT_TRUE(EnsureInterface());
+    CQN_VeskTraceViewState state;
+    state.editMode = CQN_VeskTraceViewState::EditMode::Crop;
+    state.crop = {10, 10, 90, 90};
+    CQN_VeskControlAutotrace4Preview preview; // zoom 1, the picture drawn from the margin
+    preview.SetState(&state);
+    preview.SetPicture(BlockPicture(100, 100, 0, 0, 0, 0));
+    int ox = 0, oy = 0;
+    preview.Origin(ox, oy);
+    preview.OnMouseDown(ox + 10, oy + 50, 0); // the left handle
+    preview.OnMouseMove(ox + 12, oy + 50, 0); // inside the dead zone
+    EXPECT_EQ(state.crop[0], 10);
+    preview.OnMouseMove(ox + 95, oy + 50, 0);
+    EXPECT_EQ(state.crop[0], 95) << "inverted while dragging";
+    EXPECT_TRUE(state.cropDragged);
+    preview.OnMouseUp(ox + 95, oy + 50, 0);
+    EXPECT_EQ(state.crop, (std::array<int, 4>{90, 10, 95, 90}));
+
+    // Moving the rectangle against the right edge keeps its width.
+    state.crop = {20, 20, 60, 60};
+    preview.OnMouseDown(ox + 40, oy + 40, 0);
+    preview.OnMouseMove(ox + 140, oy + 40, 0);
+    preview.OnMouseUp(ox + 140, oy + 40, 0);
+    EXPECT_EQ(state.crop, (std::array<int, 4>{60, 20, 100, 60}));
+}
+
+TEST(TraceDialogTemplate, OpensUnclippedAndApart)
+{
+    ASSERT_TRUE(EnsureInterface());
+    RegisterFxDialogTemplates();
+    std::string found;
+    for (const std::string& problem : CheckGalleryTemplate(CQN_VeskAutotrace4Dialog::kTemplate))
+        found += "\n  " + problem;
+    EXPECT_TRUE(found.empty()) << found;
+}

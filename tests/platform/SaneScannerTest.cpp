@@ -1,0 +1,92 @@
+// The SANE scanner over SANE's own "test" backend, the only one its
+// configuration names, so no other backend (and no network) is asked.
+#include "platform/devices/Scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <sane/sane.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+/// A configuration folder naming the given backends, the test backend set
+/// to one colour device.
+std::string ConfigFolder(const char* name, const char* backends)
+{
+    const char* temp = std::getenv("TMPDIR");
+    const std::filesystem::path folder = std::filesystem::path(temp != nullptr ? temp : "/tmp") / name;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "dll.conf") << backends;
+    std::ofstream(folder / "test.conf") << "number_of_devices 1\nmode Color\ndepth 8\nresolution 50\n";
+    return folder.string();
+}
+
+/// What the backend itself says the page will be, asked without our code.
+void BackendPageSize(const std::string& device, int& width, int& height)
+{
+    SANE_Int version = 0;
+    ASSERT_EQ(sane_init(&version, nullptr), SANE_STATUS_GOOD);
+    SANE_Handle handle = nullptr;
+    ASSERT_EQ(sane_open(device.c_str(), &handle), SANE_STATUS_GOOD);
+    SANE_Parameters p{};
+    ASSERT_EQ(sane_get_parameters(handle, &p), SANE_STATUS_GOOD);
+    width = p.pixels_per_line;
+    height = p.lines;
+    sane_close(handle);
+    sane_exit();
+}
+
+} // namespace
+
+TEST(SaneScanner, ListsTheTestDeviceAndScansAPageOfTheSizeItReports)
+{
+    setenv("SANE_CONFIG_DIR", ConfigFolder("sane-test", "test\n").c_str(), 1);
+    int width = 0, height = 0;
+    BackendPageSize("test:0", width, height);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+
+    std::unique_ptr<CQN_Scanner> scanner = CreateSaneScanner();
+    ASSERT_TRUE(scanner->OpenManager());
+    const std::vector<CQN_ScannerDevice> devices = scanner->ListDevices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].name, "test:0");
+    ASSERT_TRUE(scanner->SelectSource(devices[0].name));
+    CQN_ScannedPage page;
+    ASSERT_TRUE(scanner->Acquire(page));
+    EXPECT_EQ(page.width, width);
+    EXPECT_EQ(page.height, height);
+    EXPECT_EQ(page.rgb.size(), static_cast<std::size_t>(width) * height * 3);
+    EXPECT_EQ(page.dpi, 50);
+
+    // A cancel during the scan gives no page.
+    int reads = 0;
+    EXPECT_FALSE(scanner->Acquire(page, [&reads] { return ++reads > 1; }));
+    EXPECT_TRUE(page.rgb.empty());
+    EXPECT_EQ(page.width, 0);
+    // The device scans again afterwards.
+    EXPECT_TRUE(scanner->Acquire(page));
+    scanner->CloseManager();
+    unsetenv("SANE_CONFIG_DIR");
+}
+
+TEST(SaneScannerDeathTest, WithoutABackendOpeningFails)
+{
+    // SANE reads its configuration folder once per process: the case runs
+    // in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = ConfigFolder("sane-none", "");
+    EXPECT_EXIT(
+        {
+            setenv("SANE_CONFIG_DIR", folder.c_str(), 1);
+            std::unique_ptr<CQN_Scanner> scanner = CreateSaneScanner();
+            const bool opened = scanner->OpenManager();
+            const bool listed = !scanner->ListDevices().empty();
+            const bool selected = scanner->SelectSource("test:0");
+            std::exit(opened || listed || selected ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
