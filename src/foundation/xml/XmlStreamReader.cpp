@@ -1,9 +1,13 @@
 #include "foundation/xml/XmlStreamReader.h"
 
+#include "foundation/files/RegularFile.h"
+
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <string>
 #include <limits>
 #include <unistd.h>
 
@@ -16,6 +20,46 @@ constexpr int kParseOptions = XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARS
 
 constexpr int kElement = XML_READER_TYPE_ELEMENT;
 constexpr int kEndElement = XML_READER_TYPE_END_ELEMENT;
+
+/// True when the text may declare entities: it holds "<!ENTITY" anywhere.
+/// Declarations stand only in a document type, but looking at every byte
+/// needs no parsing; a false alarm only costs the huge-text allowance.
+bool MayDeclareEntities(std::string_view text)
+{
+    return text.find("<!ENTITY") != std::string_view::npos;
+}
+
+/// The same for a file, read in blocks that overlap by the word's length.
+bool FileMayDeclareEntities(int fd)
+{
+    constexpr std::size_t kBlock = 1 << 20;
+    constexpr std::size_t kWord = 8; // "<!ENTITY"
+    std::string block(kBlock + kWord, '\0');
+    std::size_t kept = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, block.data() + kept, kBlock);
+        if (got < 0)
+            return true; // unreadable here: read it the careful way
+        if (got == 0)
+            return false;
+        const std::size_t have = kept + static_cast<std::size_t>(got);
+        if (MayDeclareEntities(std::string_view(block.data(), have)))
+            return true;
+        kept = std::min(kWord - 1, have);
+        std::copy(block.begin() + static_cast<std::ptrdiff_t>(have - kept), block.begin() + static_cast<std::ptrdiff_t>(have),
+                  block.begin());
+    }
+}
+
+/// A document that declares its own entities loses the allowance for huge
+/// texts: libxml2 then applies its amplification limits to every expansion
+/// it makes (attribute values are expanded once to check them), so a few
+/// kilobytes of nested entities fail instead of growing to gigabytes, as in
+/// the tree reader. The program's own files never declare entities.
+int OptionsFor(bool declaresEntities)
+{
+    return declaresEntities ? kParseOptions & ~XML_PARSE_HUGE : kParseOptions;
+}
 
 /// Reads the whole text once without keeping anything: true when it is
 /// well-formed to its end.
@@ -126,24 +170,32 @@ bool CQN_XmlStreamReader::LoadFromFile(const CQN_FilePath& path)
     // The file is read through a descriptor of our own, as the tree reader
     // does, so that no name is ever taken for an address; the reader leaves
     // the descriptor open, and `Close` closes it.
-    const auto open = [&](int& fd) -> xmlTextReaderPtr {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto open = [&](int& fd, int options) -> xmlTextReaderPtr {
+        fd = OpenRegularFile(path.GetPathUtf8());
         if (fd < 0)
             return nullptr;
-        xmlTextReaderPtr reader = xmlReaderForFd(fd, nullptr, nullptr, kParseOptions);
+        xmlTextReaderPtr reader = xmlReaderForFd(fd, nullptr, nullptr, options);
         if (reader == nullptr) {
             ::close(fd);
             fd = -1;
         }
         return reader;
     };
+    int options = kParseOptions;
+    {
+        const int fd = OpenRegularFile(path.GetPathUtf8());
+        if (fd < 0)
+            return false;
+        options = OptionsFor(FileMayDeclareEntities(fd));
+        ::close(fd);
+    }
     int checked = -1;
-    const bool wellFormed = WellFormed(open(checked));
+    const bool wellFormed = WellFormed(open(checked, options));
     if (checked >= 0)
         ::close(checked);
     if (!wellFormed)
         return false;
-    return Start(open(fd_));
+    return Start(open(fd_, options));
 }
 
 bool CQN_XmlStreamReader::LoadFromMemory(std::string_view bytes)
@@ -151,8 +203,9 @@ bool CQN_XmlStreamReader::LoadFromMemory(std::string_view bytes)
     Close();
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return false;
+    const int options = OptionsFor(MayDeclareEntities(bytes));
     const auto open = [&] {
-        return xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, kParseOptions);
+        return xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
     };
     if (!WellFormed(open()))
         return false;
