@@ -450,7 +450,15 @@ void CQN_VeskObjectImporterPdf::PaintPattern()
         x1 = std::max(x1, p.x);
         y1 = std::max(y1, p.y);
     }
+    // The cells start from the painting defaults, not from the pattern fill.
+    std::unique_ptr<PdfImportGraphicsState> cellState = state.Copy();
+    cellState->fillKind = cellState->strokeKind = 1;
+    cellState->fillColor = cellState->strokeColor = 0;
+    cellState->pattern = nullptr;
+    const size_t depth = states_.size();
+    states_.push_back(std::move(cellState));
     (void)PaintPdfTilingPattern(*pattern, x0, y0, x1, y1);
+    states_.resize(depth); // unbalanced q in a cell ends with it
 }
 
 void CQN_VeskObjectImporterPdf::SetFillPattern(std::unique_ptr<PdfTilingPattern> pattern)
