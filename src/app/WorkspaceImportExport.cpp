@@ -15,6 +15,7 @@
 #include "foundation/files/AppFolders.h"
 #include "formats/fcm/ExporterFcm.h"
 #include "formats/gcode/ExporterGCode.h"
+#include "formats/pdf/ExporterPdf.h"
 #include "formats/plot/ExporterPlt.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/image/ImageRender.h"
@@ -374,6 +375,7 @@ void RegisterExporters(CQN_VeskExporterRegistry& exporters)
     exporters.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectExporterPlt>(); });
     exporters.Register({"nc"}, [] { return std::make_unique<CQN_VeskObjectExporterGCode>(); });
     exporters.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectExporterFcm>(); });
+    exporters.Register({"pdf"}, [] { return std::make_unique<CQN_VeskObjectExporterPdf>(); });
 }
 
 bool CQN_VeskWorkspaceUI::CanExport(ExportFormat format) const
