@@ -825,8 +825,11 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_p
     if (page == nullptr)
         return nullptr;
     document.SetCurrentPage(page);
+    // Upright, so that the rendering keeps the page's axes: the picture is
+    // then the second mat extent wide and the first high.
+    document.orientation = MatOrientation::Vertical;
     if (width >= 1000 && height >= 1000 && width <= 72000 && height <= 72000)
-        (void)document.SetMatSize(width, height);
+        (void)document.SetMatSize(height, width);
     group->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, -b.x0, -b.y0), TransformStore);
     if (!page->AddObject(std::move(group)))
         return nullptr;

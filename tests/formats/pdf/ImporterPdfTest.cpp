@@ -163,3 +163,19 @@ TEST(ImporterPdf, UnreadableFileGivesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImporterPdf, FlattenedPageIsOnePictureOfItsSize)
+{
+    auto picture = Import(OnePage("0 0 72 144 re f"), "flat.pdf", ImportFlattenPage);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->kind, ObjectKind::Image);
+    EXPECT_EQ(picture->name.ToUtf8(), "flat.pdf");
+    double w = 0, h = 0;
+    picture->GetSize(w, h);
+    EXPECT_NEAR(w, 1, 0.01);
+    EXPECT_NEAR(h, 2, 0.01);
+}
+
+} // namespace
