@@ -156,7 +156,7 @@ bool CQN_VeskImportPdfDialog::SaveControls()
     hud.message = CQN_WideString("Please wait...");
     params.progress = std::make_unique<CQN_ProgressHUD>(hud);
     params.value1 = currentPage_ - 1;
-    params.value2 = GetAppOptions().import_flat ? ImportFlattenPage : 0;
+    params.value2 = GetAppOptions().import_flat ? static_cast<int64_t>(ImportFlattenPage) : 0;
     added_ = false;
     RunWorker(params); // returns after OnWorkDone
     importing_ = false;

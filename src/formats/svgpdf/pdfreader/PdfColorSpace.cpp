@@ -39,12 +39,6 @@ CQN_Color CmykColor(double c, double m, double y, double k)
     return colour;
 }
 
-uint32_t PackRgb(double r, double g, double b)
-{
-    auto byte = [](double v) { return static_cast<uint32_t>(std::min(255.0, std::clamp(v, 0.0, 1.0) * 255 + 0.5)); };
-    return byte(r) | (byte(g) << 8) | (byte(b) << 16);
-}
-
 std::shared_ptr<IccColorTransform> MakeIcc(const std::vector<uint8_t>& profile, int components)
 {
     auto icc = std::make_shared<IccColorTransform>();

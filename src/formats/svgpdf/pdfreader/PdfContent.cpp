@@ -264,7 +264,7 @@ void ShowText(PdfPageReader& reader, PdfTextObject& text)
         reader.callbacks.ShowText(&text, reader.userData);
 }
 
-void ShowArray(PdfPageReader& reader, PdfTextObject& text, const PdfArray& array)
+void ShowArray(PdfTextObject& text, const PdfArray& array)
 {
     text.pieces.clear();
     text.adjustments.clear();
@@ -355,7 +355,7 @@ bool TextOperator(PdfPageReader& reader, const std::string& op, Operands& operan
         if (text == nullptr || !array || !array->IsArray())
             return true;
         ProvideFont(reader, *text);
-        ShowArray(reader, *text, array->GetArray());
+        ShowArray(*text, array->GetArray());
         ShowText(reader, *text);
     } else {
         return false;

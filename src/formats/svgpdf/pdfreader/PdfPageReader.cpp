@@ -91,6 +91,9 @@ void PushResourceDictionary(PdfPageReader& reader, PdfObject* object)
 
 // --- Record and entry points --------------------------------------------------------------------
 
+PdfPageReader::PdfPageReader() = default;
+PdfPageReader::~PdfPageReader() = default;
+
 PdfPageReader* InitPdfPageReader(PdfPageReader& reader)
 {
     ReleasePdfPageReader(reader);

@@ -125,6 +125,11 @@ struct PdfReaderLimits
 
 struct PdfPageReader
 {
+    PdfPageReader();
+    ~PdfPageReader();
+    PdfPageReader(const PdfPageReader&) = delete;
+    PdfPageReader& operator=(const PdfPageReader&) = delete;
+
     void* userData = nullptr;
     PdfReaderCallbacks callbacks;
 

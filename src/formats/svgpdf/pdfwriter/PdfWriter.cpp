@@ -22,15 +22,13 @@ PdfWriterContext::~PdfWriterContext() = default;
 
 std::string PdfNumber(double value)
 {
-    if (!std::isfinite(value))
-        value = 0;
+    if (!std::isfinite(value) || std::fabs(value) < 0.00005)
+        return "0";
     std::string text = fmt::format("{:.4f}", value);
-    while (!text.empty() && text.back() == '0')
+    // "12.5000" is written "12.5" and "3.0000" is written "3".
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
         text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    if (text == "-0" || text.empty())
-        text = "0";
     return text;
 }
 
