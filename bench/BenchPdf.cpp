@@ -189,7 +189,7 @@ std::pair<int64_t, int64_t> ReadCounts(const std::string& path)
     };
     reader.callbacks.Fill = [](int, void* user) {
         if (auto& pattern = static_cast<Fills*>(user)->pattern)
-            (void)PaintPdfTilingPattern(*pattern, 0, 0, 95, 95);
+            (void)DrawTilingPattern(*pattern, 0, 0, 95, 95);
     };
     (void)ReadPdfPage(reader, CQN_FilePath(path), 0);
     const std::pair<int64_t, int64_t> counts{reader.fontsParsed, reader.cellsTokenized};

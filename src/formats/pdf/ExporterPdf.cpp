@@ -74,10 +74,10 @@ bool CQN_VeskObjectExporterPdf::Export(CQN_VeskDocument* document, CQN_VeskPage*
         spot.magenta = 1;
         AddCutContourSpotColor(writer, spot);
     }
-    RegisterShadings(*page->GetRoot(), writer);
+    RegisterPdfGradientShadings(*page->GetRoot(), writer);
     for (pass_ = 0; pass_ < 2; ++pass_) {
         for (const auto& layer : page->GetRoot()->Children())
-            (void)WriteObject(*layer, writer, 0);
+            (void)WriteExportedObjectPdf(*layer, writer, 0);
         WriteMarks(writer, static_cast<unsigned>(pass_));
     }
     return ClosePdfWriter(writer);
@@ -88,26 +88,31 @@ void CQN_VeskObjectExporterPdf::AddCutContourSpotColor(PdfWriterContext& writer,
     AddSeparationColorSpace(writer, spot);
 }
 
-void CQN_VeskObjectExporterPdf::RegisterShadings(CQN_VeskObject& object, PdfWriterContext& writer)
+void CQN_VeskObjectExporterPdf::RegisterPdfGradientShadings(CQN_VeskObject& object, PdfWriterContext& writer)
 {
     for (const auto& child : object.Children())
-        RegisterShadings(*child, writer);
+        RegisterPdfGradientShadings(*child, writer);
     FillType fill = FillType::None;
     (void)object.GetFillType(fill);
     CQN_VeskGradient* gradient = nullptr;
     (void)object.GetGradient(gradient);
     if (fill != FillType::Gradient || gradient == nullptr)
         return;
+    shadings_[gradient] = RegisterPdfShading(*gradient, writer);
+}
+
+int32_t CQN_VeskObjectExporterPdf::RegisterPdfShading(const CQN_VeskGradient& gradient, PdfWriterContext& writer)
+{
     PdfWriterGradient description;
-    description.kind = gradient->GetType() == GradientType::Radial ? 3 : 2;
-    for (const auto& stop : gradient->GetStops()) {
+    description.kind = gradient.GetType() == GradientType::Radial ? 3 : 2;
+    for (const auto& stop : gradient.GetStops()) {
         CQN_Color c = stop->color;
         if (c.mode == ColorMode::Cmyk)
             (void)CmykToRgb(c.cyan, c.magenta, c.yellow, c.black, c.red, c.green, c.blue);
         description.stops.push_back(PdfWriterGradientStop{stop->offset, c.red, c.green, c.blue});
     }
-    shadings_[gradient] = description.kind == 3 ? AddRadialGradientShading(writer, description)
-                                                : AddLinearGradientShading(writer, description);
+    return description.kind == 3 ? AddRadialGradientShading(writer, description)
+                                 : AddLinearGradientShading(writer, description);
 }
 
 void CQN_VeskObjectExporterPdf::WriteMarks(PdfWriterContext& writer, unsigned)
@@ -120,13 +125,13 @@ void CQN_VeskObjectExporterPdf::WriteMarks(PdfWriterContext& writer, unsigned)
         return;
     for (int i = 0; i < 4; ++i)
         if (CQN_VeskObjectShape* mark = marks->GetCornerMark(i))
-            (void)WriteObject(*mark, writer, RegMark);
+            (void)WriteExportedObjectPdf(*mark, writer, RegMark);
     for (const int list : {0, 1, 4, 2, 3})
         for (const auto& mark : marks->GetSegmentMarks(list))
-            (void)WriteObject(*mark, writer, RegMark);
+            (void)WriteExportedObjectPdf(*mark, writer, RegMark);
 }
 
-bool CQN_VeskObjectExporterPdf::WriteObject(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags)
+bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags)
 {
     if (!object.IsVisible())
         return false;
@@ -140,14 +145,14 @@ bool CQN_VeskObjectExporterPdf::WriteObject(CQN_VeskObject& object, PdfWriterCon
             writer.content += "W n\n";
         }
         for (size_t i = 0; i + 1 < children.size(); ++i)
-            (void)WriteObject(*children[i], writer, flags);
+            (void)WriteExportedObjectPdf(*children[i], writer, flags);
         if (pass_ == 1)
             writer.content += "Q\n";
         return true;
     }
     if (!children.empty()) {
         for (const auto& child : children)
-            (void)WriteObject(*child, writer, flags);
+            (void)WriteExportedObjectPdf(*child, writer, flags);
         return true;
     }
     if (options_->selectionOnly && !(flags & RegMark) && !object.IsSelected())

@@ -24,12 +24,15 @@ public:
 
 private:
     enum WriteFlag : unsigned { RegMark = 1, ClipPath = 2, MaskPath = 4 };
-    bool WriteObject(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags);
+    bool WriteExportedObjectPdf(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags);
     void WriteImage(CQN_VeskObject& object, PdfWriterContext& writer);
     void WriteLeaf(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags);
     /// The object's subpaths as content operators, in page points.
     std::string PathText(CQN_VeskObject& object) const;
-    void RegisterShadings(CQN_VeskObject& object, PdfWriterContext& writer);
+    /// The shadings of the object and its descendants, children first.
+    void RegisterPdfGradientShadings(CQN_VeskObject& object, PdfWriterContext& writer);
+    /// One gradient as an axial or radial shading; answers its number.
+    int32_t RegisterPdfShading(const CQN_VeskGradient& gradient, PdfWriterContext& writer);
     void WriteMarks(PdfWriterContext& writer, unsigned pass);
     void AddCutContourSpotColor(PdfWriterContext& writer, const PdfSpotColor& spot);
     std::string Point(double x, double y) const;

@@ -457,7 +457,7 @@ void CQN_VeskObjectImporterPdf::PaintPattern()
     cellState->pattern = nullptr;
     const size_t depth = states_.size();
     states_.push_back(std::move(cellState));
-    (void)PaintPdfTilingPattern(*pattern, x0, y0, x1, y1);
+    (void)DrawTilingPattern(*pattern, x0, y0, x1, y1);
     states_.resize(depth); // unbalanced q in a cell ends with it
 }
 

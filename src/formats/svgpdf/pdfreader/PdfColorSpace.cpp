@@ -51,7 +51,7 @@ std::shared_ptr<IccColorTransform> MakeIcc(const std::vector<uint8_t>& profile, 
     return icc;
 }
 
-bool ParseIccBased(PdfColorSpace& space, const PdfArray& array)
+bool ParseIccBasedColorSpace(PdfColorSpace& space, const PdfArray& array)
 {
     if (array.size() < 2)
         return false;
@@ -71,7 +71,7 @@ bool ParseIccBased(PdfColorSpace& space, const PdfArray& array)
     return true;
 }
 
-bool ParseIndexed(PdfColorSpace& space, const PdfArray& array)
+bool ParseIndexedColorSpace(PdfColorSpace& space, const PdfArray& array)
 {
     if (array.size() != 4)
         return false;
@@ -136,7 +136,7 @@ CQN_Color LabToRgb(const PdfColorSpace& space, double L, double a, double b)
     return colour;
 }
 
-bool ParseSeparation(PdfColorSpace& space, const PdfArray& array)
+bool ParseSeparationColorSpace(PdfColorSpace& space, const PdfArray& array)
 {
     if (array.size() < 4)
         return false;
@@ -261,12 +261,12 @@ bool ParsePdfColorSpace(PdfColorSpace& space, const PdfObject* object)
     if (kind == "ICCBased") {
         space.family = PdfColorFamily::IccBased;
         space.profileKind = kPdfProfileIcc;
-        return ParseIccBased(space, array);
+        return ParseIccBasedColorSpace(space, array);
     }
     if (kind == "Indexed" || kind == "I") {
         space.family = PdfColorFamily::Special;
         space.specialKind = PdfSpecialKind::Indexed;
-        return ParseIndexed(space, array);
+        return ParseIndexedColorSpace(space, array);
     }
     if (kind == "Pattern") {
         space.family = PdfColorFamily::Special;
@@ -277,7 +277,7 @@ bool ParsePdfColorSpace(PdfColorSpace& space, const PdfObject* object)
     if (kind == "Separation") {
         space.family = PdfColorFamily::Special;
         space.specialKind = PdfSpecialKind::Separation;
-        return ParseSeparation(space, array);
+        return ParseSeparationColorSpace(space, array);
     }
     if (kind == "DeviceGray" || kind == "DeviceRGB" || kind == "DeviceCMYK" || kind == "CalGray" || kind == "CalRGB")
         return SetNamedColorSpace(space, kind, nullptr);

@@ -79,6 +79,16 @@ bool ReadCoordinatesAndFunctions(CQN_PDFParser_Gradient& gradient, const PdfObje
     return true;
 }
 
+bool ReadAxialShading(CQN_PDFParser_Gradient& gradient, const PdfObject& shading)
+{
+    return ReadCoordinatesAndFunctions(gradient, shading, 4, gradient.axial);
+}
+
+bool ReadRadialShading(CQN_PDFParser_Gradient& gradient, const PdfObject& shading)
+{
+    return ReadCoordinatesAndFunctions(gradient, shading, 6, gradient.radial);
+}
+
 } // namespace
 
 bool CQN_PDFParser_Gradient::Read(const PdfObject& shading)
@@ -91,9 +101,9 @@ bool CQN_PDFParser_Gradient::Read(const PdfObject& shading)
         return false;
     shadingType = static_cast<int32_t>(*type);
     if (shadingType == 2)
-        return ReadCoordinatesAndFunctions(*this, shading, 4, axial);
+        return ReadAxialShading(*this, shading);
     if (shadingType == 3)
-        return ReadCoordinatesAndFunctions(*this, shading, 6, radial);
+        return ReadRadialShading(*this, shading);
     return true;
 }
 

@@ -128,7 +128,7 @@ void ReadDescriptor(PdfPageReader& reader, PdfFont& font, const PdfObject* dicti
     }
 }
 
-void ReadSimpleFont(PdfPageReader& reader, PdfFont& font, const PdfObject* dictionary)
+void ParseType1Font(PdfPageReader& reader, PdfFont& font, const PdfObject* dictionary)
 {
     font.name = TextOf(Get(reader, dictionary, "Name"));
     font.fullBaseFont = TextOf(Get(reader, dictionary, "BaseFont"));
@@ -140,7 +140,7 @@ void ReadSimpleFont(PdfPageReader& reader, PdfFont& font, const PdfObject* dicti
     ReadEncoding(reader, font, dictionary);
 }
 
-void ReadToUnicode(PdfPageReader& reader, PdfFont& font, const PdfObject* dictionary)
+void LoadToUnicodeStream(PdfPageReader& reader, PdfFont& font, const PdfObject* dictionary)
 {
     const PdfObject* stream = Get(reader, dictionary, "ToUnicode");
     if (stream == nullptr)
@@ -154,9 +154,9 @@ void ReadToUnicode(PdfPageReader& reader, PdfFont& font, const PdfObject* dictio
         font.cmap = std::move(map);
 }
 
-void ReadType0Font(PdfPageReader& reader, PdfFont& font, const PdfObject* dictionary)
+void ParseType0Font(PdfPageReader& reader, PdfFont& font, const PdfObject* dictionary)
 {
-    ReadToUnicode(reader, font, dictionary);
+    LoadToUnicodeStream(reader, font, dictionary);
     ReadEncoding(reader, font, dictionary);
     const PdfObject* descendants = Get(reader, dictionary, "DescendantFonts");
     if (descendants != nullptr && descendants->IsArray()) {
@@ -231,12 +231,12 @@ bool ParsePdfFont(PdfFont& font, const PdfObject* object, PdfPageReader& reader)
         if (kind == kKinds[k])
             font.kind = static_cast<PdfFontKind>(k + 1);
     switch (font.kind) {
-    case PdfFontKind::Type0: ReadType0Font(reader, font, object); break;
+    case PdfFontKind::Type0: ParseType0Font(reader, font, object); break;
     case PdfFontKind::Type1:
     case PdfFontKind::MMType1:
     case PdfFontKind::TrueType:
-        ReadSimpleFont(reader, font, object);
-        ReadToUnicode(reader, font, object);
+        ParseType1Font(reader, font, object);
+        LoadToUnicodeStream(reader, font, object);
         break;
     default: break;
     }

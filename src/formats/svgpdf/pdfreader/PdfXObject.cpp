@@ -420,7 +420,7 @@ bool ReadTilingPattern(PdfTilingPattern& pattern, const PdfObject& object)
     return true;
 }
 
-bool PaintPdfTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1)
+bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1)
 {
     PdfPageReader& reader = *pattern.reader;
     if (!pattern.cell || reader.document == nullptr)

@@ -79,4 +79,4 @@ struct PdfTilingPattern
 bool ReadTilingPattern(PdfTilingPattern& pattern, const PoDoFo::PdfObject& object);
 /// Plays the cell over the rectangle (pattern space), one cell per step;
 /// false when the steps are unusable or the cells would be too many.
-bool PaintPdfTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1);
+bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1);
