@@ -372,6 +372,24 @@ void CQN_VeskObjectImporterPdf::Fill(int evenOdd)
     PlaceCurrentShape();
 }
 
+void CQN_VeskObjectImporterPdf::ApplyStroke(bool withLineStyle)
+{
+    const PdfImportGraphicsState& state = *states_.back();
+    if (state.strokeKind == 0) {
+        shape_->SetStrokeType(StrokeType::None);
+        return;
+    }
+    shape_->SetStrokeType(StrokeType::Color);
+    shape_->SetStrokeColor(Unpack(state.strokeColor));
+    (void)shape_->SetStrokeWidth(state.lineWidth);
+    (void)shape_->SetStrokeOpacity(state.strokeOpacity);
+    if (!withLineStyle)
+        return;
+    (void)shape_->SetMiterLimit(state.miterLimit);
+    shape_->SetLineCap(static_cast<StrokeCap>(state.lineCap));
+    shape_->SetLineJoin(static_cast<StrokeJoin>(state.lineJoin));
+}
+
 void CQN_VeskObjectImporterPdf::Stroke()
 {
     if (!shape_)
@@ -379,17 +397,7 @@ void CQN_VeskObjectImporterPdf::Stroke()
     const PdfImportGraphicsState& state = *states_.back();
     FinishCurrentPath();
     shape_->SetFillType(FillType::None);
-    if (state.strokeKind == 0) {
-        shape_->SetStrokeType(StrokeType::None);
-    } else {
-        shape_->SetStrokeType(StrokeType::Color);
-        shape_->SetStrokeColor(Unpack(state.strokeColor));
-        (void)shape_->SetStrokeWidth(state.lineWidth);
-        (void)shape_->SetStrokeOpacity(state.strokeOpacity);
-        (void)shape_->SetMiterLimit(state.miterLimit);
-        shape_->SetLineCap(static_cast<StrokeCap>(state.lineCap));
-        shape_->SetLineJoin(static_cast<StrokeJoin>(state.lineJoin));
-    }
+    ApplyStroke(true);
     if (!state.dashes.empty()) {
         auto dash = std::make_unique<StrokeDash>();
         dash->custom = true;
@@ -409,15 +417,7 @@ void CQN_VeskObjectImporterPdf::FillStroke(int evenOdd)
         return;
     if (!ApplyFill(evenOdd))
         return;
-    const PdfImportGraphicsState& state = *states_.back();
-    if (state.strokeKind == 0) {
-        shape_->SetStrokeType(StrokeType::None);
-    } else {
-        shape_->SetStrokeType(StrokeType::Color);
-        shape_->SetStrokeColor(Unpack(state.strokeColor));
-        (void)shape_->SetStrokeWidth(state.lineWidth);
-        (void)shape_->SetStrokeOpacity(state.strokeOpacity);
-    }
+    ApplyStroke(false); // colour, width and opacity; line style and dash only for S
     PlaceCurrentShape();
 }
 
@@ -519,7 +519,23 @@ void CQN_VeskObjectImporterPdf::EndSoftMask()
     CQN_VeskObject* group = states_.back()->clipGroup;
     if (group == nullptr || group->GetClip() != ClipMode::Mask || !group->HasChildren())
         return;
-    (void)group->RemoveChild(group->Children().back().get(), true);
+    CQN_VeskObject* mask = group->Children().back().get();
+    // No state may keep pointing into what goes.
+    auto inside = [mask](const CQN_VeskObject* object) {
+        for (; object != nullptr; object = object->parent)
+            if (object == mask)
+                return true;
+        return false;
+    };
+    for (auto& state : states_) {
+        if (inside(state->clipGroup))
+            state->clipGroup = group;
+        if (inside(state->pendingClipFolder))
+            state->pendingClipFolder = nullptr;
+    }
+    if (inside(textGroup_))
+        textGroup_ = nullptr;
+    (void)group->RemoveChild(mask, true);
     // What is left is drawing, not a mask.
     group->SetClip(ClipMode::None);
 }

@@ -117,6 +117,9 @@ private:
     void PlaceInClip(std::unique_ptr<CQN_VeskObject> object);
     /// Colour, pattern or no fill; false when a pattern replaced the shape.
     bool ApplyFill(int evenOdd);
+    /// The stroke colour, width and opacity; with the line style the miter
+    /// limit, cap and join too.
+    void ApplyStroke(bool withLineStyle);
     void PaintPattern();
     void TidyImportedGroup(CQN_VeskObject& group);
     FontRecord* ChooseFont(const PdfTextObject& text, bool& bold, bool& italic);

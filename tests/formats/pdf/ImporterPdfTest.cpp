@@ -179,3 +179,23 @@ TEST(ImporterPdf, FlattenedPageIsOnePictureOfItsSize)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImporterPdf, EndingASoftMaskLeavesTheDrawingUnmasked)
+{
+    // The mask's own shape goes when the mask ends; the drawing stays, no longer masked.
+    const std::string pdf = OnePage("q /GS1 gs 0 0 10 10 re f Q 100 100 m 200 200 l S",
+                                    "<< /ExtGState << /GS1 << /SMask << /S /Luminosity /G 5 0 R >> >> >> >>",
+                                    {Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 0 50 50 re f")});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    CQN_VeskObject* masked = group->Children()[0].get();
+    EXPECT_EQ(masked->name.ToUtf8(), "<masked 1>");
+    EXPECT_EQ(masked->GetClip(), ClipMode::None);
+    ASSERT_EQ(masked->GetChildCount(), 1u);
+    EXPECT_NEAR(masked->Children()[0]->GetBounds().Width(), 10 * 96 / 72.0, 1e-6);
+}
+
+} // namespace

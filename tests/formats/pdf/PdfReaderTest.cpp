@@ -102,7 +102,7 @@ PdfReaderCallbacks RecordingCallbacks()
         r.Add("fill", {double(eo)});
         // A pattern fill paints its cells over a 25 x 15 area, as the importer asks.
         if (r.pattern)
-            r.Add(PaintPdfTilingPattern(*r.pattern, 0, 0, 25, 15) ? "painted" : "refused");
+            r.Add(DrawTilingPattern(*r.pattern, 0, 0, 25, 15) ? "painted" : "refused");
     };
     return cb;
 }
@@ -218,12 +218,13 @@ TEST(PdfPageReader, TextDecoding)
         std::vector<std::u16string> pieces;
         std::vector<double> adjustments;
     };
-    const char* const fonts = "<< /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R >> >>";
+    const char* const fonts = "<< /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 9 0 R >> >>";
     const std::vector<std::string> objects = {
         "<< /Type /Font /Subtype /Type0 /BaseFont /Mapped /ToUnicode 8 0 R >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Plain >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Diff /Encoding << /Differences [65 /x /y 90 /uni0041 /z] >> >>",
-        Stream("", cmap, true)};
+        Stream("", cmap, true),
+        "<< /Type /Font /Subtype /TrueType /BaseFont /Tt /Encoding << /Differences [97 /b] >> >>"};
     for (const Case& c : std::initializer_list<Case>{
              {"/F1 12 Tf <00030004> Tj", {u"AB"}, {0}},
              {"/F1 12 Tf <0006> Tj", {u"a"}, {0}},
@@ -232,6 +233,7 @@ TEST(PdfPageReader, TextDecoding)
              {"/F2 12 Tf [(Hel) -120 (lo) 30] TJ", {u"Hel", u"lo"}, {-120, 30}},
              {"/F2 12 Tf [<4869> (!)] TJ", {u"Hi!"}, {0}},
              {"/F3 12 Tf (ABZ[C) Tj", {u"xyAzC"}, {0}},
+             {"/F4 12 Tf (ab) Tj", {u"bb"}, {0}}, // a TrueType Encoding dictionary is read, not fatal
          }) {
         const Recorder r = Read(OnePage(std::string("BT ") + c.show + " ET", fonts, objects));
         EXPECT_EQ(r.pieces, c.pieces) << c.show;
@@ -300,6 +302,16 @@ TEST(PdfPageReader, FunctionsAndShadings)
         stitching.substr(0, stitching.find("/Functions")) +
         "/Functions [<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >> "
         "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >>] >> >> >> >>";
+    const std::string perComponent =
+        "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 0] /Function ["
+        "<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0] /N 1 >> "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>] >> >> >>";
+    const Recorder components = Read(OnePage("/Sh1 sh", perComponent));
+    ASSERT_EQ(components.shadings.size(), 1u);
+    ASSERT_EQ(components.shadings[0].size(), 2u);
+    EXPECT_EQ(components.shadings[0][0].color, 0x0000FFu);
+    EXPECT_EQ(components.shadings[0][1].color, 0xFF0000u);
+
     const Recorder r = Read(OnePage("/Sh1 sh /Sh2 sh", shadings));
     ASSERT_EQ(r.shadings.size(), 2u);
     ASSERT_EQ(r.shadings[0].size(), 2u);

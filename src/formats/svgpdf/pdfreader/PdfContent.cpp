@@ -390,36 +390,24 @@ bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToke
             auto* callback = op == "m" ? cb.MoveTo : cb.LineTo;
             if (callback != nullptr)
                 callback(cx, cy, user);
-        } else if (op == "c") {
+        } else if (op == "c" || op == "v" || op == "y") {
+            // c gives both control points, v takes the current point as the
+            // first, y the end point as the second.
+            const size_t count = op == "c" ? 6 : 4;
             double p[6];
-            if (!operands.PopNumbers(p, 6))
+            if (!operands.PopNumbers(p, count))
                 continue;
-            for (int k = 0; k < 6; ++k)
+            for (size_t k = 0; k < count; ++k)
                 p[k] += (k % 2 == 0) ? ox : oy;
+            double curve[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
+            if (op == "v")
+                curve[0] = cx, curve[1] = cy, curve[2] = p[0], curve[3] = p[1], curve[4] = p[2], curve[5] = p[3];
+            else if (op == "y")
+                curve[4] = p[2], curve[5] = p[3];
             if (cb.CurveTo != nullptr)
-                cb.CurveTo(p[0], p[1], p[2], p[3], p[4], p[5], user);
-            cx = p[4];
-            cy = p[5];
-        } else if (op == "v") {
-            double p[4];
-            if (!operands.PopNumbers(p, 4))
-                continue;
-            for (int k = 0; k < 4; ++k)
-                p[k] += (k % 2 == 0) ? ox : oy;
-            if (cb.CurveTo != nullptr)
-                cb.CurveTo(cx, cy, p[0], p[1], p[2], p[3], user);
-            cx = p[2];
-            cy = p[3];
-        } else if (op == "y") {
-            double p[4];
-            if (!operands.PopNumbers(p, 4))
-                continue;
-            for (int k = 0; k < 4; ++k)
-                p[k] += (k % 2 == 0) ? ox : oy;
-            if (cb.CurveTo != nullptr)
-                cb.CurveTo(p[0], p[1], p[2], p[3], p[2], p[3], user);
-            cx = p[2];
-            cy = p[3];
+                cb.CurveTo(curve[0], curve[1], curve[2], curve[3], curve[4], curve[5], user);
+            cx = curve[4];
+            cy = curve[5];
         } else if (op == "re") {
             double p[4];
             if (!operands.PopNumbers(p, 4))

@@ -108,25 +108,35 @@ PdfPageReader* InitPdfPageReader(PdfPageReader& reader)
     return &reader;
 }
 
-void ReleasePdfPageReader(PdfPageReader& reader)
+namespace {
+
+/// Drops every record that points into the document being read.
+void ForgetDocument(PdfPageReader& reader)
 {
+    reader.textObjects.clear();
     reader.fontList.clear();
     reader.fontCache.clear();
-    reader.textObjects.clear();
     reader.resources.clear();
     reader.pendingShading.clear();
     reader.pendingExtGState.clear();
     reader.pendingXObject.clear();
     reader.pendingFont.clear();
+    reader.contentChain.clear();
+    reader.patternCells.clear();
+    reader.currentFont = nullptr;
+    reader.document = nullptr;
+    reader.page = nullptr;
+}
+
+} // namespace
+
+void ReleasePdfPageReader(PdfPageReader& reader)
+{
+    ForgetDocument(reader);
     reader.states.clear();
     reader.current = nullptr;
     reader.softMasks.clear();
     reader.groups.clear();
-    reader.contentChain.clear();
-    reader.patternCells.clear();
-    reader.document = nullptr;
-    reader.page = nullptr;
-    reader.currentFont = nullptr;
 }
 
 namespace {
@@ -217,20 +227,7 @@ bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex)
     } catch (const std::exception&) {
         result = false;
     }
-    // Records that point into the document go with it.
-    reader.textObjects.clear();
-    reader.fontList.clear();
-    reader.fontCache.clear();
-    reader.resources.clear();
-    reader.pendingShading.clear();
-    reader.pendingExtGState.clear();
-    reader.pendingXObject.clear();
-    reader.pendingFont.clear();
-    reader.contentChain.clear();
-    reader.patternCells.clear();
-    reader.currentFont = nullptr;
-    reader.document = nullptr;
-    reader.page = nullptr;
+    ForgetDocument(reader); // records that point into the document go with it
     return result;
 }
 
