@@ -1,6 +1,9 @@
 #include "formats/pdf/PdfFixture.h"
 
 #include "formats/pdf/ImporterPdf.h"
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
+#include "model/text/ObjectGlyph.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
@@ -196,6 +199,45 @@ TEST(ImporterPdf, EndingASoftMaskLeavesTheDrawingUnmasked)
     EXPECT_EQ(masked->GetClip(), ClipMode::None);
     ASSERT_EQ(masked->GetChildCount(), 1u);
     EXPECT_NEAR(masked->Children()[0]->GetBounds().Width(), 10 * 96 / 72.0, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+/// The face names of the glyphs of each text object, in page order.
+void TextFonts(CQN_VeskObject& object, std::vector<std::string>& out)
+{
+    if (object.kind == ObjectKind::Text) {
+        out.push_back(object.HasChildren()
+                          ? static_cast<CQN_VeskObjectGlyph&>(*object.Children()[0]).Font().GetFaceName().ToUtf8()
+                          : std::string());
+        return;
+    }
+    for (const auto& child : object.Children())
+        TextFonts(*child, out);
+}
+
+TEST(ImporterPdf, TextFallsBackToThePreviousRunsFontThenTheDefault)
+{
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
+        GTEST_SKIP() << "no system fonts";
+    const std::string pdf =
+        OnePage("BT /F1 12 Tf (A) Tj /F2 12 Tf (B) Tj /F1 12 Tf (C) Tj ET",
+                "<< /Font << /F1 5 0 R /F2 6 0 R >> >>",
+                {"<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere >>",
+                 "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+LiberationSerif >>"});
+    CQN_VeskObjectImporterPdf importer;
+    importer.SetFontSet(&fonts);
+    auto group = importer.ImportPage(Write("text.pdf", pdf), 0, 0);
+    ASSERT_NE(group, nullptr);
+    std::vector<std::string> faces;
+    TextFonts(*group, faces);
+    ASSERT_EQ(faces.size(), 3u);
+    EXPECT_EQ(faces[0], fonts.GetDefaultFont()->GetFaceName().ToUtf8()); // nothing before it
+    EXPECT_EQ(faces[1], "Liberation Serif");                              // installed, found by its name
+    EXPECT_EQ(faces[2], "Liberation Serif");                              // the previous run's
 }
 
 } // namespace
