@@ -195,7 +195,17 @@ void CQN_VeskObjectExporterPdf::WriteImage(CQN_VeskObject& object, PdfWriterCont
     const double sx = jpeg ? image.dpi_x / 72.0 : 1, sy = jpeg ? image.dpi_y / 72.0 : 1;
     const CQN_Matrix P(sx, 0, 0, -sy, 0, image.pixel_height);
     const CQN_Matrix Q(kUnitsToPoints, 0, 0, -kUnitsToPoints, 0, pageHeight_);
-    const CQN_Matrix m = P * object.GetTransform() * Q;
+    // Pixels to internal units as the frame shows them now: its corners are
+    // the transformed (0, 0), (W, 0) and (0, H), whatever groups hold it.
+    CQN_Matrix M = object.GetTransform();
+    const auto& paths = object.GetPathList().Paths();
+    if (!paths.empty() && paths.front()->Nodes().size() >= 4 && image.pixel_width > 0 && image.pixel_height > 0) {
+        const auto nodes = paths.front()->Nodes();
+        const double w = image.pixel_width, h = image.pixel_height;
+        M = CQN_Matrix((nodes[1].x - nodes[0].x) / w, (nodes[1].y - nodes[0].y) / w, (nodes[3].x - nodes[0].x) / h,
+                       (nodes[3].y - nodes[0].y) / h, nodes[0].x, nodes[0].y);
+    }
+    const CQN_Matrix m = P * M * Q;
     writer.content += "q\n" + PdfNumber(m.m[0][0]) + " " + PdfNumber(m.m[0][1]) + " " + PdfNumber(m.m[1][0]) + " " +
                       PdfNumber(m.m[1][1]) + " " + PdfNumber(m.m[2][0]) + " " + PdfNumber(m.m[2][1]) + " cm\n/" +
                       found->second + " Do\nQ\n";

@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "formats/pdf/ExporterPdf.h"
+#include "formats/pdf/PdfFixture.h"
 #include "formats/pdf/ImporterPdf.h"
 #include "imaging/Image.h"
 #include "model/gradient/Gradient.h"
@@ -235,6 +236,50 @@ TEST_F(PdfExport, UnwritableFileFailsAndKeepsTheOldOne)
     EXPECT_FALSE(exporter.Export(&doc, page, CQN_FilePath((folder / "taken.pdf").string()), options));
     EXPECT_TRUE(fs::is_directory(folder / "taken.pdf"));
     EXPECT_FALSE(exporter.Export(&doc, nullptr, CQN_FilePath((folder / "b.pdf").string()), options));
+}
+
+} // namespace
+
+namespace {
+
+/// The bounds of the first picture of the tree.
+bool PictureBounds(CQN_VeskObject& object, CQN_VeskBounds& out)
+{
+    if (object.kind == ObjectKind::Image) {
+        out = object.GetBounds();
+        return true;
+    }
+    for (const auto& child : object.Children())
+        if (PictureBounds(*child, out))
+            return true;
+    return false;
+}
+
+TEST_F(PdfExport, PictureInsideATransformedGroupKeepsItsPlaceAndSize)
+{
+    // A 2 x 1 picture drawn by a form that doubles it, beside a square that fixes the page's corner.
+    const std::string pdf = pdffixture::OnePage(
+        "0 0 10 10 re f 1 0 0 1 50 50 cm /Fm1 Do", "<< /XObject << /Fm1 5 0 R >> >>",
+        {pdffixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Matrix [20 0 0 10 0 0] "
+                            "/Resources << /XObject << /Im1 6 0 R >> >>",
+                            "/Im1 Do"),
+         pdffixture::Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB "
+                            "/BitsPerComponent 8",
+                            std::string("\xFF\0\0\0\0\xFF", 6))});
+    CQN_VeskObjectImporterPdf importer;
+    auto group = importer.ImportPage(pdffixture::Write("picture.pdf", pdf), 0, 0);
+    ASSERT_NE(group, nullptr);
+    CQN_VeskBounds before;
+    ASSERT_TRUE(PictureBounds(*group, before));
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    auto back = importer.ImportPage(CQN_FilePath(Export().string()), 0, 0);
+    ASSERT_NE(back, nullptr);
+    CQN_VeskBounds after;
+    ASSERT_TRUE(PictureBounds(*back, after));
+    EXPECT_NEAR(after.Width(), before.Width(), 0.05);
+    EXPECT_NEAR(after.Height(), before.Height(), 0.05);
+    EXPECT_NEAR(after.x0, before.x0, 0.05);
+    EXPECT_NEAR(after.y0, before.y0, 0.05);
 }
 
 } // namespace
