@@ -260,6 +260,16 @@ TEST(PdfPageReader, ColourSpaces)
                   c.expected)
             << c.content;
     }
+    // A Separation whose tint transform is a referenced, compressed calculator program.
+    {
+        Recorder calc = Read(OnePage("/Sp cs 1 scn", "<< /ColorSpace << /Sp [/Separation /Spot /DeviceCMYK 5 0 R] >> >>",
+                                     {Stream("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1]",
+                                             "{pop 0 1 0 0}", true)}));
+        ASSERT_EQ(calc.log.size(), 1u);
+        double r = 0, g = 0, b = 0;
+        (void)CmykToRgb(0, 1, 0, 0, r, g, b);
+        EXPECT_EQ(calc.log[0], "rgb " + Recorder::Num(r) + " " + Recorder::Num(g) + " " + Recorder::Num(b));
+    }
     // A direct Separation array over CMYK: full tint is magenta.
     Recorder r = Read(OnePage("/Sp cs 1 scn", resources, {"[/Indexed /DeviceRGB 1 <FF000000FF00>]"}));
     ASSERT_EQ(r.log.size(), 1u);
@@ -290,8 +300,13 @@ TEST(PdfPageReader, FunctionsAndShadings)
     EXPECT_EQ(evaluate(stitching, 0.5), std::vector<double>{10}); // the bound starts the second
     EXPECT_TRUE(evaluate("<< /FunctionType 3 /Domain [0 1] /Bounds [0.2 0.3] /Encode [0 1 0 1] /Functions [] >>", 0)
                     .empty()); // Bounds of the wrong length: no function
-    // The calculator has no interpreter here: the function is refused.
+    // A calculator without a program, or one that never ends, is refused.
     EXPECT_TRUE(evaluate("<< /FunctionType 4 /Domain [0 1] /Range [0 1] >>", 1).empty());
+    std::vector<double> results;
+    EXPECT_FALSE(RunPdfCalculatorProgram("1 { 1 pop } loop", results));
+    // The input 1 stays below what a program pushes without taking it.
+    ASSERT_TRUE(RunPdfCalculatorProgram("1 0.5 0.25 0 0", results));
+    EXPECT_EQ(results, (std::vector<double>{1, 0.5, 0.25, 0, 0}));
     ReleasePdfPageReader(reader);
 
     // One exponential function gives stops at both ends; a stitching one at its bounds.

@@ -1,5 +1,7 @@
 #include "formats/svgpdf/pdfreader/PdfFunction.h"
 
+#include "formats/postscript/PostscriptContext.h"
+#include "formats/postscript/PostscriptObject.h"
 #include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
 
 #include <algorithm>
@@ -166,9 +168,21 @@ bool CQN_PDFParser_FunctionPostscript::RunCalculator(const PdfObject&, std::stri
     return true;
 }
 
-bool RunPdfCalculatorProgram(std::string_view, std::vector<double>&)
+bool RunPdfCalculatorProgram(std::string_view program, std::vector<double>& results)
 {
-    return false; // no PostScript interpreter to run it through
+    CQN_PostscriptVM_Context context;
+    InitPostscriptInterpreter(context);
+    // A calculator function is a few dozen operations. The interpreter asks
+    // every 4096 objects; one still running after a quarter of a million
+    // loops, and the function is skipped.
+    int checks = 0;
+    const bool ran = RunPostscriptFile(context, program, SkipHeaderScan, [&checks] { return ++checks > 64; });
+    if (ran)
+        for (size_t i = 0; i < context.operandStack.Size(); ++i)
+            if (const CQN_PostscriptVM_Object* object = context.operandStack.At(i))
+                results.push_back(object->GetReal());
+    DestroyPostscriptInterpreter(context);
+    return ran;
 }
 
 std::unique_ptr<CQN_PDFParser_Function> CreatePdfFunction(const PdfObject* dictionary, PdfPageReader* reader, int depth)

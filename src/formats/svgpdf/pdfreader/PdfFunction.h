@@ -78,9 +78,8 @@ public:
 };
 
 /// Runs a calculator program through the PostScript interpreter, from
-/// memory, and gives the numbers left on its operand stack, bottom first.
-/// The interpreter is not part of this build yet: until it is, the hook
-/// refuses every program, and a function that needs one is skipped.
+/// memory, and gives the numbers left on its operand stack, bottom first;
+/// false when the run fails or does not end within its bound.
 [[nodiscard]] bool RunPdfCalculatorProgram(std::string_view program, std::vector<double>& results);
 
 /// Builds a function from its dictionary (a reference is followed); null for
