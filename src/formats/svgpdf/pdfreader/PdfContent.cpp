@@ -235,7 +235,16 @@ void SelectFont(PdfPageReader& reader, Operands& operands)
     const std::optional<std::string> name = operands.PopName();
     if (!size || !name)
         return;
-    PdfObject* object = Resolve(reader, FindFontResource(reader, *name));
+    // Pages switch fonts far more often than resources: the last lookup
+    // stands while the stacks it searched are unchanged.
+    PdfPageReader::FontLookup& last = reader.lastFontLookup;
+    if (last.name != *name || last.resources != reader.resources || last.pending != reader.pendingFont) {
+        last.name = *name;
+        last.found = Resolve(reader, FindFontResource(reader, *name));
+        last.resources = reader.resources;
+        last.pending = reader.pendingFont;
+    }
+    PdfObject* object = last.found;
     std::shared_ptr<const PdfFont> font = FontOf(reader, object);
     if (!font)
         return;

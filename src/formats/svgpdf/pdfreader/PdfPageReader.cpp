@@ -123,6 +123,7 @@ void ForgetDocument(PdfPageReader& reader)
     reader.pendingFont.clear();
     reader.contentChain.clear();
     reader.patternCells.clear();
+    reader.lastFontLookup = {};
     reader.currentFont = nullptr;
     reader.document = nullptr;
     reader.page = nullptr;

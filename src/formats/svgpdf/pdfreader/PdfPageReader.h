@@ -158,6 +158,14 @@ struct PdfPageReader
     /// Each font dictionary is parsed once per page.
     std::map<const PoDoFo::PdfObject*, std::shared_ptr<const PdfFont>> fontCache;
     int64_t fontsParsed = 0; ///< how many font dictionaries were parsed (the bench reads it)
+    /// The last `Tf` name looked up and what it found, valid while the
+    /// resource stacks are as they were then.
+    struct FontLookup
+    {
+        std::string name;
+        PoDoFo::PdfObject* found = nullptr;
+        std::vector<PoDoFo::PdfObject*> resources, pending;
+    } lastFontLookup;
 
     /// Soft masks and transparency groups made by `gs`, owned here.
     std::vector<std::unique_ptr<PdfSoftMask>> softMasks;
