@@ -5,6 +5,7 @@
 #include "formats/svgpdf/pdfreader/PdfShading.h"
 #include "formats/svgpdf/pdfreader/PdfXObject.h"
 #include "imaging/Image.h"
+#include "imaging/codecs/Jpeg.h"
 
 #include <gtest/gtest.h>
 #include <podofo/podofo.h>
@@ -382,6 +383,21 @@ TEST(PdfPageReader, ImagesDecodeWithinTheirData)
             EXPECT_EQ(r.images[0], c.pixels) << c.name;
         }
     }
+    // A JPEG stream comes through the JPEG decoder.
+    std::vector<uint8_t> red(8 * 8 * 3);
+    for (size_t i = 0; i < red.size(); i += 3)
+        red[i] = 255;
+    const std::vector<uint8_t> jpeg = EncodeJpeg(8, 8, 24, red.data(), 95, 72, 72, false);
+    const Recorder fromJpeg = Read(OnePage(
+        "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+        {Stream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+                "/Filter /DCTDecode",
+                std::string(jpeg.begin(), jpeg.end()))}));
+    ASSERT_EQ(fromJpeg.images.size(), 1u);
+    ASSERT_EQ(fromJpeg.images[0].size(), 8u * 8 * 3);
+    EXPECT_GT(fromJpeg.images[0][3 * 36], 240);
+    EXPECT_LT(fromJpeg.images[0][3 * 36 + 1], 20);
+
     // Data shorter than one row, or a soft mask of another size.
     const Recorder shortData = Read(OnePage(
         "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",

@@ -218,7 +218,8 @@ std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t*
 
 namespace {
 
-/// A JPEG stream decoded by our codec; PoDoFo does not decode DCT data.
+/// A JPEG stream decoded by the program's own codec, which also reads CMYK
+/// and inverted Adobe files.
 std::unique_ptr<CQN_Image> DecodeJpegStream(const PdfObject& object)
 {
     char* buffer = nullptr;
