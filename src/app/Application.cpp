@@ -19,6 +19,7 @@
 #include "pathops/ObjectGrouping.h"
 #include "foundation/files/AppFolders.h"
 #include "formats/fcm/ImporterFcm.h"
+#include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ImporterPlt.h"
 #include "formats/svg/ImporterSvg.h"
 #include "formats/ps/ImporterPs.h"
@@ -137,6 +138,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     }
     importers.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectImporterPlt>(); });
     importers.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectImporterFcm>(); });
+    importers.Register({"pdf"}, [] { return std::make_unique<CQN_VeskObjectImporterPdf>(); });
     RegisterProjectPageCodec(); // undo snapshots and autosave
     PageOperations().groupObjects = [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {
         return GroupObjects(objects);

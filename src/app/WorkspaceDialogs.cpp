@@ -4,6 +4,7 @@
 
 #include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/FileChooserDialogs.h"
+#include "app/dialogs/ImportPdfDialog.h"
 #include "app/dialogs/MatSizeDialogs.h"
 #include "app/dialogs/MissingFileDialogs.h"
 #include "app/dialogs/NewProjectDialog.h"
@@ -23,6 +24,7 @@ void RegisterWorkspaceDialogTemplates()
     RegisterMissingFileDialogs();
     RegisterFilePreviewPanes();
     RegisterPreviewOptionsDialog();
+    RegisterImportPdfDialog();
 }
 
 int CQN_VeskWorkspaceUI::RunDialog(CQN_Dialog& dialog, int templateNumber, int dialogNumber)

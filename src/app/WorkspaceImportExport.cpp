@@ -6,6 +6,7 @@
 
 #include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/FileChooserDialogs.h"
+#include "app/dialogs/ImportPdfDialog.h"
 
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -15,6 +16,8 @@
 #include "foundation/files/AppFolders.h"
 #include "formats/fcm/ExporterFcm.h"
 #include "formats/gcode/ExporterGCode.h"
+#include "formats/pdf/ExporterPdf.h"
+#include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ExporterPlt.h"
 #include "formats/svg/ExporterSvg.h"
 #include "formats/image/ImageRender.h"
@@ -111,7 +114,7 @@ bool CQN_VeskWorkspaceUI::ImportFile(const CQN_FilePath& path)
         return OpenProjectFile(path, false); // opened as a project of its own, not merged
     }
     if (extension == "pdf")
-        return ImportFileWithProgress(path, "*.pdf", 0);
+        return ImportPdfFile(path);
     if (extension == "wpc" || extension == "ai" || extension == "eps") {
         (void)ImportFileWithProgress(path, "*." + extension, 0);
         return false;
@@ -123,6 +126,17 @@ bool CQN_VeskWorkspaceUI::ImportFile(const CQN_FilePath& path)
     // Design packages, and the format of a retired sister product, are read
     // by parts of the program not yet present.
     return false;
+}
+
+bool CQN_VeskWorkspaceUI::ImportPdfFile(const CQN_FilePath& path)
+{
+    if (GetCurrentPage() == nullptr)
+        return false;
+    const int pages = CQN_VeskObjectImporterPdf().GetPageCount(path);
+    if (pages < 2)
+        return ImportFileWithProgress(path, "*.pdf", 0); // page 0, flags 0: no flattening here
+    CQN_VeskImportPdfDialog dialog(*this, path, pages);
+    return RunDialog(dialog, CQN_VeskImportPdfDialog::kTemplate, CQN_VeskImportPdfDialog::kTemplate) == kIdOk;
 }
 
 bool CQN_VeskWorkspaceUI::ImportIntoCurrentDocument(const CQN_FilePath& path, unsigned flags)
@@ -374,6 +388,7 @@ void RegisterExporters(CQN_VeskExporterRegistry& exporters)
     exporters.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectExporterPlt>(); });
     exporters.Register({"nc"}, [] { return std::make_unique<CQN_VeskObjectExporterGCode>(); });
     exporters.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectExporterFcm>(); });
+    exporters.Register({"pdf"}, [] { return std::make_unique<CQN_VeskObjectExporterPdf>(); });
 }
 
 bool CQN_VeskWorkspaceUI::CanExport(ExportFormat format) const

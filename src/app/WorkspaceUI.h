@@ -251,6 +251,9 @@ public:
     /// PNG comes as a print-and-cut picture with its outline. False for an
     /// extension it does not know.
     bool ImportFile(const CQN_FilePath& path);
+    /// A PDF of one page (or an unreadable one) goes straight to the import
+    /// job; a longer one to the page dialog.
+    bool ImportPdfFile(const CQN_FilePath& path);
     /// Imports the file into the current document (a new one when none is
     /// open) as one undo step; failures are told and lose nothing.
     bool ImportIntoCurrentDocument(const CQN_FilePath& path, unsigned flags = 0);

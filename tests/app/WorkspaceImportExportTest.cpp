@@ -203,14 +203,14 @@ TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
                                                       {F::Png, "out.png", "\x89PNG"},
                                                       {F::Jpeg, "out.jpg", "\xFF\xD8"},
                                                       {F::Bmp, "out.bmp", "BM"},
-                                                      {F::Tiff, "out.tiff", "II"}}) {
+                                                      {F::Tiff, "out.tiff", "II"},
+                                                      {F::Pdf, "out.pdf", "%PDF-"}}) {
         const std::string path = TempPath(c.name);
         ASSERT_TRUE(window->ExportWithOptions(c.format, CQN_FilePath(path))) << c.name;
         EXPECT_EQ(Head(path, c.magic.size()), c.magic) << c.name;
     }
     EXPECT_TRUE(boxes.empty());
-    // Formats without their exporter are not offered.
-    EXPECT_FALSE(window->CanExport(F::Pdf));
+    EXPECT_TRUE(window->CanExport(F::Pdf));
 }
 
 TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)

@@ -120,6 +120,7 @@ StrokeDash* StrokeDashSet::FindOrAdd(std::unique_ptr<StrokeDash> dash)
 {
     if (!dash)
         return nullptr;
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (StrokeDash* found = FindDash(*dash))
         return found;
     return AddDash(std::move(dash));

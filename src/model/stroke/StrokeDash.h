@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CQN_DrawingContext;
@@ -65,7 +66,8 @@ public:
     [[nodiscard]] StrokeDash* FindDash(const StrokeDash& dash) const;
     /// Appends and owns; answers the entry.
     StrokeDash* AddDash(std::unique_ptr<StrokeDash> dash);
-    /// The equal entry, or `dash` appended.
+    /// The equal entry, or `dash` appended. Imports on workers call it, so it
+    /// takes the set's lock.
     StrokeDash* FindOrAdd(std::unique_ptr<StrokeDash> dash);
 
     /// Where "custom_strokes.xml" lives.
@@ -77,6 +79,7 @@ private:
     bool builtIn_;
     CQN_FilePath folder_;
     std::vector<std::unique_ptr<StrokeDash>> dashes_;
+    std::mutex mutex_;
 };
 
 /// The process's dash sets, in the order they were made.

@@ -1,0 +1,330 @@
+#include "formats/pdf/ExporterPdf.h"
+
+#include "cutters/CutterList.h"
+#include "cutters/MarkLayout.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "formats/svgpdf/pdfwriter/PdfWriter.h"
+#include "foundation/color/Color.h"
+#include "imaging/Image.h"
+#include "model/gradient/Gradient.h"
+#include "model/group/ObjectRoot.h"
+#include "model/image/ObjectImage.h"
+#include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
+#include "model/pen/Pen.h"
+#include "regmarks/MarkSetBase.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr double kUnitsToPoints = 72.0 / 96.0;
+
+std::string Rgb(const CQN_Color& c, const char* op)
+{
+    return PdfNumber(c.red) + " " + PdfNumber(c.green) + " " + PdfNumber(c.blue) + " " + op + "\n";
+}
+
+std::string LowerExtension(const CQN_FilePath& path)
+{
+    std::string extension = path.GetExtension();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+} // namespace
+
+std::string CQN_VeskObjectExporterPdf::Point(double x, double y) const
+{
+    return PdfNumber(x * kUnitsToPoints) + " " + PdfNumber(pageHeight_ - y * kUnitsToPoints);
+}
+
+bool CQN_VeskObjectExporterPdf::Export(CQN_VeskDocument* document, CQN_VeskPage* page, const CQN_FilePath& path,
+                                       CQN_VeskExportOptions& options)
+{
+    if (page == nullptr || page->GetRoot() == nullptr)
+        return false;
+    document_ = document;
+    page_ = page;
+    options_ = &options;
+    imageNames_.clear();
+    shadings_.clear();
+    double width = 12, height = 12;
+    if (document != nullptr) {
+        width = document->mat_wu / 1000.0;
+        height = document->mat_hu / 1000.0;
+        if (document->orientation == MatOrientation::Vertical)
+            std::swap(width, height);
+    }
+    options.matWidth = width;
+    options.matHeight = height;
+    pageHeight_ = height * 72;
+
+    PdfWriterContext writer;
+    if (!OpenPdfWriter(writer, path) || !BeginPdfPage(writer, width * 72, pageHeight_))
+        return false;
+    if (options.versaWorksCompatible) {
+        PdfSpotColor spot;
+        spot.name = "CutContour";
+        spot.magenta = 1;
+        AddCutContourSpotColor(writer, spot);
+    }
+    RegisterPdfGradientShadings(*page->GetRoot(), writer);
+    for (pass_ = 0; pass_ < 2; ++pass_) {
+        for (const auto& layer : page->GetRoot()->Children())
+            (void)WriteExportedObjectPdf(*layer, writer, 0);
+        WriteMarks(writer, static_cast<unsigned>(pass_));
+    }
+    return ClosePdfWriter(writer);
+}
+
+void CQN_VeskObjectExporterPdf::AddCutContourSpotColor(PdfWriterContext& writer, const PdfSpotColor& spot)
+{
+    AddSeparationColorSpace(writer, spot);
+}
+
+void CQN_VeskObjectExporterPdf::RegisterPdfGradientShadings(CQN_VeskObject& object, PdfWriterContext& writer)
+{
+    for (const auto& child : object.Children())
+        RegisterPdfGradientShadings(*child, writer);
+    FillType fill = FillType::None;
+    (void)object.GetFillType(fill);
+    CQN_VeskGradient* gradient = nullptr;
+    (void)object.GetGradient(gradient);
+    if (fill != FillType::Gradient || gradient == nullptr)
+        return;
+    shadings_[gradient] = RegisterPdfShading(*gradient, writer);
+}
+
+int32_t CQN_VeskObjectExporterPdf::RegisterPdfShading(const CQN_VeskGradient& gradient, PdfWriterContext& writer)
+{
+    PdfWriterGradient description;
+    description.kind = gradient.GetType() == GradientType::Radial ? 3 : 2;
+    for (const auto& stop : gradient.GetStops()) {
+        CQN_Color c = stop->color;
+        if (c.mode == ColorMode::Cmyk)
+            (void)CmykToRgb(c.cyan, c.magenta, c.yellow, c.black, c.red, c.green, c.blue);
+        description.stops.push_back(PdfWriterGradientStop{stop->offset, c.red, c.green, c.blue});
+    }
+    return description.kind == 3 ? AddRadialGradientShading(writer, description)
+                                 : AddLinearGradientShading(writer, description);
+}
+
+void CQN_VeskObjectExporterPdf::WriteMarks(PdfWriterContext& writer, unsigned)
+{
+    if (!options_->registrationMarks || document_ == nullptr || page_ == nullptr)
+        return;
+    CQN_VeskRegMarksBase* marks = options_->markSet != nullptr ? options_->markSet : GetCurrentRegMarks();
+    CQN_VeskCutter* brand = options_->markSet != nullptr ? options_->markBrand : GetCurrentCutter();
+    if (marks == nullptr || !marks->ComputeLayout(MarkLayoutFromPage(*document_, *page_, brand)))
+        return;
+    for (int i = 0; i < 4; ++i)
+        if (CQN_VeskObjectShape* mark = marks->GetCornerMark(i))
+            (void)WriteExportedObjectPdf(*mark, writer, RegMark);
+    for (const int list : {0, 1, 4, 2, 3})
+        for (const auto& mark : marks->GetSegmentMarks(list))
+            (void)WriteExportedObjectPdf(*mark, writer, RegMark);
+}
+
+bool CQN_VeskObjectExporterPdf::WriteExportedObjectPdf(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags)
+{
+    if (!object.IsVisible())
+        return false;
+    const auto& children = object.Children();
+    const ClipMode clip = object.GetClip();
+    if (clip != ClipMode::None && children.size() >= 2) {
+        // The last child bounds the others; masks clip like clip paths.
+        if (pass_ == 1) {
+            writer.content += "q\n";
+            WriteLeaf(*children.back(), writer, clip == ClipMode::Parent ? ClipPath : MaskPath);
+            writer.content += "W n\n";
+        }
+        for (size_t i = 0; i + 1 < children.size(); ++i)
+            (void)WriteExportedObjectPdf(*children[i], writer, flags);
+        if (pass_ == 1)
+            writer.content += "Q\n";
+        return true;
+    }
+    if (!children.empty()) {
+        for (const auto& child : children)
+            (void)WriteExportedObjectPdf(*child, writer, flags);
+        return true;
+    }
+    if (options_->selectionOnly && !(flags & RegMark) && !object.IsSelected())
+        return false;
+    if (object.kind == ObjectKind::Image) {
+        WriteImage(object, writer);
+        return true;
+    }
+    if (pass_ == 1)
+        WriteLeaf(object, writer, flags);
+    return true;
+}
+
+void CQN_VeskObjectExporterPdf::WriteImage(CQN_VeskObject& object, PdfWriterContext& writer)
+{
+    auto& image = static_cast<CQN_VeskObjectImage&>(object);
+    if (pass_ == 0) {
+        // A JPEG source goes in unchanged; any other picture as its pixels.
+        std::vector<uint8_t> jpeg;
+        const std::string extension = LowerExtension(image.source_file);
+        if ((extension == "jpg" || extension == "jpeg") && image.source_file.Exists()) {
+            std::ifstream in(image.source_file.GetPathUtf8(), std::ios::binary);
+            jpeg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        CQN_Image pixels;
+        const CQN_Image* picture = image.GetPicture();
+        if (picture == nullptr && image.DecodeStoredImage(pixels))
+            picture = &pixels;
+        if (picture == nullptr)
+            return; // a picture that cannot be read is left out
+        std::string name;
+        if (AddImageXObject(writer, *picture, jpeg.empty() ? nullptr : &jpeg, image.dpi_x, image.dpi_y, name))
+            imageNames_[&object] = name;
+        return;
+    }
+    const auto found = imageNames_.find(&object);
+    if (found == imageNames_.end())
+        return;
+    const bool jpeg = LowerExtension(image.source_file) == "jpg" || LowerExtension(image.source_file) == "jpeg";
+    const double sx = jpeg ? image.dpi_x / 72.0 : 1, sy = jpeg ? image.dpi_y / 72.0 : 1;
+    const CQN_Matrix P(sx, 0, 0, -sy, 0, image.pixel_height);
+    const CQN_Matrix Q(kUnitsToPoints, 0, 0, -kUnitsToPoints, 0, pageHeight_);
+    // Pixels to internal units as the frame shows them now: its corners are
+    // the transformed (0, 0), (W, 0) and (0, H), whatever groups hold it.
+    CQN_Matrix M = object.GetTransform();
+    const auto& paths = object.GetPathList().Paths();
+    if (!paths.empty() && paths.front()->Nodes().size() >= 4 && image.pixel_width > 0 && image.pixel_height > 0) {
+        const auto nodes = paths.front()->Nodes();
+        const double w = image.pixel_width, h = image.pixel_height;
+        M = CQN_Matrix((nodes[1].x - nodes[0].x) / w, (nodes[1].y - nodes[0].y) / w, (nodes[3].x - nodes[0].x) / h,
+                       (nodes[3].y - nodes[0].y) / h, nodes[0].x, nodes[0].y);
+    }
+    const CQN_Matrix m = P * M * Q;
+    writer.content += "q\n" + PdfNumber(m.m[0][0]) + " " + PdfNumber(m.m[0][1]) + " " + PdfNumber(m.m[1][0]) + " " +
+                      PdfNumber(m.m[1][1]) + " " + PdfNumber(m.m[2][0]) + " " + PdfNumber(m.m[2][1]) + " cm\n/" +
+                      found->second + " Do\nQ\n";
+}
+
+std::string CQN_VeskObjectExporterPdf::PathText(CQN_VeskObject& object) const
+{
+    std::string text;
+    const bool blackout = object.style == ObjectStyle::Blackout || object.style == ObjectStyle::ShadowBlackout;
+    for (const auto& entry : object.GetPathList().Paths()) {
+        const CQN_VeskPath& p = *entry.get();
+        if (blackout && p.containment == PathContainment::Inner)
+            continue;
+        const auto nodes = p.Nodes();
+        size_t i = 0;
+        while (i < nodes.size() && nodes[i].IsControl())
+            ++i;
+        if (i >= nodes.size())
+            continue;
+        text += Point(nodes[i].x, nodes[i].y) + " m\n";
+        ++i;
+        while (i < nodes.size()) {
+            if (nodes[i].IsControl()) {
+                if (i + 2 >= nodes.size())
+                    break;
+                text += Point(nodes[i].x, nodes[i].y) + " " + Point(nodes[i + 1].x, nodes[i + 1].y) + " " +
+                        Point(nodes[i + 2].x, nodes[i + 2].y) + " c\n";
+                i += 3;
+            } else {
+                text += Point(nodes[i].x, nodes[i].y) + " l\n";
+                ++i;
+            }
+        }
+        if (p.closed)
+            text += "h\n";
+    }
+    return text;
+}
+
+namespace {
+
+/// Transparency through an ExtGState of the page; nothing when opaque.
+std::string Opacity(PdfWriterContext& writer, bool stroke, double value)
+{
+    const std::string name = AddOpacityState(writer, stroke, value);
+    return name.empty() ? std::string() : "/" + name + " gs\n";
+}
+
+} // namespace
+
+void CQN_VeskObjectExporterPdf::WriteLeaf(CQN_VeskObject& object, PdfWriterContext& writer, unsigned flags)
+{
+    const std::string path = PathText(object);
+    if (flags & (ClipPath | MaskPath)) {
+        writer.content += path;
+        return;
+    }
+    if (path.empty())
+        return;
+    std::string& out = writer.content;
+    out += "q\n";
+    CutStyle cut = CutStyle::Cut;
+    (void)object.GetCutStyle(cut);
+    const bool cutContour = options_->versaWorksCompatible && cut == CutStyle::PrintCutCut;
+    StrokeType strokeType = StrokeType::None;
+    (void)object.GetStrokeType(strokeType);
+    bool stroked = false;
+    if (cutContour) {
+        SelectCutContourStroke(writer);
+        stroked = true;
+    } else if (strokeType == StrokeType::Color) {
+        CQN_Color c;
+        (void)object.GetStrokeColor(c);
+        out += Rgb(c, "RG");
+        stroked = true;
+    } else if (strokeType == StrokeType::Pen) {
+        Pen* pen = nullptr;
+        (void)object.GetStrokePen(pen);
+        out += Rgb(pen != nullptr ? pen->color : CQN_Color(), "RG");
+        stroked = true;
+    }
+    double opacity = 1, width = 0;
+    (void)object.GetStrokeOpacity(opacity);
+    out += Opacity(writer, true, opacity);
+    (void)object.GetStrokeWidth(width);
+    out += PdfNumber(width * kUnitsToPoints) + " w\n";
+    FillType fill = FillType::None;
+    (void)object.GetFillType(fill);
+    if (cutContour)
+        fill = FillType::None;
+    else if (object.GetRhinestoneSettings() != nullptr)
+        fill = FillType::Color;
+    // A dashed outline is stroked without its fill.
+    if (object.GetStrokeDash() != nullptr)
+        fill = FillType::None;
+    if (fill == FillType::Color) {
+        CQN_Color c;
+        (void)object.GetFillColor(c);
+        out += Rgb(c, "rg");
+    }
+    double fillOpacity = 1;
+    (void)object.GetFillOpacity(fillOpacity);
+    out += Opacity(writer, false, fillOpacity);
+    CQN_VeskGradient* gradient = nullptr;
+    (void)object.GetGradient(gradient);
+    if (fill == FillType::Gradient && gradient != nullptr && shadings_.count(gradient) != 0) {
+        // The shading's unit axis onto the gradient's two points.
+        const GradientPoints& g = gradient->AppliedPoints();
+        const bool radial = gradient->GetType() == GradientType::Radial;
+        const CQN_Point a = radial ? g.end : g.start;
+        const CQN_Point b = radial ? g.endRadius : g.end;
+        const double ax = a.x * kUnitsToPoints, ay = pageHeight_ - a.y * kUnitsToPoints;
+        const double dx = b.x * kUnitsToPoints - ax, dy = (pageHeight_ - b.y * kUnitsToPoints) - ay;
+        const CQN_Matrix placement(dx, dy, -dy, dx, ax, ay);
+        PaintClippedShading(writer, "SH" + std::to_string(shadings_[gradient]), path, placement);
+    } else if (stroked) {
+        out += path + (fill != FillType::None ? "B*\n" : "S\n");
+    } else {
+        out += path + (fill != FillType::None ? "f*\n" : "n\n");
+    }
+    out += "Q\n";
+}

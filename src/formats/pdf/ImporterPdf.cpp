@@ -1,0 +1,875 @@
+#include "formats/pdf/ImporterPdf.h"
+
+#include "formats/svgpdf/pdfreader/PdfPageReader.h"
+#include "formats/svgpdf/pdfreader/PdfShading.h"
+#include "formats/svgpdf/pdfreader/PdfXObject.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "formats/image/ImageRender.h"
+#include "foundation/files/FilePath.h"
+#include "imaging/Image.h"
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
+#include "model/gradient/Gradient.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/image/ObjectImage.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
+#include "model/stroke/StrokeDash.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+constexpr double kPointsToUnits = 96.0 / 72.0;
+
+uint32_t Pack(double r, double g, double b)
+{
+    // Components below 0 count as 0; above 1 as 1.
+    auto byte = [](double v) { return static_cast<uint32_t>(std::min(255.0, std::max(0.0, v) * 255)); };
+    return byte(r) | (byte(g) << 8) | (byte(b) << 16);
+}
+
+CQN_Color Unpack(uint32_t packed)
+{
+    return CQN_Color::FromRgb((packed & 0xFF) / 255.0, ((packed >> 8) & 0xFF) / 255.0, ((packed >> 16) & 0xFF) / 255.0);
+}
+
+CQN_Color White() { return CQN_Color::FromRgb(1, 1, 1); }
+
+CQN_WideString Wide(const std::string& utf8) { return CQN_WideString::FromUtf8(utf8); }
+
+/// A name that stays one file inside its folder.
+std::string SafeFileName(std::string name)
+{
+    for (char& c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || c == '-' || c == '_' || c == ' '))
+            c = '_';
+    }
+    if (name.empty())
+        name = "font";
+    return name.substr(0, 120);
+}
+
+// The reader's callbacks forward to the importer.
+CQN_VeskObjectImporterPdf& Self(void* user) { return *static_cast<CQN_VeskObjectImporterPdf*>(user); }
+
+PdfReaderCallbacks ImporterCallbacks()
+{
+    PdfReaderCallbacks cb;
+    cb.SetPageBox = [](const double* box, void* u) { Self(u).SetPageBox(box); };
+    cb.MoveTo = [](double x, double y, void* u) { Self(u).MoveTo(x, y); };
+    cb.LineTo = [](double x, double y, void* u) { Self(u).LineTo(x, y); };
+    cb.CurveTo = [](double a, double b, double c, double d, double e, double f, void* u) { Self(u).CurveTo(a, b, c, d, e, f); };
+    cb.Rectangle = [](double x, double y, double w, double h, void* u) { Self(u).AddRectangle(x, y, w, h); };
+    cb.ClosePath = [](void* u) { Self(u).ClosePath(); };
+    cb.Stroke = [](void* u) { Self(u).Stroke(); };
+    cb.Clip = [](void* u) { Self(u).Clip(); };
+    cb.BeginSoftMaskGroup = [](void* u, PdfPageReader*) { Self(u).BeginSoftMask(); };
+    cb.EndSoftMaskGroup = [](void* u, PdfGraphicsState*, bool) { Self(u).EndSoftMask(); };
+    cb.Fill = [](int eo, void* u) { Self(u).Fill(eo); };
+    cb.FinishPath = [](void* u) { Self(u).FinishPath(); };
+    cb.EndPath = [](void* u) { Self(u).EndPath(); };
+    cb.FillStroke = [](int eo, void* u) { Self(u).FillStroke(eo); };
+    cb.CloseFillStroke = [](int eo, void* u) { Self(u).CloseFillStroke(eo); };
+    cb.SetBlendMode = [](int mode, void* u) { Self(u).SetBlendMode(mode); };
+    cb.SetDash = [](const int* lengths, int count, void* u) { Self(u).SetDash(lengths, count); };
+    cb.SetStrokeAlpha = [](double a, void* u) { Self(u).SetStrokeOpacity(a); };
+    cb.SetFillAlpha = [](double a, void* u) { Self(u).SetFillOpacity(a); };
+    cb.SetMiterLimit = [](double l, void* u) { Self(u).SetMiterLimit(l); };
+    cb.SetLineCap = [](int c, void* u) { Self(u).SetLineCap(c); };
+    cb.SetLineJoin = [](int j, void* u) { Self(u).SetLineJoin(j); };
+    cb.SetLineWidth = [](double w, void* u) { Self(u).SetLineWidth(w); };
+    cb.SetStrokeRgb = [](double r, double g, double b, void* u) { Self(u).SetStrokeRgb(r, g, b); };
+    cb.SetFillRgb = [](double r, double g, double b, void* u) { Self(u).SetFillRgb(r, g, b); };
+    cb.ConcatMatrix = [](double a, double b, double c, double d, double e, double f, void* u) {
+        Self(u).ConcatMatrix(a, b, c, d, e, f);
+    };
+    cb.SaveState = [](void* u) { Self(u).SaveState(); };
+    cb.RestoreState = [](void* u) { Self(u).RestoreState(); };
+    cb.BeginCompatibility = [](void*) {};
+    cb.EndCompatibility = [](void*) {};
+    cb.PaintShading = [](CQN_PDFParser_Gradient* g, void* u) { Self(u).PaintShading(*g); };
+    cb.SetFillPattern = [](std::unique_ptr<PdfTilingPattern> p, void* u) { Self(u).SetFillPattern(std::move(p)); };
+    cb.DrawImage = [](PdfImage* image, void* u) { Self(u).PlaceImage(*image); };
+    cb.BeginText = [](void* u) { Self(u).BeginText(); };
+    cb.EndText = [](void* u) { Self(u).EndText(); };
+    cb.ShowText = [](PdfTextObject* text, void* u) { Self(u).ShowText(*text); };
+    return cb;
+}
+
+} // namespace
+
+PdfImportGraphicsState::PdfImportGraphicsState() = default;
+PdfImportGraphicsState::~PdfImportGraphicsState() = default;
+
+std::unique_ptr<PdfImportGraphicsState> PdfImportGraphicsState::Copy() const
+{
+    auto copy = std::make_unique<PdfImportGraphicsState>();
+    copy->matrix = matrix;
+    copy->fillColor = fillColor;
+    copy->strokeColor = strokeColor;
+    copy->lineWidth = lineWidth;
+    copy->strokeOpacity = strokeOpacity;
+    copy->fillOpacity = fillOpacity;
+    copy->lineCap = lineCap;
+    copy->lineJoin = lineJoin;
+    copy->miterLimit = miterLimit;
+    copy->blendMode = blendMode;
+    copy->dashes = dashes;
+    copy->pattern = pattern; // a pattern fill stays in force after q
+    copy->clipGroup = clipGroup;
+    copy->pendingClipFolder = pendingClipFolder;
+    copy->fillKind = fillKind;
+    copy->strokeKind = strokeKind;
+    return copy;
+}
+
+CQN_VeskObjectImporterPdf::CQN_VeskObjectImporterPdf()
+{
+    states_.push_back(std::make_unique<PdfImportGraphicsState>());
+}
+
+CQN_VeskObjectImporterPdf::~CQN_VeskObjectImporterPdf() = default;
+
+int CQN_VeskObjectImporterPdf::GetPageCount(const CQN_FilePath& path)
+{
+    PdfPageReader reader;
+    InitPdfPageReader(reader);
+    reader.userData = this;
+    const int count = GetPdfPageCount(reader, path);
+    ReleasePdfPageReader(reader);
+    return count;
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::ImportPage(const CQN_FilePath& path, int page, uint32_t flags)
+{
+    importFlags = flags;
+    lastFont_ = nullptr;
+    clipCounter_ = maskCounter_ = 0;
+    unitScale = 1.0;
+    pageBoxSeen_ = false;
+    textGroup_ = nullptr;
+    shape_.reset();
+    patterns_.clear();
+
+    PdfPageReader reader;
+    InitPdfPageReader(reader);
+    reader.userData = this;
+    reader.callbacks = ImporterCallbacks();
+    reader_ = &reader;
+    states_.push_back(std::make_unique<PdfImportGraphicsState>());
+    baseState_ = states_.size();
+    pageGroup_ = std::make_unique<CQN_VeskObjectGroup>();
+
+    (void)ReadPdfPage(reader, path, page);
+    const double rotation = reader.pageRotation;
+    shape_.reset();
+    patterns_.clear();
+    ReleasePdfPageReader(reader);
+    reader_ = nullptr;
+    // Clip groups of this page end with it.
+    for (auto& state : states_) {
+        state->clipGroup = nullptr;
+        state->pendingClipFolder = nullptr;
+        state->pattern = nullptr;
+    }
+    std::unique_ptr<CQN_VeskObject> group = std::move(pageGroup_);
+    textGroup_ = nullptr;
+    if (!pageBoxSeen_)
+        return nullptr; // the file could not be read: the import error shows
+
+    // Points to internal units, y downwards, top-left at the origin.
+    group->ApplyIdentity(TransformStore | TransformNoParentBounds);
+    group->ApplyMatrix(CQN_Matrix(kPointsToUnits, 0, 0, -kPointsToUnits, 0, 0), TransformStore);
+    if (group->HasChildren()) {
+        const CQN_VeskBounds b = group->GetBounds();
+        group->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, -b.x0, -b.y0), TransformStore);
+        if (rotation != 0) {
+            const CQN_VeskBounds r = group->GetBounds();
+            const double cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
+            CQN_Matrix turn(1, 0, 0, 1, -cx, -cy);
+            turn.Rotate(-rotation);
+            turn.Translate(cx, cy);
+            group->ApplyMatrix(turn, TransformStore);
+        }
+        TidyImportedGroup(*group);
+    }
+    const CQN_WideString name = Wide(path.GetFileName());
+    group->name = name;
+    group->name2 = name;
+    if (flags & ImportFlattenPage)
+        return Flatten(std::move(group));
+    return group;
+}
+
+// --- Coordinates and paths ------------------------------------------------------------------------
+
+CQN_Point CQN_VeskObjectImporterPdf::Map(double x, double y) const
+{
+    return states_.back()->matrix.Apply(CQN_Point{x * unitScale, y * unitScale});
+}
+
+double CQN_VeskObjectImporterPdf::MatrixScale() const
+{
+    return std::sqrt(std::fabs(states_.back()->matrix.Determinant()));
+}
+
+void CQN_VeskObjectImporterPdf::SetPageBox(const double* box)
+{
+    pageBoxSeen_ = true;
+    pageBox_[0] = std::min(box[0], box[2]);
+    pageBox_[1] = std::min(box[1], box[3]);
+    pageBox_[2] = std::max(box[0], box[2]);
+    pageBox_[3] = std::max(box[1], box[3]);
+}
+
+CQN_VeskObjectShape* CQN_VeskObjectImporterPdf::BeginShape()
+{
+    if (!shape_)
+        shape_ = std::make_unique<CQN_VeskObjectShape>();
+    return shape_.get();
+}
+
+void CQN_VeskObjectImporterPdf::FinishCurrentPath()
+{
+    if (shape_ && shape_->GetPathList().GetCurrentPath() != nullptr)
+        (void)shape_->GetPathList().EndPath(PathEndCloseIfEndsMeet);
+}
+
+void CQN_VeskObjectImporterPdf::MoveTo(double x, double y)
+{
+    BeginShape();
+    FinishCurrentPath();
+    const CQN_Point p = Map(x, y);
+    (void)shape_->GetPathList().MoveTo(p.x, p.y);
+}
+
+void CQN_VeskObjectImporterPdf::LineTo(double x, double y)
+{
+    BeginShape();
+    const CQN_Point p = Map(x, y);
+    shape_->GetPathList().LineTo(p.x, p.y);
+}
+
+void CQN_VeskObjectImporterPdf::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    if (!shape_)
+        return;
+    CQN_VeskPath* path = shape_->GetPathList().GetCurrentPath();
+    if (path == nullptr)
+        return;
+    const CQN_Point a = Map(x1, y1), b = Map(x2, y2), c = Map(x3, y3);
+    path->CurveTo(a.x, a.y, b.x, b.y, c.x, c.y);
+}
+
+void CQN_VeskObjectImporterPdf::AddRectangle(double x, double y, double w, double h)
+{
+    BeginShape();
+    FinishCurrentPath();
+    // All four corners, so that a turned rectangle keeps its turn.
+    const CQN_Point p0 = Map(x, y), p1 = Map(x + w, y), p2 = Map(x + w, y + h), p3 = Map(x, y + h);
+    CQN_VeskPathList& list = shape_->GetPathList();
+    (void)list.MoveTo(p0.x, p0.y);
+    list.LineTo(p1.x, p1.y);
+    list.LineTo(p2.x, p2.y);
+    list.LineTo(p3.x, p3.y);
+    (void)list.EndPath(PathEndClose);
+}
+
+void CQN_VeskObjectImporterPdf::ClosePath()
+{
+    if (shape_ && shape_->GetPathList().GetCurrentPath() != nullptr)
+        (void)shape_->GetPathList().EndPath(PathEndClose);
+}
+
+void CQN_VeskObjectImporterPdf::PlaceCurrentShape()
+{
+    if (!shape_)
+        return;
+    FinishCurrentPath();
+    shape_->UpdateVisualBounds();
+    PlaceInClip(std::move(shape_));
+}
+
+void CQN_VeskObjectImporterPdf::PlaceInClip(std::unique_ptr<CQN_VeskObject> object)
+{
+    if (!object)
+        return;
+    PdfImportGraphicsState& state = *states_.back();
+    if (state.clipGroup == nullptr) {
+        (void)pageGroup_->AddChild(std::move(object));
+        return;
+    }
+    if (state.pendingClipFolder != nullptr) {
+        // The path that ends after a clip is the clip path itself.
+        object->name = CQN_WideString("clippath");
+        CQN_VeskObject* folder = state.pendingClipFolder;
+        (void)folder->AddChild(std::move(object));
+        // Every state that waits for this folder has it now.
+        for (auto& s : states_)
+            if (s->pendingClipFolder == folder)
+                s->pendingClipFolder = nullptr;
+        return;
+    }
+    const int index = std::max(0, static_cast<int>(state.clipGroup->GetChildCount()) - 1);
+    (void)state.clipGroup->InsertChild(std::move(object), index);
+}
+
+void CQN_VeskObjectImporterPdf::EndPath()
+{
+    if (!shape_)
+        return;
+    shape_->SetStrokeType(StrokeType::None);
+    shape_->SetFillType(FillType::None);
+    PlaceCurrentShape();
+}
+
+void CQN_VeskObjectImporterPdf::FinishPath()
+{
+    PlaceCurrentShape();
+}
+
+// --- Painting ---------------------------------------------------------------------------------------
+
+bool CQN_VeskObjectImporterPdf::ApplyFill(int evenOdd)
+{
+    PdfImportGraphicsState& state = *states_.back();
+    shape_->SetFillRule(evenOdd ? FillRule::EvenOdd : FillRule::NonZero);
+    shape_->SetBlendMode(state.blendMode >= 1 && state.blendMode <= 11 ? state.blendMode : 0);
+    switch (state.fillKind) {
+    case 0: shape_->SetFillType(FillType::None); break;
+    case 3:
+        if (state.pattern != nullptr) {
+            PaintPattern();
+            return false;
+        }
+        (void)shape_->SetFillOpacity(state.fillOpacity);
+        return false; // without its pattern the path goes on
+    default:
+        shape_->SetFillType(FillType::Color);
+        shape_->SetFillColor(Unpack(state.fillColor));
+        (void)shape_->SetFillOpacity(state.fillOpacity);
+        break;
+    }
+    return true;
+}
+
+void CQN_VeskObjectImporterPdf::Fill(int evenOdd)
+{
+    if (!shape_)
+        return;
+    if (!ApplyFill(evenOdd))
+        return;
+    shape_->SetStrokeType(StrokeType::None);
+    PlaceCurrentShape();
+}
+
+void CQN_VeskObjectImporterPdf::ApplyStroke(bool withLineStyle)
+{
+    const PdfImportGraphicsState& state = *states_.back();
+    if (state.strokeKind == 0) {
+        shape_->SetStrokeType(StrokeType::None);
+        return;
+    }
+    shape_->SetStrokeType(StrokeType::Color);
+    shape_->SetStrokeColor(Unpack(state.strokeColor));
+    (void)shape_->SetStrokeWidth(state.lineWidth);
+    (void)shape_->SetStrokeOpacity(state.strokeOpacity);
+    if (!withLineStyle)
+        return;
+    (void)shape_->SetMiterLimit(state.miterLimit);
+    shape_->SetLineCap(static_cast<StrokeCap>(state.lineCap));
+    shape_->SetLineJoin(static_cast<StrokeJoin>(state.lineJoin));
+}
+
+void CQN_VeskObjectImporterPdf::Stroke()
+{
+    if (!shape_)
+        return;
+    const PdfImportGraphicsState& state = *states_.back();
+    FinishCurrentPath();
+    shape_->SetFillType(FillType::None);
+    ApplyStroke(true);
+    if (!state.dashes.empty()) {
+        auto dash = std::make_unique<StrokeDash>();
+        dash->custom = true;
+        const size_t count = std::min<size_t>(state.dashes.size(), StrokeDash::Capacity);
+        for (size_t k = 0; k < count; ++k)
+            dash->lengths[k] = std::max(state.dashes[k], 1);
+        dash->count = static_cast<int32_t>(count);
+        if (StrokeDashSet* set = GetUserStrokeDashSet())
+            shape_->SetStrokeDash(set->FindOrAdd(std::move(dash)), true);
+    }
+    PlaceCurrentShape();
+}
+
+void CQN_VeskObjectImporterPdf::FillStroke(int evenOdd)
+{
+    if (!shape_)
+        return;
+    if (!ApplyFill(evenOdd))
+        return;
+    ApplyStroke(false); // colour, width and opacity; line style and dash only for S
+    PlaceCurrentShape();
+}
+
+void CQN_VeskObjectImporterPdf::CloseFillStroke(int evenOdd)
+{
+    ClosePath();
+    FillStroke(evenOdd);
+}
+
+void CQN_VeskObjectImporterPdf::PaintPattern()
+{
+    PdfImportGraphicsState& state = *states_.back();
+    PdfTilingPattern* pattern = state.pattern;
+    FinishCurrentPath();
+    shape_->UpdateVisualBounds();
+    const CQN_VeskBounds bounds = shape_->GetBounds();
+    shape_.reset(); // the cells take the shape's place
+    if (pattern == nullptr || !pattern->cell || pattern->patternType != 1 || pattern->paintType != 1)
+        return;
+    // The cells are played in the content's own space.
+    CQN_Matrix inverse = state.matrix;
+    if (!inverse.Invert())
+        return;
+    const CQN_Point corners[4] = {inverse.Apply({bounds.x0, bounds.y0}), inverse.Apply({bounds.x1, bounds.y0}),
+                                  inverse.Apply({bounds.x1, bounds.y1}), inverse.Apply({bounds.x0, bounds.y1})};
+    double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const CQN_Point& p : corners) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    // The cells start from the painting defaults, not from the pattern fill.
+    std::unique_ptr<PdfImportGraphicsState> cellState = state.Copy();
+    cellState->fillKind = cellState->strokeKind = 1;
+    cellState->fillColor = cellState->strokeColor = 0;
+    cellState->pattern = nullptr;
+    const size_t depth = states_.size();
+    states_.push_back(std::move(cellState));
+    (void)DrawTilingPattern(*pattern, x0, y0, x1, y1);
+    states_.resize(depth); // unbalanced q in a cell ends with it
+}
+
+void CQN_VeskObjectImporterPdf::SetFillPattern(std::unique_ptr<PdfTilingPattern> pattern)
+{
+    PdfImportGraphicsState& state = *states_.back();
+    state.fillKind = 3;
+    state.pattern = pattern.get();
+    patterns_.push_back(std::move(pattern));
+}
+
+// --- Clips and masks ------------------------------------------------------------------------------------
+
+void CQN_VeskObjectImporterPdf::Clip()
+{
+    PdfImportGraphicsState& state = *states_.back();
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_WideString name;
+    name.Format(u"<clipped %d>", ++clipCounter_);
+    group->name = name;
+    auto folder = std::make_unique<CQN_VeskObjectGroupFolder>();
+    folder->name = CQN_WideString("<ClipPath>");
+    if (shape_) {
+        shape_->SetFillType(FillType::Color);
+        shape_->SetFillColor(White());
+        shape_->SetStrokeType(StrokeType::None);
+    }
+    CQN_VeskObject* folderRaw = folder.get();
+    (void)group->AddChild(std::move(folder));
+    group->SetClip(ClipMode::Parent);
+    CQN_VeskObject* raw = group.get();
+    if (state.clipGroup != nullptr)
+        (void)state.clipGroup->InsertChild(std::move(group), 0);
+    else
+        (void)pageGroup_->AddChild(std::move(group));
+    state.clipGroup = raw;
+    state.pendingClipFolder = folderRaw;
+}
+
+void CQN_VeskObjectImporterPdf::BeginSoftMask()
+{
+    PdfImportGraphicsState& state = *states_.back();
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_WideString name;
+    name.Format(u"<masked %d>", ++maskCounter_);
+    group->name = name;
+    group->SetClip(ClipMode::Mask);
+    CQN_VeskObject* raw = group.get();
+    if (state.clipGroup != nullptr)
+        (void)state.clipGroup->InsertChild(std::move(group), 0);
+    else
+        (void)pageGroup_->AddChild(std::move(group));
+    state.clipGroup = raw;
+    state.pendingClipFolder = nullptr;
+}
+
+void CQN_VeskObjectImporterPdf::EndSoftMask()
+{
+    CQN_VeskObject* group = states_.back()->clipGroup;
+    if (group == nullptr || group->GetClip() != ClipMode::Mask || !group->HasChildren())
+        return;
+    CQN_VeskObject* mask = group->Children().back().get();
+    // No state may keep pointing into what goes.
+    auto inside = [mask](const CQN_VeskObject* object) {
+        for (; object != nullptr; object = object->parent)
+            if (object == mask)
+                return true;
+        return false;
+    };
+    for (auto& state : states_) {
+        if (inside(state->clipGroup))
+            state->clipGroup = group;
+        if (inside(state->pendingClipFolder))
+            state->pendingClipFolder = nullptr;
+    }
+    if (inside(textGroup_))
+        textGroup_ = nullptr;
+    (void)group->RemoveChild(mask, true);
+    // What is left is drawing, not a mask.
+    group->SetClip(ClipMode::None);
+}
+
+void CQN_VeskObjectImporterPdf::PaintShading(const CQN_PDFParser_Gradient& shading)
+{
+    PdfImportGraphicsState& state = *states_.back();
+    state.gradient = std::make_unique<CQN_VeskGradient>();
+    CQN_VeskGradient& gradient = *state.gradient;
+    gradient.ClearStops();
+    gradient.SetType(shading.shadingType == 3 ? GradientType::Radial : GradientType::Linear);
+    const double span = shading.t1 - shading.t0;
+    for (const PdfGradientStop& stop : shading.stops) {
+        const double offset = span != 0 ? (stop.position - shading.t0) / span : stop.position;
+        CQN_Color colour;
+        colour.SetFromColorRef(stop.color);
+        colour.mode = ColorMode::Rgb;
+        (void)gradient.SetStop(static_cast<float>(std::clamp(offset, 0.0, 1.0)), colour, 1.0f);
+    }
+    CQN_VeskObject* clip = state.clipGroup;
+    if (clip == nullptr)
+        return; // a shading with nothing to bound it leaves nothing
+    clip->UpdateBoundsFromChildren();
+    const CQN_VeskBounds bounds = clip->GetBounds();
+    gradient.FitToBounds(bounds.x0, bounds.y0, bounds.x1, bounds.y1);
+    if (shading.shadingType == 3)
+        gradient.SetGeometry(shading.radial[0], shading.radial[1], shading.radial[2], shading.radial[3],
+                             shading.radial[4], shading.radial[5]);
+    else
+        gradient.SetGeometry(shading.axial[0], shading.axial[1], 0, shading.axial[2], shading.axial[3], 0);
+    gradient.ApplyMatrix(state.matrix, GradientMatrixFlags::Commit);
+
+    auto rect = std::make_unique<CQN_VeskObjectShape>();
+    (void)rect->GetPathList().AddRect(bounds);
+    rect->SetFillType(FillType::Gradient);
+    (void)rect->SetGradient(&gradient);
+    (void)rect->SetFillOpacity(state.fillOpacity);
+    rect->SetBlendMode(state.blendMode >= 1 && state.blendMode <= 11 ? state.blendMode : 0);
+    rect->SetStrokeType(StrokeType::None);
+    rect->UpdateVisualBounds();
+    if (clip->HasChildren()) {
+        CQN_VeskObject* first = clip->Children().front().get();
+        first->SetFillType(FillType::Color);
+        first->SetFillColor(White());
+        first->SetStrokeType(StrokeType::None);
+    }
+    for (CQN_VeskObject* group = clip; group != nullptr && group->GetClip() != ClipMode::None; group = group->parent)
+        group->SetClip(ClipMode::Mask);
+    (void)clip->InsertChild(std::move(rect), 0);
+}
+
+// --- Graphics state ---------------------------------------------------------------------------------
+
+void CQN_VeskObjectImporterPdf::SetBlendMode(int mode) { states_.back()->blendMode = mode; }
+
+void CQN_VeskObjectImporterPdf::SetDash(const int* lengths, int count)
+{
+    PdfImportGraphicsState& state = *states_.back();
+    state.dashes.clear();
+    const double scale = MatrixScale();
+    for (int k = 0; k < count; ++k)
+        state.dashes.push_back(static_cast<int32_t>(std::clamp(lengths[k] * scale + 0.5, -1e6, 1e6)));
+}
+
+void CQN_VeskObjectImporterPdf::SetStrokeOpacity(double alpha) { states_.back()->strokeOpacity = std::clamp(alpha, 0.0, 1.0); }
+void CQN_VeskObjectImporterPdf::SetFillOpacity(double alpha) { states_.back()->fillOpacity = std::clamp(alpha, 0.0, 1.0); }
+void CQN_VeskObjectImporterPdf::SetMiterLimit(double limit) { states_.back()->miterLimit = limit; }
+
+void CQN_VeskObjectImporterPdf::SetLineCap(int cap)
+{
+    if (cap >= 0 && cap <= 2)
+        states_.back()->lineCap = cap;
+}
+
+void CQN_VeskObjectImporterPdf::SetLineJoin(int join)
+{
+    if (join >= 0 && join <= 2)
+        states_.back()->lineJoin = join;
+}
+
+void CQN_VeskObjectImporterPdf::SetLineWidth(double width)
+{
+    if (width == 0)
+        width = 0.5;
+    // Points become internal units here: the page's final scaling leaves widths alone.
+    states_.back()->lineWidth = width * MatrixScale() * unitScale * 4.0 / 3.0;
+}
+
+void CQN_VeskObjectImporterPdf::SetStrokeRgb(double r, double g, double b)
+{
+    states_.back()->strokeColor = Pack(r, g, b);
+    states_.back()->strokeKind = 1;
+}
+
+void CQN_VeskObjectImporterPdf::SetFillRgb(double r, double g, double b)
+{
+    PdfImportGraphicsState& state = *states_.back();
+    state.fillColor = Pack(r, g, b);
+    state.fillKind = 1;
+    state.pattern = nullptr;
+}
+
+void CQN_VeskObjectImporterPdf::ConcatMatrix(double a, double b, double c, double d, double e, double f)
+{
+    PdfImportGraphicsState& state = *states_.back();
+    state.matrix = CQN_Matrix(a, b, c, d, e, f) * state.matrix;
+}
+
+void CQN_VeskObjectImporterPdf::SaveState()
+{
+    states_.push_back(states_.back()->Copy());
+}
+
+void CQN_VeskObjectImporterPdf::RestoreState()
+{
+    if (states_.size() > baseState_)
+        states_.pop_back();
+}
+
+// --- Pictures ----------------------------------------------------------------------------------------
+
+void CQN_VeskObjectImporterPdf::PlaceImage(PdfImage& image)
+{
+    if ((importFlags & ImportNoImages) || !image.image || !pageGroup_)
+        return;
+    const CQN_Image& picture = *image.image;
+    auto object = std::make_unique<CQN_VeskObjectImage>();
+    if (!object->SetImage(picture, (importFlags & ImportPreview) ? ImagePreview : ImageStoreNew))
+        return;
+    object->name = CQN_WideString("img");
+    const double w = picture.Width(), h = picture.Height();
+    // The unit square with the first row at the top: PDF image space.
+    object->ApplyMatrix(CQN_Matrix(1 / w, 0, 0, -1 / h, 0, 1), TransformStore);
+    object->ApplyMatrix(states_.back()->matrix, TransformStore);
+    PlaceInClip(std::move(object));
+}
+
+// --- Text ------------------------------------------------------------------------------------------
+
+void CQN_VeskObjectImporterPdf::BeginText() { textGroup_ = nullptr; }
+void CQN_VeskObjectImporterPdf::EndText() { textGroup_ = nullptr; }
+
+FontRecord* CQN_VeskObjectImporterPdf::ChooseFont(const PdfTextObject& text, bool& bold, bool& italic)
+{
+    bold = italic = false;
+    FontSet* fonts = fonts_ != nullptr ? fonts_ : GetProcessFontSet();
+    const PdfFont* font = text.font.get();
+    std::string name;
+    if (font != nullptr)
+        name = font->baseName.empty() ? font->name : font->baseName;
+    if (fonts != nullptr && !name.empty()) {
+        PostScriptStyle style = PostScriptStyle::None;
+        if (FontRecord* installed = fonts->FindByPostScriptName(Wide(name), style)) {
+            bold = (static_cast<int>(style) & static_cast<int>(PostScriptStyle::Bold)) != 0;
+            italic = (static_cast<int>(style) & static_cast<int>(PostScriptStyle::Italic)) != 0;
+            return installed;
+        }
+    }
+    // An embedded program, written to a file of its own in the run's folder.
+    if (font != nullptr && font->descriptor && !font->descriptor->fontData.empty()) {
+        const std::string stem = SafeFileName(!font->descriptor->fontName.empty() ? font->descriptor->fontName : font->name);
+        const std::string file = GetRunTempFolder() + "/" + stem + ".ttf";
+        const std::vector<uint8_t>& data = font->descriptor->fontData;
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        out.close();
+        auto record = std::make_unique<FontRecord>();
+        if (out && record->LoadFromFile(CQN_FilePath(file))) {
+            (void)record->SetFaceName(Wide(name));
+            embeddedFonts_.push_back(std::move(record));
+            return embeddedFonts_.back().get();
+        }
+    }
+    if (lastFont_ != nullptr)
+        return lastFont_;
+    return fonts != nullptr ? fonts->GetDefaultFont() : nullptr;
+}
+
+void CQN_VeskObjectImporterPdf::ShowText(PdfTextObject& text)
+{
+    if (!pageGroup_)
+        return;
+    bool bold = false, italic = false;
+    FontRecord* chosen = ChooseFont(text, bold, italic);
+    if (chosen != nullptr)
+        lastFont_ = chosen;
+    FontRecord font;
+    if (chosen != nullptr) {
+        font.CopyFrom(*chosen);
+        font.SetBold(bold || chosen->IsBold());
+        font.SetItalic(italic || chosen->IsItalic());
+    }
+    if (textGroup_ == nullptr) {
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        textGroup_ = group.get();
+        (void)pageGroup_->AddChild(std::move(group));
+    }
+    auto owned = std::make_unique<CQN_VeskObjectGroupText>();
+    CQN_VeskObjectGroupText* object = owned.get();
+    (void)object->MoveTo(0, 0);
+    std::string lowerName;
+    for (const char c : std::string(font.GetFaceName().ToUtf8()))
+        lowerName += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const double direction = lowerName.find("arabic") != std::string::npos ? -1 : 1;
+    if (chosen != nullptr) {
+        GlyphBuildParams params;
+        params.font = &font;
+        params.size = text.fontSize / 96;
+        params.width = 1.0;
+        params.tracking = text.charSpacing / 72 + 1;
+        for (size_t piece = 0; piece < text.pieces.size(); ++piece) {
+            const std::vector<uint16_t> units = PieceToCodeUnits(text.pieces[piece]);
+            for (size_t k = 0; k < units.size(); ++k) {
+                params.character = static_cast<char16_t>(units[k]);
+                const bool last = k + 1 == units.size();
+                params.extraAdvance =
+                    last && piece < text.adjustments.size() ? text.adjustments[piece] * direction : 0.0;
+                auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+                if (!glyph->InitFromChar(params))
+                    continue;
+                const CQN_VeskObjectGlyph& placed = *glyph;
+                if (object->InsertGlyphAtCursor(std::move(glyph), nullptr))
+                    object->ApplyRequestedSize(placed);
+            }
+        }
+    }
+    // Glyphs are built y downwards; text space is y upwards.
+    const double h = object->GetHeight();
+    object->ApplyMatrix(CQN_Matrix(1, 0, 0, -1, 0, h), TransformStore);
+    if (text.horizontalScale != 1)
+        object->ApplyMatrix(CQN_Matrix(text.horizontalScale, 0, 0, 1, 0, 0), TransformStore);
+    object->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, text.advance * 96 + text.lineX,
+                                   text.lineY - static_cast<double>(text.leading) * text.lineCount),
+                        TransformStore);
+    object->ApplyMatrix(text.textMatrix, TransformStore);
+    object->ApplyMatrix(states_.back()->matrix, TransformStore);
+
+    auto colourOf = [](const PdfColorSpace* space) {
+        CQN_Color colour = space != nullptr ? space->color : CQN_Color();
+        if (colour.mode == ColorMode::Cmyk) {
+            double r = 0, g = 0, b = 0;
+            (void)CmykToRgb(colour.cyan, colour.magenta, colour.yellow, colour.black, r, g, b);
+            colour.red = r;
+            colour.green = g;
+            colour.blue = b;
+        }
+        return colour;
+    };
+    const int mode = text.renderMode;
+    if (mode == 0 || mode == 2 || mode == 4 || mode == 6) {
+        object->SetFillType(FillType::Color);
+        object->SetFillColor(colourOf(text.fillColor.get()));
+    } else {
+        object->SetFillType(FillType::None);
+    }
+    if (mode == 1 || mode == 2 || mode == 5 || mode == 6) {
+        object->SetStrokeType(StrokeType::Color);
+        object->SetStrokeColor(colourOf(text.strokeColor.get()));
+    } else {
+        object->SetStrokeType(StrokeType::None);
+    }
+    text.advance += object->GetTotalAdvance();
+    if (states_.back()->clipGroup != nullptr)
+        PlaceInClip(std::move(owned));
+    else
+        (void)textGroup_->AddChild(std::move(owned));
+}
+
+// --- Finishing ----------------------------------------------------------------------------------------
+
+void CQN_VeskObjectImporterPdf::TidyImportedGroup(CQN_VeskObject& group)
+{
+    const CQN_VeskBounds page = group.GetBounds();
+    for (const auto& child : group.Children()) {
+        if (child->GetClip() != ClipMode::Parent || child->GetChildCount() < 2)
+            continue;
+        CQN_VeskObject* folder = child->Children().back().get();
+        const CQN_VeskBounds b = folder->GetBounds();
+        if (std::fabs(b.x0 - page.x0) < 1 && std::fabs(b.y0 - page.y0) < 1 && std::fabs(b.x1 - page.x1) < 1 &&
+            std::fabs(b.y1 - page.y1) < 1) {
+            // A clip to the whole page clips nothing.
+            child->SetClip(ClipMode::None);
+            (void)child->RemoveChild(folder, true);
+        }
+    }
+    std::vector<CQN_VeskObject*> empty;
+    for (const auto& child : group.Children())
+        if (child->GetKind() == ObjectKind::Group && !child->HasChildren())
+            empty.push_back(child.get());
+    for (CQN_VeskObject* child : empty)
+        (void)group.RemoveChild(child, true);
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPdf::Flatten(std::unique_ptr<CQN_VeskObject> group)
+{
+    // A document of its own holds the page while it is rendered at 300 dpi.
+    const CQN_WideString name = group->name;
+    const CQN_VeskBounds b = group->GetBounds();
+    const auto width = static_cast<int32_t>(b.Width() / 96 * 1000);
+    const auto height = static_cast<int32_t>(b.Height() / 96 * 1000);
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.AddNewPage();
+    if (page == nullptr)
+        return nullptr;
+    document.SetCurrentPage(page);
+    // Upright, so that the rendering keeps the page's axes: the picture is
+    // then the second mat extent wide and the first high.
+    document.orientation = MatOrientation::Vertical;
+    if (width >= 1000 && height >= 1000 && width <= 72000 && height <= 72000)
+        (void)document.SetMatSize(height, width);
+    group->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, -b.x0, -b.y0), TransformStore);
+    if (!page->AddObject(std::move(group)))
+        return nullptr;
+    CQN_VeskImageRenderState state;
+    state.document = &document;
+    state.page = page;
+    InitImageRenderOptions(state.options);
+    state.options.dpiX = state.options.dpiY = 300;
+    std::unique_ptr<CQN_VeskObject> result;
+    if (RenderExportImage(state)) {
+        CQN_DrawingPixels pixels = state.context.CreateImage();
+        CQN_Image picture;
+        if (pixels.bitsPerPixel == 32 && picture.TakePixels(std::move(pixels.pixels), pixels.width, pixels.height, 32)) {
+            picture.SetResolution(300, 300);
+            auto image = std::make_unique<CQN_VeskObjectImage>();
+            if (image->SetImage(picture, ImageStoreNew)) {
+                // One pixel is 96/300 of a unit at 300 dpi.
+                image->ApplyMatrix(CQN_Matrix(96.0 / 300, 0, 0, 96.0 / 300, 0, 0), TransformStore);
+                image->name = name;
+                image->name2 = name;
+                result = std::move(image);
+            }
+        }
+    }
+    ReleaseImageRenderState(state);
+    return result;
+}

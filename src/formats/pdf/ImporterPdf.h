@@ -1,0 +1,142 @@
+#pragma once
+/// Turns one page of a PDF file into a group of design objects. The PDF page
+/// reader interprets the page and reports every step; this class keeps its
+/// own graphics states, builds shapes, clip and mask groups, gradient
+/// rectangles, pictures and text objects, then scales the group from points
+/// to internal units, mirrors it upright and tidies it. One importer serves
+/// one import at a time, on the caller's thread.
+
+#include "formats/ObjectImporter.h"
+
+#include "foundation/color/Color.h"
+#include "foundation/geometry/Matrix.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CQN_VeskGradient;
+class CQN_VeskObject;
+class CQN_VeskObjectShape;
+class FontRecord;
+class FontSet;
+class CQN_PDFParser_Gradient;
+struct PdfImage;
+struct PdfPageReader;
+struct PdfTextObject;
+struct PdfTilingPattern;
+
+/// What the importer keeps per q..Q.
+struct PdfImportGraphicsState
+{
+    CQN_Matrix matrix;
+    uint32_t fillColor = 0;   ///< red + green·256 + blue·65536
+    uint32_t strokeColor = 0;
+    double lineWidth = 4.0 / 3; ///< internal units
+    double strokeOpacity = 1.0;
+    double fillOpacity = 1.0;
+    int32_t lineCap = 2;
+    int32_t lineJoin = 0;
+    double miterLimit = 10.0;
+    int32_t blendMode = 0;
+    std::vector<int32_t> dashes;
+    PdfTilingPattern* pattern = nullptr; ///< owned by the importer's pattern list
+    CQN_VeskObject* clipGroup = nullptr;
+    CQN_VeskObject* pendingClipFolder = nullptr;
+    std::unique_ptr<CQN_VeskGradient> gradient;
+    int32_t fillKind = 1;   ///< 0 none, 1 colour, 3 pattern
+    int32_t strokeKind = 1; ///< 0 none, 1 colour
+
+    PdfImportGraphicsState();
+    ~PdfImportGraphicsState();
+    /// A saved copy: everything but the gradient.
+    [[nodiscard]] std::unique_ptr<PdfImportGraphicsState> Copy() const;
+};
+
+class CQN_VeskObjectImporterPdf : public CQN_VeskObjectImporter
+{
+public:
+    CQN_VeskObjectImporterPdf();
+    ~CQN_VeskObjectImporterPdf() override;
+
+    /// The page group (with flag 0x100 one picture of it), or null when the
+    /// file cannot be read.
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> ImportPage(const CQN_FilePath& path, int page,
+                                                             uint32_t flags) override;
+    /// Pages of the file, 0 when it cannot be loaded.
+    [[nodiscard]] int GetPageCount(const CQN_FilePath& path);
+    /// The fonts text runs are set in; the application's set when none is given.
+    void SetFontSet(FontSet* fonts) { fonts_ = fonts; }
+
+    // The reader's steps.
+    void SetPageBox(const double* box);
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    void AddRectangle(double x, double y, double w, double h);
+    void ClosePath();
+    void FinishPath();
+    void EndPath();
+    void Stroke();
+    void Fill(int evenOdd);
+    void FillStroke(int evenOdd);
+    void CloseFillStroke(int evenOdd);
+    void Clip();
+    void BeginSoftMask();
+    void EndSoftMask();
+    void SetBlendMode(int mode);
+    void SetDash(const int* lengths, int count);
+    void SetStrokeOpacity(double alpha);
+    void SetFillOpacity(double alpha);
+    void SetMiterLimit(double limit);
+    void SetLineCap(int cap);
+    void SetLineJoin(int join);
+    void SetLineWidth(double width);
+    void SetStrokeRgb(double r, double g, double b);
+    void SetFillRgb(double r, double g, double b);
+    void ConcatMatrix(double a, double b, double c, double d, double e, double f);
+    void SaveState();
+    void RestoreState();
+    void PaintShading(const CQN_PDFParser_Gradient& gradient);
+    void SetFillPattern(std::unique_ptr<PdfTilingPattern> pattern);
+    void PlaceImage(PdfImage& image);
+    void BeginText();
+    void EndText();
+    void ShowText(PdfTextObject& text);
+
+    PdfImportGraphicsState& GetGraphicsState() { return *states_.back(); }
+
+private:
+    CQN_Point Map(double x, double y) const;
+    /// The scale of the current matrix: the square root of |ad − bc|.
+    [[nodiscard]] double MatrixScale() const;
+    CQN_VeskObjectShape* BeginShape();
+    void FinishCurrentPath();
+    /// Hands the current shape to its place and forgets it.
+    void PlaceCurrentShape();
+    void PlaceInClip(std::unique_ptr<CQN_VeskObject> object);
+    /// Colour, pattern or no fill; false when a pattern replaced the shape.
+    bool ApplyFill(int evenOdd);
+    /// The stroke colour, width and opacity; with the line style the miter
+    /// limit, cap and join too.
+    void ApplyStroke(bool withLineStyle);
+    void PaintPattern();
+    void TidyImportedGroup(CQN_VeskObject& group);
+    FontRecord* ChooseFont(const PdfTextObject& text, bool& bold, bool& italic);
+    std::unique_ptr<CQN_VeskObject> Flatten(std::unique_ptr<CQN_VeskObject> group);
+
+    std::vector<std::unique_ptr<PdfImportGraphicsState>> states_;
+    size_t baseState_ = 0; ///< a Q never removes the state of the page's start
+    std::unique_ptr<CQN_VeskObject> pageGroup_;
+    std::unique_ptr<CQN_VeskObjectShape> shape_;
+    CQN_VeskObject* textGroup_ = nullptr;
+    FontRecord* lastFont_ = nullptr;
+    std::vector<std::unique_ptr<FontRecord>> embeddedFonts_;
+    std::vector<std::unique_ptr<PdfTilingPattern>> patterns_;
+    double pageBox_[4] = {0, 0, 0, 0};
+    bool pageBoxSeen_ = false;
+    int32_t clipCounter_ = 0;
+    int32_t maskCounter_ = 0;
+    PdfPageReader* reader_ = nullptr;
+    FontSet* fonts_ = nullptr;
+};

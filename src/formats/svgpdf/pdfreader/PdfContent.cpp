@@ -1,0 +1,559 @@
+// The content-stream interpreter: operators become callbacks of the
+// reader's table. Coordinates are passed as written, shifted only by the
+// offset of a pattern cell; matrices are reported with ConcatMatrix.
+#include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
+#include "formats/svgpdf/pdfreader/PdfShading.h"
+#include "formats/svgpdf/pdfreader/PdfXObject.h"
+
+#include <cmath>
+#include <cstring>
+
+
+namespace pdfread {
+namespace {
+
+/// The operands of one stream, top last.
+class Operands
+{
+public:
+    explicit Operands(PdfOperandStack& stack) : stack_(stack) {}
+
+    [[nodiscard]] bool Has(size_t count) const { return stack_.size() >= count; }
+    /// The top number, removed; nullopt (nothing removed) when the top is no number.
+    std::optional<double> PopNumber()
+    {
+        if (stack_.empty())
+            return std::nullopt;
+        std::optional<double> value = Number(&stack_.back());
+        stack_.pop_back();
+        return value;
+    }
+    /// Pops count numbers and gives them in stream order; false when any is missing.
+    bool PopNumbers(double* out, size_t count)
+    {
+        if (stack_.size() < count)
+            return false;
+        bool all = true;
+        for (size_t k = count; k-- > 0;) {
+            const std::optional<double> value = PopNumber();
+            all = all && value.has_value();
+            out[k] = value.value_or(0);
+        }
+        return all;
+    }
+    std::optional<double> PeekNumber() const { return stack_.empty() ? std::nullopt : Number(&stack_.back()); }
+    std::optional<std::string> PopName()
+    {
+        if (stack_.empty())
+            return std::nullopt;
+        std::optional<std::string> name;
+        if (stack_.back().IsName())
+            name = stack_.back().GetName().GetName();
+        stack_.pop_back();
+        return name;
+    }
+    std::optional<PdfVariant> Pop()
+    {
+        if (stack_.empty())
+            return std::nullopt;
+        PdfVariant top = stack_.back();
+        stack_.pop_back();
+        return top;
+    }
+    PdfOperandStack& Stack() { return stack_; }
+
+private:
+    PdfOperandStack& stack_;
+};
+
+PdfTextObject* CurrentText(PdfPageReader& reader)
+{
+    return reader.textObjects.empty() ? nullptr : reader.textObjects.back().get();
+}
+
+/// The parsed font of a font dictionary; each dictionary is parsed once per page.
+std::shared_ptr<const PdfFont> FontOf(PdfPageReader& reader, const PdfObject* dictionary)
+{
+    if (dictionary == nullptr || !dictionary->IsDictionary())
+        return nullptr;
+    const auto found = reader.fontCache.find(dictionary);
+    if (found != reader.fontCache.end())
+        return found->second;
+    auto font = std::make_shared<PdfFont>();
+    try {
+        (void)ParsePdfFont(*font, dictionary, reader);
+    } catch (const PdfError&) {
+        font = std::make_shared<PdfFont>(); // an unreadable font shows its codes
+    }
+    ++reader.fontsParsed;
+    reader.fontCache[dictionary] = font;
+    return font;
+}
+
+void ReportRgb(PdfPageReader& reader, PdfColorRole role, double r, double g, double b)
+{
+    auto* callback = role == PdfColorRole::Stroke ? reader.callbacks.SetStrokeRgb : reader.callbacks.SetFillRgb;
+    if (callback != nullptr)
+        callback(r, g, b, reader.userData);
+}
+
+/// rg, RG, g, G, k, K: inside a text object the text keeps the colour.
+void SetDeviceColor(PdfPageReader& reader, PdfColorRole role, const CQN_Color& colour)
+{
+    if (PdfTextObject* text = CurrentText(reader)) {
+        auto record = std::make_unique<PdfColorSpace>(&reader, role);
+        record->family = PdfColorFamily::Device;
+        record->deviceKind = colour.mode == ColorMode::Cmyk ? PdfDeviceKind::Cmyk : PdfDeviceKind::Rgb;
+        record->color = colour;
+        (role == PdfColorRole::Fill ? text->fillColor : text->strokeColor) = std::move(record);
+        return;
+    }
+    ReportRgb(reader, role, colour.red, colour.green, colour.blue);
+}
+
+/// The tint of a Separation colour applied to its full-tint colour.
+CQN_Color TintedSeparation(const PdfColorSpace& space, double tint)
+{
+    CQN_Color colour = space.color;
+    if (tint >= 1)
+        return colour;
+    double c = colour.cyan, m = colour.magenta, y = colour.yellow, k = colour.black;
+    if (colour.mode != ColorMode::Cmyk) {
+        k = std::min({1 - colour.red, 1 - colour.green, 1 - colour.blue});
+        if (k >= 1) {
+            c = m = y = 0;
+        } else {
+            c = (1 - colour.red - k) / (1 - k);
+            m = (1 - colour.green - k) / (1 - k);
+            y = (1 - colour.blue - k) / (1 - k);
+        }
+    }
+    tint = std::max(tint, 0.0);
+    CQN_Color result = CQN_Color::FromCmyk(c * tint, m * tint, y * tint, k * tint);
+    return result;
+}
+
+/// sc, SC, scn, SCN.
+void SetComponents(PdfPageReader& reader, PdfColorRole role, bool named, Operands& operands)
+{
+    PdfGraphicsState& state = CurrentGraphicsState(reader);
+    std::unique_ptr<PdfColorSpace>& slot = role == PdfColorRole::Fill ? state.fill : state.stroke;
+    if (!slot)
+        return;
+    PdfColorSpace& space = *slot;
+    if (PdfTextObject* text = CurrentText(reader)) {
+        // The text takes the components through a copy of the space.
+        auto copy = std::make_unique<PdfColorSpace>(space);
+        const auto saved = reader.callbacks;
+        reader.callbacks.SetFillRgb = nullptr;
+        reader.callbacks.SetStrokeRgb = nullptr;
+        reader.callbacks.SetFillPattern = nullptr;
+        (void)ReadColorComponents(*copy, operands.Stack());
+        reader.callbacks = saved;
+        (role == PdfColorRole::Fill ? text->fillColor : text->strokeColor) = std::move(copy);
+        return;
+    }
+    if (space.family == PdfColorFamily::Special && space.specialKind == PdfSpecialKind::Separation) {
+        const CQN_Color colour = TintedSeparation(space, operands.PeekNumber().value_or(1));
+        ReportRgb(reader, role, colour.red, colour.green, colour.blue);
+        return;
+    }
+    if (!named && space.family == PdfColorFamily::IccBased && space.alternate) {
+        (void)ReadIccAlternateComponents(space, operands.Stack());
+        return;
+    }
+    (void)ReadColorComponents(space, operands.Stack());
+}
+
+void ApplyNamedExtGState(PdfPageReader& reader, const std::string& name, bool& keepGoing)
+{
+    const PdfObject* object = Resolve(reader, FindExtGStateResource(reader, name));
+    if (object != nullptr && object->IsDictionary())
+        keepGoing = ApplyExtGState(reader, *object);
+}
+
+void PaintNamedShading(PdfPageReader& reader, const std::string& name)
+{
+    const PdfObject* object = Resolve(reader, FindShadingResource(reader, name));
+    if (object == nullptr || !object->IsDictionary())
+        return;
+    CQN_PDFParser_Gradient gradient(&reader);
+    if (gradient.Read(*object) && reader.callbacks.PaintShading != nullptr)
+        reader.callbacks.PaintShading(&gradient, reader.userData);
+}
+
+void DrawForm(PdfPageReader& reader, const PdfObject& object)
+{
+    if (!EnterContent(reader, &object))
+        return; // a form that draws itself, or too deep
+    PdfFormXObject form;
+    if (ParseFormXObject(reader, form, object)) {
+        const std::vector<PdfContentToken> tokens =
+            Tokenize(reinterpret_cast<const char*>(form.content.data()), form.content.size());
+        // The form's Matrix and whatever its content changes end with it.
+        if (reader.callbacks.SaveState != nullptr)
+            reader.callbacks.SaveState(reader.userData);
+        if (form.matrix && reader.callbacks.ConcatMatrix != nullptr) {
+            const CQN_Matrix& m = *form.matrix;
+            reader.callbacks.ConcatMatrix(m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.m[2][0], m.m[2][1],
+                                          reader.userData);
+        }
+        PdfContentOffset offset;
+        offset.form = &form;
+        (void)InterpretPdfContent(reader, tokens, offset);
+        if (reader.callbacks.RestoreState != nullptr)
+            reader.callbacks.RestoreState(reader.userData);
+    }
+    PopFormResources(reader, form);
+    LeaveContent(reader);
+}
+
+void DoXObject(PdfPageReader& reader, Operands& operands)
+{
+    PushGraphicsState(reader);
+    const std::optional<std::string> name = operands.PopName();
+    const PdfObject* object = name ? Resolve(reader, FindXObjectResource(reader, *name)) : nullptr;
+    if (object != nullptr && object->IsDictionary()) {
+        const std::string subtype = NameOf(reader, object, "Subtype");
+        if (subtype == "Image") {
+            try {
+                PdfImage image(&reader);
+                (void)ReadPdfImage(image, *object, false);
+            } catch (const PdfError&) {
+                // An image that cannot be read is left out; the page goes on.
+            }
+        } else if (subtype == "Form") {
+            DrawForm(reader, *object);
+        }
+    }
+    PopGraphicsState(reader);
+}
+
+void SelectFont(PdfPageReader& reader, Operands& operands)
+{
+    const std::optional<double> size = operands.PopNumber();
+    const std::optional<std::string> name = operands.PopName();
+    if (!size || !name)
+        return;
+    // Pages switch fonts far more often than resources: the last lookup
+    // stands while the stacks it searched are unchanged.
+    PdfPageReader::FontLookup& last = reader.lastFontLookup;
+    if (last.name != *name || last.resources != reader.resources || last.pending != reader.pendingFont) {
+        last.name = *name;
+        last.found = Resolve(reader, FindFontResource(reader, *name));
+        last.resources = reader.resources;
+        last.pending = reader.pendingFont;
+    }
+    PdfObject* object = last.found;
+    std::shared_ptr<const PdfFont> font = FontOf(reader, object);
+    if (!font)
+        return;
+    reader.currentFont = object;
+    reader.currentFontSize = static_cast<int32_t>(std::trunc(std::clamp(*size, -1e6, 1e6)));
+    if (PdfTextObject* text = CurrentText(reader)) {
+        text->font = font;
+        text->fontSize = *size;
+    } else {
+        reader.fontList.emplace_back(font, *size);
+    }
+}
+
+/// A text object without a font takes the reader's current font.
+void ProvideFont(PdfPageReader& reader, PdfTextObject& text)
+{
+    if (!text.font && reader.currentFont != nullptr) {
+        text.font = FontOf(reader, reader.currentFont);
+        text.fontSize = reader.currentFontSize;
+    }
+}
+
+void ShowText(PdfPageReader& reader, PdfTextObject& text)
+{
+    if (reader.callbacks.ShowText != nullptr)
+        reader.callbacks.ShowText(&text, reader.userData);
+}
+
+void ShowArray(PdfTextObject& text, const PdfArray& array)
+{
+    text.pieces.clear();
+    text.adjustments.clear();
+    std::u16string pending; // hexadecimal strings join the next literal one
+    for (const PdfObject& element : array) {
+        if (element.IsString() || element.IsHexString()) {
+            pending += DecodeShownString(text, element.GetString());
+            if (element.IsString()) {
+                AppendShownText(text, std::move(pending));
+                pending.clear();
+                text.adjustments.resize(text.pieces.size(), 0.0);
+            }
+        } else if (std::optional<double> number = Number(&element)) {
+            if (!text.pieces.empty() && pending.empty())
+                text.adjustments.back() += std::trunc(*number);
+        }
+    }
+    if (!pending.empty()) {
+        AppendShownText(text, std::move(pending));
+        text.adjustments.resize(text.pieces.size(), 0.0);
+    }
+}
+
+bool TextOperator(PdfPageReader& reader, const std::string& op, Operands& operands)
+{
+    PdfTextObject* text = CurrentText(reader);
+    if (op == "BT") {
+        auto object = std::make_unique<PdfTextObject>();
+        if (!reader.fontList.empty() && reader.fontList.back().first) {
+            object->font = reader.fontList.back().first;
+            object->fontSize = reader.fontList.back().second;
+        }
+        reader.textObjects.push_back(std::move(object));
+        (void)CurrentGraphicsState(reader);
+        if (reader.callbacks.BeginText != nullptr)
+            reader.callbacks.BeginText(reader.userData);
+    } else if (op == "ET") {
+        if (!reader.textObjects.empty())
+            reader.textObjects.pop_back();
+        if (reader.callbacks.EndText != nullptr)
+            reader.callbacks.EndText(reader.userData);
+    } else if (op == "Tf") {
+        SelectFont(reader, operands);
+    } else if (op == "Td" || op == "TD") {
+        double t[2];
+        if (operands.PopNumbers(t, 2) && text != nullptr) {
+            text->lineX += t[0];
+            text->lineY += t[1];
+        }
+    } else if (op == "T*") {
+        if (text != nullptr)
+            ++text->lineCount;
+    } else if (op == "TL") {
+        const std::optional<double> leading = operands.PopNumber();
+        if (leading && text != nullptr)
+            text->leading = static_cast<int32_t>(std::trunc(std::clamp(*leading, -1e6, 1e6)));
+    } else if (op == "Tr") {
+        const std::optional<double> mode = operands.PopNumber();
+        if (mode && text != nullptr)
+            text->renderMode = static_cast<int32_t>(std::trunc(std::clamp(*mode, 0.0, 7.0)));
+    } else if (op == "Tc" || op == "Tw" || op == "Tz" || op == "Ts") {
+        const std::optional<double> value = operands.PeekNumber();
+        if (value && text != nullptr) {
+            if (op == "Tc")
+                text->charSpacing = *value;
+            else if (op == "Tw")
+                text->wordSpacing = *value;
+            else if (op == "Tz")
+                text->horizontalScale = std::trunc(*value) / 100;
+        }
+    } else if (op == "Tm") {
+        double m[6];
+        if (operands.PopNumbers(m, 6) && text != nullptr) {
+            text->textMatrix = CQN_Matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
+            text->lineX = text->lineY = 0;
+        }
+    } else if (op == "Tj") {
+        std::optional<PdfVariant> string = operands.Pop();
+        if (text == nullptr || !string || !(string->IsString() || string->IsHexString()))
+            return true;
+        ProvideFont(reader, *text);
+        text->pieces.clear();
+        text->adjustments.assign(1, 0.0);
+        AppendShownText(*text, DecodeShownString(*text, string->GetString()));
+        ShowText(reader, *text);
+    } else if (op == "TJ") {
+        std::optional<PdfVariant> array = operands.Pop();
+        if (text == nullptr || !array || !array->IsArray())
+            return true;
+        ProvideFont(reader, *text);
+        ShowArray(*text, array->GetArray());
+        ShowText(reader, *text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToken>& tokens,
+                         const PdfContentOffset& offset)
+{
+    PdfOperandStack stack;
+    Operands operands(stack);
+    const PdfReaderCallbacks& cb = reader.callbacks;
+    void* user = reader.userData;
+    double cx = 0, cy = 0; // the current point
+    const double ox = offset.x, oy = offset.y;
+
+    for (const PdfContentToken& token : tokens) {
+        if (!token.keyword) {
+            stack.push_back(token.operand);
+            continue;
+        }
+        const std::string& op = token.text;
+        if (op == "m" || op == "l") {
+            double p[2];
+            if (!operands.PopNumbers(p, 2))
+                continue;
+            cx = p[0] + ox;
+            cy = p[1] + oy;
+            auto* callback = op == "m" ? cb.MoveTo : cb.LineTo;
+            if (callback != nullptr)
+                callback(cx, cy, user);
+        } else if (op == "c" || op == "v" || op == "y") {
+            // c gives both control points, v takes the current point as the
+            // first, y the end point as the second.
+            const size_t count = op == "c" ? 6 : 4;
+            double p[6];
+            if (!operands.PopNumbers(p, count))
+                continue;
+            for (size_t k = 0; k < count; ++k)
+                p[k] += (k % 2 == 0) ? ox : oy;
+            double curve[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
+            if (op == "v")
+                curve[0] = cx, curve[1] = cy, curve[2] = p[0], curve[3] = p[1], curve[4] = p[2], curve[5] = p[3];
+            else if (op == "y")
+                curve[4] = p[2], curve[5] = p[3];
+            if (cb.CurveTo != nullptr)
+                cb.CurveTo(curve[0], curve[1], curve[2], curve[3], curve[4], curve[5], user);
+            cx = curve[4];
+            cy = curve[5];
+        } else if (op == "re") {
+            double p[4];
+            if (!operands.PopNumbers(p, 4))
+                continue;
+            cx = p[0] + ox;
+            cy = p[1] + oy;
+            if (cb.Rectangle != nullptr)
+                cb.Rectangle(cx, cy, p[2], p[3], user);
+        } else if (op == "h") {
+            if (cb.ClosePath != nullptr)
+                cb.ClosePath(user);
+        } else if (op == "S") {
+            if (cb.Stroke != nullptr)
+                cb.Stroke(user);
+        } else if (op == "s") {
+            if (cb.ClosePath != nullptr)
+                cb.ClosePath(user);
+            if (cb.Stroke != nullptr)
+                cb.Stroke(user);
+        } else if (op == "f" || op == "F" || op == "f*") {
+            if (cb.Fill != nullptr)
+                cb.Fill(op == "f*" ? 1 : 0, user);
+        } else if (op == "B" || op == "B*") {
+            if (cb.FillStroke != nullptr)
+                cb.FillStroke(op == "B*" ? 1 : 0, user);
+        } else if (op == "b" || op == "b*") {
+            if (cb.CloseFillStroke != nullptr)
+                cb.CloseFillStroke(op == "b*" ? 1 : 0, user);
+        } else if (op == "n") {
+            if (cb.EndPath != nullptr)
+                cb.EndPath(user);
+        } else if (op == "W" || op == "W*") {
+            if (cb.Clip != nullptr)
+                cb.Clip(user);
+        } else if (op == "w" || op == "M") {
+            const std::optional<double> value = operands.PopNumber();
+            auto* callback = op == "w" ? cb.SetLineWidth : cb.SetMiterLimit;
+            if (value && callback != nullptr)
+                callback(*value, user);
+        } else if (op == "J" || op == "j") {
+            const std::optional<double> value = operands.PopNumber();
+            auto* callback = op == "J" ? cb.SetLineCap : cb.SetLineJoin;
+            if (value && callback != nullptr)
+                callback(static_cast<int>(std::trunc(std::clamp(*value, -1e6, 1e6))), user);
+        } else if (op == "d") {
+            (void)operands.Pop(); // the phase is not used
+            std::optional<PdfVariant> array = operands.Pop();
+            if (!array || !array->IsArray())
+                continue;
+            std::vector<int> lengths;
+            for (const PdfObject& element : array->GetArray()) {
+                if (static_cast<int>(lengths.size()) >= PdfReaderLimits::kMaxDashes)
+                    break;
+                lengths.push_back(static_cast<int>(std::trunc(std::clamp(Number(&element).value_or(0), -1e6, 1e6))));
+            }
+            if (cb.SetDash != nullptr)
+                cb.SetDash(lengths.data(), static_cast<int>(lengths.size()), user);
+        } else if (op == "i" || op == "ri") {
+            (void)operands.Pop();
+        } else if (op == "q") {
+            PushGraphicsState(reader);
+            if (cb.SaveState != nullptr)
+                cb.SaveState(user);
+        } else if (op == "Q") {
+            PopGraphicsState(reader);
+            if (cb.RestoreState != nullptr)
+                cb.RestoreState(user);
+        } else if (op == "cm") {
+            double m[6];
+            if (operands.PopNumbers(m, 6) && cb.ConcatMatrix != nullptr)
+                cb.ConcatMatrix(m[0], m[1], m[2], m[3], m[4], m[5], user);
+        } else if (op == "gs") {
+            if (const std::optional<std::string> name = operands.PopName()) {
+                bool keepGoing = true;
+                ApplyNamedExtGState(reader, *name, keepGoing);
+                if (!keepGoing)
+                    return false;
+            }
+        } else if (op == "BX") {
+            if (cb.BeginCompatibility != nullptr)
+                cb.BeginCompatibility(user);
+        } else if (op == "EX") {
+            if (cb.EndCompatibility != nullptr)
+                cb.EndCompatibility(user);
+        } else if (op == "sh") {
+            if (const std::optional<std::string> name = operands.PopName()) {
+                try {
+                    PaintNamedShading(reader, *name);
+                } catch (const PdfError&) {
+                    // A shading that does not read draws nothing.
+                }
+            }
+        } else if (op == "BMC" || op == "BDC" || op == "EMC" || op == "MP" || op == "DP") {
+            // Marked content has no effect.
+        } else if (op == "RG" || op == "rg") {
+            double c[3];
+            if (operands.PopNumbers(c, 3))
+                SetDeviceColor(reader, op == "RG" ? PdfColorRole::Stroke : PdfColorRole::Fill,
+                               CQN_Color::FromRgb(c[0], c[1], c[2]));
+        } else if (op == "G" || op == "g") {
+            if (const std::optional<double> gray = operands.PopNumber())
+                SetDeviceColor(reader, op == "G" ? PdfColorRole::Stroke : PdfColorRole::Fill,
+                               CQN_Color::FromRgb(*gray, *gray, *gray));
+        } else if (op == "K" || op == "k") {
+            double c[4];
+            if (operands.PopNumbers(c, 4)) {
+                CQN_Color colour = CQN_Color::FromCmyk(c[0], c[1], c[2], c[3]);
+                SetDeviceColor(reader, op == "K" ? PdfColorRole::Stroke : PdfColorRole::Fill, colour);
+            }
+        } else if (op == "CS" || op == "cs") {
+            const std::optional<std::string> name = operands.PopName();
+            if (!name)
+                continue;
+            const PdfColorRole role = op == "CS" ? PdfColorRole::Stroke : PdfColorRole::Fill;
+            auto space = std::make_unique<PdfColorSpace>(&reader, role);
+            try {
+                (void)SetNamedColorSpace(*space, *name, offset.form);
+            } catch (const PdfError&) {
+                // An unreadable space keeps black.
+            }
+            PdfGraphicsState& state = CurrentGraphicsState(reader);
+            (role == PdfColorRole::Fill ? state.fill : state.stroke) = std::move(space);
+        } else if (op == "SC" || op == "sc" || op == "SCN" || op == "scn") {
+            const bool stroke = op[0] == 'S';
+            try {
+                SetComponents(reader, stroke ? PdfColorRole::Stroke : PdfColorRole::Fill, op.size() == 3, operands);
+            } catch (const PdfError&) {
+                // A pattern or colour that does not read is skipped.
+            }
+        } else if (op == "Do") {
+            DoXObject(reader, operands);
+        } else if (TextOperator(reader, op, operands)) {
+            // handled
+        }
+        // Anything else is not an operator of ours and is ignored.
+    }
+    return true;
+}
+
+} // namespace pdfread

@@ -1,0 +1,89 @@
+#pragma once
+/// PDF functions: sampled (recognised, not sampled), exponential,
+/// stitching and calculator functions, built from function dictionaries for
+/// shadings and Separation tint transforms. A function is owned by whoever
+/// asked for it.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace PoDoFo {
+class PdfObject;
+} // namespace PoDoFo
+
+struct PdfPageReader;
+
+class CQN_PDFParser_Function
+{
+public:
+    virtual ~CQN_PDFParser_Function() = default;
+    [[nodiscard]] virtual int GetType() const = 0;
+    virtual void Evaluate(const double* inputs, std::vector<double>& outputs) const = 0;
+    /// Reads the dictionary; false rejects the function.
+    [[nodiscard]] virtual bool Init(const PoDoFo::PdfObject& dictionary, int depth);
+
+    PdfPageReader* reader = nullptr;
+    int32_t inputs = 0;
+    int32_t outputs = 0;
+    double domain[32][2] = {};
+    double range[32][2] = {};
+    bool hasRange = false;
+};
+
+class CQN_PDFParser_FunctionSampled : public CQN_PDFParser_Function
+{
+public:
+    int GetType() const override { return 0; }
+    void Evaluate(const double* inputs, std::vector<double>& outputs) const override;
+};
+
+class CQN_PDFParser_FunctionExponential : public CQN_PDFParser_Function
+{
+public:
+    int GetType() const override { return 2; }
+    void Evaluate(const double* inputs, std::vector<double>& outputs) const override;
+    bool Init(const PoDoFo::PdfObject& dictionary, int depth) override;
+
+    double c0[32] = {};
+    double c1[32] = {};
+    double n = 1;
+};
+
+class CQN_PDFParser_FunctionStitching : public CQN_PDFParser_Function
+{
+public:
+    int GetType() const override { return 3; }
+    void Evaluate(const double* inputs, std::vector<double>& outputs) const override;
+    bool Init(const PoDoFo::PdfObject& dictionary, int depth) override;
+
+    int32_t count = 0;
+    std::vector<std::unique_ptr<CQN_PDFParser_Function>> functions; ///< empty slots allowed
+    std::vector<double> bounds; ///< count + 1: Domain minimum, Bounds, Domain maximum
+    std::vector<double> encode;
+    std::vector<double> scales;
+};
+
+class CQN_PDFParser_FunctionPostscript : public CQN_PDFParser_Function
+{
+public:
+    int GetType() const override { return 4; }
+    /// The results of the one run, whatever the input.
+    void Evaluate(const double* inputs, std::vector<double>& outputs) const override;
+    /// Runs the program for the input 1 and keeps the numbers it leaves.
+    [[nodiscard]] virtual bool RunCalculator(const PoDoFo::PdfObject& dictionary, std::string_view program);
+
+    std::vector<double> results;
+};
+
+/// Runs a calculator program through the PostScript interpreter, from
+/// memory, and gives the numbers left on its operand stack, bottom first;
+/// false when the run fails or does not end within its bound.
+[[nodiscard]] bool RunPdfCalculatorProgram(std::string_view program, std::vector<double>& results);
+
+/// Builds a function from its dictionary (a reference is followed); null for
+/// an unknown type or a dictionary that does not read. Depth counts the
+/// stitching functions around this one.
+[[nodiscard]] std::unique_ptr<CQN_PDFParser_Function> CreatePdfFunction(const PoDoFo::PdfObject* dictionary,
+                                                                      PdfPageReader* reader, int depth = 0);

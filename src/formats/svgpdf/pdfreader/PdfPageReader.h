@@ -1,0 +1,195 @@
+#pragma once
+/// The PDF page reader: opens a PDF file, interprets one page's content
+/// stream with its resources and reports every drawing step to its caller
+/// through a table of callbacks. It builds no design objects; the PDF
+/// importer does. Coordinates stay in the content stream's user space
+/// (points, y upwards); matrices are reported, never applied.
+///
+/// One record serves one page read or one page count: `InitPdfPageReader`,
+/// fill the user data and the callbacks, `ReadPdfPage` or `GetPdfPageCount`,
+/// `ReleasePdfPageReader`. The record keeps no process-wide state, so
+/// several imports may run at once on different threads.
+
+#include "formats/svgpdf/pdfreader/PdfColorSpace.h"
+#include "formats/svgpdf/pdfreader/PdfText.h"
+
+#include "foundation/files/FilePath.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace PoDoFo {
+class PdfMemDocument;
+class PdfObject;
+class PdfPage;
+} // namespace PoDoFo
+
+struct PdfPageReader;
+struct PdfTilingPattern;
+struct PdfImage;
+struct PdfSoftMask;
+struct PdfTransparencyGroup;
+struct PdfFormXObject;
+class CQN_PDFParser_Gradient;
+
+/// The drawing steps the reader reports, in slot order. Every callback takes
+/// the user data last, except the two soft-mask slots, which take it first.
+/// An empty slot is skipped.
+struct PdfReaderCallbacks
+{
+    void (*SetPageBox)(const double* box, void* user) = nullptr;
+    void (*MoveTo)(double x, double y, void* user) = nullptr;
+    void (*LineTo)(double x, double y, void* user) = nullptr;
+    void (*CurveTo)(double x1, double y1, double x2, double y2, double x3, double y3, void* user) = nullptr;
+    void (*Rectangle)(double x, double y, double width, double height, void* user) = nullptr;
+    void (*ClosePath)(void* user) = nullptr;
+    void (*Stroke)(void* user) = nullptr;
+    void (*Clip)(void* user) = nullptr;
+    void (*BeginSoftMaskGroup)(void* user, PdfPageReader* reader) = nullptr;
+    void (*EndSoftMaskGroup)(void* user, struct PdfGraphicsState* restored, bool flag) = nullptr;
+    void (*Fill)(int evenOdd, void* user) = nullptr;
+    void (*FinishPath)(void* user) = nullptr; ///< the reader never calls it
+    void (*EndPath)(void* user) = nullptr;
+    void (*FillStroke)(int evenOdd, void* user) = nullptr;
+    void (*CloseFillStroke)(int evenOdd, void* user) = nullptr;
+    void (*SetBlendMode)(int mode, void* user) = nullptr;
+    void (*SetDash)(const int* lengths, int count, void* user) = nullptr;
+    void (*SetStrokeAlpha)(double alpha, void* user) = nullptr;
+    void (*SetFillAlpha)(double alpha, void* user) = nullptr;
+    void (*SetMiterLimit)(double limit, void* user) = nullptr;
+    void (*SetLineCap)(int cap, void* user) = nullptr;
+    void (*SetLineJoin)(int join, void* user) = nullptr;
+    void (*SetLineWidth)(double width, void* user) = nullptr;
+    void (*SetStrokeRgb)(double red, double green, double blue, void* user) = nullptr;
+    void (*SetFillRgb)(double red, double green, double blue, void* user) = nullptr;
+    void (*ConcatMatrix)(double a, double b, double c, double d, double e, double f, void* user) = nullptr;
+    void (*SaveState)(void* user) = nullptr;
+    void (*RestoreState)(void* user) = nullptr;
+    void (*BeginCompatibility)(void* user) = nullptr;
+    void (*EndCompatibility)(void* user) = nullptr;
+    /// The gradient is valid during the call.
+    void (*PaintShading)(CQN_PDFParser_Gradient* gradient, void* user) = nullptr;
+    /// The pattern passes to the callee.
+    void (*SetFillPattern)(std::unique_ptr<PdfTilingPattern> pattern, void* user) = nullptr;
+    /// The record is valid during the call; its raster may be taken.
+    void (*DrawImage)(PdfImage* image, void* user) = nullptr;
+    void (*BeginText)(void* user) = nullptr;
+    void (*EndText)(void* user) = nullptr;
+    /// The text object is valid during the call.
+    void (*ShowText)(PdfTextObject* text, void* user) = nullptr;
+};
+
+/// PDF blend modes by their code, 0 Normal to 11 Exclusion.
+enum class PdfBlendMode : int32_t {
+    Normal = 0, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, HardLight, SoftLight,
+    Difference, Exclusion
+};
+
+/// The reader's own graphics state: colours and transparency. Owned by the
+/// reader's state stack.
+struct PdfGraphicsState
+{
+    std::unique_ptr<PdfColorSpace> fill;
+    std::unique_ptr<PdfColorSpace> stroke;
+    PdfTransparencyGroup* rootGroup = nullptr;
+    PdfSoftMask* softMask = nullptr;
+    PdfTransparencyGroup* currentGroup = nullptr;
+    int32_t blendMode = 0;
+    double strokeAlpha = 1.0;
+    double fillAlpha = 1.0;
+    bool strokeOverprint = false;
+    bool fillOverprint = false;
+    int32_t overprintMode = 0;
+    int32_t softMaskActive = 0;
+    std::string softMaskName;
+    bool softMaskGroup = false;
+    PdfPageReader* reader = nullptr;
+};
+
+/// Copies what a `q` carries over (colours deep-copied, transparency settings).
+void CopyGraphicsState(PdfGraphicsState& destination, const PdfGraphicsState& source);
+
+/// Limits of the work one page may cause; a file can ask for any amount.
+struct PdfReaderLimits
+{
+    static constexpr int kMaxNesting = 24;            ///< forms, patterns and soft masks inside each other
+    static constexpr int kMaxFunctionDepth = 8;       ///< stitching functions inside each other
+    static constexpr int64_t kMaxTilesPerFill = 4096; ///< pattern cells painted for one fill
+    static constexpr int64_t kMaxMapEntries = 1 << 20; ///< code-map entries of one font
+    static constexpr int kMaxDashes = 64;
+};
+
+struct PdfPageReader
+{
+    PdfPageReader();
+    ~PdfPageReader();
+    PdfPageReader(const PdfPageReader&) = delete;
+    PdfPageReader& operator=(const PdfPageReader&) = delete;
+
+    void* userData = nullptr;
+    PdfReaderCallbacks callbacks;
+
+    PoDoFo::PdfMemDocument* document = nullptr; ///< valid only during a read
+    PoDoFo::PdfPage* page = nullptr;
+    double pageBox[4] = {0, 0, 0, 0}; ///< left, top, right, bottom
+    double pageRotation = 0;          ///< the page's Rotate, degrees
+
+    // Graphics-state stack; the last entry is current.
+    std::vector<std::unique_ptr<PdfGraphicsState>> states;
+    PdfGraphicsState* current = nullptr;
+
+    // Resource stacks: resource dictionaries, and the pending category
+    // dictionaries of forms and soft masks whose resources are direct.
+    std::vector<PoDoFo::PdfObject*> resources;
+    std::vector<PoDoFo::PdfObject*> pendingShading;
+    std::vector<PoDoFo::PdfObject*> pendingExtGState;
+    std::vector<PoDoFo::PdfObject*> pendingXObject;
+    std::vector<PoDoFo::PdfObject*> pendingFont;
+
+    std::vector<std::unique_ptr<PdfTextObject>> textObjects;
+    PoDoFo::PdfObject* currentFont = nullptr;
+    int32_t currentFontSize = 12;
+    /// Fonts selected by `Tf` outside a text object, with their sizes.
+    std::vector<std::pair<std::shared_ptr<const PdfFont>, double>> fontList;
+    /// Each font dictionary is parsed once per page.
+    std::map<const PoDoFo::PdfObject*, std::shared_ptr<const PdfFont>> fontCache;
+    int64_t fontsParsed = 0; ///< how many font dictionaries were parsed (the bench reads it)
+    /// The last `Tf` name looked up and what it found, valid while the
+    /// resource stacks are as they were then.
+    struct FontLookup
+    {
+        std::string name;
+        PoDoFo::PdfObject* found = nullptr;
+        std::vector<PoDoFo::PdfObject*> resources, pending;
+    } lastFontLookup;
+
+    /// Soft masks and transparency groups made by `gs`, owned here.
+    std::vector<std::unique_ptr<PdfSoftMask>> softMasks;
+    std::vector<std::unique_ptr<PdfTransparencyGroup>> groups;
+
+    /// Forms, patterns and soft masks whose content is being interpreted,
+    /// innermost last: one that reaches itself again is skipped.
+    std::vector<const PoDoFo::PdfObject*> contentChain;
+    /// Each pattern's cell is read into tokens once per page.
+    std::map<const PoDoFo::PdfObject*, std::shared_ptr<const std::vector<struct PdfContentToken>>> patternCells;
+    int64_t cellsTokenized = 0; ///< pattern cells read into tokens (the bench reads it)
+};
+
+PdfPageReader* InitPdfPageReader(PdfPageReader& reader);
+void ReleasePdfPageReader(PdfPageReader& reader);
+/// Number of pages, 0 when the file cannot be loaded.
+[[nodiscard]] int GetPdfPageCount(PdfPageReader& reader, const CQN_FilePath& path);
+/// Reads one page (0-based); true when its content was interpreted to its end.
+[[nodiscard]] bool ReadPdfPage(PdfPageReader& reader, const CQN_FilePath& path, int pageIndex);
+
+void PushGraphicsState(PdfPageReader& reader);
+void PopGraphicsState(PdfPageReader& reader);
+/// The current state; a default one is made when there is none.
+PdfGraphicsState& CurrentGraphicsState(PdfPageReader& reader);
+bool SetStateFillColor(PdfGraphicsState& state, const PdfColorSpace* colour, bool copy);
+bool SetStateStrokeColor(PdfGraphicsState& state, const PdfColorSpace* colour, bool copy);
+void PushResourceDictionary(PdfPageReader& reader, PoDoFo::PdfObject* object);

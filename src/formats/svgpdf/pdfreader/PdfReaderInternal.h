@@ -1,0 +1,80 @@
+#pragma once
+// Shared by the reader's sources only: PoDoFo access and the interpreter.
+
+#include "formats/svgpdf/pdfreader/PdfPageReader.h"
+
+#include <podofo/podofo.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The PoDoFo names the reader uses; the library's own PdfFont, PdfImage and
+// PdfTilingPattern are not ours.
+using PoDoFo::EPdfContentsType;
+using PoDoFo::PdfArray;
+using PoDoFo::PdfContentsTokenizer;
+using PoDoFo::PdfDictionary;
+using PoDoFo::PdfError;
+using PoDoFo::PdfMemDocument;
+using PoDoFo::PdfName;
+using PoDoFo::PdfObject;
+using PoDoFo::PdfPage;
+using PoDoFo::PdfRect;
+using PoDoFo::PdfString;
+using PoDoFo::PdfVariant;
+using PoDoFo::PdfVecObjects;
+using PoDoFo::pdf_long;
+using PoDoFo::podofo_free;
+
+/// One token of a content stream: an operator or an operand.
+struct PdfContentToken
+{
+    bool keyword = false;
+    std::string text;            ///< the operator
+    PoDoFo::PdfVariant operand;  ///< the operand
+};
+
+/// Where a content stream is played: the cell offset of a pattern, and the
+/// form whose colour spaces it may name.
+struct PdfContentOffset
+{
+    double x = 0, y = 0;
+    const PdfFormXObject* form = nullptr;
+};
+
+namespace pdfread {
+
+/// Follows a reference through the reader's document; null when it does not resolve.
+const PoDoFo::PdfObject* Resolve(const PdfPageReader& reader, const PoDoFo::PdfObject* object);
+PoDoFo::PdfObject* Resolve(const PdfPageReader& reader, PoDoFo::PdfObject* object);
+/// The entry of a dictionary, references followed; null when missing.
+const PoDoFo::PdfObject* Get(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary, const char* key);
+PoDoFo::PdfObject* GetMutable(const PdfPageReader& reader, PoDoFo::PdfObject* dictionary, const char* key);
+std::optional<double> Number(const PoDoFo::PdfVariant* value);
+std::optional<double> NumberOf(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary, const char* key);
+std::string NameOf(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary, const char* key);
+/// The numbers of an array entry (references followed).
+std::vector<double> NumbersOf(const PdfPageReader& reader, const PoDoFo::PdfObject* dictionary, const char* key);
+/// The decoded bytes of a stream object; false when it has none or a
+/// filter cannot be removed.
+bool DecodeStream(const PoDoFo::PdfObject& object, std::vector<uint8_t>& bytes);
+/// The tokens of a content stream.
+std::vector<PdfContentToken> Tokenize(const char* data, size_t length);
+
+PoDoFo::PdfObject* FindShadingResource(PdfPageReader& reader, const std::string& name);
+PoDoFo::PdfObject* FindExtGStateResource(PdfPageReader& reader, const std::string& name);
+PoDoFo::PdfObject* FindFontResource(PdfPageReader& reader, const std::string& name);
+PoDoFo::PdfObject* FindXObjectResource(PdfPageReader& reader, const std::string& name);
+PoDoFo::PdfObject* FindColorSpaceResource(PdfPageReader& reader, const std::string& name);
+PoDoFo::PdfObject* FindPatternResource(PdfPageReader& reader, const std::string& name);
+
+/// Interprets tokens; false when an ExtGState cannot be applied.
+bool InterpretPdfContent(PdfPageReader& reader, const std::vector<PdfContentToken>& tokens,
+                         const PdfContentOffset& offset);
+/// Runs nested content (a form, a cell, a soft mask) unless the source is
+/// already on the chain or the nesting is too deep; false when skipped.
+bool EnterContent(PdfPageReader& reader, const PoDoFo::PdfObject* source);
+void LeaveContent(PdfPageReader& reader);
+
+} // namespace pdfread

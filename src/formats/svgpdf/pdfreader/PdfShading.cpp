@@ -1,0 +1,250 @@
+#include "formats/svgpdf/pdfreader/PdfShading.h"
+
+#include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
+
+#include <algorithm>
+
+using namespace pdfread;
+
+CQN_PDFParser_Gradient::CQN_PDFParser_Gradient(PdfPageReader* owner)
+    : colorSpace(owner, PdfColorRole::Fill), reader(owner)
+{
+}
+
+CQN_PDFParser_Gradient::~CQN_PDFParser_Gradient() = default;
+
+namespace {
+
+/// One stop: the colour the shading's functions give at t.
+PdfGradientStop StopAt(CQN_PDFParser_Gradient& gradient, double t)
+{
+    PdfColorSpace& space = gradient.colorSpace;
+    space.color = CQN_Color::FromRgb(1, 1, 1);
+    space.color.cyan = space.color.magenta = space.color.yellow = space.color.black = 0;
+    std::vector<double> values;
+    if (gradient.functions.size() == 1) {
+        gradient.functions[0]->Evaluate(&t, values);
+    } else {
+        // One function per colour component.
+        for (const auto& function : gradient.functions) {
+            std::vector<double> one;
+            function->Evaluate(&t, one);
+            values.push_back(one.empty() ? 0.0 : one[0]);
+        }
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        SetColorComponent(space, values[i], static_cast<int>(i));
+    PdfGradientStop stop;
+    stop.position = t;
+    CQN_Color colour = space.color;
+    stop.color = colour.ToColorRef();
+    return stop;
+}
+
+bool ReadCoordinatesAndFunctions(CQN_PDFParser_Gradient& gradient, const PdfObject& shading, size_t coordinates,
+                                 double* out)
+{
+    PdfPageReader& reader = *gradient.reader;
+    const PdfObject* coords = Get(reader, &shading, "Coords");
+    const std::vector<double> values = NumbersOf(reader, &shading, "Coords");
+    if (coords == nullptr || values.size() != coordinates)
+        return false;
+    std::copy(values.begin(), values.end(), out);
+    const std::vector<double> domain = NumbersOf(reader, &shading, "Domain");
+    if (domain.size() >= 2) {
+        gradient.t0 = domain[0];
+        gradient.t1 = domain[1];
+    }
+    const PdfObject* function = Get(reader, &shading, "Function");
+    if (function == nullptr)
+        return false;
+    if (function->IsArray()) {
+        for (const PdfObject& element : function->GetArray())
+            if (auto made = CreatePdfFunction(&element, &reader))
+                gradient.functions.push_back(std::move(made));
+    } else if (auto made = CreatePdfFunction(function, &reader)) {
+        gradient.functions.push_back(std::move(made));
+    }
+    if (gradient.functions.empty())
+        return true; // reported without stops
+    if (gradient.functions.size() == 1 && gradient.functions[0]->GetType() == 3) {
+        const auto& stitching = static_cast<const CQN_PDFParser_FunctionStitching&>(*gradient.functions[0]);
+        for (const double bound : stitching.bounds)
+            gradient.stops.push_back(StopAt(gradient, bound));
+    } else {
+        // Any other function, or one per component: the colours at both ends.
+        gradient.stops.push_back(StopAt(gradient, gradient.t0));
+        gradient.stops.push_back(StopAt(gradient, gradient.t1));
+    }
+    return true;
+}
+
+bool ReadAxialShading(CQN_PDFParser_Gradient& gradient, const PdfObject& shading)
+{
+    return ReadCoordinatesAndFunctions(gradient, shading, 4, gradient.axial);
+}
+
+bool ReadRadialShading(CQN_PDFParser_Gradient& gradient, const PdfObject& shading)
+{
+    return ReadCoordinatesAndFunctions(gradient, shading, 6, gradient.radial);
+}
+
+} // namespace
+
+bool CQN_PDFParser_Gradient::Read(const PdfObject& shading)
+{
+    const PdfObject* space = Get(*reader, &shading, "ColorSpace");
+    if (space == nullptr || !ParsePdfColorSpace(colorSpace, space))
+        return false;
+    const std::optional<double> type = NumberOf(*reader, &shading, "ShadingType");
+    if (!type)
+        return false;
+    shadingType = static_cast<int32_t>(*type);
+    if (shadingType == 2)
+        return ReadAxialShading(*this, shading);
+    if (shadingType == 3)
+        return ReadRadialShading(*this, shading);
+    return true;
+}
+
+PdfSoftMask* BeginSoftMask(PdfPageReader& reader, PdfGraphicsState& state, int32_t kind)
+{
+    auto mask = std::make_unique<PdfSoftMask>();
+    auto group = std::make_unique<PdfTransparencyGroup>();
+    mask->kind = kind;
+    mask->group = group.get();
+    group->softMask = mask.get();
+    if (state.currentGroup != nullptr)
+        state.currentGroup->children.push_back(group.get());
+    else
+        state.rootGroup = group.get();
+    state.currentGroup = group.get();
+    state.softMask = mask.get();
+    state.softMaskActive = 1;
+    PdfSoftMask* raw = mask.get();
+    reader.softMasks.push_back(std::move(mask));
+    reader.groups.push_back(std::move(group));
+    if (reader.callbacks.BeginSoftMaskGroup != nullptr)
+        reader.callbacks.BeginSoftMaskGroup(reader.userData, &reader);
+    return raw;
+}
+
+bool ReadTransparencyGroup(PdfPageReader& reader, PdfTransparencyGroup& group, const PdfObject& dictionary)
+{
+    if (!dictionary.IsDictionary() || reader.current == nullptr)
+        return false;
+    if (const PdfObject* cs = Get(reader, &dictionary, "CS")) {
+        auto space = std::make_unique<PdfColorSpace>(&reader, PdfColorRole::Fill);
+        if (ParsePdfColorSpace(*space, cs)) {
+            (void)SetStateFillColor(*reader.current, space.get(), true);
+            group.colorSpace = std::move(space);
+        }
+    }
+    if (const PdfObject* i = Get(reader, &dictionary, "I"); i != nullptr && i->IsBool())
+        group.isolated = i->GetBool();
+    if (const PdfObject* k = Get(reader, &dictionary, "K"); k != nullptr && k->IsBool())
+        group.knockout = k->GetBool();
+    group.transparency = NameOf(reader, &dictionary, "S") == "Transparency" ? 1 : 0;
+    return true;
+}
+
+bool ReadSoftMaskGroup(PdfPageReader& reader, PdfSoftMask& mask, const PdfObject& dictionary)
+{
+    if (reader.current == nullptr)
+        return false;
+    const std::vector<double> backdrop = NumbersOf(reader, &dictionary, "BC");
+    if (!backdrop.empty())
+        mask.backdrop = backdrop;
+    PdfObject* form = GetMutable(reader, const_cast<PdfObject*>(&dictionary), "G");
+    if (form == nullptr || !form->IsDictionary() || !EnterContent(reader, form))
+        return true;
+    bool pushedExtGState = false, pushedXObject = false;
+    if (const PdfObject* group = Get(reader, form, "Group")) {
+        reader.current->softMaskGroup = true;
+        if (group->IsDictionary() && mask.group != nullptr)
+            (void)ReadTransparencyGroup(reader, *mask.group, *group);
+    }
+    if (PdfObject* resources = GetMutable(reader, form, "Resources"); resources != nullptr && resources->IsDictionary()) {
+        if (PdfObject* ext = GetMutable(reader, resources, "ExtGState"); ext != nullptr && ext->IsDictionary()) {
+            reader.pendingExtGState.push_back(ext);
+            pushedExtGState = true;
+        }
+        if (PdfObject* xobjects = GetMutable(reader, resources, "XObject"); xobjects != nullptr && xobjects->IsDictionary()) {
+            reader.pendingXObject.push_back(xobjects);
+            pushedXObject = true;
+        }
+    }
+    std::vector<uint8_t> content;
+    if (DecodeStream(*form, content)) {
+        const std::vector<PdfContentToken> tokens = Tokenize(reinterpret_cast<const char*>(content.data()), content.size());
+        PushGraphicsState(reader);
+        (void)InterpretPdfContent(reader, tokens, PdfContentOffset{});
+        PopGraphicsState(reader);
+    }
+    if (pushedExtGState && !reader.pendingExtGState.empty())
+        reader.pendingExtGState.pop_back();
+    if (pushedXObject && !reader.pendingXObject.empty())
+        reader.pendingXObject.pop_back();
+    LeaveContent(reader);
+    return true;
+}
+
+bool ApplyExtGState(PdfPageReader& reader, const PdfObject& dictionary)
+{
+    PdfGraphicsState& state = CurrentGraphicsState(reader);
+    const PdfReaderCallbacks& cb = reader.callbacks;
+    if (const PdfObject* bm = Get(reader, &dictionary, "BM")) {
+        if (bm->IsName()) {
+            static const char* const kModes[] = {"Normal",     "Multiply",  "Screen",    "Overlay",
+                                                 "Darken",     "Lighten",   "ColorDodge", "ColorBurn",
+                                                 "HardLight",  "SoftLight", "Difference", "Exclusion"};
+            const std::string name = bm->GetName().GetName();
+            for (int k = 0; k < 12; ++k)
+                if (name == kModes[k])
+                    state.blendMode = k;
+            if (cb.SetBlendMode != nullptr)
+                cb.SetBlendMode(state.blendMode, reader.userData);
+        }
+    }
+    if (std::optional<double> ca = NumberOf(reader, &dictionary, "CA")) {
+        state.strokeAlpha = std::clamp(*ca, 0.0, 1.0);
+        if (cb.SetStrokeAlpha != nullptr)
+            cb.SetStrokeAlpha(state.strokeAlpha, reader.userData);
+    }
+    if (std::optional<double> ca = NumberOf(reader, &dictionary, "ca")) {
+        state.fillAlpha = std::clamp(*ca, 0.0, 1.0);
+        if (cb.SetFillAlpha != nullptr)
+            cb.SetFillAlpha(state.fillAlpha, reader.userData);
+    }
+    const PdfObject* op = Get(reader, &dictionary, "OP");
+    if (op != nullptr && op->IsBool())
+        state.strokeOverprint = op->GetBool();
+    const PdfObject* opFill = Get(reader, &dictionary, "op");
+    state.fillOverprint = opFill != nullptr && opFill->IsBool() ? opFill->GetBool() : state.strokeOverprint;
+    state.overprintMode = static_cast<int32_t>(NumberOf(reader, &dictionary, "OPM").value_or(state.overprintMode));
+    if (const PdfObject* smask = Get(reader, &dictionary, "SMask")) {
+        if (smask->IsName()) {
+            const std::string name = smask->GetName().GetName();
+            state.softMaskName = name;
+            if (name == "None") {
+                state.softMask = nullptr;
+                state.softMaskActive = 0;
+            } else if (name == "Luminosity") {
+                (void)BeginSoftMask(reader, state, 1);
+            } else if (name == "Alpha") {
+                (void)BeginSoftMask(reader, state, 2);
+            } else {
+                state.softMaskActive = 1;
+            }
+        } else if (smask->IsDictionary()) {
+            const std::string kind = NameOf(reader, smask, "S");
+            state.softMaskName = kind;
+            state.softMaskActive = 1;
+            if (kind == "Luminosity" || kind == "Alpha") {
+                PdfSoftMask* mask = BeginSoftMask(reader, state, kind == "Luminosity" ? 1 : 2);
+                (void)ReadSoftMaskGroup(reader, *mask, *smask);
+            }
+        }
+    }
+    return true;
+}

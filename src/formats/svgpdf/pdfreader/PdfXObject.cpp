@@ -1,0 +1,458 @@
+#include "formats/svgpdf/pdfreader/PdfXObject.h"
+
+#include "formats/svgpdf/pdfreader/PdfReaderInternal.h"
+#include "formats/svgpdf/pdfreader/PdfShading.h"
+#include "imaging/Image.h"
+#include "imaging/codecs/ColorProfile.h"
+#include "imaging/codecs/Jpeg.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace pdfread;
+
+PdfImage::PdfImage(PdfPageReader* owner) : colorSpace(owner, PdfColorRole::Fill), reader(owner) {}
+PdfImage::~PdfImage() = default;
+
+PdfTilingPattern::PdfTilingPattern(PdfPageReader* owner) : reader(owner) {}
+PdfTilingPattern::~PdfTilingPattern() = default;
+
+namespace {
+
+/// Samples of one image, unpacked from 1, 2, 4, 8 or 16 bits per component;
+/// every read is checked against the decoded data.
+class SampleReader
+{
+public:
+    SampleReader(const uint8_t* data, size_t length, int width, int components, int bits)
+        : data_(data), length_(length), components_(components), bits_(bits),
+          rowBytes_((static_cast<uint64_t>(width) * components * bits + 7) / 8)
+    {
+    }
+    [[nodiscard]] uint64_t RowBytes() const { return rowBytes_; }
+    [[nodiscard]] int RowsAvailable() const
+    {
+        return rowBytes_ == 0 ? 0 : static_cast<int>(std::min<uint64_t>(length_ / rowBytes_, INT32_MAX));
+    }
+    /// The raw sample value (0 .. 2^bits - 1; the high byte for 16 bits).
+    [[nodiscard]] uint32_t Raw(int x, int y, int c) const
+    {
+        const uint64_t index = static_cast<uint64_t>(x) * components_ + c;
+        const uint64_t bit = static_cast<uint64_t>(y) * rowBytes_ * 8 + index * bits_;
+        const uint64_t byte = bit / 8;
+        if (byte >= length_)
+            return 0;
+        switch (bits_) {
+        case 16: return data_[byte];
+        case 8: return data_[byte];
+        default: {
+            const int shift = 8 - bits_ - static_cast<int>(bit % 8);
+            return (data_[byte] >> shift) & ((1u << bits_) - 1);
+        }
+        }
+    }
+    /// The sample scaled to a byte.
+    [[nodiscard]] uint8_t Byte(int x, int y, int c) const
+    {
+        const uint32_t raw = Raw(x, y, c);
+        if (bits_ >= 8)
+            return static_cast<uint8_t>(raw);
+        return static_cast<uint8_t>(raw * 255 / ((1u << bits_) - 1));
+    }
+
+private:
+    const uint8_t* data_;
+    size_t length_;
+    int components_;
+    int bits_;
+    uint64_t rowBytes_;
+};
+
+enum class Decoder { None, Gray, Rgb, Cmyk, Indexed, Separation, DeviceN };
+
+Decoder DecoderOf(const PdfColorSpace& space, int& components)
+{
+    components = 0;
+    switch (space.family) {
+    case PdfColorFamily::Device:
+        switch (space.deviceKind) {
+        case PdfDeviceKind::Gray: components = 1; return Decoder::Gray;
+        case PdfDeviceKind::Rgb: components = 3; return Decoder::Rgb;
+        case PdfDeviceKind::Cmyk: components = 4; return Decoder::Cmyk;
+        default: return Decoder::None;
+        }
+    case PdfColorFamily::IccBased:
+        if (space.profileKind != kPdfProfileIcc)
+            return Decoder::None;
+        components = space.iccComponents;
+        if (components == 4)
+            return Decoder::Cmyk;
+        if (components == 1)
+            return Decoder::Gray;
+        components = 3;
+        return Decoder::Rgb;
+    case PdfColorFamily::Special:
+        switch (space.specialKind) {
+        case PdfSpecialKind::Indexed: components = 1; return Decoder::Indexed;
+        case PdfSpecialKind::Separation: components = 1; return Decoder::Separation;
+        case PdfSpecialKind::DeviceN:
+            components = static_cast<int>(space.processIndexes.size());
+            return components > 0 ? Decoder::DeviceN : Decoder::None;
+        default: return Decoder::None;
+        }
+    default: return Decoder::None;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t* data, size_t length, bool softMask)
+{
+    const int width = image.width, height = image.height;
+    int bits = image.bitsPerComponent;
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
+        bits = 8;
+    int components = 1;
+    Decoder decoder = Decoder::Gray;
+    if (!softMask && !image.imageMask)
+        decoder = DecoderOf(image.colorSpace, components);
+    if (image.imageMask)
+        bits = 1;
+    if (decoder == Decoder::None || data == nullptr)
+        return nullptr;
+    if (CheckedImageBytes(width, height, 32) == 0)
+        return nullptr;
+    const SampleReader samples(data, length, width, components, bits);
+    const int rows = std::min(height, samples.RowsAvailable());
+    if (rows <= 0)
+        return nullptr;
+
+    auto out = std::make_unique<CQN_Image>();
+    const int depth = softMask ? 8 : 24;
+    if (!out->Create(width, height, depth))
+        return nullptr;
+    out->SetResolution(72, 72);
+    uint8_t* pixels = out->Pixels();
+    const PdfColorSpace& space = image.colorSpace;
+    double cmyk[4] = {0, 0, 0, 0};
+    for (int y = 0; y < rows; ++y) {
+        uint8_t* row = pixels + static_cast<size_t>(y) * out->RowBytes();
+        for (int x = 0; x < width; ++x) {
+            if (softMask) {
+                row[x] = samples.Byte(x, y, 0);
+                continue;
+            }
+            uint8_t* px = row + static_cast<size_t>(x) * 3;
+            switch (decoder) {
+            case Decoder::Gray: {
+                uint8_t v = samples.Byte(x, y, 0);
+                if (image.imageMask)
+                    v = static_cast<uint8_t>(255 - v);
+                px[0] = px[1] = px[2] = v;
+                break;
+            }
+            case Decoder::Rgb:
+                for (int c = 0; c < 3; ++c)
+                    px[c] = samples.Byte(x, y, c);
+                break;
+            case Decoder::Cmyk: {
+                const uint8_t in[4] = {samples.Byte(x, y, 0), samples.Byte(x, y, 1), samples.Byte(x, y, 2),
+                                       samples.Byte(x, y, 3)};
+                CmykBytesToRgb(space, in, px);
+                break;
+            }
+            case Decoder::Indexed: {
+                // An index past hival paints the last entry.
+                const uint32_t index = samples.Raw(x, y, 0);
+                if (space.table.empty())
+                    break;
+                const uint32_t entry = space.table[std::min<size_t>(index, space.table.size() - 1)];
+                px[0] = entry & 0xFF;
+                px[1] = (entry >> 8) & 0xFF;
+                px[2] = (entry >> 16) & 0xFF;
+                break;
+            }
+            case Decoder::Separation: {
+                // The tint scales the full-tint colour's inks.
+                const double tint = samples.Byte(x, y, 0) / 255.0;
+                CQN_Color full = space.color;
+                double c = full.cyan, m = full.magenta, ye = full.yellow, k = full.black;
+                if (full.mode != ColorMode::Cmyk)
+                    (void)RgbToCmyk(full.red, full.green, full.blue, c, m, ye, k);
+                const uint8_t in[4] = {static_cast<uint8_t>(c * tint * 255), static_cast<uint8_t>(m * tint * 255),
+                                       static_cast<uint8_t>(ye * tint * 255), static_cast<uint8_t>(k * tint * 255)};
+                CmykBytesToRgb(space, in, px);
+                break;
+            }
+            case Decoder::DeviceN: {
+                for (int c = 0; c < components; ++c) {
+                    const uint8_t b = samples.Byte(x, y, c);
+                    const int process = space.processIndexes[c];
+                    if (process < 4) {
+                        cmyk[process] = b / 255.0;
+                    } else if (b != 0) {
+                        const auto spot = space.colorants.find(c);
+                        if (spot == space.colorants.end())
+                            continue; // a colourant without a colour adds nothing
+                        const CQN_Color& colour = spot->second.color;
+                        double sc = colour.cyan, sm = colour.magenta, sy = colour.yellow, sk = colour.black;
+                        if (colour.mode != ColorMode::Cmyk)
+                            (void)RgbToCmyk(colour.red, colour.green, colour.blue, sc, sm, sy, sk);
+                        cmyk[0] = b / 255.0 * sc;
+                        cmyk[1] = b / 255.0 * sm;
+                        cmyk[2] = b / 255.0 * sy;
+                        cmyk[3] = b / 255.0 * sk;
+                    }
+                }
+                const uint8_t in[4] = {static_cast<uint8_t>(cmyk[0] * 255), static_cast<uint8_t>(cmyk[1] * 255),
+                                       static_cast<uint8_t>(cmyk[2] * 255), static_cast<uint8_t>(cmyk[3] * 255)};
+                CmykBytesToRgb(space, in, px);
+                break;
+            }
+            case Decoder::None: break;
+            }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+/// A JPEG stream decoded by the program's own codec, which also reads CMYK
+/// and inverted Adobe files.
+std::unique_ptr<CQN_Image> DecodeJpegStream(const PdfObject& object)
+{
+    char* buffer = nullptr;
+    pdf_long length = 0;
+    object.GetStream()->GetCopy(&buffer, &length);
+    if (buffer == nullptr)
+        return nullptr;
+    JpegDecodeResult result;
+    const bool ok = DecodeJpeg(reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(length),
+                               JpegCmykOutput::Rgb24, result);
+    podofo_free(buffer);
+    if (!ok || result.bitsPerPixel != 24)
+        return nullptr;
+    auto image = std::make_unique<CQN_Image>();
+    if (!image->TakePixels(std::move(result.pixels), result.width, result.height, 24))
+        return nullptr;
+    image->SetResolution(72, 72);
+    return image;
+}
+
+/// The image with its soft mask as alpha.
+std::unique_ptr<CQN_Image> WithAlpha(const CQN_Image& colour, const CQN_Image& mask)
+{
+    auto out = std::make_unique<CQN_Image>();
+    if (!out->Create(colour.Width(), colour.Height(), 32))
+        return nullptr;
+    out->SetResolution(72, 72);
+    const size_t count = static_cast<size_t>(colour.Width()) * colour.Height();
+    const uint8_t* rgb = colour.Pixels();
+    const uint8_t* alpha = mask.Pixels();
+    uint8_t* px = out->Pixels();
+    for (size_t i = 0; i < count; ++i) {
+        px[4 * i] = rgb[3 * i];
+        px[4 * i + 1] = rgb[3 * i + 1];
+        px[4 * i + 2] = rgb[3 * i + 2];
+        px[4 * i + 3] = alpha[i];
+    }
+    return out;
+}
+
+} // namespace
+
+bool ReadPdfImage(PdfImage& image, const PdfObject& object, bool softMask)
+{
+    PdfPageReader& reader = *image.reader;
+    if (reader.current != nullptr)
+        image.group = reader.current->currentGroup;
+    const std::optional<double> width = NumberOf(reader, &object, "Width");
+    const std::optional<double> height = NumberOf(reader, &object, "Height");
+    if (!width || !height || *width < 1 || *height < 1 || *width > 1e6 || *height > 1e6)
+        return false;
+    image.width = static_cast<int32_t>(*width);
+    image.height = static_cast<int32_t>(*height);
+    if (const PdfObject* space = Get(reader, &object, "ColorSpace"))
+        (void)ParsePdfColorSpace(image.colorSpace, space);
+    image.bitsPerComponent = static_cast<int32_t>(NumberOf(reader, &object, "BitsPerComponent").value_or(8));
+    if (const PdfObject* filter = Get(reader, &object, "Filter")) {
+        if (filter->IsName())
+            image.filters.push_back(filter->GetName().GetName());
+        else if (filter->IsArray())
+            for (const PdfObject& element : filter->GetArray())
+                if (element.IsName())
+                    image.filters.push_back(element.GetName().GetName());
+    }
+    image.intent = NameOf(reader, &object, "Intent");
+    if (const PdfObject* mask = Get(reader, &object, "ImageMask"); mask != nullptr && mask->IsBool())
+        image.imageMask = mask->GetBool() ? 1 : 0;
+    if (!softMask) {
+        if (const PdfObject* smask = Get(reader, &object, "SMask"); smask != nullptr && smask->IsDictionary()) {
+            PdfImage maskImage(&reader);
+            try {
+                if (ReadPdfImage(maskImage, *smask, true))
+                    image.softMask = std::move(maskImage.softMask);
+            } catch (const PdfError&) {
+                // A soft mask that cannot be decoded leaves the image opaque.
+            }
+        }
+    }
+    image.name = NameOf(reader, &object, "Name");
+    if (!object.HasStream())
+        return false;
+
+    std::unique_ptr<CQN_Image> decoded;
+    const bool jpeg = !image.filters.empty() && image.filters.back() == "DCTDecode";
+    const bool undecodable = std::any_of(image.filters.begin(), image.filters.end(), [](const std::string& f) {
+        return f == "JPXDecode" || f == "JBIG2Decode";
+    });
+    if (undecodable)
+        return false; // no decoder for these
+    if (jpeg && image.filters.size() == 1 && !softMask) {
+        decoded = DecodeJpegStream(object);
+    } else {
+        std::vector<uint8_t> bytes;
+        if (!DecodeStream(object, bytes))
+            return false;
+        decoded = DecodePdfImageSamples(image, bytes.data(), bytes.size(), softMask);
+    }
+    if (!decoded)
+        return false;
+    if (softMask) {
+        image.softMask = std::move(decoded);
+        return true;
+    }
+    // A soft mask of another size does not fit the picture: it is dropped.
+    if (image.softMask && image.softMask->Width() == decoded->Width() && image.softMask->Height() == decoded->Height())
+        decoded = WithAlpha(*decoded, *image.softMask);
+    image.softMask.reset();
+    if (!decoded)
+        return false;
+    image.image = std::move(decoded);
+    if (reader.callbacks.DrawImage != nullptr)
+        reader.callbacks.DrawImage(&image, reader.userData);
+    return true;
+}
+
+// --- Forms ----------------------------------------------------------------------------------------
+
+bool ParseFormXObject(PdfPageReader& reader, PdfFormXObject& form, const PdfObject& object)
+{
+    PdfGraphicsState& state = CurrentGraphicsState(reader);
+    if (const PdfObject* group = Get(reader, &object, "Group"); group != nullptr && group->IsDictionary()) {
+        auto record = std::make_unique<PdfTransparencyGroup>();
+        if (!ReadTransparencyGroup(reader, *record, *group))
+            return false;
+        if (state.currentGroup != nullptr) {
+            state.currentGroup->children.push_back(record.get());
+            state.currentGroup = record.get();
+        }
+        reader.groups.push_back(std::move(record));
+    }
+    if (Get(reader, &object, "BBox") == nullptr)
+        return false;
+    const std::vector<double> matrix = NumbersOf(reader, &object, "Matrix");
+    if (matrix.size() == 6)
+        form.matrix = CQN_Matrix(matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]);
+    // The form's resources are searched first while its content runs, and
+    // are dropped after it, whether given directly or by reference.
+    PdfObject* resources = GetMutable(reader, const_cast<PdfObject*>(&object), "Resources");
+    if (resources != nullptr && resources->IsDictionary()) {
+        if (std::find(reader.resources.begin(), reader.resources.end(), resources) == reader.resources.end()) {
+            reader.resources.push_back(resources);
+            form.pushedResources = resources;
+        }
+        if (const PdfObject* spaces = Get(reader, resources, "ColorSpace"); spaces != nullptr && spaces->IsDictionary())
+            for (const auto& [key, value] : spaces->GetDictionary().GetKeys()) {
+                auto space = std::make_unique<PdfColorSpace>(&reader, PdfColorRole::Fill);
+                if (ParsePdfColorSpace(*space, value))
+                    form.colorSpaces[key.GetName()] = std::move(space);
+            }
+    }
+    return DecodeStream(object, form.content);
+}
+
+void PopFormResources(PdfPageReader& reader, PdfFormXObject& form)
+{
+    if (form.pushedResources != nullptr) {
+        const auto found = std::find(reader.resources.rbegin(), reader.resources.rend(), form.pushedResources);
+        if (found != reader.resources.rend())
+            reader.resources.erase(std::next(found).base());
+        form.pushedResources = nullptr;
+    }
+}
+
+// --- Tiling patterns --------------------------------------------------------------------------------
+
+bool ReadTilingPattern(PdfTilingPattern& pattern, const PdfObject& object)
+{
+    PdfPageReader& reader = *pattern.reader;
+    if (!object.IsDictionary())
+        return false;
+    for (const char* key : {"PatternType", "PaintType", "TilingType", "BBox", "XStep", "YStep", "Resources"})
+        if (Get(reader, &object, key) == nullptr)
+            return false;
+    pattern.patternType = static_cast<int32_t>(NumberOf(reader, &object, "PatternType").value_or(0));
+    pattern.paintType = static_cast<int32_t>(NumberOf(reader, &object, "PaintType").value_or(0));
+    pattern.tilingType = static_cast<int32_t>(NumberOf(reader, &object, "TilingType").value_or(0));
+    pattern.xStep = NumberOf(reader, &object, "XStep").value_or(0);
+    pattern.yStep = NumberOf(reader, &object, "YStep").value_or(0);
+    const std::vector<double> box = NumbersOf(reader, &object, "BBox");
+    if (box.size() == 4)
+        std::copy(box.begin(), box.end(), pattern.bbox);
+    const std::vector<double> m = NumbersOf(reader, &object, "Matrix");
+    if (m.size() == 6)
+        pattern.matrix = CQN_Matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
+    pattern.source = &object;
+    const auto cached = reader.patternCells.find(&object);
+    if (cached != reader.patternCells.end()) {
+        pattern.cell = cached->second;
+        return !pattern.cell->empty();
+    }
+    std::vector<uint8_t> bytes;
+    if (!DecodeStream(object, bytes))
+        return false;
+    auto tokens = std::make_shared<const std::vector<PdfContentToken>>(
+        Tokenize(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    ++reader.cellsTokenized;
+    reader.patternCells[&object] = tokens;
+    pattern.cell = tokens;
+    return true;
+}
+
+bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1)
+{
+    PdfPageReader& reader = *pattern.reader;
+    if (!pattern.cell || reader.document == nullptr)
+        return false;
+    const double xs = std::fabs(pattern.xStep), ys = std::fabs(pattern.yStep);
+    if (!(xs > 1e-3) || !(ys > 1e-3) || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
+        !std::isfinite(y1))
+        return false; // a step of 0 would never end
+    const double columns = std::floor(std::max(0.0, x1 - x0) / xs) + 1;
+    const double rows = std::floor(std::max(0.0, y1 - y0) / ys) + 1;
+    if (columns * rows > static_cast<double>(PdfReaderLimits::kMaxTilesPerFill))
+        return false;
+    if (!EnterContent(reader, pattern.source))
+        return false; // a cell that paints with its own pattern
+    PdfObject* resources = GetMutable(reader, const_cast<PdfObject*>(pattern.source), "Resources");
+    const bool pushed = resources != nullptr && resources->IsDictionary() &&
+                        std::find(reader.resources.begin(), reader.resources.end(), resources) == reader.resources.end();
+    if (pushed)
+        reader.resources.push_back(resources);
+    for (int row = 0; row < static_cast<int>(rows); ++row)
+        for (int column = 0; column < static_cast<int>(columns); ++column) {
+            PdfContentOffset offset;
+            offset.x = x0 + column * xs;
+            offset.y = y0 + row * ys;
+            (void)InterpretPdfContent(reader, *pattern.cell, offset);
+        }
+    if (pushed) {
+        const auto found = std::find(reader.resources.rbegin(), reader.resources.rend(), resources);
+        if (found != reader.resources.rend())
+            reader.resources.erase(std::next(found).base());
+    }
+    LeaveContent(reader);
+    return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+/// What `Do` draws and what a pattern colour paints: image XObjects decoded
+/// into raster images (with the soft mask as alpha), form XObjects with
+/// their resources, and tiling patterns drawn cell by cell.
+
+#include "formats/svgpdf/pdfreader/PdfColorSpace.h"
+
+#include "foundation/geometry/Matrix.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace PoDoFo {
+class PdfObject;
+} // namespace PoDoFo
+
+class CQN_Image;
+struct PdfPageReader;
+struct PdfTransparencyGroup;
+struct PdfContentToken;
+
+struct PdfImage
+{
+    explicit PdfImage(PdfPageReader* reader);
+    ~PdfImage();
+
+    PdfColorSpace colorSpace;
+    PdfPageReader* reader;
+    int32_t width = 0, height = 0;
+    int32_t bitsPerComponent = 8;
+    int32_t imageMask = 0;
+    std::string name;
+    std::string intent;
+    std::vector<std::string> filters;
+    std::unique_ptr<CQN_Image> image;     ///< 24-bit RGB, or 32-bit RGBA with a soft mask
+    std::unique_ptr<CQN_Image> softMask;  ///< 8-bit
+    PdfTransparencyGroup* group = nullptr;
+};
+
+/// Reads an image XObject; true when it was decoded. Without the soft-mask
+/// flag DrawImage fires.
+bool ReadPdfImage(PdfImage& image, const PoDoFo::PdfObject& object, bool softMask);
+/// The raster of decoded samples, or null when the colour space has no
+/// decoder or the data is too short for a single row.
+[[nodiscard]] std::unique_ptr<CQN_Image> DecodePdfImageSamples(PdfImage& image, const uint8_t* data, size_t length,
+                                                               bool softMask);
+
+/// A content stream of its own with its resources.
+struct PdfFormXObject
+{
+    std::map<std::string, std::unique_ptr<PdfColorSpace>> colorSpaces;
+    bool pushedXObject = false, pushedExtGState = false, pushedFont = false, pushedShading = false;
+    PoDoFo::PdfObject* pushedResources = nullptr; ///< a referenced Resources it pushed
+    std::vector<uint8_t> content;
+    std::optional<CQN_Matrix> matrix;
+};
+bool ParseFormXObject(PdfPageReader& reader, PdfFormXObject& form, const PoDoFo::PdfObject& object);
+/// Removes what the form pushed onto the resource stacks.
+void PopFormResources(PdfPageReader& reader, PdfFormXObject& form);
+
+struct PdfTilingPattern
+{
+    explicit PdfTilingPattern(PdfPageReader* reader);
+    ~PdfTilingPattern();
+
+    int32_t patternType = 0, paintType = 0, tilingType = 0;
+    double xStep = 0, yStep = 0;
+    double bbox[4] = {0, 0, 0, 0};
+    std::optional<CQN_Matrix> matrix;
+    /// The cell's content, read into tokens once and played for every cell.
+    std::shared_ptr<const std::vector<PdfContentToken>> cell;
+    const PoDoFo::PdfObject* source = nullptr;
+    PdfPageReader* reader;
+};
+bool ReadTilingPattern(PdfTilingPattern& pattern, const PoDoFo::PdfObject& object);
+/// Plays the cell over the rectangle (pattern space), one cell per step;
+/// false when the steps are unusable or the cells would be too many.
+bool DrawTilingPattern(PdfTilingPattern& pattern, double x0, double y0, double x1, double y1);

@@ -1,0 +1,327 @@
+#include "formats/svgpdf/pdfwriter/PdfWriter.h"
+
+#include "foundation/files/AtomicFileWriter.h"
+#include "imaging/Image.h"
+
+#include <fmt/format.h>
+#include <podofo/podofo.h>
+
+#include <algorithm>
+#include <cmath>
+
+using PoDoFo::PdfArray;
+using PoDoFo::PdfDictionary;
+using PoDoFo::PdfError;
+using PoDoFo::PdfName;
+using PoDoFo::PdfObject;
+using PoDoFo::PdfReference;
+using PoDoFo::PdfVariant;
+
+PdfWriterContext::PdfWriterContext() = default;
+PdfWriterContext::~PdfWriterContext() = default;
+
+std::string PdfNumber(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) < 0.00005)
+        return "0";
+    std::string text = fmt::format("{:.4f}", value);
+    // "12.5000" is written "12.5" and "3.0000" is written "3".
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+namespace {
+
+PdfArray Numbers(std::initializer_list<double> values)
+{
+    PdfArray array;
+    for (double v : values)
+        array.push_back(PdfVariant(v));
+    return array;
+}
+
+/// Puts the current page's content into its stream.
+void FlushPage(PdfWriterContext& writer)
+{
+    if (writer.page == nullptr)
+        return;
+    PdfObject* contents = writer.page->GetContentsForAppending();
+    contents->GetStream()->Set(writer.content.data(), static_cast<PoDoFo::pdf_long>(writer.content.size()));
+    writer.content.clear();
+}
+
+PdfObject* NewDictionary(PdfWriterContext& writer)
+{
+    return writer.document->GetObjects().CreateObject();
+}
+
+} // namespace
+
+bool OpenPdfWriter(PdfWriterContext& writer, const CQN_FilePath& path)
+{
+    PdfError::EnableDebug(false);
+    PdfError::EnableLogging(false);
+    try {
+        writer.document = std::make_unique<PoDoFo::PdfMemDocument>();
+        writer.document->SetPdfVersion(PoDoFo::ePdfVersion_1_3);
+    } catch (const PdfError&) {
+        writer.document.reset();
+        return false;
+    }
+    writer.path = path;
+    writer.page = nullptr;
+    writer.content.clear();
+    writer.shadingCount = 0;
+    return true;
+}
+
+bool BeginPdfPage(PdfWriterContext& writer, double width, double height)
+{
+    if (!writer.document)
+        return false;
+    try {
+        FlushPage(writer);
+        writer.page = writer.document->CreatePage(PoDoFo::PdfRect(0, 0, width, height));
+        writer.colorSpaceCount = 0;
+        writer.formCount = 0;
+        writer.opacityStates.clear();
+        return writer.page != nullptr;
+    } catch (const PdfError&) {
+        return false;
+    }
+}
+
+bool ClosePdfWriter(PdfWriterContext& writer)
+{
+    if (!writer.document)
+        return false;
+    bool ok = false;
+    try {
+        FlushPage(writer);
+        // The whole file in memory first: the library answers success on a full disk.
+        PoDoFo::PdfRefCountedBuffer buffer;
+        PoDoFo::PdfOutputDevice device(&buffer);
+        writer.document->Write(&device);
+        CQN_AtomicFileWriter file;
+        ok = file.Open(writer.path.GetPathUtf8()) &&
+             file.Write(buffer.GetBuffer(), static_cast<size_t>(device.GetLength())) && file.Commit();
+    } catch (const PdfError&) {
+        ok = false;
+    }
+    writer.document.reset();
+    writer.page = nullptr;
+    return ok;
+}
+
+void AddSeparationColorSpace(PdfWriterContext& writer, const PdfSpotColor& spot)
+{
+    if (spot.kind != kPdfSpotSeparation || writer.page == nullptr)
+        return;
+    PdfDictionary tint;
+    tint.AddKey("C0", Numbers({0, 0, 0, 0}));
+    if (spot.alternate == kPdfAlternateCmyk)
+        tint.AddKey("C1", Numbers({spot.cyan, spot.magenta, spot.yellow, spot.black}));
+    else
+        tint.AddKey("C1", PdfArray());
+    tint.AddKey("Domain", Numbers({0, 1}));
+    tint.AddKey("FunctionType", static_cast<PoDoFo::pdf_int64>(2));
+    tint.AddKey("N", static_cast<PoDoFo::pdf_int64>(1));
+    tint.AddKey("Range", Numbers({0, 1, 0, 1, 0, 1, 0, 1}));
+    PdfArray space;
+    space.push_back(PdfName("Separation"));
+    space.push_back(PdfName(spot.name));
+    if (spot.alternate == kPdfAlternateCmyk)
+        space.push_back(PdfName("DeviceCMYK"));
+    space.push_back(tint);
+    PdfObject* object = writer.document->GetObjects().CreateObject(space);
+    writer.page->AddResource(PdfName(fmt::format("CS{}", ++writer.colorSpaceCount)), object->Reference(),
+                             PdfName("ColorSpace"));
+}
+
+namespace {
+
+int32_t AddShading(PdfWriterContext& writer, const PdfWriterGradient& gradient, bool radial)
+{
+    if (writer.page == nullptr)
+        return 0;
+    const auto& stops = gradient.stops;
+    auto colour = [](const PdfWriterGradientStop& s) { return Numbers({s.red, s.green, s.blue}); };
+    auto exponential = [&](const PdfWriterGradientStop& from, const PdfWriterGradientStop& to) {
+        PdfObject* f = NewDictionary(writer);
+        f->GetDictionary().AddKey("C0", colour(from));
+        f->GetDictionary().AddKey("C1", colour(to));
+        f->GetDictionary().AddKey("Domain", Numbers({0, 1}));
+        f->GetDictionary().AddKey("FunctionType", static_cast<PoDoFo::pdf_int64>(2));
+        f->GetDictionary().AddKey("N", static_cast<PoDoFo::pdf_int64>(1));
+        return f->Reference();
+    };
+    // Constant before the first stop and after the last, one piece between
+    // each pair. A gradient of one stop is that colour throughout; one
+    // without stops is black.
+    std::vector<PdfWriterGradientStop> used = stops;
+    if (used.empty())
+        used.push_back(PdfWriterGradientStop{});
+    if (used.size() == 1) {
+        used.push_back(used.front());
+        used.front().position = 0;
+        used.back().position = 1;
+    }
+    const size_t n = used.size();
+    PdfArray functions;
+    functions.push_back(exponential(used[0], used[0]));
+    for (size_t i = 1; i < n; ++i)
+        functions.push_back(exponential(used[i - 1], used[i]));
+    functions.push_back(exponential(used[n - 1], used[n - 1]));
+    PdfArray bounds, encode;
+    float last = 0;
+    for (const PdfWriterGradientStop& s : used) {
+        last = std::clamp(std::max(s.position, last), 0.0f, 1.0f); // Bounds must not fall
+        bounds.push_back(PdfVariant(static_cast<double>(last)));
+    }
+    for (size_t i = 0; i <= n; ++i) {
+        encode.push_back(PdfVariant(static_cast<PoDoFo::pdf_int64>(0)));
+        encode.push_back(PdfVariant(static_cast<PoDoFo::pdf_int64>(1)));
+    }
+    PdfObject* stitching = NewDictionary(writer);
+    stitching->GetDictionary().AddKey("Bounds", bounds);
+    stitching->GetDictionary().AddKey("Domain", Numbers({0, 1}));
+    stitching->GetDictionary().AddKey("Encode", encode);
+    stitching->GetDictionary().AddKey("FunctionType", static_cast<PoDoFo::pdf_int64>(3));
+    stitching->GetDictionary().AddKey("Functions", functions);
+
+    PdfObject* shading = NewDictionary(writer);
+    PdfDictionary& d = shading->GetDictionary();
+    d.AddKey("ShadingType", static_cast<PoDoFo::pdf_int64>(radial ? 3 : 2));
+    d.AddKey("AntiAlias", PdfVariant(gradient.antiAlias));
+    d.AddKey("ColorSpace", PdfName("DeviceRGB"));
+    d.AddKey("Coords", radial ? Numbers({0, 0, 0, 0, 0, 1}) : Numbers({0, 0, 1, 0}));
+    d.AddKey("Domain", Numbers({0, 1}));
+    PdfArray extend;
+    extend.push_back(PdfVariant(true));
+    extend.push_back(PdfVariant(true));
+    d.AddKey("Extend", extend);
+    d.AddKey("Function", stitching->Reference());
+    const int32_t number = ++writer.shadingCount;
+    writer.page->AddResource(PdfName(fmt::format("SH{}", number)), shading->Reference(), PdfName("Shading"));
+    return number;
+}
+
+} // namespace
+
+int32_t AddLinearGradientShading(PdfWriterContext& writer, const PdfWriterGradient& gradient)
+{
+    return AddShading(writer, gradient, false);
+}
+
+int32_t AddRadialGradientShading(PdfWriterContext& writer, const PdfWriterGradient& gradient)
+{
+    return AddShading(writer, gradient, true);
+}
+
+void SelectCutContourStroke(PdfWriterContext& writer)
+{
+    writer.content += "/CS1 CS 1 SCN\n";
+}
+
+void PaintClippedShading(PdfWriterContext& writer, const std::string& shadingName, const std::string& path,
+                         const CQN_Matrix& m)
+{
+    writer.content += "q\n" + path + "W n\n";
+    writer.content += PdfNumber(m.m[0][0]) + " " + PdfNumber(m.m[0][1]) + " " + PdfNumber(m.m[1][0]) + " " +
+                      PdfNumber(m.m[1][1]) + " " + PdfNumber(m.m[2][0]) + " " + PdfNumber(m.m[2][1]) + " cm\n";
+    writer.content += "/" + shadingName + " sh\nQ\n";
+}
+
+bool AddImageXObject(PdfWriterContext& writer, const CQN_Image& picture, const std::vector<uint8_t>* jpeg, double dpiX,
+                     double dpiY, std::string& name)
+{
+    if (writer.page == nullptr || picture.Width() <= 0 || picture.Height() <= 0)
+        return false;
+    const int w = picture.Width(), h = picture.Height();
+    try {
+        auto& objects = writer.document->GetObjects();
+        PdfObject* image = objects.CreateObject("XObject");
+        PdfDictionary& d = image->GetDictionary();
+        d.AddKey("Subtype", PdfName("Image"));
+        d.AddKey("Width", static_cast<PoDoFo::pdf_int64>(w));
+        d.AddKey("Height", static_cast<PoDoFo::pdf_int64>(h));
+        d.AddKey("BitsPerComponent", static_cast<PoDoFo::pdf_int64>(8));
+        double formW = w, formH = h;
+        if (jpeg != nullptr && !jpeg->empty()) {
+            // The file's bytes as they are.
+            d.AddKey("ColorSpace", PdfName("DeviceRGB"));
+            d.AddKey("Filter", PdfName("DCTDecode"));
+            PoDoFo::PdfMemoryInputStream in(reinterpret_cast<const char*>(jpeg->data()),
+                                            static_cast<PoDoFo::pdf_long>(jpeg->size()));
+            image->GetStream()->SetRawData(&in, static_cast<PoDoFo::pdf_long>(jpeg->size()));
+            formW = w * 72.0 / (dpiX > 0 ? dpiX : 72);
+            formH = h * 72.0 / (dpiY > 0 ? dpiY : 72);
+        } else {
+            const int bytes = picture.BytesPerPixel();
+            if (bytes != 3 && bytes != 4 && bytes != 1)
+                return false;
+            std::string rgb(static_cast<size_t>(w) * h * 3, '\0');
+            std::string alpha;
+            if (bytes == 4)
+                alpha.resize(static_cast<size_t>(w) * h);
+            const uint8_t* px = picture.Pixels();
+            for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+                const uint8_t* p = px + i * bytes;
+                rgb[3 * i] = static_cast<char>(p[0]);
+                rgb[3 * i + 1] = static_cast<char>(bytes == 1 ? p[0] : p[1]);
+                rgb[3 * i + 2] = static_cast<char>(bytes == 1 ? p[0] : p[2]);
+                if (bytes == 4)
+                    alpha[i] = static_cast<char>(p[3]);
+            }
+            d.AddKey("ColorSpace", PdfName("DeviceRGB"));
+            image->GetStream()->Set(rgb.data(), static_cast<PoDoFo::pdf_long>(rgb.size()));
+            if (!alpha.empty()) {
+                PdfObject* mask = objects.CreateObject("XObject");
+                PdfDictionary& md = mask->GetDictionary();
+                md.AddKey("Subtype", PdfName("Image"));
+                md.AddKey("Width", static_cast<PoDoFo::pdf_int64>(w));
+                md.AddKey("Height", static_cast<PoDoFo::pdf_int64>(h));
+                md.AddKey("BitsPerComponent", static_cast<PoDoFo::pdf_int64>(8));
+                md.AddKey("ColorSpace", PdfName("DeviceGray"));
+                mask->GetStream()->Set(alpha.data(), static_cast<PoDoFo::pdf_long>(alpha.size()));
+                d.AddKey("SMask", mask->Reference());
+            }
+        }
+        // The form draws the picture over its own size.
+        PdfObject* form = objects.CreateObject("XObject");
+        PdfDictionary& fd = form->GetDictionary();
+        fd.AddKey("Subtype", PdfName("Form"));
+        fd.AddKey("BBox", Numbers({0, 0, formW, formH}));
+        PdfDictionary xobjects;
+        xobjects.AddKey("Im0", image->Reference());
+        PdfDictionary resources;
+        resources.AddKey("XObject", xobjects);
+        fd.AddKey("Resources", resources);
+        const std::string content = PdfNumber(formW) + " 0 0 " + PdfNumber(formH) + " 0 0 cm /Im0 Do\n";
+        form->GetStream()->Set(content.data(), static_cast<PoDoFo::pdf_long>(content.size()));
+        name = fmt::format("Fm{}", ++writer.formCount);
+        writer.page->AddResource(PdfName(name), form->Reference(), PdfName("XObject"));
+        return true;
+    } catch (const PdfError&) {
+        return false;
+    }
+}
+
+std::string AddOpacityState(PdfWriterContext& writer, bool stroke, double alpha)
+{
+    if (writer.page == nullptr || !(alpha < 1))
+        return {};
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    const auto key = std::make_pair(stroke, alpha);
+    const auto found = writer.opacityStates.find(key);
+    if (found != writer.opacityStates.end())
+        return found->second;
+    PdfObject* state = writer.document->GetObjects().CreateObject("ExtGState");
+    state->GetDictionary().AddKey(stroke ? "CA" : "ca", PdfVariant(alpha));
+    const std::string name = fmt::format("GS{}", writer.opacityStates.size() + 1);
+    writer.page->AddResource(PdfName(name), state->Reference(), PdfName("ExtGState"));
+    writer.opacityStates[key] = name;
+    return name;
+}

@@ -1,0 +1,91 @@
+#pragma once
+/// The PDF writing routines of the exporter: a document is built in memory,
+/// page by page, with its content written as text; the objects the drawing
+/// needs (the cut-contour spot colour, gradient shadings, pictures) are made
+/// here and named in the page's resources as "CS%d", "SH%d" and "Fm%d".
+/// Closing writes the whole file through the atomic writer, so a failed
+/// save leaves the old file as it was. One record per output file.
+
+#include "foundation/files/FilePath.h"
+#include "foundation/geometry/Matrix.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace PoDoFo {
+class PdfMemDocument;
+class PdfPage;
+} // namespace PoDoFo
+
+class CQN_Image;
+
+/// Spot colour kinds and alternate spaces the exporter asks for.
+inline constexpr int32_t kPdfSpotSeparation = 3;
+inline constexpr int32_t kPdfAlternateCmyk = 3;
+
+struct PdfSpotColor
+{
+    int32_t kind = kPdfSpotSeparation;
+    int32_t alternate = kPdfAlternateCmyk;
+    std::string name;
+    double cyan = 0, magenta = 0, yellow = 0, black = 0; ///< the full-tint alternate colour
+};
+
+struct PdfWriterGradientStop
+{
+    float position = 0; ///< 0..1
+    double red = 0, green = 0, blue = 0;
+};
+
+struct PdfWriterGradient
+{
+    int32_t kind = 2; ///< 2 linear, 3 radial
+    bool antiAlias = true;
+    std::vector<PdfWriterGradientStop> stops;
+};
+
+struct PdfWriterContext
+{
+    PdfWriterContext();
+    ~PdfWriterContext();
+
+    std::unique_ptr<PoDoFo::PdfMemDocument> document;
+    PoDoFo::PdfPage* page = nullptr;
+    std::string content; ///< the current page's content stream
+    CQN_FilePath path;
+    int32_t shadingCount = 0;   ///< across the document
+    int32_t colorSpaceCount = 0; ///< on the current page
+    int32_t formCount = 0;       ///< on the current page
+    std::map<std::pair<bool, double>, std::string> opacityStates; ///< on the current page
+};
+
+/// Starts a document for the path; nothing is written before ClosePdfWriter.
+[[nodiscard]] bool OpenPdfWriter(PdfWriterContext& writer, const CQN_FilePath& path);
+/// Starts a page of the size in points; the previous page's content is kept.
+bool BeginPdfPage(PdfWriterContext& writer, double width, double height);
+/// Writes the file; false, with the old file kept, when it cannot be written.
+[[nodiscard]] bool ClosePdfWriter(PdfWriterContext& writer);
+/// The spot colour as a Separation colour space in the page's resources.
+void AddSeparationColorSpace(PdfWriterContext& writer, const PdfSpotColor& spot);
+/// The gradient's functions and shading; answers the shading's number n ("SH%d").
+int32_t AddLinearGradientShading(PdfWriterContext& writer, const PdfWriterGradient& gradient);
+int32_t AddRadialGradientShading(PdfWriterContext& writer, const PdfWriterGradient& gradient);
+/// Makes "CS1" (the spot colour) the stroking colour at full tint.
+void SelectCutContourStroke(PdfWriterContext& writer);
+/// Paints the shading inside the path (content operators without painting):
+/// q, the path, W, n, the placement, sh, Q.
+void PaintClippedShading(PdfWriterContext& writer, const std::string& shadingName, const std::string& path,
+                         const CQN_Matrix& placement);
+/// A picture as a form of its size: JPEG bytes unchanged (the form sized by
+/// dpi), other pictures as RGB with their alpha as a soft mask. The
+/// resource name ("Fm%d") goes to `name`; false when it cannot be made.
+bool AddImageXObject(PdfWriterContext& writer, const CQN_Image& picture, const std::vector<uint8_t>* jpeg, double dpiX,
+                     double dpiY, std::string& name);
+/// An ExtGState with the stroke (CA) or fill (ca) opacity, one per value
+/// and page; its resource name, or nothing for an opaque value.
+[[nodiscard]] std::string AddOpacityState(PdfWriterContext& writer, bool stroke, double alpha);
+/// A number as content text: locale-free, at most 4 decimals.
+[[nodiscard]] std::string PdfNumber(double value);

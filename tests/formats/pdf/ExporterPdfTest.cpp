@@ -1,0 +1,285 @@
+// The PDF exporter: page size, shadings, the cut-contour spot colour and
+// pictures, checked in the written file's objects and in what pdftoppm draws.
+
+#include "document/ShapeCodec.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "formats/pdf/ExporterPdf.h"
+#include "formats/pdf/PdfFixture.h"
+#include "formats/pdf/ImporterPdf.h"
+#include "imaging/Image.h"
+#include "model/gradient/Gradient.h"
+#include "model/image/ObjectImage.h"
+#include "model/object/Object.h"
+
+#include <gtest/gtest.h>
+#include <podofo/podofo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using documentfixtures::MakeRect;
+
+namespace {
+
+struct Pixels
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+/// What pdftoppm draws of the file's first page at the resolution.
+bool Render(const fs::path& pdf, int dpi, Pixels& out)
+{
+    const fs::path stem = pdf.parent_path() / "render";
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf.string() + "' '" +
+                                stem.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    std::ifstream in(stem.string() + ".ppm", std::ios::binary);
+    std::string magic;
+    int max = 0;
+    in >> magic >> out.width >> out.height >> max;
+    in.get();
+    out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
+    in.read(reinterpret_cast<char*>(out.rgb.data()), static_cast<std::streamsize>(out.rgb.size()));
+    return magic == "P6" && in.good();
+}
+
+struct PdfExport : ::testing::Test
+{
+    CQN_VeskDocument doc;
+    CQN_VeskPage* page = doc.AddNewPage();
+    CQN_VeskExportOptions options;
+    CQN_VeskObjectExporterPdf exporter;
+    fs::path folder = fs::temp_directory_path() / "pdf-export";
+
+    void SetUp() override
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_TRUE(doc.SetMatSizeInches(12, 12));
+    }
+
+    /// A rectangle in inches.
+    CQN_VeskObject* Add(double x, double y, double w, double h)
+    {
+        auto r = MakeRect(x, y, w, h);
+        CQN_VeskObject* p = r.get();
+        EXPECT_TRUE(page->AddObject(std::move(r)));
+        return p;
+    }
+
+    CQN_VeskObject* AddGradient(double x, double y, double w, double h)
+    {
+        CQN_VeskObject* shape = Add(x, y, w, h);
+        CQN_VeskGradient gradient;
+        gradient.ClearStops();
+        (void)gradient.SetStop(0, CQN_Color::FromRgb(1, 0, 0), 1);
+        (void)gradient.SetStop(1, CQN_Color::FromRgb(0, 0, 1), 1);
+        gradient.SetGeometry(x * 96, (y + h / 2) * 96, 0, (x + w) * 96, (y + h / 2) * 96, 0);
+        shape->SetFillType(FillType::Gradient);
+        EXPECT_TRUE(shape->SetGradient(&gradient));
+        return shape;
+    }
+
+    fs::path Export(const std::string& name = "a.pdf")
+    {
+        const fs::path file = folder / name;
+        EXPECT_TRUE(exporter.Export(&doc, page, CQN_FilePath(file.string()), options));
+        return file;
+    }
+};
+
+/// The numbers of an array-valued key of a dictionary.
+std::vector<double> NumbersOf(const PoDoFo::PdfObject& object, const char* key)
+{
+    std::vector<double> out;
+    const PoDoFo::PdfObject* value = object.GetDictionary().GetKey(PoDoFo::PdfName(key));
+    if (value != nullptr && value->IsArray())
+        for (const PoDoFo::PdfObject& v : value->GetArray())
+            out.push_back(v.GetReal());
+    return out;
+}
+
+TEST_F(PdfExport, MediaBoxIsTheMatInPoints)
+{
+    Add(1, 1, 1, 1);
+    const fs::path file = Export();
+    PoDoFo::PdfMemDocument read;
+    read.Load(file.string().c_str());
+    ASSERT_EQ(read.GetPageCount(), 1);
+    const PoDoFo::PdfRect box = read.GetPage(0)->GetMediaBox();
+    EXPECT_EQ(box.GetWidth(), 864);
+    EXPECT_EQ(box.GetHeight(), 864);
+    EXPECT_EQ(options.matWidth, 12);
+}
+
+TEST_F(PdfExport, GradientsBecomeStitchedShadingsPaintedInsideTheirShape)
+{
+    AddGradient(1, 1, 3, 1);
+    AddGradient(1, 4, 3, 1);
+    const fs::path file = Export();
+    PoDoFo::PdfMemDocument read;
+    read.Load(file.string().c_str());
+    const PoDoFo::PdfObject* resources = read.GetPage(0)->GetResources();
+    const PoDoFo::PdfObject* shadings = resources->GetIndirectKey("Shading");
+    ASSERT_NE(shadings, nullptr);
+    ASSERT_TRUE(shadings->GetDictionary().HasKey("SH1"));
+    ASSERT_TRUE(shadings->GetDictionary().HasKey("SH2"));
+    const PoDoFo::PdfObject* sh = shadings->GetIndirectKey("SH1");
+    EXPECT_EQ(NumbersOf(*sh, "Coords"), (std::vector<double>{0, 0, 1, 0}));
+    const PoDoFo::PdfObject* stitching = sh->GetIndirectKey("Function");
+    ASSERT_NE(stitching, nullptr);
+    EXPECT_EQ(NumbersOf(*stitching, "Bounds"), (std::vector<double>{0, 1}));
+    EXPECT_EQ(NumbersOf(*stitching, "Encode"), (std::vector<double>{0, 1, 0, 1, 0, 1}));
+    EXPECT_EQ(stitching->GetIndirectKey("Functions")->GetArray().size(), 3u);
+
+    // Left end red, right end blue, nothing outside the shape.
+    Pixels px;
+    ASSERT_TRUE(Render(file, 24, px));
+    const uint8_t* left = px.At(24 + 2, 36);
+    const uint8_t* right = px.At(96 - 3, 36);
+    const uint8_t* outside = px.At(12, 36);
+    EXPECT_GT(left[0], 200);
+    EXPECT_LT(left[2], 60);
+    EXPECT_GT(right[2], 200);
+    EXPECT_LT(right[0], 60);
+    EXPECT_EQ(outside[0], 255);
+    EXPECT_EQ(outside[2], 255);
+}
+
+TEST_F(PdfExport, CutContourStrokesPrintAndCutLinesWithoutFill)
+{
+    CQN_VeskObject* line = Add(1, 1, 2, 2);
+    line->SetCutStyle(CutStyle::PrintCutCut);
+    line->SetFillType(FillType::Color);
+    line->SetFillColor(CQN_Color::FromRgb(0, 1, 0));
+    options.versaWorksCompatible = true;
+    const fs::path file = Export();
+    PoDoFo::PdfMemDocument read;
+    read.Load(file.string().c_str());
+    const PoDoFo::PdfObject* spaces = read.GetPage(0)->GetResources()->GetIndirectKey("ColorSpace");
+    ASSERT_NE(spaces, nullptr);
+    const PoDoFo::PdfObject* cs1 = spaces->GetIndirectKey("CS1");
+    ASSERT_NE(cs1, nullptr);
+    ASSERT_TRUE(cs1->IsArray());
+    EXPECT_EQ(cs1->GetArray()[1].GetName().GetName(), "CutContour");
+    EXPECT_EQ(cs1->GetArray()[2].GetName().GetName(), "DeviceCMYK");
+    EXPECT_EQ(NumbersOf(cs1->GetArray()[3], "C1"), (std::vector<double>{0, 1, 0, 0}));
+
+    // The outline is drawn in the spot's magenta, the inside stays paper.
+    Pixels px;
+    ASSERT_TRUE(Render(file, 24, px));
+    const uint8_t* inside = px.At(48, 48);
+    EXPECT_EQ(inside[0], 255);
+    EXPECT_EQ(inside[1], 255);
+    bool magenta = false;
+    for (int x = 20; x < 28; ++x)
+        magenta = magenta || (px.At(x, 48)[1] < 128 && px.At(x, 48)[0] > 128);
+    EXPECT_TRUE(magenta);
+}
+
+TEST_F(PdfExport, HalfTransparentPictureBlendsOverThePaper)
+{
+    CQN_Image red;
+    ASSERT_TRUE(red.Create(4, 4, 32));
+    for (int i = 0; i < 16; ++i) {
+        red.Pixels()[4 * i] = 255;
+        red.Pixels()[4 * i + 3] = 128;
+    }
+    auto picture = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(picture->SetImage(red, ImageStoreNew));
+    picture->ApplyMatrix(CQN_Matrix(24, 0, 0, 24, 96, 96), TransformStore); // one inch at one inch
+    ASSERT_TRUE(page->AddObject(std::move(picture)));
+    Pixels px;
+    ASSERT_TRUE(Render(Export(), 24, px));
+    const uint8_t* middle = px.At(36, 36);
+    EXPECT_GT(middle[0], 240);
+    EXPECT_NEAR(middle[1], 127, 12);
+    EXPECT_NEAR(middle[2], 127, 12);
+    EXPECT_EQ(px.At(12, 12)[1], 255);
+}
+
+TEST_F(PdfExport, ImportingTheExportGivesTheSameOutlines)
+{
+    Add(1, 1, 2, 1);
+    Add(4, 2, 1, 3);
+    CQN_VeskObjectImporterPdf importer;
+    auto group = importer.ImportPage(CQN_FilePath(Export().string()), 0, ImportKeepCoordinates);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    // The page comes back with its top-left at the origin: sizes and the offset between them stay.
+    const CQN_VeskBounds a = group->Children()[0]->GetBounds();
+    const CQN_VeskBounds b = group->Children()[1]->GetBounds();
+    EXPECT_NEAR(a.Width(), 192, 0.05);
+    EXPECT_NEAR(a.Height(), 96, 0.05);
+    EXPECT_NEAR(b.Width(), 96, 0.05);
+    EXPECT_NEAR(b.Height(), 288, 0.05);
+    EXPECT_NEAR(b.x0 - a.x0, 288, 0.05);
+    EXPECT_NEAR(b.y0 - a.y0, 96, 0.05);
+}
+
+TEST_F(PdfExport, UnwritableFileFailsAndKeepsTheOldOne)
+{
+    Add(1, 1, 1, 1);
+    const fs::path missing = folder / "no-such-folder" / "a.pdf";
+    EXPECT_FALSE(exporter.Export(&doc, page, CQN_FilePath(missing.string()), options));
+    // A folder standing where the file should go.
+    fs::create_directories(folder / "taken.pdf");
+    EXPECT_FALSE(exporter.Export(&doc, page, CQN_FilePath((folder / "taken.pdf").string()), options));
+    EXPECT_TRUE(fs::is_directory(folder / "taken.pdf"));
+    EXPECT_FALSE(exporter.Export(&doc, nullptr, CQN_FilePath((folder / "b.pdf").string()), options));
+}
+
+} // namespace
+
+namespace {
+
+/// The bounds of the first picture of the tree.
+bool PictureBounds(CQN_VeskObject& object, CQN_VeskBounds& out)
+{
+    if (object.kind == ObjectKind::Image) {
+        out = object.GetBounds();
+        return true;
+    }
+    for (const auto& child : object.Children())
+        if (PictureBounds(*child, out))
+            return true;
+    return false;
+}
+
+TEST_F(PdfExport, PictureInsideATransformedGroupKeepsItsPlaceAndSize)
+{
+    // A 2 x 1 picture drawn by a form that doubles it, beside a square that fixes the page's corner.
+    const std::string pdf = pdffixture::OnePage(
+        "0 0 10 10 re f 1 0 0 1 50 50 cm /Fm1 Do", "<< /XObject << /Fm1 5 0 R >> >>",
+        {pdffixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Matrix [20 0 0 10 0 0] "
+                            "/Resources << /XObject << /Im1 6 0 R >> >>",
+                            "/Im1 Do"),
+         pdffixture::Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB "
+                            "/BitsPerComponent 8",
+                            std::string("\xFF\0\0\0\0\xFF", 6))});
+    CQN_VeskObjectImporterPdf importer;
+    auto group = importer.ImportPage(pdffixture::Write("picture.pdf", pdf), 0, 0);
+    ASSERT_NE(group, nullptr);
+    CQN_VeskBounds before;
+    ASSERT_TRUE(PictureBounds(*group, before));
+    ASSERT_TRUE(page->AddObject(std::move(group)));
+    auto back = importer.ImportPage(CQN_FilePath(Export().string()), 0, 0);
+    ASSERT_NE(back, nullptr);
+    CQN_VeskBounds after;
+    ASSERT_TRUE(PictureBounds(*back, after));
+    EXPECT_NEAR(after.Width(), before.Width(), 0.05);
+    EXPECT_NEAR(after.Height(), before.Height(), 0.05);
+    EXPECT_NEAR(after.x0, before.x0, 0.05);
+    EXPECT_NEAR(after.y0, before.y0, 0.05);
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "formats/pdf/PdfFixture.h"
+
+#include "formats/pdf/ImporterPdf.h"
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/group/ObjectGroup.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace pdffixture;
+
+namespace {
+
+std::unique_ptr<CQN_VeskObject> Import(const std::string& pdf, const std::string& name = "page.pdf", uint32_t flags = 0)
+{
+    CQN_VeskObjectImporterPdf importer;
+    return importer.ImportPage(Write(name, pdf), 0, flags);
+}
+
+void Shapes(CQN_VeskObject& object, std::vector<CQN_VeskObject*>& out)
+{
+    if (object.kind == ObjectKind::Shape)
+        out.push_back(&object);
+    for (const auto& child : object.Children())
+        Shapes(*child, out);
+}
+
+std::vector<CQN_VeskObject*> ShapesOf(CQN_VeskObject& object)
+{
+    std::vector<CQN_VeskObject*> out;
+    Shapes(object, out);
+    return out;
+}
+
+double StrokeWidthOf(CQN_VeskObject& shape)
+{
+    double width = 0;
+    (void)shape.GetStrokeWidth(width);
+    return width;
+}
+
+TEST(ImporterPdf, FilledSquareBecomesOneInchAtTheOriginNamedAfterTheFile)
+{
+    auto group = Import(OnePage("100 100 72 72 re f"), "square.pdf");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->name.ToUtf8(), "square.pdf");
+    const auto shapes = ShapesOf(*group);
+    ASSERT_EQ(shapes.size(), 1u);
+    const CQN_VeskBounds b = shapes[0]->GetBounds();
+    EXPECT_NEAR(b.x0, 0, 1e-6);
+    EXPECT_NEAR(b.y0, 0, 1e-6);
+    EXPECT_NEAR(b.Width(), 96, 1e-6);
+    EXPECT_NEAR(b.Height(), 96, 1e-6);
+    FillType fill = FillType::None;
+    (void)shapes[0]->GetFillType(fill);
+    EXPECT_EQ(fill, FillType::Color);
+}
+
+TEST(ImporterPdf, StrokeWidthsFollowTheMatrixScale)
+{
+    struct Case
+    {
+        const char* content;
+        double width;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"2 w 0 0 m 100 0 l S", 8.0 / 3},
+             {"1 0 0 1 100 200 cm 2 w 0 0 m 100 0 l S", 8.0 / 3},
+             {"0.7071068 0.7071068 -0.7071068 0.7071068 0 0 cm 2 w 0 0 m 100 0 l S", 8.0 / 3},
+             {"3 0 0 3 0 0 cm 2 w 0 0 m 100 0 l S", 8.0},
+             {"0 w 0 0 m 100 0 l S", 0.5 * 4 / 3},
+         }) {
+        auto group = Import(OnePage(c.content));
+        ASSERT_NE(group, nullptr);
+        const auto shapes = ShapesOf(*group);
+        ASSERT_EQ(shapes.size(), 1u) << c.content;
+        EXPECT_NEAR(StrokeWidthOf(*shapes[0]), c.width, 1e-4) << c.content;
+    }
+}
+
+TEST(ImporterPdf, RotatedRectangleKeepsItsTurn)
+{
+    auto group = Import(OnePage("0.7071068 0.7071068 -0.7071068 0.7071068 0 0 cm 0 0 100 100 re f"));
+    ASSERT_NE(group, nullptr);
+    const auto shapes = ShapesOf(*group);
+    ASSERT_EQ(shapes.size(), 1u);
+    // A square standing on a corner: its box is sqrt(2) times wider.
+    const CQN_VeskBounds b = shapes[0]->GetBounds();
+    EXPECT_NEAR(b.Width(), 100 * std::sqrt(2.0) * 96 / 72, 1e-3);
+    EXPECT_NEAR(b.Height(), 100 * std::sqrt(2.0) * 96 / 72, 1e-3);
+}
+
+TEST(ImporterPdf, ClipsAndShadingMasks)
+{
+    auto group = Import(OnePage("q 10 10 50 50 re W n 0 0 m 100 100 l S Q 200 200 m 300 300 l S"));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    CQN_VeskObject* clip = group->Children()[0].get();
+    EXPECT_EQ(clip->name.ToUtf8(), "<clipped 1>");
+    EXPECT_EQ(clip->GetClip(), ClipMode::Parent);
+    ASSERT_EQ(clip->GetChildCount(), 2u);
+    EXPECT_EQ(clip->Children().back()->name.ToUtf8(), "<ClipPath>");
+    ASSERT_EQ(clip->Children().back()->GetChildCount(), 1u);
+    EXPECT_EQ(clip->Children().back()->Children()[0]->name.ToUtf8(), "clippath");
+    // After Q drawing goes back to the page.
+    EXPECT_EQ(group->Children()[1]->kind, ObjectKind::Shape);
+
+    const std::string shading = "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 50 0] "
+                                "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>";
+    auto masked = Import(OnePage("q 10 10 50 50 re W n /Sh1 sh Q 0 0 m 300 300 l S", shading));
+    ASSERT_NE(masked, nullptr);
+    CQN_VeskObject* mask = masked->Children()[0].get();
+    EXPECT_EQ(mask->GetClip(), ClipMode::Mask);
+    ASSERT_EQ(mask->GetChildCount(), 2u);
+    FillType fill = FillType::None;
+    (void)mask->Children()[0]->GetFillType(fill);
+    EXPECT_EQ(fill, FillType::Gradient);
+
+    // A shading without a clip leaves nothing.
+    auto bare = Import(OnePage("/Sh1 sh 0 0 m 300 300 l S", shading));
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(ShapesOf(*bare).size(), 1u);
+}
+
+TEST(ImporterPdf, RotatedPageComesBackTurned)
+{
+    auto group = Import(OnePage("0 0 m 200 0 l 200 50 l h f", "<< >>", {}, "/Rotate 90"));
+    ASSERT_NE(group, nullptr);
+    const CQN_VeskBounds b = group->GetBounds();
+    EXPECT_NEAR(b.Width(), 50 * 96 / 72.0, 1e-3);
+    EXPECT_NEAR(b.Height(), 200 * 96 / 72.0, 1e-3);
+}
+
+TEST(ImporterPdf, OpacityIsSetAndPatternsSurviveSave)
+{
+    const std::string states = "<< /ExtGState << /Half << /ca 0.5 >> /Quarter << /ca 0.25 >> >> >>";
+    auto group = Import(OnePage("/Half gs /Quarter gs 0 0 10 10 re f", states));
+    ASSERT_NE(group, nullptr);
+    const auto shapes = ShapesOf(*group);
+    ASSERT_EQ(shapes.size(), 1u);
+    double opacity = 0;
+    (void)shapes[0]->GetFillOpacity(opacity);
+    EXPECT_NEAR(opacity, 0.25, 1e-9);
+
+    // A coloured pattern: the filled shape gives way to the cells, also after q.
+    const std::string pdf = OnePage("/Pattern cs /P1 scn q 0 0 25 15 re f Q", "<< /Pattern << /P1 5 0 R >> >>",
+                                    {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
+                                            "/YStep 10 /Resources << >>",
+                                            "0 0 4 4 re f")});
+    auto cells = Import(pdf);
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(ShapesOf(*cells).size(), 6u);
+}
+
+TEST(ImporterPdf, UnreadableFileGivesNothing)
+{
+    EXPECT_EQ(Import("not a pdf at all"), nullptr);
+    CQN_VeskObjectImporterPdf importer;
+    EXPECT_EQ(importer.GetPageCount(Write("three.pdf", Pages({"", "", ""}))), 3);
+    EXPECT_EQ(importer.GetPageCount(Write("text.pdf", "hello")), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImporterPdf, FlattenedPageIsOnePictureOfItsSize)
+{
+    auto picture = Import(OnePage("0 0 72 144 re f"), "flat.pdf", ImportFlattenPage);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->kind, ObjectKind::Image);
+    EXPECT_EQ(picture->name.ToUtf8(), "flat.pdf");
+    double w = 0, h = 0;
+    picture->GetSize(w, h);
+    EXPECT_NEAR(w, 1, 0.01);
+    EXPECT_NEAR(h, 2, 0.01);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImporterPdf, EndingASoftMaskLeavesTheDrawingUnmasked)
+{
+    // The mask's own shape goes when the mask ends; the drawing stays, no longer masked.
+    const std::string pdf = OnePage("q /GS1 gs 0 0 10 10 re f Q 100 100 m 200 200 l S",
+                                    "<< /ExtGState << /GS1 << /SMask << /S /Luminosity /G 5 0 R >> >> >> >>",
+                                    {Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "0 0 50 50 re f")});
+    auto group = Import(pdf);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    CQN_VeskObject* masked = group->Children()[0].get();
+    EXPECT_EQ(masked->name.ToUtf8(), "<masked 1>");
+    EXPECT_EQ(masked->GetClip(), ClipMode::None);
+    ASSERT_EQ(masked->GetChildCount(), 1u);
+    EXPECT_NEAR(masked->Children()[0]->GetBounds().Width(), 10 * 96 / 72.0, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+/// The face names of the glyphs of each text object, in page order.
+void TextFonts(CQN_VeskObject& object, std::vector<std::string>& out)
+{
+    if (object.kind == ObjectKind::Text) {
+        out.push_back(object.HasChildren()
+                          ? static_cast<CQN_VeskObjectGlyph&>(*object.Children()[0]).Font().GetFaceName().ToUtf8()
+                          : std::string());
+        return;
+    }
+    for (const auto& child : object.Children())
+        TextFonts(*child, out);
+}
+
+TEST(ImporterPdf, TextFallsBackToThePreviousRunsFontThenTheDefault)
+{
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts) || fonts.GetDefaultFont() == nullptr)
+        GTEST_SKIP() << "no system fonts";
+    const std::string pdf =
+        OnePage("BT /F1 12 Tf (A) Tj /F2 12 Tf (B) Tj /F1 12 Tf (C) Tj ET",
+                "<< /Font << /F1 5 0 R /F2 6 0 R >> >>",
+                {"<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere >>",
+                 "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+LiberationSerif >>"});
+    CQN_VeskObjectImporterPdf importer;
+    importer.SetFontSet(&fonts);
+    auto group = importer.ImportPage(Write("text.pdf", pdf), 0, 0);
+    ASSERT_NE(group, nullptr);
+    std::vector<std::string> faces;
+    TextFonts(*group, faces);
+    ASSERT_EQ(faces.size(), 3u);
+    EXPECT_EQ(faces[0], fonts.GetDefaultFont()->GetFaceName().ToUtf8()); // nothing before it
+    EXPECT_EQ(faces[1], "Liberation Serif");                              // installed, found by its name
+    EXPECT_EQ(faces[2], "Liberation Serif");                              // the previous run's
+}
+
+} // namespace

@@ -1,0 +1,429 @@
+#include "formats/pdf/PdfFixture.h"
+
+#include "formats/svgpdf/pdfreader/PdfFunction.h"
+#include "formats/svgpdf/pdfreader/PdfPageReader.h"
+#include "formats/svgpdf/pdfreader/PdfShading.h"
+#include "formats/svgpdf/pdfreader/PdfXObject.h"
+#include "imaging/Image.h"
+#include "imaging/codecs/Jpeg.h"
+
+#include <gtest/gtest.h>
+#include <podofo/podofo.h>
+
+#include <cmath>
+#include <sstream>
+
+using namespace pdffixture;
+
+namespace {
+
+/// A direct object parsed from its PDF text.
+class PoDoFoDictionaryHolder
+{
+public:
+    explicit PoDoFoDictionaryHolder(const std::string& text)
+    {
+        PoDoFo::PdfTokenizer tokenizer(text.data(), static_cast<long>(text.size()));
+        PoDoFo::PdfVariant variant;
+        tokenizer.GetNextVariant(variant, nullptr);
+        object_ = std::make_unique<PoDoFo::PdfObject>(variant);
+    }
+    const PoDoFo::PdfObject* Object() const { return object_.get(); }
+
+private:
+    std::unique_ptr<PoDoFo::PdfObject> object_;
+};
+
+/// Every callback as one line of text.
+struct Recorder
+{
+    std::vector<std::string> log;
+    std::vector<std::u16string> pieces;
+    std::vector<double> adjustments;
+    std::vector<std::vector<uint8_t>> images; ///< pixels of each DrawImage
+    std::vector<int> imageDepths;
+    std::vector<std::vector<PdfGradientStop>> shadings;
+    std::unique_ptr<PdfTilingPattern> pattern;
+
+    static Recorder& Of(void* user) { return *static_cast<Recorder*>(user); }
+    static std::string Num(double v)
+    {
+        std::ostringstream out;
+        out << (std::fabs(v) < 1e-9 ? 0 : v);
+        return out.str();
+    }
+    void Add(const std::string& op, std::initializer_list<double> values = {})
+    {
+        std::string line = op;
+        for (double v : values)
+            line += " " + Num(v);
+        log.push_back(line);
+    }
+};
+
+PdfReaderCallbacks RecordingCallbacks()
+{
+    PdfReaderCallbacks cb;
+    cb.SetPageBox = [](const double* b, void* u) { Recorder::Of(u).Add("box", {b[0], b[1], b[2], b[3]}); };
+    cb.MoveTo = [](double x, double y, void* u) { Recorder::Of(u).Add("m", {x, y}); };
+    cb.LineTo = [](double x, double y, void* u) { Recorder::Of(u).Add("l", {x, y}); };
+    cb.CurveTo = [](double a, double b, double c, double d, double e, double f, void* u) {
+        Recorder::Of(u).Add("c", {a, b, c, d, e, f});
+    };
+    cb.Rectangle = [](double x, double y, double w, double h, void* u) { Recorder::Of(u).Add("re", {x, y, w, h}); };
+    cb.Fill = [](int eo, void* u) { Recorder::Of(u).Add("fill", {double(eo)}); };
+    cb.SetDash = [](const int* l, int n, void* u) {
+        std::string line = "dash";
+        for (int k = 0; k < n; ++k)
+            line += " " + std::to_string(l[k]);
+        Recorder::Of(u).log.push_back(line);
+    };
+    cb.SetFillRgb = [](double r, double g, double b, void* u) { Recorder::Of(u).Add("rgb", {r, g, b}); };
+    cb.SetStrokeRgb = [](double r, double g, double b, void* u) { Recorder::Of(u).Add("RGB", {r, g, b}); };
+    cb.ConcatMatrix = [](double a, double b, double c, double d, double e, double f, void* u) {
+        Recorder::Of(u).Add("cm", {a, b, c, d, e, f});
+    };
+    cb.SaveState = [](void* u) { Recorder::Of(u).Add("q"); };
+    cb.RestoreState = [](void* u) { Recorder::Of(u).Add("Q"); };
+    cb.ShowText = [](PdfTextObject* t, void* u) {
+        Recorder& r = Recorder::Of(u);
+        r.pieces = t->pieces;
+        r.adjustments = t->adjustments;
+        r.Add("show");
+    };
+    cb.DrawImage = [](PdfImage* image, void* u) {
+        Recorder& r = Recorder::Of(u);
+        r.images.push_back(image->image->PixelBuffer());
+        r.imageDepths.push_back(image->image->BitsPerPixel());
+    };
+    cb.PaintShading = [](CQN_PDFParser_Gradient* g, void* u) { Recorder::Of(u).shadings.push_back(g->stops); };
+    cb.SetFillPattern = [](std::unique_ptr<PdfTilingPattern> p, void* u) { Recorder::Of(u).pattern = std::move(p); };
+    cb.Fill = [](int eo, void* u) {
+        Recorder& r = Recorder::Of(u);
+        r.Add("fill", {double(eo)});
+        // A pattern fill paints its cells over a 25 x 15 area, as the importer asks.
+        if (r.pattern)
+            r.Add(DrawTilingPattern(*r.pattern, 0, 0, 25, 15) ? "painted" : "refused");
+    };
+    return cb;
+}
+
+/// The log of reading page 0 of the file.
+Recorder Read(const std::string& pdf, bool* ok = nullptr)
+{
+    Recorder recorder;
+    PdfPageReader reader;
+    InitPdfPageReader(reader);
+    reader.userData = &recorder;
+    reader.callbacks = RecordingCallbacks();
+    const bool result = ReadPdfPage(reader, Write("reader.pdf", pdf), 0);
+    if (ok != nullptr)
+        *ok = result;
+    ReleasePdfPageReader(reader);
+    recorder.log.erase(recorder.log.begin()); // the page box
+    return recorder;
+}
+
+std::string Joined(const std::vector<std::string>& log)
+{
+    std::string out;
+    for (const std::string& line : log)
+        out += (out.empty() ? "" : "; ") + line;
+    return out;
+}
+
+TEST(PdfPageReader, PathAndStateOperators)
+{
+    struct Case
+    {
+        const char* content;
+        const char* expected;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"10 20 m 30 40 l", "m 10 20; l 30 40"},
+             {"1 2 3 4 5 6 c 7 8 9 10 v", "c 1 2 3 4 5 6; c 5 6 7 8 9 10"},
+             {"0 0 m 1 2 3 4 y", "m 0 0; c 1 2 3 4 3 4"},
+             {"0 0 50 20 re f*", "re 0 0 50 20; fill 1"},
+             {"[3 2] 0 d [2.7] 0 d", "dash 3 2; dash 2"},
+             {"xyz 5 6 m", "m 5 6"},
+             {"BT 12 Tc 0 0 m ET", "m 0 0"},
+             {"m 4 l", ""}, // too few operands: nothing, nothing read below the stack
+             {"1 0 0 rg BT 0 1 0 rg ET 0 0 0 0 k", "rgb 1 0 0; rgb 1 1 1"},
+             {"2 0 0 2 5 6 cm q Q", "cm 2 0 0 2 5 6; q; Q"},
+         }) {
+        EXPECT_EQ(Joined(Read(OnePage(c.content)).log), c.expected) << c.content;
+    }
+}
+
+TEST(PdfPageReader, PageBoxRotationAndUnreadableFiles)
+{
+    PdfPageReader reader;
+    InitPdfPageReader(reader);
+    Recorder recorder;
+    reader.userData = &recorder;
+    reader.callbacks = RecordingCallbacks();
+    EXPECT_TRUE(ReadPdfPage(reader, Write("rotated.pdf", OnePage("", "<< >>", {}, "/Rotate 90")), 0));
+    EXPECT_EQ(recorder.log.front(), "box 0 792 612 0");
+    EXPECT_EQ(reader.pageRotation, 90);
+    ReleasePdfPageReader(reader);
+
+    // A text file has no pages and fires nothing; a page past the end fails.
+    InitPdfPageReader(reader);
+    recorder.log.clear();
+    reader.userData = &recorder;
+    reader.callbacks = RecordingCallbacks();
+    const CQN_FilePath text = Write("notes.pdf", "just some words\n");
+    EXPECT_EQ(GetPdfPageCount(reader, text), 0);
+    EXPECT_FALSE(ReadPdfPage(reader, text, 0));
+    EXPECT_FALSE(ReadPdfPage(reader, Write("one.pdf", OnePage("0 0 m")), 3));
+    EXPECT_TRUE(recorder.log.empty());
+    EXPECT_EQ(GetPdfPageCount(reader, Write("three.pdf", Pages({"", "", ""}))), 3);
+    ReleasePdfPageReader(reader);
+}
+
+TEST(PdfPageReader, FormsApplyTheirMatrixAndResourcesOnlyWhileTheyRun)
+{
+    // The form draws with the matrix inside q..Q; its own font resolves
+    // inside it and the page's after it.
+    const std::string pdf = OnePage(
+        "/Fm1 Do 1 1 m BT /F1 10 Tf (a) Tj ET",
+        "<< /XObject << /Fm1 5 0 R >> /Font << /F1 6 0 R >> >>",
+        {Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Matrix [2 0 0 2 0 0] "
+                "/Resources << /Font << /F1 7 0 R >> >>",
+                "3 3 m 1 0 0 1 9 9 cm BT /F1 10 Tf (b) Tj ET"),
+         "<< /Type /Font /Subtype /Type1 /BaseFont /PageFont /Encoding << /Differences [97 /P] >> >>",
+         "<< /Type /Font /Subtype /Type1 /BaseFont /FormFont /Encoding << /Differences [98 /F] >> >>"});
+    const Recorder r = Read(pdf);
+    EXPECT_EQ(Joined(r.log), "q; cm 2 0 0 2 0 0; m 3 3; cm 1 0 0 1 9 9; show; Q; m 1 1; show");
+    EXPECT_EQ(r.pieces, std::vector<std::u16string>{u"P"});
+
+    // A form that draws itself is drawn once, and the page goes on.
+    bool ok = false;
+    const Recorder loop = Read(OnePage("/Fm1 Do 7 7 m", "<< /XObject << /Fm1 5 0 R >> >>",
+                                       {Stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] "
+                                               "/Resources << /XObject << /Fm1 5 0 R >> >>",
+                                               "1 1 m /Fm1 Do")}),
+                               &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Joined(loop.log), "q; m 1 1; Q; m 7 7");
+}
+
+TEST(PdfPageReader, TextDecoding)
+{
+    const std::string cmap = "/CIDInit /ProcSet findresource begin 1 begincodespacerange <0000> <FFFF> "
+                             "endcodespacerange 2 beginbfrange <0003> <0005> <0041> <0006> <0006> <0061> endbfrange "
+                             "1 beginbfchar <0041> <00660066> endbfchar end";
+    struct Case
+    {
+        const char* show;
+        std::vector<std::u16string> pieces;
+        std::vector<double> adjustments;
+    };
+    const char* const fonts = "<< /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 9 0 R >> >>";
+    const std::vector<std::string> objects = {
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Mapped /ToUnicode 8 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Plain >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Diff /Encoding << /Differences [65 /x /y 90 /uni0041 /z] >> >>",
+        Stream("", cmap, true),
+        "<< /Type /Font /Subtype /TrueType /BaseFont /Tt /Encoding << /Differences [97 /b] >> >>"};
+    for (const Case& c : std::initializer_list<Case>{
+             {"/F1 12 Tf <00030004> Tj", {u"AB"}, {0}},
+             {"/F1 12 Tf <0006> Tj", {u"a"}, {0}},
+             {"/F2 12 Tf (caf\\351) Tj", {u"caf\u00e9"}, {0}},
+             {"/F2 12 Tf [(Hel) -120 (lo)] TJ [(x)] TJ", {u"x"}, {0}},
+             {"/F2 12 Tf [(Hel) -120 (lo) 30] TJ", {u"Hel", u"lo"}, {-120, 30}},
+             {"/F2 12 Tf [<4869> (!)] TJ", {u"Hi!"}, {0}},
+             {"/F3 12 Tf (ABZ[C) Tj", {u"xyAzC"}, {0}},
+             {"/F4 12 Tf (ab) Tj", {u"bb"}, {0}}, // a TrueType Encoding dictionary is read, not fatal
+         }) {
+        const Recorder r = Read(OnePage(std::string("BT ") + c.show + " ET", fonts, objects));
+        EXPECT_EQ(r.pieces, c.pieces) << c.show;
+        EXPECT_EQ(r.adjustments, c.adjustments) << c.show;
+    }
+}
+
+TEST(PdfPageReader, ColourSpaces)
+{
+    struct Case
+    {
+        const char* content;
+        const char* expected;
+    };
+    const std::string resources =
+        "<< /ColorSpace << /Ix 5 0 R /Sp [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] "
+        "/C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>] >> >>";
+    for (const Case& c : std::initializer_list<Case>{
+             {"/DeviceRGB cs 0.2 0.4 0.6 sc", "rgb 0.2 0.4 0.6"},
+             {"/Ix cs 1 sc 0 scn 9 scn", "rgb 0 1 0; rgb 1 0 0; rgb 0 1 0"},
+             {"/DeviceGray CS 0.5 SC", "RGB 0.5 0.5 0.5"},
+         }) {
+        EXPECT_EQ(Joined(Read(OnePage(c.content, resources, {"[/Indexed /DeviceRGB 1 <FF000000FF00>]"})).log),
+                  c.expected)
+            << c.content;
+    }
+    // A Separation whose tint transform is a referenced, compressed calculator program.
+    {
+        Recorder calc = Read(OnePage("/Sp cs 1 scn", "<< /ColorSpace << /Sp [/Separation /Spot /DeviceCMYK 5 0 R] >> >>",
+                                     {Stream("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1 0 1]",
+                                             "{pop 0 1 0 0}", true)}));
+        ASSERT_EQ(calc.log.size(), 1u);
+        double r = 0, g = 0, b = 0;
+        (void)CmykToRgb(0, 1, 0, 0, r, g, b);
+        EXPECT_EQ(calc.log[0], "rgb " + Recorder::Num(r) + " " + Recorder::Num(g) + " " + Recorder::Num(b));
+    }
+    // A direct Separation array over CMYK: full tint is magenta.
+    Recorder r = Read(OnePage("/Sp cs 1 scn", resources, {"[/Indexed /DeviceRGB 1 <FF000000FF00>]"}));
+    ASSERT_EQ(r.log.size(), 1u);
+    double red = 0, green = 0, blue = 0;
+    (void)CmykToRgb(0, 1, 0, 0, red, green, blue);
+    EXPECT_EQ(r.log[0], "rgb " + Recorder::Num(red) + " " + Recorder::Num(green) + " " + Recorder::Num(blue));
+}
+
+TEST(PdfPageReader, FunctionsAndShadings)
+{
+    PdfPageReader reader;
+    InitPdfPageReader(reader);
+    auto evaluate = [&reader](const std::string& dictionary, double x) {
+        PoDoFoDictionaryHolder holder(dictionary);
+        std::vector<double> out;
+        if (auto f = CreatePdfFunction(holder.Object(), &reader))
+            f->Evaluate(&x, out);
+        return out;
+    };
+    const std::string exponential = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [1 0.5 0] /N 1 >>";
+    EXPECT_EQ(evaluate(exponential, 0.25), (std::vector<double>{0.25, 0.125, 0}));
+    EXPECT_EQ(evaluate(exponential, -3), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(evaluate(exponential, 7), (std::vector<double>{1, 0.5, 0}));
+    const std::string stitching = "<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1] /Functions ["
+                                  "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> "
+                                  "<< /FunctionType 2 /Domain [0 1] /C0 [10] /C1 [20] /N 1 >>] >>";
+    EXPECT_EQ(evaluate(stitching, 0.25), std::vector<double>{0.5});
+    EXPECT_EQ(evaluate(stitching, 0.5), std::vector<double>{10}); // the bound starts the second
+    EXPECT_TRUE(evaluate("<< /FunctionType 3 /Domain [0 1] /Bounds [0.2 0.3] /Encode [0 1 0 1] /Functions [] >>", 0)
+                    .empty()); // Bounds of the wrong length: no function
+    // A calculator without a program, or one that never ends, is refused.
+    EXPECT_TRUE(evaluate("<< /FunctionType 4 /Domain [0 1] /Range [0 1] >>", 1).empty());
+    std::vector<double> results;
+    EXPECT_FALSE(RunPdfCalculatorProgram("1 { 1 pop } loop", results));
+    // The input 1 stays below what a program pushes without taking it.
+    ASSERT_TRUE(RunPdfCalculatorProgram("1 0.5 0.25 0 0", results));
+    EXPECT_EQ(results, (std::vector<double>{1, 0.5, 0.25, 0, 0}));
+    ReleasePdfPageReader(reader);
+
+    // One exponential function gives stops at both ends; a stitching one at its bounds.
+    const std::string shadings =
+        "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 0] /Function "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> "
+        "/Sh2 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 0] /Function " +
+        stitching.substr(0, stitching.find("/Functions")) +
+        "/Functions [<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >> "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >>] >> >> >> >>";
+    const std::string perComponent =
+        "<< /Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 0] /Function ["
+        "<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0] /N 1 >> "
+        "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>] >> >> >>";
+    const Recorder components = Read(OnePage("/Sh1 sh", perComponent));
+    ASSERT_EQ(components.shadings.size(), 1u);
+    ASSERT_EQ(components.shadings[0].size(), 2u);
+    EXPECT_EQ(components.shadings[0][0].color, 0x0000FFu);
+    EXPECT_EQ(components.shadings[0][1].color, 0xFF0000u);
+
+    const Recorder r = Read(OnePage("/Sh1 sh /Sh2 sh", shadings));
+    ASSERT_EQ(r.shadings.size(), 2u);
+    ASSERT_EQ(r.shadings[0].size(), 2u);
+    EXPECT_EQ(r.shadings[0][0].color, 0x0000FFu);
+    EXPECT_EQ(r.shadings[0][1].color, 0xFF0000u);
+    ASSERT_EQ(r.shadings[1].size(), 3u);
+    EXPECT_EQ(r.shadings[1][0].color, 0x0000FFu);
+    EXPECT_EQ(r.shadings[1][1].position, 0.5);
+    EXPECT_EQ(r.shadings[1][1].color, 0x00FF00u);
+    EXPECT_EQ(r.shadings[1][2].color, 0xFF0000u);
+}
+
+TEST(PdfPageReader, ImagesDecodeWithinTheirData)
+{
+    struct Case
+    {
+        const char* name;
+        std::string image;
+        std::vector<uint8_t> pixels;
+        int depth;
+    };
+    const std::string smask = " /SMask 6 0 R";
+    const std::vector<Case> cases = {
+        {"rgb", "/ColorSpace /DeviceRGB /BitsPerComponent 8", {0xFF, 0, 0, 0, 0, 0xFF}, 24},
+        {"rgb with soft mask", "/ColorSpace /DeviceRGB /BitsPerComponent 8" + smask,
+         {0xFF, 0, 0, 0x80, 0, 0, 0xFF, 0xFF}, 32},
+        {"cmyk", "/ColorSpace /DeviceCMYK /BitsPerComponent 8", {}, 24},
+        {"one bit gray", "/ColorSpace /DeviceGray /BitsPerComponent 1", {0xFF, 0xFF, 0xFF, 0, 0, 0}, 24},
+        {"indexed past hival", "/ColorSpace [/Indexed /DeviceRGB 1 <FF00000000FF>] /BitsPerComponent 8",
+         {0, 0, 0xFF, 0, 0, 0xFF}, 24},
+    };
+    const std::vector<std::string> data = {std::string("\xFF\0\0\0\0\xFF", 6), std::string("\xFF\0\0\0\0\xFF", 6),
+                                           std::string("\0\0\0\0\0\0\0\xFF", 8), std::string("\x80", 1),
+                                           std::string("\x01\x07", 2)};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const Recorder r = Read(OnePage(
+            "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+            {Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 " + c.image, data[i]),
+             Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                    std::string("\x80\xFF", 2))}));
+        ASSERT_EQ(r.images.size(), 1u) << c.name;
+        EXPECT_EQ(r.imageDepths[0], c.depth) << c.name;
+        if (std::string(c.name) == "cmyk") {
+            uint8_t black[3];
+            double red = 0, green = 0, blue = 0;
+            (void)CmykToRgb(0, 0, 0, 1, red, green, blue);
+            black[0] = static_cast<uint8_t>(red * 255 + 0.5);
+            black[1] = static_cast<uint8_t>(green * 255 + 0.5);
+            black[2] = static_cast<uint8_t>(blue * 255 + 0.5);
+            EXPECT_EQ(r.images[0], (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, black[0], black[1], black[2]}));
+        } else {
+            EXPECT_EQ(r.images[0], c.pixels) << c.name;
+        }
+    }
+    // A JPEG stream comes through the JPEG decoder.
+    std::vector<uint8_t> red(8 * 8 * 3);
+    for (size_t i = 0; i < red.size(); i += 3)
+        red[i] = 255;
+    const std::vector<uint8_t> jpeg = EncodeJpeg(8, 8, 24, red.data(), 95, 72, 72, false);
+    const Recorder fromJpeg = Read(OnePage(
+        "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+        {Stream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+                "/Filter /DCTDecode",
+                std::string(jpeg.begin(), jpeg.end()))}));
+    ASSERT_EQ(fromJpeg.images.size(), 1u);
+    ASSERT_EQ(fromJpeg.images[0].size(), 8u * 8 * 3);
+    EXPECT_GT(fromJpeg.images[0][3 * 36], 240);
+    EXPECT_LT(fromJpeg.images[0][3 * 36 + 1], 20);
+
+    // Data shorter than one row, or a soft mask of another size.
+    const Recorder shortData = Read(OnePage(
+        "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+        {Stream("/Type /XObject /Subtype /Image /Width 4 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8", "ab")}));
+    EXPECT_TRUE(shortData.images.empty());
+    const Recorder otherMask = Read(OnePage(
+        "/Im1 Do", "<< /XObject << /Im1 5 0 R >> >>",
+        {Stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8" + smask,
+                std::string("\xFF\0\0\0\0\xFF", 6)),
+         Stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x80")}));
+    ASSERT_EQ(otherMask.images.size(), 1u);
+    EXPECT_EQ(otherMask.imageDepths[0], 24);
+}
+
+TEST(PdfPageReader, TilingPatternsAreBounded)
+{
+    auto pattern = [](const std::string& steps, const std::string& cell) {
+        return OnePage("/Pattern cs /P1 scn 0 0 m f", "<< /Pattern << /P1 5 0 R >> >>",
+                       {Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] " + steps +
+                                   " /Resources << /Pattern << /P1 5 0 R >> >>",
+                               cell)});
+    };
+    const Recorder six = Read(pattern("/XStep 10 /YStep 10", "1 2 m"));
+    EXPECT_EQ(Joined(six.log), "m 0 0; fill 0; m 1 2; m 11 2; m 21 2; m 1 12; m 11 12; m 21 12; painted");
+    EXPECT_EQ(Joined(Read(pattern("/XStep 0 /YStep 10", "1 2 m")).log), "m 0 0; fill 0; refused");
+    EXPECT_EQ(Joined(Read(pattern("/XStep 0.0001 /YStep 0.0001", "1 2 m")).log), "m 0 0; fill 0; refused");
+}
+
+} // namespace
