@@ -3,6 +3,7 @@
 #include "canvas/FakeToolHost.h"
 
 #include "canvas/tools/ToolDistort.h"
+#include "canvas/tools/ToolSupport.h"
 #include "canvas/tools/ToolText.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -162,6 +163,32 @@ TEST(ToolText, TypingLinesBackspaceEscAndDoubleClickToEditAgain)
     const CQN_VeskBounds b = text->GetBounds();
     host.Current()->OnDoubleClick(host.ToCanvas((b.x0 + b.x1) / 192, (b.y0 + b.y1) / 192), 0);
     EXPECT_EQ(host.current, ToolId::Text);
+}
+
+TEST(ToolText, AClickAnywhereInATextsLineBoxPicksIt)
+{
+    FakeToolHost host;
+    host.SetCurrentTool(ToolId::Text);
+    host.Press(1, 1);
+    host.Release(1, 1);
+    for (const char32_t c : U"Hi li")
+        host.Current()->OnChar(c);
+    CQN_VeskObjectGroupText* text = OnlyText(host);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GlyphCount(), 5);
+    ASSERT_TRUE(host.Current()->Cancel());
+    host.GetSelection()->Clear();
+    // A sweep along the middle of the line, from the first box to the last:
+    // between the strokes of the letters as well as on them.
+    const CQN_Point first = text->GlyphAt(0)->HiliteBox().TopLeft();
+    const CQN_Point last = text->GlyphAt(4)->HiliteBox().BottomRight();
+    const double y = (first.y * 3 + last.y) / 4 / 96; // above the crossbar of the H
+    for (int i = 1; i < 38; ++i) {
+        const double x = (first.x + (last.x - first.x) * i / 38) / 96;
+        EXPECT_EQ(FindObjectUnder(*host.GetPage(), x, y, HitFillDecides), text) << "at " << x;
+    }
+    // Outside the line box nothing is there.
+    EXPECT_EQ(FindObjectUnder(*host.GetPage(), last.x / 96 + 0.5, y, HitFillDecides), nullptr);
 }
 
 TEST(ToolText, DraggingAcrossATextSelectsItsCharacters)
