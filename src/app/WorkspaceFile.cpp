@@ -14,6 +14,7 @@
 #include "foundation/files/RegularFile.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "options/AppOptions.h"
+#include "ui/color/ColorStore.h"
 #include "model/object/Object.h"
 #include "panels/fonts/FontDialogs.h"
 #include "ui/core/Interface.h"
@@ -104,6 +105,7 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
             if (action == PendingAction::Quit) {
                 quit_ = true;
                 StoreWindowPlacement();
+                (void)SaveCustomColors(CustomColorsFile()); // a failure keeps the old file
                 Show(false);
                 // Posted, so that the loop of a question still open ends first.
                 PostToInterfaceThread([] { QuitInterfaceLoop(0); });
@@ -186,6 +188,14 @@ const char16_t* FolderSetting(WorkspaceFileFolder kind)
 }
 
 } // namespace
+
+CQN_FilePath CQN_VeskWorkspaceUI::CustomColorsFile() const
+{
+    CQN_FilePath file = GetAppFolders().Get(AppFolder::Preferences);
+    if (!file.IsEmpty())
+        file.AppendComponent("ColorPicker.dat");
+    return file;
+}
 
 void CQN_VeskWorkspaceUI::StartInLastFolder(CQN_FileDialogRequest& request, WorkspaceFileFolder kind) const
 {

@@ -25,6 +25,7 @@
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
 #include "foundation/files/AppFolders.h"
+#include "ui/color/ColorStore.h"
 #include "imaging/codecs/Png.h"
 #include "transports/LocalNetworkCommands.h"
 #include "ui/core/Clipboard.h"
@@ -264,6 +265,8 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
         }
     }
     LoadRecentProjects(); // the menu bar follows with the welcome screen
+    // The colour picker's custom colours of the last run, white on a first start.
+    (void)LoadCustomColors(CustomColorsFile());
     SetAccelerators(MainAccelerators());
     EnableFileDrop();
     // The window's own dialogs, unless the caller gave others.

@@ -818,6 +818,9 @@ public:
     /// The restored rectangle and the maximised state into the options, for
     /// the next start; at quit.
     void StoreWindowPlacement();
+    /// "ColorPicker.dat" in the Prefs folder: the colour picker's custom
+    /// colours, read at start and written at quit. Empty without the folder.
+    [[nodiscard]] CQN_FilePath CustomColorsFile() const;
     /// The built-in layouts; with reset the saved placement is dropped first.
     void ApplyBasicWorkspace(bool reset);
     void ApplyAdvancedWorkspace(bool reset);
