@@ -818,6 +818,8 @@ public:
     /// The restored rectangle and the maximised state into the options, for
     /// the next start; at quit.
     void StoreWindowPlacement();
+    /// New text's font becomes an installed one when the stock font is not.
+    void TakeInstalledDefaultTextFont();
     /// "ColorPicker.dat" in the Prefs folder: the colour picker's custom
     /// colours, read at start and written at quit. Empty without the folder.
     [[nodiscard]] CQN_FilePath CustomColorsFile() const;
