@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <limits>
 
 using canvasfixtures::FakeToolHost;
@@ -69,6 +70,17 @@ CQN_VeskObjectGroupText* OnlyText(FakeToolHost& host)
             ++count;
         }
     return count == 1 ? found : nullptr;
+}
+
+/// Types the characters with the text tool at mat point (1, 1); the one text.
+CQN_VeskObjectGroupText* TypeText(FakeToolHost& host, std::u32string_view characters)
+{
+    host.SetCurrentTool(ToolId::Text);
+    host.Press(1, 1);
+    host.Release(1, 1);
+    for (const char32_t c : characters)
+        host.Current()->OnChar(c);
+    return OnlyText(host);
 }
 
 } // namespace
@@ -168,12 +180,7 @@ TEST(ToolText, TypingLinesBackspaceEscAndDoubleClickToEditAgain)
 TEST(ToolText, AClickAnywhereInATextsLineBoxPicksIt)
 {
     FakeToolHost host;
-    host.SetCurrentTool(ToolId::Text);
-    host.Press(1, 1);
-    host.Release(1, 1);
-    for (const char32_t c : U"Hi li")
-        host.Current()->OnChar(c);
-    CQN_VeskObjectGroupText* text = OnlyText(host);
+    CQN_VeskObjectGroupText* text = TypeText(host, U"Hi li");
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(text->GlyphCount(), 5);
     ASSERT_TRUE(host.Current()->Cancel());
@@ -194,12 +201,7 @@ TEST(ToolText, AClickAnywhereInATextsLineBoxPicksIt)
 TEST(ToolText, DraggingAcrossATextSelectsItsCharacters)
 {
     FakeToolHost host;
-    host.SetCurrentTool(ToolId::Text);
-    host.Press(1, 1);
-    host.Release(1, 1);
-    for (const char32_t c : U"Hello")
-        host.Current()->OnChar(c);
-    CQN_VeskObjectGroupText* text = OnlyText(host);
+    CQN_VeskObjectGroupText* text = TypeText(host, U"Hello");
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(text->GlyphCount(), 5);
     // From the left half of the "e" to the right half of the "o" (mat inches).
