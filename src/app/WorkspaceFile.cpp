@@ -12,6 +12,9 @@
 #include "document/undo/UndoManager.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/files/RegularFile.h"
+#include "foundation/prefs/PrefsManager.h"
+#include "options/AppOptions.h"
+#include "ui/color/ColorStore.h"
 #include "model/object/Object.h"
 #include "panels/fonts/FontDialogs.h"
 #include "ui/core/Interface.h"
@@ -102,6 +105,7 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
             if (action == PendingAction::Quit) {
                 quit_ = true;
                 StoreWindowPlacement();
+                (void)SaveCustomColors(CustomColorsFile()); // a failure keeps the old file
                 Show(false);
                 // Posted, so that the loop of a question still open ends first.
                 PostToInterfaceThread([] { QuitInterfaceLoop(0); });
@@ -170,6 +174,59 @@ bool CQN_VeskWorkspaceUI::ExitApplication()
 
 // --- file dialogs ---------------------------------------------------------------------------
 
+namespace {
+
+const char16_t* FolderSetting(WorkspaceFileFolder kind)
+{
+    using K = WorkspaceFileFolder;
+    switch (kind) {
+    case K::Import: return u"last_import_folder";
+    case K::Export: return u"last_export_folder";
+    case K::Projects: break;
+    }
+    return u"last_project_folder";
+}
+
+} // namespace
+
+CQN_FilePath CQN_VeskWorkspaceUI::CustomColorsFile() const
+{
+    CQN_FilePath file = GetAppFolders().Get(AppFolder::Preferences);
+    if (!file.IsEmpty())
+        file.AppendComponent("ColorPicker.dat");
+    return file;
+}
+
+void CQN_VeskWorkspaceUI::StartInLastFolder(CQN_FileDialogRequest& request, WorkspaceFileFolder kind) const
+{
+    CQN_FilePath folder;
+    CQN_PrefsManager prefs;
+    CQN_WideString saved;
+    if (prefs.Open(CQN_WideString(CQN_VeskAppOptions::kKey), PrefsRoot::CurrentUser, PrefsAccess::Read) &&
+        prefs.ReadString(CQN_WideString(FolderSetting(kind)), saved) && !saved.IsEmpty()) {
+        folder = CQN_FilePath(saved.ToUtf8());
+        if (!folder.IsFolder())
+            folder = CQN_FilePath();
+    }
+    if (folder.IsEmpty())
+        folder = GetAppFolders().Get(AppFolder::Projects);
+    if (folder.IsEmpty())
+        return;
+    request.flags |= FileRequestFlag::InitialFolder;
+    request.initialFolder = folder;
+}
+
+void CQN_VeskWorkspaceUI::RememberFolder(WorkspaceFileFolder kind, const CQN_FilePath& chosen)
+{
+    CQN_FilePath folder;
+    if (chosen.IsEmpty() || !chosen.GetParentFolder(folder) || folder.IsEmpty())
+        return;
+    CQN_PrefsManager prefs;
+    if (prefs.Open(CQN_WideString(CQN_VeskAppOptions::kKey), PrefsRoot::CurrentUser, PrefsAccess::Write))
+        (void)prefs.WriteString(CQN_WideString(FolderSetting(kind)), CQN_WideString(folder.GetPathUtf8()));
+    (void)prefs.Close();
+}
+
 CQN_FilePath CQN_VeskWorkspaceUI::ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save,
                                              int* filterIndex)
 {
@@ -204,6 +261,7 @@ bool CQN_VeskWorkspaceUI::OpenProject()
                        {Text("*.vdn6"), Text("*.vdn5"), Text("*.vdn4")});
     for (const char* pattern : {"*.vdn6", "*.vdn5", "*.vdn4"})
         AddFileFilterGroup(request->filters, Text(pattern), {Text(pattern)});
+    StartInLastFolder(*request, WorkspaceFileFolder::Projects);
     CQN_VeskOpenVskfDialog dialog(*this);
     CQN_FilePath chosen;
     (void)dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
@@ -213,6 +271,7 @@ bool CQN_VeskWorkspaceUI::OpenProject()
     dialog.Finish();
     if (chosen.IsEmpty())
         return false; // Cancel: the handler ran with the flag clear
+    RememberFolder(WorkspaceFileFolder::Projects, chosen);
     return OpenPath(chosen);
 }
 
@@ -333,11 +392,11 @@ bool CQN_VeskWorkspaceUI::ShowSaveDialog(const CQN_WideString& proposedName)
     CQN_FilePath folder;
     if (document != nullptr && !document->GetFilePath().IsEmpty())
         (void)document->GetFilePath().GetParentFolder(folder);
-    if (folder.IsEmpty())
-        folder = GetAppFolders().Get(AppFolder::Projects);
     if (!folder.IsEmpty()) {
         request->flags |= FileRequestFlag::InitialFolder;
         request->initialFolder = folder;
+    } else {
+        StartInLastFolder(*request, WorkspaceFileFolder::Projects);
     }
     request->title = Text("Save Project");
     request->initialFileName = proposedName;
@@ -346,6 +405,7 @@ bool CQN_VeskWorkspaceUI::ShowSaveDialog(const CQN_WideString& proposedName)
     const CQN_FilePath chosen = ChooseFile(std::move(request), true);
     if (chosen.IsEmpty())
         return false; // Cancel: nothing written, nothing pending goes on
+    RememberFolder(WorkspaceFileFolder::Projects, chosen);
     return SaveDocumentToPath(chosen);
 }
 

@@ -97,7 +97,12 @@ bool CQN_VeskWorkspaceUI::OpenHelpDocument()
         ShowError(CQN_WideString("The help document is not installed."));
         return false;
     }
-    return OpenExternally(help.GetPathUtf8().c_str());
+    if (OpenExternally(help.GetPathUtf8().c_str()))
+        return true;
+    // Without a program for PDF files the desktop opens nothing: say so, and
+    // where the file is, so that it can be opened by other means.
+    ShowError(CQN_WideString::Formatted("No program could open the help file \"%s\".", help.GetPathUtf8()));
+    return false;
 }
 
 CQN_VeskWorkspaceUI::WebAddresses CQN_VeskWorkspaceUI::GetWebAddresses() const

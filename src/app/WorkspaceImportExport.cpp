@@ -270,6 +270,7 @@ bool CQN_VeskWorkspaceUI::Import()
     auto request = std::make_unique<CQN_FileDialogRequest>();
     request->flags = FileRequestFlag::Title;
     request->title = Text("Import");
+    StartInLastFolder(*request, WorkspaceFileFolder::Import);
     CQN_VeskImportDialog dialog(*this);
     CQN_FilePath chosen;
     const bool confirmed = dialog.Run(std::move(request), this, [&chosen](CQN_FileDialog* d) {
@@ -279,6 +280,7 @@ bool CQN_VeskWorkspaceUI::Import()
     dialog.Finish();
     if (!confirmed || chosen.IsEmpty())
         return false;
+    RememberFolder(WorkspaceFileFolder::Import, chosen);
     ImportWithDialog(chosen);
     return true;
 }
@@ -407,7 +409,11 @@ bool CQN_VeskWorkspaceUI::Export()
     request->flags = FileRequestFlag::InitialFileName | FileRequestFlag::DefaultExtension | FileRequestFlag::Filters |
                      FileRequestFlag::Title;
     request->title = Text("Export");
-    request->initialFileName = Text("Untitled.svg");
+    // The project's name, as Save proposes it.
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    request->initialFileName = CQN_WideString::Formatted(
+        "%s.svg", document != nullptr && !document->title.IsEmpty() ? document->title : Text("Untitled"));
+    StartInLastFolder(*request, WorkspaceFileFolder::Export);
     request->defaultExtension = Text("svg");
     std::vector<ExportFormat> offered;
     for (const ExportType& type : kExportTypes) {
@@ -420,6 +426,7 @@ bool CQN_VeskWorkspaceUI::Export()
     const CQN_FilePath chosen = ChooseFile(std::move(request), true, &row);
     if (chosen.IsEmpty() || offered.empty())
         return false; // Cancel writes nothing
+    RememberFolder(WorkspaceFileFolder::Export, chosen);
     ExportFormat format = offered[static_cast<std::size_t>(std::clamp<int>(row, 0, int(offered.size()) - 1))];
     // A name typed with the extension of another offered type asks for that type.
     const std::string typed = "*." + LowerExtension(chosen);

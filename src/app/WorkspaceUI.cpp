@@ -25,6 +25,9 @@
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
 #include "foundation/files/AppFolders.h"
+#include "model/font/FontSet.h"
+#include "model/font/GlyphAttributes.h"
+#include "ui/color/ColorStore.h"
 #include "imaging/codecs/Png.h"
 #include "transports/LocalNetworkCommands.h"
 #include "ui/core/Clipboard.h"
@@ -264,6 +267,9 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
         }
     }
     LoadRecentProjects(); // the menu bar follows with the welcome screen
+    // The colour picker's custom colours of the last run, white on a first start.
+    (void)LoadCustomColors(CustomColorsFile());
+    TakeInstalledDefaultTextFont();
     SetAccelerators(MainAccelerators());
     EnableFileDrop();
     // The window's own dialogs, unless the caller gave others.
@@ -836,6 +842,19 @@ void CQN_VeskWorkspaceUI::RefreshLayers(int /*flags*/)
     // The layers panel joins the window with the side bar; until then the
     // status line carries the changed mark.
     ShowStatus();
+}
+
+void CQN_VeskWorkspaceUI::TakeInstalledDefaultTextFont()
+{
+    // New text is drawn in the stock "Arial" or, where it is not installed,
+    // in the face put in its place; the Text section and Project Info must
+    // name that face, so new text takes the installed record itself.
+    FontSet* fonts = WorkspaceFontSet();
+    FontRecord& font = ProcessGlyphAttributes().font;
+    if (fonts == nullptr || fonts->FindFontIndex(font, FontList::Installed) >= 0)
+        return;
+    if (const FontRecord* stock = fonts->GetDefaultFont())
+        font.CopyFrom(*stock);
 }
 
 FontSet* CQN_VeskWorkspaceUI::WorkspaceFontSet() const

@@ -43,6 +43,9 @@ class GlyphAttributes;
 struct CQN_FileDialogRequest;
 class CQN_ImagePng;
 class CQN_VeskChooseFileUI;
+
+/// The kinds of files whose dialogs remember their own last folder.
+enum class WorkspaceFileFolder { Projects, Import, Export };
 class CQN_VeskChooseFolderUI;
 class CQN_VeskOpResult;
 class CQN_VeskObjectUtilsBoolOp;
@@ -818,6 +821,11 @@ public:
     /// The restored rectangle and the maximised state into the options, for
     /// the next start; at quit.
     void StoreWindowPlacement();
+    /// New text's font becomes an installed one when the stock font is not.
+    void TakeInstalledDefaultTextFont();
+    /// "ColorPicker.dat" in the Prefs folder: the colour picker's custom
+    /// colours, read at start and written at quit. Empty without the folder.
+    [[nodiscard]] CQN_FilePath CustomColorsFile() const;
     /// The built-in layouts; with reset the saved placement is dropped first.
     void ApplyBasicWorkspace(bool reset);
     void ApplyAdvancedWorkspace(bool reset);
@@ -877,6 +885,12 @@ private:
     void CloseOptionsWindow();
     /// Runs an open or save dialog; the chosen path, empty for Cancel.
     CQN_FilePath ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save, int* filterIndex = nullptr);
+    /// Where the kind's dialog starts: the last folder used for it (kept
+    /// across starts) while it exists, else "My Projects". Sets the
+    /// request's initial folder.
+    void StartInLastFolder(CQN_FileDialogRequest& request, WorkspaceFileFolder kind) const;
+    /// Remembers the folder of a chosen file for the kind.
+    void RememberFolder(WorkspaceFileFolder kind, const CQN_FilePath& chosen);
     CQN_Clipboard& SystemClipboard();
     /// Tells the desktop clipboard that the copied objects are its content.
     void PutObjectMarker();

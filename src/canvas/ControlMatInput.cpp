@@ -264,9 +264,12 @@ bool CQN_VeskControlMatUI::OnButtonUp(int x, int y, unsigned flags)
     if (!IsGuidelineDrag(Drag().kind)) {
         if (tool_ == nullptr)
             return false;
+        const bool dragged = Drag().kind != DragNone;
         const bool handled = ToolCall::MouseUp(tool_, x, y, flags);
         RestoreBaseTool();
         ComposeRulers(true); // the drag's extent leaves the rulers
+        if (dragged)
+            RequestOverlayRepaint(); // a rubber band or other drag feedback goes with the release
         return handled;
     }
     double xi = 0, yi = 0;
@@ -832,6 +835,8 @@ void CQN_VeskControlMatUI::NudgeSelection(int direction)
     }
     Redraw(0);
     host_.RefreshPropertySections();
+    if (CountSelected(selection) > 0)
+        ShowPositionStatus(); // as a drag shows it
     if (ChangeCounter == 0 || action == nullptr) {
         selection.AddTransformUndoItems(nullptr);
         return;

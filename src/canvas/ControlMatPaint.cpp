@@ -188,6 +188,8 @@ void CQN_VeskControlMatUI::RenderMatBackground()
         in.cutBottom = document->cut_bottom;
     }
     in.cutPreview = cutPreview_;
+    if (IsDarkTheme())
+        in.darkPasteboard = ThemeWindowColor();
     in.hasPage = page != nullptr;
     if (page != nullptr)
         in.pageColor = Packed(page->color);
@@ -509,8 +511,10 @@ void CQN_VeskControlMatUI::DrawRulers()
         const int scroll = top ? scrollX_ : scrollY_;
         const int origin = top ? originX_ : originY_;
         cairo_save(cr);
-        ruler.Clear(0xFFFFFF);
-        SetColor(cr, 0);
+        // Light rulers with black marks, or the dark theme's own colours.
+        const bool dark = IsDarkTheme();
+        ruler.Clear(dark ? ThemeBaseColor() : 0xFFFFFF);
+        SetColor(cr, dark ? ThemeTextColor() : 0);
         cairo_set_line_width(cr, 1);
         if (top) {
             cairo_move_to(cr, 0, 19.5);

@@ -165,6 +165,8 @@ public:
     /// Zooms to z and scrolls so that the mat point (inches) is centred; an
     /// argument of exactly 0 aligns that axis with the pasteboard margin.
     void ZoomAt(double z, double xInches, double yInches);
+    /// The status bar's position field: the mat point under the pointer.
+    void ShowPointerStatus();
     /// Fits the rectangle (internal units) into the window, centred; a
     /// rectangle empty on one axis is fitted by the other. The zoom stays
     /// within 0.01 to 100 and is stored in the document. Answers it.

@@ -343,6 +343,16 @@ void CQN_VeskControlMatUI::ZoomAt(double z, double xInches, double yInches)
     const double sx = xInches != 0 ? originX_ + 96.0 * xInches * z - clientWidth_ / 2 : marginX_ - 30.0;
     const double sy = yInches != 0 ? originY_ + 96.0 * yInches * z - clientHeight_ / 2 : marginY_ - 30.0;
     host_.ScrollCanvasTo(std::max(0, Trunc(sx)), std::max(0, Trunc(sy)));
+    ShowPointerStatus(); // another mat point lies under the pointer now
+}
+
+void CQN_VeskControlMatUI::ShowPointerStatus()
+{
+    if (GetPage() == nullptr)
+        return;
+    double x = 0, y = 0;
+    DeviceToMat(cursorX_, cursorY_, x, y);
+    SetStatusPosition(x, y);
 }
 
 void CQN_VeskControlMatUI::SetZoom(double z, double xInches, double yInches)

@@ -11,6 +11,8 @@
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/flow/CutUI.h"
+#include "cutui/settings/CutterSettingsDialog.h"
+#include "foundation/system/SystemInfo.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "options/AppOptions.h"
@@ -137,6 +139,54 @@ TEST_F(WorkspaceCutTest, AFirstCutOpensTheCutterManagerAndTheChosenCutterThenCut
     EXPECT_EQ(shown, std::vector<int>{CQN_VeskCutSettings2Dialog::kTemplate});
     EXPECT_EQ(boxes, std::vector<std::string>{"There are no shapes to Cut"});
     EXPECT_FALSE(window->GetCut().Flow().IsSessionOpen());
+}
+
+TEST_F(WorkspaceCutTest, TheCutDialogsKeepTheirButtonsOnASmallScreen)
+{
+    // 1366 x 768 at scale 1, and 1920 x 1080 at scale 2 in logical pixels.
+    for (const CQN_ScreenRect work : {CQN_ScreenRect{0, 0, 1366, 768}, CQN_ScreenRect{0, 0, 960, 540}}) {
+        SetMonitorWorkAreaSource([work](const void*, CQN_ScreenRect& out) {
+            out = work;
+            return true;
+        });
+        const auto fits = [work](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            EXPECT_EQ(driver.CheckFitsWorkArea(), std::vector<std::string>{})
+                << dialog.GetTitle().ToUtf8() << " on " << work.Width() << "x" << work.Height();
+            if (const char* pictures = std::getenv("VARDENO_DIALOG_PICTURES"))
+                driver.SavePicture(std::string(pictures) + "/" + dialog.GetTitle().ToUtf8() + " " +
+                                   std::to_string(work.Width()) + ".png");
+        };
+        scripts[M::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            fits(dialog, driver);
+            const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+            ASSERT_NE(catalogue, nullptr);
+            for (std::size_t i = 0; i < catalogue->Brands().size(); ++i)
+                if (catalogue->Brands()[i]->GetCompanyName().ToUtf8() == "Redsail")
+                    EXPECT_TRUE(driver.Choose(M::Company, static_cast<int>(i) + 1));
+            EXPECT_TRUE(driver.Click(M::Add));
+            EXPECT_TRUE(driver.Click(M::Done));
+        });
+        if (window->DocumentCount() == 0)
+            Command(Command::NewProject);
+        if (GetCurrentCutter() == nullptr)
+            Command(Command::CutWithCutter);
+        ASSERT_NE(GetCurrentCutter(), nullptr);
+        scripts[CQN_VeskCutSettings2Dialog::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            fits(dialog, driver);
+            driver.Click(kIdCancel);
+        });
+        Command(Command::CutWithCutter);
+        for (const int number : {CQN_VeskCutterSettingsDialog::kTemplate, CQN_VeskCutterSettingsDialog::kDorskTemplate})
+            scripts[number].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+                fits(dialog, driver);
+                driver.Click(kIdCancel);
+            });
+        shown.clear();
+        Command(Command::ShowCutterSettings);
+        EXPECT_FALSE(shown.empty()) << "Cutter Settings opened";
+        scripts.clear();
+    }
+    SetMonitorWorkAreaSource({});
 }
 
 TEST_F(WorkspaceCutTest, ACutterAddedAgainKeepsWhatEarlierRunsSavedOfIt)

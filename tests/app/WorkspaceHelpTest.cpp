@@ -109,6 +109,16 @@ TEST_F(HelpTest, TheHelpDocumentOfTheLanguageElseTheEnglishOne)
     EXPECT_EQ(opened.back(), window->helpFolder + "/Vardeno Help.pdf");
 }
 
+TEST_F(HelpTest, HelpThatNoProgramOpensIsToldWithItsFile)
+{
+    window->helpFolder = TempFolder("help");
+    Put(window->helpFolder + "/Vardeno Help.pdf", "%PDF");
+    SetExternalOpener([](const char*) { return false; }); // no PDF viewer installed
+    Run(Command::OpenHelpDocument);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "No program could open the help file \"" + window->helpFolder + "/Vardeno Help.pdf\".");
+}
+
 TEST_F(HelpTest, WebPagesOpenOnlyWithTheirAddressSet)
 {
     Run(Command::OpenSupportPage);

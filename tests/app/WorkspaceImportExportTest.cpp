@@ -5,6 +5,7 @@
 #include "app/dialogs/ExportOptionsDialogs.h"
 #include "foundation/codecs/TextCodecs.h"
 #include "foundation/files/AppFolders.h"
+#include "platform/settings/SettingsStore.h"
 #include "imaging/codecs/Png.h"
 #include "model/object/ObjectTypes.h"
 
@@ -213,6 +214,54 @@ TEST_F(ImportExportTest, ExportWritesEachOfferedFormat)
     EXPECT_TRUE(window->CanExport(F::Pdf));
 }
 
+TEST_F(ImportExportTest, FileDialogsStartInMyProjectsAndThenWhereTheirKindWasLastUsed)
+{
+    AddSquare(1, 1);
+    vd::platform::SettingsStore& store = vd::platform::SettingsStore::ForRoot(vd::platform::SettingsRoot::User);
+    store.DiscardMemory();
+    std::filesystem::remove(store.File());
+    std::map<std::string, std::string> started; // dialog title: initial folder
+    std::string answer;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        started[request.title.ToUtf8String()] =
+            (request.flags & FileRequestFlag::InitialFolder) != 0 ? request.initialFolder.GetPathUtf8() : "";
+        CQN_FileChoice choice;
+        choice.accepted = !answer.empty();
+        if (choice.accepted)
+            choice.paths.push_back(CQN_FilePath(answer));
+        return choice;
+    });
+    GetAppFolders().FillStartupFolders(); // as the program's start-up does
+    ASSERT_TRUE(GetAppFolders().CreateFolders());
+    const std::string projects = GetAppFolders().Get(AppFolder::Projects).GetPathUtf8();
+    ASSERT_FALSE(projects.empty());
+    Run(Command::OpenProject);
+    Run(Command::Import);
+    Run(Command::Export);
+    EXPECT_EQ(started, (std::map<std::string, std::string>{{"Open Project", projects}, {"Import", projects},
+                                                          {"Export", projects}}));
+
+    const std::filesystem::path elsewhere = std::filesystem::path(TempPath("exports"));
+    std::filesystem::create_directories(elsewhere);
+    answer = (elsewhere / "mine.png").string();
+    Run(Command::Export);
+    ASSERT_TRUE(std::filesystem::exists(answer));
+    answer.clear();
+    store.DiscardMemory(); // the next start
+    started.clear();
+    Run(Command::Export);
+    Run(Command::OpenProject);
+    EXPECT_EQ(started["Export"], elsewhere.string());
+    EXPECT_EQ(started["Open Project"], projects) << "each kind keeps its own folder";
+
+    // A remembered folder that is gone starts in My Projects again.
+    std::filesystem::remove_all(elsewhere);
+    Run(Command::Export);
+    EXPECT_EQ(started["Export"], projects);
+    store.DiscardMemory();
+    std::filesystem::remove(store.File());
+}
+
 TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
 {
     AddSquare(1, 1);
@@ -221,7 +270,7 @@ TEST_F(ImportExportTest, ExportDialogTypeChoosesTheFormatAndFailuresAreTold)
         CQN_FileChoice choice;
         choice.accepted = true;
         choice.filterIndex = 1;
-        EXPECT_EQ(request.initialFileName.ToUtf8String(), "Untitled.svg");
+        EXPECT_EQ(request.initialFileName.ToUtf8String(), "Untitled-1.svg") << "the project's name";
         choice.paths.push_back(CQN_FilePath(TempPath("chosen.bmp")));
         return choice;
     });

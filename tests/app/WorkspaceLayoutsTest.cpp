@@ -7,6 +7,10 @@
 #include "panels/sidebar/PropSideBar.h"
 #include "foundation/system/SystemInfo.h"
 #include "options/AppOptions.h"
+#include "foundation/files/AppFolders.h"
+#include "ui/color/ColorStore.h"
+
+#include <filesystem>
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Keys.h"
 
@@ -101,6 +105,27 @@ TEST_F(OnMonitor, TheNextStartGetsThePlaceSizeAndMaximisedStateBack)
     EXPECT_TRUE(window->IsMaximized());
     ASSERT_TRUE(window->GetRestoredWindowRect(rect));
     EXPECT_EQ(rect, (CQN_IntRect{8, 32, 1912, 1032}));
+}
+
+TEST_F(OnMonitor, CustomColoursStartWhiteAndComeBackAfterAQuit)
+{
+    GetAppFolders().FillStartupFolders(); // as the program's start-up does
+    ASSERT_TRUE(GetAppFolders().CreateFolders());
+    std::filesystem::remove(window->CustomColorsFile().GetPathUtf8());
+    window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    for (const CQN_Color& colour : CustomColors())
+        EXPECT_TRUE(colour.IsWhite()) << "a first start shows white custom colours, as it stores them";
+    CustomColors()[3] = CQN_Color::FromRgb(0.2, 0.4, 0.6);
+    Run(Command::CloseProject);
+    Run(Command::ExitApplication);
+    ASSERT_TRUE(window->HasQuit());
+    EXPECT_EQ(RunInterfaceLoop(), 0);
+    CustomColors() = {};
+    window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    EXPECT_NEAR(CustomColors()[3].green, 0.4, 1e-9);
+    EXPECT_TRUE(CustomColors()[0].IsWhite());
 }
 
 TEST_F(OnMonitor, SavedWorkspacesAreListedAndAnExistingNameIsOverwritten)

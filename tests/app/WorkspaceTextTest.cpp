@@ -5,6 +5,7 @@
 #include "canvas/ControlMatUI.h"
 
 #include "model/FontFixtures.h"
+#include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
@@ -292,6 +293,32 @@ TEST_F(TextTest, SplitBySpacesMakesOneTextPerWordInATextFolderAndUndoGivesTheTex
 }
 
 } // namespace
+
+TEST(TextFontTest, NewTextNamesTheFaceItIsDrawnInWhereArialIsMissing)
+{
+    ASSERT_TRUE(EnsureInterface());
+    FontSet fonts;
+    LoadInstalledFonts(fonts, InstallationFontFolders(CQN_FilePath(std::getenv("VARDENO_RESOURCES"))), CQN_FilePath(),
+                       nullptr);
+    if (fonts.FindFontByName(CQN_WideString("Arial")) != nullptr)
+        GTEST_SKIP() << "Arial is installed here";
+    ASSERT_NE(fonts.FindFontByName(CQN_WideString("Liberation Sans")), nullptr);
+    SetProcessFontSet(&fonts);
+    ProcessGlyphAttributes().SetDefaults(); // the stock "Arial"
+    auto window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    ASSERT_TRUE(window->NewDefaultProject());
+    EXPECT_EQ(ProcessGlyphAttributes().font.GetFaceName().ToUtf8(), "Liberation Sans");
+    ASSERT_TRUE(window->AddGlyph(u'a', 2));
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    section.FillFontList(Section::View::All);
+    EXPECT_EQ(CQN_DialogDriver(section).Text(static_cast<int>(Section::Item::Font)).ToUtf8(), "Liberation Sans")
+        << "the section names the face the text is drawn in, not the first of the list";
+    window.reset();
+    SetProcessFontSet(nullptr);
+    ProcessGlyphAttributes().SetDefaults();
+}
 
 TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)
 {

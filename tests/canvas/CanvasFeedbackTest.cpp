@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "CanvasFixture.h"
 #include "CanvasWindowFixture.h"
 #include "document/selection/Selection.h"
@@ -217,6 +219,34 @@ TEST_F(FeedbackTest, ANudgeThatMovesNothingLeavesNoStep)
     double x = 0, y = 0, w = 0, h = 0;
     Bounds(x, y, w, h);
     EXPECT_NEAR(x, 1 + GetAppOptions().arrow_key_increment, 1e-9);
+    EXPECT_EQ(host.statusTool, fmt::format("{:.2f},1.00 (1.00 x 1.00)", x)) << "the status bar follows the nudge";
+}
+
+TEST_F(FeedbackTest, AZoomShowsTheMatPointNowUnderThePointer)
+{
+    // The pointer rests at window pixel (300, 200) while the view zooms in.
+    (void)canvas.OnPointerMove(300, 200, 0);
+    const std::string before = host.statusPosition;
+    canvas.SetZoom(canvas.GetZoom() * 2, 4.0, 4.0);
+    double x = 0, y = 0;
+    canvas.DeviceToMat(300, 200, x, y);
+    EXPECT_EQ(host.statusPosition, fmt::format(" {:.2f}, {:.2f}", x, y));
+    EXPECT_NE(host.statusPosition, before);
+}
+
+TEST_F(FeedbackTest, TheRubberBandGoesAwayOnRelease)
+{
+    document.tool_id = 0;
+    canvas.SelectTool(0, true);
+    canvas.RequestOverlayRepaint();
+    const std::array<int, 3> before = Shown(350, 300);
+    canvas.OnMouseMove(300, 300, 0);
+    canvas.OnMouseDown(300, 300, 1);
+    canvas.OnMouseMove(340, 340, 1);
+    canvas.OnMouseMove(400, 400, 1);
+    EXPECT_NE(Shown(350, 300), before) << "the band's top edge is drawn while dragging";
+    canvas.OnMouseUp(400, 400, 0);
+    EXPECT_EQ(Shown(350, 300), before) << "and gone once the button is released";
 }
 
 TEST_F(FeedbackTest, DraggingARotateGripShowsTheRotatePictures)

@@ -1,4 +1,7 @@
 // The mat pictures of the device types, painted through the canvas.
+#include <QApplication>
+#include <QPalette>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -9,6 +12,7 @@
 
 #include "canvas/mats/MatPainters.h"
 #include "CanvasFixture.h"
+#include "ui/core/Interface.h"
 
 namespace {
 
@@ -51,6 +55,32 @@ TEST_F(MatTest, BrandColoursLabelsAndTheSurfaceWithoutADocument)
     host.document = nullptr;
     canvas.Redraw(RedrawMat);
     EXPECT_EQ(Pixel(canvas.GetMatSurface(), 400, 300), (Rgb{30, 30, 30}));
+}
+
+TEST_F(MatTest, ADarkThemeGivesThePasteboardAndTheRulersItsColours)
+{
+    ASSERT_TRUE(EnsureInterface());
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    QApplication::setPalette(dark);
+    for (const int type : {0, 9})
+        EXPECT_EQ(MatPixel(type, 5, 5), (Rgb{45, 45, 48})) << type;
+    EXPECT_EQ(MatPixel(0, 30, 300), (Rgb{195, 218, 234})) << "the mat keeps its own colours";
+    canvas.SetRulersVisible(true, false);
+    canvas.ScrollChanged();
+    int base = 0, marks = 0;
+    for (int x = 100; x < 700; ++x) {
+        const Rgb p = Shown(x, 4);
+        base += p == Rgb{30, 30, 30};
+        marks += p[0] > 150;
+    }
+    QApplication::setPalette(light);
+    EXPECT_GT(base, 450) << "the ruler's ground is the theme's base colour";
+    EXPECT_GT(marks, 0) << "its numbers stand out in the theme's text colour";
+    EXPECT_EQ(MatPixel(0, 5, 5), (Rgb{255, 248, 219})) << "a light theme keeps the mat's pasteboard";
 }
 
 TEST_F(MatTest, LabelledMatsTakeTheDefaultGridGreysWithoutAConfigurationFile)

@@ -3,6 +3,7 @@
 #include "canvas/FakeToolHost.h"
 
 #include "canvas/tools/ToolDistort.h"
+#include "canvas/tools/ToolSupport.h"
 #include "canvas/tools/ToolText.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <limits>
 
 using canvasfixtures::FakeToolHost;
@@ -68,6 +70,17 @@ CQN_VeskObjectGroupText* OnlyText(FakeToolHost& host)
             ++count;
         }
     return count == 1 ? found : nullptr;
+}
+
+/// Types the characters with the text tool at mat point (1, 1); the one text.
+CQN_VeskObjectGroupText* TypeText(FakeToolHost& host, std::u32string_view characters)
+{
+    host.SetCurrentTool(ToolId::Text);
+    host.Press(1, 1);
+    host.Release(1, 1);
+    for (const char32_t c : characters)
+        host.Current()->OnChar(c);
+    return OnlyText(host);
 }
 
 } // namespace
@@ -164,15 +177,31 @@ TEST(ToolText, TypingLinesBackspaceEscAndDoubleClickToEditAgain)
     EXPECT_EQ(host.current, ToolId::Text);
 }
 
+TEST(ToolText, AClickAnywhereInATextsLineBoxPicksIt)
+{
+    FakeToolHost host;
+    CQN_VeskObjectGroupText* text = TypeText(host, U"Hi li");
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GlyphCount(), 5);
+    ASSERT_TRUE(host.Current()->Cancel());
+    host.GetSelection()->Clear();
+    // A sweep along the middle of the line, from the first box to the last:
+    // between the strokes of the letters as well as on them.
+    const CQN_Point first = text->GlyphAt(0)->HiliteBox().TopLeft();
+    const CQN_Point last = text->GlyphAt(4)->HiliteBox().BottomRight();
+    const double y = (first.y * 3 + last.y) / 4 / 96; // above the crossbar of the H
+    for (int i = 1; i < 38; ++i) {
+        const double x = (first.x + (last.x - first.x) * i / 38) / 96;
+        EXPECT_EQ(FindObjectUnder(*host.GetPage(), x, y, HitFillDecides), text) << "at " << x;
+    }
+    // Outside the line box nothing is there.
+    EXPECT_EQ(FindObjectUnder(*host.GetPage(), last.x / 96 + 0.5, y, HitFillDecides), nullptr);
+}
+
 TEST(ToolText, DraggingAcrossATextSelectsItsCharacters)
 {
     FakeToolHost host;
-    host.SetCurrentTool(ToolId::Text);
-    host.Press(1, 1);
-    host.Release(1, 1);
-    for (const char32_t c : U"Hello")
-        host.Current()->OnChar(c);
-    CQN_VeskObjectGroupText* text = OnlyText(host);
+    CQN_VeskObjectGroupText* text = TypeText(host, U"Hello");
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(text->GlyphCount(), 5);
     // From the left half of the "e" to the right half of the "o" (mat inches).

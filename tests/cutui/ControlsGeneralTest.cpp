@@ -141,10 +141,10 @@ TEST(ConnectionKinds, TheListOffersTheMaskInItsOrderAndTcpWhenAllHaveIt)
             out.emplace_back(entry.text);
         return out;
     };
-    EXPECT_EQ(texts(0x23, false), (std::vector<std::string>{"Serial (COM)", "TCP/IP (Wi-Fi)", "USB"}));
+    EXPECT_EQ(texts(0x23, false), (std::vector<std::string>{"Serial (/dev/ttyS, /dev/ttyUSB)", "TCP/IP (Wi-Fi)", "USB"}));
     EXPECT_EQ(texts(0x01, true), (std::vector<std::string>{"TCP/IP (Wi-Fi)", "USB"}));
     EXPECT_EQ(texts(0x47, false),
-              (std::vector<std::string>{"Parallel (LPT)", "Printer", "Serial (COM)", "USB"}));
+              (std::vector<std::string>{"Parallel (/dev/lp)", "Printer", "Serial (/dev/ttyS, /dev/ttyUSB)", "USB"}));
 }
 
 TEST_F(GeneralControls, ASavedPortIsOfferedWhenNoScanFindsItAndAutoDetectClearsIt)
@@ -162,7 +162,7 @@ TEST_F(GeneralControls, ASavedPortIsOfferedWhenNoScanFindsItAndAutoDetectClearsI
     scanner.ports = {present};
 
     Run([](Host& host, CQN_DialogDriver& d) {
-        EXPECT_EQ(d.Text(Id(G::ConnectionList)).ToUtf8(), "Serial (COM)");
+        EXPECT_EQ(d.Text(Id(G::ConnectionList)).ToUtf8(), "Serial (/dev/ttyS, /dev/ttyUSB)");
         const CQN_DevicePortList* list = host.GetCurrentPortList();
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->Count(), 2u) << "the present port and the saved one";

@@ -107,3 +107,32 @@ TEST(SectionText, AnAlignmentIsOneUndoStepAndATypedAngleAppliesToMixedAngles)
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().rotation, 30.0);
     EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().skew, 30.0); // Rotate also sets the Y-axis angle
 }
+
+#include "foundation/draw/DrawingContext.h"
+#include "model/FontFixtures.h"
+#include "panels/fonts/FontListRenderer.h"
+
+TEST(FontListSample, LettersAFaceLacksAreLeftOutAndTheOthersDrawnInItsOwnOutlines)
+{
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    FontListRenderer renderer;
+    ASSERT_TRUE(BuildFontListRendererItems(renderer, {&font}));
+    // How many pixels right of the name carry ink, for a sample.
+    const auto inkOfSample = [&](const char16_t* sample) {
+        CQN_DrawingContext context;
+        EXPECT_TRUE(context.CreateSurface(400, 30, DrawingSurfaceKind::Image));
+        EXPECT_TRUE(DrawFontListItem(renderer.items[0].get(), context, {0, 0, 400, 30}, 0, nullptr, sample));
+        const CQN_DrawingPixels picture = context.CreateImage();
+        int ink = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = renderer.widestName + 16; x < 400; ++x) {
+                const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+                ink += p[0] < 128 && p[1] < 128 && p[2] < 128;
+            }
+        return ink;
+    };
+    EXPECT_GT(inkOfSample(u"AaBb"), 20) << "the face's own letters";
+    // Han characters are not in the face: no missing-glyph boxes stand in for them.
+    EXPECT_EQ(inkOfSample(u"\u4E2D\u6587"), 0);
+}

@@ -1,5 +1,6 @@
-// vardeno-gallery FOLDER [--scale N]: saves a PNG of every registered dialog
-// and pane and of the control showcase.
+// vardeno-gallery FOLDER [--scale N] [--screen WxH]: saves a PNG of every
+// registered dialog and pane and of the control showcase, named after its
+// number and title, without a display.
 // vardeno-gallery --show NUMBER [--scale N]: shows one of them in a window
 // until it is closed (for looking at it on a display).
 //
@@ -82,9 +83,8 @@ std::map<int, Maker> PanelClasses(CQN_VeskPanelHost& host, CQN_VeskFooterUI& foo
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--scale") == 0)
-            setenv("QT_SCALE_FACTOR", argv[i + 1], 1); // before the toolkit starts
+    if (PrepareGalleryRun(argc, argv))
+        return RunGallery(argc, argv); // the usage, without the toolkit
     InitInterface(argc, argv);
     CQN_ImporterRegistry importers;
     CQN_VeskProjectFiles files;

@@ -33,7 +33,8 @@ Layout CQN_VeskOptionsGeneralPane::Template()
         CheckBox(FontMenuSample, "Show font menu sample").Hidden(),
         CheckBox(FullFontScan, "Use full font scan"),
         CheckBox(DisablePreview, "Disable open file preview"),
-        CheckBox(DisableQuicktime, "Disable Quicktime for Importing Images"),
+        // The image importer of this platform has no such part to turn off.
+        CheckBox(DisableQuicktime, "Disable Quicktime for Importing Images").Hidden(),
         CheckBox(ShowHints, "Show Hints").Hidden(),
         Stretch(),
     });

@@ -398,6 +398,13 @@ void CornerTicks(cairo_t* cr, const Rect& g, const MatPaintInput& in, std::uint3
 
 // --- the painters ------------------------------------------------------------------------
 
+/// The pasteboard around the mat: the mat's own light colour, or the dark
+/// theme's window colour.
+std::uint32_t Pasteboard(const MatPaintInput& in, std::uint32_t own)
+{
+    return in.darkPasteboard >= 0 ? static_cast<std::uint32_t>(in.darkPasteboard) : own;
+}
+
 /// The values of one style-based painter.
 struct StyleRow
 {
@@ -569,7 +576,7 @@ void PaintTarrowOstrel(CQN_DrawingContext& ctx, int variant, const MatGeometry& 
 {
     constexpr std::uint32_t kInk = Rgb(64, 104, 163);
     cairo_t* cr = ctx.GetCairo();
-    FillRect(cr, {0, 0, v.clientWidth, v.clientHeight}, kCream);
+    FillRect(cr, {0, 0, v.clientWidth, v.clientHeight}, Pasteboard(in, kCream));
     cairo_save(cr);
     cairo_translate(cr, -v.scrollX, -v.scrollY);
     const double u = v.PixelsPerInch();
@@ -690,7 +697,7 @@ MatPainterChoice ChooseMatPainter(int deviceType, const CQN_WideString& brandLab
 void DrawMatStyle(CQN_DrawingContext& context, MatStyle& s, const MatGeometry& v, const MatPaintInput& in)
 {
     cairo_t* cr = context.GetCairo();
-    FillRect(cr, {0, 0, v.clientWidth, v.clientHeight}, s.background);
+    FillRect(cr, {0, 0, v.clientWidth, v.clientHeight}, Pasteboard(in, s.background));
     cairo_save(cr);
     cairo_translate(cr, -v.scrollX, -v.scrollY);
     s.o = OuterRect(v);

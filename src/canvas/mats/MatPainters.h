@@ -46,6 +46,10 @@ struct MatPaintInput
     bool cutPreview = false;
     bool hasPage = true;
     std::uint32_t pageColor = 0xFFFFFF; ///< 0x00BBGGRR, used with `useMatBackgroundColor`
+    /// Under a dark desktop theme, the theme's window colour (0x00BBGGRR)
+    /// takes the place of the light pasteboard around the mat; negative
+    /// under a light theme, which keeps each mat's own.
+    std::int64_t darkPasteboard = -1;
 
     // options
     bool showGrid = true;

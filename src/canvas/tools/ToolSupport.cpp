@@ -179,6 +179,11 @@ namespace {
 
 bool HitsOutline(CQN_VeskObject& object, double x, double y, bool selected, unsigned mode)
 {
+    // A text counts by its line boxes, as a filled shape by its inside: a
+    // click between the strokes of its letters picks it.
+    if (object.kind == ObjectKind::Text &&
+        static_cast<const CQN_VeskObjectGroupText&>(object).GlyphAtPoint(x * UnitsPerInch, y * UnitsPerInch) != nullptr)
+        return true;
     unsigned flags = selected ? PathHitWideTolerance : 0u;
     if (mode == HitFillDecides && !object.IsPrintCutGroup() && !object.HasFill())
         flags |= PathHitOutlineOnly;

@@ -60,24 +60,33 @@ void SetListFont(cairo_t* cr)
     cairo_set_font_size(cr, kListFontPixels);
 }
 
-/// The sample in a font file's own outlines; false when the face cannot open.
-bool DrawSampleFromFace(cairo_t* cr, FontRecord& font, FontPackageReader* reader, double x, double baseline,
-                        double pixels, bool singleLine, const char16_t* sample)
+enum class SampleDrawn { Drawn, NoFace, NoLetters };
+
+/// The sample in a font file's own outlines. Letters the face lacks are left
+/// out rather than drawn as its missing-glyph box.
+SampleDrawn DrawSampleFromFace(cairo_t* cr, FontRecord& font, FontPackageReader* reader, double x, double baseline,
+                               double pixels, bool singleLine, const char16_t* sample)
 {
     FontFaceHandle face = font.GetFreeTypeFace(reader);
     if (face == nullptr)
-        return false;
+        return SampleDrawn::NoFace;
     const FontFaceInfo info = DescribeFace(face);
     if (info.unitsPerEm <= 0)
-        return false;
+        return SampleDrawn::NoFace;
     CairoOutline outline(cr, x, baseline, pixels / info.unitsPerEm);
     cairo_new_path(cr);
+    int drawn = 0;
     for (const char16_t* c = sample; *c != 0; ++c) {
         GlyphHorizontalMetrics metrics;
         const unsigned index = FaceCharIndex(face, *c);
-        if (ReadGlyphOutline(face, index, singleLine, outline, metrics) != OutlineStatus::Ok)
+        if (index == 0 || ReadGlyphOutline(face, index, singleLine, outline, metrics) != OutlineStatus::Ok)
             continue;
         outline.Advance(metrics.advance);
+        ++drawn;
+    }
+    if (drawn == 0) {
+        cairo_new_path(cr);
+        return SampleDrawn::NoLetters;
     }
     if (singleLine) {
         cairo_set_line_width(cr, 1.0);
@@ -85,7 +94,7 @@ bool DrawSampleFromFace(cairo_t* cr, FontRecord& font, FontPackageReader* reader
     } else {
         cairo_fill(cr);
     }
-    return true;
+    return SampleDrawn::Drawn;
 }
 
 } // namespace
@@ -183,7 +192,11 @@ bool DrawFontListItem(const FontListItem* item, CQN_DrawingContext& context, con
     const double pixels = std::max(8.0, rect.Height() - 6.0);
     const bool singleLine = font->GetSourceKind() == FontSourceKind::File &&
                             font->GetFilePath().GetPathText().View().find(u"single-line") != std::u16string_view::npos;
-    if (!DrawSampleFromFace(cr, *font, reader, sampleX, baseline, pixels, singleLine, sample)) {
+    const SampleDrawn drawn = DrawSampleFromFace(cr, *font, reader, sampleX, baseline, pixels, singleLine, sample);
+    if (drawn == SampleDrawn::NoLetters) {
+        // A face without the sample's letters (symbols, other scripts) is
+        // named by its label alone.
+    } else if (drawn == SampleDrawn::NoFace) {
         // An installed font: the desktop's text machinery draws it by name.
         cairo_select_font_face(cr, name.c_str(), font->IsItalic() ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                                font->IsBold() ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);

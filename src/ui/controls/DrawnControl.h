@@ -117,6 +117,13 @@ public:
     /// The background of windows and panes, on which labels stand.
     [[nodiscard]] static unsigned ThemeWindowColor();
     [[nodiscard]] static unsigned ThemeFrameColor();
+    /// The theme's windows are dark: their colour is nearer black than white.
+    [[nodiscard]] static bool IsDarkTheme()
+    {
+        const unsigned c = ThemeWindowColor();
+        const unsigned luma = (299 * (c & 0xFF) + 587 * ((c >> 8) & 0xFF) + 114 * ((c >> 16) & 0xFF)) / 1000;
+        return luma < 128;
+    }
     [[nodiscard]] static unsigned ThemeTextColor();
     [[nodiscard]] static unsigned ThemeHighlightColor();
     /// The desktop's interface font and its size in logical pixels.

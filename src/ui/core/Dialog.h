@@ -234,6 +234,8 @@ public:
 
     // --- the window ------------------------------------------------------------
     bool SetTitle(const CQN_WideString& title);
+    /// The window's title; empty without a window.
+    [[nodiscard]] CQN_WideString GetTitle() const;
     bool SetTitleFromStringId(std::uint32_t stringId);
     bool EnableFileDrop();
     /// Keyboard shortcuts that reach OnCommand while the dialog is active.

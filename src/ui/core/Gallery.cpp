@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -344,6 +345,39 @@ std::unique_ptr<CQN_Dialog> MakeDialogFor(int number)
 /// The picker's panes live inside the picker; they are shown there.
 bool IsPaneOfAnother(int number) { return number == kColorModelsPaneTemplate || number == kColorSwatchPaneTemplate; }
 
+/// " " and the dialog's title, as a file name may carry it; empty for a
+/// window without a title.
+std::string PictureTitle(const CQN_Dialog& dialog)
+{
+    std::string title = dialog.GetTitle().ToUtf8();
+    for (char& c : title)
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20)
+            c = '-';
+    while (!title.empty() && (title.back() == '.' || title.back() == ' '))
+        title.pop_back(); // "Print Setup..." reads as "Print Setup"
+    return title.empty() ? std::string() : " " + title;
+}
+
+constexpr const char* kGalleryUsage =
+    "usage: vardeno-gallery FOLDER [--scale N] [--screen WxH]\n"
+    "       vardeno-gallery --show NUMBER [--scale N]\n"
+    "Saves a picture of every dialog into FOLDER, named after its number and title\n"
+    "(\"947 New Project.png\"), at the size it opens at on a screen of WxH logical\n"
+    "pixels (1920x1080 by default), without a display. --show opens one dialog in\n"
+    "a window on the display. --scale sets the display scale.\n";
+
+/// The offscreen platform's screen file of this run; removed once the
+/// toolkit has read it.
+std::filesystem::path GalleryScreenFile()
+{
+    return std::filesystem::temp_directory_path() / ("vardeno-gallery-screen-" + std::to_string(getpid()) + ".json");
+}
+
+bool IsHelpArgument(const char* argument)
+{
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
 std::unique_ptr<CQN_Dialog> Open(int number)
 {
     std::unique_ptr<CQN_Dialog> dialog = MakeDialogFor(number);
@@ -419,12 +453,16 @@ std::vector<std::string> SaveGalleryPictures(const std::string& folder, std::vec
         if (problems != nullptr)
             for (const std::string& problem : driver.CheckLayout())
                 problems->push_back(std::to_string(number) + ": " + problem);
-        std::vector<std::pair<std::string, int>> shots{{std::to_string(number), -1}};
+        const std::string title = PictureTitle(*dialog);
+        const auto name = [&](int page) {
+            return std::to_string(number) + (page > 0 ? "-" + std::to_string(page) : std::string()) + title;
+        };
+        std::vector<std::pair<std::string, int>> shots{{name(0), -1}};
         if (auto* showcase = dynamic_cast<ControlShowcase*>(dialog.get()))
             for (int page = 1; page < showcase->tabs.GetCount(); ++page)
-                shots.emplace_back(std::to_string(number) + "-" + std::to_string(page), page);
+                shots.emplace_back(name(page), page);
         if (auto* picker = dynamic_cast<CQN_ColorPickerDialog*>(dialog.get()))
-            (void)picker, shots.emplace_back(std::to_string(number) + "-1", 1);
+            (void)picker, shots.emplace_back(name(1), 1);
         for (const auto& [name, page] : shots) {
             if (page >= 0) {
                 if (auto* showcase = dynamic_cast<ControlShowcase*>(dialog.get()))
@@ -455,23 +493,67 @@ bool ShowGalleryTemplate(int number)
     return true;
 }
 
+bool PrepareGalleryRun(int argc, char** argv)
+{
+    bool show = false;
+    std::string screen = "1920x1080";
+    for (int i = 1; i < argc; ++i) {
+        if (IsHelpArgument(argv[i]))
+            return true;
+        if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
+            setenv("QT_SCALE_FACTOR", argv[++i], 1); // before the toolkit starts
+        else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc)
+            screen = argv[++i];
+        else if (std::strcmp(argv[i], "--show") == 0)
+            show = true;
+    }
+    if (show || std::getenv("QT_QPA_PLATFORM") != nullptr)
+        return false;
+    int width = 0, height = 0;
+    if (std::sscanf(screen.c_str(), "%dx%d", &width, &height) != 2 || width < 320 || height < 240 ||
+        width > 16384 || height > 16384)
+        width = 1920, height = 1080;
+    // The offscreen platform reads its screens from a small file.
+    const std::filesystem::path config = GalleryScreenFile();
+    if (FILE* file = std::fopen(config.c_str(), "w")) {
+        std::fprintf(file, "{\"screens\": [{\"name\": \"gallery\", \"x\": 0, \"y\": 0, \"width\": %d, "
+                           "\"height\": %d, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+                     width, height);
+        std::fclose(file);
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+    } else {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    return false;
+}
+
 int RunGallery(int argc, char** argv)
 {
     std::string folder;
     int show = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
-            setenv("QT_SCALE_FACTOR", argv[++i], 1);
-        else if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc)
+        if (IsHelpArgument(argv[i])) {
+            std::cout << kGalleryUsage;
+            return 0;
+        }
+        if ((std::strcmp(argv[i], "--scale") == 0 || std::strcmp(argv[i], "--screen") == 0) && i + 1 < argc) {
+            ++i; // taken before the toolkit started
+        } else if (std::strcmp(argv[i], "--show") == 0 && i + 1 < argc) {
             show = std::atoi(argv[++i]);
-        else
+        } else if (argv[i][0] == '-') {
+            std::cerr << "vardeno-gallery: unknown option " << argv[i] << "\n" << kGalleryUsage;
+            return 2;
+        } else {
             folder = argv[i];
+        }
     }
     if (folder.empty() && show == 0) {
-        std::cerr << "usage: vardeno-gallery FOLDER [--scale N] | --show NUMBER [--scale N]\n";
+        std::cerr << kGalleryUsage;
         return 1;
     }
     InitInterface(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove(GalleryScreenFile(), ignored);
     if (show != 0) {
         if (!ShowGalleryTemplate(show)) {
             std::cerr << "vardeno-gallery: no dialog " << show << "\n";

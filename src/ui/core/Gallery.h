@@ -21,8 +21,8 @@ void SetGalleryDialogMaker(GalleryDialogMaker maker);
 
 /// Registers the showcase (and every template the interface libraries have).
 void RegisterGalleryTemplates();
-/// Saves "<number>.png" for every template into the folder; answers the
-/// files written. Problems found by the layout check go to problems.
+/// Saves "<number> <title>.png" for every template into the folder; answers
+/// the files written. Problems found by the layout check go to problems.
 std::vector<std::string> SaveGalleryPictures(const std::string& folder, std::vector<std::string>* problems);
 /// Opens the template as its own dialog class would, checks its layout and
 /// answers the findings (empty: all good).
@@ -32,5 +32,12 @@ std::vector<std::string> CheckGalleryTemplate(int number);
 std::vector<std::string> CheckGalleryTemplateFits(int number);
 /// Shows one template in a window until it closes; false for an unknown number.
 bool ShowGalleryTemplate(int number);
-/// The command line of the gallery program.
+/// The command line of the gallery program. --help prints the usage
+/// without starting the toolkit.
 int RunGallery(int argc, char** argv);
+/// Before the toolkit starts: true when the command line asks for the usage
+/// only. Otherwise a run that saves pictures uses the toolkit's offscreen
+/// platform (unless one is chosen already) with one screen of --screen WxH
+/// (1920x1080 by default), so that no display is needed and every dialog
+/// has the size it opens at on such a screen.
+bool PrepareGalleryRun(int argc, char** argv);

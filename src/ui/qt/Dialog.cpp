@@ -727,6 +727,12 @@ bool CQN_Dialog::SetTitle(const CQN_WideString& title)
     return true;
 }
 
+CQN_WideString CQN_Dialog::GetTitle() const
+{
+    const CQN_DialogWidget* w = DialogWidgetOf(*this);
+    return w != nullptr ? FromQString(w->windowTitle()) : CQN_WideString();
+}
+
 bool CQN_Dialog::SetTitleFromStringId(std::uint32_t stringId)
 {
     CQN_WideString title;

@@ -271,7 +271,12 @@ QWidget* Builder::BuildControl(const Layout& node, QWidget* parent)
     case ControlKind::ComboEdit: {
         auto* combo = new QComboBox(parent);
         combo->setEditable(node.kind == ControlKind::ComboEdit);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        // A list without a width of its own is as wide as its longest entry,
+        // also for entries added after it was first shown, so that the
+        // chosen one shows whole; it takes 12 characters at least.
+        combo->setSizeAdjustPolicy(node.chars > 0 || node.kind == ControlKind::ComboEdit
+                                       ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                       : QComboBox::AdjustToContents);
         combo->setMinimumContentsLength(node.chars > 0 ? node.chars : 12);
         QObject::connect(combo, &QComboBox::activated, combo, [w = &window_, id] { Command(w, id, CommandCode::SelectionChanged); });
         widget = combo;

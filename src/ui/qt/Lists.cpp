@@ -166,6 +166,12 @@ int CQN_ControlDropList::InsertString(const CQN_WideString& text, int index)
     const QSignalBlocker quiet(combo);
     const int at = index < 0 || index > combo->count() ? combo->count() : index;
     combo->insertItem(at, ToQString(text));
+    // The open list shows every entry whole, even where the box is narrower
+    // (a box that shows only its arrow, as the zoom presets).
+    QAbstractItemView* view = combo->view();
+    const int needed = view->sizeHintForColumn(0) + 2 * view->frameWidth() +
+                       view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    view->setMinimumWidth(std::max(view->minimumWidth(), needed));
     lastError_ = at;
     return at;
 }
