@@ -135,6 +135,28 @@ TEST_F(ImportExportTest, EpsAndIllustratorFilesImportTheirDrawing)
     EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
 }
 
+TEST_F(ImportExportTest, IllustratorAndEpsFilesThatHoldAPdfImportItsFirstPage)
+{
+    // A PDF of a two-inch square, written by the PDF export.
+    AddSquare(1, 1, 2);
+    const std::string pdf = TempPath("square.pdf");
+    ASSERT_TRUE(window->ExportWithOptions(CQN_VeskWorkspaceUI::ExportFormat::Pdf, CQN_FilePath(pdf)));
+    Run(Command::SelectAll);
+    Run(Command::Cut);
+    ASSERT_TRUE(Page().GetRoot()->children.empty());
+    for (const char* name : {"Square.ai", "Square.eps"}) {
+        const std::string copy = TempPath(name);
+        std::filesystem::copy_file(pdf, copy, std::filesystem::copy_options::overwrite_existing);
+        (void)window->ImportFile(CQN_FilePath(copy));
+        EXPECT_TRUE(boxes.empty()) << name << ": " << (boxes.empty() ? "" : boxes[0]);
+        ASSERT_FALSE(Page().GetRoot()->children.empty()) << name;
+        CQN_VeskObject& group = *Page().GetRoot()->children.back();
+        EXPECT_NEAR(Size(group).first, 2.0, 0.01) << name;
+        EXPECT_NEAR(Size(group).second, 2.0, 0.01) << name;
+    }
+    EXPECT_EQ(Page().GetRoot()->children.size(), 2u);
+}
+
 TEST_F(ImportExportTest, APlotFileChosenInTheImportDialogComesInAsItsStrokes)
 {
     const std::string plot = TempPath("square.plt");
