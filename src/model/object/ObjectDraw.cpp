@@ -67,27 +67,28 @@ bool SkipsInner(ObjectStyle style)
 
 /// Adds the path's current positions to the cairo path: leading control
 /// points are skipped; a control point starts a cubic of three nodes.
-void AddPath(cairo_t* cr, const CQN_VeskPath& path)
+void AddPath(CQN_DrawingContext& context, const CQN_VeskPath& path)
 {
     const auto nodes = path.Nodes().first(path.DrawnNodeCount());
+    CQN_VeskPathTracer tracer(context);
     std::size_t i = 0;
     while (i < nodes.size() && !nodes[i].IsAnchor())
         ++i;
-    if (i >= nodes.size())
+    if (!tracer.IsReady() || i >= nodes.size())
         return;
-    cairo_move_to(cr, nodes[i].x, nodes[i].y);
+    tracer.MoveTo(nodes[i].x, nodes[i].y);
     for (++i; i < nodes.size();) {
         if (nodes[i].IsControl()) {
             if (i + 2 >= nodes.size())
-                return;
-            cairo_curve_to(cr, nodes[i].x, nodes[i].y, nodes[i + 1].x, nodes[i + 1].y, nodes[i + 2].x,
-                           nodes[i + 2].y);
+                break;
+            tracer.CurveTo(nodes[i].x, nodes[i].y, nodes[i + 1].x, nodes[i + 1].y, nodes[i + 2].x, nodes[i + 2].y);
             i += 3;
         } else {
-            cairo_line_to(cr, nodes[i].x, nodes[i].y);
+            tracer.LineTo(nodes[i].x, nodes[i].y);
             ++i;
         }
     }
+    tracer.Finish();
 }
 
 CQN_DrawingGradient DrawingGradientOf(const CQN_VeskGradient& gradient)
@@ -124,7 +125,7 @@ void CQN_VeskObject::StrokePath(CQN_DrawingContext& context, const CQN_VeskPath&
     if (cr == nullptr)
         return;
     cairo_new_path(cr);
-    AddPath(cr, path);
+    AddPath(context, path);
     cairo_stroke(cr);
 }
 
@@ -258,7 +259,7 @@ bool CQN_VeskObject::Draw(CQN_DrawingContext& context, std::uint32_t flags, cons
                 openPaths.push_back(entry.get());
                 continue;
             }
-            AddPath(cr, *entry);
+            AddPath(context, *entry);
             if (entry->closed)
                 cairo_close_path(cr);
         }

@@ -25,6 +25,31 @@ class CQN_VeskPathList;
 class CQN_VeskPathCommand;
 class CQN_DrawingContext;
 
+/// Adds points to the drawing context's current path. With the context's
+/// `pathTolerance` set it leaves out every point within it of the last one
+/// drawn and draws curves within it as lines, so that a path of millions of
+/// nodes costs a small drawing what its length in pixels allows; `Finish`
+/// then still reaches the last point.
+class CQN_VeskPathTracer
+{
+public:
+    explicit CQN_VeskPathTracer(CQN_DrawingContext& context);
+    [[nodiscard]] bool IsReady() const { return cairo_ != nullptr; }
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    void Finish();
+
+private:
+    [[nodiscard]] bool Near(double x, double y) const;
+
+    struct _cairo* cairo_;
+    double tolerance_;
+    double lastX_ = 0, lastY_ = 0;
+    bool pending_ = false; ///< a point left out that the end must still reach
+    double pendingX_ = 0, pendingY_ = 0;
+};
+
 /// Where a path lies among the other paths of its list. `Outer` also stands
 /// for "not worked out yet"; the list's stale flag tells which.
 enum class PathContainment : std::uint8_t {
