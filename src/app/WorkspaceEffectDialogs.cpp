@@ -1,0 +1,32 @@
+// The path-effect commands: each builds its effect's dialog over the current
+// page's selection, on the window's panel host.
+#include "app/WorkspaceUI.h"
+
+#include "fxdialogs/effects/EffectDialogs.h"
+#include "fxdialogs/effects/FxDialog.h"
+#include "ui/core/DialogLaunchers.h"
+
+#include <utility>
+
+namespace {
+
+constexpr std::pair<Command, int> kEffectCommands[] = {
+    {Command::Show3dRotateDialog, 1},   {Command::ShowArchDialog, 2},       {Command::ShowBarrelDistortionDialog, 3},
+    {Command::ShowBridgeWarpDialog, 4}, {Command::ShowBulgeDialog, 5},      {Command::ShowPerspectiveDialog, 10},
+    {Command::ShowRaysDialog, 13},      {Command::RoundCorners, 14},        {Command::ShowTitleCrawlDialog, 16},
+    {Command::ShowTunaCanDialog, 17},   {Command::ShowWaveDialog, 18},
+};
+
+} // namespace
+
+void RegisterEffectDialogs(CQN_DialogLaunchers& launchers)
+{
+    for (const auto& [command, kind] : kEffectCommands) {
+        launchers.Register(Id(command), [kind](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+            auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+            if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+                return nullptr;
+            return MakeFxDialog(kind, *window->GetPanelHost(), context.selection);
+        });
+    }
+}

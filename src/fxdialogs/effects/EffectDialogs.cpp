@@ -1,0 +1,40 @@
+// The path-effect dialogs by effect kind, and their templates.
+#include "fxdialogs/effects/EffectDialogs.h"
+
+#include "fxdialogs/effects/FxDialog.h"
+
+#include <utility>
+
+namespace {
+
+/// Effect kinds and their templates.
+constexpr std::pair<int, int> kTemplates[] = {
+    {1, 817}, {2, 819}, {3, 861}, {4, 943}, {5, 820}, {6, 942}, {7, 941},
+    {10, 805}, {13, 1363}, {14, 1388}, {16, 807}, {17, 808}, {18, 809}, {20, 810},
+};
+
+} // namespace
+
+int FxDialogTemplate(int kind)
+{
+    for (const auto& [k, number] : kTemplates)
+        if (k == kind)
+            return number;
+    return 0;
+}
+
+std::unique_ptr<CQN_VeskFxDialog> MakeFxDialog(int kind, CQN_VeskPanelHost& host, CQN_VeskSelection* selection)
+{
+    if (auto dialog = MakeDistortionDialog(kind, host, selection))
+        return dialog;
+    if (auto dialog = MakeViewDialog(kind, host, selection))
+        return dialog;
+    return MakeRaysCornersDialog(kind, host, selection);
+}
+
+void RegisterEffectDialogTemplates()
+{
+    RegisterDistortionTemplates();
+    RegisterViewTemplates();
+    RegisterRaysCornersTemplates();
+}

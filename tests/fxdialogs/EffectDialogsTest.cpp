@@ -1,0 +1,354 @@
+// The path-effect dialogs as a user drives them: previews on the page's
+// pending list, Cancel and OK with their undo steps, and the values each
+// dialog stores from what is typed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "../ui/UiTest.h"
+#include "document/Document.h"
+#include "document/ShapeCodec.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoManager.h"
+#include "foundation/files/FilePath.h"
+#include "effects/ArchBulge.h"
+#include "effects/BridgeWarp.h"
+#include "effects/PlainEffects.h"
+#include "effects/Rays.h"
+#include "effects/RoundCorners.h"
+#include "effects/VesselWraps.h"
+#include "fxdialogs/FxDialogs.h"
+#include "fxdialogs/effects/EffectDialogs.h"
+#include "fxdialogs/effects/FxDialog.h"
+#include "model/object/Object.h"
+#include "model/object/ObjectTypes.h"
+#include "options/AppOptions.h"
+#include "panels/FakePanelHost.h"
+
+namespace {
+
+using panelfixtures::FakePanelHost;
+
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kAutoPreview = CQN_VeskFxDialog::kAutoPreviewItem;
+constexpr int kUpdatePreview = CQN_VeskFxDialog::kUpdatePreviewItem;
+
+/// Every leaf of the tree with its bounds in thousandths of an inch.
+void Describe(CQN_VeskObject& object, std::ostringstream& out)
+{
+    if (!object.HasChildren()) {
+        const CQN_VeskBounds b = object.GetBounds();
+        auto mil = [](double units) { return std::lround(units / UnitsPerInch * 1000); };
+        out << "[" << mil(b.x0) << " " << mil(b.y0) << " " << mil(b.x1) << " " << mil(b.y1) << "]";
+        return;
+    }
+    out << "(";
+    for (const auto& child : object.Children())
+        Describe(*child, out);
+    out << ")";
+}
+
+class EffectDialogsTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        RegisterFxDialogTemplates();
+        savedAutoPreview_ = GetAppOptions().fx_auto_update;
+        GetAppOptions().fx_auto_update = true;
+        Undo().SetFolder(CQN_FilePath(::testing::TempDir() + "fxdialogs-undo-" + std::to_string(::getpid())));
+        // Two overlapping rectangles, both selected.
+        for (auto [x, y] : {std::pair{1.0, 1.0}, std::pair{2.0, 1.5}}) {
+            auto rect = documentfixtures::MakeRect(x, y, 2, 1);
+            CQN_VeskObject* object = rect.get();
+            ASSERT_TRUE(Page().AddObject(std::move(rect)));
+            Page().GetSelection().Add(object);
+        }
+    }
+    void TearDown() override
+    {
+        GetAppOptions().fx_auto_update = savedAutoPreview_;
+        Undo().DeleteTempFiles(CQN_UndoManager::kRemoveFolder);
+        UiTest::TearDown();
+    }
+
+    CQN_VeskPage& Page() { return *host.GetCurrentPage(); }
+    std::string Describe()
+    {
+        std::ostringstream out;
+        ::Describe(*Page().root, out);
+        return out.str();
+    }
+    std::size_t Previews() const
+    {
+        std::size_t count = 0;
+        for (const auto& list : host.GetCurrentPage()->pending)
+            count += list.size();
+        return count;
+    }
+    CQN_UndoManager_Vesk& Undo() { return host.GetCurrentDocument()->GetUndoManager(); }
+
+    /// Runs the kind's dialog with the script; the result of the modal run.
+    int Run(int kind, const std::function<void(CQN_DialogDriver&, CQN_VeskFxDialog&)>& script)
+    {
+        std::unique_ptr<CQN_VeskFxDialog> dialog = MakeFxDialog(kind, host, &Page().GetSelection());
+        EXPECT_NE(dialog, nullptr) << kind;
+        if (dialog == nullptr)
+            return -1;
+        CQN_VeskFxDialog* raw = dialog.get();
+        PostToInterfaceThread([raw, script] {
+            CQN_DialogDriver driver(*raw);
+            script(driver, *raw);
+            if (raw->IsRunningModally() && !raw->HasEnded())
+                driver.Click(kCancel);
+        });
+        return dialog->DoModal(FxDialogTemplate(kind), nullptr, 2982);
+    }
+
+    template <class Effect>
+    static Effect& EffectOf(CQN_VeskFxDialog& dialog)
+    {
+        auto* effect = dynamic_cast<Effect*>(dialog.GetEffect());
+        EXPECT_NE(effect, nullptr);
+        return *effect;
+    }
+
+    documentfixtures::CodecGuard codec; // the page snapshots of the undo steps
+    FakePanelHost host;
+
+private:
+    bool savedAutoPreview_ = false;
+};
+
+/// What a user does to put a value into a box: clear it, type, leave it.
+void Enter(CQN_DialogDriver& driver, int item, const char* text)
+{
+    driver.ClearText(item);
+    driver.Type(item, text);
+    driver.LeaveItem(item);
+}
+
+const int kKinds[] = {1, 2, 3, 4, 5, 10, 13, 14, 16, 17, 18};
+
+TEST_F(EffectDialogsTest, EveryEffectPreviewsOnOpeningAndCancelLeavesThePageAsItWas)
+{
+    const std::string before = Describe();
+    for (int kind : kKinds) {
+        std::size_t onOpening = 0, afterUpdates = 0;
+        EXPECT_EQ(Run(kind,
+                      [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+                          onOpening = Previews();
+                          for (int i = 0; i < 3; ++i)
+                              driver.Click(kUpdatePreview);
+                          afterUpdates = Previews();
+                          driver.Click(kCancel);
+                      }),
+                  kCancel)
+            << kind;
+        EXPECT_EQ(onOpening, 1u) << "kind " << kind << " previews at once";
+        EXPECT_EQ(afterUpdates, 1u) << "kind " << kind << " keeps one preview";
+        EXPECT_EQ(Previews(), 0u) << kind;
+        EXPECT_EQ(Describe(), before) << kind;
+        EXPECT_EQ(Undo().Count(), 0u) << kind;
+        EXPECT_EQ(Page().GetSelection().Count(), 2u) << kind;
+    }
+}
+
+TEST_F(EffectDialogsTest, EveryEffectCommitsOneStepThatUndoes)
+{
+    const std::string before = Describe();
+    for (int kind : kKinds) {
+        EXPECT_EQ(Run(kind, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { driver.Click(kOk); }), kOk) << kind;
+        EXPECT_EQ(Previews(), 0u) << kind;
+        ASSERT_EQ(host.UndoNames(), std::vector<std::string>{"FX"}) << kind;
+        ASSERT_TRUE(Undo().Undo()) << kind;
+        EXPECT_EQ(Describe(), before) << kind;
+        // The next run starts from the page as it was.
+        Undo().Clear();
+        CQN_VeskSelection& selection = Page().GetSelection();
+        selection.Clear();
+        std::vector<CQN_VeskObject*> leaves;
+        std::function<void(CQN_VeskObject&)> collect = [&](CQN_VeskObject& object) {
+            if (!object.HasChildren())
+                leaves.push_back(&object);
+            for (const auto& child : object.Children())
+                collect(*child);
+        };
+        collect(*Page().root);
+        for (CQN_VeskObject* leaf : leaves)
+            selection.Add(leaf);
+        ASSERT_EQ(selection.Count(), 2u);
+    }
+}
+
+TEST_F(EffectDialogsTest, WithoutAutoPreviewNothingIsDrawnUntilUpdatePreview)
+{
+    GetAppOptions().fx_auto_update = false;
+    std::size_t onOpening = 9, afterUpdate = 0;
+    Run(18, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+        EXPECT_FALSE(driver.IsChecked(kAutoPreview));
+        onOpening = Previews();
+        driver.Click(kAutoPreview); // checking draws nothing by itself
+        EXPECT_EQ(Previews(), 0u);
+        driver.Click(kUpdatePreview);
+        afterUpdate = Previews();
+    });
+    EXPECT_EQ(onOpening, 0u);
+    EXPECT_EQ(afterUpdate, 1u);
+    EXPECT_TRUE(GetAppOptions().fx_auto_update) << "the next effect dialog opens with it on";
+    Run(1, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { EXPECT_TRUE(driver.IsChecked(kAutoPreview)); });
+}
+
+TEST_F(EffectDialogsTest, AnglesFoldAsEachDialogStoresThem)
+{
+    struct Case
+    {
+        int kind, item;
+        const char* typed;
+        double stored;
+    };
+    const Case cases[] = {
+        {1, 1972, "370", 10},   {1, 1973, "720", 360},    {1, 1974, "-370", -10}, {1, 1972, "360", 360},
+        {16, 1599, "400", 40},  {16, 1599, "-725", -5},   {16, 1599, "360", 0},   {16, 1599, "100000000000000000000", 280},
+        {17, 1599, "400", 40},  {13, 1602, "725", 5},     {13, 1602, "-400", -40},
+    };
+    for (const Case& c : cases) {
+        double stored = 0;
+        Run(c.kind, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+            driver.Choose(2515, 1); // rays: "Lines" shows the angle
+            Enter(driver, c.item, c.typed);
+            switch (c.kind) {
+            case 1: stored = c.item == 1972 ? EffectOf<CQN_VeskFx3dRotate>(dialog).settings.angleX
+                           : c.item == 1973 ? EffectOf<CQN_VeskFx3dRotate>(dialog).settings.angleY
+                                            : EffectOf<CQN_VeskFx3dRotate>(dialog).settings.angleZ;
+                break;
+            case 16: stored = EffectOf<CQN_VeskFxTitleCrawl>(dialog).settings.angle; break;
+            case 17: stored = EffectOf<CQN_VeskFxTunaCan>(dialog).settings.angle; break;
+            case 13: stored = EffectOf<CQN_VeskFxRays>(dialog).settings.angle; break;
+            }
+        });
+        EXPECT_DOUBLE_EQ(stored, c.stored) << c.kind << " " << c.typed;
+    }
+}
+
+TEST_F(EffectDialogsTest, RefusedValuesKeepTheDialogOpen)
+{
+    struct Case
+    {
+        int kind, item;
+        const char* typed;
+    };
+    // Title crawl height 0, can wrap diameter 0, 3D rotate perspective 101,
+    // barrel threshold 101, rays total 0, round corners radius 0.
+    const Case cases[] = {{16, 1949, "0"}, {17, 1950, "0"}, {1, 1975, "101"}, {3, 2034, "101"},
+                          {13, 2518, "0"},  {14, 2646, "0"}};
+    for (const Case& c : cases) {
+        bool stillOpen = false;
+        EXPECT_EQ(Run(c.kind,
+                      [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+                          driver.ClearText(c.item);
+                          driver.Type(c.item, c.typed);
+                          driver.Click(kOk);
+                          stillOpen = !dialog.HasEnded();
+                      }),
+                  kCancel)
+            << c.kind;
+        EXPECT_TRUE(stillOpen) << c.kind;
+        EXPECT_EQ(Undo().Count(), 0u) << c.kind;
+    }
+}
+
+TEST_F(EffectDialogsTest, LengthsShowInTheDocumentUnit)
+{
+    host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
+    GetAppOptions().roundedcorner_radius = 0.1;
+    std::string radius, diameter, wave;
+    Run(14, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { radius = driver.Text(2646).ToUtf8String(); });
+    // The selection is 3 in wide: the can opens at 3.3 in.
+    Run(17, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { diameter = driver.Text(1950).ToUtf8String(); });
+    Run(18, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { wave = driver.Text(1951).ToUtf8String(); });
+    EXPECT_EQ(radius.substr(0, 5), "2.540");
+    EXPECT_EQ(diameter.substr(0, 6), "83.820");
+    EXPECT_EQ(wave.substr(0, 3), "0.2") << "the wave's amplitude is never converted";
+
+    // Typed millimetres are stored as inches.
+    double stored = 0;
+    Run(16, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        Enter(driver, 1949, "50.8");
+        stored = EffectOf<CQN_VeskFxTitleCrawl>(dialog).settings.height;
+    });
+    EXPECT_NEAR(stored, 2.0, 1e-9);
+}
+
+TEST_F(EffectDialogsTest, BulgeTogetherMirrorsTheTopOffsetAndLocksTheBottom)
+{
+    std::string bottom;
+    bool enabled = true, enabledAgain = false;
+    Run(5, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+        driver.Choose(1807, 1);
+        Enter(driver, 1986, "0.5");
+        bottom = driver.Text(1988).ToUtf8String();
+        enabled = driver.IsEnabled(1988) || driver.IsEnabled(1989);
+        driver.Choose(1807, 0);
+        enabledAgain = driver.IsEnabled(1988) && driver.IsEnabled(1989);
+        EXPECT_EQ(driver.Text(1988).ToUtf8String().substr(0, 6), "-0.500") << "values stay";
+    });
+    EXPECT_EQ(bottom.substr(0, 6), "-0.500");
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(enabledAgain);
+}
+
+TEST_F(EffectDialogsTest, RaysShowTheFieldsOfTheirFillType)
+{
+    Run(13, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+        EXPECT_FALSE(driver.IsShown(2313)) << "Apply individually stays hidden";
+        driver.Choose(2515, 0); // Circle
+        EXPECT_FALSE(driver.IsShown(1602));
+        EXPECT_FALSE(driver.IsShown(2518));
+        EXPECT_TRUE(driver.IsShown(1601));
+        EXPECT_TRUE(driver.IsShown(2517));
+        driver.Choose(2515, 2); // Radial
+        EXPECT_TRUE(driver.IsShown(1602));
+        EXPECT_TRUE(driver.IsShown(2518));
+        EXPECT_FALSE(driver.IsShown(1601));
+    });
+}
+
+TEST_F(EffectDialogsTest, SignedOffsetBoxesTakeNegativeValues)
+{
+    double bridge = 0, bulge = 0, raysX = 0;
+    Run(4, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        Enter(driver, 2316, "-0.5");
+        bridge = dynamic_cast<CQN_VeskFxBridgeWarp&>(*dialog.GetEffect()).settings.topOffset;
+    });
+    Run(5, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        Enter(driver, 1990, "-0.25");
+        bulge = dynamic_cast<CQN_VeskFxBulge&>(*dialog.GetEffect()).settings.leftOffset;
+    });
+    Run(13, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        Enter(driver, 2517, "-1.5");
+        raysX = EffectOf<CQN_VeskFxRays>(dialog).settings.originOffsetX;
+    });
+    EXPECT_DOUBLE_EQ(bridge, -0.5);
+    EXPECT_DOUBLE_EQ(bulge, -0.25);
+    EXPECT_DOUBLE_EQ(raysX, -1.5);
+}
+
+TEST_F(EffectDialogsTest, TemplatesLayOutCleanly)
+{
+    for (int kind : kKinds) {
+        Run(kind, [kind](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+            EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{}) << kind;
+        });
+    }
+}
+
+} // namespace
