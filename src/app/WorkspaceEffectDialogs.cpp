@@ -14,7 +14,8 @@ constexpr std::pair<Command, int> kEffectCommands[] = {
     {Command::Show3dRotateDialog, 1},   {Command::ShowArchDialog, 2},       {Command::ShowBarrelDistortionDialog, 3},
     {Command::ShowBridgeWarpDialog, 4}, {Command::ShowBulgeDialog, 5},      {Command::ShowPerspectiveDialog, 10},
     {Command::ShowRaysDialog, 13},      {Command::RoundCorners, 14},        {Command::ShowTitleCrawlDialog, 16},
-    {Command::ShowTunaCanDialog, 17},   {Command::ShowWaveDialog, 18},
+    {Command::ShowTunaCanDialog, 17},   {Command::ShowWaveDialog, 18},      {Command::ShowWrapperDialog, 20},
+    {Command::ShowCastShadowDialog, 6}, {Command::ShowDropShadowDialog, 7},
 };
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "effects/PlainEffects.h"
 #include "effects/Rays.h"
 #include "effects/RoundCorners.h"
+#include "effects/Shadows.h"
 #include "effects/VesselWraps.h"
 #include "fxdialogs/FxDialogs.h"
 #include "fxdialogs/effects/EffectDialogs.h"
@@ -136,7 +137,7 @@ void Enter(CQN_DialogDriver& driver, int item, const char* text)
     driver.LeaveItem(item);
 }
 
-const int kKinds[] = {1, 2, 3, 4, 5, 10, 13, 14, 16, 17, 18};
+const int kKinds[] = {1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 16, 17, 18, 20};
 
 TEST_F(EffectDialogsTest, EveryEffectPreviewsOnOpeningAndCancelLeavesThePageAsItWas)
 {
@@ -349,6 +350,133 @@ TEST_F(EffectDialogsTest, TemplatesLayOutCleanly)
             EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{}) << kind;
         });
     }
+}
+
+} // namespace
+
+namespace {
+
+/// The leaves of the page in drawing order with their names.
+std::vector<CQN_VeskObject*> Leaves(CQN_VeskObject& root)
+{
+    std::vector<CQN_VeskObject*> out;
+    std::function<void(CQN_VeskObject&)> walk = [&](CQN_VeskObject& object) {
+        if (!object.HasChildren() && &object != &root)
+            out.push_back(&object);
+        for (const auto& child : object.Children())
+            walk(*child);
+    };
+    walk(root);
+    return out;
+}
+
+TEST_F(EffectDialogsTest, ShadowsAddOneObjectBelowTheSelectionAsOneStep)
+{
+    // Unselected shapes above and below the selection: the shadow goes
+    // between the lowest selected one and the shape under it.
+    ASSERT_TRUE(Page().AddObject(documentfixtures::MakeRect(8, 8, 1, 1)));
+    CQN_VeskObject* lowest = Page().GetSelection().GetBottomObject();
+    ASSERT_NE(lowest, nullptr);
+    ASSERT_TRUE(Page().InsertBeforeObject(documentfixtures::MakeRect(8, 0, 1, 1), lowest));
+    CQN_VeskObject* parent = lowest->GetParent();
+    for (int kind : {6, 7}) {
+        const std::string before = Describe();
+        const std::size_t children = parent->GetChildCount();
+        std::vector<CQN_VeskObject*> sources = Leaves(*Page().root);
+        ASSERT_EQ(Run(kind, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { driver.Click(kOk); }), kOk) << kind;
+        ASSERT_EQ(parent->GetChildCount(), children + 1) << kind;
+        // Directly below the lowest selected object, in its parent.
+        std::size_t at = 0;
+        while (at < parent->GetChildCount() && parent->Children()[at].get() != lowest)
+            ++at;
+        ASSERT_GT(at, 0u) << kind;
+        EXPECT_EQ(parent->Children()[at - 1]->name.ToUtf8String(), "Shadow") << kind;
+        for (CQN_VeskObject* source : sources)
+            EXPECT_EQ(source->GetParent(), parent) << "the sources stay as they are";
+        EXPECT_EQ(Page().GetSelection().Count(), 0u);
+        EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"FX"}) << kind;
+        ASSERT_TRUE(Undo().Undo());
+        EXPECT_EQ(Describe(), before) << kind;
+        Undo().Clear();
+        for (CQN_VeskObject* source : Leaves(*Page().root))
+            if (source->GetBounds().x0 < 8 * UnitsPerInch)
+                Page().GetSelection().Add(source);
+        lowest = Page().GetSelection().GetBottomObject();
+        parent = lowest->GetParent();
+    }
+}
+
+TEST_F(EffectDialogsTest, ShadowPreviewsShowHalfOpacityAndKeepTheForeground)
+{
+    double opacity = 0;
+    Run(6, [&](CQN_DialogDriver&, CQN_VeskFxDialog&) {
+        ASSERT_EQ(Page().pending[CQN_VeskFxDialog::kPreviewList].size(), 1u);
+        (void)Page().pending[CQN_VeskFxDialog::kPreviewList][0]->GetFillOpacity(opacity);
+    });
+    EXPECT_DOUBLE_EQ(opacity, 0.5);
+
+    bool removeAtOk = false;
+    Run(7, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        auto& fx = EffectOf<CQN_VeskFxDropShadow>(dialog);
+        driver.Click(2305);
+        driver.Click(kUpdatePreview);
+        driver.Click(kOk);
+        removeAtOk = fx.settings.removeForeground;
+    });
+    EXPECT_TRUE(removeAtOk) << "the applied shadow honours the box";
+}
+
+TEST_F(EffectDialogsTest, WrapperTakesSizesInEveryMeasureAndRemembersThem)
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    const CQN_VeskAppOptions saved = o;
+    o.fx_wrapper_td = 2.25;
+    o.fx_wrapper_bd = 1.5;
+    o.fx_wrapper_kp = true;
+    std::string radius, circumference, yScale;
+    double fromCircumference = 0, slant = 0, scaleY = 0;
+    Run(20, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        auto& s = EffectOf<CQN_VeskFxWrapper>(dialog).settings;
+        driver.Choose(1807, 1);
+        radius = driver.Text(1599).ToUtf8String();
+        driver.Choose(1807, 2);
+        circumference = driver.Text(1599).ToUtf8String();
+        Enter(driver, 1599, "10");
+        fromCircumference = s.topDiameter;
+        driver.Choose(1807, 0);
+        Enter(driver, 1599, "3");
+        Enter(driver, 1952, "2");
+        driver.Choose(1979, 1);
+        Enter(driver, 1946, "4");
+        slant = s.slantHeight;
+        Enter(driver, 1980, "150");
+        yScale = driver.Text(1981).ToUtf8String();
+        scaleY = s.scaleY;
+        driver.Click(kUpdatePreview);
+    });
+    EXPECT_EQ(radius.substr(0, 5), "1.125");
+    EXPECT_EQ(circumference.substr(0, 5), "7.069");
+    EXPECT_NEAR(fromCircumference, 3.183, 5e-4);
+    EXPECT_NEAR(slant, 4.031, 5e-4);
+    EXPECT_EQ(yScale.substr(0, 3), "150");
+    EXPECT_DOUBLE_EQ(scaleY, 1.5);
+    // Update Preview read the values: the next run opens with them, in diameters.
+    EXPECT_DOUBLE_EQ(o.fx_wrapper_td, 3);
+    std::string top;
+    Run(20, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { top = driver.Text(1599).ToUtf8String(); });
+    EXPECT_EQ(top.substr(0, 5), "3.000");
+
+    // A side shorter than the radii's difference shows a vertical height of 0.
+    o.fx_wrapper_td = 4;
+    o.fx_wrapper_bd = 1;
+    o.fx_wrapper_sh = 1;
+    std::string vertical;
+    Run(20, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+        driver.Choose(1979, 1);
+        vertical = driver.Text(1946).ToUtf8String();
+    });
+    EXPECT_EQ(vertical.substr(0, 5), "0.000");
+    o = saved;
 }
 
 } // namespace

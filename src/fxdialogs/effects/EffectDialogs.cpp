@@ -29,7 +29,11 @@ std::unique_ptr<CQN_VeskFxDialog> MakeFxDialog(int kind, CQN_VeskPanelHost& host
         return dialog;
     if (auto dialog = MakeViewDialog(kind, host, selection))
         return dialog;
-    return MakeRaysCornersDialog(kind, host, selection);
+    if (auto dialog = MakeRaysCornersDialog(kind, host, selection))
+        return dialog;
+    if (auto dialog = MakeShadowDialog(kind, host, selection))
+        return dialog;
+    return MakeWrapperDialog(kind, host, selection);
 }
 
 void RegisterEffectDialogTemplates()
@@ -37,4 +41,6 @@ void RegisterEffectDialogTemplates()
     RegisterDistortionTemplates();
     RegisterViewTemplates();
     RegisterRaysCornersTemplates();
+    RegisterShadowTemplates();
+    RegisterWrapperTemplate();
 }
