@@ -4,6 +4,7 @@
 
 #include "fxdialogs/effects/EffectDialogs.h"
 #include "fxdialogs/effects/FxDialog.h"
+#include "fxdialogs/effects/KnockoutDialog.h"
 #include "ui/core/DialogLaunchers.h"
 
 #include <utility>
@@ -30,4 +31,10 @@ void RegisterEffectDialogs(CQN_DialogLaunchers& launchers)
             return MakeFxDialog(kind, *window->GetPanelHost(), context.selection);
         });
     }
+    launchers.Register(Id(Command::ShowKnockoutDialog), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+            return nullptr;
+        return std::make_unique<CQN_VeskKnockoutDialog>(*window->GetPanelHost(), context.selection);
+    });
 }

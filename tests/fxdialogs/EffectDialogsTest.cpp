@@ -27,6 +27,7 @@
 #include "fxdialogs/FxDialogs.h"
 #include "fxdialogs/effects/EffectDialogs.h"
 #include "fxdialogs/effects/FxDialog.h"
+#include "fxdialogs/effects/KnockoutDialog.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
@@ -477,6 +478,54 @@ TEST_F(EffectDialogsTest, WrapperTakesSizesInEveryMeasureAndRemembersThem)
     });
     EXPECT_EQ(vertical.substr(0, 5), "0.000");
     o = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EffectDialogsTest, KnockoutReplacesBothShapesByOneResultThatUndoes)
+{
+    Page().NumberObjects();
+    const std::string before = Describe();
+    for (bool previewFirst : {false, true}) {
+        std::string gapShown;
+        CQN_VeskKnockoutDialog dialog(host, &Page().GetSelection());
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver driver(dialog);
+            gapShown = driver.Text(CQN_VeskKnockoutDialog::Gap).ToUtf8String();
+            Enter(driver, CQN_VeskKnockoutDialog::Gap, "0.1");
+            if (previewFirst) {
+                driver.Click(CQN_VeskKnockoutDialog::Preview);
+                EXPECT_EQ(Previews(), 1u);
+            }
+            driver.Click(kOk);
+        });
+        EXPECT_EQ(dialog.DoModal(CQN_VeskKnockoutDialog::kTemplate, nullptr, 2996), kOk);
+        EXPECT_EQ(gapShown.substr(0, 4), "0.00");
+        EXPECT_EQ(Previews(), 0u);
+        ASSERT_EQ(Page().root->GetChildCount(), 1u) << previewFirst;
+        EXPECT_EQ(Page().root->Children()[0]->name.ToUtf8String(), "<Knockout>");
+        EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"FX"});
+        ASSERT_TRUE(Undo().Undo());
+        EXPECT_EQ(Describe(), before);
+        Undo().Clear();
+        for (const auto& child : Page().root->Children())
+            Page().GetSelection().Add(child.get());
+        Page().NumberObjects();
+    }
+
+    // Cancel after a preview: the page as it was, no step, no preview.
+    CQN_VeskKnockoutDialog dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        driver.Click(CQN_VeskKnockoutDialog::Preview);
+        driver.Click(kCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskKnockoutDialog::kTemplate, nullptr, 2996), kCancel);
+    EXPECT_EQ(Previews(), 0u);
+    EXPECT_EQ(Describe(), before);
+    EXPECT_EQ(Undo().Count(), 0u);
 }
 
 } // namespace

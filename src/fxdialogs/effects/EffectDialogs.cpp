@@ -2,6 +2,8 @@
 #include "fxdialogs/effects/EffectDialogs.h"
 
 #include "fxdialogs/effects/FxDialog.h"
+#include "fxdialogs/effects/KnockoutDialog.h"
+#include "ui/core/DialogTemplates.h"
 
 #include <utility>
 
@@ -43,4 +45,5 @@ void RegisterEffectDialogTemplates()
     RegisterRaysCornersTemplates();
     RegisterShadowTemplates();
     RegisterWrapperTemplate();
+    GetDialogTemplates().Register(CQN_VeskKnockoutDialog::kTemplate, &CQN_VeskKnockoutDialog::Template);
 }
