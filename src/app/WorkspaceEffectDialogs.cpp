@@ -4,6 +4,7 @@
 
 #include "fxdialogs/effects/EffectDialogs.h"
 #include "fxdialogs/effects/FxDialog.h"
+#include "fxdialogs/effects/ExtrudeDialog.h"
 #include "fxdialogs/effects/KnockoutDialog.h"
 #include "ui/core/DialogLaunchers.h"
 
@@ -36,5 +37,11 @@ void RegisterEffectDialogs(CQN_DialogLaunchers& launchers)
         if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
             return nullptr;
         return std::make_unique<CQN_VeskKnockoutDialog>(*window->GetPanelHost(), context.selection);
+    });
+    launchers.Register(Id(Command::Show3dExtrudeDialog), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+            return nullptr;
+        return std::make_unique<CQN_VeskFxExtrudeDialog>(*window->GetPanelHost(), *context.page);
     });
 }

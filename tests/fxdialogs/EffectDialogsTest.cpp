@@ -351,6 +351,15 @@ TEST_F(EffectDialogsTest, TemplatesLayOutCleanly)
             EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{}) << kind;
         });
     }
+    for (int number : {CQN_VeskKnockoutDialog::kTemplate, 497}) {
+        CQN_Dialog plain;
+        PostToInterfaceThread([&plain, number] {
+            CQN_DialogDriver driver(plain);
+            EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{}) << number;
+            driver.Click(kCancel);
+        });
+        EXPECT_EQ(plain.DoModal(number, nullptr, 0), kCancel) << number;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "fxdialogs/effects/EffectDialogs.h"
 
 #include "fxdialogs/effects/FxDialog.h"
+#include "fxdialogs/effects/ExtrudeDialog.h"
 #include "fxdialogs/effects/KnockoutDialog.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -46,4 +47,5 @@ void RegisterEffectDialogTemplates()
     RegisterShadowTemplates();
     RegisterWrapperTemplate();
     GetDialogTemplates().Register(CQN_VeskKnockoutDialog::kTemplate, &CQN_VeskKnockoutDialog::Template);
+    GetDialogTemplates().Register(CQN_VeskFxExtrudeDialog::kTemplate, &CQN_VeskFxExtrudeDialog::Template);
 }
