@@ -6,6 +6,7 @@
 #include "fxdialogs/effects/FxDialog.h"
 #include "fxdialogs/effects/ExtrudeDialog.h"
 #include "fxdialogs/effects/KnockoutDialog.h"
+#include "fxdialogs/effects/LatticeDialog.h"
 #include "ui/core/DialogLaunchers.h"
 
 #include <utility>
@@ -43,5 +44,11 @@ void RegisterEffectDialogs(CQN_DialogLaunchers& launchers)
         if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
             return nullptr;
         return std::make_unique<CQN_VeskFxExtrudeDialog>(*window->GetPanelHost(), *context.page);
+    });
+    launchers.Register(Id(Command::ShowLatticeDialog), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+            return nullptr;
+        return std::make_unique<CQN_VeskLatticeDialog>(*window->GetPanelHost(), context.selection);
     });
 }

@@ -28,9 +28,11 @@
 #include "fxdialogs/effects/EffectDialogs.h"
 #include "fxdialogs/effects/FxDialog.h"
 #include "fxdialogs/effects/KnockoutDialog.h"
+#include "fxdialogs/effects/LatticeDialog.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
+#include "project/ProjectPageCodec.h"
 #include "panels/FakePanelHost.h"
 
 namespace {
@@ -534,6 +536,60 @@ TEST_F(EffectDialogsTest, KnockoutReplacesBothShapesByOneResultThatUndoes)
     EXPECT_EQ(dialog.DoModal(CQN_VeskKnockoutDialog::kTemplate, nullptr, 2996), kCancel);
     EXPECT_EQ(Previews(), 0u);
     EXPECT_EQ(Describe(), before);
+    EXPECT_EQ(Undo().Count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LatticeAngles, FoldIntoOneTurn)
+{
+    for (auto [typed, kept] : std::initializer_list<std::pair<long long, int>>{
+             {-1, 359}, {725, 5}, {360, 0}, {-360, 0}, {-361, 359}, {359, 359}, {0, 0}})
+        EXPECT_EQ(CQN_VeskLatticeDialog::KeepAngle(typed), kept) << typed;
+}
+
+TEST_F(EffectDialogsTest, LatticePreviewThenCancelRestoresEveryFormerLattice)
+{
+    // The project files' page writer keeps the lattice in the page's checkpoint.
+    RegisterProjectPageCodec();
+    // The first shape has a lattice of its own, the second none.
+    CQN_VeskObject* first = Page().GetSelection().GetObject(0);
+    CQN_VeskObject* second = Page().GetSelection().GetObject(1);
+    CQN_VeskLatticeSettings own;
+    own.width = 0.25;
+    own.angle = 45;
+    own.direction = 2;
+    ASSERT_TRUE(first->SetLatticeSettings(&own, false));
+
+    std::string widthShown, angleShown;
+    std::size_t horizontalOnly = 0, normal = 0;
+    CQN_VeskLatticeDialog dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        widthShown = driver.Text(CQN_VeskLatticeDialog::Width).ToUtf8String();
+        Enter(driver, CQN_VeskLatticeDialog::Angle, "-1");
+        angleShown = driver.Text(CQN_VeskLatticeDialog::Angle).ToUtf8String();
+        driver.Choose(CQN_VeskLatticeDialog::Lines, 1);
+        horizontalOnly = dialog.PreviewBars().size();
+        driver.Choose(CQN_VeskLatticeDialog::Lines, 0);
+        normal = dialog.PreviewBars().size();
+        driver.Click(CQN_VeskLatticeDialog::Preview);
+        EXPECT_NE(second->GetLatticeSettings(), nullptr) << "Preview gives the objects the lattice";
+        driver.Click(kCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskLatticeDialog::kTemplate, nullptr, 2139), kCancel);
+    EXPECT_EQ(widthShown.substr(0, 5), "0.250") << "opens with the object's settings";
+    EXPECT_EQ(angleShown, "359");
+    EXPECT_EQ(horizontalOnly, 1u);
+    EXPECT_EQ(normal, 2u);
+    // The page comes back from its checkpoint: its objects are read anew.
+    const std::vector<CQN_VeskObject*> after = Leaves(*Page().root);
+    ASSERT_EQ(after.size(), 2u);
+    ASSERT_NE(after[0]->GetLatticeSettings(), nullptr);
+    EXPECT_EQ(*after[0]->GetLatticeSettings(), own);
+    EXPECT_EQ(after[1]->GetLatticeSettings(), nullptr);
     EXPECT_EQ(Undo().Count(), 0u);
 }
 

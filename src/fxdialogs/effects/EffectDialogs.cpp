@@ -4,6 +4,7 @@
 #include "fxdialogs/effects/FxDialog.h"
 #include "fxdialogs/effects/ExtrudeDialog.h"
 #include "fxdialogs/effects/KnockoutDialog.h"
+#include "fxdialogs/effects/LatticeDialog.h"
 #include "ui/core/DialogTemplates.h"
 
 #include <utility>
@@ -48,4 +49,5 @@ void RegisterEffectDialogTemplates()
     RegisterWrapperTemplate();
     GetDialogTemplates().Register(CQN_VeskKnockoutDialog::kTemplate, &CQN_VeskKnockoutDialog::Template);
     GetDialogTemplates().Register(CQN_VeskFxExtrudeDialog::kTemplate, &CQN_VeskFxExtrudeDialog::Template);
+    GetDialogTemplates().Register(CQN_VeskLatticeDialog::kTemplate, &CQN_VeskLatticeDialog::Template);
 }
