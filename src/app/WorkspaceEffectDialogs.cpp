@@ -7,6 +7,7 @@
 #include "fxdialogs/effects/ExtrudeDialog.h"
 #include "fxdialogs/effects/KnockoutDialog.h"
 #include "fxdialogs/effects/LatticeDialog.h"
+#include "fxdialogs/effects/NestDialog.h"
 #include "ui/core/DialogLaunchers.h"
 
 #include <utility>
@@ -50,5 +51,11 @@ void RegisterEffectDialogs(CQN_DialogLaunchers& launchers)
         if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
             return nullptr;
         return std::make_unique<CQN_VeskLatticeDialog>(*window->GetPanelHost(), context.selection);
+    });
+    launchers.Register(Id(Command::ShowNestDialog), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+            return nullptr;
+        return std::make_unique<CQN_VeskFxDialog_Nest>(*window->GetPanelHost(), context.selection);
     });
 }

@@ -29,6 +29,9 @@
 #include "fxdialogs/effects/FxDialog.h"
 #include "fxdialogs/effects/KnockoutDialog.h"
 #include "fxdialogs/effects/LatticeDialog.h"
+#include "fxdialogs/effects/NestDialog.h"
+#include "pathops/nest/ObjectUtilsNest.h"
+#include "platform/time/Clock.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
@@ -591,6 +594,116 @@ TEST_F(EffectDialogsTest, LatticePreviewThenCancelRestoresEveryFormerLattice)
     EXPECT_EQ(*after[0]->GetLatticeSettings(), own);
     EXPECT_EQ(after[1]->GetLatticeSettings(), nullptr);
     EXPECT_EQ(Undo().Count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EffectDialogsTest, NestShowsTheMatAndCorrectsValuesAsTyped)
+{
+    host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
+    std::string width, threshold, rotations, area;
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        width = driver.Text(CQN_VeskFxDialog_Nest::AreaWidth).ToUtf8String();
+        EXPECT_FALSE(driver.IsShown(kAutoPreview));
+        EXPECT_EQ(Previews(), 0u) << "no preview on opening";
+        Enter(driver, CQN_VeskFxDialog_Nest::FitThreshold, "150");
+        threshold = driver.Text(CQN_VeskFxDialog_Nest::FitThreshold).ToUtf8String();
+        Enter(driver, CQN_VeskFxDialog_Nest::MaxRotations, "-3");
+        rotations = driver.Text(CQN_VeskFxDialog_Nest::MaxRotations).ToUtf8String();
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaHeight, "0");
+        area = driver.Text(CQN_VeskFxDialog_Nest::AreaHeight).ToUtf8String();
+        driver.Click(kCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kCancel);
+    EXPECT_EQ(width.substr(0, 7), "304.800");
+    EXPECT_EQ(threshold, "100");
+    EXPECT_EQ(dialog.GetParams().hullDetail, 100);
+    EXPECT_EQ(dialog.GetParams().populationSize, 100);
+    EXPECT_EQ(rotations, "0");
+    EXPECT_EQ(area.substr(0, 5), "0.100");
+    EXPECT_TRUE(GetAppOptions().fx_auto_update) << "the shared flag stays as it was";
+    EXPECT_EQ(Undo().Count(), 0u);
+}
+
+TEST_F(EffectDialogsTest, NestCommitsThePreviewedPlacementAsOneStep)
+{
+    // An area that holds one of the two 2 x 1 in shapes.
+    const std::string before = Describe();
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    std::size_t shownAfterPreview = 0;
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaWidth, "2.5");
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaHeight, "1.5");
+        driver.Click(CQN_VeskFxDialog_Nest::UpdatePreview);
+        shownAfterPreview = dialog.GetEngine().PreviewObjects().size();
+        EXPECT_EQ(Describe(), before) << "a preview leaves the page as it is";
+        driver.Click(kOk);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kOk);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text.ToUtf8String(), "Unable to fit all shapes within the boundaries");
+    EXPECT_GE(shownAfterPreview, 1u);
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Nest"});
+    EXPECT_NE(Describe(), before);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Describe(), before);
+}
+
+TEST_F(EffectDialogsTest, NestRunsAtMostTwentyPassesAndNoneAfterFiveSeconds)
+{
+    struct Case
+    {
+        int secondsPerPass, passes;
+    };
+    for (const Case& c : {Case{0, 20}, Case{2, 3}}) {
+        CQN_ManualClock clock;
+        CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+        dialog.clock = &clock;
+        dialog.afterPass = [&] { clock.Advance(std::chrono::seconds(c.secondsPerPass)); };
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver driver(dialog);
+            Enter(driver, CQN_VeskFxDialog_Nest::AreaWidth, "2.5");
+            Enter(driver, CQN_VeskFxDialog_Nest::AreaHeight, "1.5");
+            driver.Click(CQN_VeskFxDialog_Nest::UpdatePreview);
+            driver.Click(kCancel);
+        });
+        EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kCancel);
+        EXPECT_EQ(dialog.PassesOfLastRun(), c.passes) << c.secondsPerPass;
+    }
+    EXPECT_EQ(Undo().Count(), 0u) << "Cancel leaves no step";
+}
+
+TEST_F(EffectDialogsTest, NestWithoutPreviewNestsTheSelectionOnlyAndEndsOnce)
+{
+    // A third shape, not selected, must stay where it is with Selection Only.
+    auto other = documentfixtures::MakeRect(8, 8, 1, 1);
+    CQN_VeskObject* unselected = other.get();
+    ASSERT_TRUE(Page().AddObject(std::move(other)));
+    const CQN_VeskBounds kept = unselected->GetBounds();
+    int closed = 0;
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        driver.Click(CQN_VeskFxDialog_Nest::SelectionOnly);
+        driver.Click(kOk);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230,
+                             [&closed](CQN_Dialog*) { ++closed; }),
+              kOk);
+    EXPECT_EQ(closed, 1) << "ended once";
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Nest"}) << "the selected shapes moved";
+    bool found = false;
+    for (CQN_VeskObject* leaf : Leaves(*Page().root)) {
+        const CQN_VeskBounds b = leaf->GetBounds();
+        if (std::abs(b.x0 - kept.x0) < 1e-6 && std::abs(b.y0 - kept.y0) < 1e-6)
+            found = true;
+    }
+    EXPECT_TRUE(found) << "the unselected shape stays";
 }
 
 } // namespace

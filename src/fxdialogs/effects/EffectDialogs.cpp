@@ -5,6 +5,7 @@
 #include "fxdialogs/effects/ExtrudeDialog.h"
 #include "fxdialogs/effects/KnockoutDialog.h"
 #include "fxdialogs/effects/LatticeDialog.h"
+#include "fxdialogs/effects/NestDialog.h"
 #include "ui/core/DialogTemplates.h"
 
 #include <utility>
@@ -50,4 +51,5 @@ void RegisterEffectDialogTemplates()
     GetDialogTemplates().Register(CQN_VeskKnockoutDialog::kTemplate, &CQN_VeskKnockoutDialog::Template);
     GetDialogTemplates().Register(CQN_VeskFxExtrudeDialog::kTemplate, &CQN_VeskFxExtrudeDialog::Template);
     GetDialogTemplates().Register(CQN_VeskLatticeDialog::kTemplate, &CQN_VeskLatticeDialog::Template);
+    GetDialogTemplates().Register(CQN_VeskFxDialog_Nest::kTemplate, &CQN_VeskFxDialog_Nest::Template);
 }

@@ -149,9 +149,9 @@ void CQN_VeskLatticeDialog::UpdateControls()
     SetUnits(host_.GetDocumentUnits());
     BuildPreview(false);
     (void)width_.SetDouble(settings_.width * unitFactor_, 0, 3, true);
-    (void)widthSlider_.SetPos(static_cast<int>(settings_.width * unitFactor_ / kSliderStep));
+    (void)widthSlider_.SetPos(static_cast<int>(settings_.width / kSliderStep)); // positions are inches x 10
     (void)gap_.SetDouble(settings_.spacing * unitFactor_, 0, 3, true);
-    (void)gapSlider_.SetPos(static_cast<int>(settings_.spacing * unitFactor_ / kSliderStep));
+    (void)gapSlider_.SetPos(static_cast<int>(settings_.spacing / kSliderStep));
     (void)angle_.SetInt(static_cast<int>(settings_.angle), true);
     (void)angleSlider_.SetPos(static_cast<int>(settings_.angle));
     (void)rotate_.SetInt(static_cast<int>(settings_.offset), true);
