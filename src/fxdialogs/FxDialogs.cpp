@@ -1,9 +1,9 @@
 // The registration of the effect dialogs' templates.
 #include "fxdialogs/FxDialogs.h"
 
+#include "fxdialogs/effects/EffectDialogs.h"
 #include "fxdialogs/imagefilters/ImageFilterDialogs.h"
 #include "fxdialogs/trace/AutotraceDialog.h"
-#include "fxdialogs/effects/EffectDialogs.h"
 #include "ui/core/DialogTemplates.h"
 
 void RegisterFxDialogTemplates()
