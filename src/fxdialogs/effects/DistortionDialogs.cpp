@@ -25,7 +25,7 @@ constexpr int kBulgeTemplate = 820;
 
 // --- 3D rotate -----------------------------------------------------------------------
 
-class FxDialog3dRotate : public CQN_VeskFxDialog
+class CQN_VeskFxDialog_3dRotate : public CQN_VeskFxDialog
 {
 public:
     using CQN_VeskFxDialog::CQN_VeskFxDialog;
@@ -148,7 +148,7 @@ private:
 
 // --- arch ------------------------------------------------------------------------------
 
-class FxDialogArch : public CQN_VeskFxDialog
+class CQN_VeskFxDialog_Arch : public CQN_VeskFxDialog
 {
 public:
     using CQN_VeskFxDialog::CQN_VeskFxDialog;
@@ -252,7 +252,7 @@ private:
 
 // --- barrel distortion -------------------------------------------------------------------
 
-class FxDialogBarrel : public CQN_VeskFxDialog
+class CQN_VeskFxDialog_BarrelDistortion : public CQN_VeskFxDialog
 {
 public:
     using CQN_VeskFxDialog::CQN_VeskFxDialog;
@@ -317,7 +317,7 @@ private:
 
 // --- bridge warp ----------------------------------------------------------------------------
 
-class FxDialogBridgeWarp : public CQN_VeskFxDialog
+class CQN_VeskFxDialog_BridgeWarp : public CQN_VeskFxDialog
 {
 public:
     using CQN_VeskFxDialog::CQN_VeskFxDialog;
@@ -451,7 +451,7 @@ private:
 
 // --- bulge ---------------------------------------------------------------------------------------
 
-class FxDialogBulge : public CQN_VeskFxDialog
+class CQN_VeskFxDialog_Bulge : public CQN_VeskFxDialog
 {
 public:
     using CQN_VeskFxDialog::CQN_VeskFxDialog;
@@ -641,11 +641,11 @@ std::unique_ptr<CQN_VeskFxDialog> Make(CQN_VeskPanelHost& host, CQN_VeskSelectio
 std::unique_ptr<CQN_VeskFxDialog> MakeDistortionDialog(int kind, CQN_VeskPanelHost& host, CQN_VeskSelection* selection)
 {
     switch (kind) {
-    case 1: return Make<FxDialog3dRotate>(host, selection);
-    case 2: return Make<FxDialogArch>(host, selection);
-    case 3: return Make<FxDialogBarrel>(host, selection);
-    case 4: return Make<FxDialogBridgeWarp>(host, selection);
-    case 5: return Make<FxDialogBulge>(host, selection);
+    case 1: return Make<CQN_VeskFxDialog_3dRotate>(host, selection);
+    case 2: return Make<CQN_VeskFxDialog_Arch>(host, selection);
+    case 3: return Make<CQN_VeskFxDialog_BarrelDistortion>(host, selection);
+    case 4: return Make<CQN_VeskFxDialog_BridgeWarp>(host, selection);
+    case 5: return Make<CQN_VeskFxDialog_Bulge>(host, selection);
     default: return nullptr;
     }
 }
@@ -653,9 +653,9 @@ std::unique_ptr<CQN_VeskFxDialog> MakeDistortionDialog(int kind, CQN_VeskPanelHo
 void RegisterDistortionTemplates()
 {
     CQN_DialogTemplates& templates = GetDialogTemplates();
-    templates.Register(k3dRotateTemplate, &FxDialog3dRotate::Template);
-    templates.Register(kArchTemplate, &FxDialogArch::Template);
-    templates.Register(kBarrelTemplate, &FxDialogBarrel::Template);
-    templates.Register(kBridgeWarpTemplate, &FxDialogBridgeWarp::Template);
-    templates.Register(kBulgeTemplate, &FxDialogBulge::Template);
+    templates.Register(k3dRotateTemplate, &CQN_VeskFxDialog_3dRotate::Template);
+    templates.Register(kArchTemplate, &CQN_VeskFxDialog_Arch::Template);
+    templates.Register(kBarrelTemplate, &CQN_VeskFxDialog_BarrelDistortion::Template);
+    templates.Register(kBridgeWarpTemplate, &CQN_VeskFxDialog_BridgeWarp::Template);
+    templates.Register(kBulgeTemplate, &CQN_VeskFxDialog_Bulge::Template);
 }

@@ -90,21 +90,27 @@ void CQN_VeskFxDialog::EndWithResult(int result)
 
 void CQN_VeskFxDialog::OnEditBoxEvent(CQN_ControlEditBox* box) { (void)OnControlNotify(0, box); }
 
+bool DocumentUnitFactor(int unit, double& factor, MeasureUnit& code)
+{
+    code = MeasureUnit::Inch;
+    switch (unit) {
+    case 0: factor = 1.0; return true;
+    case 1:
+        factor = 25.4;
+        code = MeasureUnit::Mm;
+        return true;
+    case 2:
+        factor = 2.54;
+        code = MeasureUnit::Cm;
+        return true;
+    default: return false;
+    }
+}
+
 void CQN_VeskFxDialog::SetUnits(int unit)
 {
     MeasureUnit code = MeasureUnit::Inch;
-    switch (unit) {
-    case 0: unitFactor_ = 1.0; break;
-    case 1:
-        unitFactor_ = 25.4;
-        code = MeasureUnit::Mm;
-        break;
-    case 2:
-        unitFactor_ = 2.54;
-        code = MeasureUnit::Cm;
-        break;
-    default: break;
-    }
+    (void)DocumentUnitFactor(unit, unitFactor_, code);
     ApplyUnits(code);
 }
 

@@ -34,6 +34,11 @@ class CQN_VeskPage;
 class CQN_VeskPanelHost;
 class CQN_VeskSelection;
 
+/// The display factor and the measure unit of a document unit: 0 inches
+/// (1.0), 1 millimetres (25.4), 2 centimetres (2.54). False for any other
+/// unit: the factor stays as it was and the boxes show inches.
+bool DocumentUnitFactor(int unit, double& factor, MeasureUnit& code);
+
 class CQN_VeskFxDialog : public CQN_Dialog
 {
 public:

@@ -1,6 +1,8 @@
 // The knockout dialog.
 #include "fxdialogs/effects/KnockoutDialog.h"
 
+#include "fxdialogs/effects/FxDialog.h"
+
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
@@ -79,17 +81,8 @@ void CQN_VeskKnockoutDialog::UpdateControls()
         std::stable_sort(selection_->objects.begin(), selection_->objects.end(),
                          [](const CQN_VeskObject* a, const CQN_VeskObject* b) { return a->draw_order < b->draw_order; });
     MeasureUnit unit = MeasureUnit::Inch;
-    switch (host_.GetDocumentUnits()) {
-    case 1:
-        unitFactor_ = 25.4;
-        unit = MeasureUnit::Mm;
-        break;
-    case 2:
-        unitFactor_ = 2.54;
-        unit = MeasureUnit::Cm;
-        break;
-    default: unitFactor_ = 1.0; break;
-    }
+    if (!DocumentUnitFactor(host_.GetDocumentUnits(), unitFactor_, unit))
+        unitFactor_ = 1.0;
     gapBox_.SetUnit(unit, false);
     (void)gapBox_.SetDouble(gap_ * unitFactor_, 0, 2, true);
 }

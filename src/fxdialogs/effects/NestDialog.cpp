@@ -1,6 +1,8 @@
 // The nest dialog.
 #include "fxdialogs/effects/NestDialog.h"
 
+#include "fxdialogs/effects/FxDialog.h"
+
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
@@ -114,18 +116,7 @@ bool CQN_VeskFxDialog_Nest::LoadControls()
 void CQN_VeskFxDialog_Nest::SetUnits(int unit)
 {
     MeasureUnit code = MeasureUnit::Inch;
-    switch (unit) {
-    case 0: unitFactor_ = 1.0; break;
-    case 1:
-        unitFactor_ = 25.4;
-        code = MeasureUnit::Mm;
-        break;
-    case 2:
-        unitFactor_ = 2.54;
-        code = MeasureUnit::Cm;
-        break;
-    default: break;
-    }
+    (void)DocumentUnitFactor(unit, unitFactor_, code);
     for (CQN_ControlEditBoxMeasure* box : {&width_, &height_, &spacing_})
         box->SetUnit(code, true);
 }

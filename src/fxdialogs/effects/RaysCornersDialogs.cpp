@@ -21,7 +21,7 @@ namespace {
 constexpr int kRaysTemplate = 1363;
 constexpr int kRoundCornersTemplate = 1388;
 
-class FxDialogRays : public CQN_VeskFxDialog
+class CQN_VeskFxDialog_Rays : public CQN_VeskFxDialog
 {
 public:
     using CQN_VeskFxDialog::CQN_VeskFxDialog;
@@ -227,7 +227,7 @@ private:
     CQN_ControlStaticText angleLabel_, totalLabel_, widthLabel_;
 };
 
-class FxDialogRoundCorners : public CQN_VeskFxDialog
+class CQN_VeskFxDialog_RoundCorners : public CQN_VeskFxDialog
 {
 public:
     using CQN_VeskFxDialog::CQN_VeskFxDialog;
@@ -323,8 +323,8 @@ private:
 std::unique_ptr<CQN_VeskFxDialog> MakeRaysCornersDialog(int kind, CQN_VeskPanelHost& host, CQN_VeskSelection* selection)
 {
     switch (kind) {
-    case 13: return std::make_unique<FxDialogRays>(host, selection);
-    case 14: return std::make_unique<FxDialogRoundCorners>(host, selection);
+    case 13: return std::make_unique<CQN_VeskFxDialog_Rays>(host, selection);
+    case 14: return std::make_unique<CQN_VeskFxDialog_RoundCorners>(host, selection);
     default: return nullptr;
     }
 }
@@ -332,6 +332,6 @@ std::unique_ptr<CQN_VeskFxDialog> MakeRaysCornersDialog(int kind, CQN_VeskPanelH
 void RegisterRaysCornersTemplates()
 {
     CQN_DialogTemplates& templates = GetDialogTemplates();
-    templates.Register(kRaysTemplate, &FxDialogRays::Template);
-    templates.Register(kRoundCornersTemplate, &FxDialogRoundCorners::Template);
+    templates.Register(kRaysTemplate, &CQN_VeskFxDialog_Rays::Template);
+    templates.Register(kRoundCornersTemplate, &CQN_VeskFxDialog_RoundCorners::Template);
 }

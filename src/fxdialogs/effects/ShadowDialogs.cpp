@@ -106,7 +106,7 @@ protected:
     }
 };
 
-class FxDialogCastShadow : public FxDialogShadow
+class CQN_VeskFxDialog_CastShadow : public FxDialogShadow
 {
 public:
     using FxDialogShadow::FxDialogShadow;
@@ -122,7 +122,8 @@ public:
                                     {"Light Z:", Edit(1601).Chars(8)},
                                     {"View Distance:", Edit(1604).Chars(8)},
                                     {"Color:", ColorButton(kColor)}}),
-                              Row({Edit(1602).Hidden().Name("View X"), Edit(1603).Hidden().Name("View Y")}),
+                              Row({Label("View X:").Hidden(), Edit(1602).Hidden().Name("View X"),
+                                   Label("View Y:").Hidden(), Edit(1603).Hidden().Name("View Y")}),
                               CheckBox(kRemove, "Remove foreground"), PreviewAndButtons()}));
     }
 
@@ -211,7 +212,7 @@ private:
     CQN_ControlCheckBox remove_;
 };
 
-class FxDialogDropShadow : public FxDialogShadow
+class CQN_VeskFxDialog_DropShadow : public FxDialogShadow
 {
 public:
     using FxDialogShadow::FxDialogShadow;
@@ -323,14 +324,14 @@ private:
 std::unique_ptr<CQN_VeskFxDialog> MakeShadowDialog(int kind, CQN_VeskPanelHost& host, CQN_VeskSelection* selection)
 {
     switch (kind) {
-    case 6: return std::make_unique<FxDialogCastShadow>(host, selection);
-    case 7: return std::make_unique<FxDialogDropShadow>(host, selection);
+    case 6: return std::make_unique<CQN_VeskFxDialog_CastShadow>(host, selection);
+    case 7: return std::make_unique<CQN_VeskFxDialog_DropShadow>(host, selection);
     default: return nullptr;
     }
 }
 
 void RegisterShadowTemplates()
 {
-    GetDialogTemplates().Register(kCastShadowTemplate, &FxDialogCastShadow::Template);
-    GetDialogTemplates().Register(kDropShadowTemplate, &FxDialogDropShadow::Template);
+    GetDialogTemplates().Register(kCastShadowTemplate, &CQN_VeskFxDialog_CastShadow::Template);
+    GetDialogTemplates().Register(kDropShadowTemplate, &CQN_VeskFxDialog_DropShadow::Template);
 }

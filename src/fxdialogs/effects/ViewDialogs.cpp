@@ -21,7 +21,7 @@ constexpr int kCanTemplate = 808;
 constexpr int kWaveTemplate = 809;
 constexpr int kFirstBox = 1599;
 
-class FxDialogPerspective : public CQN_VeskFxDialog
+class CQN_VeskFxDialog_Perspective : public CQN_VeskFxDialog
 {
 public:
     using CQN_VeskFxDialog::CQN_VeskFxDialog;
@@ -180,7 +180,10 @@ double& FxDialogAngleLength<CQN_VeskFxTunaCan>::Length()
     return fx_->settings.diameter;
 }
 
-class FxDialogWave : public CQN_VeskFxDialog
+using CQN_VeskFxDialog_TitleCrawl = FxDialogAngleLength<CQN_VeskFxTitleCrawl>;
+using CQN_VeskFxDialog_TunaCan = FxDialogAngleLength<CQN_VeskFxTunaCan>;
+
+class CQN_VeskFxDialog_Wave : public CQN_VeskFxDialog
 {
 public:
     using CQN_VeskFxDialog::CQN_VeskFxDialog;
@@ -248,19 +251,19 @@ private:
 
 Layout TitleCrawlTemplate()
 {
-    return FxDialogAngleLength<CQN_VeskFxTitleCrawl>::Template("Title Crawl", "Height:", 1949);
+    return CQN_VeskFxDialog_TitleCrawl::Template("Title Crawl", "Height:", 1949);
 }
-Layout CanTemplate() { return FxDialogAngleLength<CQN_VeskFxTunaCan>::Template("Canned", "Diameter:", 1950); }
+Layout CanTemplate() { return CQN_VeskFxDialog_TunaCan::Template("Canned", "Diameter:", 1950); }
 
 } // namespace
 
 std::unique_ptr<CQN_VeskFxDialog> MakeViewDialog(int kind, CQN_VeskPanelHost& host, CQN_VeskSelection* selection)
 {
     switch (kind) {
-    case 10: return std::make_unique<FxDialogPerspective>(host, selection);
-    case 16: return std::make_unique<FxDialogAngleLength<CQN_VeskFxTitleCrawl>>(host, selection, 1949, false);
-    case 17: return std::make_unique<FxDialogAngleLength<CQN_VeskFxTunaCan>>(host, selection, 1950, true);
-    case 18: return std::make_unique<FxDialogWave>(host, selection);
+    case 10: return std::make_unique<CQN_VeskFxDialog_Perspective>(host, selection);
+    case 16: return std::make_unique<CQN_VeskFxDialog_TitleCrawl>(host, selection, 1949, false);
+    case 17: return std::make_unique<CQN_VeskFxDialog_TunaCan>(host, selection, 1950, true);
+    case 18: return std::make_unique<CQN_VeskFxDialog_Wave>(host, selection);
     default: return nullptr;
     }
 }
@@ -268,8 +271,8 @@ std::unique_ptr<CQN_VeskFxDialog> MakeViewDialog(int kind, CQN_VeskPanelHost& ho
 void RegisterViewTemplates()
 {
     CQN_DialogTemplates& templates = GetDialogTemplates();
-    templates.Register(kPerspectiveTemplate, &FxDialogPerspective::Template);
+    templates.Register(kPerspectiveTemplate, &CQN_VeskFxDialog_Perspective::Template);
     templates.Register(kTitleCrawlTemplate, &TitleCrawlTemplate);
     templates.Register(kCanTemplate, &CanTemplate);
-    templates.Register(kWaveTemplate, &FxDialogWave::Template);
+    templates.Register(kWaveTemplate, &CQN_VeskFxDialog_Wave::Template);
 }

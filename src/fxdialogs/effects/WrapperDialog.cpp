@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kWrapperTemplate = 810;
 
-class FxDialogWrapper : public CQN_VeskFxDialog
+class CQN_VeskFxDialog_Wrapper : public CQN_VeskFxDialog
 {
 public:
     using CQN_VeskFxDialog::CQN_VeskFxDialog;
@@ -293,7 +293,7 @@ private:
 
 std::unique_ptr<CQN_VeskFxDialog> MakeWrapperDialog(int kind, CQN_VeskPanelHost& host, CQN_VeskSelection* selection)
 {
-    return kind == 20 ? std::make_unique<FxDialogWrapper>(host, selection) : nullptr;
+    return kind == 20 ? std::make_unique<CQN_VeskFxDialog_Wrapper>(host, selection) : nullptr;
 }
 
-void RegisterWrapperTemplate() { GetDialogTemplates().Register(kWrapperTemplate, &FxDialogWrapper::Template); }
+void RegisterWrapperTemplate() { GetDialogTemplates().Register(kWrapperTemplate, &CQN_VeskFxDialog_Wrapper::Template); }
