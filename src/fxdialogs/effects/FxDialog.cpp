@@ -79,8 +79,12 @@ void CQN_VeskFxDialog::EndWithResult(int result)
             host_.CommitUndoAction(std::move(undo_));
         undo_.reset();
     } else {
-        if (undo_ != nullptr)
+        if (undo_ != nullptr) {
             (void)undo_->Undo();
+            // The page came back from its snapshot as a new page: the old
+            // selection has gone with the old one.
+            selection_ = nullptr;
+        }
         undo_.reset();
         host_.RefreshCanvas(CanvasRepaint);
     }

@@ -98,8 +98,12 @@ bool CQN_VeskKnockoutDialog::OnCommand(int id, const CQN_CommandInfo& info)
         return true;
     case kIdCancel:
         (void)TakePreview();
-        if (undo_ != nullptr)
+        if (undo_ != nullptr) {
             (void)undo_->Undo();
+            // The page came back from its checkpoint as a new page: the old
+            // selection has gone with the old one.
+            selection_ = nullptr;
+        }
         undo_.reset();
         host_.RefreshCanvas(CanvasRepaint);
         host_.RefreshLayers(false);
@@ -144,10 +148,12 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskKnockoutDialog::RunKnockout() const
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskKnockoutDialog::TakePreview()
 {
-    CQN_VeskPage* page = GetPage();
-    if (!previewShown_ || page == nullptr)
+    if (!previewShown_)
         return nullptr;
     previewShown_ = false;
+    CQN_VeskPage* page = GetPage();
+    if (page == nullptr)
+        return nullptr;
     std::vector<std::unique_ptr<CQN_VeskObject>> taken = page->ClearPendingObjects(false);
     if (taken.empty())
         return nullptr;

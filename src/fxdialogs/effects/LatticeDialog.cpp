@@ -322,6 +322,7 @@ void CQN_VeskLatticeDialog::EndWithResult(int result)
         } else {
             // Every selected object gets its former lattice back, or none.
             (void)undo_->Undo();
+            selection_ = nullptr; // the page came back from its checkpoint as a new page
             host_.RefreshCanvas(CanvasRepaint);
         }
         undo_.reset();
