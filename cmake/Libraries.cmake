@@ -55,7 +55,7 @@ set(VARDENO_EXT_ui          Qt6::Widgets ext::cairo)
 set(VARDENO_EXT_canvas      ext::cairo ext::fmt)
 set(VARDENO_EXT_panels      ext::cairo)
 set(VARDENO_EXT_cutui       ext::cairo)
-set(VARDENO_EXT_fxdialogs   ext::cairo ext::fmt)
+set(VARDENO_EXT_fxdialogs   ext::cairo ext::fmt ext::clipper)
 set(VARDENO_EXT_panels      ext::cairo ext::fmt)
 set(VARDENO_EXT_app         ext::cairo)
 

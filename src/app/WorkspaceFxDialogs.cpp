@@ -38,4 +38,5 @@ void RegisterFxDialogs(CQN_DialogLaunchers& launchers)
         return std::make_unique<CQN_VeskAutotrace4Dialog>(*window->GetPanelHost(), window->GetTraceSettings(),
                                                           window->GetTraceOpeningSettings());
     });
+    RegisterEffectDialogs(launchers);
 }

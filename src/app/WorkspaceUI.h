@@ -86,6 +86,8 @@ class CQN_DialogLaunchers;
 void RegisterWindowDialogs(CQN_DialogLaunchers& launchers);
 /// The builders of the effect, trace and image filter dialogs.
 void RegisterFxDialogs(CQN_DialogLaunchers& launchers);
+/// The builders of the path-effect dialogs, one per effect command.
+void RegisterEffectDialogs(CQN_DialogLaunchers& launchers);
 /// The templates of the main window's own dialogs (page, mat size, new
 /// project, export options...), so that the gallery and the runs find them.
 void RegisterWorkspaceDialogTemplates();

@@ -2,26 +2,31 @@
 
 #include "model/group/ObjectGroup.h"
 
+#include <cmath>
+
 double CQN_VeskFx3dRotateSettings::KeepAngle(double degrees)
 {
-    if (!(degrees == degrees))
+    if (!std::isfinite(degrees))
         return 0;
-    while (degrees < -360)
-        degrees += 360;
-    while (degrees > 360)
-        degrees -= 360;
+    // A whole turn beyond the range lands on the range's end: 720 gives 360.
+    if (degrees > 360) {
+        const double rest = std::fmod(degrees, 360.0);
+        return rest == 0 ? 360.0 : rest;
+    }
+    if (degrees < -360) {
+        const double rest = std::fmod(degrees, 360.0);
+        return rest == 0 ? -360.0 : rest;
+    }
     return degrees;
 }
 
 double CQN_VeskFxTitleCrawlSettings::KeepAngle(double degrees)
 {
-    if (!(degrees == degrees))
+    if (!std::isfinite(degrees))
         return 0;
-    while (degrees >= 360)
-        degrees -= 360;
-    while (degrees <= -360)
-        degrees += 360;
-    return degrees;
+    // A remainder rather than a loop: a huge typed angle folds at once.
+    const double rest = std::fmod(degrees, 360.0);
+    return rest == 0 ? 0.0 : rest;
 }
 
 bool CQN_VeskFx3dRotate::Apply()

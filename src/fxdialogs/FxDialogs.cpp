@@ -1,6 +1,7 @@
 // The registration of the effect dialogs' templates.
 #include "fxdialogs/FxDialogs.h"
 
+#include "fxdialogs/effects/EffectDialogs.h"
 #include "fxdialogs/imagefilters/ImageFilterDialogs.h"
 #include "fxdialogs/trace/AutotraceDialog.h"
 #include "ui/core/DialogTemplates.h"
@@ -13,4 +14,5 @@ void RegisterFxDialogTemplates()
     templates.Register(CQN_VeskImageFxDialog_Grayscale::kTemplate, &CQN_VeskImageFxDialog_Grayscale::Template);
     templates.Register(CQN_VeskImageFxDialog_Halftone::kTemplate, &CQN_VeskImageFxDialog_Halftone::Template);
     templates.Register(CQN_VeskAutotrace4Dialog::kTemplate, &CQN_VeskAutotrace4Dialog::Template);
+    RegisterEffectDialogTemplates();
 }

@@ -1,0 +1,709 @@
+// The path-effect dialogs as a user drives them: previews on the page's
+// pending list, Cancel and OK with their undo steps, and the values each
+// dialog stores from what is typed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "../ui/UiTest.h"
+#include "document/Document.h"
+#include "document/ShapeCodec.h"
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoManager.h"
+#include "foundation/files/FilePath.h"
+#include "effects/ArchBulge.h"
+#include "effects/BridgeWarp.h"
+#include "effects/PlainEffects.h"
+#include "effects/Rays.h"
+#include "effects/RoundCorners.h"
+#include "effects/Shadows.h"
+#include "effects/VesselWraps.h"
+#include "fxdialogs/FxDialogs.h"
+#include "fxdialogs/effects/EffectDialogs.h"
+#include "fxdialogs/effects/FxDialog.h"
+#include "fxdialogs/effects/KnockoutDialog.h"
+#include "fxdialogs/effects/LatticeDialog.h"
+#include "fxdialogs/effects/NestDialog.h"
+#include "pathops/nest/ObjectUtilsNest.h"
+#include "platform/time/Clock.h"
+#include "model/object/Object.h"
+#include "model/object/ObjectTypes.h"
+#include "options/AppOptions.h"
+#include "project/ProjectPageCodec.h"
+#include "panels/FakePanelHost.h"
+
+namespace {
+
+using panelfixtures::FakePanelHost;
+
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kAutoPreview = CQN_VeskFxDialog::kAutoPreviewItem;
+constexpr int kUpdatePreview = CQN_VeskFxDialog::kUpdatePreviewItem;
+
+/// Every leaf of the tree with its bounds in thousandths of an inch.
+void Describe(CQN_VeskObject& object, std::ostringstream& out)
+{
+    if (!object.HasChildren()) {
+        const CQN_VeskBounds b = object.GetBounds();
+        auto mil = [](double units) { return std::lround(units / UnitsPerInch * 1000); };
+        out << "[" << mil(b.x0) << " " << mil(b.y0) << " " << mil(b.x1) << " " << mil(b.y1) << "]";
+        return;
+    }
+    out << "(";
+    for (const auto& child : object.Children())
+        Describe(*child, out);
+    out << ")";
+}
+
+class EffectDialogsTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        RegisterFxDialogTemplates();
+        savedAutoPreview_ = GetAppOptions().fx_auto_update;
+        GetAppOptions().fx_auto_update = true;
+        Undo().SetFolder(CQN_FilePath(::testing::TempDir() + "fxdialogs-undo-" + std::to_string(::getpid())));
+        // Two overlapping rectangles, both selected.
+        for (auto [x, y] : {std::pair{1.0, 1.0}, std::pair{2.0, 1.5}}) {
+            auto rect = documentfixtures::MakeRect(x, y, 2, 1);
+            CQN_VeskObject* object = rect.get();
+            ASSERT_TRUE(Page().AddObject(std::move(rect)));
+            Page().GetSelection().Add(object);
+        }
+    }
+    void TearDown() override
+    {
+        GetAppOptions().fx_auto_update = savedAutoPreview_;
+        Undo().DeleteTempFiles(CQN_UndoManager::kRemoveFolder);
+        UiTest::TearDown();
+    }
+
+    CQN_VeskPage& Page() { return *host.GetCurrentPage(); }
+    std::string Describe()
+    {
+        std::ostringstream out;
+        ::Describe(*Page().root, out);
+        return out.str();
+    }
+    std::size_t Previews() const
+    {
+        std::size_t count = 0;
+        for (const auto& list : host.GetCurrentPage()->pending)
+            count += list.size();
+        return count;
+    }
+    CQN_UndoManager_Vesk& Undo() { return host.GetCurrentDocument()->GetUndoManager(); }
+
+    /// Runs the kind's dialog with the script; the result of the modal run.
+    int Run(int kind, const std::function<void(CQN_DialogDriver&, CQN_VeskFxDialog&)>& script)
+    {
+        std::unique_ptr<CQN_VeskFxDialog> dialog = MakeFxDialog(kind, host, &Page().GetSelection());
+        EXPECT_NE(dialog, nullptr) << kind;
+        if (dialog == nullptr)
+            return -1;
+        CQN_VeskFxDialog* raw = dialog.get();
+        PostToInterfaceThread([raw, script] {
+            CQN_DialogDriver driver(*raw);
+            script(driver, *raw);
+            if (raw->IsRunningModally() && !raw->HasEnded())
+                driver.Click(kCancel);
+        });
+        return dialog->DoModal(FxDialogTemplate(kind), nullptr, 2982);
+    }
+
+    template <class Effect>
+    static Effect& EffectOf(CQN_VeskFxDialog& dialog)
+    {
+        auto* effect = dynamic_cast<Effect*>(dialog.GetEffect());
+        EXPECT_NE(effect, nullptr);
+        return *effect;
+    }
+
+    documentfixtures::CodecGuard codec; // the page snapshots of the undo steps
+    FakePanelHost host;
+
+private:
+    bool savedAutoPreview_ = false;
+};
+
+/// What a user does to put a value into a box: clear it, type, leave it.
+void Enter(CQN_DialogDriver& driver, int item, const char* text)
+{
+    driver.ClearText(item);
+    driver.Type(item, text);
+    driver.LeaveItem(item);
+}
+
+const int kKinds[] = {1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 16, 17, 18, 20};
+
+TEST_F(EffectDialogsTest, EveryEffectPreviewsOnOpeningAndCancelLeavesThePageAsItWas)
+{
+    const std::string before = Describe();
+    for (int kind : kKinds) {
+        std::size_t onOpening = 0, afterUpdates = 0;
+        EXPECT_EQ(Run(kind,
+                      [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+                          onOpening = Previews();
+                          for (int i = 0; i < 3; ++i)
+                              driver.Click(kUpdatePreview);
+                          afterUpdates = Previews();
+                          driver.Click(kCancel);
+                      }),
+                  kCancel)
+            << kind;
+        EXPECT_EQ(onOpening, 1u) << "kind " << kind << " previews at once";
+        EXPECT_EQ(afterUpdates, 1u) << "kind " << kind << " keeps one preview";
+        EXPECT_EQ(Previews(), 0u) << kind;
+        EXPECT_EQ(Describe(), before) << kind;
+        EXPECT_EQ(Undo().Count(), 0u) << kind;
+        EXPECT_EQ(Page().GetSelection().Count(), 2u) << kind;
+    }
+}
+
+TEST_F(EffectDialogsTest, EveryEffectCommitsOneStepThatUndoes)
+{
+    const std::string before = Describe();
+    for (int kind : kKinds) {
+        EXPECT_EQ(Run(kind, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { driver.Click(kOk); }), kOk) << kind;
+        EXPECT_EQ(Previews(), 0u) << kind;
+        ASSERT_EQ(host.UndoNames(), std::vector<std::string>{"FX"}) << kind;
+        ASSERT_TRUE(Undo().Undo()) << kind;
+        EXPECT_EQ(Describe(), before) << kind;
+        // The next run starts from the page as it was.
+        Undo().Clear();
+        CQN_VeskSelection& selection = Page().GetSelection();
+        selection.Clear();
+        std::vector<CQN_VeskObject*> leaves;
+        std::function<void(CQN_VeskObject&)> collect = [&](CQN_VeskObject& object) {
+            if (!object.HasChildren())
+                leaves.push_back(&object);
+            for (const auto& child : object.Children())
+                collect(*child);
+        };
+        collect(*Page().root);
+        for (CQN_VeskObject* leaf : leaves)
+            selection.Add(leaf);
+        ASSERT_EQ(selection.Count(), 2u);
+    }
+}
+
+TEST_F(EffectDialogsTest, WithoutAutoPreviewNothingIsDrawnUntilUpdatePreview)
+{
+    GetAppOptions().fx_auto_update = false;
+    std::size_t onOpening = 9, afterUpdate = 0;
+    Run(18, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+        EXPECT_FALSE(driver.IsChecked(kAutoPreview));
+        onOpening = Previews();
+        driver.Click(kAutoPreview); // checking draws nothing by itself
+        EXPECT_EQ(Previews(), 0u);
+        driver.Click(kUpdatePreview);
+        afterUpdate = Previews();
+    });
+    EXPECT_EQ(onOpening, 0u);
+    EXPECT_EQ(afterUpdate, 1u);
+    EXPECT_TRUE(GetAppOptions().fx_auto_update) << "the next effect dialog opens with it on";
+    Run(1, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { EXPECT_TRUE(driver.IsChecked(kAutoPreview)); });
+}
+
+TEST_F(EffectDialogsTest, AnglesFoldAsEachDialogStoresThem)
+{
+    struct Case
+    {
+        int kind, item;
+        const char* typed;
+        double stored;
+    };
+    const Case cases[] = {
+        {1, 1972, "370", 10},   {1, 1973, "720", 360},    {1, 1974, "-370", -10}, {1, 1972, "360", 360},
+        {16, 1599, "400", 40},  {16, 1599, "-725", -5},   {16, 1599, "360", 0},   {16, 1599, "100000000000000000000", 280},
+        {17, 1599, "400", 40},  {13, 1602, "725", 5},     {13, 1602, "-400", -40},
+    };
+    for (const Case& c : cases) {
+        double stored = 0;
+        Run(c.kind, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+            driver.Choose(2515, 1); // rays: "Lines" shows the angle
+            Enter(driver, c.item, c.typed);
+            switch (c.kind) {
+            case 1: stored = c.item == 1972 ? EffectOf<CQN_VeskFx3dRotate>(dialog).settings.angleX
+                           : c.item == 1973 ? EffectOf<CQN_VeskFx3dRotate>(dialog).settings.angleY
+                                            : EffectOf<CQN_VeskFx3dRotate>(dialog).settings.angleZ;
+                break;
+            case 16: stored = EffectOf<CQN_VeskFxTitleCrawl>(dialog).settings.angle; break;
+            case 17: stored = EffectOf<CQN_VeskFxTunaCan>(dialog).settings.angle; break;
+            case 13: stored = EffectOf<CQN_VeskFxRays>(dialog).settings.angle; break;
+            }
+        });
+        EXPECT_DOUBLE_EQ(stored, c.stored) << c.kind << " " << c.typed;
+    }
+}
+
+TEST_F(EffectDialogsTest, RefusedValuesKeepTheDialogOpen)
+{
+    struct Case
+    {
+        int kind, item;
+        const char* typed;
+    };
+    // Title crawl height 0, can wrap diameter 0, 3D rotate perspective 101,
+    // barrel threshold 101, rays total 0, round corners radius 0.
+    const Case cases[] = {{16, 1949, "0"}, {17, 1950, "0"}, {1, 1975, "101"}, {3, 2034, "101"},
+                          {13, 2518, "0"},  {14, 2646, "0"}};
+    for (const Case& c : cases) {
+        bool stillOpen = false;
+        EXPECT_EQ(Run(c.kind,
+                      [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+                          driver.ClearText(c.item);
+                          driver.Type(c.item, c.typed);
+                          driver.Click(kOk);
+                          stillOpen = !dialog.HasEnded();
+                      }),
+                  kCancel)
+            << c.kind;
+        EXPECT_TRUE(stillOpen) << c.kind;
+        EXPECT_EQ(Undo().Count(), 0u) << c.kind;
+    }
+}
+
+TEST_F(EffectDialogsTest, LengthsShowInTheDocumentUnit)
+{
+    host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
+    GetAppOptions().roundedcorner_radius = 0.1;
+    std::string radius, diameter, wave;
+    Run(14, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { radius = driver.Text(2646).ToUtf8String(); });
+    // The selection is 3 in wide: the can opens at 3.3 in.
+    Run(17, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { diameter = driver.Text(1950).ToUtf8String(); });
+    Run(18, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { wave = driver.Text(1951).ToUtf8String(); });
+    EXPECT_EQ(radius.substr(0, 5), "2.540");
+    EXPECT_EQ(diameter.substr(0, 6), "83.820");
+    EXPECT_EQ(wave.substr(0, 3), "0.2") << "the wave's amplitude is never converted";
+
+    // Typed millimetres are stored as inches.
+    double stored = 0;
+    Run(16, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        Enter(driver, 1949, "50.8");
+        stored = EffectOf<CQN_VeskFxTitleCrawl>(dialog).settings.height;
+    });
+    EXPECT_NEAR(stored, 2.0, 1e-9);
+}
+
+TEST_F(EffectDialogsTest, BulgeTogetherMirrorsTheTopOffsetAndLocksTheBottom)
+{
+    std::string bottom;
+    bool enabled = true, enabledAgain = false;
+    Run(5, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+        driver.Choose(1807, 1);
+        Enter(driver, 1986, "0.5");
+        bottom = driver.Text(1988).ToUtf8String();
+        enabled = driver.IsEnabled(1988) || driver.IsEnabled(1989);
+        driver.Choose(1807, 0);
+        enabledAgain = driver.IsEnabled(1988) && driver.IsEnabled(1989);
+        EXPECT_EQ(driver.Text(1988).ToUtf8String().substr(0, 6), "-0.500") << "values stay";
+    });
+    EXPECT_EQ(bottom.substr(0, 6), "-0.500");
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(enabledAgain);
+}
+
+TEST_F(EffectDialogsTest, RaysShowTheFieldsOfTheirFillType)
+{
+    Run(13, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+        EXPECT_FALSE(driver.IsShown(2313)) << "Apply individually stays hidden";
+        driver.Choose(2515, 0); // Circle
+        EXPECT_FALSE(driver.IsShown(1602));
+        EXPECT_FALSE(driver.IsShown(2518));
+        EXPECT_TRUE(driver.IsShown(1601));
+        EXPECT_TRUE(driver.IsShown(2517));
+        driver.Choose(2515, 2); // Radial
+        EXPECT_TRUE(driver.IsShown(1602));
+        EXPECT_TRUE(driver.IsShown(2518));
+        EXPECT_FALSE(driver.IsShown(1601));
+    });
+}
+
+TEST_F(EffectDialogsTest, SignedOffsetBoxesTakeNegativeValues)
+{
+    double bridge = 0, bulge = 0, raysX = 0;
+    Run(4, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        Enter(driver, 2316, "-0.5");
+        bridge = dynamic_cast<CQN_VeskFxBridgeWarp&>(*dialog.GetEffect()).settings.topOffset;
+    });
+    Run(5, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        Enter(driver, 1990, "-0.25");
+        bulge = dynamic_cast<CQN_VeskFxBulge&>(*dialog.GetEffect()).settings.leftOffset;
+    });
+    Run(13, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        Enter(driver, 2517, "-1.5");
+        raysX = EffectOf<CQN_VeskFxRays>(dialog).settings.originOffsetX;
+    });
+    EXPECT_DOUBLE_EQ(bridge, -0.5);
+    EXPECT_DOUBLE_EQ(bulge, -0.25);
+    EXPECT_DOUBLE_EQ(raysX, -1.5);
+}
+
+TEST_F(EffectDialogsTest, TemplatesLayOutCleanly)
+{
+    for (int kind : kKinds) {
+        Run(kind, [kind](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+            EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{}) << kind;
+        });
+    }
+    for (int number : {CQN_VeskKnockoutDialog::kTemplate, 497}) {
+        CQN_Dialog plain;
+        PostToInterfaceThread([&plain, number] {
+            CQN_DialogDriver driver(plain);
+            EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{}) << number;
+            driver.Click(kCancel);
+        });
+        EXPECT_EQ(plain.DoModal(number, nullptr, 0), kCancel) << number;
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// The leaves of the page in drawing order with their names.
+std::vector<CQN_VeskObject*> Leaves(CQN_VeskObject& root)
+{
+    std::vector<CQN_VeskObject*> out;
+    std::function<void(CQN_VeskObject&)> walk = [&](CQN_VeskObject& object) {
+        if (!object.HasChildren() && &object != &root)
+            out.push_back(&object);
+        for (const auto& child : object.Children())
+            walk(*child);
+    };
+    walk(root);
+    return out;
+}
+
+TEST_F(EffectDialogsTest, ShadowsAddOneObjectBelowTheSelectionAsOneStep)
+{
+    // Unselected shapes above and below the selection: the shadow goes
+    // between the lowest selected one and the shape under it.
+    ASSERT_TRUE(Page().AddObject(documentfixtures::MakeRect(8, 8, 1, 1)));
+    CQN_VeskObject* lowest = Page().GetSelection().GetBottomObject();
+    ASSERT_NE(lowest, nullptr);
+    ASSERT_TRUE(Page().InsertBeforeObject(documentfixtures::MakeRect(8, 0, 1, 1), lowest));
+    CQN_VeskObject* parent = lowest->GetParent();
+    for (int kind : {6, 7}) {
+        const std::string before = Describe();
+        const std::size_t children = parent->GetChildCount();
+        std::vector<CQN_VeskObject*> sources = Leaves(*Page().root);
+        ASSERT_EQ(Run(kind, [](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { driver.Click(kOk); }), kOk) << kind;
+        ASSERT_EQ(parent->GetChildCount(), children + 1) << kind;
+        // Directly below the lowest selected object, in its parent.
+        std::size_t at = 0;
+        while (at < parent->GetChildCount() && parent->Children()[at].get() != lowest)
+            ++at;
+        ASSERT_GT(at, 0u) << kind;
+        EXPECT_EQ(parent->Children()[at - 1]->name.ToUtf8String(), "Shadow") << kind;
+        for (CQN_VeskObject* source : sources)
+            EXPECT_EQ(source->GetParent(), parent) << "the sources stay as they are";
+        EXPECT_EQ(Page().GetSelection().Count(), 0u);
+        EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"FX"}) << kind;
+        ASSERT_TRUE(Undo().Undo());
+        EXPECT_EQ(Describe(), before) << kind;
+        Undo().Clear();
+        for (CQN_VeskObject* source : Leaves(*Page().root))
+            if (source->GetBounds().x0 < 8 * UnitsPerInch)
+                Page().GetSelection().Add(source);
+        lowest = Page().GetSelection().GetBottomObject();
+        parent = lowest->GetParent();
+    }
+}
+
+TEST_F(EffectDialogsTest, ShadowPreviewsShowHalfOpacityAndKeepTheForeground)
+{
+    double opacity = 0;
+    Run(6, [&](CQN_DialogDriver&, CQN_VeskFxDialog&) {
+        ASSERT_EQ(Page().pending[CQN_VeskFxDialog::kPreviewList].size(), 1u);
+        (void)Page().pending[CQN_VeskFxDialog::kPreviewList][0]->GetFillOpacity(opacity);
+    });
+    EXPECT_DOUBLE_EQ(opacity, 0.5);
+
+    bool removeAtOk = false;
+    Run(7, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        auto& fx = EffectOf<CQN_VeskFxDropShadow>(dialog);
+        driver.Click(2305);
+        driver.Click(kUpdatePreview);
+        driver.Click(kOk);
+        removeAtOk = fx.settings.removeForeground;
+    });
+    EXPECT_TRUE(removeAtOk) << "the applied shadow honours the box";
+}
+
+TEST_F(EffectDialogsTest, WrapperTakesSizesInEveryMeasureAndRemembersThem)
+{
+    CQN_VeskAppOptions& o = GetAppOptions();
+    const CQN_VeskAppOptions saved = o;
+    o.fx_wrapper_td = 2.25;
+    o.fx_wrapper_bd = 1.5;
+    o.fx_wrapper_kp = true;
+    std::string radius, circumference, yScale;
+    double fromCircumference = 0, slant = 0, scaleY = 0;
+    Run(20, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog& dialog) {
+        auto& s = EffectOf<CQN_VeskFxWrapper>(dialog).settings;
+        driver.Choose(1807, 1);
+        radius = driver.Text(1599).ToUtf8String();
+        driver.Choose(1807, 2);
+        circumference = driver.Text(1599).ToUtf8String();
+        Enter(driver, 1599, "10");
+        fromCircumference = s.topDiameter;
+        driver.Choose(1807, 0);
+        Enter(driver, 1599, "3");
+        Enter(driver, 1952, "2");
+        driver.Choose(1979, 1);
+        Enter(driver, 1946, "4");
+        slant = s.slantHeight;
+        Enter(driver, 1980, "150");
+        yScale = driver.Text(1981).ToUtf8String();
+        scaleY = s.scaleY;
+        driver.Click(kUpdatePreview);
+    });
+    EXPECT_EQ(radius.substr(0, 5), "1.125");
+    EXPECT_EQ(circumference.substr(0, 5), "7.069");
+    EXPECT_NEAR(fromCircumference, 3.183, 5e-4);
+    EXPECT_NEAR(slant, 4.031, 5e-4);
+    EXPECT_EQ(yScale.substr(0, 3), "150");
+    EXPECT_DOUBLE_EQ(scaleY, 1.5);
+    // Update Preview read the values: the next run opens with them, in diameters.
+    EXPECT_DOUBLE_EQ(o.fx_wrapper_td, 3);
+    std::string top;
+    Run(20, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) { top = driver.Text(1599).ToUtf8String(); });
+    EXPECT_EQ(top.substr(0, 5), "3.000");
+
+    // A side shorter than the radii's difference shows a vertical height of 0.
+    o.fx_wrapper_td = 4;
+    o.fx_wrapper_bd = 1;
+    o.fx_wrapper_sh = 1;
+    std::string vertical;
+    Run(20, [&](CQN_DialogDriver& driver, CQN_VeskFxDialog&) {
+        driver.Choose(1979, 1);
+        vertical = driver.Text(1946).ToUtf8String();
+    });
+    EXPECT_EQ(vertical.substr(0, 5), "0.000");
+    o = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EffectDialogsTest, KnockoutReplacesBothShapesByOneResultThatUndoes)
+{
+    Page().NumberObjects();
+    const std::string before = Describe();
+    for (bool previewFirst : {false, true}) {
+        std::string gapShown;
+        CQN_VeskKnockoutDialog dialog(host, &Page().GetSelection());
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver driver(dialog);
+            gapShown = driver.Text(CQN_VeskKnockoutDialog::Gap).ToUtf8String();
+            Enter(driver, CQN_VeskKnockoutDialog::Gap, "0.1");
+            if (previewFirst) {
+                driver.Click(CQN_VeskKnockoutDialog::Preview);
+                EXPECT_EQ(Previews(), 1u);
+            }
+            driver.Click(kOk);
+        });
+        EXPECT_EQ(dialog.DoModal(CQN_VeskKnockoutDialog::kTemplate, nullptr, 2996), kOk);
+        EXPECT_EQ(gapShown.substr(0, 4), "0.00");
+        EXPECT_EQ(Previews(), 0u);
+        ASSERT_EQ(Page().root->GetChildCount(), 1u) << previewFirst;
+        EXPECT_EQ(Page().root->Children()[0]->name.ToUtf8String(), "<Knockout>");
+        EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"FX"});
+        ASSERT_TRUE(Undo().Undo());
+        EXPECT_EQ(Describe(), before);
+        Undo().Clear();
+        for (const auto& child : Page().root->Children())
+            Page().GetSelection().Add(child.get());
+        Page().NumberObjects();
+    }
+
+    // Cancel after a preview: the page as it was, no step, no preview.
+    CQN_VeskKnockoutDialog dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        driver.Click(CQN_VeskKnockoutDialog::Preview);
+        driver.Click(kCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskKnockoutDialog::kTemplate, nullptr, 2996), kCancel);
+    EXPECT_EQ(Previews(), 0u);
+    EXPECT_EQ(Describe(), before);
+    EXPECT_EQ(Undo().Count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LatticeAngles, FoldIntoOneTurn)
+{
+    for (auto [typed, kept] : std::initializer_list<std::pair<long long, int>>{
+             {-1, 359}, {725, 5}, {360, 0}, {-360, 0}, {-361, 359}, {359, 359}, {0, 0}})
+        EXPECT_EQ(CQN_VeskLatticeDialog::KeepAngle(typed), kept) << typed;
+}
+
+TEST_F(EffectDialogsTest, LatticePreviewThenCancelRestoresEveryFormerLattice)
+{
+    // The project files' page writer keeps the lattice in the page's checkpoint.
+    RegisterProjectPageCodec();
+    // The first shape has a lattice of its own, the second none.
+    CQN_VeskObject* first = Page().GetSelection().GetObject(0);
+    CQN_VeskObject* second = Page().GetSelection().GetObject(1);
+    CQN_VeskLatticeSettings own;
+    own.width = 0.25;
+    own.angle = 45;
+    own.direction = 2;
+    ASSERT_TRUE(first->SetLatticeSettings(&own, false));
+
+    std::string widthShown, angleShown;
+    std::size_t horizontalOnly = 0, normal = 0;
+    CQN_VeskLatticeDialog dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        widthShown = driver.Text(CQN_VeskLatticeDialog::Width).ToUtf8String();
+        Enter(driver, CQN_VeskLatticeDialog::Angle, "-1");
+        angleShown = driver.Text(CQN_VeskLatticeDialog::Angle).ToUtf8String();
+        driver.Choose(CQN_VeskLatticeDialog::Lines, 1);
+        horizontalOnly = dialog.PreviewBars().size();
+        driver.Choose(CQN_VeskLatticeDialog::Lines, 0);
+        normal = dialog.PreviewBars().size();
+        driver.Click(CQN_VeskLatticeDialog::Preview);
+        EXPECT_NE(second->GetLatticeSettings(), nullptr) << "Preview gives the objects the lattice";
+        driver.Click(kCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskLatticeDialog::kTemplate, nullptr, 2139), kCancel);
+    EXPECT_EQ(widthShown.substr(0, 5), "0.250") << "opens with the object's settings";
+    EXPECT_EQ(angleShown, "359");
+    EXPECT_EQ(horizontalOnly, 1u);
+    EXPECT_EQ(normal, 2u);
+    // The page comes back from its checkpoint: its objects are read anew.
+    const std::vector<CQN_VeskObject*> after = Leaves(*Page().root);
+    ASSERT_EQ(after.size(), 2u);
+    ASSERT_NE(after[0]->GetLatticeSettings(), nullptr);
+    EXPECT_EQ(*after[0]->GetLatticeSettings(), own);
+    EXPECT_EQ(after[1]->GetLatticeSettings(), nullptr);
+    EXPECT_EQ(Undo().Count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EffectDialogsTest, NestShowsTheMatAndCorrectsValuesAsTyped)
+{
+    host.GetCurrentDocument()->units = DocumentUnit::Millimetre;
+    std::string width, threshold, rotations, area;
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        width = driver.Text(CQN_VeskFxDialog_Nest::AreaWidth).ToUtf8String();
+        EXPECT_FALSE(driver.IsShown(kAutoPreview));
+        EXPECT_EQ(Previews(), 0u) << "no preview on opening";
+        Enter(driver, CQN_VeskFxDialog_Nest::FitThreshold, "150");
+        threshold = driver.Text(CQN_VeskFxDialog_Nest::FitThreshold).ToUtf8String();
+        Enter(driver, CQN_VeskFxDialog_Nest::MaxRotations, "-3");
+        rotations = driver.Text(CQN_VeskFxDialog_Nest::MaxRotations).ToUtf8String();
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaHeight, "0");
+        area = driver.Text(CQN_VeskFxDialog_Nest::AreaHeight).ToUtf8String();
+        driver.Click(kCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kCancel);
+    EXPECT_EQ(width.substr(0, 7), "304.800");
+    EXPECT_EQ(threshold, "100");
+    EXPECT_EQ(dialog.GetParams().hullDetail, 100);
+    EXPECT_EQ(dialog.GetParams().populationSize, 100);
+    EXPECT_EQ(rotations, "0");
+    EXPECT_EQ(area.substr(0, 5), "0.100");
+    EXPECT_TRUE(GetAppOptions().fx_auto_update) << "the shared flag stays as it was";
+    EXPECT_EQ(Undo().Count(), 0u);
+}
+
+TEST_F(EffectDialogsTest, NestCommitsThePreviewedPlacementAsOneStep)
+{
+    // An area that holds one of the two 2 x 1 in shapes.
+    const std::string before = Describe();
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    std::size_t shownAfterPreview = 0;
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaWidth, "2.5");
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaHeight, "1.5");
+        driver.Click(CQN_VeskFxDialog_Nest::UpdatePreview);
+        shownAfterPreview = dialog.GetEngine().PreviewObjects().size();
+        EXPECT_EQ(Describe(), before) << "a preview leaves the page as it is";
+        driver.Click(kOk);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kOk);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text.ToUtf8String(), "Unable to fit all shapes within the boundaries");
+    EXPECT_GE(shownAfterPreview, 1u);
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Nest"});
+    EXPECT_NE(Describe(), before);
+    ASSERT_TRUE(Undo().Undo());
+    EXPECT_EQ(Describe(), before);
+}
+
+TEST_F(EffectDialogsTest, NestRunsAtMostTwentyPassesAndNoneAfterFiveSeconds)
+{
+    struct Case
+    {
+        int secondsPerPass, passes;
+    };
+    for (const Case& c : {Case{0, 20}, Case{2, 3}}) {
+        CQN_ManualClock clock;
+        CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+        dialog.clock = &clock;
+        dialog.afterPass = [&] { clock.Advance(std::chrono::seconds(c.secondsPerPass)); };
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver driver(dialog);
+            Enter(driver, CQN_VeskFxDialog_Nest::AreaWidth, "2.5");
+            Enter(driver, CQN_VeskFxDialog_Nest::AreaHeight, "1.5");
+            driver.Click(CQN_VeskFxDialog_Nest::UpdatePreview);
+            driver.Click(kCancel);
+        });
+        EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kCancel);
+        EXPECT_EQ(dialog.PassesOfLastRun(), c.passes) << c.secondsPerPass;
+    }
+    EXPECT_EQ(Undo().Count(), 0u) << "Cancel leaves no step";
+}
+
+TEST_F(EffectDialogsTest, NestWithoutPreviewNestsTheSelectionOnlyAndEndsOnce)
+{
+    // A third shape, not selected, must stay where it is with Selection Only.
+    auto other = documentfixtures::MakeRect(8, 8, 1, 1);
+    CQN_VeskObject* unselected = other.get();
+    ASSERT_TRUE(Page().AddObject(std::move(other)));
+    const CQN_VeskBounds kept = unselected->GetBounds();
+    int closed = 0;
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        driver.Click(CQN_VeskFxDialog_Nest::SelectionOnly);
+        driver.Click(kOk);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230,
+                             [&closed](CQN_Dialog*) { ++closed; }),
+              kOk);
+    EXPECT_EQ(closed, 1) << "ended once";
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Nest"}) << "the selected shapes moved";
+    bool found = false;
+    for (CQN_VeskObject* leaf : Leaves(*Page().root)) {
+        const CQN_VeskBounds b = leaf->GetBounds();
+        if (std::abs(b.x0 - kept.x0) < 1e-6 && std::abs(b.y0 - kept.y0) < 1e-6)
+            found = true;
+    }
+    EXPECT_TRUE(found) << "the unselected shape stays";
+}
+
+} // namespace
