@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,30 +129,23 @@ void CQN_VeskObjectImporterPlt::Reset()
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::Import(const CQN_FilePath& path, uint32_t)
 {
-    if (path.IsEmpty())
-        return nullptr;
-    std::ifstream file(path.GetPathUtf8(), std::ios::binary);
-    if (!file)
-        return nullptr;
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    auto result = ImportText(text);
-    if (result) {
-        const CQN_WideString name = CQN_WideString::FromUtf8(path.GetFileName());
-        result->name = name;
-        result->name2 = name;
-    }
-    return result;
+    return ImportFileWith(path, &CQN_VeskObjectImporterPlt::ImportText);
 }
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::ImportGpgl(const CQN_FilePath& path)
 {
-    if (path.IsEmpty())
+    return ImportFileWith(path, &CQN_VeskObjectImporterPlt::ImportGpglText);
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterPlt::ImportFileWith(const CQN_FilePath& path,
+                                                                          TextReader read)
+{
+    // Only a regular file is read: a pipe named like a plot never blocks the import.
+    const std::optional<std::vector<std::uint8_t>> bytes = path.ReadData();
+    if (!bytes)
         return nullptr;
-    std::ifstream file(path.GetPathUtf8(), std::ios::binary);
-    if (!file)
-        return nullptr;
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    auto result = ImportGpglText(text);
+    auto result =
+        (this->*read)(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (result) {
         const CQN_WideString name = CQN_WideString::FromUtf8(path.GetFileName());
         result->name = name;

@@ -40,6 +40,9 @@ private:
         int32_t y = 0;
     };
 
+    using TextReader = std::unique_ptr<CQN_VeskObject> (CQN_VeskObjectImporterPlt::*)(std::string_view);
+    /// Reads the file whole, runs the reader over it and names the result after the file.
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> ImportFileWith(const CQN_FilePath& path, TextReader read);
     void Reset();
     void HpglToken(std::string_view token, std::string_view& rest);
     void GpglToken(std::string_view token, std::string_view& rest);
