@@ -1,0 +1,29 @@
+// The object-operation dialogs' commands: each builder gives its dialog the
+// window's panel host and the current page.
+#include "app/WorkspaceUI.h"
+
+#include "fxdialogs/objectops/PathOffsetDialog.h"
+#include "fxdialogs/objectops/ShadowLayerDialog.h"
+#include "ui/core/DialogLaunchers.h"
+
+namespace {
+
+/// A builder of a dialog constructed on the panel host and the current page.
+template <class DialogClass> void RegisterPageDialog(CQN_DialogLaunchers& launchers, Command command)
+{
+    launchers.Register(
+        Id(command), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+            auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+            if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+                return nullptr;
+            return std::make_unique<DialogClass>(*window->GetPanelHost(), *context.page);
+        });
+}
+
+} // namespace
+
+void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
+{
+    RegisterPageDialog<CQN_VeskPathOffsetDialog>(launchers, Command::ShowPathOffsetDialog);
+    RegisterPageDialog<CQN_VeskShadowLayerDialog>(launchers, Command::ShowShadowLayerDialog);
+}

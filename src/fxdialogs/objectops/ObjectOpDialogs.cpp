@@ -1,0 +1,12 @@
+#include "fxdialogs/objectops/ObjectOpDialogs.h"
+
+#include "fxdialogs/objectops/PathOffsetDialog.h"
+#include "fxdialogs/objectops/ShadowLayerDialog.h"
+#include "ui/core/DialogTemplates.h"
+
+void RegisterObjectOpDialogTemplates()
+{
+    CQN_DialogTemplates& templates = GetDialogTemplates();
+    templates.Register(CQN_VeskPathOffsetDialog::kTemplate, &CQN_VeskPathOffsetDialog::Template);
+    templates.Register(CQN_VeskShadowLayerDialog::kTemplate, &CQN_VeskShadowLayerDialog::Template);
+}
