@@ -1,5 +1,6 @@
 #include "fxdialogs/objectops/OffsetDistance.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,4 +49,20 @@ bool CQN_VeskOffsetDistanceControls::ReadBox(double& inches) const
         return false;
     inches = value / unitFactor_;
     return true;
+}
+
+OffsetSettings DialogOffsetSettings(int cornerEntry, double inches, bool inset, double miter, bool final,
+                                    bool blackout)
+{
+    OffsetSettings settings;
+    settings.join = static_cast<OffsetCorner>(2 - std::clamp(cornerEntry, 0, 2));
+    settings.distance = inches * kStepsPerInch * (inset ? -1 : 1);
+    settings.miterLimit = std::max(miter, 0.0);
+    settings.tolerance = 0.1;
+    settings.smooth = final;
+    settings.blackout = blackout;
+    settings.traceImages = false;
+    settings.onlyVisible = true;
+    settings.onlyUnlocked = true;
+    return settings;
 }

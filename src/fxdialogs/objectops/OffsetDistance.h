@@ -5,6 +5,7 @@
 /// them; this helper keeps them in step and converts between the box's
 /// unit and inches.
 
+#include "pathops/ObjectUtilsOffset.h"
 #include "ui/controls/EditBox.h"
 #include "ui/controls/Scrolling.h"
 
@@ -35,3 +36,10 @@ private:
     CQN_ControlEditBoxMeasure& box_;
     double unitFactor_ = 1.0;
 };
+
+/// The offset settings both dialogs hand over: the corner entry (0 mitred,
+/// 1 rounded, 2 squared), the distance in inches made negative for an inset,
+/// a miter limit of at least 0, and only visible, unlocked leaves; with
+/// `final` the outlines are refitted into curves.
+[[nodiscard]] OffsetSettings DialogOffsetSettings(int cornerEntry, double inches, bool inset, double miter,
+                                                  bool final, bool blackout);

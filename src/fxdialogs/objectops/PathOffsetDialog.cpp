@@ -95,17 +95,7 @@ bool CQN_VeskPathOffsetDialog::LoadControls()
 
 OffsetSettings CQN_VeskPathOffsetDialog::Settings(bool final) const
 {
-    OffsetSettings settings;
-    settings.join = CornerOfEntry(typeIndex_);
-    settings.distance = distance_ * kUnitsPerInch * (inset_ ? -1 : 1);
-    settings.miterLimit = std::max(miter_, 0.0);
-    settings.tolerance = 0.1;
-    settings.smooth = final;
-    settings.blackout = false;
-    settings.traceImages = false;
-    settings.onlyVisible = true;
-    settings.onlyUnlocked = true;
-    return settings;
+    return DialogOffsetSettings(typeIndex_, distance_, inset_, miter_, final, false);
 }
 
 void CQN_VeskPathOffsetDialog::ClearPreview()

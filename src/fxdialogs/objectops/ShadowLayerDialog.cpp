@@ -150,17 +150,7 @@ bool CQN_VeskShadowLayerDialog::LoadControls()
 
 OffsetSettings CQN_VeskShadowLayerDialog::Settings(bool final) const
 {
-    OffsetSettings settings;
-    settings.join = static_cast<OffsetCorner>(2 - std::clamp(typeIndex_, 0, 2));
-    settings.distance = size_ * kUnitsPerInch * (inset_ ? -1 : 1);
-    settings.miterLimit = std::max(miter_, 0.0);
-    settings.tolerance = 0.1;
-    settings.smooth = final;
-    settings.blackout = blackout_;
-    settings.traceImages = false;
-    settings.onlyVisible = true;
-    settings.onlyUnlocked = true;
-    return settings;
+    return DialogOffsetSettings(typeIndex_, size_, inset_, miter_, final, blackout_);
 }
 
 void CQN_VeskShadowLayerDialog::CollectSources()
