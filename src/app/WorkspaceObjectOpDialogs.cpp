@@ -2,6 +2,7 @@
 // window's panel host and the current page.
 #include "app/WorkspaceUI.h"
 
+#include "fxdialogs/objectops/DuplicateDialogs.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "ui/core/DialogLaunchers.h"
@@ -26,4 +27,6 @@ void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
 {
     RegisterPageDialog<CQN_VeskPathOffsetDialog>(launchers, Command::ShowPathOffsetDialog);
     RegisterPageDialog<CQN_VeskShadowLayerDialog>(launchers, Command::ShowShadowLayerDialog);
+    RegisterPageDialog<CQN_VeskDuplicateDialog>(launchers, Command::ShowDuplicateDialog);
+    RegisterPageDialog<CQN_VeskRotatedDuplicateDialog>(launchers, Command::DuplicateRotated);
 }
