@@ -5,6 +5,7 @@
 #include "fxdialogs/objectops/DuplicateDialogs.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
+#include "fxdialogs/objectops/TransformDialogs.h"
 #include "ui/core/DialogLaunchers.h"
 
 namespace {
@@ -29,4 +30,7 @@ void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
     RegisterPageDialog<CQN_VeskShadowLayerDialog>(launchers, Command::ShowShadowLayerDialog);
     RegisterPageDialog<CQN_VeskDuplicateDialog>(launchers, Command::ShowDuplicateDialog);
     RegisterPageDialog<CQN_VeskRotatedDuplicateDialog>(launchers, Command::DuplicateRotated);
+    RegisterPageDialog<CQN_VeskObjectMoveDialog>(launchers, Command::ShowMoveDialog);
+    RegisterPageDialog<CQN_VeskObjectRotateDialog>(launchers, Command::ShowRotateDialog);
+    RegisterPageDialog<CQN_VeskObjectScaleDialog>(launchers, Command::ShowScaleDialog);
 }

@@ -3,6 +3,7 @@
 #include "fxdialogs/objectops/DuplicateDialogs.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
+#include "fxdialogs/objectops/TransformDialogs.h"
 #include "ui/core/DialogTemplates.h"
 
 void RegisterObjectOpDialogTemplates()
@@ -12,4 +13,7 @@ void RegisterObjectOpDialogTemplates()
     templates.Register(CQN_VeskShadowLayerDialog::kTemplate, &CQN_VeskShadowLayerDialog::Template);
     templates.Register(CQN_VeskDuplicateDialog::kTemplate, &CQN_VeskDuplicateDialog::Template);
     templates.Register(CQN_VeskRotatedDuplicateDialog::kTemplate, &CQN_VeskRotatedDuplicateDialog::Template);
+    templates.Register(CQN_VeskObjectMoveDialog::kTemplate, &CQN_VeskObjectMoveDialog::Template);
+    templates.Register(CQN_VeskObjectRotateDialog::kTemplate, &CQN_VeskObjectRotateDialog::Template);
+    templates.Register(CQN_VeskObjectScaleDialog::kTemplate, &CQN_VeskObjectScaleDialog::Template);
 }
