@@ -5,6 +5,7 @@
 #include "fxdialogs/objectops/DuplicateDialogs.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
+#include "fxdialogs/objectops/SimplifyDialog.h"
 #include "fxdialogs/objectops/TransformDialogs.h"
 #include "ui/core/DialogLaunchers.h"
 
@@ -33,4 +34,5 @@ void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
     RegisterPageDialog<CQN_VeskObjectMoveDialog>(launchers, Command::ShowMoveDialog);
     RegisterPageDialog<CQN_VeskObjectRotateDialog>(launchers, Command::ShowRotateDialog);
     RegisterPageDialog<CQN_VeskObjectScaleDialog>(launchers, Command::ShowScaleDialog);
+    RegisterPageDialog<CQN_VeskSimplifyDialog>(launchers, Command::ShowSimplifyDialog);
 }

@@ -3,6 +3,7 @@
 #include "fxdialogs/objectops/DuplicateDialogs.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
+#include "fxdialogs/objectops/SimplifyDialog.h"
 #include "fxdialogs/objectops/TransformDialogs.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -16,4 +17,5 @@ void RegisterObjectOpDialogTemplates()
     templates.Register(CQN_VeskObjectMoveDialog::kTemplate, &CQN_VeskObjectMoveDialog::Template);
     templates.Register(CQN_VeskObjectRotateDialog::kTemplate, &CQN_VeskObjectRotateDialog::Template);
     templates.Register(CQN_VeskObjectScaleDialog::kTemplate, &CQN_VeskObjectScaleDialog::Template);
+    templates.Register(CQN_VeskSimplifyDialog::kTemplate, &CQN_VeskSimplifyDialog::Template);
 }
