@@ -2,7 +2,10 @@
 // window's panel host and the current page.
 #include "app/WorkspaceUI.h"
 
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
 #include "fxdialogs/objectops/DuplicateDialogs.h"
+#include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
@@ -35,4 +38,11 @@ void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
     RegisterPageDialog<CQN_VeskObjectRotateDialog>(launchers, Command::ShowRotateDialog);
     RegisterPageDialog<CQN_VeskObjectScaleDialog>(launchers, Command::ShowScaleDialog);
     RegisterPageDialog<CQN_VeskSimplifyDialog>(launchers, Command::ShowSimplifyDialog);
+    launchers.Register(Id(Command::ShowPathDetails),
+                       [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+                           if (context.page == nullptr)
+                               return nullptr;
+                           return std::make_unique<CQN_VeskPathDetailDialog>(
+                               context.page->GetSelection().Objects());
+                       });
 }

@@ -1,6 +1,7 @@
 #include "fxdialogs/objectops/ObjectOpDialogs.h"
 
 #include "fxdialogs/objectops/DuplicateDialogs.h"
+#include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
@@ -18,4 +19,5 @@ void RegisterObjectOpDialogTemplates()
     templates.Register(CQN_VeskObjectRotateDialog::kTemplate, &CQN_VeskObjectRotateDialog::Template);
     templates.Register(CQN_VeskObjectScaleDialog::kTemplate, &CQN_VeskObjectScaleDialog::Template);
     templates.Register(CQN_VeskSimplifyDialog::kTemplate, &CQN_VeskSimplifyDialog::Template);
+    templates.Register(CQN_VeskPathDetailDialog::kTemplate, &CQN_VeskPathDetailDialog::Template);
 }
