@@ -7,6 +7,7 @@
 #include "fxdialogs/objectops/DuplicateDialogs.h"
 #include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
+#include "fxdialogs/objectops/PierceDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
 #include "fxdialogs/objectops/TransformDialogs.h"
@@ -38,6 +39,7 @@ void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
     RegisterPageDialog<CQN_VeskObjectRotateDialog>(launchers, Command::ShowRotateDialog);
     RegisterPageDialog<CQN_VeskObjectScaleDialog>(launchers, Command::ShowScaleDialog);
     RegisterPageDialog<CQN_VeskSimplifyDialog>(launchers, Command::ShowSimplifyDialog);
+    RegisterPageDialog<CQN_VeskPierceDialog>(launchers, Command::ShowPierceDialog);
     launchers.Register(Id(Command::ShowPathDetails),
                        [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
                            if (context.page == nullptr)

@@ -3,6 +3,7 @@
 #include "fxdialogs/objectops/DuplicateDialogs.h"
 #include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
+#include "fxdialogs/objectops/PierceDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
 #include "fxdialogs/objectops/TransformDialogs.h"
@@ -20,4 +21,5 @@ void RegisterObjectOpDialogTemplates()
     templates.Register(CQN_VeskObjectScaleDialog::kTemplate, &CQN_VeskObjectScaleDialog::Template);
     templates.Register(CQN_VeskSimplifyDialog::kTemplate, &CQN_VeskSimplifyDialog::Template);
     templates.Register(CQN_VeskPathDetailDialog::kTemplate, &CQN_VeskPathDetailDialog::Template);
+    templates.Register(CQN_VeskPierceDialog::kTemplate, &CQN_VeskPierceDialog::Template);
 }
