@@ -10,6 +10,7 @@
 #include "fxdialogs/objectops/PierceDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
+#include "fxdialogs/objectops/SymmetricalMirrorDialog.h"
 #include "fxdialogs/objectops/TransformDialogs.h"
 #include "ui/core/DialogLaunchers.h"
 
@@ -40,6 +41,7 @@ void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
     RegisterPageDialog<CQN_VeskObjectScaleDialog>(launchers, Command::ShowScaleDialog);
     RegisterPageDialog<CQN_VeskSimplifyDialog>(launchers, Command::ShowSimplifyDialog);
     RegisterPageDialog<CQN_VeskPierceDialog>(launchers, Command::ShowPierceDialog);
+    RegisterPageDialog<CQN_VeskSymmetricalMirrorDialog>(launchers, Command::ShowSymmetricalMirrorDialog);
     launchers.Register(Id(Command::ShowPathDetails),
                        [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
                            if (context.page == nullptr)

@@ -6,6 +6,7 @@
 #include "fxdialogs/objectops/PierceDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
+#include "fxdialogs/objectops/SymmetricalMirrorDialog.h"
 #include "fxdialogs/objectops/TransformDialogs.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -22,4 +23,6 @@ void RegisterObjectOpDialogTemplates()
     templates.Register(CQN_VeskSimplifyDialog::kTemplate, &CQN_VeskSimplifyDialog::Template);
     templates.Register(CQN_VeskPathDetailDialog::kTemplate, &CQN_VeskPathDetailDialog::Template);
     templates.Register(CQN_VeskPierceDialog::kTemplate, &CQN_VeskPierceDialog::Template);
+    templates.Register(CQN_VeskSymmetricalMirrorDialog::kTemplate,
+                       &CQN_VeskSymmetricalMirrorDialog::Template);
 }
