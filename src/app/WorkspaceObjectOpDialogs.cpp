@@ -5,6 +5,7 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "fxdialogs/objectops/DuplicateDialogs.h"
+#include "fxdialogs/objectops/ObjectOnPathDialog.h"
 #include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/PierceDialog.h"
@@ -42,6 +43,7 @@ void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
     RegisterPageDialog<CQN_VeskSimplifyDialog>(launchers, Command::ShowSimplifyDialog);
     RegisterPageDialog<CQN_VeskPierceDialog>(launchers, Command::ShowPierceDialog);
     RegisterPageDialog<CQN_VeskSymmetricalMirrorDialog>(launchers, Command::ShowSymmetricalMirrorDialog);
+    RegisterPageDialog<CQN_VeskObjectOnPathDialog>(launchers, Command::ShowObjectOnPathDialog);
     launchers.Register(Id(Command::ShowPathDetails),
                        [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
                            if (context.page == nullptr)

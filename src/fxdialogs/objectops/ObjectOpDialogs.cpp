@@ -1,6 +1,7 @@
 #include "fxdialogs/objectops/ObjectOpDialogs.h"
 
 #include "fxdialogs/objectops/DuplicateDialogs.h"
+#include "fxdialogs/objectops/ObjectOnPathDialog.h"
 #include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/PierceDialog.h"
@@ -25,4 +26,5 @@ void RegisterObjectOpDialogTemplates()
     templates.Register(CQN_VeskPierceDialog::kTemplate, &CQN_VeskPierceDialog::Template);
     templates.Register(CQN_VeskSymmetricalMirrorDialog::kTemplate,
                        &CQN_VeskSymmetricalMirrorDialog::Template);
+    templates.Register(CQN_VeskObjectOnPathDialog::kTemplate, &CQN_VeskObjectOnPathDialog::Template);
 }
