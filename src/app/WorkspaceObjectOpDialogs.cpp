@@ -9,6 +9,7 @@
 #include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/PierceDialog.h"
+#include "fxdialogs/objectops/QrCodeDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
 #include "fxdialogs/objectops/SymmetricalMirrorDialog.h"
@@ -44,6 +45,15 @@ void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
     RegisterPageDialog<CQN_VeskPierceDialog>(launchers, Command::ShowPierceDialog);
     RegisterPageDialog<CQN_VeskSymmetricalMirrorDialog>(launchers, Command::ShowSymmetricalMirrorDialog);
     RegisterPageDialog<CQN_VeskObjectOnPathDialog>(launchers, Command::ShowObjectOnPathDialog);
+    // The QR code goes onto the current page through the host.
+    launchers.Register(Id(Command::ShowQrCodeGenerator),
+                       [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+                           auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+                           if (window == nullptr || window->GetPanelHost() == nullptr ||
+                               context.page == nullptr)
+                               return nullptr;
+                           return std::make_unique<CQN_VeskQRCodeGeneratorDialog>(*window->GetPanelHost());
+                       });
     launchers.Register(Id(Command::ShowPathDetails),
                        [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
                            if (context.page == nullptr)

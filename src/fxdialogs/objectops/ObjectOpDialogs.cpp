@@ -5,6 +5,7 @@
 #include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/PierceDialog.h"
+#include "fxdialogs/objectops/QrCodeDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
 #include "fxdialogs/objectops/SymmetricalMirrorDialog.h"
@@ -27,4 +28,5 @@ void RegisterObjectOpDialogTemplates()
     templates.Register(CQN_VeskSymmetricalMirrorDialog::kTemplate,
                        &CQN_VeskSymmetricalMirrorDialog::Template);
     templates.Register(CQN_VeskObjectOnPathDialog::kTemplate, &CQN_VeskObjectOnPathDialog::Template);
+    templates.Register(CQN_VeskQRCodeGeneratorDialog::kTemplate, &CQN_VeskQRCodeGeneratorDialog::Template);
 }
