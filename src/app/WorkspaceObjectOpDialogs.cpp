@@ -9,6 +9,7 @@
 #include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/PierceDialog.h"
+#include "fxdialogs/objectops/PuzzleGeneratorDialog.h"
 #include "fxdialogs/objectops/QrCodeDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
@@ -30,6 +31,18 @@ template <class DialogClass> void RegisterPageDialog(CQN_DialogLaunchers& launch
         });
 }
 
+/// A builder of a dialog that adds to the current page through the host.
+template <class DialogClass> void RegisterHostDialog(CQN_DialogLaunchers& launchers, Command command)
+{
+    launchers.Register(
+        Id(command), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+            auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+            if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+                return nullptr;
+            return std::make_unique<DialogClass>(*window->GetPanelHost());
+        });
+}
+
 } // namespace
 
 void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
@@ -45,15 +58,9 @@ void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
     RegisterPageDialog<CQN_VeskPierceDialog>(launchers, Command::ShowPierceDialog);
     RegisterPageDialog<CQN_VeskSymmetricalMirrorDialog>(launchers, Command::ShowSymmetricalMirrorDialog);
     RegisterPageDialog<CQN_VeskObjectOnPathDialog>(launchers, Command::ShowObjectOnPathDialog);
-    // The QR code goes onto the current page through the host.
-    launchers.Register(Id(Command::ShowQrCodeGenerator),
-                       [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
-                           auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
-                           if (window == nullptr || window->GetPanelHost() == nullptr ||
-                               context.page == nullptr)
-                               return nullptr;
-                           return std::make_unique<CQN_VeskQRCodeGeneratorDialog>(*window->GetPanelHost());
-                       });
+    // The generators add to the current page through the host.
+    RegisterHostDialog<CQN_VeskQRCodeGeneratorDialog>(launchers, Command::ShowQrCodeGenerator);
+    RegisterHostDialog<CQN_VeskPuzzleGeneratorDialog>(launchers, Command::ShowPuzzleGenerator);
     launchers.Register(Id(Command::ShowPathDetails),
                        [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
                            if (context.page == nullptr)

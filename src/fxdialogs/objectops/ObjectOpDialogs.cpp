@@ -5,6 +5,7 @@
 #include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
 #include "fxdialogs/objectops/PierceDialog.h"
+#include "fxdialogs/objectops/PuzzleGeneratorDialog.h"
 #include "fxdialogs/objectops/QrCodeDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
@@ -29,4 +30,5 @@ void RegisterObjectOpDialogTemplates()
                        &CQN_VeskSymmetricalMirrorDialog::Template);
     templates.Register(CQN_VeskObjectOnPathDialog::kTemplate, &CQN_VeskObjectOnPathDialog::Template);
     templates.Register(CQN_VeskQRCodeGeneratorDialog::kTemplate, &CQN_VeskQRCodeGeneratorDialog::Template);
+    templates.Register(CQN_VeskPuzzleGeneratorDialog::kTemplate, &CQN_VeskPuzzleGeneratorDialog::Template);
 }
