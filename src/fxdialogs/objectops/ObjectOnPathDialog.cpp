@@ -30,9 +30,10 @@ Layout CQN_VeskObjectOnPathDialog::Template()
         "Object On Path",
         Column({
             Form({{"Start Offset:", Measure(StartOffsetBox).Chars(10)},
-                  {"Repeat:", Row({DropDown(RepeatList), Edit(CountBox).Chars(6).Name("Count")})},
-                  {"Spacing:",
-                   Row({Measure(SpacingBox).Chars(10), DropDown(LengthList).Hidden().Name("Length")})},
+                  {"Repeat:",
+                   Row({DropDown(RepeatList).Name("Repeat"), Edit(CountBox).Chars(6).Name("Count")})},
+                  {"Spacing:", Row({Measure(SpacingBox).Chars(10).Name("Spacing"),
+                                    DropDown(LengthList).Hidden().Name("Length")})},
                   {"Alignment:", DropDown(AlignmentList)},
                   {"Offset:", Measure(OffsetBox).Chars(10)},
                   {"Crop:", DropDown(CropList)}}),
