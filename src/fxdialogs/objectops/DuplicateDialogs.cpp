@@ -37,12 +37,16 @@ CQN_VeskDuplicateDialogBase::CQN_VeskDuplicateDialogBase(CQN_VeskPanelHost& host
 
 CQN_VeskDuplicateDialogBase::~CQN_VeskDuplicateDialogBase()
 {
-    ClearPreview();
+    // After OK or Cancel the page may be replaced by an undo; only a run that
+    // never ended still has previews to take away.
+    if (previewing_)
+        ClearPreview();
 }
 
 void CQN_VeskDuplicateDialogBase::ClearPreview()
 {
     (void)page_.ClearPendingObjects(true);
+    previewing_ = false;
 }
 
 void CQN_VeskDuplicateDialogBase::ReadUnits()
@@ -88,6 +92,7 @@ void CQN_VeskDuplicateDialogBase::UpdatePreview()
     if (Duplicate(page_.GetSelection().Objects(), copies))
         for (auto& copy : copies)
             page_.AddPendingObject(std::move(copy), previewList_);
+    previewing_ = !copies.empty();
     host_.RefreshCanvas(CanvasRepaint);
 }
 

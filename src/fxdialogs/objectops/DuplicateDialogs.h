@@ -68,6 +68,7 @@ private:
     void ClearPreview();
 
     int previewList_ = 0;
+    bool previewing_ = false; ///< the page's preview list holds copies of this run
     std::unique_ptr<CQN_VeskPanelUndoStep> step_;
 };
 

@@ -52,7 +52,10 @@ CQN_VeskPathOffsetDialog::CQN_VeskPathOffsetDialog(CQN_VeskPanelHost& host, CQN_
 
 CQN_VeskPathOffsetDialog::~CQN_VeskPathOffsetDialog()
 {
-    ClearPreview();
+    // After OK or Cancel the page may be replaced by an undo; only a run that
+    // never ended still has previews to take away.
+    if (previewing_)
+        ClearPreview();
 }
 
 bool CQN_VeskPathOffsetDialog::AttachControls()
@@ -101,6 +104,7 @@ OffsetSettings CQN_VeskPathOffsetDialog::Settings(bool final) const
 void CQN_VeskPathOffsetDialog::ClearPreview()
 {
     (void)page_.ClearPendingObjects(true);
+    previewing_ = false;
 }
 
 void CQN_VeskPathOffsetDialog::ComputePreview()
@@ -110,6 +114,7 @@ void CQN_VeskPathOffsetDialog::ComputePreview()
     for (const auto& [object, outline] : offset_.GetPerObjectOffsets())
         if (outline != nullptr)
             page_.AddPendingObject(outline->Clone(), kPreviewList);
+    previewing_ = true;
     host_.RefreshCanvas(CanvasRepaint);
 }
 

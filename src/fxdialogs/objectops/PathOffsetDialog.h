@@ -77,6 +77,7 @@ private:
     double miter_ = 1.0;
     int typeIndex_ = 0; ///< 0 Regular, 1 Rounded, 2 Bevel
     bool inset_ = false;
+    bool previewing_ = false; ///< the page's preview list holds outlines of this run
 
     CQN_ControlDropList type_;
     CQN_ControlSlider slider_;
