@@ -5,6 +5,7 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "fxdialogs/objectops/DuplicateDialogs.h"
+#include "fxdialogs/objectops/LineFillDialog.h"
 #include "fxdialogs/objectops/ObjectOnPathDialog.h"
 #include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
@@ -58,6 +59,7 @@ void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers)
     RegisterPageDialog<CQN_VeskPierceDialog>(launchers, Command::ShowPierceDialog);
     RegisterPageDialog<CQN_VeskSymmetricalMirrorDialog>(launchers, Command::ShowSymmetricalMirrorDialog);
     RegisterPageDialog<CQN_VeskObjectOnPathDialog>(launchers, Command::ShowObjectOnPathDialog);
+    RegisterPageDialog<CQN_VeskLineFillDialog>(launchers, Command::ShowLineFillDialog);
     // The generators add to the current page through the host.
     RegisterHostDialog<CQN_VeskQRCodeGeneratorDialog>(launchers, Command::ShowQrCodeGenerator);
     RegisterHostDialog<CQN_VeskPuzzleGeneratorDialog>(launchers, Command::ShowPuzzleGenerator);

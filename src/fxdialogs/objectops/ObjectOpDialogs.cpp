@@ -1,6 +1,7 @@
 #include "fxdialogs/objectops/ObjectOpDialogs.h"
 
 #include "fxdialogs/objectops/DuplicateDialogs.h"
+#include "fxdialogs/objectops/LineFillDialog.h"
 #include "fxdialogs/objectops/ObjectOnPathDialog.h"
 #include "fxdialogs/objectops/PathDetailDialog.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
@@ -31,4 +32,5 @@ void RegisterObjectOpDialogTemplates()
     templates.Register(CQN_VeskObjectOnPathDialog::kTemplate, &CQN_VeskObjectOnPathDialog::Template);
     templates.Register(CQN_VeskQRCodeGeneratorDialog::kTemplate, &CQN_VeskQRCodeGeneratorDialog::Template);
     templates.Register(CQN_VeskPuzzleGeneratorDialog::kTemplate, &CQN_VeskPuzzleGeneratorDialog::Template);
+    templates.Register(CQN_VeskLineFillDialog::kTemplate, &CQN_VeskLineFillDialog::Template);
 }

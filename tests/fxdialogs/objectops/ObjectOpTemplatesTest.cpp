@@ -14,7 +14,7 @@ class ObjectOpTemplatesTest : public UiTest
 TEST_F(ObjectOpTemplatesTest, EveryTemplateOpensUnclippedAndApart)
 {
     RegisterObjectOpDialogTemplates();
-    for (int number : {870, 818, 381, 842, 851, 852, 853, 375, 557, 863, 944, 868, 945, 812}) {
+    for (int number : {870, 818, 381, 842, 851, 852, 853, 375, 557, 863, 944, 868, 945, 812, 862}) {
         ASSERT_NE(GetDialogTemplates().Find(number), nullptr) << number;
         CQN_Dialog dialog;
         ASSERT_TRUE(dialog.CreateModelessWindow(number, nullptr, 0)) << number;
