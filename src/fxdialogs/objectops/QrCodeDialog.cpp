@@ -140,7 +140,7 @@ void CQN_VeskQRCodeGeneratorDialog::UpdateKindControls()
                                              {"Latitude:", "Longitude:"},
                                              {"Text:", nullptr},
                                              {"Telephone Number:", "Message:"},
-                                             {"Telephone Number:", nullptr},
+                                             {"Telphone Number:", nullptr},
                                              {"URL:", nullptr}};
     const KindLabels& labels = kLabels[kind >= 0 && kind <= 8 ? kind : 8];
     const char* texts[kValueFields] = {labels.first, labels.second, nullptr};
