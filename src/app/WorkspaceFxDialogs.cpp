@@ -39,4 +39,5 @@ void RegisterFxDialogs(CQN_DialogLaunchers& launchers)
                                                           window->GetTraceOpeningSettings());
     });
     RegisterEffectDialogs(launchers);
+    RegisterObjectOpDialogs(launchers);
 }

@@ -88,6 +88,8 @@ void RegisterWindowDialogs(CQN_DialogLaunchers& launchers);
 void RegisterFxDialogs(CQN_DialogLaunchers& launchers);
 /// The builders of the path-effect dialogs, one per effect command.
 void RegisterEffectDialogs(CQN_DialogLaunchers& launchers);
+/// The builders of the object-operation dialogs (offset, shadow layer, ...).
+void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers);
 /// The templates of the main window's own dialogs (page, mat size, new
 /// project, export options...), so that the gallery and the runs find them.
 void RegisterWorkspaceDialogTemplates();

@@ -3,6 +3,7 @@
 
 #include "fxdialogs/effects/EffectDialogs.h"
 #include "fxdialogs/imagefilters/ImageFilterDialogs.h"
+#include "fxdialogs/objectops/ObjectOpDialogs.h"
 #include "fxdialogs/trace/AutotraceDialog.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -15,4 +16,5 @@ void RegisterFxDialogTemplates()
     templates.Register(CQN_VeskImageFxDialog_Halftone::kTemplate, &CQN_VeskImageFxDialog_Halftone::Template);
     templates.Register(CQN_VeskAutotrace4Dialog::kTemplate, &CQN_VeskAutotrace4Dialog::Template);
     RegisterEffectDialogTemplates();
+    RegisterObjectOpDialogTemplates();
 }

@@ -1,0 +1,36 @@
+#include "fxdialogs/objectops/ObjectOpDialogs.h"
+
+#include "fxdialogs/objectops/DuplicateDialogs.h"
+#include "fxdialogs/objectops/LineFillDialog.h"
+#include "fxdialogs/objectops/ObjectOnPathDialog.h"
+#include "fxdialogs/objectops/PathDetailDialog.h"
+#include "fxdialogs/objectops/PathOffsetDialog.h"
+#include "fxdialogs/objectops/PierceDialog.h"
+#include "fxdialogs/objectops/PuzzleGeneratorDialog.h"
+#include "fxdialogs/objectops/QrCodeDialog.h"
+#include "fxdialogs/objectops/ShadowLayerDialog.h"
+#include "fxdialogs/objectops/SimplifyDialog.h"
+#include "fxdialogs/objectops/SymmetricalMirrorDialog.h"
+#include "fxdialogs/objectops/TransformDialogs.h"
+#include "ui/core/DialogTemplates.h"
+
+void RegisterObjectOpDialogTemplates()
+{
+    CQN_DialogTemplates& templates = GetDialogTemplates();
+    templates.Register(CQN_VeskPathOffsetDialog::kTemplate, &CQN_VeskPathOffsetDialog::Template);
+    templates.Register(CQN_VeskShadowLayerDialog::kTemplate, &CQN_VeskShadowLayerDialog::Template);
+    templates.Register(CQN_VeskDuplicateDialog::kTemplate, &CQN_VeskDuplicateDialog::Template);
+    templates.Register(CQN_VeskRotatedDuplicateDialog::kTemplate, &CQN_VeskRotatedDuplicateDialog::Template);
+    templates.Register(CQN_VeskObjectMoveDialog::kTemplate, &CQN_VeskObjectMoveDialog::Template);
+    templates.Register(CQN_VeskObjectRotateDialog::kTemplate, &CQN_VeskObjectRotateDialog::Template);
+    templates.Register(CQN_VeskObjectScaleDialog::kTemplate, &CQN_VeskObjectScaleDialog::Template);
+    templates.Register(CQN_VeskSimplifyDialog::kTemplate, &CQN_VeskSimplifyDialog::Template);
+    templates.Register(CQN_VeskPathDetailDialog::kTemplate, &CQN_VeskPathDetailDialog::Template);
+    templates.Register(CQN_VeskPierceDialog::kTemplate, &CQN_VeskPierceDialog::Template);
+    templates.Register(CQN_VeskSymmetricalMirrorDialog::kTemplate,
+                       &CQN_VeskSymmetricalMirrorDialog::Template);
+    templates.Register(CQN_VeskObjectOnPathDialog::kTemplate, &CQN_VeskObjectOnPathDialog::Template);
+    templates.Register(CQN_VeskQRCodeGeneratorDialog::kTemplate, &CQN_VeskQRCodeGeneratorDialog::Template);
+    templates.Register(CQN_VeskPuzzleGeneratorDialog::kTemplate, &CQN_VeskPuzzleGeneratorDialog::Template);
+    templates.Register(CQN_VeskLineFillDialog::kTemplate, &CQN_VeskLineFillDialog::Template);
+}

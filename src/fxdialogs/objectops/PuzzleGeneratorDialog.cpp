@@ -1,0 +1,158 @@
+#include "fxdialogs/objectops/PuzzleGeneratorDialog.h"
+
+#include "document/Document.h"
+#include "model/object/ObjectShape.h"
+#include "panels/PanelHost.h"
+
+#include <cmath>
+
+Layout CQN_VeskPuzzleGeneratorDialog::Template()
+{
+    return Window("Puzzle Generator",
+                  Column({
+                      Row({Form({{"Width:", Measure(WidthBox).Chars(10)},
+                                 {"Height:", Measure(HeightBox).Chars(10)},
+                                 {"Corner Radius:", Measure(RadiusBox).Chars(10)},
+                                 {"Columns:", Edit(ColumnsBox).Chars(6)},
+                                 {"Rows:", Edit(RowsBox).Chars(6)},
+                                 {"Variance:", Edit(VarianceBox).Chars(6)}}),
+                           Canvas(Preview, "preview").MinSize(240, 240).Name("Puzzle preview").Grow(1)})
+                          .Grow(1),
+                      Buttons({Button(UpdateButton, "Update Preview"), Button(kIdOk, "OK").Default(),
+                               Button(kIdCancel, "Cancel")}),
+                  }))
+        .Resizable();
+}
+
+CQN_VeskPuzzleGeneratorDialog::CQN_VeskPuzzleGeneratorDialog(CQN_VeskPanelHost& host) : host_(host)
+{
+}
+
+CQN_VeskPuzzleGeneratorDialog::~CQN_VeskPuzzleGeneratorDialog() = default;
+
+const CQN_VeskObject* CQN_VeskPuzzleGeneratorDialog::Shown() const
+{
+    return puzzle_.get();
+}
+
+bool CQN_VeskPuzzleGeneratorDialog::AttachControls()
+{
+    Bind(width_, WidthBox);
+    Bind(height_, HeightBox);
+    Bind(radius_, RadiusBox);
+    Bind(columns_, ColumnsBox);
+    Bind(rows_, RowsBox);
+    Bind(variance_, VarianceBox);
+    Bind(preview_, Preview);
+    return true;
+}
+
+bool CQN_VeskPuzzleGeneratorDialog::LoadControls()
+{
+    // By default the pieces are about an inch square over the whole mat.
+    if (const CQN_VeskDocument* document = host_.GetCurrentDocument()) {
+        double w = std::trunc(document->mat_wu) / 1000.0, h = std::trunc(document->mat_hu) / 1000.0;
+        if (document->orientation == MatOrientation::Vertical)
+            std::swap(w, h);
+        settings_.width = w;
+        settings_.height = h;
+        settings_.columns = std::max(1, static_cast<int>(std::floor(w)));
+        settings_.rows = std::max(1, static_cast<int>(std::floor(h)));
+    }
+    static constexpr std::pair<MeasureUnit, double> kUnits[] = {
+        {MeasureUnit::Inch, 1.0}, {MeasureUnit::Mm, 25.4}, {MeasureUnit::Cm, 2.54}};
+    const int code = host_.GetDocumentUnits();
+    const auto& [unit, factor] = kUnits[code >= 0 && code <= 2 ? code : 0];
+    unitFactor_ = factor;
+    for (CQN_ControlEditBoxMeasure* box : {&width_, &height_, &radius_}) {
+        box->SetInputMode(EditInputMode::UnsignedDecimal);
+        box->SetUnit(unit, false);
+        box->precision = 2;
+    }
+    width_.AddSpinArrows(0.1, 99999, 1);
+    height_.AddSpinArrows(0.1, 99999, 1);
+    radius_.AddSpinArrows(0.1, 10, 0.5);
+    for (CQN_ControlEditBox* box : {&columns_, &rows_}) {
+        box->SetInputMode(EditInputMode::UnsignedInteger);
+        box->AddSpinArrows(1, 200, 1);
+    }
+    variance_.SetInputMode(EditInputMode::UnsignedDecimal);
+    variance_.AddSpinArrows(0, 100, 0.5);
+    variance_.precision = 1;
+
+    width_.SetDouble(settings_.width * unitFactor_, 0, 2, true);
+    height_.SetDouble(settings_.height * unitFactor_, 0, 2, true);
+    radius_.SetDouble(settings_.cornerRadius * unitFactor_, 0, 2, true);
+    columns_.SetInt(settings_.columns, true);
+    rows_.SetInt(settings_.rows, true);
+    variance_.SetDouble(settings_.variance, 0, 1, true);
+    BuildPreview();
+    return true;
+}
+
+bool CQN_VeskPuzzleGeneratorDialog::ReadValues()
+{
+    // A box that holds no number keeps its value.
+    const auto read = [](const CQN_ControlEditBox& box, double& value) {
+        return box.TryGetDouble(value) && std::isfinite(value);
+    };
+    PuzzleSettings next = settings_;
+    double value = 0;
+    if (read(width_, value) && (next.width = value / unitFactor_) <= 0)
+        return false;
+    if (read(height_, value) && (next.height = value / unitFactor_) <= 0)
+        return false;
+    if (read(radius_, value) && (next.cornerRadius = value / unitFactor_) < 0)
+        return false;
+    if (int count = 0; columns_.TryGetInt(count) && (next.columns = count) < 1)
+        return false;
+    if (int count = 0; rows_.TryGetInt(count) && (next.rows = count) < 1)
+        return false;
+    if (read(variance_, value) && (next.variance = value) < 0)
+        return false;
+    settings_ = next;
+    return true;
+}
+
+void CQN_VeskPuzzleGeneratorDialog::BuildPreview()
+{
+    shown_.clear();
+    (void)preview_.SetObjects(nullptr, 0);
+    PuzzleGenerator generator;
+    puzzle_ = generator.Generate(settings_);
+    if (puzzle_ != nullptr) {
+        shown_.push_back(puzzle_.get());
+        (void)preview_.SetObjects(&shown_, 0);
+    }
+}
+
+bool CQN_VeskPuzzleGeneratorDialog::SaveControls()
+{
+    // The puzzle shown is the one added, whatever was typed since.
+    if (puzzle_ == nullptr)
+        BuildPreview();
+    if (puzzle_ == nullptr)
+        return false;
+    shown_.clear();
+    (void)preview_.SetObjects(nullptr, 0);
+    return host_.AddObject(std::move(puzzle_), 0);
+}
+
+bool CQN_VeskPuzzleGeneratorDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)
+{
+    if (id != UpdateButton)
+        return false;
+    if (ReadValues())
+        BuildPreview();
+    return true;
+}
+
+bool CQN_VeskPuzzleGeneratorDialog::OnControlNotify(int code, CQN_Control* sender)
+{
+    if (code != kNotifyFocusLost || (sender != &width_ && sender != &height_))
+        return false;
+    auto* box = static_cast<CQN_ControlEditBoxMeasure*>(sender);
+    if (double value = 0; box->TryGetDouble(value) && std::isfinite(value))
+        box->SetDouble(value, 0, 3, true);
+    return true;
+}

@@ -1,0 +1,112 @@
+// Effects > Object On Path: the copies OK adds, the objects it removes, and
+// that OK adds what the preview showed.
+#include "ObjectOpsTest.h"
+
+#include "document/undo/UndoManager.h"
+#include "fxdialogs/objectops/ObjectOnPathDialog.h"
+#include "model/object/ObjectShape.h"
+
+namespace {
+
+using D = CQN_VeskObjectOnPathDialog;
+
+/// The leaves under an object.
+void Leaves(CQN_VeskObject& object, std::vector<CQN_VeskObject*>& out)
+{
+    if (!object.HasChildren()) {
+        out.push_back(&object);
+        return;
+    }
+    for (std::size_t i = 0; i < object.GetChildCount(); ++i)
+        Leaves(*object.GetChild(int(i)), out);
+}
+
+class ObjectOnPathDialogTest : public ObjectOpsTest
+{
+protected:
+    void SetUp() override
+    {
+        ObjectOpsTest::SetUp();
+        // A straight path 10 inches long at y = 3, drawn first, and a 1-inch square.
+        auto line = std::make_unique<CQN_VeskObjectShape>();
+        line->path_list.MoveTo(0, 3 * 96);
+        line->path_list.LineTo(10 * 96, 3 * 96);
+        (void)line->path_list.EndPath(0);
+        line->UpdateVisualBounds();
+        path = line.get();
+        EXPECT_TRUE(Page().AddObject(std::move(line)));
+        Page().GetSelection().Add(path);
+        square = AddSelectedRect(20, 20, 1, 1);
+        Page().NumberObjects();
+    }
+    /// The copies of the one group the page gained.
+    std::vector<CQN_VeskObject*> Copies()
+    {
+        std::vector<CQN_VeskObject*> out;
+        CQN_VeskObject* last = Page().root->GetChild(int(Page().root->GetChildCount()) - 1);
+        if (last != path)
+            Leaves(*last, out);
+        return out;
+    }
+    CQN_VeskObject* path = nullptr;
+    CQN_VeskObject* square = nullptr;
+};
+
+TEST_F(ObjectOnPathDialogTest, DefaultsPutOneCopyOnThePathsStartAndRemoveTheOriginal)
+{
+    D dialog(host, Page());
+    ASSERT_EQ(RunModal(dialog, D::Template(), [](CQN_DialogDriver& driver) { driver.Click(D::Ok); }), kIdOk);
+    ASSERT_EQ(Page().root->GetChildCount(), 2u) << "the path and the new group; the square is gone";
+    EXPECT_EQ(Page().root->GetChild(0), path);
+    const auto copies = Copies();
+    ASSERT_EQ(copies.size(), 1u);
+    const CQN_VeskBounds b = InchBounds(*copies[0]);
+    EXPECT_NEAR(b.x0, 0, 1e-3);
+    EXPECT_NEAR(b.CenterY(), 3, 1e-3) << "centred across the path";
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"FX"});
+    EXPECT_EQ(PreviewCount(), 0u);
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    EXPECT_EQ(Page().root->GetChildCount(), 2u);
+    EXPECT_NE(Page().FindObjectById(square->id), nullptr) << "Undo brings the square back";
+}
+
+TEST_F(ObjectOnPathDialogTest, OkAddsWhatThePreviewShowedEvenAfterAChange)
+{
+    D dialog(host, Page());
+    std::size_t previewed = 0;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        driver.ClearText(D::CountBox);
+        driver.Type(D::CountBox, "4");
+        driver.Click(D::PreviewButton);
+        previewed = PreviewCount();
+        driver.ClearText(D::CountBox);
+        driver.Type(D::CountBox, "1");
+        driver.Click(D::RemovePathCheck);
+        driver.Click(D::Ok);
+    });
+    EXPECT_EQ(previewed, 2u) << "a copy of the path and the result";
+    const auto copies = Copies();
+    EXPECT_EQ(copies.size(), 5u) << "count 4 gives five copies";
+    EXPECT_EQ(Page().FindObjectById(path->id), nullptr) << "Remove path";
+    EXPECT_EQ(PreviewCount(), 0u);
+}
+
+TEST_F(ObjectOnPathDialogTest, OneObjectAloneKeepsTheDialogOpenAndCancelLeavesNothing)
+{
+    Page().GetSelection().Clear();
+    Page().GetSelection().Add(square);
+    D dialog(host, Page());
+    bool stayed = false;
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        driver.Click(D::AutoPreviewCheck);
+        driver.Click(D::Ok);
+        stayed = driver.IsShown(D::CountBox);
+        driver.Click(D::Cancel);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(Page().root->GetChildCount(), 2u);
+    EXPECT_EQ(PreviewCount(), 0u);
+    EXPECT_TRUE(host.UndoNames().empty());
+}
+
+} // namespace

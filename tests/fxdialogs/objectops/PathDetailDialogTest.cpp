@@ -1,0 +1,47 @@
+// Path > Path Details: the rows of a rectangle and a circle, in inches
+// whatever the document unit.
+#include "ObjectOpsTest.h"
+
+#include "document/Document.h"
+#include "fxdialogs/objectops/PathDetailDialog.h"
+#include "model/object/ObjectShape.h"
+
+namespace {
+
+using D = CQN_VeskPathDetailDialog;
+
+class PathDetailDialogTest : public ObjectOpsTest
+{
+};
+
+TEST_F(PathDetailDialogTest, ARectangleListsLinesAndACircleFourCubicsInInches)
+{
+    host.GetCurrentDocument()->units = DocumentUnit::Millimetre; // the rows stay in inches
+    AddSelectedRect(1, 1, 2, 1);
+    auto circle = std::make_unique<CQN_VeskObjectShape>();
+    circle->path_list.AddCircle({0, 0, 192, 192}); // radius 1 inch about (1, 1)
+    circle->UpdateVisualBounds();
+    CQN_VeskObject* c = circle.get();
+    ASSERT_TRUE(Page().AddObject(std::move(circle)));
+    Page().GetSelection().Add(c);
+
+    D dialog(Page().GetSelection().Objects());
+    RunModal(dialog, D::Template(), [](CQN_DialogDriver& driver) { driver.Click(D::Close); });
+    const std::vector<std::string>& rows = dialog.Rows();
+    ASSERT_EQ(rows.size(), 10u);
+    // The rectangle runs clockwise from its top-left corner.
+    EXPECT_EQ(rows[0], "M (1.0000, 1.0000)");
+    EXPECT_EQ(rows[1], "L (3.0000, 1.0000)");
+    EXPECT_EQ(rows[2], "L (3.0000, 2.0000)");
+    EXPECT_EQ(rows[3], "L (1.0000, 2.0000)");
+    EXPECT_EQ(rows[4], "L (1.0000, 1.0000) close");
+    // The circle starts at its top: one move, four cubics, closed.
+    EXPECT_EQ(rows[5], "M (1.0000, 0.0000)");
+    for (int i = 6; i < 10; ++i)
+        EXPECT_EQ(rows[i].rfind("C (", 0), 0u) << rows[i];
+    EXPECT_NE(rows[7].find("(1.0000, 2.0000)"), std::string::npos)
+        << "the second curve ends at the bottom: " << rows[7];
+    EXPECT_EQ(rows[9].substr(rows[9].size() - 6), " close");
+}
+
+} // namespace
