@@ -82,7 +82,16 @@ void CQN_VeskCutObjectSorterEntry::Widen(const CQN_VeskSortBounds& box)
 
 bool CQN_VeskCutObjectSorterEntry::Contains(const CQN_VeskCutObjectSorterEntry& other) const
 {
-    return path != nullptr && other.path != nullptr && path->ContainsPath(*other.path);
+    return path != nullptr && other.path != nullptr && path->MayContainPath(*other.path) &&
+           CQN_VeskPath::OutlineHolds(Outline(), other.Outline());
+}
+
+const std::vector<CQN_Point>& CQN_VeskCutObjectSorterEntry::Outline() const
+{
+    if (!outlineReady_ && path != nullptr)
+        path->SampleOutline(outline_);
+    outlineReady_ = true;
+    return outline_;
 }
 
 bool CQN_VeskCutObjectSorterEntry::Adopt(CQN_VeskCutObjectSorterEntry* other)
@@ -276,6 +285,16 @@ void CQN_VeskCutObjectSorterBucket::ClearDone()
         if (e != nullptr) {
             e->done = false;
             e->children_.ClearDone();
+        }
+}
+
+void CQN_VeskCutObjectSorterBucket::ForgetOutlines()
+{
+    for (const auto& e : entries_)
+        if (e != nullptr) {
+            e->outline_ = {};
+            e->outlineReady_ = false;
+            e->children_.ForgetOutlines();
         }
 }
 
@@ -531,6 +550,8 @@ void CQN_VeskCutObjectSorter::SortObjects(SortStrategy strategy, std::uint32_t o
     options_ = options;
     for (CQN_VeskObject* object : objects)
         AddObject(object);
+    for (auto& bucket : buckets_)
+        bucket->ForgetOutlines();
     for (const int index : {1, 2, 4, 3, 0})
         buckets_[static_cast<std::size_t>(index)]->Sort(*this, 0);
 }

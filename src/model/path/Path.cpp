@@ -934,17 +934,31 @@ bool CQN_VeskPath::ContainsPoint(double x, double y) const
 
 bool CQN_VeskPath::ContainsPath(const CQN_VeskPath& other) const
 {
-    if (&other == this || nodes_.size() < 2 || other.nodes_.empty())
-        return false;
-    if (!curveBox_.Inflated(kContainMargin).Contains(other.curveBox_))
+    if (!MayContainPath(other))
         return false;
     std::vector<CQN_Point> poly, samples;
-    SamplePoints(poly, kContainStep);
-    other.SamplePoints(samples, kContainStep);
-    if (poly.size() < 3)
+    SampleOutline(poly);
+    other.SampleOutline(samples);
+    return OutlineHolds(poly, samples);
+}
+
+bool CQN_VeskPath::MayContainPath(const CQN_VeskPath& other) const
+{
+    return &other != this && nodes_.size() >= 2 && !other.nodes_.empty() &&
+           curveBox_.Inflated(kContainMargin).Contains(other.curveBox_);
+}
+
+void CQN_VeskPath::SampleOutline(std::vector<CQN_Point>& out) const
+{
+    SamplePoints(out, kContainStep);
+}
+
+bool CQN_VeskPath::OutlineHolds(const std::vector<CQN_Point>& outline, const std::vector<CQN_Point>& samples)
+{
+    if (outline.size() < 3)
         return false;
     for (const auto& s : samples)
-        if (!PolygonContains(poly, s.x, s.y))
+        if (!PolygonContains(outline, s.x, s.y))
             return false;
     return true;
 }

@@ -204,6 +204,14 @@ public:
     /// True when the other path lies inside this closed path: its box within
     /// this one widened by 20, then every sample of it (step 5) inside.
     [[nodiscard]] bool ContainsPath(const CQN_VeskPath& other) const;
+    /// The same test in parts, for a caller that tests one path against many
+    /// and keeps each outline: the cheap checks (not itself, enough nodes,
+    /// the box), the outline both sides are sampled to, and whether every
+    /// sample lies inside the outline.
+    [[nodiscard]] bool MayContainPath(const CQN_VeskPath& other) const;
+    void SampleOutline(std::vector<CQN_Point>& out) const;
+    [[nodiscard]] static bool OutlineHolds(const std::vector<CQN_Point>& outline,
+                                           const std::vector<CQN_Point>& samples);
     /// True when the paths cross or touch (both sampled at step 5).
     [[nodiscard]] bool IntersectsPath(const CQN_VeskPath& other) const;
     /// Nearest distance from the point to the outline, with the segment's
