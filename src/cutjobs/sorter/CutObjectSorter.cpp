@@ -258,7 +258,7 @@ std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayCon
     std::vector<CQN_VeskCutObjectSorterEntry*> found;
     const CQN_VeskBounds& box = entry.path->GetBounds();
     index_->Visit(BoxIndex::RangeOf(CQN_VeskBounds::At(box.x0, box.y0), 0), [&](CQN_VeskCutObjectSorterEntry* e) {
-        if (e != &entry && e->parentBucket_ == this)
+        if (e != &entry && e->parentBucket_ == this && e->path->GetBounds().Inflated(kIndexMargin).Contains(box))
             found.push_back(e);
     });
     std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->slot_ < b->slot_; });
@@ -270,8 +270,9 @@ std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayBeW
     const CQN_VeskCutObjectSorterEntry& entry) const
 {
     std::vector<CQN_VeskCutObjectSorterEntry*> found;
+    const CQN_VeskBounds reach = entry.path->GetBounds().Inflated(kIndexMargin);
     index_->Visit(BoxIndex::RangeOf(entry.path->GetBounds(), kIndexMargin), [&](CQN_VeskCutObjectSorterEntry* e) {
-        if (e != &entry && e->parentBucket_ == this)
+        if (e != &entry && e->parentBucket_ == this && reach.Contains(e->path->GetBounds()))
             found.push_back(e);
     });
     std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->slot_ < b->slot_; });
