@@ -206,8 +206,8 @@ public:
     [[nodiscard]] bool ContainsPath(const CQN_VeskPath& other) const;
     /// The same test in parts, for a caller that tests one path against many
     /// and keeps each outline: the cheap checks (not itself, enough nodes,
-    /// the box), the outline both sides are sampled to, and whether every
-    /// sample lies inside the outline.
+    /// the boxes, the other's start within this box), the outline both sides
+    /// are sampled to, and whether every sample lies inside the outline.
     [[nodiscard]] bool MayContainPath(const CQN_VeskPath& other) const;
     void SampleOutline(std::vector<CQN_Point>& out) const;
     [[nodiscard]] static bool OutlineHolds(const std::vector<CQN_Point>& outline,
