@@ -83,13 +83,16 @@ void CQN_VeskCutObjectSorterEntry::Widen(const CQN_VeskSortBounds& box)
 bool CQN_VeskCutObjectSorterEntry::Contains(const CQN_VeskCutObjectSorterEntry& other) const
 {
     return path != nullptr && other.path != nullptr && path->MayContainPath(*other.path) &&
-           CQN_VeskPath::OutlineHolds(Outline(), other.Outline());
+           CQN_VeskPath::OutlineHolds(Outline(), other.Outline().Points());
 }
 
-const std::vector<CQN_Point>& CQN_VeskCutObjectSorterEntry::Outline() const
+const CQN_VeskPathOutline& CQN_VeskCutObjectSorterEntry::Outline() const
 {
-    if (!outlineReady_ && path != nullptr)
-        path->SampleOutline(outline_);
+    if (!outlineReady_ && path != nullptr) {
+        std::vector<CQN_Point> points;
+        path->SampleOutline(points);
+        outline_ = CQN_VeskPathOutline(std::move(points));
+    }
     outlineReady_ = true;
     return outline_;
 }

@@ -15,8 +15,8 @@
 /// (1/96 inch).
 
 #include "document/CutOrderSettings.h"
-#include "foundation/geometry/Point.h"
 #include "foundation/text/WideString.h"
+#include "model/path/Path.h"
 
 #include <array>
 #include <cstdint>
@@ -206,10 +206,10 @@ private:
     friend class CQN_VeskCutObjectSorterBucket;
     /// The path's outline as the containment test samples it, made on first
     /// use: filing tests one path against many.
-    [[nodiscard]] const std::vector<CQN_Point>& Outline() const;
+    [[nodiscard]] const CQN_VeskPathOutline& Outline() const;
 
     CQN_VeskCutObjectSorterBucket children_;
-    mutable std::vector<CQN_Point> outline_;
+    mutable CQN_VeskPathOutline outline_;
     mutable bool outlineReady_ = false;
     CQN_VeskCutObjectSorterBucket* parentBucket_ = nullptr;
     std::size_t slot_ = 0;

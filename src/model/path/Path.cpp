@@ -941,7 +941,7 @@ bool CQN_VeskPath::ContainsPath(const CQN_VeskPath& other) const
     std::vector<CQN_Point> poly, samples;
     SampleOutline(poly);
     other.SampleOutline(samples);
-    return OutlineHolds(poly, samples);
+    return OutlineHolds(CQN_VeskPathOutline(std::move(poly)), samples);
 }
 
 bool CQN_VeskPath::MayContainPath(const CQN_VeskPath& other) const
@@ -968,14 +968,63 @@ void CQN_VeskPath::SampleOutline(std::vector<CQN_Point>& out) const
     SamplePoints(out, kContainStep);
 }
 
-bool CQN_VeskPath::OutlineHolds(const std::vector<CQN_Point>& outline, const std::vector<CQN_Point>& samples)
+bool CQN_VeskPath::OutlineHolds(const CQN_VeskPathOutline& outline, const std::vector<CQN_Point>& samples)
 {
-    if (outline.size() < 3)
+    if (outline.Points().size() < 3)
         return false;
     for (const auto& s : samples)
-        if (!PolygonContains(outline, s.x, s.y))
+        if (!outline.Holds(s.x, s.y))
             return false;
     return true;
+}
+
+CQN_VeskPathOutline::CQN_VeskPathOutline(std::vector<CQN_Point> points) : points_(std::move(points))
+{
+    const std::size_t n = points_.size();
+    if (n < 3)
+        return;
+    double y1 = points_[0].y;
+    y0_ = y1;
+    for (const auto& p : points_) {
+        y0_ = std::min(y0_, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (!std::isfinite(y0_) || !std::isfinite(y1) || !(y1 > y0_))
+        return; // no bands: every test reads every edge
+    const std::size_t count = std::clamp<std::size_t>(n / 4, 1, 4096);
+    bandHeight_ = (y1 - y0_) / static_cast<double>(count);
+    if (!(bandHeight_ > 0) || !std::isfinite(bandHeight_))
+        return;
+    bands_.resize(count);
+    const auto bandOf = [&](double y) {
+        return static_cast<std::size_t>(std::clamp((y - y0_) / bandHeight_, 0.0, static_cast<double>(count - 1)));
+    };
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const auto [lo, hi] = std::minmax(points_[i].y, points_[j].y);
+        for (std::size_t b = bandOf(lo), last = bandOf(hi); b <= last; ++b)
+            bands_[b].push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
+bool CQN_VeskPathOutline::Holds(double x, double y) const
+{
+    if (bands_.empty())
+        return PolygonContains(points_, x, y);
+    // An edge can only cross the height of a point within the outline's
+    // height; each band holds every edge that reaches into it.
+    const double at = (y - y0_) / bandHeight_;
+    if (!(at >= 0) || at > static_cast<double>(bands_.size()))
+        return false;
+    const std::size_t b = std::min(static_cast<std::size_t>(at), bands_.size() - 1);
+    const std::size_t n = points_.size();
+    bool inside = false;
+    for (const std::uint32_t i : bands_[b]) {
+        const std::size_t j = i == 0 ? n - 1 : i - 1;
+        const double xi = points_[i].x, yi = points_[i].y, xj = points_[j].x, yj = points_[j].y;
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
 }
 
 bool CQN_VeskPath::IntersectsPath(const CQN_VeskPath& other) const
