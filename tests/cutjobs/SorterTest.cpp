@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <limits>
 #include <random>
 
@@ -84,6 +86,36 @@ TEST(CutObjectSorter, NestingHoldsForManyLettersInAFrameFiledEitherWay)
             EXPECT_EQ(starts[i].first, starts[i + 1].first);
             EXPECT_EQ(starts[i].second - 20, starts[i + 1].second);
         }
+    }
+}
+
+TEST(CutObjectSorter, OverlappingShapesNestUnderTheFirstContainerFiled)
+{
+    // A (0..400) and C (300..500) overlap; D (320..360) lies in both and goes
+    // to whichever of them was filed first; B (50..150) lies in A, E (60..80)
+    // in B. Children are cut before their container; each level walks rows
+    // down from the top.
+    struct Case
+    {
+        const char* filing;
+        std::vector<std::pair<double, double>> starts;
+    };
+    const std::map<char, std::array<double, 3>> squares = {
+        {'A', {0, 0, 400}}, {'B', {50, 50, 100}}, {'C', {300, 300, 200}}, {'D', {320, 320, 40}}, {'E', {60, 60, 20}}};
+    const Case cases[] = {
+        {"ACDB", {{50, 50}, {320, 320}, {0, 0}, {300, 300}}},
+        {"CDAB", {{50, 50}, {0, 0}, {320, 320}, {300, 300}}},
+        {"EBA", {{60, 60}, {50, 50}, {0, 0}}},
+        {"EBACD", {{60, 60}, {50, 50}, {320, 320}, {0, 0}, {300, 300}}},
+    };
+    for (const Case& c : cases) {
+        SortFixture f;
+        for (const char* name = c.filing; *name != 0; ++name) {
+            const auto& [x, y, side] = squares.at(*name);
+            f.Add(Square(x, y, side));
+        }
+        f.Run(SortStrategy::RowsDown, SortInnerPathsFirst);
+        EXPECT_EQ(Starts(f.builder), c.starts) << c.filing;
     }
 }
 

@@ -226,6 +226,40 @@ TEST(Path, ContainmentAndCrossing)
     EXPECT_FALSE(outer->ContainsPoint(150, 50));
 }
 
+TEST(Path, OutlineBandsAnswerAsATestOfEveryEdge)
+{
+    // A U open at the top: arms x 0..10 and 30..40, base y 30..40, top y 0.
+    // Many points on each side so that the edges fall into many bands.
+    std::vector<CQN_Point> u;
+    const auto run = [&](CQN_Point a, CQN_Point b) {
+        for (int k = 0; k < 20; ++k)
+            u.push_back({a.x + (b.x - a.x) * k / 20, a.y + (b.y - a.y) * k / 20});
+    };
+    run({0, 0}, {0, 40});
+    run({0, 40}, {40, 40});
+    run({40, 40}, {40, 0});
+    run({40, 0}, {30, 0});
+    run({30, 0}, {30, 30});
+    run({30, 30}, {10, 30});
+    run({10, 30}, {10, 0});
+    run({10, 0}, {0, 0});
+    const CQN_VeskPathOutline outline(u);
+    struct Case
+    {
+        double x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {5, 5, true},    {35, 20, true}, {20, 35, true}, // both arms and the base
+        {20, 10, false}, {20, 29.9, false},              // the notch
+        {-1, 20, false}, {41, 20, false},                // beside it
+        {20, -1, false}, {20, 41, false},                // above and below its height
+        {5, std::nan(""), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outline.Holds(c.x, c.y), c.inside) << c.x << "," << c.y;
+}
+
 TEST(Path, ListTransformsMapBasePositions)
 {
     CQN_VeskPathList list;

@@ -6,6 +6,10 @@
 #include "model/rhinestone/ObjectRhinestone.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
 #include <cwctype>
 
 namespace {
@@ -56,12 +60,84 @@ bool SameCutColor(const CQN_Color& a, const CQN_Color& b)
 
 // --- colour groups ------------------------------------------------------------------
 
+namespace {
+
+/// The fields `SameGroupColor` compares, with -0 read as 0; false when one
+/// of them is not a number, as such a colour equals no other.
+bool GroupColorKey(const CQN_Color& c, std::array<double, 5>& key)
+{
+    key = {c.opacity, 0, 0, 0, 0};
+    if (c.mode == ColorMode::Rgb)
+        key = {c.opacity, c.red, c.green, c.blue, 0};
+    else if (c.mode == ColorMode::Cmyk)
+        key = {c.opacity, c.cyan, c.magenta, c.yellow, c.black};
+    for (double& v : key) {
+        if (std::isnan(v))
+            return false;
+        v = v == 0 ? 0.0 : v;
+    }
+    return true;
+}
+
+} // namespace
+
+struct CQN_VeskCutByColor::CUT_COLOR_GROUPS::ColorIndex
+{
+    struct Key
+    {
+        ColorMode mode;
+        std::array<double, 5> fields;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash
+    {
+        std::size_t operator()(const Key& k) const
+        {
+            std::size_t h = std::hash<std::int32_t>{}(static_cast<std::int32_t>(k.mode));
+            for (const double v : k.fields)
+                h = h * 1000003u ^ std::hash<double>{}(v);
+            return h;
+        }
+    };
+    static bool KeyOf(const CQN_Color& color, Key& key)
+    {
+        key.mode = color.mode;
+        return GroupColorKey(color, key.fields);
+    }
+    /// Takes in the groups past those indexed; the first of a colour stays.
+    void CatchUp(const std::vector<std::unique_ptr<Group>>& groups)
+    {
+        if (groups.size() < indexed) {
+            first.clear();
+            indexed = 0;
+        }
+        for (; indexed < groups.size(); ++indexed) {
+            Group* g = groups[indexed].get();
+            Key key;
+            if (g->kind == Kind::Solid && KeyOf(g->color, key))
+                first.emplace(key, g);
+        }
+    }
+
+    std::unordered_map<Key, Group*, Hash> first;
+    std::size_t indexed = 0;
+};
+
+void CQN_VeskCutByColor::CUT_COLOR_GROUPS::ColorIndexDeleter::operator()(ColorIndex* index) const
+{
+    delete index;
+}
+
 CQN_VeskCutByColor::CUT_COLOR_GROUP* CQN_VeskCutByColor::CUT_COLOR_GROUPS::FindColorGroup(const CQN_Color& color) const
 {
-    for (const auto& g : groups)
-        if (g->kind == Kind::Solid && SameGroupColor(g->color, color))
-            return g.get();
-    return nullptr;
+    ColorIndex::Key key;
+    if (!ColorIndex::KeyOf(color, key))
+        return nullptr;
+    if (colorIndex_ == nullptr)
+        colorIndex_.reset(new ColorIndex);
+    colorIndex_->CatchUp(groups);
+    const auto it = colorIndex_->first.find(key);
+    return it != colorIndex_->first.end() ? it->second : nullptr;
 }
 
 Group& CQN_VeskCutByColor::CUT_COLOR_GROUPS::SolidGroup(const CQN_Color& color)
@@ -228,6 +304,7 @@ bool CQN_VeskCutByColor::CUT_COLOR_GROUPS::SetGroupByStroke(bool byStroke)
         return false;
     groupByStroke = byStroke;
     groups.clear();
+    colorIndex_.reset();
     keyObjects.clear();
     printGroup = nullptr;
     for (CQN_VeskObject* object : allObjects)
@@ -253,6 +330,7 @@ void CQN_VeskCutByColor::CUT_COLOR_GROUPS::CopyGroups(std::vector<CUT_COLOR_GROU
 void CQN_VeskCutByColor::CUT_COLOR_GROUPS::Clear()
 {
     groups.clear();
+    colorIndex_.reset();
     keyObjects.clear();
     printGroup = nullptr;
 }

@@ -64,6 +64,16 @@ public:
         bool groupByStroke = false;
 
     private:
+        /// Solid groups by colour, so that filing many colours stays linear.
+        /// It follows `groups` by their count: groups appended anywhere are
+        /// taken in on the next look-up, fewer groups than indexed rebuild it.
+        struct ColorIndex;
+        struct ColorIndexDeleter
+        {
+            void operator()(ColorIndex* index) const;
+        };
+        mutable std::unique_ptr<ColorIndex, ColorIndexDeleter> colorIndex_;
+
         /// Files the stones of a rhinestone layout; false for other objects.
         bool AddStones(CQN_VeskObject& object);
         CUT_COLOR_GROUP& SolidGroup(const CQN_Color& color);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -163,8 +164,11 @@ void CQN_VeskCutJobList::SortJobObjects()
         std::stable_sort(objects.begin(), objects.end(),
                          [](const CQN_VeskObject* a, const CQN_VeskObject* b) { return a->draw_order < b->draw_order; });
         std::vector<CQN_VeskObject*> unique;
+        std::unordered_set<const CQN_VeskObject*> seen;
+        unique.reserve(objects.size());
+        seen.reserve(objects.size());
         for (CQN_VeskObject* object : objects)
-            if (std::find(unique.begin(), unique.end(), object) == unique.end())
+            if (seen.insert(object).second)
                 unique.push_back(object);
         objects = std::move(unique);
     }

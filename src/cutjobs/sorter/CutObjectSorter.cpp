@@ -21,8 +21,8 @@ namespace {
 /// A little more than the margin by which a path's box may exceed the box of
 /// the path containing it, so that the index never hides a container.
 constexpr double kIndexMargin = 21.0;
-constexpr double kIndexCell = 96.0;
-constexpr long kMaxIndexCells = 1024;
+constexpr double kIndexCell = 32.0;
+constexpr double kMaxIndexCells = 4096;
 
 long CellOf(double v)
 {
@@ -82,7 +82,19 @@ void CQN_VeskCutObjectSorterEntry::Widen(const CQN_VeskSortBounds& box)
 
 bool CQN_VeskCutObjectSorterEntry::Contains(const CQN_VeskCutObjectSorterEntry& other) const
 {
-    return path != nullptr && other.path != nullptr && path->ContainsPath(*other.path);
+    return path != nullptr && other.path != nullptr && path->MayContainPath(*other.path) &&
+           CQN_VeskPath::OutlineHolds(Outline(), other.Outline().Points());
+}
+
+const CQN_VeskPathOutline& CQN_VeskCutObjectSorterEntry::Outline() const
+{
+    if (!outlineReady_ && path != nullptr) {
+        std::vector<CQN_Point> points;
+        path->SampleOutline(points);
+        outline_ = CQN_VeskPathOutline(std::move(points));
+    }
+    outlineReady_ = true;
+    return outline_;
 }
 
 bool CQN_VeskCutObjectSorterEntry::Adopt(CQN_VeskCutObjectSorterEntry* other)
@@ -182,16 +194,31 @@ void CQN_VeskCutObjectSorterEntryCompound::Emit(const CQN_VeskCutPointMapping& m
 
 // --- buckets: filing ------------------------------------------------------------------
 
+/// Two grids over the path boxes of the filed entries, each cell holding the
+/// boxes themselves so that a look-up reads no entry it will not return:
+/// `covering` files a box under every cell its widened box touches (who may
+/// hold a point), `corners` under the cell of its lower corner (whose box may
+/// lie within a region). A box too wide for `covering` is kept aside and
+/// always visited.
 struct CQN_VeskCutObjectSorterBucket::BoxIndex
 {
+    struct Item
+    {
+        CQN_VeskBounds box;
+        CQN_VeskCutObjectSorterEntry* entry;
+    };
+    using Cells = std::unordered_map<std::uint64_t, std::vector<Item>>;
     struct Range
     {
         long x0, y0, x1, y1;
-        [[nodiscard]] long Cells() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+        [[nodiscard]] double Cells() const
+        {
+            return (static_cast<double>(x1) - x0 + 1) * (static_cast<double>(y1) - y0 + 1);
+        }
     };
-    static Range RangeOf(const CQN_VeskBounds& box, double margin)
+    static Range RangeOf(const CQN_VeskBounds& box)
     {
-        return {CellOf(box.x0 - margin), CellOf(box.y0 - margin), CellOf(box.x1 + margin), CellOf(box.y1 + margin)};
+        return {CellOf(box.x0), CellOf(box.y0), CellOf(box.x1), CellOf(box.y1)};
     }
     static std::uint64_t Key(long x, long y)
     {
@@ -200,35 +227,49 @@ struct CQN_VeskCutObjectSorterBucket::BoxIndex
     }
     void Add(CQN_VeskCutObjectSorterEntry* entry)
     {
-        const Range r = RangeOf(entry->path->GetBounds(), kIndexMargin);
+        const CQN_VeskBounds& box = entry->path->GetBounds();
+        const Item item{box, entry};
+        corners[Key(CellOf(box.x0), CellOf(box.y0))].push_back(item);
+        const Range r = RangeOf(box.Inflated(kIndexMargin));
         if (r.Cells() > kMaxIndexCells || r.Cells() <= 0) {
-            oversized.push_back(entry);
+            oversized.push_back(item);
             return;
         }
         for (long y = r.y0; y <= r.y1; ++y)
             for (long x = r.x0; x <= r.x1; ++x)
-                cells[Key(x, y)].push_back(entry);
+                covering[Key(x, y)].push_back(item);
     }
+    /// Every box that, widened, may hold the point.
     template <class F>
-    void Visit(const Range& r, F&& fn) const
+    void VisitHolding(double x, double y, F&& fn) const
     {
-        for (CQN_VeskCutObjectSorterEntry* e : oversized)
-            fn(e);
-        if (r.Cells() > kMaxIndexCells || r.Cells() <= 0) {
-            for (const auto& [key, members] : cells)
-                for (CQN_VeskCutObjectSorterEntry* e : members)
-                    fn(e);
+        for (const Item& item : oversized)
+            fn(item);
+        if (auto it = covering.find(Key(CellOf(x), CellOf(y))); it != covering.end())
+            for (const Item& item : it->second)
+                fn(item);
+    }
+    /// Every box whose lower corner lies in the region's cells.
+    template <class F>
+    void VisitCornersIn(const CQN_VeskBounds& region, F&& fn) const
+    {
+        const Range r = RangeOf(region);
+        if (r.Cells() <= 0 || r.Cells() > static_cast<double>(corners.size())) {
+            for (const auto& [key, items] : corners)
+                for (const Item& item : items)
+                    fn(item);
             return;
         }
         for (long y = r.y0; y <= r.y1; ++y)
             for (long x = r.x0; x <= r.x1; ++x)
-                if (auto it = cells.find(Key(x, y)); it != cells.end())
-                    for (CQN_VeskCutObjectSorterEntry* e : it->second)
-                        fn(e);
+                if (auto it = corners.find(Key(x, y)); it != corners.end())
+                    for (const Item& item : it->second)
+                        fn(item);
     }
 
-    std::unordered_map<std::uint64_t, std::vector<CQN_VeskCutObjectSorterEntry*>> cells;
-    std::vector<CQN_VeskCutObjectSorterEntry*> oversized;
+    Cells covering;
+    Cells corners;
+    std::vector<Item> oversized;
 };
 
 CQN_VeskCutObjectSorterBucket::CQN_VeskCutObjectSorterBucket(CQN_VeskCutObjectSorterEntry* owner) : owner_(owner) {}
@@ -248,9 +289,9 @@ std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayCon
 {
     std::vector<CQN_VeskCutObjectSorterEntry*> found;
     const CQN_VeskBounds& box = entry.path->GetBounds();
-    index_->Visit(BoxIndex::RangeOf(CQN_VeskBounds::At(box.x0, box.y0), 0), [&](CQN_VeskCutObjectSorterEntry* e) {
-        if (e != &entry && e->parentBucket_ == this)
-            found.push_back(e);
+    index_->VisitHolding(box.x0, box.y0, [&](const BoxIndex::Item& item) {
+        if (item.entry != &entry && item.box.Inflated(kIndexMargin).Contains(box) && item.entry->parentBucket_ == this)
+            found.push_back(item.entry);
     });
     std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->slot_ < b->slot_; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -261,9 +302,10 @@ std::vector<CQN_VeskCutObjectSorterEntry*> CQN_VeskCutObjectSorterBucket::MayBeW
     const CQN_VeskCutObjectSorterEntry& entry) const
 {
     std::vector<CQN_VeskCutObjectSorterEntry*> found;
-    index_->Visit(BoxIndex::RangeOf(entry.path->GetBounds(), kIndexMargin), [&](CQN_VeskCutObjectSorterEntry* e) {
-        if (e != &entry && e->parentBucket_ == this)
-            found.push_back(e);
+    const CQN_VeskBounds reach = entry.path->GetBounds().Inflated(kIndexMargin);
+    index_->VisitCornersIn(reach, [&](const BoxIndex::Item& item) {
+        if (item.entry != &entry && reach.Contains(item.box) && item.entry->parentBucket_ == this)
+            found.push_back(item.entry);
     });
     std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->slot_ < b->slot_; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -276,6 +318,16 @@ void CQN_VeskCutObjectSorterBucket::ClearDone()
         if (e != nullptr) {
             e->done = false;
             e->children_.ClearDone();
+        }
+}
+
+void CQN_VeskCutObjectSorterBucket::ForgetOutlines()
+{
+    for (const auto& e : entries_)
+        if (e != nullptr) {
+            e->outline_ = {};
+            e->outlineReady_ = false;
+            e->children_.ForgetOutlines();
         }
 }
 
@@ -531,6 +583,8 @@ void CQN_VeskCutObjectSorter::SortObjects(SortStrategy strategy, std::uint32_t o
     options_ = options;
     for (CQN_VeskObject* object : objects)
         AddObject(object);
+    for (auto& bucket : buckets_)
+        bucket->ForgetOutlines();
     for (const int index : {1, 2, 4, 3, 0})
         buckets_[static_cast<std::size_t>(index)]->Sort(*this, 0);
 }

@@ -16,6 +16,7 @@
 
 #include "document/CutOrderSettings.h"
 #include "foundation/text/WideString.h"
+#include "model/path/Path.h"
 
 #include <array>
 #include <cstdint>
@@ -93,6 +94,8 @@ public:
     void Clear();
     /// Clears the done marks here and in every nested bucket.
     void ClearDone();
+    /// Lets go of the outlines that filing sampled, here and in every nested bucket.
+    void ForgetOutlines();
     /// Orders the bucket in place for the sorter's strategy and options.
     void Sort(const CQN_VeskCutObjectSorter& sorter, int depth);
 
@@ -201,7 +204,13 @@ protected:
 
 private:
     friend class CQN_VeskCutObjectSorterBucket;
+    /// The path's outline as the containment test samples it, made on first
+    /// use: filing tests one path against many.
+    [[nodiscard]] const CQN_VeskPathOutline& Outline() const;
+
     CQN_VeskCutObjectSorterBucket children_;
+    mutable CQN_VeskPathOutline outline_;
+    mutable bool outlineReady_ = false;
     CQN_VeskCutObjectSorterBucket* parentBucket_ = nullptr;
     std::size_t slot_ = 0;
 };

@@ -428,6 +428,7 @@ void CQN_VeskControlCutPreview::OnPaint(CQN_DrawingContext& context, int width, 
 {
     if (width != surfaceWidth_ || height != surfaceHeight_)
         OnResize(width, height);
+    DrawPending();
     if (surface_.GetSurface() == nullptr || context.GetCairo() == nullptr)
         return;
     cairo_t* cr = context.GetCairo();
@@ -503,7 +504,20 @@ void CQN_VeskControlCutPreview::Paint(unsigned flags)
     double across = 0, along = 0;
     MatExtent(across, along);
     SetMatSize(across, along);
+    // A preview nobody can see is drawn when it is shown or its picture is
+    // asked for: a hidden dialog of many shapes opens at once.
+    pending_ = Pending{sx, sy, cutMode};
+    if (!IsBound() || !IsVisible())
+        return;
+    DrawPending();
+}
 
+void CQN_VeskControlCutPreview::DrawPending()
+{
+    if (!pending_ || data_ == nullptr || surface_.GetCairo() == nullptr)
+        return;
+    const auto [sx, sy, cutMode] = *pending_;
+    pending_.reset();
     cairo_t* cr = surface_.GetCairo();
     surface_.Clear(0x777777);
     cairo_save(cr);

@@ -180,7 +180,12 @@ public:
     [[nodiscard]] const std::int32_t* GetMatRect() const { return matRect_; }
     [[nodiscard]] CQN_VeskControlCutPreview_Cutter* GetLayout() const { return layout_.get(); }
     [[nodiscard]] std::optional<MachineLayout> GetLayoutKind() const { return layoutKind_; }
-    [[nodiscard]] CQN_DrawingContext& Surface() { return surface_; }
+    /// The picture, drawn first when a paint of the hidden preview waits.
+    [[nodiscard]] CQN_DrawingContext& Surface()
+    {
+        DrawPending();
+        return surface_;
+    }
     [[nodiscard]] int GetViewOriginX() const { return originX_; }
     [[nodiscard]] int GetViewOriginY() const { return originY_; }
     /// Where the job is pushed (content units) for the job bounds and corner.
@@ -219,10 +224,19 @@ private:
     void DrawJob(CQN_DrawingContext& context, std::uint32_t drawFlags, const CQN_VeskBounds& bounds, int cutMode);
     void DrawHeadMarker(CQN_DrawingContext& context, int cutMode);
 
+    /// Draws the picture that `Paint` laid out, if it waits.
+    void DrawPending();
+
     CQN_VeskDocument& document_;
     CQN_VeskCutter* cutter_;
     CQN_VeskControlCutPreviewData* data_ = nullptr;
     CQN_DrawingContext surface_;
+    /// A paint laid out while the preview was hidden: scroll position and cut mode.
+    struct Pending
+    {
+        int sx, sy, cutMode;
+    };
+    std::optional<Pending> pending_;
     std::unique_ptr<CQN_VeskControlCutPreview_Cutter> layout_;
     std::optional<MachineLayout> layoutKind_;
     CutPreviewMode mode_ = CutPreviewMode::Job;

@@ -18,6 +18,8 @@ constexpr double kCloseGap = 0.01;    // a gap this small is closed by moving th
 constexpr double kSampleGap = 0.5;    // samples closer than this to the last one are dropped
 constexpr double kContainStep = 5.0;  // sampling step of the containment and crossing tests
 constexpr double kContainMargin = 20; // boxes of contained paths may stick out this far
+constexpr double kCurveBoxLimit = 9999999.0; // cubic boxes are cut off beyond this
+constexpr double kOutsideBoxMargin = 0.5;    // far beyond the rounding of a sampled point
 constexpr int kMaxStepsPerSegment = 1 << 20;
 
 Pt Cur(const CQN_VeskPathNode& n) { return {n.x, n.y}; }
@@ -934,19 +936,95 @@ bool CQN_VeskPath::ContainsPoint(double x, double y) const
 
 bool CQN_VeskPath::ContainsPath(const CQN_VeskPath& other) const
 {
-    if (&other == this || nodes_.size() < 2 || other.nodes_.empty())
-        return false;
-    if (!curveBox_.Inflated(kContainMargin).Contains(other.curveBox_))
+    if (!MayContainPath(other))
         return false;
     std::vector<CQN_Point> poly, samples;
-    SamplePoints(poly, kContainStep);
-    other.SamplePoints(samples, kContainStep);
-    if (poly.size() < 3)
+    SampleOutline(poly);
+    other.SampleOutline(samples);
+    return OutlineHolds(CQN_VeskPathOutline(std::move(poly)), samples);
+}
+
+bool CQN_VeskPath::MayContainPath(const CQN_VeskPath& other) const
+{
+    if (&other == this || nodes_.size() < 2 || other.nodes_.empty() ||
+        !curveBox_.Inflated(kContainMargin).Contains(other.curveBox_))
+        return false;
+    // The outline lies within the curve box, and the other's samples begin
+    // at its first anchor: an anchor clearly outside the box is outside the
+    // outline. A box at the limit of the curve bounds may be cut short.
+    const int fa = FirstAnchorIndex(other.nodes_);
+    const bool boxExact = std::max({std::fabs(curveBox_.x0), std::fabs(curveBox_.y0), std::fabs(curveBox_.x1),
+                                    std::fabs(curveBox_.y1)}) < kCurveBoxLimit;
+    if (fa >= 0 && boxExact) {
+        const Pt start = Cur(other.nodes_[std::size_t(fa)]);
+        if (!curveBox_.Inflated(kOutsideBoxMargin).Contains(start.x, start.y))
+            return false;
+    }
+    return true;
+}
+
+void CQN_VeskPath::SampleOutline(std::vector<CQN_Point>& out) const
+{
+    SamplePoints(out, kContainStep);
+}
+
+bool CQN_VeskPath::OutlineHolds(const CQN_VeskPathOutline& outline, const std::vector<CQN_Point>& samples)
+{
+    if (outline.Points().size() < 3)
         return false;
     for (const auto& s : samples)
-        if (!PolygonContains(poly, s.x, s.y))
+        if (!outline.Holds(s.x, s.y))
             return false;
     return true;
+}
+
+CQN_VeskPathOutline::CQN_VeskPathOutline(std::vector<CQN_Point> points) : points_(std::move(points))
+{
+    const std::size_t n = points_.size();
+    if (n < 3)
+        return;
+    double y1 = points_[0].y;
+    y0_ = y1;
+    for (const auto& p : points_) {
+        y0_ = std::min(y0_, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (!std::isfinite(y0_) || !std::isfinite(y1) || !(y1 > y0_))
+        return; // no bands: every test reads every edge
+    const std::size_t count = std::clamp<std::size_t>(n / 4, 1, 4096);
+    bandHeight_ = (y1 - y0_) / static_cast<double>(count);
+    if (!(bandHeight_ > 0) || !std::isfinite(bandHeight_))
+        return;
+    bands_.resize(count);
+    const auto bandOf = [&](double y) {
+        return static_cast<std::size_t>(std::clamp((y - y0_) / bandHeight_, 0.0, static_cast<double>(count - 1)));
+    };
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const auto [lo, hi] = std::minmax(points_[i].y, points_[j].y);
+        for (std::size_t b = bandOf(lo), last = bandOf(hi); b <= last; ++b)
+            bands_[b].push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
+bool CQN_VeskPathOutline::Holds(double x, double y) const
+{
+    if (bands_.empty())
+        return PolygonContains(points_, x, y);
+    // An edge can only cross the height of a point within the outline's
+    // height; each band holds every edge that reaches into it.
+    const double at = (y - y0_) / bandHeight_;
+    if (!(at >= 0) || at > static_cast<double>(bands_.size()))
+        return false;
+    const std::size_t b = std::min(static_cast<std::size_t>(at), bands_.size() - 1);
+    const std::size_t n = points_.size();
+    bool inside = false;
+    for (const std::uint32_t i : bands_[b]) {
+        const std::size_t j = i == 0 ? n - 1 : i - 1;
+        const double xi = points_[i].x, yi = points_[i].y, xj = points_[j].x, yj = points_[j].y;
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
 }
 
 bool CQN_VeskPath::IntersectsPath(const CQN_VeskPath& other) const

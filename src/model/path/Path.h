@@ -64,6 +64,26 @@ enum PathCloneFlag : unsigned {
     PathCloneBaseFromCurrent = 2, ///< copied nodes take their current position as base
 };
 
+/// A closed outline for many even-odd point tests: its edges are filed in
+/// horizontal bands, so a test reads only the edges at the point's height
+/// and answers what a test of every edge answers.
+class CQN_VeskPathOutline
+{
+public:
+    CQN_VeskPathOutline() = default;
+    explicit CQN_VeskPathOutline(std::vector<CQN_Point> points);
+
+    [[nodiscard]] const std::vector<CQN_Point>& Points() const { return points_; }
+    /// Even-odd test of the point against the outline closed from last to first.
+    [[nodiscard]] bool Holds(double x, double y) const;
+
+private:
+    std::vector<CQN_Point> points_;
+    std::vector<std::vector<std::uint32_t>> bands_; ///< per band the edges (by end point) that reach it
+    double y0_ = 0;
+    double bandHeight_ = 1;
+};
+
 class CQN_VeskPath
 {
 public:
@@ -204,6 +224,14 @@ public:
     /// True when the other path lies inside this closed path: its box within
     /// this one widened by 20, then every sample of it (step 5) inside.
     [[nodiscard]] bool ContainsPath(const CQN_VeskPath& other) const;
+    /// The same test in parts, for a caller that tests one path against many
+    /// and keeps each outline: the cheap checks (not itself, enough nodes,
+    /// the boxes, the other's start within this box), the outline both sides
+    /// are sampled to, and whether every sample lies inside the outline.
+    [[nodiscard]] bool MayContainPath(const CQN_VeskPath& other) const;
+    void SampleOutline(std::vector<CQN_Point>& out) const;
+    [[nodiscard]] static bool OutlineHolds(const CQN_VeskPathOutline& outline,
+                                           const std::vector<CQN_Point>& samples);
     /// True when the paths cross or touch (both sampled at step 5).
     [[nodiscard]] bool IntersectsPath(const CQN_VeskPath& other) const;
     /// Nearest distance from the point to the outline, with the segment's
