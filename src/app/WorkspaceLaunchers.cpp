@@ -26,6 +26,7 @@ enum class Needs {
     Nothing,     ///< the generators
     TwoPages,    ///< Send Layer to Page
     PageOrNone,  ///< the guidelines: the page when there is one
+    Selection,   ///< a current page with something selected (the Object menu's duplicates)
 };
 
 struct LauncherRow
@@ -52,8 +53,8 @@ constexpr int kImageFx = 2215;
 const LauncherRow kLaunchers[] = {
     {C::ShowLatticeDialog, 392, 2139},
     {C::ShowShadowLayerDialog, 818, 2154},
-    {C::ShowDuplicateDialog, 381, 2130, Needs::Page, true},
-    {C::DuplicateRotated, 842, 2962, Needs::Page, true},
+    {C::ShowDuplicateDialog, 381, 2130, Needs::Selection, true},
+    {C::DuplicateRotated, 842, 2962, Needs::Selection, true},
     {C::ShowRhinestoneDialog, 388, 2137},
     {C::ShowRhinestoneScatterDialog, 1361, 2137},
     {C::ShowLineFillDialog, 862, 2992},
@@ -146,6 +147,7 @@ bool CQN_VeskWorkspaceUI::IsLauncherEnabled(int id) const
         return false;
     switch (row->needs) {
     case Needs::Page: return GetCurrentPage() != nullptr;
+    case Needs::Selection: return GetCurrentPage() != nullptr && GetSelectionCount() > 0;
     case Needs::Nothing:
     case Needs::PageOrNone: return true;
     case Needs::TwoPages: return GetCurrentDocument() != nullptr && GetCurrentDocument()->PageCount() >= 2;
