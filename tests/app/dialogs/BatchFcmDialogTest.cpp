@@ -7,6 +7,7 @@
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -74,6 +75,8 @@ protected:
             barShown = driver.IsShown(CQN_VeskBatchFcmDialog::ProgressBar);
             position = dialog.ProgressPosition();
             listed = dialog.Files().size();
+            if (const char* pictures = std::getenv("VARDENO_DIALOG_PICTURES"))
+                driver.SavePicture(std::string(pictures) + "/dialog-865-after-run.png");
             driver.Click(CQN_VeskBatchFcmDialog::Done);
         });
         EXPECT_EQ(dialog.DoModal(CQN_VeskBatchFcmDialog::kTemplate, nullptr, CQN_VeskBatchFcmDialog::kDialogId),
