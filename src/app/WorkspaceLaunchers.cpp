@@ -3,6 +3,7 @@
 // runs it modally with its template and dialog number.
 #include "app/WorkspaceUI.h"
 
+#include "app/dialogs/BatchFcmDialog.h"
 #include "app/dialogs/RecoveredDocsDialog.h"
 #include "app/dialogs/SendLayerDialog.h"
 #include "app/dialogs/ShortcutWarningDialog.h"
@@ -97,6 +98,7 @@ const LauncherRow kLaunchers[] = {
     {C::PreviewDataSources, 1369, 2244},
     {C::EditGuidelines, 950, 2232, Needs::PageOrNone},
     {C::TraceImage, 748, 748},
+    {C::FcmBatchConvert, CQN_VeskBatchFcmDialog::kTemplate, CQN_VeskBatchFcmDialog::kDialogId, Needs::Nothing, true},
 };
 
 const LauncherRow* FindLauncher(int id)
@@ -127,6 +129,13 @@ void RegisterWindowDialogs(CQN_DialogLaunchers& launchers)
             return nullptr;
         GetDialogTemplates().Register(CQN_VeskSendLayerDialog::kTemplate, &CQN_VeskSendLayerDialog::Template);
         return std::make_unique<CQN_VeskSendLayerDialog>(*window, *context.document, *context.page);
+    });
+    GetDialogTemplates().Register(CQN_VeskBatchFcmDialog::kTemplate, &CQN_VeskBatchFcmDialog::Template);
+    launchers.Register(Id(Command::FcmBatchConvert), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr)
+            return nullptr;
+        return std::make_unique<CQN_VeskBatchFcmDialog>(*window);
     });
     // Edit Guidelines: the panels' dialog, over the page when there is one.
     launchers.Register(Id(Command::EditGuidelines), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {

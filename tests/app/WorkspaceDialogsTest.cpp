@@ -7,6 +7,7 @@
 #include "app/dialogs/PageDialog.h"
 #include "app/dialogs/PreviewOptionsDialog.h"
 #include "app/dialogs/RecoveredDocsDialog.h"
+#include "app/dialogs/BatchFcmDialog.h"
 #include "app/dialogs/SendLayerDialog.h"
 #include "app/dialogs/ShortcutWarningDialog.h"
 #include "canvas/ControlMatUI.h"
@@ -178,11 +179,12 @@ TEST_F(ExportOptionsTest, EveryDialogOfTheWindowLaysOutWithoutClippingOrOverlap)
     std::vector<CQN_FilePath> recoveredFiles{CQN_FilePath("/tmp/Recovery/Untitled.vskf5")};
     CQN_VeskRecoveredDocsUI recovered(*window, recoveredFiles);
     CQN_VeskShortcutWarningDialog shortcut(GetAppOptions());
+    CQN_VeskBatchFcmDialog batchFcm(*window);
     GetDialogTemplates().Register(CQN_VeskSendLayerDialog::kTemplate, &CQN_VeskSendLayerDialog::Template);
     const std::vector<std::pair<CQN_Dialog*, int>> dialogs = {{&mat, 402}, {&material, 414},
         {&print, CQN_VeskPrintOptionsDialog::kTemplate}, {&setup, CQN_VeskPrintSetupDialog::kTemplate},
         {&outside, 564}, {&tablet, 609}, {&vector, 500}, {&picture, 898}, {&page, 263}, {&sendLayer, 303},
-        {&recovered, 970}, {&shortcut, 973}};
+        {&recovered, 970}, {&shortcut, 973}, {&batchFcm, CQN_VeskBatchFcmDialog::kTemplate}};
     const char* pictures = std::getenv("VARDENO_DIALOG_PICTURES");
     for (const auto& [dialog, number] : dialogs) {
         scripts[number].push_back([number, pictures](CQN_Dialog&, CQN_DialogDriver& d) {
