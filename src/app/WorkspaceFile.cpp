@@ -174,21 +174,6 @@ bool CQN_VeskWorkspaceUI::ExitApplication()
 
 // --- file dialogs ---------------------------------------------------------------------------
 
-namespace {
-
-const char16_t* FolderSetting(WorkspaceFileFolder kind)
-{
-    using K = WorkspaceFileFolder;
-    switch (kind) {
-    case K::Import: return u"last_import_folder";
-    case K::Export: return u"last_export_folder";
-    case K::Projects: break;
-    }
-    return u"last_project_folder";
-}
-
-} // namespace
-
 CQN_FilePath CQN_VeskWorkspaceUI::CustomColorsFile() const
 {
     CQN_FilePath file = GetAppFolders().Get(AppFolder::Preferences);
@@ -199,15 +184,7 @@ CQN_FilePath CQN_VeskWorkspaceUI::CustomColorsFile() const
 
 void CQN_VeskWorkspaceUI::StartInLastFolder(CQN_FileDialogRequest& request, WorkspaceFileFolder kind) const
 {
-    CQN_FilePath folder;
-    CQN_PrefsManager prefs;
-    CQN_WideString saved;
-    if (prefs.Open(CQN_WideString(CQN_VeskAppOptions::kKey), PrefsRoot::CurrentUser, PrefsAccess::Read) &&
-        prefs.ReadString(CQN_WideString(FolderSetting(kind)), saved) && !saved.IsEmpty()) {
-        folder = CQN_FilePath(saved.ToUtf8());
-        if (!folder.IsFolder())
-            folder = CQN_FilePath();
-    }
+    CQN_FilePath folder = LastUsedFolder(kind);
     if (folder.IsEmpty())
         folder = GetAppFolders().Get(AppFolder::Projects);
     if (folder.IsEmpty())
@@ -219,12 +196,8 @@ void CQN_VeskWorkspaceUI::StartInLastFolder(CQN_FileDialogRequest& request, Work
 void CQN_VeskWorkspaceUI::RememberFolder(WorkspaceFileFolder kind, const CQN_FilePath& chosen)
 {
     CQN_FilePath folder;
-    if (chosen.IsEmpty() || !chosen.GetParentFolder(folder) || folder.IsEmpty())
-        return;
-    CQN_PrefsManager prefs;
-    if (prefs.Open(CQN_WideString(CQN_VeskAppOptions::kKey), PrefsRoot::CurrentUser, PrefsAccess::Write))
-        (void)prefs.WriteString(CQN_WideString(FolderSetting(kind)), CQN_WideString(folder.GetPathUtf8()));
-    (void)prefs.Close();
+    if (!chosen.IsEmpty() && chosen.GetParentFolder(folder))
+        KeepUsedFolder(kind, folder);
 }
 
 CQN_FilePath CQN_VeskWorkspaceUI::ChooseFile(std::unique_ptr<CQN_FileDialogRequest> request, bool save,

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "options/RememberedFolders.h"
 #include "app/Exporters.h"
 #include "app/ProjectFiles.h"
 #include "canvas/CanvasHost.h"
@@ -45,7 +46,7 @@ class CQN_ImagePng;
 class CQN_VeskChooseFileUI;
 
 /// The kinds of files whose dialogs remember their own last folder.
-enum class WorkspaceFileFolder { Projects, Import, Export };
+using WorkspaceFileFolder = RememberedFolder;
 class CQN_VeskChooseFolderUI;
 class CQN_VeskOpResult;
 class CQN_VeskObjectUtilsBoolOp;

@@ -10,10 +10,13 @@
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
+#include "pathops/ObjectCounters.h"
 #include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/controls/Lists.h"
 #include "ui/core/Clipboard.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -320,6 +323,54 @@ TEST(TextFontTest, NewTextNamesTheFaceItIsDrawnInWhereArialIsMissing)
     ProcessGlyphAttributes().SetDefaults();
 }
 
+TEST(TextFontTest, TheChosenFontIsNamedByTheSectionAndProjectInfoAlsoAfterSaveAndOpen)
+{
+    ASSERT_TRUE(EnsureInterface());
+    FontSet fonts;
+    LoadInstalledFonts(fonts, InstallationFontFolders(CQN_FilePath(std::getenv("VARDENO_RESOURCES"))), CQN_FilePath(),
+                       nullptr);
+    ASSERT_GE(fonts.Installed().size(), 3u);
+    SetProcessFontSet(&fonts);
+    ProcessGlyphAttributes().SetDefaults();
+    auto window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    ASSERT_TRUE(window->NewDefaultProject());
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    section.FillFontList(Section::View::All);
+    const int font = static_cast<int>(Section::Item::Font);
+    CQN_DialogDriver driver(section);
+    const int row = section.HasBlankEntry() ? 3 : 2; // the third font of the list
+    driver.Choose(font, row);
+    const std::string chosen = driver.Text(font).ToUtf8();
+    ASSERT_EQ(chosen, fonts.Installed()[2]->GetFaceName().ToUtf8());
+    ASSERT_TRUE(window->AddGlyph(u'a', 2));
+    const auto usedFonts = [&] {
+        FontCountMap counts; // what Project Info lists
+        CountObjectFonts(window->GetCurrentPage()->GetRoot(), counts);
+        std::vector<std::string> names;
+        for (const auto& [name, characters] : counts.counts)
+            names.push_back(name.ToUtf8());
+        return names;
+    };
+    EXPECT_EQ(usedFonts(), std::vector<std::string>{chosen});
+
+    const std::string path = (std::filesystem::temp_directory_path() / "chosen-font.vdn6").string();
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(path)));
+    ASSERT_TRUE(window->CloseAllProjects());
+    ProcessGlyphAttributes().SetDefaults(); // the next text would take another font
+    ASSERT_TRUE(window->OpenProjectFile(CQN_FilePath(path)));
+    EXPECT_EQ(usedFonts(), std::vector<std::string>{chosen}) << "the text keeps its font";
+    window->GetCurrentPage()->SelectAll(true);
+    window->OnSelectionChanged();
+    section.UpdateControls();
+    EXPECT_EQ(driver.Text(font).ToUtf8(), chosen) << "the section names the opened text's font";
+    window.reset();
+    std::filesystem::remove(path);
+    SetProcessFontSet(nullptr);
+    ProcessGlyphAttributes().SetDefaults();
+}
+
 TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)
 {
     using Section = CQN_VeskPropertiesSectionUI4Text;
@@ -327,13 +378,16 @@ TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)
     section.FillFontList(Section::View::Project);
     CQN_ControlDropList list;
     ASSERT_TRUE(list.AttachToDialogItem(static_cast<int>(Section::Item::Font), section));
-    const int before = list.GetCount();
+    // The rows of the projects' fonts, without the entry above them that names
+    // a current font the list lacks.
+    const auto listed = [&] { return list.GetCount() - (section.HasBlankEntry() ? 1 : 0); };
+    const int before = listed();
 
     // The first glyph in a font brings that font into the projects' list.
     Type(u"a");
-    EXPECT_EQ(list.GetCount(), before + 1);
+    EXPECT_EQ(listed(), before + 1);
     // Deleting the text takes it out again.
     Page().SelectAll(true);
     ASSERT_TRUE(window->DeleteSelectedObjects());
-    EXPECT_EQ(list.GetCount(), before);
+    EXPECT_EQ(listed(), before);
 }

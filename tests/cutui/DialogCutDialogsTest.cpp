@@ -10,6 +10,8 @@
 #include "ui/core/Keys.h"
 #include "cutui/dialogs/TestCutDialog.h"
 #include "cutui/flow/ProgressDialog.h"
+#include "options/RememberedFolders.h"
+#include "platform/settings/SettingsStore.h"
 #include "ui/files/FileDialog.h"
 
 #include <filesystem>
@@ -66,6 +68,33 @@ TEST_F(CutDialogs, SavingNeedsAFolderAndAPlainNameAndGivesThePltPath)
     ASSERT_NE(driver.GetOutputPath(), nullptr);
     EXPECT_EQ(*driver.GetOutputPath(), folder + "/logo.plt");
     EXPECT_EQ(driver.printAndCutMode, 0);
+}
+
+TEST_F(CutDialogs, TheFolderSavedIntoIsWhereTheNextStartBegins)
+{
+    vd::platform::SettingsStore& store = vd::platform::SettingsStore::ForRoot(vd::platform::SettingsRoot::User);
+    store.DiscardMemory();
+    std::filesystem::remove(store.File());
+    EXPECT_TRUE(LastUsedFolder(RememberedFolder::CutFile).IsEmpty());
+    TestCutBrand brand;
+    CQN_ManualClock manual;
+    CQN_VeskDevice driver(brand, manual);
+    const std::string folder = (std::filesystem::temp_directory_path() / "cuts-kept").string();
+    std::filesystem::create_directories(folder);
+    S::LastFolder() = CQN_FilePath(folder);
+    S cancelled(host, driver);
+    Run(cancelled, S::kTemplate, [](CQN_DialogDriver& d) { d.Click(kIdCancel); });
+    EXPECT_TRUE(LastUsedFolder(RememberedFolder::CutFile).IsEmpty()) << "only a save keeps the folder";
+    S saved(host, driver);
+    Run(saved, S::kTemplate, [](CQN_DialogDriver& d) {
+        d.Type(S::Name, "logo");
+        d.Click(kIdOk);
+    });
+    store.DiscardMemory(); // the next start reads the settings file
+    EXPECT_EQ(LastUsedFolder(RememberedFolder::CutFile).GetPathUtf8(), folder);
+    EXPECT_TRUE(LastUsedFolder(RememberedFolder::Export).IsEmpty()) << "each kind keeps its own folder";
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(LastUsedFolder(RememberedFolder::CutFile).IsEmpty()) << "a folder that is gone is not offered";
 }
 
 TEST_F(CutDialogs, TheMarksBarcodeNumberNamesTheFileWhileTheMarksAreAdded)

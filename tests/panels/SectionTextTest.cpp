@@ -136,3 +136,24 @@ TEST(FontListSample, LettersAFaceLacksAreLeftOutAndTheOthersDrawnInItsOwnOutline
     // Han characters are not in the face: no missing-glyph boxes stand in for them.
     EXPECT_EQ(inkOfSample(u"\u4E2D\u6587"), 0);
 }
+
+TEST(SectionText, AFontTheListLacksIsNamedNotReplacedByTheFirstFace)
+{
+    TextFixture f;
+    (void)ProcessGlyphAttributes().font.SetFaceName(CQN_WideString("Delta Dingbats"));
+    f.Section().UpdateControls();
+    CQN_DialogDriver driver(f.Section());
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::Font)).ToUtf8String(), "Delta Dingbats");
+    ASSERT_NE(f.Section().UnlistedFont(), nullptr);
+    EXPECT_TRUE(f.host.selectedFonts.empty()); // showing it changes no text
+
+    // A listed font found later drops the entry; a mixed selection shows the blank one.
+    (void)ProcessGlyphAttributes().font.SetFaceName(CQN_WideString("Gamma Mono"));
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::Font)).ToUtf8String(), "Gamma Mono");
+    EXPECT_FALSE(f.Section().HasBlankEntry());
+    ProcessGlyphAttributes().mixed[static_cast<int>(GlyphAttribute::Font)] = 1;
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(static_cast<int>(Item::Font)).ToUtf8String(), "----------------");
+    EXPECT_EQ(f.Section().UnlistedFont(), nullptr);
+}

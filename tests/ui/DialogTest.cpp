@@ -1,5 +1,6 @@
 // The dialog base: modal runs, the closed event, commands, drops, placement.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -606,4 +607,17 @@ TEST_F(DialogTest, AMenuBarSubmenuShowsARunTimeMenuWithItsDrawnItems)
     ProcessPendingEvents();
     ASSERT_EQ(window.commands.size(), 1u);
     EXPECT_EQ(window.commands[0].first, 7001);
+}
+
+TEST_F(DialogTest, ADialogIsWideEnoughForItsWholeTitle)
+{
+    const QString title = "Test Connection of the Cutter on its Port";
+    Recorder dialog;
+    int width = 0;
+    RunModal(dialog, Window("Test Connection of the Cutter on its Port", Column({Button(kIdOk, "OK")})), [&](CQN_DialogDriver& driver) {
+        width = DialogWidgetOf(dialog)->width();
+        driver.Click(kIdOk);
+    });
+    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
+    EXPECT_GT(width, titleWidth + 100) << "room for the title beside the frame's buttons";
 }

@@ -3,6 +3,7 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "drivers/Device.h"
+#include "options/RememberedFolders.h"
 #include "regmarks/MarkSetBase.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
@@ -53,7 +54,7 @@ CQN_VeskCutterSaveCutDialog::CQN_VeskCutterSaveCutDialog(CQN_VeskCutHost& host, 
 
 CQN_FilePath& CQN_VeskCutterSaveCutDialog::LastFolder()
 {
-    static CQN_FilePath folder;
+    static CQN_FilePath folder = LastUsedFolder(RememberedFolder::CutFile); // where the last start saved
     return folder;
 }
 
@@ -157,6 +158,7 @@ bool CQN_VeskCutterSaveCutDialog::Save()
         file += ".plt";
     chosen_ = (std::filesystem::path(folder_.GetPathUtf8()) / file).string();
     driver_.SetOutputPath(&chosen_);
+    KeepUsedFolder(RememberedFolder::CutFile, folder_);
     addMarks_ = addMarks_Box_.IsChecked();
     // The file holds the registration marks with the design.
     driver_.SetPrintAndCutMode(addMarks_);

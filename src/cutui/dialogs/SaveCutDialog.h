@@ -30,7 +30,8 @@ public:
     bool OnInitDialog() override { return InitControls(); }
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
 
-    /// The folder chosen last in this process (empty before the first).
+    /// The folder the dialog starts in: the one saved into last, also at an
+    /// earlier start, or one chosen since in this process.
     [[nodiscard]] static CQN_FilePath& LastFolder();
     /// The output path given to the driver by Save.
     [[nodiscard]] const std::string& GetChosenPath() const { return chosen_; }

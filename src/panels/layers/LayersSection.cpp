@@ -63,7 +63,7 @@ CQN_VeskPropertiesSectionUI4Layers::~CQN_VeskPropertiesSectionUI4Layers() = defa
 Layout CQN_VeskPropertiesSectionUI4Layers::Template()
 {
     return Column({
-        Row({Canvas(Header, "layer-header").MinSize(120, 22).Grow(1).Name("Layer columns"),
+        Row({Canvas(Header, "layer-header").MinSize(180, 22).Grow(1).Name("Layer columns"),
              Canvas(Menu, "menu-button").MinSize(28, 22).Fixed().Tip("Layers menu")}),
         Row({Canvas(List, "layers").MinSize(160, 128).Grow(1).Name("Layers"), ScrollBar(Scroll).Vertical()}).Grow(1),
         Row({Canvas(AddFolderButton, "layers-button").MinSize(26, 24).Fixed().Tip("Add layer folder"),

@@ -49,11 +49,9 @@ void Clear(GlyphAttribute attribute) { ProcessGlyphAttributes().mixed[static_cas
 
 void CQN_VeskPropertiesSectionUI4Text::SampleStrip::OnPaint(CQN_DrawingContext& context, int width, int height)
 {
-    const int chosen = section_.font_.GetCurSel() - (section_.blankEntry_ ? 1 : 0);
-    const FontListItem* item =
-        chosen >= 0 && static_cast<std::size_t>(chosen) < section_.renderer_.items.size() ? section_.renderer_.items[chosen].get()
-                                                                                         : nullptr;
-    DrawFontListItem(item, context, {0, 0, width, height}, FontItemComboEdit);
+    const FontListItem* item = section_.ItemAt(section_.font_.GetCurSel());
+    DrawFontListItem(item, context, {0, 0, width, height}, FontItemComboEdit, nullptr,
+                     item == &section_.unlisted_ ? u"" : kFontSample);
 }
 
 CQN_VeskPropertiesSectionUI4Text::CQN_VeskPropertiesSectionUI4Text(CQN_VeskPropertiesUI4& owner)
@@ -107,11 +105,9 @@ bool CQN_VeskPropertiesSectionUI4Text::BuildControls()
     // Each font of the open list shows its name and its sample in its own face.
     font_.SetRowPainter(
         [this](CQN_DrawingContext& context, int index, const CQN_IntRect& rect, bool selected) {
-            const int chosen = index - (blankEntry_ ? 1 : 0);
-            const FontListItem* item = chosen >= 0 && static_cast<std::size_t>(chosen) < renderer_.items.size()
-                                           ? renderer_.items[std::size_t(chosen)].get()
-                                           : nullptr;
-            DrawFontListItem(item, context, rect, selected ? FontItemSelected : 0u);
+            const FontListItem* item = ItemAt(index);
+            DrawFontListItem(item, context, rect, selected ? FontItemSelected : 0u, nullptr,
+                             item == &unlisted_ ? u"" : kFontSample);
         },
         22);
     Bind(sample_, I::FontSample);
@@ -203,8 +199,8 @@ void CQN_VeskPropertiesSectionUI4Text::FillFontList(View view)
     view_ = view;
     favorite_.SetIconById(view == View::Favorites ? 309 : 285);
     font_.ResetContent();
-    if (blankEntry_)
-        font_.AddString(CQN_WideString(kBlankFontEntry));
+    blankEntry_ = false;
+    unlisted_.font = nullptr;
     const std::vector<const FontRecord*> fonts = FontsOf(view);
     BuildFontListRendererItems(renderer_, fonts);
     font_.SetDropWidth(renderer_.widestName + 190); // the names and a sample beside them
@@ -216,29 +212,59 @@ void CQN_VeskPropertiesSectionUI4Text::FillFontList(View view)
 void CQN_VeskPropertiesSectionUI4Text::SelectFont(const FontRecord* font, bool notify)
 {
     if (font == nullptr) {
-        if (!blankEntry_) {
-            font_.InsertString(CQN_WideString(kBlankFontEntry), 0);
-            blankEntry_ = true;
-        }
+        ShowTopEntry(nullptr);
         font_.SetCurSel(0);
         sample_.Invalidate();
         return;
     }
-    if (blankEntry_) {
-        font_.DeleteString(0);
-        blankEntry_ = false;
-    }
     FontSet* set = Host().GetFonts();
     const std::vector<const FontRecord*> fonts = FontsOf(view_);
-    int index = set != nullptr ? set->FindFontIndex(*font, ListOf(view_)) : -1;
-    if (index < 0 || static_cast<std::size_t>(index) >= fonts.size())
-        index = fonts.empty() ? -1 : 0;
-    if (index >= 0) {
-        font_.SetCurSel(index);
-        if (notify)
-            Host().SelectFont(fonts[static_cast<std::size_t>(index)], index, 2);
+    const int index = set != nullptr ? set->FindFontIndex(*font, ListOf(view_)) : -1;
+    if (index < 0 || static_cast<std::size_t>(index) >= fonts.size()) {
+        // The text keeps its own font: name it rather than pass the list's
+        // first face off as the one the text is drawn in.
+        ShowTopEntry(font);
+        font_.SetCurSel(0);
+        sample_.Invalidate();
+        return;
     }
+    DropTopEntry();
+    font_.SetCurSel(index);
+    if (notify)
+        Host().SelectFont(fonts[static_cast<std::size_t>(index)], index, 2);
     sample_.Invalidate();
+}
+
+void CQN_VeskPropertiesSectionUI4Text::ShowTopEntry(const FontRecord* unlisted)
+{
+    const CQN_WideString text = unlisted != nullptr ? unlisted->GetFaceName() : CQN_WideString(kBlankFontEntry);
+    if (unlisted != nullptr) {
+        (void)unlistedFont_.SetFaceName(text);
+        unlisted_.font = &unlistedFont_;
+    } else {
+        unlisted_.font = nullptr;
+    }
+    if (blankEntry_)
+        font_.DeleteString(0);
+    font_.InsertString(text, 0);
+    blankEntry_ = true;
+}
+
+void CQN_VeskPropertiesSectionUI4Text::DropTopEntry()
+{
+    if (blankEntry_)
+        font_.DeleteString(0);
+    blankEntry_ = false;
+    unlisted_.font = nullptr;
+}
+
+const FontListItem* CQN_VeskPropertiesSectionUI4Text::ItemAt(int row) const
+{
+    if (blankEntry_ && row == 0)
+        return unlisted_.font != nullptr ? &unlisted_ : nullptr;
+    const int chosen = row - (blankEntry_ ? 1 : 0);
+    return chosen >= 0 && static_cast<std::size_t>(chosen) < renderer_.items.size() ? renderer_.items[std::size_t(chosen)].get()
+                                                                                     : nullptr;
 }
 
 void CQN_VeskPropertiesSectionUI4Text::SetUnits(int unitCode)
@@ -604,8 +630,7 @@ void CQN_VeskPropertiesSectionUI4Text::OnFontChanged()
         return;
     Host().SelectFont(fonts[static_cast<std::size_t>(chosen)], chosen, CQN_VeskPanelHost::kSelectFontUndo | 2);
     if (blankEntry_) {
-        font_.DeleteString(0);
-        blankEntry_ = false;
+        DropTopEntry();
         font_.SetCurSel(chosen);
     }
     sample_.Invalidate();

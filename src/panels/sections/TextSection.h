@@ -6,6 +6,7 @@
 /// for new text and, while texts are selected, their common values) and applies
 /// each change to the selected texts as one undo step.
 
+#include "model/font/FontRecord.h"
 #include "panels/fonts/FontListRenderer.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/controls/Buttons.h"
@@ -72,6 +73,9 @@ public:
     void ShowJustificationDialog();
 
     [[nodiscard]] bool HasBlankEntry() const { return blankEntry_; }
+    /// The selection's font when the open list lacks it: shown by its own
+    /// name in the top entry, never as another face of the list.
+    [[nodiscard]] const FontRecord* UnlistedFont() const { return unlisted_.font; }
     [[nodiscard]] View CurrentView() const { return view_; }
     [[nodiscard]] double UnitFactor() const { return unitFactor_; }
     [[nodiscard]] FontListRenderer& Renderer() { return renderer_; }
@@ -99,6 +103,11 @@ private:
     bool TextStep(std::uint32_t nameId, const char* name, bool decorations, Setter setter, int snapshot = 0);
     void AfterChange(bool layers, bool sections);
     void ShowValues();
+    /// The entry above the list's fonts: the blank one for mixed fonts, or
+    /// the name of a font the list lacks. Empty text takes the blank entry.
+    void ShowTopEntry(const FontRecord* unlisted);
+    void DropTopEntry();
+    [[nodiscard]] const FontListItem* ItemAt(int row) const;
 
     CQN_ControlDropList view_list_, font_, sizing_, rotateType_;
     SampleStrip sample_;
@@ -109,5 +118,7 @@ private:
     FontListRenderer renderer_;
     View view_ = View::All;
     bool blankEntry_ = false;
+    FontRecord unlistedFont_;
+    FontListItem unlisted_; ///< points at unlistedFont_ while the list lacks the selection's font
     double unitFactor_ = 1.0;
 };

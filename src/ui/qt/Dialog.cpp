@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QDialogButtonBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -240,6 +241,31 @@ CQN_DialogWidget* DialogWidgetOf(const CQN_Dialog& dialog)
 
 // --- the dialog ---------------------------------------------------------------
 
+namespace {
+
+/// Window managers shorten a title that is wider than the frame leaves room
+/// for beside its buttons; a dialog is at least as wide as its whole title.
+void KeepTitleWhole(QWidget& window)
+{
+    const QString title = window.windowTitle();
+    if (title.isEmpty())
+        return;
+    constexpr int kTitleBarButtons = 132; // close, maximise, minimise and the frame's margins
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarButtons;
+    // A fixed-size dialog takes its layout's size, so the width goes into the
+    // layout, above the content (the buttons stay the column's last items).
+    if (auto* column = qobject_cast<QVBoxLayout*>(window.layout())) {
+        const QMargins margins = column->contentsMargins();
+        const int width = wanted - margins.left() - margins.right();
+        column->insertSpacerItem(0, new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    } else if (window.minimumWidth() < wanted) {
+        window.setMinimumWidth(wanted);
+    }
+}
+
+} // namespace
+
 CQN_Dialog::CQN_Dialog() : life_(std::make_shared<CQN_Dialog*>(this)) {}
 
 CQN_Dialog::~CQN_Dialog()
@@ -274,6 +300,8 @@ bool CQN_Dialog::Build(const Layout& layout, CQN_Dialog* owner, int dialogId, bo
     if (minTrackWidth_ > 0 || minTrackHeight_ > 0)
         window_->widget->setMinimumSize(std::max(minTrackWidth_, window_->widget->minimumWidth()),
                                         std::max(minTrackHeight_, window_->widget->minimumHeight()));
+    if (topLevel)
+        KeepTitleWhole(*window_->widget);
     SetAccelerators(accelerators_);
     OnInitDialog();
     return true;
