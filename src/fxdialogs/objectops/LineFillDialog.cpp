@@ -1,5 +1,7 @@
 #include "fxdialogs/objectops/LineFillDialog.h"
 
+#include "fxdialogs/objectops/ObjectOpDialogs.h"
+
 #include "document/DocumentTypes.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
@@ -50,12 +52,7 @@ Layout CQN_VeskLineFillDialog::Template()
 CQN_VeskLineFillDialog::CQN_VeskLineFillDialog(CQN_VeskPanelHost& host, CQN_VeskPage& page)
     : host_(host), page_(page)
 {
-    host_.FinishToolEdit();
-    step_ = std::make_unique<CQN_VeskPanelUndoStep>(host_, CQN_WideString(u"Line fill"), 0);
-    if (CQN_UndoAction_Vesk* action = step_->Action()) {
-        page_.GetSelection().AddAppearanceUndoItems(action);
-        (void)action->SaveTempCheckpoint();
-    }
+    step_ = BeginAppearanceStep(host_, page_, CQN_WideString(u"Line fill"));
 }
 
 CQN_VeskLineFillDialog::~CQN_VeskLineFillDialog()

@@ -1,5 +1,8 @@
 #include "fxdialogs/objectops/ObjectOpDialogs.h"
 
+#include "document/page/Page.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoAction.h"
 #include "fxdialogs/objectops/DuplicateDialogs.h"
 #include "fxdialogs/objectops/LineFillDialog.h"
 #include "fxdialogs/objectops/ObjectOnPathDialog.h"
@@ -12,6 +15,8 @@
 #include "fxdialogs/objectops/SimplifyDialog.h"
 #include "fxdialogs/objectops/SymmetricalMirrorDialog.h"
 #include "fxdialogs/objectops/TransformDialogs.h"
+#include "panels/PanelHost.h"
+#include "panels/bars/PanelUndoStep.h"
 #include "ui/core/DialogTemplates.h"
 
 void RegisterObjectOpDialogTemplates()
@@ -33,4 +38,16 @@ void RegisterObjectOpDialogTemplates()
     templates.Register(CQN_VeskQRCodeGeneratorDialog::kTemplate, &CQN_VeskQRCodeGeneratorDialog::Template);
     templates.Register(CQN_VeskPuzzleGeneratorDialog::kTemplate, &CQN_VeskPuzzleGeneratorDialog::Template);
     templates.Register(CQN_VeskLineFillDialog::kTemplate, &CQN_VeskLineFillDialog::Template);
+}
+
+std::unique_ptr<CQN_VeskPanelUndoStep> BeginAppearanceStep(CQN_VeskPanelHost& host, CQN_VeskPage& page,
+                                                           const CQN_WideString& name)
+{
+    host.FinishToolEdit();
+    auto step = std::make_unique<CQN_VeskPanelUndoStep>(host, name, 0);
+    if (CQN_UndoAction_Vesk* action = step->Action()) {
+        page.GetSelection().AddAppearanceUndoItems(action);
+        (void)action->SaveTempCheckpoint();
+    }
+    return step;
 }
