@@ -78,6 +78,8 @@ protected:
         SetMessageBoxResponder({});
     }
     void Command(::Command command) { window->DispatchCommand(Id(command), {CommandCode::Accelerator, nullptr}); }
+    /// Runs Manage My Cutters, adding the companies' first models.
+    void AddCuttersInManager(std::vector<std::string> companies);
 
     /// Each test starts as a first run does, without the cutters that an
     /// earlier test chose and the cutter manager stored in the settings.
@@ -97,6 +99,25 @@ protected:
 };
 
 using M = CQN_VeskCutterManagerDialog;
+
+/// Manage My Cutters as a user runs it: each company picked and
+/// "<-- Add to list" pressed, then Done.
+void WorkspaceCutTest::AddCuttersInManager(std::vector<std::string> companies)
+{
+    scripts[M::kTemplate].push_back([companies](CQN_Dialog&, CQN_DialogDriver& driver) {
+        const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
+        ASSERT_NE(catalogue, nullptr);
+        for (const std::string& company : companies)
+            for (std::size_t i = 0; i < catalogue->Brands().size(); ++i)
+                if (catalogue->Brands()[i]->GetCompanyName().ToUtf8() == company) {
+                    EXPECT_TRUE(driver.Choose(M::Company, static_cast<int>(i) + 1));
+                    EXPECT_TRUE(driver.Click(M::Add));
+                    break;
+                }
+        EXPECT_TRUE(driver.Click(M::Done));
+    });
+    Command(Command::ManageCutters);
+}
 
 TEST_F(WorkspaceCutTest, AFirstCutOpensTheCutterManagerAndTheChosenCutterThenCuts)
 {
@@ -278,19 +299,7 @@ TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
 TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurrent)
 {
     Command(Command::NewProject);
-    scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
-        const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
-        ASSERT_NE(catalogue, nullptr);
-        for (const char* company : {"Redsail", "Plotter Generic"})
-            for (std::size_t i = 0; i < catalogue->Brands().size(); ++i)
-                if (catalogue->Brands()[i]->GetCompanyName().ToUtf8() == company) {
-                    EXPECT_TRUE(driver.Choose(M::Company, static_cast<int>(i) + 1));
-                    EXPECT_TRUE(driver.Click(M::Add));
-                    break;
-                }
-        EXPECT_TRUE(driver.Click(M::Done));
-    });
-    Command(Command::ManageCutters);
+    AddCuttersInManager({"Redsail", "Plotter Generic"});
     const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
     ASSERT_NE(mine, nullptr);
     ASSERT_EQ(mine->Brands().size(), 2u);
@@ -347,19 +356,7 @@ TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurren
 TEST_F(WorkspaceCutTest, LaserCutPreviewIsOfferedOnlyForACutterWithALaserPointer)
 {
     Command(Command::NewProject);
-    scripts[M::kTemplate].push_back([&](CQN_Dialog&, CQN_DialogDriver& driver) {
-        const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
-        ASSERT_NE(catalogue, nullptr);
-        for (const char* company : {"SkyCut", "Plotter Generic"})
-            for (std::size_t i = 0; i < catalogue->Brands().size(); ++i)
-                if (catalogue->Brands()[i]->GetCompanyName().ToUtf8() == company) {
-                    EXPECT_TRUE(driver.Choose(M::Company, static_cast<int>(i) + 1));
-                    EXPECT_TRUE(driver.Click(M::Add));
-                    break;
-                }
-        EXPECT_TRUE(driver.Click(M::Done));
-    });
-    Command(Command::ManageCutters);
+    AddCuttersInManager({"SkyCut", "Plotter Generic"});
     const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
     ASSERT_NE(mine, nullptr);
     ASSERT_EQ(mine->Brands().size(), 2u);
