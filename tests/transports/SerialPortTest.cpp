@@ -173,9 +173,11 @@ TEST_F(SerialFixture, FarEndGoingAwayWithBytesStillQueuedFailsTheClose)
         return std::make_tuple(wrote, written, closed);
     });
     EXPECT_EQ(far.ReadExactly(job.size() - kept).size(), job.size() - kept);
-    ASSERT_EQ(queued.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const bool allQueued =
+        queued.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     far.HangUp();
     goneAway.set_value();
+    ASSERT_TRUE(allQueued);
     const auto [wrote, written, closed] = sender.get();
     EXPECT_TRUE(wrote);
     EXPECT_EQ(written, job.size());

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr std::uint32_t kMaxWait = 0xFFFFFFFFu;
+constexpr Milliseconds kWriteRetry{50};
 
 constexpr std::array<std::pair<std::uint32_t, speed_t>, 24> kSpeeds{{
     {50, B50},         {75, B75},         {110, B110},         {134, B134},         {150, B150},
@@ -197,8 +198,17 @@ bool CQN_SerialLine::WriteAll(const std::uint8_t* data, std::size_t length, std:
             error = std::strerror(errno);
             return false;
         }
+        // A pseudo-terminal, and some USB serial bridges, can drop the wake-up
+        // that says room came free while the far end still holds the line open;
+        // so on a real clock the write is tried again now and then.
+        std::optional<ClockTime> until = deadline;
+        if (!clock.IsManual()) {
+            const ClockTime retry = clock.Now() + kWriteRetry;
+            if (!until || retry < *until)
+                until = retry;
+        }
         short revents = 0;
-        switch (WaitForDescriptor(fd_, POLLOUT, deadline, clock, cancel, &revents)) {
+        switch (WaitForDescriptor(fd_, POLLOUT, until, clock, cancel, &revents)) {
         case WaitResult::Ready:
             if ((revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (revents & POLLOUT) == 0) {
                 lastError_ = EIO;
@@ -207,6 +217,8 @@ bool CQN_SerialLine::WriteAll(const std::uint8_t* data, std::size_t length, std:
             }
             break;
         case WaitResult::TimedOut:
+            if (until != deadline && (!deadline || clock.Now() < *deadline))
+                break;
             error = "write timed out";
             return false;
         case WaitResult::Cancelled:
