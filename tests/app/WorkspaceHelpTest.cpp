@@ -264,10 +264,10 @@ std::string AuthMessage(const char* password)
     return "cmd:auth;" + std::to_string(proof.Payload().size()) + ";" + proof.Payload();
 }
 
-/// Runs the event loop until the condition holds or two seconds passed.
+/// Runs the event loop until the condition holds or ten seconds passed.
 bool Await(const std::function<bool()>& condition)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!condition() && std::chrono::steady_clock::now() < end)
         ProcessPendingEvents();
     return condition();

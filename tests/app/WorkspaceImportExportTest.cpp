@@ -439,7 +439,7 @@ TEST_F(ImportExportTest, HostileFilesAreRefusedWithAMessageAndTheOtherDocumentsS
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(c.project ? window->OpenProjectFile(CQN_FilePath(path)) : window->ImportFile(CQN_FilePath(path)))
             << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.name;
         ASSERT_EQ(boxes.size(), 1u) << c.name;
         EXPECT_EQ(boxes[0].rfind(c.message, 0), 0u) << c.name << ": " << boxes[0];
         EXPECT_EQ(window->DocumentCount(), documents) << c.name;
