@@ -91,18 +91,22 @@ void CQN_CricutObject::ReadContour(CQN_XmlNode element)
     a.Float("xmax", contour.m_XMax);
     a.Float("ymin", contour.m_YMin);
     a.Float("ymax", contour.m_YMax);
-    for (CQN_XmlNode child : vskf::Children(element)) {
-        if (!child.IsNamed("pt"))
-            continue;
-        Attributes pa(child);
-        int kind = POINT_TYPE::LINE_POINT;
-        pa.Word<int>("t", kPointKinds, kind);
-        float x = 0, y = 0;
-        pa.Float("x", x);
-        pa.Float("y", y);
-        AddPoint(contour, x, y, kind);
-        ExtendOutlineBounds(x, y);
-    }
+    for (CQN_XmlNode child : vskf::Children(element))
+        if (child.IsNamed("pt"))
+            ReadPoint(contour, child);
+}
+
+void CQN_CricutObject::ReadPoint(CQN_CricutContour& contour, CQN_XmlNode element)
+{
+    Attributes a(element);
+    int kind = POINT_TYPE::LINE_POINT;
+    a.Word<int>("t", kPointKinds, kind);
+    float x = 0, y = 0;
+    a.Float("x", x);
+    a.Float("y", y);
+    AddPoint(contour, x, y, kind);
+    // Until the next layout the object's bounds span its em coordinates.
+    ExtendOutlineBounds(x, y);
 }
 
 // === The kinds ==============================================================================

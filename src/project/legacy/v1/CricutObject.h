@@ -233,6 +233,7 @@ protected:
 private:
     friend class CQN_CricutObjectGroup;
     void ReadContour(CQN_XmlNode element);
+    void ReadPoint(CQN_CricutContour& contour, CQN_XmlNode element);
     void ApplyParentRotation(std::vector<CQN_CricutContour>& contours);
 };
 

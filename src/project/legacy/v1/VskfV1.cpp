@@ -40,14 +40,6 @@ constexpr Keyword<PathNodeType> kNodeTypes[] = {{"p", PathNodeType::Cusp},
 /// The em box of glyphs, in which the advance width of a glyph is measured.
 constexpr double kGlyphEm = 1024;
 
-std::int32_t HighestPageId(const CQN_VeskDocument& document)
-{
-    std::int32_t highest = 0;
-    for (const auto& page : document.Pages())
-        highest = std::max(highest, page->GetId());
-    return highest;
-}
-
 } // namespace
 
 // === The legacy document record ======================================================
@@ -148,12 +140,9 @@ bool CQN_VeskVskfV1::ReadDocumentData(CQN_VeskDocument& document, const vskf::El
     auto made = std::make_unique<CQN_VeskPage>(&document);
     // A document whose page counter fell behind its pages still gets a page
     // id of its own.
-    const bool taken = std::any_of(document.Pages().begin(), document.Pages().end(),
-                                   [&](const auto& p) { return p->GetId() == made->GetId(); });
-    if (taken) {
-        made->id = HighestPageId(document) + 1;
-        document.next_page_id = made->id + 1;
-    }
+    while (document.FindPageById(made->GetId()))
+        made->id = made->GetId() + 1;
+    document.next_page_id = std::max(document.next_page_id, made->GetId() + 1);
     CQN_VeskPage* page = document.AppendPage(std::move(made));
     document.SetCurrentPage(page);
     CQN_CricutDocument record;
@@ -204,21 +193,6 @@ bool CQN_VeskVskfV1::ReadGlyph(CQN_VeskObjectGlyph& glyph, CQN_XmlNode element)
     const double k = w / (advance / kGlyphEm);
     glyph.Resize((b.x1 - b.x0) / kGlyphEm * k, (b.y1 - b.y0) / kGlyphEm * h);
     glyph.MoveTo(x + b.x0 / kGlyphEm * k, y + b.y0 / kGlyphEm * h);
-    return true;
-}
-
-bool CQN_VeskVskfV1::ReadPathList(CQN_VeskObject& object, CQN_XmlNode element)
-{
-    if (!element)
-        return true;
-    Attributes a(element);
-    a.Double("emw", object.stored_scale_x);
-    a.Double("emh", object.stored_scale_y);
-    std::uint32_t listKey = 0;
-    a.UInt("emx", listKey);
-    for (CQN_XmlNode child : Children(element))
-        if (child.IsNamed("path"))
-            ReadPath(object, child, listKey);
     return true;
 }
 

@@ -65,9 +65,8 @@ public:
     /// A version-1 `glyph` read straight into a design object, sized by its
     /// outline's share of the 1024-unit em box.
     bool ReadGlyph(CQN_VeskObjectGlyph& glyph, CQN_XmlNode element) override;
-    /// An `outlines` element: paths of `pt` elements, appended to the
+    /// A `path` of an `outlines` element: its `pt` elements, appended to the
     /// object's paths. Version-1 coordinates carry no offsets.
-    bool ReadPathList(CQN_VeskObject& object, CQN_XmlNode element) override;
     CQN_VeskPath* ReadPath(CQN_VeskObject& object, CQN_XmlNode element, std::uint32_t listKey) override;
     /// One `pt` element as a new node; none without an element.
     [[nodiscard]] std::optional<CQN_VeskPathNode> ReadPathPoint(CQN_XmlNode element);
