@@ -29,6 +29,7 @@
 #include "project/ProjectPageCodec.h"
 #include "project/VskfFront.h"
 #include "project/VskfState.h"
+#include "project/legacy/v1/VskfV1.h"
 #include "document/datasource/DataSourceFile.h"
 #include "document/datasource/DataSourceList.h"
 #include "model/image/ObjectImage.h"
@@ -150,6 +151,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     RegisterPathOperationServices();
     RegisterStoneLibrary(); // before any project is read
     RegisterPreviewDrawing(); // project previews, also before the working area exists
+    RegisterLegacyProjectFormat(1, [] { return std::make_unique<CQN_VeskVskfV1>(); });
     projectFiles.read = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
                            CQN_VeskProjectMissingFiles* missing) {
         CQN_VeskVskfReader reader;

@@ -1,0 +1,583 @@
+// The version-1 object model: size, position, rotation and style rules, and
+// the layout of em coordinates onto the mat.
+
+#include "project/legacy/v1/CricutObject.h"
+
+#include "project/legacy/v1/CricutObjectEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+/// Glyph em boxes are 1024 units high; 56 / 1024 legacy units per em unit.
+constexpr double kGlyphUnitScale = 0.0546875;
+constexpr double kGlyphEm = 1024;
+
+double Clamp(double value, double low, double high)
+{
+    return std::max(low, std::min(high, value));
+}
+
+} // namespace
+
+CQN_CricutObject::CQN_CricutObject(CricutChangeCounter& changes) : changes_(changes)
+{
+}
+
+CQN_CricutObject::CQN_CricutObject(CricutChangeCounter& changes, CricutKind kind)
+    : changes_(changes), kind_(kind)
+{
+}
+
+CQN_CricutObject::~CQN_CricutObject() = default;
+
+// === Position and size ==============================================================
+
+void CQN_CricutObject::SetX(double x)
+{
+    if (x == x_)
+        return;
+    x_ = x;
+    Changed();
+    OnPositionChanged();
+}
+
+void CQN_CricutObject::SetY(double y)
+{
+    if (parent_) {
+        const double h = parent_->GetHeight();
+        y = Clamp(y, -h, h);
+    }
+    if (y == y_)
+        return;
+    y_ = y;
+    Changed();
+    OnPositionChanged();
+}
+
+void CQN_CricutObject::SetPosition(double x, double y)
+{
+    if (parent_) {
+        const double pw = parent_->GetWidth(), ph = parent_->GetHeight();
+        x = Clamp(x, -width_ / 2, pw - width_ / 2);
+        y = Clamp(y, -(ph - height_ / 2), ph - height_ / 2);
+    }
+    if (x == x_ && y == y_)
+        return;
+    x_ = x;
+    y_ = y;
+    Changed();
+    OnPositionChanged();
+}
+
+double CQN_CricutObject::GetWidth()
+{
+    return width_;
+}
+
+void CQN_CricutObject::StoreWidth(double width)
+{
+    if (width == width_)
+        return;
+    width_ = width;
+    if (parent_)
+        parent_->ChildWidthChanged();
+}
+
+bool CQN_CricutObject::SetWidth(double width)
+{
+    if (!(width > 0))
+        return false;
+    if (width == width_)
+        return true;
+    StoreWidth(width);
+    if (keepAspectRatio_ && kind_ != CricutKind::SelectionBox)
+        height_ = aspectRefHeight_ / aspectRefWidth_ * width;
+    Changed();
+    RecomputeAndPropagate();
+    return true;
+}
+
+bool CQN_CricutObject::SetHeight(double height)
+{
+    if (!(height > 0))
+        return false;
+    if (height == height_)
+        return true;
+    height_ = height;
+    if (keepAspectRatio_ && kind_ != CricutKind::SelectionBox)
+        StoreWidth(aspectRefWidth_ / aspectRefHeight_ * height);
+    Changed();
+    RecomputeAndPropagate();
+    return true;
+}
+
+void CQN_CricutObject::SetSize(double width, double height)
+{
+    if (width == width_ && height == height_)
+        return;
+    StoreWidth(width);
+    height_ = height;
+    Changed();
+    OnSizeChanged();
+}
+
+bool CQN_CricutObject::GrowWidth(double d)
+{
+    const double width = width_ + d;
+    if (!(width > 0))
+        return false;
+    StoreWidth(width);
+    Changed();
+    OnSizeChanged();
+    return true;
+}
+
+bool CQN_CricutObject::GrowHeight(double d)
+{
+    const double height = height_ + d;
+    if (!(height > 0))
+        return false;
+    height_ = height;
+    Changed();
+    OnSizeChanged();
+    return true;
+}
+
+// === Rotation, flip, weld, style ========================================================
+
+double CQN_CricutObject::ReduceAngle(double degrees)
+{
+    // Whole turns come off at once: subtracting one turn at a time never ends
+    // for a huge or infinite angle of a damaged file.
+    if (!std::isfinite(degrees))
+        return 0;
+    if (degrees >= 360)
+        degrees = std::fmod(degrees, 360.0);
+    return degrees;
+}
+
+void CQN_CricutObject::SetAngle(double degrees)
+{
+    degrees = ReduceAngle(degrees);
+    const bool skewFollows = !skewIndependent_ && skew_ != degrees;
+    if (!skewIndependent_)
+        skew_ = degrees;
+    if (degrees == angle_ && changes_.count == 0)
+        return;
+    if (degrees != angle_ || skewFollows)
+        Changed();
+    angle_ = degrees;
+    OnRotationChanged();
+}
+
+void CQN_CricutObject::SetSkew(double degrees)
+{
+    degrees = ReduceAngle(degrees);
+    if (degrees == skew_)
+        return;
+    skew_ = degrees;
+    Changed();
+    OnRotationChanged();
+}
+
+void CQN_CricutObject::SetFlip(bool flip)
+{
+    if (flip == flip_)
+        return;
+    flip_ = flip;
+    Changed();
+    Mirror();
+}
+
+void CQN_CricutObject::SetWeld(bool weld)
+{
+    weld_ = weld;
+}
+
+CricutStyle CQN_CricutObject::GetStyle()
+{
+    return style_;
+}
+
+void CQN_CricutObject::SetStyle(CricutStyle style)
+{
+    if (style_ == CricutStyle::Mixed)
+        return;
+    style_ = style;
+    switch (style) {
+    case CricutStyle::Shadow:
+        BuildShadow();
+        break;
+    case CricutStyle::Blackout:
+        MarkInnerContours(false);
+        break;
+    case CricutStyle::ShadowBlackout:
+        BuildShadow();
+        MarkInnerContours(true);
+        break;
+    default:
+        break;
+    }
+    RecomputeAndPropagate();
+}
+
+void CQN_CricutObject::SetShadowSize(double size)
+{
+    size = size > 10 ? 10 : (size >= 0 ? size : 0);
+    if (size != shadowSize_) {
+        shadowSize_ = size;
+        Changed();
+        shadow_.reset();
+        if (style_ == CricutStyle::Shadow)
+            BuildShadow();
+        else if (style_ == CricutStyle::ShadowBlackout) {
+            BuildShadow();
+            MarkInnerContours(true);
+        }
+    }
+    SetStyle(style_);
+}
+
+void CQN_CricutObject::MirrorEmX(double axis)
+{
+    auto mirror = [axis](std::vector<CQN_CricutContour>& contours) {
+        for (auto& contour : contours)
+            for (auto& p : contour.points)
+                p.emX = static_cast<float>(axis - p.emX);
+    };
+    mirror(outlines_);
+    if (shadow_)
+        mirror(shadow_->Contours());
+}
+
+// === Layout ===============================================================================
+
+std::vector<CQN_CricutContour>& CQN_CricutObject::LaidOutContours()
+{
+    if ((style_ == CricutStyle::Shadow || style_ == CricutStyle::ShadowBlackout) && shadow_)
+        return shadow_->Contours();
+    return outlines_;
+}
+
+void CQN_CricutObject::RecomputeGeometry(double px, double py)
+{
+    m_XMin = 9999, m_XMax = 0, m_YMin = 9999, m_YMax = 0;
+    const double sx = width_ / emAspect_ * unitScale_;
+    const double sy = height_ / emHeightRatio_ * unitScale_;
+    const double theta = angle_ * kRadiansPerDegree, phi = skew_ * kRadiansPerDegree;
+    const double cosT = std::cos(theta), sinT = std::sin(theta);
+    const double cosP = std::cos(phi), sinP = std::sin(phi);
+    const double left = kCricutUnitsPerInch * x_, top = kCricutUnitsPerInch * y_;
+    std::vector<CQN_CricutContour>& contours = LaidOutContours();
+    for (auto& contour : contours)
+        for (auto& p : contour.points) {
+            const double dx = p.emX - px, dy = p.emY - py;
+            p.x = static_cast<float>(sx * cosT * dx - sy * sinT * dy + left + sx * px);
+            p.y = static_cast<float>(sx * sinP * dx + sy * cosP * dy + top + sy * py);
+            ExtendOutlineBounds(p.x, p.y);
+        }
+    ApplyParentRotation(contours);
+}
+
+void CQN_CricutObject::ApplyParentRotation(std::vector<CQN_CricutContour>& contours)
+{
+    // An unturned parent leaves every point where it is.
+    if (!parent_ || (parent_->angle_ == 0 && parent_->skew_ == 0))
+        return;
+    const double theta = parent_->angle_ * kRadiansPerDegree, phi = parent_->skew_ * kRadiansPerDegree;
+    const double cosT = std::cos(theta), sinT = std::sin(theta);
+    const double cosP = std::cos(phi), sinP = std::sin(phi);
+    const double cx = parent_->GetWidth() * kCricutUnitsPerInch * 0.5;
+    const double cy = parent_->GetHeight() * kCricutUnitsPerInch * 0.5;
+    for (auto& contour : contours)
+        for (auto& p : contour.points) {
+            const double dx = p.x - cx, dy = p.y - cy;
+            p.x = static_cast<float>(cosT * dx - sinT * dy + cx);
+            p.y = static_cast<float>(sinP * dx + cosP * dy + cy);
+        }
+}
+
+void CQN_CricutObject::RecomputeAndPropagate()
+{
+    RecomputeGeometry(0, 0);
+}
+
+double CQN_CricutObject::AncestorOffsetX() const
+{
+    double sum = 0;
+    for (const CQN_CricutObject* p = parent_; p; p = p->parent_)
+        sum += p->x_;
+    return sum;
+}
+
+double CQN_CricutObject::AncestorOffsetY() const
+{
+    double sum = 0;
+    for (const CQN_CricutObject* p = parent_; p; p = p->parent_)
+        sum += p->y_;
+    return sum;
+}
+
+void CQN_CricutObject::GetOutlineBounds(float& minX, float& minY, float& maxX, float& maxY) const
+{
+    minX = m_XMin, minY = m_YMin, maxX = m_XMax, maxY = m_YMax;
+}
+
+void CQN_CricutObject::ExtendOutlineBounds(float x, float y)
+{
+    auto widen = [x, y](CQN_CricutObject& o) {
+        o.m_XMin = std::min(o.m_XMin, x), o.m_XMax = std::max(o.m_XMax, x);
+        o.m_YMin = std::min(o.m_YMin, y), o.m_YMax = std::max(o.m_YMax, y);
+    };
+    widen(*this);
+    if (parent_)
+        widen(*parent_);
+}
+
+int CQN_CricutObject::CountPoints() const
+{
+    std::size_t count = 0;
+    for (const auto& contour : outlines_)
+        count += contour.points.size();
+    return static_cast<int>(std::min<std::size_t>(count, INT32_MAX));
+}
+
+void CQN_CricutObject::AddPoint(CQN_CricutContour& contour, float x, float y, int kind)
+{
+    POINT_TYPE p;
+    p.x = p.emX = x;
+    p.y = p.emY = y;
+    p.kind = kind;
+    contour.points.push_back(p);
+    contour.m_XMin = std::min(contour.m_XMin, x), contour.m_XMax = std::max(contour.m_XMax, x);
+    contour.m_YMin = std::min(contour.m_YMin, y), contour.m_YMax = std::max(contour.m_YMax, y);
+}
+
+// === Group =================================================================================
+
+CQN_CricutObjectGroup::CQN_CricutObjectGroup(CricutChangeCounter& changes)
+    : CQN_CricutObject(changes, CricutKind::Group)
+{
+}
+
+CQN_CricutObjectGroup::~CQN_CricutObjectGroup() = default;
+
+double CQN_CricutObjectGroup::GetWidth()
+{
+    if (!widthValid_) {
+        widthSum_ = 0;
+        for (const auto& child : children_)
+            widthSum_ += child->GetWidth();
+        widthValid_ = true;
+    }
+    return widthSum_;
+}
+
+void CQN_CricutObjectGroup::InvalidateWidth()
+{
+    // A group whose sum is stale has not been measured since, so neither
+    // has any group above it.
+    if (!widthValid_)
+        return;
+    widthValid_ = false;
+    if (parent_)
+        parent_->ChildWidthChanged();
+}
+
+void CQN_CricutObjectGroup::ChildWidthChanged()
+{
+    InvalidateWidth();
+}
+
+void CQN_CricutObjectGroup::AddChild(std::unique_ptr<CQN_CricutObject> child)
+{
+    if (!child)
+        return;
+    Changed();
+    CQN_CricutObject& added = *child;
+    added.SetX(GetWidth());
+    children_.push_back(std::move(child));
+    if (widthValid_) {
+        // Appending keeps the sum in child order.
+        widthSum_ += added.GetWidth();
+        if (parent_)
+            parent_->ChildWidthChanged();
+    }
+    aspectRefWidth_ = GetWidth();
+    aspectRefHeight_ = GetHeight();
+    added.SetParent(this);
+    added.SetWeld(weld_);
+    // The others' layout depends on the group's width only through its
+    // rotation; unturned, only the new child needs laying out.
+    if (angle_ == 0 && skew_ == 0)
+        added.RecomputeAndPropagate();
+    else
+        RecomputeChildren();
+}
+
+void CQN_CricutObjectGroup::DeleteChildren()
+{
+    children_.clear();
+    InvalidateWidth();
+}
+
+void CQN_CricutObjectGroup::RecomputeChildren()
+{
+    for (const auto& child : children_)
+        child->RecomputeAndPropagate();
+}
+
+bool CQN_CricutObjectGroup::SetWidth(double width)
+{
+    if (!(width > 0))
+        return false;
+    GrowWidth(width - GetWidth());
+    if (keepAspectRatio_)
+        GrowHeight(GetWidth() * aspectRefHeight_ / aspectRefWidth_ - GetHeight());
+    aspectRefWidth_ = GetWidth();
+    aspectRefHeight_ = GetHeight();
+    return true;
+}
+
+bool CQN_CricutObjectGroup::SetHeight(double height)
+{
+    if (!(height > 0))
+        return false;
+    GrowHeight(height - height_);
+    if (keepAspectRatio_)
+        GrowWidth(GetHeight() * aspectRefWidth_ / aspectRefHeight_ - GetWidth());
+    aspectRefWidth_ = GetWidth();
+    aspectRefHeight_ = GetHeight();
+    return true;
+}
+
+bool CQN_CricutObjectGroup::GrowWidth(double d)
+{
+    if (!(GetWidth() + d > 0))
+        return false;
+    if (children_.empty())
+        return true;
+    const double share = d / static_cast<double>(children_.size());
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        CQN_CricutObject& child = *children_[i];
+        child.GrowWidth(share);
+        child.SetX(child.x_ + static_cast<double>(i) * share);
+    }
+    return true;
+}
+
+bool CQN_CricutObjectGroup::GrowHeight(double d)
+{
+    if (!(height_ + d > 0))
+        return false;
+    height_ += d;
+    Changed();
+    for (const auto& child : children_)
+        child->GrowHeight(d);
+    return true;
+}
+
+void CQN_CricutObjectGroup::OnRotationChanged()
+{
+    RecomputeChildren();
+}
+
+void CQN_CricutObjectGroup::OnSizeChanged()
+{
+    for (const auto& child : children_)
+        child->OnSizeChanged();
+}
+
+void CQN_CricutObjectGroup::SetFlip(bool flip)
+{
+    flip_ = flip;
+    for (const auto& child : children_)
+        child->SetFlip(flip);
+}
+
+void CQN_CricutObjectGroup::SetWeld(bool weld)
+{
+    weld_ = weld;
+    for (const auto& child : children_)
+        child->SetWeld(weld);
+}
+
+CricutStyle CQN_CricutObjectGroup::GetStyle()
+{
+    if (children_.empty())
+        return style_;
+    CricutStyle style = children_.front()->GetStyle();
+    for (std::size_t i = 1; i < children_.size() && style != CricutStyle::Mixed; ++i)
+        if (children_[i]->GetStyle() != style)
+            style = CricutStyle::Mixed;
+    style_ = style;
+    return style;
+}
+
+void CQN_CricutObjectGroup::SetStyle(CricutStyle style)
+{
+    if (style == CricutStyle::Mixed)
+        return;
+    for (const auto& child : children_)
+        child->SetStyle(style);
+}
+
+void CQN_CricutObjectGroup::SetShadowSize(double size)
+{
+    size = size > 10 ? 10 : (size >= 0 ? size : 0);
+    shadowSize_ = size;
+    for (const auto& child : children_)
+        child->SetShadowSize(size);
+}
+
+void CQN_CricutObjectGroup::CollectIfOutside(double left, double right, double top, double bottom,
+                                             std::vector<CQN_CricutObject*>& list)
+{
+    for (const auto& child : children_)
+        child->CollectIfOutside(left, right, top, bottom, list);
+}
+
+// === Shapes and glyphs ==========================================================================
+
+CQN_CricutObjectShape::CQN_CricutObjectShape(CricutChangeCounter& changes, CricutKind kind)
+    : CQN_CricutObject(changes, kind)
+{
+    unitScale_ = 1.0;
+}
+
+CQN_CricutObjectShapeSvg::CQN_CricutObjectShapeSvg(CricutChangeCounter& changes)
+    : CQN_CricutObjectShape(changes, CricutKind::ShapeSvg)
+{
+}
+
+void CQN_CricutObjectShapeSvg::RecomputeAndPropagate()
+{
+    RecomputeGeometry(emAspect_ * 0.5 * pivotScale_, emHeightRatio_ * 0.5 * pivotScale_);
+}
+
+void CQN_CricutObjectShapeSvg::Mirror()
+{
+    MirrorEmX(emw_);
+    RecomputeAndPropagate();
+}
+
+CQN_CricutObjectGlyph::CQN_CricutObjectGlyph(CricutChangeCounter& changes)
+    : CQN_CricutObject(changes, CricutKind::Glyph)
+{
+    emw_ = emh_ = kGlyphEm;
+    unitScale_ = kGlyphUnitScale;
+}
+
+void CQN_CricutObjectGlyph::RecomputeAndPropagate()
+{
+    RecomputeGeometry(emAspect_ * 512, emHeightRatio_ * 512);
+}
+
+void CQN_CricutObjectGlyph::Mirror()
+{
+    MirrorEmX(advanceWidth_);
+    RecomputeAndPropagate();
+}

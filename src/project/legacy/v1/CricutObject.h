@@ -1,0 +1,335 @@
+#pragma once
+/// The object model of version-1 project files. Each object keeps its outline
+/// in the coordinates of its em box together with a position, a size, an
+/// angle and skew, a flip flag and a style, and lays the outline out on the
+/// mat again whenever one of them changes. The model lives only while a
+/// version-1 file is read: the reader builds groups from the file's elements,
+/// and each group converts itself into current design objects.
+///
+/// Units: positions and sizes are inches; em coordinates are the units of the
+/// object's em box as stored; laid-out coordinates are legacy units of 1/56
+/// inch, relative to the parent's box. Angles are degrees.
+///
+/// A group owns its children; every object owns its contours and its shadow
+/// outline. One reader thread uses a model at a time.
+
+#include "foundation/xml/XmlReader.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CQN_VeskObject;
+class CQN_CricutObjectEngine;
+namespace vskf {
+class Attributes;
+}
+
+/// One outline point: its laid-out and its em coordinates, and what starts at it.
+struct POINT_TYPE
+{
+    enum Kind : int {
+        LINE_POINT = 0,          ///< a straight line runs to the next point
+        CURVE_POINT = 1,         ///< a cubic follows: two control points, then its end
+        CURVE_CONTROL_POINT = 2, ///< a control point of the cubic before it
+    };
+    float x = 0, y = 0;     ///< laid out, legacy units
+    float emX = 0, emY = 0; ///< as read or built, em units
+    int kind = LINE_POINT;
+    std::uint8_t flag = 0;
+};
+
+/// Where a contour lies among the contours of its object (file letters u, e, i).
+enum CricutContainment : int {
+    CricutContainmentUnknown = 0,
+    CricutContainmentOnly = 1,  ///< the object's only contour
+    CricutContainmentInner = 2, ///< inside another contour of the object
+};
+
+/// One outline path. Its bounds are em coordinates.
+struct CQN_CricutContour
+{
+    std::vector<POINT_TYPE> points;
+    int t = CricutContainmentUnknown;
+    float m_XMin = 99999, m_XMax = 0, m_YMin = 99999, m_YMax = 0;
+};
+
+enum class CricutStyle : int { Normal = 0, Shadow = 1, Blackout = 2, ShadowBlackout = 3, Mixed = 4 };
+
+enum class CricutKind : int {
+    Base = 0,
+    Group = 1,
+    Shape = 2,
+    ShapeSvg = 3,
+    Glyph = 4,
+    SelectionBox = 5,
+    Engine = 6
+};
+
+/// Legacy units per inch.
+inline constexpr double kCricutUnitsPerInch = 56.0;
+
+/// The change counter of one version-1 read: every setter that changes a
+/// value counts. An unchanged angle is not laid out again before the first
+/// change of the read.
+struct CricutChangeCounter
+{
+    int count = 0;
+};
+
+class CQN_CricutObject
+{
+public:
+    explicit CQN_CricutObject(CricutChangeCounter& changes);
+    virtual ~CQN_CricutObject();
+    CQN_CricutObject(const CQN_CricutObject&) = delete;
+    CQN_CricutObject& operator=(const CQN_CricutObject&) = delete;
+
+    [[nodiscard]] CricutKind Kind() const { return kind_; }
+
+    /// Adds the current design object this one becomes to `parent`.
+    virtual void ConvertToShape(CQN_VeskObject& parent, unsigned flags);
+
+    // --- Position and size (inches) ------------------------------------------
+    [[nodiscard]] double GetX() const { return x_; }
+    [[nodiscard]] double GetY() const { return y_; }
+    /// No clamp.
+    void SetX(double x);
+    /// Clamped to plus or minus the parent's height when there is a parent.
+    void SetY(double y);
+    /// Keeps the box inside the parent's, by half its own size.
+    void SetPosition(double x, double y);
+    [[nodiscard]] virtual double GetWidth();
+    [[nodiscard]] double GetHeight() const { return height_; }
+    /// Refuses a size of 0 or less; keeps the aspect ratio when asked.
+    virtual bool SetWidth(double width);
+    virtual bool SetHeight(double height);
+    /// Both at once, with no aspect rule.
+    void SetSize(double width, double height);
+    /// Ignores a step that would make the size 0 or less.
+    virtual bool GrowWidth(double d);
+    virtual bool GrowHeight(double d);
+
+    // --- Rotation, flip, weld and style ----------------------------------------
+    [[nodiscard]] double GetAngle() const { return angle_; }
+    [[nodiscard]] double GetSkew() const { return skew_; }
+    virtual void SetAngle(double degrees);
+    virtual void SetSkew(double degrees);
+    [[nodiscard]] bool GetFlip() const { return flip_; }
+    virtual void SetFlip(bool flip);
+    [[nodiscard]] bool GetWeld() const { return weld_; }
+    virtual void SetWeld(bool weld);
+    [[nodiscard]] virtual CricutStyle GetStyle();
+    /// Builds the shadow or marks the inner contours the style needs; ignored
+    /// while the style is mixed.
+    virtual void SetStyle(CricutStyle style);
+    [[nodiscard]] double GetShadowSize() const { return shadowSize_; }
+    /// Clamped to 0 to 10; a new size builds the shadow again.
+    virtual void SetShadowSize(double size);
+    void SetKeepAspectRatio(bool keep) { keepAspectRatio_ = keep; }
+
+    // --- Elements ----------------------------------------------------------------
+    /// Reads the object's element; the base reads nothing.
+    virtual bool ReadXml(CQN_XmlNode element);
+    /// `keep_aspect_ratio`, `style`, `shadow_size` and `weld`, stored as they are.
+    void ReadAttributes(vskf::Attributes& a);
+    /// One `outlines` element: its em box and its contours, appended.
+    void ReadOutlines(CQN_XmlNode element);
+
+    // --- Layout --------------------------------------------------------------------
+    /// Lays the em coordinates out about the pivot (em units).
+    void RecomputeGeometry(double px, double py);
+    /// Lays the outline out about the kind's pivot.
+    virtual void RecomputeAndPropagate();
+    void SetParent(CQN_CricutObject* parent) { parent_ = parent; }
+    [[nodiscard]] CQN_CricutObject* GetParent() const { return parent_; }
+    /// Sum of the positions of the parent, its parent and so on (inches).
+    [[nodiscard]] double AncestorOffsetX() const;
+    [[nodiscard]] double AncestorOffsetY() const;
+    /// Laid-out bounds (min x, min y, max x, max y), legacy units.
+    void GetOutlineBounds(float& minX, float& minY, float& maxX, float& maxY) const;
+
+    // --- Contours ------------------------------------------------------------------
+    [[nodiscard]] const std::vector<CQN_CricutContour>& Contours() const { return outlines_; }
+    [[nodiscard]] std::vector<CQN_CricutContour>& Contours() { return outlines_; }
+    [[nodiscard]] int CountPoints() const;
+    /// Appends a point to the contour: both coordinate pairs are the point,
+    /// and the contour's bounds widen.
+    static void AddPoint(CQN_CricutContour& contour, float x, float y, int kind);
+    /// Widens the laid-out bounds, and the parent's.
+    void ExtendOutlineBounds(float x, float y);
+    /// The contours that the layout and the conversion use: the shadow's for
+    /// the shadow styles once it exists, else the own.
+    [[nodiscard]] std::vector<CQN_CricutContour>& LaidOutContours();
+    [[nodiscard]] double GetEmWidth() const { return emw_; }
+    [[nodiscard]] double GetEmHeight() const { return emh_; }
+    [[nodiscard]] CQN_CricutObjectEngine* GetShadowObject() const { return shadow_.get(); }
+
+    // --- Shadows, inner contours and the hull --------------------------------------
+    /// The outline grown by the shadow size; nothing when it exists or there
+    /// is no point.
+    void BuildShadow();
+    /// Marks contours inside another with 2, a lone contour with 1; with the
+    /// flag on the shadow's contours, building it first.
+    void MarkInnerContours(bool useShadow);
+    /// Records the convex hull of the laid-out points and appends the object
+    /// to the list when the hull crosses the limits (inches). Welded objects
+    /// are never collected.
+    virtual void CollectIfOutside(double left, double right, double top, double bottom,
+                                  std::vector<CQN_CricutObject*>& list);
+    [[nodiscard]] bool IsOutside() const { return outside_; }
+    /// Minimum x, maximum x, minimum y, maximum y of the last hull.
+    [[nodiscard]] const double* HullBounds() const { return hull_; }
+
+protected:
+    CQN_CricutObject(CricutChangeCounter& changes, CricutKind kind);
+
+    virtual void OnPositionChanged() { RecomputeAndPropagate(); }
+    virtual void OnRotationChanged() { RecomputeAndPropagate(); }
+    virtual void OnSizeChanged() { RecomputeAndPropagate(); }
+    /// Mirrors the em outline across the em box; empty in the base.
+    virtual void Mirror() {}
+    /// Called by a child whose width changed.
+    virtual void ChildWidthChanged() {}
+    void StoreWidth(double width);
+    void Changed() { ++changes_.count; }
+    /// The angle reduced below 360 as the file's editor kept it.
+    [[nodiscard]] static double ReduceAngle(double degrees);
+    /// Replaces every em x by `axis` minus it, in the own and the shadow's contours.
+    void MirrorEmX(double axis);
+    /// The x, y, w, h, slant, angle, skew and flip that every kind reads itself;
+    /// absent ones keep the current position and size, angle 0, no flip.
+    struct PlacementRead
+    {
+        double x = 0, y = 0, w = 0, h = 0, angle = 0;
+        bool flip = false;
+    };
+    PlacementRead ReadPlacement(vskf::Attributes& a);
+    /// Size, position, flip, angle and style after the outline is read.
+    void ApplyPlacement(const PlacementRead& placement);
+
+    CricutChangeCounter& changes_;
+    CricutKind kind_ = CricutKind::Base;
+    double unitScale_ = 1.0; ///< legacy units per em unit at unit size
+    std::vector<CQN_CricutContour> outlines_;
+    float m_XMax = 0, m_XMin = 9999, m_YMax = 0, m_YMin = 9999;
+    CricutStyle style_ = CricutStyle::Normal;
+    double x_ = 0, y_ = 0;
+    double width_ = 1.0, height_ = 1.0;
+    double emAspect_ = 1.0, emHeightRatio_ = 1.0;
+    double slant_ = 0;
+    double angle_ = 0, skew_ = 0;
+    bool skewIndependent_ = false;
+    double aspectRefWidth_ = 1.0, aspectRefHeight_ = 1.0;
+    bool keepAspectRatio_ = false;
+    double emw_ = 1024, emh_ = 1024;
+    bool flip_ = false, weld_ = false;
+    bool outside_ = false;
+    CQN_CricutObject* parent_ = nullptr;
+    double hull_[4] = {0, 0, 0, 0};
+    std::unique_ptr<CQN_CricutObjectEngine> shadow_;
+    double shadowSize_ = 3.0; ///< percent of emh
+
+private:
+    friend class CQN_CricutObjectGroup;
+    void ReadContour(CQN_XmlNode element);
+    void ReadPoint(CQN_CricutContour& contour, CQN_XmlNode element);
+    void ApplyParentRotation(std::vector<CQN_CricutContour>& contours);
+};
+
+/// A design of the file: its children side by side in its box.
+class CQN_CricutObjectGroup : public CQN_CricutObject
+{
+public:
+    explicit CQN_CricutObjectGroup(CricutChangeCounter& changes);
+    ~CQN_CricutObjectGroup() override;
+
+    void ConvertToShape(CQN_VeskObject& parent, unsigned flags) override;
+    /// The sum of the children's widths.
+    [[nodiscard]] double GetWidth() override;
+    bool SetWidth(double width) override;
+    bool SetHeight(double height) override;
+    bool GrowWidth(double d) override;
+    bool GrowHeight(double d) override;
+    void SetFlip(bool flip) override;
+    void SetWeld(bool weld) override;
+    /// The children's common style, mixed when they differ.
+    [[nodiscard]] CricutStyle GetStyle() override;
+    void SetStyle(CricutStyle style) override;
+    void SetShadowSize(double size) override;
+    void CollectIfOutside(double left, double right, double top, double bottom,
+                          std::vector<CQN_CricutObject*>& list) override;
+    /// `group_data`: its placement, then one child per `shape`, `shape_svg`
+    /// and `glyph`; false when no child was read.
+    bool ReadXml(CQN_XmlNode element) override;
+
+    /// Places the child at the group's right end and takes it (null is ignored).
+    void AddChild(std::unique_ptr<CQN_CricutObject> child);
+    void DeleteChildren();
+    [[nodiscard]] const std::vector<std::unique_ptr<CQN_CricutObject>>& Children() const { return children_; }
+
+protected:
+    /// The children follow the group's angle and skew about its centre.
+    void OnRotationChanged() override;
+    void OnSizeChanged() override;
+    void ChildWidthChanged() override;
+
+private:
+    void RecomputeChildren();
+    void InvalidateWidth();
+
+    std::vector<std::unique_ptr<CQN_CricutObject>> children_;
+    /// The sum of the children's widths, summed in child order, while valid.
+    double widthSum_ = 0;
+    bool widthValid_ = true;
+};
+
+/// A shape of a library entry. Reading makes the shape-from-SVG kind instead.
+class CQN_CricutObjectShape : public CQN_CricutObject
+{
+public:
+    explicit CQN_CricutObjectShape(CricutChangeCounter& changes)
+        : CQN_CricutObjectShape(changes, CricutKind::Shape)
+    {
+    }
+    /// `shape`: its placement only; no child is read.
+    bool ReadXml(CQN_XmlNode element) override;
+
+protected:
+    CQN_CricutObjectShape(CricutChangeCounter& changes, CricutKind kind);
+};
+
+/// A shape with its own outline, turned about the centre of its em box.
+class CQN_CricutObjectShapeSvg : public CQN_CricutObjectShape
+{
+public:
+    explicit CQN_CricutObjectShapeSvg(CricutChangeCounter& changes);
+    /// `shape_svg` (and `shape`): placement and `outlines`.
+    bool ReadXml(CQN_XmlNode element) override;
+    void RecomputeAndPropagate() override;
+
+protected:
+    void Mirror() override;
+
+private:
+    double pivotScale_ = 72.0;
+};
+
+/// One character of a text: an outline in a 1024-unit em box.
+class CQN_CricutObjectGlyph : public CQN_CricutObject
+{
+public:
+    explicit CQN_CricutObjectGlyph(CricutChangeCounter& changes);
+    bool ReadXml(CQN_XmlNode element) override;
+    void RecomputeAndPropagate() override;
+    [[nodiscard]] double GetAdvanceWidth() const { return advanceWidth_; }
+
+protected:
+    void Mirror() override;
+
+private:
+    /// Metrics in em units; they are kept and do not change the geometry.
+    double ascent_ = 0, descent_ = 0, leading_ = 0, lsb_ = 0, rsb_ = 0;
+    double advanceWidth_ = 1024;
+    std::uint16_t id_ = 0;
+};

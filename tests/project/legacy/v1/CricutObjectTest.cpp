@@ -1,0 +1,275 @@
+// The version-1 object model: angles, sizes, rotation about the box centres,
+// flips, styles, the engine bridge, inner contours and the hull. Expected
+// layouts are worked out by hand from the layout formulas (56 legacy units
+// to the inch).
+
+#include "project/legacy/v1/CricutObject.h"
+#include "project/legacy/v1/CricutObjectEngine.h"
+
+#include "geometry/engine/EnginePath.h"
+
+#include "foundation/xml/XmlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+std::string Box(double x0, double y0, double x1, double y1)
+{
+    auto pt = [](double x, double y) {
+        return "<pt x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" t=\"l\" />";
+    };
+    return "<path>" + pt(x0, y0) + pt(x1, y0) + pt(x1, y1) + pt(x0, y1) + pt(x0, y0) + "</path>";
+}
+
+/// Reads the object from its element text.
+template <class T> std::unique_ptr<T> Read(CricutChangeCounter& changes, const std::string& text)
+{
+    CQN_XmlReader xml;
+    EXPECT_TRUE(xml.LoadFromMemory(text));
+    auto object = std::make_unique<T>(changes);
+    EXPECT_TRUE(object->ReadXml(xml.GetRoot()));
+    return object;
+}
+
+/// A 1 x 1 inch shape whose em box of 56 is filled by a box: em units are legacy units.
+std::unique_ptr<CQN_CricutObjectShapeSvg> UnitShape(CricutChangeCounter& changes,
+                                                    const std::string& extra = "")
+{
+    return Read<CQN_CricutObjectShapeSvg>(changes, "<shape_svg w=\"1\" h=\"1\" " + extra +
+                                                       " ><outlines emw=\"56\" emh=\"56\" >" +
+                                                       Box(0, 0, 56, 56) + "</outlines></shape_svg>");
+}
+
+const POINT_TYPE& FirstPoint(CQN_CricutObject& object)
+{
+    return object.LaidOutContours().front().points.front();
+}
+
+} // namespace
+
+TEST(VersionOneModel, AnglesAreReducedBelowATurnAndTheSkewFollows)
+{
+    for (const auto& [given, stored] : std::initializer_list<std::pair<double, double>>{
+             {725, 5}, {-30, -30}, {360, 0}, {1e300, std::fmod(1e300, 360.0)}, {INFINITY, 0}, {NAN, 0}}) {
+        CricutChangeCounter changes;
+        auto shape = UnitShape(changes);
+        shape->SetAngle(given);
+        EXPECT_EQ(shape->GetAngle(), stored) << given;
+        EXPECT_EQ(shape->GetSkew(), stored) << given;
+    }
+}
+
+TEST(VersionOneModel, GlyphTurnsAboutTheCentreOfItsBox)
+{
+    CricutChangeCounter changes;
+    // Advance 512 over 1 inch: em x 0..512 spans 56 units, em y 0..1024 too.
+    auto glyph =
+        Read<CQN_CricutObjectGlyph>(changes, "<glyph x=\"1\" y=\"1\" w=\"1\" h=\"1\" advance_width=\"512\" "
+                                             "><outlines >" +
+                                                 Box(0, 0, 512, 1024) + "</outlines></glyph>");
+    float x0, y0, x1, y1;
+    glyph->GetOutlineBounds(x0, y0, x1, y1);
+    EXPECT_FLOAT_EQ(x0, 56);
+    EXPECT_FLOAT_EQ(y0, 56);
+    EXPECT_FLOAT_EQ(x1, 112);
+    EXPECT_FLOAT_EQ(y1, 112);
+    glyph->SetAngle(90);
+    // The em corner (0, 0) goes from (56, 56) to (112, 56) about the box centre (84, 84).
+    EXPECT_NEAR(FirstPoint(*glyph).x, 112, 1e-4);
+    EXPECT_NEAR(FirstPoint(*glyph).y, 56, 1e-4);
+    glyph->GetOutlineBounds(x0, y0, x1, y1);
+    EXPECT_NEAR(x0, 56, 1e-4);
+    EXPECT_NEAR(y0, 56, 1e-4);
+    EXPECT_NEAR(x1, 112, 1e-4);
+    EXPECT_NEAR(y1, 112, 1e-4);
+}
+
+TEST(VersionOneModel, GroupLaysChildrenSideBySideGrowsThemAndTurnsThemAboutItsCentre)
+{
+    CricutChangeCounter changes;
+    CQN_CricutObjectGroup group(changes);
+    for (int i = 0; i < 3; ++i)
+        group.AddChild(UnitShape(changes));
+    EXPECT_EQ(group.GetWidth(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(group.Children()[i]->GetX(), i);
+    ASSERT_TRUE(group.GrowWidth(3));
+    EXPECT_EQ(group.GetWidth(), 6);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(group.Children()[i]->GetWidth(), 2) << i;
+        EXPECT_EQ(group.Children()[i]->GetX(), 2 * i) << i; // moved right by i inches
+    }
+    EXPECT_FALSE(group.SetWidth(0));
+    ASSERT_TRUE(group.SetWidth(3));
+    EXPECT_EQ(group.GetWidth(), 3);
+
+    // The box is 3 x 1 inches; children turn about its centre (84, 28).
+    group.SetAngle(30);
+    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+    const POINT_TYPE& p = FirstPoint(*group.Children()[0]);
+    EXPECT_NEAR(p.x, c * -84 - s * -28 + 84, 1e-3);
+    EXPECT_NEAR(p.y, s * -84 + c * -28 + 28, 1e-3);
+}
+
+TEST(VersionOneModel, GroupReaderKeepsTheChildrensPlacesInsideItsBox)
+{
+    CricutChangeCounter changes;
+    const std::string child = "<outlines emw=\"56\" emh=\"56\" >" + Box(0, 0, 56, 56) + "</outlines>";
+    auto group = Read<CQN_CricutObjectGroup>(
+        changes,
+        "<group_data x=\"1\" y=\"0\" w=\"2\" h=\"2\" ><shape library=\"L\" name=\"N\" x=\"0\" y=\"-3\" "
+        "w=\"1\" h=\"1\" >" +
+            child + "</shape><glyph w=\"1\" h=\"1\" advance_width=\"1024\" ><outlines >" +
+            Box(0, 0, 1024, 1024) + "</outlines></glyph><text /></group_data>");
+    ASSERT_EQ(group->Children().size(), 2u);
+    // A `shape` reads as `shape_svg`, its outline included; its y is clamped to the group's height.
+    EXPECT_EQ(group->Children()[0]->Kind(), CricutKind::ShapeSvg);
+    EXPECT_EQ(group->Children()[0]->CountPoints(), 5);
+    EXPECT_EQ(group->Children()[0]->GetY(), -2);
+    // Each child returns to the place the file gave it, not the end of the row.
+    EXPECT_EQ(group->Children()[1]->GetX(), 0);
+
+    CQN_XmlReader xml;
+    ASSERT_TRUE(xml.LoadFromMemory("<group_data><font /><text /></group_data>"));
+    CQN_CricutObjectGroup empty(changes);
+    EXPECT_FALSE(empty.ReadXml(xml.GetRoot()));
+}
+
+TEST(VersionOneModel, FlipMirrorsAcrossTheEmBoxOnceAndBack)
+{
+    CricutChangeCounter changes;
+    auto glyph =
+        Read<CQN_CricutObjectGlyph>(changes, "<glyph w=\"1\" h=\"1\" advance_width=\"600\" ><outlines >" +
+                                                 Box(100, 0, 200, 100) + "</outlines></glyph>");
+    glyph->SetFlip(true);
+    glyph->SetFlip(true);
+    EXPECT_EQ(FirstPoint(*glyph).emX, 500);
+    glyph->SetFlip(false);
+    EXPECT_EQ(FirstPoint(*glyph).emX, 100);
+}
+
+TEST(VersionOneModel, StylesBuildShadowsAndAMixedStyleStaysMixed)
+{
+    CricutChangeCounter changes;
+    auto shadowed = UnitShape(changes, "style=\"shadow\"");
+    ASSERT_NE(shadowed->GetShadowObject(), nullptr);
+    // The shadow of the 56-unit box grows by (3 / 100 + 0.001) x 56 em units.
+    float x0, y0, x1, y1;
+    shadowed->GetOutlineBounds(x0, y0, x1, y1);
+    EXPECT_NEAR(x0, -1.736, 0.05);
+    EXPECT_NEAR(x1, 57.736, 0.05);
+
+    auto mixed = UnitShape(changes, "style=\"mixed\"");
+    mixed->SetStyle(CricutStyle::Shadow);
+    EXPECT_EQ(mixed->GetStyle(), CricutStyle::Mixed);
+    EXPECT_EQ(mixed->GetShadowObject(), nullptr);
+
+    auto plain = UnitShape(changes, "style=\"Shadow\" shadow_size=\"50\"");
+    EXPECT_EQ(plain->GetStyle(), CricutStyle::Normal); // words match exactly
+    plain->SetShadowSize(50);
+    EXPECT_EQ(plain->GetShadowSize(), 10);
+}
+
+TEST(VersionOneModel, EngineCommandsBecomeContours)
+{
+    CricutChangeCounter changes;
+    CQN_CricutObjectEngine bridge(changes);
+    Path path;
+    path.MoveTo({0, 0});
+    path.LineTo({10, 0});
+    path.LineTo({10, 10});
+    path.Close();
+    path.MoveTo({20, 0});
+    path.CubicTo({50, 0}, {30, 30}, {30, -30}); // controls (30, 10) and (40, 10)
+    bridge.ReadEnginePath(path);
+    ASSERT_EQ(bridge.Contours().size(), 2u);
+    struct Expected
+    {
+        float x, y;
+        int kind;
+    };
+    const std::vector<Expected> first = {{0, 0, POINT_TYPE::LINE_POINT},
+                                         {10, 0, POINT_TYPE::LINE_POINT},
+                                         {10, 10, POINT_TYPE::LINE_POINT},
+                                         {0, 0, POINT_TYPE::LINE_POINT}};
+    // The unclosed curve is finished with a line back to its start.
+    const std::vector<Expected> second = {{20, 0, POINT_TYPE::CURVE_POINT},
+                                          {30, 10, POINT_TYPE::CURVE_CONTROL_POINT},
+                                          {40, 10, POINT_TYPE::CURVE_CONTROL_POINT},
+                                          {50, 0, POINT_TYPE::LINE_POINT},
+                                          {20, 0, POINT_TYPE::LINE_POINT}};
+    for (const auto& [contour, expected] :
+         {std::pair{&bridge.Contours()[0], &first}, std::pair{&bridge.Contours()[1], &second}}) {
+        ASSERT_EQ(contour->points.size(), expected->size());
+        for (std::size_t i = 0; i < expected->size(); ++i) {
+            EXPECT_NEAR(contour->points[i].emX, (*expected)[i].x, 1e-5) << i;
+            EXPECT_NEAR(contour->points[i].emY, (*expected)[i].y, 1e-5) << i;
+            EXPECT_EQ(contour->points[i].kind, (*expected)[i].kind) << i;
+        }
+    }
+}
+
+TEST(VersionOneModel, InnerContoursAreMarkedByTheirBounds)
+{
+    struct Case
+    {
+        const char* what;
+        std::string paths;
+        std::vector<int> marks;
+    };
+    const Case cases[] = {
+        {"ring", Box(0, 0, 100, 100) + Box(30, 30, 70, 70), {0, 2}},
+        {"single", Box(0, 0, 100, 100), {1}},
+        {"identical bounds", Box(0, 0, 100, 100) + Box(0, 0, 100, 100), {0, 2}},
+        {"side by side", Box(0, 0, 100, 100) + Box(200, 0, 300, 100), {0, 0}},
+    };
+    for (const Case& c : cases) {
+        CricutChangeCounter changes;
+        auto shape =
+            Read<CQN_CricutObjectShapeSvg>(changes, "<shape_svg style=\"blackout\" ><outlines emw=\"100\" "
+                                                    "emh=\"100\" >" +
+                                                        c.paths + "</outlines></shape_svg>");
+        ASSERT_EQ(shape->Contours().size(), c.marks.size()) << c.what;
+        for (std::size_t i = 0; i < c.marks.size(); ++i)
+            EXPECT_EQ(shape->Contours()[i].t, c.marks[i]) << c.what << " " << i;
+    }
+}
+
+TEST(VersionOneModel, ObjectsCrossingTheLimitsAreCollectedByTheirHull)
+{
+    CricutChangeCounter changes;
+    auto square = Read<CQN_CricutObjectShapeSvg>(
+        changes,
+        "<shape_svg w=\"1\" h=\"1\" ><outlines emw=\"56\" emh=\"56\" ><path><pt x=\"0\" y=\"0\" /><pt "
+        "x=\"4\" "
+        "y=\"0\" /><pt x=\"4\" y=\"4\" /><pt x=\"0\" y=\"4\" /><pt x=\"2\" y=\"2\" /></path></outlines>"
+        "</shape_svg>");
+    std::vector<CQN_CricutObject*> outside;
+    square->CollectIfOutside(0, 1, 0, 1, outside);
+    EXPECT_TRUE(outside.empty());
+    const double* hull = square->HullBounds();
+    EXPECT_EQ(hull[0], 0);
+    EXPECT_EQ(hull[1], 4);
+    EXPECT_EQ(hull[2], 0);
+    EXPECT_EQ(hull[3], 4);
+    // Limits in inches: 3/56 inch cuts through the square.
+    square->CollectIfOutside(0, 3.0 / 56, 0, 1, outside);
+    EXPECT_EQ(outside.size(), 1u);
+    EXPECT_TRUE(square->IsOutside());
+    outside.clear();
+    square->SetWeld(true);
+    square->CollectIfOutside(0, 3.0 / 56, 0, 1, outside);
+    EXPECT_TRUE(outside.empty());
+
+    auto line =
+        Read<CQN_CricutObjectShapeSvg>(changes, "<shape_svg><outlines><path><pt x=\"0\" y=\"0\" /><pt "
+                                                "x=\"5000\" y=\"0\" /></path></outlines></shape_svg>");
+    line->CollectIfOutside(0, 0.1, 0, 0.1, outside);
+    EXPECT_FALSE(line->IsOutside());
+    EXPECT_TRUE(outside.empty());
+}
