@@ -1,0 +1,18 @@
+// The generators' commands: bar codes, the data sources of variable-data
+// pages and their copies preview, rhinestones and rhinestone scatter.
+#include "app/WorkspaceUI.h"
+
+#include "fxdialogs/barcodes/BarcodeDialog.h"
+#include "ui/core/DialogLaunchers.h"
+
+void RegisterGeneratorDialogs(CQN_DialogLaunchers& launchers)
+{
+    // The bar code goes onto the current page and reads its document's unit.
+    launchers.Register(Id(Command::ShowBarcodeGenerator),
+                       [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+                           auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+                           if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+                               return nullptr;
+                           return std::make_unique<CQN_VeskBarCodeGeneratorDialog>(*window->GetPanelHost());
+                       });
+}
