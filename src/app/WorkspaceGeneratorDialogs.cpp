@@ -2,7 +2,10 @@
 // pages and their copies preview, rhinestones and rhinestone scatter.
 #include "app/WorkspaceUI.h"
 
-#include "fxdialogs/barcodes/BarcodeDialog.h"
+#include "document/Document.h"
+#include "fxdialogs/datasource/TemplateDialog.h"
+#include "fxdialogs/datasource/TemplatePreviewDialog.h"
+#include "fxdialogs/generators/BarcodeDialog.h"
 #include "ui/core/DialogLaunchers.h"
 
 void RegisterGeneratorDialogs(CQN_DialogLaunchers& launchers)
@@ -14,5 +17,23 @@ void RegisterGeneratorDialogs(CQN_DialogLaunchers& launchers)
                            if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
                                return nullptr;
                            return std::make_unique<CQN_VeskBarCodeGeneratorDialog>(*window->GetPanelHost());
+                       });
+    // The data sources of the current document and its copies preview.
+    launchers.Register(Id(Command::EditDataSources),
+                       [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+                           auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+                           if (window == nullptr || window->GetPanelHost() == nullptr || context.document == nullptr ||
+                               context.page == nullptr)
+                               return nullptr;
+                           return std::make_unique<CQN_VeskTemplateDialog>(*window->GetPanelHost(), *context.document);
+                       });
+    launchers.Register(Id(Command::PreviewDataSources),
+                       [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+                           auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+                           if (window == nullptr || window->GetPanelHost() == nullptr || context.document == nullptr ||
+                               context.page == nullptr)
+                               return nullptr;
+                           return std::make_unique<CQN_VeskTemplatePreviewSettingsDialog>(*window->GetPanelHost(),
+                                                                                          *context.document);
                        });
 }

@@ -1,7 +1,7 @@
 // The registration of the effect dialogs' templates.
 #include "fxdialogs/FxDialogs.h"
 
-#include "fxdialogs/barcodes/BarcodeDialog.h"
+#include "fxdialogs/generators/BarcodeDialog.h"
 #include "fxdialogs/effects/EffectDialogs.h"
 #include "fxdialogs/imagefilters/ImageFilterDialogs.h"
 #include "fxdialogs/objectops/ObjectOpDialogs.h"

@@ -3,7 +3,7 @@
 // refused data, and the joining of bars that start at the same edge.
 #include "../objectops/ObjectOpsTest.h"
 
-#include "fxdialogs/barcodes/BarcodeDialog.h"
+#include "fxdialogs/generators/BarcodeDialog.h"
 #include "model/group/ObjectGroup.h"
 #include "model/object/ObjectShape.h"
 #include "model/object/ObjectTypes.h"

@@ -1,4 +1,4 @@
-#include "fxdialogs/barcodes/BarcodeDialog.h"
+#include "fxdialogs/generators/BarcodeDialog.h"
 
 #include "formats/svg/ImporterSvg.h"
 #include "model/object/Object.h"
