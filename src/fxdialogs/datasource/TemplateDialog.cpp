@@ -70,18 +70,19 @@ Layout CQN_VeskTemplateDialog::Template()
     return Window(
         "Data Sources",
         Column({
-            Row({WebView(Help).MinSize(240, 420).Name("Help"),
+            Row({WebView(Help).MinSize(160, 300).Name("Help"),
                  Group("Data Source",
                        Column({
-                           ListView(SourceList).MinSize(480, 140).Name("Data sources"),
+                           ListView(SourceList).MinSize(400, 90).Name("Data sources"),
                            Row({Button(RemoveButton, "Remove"), Button(RemoveAllButton, "Remove All"), Stretch(),
                                 Button(UpdateButton, "Update"), Button(AddButton, "Add")}),
-                           Form({{"Name:", Edit(NameBox).Chars(24)}, {"Data Source Type:", DropDown(TypeList)}}),
-                           Placeholder(PaneArea).MinSize(480, 300).Grow(1),
+                           Row({Label("Name:"), Edit(NameBox).Chars(12).Grow(1), Label("Data Source Type:"),
+                                DropDown(TypeList).Name("Data source type")}),
+                           Placeholder(PaneArea).MinSize(460, 470).Grow(1),
                        }))
                      .Grow(1)}),
-            Buttons({Button(SaveButton, "Save Data Sources"), Button(LoadButton, "Load Data Sources"),
-                     Button(Ok, "OK").Default()}),
+            Row({Button(SaveButton, "Save Data Sources"), Button(LoadButton, "Load Data Sources"), Stretch(),
+                 Buttons({Button(Ok, "OK").Default()})}),
         }));
 }
 
@@ -97,13 +98,13 @@ CQN_VeskTemplateDataSourceList* CQN_VeskTemplateDialog::List() const { return do
 bool CQN_VeskTemplateDialog::OnInitDialog()
 {
     const bool ready = InitControls();
-    // The panes live in the pane area, one shown at a time.
-    (void)paneArea_.CreatePaneLayout(Column({}), *this, PaneArea, PaneArea);
+    // The panes fill the pane area, one shown at a time.
     for (auto [pane, number] : {std::pair<CQN_VeskTemplateSectionUI*, int>{&code_, CQN_VeskTemplateSectionUI_Code::kTemplate},
                                 {&csv_, CQN_VeskTemplateSectionUI_Csv::kTemplate},
                                 {&date_, CQN_VeskTemplateSectionUI_Date::kTemplate},
                                 {&text_, CQN_VeskTemplateSectionUI_Text::kTemplate}})
-        (void)pane->CreateModelessInHost(number, nullptr, paneArea_, number, false);
+        if (pane->CreatePane(number, *this, PaneArea, number))
+            (void)pane->Show(false);
     RefreshSourceList();
     (void)type_.SetCurSel(CsvPane);
     ShowPane(CsvPane);
@@ -219,7 +220,7 @@ void CQN_VeskTemplateDialog::ShowPane(int type)
     if (type == paneType_)
         return;
     if (pane_ != nullptr) {
-        (void)pane_->DetachWindow();
+        (void)pane_->Show(false);
         pane_->OnShown(false);
         pane_ = nullptr;
     }
@@ -227,7 +228,7 @@ void CQN_VeskTemplateDialog::ShowPane(int type)
     CQN_VeskTemplateSectionUI* pane = PaneOf(type);
     if (pane == nullptr || !pane->HasWindow())
         return;
-    (void)paneArea_.AttachChildWindow(*pane, nullptr);
+    (void)pane->Show(true);
     pane->OnShown(true);
     pane->ShowValues();
     pane_ = pane;

@@ -89,7 +89,6 @@ private:
 
     CQN_VeskPanelHost& host_;
     CQN_VeskDocument& document_;
-    CQN_Dialog paneArea_;
     CQN_VeskTemplateSectionUI blank_;
     CQN_VeskTemplateSectionUI_Code code_;
     CQN_VeskTemplateSectionUI_Csv csv_;

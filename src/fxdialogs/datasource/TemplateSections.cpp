@@ -63,7 +63,8 @@ Layout CQN_VeskTemplateSectionUI_Code::Template()
         Form({{"Code:", Edit(CodeBox).Chars(24)}}),
         Row({CheckBox(AutoIncrement, "Auto Increment"), Edit(StepBox).Chars(6).Name("Step")}),
         Stretch(),
-    });
+    })
+        .Resizable();
 }
 
 bool CQN_VeskTemplateSectionUI_Code::AttachControls()
@@ -152,21 +153,24 @@ Layout CQN_VeskTemplateSectionUI_Csv::Template()
 {
     return Column({
         Row({Label("File:"), DropDown(FileList).Grow(1).Name("File"), Button(Choose, "Choose...")}),
-        Row({Label(FileInfo, "").Chars(30).Grow(1), Button(ViewDataButton, "View Data")}),
-        ListView(DataTable).MinSize(320, 90).Name("Data"),
-        Row({Label("Separator:"), DropDown(Separator).Name("Separator"),
-             Edit(CustomSeparator).Chars(4).Name("Custom separator").Hidden(), CheckBox(Trim, "Trim spaces"),
-             Stretch()}),
-        Row({Label("Start Column:"), DropDown(StartColumnMode).Name("Start column by"),
-             Edit(StartColumn).Chars(8).Name("Start column"), CheckBox(ColumnHeader, "Has Column Header"), Stretch()}),
-        Row({Label("Start Row:"), DropDown(StartRowMode).Name("Start row by"),
-             Edit(StartRow).Chars(8).Name("Start row"), CheckBox(RowHeader, "Has Row Header"), Stretch()}),
+        Row({Label(FileInfo, "").Chars(24).Grow(1), Button(ViewDataButton, "View Data")}),
+        ListView(DataTable).MinSize(300, 60).Name("Data"),
+        Form({{"Separator:", Row({DropDown(Separator).Name("Separator"),
+                                  Edit(CustomSeparator).Chars(4).Name("Custom separator").Hidden(),
+                                  CheckBox(Trim, "Trim spaces"), Stretch()})},
+              {"Start Column:", Row({DropDown(StartColumnMode).FixedWidth().Name("Start column by"),
+                                     Edit(StartColumn).Chars(6).Name("Start column"), Stretch()})},
+              {"Start Row:", Row({DropDown(StartRowMode).FixedWidth().Name("Start row by"),
+                                  Edit(StartRow).Chars(6).Name("Start row"), Stretch()})},
+              {"Data Type:", Row({DropDown(DataType).Name("Data type"), CheckBox(ConvertCase, "Convert Case"),
+                                  DropDown(CaseList).Name("Case"), Stretch()})}}),
+        Row({CheckBox(ColumnHeader, "Has Column Header"), CheckBox(RowHeader, "Has Row Header"), Stretch()}),
         Row({CheckBox(AutoIncrement, "Auto Increment"), DropDown(Direction).Name("Increment direction"),
              Edit(StepBox).Chars(6).Name("Step"), Stretch()}),
-        Row({Label("Data Type:"), DropDown(DataType).Name("Data type"), CheckBox(ConvertCase, "Convert Case"),
-             DropDown(CaseList).Name("Case"), Stretch()}),
         CheckBox(ShowAll, "Show all data").Hidden(),
-    });
+        Stretch(),
+    })
+        .Resizable();
 }
 
 bool CQN_VeskTemplateSectionUI_Csv::AttachControls()
@@ -500,13 +504,15 @@ Layout CQN_VeskTemplateSectionUI_Date::Template()
     return Column({
         Form({{"Format:", DropDown(FormatList)}}),
         Edit(CustomFormat).Chars(24).Name("Custom format"),
-        Row({Label("Date:"), DropDown(StartType).Name("Date"), Edit(YearBox).Chars(6).Name("Year"),
-             DropDown(MonthList).Name("Month"), DropDown(DayList).Name("Day"), Stretch()}),
+        Form({{"Date:", DropDown(StartType).Name("Date")},
+              {"", Row({Edit(YearBox).Chars(6).Name("Year"), DropDown(MonthList).Name("Month"),
+                        DropDown(DayList).Name("Day"), Stretch()})}}),
         Row({CheckBox(AutoIncrement, "Auto Increment"), DropDown(UnitList).Name("Increment unit"),
              Edit(StepBox).Chars(6).Name("Step"), Stretch()}),
         Label(Sample, "").Chars(30),
         Stretch(),
-    });
+    })
+        .Resizable();
 }
 
 bool CQN_VeskTemplateSectionUI_Date::AttachControls()
