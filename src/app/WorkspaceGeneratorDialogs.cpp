@@ -6,6 +6,8 @@
 #include "fxdialogs/datasource/TemplateDialog.h"
 #include "fxdialogs/datasource/TemplatePreviewDialog.h"
 #include "fxdialogs/generators/BarcodeDialog.h"
+#include "fxdialogs/rhinestones/RhinestoneDialog.h"
+#include "fxdialogs/rhinestones/RhinestoneScatterDialog.h"
 #include "ui/core/DialogLaunchers.h"
 
 void RegisterGeneratorDialogs(CQN_DialogLaunchers& launchers)
@@ -35,5 +37,21 @@ void RegisterGeneratorDialogs(CQN_DialogLaunchers& launchers)
                                return nullptr;
                            return std::make_unique<CQN_VeskTemplatePreviewSettingsDialog>(*window->GetPanelHost(),
                                                                                           *context.document);
+                       });
+    // Rhinestones and rhinestone scatter work on the current page's selection.
+    launchers.Register(Id(Command::ShowRhinestoneDialog),
+                       [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+                           auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+                           if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+                               return nullptr;
+                           return std::make_unique<CQN_VeskRhinestoneDialog>(*window->GetPanelHost(), *context.page);
+                       });
+    launchers.Register(Id(Command::ShowRhinestoneScatterDialog),
+                       [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+                           auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+                           if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+                               return nullptr;
+                           return std::make_unique<CQN_VeskRhinestoneScatterDialog>(*window->GetPanelHost(),
+                                                                                    *context.page);
                        });
 }
