@@ -63,6 +63,7 @@ enum class Command : int {
     ShowSymmetricalMirrorDialog = 33602, ShowRhinestoneScatterDialog = 33649, ShowObjectOnPathDialog = 33515,
     ShowBlackWhiteDialog = 33535, ShowBrightnessContrastDialog = 33536, ShowGrayscaleDialog = 33537,
     ShowHalftoneDialog = 33540, ShowPuzzleGenerator = 33429, EditDataSources = 33655, PreviewDataSources = 33656,
+    MakeDataSourcePages = 33657,
     SendLayerToPage = 32949,
     // Text
     SplitTextAll = 33680, SplitTextBySpaces = 33681, SplitTextByLines = 33682, LoadFontFile = 33054, ShowFontPreview = 33488,

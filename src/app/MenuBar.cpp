@@ -156,6 +156,9 @@ std::vector<CQN_MenuItemSpec> PageMenu()
             Item(C::DeletePage, "Delete Page"),
             Item(C::DuplicatePage, "Duplicate Page"),
             Item(C::MakeProjectFromPage, "Make New Project from Page"),
+            SubMenu("Data Source Copies", {Item(C::EditDataSources, "Edit Data Sources..."),
+                                           Item(C::PreviewDataSources, "Preview..."),
+                                           Item(C::MakeDataSourcePages, "Make Pages")}),
             MenuSeparator(),
             Item(C::PageProperties, "Page Properties...")};
 }
@@ -195,9 +198,7 @@ std::vector<CQN_MenuItemSpec> EffectsMenu()
             SubMenu("Image",
                     {Item(C::ShowBlackWhiteDialog, "Black & White"),
                      Item(C::ShowBrightnessContrastDialog, "Brightness/Contrast"),
-                     Item(C::ShowGrayscaleDialog, "Grayscale"), Item(C::ShowHalftoneDialog, "Halftone")}),
-            SubMenu("Data Sources", {Item(C::EditDataSources, "Edit Data Sources..."),
-                                     Item(C::PreviewDataSources, "Preview...")})};
+                     Item(C::ShowGrayscaleDialog, "Grayscale"), Item(C::ShowHalftoneDialog, "Halftone")})};
 }
 
 std::vector<CQN_MenuItemSpec> TextMenu()

@@ -22,6 +22,7 @@
 #include "panels/bars/StatusBarUI.h"
 #include "panels/bars/TabBars.h"
 #include "panels/layers/LayerPropertiesDialog.h"
+#include "fxdialogs/datasource/TemplateDialog.h"
 #include "panels/layers/LayersSection.h"
 #include "panels/options/EditSections.h"
 #include "panels/options/FooterUI.h"
@@ -59,6 +60,15 @@ void RegisterBarDialogs(CQN_VeskPanelHost& host)
             (void)selection->GetObject(0)->GetStrokePen(common);
         CQN_VeskPenColorDialog dialog(UserPenLibrary(), common, host, nullptr);
         return dialog.DoModal(CQN_VeskPenColorDialog::kTemplate, &owner, 0) == kIdOk;
+    };
+    // The Style section's data sources: the Page menu's dialog.
+    dialogs.editDataSources = [&host](CQN_Dialog& owner) {
+        CQN_VeskDocument* document = host.GetCurrentDocument();
+        if (document == nullptr || document->GetCurrentPage() == nullptr)
+            return false;
+        CQN_VeskTemplateDialog dialog(host, *document);
+        (void)dialog.DoModal(CQN_VeskTemplateDialog::kTemplate, &owner, CQN_VeskTemplateDialog::kDialogNumber);
+        return dialog.IsModified();
     };
 }
 

@@ -40,4 +40,5 @@ void RegisterFxDialogs(CQN_DialogLaunchers& launchers)
     });
     RegisterEffectDialogs(launchers);
     RegisterObjectOpDialogs(launchers);
+    RegisterGeneratorDialogs(launchers);
 }

@@ -88,7 +88,7 @@ const LauncherRow kLaunchers[] = {
     {C::ShowTunaCanDialog, 0, kFx, Needs::Page, false, false, 17},
     {C::ShowSymmetricalMirrorDialog, 944, 2230},
     {C::ShowNestDialog, 946, 2230},
-    {C::ShowBarcodeGenerator, 987, 2243, Needs::Nothing},
+    {C::ShowBarcodeGenerator, 987, 2243, Needs::Page},
     {C::ShowQrCodeGenerator, 945, 2231, Needs::Page},
     {C::ShowBridgeWarpDialog, 0, kFx, Needs::Page, false, false, 4},
     {C::ShowDropShadowDialog, 0, kFx, Needs::Page, false, false, 7},

@@ -13,6 +13,7 @@
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
+#include "generators/templates/TemplateDataSourceUtils.h"
 #include "model/object/ObjectTypes.h"
 #include "ui/core/MenuBar.h"
 #include "ui/core/MessageBox.h"
@@ -379,6 +380,21 @@ bool CQN_VeskWorkspaceUI::OnDeletePageAnswer(int answer)
     }
     UpdatePageMenu();
     return deleted;
+}
+
+bool CQN_VeskWorkspaceUI::MakeDataSourcePages()
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr || !CQN_VeskTemplateDataSourceUtils().MakePages(*document))
+        return false;
+    MarkChangedWithoutUndo();
+    UpdatePageMenu();
+    RefreshCanvas(1);
+    if (panelHost_ != nullptr)
+        panelHost_->RepaintPageBar();
+    RefreshLayers();
+    ShowStatus();
+    return true;
 }
 
 bool CQN_VeskWorkspaceUI::DuplicatePage()

@@ -518,7 +518,7 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     const int n = GetSelectionCount();
     if (IsOneOf(command, {C::MatSizeCustom, C::MaterialSizeCustom, C::PreviewCut}))
         return true;
-    if (IsOneOf(command, {C::AddPage, C::DeletePage, C::DuplicatePage, C::MakeProjectFromPage, C::MatSize12x6,
+    if (IsOneOf(command, {C::AddPage, C::DeletePage, C::DuplicatePage, C::MakeProjectFromPage, C::MakeDataSourcePages, C::MatSize12x6,
                           C::MatSize12x12, C::MatSize12x24, C::MatOrientationLandscape, C::MatOrientationPortrait,
                           C::ZoomSelection}))
         return true;
@@ -726,6 +726,7 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::DeletePage: DeletePage(); break;
     case C::DuplicatePage: DuplicatePage(); break;
     case C::MakeProjectFromPage: MakeProjectFromPage(); break;
+    case C::MakeDataSourcePages: MakeDataSourcePages(); break;
     case C::PageProperties: ShowPageProperties(); break;
     case C::Export: Export(); break;
     case C::ExitApplication: ExitApplication(); break;

@@ -91,6 +91,8 @@ void RegisterFxDialogs(CQN_DialogLaunchers& launchers);
 void RegisterEffectDialogs(CQN_DialogLaunchers& launchers);
 /// The builders of the object-operation dialogs (offset, shadow layer, ...).
 void RegisterObjectOpDialogs(CQN_DialogLaunchers& launchers);
+/// The builders of the generators: bar codes, data sources, rhinestones.
+void RegisterGeneratorDialogs(CQN_DialogLaunchers& launchers);
 /// The templates of the main window's own dialogs (page, mat size, new
 /// project, export options...), so that the gallery and the runs find them.
 void RegisterWorkspaceDialogTemplates();
@@ -467,6 +469,9 @@ public:
     /// A new project holding a copy of the current page; the current project
     /// stays current.
     bool MakeProjectFromPage();
+    /// Page > Data Source Copies > Make Pages: pages of the current page's
+    /// template settings, appended without an undo step.
+    bool MakeDataSourcePages();
     /// An index outside the pages keeps the current page.
     bool SelectPage(int index);
     bool MovePage(int from, int to);

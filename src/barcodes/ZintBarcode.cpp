@@ -2,6 +2,8 @@
 
 #include <zint.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -97,6 +99,97 @@ bool CQN_ZintBarcode::MakeRectangles(const CQN_ZintBarcodeParams& params, std::v
         for (const zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next)
             rectangles.push_back({r->x, r->y, double(r->x) + r->width, double(r->y) + r->height});
     }
+    lastError_ = 0;
+    return true;
+}
+
+namespace {
+
+/// Text of the symbol's human-readable line, escaped for XML.
+std::string EscapedText(const unsigned char* text, int length)
+{
+    std::string out;
+    for (int i = 0; i < length && text[i] != 0; ++i) {
+        switch (const char c = static_cast<char>(text[i])) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void AppendVectorSvg(const zint_vector& vector, std::string& svg)
+{
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    // The library draws a module two vector units wide, and the record's
+    // sizes count 72 modules to the inch.
+    constexpr double kUnitsPerInch = 144;
+    svg += fmt::format("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"{2}in\" "
+                       "height=\"{3}in\" viewBox=\"0 0 {0} {1}\">\n",
+                       vector.width, vector.height, vector.width / kUnitsPerInch, vector.height / kUnitsPerInch);
+    for (const zint_vector_rect* r = vector.rectangles; r; r = r->next)
+        svg += fmt::format("  <rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"#000000\"/>\n", r->x, r->y, r->width, r->height);
+    for (const zint_vector_hexagon* h = vector.hexagons; h; h = h->next) {
+        // A hexagon of the given diameter between opposite corners; rotations
+        // 0 and 180 stand on a corner, 90 and 270 on a side.
+        const double radius = h->diameter / 2;
+        const bool pointUp = h->rotation == 0 || h->rotation == 180;
+        std::string points;
+        for (int k = 0; k < 6; ++k) {
+            const double angle = (pointUp ? 90.0 : 0.0) + 60.0 * k;
+            const double a = angle * 3.14159265358979323846 / 180;
+            points += fmt::format("{}{},{}", k ? " " : "", h->x + radius * std::cos(a), h->y - radius * std::sin(a));
+        }
+        svg += fmt::format("  <polygon points=\"{}\" fill=\"#000000\"/>\n", points);
+    }
+    for (const zint_vector_circle* c = vector.circles; c; c = c->next) {
+        if (c->width > 0)
+            svg += fmt::format("  <circle cx=\"{}\" cy=\"{}\" r=\"{}\" fill=\"none\" stroke=\"#000000\" "
+                               "stroke-width=\"{}\"/>\n",
+                               c->x, c->y, c->diameter / 2, c->width);
+        else
+            svg += fmt::format("  <circle cx=\"{}\" cy=\"{}\" r=\"{}\" fill=\"#000000\"/>\n", c->x, c->y, c->diameter / 2);
+    }
+    for (const zint_vector_string* t = vector.strings; t; t = t->next) {
+        const char* anchor = t->halign == 1 ? "start" : t->halign == 2 ? "end" : "middle";
+        svg += fmt::format("  <text x=\"{}\" y=\"{}\" text-anchor=\"{}\" font-family=\"Helvetica, sans-serif\" "
+                           "font-size=\"{}\" fill=\"#000000\">{}</text>\n",
+                           t->x, t->y, anchor, t->fsize, EscapedText(t->text, t->length));
+    }
+    svg += "</svg>\n";
+}
+
+} // namespace
+
+bool CQN_ZintBarcode::MakeSymbolSvg(const CQN_ZintBarcodeParams& params, std::string& svg)
+{
+    svg.clear();
+    Symbol symbol = MakeSymbol(params);
+    if (!symbol) {
+        lastError_ = static_cast<std::int32_t>(BarcodeError::NoMemory);
+        return false;
+    }
+    std::string data = params.text.ToUtf8String();
+    zint_seg segment{};
+    segment.source = reinterpret_cast<unsigned char*>(data.data());
+    segment.length = static_cast<int>(data.size());
+    segment.eci = symbol->eci;
+    if (const int result = ZBarcode_Encode_Segs(symbol.get(), &segment, 1); result != 0) {
+        lastError_ = result;
+        return false;
+    }
+    if (const int result = ZBarcode_Buffer_Vector(symbol.get(), 0); result != 0) {
+        lastError_ = result;
+        return false;
+    }
+    if (symbol->vector == nullptr) {
+        lastError_ = static_cast<std::int32_t>(BarcodeError::NoMemory);
+        return false;
+    }
+    AppendVectorSvg(*symbol->vector, svg);
     lastError_ = 0;
     return true;
 }

@@ -8,6 +8,7 @@
 /// uses it and frees it. The caller owns the wrapper and the results.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/files/FilePath.h"
@@ -69,6 +70,12 @@ public:
     /// library refuses appends nothing and answers false with its code; a
     /// warning still gives the bars.
     [[nodiscard]] bool MakeRectangles(const CQN_ZintBarcodeParams& params, std::vector<BarcodeRect>& rectangles);
+
+    /// Encodes and writes the symbol's vector picture as SVG text in memory,
+    /// in the library's vector units: its bars as rectangles, hexagons and
+    /// circles, its human-readable text as text. No background is drawn, so
+    /// that the bars alone become shapes. A warning counts as a failure.
+    [[nodiscard]] bool MakeSymbolSvg(const CQN_ZintBarcodeParams& params, std::string& svg);
 
     /// 0 after success, else the code of the failing step (BarcodeError).
     [[nodiscard]] std::int32_t GetLastError() const { return lastError_; }

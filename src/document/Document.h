@@ -70,7 +70,7 @@ struct CQN_VeskTemplatePageSettings
 {
     std::int32_t total_pages = 1, start_record = 1, end_record = 1, total_copies = 1;
     std::int32_t columns = 1, rows = 1;
-    double column_spacing = 0, row_spacing = 0; ///< inches
+    double column_spacing = 0.5, row_spacing = 0.5; ///< inches
     std::int32_t page_mode = 0;                 ///< 0 all, 1 one page, 2 from-to
     std::int32_t first_page = 0, last_page = 0; ///< indexes from 0
 };

@@ -1,6 +1,7 @@
 // The registration of the effect dialogs' templates.
 #include "fxdialogs/FxDialogs.h"
 
+#include "fxdialogs/generators/BarcodeDialog.h"
 #include "fxdialogs/effects/EffectDialogs.h"
 #include "fxdialogs/imagefilters/ImageFilterDialogs.h"
 #include "fxdialogs/objectops/ObjectOpDialogs.h"
@@ -17,4 +18,5 @@ void RegisterFxDialogTemplates()
     templates.Register(CQN_VeskAutotrace4Dialog::kTemplate, &CQN_VeskAutotrace4Dialog::Template);
     RegisterEffectDialogTemplates();
     RegisterObjectOpDialogTemplates();
+    RegisterGeneratorDialogTemplates();
 }

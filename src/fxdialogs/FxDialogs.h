@@ -13,3 +13,7 @@
 /// Registers the templates of every dialog of this library. Safe to call
 /// more than once.
 void RegisterFxDialogTemplates();
+
+/// The templates of the generators of variable-data pages, bar codes and
+/// rhinestones.
+void RegisterGeneratorDialogTemplates();

@@ -1,0 +1,309 @@
+// The Data Sources dialog and its panes, and the copies preview: names,
+// removal, list files, the CSV pane's separator and numbers, the calendar of
+// the Date pane, and the page settings and previews of the preview dialog.
+#include "../objectops/ObjectOpsTest.h"
+
+#include "document/datasource/DataSources.h"
+#include "fxdialogs/FxDialogs.h"
+#include "fxdialogs/datasource/TemplateDialog.h"
+#include "fxdialogs/datasource/TemplatePreviewDialog.h"
+#include "model/FontFixtures.h"
+#include "model/TextFixtures.h"
+#include "ui/files/FileDialog.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using T = CQN_VeskTemplateDialog;
+using Csv = CQN_VeskTemplateSectionUI_Csv;
+using Date = CQN_VeskTemplateSectionUI_Date;
+using Code = CQN_VeskTemplateSectionUI_Code;
+using P = CQN_VeskTemplatePreviewSettingsDialog;
+
+class DataSourceDialogsTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        RegisterFxDialogTemplates();
+    }
+    void TearDown() override
+    {
+        SetFileDialogResponder({});
+        UiTest::TearDown();
+    }
+
+    CQN_VeskDocument& Document() { return *host.GetCurrentDocument(); }
+    CQN_VeskTemplateDataSourceList& List() { return *Document().GetDataSources(); }
+
+    CQN_VeskTemplateDataSource* AddCode(const char* name, const char* code)
+    {
+        auto source = std::make_unique<CQN_VeskTemplateDataSourceCode>();
+        source->name = CQN_WideString(name);
+        source->code = CQN_WideString(code);
+        source->SetAutoIncrement(true);
+        CQN_VeskTemplateDataSource* kept = source.get();
+        EXPECT_TRUE(AddTemplateDataSource(List(), std::move(source), 0));
+        return kept;
+    }
+
+    /// The user clicks the source's row.
+    static void ClickSource(T& dialog, const char* name)
+    {
+        const auto& sources = dialog.List()->sources;
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            if (sources[i]->name.ToUtf8String() == name) {
+                (void)dialog.Sources().SelectItem(static_cast<int>(i), true);
+                dialog.OnSourceClicked();
+            }
+    }
+
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        for (const auto& source : List().sources)
+            names.push_back(source->name.ToUtf8String());
+        return names;
+    }
+
+    /// The file dialogs answer with this path.
+    static void AnswerFiles(const std::string& path)
+    {
+        SetFileDialogResponder([path](const CQN_FileDialogRequest&, FileDialogMode) {
+            CQN_FileChoice choice;
+            choice.accepted = true;
+            choice.paths.push_back(CQN_FilePath(path));
+            return choice;
+        });
+    }
+
+    documentfixtures::CodecGuard codec;
+    panelfixtures::FakePanelHost host;
+};
+
+TEST_F(DataSourceDialogsTest, NamesAreUniqueWithoutCaseButASourceMayChangeItsOwnCase)
+{
+    AddCode("serial", "N1");
+    AddCode("abc", "A1");
+    T dialog(host, Document());
+    RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+        EXPECT_EQ(dialog.CurrentPaneType(), T::CsvPane) << "the dialog opens on the CSV pane";
+        EXPECT_EQ(driver.Text(T::TypeList).ToUtf8String(), "CSV");
+        driver.Choose(T::TypeList, T::CodePane);
+        driver.Type(T::NameBox, "Serial");
+        CQN_DialogDriver(dialog.Code()).Type(Code::CodeBox, "S100");
+        driver.Click(T::AddButton);
+        ClickSource(dialog, "abc");
+        EXPECT_TRUE(driver.IsEnabled(T::UpdateButton));
+        driver.Choose(T::TypeList, T::DatePane);
+        EXPECT_FALSE(driver.IsEnabled(T::UpdateButton)) << "a Date pane does not update a Code source";
+        driver.Choose(T::TypeList, T::CodePane);
+        EXPECT_TRUE(driver.IsEnabled(T::UpdateButton));
+        driver.ClearText(T::NameBox);
+        driver.Type(T::NameBox, "ABC");
+        driver.Click(T::UpdateButton);
+        driver.Click(T::Ok);
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.ToUtf8String(), "Name is already used by another data source");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"ABC", "serial"}));
+}
+
+TEST_F(DataSourceDialogsTest, RemoveAllUnlinksEveryObjectAndListFilesLoadUnderNumberedNames)
+{
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    CQN_VeskTemplateDataSource* serial = AddCode("Serial", "N001");
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeText(*text, font, "X");
+    text->template_dsrc = serial;
+    text->template_use = true;
+    CQN_VeskObject* linked = text.get();
+    ASSERT_TRUE(host.GetCurrentPage()->AddObject(std::move(text)));
+
+    const std::string file = (std::filesystem::path(::testing::TempDir()) / "sources.datasource").string();
+    std::filesystem::remove(file);
+    T dialog(host, Document());
+    RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+        AnswerFiles(file);
+        driver.Click(T::SaveButton);
+        driver.Click(T::LoadButton);
+        driver.Click(T::LoadButton);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Serial", "Serial_1", "Serial_2"}));
+        driver.Click(T::RemoveAllButton);
+        EXPECT_FALSE(driver.IsEnabled(T::RemoveAllButton));
+        driver.Click(T::Ok);
+    });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(List().sources.empty());
+    EXPECT_EQ(linked->template_dsrc, nullptr);
+    EXPECT_TRUE(dialog.IsModified());
+}
+
+TEST_F(DataSourceDialogsTest, TheCsvPaneKeepsATabSeparatorAndReadsNumbersAsDecimal)
+{
+    const char* source = std::getenv("VARDENO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string file = std::string(source) + "/tests/fxdialogs/data/guests-tab.csv";
+    T dialog(host, Document());
+    RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+        CQN_DialogDriver pane(dialog.Csv());
+        pane.Choose(Csv::Separator, 0); // "<tab>"
+        AnswerFiles(file);
+        pane.Click(Csv::Choose);
+        EXPECT_EQ(pane.Text(Csv::FileInfo).ToUtf8String(), "guests-tab.csv (3 rows, 3 col)");
+        pane.ClearText(Csv::StartRow);
+        pane.Type(Csv::StartRow, "010");
+        pane.ClearText(Csv::StartColumn);
+        pane.Type(Csv::StartColumn, "012");
+        driver.Type(T::NameBox, "Guests");
+        driver.Click(T::AddButton);
+        // Another source, then the CSV source again: the pane shows it.
+        driver.Choose(T::TypeList, T::CodePane);
+        driver.ClearText(T::NameBox);
+        driver.Type(T::NameBox, "Other");
+        CQN_DialogDriver(dialog.Code()).Type(Code::CodeBox, "X1");
+        driver.Click(T::AddButton);
+        pane.Choose(Csv::Separator, 1);
+        ClickSource(dialog, "Guests");
+        EXPECT_EQ(pane.Text(Csv::Separator).ToUtf8String(), "<tab>");
+        EXPECT_EQ(pane.Text(Csv::StartRow).ToUtf8String(), "10");
+        driver.Click(T::Ok);
+    });
+    ASSERT_EQ(List().sources.size(), 2u);
+    const auto* csv = dynamic_cast<const CQN_VeskTemplateDataSourceCsv*>(List().sources[0].get());
+    ASSERT_NE(csv, nullptr);
+    EXPECT_EQ(csv->separator_choice, 3);
+    EXPECT_EQ(csv->start_row, 10);
+    EXPECT_EQ(csv->start_column, 12);
+    ASSERT_NE(csv->data_file, nullptr);
+    EXPECT_EQ(List().files->files.size(), 1u) << "the document's list holds the file";
+}
+
+TEST_F(DataSourceDialogsTest, TheDatePaneFollowsTheCalendarAndTheCodePaneItsAutoIncrement)
+{
+    for (auto [year, month, days] : std::initializer_list<std::tuple<int, int, int>>{
+             {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29}, {2023, 2, 28}, {2023, 5, 31}, {2023, 4, 30}})
+        EXPECT_EQ(DaysInMonth(year, month), days) << year << "-" << month;
+
+    T dialog(host, Document());
+    RunModal(dialog, T::Template(), [&](CQN_DialogDriver& driver) {
+        driver.Choose(T::TypeList, T::DatePane);
+        CQN_DialogDriver pane(dialog.Date());
+        pane.Choose(Date::StartType, 0);
+        pane.ClearText(Date::YearBox);
+        pane.Type(Date::YearBox, "2023");
+        pane.Choose(Date::MonthList, 0);
+        pane.Choose(Date::DayList, 30);
+        EXPECT_EQ(dialog.Date().Working().day, 31);
+        pane.Choose(Date::MonthList, 1);
+        EXPECT_EQ(pane.Text(Date::DayList).ToUtf8String(), "28") << "day 31 clamps to the end of February";
+        EXPECT_EQ(dialog.Date().Working().day, 28);
+
+        driver.Choose(T::TypeList, T::CodePane);
+        CQN_DialogDriver code(dialog.Code());
+        code.Type(Code::CodeBox, "LOT7");
+        code.Click(Code::AutoIncrement);
+        EXPECT_FALSE(code.IsShown(Code::StepBox));
+        driver.Type(T::NameBox, "Lot");
+        driver.Click(T::AddButton);
+        driver.Click(T::Ok);
+    });
+    ASSERT_EQ(List().sources.size(), 1u);
+    EXPECT_FALSE(List().sources[0]->GetAutoIncrement());
+}
+
+// --- the copies preview ----------------------------------------------------------
+
+class CopiesPreviewTest : public DataSourceDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        DataSourceDialogsTest::SetUp();
+        ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+        serial = AddCode("Serial", "N001");
+        auto text = std::make_unique<CQN_VeskObjectGroupText>();
+        textfixtures::TypeText(*text, font, "X");
+        text->template_dsrc = serial;
+        text->template_use = true;
+        ASSERT_TRUE(host.GetCurrentPage()->AddObject(std::move(text)));
+    }
+
+    /// The texts of the previewed page.
+    static std::vector<std::string> Shown(const P& dialog)
+    {
+        std::vector<std::string> texts;
+        if (dialog.PreviewPage() == nullptr)
+            return texts;
+        for (const auto& object : dialog.PreviewPage()->GetRoot()->Children())
+            if (const auto* text = dynamic_cast<const CQN_VeskObjectGroupText*>(object.get())) {
+                std::u16string chars;
+                for (int i = 0; i < text->GlyphCount(); ++i)
+                    chars += char16_t(text->GlyphAt(i)->glyph_id);
+                texts.push_back(CQN_WideString(chars).ToUtf8String());
+            }
+        return texts;
+    }
+
+    static void Set(CQN_DialogDriver& driver, int box, const char* value)
+    {
+        driver.ClearText(box);
+        driver.Type(box, value);
+    }
+
+    FontRecord font;
+    CQN_VeskTemplateDataSource* serial = nullptr;
+};
+
+TEST_F(CopiesPreviewTest, TheGridLimitsTheCopiesAndNoPagesPreviewsNothing)
+{
+    P dialog(host, Document());
+    std::string of;
+    RunModal(dialog, P::Template(), [&](CQN_DialogDriver& driver) {
+        Set(driver, P::ColumnsBox, "3");
+        Set(driver, P::RowsBox, "2");
+        EXPECT_EQ(driver.Text(P::CopiesBox).ToUtf8String(), "6");
+        Set(driver, P::CopiesBox, "10");
+        driver.LeaveItem(P::CopiesBox);
+        EXPECT_EQ(Document().template_pages.total_copies, 6);
+        EXPECT_EQ(driver.Text(P::CopiesBox).ToUtf8String(), "6");
+        Set(driver, P::PagesBox, "0");
+        of = driver.Text(P::OfLabel).ToUtf8String();
+        driver.Click(P::PreviewButton);
+        driver.Click(P::MakePagesButton);
+        driver.Click(P::Ok);
+    });
+    EXPECT_EQ(of, "of 0");
+    EXPECT_EQ(Document().template_pages.total_pages, 1) << "0 pages is not stored";
+    EXPECT_EQ(dialog.PreviewPage(), nullptr);
+    EXPECT_TRUE(host.commands.empty()) << "Make Pages does nothing either";
+}
+
+TEST_F(CopiesPreviewTest, APreviewPageStartsWhereMakePagesWouldStartIt)
+{
+    P dialog(host, Document());
+    std::vector<std::string> third, second;
+    RunModal(dialog, P::Template(), [&](CQN_DialogDriver& driver) {
+        Set(driver, P::ColumnsBox, "2");
+        Set(driver, P::RowsBox, "1");
+        Set(driver, P::PagesBox, "3");
+        driver.Click(P::LastButton);
+        third = Shown(dialog); // 2 uses x 2 earlier pages: 4 values sought
+        Set(driver, P::StartBox, "3");
+        driver.Click(P::PreviousButton);
+        second = Shown(dialog);
+        driver.Click(P::MakePagesButton);
+        driver.Click(P::Ok);
+    });
+    EXPECT_EQ(third, (std::vector<std::string>{"N5", "N6"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"N5", "N6"})) << "page 2 from start 3: 2 + 2 values on";
+    EXPECT_EQ(host.commands, std::vector<int>{P::kMakePagesCommand});
+    EXPECT_EQ(Document().GetCurrentPage(), Document().GetPage(0)) << "the template page is current for the run";
+    EXPECT_EQ(Document().template_pages.start_record, 3);
+}
+
+} // namespace

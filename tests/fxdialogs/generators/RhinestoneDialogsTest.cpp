@@ -1,0 +1,263 @@
+// Effects > Rhinestones and Rhinestone Scatter: the settings a selection
+// opens with, the stone-size table, the units of the spacings, what Preview,
+// OK and Cancel leave on the objects, the pattern panes' corrections, and the
+// scatter group that OK adds.
+#include "../objectops/ObjectOpsTest.h"
+
+#include "fxdialogs/FxDialogs.h"
+#include "fxdialogs/rhinestones/RhinestoneDialog.h"
+#include "fxdialogs/rhinestones/RhinestoneScatterDialog.h"
+#include "generators/stones/StoneLibrary.h"
+#include "model/object/DerivedBuilders.h"
+#include "model/rhinestone/ObjectRhinestone.h"
+#include "options/AppOptions.h"
+#include "pathops/stones/RhinestoneLayouts.h"
+
+namespace {
+
+using R = CQN_VeskRhinestoneDialog;
+using S = CQN_VeskRhinestoneScatterDialog;
+using Pane = CQN_VeskRhinestoneSectionUI;
+
+/// The window's AddObject: onto the current page; each call is one step.
+class StoneHost : public panelfixtures::FakePanelHost
+{
+public:
+    bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double, double) override
+    {
+        ++steps;
+        lastFlags = flags;
+        CQN_VeskPage* page = GetCurrentPage();
+        return page != nullptr && page->AddObject(std::move(object));
+    }
+    int steps = 0;
+    unsigned lastFlags = ~0u;
+};
+
+class RhinestoneDialogsTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        RegisterFxDialogTemplates();
+        RegisterStoneLibrary();
+        RegisterRhinestonePlacement();
+        host.GetCurrentDocument()->GetUndoManager().SetFolder(
+            CQN_FilePath(::testing::TempDir() + "rhinestone-undo"));
+        // Every layout built is counted: a preview, an OK, a Cancel that re-applies.
+        builder = DerivedBuilders().rhinestones;
+        DerivedBuilders().rhinestones = [this](CQN_VeskObject& source) {
+            ++builds;
+            return builder(source);
+        };
+        LastRhinestoneSettings() = RhinestoneSettings();
+        LastScatterSettings() = RhinestoneSettings();
+        rect = AddSelectedRect(1, 1, 2, 1);
+    }
+    void TearDown() override
+    {
+        DerivedBuilders().rhinestones = builder;
+        UiTest::TearDown();
+    }
+
+    CQN_VeskObject* AddSelectedRect(double x, double y, double width, double height)
+    {
+        auto shape = documentfixtures::MakeRect(x, y, width, height);
+        CQN_VeskObject* object = shape.get();
+        EXPECT_TRUE(host.GetCurrentPage()->AddObject(std::move(shape)));
+        host.GetCurrentPage()->GetSelection().Clear();
+        host.GetCurrentPage()->GetSelection().Add(object);
+        return object;
+    }
+
+    static void Set(CQN_DialogDriver& driver, int box, const char* value)
+    {
+        driver.ClearText(box);
+        driver.Type(box, value);
+        driver.LeaveItem(box);
+    }
+
+    std::size_t PendingCount()
+    {
+        std::size_t count = 0;
+        for (const auto& list : host.GetCurrentPage()->pending)
+            count += list.size();
+        return count;
+    }
+
+    documentfixtures::CodecGuard codec;
+    StoneHost host;
+    CQN_VeskObject* rect = nullptr;
+    std::function<std::unique_ptr<CQN_VeskObject>(CQN_VeskObject&)> builder;
+    int builds = 0;
+};
+
+TEST_F(RhinestoneDialogsTest, ASelectionWithoutSettingsOpensAtTheDefaultsInTheDocumentsUnit)
+{
+    R dialog(host, *host.GetCurrentPage());
+    std::string size, spacing, pattern, chosenSize, threshold;
+    bool outline = false, fill = true;
+    RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) {
+        size = driver.Text(R::OutlineSize).ToUtf8String();
+        spacing = driver.Text(R::OutlineSpacing).ToUtf8String();
+        pattern = driver.Text(R::PatternList).ToUtf8String();
+        outline = driver.IsChecked(R::OutlineCheck);
+        fill = driver.IsChecked(R::FillCheck);
+        driver.Choose(R::OutlineSizeList, 23);
+        chosenSize = driver.Text(R::OutlineSize).ToUtf8String();
+        Set(driver, R::OutlineSize, "3.25");
+        Set(driver, R::OutlineSpacing, "0.1");
+        driver.Click(R::OutlineAdjust);
+        Set(driver, R::OutlineThreshold, "150");
+        threshold = driver.Text(R::OutlineThreshold).ToUtf8String();
+        driver.Click(R::Ok);
+    });
+    EXPECT_NE(size.find("3.20"), std::string::npos) << size;
+    EXPECT_NE(spacing.find("0.079"), std::string::npos) << spacing;
+    EXPECT_EQ(pattern, "Grid");
+    EXPECT_TRUE(outline);
+    EXPECT_FALSE(fill);
+    EXPECT_NE(chosenSize.find("3.20"), std::string::npos) << "SS 12 is 3.20 mm: " << chosenSize;
+    EXPECT_EQ(threshold, "100");
+    const RhinestoneSettings& kept = LastRhinestoneSettings();
+    EXPECT_DOUBLE_EQ(kept.outlineSizeMm, 3.25);
+    EXPECT_NEAR(kept.outlineSpacingMm, 2.54, 1e-9);
+    EXPECT_EQ(kept.outlineAdjustTolerance, 100);
+    EXPECT_EQ(GetAppOptions().rhinestone.stoneSize, 3.25);
+    ASSERT_EQ(StoneSizeTable().size(), 71u);
+    const RhinestoneStoneSize& shown = StoneSizeTable()[FindStoneSizeIndex(3.25)];
+    EXPECT_EQ(CQN_WideString(shown.ss).ToUtf8String(), "SS 13");
+    for (auto [mm, row] : std::initializer_list<std::pair<double, int>>{{0.5, 0}, {3.2, 23}, {18.22, 70}, {19, 0}})
+        EXPECT_EQ(FindStoneSizeIndex(mm), row) << mm;
+    EXPECT_NE(rect->GetRhinestoneSettings(), nullptr) << "OK applies the settings";
+}
+
+TEST_F(RhinestoneDialogsTest, OkAfterAPreviewAppliesOnceAndCancelGivesBackTheOpening)
+{
+    {
+        R dialog(host, *host.GetCurrentPage());
+        RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) {
+            driver.Click(R::PreviewButton);
+            driver.Click(R::Ok);
+        });
+        EXPECT_EQ(builds, 1) << "the preview's layout stands";
+        EXPECT_NE(rect->GetRhinestoneSettings(), nullptr);
+    }
+    const std::int32_t plain = AddSelectedRect(4, 1, 1, 1)->GetId();
+    builds = 0;
+    {
+        R dialog(host, *host.GetCurrentPage());
+        RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) {
+            driver.Click(R::PreviewButton);
+            Set(driver, R::OutlineSize, "4");
+            driver.Click(R::PreviewButton);
+            driver.Click(R::Cancel);
+        });
+    }
+    EXPECT_EQ(builds, 2) << "Cancel builds nothing more";
+    // Undo may put the objects back as copies: they are found by id.
+    CQN_VeskObject* reverted = host.GetCurrentPage()->FindObjectById(plain);
+    ASSERT_NE(reverted, nullptr);
+    EXPECT_EQ(reverted->GetRhinestoneSettings(), nullptr) << "the object had no layout when the dialog opened";
+}
+
+TEST_F(RhinestoneDialogsTest, AValueThatCannotBeReadKeepsTheDialogOpen)
+{
+    R dialog(host, *host.GetCurrentPage());
+    bool stayed = false;
+    RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) {
+        driver.ClearText(R::OutlineSize);
+        driver.Type(R::OutlineSize, "x");
+        driver.Click(R::Ok);
+        stayed = driver.IsShown(R::OutlineSize);
+        driver.Click(R::Cancel);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(rect->GetRhinestoneSettings(), nullptr);
+}
+
+TEST_F(RhinestoneDialogsTest, PatternPanesCorrectWhatTheyShowAndRead)
+{
+    for (auto [typed, wrapped] : std::initializer_list<std::pair<int, int>>{{-5, 355}, {365, 5}, {360, 0}, {45, 45}})
+        EXPECT_EQ(WrapAngle(typed), wrapped) << typed;
+    R dialog(host, *host.GetCurrentPage());
+    std::string rayAngle, gap, amount;
+    RunModal(dialog, R::Template(), [&](CQN_DialogDriver& driver) {
+        driver.Click(R::FillCheck);
+        driver.Choose(R::PatternList, R::Ray);
+        rayAngle = CQN_DialogDriver(*dialog.Pane(R::Ray)).Text(Pane::AngleBox).ToUtf8String();
+        driver.Choose(R::PatternList, R::FadeLinear);
+        CQN_DialogDriver fade(*dialog.Pane(R::FadeLinear));
+        Set(fade, Pane::StartGap, "0");
+        gap = fade.Text(Pane::StartGap).ToUtf8String();
+        Set(fade, Pane::FadeAmount, "250");
+        amount = fade.Text(Pane::FadeAmount).ToUtf8String();
+        driver.Click(R::Ok);
+    });
+    EXPECT_EQ(rayAngle, "15") << "a ray angle of 0 shows as 15";
+    EXPECT_NE(gap.find("0.100"), std::string::npos) << gap;
+    EXPECT_EQ(amount, "100");
+    const RhinestoneSettings& kept = LastRhinestoneSettings();
+    EXPECT_EQ(kept.fillPattern, R::FadeLinear);
+    EXPECT_DOUBLE_EQ(kept.fadeFirstGap, 0.1);
+    EXPECT_EQ(kept.fadeAmount, 100);
+}
+
+TEST_F(RhinestoneDialogsTest, ScatterShowsTheWeldsSizeAndKeepsEachDecayAmount)
+{
+    S dialog(host, *host.GetCurrentPage());
+    bool contourHides = false, ellipseShows = false;
+    std::string width, count, percentAgain;
+    RunModal(dialog, S::Template(), [&](CQN_DialogDriver& driver) {
+        driver.Choose(S::ShapeList, 0);
+        contourHides = !driver.IsShown(S::WidthBox) && !driver.IsShown(S::HeightBox);
+        driver.Choose(S::ShapeList, 1);
+        ellipseShows = driver.IsShown(S::WidthBox) && driver.IsShown(S::HeightBox);
+        width = driver.Text(S::WidthBox).ToUtf8String();
+        driver.Choose(S::DecayType, 0);
+        Set(driver, S::DecayAmount, "40");
+        driver.Choose(S::DecayType, 1);
+        count = driver.Text(S::DecayAmount).ToUtf8String();
+        driver.Choose(S::DecayType, 0);
+        percentAgain = driver.Text(S::DecayAmount).ToUtf8String();
+        driver.Click(R::Cancel);
+    });
+    EXPECT_TRUE(contourHides);
+    EXPECT_TRUE(ellipseShows);
+    EXPECT_NE(width.find("2.000"), std::string::npos) << "the weld of a 2 x 1 inch rectangle: " << width;
+    EXPECT_EQ(count, "2");
+    EXPECT_EQ(percentAgain, "40");
+}
+
+TEST_F(RhinestoneDialogsTest, ScatterOkAddsOneGroupOfStonesAndCancelAfterAPreviewAddsNothing)
+{
+    {
+        S dialog(host, *host.GetCurrentPage());
+        bool previewShown = false;
+        RunModal(dialog, S::Template(), [&](CQN_DialogDriver& driver) {
+            driver.Click(R::PreviewButton);
+            previewShown = PendingCount() == 1;
+            driver.Click(R::Cancel);
+        });
+        EXPECT_TRUE(previewShown);
+        EXPECT_EQ(PendingCount(), 0u);
+        EXPECT_EQ(host.steps, 0);
+        EXPECT_EQ(host.GetCurrentPage()->root->GetChildCount(), 1u);
+    }
+    S dialog(host, *host.GetCurrentPage());
+    ASSERT_EQ(RunModal(dialog, S::Template(), [&](CQN_DialogDriver& driver) { driver.Click(R::Ok); }), kIdOk);
+    EXPECT_EQ(host.steps, 1);
+    EXPECT_EQ(host.lastFlags, 0u);
+    CQN_VeskPage& page = *host.GetCurrentPage();
+    ASSERT_EQ(page.root->GetChildCount(), 2u);
+    CQN_VeskObject& scatter = *page.root->GetChild(1);
+    EXPECT_EQ(scatter.name.ToUtf8String(), "Scatter");
+    EXPECT_GT(scatter.GetChildCount(), 3u);
+    for (const auto& stone : scatter.Children())
+        EXPECT_EQ(stone->GetKind(), ObjectKind::Rhinestone);
+    EXPECT_EQ(rect->GetRhinestoneSettings(), nullptr) << "the source keeps its own settings";
+    EXPECT_EQ(PendingCount(), 0u);
+}
+
+} // namespace
