@@ -9,6 +9,7 @@
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/CutUiRegistration.h"
+#include "devicedialogs/DeviceDialogsRegistration.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/flow/CutMessages.h"
 #include "cutui/flow/CutUI.h"
@@ -71,6 +72,7 @@ CQN_VeskWorkspaceCut::CQN_VeskWorkspaceCut(CQN_VeskWorkspaceUI& window)
     : window_(window), transports_(SystemDeviceAccess()), drivers_(transports_, SystemClock())
 {
     RegisterCutUi(FolderOf(AppFolder::Preferences));
+    RegisterDeviceDialogs();
     EnsureCatalogue();
     RegisterDriverFactory(&drivers_);
     runDialog = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
@@ -191,6 +193,11 @@ void CQN_VeskWorkspaceCut::SetCutMatSize(int first, int second)
     if (CQN_VeskDocument* document = window_.GetCurrentDocument())
         if (document->SetMatSize(first, second))
             window_.RefreshCanvas(0);
+}
+
+bool CQN_VeskWorkspaceCut::Print()
+{
+    return window_.Print();
 }
 
 bool CQN_VeskWorkspaceCut::SaveCutterList()

@@ -1,0 +1,50 @@
+#include "devicedialogs/DeviceDialogsRegistration.h"
+
+#include "cutters/Cutter.h"
+#include "cutui/dialogs/DeviceDialogs.h"
+#include "devicedialogs/printcut/Print2CutDialog.h"
+#include "drivers/hpgl/DeviceHpgl.h"
+#include "ui/core/DialogTemplates.h"
+
+namespace {
+
+/// The HPGL-family driver of a request; null when the request has none or
+/// another family's.
+CQN_VeskDeviceHpgl* HpglDriverOf(const CQN_VeskDeviceDialogRequest& request)
+{
+    return dynamic_cast<CQN_VeskDeviceHpgl*>(request.driver);
+}
+
+/// The mark set of the request's brand; null without one.
+CQN_VeskRegMarksBase* MarksOf(const CQN_VeskDeviceDialogRequest& request)
+{
+    return request.brand != nullptr ? request.brand->GetModelRegMarks() : nullptr;
+}
+
+bool HasHostAndBrand(const CQN_VeskDeviceDialogRequest& request)
+{
+    return request.host != nullptr && request.brand != nullptr;
+}
+
+void RegisterPrintAndCut(CQN_VeskDeviceDialogRegistry& registry)
+{
+    for (const CQN_VeskPrint2CutFamily& family : Print2CutFamilies())
+        registry.Register(family.className,
+                          [&family](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
+                              CQN_VeskDeviceHpgl* driver = HpglDriverOf(request);
+                              CQN_VeskRegMarksBase* marks = MarksOf(request);
+                              if (driver == nullptr || marks == nullptr || !HasHostAndBrand(request))
+                                  return nullptr;
+                              return std::make_unique<CQN_VeskHpglPrint2CutDialog>(request, *driver, *marks, family);
+                          });
+}
+
+} // namespace
+
+void RegisterDeviceDialogs()
+{
+    CQN_DialogTemplates& templates = GetDialogTemplates();
+    templates.Register(CQN_VeskHpglPrint2CutDialog::kTemplate, &CQN_VeskHpglPrint2CutDialog::Template);
+    CQN_VeskDeviceDialogRegistry& registry = GetDeviceDialogs();
+    RegisterPrintAndCut(registry);
+}
