@@ -2,7 +2,9 @@
 
 #include "cutters/Cutter.h"
 #include "cutui/dialogs/DeviceDialogs.h"
+#include "devicedialogs/printcut/AutoPrint2CutDialog.h"
 #include "devicedialogs/printcut/Print2CutDialog.h"
+#include "devicedialogs/printcut/ScanMarksDialog.h"
 #include "drivers/hpgl/DeviceHpgl.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -39,12 +41,30 @@ void RegisterPrintAndCut(CQN_VeskDeviceDialogRegistry& registry)
                           });
 }
 
+void RegisterAutoPrintAndCut(CQN_VeskDeviceDialogRegistry& registry)
+{
+    for (const CQN_VeskAutoPrint2CutFamily& family : AutoPrint2CutFamilies())
+        registry.Register(family.className,
+                          [&family](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
+                              CQN_VeskDeviceHpgl* driver = HpglDriverOf(request);
+                              CQN_VeskRegMarksBase* marks = MarksOf(request);
+                              if (driver == nullptr || marks == nullptr || !HasHostAndBrand(request))
+                                  return nullptr;
+                              return std::make_unique<CQN_VeskHpglAutoPrint2CutDialog>(request, *driver, *marks,
+                                                                                       family);
+                          });
+}
+
 } // namespace
 
 void RegisterDeviceDialogs()
 {
     CQN_DialogTemplates& templates = GetDialogTemplates();
     templates.Register(CQN_VeskHpglPrint2CutDialog::kTemplate, &CQN_VeskHpglPrint2CutDialog::Template);
+    templates.Register(CQN_VeskHpglAutoPrint2CutDialog::kPazzlesTemplate,
+                       &CQN_VeskHpglAutoPrint2CutDialog::PazzlesTemplate);
+    templates.Register(CQN_VeskProgressScanMarksDialog::kTemplate, &CQN_VeskProgressScanMarksDialog::Template);
     CQN_VeskDeviceDialogRegistry& registry = GetDeviceDialogs();
     RegisterPrintAndCut(registry);
+    RegisterAutoPrintAndCut(registry);
 }

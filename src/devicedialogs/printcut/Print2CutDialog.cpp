@@ -1,6 +1,7 @@
 #include "devicedialogs/printcut/Print2CutDialog.h"
 
 #include "cutjobs/jobs/CutJobList.h"
+#include "model/object/Object.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/CutHost.h"
