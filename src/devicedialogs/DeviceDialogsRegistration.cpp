@@ -2,6 +2,8 @@
 
 #include "cutters/Cutter.h"
 #include "cutui/dialogs/DeviceDialogs.h"
+#include "devicedialogs/calibrate/CalibrateDialog.h"
+#include "devicedialogs/calibrate/CalibrateEditDialog.h"
 #include "devicedialogs/printcut/AutoPrint2CutDialog.h"
 #include "devicedialogs/printcut/Print2CutDialog.h"
 #include "devicedialogs/printcut/ScanMarksDialog.h"
@@ -55,6 +57,25 @@ void RegisterAutoPrintAndCut(CQN_VeskDeviceDialogRegistry& registry)
                           });
 }
 
+void RegisterCalibration(CQN_VeskDeviceDialogRegistry& registry)
+{
+    for (const CQN_VeskCalibrateFamily& family : CalibrateFamilies())
+        registry.Register(family.className,
+                          [&family](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
+                              CQN_VeskDeviceHpgl* driver = HpglDriverOf(request);
+                              if (driver == nullptr || !HasHostAndBrand(request))
+                                  return nullptr;
+                              return std::make_unique<CQN_VeskHpglCalibrateDialog>(request, *driver, family);
+                          });
+    for (const CQN_VeskCalibrateEditFamily& family : CalibrateEditFamilies())
+        registry.Register(family.className,
+                          [&family](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
+                              if (request.brand == nullptr)
+                                  return nullptr;
+                              return std::make_unique<CQN_VeskHpglCalibrateEditDialog>(request, family);
+                          });
+}
+
 } // namespace
 
 void RegisterDeviceDialogs()
@@ -64,7 +85,11 @@ void RegisterDeviceDialogs()
     templates.Register(CQN_VeskHpglAutoPrint2CutDialog::kPazzlesTemplate,
                        &CQN_VeskHpglAutoPrint2CutDialog::PazzlesTemplate);
     templates.Register(CQN_VeskProgressScanMarksDialog::kTemplate, &CQN_VeskProgressScanMarksDialog::Template);
+    templates.Register(CQN_VeskHpglCalibrateDialog::kTemplate, &CQN_VeskHpglCalibrateDialog::Template);
+    templates.Register(CQN_VeskHpglCalibrateEditDialog::kTemplate, &CQN_VeskHpglCalibrateEditDialog::Template);
+    templates.Register(CQN_VeskHpglCalibrateEditDialog::kOrbitTemplate, &CQN_VeskHpglCalibrateEditDialog::Template);
     CQN_VeskDeviceDialogRegistry& registry = GetDeviceDialogs();
     RegisterPrintAndCut(registry);
     RegisterAutoPrintAndCut(registry);
+    RegisterCalibration(registry);
 }
