@@ -4,7 +4,11 @@
 #include "cutui/dialogs/DeviceDialogs.h"
 #include "devicedialogs/calibrate/CalibrateDialog.h"
 #include "devicedialogs/calibrate/CalibrateEditDialog.h"
+#include "devicedialogs/machine/FirmwareUpdateDialog.h"
+#include "devicedialogs/machine/OriginToolDialogs.h"
 #include "devicedialogs/printcut/AutoPrint2CutDialog.h"
+#include "devicedialogs/silhouette/SilhouettePrint2CutDialog.h"
+#include "drivers/gpgl/DeviceSilhouette.h"
 #include "devicedialogs/printcut/Print2CutDialog.h"
 #include "devicedialogs/printcut/ScanMarksDialog.h"
 #include "drivers/hpgl/DeviceHpgl.h"
@@ -48,11 +52,10 @@ void RegisterAutoPrintAndCut(CQN_VeskDeviceDialogRegistry& registry)
     for (const CQN_VeskAutoPrint2CutFamily& family : AutoPrint2CutFamilies())
         registry.Register(family.className,
                           [&family](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
-                              CQN_VeskDeviceHpgl* driver = HpglDriverOf(request);
                               CQN_VeskRegMarksBase* marks = MarksOf(request);
-                              if (driver == nullptr || marks == nullptr || !HasHostAndBrand(request))
+                              if (request.driver == nullptr || marks == nullptr || !HasHostAndBrand(request))
                                   return nullptr;
-                              return std::make_unique<CQN_VeskHpglAutoPrint2CutDialog>(request, *driver, *marks,
+                              return std::make_unique<CQN_VeskHpglAutoPrint2CutDialog>(request, *request.driver, *marks,
                                                                                        family);
                           });
 }
@@ -76,6 +79,38 @@ void RegisterCalibration(CQN_VeskDeviceDialogRegistry& registry)
                           });
 }
 
+void RegisterMachineTasks(CQN_VeskDeviceDialogRegistry& registry)
+{
+    registry.Register("CQN_VeskHpglSetOriginDialog",
+                      [](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
+                          CQN_VeskDeviceHpgl* driver = HpglDriverOf(request);
+                          if (driver == nullptr || !HasHostAndBrand(request))
+                              return nullptr;
+                          return std::make_unique<CQN_VeskHpglSetOriginDialog>(request, *driver);
+                      });
+    registry.Register("CQN_VeskHpglReplaceToolDialog",
+                      [](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
+                          CQN_VeskDeviceHpgl* driver = HpglDriverOf(request);
+                          if (driver == nullptr || !HasHostAndBrand(request))
+                              return nullptr;
+                          return std::make_unique<CQN_VeskHpglReplaceToolDialog>(request, *driver);
+                      });
+    registry.Register("CQN_VeskHpglFirmwareUpdateDialog",
+                      [](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
+                          if (request.driver == nullptr)
+                              return nullptr;
+                          return std::make_unique<CQN_VeskHpglFirmwareUpdateDialog>(request);
+                      });
+    registry.Register("CQN_VeskSilhouettePrint2CutSpDialog",
+                      [](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
+                          auto* driver = dynamic_cast<CQN_VeskDeviceSilhouette*>(request.driver);
+                          CQN_VeskRegMarksBase* marks = MarksOf(request);
+                          if (driver == nullptr || marks == nullptr || !HasHostAndBrand(request))
+                              return nullptr;
+                          return std::make_unique<CQN_VeskSilhouettePrint2CutSpDialog>(request, *driver, *marks);
+                      });
+}
+
 } // namespace
 
 void RegisterDeviceDialogs()
@@ -88,8 +123,13 @@ void RegisterDeviceDialogs()
     templates.Register(CQN_VeskHpglCalibrateDialog::kTemplate, &CQN_VeskHpglCalibrateDialog::Template);
     templates.Register(CQN_VeskHpglCalibrateEditDialog::kTemplate, &CQN_VeskHpglCalibrateEditDialog::Template);
     templates.Register(CQN_VeskHpglCalibrateEditDialog::kOrbitTemplate, &CQN_VeskHpglCalibrateEditDialog::Template);
+    templates.Register(CQN_VeskHpglSetOriginDialog::kTemplate, &CQN_VeskHpglSetOriginDialog::Template);
+    templates.Register(CQN_VeskHpglReplaceToolDialog::kTemplate, &CQN_VeskHpglReplaceToolDialog::Template);
+    templates.Register(CQN_VeskHpglFirmwareUpdateDialog::kTemplate, &CQN_VeskHpglFirmwareUpdateDialog::Template);
+    templates.Register(CQN_VeskSilhouettePrint2CutSpDialog::kTemplate, &CQN_VeskSilhouettePrint2CutSpDialog::Template);
     CQN_VeskDeviceDialogRegistry& registry = GetDeviceDialogs();
     RegisterPrintAndCut(registry);
     RegisterAutoPrintAndCut(registry);
     RegisterCalibration(registry);
+    RegisterMachineTasks(registry);
 }

@@ -232,7 +232,7 @@ void CQN_VeskHpglCalibrateDialog::StoreLaserOffset()
 void CQN_VeskHpglCalibrateDialog::StepBy(int delta)
 {
     if (step_ == Intro) {
-        if (!ConnectForDialog(driver_, request_.document, cutHost_, DriverTypeOf(request_.flow), this))
+        if (!ConnectForDialog(driver_, request_.document, cutHost_, DriverTypeOf(request_.brand), this))
             return;
         EnsureDeviceInitialized();
     }

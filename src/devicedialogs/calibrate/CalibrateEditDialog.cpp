@@ -152,7 +152,7 @@ bool CQN_VeskHpglCalibrateEditDialog::OnInitDialog()
         if (document != nullptr && document->units != DocumentUnit::Inch)
             unit_ = OffsetUnit::Mm;
         hints_.SetFolder("hpgl", "CalibrateEdit");
-        const int type = DriverTypeOf(request_.flow);
+        const int type = DriverTypeOf(request_.brand);
         page = type == 35 ? "intro_gazelle" : type == 61 ? "intro_knkforce" : type == 62 ? "intro_knkorbit" : "intro";
         break;
     }

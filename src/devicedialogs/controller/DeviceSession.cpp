@@ -1,7 +1,7 @@
 #include "devicedialogs/controller/DeviceSession.h"
 
 #include "cutui/CutHost.h"
-#include "cutui/flow/CutUI.h"
+#include "cutters/Cutter.h"
 #include "document/Document.h"
 #include "drivers/Device.h"
 
@@ -26,7 +26,7 @@ bool ConnectForDialog(CQN_VeskDevice& driver, const CQN_VeskDocument* document, 
     return false;
 }
 
-int DriverTypeOf(const CQN_VeskCutUI* flow)
+int DriverTypeOf(const CQN_VeskCutter* brand)
 {
-    return flow != nullptr ? flow->GetDriverType() : 0;
+    return brand != nullptr ? static_cast<int>(brand->GetBrandId()) : 0;
 }

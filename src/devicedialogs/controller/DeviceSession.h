@@ -7,7 +7,7 @@
 
 class CQN_Dialog;
 class CQN_VeskCutHost;
-class CQN_VeskCutUI;
+class CQN_VeskCutter;
 class CQN_VeskDevice;
 class CQN_VeskDocument;
 
@@ -20,5 +20,6 @@ class CQN_VeskDocument;
 bool ConnectForDialog(CQN_VeskDevice& driver, const CQN_VeskDocument* document, CQN_VeskCutHost& host,
                       int driverType, CQN_Dialog* owner);
 
-/// The cut flow's driver type; 0 without a flow.
-[[nodiscard]] int DriverTypeOf(const CQN_VeskCutUI* flow);
+/// The driver type of the brand (its brand number), which the host's
+/// messages are chosen by; 0 without a brand.
+[[nodiscard]] int DriverTypeOf(const CQN_VeskCutter* brand);

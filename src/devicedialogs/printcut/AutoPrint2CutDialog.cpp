@@ -57,12 +57,12 @@ Layout CQN_VeskHpglAutoPrint2CutDialog::PazzlesTemplate()
 }
 
 CQN_VeskHpglAutoPrint2CutDialog::CQN_VeskHpglAutoPrint2CutDialog(const CQN_VeskDeviceDialogRequest& request,
-                                                                 CQN_VeskDeviceHpgl& driver,
+                                                                 CQN_VeskDevice& driver,
                                                                  CQN_VeskRegMarksBase& marks,
                                                                  const CQN_VeskAutoPrint2CutFamily& family)
     : CQN_VeskHpglControllerDialogBase(*request.host, driver),
       CQN_VeskCutSettingsMaterialControls4(*this, request.document, *request.brand), request_(request),
-      driver_(driver), marks_(marks), family_(family)
+      driver_(driver), hpgl_(dynamic_cast<CQN_VeskDeviceHpgl*>(&driver)), marks_(marks), family_(family)
 {
     SetSpeedRange(request.brand->GetSpeedRange());
     SetForceRange(request.brand->GetForceRange());
@@ -160,7 +160,7 @@ void CQN_VeskHpglAutoPrint2CutDialog::ShowPage(int page)
         }
         if ((kind == AutoPrint2CutKind::Hpgl && ProgramDrivenScan()) || kind == AutoPrint2CutKind::Pazzles) {
             if (!deviceInitialised_)
-                driver_.SendInit();
+                SendInit();
             deviceInitialised_ = true;
         }
         std::string hint = "scan";
@@ -188,7 +188,7 @@ void CQN_VeskHpglAutoPrint2CutDialog::ShowPage(int page)
 
 bool CQN_VeskHpglAutoPrint2CutDialog::Connect()
 {
-    return ConnectForDialog(driver_, request_.document, cutHost_, DriverTypeOf(request_.flow), this);
+    return ConnectForDialog(driver_, request_.document, cutHost_, DriverTypeOf(request_.brand), this);
 }
 
 void CQN_VeskHpglAutoPrint2CutDialog::StepBy(int delta)
@@ -321,7 +321,7 @@ void CQN_VeskHpglAutoPrint2CutDialog::ReadMarks()
     if (confirm.DoModal(CQN_VeskProgressScanMarksDialog::kTemplate, this, CQN_VeskProgressScanMarksDialog::kTemplate) !=
         kIdOk) {
         driver_.ResetDevice();
-        driver_.SendEndOfJob(0);
+        SendEndOfJob(0);
         deviceInitialised_ = false;
         ShowPage(page_);
         return;
@@ -409,7 +409,7 @@ void CQN_VeskHpglAutoPrint2CutDialog::Finish(int code)
     }
     if (family_.kind == AutoPrint2CutKind::Dorsk) {
         if (code != kIdOk) {
-            driver_.SendEndOfJob(kEndJobHome);
+            SendEndOfJob(kEndJobHome);
             deviceInitialised_ = false;
             (void)driver_.Release();
         }
@@ -417,7 +417,7 @@ void CQN_VeskHpglAutoPrint2CutDialog::Finish(int code)
         return;
     }
     if (code == kIdCancel && deviceInitialised_) {
-        driver_.SendEndOfJob(kEndJobHome);
+        SendEndOfJob(kEndJobHome);
         deviceInitialised_ = false;
         (void)driver_.Release();
         EndModal(code);
@@ -429,7 +429,7 @@ void CQN_VeskHpglAutoPrint2CutDialog::Finish(int code)
     }
     const int scanKind = marks_.GetScanKind();
     if (scanKind != ScanKind::NoReadingOnScan) {
-        driver_.SendEndOfJob(kEndJobHome);
+        SendEndOfJob(kEndJobHome);
     } else if (!ProgramDrivenScan()) {
         EndModal(ended);
         return;
@@ -437,6 +437,19 @@ void CQN_VeskHpglAutoPrint2CutDialog::Finish(int code)
     deviceInitialised_ = false;
     (void)driver_.Release();
     EndModal(ended);
+}
+
+void CQN_VeskHpglAutoPrint2CutDialog::SendInit()
+{
+    if (hpgl_ != nullptr)
+        hpgl_->SendInit();
+}
+
+void CQN_VeskHpglAutoPrint2CutDialog::SendEndOfJob(std::int32_t flags)
+{
+    // Families outside HPGL end their jobs as their connection closes.
+    if (hpgl_ != nullptr)
+        hpgl_->SendEndOfJob(flags);
 }
 
 bool CQN_VeskHpglAutoPrint2CutDialog::BuildCutJobs()

@@ -23,6 +23,7 @@
 
 #include <atomic>
 
+class CQN_VeskDevice;
 class CQN_VeskDeviceHpgl;
 class CQN_VeskRegMarksBase;
 
@@ -65,7 +66,7 @@ public:
     static constexpr int kPazzlesTemplate = 860;
     [[nodiscard]] static Layout PazzlesTemplate();
 
-    CQN_VeskHpglAutoPrint2CutDialog(const CQN_VeskDeviceDialogRequest& request, CQN_VeskDeviceHpgl& driver,
+    CQN_VeskHpglAutoPrint2CutDialog(const CQN_VeskDeviceDialogRequest& request, CQN_VeskDevice& driver,
                                     CQN_VeskRegMarksBase& marks, const CQN_VeskAutoPrint2CutFamily& family);
     ~CQN_VeskHpglAutoPrint2CutDialog() override;
 
@@ -104,9 +105,13 @@ private:
     [[nodiscard]] int ScanOptions() const;
     [[nodiscard]] bool Connect();
     void ComputeAlignment();
+    void SendInit();
+    void SendEndOfJob(std::int32_t flags);
 
     CQN_VeskDeviceDialogRequest request_;
-    CQN_VeskDeviceHpgl& driver_;
+    CQN_VeskDevice& driver_;
+    /// The same driver when it is of the HPGL family, which starts and ends jobs.
+    CQN_VeskDeviceHpgl* hpgl_;
     CQN_VeskRegMarksBase& marks_;
     const CQN_VeskAutoPrint2CutFamily& family_;
     CQN_DialogWorkerThreadParams worker_;

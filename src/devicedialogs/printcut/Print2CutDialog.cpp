@@ -199,7 +199,7 @@ bool CQN_VeskHpglPrint2CutDialog::PrepareDevice()
 bool CQN_VeskHpglPrint2CutDialog::ConnectAndPrepare()
 {
     if (!deviceInitialised_ &&
-        !ConnectForDialog(driver_, request_.document, cutHost_, DriverTypeOf(request_.flow), this))
+        !ConnectForDialog(driver_, request_.document, cutHost_, DriverTypeOf(request_.brand), this))
         return false;
     return PrepareDevice();
 }
