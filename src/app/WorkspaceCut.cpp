@@ -9,7 +9,6 @@
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/CutUiRegistration.h"
-#include "devicedialogs/DeviceDialogsRegistration.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/flow/CutMessages.h"
 #include "cutui/flow/CutUI.h"
@@ -72,7 +71,6 @@ CQN_VeskWorkspaceCut::CQN_VeskWorkspaceCut(CQN_VeskWorkspaceUI& window)
     : window_(window), transports_(SystemDeviceAccess()), drivers_(transports_, SystemClock())
 {
     RegisterCutUi(FolderOf(AppFolder::Preferences));
-    RegisterDeviceDialogs();
     EnsureCatalogue();
     RegisterDriverFactory(&drivers_);
     runDialog = [this](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {

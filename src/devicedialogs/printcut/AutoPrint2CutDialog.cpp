@@ -45,11 +45,8 @@ Layout CQN_VeskHpglAutoPrint2CutDialog::PazzlesTemplate()
 {
     return Window("Print and Cut",
                   Column({
-                      Row({
-                          Canvas(JogPad, "jogpad").MinSize(kPadSize, kPadSize).Fixed().Name("Move the sensor"),
-                          WebView(Hints).MinSize(280, 220).Grow(1).Name("Hint page"),
-                      }),
-                      Label(Readout).Hidden(),
+                      // The machine finds the marks by itself: nothing is moved by hand here.
+                      WebView(Hints).MinSize(360, 220).Grow(1).Name("Hint page"),
                       Buttons({Button(Calibrate, "Calibrate...").Tip("Measure where the sensor sits beside the blade"),
                                Button(PrintButton, "Print...").Tip("Print the design with its registration marks"),
                                Button(Prev, "Prev"), Button(Next, "Next").Default(), Button(kIdCancel, "Cancel")}),
