@@ -35,20 +35,24 @@ Layout CQN_VeskSilhouettePrint2CutSpDialog::Template()
                     Label(Readout).Hidden(),
                     Stretch(),
                 }),
-                WebView(Hints).MinSize(280, 200).Grow(1).Name("Hint page"),
-                Group("Cut Settings",
+                WebView(Hints).MinSize(360, 170).Grow(1).Name("Hint page"),
+            }),
+            Group("Cut Settings",
+                  Row({
                       Form({
                           {"Preset:", DropDown(Id(MaterialItem::PresetList)).Chars(20)},
                           {"Holder:", DropDown(Id(MaterialItem::HolderList)).Chars(20)},
                           {"Cut Line Type:", DropDown(Id(MaterialItem::LineTypeList)).Chars(20)},
+                      }),
+                      Form({
                           {"Speed:", Row({Slider(Id(MaterialItem::SpeedSlider)).Grow(1).Name("Speed"),
                                           Stepper(Id(MaterialItem::SpeedStepper)).Name("Speed steps"),
                                           Label(Id(MaterialItem::SpeedText)).Chars(4)})},
                           {"Force:", Row({Slider(Id(MaterialItem::ForceSlider)).Grow(1).Name("Force"),
                                           Stepper(Id(MaterialItem::ForceStepper)).Name("Force steps"),
                                           Label(Id(MaterialItem::ForceText)).Chars(4)})},
-                      })),
-            }),
+                      }),
+                  })),
             Group("Registration Marks",
                   Column({
                       Label("If the Silhouette is unable to automatically find the registration marks, use the "
