@@ -4,7 +4,9 @@
 #include "cutui/dialogs/DeviceDialogs.h"
 #include "devicedialogs/calibrate/CalibrateDialog.h"
 #include "devicedialogs/calibrate/CalibrateEditDialog.h"
+#include "devicedialogs/knkforce/KnkForcePrint2CutDialog.h"
 #include "devicedialogs/machine/FirmwareUpdateDialog.h"
+#include "drivers/brands/DeviceKnkForce.h"
 #include "devicedialogs/machine/OriginToolDialogs.h"
 #include "devicedialogs/printcut/AutoPrint2CutDialog.h"
 #include "devicedialogs/silhouette/SilhouettePrint2CutDialog.h"
@@ -111,6 +113,20 @@ void RegisterMachineTasks(CQN_VeskDeviceDialogRegistry& registry)
                       });
 }
 
+void RegisterKnkForce(CQN_VeskDeviceDialogRegistry& registry)
+{
+    for (const bool automatic : {false, true})
+        registry.Register(automatic ? "CQN_VeskKnkForceAutoPrint2CutDialog" : "CQN_VeskKnkForcePrint2CutDialog",
+                          [automatic](const CQN_VeskDeviceDialogRequest& request) -> std::unique_ptr<CQN_Dialog> {
+                              auto* driver = dynamic_cast<CQN_VeskDeviceKnkForce*>(request.driver);
+                              CQN_VeskRegMarksBase* marks = MarksOf(request);
+                              if (driver == nullptr || marks == nullptr || !HasHostAndBrand(request))
+                                  return nullptr;
+                              return std::make_unique<CQN_VeskKnkForcePrint2CutDialog>(request, *driver, *marks,
+                                                                                       automatic);
+                          });
+}
+
 } // namespace
 
 void RegisterDeviceDialogs()
@@ -127,9 +143,11 @@ void RegisterDeviceDialogs()
     templates.Register(CQN_VeskHpglReplaceToolDialog::kTemplate, &CQN_VeskHpglReplaceToolDialog::Template);
     templates.Register(CQN_VeskHpglFirmwareUpdateDialog::kTemplate, &CQN_VeskHpglFirmwareUpdateDialog::Template);
     templates.Register(CQN_VeskSilhouettePrint2CutSpDialog::kTemplate, &CQN_VeskSilhouettePrint2CutSpDialog::Template);
+    templates.Register(CQN_VeskKnkForcePrint2CutDialog::kTemplate, &CQN_VeskKnkForcePrint2CutDialog::Template);
     CQN_VeskDeviceDialogRegistry& registry = GetDeviceDialogs();
     RegisterPrintAndCut(registry);
     RegisterAutoPrintAndCut(registry);
     RegisterCalibration(registry);
     RegisterMachineTasks(registry);
+    RegisterKnkForce(registry);
 }

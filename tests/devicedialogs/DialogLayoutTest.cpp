@@ -3,6 +3,7 @@
 // receives a picture of each.
 #include "DeviceDialogsFixture.h"
 #include "DialogRun.h"
+#include "drivers/brands/DeviceKnkForce.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,14 @@ TEST_F(DialogLayouts, EveryDialogClassLaysOutCleanly)
 {
     DialogRun run;
     const char* pictures = std::getenv("VARDENO_DIALOG_PICTURES");
+    CQN_VeskDeviceKnkForce knkForce(brand, clock, machine);
     struct Case
     {
         const char* className;
         int templateNumber;
+        CQN_VeskDevice* device = nullptr; // the generic plotter's when none
     };
-    for (const auto& [className, templateNumber] : std::initializer_list<Case>{
+    for (const auto& [className, templateNumber, device] : std::initializer_list<Case>{
              {"CQN_VeskPlotterGenericPrint2CutDialog", 864},
              {"CQN_VeskHpglAutoPrint2CutDialog", 864},
              {"CQN_VeskPazzlesAutoPrint2CutDialog", 860},
@@ -31,12 +34,13 @@ TEST_F(DialogLayouts, EveryDialogClassLaysOutCleanly)
              {"CQN_VeskHpglSetOriginDialog", 886},
              {"CQN_VeskHpglReplaceToolDialog", 911},
              {"CQN_VeskHpglFirmwareUpdateDialog", 949},
+             {"CQN_VeskKnkForcePrint2CutDialog", 928, &knkForce},
          }) {
         CQN_VeskDeviceDialogRequest request;
         request.choice.className = className;
         request.host = &run.host;
         request.document = &run.document;
-        request.driver = driver.get();
+        request.driver = device != nullptr ? device : driver.get();
         request.brand = &brand;
         request.scratch = &record;
         const std::string name = className;
