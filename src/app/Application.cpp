@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 #include "app/UpdateCheck.h"
 #include "app/WorkspaceUI.h"
+#include "devicedialogs/DeviceDialogsRegistration.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/strings/StringTable.h"
 #include "foundation/system/Connectivity.h"
@@ -147,6 +148,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     RegisterMarkSets();         // before any cutter model makes its mark set
     RegisterWindowDialogs(GetDialogLaunchers());
     RegisterFxDialogs(GetDialogLaunchers());
+    RegisterDeviceDialogs(); // the dialogs the cut flow runs for a connected cutter
     RegisterWorkspaceDialogTemplates();
     RegisterPathOperationServices();
     RegisterStoneLibrary(); // before any project is read

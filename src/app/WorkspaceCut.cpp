@@ -193,6 +193,11 @@ void CQN_VeskWorkspaceCut::SetCutMatSize(int first, int second)
             window_.RefreshCanvas(0);
 }
 
+bool CQN_VeskWorkspaceCut::Print()
+{
+    return window_.Print();
+}
+
 bool CQN_VeskWorkspaceCut::SaveCutterList()
 {
     CQN_VeskCutterList* mine = UserCutters();

@@ -46,6 +46,7 @@ public:
     void RefreshStyleSection() override {}
     void OnCutterListChanged() override;
     void SetCutMatSize(int first, int second) override;
+    bool Print() override;
 
     /// Runs the cut's dialogs modally over the window and answers their
     /// result (-1 for no dialog); tests replace it.

@@ -76,4 +76,7 @@ public:
     virtual void OnCutterListChanged() = 0;
     /// Mat size of the current document in thousandths of an inch.
     virtual void SetCutMatSize(int first, int second) = 0;
+    /// File > Print for the current document, asked by the print-and-cut
+    /// dialogs' "Print..."; false when nothing was printed.
+    virtual bool Print() { return false; }
 };

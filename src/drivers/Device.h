@@ -221,6 +221,20 @@ public:
     /// machine did not confirm it.
     [[nodiscard]] virtual bool CheckMachineReady() { return false; }
     virtual void ParkAfterMarks() {}
+    /// Stops what the machine does and brings it back to its ready state;
+    /// nothing where the family has no such command.
+    virtual void ResetDevice() {}
+    /// Tells a machine that drops an idle link that the program is still
+    /// there; false where nothing is sent.
+    virtual bool KeepAlive() { return false; }
+    /// Tool changing: makes a holder (0 left, 1 right) the current one, lifts
+    /// its tool at a point in steps for the user to take out, and lowers the
+    /// new one; nothing on machines without a tool change.
+    virtual void SelectToolHolder(std::int32_t side) { (void)side; }
+    virtual void MoveToolUp(std::int32_t x, std::int32_t y) { (void)x, (void)y; }
+    virtual void LowerTool() {}
+    /// Where the head stands, in steps, as the driver's moves left it.
+    virtual void GetHeadSteps(std::int32_t& x, std::int32_t& y) const { x = posX, y = posY; }
     /// Cuts the material off behind the job where the machine can.
     virtual void SendCutOff() {}
     virtual void MoveBackAfterPause(std::int32_t dx, std::int32_t y) { (void)dx, (void)y; }

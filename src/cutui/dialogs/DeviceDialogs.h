@@ -13,6 +13,9 @@
 /// choice's template over the main window and deletes it afterwards.
 
 #include "cutters/CutterTypes.h"
+#include "regmarks/MarkSetBase.h"
+
+#include <array>
 
 #include <cstdint>
 #include <functional>
@@ -28,12 +31,19 @@ class CQN_VeskCutter;
 class CQN_VeskDevice;
 class CQN_VeskDocument;
 
-/// The part of a cut session that a family's dialogs share: the mark that
-/// a print-and-cut dialog asked for the print to be repeated. Owned by the
-/// cut flow for the families that keep one.
+/// The part of a cut session that a family's print-and-cut dialogs share:
+/// the alignment of the last finished mark reading. Owned by the cut flow
+/// for the families that keep one, so that the next print-and-cut of the
+/// session resumes at its last mark. Positions are device steps, by mark
+/// index (the mark set's order).
 struct CQN_VeskCutFamilyScratch
 {
+    /// A finished alignment exists in the marks below.
     bool printAndCutRepeat = false;
+    /// The mark set's expected positions, copied each time a dialog opens.
+    std::array<MarkPoint, 4> expectedMarks{};
+    /// The measured positions in the design's axes.
+    std::array<MarkPoint, 4> measuredMarks{};
 };
 
 /// Option bits added to a print-and-cut dialog after construction.

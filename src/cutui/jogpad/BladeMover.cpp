@@ -339,6 +339,15 @@ bool CQN_VeskControlBladeMover::OnKey(int key, unsigned modifiers)
     return true;
 }
 
+void CQN_VeskControlBladeMover::ConfirmPosition()
+{
+    if (centreMode == JogCentreMode::None || !movedEvent)
+        return;
+    std::int32_t x = 0, y = 0;
+    driver_.GetHeadSteps(x, y);
+    movedEvent(x, y, kJogConfirm);
+}
+
 bool CQN_VeskControlBladeMover::OnKeyReleased()
 {
     if (active_ && pressed_ != JogButton::None && pressed_ != JogButton::Centre)

@@ -85,6 +85,10 @@ public:
     bool OnKey(int key, unsigned modifiers);
     /// An arrow key was released.
     bool OnKeyReleased();
+    /// Confirms the head position for the owner: the moved callback with the
+    /// driver's head position and kJogConfirm; nothing while the centre has
+    /// no function.
+    void ConfirmPosition();
     /// Ends any move under way: StopJog for a pressed arrow, and the
     /// pressed look goes.
     void StopMove();

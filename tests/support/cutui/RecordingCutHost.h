@@ -32,6 +32,7 @@ public:
     void RefreshStyleSection() override {}
     void OnCutterListChanged() override { ++listChanges; }
     void SetCutMatSize(int, int) override {}
+    bool Print() override { return ++prints, true; }
 
     CQN_VeskDocument* document = nullptr;
     CQN_VeskAppOptions options;
@@ -42,4 +43,5 @@ public:
     int canvasRepaints = 0;
     int modelChanges = 0;
     int listChanges = 0;
+    int prints = 0;
 };

@@ -29,6 +29,8 @@ struct DriverTestBrand : TestCutBrand
     /// Gives the brand a model (1016 steps per inch) whose machine reads the
     /// registration marks with its own sensor.
     void ReadMarksBySensor();
+    /// The brand number, which is the driver type the dialogs choose by.
+    void SetBrandNumber(std::uint32_t number) { brandId_ = number; }
     CQN_VeskRegMarksBase* marks = nullptr;
 };
 

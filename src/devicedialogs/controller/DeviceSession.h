@@ -1,0 +1,25 @@
+#pragma once
+/// What every device dialog does with the machine around its own steps:
+/// the cut context of the document for a connection, the not-found report,
+/// and the driver type the host's messages are chosen by.
+
+#include "drivers/CutContext.h"
+
+class CQN_Dialog;
+class CQN_VeskCutHost;
+class CQN_VeskCutter;
+class CQN_VeskDevice;
+class CQN_VeskDocument;
+
+/// A context without jobs on the document's mat (12 x 12 inches, turned,
+/// without a document).
+[[nodiscard]] CQN_VeskCutContext DocumentCutContext(const CQN_VeskDocument* document);
+
+/// Opens the machine for the dialog's operations; a failure is reported
+/// through the host with the driver's error code, and answers false.
+bool ConnectForDialog(CQN_VeskDevice& driver, const CQN_VeskDocument* document, CQN_VeskCutHost& host,
+                      int driverType, CQN_Dialog* owner);
+
+/// The driver type of the brand (its brand number), which the host's
+/// messages are chosen by; 0 without a brand.
+[[nodiscard]] int DriverTypeOf(const CQN_VeskCutter* brand);

@@ -1,0 +1,340 @@
+#include "devicedialogs/printcut/Print2CutDialog.h"
+
+#include "cutjobs/jobs/CutJobList.h"
+#include "model/object/Object.h"
+#include "cutters/Cutter.h"
+#include "cutters/CutterSettings.h"
+#include "cutui/CutHost.h"
+#include "devicedialogs/controller/DeviceSession.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "drivers/hpgl/DeviceHpgl.h"
+#include "ui/core/MessageBox.h"
+
+namespace {
+
+int Id(MaterialItem item)
+{
+    return static_cast<int>(item);
+}
+
+constexpr std::uint32_t kSpSet = Print2CutBit::MaterialControls | Print2CutBit::SoftwareSpeedForce |
+                                 Print2CutBit::KeepAlive;
+
+CQN_VeskMarkGeometry GeometryOf(const CQN_VeskDocument* document)
+{
+    CQN_VeskMarkGeometry geometry;
+    if (document == nullptr)
+        return geometry;
+    geometry.orientation = static_cast<int>(document->orientation);
+    geometry.materialWidth = geometry.pageWidth = document->mat_wu / 1000.0;
+    geometry.materialHeight = geometry.pageHeight = document->mat_hu / 1000.0;
+    const CQN_VeskPage* page = document->GetCurrentPage();
+    geometry.absolutePage = page != nullptr && page->regmark == MarkPlacement::Absolute;
+    return geometry;
+}
+
+} // namespace
+
+const std::vector<CQN_VeskPrint2CutFamily>& Print2CutFamilies()
+{
+    using R = ToolOffsetRule;
+    static const std::vector<CQN_VeskPrint2CutFamily> families = {
+        {.className = "CQN_VeskPlotterGenericPrint2CutDialog"},
+        {.className = "CQN_VeskRheinsternPrint2CutDialog"},
+        {.className = "CQN_VeskAmCoZaPrint2CutDialog", .hintFamily = "amcoza", .hintDialog = "PrintCut_VSmart",
+         .rule = MarkStepRule::AmCoZa},
+        {.className = "CQN_VeskBlackCatPrint2CutSpDialog", .toolOffset = R::SubtractXAddY},
+        {.className = "CQN_VeskYstromPrint2CutSpDialog", .toolOffset = R::SubtractXAddY, .optionBits = kSpSet},
+        {.className = "CQN_VeskKnkPrint2CutSpDialog", .toolOffset = R::SubtractXAddY},
+        {.className = "CQN_VeskGazellePrint2CutDialog", .toolOffset = R::AddXSubtractY,
+         .ending = Print2CutEnding::Release},
+        {.className = "CQN_VeskJanomePrint2CutDialog", .rule = MarkStepRule::Janome},
+        {.className = "CQN_VeskBrondelPrint2CutDialog", .ending = Print2CutEnding::Brondel},
+        {.className = "CQN_VeskSilverBulletPrint2CutSpDialog", .toolOffset = R::SilverBullet},
+    };
+    return families;
+}
+
+const CQN_VeskPrint2CutFamily* FindPrint2CutFamily(const std::string& className)
+{
+    for (const CQN_VeskPrint2CutFamily& family : Print2CutFamilies())
+        if (className == family.className)
+            return &family;
+    return nullptr;
+}
+
+Layout CQN_VeskHpglPrint2CutDialog::Template()
+{
+    const auto readout = [](int label, const char* caption) {
+        return Row({Label(caption).Hidden(), Label(label).Chars(16).Hidden()});
+    };
+    return Window(
+        "Print and Cut",
+        Column({
+            Row({
+                Column({
+                    Canvas(JogPad, "jogpad").MinSize(kPadSize, kPadSize).Fixed().Name("Move the laser pointer"),
+                    Label(Readout).Hidden(),
+                    readout(ReadoutFirst, "Reg Mark 1:"),
+                    readout(ReadoutSecond, "Reg Mark 2:"),
+                    readout(ReadoutLast, "Reg Mark 3:"),
+                    Stretch(),
+                }),
+                WebView(Hints).MinSize(360, 170).Grow(1).Name("Hint page"),
+            }),
+            Group("Cut Settings",
+                  Column({
+                      Row({
+                          Form({
+                              {"Preset:", DropDown(Id(MaterialItem::PresetList)).Chars(20)},
+                              {"Holder:", DropDown(Id(MaterialItem::HolderList)).Chars(20)},
+                              {"Multi-Cut:", DropDown(Id(MaterialItem::MultiCutList))},
+                          }),
+                          Form({
+                              {"Speed:", Row({Slider(Id(MaterialItem::SpeedSlider)).Grow(1).Name("Speed"),
+                                              Stepper(Id(MaterialItem::SpeedStepper)).Name("Speed steps"),
+                                              Label(Id(MaterialItem::SpeedText)).Chars(4)})},
+                              {"Force:", Row({Slider(Id(MaterialItem::ForceSlider)).Grow(1).Name("Force"),
+                                              Stepper(Id(MaterialItem::ForceStepper)).Name("Force steps"),
+                                              Label(Id(MaterialItem::ForceText)).Chars(4)})},
+                              {"Blade Offset:", Measure(Id(MaterialItem::BladeOffsetEdit)).Chars(8)},
+                              {"Overcut:", Measure(Id(MaterialItem::OvercutEdit)).Chars(8)},
+                          }),
+                      }),
+                      CheckBox(SoftwareSpeedForce, "Use software speed && force").Hidden(),
+                  })),
+            Buttons({Button(Calibrate, "Calibrate Laser...").Tip("Measure where the laser pointer sits beside the blade"),
+                     Button(PrintButton, "Print...").Tip("Print the design with its registration marks"),
+                     Button(Prev, "Prev"), Button(Next, "Next").Default(), Button(kIdCancel, "Cancel")}),
+        }));
+}
+
+CQN_VeskHpglPrint2CutDialog::CQN_VeskHpglPrint2CutDialog(const CQN_VeskDeviceDialogRequest& request,
+                                                         CQN_VeskDeviceHpgl& driver, CQN_VeskRegMarksBase& marks,
+                                                         const CQN_VeskPrint2CutFamily& family)
+    : CQN_VeskHpglControllerDialogBase(*request.host, driver),
+      CQN_VeskCutSettingsMaterialControls4(*this, request.document, *request.brand), request_(request),
+      driver_(driver), marks_(marks), family_(family),
+      steps_(driver, *request.brand, marks, request.scratch != nullptr ? *request.scratch : ownRecord_,
+             GeometryOf(request.document), family.rule),
+      optionBits_(request.choice.optionBits | family.optionBits)
+{
+    steps_.toolOffset = family.toolOffset;
+    if (family.ending == Print2CutEnding::Brondel) {
+        const int model = request.brand->GetModelIndex();
+        if (model == 1 || model == 2 || model == 6 || model == 9 || model == 10 || model == 11)
+            steps_.toolOffset = ToolOffsetRule::None;
+    }
+    SetSpeedRange(request.choice.setRanges ? request.choice.speedRange : request.brand->GetSpeedRange());
+    SetForceRange(request.choice.setRanges ? request.choice.forceRange : request.brand->GetForceRange());
+    if (CQN_VeskCutMaterialPresetManager* presets = request.brand->GetMaterialPresets())
+        presets->SetTypeFilter(1); // cut presets only
+    steps_.onReadout = [this](int slot, double x, double y) {
+        CQN_WideString text;
+        text.Format("%.2f, %.2f", x, y);
+        readouts_[slot].SetText(text);
+    };
+}
+
+CQN_VeskHpglPrint2CutDialog::~CQN_VeskHpglPrint2CutDialog() = default;
+
+bool CQN_VeskHpglPrint2CutDialog::OnInitController()
+{
+    CQN_VeskCutSettingsMaterialControls4::AttachControls();
+    UpdateControlStates();
+    if (HasBit(Print2CutBit::SoftwareSpeedForce) && Bind(softwareSpeed_, SoftwareSpeedForce))
+        softwareSpeed_.Show(true);
+    const FeaturesA a = GetFeaturesA();
+    if (a.Has(FeatureA::PassCount))
+        AttachMultiCutList();
+    if (a.Has(FeatureA::Group10))
+        AttachBladeOffsetEdit();
+    if (a.Has(FeatureA::Group11))
+        AttachOvercutEdit();
+    marks_.SetShown(true);
+    hints_.SetFolder(family_.hintFamily, family_.hintDialog);
+    Bind(readouts_[0], ReadoutFirst);
+    Bind(readouts_[1], ReadoutSecond);
+    Bind(readouts_[2], ReadoutLast);
+    Bind(prev_, Prev);
+    Bind(next_, Next);
+    Bind(print_, PrintButton);
+    UpdateControls();
+    steps_.Open();
+    for (CQN_ControlStaticText& readout : readouts_)
+        readout.SetText(CQN_WideString("N/A"));
+    if (steps_.CanResume() && ConnectAndPrepare()) {
+        steps_.Resume();
+        ShowStep();
+        return true;
+    }
+    ShowStep();
+    return true;
+}
+
+void CQN_VeskHpglPrint2CutDialog::ShowStep()
+{
+    const CQN_VeskPrint2CutSteps::View view = steps_.GetView();
+    ShowHintPage(view.hintPage);
+    prev_.Enable(view.prevEnabled);
+    next_.Enable(view.nextEnabled);
+    next_.SetWindowText(CQN_WideString(view.nextIsCut ? "Cut" : "Next"));
+    if (pad_->centreMode != view.centre) {
+        pad_->centreMode = view.centre;
+        pad_->Refresh();
+    }
+    pad_->SetActive(view.padActive);
+}
+
+bool CQN_VeskHpglPrint2CutDialog::PrepareDevice()
+{
+    if (!SaveControls())
+        return false;
+    if (!deviceInitialised_) {
+        driver_.SendInit();
+        deviceInitialised_ = true;
+    }
+    if (HasBit(Print2CutBit::KeepAlive))
+        StartTimer();
+    return true;
+}
+
+bool CQN_VeskHpglPrint2CutDialog::ConnectAndPrepare()
+{
+    if (!deviceInitialised_ &&
+        !ConnectForDialog(driver_, request_.document, cutHost_, DriverTypeOf(request_.brand), this))
+        return false;
+    return PrepareDevice();
+}
+
+void CQN_VeskHpglPrint2CutDialog::OnNext()
+{
+    if (steps_.OnIntro()) {
+        if (!ConnectAndPrepare())
+            return;
+        steps_.Begin();
+        ShowStep();
+        return;
+    }
+    pad_->ConfirmPosition();
+}
+
+void CQN_VeskHpglPrint2CutDialog::OnJogPosition(std::int32_t x, std::int32_t y, unsigned flags)
+{
+    CQN_VeskHpglControllerDialogBase::OnJogPosition(x, y, flags);
+    // A mark is taken by Next only, never by a click on the pad's centre.
+    if ((flags & kJogConfirm) == 0)
+        return;
+    switch (steps_.Confirm(x, y, [this] { return SaveControls(); })) {
+    case CQN_VeskPrint2CutSteps::Outcome::Stay: return;
+    case CQN_VeskPrint2CutSteps::Outcome::Next: ShowStep(); return;
+    case CQN_VeskPrint2CutSteps::Outcome::NoAlignment:
+        ShowErrorBoxFormatted(this, CQN_WideString("Error"),
+                              CQN_WideString("The registration marks do not give a usable alignment. "
+                                             "Please check the marks and take the last one again."));
+        return;
+    case CQN_VeskPrint2CutSteps::Outcome::Aligned: Finish(kIdOk); return;
+    }
+}
+
+void CQN_VeskHpglPrint2CutDialog::OnPrevious()
+{
+    steps_.Previous();
+    ShowStep();
+}
+
+bool CQN_VeskHpglPrint2CutDialog::OnOk()
+{
+    OnNext();
+    return true;
+}
+
+void CQN_VeskHpglPrint2CutDialog::OnCancel()
+{
+    marks_.SetShown(false);
+    Finish(kIdCancel);
+}
+
+void CQN_VeskHpglPrint2CutDialog::OnTimerTick()
+{
+    (void)driver_.KeepAlive();
+}
+
+void CQN_VeskHpglPrint2CutDialog::Finish(int code)
+{
+    StopTimer();
+    pad_->StopMove();
+    const bool release = code != kIdOk || family_.ending != Print2CutEnding::KeepForCut;
+    if (release) {
+        if (deviceInitialised_) {
+            const bool keepHead = family_.ending == Print2CutEnding::Brondel && code == kIdOk &&
+                                  request_.brand->GetModelIndex() == 9;
+            driver_.SendEndOfJob(keepHead ? kEndJobRemember : kEndJobHome);
+            deviceInitialised_ = false;
+        }
+        (void)driver_.Release();
+    }
+    EndModal(code);
+}
+
+bool CQN_VeskHpglPrint2CutDialog::SaveControls()
+{
+    if (!StoreToolData())
+        return false;
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    if (HasBit(Print2CutBit::SoftwareSpeedForce) && model != nullptr && softwareSpeed_.IsBound())
+        model->use_softsp = softwareSpeed_.IsChecked();
+    if (request_.jobList == nullptr)
+        return true; // no job list is no failure
+    CQN_VeskCutJobOptions options;
+    if (request_.jobList->BuildJobs(options, request_.brand) <= 0 || !request_.jobList->HasCutObjects()) {
+        ShowErrorBoxFormatted(this, CQN_WideString("Error"), CQN_WideString("There are no shapes to Cut"));
+        return false;
+    }
+    return true;
+}
+
+void CQN_VeskHpglPrint2CutDialog::UpdateControls()
+{
+    if (!HasBit(Print2CutBit::MaterialControls))
+        return;
+    SelectToolData();
+    if (HasBit(Print2CutBit::SoftwareSpeedForce))
+        if (const CQN_VeskCutterSettings* model = GetMaterialModel())
+            softwareSpeed_.SetCheck(model->use_softsp);
+}
+
+bool CQN_VeskHpglPrint2CutDialog::OnCommand(int id, const CQN_CommandInfo& info)
+{
+    if (OnControlCommand(id, info.code))
+        return true;
+    switch (id) {
+    case kIdCancel: OnCancel(); return true;
+    case kIdOk: OnOk(); return true;
+    case SoftwareSpeedForce: return true;
+    case Calibrate:
+        (void)SaveControls(); // the calibration needs no shapes
+        Finish(1449);
+        return true;
+    case Prev: OnPrevious(); return true;
+    case Next: OnNext(); return true;
+    case PrintButton: (void)cutHost_.Print(); return true;
+    default: return false;
+    }
+}
+
+bool CQN_VeskHpglPrint2CutDialog::OnControlNotify(int /*code*/, CQN_Control* sender)
+{
+    return OnEditValueChanged(sender);
+}
+
+bool CQN_VeskHpglPrint2CutDialog::OnHScroll(int itemId, int /*position*/)
+{
+    return OnSliderScroll(itemId);
+}
+
+bool CQN_VeskHpglPrint2CutDialog::OnStepper(int itemId, int direction)
+{
+    return OnStepperStep(itemId, direction);
+}

@@ -1,0 +1,341 @@
+#include "devicedialogs/steps/Print2CutSteps.h"
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterSettings.h"
+#include "drivers/hpgl/DeviceHpgl.h"
+#include "platform/time/Clock.h"
+#include "regmarks/MarkSetBase.h"
+
+#include <optional>
+
+namespace {
+
+/// The AmCoZa machines need this long to reach the first mark before the
+/// pad may move them again.
+constexpr Milliseconds kFirstMarkTravel{2000};
+
+MarkCorner CornerOfIndex(int index, int orientation)
+{
+    for (int c = 0; c < 4; ++c)
+        if (MarkIndexOf(static_cast<MarkCorner>(c), orientation) == index)
+            return static_cast<MarkCorner>(c);
+    return MarkCorner::TopLeft;
+}
+
+MarkPoint Plus(MarkPoint a, MarkPoint b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+
+MarkPoint Minus(MarkPoint a, MarkPoint b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+
+void SetMeasuredByIndex(CQN_VeskRegMarksBase& marks, int index, MarkPoint p)
+{
+    switch (index) {
+    case 0: marks.SetMeasuredTopLeft(p.x, p.y); break;
+    case 1: marks.SetMeasuredTopRight(p.x, p.y); break;
+    case 2: marks.SetMeasuredBottomLeft(p.x, p.y); break;
+    default: marks.SetMeasuredBottomRight(p.x, p.y); break;
+    }
+}
+
+} // namespace
+
+int MarkIndexOf(MarkCorner corner, int orientation)
+{
+    static constexpr int kTurned[4] = {2, 0, 3, 1};
+    const int c = static_cast<int>(corner);
+    return orientation == 1 ? c : kTurned[c];
+}
+
+CQN_VeskPrint2CutSteps::CQN_VeskPrint2CutSteps(CQN_VeskDeviceHpgl& driver, CQN_VeskCutter& brand,
+                                               CQN_VeskRegMarksBase& marks, CQN_VeskCutFamilyScratch& record,
+                                               const CQN_VeskMarkGeometry& geometry, MarkStepRule rule)
+    : driver_(driver), brand_(brand), marks_(marks), record_(record), geometry_(geometry), rule_(rule)
+{
+}
+
+void CQN_VeskPrint2CutSteps::Open()
+{
+    record_.expectedMarks = marks_.ExpectedCorners();
+    position_ = -1;
+    taken_ = {};
+    using C = MarkCorner;
+    order_.clear();
+    if (rule_ == MarkStepRule::Janome) {
+        order_ = {C::TopLeft, C::TopRight, C::BottomLeft, C::BottomRight};
+        return;
+    }
+    if (geometry_.absolutePage) {
+        order_ = {C::TopLeft, C::TopRight, C::BottomRight, C::BottomLeft};
+        return;
+    }
+    switch (static_cast<MarkLayout>(marks_.GetLayoutType())) {
+    case MarkLayout::ThreeTop: order_ = {C::TopLeft, C::TopRight, C::BottomRight}; return;
+    case MarkLayout::ThreeBottom:
+    case MarkLayout::ThreeBottomBottomRight: order_ = {C::TopLeft, C::BottomLeft, C::BottomRight}; return;
+    case MarkLayout::ThreeTopBottomRight: order_ = {C::BottomRight, C::TopRight, C::TopLeft}; return;
+    default: break;
+    }
+    // Every other layout: the marks the set laid out, in its own order.
+    for (int index = 0; index < 4; ++index)
+        if (marks_.GetCornerMark(index) != nullptr)
+            order_.push_back(CornerOfIndex(index, geometry_.orientation));
+    if (order_.empty())
+        order_ = {C::TopLeft, C::TopRight, C::BottomRight};
+}
+
+bool CQN_VeskPrint2CutSteps::OnLastMark() const
+{
+    return position_ >= 0 && position_ + 1 == static_cast<int>(order_.size());
+}
+
+MarkCorner CQN_VeskPrint2CutSteps::Corner() const
+{
+    return position_ < 0 ? MarkCorner::TopLeft : order_[static_cast<std::size_t>(position_)];
+}
+
+CQN_VeskPrint2CutSteps::View CQN_VeskPrint2CutSteps::GetView() const
+{
+    View view;
+    if (OnIntro())
+        return view;
+    static constexpr const char* kPages[4] = {"regmarkTL", "regmarkTR", "regmarkBL", "regmarkBR"};
+    view.hintPage = kPages[static_cast<int>(Corner())];
+    view.prevEnabled = true;
+    view.nextIsCut = OnLastMark();
+    view.centre = view.nextIsCut ? JogCentreMode::Cut : JogCentreMode::Target;
+    view.padActive = true;
+    return view;
+}
+
+double CQN_VeskPrint2CutSteps::Sx(double inches) const
+{
+    return brand_.UnitsToStepsX(96.0 * inches);
+}
+
+double CQN_VeskPrint2CutSteps::Sy(double inches) const
+{
+    return brand_.UnitsToStepsY(96.0 * inches);
+}
+
+MarkPoint CQN_VeskPrint2CutSteps::Expected(MarkCorner corner) const
+{
+    return record_.expectedMarks[static_cast<std::size_t>(MarkIndexOf(corner, geometry_.orientation))];
+}
+
+MarkPoint CQN_VeskPrint2CutSteps::Measured(MarkCorner corner) const
+{
+    return record_.measuredMarks[static_cast<std::size_t>(MarkIndexOf(corner, geometry_.orientation))];
+}
+
+void CQN_VeskPrint2CutSteps::MarkToMachine(double x, double y, double& outX, double& outY, bool toDesign) const
+{
+    const double pw = geometry_.pageWidth, ph = geometry_.pageHeight;
+    if (rule_ == MarkStepRule::Janome) {
+        if (geometry_.orientation == 0)
+            outX = x, outY = Sx(ph) - y;
+        else
+            outX = y, outY = x;
+        return;
+    }
+    if (geometry_.orientation == 0) {
+        outX = (toDesign ? Sx(pw) : Sy(pw)) - x;
+        outY = y;
+    } else if (toDesign) {
+        outY = Sx(pw) - x;
+        outX = Sy(ph) - y;
+    } else {
+        outY = Sx(ph) - x;
+        outX = Sy(pw) - y;
+    }
+}
+
+MarkPoint CQN_VeskPrint2CutSteps::Predict(MarkCorner corner) const
+{
+    using C = MarkCorner;
+    const auto& e = record_.expectedMarks;
+    const auto& m = record_.measuredMarks;
+    const bool turned = geometry_.orientation == 1;
+    if (rule_ == MarkStepRule::Janome)
+        return corner == C::TopLeft ? Expected(C::TopLeft)
+                                    : Plus(Minus(Expected(corner), Expected(C::TopLeft)), Measured(C::TopLeft));
+
+    std::optional<MarkCorner> reference;
+    if (taken_[static_cast<int>(C::TopLeft)])
+        reference = C::TopLeft;
+    else
+        for (int i = position_ - 1; i >= 0 && !reference; --i)
+            if (taken_[static_cast<int>(order_[static_cast<std::size_t>(i)])])
+                reference = order_[static_cast<std::size_t>(i)];
+
+    if (!reference) {
+        // The first mark: where the top-left mark lies when the sheet sits
+        // in the material's far corner, as the print placed it.
+        const double ws = Sx(geometry_.materialWidth), hs = Sy(geometry_.materialHeight);
+        const MarkPoint topLeft = turned ? MarkPoint{hs - (e[3].x - e[0].x), ws - (e[3].y - e[0].y)}
+                                         : MarkPoint{ws - (e[1].x - e[2].x), e[2].y - e[0].y};
+        return corner == C::TopLeft ? topLeft : Plus(topLeft, Minus(Expected(corner), Expected(C::TopLeft)));
+    }
+    if (rule_ == MarkStepRule::AmCoZa && *reference == C::TopLeft) {
+        if (corner == C::TopRight)
+            return turned ? MarkPoint{e[1].x - e[0].x + m[0].x, m[0].y} : MarkPoint{m[2].x, m[2].y - (e[2].y - e[0].y)};
+        return turned ? MarkPoint{m[1].x, m[1].y - (e[1].y - e[2].y)} : MarkPoint{e[1].x - e[2].x + m[0].x, m[0].y};
+    }
+    return Plus(Minus(Expected(corner), Expected(*reference)), Measured(*reference));
+}
+
+void CQN_VeskPrint2CutSteps::RemoveToolOffset(double x, double y, double& outX, double& outY) const
+{
+    const CQN_VeskCutterSettings* model = brand_.GetCurrentSettings();
+    const double lx = model != nullptr ? model->lx : 0, ly = model != nullptr ? model->ly : 0;
+    switch (toolOffset) {
+    case ToolOffsetRule::Subtract: outX = x - lx, outY = y - ly; return;
+    case ToolOffsetRule::SubtractXAddY: outX = x - lx, outY = y + ly; return;
+    case ToolOffsetRule::AddXSubtractY: outX = x + lx, outY = y - ly; return;
+    case ToolOffsetRule::None: outX = x, outY = y; return;
+    case ToolOffsetRule::SilverBullet:
+        outX = brand_.GetModelIndex() == 1 ? x + lx : x - lx;
+        outY = y + ly;
+        return;
+    }
+}
+
+void CQN_VeskPrint2CutSteps::MoveToCurrent()
+{
+    const bool first = taken_ == std::array<bool, 4>{};
+    if (first && Corner() == MarkCorner::BottomRight && !order_.empty() && order_.front() == MarkCorner::BottomRight &&
+        rule_ != MarkStepRule::Janome) {
+        driver_.MoveHeadTo(0, 0); // no prediction from the bottom-right corner: the user starts at the origin
+        return;
+    }
+    const MarkPoint p = Predict(Corner());
+    double mx = 0, my = 0;
+    MarkToMachine(p.x, p.y, mx, my, false);
+    if (rule_ == MarkStepRule::AmCoZa && first) {
+        driver_.MoveHeadTo(TruncateToStep(mx), TruncateToStep(my));
+        (void)driver_.clock.SleepFor(kFirstMarkTravel);
+        return;
+    }
+    driver_.MoveSensorTo(TruncateToStep(mx), TruncateToStep(my));
+}
+
+void CQN_VeskPrint2CutSteps::Begin()
+{
+    if (order_.empty())
+        return;
+    position_ = 0;
+    taken_ = {};
+    MoveToCurrent();
+}
+
+void CQN_VeskPrint2CutSteps::Resume()
+{
+    if (order_.empty())
+        return;
+    position_ = static_cast<int>(order_.size()) - 1;
+    taken_ = {};
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        taken_[static_cast<int>(order_[i])] = i + 1 < order_.size();
+        const MarkPoint p = Measured(order_[i]);
+        const int slot = ReadoutSlot(order_[i]);
+        if (slot >= 0 && onReadout)
+            onReadout(slot, p.x / driver_.GetResolution(), p.y / driver_.GetResolution());
+    }
+    const MarkPoint p = Measured(Corner());
+    double mx = 0, my = 0;
+    MarkToMachine(p.x, p.y, mx, my, false);
+    driver_.MoveSensorTo(TruncateToStep(mx), TruncateToStep(my));
+}
+
+int CQN_VeskPrint2CutSteps::ReadoutSlot(MarkCorner corner) const
+{
+    switch (corner) {
+    case MarkCorner::TopLeft: return 0;
+    case MarkCorner::TopRight:
+    case MarkCorner::BottomLeft: return 1;
+    case MarkCorner::BottomRight: return geometry_.absolutePage ? -1 : 2;
+    }
+    return -1;
+}
+
+void CQN_VeskPrint2CutSteps::Take(MarkCorner corner, double mx, double my)
+{
+    record_.measuredMarks[static_cast<std::size_t>(MarkIndexOf(corner, geometry_.orientation))] = {mx, my};
+    taken_[static_cast<int>(corner)] = true;
+    const int slot = ReadoutSlot(corner);
+    if (slot >= 0 && onReadout)
+        onReadout(slot, mx / driver_.GetResolution(), my / driver_.GetResolution());
+}
+
+CQN_VeskPrint2CutSteps::Outcome CQN_VeskPrint2CutSteps::Confirm(std::int32_t x, std::int32_t y,
+                                                                const std::function<bool()>& save)
+{
+    if (OnIntro())
+        return Outcome::Stay;
+    const bool last = OnLastMark();
+    if (last && save && !save())
+        return Outcome::Stay;
+    double tx = 0, ty = 0, mx = 0, my = 0;
+    RemoveToolOffset(x, y, tx, ty);
+    MarkToMachine(tx, ty, mx, my, true);
+    Take(Corner(), mx, my);
+    if (last)
+        return Align() ? Outcome::Aligned : Outcome::NoAlignment;
+    ++position_;
+    MoveToCurrent();
+    return Outcome::Next;
+}
+
+void CQN_VeskPrint2CutSteps::Previous()
+{
+    if (position_ < 0)
+        return;
+    --position_;
+    if (position_ >= 0) {
+        taken_[static_cast<int>(Corner())] = false;
+        MoveToCurrent();
+    }
+}
+
+bool CQN_VeskPrint2CutSteps::Align()
+{
+    using C = MarkCorner;
+    int count = 0;
+    std::optional<MarkCorner> missing;
+    for (int c = 0; c < 4; ++c) {
+        if (taken_[c])
+            ++count;
+        else
+            missing = static_cast<MarkCorner>(c);
+    }
+    const int o = geometry_.orientation;
+    auto& m = record_.measuredMarks;
+    const auto at = [&](MarkCorner c) -> MarkPoint& { return m[static_cast<std::size_t>(MarkIndexOf(c, o))]; };
+    if (count == 3 && missing) {
+        // The marks stand on a parallelogram: top-left + bottom-right = top-right + bottom-left.
+        switch (*missing) {
+        case C::TopLeft: at(C::TopLeft) = Minus(Plus(at(C::TopRight), at(C::BottomLeft)), at(C::BottomRight)); break;
+        case C::TopRight: at(C::TopRight) = Minus(Plus(at(C::TopLeft), at(C::BottomRight)), at(C::BottomLeft)); break;
+        case C::BottomLeft: at(C::BottomLeft) = Minus(Plus(at(C::TopLeft), at(C::BottomRight)), at(C::TopRight)); break;
+        case C::BottomRight: at(C::BottomRight) = Minus(Plus(at(C::TopRight), at(C::BottomLeft)), at(C::TopLeft)); break;
+        }
+    }
+    for (int c = 0; c < 4; ++c)
+        if (taken_[c])
+            SetMeasuredByIndex(marks_, MarkIndexOf(static_cast<MarkCorner>(c), o), at(static_cast<MarkCorner>(c)));
+    const std::optional<MarkAlignment> alignment = marks_.ComputeAlignment();
+    if (!alignment)
+        return false;
+    driver_.measured.correction = *alignment;
+    const double rx = Sx(1.0), ry = Sy(1.0);
+    for (std::size_t i = 0; i < 4; ++i) {
+        driver_.measured.laidOut[i] = {record_.expectedMarks[i].x / rx, record_.expectedMarks[i].y / ry};
+        driver_.measured.found[i] = {m[i].x / rx, m[i].y / ry};
+    }
+    record_.printAndCutRepeat = true;
+    return true;
+}

@@ -1,0 +1,142 @@
+// The laser calibration wizard and the offset editors, against a simulated
+// generic HPGL cutter of 1016 steps per inch.
+#include "DeviceDialogsFixture.h"
+#include "DialogRun.h"
+#include "cutters/CutterSettings.h"
+#include "devicedialogs/calibrate/CalibrateDialog.h"
+#include "devicedialogs/calibrate/CalibrateEditDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using W = CQN_VeskHpglCalibrateDialog;
+using E = CQN_VeskHpglCalibrateEditDialog;
+
+class CalibrationDialogs : public DeviceDialogTest
+{
+protected:
+    CQN_VeskDeviceDialogRequest Request(const char* className, CQN_VeskDevice* device = nullptr)
+    {
+        CQN_VeskDeviceDialogRequest request;
+        request.choice.className = className;
+        request.host = &run.host;
+        request.document = &run.document;
+        request.driver = device != nullptr ? device : driver.get();
+        request.brand = &brand;
+        return request;
+    }
+    DialogRun run;
+};
+
+/// A machine that reports the mat missing when asked to cut the cross.
+struct NoMatDriver : CQN_VeskDeviceHpglDialect
+{
+    using CQN_VeskDeviceHpglDialect::CQN_VeskDeviceHpglDialect;
+    bool CutCalibrationCross() override
+    {
+        error = static_cast<DriverError>(3);
+        return false;
+    }
+};
+
+TEST_F(CalibrationDialogs, TheWizardStoresThePointersDistanceFromTheCross)
+{
+    const int result = run.Run<W>(Request("CQN_VeskBlackCatCalibrateDialog"), W::kTemplate,
+                                  [this](W& dialog, CQN_DialogDriver& d) {
+                                      d.Click(W::Next); // connects: the blade step
+                                      EXPECT_EQ(dialog.GetStep(), W::Blade);
+                                      driver->MoveHeadTo(1000, 1000); // the user puts the blade there
+                                      d.Click(W::Next);                 // the cross is cut
+                                      EXPECT_EQ(dialog.GetStep(), W::Laser);
+                                      EXPECT_EQ(driver->posX, 1000) << "the laser step starts over the cross";
+                                      EXPECT_EQ(driver->posY, 1000);
+                                      EXPECT_EQ(d.Text(W::Next).ToUtf8(), "Finished");
+                                      driver->MoveHeadTo(1300, 950); // the pointer over the cross
+                                      d.Click(W::Next);
+                                  });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(brand.model->lx, 300);
+    EXPECT_EQ(brand.model->ly, 50);
+    EXPECT_EQ(machine.closes, 1);
+    EXPECT_TRUE(run.boxes.empty());
+}
+
+TEST_F(CalibrationDialogs, AFailedCrossIsReportedAndTheBladeStepStays)
+{
+    NoMatDriver refusing(*FindHpglDialect(DriverKind::PlotterGeneric), brand, clock, machine);
+    brand.model->lx = 7;
+    const int result = run.Run<W>(Request("CQN_VeskBlackCatCalibrateDialog", &refusing), W::kTemplate,
+                                  [this](W& dialog, CQN_DialogDriver& d) {
+                                      d.Click(W::Next);
+                                      d.Click(W::Next);
+                                      EXPECT_EQ(run.boxes, std::vector<std::string>{
+                                                               "Mat Not Found: Please load the mat into the "
+                                                               "Cutting Machine"});
+                                      EXPECT_EQ(dialog.GetStep(), W::Blade);
+                                      d.Click(W::Next); // Finished is never reached without a cross
+                                      EXPECT_EQ(dialog.GetStep(), W::Blade);
+                                      d.Click(W::EditValues);
+                                  });
+    EXPECT_EQ(result, kEditCalibrationValues);
+    EXPECT_EQ(brand.model->lx, 7) << "no offset is stored";
+}
+
+TEST_F(CalibrationDialogs, TheEditorShowsStepsInEachUnitAndRefusesValuesOutOfRange)
+{
+    brand.model->lx = 1016;
+    brand.model->ly = -508;
+    run.document.units = DocumentUnit::Millimetre;
+    const int result = run.Run<E>(Request("CQN_VeskHpglCalibrateEditDialog"), E::kTemplate,
+                                  [this](E&, CQN_DialogDriver& d) {
+                                      EXPECT_EQ(d.Text(E::X).ToUtf8(), "25.4");
+                                      EXPECT_EQ(d.Text(E::Y).ToUtf8(), "-12.7");
+                                      d.Choose(E::Units, 0);
+                                      EXPECT_EQ(d.Text(E::X).ToUtf8(), "1");
+                                      d.Choose(E::Units, 2);
+                                      EXPECT_EQ(d.Text(E::X).ToUtf8(), "1016");
+                                      EXPECT_EQ(d.Text(E::Y).ToUtf8(), "-508");
+                                      d.ClearText(E::X);
+                                      d.Type(E::X, "20001");
+                                      d.Click(kIdOk);
+                                      EXPECT_EQ(run.boxes, std::vector<std::string>{
+                                                               "Invalid Input: The X Value is not valid or out of "
+                                                               "range."});
+                                      d.ClearText(E::X);
+                                      d.Type(E::X, "20000");
+                                      d.Click(kIdOk);
+                                  });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(brand.model->lx, 20000);
+    EXPECT_EQ(brand.model->ly, -508);
+}
+
+TEST_F(CalibrationDialogs, TheSensorEditorKeepsItsNarrowerRange)
+{
+    const int result = run.Run<E>(Request("CQN_VeskSilhouetteCalibrateEditDialog"), E::kTemplate,
+                                  [this](E&, CQN_DialogDriver& d) {
+                                      d.Choose(E::Units, 2);
+                                      d.ClearText(E::Y);
+                                      d.Type(E::Y, "4001");
+                                      d.Click(kIdOk);
+                                      EXPECT_EQ(run.boxes, std::vector<std::string>{
+                                                               "Invalid Input: The Y Value is not valid or out of "
+                                                               "range."});
+                                      d.ClearText(E::Y);
+                                      d.Type(E::Y, "-4000");
+                                      d.Click(kIdOk);
+                                  });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(brand.model->boy, -4000);
+}
+
+TEST(CalibrationUnits, StepsRoundHalfAwayFromZero)
+{
+    EXPECT_EQ(OffsetToSteps(1, OffsetUnit::Inch, 1016), 1016);
+    EXPECT_EQ(OffsetToSteps(25.4, OffsetUnit::Mm, 1016), 1016);
+    EXPECT_EQ(OffsetToSteps(-0.0005, OffsetUnit::Inch, 1000), -1) << "-0.5 steps";
+    EXPECT_EQ(OffsetToSteps(12.5, OffsetUnit::Steps, 1016), 13);
+    EXPECT_DOUBLE_EQ(OffsetFromSteps(1016, OffsetUnit::Mm, 1016), 25.4);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// Every device dialog lays out without clipped text or overlapping controls,
+// as its own class fills it; VARDENO_DIALOG_PICTURES names a folder that
+// receives a picture of each.
+#include "DeviceDialogsFixture.h"
+#include "DialogRun.h"
+#include "drivers/brands/DeviceKnkForce.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using DialogLayouts = DeviceDialogTest;
+
+TEST_F(DialogLayouts, EveryDialogClassLaysOutCleanly)
+{
+    DialogRun run;
+    const char* pictures = std::getenv("VARDENO_DIALOG_PICTURES");
+    CQN_VeskDeviceKnkForce knkForce(brand, clock, machine);
+    struct Case
+    {
+        const char* className;
+        int templateNumber;
+        CQN_VeskDevice* device = nullptr; // the generic plotter's when none
+    };
+    for (const auto& [className, templateNumber, device] : std::initializer_list<Case>{
+             {"CQN_VeskPlotterGenericPrint2CutDialog", 864},
+             {"CQN_VeskHpglAutoPrint2CutDialog", 864},
+             {"CQN_VeskPazzlesAutoPrint2CutDialog", 860},
+             {"CQN_VeskBlackCatCalibrateDialog", 455},
+             {"CQN_VeskHpglCalibrateEditDialog", 461},
+             {"CQN_VeskAutoMarkCalibrateEditDialogKaspel", 461},
+             {"CQN_VeskHpglSetOriginDialog", 886},
+             {"CQN_VeskHpglReplaceToolDialog", 911},
+             {"CQN_VeskHpglFirmwareUpdateDialog", 949},
+             {"CQN_VeskKnkForcePrint2CutDialog", 928, &knkForce},
+         }) {
+        CQN_VeskDeviceDialogRequest request;
+        request.choice.className = className;
+        request.host = &run.host;
+        request.document = &run.document;
+        request.driver = device != nullptr ? device : driver.get();
+        request.brand = &brand;
+        request.scratch = &record;
+        const std::string name = className;
+        (void)run.Run<CQN_Dialog>(request, templateNumber, [&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+            EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{}) << name;
+            if (pictures != nullptr)
+                d.SavePicture(std::string(pictures) + "/" + name + ".png");
+            dialog.EndModal(kIdCancel);
+        });
+    }
+}
+
+} // namespace

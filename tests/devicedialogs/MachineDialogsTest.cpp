@@ -1,0 +1,275 @@
+// The dialogs that drive a machine for one task, and the print-and-cut
+// dialogs of the cutters that find the marks themselves: set origin,
+// replace tool, firmware update, the automatic and the Silhouette
+// print-and-cut, against simulated machines and fake drivers.
+#include "DeviceDialogsFixture.h"
+#include "DialogRun.h"
+#include "cutters/CutterSettings.h"
+#include "devicedialogs/machine/FirmwareUpdateDialog.h"
+#include "devicedialogs/machine/OriginToolDialogs.h"
+#include "devicedialogs/printcut/AutoPrint2CutDialog.h"
+#include "devicedialogs/printcut/ScanMarksDialog.h"
+#include "devicedialogs/silhouette/SilhouettePrint2CutDialog.h"
+#include "drivers/SimulatedGpgl.h"
+#include "drivers/SimulatedLineMachines.h"
+#include "drivers/brands/DeviceVimmer.h"
+#include "drivers/gpgl/DeviceSilhouette.h"
+#include "ui/core/Keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The generic plotter's driver, recording the machine operations that its
+/// family leaves to the tool-changing and firmware-taking brands.
+struct RecordingDriver : CQN_VeskDeviceHpglDialect
+{
+    using CQN_VeskDeviceHpglDialect::CQN_VeskDeviceHpglDialect;
+    void SendEndOfJob(std::int32_t flags) override
+    {
+        endFlags.push_back(flags);
+        CQN_VeskDeviceHpglDialect::SendEndOfJob(flags);
+    }
+    void SelectToolHolder(std::int32_t side) override { calls.push_back("holder " + std::to_string(side)); }
+    void MoveToolUp(std::int32_t x, std::int32_t y) override
+    {
+        calls.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void LowerTool() override { calls.push_back("lower"); }
+    bool SendFileToMachine(const std::string& path) override { return path.ends_with(".bin"); }
+    bool CheckMachineReady() override
+    {
+        commDuringTransfer = Model()->comm;
+        return transferWorks;
+    }
+    std::vector<std::int32_t> endFlags;
+    std::vector<std::string> calls;
+    bool transferWorks = false;
+    CQN_CommSettings commDuringTransfer;
+};
+
+class MachineDialogs : public DeviceDialogTest
+{
+protected:
+    MachineDialogs() : recording(*FindHpglDialect(DriverKind::PlotterGeneric), brand, clock, machine) {}
+
+    CQN_VeskDeviceDialogRequest Request(const char* className, CQN_VeskDevice& device)
+    {
+        CQN_VeskDeviceDialogRequest request;
+        request.choice.className = className;
+        request.host = &run.host;
+        request.document = &run.document;
+        request.driver = &device;
+        request.brand = &brand;
+        request.scratch = &record;
+        return request;
+    }
+    /// Answers the next modal window that opens with the button.
+    static void AnswerNextWindow(int button)
+    {
+        PostToInterfaceThread([button] {
+            if (CQN_Dialog* window = GetActiveModalDialog())
+                CQN_DialogDriver(*window).Click(button);
+        });
+    }
+
+    DialogRun run;
+    RecordingDriver recording;
+};
+
+using Origin = CQN_VeskHpglSetOriginDialog;
+using Tool = CQN_VeskHpglReplaceToolDialog;
+
+TEST_F(MachineDialogs, SetOriginEndsTheJobByTypeAfterTheLaserPointersOffset)
+{
+    brand.model->origin_by_laser = true;
+    brand.model->lx = 100;
+    brand.model->ly = 40;
+    struct Case
+    {
+        std::uint32_t type;
+        std::int32_t flags;
+    };
+    for (const auto& [type, flags] : std::initializer_list<Case>{{60, 0}, {62, 0}, {50, 512}}) {
+        brand.SetBrandNumber(type);
+        recording.endFlags.clear();
+        const int result = run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", recording), Origin::kTemplate,
+                                           [this](Origin&, CQN_DialogDriver& d) {
+                                               recording.MoveHeadTo(1016, 2032);
+                                               d.Click(kIdOk);
+                                           });
+        EXPECT_EQ(result, kIdOk) << type;
+        EXPECT_EQ(recording.posX, 1016 - 100) << "the blade goes where the pointer was";
+        EXPECT_EQ(recording.posY, 2032 + 40);
+        EXPECT_EQ(recording.endFlags, std::vector<std::int32_t>{flags}) << type;
+        EXPECT_FALSE(recording.connected);
+    }
+}
+
+TEST_F(MachineDialogs, SetOriginReadsThePositionInTheDocumentsUnit)
+{
+    struct Case
+    {
+        DocumentUnit unit;
+        const char* text;
+    };
+    for (const auto& [unit, text] : std::initializer_list<Case>{
+             {DocumentUnit::Inch, "1.00 inch"}, {DocumentUnit::Millimetre, "25.40 mm"}, {DocumentUnit::Centimetre, "2.54 cm"}}) {
+        run.document.units = unit;
+        (void)run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", recording), Origin::kTemplate,
+                              [text](Origin& dialog, CQN_DialogDriver& d) {
+                                  dialog.OnJogPosition(1016, 2032, kJogRight);
+                                  EXPECT_EQ(d.Text(Origin::ReadoutX).ToUtf8(), text);
+                                  d.Click(kIdCancel);
+                              });
+    }
+}
+
+TEST_F(MachineDialogs, WithoutAMachineReturnDoesNotSetTheOrigin)
+{
+    machine.present = false;
+    const int result = run.Run<Origin>(Request("CQN_VeskHpglSetOriginDialog", recording), Origin::kTemplate,
+                                       [this](Origin& dialog, CQN_DialogDriver& d) {
+                                           EXPECT_EQ(run.host.notFound, 1);
+                                           EXPECT_FALSE(d.IsEnabled(kIdOk));
+                                           dialog.OnKeyDown({kKeyReturn, 0, false});
+                                           ProcessPendingEvents();
+                                           EXPECT_TRUE(dialog.IsRunningModally()) << "Return is ignored";
+                                           d.Click(kIdCancel);
+                                       });
+    EXPECT_EQ(result, kIdCancel);
+    EXPECT_TRUE(recording.endFlags.empty());
+}
+
+TEST_F(MachineDialogs, ReplaceToolLiftsTheModelsHolderThenLowersTheNewTool)
+{
+    brand.model->current_tool_holder = 1;
+    const int result = run.Run<Tool>(Request("CQN_VeskHpglReplaceToolDialog", recording), Tool::kTemplate,
+                                     [this](Tool& dialog, CQN_DialogDriver& d) {
+                                         EXPECT_EQ(recording.calls, (std::vector<std::string>{"holder 1", "up 2000,0"}));
+                                         EXPECT_EQ(d.Text(kIdOk).ToUtf8(), "Next");
+                                         d.Click(kIdOk);
+                                         EXPECT_EQ(dialog.GetStep(), Tool::Insert);
+                                         EXPECT_EQ(recording.calls.back(), "lower");
+                                         EXPECT_EQ(d.Text(kIdOk).ToUtf8(), "OK");
+                                         d.Click(kIdOk);
+                                     });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(recording.endFlags, std::vector<std::int32_t>{1});
+    EXPECT_FALSE(recording.connected);
+}
+
+TEST_F(MachineDialogs, AFailedFirmwareUpdateKeepsTheFileAndRestoresTheLine)
+{
+    using F = CQN_VeskHpglFirmwareUpdateDialog;
+    brand.model->comm.readTotalTimeout = 500;
+    brand.model->comm.handshake = 0x4 | 0x1;
+    const int result = run.Run<F>(Request("CQN_VeskHpglFirmwareUpdateDialog", recording), F::kTemplate,
+                                  [this](F& dialog, CQN_DialogDriver& d) {
+                                      EXPECT_FALSE(dialog.TakeFile(CQN_FilePath("/firmware/update.txt")));
+                                      EXPECT_FALSE(d.IsEnabled(F::Update));
+                                      EXPECT_EQ(d.Text(F::FileName).ToUtf8(), "");
+                                      ASSERT_TRUE(dialog.TakeFile(CQN_FilePath("/firmware/update.bin")));
+                                      EXPECT_EQ(d.Text(F::FileName).ToUtf8(), "update.bin");
+                                      d.Click(F::Update);
+                                      EXPECT_EQ(run.boxes.back(), "Error: Update has failed");
+                                      EXPECT_TRUE(d.IsEnabled(F::Update)) << "the file stays for another try";
+                                      recording.transferWorks = true;
+                                      d.Click(F::Update);
+                                  });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(run.boxes.back(), "OK: Update is complete");
+    EXPECT_EQ(recording.commDuringTransfer.readTotalTimeout, 10u);
+    EXPECT_EQ(recording.commDuringTransfer.handshake, 0x1u);
+    EXPECT_EQ(brand.model->comm.readTotalTimeout, 500u);
+    EXPECT_EQ(brand.model->comm.handshake, 0x5u);
+}
+
+TEST_F(MachineDialogs, AVimmerScanIsRetriedUntilTheMachineFindsTheMarks)
+{
+    using A = CQN_VeskHpglAutoPrint2CutDialog;
+    auto vimmer = std::make_shared<SimulatedVimmer>();
+    vimmer->seekReply = "Error\n";
+    AnswerAsVimmer(machine, vimmer);
+    CQN_VeskDeviceVimmer driver(brand, clock, machine);
+    marks.SetScanFlag(0, false); // the machine scans on its own
+    CQN_VeskDeviceDialogRequest request = Request("CQN_VeskHpglAutoPrint2CutDialog", driver);
+    const int result = run.Run<A>(request, 864, [&](A& dialog, CQN_DialogDriver& d) {
+        EXPECT_EQ(dialog.GetPage(), A::Scan) << "the machine scans on its own: no intro";
+        EXPECT_EQ(d.Text(A::Next).ToUtf8(), "Start Scan");
+        AnswerNextWindow(CQN_VeskProgressScanMarksDialog::Ok);
+        d.Click(A::Next);
+        EXPECT_EQ(run.boxes, std::vector<std::string>{"Error: Scan Failure. Registration Marks could not be detected."});
+        EXPECT_EQ(dialog.GetPage(), A::Scan);
+        vimmer->seekReply = "SEEK:0,1.5,-2.0,0.25,1.001,0.999\n";
+        AnswerNextWindow(CQN_VeskProgressScanMarksDialog::Ok);
+        d.Click(A::Next);
+        EXPECT_TRUE(dialog.MarksRead());
+        EXPECT_EQ(dialog.GetPage(), A::Done);
+        EXPECT_EQ(d.Text(A::Next).ToUtf8(), "Cut");
+        d.Click(A::Next);
+    });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_DOUBLE_EQ(driver.measured.correction.shiftX, 1.5);
+    EXPECT_EQ(run.boxes.size(), 1u);
+}
+
+TEST_F(MachineDialogs, TheMarkScanWindowWaitsForTheUser)
+{
+    CQN_VeskProgressScanMarksDialog window(recording, marks);
+    PostToInterfaceThread([&window] {
+        for (int i = 0; i < 20; ++i)
+            ProcessPendingEvents();
+        EXPECT_TRUE(window.IsRunningModally()) << "the window never ends by itself";
+        CQN_DialogDriver(window).Click(CQN_VeskProgressScanMarksDialog::Cancel);
+    });
+    EXPECT_EQ(window.DoModal(CQN_VeskProgressScanMarksDialog::kTemplate, nullptr, 0), kIdCancel);
+}
+
+TEST_F(MachineDialogs, ADorskPrintAndCutConfirmedOnTheScanPageLetsTheMachineReadTheMarks)
+{
+    using A = CQN_VeskHpglAutoPrint2CutDialog;
+    const int result = run.Run<A>(Request("CQN_VeskDorskAutoPrint2CutDialog", recording), 864,
+                                  [](A& dialog, CQN_DialogDriver& d) {
+                                      EXPECT_FALSE(d.IsShown(A::Calibrate));
+                                      d.Click(A::Next);
+                                      EXPECT_EQ(dialog.GetPage(), A::Scan);
+                                      EXPECT_EQ(d.Text(A::Next).ToUtf8(), "Scan+Cut");
+                                      d.Click(A::Next);
+                                  });
+    EXPECT_EQ(result, 1451);
+    EXPECT_TRUE(recording.endFlags.empty()) << "the connection stays for the cut";
+}
+
+TEST_F(MachineDialogs, SilhouetteSearchesFollowTheUsersJogs)
+{
+    using S = CQN_VeskSilhouettePrint2CutSpDialog;
+    SimulatedGpgl gpgl;
+    gpgl.marksFound = false;
+    AnswerAsGpgl(machine, gpgl);
+    CQN_VeskDeviceSilhouette driver(*FindSilhouetteRow(DriverKind::Silhouette), brand, clock, machine);
+    const int result = run.Run<S>(Request("CQN_VeskSilhouettePrint2CutSpDialog", driver), S::kTemplate,
+                                  [&](S& dialog, CQN_DialogDriver& d) {
+                                      d.Click(S::Detect);
+                                      EXPECT_EQ(dialog.LastMode(), S::kModeFirst);
+                                      EXPECT_EQ(d.Text(S::Status).ToUtf8(), "Marks not detected");
+                                      EXPECT_EQ(run.boxes.back(), "Error: Failed to detect Registration Marks");
+                                      d.Click(S::Detect);
+                                      EXPECT_EQ(dialog.LastMode(), S::kModeAgain);
+                                      // A jog from the keys: one continuous move, stopped by the release.
+                                      dialog.OnKeyDown({kKeyLeft, 0, false});
+                                      dialog.OnKeyDown({kKeyLeft, 0, true});
+                                      dialog.OnKeyUp({kKeyLeft, 0, false});
+                                      EXPECT_EQ(driver.JogCount(), 1);
+                                      gpgl.marksFound = true;
+                                      d.Click(S::Detect);
+                                      EXPECT_EQ(dialog.LastMode(), S::kModeAfterJog);
+                                      EXPECT_TRUE(dialog.MarksFound());
+                                      EXPECT_EQ(d.Text(S::Detect).ToUtf8(), "Cut");
+                                      EXPECT_TRUE(d.IsShown(S::DetectAgain));
+                                      d.Click(S::Detect);
+                                  });
+    EXPECT_EQ(result, kIdOk);
+}
+
+} // namespace

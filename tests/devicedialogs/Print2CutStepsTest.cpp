@@ -1,0 +1,204 @@
+// The manual print-and-cut step machine against a simulated generic HPGL
+// cutter: the mark order of each layout, the pointer moves it sends, the
+// measured marks and the alignment they give.
+#include "DeviceDialogsFixture.h"
+#include "devicedialogs/steps/Print2CutSteps.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using C = MarkCorner;
+using Outcome = CQN_VeskPrint2CutSteps::Outcome;
+
+class Print2CutSteps : public DeviceDialogTest
+{
+protected:
+    CQN_VeskPrint2CutSteps Steps(CQN_VeskMarkGeometry geometry = {})
+    {
+        return CQN_VeskPrint2CutSteps(*driver, brand, marks, record, geometry);
+    }
+    /// Confirms where the head stands.
+    Outcome ConfirmHere(CQN_VeskPrint2CutSteps& steps)
+    {
+        return steps.Confirm(driver->posX, driver->posY, [] { return true; });
+    }
+};
+
+TEST_F(Print2CutSteps, ThreeTopVisitsTheMarksWhereTheyArePredictedAndAligns)
+{
+    ASSERT_TRUE(driver->Connect(context, &progress));
+    CQN_VeskPrint2CutSteps steps = Steps();
+    steps.Open();
+    EXPECT_TRUE(steps.OnIntro());
+    steps.Begin();
+    // 12 x 12 in material turned: the top-left mark is predicted at
+    // (12192 - 4572, 12192 - 3556) in the design's axes, (3556, 4572) on the machine.
+    EXPECT_EQ(LastMove(), "3556,4572");
+    EXPECT_STREQ(steps.GetView().hintPage, "regmarkTL");
+    EXPECT_FALSE(steps.GetView().nextIsCut);
+    EXPECT_EQ(ConfirmHere(steps), Outcome::Next);
+    EXPECT_EQ(LastMove(), "3556,0");
+    EXPECT_STREQ(steps.GetView().hintPage, "regmarkTR");
+    EXPECT_EQ(ConfirmHere(steps), Outcome::Next);
+    EXPECT_EQ(LastMove(), "0,0");
+    EXPECT_STREQ(steps.GetView().hintPage, "regmarkBR");
+    EXPECT_TRUE(steps.GetView().nextIsCut);
+    EXPECT_EQ(steps.GetView().centre, JogCentreMode::Cut);
+    EXPECT_EQ(ConfirmHere(steps), Outcome::Aligned);
+
+    const std::array<MarkPoint, 4> measured{MarkPoint{7620, 8636}, MarkPoint{12192, 8636}, MarkPoint{7620, 12192},
+                                            MarkPoint{12192, 12192}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(record.measuredMarks[i].x, measured[i].x) << i;
+        EXPECT_DOUBLE_EQ(record.measuredMarks[i].y, measured[i].y) << i;
+    }
+    EXPECT_TRUE(record.printAndCutRepeat);
+    // The design moves by (6.75, 7.75) in without scale or turn.
+    const MarkAlignment& a = driver->measured.correction;
+    EXPECT_NEAR(a.shiftX, 6.75, 1e-9);
+    EXPECT_NEAR(a.shiftY, 7.75, 1e-9);
+    EXPECT_NEAR(a.scaleX, 1, 1e-9);
+    EXPECT_NEAR(a.scaleY, 1, 1e-9);
+    EXPECT_NEAR(a.angle, 0, 1e-9);
+}
+
+TEST_F(Print2CutSteps, EachLayoutVisitsItsCorners)
+{
+    struct Case
+    {
+        MarkLayout layout;
+        bool absolutePage;
+        int orientation;
+        std::vector<MarkCorner> order;
+    };
+    for (const auto& [layout, absolutePage, orientation, order] : std::initializer_list<Case>{
+             {MarkLayout::ThreeTop, false, 1, {C::TopLeft, C::TopRight, C::BottomRight}},
+             {MarkLayout::ThreeBottom, false, 1, {C::TopLeft, C::BottomLeft, C::BottomRight}},
+             {MarkLayout::ThreeBottomBottomRight, false, 0, {C::TopLeft, C::BottomLeft, C::BottomRight}},
+             {MarkLayout::ThreeTopBottomRight, false, 1, {C::BottomRight, C::TopRight, C::TopLeft}},
+             {MarkLayout::ThreeBottom, true, 1, {C::TopLeft, C::TopRight, C::BottomRight, C::BottomLeft}},
+             {MarkLayout::ThreeTopBottomRight, true, 0, {C::TopLeft, C::TopRight, C::BottomRight, C::BottomLeft}},
+         }) {
+        marks.SetLayoutType(static_cast<int>(layout));
+        CQN_VeskMarkGeometry geometry;
+        geometry.absolutePage = absolutePage;
+        geometry.orientation = orientation;
+        CQN_VeskPrint2CutSteps steps = Steps(geometry);
+        steps.Open();
+        EXPECT_EQ(steps.Order(), order) << static_cast<int>(layout) << " " << absolutePage;
+    }
+}
+
+TEST_F(Print2CutSteps, ThreeTopBottomRightStartsAtTheOriginAndPredictsFromTheMarkBefore)
+{
+    marks.SetLayoutType(static_cast<int>(MarkLayout::ThreeTopBottomRight));
+    ASSERT_TRUE(driver->Connect(context, &progress));
+    CQN_VeskPrint2CutSteps steps = Steps();
+    steps.Open();
+    steps.Begin();
+    EXPECT_EQ(LastMove(), "0,0") << "the first mark, bottom-right, is not predicted";
+    driver->MoveHeadTo(100, 200); // the user jogs onto the mark
+    EXPECT_EQ(ConfirmHere(steps), Outcome::Next);
+    // BR measured at (12192 - 200, 12192 - 100); TR = E(TR) - E(BR) + M(BR)
+    // = (5334 - 5334 + 11992, 762 - 4318 + 12092) = (11992, 8536): machine (3656, 200).
+    EXPECT_EQ(LastMove(), "3656,200");
+    steps.Previous();
+    EXPECT_EQ(LastMove(), "0,0") << "back on the first mark, the head returns to the origin";
+    steps.Previous();
+    EXPECT_TRUE(steps.OnIntro());
+}
+
+TEST_F(Print2CutSteps, AMissingCornerIsCompletedWithoutOverwritingATakenOne)
+{
+    // "3b" takes top-left, bottom-left and bottom-right; top-right is completed.
+    marks.SetLayoutType(static_cast<int>(MarkLayout::ThreeBottom));
+    ASSERT_TRUE(driver->Connect(context, &progress));
+    CQN_VeskPrint2CutSteps steps = Steps();
+    steps.Open();
+    steps.Begin();
+    record.measuredMarks[1] = {1, 2}; // an old top-right
+    for (int mark = 0; mark < 3; ++mark)
+        ASSERT_NE(ConfirmHere(steps), Outcome::Stay);
+    // TL (7620, 8636), BL = E(BL) - E(TL) + M(TL) = (7620, 12192), BR (12192, 12192):
+    // TR = TL + BR - BL = (12192, 8636).
+    EXPECT_DOUBLE_EQ(record.measuredMarks[1].x, 12192);
+    EXPECT_DOUBLE_EQ(record.measuredMarks[1].y, 8636);
+    EXPECT_DOUBLE_EQ(record.measuredMarks[2].x, 7620);
+    EXPECT_DOUBLE_EQ(record.measuredMarks[2].y, 12192);
+    EXPECT_NEAR(driver->measured.correction.shiftX, 6.75, 1e-9);
+}
+
+TEST_F(Print2CutSteps, TheLastMarkWaitsForTheDialogsValues)
+{
+    ASSERT_TRUE(driver->Connect(context, &progress));
+    CQN_VeskPrint2CutSteps steps = Steps();
+    steps.Open();
+    steps.Begin();
+    ASSERT_EQ(ConfirmHere(steps), Outcome::Next);
+    ASSERT_EQ(ConfirmHere(steps), Outcome::Next);
+    EXPECT_EQ(steps.Confirm(driver->posX, driver->posY, [] { return false; }), Outcome::Stay);
+    EXPECT_FALSE(record.printAndCutRepeat);
+    EXPECT_TRUE(steps.OnLastMark());
+}
+
+TEST_F(Print2CutSteps, TheLaserOffsetLeavesEachTakenPositionByTheFamilysRule)
+{
+    brand.model->lx = 300;
+    brand.model->ly = 50;
+    struct Case
+    {
+        ToolOffsetRule rule;
+        double x, y;
+    };
+    for (const auto& [rule, x, y] : std::initializer_list<Case>{{ToolOffsetRule::Subtract, 700, 1950},
+                                                                {ToolOffsetRule::SubtractXAddY, 700, 2050},
+                                                                {ToolOffsetRule::AddXSubtractY, 1300, 1950},
+                                                                {ToolOffsetRule::None, 1000, 2000}}) {
+        CQN_VeskPrint2CutSteps steps = Steps();
+        steps.toolOffset = rule;
+        double ox = 0, oy = 0;
+        steps.RemoveToolOffset(1000, 2000, ox, oy);
+        EXPECT_EQ(ox, x) << static_cast<int>(rule);
+        EXPECT_EQ(oy, y) << static_cast<int>(rule);
+    }
+}
+
+TEST_F(Print2CutSteps, UnturnedMatExchangesTheCornerIndexesAndMirrorsXOnly)
+{
+    CQN_VeskMarkGeometry geometry;
+    geometry.orientation = 0;
+    CQN_VeskPrint2CutSteps steps = Steps(geometry);
+    EXPECT_EQ(MarkIndexOf(C::TopLeft, 0), 2);
+    EXPECT_EQ(MarkIndexOf(C::TopRight, 0), 0);
+    EXPECT_EQ(MarkIndexOf(C::BottomLeft, 0), 3);
+    EXPECT_EQ(MarkIndexOf(C::BottomRight, 0), 1);
+    double x = 0, y = 0;
+    steps.MarkToMachine(1000, 2000, x, y, true);
+    EXPECT_EQ(x, 12192 - 1000);
+    EXPECT_EQ(y, 2000);
+}
+
+TEST_F(Print2CutSteps, AFinishedAlignmentResumesAtItsLastMark)
+{
+    record.printAndCutRepeat = true;
+    record.measuredMarks = {MarkPoint{7620, 8636}, MarkPoint{12192, 8636}, MarkPoint{7620, 12192},
+                            MarkPoint{11192, 11192}};
+    ASSERT_TRUE(driver->Connect(context, &progress));
+    CQN_VeskPrint2CutSteps steps = Steps();
+    std::vector<std::string> readouts(3);
+    steps.onReadout = [&](int slot, double x, double y) {
+        readouts[static_cast<std::size_t>(slot)] = std::to_string(x) + "," + std::to_string(y);
+    };
+    steps.Open();
+    ASSERT_TRUE(steps.CanResume());
+    steps.Resume();
+    EXPECT_STREQ(steps.GetView().hintPage, "regmarkBR");
+    EXPECT_TRUE(steps.GetView().nextIsCut);
+    EXPECT_EQ(LastMove(), "1000,1000") << "the stored mark, mapped to the machine";
+    EXPECT_EQ(readouts[0], "7.500000,8.500000");
+    EXPECT_EQ(readouts[1], "12.000000,8.500000");
+    EXPECT_EQ(readouts[2], "11.015748,11.015748");
+}
+
+} // namespace

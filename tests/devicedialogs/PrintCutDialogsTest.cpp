@@ -1,0 +1,219 @@
+// The print-and-cut dialogs as the user drives them, against a simulated
+// generic HPGL cutter: the manual dialog's steps, its keys and its endings.
+#include "DeviceDialogsFixture.h"
+#include "cutjobs/jobs/CutJobList.h"
+#include "cutui/CutUiRegistration.h"
+#include "cutui/RecordingCutHost.h"
+#include "devicedialogs/DeviceDialogsRegistration.h"
+#include "devicedialogs/printcut/Print2CutDialog.h"
+#include "document/Document.h"
+#include "model/object/Object.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
+#include "ui/core/Keys.h"
+#include "ui/core/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using D = CQN_VeskHpglPrint2CutDialog;
+
+class PrintCutDialogs : public DeviceDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        EnsureInterface();
+        RegisterCutUi();
+        RegisterDeviceDialogs();
+        SetMessageBoxResponder([this](const MessageBoxInfo& info) {
+            boxes.push_back(info.caption.ToUtf8() + ": " + info.text.ToUtf8());
+            return kIdOk;
+        });
+        document.mat_wu = document.mat_hu = 12000;
+        (void)document.AddNewPage();
+        host.document = &document;
+        brand.model->ToolData().BuildToolData();
+    }
+    void TearDown() override
+    {
+        ProcessPendingEvents();
+        SetMessageBoxResponder({});
+    }
+
+    CQN_VeskDeviceDialogRequest Request(const char* className)
+    {
+        CQN_VeskDeviceDialogRequest request;
+        request.choice = ChoosePrintAndCutDialog(50);
+        request.choice.className = className;
+        request.host = &host;
+        request.document = &document;
+        request.driver = driver.get();
+        request.brand = &brand;
+        request.scratch = &record;
+        return request;
+    }
+
+    /// Runs the dialog of the class modally with the script and answers its end code.
+    int Run(const char* className, const std::function<void(D&, CQN_DialogDriver&)>& script,
+            CQN_VeskCutJobList* jobs = nullptr)
+    {
+        CQN_VeskDeviceDialogRequest request = Request(className);
+        request.jobList = jobs;
+        std::unique_ptr<CQN_Dialog> made = GetDeviceDialogs().Create(request);
+        auto* dialog = dynamic_cast<D*>(made.get());
+        EXPECT_NE(dialog, nullptr);
+        if (dialog == nullptr)
+            return -1;
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver d(*dialog);
+            script(*dialog, d);
+        });
+        return dialog->DoModal(D::kTemplate, nullptr, D::kTemplate);
+    }
+
+    RecordingCutHost host;
+    CQN_VeskDocument document;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(PrintCutDialogs, ThreeMarksConfirmedWithNextEndWithTheConnectionOpen)
+{
+    const int result = Run("CQN_VeskPlotterGenericPrint2CutDialog", [this](D& dialog, CQN_DialogDriver& d) {
+        EXPECT_EQ(d.Text(D::ReadoutFirst).ToUtf8(), "N/A");
+        EXPECT_FALSE(d.IsEnabled(D::Prev));
+        d.Click(D::Next); // connects; the pointer goes to the top-left mark
+        EXPECT_EQ(LastMove(), "3556,4572");
+        d.Click(D::Next);
+        EXPECT_EQ(d.Text(D::ReadoutFirst).ToUtf8(), "7.50, 8.50");
+        EXPECT_EQ(LastMove(), "3556,0");
+        d.Click(D::Next);
+        EXPECT_EQ(LastMove(), "0,0");
+        EXPECT_EQ(d.Text(D::Next).ToUtf8(), "Cut");
+        EXPECT_EQ(dialog.Pad().centreMode, JogCentreMode::Cut);
+        d.Click(D::Next);
+    });
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_TRUE(driver->connected) << "the cut goes on through the open connection";
+    EXPECT_EQ(machine.closes, 0);
+    EXPECT_TRUE(record.printAndCutRepeat);
+    EXPECT_NEAR(driver->measured.correction.shiftX, 6.75, 1e-9);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PrintCutDialogs, NothingToCutKeepsTheLastMarkOpenAndCancelSendsTheHeadHome)
+{
+    CQN_VeskCutJobList empty; // a page without shapes
+    const int result = Run(
+        "CQN_VeskPlotterGenericPrint2CutDialog",
+        [this](D& dialog, CQN_DialogDriver& d) {
+            // The intro's preparation checks the jobs first: nothing to cut stops it there.
+            d.Click(D::Next);
+            EXPECT_EQ(boxes, std::vector<std::string>{"Error: There are no shapes to Cut"});
+            EXPECT_TRUE(dialog.Steps().OnIntro());
+            d.Click(kIdCancel);
+        },
+        &empty);
+    EXPECT_EQ(result, kIdCancel);
+    EXPECT_FALSE(driver->connected);
+}
+
+TEST_F(PrintCutDialogs, ACancelAfterTheFirstMarkReturnsTheHeadAndCloses)
+{
+    const int result = Run("CQN_VeskPlotterGenericPrint2CutDialog", [](D&, CQN_DialogDriver& d) {
+        d.Click(D::Next);
+        d.Click(D::Next);
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(result, kIdCancel);
+    // The generic plotter's end of job with the head home.
+    EXPECT_TRUE(machine.received.ends_with("U0,0;!PG; ")) << machine.received;
+    EXPECT_EQ(machine.closes, 1);
+    EXPECT_FALSE(record.printAndCutRepeat);
+}
+
+TEST_F(PrintCutDialogs, ArrowKeysJogByPressOrRepeatAndTheCentreTakesNoMark)
+{
+    brand.model->jog_n = 50; // plain arrows
+    brand.model->jogB = 10;  // Ctrl arrows
+    const int result = Run("CQN_VeskPlotterGenericPrint2CutDialog", [this](D& dialog, CQN_DialogDriver& d) {
+        d.Click(D::Next);
+        const std::int32_t y0 = driver->posY;
+        const unsigned ctrl = static_cast<unsigned>(KeyFlags::Control);
+        struct Case
+        {
+            unsigned modifiers;
+            int repeats; // key repeats after the press
+            std::int32_t moved;
+        };
+        std::int32_t y = y0;
+        for (const auto& [modifiers, repeats, moved] :
+             std::initializer_list<Case>{{0, 2, 3 * 50}, {ctrl, 2, 10}, {0, 0, 50}}) {
+            dialog.OnKeyDown({kKeyRight, modifiers, false});
+            for (int i = 0; i < repeats; ++i)
+                dialog.OnKeyDown({kKeyRight, modifiers, true});
+            dialog.OnKeyUp({kKeyRight, modifiers, false});
+            EXPECT_FALSE(dialog.IsKeyJogRunning());
+            EXPECT_EQ(y - driver->posY, moved) << modifiers;
+            y = driver->posY;
+        }
+        d.Click(D::JogPad); // the centre of the pad
+        EXPECT_EQ(d.Text(D::ReadoutFirst).ToUtf8(), "N/A") << "the centre takes no mark";
+        EXPECT_STREQ(dialog.Steps().GetView().hintPage, "regmarkTL");
+        d.Click(D::Next);
+        EXPECT_STREQ(dialog.Steps().GetView().hintPage, "regmarkTR");
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(result, kIdCancel);
+}
+
+TEST_F(PrintCutDialogs, AStoredAlignmentReopensAtTheLastMark)
+{
+    record.printAndCutRepeat = true;
+    record.measuredMarks = {MarkPoint{7620, 8636}, MarkPoint{12192, 8636}, MarkPoint{7620, 12192},
+                            MarkPoint{12192, 12192}};
+    const int result = Run("CQN_VeskPlotterGenericPrint2CutDialog", [](D& dialog, CQN_DialogDriver& d) {
+        EXPECT_EQ(d.Text(D::ReadoutFirst).ToUtf8(), "7.50, 8.50");
+        EXPECT_EQ(d.Text(D::ReadoutSecond).ToUtf8(), "12.00, 8.50");
+        EXPECT_EQ(d.Text(D::ReadoutLast).ToUtf8(), "12.00, 12.00");
+        EXPECT_EQ(d.Text(D::Next).ToUtf8(), "Cut");
+        EXPECT_TRUE(d.IsEnabled(D::Prev));
+        EXPECT_STREQ(dialog.Steps().GetView().hintPage, "regmarkBR");
+        d.Click(D::Next);
+    });
+    EXPECT_EQ(result, kIdOk);
+}
+
+TEST_F(PrintCutDialogs, FamiliesEndTheirConnectionTheirOwnWay)
+{
+    struct Case
+    {
+        const char* className;
+        int modelIndex;
+        const char* lastBytes; // after the final Next: the generic plotter's end of job, head home
+        int closes;
+    };
+    for (const auto& [className, modelIndex, lastBytes, closes] : std::initializer_list<Case>{
+             {"CQN_VeskPlotterGenericPrint2CutDialog", 0, "", 0},
+             {"CQN_VeskGazellePrint2CutDialog", 0, "U0,0;!PG; ", 1},
+         }) {
+        machine.received.clear();
+        machine.closes = 0;
+        record = {};
+        brand.SetModelIndex(modelIndex);
+        const int result = Run(className, [this](D&, CQN_DialogDriver& d) {
+            for (int i = 0; i < 3; ++i)
+                d.Click(D::Next);
+            machine.received.clear();
+            d.Click(D::Next);
+        });
+        EXPECT_EQ(result, kIdOk) << className;
+        EXPECT_EQ(machine.received.substr(0, std::string(lastBytes).size()), lastBytes) << className;
+        EXPECT_EQ(machine.closes, closes) << className;
+    }
+}
+
+} // namespace
