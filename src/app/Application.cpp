@@ -18,6 +18,7 @@
 #include "document/page/PageOperations.h"
 #include "pathops/ObjectGrouping.h"
 #include "foundation/files/AppFolders.h"
+#include "formats/embroidery/ImporterEmbroidery.h"
 #include "formats/fcm/ImporterFcm.h"
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ImporterPlt.h"
@@ -138,6 +139,8 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     }
     importers.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectImporterPlt>(); });
     importers.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectImporterFcm>(); });
+    for (const EmbroideryFormat& format : EmbroideryFormats())
+        importers.Register({format.key}, [&format] { return std::make_unique<CQN_VeskObjectImporterEmbroidery>(format); });
     importers.Register({"pdf"}, [] { return std::make_unique<CQN_VeskObjectImporterPdf>(); });
     RegisterProjectPageCodec(); // undo snapshots and autosave
     PageOperations().groupObjects = [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {
