@@ -20,6 +20,7 @@
 #include "foundation/files/AppFolders.h"
 #include "formats/embroidery/ImporterEmbroidery.h"
 #include "formats/fcm/ImporterFcm.h"
+#include "formats/gsd/ImporterGsd.h"
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ImporterPlt.h"
 #include "formats/svg/ImporterSvg.h"
@@ -139,6 +140,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     }
     importers.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectImporterPlt>(); });
     importers.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectImporterFcm>(); });
+    importers.Register({"gsd"}, [] { return std::make_unique<CQN_VeskObjectImporterGsd>(); });
     for (const EmbroideryFormat& format : EmbroideryFormats())
         importers.Register({format.key}, [&format] { return std::make_unique<CQN_VeskObjectImporterEmbroidery>(format); });
     importers.Register({"pdf"}, [] { return std::make_unique<CQN_VeskObjectImporterPdf>(); });

@@ -2,6 +2,7 @@
 
 #include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
+#include "model/font/FontSet.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
@@ -141,6 +142,15 @@ void CQN_VeskDrawingImporter::SetGradientPart(const CQN_Image& picture)
     if (shape_ != nullptr && shape_->SetPatternFill(&pattern))
         shape_->SetFillType(FillType::Pattern);
     pattern.ReleaseFileRef();
+}
+
+FontRecord* CQN_VeskDrawingImporter::FindFont(const CQN_WideString& faceName) const
+{
+    FontSet* fonts = fonts_ != nullptr ? fonts_ : GetProcessFontSet();
+    if (fonts == nullptr)
+        return nullptr;
+    FontRecord* font = fonts->FindFontByName(faceName);
+    return font != nullptr ? font : fonts->GetDefaultFont();
 }
 
 std::unique_ptr<CQN_VeskObject> FinishDrawingImport(std::unique_ptr<CQN_VeskObject> group, const CQN_FilePath& path)

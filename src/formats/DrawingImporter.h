@@ -11,6 +11,8 @@
 
 class CQN_Image;
 class CQN_VeskPathList;
+class FontRecord;
+class FontSet;
 
 class CQN_VeskDrawingImporter : public CQN_VeskObjectImporter
 {
@@ -33,6 +35,8 @@ public:
     void EndShape() { FinishSubpath(); }
     /// The picture as the current shape's pattern fill.
     void SetGradientPart(const CQN_Image& picture);
+    /// The fonts that texts are drawn in; the application's font set when none is given.
+    void SetFontSet(FontSet* fonts) { fonts_ = fonts; }
 
 protected:
     /// Starts an import into the group: no shape is current and the
@@ -48,11 +52,14 @@ protected:
     void DropEmptyShape();
     /// Removes the current shape from its parent, whatever it holds.
     void DropShape();
+    /// The installed face of that name, or its stand-in; null without fonts.
+    [[nodiscard]] FontRecord* FindFont(const CQN_WideString& faceName) const;
 
     CQN_VeskObject* group_ = nullptr; ///< the group that receives shapes; owned by the running import
     CQN_VeskObject* shape_ = nullptr; ///< the shape that receives geometry
     CQN_WideString designName_;
     int partCounter_ = 0;
+    FontSet* fonts_ = nullptr;
 };
 
 /// The ready result of a drawing import: the group with its bounds brought
