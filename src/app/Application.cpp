@@ -24,6 +24,7 @@
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ImporterPlt.h"
 #include "formats/svg/ImporterSvg.h"
+#include "formats/wpc/ImporterWpc.h"
 #include "formats/ps/ImporterPs.h"
 #include "foundation/strings/StringTable.h"
 #include "options/AppOptions.h"
@@ -141,6 +142,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     importers.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectImporterPlt>(); });
     importers.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectImporterFcm>(); });
     importers.Register({"gsd"}, [] { return std::make_unique<CQN_VeskObjectImporterGsd>(); });
+    importers.Register({"wpc"}, [] { return std::make_unique<CQN_VeskObjectImporterWpc>(); });
     for (const EmbroideryFormat& format : EmbroideryFormats())
         importers.Register({format.key}, [&format] { return std::make_unique<CQN_VeskObjectImporterEmbroidery>(format); });
     importers.Register({"pdf"}, [] { return std::make_unique<CQN_VeskObjectImporterPdf>(); });

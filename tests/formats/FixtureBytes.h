@@ -39,7 +39,8 @@ struct Bytes
     }
     Bytes& text(const std::string& s)
     {
-        data.insert(data.end(), s.begin(), s.end());
+        for (const char c : s)
+            data.push_back(static_cast<std::uint8_t>(c));
         return *this;
     }
     Bytes& zeros(std::size_t count)
