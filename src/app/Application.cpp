@@ -21,6 +21,7 @@
 #include "formats/embroidery/ImporterEmbroidery.h"
 #include "formats/fcm/ImporterFcm.h"
 #include "formats/gsd/ImporterGsd.h"
+#include "formats/mtc/ImporterMtc.h"
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ImporterPlt.h"
 #include "formats/svg/ImporterSvg.h"
@@ -143,6 +144,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     importers.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectImporterFcm>(); });
     importers.Register({"gsd"}, [] { return std::make_unique<CQN_VeskObjectImporterGsd>(); });
     importers.Register({"wpc"}, [] { return std::make_unique<CQN_VeskObjectImporterWpc>(); });
+    importers.Register({"mtc"}, [] { return std::make_unique<CQN_VeskObjectImporterMtc>(); });
     for (const EmbroideryFormat& format : EmbroideryFormats())
         importers.Register({format.key}, [&format] { return std::make_unique<CQN_VeskObjectImporterEmbroidery>(format); });
     importers.Register({"pdf"}, [] { return std::make_unique<CQN_VeskObjectImporterPdf>(); });
