@@ -19,10 +19,14 @@
 #include "document/page/PageOperations.h"
 #include "pathops/ObjectGrouping.h"
 #include "foundation/files/AppFolders.h"
+#include "formats/embroidery/ImporterEmbroidery.h"
 #include "formats/fcm/ImporterFcm.h"
+#include "formats/gsd/ImporterGsd.h"
+#include "formats/mtc/ImporterMtc.h"
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ImporterPlt.h"
 #include "formats/svg/ImporterSvg.h"
+#include "formats/wpc/ImporterWpc.h"
 #include "formats/ps/ImporterPs.h"
 #include "foundation/strings/StringTable.h"
 #include "options/AppOptions.h"
@@ -140,6 +144,11 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     }
     importers.Register({"plt"}, [] { return std::make_unique<CQN_VeskObjectImporterPlt>(); });
     importers.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectImporterFcm>(); });
+    importers.Register({"gsd"}, [] { return std::make_unique<CQN_VeskObjectImporterGsd>(); });
+    importers.Register({"wpc"}, [] { return std::make_unique<CQN_VeskObjectImporterWpc>(); });
+    importers.Register({"mtc"}, [] { return std::make_unique<CQN_VeskObjectImporterMtc>(); });
+    for (const EmbroideryFormat& format : EmbroideryFormats())
+        importers.Register({format.key}, [&format] { return std::make_unique<CQN_VeskObjectImporterEmbroidery>(format); });
     importers.Register({"pdf"}, [] { return std::make_unique<CQN_VeskObjectImporterPdf>(); });
     RegisterProjectPageCodec(); // undo snapshots and autosave
     PageOperations().groupObjects = [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {

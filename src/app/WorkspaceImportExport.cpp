@@ -17,6 +17,7 @@
 #include "formats/fcm/ExporterFcm.h"
 #include "formats/gcode/ExporterGCode.h"
 #include "formats/pdf/ExporterPdf.h"
+#include "formats/mtc/ImporterMtc.h"
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ExporterPlt.h"
 #include "formats/svg/ExporterSvg.h"
@@ -136,6 +137,17 @@ bool CQN_VeskWorkspaceUI::ImportPdfFile(const CQN_FilePath& path)
     if (pages < 2)
         return ImportFileWithProgress(path, "*.pdf", 0); // page 0, flags 0: no flattening here
     CQN_VeskImportPdfDialog dialog(*this, path, pages);
+    return RunDialog(dialog, CQN_VeskImportPdfDialog::kTemplate, CQN_VeskImportPdfDialog::kTemplate) == kIdOk;
+}
+
+bool CQN_VeskWorkspaceUI::ImportMtcFile(const CQN_FilePath& path)
+{
+    if (GetCurrentPage() == nullptr)
+        return false;
+    const int pages = CQN_VeskObjectImporterMtc().GetPageCount(path);
+    if (pages < 2)
+        return ImportFileWithProgress(path, "*.mtc", 0);
+    CQN_VeskImportMtcDialog dialog(*this, path, pages);
     return RunDialog(dialog, CQN_VeskImportPdfDialog::kTemplate, CQN_VeskImportPdfDialog::kTemplate) == kIdOk;
 }
 
@@ -299,7 +311,9 @@ bool CQN_VeskWorkspaceUI::ImportWithDialog(const CQN_FilePath& path)
         if (extension == format.extension)
             return ImportFileWithProgress(path, format.pattern, 0);
     // A plot file is offered through "All Files" and has no row of its own.
-    if (extension == "xxx" || extension == "mtc" || extension == "plt")
+    if (extension == "mtc")
+        return ImportMtcFile(path);
+    if (extension == "xxx" || extension == "plt")
         return ImportFileWithProgress(path, "*." + extension, 0);
     return false; // .art, .studio, .studio3 and anything unknown
 }

@@ -264,6 +264,8 @@ public:
     /// A PDF of one page (or an unreadable one) goes straight to the import
     /// job; a longer one to the page dialog.
     bool ImportPdfFile(const CQN_FilePath& path);
+    /// Below two pages the import job takes page 0; else the page dialog.
+    bool ImportMtcFile(const CQN_FilePath& path);
     /// Imports the file into the current document (a new one when none is
     /// open) as one undo step; failures are told and lose nothing.
     bool ImportIntoCurrentDocument(const CQN_FilePath& path, unsigned flags = 0);

@@ -3,6 +3,7 @@
 #include "app/WorkspaceFixture.h"
 
 #include "app/dialogs/ExportOptionsDialogs.h"
+#include "app/dialogs/ImportPdfDialog.h"
 #include "foundation/codecs/TextCodecs.h"
 #include "foundation/files/AppFolders.h"
 #include "platform/settings/SettingsStore.h"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -444,4 +446,81 @@ TEST_F(ImportExportTest, HostileFilesAreRefusedWithAMessageAndTheOtherDocumentsS
         EXPECT_EQ(boxes[0].rfind(c.message, 0), 0u) << c.name << ": " << boxes[0];
         EXPECT_EQ(window->DocumentCount(), documents) << c.name;
     }
+}
+
+namespace {
+
+/// An MTC file (version 4) of the given number of pages, each one closed square.
+std::string WriteMtc(const std::string& name, std::uint32_t pages)
+{
+    std::string b = "MTC";
+    const auto u8 = [&b](int v) { b.push_back(static_cast<char>(v)); };
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            u8(int((v >> (8 * i)) & 0xFF));
+    };
+    const auto f32 = [&](float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, 4);
+        u32(bits);
+    };
+    const auto text = [&](const std::u16string& t) {
+        b.append(3, '\0');
+        u8(int(t.size()));
+        for (char16_t c : t) {
+            u8(c & 0xFF);
+            u8(c >> 8);
+        }
+    };
+    u8(4);
+    b.append(44, '\0');
+    text(u"");
+    b.append(92 + 8, '\0');
+    u32(pages);
+    for (std::uint32_t p = 0; p < pages; ++p) {
+        u32(0);
+        text(u"page");
+        u32(0);
+        u32(1); // one layer
+        u32(1);
+        u32(0);
+        text(u"Default Layer");
+        u32(0);
+        u32(1); // one shape
+        text(u"square");
+        b.append(12, '\0');
+        u32(0x0000FF);
+        u32(0);
+        u32(4);
+        for (int t : {0, 1, 1, 129})
+            u8(t);
+        for (float v : {1.f, 1.f, 2.f, 1.f, 2.f, 2.f, 1.f, 2.f})
+            f32(v);
+        f32(0);
+        f32(1);
+        u32(0);
+        text(u""); // no texture
+        b.append(16, '\0');
+    }
+    const std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary) << b;
+    return path;
+}
+
+} // namespace
+
+TEST_F(ImportExportTest, MtcFilesOfOnePageImportAtOnceAndLongerOnesAskForThePage)
+{
+    ScriptDialogs();
+    ASSERT_TRUE(window->ImportWithDialog(CQN_FilePath(WriteMtc("one.mtc", 1))));
+    ASSERT_EQ(Page().GetRoot()->children.size(), 1u);
+    EXPECT_NEAR(Size(*Page().GetRoot()->children.front()).first, 1.0, 1e-6);
+    EXPECT_TRUE(shown.empty());
+    // Three pages: the page dialog; closed without a choice, nothing comes in.
+    scripts[CQN_VeskImportPdfDialog::kTemplate].push_back(
+        [](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.PressEscape()); });
+    EXPECT_FALSE(window->ImportWithDialog(CQN_FilePath(WriteMtc("three.mtc", 3))));
+    EXPECT_EQ(shown, std::vector<int>{CQN_VeskImportPdfDialog::kTemplate});
+    EXPECT_EQ(Page().GetRoot()->children.size(), 1u);
+    EXPECT_TRUE(boxes.empty());
 }

@@ -1,0 +1,98 @@
+#include "formats/embroidery/EmbroideryPattern.h"
+
+namespace {
+
+/// Inches per tenth of a millimetre.
+constexpr double kInchesPerStep = 1.0 / 254.0;
+
+CQN_Color ColourOf(std::uint32_t colorRef)
+{
+    CQN_Color colour;
+    colour.SetFromColorRef(colorRef);
+    return colour;
+}
+
+} // namespace
+
+bool CQN_FileEmbroideryPattern::Init()
+{
+    blocks.clear();
+    threadSet = {};
+    return true;
+}
+
+void EmbroideryBlockBuilder::OpenBlock()
+{
+    CQN_EmbroideryBlock block;
+    const CQN_EmbroideryThreadSet& set = pattern_.threadSet;
+    const std::size_t k = blockNumber_;
+    std::optional<std::size_t> thread;
+    switch (rule_) {
+    case EmbroideryColourRule::Sequence:
+        if (k < set.sequence.size())
+            thread = set.sequence[k];
+        break;
+    case EmbroideryColourRule::Table:
+        thread = k;
+        break;
+    case EmbroideryColourRule::Index: {
+        const std::uint32_t i = k < set.indices.size() ? set.indices[k] : 0;
+        if (i >= 1)
+            thread = i - 1;
+        break;
+    }
+    case EmbroideryColourRule::None:
+        break;
+    }
+    if (thread && *thread < set.threads.size())
+        block.colour = ColourOf(set.threads[*thread].colour);
+    pattern_.blocks.push_back(std::move(block));
+    open_ = true;
+    ++blockNumber_;
+}
+
+void EmbroideryBlockBuilder::Add(std::int32_t dx, std::int32_t dy, std::int32_t kind)
+{
+    if (!open_)
+        OpenBlock();
+    CQN_EmbroideryStitch record{x_, y_, x_ + dx, y_ + dy, kind};
+    x_ = record.toX;
+    y_ = record.toY;
+    pattern_.blocks.back().records.push_back(record);
+}
+
+void EmbroideryBlockBuilder::Terminate(std::int32_t kind)
+{
+    if (!open_)
+        return;
+    pattern_.blocks.back().records.push_back({0, 0, 0, 0, kind});
+    open_ = false;
+}
+
+void ReportEmbroideryBlocks(std::span<CQN_EmbroideryBlock> blocks, const CQN_EmbroideryCallbacks& c,
+                            std::int32_t stitchKind, bool repeatLastStitch)
+{
+    void* context = c.context;
+    for (CQN_EmbroideryBlock& block : blocks) {
+        const std::vector<CQN_EmbroideryStitch>& records = block.records;
+        if (records.size() < 2)
+            continue;
+        if (c.BeginBlock)
+            c.BeginBlock(context);
+        if (c.SetColor)
+            c.SetColor(block.colour.ToColorRef(), context);
+        if (c.Jump)
+            c.Jump(records.front().fromX * kInchesPerStep, records.front().fromY * kInchesPerStep, context);
+        for (std::size_t i = 1; i < records.size(); ++i) {
+            const CQN_EmbroideryStitch& r = records[i];
+            const auto report = r.kind == stitchKind ? c.Stitch : c.Jump;
+            if (report)
+                report(r.toX * kInchesPerStep, r.toY * kInchesPerStep, context);
+        }
+        const CQN_EmbroideryStitch& last = records.back();
+        if (repeatLastStitch && last.kind == stitchKind && c.Stitch)
+            c.Stitch(last.toX * kInchesPerStep, last.toY * kInchesPerStep, context);
+        if (c.EndBlock)
+            c.EndBlock(context);
+    }
+}

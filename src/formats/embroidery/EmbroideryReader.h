@@ -1,0 +1,53 @@
+#pragma once
+/// Reads the stitch files of the DST, EXP, HUS, JEF, SEW, VIP and XXX
+/// formats into a stitch pattern and reports it through the caller's
+/// callbacks once the whole file is decoded. No format carries a signature
+/// that is tested: any file decodes as the format asked for. A reader serves
+/// one read; the pattern lives until the reader goes.
+
+#include "formats/embroidery/EmbroideryPattern.h"
+#include "foundation/bits/BitReader.h"
+
+#include <memory>
+#include <string_view>
+
+class CQN_FilePath;
+
+/// Stitches a compressed HUS or VIP stream may decode to at most; a larger
+/// stated count is cut to it, so a small file cannot claim gigabytes.
+inline constexpr std::int32_t kMaxCompressedStitches = 4'000'000;
+
+class CQN_FileEmbroideryReader
+{
+public:
+    static constexpr std::int32_t kStatusCannotOpen = 2;
+
+    /// Each answers false only when the file cannot be opened (status 2) or,
+    /// for HUS and VIP, when a compressed stream holds no byte.
+    [[nodiscard]] bool ReadDst(const CQN_FilePath& path);
+    [[nodiscard]] bool ReadExp(const CQN_FilePath& path);
+    [[nodiscard]] bool ReadHus(const CQN_FilePath& path);
+    [[nodiscard]] bool ReadJef(const CQN_FilePath& path);
+    [[nodiscard]] bool ReadSew(const CQN_FilePath& path);
+    [[nodiscard]] bool ReadVip(const CQN_FilePath& path);
+    [[nodiscard]] bool ReadXxx(const CQN_FilePath& path);
+
+    /// Reports the pattern block by block; false when there is none.
+    bool ReportPattern();
+    /// A "TC" field of the DST header adds its hexadecimal colour as a thread.
+    void ParseDstHeaderField(std::string_view key, std::string_view value);
+
+    CQN_EmbroideryCallbacks callbacks;
+    std::unique_ptr<CQN_FileEmbroideryPattern> pattern;
+    std::int32_t status = 0;
+
+private:
+    bool Open(const CQN_FilePath& path);
+    bool ReadCompressed(const CQN_FilePath& path, bool vip);
+    /// The count, cut to what the bytes left can hold at `size` bytes each.
+    [[nodiscard]] std::uint32_t CountThatFits(std::int64_t count, std::uint32_t size) const;
+    [[nodiscard]] bool AtEnd() const { return reader_.GetBytePosition() >= reader_.GetLength(); }
+    std::int8_t ReadSigned() { return static_cast<std::int8_t>(reader_.ReadByte()); }
+
+    CQN_BitReaderLittleEndian reader_;
+};

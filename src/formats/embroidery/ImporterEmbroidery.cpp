@@ -1,0 +1,139 @@
+#include "formats/embroidery/ImporterEmbroidery.h"
+
+#include "formats/embroidery/EmbroideryReader.h"
+#include "formats/embroidery/FileBrotherPes.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
+#include "model/path/PathList.h"
+
+#include <array>
+
+namespace {
+
+constexpr double kUnitsPerInch = 96.0;
+constexpr double kStrokeWidth = 0.8;
+constexpr double kMiterLimit = 0.1;
+
+template <bool (CQN_FileEmbroideryReader::*Read)(const CQN_FilePath&)>
+bool ReadWith(const CQN_FilePath& path, const CQN_EmbroideryCallbacks& callbacks)
+{
+    CQN_FileEmbroideryReader reader;
+    reader.callbacks = callbacks;
+    return (reader.*Read)(path);
+}
+
+bool ReadPes(const CQN_FilePath& path, const CQN_EmbroideryCallbacks& callbacks)
+{
+    CQN_FileBrotherPes reader;
+    reader.callbacks = callbacks;
+    return reader.Read(path);
+}
+
+constexpr std::array<EmbroideryFormat, 8> kEmbroideryFormats{{
+    {"dst", ReadWith<&CQN_FileEmbroideryReader::ReadDst>, true},
+    {"exp", ReadWith<&CQN_FileEmbroideryReader::ReadExp>, true},
+    {"hus", ReadWith<&CQN_FileEmbroideryReader::ReadHus>, true},
+    {"jef", ReadWith<&CQN_FileEmbroideryReader::ReadJef>, true},
+    {"pes", ReadPes, false},
+    {"sew", ReadWith<&CQN_FileEmbroideryReader::ReadSew>, true},
+    {"vip", ReadWith<&CQN_FileEmbroideryReader::ReadVip>, true},
+    {"xxx", ReadWith<&CQN_FileEmbroideryReader::ReadXxx>, true},
+}};
+
+CQN_VeskObjectImporterEmbroidery& Sink(void* context) { return *static_cast<CQN_VeskObjectImporterEmbroidery*>(context); }
+
+} // namespace
+
+std::span<const EmbroideryFormat> EmbroideryFormats() { return kEmbroideryFormats; }
+
+const EmbroideryFormat* FindEmbroideryFormat(std::string_view key)
+{
+    for (const EmbroideryFormat& format : kEmbroideryFormats)
+        if (key == format.key)
+            return &format;
+    return nullptr;
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const CQN_FilePath& path, uint32_t)
+{
+    unitScale = kUnitsPerInch / 25.4;
+    shape_ = nullptr;
+    points_ = 0;
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    layer->name = CQN_WideString::FromUtf8(path.GetFileName());
+    folder_ = layer.get();
+
+    CQN_EmbroideryCallbacks callbacks;
+    callbacks.context = this;
+    callbacks.BeginBlock = [](void* c) { Sink(c).OnBeginBlock(); };
+    callbacks.EndBlock = [](void* c) { Sink(c).OnEndBlock(); };
+    callbacks.SetColor = [](std::uint32_t colour, void* c) { Sink(c).OnColor(colour); };
+    callbacks.Jump = [](double x, double y, void* c) { Sink(c).OnJump(x, y); };
+    callbacks.Stitch = [](double x, double y, void* c) { Sink(c).OnStitch(x, y); };
+    const bool read = format_.read(path, callbacks);
+    folder_ = nullptr;
+    shape_ = nullptr;
+    if (!read || layer->Children().empty())
+        return nullptr;
+    layer->ApplyIdentity(0);
+    if (format_.mirrorY)
+        layer->Scale(1.0, -1.0, TransformStore);
+    layer->quorvi_file = path;
+    return layer;
+}
+
+void CQN_VeskObjectImporterEmbroidery::OnBeginBlock()
+{
+    // A block of jumps only leaves no outline.
+    if (shape_ != nullptr && shape_->GetPathList().IsEmpty() && shape_->parent != nullptr)
+        (void)shape_->parent->RemoveChild(shape_, true);
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    shape_ = shape.get();
+    points_ = 0;
+    (void)folder_->AddChild(std::move(shape));
+}
+
+void CQN_VeskObjectImporterEmbroidery::OnColor(std::uint32_t colour)
+{
+    if (shape_ == nullptr)
+        return;
+    CQN_Color stroke;
+    stroke.SetFromColorRef(colour);
+    shape_->SetStrokeColor(stroke);
+}
+
+void CQN_VeskObjectImporterEmbroidery::OnJump(double, double) { points_ = 0; }
+
+void CQN_VeskObjectImporterEmbroidery::OnStitch(double x, double y)
+{
+    if (shape_ == nullptr)
+        return;
+    CQN_VeskPathList& list = shape_->GetPathList();
+    const double ux = x * kUnitsPerInch, uy = y * kUnitsPerInch;
+    if (points_ < 1) {
+        FinishRun();
+        (void)list.MoveTo(ux, uy);
+    } else {
+        list.LineTo(ux, uy);
+    }
+    ++points_;
+}
+
+void CQN_VeskObjectImporterEmbroidery::FinishRun()
+{
+    CQN_VeskPathList& list = shape_->GetPathList();
+    if (list.GetCurrentPath() == nullptr)
+        return;
+    (void)list.EndPath(PathEndCloseIfEndsMeet);
+    shape_->UpdateVisualBounds();
+}
+
+void CQN_VeskObjectImporterEmbroidery::OnEndBlock()
+{
+    if (shape_ == nullptr)
+        return;
+    FinishRun();
+    (void)shape_->SetStrokeWidth(kStrokeWidth);
+    (void)shape_->SetMiterLimit(kMiterLimit);
+}

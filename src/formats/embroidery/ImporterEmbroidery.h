@@ -1,0 +1,55 @@
+#pragma once
+/// Turns an embroidery stitch file into a layer named after the file: one
+/// shape per colour block, stroked in the block's thread colour, whose
+/// subpaths are the runs of stitches between jumps. Trims, colour changes
+/// and terminators reach the importer as jumps too, so they end a run; the
+/// move from a jump's target to the first stitch after it is not drawn.
+/// Stitch types, trims and densities are not kept. The formats differ only
+/// in their reader and in whether y is mirrored (PES and PEC already point
+/// down): they are rows of `kEmbroideryFormats`.
+
+#include "formats/ObjectImporter.h"
+
+#include <span>
+
+struct CQN_EmbroideryCallbacks;
+class CQN_VeskObject;
+
+/// One embroidery format: its registry key, its reader and whether the
+/// layer is mirrored vertically after reading.
+struct EmbroideryFormat
+{
+    const char* key;
+    bool (*read)(const CQN_FilePath& path, const CQN_EmbroideryCallbacks& callbacks);
+    bool mirrorY;
+};
+
+/// DST, EXP, HUS, JEF, PES (also PEC files), SEW, VIP and XXX.
+[[nodiscard]] std::span<const EmbroideryFormat> EmbroideryFormats();
+/// The row of a key ("dst"), or null.
+[[nodiscard]] const EmbroideryFormat* FindEmbroideryFormat(std::string_view key);
+
+class CQN_VeskObjectImporterEmbroidery : public CQN_VeskObjectImporter
+{
+public:
+    explicit CQN_VeskObjectImporterEmbroidery(const EmbroideryFormat& format) : format_(format) {}
+
+    /// The layer, or null when the reader fails or no block has stitches.
+    /// Flags are not used.
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> Import(const CQN_FilePath& path, uint32_t flags) override;
+
+    // What the reader reports, positions in inches.
+    void OnBeginBlock();
+    void OnEndBlock();
+    void OnColor(std::uint32_t colour);
+    void OnJump(double x, double y);
+    void OnStitch(double x, double y);
+
+private:
+    void FinishRun();
+
+    const EmbroideryFormat& format_;
+    CQN_VeskObject* folder_ = nullptr;
+    CQN_VeskObject* shape_ = nullptr;
+    int points_ = 0; ///< stitches since the last jump or block start
+};

@@ -1,0 +1,248 @@
+// MTC project files: pages, layers and shapes built byte by byte, read
+// through the importer.
+#include "../FixtureBytes.h"
+
+#include "formats/mtc/FileMtc.h"
+#include "formats/mtc/ImporterMtc.h"
+#include "imaging/Image.h"
+#include "imaging/codecs/Png.h"
+#include "model/object/Object.h"
+#include "model/path/Path.h"
+#include "model/path/PathList.h"
+#include "model/pattern/PatternFill.h"
+#include "model/stroke/StrokeDash.h"
+
+#include <gtest/gtest.h>
+
+using fixture::Bytes;
+
+namespace {
+
+Bytes ShortText(const std::u16string& text)
+{
+    Bytes b;
+    b.zeros(3).u8({int(text.size())});
+    for (const char16_t c : text)
+        b.u16(c);
+    return b;
+}
+Bytes LongText(const std::u16string& text) { return ShortText(text); }
+
+struct Shape
+{
+    std::vector<int> types;
+    std::vector<float> points; ///< x, y of every point in walk order
+    std::uint32_t colour = 0;
+    Bytes texture = {};             ///< after the outline (version 4 and up); empty: no texture
+    std::vector<float> dashes = {}; ///< version 6 and up
+};
+
+Bytes ShapeBytes(const Shape& s, int version)
+{
+    Bytes b;
+    b.append(ShortText(u"shape")).zeros(12).u32(s.colour).u32(0);
+    b.u32(std::uint32_t(s.types.size()));
+    for (int t : s.types)
+        b.u8({t});
+    for (float v : s.points)
+        b.f32(v);
+    if (version >= 4) {
+        if (s.texture.size() == 0)
+            b.f32(0).f32(1).u32(0).append(ShortText(u"")).zeros(16);
+        else
+            b.append(s.texture);
+    }
+    if (version >= 6) {
+        b.zeros(20).u32(std::uint32_t(s.dashes.size()));
+        for (float d : s.dashes)
+            b.f32(d);
+    }
+    return b;
+}
+
+struct Layer
+{
+    std::u16string name;
+    std::uint32_t visible = 1;
+    std::vector<Shape> shapes;
+};
+
+/// A file of the version (4 or 6) and pages given; `declared` overrides the page count.
+Bytes Mtc(int version, const std::vector<std::vector<Layer>>& pages, int declared = -1, const Bytes& attachments = {})
+{
+    Bytes b;
+    b.text("MTC").u8({version});
+    if (version == 4) {
+        b.zeros(44).append(LongText(u"title")).zeros(92).zeros(8);
+    } else {
+        b.zeros(112).u32(0).append(LongText(u"title")).zeros(92).u32(0);
+        if (attachments.size() == 0)
+            b.u32(0); // no attachment
+        else
+            b.append(attachments);
+        b.zeros(8);
+    }
+    b.u32(declared >= 0 ? std::uint32_t(declared) : std::uint32_t(pages.size()));
+    for (const auto& layers : pages) {
+        b.u32(0).append(ShortText(u"page")).u32(0).u32(std::uint32_t(layers.size()));
+        for (const Layer& layer : layers) {
+            b.u32(layer.visible).u32(0).append(ShortText(layer.name)).u32(0).u32(std::uint32_t(layer.shapes.size()));
+            for (const Shape& s : layer.shapes)
+                b.append(ShapeBytes(s, version));
+        }
+    }
+    return b;
+}
+
+Shape Square(float x, float y, int last = 129)
+{
+    return {{0, 1, 1, last}, {x, y, x + 1, y, x + 1, y + 1, x, y + 1}};
+}
+
+struct MtcFiles : fixture::Folder
+{
+    std::unique_ptr<CQN_VeskObject> Import(const Bytes& file, int page = 0)
+    {
+        CQN_VeskObjectImporterMtc importer;
+        return importer.ImportPage(CQN_FilePath(Write("design.mtc", file)), page, 0);
+    }
+    int Pages(const Bytes& file)
+    {
+        CQN_VeskObjectImporterMtc importer;
+        return importer.GetPageCount(CQN_FilePath(Write("count.mtc", file)));
+    }
+};
+
+} // namespace
+
+TEST_F(MtcFiles, LayersBecomeGroupsInReverseOrder)
+{
+    auto group = Import(Mtc(4, {{{u"First", 1, {Square(0, 0)}}, {u"Second", 0, {Square(2, 0)}}, {u"Default Layer", 1, {Square(4, 0)}}}}));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->name.ToUtf8String(), "design");
+    // Every shape and group goes to the front: the default layer's shape, then Second, then First.
+    ASSERT_EQ(group->Children().size(), 3u);
+    EXPECT_EQ(group->Children()[0]->kind, ObjectKind::Shape);
+    EXPECT_EQ(group->Children()[1]->name.ToUtf8String(), "Second");
+    EXPECT_FALSE(group->Children()[1]->IsVisible());
+    EXPECT_EQ(group->Children()[2]->name.ToUtf8String(), "First");
+    EXPECT_TRUE(group->Children()[2]->IsVisible());
+    CQN_VeskObject& shape = *group->Children()[2]->Children()[0];
+    EXPECT_EQ(shape.name.ToUtf8String(), "shape");
+    FillType fill = FillType::None;
+    (void)shape.GetFillType(fill);
+    EXPECT_EQ(fill, FillType::Color);
+    // Nodes lie where the file puts them: inches times 96.
+    EXPECT_DOUBLE_EQ(group->Children()[0]->GetBounds().x0, 4 * 96);
+    EXPECT_DOUBLE_EQ(group->Children()[0]->GetBounds().x1, 5 * 96);
+}
+
+TEST_F(MtcFiles, PointTypesCloseFigures)
+{
+    struct Case
+    {
+        const char* what;
+        Shape shape;
+        std::size_t curves;
+        bool closed;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"a closing line", Square(0, 0), 0, true},
+             {"a curve whose third type closes", {{0, 3, 3, 131}, {0, 0, 1, 0, 1, 1, 0, 1}}, 1, true},
+             {"an open figure", {{0, 1}, {0, 0, 1, 1}}, 0, false},
+             {"open although its end lies on its start", Square(0, 0, 1), 0, false},
+             {"a curve that runs past the types is not drawn", {{0, 1, 3, 3}, {0, 0, 1, 0, 1, 1, 0, 1, 2, 2}}, 0, false},
+         }) {
+        Shape last = c.shape;
+        last.points.push_back(0); // types (0, 1, 1, 1) of the open square end on the start:
+        last.points.push_back(0); // one more point for its last line
+        const Shape& shape = std::string(c.what).find("lies on") != std::string::npos ? last : c.shape;
+        auto group = Import(Mtc(4, {{{u"Default Layer", 1, {shape}}}}));
+        ASSERT_NE(group, nullptr) << c.what;
+        const CQN_VeskPathList& list = group->Children()[0]->GetPathList();
+        ASSERT_EQ(list.GetCount(), 1u) << c.what;
+        const CQN_VeskPath& path = *list.GetPath(0);
+        std::size_t controls = 0;
+        for (const CQN_VeskPathNode& node : path.Nodes())
+            controls += node.IsAnchor() ? 0 : 1;
+        EXPECT_EQ(controls / 2, c.curves) << c.what;
+        EXPECT_EQ(path.closed, c.closed) << c.what;
+    }
+}
+
+TEST_F(MtcFiles, PagesAndTheirCounts)
+{
+    const std::vector<Layer> one{{u"Default Layer", 1, {Square(0, 0)}}};
+    const std::vector<Layer> two{{u"Default Layer", 1, {Square(0, 0), Square(2, 0)}}};
+    EXPECT_EQ(Pages(Mtc(4, {one, two, one})), 3);
+    // Page 1 alone: its two shapes.
+    auto second = Import(Mtc(4, {one, two, one}), 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Children().size(), 2u);
+    // More than 100 pages is none; a page past the last, or another signature, gives null.
+    EXPECT_EQ(Pages(Mtc(4, {one}, 101)), 0);
+    EXPECT_EQ(Import(Mtc(4, {one}, 101)), nullptr);
+    EXPECT_EQ(Import(Mtc(4, {one}), 1), nullptr);
+    Bytes wrong = Mtc(4, {one});
+    wrong.data[2] = 'X';
+    EXPECT_EQ(Pages(wrong), 0);
+    EXPECT_EQ(Import(wrong), nullptr);
+    // A version-2 file has one page.
+    Bytes v2;
+    v2.text("MTC").u8({2}).zeros(32).append(LongText(u"")).zeros(92).u32(0);
+    EXPECT_EQ(Pages(v2), 1);
+    // Attachments are read past, whatever their names, and the page follows.
+    Bytes attachments;
+    attachments.u32(2);
+    attachments.zeros(3).u8({3}).u16('.').u16('.').u16('\\').u32(4).text("data");
+    attachments.zeros(3).u8({1}).u16('a').u32(2).text("xy");
+    auto v6 = Import(Mtc(6, {one}, -1, attachments));
+    ASSERT_NE(v6, nullptr);
+    EXPECT_EQ(v6->Children().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "a"));
+}
+
+TEST_F(MtcFiles, TexturesAndDashes)
+{
+    // A texture of 300 x 150 pixels at 300 dpi with scale 2 tiles 2 x 1 inches.
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(300, 150, 24));
+    picture.SetResolution(300, 300);
+    const std::vector<std::uint8_t> png = PngEncodeToMemory(picture);
+    ASSERT_FALSE(png.empty());
+    Shape textured = Square(0, 0);
+    textured.texture.f32(0).f32(2).u32(0).append(ShortText(u"tex")).u32(0).f32(0.25f).f32(0.5f);
+    textured.texture.u32(std::uint32_t(png.size()));
+    textured.texture.data.insert(textured.texture.data.end(), png.begin(), png.end());
+    // Dashes of 0.005 and 0.5 inch become 1 unit (0.48 raised to the least) and 48.
+    textured.dashes = {0.005f, 0.5f};
+    if (GetUserStrokeDashSet() == nullptr)
+        (void)CreateUserStrokeDashSet();
+    auto group = Import(Mtc(6, {{{u"Default Layer", 1, {textured}}}}));
+    ASSERT_NE(group, nullptr);
+    CQN_VeskObject& shape = *group->Children()[0];
+    FillType fill = FillType::None;
+    (void)shape.GetFillType(fill);
+    EXPECT_EQ(fill, FillType::Pattern);
+    PatternFill* pattern = nullptr;
+    ASSERT_EQ(shape.GetPatternFillData(&pattern), 0);
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_DOUBLE_EQ(pattern->width, 2.0);
+    EXPECT_DOUBLE_EQ(pattern->height, 1.0);
+    EXPECT_DOUBLE_EQ(pattern->origin_x, 0.5); // offsets times the scale
+    EXPECT_DOUBLE_EQ(pattern->origin_y, 1.0);
+    const StrokeDash* dash = shape.GetStrokeDash();
+    ASSERT_NE(dash, nullptr);
+    ASSERT_EQ(dash->count, 2);
+    EXPECT_DOUBLE_EQ(dash->lengths[0], 1.0);
+    EXPECT_NEAR(dash->lengths[1], 48.0, 1e-4);
+    EXPECT_TRUE(dash->custom);
+    // Fifty lengths are no pattern: none are read and the file goes on.
+    Shape fifty = Square(0, 0);
+    fifty.dashes.assign(50, 0.1f);
+    Bytes file = Mtc(6, {{{u"Default Layer", 1, {fifty}}}});
+    file.data.resize(file.size() - 50 * 4);
+    auto plain = Import(file);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->Children()[0]->GetStrokeDash(), nullptr);
+}
