@@ -97,7 +97,7 @@ TEST_F(LaunchersTest, EachCommandOpensItsRegisteredDialog)
 TEST_F(LaunchersTest, WhatALauncherNeedsComesFirst)
 {
     int builds = 0;
-    for (const int command : {32949, 33152, 33670, 33597})
+    for (const int command : {32949, 33152, 33485, 33597})
         GetDialogLaunchers().Register(command, [&builds](const CQN_DialogLaunchContext&) {
             ++builds;
             return std::make_unique<CQN_Dialog>();
@@ -114,18 +114,18 @@ TEST_F(LaunchersTest, WhatALauncherNeedsComesFirst)
     EXPECT_EQ(runs.back().templateNumber, 303);
     EXPECT_EQ(runs.back().dialogNumber, 2114);
 
-    // Without a project only the generators and the guidelines open.
+    // Without a project only the batch conversion and the guidelines open.
     boxAnswer = static_cast<int>(MessageBoxResult::No); // close without saving
     window->DispatchCommand(Id(Command::CloseAllProjects), {});
     ASSERT_EQ(window->GetCurrentDocument(), nullptr);
     EXPECT_FALSE(window->IsCommandEnabled(33152));
-    EXPECT_TRUE(window->IsCommandEnabled(33670));
+    EXPECT_TRUE(window->IsCommandEnabled(33485));
     EXPECT_TRUE(window->IsCommandEnabled(33597));
 
     // A builder that yields nothing shows nothing.
-    GetDialogLaunchers().Register(33670, [](const CQN_DialogLaunchContext&) { return std::unique_ptr<CQN_Dialog>(); });
+    GetDialogLaunchers().Register(33485, [](const CQN_DialogLaunchContext&) { return std::unique_ptr<CQN_Dialog>(); });
     runs.clear();
-    window->DispatchCommand(33670, {});
+    window->DispatchCommand(33485, {});
     EXPECT_TRUE(runs.empty());
 }
 

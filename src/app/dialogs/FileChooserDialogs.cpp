@@ -135,6 +135,8 @@ CQN_FileFilterList CQN_VeskImportDialog::BuildFilters() const
             return owner_.CanReadProjects();
         if (extension == "png")
             return true; // pictures are placed with their outline
+        if (extension == "pec")
+            return importers.Knows("pes"); // the stitch reader of PES files reads PEC files too
         return importers.Knows(extension);
     };
     CQN_FileFilterList filters;

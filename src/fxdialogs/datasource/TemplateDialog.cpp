@@ -81,8 +81,8 @@ Layout CQN_VeskTemplateDialog::Template()
                            Placeholder(PaneArea).MinSize(460, 470).Grow(1),
                        }))
                      .Grow(1)}),
-            Row({Button(SaveButton, "Save Data Sources"), Button(LoadButton, "Load Data Sources"), Stretch(),
-                 Buttons({Button(Ok, "OK").Default()})}),
+            Row({Button(SaveButton, "Save Data Sources"), Button(LoadButton, "Load Data Sources"), Stretch()}),
+            Buttons({Button(Ok, "OK").Default()}),
         }));
 }
 

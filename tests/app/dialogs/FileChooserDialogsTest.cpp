@@ -35,13 +35,15 @@ TEST_F(WorkspaceFixture, TheImportDialogOffersTheReadableRowsOfItsTableInOrder)
 {
     CQN_VeskImportDialog dialog(*window);
     const CQN_FileFilterList filters = dialog.BuildFilters();
-    // This build reads SVG, projects, Illustrator, EPS, FCM and PDF files and
-    // PNG pictures; the other rows wait for their importers.
+    // Every row of the table but the one whose importer this build lacks.
     EXPECT_EQ(Descriptions(filters),
               (std::vector<std::string>{"All Readable Files", "Scalable Vector Graphic (*.svg, *.svgz)",
                                         "Vesklund Project (*.vskf, *.vskf2, *.vskf3, *.vskf4, *.vskf5)",
-                                        "Adobe Illustrator (*.ai)", "EPS (*.eps)", "ScanNCut FCM (*.fcm)",
-                                        "PDF (*.pdf)", "PNG (*.png)", "All Files (*.*)"}));
+                                        "Adobe Illustrator (*.ai)", "Tajima (*.dst)", "EPS (*.eps)",
+                                        "Melco (*.exp)", "ScanNCut FCM (*.fcm)", "GSD (*.gsd)",
+                                        "Husqvarna (*.hus)", "Janome (*.jef)", "MTC (*.mtc)", "PDF (*.pdf)",
+                                        "Brother (*.pec)", "Brother (*.pes)", "PNG (*.png)", "Janome (*.sew)",
+                                        "Viking (*.vip)", "WPC (*.wpc)", "Singer (*.xxx)", "All Files (*.*)"}));
     EXPECT_TRUE(filters.entries[0].Matches(u"LOGO.SVG"));
     EXPECT_TRUE(filters.entries[0].Matches(u"old.vskf3"));
     EXPECT_FALSE(filters.entries[0].Matches(u"old.vskf6")) << "reachable through All Files only";
