@@ -287,6 +287,15 @@ private:
     std::vector<EntryPtr> entries_;
 };
 
+/// What the library browser hands the main window when entries are dropped
+/// on the mat.
+struct CQN_VeskLibraryDrop
+{
+    static constexpr int kEntries = 1;
+    int kind = kEntries;
+    std::vector<EntryPtr> entries;
+};
+
 /// The entry kind a file's extension makes in a library, or None.
 [[nodiscard]] EntryKind EntryKindForExtension(const std::string& lowerExtension);
 /// A new entry of the class for that kind (not yet given a path).

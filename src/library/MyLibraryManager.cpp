@@ -58,6 +58,8 @@ bool CQN_VeskMyLibraryManager::Open()
 {
     if (!favourites_.IsOpen()) {
         CQN_FilePath data = folders_.Get(AppFolder::Data);
+        if (data.IsEmpty())
+            return false; // no data folder: nothing is written elsewhere
         std::error_code ignored;
         fs::create_directories(data.GetPathUtf8(), ignored);
         if (!favourites_.Open(data, favouritesName_))
