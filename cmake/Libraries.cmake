@@ -56,6 +56,7 @@ set(VARDENO_EXT_canvas      ext::cairo ext::fmt)
 set(VARDENO_EXT_panels      ext::cairo)
 set(VARDENO_EXT_cutui       ext::cairo)
 set(VARDENO_EXT_fxdialogs   ext::cairo ext::fmt ext::clipper)
+set(VARDENO_EXT_libraryui   ext::cairo ext::fmt)
 set(VARDENO_EXT_panels      ext::cairo ext::fmt)
 set(VARDENO_EXT_app         ext::cairo)
 

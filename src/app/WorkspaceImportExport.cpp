@@ -3,6 +3,7 @@
 // jobs, pictures with an outline traced from their transparency, Place
 // Image, and File > Export with the direct exports.
 #include "app/WorkspaceUI.h"
+#include "app/WorkspaceLibrary.h"
 
 #include "app/dialogs/ExportOptionsDialogs.h"
 #include "app/dialogs/FileChooserDialogs.h"
@@ -124,8 +125,10 @@ bool CQN_VeskWorkspaceUI::ImportFile(const CQN_FilePath& path)
         return ImportIntoCurrentDocument(path, 0);
     if (extension == "png")
         return ImportImageWithContour(path, true);
-    // Design packages, and the format of a retired sister product, are read
-    // by parts of the program not yet present.
+    if (extension == "vesk" || extension == "vesk2")
+        return ImportDesignPackage(path) != nullptr;
+    // The format of a retired sister product is read by a part of the
+    // program not yet present.
     return false;
 }
 
@@ -615,5 +618,13 @@ bool CQN_VeskWorkspaceUI::ImportDesignBundle(const CQN_FilePath& archive)
     std::error_code ignored;
     std::filesystem::create_directories(target.GetPathUtf8(), ignored);
     // The unpacking refuses every entry whose name would leave the target.
-    return UnzipArchive(archive, target, UnzipOverwrite);
+    if (!UnzipArchive(archive, target, UnzipOverwrite))
+        return false;
+    // The unpacked folder joins the shop's folder of the design library.
+    if (CQN_VeskMyLibraryManager_MyLibrary* designs = GetLibrary().Designs())
+        if (CQN_VeskFileEntryFolder* shop = designs->GetShopFolder(kind - 1)) {
+            (void)designs->LoadFolder(shop->path, *shop);
+            (void)designs->LoadSubfolders(shop->path, *shop);
+        }
+    return true;
 }

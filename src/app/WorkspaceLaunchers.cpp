@@ -7,6 +7,7 @@
 #include "app/dialogs/RecoveredDocsDialog.h"
 #include "app/dialogs/SendLayerDialog.h"
 #include "app/dialogs/ShortcutWarningDialog.h"
+#include "libraryui/AccountDialogs.h"
 
 #include "canvas/ControlMatUI.h"
 #include "document/Document.h"
@@ -123,6 +124,7 @@ void RegisterWindowDialogs(CQN_DialogLaunchers& launchers)
     // The window's small dialogs that no launcher builds.
     GetDialogTemplates().Register(CQN_VeskRecoveredDocsUI::kTemplate, &CQN_VeskRecoveredDocsUI::Template);
     GetDialogTemplates().Register(CQN_VeskShortcutWarningDialog::kTemplate, &CQN_VeskShortcutWarningDialog::Template);
+    RegisterAccountDialogTemplates();
     launchers.Register(Id(Command::SendLayerToPage), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
         auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
         if (window == nullptr || context.document == nullptr || context.page == nullptr)

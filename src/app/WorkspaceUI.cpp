@@ -266,6 +266,9 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
             options.recentProjectsFile = data;
         }
     }
+    // "DB List", then "Patterns", "Library" and "Projects": the libraries.
+    (void)OpenLibraryDatabases();
+    (void)OpenLibraries();
     LoadRecentProjects(); // the menu bar follows with the welcome screen
     // The colour picker's custom colours of the last run, white on a first start.
     (void)LoadCustomColors(CustomColorsFile());
@@ -490,6 +493,9 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return true;
     case C::LibraryShortcut:
         return IsCommandEnabled(Id(C::ShowLibrary));
+    case C::Login:
+    case C::SyncPurchases:
+        return true;
     case C::OpenProject:
         return static_cast<bool>(projectFiles_.read);
     case C::CloseProject:
@@ -736,6 +742,8 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::PreviewAll:
     case C::ShortcutFour: break;
     case C::LibraryShortcut: return OnCommand(Id(C::ShowLibrary), {});
+    case C::Login: Login(); break;
+    case C::SyncPurchases: SyncPurchases(240); break;
     // Edit
     case C::Undo: Undo(); break;
     case C::Redo: Redo(); break;
@@ -931,12 +939,16 @@ void CQN_VeskWorkspaceUI::OnFileDropped(const CQN_FilePath& path, int /*x*/, int
     } else if (extension == "jef" || extension == "dst" || extension == "exp" || extension == "sew" ||
                extension == "vip" || extension == "hus" || extension == "xxx" || extension == "gsd") {
         importAs("*." + extension);
+    } else if (extension == "veskorder" || extension == "veskorder2") {
+        if (!OpenOrderFile(path, extension == "veskorder" ? 0 : 1))
+            ShowError(CQN_WideString("The file is not an order of the design store."));
+    } else if (extension == "vesk" || extension == "vesk2") {
+        if (ImportDesignPackage(path) == nullptr)
+            ShowError(CQN_WideString("The design package cannot be read."));
     } else if (extension == "zip") {
         if (!ImportDesignBundle(path))
             ShowError(CQN_WideString("The archive holds no designs of a known shop."));
     }
-    // Order files and design packages reach the download lists and the
-    // package reader of the library, which this window does not hold yet;
     // fcm, plt and any other extension do nothing.
 }
 

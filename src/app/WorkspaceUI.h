@@ -30,6 +30,7 @@
 #include "model/path/PathNode.h"
 #include "options/RecentFileList.h"
 #include "imaging/trace/TraceParams.h"
+#include "library/FileEntry.h"
 #include "panels/PanelHost.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/DrawnControl.h"
@@ -78,6 +79,8 @@ class CQN_VeskLocalNetworkCommand_CutJob;
 struct CQN_VeskPrintRecord;
 class CQN_VeskWorkspaceLayout;
 struct CQN_WindowRect;
+class CQN_VeskWorkspaceLibrary;
+class CQN_VeskDownloadManagerDialog;
 struct CQN_BluetoothPeer;
 
 class CQN_DialogLaunchers;
@@ -293,6 +296,44 @@ public:
     /// The keywords that name the two shops in a bundle's file or top folder
     /// name, lower case.
     std::string designShopKeywords[2] = {"shopdesign", "webdesign"};
+
+    // --- design library (WorkspaceLibrary.cpp) ----------------------------------
+    /// The window's libraries, accounts and download queues (made on first use).
+    CQN_VeskWorkspaceLibrary& GetLibrary();
+    /// Start-up step "DB List": the library index databases.
+    bool OpenLibraryDatabases();
+    /// Start-up steps "Patterns", "Library", "Projects": the library managers.
+    bool OpenLibraries();
+    /// Reads a design package and adds its design at the placement point as
+    /// one undo step; the added object, or null.
+    CQN_VeskObject* ImportDesignPackage(const CQN_FilePath& path);
+    /// Library entries dropped on the mat: designs in a row from the pointer
+    /// (one repaint), projects opened. False without a collection.
+    bool PlaceLibraryEntries(const std::vector<EntryPtr>* entries);
+    /// A drop record of the library browser; true when it held entries.
+    bool HandleLibraryDrop(const CQN_VeskLibraryDrop* drop, int a, int b);
+    /// Removes index rows of files that are gone, for the kinds (LibraryIndexBits).
+    bool PruneLibraryIndex(std::uint32_t kinds);
+    bool PruneProjectIndex();
+    bool CollectLibraryFileIds(std::vector<std::uint32_t>& ids, std::uint32_t kinds);
+    bool CollectProjectFileIds(std::vector<std::uint32_t>& ids, std::uint32_t kinds);
+    /// Asks the account which of its items the library lacks and queues them
+    /// in the store's download list; false when the session refuses.
+    bool StartSyncCheck();
+    /// The "Sync Library" dialog for the kinds (240 all, 2 fonts, 208 designs, 32 projects).
+    bool SyncPurchases(std::uint32_t kinds);
+    /// An order file ("veskorder" account 0, "veskorder2" account 1) joins
+    /// that account's download list, which is shown.
+    bool OpenOrderFile(const CQN_FilePath& path, int account);
+    /// Shows an account's download list (bit 1 of flags: start its downloads
+    /// when idle).
+    bool ShowDownloadManager(int account, unsigned flags);
+    /// An account's download list window, or null before its first show.
+    [[nodiscard]] CQN_VeskDownloadManagerDialog* GetDownloadManagerDialog(int account) const;
+    /// File > Share > Login...: the account login dialog.
+    bool Login();
+    /// The kinds the sync check asks about.
+    std::uint32_t syncKinds = 240;
 
     /// The export dialog's format codes, as its file types give them.
     enum class ExportFormat : int {
@@ -1023,4 +1064,12 @@ private:
         void operator()(CQN_VeskWorkspacePreview* preview) const;
     };
     std::unique_ptr<CQN_VeskWorkspacePreview, PreviewDelete> preview_;
+
+    struct LibraryDelete
+    {
+        void operator()(CQN_VeskWorkspaceLibrary* library) const;
+    };
+    std::unique_ptr<CQN_VeskWorkspaceLibrary, LibraryDelete> library_;
+    /// The two accounts' download lists, made on first show.
+    std::unique_ptr<CQN_Dialog> downloadDialogs_[2];
 };

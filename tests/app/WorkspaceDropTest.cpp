@@ -99,7 +99,7 @@ TEST_F(DropTest, ProjectsOpenAndUnhandledExtensionsDoNothing)
 
     // Cutting and plot files, names without an extension and formats whose
     // reader this build lacks change nothing and tell nothing.
-    for (const char* name : {"design.fcm", "design.plt", "noextension", "design.veskorder", "design.studio3"})
+    for (const char* name : {"design.fcm", "design.plt", "noextension", "design.studio3"})
         Drop(WriteFile(name, "not a design"));
     EXPECT_EQ(window->DocumentCount(), 1u);
     EXPECT_EQ(TopObjects(), 1u);

@@ -1,0 +1,298 @@
+// The main window's library: its managers and accounts, and the window's
+// operations that reach into them (design packages, library drops, index
+// upkeep, synchronising purchases, order files).
+#include "app/WorkspaceLibrary.h"
+
+#include "app/WorkspaceUI.h"
+#include "canvas/ControlMatUI.h"
+#include "foundation/files/AppFolders.h"
+#include "libraryui/AccountDialogs.h"
+#include "foundation/prefs/PrefsManager.h"
+#include "foundation/system/Connectivity.h"
+#include "library/DigiFile.h"
+#include "model/object/Object.h"
+#include "options/AppOptions.h"
+#include "ui/core/Interface.h"
+
+CQN_VeskWorkspaceLibrary::CQN_VeskWorkspaceLibrary(CQN_VeskAppOptions& options, const CQN_AppFolders& folders)
+    : folders_(folders)
+{
+    {
+        CQN_PrefsManager prefs;
+        content_.key = LoadContentKey(prefs);
+    }
+    for (int number = 0; number < 2; ++number) {
+        accounts_[number] = std::make_unique<CQN_VeskOnlineAccount>(number, options);
+        accounts_[number]->GetSession().SetBaseAddress(ProcessNetworkAddresses().designStore);
+        downloads_[number] = std::make_unique<CQN_VeskDownloadManager>(
+            *accounts_[number], [](std::function<void()> work) { PostToInterfaceThread(std::move(work)); },
+            [this](std::uint32_t kind) { return ManagerForDownload(kind); });
+    }
+    content_.account = accounts_[0].get();
+}
+
+CQN_VeskWorkspaceLibrary::~CQN_VeskWorkspaceLibrary()
+{
+    // The queues end their runs before the libraries they file into go.
+    for (auto& downloads : downloads_)
+        downloads.reset();
+}
+
+bool CQN_VeskWorkspaceLibrary::OpenDatabaseList()
+{
+    databases_ = GetLibraryDatabaseList();
+    if (databases_ == nullptr)
+        databases_ = CreateLibraryDatabaseList();
+    const CQN_FilePath& data = folders_.Get(AppFolder::Data);
+    if (data.IsEmpty() || !data.CreateFolder())
+        return false;
+    return databases_->OpenAll(data);
+}
+
+bool CQN_VeskWorkspaceLibrary::OpenPatterns()
+{
+    if (databases_ == nullptr)
+        return false;
+    if (patterns_ == nullptr)
+        patterns_ = std::make_unique<CQN_VeskMyLibraryManager_Patterns>(folders_, *databases_, content_);
+    return patterns_->Open();
+}
+
+bool CQN_VeskWorkspaceLibrary::OpenLibraries()
+{
+    if (databases_ == nullptr)
+        return false;
+    if (mats_ == nullptr) {
+        mats_ = std::make_unique<CQN_VeskMyLibraryManager_Canvas>(folders_, *databases_, content_);
+        designs_ = std::make_unique<CQN_VeskMyLibraryManager_MyLibrary>(folders_, *databases_, content_);
+        projects_ = std::make_unique<CQN_VeskMyLibraryManager_Projects>(folders_, *databases_, content_);
+        fonts_ = std::make_unique<CQN_VeskMyLibraryManager_Fonts>(folders_, *databases_, content_);
+    }
+    bool all = true;
+    for (CQN_VeskMyLibraryManager* manager :
+         {static_cast<CQN_VeskMyLibraryManager*>(mats_.get()), static_cast<CQN_VeskMyLibraryManager*>(designs_.get()),
+          static_cast<CQN_VeskMyLibraryManager*>(projects_.get()), static_cast<CQN_VeskMyLibraryManager*>(fonts_.get())})
+        all = manager->Open() && all;
+    return all;
+}
+
+CQN_VeskMyLibraryManager* CQN_VeskWorkspaceLibrary::ManagerOfKind(LibraryKind kind) const
+{
+    switch (kind) {
+    case LibraryKind::Designs: return designs_.get();
+    case LibraryKind::Fonts: return fonts_.get();
+    case LibraryKind::Projects: return projects_.get();
+    case LibraryKind::Patterns: return patterns_.get();
+    case LibraryKind::MatTemplates: return mats_.get();
+    case LibraryKind::Monograms: return nullptr;
+    }
+    return nullptr;
+}
+
+CQN_VeskMyLibraryManager* CQN_VeskWorkspaceLibrary::ManagerForDownload(std::uint32_t kindBits) const
+{
+    if ((kindBits & (LibraryIndexBits::Designs | LibraryIndexBits::DesignsSecond)) != 0)
+        return designs_.get();
+    if ((kindBits & LibraryIndexBits::Fonts) != 0)
+        return fonts_.get();
+    if ((kindBits & LibraryIndexBits::Patterns) != 0)
+        return patterns_.get();
+    if ((kindBits & LibraryIndexBits::Projects) != 0)
+        return projects_.get();
+    return nullptr;
+}
+
+// --- the window's calls ------------------------------------------------------------------------
+
+void CQN_VeskWorkspaceUI::LibraryDelete::operator()(CQN_VeskWorkspaceLibrary* library) const { delete library; }
+
+CQN_VeskWorkspaceLibrary& CQN_VeskWorkspaceUI::GetLibrary()
+{
+    if (library_ == nullptr)
+        library_.reset(new CQN_VeskWorkspaceLibrary(GetAppOptions(), GetAppFolders()));
+    return *library_;
+}
+
+bool CQN_VeskWorkspaceUI::OpenLibraryDatabases() { return GetLibrary().OpenDatabaseList(); }
+
+bool CQN_VeskWorkspaceUI::OpenLibraries()
+{
+    CQN_VeskWorkspaceLibrary& library = GetLibrary();
+    const bool patterns = library.OpenPatterns();
+    return library.OpenLibraries() && patterns;
+}
+
+CQN_VeskObject* CQN_VeskWorkspaceUI::ImportDesignPackage(const CQN_FilePath& path)
+{
+    CQN_VeskWorkspaceLibrary& library = GetLibrary();
+    std::unique_ptr<CQN_VeskDigiFile> package = NewDigiFileForExtension(LowerExtensionOf(path));
+    if (package == nullptr || !package->ReadFile(path, DigiReadMode::FontScan, &library.Content()))
+        return nullptr;
+    CQN_VeskDigiFile_TagContents* contents = package->GetContentsTag();
+    if (contents == nullptr || package->GetKind() != DigiKind::Design)
+        return nullptr;
+    std::unique_ptr<CQN_VeskObject> design = contents->LoadDesign(path, library.Content());
+    if (design == nullptr)
+        return nullptr;
+    if (GetCurrentDocument() == nullptr)
+        NewDefaultProject();
+    CQN_VeskObject* added = design.get();
+    return AddObject(std::move(design), AddAtPlacementPoint) ? added : nullptr;
+}
+
+bool CQN_VeskWorkspaceUI::PlaceLibraryEntries(const std::vector<EntryPtr>* entries)
+{
+    if (entries == nullptr)
+        return false;
+    if (entries->empty())
+        return true;
+    double x = 0, y = 0;
+    if (canvas_ != nullptr)
+        canvas_->GetMatPointUnderCursor(x, y);
+    const CQN_VeskContentContext& context = GetLibrary().Content();
+    // In the collection's order: designs go in a row that starts at the
+    // pointer with the first design, each run of them one step drawn once;
+    // projects open where they come.
+    const CanvasRefreshHold hold(*this);
+    bool startRow = true;
+    std::size_t i = 0;
+    while (i < entries->size()) {
+        CQN_VeskFileEntry* entry = (*entries)[i].get();
+        if (entry != nullptr && entry->kind == EntryKind::Project) {
+            (void)OpenProjectFile(entry->GetProjectPath(), false);
+            ++i;
+            continue;
+        }
+        std::vector<CQN_VeskObject*> run;
+        for (; i < entries->size(); ++i) {
+            CQN_VeskFileEntry* next = (*entries)[i].get();
+            if (next != nullptr && next->kind == EntryKind::Project)
+                break;
+            if (next != nullptr && (next->kind == EntryKind::SvgDesign || next->kind == EntryKind::DesignPackage))
+                if (CQN_VeskObject* design = next->GetDesign(&context))
+                    run.push_back(design);
+        }
+        if (run.empty())
+            continue;
+        if (GetCurrentDocument() == nullptr)
+            NewDefaultProject();
+        (void)RunCombinedUndoStep("Add shape", [&] {
+            for (CQN_VeskObject* design : run) {
+                const unsigned flags = AddClone | AddQuietly | (startRow ? AddStartRow : AddContinueRow);
+                if (AddObject(design->Clone(CloneGeometry, AttrAll), flags, x, y))
+                    startRow = false;
+            }
+        });
+        OnSelectionChanged();
+    }
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::HandleLibraryDrop(const CQN_VeskLibraryDrop* drop, int /*a*/, int /*b*/)
+{
+    if (drop == nullptr || drop->kind != CQN_VeskLibraryDrop::kEntries)
+        return false;
+    (void)PlaceLibraryEntries(&drop->entries);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::PruneLibraryIndex(std::uint32_t kinds)
+{
+    LibraryDatabaseList* list = GetLibrary().DatabaseList();
+    return list != nullptr && list->Prune(kinds);
+}
+
+bool CQN_VeskWorkspaceUI::PruneProjectIndex()
+{
+    LibraryDatabaseList* list = GetLibrary().DatabaseList();
+    return list != nullptr && list->PruneProjects();
+}
+
+bool CQN_VeskWorkspaceUI::CollectLibraryFileIds(std::vector<std::uint32_t>& ids, std::uint32_t kinds)
+{
+    ids.clear();
+    LibraryDatabaseList* list = GetLibrary().DatabaseList();
+    return list != nullptr && list->ListFileIds(ids, kinds);
+}
+
+bool CQN_VeskWorkspaceUI::CollectProjectFileIds(std::vector<std::uint32_t>& ids, std::uint32_t kinds)
+{
+    ids.clear();
+    LibraryDatabaseList* list = GetLibrary().DatabaseList();
+    if (list == nullptr)
+        return false;
+    return (kinds & LibraryIndexBits::Projects) == 0 || list->ListProjectFileIds(ids);
+}
+
+bool CQN_VeskWorkspaceUI::StartSyncCheck()
+{
+    CQN_VeskWorkspaceLibrary& library = GetLibrary();
+    CQN_VeskOnlineAccountSession& session = library.Account(0).GetSession();
+    std::vector<std::uint32_t> libraryIds, projectIds;
+    (void)CollectLibraryFileIds(libraryIds, syncKinds);
+    (void)CollectProjectFileIds(projectIds, syncKinds);
+    std::unique_ptr<CQN_VeskAccountRequest> request = NewAccountRequest();
+    if (!session.StartRequest(AccountRequestKind::SyncCheck, libraryIds, projectIds, &library.Downloads(0),
+                              *request)) {
+        session.ClearCompletionHandlers();
+        return false;
+    }
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::OpenOrderFile(const CQN_FilePath& path, int account)
+{
+    // The list shows the order even when its window was hidden.
+    if (!ShowDownloadManager(account, 0))
+        return false;
+    return GetDownloadManagerDialog(account)->OpenOrderFile(path);
+}
+
+bool CQN_VeskWorkspaceUI::ShowDownloadManager(int account, unsigned flags)
+{
+    const int which = account == 0 ? 0 : 1;
+    CQN_VeskDownloadManager& downloads = GetLibrary().Downloads(which);
+    std::unique_ptr<CQN_Dialog>& window = downloadDialogs_[which];
+    if (window == nullptr) {
+        std::unique_ptr<CQN_VeskDownloadManagerDialog> dialog =
+            which == 0 ? std::make_unique<CQN_VeskDownloadManagerDialog>(downloads)
+                       : std::make_unique<CQN_VeskDownloadManagerDialog_Vesk>(downloads);
+        if (!dialog->CreateModelessWindow(CQN_VeskDownloadManagerDialog::kTemplate, this,
+                                          CQN_VeskDownloadManagerDialog::kDialogId))
+            return false;
+        window = std::move(dialog);
+    }
+    auto& list = static_cast<CQN_VeskDownloadManagerDialog&>(*window);
+    list.RefreshList();
+    (void)list.Show(true);
+    if ((flags & 2) != 0 && downloads.IsIdle())
+        (void)list.StartDownloads();
+    return true;
+}
+
+CQN_VeskDownloadManagerDialog* CQN_VeskWorkspaceUI::GetDownloadManagerDialog(int account) const
+{
+    return static_cast<CQN_VeskDownloadManagerDialog*>(downloadDialogs_[account == 0 ? 0 : 1].get());
+}
+
+bool CQN_VeskWorkspaceUI::Login()
+{
+    CQN_VeskOnlineAccount& account = GetLibrary().Account(0);
+    if (account.GetSession().IsSignedIn())
+        return true;
+    CQN_VeskPublishLoginDialogVesk dialog(account);
+    return RunDialog(dialog, CQN_VeskPublishLoginDialogVesk::kTemplate, CQN_VeskPublishLoginDialogVesk::kTemplate) ==
+           kIdOk;
+}
+
+bool CQN_VeskWorkspaceUI::SyncPurchases(std::uint32_t kinds)
+{
+    CQN_VeskMissingDesignsDialogVesk dialog(kinds, [this](std::uint32_t asked, std::vector<std::uint32_t>& library,
+                                                          std::vector<std::uint32_t>& projects) {
+        (void)CollectLibraryFileIds(library, asked);
+        (void)CollectProjectFileIds(projects, asked);
+    });
+    dialog.SetDownloadManager(&GetLibrary().Downloads(0));
+    (void)RunDialog(dialog, CQN_VeskMissingDesignsDialogVesk::kTemplate, CQN_VeskMissingDesignsDialogVesk::kHelpId);
+    return true;
+}

@@ -1,0 +1,579 @@
+#include "library/MyLibraryManager.h"
+
+#include "library/ContentContext.h"
+#include "library/DigiFile.h"
+#include "platform/system/ProgramPaths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CQN_FilePath Inside(const CQN_FilePath& folder, std::string_view name)
+{
+    CQN_FilePath path = folder;
+    path.AppendComponent(name);
+    return path;
+}
+
+CQN_FilePath ResourceSubfolder(std::string_view name) { return Inside(CQN_FilePath(vd::platform::ResourceFolder()), name); }
+
+/// The names in a folder, sorted so that every showing lists them alike.
+std::vector<fs::directory_entry> SortedEntries(const CQN_FilePath& folder)
+{
+    std::vector<fs::directory_entry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder.GetPathUtf8(), error), end; !error && it != end; it.increment(error))
+        entries.push_back(*it);
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+    return entries;
+}
+
+/// A font of the font library: a font file or package shown as a row of the
+/// font list (folder kind 14).
+class FontFileEntry : public CQN_VeskFileEntryVesk
+{
+public:
+    FontFileEntry() : CQN_VeskFileEntryVesk(EntryKind::Folder) { folderKind = FolderKind::FontFolder; }
+    bool ReadFileMetadata() override { return type != "veskfont" || CQN_VeskFileEntryVesk::ReadFileMetadata(); }
+};
+
+} // namespace
+
+CQN_VeskMyLibraryManager::CQN_VeskMyLibraryManager(LibraryKind kind, LibraryIndexKind indexKind,
+                                                   std::string favouritesName, const CQN_AppFolders& folders,
+                                                   LibraryDatabaseList& indexes, const CQN_VeskContentContext& content)
+    : kind_(kind), indexKind_(indexKind), favouritesName_(std::move(favouritesName)), folders_(folders),
+      indexes_(indexes), content_(content), root_(std::make_shared<CQN_VeskFileEntryFolder>())
+{
+}
+
+CQN_VeskMyLibraryManager::~CQN_VeskMyLibraryManager() = default;
+
+bool CQN_VeskMyLibraryManager::Open()
+{
+    if (!favourites_.IsOpen()) {
+        CQN_FilePath data = folders_.Get(AppFolder::Data);
+        if (data.IsEmpty())
+            return false; // no data folder: nothing is written elsewhere
+        std::error_code ignored;
+        fs::create_directories(data.GetPathUtf8(), ignored);
+        if (!favourites_.Open(data, favouritesName_))
+            return false;
+    }
+    if (!GetIndex().IsOpen())
+        return false;
+    const bool built = RebuildStandardFolders();
+    return built && LoadFavorites() && LoadRecentDownloads();
+}
+
+void CQN_VeskMyLibraryManager::ResetRoot()
+{
+    root_->ClearChildren(EntryChildFlags::Both);
+    favouritesFolder_ = std::make_shared<CQN_VeskFileEntryFolderFavorites>();
+    recentFolder_ = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("Recent Downloads"),
+                                                              FolderKind::RecentDownloads);
+    testingFolder_.reset();
+}
+
+std::shared_ptr<CQN_VeskFileEntryFolder> CQN_VeskMyLibraryManager::AddStandardFolder(CQN_VeskFileEntry& parent,
+                                                                                     const CQN_WideString& name,
+                                                                                     const CQN_FilePath& folderPath,
+                                                                                     FolderKind kind,
+                                                                                     bool withSubfolders)
+{
+    auto folder = std::make_shared<CQN_VeskFileEntryFolder>(name, kind);
+    folder->path = folderPath;
+    if (!folderPath.IsEmpty()) {
+        (void)LoadFolder(folderPath, *folder);
+        if (withSubfolders)
+            (void)LoadSubfolders(folderPath, *folder);
+    }
+    (void)parent.AddChild(folder);
+    return folder;
+}
+
+EntryPtr CQN_VeskMyLibraryManager::NewEntry(const CQN_FilePath& filePath) const
+{
+    const std::string extension = LowerExtensionOf(filePath);
+    if (!Accepts(extension))
+        return nullptr;
+    return NewEntryOfKind(EntryKindForExtension(extension));
+}
+
+EntryPtr CQN_VeskMyLibraryManager::EntryFromRow(const CQN_FilePath& filePath, const LibraryIndexRow& row) const
+{
+    EntryPtr entry = NewEntry(filePath);
+    if (entry == nullptr || !entry->SetPath(filePath, 0))
+        return nullptr;
+    entry->title = row.title;
+    entry->artist = row.artist;
+    entry->category = row.category;
+    entry->description = row.description;
+    entry->SetKeywordText(row.keywords);
+    entry->fileId = row.fileId;
+    entry->packageFlag = (row.flags & LibraryIndexFlags::Package) != 0;
+    entry->modified = row.modified;
+    entry->fileSize = row.size;
+    return entry;
+}
+
+bool CQN_VeskMyLibraryManager::ReadAndIndex(CQN_VeskFileEntry& entry)
+{
+    ++parses_;
+    if (!entry.ReadFileMetadata())
+        return false;
+    const std::uint32_t flags = entry.type == "vesk2" ? LibraryIndexFlags::SecondVersion : 0;
+    (void)GetIndex().AddEntry(entry, flags); // an index that cannot write still lists the file
+    return true;
+}
+
+bool CQN_VeskMyLibraryManager::LoadFolder(const CQN_FilePath& folderPath, CQN_VeskFileEntry& folder)
+{
+    if (!folderPath.IsFolder())
+        return false;
+    folder.ClearChildren(EntryChildFlags::Files);
+    std::map<std::string, LibraryIndexRow> known;
+    {
+        std::vector<LibraryIndexRow> rows;
+        if (GetIndex().RowsInFolder(folderPath.GetPathUtf8(), rows))
+            for (auto& row : rows)
+                known.emplace(row.path, std::move(row));
+    }
+    // Entries in name order; those the index does not know (or knows of an
+    // older file) are read, all in one transaction.
+    std::vector<std::pair<EntryPtr, bool>> listed; // entry, needs reading
+    for (const fs::directory_entry& item : SortedEntries(folderPath)) {
+        std::error_code error;
+        if (!item.is_regular_file(error))
+            continue;
+        const CQN_FilePath filePath(item.path().string());
+        EntryPtr entry = NewEntry(filePath);
+        if (entry == nullptr || !entry->SetPath(filePath, EntryPathFlags::WithDate))
+            continue;
+        const auto row = known.find(filePath.GetPathUtf8());
+        if (row != known.end() && row->second.modified == entry->modified && row->second.size == entry->fileSize) {
+            EntryPtr cached = EntryFromRow(filePath, row->second);
+            cached->dateText = entry->dateText;
+            listed.emplace_back(std::move(cached), false);
+        } else {
+            listed.emplace_back(std::move(entry), true);
+        }
+    }
+    const bool anyFresh = std::any_of(listed.begin(), listed.end(), [](const auto& item) { return item.second; });
+    if (anyFresh)
+        (void)GetIndex().InTransaction([&] {
+            for (auto& [entry, fresh] : listed)
+                if (fresh && !ReadAndIndex(*entry))
+                    entry.reset(); // not a file of this library after all
+            return true;
+        });
+    for (const auto& [entry, fresh] : listed)
+        if (entry != nullptr)
+            (void)folder.AddChild(entry);
+    return true;
+}
+
+bool CQN_VeskMyLibraryManager::LoadSubfolders(const CQN_FilePath& folderPath, CQN_VeskFileEntry& folder)
+{
+    if (!folderPath.Exists())
+        return false;
+    folder.ClearChildren(EntryChildFlags::Folders);
+    const FolderKind childKind =
+        folder.folderKind == FolderKind::AccountLibrary || folder.folderKind == FolderKind::AccountSubfolder
+            ? FolderKind::AccountSubfolder
+            : FolderKind::Plain;
+    for (const fs::directory_entry& item : SortedEntries(folderPath)) {
+        std::error_code error;
+        const bool link = item.is_symlink(error);
+        if (!item.is_directory(error)) // follows a link: only links to folders count
+            continue;
+        std::shared_ptr<CQN_VeskFileEntryFolder> child;
+        CQN_FilePath childPath(item.path().string());
+        if (link) {
+            auto shortcut = std::make_shared<CQN_VeskFileEntryFolderShortcut>();
+            shortcut->shortcutPath = childPath;
+            CQN_FilePath target;
+            if (!childPath.ResolveShortcut(target))
+                continue;
+            childPath = target;
+            child = shortcut;
+        } else {
+            child = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString(), childKind);
+        }
+        (void)child->SetPath(childPath, 0);
+        child->name = CQN_WideString::FromUtf8(item.path().filename().string());
+        child->title = child->name;
+        (void)LoadFolder(childPath, *child);
+        if (!link) // a link's target is shown, not walked further (no loops)
+            (void)LoadSubfolders(childPath, *child);
+        (void)folder.AddChild(child);
+    }
+    return true;
+}
+
+EntryPtr CQN_VeskMyLibraryManager::LoadFile(const CQN_FilePath& filePath)
+{
+    EntryPtr entry = NewEntry(filePath);
+    if (entry == nullptr || !filePath.IsRegularFile() || !entry->SetPath(filePath, EntryPathFlags::WithDate) ||
+        !ReadAndIndex(*entry))
+        return nullptr;
+    return entry;
+}
+
+bool CQN_VeskMyLibraryManager::AddFolder(const CQN_FilePath& folderPath, unsigned flags)
+{
+    std::error_code error;
+    fs::create_directories(folderPath.GetPathUtf8(), error);
+    if (!folderPath.IsFolder())
+        return false;
+    CQN_FilePath parentPath;
+    (void)folderPath.GetParentFolder(parentPath);
+    CQN_VeskFileEntry* parent = nullptr;
+    if ((flags & LibraryAddFolderFlags::UnderMyLibrary) != 0)
+        parent = root_->FindFolderByPath(parentPath);
+    if (parent == nullptr)
+        parent = root_.get();
+    if (parent->FindChildByPath(folderPath) != nullptr)
+        return false;
+    auto folder = std::make_shared<CQN_VeskFileEntryFolder>();
+    (void)folder->SetPath(folderPath, 0);
+    (void)LoadFolder(folderPath, *folder);
+    (void)LoadSubfolders(folderPath, *folder);
+    return parent->AddChild(folder);
+}
+
+bool CQN_VeskMyLibraryManager::RemoveEntry(CQN_VeskFileEntry& entry)
+{
+    const EntryPtr keep = entry.shared_from_this(); // the entry outlives its removal here
+    const std::string filePath = entry.path.GetPathUtf8();
+    if (favouritesFolder_ != nullptr) {
+        if (CQN_VeskFileEntry* favourite = favouritesFolder_->FindChildByPath(entry.path))
+            (void)favouritesFolder_->RemoveChild(favourite, 0);
+        (void)favourites_.RemoveFavorite(filePath);
+    }
+    if (recentFolder_ != nullptr)
+        if (CQN_VeskFileEntry* recent = recentFolder_->FindChildByPath(entry.path))
+            (void)recentFolder_->RemoveChild(recent, 0);
+    if (entry.parent != nullptr)
+        (void)entry.parent->RemoveChild(&entry);
+    return GetIndex().Remove(filePath);
+}
+
+EntryPtr CQN_VeskMyLibraryManager::FindEntry(const CQN_FilePath& filePath)
+{
+    CQN_FilePath folderPath;
+    if (!filePath.GetParentFolder(folderPath))
+        return nullptr;
+    // Folders may be reached twice (a built-in folder and a link to it): the
+    // first one found serves.
+    std::vector<CQN_VeskFileEntry*> pending{root_.get()};
+    while (!pending.empty()) {
+        CQN_VeskFileEntry* folder = pending.back();
+        pending.pop_back();
+        if (!folder->IsContainer() && folder->path.GetPathUtf8() == CQN_FilePath(folderPath).GetPathUtf8())
+            if (CQN_VeskFileEntry* found = folder->FindChildByPath(filePath))
+                return found->shared_from_this();
+        for (const auto& child : folder->Children())
+            if (child->IsFolder() && !child->IsContainer())
+                pending.push_back(child.get());
+    }
+    return nullptr;
+}
+
+bool CQN_VeskMyLibraryManager::LoadFavorites()
+{
+    if (favouritesFolder_ == nullptr)
+        return false;
+    favouritesFolder_->ClearChildren(EntryChildFlags::Both);
+    std::vector<std::string> paths;
+    if (!favourites_.ListFavorites(paths))
+        return false;
+    for (const auto& path : paths) {
+        const CQN_FilePath filePath(path);
+        EntryPtr entry = FindEntry(filePath);
+        if (entry == nullptr)
+            entry = LoadFile(filePath);
+        if (entry != nullptr)
+            (void)favouritesFolder_->AddChild(entry, EntryChildFlags::KeepParent);
+    }
+    return true;
+}
+
+bool CQN_VeskMyLibraryManager::LoadRecentDownloads()
+{
+    if (recentFolder_ == nullptr)
+        return false;
+    recentFolder_->ClearChildren(EntryChildFlags::Both);
+    std::vector<std::string> paths;
+    if (!favourites_.ListRecentDownloads(paths))
+        return false;
+    for (const auto& path : paths) {
+        const CQN_FilePath filePath(path);
+        EntryPtr entry = FindEntry(filePath);
+        if (entry == nullptr)
+            entry = LoadFile(filePath);
+        if (entry != nullptr)
+            (void)recentFolder_->AddChild(entry, EntryChildFlags::KeepParent);
+    }
+    return true;
+}
+
+bool CQN_VeskMyLibraryManager::AddFavorite(const EntryPtr& entry)
+{
+    if (entry == nullptr || entry->IsFolder() || !favourites_.AddFavorite(entry->path.GetPathUtf8()))
+        return false;
+    if (favouritesFolder_ != nullptr)
+        (void)favouritesFolder_->AddChild(entry, EntryChildFlags::KeepParent);
+    return true;
+}
+
+bool CQN_VeskMyLibraryManager::RemoveFavorite(const CQN_VeskFileEntry& entry)
+{
+    if (!favourites_.RemoveFavorite(entry.path.GetPathUtf8()))
+        return false;
+    if (favouritesFolder_ != nullptr)
+        if (CQN_VeskFileEntry* held = favouritesFolder_->FindChildByPath(entry.path))
+            (void)favouritesFolder_->RemoveChild(held, 0);
+    return true;
+}
+
+bool CQN_VeskMyLibraryManager::RecordDownload(const CQN_FilePath& filePath)
+{
+    EntryPtr entry = FindEntry(filePath);
+    if (entry == nullptr) {
+        entry = LoadFile(filePath);
+        if (entry == nullptr)
+            return false;
+        CQN_FilePath folderPath;
+        (void)filePath.GetParentFolder(folderPath);
+        if (CQN_VeskFileEntry* folder = root_->FindFolderByPath(folderPath))
+            (void)folder->AddChild(entry);
+    } else {
+        (void)ReadAndIndex(*entry);
+    }
+    if (!favourites_.AddRecentDownload(filePath.GetPathUtf8(), entry->GetFileId()))
+        return false;
+    if (recentFolder_ != nullptr && recentFolder_->FindChildByPath(filePath) == nullptr)
+        (void)recentFolder_->AddChild(entry, EntryChildFlags::KeepParent);
+    return true;
+}
+
+bool CQN_VeskMyLibraryManager::UpdateIndexEntry(const CQN_VeskFileEntry& entry) { return GetIndex().UpdateEntry(entry); }
+
+bool CQN_VeskMyLibraryManager::Prune()
+{
+    const bool ok = favourites_.Prune() && GetIndex().Prune();
+    return ok && LoadFavorites() && LoadRecentDownloads();
+}
+
+std::shared_ptr<CQN_VeskFileEntryFolder> CQN_VeskMyLibraryManager::SearchLibraryIndex(const CQN_WideString& text)
+{
+    auto results = std::make_shared<CQN_VeskFileEntryFolder>(text, FolderKind::SearchResults);
+    std::vector<LibraryIndexRow> rows;
+    if (!GetIndex().Search(text, rows))
+        return results;
+    for (const auto& row : rows) {
+        const CQN_FilePath filePath(row.path);
+        EntryPtr entry = FindEntry(filePath);
+        if (entry == nullptr) {
+            CQN_FilePath folderPath;
+            (void)filePath.GetParentFolder(folderPath);
+            if (!filePath.IsRegularFile())
+                continue; // a row left by a file that is gone
+            entry = EntryFromRow(filePath, row);
+            if (entry == nullptr)
+                continue;
+            if (CQN_VeskFileEntry* folder = root_->FindFolderByPath(folderPath))
+                (void)folder->AddChild(entry);
+        }
+        (void)results->AddChild(entry, EntryChildFlags::KeepParent);
+    }
+    searchFolder_ = results;
+    return results;
+}
+
+bool CQN_VeskMyLibraryManager::LoadTestingFolder()
+{
+    const CQN_FilePath test = folders_.Get(AppFolder::Test);
+    if (test.IsEmpty() || !test.IsFolder())
+        return false;
+    if (testingFolder_ != nullptr)
+        (void)root_->RemoveChild(testingFolder_.get());
+    testingFolder_ = AddStandardFolder(*root_, CQN_WideString("Testing"), test, FolderKind::Testing, false);
+    return true;
+}
+
+// --- designs -----------------------------------------------------------------------------------
+
+CQN_VeskMyLibraryManager_MyLibrary::CQN_VeskMyLibraryManager_MyLibrary(const CQN_AppFolders& folders,
+                                                                       LibraryDatabaseList& indexes,
+                                                                       const CQN_VeskContentContext& content)
+    : CQN_VeskMyLibraryManager(LibraryKind::Designs, LibraryIndexKind::Designs, "LibraryDesigns", folders, indexes,
+                               content)
+{
+}
+
+bool CQN_VeskMyLibraryManager_MyLibrary::Accepts(const std::string& e) const
+{
+    return e == "svg" || e == "vesk" || e == "vesk2";
+}
+
+bool CQN_VeskMyLibraryManager_MyLibrary::RebuildStandardFolders()
+{
+    ResetRoot();
+    const CQN_AppFolders& f = GetFolders();
+    for (AppFolder slot : {AppFolder::Designs, AppFolder::DesignDownloads, AppFolder::FirstDesignShop,
+                           AppFolder::SecondDesignShop}) {
+        std::error_code ignored;
+        if (!f.Get(slot).IsEmpty())
+            fs::create_directories(f.Get(slot).GetPathUtf8(), ignored);
+    }
+    CQN_VeskFileEntryFolder& root = GetRoot();
+    (void)root.AddChild(favouritesFolder_);
+    builtIn_ = std::make_shared<CQN_VeskFileEntryFolderVeskLibrary>();
+    builtIn_->path = ResourceSubfolder("Library");
+    (void)LoadSubfolders(builtIn_->path, *builtIn_);
+    (void)root.AddChild(builtIn_);
+    defaultFolder_.reset();
+    for (const auto& child : builtIn_->Children())
+        if (child->name == CQN_WideString("Basic Shapes"))
+            defaultFolder_ = std::static_pointer_cast<CQN_VeskFileEntryFolder>(child);
+    myLibrary_ = AddStandardFolder(root, CQN_WideString("My Library"), f.Get(AppFolder::Designs),
+                                   FolderKind::LibraryRoot, true);
+    shops_[0] = AddStandardFolder(root, CQN_WideString(kFirstDesignShopFolder), f.Get(AppFolder::FirstDesignShop),
+                                  FolderKind::Shop, true);
+    shops_[1] = AddStandardFolder(root, CQN_WideString(kSecondDesignShopFolder), f.Get(AppFolder::SecondDesignShop),
+                                  FolderKind::Shop, true);
+    // Downloads are shown through the recent downloads; their folder is
+    // read so that each download is an entry of the library.
+    auto downloads = AddStandardFolder(root, CQN_WideString("Design Downloads"), f.Get(AppFolder::DesignDownloads),
+                                       FolderKind::Plain, false);
+    (void)downloads;
+    (void)root.AddChild(recentFolder_);
+    return true;
+}
+
+// --- projects ----------------------------------------------------------------------------------
+
+CQN_VeskMyLibraryManager_Projects::CQN_VeskMyLibraryManager_Projects(const CQN_AppFolders& folders,
+                                                                     LibraryDatabaseList& indexes,
+                                                                     const CQN_VeskContentContext& content)
+    : CQN_VeskMyLibraryManager(LibraryKind::Projects, LibraryIndexKind::Projects, "LibraryProjects", folders, indexes,
+                               content)
+{
+}
+
+bool CQN_VeskMyLibraryManager_Projects::Accepts(const std::string& e) const { return e.rfind("vskf", 0) == 0; }
+
+bool CQN_VeskMyLibraryManager_Projects::RebuildStandardFolders()
+{
+    ResetRoot();
+    const CQN_AppFolders& f = GetFolders();
+    CQN_VeskFileEntryFolder& root = GetRoot();
+    (void)root.AddChild(favouritesFolder_);
+    (void)AddStandardFolder(root, CQN_WideString("My Projects"), f.Get(AppFolder::Projects), FolderKind::LibraryRoot,
+                            true);
+    (void)AddStandardFolder(root, CQN_WideString("KWD Projects"), f.Get(AppFolder::ShapeProjects), FolderKind::Plain,
+                            true);
+    (void)AddStandardFolder(root, CQN_WideString("Project Downloads"), f.Get(AppFolder::ProjectDownloads),
+                            FolderKind::Plain, false);
+    (void)root.AddChild(recentFolder_);
+    return true;
+}
+
+// --- patterns ----------------------------------------------------------------------------------
+
+CQN_VeskMyLibraryManager_Patterns::CQN_VeskMyLibraryManager_Patterns(const CQN_AppFolders& folders,
+                                                                     LibraryDatabaseList& indexes,
+                                                                     const CQN_VeskContentContext& content)
+    : CQN_VeskMyLibraryManager(LibraryKind::Patterns, LibraryIndexKind::Patterns, "LibraryPatterns", folders, indexes,
+                               content)
+{
+}
+
+bool CQN_VeskMyLibraryManager_Patterns::Accepts(const std::string& e) const
+{
+    return e == "png" || e == "jpg" || e == "jpeg" || e == "bmp" || e == "gif" || e == "veskpat";
+}
+
+bool CQN_VeskMyLibraryManager_Patterns::RebuildStandardFolders()
+{
+    ResetRoot();
+    const CQN_AppFolders& f = GetFolders();
+    CQN_VeskFileEntryFolder& root = GetRoot();
+    (void)root.AddChild(favouritesFolder_);
+    auto builtIn = AddStandardFolder(root, CQN_WideString("Patterns"), ResourceSubfolder("Patterns"),
+                                     FolderKind::BuiltInLibrary, true);
+    builtIn->canDelete = false;
+    (void)AddStandardFolder(root, CQN_WideString("My Patterns"), f.Get(AppFolder::Patterns), FolderKind::MyPatterns,
+                            true);
+    (void)AddStandardFolder(root, CQN_WideString("Pattern Downloads"), f.Get(AppFolder::PatternDownloads),
+                            FolderKind::Plain, false);
+    (void)root.AddChild(recentFolder_);
+    return true;
+}
+
+// --- mat templates -----------------------------------------------------------------------------
+
+CQN_VeskMyLibraryManager_Canvas::CQN_VeskMyLibraryManager_Canvas(const CQN_AppFolders& folders,
+                                                                 LibraryDatabaseList& indexes,
+                                                                 const CQN_VeskContentContext& content)
+    : CQN_VeskMyLibraryManager(LibraryKind::MatTemplates, LibraryIndexKind::MatTemplates, "LibraryMats", folders,
+                               indexes, content)
+{
+}
+
+bool CQN_VeskMyLibraryManager_Canvas::Accepts(const std::string& e) const { return e == "veskmat" || e == "svg"; }
+
+bool CQN_VeskMyLibraryManager_Canvas::RebuildStandardFolders()
+{
+    ResetRoot();
+    CQN_VeskFileEntryFolder& root = GetRoot();
+    (void)root.AddChild(favouritesFolder_);
+    auto shipped = AddStandardFolder(root, CQN_WideString("Mat Templates"), ResourceSubfolder("MatTemplates"),
+                                     FolderKind::MatTemplates, true);
+    shipped->canDelete = false;
+    (void)AddStandardFolder(root, CQN_WideString("My Mats"), GetFolders().Get(AppFolder::Mats), FolderKind::MatTemplates,
+                            true);
+    (void)root.AddChild(recentFolder_);
+    return true;
+}
+
+// --- fonts -------------------------------------------------------------------------------------
+
+CQN_VeskMyLibraryManager_Fonts::CQN_VeskMyLibraryManager_Fonts(const CQN_AppFolders& folders,
+                                                               LibraryDatabaseList& indexes,
+                                                               const CQN_VeskContentContext& content)
+    : CQN_VeskMyLibraryManager(LibraryKind::Fonts, LibraryIndexKind::Fonts, "LibraryFonts", folders, indexes, content)
+{
+}
+
+bool CQN_VeskMyLibraryManager_Fonts::Accepts(const std::string& e) const
+{
+    return e == "veskfont" || e == "ttf" || e == "otf" || e == "opf";
+}
+
+bool CQN_VeskMyLibraryManager_Fonts::RebuildStandardFolders()
+{
+    ResetRoot();
+    const CQN_AppFolders& f = GetFolders();
+    CQN_VeskFileEntryFolder& root = GetRoot();
+    (void)root.AddChild(favouritesFolder_);
+    (void)AddStandardFolder(root, CQN_WideString("My Fonts"), f.Get(AppFolder::Fonts), FolderKind::Plain, false);
+    (void)AddStandardFolder(root, CQN_WideString("Font Downloads"), f.Get(AppFolder::FontDownloads), FolderKind::Plain,
+                            false);
+    systemFonts_ = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("System Fonts"));
+    (void)root.AddChild(systemFonts_);
+    (void)root.AddChild(recentFolder_);
+    return true;
+}
+
+EntryPtr CQN_VeskMyLibraryManager_Fonts::NewEntry(const CQN_FilePath& filePath) const
+{
+    return Accepts(LowerExtensionOf(filePath)) ? std::make_shared<FontFileEntry>() : nullptr;
+}

@@ -1,0 +1,201 @@
+// The main window's calls into the design library: library entries dropped
+// on the mat, dropped design packages and order files, shop bundles joining
+// the library, index upkeep, and the account commands.
+#include "app/WorkspaceFixture.h"
+#include "app/WorkspaceLibrary.h"
+
+#include "canvas/ControlMatUI.h"
+#include "foundation/archive/ZipWriter.h"
+#include "library/FileEntry.h"
+#include "foundation/files/AppFolders.h"
+#include "library/LibraryFixtures.h"
+#include "libraryui/AccountDialogs.h"
+#include "model/object/Object.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace libraryfixtures;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LibraryCallsTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        GetAppFolders().FillStartupFolders(); // as the program's start-up does
+        ASSERT_TRUE(GetAppFolders().CreateFolders());
+        WorkspaceFixture::SetUp();
+        ASSERT_TRUE(window->OpenLibraryDatabases());
+        ASSERT_TRUE(window->OpenLibraries());
+    }
+    std::string Temp(const std::string& name) const { return std::string(std::getenv("TMPDIR")) + "/" + name; }
+    std::size_t Objects() { return Page().GetRoot()->children.empty() ? 0 : CountLeaves(*Page().GetRoot()); }
+    static std::size_t CountLeaves(const CQN_VeskObject& object)
+    {
+        if (object.children.empty())
+            return object.kind == ObjectKind::Layer ? 0 : 1;
+        std::size_t n = 0;
+        for (const auto& child : object.children)
+            n += CountLeaves(*child);
+        return n;
+    }
+    EntryPtr SvgEntry(const std::string& name)
+    {
+        const CQN_FilePath path(Temp(name));
+        WriteText(path, SquareSvg(name));
+        auto entry = std::make_shared<CQN_VeskFileEntrySvg>();
+        EXPECT_TRUE(entry->SetPath(path, 0));
+        return entry;
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryCallsTest, DroppedLibraryDesignsGoInARowFromThePointerWithOneRepaintAndProjectsOpen)
+{
+    const std::string project = Temp("dropped.vskf5");
+    ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(project)));
+    auto projectEntry = std::make_shared<CQN_VeskFileEntryProject>();
+    ASSERT_TRUE(projectEntry->SetPath(CQN_FilePath(project), 0));
+
+    CQN_VeskLibraryDrop drop;
+    drop.entries = {projectEntry, SvgEntry("one.svg"), SvgEntry("two.svg"), SvgEntry("three.svg")};
+    const std::size_t documents = window->DocumentCount();
+    double x = 0, y = 0;
+    window->GetMatCanvas()->GetMatPointUnderCursor(x, y);
+    const std::uint64_t redraws = window->GetMatCanvas()->RedrawCount();
+    ASSERT_TRUE(window->HandleLibraryDrop(&drop, 0, 0));
+
+    EXPECT_EQ(window->DocumentCount(), documents + 1) << "the project entry opens";
+    // The designs went onto the opened project's page.
+    EXPECT_EQ(window->GetCurrentDocument()->GetFilePath().GetPathUtf8(), project);
+    ASSERT_EQ(Objects(), 3u);
+    std::vector<CQN_VeskObject*> layer;
+    for (const auto& child : Page().GetRoot()->children)
+        for (const auto& placed : child->children)
+            layer.push_back(placed.get());
+    ASSERT_EQ(layer.size(), 3u);
+    const auto [x0, y0] = Position(*layer[0]);
+    for (std::size_t i = 1; i < 3; ++i) {
+        auto [px, py] = Position(*layer[i]);
+        EXPECT_NEAR(px, x0 + double(i), 1e-6) << i; // one-inch squares side by side
+        EXPECT_NEAR(py, y0, 1e-6) << i;
+    }
+    ProcessPendingEvents();
+    const std::uint64_t afterDrop = window->GetMatCanvas()->RedrawCount();
+    EXPECT_GT(afterDrop, redraws);
+    // Three designs alone: one repaint.
+    CQN_VeskLibraryDrop designs;
+    designs.entries = {SvgEntry("four.svg"), SvgEntry("five.svg"), SvgEntry("six.svg")};
+    const std::size_t steps = UndoCount();
+    window->GetMatCanvas()->GetMatPointUnderCursor(x, y);
+    ASSERT_TRUE(window->PlaceLibraryEntries(&designs.entries));
+    EXPECT_EQ(window->GetMatCanvas()->RedrawCount() - afterDrop, 1u);
+    EXPECT_EQ(Objects(), 6u);
+    EXPECT_EQ(UndoCount(), steps + 1);
+    std::vector<std::pair<double, double>> row;
+    for (const auto& child : Page().GetRoot()->children)
+        for (const auto& placed : child->children)
+            row.push_back(Position(*placed));
+    ASSERT_EQ(row.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(row[3 + i].first, x + double(i), 1e-6) << "from the pointer, " << i;
+        EXPECT_NEAR(row[3 + i].second, y, 1e-6) << i;
+    }
+
+    EXPECT_FALSE(window->HandleLibraryDrop(nullptr, 0, 0));
+    CQN_VeskLibraryDrop other;
+    other.kind = 2;
+    other.entries = drop.entries;
+    EXPECT_FALSE(window->HandleLibraryDrop(&other, 0, 0));
+    EXPECT_FALSE(window->PlaceLibraryEntries(nullptr));
+}
+
+TEST_F(LibraryCallsTest, ADroppedPackageImportsItsDesignAndAnOrderFileShowsTheDownloadList)
+{
+    const CQN_FilePath package(Temp("rose.vesk"));
+    ASSERT_TRUE(WriteDigiFile(package, "DVESK", PackageSpec(DigiKind::Design, "Rose", 555),
+                              window->GetLibrary().Content()));
+    const std::size_t before = Objects();
+    window->OnDropFiles({package}, 10, 10);
+    ASSERT_EQ(Objects(), before + 1);
+    CQN_VeskObject* placed = Selection().Count() == 1 ? Selection().GetObject(0) : nullptr;
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->z, std::vector<std::uint32_t>{555});
+    EXPECT_NE(window->ImportFile(package), false) << "the import path takes packages too";
+
+    const CQN_FilePath order(Temp("shop.veskorder"));
+    WriteText(order, "VESKORDER 1\n7;1;Tulip.svg;/account/download?id=7\n");
+    window->OnDropFiles({order}, 10, 10);
+    CQN_VeskDownloadManagerDialog* list = window->GetDownloadManagerDialog(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->IsVisible());
+    ASSERT_EQ(list->GetRowCount(), 1);
+    EXPECT_EQ(list->GetRowText(0, 0), CQN_WideString("Tulip.svg"));
+    EXPECT_EQ(list->GetRowText(0, 1), CQN_WideString("Waiting"));
+    EXPECT_EQ(window->GetDownloadManagerDialog(1), nullptr) << "the second account's list stays closed";
+}
+
+TEST_F(LibraryCallsTest, AShopBundleAppearsInItsShopFolder)
+{
+    const std::string zip = Temp("flowers_shopdesign.zip");
+    {
+        const CQN_FilePath daisy(Temp("daisy.svg"));
+        WriteText(daisy, SquareSvg("Daisy"));
+        CQN_ZipArchivePtr archive = ZipWriterCreate(CQN_FilePath(zip));
+        ASSERT_NE(archive, nullptr);
+        ASSERT_EQ(ZipWriterAddFile(archive.get(), u"Flowers/daisy.svg", daisy), ZipResult::Ok);
+        ASSERT_EQ(ZipWriterClose(std::move(archive)), ZipResult::Ok);
+    }
+    ASSERT_TRUE(window->ImportDesignBundle(CQN_FilePath(zip)));
+    CQN_VeskFileEntryFolder* shop = window->GetLibrary().Designs()->GetShopFolder(0);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->Children().size(), 1u);
+    EXPECT_EQ(shop->Children()[0]->name, CQN_WideString("Flowers"));
+    ASSERT_EQ(shop->Children()[0]->CountFiles(false), 1);
+    EXPECT_EQ(shop->Children()[0]->Children()[0]->title, CQN_WideString("Daisy"));
+}
+
+TEST_F(LibraryCallsTest, IndexUpkeepPrunesMissingFilesAndListsFileIds)
+{
+    CQN_VeskMyLibraryManager_MyLibrary& designs = *window->GetLibrary().Designs();
+    CQN_FilePath package = GetAppFolders().Get(AppFolder::Designs);
+    package.AppendComponent("kept.vesk");
+    ASSERT_TRUE(WriteDigiFile(package, "DVESK", PackageSpec(DigiKind::Design, "Kept", 901), window->GetLibrary().Content()));
+    EntryPtr entry = designs.LoadFile(package);
+    ASSERT_NE(entry, nullptr);
+    std::vector<std::uint32_t> ids{1, 2, 3};
+    ASSERT_TRUE(window->CollectLibraryFileIds(ids, LibraryIndexBits::Designs));
+    EXPECT_EQ(ids, std::vector<std::uint32_t>{901});
+    EXPECT_FALSE(window->CollectLibraryFileIds(ids, LibraryIndexBits::PatternsOther)) << "kind 8 names no item type";
+
+    fs::remove(package.GetPathUtf8());
+    ASSERT_TRUE(window->PruneLibraryIndex(LibraryIndexBits::Designs | LibraryIndexBits::DesignsSecond));
+    ASSERT_TRUE(window->CollectLibraryFileIds(ids, LibraryIndexBits::Designs));
+    EXPECT_TRUE(ids.empty());
+    EXPECT_TRUE(window->PruneProjectIndex());
+}
+
+TEST_F(LibraryCallsTest, AccountCommandsAreEnabledAndWithoutAServiceLoginReportsAConnectionFailure)
+{
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::Login)));
+    EXPECT_TRUE(window->IsCommandEnabled(Id(Command::SyncPurchases)));
+    ScriptDialogs();
+    scripts[CQN_VeskPublishLoginDialogVesk::kTemplate].push_back([](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+        d.ClearText(CQN_VeskPublishLoginDialogVesk::UserName);
+        d.Type(CQN_VeskPublishLoginDialogVesk::UserName, "ann@example.org");
+        d.Type(CQN_VeskPublishLoginDialogVesk::Password, "pw");
+        d.Click(kIdOk);
+        EXPECT_FALSE(dialog.HasEnded()) << "a failed login keeps the dialog open";
+        EXPECT_EQ(d.Text(CQN_VeskPublishLoginDialogVesk::Message), CQN_WideString("Connection failed: 3"));
+        d.Click(kIdCancel);
+    });
+    Run(Command::Login);
+    EXPECT_EQ(shown, std::vector<int>{CQN_VeskPublishLoginDialogVesk::kTemplate});
+    EXPECT_FALSE(window->GetLibrary().Account(0).GetSession().IsSignedIn());
+    EXPECT_FALSE(window->StartSyncCheck()) << "the session refuses without a login";
+    EXPECT_EQ(window->GetLibrary().Account(0).GetSession().CompletionHandlerCount(), 0u);
+}

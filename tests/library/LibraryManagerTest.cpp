@@ -1,0 +1,295 @@
+// Library entries, managers and their indexes: scanning, searching,
+// favourites, pruning, descriptions written into SVG files, the import job.
+#include "library/ContentContext.h"
+#include "library/FileEntry.h"
+#include "library/LibraryFixtures.h"
+#include "library/LibraryImportJob.h"
+#include "library/LibraryIndex.h"
+#include "library/MyLibraryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace libraryfixtures;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LibraryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root_ = std::string(std::getenv("TMPDIR")) + "/library-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folders_ = MakeFolders(root_);
+        Restart();
+    }
+    void TearDown() override { manager_.reset(); }
+
+    /// A new manager over new database connections, as after a restart.
+    void Restart()
+    {
+        manager_.reset();
+        indexes_ = std::make_unique<LibraryDatabaseList>();
+        ASSERT_TRUE(indexes_->OpenAll(folders_.Get(AppFolder::Data)));
+        manager_ = std::make_unique<CQN_VeskMyLibraryManager_MyLibrary>(folders_, *indexes_, context_);
+        ASSERT_TRUE(manager_->Open());
+    }
+
+    CQN_FilePath InDesigns(const std::string& name) const
+    {
+        CQN_FilePath path = folders_.Get(AppFolder::Designs);
+        path.AppendComponent(name);
+        return path;
+    }
+
+    static std::vector<std::string> Titles(const CQN_VeskFileEntry& folder)
+    {
+        std::vector<std::string> titles;
+        for (const auto& child : folder.Children())
+            titles.push_back(child->title.ToUtf8String());
+        return titles;
+    }
+
+    std::string root_;
+    CQN_AppFolders folders_;
+    CQN_VeskContentContext context_;
+    std::unique_ptr<LibraryDatabaseList> indexes_;
+    std::unique_ptr<CQN_VeskMyLibraryManager_MyLibrary> manager_;
+};
+
+} // namespace
+
+TEST_F(LibraryTest, SearchFindsTitlesBeforeKeywordsAndTreatsTheTextAsText)
+{
+    WriteText(InDesigns("a.svg"), SquareSvg("Moon", {"night", "star"}));
+    WriteText(InDesigns("b.svg"), SquareSvg("Star", {"sky"}));
+    WriteText(InDesigns("c.svg"), SquareSvg("Sun", {"day"}));
+    Restart();
+
+    // The shipped "Basic Shapes" are indexed too; the user's own designs
+    // are looked at here.
+    auto results = manager_->SearchLibraryIndex(CQN_WideString("star"));
+    std::vector<CQN_VeskFileEntry*> mine;
+    for (const auto& hit : results->Children())
+        if (hit->parent == manager_->GetMyLibraryFolder())
+            mine.push_back(hit.get());
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine[0]->title, CQN_WideString("Star"));
+    EXPECT_EQ(mine[1]->title, CQN_WideString("Moon"));
+    EXPECT_EQ(results->Children().back()->title, CQN_WideString("Moon")) << "keyword hits after every title hit";
+    EXPECT_EQ(results->folderKind, FolderKind::SearchResults);
+    // A hit is the entry the library's folder shows, not a copy.
+    EXPECT_EQ(mine[0], manager_->GetMyLibraryFolder()->FindChildByPath(InDesigns("b.svg")));
+    const int rows = manager_->GetIndex().Count();
+
+    for (const char* text : {"'; DROP TABLE files; --", "%", "_", "\\"}) {
+        EXPECT_TRUE(manager_->SearchLibraryIndex(CQN_WideString(text))->Children().empty()) << text;
+    }
+    EXPECT_EQ(manager_->GetIndex().Count(), rows) << "the index still answers";
+    EXPECT_EQ(Titles(*manager_->SearchLibraryIndex(CQN_WideString("SU"))), std::vector<std::string>{"Sun"});
+}
+
+TEST_F(LibraryTest, AllSevenIndexesOpenInTheDataFolder)
+{
+    for (int i = 0; i < kLibraryIndexCount; ++i) {
+        const auto kind = static_cast<LibraryIndexKind>(i);
+        EXPECT_TRUE(indexes_->Get(kind).IsOpen()) << i;
+        EXPECT_TRUE(indexes_->Get(kind).GetFilePath().Exists()) << LibraryDatabaseList::IndexName(kind);
+    }
+}
+
+TEST_F(LibraryTest, FavouriteSurvivesARestartAndPruningDropsItWithItsFile)
+{
+    WriteText(InDesigns("heart.svg"), SquareSvg("Heart"));
+    Restart();
+    EntryPtr heart = manager_->FindEntry(InDesigns("heart.svg"));
+    ASSERT_NE(heart, nullptr);
+    ASSERT_TRUE(manager_->AddFavorite(heart));
+
+    Restart();
+    ASSERT_EQ(Titles(*manager_->GetFavoritesFolder()), std::vector<std::string>{"Heart"});
+    // The favourite is the library folder's own entry.
+    EXPECT_EQ(manager_->GetFavoritesFolder()->Children()[0]->parent, manager_->GetMyLibraryFolder());
+
+    fs::remove(InDesigns("heart.svg").GetPathUtf8());
+    ASSERT_TRUE(manager_->Prune());
+    std::vector<std::string> favourites;
+    ASSERT_TRUE(manager_->GetFavoritesDb().ListFavorites(favourites));
+    EXPECT_TRUE(favourites.empty());
+    EXPECT_FALSE(manager_->GetIndex().Find(InDesigns("heart.svg").GetPathUtf8()).has_value());
+    EXPECT_TRUE(manager_->GetFavoritesFolder()->Children().empty());
+}
+
+TEST_F(LibraryTest, AFolderShownAgainReadsOnlyChangedFiles)
+{
+    for (int i = 0; i < 5; ++i)
+        WriteText(InDesigns("d" + std::to_string(i) + ".svg"), SquareSvg("D" + std::to_string(i)));
+    CQN_VeskFileEntryFolder first, second;
+    const std::uint64_t before = manager_->ParseCount();
+    ASSERT_TRUE(manager_->LoadFolder(folders_.Get(AppFolder::Designs), first));
+    EXPECT_EQ(manager_->ParseCount() - before, 5u);
+
+    // A changed file (other size) is read again; the others come from the index.
+    WriteText(InDesigns("d3.svg"), SquareSvg("Changed title"));
+    const std::uint64_t again = manager_->ParseCount();
+    ASSERT_TRUE(manager_->LoadFolder(folders_.Get(AppFolder::Designs), second));
+    EXPECT_EQ(manager_->ParseCount() - again, 1u);
+    EXPECT_EQ(Titles(second), (std::vector<std::string>{"D0", "D1", "D2", "Changed title", "D4"}));
+    EXPECT_FALSE(manager_->LoadFolder(InDesigns("missing"), second));
+}
+
+TEST_F(LibraryTest, TagsWrittenIntoAnSvgComeBackAfterARescanAndTheDrawingStays)
+{
+    const CQN_FilePath file = InDesigns("bird.svg");
+    WriteText(file, SquareSvg());
+    Restart();
+    EntryPtr bird = manager_->FindEntry(file);
+    ASSERT_NE(bird, nullptr);
+    EXPECT_EQ(bird->title, CQN_WideString("bird")) << "a plain file is titled by its name";
+    bird->title = CQN_WideString("Robin");
+    bird->artist = CQN_WideString("Ann");
+    bird->category = CQN_WideString("Animals");
+    bird->description = CQN_WideString("A small bird & friends");
+    bird->ClearKeywords();
+    for (const char* keyword : {"bird", "", "spring"})
+        bird->AddKeyword(CQN_WideString(keyword));
+    ASSERT_TRUE(bird->ReadMetadata(file));
+
+    // Read by a program of its own, the drawing is the same.
+    const auto pathData = [](const CQN_FilePath& path) {
+        const std::string command = "xmllint --xpath \"string(//*[local-name()='path']/@d)\" '" + path.GetPathUtf8() + "'";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+                out += buffer;
+            pclose(pipe);
+        }
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    };
+    EXPECT_EQ(pathData(file), "M 0 0 L 96 0 L 96 96 L 0 96 Z");
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find("<kw val=\"spring\"/>"), std::string::npos) << text;
+
+    // Writing again replaces the element instead of adding a second one.
+    ASSERT_TRUE(bird->ReadMetadata(file));
+    const std::string again = ReadText(file);
+    ASSERT_NE(again.find("<vesk_meta"), std::string::npos);
+    EXPECT_EQ(again.find("<vesk_meta", again.find("<vesk_meta") + 1), std::string::npos);
+
+    fs::last_write_time(file.GetPathUtf8(), fs::file_time_type::clock::now() + std::chrono::hours(1));
+    Restart();
+    EntryPtr read = manager_->FindEntry(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->title, CQN_WideString("Robin"));
+    EXPECT_EQ(read->artist, CQN_WideString("Ann"));
+    EXPECT_EQ(read->category, CQN_WideString("Animals"));
+    EXPECT_EQ(read->description, CQN_WideString("A small bird & friends"));
+    EXPECT_EQ(read->KeywordText(), CQN_WideString("bird, spring"));
+}
+
+TEST_F(LibraryTest, ImportJobWritesAndIndexesEachDesignWithArtistAndCategory)
+{
+    const std::string source = root_ + "/incoming";
+    fs::create_directories(source);
+    std::unique_ptr<LibraryImportJob> job = InitLibraryImportJob(*manager_);
+    job->SetArtist(CQN_WideString("Bea"));
+    job->SetCategory(CQN_WideString("Cards"));
+    for (const char* name : {"one.svg", "two.svg", "three.svg"}) {
+        const CQN_FilePath path(source + "/" + name);
+        WriteText(path, SquareSvg());
+        EXPECT_TRUE(job->GetItems().AddFile(path, 150));
+    }
+    EXPECT_FALSE(job->GetItems().AddFile(CQN_FilePath(source + "/missing.svg")));
+
+    CQN_FilePath target = folders_.Get(AppFolder::Designs);
+    target.AppendComponent("Cards");
+    ASSERT_TRUE(manager_->AddFolder(target, LibraryAddFolderFlags::UnderMyLibrary));
+    EXPECT_EQ(RunLibraryImportJob(*job, target, 0), 3);
+    EXPECT_TRUE(job->Failures().empty());
+    for (const char* name : {"one.svg", "two.svg", "three.svg"}) {
+        CQN_FilePath written = target;
+        written.AppendComponent(name);
+        const auto row = manager_->GetIndex().Find(written.GetPathUtf8());
+        ASSERT_TRUE(row.has_value()) << name;
+        EXPECT_EQ(row->artist, CQN_WideString("Bea"));
+        EXPECT_EQ(row->category, CQN_WideString("Cards"));
+    }
+    EXPECT_EQ(manager_->GetRoot().FindFolderByPath(target)->CountFiles(false), 3);
+    // Run again: the names are taken, so the copies are numbered.
+    EXPECT_EQ(RunLibraryImportJob(*job, target, 0), 3);
+    CQN_FilePath numbered = target;
+    numbered.AppendComponent("one (2).svg");
+    EXPECT_TRUE(numbered.Exists());
+    DestroyLibraryImportJob(job);
+    EXPECT_EQ(job, nullptr);
+}
+
+TEST_F(LibraryTest, ChildrenAreSharedAndAddedOncePerPath)
+{
+    auto folder = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("Cards"));
+    auto sub = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("Sub"));
+    sub->path = CQN_FilePath(root_ + "/sub");
+    auto file = std::make_shared<CQN_VeskFileEntrySvg>();
+    ASSERT_TRUE(file->SetPath(CQN_FilePath(root_ + "/x.svg"), 0));
+    auto same = std::make_shared<CQN_VeskFileEntrySvg>();
+    ASSERT_TRUE(same->SetPath(CQN_FilePath(root_ + "/x.svg"), 0));
+    EXPECT_TRUE(folder->AddChild(file));
+    EXPECT_FALSE(folder->AddChild(same)) << "a path already there";
+    EXPECT_FALSE(folder->AddChild(folder));
+    EXPECT_TRUE(folder->AddChild(sub));
+    EXPECT_EQ(file->parent, folder.get());
+
+    CQN_VeskFileEntryFolderFavorites favourites;
+    EXPECT_TRUE(favourites.IsContainer());
+    EXPECT_TRUE(favourites.AddChild(file, EntryChildFlags::KeepParent));
+    EXPECT_EQ(file->parent, folder.get()) << "a container does not take its children";
+
+    for (const auto& [flags, files, folders] : {std::tuple{1u, 0, 1}, std::tuple{2u, 1, 0}, std::tuple{3u, 0, 0}}) {
+        CQN_VeskFileEntryFolder copy;
+        (void)copy.AddChild(file, EntryChildFlags::KeepParent);
+        (void)copy.AddChild(sub, EntryChildFlags::KeepParent);
+        copy.ClearChildren(flags);
+        EXPECT_EQ(copy.CountFiles(false), files) << flags;
+        EXPECT_EQ(static_cast<int>(copy.Children().size()) - copy.CountFiles(false), folders) << flags;
+    }
+    EXPECT_TRUE(folder->RemoveChild(file.get()));
+    EXPECT_FALSE(folder->RemoveChild(file.get()));
+    EXPECT_EQ(file->parent, nullptr);
+}
+
+TEST_F(LibraryTest, StandardFoldersAndShortcutsAreLaidOut)
+{
+    // A link inside My Designs to a folder elsewhere shows that folder.
+    const std::string elsewhere = root_ + "/elsewhere";
+    fs::create_directories(elsewhere);
+    WriteText(CQN_FilePath(elsewhere + "/far.svg"), SquareSvg("Far"));
+    fs::create_directory_symlink(elsewhere, InDesigns("Far Away").GetPathUtf8());
+    fs::create_symlink(root_ + "/nothing", InDesigns("Broken").GetPathUtf8());
+    Restart();
+
+    const CQN_VeskFileEntryFolder& root = manager_->GetRoot();
+    std::vector<std::string> top;
+    for (const auto& child : root.Children())
+        top.push_back(child->name.ToUtf8String());
+    EXPECT_EQ(top, (std::vector<std::string>{"Favorites", "Library", "My Library", "Shop Designs", "Web Designs",
+                                             "Design Downloads", "Recent Downloads"}));
+    ASSERT_NE(manager_->GetDefaultFolder(), nullptr);
+    EXPECT_EQ(manager_->GetDefaultFolder()->name, CQN_WideString("Basic Shapes"));
+    EXPECT_GT(manager_->GetDefaultFolder()->CountFiles(false), 0);
+
+    const CQN_VeskFileEntryFolder* mine = manager_->GetMyLibraryFolder();
+    ASSERT_EQ(mine->Children().size(), 1u) << "the broken link is no folder";
+    const auto* link = dynamic_cast<const CQN_VeskFileEntryFolderShortcut*>(mine->Children()[0].get());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->name, CQN_WideString("Far Away"));
+    EXPECT_EQ(Titles(*link), std::vector<std::string>{"Far"});
+}

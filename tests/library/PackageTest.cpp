@@ -1,0 +1,202 @@
+// Content packages and bundles: what our writer makes reads back, previews
+// read without the key, damaged files are refused, and what each kind gives.
+#include "library/DigiFile.h"
+#include "library/FontPackages.h"
+#include "library/LibraryFixtures.h"
+#include "model/font/FontRecord.h"
+#include "model/object/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace libraryfixtures;
+
+namespace {
+
+CQN_FilePath Temp(const std::string& name)
+{
+    const std::string folder = std::string(std::getenv("TMPDIR")) + "/packages";
+    std::filesystem::create_directories(folder);
+    return CQN_FilePath(folder + "/" + name);
+}
+
+std::unique_ptr<CQN_VeskDigiFile> NewOfKind(DigiKind kind)
+{
+    switch (kind) {
+    case DigiKind::Design: return std::make_unique<CQN_VeskDigiDesign>();
+    case DigiKind::Font: return std::make_unique<CQN_VeskDigiFont>();
+    case DigiKind::Pattern: return std::make_unique<CQN_VeskDigiPattern>();
+    default: return std::make_unique<CQN_VeskDigiCanvas>();
+    }
+}
+
+std::vector<std::uint8_t> Bytes(const CQN_FilePath& path)
+{
+    std::ifstream in(path.GetPathUtf8(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Store(const CQN_FilePath& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path.GetPathUtf8(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+TEST(ContentPackages, EachKindReadsBackWithItsHeaderPreviewAndContents)
+{
+    const CQN_VeskContentContext context;
+    for (const auto& [kind, magic, file] : std::initializer_list<std::tuple<DigiKind, const char*, const char*>>{
+             {DigiKind::Design, "DVESK", "a.vesk"},
+             {DigiKind::Font, "FVESK", "a.veskfont"},
+             {DigiKind::Pattern, "PVESK", "a.veskpat"},
+             {DigiKind::MatTemplate, "MVESK", "a.veskmat"}}) {
+        const CQN_FilePath path = Temp(file);
+        const DigiPackageSpec spec = PackageSpec(kind, "Rose", 4711);
+        ASSERT_TRUE(WriteDigiFile(path, MagicOf(kind), spec, context)) << magic;
+        const auto bytes = Bytes(path);
+        ASSERT_GE(bytes.size(), 7u);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), magic);
+        EXPECT_EQ(bytes[6], static_cast<std::uint8_t>(kind)) << magic;
+
+        // The header and the preview need no key.
+        auto package = NewOfKind(kind);
+        ASSERT_TRUE(package->ReadFile(path, DigiReadMode::TagTable, nullptr)) << magic;
+        EXPECT_EQ(package->GetFileId(), 4711u);
+        EXPECT_EQ(package->GetHeaderTag()->title, CQN_WideString("Rose"));
+        EXPECT_EQ(package->GetHeaderTag()->category, CQN_WideString("Cards"));
+        ASSERT_EQ(package->GetHeaderTag()->keywords.size(), 2u);
+        ASSERT_NE(package->GetContentsTag(), nullptr);
+        EXPECT_TRUE(package->GetContentsTag()->plain.empty()) << "the contents stay closed in a listing";
+        EXPECT_EQ(package->GetContentsTag()->ReadImage(path), TinyPng()) << magic;
+
+        // The contents open with the key and are what was written.
+        auto opened = NewOfKind(kind);
+        ASSERT_TRUE(opened->ReadFile(path, DigiReadMode::Contents, &context)) << magic;
+        EXPECT_EQ(opened->GetContentsTag()->plain, spec.contents) << magic;
+
+        // Another class's magic is not taken for this one.
+        auto other = NewOfKind(kind == DigiKind::Design ? DigiKind::Font : DigiKind::Design);
+        EXPECT_FALSE(other->ReadFile(path, DigiReadMode::TagTable, nullptr)) << magic;
+    }
+}
+
+TEST(ContentPackages, DamagedOrCutOffFilesAndWrongKeysAreRefused)
+{
+    const CQN_VeskContentContext context;
+    const CQN_FilePath path = Temp("damaged.vesk");
+    ASSERT_TRUE(WriteDigiFile(path, "DVESK", PackageSpec(DigiKind::Design, "Star", 9), context));
+    const std::vector<std::uint8_t> good = Bytes(path);
+
+    // A changed byte of the sealed contents: the listing still reads (the
+    // header is clear), the contents do not open.
+    std::vector<std::uint8_t> changed = good;
+    changed[changed.size() - 60] ^= 0x01;
+    Store(path, changed);
+    CQN_VeskDigiDesign listing, opening;
+    EXPECT_TRUE(listing.ReadFile(path, DigiReadMode::TagTable, nullptr));
+    EXPECT_FALSE(opening.ReadFile(path, DigiReadMode::Contents, &context));
+
+    for (const std::size_t keep : {good.size() - 1, good.size() / 2, std::size_t(30), std::size_t(10)}) {
+        Store(path, std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(keep)));
+        CQN_VeskDigiDesign cut;
+        EXPECT_FALSE(cut.ReadFile(path, DigiReadMode::TagTable, nullptr)) << keep;
+    }
+
+    Store(path, good);
+    CQN_VeskContentContext otherKey;
+    otherKey.key[0] ^= 0xff;
+    CQN_VeskDigiDesign wrongKey, noContext;
+    EXPECT_FALSE(wrongKey.ReadFile(path, DigiReadMode::Contents, &otherKey));
+    EXPECT_FALSE(noContext.ReadFile(path, DigiReadMode::Contents, nullptr));
+
+    // A tag count or length beyond the file is refused before it is used.
+    std::vector<std::uint8_t> huge = good;
+    huge[24] = 0xff; // tag count
+    Store(path, huge);
+    CQN_VeskDigiDesign many;
+    EXPECT_FALSE(many.ReadFile(path, DigiReadMode::TagTable, nullptr));
+}
+
+TEST(ContentPackages, DesignCarriesItsPackageIdInZOrZ2)
+{
+    const CQN_VeskContentContext context;
+    for (const auto& [flags, inZ2] : {std::pair{0u, false}, std::pair{DigiFlags::UseZ2, true}}) {
+        const CQN_FilePath path = Temp("ids.vesk");
+        DigiPackageSpec spec = PackageSpec(DigiKind::Design, "Heart", 321);
+        spec.flags = flags;
+        ASSERT_TRUE(WriteDigiFile(path, "DVESK", spec, context));
+        CQN_VeskDigiDesign package;
+        ASSERT_TRUE(package.ReadFile(path, DigiReadMode::TagTable, &context));
+        std::unique_ptr<CQN_VeskObject> design = package.GetContentsTag()->LoadDesign(path, context);
+        ASSERT_NE(design, nullptr);
+        const std::vector<std::uint32_t> expected{321};
+        EXPECT_EQ(inZ2 ? design->z2 : design->z, expected);
+        EXPECT_TRUE(inZ2 ? design->z.empty() : design->z2.empty());
+    }
+}
+
+TEST(ContentPackages, FontPackageGivesARecordInAScanAndItsBytesForTheCache)
+{
+    const CQN_VeskContentContext context;
+    const CQN_FilePath path = Temp("rounded.veskfont");
+    DigiPackageSpec spec = PackageSpec(DigiKind::Font, "Rounded Sans", 77);
+    spec.artist = CQN_WideString("Regular");
+    spec.category = CQN_WideString("Display");
+    ASSERT_TRUE(WriteDigiFile(path, "FVESK", spec, context));
+
+    FontRecord record;
+    ASSERT_TRUE(ReadFontPackageRecord(path, context, record));
+    EXPECT_EQ(record.GetSourceKind(), FontSourceKind::Package);
+    EXPECT_EQ(record.GetPackageId(), 77);
+    EXPECT_EQ(record.GetFaceName(), CQN_WideString("Rounded Sans"));
+    EXPECT_EQ(record.GetPackageText1(), CQN_WideString("Regular"));
+    EXPECT_EQ(record.GetPackageText2(), CQN_WideString("Display"));
+
+    CQN_VeskFontPackageReader reader(context);
+    FontPackageContents withBytes;
+    ASSERT_TRUE(reader.ReadFontPackage(path, true, withBytes));
+    EXPECT_EQ(std::string(withBytes.bytes.begin(), withBytes.bytes.end()), "font bytes of Rounded Sans");
+
+    CQN_VeskContentContext otherKey;
+    otherKey.key[31] ^= 1;
+    CQN_VeskFontPackageReader locked(otherKey);
+    FontPackageContents none;
+    EXPECT_TRUE(locked.ReadFontPackage(path, false, none)) << "a scan needs no key";
+    EXPECT_FALSE(locked.ReadFontPackage(path, true, none));
+}
+
+TEST(ContentPackages, BundleItemsReadBackAndAnItemOutsideTheFileIsRefused)
+{
+    const CQN_VeskContentContext context;
+    std::vector<std::vector<std::uint8_t>> items;
+    for (const char* title : {"Sun", "Cloud", "Rain"})
+        items.push_back(*BuildDigiFile("DVESK", PackageSpec(DigiKind::Design, title, 100 + items.size()), context));
+    const CQN_FilePath path = Temp("weather.veskb");
+    ASSERT_TRUE(WriteDigiBundle(path, DigiKind::Design, items));
+    const auto bytes = Bytes(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), "BVESK");
+
+    CQN_VeskDigiBundle bundle;
+    ASSERT_TRUE(ReadDigiBundle(bundle, path, DigiReadMode::TagTable, nullptr));
+    ASSERT_EQ(bundle.Items().size(), 3u);
+    EXPECT_EQ(bundle.Items()[1].package->GetHeaderTag()->title, CQN_WideString("Cloud"));
+    EXPECT_EQ(bundle.Items()[2].package->GetFileId(), 102u);
+    const auto& rain = bundle.Items()[2];
+    EXPECT_EQ(rain.package->GetContentsTag()->ReadImageAt(path, rain.offset), TinyPng());
+    auto design = rain.package->GetContentsTag()->LoadDesignAt(path, rain.offset, rain.length, context);
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->z, std::vector<std::uint32_t>{102});
+
+    std::vector<std::uint8_t> broken = bytes;
+    broken[12 + 8 + 4] = 0xff; // the second item's length runs past the end
+    broken[12 + 8 + 5] = 0xff;
+    Store(path, broken);
+    CQN_VeskDigiBundle refused;
+    EXPECT_FALSE(ReadDigiBundle(refused, path, DigiReadMode::TagTable, nullptr));
+    EXPECT_TRUE(refused.Items().empty());
+}
