@@ -92,6 +92,12 @@ public:
 
 private:
     void ApplyLayout(bool advanced);
+    /// The height the bottom group is given when the strip is too short
+    /// for every group's natural height.
+    [[nodiscard]] int LastGroupShare() const;
+    /// Shrinks the group above the bottom one (not below its minimum)
+    /// until the bottom group has its share.
+    void KeepLastGroupInSight();
     void DrawIcon(CQN_DrawingContext& context, SideBarKind kind, int imageIndex, int x, int y, bool highlighted) const;
 
     CQN_VeskPanelHost& host_;
