@@ -242,10 +242,14 @@ Layout CQN_VeskWorkspaceUI::WorkingAreaTemplate()
                  ScrollBar(I::CanvasHScroll),
              })
                  .Grow(1),
-             // The split bar, the properties view and the strip of section icons.
+             // The split bar, the properties view and the strip of section
+             // icons; on a short screen the view and the strip scroll together.
              Canvas(I::PropertiesSplit, "split").MinSize(6, 200).FixedWidth().Name("Properties width"),
-             Placeholder(I::PropertiesView).MinSize(350, 200).FixedWidth(),
-             Canvas(I::SideBar, "propsidebar").MinSize(40, 200).FixedWidth()})
+             Scroll(Row({Placeholder(I::PropertiesView)
+                             .MinSize(350, CQN_VeskPropSideBarUI::kLeastHeight)
+                             .FixedWidth(),
+                         Canvas(I::SideBar, "propsidebar").MinSize(40, CQN_VeskPropSideBarUI::kLeastHeight).FixedWidth()}))
+                 .FixedWidth()})
             .Grow(1),
         CQN_VeskWorkspaceBars::BottomStrips(),
     });

@@ -1,6 +1,7 @@
 // The path-effect dialogs as a user drives them: previews on the page's
 // pending list, Cancel and OK with their undo steps, and the values each
 // dialog stores from what is typed.
+#include <future>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -676,6 +677,44 @@ TEST_F(EffectDialogsTest, NestRunsAtMostTwentyPassesAndNoneAfterFiveSeconds)
         EXPECT_EQ(dialog.PassesOfLastRun(), c.passes) << c.secondsPerPass;
     }
     EXPECT_EQ(Undo().Count(), 0u) << "Cancel leaves no step";
+}
+
+TEST_F(EffectDialogsTest, NestProgressCancelStopsTheEngineAtOnce)
+{
+    // During the first pass the user cancels the progress window: the
+    // engine's stop flag is set before the pass returns, and no pass follows.
+    CQN_VeskFxDialog_Nest dialog(host, &Page().GetSelection());
+    bool stoppedAtCancel = false, first = true;
+    dialog.afterPass = [&] {
+        if (!first)
+            return;
+        first = false;
+        std::promise<void> pressed;
+        std::function<void()> press = [&] {
+            CQN_ProgressHUD* progress = dialog.RunProgress();
+            CQN_PleaseWaitDialog* window = progress != nullptr ? progress->GetDialog() : nullptr;
+            if (window == nullptr) {
+                PostToInterfaceThread(press);
+                return;
+            }
+            CQN_DialogDriver(*window).Click(CQN_PleaseWaitDialog::Cancel);
+            pressed.set_value();
+        };
+        PostToInterfaceThread(press);
+        pressed.get_future().wait();
+        stoppedAtCancel = dialog.GetEngine().IsStopped();
+    };
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaWidth, "2.5");
+        Enter(driver, CQN_VeskFxDialog_Nest::AreaHeight, "1.5");
+        driver.Click(CQN_VeskFxDialog_Nest::UpdatePreview);
+        driver.Click(kCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(CQN_VeskFxDialog_Nest::kTemplate, nullptr, 2230), kCancel);
+    EXPECT_TRUE(stoppedAtCancel);
+    EXPECT_EQ(dialog.PassesOfLastRun(), 1);
+    EXPECT_EQ(Undo().Count(), 0u);
 }
 
 TEST_F(EffectDialogsTest, NestWithoutPreviewNestsTheSelectionOnlyAndEndsOnce)

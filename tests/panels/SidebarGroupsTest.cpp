@@ -162,6 +162,32 @@ TEST(SidebarGroups, DoubleClickingAHeaderFloatsItsSection)
     EXPECT_NE(docked.Group(0)->current, &f.sideBar->Entry(SideBarKind::Text));
 }
 
+TEST(SidebarGroups, AShortStripKeepsTheLayersGroupInSightAndScrollsTheGroupAbove)
+{
+    // On a laptop screen the strip is shorter than the Document section and
+    // the layers together: the layers keep their whole height, or half the
+    // strip, as far as the icon rows of the group above leave room; the
+    // Document section scrolls.
+    SidebarFixture f;
+    CQN_VeskPropSideBarGroupList& docked = f.sideBar->Docked();
+    const auto share = [&](int strip) {
+        return std::min({docked.Group(1)->NaturalHeight(), strip / 2, strip - docked.Group(0)->minimum});
+    };
+    for (const int strip : {440, 540, 900}) {
+        f.sideBar->OnStripResized(strip);
+        f.sideBar->ApplyAdvancedLayout();
+        ASSERT_EQ(docked.Count(), 2u);
+        EXPECT_GE(docked.Group(1)->height, share(strip)) << strip;
+        EXPECT_EQ(docked.Group(1)->top + docked.Group(1)->height, strip) << strip;
+        ExpectStacked(docked);
+        // A window made shorter afterwards keeps the layers in sight as well.
+        f.sideBar->OnStripResized(strip - 60);
+        EXPECT_GE(docked.Group(1)->height, share(strip - 60)) << strip;
+        EXPECT_EQ(docked.Group(1)->top + docked.Group(1)->height, strip - 60) << strip;
+        ExpectStacked(docked);
+    }
+}
+
 TEST(SidebarGroups, SplittingTakesMissingHeightFromTheLastGroupsUpward)
 {
     SidebarFixture f;

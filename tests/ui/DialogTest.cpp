@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QWidget>
@@ -620,4 +622,48 @@ TEST_F(DialogTest, ADialogIsWideEnoughForItsWholeTitle)
     });
     const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
     EXPECT_GT(width, titleWidth + 100) << "room for the title beside the frame's buttons";
+}
+
+TEST_F(DialogTest, AScrollNodeScrollsOnlyWhereTheRoomIsLowerThanItsBody)
+{
+    // A strip 400 pixels high in a window first 600, then 200 pixels high:
+    // it fills the tall window without a bar, and keeps its height in the
+    // low one with a bar beside it instead of over it.
+    Recorder dialog;
+    QWidget* strip = nullptr;
+    QScrollArea* area = nullptr;
+    struct Seen
+    {
+        int stripHeight = 0, areaWidth = 0;
+        bool bar = false;
+    };
+    Seen tall, low;
+    const auto look = [&](int height) {
+        QWidget* window = DialogWidgetOf(dialog);
+        window->resize(300, height);
+        QApplication::processEvents();
+        area = window->findChild<QScrollArea*>();
+        strip = area != nullptr ? area->widget() : nullptr;
+        Seen seen;
+        if (area != nullptr && strip != nullptr) {
+            seen.stripHeight = strip->height();
+            seen.areaWidth = area->width();
+            seen.bar = area->verticalScrollBar()->isVisible();
+        }
+        return seen;
+    };
+    RunModal(dialog,
+             Window("Strip", Row({Stretch(), Scroll(Column({Canvas(100, "strip").MinSize(120, 400)})).FixedWidth()}))
+                 .Resizable(),
+             [&](CQN_DialogDriver& driver) {
+                 tall = look(600);
+                 low = look(200);
+                 driver.PressEscape();
+             });
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(tall.bar);
+    EXPECT_GE(tall.stripHeight, 500) << "the strip fills the room";
+    EXPECT_TRUE(low.bar);
+    EXPECT_EQ(low.stripHeight, 400) << "the strip keeps its least height and scrolls";
+    EXPECT_GE(low.areaWidth, 120 + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) << "the bar is beside it";
 }

@@ -22,9 +22,14 @@ Layout CQN_VeskFxDialog_Nest::Template()
 {
     return Window(
         "Nest",
-        Column({Row({Column({Canvas(PreviewControl, "nestpreview").MinSize(320, 260).Name("Nest preview"),
-                             Row({Button(ZoomInButton, "Zoom In"), Button(ZoomOutButton, "Zoom Out"),
-                                  Button(ZoomObjectsButton, "Fit Objects"), Button(ZoomAreaButton, "Fit Area")})}),
+        Column({Row({Column({Row({Canvas(PreviewControl, "nestpreview").MinSize(320, 260).Name("Nest preview").Grow(1),
+                                  ScrollBar(VerticalBar).Vertical().Name("Scroll the preview up and down")})
+                                 .Grow(1),
+                             ScrollBar(HorizontalBar).Name("Scroll the preview sideways"),
+                             Row({Button(ZoomInButton, {}).Name("Zoom in").Tip("Zoom in"),
+                                  Button(ZoomOutButton, {}).Name("Zoom out").Tip("Zoom out"),
+                                  Button(ZoomObjectsButton, {}).Name("Zoom to objects").Tip("Zoom to objects"),
+                                  Button(ZoomAreaButton, {}).Name("Zoom to area").Tip("Zoom to area"), Stretch()})}),
                      Column({Form({{"Area Width:", Measure(AreaWidth)},
                                    {"Area Height:", Measure(AreaHeight)},
                                    {"Spacing:", Measure(Spacing)},
@@ -48,6 +53,7 @@ CQN_VeskFxDialog_Nest::CQN_VeskFxDialog_Nest(CQN_VeskPanelHost& host, CQN_VeskSe
     params_.populationSize = 10;
     params_.mutationRate = 10;
     params_.reserved2 = 0.3;
+    preview_.SetHost(&view_);
 }
 
 CQN_VeskFxDialog_Nest::~CQN_VeskFxDialog_Nest() { worker_.Join(); }
@@ -79,6 +85,13 @@ bool CQN_VeskFxDialog_Nest::AttachControls()
     (void)Bind(zoomOut_, ZoomOutButton);
     (void)Bind(zoomObjects_, ZoomObjectsButton);
     (void)Bind(zoomArea_, ZoomAreaButton);
+    (void)Bind(vertical_, VerticalBar);
+    (void)Bind(horizontal_, HorizontalBar);
+    view_.SetBars(&horizontal_, &vertical_);
+    (void)zoomIn_.SetIconById(kIconZoomIn);
+    (void)zoomOut_.SetIconById(kIconZoomOut);
+    (void)zoomObjects_.SetIconById(kIconZoomObjects);
+    (void)zoomArea_.SetIconById(kIconZoomArea);
     return true;
 }
 
@@ -280,6 +293,8 @@ void CQN_VeskFxDialog_Nest::RunNest(Mode mode)
     ProgressHudParams hud;
     hud.owner = this;
     hud.message = CQN_WideString("Please Wait...");
+    // The engine reads its stop flag within a pass as well.
+    hud.onCancelled = [this] { nest_.RequestStop(); };
     worker_.progress = std::make_unique<CQN_ProgressHUD>(hud);
     worker_.progress->EnableCancel(true);
     RunWorker(worker_);
@@ -300,6 +315,12 @@ void CQN_VeskFxDialog_Nest::DoWork(CQN_DialogWorkerThreadParams& params)
         ++passes_;
         if (afterPass)
             afterPass();
+        if (params.progress != nullptr && params.progress->IsCancelled()) {
+            // A pass starts by clearing the flag: a cancel during its first
+            // steps must still leave the run stopped.
+            nest_.RequestStop();
+            break;
+        }
     } while (!nest_.unplaced.empty() && passes_ < kMaxPasses &&
              std::chrono::duration<double>(time.Now() - start).count() <= kMaxSeconds);
 }

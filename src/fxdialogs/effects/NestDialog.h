@@ -10,6 +10,7 @@
 #include "ui/controls/Buttons.h"
 #include "ui/controls/EditBox.h"
 #include "ui/controls/NestPreview.h"
+#include "ui/controls/Scrolling.h"
 #include "ui/core/Dialog.h"
 #include "ui/core/Layout.h"
 #include "ui/core/Progress.h"
@@ -37,7 +38,10 @@ public:
         Ungroup = 2313, SelectionOnly = 2410, UseHoles = 2388, UseConcave = 2387, NewPage = 2434,
         AutoPreview = 1169, UpdatePreview = 1947, PreviewControl = 2320,
         ZoomInButton = 2324, ZoomOutButton = 1409, ZoomObjectsButton = 1410, ZoomAreaButton = 1411,
+        VerticalBar = 1059, HorizontalBar = 2405,
     };
+    /// The zoom buttons' icons.
+    static constexpr int kIconZoomArea = 486, kIconZoomIn = 487, kIconZoomOut = 488, kIconZoomObjects = 489;
     static Layout Template();
 
     CQN_VeskFxDialog_Nest(CQN_VeskPanelHost& host, CQN_VeskSelection* selection);
@@ -60,6 +64,8 @@ public:
 
     [[nodiscard]] const CQN_VeskNestParams& GetParams() const { return params_; }
     [[nodiscard]] CQN_VeskObjectUtilsNest& GetEngine() { return nest_; }
+    /// The progress window of the run under way, or null (tests cancel it).
+    [[nodiscard]] CQN_ProgressHUD* RunProgress() const { return worker_.progress.get(); }
     /// Passes made by the last run.
     [[nodiscard]] int PassesOfLastRun() const { return passes_; }
 
@@ -90,6 +96,8 @@ private:
     CQN_ControlCheckBox ungroup_, selectionOnly_, useHoles_, useConcave_, newPage_, autoPreview_;
     CQN_ControlButton update_, zoomIn_, zoomOut_, zoomObjects_, zoomArea_;
     CQN_VeskControlFxNestPreview preview_;
+    CQN_ControlScrollView view_;
+    CQN_ControlScrollBar vertical_, horizontal_;
     CQN_DialogWorkerThreadParams worker_;
     std::unique_ptr<CQN_UndoAction_Vesk> undo_;
     bool noResult_ = true;

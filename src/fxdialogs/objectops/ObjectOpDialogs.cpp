@@ -14,6 +14,7 @@
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
 #include "fxdialogs/objectops/SimplifyDialog.h"
 #include "fxdialogs/objectops/SymmetricalMirrorDialog.h"
+#include "fxdialogs/objectops/TextJustificationDialog.h"
 #include "fxdialogs/objectops/TransformDialogs.h"
 #include "panels/PanelHost.h"
 #include "panels/bars/PanelUndoStep.h"
@@ -38,6 +39,16 @@ void RegisterObjectOpDialogTemplates()
     templates.Register(CQN_VeskQRCodeGeneratorDialog::kTemplate, &CQN_VeskQRCodeGeneratorDialog::Template);
     templates.Register(CQN_VeskPuzzleGeneratorDialog::kTemplate, &CQN_VeskPuzzleGeneratorDialog::Template);
     templates.Register(CQN_VeskLineFillDialog::kTemplate, &CQN_VeskLineFillDialog::Template);
+    templates.Register(CQN_VeskTextJustificationDialog::kTemplate, &CQN_VeskTextJustificationDialog::Template);
+}
+
+void RegisterObjectOpPanelDialogs(CQN_VeskPanelHost& host)
+{
+    host.Dialogs().editJustification = [&host](CQN_Dialog& owner, CQN_VeskSelection& selection) {
+        CQN_VeskTextJustificationDialog dialog(host, selection);
+        return dialog.DoModal(CQN_VeskTextJustificationDialog::kTemplate, &owner,
+                              CQN_VeskTextJustificationDialog::kTemplate) == kIdOk;
+    };
 }
 
 std::unique_ptr<CQN_VeskPanelUndoStep> BeginAppearanceStep(CQN_VeskPanelHost& host, CQN_VeskPage& page,

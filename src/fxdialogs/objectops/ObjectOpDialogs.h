@@ -12,6 +12,10 @@ class CQN_WideString;
 /// Registers their templates; safe to call more than once.
 void RegisterObjectOpDialogTemplates();
 
+/// Fills the dialogs that the host's panels open from this library: the
+/// Text section's Justification.
+void RegisterObjectOpPanelDialogs(CQN_VeskPanelHost& host);
+
 /// Ends the tool's edit and opens the undo step of a dialog that changes the
 /// appearance of the selected objects: the step holds their appearance and a
 /// checkpoint to go back to when the dialog is cancelled.

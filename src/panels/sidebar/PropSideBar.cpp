@@ -381,7 +381,27 @@ void CQN_VeskPropSideBarUI::OnStripResized(int height)
     if (last == nullptr)
         return;
     docked_.ResizeGroup(last, height - last->top, 0);
+    KeepLastGroupInSight();
     Repaint();
+}
+
+int CQN_VeskPropSideBarUI::LastGroupShare() const
+{
+    // The bottom group (the layers) keeps its natural height, or half the
+    // strip when that is less: the groups above scroll instead.
+    const CQN_VeskPropSideBarGroup* last = docked_.Last();
+    return last != nullptr ? std::max(last->minimum, std::min(last->NaturalHeight(), stripHeight_ / 2)) : 0;
+}
+
+void CQN_VeskPropSideBarUI::KeepLastGroupInSight()
+{
+    if (docked_.Count() < 2)
+        return;
+    CQN_VeskPropSideBarGroup* last = docked_.Last();
+    CQN_VeskPropSideBarGroup* above = docked_.Group(docked_.Count() - 2);
+    const int deficit = LastGroupShare() - last->height;
+    if (deficit > 0 && above->height > above->minimum)
+        docked_.ResizeGroup(above, std::max(above->minimum, above->height - deficit), 0);
 }
 
 // --- entries by kind ------------------------------------------------------------------------
@@ -451,7 +471,8 @@ void CQN_VeskPropSideBarUI::ApplyLayout(bool advanced)
         const int natural = first->NaturalHeight();
         if (log != nullptr)
             log->Printf("Resize Group: %d", natural);
-        docked_.ResizeGroup(first, natural, 0);
+        const int room = docked_.Count() > 1 ? stripHeight_ - first->top - LastGroupShare() : natural;
+        docked_.ResizeGroup(first, std::max(first->minimum, std::min(natural, room)), 0);
     }
     if (CQN_VeskPropSideBarGroup* last = docked_.Last()) {
         if (log != nullptr)

@@ -27,6 +27,11 @@ class CQN_VeskPanelHost;
 class CQN_VeskPropSideBarUI : public CQN_ControlDrawn
 {
 public:
+    /// The least height at which the Advanced layout shows every icon row of
+    /// its two groups: on a lower screen the window scrolls the strip.
+    static constexpr int kLeastHeight =
+        2 * CQN_VeskPropSideBarGroup::kEmptyMinimum + 7 * CQN_VeskPropSideBarGroup::kRowPitch;
+
     /// Builds the seven entries and the lists; no windows yet.
     explicit CQN_VeskPropSideBarUI(CQN_VeskPanelHost& host);
     ~CQN_VeskPropSideBarUI() override;
@@ -92,6 +97,12 @@ public:
 
 private:
     void ApplyLayout(bool advanced);
+    /// The height the bottom group is given when the strip is too short
+    /// for every group's natural height.
+    [[nodiscard]] int LastGroupShare() const;
+    /// Shrinks the group above the bottom one (not below its minimum)
+    /// until the bottom group has its share.
+    void KeepLastGroupInSight();
     void DrawIcon(CQN_DrawingContext& context, SideBarKind kind, int imageIndex, int x, int y, bool highlighted) const;
 
     CQN_VeskPanelHost& host_;

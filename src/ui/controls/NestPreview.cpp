@@ -112,8 +112,16 @@ void CQN_VeskControlFxNestPreview::AdoptViewSize(int width, int height, unsigned
 void CQN_VeskControlFxNestPreview::Render(unsigned mode)
 {
     int width = 0, height = 0;
-    if (GetSize(width, height))
+    if (GetSize(width, height) && (width != viewWidth_ || height != viewHeight_)) {
         AdoptViewSize(width, height, mode);
+        // The bars' ranges follow the new zoom; the host then repaints.
+        if (CQN_ControlScrollView* host = GetHost()) {
+            int x = 0, y = 0;
+            GetHostScrollPosition(x, y);
+            host->UpdateScrollBars(x, y);
+            return;
+        }
+    }
     Invalidate();
 }
 
@@ -168,7 +176,12 @@ void CQN_VeskControlFxNestPreview::OnPaint(CQN_DrawingContext& context, int widt
 {
     int x = 0, y = 0;
     GetHostScrollPosition(x, y);
-    AdoptViewSize(width, height, 0);
+    if (width != viewWidth_ || height != viewHeight_) {
+        AdoptViewSize(width, height, 0);
+        // The bars' ranges follow the new zoom before the next painting.
+        if (CQN_ControlScrollView* host = GetHost())
+            host->UpdateScrollBars(x, y);
+    }
     UpdateMatFromDocument();
     context.FillRect({0, 0, width, height}, kField);
     cairo_t* cr = context.GetCairo();

@@ -67,6 +67,13 @@ Layout Group(UiText title, Layout body)
     return node;
 }
 
+Layout Scroll(Layout body)
+{
+    Layout node = Node(Layout::Type::Scroll);
+    node.children.push_back(std::move(body));
+    return node;
+}
+
 Layout Tabs(ItemId id, std::initializer_list<Layout::TabPage> pages)
 {
     Layout node = Node(Layout::Type::Tabs);

@@ -105,7 +105,7 @@ enum class ControlKind : int {
 class Layout
 {
 public:
-    enum class Type { Window, Column, Row, Form, Group, Tabs, Control, Stretch, Spacing, Buttons };
+    enum class Type { Window, Column, Row, Form, Group, Tabs, Control, Stretch, Spacing, Buttons, Scroll };
 
     struct FormRow;
     struct TabPage;
@@ -198,6 +198,9 @@ Layout Row(std::initializer_list<Layout> items);
 Layout Form(std::initializer_list<Layout::FormRow> rows);
 /// A titled frame around its contents.
 Layout Group(UiText title, Layout body);
+/// The body scrolls up and down when the room is lower than its smallest
+/// height (a strip of panels on a short screen); otherwise it fills the room.
+Layout Scroll(Layout body);
 /// Pages behind tabs; the id names the tab control.
 Layout Tabs(ItemId id, std::initializer_list<Layout::TabPage> pages);
 /// Spare room between items (the anchor of old layouts).

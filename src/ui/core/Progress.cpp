@@ -152,7 +152,11 @@ bool CQN_ProgressHUD::Run()
         dialog.SetMessage(params_.message);
     dialog.SetMarquee(params_.marquee);
     dialog.SetRange(params_.rangeMinimum, params_.rangeMaximum);
-    dialog.onCancelled = [this] { cancelled_ = true; };
+    dialog.onCancelled = [this] {
+        cancelled_ = true;
+        if (params_.onCancelled)
+            params_.onCancelled();
+    };
     std::shared_ptr<Shared> shared = shared_;
     dialog.onShown = [shared, &dialog] {
         bool close = false;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <functional>
 #include <thread>
 
 #include "foundation/text/WideString.h"
@@ -30,6 +31,9 @@ struct ProgressHudParams
     int rangeMinimum = 0;
     int rangeMaximum = 100;
     CQN_Dialog* owner = nullptr; ///< the window the progress window is modal to
+    /// Interface thread, when the user cancels: lets a job that cannot poll
+    /// IsCancelled in the middle of its work stop at once.
+    std::function<void()> onCancelled;
 };
 
 /// The progress window's number in the template registry.

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -14,8 +15,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -75,6 +78,39 @@ unsigned ToKeyFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 }
 
 namespace {
+
+/// The room of a Scroll node: as wide as its body, and the upright bar while
+/// the body is higher than the room, so that the bar never covers the body,
+/// also when a pane embedded later widens the body; only the height scrolls.
+class BodyScrollArea : public QScrollArea
+{
+public:
+    explicit BodyScrollArea(QWidget* parent) : QScrollArea(parent)
+    {
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return WithBodyWidth(QScrollArea::minimumSizeHint()); }
+    [[nodiscard]] QSize sizeHint() const override { return WithBodyWidth(QScrollArea::sizeHint()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry(); // the body's width may have changed
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    [[nodiscard]] QSize WithBodyWidth(QSize size) const
+    {
+        if (const QWidget* body = widget()) {
+            const bool scrolls = verticalScrollBar()->maximum() > 0;
+            size.setWidth(body->minimumSizeHint().width() + 2 * frameWidth() +
+                          (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0));
+        }
+        return size;
+    }
+};
 
 /// The margins of a flush pane, logical pixels: along its length and at its ends.
 constexpr int kFlushEdges = 2;
@@ -430,6 +466,21 @@ void Builder::AddTo(QLayout* layout, const Layout& child, QWidget* parent)
         widget = group;
         if (child.id != 0)
             Record(child, group);
+    } else if (child.type == Layout::Type::Scroll) {
+        auto* scroll = new BodyScrollArea(parent);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget; // owned by the scroll area
+        if (!child.children.empty()) {
+            QLayout* inner = BuildLayout(child.children.front(), content);
+            inner->setContentsMargins(0, 0, 0, 0);
+            content->setLayout(inner);
+        }
+        scroll->setWidget(content);
+        if (child.Has(Layout::kFixedWidth))
+            scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        widget = scroll;
     } else if (child.type == Layout::Type::Tabs) {
         auto* tabs = new QTabWidget(parent);
         for (std::size_t i = 0; i < child.children.size(); ++i) {

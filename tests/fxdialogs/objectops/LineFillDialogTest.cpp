@@ -76,4 +76,31 @@ TEST_F(LineFillDialogTest, CancelAfterPreviewsLeavesTheObjectWithoutAFill)
     EXPECT_TRUE(host.UndoNames().empty());
 }
 
+TEST_F(LineFillDialogTest, CancelAfterPreviewsRestoresTheEarlierLineFill)
+{
+    CQN_VeskObject* square = AddSelectedRect(1, 1, 1, 1);
+    CQN_VeskLineFillSettings earlier;
+    earlier.style = LineFillStyle::Ray;
+    earlier.angle = 20;
+    earlier.spacing = 0.3;
+    ASSERT_TRUE(square->SetLineFillSettings(&earlier, true));
+    D dialog(host, Page());
+    RunModal(dialog, D::Template(), [&](CQN_DialogDriver& driver) {
+        EXPECT_EQ(driver.Text(D::AngleBox).ToUtf8String(), "20") << "the dialog opens on the object's fill";
+        driver.Choose(D::FillTypeList, 3);
+        Retype(driver, D::SpacingBox, "0.1");
+        driver.Click(D::PreviewButton);
+        Retype(driver, D::AngleBox, "45");
+        driver.Click(D::PreviewButton);
+        driver.Click(D::Cancel);
+    });
+    ASSERT_EQ(Page().root->GetChildCount(), 1u);
+    const CQN_VeskLineFillSettings* back = Page().root->GetChild(0)->GetLineFillSettings();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->style, LineFillStyle::Ray);
+    EXPECT_DOUBLE_EQ(back->angle, 20);
+    EXPECT_DOUBLE_EQ(back->spacing, 0.3);
+    EXPECT_TRUE(host.UndoNames().empty());
+}
+
 } // namespace

@@ -4,6 +4,9 @@
 
 #include "document/undo/UndoManager.h"
 #include "fxdialogs/objectops/PathOffsetDialog.h"
+#include "model/FontFixtures.h"
+#include "model/TextFixtures.h"
+#include "model/font/FontRecord.h"
 #include "options/AppOptions.h"
 
 namespace {
@@ -141,6 +144,30 @@ TEST_F(PathOffsetDialogTest, CancelAndAnEmptySelectionLeaveNoStepAndNoPreview)
         driver.Click(D::Cancel);
     });
     EXPECT_TRUE(stayed);
+}
+
+TEST_F(PathOffsetDialogTest, OkTurnsATextIntoAGroupOfShapes)
+{
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeText(*text, font, "Hi");
+    CQN_VeskObject* typed = text.get();
+    ASSERT_TRUE(Page().AddObject(std::move(text)));
+    Page().GetSelection().Add(typed);
+    const CQN_VeskBounds letters = InchBounds(*typed);
+
+    D dialog(host, Page());
+    EXPECT_EQ(RunModal(dialog, D::Template(), [](CQN_DialogDriver& driver) { driver.Click(D::Ok); }), kIdOk);
+    ASSERT_EQ(Page().root->GetChildCount(), 1u);
+    CQN_VeskObject& result = *Page().root->GetChild(0);
+    EXPECT_EQ(result.kind, ObjectKind::Group);
+    ASSERT_GT(result.GetChildCount(), 0u);
+    for (std::size_t i = 0; i < result.GetChildCount(); ++i)
+        EXPECT_EQ(result.GetChild(i)->kind, ObjectKind::Shape) << i;
+    const CQN_VeskBounds grown = InchBounds(result);
+    EXPECT_NEAR(grown.Width(), letters.Width() + 0.2, 0.02) << "0.1 in on either side";
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Path offset"});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
+#include "model/object/DerivedSettings.h"
 #include "model/object/ObjectShape.h"
 
 #include <fmt/format.h>
@@ -46,6 +47,12 @@ void WriteObject(const CQN_VeskObject& o, int depth, std::string& out)
         for (const CQN_VeskPathNode& n : p.Nodes())
             out += fmt::format("n {} {} {}\n", n.x, n.y, int(n.kind));
     }
+    if (const CQN_VeskLineFillSettings* f = o.GetLineFillSettings())
+        out += fmt::format("lf {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n", int(f->style), f->angle,
+                           f->spacing, f->crossHatch, f->rayAngle, f->startGap, f->fadeAmount, f->fadeLength,
+                           int(f->alternate), int(f->keepOriginal), int(f->fitMode), int(f->fitSpacing),
+                           f->fitTolerance, int(f->origin), f->originX, f->originY, int(f->applyIndividually),
+                           int(f->reverse), int(f->centred));
     for (const auto& c : o.children)
         WriteObject(*c, depth + 1, out);
 }
@@ -75,6 +82,29 @@ std::unique_ptr<CQN_VeskObject> NewOfKind(int kind)
     }
 }
 
+bool ReadLineFill(std::istringstream& in, CQN_VeskObject& object)
+{
+    CQN_VeskLineFillSettings f;
+    int style = 0, alternate = 0, keep = 0, fitMode = 0, fitSpacing = 0, origin = 0, individually = 0, reverse = 0,
+        centred = 0;
+    if (!Read(in, style) || !Read(in, f.angle) || !Read(in, f.spacing) || !Read(in, f.crossHatch) ||
+        !Read(in, f.rayAngle) || !Read(in, f.startGap) || !Read(in, f.fadeAmount) || !Read(in, f.fadeLength) ||
+        !Read(in, alternate) || !Read(in, keep) || !Read(in, fitMode) || !Read(in, fitSpacing) ||
+        !Read(in, f.fitTolerance) || !Read(in, origin) || !Read(in, f.originX) || !Read(in, f.originY) ||
+        !Read(in, individually) || !Read(in, reverse) || !Read(in, centred))
+        return false;
+    f.style = LineFillStyle(style);
+    f.alternate = alternate != 0;
+    f.keepOriginal = keep != 0;
+    f.fitMode = LineFillFitMode(fitMode);
+    f.fitSpacing = fitSpacing != 0;
+    f.origin = LineFillOrigin(origin);
+    f.applyIndividually = individually != 0;
+    f.reverse = reverse != 0;
+    f.centred = centred != 0;
+    return object.SetLineFillSettings(&f, false);
+}
+
 /// Reads objects below `parent` until the stream ends or a line of another
 /// section starts; depth 0 are the root's children.
 bool ReadObjects(std::istringstream& in, CQN_VeskObject& root)
@@ -82,6 +112,12 @@ bool ReadObjects(std::istringstream& in, CQN_VeskObject& root)
     std::vector<CQN_VeskObject*> stack{&root};
     std::string word;
     while (in >> word) {
+        if (word == "lf") {
+            // The line fill of the object read last.
+            if (stack.size() < 2 || !ReadLineFill(in, *stack.back()))
+                return false;
+            continue;
+        }
         if (word != "obj")
             return false;
         int depth = 0, kind = 0, id = 0, fillType = 0, cut = 0, visible = 1, locked = 0;

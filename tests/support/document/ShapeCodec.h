@@ -1,8 +1,8 @@
 #pragma once
 // A page codec for the document tests and benches: it writes shapes, groups
-// and layers (ids, names, fill, stroke width, cut style, flags and nodes) as
-// text, so that snapshots and autosave records work before the project
-// files' page writer is registered. An object whose `name2` holds an
+// and layers (ids, names, fill, stroke width, cut style, flags, nodes and line
+// fill settings) as text, so that snapshots and autosave records work before the
+// project files' page writer is registered. An object whose `name2` holds an
 // absolute path stands for a picture that uses that file.
 
 #include "document/undo/PageCodec.h"
