@@ -120,11 +120,10 @@ void RegisterBench_CutFlow(BenchSuite& suite)
                       return 1e9; // without the baseline the goal cannot be shown
                   if (CutSvg(svg, {}, kCompany, kModel) == 0)
                       return 1e9; // a cut that fails measures nothing
-                  return CutSeconds(svg, {}, 1) / drawing;
+                  return CutSeconds(svg) / drawing; // both the best of three runs
               });
     suite.Add("cut flow: ten times the curved shapes, 2,000 and 20,000 (time ratio)", 12.0, [] {
-        return CutSeconds(benchdesigns::CurveGridSvg(20000), {}, 1) /
-               CutSeconds(benchdesigns::CurveGridSvg(2000));
+        return CutSeconds(benchdesigns::CurveGridSvg(20000)) / CutSeconds(benchdesigns::CurveGridSvg(2000));
     });
     suite.Add("cut flow: Save to file of 20,000 curved shapes against the same cut to the machine", 1.2, [] {
         const std::string svg = benchdesigns::CurveGridSvg(20000);
