@@ -153,6 +153,15 @@ bool IsGrey(const uint8_t* pixels, size_t count, size_t channels)
     return true;
 }
 
+/// Whether every pixel of 4 bytes has the alpha of the first.
+bool HasOneAlpha(const uint8_t* pixels, size_t count)
+{
+    unsigned differs = 0;
+    for (size_t i = 0; i < count; ++i)
+        differs |= static_cast<unsigned>(pixels[i * 4 + 3] ^ pixels[3]);
+    return differs == 0;
+}
+
 } // namespace
 
 std::vector<uint8_t> ResampleImagePixels(const uint8_t* source, const CQN_PixelRect& from,
@@ -181,10 +190,20 @@ std::vector<uint8_t> ResampleImagePixels(const uint8_t* source, const CQN_PixelR
             // Grey pictures (what the black and white, grey and halftone
             // filters give): red (and alpha) is worked out and copied to
             // green and blue.
-            if (channels == 3)
+            if (channels == 3) {
                 ResampleRows<1, 3>(source, sw, sh, dw, table, middle.data());
-            else
+            } else if (HasOneAlpha(source, pixels)) {
+                // Every row then gathers the same alpha: one row's is worked
+                // out and repeated.
+                ResampleRows<1, 4>(source, sw, sh, dw, table, middle.data());
+                const size_t rowBytes = static_cast<size_t>(dw) * 4;
+                std::vector<uint8_t> first(rowBytes);
+                ResampleRows<1, 4>(source + 3, sw, 1, dw, table, first.data() + 3);
+                for (size_t i = 3; i < middle.size(); i += 4)
+                    middle[i] = first[i % rowBytes];
+            } else {
                 ResampleRows<2, 4, 3>(source, sw, sh, dw, table, middle.data());
+            }
             for (size_t i = 0; i < middle.size(); i += channels)
                 middle[i + 1] = middle[i + 2] = middle[i];
         } else if (channels == 3) {

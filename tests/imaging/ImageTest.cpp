@@ -51,12 +51,16 @@ TEST(Resample, HalvingAveragesUnderTheTriangleInGreyAndInColour)
     // twice gives 50, 150, 90, 150; alpha 255, 0, ... gives 170, then 127.5
     // rounded up; a blue of 0 in the last pixel gives 97.5 there.
     const uint8_t grey[] = {30, 90, 150, 210, 30, 90, 150, 210};
-    const uint8_t alpha[] = {255, 0, 255, 0, 255, 0, 255, 0};
+    const uint8_t alternating[] = {255, 0, 255, 0, 255, 0, 255, 0};
+    const uint8_t opaque[] = {255, 255, 255, 255, 255, 255, 255, 255};
     const std::vector<uint8_t> expectedGrey = {50, 150, 90, 150};
-    const std::vector<uint8_t> expectedAlpha = {170, 128, 128, 128};
-    for (const int bits : {24, 32}) {
+    for (const int bits : {24, 32, 33}) { // 33: 32 bits, every pixel opaque
+        const uint8_t* alpha = bits == 33 ? opaque : alternating;
+        const std::vector<uint8_t> expectedAlpha =
+            bits == 33 ? std::vector<uint8_t>{255, 255, 255, 255} : std::vector<uint8_t>{170, 128, 128, 128};
         for (const bool colour : {false, true}) {
             const size_t channels = static_cast<size_t>(bits / 8);
+            const int depth = static_cast<int>(channels) * 8;
             std::vector<uint8_t> pixels;
             for (size_t i = 0; i < 8; ++i) {
                 pixels.insert(pixels.end(), {grey[i], grey[i], colour && i == 7 ? uint8_t(0) : grey[i]});
@@ -70,7 +74,7 @@ TEST(Resample, HalvingAveragesUnderTheTriangleInGreyAndInColour)
                 if (channels == 4)
                     expected.push_back(expectedAlpha[u]);
             }
-            EXPECT_EQ(ResampleImagePixels(pixels.data(), {0, 0, 8, 1}, {0, 0, 4, 1}, bits), expected)
+            EXPECT_EQ(ResampleImagePixels(pixels.data(), {0, 0, 8, 1}, {0, 0, 4, 1}, depth), expected)
                 << bits << (colour ? " colour" : " grey");
         }
     }
