@@ -33,6 +33,7 @@ bool CQN_VeskHpglCommandBuilder::Begin()
     Reset();
     bounds_ = {};
     measuring_ = false;
+    streaming_ = false;
     return true;
 }
 
@@ -56,12 +57,14 @@ bool CQN_VeskHpglCommandBuilder::BeginStream(CQN_VeskHpglCommandList::RecordSink
     bounds_ = bounds;
     pointCount_ = points;
     measuring_ = false;
+    streaming_ = true;
     list_.StreamTo(std::move(sink), mirrorY_, mirrorX_, mirrorCentreX_, mirrorCentreY_);
     return true;
 }
 
 void CQN_VeskHpglCommandBuilder::EndStream()
 {
+    streaming_ = false;
     list_.StreamTo(nullptr);
 }
 
@@ -251,9 +254,12 @@ void CQN_VeskHpglCommandBuilder::CurveTo(double x0, double y0, double x1, double
         return;
     }
     CQN_CubicBezier curve({x0, y0}, {x1, y1}, {x2, y2}, {x3, y3});
-    CQN_BezierBounds box;
-    curve.GetBounds(box);
-    WidenBounds(CQN_VeskCommandBounds{box.minX, box.minY, box.maxX, box.maxY});
+    // A stream runs within the bounds its measuring pass found already.
+    if (!streaming_) {
+        CQN_BezierBounds box;
+        curve.GetBounds(box);
+        WidenBounds(CQN_VeskCommandBounds{box.minX, box.minY, box.maxX, box.maxY});
+    }
     if (measuring_) {
         measuredPathOpen_ = true;
         return;

@@ -102,6 +102,8 @@ private:
     /// A path may be open in the measuring pass.
     bool measuredPathOpen_ = false;
     std::size_t measured_ = 0;
+    /// The streaming pass: the bounds are the measured ones.
+    bool streaming_ = false;
     /// The mirror the measuring pass was given, for the stream.
     bool mirrorY_ = false, mirrorX_ = false;
     double mirrorCentreX_ = 0, mirrorCentreY_ = 0;
