@@ -1,6 +1,8 @@
 #include "imaging/Resample.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -136,30 +138,47 @@ void ResampleRows(const uint8_t* source, int sw, int sh, int dw, const std::vect
 
 /// Whether every pixel of 3 or 4 bytes has equal red, green and blue: their
 /// sums are then equal too, and one channel is worked out for all three.
-bool IsGrey(const uint8_t* pixels, size_t count, size_t channels)
+/// `oneAlpha` tells whether every pixel of 4 bytes has the first one's alpha.
+bool IsGrey(const uint8_t* pixels, size_t count, size_t channels, bool& oneAlpha)
 {
-    // Rows of pixels are compared a block at a time, without a branch per pixel.
+    oneAlpha = false;
+    // A block at a time, without a branch per pixel.
     constexpr size_t kBlock = 4096;
+    if (channels == 4 && std::endian::native == std::endian::little) {
+        std::uint32_t first = 0;
+        std::memcpy(&first, pixels, 4);
+        std::uint32_t alphas = 0;
+        for (size_t start = 0; start < count; start += kBlock) {
+            const size_t end = std::min(count, start + kBlock);
+            std::uint32_t differs = 0;
+            for (size_t i = start; i < end; ++i) {
+                std::uint32_t v = 0;
+                std::memcpy(&v, pixels + i * 4, 4);
+                // Little end first: red, green, blue, alpha.
+                differs |= (v ^ (v >> 8)) & 0xFFFFu;
+                alphas |= v ^ first;
+            }
+            if (differs != 0)
+                return false;
+        }
+        oneAlpha = (alphas & 0xFF000000u) == 0;
+        return true;
+    }
+    unsigned alphas = 0;
     for (size_t start = 0; start < count; start += kBlock) {
         const size_t end = std::min(count, start + kBlock);
         unsigned differs = 0;
         for (size_t i = start; i < end; ++i) {
             const uint8_t* p = pixels + i * channels;
             differs |= static_cast<unsigned>(p[0] ^ p[1]) | static_cast<unsigned>(p[0] ^ p[2]);
+            if (channels == 4)
+                alphas |= static_cast<unsigned>(p[3] ^ pixels[3]);
         }
         if (differs != 0)
             return false;
     }
+    oneAlpha = channels == 4 && alphas == 0;
     return true;
-}
-
-/// Whether every pixel of 4 bytes has the alpha of the first.
-bool HasOneAlpha(const uint8_t* pixels, size_t count)
-{
-    unsigned differs = 0;
-    for (size_t i = 0; i < count; ++i)
-        differs |= static_cast<unsigned>(pixels[i * 4 + 3] ^ pixels[3]);
-    return differs == 0;
 }
 
 } // namespace
@@ -186,21 +205,24 @@ std::vector<uint8_t> ResampleImagePixels(const uint8_t* source, const CQN_PixelR
         const size_t pixels = static_cast<size_t>(sw) * static_cast<size_t>(sh);
         if (channels == 1) {
             ResampleRows<1, 1>(source, sw, sh, dw, table, middle.data());
-        } else if (IsGrey(source, pixels, channels)) {
+        } else if (bool oneAlpha = false; IsGrey(source, pixels, channels, oneAlpha)) {
             // Grey pictures (what the black and white, grey and halftone
             // filters give): red (and alpha) is worked out and copied to
             // green and blue.
             if (channels == 3) {
                 ResampleRows<1, 3>(source, sw, sh, dw, table, middle.data());
-            } else if (HasOneAlpha(source, pixels)) {
+            } else if (oneAlpha) {
                 // Every row then gathers the same alpha: one row's is worked
                 // out and repeated.
                 ResampleRows<1, 4>(source, sw, sh, dw, table, middle.data());
                 const size_t rowBytes = static_cast<size_t>(dw) * 4;
                 std::vector<uint8_t> first(rowBytes);
                 ResampleRows<1, 4>(source + 3, sw, 1, dw, table, first.data() + 3);
-                for (size_t i = 3; i < middle.size(); i += 4)
-                    middle[i] = first[i % rowBytes];
+                for (size_t row = 0; row < static_cast<size_t>(sh); ++row) {
+                    uint8_t* out = middle.data() + row * rowBytes;
+                    for (size_t i = 3; i < rowBytes; i += 4)
+                        out[i] = first[i];
+                }
             } else {
                 ResampleRows<2, 4, 3>(source, sw, sh, dw, table, middle.data());
             }
