@@ -562,6 +562,11 @@ void CQN_VeskDeviceHpgl::CutJob()
     if (!builder)
         builder = std::make_unique<CQN_VeskHpglCommandBuilder>(Model());
     (void)builder->Begin();
+    FeedJob();
+}
+
+void CQN_VeskDeviceHpgl::FeedJob()
+{
     // A laser follows curves at the machine's resolution, not at the cut's quality.
     if (laserMode)
         builder->curveStepFromQuality = false;
@@ -590,13 +595,7 @@ bool CQN_VeskDeviceHpgl::MeasureJob()
     if (!hpgl)
         return false;
     (void)hpgl->BeginMeasure();
-    if (laserMode)
-        builder->curveStepFromQuality = false;
-    if (log)
-        log->WriteLine("BuildCmds");
-    context->buildJob(context->currentJob, *builder);
-    FinishCommandList();
-    ComputeOrigin();
+    FeedJob();
     streaming_ = true;
     return true;
 }

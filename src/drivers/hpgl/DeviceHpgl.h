@@ -173,6 +173,8 @@ public:
     [[nodiscard]] bool SendCommands() override;
     /// Builds the command list of the current job and places it.
     void CutJob();
+    /// Feeds the current job to the started builder, mirrors and places it.
+    void FeedJob();
     /// Measures the current job and places it, leaving the records to be
     /// streamed by SendCommands; false (nothing done) where the job must be
     /// held whole.
