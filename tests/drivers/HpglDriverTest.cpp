@@ -172,6 +172,32 @@ TEST_F(HpglDriver, RunDialectsAndModelTextsOfTheSecondRows)
     }
 }
 
+TEST_F(HpglDriver, AStreamedCutIsPlacedAndMirroredByTheWholeJob)
+{
+    // The triangle spans 0 to 4064 by 0 to 3048 steps. "Mirror H" reflects
+    // its y about 1524; the centre mode moves its middle (2032, 1524) onto
+    // the origin. Both need the whole job before the first point goes out.
+    struct Case
+    {
+        bool centre;
+        bool mirror;
+        const char* bytes;
+    };
+    brand.model->allow_negative = true;
+    for (const auto& [centre, mirror, bytes] : std::initializer_list<Case>{
+             {true, false, "IN;PA;PU;PU2032,-1524;PD-2032,1524;PD2032,1524;PD2032,-1524;PU0,0;!PG;"},
+             {false, true, "IN;PA;PU;PU4064,3048;PD0,0;PD4064,0;PD4064,3048;PU0,0;!PG;"},
+             {true, true, "IN;PA;PU;PU2032,1524;PD-2032,-1524;PD2032,-1524;PD2032,1524;PU0,0;!PG;"},
+         }) {
+        machine.received.clear();
+        brand.model->cutmode = static_cast<std::int32_t>(centre ? CutMode::Center : CutMode::Wysiwyg);
+        context.mirrorY = mirror;
+        auto driver = Driver(DriverKind::PlotterGeneric);
+        EXPECT_TRUE(driver->Cut(context, &progress));
+        EXPECT_EQ(machine.received, bytes) << "centre " << centre << ", mirror " << mirror;
+    }
+}
+
 TEST_F(HpglDriver, EndOfJobVariants)
 {
     struct Case

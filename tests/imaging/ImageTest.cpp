@@ -44,6 +44,42 @@ TEST(Resample, DoublingARowInterpolatesAndClamps)
               (std::vector<uint8_t>{10, 20, 30, 10, 20, 30, 10, 20, 30}));
 }
 
+TEST(Resample, HalvingAveragesUnderTheTriangleInGreyAndInColour)
+{
+    // Eight pixels to four: position u gathers 2u - 1 to 2u + 1 with weights
+    // 1/4, 1/2, 1/4 (at the left edge 2/3 and 1/3). Grey 30, 90, 150, 210
+    // twice gives 50, 150, 90, 150; alpha 255, 0, ... gives 170, then 127.5
+    // rounded up; a blue of 0 in the last pixel gives 97.5 there.
+    const uint8_t grey[] = {30, 90, 150, 210, 30, 90, 150, 210};
+    const uint8_t alternating[] = {255, 0, 255, 0, 255, 0, 255, 0};
+    const uint8_t opaque[] = {255, 255, 255, 255, 255, 255, 255, 255};
+    const std::vector<uint8_t> expectedGrey = {50, 150, 90, 150};
+    for (const int bits : {24, 32, 33}) { // 33: 32 bits, every pixel opaque
+        const uint8_t* alpha = bits == 33 ? opaque : alternating;
+        const std::vector<uint8_t> expectedAlpha =
+            bits == 33 ? std::vector<uint8_t>{255, 255, 255, 255} : std::vector<uint8_t>{170, 128, 128, 128};
+        for (const bool colour : {false, true}) {
+            const size_t channels = static_cast<size_t>(bits / 8);
+            const int depth = static_cast<int>(channels) * 8;
+            std::vector<uint8_t> pixels;
+            for (size_t i = 0; i < 8; ++i) {
+                pixels.insert(pixels.end(), {grey[i], grey[i], colour && i == 7 ? uint8_t(0) : grey[i]});
+                if (channels == 4)
+                    pixels.push_back(alpha[i]);
+            }
+            std::vector<uint8_t> expected;
+            for (size_t u = 0; u < 4; ++u) {
+                expected.insert(expected.end(), {expectedGrey[u], expectedGrey[u],
+                                                 colour && u == 3 ? uint8_t(98) : expectedGrey[u]});
+                if (channels == 4)
+                    expected.push_back(expectedAlpha[u]);
+            }
+            EXPECT_EQ(ResampleImagePixels(pixels.data(), {0, 0, 8, 1}, {0, 0, 4, 1}, depth), expected)
+                << bits << (colour ? " colour" : " grey");
+        }
+    }
+}
+
 TEST(Image, ResizeKeepsAspect)
 {
     struct Case

@@ -32,7 +32,40 @@ bool CQN_VeskHpglCommandBuilder::Begin()
 {
     Reset();
     bounds_ = {};
+    measuring_ = false;
+    streaming_ = false;
     return true;
+}
+
+bool CQN_VeskHpglCommandBuilder::BeginMeasure()
+{
+    (void)Begin();
+    measuring_ = true;
+    measuredPathOpen_ = false;
+    measured_ = 0;
+    mirrorY_ = mirrorX_ = false;
+    return true;
+}
+
+bool CQN_VeskHpglCommandBuilder::BeginStream(CQN_VeskHpglCommandList::RecordSink sink)
+{
+    // The measured bounds stay whole while the stream runs: the stream
+    // widens them by the same points again, which changes nothing.
+    const CQN_VeskCommandBounds bounds = bounds_;
+    const std::int32_t points = pointCount_;
+    Reset();
+    bounds_ = bounds;
+    pointCount_ = points;
+    measuring_ = false;
+    streaming_ = true;
+    list_.StreamTo(std::move(sink), mirrorY_, mirrorX_, mirrorCentreX_, mirrorCentreY_);
+    return true;
+}
+
+void CQN_VeskHpglCommandBuilder::EndStream()
+{
+    streaming_ = false;
+    list_.StreamTo(nullptr);
 }
 
 void CQN_VeskHpglCommandBuilder::BeginBlackout()
@@ -85,7 +118,7 @@ void CQN_VeskHpglCommandBuilder::MultiCutPass(std::int32_t passes)
 
 bool CQN_VeskHpglCommandBuilder::MarkPassStart(std::int32_t pass)
 {
-    if (current_ == nullptr || lastPoint_ < 0)
+    if (measuring_ || current_ == nullptr || lastPoint_ < 0)
         return false;
     CQN_VeskHpglPathPoint& point = current_->input[static_cast<std::size_t>(lastPoint_)];
     point.flags |= kHpglPointPassStart;
@@ -176,6 +209,10 @@ CQN_Point CQN_VeskHpglCommandBuilder::KeptPoint(double x0, double y0) const
 void CQN_VeskHpglCommandBuilder::LineTo(double x0, double y0, double x1, double y1)
 {
     WidenBounds(x1, y1);
+    if (measuring_) {
+        measuredPathOpen_ = true;
+        return;
+    }
     // Short segments are measured from where the knife is (the last point the
     // path kept, or the move that started it), so that a long run of tiny
     // segments still moves the knife.
@@ -217,9 +254,16 @@ void CQN_VeskHpglCommandBuilder::CurveTo(double x0, double y0, double x1, double
         return;
     }
     CQN_CubicBezier curve({x0, y0}, {x1, y1}, {x2, y2}, {x3, y3});
-    CQN_BezierBounds box;
-    curve.GetBounds(box);
-    WidenBounds(CQN_VeskCommandBounds{box.minX, box.minY, box.maxX, box.maxY});
+    // A stream runs within the bounds its measuring pass found already.
+    if (!streaming_) {
+        CQN_BezierBounds box;
+        curve.GetBounds(box);
+        WidenBounds(CQN_VeskCommandBounds{box.minX, box.minY, box.maxX, box.maxY});
+    }
+    if (measuring_) {
+        measuredPathOpen_ = true;
+        return;
+    }
     if (std::fabs(x3 - x0) < 1 && std::fabs(y3 - y0) < 1 && std::fabs(x2 - x1) < 1 && std::fabs(y2 - y1) < 1 &&
         std::fabs(x1 - x0) < 1 && std::fabs(y1 - y0) < 1)
         return;
@@ -252,6 +296,11 @@ void CQN_VeskHpglCommandBuilder::CurveTo(double x0, double y0, double x1, double
 
 void CQN_VeskHpglCommandBuilder::EndPath(bool closed)
 {
+    if (measuring_) {
+        measured_ += measuredPathOpen_ ? 1 : 0;
+        measuredPathOpen_ = false;
+        return;
+    }
     if (current_ == nullptr)
         return;
     lastPoint_ = -1;
@@ -265,6 +314,11 @@ void CQN_VeskHpglCommandBuilder::EndPath(bool closed)
 
 void CQN_VeskHpglCommandBuilder::MirrorAbout(bool mirrorY, bool mirrorX, double centreX, double centreY)
 {
+    if (measuring_) {
+        mirrorY_ = mirrorY, mirrorX_ = mirrorX;
+        mirrorCentreX_ = centreX, mirrorCentreY_ = centreY;
+        return;
+    }
     if (mirrorY || mirrorX)
         list_.Mirror(mirrorY, mirrorX, centreX, centreY);
 }

@@ -7,6 +7,12 @@
 ///
 /// The driver makes one per cut from the brand's current model settings and
 /// keeps it until it releases the cut; the sorter feeds it.
+///
+/// A large job need not be held whole: the driver may feed the job twice,
+/// first to measure it (`BeginMeasure`: the bounds and a count, no record),
+/// then to stream it (`BeginStream`: each record goes to the driver once it
+/// is final). Both passes see the same calls, so the bounds, the mirror and
+/// every record are those of a list built whole.
 
 #include "cutjobs/commands/HpglCommands.h"
 #include "foundation/geometry/Point.h"
@@ -47,6 +53,19 @@ public:
     void Mirror(bool mirrorY, bool mirrorX) override;
     [[nodiscard]] int GetCommandCount() const override;
 
+    /// Starts a pass that keeps only the bounds and counts the records it
+    /// would make (a path whose points all fall together counts too, so the
+    /// count may be a little high). A `Mirror` of this pass is kept for the
+    /// stream that follows.
+    [[nodiscard]] bool BeginMeasure();
+    /// Records the measuring pass counted.
+    [[nodiscard]] std::size_t MeasuredCount() const { return measured_; }
+    /// Starts a pass that hands each record to the sink, placed by the mirror
+    /// of the measuring pass, as soon as no later call can change it.
+    [[nodiscard]] bool BeginStream(CQN_VeskHpglCommandList::RecordSink sink);
+    /// Hands the last records to the sink and keeps records again.
+    void EndStream();
+
     [[nodiscard]] CQN_VeskHpglCommandList& List() { return list_; }
     [[nodiscard]] const CQN_VeskHpglCommandList& List() const { return list_; }
     /// The path being built, or null between paths.
@@ -59,7 +78,10 @@ private:
     template <class Record, class... Args>
     void Append(Args&&... args)
     {
-        list_.Add(std::make_unique<Record>(std::forward<Args>(args)...));
+        if (measuring_)
+            ++measured_;
+        else
+            list_.Add(std::make_unique<Record>(std::forward<Args>(args)...));
     }
     CQN_VeskHpglCommandCutPath& CurrentOrNewPath();
     /// Where the knife is: the last point the current path kept, else the
@@ -75,4 +97,14 @@ private:
     std::ptrdiff_t lastPoint_ = -1;
     bool moved_ = false;
     CQN_Point moveTarget_;
+    /// The measuring pass: bounds and count only.
+    bool measuring_ = false;
+    /// A path may be open in the measuring pass.
+    bool measuredPathOpen_ = false;
+    std::size_t measured_ = 0;
+    /// The streaming pass: the bounds are the measured ones.
+    bool streaming_ = false;
+    /// The mirror the measuring pass was given, for the stream.
+    bool mirrorY_ = false, mirrorX_ = false;
+    double mirrorCentreX_ = 0, mirrorCentreY_ = 0;
 };

@@ -119,7 +119,40 @@ void CQN_VeskHpglCommandList::Add(std::unique_ptr<CQN_VeskHpglCommand> record)
     case CommandType::CutPath: ProcessPath(CommandAs<CQN_VeskHpglCommandCutPath>(*record)); break;
     default: break;
     }
+    const bool path = record->GetType() == CommandType::CutPath;
     Append(std::move(record));
+    // A lead-in changes the move before its path, and nothing changes a
+    // record once its path is in: the path closes what the sink may take.
+    if (path && sink_)
+        FlushToSink();
+}
+
+void CQN_VeskHpglCommandList::StreamTo(RecordSink sink)
+{
+    FlushToSink();
+    sink_ = std::move(sink);
+    placeStreamed_ = false;
+}
+
+void CQN_VeskHpglCommandList::StreamTo(RecordSink sink, bool mirrorY, bool mirrorX, double centreX,
+                                       double centreY)
+{
+    StreamTo(std::move(sink));
+    placeStreamed_ = mirrorY || mirrorX;
+    streamPlacement_ = {mirrorY, mirrorX, centreX, centreY};
+}
+
+void CQN_VeskHpglCommandList::FlushToSink()
+{
+    if (!sink_)
+        return;
+    for (const auto& record : records_) {
+        if (placeStreamed_)
+            Place(*record, streamPlacement_);
+        sink_(*record);
+    }
+    records_.clear();
+    last_ = nullptr;
 }
 
 void CQN_VeskHpglCommandList::ApplyToolData(const CQN_VeskCutterSettingsToolData* toolData)
@@ -312,26 +345,31 @@ void CQN_VeskHpglCommandList::LeadIn(const CQN_VeskHpglCommandCutPath& path, dou
 
 void CQN_VeskHpglCommandList::Mirror(bool mirrorY, bool mirrorX, double centreX, double centreY)
 {
+    const Placement placement{mirrorY, mirrorX, centreX, centreY};
+    for (const auto& record : records_)
+        Place(*record, placement);
+}
+
+void CQN_VeskHpglCommandList::Place(CQN_VeskCommandBase& record, const Placement& placement)
+{
     const auto place = [&](auto& point) {
         point.x = std::trunc(point.x);
-        if (mirrorX)
-            point.x = std::trunc(2 * centreX - point.x);
+        if (placement.mirrorX)
+            point.x = std::trunc(2 * placement.centreX - point.x);
         point.y = std::trunc(point.y);
-        if (mirrorY)
-            point.y = std::trunc(2 * centreY - point.y);
+        if (placement.mirrorY)
+            point.y = std::trunc(2 * placement.centreY - point.y);
     };
-    for (const auto& record : records_) {
-        switch (record->GetType()) {
-        case CommandType::Move: place(CommandAs<CQN_VeskHpglCommandMove>(*record)); break;
-        case CommandType::CutPath:
-            for (auto& point : CommandAs<CQN_VeskHpglCommandCutPath>(*record).output)
-                place(point);
-            break;
-        case CommandType::CutLineStart:
-            for (auto& point : CommandAs<CQN_VeskHpglCommandCutLineStart>(*record).points)
-                place(point);
-            break;
-        default: break;
-        }
+    switch (record.GetType()) {
+    case CommandType::Move: place(CommandAs<CQN_VeskHpglCommandMove>(record)); break;
+    case CommandType::CutPath:
+        for (auto& point : CommandAs<CQN_VeskHpglCommandCutPath>(record).output)
+            place(point);
+        break;
+    case CommandType::CutLineStart:
+        for (auto& point : CommandAs<CQN_VeskHpglCommandCutLineStart>(record).points)
+            place(point);
+        break;
+    default: break;
     }
 }

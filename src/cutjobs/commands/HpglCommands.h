@@ -12,6 +12,7 @@
 #include "cutjobs/commands/CommandBase.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -179,6 +180,18 @@ public:
     /// lead-in arc points, and mirrors those of the axes asked for.
     void Mirror(bool mirrorY, bool mirrorX, double centreX, double centreY);
 
+    /// Receives each record of a streamed list, in the order of the list.
+    using RecordSink = std::function<void(const CQN_VeskCommandBase&)>;
+    /// From here on the list keeps a record only until no later record can
+    /// change it: each path hands it and everything before it to the sink
+    /// and frees them, so a job of any size holds a few records at a time.
+    /// With a mirror given, each record is placed as `Mirror` places it
+    /// before the sink sees it. An empty sink keeps every record again.
+    void StreamTo(RecordSink sink);
+    void StreamTo(RecordSink sink, bool mirrorY, bool mirrorX, double centreX, double centreY);
+    /// Hands the records still held to the sink.
+    void FlushToSink();
+
     [[nodiscard]] double BladeOffset() const { return bladeOffset_; }
     [[nodiscard]] double Overcut() const { return overcut_; }
     [[nodiscard]] int PathsAdded() const { return pathsAdded_; }
@@ -198,7 +211,20 @@ private:
     void ComputeOutput(CQN_VeskHpglCommandCutPath& path) const;
     void LeadIn(const CQN_VeskHpglCommandCutPath& path, double knifeDirection);
 
+    /// How a mirror places the points of the records.
+    struct Placement
+    {
+        bool mirrorY = false;
+        bool mirrorX = false;
+        double centreX = 0;
+        double centreY = 0;
+    };
+    static void Place(CQN_VeskCommandBase& record, const Placement& placement);
+
     CQN_VeskHpglCommandBuilder* builder_;
+    RecordSink sink_;
+    Placement streamPlacement_;
+    bool placeStreamed_ = false;
     CQN_VeskHpglArcPoint knifeFrom_{0, 0};
     CQN_VeskHpglArcPoint knifeTo_{0, 1};
     std::int32_t pathsAdded_ = 0;

@@ -36,20 +36,26 @@ void SetPresetFilter(CQN_VeskCutter* brand, int mode)
         presets->SetTypeFilter(mode);
 }
 
-/// Streams one job's cut shapes, ordered by the document's cut order, into
-/// the builder.
-void StreamJob(CQN_VeskCutJob& job, const CQN_VeskDocument* document, CQN_VeskCutter* brand,
-               const OutputOrientation& orientation, CQN_VeskCommandBuilderBase& builder)
+/// One job's cut shapes, ordered by the document's cut order.
+std::unique_ptr<CQN_VeskCutObjectSorter> SortJob(CQN_VeskCutJob& job, const CQN_VeskDocument* document,
+                                                 CQN_VeskCutter* brand)
 {
     std::vector<CQN_VeskObject*> shapes;
     job.CollectCutShapes(shapes, kCollectGiveToolData);
-    CQN_VeskCutObjectSorter sorter(document, brand);
-    sorter.objects = shapes;
-    sorter.job = &job;
+    auto sorter = std::make_unique<CQN_VeskCutObjectSorter>(document, brand);
+    sorter->objects = shapes;
+    sorter->job = &job;
     SortStrategy strategy = SortStrategy::RowsDown;
     std::uint32_t options = 0;
-    sorter.ResolveOrder(document != nullptr ? document->cut_order : DefaultCutOrderSettings(), strategy, options);
-    sorter.SortObjects(strategy, options);
+    sorter->ResolveOrder(document != nullptr ? document->cut_order : DefaultCutOrderSettings(), strategy, options);
+    sorter->SortObjects(strategy, options);
+    return sorter;
+}
+
+/// Streams an ordered job into the builder.
+void StreamJob(CQN_VeskCutObjectSorter& sorter, CQN_VeskCutter* brand, const OutputOrientation& orientation,
+               CQN_VeskCommandBuilderBase& builder)
+{
     CQN_VeskCutPointMapping mapping;
     mapping.brand = brand;
     mapping.orientation = orientation;
@@ -168,6 +174,13 @@ bool CQN_VeskCutUI::StartJob()
     return RunJobWithProgress();
 }
 
+/// The ordered jobs of the current context.
+struct CQN_VeskSortedJobs
+{
+    std::size_t index = 0;
+    std::vector<std::unique_ptr<CQN_VeskCutObjectSorter>> sorters;
+};
+
 void CQN_VeskCutUI::FillCutContext()
 {
     context_ = {};
@@ -178,13 +191,22 @@ void CQN_VeskCutUI::FillCutContext()
         for (const auto& job : jobList_.jobs)
             context_.jobNames.push_back(job->name.ToUtf8());
         context_.currentJob = static_cast<std::size_t>(std::max(0, jobList_.IndexOf(currentJob_)));
-        context_.buildJob = [this](std::size_t index, CQN_VeskCommandBuilderBase& builder) {
+        // A driver that measures a job before it streams it builds the job
+        // twice; the order is worked out once and kept for the cut.
+        sortedJobs_ = std::make_shared<CQN_VeskSortedJobs>();
+        context_.buildJob = [this, sorted = sortedJobs_](std::size_t index, CQN_VeskCommandBuilderBase& builder) {
             if (index >= jobList_.jobs.size())
                 return;
-            CQN_VeskCutJob* job = jobList_.jobs[index].get();
-            const int chained = job->CountChainedJobs();
-            for (int i = 0; i <= chained && job != nullptr; ++i, job = jobList_.GetNextJob(job))
-                StreamJob(*job, document_, brand_, orientation_, builder);
+            if (sorted->index != index || sorted->sorters.empty()) {
+                sorted->sorters.clear();
+                sorted->index = index;
+                CQN_VeskCutJob* job = jobList_.jobs[index].get();
+                const int chained = job->CountChainedJobs();
+                for (int i = 0; i <= chained && job != nullptr; ++i, job = jobList_.GetNextJob(job))
+                    sorted->sorters.push_back(SortJob(*job, document_, brand_));
+            }
+            for (const auto& sorter : sorted->sorters)
+                StreamJob(*sorter, brand_, orientation_, builder);
         };
     }
     // The drivers hand the pair to their builders as the job list's two
@@ -269,6 +291,8 @@ void CQN_VeskCutUI::RunCutOnWorker()
         onWorkerStart();
     CQN_VeskProgress* progress = ProgressReport();
     const bool ok = context_.rawJob ? driver_->SendRawJob(context_, progress) : driver_->Cut(context_, progress);
+    if (sortedJobs_)
+        sortedJobs_->sorters.clear(); // a later machine operation orders the job again
     workerResult_ = ok;
     workerDone_ = true;
     if (progress_ != nullptr && windowless_ == nullptr)

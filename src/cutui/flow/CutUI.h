@@ -311,6 +311,8 @@ private:
     CQN_VeskCutWithoutWindows* windowless_ = nullptr;
     std::unique_ptr<CQN_VeskProgress> quietProgress_;
     CQN_VeskCutContext context_;
+    /// The order of the current context's job, shared with its build step.
+    std::shared_ptr<struct CQN_VeskSortedJobs> sortedJobs_;
 
     CQN_VeskCutJob* currentJob_ = nullptr;
     /// The companion's job of the session under way; null for other cuts.

@@ -562,6 +562,11 @@ void CQN_VeskDeviceHpgl::CutJob()
     if (!builder)
         builder = std::make_unique<CQN_VeskHpglCommandBuilder>(Model());
     (void)builder->Begin();
+    FeedJob();
+}
+
+void CQN_VeskDeviceHpgl::FeedJob()
+{
     // A laser follows curves at the machine's resolution, not at the cut's quality.
     if (laserMode)
         builder->curveStepFromQuality = false;
@@ -570,6 +575,39 @@ void CQN_VeskDeviceHpgl::CutJob()
     context->buildJob(context->currentJob, *builder);
     FinishCommandList();
     ComputeOrigin();
+}
+
+bool CQN_VeskDeviceHpgl::WalksJobAgain() const
+{
+    const bool copies = context->copiesEnabled && (context->copyRows > 1 || context->copyColumns > 1);
+    const bool panels = context->panelFlagA && context->panelFlagB;
+    return copies || panels || printAndCutMode != 0 || GetCutRepeatCount() != 1;
+}
+
+bool CQN_VeskDeviceHpgl::MeasureJob()
+{
+    streaming_ = false;
+    if (rawJob || !context || !context->HasJob() || WalksJobAgain())
+        return false;
+    if (!builder)
+        builder = std::make_unique<CQN_VeskHpglCommandBuilder>(Model());
+    auto* hpgl = dynamic_cast<CQN_VeskHpglCommandBuilder*>(builder.get());
+    if (!hpgl)
+        return false;
+    (void)hpgl->BeginMeasure();
+    FeedJob();
+    streaming_ = true;
+    return true;
+}
+
+void CQN_VeskDeviceHpgl::HoldJobWhole()
+{
+    if (!streaming_)
+        return;
+    streaming_ = false;
+    (void)builder->Begin();
+    context->buildJob(context->currentJob, *builder);
+    FinishCommandList();
 }
 
 bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
@@ -597,7 +635,8 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
         return false;
     }
 
-    CutJob();
+    if (!MeasureJob())
+        CutJob();
     if (!file_) {
         // Through the spooler the cut is one print job; a connection that a
         // machine operation opened takes the cut's settings, which ends its job.
@@ -688,6 +727,7 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
         error = DriverError::General;
     if (error == DriverError::None && !Cancelled())
         Sleep(endOfJobDelay);
+    streaming_ = false;
     Release();
     outputPath = std::move(chosenPath);
     return error == DriverError::None;
@@ -867,7 +907,79 @@ std::size_t CQN_VeskDeviceHpgl::StepsPerSend() const
     const std::size_t ways = panelsTwoWay ? static_cast<std::size_t>(std::max(0, secondPanelCount)) : 1;
     const std::size_t copies =
         static_cast<std::size_t>(std::max(0, copyRows)) * static_cast<std::size_t>(std::max(0, copyColumns));
-    return hpgl->List().Count() * copies * panels * ways;
+    const std::size_t records = streaming_ ? hpgl->MeasuredCount() : hpgl->List().Count();
+    return records * copies * panels * ways;
+}
+
+void CQN_VeskDeviceHpgl::SendRecord(const CQN_VeskCommandBase& record, bool& blackout)
+{
+    switch (record.GetType()) {
+    case CommandType::ActionDraw:
+    case CommandType::ActionCut:
+        curUp_ = upSpeed, curSpeed_ = speed, curForce_ = force;
+        if (record.GetType() == CommandType::ActionCut)
+            BeginCutAction();
+        else
+            BeginDrawAction();
+        break;
+    case CommandType::ActionScore:
+        curUp_ = upSpeed, curSpeed_ = speed, curForce_ = secondForce;
+        BeginScoreAction();
+        break;
+    case CommandType::ActionFlexCutSumma:
+        BeginFlexCutSumma();
+        break;
+    case CommandType::ActionFlexCutDorsk:
+        BeginFlexCutDorsk();
+        break;
+    case CommandType::ActionCreasing:
+        BeginCreasing();
+        break;
+    case CommandType::BeginBlackout:
+    case CommandType::EndBlackout:
+        blackout = record.GetType() == CommandType::BeginBlackout;
+        break;
+    case CommandType::BeginPierce:
+        pierce = true;
+        break;
+    case CommandType::EndPierce:
+        pierce = false;
+        break;
+    case CommandType::MultiCutPass:
+        passCount_ = CommandAs<CQN_VeskHpglCommandMultiCutPass>(record).value;
+        break;
+    case CommandType::CutToolData: {
+        CQN_VeskCutterSettingsToolData* tool =
+            CommandAs<CQN_VeskHpglCommandCutToolData>(record).toolData;
+        SelectTool(tool);
+        toolData = tool;
+        if (tool) {
+            curUp_ = tool->spu;
+            curSpeed_ = tool->spc;
+            curForce_ = action == CutAction::Score ? tool->prsc : tool->prs;
+            upSpeed = tool->spu, speed = tool->spc, force = tool->prs, secondForce = tool->prsc;
+        }
+        break;
+    }
+    case CommandType::CutPath:
+        if (blackout && laserMode)
+            break; // the laser leaves out what lies inside a blackout
+        if (curUp_ != sentUp_ || curSpeed_ != sentSpeed_ || curForce_ != sentForce_) {
+            SendSpeedForce(curUp_, curSpeed_, curForce_, 0xffff);
+            FlushAll();
+            sentUp_ = curUp_, sentSpeed_ = curSpeed_, sentForce_ = curForce_;
+        }
+        if (clipping_)
+            SendClippedPath(CommandAs<CQN_VeskHpglCommandCutPath>(record));
+        else
+            SendPath(CommandAs<CQN_VeskHpglCommandCutPath>(record));
+        break;
+    case CommandType::CutLineStart:
+        SendLeadIn(CommandAs<CQN_VeskHpglCommandCutLineStart>(record));
+        break;
+    default:
+        break; // travel moves and the rest: the next path starts with a pen-up move
+    }
 }
 
 void CQN_VeskDeviceHpgl::SendCopies(const CQN_VeskHpglCommandList& list)
@@ -890,77 +1002,27 @@ void CQN_VeskDeviceHpgl::SendCopies(const CQN_VeskHpglCommandList& list)
                     error = DriverError::General;
                 break;
             }
-            for (std::size_t i = 0; i < list.Count() && !Cancelled() && !outputFailed_ && error == DriverError::None; ++i) {
-                const CQN_VeskCommandBase& record = list.At(i);
-                switch (record.GetType()) {
-                case CommandType::ActionDraw:
-                case CommandType::ActionCut:
-                    curUp_ = upSpeed, curSpeed_ = speed, curForce_ = force;
-                    if (record.GetType() == CommandType::ActionCut)
-                        BeginCutAction();
-                    else
-                        BeginDrawAction();
-                    break;
-                case CommandType::ActionScore:
-                    curUp_ = upSpeed, curSpeed_ = speed, curForce_ = secondForce;
-                    BeginScoreAction();
-                    break;
-                case CommandType::ActionFlexCutSumma:
-                    BeginFlexCutSumma();
-                    break;
-                case CommandType::ActionFlexCutDorsk:
-                    BeginFlexCutDorsk();
-                    break;
-                case CommandType::ActionCreasing:
-                    BeginCreasing();
-                    break;
-                case CommandType::BeginBlackout:
-                case CommandType::EndBlackout:
-                    blackout = record.GetType() == CommandType::BeginBlackout;
-                    break;
-                case CommandType::BeginPierce:
-                    pierce = true;
-                    break;
-                case CommandType::EndPierce:
-                    pierce = false;
-                    break;
-                case CommandType::MultiCutPass:
-                    passCount_ = CommandAs<CQN_VeskHpglCommandMultiCutPass>(record).value;
-                    break;
-                case CommandType::CutToolData: {
-                    CQN_VeskCutterSettingsToolData* tool =
-                        CommandAs<CQN_VeskHpglCommandCutToolData>(record).toolData;
-                    SelectTool(tool);
-                    toolData = tool;
-                    if (tool) {
-                        curUp_ = tool->spu;
-                        curSpeed_ = tool->spc;
-                        curForce_ = action == CutAction::Score ? tool->prsc : tool->prs;
-                        upSpeed = tool->spu, speed = tool->spc, force = tool->prs, secondForce = tool->prsc;
-                    }
-                    break;
+            const auto keepsSending = [this] { return !Cancelled() && !outputFailed_ && error == DriverError::None; };
+            if (streaming_) {
+                // The records come as the builder makes them; once the cut
+                // stops, the rest of the job is made but not sent.
+                auto* hpgl = static_cast<CQN_VeskHpglCommandBuilder*>(builder.get());
+                (void)hpgl->BeginStream([&](const CQN_VeskCommandBase& record) {
+                    if (!keepsSending())
+                        return;
+                    SendRecord(record, blackout);
+                    if (progress)
+                        progress->Step(1);
+                });
+                context->buildJob(context->currentJob, *builder);
+                hpgl->EndStream();
+                streaming_ = false; // the records are gone: the job streams once
+            } else {
+                for (std::size_t i = 0; i < list.Count() && keepsSending(); ++i) {
+                    SendRecord(list.At(i), blackout);
+                    if (progress)
+                        progress->Step(1);
                 }
-                case CommandType::CutPath:
-                    if (blackout && laserMode)
-                        break; // the laser leaves out what lies inside a blackout
-                    if (curUp_ != sentUp_ || curSpeed_ != sentSpeed_ || curForce_ != sentForce_) {
-                        SendSpeedForce(curUp_, curSpeed_, curForce_, 0xffff);
-                        FlushAll();
-                        sentUp_ = curUp_, sentSpeed_ = curSpeed_, sentForce_ = curForce_;
-                    }
-                    if (clipping_)
-                        SendClippedPath(CommandAs<CQN_VeskHpglCommandCutPath>(record));
-                    else
-                        SendPath(CommandAs<CQN_VeskHpglCommandCutPath>(record));
-                    break;
-                case CommandType::CutLineStart:
-                    SendLeadIn(CommandAs<CQN_VeskHpglCommandCutLineStart>(record));
-                    break;
-                default:
-                    break; // travel moves and the rest: the next path starts with a pen-up move
-                }
-                if (progress)
-                    progress->Step(1);
             }
             FlushAll();
             if (direction == 4)
@@ -1011,6 +1073,9 @@ bool CQN_VeskDeviceHpgl::SendCommands()
     const CQN_VeskHpglCommandList& list = hpgl->List();
     corner_ = cutter ? cutter->GetOriginCorner() : 0;
     const bool segments = markSegments && printAndCutMode;
+    // A job that more than one window or copy walks is held whole.
+    if (panelsActive || segments || panelsTwoWay || copyRows != 1 || copyColumns != 1)
+        HoldJobWhole();
     clipping_ = panelsActive || segments;
     double low = panelLow, high = panelHigh, start = panelStart, end = panelEnd;
     // The far edge along that no panel passes: the segment's.

@@ -7,6 +7,12 @@
 ///
 /// The text waits in one buffer; `Flush` writes it through the connection
 /// holder in chunks with a pause after each, or to the output file whole.
+///
+/// A job cut in one window and one copy is not held whole: it is measured
+/// first (bounds, origin, mirror), and then each record is translated as the
+/// builder makes it, so the memory of a cut does not grow with the design.
+/// Panels, copies, mark segments and repeated runs walk the list more than
+/// once and build it whole.
 /// Owned like every driver by whoever asked the brand for it.
 #include "drivers/Device.h"
 #include "foundation/files/AtomicFileWriter.h"
@@ -167,6 +173,12 @@ public:
     [[nodiscard]] bool SendCommands() override;
     /// Builds the command list of the current job and places it.
     void CutJob();
+    /// Feeds the current job to the started builder, mirrors and places it.
+    void FeedJob();
+    /// Measures the current job and places it, leaving the records to be
+    /// streamed by SendCommands; false (nothing done) where the job must be
+    /// held whole.
+    [[nodiscard]] bool MeasureJob();
     /// Mirrors the built list by the job list's two choices.
     virtual void FinishCommandList();
 
@@ -258,6 +270,14 @@ protected:
 
 private:
     void SendPath(const CQN_VeskHpglCommandCutPath& path);
+    /// Translates one record of the walk; `blackout` is the walk's state.
+    void SendRecord(const CQN_VeskCommandBase& record, bool& blackout);
+    /// The job is cut more than once from its records (copies, panels, mark
+    /// segments, repeated runs).
+    [[nodiscard]] bool WalksJobAgain() const;
+    /// Builds the measured job whole after all, where its windows turned out
+    /// to need it.
+    void HoldJobWhole();
     /// In laser mode the laser comes on once a path's first point is
     /// reached and goes off after its last, or at a cancel.
     void LaserAfterFirstPoint();
@@ -294,6 +314,8 @@ private:
     /// paths are clipped to it.
     std::int32_t clip_[4] = {0, 0, 0, 0};
     bool clipping_ = false;
+    /// The current job is measured and is streamed by the walk.
+    bool streaming_ = false;
     std::int32_t corner_ = 0;
 };
 

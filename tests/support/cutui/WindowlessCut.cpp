@@ -67,7 +67,12 @@ SimulatedCut CutWithoutWindows(CQN_VeskDocument& document, CQN_VeskCutter& brand
     }
     RegisterDriverFactory(nullptr);
     result.paused = clock.Elapsed();
-    result.bytes = machine->received.substr(before);
+    // The cut's own machine hands its bytes over rather than copying them: a
+    // large cut's output is held once.
+    if (machine == &own)
+        result.bytes = std::move(machine->received);
+    else
+        result.bytes = machine->received.substr(before);
     return result;
 }
 
