@@ -140,7 +140,7 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
         if (child.IsNamed("font")) {
             ReadFont(g.Font(), child);
             fontSeen = true;
-        } else if (child.IsNamed("path_list")) {
+        } else if ((child.IsNamed("path_list") || IsOutlineElement(child))) {
             if (!fontSeen)
                 g.Font().SetFaceName(g.name2);
             ReadPathList(g, child);
@@ -167,7 +167,7 @@ bool CQN_VeskVskf::ReadGlyphChildren(CQN_VeskObjectHiliteBox& box, CQN_XmlNode e
 {
     ReadObjectAttributes(box, element);
     for (CQN_XmlNode child : Children(element)) {
-        if (child.IsNamed("path_list"))
+        if ((child.IsNamed("path_list") || IsOutlineElement(child)))
             ReadPathList(box, child);
         else if (child.IsNamed("transform"))
             ReadTransform(box, child);
