@@ -125,12 +125,13 @@ bool CQN_VeskVskfV2::ReadLayerFolder(CQN_VeskObject& parent, const vskf::Element
             std::vector<std::int32_t> memberIds;
             container = ReadFolderObjects(memberIds, child);
         } else if (child.IsNamed("layers") && container) {
-            ReadLayers(*container, child, false);
+            // The folder's flags first: its nested layers give their objects their own.
             container->name = record.name;
             container->ApplyLayerColor(record.color);
             container->SetLocked(record.locked);
             container->SetVisible(record.visible);
             container->expanded = record.expanded;
+            ReadLayers(*container, child, false);
             if (container->GetKind() == ObjectKind::GroupPath)
                 groupPaths.push_back(container.get());
             PlaceLayerObject(parent, std::move(container));

@@ -94,6 +94,9 @@ void CQN_VeskVskfV2::WriteOutlinesAt(CQN_VeskObject& object, CQN_XmlWriter& w, b
 
 bool CQN_VeskVskfV2::ReadPathList(CQN_VeskObject& object, CQN_XmlNode element)
 {
+    // A picture has made its frame already: the file's outline replaces it.
+    if (object.GetKind() == ObjectKind::Image)
+        object.path_list.Clear();
     if (element.IsNamed("outlines"))
         return ReadOutlines(object, element);
     return CQN_VeskVskf::ReadPathList(object, element);
