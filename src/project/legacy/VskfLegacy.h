@@ -70,6 +70,8 @@ public:
     void WriteGradientFill(const CQN_VeskObject&, CQN_XmlWriter&) override {}
     bool ReadGradientFill(CQN_VeskGradient&, CQN_XmlNode) override { return false; }
     void WriteTiles(CQN_VeskPage&, CQN_XmlWriter&) override {}
+    /// The older picture form; a size that gives no picture gives the 1 x 1 placeholder.
+    bool ReadImageData(CQN_VeskObjectImage& image, CQN_XmlNode element) override;
 
     /// The `outlines` element: every path of the object with one `pt` per
     /// node at its position. The version-2 design file exporter writes its

@@ -5,6 +5,7 @@
 
 #include "project/VskfIo.h"
 
+#include "imaging/Image.h"
 #include "model/group/ObjectGroup.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
@@ -271,6 +272,20 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskVskfV2::CreateLayerObject(std::string_vi
         name == "shape_rhinestone" || name == "shape" || name == "shape_svg" || name == "group_text_arch")
         return CQN_VeskVskf::MakeObjectOfElement(name);
     return std::make_unique<CQN_VeskObject>();
+}
+
+bool CQN_VeskVskfV2::ReadImageData(CQN_VeskObjectImage& image, CQN_XmlNode element)
+{
+    (void)CQN_VeskVskf::ReadImageData(image, element);
+    if (image.stored_file.IsEmpty()) {
+        // Raw pixels of a size that no buffer can hold, or none at all: the
+        // placeholder keeps the object's place.
+        CQN_Image placeholder;
+        if (placeholder.Create(1, 1, 32))
+            (void)image.SetImage(placeholder, ImageStoreNew | ImageRender);
+        image.SetMatrixFlags(image.transform, 0);
+    }
+    return true;
 }
 
 // === Version 3 ==============================================================================

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -142,4 +143,230 @@ TEST(LegacyFiles, Version2LayerGivesItsObjectsNameColourAndPlace)
     EXPECT_DOUBLE_EQ(shape.shadow_size, 1.0);
     EXPECT_EQ(shape.cutdraw_type, CutStyle::Cut);
     EXPECT_EQ(shape.GetStrokeDash(), dashes->GetDash(1)) << "a score line is the second user dash";
+}
+
+TEST(LegacyFiles, DataElementsSetTheMatToolAndPagesOfEachLayout)
+{
+    struct Case
+    {
+        const char* extension;
+        std::string data;
+        int matW, matH;
+        int tool;
+    };
+    const std::string page = "<pages><page id=\"4\" name=\"P\" /></pages>";
+    for (const auto& [extension, data, matW, matH, tool] : std::initializer_list<Case>{
+             {"vskf2", "<vesk_data mat_size=\"24x12\" tool_type=\"zoom\">" + page + "</vesk_data>", 24000, 12000, 6},
+             {"vskf2", "<vesk_data mat_size=\"12x12\" mat_w=\"30\" tool_type=\"text_circle\">" + page + "</vesk_data>",
+              30000, 12000, 5},
+             {"vskf2", "<vesk_data mat_size=\"9x9\">" + page + "</vesk_data>", 12000, 6000, 0},
+             {"vskf2", "<vesk2_data mat_wu=\"012000\" tool_type=\"draw_bezier\">" + page + "</vesk2_data>", 5120,
+              12000, 9},
+             {"vskf3", "<vesk2_data mat_w=\"11.9999\" mat_hu=\"24000\" tool_type=\"hand\">" + page + "</vesk2_data>",
+              11999, 24000, 8},
+             {"vskf3", "<vesk3_data mat_wu=\"24000\" mat_hu=\"12000\" material_wu=\"9000\" tool_type=\"shape_rect\">" +
+                           page + "</vesk3_data>",
+              24000, 12000, 0},
+             {"vskf3", "<vesk3_data mat_wu=\"900\" mat_hu=\"12000\" tool_type=\"Arrow_node\">" + page + "</vesk3_data>",
+              12000, 12000, 0},
+         }) {
+        const fs::path path = Scratch(std::string("data.") + extension);
+        WriteText(path, Frame(data));
+        CQN_VeskDocument document;
+        document.tool_id = 3;
+        ASSERT_TRUE(Open(path, document)) << data;
+        EXPECT_EQ(document.mat_wu, matW) << data;
+        EXPECT_EQ(document.mat_hu, matH) << data;
+        EXPECT_EQ(document.material_wu, matW) << "an accepted mat is the material too: " << data;
+        EXPECT_EQ(document.tool_id, tool) << data;
+        ASSERT_EQ(document.PageCount(), 1u) << data;
+        EXPECT_EQ(document.GetPage(0)->GetId(), 4) << data;
+        EXPECT_EQ(document.GetPage(0)->name.ToUtf8(), "P") << data;
+        EXPECT_GT(document.next_page_id, 4) << data;
+    }
+}
+
+TEST(LegacyFiles, FilesWithoutTheirDataElementFailAndLeaveTheDocument)
+{
+    struct Case
+    {
+        const char* extension;
+        std::string text;
+        bool read;
+    };
+    for (const auto& [extension, text, read] : std::initializer_list<Case>{
+             {"vskf2", Frame("<project_notes title=\"Lost\" />"), false},
+             {"vskf2", Frame("<vesk3_data><pages><page /></pages></vesk3_data>"), false},
+             {"vskf3", Frame("<vesk_data><pages><page /></pages></vesk_data>"), false},
+             {"vskf3", "<xml><other /></xml>", false},
+             {"vskf3", "<xml><vesklund><vesk2_data", false},
+             {"vskf3", "<xml><vesk_undo page_index=\"3\" /><vesk2_data /></xml>", true},
+         }) {
+        const fs::path path = Scratch(std::string("nodata.") + extension);
+        WriteText(path, text);
+        CQN_VeskDocument document;
+        document.notes.title.Assign(u"Mine");
+        document.SetCurrentPage(document.AppendPage(std::make_unique<CQN_VeskPage>(&document)));
+        document.GetPage(0)->GetRoot()->AddChild(Square(0, 0, 10));
+        VskfError error = VskfError::None;
+        EXPECT_EQ(Open(path, document, 0, &error), read) << text;
+        if (read)
+            continue;
+        EXPECT_EQ(error, VskfError::NotLoadable) << text;
+        EXPECT_EQ(document.notes.title.ToUtf8(), "Mine") << text;
+        ASSERT_EQ(document.PageCount(), 1u) << text;
+        EXPECT_EQ(document.GetPage(0)->GetRoot()->GetChildCount(), 1u) << text;
+    }
+}
+
+TEST(LegacyFiles, ANewDocumentSavedAsVersion3HasTheFrameOfTheFormat)
+{
+    CQN_VeskDocument document;
+    document.zoom = 1;
+    document.SetCurrentPage(document.AppendPage(std::make_unique<CQN_VeskPage>(&document)));
+    const fs::path path = Scratch("new.vskf3");
+    ASSERT_TRUE(Save(path, document, VskfWriteNoPreview | VskfWriteNoNotesFlag));
+    const std::string text = Slurp(path);
+    EXPECT_NE(text.find("<vesk3_data mat_wu=\"12000\" mat_hu=\"12000\" material_wu=\"12000\" material_hu=\"12000\" "
+                        "mat_orientation=\"vertical\" mat_units=\"in\" mat_zoom=\"1\" tool_type=\"arrow\" >"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(text.ends_with("</vesklund>\n\n</xml>\n")) << text;
+    EXPECT_EQ(text.find("project_notes"), std::string::npos);
+    EXPECT_EQ(std::system(("xmllint --noout " + path.string()).c_str()), 0) << text;
+
+    // A tool without a word is written empty and leaves the reader's tool.
+    document.tool_id = 21;
+    ASSERT_TRUE(Save(path, document));
+    EXPECT_NE(Slurp(path).find("tool_type=\"\""), std::string::npos);
+    CQN_VeskDocument back;
+    back.tool_id = 2;
+    ASSERT_TRUE(Open(path, back));
+    EXPECT_EQ(back.tool_id, 0) << "the reset's arrow";
+
+    // A save that cannot be written reports it and keeps the old file.
+    const fs::path blocked = Scratch("blocked-folder");
+    fs::create_directories(blocked / "kept.vskf3");
+    EXPECT_FALSE(Save(blocked / "kept.vskf3", document));
+    EXPECT_TRUE(fs::is_directory(blocked / "kept.vskf3"));
+}
+
+TEST(LegacyFiles, PagesJoinReplaceOrUpdateTheDocumentByTheReadOptions)
+{
+    const fs::path path = Scratch("Sample Cards.vskf3");
+    auto shapePage = [](int id, const char* name) {
+        return "<page id=\"" + std::to_string(id) + "\" name=\"" + name +
+               "\" ><objects><shape id=\"" + std::to_string(100 + id) +
+               "\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" pts=\"Mp:0,0 Lp:10,0 Lp:10,10 Z;\"/>"
+               "</path_list></shape></objects></page>";
+    };
+    WriteText(path, Frame("<project_notes title=\"Cards\" /><vesk3_data mat_wu=\"24000\"><pages current=\"0\">" +
+                          shapePage(1, "Front") + shapePage(2, "Back") + "</pages></vesk3_data>"));
+
+    // Added to a document whose one page is empty: that page is replaced.
+    CQN_VeskDocument empty;
+    empty.notes.title.Assign(u"Mine");
+    empty.SetCurrentPage(empty.AppendPage(std::make_unique<CQN_VeskPage>(&empty)));
+    ASSERT_TRUE(Open(path, empty, VskfReadFlagMerge));
+    ASSERT_EQ(empty.PageCount(), 2u);
+    EXPECT_EQ(empty.GetPage(0)->name.ToUtf8(), "Front (Sample Cards)");
+    EXPECT_EQ(empty.GetPage(1)->name.ToUtf8(), "Back (Sample Cards)");
+    EXPECT_EQ(empty.GetCurrentPageIndex(), 1);
+    EXPECT_EQ(empty.notes.title.ToUtf8(), "Mine") << "the open document keeps its notes";
+    EXPECT_EQ(empty.mat_wu, 12000) << "and its mat";
+    EXPECT_NE(empty.GetPage(0)->GetId(), empty.GetPage(1)->GetId());
+    EXPECT_TRUE(empty.page_name_suffix.IsEmpty());
+
+    // Added to a document with a design: both pages are appended, with ids of their own.
+    CQN_VeskDocument full;
+    full.SetCurrentPage(full.AppendPage(std::make_unique<CQN_VeskPage>(&full)));
+    full.GetPage(0)->GetRoot()->AddChild(Square(0, 0, 5));
+    const std::int32_t firstId = full.GetPage(0)->GetId();
+    ASSERT_TRUE(Open(path, full, VskfReadFlagMerge));
+    ASSERT_EQ(full.PageCount(), 3u);
+    std::set<std::int32_t> ids;
+    for (const auto& page : full.Pages())
+        ids.insert(page->GetId());
+    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_EQ(full.GetPage(0)->GetId(), firstId);
+    EXPECT_EQ(full.GetCurrentPageIndex(), 2);
+
+    // Page update: the page of the same id is replaced; a page of no id there is dropped.
+    CQN_VeskDocument updated;
+    updated.SetCurrentPage(updated.AppendPage(std::make_unique<CQN_VeskPage>(&updated)));
+    updated.GetPage(0)->id = 2;
+    ASSERT_TRUE(Open(path, updated, VskfReadFlagUpdatePages));
+    ASSERT_EQ(updated.PageCount(), 1u);
+    EXPECT_EQ(updated.GetPage(0)->name.ToUtf8(), "Back");
+    EXPECT_EQ(updated.GetPage(0)->GetRoot()->GetChildCount(), 1u);
+
+    // Repeated ids in one file still give pages of their own ids.
+    const fs::path twins = Scratch("twins.vskf3");
+    WriteText(twins, Frame("<vesk3_data><pages>" + shapePage(1, "A") + shapePage(1, "B") + "</pages></vesk3_data>"));
+    CQN_VeskDocument twin;
+    ASSERT_TRUE(Open(twins, twin));
+    ASSERT_EQ(twin.PageCount(), 2u);
+    EXPECT_NE(twin.GetPage(0)->GetId(), twin.GetPage(1)->GetId());
+    EXPECT_GT(twin.next_page_id, std::max(twin.GetPage(0)->GetId(), twin.GetPage(1)->GetId()));
+}
+
+TEST(LegacyFiles, EarlyFoldersGatherTheirMembersAndListsGoOnPastWhatTheySkip)
+{
+    const fs::path path = Scratch("folders.vskf2");
+    auto shape = [](int id, int x) {
+        return "<shape id=\"" + std::to_string(id) +
+               "\"><outlines><path i=\"1\" t=\"u\"><pt x=\"" + std::to_string(x) +
+               "\" y=\"0\" t=\"l\" /><pt x=\"" + std::to_string(x + 10) + "\" y=\"10\" t=\"l\" /></path></outlines></shape>";
+    };
+    WriteText(path, Frame("<vesk_data mat_zoom=\"0\"><pages><page id=\"1\" name=\"E\"><layers>"
+                          "<layer_folder name=\"F\"><objects>"
+                          "<group id=\"50\"><obj id=\"11\" /><obj id=\"12\" /><obj id=\"50\" /></group>"
+                          "</objects><layers>"
+                          "<layer name=\"a\"><objects>" + shape(11, 0) + "<group_path />" + shape(12, 20) +
+                          "<group_text />" + shape(13, 40) + "</objects></layer>"
+                          "</layers></layer_folder>"
+                          "</layers></page></pages></vesk_data>"));
+    CQN_VeskDocument document;
+    document.zoom = 2;
+    ASSERT_TRUE(Open(path, document));
+    EXPECT_DOUBLE_EQ(document.zoom, 2) << "a zoom that is no positive number is ignored";
+    ASSERT_EQ(document.PageCount(), 1u);
+    const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 1u);
+    const CQN_VeskObject& folder = *root.GetChild(0);
+    EXPECT_EQ(folder.GetKind(), ObjectKind::Layer);
+    EXPECT_EQ(folder.name.ToUtf8(), "F");
+    ASSERT_EQ(folder.GetChildCount(), 2u) << "the group, and the shape no group lists";
+    const CQN_VeskObject& group = *folder.GetChild(0);
+    EXPECT_EQ(group.GetKind(), ObjectKind::Group);
+    EXPECT_EQ(group.GetId(), 50);
+    ASSERT_EQ(group.GetChildCount(), 2u) << "both members, and never the group itself";
+    EXPECT_EQ(group.GetChild(0)->GetId(), 11);
+    EXPECT_EQ(group.GetChild(1)->GetId(), 12);
+    EXPECT_EQ(folder.GetChild(1)->GetId(), 13) << "objects after a group path and an unreadable text";
+    EXPECT_EQ(folder.GetChild(1)->name.ToUtf8(), "a");
+}
+
+TEST(LegacyFiles, GroupsOfAPageGatherTheirMembersById)
+{
+    const fs::path path = Scratch("groups.vskf2");
+    auto layer = [](const std::string& objects) {
+        return "<layer name=\"x\"><objects>" + objects + "</objects></layer>";
+    };
+    const std::string outline = "<outlines><path><pt x=\"0\" y=\"0\" /><pt x=\"5\" y=\"5\" /></path></outlines>";
+    WriteText(path, Frame("<vesk2_data><pages><page id=\"1\"><layers>" +
+                          layer("<shape id=\"21\">" + outline + "</shape><shape id=\"22\">" + outline + "</shape>") +
+                          layer("<shape id=\"23\">" + outline + "</shape>") +
+                          "</layers><groups><group id=\"30\"><obj id=\"23\" /><obj id=\"21\" /><obj id=\"99\" />"
+                          "</group></groups></page></pages></vesk2_data>"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(Open(path, document));
+    const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 2u);
+    EXPECT_EQ(root.GetChild(0)->GetId(), 22);
+    const CQN_VeskObject& group = *root.GetChild(1);
+    EXPECT_EQ(group.GetKind(), ObjectKind::Group);
+    ASSERT_EQ(group.GetChildCount(), 2u);
+    EXPECT_EQ(group.GetChild(0)->GetId(), 23);
+    EXPECT_EQ(group.GetChild(1)->GetId(), 21);
 }
