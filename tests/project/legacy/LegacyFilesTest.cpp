@@ -7,7 +7,9 @@
 
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "imaging/Image.h"
 #include "model/group/ObjectGroup.h"
+#include "model/image/ObjectImage.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
 #include "model/object/ObjectShape.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -369,4 +372,181 @@ TEST(LegacyFiles, GroupsOfAPageGatherTheirMembersById)
     ASSERT_EQ(group.GetChildCount(), 2u);
     EXPECT_EQ(group.GetChild(0)->GetId(), 23);
     EXPECT_EQ(group.GetChild(1)->GetId(), 21);
+}
+
+namespace {
+
+std::string WriteOutlines(CQN_VeskVskfV2& format, CQN_VeskObject& object)
+{
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    EXPECT_TRUE(writer.OpenMemory(options));
+    format.WriteOutlines(object, writer);
+    writer.Close();
+    return std::string(writer.Text());
+}
+
+void ReadOutlinesInto(CQN_VeskVskfV2& format, CQN_VeskObject& object, const std::string& xml)
+{
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(xml));
+    EXPECT_TRUE(format.ReadPathList(object, reader.GetRoot()));
+}
+
+std::unique_ptr<CQN_VeskObject> ReadElement(CQN_VeskVskf& format, const std::string& xml)
+{
+    CQN_XmlReader reader;
+    EXPECT_TRUE(reader.LoadFromMemory("<objects>" + xml + "</objects>"));
+    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
+    auto object = format.MakeObjectOfElement(element.Name());
+    EXPECT_TRUE(format.ReadObject(*object, element));
+    return object;
+}
+
+} // namespace
+
+TEST(LegacyOutlines, WrittenOffsetsComeOffAgainAndNumbersStayPlain)
+{
+    CQN_VeskObjectShape shape;
+    CQN_VeskPathList& list = shape.path_list;
+    list.MoveTo(10.5, 20.25);
+    list.LineTo(300, 20.25);
+    list.GetCurrentPath()->CurveTo(310, 40, 320, 80, 300, 120);
+    list.GetCurrentPath()->GetNode(4)->nodeType = PathNodeType::Smooth;
+    list.EndPath(0);
+    list.MoveTo(-0.00001, 1234567.5);
+    list.LineTo(50, 60);
+    list.EndPath(0);
+    list.GetPath(1)->containment = PathContainment::Inner;
+
+    CQN_VeskVskfV2 format;
+    format.SeedKeys(7);
+    const std::string first = WriteOutlines(format, shape);
+    const std::string second = WriteOutlines(format, shape);
+    EXPECT_NE(first, second) << "each writing draws its keys";
+    EXPECT_EQ(first.find("e-"), std::string::npos) << "no exponent in any coordinate: " << first;
+    EXPECT_EQ(first.find("e+"), std::string::npos) << first;
+    EXPECT_EQ(first.find("emx=\"0\""), std::string::npos);
+    EXPECT_NE(first.find("t=\"co\""), std::string::npos);
+    for (const std::string& text : {first, second}) {
+        CQN_VeskObjectShape back;
+        ReadOutlinesInto(format, back, text);
+        ASSERT_EQ(back.path_list.GetCount(), 2u);
+        for (std::size_t p = 0; p < 2; ++p) {
+            const CQN_VeskPath& made = *list.GetPath(p);
+            const CQN_VeskPath& read = *back.path_list.GetPath(p);
+            EXPECT_EQ(read.containment, made.containment);
+            ASSERT_EQ(read.GetNodeCount(), made.GetNodeCount()) << p;
+            for (std::size_t n = 0; n < made.GetNodeCount(); ++n) {
+                EXPECT_NEAR(read.GetNode(n)->x, made.GetNode(n)->x, 1e-4) << p << "/" << n;
+                EXPECT_NEAR(read.GetNode(n)->y, made.GetNode(n)->y, 1e-4) << p << "/" << n;
+                EXPECT_EQ(read.GetNode(n)->kind, made.GetNode(n)->kind) << p << "/" << n;
+            }
+            EXPECT_EQ(read.GetNode(read.GetNodeCount() - 1)->nodeType,
+                      made.GetNode(made.GetNodeCount() - 1)->nodeType);
+        }
+    }
+}
+
+TEST(LegacyOutlines, HandWrittenPointsMakeTheirPaths)
+{
+    struct Case
+    {
+        std::string points;
+        std::vector<std::pair<double, double>> nodes; ///< anchors and controls in order
+        bool closed;
+    };
+    for (const auto& [points, nodes, closed] : std::initializer_list<Case>{
+             {"<pt x=\"1\" y=\"2\" t=\"c\" /><pt x=\"3\" y=\"4\" t=\"l\" />", {{1, 2}, {3, 4}}, false},
+             {"<pt x=\"0\" y=\"0\" /><pt x=\"5\" y=\"0\" t=\"co\" /><pt x=\"9\" y=\"9\" />"
+              "<pt x=\"20\" y=\"0\" />",
+              {{0, 0}, {20, 0}},
+              false},
+             {"<pt x=\"0\" y=\"0\" /><pt x=\"0\" y=\"5\" t=\"co\" /><pt x=\"5\" y=\"5\" t=\"co\" />"
+              "<pt x=\"5\" y=\"0\" /><pt x=\"0.2\" y=\"0.2\" />",
+              {{0, 0}, {0, 5}, {5, 5}, {5, 0}, {0, 0}},
+              true},
+             {"", {}, false},
+         }) {
+        CQN_VeskVskfV2 format;
+        CQN_VeskObjectShape shape;
+        // Keys on the path but none on the element: plain coordinates.
+        ReadOutlinesInto(format, shape, "<outlines emw=\"2\"><path i=\"1\" s=\"40\" t=\"e\">" + points + "</path>"
+                                        "<other /></outlines>");
+        EXPECT_DOUBLE_EQ(shape.stored_scale_x, 2);
+        if (nodes.empty()) {
+            EXPECT_EQ(shape.path_list.GetCount(), 0u) << "a path without points adds no path";
+            continue;
+        }
+        ASSERT_EQ(shape.path_list.GetCount(), 1u) << points;
+        const CQN_VeskPath& path = *shape.path_list.GetPath(0);
+        EXPECT_EQ(path.containment, PathContainment::Only);
+        EXPECT_EQ(path.closed, closed) << points;
+        ASSERT_EQ(path.GetNodeCount(), nodes.size()) << points;
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            EXPECT_DOUBLE_EQ(path.GetNode(n)->x, nodes[n].first) << points << " " << n;
+            EXPECT_DOUBLE_EQ(path.GetNode(n)->y, nodes[n].second) << points << " " << n;
+        }
+    }
+}
+
+TEST(LegacyOutlines, Version3ReadsTheOlderLayoutOfItsVesk2Data)
+{
+    // Written by our older-layout writer, so the keys are ours and come off.
+    CQN_VeskVskfV2 writer;
+    auto square = Square(0, 0, 96);
+    const std::string outlines = WriteOutlines(writer, *square);
+    const fs::path path = Scratch("older.vskf3");
+    WriteText(path, Frame("<vesk2_data><pages><page id=\"1\" color=\"255\"><layers><layer name=\"Q\" locked=\"true\">"
+                          "<objects><shape><transform g=\"10\" h=\"20\" />" + outlines +
+                          "</shape></objects></layer></layers><selection><select id=\"1\" /></selection>"
+                          "</page></pages></vesk2_data>"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(Open(path, document));
+    const CQN_VeskPage& page = *document.GetPage(0);
+    EXPECT_DOUBLE_EQ(page.color.red, 1);
+    EXPECT_EQ(page.GetSelection().Count(), 0u) << "this layout selects nothing";
+    ASSERT_EQ(page.GetRoot()->GetChildCount(), 1u);
+    const CQN_VeskObject& shape = *page.GetRoot()->GetChild(0);
+    EXPECT_EQ(shape.name.ToUtf8(), "Q");
+    EXPECT_TRUE(shape.IsLocked());
+    ExpectBounds(shape, 10, 20, 106, 116);
+}
+
+TEST(LegacyImages, OlderPixelRowsAndStrayFileNamesGiveAPictureOrThePlaceholder)
+{
+    struct Case
+    {
+        std::string attributes;
+        int width, height, bits;
+    };
+    const std::string twelve = "AQIDBAUGBwgJCgsM"; // 12 bytes
+    const std::string eleven = "AQIDBAUGBwgJCgs="; // 11 bytes
+    const fs::path stray = Scratch("stray.png");
+    WriteText(stray, "not a picture of this run");
+    for (const auto& [attributes, width, height, bits] : std::initializer_list<Case>{
+             {"img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" + twelve + "\"", 2, 2, 24},
+             {"img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" + eleven + "\"", 2, 2, 32},
+             {"img_src=\"\" img_w=\"2000000000\" img_h=\"2000000000\" img_d=\"32\" img_data=\"" + twelve + "\"", 1, 1,
+              32},
+             {"img_src2=\"\" img_w=\"5\" img_h=\"5\" img_src_tmp=\"" + stray.string() + "\"", 1, 1, 32},
+         }) {
+        CQN_VeskVskfV2 format;
+        auto object = ReadElement(format, "<image " + attributes + " />");
+        auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->stored_file.GetPathUtf8(), stray.string()) << "a file outside the run's assets is never adopted";
+        CQN_Image pixels;
+        ASSERT_TRUE(image->DecodeStoredImage(pixels)) << attributes;
+        EXPECT_EQ(pixels.Width(), width) << attributes;
+        EXPECT_EQ(pixels.Height(), height) << attributes;
+        const std::uint8_t* bytes = pixels.Pixels();
+        const std::size_t size = std::size_t(pixels.Width()) * pixels.Height() * 4;
+        bool clear = true; // a zeroed picture is wholly transparent
+        for (std::size_t i = 3; i < size; i += 4)
+            clear = clear && bytes[i] == 0;
+        EXPECT_EQ(clear, bits != 24) << "the rows read, or a zeroed picture: " << attributes;
+    }
+    EXPECT_TRUE(fs::exists(stray));
 }
