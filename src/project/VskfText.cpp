@@ -16,6 +16,8 @@
 
 #include "foundation/xml/XmlWriter.h"
 
+#include <cmath>
+
 using vskf::Attributes;
 using vskf::Children;
 using vskf::Keyword;
@@ -125,6 +127,9 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
         a.Double(name, *field);
     g.em = 1024;
     a.Double("em", g.em);
+    // A glyph without a usable em would scale its outline to no finite place.
+    if (!(g.em > 0) || !std::isfinite(g.em))
+        g.em = 1024;
     g.ResetScale();
     a.Double("em_xmin", g.em_xmin), a.Double("em_xmax", g.em_xmax);
     a.Double("em_ymin", g.em_ymin), a.Double("em_ymax", g.em_ymax);

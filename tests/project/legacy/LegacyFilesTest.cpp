@@ -16,12 +16,16 @@
 #include "model/path/Path.h"
 #include "model/stroke/StrokeDash.h"
 
+#include "foundation/codecs/TextCodecs.h"
+#include "imaging/codecs/Png.h"
+#include "model/pattern/PatternFill.h"
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -323,10 +327,13 @@ TEST(LegacyFiles, EarlyFoldersGatherTheirMembersAndListsGoOnPastWhatTheySkip)
     };
     WriteText(path, Frame("<vesk_data mat_zoom=\"0\"><pages><page id=\"1\" name=\"E\"><layers>"
                           "<layer_folder name=\"F\"><objects>"
-                          "<group id=\"50\"><obj id=\"11\" /><obj id=\"12\" /><obj id=\"50\" /></group>"
+                          "<group id=\"50\"><obj id=\"11\" /><obj id=\"12\" /><obj id=\"50\" />"
+                          "<obj id=\"14\" /></group>"
                           "</objects><layers>"
                           "<layer name=\"a\"><objects>" + shape(11, 0) + "<group_path />" + shape(12, 20) +
                           "<group_text />" + shape(13, 40) + "</objects></layer>"
+                          "<layer_folder name=\"G\"><objects>" + shape(14, 60) + shape(15, 80) +
+                          "</objects><layers /></layer_folder>"
                           "</layers></layer_folder>"
                           "</layers></page></pages></vesk_data>"));
     CQN_VeskDocument document;
@@ -339,15 +346,20 @@ TEST(LegacyFiles, EarlyFoldersGatherTheirMembersAndListsGoOnPastWhatTheySkip)
     const CQN_VeskObject& folder = *root.GetChild(0);
     EXPECT_EQ(folder.GetKind(), ObjectKind::Layer);
     EXPECT_EQ(folder.name.ToUtf8(), "F");
-    ASSERT_EQ(folder.GetChildCount(), 2u) << "the group, and the shape no group lists";
+    ASSERT_EQ(folder.GetChildCount(), 3u) << "the group, the shape no group lists and the inner folder";
     const CQN_VeskObject& group = *folder.GetChild(0);
     EXPECT_EQ(group.GetKind(), ObjectKind::Group);
     EXPECT_EQ(group.GetId(), 50);
-    ASSERT_EQ(group.GetChildCount(), 2u) << "both members, and never the group itself";
+    ASSERT_EQ(group.GetChildCount(), 3u) << "its members, and never the group itself";
     EXPECT_EQ(group.GetChild(0)->GetId(), 11);
     EXPECT_EQ(group.GetChild(1)->GetId(), 12);
+    EXPECT_EQ(group.GetChild(2)->GetId(), 14) << "the first child of a folder";
     EXPECT_EQ(folder.GetChild(1)->GetId(), 13) << "objects after a group path and an unreadable text";
     EXPECT_EQ(folder.GetChild(1)->name.ToUtf8(), "a");
+    const CQN_VeskObject& inner = *folder.GetChild(2);
+    EXPECT_EQ(inner.name.ToUtf8(), "G");
+    ASSERT_EQ(inner.GetChildCount(), 1u) << "a folder whose first child joins a group keeps the others";
+    EXPECT_EQ(inner.GetChild(0)->GetId(), 15);
 }
 
 TEST(LegacyFiles, GroupsOfAPageGatherTheirMembersById)
@@ -549,4 +561,57 @@ TEST(LegacyImages, OlderPixelRowsAndStrayFileNamesGiveAPictureOrThePlaceholder)
         EXPECT_EQ(clear, bits != 24) << "the rows read, or a zeroed picture: " << attributes;
     }
     EXPECT_TRUE(fs::exists(stray));
+}
+
+TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
+{
+    // Two pictures a file names by the same ids keep their own bytes.
+    auto pngText = [](int width) {
+        CQN_Image picture;
+        EXPECT_TRUE(picture.Create(width, 1, 24));
+        const std::vector<std::uint8_t> png = PngEncodeToMemory(picture);
+        std::vector<std::uint8_t> text;
+        EXPECT_TRUE(Base64Encode(text, png.data(), std::uint32_t(png.size())));
+        return std::string(text.begin(), text.end());
+    };
+    auto patterned = [](const std::string& data) {
+        return "<shape fill_type=\"pattern\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
+               "pts=\"Mp:0,0 Lp:10,0 Lp:10,10 Z;\"/></path_list><pattern_fill img_data_id=\"5\" "
+               "img_data_id2=\"6\" img_data_type=\"png\" img_data=\"" + data + "\" /></shape>";
+    };
+    const fs::path path = Scratch("members.vskf3");
+    WriteText(path, Frame("<vesk3_data><pages><page id=\"1\"><objects>" + patterned(pngText(1)) +
+                          patterned(pngText(3)) + patterned(pngText(1)) +
+                          "<glyph em=\"0\" glyph_id=\"65\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
+                          "pts=\"Mp:0,0 Lp:100,0 ;\"/></path_list></glyph>"
+                          "<object_group id=\"9\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
+                          "pts=\"Mp:0,0 Lp:5,5 ;\"/></path_list>"
+                          "<shape id=\"10\"/><group_text><glyph glyph_id=\"66\" /></group_text></object_group>"
+                          "</objects></page></pages></vesk3_data>"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(Open(path, document));
+    const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 5u);
+    int widths[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(root.GetChild(i)->pattern_fill) << i;
+        CQN_Image picture;
+        ASSERT_TRUE(root.GetChild(i)->pattern_fill->DecodeImage(picture)) << i;
+        widths[i] = picture.Width();
+    }
+    EXPECT_EQ(widths[0], 1);
+    EXPECT_EQ(widths[1], 3);
+    EXPECT_EQ(widths[2], 1);
+    EXPECT_EQ(root.GetChild(0)->pattern_fill->stored_file.GetPathUtf8(),
+              root.GetChild(2)->pattern_fill->stored_file.GetPathUtf8())
+        << "equal bytes share their file";
+    const CQN_VeskBounds& glyph = root.GetChild(3)->GetVisualBounds();
+    EXPECT_TRUE(std::isfinite(glyph.x0) && std::isfinite(glyph.x1)) << "an em of 0 scales nothing to infinity";
+    const CQN_VeskObject& members = *root.GetChild(4);
+    EXPECT_EQ(members.GetKind(), ObjectKind::Group);
+    EXPECT_EQ(members.GetId(), 9);
+    ASSERT_EQ(members.GetChildCount(), 2u) << "members of every kind";
+    EXPECT_EQ(members.GetChild(0)->GetId(), 10);
+    EXPECT_EQ(members.GetChild(1)->GetKind(), ObjectKind::Text);
+    EXPECT_EQ(members.path_list.GetCount(), 1u) << "and the outline the writer put in a path list";
 }
