@@ -101,7 +101,7 @@ bool CQN_VeskVskfV2::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& do
     options_ = {.addToDocument = (flags & VskfReadFlagMerge) != 0,
                 .appendPages = (flags & VskfReadFlagAppendPages) != 0,
                 .updatePages = (flags & VskfReadFlagUpdatePages) != 0};
-    state_.readFlags = options_.addToDocument ? VskfReadMerge : 0;
+    state_.readFlags = options_.addToDocument ? std::uint32_t(VskfReadMerge) : 0u;
     CQN_XmlStreamReader reader;
     if (!reader.LoadFromFile(path)) {
         lastError_ = VskfError::NotLoadable;
