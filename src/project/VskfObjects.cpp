@@ -8,6 +8,7 @@
 #include "model/group/ObjectCanvas.h"
 #include "model/pattern/PatternFill.h"
 #include "project/VskfIo.h"
+#include "project/VskfWords.h"
 
 #include "cutters/CutMaterialPreset.h"
 #include "model/gradient/Gradient.h"
@@ -35,37 +36,12 @@ using vskf::Children;
 using vskf::Keyword;
 using vskf::Next;
 using vskf::WordOf;
+using namespace vskf::words;
 
 namespace {
 
-constexpr Keyword<FillType> kFillTypes[] = {
-    {"none", FillType::None}, {"color", FillType::Color}, {"pattern", FillType::Pattern}, {"gradient", FillType::Gradient}};
-constexpr Keyword<StrokeType> kStrokeTypes[] = {
-    {"none", StrokeType::None}, {"color", StrokeType::Color}, {"pen", StrokeType::Pen}};
 constexpr Keyword<StrokeCap> kCaps[] = {{"b", StrokeCap::Butt}, {"r", StrokeCap::Round}, {"s", StrokeCap::Square}};
 constexpr Keyword<StrokeJoin> kJoins[] = {{"m", StrokeJoin::Miter}, {"r", StrokeJoin::Round}, {"b", StrokeJoin::Bevel}};
-/// In file order: V4 writes the first seven, V5 nine, V6 all ten.
-constexpr Keyword<CutStyle> kCutStyles[] = {
-    {"cut", CutStyle::Cut},
-    {"draw", CutStyle::Draw},
-    {"score", CutStyle::Score},
-    {"printcut_cut", CutStyle::PrintCutCut},
-    {"printcut_print", CutStyle::PrintCutPrint},
-    {"colorlayerkey_cut", CutStyle::ColorLayerKeyCut},
-    {"flexcut", CutStyle::FlexCut},
-    {"flexcutdorsk", CutStyle::FlexCutDorsk},
-    {"creasing", CutStyle::Creasing},
-    {"none", CutStyle::None},
-};
-constexpr Keyword<ObjectStyle> kStyles[] = {{"normal", ObjectStyle::Normal},
-                                            {"shadow", ObjectStyle::Shadow},
-                                            {"blackout", ObjectStyle::Blackout},
-                                            {"shadow_blackout", ObjectStyle::ShadowBlackout},
-                                            {"mixed", ObjectStyle::Mixed}};
-constexpr Keyword<ShadowType> kShadowTypes[] = {
-    {"straight", ShadowType::Straight}, {"rounded", ShadowType::Rounded}, {"pointed", ShadowType::Pointed}};
-constexpr Keyword<RotateType> kRotateTypes[] = {
-    {"angle", RotateType::Angle}, {"skew", RotateType::Skew}, {"mixed", RotateType::Mixed}};
 constexpr Keyword<ClipMode> kClipModes[] = {{"n", ClipMode::None}, {"p", ClipMode::Parent}, {"m", ClipMode::Mask}};
 constexpr Keyword<FillRule> kFillRules[] = {{"evenodd", FillRule::EvenOdd}, {"nonzero", FillRule::NonZero}};
 
@@ -133,8 +109,6 @@ void ReadColor(Attributes& a, const char* prefix, int version, CQN_Color& color)
         color = ColorFromNumber(number);
 }
 
-constexpr const char* kDashNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
-                                       "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
 
 /// A `shape` or `group` written directly inside a container: a new shape or group.
 std::unique_ptr<CQN_VeskObject> DirectMember(bool group)

@@ -8,6 +8,7 @@
 #include "project/VskfFront.h"
 #include "project/VskfInternal.h"
 #include "project/VskfIo.h"
+#include "project/VskfWords.h"
 
 #include "document/CurrentCutter.h"
 #include "document/Document.h"
@@ -26,13 +27,10 @@ using vskf::Attributes;
 using vskf::Keyword;
 using vskf::Next;
 using vskf::WordOf;
+using namespace vskf::words;
 
 namespace {
 
-constexpr Keyword<MatOrientation> kOrientations[] = {{"horizontal", MatOrientation::Horizontal},
-                                                     {"vertical", MatOrientation::Vertical}};
-constexpr Keyword<DocumentUnit> kUnits[] = {
-    {"in", DocumentUnit::Inch}, {"mm", DocumentUnit::Millimetre}, {"cm", DocumentUnit::Centimetre}};
 /// The tools that versions 2 and 3 have words for, by id.
 constexpr Keyword<std::int32_t> kTools[] = {{"arrow", 0},     {"arrow_node", 1}, {"text", 2},     {"text_vert", 3},
                                             {"text_path", 4}, {"text_circle", 5}, {"zoom", 6},    {"zoom_out", 7},
@@ -46,29 +44,12 @@ struct MatChoice
 };
 constexpr MatChoice kMatChoices[] = {{"12x6", 0, 12, 6}, {"12x12", 1, 12, 12}, {"24x12", 2, 24, 12}};
 
-std::int32_t HighestPageId(const CQN_VeskDocument& document)
-{
-    std::int32_t highest = 0;
-    for (const auto& page : document.Pages())
-        highest = std::max(highest, page->GetId());
-    return highest;
-}
-
 bool HasPageId(const CQN_VeskDocument& document, std::int32_t pageId)
 {
     for (const auto& page : document.Pages())
         if (page->GetId() == pageId)
             return true;
     return false;
-}
-
-/// Gives every object below `object` an id no object has had, so that pages
-/// joining a document cannot repeat the ids of the pages there.
-void RenumberTree(CQN_VeskObject& object)
-{
-    object.id = ObjectIdCounter++;
-    for (const auto& child : object.Children())
-        RenumberTree(*child);
 }
 
 void ReadToolType(Attributes& a, CQN_VeskDocument& d)
@@ -315,7 +296,7 @@ void CQN_VeskVskfV2::FinishDocument(CQN_VeskDocument& d)
     }
     d.UpdateCuttableArea();
     // Above every page id in use, not only those of this file.
-    d.next_page_id = std::max(state_.highestPageId, HighestPageId(d)) + 1;
+    d.next_page_id = std::max(state_.highestPageId, vskf::HighestPageId(d)) + 1;
 }
 
 // === Page lists ================================================================================
@@ -342,9 +323,9 @@ bool CQN_VeskVskfV2::PlacePage(CQN_VeskDocument& d, std::unique_ptr<CQN_VeskPage
     // fresh object ids, and one repeating a page id in use a fresh page id.
     if (options_.addToDocument && page->GetRoot())
         for (const auto& object : page->GetRoot()->Children())
-            RenumberTree(*object);
+            vskf::RenumberTree(*object);
     if (!replaceEmpty && HasPageId(d, page->GetId())) {
-        page->id = std::max(d.next_page_id, HighestPageId(d) + 1);
+        page->id = std::max(d.next_page_id, vskf::HighestPageId(d) + 1);
         d.next_page_id = page->id + 1;
     }
     if (replaceEmpty) {

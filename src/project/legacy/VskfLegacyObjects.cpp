@@ -4,6 +4,7 @@
 #include "project/legacy/VskfLegacy.h"
 
 #include "project/VskfIo.h"
+#include "project/VskfWords.h"
 
 #include "imaging/Image.h"
 #include "model/group/ObjectGroup.h"
@@ -26,35 +27,9 @@ using vskf::Children;
 using vskf::Keyword;
 using vskf::Next;
 using vskf::WordOf;
+using namespace vskf::words;
 
 namespace {
-
-/// In file order; version 2 knows the first three.
-constexpr Keyword<FillType> kFillTypes[] = {
-    {"none", FillType::None}, {"color", FillType::Color}, {"pattern", FillType::Pattern}, {"gradient", FillType::Gradient}};
-constexpr Keyword<StrokeType> kStrokeTypes[] = {
-    {"none", StrokeType::None}, {"color", StrokeType::Color}, {"pen", StrokeType::Pen}};
-/// In file order; version 2 knows the first five, version 3 all six.
-constexpr Keyword<CutStyle> kCutStyles[] = {
-    {"cut", CutStyle::Cut},
-    {"draw", CutStyle::Draw},
-    {"score", CutStyle::Score},
-    {"printcut_cut", CutStyle::PrintCutCut},
-    {"printcut_print", CutStyle::PrintCutPrint},
-    {"colorlayerkey_cut", CutStyle::ColorLayerKeyCut},
-};
-constexpr Keyword<ObjectStyle> kStyles[] = {{"normal", ObjectStyle::Normal},
-                                            {"shadow", ObjectStyle::Shadow},
-                                            {"blackout", ObjectStyle::Blackout},
-                                            {"shadow_blackout", ObjectStyle::ShadowBlackout},
-                                            {"mixed", ObjectStyle::Mixed}};
-constexpr Keyword<ShadowType> kShadowTypes[] = {
-    {"straight", ShadowType::Straight}, {"rounded", ShadowType::Rounded}, {"pointed", ShadowType::Pointed}};
-constexpr Keyword<RotateType> kRotateTypes[] = {
-    {"angle", RotateType::Angle}, {"skew", RotateType::Skew}, {"mixed", RotateType::Mixed}};
-
-constexpr const char* kDashNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
-                                       "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
 
 /// What a stored shadow size is divided by into inches: version 3 keeps
 /// twentieths, version 2 points, and fifths of points for glyphs.
