@@ -619,7 +619,7 @@ TEST(ProjectWholeDocument, Version2KeepsItsPagesObjectsAndLayers)
     Everything made = MakeEverything(stones);
     CQN_VeskDocument& document = *made.document;
     CQN_VeskObject* shapes = document.GetPage(0)->GetRoot()->GetChild(0);
-    shapes->GetChild(8)->Translate(30, 12, 0);
+    shapes->GetChild(8)->Translate(0.5, 0.25, TransformStore);
     shapes->GetChild(8)->SetVisible(false);
     shapes->GetChild(9)->shadow_size = 0.25;
     std::string text;
@@ -644,6 +644,9 @@ TEST(ProjectWholeDocument, Version2KeepsItsPagesObjectsAndLayers)
     EXPECT_EQ(readShapes.GetChild(10)->GetKind(), ObjectKind::Group);
     EXPECT_EQ(readShapes.GetChild(10)->GetChildCount(), 2u);
     EXPECT_EQ(readShapes.GetChild(11)->GetKind(), ObjectKind::Image);
+    EXPECT_NEAR(readShapes.GetChild(11)->transform.m[0][0], shapes->GetChild(11)->transform.m[0][0], 1e-4)
+        << "a picture keeps the transform that places its pixels";
+    ExpectSameBounds(*shapes->GetChild(11), *readShapes.GetChild(11), "picture");
     const CQN_VeskObject& readTexts = *root.GetChild(1);
     ASSERT_EQ(readTexts.GetChildCount(), 3u);
     EXPECT_EQ(readTexts.GetChild(0)->GetChildCount(), 2u) << "the glyphs";

@@ -7,6 +7,7 @@
 #include "document/page/Page.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
 #include "model/path/PathList.h"
 
 #include "foundation/crypto/SealedBuffer.h"
@@ -97,6 +98,9 @@ void CQN_VeskObjectExporterVesk2::WriteObject(CQN_VeskObject& object, CQN_XmlWri
     // The outline as drawn, written at its positions under an identity transform.
     CQN_VeskObjectShape shape;
     shape.path_list.AppendCopiesOf(effective);
+    for (std::size_t p = 0; p < shape.path_list.GetCount(); ++p)
+        for (CQN_VeskPathNode& node : shape.path_list.GetPath(p)->Nodes())
+            node.SetBoth(node.x, node.y);
     const std::uint32_t color = ColorNumber(object.fill_color);
     w.PutString("<layer id=\"").PutInt(nextLayerId_++);
     w.PutString("\" stype=\"shape\" name=\""), w.WriteTextString(object.name);

@@ -66,7 +66,6 @@ public:
     bool ReadGroup(CQN_VeskObject& object, const vskf::Element& element) override;
     bool ReadGroupPath(CQN_VeskObjectGroupPath&, CQN_XmlNode) override { return false; }
     void WriteGroup(CQN_VeskObject& object, CQN_XmlWriter& writer) override;
-    void WriteTransform(const CQN_VeskObject& object, CQN_XmlWriter& writer) override;
     void WriteGradientFill(const CQN_VeskObject&, CQN_XmlWriter&) override {}
     bool ReadGradientFill(CQN_VeskGradient&, CQN_XmlNode) override { return false; }
     void WriteTiles(CQN_VeskPage&, CQN_XmlWriter&) override {}
@@ -74,8 +73,9 @@ public:
     bool ReadImageData(CQN_VeskObjectImage& image, CQN_XmlNode element) override;
 
     /// The `outlines` element: every path of the object with one `pt` per
-    /// node at its position. The version-2 design file exporter writes its
-    /// shapes with it.
+    /// node at its base position, which the readers transform by the
+    /// object's transform. The version-2 design file exporter writes its
+    /// shapes with it, under an identity transform.
     void WritePathList(CQN_VeskObject& object, CQN_XmlWriter& writer) override;
     /// `outlines`, and `path_list` where a file carries one instead.
     bool ReadPathList(CQN_VeskObject& object, CQN_XmlNode element) override;
@@ -121,8 +121,8 @@ protected:
     /// top-level object, which the layer reader makes a top-level object again.
     void WriteLayers(CQN_VeskPage& page, CQN_XmlWriter& writer);
     void WriteLayerOf(CQN_VeskObject& object, CQN_XmlWriter& writer);
-    /// The outline writer of the older layout: positions (version 2) or base positions.
-    void WriteOutlinesAt(CQN_VeskObject& object, CQN_XmlWriter& writer, bool basePositions);
+    /// The outline writer of the older layout.
+    void WriteOutlinesOf(CQN_VeskObject& object, CQN_XmlWriter& writer);
     bool ReadOutlines(CQN_VeskObject& object, CQN_XmlNode element);
 
     void FinishDocument(CQN_VeskDocument& document);

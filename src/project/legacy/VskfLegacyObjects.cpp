@@ -184,17 +184,6 @@ void CQN_VeskVskfV2::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& w)
     WriteObjectRef(object, w);
 }
 
-void CQN_VeskVskfV2::WriteTransform(const CQN_VeskObject& object, CQN_XmlWriter& w)
-{
-    // Version 2 writes positions, which its readers take as base positions
-    // and transform again: the transform written is the identity.
-    if (GetVersion() == 2) {
-        w.PutString("<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"0\" h=\"0\" i=\"1\" />\n");
-        return;
-    }
-    CQN_VeskVskf::WriteTransform(object, w);
-}
-
 void CQN_VeskVskfV2::WriteGroup(CQN_VeskObject& object, CQN_XmlWriter& w)
 {
     w.PutString("<group ");

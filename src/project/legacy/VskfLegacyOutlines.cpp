@@ -38,17 +38,17 @@ int IndexOfLetter(const std::u16string& text, const char* letters, int count)
 
 void CQN_VeskVskfV2::WritePathList(CQN_VeskObject& object, CQN_XmlWriter& w)
 {
-    WriteOutlinesAt(object, w, GetVersion() != 2);
+    WriteOutlinesOf(object, w);
 }
 
 void CQN_VeskVskfV3::WritePathList(CQN_VeskObject& object, CQN_XmlWriter& w)
 {
     if (InLayout2())
-        return WriteOutlinesAt(object, w, true);
+        return WriteOutlinesOf(object, w);
     CQN_VeskVskf::WritePathList(object, w);
 }
 
-void CQN_VeskVskfV2::WriteOutlinesAt(CQN_VeskObject& object, CQN_XmlWriter& w, bool basePositions)
+void CQN_VeskVskfV2::WriteOutlinesOf(CQN_VeskObject& object, CQN_XmlWriter& w)
 {
     const VskfPathKeyConstants& keys = Row().keys;
     const std::uint32_t listKey = DrawListKey();
@@ -77,9 +77,9 @@ void CQN_VeskVskfV2::WriteOutlinesAt(CQN_VeskObject& object, CQN_XmlWriter& w, b
             ++index;
             const vskf::PathOffsets off = vskf::PathNodeOffsets(keys, listKey, pathKey, index);
             w.PutString("<pt i=\"").PutUInt(index).PutString("\" x=\"");
-            coordinate(basePositions ? node.bx : node.x, base.x + off.x);
+            coordinate(node.bx, base.x + off.x);
             w.PutString("\" y=\"");
-            coordinate(basePositions ? node.by : node.y, base.y + off.y);
+            coordinate(node.by, base.y + off.y);
             w.PutString("\" t=\"").PutString(node.IsControl() ? "co" : node.IsAnchor() ? "l" : "");
             w.PutString("\" a=\"");
             const int type = static_cast<int>(node.nodeType);
