@@ -7,6 +7,7 @@
 #include "BenchPrograms.h"
 
 #include "project/VskfFront.h"
+#include "project/legacy/VskfLegacy.h"
 
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -74,12 +75,18 @@ public:
     ProjectFiles& operator=(const ProjectFiles&) = delete;
 
     explicit ProjectFiles(Design design) : ProjectFiles() { design_ = design; }
+    /// Files of an older version, by their extension ("vskf3").
+    explicit ProjectFiles(std::string extension) : ProjectFiles()
+    {
+        RegisterLegacyProjectFormats23();
+        extension_ = std::move(extension);
+    }
 
     [[nodiscard]] Design Kind() const { return design_; }
 
     std::string ScratchFile(int count) const
     {
-        return (folder_ / ("bench-project-" + std::to_string(count) + ".vdn6")).string();
+        return (folder_ / ("bench-project-" + std::to_string(count) + "." + extension_)).string();
     }
 
     /// The design saved once, for the readers to open.
@@ -99,6 +106,7 @@ private:
     std::filesystem::path folder_;
     std::map<int, std::string> saved_;
     Design design_ = Design::Circles;
+    std::string extension_ = "vdn6";
 };
 
 double OpenSeconds(ProjectFiles& files, int count)
@@ -154,6 +162,14 @@ void RegisterBench_Project(BenchSuite& suite)
     suite.Add("project: saving ten times the shapes (2,000 to 20,000)", 15.0, [] {
         ProjectFiles files;
         return SaveSeconds(files, 20000) / SaveSeconds(files, 2000);
+    });
+    suite.Add("project: opening a version-3 file of 20,000 shapes against parsing the file alone", 3.0, [] {
+        ProjectFiles files("vskf3");
+        return OpenSeconds(files, 20000) / ParseSeconds(files, 20000);
+    });
+    suite.Add("project: opening a version-3 file of ten times the shapes (2,000 to 20,000)", 15.0, [] {
+        ProjectFiles files("vskf3");
+        return OpenSeconds(files, 20000) / OpenSeconds(files, 2000);
     });
     suite.Add("project: opening 20,000 curved paths of one import against xmllint --noout", 2.0, [] {
         ProjectFiles files(Design::ImportedCurves);

@@ -34,6 +34,7 @@
 #include "project/ProjectPageCodec.h"
 #include "project/VskfFront.h"
 #include "project/VskfState.h"
+#include "project/legacy/VskfLegacy.h"
 #include "project/legacy/v1/VskfV1.h"
 #include "document/datasource/DataSourceFile.h"
 #include "document/datasource/DataSourceList.h"
@@ -151,6 +152,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
         importers.Register({format.key}, [&format] { return std::make_unique<CQN_VeskObjectImporterEmbroidery>(format); });
     importers.Register({"pdf"}, [] { return std::make_unique<CQN_VeskObjectImporterPdf>(); });
     RegisterProjectPageCodec(); // undo snapshots and autosave
+    RegisterLegacyProjectFormats23();
     PageOperations().groupObjects = [](const std::vector<CQN_VeskObject*>& objects) -> std::unique_ptr<CQN_VeskObject> {
         return GroupObjects(objects);
     };

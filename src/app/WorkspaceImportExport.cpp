@@ -22,6 +22,7 @@
 #include "formats/pdf/ImporterPdf.h"
 #include "formats/plot/ExporterPlt.h"
 #include "formats/svg/ExporterSvg.h"
+#include "formats/vesk2/ExporterVesk2.h"
 #include "formats/image/ImageRender.h"
 #include "imaging/Image.h"
 #include "model/image/ObjectImage.h"
@@ -408,6 +409,7 @@ void RegisterExporters(CQN_VeskExporterRegistry& exporters)
     exporters.Register({"nc"}, [] { return std::make_unique<CQN_VeskObjectExporterGCode>(); });
     exporters.Register({"fcm"}, [] { return std::make_unique<CQN_VeskObjectExporterFcm>(); });
     exporters.Register({"pdf"}, [] { return std::make_unique<CQN_VeskObjectExporterPdf>(); });
+    exporters.Register({"vskf2"}, [] { return std::make_unique<CQN_VeskObjectExporterVesk2>(); });
 }
 
 bool CQN_VeskWorkspaceUI::CanExport(ExportFormat format) const

@@ -52,6 +52,8 @@ struct CQN_VeskProjectNotes;
 /// Flags of `CQN_VeskVskf::ReadDocument`.
 enum VskfReadFlag : unsigned {
     VskfReadFlagMerge = 0x01,            ///< import into the document given, which keeps its mat and notes
+    VskfReadFlagAppendPages = 0x02,      ///< versions 2 and 3: every page read is appended
+    VskfReadFlagUpdatePages = 0x04,      ///< versions 2 and 3: pages replace the document's pages of their ids
     VskfReadFlagReplaceEmptyPage = 0x08, ///< with merging: the first page may replace a lone empty page
 };
 
@@ -201,6 +203,8 @@ public:
     // the caller drop the object. Readers work on objects that have no parent yet.
 
     virtual void WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer);
+    /// The object an element of this name holds, unread: a shape for a name of no other kind.
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> MakeObjectOfElement(std::string_view name) const;
     /// The object of the element's name, read; null when its reader refused it.
     virtual std::unique_ptr<CQN_VeskObject> CreateObject(std::string_view name, const vskf::Element& element);
     virtual bool ReadObject(CQN_VeskObject& object, const vskf::Element& element);
@@ -327,6 +331,8 @@ protected:
 
     /// Handler of the root sniffer: records version and product of `vesklund`.
     void OnRootElement(std::string_view name, const char** attributes);
+    /// Whether a child element carries the object's outline in this layout.
+    [[nodiscard]] virtual bool IsOutlineElement(CQN_XmlNode element) const { return element.IsNamed("path_list"); }
 
 private:
     bool ReadPointPair(std::u16string_view text, std::size_t& at, double& x, double& y);

@@ -5,6 +5,7 @@
 #include "project/Vskf.h"
 #include "project/VskfIo.h"
 #include "project/VskfInternal.h"
+#include "project/VskfWords.h"
 
 #include "document/CurrentCutter.h"
 #include "document/Document.h"
@@ -24,13 +25,10 @@ using vskf::Children;
 using vskf::Keyword;
 using vskf::Next;
 using vskf::WordOf;
+using namespace vskf::words;
 
 namespace {
 
-constexpr Keyword<MatOrientation> kOrientations[] = {{"horizontal", MatOrientation::Horizontal},
-                                                     {"vertical", MatOrientation::Vertical}};
-constexpr Keyword<DocumentUnit> kUnits[] = {
-    {"in", DocumentUnit::Inch}, {"mm", DocumentUnit::Millimetre}, {"cm", DocumentUnit::Centimetre}};
 constexpr Keyword<MarkPlacement> kPlacements[] = {
     {"n", MarkPlacement::Default}, {"r", MarkPlacement::Relative}, {"a", MarkPlacement::Absolute}};
 constexpr Keyword<TileMode> kTileModes[] = {{"even", TileMode::Even}, {"fixed", TileMode::Fixed}, {"custom", TileMode::Custom}};
@@ -51,24 +49,24 @@ const char* ToolWord(std::int32_t tool, int version)
     return kToolWords[tool];
 }
 
+} // namespace
+
 /// Gives every object below `object` an id no object has had, so that a
 /// merged file cannot repeat the ids of the document it joins.
-void RenumberTree(CQN_VeskObject& object)
+void vskf::RenumberTree(CQN_VeskObject& object)
 {
     object.id = ObjectIdCounter++;
     for (const auto& child : object.Children())
-        RenumberTree(*child);
+        vskf::RenumberTree(*child);
 }
 
-std::int32_t HighestPageId(const CQN_VeskDocument& document)
+std::int32_t vskf::HighestPageId(const CQN_VeskDocument& document)
 {
     std::int32_t highest = 0;
     for (const auto& page : document.Pages())
         highest = std::max(highest, page->GetId());
     return highest;
 }
-
-} // namespace
 
 void ReadDocumentSettings(CQN_VeskDocument& d, CQN_XmlNode element, int v)
 {
@@ -315,7 +313,7 @@ bool CQN_VeskVskf::ReadDocumentData(CQN_VeskDocument& d, const vskf::Element& el
     }
     d.UpdateCuttableArea();
     // Above every page id in use, not only those of this file.
-    d.next_page_id = std::max(state_.highestPageId, HighestPageId(d)) + 1;
+    d.next_page_id = std::max(state_.highestPageId, vskf::HighestPageId(d)) + 1;
     return true;
 }
 
@@ -340,10 +338,10 @@ bool CQN_VeskVskf::ReadPages(CQN_VeskDocument& d, const vskf::Element& element)
             name.AppendString(d.page_name_suffix);
             page->SetName(name);
             // A merged page joins pages that may carry its ids already.
-            page->id = std::max(d.next_page_id, HighestPageId(d) + 1);
+            page->id = std::max(d.next_page_id, vskf::HighestPageId(d) + 1);
             d.next_page_id = page->id + 1;
             for (const auto& object : page->GetRoot()->Children())
-                RenumberTree(*object);
+                vskf::RenumberTree(*object);
         }
         if (page->GetRoot())
             page->GetRoot()->ApplyIdentity(0);

@@ -194,7 +194,7 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
         image.SetCropRect(&*crop);
     ReadObjectAttributes(image, element);
     for (CQN_XmlNode child : Children(element)) {
-        if (child.IsNamed("path_list") && !fromLink)
+        if ((child.IsNamed("path_list") || IsOutlineElement(child)) && !fromLink)
             ReadPathList(image, child);
         else if (child.IsNamed("transform"))
             ReadTransform(image, child);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CQN_VeskDocument;
+class CQN_VeskObject;
 struct CQN_VeskProjectNotes;
 
 /// The PNG of a document's preview: the first page on a 240 x 240 card, or
@@ -32,3 +33,11 @@ bool ReadAttachments(CQN_VeskProjectNotes& notes, std::span<const std::uint8_t> 
 /// Writes "index.html" of a text help into the folder, or copies the
 /// attached files there; false without help.
 bool WriteHelpIndexHtml(const CQN_VeskProjectNotes& notes, const CQN_FilePath& folder);
+
+namespace vskf {
+/// Gives every object below `object` an id no object has had, so that pages
+/// joining a document cannot repeat the ids of the document's own.
+void RenumberTree(CQN_VeskObject& object);
+/// The largest page id of the document, 0 without pages.
+[[nodiscard]] std::int32_t HighestPageId(const CQN_VeskDocument& document);
+} // namespace vskf

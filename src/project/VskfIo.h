@@ -13,10 +13,13 @@
 #include "foundation/xml/XmlWriter.h"
 
 #include <cstdint>
+#include <string>
 #include <span>
 #include <string_view>
 
 class ImageFileRefs;
+class CQN_VeskObject;
+struct VskfPathKeyConstants;
 
 namespace vskf {
 
@@ -209,6 +212,31 @@ inline void Next(CQN_XmlWriter& w, std::string_view name)
 
 /// `<name a=".." ... i=".." />` and LF: the nine entries of a matrix.
 void WriteNamedMatrix(CQN_XmlWriter& w, const char* name, const CQN_Matrix& m);
+
+/// The stroke pen the three pen attributes name in the user's pen library;
+/// without one the object keeps no pen. Nothing without the attributes.
+void ReadStrokePen(Attributes& attributes, CQN_VeskObject& object);
+/// A dash pattern from `stroke_sz` on: the user set's equal one, or a new
+/// custom one added to the set.
+void ReadStrokeDash(Attributes& attributes, CQN_VeskObject& object);
+
+/// The offsets that hide the coordinates of a path list: a pair per path
+/// (from the list key, the path key and the path's index) and a pair per
+/// node (from the keys and the node's index).
+struct PathOffsets
+{
+    std::uint32_t x = 0, y = 0;
+};
+[[nodiscard]] PathOffsets PathBaseOffsets(const VskfPathKeyConstants& keys, std::uint32_t listKey,
+                                          std::uint32_t pathKey, std::uint32_t sequence);
+[[nodiscard]] PathOffsets PathNodeOffsets(const VskfPathKeyConstants& keys, std::uint32_t listKey,
+                                          std::uint32_t pathKey, std::uint32_t index);
+/// A coordinate in plain decimals with four places: no exponent, which the
+/// points grammar has no room for.
+void PutCoordinate(std::string& out, double value);
+
+/// Whether an element of this name holds a design object of its own.
+[[nodiscard]] bool IsObjectElement(std::string_view name);
 
 /// A name cut to the 127 code units the file keeps, never inside a pair.
 [[nodiscard]] std::u16string_view KeptName(std::u16string_view text);

@@ -8,6 +8,7 @@
 #include "model/group/ObjectCanvas.h"
 #include "model/pattern/PatternFill.h"
 #include "project/VskfIo.h"
+#include "project/VskfWords.h"
 
 #include "cutters/CutMaterialPreset.h"
 #include "model/gradient/Gradient.h"
@@ -35,37 +36,12 @@ using vskf::Children;
 using vskf::Keyword;
 using vskf::Next;
 using vskf::WordOf;
+using namespace vskf::words;
 
 namespace {
 
-constexpr Keyword<FillType> kFillTypes[] = {
-    {"none", FillType::None}, {"color", FillType::Color}, {"pattern", FillType::Pattern}, {"gradient", FillType::Gradient}};
-constexpr Keyword<StrokeType> kStrokeTypes[] = {
-    {"none", StrokeType::None}, {"color", StrokeType::Color}, {"pen", StrokeType::Pen}};
 constexpr Keyword<StrokeCap> kCaps[] = {{"b", StrokeCap::Butt}, {"r", StrokeCap::Round}, {"s", StrokeCap::Square}};
 constexpr Keyword<StrokeJoin> kJoins[] = {{"m", StrokeJoin::Miter}, {"r", StrokeJoin::Round}, {"b", StrokeJoin::Bevel}};
-/// In file order: V4 writes the first seven, V5 nine, V6 all ten.
-constexpr Keyword<CutStyle> kCutStyles[] = {
-    {"cut", CutStyle::Cut},
-    {"draw", CutStyle::Draw},
-    {"score", CutStyle::Score},
-    {"printcut_cut", CutStyle::PrintCutCut},
-    {"printcut_print", CutStyle::PrintCutPrint},
-    {"colorlayerkey_cut", CutStyle::ColorLayerKeyCut},
-    {"flexcut", CutStyle::FlexCut},
-    {"flexcutdorsk", CutStyle::FlexCutDorsk},
-    {"creasing", CutStyle::Creasing},
-    {"none", CutStyle::None},
-};
-constexpr Keyword<ObjectStyle> kStyles[] = {{"normal", ObjectStyle::Normal},
-                                            {"shadow", ObjectStyle::Shadow},
-                                            {"blackout", ObjectStyle::Blackout},
-                                            {"shadow_blackout", ObjectStyle::ShadowBlackout},
-                                            {"mixed", ObjectStyle::Mixed}};
-constexpr Keyword<ShadowType> kShadowTypes[] = {
-    {"straight", ShadowType::Straight}, {"rounded", ShadowType::Rounded}, {"pointed", ShadowType::Pointed}};
-constexpr Keyword<RotateType> kRotateTypes[] = {
-    {"angle", RotateType::Angle}, {"skew", RotateType::Skew}, {"mixed", RotateType::Mixed}};
 constexpr Keyword<ClipMode> kClipModes[] = {{"n", ClipMode::None}, {"p", ClipMode::Parent}, {"m", ClipMode::Mask}};
 constexpr Keyword<FillRule> kFillRules[] = {{"evenodd", FillRule::EvenOdd}, {"nonzero", FillRule::NonZero}};
 
@@ -133,12 +109,32 @@ void ReadColor(Attributes& a, const char* prefix, int version, CQN_Color& color)
         color = ColorFromNumber(number);
 }
 
-constexpr const char* kDashNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
-                                       "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
+
+/// A `shape` or `group` written directly inside a container: a new shape or group.
+std::unique_ptr<CQN_VeskObject> DirectMember(bool group)
+{
+    if (group)
+        return std::make_unique<CQN_VeskObjectGroup>();
+    return std::make_unique<CQN_VeskObjectShape>();
+}
+
+void WriteName(CQN_XmlWriter& w, const CQN_WideString& text)
+{
+    w.WriteText(vskf::KeptName(text.View()));
+}
+
+void ReadName(Attributes& a, std::string_view attribute, CQN_WideString& field)
+{
+    std::u16string text;
+    if (a.Text(attribute, text))
+        field.Assign(vskf::KeptName(text));
+}
+
+} // namespace
 
 /// The pen of the user's pen library with the set name, colour and name the
 /// file gives; without one the object keeps no pen.
-void ReadPen(Attributes& a, CQN_VeskObject& object)
+void vskf::ReadStrokePen(Attributes& a, CQN_VeskObject& object)
 {
     std::uint32_t number = 0;
     CQN_WideString penName, setName;
@@ -167,7 +163,7 @@ void ReadPen(Attributes& a, CQN_VeskObject& object)
 }
 
 /// A dash pattern: the user set's equal one, or a new custom one added to it.
-void ReadDash(Attributes& a, CQN_VeskObject& object)
+void vskf::ReadStrokeDash(Attributes& a, CQN_VeskObject& object)
 {
     std::int32_t size = 0;
     if (!a.Int("stroke_sz", size) || size <= 0)
@@ -186,28 +182,6 @@ void ReadDash(Attributes& a, CQN_VeskObject& object)
         used = set->AddDash(std::move(dash));
     object.SetStrokeDash(used, false);
 }
-
-/// A `shape` or `group` written directly inside a container: a new shape or group.
-std::unique_ptr<CQN_VeskObject> DirectMember(bool group)
-{
-    if (group)
-        return std::make_unique<CQN_VeskObjectGroup>();
-    return std::make_unique<CQN_VeskObjectShape>();
-}
-
-void WriteName(CQN_XmlWriter& w, const CQN_WideString& text)
-{
-    w.WriteText(vskf::KeptName(text.View()));
-}
-
-void ReadName(Attributes& a, std::string_view attribute, CQN_WideString& field)
-{
-    std::u16string text;
-    if (a.Text(attribute, text))
-        field.Assign(vskf::KeptName(text));
-}
-
-} // namespace
 
 // === Dispatch ===================================================================
 
@@ -245,6 +219,14 @@ void CQN_VeskVskf::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer)
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name, const vskf::Element& element)
 {
+    std::unique_ptr<CQN_VeskObject> object = MakeObjectOfElement(name);
+    if (!ReadObject(*object, element))
+        return nullptr;
+    return object;
+}
+
+std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::MakeObjectOfElement(std::string_view name) const
+{
     std::unique_ptr<CQN_VeskObject> object;
     if (name == "shape")
         object = std::make_unique<CQN_VeskObjectShape>();
@@ -262,7 +244,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name
         object = std::make_unique<CQN_VeskObjectCanvas>();
     else if (name == "shape_rhinestone")
         object = std::make_unique<CQN_VeskObjectRhinestone>();
-    else if (name == "group")
+    else if (name == "group" || name == "object_group")
         object = std::make_unique<CQN_VeskObjectGroup>();
     else if (name == "group_folder")
         object = std::make_unique<CQN_VeskObjectGroupFolder>();
@@ -270,8 +252,6 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name
         object = std::make_unique<CQN_VeskObjectGroupPath>();
     else
         object = std::make_unique<CQN_VeskObjectShape>();
-    if (!ReadObject(*object, element))
-        return nullptr;
     return object;
 }
 
@@ -437,7 +417,7 @@ bool CQN_VeskVskf::ReadObjectAttributes(CQN_VeskObject& object, CQN_XmlNode elem
     a.Word<StrokeCap>("stroke_cap", kCaps, object.stroke_cap);
     a.Word<StrokeJoin>("stroke_join", kJoins, object.stroke_join);
     if (v <= 5 || object.stroke_type == StrokeType::Pen)
-        ReadPen(a, object);
+        vskf::ReadStrokePen(a, object);
     a.Word<CutStyle>("cutdraw_type", std::span(kCutStyles).first(CutStylesRead(v)), object.cutdraw_type);
     a.Word<ObjectStyle>("style", kStyles, object.style);
     a.Word<ShadowType>("shadow_type", kShadowTypes, object.shadow_type);
@@ -449,7 +429,7 @@ bool CQN_VeskVskf::ReadObjectAttributes(CQN_VeskObject& object, CQN_XmlNode elem
     a.Bool("weld", object.weld);
     a.Int("tool", object.tool);
     a.Bool("perm_group", object.perm_group);
-    ReadDash(a, object);
+    vskf::ReadStrokeDash(a, object);
     if (v >= 5) {
         a.Word<ClipMode>("clip", kClipModes, object.clip);
         bool printCut = false;
@@ -646,7 +626,7 @@ bool CQN_VeskVskf::ReadShape(CQN_VeskObject& object, CQN_XmlNode element)
 {
     ReadObjectAttributes(object, element);
     for (CQN_XmlNode child : Children(element)) {
-        if (child.IsNamed("path_list"))
+        if (child.IsNamed("path_list") || IsOutlineElement(child))
             ReadPathList(object, child);
         else if (child.IsNamed("transform"))
             ReadTransform(object, child);
@@ -679,6 +659,10 @@ void CQN_VeskVskf::WriteGroup(CQN_VeskObject& object, CQN_XmlWriter& w)
 
 bool CQN_VeskVskf::ReadGroup(CQN_VeskObject& object, const vskf::Element& element)
 {
+    // The generic element of an object with members keeps them directly
+    // inside, beside its outline and settings.
+    if (element.IsNamed("object_group"))
+        return ReadObjectChildren(object, element.Whole());
     ReadObjectAttributes(object, element.Node());
     for (const vskf::Element child : vskf::ElementChildren(element)) {
         if (child.IsNamed("transform"))
@@ -735,18 +719,41 @@ bool CQN_VeskVskf::ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode elemen
 {
     ReadObjectAttributes(object, element);
     for (CQN_XmlNode child : Children(element)) {
-        if (child.IsNamed("outlines"))
+        // The writers put the outline in the layout's own element and every
+        // member after the settings, whatever its kind; both once got lost.
+        if (child.IsNamed("outlines") || child.IsNamed("path_list") || IsOutlineElement(child))
             ReadPathList(object, child);
         else if (child.IsNamed("transform"))
             ReadTransform(object, child);
         else if (child.IsNamed("object") || child.IsNamed("object_group")) {
             ReadDirectMember(object, child, child.IsNamed("object_group"));
-        } else
-            ReadSettingsChild(object, child);
+        } else if (!ReadSettingsChild(object, child) && vskf::IsObjectElement(child.Name())) {
+            if (objectDepth_ >= kMaxObjectDepth) {
+                state_.detailCode = 1;
+                continue;
+            }
+            if (auto member = CreateObject(child.Name(), child))
+                object.AddChild(std::move(member));
+        }
     }
-    object.SetMatrixFlags(object.transform, 0);
+    // A group's transform stays its own, as the group reader keeps it: its
+    // members carry their places.
+    if (object.GetKind() != ObjectKind::Group)
+        object.SetMatrixFlags(object.transform, 0);
     FinishObject(object);
     return true;
+}
+
+bool vskf::IsObjectElement(std::string_view name)
+{
+    constexpr std::string_view kNames[] = {"shape",           "shape_svg",     "group",       "group_text",
+                                           "group_text_vert", "group_text_arch", "group_text_path", "image",
+                                           "group_canvas",    "shape_rhinestone", "group_folder", "group_path",
+                                           "object",          "object_group"};
+    for (std::string_view known : kNames)
+        if (name == known)
+            return true;
+    return false;
 }
 
 void CQN_VeskVskf::ReadObjectRef(std::vector<std::int32_t>& memberIds, CQN_XmlNode element)

@@ -31,10 +31,8 @@ constexpr std::size_t kMaxToken = 127;
 /// token, so it could not be read again; such numbers are malformed.
 constexpr double kMaxCoordinate = 1e121;
 
-struct BaseOffsets
-{
-    std::uint32_t x = 0, y = 0;
-};
+using BaseOffsets = vskf::PathOffsets;
+using NodeOffsets = vskf::PathOffsets;
 
 BaseOffsets ComputeBase(const VskfPathKeyConstants& k, std::uint32_t listKey, std::uint32_t pathKey,
                         std::uint32_t sequence)
@@ -44,25 +42,10 @@ BaseOffsets ComputeBase(const VskfPathKeyConstants& k, std::uint32_t listKey, st
             ((pathKey << shift) + k.baseMultiplier * listKey) & k.baseMaskY};
 }
 
-struct NodeOffsets
-{
-    std::uint32_t x = 0, y = 0;
-};
-
 NodeOffsets ComputeNode(const VskfPathKeyConstants& k, std::uint32_t listKey, std::uint32_t pathKey,
                         std::uint32_t index)
 {
     return {(index << (listKey % 16)) & k.nodeMask, ((listKey + pathKey) >> (index % 16)) & k.nodeMask};
-}
-
-/// Plain decimals with four places: the grammar of the points needs no
-/// exponents, and a fixed number of places keeps a coordinate stable across
-/// saves.
-void PutCoordinate(std::string& out, double value)
-{
-    fmt::format_to(std::back_inserter(out), "{:.4f}", value);
-    if (out.size() >= 7 && out.compare(out.size() - 7, 7, "-0.0000") == 0)
-        out.erase(out.size() - 7, 1);
 }
 
 bool IsSpace(char16_t c)
@@ -110,6 +93,28 @@ double ParseToken(std::u16string_view token)
 
 } // namespace
 
+vskf::PathOffsets vskf::PathBaseOffsets(const VskfPathKeyConstants& keys, std::uint32_t listKey,
+                                        std::uint32_t pathKey, std::uint32_t sequence)
+{
+    return ComputeBase(keys, listKey, pathKey, sequence);
+}
+
+vskf::PathOffsets vskf::PathNodeOffsets(const VskfPathKeyConstants& keys, std::uint32_t listKey,
+                                        std::uint32_t pathKey, std::uint32_t index)
+{
+    return ComputeNode(keys, listKey, pathKey, index);
+}
+
+/// Plain decimals with four places: the grammar of the points needs no
+/// exponents, and a fixed number of places keeps a coordinate stable across
+/// saves.
+void vskf::PutCoordinate(std::string& out, double value)
+{
+    fmt::format_to(std::back_inserter(out), "{:.4f}", value);
+    if (out.size() >= 7 && out.compare(out.size() - 7, 7, "-0.0000") == 0)
+        out.erase(out.size() - 7, 1);
+}
+
 std::uint32_t CQN_VeskVskf::DrawListKey()
 {
     return (keys_() & 0x7FFF) + row_.keys.listKeyAddend;
@@ -146,9 +151,9 @@ void CQN_VeskVskf::WritePathList(CQN_VeskObject& object, CQN_XmlWriter& w)
             points.clear();
             auto pair = [&](const CQN_VeskPathNode& node) {
                 const NodeOffsets off = ComputeNode(k, listKey, pathKey, index++);
-                PutCoordinate(points, node.bx + double(base.x) + double(off.x));
+                vskf::PutCoordinate(points, node.bx + double(base.x) + double(off.x));
                 points += ',';
-                PutCoordinate(points, node.by + double(base.y) + double(off.y));
+                vskf::PutCoordinate(points, node.by + double(base.y) + double(off.y));
             };
             auto letter = [&](const CQN_VeskPathNode& node) {
                 const int type = static_cast<int>(node.nodeType);

@@ -44,6 +44,47 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, CQN_Image& picture)
 }
 
 /// Stores a decoded picture as PNG under the record's ids.
+/// Whether two pictures show the same pixels, whatever depth each is kept in
+/// (an opaque 32-bit pixel equals its 24-bit twin).
+bool SamePixels(const CQN_Image& a, const CQN_Image& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height() || !a.HasPixels() || !b.HasPixels())
+        return false;
+    const int da = a.BytesPerPixel(), db = b.BytesPerPixel();
+    if (da < 3 || db < 3)
+        return da == db && a.PixelBuffer() == b.PixelBuffer();
+    const std::size_t count = std::size_t(a.Width()) * std::size_t(a.Height());
+    const std::uint8_t* pa = a.Pixels();
+    const std::uint8_t* pb = b.Pixels();
+    for (std::size_t i = 0; i < count; ++i, pa += da, pb += db) {
+        if (pa[0] != pb[0] || pa[1] != pb[1] || pa[2] != pb[2])
+            return false;
+        if ((da == 4 ? pa[3] : 255) != (db == 4 ? pb[3] : 255))
+            return false;
+    }
+    return true;
+}
+
+/// Whether the file the record's ids name holds another picture than this
+/// one: pictures that differ never share a file, though the same picture
+/// encoded afresh does.
+bool OtherPictureStored(const PatternFill& pattern, const std::vector<std::uint8_t>& bytes, int kind,
+                        const CQN_Image& picture)
+{
+    const CQN_FilePath file = pattern.StoredFileFor(kind);
+    if (!file.Exists())
+        return false;
+    const auto stored = file.ReadData();
+    if (!stored)
+        return true;
+    if (*stored == bytes)
+        return false;
+    CQN_Image other;
+    const bool decoded = kind == kJpeg ? other.LoadJpegFromMemory(stored->data(), stored->size())
+                                       : DecodePng(*stored, other);
+    return !decoded || !SamePixels(other, picture);
+}
+
 bool StorePicture(PatternFill& pattern, const CQN_Image& picture, bool import)
 {
     const std::vector<std::uint8_t> png = PngEncodeToMemory(picture);
@@ -176,11 +217,18 @@ bool CQN_VeskVskf::ReadPatternFill(PatternFill& pattern, CQN_XmlNode element)
     std::vector<std::uint8_t> bytes;
     if (a.Text("img_data", data) && !data.empty() && Base64DecodeWide(bytes, data.c_str()) && !bytes.empty()) {
         CQN_Image picture;
+        // The ids come from the file: another picture under the same ids gets ids of its own.
         if (type == kJpeg && picture.LoadJpegFromMemory(bytes.data(), bytes.size()) &&
-            SizeFits(picture.Width(), picture.Height()))
+            SizeFits(picture.Width(), picture.Height())) {
+            if (OtherPictureStored(pattern, bytes, kJpeg, picture))
+                pattern.NewDataIds();
             loaded = pattern.StoreData(bytes, kJpeg, picture, true);
-        if (!loaded && DecodePng(bytes, picture))
+        }
+        if (!loaded && DecodePng(bytes, picture)) {
+            if (OtherPictureStored(pattern, bytes, kPng, picture))
+                pattern.NewDataIds();
             loaded = pattern.StoreData(bytes, kPng, picture, true);
+        }
     }
     if (!loaded && !stored.IsEmpty() && stored.IsRegularFile()) {
         // A page snapshot: the temporary files still exist and are shared.

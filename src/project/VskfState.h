@@ -72,6 +72,9 @@ struct CQN_VeskVskfState
     std::int32_t detailCode = 0;
     std::vector<CQN_VeskVskfPendingSelection> pendingSelection;
     std::vector<std::int32_t> unresolvedSelection;
+    /// Version 3: 1 while the `vesk3_data` object layout is read or written,
+    /// 0 while `vesk2_data` is; a new format object writes `vesk3_data`.
+    std::int32_t legacyLayout3 = 1;
 
     /// Lists the font name with no replacement; false for an empty or known name.
     bool AddMissingFont(const CQN_WideString& name);

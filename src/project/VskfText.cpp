@@ -16,6 +16,8 @@
 
 #include "foundation/xml/XmlWriter.h"
 
+#include <cmath>
+
 using vskf::Attributes;
 using vskf::Children;
 using vskf::Keyword;
@@ -125,6 +127,9 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
         a.Double(name, *field);
     g.em = 1024;
     a.Double("em", g.em);
+    // A glyph without a usable em would scale its outline to no finite place.
+    if (!(g.em > 0) || !std::isfinite(g.em))
+        g.em = 1024;
     g.ResetScale();
     a.Double("em_xmin", g.em_xmin), a.Double("em_xmax", g.em_xmax);
     a.Double("em_ymin", g.em_ymin), a.Double("em_ymax", g.em_ymax);
@@ -140,7 +145,7 @@ bool CQN_VeskVskf::ReadGlyph(CQN_VeskObjectGlyph& g, CQN_XmlNode element)
         if (child.IsNamed("font")) {
             ReadFont(g.Font(), child);
             fontSeen = true;
-        } else if (child.IsNamed("path_list")) {
+        } else if ((child.IsNamed("path_list") || IsOutlineElement(child))) {
             if (!fontSeen)
                 g.Font().SetFaceName(g.name2);
             ReadPathList(g, child);
@@ -167,7 +172,7 @@ bool CQN_VeskVskf::ReadGlyphChildren(CQN_VeskObjectHiliteBox& box, CQN_XmlNode e
 {
     ReadObjectAttributes(box, element);
     for (CQN_XmlNode child : Children(element)) {
-        if (child.IsNamed("path_list"))
+        if ((child.IsNamed("path_list") || IsOutlineElement(child)))
             ReadPathList(box, child);
         else if (child.IsNamed("transform"))
             ReadTransform(box, child);

@@ -5,6 +5,7 @@
 #include "project/ProjectStones.h"
 #include "project/Vskf.h"
 #include "project/VskfFront.h"
+#include "project/legacy/VskfLegacy.h"
 
 #include "cutters/CutMaterialPreset.h"
 #include "document/Document.h"
@@ -482,4 +483,171 @@ TEST(ProjectWholeDocument, EveryElementSurvivesTwoSavesWithoutItsFontAndSourcePi
     ASSERT_EQ(readPage.GetSelection().Count(), 2u);
     EXPECT_EQ(readPage.GetSelection().Objects()[0], readShapes.GetChild(3));
     EXPECT_EQ(readPage.GetSelection().Objects()[1], readShapes.GetChild(10));
+}
+
+namespace {
+
+/// The text with the values that differ between two saves of one design
+/// emptied: the coordinate keys and the coordinates they hide, and the names
+/// of the temporary picture files.
+std::string WithoutKeysAndCoordinates(std::string text)
+{
+    for (const char* key : {" emx=\"", " s=\"", " pts=\"", " x=\"", " y=\"", " img_src_tmp=\"", " thumb_src=\"",
+                            " img_src2=\"", " img_srci=\""})
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            const std::size_t start = at + std::strlen(key);
+            text.erase(start, text.find('"', start) - start);
+        }
+    return text;
+}
+
+std::unique_ptr<CQN_VeskDocument> SaveAndOpen(CQN_VeskDocument& document, const fs::path& path, std::string* text)
+{
+    RegisterLegacyProjectFormats23();
+    EXPECT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document, VskfWritePagePreview));
+    if (text)
+        *text = Slurp(path);
+    auto back = std::make_unique<CQN_VeskDocument>();
+    EXPECT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), *back, 0));
+    return back;
+}
+
+void ExpectSameBounds(const CQN_VeskObject& made, const CQN_VeskObject& read, const std::string& what)
+{
+    EXPECT_NEAR(made.GetVisualBounds().x0, read.GetVisualBounds().x0, 1e-3) << what;
+    EXPECT_NEAR(made.GetVisualBounds().y0, read.GetVisualBounds().y0, 1e-3) << what;
+    EXPECT_NEAR(made.GetVisualBounds().x1, read.GetVisualBounds().x1, 1e-3) << what;
+    EXPECT_NEAR(made.GetVisualBounds().y1, read.GetVisualBounds().y1, 1e-3) << what;
+}
+
+} // namespace
+
+TEST(ProjectWholeDocument, Version3KeepsEveryObjectItHasWordsForAcrossTwoSaves)
+{
+    OneStone stones;
+    SetProjectStones(&stones);
+    struct Unregister
+    {
+        ~Unregister() { SetProjectStones(nullptr); }
+    } unregister;
+    Everything made = MakeEverything(stones);
+    AddTextOnPath(*made.document);
+    CQN_VeskDocument& document = *made.document;
+    CQN_VeskPage* first = document.GetPage(0);
+    CQN_VeskObject* shapes = first->GetRoot()->GetChild(0);
+    shapes->GetChild(7)->shadow_size = 0.5;
+    shapes->GetChild(7)->style = ObjectStyle::Shadow;
+    first->GetSelection().Add(shapes->GetChild(3));
+    first->GetSelection().Add(shapes->GetChild(10));
+    CQN_VeskPage* second = document.AppendPage(std::make_unique<CQN_VeskPage>(&document));
+    second->name = CQN_WideString("Second");
+    second->GetRoot()->AddChild(Square(10, 10, 50));
+    document.SetCurrentPage(second);
+
+    std::string saved[3];
+    auto once = SaveAndOpen(document, Scratch("everything.vskf3"), &saved[0]);
+    auto twice = SaveAndOpen(*once, Scratch("everything-again.vskf3"), &saved[1]);
+    (void)SaveAndOpen(*twice, Scratch("everything-third.vskf3"), &saved[2]);
+    EXPECT_NE(saved[1], saved[2]) << "fresh keys at every save";
+    // The first save writes the cut styles version 3 has no word for empty.
+    EXPECT_EQ(WithoutKeysAndCoordinates(saved[1]), WithoutKeysAndCoordinates(saved[2]));
+    EXPECT_NE(saved[0].find("<vesk3_data "), std::string::npos);
+    EXPECT_NE(saved[0].find("<preview data=\""), std::string::npos);
+
+    for (const CQN_VeskDocument* back : {once.get(), twice.get()}) {
+        ASSERT_EQ(back->PageCount(), 2u);
+        EXPECT_EQ(back->GetCurrentPageIndex(), 1);
+        EXPECT_EQ(back->GetPage(1)->name.ToUtf8(), "Second");
+        EXPECT_EQ(back->notes.keywords[2].ToUtf8(), "third");
+        EXPECT_EQ(back->notes.help_text.ToUtf8(), "Cut slowly.") << "the help survives open and save";
+        ExpectSameBounds(*second->GetRoot()->GetChild(0), *back->GetPage(1)->GetRoot()->GetChild(0), "page 2");
+        const CQN_VeskPage& page = *back->GetPage(0);
+        ASSERT_EQ(page.tile_layout.tiles.size(), 2u);
+        EXPECT_FALSE(page.tile_layout.tiles[1]->enabled);
+        ASSERT_EQ(page.GetRoot()->GetChildCount(), 2u);
+        const CQN_VeskObject& readShapes = *page.GetRoot()->GetChild(0);
+        EXPECT_EQ(readShapes.GetKind(), ObjectKind::Layer);
+        EXPECT_EQ(readShapes.name.ToUtf8(), "Shapes");
+        ASSERT_EQ(readShapes.GetChildCount(), 13u);
+        for (int i = 0; i < 10; ++i) {
+            // Version 3 has words for the first six cut styles only.
+            EXPECT_EQ(int(readShapes.GetChild(i)->cutdraw_type), i < 6 ? i : 0) << i;
+            ExpectSameBounds(*shapes->GetChild(i), *readShapes.GetChild(i), fmt::format("shape {}", i));
+        }
+        EXPECT_DOUBLE_EQ(readShapes.GetChild(7)->shadow_size, 0.5);
+        EXPECT_EQ(readShapes.GetChild(7)->style, ObjectStyle::Shadow);
+        ASSERT_TRUE(readShapes.GetChild(0)->GetRhinestoneSettings());
+        EXPECT_EQ(readShapes.GetChild(0)->GetRhinestoneSettings()->stone, stones.Stone());
+        ASSERT_TRUE(readShapes.GetChild(1)->GetLatticeSettings());
+        EXPECT_EQ(readShapes.GetChild(1)->GetLatticeSettings()->direction, 2);
+        ASSERT_TRUE(readShapes.GetChild(4)->pattern_fill);
+        EXPECT_DOUBLE_EQ(readShapes.GetChild(4)->pattern_fill->rotation, 30);
+        ASSERT_TRUE(readShapes.GetChild(5)->gradient_fill);
+        EXPECT_EQ(readShapes.GetChild(5)->gradient_fill->GetStops().size(), 2u);
+        EXPECT_EQ(readShapes.GetChild(10)->GetKind(), ObjectKind::Group);
+        EXPECT_EQ(readShapes.GetChild(10)->GetChildCount(), 2u);
+        const auto* image = dynamic_cast<const CQN_VeskObjectImage*>(readShapes.GetChild(11));
+        ASSERT_NE(image, nullptr);
+        CQN_Image pixels;
+        ASSERT_TRUE(image->DecodeStoredImage(pixels));
+        EXPECT_EQ(pixels.Width(), 3u);
+        EXPECT_EQ(pixels.Pixels()[0], 250);
+        // Version 3 has no element of a stone standing alone: its generic object keeps the stone.
+        ASSERT_TRUE(readShapes.GetChild(12)->GetRhinestoneSettings());
+        ExpectSameBounds(*shapes->GetChild(12), *readShapes.GetChild(12), "stone");
+        const CQN_VeskObject& readTexts = *page.GetRoot()->GetChild(1);
+        ASSERT_EQ(readTexts.GetChildCount(), 4u);
+        EXPECT_EQ(static_cast<const CQN_VeskObjectGroupText*>(readTexts.GetChild(0))->GetChildCount(), 2u);
+        EXPECT_EQ(static_cast<const CQN_VeskObjectGroupText*>(readTexts.GetChild(1))->GetTextKind(),
+                  TextKind::Vertical);
+        EXPECT_EQ(readTexts.GetChild(3)->GetKind(), ObjectKind::GroupPath);
+        EXPECT_EQ(readTexts.GetChild(3)->GetChildCount(), 2u);
+        ASSERT_EQ(page.GetSelection().Count(), 2u);
+        EXPECT_EQ(page.GetSelection().Objects()[0], readShapes.GetChild(3));
+        EXPECT_EQ(page.GetSelection().Objects()[1], readShapes.GetChild(10));
+    }
+}
+
+TEST(ProjectWholeDocument, Version2KeepsItsPagesObjectsAndLayers)
+{
+    OneStone stones;
+    SetProjectStones(&stones);
+    struct Unregister
+    {
+        ~Unregister() { SetProjectStones(nullptr); }
+    } unregister;
+    Everything made = MakeEverything(stones);
+    CQN_VeskDocument& document = *made.document;
+    CQN_VeskObject* shapes = document.GetPage(0)->GetRoot()->GetChild(0);
+    shapes->GetChild(8)->Translate(0.5, 0.25, TransformStore);
+    shapes->GetChild(8)->SetVisible(false);
+    shapes->GetChild(9)->shadow_size = 0.25;
+    std::string text;
+    auto back = SaveAndOpen(document, Scratch("everything.vskf2"), &text);
+    EXPECT_NE(text.find("<vesk2_data "), std::string::npos);
+    EXPECT_EQ(text.find("<project_help"), std::string::npos) << "version 2 has no help";
+    ASSERT_EQ(back->PageCount(), 1u);
+    const CQN_VeskObject& root = *back->GetPage(0)->GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 2u);
+    const CQN_VeskObject& readShapes = *root.GetChild(0);
+    EXPECT_EQ(readShapes.GetKind(), ObjectKind::Layer);
+    EXPECT_EQ(readShapes.name.ToUtf8(), "Shapes");
+    ASSERT_EQ(readShapes.GetChildCount(), 13u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(readShapes.GetChild(i)->name.ToUtf8(), fmt::format("Style {}", i)) << i;
+        ExpectSameBounds(*shapes->GetChild(i), *readShapes.GetChild(i), fmt::format("shape {}", i));
+        ASSERT_EQ(readShapes.GetChild(i)->path_list.GetCount(), 1u);
+        EXPECT_TRUE(readShapes.GetChild(i)->path_list.GetPath(0)->closed) << i;
+    }
+    EXPECT_FALSE(readShapes.GetChild(8)->IsVisible());
+    EXPECT_DOUBLE_EQ(readShapes.GetChild(9)->shadow_size, 0.25);
+    EXPECT_EQ(readShapes.GetChild(10)->GetKind(), ObjectKind::Group);
+    EXPECT_EQ(readShapes.GetChild(10)->GetChildCount(), 2u);
+    EXPECT_EQ(readShapes.GetChild(11)->GetKind(), ObjectKind::Image);
+    EXPECT_NEAR(readShapes.GetChild(11)->transform.m[0][0], shapes->GetChild(11)->transform.m[0][0], 1e-4)
+        << "a picture keeps the transform that places its pixels";
+    ExpectSameBounds(*shapes->GetChild(11), *readShapes.GetChild(11), "picture");
+    const CQN_VeskObject& readTexts = *root.GetChild(1);
+    ASSERT_EQ(readTexts.GetChildCount(), 3u);
+    EXPECT_EQ(readTexts.GetChild(0)->GetChildCount(), 2u) << "the glyphs";
 }

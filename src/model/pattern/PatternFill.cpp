@@ -88,6 +88,11 @@ std::vector<std::uint8_t> PatternFill::ReadStoredData() const
     return stored_file.IsEmpty() ? std::vector<std::uint8_t>() : ReadFile(stored_file);
 }
 
+CQN_FilePath PatternFill::StoredFileFor(std::int32_t kind) const
+{
+    return PatternAssetFile(fmt::format("pat_{}_{}{}", data_id, data_id2, kind == 1 ? ".jpg" : ".png"));
+}
+
 bool PatternFill::StoreData(const std::vector<std::uint8_t>& bytes, std::int32_t kind, const CQN_Image& picture,
                             bool import)
 {

@@ -64,6 +64,8 @@ public:
     /// Gives the record a new pair of data ids (a process-wide counter and a
     /// number from the generator), as a picture of its own.
     void NewDataIds();
+    /// The stored file that `StoreData` writes for a kind (1 JPEG, 2 PNG) under the record's ids.
+    [[nodiscard]] CQN_FilePath StoredFileFor(std::int32_t kind) const;
     /// Keeps the counter of new data ids above an id read from a file, so
     /// that a later pattern never takes the name of a stored file in use.
     static void NoteDataIdInUse(std::uint32_t id);

@@ -1,0 +1,617 @@
+// Project files of versions 2 and 3: hand-written files of each data layout,
+// the document and page options, and whole documents saved and opened again.
+
+#include "project/legacy/VskfLegacy.h"
+
+#include "project/VskfFront.h"
+
+#include "document/Document.h"
+#include "document/page/Page.h"
+#include "imaging/Image.h"
+#include "model/group/ObjectGroup.h"
+#include "model/image/ObjectImage.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/group/ObjectRoot.h"
+#include "model/object/ObjectShape.h"
+#include "model/path/Path.h"
+#include "model/stroke/StrokeDash.h"
+
+#include "foundation/codecs/TextCodecs.h"
+#include "imaging/codecs/Png.h"
+#include "model/pattern/PatternFill.h"
+#include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Scratch(const std::string& name)
+{
+    const fs::path folder = fs::temp_directory_path() / "legacy-tests";
+    fs::create_directories(folder);
+    return folder / name;
+}
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// A file of the legacy frame around one data element.
+std::string Frame(const std::string& data)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml>\n<vesklund version_major=\"2\" version_minor=\"0\">\n" +
+           data + "</vesklund>\n</xml>\n";
+}
+
+bool Open(const fs::path& path, CQN_VeskDocument& document, unsigned flags = 0, VskfError* error = nullptr)
+{
+    RegisterLegacyProjectFormats23();
+    CQN_VeskVskfReader reader;
+    const bool ok = reader.Read(CQN_FilePath(path.string()), document, flags);
+    if (error)
+        *error = reader.GetFormat()->GetLastError();
+    return ok;
+}
+
+bool Save(const fs::path& path, CQN_VeskDocument& document, unsigned flags = VskfWriteNoPreview)
+{
+    RegisterLegacyProjectFormats23();
+    return CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document, flags);
+}
+
+/// A square of `side` units at (x, y), closed by returning to its start.
+std::unique_ptr<CQN_VeskObjectShape> Square(double x, double y, double side)
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    CQN_VeskPathList& list = shape->path_list;
+    list.MoveTo(x, y);
+    list.LineTo(x + side, y);
+    list.LineTo(x + side, y + side);
+    list.LineTo(x, y + side);
+    list.LineTo(x, y);
+    list.EndPath(PathEndCloseIfEndsMeet);
+    shape->UpdateVisualBounds();
+    return shape;
+}
+
+void ExpectBounds(const CQN_VeskObject& object, double x0, double y0, double x1, double y1)
+{
+    const CQN_VeskBounds& b = object.GetVisualBounds();
+    EXPECT_NEAR(b.x0, x0, 1e-3);
+    EXPECT_NEAR(b.y0, y0, 1e-3);
+    EXPECT_NEAR(b.x1, x1, 1e-3);
+    EXPECT_NEAR(b.y1, y1, 1e-3);
+}
+
+const std::string kSquareOutlines = "<outlines emw=\"1\" emh=\"1\">\n<path i=\"1\" t=\"u\">\n"
+                                    "<pt i=\"1\" x=\"0\" y=\"0\" t=\"l\" a=\"p\" />\n"
+                                    "<pt i=\"2\" x=\"96\" y=\"0\" t=\"l\" a=\"p\" />\n"
+                                    "<pt i=\"3\" x=\"96\" y=\"96\" t=\"l\" a=\"p\" />\n"
+                                    "<pt i=\"4\" x=\"0\" y=\"96\" t=\"l\" a=\"p\" />\n"
+                                    "<pt i=\"5\" x=\"0\" y=\"0\" t=\"l\" a=\"p\" />\n</path>\n</outlines>\n";
+
+} // namespace
+
+TEST(LegacyFiles, Version2LayerGivesItsObjectsNameColourAndPlace)
+{
+    StrokeDashSet* dashes = GetUserStrokeDashSet();
+    if (!dashes)
+        dashes = CreateUserStrokeDashSet();
+    while (dashes->GetCount() < 2) {
+        auto dash = std::make_unique<StrokeDash>();
+        dash->custom = true;
+        dash->lengths[0] = 3 + double(dashes->GetCount());
+        dash->lengths[1] = 1;
+        dash->Normalize();
+        dashes->AddDash(std::move(dash));
+    }
+    const fs::path path = Scratch("layer.vskf2");
+    WriteText(path, Frame("<vesk2_data mat_wu=\"12000\" mat_hu=\"12000\">\n<pages current=\"0\">\n"
+                          "<page id=\"1\" name=\"Page 1\">\n<layers current=\"0\">\n"
+                          "<layer name=\"L\" color=\"255\" visible=\"true\">\n<objects>\n"
+                          "<shape id=\"7\" name=\"own\" fill_type=\"color\" fill_color=\"65280\" "
+                          "cutdraw_type=\"score\" shadow_size=\"72\">\n"
+                          "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"96\" h=\"48\" i=\"1\" />\n" +
+                          kSquareOutlines + "</shape>\n</objects>\n</layer>\n</layers>\n</page>\n</pages>\n"
+                                            "</vesk2_data>\n"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(Open(path, document));
+    ASSERT_EQ(document.PageCount(), 1u);
+    CQN_VeskObject* root = document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    const CQN_VeskObject& shape = *root->GetChild(0);
+    EXPECT_EQ(shape.GetKind(), ObjectKind::Shape);
+    EXPECT_EQ(shape.name.ToUtf8(), "L") << "the layer's name wins";
+    ASSERT_EQ(shape.path_list.GetCount(), 1u);
+    EXPECT_TRUE(shape.path_list.GetPath(0)->closed);
+    ExpectBounds(shape, 96, 48, 192, 144);
+    EXPECT_DOUBLE_EQ(shape.fill_color.red, 0);
+    EXPECT_DOUBLE_EQ(shape.fill_color.green, 1);
+    EXPECT_DOUBLE_EQ(shape.fill_color.blue, 0);
+    EXPECT_DOUBLE_EQ(shape.shadow_size, 1.0);
+    EXPECT_EQ(shape.cutdraw_type, CutStyle::Cut);
+    EXPECT_EQ(shape.GetStrokeDash(), dashes->GetDash(1)) << "a score line is the second user dash";
+}
+
+TEST(LegacyFiles, DataElementsSetTheMatToolAndPagesOfEachLayout)
+{
+    struct Case
+    {
+        const char* extension;
+        std::string data;
+        int matW, matH;
+        int tool;
+    };
+    const std::string page = "<pages><page id=\"4\" name=\"P\" /></pages>";
+    for (const auto& [extension, data, matW, matH, tool] : std::initializer_list<Case>{
+             {"vskf2", "<vesk_data mat_size=\"24x12\" tool_type=\"zoom\">" + page + "</vesk_data>", 24000, 12000, 6},
+             {"vskf2", "<vesk_data mat_size=\"12x12\" mat_w=\"30\" tool_type=\"text_circle\">" + page + "</vesk_data>",
+              30000, 12000, 5},
+             {"vskf2", "<vesk_data mat_size=\"9x9\">" + page + "</vesk_data>", 12000, 6000, 0},
+             {"vskf2", "<vesk2_data mat_wu=\"012000\" tool_type=\"draw_bezier\">" + page + "</vesk2_data>", 5120,
+              12000, 9},
+             {"vskf3", "<vesk2_data mat_w=\"11.9999\" mat_hu=\"24000\" tool_type=\"hand\">" + page + "</vesk2_data>",
+              11999, 24000, 8},
+             {"vskf3", "<vesk3_data mat_wu=\"24000\" mat_hu=\"12000\" material_wu=\"9000\" tool_type=\"shape_rect\">" +
+                           page + "</vesk3_data>",
+              24000, 12000, 0},
+             {"vskf3", "<vesk3_data mat_wu=\"900\" mat_hu=\"12000\" tool_type=\"Arrow_node\">" + page + "</vesk3_data>",
+              12000, 12000, 0},
+         }) {
+        const fs::path path = Scratch(std::string("data.") + extension);
+        WriteText(path, Frame(data));
+        CQN_VeskDocument document;
+        document.tool_id = 3;
+        ASSERT_TRUE(Open(path, document)) << data;
+        EXPECT_EQ(document.mat_wu, matW) << data;
+        EXPECT_EQ(document.mat_hu, matH) << data;
+        EXPECT_EQ(document.material_wu, matW) << "an accepted mat is the material too: " << data;
+        EXPECT_EQ(document.tool_id, tool) << data;
+        ASSERT_EQ(document.PageCount(), 1u) << data;
+        EXPECT_EQ(document.GetPage(0)->GetId(), 4) << data;
+        EXPECT_EQ(document.GetPage(0)->name.ToUtf8(), "P") << data;
+        EXPECT_GT(document.next_page_id, 4) << data;
+    }
+}
+
+TEST(LegacyFiles, FilesWithoutTheirDataElementFailAndLeaveTheDocument)
+{
+    struct Case
+    {
+        const char* extension;
+        std::string text;
+        bool read;
+    };
+    for (const auto& [extension, text, read] : std::initializer_list<Case>{
+             {"vskf2", Frame("<project_notes title=\"Lost\" />"), false},
+             {"vskf2", Frame("<vesk3_data><pages><page /></pages></vesk3_data>"), false},
+             {"vskf3", Frame("<vesk_data><pages><page /></pages></vesk_data>"), false},
+             {"vskf3", "<xml><other /></xml>", false},
+             {"vskf3", "<xml><vesklund><vesk2_data", false},
+             {"vskf3", "<xml><vesk_undo page_index=\"3\" /><vesk2_data /></xml>", true},
+         }) {
+        const fs::path path = Scratch(std::string("nodata.") + extension);
+        WriteText(path, text);
+        CQN_VeskDocument document;
+        document.notes.title.Assign(u"Mine");
+        document.SetCurrentPage(document.AppendPage(std::make_unique<CQN_VeskPage>(&document)));
+        document.GetPage(0)->GetRoot()->AddChild(Square(0, 0, 10));
+        VskfError error = VskfError::None;
+        EXPECT_EQ(Open(path, document, 0, &error), read) << text;
+        if (read)
+            continue;
+        EXPECT_EQ(error, VskfError::NotLoadable) << text;
+        EXPECT_EQ(document.notes.title.ToUtf8(), "Mine") << text;
+        ASSERT_EQ(document.PageCount(), 1u) << text;
+        EXPECT_EQ(document.GetPage(0)->GetRoot()->GetChildCount(), 1u) << text;
+    }
+}
+
+TEST(LegacyFiles, ANewDocumentSavedAsVersion3HasTheFrameOfTheFormat)
+{
+    CQN_VeskDocument document;
+    document.zoom = 1;
+    document.SetCurrentPage(document.AppendPage(std::make_unique<CQN_VeskPage>(&document)));
+    const fs::path path = Scratch("new.vskf3");
+    ASSERT_TRUE(Save(path, document, VskfWriteNoPreview | VskfWriteNoNotesFlag));
+    const std::string text = Slurp(path);
+    EXPECT_NE(text.find("<vesk3_data mat_wu=\"12000\" mat_hu=\"12000\" material_wu=\"12000\" material_hu=\"12000\" "
+                        "mat_orientation=\"vertical\" mat_units=\"in\" mat_zoom=\"1\" tool_type=\"arrow\" >"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(text.ends_with("</vesklund>\n\n</xml>\n")) << text;
+    EXPECT_EQ(text.find("project_notes"), std::string::npos);
+    EXPECT_EQ(std::system(("xmllint --noout " + path.string()).c_str()), 0) << text;
+
+    // A tool without a word is written empty and leaves the reader's tool.
+    document.tool_id = 21;
+    ASSERT_TRUE(Save(path, document));
+    EXPECT_NE(Slurp(path).find("tool_type=\"\""), std::string::npos);
+    CQN_VeskDocument back;
+    back.tool_id = 2;
+    ASSERT_TRUE(Open(path, back));
+    EXPECT_EQ(back.tool_id, 0) << "the reset's arrow";
+
+    // A save that cannot be written reports it and keeps the old file.
+    const fs::path blocked = Scratch("blocked-folder");
+    fs::create_directories(blocked / "kept.vskf3");
+    EXPECT_FALSE(Save(blocked / "kept.vskf3", document));
+    EXPECT_TRUE(fs::is_directory(blocked / "kept.vskf3"));
+}
+
+TEST(LegacyFiles, PagesJoinReplaceOrUpdateTheDocumentByTheReadOptions)
+{
+    const fs::path path = Scratch("Sample Cards.vskf3");
+    auto shapePage = [](int id, const char* name) {
+        return "<page id=\"" + std::to_string(id) + "\" name=\"" + name +
+               "\" ><objects><shape id=\"" + std::to_string(100 + id) +
+               "\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" pts=\"Mp:0,0 Lp:10,0 Lp:10,10 Z;\"/>"
+               "</path_list></shape></objects></page>";
+    };
+    WriteText(path, Frame("<project_notes title=\"Cards\" /><vesk3_data mat_wu=\"24000\"><pages current=\"0\">" +
+                          shapePage(1, "Front") + shapePage(2, "Back") + "</pages></vesk3_data>"));
+
+    // Added to a document whose one page is empty: that page is replaced.
+    CQN_VeskDocument empty;
+    empty.notes.title.Assign(u"Mine");
+    empty.SetCurrentPage(empty.AppendPage(std::make_unique<CQN_VeskPage>(&empty)));
+    ASSERT_TRUE(Open(path, empty, VskfReadFlagMerge));
+    ASSERT_EQ(empty.PageCount(), 2u);
+    EXPECT_EQ(empty.GetPage(0)->name.ToUtf8(), "Front (Sample Cards)");
+    EXPECT_EQ(empty.GetPage(1)->name.ToUtf8(), "Back (Sample Cards)");
+    EXPECT_EQ(empty.GetCurrentPageIndex(), 1);
+    EXPECT_EQ(empty.notes.title.ToUtf8(), "Mine") << "the open document keeps its notes";
+    EXPECT_EQ(empty.mat_wu, 12000) << "and its mat";
+    EXPECT_NE(empty.GetPage(0)->GetId(), empty.GetPage(1)->GetId());
+    EXPECT_TRUE(empty.page_name_suffix.IsEmpty());
+
+    // Added to a document with a design: both pages are appended, with ids of their own.
+    CQN_VeskDocument full;
+    full.SetCurrentPage(full.AppendPage(std::make_unique<CQN_VeskPage>(&full)));
+    full.GetPage(0)->GetRoot()->AddChild(Square(0, 0, 5));
+    const std::int32_t firstId = full.GetPage(0)->GetId();
+    ASSERT_TRUE(Open(path, full, VskfReadFlagMerge));
+    ASSERT_EQ(full.PageCount(), 3u);
+    std::set<std::int32_t> ids;
+    for (const auto& page : full.Pages())
+        ids.insert(page->GetId());
+    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_EQ(full.GetPage(0)->GetId(), firstId);
+    EXPECT_EQ(full.GetCurrentPageIndex(), 2);
+
+    // Page update: the page of the same id is replaced; a page of no id there is dropped.
+    CQN_VeskDocument updated;
+    updated.SetCurrentPage(updated.AppendPage(std::make_unique<CQN_VeskPage>(&updated)));
+    updated.GetPage(0)->id = 2;
+    ASSERT_TRUE(Open(path, updated, VskfReadFlagUpdatePages));
+    ASSERT_EQ(updated.PageCount(), 1u);
+    EXPECT_EQ(updated.GetPage(0)->name.ToUtf8(), "Back");
+    EXPECT_EQ(updated.GetPage(0)->GetRoot()->GetChildCount(), 1u);
+
+    // Repeated ids in one file still give pages of their own ids.
+    const fs::path twins = Scratch("twins.vskf3");
+    WriteText(twins, Frame("<vesk3_data><pages>" + shapePage(1, "A") + shapePage(1, "B") + "</pages></vesk3_data>"));
+    CQN_VeskDocument twin;
+    ASSERT_TRUE(Open(twins, twin));
+    ASSERT_EQ(twin.PageCount(), 2u);
+    EXPECT_NE(twin.GetPage(0)->GetId(), twin.GetPage(1)->GetId());
+    EXPECT_GT(twin.next_page_id, std::max(twin.GetPage(0)->GetId(), twin.GetPage(1)->GetId()));
+}
+
+TEST(LegacyFiles, EarlyFoldersGatherTheirMembersAndListsGoOnPastWhatTheySkip)
+{
+    const fs::path path = Scratch("folders.vskf2");
+    auto shape = [](int id, int x) {
+        return "<shape id=\"" + std::to_string(id) +
+               "\"><outlines><path i=\"1\" t=\"u\"><pt x=\"" + std::to_string(x) +
+               "\" y=\"0\" t=\"l\" /><pt x=\"" + std::to_string(x + 10) + "\" y=\"10\" t=\"l\" /></path></outlines></shape>";
+    };
+    WriteText(path, Frame("<vesk_data mat_zoom=\"0\"><pages><page id=\"1\" name=\"E\"><layers>"
+                          "<layer_folder name=\"F\"><objects>"
+                          "<group id=\"50\"><obj id=\"11\" /><obj id=\"12\" /><obj id=\"50\" />"
+                          "<obj id=\"14\" /></group>"
+                          "</objects><layers>"
+                          "<layer name=\"a\"><objects>" + shape(11, 0) + "<group_path />" + shape(12, 20) +
+                          "<group_text />" + shape(13, 40) + "</objects></layer>"
+                          "<layer_folder name=\"G\"><objects>" + shape(14, 60) + shape(15, 80) +
+                          "</objects><layers /></layer_folder>"
+                          "</layers></layer_folder>"
+                          "</layers></page></pages></vesk_data>"));
+    CQN_VeskDocument document;
+    document.zoom = 2;
+    ASSERT_TRUE(Open(path, document));
+    EXPECT_DOUBLE_EQ(document.zoom, 2) << "a zoom that is no positive number is ignored";
+    ASSERT_EQ(document.PageCount(), 1u);
+    const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 1u);
+    const CQN_VeskObject& folder = *root.GetChild(0);
+    EXPECT_EQ(folder.GetKind(), ObjectKind::Layer);
+    EXPECT_EQ(folder.name.ToUtf8(), "F");
+    ASSERT_EQ(folder.GetChildCount(), 3u) << "the group, the shape no group lists and the inner folder";
+    const CQN_VeskObject& group = *folder.GetChild(0);
+    EXPECT_EQ(group.GetKind(), ObjectKind::Group);
+    EXPECT_EQ(group.GetId(), 50);
+    ASSERT_EQ(group.GetChildCount(), 3u) << "its members, and never the group itself";
+    EXPECT_EQ(group.GetChild(0)->GetId(), 11);
+    EXPECT_EQ(group.GetChild(1)->GetId(), 12);
+    EXPECT_EQ(group.GetChild(2)->GetId(), 14) << "the first child of a folder";
+    EXPECT_EQ(folder.GetChild(1)->GetId(), 13) << "objects after a group path and an unreadable text";
+    EXPECT_EQ(folder.GetChild(1)->name.ToUtf8(), "a");
+    const CQN_VeskObject& inner = *folder.GetChild(2);
+    EXPECT_EQ(inner.name.ToUtf8(), "G");
+    ASSERT_EQ(inner.GetChildCount(), 1u) << "a folder whose first child joins a group keeps the others";
+    EXPECT_EQ(inner.GetChild(0)->GetId(), 15);
+}
+
+TEST(LegacyFiles, GroupsOfAPageGatherTheirMembersById)
+{
+    const fs::path path = Scratch("groups.vskf2");
+    auto layer = [](const std::string& objects) {
+        return "<layer name=\"x\"><objects>" + objects + "</objects></layer>";
+    };
+    const std::string outline = "<outlines><path><pt x=\"0\" y=\"0\" /><pt x=\"5\" y=\"5\" /></path></outlines>";
+    WriteText(path, Frame("<vesk2_data><pages><page id=\"1\"><layers>" +
+                          layer("<shape id=\"21\">" + outline + "</shape><shape id=\"22\">" + outline + "</shape>") +
+                          layer("<shape id=\"23\">" + outline + "</shape>") +
+                          "</layers><groups><group id=\"30\"><obj id=\"23\" /><obj id=\"21\" /><obj id=\"99\" />"
+                          "</group></groups></page></pages></vesk2_data>"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(Open(path, document));
+    const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 2u);
+    EXPECT_EQ(root.GetChild(0)->GetId(), 22);
+    const CQN_VeskObject& group = *root.GetChild(1);
+    EXPECT_EQ(group.GetKind(), ObjectKind::Group);
+    ASSERT_EQ(group.GetChildCount(), 2u);
+    EXPECT_EQ(group.GetChild(0)->GetId(), 23);
+    EXPECT_EQ(group.GetChild(1)->GetId(), 21);
+}
+
+namespace {
+
+std::string WriteOutlines(CQN_VeskVskfV2& format, CQN_VeskObject& object)
+{
+    CQN_XmlWriterMemory writer;
+    CQN_XmlWriterOptions options;
+    options.header = false;
+    EXPECT_TRUE(writer.OpenMemory(options));
+    format.WriteOutlines(object, writer);
+    writer.Close();
+    return std::string(writer.Text());
+}
+
+void ReadOutlinesInto(CQN_VeskVskfV2& format, CQN_VeskObject& object, const std::string& xml)
+{
+    CQN_XmlReader reader;
+    ASSERT_TRUE(reader.LoadFromMemory(xml));
+    EXPECT_TRUE(format.ReadPathList(object, reader.GetRoot()));
+}
+
+std::unique_ptr<CQN_VeskObject> ReadElement(CQN_VeskVskf& format, const std::string& xml)
+{
+    CQN_XmlReader reader;
+    EXPECT_TRUE(reader.LoadFromMemory("<objects>" + xml + "</objects>"));
+    CQN_XmlNode element = reader.GetRoot().FirstElementChild();
+    auto object = format.MakeObjectOfElement(element.Name());
+    EXPECT_TRUE(format.ReadObject(*object, element));
+    return object;
+}
+
+} // namespace
+
+TEST(LegacyOutlines, WrittenOffsetsComeOffAgainAndNumbersStayPlain)
+{
+    CQN_VeskObjectShape shape;
+    CQN_VeskPathList& list = shape.path_list;
+    list.MoveTo(10.5, 20.25);
+    list.LineTo(300, 20.25);
+    list.GetCurrentPath()->CurveTo(310, 40, 320, 80, 300, 120);
+    list.GetCurrentPath()->GetNode(4)->nodeType = PathNodeType::Smooth;
+    list.EndPath(0);
+    list.MoveTo(-0.00001, 1234567.5);
+    list.LineTo(50, 60);
+    list.EndPath(0);
+    list.GetPath(1)->containment = PathContainment::Inner;
+
+    CQN_VeskVskfV2 format;
+    format.SeedKeys(7);
+    const std::string first = WriteOutlines(format, shape);
+    const std::string second = WriteOutlines(format, shape);
+    EXPECT_NE(first, second) << "each writing draws its keys";
+    EXPECT_EQ(first.find("e-"), std::string::npos) << "no exponent in any coordinate: " << first;
+    EXPECT_EQ(first.find("e+"), std::string::npos) << first;
+    EXPECT_EQ(first.find("emx=\"0\""), std::string::npos);
+    EXPECT_NE(first.find("t=\"co\""), std::string::npos);
+    for (const std::string& text : {first, second}) {
+        CQN_VeskObjectShape back;
+        ReadOutlinesInto(format, back, text);
+        ASSERT_EQ(back.path_list.GetCount(), 2u);
+        for (std::size_t p = 0; p < 2; ++p) {
+            const CQN_VeskPath& made = *list.GetPath(p);
+            const CQN_VeskPath& read = *back.path_list.GetPath(p);
+            EXPECT_EQ(read.containment, made.containment);
+            ASSERT_EQ(read.GetNodeCount(), made.GetNodeCount()) << p;
+            for (std::size_t n = 0; n < made.GetNodeCount(); ++n) {
+                EXPECT_NEAR(read.GetNode(n)->x, made.GetNode(n)->x, 1e-4) << p << "/" << n;
+                EXPECT_NEAR(read.GetNode(n)->y, made.GetNode(n)->y, 1e-4) << p << "/" << n;
+                EXPECT_EQ(read.GetNode(n)->kind, made.GetNode(n)->kind) << p << "/" << n;
+            }
+            EXPECT_EQ(read.GetNode(read.GetNodeCount() - 1)->nodeType,
+                      made.GetNode(made.GetNodeCount() - 1)->nodeType);
+        }
+    }
+}
+
+TEST(LegacyOutlines, HandWrittenPointsMakeTheirPaths)
+{
+    struct Case
+    {
+        std::string points;
+        std::vector<std::pair<double, double>> nodes; ///< anchors and controls in order
+        bool closed;
+    };
+    for (const auto& [points, nodes, closed] : std::initializer_list<Case>{
+             {"<pt x=\"1\" y=\"2\" t=\"c\" /><pt x=\"3\" y=\"4\" t=\"l\" />", {{1, 2}, {3, 4}}, false},
+             {"<pt x=\"0\" y=\"0\" /><pt x=\"5\" y=\"0\" t=\"co\" /><pt x=\"9\" y=\"9\" />"
+              "<pt x=\"20\" y=\"0\" />",
+              {{0, 0}, {20, 0}},
+              false},
+             {"<pt x=\"0\" y=\"0\" /><pt x=\"0\" y=\"5\" t=\"co\" /><pt x=\"5\" y=\"5\" t=\"co\" />"
+              "<pt x=\"5\" y=\"0\" /><pt x=\"0.2\" y=\"0.2\" />",
+              {{0, 0}, {0, 5}, {5, 5}, {5, 0}, {0, 0}},
+              true},
+             {"", {}, false},
+         }) {
+        CQN_VeskVskfV2 format;
+        CQN_VeskObjectShape shape;
+        // Keys on the path but none on the element: plain coordinates.
+        ReadOutlinesInto(format, shape, "<outlines emw=\"2\"><path i=\"1\" s=\"40\" t=\"e\">" + points + "</path>"
+                                        "<other /></outlines>");
+        EXPECT_DOUBLE_EQ(shape.stored_scale_x, 2);
+        if (nodes.empty()) {
+            EXPECT_EQ(shape.path_list.GetCount(), 0u) << "a path without points adds no path";
+            continue;
+        }
+        ASSERT_EQ(shape.path_list.GetCount(), 1u) << points;
+        const CQN_VeskPath& path = *shape.path_list.GetPath(0);
+        EXPECT_EQ(path.containment, PathContainment::Only);
+        EXPECT_EQ(path.closed, closed) << points;
+        ASSERT_EQ(path.GetNodeCount(), nodes.size()) << points;
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            EXPECT_DOUBLE_EQ(path.GetNode(n)->x, nodes[n].first) << points << " " << n;
+            EXPECT_DOUBLE_EQ(path.GetNode(n)->y, nodes[n].second) << points << " " << n;
+        }
+    }
+}
+
+TEST(LegacyOutlines, Version3ReadsTheOlderLayoutOfItsVesk2Data)
+{
+    // Written by our older-layout writer, so the keys are ours and come off.
+    CQN_VeskVskfV2 writer;
+    auto square = Square(0, 0, 96);
+    const std::string outlines = WriteOutlines(writer, *square);
+    const fs::path path = Scratch("older.vskf3");
+    WriteText(path, Frame("<vesk2_data><pages><page id=\"1\" color=\"255\"><layers><layer name=\"Q\" locked=\"true\">"
+                          "<objects><shape><transform g=\"10\" h=\"20\" />" + outlines +
+                          "</shape></objects></layer></layers><selection><select id=\"1\" /></selection>"
+                          "</page></pages></vesk2_data>"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(Open(path, document));
+    const CQN_VeskPage& page = *document.GetPage(0);
+    EXPECT_DOUBLE_EQ(page.color.red, 1);
+    EXPECT_EQ(page.GetSelection().Count(), 0u) << "this layout selects nothing";
+    ASSERT_EQ(page.GetRoot()->GetChildCount(), 1u);
+    const CQN_VeskObject& shape = *page.GetRoot()->GetChild(0);
+    EXPECT_EQ(shape.name.ToUtf8(), "Q");
+    EXPECT_TRUE(shape.IsLocked());
+    ExpectBounds(shape, 10, 20, 106, 116);
+}
+
+TEST(LegacyImages, OlderPixelRowsAndStrayFileNamesGiveAPictureOrThePlaceholder)
+{
+    struct Case
+    {
+        std::string attributes;
+        int width, height, bits;
+    };
+    const std::string twelve = "AQIDBAUGBwgJCgsM"; // 12 bytes
+    const std::string eleven = "AQIDBAUGBwgJCgs="; // 11 bytes
+    const fs::path stray = Scratch("stray.png");
+    WriteText(stray, "not a picture of this run");
+    for (const auto& [attributes, width, height, bits] : std::initializer_list<Case>{
+             {"img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" + twelve + "\"", 2, 2, 24},
+             {"img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" + eleven + "\"", 2, 2, 32},
+             {"img_src=\"\" img_w=\"2000000000\" img_h=\"2000000000\" img_d=\"32\" img_data=\"" + twelve + "\"", 1, 1,
+              32},
+             {"img_src2=\"\" img_w=\"5\" img_h=\"5\" img_src_tmp=\"" + stray.string() + "\"", 1, 1, 32},
+         }) {
+        CQN_VeskVskfV2 format;
+        auto object = ReadElement(format, "<image " + attributes + " />");
+        auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->stored_file.GetPathUtf8(), stray.string()) << "a file outside the run's assets is never adopted";
+        CQN_Image pixels;
+        ASSERT_TRUE(image->DecodeStoredImage(pixels)) << attributes;
+        EXPECT_EQ(pixels.Width(), width) << attributes;
+        EXPECT_EQ(pixels.Height(), height) << attributes;
+        const std::uint8_t* bytes = pixels.Pixels();
+        const std::size_t size = std::size_t(pixels.Width()) * pixels.Height() * 4;
+        bool clear = true; // a zeroed picture is wholly transparent
+        for (std::size_t i = 3; i < size; i += 4)
+            clear = clear && bytes[i] == 0;
+        EXPECT_EQ(clear, bits != 24) << "the rows read, or a zeroed picture: " << attributes;
+    }
+    EXPECT_TRUE(fs::exists(stray));
+}
+
+TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
+{
+    // Two pictures a file names by the same ids keep their own bytes.
+    auto pngText = [](int width) {
+        CQN_Image picture;
+        EXPECT_TRUE(picture.Create(width, 1, 24));
+        const std::vector<std::uint8_t> png = PngEncodeToMemory(picture);
+        std::vector<std::uint8_t> text;
+        EXPECT_TRUE(Base64Encode(text, png.data(), std::uint32_t(png.size())));
+        return std::string(text.begin(), text.end());
+    };
+    auto patterned = [](const std::string& data) {
+        return "<shape fill_type=\"pattern\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
+               "pts=\"Mp:0,0 Lp:10,0 Lp:10,10 Z;\"/></path_list><pattern_fill img_data_id=\"5\" "
+               "img_data_id2=\"6\" img_data_type=\"png\" img_data=\"" + data + "\" /></shape>";
+    };
+    const fs::path path = Scratch("members.vskf3");
+    WriteText(path, Frame("<vesk3_data><pages><page id=\"1\"><objects>" + patterned(pngText(1)) +
+                          patterned(pngText(3)) + patterned(pngText(1)) +
+                          "<glyph em=\"0\" glyph_id=\"65\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
+                          "pts=\"Mp:0,0 Lp:100,0 ;\"/></path_list></glyph>"
+                          "<object_group id=\"9\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
+                          "pts=\"Mp:0,0 Lp:5,5 ;\"/></path_list>"
+                          "<shape id=\"10\"/><group_text><glyph glyph_id=\"66\" /></group_text></object_group>"
+                          "</objects></page></pages></vesk3_data>"));
+    CQN_VeskDocument document;
+    ASSERT_TRUE(Open(path, document));
+    const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
+    ASSERT_EQ(root.GetChildCount(), 5u);
+    int widths[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(root.GetChild(i)->pattern_fill) << i;
+        CQN_Image picture;
+        ASSERT_TRUE(root.GetChild(i)->pattern_fill->DecodeImage(picture)) << i;
+        widths[i] = picture.Width();
+    }
+    EXPECT_EQ(widths[0], 1);
+    EXPECT_EQ(widths[1], 3);
+    EXPECT_EQ(widths[2], 1);
+    EXPECT_EQ(root.GetChild(0)->pattern_fill->stored_file.GetPathUtf8(),
+              root.GetChild(2)->pattern_fill->stored_file.GetPathUtf8())
+        << "equal bytes share their file";
+    const CQN_VeskBounds& glyph = root.GetChild(3)->GetVisualBounds();
+    EXPECT_TRUE(std::isfinite(glyph.x0) && std::isfinite(glyph.x1)) << "an em of 0 scales nothing to infinity";
+    const CQN_VeskObject& members = *root.GetChild(4);
+    EXPECT_EQ(members.GetKind(), ObjectKind::Group);
+    EXPECT_EQ(members.GetId(), 9);
+    ASSERT_EQ(members.GetChildCount(), 2u) << "members of every kind";
+    EXPECT_EQ(members.GetChild(0)->GetId(), 10);
+    EXPECT_EQ(members.GetChild(1)->GetKind(), ObjectKind::Text);
+    EXPECT_EQ(members.path_list.GetCount(), 1u) << "and the outline the writer put in a path list";
+}
