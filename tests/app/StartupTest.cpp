@@ -142,6 +142,25 @@ TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
     EXPECT_FALSE(files.read(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/missing.vdn6"), back, error, nullptr));
 }
 
+#include "model/group/ObjectRoot.h"
+
+TEST(ProjectFilesTest, TheRegisteredReaderOpensVersionOneProjects)
+{
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    RegisterAppServices(importers, files);
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/Old design.vskf";
+    std::ofstream(path) << "<xml version=\"1.0\"><vesklund version_major=\"1\"><cricut_data><group_data w=\"1\" "
+                           "h=\"1\"><shape_svg w=\"1\" h=\"1\"><outlines emw=\"10\" emh=\"10\"><path><pt x=\"0\" "
+                           "y=\"0\"/><pt x=\"10\" y=\"0\"/><pt x=\"10\" y=\"10\"/></path></outlines></shape_svg>"
+                           "</group_data></cricut_data></vesklund></xml>";
+    CQN_VeskDocument document;
+    int error = -1;
+    ASSERT_TRUE(files.read(CQN_FilePath(path), document, error, nullptr)) << error;
+    ASSERT_EQ(document.PageCount(), 1u);
+    EXPECT_EQ(document.GetPage(0)->GetRoot()->Children().size(), 1u);
+}
+
 #include "app/Startup.h"
 
 TEST(LocalizedPageTest, TakesTheLanguagesPageOnlyWhenItExists)

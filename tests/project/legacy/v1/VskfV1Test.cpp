@@ -173,7 +173,7 @@ TEST(VersionOneFile, FilesWithoutDesignsToReadFail)
     }
 }
 
-TEST(VersionOneFile, EmptyDataGivesOneEmptyPageAndUnreadableGroupsAreDropped)
+TEST(VersionOneFile, EveryReadableGroupBecomesAGroupOfTheOnePage)
 {
     const std::string groups =
         Group("x=\"0\"", "<font name=\"A\" />\n<text />\n") +
@@ -181,7 +181,8 @@ TEST(VersionOneFile, EmptyDataGivesOneEmptyPageAndUnreadableGroupsAreDropped)
     for (const auto& [what, data, expectedGroups] :
          std::initializer_list<std::tuple<const char*, std::string, std::size_t>>{
              {"no groups", Cricut("", "mat_size_x=\"24\" mat_size_y=\"6\""), 0},
-             {"one group without children", Cricut(groups), 1}}) {
+             {"one group without children", Cricut(groups), 1},
+             {"two groups", Cricut(groups + groups + "<shape />\n"), 2}}) {
         CQN_VeskDocument document;
         ASSERT_TRUE(Open(WriteFile("empty.vskf", V1File(data)), document).ok) << what;
         ASSERT_EQ(document.PageCount(), 1u) << what;
