@@ -193,6 +193,21 @@ TEST(LegacyFiles, DataElementsSetTheMatToolAndPagesOfEachLayout)
     }
 }
 
+TEST(LegacyFiles, TheTenToolNamesAreReadAndWritten)
+{
+    const char* names[] = {"arrow", "arrow_node", "text",     "text_vert", "text_path",
+                           "text_circle", "zoom", "zoom_out", "hand",      "draw_bezier"};
+    for (int tool = 0; tool < 10; ++tool) {
+        const fs::path path = Scratch("tool.vskf3");
+        WriteText(path, Frame(std::string("<vesk3_data tool_type=\"") + names[tool] + "\" />"));
+        CQN_VeskDocument document;
+        ASSERT_TRUE(Open(path, document)) << names[tool];
+        EXPECT_EQ(document.tool_id, tool) << names[tool];
+        ASSERT_TRUE(Save(path, document));
+        EXPECT_NE(Slurp(path).find(std::string("tool_type=\"") + names[tool] + "\""), std::string::npos);
+    }
+}
+
 TEST(LegacyFiles, FilesWithoutTheirDataElementFailAndLeaveTheDocument)
 {
     struct Case
