@@ -32,9 +32,9 @@ using namespace vskf::words;
 namespace {
 
 /// The tools that versions 2 and 3 have words for, by id.
-constexpr Keyword<std::int32_t> kTools[] = {{"arrow", 0},     {"arrow_node", 1}, {"text", 2},     {"text_vert", 3},
-                                            {"text_path", 4}, {"text_circle", 5}, {"zoom", 6},    {"zoom_out", 7},
-                                            {"hand", 8},      {"draw_bezier", 9}};
+constexpr Keyword<std::int32_t> kTools[] = {
+    {"arrow", 0},       {"arrow_node", 1}, {"text", 2},     {"text_vert", 3}, {"text_path", 4},
+    {"text_circle", 5}, {"zoom", 6},       {"zoom_out", 7}, {"hand", 8},      {"draw_bezier", 9}};
 /// The early layout's mat choices: width x height in inches.
 struct MatChoice
 {
@@ -61,9 +61,15 @@ void ReadToolType(Attributes& a, CQN_VeskDocument& d)
 
 // === Construction and registration ===================================================
 
-CQN_VeskVskfV2::CQN_VeskVskfV2() : CQN_VeskVskf(kVskfV2) {}
-CQN_VeskVskfV2::CQN_VeskVskfV2(const VskfVersionRow& row) : CQN_VeskVskf(row) {}
-CQN_VeskVskfV3::CQN_VeskVskfV3() : CQN_VeskVskfV2(kVskfV3) {}
+CQN_VeskVskfV2::CQN_VeskVskfV2() : CQN_VeskVskf(kVskfV2)
+{
+}
+CQN_VeskVskfV2::CQN_VeskVskfV2(const VskfVersionRow& row) : CQN_VeskVskf(row)
+{
+}
+CQN_VeskVskfV3::CQN_VeskVskfV3() : CQN_VeskVskfV2(kVskfV3)
+{
+}
 
 void RegisterLegacyProjectFormats23()
 {
@@ -94,7 +100,8 @@ bool CQN_VeskVskfV2::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& do
         return false;
     }
     if (options_.addToDocument)
-        document.page_name_suffix.Format(u" (%s)", CQN_WideString(path.GetFileName(PathFlags::NoExtension)).View());
+        document.page_name_suffix.Format(u" (%s)",
+                                         CQN_WideString(path.GetFileName(PathFlags::NoExtension)).View());
     bool result = false;
     std::int32_t undoPageIndex = 0;
     bool undoWithoutPage = false;
@@ -270,7 +277,8 @@ bool CQN_VeskVskfV2::ReadDocumentDataEarly(CQN_VeskDocument& d, const vskf::Elem
                 }
         a.Double("mat_w", width);
         a.Double("mat_h", height);
-        if (std::isfinite(width) && std::isfinite(height) && std::fabs(width) < 1e6 && std::fabs(height) < 1e6)
+        if (std::isfinite(width) && std::isfinite(height) && std::fabs(width) < 1e6 &&
+            std::fabs(height) < 1e6)
             (void)d.SetMatSizeInches(width, height);
         a.Word<MatOrientation>("mat_orientation", kOrientations, d.orientation);
         a.Word<DocumentUnit>("mat_units", kUnits, d.units);
