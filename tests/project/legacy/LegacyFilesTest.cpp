@@ -601,6 +601,21 @@ TEST(LegacyImages, OlderPixelRowsAndStrayFileNamesGiveAPictureOrThePlaceholder)
         EXPECT_EQ(clear, bits != 24) << "the rows read, or a zeroed picture: " << attributes;
     }
     EXPECT_TRUE(fs::exists(stray));
+
+    // Without embedded bytes the picture comes from its source file.
+    const fs::path source = Scratch("source.png");
+    CQN_Image made;
+    ASSERT_TRUE(made.Create(4, 3, 24));
+    const std::vector<std::uint8_t> png = PngEncodeToMemory(made);
+    WriteText(source, std::string(png.begin(), png.end()));
+    CQN_VeskVskfV3 format;
+    auto object = ReadElement(format, "<image img_src2=\"" + source.string() + "\" img_w=\"4\" img_h=\"3\" />");
+    auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
+    ASSERT_NE(image, nullptr);
+    CQN_Image pixels;
+    ASSERT_TRUE(image->DecodeStoredImage(pixels));
+    EXPECT_EQ(pixels.Width(), 4);
+    EXPECT_EQ(pixels.Height(), 3);
 }
 
 TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
