@@ -130,7 +130,7 @@ protected:
     void FinishDocument(CQN_VeskDocument& document);
     /// Puts a page read into the document as the read options say; false when it is dropped.
     bool PlacePage(CQN_VeskDocument& document, std::unique_ptr<CQN_VeskPage> page, std::int32_t& current);
-    void ReadPageHead(CQN_VeskPage& page, CQN_XmlNode element);
+    void ReadPageHead(CQN_VeskPage& page, CQN_XmlNode element, bool wholeColor);
     void WritePageHead(CQN_VeskPage& page, CQN_XmlWriter& writer);
 
     struct ReadOptions

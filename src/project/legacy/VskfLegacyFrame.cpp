@@ -381,7 +381,7 @@ bool CQN_VeskVskfV2::ReadPagesEarly(CQN_VeskDocument& d, const vskf::Element& el
 
 // === Pages ==========================================================================================
 
-void CQN_VeskVskfV2::ReadPageHead(CQN_VeskPage& page, CQN_XmlNode element)
+void CQN_VeskVskfV2::ReadPageHead(CQN_VeskPage& page, CQN_XmlNode element, bool wholeColor)
 {
     Attributes a(element);
     std::int32_t pageId = 0;
@@ -392,7 +392,8 @@ void CQN_VeskVskfV2::ReadPageHead(CQN_VeskPage& page, CQN_XmlNode element)
     a.Text("name", page.name);
     std::uint32_t number = 0;
     if (a.UInt("color", number)) {
-        if (GetVersion() == 2) {
+        // A version-2 page of `vesk2_data` takes the components only.
+        if (GetVersion() == 2 && !wholeColor) {
             const CQN_Color read = vskf::ColorFromNumber(number);
             page.color.red = read.red, page.color.green = read.green, page.color.blue = read.blue;
         } else
@@ -421,7 +422,7 @@ void CQN_VeskVskfV2::WritePage(CQN_VeskPage& page, CQN_XmlWriter& w)
 
 bool CQN_VeskVskfV2::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
 {
-    ReadPageHead(page, element.Node());
+    ReadPageHead(page, element.Node(), false);
     state_.pendingSelection.clear();
     state_.unresolvedSelection.clear();
     for (const vskf::Element child : vskf::ElementChildren(element)) {
@@ -450,7 +451,7 @@ bool CQN_VeskVskfV2::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
 
 bool CQN_VeskVskfV2::ReadPageEarly(CQN_VeskPage& page, const vskf::Element& element)
 {
-    ReadPageHead(page, element.Node());
+    ReadPageHead(page, element.Node(), true);
     for (const vskf::Element child : vskf::ElementChildren(element))
         if (child.IsNamed("layers") && page.GetRoot())
             ReadLayers(*page.GetRoot(), child, true);
