@@ -178,7 +178,8 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
     }
     if (!loaded && !link.IsEmpty() && link.Exists())
         loaded = fromLink = image.LoadFromFile(link, crop ? &*crop : nullptr);
-    if (!loaded && v >= 5 && !source.IsEmpty() && source.Exists())
+    // Version 4 never reads its source picture; the others fall back to it.
+    if (!loaded && v != 4 && !source.IsEmpty() && source.Exists())
         loaded = image.LoadFromFile(source, crop ? &*crop : nullptr);
     if (!loaded) {
         const CQN_FilePath& named = link.IsEmpty() ? source : link;

@@ -11,11 +11,13 @@
 namespace vskf::words {
 
 inline constexpr Keyword<MatOrientation> kOrientations[] = {{"horizontal", MatOrientation::Horizontal},
-                                                     {"vertical", MatOrientation::Vertical}};
+                                                            {"vertical", MatOrientation::Vertical}};
 inline constexpr Keyword<DocumentUnit> kUnits[] = {
     {"in", DocumentUnit::Inch}, {"mm", DocumentUnit::Millimetre}, {"cm", DocumentUnit::Centimetre}};
-inline constexpr Keyword<FillType> kFillTypes[] = {
-    {"none", FillType::None}, {"color", FillType::Color}, {"pattern", FillType::Pattern}, {"gradient", FillType::Gradient}};
+inline constexpr Keyword<FillType> kFillTypes[] = {{"none", FillType::None},
+                                                   {"color", FillType::Color},
+                                                   {"pattern", FillType::Pattern},
+                                                   {"gradient", FillType::Gradient}};
 inline constexpr Keyword<StrokeType> kStrokeTypes[] = {
     {"none", StrokeType::None}, {"color", StrokeType::Color}, {"pen", StrokeType::Pen}};
 /// In file order: version 2 knows the first five, version 3 six, version 4
@@ -33,16 +35,16 @@ inline constexpr Keyword<CutStyle> kCutStyles[] = {
     {"none", CutStyle::None},
 };
 inline constexpr Keyword<ObjectStyle> kStyles[] = {{"normal", ObjectStyle::Normal},
-                                            {"shadow", ObjectStyle::Shadow},
-                                            {"blackout", ObjectStyle::Blackout},
-                                            {"shadow_blackout", ObjectStyle::ShadowBlackout},
-                                            {"mixed", ObjectStyle::Mixed}};
+                                                   {"shadow", ObjectStyle::Shadow},
+                                                   {"blackout", ObjectStyle::Blackout},
+                                                   {"shadow_blackout", ObjectStyle::ShadowBlackout},
+                                                   {"mixed", ObjectStyle::Mixed}};
 inline constexpr Keyword<ShadowType> kShadowTypes[] = {
     {"straight", ShadowType::Straight}, {"rounded", ShadowType::Rounded}, {"pointed", ShadowType::Pointed}};
 inline constexpr Keyword<RotateType> kRotateTypes[] = {
     {"angle", RotateType::Angle}, {"skew", RotateType::Skew}, {"mixed", RotateType::Mixed}};
 /// The first eight lengths of a dash pattern: dash, gap, dash, gap ...
 inline constexpr const char* kDashNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
-                                       "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
+                                              "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
 
 } // namespace vskf::words

@@ -38,6 +38,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -553,6 +554,7 @@ TEST(ProjectWholeDocument, Version3KeepsEveryObjectItHasWordsForAcrossTwoSaves)
     EXPECT_EQ(WithoutKeysAndCoordinates(saved[1]), WithoutKeysAndCoordinates(saved[2]));
     EXPECT_NE(saved[0].find("<vesk3_data "), std::string::npos);
     EXPECT_NE(saved[0].find("<preview data=\""), std::string::npos);
+    EXPECT_EQ(std::system(("xmllint --noout " + Scratch("everything.vskf3").string()).c_str()), 0);
 
     for (const CQN_VeskDocument* back : {once.get(), twice.get()}) {
         ASSERT_EQ(back->PageCount(), 2u);
@@ -626,6 +628,7 @@ TEST(ProjectWholeDocument, Version2KeepsItsPagesObjectsAndLayers)
     auto back = SaveAndOpen(document, Scratch("everything.vskf2"), &text);
     EXPECT_NE(text.find("<vesk2_data "), std::string::npos);
     EXPECT_EQ(text.find("<project_help"), std::string::npos) << "version 2 has no help";
+    EXPECT_EQ(std::system(("xmllint --noout " + Scratch("everything.vskf2").string()).c_str()), 0);
     ASSERT_EQ(back->PageCount(), 1u);
     const CQN_VeskObject& root = *back->GetPage(0)->GetRoot();
     ASSERT_EQ(root.GetChildCount(), 2u);

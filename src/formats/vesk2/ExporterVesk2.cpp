@@ -49,16 +49,19 @@ std::uint32_t ColorNumber(CQN_Color color)
 } // namespace
 
 CQN_VeskObjectExporterVesk2::CQN_VeskObjectExporterVesk2()
-    : random_([generator = std::mt19937(std::random_device{}())]() mutable { return std::uint32_t(generator()); })
+    : random_(
+          [generator = std::mt19937(std::random_device{}())]() mutable { return std::uint32_t(generator()); })
 {
 }
 
-CQN_VeskObjectExporterVesk2::CQN_VeskObjectExporterVesk2(RandomSource random) : random_(std::move(random)) {}
+CQN_VeskObjectExporterVesk2::CQN_VeskObjectExporterVesk2(RandomSource random) : random_(std::move(random))
+{
+}
 
 CQN_VeskObjectExporterVesk2::~CQN_VeskObjectExporterVesk2() = default;
 
-CQN_VeskVesk2Seal CQN_VeskObjectExporterVesk2::DeriveSeal(std::uint32_t matF, std::uint32_t matC, std::size_t shapes,
-                                                          std::size_t nameLength)
+CQN_VeskVesk2Seal CQN_VeskObjectExporterVesk2::DeriveSeal(std::uint32_t matF, std::uint32_t matC,
+                                                          std::size_t shapes, std::size_t nameLength)
 {
     CQN_VeskVesk2Seal seal;
     seal.matF = matF;
@@ -82,7 +85,8 @@ SecretBytes CQN_VeskObjectExporterVesk2::SealKeyOf(const CQN_VeskVesk2Seal& seal
     return std::move(*key);
 }
 
-void CQN_VeskObjectExporterVesk2::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& w, CQN_VeskVskfV2& outlines)
+void CQN_VeskObjectExporterVesk2::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& w,
+                                              CQN_VeskVskfV2& outlines)
 {
     if (object.GetKind() == ObjectKind::Text) {
         for (const auto& child : object.Children())
@@ -111,8 +115,9 @@ void CQN_VeskObjectExporterVesk2::WriteObject(CQN_VeskObject& object, CQN_XmlWri
     w.PutString("\" name=\""), w.WriteTextString(object.name);
     w.PutString("\" library=\""), w.WriteTextString(object.name2);
     w.PutString("\" fill_type=\"color\" fill_color=\"").PutUInt(color);
-    w.PutString("\" cutdraw_type=\"cut\" style=\"normal\" selected=\"false\" visible=\"true\" locked=\"true\" "
-                "weld=\"false\" perm_group=\"false\" path_object=\"false\" rotate_type=\"angle\" >\n");
+    w.PutString(
+        "\" cutdraw_type=\"cut\" style=\"normal\" selected=\"false\" visible=\"true\" locked=\"true\" "
+        "weld=\"false\" perm_group=\"false\" path_object=\"false\" rotate_type=\"angle\" >\n");
     w.PutString("<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"0\" h=\"0\" i=\"1\" />\n");
     outlines.WriteOutlines(shape, w);
     w.PutString("</shape>\n</objects>\n</layer>\n");
@@ -140,8 +145,8 @@ std::string CQN_VeskObjectExporterVesk2::WritePageDocument(CQN_VeskPage& page,
     return std::string(w.Text());
 }
 
-bool CQN_VeskObjectExporterVesk2::Export(CQN_VeskDocument* document, CQN_VeskPage* page, const CQN_FilePath& path,
-                                         CQN_VeskExportOptions& options)
+bool CQN_VeskObjectExporterVesk2::Export(CQN_VeskDocument* document, CQN_VeskPage* page,
+                                         const CQN_FilePath& path, CQN_VeskExportOptions& options)
 {
     if (document == nullptr || page == nullptr || path.IsEmpty())
         return false;
@@ -170,7 +175,8 @@ bool CQN_VeskObjectExporterVesk2::Export(CQN_VeskDocument* document, CQN_VeskPag
     const bool closed =
         !plain.empty() && key.size() == 32 &&
         EncryptSealedBuffer(SealKey(key.data(), 32),
-                            std::span(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()), sealed);
+                            std::span(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()),
+                            sealed);
     const std::size_t plainLength = plain.size();
     for (char& c : plain)
         c = 0;

@@ -40,8 +40,8 @@ public:
                               CQN_VeskExportOptions& options) override;
 
     /// The seal values of a file with `shapes` shapes on a page of that name length.
-    [[nodiscard]] static CQN_VeskVesk2Seal DeriveSeal(std::uint32_t matF, std::uint32_t matC, std::size_t shapes,
-                                                      std::size_t nameLength);
+    [[nodiscard]] static CQN_VeskVesk2Seal DeriveSeal(std::uint32_t matF, std::uint32_t matC,
+                                                      std::size_t shapes, std::size_t nameLength);
     /// The 32-byte key: PBKDF2-HMAC-SHA256 of "x:y:mat_f:i" with the salt "vesk2"; empty when it fails.
     [[nodiscard]] static SecretBytes SealKeyOf(const CQN_VeskVesk2Seal& seal);
     /// The seal values of the last export.

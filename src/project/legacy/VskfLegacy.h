@@ -99,14 +99,16 @@ protected:
 
     bool ReadLayers(CQN_VeskObject& parent, const vskf::Element& element, bool readCurrent);
     bool ReadLayer(CQN_VeskObject& parent, const vskf::Element& element);
-    bool ReadLayerObjects(CQN_VeskObject& parent, const vskf::Element& element, const CQN_VeskLayerRecord& record);
+    bool ReadLayerObjects(CQN_VeskObject& parent, const vskf::Element& element,
+                          const CQN_VeskLayerRecord& record);
     bool ReadLayerFolder(CQN_VeskObject& parent, const vskf::Element& element);
     std::unique_ptr<CQN_VeskObject> ReadFolderObjects(std::vector<std::int32_t>& memberIds,
                                                       const vskf::Element& element);
     /// A group of member ids; version 2 also notes each member for `PlaceInPendingGroup`.
-    std::unique_ptr<CQN_VeskObjectGroup> ReadGroupOfIds(std::vector<std::int32_t>& memberIds, CQN_XmlNode element,
-                                                        bool pending);
-    std::unique_ptr<CQN_VeskObject> ReadGroupPathOfIds(std::vector<std::int32_t>& memberIds, CQN_XmlNode element);
+    std::unique_ptr<CQN_VeskObjectGroup> ReadGroupOfIds(std::vector<std::int32_t>& memberIds,
+                                                        CQN_XmlNode element, bool pending);
+    std::unique_ptr<CQN_VeskObject> ReadGroupPathOfIds(std::vector<std::int32_t>& memberIds,
+                                                       CQN_XmlNode element);
     /// Puts an object that a pending group lists into that group (or, for a
     /// layer, its first child); false when the object is still to be placed.
     bool PlaceInPendingGroup(std::unique_ptr<CQN_VeskObject>& object);
@@ -128,7 +130,7 @@ protected:
     void FinishDocument(CQN_VeskDocument& document);
     /// Puts a page read into the document as the read options say; false when it is dropped.
     bool PlacePage(CQN_VeskDocument& document, std::unique_ptr<CQN_VeskPage> page, std::int32_t& current);
-    void ReadPageHead(CQN_VeskPage& page, CQN_XmlNode element);
+    void ReadPageHead(CQN_VeskPage& page, CQN_XmlNode element, bool wholeColor);
     void WritePageHead(CQN_VeskPage& page, CQN_XmlWriter& writer);
 
     struct ReadOptions
@@ -175,7 +177,10 @@ public:
     {
         return CQN_VeskVskf::ReadGradientFill(gradient, element);
     }
-    void WriteTiles(CQN_VeskPage& page, CQN_XmlWriter& writer) override { CQN_VeskVskf::WriteTiles(page, writer); }
+    void WriteTiles(CQN_VeskPage& page, CQN_XmlWriter& writer) override
+    {
+        CQN_VeskVskf::WriteTiles(page, writer);
+    }
 
     /// `path_list` in the version-3 layout, `outlines` in the older one.
     void WritePathList(CQN_VeskObject& object, CQN_XmlWriter& writer) override;

@@ -32,9 +32,9 @@ using namespace vskf::words;
 namespace {
 
 /// The tools that versions 2 and 3 have words for, by id.
-constexpr Keyword<std::int32_t> kTools[] = {{"arrow", 0},     {"arrow_node", 1}, {"text", 2},     {"text_vert", 3},
-                                            {"text_path", 4}, {"text_circle", 5}, {"zoom", 6},    {"zoom_out", 7},
-                                            {"hand", 8},      {"draw_bezier", 9}};
+constexpr Keyword<std::int32_t> kTools[] = {
+    {"arrow", 0},       {"arrow_node", 1}, {"text", 2},     {"text_vert", 3}, {"text_path", 4},
+    {"text_circle", 5}, {"zoom", 6},       {"zoom_out", 7}, {"hand", 8},      {"draw_bezier", 9}};
 /// The early layout's mat choices: width x height in inches.
 struct MatChoice
 {
@@ -61,9 +61,15 @@ void ReadToolType(Attributes& a, CQN_VeskDocument& d)
 
 // === Construction and registration ===================================================
 
-CQN_VeskVskfV2::CQN_VeskVskfV2() : CQN_VeskVskf(kVskfV2) {}
-CQN_VeskVskfV2::CQN_VeskVskfV2(const VskfVersionRow& row) : CQN_VeskVskf(row) {}
-CQN_VeskVskfV3::CQN_VeskVskfV3() : CQN_VeskVskfV2(kVskfV3) {}
+CQN_VeskVskfV2::CQN_VeskVskfV2() : CQN_VeskVskf(kVskfV2)
+{
+}
+CQN_VeskVskfV2::CQN_VeskVskfV2(const VskfVersionRow& row) : CQN_VeskVskf(row)
+{
+}
+CQN_VeskVskfV3::CQN_VeskVskfV3() : CQN_VeskVskfV2(kVskfV3)
+{
+}
 
 void RegisterLegacyProjectFormats23()
 {
@@ -94,7 +100,8 @@ bool CQN_VeskVskfV2::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& do
         return false;
     }
     if (options_.addToDocument)
-        document.page_name_suffix.Format(u" (%s)", CQN_WideString(path.GetFileName(PathFlags::NoExtension)).View());
+        document.page_name_suffix.Format(u" (%s)",
+                                         CQN_WideString(path.GetFileName(PathFlags::NoExtension)).View());
     bool result = false;
     std::int32_t undoPageIndex = 0;
     bool undoWithoutPage = false;
@@ -270,7 +277,8 @@ bool CQN_VeskVskfV2::ReadDocumentDataEarly(CQN_VeskDocument& d, const vskf::Elem
                 }
         a.Double("mat_w", width);
         a.Double("mat_h", height);
-        if (std::isfinite(width) && std::isfinite(height) && std::fabs(width) < 1e6 && std::fabs(height) < 1e6)
+        if (std::isfinite(width) && std::isfinite(height) && std::fabs(width) < 1e6 &&
+            std::fabs(height) < 1e6)
             (void)d.SetMatSizeInches(width, height);
         a.Word<MatOrientation>("mat_orientation", kOrientations, d.orientation);
         a.Word<DocumentUnit>("mat_units", kUnits, d.units);
@@ -373,7 +381,7 @@ bool CQN_VeskVskfV2::ReadPagesEarly(CQN_VeskDocument& d, const vskf::Element& el
 
 // === Pages ==========================================================================================
 
-void CQN_VeskVskfV2::ReadPageHead(CQN_VeskPage& page, CQN_XmlNode element)
+void CQN_VeskVskfV2::ReadPageHead(CQN_VeskPage& page, CQN_XmlNode element, bool wholeColor)
 {
     Attributes a(element);
     std::int32_t pageId = 0;
@@ -384,7 +392,8 @@ void CQN_VeskVskfV2::ReadPageHead(CQN_VeskPage& page, CQN_XmlNode element)
     a.Text("name", page.name);
     std::uint32_t number = 0;
     if (a.UInt("color", number)) {
-        if (GetVersion() == 2) {
+        // A version-2 page of `vesk2_data` takes the components only.
+        if (GetVersion() == 2 && !wholeColor) {
             const CQN_Color read = vskf::ColorFromNumber(number);
             page.color.red = read.red, page.color.green = read.green, page.color.blue = read.blue;
         } else
@@ -413,7 +422,7 @@ void CQN_VeskVskfV2::WritePage(CQN_VeskPage& page, CQN_XmlWriter& w)
 
 bool CQN_VeskVskfV2::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
 {
-    ReadPageHead(page, element.Node());
+    ReadPageHead(page, element.Node(), false);
     state_.pendingSelection.clear();
     state_.unresolvedSelection.clear();
     for (const vskf::Element child : vskf::ElementChildren(element)) {
@@ -442,7 +451,7 @@ bool CQN_VeskVskfV2::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
 
 bool CQN_VeskVskfV2::ReadPageEarly(CQN_VeskPage& page, const vskf::Element& element)
 {
-    ReadPageHead(page, element.Node());
+    ReadPageHead(page, element.Node(), true);
     for (const vskf::Element child : vskf::ElementChildren(element))
         if (child.IsNamed("layers") && page.GetRoot())
             ReadLayers(*page.GetRoot(), child, true);

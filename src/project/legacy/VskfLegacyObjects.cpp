@@ -165,8 +165,10 @@ void CQN_VeskVskfV2::WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter
 void CQN_VeskVskfV2::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& w)
 {
     switch (object.GetKind()) {
-    case ObjectKind::Group: return WriteGroup(object, w);
-    case ObjectKind::Shape: return WriteShape(object, w);
+    case ObjectKind::Group:
+        return WriteGroup(object, w);
+    case ObjectKind::Shape:
+        return WriteShape(object, w);
     case ObjectKind::Glyph:
         if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(&object))
             return WriteGlyph(*glyph, w);
@@ -179,7 +181,8 @@ void CQN_VeskVskfV2::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& w)
         if (auto* image = dynamic_cast<CQN_VeskObjectImage*>(&object))
             return WriteImage(*image, w);
         break;
-    default: break;
+    default:
+        break;
     }
     WriteObjectRef(object, w);
 }

@@ -132,8 +132,8 @@ bool CQN_VeskVskfV2::ReadOutlines(CQN_VeskObject& object, CQN_XmlNode element)
             mark = 0;
         // Files without keys carry plain coordinates.
         const bool keyed = listKey != 0 && pathKey != 0;
-        const vskf::PathOffsets base = keyed ? vskf::PathBaseOffsets(keys, listKey, pathKey, sequence)
-                                             : vskf::PathOffsets{};
+        const vskf::PathOffsets base =
+            keyed ? vskf::PathBaseOffsets(keys, listKey, pathKey, sequence) : vskf::PathOffsets{};
         controls.clear();
         bool started = false;
         for (CQN_XmlNode pt : Children(pathElement)) {

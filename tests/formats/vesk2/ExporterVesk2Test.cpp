@@ -79,8 +79,8 @@ struct Vesk2Export : ::testing::Test
         EXPECT_EQ(key.size(), 32u);
         const std::string sealed = AttributeOf(text, "d2");
         auto plain = DecryptSealedBuffer(
-            std::span(reinterpret_cast<const std::uint8_t*>(sealed.data()), sealed.size()), SealKey(key.data(), 32),
-            true);
+            std::span(reinterpret_cast<const std::uint8_t*>(sealed.data()), sealed.size()),
+            SealKey(key.data(), 32), true);
         if (!plain)
             return {};
         const std::size_t length = std::stoul(AttributeOf(text, "d1"));
@@ -125,17 +125,20 @@ TEST_F(Vesk2Export, EachCutShapeIsALayerWhoseOutlineTheVersion2ReaderReads)
     EXPECT_TRUE(outer.starts_with("<xml version=\"1.0\" encoding=\"UTF-8\">"));
     EXPECT_TRUE(outer.ends_with("</vesklund>\n\n</xml>\n"));
     EXPECT_NE(outer.find("<vesklund version_major=\"2\" version_minor=\"44\">"), std::string::npos);
-    EXPECT_NE(outer.find("<vesk2_data mat_w=\"24\" mat_h=\"12\" mat_orientation=\"vertical\" mat_units=\"in\" "),
-              std::string::npos)
+    EXPECT_NE(
+        outer.find("<vesk2_data mat_w=\"24\" mat_h=\"12\" mat_orientation=\"vertical\" mat_units=\"in\" "),
+        std::string::npos)
         << "the stored order, whatever the orientation: " << outer;
     EXPECT_NE(outer.find("tool_type=\"arrow\" >\n<page_data name=\""), std::string::npos);
     EXPECT_DOUBLE_EQ(options.matWidth, 24);
     EXPECT_EQ(Count(plain, "<layer "), 3) << "no image, print-and-cut cut line or uncut shape: " << plain;
     for (int id : {1, 2, 3}) {
-        EXPECT_NE(plain.find("<layer id=\"" + std::to_string(id) + "\" stype=\"shape\""), std::string::npos) << id;
+        EXPECT_NE(plain.find("<layer id=\"" + std::to_string(id) + "\" stype=\"shape\""), std::string::npos)
+            << id;
         EXPECT_NE(plain.find("<shape id=\"" + std::to_string(id) + "\""), std::string::npos) << id;
     }
-    EXPECT_TRUE(plain.starts_with("<xml version=\"1.0\" encoding=\"UTF-8\">\n<pages current=\"0\">\n<page id=\"1\""))
+    EXPECT_TRUE(
+        plain.starts_with("<xml version=\"1.0\" encoding=\"UTF-8\">\n<pages current=\"0\">\n<page id=\"1\""))
         << plain;
 
     CQN_XmlReader reader;
@@ -143,7 +146,8 @@ TEST_F(Vesk2Export, EachCutShapeIsALayerWhoseOutlineTheVersion2ReaderReads)
     CQN_XmlNode layer =
         reader.GetRoot().FirstElementChild().FirstElementChild().FirstElementChild().FirstElementChild();
     ASSERT_TRUE(layer.IsNamed("layer"));
-    CQN_XmlNode outlines = layer.FirstElementChild().FirstElementChild().FirstElementChild().NextElementSibling();
+    CQN_XmlNode outlines =
+        layer.FirstElementChild().FirstElementChild().FirstElementChild().NextElementSibling();
     ASSERT_TRUE(outlines.IsNamed("outlines"));
     CQN_VeskVskfV2 v2;
     CQN_VeskObjectShape back;
@@ -172,6 +176,6 @@ TEST_F(Vesk2Export, ATextGivesALayerPerGlyphAndNoPageNothingAtAll)
 
     CQN_VeskObjectExporterVesk2 exporter(Counter());
     EXPECT_FALSE(exporter.Export(&doc, nullptr, CQN_FilePath(file.string()), options));
-    EXPECT_FALSE(exporter.Export(&doc, page, CQN_FilePath((file.parent_path() / "no" / "such.vskf2").string()),
-                                 options));
+    EXPECT_FALSE(exporter.Export(&doc, page,
+                                 CQN_FilePath((file.parent_path() / "no" / "such.vskf2").string()), options));
 }

@@ -9,18 +9,18 @@
 #include "document/page/Page.h"
 #include "imaging/Image.h"
 #include "model/group/ObjectGroup.h"
-#include "model/image/ObjectImage.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
 #include "model/stroke/StrokeDash.h"
 
 #include "foundation/codecs/TextCodecs.h"
-#include "imaging/codecs/Png.h"
-#include "model/pattern/PatternFill.h"
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlWriter.h"
+#include "imaging/codecs/Png.h"
+#include "model/pattern/PatternFill.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,8 @@ std::string Slurp(const fs::path& path)
 /// A file of the legacy frame around one data element.
 std::string Frame(const std::string& data)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml>\n<vesklund version_major=\"2\" version_minor=\"0\">\n" +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml>\n<vesklund version_major=\"2\" "
+           "version_minor=\"0\">\n" +
            data + "</vesklund>\n</xml>\n";
 }
 
@@ -125,14 +126,17 @@ TEST(LegacyFiles, Version2LayerGivesItsObjectsNameColourAndPlace)
         dashes->AddDash(std::move(dash));
     }
     const fs::path path = Scratch("layer.vskf2");
-    WriteText(path, Frame("<vesk2_data mat_wu=\"12000\" mat_hu=\"12000\">\n<pages current=\"0\">\n"
-                          "<page id=\"1\" name=\"Page 1\">\n<layers current=\"0\">\n"
-                          "<layer name=\"L\" color=\"255\" visible=\"true\">\n<objects>\n"
-                          "<shape id=\"7\" name=\"own\" fill_type=\"color\" fill_color=\"65280\" "
-                          "cutdraw_type=\"score\" shadow_size=\"72\">\n"
-                          "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"96\" h=\"48\" i=\"1\" />\n" +
-                          kSquareOutlines + "</shape>\n</objects>\n</layer>\n</layers>\n</page>\n</pages>\n"
-                                            "</vesk2_data>\n"));
+    WriteText(
+        path,
+        Frame("<vesk2_data mat_wu=\"12000\" mat_hu=\"12000\">\n<pages current=\"0\">\n"
+              "<page id=\"1\" name=\"Page 1\">\n<layers current=\"0\">\n"
+              "<layer name=\"L\" color=\"255\" visible=\"true\">\n<objects>\n"
+              "<shape id=\"7\" name=\"own\" fill_type=\"color\" fill_color=\"65280\" "
+              "cutdraw_type=\"score\" shadow_size=\"72\">\n"
+              "<transform a=\"1\" b=\"0\" c=\"0\" d=\"0\" e=\"1\" f=\"0\" g=\"96\" h=\"48\" i=\"1\" />\n" +
+              kSquareOutlines +
+              "</shape>\n</objects>\n</layer>\n</layers>\n</page>\n</pages>\n"
+              "</vesk2_data>\n"));
     CQN_VeskDocument document;
     ASSERT_TRUE(Open(path, document));
     ASSERT_EQ(document.PageCount(), 1u);
@@ -163,18 +167,24 @@ TEST(LegacyFiles, DataElementsSetTheMatToolAndPagesOfEachLayout)
     };
     const std::string page = "<pages><page id=\"4\" name=\"P\" /></pages>";
     for (const auto& [extension, data, matW, matH, tool] : std::initializer_list<Case>{
-             {"vskf2", "<vesk_data mat_size=\"24x12\" tool_type=\"zoom\">" + page + "</vesk_data>", 24000, 12000, 6},
-             {"vskf2", "<vesk_data mat_size=\"12x12\" mat_w=\"30\" tool_type=\"text_circle\">" + page + "</vesk_data>",
+             {"vskf2", "<vesk_data mat_size=\"24x12\" tool_type=\"zoom\">" + page + "</vesk_data>", 24000,
+              12000, 6},
+             {"vskf2",
+              "<vesk_data mat_size=\"12x12\" mat_w=\"30\" tool_type=\"text_circle\">" + page + "</vesk_data>",
               30000, 12000, 5},
              {"vskf2", "<vesk_data mat_size=\"9x9\">" + page + "</vesk_data>", 12000, 6000, 0},
-             {"vskf2", "<vesk2_data mat_wu=\"012000\" tool_type=\"draw_bezier\">" + page + "</vesk2_data>", 5120,
-              12000, 9},
-             {"vskf3", "<vesk2_data mat_w=\"11.9999\" mat_hu=\"24000\" tool_type=\"hand\">" + page + "</vesk2_data>",
+             {"vskf2", "<vesk2_data mat_wu=\"012000\" tool_type=\"draw_bezier\">" + page + "</vesk2_data>",
+              5120, 12000, 9},
+             {"vskf3",
+              "<vesk2_data mat_w=\"11.9999\" mat_hu=\"24000\" tool_type=\"hand\">" + page + "</vesk2_data>",
               11999, 24000, 8},
-             {"vskf3", "<vesk3_data mat_wu=\"24000\" mat_hu=\"12000\" material_wu=\"9000\" tool_type=\"shape_rect\">" +
-                           page + "</vesk3_data>",
+             {"vskf3",
+              "<vesk3_data mat_wu=\"24000\" mat_hu=\"12000\" material_wu=\"9000\" tool_type=\"shape_rect\">" +
+                  page + "</vesk3_data>",
               24000, 12000, 0},
-             {"vskf3", "<vesk3_data mat_wu=\"900\" mat_hu=\"12000\" tool_type=\"Arrow_node\">" + page + "</vesk3_data>",
+             {"vskf3",
+              "<vesk3_data mat_wu=\"900\" mat_hu=\"12000\" tool_type=\"Arrow_node\">" + page +
+                  "</vesk3_data>",
               12000, 12000, 0},
          }) {
         const fs::path path = Scratch(std::string("data.") + extension);
@@ -190,6 +200,21 @@ TEST(LegacyFiles, DataElementsSetTheMatToolAndPagesOfEachLayout)
         EXPECT_EQ(document.GetPage(0)->GetId(), 4) << data;
         EXPECT_EQ(document.GetPage(0)->name.ToUtf8(), "P") << data;
         EXPECT_GT(document.next_page_id, 4) << data;
+    }
+}
+
+TEST(LegacyFiles, TheTenToolNamesAreReadAndWritten)
+{
+    const char* names[] = {"arrow",       "arrow_node", "text",     "text_vert", "text_path",
+                           "text_circle", "zoom",       "zoom_out", "hand",      "draw_bezier"};
+    for (int tool = 0; tool < 10; ++tool) {
+        const fs::path path = Scratch("tool.vskf3");
+        WriteText(path, Frame(std::string("<vesk3_data tool_type=\"") + names[tool] + "\" />"));
+        CQN_VeskDocument document;
+        ASSERT_TRUE(Open(path, document)) << names[tool];
+        EXPECT_EQ(document.tool_id, tool) << names[tool];
+        ASSERT_TRUE(Save(path, document));
+        EXPECT_NE(Slurp(path).find(std::string("tool_type=\"") + names[tool] + "\""), std::string::npos);
     }
 }
 
@@ -234,9 +259,10 @@ TEST(LegacyFiles, ANewDocumentSavedAsVersion3HasTheFrameOfTheFormat)
     const fs::path path = Scratch("new.vskf3");
     ASSERT_TRUE(Save(path, document, VskfWriteNoPreview | VskfWriteNoNotesFlag));
     const std::string text = Slurp(path);
-    EXPECT_NE(text.find("<vesk3_data mat_wu=\"12000\" mat_hu=\"12000\" material_wu=\"12000\" material_hu=\"12000\" "
-                        "mat_orientation=\"vertical\" mat_units=\"in\" mat_zoom=\"1\" tool_type=\"arrow\" >"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("<vesk3_data mat_wu=\"12000\" mat_hu=\"12000\" material_wu=\"12000\" material_hu=\"12000\" "
+                  "mat_orientation=\"vertical\" mat_units=\"in\" mat_zoom=\"1\" tool_type=\"arrow\" >"),
+        std::string::npos)
         << text;
     EXPECT_TRUE(text.ends_with("</vesklund>\n\n</xml>\n")) << text;
     EXPECT_EQ(text.find("project_notes"), std::string::npos);
@@ -262,13 +288,14 @@ TEST(LegacyFiles, PagesJoinReplaceOrUpdateTheDocumentByTheReadOptions)
 {
     const fs::path path = Scratch("Sample Cards.vskf3");
     auto shapePage = [](int id, const char* name) {
-        return "<page id=\"" + std::to_string(id) + "\" name=\"" + name +
-               "\" ><objects><shape id=\"" + std::to_string(100 + id) +
+        return "<page id=\"" + std::to_string(id) + "\" name=\"" + name + "\" ><objects><shape id=\"" +
+               std::to_string(100 + id) +
                "\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" pts=\"Mp:0,0 Lp:10,0 Lp:10,10 Z;\"/>"
                "</path_list></shape></objects></page>";
     };
-    WriteText(path, Frame("<project_notes title=\"Cards\" /><vesk3_data mat_wu=\"24000\"><pages current=\"0\">" +
-                          shapePage(1, "Front") + shapePage(2, "Back") + "</pages></vesk3_data>"));
+    WriteText(path,
+              Frame("<project_notes title=\"Cards\" /><vesk3_data mat_wu=\"24000\"><pages current=\"0\">" +
+                    shapePage(1, "Front") + shapePage(2, "Back") + "</pages></vesk3_data>"));
 
     // Added to a document whose one page is empty: that page is replaced.
     CQN_VeskDocument empty;
@@ -309,7 +336,8 @@ TEST(LegacyFiles, PagesJoinReplaceOrUpdateTheDocumentByTheReadOptions)
 
     // Repeated ids in one file still give pages of their own ids.
     const fs::path twins = Scratch("twins.vskf3");
-    WriteText(twins, Frame("<vesk3_data><pages>" + shapePage(1, "A") + shapePage(1, "B") + "</pages></vesk3_data>"));
+    WriteText(twins,
+              Frame("<vesk3_data><pages>" + shapePage(1, "A") + shapePage(1, "B") + "</pages></vesk3_data>"));
     CQN_VeskDocument twin;
     ASSERT_TRUE(Open(twins, twin));
     ASSERT_EQ(twin.PageCount(), 2u);
@@ -321,18 +349,20 @@ TEST(LegacyFiles, EarlyFoldersGatherTheirMembersAndListsGoOnPastWhatTheySkip)
 {
     const fs::path path = Scratch("folders.vskf2");
     auto shape = [](int id, int x) {
-        return "<shape id=\"" + std::to_string(id) +
-               "\"><outlines><path i=\"1\" t=\"u\"><pt x=\"" + std::to_string(x) +
-               "\" y=\"0\" t=\"l\" /><pt x=\"" + std::to_string(x + 10) + "\" y=\"10\" t=\"l\" /></path></outlines></shape>";
+        return "<shape id=\"" + std::to_string(id) + "\"><outlines><path i=\"1\" t=\"u\"><pt x=\"" +
+               std::to_string(x) + "\" y=\"0\" t=\"l\" /><pt x=\"" + std::to_string(x + 10) +
+               "\" y=\"10\" t=\"l\" /></path></outlines></shape>";
     };
     WriteText(path, Frame("<vesk_data mat_zoom=\"0\"><pages><page id=\"1\" name=\"E\"><layers>"
                           "<layer_folder name=\"F\"><objects>"
                           "<group id=\"50\"><obj id=\"11\" /><obj id=\"12\" /><obj id=\"50\" />"
                           "<obj id=\"14\" /></group>"
                           "</objects><layers>"
-                          "<layer name=\"a\"><objects>" + shape(11, 0) + "<group_path />" + shape(12, 20) +
-                          "<group_text />" + shape(13, 40) + "</objects></layer>"
-                          "<layer_folder name=\"G\"><objects>" + shape(14, 60) + shape(15, 80) +
+                          "<layer name=\"a\"><objects>" +
+                          shape(11, 0) + "<group_path />" + shape(12, 20) + "<group_text />" + shape(13, 40) +
+                          "</objects></layer>"
+                          "<layer_folder name=\"G\"><objects>" +
+                          shape(14, 60) + shape(15, 80) +
                           "</objects><layers /></layer_folder>"
                           "</layers></layer_folder>"
                           "</layers></page></pages></vesk_data>"));
@@ -368,12 +398,15 @@ TEST(LegacyFiles, GroupsOfAPageGatherTheirMembersById)
     auto layer = [](const std::string& objects) {
         return "<layer name=\"x\"><objects>" + objects + "</objects></layer>";
     };
-    const std::string outline = "<outlines><path><pt x=\"0\" y=\"0\" /><pt x=\"5\" y=\"5\" /></path></outlines>";
-    WriteText(path, Frame("<vesk2_data><pages><page id=\"1\"><layers>" +
-                          layer("<shape id=\"21\">" + outline + "</shape><shape id=\"22\">" + outline + "</shape>") +
-                          layer("<shape id=\"23\">" + outline + "</shape>") +
-                          "</layers><groups><group id=\"30\"><obj id=\"23\" /><obj id=\"21\" /><obj id=\"99\" />"
-                          "</group></groups></page></pages></vesk2_data>"));
+    const std::string outline =
+        "<outlines><path><pt x=\"0\" y=\"0\" /><pt x=\"5\" y=\"5\" /></path></outlines>";
+    WriteText(
+        path,
+        Frame("<vesk2_data><pages><page id=\"1\"><layers>" +
+              layer("<shape id=\"21\">" + outline + "</shape><shape id=\"22\">" + outline + "</shape>") +
+              layer("<shape id=\"23\">" + outline + "</shape>") +
+              "</layers><groups><group id=\"30\"><obj id=\"23\" /><obj id=\"21\" /><obj id=\"99\" />"
+              "</group></groups></page></pages></vesk2_data>"));
     CQN_VeskDocument document;
     ASSERT_TRUE(Open(path, document));
     const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
@@ -484,8 +517,10 @@ TEST(LegacyOutlines, HandWrittenPointsMakeTheirPaths)
         CQN_VeskVskfV2 format;
         CQN_VeskObjectShape shape;
         // Keys on the path but none on the element: plain coordinates.
-        ReadOutlinesInto(format, shape, "<outlines emw=\"2\"><path i=\"1\" s=\"40\" t=\"e\">" + points + "</path>"
-                                        "<other /></outlines>");
+        ReadOutlinesInto(format, shape,
+                         "<outlines emw=\"2\"><path i=\"1\" s=\"40\" t=\"e\">" + points +
+                             "</path>"
+                             "<other /></outlines>");
         EXPECT_DOUBLE_EQ(shape.stored_scale_x, 2);
         if (nodes.empty()) {
             EXPECT_EQ(shape.path_list.GetCount(), 0u) << "a path without points adds no path";
@@ -510,10 +545,13 @@ TEST(LegacyOutlines, Version3ReadsTheOlderLayoutOfItsVesk2Data)
     auto square = Square(0, 0, 96);
     const std::string outlines = WriteOutlines(writer, *square);
     const fs::path path = Scratch("older.vskf3");
-    WriteText(path, Frame("<vesk2_data><pages><page id=\"1\" color=\"255\"><layers><layer name=\"Q\" locked=\"true\">"
-                          "<objects><shape><transform g=\"10\" h=\"20\" />" + outlines +
-                          "</shape></objects></layer></layers><selection><select id=\"1\" /></selection>"
-                          "</page></pages></vesk2_data>"));
+    WriteText(
+        path,
+        Frame("<vesk2_data><pages><page id=\"1\" color=\"255\"><layers><layer name=\"Q\" locked=\"true\">"
+              "<objects><shape><transform g=\"10\" h=\"20\" />" +
+              outlines +
+              "</shape></objects></layer></layers><selection><select id=\"1\" /></selection>"
+              "</page></pages></vesk2_data>"));
     CQN_VeskDocument document;
     ASSERT_TRUE(Open(path, document));
     const CQN_VeskPage& page = *document.GetPage(0);
@@ -540,15 +578,17 @@ TEST(LegacyImages, OlderPixelRowsAndStrayFileNamesGiveAPictureOrThePlaceholder)
     for (const auto& [attributes, width, height, bits] : std::initializer_list<Case>{
              {"img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" + twelve + "\"", 2, 2, 24},
              {"img_src=\"\" img_w=\"2\" img_h=\"2\" img_d=\"24\" img_data=\"" + eleven + "\"", 2, 2, 32},
-             {"img_src=\"\" img_w=\"2000000000\" img_h=\"2000000000\" img_d=\"32\" img_data=\"" + twelve + "\"", 1, 1,
-              32},
+             {"img_src=\"\" img_w=\"2000000000\" img_h=\"2000000000\" img_d=\"32\" img_data=\"" + twelve +
+                  "\"",
+              1, 1, 32},
              {"img_src2=\"\" img_w=\"5\" img_h=\"5\" img_src_tmp=\"" + stray.string() + "\"", 1, 1, 32},
          }) {
         CQN_VeskVskfV2 format;
         auto object = ReadElement(format, "<image " + attributes + " />");
         auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
         ASSERT_NE(image, nullptr);
-        EXPECT_NE(image->stored_file.GetPathUtf8(), stray.string()) << "a file outside the run's assets is never adopted";
+        EXPECT_NE(image->stored_file.GetPathUtf8(), stray.string())
+            << "a file outside the run's assets is never adopted";
         CQN_Image pixels;
         ASSERT_TRUE(image->DecodeStoredImage(pixels)) << attributes;
         EXPECT_EQ(pixels.Width(), width) << attributes;
@@ -561,6 +601,21 @@ TEST(LegacyImages, OlderPixelRowsAndStrayFileNamesGiveAPictureOrThePlaceholder)
         EXPECT_EQ(clear, bits != 24) << "the rows read, or a zeroed picture: " << attributes;
     }
     EXPECT_TRUE(fs::exists(stray));
+
+    // Without embedded bytes the picture comes from its source file.
+    const fs::path source = Scratch("source.png");
+    CQN_Image made;
+    ASSERT_TRUE(made.Create(4, 3, 24));
+    const std::vector<std::uint8_t> png = PngEncodeToMemory(made);
+    WriteText(source, std::string(png.begin(), png.end()));
+    CQN_VeskVskfV3 format;
+    auto object = ReadElement(format, "<image img_src2=\"" + source.string() + "\" img_w=\"4\" img_h=\"3\" />");
+    auto* image = dynamic_cast<CQN_VeskObjectImage*>(object.get());
+    ASSERT_NE(image, nullptr);
+    CQN_Image pixels;
+    ASSERT_TRUE(image->DecodeStoredImage(pixels));
+    EXPECT_EQ(pixels.Width(), 4);
+    EXPECT_EQ(pixels.Height(), 3);
 }
 
 TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
@@ -577,17 +632,19 @@ TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
     auto patterned = [](const std::string& data) {
         return "<shape fill_type=\"pattern\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
                "pts=\"Mp:0,0 Lp:10,0 Lp:10,10 Z;\"/></path_list><pattern_fill img_data_id=\"5\" "
-               "img_data_id2=\"6\" img_data_type=\"png\" img_data=\"" + data + "\" /></shape>";
+               "img_data_id2=\"6\" img_data_type=\"png\" img_data=\"" +
+               data + "\" /></shape>";
     };
     const fs::path path = Scratch("members.vskf3");
-    WriteText(path, Frame("<vesk3_data><pages><page id=\"1\"><objects>" + patterned(pngText(1)) +
-                          patterned(pngText(3)) + patterned(pngText(1)) +
-                          "<glyph em=\"0\" glyph_id=\"65\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
-                          "pts=\"Mp:0,0 Lp:100,0 ;\"/></path_list></glyph>"
-                          "<object_group id=\"9\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
-                          "pts=\"Mp:0,0 Lp:5,5 ;\"/></path_list>"
-                          "<shape id=\"10\"/><group_text><glyph glyph_id=\"66\" /></group_text></object_group>"
-                          "</objects></page></pages></vesk3_data>"));
+    WriteText(path,
+              Frame("<vesk3_data><pages><page id=\"1\"><objects>" + patterned(pngText(1)) +
+                    patterned(pngText(3)) + patterned(pngText(1)) +
+                    "<glyph em=\"0\" glyph_id=\"65\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
+                    "pts=\"Mp:0,0 Lp:100,0 ;\"/></path_list></glyph>"
+                    "<object_group id=\"9\"><path_list emx=\"0\"><path i=\"1\" t=\"u\" s=\"0\" "
+                    "pts=\"Mp:0,0 Lp:5,5 ;\"/></path_list>"
+                    "<shape id=\"10\"/><group_text><glyph glyph_id=\"66\" /></group_text></object_group>"
+                    "</objects></page></pages></vesk3_data>"));
     CQN_VeskDocument document;
     ASSERT_TRUE(Open(path, document));
     const CQN_VeskObject& root = *document.GetPage(0)->GetRoot();
@@ -606,7 +663,8 @@ TEST(LegacyFiles, ObjectsOfEveryLayoutKeepTheirMembersPicturesAndScale)
               root.GetChild(2)->pattern_fill->stored_file.GetPathUtf8())
         << "equal bytes share their file";
     const CQN_VeskBounds& glyph = root.GetChild(3)->GetVisualBounds();
-    EXPECT_TRUE(std::isfinite(glyph.x0) && std::isfinite(glyph.x1)) << "an em of 0 scales nothing to infinity";
+    EXPECT_TRUE(std::isfinite(glyph.x0) && std::isfinite(glyph.x1))
+        << "an em of 0 scales nothing to infinity";
     const CQN_VeskObject& members = *root.GetChild(4);
     EXPECT_EQ(members.GetKind(), ObjectKind::Group);
     EXPECT_EQ(members.GetId(), 9);
