@@ -218,6 +218,12 @@ TEST_F(MtcFiles, TexturesAndDashes)
     textured.dashes = {0.005f, 0.5f};
     if (GetUserStrokeDashSet() == nullptr)
         (void)CreateUserStrokeDashSet();
+    // The user's patterns go once the imported shapes that use them are gone,
+    // so later tests start without them.
+    struct DashSetsGone
+    {
+        ~DashSetsGone() { DeleteStrokeDashSets(); }
+    } gone;
     auto group = Import(Mtc(6, {{{u"Default Layer", 1, {textured}}}}));
     ASSERT_NE(group, nullptr);
     CQN_VeskObject& shape = *group->Children()[0];
