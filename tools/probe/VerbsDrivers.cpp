@@ -17,8 +17,14 @@
 
 namespace {
 
+/// A drawing is named by its extension; any other file is opened as a
+/// project when a reader takes it (files of an unlisted extension are read
+/// as the oldest layouts).
 bool IsProjectFile(const std::string& path)
 {
+    const std::string extension = CQN_FilePath(path).GetExtension();
+    if (extension == "svg" || extension == "SVG" || extension == "svgz" || extension == "SVGZ")
+        return false;
     return CreateProjectReader(CQN_FilePath(path))->GetVersion() != 0;
 }
 

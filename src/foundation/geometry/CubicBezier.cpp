@@ -10,6 +10,30 @@ namespace {
 constexpr int kChords = 50;
 constexpr double kChordStep = 0.02;
 constexpr double kBoundsLimit = 9999999.0;
+
+/// The roots of a t^2 + b t + c = 0 within 0 to 1, in the order of the
+/// formula; answers how many it wrote.
+int QuadraticRootsInUnitRange(double a, double b, double c, double* out)
+{
+    const double d = b * b - 4 * a * c;
+    if (d < 0)
+        return 0;
+    double found[2];
+    int n = 0;
+    if (a != 0) {
+        const double s = std::sqrt(d);
+        found[n++] = (s - b) / (2 * a);
+        if (d != 0)
+            found[n++] = (-s - b) / (2 * a);
+    } else {
+        found[n++] = -c / b;
+    }
+    int added = 0;
+    for (int i = 0; i < n; ++i)
+        if (found[i] >= 0 && found[i] <= 1)
+            out[added++] = found[i];
+    return added;
+}
 constexpr double kNegligible = 1e-8;
 constexpr double kCubeRootExponent = 0.3333333333333333;
 
@@ -193,14 +217,17 @@ void CQN_CubicBezier::SplitAt(CQN_CubicBezier& first, CQN_CubicBezier& second, d
 
 void CQN_CubicBezier::GetBounds(CQN_BezierBounds& bounds) const
 {
-    std::vector<double> roots;
+    // At most two extremes per axis: the roots stay on the stack, as
+    // SolveQuadraticInUnitRange would list them.
+    double roots[4];
+    int count = 0;
     const auto axis = [&](double p0, double p1, double p2, double p3) {
-        SolveQuadraticInUnitRange(3 * p3 - 9 * p2 + 9 * p1 - 3 * p0, 6 * p2 - 12 * p1 + 6 * p0,
-                                  3 * p1 - 3 * p0, roots);
+        count += QuadraticRootsInUnitRange(3 * p3 - 9 * p2 + 9 * p1 - 3 * p0, 6 * p2 - 12 * p1 + 6 * p0,
+                                           3 * p1 - 3 * p0, roots + count);
     };
     axis(P0.x, P1.x, P2.x, P3.x);
     axis(P0.y, P1.y, P2.y, P3.y);
-    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    count = static_cast<int>(std::unique(roots, roots + count) - roots);
 
     double minX = kBoundsLimit, minY = kBoundsLimit, maxX = -kBoundsLimit, maxY = -kBoundsLimit;
     const auto take = [&](const CQN_Point& p) {
@@ -216,8 +243,10 @@ void CQN_CubicBezier::GetBounds(CQN_BezierBounds& bounds) const
     take(P0);
     take(P3);
     const CQN_Point c1 = P1 * 3 - P0 * 3, c2 = P0 * 3 - P1 * 6 + P2 * 3, c3 = P3 - P2 * 3 + P1 * 3 - P0;
-    for (const double t : roots)
+    for (int i = 0; i < count; ++i) {
+        const double t = roots[i];
         take(P0 + c1 * t + c2 * (t * t) + c3 * (t * t * t));
+    }
     bounds = {minX, minY, maxX, maxY};
 }
 
@@ -370,25 +399,9 @@ CQN_Point EvaluateBezierOfDegree(int degree, const CQN_Point* points, double t)
 
 int SolveQuadraticInUnitRange(double a, double b, double c, std::vector<double>& roots)
 {
-    const double d = b * b - 4 * a * c;
-    if (d < 0)
-        return 0;
     double found[2];
-    int n = 0;
-    if (a != 0) {
-        const double s = std::sqrt(d);
-        found[n++] = (s - b) / (2 * a);
-        if (d != 0)
-            found[n++] = (-s - b) / (2 * a);
-    } else {
-        found[n++] = -c / b;
-    }
-    int added = 0;
-    for (int i = 0; i < n; ++i)
-        if (found[i] >= 0 && found[i] <= 1) {
-            roots.push_back(found[i]);
-            ++added;
-        }
+    const int added = QuadraticRootsInUnitRange(a, b, c, found);
+    roots.insert(roots.end(), found, found + added);
     return added;
 }
 

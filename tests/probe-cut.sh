@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# vardeno-probe cut takes a drawing through the cut flow of the Cut button:
+# a 2 x 1 inch rectangle at (1, 1) inch on the generic HPGL plotter, as an
+# SVG and as a project saved from it, gives the bytes the plotter's
+# language gives for it on a vertical 12 x 12 inch mat.
+set -euo pipefail
+build="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" \
+    TMPDIR="$work" QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+probe="$build/bin/vardeno-probe"
+fail() { echo "probe cut: $*" >&2; exit 1; }
+
+cat > "$work/rect.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="1152" height="1152" viewBox="0 0 1152 1152">
+  <rect x="96" y="96" width="192" height="96" fill="none" stroke="#000"/>
+</svg>
+SVG
+check() {
+    local bytes="$1" what="$2"
+    [ "$(wc -c < "$bytes")" -eq 315 ] || fail "$what: $(wc -c < "$bytes") bytes, not 315"
+    [ "$(head -c 36 "$bytes")" = "IN;PA;PU;PU10160,9156;PD10160,11188;" ] || fail "$what begins $(head -c 36 "$bytes")"
+    [ "$(tail -c 23 "$bytes")" = "PD10160,9196;PU0,0;!PG;" ] || fail "$what ends $(tail -c 23 "$bytes")"
+}
+"$probe" cut "$work/rect.svg" "Plotter Generic" HPGL "$work/svg.plt" >/dev/null 2>&1 || fail "the SVG was not cut"
+check "$work/svg.plt" "the SVG"
+"$probe" convert "$work/rect.svg" "$work/rect.vdn6" >/dev/null 2>&1 || fail "the SVG was not saved as a project"
+"$probe" cut "$work/rect.vdn6" "Plotter Generic" HPGL "$work/project.plt" >/dev/null 2>&1 || fail "the project was not cut"
