@@ -41,14 +41,19 @@ inline FontRecord& SampleFont()
     return font;
 }
 
-/// One selected text of that many glyphs on the host's current page.
+/// One selected text of that many glyphs on the host's current page, set as
+/// a paragraph of lines of 50 characters: more glyphs make more lines, as
+/// they do in a design.
 inline void AddSelectedText(panelfixtures::FakePanelHost& host, int glyphs)
 {
     static const std::string kSample = "The quick brown fox jumps over the lazy dog. ";
+    constexpr int kLine = 50;
     std::string chars;
-    while (static_cast<int>(chars.size()) < glyphs)
-        chars += kSample;
-    chars.resize(static_cast<std::size_t>(glyphs));
+    for (int i = 0; i < glyphs; ++i) {
+        if (i > 0 && i % kLine == 0)
+            chars += '\n';
+        chars += kSample[static_cast<std::size_t>(i) % kSample.size()];
+    }
     auto text = std::make_unique<CQN_VeskObjectGroupText>();
     textfixtures::TypeText(*text, SampleFont(), chars);
     CQN_VeskObject* raw = text.get();
