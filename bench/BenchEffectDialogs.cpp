@@ -3,25 +3,18 @@
 // effect's own apply and result group, how that step grows with the text,
 // and Cancel after ten previews against one restore of the page snapshot.
 // The dialogs run modally offscreen and are driven as a user drives them.
+#include "BenchDialogRuns.h"
 #include "BenchSuite.h"
 
-#include "document/ShapeCodec.h"
-#include "document/page/Page.h"
-#include "document/selection/Selection.h"
 #include "document/Document.h"
+#include "document/ShapeCodec.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
 #include "effects/PlainEffects.h"
 #include "fxdialogs/effects/EffectDialogs.h"
 #include "fxdialogs/effects/FxDialog.h"
-#include "model/FontFixtures.h"
-#include "model/TextFixtures.h"
-#include "model/font/FontRecord.h"
 #include "model/group/ObjectGroup.h"
 #include "options/AppOptions.h"
-#include "panels/FakePanelHost.h"
-#include "ui/core/DialogDriver.h"
-#include "ui/core/Interface.h"
 
 #include <unistd.h>
 
@@ -31,6 +24,8 @@
 #include <string>
 
 namespace {
+
+using benchdialogs::AddSelectedText;
 
 constexpr int kWave = 18;         ///< the Wave dialog's kind
 constexpr int kCyclesBox = 1599;  ///< its first box
@@ -44,38 +39,7 @@ void RunWave(panelfixtures::FakePanelHost& host, const std::function<void(CQN_Di
     std::unique_ptr<CQN_VeskFxDialog> dialog = MakeFxDialog(kWave, host, &host.GetCurrentPage()->GetSelection());
     if (dialog == nullptr)
         return;
-    CQN_VeskFxDialog* raw = dialog.get();
-    PostToInterfaceThread([raw, &script] {
-        CQN_DialogDriver driver(*raw);
-        script(driver);
-        if (raw->IsRunningModally() && !raw->HasEnded())
-            driver.Click(kIdCancel);
-    });
-    (void)dialog->DoModal(FxDialogTemplate(kWave), nullptr, 2982);
-}
-
-FontRecord& SampleFont()
-{
-    static FontRecord font;
-    static const bool loaded = font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular"));
-    (void)loaded;
-    return font;
-}
-
-/// One selected text of that many glyphs on the host's page.
-void AddSelectedText(panelfixtures::FakePanelHost& host, int glyphs)
-{
-    static const std::string kSample = "The quick brown fox jumps over the lazy dog. ";
-    std::string chars;
-    while (static_cast<int>(chars.size()) < glyphs)
-        chars += kSample;
-    chars.resize(static_cast<std::size_t>(glyphs));
-    auto text = std::make_unique<CQN_VeskObjectGroupText>();
-    textfixtures::TypeText(*text, SampleFont(), chars);
-    CQN_VeskObject* raw = text.get();
-    CQN_VeskPage& page = *host.GetCurrentPage();
-    (void)page.AddObject(std::move(text));
-    page.GetSelection().Add(raw);
+    benchdialogs::RunScripted(*dialog, FxDialogTemplate(kWave), 2982, script);
 }
 
 /// Seconds of one Auto Preview step: a new number of cycles typed and the

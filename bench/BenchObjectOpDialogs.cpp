@@ -4,27 +4,20 @@
 // copies it shows, and the QR code's OK on the largest code against welding
 // its module squares. The dialogs run modally offscreen and are driven as a
 // user drives them.
+#include "BenchDialogRuns.h"
 #include "BenchSuite.h"
 
 #include "barcodes/QrCodeData.h"
 #include "document/ShapeCodec.h"
-#include "document/page/Page.h"
-#include "document/selection/Selection.h"
 #include "fxdialogs/objectops/DuplicateDialogs.h"
 #include "fxdialogs/objectops/ObjectOpDialogs.h"
 #include "fxdialogs/objectops/OffsetDistance.h"
 #include "fxdialogs/objectops/QrCodeDialog.h"
 #include "fxdialogs/objectops/ShadowLayerDialog.h"
-#include "model/FontFixtures.h"
-#include "model/TextFixtures.h"
-#include "model/font/FontRecord.h"
 #include "model/object/ObjectShape.h"
-#include "panels/FakePanelHost.h"
 #include "pathops/ObjectUtilsBoolOp.h"
 #include "pathops/ObjectUtilsOffset.h"
 #include "pathops/ops/Duplicates.h"
-#include "ui/core/DialogDriver.h"
-#include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 
 #include <functional>
@@ -32,42 +25,13 @@
 
 namespace {
 
-/// Runs the dialog modally; the script runs once the run has started and
-/// ends it (Cancel when it did not).
+using benchdialogs::AddSelectedText;
+
+/// Runs an object-operation dialog as a user does.
 void RunScripted(CQN_Dialog& dialog, int templateNumber, const std::function<void(CQN_DialogDriver&)>& script)
 {
     RegisterObjectOpDialogTemplates();
-    PostToInterfaceThread([&dialog, &script] {
-        CQN_DialogDriver driver(dialog);
-        script(driver);
-        if (dialog.IsRunningModally() && !dialog.HasEnded())
-            driver.Click(kIdCancel);
-    });
-    (void)dialog.DoModal(templateNumber, nullptr, templateNumber);
-}
-
-/// A page holding one selected text of that many glyphs of Liberation Sans.
-void AddSelectedText(panelfixtures::FakePanelHost& host, FontRecord& font, int glyphs)
-{
-    static const std::string kSample = "The quick brown fox jumps over the lazy dog. ";
-    std::string chars;
-    while (static_cast<int>(chars.size()) < glyphs)
-        chars += kSample;
-    chars.resize(static_cast<std::size_t>(glyphs));
-    auto text = std::make_unique<CQN_VeskObjectGroupText>();
-    textfixtures::TypeText(*text, font, chars);
-    CQN_VeskObject* raw = text.get();
-    CQN_VeskPage& page = *host.GetCurrentPage();
-    (void)page.AddObject(std::move(text));
-    page.GetSelection().Add(raw);
-}
-
-FontRecord& SampleFont()
-{
-    static FontRecord font;
-    static const bool loaded = font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular"));
-    (void)loaded;
-    return font;
+    benchdialogs::RunScripted(dialog, templateNumber, templateNumber, script);
 }
 
 // --- shadow layer ------------------------------------------------------------------------
@@ -79,7 +43,7 @@ double ShadowPreviewSeconds(int glyphs)
 {
     documentfixtures::CodecGuard codec;
     panelfixtures::FakePanelHost host;
-    AddSelectedText(host, SampleFont(), glyphs);
+    AddSelectedText(host, glyphs);
     CQN_VeskShadowLayerDialog dialog(host, *host.GetCurrentPage());
     double seconds = 0;
     RunScripted(dialog, CQN_VeskShadowLayerDialog::kTemplate, [&](CQN_DialogDriver& driver) {
@@ -102,7 +66,7 @@ double TenOffsetsSeconds(int glyphs)
 {
     documentfixtures::CodecGuard codec;
     panelfixtures::FakePanelHost host;
-    AddSelectedText(host, SampleFont(), glyphs);
+    AddSelectedText(host, glyphs);
     const std::vector<CQN_VeskObject*> selected = host.GetCurrentPage()->GetSelection().Objects();
     const OffsetSettings settings = DialogOffsetSettings(0, 0.05, false, 3.0, false, false);
     return BenchSuite::Seconds(

@@ -10,7 +10,6 @@
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
 #include "foundation/files/AppFolders.h"
-#include "fxdialogs/objectops/ObjectOpDialogs.h"
 #include "model/stroke/StrokeDash.h"
 #include "options/AppOptions.h"
 #include "document/selection/Selection.h"
@@ -90,7 +89,6 @@ CQN_VeskWorkspacePanelHost::CQN_VeskWorkspacePanelHost(CQN_VeskWorkspaceUI& wind
     for (std::size_t i = 0; set != nullptr && i < set->GetCount(); ++i)
         lineStyles_.push_back(std::make_unique<StrokeDash>(*set->GetDash(i)));
     RegisterBarDialogs(*this);
-    RegisterObjectOpPanelDialogs(*this);
 }
 
 CQN_VeskWorkspacePanelHost::~CQN_VeskWorkspacePanelHost() = default;

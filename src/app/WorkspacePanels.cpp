@@ -12,6 +12,7 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
+#include "fxdialogs/objectops/ObjectOpDialogs.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
@@ -48,6 +49,8 @@ public:
         lineStyles_.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{8, 4}));
         lineStyles_.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{1, 3}));
         lineStyles_.push_back(std::make_unique<StrokeDash>(std::initializer_list<double>{8, 3, 2, 3}));
+        // The side bar's sections open these through this host.
+        RegisterObjectOpPanelDialogs(*this);
     }
 
     CQN_VeskDocument* GetCurrentDocument() const override { return window_.GetCurrentDocument(); }

@@ -11,6 +11,7 @@
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
 #include "pathops/ObjectCounters.h"
+#include "fxdialogs/objectops/TextJustificationDialog.h"
 #include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/controls/Lists.h"
@@ -176,6 +177,38 @@ TEST_F(TextTest, SelectedTextAsANameKeepsOnlyPlainCharacters)
     EXPECT_EQ(name.ToUtf8String(), "a_b/__}");
     Selection().Clear();
     EXPECT_FALSE(window->GetSelectedTextAsName(name));
+}
+
+TEST_F(TextTest, TheTextSectionOpensJustificationForAFullyJustifiedTextAndOkIsOneStep)
+{
+    CQN_VeskObjectGroupText* text = Type(u"Hi");
+    ASSERT_NE(text, nullptr);
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    using J = CQN_VeskTextJustificationDialog;
+    Section& section = window->GetPropertiesPanel()->Text();
+    CQN_DialogDriver driver(section);
+    driver.Click(static_cast<int>(Section::Item::Justify));
+    ASSERT_EQ(Selection().GetSingleText()->GetJustification(), TextJustification::Full);
+    const int options = static_cast<int>(Section::Item::JustifyOptions);
+    ASSERT_TRUE(driver.IsShown(options));
+    ASSERT_TRUE(driver.IsEnabled(options)) << "the window's host offers the dialog";
+    std::string title;
+    PostToInterfaceThread([&title] {
+        CQN_Dialog* dialog = GetActiveModalDialog();
+        if (dialog == nullptr)
+            return;
+        title = dialog->GetTitle().ToUtf8();
+        CQN_DialogDriver justification(*dialog);
+        justification.Choose(J::AdjustList, 0); // between characters too: "Hi" is one word
+        justification.Choose(J::WidthList, 0);
+        justification.ClearText(J::WidthBox);
+        justification.Type(J::WidthBox, "3");
+        justification.Click(J::Ok);
+    });
+    driver.Click(options);
+    EXPECT_EQ(title, "Justification");
+    EXPECT_EQ(UndoText(), "Undo (Justification)");
+    EXPECT_NEAR(Selection().GetSingleText()->GetWidth(), 3.0, 0.05) << "the text fills the custom width (inches)";
 }
 
 TEST_F(TextTest, TextSizeIsOneStepThatUndoGivesBack)

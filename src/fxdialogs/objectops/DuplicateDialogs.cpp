@@ -89,9 +89,11 @@ void CQN_VeskDuplicateDialogBase::UpdatePreview()
         return;
     ClearPreview();
     std::vector<std::unique_ptr<CQN_VeskObject>> copies;
-    if (Duplicate(page_.GetSelection().Objects(), copies))
+    if (Duplicate(page_.GetSelection().Objects(), copies)) {
+        page_.pending[static_cast<std::size_t>(previewList_)].reserve(copies.size());
         for (auto& copy : copies)
             page_.AddPendingObject(std::move(copy), previewList_);
+    }
     previewing_ = !copies.empty();
     host_.RefreshCanvas(CanvasRepaint);
 }

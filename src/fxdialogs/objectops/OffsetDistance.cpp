@@ -14,16 +14,16 @@ void CQN_VeskOffsetDistanceControls::Init()
     slider_.SetRange(0, 20);
 }
 
+const LengthBoxUnit& LengthBoxUnitOf(int documentUnit)
+{
+    static constexpr LengthBoxUnit kUnits[] = {
+        {MeasureUnit::Inch, 1.0, 10, 0.1}, {MeasureUnit::Mm, 25.4, 200, 5}, {MeasureUnit::Cm, 2.54, 20, 0.2}};
+    return kUnits[documentUnit >= 0 && documentUnit <= 2 ? documentUnit : 0];
+}
+
 void CQN_VeskOffsetDistanceControls::SetUnits(int documentUnit)
 {
-    struct UnitRow
-    {
-        MeasureUnit unit;
-        double factor, maximum, step;
-    };
-    static constexpr UnitRow kUnits[] = {
-        {MeasureUnit::Inch, 1.0, 10, 0.1}, {MeasureUnit::Mm, 25.4, 200, 5}, {MeasureUnit::Cm, 2.54, 20, 0.2}};
-    const UnitRow& row = kUnits[documentUnit >= 0 && documentUnit <= 2 ? documentUnit : 0];
+    const LengthBoxUnit& row = LengthBoxUnitOf(documentUnit);
     unitFactor_ = row.factor;
     box_.SetUnit(row.unit, true);
     box_.AddSpinArrows(0.001, row.maximum, row.step);

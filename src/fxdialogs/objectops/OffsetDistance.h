@@ -9,6 +9,17 @@
 #include "ui/controls/EditBox.h"
 #include "ui/controls/Scrolling.h"
 
+/// A length box's unit for a document unit (0 inches, 1 millimetres,
+/// 2 centimetres; any other code inches): the display factor and the spin
+/// arrows' maximum and step in that unit. The offset distance and the
+/// justification width use it.
+struct LengthBoxUnit
+{
+    MeasureUnit unit;
+    double factor, maximum, step;
+};
+[[nodiscard]] const LengthBoxUnit& LengthBoxUnitOf(int documentUnit);
+
 class CQN_VeskOffsetDistanceControls
 {
 public:

@@ -23,11 +23,11 @@ Layout CQN_VeskSimplifyDialog::Template()
                    Group(
                        "Settings",
                        Column({
-                           Row({Label("Threshold (0-100):"), Edit(ThresholdBox).Chars(6).Name("Threshold"),
-                                Label("Higher values will result in fewer nodes, but may start to deform the "
-                                      "shape if set too high")
-                                    .Wrap()
-                                    .Grow(1)}),
+                           // The hint takes a line of its own: a wrapped text beside the box
+                           // would change its height with the font and leave the window short.
+                           Row({Label("Threshold (0-100):"), Edit(ThresholdBox).Chars(6).Name("Threshold"), Stretch()}),
+                           Label("Higher values will result in fewer nodes, but may start to deform the "
+                                 "shape if set too high"),
                            CheckBox(ShowNodesCheck, "Show Nodes"),
                        })),
                    Row({side("Input", InputCount, InputPreview), side("Output", OutputCount, OutputPreview)})

@@ -4,6 +4,7 @@
 #include "document/selection/Selection.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoItems.h"
+#include "fxdialogs/objectops/OffsetDistance.h"
 #include "model/object/Object.h"
 #include "panels/PanelHost.h"
 
@@ -85,14 +86,7 @@ bool CQN_VeskTextJustificationDialog::AttachControls()
 
 void CQN_VeskTextJustificationDialog::SetUnits(int unitCode)
 {
-    struct Unit
-    {
-        MeasureUnit unit;
-        double factor, maximum, step;
-    };
-    static constexpr Unit kUnits[] = {
-        {MeasureUnit::Inch, 1.0, 10, 0.1}, {MeasureUnit::Mm, 25.4, 200, 5}, {MeasureUnit::Cm, 2.54, 20, 0.2}};
-    const Unit& unit = kUnits[unitCode >= 0 && unitCode <= 2 ? unitCode : 0];
+    const LengthBoxUnit& unit = LengthBoxUnitOf(unitCode);
     unitFactor_ = unit.factor;
     widthBox_.SetUnit(unit.unit, true);
     widthBox_.AddSpinArrows(0.001, unit.maximum, unit.step);
