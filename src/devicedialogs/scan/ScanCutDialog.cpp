@@ -70,31 +70,32 @@ Layout CQN_VeskScanCutDialog::Template()
         Column({
             Row({
                 Column({
-                    Row({Canvas(Preview, "scancut").MinSize(360, 280).Grow(1).Name("The sheet"),
+                    Row({Canvas(Preview, "scancut").MinSize(320, 220).Grow(1).Name("The sheet"),
                          ScrollBar(VerticalBar).Vertical().Name("Scroll up and down")}),
                     ScrollBar(HorizontalBar).Name("Scroll left and right"),
                 }).Grow(1),
                 Column({
-                    Canvas(ZoomView, "scancutzoom").MinSize(160, 100).Fixed().Name("Around the dragged point"),
+                    Row({Canvas(ZoomView, "scancutzoom").MinSize(160, 96).Fixed().Name("Around the dragged point"),
+                         Column({Button(ZoomIn, "").Tip("Zoom in").Name("Zoom in"),
+                                 Button(ZoomOut, "").Tip("Zoom out").Name("Zoom out"),
+                                 Button(ZoomFit, "").Tip("Zoom to fit").Name("Zoom to fit")})}),
                     Label(ShiftHint, "Hold down Shift key for smaller movements"),
-                    Row({Button(ZoomIn, "").Tip("Zoom in").Name("Zoom in"),
-                         Button(ZoomOut, "").Tip("Zoom out").Name("Zoom out"),
-                         Button(ZoomFit, "").Tip("Zoom to fit").Name("Zoom to fit")}),
                     Group("Actual Size", Column({
                                              DropDown(Paper).Chars(12).Name("Paper size"),
-                                             Form({{"W:", Edit(Width).Chars(8)}, {"H:", Edit(Height).Chars(8)}}),
+                                             Row({Label("W:"), Edit(Width).Chars(7).Name("Width"), Label("H:"),
+                                                  Edit(Height).Chars(7).Name("Height")}),
                                          })),
                     CheckBox(CustomMarks, "Use custom marks"),
-                    Group("", Row({key(KeyTopLeft, "TL:", "Top-left mark colour"),
-                                   key(KeyTopRight, "TR:", "Top-right mark colour"),
-                                   key(KeyBottomLeft, "BL:", "Bottom-left mark colour"),
-                                   key(KeyBottomRight, "BR:", "Bottom-right mark colour")})),
-                    WebView(Hints).MinSize(200, 80).Name("Hint page"),
+                    Row({key(KeyTopLeft, "TL:", "Top-left mark colour"), key(KeyTopRight, "TR:", "Top-right mark colour"),
+                         key(KeyBottomLeft, "BL:", "Bottom-left mark colour"),
+                         key(KeyBottomRight, "BR:", "Bottom-right mark colour")}),
+                    WebView(Hints).MinSize(200, 60).Name("Hint page"),
                 }),
             }).Grow(1),
-            Row({Button(LoadImage, "Load Image...").Tip("Open a photo or scan of the sheet"),
-                 Button(Scan, "Scan...").Hidden().Tip("Scan the sheet with a scanner"), Label(Status).Grow(1),
-                 Button(Previous, "Previous"), Button(kIdOk, "OK").Default(), Button(kIdCancel, "Cancel")}),
+            Label(Status),
+            Buttons({Button(LoadImage, "Load Image...").Tip("Open a photo or scan of the sheet"),
+                     Button(Scan, "Scan...").Hidden().Tip("Scan the sheet with a scanner"),
+                     Button(Previous, "Previous"), Button(kIdOk, "OK").Default(), Button(kIdCancel, "Cancel")}),
         }));
 }
 
