@@ -1,5 +1,6 @@
 #include "devicedialogs/scan/IScanDialog.h"
 
+#include "devicedialogs/controller/DeviceSession.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "imaging/import/MediaImporter.h"
@@ -67,19 +68,11 @@ void CQN_VeskDorskIScanDialog::UpdateControls()
 
 void CQN_VeskDorskIScanDialog::ChooseImage()
 {
-    auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::Filters | FileRequestFlag::Title;
-    request->title = CQN_WideString("Choose an image");
-    (void)AddFileFilterGroup(request->filters, CQN_WideString("All Images"),
-                             {CQN_WideString("*.bmp"), CQN_WideString("*.gif"), CQN_WideString("*.jpg"),
-                              CQN_WideString("*.png")});
-    CQN_FileOpenDialog chooser;
-    CQN_FilePath path;
-    (void)chooser.Run(std::move(request), this, [&path](CQN_FileDialog* dialog) {
-        if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)
-            path = dialog->GetResult()->path;
-    });
-    chooser.Finish();
+    const CQN_FilePath path =
+        ChooseFileToOpen(*this, CQN_WideString("Choose an image"), CQN_WideString("All Images"),
+                         {CQN_WideString("*.bmp"), CQN_WideString("*.gif"), CQN_WideString("*.jpg"),
+                          CQN_WideString("*.png")},
+                         false);
     if (!path.IsEmpty())
         (void)LoadImage(path);
 }
