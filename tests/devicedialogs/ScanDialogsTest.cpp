@@ -164,8 +164,9 @@ TEST_F(ScanDialogs, APressTakesAPointWithinSevenScreenPixelsAtAnyZoom)
         preview.SetZoom(zoomFactor);
         double ox = 0, oy = 0;
         preview.Origin(500, 500, ox, oy);
-        if (zoomFactor == 0.5)
+        if (zoomFactor == 0.5) {
             EXPECT_EQ(ox, (500 - 200) / 2) << "a picture smaller than the view stands in its middle";
+        }
         const double x = ox + 300 * zoomFactor, y = oy + 100 * zoomFactor; // top-right on screen
         EXPECT_EQ(preview.HitTest(x + 7, y - 7), 1) << zoomFactor;
         EXPECT_EQ(preview.HitTest(x + 8, y), -1) << zoomFactor;

@@ -153,12 +153,9 @@ bool CQN_VeskScanCutDialog::OnInitDialog()
     zoomIn_.SetIconById(839);
     zoomOut_.SetIconById(838);
     zoomFit_.SetIconById(837);
-    // "Scan..." is offered wherever the system has a scanner access.
-    scanner_ = CreateSaneScanner();
-    const bool scanning = scanner_ != nullptr && scanner_->OpenManager();
-    scan_.Show(scanning);
-    if (!scanning)
-        scanner_.reset();
+    // The program scans through SANE, which it always carries: "Scan..." is
+    // offered, and the scanner access opens on its first use.
+    scan_.Show(true);
     // The document's unit and mat give the starting size.
     const CQN_VeskDocument* document = host_.GetCurrentDocument();
     const DocumentUnit unit = document != nullptr ? document->units : DocumentUnit::Inch;
@@ -332,8 +329,13 @@ void CQN_VeskScanCutDialog::ChooseImageFile()
 
 void CQN_VeskScanCutDialog::ScanSheet()
 {
-    if (scanner_ == nullptr)
-        return;
+    if (scanner_ == nullptr) {
+        scanner_ = CreateSaneScanner();
+        if (scanner_ == nullptr || !scanner_->OpenManager()) {
+            scanner_.reset(); // no scanner access: the button does nothing
+            return;
+        }
+    }
     const std::vector<CQN_ScannerDevice> devices = scanner_->ListDevices();
     if (devices.empty() || !scanner_->SelectSource(devices.front().name))
         return;
