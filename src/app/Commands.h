@@ -15,7 +15,7 @@ enum class Command : int {
     // File
     NewProject = 57600, OpenProject = 57601, CloseProject = 57602, CloseAllProjects = 33617,
     SaveProject = 57603, SaveProjectAs = 32784, RevertProject = 33618, Import = 32831, Export = 33126,
-    TraceImage = 32884, PlaceImage = 33148, ScanToCut = 33517, FcmBatchConvert = 33485,
+    TraceImage = 32884, PlaceImage = 33148, ScanToCut = 33517, FcmBatchConvert = 33485, DorskIScan = 33634,
     SendToCompanionApp = 33403, GetShapes = 33309, SyncPurchases = 33410, DownloadManager = 33608,
     ShareProject = 33147, Login = 33610, PrintSetup = 33337, Print = 57607, RecentProjects = 32800,
     TogglePrintOutlinesOnly = 33141, // no menu item

@@ -10,6 +10,8 @@
 #include "libraryui/AccountDialogs.h"
 
 #include "canvas/ControlMatUI.h"
+#include "devicedialogs/scan/IScanDialog.h"
+#include "devicedialogs/scan/ScanCutDialog.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
@@ -99,6 +101,8 @@ const LauncherRow kLaunchers[] = {
     {C::PreviewDataSources, 1369, 2244},
     {C::EditGuidelines, 950, 2232, Needs::PageOrNone},
     {C::TraceImage, 748, 748},
+    {C::ScanToCut, CQN_VeskScanCutDialog::kTemplate, CQN_VeskScanCutDialog::kTemplate, Needs::Page, true, true},
+    {C::DorskIScan, CQN_VeskDorskIScanDialog::kTemplate, CQN_VeskDorskIScanDialog::kTemplate},
     {C::FcmBatchConvert, CQN_VeskBatchFcmDialog::kTemplate, CQN_VeskBatchFcmDialog::kDialogId, Needs::Nothing, true},
 };
 
@@ -133,6 +137,19 @@ void RegisterWindowDialogs(CQN_DialogLaunchers& launchers)
         return std::make_unique<CQN_VeskSendLayerDialog>(*window, *context.document, *context.page);
     });
     GetDialogTemplates().Register(CQN_VeskBatchFcmDialog::kTemplate, &CQN_VeskBatchFcmDialog::Template);
+    // Scan2Cut and the DORSK i-Scan work on the current page through the panels' host.
+    launchers.Register(Id(Command::ScanToCut), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+            return nullptr;
+        return std::make_unique<CQN_VeskScanCutDialog>(*window->GetPanelHost());
+    });
+    launchers.Register(Id(Command::DorskIScan), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+            return nullptr;
+        return std::make_unique<CQN_VeskDorskIScanDialog>(*window->GetPanelHost());
+    });
     launchers.Register(Id(Command::FcmBatchConvert), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
         auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
         if (window == nullptr)

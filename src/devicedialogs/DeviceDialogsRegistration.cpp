@@ -9,6 +9,8 @@
 #include "drivers/brands/DeviceKnkForce.h"
 #include "devicedialogs/machine/OriginToolDialogs.h"
 #include "devicedialogs/printcut/AutoPrint2CutDialog.h"
+#include "devicedialogs/scan/IScanDialog.h"
+#include "devicedialogs/scan/ScanCutDialog.h"
 #include "devicedialogs/silhouette/SilhouettePrint2CutDialog.h"
 #include "drivers/gpgl/DeviceSilhouette.h"
 #include "devicedialogs/printcut/Print2CutDialog.h"
@@ -144,6 +146,8 @@ void RegisterDeviceDialogs()
     templates.Register(CQN_VeskHpglFirmwareUpdateDialog::kTemplate, &CQN_VeskHpglFirmwareUpdateDialog::Template);
     templates.Register(CQN_VeskSilhouettePrint2CutSpDialog::kTemplate, &CQN_VeskSilhouettePrint2CutSpDialog::Template);
     templates.Register(CQN_VeskKnkForcePrint2CutDialog::kTemplate, &CQN_VeskKnkForcePrint2CutDialog::Template);
+    templates.Register(CQN_VeskScanCutDialog::kTemplate, &CQN_VeskScanCutDialog::Template);
+    templates.Register(CQN_VeskDorskIScanDialog::kTemplate, &CQN_VeskDorskIScanDialog::Template);
     CQN_VeskDeviceDialogRegistry& registry = GetDeviceDialogs();
     RegisterPrintAndCut(registry);
     RegisterAutoPrintAndCut(registry);

@@ -5,6 +5,7 @@
 #include "cutters/CutterSettings.h"
 #include "devicedialogs/calibrate/CalibrateDialog.h"
 #include "devicedialogs/calibrate/CalibrateEditDialog.h"
+#include "drivers/dialect/DeviceKaspelCraft.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,26 @@ TEST_F(CalibrationDialogs, TheSensorEditorKeepsItsNarrowerRange)
                                   });
     EXPECT_EQ(result, kIdOk);
     EXPECT_EQ(brand.model->boy, -4000);
+}
+
+TEST_F(CalibrationDialogs, TheKaspelEditorSendsTheMachineTheChangeSecondAxisFirst)
+{
+    CQN_VeskDeviceKaspelCraft kaspel(brand, clock, machine);
+    const int result = run.Run<E>(Request("CQN_VeskAutoMarkCalibrateEditDialogKaspel", &kaspel), E::kTemplate,
+                                  [](E&, CQN_DialogDriver& d) {
+                                      EXPECT_FALSE(d.IsShown(E::Units)) << "the machine's values are millimetres";
+                                      EXPECT_EQ(d.Text(E::Defaults).ToUtf8(), "Get Current Values");
+                                      d.ClearText(E::X);
+                                      d.Type(E::X, "2.5");
+                                      d.ClearText(E::Y);
+                                      d.Type(E::Y, "-1.5");
+                                      d.Click(kIdOk);
+                                  });
+    EXPECT_EQ(result, kIdOk);
+    const std::size_t y = machine.received.find("SETLASY:-1.5;"), x = machine.received.find("SETLASX:2.5;");
+    ASSERT_NE(y, std::string::npos) << machine.received;
+    ASSERT_NE(x, std::string::npos) << machine.received;
+    EXPECT_LT(y, x) << "Y goes first";
 }
 
 TEST(CalibrationUnits, StepsRoundHalfAwayFromZero)

@@ -3,7 +3,10 @@
 // receives a picture of each.
 #include "DeviceDialogsFixture.h"
 #include "DialogRun.h"
+#include "devicedialogs/scan/IScanDialog.h"
+#include "devicedialogs/scan/ScanCutDialog.h"
 #include "drivers/brands/DeviceKnkForce.h"
+#include "panels/FakePanelHost.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,26 @@ TEST_F(DialogLayouts, EveryDialogClassLaysOutCleanly)
                 d.SavePicture(std::string(pictures) + "/" + name + ".png");
             dialog.EndModal(kIdCancel);
         });
+    }
+}
+
+TEST_F(DialogLayouts, TheScanDialogsLayOutCleanly)
+{
+    DialogRun run;
+    panelfixtures::FakePanelHost host;
+    const char* pictures = std::getenv("VARDENO_DIALOG_PICTURES");
+    CQN_VeskScanCutDialog scanCut(host);
+    CQN_VeskDorskIScanDialog iScan(host);
+    for (const auto& [dialog, number, name] : {std::tuple<CQN_Dialog*, int, const char*>{&scanCut, 869, "ScanCut"},
+                                              {&iScan, 996, "IScan"}}) {
+        PostToInterfaceThread([&, dialog = dialog, name = name] {
+            CQN_DialogDriver d(*dialog);
+            EXPECT_EQ(d.CheckLayout(), std::vector<std::string>{}) << name;
+            if (pictures != nullptr)
+                d.SavePicture(std::string(pictures) + "/" + name + ".png");
+            dialog->EndModal(kIdCancel);
+        });
+        (void)dialog->DoModal(number, nullptr, number);
     }
 }
 

@@ -4,6 +4,7 @@
 /// id once it shows. Message boxes are answered OK and kept as
 /// "caption: text".
 #include "cutui/CutUiRegistration.h"
+#include "cutui/dialogs/DeviceDialogs.h"
 #include "cutui/RecordingCutHost.h"
 #include "devicedialogs/DeviceDialogsRegistration.h"
 #include "document/Document.h"

@@ -1,7 +1,11 @@
 #include "devicedialogs/controller/DeviceSession.h"
 
 #include "cutui/CutHost.h"
+#include "cutjobs/jobs/CutJobList.h"
 #include "cutters/Cutter.h"
+#include "model/object/Object.h"
+#include "ui/core/MessageBox.h"
+#include "ui/files/FileDialog.h"
 #include "document/Document.h"
 #include "drivers/Device.h"
 
@@ -29,4 +33,35 @@ bool ConnectForDialog(CQN_VeskDevice& driver, const CQN_VeskDocument* document, 
 int DriverTypeOf(const CQN_VeskCutter* brand)
 {
     return brand != nullptr ? static_cast<int>(brand->GetBrandId()) : 0;
+}
+
+bool BuildPrintCutJobs(CQN_VeskCutJobList* jobList, CQN_VeskCutter* brand, CQN_Dialog* owner)
+{
+    if (jobList == nullptr)
+        return true;
+    CQN_VeskCutJobOptions options;
+    if (jobList->BuildJobs(options, brand) <= 0 || !jobList->HasCutObjects()) {
+        ShowErrorBoxFormatted(owner, CQN_WideString("Error"), CQN_WideString("There are no shapes to Cut"));
+        return false;
+    }
+    return true;
+}
+
+CQN_FilePath ChooseFileToOpen(CQN_Dialog& owner, const CQN_WideString& title, const CQN_WideString& group,
+                              const CQN_WideStringList& patterns, bool allFiles)
+{
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::Filters | FileRequestFlag::Title;
+    request->title = title;
+    (void)AddFileFilterGroup(request->filters, group, patterns);
+    if (allFiles)
+        (void)AddAllFilesFilter(request->filters);
+    CQN_FileOpenDialog chooser;
+    CQN_FilePath path;
+    (void)chooser.Run(std::move(request), &owner, [&path](CQN_FileDialog* dialog) {
+        if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)
+            path = dialog->GetResult()->path;
+    });
+    chooser.Finish();
+    return path;
 }

@@ -4,9 +4,12 @@
 /// and the driver type the host's messages are chosen by.
 
 #include "drivers/CutContext.h"
+#include "foundation/files/FilePath.h"
+#include "foundation/text/WideString.h"
 
 class CQN_Dialog;
 class CQN_VeskCutHost;
+class CQN_VeskCutJobList;
 class CQN_VeskCutter;
 class CQN_VeskDevice;
 class CQN_VeskDocument;
@@ -23,3 +26,13 @@ bool ConnectForDialog(CQN_VeskDevice& driver, const CQN_VeskDocument* document, 
 /// The driver type of the brand (its brand number), which the host's
 /// messages are chosen by; 0 without a brand.
 [[nodiscard]] int DriverTypeOf(const CQN_VeskCutter* brand);
+
+/// Builds the print-and-cut's jobs; false after telling the user when
+/// there is nothing to cut. No job list is no failure.
+bool BuildPrintCutJobs(CQN_VeskCutJobList* jobList, CQN_VeskCutter* brand, CQN_Dialog* owner);
+
+/// The file the user chose in an open-file dialog over the owner with one
+/// filter group (and "All Files" when asked); empty when cancelled.
+[[nodiscard]] CQN_FilePath ChooseFileToOpen(CQN_Dialog& owner, const CQN_WideString& title,
+                                            const CQN_WideString& group, const CQN_WideStringList& patterns,
+                                            bool allFiles);

@@ -289,14 +289,7 @@ void CQN_VeskKnkForcePrint2CutDialog::Finish(int code)
 
 bool CQN_VeskKnkForcePrint2CutDialog::SaveControls()
 {
-    if (request_.jobList == nullptr)
-        return true;
-    CQN_VeskCutJobOptions options;
-    if (request_.jobList->BuildJobs(options, request_.brand) <= 0 || !request_.jobList->HasCutObjects()) {
-        ShowErrorBoxFormatted(this, CQN_WideString("Error"), CQN_WideString("There are no shapes to Cut"));
-        return false;
-    }
-    return true;
+    return BuildPrintCutJobs(request_.jobList, request_.brand, this);
 }
 
 bool CQN_VeskKnkForcePrint2CutDialog::OnCommand(int id, const CQN_CommandInfo& info)

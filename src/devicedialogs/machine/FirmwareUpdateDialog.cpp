@@ -68,16 +68,8 @@ bool CQN_VeskHpglFirmwareUpdateDialog::TakeFile(const CQN_FilePath& path)
 
 void CQN_VeskHpglFirmwareUpdateDialog::ChooseFile()
 {
-    auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::Filters;
-    (void)AddFileFilterGroup(request->filters, CQN_WideString("Firmware files"), CQN_WideStringList{CQN_WideString("*.bin")});
-    CQN_FileOpenDialog chooser;
-    CQN_FilePath path;
-    (void)chooser.Run(std::move(request), this, [&path](CQN_FileDialog* dialog) {
-        if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)
-            path = dialog->GetResult()->path;
-    });
-    chooser.Finish();
+    const CQN_FilePath path = ChooseFileToOpen(*this, CQN_WideString("Choose the firmware file"),
+                                               CQN_WideString("Firmware files"), {CQN_WideString("*.bin")}, false);
     if (!path.IsEmpty())
         (void)TakeFile(path);
 }

@@ -451,14 +451,7 @@ void CQN_VeskHpglAutoPrint2CutDialog::SendEndOfJob(std::int32_t flags)
 
 bool CQN_VeskHpglAutoPrint2CutDialog::BuildCutJobs()
 {
-    if (request_.jobList == nullptr)
-        return true;
-    CQN_VeskCutJobOptions options;
-    if (request_.jobList->BuildJobs(options, request_.brand) <= 0 || !request_.jobList->HasCutObjects()) {
-        ShowErrorBoxFormatted(this, CQN_WideString("Error"), CQN_WideString("There are no shapes to Cut"));
-        return false;
-    }
-    return true;
+    return BuildPrintCutJobs(request_.jobList, request_.brand, this);
 }
 
 bool CQN_VeskHpglAutoPrint2CutDialog::SaveControls()

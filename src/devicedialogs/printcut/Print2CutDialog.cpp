@@ -285,14 +285,7 @@ bool CQN_VeskHpglPrint2CutDialog::SaveControls()
     CQN_VeskCutterSettings* model = GetMaterialModel();
     if (HasBit(Print2CutBit::SoftwareSpeedForce) && model != nullptr && softwareSpeed_.IsBound())
         model->use_softsp = softwareSpeed_.IsChecked();
-    if (request_.jobList == nullptr)
-        return true; // no job list is no failure
-    CQN_VeskCutJobOptions options;
-    if (request_.jobList->BuildJobs(options, request_.brand) <= 0 || !request_.jobList->HasCutObjects()) {
-        ShowErrorBoxFormatted(this, CQN_WideString("Error"), CQN_WideString("There are no shapes to Cut"));
-        return false;
-    }
-    return true;
+    return BuildPrintCutJobs(request_.jobList, request_.brand, this);
 }
 
 void CQN_VeskHpglPrint2CutDialog::UpdateControls()

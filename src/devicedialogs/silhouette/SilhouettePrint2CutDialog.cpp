@@ -164,14 +164,7 @@ bool CQN_VeskSilhouettePrint2CutSpDialog::SaveControls()
 {
     if (!StoreToolData())
         return false;
-    if (request_.jobList == nullptr)
-        return true;
-    CQN_VeskCutJobOptions options;
-    if (request_.jobList->BuildJobs(options, request_.brand) <= 0 || !request_.jobList->HasCutObjects()) {
-        ShowErrorBoxFormatted(this, CQN_WideString("Error"), CQN_WideString("There are no shapes to Cut"));
-        return false;
-    }
-    return true;
+    return BuildPrintCutJobs(request_.jobList, request_.brand, this);
 }
 
 void CQN_VeskSilhouettePrint2CutSpDialog::UpdateControls()

@@ -1,0 +1,223 @@
+// Scan2Cut and the DORSK i-Scan as the user drives them: the sheet's
+// corners, the paper sizes, the straightened picture with the page's marks
+// as one undo step, the preview's handles, and the i-Scan result.
+#include "DialogRun.h"
+#include "devicedialogs/controls/ScanCutPreview.h"
+#include "devicedialogs/scan/IScanDialog.h"
+#include "devicedialogs/scan/ScanCutDialog.h"
+#include "document/page/Page.h"
+#include "document/undo/UndoManager.h"
+#include "imaging/Image.h"
+#include "imaging/codecs/Png.h"
+#include "model/group/ObjectRoot.h"
+#include "imaging/import/MediaImporter.h"
+#include "model/group/ObjectGroup.h"
+#include "model/image/ObjectImage.h"
+#include "options/AppOptions.h"
+#include "panels/FakePanelHost.h"
+#include "project/ProjectPageCodec.h"
+#include "ui/core/DialogDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+/// The panels' host with the program's picture readers.
+struct PictureHost : panelfixtures::FakePanelHost
+{
+    PictureHost() { RegisterStandardImporters(readers); }
+    const MediaImportManager* GetPictureLoader() const override { return &readers; }
+    MediaImportManager readers;
+};
+
+/// A white sheet picture of that size, written as PNG in the test folder.
+CQN_FilePath Sheet(int width, int height)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3, 0xFF);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("sheet" + std::to_string(width) + ".png")).string();
+    EXPECT_TRUE(PngWriteToFile(width, height, 24, pixels.data(), path));
+    return CQN_FilePath(path);
+}
+
+class ScanDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterProjectPageCodec(); // undo snapshots, in a folder of the test's own
+        host.GetCurrentDocument()->GetUndoManager().SetFolder(
+            CQN_FilePath((std::filesystem::temp_directory_path() / "scan-undo").string()));
+    }
+    template <class D>
+    int Run(D& dialog, int templateNumber, const std::function<void(D&, CQN_DialogDriver&)>& script)
+    {
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver d(dialog);
+            script(dialog, d);
+        });
+        return dialog.DoModal(templateNumber, nullptr, templateNumber);
+    }
+    DialogRun run; // the interface, the templates and the message boxes
+    PictureHost host;
+};
+
+using S = CQN_VeskScanCutDialog;
+
+TEST_F(ScanDialogs, ASheetStartsWithItsCornersAQuarterInside)
+{
+    S dialog(host);
+    const int result = Run<S>(dialog, S::kTemplate, [](S& s, CQN_DialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(kIdOk)) << "no sheet yet";
+        ASSERT_TRUE(s.LoadSheetImage(Sheet(1000, 1400)));
+        const auto& c = s.Points().corners;
+        const std::array<MarkPoint, 4> expected{MarkPoint{250, 250}, MarkPoint{750, 250}, MarkPoint{250, 1150},
+                                                MarkPoint{750, 1150}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(c[i].x, expected[i].x) << i;
+            EXPECT_EQ(c[i].y, expected[i].y) << i;
+        }
+        EXPECT_FALSE(s.LoadSheetImage(CQN_FilePath("/no/such/sheet.png")));
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(result, kIdCancel);
+}
+
+TEST_F(ScanDialogs, APaperSizeFillsTheBoxesInTheDocumentsUnit)
+{
+    struct Case
+    {
+        DocumentUnit unit;
+        const char* width;
+        const char* height;
+    };
+    for (const auto& [unit, width, height] : std::initializer_list<Case>{
+             {DocumentUnit::Inch, "8.268", "11.693"}, {DocumentUnit::Millimetre, "210.000", "297.000"}}) {
+        host.GetCurrentDocument()->units = unit;
+        S dialog(host);
+        (void)Run<S>(dialog, S::kTemplate, [width, height](S&, CQN_DialogDriver& d) {
+            d.Choose(S::Paper, 4); // A4
+            EXPECT_EQ(d.Text(S::Width).ToUtf8(), width);
+            EXPECT_EQ(d.Text(S::Height).ToUtf8(), height);
+            EXPECT_FALSE(d.IsEnabled(S::Width));
+            EXPECT_FALSE(d.IsEnabled(S::Height));
+            d.Choose(S::Paper, S::kCustomPaper);
+            EXPECT_TRUE(d.IsEnabled(S::Width)) << "Custom keeps the last values, editable";
+            EXPECT_EQ(d.Text(S::Width).ToUtf8(), width);
+            d.Click(kIdCancel);
+        });
+    }
+}
+
+TEST_F(ScanDialogs, OkAddsTheStraightenedSheetAndThePagesMarksAsOneStep)
+{
+    CQN_VeskPage* page = host.GetCurrentDocument()->GetCurrentPage();
+    const std::size_t before = page->GetRoot()->GetChildCount();
+    S dialog(host);
+    dialog.sheetPath = Sheet(1000, 1400);
+    const int result = Run<S>(dialog, S::kTemplate, [](S& s, CQN_DialogDriver& d) {
+        d.Click(S::CustomMarks); // off: the sheet's corners are the marks
+        EXPECT_EQ(d.Text(kIdOk).ToUtf8(), "OK");
+        d.Choose(S::Paper, 0); // 8.5 x 11 in
+        d.ClearText(S::Height);
+        d.Type(S::Height, "0");
+        d.Click(kIdOk);
+        EXPECT_TRUE(d.IsEnabled(kIdOk)) << "a sheet without height stays";
+        d.Choose(S::Paper, 0);
+        d.Click(kIdOk);
+        if (s.IsRunningModally())
+            d.Click(kIdCancel); // the failure shows below
+    });
+    ASSERT_EQ(result, kIdOk);
+    ASSERT_EQ(page->GetRoot()->GetChildCount(), before + 1);
+    EXPECT_EQ(page->regmark, MarkPlacement::Absolute);
+    EXPECT_DOUBLE_EQ(page->areg_trx, 8.5);
+    EXPECT_DOUBLE_EQ(page->areg_bly, 11);
+    EXPECT_DOUBLE_EQ(page->rreg_r, 8.5);
+    EXPECT_DOUBLE_EQ(page->rreg_b, 11);
+    // The sheet is straightened to 8.5 x 11 in at 72 pixels per inch.
+    const auto* image = dynamic_cast<const CQN_VeskObjectImage*>(page->GetRoot()->GetChild(before));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixel_width, 612);
+    EXPECT_EQ(image->pixel_height, 792);
+    EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Add shape"});
+    ASSERT_TRUE(host.GetCurrentDocument()->GetUndoManager().Undo());
+    page = host.GetCurrentDocument()->GetCurrentPage();
+    EXPECT_EQ(page->GetRoot()->GetChildCount(), before) << "one Undo takes the picture away";
+    EXPECT_EQ(page->regmark, MarkPlacement::Default) << "and the marks with it";
+}
+
+TEST_F(ScanDialogs, APressTakesAPointWithinSevenScreenPixelsAtAnyZoom)
+{
+    CQN_VeskScanCutPoints points;
+    CQN_VeskControlScanCutZoomPreview zoom;
+    CQN_VeskControlScanCutPreview preview(points, zoom);
+    CQN_Image picture;
+    ASSERT_TRUE(picture.Create(400, 400, 24));
+    preview.SetImage(&picture);
+    (void)preview.OnResize(500, 500);
+    points.corners = {MarkPoint{100, 100}, MarkPoint{300, 100}, MarkPoint{100, 300}, MarkPoint{300, 300}};
+    for (const double zoomFactor : {0.5, 2.0}) {
+        preview.SetZoom(zoomFactor);
+        double ox = 0, oy = 0;
+        preview.Origin(500, 500, ox, oy);
+        if (zoomFactor == 0.5) {
+            EXPECT_EQ(ox, (500 - 200) / 2) << "a picture smaller than the view stands in its middle";
+        }
+        const double x = ox + 300 * zoomFactor, y = oy + 100 * zoomFactor; // top-right on screen
+        EXPECT_EQ(preview.HitTest(x + 7, y - 7), 1) << zoomFactor;
+        EXPECT_EQ(preview.HitTest(x + 8, y), -1) << zoomFactor;
+    }
+    // A one-pixel jitter between press and release moves nothing.
+    preview.SetZoom(1.0);
+    double ox = 0, oy = 0;
+    preview.Origin(500, 500, ox, oy);
+    (void)preview.OnMouseDown(static_cast<int>(ox + 100), static_cast<int>(oy + 100), 0);
+    EXPECT_EQ(preview.HeldPoint(), 0);
+    (void)preview.OnMouseMove(static_cast<int>(ox + 101), static_cast<int>(oy + 99), 0);
+    EXPECT_EQ(points.corners[0].x, 100);
+    EXPECT_EQ(points.corners[0].y, 100);
+    (void)preview.OnMouseMove(static_cast<int>(ox + 110), static_cast<int>(oy + 120), 0);
+    EXPECT_EQ(points.corners[0].x, 110);
+    EXPECT_EQ(points.corners[0].y, 120);
+    (void)preview.OnMouseUp(0, 0, 0);
+    // Zooming out stops at 0.1.
+    preview.SetZoom(0.15);
+    preview.Zoom(CQN_VeskControlScanCutPreview::Out, 0.1);
+    EXPECT_DOUBLE_EQ(preview.GetZoom(), 0.1);
+}
+
+using I = CQN_VeskDorskIScanDialog;
+
+TEST_F(ScanDialogs, IScanOkMakesTheResultThePagesScanPicture)
+{
+    GetAppOptions().doc_show_reg_marks = false;
+    CQN_VeskPage* page = host.GetCurrentDocument()->GetCurrentPage();
+    {
+        I dialog(host);
+        EXPECT_EQ(Run<I>(dialog, I::kTemplate, [](I&, CQN_DialogDriver& d) {
+                      EXPECT_FALSE(d.IsEnabled(I::Remove)) << "nothing to remove";
+                      d.Click(kIdOk);
+                  }),
+                  kIdOk);
+        EXPECT_EQ(page->scan_picture, nullptr) << "OK without a result changes nothing";
+        EXPECT_FALSE(GetAppOptions().doc_show_reg_marks);
+    }
+    I dialog(host);
+    CQN_VeskObject* result = nullptr;
+    (void)Run<I>(dialog, I::kTemplate, [&result](I& i, CQN_DialogDriver& d) {
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        result = group.get();
+        i.AcceptResult(std::move(group));
+        EXPECT_TRUE(d.IsEnabled(I::Remove));
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(page->scan_picture.get(), result);
+    EXPECT_TRUE(GetAppOptions().doc_show_reg_marks);
+    GetAppOptions().doc_show_reg_marks = false;
+}
+
+} // namespace
