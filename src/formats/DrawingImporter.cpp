@@ -18,13 +18,50 @@ void CQN_VeskDrawingImporter::BeginDrawing(CQN_VeskObject* group, const CQN_File
     designName_ = CQN_WideString::FromUtf8(path.GetFileName(PathFlags::NoExtension));
 }
 
+namespace {
+
+/// A shape's own bounds from its paths, its ancestors left alone: they are
+/// brought up to date once, when the import is finished.
+void RefreshOwnBounds(CQN_VeskObject& shape)
+{
+    const CQN_VeskPathList& list = shape.GetPathList();
+    shape.visual_bounds = list.GetNodeBounds();
+    shape.bounds = list.GetBounds();
+}
+
+/// Lets every shape's list tell its owner again, children first.
+void ReleaseHolds(CQN_VeskObject& object)
+{
+    for (const auto& child : object.Children())
+        ReleaseHolds(*child);
+    if (object.GetPathList().GetHold()) {
+        object.GetPathList().SetHold(false);
+        RefreshOwnBounds(object);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CQN_VeskObjectShape> CQN_VeskDrawingImporter::NewShape()
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    shape->GetPathList().SetHold(true);
+    return shape;
+}
+
 void CQN_VeskDrawingImporter::AppendShape()
 {
     if (group_ == nullptr)
         return;
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    auto shape = NewShape();
     shape_ = shape.get();
     (void)group_->AddChild(std::move(shape));
+}
+
+void CQN_VeskDrawingImporter::RefreshShape()
+{
+    if (shape_ != nullptr)
+        RefreshOwnBounds(*shape_);
 }
 
 CQN_VeskPathList* CQN_VeskDrawingImporter::GetPathList()
@@ -38,7 +75,7 @@ void CQN_VeskDrawingImporter::FinishSubpath()
     if (list == nullptr || list->GetCurrentPath() == nullptr)
         return;
     (void)list->EndPath(PathEndCloseIfEndsMeet);
-    shape_->UpdateVisualBounds();
+    RefreshShape();
 }
 
 void CQN_VeskDrawingImporter::CloseSubpath()
@@ -47,7 +84,7 @@ void CQN_VeskDrawingImporter::CloseSubpath()
     if (list == nullptr || list->GetCurrentPath() == nullptr)
         return;
     (void)list->EndPath(PathEndClose);
-    shape_->UpdateVisualBounds();
+    RefreshShape();
 }
 
 void CQN_VeskDrawingImporter::AddSubpathAsIs()
@@ -56,7 +93,7 @@ void CQN_VeskDrawingImporter::AddSubpathAsIs()
     if (list == nullptr || list->GetCurrentPath() == nullptr)
         return;
     (void)list->EndPath(0);
-    shape_->UpdateVisualBounds();
+    RefreshShape();
 }
 
 void CQN_VeskDrawingImporter::DropEmptyShape()
@@ -103,7 +140,7 @@ void CQN_VeskDrawingImporter::AddCircle(double radius, double x, double y)
         return;
     const double s = unitScale;
     (void)list->AddCircle({x * s - radius * s, y * s - radius * s, x * s + radius * s, y * s + radius * s});
-    shape_->UpdateVisualBounds();
+    RefreshShape();
 }
 
 void CQN_VeskDrawingImporter::AddImagePart(const CQN_Image& picture, double x0, double y0, double x1, double y1)
@@ -153,9 +190,18 @@ FontRecord* CQN_VeskDrawingImporter::FindFont(const CQN_WideString& faceName) co
     return font != nullptr ? font : fonts->GetDefaultFont();
 }
 
+void ReleaseDrawingHolds(CQN_VeskObject& group)
+{
+    ReleaseHolds(group);
+    group.UpdateBoundsFromChildren();
+}
+
 std::unique_ptr<CQN_VeskObject> FinishDrawingImport(std::unique_ptr<CQN_VeskObject> group, const CQN_FilePath& path)
 {
-    if (group == nullptr || group->Children().empty())
+    if (group == nullptr)
+        return nullptr;
+    ReleaseHolds(*group);
+    if (group->Children().empty())
         return nullptr;
     group->UpdateBoundsFromChildren();
     group->quorvi_file = path;

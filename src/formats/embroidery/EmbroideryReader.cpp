@@ -120,6 +120,7 @@ bool CQN_FileEmbroideryReader::ReadDst(const CQN_FilePath& path)
         j = end;
     }
     EmbroideryBlockBuilder blocks(*pattern, EmbroideryColourRule::None);
+    blocks.ExpectRecords(CountThatFits(reader_.GetLength(), 3)); // most files are one colour
     while (reader_.GetLength() - std::min(reader_.GetLength(), reader_.GetBytePosition()) >= 3) {
         const std::uint8_t b1 = reader_.ReadByte(), b2 = reader_.ReadByte(), b3 = reader_.ReadByte();
         if (b3 == kDstEnd)

@@ -2,6 +2,7 @@
 
 #include "formats/embroidery/EmbroideryReader.h"
 #include "formats/embroidery/FileBrotherPes.h"
+#include "formats/DrawingImporter.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
@@ -74,6 +75,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
     const bool read = format_.read(path, callbacks);
     folder_ = nullptr;
     shape_ = nullptr;
+    ReleaseDrawingHolds(*layer);
     if (!read || layer->Children().empty())
         return nullptr;
     layer->ApplyIdentity(0);
@@ -89,6 +91,7 @@ void CQN_VeskObjectImporterEmbroidery::OnBeginBlock()
     if (shape_ != nullptr && shape_->GetPathList().IsEmpty() && shape_->parent != nullptr)
         (void)shape_->parent->RemoveChild(shape_, true);
     auto shape = std::make_unique<CQN_VeskObjectShape>();
+    shape->GetPathList().SetHold(true); // the bounds follow once, when the import ends
     shape_ = shape.get();
     points_ = 0;
     (void)folder_->AddChild(std::move(shape));
@@ -126,7 +129,6 @@ void CQN_VeskObjectImporterEmbroidery::FinishRun()
     if (list.GetCurrentPath() == nullptr)
         return;
     (void)list.EndPath(PathEndCloseIfEndsMeet);
-    shape_->UpdateVisualBounds();
 }
 
 void CQN_VeskObjectImporterEmbroidery::OnEndBlock()

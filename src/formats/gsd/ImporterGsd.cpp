@@ -65,6 +65,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterGsd::Import(const CQN_File
     BeginDrawing(nullptr, path);
     if (!read)
         return nullptr;
+    ReleaseDrawingHolds(*layer);
     layer->ApplyIdentity(0);
     (void)MergeCompoundShapes(layer.get());
     if (layer->Children().size() == 1) {

@@ -19,6 +19,10 @@ constexpr std::int32_t kPngData = 2;
 
 CQN_VeskObjectImporterMtc& Sink(void* user) { return *static_cast<CQN_VeskObjectImporterMtc*>(user); }
 
+/// Shapes and groups are appended while a group is read; turned round when
+/// it closes, they stand as if each had gone to the front: the later first.
+void ReverseChildren(CQN_VeskObject& group) { std::reverse(group.children.begin(), group.children.end()); }
+
 } // namespace
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterMtc::Import(const CQN_FilePath& path, uint32_t flags)
@@ -65,6 +69,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterMtc::ImportPage(const CQN_
     BeginDrawing(group.get(), path);
     const bool read = mtc.ReadPage(path, static_cast<std::uint32_t>(page));
     FinishSubpath();
+    while (groups_.size() > 1)
+        EndGroup();
+    ReverseChildren(*group);
     const CQN_WideString name = designName_;
     BeginDrawing(nullptr, path);
     groups_.clear();
@@ -84,7 +91,7 @@ void CQN_VeskObjectImporterMtc::BeginGroup(const CQN_WideString* name, std::uint
         group->name = *name;
     if (flags & kMtcGroupHidden)
         group->SetVisible(false);
-    (void)groups_.back()->InsertChild(std::move(group), 0);
+    (void)groups_.back()->AddChild(std::move(group));
     groups_.push_back(opened);
     group_ = opened;
 }
@@ -93,6 +100,7 @@ void CQN_VeskObjectImporterMtc::EndGroup()
 {
     if (groups_.size() < 2)
         return;
+    ReverseChildren(*groups_.back());
     groups_.pop_back();
     group_ = groups_.back();
 }
@@ -102,10 +110,10 @@ void CQN_VeskObjectImporterMtc::BeginShape(const CQN_WideString& name)
     if (group_ == nullptr)
         return;
     FinishSubpath();
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    auto shape = NewShape();
     shape->name = name;
     shape_ = shape.get();
-    (void)group_->InsertChild(std::move(shape), 0);
+    (void)group_->AddChild(std::move(shape));
 }
 
 void CQN_VeskObjectImporterMtc::EndPath(bool closed)

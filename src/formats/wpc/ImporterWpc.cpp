@@ -41,8 +41,11 @@ void TurnDown(CQN_VeskObject& object, const CQN_VeskBounds& b)
     for (const auto& child : object.Children())
         TurnDown(*child, b);
     if (!object.GetPathList().IsEmpty()) {
-        object.GetPathList().ShiftAndFlip(b.x0, b.y0, b.y1, true);
-        object.UpdateVisualBounds();
+        CQN_VeskPathList& list = object.GetPathList();
+        list.ShiftAndFlip(b.x0, b.y0, b.y1, true);
+        // The ancestors' bounds are brought up to date once, afterwards.
+        object.visual_bounds = list.GetNodeBounds();
+        object.bounds = list.GetBounds();
     }
 }
 
@@ -84,6 +87,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterWpc::Import(const CQN_File
     groups_.clear();
     if (!read)
         return nullptr;
+    ReleaseDrawingHolds(*group);
     group->ApplyIdentity(0);
     const CQN_VeskBounds bounds = group->GetBounds();
     TurnDown(*group, bounds);
@@ -131,7 +135,7 @@ void CQN_VeskObjectImporterWpc::AddCircle(const WpcFrame& frame)
         const CQN_VeskBounds b = Units(frame);
         const double r = (b.x1 - b.x0) / 2, cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
         (void)list->AddCircle({cx - r, cy - r, cx + r, cy + r});
-        shape_->UpdateVisualBounds();
+        RefreshShape();
     }
     EndShape();
 }
@@ -141,7 +145,7 @@ void CQN_VeskObjectImporterWpc::AddEllipse(const WpcFrame& frame)
     AppendShape();
     if (CQN_VeskPathList* list = GetPathList()) {
         (void)list->AddEllipse(Units(frame));
-        shape_->UpdateVisualBounds();
+        RefreshShape();
     }
     EndShape();
 }
