@@ -73,6 +73,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
     callbacks.Jump = [](double x, double y, void* c) { Sink(c).OnJump(x, y); };
     callbacks.Stitch = [](double x, double y, void* c) { Sink(c).OnStitch(x, y); };
     const bool read = format_.read(path, callbacks);
+    // A last block of jumps only leaves no outline either.
+    if (shape_ != nullptr && shape_->GetPathList().IsEmpty())
+        (void)layer->RemoveChild(shape_, true);
     folder_ = nullptr;
     shape_ = nullptr;
     ReleaseDrawingHolds(*layer);

@@ -177,6 +177,8 @@ TEST_F(Embroidery, EmptyAndMissingFiles)
     EXPECT_FALSE(reader.ReadExp(CQN_FilePath((folder / "none.exp").string())));
     EXPECT_EQ(reader.status, CQN_FileEmbroideryReader::kStatusCannotOpen);
     EXPECT_EQ(Import("dst", "none", Bytes{}), nullptr);
+    // A block of jumps only draws nothing: no object, so no layer.
+    EXPECT_EQ(Import("dst", "jumps.dst", Dst({{0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}})), nullptr);
 }
 
 TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
@@ -395,6 +397,16 @@ TEST_F(Embroidery, ImportedShapes)
     EXPECT_EQ(Anchors(*two.GetPathList().GetPath(0)), point(18 * u, -u) + point(27 * u, -u));
     EXPECT_EQ(Anchors(*two.GetPathList().GetPath(1)), point(45 * u, -u) + point(54 * u, -u) + point(54 * u, -u));
     EXPECT_FALSE(two.GetPathList().GetPath(0)->IsClosedOrEndsMeet());
+
+    // A PEC section with the DST case's stitches, x + 81 three times in the
+    // long form, gives the same path: not mirrored, and its last point once.
+    Bytes same;
+    same.text("#PEC0001").text("LA:").padTo(8 + 48).u8({0, 0}).padTo(8 + 532);
+    same.u8({0x80, 0x51, 0x00, 0x80, 0x51, 0x00, 0x80, 0x51, 0x00, 0xFF, 0x00});
+    auto long81 = Import("pes", "b.pec", same);
+    ASSERT_NE(long81, nullptr);
+    long81->ApplyIdentity(TransformBake);
+    EXPECT_EQ(Anchors(*long81->Children()[0]->GetPathList().GetPath(0)), "61.228,0.000 91.843,0.000 ");
 
     // PES is not mirrored: the same stitches keep their y.
     Bytes pec;
