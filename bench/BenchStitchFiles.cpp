@@ -23,11 +23,19 @@ namespace {
 
 using Bytes = std::string;
 
-void U8(Bytes& b, int v) { b.push_back(static_cast<char>(v)); }
-void U16(Bytes& b, std::uint32_t v) { U8(b, int(v & 0xFF)), U8(b, int((v >> 8) & 0xFF)); }
-void U32(Bytes& b, std::uint32_t v) { U16(b, v & 0xFFFF), U16(b, v >> 16); }
-template <class F>
-void Raw(Bytes& b, F v)
+void U8(Bytes& b, int v)
+{
+    b.push_back(static_cast<char>(v));
+}
+void U16(Bytes& b, std::uint32_t v)
+{
+    U8(b, int(v & 0xFF)), U8(b, int((v >> 8) & 0xFF));
+}
+void U32(Bytes& b, std::uint32_t v)
+{
+    U16(b, v & 0xFFFF), U16(b, v >> 16);
+}
+template <class F> void Raw(Bytes& b, F v)
 {
     char bits[sizeof v];
     std::memcpy(bits, &v, sizeof v);
@@ -213,8 +221,7 @@ double PerImport(const std::function<std::unique_ptr<CQN_VeskObject>()>& import,
 /// in a state like the large one's rather than memory freed a moment before.
 constexpr int kSmallRepeats = 3;
 
-template <class Importer>
-double ImportRatio(const Bytes& large, const Bytes& small)
+template <class Importer> double ImportRatio(const Bytes& large, const Bytes& small)
 {
     const std::string big = Write("bench-large", large), little = Write("bench-small", small);
     const auto import = [](const std::string& path) {
@@ -229,7 +236,9 @@ double EmbroideryRatio(const char* key, const Bytes& large, const Bytes& small)
     const std::string big = Write("bench-large", large), little = Write("bench-small", small);
     const EmbroideryFormat& format = *FindEmbroideryFormat(key);
     const auto import = [&format](const std::string& path) {
-        return [&format, path] { return CQN_VeskObjectImporterEmbroidery(format).Import(CQN_FilePath(path), 0); };
+        return [&format, path] {
+            return CQN_VeskObjectImporterEmbroidery(format).Import(CQN_FilePath(path), 0);
+        };
     };
     const double a = PerImport(import(big), 1);
     return a / PerImport(import(little), kSmallRepeats);

@@ -6,9 +6,9 @@
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
-#include "model/pattern/PatternFill.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
+#include "model/pattern/PatternFill.h"
 
 void CQN_VeskDrawingImporter::BeginDrawing(CQN_VeskObject* group, const CQN_FilePath& path)
 {
@@ -98,7 +98,8 @@ void CQN_VeskDrawingImporter::AddSubpathAsIs()
 
 void CQN_VeskDrawingImporter::DropEmptyShape()
 {
-    if (shape_ != nullptr && shape_->GetPathList().IsEmpty() && shape_->GetPathList().GetCurrentPath() == nullptr)
+    if (shape_ != nullptr && shape_->GetPathList().IsEmpty() &&
+        shape_->GetPathList().GetCurrentPath() == nullptr)
         DropShape();
 }
 
@@ -143,7 +144,8 @@ void CQN_VeskDrawingImporter::AddCircle(double radius, double x, double y)
     RefreshShape();
 }
 
-void CQN_VeskDrawingImporter::AddImagePart(const CQN_Image& picture, double x0, double y0, double x1, double y1)
+void CQN_VeskDrawingImporter::AddImagePart(const CQN_Image& picture, double x0, double y0, double x1,
+                                           double y1)
 {
     if (group_ == nullptr || !picture.HasPixels())
         return;
@@ -196,7 +198,8 @@ void ReleaseDrawingHolds(CQN_VeskObject& group)
     group.UpdateBoundsFromChildren();
 }
 
-std::unique_ptr<CQN_VeskObject> FinishDrawingImport(std::unique_ptr<CQN_VeskObject> group, const CQN_FilePath& path)
+std::unique_ptr<CQN_VeskObject> FinishDrawingImport(std::unique_ptr<CQN_VeskObject> group,
+                                                    const CQN_FilePath& path)
 {
     if (group == nullptr)
         return nullptr;

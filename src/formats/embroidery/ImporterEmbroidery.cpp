@@ -1,8 +1,8 @@
 #include "formats/embroidery/ImporterEmbroidery.h"
 
+#include "formats/DrawingImporter.h"
 #include "formats/embroidery/EmbroideryReader.h"
 #include "formats/embroidery/FileBrotherPes.h"
-#include "formats/DrawingImporter.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
@@ -42,11 +42,17 @@ constexpr std::array<EmbroideryFormat, 8> kEmbroideryFormats{{
     {"xxx", ReadWith<&CQN_FileEmbroideryReader::ReadXxx>, true},
 }};
 
-CQN_VeskObjectImporterEmbroidery& Sink(void* context) { return *static_cast<CQN_VeskObjectImporterEmbroidery*>(context); }
+CQN_VeskObjectImporterEmbroidery& Sink(void* context)
+{
+    return *static_cast<CQN_VeskObjectImporterEmbroidery*>(context);
+}
 
 } // namespace
 
-std::span<const EmbroideryFormat> EmbroideryFormats() { return kEmbroideryFormats; }
+std::span<const EmbroideryFormat> EmbroideryFormats()
+{
+    return kEmbroideryFormats;
+}
 
 const EmbroideryFormat* FindEmbroideryFormat(std::string_view key)
 {
@@ -109,7 +115,10 @@ void CQN_VeskObjectImporterEmbroidery::OnColor(std::uint32_t colour)
     shape_->SetStrokeColor(stroke);
 }
 
-void CQN_VeskObjectImporterEmbroidery::OnJump(double, double) { points_ = 0; }
+void CQN_VeskObjectImporterEmbroidery::OnJump(double, double)
+{
+    points_ = 0;
+}
 
 void CQN_VeskObjectImporterEmbroidery::OnStitch(double x, double y)
 {

@@ -11,6 +11,7 @@
 #include "formats/ObjectImporter.h"
 
 #include <span>
+#include <string_view>
 
 struct CQN_EmbroideryCallbacks;
 class CQN_VeskObject;

@@ -17,11 +17,17 @@ constexpr double kUnitsPerInch = 96.0;
 constexpr double kShortestDash = 1.0;
 constexpr std::int32_t kPngData = 2;
 
-CQN_VeskObjectImporterMtc& Sink(void* user) { return *static_cast<CQN_VeskObjectImporterMtc*>(user); }
+CQN_VeskObjectImporterMtc& Sink(void* user)
+{
+    return *static_cast<CQN_VeskObjectImporterMtc*>(user);
+}
 
 /// Shapes and groups are appended while a group is read; turned round when
 /// it closes, they stand as if each had gone to the front: the later first.
-void ReverseChildren(CQN_VeskObject& group) { std::reverse(group.children.begin(), group.children.end()); }
+void ReverseChildren(CQN_VeskObject& group)
+{
+    std::reverse(group.children.begin(), group.children.end());
+}
 
 } // namespace
 
@@ -40,7 +46,8 @@ int CQN_VeskObjectImporterMtc::GetPageCount(const CQN_FilePath& path)
     return static_cast<int>(pages);
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterMtc::ImportPage(const CQN_FilePath& path, int page, uint32_t)
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterMtc::ImportPage(const CQN_FilePath& path, int page,
+                                                                      uint32_t)
 {
     unitScale = kUnitsPerInch;
     if (page < 0)
@@ -48,7 +55,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterMtc::ImportPage(const CQN_
     CQN_FileMtc mtc;
     MtcCallbacks& c = mtc.callbacks;
     c.user = this;
-    c.OnBeginGroup = [](const CQN_WideString* name, std::uint32_t flags, void* u) { Sink(u).BeginGroup(name, flags); };
+    c.OnBeginGroup = [](const CQN_WideString* name, std::uint32_t flags, void* u) {
+        Sink(u).BeginGroup(name, flags);
+    };
     c.OnEndGroup = [](void* u) { Sink(u).EndGroup(); };
     c.OnBeginShape = [](const CQN_WideString& name, void* u) { Sink(u).BeginShape(name); };
     c.OnEndPath = [](bool closed, void* u) { Sink(u).EndPath(closed); };

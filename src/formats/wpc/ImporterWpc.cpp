@@ -20,7 +20,10 @@ constexpr unsigned kBakeNodes = 1;
 constexpr std::uint32_t kFillSolid = 0;
 constexpr std::uint32_t kFillNone = 5;
 
-CQN_VeskObjectImporterWpc& Sink(void* user) { return *static_cast<CQN_VeskObjectImporterWpc*>(user); }
+CQN_VeskObjectImporterWpc& Sink(void* user)
+{
+    return *static_cast<CQN_VeskObjectImporterWpc*>(user);
+}
 
 CQN_VeskBounds Units(const WpcFrame& f)
 {
@@ -63,7 +66,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterWpc::Import(const CQN_File
     c.OnEndPath = [](void* u) { Sink(u).EndShape(); };
     c.OnOutline = [](std::uint32_t, std::uint32_t, std::uint32_t, void*) {}; // pens are not imported
     c.OnFill = [](std::uint32_t style, std::uint32_t colour, void* u) { Sink(u).SetFill(style, colour); };
-    c.OnPatternFill = [](const CQN_Image& picture, std::uint32_t, void* u) { Sink(u).SetGradientPart(picture); };
+    c.OnPatternFill = [](const CQN_Image& picture, std::uint32_t, void* u) {
+        Sink(u).SetGradientPart(picture);
+    };
     c.OnMoveTo = [](double x, double y, void* u) { Sink(u).MoveTo(x, y); };
     c.OnLineTo = [](double x, double y, void* u) { Sink(u).LineTo(x, y); };
     c.OnCurveTo = [](double x1, double y1, double x2, double y2, double x3, double y3, void* u) {
@@ -75,8 +80,12 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterWpc::Import(const CQN_File
     c.OnCircle = [](const WpcFrame& frame, const double*, void* u) { Sink(u).AddCircle(frame); };
     c.OnEllipse = [](const WpcFrame& frame, const double*, void* u) { Sink(u).AddEllipse(frame); };
     c.OnDrillMark = [](const WpcFrame& frame, void* u) { Sink(u).AddDrillMark(frame); };
-    c.OnBitmap = [](const CQN_Image& picture, const WpcFrame& frame, void* u) { Sink(u).AddBitmap(picture, frame); };
-    c.OnTextLine = [](const std::vector<WpcCharacter>& characters, void* u) { Sink(u).AddTextLine(characters); };
+    c.OnBitmap = [](const CQN_Image& picture, const WpcFrame& frame, void* u) {
+        Sink(u).AddBitmap(picture, frame);
+    };
+    c.OnTextLine = [](const std::vector<WpcCharacter>& characters, void* u) {
+        Sink(u).AddTextLine(characters);
+    };
 
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     groups_ = {group.get()};
@@ -169,7 +178,8 @@ void CQN_VeskObjectImporterWpc::AddDrillMark(const WpcFrame& f)
 void CQN_VeskObjectImporterWpc::AddBitmap(const CQN_Image& picture, const WpcFrame& frame)
 {
     const CQN_VeskBounds b = Units(frame);
-    AddImagePart(picture, b.x0 / kUnitsPerInch, b.y0 / kUnitsPerInch, b.x1 / kUnitsPerInch, b.y1 / kUnitsPerInch);
+    AddImagePart(picture, b.x0 / kUnitsPerInch, b.y0 / kUnitsPerInch, b.x1 / kUnitsPerInch,
+                 b.y1 / kUnitsPerInch);
 }
 
 void CQN_VeskObjectImporterWpc::ArcTo(double cx, double cy, double flag, double, double x, double y)
