@@ -87,7 +87,8 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
     ReleaseDrawingHolds(*layer);
     if (!read || layer->Children().empty())
         return nullptr;
-    layer->ApplyIdentity(0);
+    // The bounds are up to date already; the mirror is recorded in the layer's
+    // transform. PES and PEC point down as they are.
     if (format_.mirrorY)
         layer->Scale(1.0, -1.0, TransformStore);
     layer->quorvi_file = path;
