@@ -6,9 +6,9 @@
 #include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectShape.h"
-#include "model/pattern/PatternFill.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
+#include "model/pattern/PatternFill.h"
 
 void CQN_VeskDrawingImporter::BeginDrawing(CQN_VeskObject* group, const CQN_FilePath& path)
 {
@@ -18,13 +18,50 @@ void CQN_VeskDrawingImporter::BeginDrawing(CQN_VeskObject* group, const CQN_File
     designName_ = CQN_WideString::FromUtf8(path.GetFileName(PathFlags::NoExtension));
 }
 
+namespace {
+
+/// A shape's own bounds from its paths, its ancestors left alone: they are
+/// brought up to date once, when the import is finished.
+void RefreshOwnBounds(CQN_VeskObject& shape)
+{
+    const CQN_VeskPathList& list = shape.GetPathList();
+    shape.visual_bounds = list.GetNodeBounds();
+    shape.bounds = list.GetBounds();
+}
+
+/// Lets every shape's list tell its owner again, children first.
+void ReleaseHolds(CQN_VeskObject& object)
+{
+    for (const auto& child : object.Children())
+        ReleaseHolds(*child);
+    if (object.GetPathList().GetHold()) {
+        object.GetPathList().SetHold(false);
+        RefreshOwnBounds(object);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<CQN_VeskObjectShape> CQN_VeskDrawingImporter::NewShape()
+{
+    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    shape->GetPathList().SetHold(true);
+    return shape;
+}
+
 void CQN_VeskDrawingImporter::AppendShape()
 {
     if (group_ == nullptr)
         return;
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    auto shape = NewShape();
     shape_ = shape.get();
     (void)group_->AddChild(std::move(shape));
+}
+
+void CQN_VeskDrawingImporter::RefreshShape()
+{
+    if (shape_ != nullptr)
+        RefreshOwnBounds(*shape_);
 }
 
 CQN_VeskPathList* CQN_VeskDrawingImporter::GetPathList()
@@ -38,7 +75,7 @@ void CQN_VeskDrawingImporter::FinishSubpath()
     if (list == nullptr || list->GetCurrentPath() == nullptr)
         return;
     (void)list->EndPath(PathEndCloseIfEndsMeet);
-    shape_->UpdateVisualBounds();
+    RefreshShape();
 }
 
 void CQN_VeskDrawingImporter::CloseSubpath()
@@ -47,7 +84,7 @@ void CQN_VeskDrawingImporter::CloseSubpath()
     if (list == nullptr || list->GetCurrentPath() == nullptr)
         return;
     (void)list->EndPath(PathEndClose);
-    shape_->UpdateVisualBounds();
+    RefreshShape();
 }
 
 void CQN_VeskDrawingImporter::AddSubpathAsIs()
@@ -56,12 +93,13 @@ void CQN_VeskDrawingImporter::AddSubpathAsIs()
     if (list == nullptr || list->GetCurrentPath() == nullptr)
         return;
     (void)list->EndPath(0);
-    shape_->UpdateVisualBounds();
+    RefreshShape();
 }
 
 void CQN_VeskDrawingImporter::DropEmptyShape()
 {
-    if (shape_ != nullptr && shape_->GetPathList().IsEmpty() && shape_->GetPathList().GetCurrentPath() == nullptr)
+    if (shape_ != nullptr && shape_->GetPathList().IsEmpty() &&
+        shape_->GetPathList().GetCurrentPath() == nullptr)
         DropShape();
 }
 
@@ -103,10 +141,11 @@ void CQN_VeskDrawingImporter::AddCircle(double radius, double x, double y)
         return;
     const double s = unitScale;
     (void)list->AddCircle({x * s - radius * s, y * s - radius * s, x * s + radius * s, y * s + radius * s});
-    shape_->UpdateVisualBounds();
+    RefreshShape();
 }
 
-void CQN_VeskDrawingImporter::AddImagePart(const CQN_Image& picture, double x0, double y0, double x1, double y1)
+void CQN_VeskDrawingImporter::AddImagePart(const CQN_Image& picture, double x0, double y0, double x1,
+                                           double y1)
 {
     if (group_ == nullptr || !picture.HasPixels())
         return;
@@ -153,9 +192,19 @@ FontRecord* CQN_VeskDrawingImporter::FindFont(const CQN_WideString& faceName) co
     return font != nullptr ? font : fonts->GetDefaultFont();
 }
 
-std::unique_ptr<CQN_VeskObject> FinishDrawingImport(std::unique_ptr<CQN_VeskObject> group, const CQN_FilePath& path)
+void ReleaseDrawingHolds(CQN_VeskObject& group)
 {
-    if (group == nullptr || group->Children().empty())
+    ReleaseHolds(group);
+    group.UpdateBoundsFromChildren();
+}
+
+std::unique_ptr<CQN_VeskObject> FinishDrawingImport(std::unique_ptr<CQN_VeskObject> group,
+                                                    const CQN_FilePath& path)
+{
+    if (group == nullptr)
+        return nullptr;
+    ReleaseHolds(*group);
+    if (group->Children().empty())
         return nullptr;
     group->UpdateBoundsFromChildren();
     group->quorvi_file = path;

@@ -10,6 +10,7 @@
 #include "formats/ObjectImporter.h"
 
 class CQN_Image;
+class CQN_VeskObjectShape;
 class CQN_VeskPathList;
 class FontRecord;
 class FontSet;
@@ -48,6 +49,11 @@ protected:
     void CloseSubpath();
     /// Adds the current subpath to the list as it is.
     void AddSubpathAsIs();
+    /// A shape whose list does not refresh its ancestors' bounds while the
+    /// import runs (each refresh would walk all the shapes before it).
+    [[nodiscard]] static std::unique_ptr<CQN_VeskObjectShape> NewShape();
+    /// The current shape's own bounds from its paths.
+    void RefreshShape();
     /// Removes the current shape from its parent when no subpath was added to it.
     void DropEmptyShape();
     /// Removes the current shape from its parent, whatever it holds.
@@ -64,5 +70,9 @@ protected:
 
 /// The ready result of a drawing import: the group with its bounds brought
 /// up to date and its source file noted, or null when it holds no object.
+/// Every import of the sink ends here or in `ReleaseDrawingHolds`.
 [[nodiscard]] std::unique_ptr<CQN_VeskObject> FinishDrawingImport(std::unique_ptr<CQN_VeskObject> group,
                                                                   const CQN_FilePath& path);
+/// The shapes of the group refresh their bounds as usual again, and the
+/// group's bounds are brought up to date.
+void ReleaseDrawingHolds(CQN_VeskObject& group);

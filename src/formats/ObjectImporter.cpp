@@ -2,6 +2,7 @@
 
 #include "model/object/Object.h"
 #include "model/path/Path.h"
+#include "model/path/PathList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -149,9 +150,12 @@ bool CQN_VeskObjectImporter::MergeCompoundShapes(CQN_VeskObject* group)
                 break;
             const bool outerHolds = Contains(boxes[a], boxes[b]);
             const std::size_t into = outerHolds ? a : b, from = outerHolds ? b : a;
+            CQN_VeskPathList& list = objects[into]->GetPathList();
             for (const auto& entry : objects[from]->GetPathList().Paths())
-                objects[into]->GetPathList().AddPath(entry.get()->Clone(PathCloneBaseFromCurrent));
-            objects[into]->UpdateVisualBounds();
+                list.AddPath(entry.get()->Clone(PathCloneBaseFromCurrent));
+            // The group's bounds follow once, after the last merge.
+            objects[into]->visual_bounds = list.GetNodeBounds();
+            objects[into]->bounds = list.GetBounds();
             alive[from] = false;
             doomed.push_back(objects[from]);
             const CQN_VeskBounds grown = objects[into]->GetBounds();
@@ -164,6 +168,7 @@ bool CQN_VeskObjectImporter::MergeCompoundShapes(CQN_VeskObject* group)
     }
     if (!doomed.empty())
         (void)group->RemoveChildren(doomed, true);
+    group->UpdateBoundsFromChildren();
     return true;
 }
 

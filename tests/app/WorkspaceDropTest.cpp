@@ -104,4 +104,8 @@ TEST_F(DropTest, ProjectsOpenAndUnhandledExtensionsDoNothing)
     EXPECT_EQ(window->DocumentCount(), 1u);
     EXPECT_EQ(TopObjects(), 1u);
     EXPECT_TRUE(boxes.empty());
+    // A stitch file goes to its importer, which finds no stitch in it: the import error.
+    Drop(WriteFile("stitches.dst", "not a design"));
+    EXPECT_EQ(TopObjects(), 1u);
+    EXPECT_EQ(boxes, std::vector<std::string>{kImageLoadFailed});
 }

@@ -23,20 +23,33 @@ constexpr std::array<std::uint8_t, 8> kVipColourKey{0x2E, 0x82, 0xE4, 0x6F, 0x38
 std::int32_t KindOf(std::uint8_t attribute)
 {
     switch (attribute) {
-    case kAttrJump: return Kind::Jump;
-    case kAttrColourChange: return Kind::ColorChange;
-    case kAttrTrim: return Kind::Trim;
-    default: return Kind::Stitch;
+    case kAttrJump:
+        return Kind::Jump;
+    case kAttrColourChange:
+        return Kind::ColorChange;
+    case kAttrTrim:
+        return Kind::Trim;
+    default:
+        return Kind::Stitch;
     }
 }
 
-std::uint8_t ByteAt(const std::vector<std::uint8_t>& bytes, std::size_t i) { return i < bytes.size() ? bytes[i] : 0; }
+std::uint8_t ByteAt(const std::vector<std::uint8_t>& bytes, std::size_t i)
+{
+    return i < bytes.size() ? bytes[i] : 0;
+}
 
 } // namespace
 
-bool CQN_FileEmbroideryReader::ReadHus(const CQN_FilePath& path) { return ReadCompressed(path, false); }
+bool CQN_FileEmbroideryReader::ReadHus(const CQN_FilePath& path)
+{
+    return ReadCompressed(path, false);
+}
 
-bool CQN_FileEmbroideryReader::ReadVip(const CQN_FilePath& path) { return ReadCompressed(path, true); }
+bool CQN_FileEmbroideryReader::ReadVip(const CQN_FilePath& path)
+{
+    return ReadCompressed(path, true);
+}
 
 bool CQN_FileEmbroideryReader::ReadCompressed(const CQN_FilePath& path, bool vip)
 {
@@ -55,7 +68,8 @@ bool CQN_FileEmbroideryReader::ReadCompressed(const CQN_FilePath& path, bool vip
     (void)reader_.Seek(kColourList);
     if (vip) {
         (void)reader_.Skip(4);
-        const std::uint32_t known = std::min<std::uint32_t>(CountThatFits(colours, 4), kVipColourKey.size() / 4);
+        const std::uint32_t known =
+            std::min<std::uint32_t>(CountThatFits(colours, 4), kVipColourKey.size() / 4);
         const std::vector<std::uint8_t> scrambled = reader_.ReadBytes(known * 4);
         std::uint8_t previous = 0;
         std::vector<std::uint8_t> plain;
@@ -93,12 +107,14 @@ bool CQN_FileEmbroideryReader::ReadCompressed(const CQN_FilePath& path, bool vip
     reader_.CloseFile();
 
     // Stitches past the end of every stream would all be empty moves.
-    EmbroideryBlockBuilder blocks(*pattern, vip ? EmbroideryColourRule::Table : EmbroideryColourRule::Sequence);
+    EmbroideryBlockBuilder blocks(*pattern,
+                                  vip ? EmbroideryColourRule::Table : EmbroideryColourRule::Sequence);
     for (std::size_t i = 0; i < decoded; ++i) {
         const std::int32_t kind = KindOf(ByteAt(streams[0], i));
         if (kind == Kind::ColorChange)
             blocks.Terminate(Kind::ColorChange);
-        blocks.Add(static_cast<std::int8_t>(ByteAt(streams[1], i)), static_cast<std::int8_t>(ByteAt(streams[2], i)), kind);
+        blocks.Add(static_cast<std::int8_t>(ByteAt(streams[1], i)),
+                   static_cast<std::int8_t>(ByteAt(streams[2], i)), kind);
     }
     return ReportPattern();
 }

@@ -46,6 +46,8 @@ void EmbroideryBlockBuilder::OpenBlock()
     }
     if (thread && *thread < set.threads.size())
         block.colour = ColourOf(set.threads[*thread].colour);
+    block.records.reserve(expected_);
+    expected_ = 0;
     pattern_.blocks.push_back(std::move(block));
     open_ = true;
     ++blockNumber_;

@@ -24,7 +24,7 @@ struct CQN_EmbroideryStitch
 
 /// Record kinds of the DST, EXP, HUS, JEF, SEW, VIP and XXX reader.
 namespace EmbroideryKind {
-inline constexpr std::int32_t Jump = 0;     ///< also the terminator that an EXP or XXX jump leaves
+inline constexpr std::int32_t Jump = 0; ///< also the terminator that an EXP or XXX jump leaves
 inline constexpr std::int32_t DstJump = 1;
 inline constexpr std::int32_t ColorChange = 2; ///< a block's first record, and the terminator before it
 inline constexpr std::int32_t Trim = 3;
@@ -109,6 +109,9 @@ public:
     /// ends; nothing when no block is current.
     void Terminate(std::int32_t kind);
     [[nodiscard]] bool HasBlock() const { return open_; }
+    /// Room for this many records in the next block opened: a file that
+    /// knows its stitch count fills its blocks without growing them.
+    void ExpectRecords(std::size_t count) { expected_ = count; }
 
 private:
     void OpenBlock();
@@ -116,6 +119,7 @@ private:
     CQN_FileEmbroideryPattern& pattern_;
     EmbroideryColourRule rule_;
     bool open_ = false; ///< the last block of the pattern is current
+    std::size_t expected_ = 0;
     std::int32_t x_ = 0, y_ = 0;
     std::size_t blockNumber_ = 0;
 };

@@ -31,11 +31,10 @@ void DecodeDst(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::int32_t& 
         bool onY;
     };
     static constexpr Bit kBits[] = {
-        {0, 7, 1, true},   {0, 6, -1, true},  {0, 5, 9, true},   {0, 4, -9, true},
-        {0, 3, -9, false}, {0, 2, 9, false},  {0, 1, -1, false}, {0, 0, 1, false},
-        {1, 7, 3, true},   {1, 6, -3, true},  {1, 5, 27, true},  {1, 4, -27, true},
-        {1, 3, -27, false}, {1, 2, 27, false}, {1, 1, -3, false}, {1, 0, 3, false},
-        {2, 5, 81, true},  {2, 4, -81, true}, {2, 3, -81, false}, {2, 2, 81, false},
+        {0, 7, 1, true},  {0, 6, -1, true},  {0, 5, 9, true},    {0, 4, -9, true},   {0, 3, -9, false},
+        {0, 2, 9, false}, {0, 1, -1, false}, {0, 0, 1, false},   {1, 7, 3, true},    {1, 6, -3, true},
+        {1, 5, 27, true}, {1, 4, -27, true}, {1, 3, -27, false}, {1, 2, 27, false},  {1, 1, -3, false},
+        {1, 0, 3, false}, {2, 5, 81, true},  {2, 4, -81, true},  {2, 3, -81, false}, {2, 2, 81, false},
     };
     const std::uint8_t bytes[3] = {b1, b2, b3};
     dx = dy = 0;
@@ -53,8 +52,8 @@ std::uint32_t ParseHex(std::string_view text)
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && i + 2 < text.size() &&
-        std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+        i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 2])))
         i += 2;
     std::uint32_t value = 0;
     for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i) {
@@ -120,6 +119,7 @@ bool CQN_FileEmbroideryReader::ReadDst(const CQN_FilePath& path)
         j = end;
     }
     EmbroideryBlockBuilder blocks(*pattern, EmbroideryColourRule::None);
+    blocks.ExpectRecords(CountThatFits(reader_.GetLength(), 3)); // most files are one colour
     while (reader_.GetLength() - std::min(reader_.GetLength(), reader_.GetBytePosition()) >= 3) {
         const std::uint8_t b1 = reader_.ReadByte(), b2 = reader_.ReadByte(), b3 = reader_.ReadByte();
         if (b3 == kDstEnd)
@@ -229,7 +229,8 @@ bool CQN_FileEmbroideryReader::ReadSew(const CQN_FilePath& path)
     const std::uint32_t colours = CountThatFits(reader_.ReadUInt16(), 2);
     for (std::uint32_t i = 0; i < colours; ++i) {
         const std::uint16_t n = reader_.ReadUInt16();
-        set.sequence.push_back(n >= 1 && n <= set.threads.size() ? std::optional<std::size_t>(n - 1) : std::nullopt);
+        set.sequence.push_back(n >= 1 && n <= set.threads.size() ? std::optional<std::size_t>(n - 1)
+                                                                 : std::nullopt);
     }
     (void)reader_.Seek(kSewStitches);
     EmbroideryBlockBuilder blocks(*pattern, EmbroideryColourRule::Sequence);

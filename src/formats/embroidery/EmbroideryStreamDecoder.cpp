@@ -24,7 +24,8 @@ void CQN_EmbroideryStreamDecoder::FillBits(int n)
 {
     while (n > pendingBits_) {
         n -= pendingBits_;
-        bitBuffer_ = static_cast<std::uint16_t>((bitBuffer_ << pendingBits_) + (pending_ >> (8 - pendingBits_)));
+        bitBuffer_ =
+            static_cast<std::uint16_t>((bitBuffer_ << pendingBits_) + (pending_ >> (8 - pendingBits_)));
         pending_ = NextInputByte();
         pendingBits_ = 8;
     }
@@ -149,7 +150,9 @@ bool CQN_EmbroideryStreamDecoder::ReadLiteralLengths()
             return false;
         FillBits(auxLengths_[c]);
         if (c <= 2) {
-            const int zeros = c == 0 ? 1 : c == 1 ? static_cast<int>(GetBits(4)) + 3 : static_cast<int>(GetBits(9)) + 20;
+            const int zeros = c == 0   ? 1
+                              : c == 1 ? static_cast<int>(GetBits(4)) + 3
+                                       : static_cast<int>(GetBits(9)) + 20;
             if (i + zeros > kLiteralCount)
                 return false;
             i += zeros;
@@ -166,7 +169,8 @@ bool CQN_EmbroideryStreamDecoder::ReadLiteralLengths()
 bool CQN_EmbroideryStreamDecoder::StartBlock()
 {
     blockSize_ = GetBits(16);
-    return ReadAuxLengths(kAuxCount, kAuxSpecialIndex) && ReadLiteralLengths() && ReadAuxLengths(kPositionCount, -1);
+    return ReadAuxLengths(kAuxCount, kAuxSpecialIndex) && ReadLiteralLengths() &&
+           ReadAuxLengths(kPositionCount, -1);
 }
 
 int CQN_EmbroideryStreamDecoder::DecodeSymbol()
@@ -213,7 +217,7 @@ void CQN_EmbroideryStreamDecoder::Put(std::uint8_t byte)
 }
 
 std::vector<std::uint8_t> CQN_EmbroideryStreamDecoder::Decompress(std::span<const std::uint8_t> input,
-                                                                   std::size_t outputSize)
+                                                                  std::size_t outputSize)
 {
     std::vector<std::uint8_t> output;
     input_ = input;

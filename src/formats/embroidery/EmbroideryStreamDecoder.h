@@ -31,7 +31,8 @@ private:
     bool StartBlock();
     bool ReadAuxLengths(int symbols, int special);
     bool ReadLiteralLengths();
-    bool MakeTable(int symbols, const std::uint8_t* lengths, int tableBits, std::uint16_t* table, int tableSize);
+    bool MakeTable(int symbols, const std::uint8_t* lengths, int tableBits, std::uint16_t* table,
+                   int tableSize);
     int DecodeSymbol();
     int DecodePosition();
     void Put(std::uint8_t byte);

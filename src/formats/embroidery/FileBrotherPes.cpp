@@ -18,7 +18,10 @@ std::int32_t Long(std::uint8_t high, std::uint8_t low)
 }
 
 /// A 7-bit two's complement number.
-std::int32_t Short(std::uint8_t b) { return b < 0x40 ? b : b - 0x80; }
+std::int32_t Short(std::uint8_t b)
+{
+    return b < 0x40 ? b : b - 0x80;
+}
 
 /// The kind a long-form byte's flags make of it: bit 4 a trim, else bit 5 a jump.
 std::int32_t FlaggedKind(std::uint8_t b, std::int32_t kind)
@@ -42,7 +45,10 @@ std::int32_t ReadCoordinate(CQN_BitReader& reader, std::uint8_t first, std::uint
 
 } // namespace
 
-bool CQN_FileBrotherPes_Block::Read(CQN_BitReader&) { return true; }
+bool CQN_FileBrotherPes_Block::Read(CQN_BitReader&)
+{
+    return true;
+}
 
 bool CQN_FileBrotherPes_CEmbOne::Read(CQN_BitReader& reader)
 {

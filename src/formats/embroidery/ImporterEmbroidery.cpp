@@ -1,5 +1,6 @@
 #include "formats/embroidery/ImporterEmbroidery.h"
 
+#include "formats/DrawingImporter.h"
 #include "formats/embroidery/EmbroideryReader.h"
 #include "formats/embroidery/FileBrotherPes.h"
 #include "model/group/ObjectGroupFolder.h"
@@ -41,11 +42,17 @@ constexpr std::array<EmbroideryFormat, 8> kEmbroideryFormats{{
     {"xxx", ReadWith<&CQN_FileEmbroideryReader::ReadXxx>, true},
 }};
 
-CQN_VeskObjectImporterEmbroidery& Sink(void* context) { return *static_cast<CQN_VeskObjectImporterEmbroidery*>(context); }
+CQN_VeskObjectImporterEmbroidery& Sink(void* context)
+{
+    return *static_cast<CQN_VeskObjectImporterEmbroidery*>(context);
+}
 
 } // namespace
 
-std::span<const EmbroideryFormat> EmbroideryFormats() { return kEmbroideryFormats; }
+std::span<const EmbroideryFormat> EmbroideryFormats()
+{
+    return kEmbroideryFormats;
+}
 
 const EmbroideryFormat* FindEmbroideryFormat(std::string_view key)
 {
@@ -72,11 +79,16 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
     callbacks.Jump = [](double x, double y, void* c) { Sink(c).OnJump(x, y); };
     callbacks.Stitch = [](double x, double y, void* c) { Sink(c).OnStitch(x, y); };
     const bool read = format_.read(path, callbacks);
+    // A last block of jumps only leaves no outline either.
+    if (shape_ != nullptr && shape_->GetPathList().IsEmpty())
+        (void)layer->RemoveChild(shape_, true);
     folder_ = nullptr;
     shape_ = nullptr;
+    ReleaseDrawingHolds(*layer);
     if (!read || layer->Children().empty())
         return nullptr;
-    layer->ApplyIdentity(0);
+    // The bounds are up to date already; the mirror is recorded in the layer's
+    // transform. PES and PEC point down as they are.
     if (format_.mirrorY)
         layer->Scale(1.0, -1.0, TransformStore);
     layer->quorvi_file = path;
@@ -89,6 +101,7 @@ void CQN_VeskObjectImporterEmbroidery::OnBeginBlock()
     if (shape_ != nullptr && shape_->GetPathList().IsEmpty() && shape_->parent != nullptr)
         (void)shape_->parent->RemoveChild(shape_, true);
     auto shape = std::make_unique<CQN_VeskObjectShape>();
+    shape->GetPathList().SetHold(true); // the bounds follow once, when the import ends
     shape_ = shape.get();
     points_ = 0;
     (void)folder_->AddChild(std::move(shape));
@@ -103,7 +116,10 @@ void CQN_VeskObjectImporterEmbroidery::OnColor(std::uint32_t colour)
     shape_->SetStrokeColor(stroke);
 }
 
-void CQN_VeskObjectImporterEmbroidery::OnJump(double, double) { points_ = 0; }
+void CQN_VeskObjectImporterEmbroidery::OnJump(double, double)
+{
+    points_ = 0;
+}
 
 void CQN_VeskObjectImporterEmbroidery::OnStitch(double x, double y)
 {
@@ -126,7 +142,6 @@ void CQN_VeskObjectImporterEmbroidery::FinishRun()
     if (list.GetCurrentPath() == nullptr)
         return;
     (void)list.EndPath(PathEndCloseIfEndsMeet);
-    shape_->UpdateVisualBounds();
 }
 
 void CQN_VeskObjectImporterEmbroidery::OnEndBlock()

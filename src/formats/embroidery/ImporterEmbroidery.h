@@ -11,6 +11,7 @@
 #include "formats/ObjectImporter.h"
 
 #include <span>
+#include <string_view>
 
 struct CQN_EmbroideryCallbacks;
 class CQN_VeskObject;
@@ -35,6 +36,7 @@ public:
     explicit CQN_VeskObjectImporterEmbroidery(const EmbroideryFormat& format) : format_(format) {}
 
     /// The layer, or null when the reader fails or no block has stitches.
+    /// A block of jumps only gives no shape.
     /// Flags are not used.
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Import(const CQN_FilePath& path, uint32_t flags) override;
 

@@ -42,7 +42,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterFcm::Import(const CQN_File
     // A file that is not FCM, or breaks before its first piece, yields nothing.
     if (!read && group->children.empty())
         return nullptr;
-    group->UpdateBoundsFromChildren();
+    ReleaseDrawingHolds(*group);
     group->quorvi_file = path;
     return group;
 }

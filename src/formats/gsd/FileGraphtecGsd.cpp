@@ -37,7 +37,8 @@ void EndFigure(const GsdCallbacks& c, bool closed)
     }
 }
 
-void ReportPolygon(const GsdCallbacks& c, const std::vector<std::pair<double, double>>& points, std::size_t count)
+void ReportPolygon(const GsdCallbacks& c, const std::vector<std::pair<double, double>>& points,
+                   std::size_t count)
 {
     if (c.OnMoveTo)
         c.OnMoveTo(points[0].first, points[0].second, c.user);
@@ -57,9 +58,13 @@ void CQN_FileGraphtecGsd_Shape::Reset()
     closed = false;
 }
 
-void CQN_FileGraphtecGsd_Shape::AppendPoint(CQN_FileGraphtecGsd_Parser& parser) { points.push_back(parser.PopPoint()); }
+void CQN_FileGraphtecGsd_Shape::AppendPoint(CQN_FileGraphtecGsd_Parser& parser)
+{
+    points.push_back(parser.PopPoint());
+}
 
-bool CQN_FileGraphtecGsd_Shape::HandleRecord(std::uint8_t tag, const GsdCallbacks& c, CQN_FileGraphtecGsd_Parser& parser)
+bool CQN_FileGraphtecGsd_Shape::HandleRecord(std::uint8_t tag, const GsdCallbacks& c,
+                                             CQN_FileGraphtecGsd_Parser& parser)
 {
     switch (tag) {
     case kStrokeColour: {
@@ -74,7 +79,10 @@ bool CQN_FileGraphtecGsd_Shape::HandleRecord(std::uint8_t tag, const GsdCallback
     case kClosed:
         closed = parser.PopInt() != 0;
         return true;
-    case 64: case 65: case 66: case 67: // a corner of the shape's frame
+    case 64:
+    case 65:
+    case 66:
+    case 67: // a corner of the shape's frame
         (void)parser.PopPoint();
         return true;
     default:
@@ -82,7 +90,8 @@ bool CQN_FileGraphtecGsd_Shape::HandleRecord(std::uint8_t tag, const GsdCallback
     }
 }
 
-bool CQN_FileGraphtecGsd_Line::HandleRecord(std::uint8_t tag, const GsdCallbacks& c, CQN_FileGraphtecGsd_Parser& parser)
+bool CQN_FileGraphtecGsd_Line::HandleRecord(std::uint8_t tag, const GsdCallbacks& c,
+                                            CQN_FileGraphtecGsd_Parser& parser)
 {
     if (tag != kPoint)
         return CQN_FileGraphtecGsd_Shape::HandleRecord(tag, c, parser);
@@ -114,7 +123,8 @@ bool CQN_FileGraphtecGsd_Polyline::HandleRecord(std::uint8_t tag, const GsdCallb
     }
 }
 
-bool CQN_FileGraphtecGsd_Rect::HandleRecord(std::uint8_t tag, const GsdCallbacks& c, CQN_FileGraphtecGsd_Parser& parser)
+bool CQN_FileGraphtecGsd_Rect::HandleRecord(std::uint8_t tag, const GsdCallbacks& c,
+                                            CQN_FileGraphtecGsd_Parser& parser)
 {
     if (tag != kPoint)
         return CQN_FileGraphtecGsd_Shape::HandleRecord(tag, c, parser);
@@ -133,7 +143,8 @@ void CQN_FileGraphtecGsd_Arc::Reset()
     angles.clear();
 }
 
-bool CQN_FileGraphtecGsd_Arc::HandleRecord(std::uint8_t tag, const GsdCallbacks& c, CQN_FileGraphtecGsd_Parser& parser)
+bool CQN_FileGraphtecGsd_Arc::HandleRecord(std::uint8_t tag, const GsdCallbacks& c,
+                                           CQN_FileGraphtecGsd_Parser& parser)
 {
     switch (tag) {
     case kPoint:
@@ -232,12 +243,13 @@ void CQN_FileGraphtecGsd_Spline::Report(const GsdCallbacks& c) const
         c.OnMoveTo(at(0)[0], at(0)[1], c.user);
     for (std::uint64_t s = 0; s < bezier.controlCount / 4; ++s)
         if (c.OnCurveTo)
-            c.OnCurveTo(at(4 * s + 1)[0], at(4 * s + 1)[1], at(4 * s + 2)[0], at(4 * s + 2)[1], at(4 * s + 3)[0],
-                        at(4 * s + 3)[1], c.user);
+            c.OnCurveTo(at(4 * s + 1)[0], at(4 * s + 1)[1], at(4 * s + 2)[0], at(4 * s + 2)[1],
+                        at(4 * s + 3)[0], at(4 * s + 3)[1], c.user);
     EndFigure(c, closed);
 }
 
-bool CQN_FileGraphtecGsd_Text::HandleRecord(std::uint8_t tag, const GsdCallbacks& c, CQN_FileGraphtecGsd_Parser& parser)
+bool CQN_FileGraphtecGsd_Text::HandleRecord(std::uint8_t tag, const GsdCallbacks& c,
+                                            CQN_FileGraphtecGsd_Parser& parser)
 {
     switch (tag) {
     case 32:
@@ -265,10 +277,17 @@ bool CQN_FileGraphtecGsd_Text::HandleRecord(std::uint8_t tag, const GsdCallbacks
     }
 }
 
-bool CQN_FileGraphtecGsd_Image::HandleRecord(std::uint8_t tag, const GsdCallbacks& c, CQN_FileGraphtecGsd_Parser& parser)
+bool CQN_FileGraphtecGsd_Image::HandleRecord(std::uint8_t tag, const GsdCallbacks& c,
+                                             CQN_FileGraphtecGsd_Parser& parser)
 {
     switch (tag) {
-    case 2: case 3: case 4: case 6: case 7: case 49: case 52:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 49:
+    case 52:
         (void)parser.PopInt();
         break;
     case kPoint: {
@@ -287,7 +306,10 @@ bool CQN_FileGraphtecGsd_Image::HandleRecord(std::uint8_t tag, const GsdCallback
         if (c.OnImage)
             c.OnImage(*this, c.user);
         break;
-    case 64: case 65: case 66: case 67:
+    case 64:
+    case 65:
+    case 66:
+    case 67:
         (void)parser.PopPoint();
         break;
     default: // tag 53 and any other: accepted
@@ -310,7 +332,8 @@ void CQN_FileGraphtecGsd_Image::ReadPixels(CQN_BitReader& reader)
     if (!sized || !picture.Create(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight), 24)) {
         // Read past what the data holds of the block.
         const std::uint64_t block = std::uint64_t{pixelHeight} * rowBytes;
-        const std::uint32_t left = reader.GetLength() - std::min(reader.GetLength(), reader.GetBytePosition());
+        const std::uint32_t left =
+            reader.GetLength() - std::min(reader.GetLength(), reader.GetBytePosition());
         (void)reader.Skip(static_cast<std::uint32_t>(std::min<std::uint64_t>(block, left)));
         return;
     }
@@ -457,13 +480,27 @@ void CQN_FileGraphtecGsd_Parser::HandleShapeRecord(std::uint8_t tag, const GsdCa
         const auto kind = static_cast<GsdShapeKind>(PopInt());
         shape_.reset();
         switch (kind) {
-        case GsdShapeKind::Line: shape_ = std::make_unique<CQN_FileGraphtecGsd_Line>(); break;
-        case GsdShapeKind::Polyline: shape_ = std::make_unique<CQN_FileGraphtecGsd_Polyline>(); break;
-        case GsdShapeKind::Arc: shape_ = std::make_unique<CQN_FileGraphtecGsd_Arc>(); break;
-        case GsdShapeKind::Spline: shape_ = std::make_unique<CQN_FileGraphtecGsd_Spline>(); break;
-        case GsdShapeKind::Text: shape_ = std::make_unique<CQN_FileGraphtecGsd_Text>(); break;
-        case GsdShapeKind::Rect: shape_ = std::make_unique<CQN_FileGraphtecGsd_Rect>(); break;
-        case GsdShapeKind::RoundedRect: shape_ = std::make_unique<CQN_FileGraphtecGsd_RoundedRect>(); break;
+        case GsdShapeKind::Line:
+            shape_ = std::make_unique<CQN_FileGraphtecGsd_Line>();
+            break;
+        case GsdShapeKind::Polyline:
+            shape_ = std::make_unique<CQN_FileGraphtecGsd_Polyline>();
+            break;
+        case GsdShapeKind::Arc:
+            shape_ = std::make_unique<CQN_FileGraphtecGsd_Arc>();
+            break;
+        case GsdShapeKind::Spline:
+            shape_ = std::make_unique<CQN_FileGraphtecGsd_Spline>();
+            break;
+        case GsdShapeKind::Text:
+            shape_ = std::make_unique<CQN_FileGraphtecGsd_Text>();
+            break;
+        case GsdShapeKind::Rect:
+            shape_ = std::make_unique<CQN_FileGraphtecGsd_Rect>();
+            break;
+        case GsdShapeKind::RoundedRect:
+            shape_ = std::make_unique<CQN_FileGraphtecGsd_RoundedRect>();
+            break;
         case GsdShapeKind::Image:
             image_ = std::make_unique<CQN_FileGraphtecGsd_Image>();
             image_->Reset();

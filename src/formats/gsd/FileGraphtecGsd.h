@@ -33,7 +33,8 @@ struct GsdCallbacks
     void (*OnLineTo)(double x, double y, void* user) = nullptr;
     void (*OnCurveTo)(double x1, double y1, double x2, double y2, double x3, double y3, void* user) = nullptr;
     void (*OnEllipse)(double cx, double cy, double rx, double ry, void* user) = nullptr;
-    void (*OnArc)(double cx, double cy, double rx, double ry, double start, double end, double ratio, void* user) = nullptr;
+    void (*OnArc)(double cx, double cy, double rx, double ry, double start, double end, double ratio,
+                  void* user) = nullptr;
     void (*OnText)(const CQN_FileGraphtecGsd_Text& text, void* user) = nullptr;
     void (*OnImage)(const CQN_FileGraphtecGsd_Image& image, void* user) = nullptr;
     void (*OnClosePath)(void* user) = nullptr;
@@ -41,7 +42,14 @@ struct GsdCallbacks
 
 /// Shape kind codes of a kind record.
 enum class GsdShapeKind : std::uint32_t {
-    Line = 0, Polyline = 1, Arc = 4, Spline = 5, Text = 6, Rect = 7, Image = 8, RoundedRect = 9,
+    Line = 0,
+    Polyline = 1,
+    Arc = 4,
+    Spline = 5,
+    Text = 6,
+    Rect = 7,
+    Image = 8,
+    RoundedRect = 9,
 };
 
 /// The base of every drawing kind: the points collected so far.
@@ -51,7 +59,8 @@ public:
     virtual ~CQN_FileGraphtecGsd_Shape() = default;
     virtual void Reset();
     /// True when the shape consumed the record.
-    virtual bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks, CQN_FileGraphtecGsd_Parser& parser);
+    virtual bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks,
+                              CQN_FileGraphtecGsd_Parser& parser);
 
     std::vector<std::pair<double, double>> points;
     std::int32_t polylineCounter = 0;
@@ -64,20 +73,23 @@ protected:
 class CQN_FileGraphtecGsd_Line : public CQN_FileGraphtecGsd_Shape
 {
 public:
-    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks, CQN_FileGraphtecGsd_Parser& parser) override;
+    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks,
+                      CQN_FileGraphtecGsd_Parser& parser) override;
 };
 
 class CQN_FileGraphtecGsd_Polyline : public CQN_FileGraphtecGsd_Shape
 {
 public:
-    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks, CQN_FileGraphtecGsd_Parser& parser) override;
+    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks,
+                      CQN_FileGraphtecGsd_Parser& parser) override;
 };
 
 /// A closed figure of four corners; the rounded rectangle reads alike.
 class CQN_FileGraphtecGsd_Rect : public CQN_FileGraphtecGsd_Shape
 {
 public:
-    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks, CQN_FileGraphtecGsd_Parser& parser) override;
+    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks,
+                      CQN_FileGraphtecGsd_Parser& parser) override;
 };
 
 /// Its corner radius is not read.
@@ -89,7 +101,8 @@ class CQN_FileGraphtecGsd_Arc : public CQN_FileGraphtecGsd_Shape
 {
 public:
     void Reset() override;
-    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks, CQN_FileGraphtecGsd_Parser& parser) override;
+    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks,
+                      CQN_FileGraphtecGsd_Parser& parser) override;
 
     double ratio = 1.0;
     std::vector<double> angles;
@@ -100,7 +113,8 @@ class CQN_FileGraphtecGsd_Spline : public CQN_FileGraphtecGsd_Shape
 {
 public:
     void Reset() override;
-    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks, CQN_FileGraphtecGsd_Parser& parser) override;
+    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks,
+                      CQN_FileGraphtecGsd_Parser& parser) override;
 
     std::uint32_t expectedKnots = 0;
     std::vector<std::pair<double, double>> controlPoints;
@@ -113,7 +127,8 @@ private:
 class CQN_FileGraphtecGsd_Text : public CQN_FileGraphtecGsd_Shape
 {
 public:
-    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks, CQN_FileGraphtecGsd_Parser& parser) override;
+    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks,
+                      CQN_FileGraphtecGsd_Parser& parser) override;
 
     double characterHeight = 0; ///< millimetres
     CQN_WideString text;
@@ -124,7 +139,8 @@ public:
 class CQN_FileGraphtecGsd_Image : public CQN_FileGraphtecGsd_Shape
 {
 public:
-    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks, CQN_FileGraphtecGsd_Parser& parser) override;
+    bool HandleRecord(std::uint8_t tag, const GsdCallbacks& callbacks,
+                      CQN_FileGraphtecGsd_Parser& parser) override;
 
     std::uint32_t pixelWidth = 0, pixelHeight = 0, bitsPerPixel = 0;
     double width = 0, height = 0; ///< millimetres

@@ -18,7 +18,10 @@ constexpr double kMmPerInch = 25.4;
 /// The control distance of a quarter circle, per radius.
 constexpr double kKappa = 0.5522847498308;
 
-CQN_VeskObjectImporterGsd& Sink(void* user) { return *static_cast<CQN_VeskObjectImporterGsd*>(user); }
+CQN_VeskObjectImporterGsd& Sink(void* user)
+{
+    return *static_cast<CQN_VeskObjectImporterGsd*>(user);
+}
 
 CQN_Color ColourOf(std::uint32_t colorRef)
 {
@@ -44,7 +47,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterGsd::Import(const CQN_File
     c.OnCurveTo = [](double x1, double y1, double x2, double y2, double x3, double y3, void* u) {
         Sink(u).CurveTo(x1, y1, x2, y2, x3, y3);
     };
-    c.OnEllipse = [](double cx, double cy, double rx, double ry, void* u) { Sink(u).AddEllipse(cx, cy, rx, ry); };
+    c.OnEllipse = [](double cx, double cy, double rx, double ry, void* u) {
+        Sink(u).AddEllipse(cx, cy, rx, ry);
+    };
     c.OnArc = [](double cx, double cy, double rx, double ry, double a0, double a1, double ratio, void* u) {
         Sink(u).AddArc(cx, cy, rx, ry, a0, a1, ratio);
     };
@@ -65,6 +70,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterGsd::Import(const CQN_File
     BeginDrawing(nullptr, path);
     if (!read)
         return nullptr;
+    ReleaseDrawingHolds(*layer);
     layer->ApplyIdentity(0);
     (void)MergeCompoundShapes(layer.get());
     if (layer->Children().size() == 1) {

@@ -64,7 +64,10 @@ CQN_WideString CQN_FileMtc::ShortText()
     return Units(reader.ReadByte());
 }
 
-void CQN_FileMtc::SkipFontBlock() { SkipBytes(7 * 4 + 32 * 2); }
+void CQN_FileMtc::SkipFontBlock()
+{
+    SkipBytes(7 * 4 + 32 * 2);
+}
 
 void CQN_FileMtc::SkipAttachments()
 {
@@ -153,7 +156,8 @@ bool CQN_FileMtc::ReadPage(const CQN_FilePath& path, std::uint32_t chosen)
 void CQN_FileMtc::ReadPageContent()
 {
     if (version == 1 || version == 2) {
-        const std::uint32_t count = Fitting(reader.ReadUInt32(), version == 1 ? kObjectV1Bytes : kObjectV2Bytes);
+        const std::uint32_t count =
+            Fitting(reader.ReadUInt32(), version == 1 ? kObjectV1Bytes : kObjectV2Bytes);
         for (std::uint32_t i = 0; i < count; ++i)
             version == 1 ? ReadObjectV1() : ReadObjectV2();
         return;
@@ -172,7 +176,8 @@ void CQN_FileMtc::ReadObjectV1()
 {
     const MtcCallbacks& c = callbacks;
     SkipBytes(2);
-    const double x = reader.ReadFloat(), y = reader.ReadFloat(), w = reader.ReadFloat(), h = reader.ReadFloat();
+    const double x = reader.ReadFloat(), y = reader.ReadFloat(), w = reader.ReadFloat(),
+                 h = reader.ReadFloat();
     SkipBytes(40);
     const std::uint32_t count = Fitting(reader.ReadUInt32(), kShapeBytes);
     const bool grouped = count > 1;
@@ -193,7 +198,8 @@ void CQN_FileMtc::ReadObjectV2()
 {
     const MtcCallbacks& c = callbacks;
     SkipBytes(2);
-    const double x = reader.ReadFloat(), y = reader.ReadFloat(), w = reader.ReadFloat(), h = reader.ReadFloat();
+    const double x = reader.ReadFloat(), y = reader.ReadFloat(), w = reader.ReadFloat(),
+                 h = reader.ReadFloat();
     SkipBytes(8 * 4);
     const double rotation = reader.ReadFloat();
     SkipBytes(4 + 4);

@@ -17,7 +17,17 @@ constexpr double kUnitsPerInch = 96.0;
 constexpr double kShortestDash = 1.0;
 constexpr std::int32_t kPngData = 2;
 
-CQN_VeskObjectImporterMtc& Sink(void* user) { return *static_cast<CQN_VeskObjectImporterMtc*>(user); }
+CQN_VeskObjectImporterMtc& Sink(void* user)
+{
+    return *static_cast<CQN_VeskObjectImporterMtc*>(user);
+}
+
+/// Shapes and groups are appended while a group is read; turned round when
+/// it closes, they stand as if each had gone to the front: the later first.
+void ReverseChildren(CQN_VeskObject& group)
+{
+    std::reverse(group.children.begin(), group.children.end());
+}
 
 } // namespace
 
@@ -36,7 +46,8 @@ int CQN_VeskObjectImporterMtc::GetPageCount(const CQN_FilePath& path)
     return static_cast<int>(pages);
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterMtc::ImportPage(const CQN_FilePath& path, int page, uint32_t)
+std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterMtc::ImportPage(const CQN_FilePath& path, int page,
+                                                                      uint32_t)
 {
     unitScale = kUnitsPerInch;
     if (page < 0)
@@ -44,7 +55,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterMtc::ImportPage(const CQN_
     CQN_FileMtc mtc;
     MtcCallbacks& c = mtc.callbacks;
     c.user = this;
-    c.OnBeginGroup = [](const CQN_WideString* name, std::uint32_t flags, void* u) { Sink(u).BeginGroup(name, flags); };
+    c.OnBeginGroup = [](const CQN_WideString* name, std::uint32_t flags, void* u) {
+        Sink(u).BeginGroup(name, flags);
+    };
     c.OnEndGroup = [](void* u) { Sink(u).EndGroup(); };
     c.OnBeginShape = [](const CQN_WideString& name, void* u) { Sink(u).BeginShape(name); };
     c.OnEndPath = [](bool closed, void* u) { Sink(u).EndPath(closed); };
@@ -65,6 +78,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterMtc::ImportPage(const CQN_
     BeginDrawing(group.get(), path);
     const bool read = mtc.ReadPage(path, static_cast<std::uint32_t>(page));
     FinishSubpath();
+    while (groups_.size() > 1)
+        EndGroup();
+    ReverseChildren(*group);
     const CQN_WideString name = designName_;
     BeginDrawing(nullptr, path);
     groups_.clear();
@@ -84,7 +100,7 @@ void CQN_VeskObjectImporterMtc::BeginGroup(const CQN_WideString* name, std::uint
         group->name = *name;
     if (flags & kMtcGroupHidden)
         group->SetVisible(false);
-    (void)groups_.back()->InsertChild(std::move(group), 0);
+    (void)groups_.back()->AddChild(std::move(group));
     groups_.push_back(opened);
     group_ = opened;
 }
@@ -93,6 +109,7 @@ void CQN_VeskObjectImporterMtc::EndGroup()
 {
     if (groups_.size() < 2)
         return;
+    ReverseChildren(*groups_.back());
     groups_.pop_back();
     group_ = groups_.back();
 }
@@ -102,10 +119,10 @@ void CQN_VeskObjectImporterMtc::BeginShape(const CQN_WideString& name)
     if (group_ == nullptr)
         return;
     FinishSubpath();
-    auto shape = std::make_unique<CQN_VeskObjectShape>();
+    auto shape = NewShape();
     shape->name = name;
     shape_ = shape.get();
-    (void)group_->InsertChild(std::move(shape), 0);
+    (void)group_->AddChild(std::move(shape));
 }
 
 void CQN_VeskObjectImporterMtc::EndPath(bool closed)

@@ -18,7 +18,8 @@ public:
     [[nodiscard]] std::unique_ptr<CQN_VeskObject> Import(const CQN_FilePath& path, uint32_t flags) override;
     /// The page's group; null when the file cannot be opened, is no MTC file
     /// or the page yields no object. Flags are not used.
-    [[nodiscard]] std::unique_ptr<CQN_VeskObject> ImportPage(const CQN_FilePath& path, int page, uint32_t flags) override;
+    [[nodiscard]] std::unique_ptr<CQN_VeskObject> ImportPage(const CQN_FilePath& path, int page,
+                                                             uint32_t flags) override;
     /// 0 to 100; 0 when the file cannot be opened or is no MTC file.
     [[nodiscard]] int GetPageCount(const CQN_FilePath& path);
 

@@ -17,27 +17,38 @@ struct ClassName
     WpcKind kind;
 };
 constexpr ClassName kClasses[] = {
-    {"EPicture", WpcKind::Picture}, {"EPath", WpcKind::Path},         {"ECircle", WpcKind::Circle},
-    {"EEllipse", WpcKind::Ellipse}, {"EBitmap", WpcKind::Bitmap},     {"CPointDrille", WpcKind::DrillMark},
+    {"EPicture", WpcKind::Picture},   {"EPath", WpcKind::Path},     {"ECircle", WpcKind::Circle},
+    {"EEllipse", WpcKind::Ellipse},   {"EBitmap", WpcKind::Bitmap}, {"CPointDrille", WpcKind::DrillMark},
     {"ETextLine", WpcKind::TextLine},
 };
 
 std::unique_ptr<CQN_FileFuntimeWpc_ETagBase> Make(WpcKind kind)
 {
     switch (kind) {
-    case WpcKind::Picture: return std::make_unique<CQN_FileFuntimeWpc_EPicture>();
-    case WpcKind::Path: return std::make_unique<CQN_FileFuntimeWpc_EPath>();
-    case WpcKind::Circle: return std::make_unique<CQN_FileFuntimeWpc_ECircle>();
-    case WpcKind::Ellipse: return std::make_unique<CQN_FileFuntimeWpc_EEllipse>();
-    case WpcKind::Bitmap: return std::make_unique<CQN_FileFuntimeWpc_EBitmap>();
-    case WpcKind::DrillMark: return std::make_unique<CQN_FileFuntimeWpc_CPointDrille>();
-    case WpcKind::TextLine: return std::make_unique<CQN_FileFuntimeWpc_ETextLine>();
-    case WpcKind::None: break;
+    case WpcKind::Picture:
+        return std::make_unique<CQN_FileFuntimeWpc_EPicture>();
+    case WpcKind::Path:
+        return std::make_unique<CQN_FileFuntimeWpc_EPath>();
+    case WpcKind::Circle:
+        return std::make_unique<CQN_FileFuntimeWpc_ECircle>();
+    case WpcKind::Ellipse:
+        return std::make_unique<CQN_FileFuntimeWpc_EEllipse>();
+    case WpcKind::Bitmap:
+        return std::make_unique<CQN_FileFuntimeWpc_EBitmap>();
+    case WpcKind::DrillMark:
+        return std::make_unique<CQN_FileFuntimeWpc_CPointDrille>();
+    case WpcKind::TextLine:
+        return std::make_unique<CQN_FileFuntimeWpc_ETextLine>();
+    case WpcKind::None:
+        break;
     }
     return nullptr;
 }
 
-bool IsLaterSchema(std::uint32_t schema) { return schema == 104 || schema == 107 || schema == 108; }
+bool IsLaterSchema(std::uint32_t schema)
+{
+    return schema == 104 || schema == 107 || schema == 108;
+}
 
 /// Pixels of three bytes blue, green, red, stored one after another as red,
 /// green, blue; pixels past the picture are dropped.
@@ -82,7 +93,8 @@ void CQN_FileFuntimeWpc::SkipU32(int count)
 CQN_WideString CQN_FileFuntimeWpc::String8()
 {
     const std::vector<std::uint8_t> bytes = reader.ReadBytes(reader.ReadByte());
-    return CQN_WideString::FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return CQN_WideString::FromAnsi(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool CQN_FileFuntimeWpc::Read(const CQN_FilePath& path)
@@ -143,7 +155,8 @@ void CQN_FileFuntimeWpc::RegisterObject(std::unique_ptr<CQN_FileFuntimeWpc_ETagB
 {
     ++objectCounter_;
     const WpcKind kind = object->GetKind();
-    const bool known = std::any_of(classMap_.begin(), classMap_.end(), [kind](const auto& e) { return e.second == kind; });
+    const bool known =
+        std::any_of(classMap_.begin(), classMap_.end(), [kind](const auto& e) { return e.second == kind; });
     if (!known)
         classMap_[objectCounter_ + static_cast<std::uint32_t>(classMap_.size())] = kind;
     if (parent != nullptr)
@@ -253,7 +266,8 @@ bool CQN_FileFuntimeWpc_ETagBase::ReadFillRecord(CQN_FileFuntimeWpc& file)
     const std::uint32_t w = file.U32(), h = file.U32();
     (void)file.U32(); // bits per pixel: every pixel is read as three bytes
     file.SkipU32(3);
-    if (!file.Holds(h, 2) || !MakePicture(fillPicture, w, h))
+    // Each row is a byte count and three bytes a pixel: the rows must fit in the data left.
+    if (!file.Holds(h, 2) || !file.Holds(std::uint64_t{w} * h, 3) || !MakePicture(fillPicture, w, h))
         return false;
     std::size_t next = 0;
     for (std::uint32_t row = 0; row < h; ++row) {
@@ -362,7 +376,8 @@ namespace {
 
 /// The shared body of circles and ellipses: frame, style, four values.
 template <class Shape>
-bool ReadRound(Shape& shape, CQN_FileFuntimeWpc& file, void (*WpcCallbacks::*call)(const WpcFrame&, const double*, void*))
+bool ReadRound(Shape& shape, CQN_FileFuntimeWpc& file,
+               void (*WpcCallbacks::*call)(const WpcFrame&, const double*, void*))
 {
     shape.ReadFrame(shape.schema, file);
     if (!shape.ReadStyle(shape.schema, file))
@@ -379,9 +394,15 @@ bool ReadRound(Shape& shape, CQN_FileFuntimeWpc& file, void (*WpcCallbacks::*cal
 
 } // namespace
 
-bool CQN_FileFuntimeWpc_ECircle::Read(CQN_FileFuntimeWpc& file) { return ReadRound(*this, file, &WpcCallbacks::OnCircle); }
+bool CQN_FileFuntimeWpc_ECircle::Read(CQN_FileFuntimeWpc& file)
+{
+    return ReadRound(*this, file, &WpcCallbacks::OnCircle);
+}
 
-bool CQN_FileFuntimeWpc_EEllipse::Read(CQN_FileFuntimeWpc& file) { return ReadRound(*this, file, &WpcCallbacks::OnEllipse); }
+bool CQN_FileFuntimeWpc_EEllipse::Read(CQN_FileFuntimeWpc& file)
+{
+    return ReadRound(*this, file, &WpcCallbacks::OnEllipse);
+}
 
 bool CQN_FileFuntimeWpc_EBitmap::Read(CQN_FileFuntimeWpc& file)
 {

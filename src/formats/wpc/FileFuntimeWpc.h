@@ -47,7 +47,8 @@ struct WpcCallbacks
     void (*OnMoveTo)(double x, double y, void* user) = nullptr;
     void (*OnLineTo)(double x, double y, void* user) = nullptr;
     void (*OnCurveTo)(double x1, double y1, double x2, double y2, double x3, double y3, void* user) = nullptr;
-    void (*OnArcTo)(double cx, double cy, double flag, double fourth, double x, double y, void* user) = nullptr;
+    void (*OnArcTo)(double cx, double cy, double flag, double fourth, double x, double y,
+                    void* user) = nullptr;
     void (*OnCircle)(const WpcFrame& frame, const double* values, void* user) = nullptr;
     void (*OnEllipse)(const WpcFrame& frame, const double* values, void* user) = nullptr;
     void (*OnDrillMark)(const WpcFrame& frame, void* user) = nullptr;
@@ -57,7 +58,14 @@ struct WpcCallbacks
 
 /// The class kinds of the file.
 enum class WpcKind : int {
-    None = 0, Picture = 1, Path = 2, Circle = 3, Ellipse = 4, Bitmap = 5, DrillMark = 6, TextLine = 7,
+    None = 0,
+    Picture = 1,
+    Path = 2,
+    Circle = 3,
+    Ellipse = 4,
+    Bitmap = 5,
+    DrillMark = 6,
+    TextLine = 7,
 };
 
 /// The base of every object of the file.
@@ -66,7 +74,10 @@ class CQN_FileFuntimeWpc_ETagBase
 public:
     virtual ~CQN_FileFuntimeWpc_ETagBase() = default;
     [[nodiscard]] virtual WpcKind GetKind() const { return WpcKind::None; }
-    void AddChild(std::unique_ptr<CQN_FileFuntimeWpc_ETagBase> child) { children.push_back(std::move(child)); }
+    void AddChild(std::unique_ptr<CQN_FileFuntimeWpc_ETagBase> child)
+    {
+        children.push_back(std::move(child));
+    }
     /// The object's data; false when reading fails.
     virtual bool Read(CQN_FileFuntimeWpc& file) = 0;
     void ReadFrame(std::uint32_t schema, CQN_FileFuntimeWpc& file);
@@ -162,7 +173,8 @@ public:
     bool ReadDocument();
     /// Appends the object to its picture's children (or the top level) and
     /// gives its class an index when the class is new to the map.
-    void RegisterObject(std::unique_ptr<CQN_FileFuntimeWpc_ETagBase> object, CQN_FileFuntimeWpc_ETagBase* parent);
+    void RegisterObject(std::unique_ptr<CQN_FileFuntimeWpc_ETagBase> object,
+                        CQN_FileFuntimeWpc_ETagBase* parent);
     /// One object of the stream; inside a picture a class reference that is
     /// not in the class map is passed over and a new picture class is refused.
     bool ReadObject(CQN_FileFuntimeWpc_ETagBase* parent);

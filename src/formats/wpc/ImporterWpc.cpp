@@ -20,7 +20,10 @@ constexpr unsigned kBakeNodes = 1;
 constexpr std::uint32_t kFillSolid = 0;
 constexpr std::uint32_t kFillNone = 5;
 
-CQN_VeskObjectImporterWpc& Sink(void* user) { return *static_cast<CQN_VeskObjectImporterWpc*>(user); }
+CQN_VeskObjectImporterWpc& Sink(void* user)
+{
+    return *static_cast<CQN_VeskObjectImporterWpc*>(user);
+}
 
 CQN_VeskBounds Units(const WpcFrame& f)
 {
@@ -41,8 +44,11 @@ void TurnDown(CQN_VeskObject& object, const CQN_VeskBounds& b)
     for (const auto& child : object.Children())
         TurnDown(*child, b);
     if (!object.GetPathList().IsEmpty()) {
-        object.GetPathList().ShiftAndFlip(b.x0, b.y0, b.y1, true);
-        object.UpdateVisualBounds();
+        CQN_VeskPathList& list = object.GetPathList();
+        list.ShiftAndFlip(b.x0, b.y0, b.y1, true);
+        // The ancestors' bounds are brought up to date once, afterwards.
+        object.visual_bounds = list.GetNodeBounds();
+        object.bounds = list.GetBounds();
     }
 }
 
@@ -60,7 +66,9 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterWpc::Import(const CQN_File
     c.OnEndPath = [](void* u) { Sink(u).EndShape(); };
     c.OnOutline = [](std::uint32_t, std::uint32_t, std::uint32_t, void*) {}; // pens are not imported
     c.OnFill = [](std::uint32_t style, std::uint32_t colour, void* u) { Sink(u).SetFill(style, colour); };
-    c.OnPatternFill = [](const CQN_Image& picture, std::uint32_t, void* u) { Sink(u).SetGradientPart(picture); };
+    c.OnPatternFill = [](const CQN_Image& picture, std::uint32_t, void* u) {
+        Sink(u).SetGradientPart(picture);
+    };
     c.OnMoveTo = [](double x, double y, void* u) { Sink(u).MoveTo(x, y); };
     c.OnLineTo = [](double x, double y, void* u) { Sink(u).LineTo(x, y); };
     c.OnCurveTo = [](double x1, double y1, double x2, double y2, double x3, double y3, void* u) {
@@ -72,8 +80,12 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterWpc::Import(const CQN_File
     c.OnCircle = [](const WpcFrame& frame, const double*, void* u) { Sink(u).AddCircle(frame); };
     c.OnEllipse = [](const WpcFrame& frame, const double*, void* u) { Sink(u).AddEllipse(frame); };
     c.OnDrillMark = [](const WpcFrame& frame, void* u) { Sink(u).AddDrillMark(frame); };
-    c.OnBitmap = [](const CQN_Image& picture, const WpcFrame& frame, void* u) { Sink(u).AddBitmap(picture, frame); };
-    c.OnTextLine = [](const std::vector<WpcCharacter>& characters, void* u) { Sink(u).AddTextLine(characters); };
+    c.OnBitmap = [](const CQN_Image& picture, const WpcFrame& frame, void* u) {
+        Sink(u).AddBitmap(picture, frame);
+    };
+    c.OnTextLine = [](const std::vector<WpcCharacter>& characters, void* u) {
+        Sink(u).AddTextLine(characters);
+    };
 
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     groups_ = {group.get()};
@@ -84,6 +96,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterWpc::Import(const CQN_File
     groups_.clear();
     if (!read)
         return nullptr;
+    ReleaseDrawingHolds(*group);
     group->ApplyIdentity(0);
     const CQN_VeskBounds bounds = group->GetBounds();
     TurnDown(*group, bounds);
@@ -131,7 +144,7 @@ void CQN_VeskObjectImporterWpc::AddCircle(const WpcFrame& frame)
         const CQN_VeskBounds b = Units(frame);
         const double r = (b.x1 - b.x0) / 2, cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
         (void)list->AddCircle({cx - r, cy - r, cx + r, cy + r});
-        shape_->UpdateVisualBounds();
+        RefreshShape();
     }
     EndShape();
 }
@@ -141,7 +154,7 @@ void CQN_VeskObjectImporterWpc::AddEllipse(const WpcFrame& frame)
     AppendShape();
     if (CQN_VeskPathList* list = GetPathList()) {
         (void)list->AddEllipse(Units(frame));
-        shape_->UpdateVisualBounds();
+        RefreshShape();
     }
     EndShape();
 }
@@ -165,7 +178,8 @@ void CQN_VeskObjectImporterWpc::AddDrillMark(const WpcFrame& f)
 void CQN_VeskObjectImporterWpc::AddBitmap(const CQN_Image& picture, const WpcFrame& frame)
 {
     const CQN_VeskBounds b = Units(frame);
-    AddImagePart(picture, b.x0 / kUnitsPerInch, b.y0 / kUnitsPerInch, b.x1 / kUnitsPerInch, b.y1 / kUnitsPerInch);
+    AddImagePart(picture, b.x0 / kUnitsPerInch, b.y0 / kUnitsPerInch, b.x1 / kUnitsPerInch,
+                 b.y1 / kUnitsPerInch);
 }
 
 void CQN_VeskObjectImporterWpc::ArcTo(double cx, double cy, double flag, double, double x, double y)

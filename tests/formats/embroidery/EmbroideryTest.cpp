@@ -33,7 +33,9 @@ struct Trace
         c.context = this;
         c.BeginBlock = [](void* t) { static_cast<Trace*>(t)->text += "["; };
         c.EndBlock = [](void* t) { static_cast<Trace*>(t)->text += "]"; };
-        c.SetColor = [](std::uint32_t colour, void* t) { static_cast<Trace*>(t)->text += fmt::format("c{:06X} ", colour); };
+        c.SetColor = [](std::uint32_t colour, void* t) {
+            static_cast<Trace*>(t)->text += fmt::format("c{:06X} ", colour);
+        };
         c.Jump = [](double x, double y, void* t) { static_cast<Trace*>(t)->Point('j', x, y); };
         c.Stitch = [](double x, double y, void* t) { static_cast<Trace*>(t)->Point('s', x, y); };
         return c;
@@ -60,27 +62,33 @@ std::vector<std::uint8_t> PlainStream(const std::vector<std::uint8_t>& bytes)
 {
     Bits bits;
     bits.put(static_cast<std::uint32_t>(bytes.size()), 16); // symbols in the block
-    bits.put(0, 5).put(10, 5);                               // one aux symbol, 10: length 8
-    bits.put(256, 9);                                        // 256 literal lengths follow, no bits each
-    bits.put(0, 5).put(0, 5);                                // one position symbol
+    bits.put(0, 5).put(10, 5);                              // one aux symbol, 10: length 8
+    bits.put(256, 9);                                       // 256 literal lengths follow, no bits each
+    bits.put(0, 5).put(0, 5);                               // one position symbol
     for (const std::uint8_t byte : bytes)
         bits.put(byte, 8);
     return bits.data;
 }
 
 /// An HUS or VIP file of the given stitches (attribute, dx, dy) and colour part.
-Bytes Compressed(const std::vector<std::array<int, 3>>& stitches, const Bytes& colours, std::int32_t colourCount,
-                 std::uint32_t colourPart)
+Bytes Compressed(const std::vector<std::array<int, 3>>& stitches, const Bytes& colours,
+                 std::int32_t colourCount, std::uint32_t colourPart)
 {
     std::vector<std::uint8_t> streams[3];
     for (const auto& s : stitches)
         for (int i = 0; i < 3; ++i)
             streams[i].push_back(static_cast<std::uint8_t>(s[static_cast<std::size_t>(i)]));
-    const std::vector<std::uint8_t> a = PlainStream(streams[0]), x = PlainStream(streams[1]), y = PlainStream(streams[2]);
+    const std::vector<std::uint8_t> a = PlainStream(streams[0]), x = PlainStream(streams[1]),
+                                    y = PlainStream(streams[2]);
     const std::uint32_t start = colourPart + static_cast<std::uint32_t>(colours.size());
     Bytes b;
-    b.text("HUS!").u32(static_cast<std::uint32_t>(stitches.size())).u32(static_cast<std::uint32_t>(colourCount));
-    b.zeros(8).u32(start).u32(start + std::uint32_t(a.size())).u32(start + std::uint32_t(a.size() + x.size()));
+    b.text("HUS!")
+        .u32(static_cast<std::uint32_t>(stitches.size()))
+        .u32(static_cast<std::uint32_t>(colourCount));
+    b.zeros(8)
+        .u32(start)
+        .u32(start + std::uint32_t(a.size()))
+        .u32(start + std::uint32_t(a.size() + x.size()));
     b.padTo(colourPart).append(colours);
     b.data.insert(b.data.end(), a.begin(), a.end());
     b.data.insert(b.data.end(), x.begin(), x.end());
@@ -130,23 +138,40 @@ TEST_F(Embroidery, DstRecordsDecodeAndBuildBlocks)
     };
     for (const Case& c : std::initializer_list<Case>{
              // The first record's to point is not reported; the last stitch is reported twice.
-             {"x + 1 and + 3", {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x01, 0x03}}, "[c000000 j0,0 s2,0 s5,0 s5,0 ]"},
+             {"x + 1 and + 3",
+              {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x01, 0x03}},
+              "[c000000 j0,0 s2,0 s5,0 s5,0 ]"},
              {"+9 and -9 cancel", {{0x0C, 0x00, 0x03}, {0x00, 0x00, 0x07}}, "[c000000 j0,0 s81,0 s81,0 ]"},
-             {"y bits", {{0x80, 0x00, 0x03}, {0x00, 0x80, 0x03}, {0x00, 0x20, 0x03}, {0x00, 0x00, 0x23}}, "[c000000 j0,0 s0,4 s0,31 s0,112 s0,112 ]"},
-             {"end record", {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xF3}, {0x01, 0x00, 0x03}}, "[c000000 j0,0 s2,0 s2,0 ]"},
+             {"y bits",
+              {{0x80, 0x00, 0x03}, {0x00, 0x80, 0x03}, {0x00, 0x20, 0x03}, {0x00, 0x00, 0x23}},
+              "[c000000 j0,0 s0,4 s0,31 s0,112 s0,112 ]"},
+             {"end record",
+              {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xF3}, {0x01, 0x00, 0x03}},
+              "[c000000 j0,0 s2,0 s2,0 ]"},
              // A jump ends a run; the stitch after it starts one.
-             {"jump", {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x04, 0x00, 0x83}, {0x01, 0x00, 0x03}}, "[c000000 j0,0 s2,0 j11,0 s12,0 s12,0 ]"},
+             {"jump",
+              {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x04, 0x00, 0x83}, {0x01, 0x00, 0x03}},
+              "[c000000 j0,0 s2,0 j11,0 s12,0 s12,0 ]"},
              // A colour change closes the block with a terminator reported as a jump to (0, 0).
-             {"colour change", {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x01, 0x00, 0x03}},
+             {"colour change",
+              {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x01, 0x00, 0x03}},
               "[c000000 j0,0 s2,0 j0,0 ][c000000 j2,0 s3,0 s3,0 ]"},
              // Two changes in a row: a block of the first change and its terminator, no stitch.
-             {"two changes", {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xC3}, {0x01, 0x00, 0x03}},
+             {"two changes",
+              {{0x01, 0x00, 0x03},
+               {0x01, 0x00, 0x03},
+               {0x00, 0x00, 0xC3},
+               {0x00, 0x00, 0xC3},
+               {0x01, 0x00, 0x03}},
               "[c000000 j0,0 s2,0 j0,0 ][c000000 j2,0 j0,0 ][c000000 j2,0 s3,0 s3,0 ]"},
              // A block of one record is skipped.
-             {"last block of one record", {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}}, "[c000000 j0,0 s2,0 j0,0 ]"},
+             {"last block of one record",
+              {{0x01, 0x00, 0x03}, {0x01, 0x00, 0x03}, {0x00, 0x00, 0xC3}},
+              "[c000000 j0,0 s2,0 j0,0 ]"},
          }) {
         bool ok = false;
-        EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadDst>("a.dst", Dst(c.records), &ok), c.expected) << c.what;
+        EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadDst>("a.dst", Dst(c.records), &ok), c.expected)
+            << c.what;
         EXPECT_TRUE(ok) << c.what;
     }
 }
@@ -154,7 +179,8 @@ TEST_F(Embroidery, DstRecordsDecodeAndBuildBlocks)
 TEST_F(Embroidery, DstHeaderColoursAreReadButBlocksStayBlack)
 {
     CQN_FileEmbroideryReader reader;
-    ASSERT_TRUE(reader.ReadDst(CQN_FilePath(Write("a.dst", Dst({{1, 0, 3}, {1, 0, 3}}, "LA:x\rtc:FF0000\rTC: 0x00ff00\r")))));
+    ASSERT_TRUE(reader.ReadDst(
+        CQN_FilePath(Write("a.dst", Dst({{1, 0, 3}, {1, 0, 3}}, "LA:x\rtc:FF0000\rTC: 0x00ff00\r")))));
     ASSERT_EQ(reader.pattern->threadSet.threads.size(), 2u);
     EXPECT_EQ(reader.pattern->threadSet.threads[0].colour, 0xFF0000u);
     EXPECT_EQ(reader.pattern->threadSet.threads[1].colour, 0x00FF00u);
@@ -177,12 +203,16 @@ TEST_F(Embroidery, EmptyAndMissingFiles)
     EXPECT_FALSE(reader.ReadExp(CQN_FilePath((folder / "none.exp").string())));
     EXPECT_EQ(reader.status, CQN_FileEmbroideryReader::kStatusCannotOpen);
     EXPECT_EQ(Import("dst", "none", Bytes{}), nullptr);
+    // A block of jumps only draws nothing: no object, so no layer.
+    EXPECT_EQ(Import("dst", "jumps.dst", Dst({{0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}, {0x01, 0x00, 0x83}})),
+              nullptr);
 }
 
 TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
 {
     // EXP: stitch, the jump 80 04 with displacement 05 05, stitch: the jump opens a block.
-    EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadExp>("a.exp", Bytes().u8({10, 0, 10, 0, 0x80, 0x04, 5, 5, 1, 1})),
+    EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadExp>("a.exp",
+                                                         Bytes().u8({10, 0, 10, 0, 0x80, 0x04, 5, 5, 1, 1})),
               "[c000000 j0,0 s20,0 j0,0 ][c000000 j20,0 s26,6 s26,6 ]");
     CQN_FileEmbroideryReader exp;
     ASSERT_TRUE(exp.ReadExp(CQN_FilePath(Write("b.exp", Bytes().u8({10, 0, 0x80, 0x04, 5, 5, 1, 1})))));
@@ -203,7 +233,8 @@ TEST_F(Embroidery, ExpJefSewAndXxxEscapes)
     // SEW: the pair (127, 5) is dropped and the pair after it is a jump.
     Bytes sew;
     sew.u16(1).u16(42).padTo(7544).u8({1, 0, 1, 0, 127, 5, 3, 0, 1, 0});
-    EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadSew>("a.sew", sew), "[c0000FF j0,0 s2,0 j5,0 s6,0 s6,0 ]");
+    EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadSew>("a.sew", sew),
+              "[c0000FF j0,0 s2,0 j5,0 s6,0 s6,0 ]");
 
     // XXX: 7F 17 makes no record; 7F 01 closes the block; colours come from the file.
     Bytes xxx;
@@ -254,7 +285,7 @@ TEST(EmbroideryStream, DecodesLiteralsAndMatches)
     for (const int j : {0, 1}) {
         const std::string& expected = j == 0 ? runOfB : alternating;
         Bits b;
-        b.put(5, 16);                                                   // five symbols
+        b.put(5, 16);                                                            // five symbols
         b.put(6, 5).put(0, 3).put(0, 3).put(1, 3).put(1, 2).put(2, 3).put(2, 3); // aux lengths 0 0 1 [0] 2 2
         b.put(511, 9);
         b.code("0").put(45, 9).code("10").code("10").code("0").put(169, 9).code("10").code("0").put(232, 9);
@@ -281,7 +312,8 @@ TEST_F(Embroidery, HusAndVipFiles)
     // Thread 3 is red, 29 selects none.
     Bytes husColours;
     husColours.u16(3).u16(29);
-    const std::vector<std::array<int, 3>> stitches{{0x80, 0, 0}, {0x80, 2, 0}, {0x80, 1, 1}, {0x84, 0, 0}, {0x80, 3, 0}, {0x80, 3, 0}};
+    const std::vector<std::array<int, 3>> stitches{{0x80, 0, 0}, {0x80, 2, 0}, {0x80, 1, 1},
+                                                   {0x84, 0, 0}, {0x80, 3, 0}, {0x80, 3, 0}};
     EXPECT_EQ(Report<&CQN_FileEmbroideryReader::ReadHus>("a.hus", Compressed(stitches, husColours, 2, 42)),
               "[c0000FF j0,0 s2,0 s3,1 j0,0 ][c000000 j3,1 s6,1 s9,1 s9,1 ]");
 
@@ -331,13 +363,21 @@ TEST_F(Embroidery, PesAndPecSections)
     CQN_FileBrotherPes longReader;
     longReader.callbacks = longTrace.Callbacks();
     Bytes longFile;
-    longFile.text("#PEC0001").append(pec({0x05, 0x00, 0x05, 0x00, 0xBF, 0xFF, 0x00, 0xAF, 0xFF, 0x00, 0x01, 0x00, 0xFF, 0x00}));
+    longFile.text("#PEC0001")
+        .append(pec({0x05, 0x00, 0x05, 0x00, 0xBF, 0xFF, 0x00, 0xAF, 0xFF, 0x00, 0x01, 0x00, 0xFF, 0x00}));
     ASSERT_TRUE(longReader.Read(CQN_FilePath(Write("b.pec", longFile))));
     EXPECT_EQ(longTrace.text, "[c1F17ED j0,0 s10,0 j9,0 j8,0 s9,0 j0,0 ]");
 
     // A PES file whose block names follow at once, then its PEC section.
     Bytes pes;
-    pes.text("#PES0001").u32(0).zeros(6).u32(0xFFFF).u16(7).text("CEmbOne").zeros(8 + 8 + 24 + 10 + 8 + 2).u32(0xFFFF);
+    pes.text("#PES0001")
+        .u32(0)
+        .zeros(6)
+        .u32(0xFFFF)
+        .u16(7)
+        .text("CEmbOne")
+        .zeros(8 + 8 + 24 + 10 + 8 + 2)
+        .u32(0xFFFF);
     pes.u16(7).text("CSewSeg");
     const std::uint32_t at = static_cast<std::uint32_t>(pes.size());
     for (int i = 0; i < 4; ++i)
@@ -362,7 +402,9 @@ TEST_F(Embroidery, PesAndPecSections)
 TEST_F(Embroidery, ImportedShapes)
 {
     // Stitches to A, B, C: one subpath through B, C and C, y mirrored.
-    auto layer = Import("dst", "a.dst", Dst({{0x00, 0x00, 0x07}, {0x00, 0x00, 0x07}, {0x00, 0x00, 0x07}, {0x00, 0x00, 0xF3}}));
+    auto layer =
+        Import("dst", "a.dst",
+               Dst({{0x00, 0x00, 0x07}, {0x00, 0x00, 0x07}, {0x00, 0x00, 0x07}, {0x00, 0x00, 0xF3}}));
     ASSERT_NE(layer, nullptr);
     layer->ApplyIdentity(TransformBake);
     EXPECT_EQ(layer->kind, ObjectKind::Layer);
@@ -384,8 +426,12 @@ TEST_F(Embroidery, ImportedShapes)
     // file is y down on the mat, so the DST y of +1 lands at -96/254. A run
     // whose ends lie within half a unit would close; these lie 9 steps apart.
     auto jumps = Import("dst", "b.dst",
-                        Dst({{0x04, 0x00, 0x03}, {0x84, 0x00, 0x03}, {0x04, 0x00, 0x03}, {0x04, 0x00, 0x83},
-                             {0x04, 0x00, 0x03}, {0x04, 0x00, 0x03}}));
+                        Dst({{0x04, 0x00, 0x03},
+                             {0x84, 0x00, 0x03},
+                             {0x04, 0x00, 0x03},
+                             {0x04, 0x00, 0x83},
+                             {0x04, 0x00, 0x03},
+                             {0x04, 0x00, 0x03}}));
     ASSERT_NE(jumps, nullptr);
     jumps->ApplyIdentity(TransformBake);
     CQN_VeskObject& two = *jumps->Children()[0];
@@ -393,8 +439,19 @@ TEST_F(Embroidery, ImportedShapes)
     const double u = 96.0 / 254;
     const auto point = [](double x, double y) { return fmt::format("{:.3f},{:.3f} ", x, y); };
     EXPECT_EQ(Anchors(*two.GetPathList().GetPath(0)), point(18 * u, -u) + point(27 * u, -u));
-    EXPECT_EQ(Anchors(*two.GetPathList().GetPath(1)), point(45 * u, -u) + point(54 * u, -u) + point(54 * u, -u));
+    EXPECT_EQ(Anchors(*two.GetPathList().GetPath(1)),
+              point(45 * u, -u) + point(54 * u, -u) + point(54 * u, -u));
     EXPECT_FALSE(two.GetPathList().GetPath(0)->IsClosedOrEndsMeet());
+
+    // A PEC section with the DST case's stitches, x + 81 three times in the
+    // long form, gives the same path: not mirrored, and its last point once.
+    Bytes same;
+    same.text("#PEC0001").text("LA:").padTo(8 + 48).u8({0, 0}).padTo(8 + 532);
+    same.u8({0x80, 0x51, 0x00, 0x80, 0x51, 0x00, 0x80, 0x51, 0x00, 0xFF, 0x00});
+    auto long81 = Import("pes", "b.pec", same);
+    ASSERT_NE(long81, nullptr);
+    long81->ApplyIdentity(TransformBake);
+    EXPECT_EQ(Anchors(*long81->Children()[0]->GetPathList().GetPath(0)), "61.228,0.000 91.843,0.000 ");
 
     // PES is not mirrored: the same stitches keep their y.
     Bytes pec;

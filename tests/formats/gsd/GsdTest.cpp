@@ -34,7 +34,11 @@ Bytes Gsd(const Bytes& records, const std::string& signature = "GRAPHTEC PRT&CUT
 
 struct Records : Bytes
 {
-    Records& value(int tag, int cls, int value) { u8({tag, cls, 0, value}); return *this; }
+    Records& value(int tag, int cls, int value)
+    {
+        u8({tag, cls, 0, value});
+        return *this;
+    }
     Records& reals(int tag, int cls, std::initializer_list<double> values)
     {
         u8({tag, cls, 4, int(values.size())});
@@ -133,15 +137,33 @@ TEST_F(GsdFiles, RecordsReachTheCallbacks)
     styleString.u8({5, 5, 0, 0, 3, 'a', 'b', 'c'});
     styleString.begin(0);
     for (const Case& c : std::initializer_list<Case>{
-             {"the page height is 1 until a page record", Records().begin(0).point(0, 10).point(2, 10), "begin M0.0,-9.0 L2.0,-9.0 end "},
-             {"a third point reports the line again", Records().page(0, 20).begin(0).point(0, 10).point(2, 10).point(2, 0),
+             {"the page height is 1 until a page record", Records().begin(0).point(0, 10).point(2, 10),
+              "begin M0.0,-9.0 L2.0,-9.0 end "},
+             {"a third point reports the line again",
+              Records().page(0, 20).begin(0).point(0, 10).point(2, 10).point(2, 0),
               "begin M0.0,10.0 L2.0,10.0 end M0.0,10.0 L2.0,10.0 L2.0,20.0 end "},
              {"a closed polyline of three", polyline, "begin L1.0,10.0 L2.0,10.0 L3.0,20.0 close "},
-             {"a rounded rectangle is four corners", Records().page(0, 10).begin(9).point(0, 0).point(1, 0).point(1, 1).point(0, 1),
+             {"a rounded rectangle is four corners",
+              Records().page(0, 10).begin(9).point(0, 0).point(1, 0).point(1, 1).point(0, 1),
               "begin M0.0,10.0 L1.0,10.0 L1.0,9.0 L0.0,9.0 close "},
-             {"open arc", Records().page(0, 20).begin(4).point(10, 10).point(5, 0).reals(20, kShape, {0}).reals(20, kShape, {1.5708}).value(22, kShape, 0),
+             {"open arc",
+              Records()
+                  .page(0, 20)
+                  .begin(4)
+                  .point(10, 10)
+                  .point(5, 0)
+                  .reals(20, kShape, {0})
+                  .reals(20, kShape, {1.5708})
+                  .value(22, kShape, 0),
               "begin A10.0,10.0,5.0,5.0,0.00,1.57 "},
-             {"ratio", Records().page(0, 20).begin(4).point(10, 10).point(5, 0).reals(21, kShape, {0.5}).value(22, kShape, 1),
+             {"ratio",
+              Records()
+                  .page(0, 20)
+                  .begin(4)
+                  .point(10, 10)
+                  .point(5, 0)
+                  .reals(21, kShape, {0.5})
+                  .value(22, kShape, 1),
               "begin E10.0,10.0,5.0,2.5 "},
              {"colours", colours, "begin stroke00007F fill000020 "},
              // Type 9 reads nothing more: its record is a shape tag 0, and its
@@ -217,7 +239,13 @@ TEST_F(GsdFiles, ShapesFromTheImporter)
 
     // An open arc from 0 to pi: two quarters from the right through the top to the left.
     Records half;
-    half.page(0, 20).begin(4).point(10, 10).point(5, 0).reals(20, kShape, {0}).reals(20, kShape, {std::numbers::pi}).value(22, kShape, 0);
+    half.page(0, 20)
+        .begin(4)
+        .point(10, 10)
+        .point(5, 0)
+        .reals(20, kShape, {0})
+        .reals(20, kShape, {std::numbers::pi})
+        .value(22, kShape, 0);
     auto arc = Import(Gsd(half));
     ASSERT_NE(arc, nullptr);
     const CQN_VeskPath& top = *arc->GetPathList().GetPath(0);
@@ -236,7 +264,11 @@ TEST_F(GsdFiles, ShapesFromTheImporter)
 
     // A picture 50.8 mm wide and 25.4 mm high at (1, 3) inches: 2 x 1 inches, top-left (1, 2).
     Records picture;
-    picture.page(0, 100).begin(8).point(25.4, 100 - 3 * 25.4).reals(48, kShape, {50.8, 25.4}).value(50, kShape, 0);
+    picture.page(0, 100)
+        .begin(8)
+        .point(25.4, 100 - 3 * 25.4)
+        .reals(48, kShape, {50.8, 25.4})
+        .value(50, kShape, 0);
     picture.u32(3).u32(2).u32(24).u16(0);
     picture.u8({255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0}).zeros(12);
     picture.value(53, kShape, 0);

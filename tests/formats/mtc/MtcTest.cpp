@@ -26,7 +26,10 @@ Bytes ShortText(const std::u16string& text)
         b.u16(c);
     return b;
 }
-Bytes LongText(const std::u16string& text) { return ShortText(text); }
+Bytes LongText(const std::u16string& text)
+{
+    return ShortText(text);
+}
 
 struct Shape
 {
@@ -68,7 +71,8 @@ struct Layer
 };
 
 /// A file of the version (4 or 6) and pages given; `declared` overrides the page count.
-Bytes Mtc(int version, const std::vector<std::vector<Layer>>& pages, int declared = -1, const Bytes& attachments = {})
+Bytes Mtc(int version, const std::vector<std::vector<Layer>>& pages, int declared = -1,
+          const Bytes& attachments = {})
 {
     Bytes b;
     b.text("MTC").u8({version});
@@ -86,7 +90,11 @@ Bytes Mtc(int version, const std::vector<std::vector<Layer>>& pages, int declare
     for (const auto& layers : pages) {
         b.u32(0).append(ShortText(u"page")).u32(0).u32(std::uint32_t(layers.size()));
         for (const Layer& layer : layers) {
-            b.u32(layer.visible).u32(0).append(ShortText(layer.name)).u32(0).u32(std::uint32_t(layer.shapes.size()));
+            b.u32(layer.visible)
+                .u32(0)
+                .append(ShortText(layer.name))
+                .u32(0)
+                .u32(std::uint32_t(layer.shapes.size()));
             for (const Shape& s : layer.shapes)
                 b.append(ShapeBytes(s, version));
         }
@@ -117,7 +125,9 @@ struct MtcFiles : fixture::Folder
 
 TEST_F(MtcFiles, LayersBecomeGroupsInReverseOrder)
 {
-    auto group = Import(Mtc(4, {{{u"First", 1, {Square(0, 0)}}, {u"Second", 0, {Square(2, 0)}}, {u"Default Layer", 1, {Square(4, 0)}}}}));
+    auto group = Import(Mtc(4, {{{u"First", 1, {Square(0, 0)}},
+                                 {u"Second", 0, {Square(2, 0)}},
+                                 {u"Default Layer", 1, {Square(4, 0)}}}}));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->name.ToUtf8String(), "design");
     // Every shape and group goes to the front: the default layer's shape, then Second, then First.
@@ -151,7 +161,10 @@ TEST_F(MtcFiles, PointTypesCloseFigures)
              {"a curve whose third type closes", {{0, 3, 3, 131}, {0, 0, 1, 0, 1, 1, 0, 1}}, 1, true},
              {"an open figure", {{0, 1}, {0, 0, 1, 1}}, 0, false},
              {"open although its end lies on its start", Square(0, 0, 1), 0, false},
-             {"a curve that runs past the types is not drawn", {{0, 1, 3, 3}, {0, 0, 1, 0, 1, 1, 0, 1, 2, 2}}, 0, false},
+             {"a curve that runs past the types is not drawn",
+              {{0, 1, 3, 3}, {0, 0, 1, 0, 1, 1, 0, 1, 2, 2}},
+              0,
+              false},
          }) {
         Shape last = c.shape;
         last.points.push_back(0); // types (0, 1, 1, 1) of the open square end on the start:

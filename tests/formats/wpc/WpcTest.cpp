@@ -3,9 +3,13 @@
 
 #include "formats/wpc/FileFuntimeWpc.h"
 #include "formats/wpc/ImporterWpc.h"
+#include "imaging/Image.h"
+#include "model/font/FontSet.h"
+#include "model/image/ObjectImage.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
 #include "model/path/PathList.h"
+#include "model/pattern/PatternFill.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,10 @@ Bytes String8(const std::string& s)
 Bytes NewClass(const std::string& name, int schema = 100)
 {
     Bytes b;
-    b.u16(0xFFFF).u16(static_cast<std::uint32_t>(schema)).u16(static_cast<std::uint32_t>(name.size())).text(name);
+    b.u16(0xFFFF)
+        .u16(static_cast<std::uint32_t>(schema))
+        .u16(static_cast<std::uint32_t>(name.size()))
+        .text(name);
     return b;
 }
 
@@ -45,7 +52,8 @@ Bytes Style(std::uint32_t fillStyle, std::uint32_t colour)
 
 /// A figure of segment types and points (schema 100).
 Bytes PathData(std::initializer_list<std::uint32_t> types, std::uint32_t pointCount,
-               std::initializer_list<double> coordinates, std::uint32_t fillStyle = 0, std::uint32_t colour = 0)
+               std::initializer_list<double> coordinates, std::uint32_t fillStyle = 0,
+               std::uint32_t colour = 0)
 {
     Bytes b;
     b.append(Frame(0, 0, 1, 1)).append(Style(fillStyle, colour)).u32(std::uint32_t(types.size()));
@@ -78,7 +86,14 @@ Bytes Wpc(std::uint32_t objectCount, const Bytes& objects, std::uint32_t n = 1)
     b.u32(0).f64(12).f64(12).u8({0}).u32(0).u32(n).u32(0);
     if (n == 0)
         b.f64(0).u32(0).append(String8("")).append(String8("")).f64(0);
-    b.u8({0}).f64(0).append(String8("doc")).append(String8("")).zeros(5).append(String8("")).zeros(28).zeros(3);
+    b.u8({0})
+        .f64(0)
+        .append(String8("doc"))
+        .append(String8(""))
+        .zeros(5)
+        .append(String8(""))
+        .zeros(28)
+        .zeros(3);
     b.u16(objectCount).append(objects).u32(0).u32(0);
     return b;
 }
@@ -147,7 +162,8 @@ TEST_F(WpcFiles, FiguresAndTheirFills)
     };
     for (const Case& c : {Case{0, FillType::Color}, Case{5, FillType::None}}) {
         Bytes objects;
-        objects.append(NewClass("EPath")).append(PathData({0, 1, 1, 1}, 4, {0, 0, 1, 0, 1, 1, 0, 1}, c.style, 0x0000FF));
+        objects.append(NewClass("EPath"))
+            .append(PathData({0, 1, 1, 1}, 4, {0, 0, 1, 0, 1, 1, 0, 1}, c.style, 0x0000FF));
         auto group = Import(Wpc(1, objects));
         ASSERT_NE(group, nullptr) << c.style;
         ASSERT_EQ(group->Children().size(), 1u);
@@ -229,4 +245,86 @@ TEST_F(WpcFiles, PictureGroupsNestAndAreBounded)
     EXPECT_NE(Import(nested(64)), nullptr);
     EXPECT_EQ(Import(nested(65)), nullptr);
     EXPECT_EQ(Import(nested(5000)), nullptr);
+}
+
+TEST_F(WpcFiles, PicturesAndPictureFillsComeInMemory)
+{
+    // A bitmap of 2 x 1 pixels (blue, green, red as stored) in the frame
+    // (0, 0)-(2, 1): an image of 2 x 1 inches.
+    Bytes bitmap;
+    bitmap.append(NewClass("EBitmap")).u8({0}).zeros(8).append(String8("")).u8({0}).zeros(92);
+    bitmap.u32(24).u32(2).u32(1).zeros(28).u32(0).zeros(8);
+    bitmap.u8({0, 0, 255, 0, 255, 0}).zeros(8).append(Frame(0, 0, 2, 1));
+    // A square filled with a picture of one pixel row.
+    Bytes filled;
+    filled.append(NewClass("EPath")).append(Frame(0, 0, 1, 1));
+    filled.zeros(20).u32(0).u32(0).u32(0).u32(1); // fill style, colour, value, a fill record
+    filled.zeros(8).u16(0).u32(0).u32(5).u32(7).zeros(12).u32(3).u32(1).u32(24).zeros(12);
+    filled.u16(9).u8({255, 0, 0, 0, 255, 0, 0, 0, 255}).zeros(8); // the row, then the style's tail
+    filled.u32(5);
+    for (std::uint32_t t : {0u, 1u, 1u, 1u, 1u})
+        filled.u32(t);
+    filled.u32(5);
+    for (double v : {3.0, 0.0, 4.0, 0.0, 4.0, 1.0, 3.0, 1.0, 3.0, 0.0})
+        filled.f64(v);
+    auto group = Import(Wpc(2, Bytes().append(bitmap).append(filled)));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children().size(), 2u);
+    CQN_VeskObject& image = *group->Children()[0];
+    ASSERT_EQ(image.kind, ObjectKind::Image);
+    EXPECT_NEAR(image.GetWidth(), 2, 1e-9);
+    EXPECT_NEAR(image.GetHeight(), 1, 1e-9);
+    CQN_Image pixels;
+    ASSERT_TRUE(static_cast<CQN_VeskObjectImage&>(image).DecodeStoredImage(pixels));
+    std::uint32_t left = 0;
+    ASSERT_TRUE(pixels.GetPixel(0, 0, left));
+    EXPECT_EQ(left & 0xFFFFFF, 0x0000FFu); // stored blue, green, red: red
+    CQN_VeskObject& square = *group->Children()[1];
+    FillType fill = FillType::None;
+    (void)square.GetFillType(fill);
+    EXPECT_EQ(fill, FillType::Pattern);
+    PatternFill* pattern = nullptr;
+    ASSERT_EQ(square.GetPatternFillData(&pattern), 0);
+    EXPECT_EQ(pattern->pixel_width, 3);
+    EXPECT_EQ(pattern->pixel_height, 1);
+}
+
+TEST_F(WpcFiles, TextLinesBecomeShapesOfTheirCharacterBoxes)
+{
+    FontSet fonts;
+    if (!EnumerateSystemFonts(fonts))
+        GTEST_SKIP() << "no installed fonts";
+    const auto fontRecord = [] {
+        Bytes b;
+        b.zeros(32).text("Sans").u8({0}).u8({0}).zeros(24);
+        return b;
+    };
+    Bytes text;
+    text.append(NewClass("ETextLine")).append(Frame(0, 0, 3, 1)).append(Style(0, 0)).zeros(40).u8({0});
+    text.append(fontRecord()).u32(3);
+    for (int i = 0; i < 3; ++i) {
+        text.u32(0)
+            .append(fontRecord())
+            .append(String8("DejaVu Sans"))
+            .zeros(28)
+            .u8({0})
+            .u32('A' + std::uint32_t(i));
+        text.zeros(16).u32(10000 * std::uint32_t(i)).u32(0).u32(10000 * std::uint32_t(i) + 5000).u32(8000);
+        text.zeros(204);
+        for (int k = 0; k < 8; ++k)
+            text.f64(k == 4 ? 1.0 : 0.0);
+        text.zeros(12);
+    }
+    text.zeros(40).append(String8("")).zeros(24).u8({0});
+    CQN_VeskObjectImporterWpc importer;
+    importer.SetFontSet(&fonts);
+    auto group = importer.Import(CQN_FilePath(Write("t.wpc", Wpc(1, text))), 0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Children().size(), 1u);
+    const CQN_VeskObject& line = *group->Children()[0];
+    ASSERT_EQ(line.Children().size(), 3u);
+    for (const auto& glyph : line.Children()) {
+        EXPECT_NEAR(glyph->GetWidth(), 0.5, 1e-6);
+        EXPECT_NEAR(glyph->GetHeight(), 0.8, 1e-6);
+    }
 }
