@@ -7,6 +7,7 @@
 #include "canvas/ControlMatUI.h"
 #include "foundation/files/AppFolders.h"
 #include "libraryui/AccountDialogs.h"
+#include "libraryui/LibraryDialogs.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/system/Connectivity.h"
 #include "library/DigiFile.h"
@@ -294,5 +295,26 @@ bool CQN_VeskWorkspaceUI::SyncPurchases(std::uint32_t kinds)
     });
     dialog.SetDownloadManager(&GetLibrary().Downloads(0));
     (void)RunDialog(dialog, CQN_VeskMissingDesignsDialogVesk::kTemplate, CQN_VeskMissingDesignsDialogVesk::kHelpId);
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::RegisterLibraryPanelDialogs(CQN_VeskPanelHost& host)
+{
+    host.Dialogs().editMatTemplate = [this](CQN_Dialog& owner) { return EditMatTemplate(owner); };
+}
+
+bool CQN_VeskWorkspaceUI::EditMatTemplate(CQN_Dialog& /*owner*/)
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    CQN_VeskMyLibraryManager_Canvas* templates = GetLibrary().MatTemplates();
+    if (page == nullptr || templates == nullptr)
+        return false;
+    CQN_VeskMyCanvasDialog dialog(*templates, GetLibrary().Content(), *page);
+    if (RunDialog(dialog, CQN_VeskMyCanvasDialog::kTemplate, CQN_VeskMyCanvasDialog::kTemplate) != kIdOk)
+        return false;
+    GetCurrentDocument()->SetChanged(true);
+    SetTitle(WindowTitle());
+    RefreshCanvas(CanvasRenderMat);
+    UpdateWorkspacePanels();
     return true;
 }

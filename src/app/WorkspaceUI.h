@@ -332,6 +332,10 @@ public:
     [[nodiscard]] CQN_VeskDownloadManagerDialog* GetDownloadManagerDialog(int account) const;
     /// File > Share > Login...: the account login dialog.
     bool Login();
+    /// Fills the panels' mat template dialog.
+    void RegisterLibraryPanelDialogs(CQN_VeskPanelHost& host);
+    /// The Mat Template dialog for the current page; true when OK laid a template.
+    bool EditMatTemplate(CQN_Dialog& owner);
     /// The kinds the sync check asks about.
     std::uint32_t syncKinds = 240;
 
