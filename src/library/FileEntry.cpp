@@ -133,7 +133,7 @@ bool CQN_VeskFileEntry::AddChild(const std::shared_ptr<CQN_VeskFileEntry>& child
 {
     if (child == nullptr || child.get() == this)
         return false;
-    if (!child->path.IsEmpty() && FindChildByPath(child->path) != nullptr)
+    if (!child->path.IsEmpty() && !childPaths_.insert(child->path.GetPathUtf8()).second)
         return false;
     if ((flags & EntryChildFlags::KeepParent) == 0)
         child->parent = this;
@@ -149,6 +149,7 @@ bool CQN_VeskFileEntry::RemoveChild(const CQN_VeskFileEntry* child, unsigned fla
         return false;
     if ((flags & EntryChildFlags::ForgetParent) != 0 && (*it)->parent == this)
         (*it)->parent = nullptr;
+    childPaths_.erase((*it)->path.GetPathUtf8());
     children_.erase(it);
     return true;
 }
@@ -160,12 +161,16 @@ void CQN_VeskFileEntry::ClearChildren(unsigned flags)
                                             : (flags & EntryChildFlags::Files) != 0;
         if (drop && child->parent == this)
             child->parent = nullptr;
+        if (drop)
+            childPaths_.erase(child->path.GetPathUtf8());
         return drop;
     });
 }
 
 CQN_VeskFileEntry* CQN_VeskFileEntry::FindChildByPath(const CQN_FilePath& wanted) const
 {
+    if (!childPaths_.contains(wanted.GetPathUtf8()))
+        return nullptr;
     for (const auto& child : children_)
         if (child->path.GetPathUtf8() == wanted.GetPathUtf8())
             return child.get();

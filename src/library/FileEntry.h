@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CQN_VeskObject;
@@ -171,6 +172,8 @@ protected:
 
 private:
     std::vector<std::shared_ptr<CQN_VeskFileEntry>> children_;
+    /// The paths of the children, for the check of AddChild.
+    std::unordered_set<std::string> childPaths_;
 };
 
 using EntryPtr = std::shared_ptr<CQN_VeskFileEntry>;

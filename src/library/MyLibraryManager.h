@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct CQN_VeskContentContext;
@@ -138,6 +139,8 @@ protected:
 
 private:
     EntryPtr EntryFromRow(const CQN_FilePath& filePath, const LibraryIndexRow& row) const;
+    /// The description an index row keeps, given to the entry.
+    static void ApplyRow(CQN_VeskFileEntry& entry, const LibraryIndexRow& row);
     bool ReadAndIndex(CQN_VeskFileEntry& entry);
 
     LibraryKind kind_;
@@ -148,6 +151,9 @@ private:
     const CQN_VeskContentContext& content_;
     LibraryFavoritesDb favourites_;
     std::shared_ptr<CQN_VeskFileEntryFolder> root_;
+    /// The file entries this library has shown, by path: a folder shown
+    /// again takes the unchanged ones as they are.
+    std::unordered_map<std::string, std::weak_ptr<CQN_VeskFileEntry>> made_;
     std::uint64_t parses_ = 0;
 };
 
