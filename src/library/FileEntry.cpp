@@ -401,6 +401,29 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskFileEntryVesk::MakeDesign(const CQN_Vesk
                        : contents->LoadDesign(path, *context);
 }
 
+std::optional<std::vector<std::uint8_t>> CQN_VeskFileEntryVesk::TakePngImage(const CQN_VeskContentContext& context)
+{
+    if (kind != EntryKind::PatternPackage)
+        return std::nullopt;
+    std::unique_ptr<CQN_VeskDigiFile> package = NewDigiFileForExtension(type);
+    if (package == nullptr)
+        return std::nullopt;
+    bool read = false;
+    if (bundlePart_) {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+        read = file != nullptr && std::fseek(file.get(), static_cast<long>(offset_), SEEK_SET) == 0 &&
+               ReadDigiFileFromStream(*package, file.get(), length_, DigiReadMode::Contents, &context);
+    } else {
+        read = package->ReadFile(path, DigiReadMode::Contents, &context);
+    }
+    if (!read || package->GetContentsTag() == nullptr || package->GetContentsTag()->plain.empty())
+        return std::nullopt;
+    std::vector<std::uint8_t> png = std::move(package->GetContentsTag()->plain);
+    if (!IsPngSignature(png.data(), png.size()))
+        return std::nullopt;
+    return png;
+}
+
 // --- pattern pictures --------------------------------------------------------------------------
 
 bool CQN_VeskFileEntryPattern::SetPath(const CQN_FilePath& newPath, unsigned flags)

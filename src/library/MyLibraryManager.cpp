@@ -2,6 +2,7 @@
 
 #include "library/ContentContext.h"
 #include "library/DigiFile.h"
+#include "model/font/FontSet.h"
 #include "platform/system/ProgramPaths.h"
 
 #include <algorithm>
@@ -626,4 +627,20 @@ bool CQN_VeskMyLibraryManager_Fonts::RebuildStandardFolders()
 EntryPtr CQN_VeskMyLibraryManager_Fonts::NewEntry(const CQN_FilePath& filePath) const
 {
     return Accepts(LowerExtensionOf(filePath)) ? std::make_shared<FontFileEntry>() : nullptr;
+}
+
+int CQN_VeskMyLibraryManager_Fonts::LoadSystemFonts(const FontSet& fonts)
+{
+    if (systemFonts_ == nullptr)
+        return 0;
+    systemFonts_->ClearChildren(EntryChildFlags::Both);
+    std::vector<CQN_WideString> names;
+    for (const auto& font : fonts.Installed())
+        if (font->GetSourceKind() == FontSourceKind::System)
+            names.push_back(font->GetFaceName());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const CQN_WideString& name : names)
+        (void)systemFonts_->AddChild(std::make_shared<CQN_VeskFileEntryFolder>(name, FolderKind::FontFolder));
+    return static_cast<int>(names.size());
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 struct CQN_VeskContentContext;
+class FontSet;
 
 /// The kind a manager answers through `GetKind`.
 enum class LibraryKind : std::int32_t {
@@ -226,6 +227,9 @@ public:
     [[nodiscard]] bool Accepts(const std::string& extension) const override;
     [[nodiscard]] CQN_FilePath DownloadFolder() const override { return GetFolders().Get(AppFolder::FontDownloads); }
     [[nodiscard]] CQN_VeskFileEntryFolder* GetSystemFontsFolder() const { return systemFonts_.get(); }
+    /// Fills "System Fonts" with a font row (folder kind 14) per installed
+    /// system font of the set, by name; answers their number.
+    int LoadSystemFonts(const FontSet& fonts);
 
 protected:
     [[nodiscard]] EntryPtr NewEntry(const CQN_FilePath& filePath) const override;
