@@ -11,7 +11,7 @@ Layout CQN_VeskStoreDialog::Template()
                                      "into your library through Sync Purchases.")
                           .Wrap()
                           .MinSize(380, 0),
-                      WebView(Browser).MinSize(380, 60),
+                      WebView(Browser).Hidden(), // pages open in the desktop's browser
                       Buttons({Button(OpenAgain, "Open Store"), Button(kIdCancel, "Close")}),
                   }));
 }
