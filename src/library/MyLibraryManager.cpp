@@ -336,41 +336,34 @@ EntryPtr CQN_VeskMyLibraryManager::FindEntry(const CQN_FilePath& filePath)
     return nullptr;
 }
 
-bool CQN_VeskMyLibraryManager::LoadFavorites()
+void CQN_VeskMyLibraryManager::FillContainer(CQN_VeskFileEntry& container, const std::vector<std::string>& paths)
 {
-    if (favouritesFolder_ == nullptr)
-        return false;
-    favouritesFolder_->ClearChildren(EntryChildFlags::Both);
-    std::vector<std::string> paths;
-    if (!favourites_.ListFavorites(paths))
-        return false;
+    container.ClearChildren(EntryChildFlags::Both);
     for (const auto& path : paths) {
         const CQN_FilePath filePath(path);
         EntryPtr entry = FindEntry(filePath);
         if (entry == nullptr)
-            entry = LoadFile(filePath);
+            entry = LoadFile(filePath); // a file outside the library's folders
         if (entry != nullptr)
-            (void)favouritesFolder_->AddChild(entry, EntryChildFlags::KeepParent);
+            (void)container.AddChild(entry, EntryChildFlags::KeepParent);
     }
+}
+
+bool CQN_VeskMyLibraryManager::LoadFavorites()
+{
+    std::vector<std::string> paths;
+    if (favouritesFolder_ == nullptr || !favourites_.ListFavorites(paths))
+        return false;
+    FillContainer(*favouritesFolder_, paths);
     return true;
 }
 
 bool CQN_VeskMyLibraryManager::LoadRecentDownloads()
 {
-    if (recentFolder_ == nullptr)
-        return false;
-    recentFolder_->ClearChildren(EntryChildFlags::Both);
     std::vector<std::string> paths;
-    if (!favourites_.ListRecentDownloads(paths))
+    if (recentFolder_ == nullptr || !favourites_.ListRecentDownloads(paths))
         return false;
-    for (const auto& path : paths) {
-        const CQN_FilePath filePath(path);
-        EntryPtr entry = FindEntry(filePath);
-        if (entry == nullptr)
-            entry = LoadFile(filePath);
-        if (entry != nullptr)
-            (void)recentFolder_->AddChild(entry, EntryChildFlags::KeepParent);
-    }
+    FillContainer(*recentFolder_, paths);
     return true;
 }
 

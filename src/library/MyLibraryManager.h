@@ -143,6 +143,8 @@ private:
     /// The description an index row keeps, given to the entry.
     static void ApplyRow(CQN_VeskFileEntry& entry, const LibraryIndexRow& row);
     bool ReadAndIndex(CQN_VeskFileEntry& entry);
+    /// The entries of the paths, shared with their folders, in the container.
+    void FillContainer(CQN_VeskFileEntry& container, const std::vector<std::string>& paths);
 
     LibraryKind kind_;
     LibraryIndexKind indexKind_;
