@@ -1,6 +1,8 @@
 // The Mat Template, Add Folder and shortcut warning dialogs of the libraries.
 #include "libraryui/LibraryDialogs.h"
 
+#include "libraryui/ImportShapesDialog.h"
+
 #include "document/page/Page.h"
 #include "library/ContentContext.h"
 #include "model/group/ObjectCanvas.h"
@@ -204,4 +206,5 @@ void RegisterLibraryDialogTemplates()
     GetDialogTemplates().Register(CQN_VeskShortcutWarningDialog::kTemplate, &CQN_VeskShortcutWarningDialog::Template);
     GetDialogTemplates().Register(CQN_VeskMyLibraryAddFolderDialog::kTemplate,
                                   &CQN_VeskMyLibraryAddFolderDialog::Template);
+    GetDialogTemplates().Register(CQN_VeskImportShapesDialog::kTemplate, &CQN_VeskImportShapesDialog::Template);
 }

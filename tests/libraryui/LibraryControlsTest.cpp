@@ -244,3 +244,45 @@ TEST_F(MatTemplateDialog, OkLaysTheChosenTemplateOnThePageAndCancelChangesNothin
               kIdCancel);
     EXPECT_EQ(page.GetCanvas(), laid) << "Cancel keeps the template that lies there";
 }
+
+#include "libraryui/ImportShapesDialog.h"
+#include "ui/files/FileDialog.h"
+
+TEST_F(MatTemplateDialog, ImportShapesWritesTheChosenDesignsIntoTheFolderWithTheirDescription)
+{
+    CQN_VeskMyLibraryManager_MyLibrary designs(folders, indexes, content);
+    ASSERT_TRUE(designs.Open());
+    std::vector<CQN_FilePath> files;
+    for (const char* name : {"a.svg", "b.svg", "notes.txt"}) {
+        files.emplace_back(root + "/" + name);
+        WriteText(files.back(), SquareSvg());
+    }
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        EXPECT_NE(request.flags & FileRequestFlag::MultipleFiles, 0u);
+        return CQN_FileChoice{true, files, 0};
+    });
+    CQN_FilePath target = folders.Get(AppFolder::Designs);
+    target.AppendComponent("Cards");
+    CQN_VeskImportShapesDialog dialog(designs, target);
+    PostToInterfaceThread([&dialog] {
+        CQN_DialogDriver d(dialog);
+        d.Click(kIdOk);
+        EXPECT_FALSE(dialog.HasEnded()) << "nothing listed yet";
+        d.Click(CQN_VeskImportShapesDialog::AddFiles);
+        d.Type(CQN_VeskImportShapesDialog::Artist, "Bea");
+        d.Choose(CQN_VeskImportShapesDialog::Category, 10);
+        d.ClearText(CQN_VeskImportShapesDialog::Price);
+        d.Type(CQN_VeskImportShapesDialog::Price, "1.50");
+        d.Click(kIdOk);
+    });
+    ASSERT_EQ(dialog.DoModal(CQN_VeskImportShapesDialog::kTemplate, nullptr, CQN_VeskImportShapesDialog::kDialogId),
+              kIdOk);
+    SetFileDialogResponder({});
+    EXPECT_EQ(dialog.GetImported(), 2) << "the text file is no design";
+    CQN_FilePath written = target;
+    written.AppendComponent("b.svg");
+    const auto row = designs.GetIndex().Find(written.GetPathUtf8());
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->artist, CQN_WideString("Bea"));
+    EXPECT_EQ(row->category, CQN_WideString("Cards"));
+}
