@@ -30,6 +30,8 @@
 #include "formats/ps/ImporterPs.h"
 #include "foundation/strings/StringTable.h"
 #include "options/AppOptions.h"
+#include "library/ContentContext.h"
+#include "library/FontPackages.h"
 #include "model/font/FontSet.h"
 #include "project/ProjectPageCodec.h"
 #include "project/VskfFront.h"
@@ -185,12 +187,12 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     };
 }
 
-void LoadStartupFonts(FontSet& fonts, const CQN_AppFolders& folders)
+void LoadStartupFonts(FontSet& fonts, const CQN_AppFolders& folders, FontPackageReader* packages)
 {
     fonts.DeleteAllFonts();
     for (const AppFolder slot : {AppFolder::FontDownloads, AppFolder::Fonts})
         if (!folders.Get(slot).GetPathUtf8().empty())
-            (void)fonts.LoadFontFiles(folders.Get(slot), nullptr);
+            (void)fonts.LoadFontFiles(folders.Get(slot), packages);
     (void)EnumerateSystemFonts(fonts);
     for (const char* sub : {"fonts/outline", "fonts/single-line"}) {
         CQN_FilePath own(vd::platform::ResourceFolder());
@@ -285,8 +287,15 @@ int RunProgram(CQN_Application& app)
 
     // The fonts of the run: downloaded and the user's own font files, the
     // installed system fonts, and the program's own, sorted by name.
+    // Font packages are read with the package key of the settings.
+    CQN_VeskContentContext content;
+    {
+        CQN_PrefsManager prefs;
+        content.key = LoadContentKey(prefs);
+    }
+    CQN_VeskFontPackageReader fontPackages(content);
     FontSet fonts;
-    LoadStartupFonts(fonts, GetAppFolders());
+    LoadStartupFonts(fonts, GetAppFolders(), &fontPackages);
     SetProcessFontSet(&fonts);
     struct FontSetRelease
     {

@@ -21,6 +21,7 @@ enum class ExitCode : int { Ok = 0, InterfaceFailed = 2, FoldersFailed = 3, Wind
 /// program count; switches compare exactly.
 class CQN_AppFolders;
 class FontSet;
+class FontPackageReader;
 
 struct CQN_VeskCommandLine
 {
@@ -41,7 +42,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
 
 /// The fonts of a run as start-up loads them: the downloaded and the user's
 /// own font files, the installed system fonts and the program's own, sorted.
-void LoadStartupFonts(FontSet& fonts, const CQN_AppFolders& folders);
+void LoadStartupFonts(FontSet& fonts, const CQN_AppFolders& folders, FontPackageReader* packages = nullptr);
 /// The path operations' builders that live above them: the offset and
 /// line-fill builders of derived shapes, the tracer that offsets (and the 3D
 /// extrude) use for pictures, and the stone placement, builder and splitter

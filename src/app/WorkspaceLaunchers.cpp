@@ -6,8 +6,8 @@
 #include "app/dialogs/BatchFcmDialog.h"
 #include "app/dialogs/RecoveredDocsDialog.h"
 #include "app/dialogs/SendLayerDialog.h"
-#include "app/dialogs/ShortcutWarningDialog.h"
 #include "libraryui/AccountDialogs.h"
+#include "libraryui/LibraryDialogs.h"
 
 #include "canvas/ControlMatUI.h"
 #include "devicedialogs/scan/IScanDialog.h"
@@ -127,8 +127,8 @@ void RegisterWindowDialogs(CQN_DialogLaunchers& launchers)
 {
     // The window's small dialogs that no launcher builds.
     GetDialogTemplates().Register(CQN_VeskRecoveredDocsUI::kTemplate, &CQN_VeskRecoveredDocsUI::Template);
-    GetDialogTemplates().Register(CQN_VeskShortcutWarningDialog::kTemplate, &CQN_VeskShortcutWarningDialog::Template);
     RegisterAccountDialogTemplates();
+    RegisterLibraryDialogTemplates();
     launchers.Register(Id(Command::SendLayerToPage), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
         auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
         if (window == nullptr || context.document == nullptr || context.page == nullptr)

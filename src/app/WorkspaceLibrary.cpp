@@ -7,6 +7,9 @@
 #include "canvas/ControlMatUI.h"
 #include "foundation/files/AppFolders.h"
 #include "libraryui/AccountDialogs.h"
+#include "libraryui/LibraryDialogs.h"
+#include "libraryui/StoreDialog.h"
+#include "ui/core/MessageBox.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/system/Connectivity.h"
 #include "library/DigiFile.h"
@@ -295,4 +298,74 @@ bool CQN_VeskWorkspaceUI::SyncPurchases(std::uint32_t kinds)
     dialog.SetDownloadManager(&GetLibrary().Downloads(0));
     (void)RunDialog(dialog, CQN_VeskMissingDesignsDialogVesk::kTemplate, CQN_VeskMissingDesignsDialogVesk::kHelpId);
     return true;
+}
+
+void CQN_VeskWorkspaceUI::RegisterLibraryPanelDialogs(CQN_VeskPanelHost& host)
+{
+    host.Dialogs().editMatTemplate = [this](CQN_Dialog& owner) { return EditMatTemplate(owner); };
+}
+
+bool CQN_VeskWorkspaceUI::EditMatTemplate(CQN_Dialog& /*owner*/)
+{
+    CQN_VeskPage* page = GetCurrentPage();
+    CQN_VeskMyLibraryManager_Canvas* templates = GetLibrary().MatTemplates();
+    if (page == nullptr || templates == nullptr)
+        return false;
+    CQN_VeskMyCanvasDialog dialog(*templates, GetLibrary().Content(), *page);
+    if (RunDialog(dialog, CQN_VeskMyCanvasDialog::kTemplate, CQN_VeskMyCanvasDialog::kTemplate) != kIdOk)
+        return false;
+    GetCurrentDocument()->SetChanged(true);
+    SetTitle(WindowTitle());
+    RefreshCanvas(CanvasRenderMat);
+    UpdateWorkspacePanels();
+    return true;
+}
+
+// --- the design store --------------------------------------------------------------------------
+
+void CQN_VeskWorkspaceUI::ConnectStoreAccount(CQN_VeskAccountRequest& request)
+{
+    CQN_VeskOnlineAccountSession& session = GetLibrary().Account(0).GetSession();
+    // One shot: the handler clears the event's handlers when it fires.
+    session.AddCompletionHandler([&session](CQN_VeskAccountRequest&) { session.ClearCompletionHandlers(); });
+    auto login = NewAccountRequest();
+    login->kind = AccountRequestKind::Login;
+    if (session.LoginWithSavedCredentials(*login)) {
+        request.result = login->result;
+    } else {
+        session.ClearCompletionHandlers();
+        request.result = AccountResult::Rejected;
+    }
+}
+
+void CQN_VeskWorkspaceUI::OnStoreAccountConnected(const CQN_VeskAccountRequest& request)
+{
+    if (request.result != AccountResult::Ok) {
+        ShowErrorBoxFormatted(this, CQN_WideString("Error"), CQN_WideString("Connection failed: %d"),
+                              static_cast<int>(request.result));
+        return;
+    }
+    (void)OpenDesignStore();
+}
+
+CQN_VeskStoreDialog* CQN_VeskWorkspaceUI::GetStoreDialog() const
+{
+    return static_cast<CQN_VeskStoreDialog*>(storeWindow_.get());
+}
+
+bool CQN_VeskWorkspaceUI::OpenDesignStore()
+{
+    const std::string& base = GetLibrary().Account(0).GetSession().GetBaseAddress();
+    if (storeWindow_ == nullptr) {
+        auto store = std::make_unique<CQN_VeskStoreDialog>();
+        if (!store->CreateModelessWindow(CQN_VeskStoreDialog::kTemplate, this, CQN_VeskStoreDialog::kDialogId))
+            return false;
+        storeWindow_ = std::move(store);
+    }
+    CQN_VeskStoreDialog& store = *GetStoreDialog();
+    (void)store.Show(true);
+    // The home address alone: a login value in it would reach the desktop's
+    // browser and its history.
+    store.SetHomeAddress(base.empty() ? std::string() : base + CQN_VeskStoreDialog::kHomePath);
+    return store.OpenHome();
 }

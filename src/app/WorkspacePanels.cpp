@@ -311,6 +311,7 @@ private:
 void CQN_VeskWorkspaceUI::CreateWorkspacePanels()
 {
     panelHost_ = std::make_unique<WorkspacePanelHost>(*this);
+    RegisterLibraryPanelDialogs(*panelHost_);
     properties_ = std::make_unique<CQN_VeskPropertiesUI4>(*panelHost_);
     properties_->SetLayersSection(std::make_unique<CQN_VeskPropertiesSectionUI4Layers>(*properties_));
     sideBar_ = std::make_unique<CQN_VeskPropSideBarUI>(*panelHost_);

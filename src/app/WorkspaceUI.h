@@ -81,6 +81,8 @@ class CQN_VeskWorkspaceLayout;
 struct CQN_WindowRect;
 class CQN_VeskWorkspaceLibrary;
 class CQN_VeskDownloadManagerDialog;
+class CQN_VeskStoreDialog;
+struct CQN_VeskAccountRequest;
 struct CQN_BluetoothPeer;
 
 class CQN_DialogLaunchers;
@@ -332,6 +334,20 @@ public:
     [[nodiscard]] CQN_VeskDownloadManagerDialog* GetDownloadManagerDialog(int account) const;
     /// File > Share > Login...: the account login dialog.
     bool Login();
+    /// Logs the store's account in with its saved login; the result code
+    /// (0 signed in) goes into the request, -1 when the session refuses.
+    void ConnectStoreAccount(CQN_VeskAccountRequest& request);
+    /// A failed connection is reported ("Connection failed: %d"); a good
+    /// one opens the store.
+    void OnStoreAccountConnected(const CQN_VeskAccountRequest& request);
+    /// The store window at its home address (made on first use, kept).
+    bool OpenDesignStore();
+    /// The store window, or null before its first use.
+    [[nodiscard]] CQN_VeskStoreDialog* GetStoreDialog() const;
+    /// Fills the panels' mat template dialog.
+    void RegisterLibraryPanelDialogs(CQN_VeskPanelHost& host);
+    /// The Mat Template dialog for the current page; true when OK laid a template.
+    bool EditMatTemplate(CQN_Dialog& owner);
     /// The kinds the sync check asks about.
     std::uint32_t syncKinds = 240;
 
@@ -1072,4 +1088,5 @@ private:
     std::unique_ptr<CQN_VeskWorkspaceLibrary, LibraryDelete> library_;
     /// The two accounts' download lists, made on first show.
     std::unique_ptr<CQN_Dialog> downloadDialogs_[2];
+    std::unique_ptr<CQN_Dialog> storeWindow_;
 };

@@ -133,7 +133,7 @@ bool CQN_VeskFileEntry::AddChild(const std::shared_ptr<CQN_VeskFileEntry>& child
 {
     if (child == nullptr || child.get() == this)
         return false;
-    if (!child->path.IsEmpty() && FindChildByPath(child->path) != nullptr)
+    if (!child->path.IsEmpty() && !childPaths_.insert(child->path.GetPathUtf8()).second)
         return false;
     if ((flags & EntryChildFlags::KeepParent) == 0)
         child->parent = this;
@@ -149,6 +149,7 @@ bool CQN_VeskFileEntry::RemoveChild(const CQN_VeskFileEntry* child, unsigned fla
         return false;
     if ((flags & EntryChildFlags::ForgetParent) != 0 && (*it)->parent == this)
         (*it)->parent = nullptr;
+    childPaths_.erase((*it)->path.GetPathUtf8());
     children_.erase(it);
     return true;
 }
@@ -160,12 +161,16 @@ void CQN_VeskFileEntry::ClearChildren(unsigned flags)
                                             : (flags & EntryChildFlags::Files) != 0;
         if (drop && child->parent == this)
             child->parent = nullptr;
+        if (drop)
+            childPaths_.erase(child->path.GetPathUtf8());
         return drop;
     });
 }
 
 CQN_VeskFileEntry* CQN_VeskFileEntry::FindChildByPath(const CQN_FilePath& wanted) const
 {
+    if (!childPaths_.contains(wanted.GetPathUtf8()))
+        return nullptr;
     for (const auto& child : children_)
         if (child->path.GetPathUtf8() == wanted.GetPathUtf8())
             return child.get();
@@ -394,6 +399,29 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskFileEntryVesk::MakeDesign(const CQN_Vesk
         return nullptr;
     return bundlePart_ ? contents->LoadDesignAt(path, offset_, length_, *context)
                        : contents->LoadDesign(path, *context);
+}
+
+std::optional<std::vector<std::uint8_t>> CQN_VeskFileEntryVesk::TakePngImage(const CQN_VeskContentContext& context)
+{
+    if (kind != EntryKind::PatternPackage)
+        return std::nullopt;
+    std::unique_ptr<CQN_VeskDigiFile> package = NewDigiFileForExtension(type);
+    if (package == nullptr)
+        return std::nullopt;
+    bool read = false;
+    if (bundlePart_) {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+        read = file != nullptr && std::fseek(file.get(), static_cast<long>(offset_), SEEK_SET) == 0 &&
+               ReadDigiFileFromStream(*package, file.get(), length_, DigiReadMode::Contents, &context);
+    } else {
+        read = package->ReadFile(path, DigiReadMode::Contents, &context);
+    }
+    if (!read || package->GetContentsTag() == nullptr || package->GetContentsTag()->plain.empty())
+        return std::nullopt;
+    std::vector<std::uint8_t> png = std::move(package->GetContentsTag()->plain);
+    if (!IsPngSignature(png.data(), png.size()))
+        return std::nullopt;
+    return png;
 }
 
 // --- pattern pictures --------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CQN_VeskObject;
@@ -88,8 +89,10 @@ public:
     /// False for an empty path.
     virtual bool SetPath(const CQN_FilePath& path, unsigned flags);
     /// Reads the entry's own description from its file (title, artist,
-    /// category, description, keywords); the base has none and answers false.
-    virtual bool ReadFileMetadata() { return false; }
+    /// category, description, keywords); false when the file is not one of
+    /// its kind. Files without a description of their own (pictures,
+    /// projects) keep the title of their name.
+    virtual bool ReadFileMetadata() { return true; }
     /// Writes the entry's description into a copy of its file at target;
     /// the base answers false. (The name is the library's: for SVG entries
     /// it writes.)
@@ -171,6 +174,8 @@ protected:
 
 private:
     std::vector<std::shared_ptr<CQN_VeskFileEntry>> children_;
+    /// The paths of the children, for the check of AddChild.
+    std::unordered_set<std::string> childPaths_;
 };
 
 using EntryPtr = std::shared_ptr<CQN_VeskFileEntry>;
@@ -252,6 +257,9 @@ public:
     bool SetFromPackage(std::unique_ptr<CQN_VeskDigiFile> package, const CQN_FilePath& bundlePath,
                         std::uint32_t offset, std::uint32_t length);
     [[nodiscard]] const CQN_VeskDigiFile* GetPackage() const { return package_.get(); }
+    /// A pattern package's picture (PNG bytes) from its sealed contents;
+    /// nothing when it does not open with the context.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> TakePngImage(const CQN_VeskContentContext& context);
 
 protected:
     std::unique_ptr<CQN_VeskObject> MakeDesign(const CQN_VeskContentContext* context) override;
@@ -270,7 +278,12 @@ public:
     /// Fails (false) when the file is not a readable picture.
     bool SetPath(const CQN_FilePath& path, unsigned flags) override;
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadThumbnailBytes() const override;
+    /// The picture file's bytes, for the pattern fill; nothing when unreadable.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> TakeImage() const { return ReadThumbnailBytes(); }
 };
+
+/// A pattern package entry.
+using CQN_VeskFileEntryVeskPattern = CQN_VeskFileEntryVesk;
 
 /// The current selection of a library view: ordered, no entry twice.
 class CQN_VeskFileEntrySelection

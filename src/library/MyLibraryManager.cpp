@@ -2,11 +2,13 @@
 
 #include "library/ContentContext.h"
 #include "library/DigiFile.h"
+#include "model/font/FontSet.h"
 #include "platform/system/ProgramPaths.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -21,16 +23,34 @@ CQN_FilePath Inside(const CQN_FilePath& folder, std::string_view name)
 
 CQN_FilePath ResourceSubfolder(std::string_view name) { return Inside(CQN_FilePath(vd::platform::ResourceFolder()), name); }
 
-/// The names in a folder, sorted so that every showing lists them alike.
-std::vector<fs::directory_entry> SortedEntries(const CQN_FilePath& folder)
+/// One item of a folder listing.
+struct ListedItem
 {
-    std::vector<fs::directory_entry> entries;
+    std::string path;
+    bool regularFile = false;
+    bool folder = false; ///< a folder, or a link to one
+    bool link = false;
+};
+
+/// The items of a folder, sorted by path so that every showing lists them
+/// alike.
+std::vector<ListedItem> SortedEntries(const CQN_FilePath& folder)
+{
+    std::vector<ListedItem> items;
     std::error_code error;
-    for (fs::directory_iterator it(folder.GetPathUtf8(), error), end; !error && it != end; it.increment(error))
-        entries.push_back(*it);
-    std::sort(entries.begin(), entries.end(),
-              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
-    return entries;
+    for (fs::directory_iterator it(folder.GetPathUtf8(), error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        ListedItem item;
+        item.path = it->path().string();
+        item.link = it->is_symlink(ignored);
+        item.regularFile = !item.link && it->is_regular_file(ignored);
+        item.folder = !item.regularFile && it->is_directory(ignored); // follows a link
+        if (item.link && !item.folder)
+            item.regularFile = it->is_regular_file(ignored);
+        items.push_back(std::move(item));
+    }
+    std::sort(items.begin(), items.end(), [](const ListedItem& a, const ListedItem& b) { return a.path < b.path; });
+    return items;
 }
 
 /// A font of the font library: a font file or package shown as a row of the
@@ -110,16 +130,21 @@ EntryPtr CQN_VeskMyLibraryManager::EntryFromRow(const CQN_FilePath& filePath, co
     EntryPtr entry = NewEntry(filePath);
     if (entry == nullptr || !entry->SetPath(filePath, 0))
         return nullptr;
-    entry->title = row.title;
-    entry->artist = row.artist;
-    entry->category = row.category;
-    entry->description = row.description;
-    entry->SetKeywordText(row.keywords);
-    entry->fileId = row.fileId;
-    entry->packageFlag = (row.flags & LibraryIndexFlags::Package) != 0;
-    entry->modified = row.modified;
-    entry->fileSize = row.size;
+    ApplyRow(*entry, row);
     return entry;
+}
+
+void CQN_VeskMyLibraryManager::ApplyRow(CQN_VeskFileEntry& entry, const LibraryIndexRow& row)
+{
+    entry.title = row.title;
+    entry.artist = row.artist;
+    entry.category = row.category;
+    entry.description = row.description;
+    entry.SetKeywordText(row.keywords);
+    entry.fileId = row.fileId;
+    entry.packageFlag = (row.flags & LibraryIndexFlags::Package) != 0;
+    entry.modified = row.modified;
+    entry.fileSize = row.size;
 }
 
 bool CQN_VeskMyLibraryManager::ReadAndIndex(CQN_VeskFileEntry& entry)
@@ -137,44 +162,71 @@ bool CQN_VeskMyLibraryManager::LoadFolder(const CQN_FilePath& folderPath, CQN_Ve
     if (!folderPath.IsFolder())
         return false;
     folder.ClearChildren(EntryChildFlags::Files);
-    std::map<std::string, LibraryIndexRow> known;
+    // Entries in name order. An entry this library made of the same file,
+    // unchanged since, is shown again as it is; the others take the index's
+    // description when its row is of the same file, and are read (all in one
+    // transaction) when it is not.
+    enum class Source { Shown, Index, File };
+    struct Listed
     {
+        EntryPtr entry;
+        Source source = Source::Shown;
+    };
+    std::vector<Listed> listed;
+    bool askIndex = false;
+    for (const ListedItem& item : SortedEntries(folderPath)) {
+        if (!item.regularFile)
+            continue;
+        struct stat info {};
+        if (::stat(item.path.c_str(), &info) != 0)
+            continue;
+        if (const auto made = made_.find(item.path); made != made_.end())
+            if (EntryPtr entry = made->second.lock();
+                entry != nullptr && entry->modified == static_cast<std::int64_t>(info.st_mtime) &&
+                entry->fileSize == static_cast<std::int64_t>(info.st_size)) {
+                listed.push_back({std::move(entry), Source::Shown});
+                continue;
+            }
+        const CQN_FilePath filePath(item.path);
+        EntryPtr entry = NewEntry(filePath);
+        if (entry == nullptr || !entry->SetPath(filePath, EntryPathFlags::WithDate))
+            continue;
+        listed.push_back({std::move(entry), Source::Index});
+        askIndex = true;
+    }
+    if (askIndex) {
+        std::unordered_map<std::string, LibraryIndexRow> known;
         std::vector<LibraryIndexRow> rows;
         if (GetIndex().RowsInFolder(folderPath.GetPathUtf8(), rows))
             for (auto& row : rows)
                 known.emplace(row.path, std::move(row));
-    }
-    // Entries in name order; those the index does not know (or knows of an
-    // older file) are read, all in one transaction.
-    std::vector<std::pair<EntryPtr, bool>> listed; // entry, needs reading
-    for (const fs::directory_entry& item : SortedEntries(folderPath)) {
-        std::error_code error;
-        if (!item.is_regular_file(error))
-            continue;
-        const CQN_FilePath filePath(item.path().string());
-        EntryPtr entry = NewEntry(filePath);
-        if (entry == nullptr || !entry->SetPath(filePath, EntryPathFlags::WithDate))
-            continue;
-        const auto row = known.find(filePath.GetPathUtf8());
-        if (row != known.end() && row->second.modified == entry->modified && row->second.size == entry->fileSize) {
-            EntryPtr cached = EntryFromRow(filePath, row->second);
-            cached->dateText = entry->dateText;
-            listed.emplace_back(std::move(cached), false);
-        } else {
-            listed.emplace_back(std::move(entry), true);
+        bool anyFresh = false;
+        for (Listed& item : listed) {
+            if (item.source != Source::Index)
+                continue;
+            const auto row = known.find(item.entry->path.GetPathUtf8());
+            if (row != known.end() && row->second.modified == item.entry->modified &&
+                row->second.size == item.entry->fileSize) {
+                ApplyRow(*item.entry, row->second);
+            } else {
+                item.source = Source::File;
+                anyFresh = true;
+            }
         }
+        if (anyFresh)
+            (void)GetIndex().InTransaction([&] {
+                for (Listed& item : listed)
+                    if (item.source == Source::File && !ReadAndIndex(*item.entry))
+                        item.entry.reset(); // not a file of this library after all
+                return true;
+            });
     }
-    const bool anyFresh = std::any_of(listed.begin(), listed.end(), [](const auto& item) { return item.second; });
-    if (anyFresh)
-        (void)GetIndex().InTransaction([&] {
-            for (auto& [entry, fresh] : listed)
-                if (fresh && !ReadAndIndex(*entry))
-                    entry.reset(); // not a file of this library after all
-            return true;
-        });
-    for (const auto& [entry, fresh] : listed)
-        if (entry != nullptr)
-            (void)folder.AddChild(entry);
+    for (const Listed& item : listed)
+        if (item.entry != nullptr) {
+            (void)folder.AddChild(item.entry);
+            if (item.source != Source::Shown)
+                made_[item.entry->path.GetPathUtf8()] = item.entry;
+        }
     return true;
 }
 
@@ -187,13 +239,12 @@ bool CQN_VeskMyLibraryManager::LoadSubfolders(const CQN_FilePath& folderPath, CQ
         folder.folderKind == FolderKind::AccountLibrary || folder.folderKind == FolderKind::AccountSubfolder
             ? FolderKind::AccountSubfolder
             : FolderKind::Plain;
-    for (const fs::directory_entry& item : SortedEntries(folderPath)) {
-        std::error_code error;
-        const bool link = item.is_symlink(error);
-        if (!item.is_directory(error)) // follows a link: only links to folders count
+    for (const ListedItem& item : SortedEntries(folderPath)) {
+        const bool link = item.link;
+        if (!item.folder) // only links to folders count
             continue;
         std::shared_ptr<CQN_VeskFileEntryFolder> child;
-        CQN_FilePath childPath(item.path().string());
+        CQN_FilePath childPath(item.path);
         if (link) {
             auto shortcut = std::make_shared<CQN_VeskFileEntryFolderShortcut>();
             shortcut->shortcutPath = childPath;
@@ -206,7 +257,7 @@ bool CQN_VeskMyLibraryManager::LoadSubfolders(const CQN_FilePath& folderPath, CQ
             child = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString(), childKind);
         }
         (void)child->SetPath(childPath, 0);
-        child->name = CQN_WideString::FromUtf8(item.path().filename().string());
+        child->name = CQN_WideString::FromUtf8(fs::path(item.path).filename().string());
         child->title = child->name;
         (void)LoadFolder(childPath, *child);
         if (!link) // a link's target is shown, not walked further (no loops)
@@ -285,41 +336,34 @@ EntryPtr CQN_VeskMyLibraryManager::FindEntry(const CQN_FilePath& filePath)
     return nullptr;
 }
 
-bool CQN_VeskMyLibraryManager::LoadFavorites()
+void CQN_VeskMyLibraryManager::FillContainer(CQN_VeskFileEntry& container, const std::vector<std::string>& paths)
 {
-    if (favouritesFolder_ == nullptr)
-        return false;
-    favouritesFolder_->ClearChildren(EntryChildFlags::Both);
-    std::vector<std::string> paths;
-    if (!favourites_.ListFavorites(paths))
-        return false;
+    container.ClearChildren(EntryChildFlags::Both);
     for (const auto& path : paths) {
         const CQN_FilePath filePath(path);
         EntryPtr entry = FindEntry(filePath);
         if (entry == nullptr)
-            entry = LoadFile(filePath);
+            entry = LoadFile(filePath); // a file outside the library's folders
         if (entry != nullptr)
-            (void)favouritesFolder_->AddChild(entry, EntryChildFlags::KeepParent);
+            (void)container.AddChild(entry, EntryChildFlags::KeepParent);
     }
+}
+
+bool CQN_VeskMyLibraryManager::LoadFavorites()
+{
+    std::vector<std::string> paths;
+    if (favouritesFolder_ == nullptr || !favourites_.ListFavorites(paths))
+        return false;
+    FillContainer(*favouritesFolder_, paths);
     return true;
 }
 
 bool CQN_VeskMyLibraryManager::LoadRecentDownloads()
 {
-    if (recentFolder_ == nullptr)
-        return false;
-    recentFolder_->ClearChildren(EntryChildFlags::Both);
     std::vector<std::string> paths;
-    if (!favourites_.ListRecentDownloads(paths))
+    if (recentFolder_ == nullptr || !favourites_.ListRecentDownloads(paths))
         return false;
-    for (const auto& path : paths) {
-        const CQN_FilePath filePath(path);
-        EntryPtr entry = FindEntry(filePath);
-        if (entry == nullptr)
-            entry = LoadFile(filePath);
-        if (entry != nullptr)
-            (void)recentFolder_->AddChild(entry, EntryChildFlags::KeepParent);
-    }
+    FillContainer(*recentFolder_, paths);
     return true;
 }
 
@@ -576,4 +620,20 @@ bool CQN_VeskMyLibraryManager_Fonts::RebuildStandardFolders()
 EntryPtr CQN_VeskMyLibraryManager_Fonts::NewEntry(const CQN_FilePath& filePath) const
 {
     return Accepts(LowerExtensionOf(filePath)) ? std::make_shared<FontFileEntry>() : nullptr;
+}
+
+int CQN_VeskMyLibraryManager_Fonts::LoadSystemFonts(const FontSet& fonts)
+{
+    if (systemFonts_ == nullptr)
+        return 0;
+    systemFonts_->ClearChildren(EntryChildFlags::Both);
+    std::vector<CQN_WideString> names;
+    for (const auto& font : fonts.Installed())
+        if (font->GetSourceKind() == FontSourceKind::System)
+            names.push_back(font->GetFaceName());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const CQN_WideString& name : names)
+        (void)systemFonts_->AddChild(std::make_shared<CQN_VeskFileEntryFolder>(name, FolderKind::FontFolder));
+    return static_cast<int>(names.size());
 }

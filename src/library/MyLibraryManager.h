@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct CQN_VeskContentContext;
+class FontSet;
 
 /// The kind a manager answers through `GetKind`.
 enum class LibraryKind : std::int32_t {
@@ -138,7 +140,11 @@ protected:
 
 private:
     EntryPtr EntryFromRow(const CQN_FilePath& filePath, const LibraryIndexRow& row) const;
+    /// The description an index row keeps, given to the entry.
+    static void ApplyRow(CQN_VeskFileEntry& entry, const LibraryIndexRow& row);
     bool ReadAndIndex(CQN_VeskFileEntry& entry);
+    /// The entries of the paths, shared with their folders, in the container.
+    void FillContainer(CQN_VeskFileEntry& container, const std::vector<std::string>& paths);
 
     LibraryKind kind_;
     LibraryIndexKind indexKind_;
@@ -148,6 +154,9 @@ private:
     const CQN_VeskContentContext& content_;
     LibraryFavoritesDb favourites_;
     std::shared_ptr<CQN_VeskFileEntryFolder> root_;
+    /// The file entries this library has shown, by path: a folder shown
+    /// again takes the unchanged ones as they are.
+    std::unordered_map<std::string, std::weak_ptr<CQN_VeskFileEntry>> made_;
     std::uint64_t parses_ = 0;
 };
 
@@ -220,6 +229,9 @@ public:
     [[nodiscard]] bool Accepts(const std::string& extension) const override;
     [[nodiscard]] CQN_FilePath DownloadFolder() const override { return GetFolders().Get(AppFolder::FontDownloads); }
     [[nodiscard]] CQN_VeskFileEntryFolder* GetSystemFontsFolder() const { return systemFonts_.get(); }
+    /// Fills "System Fonts" with a font row (folder kind 14) per installed
+    /// system font of the set, by name; answers their number.
+    int LoadSystemFonts(const FontSet& fonts);
 
 protected:
     [[nodiscard]] EntryPtr NewEntry(const CQN_FilePath& filePath) const override;

@@ -1,6 +1,7 @@
 // The login, download list and sync dialogs of the online accounts.
 #include "libraryui/AccountDialogs.h"
 
+#include "libraryui/StoreDialog.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -245,4 +246,5 @@ void RegisterAccountDialogTemplates()
     GetDialogTemplates().Register(CQN_VeskDownloadManagerDialog::kTemplate, &CQN_VeskDownloadManagerDialog::Template);
     GetDialogTemplates().Register(CQN_VeskMissingDesignsDialogVesk::kTemplate,
                                   &CQN_VeskMissingDesignsDialogVesk::Template);
+    GetDialogTemplates().Register(CQN_VeskStoreDialog::kTemplate, &CQN_VeskStoreDialog::Template);
 }

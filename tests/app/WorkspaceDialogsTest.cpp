@@ -9,7 +9,7 @@
 #include "app/dialogs/RecoveredDocsDialog.h"
 #include "app/dialogs/BatchFcmDialog.h"
 #include "app/dialogs/SendLayerDialog.h"
-#include "app/dialogs/ShortcutWarningDialog.h"
+#include "libraryui/LibraryDialogs.h"
 #include "canvas/ControlMatUI.h"
 #include "document/mat/MatSizes.h"
 #include "app/TabletServer.h"

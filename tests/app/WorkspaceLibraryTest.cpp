@@ -199,3 +199,31 @@ TEST_F(LibraryCallsTest, AccountCommandsAreEnabledAndWithoutAServiceLoginReports
     EXPECT_FALSE(window->StartSyncCheck()) << "the session refuses without a login";
     EXPECT_EQ(window->GetLibrary().Account(0).GetSession().CompletionHandlerCount(), 0u);
 }
+
+TEST_F(LibraryCallsTest, TheStoreOpensAtItsHomeAddressWithoutTheLogin)
+{
+    std::vector<std::string> opened;
+    SetExternalOpener([&](const char* address) {
+        opened.emplace_back(address);
+        return true;
+    });
+    CQN_VeskOnlineAccountSession& session = window->GetLibrary().Account(0).GetSession();
+    auto request = NewAccountRequest();
+    window->ConnectStoreAccount(*request);
+    EXPECT_EQ(request->result, AccountResult::Rejected) << "no saved login";
+    EXPECT_EQ(session.CompletionHandlerCount(), 0u);
+    window->OnStoreAccountConnected(*request);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Connection failed: -1");
+    EXPECT_EQ(window->GetStoreDialog(), nullptr);
+
+    session.SetBaseAddress("https://store.example");
+    std::string payload;
+    CQN_VeskOnlineAccountSession::BuildLoginPayload(CQN_WideString("ann"), CQN_WideString("secret"), {}, payload);
+    EXPECT_EQ(payload, "user=ann&password=secret");
+    request->result = AccountResult::Ok;
+    window->OnStoreAccountConnected(*request);
+    ASSERT_NE(window->GetStoreDialog(), nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/store2.php?v2=2"});
+    SetExternalOpener({});
+}

@@ -293,3 +293,19 @@ TEST_F(LibraryTest, StandardFoldersAndShortcutsAreLaidOut)
     EXPECT_EQ(link->name, CQN_WideString("Far Away"));
     EXPECT_EQ(Titles(*link), std::vector<std::string>{"Far"});
 }
+
+TEST_F(LibraryTest, ThePatternLibraryShowsItsShippedPicturesAndTheUsersOwn)
+{
+    CQN_VeskMyLibraryManager_Patterns patterns(folders_, *indexes_, context_);
+    CQN_FilePath mine = folders_.Get(AppFolder::Patterns);
+    mine.AppendComponent("not a picture.png");
+    WriteText(mine, "text");
+    ASSERT_TRUE(patterns.Open());
+    std::vector<std::string> top;
+    for (const auto& child : patterns.GetRoot().Children())
+        top.push_back(child->name.ToUtf8String());
+    EXPECT_EQ(top, (std::vector<std::string>{"Favorites", "Patterns", "My Patterns", "Pattern Downloads",
+                                             "Recent Downloads"}));
+    EXPECT_EQ(Titles(*patterns.GetRoot().Children()[1]), (std::vector<std::string>{"Dots", "Stripes"}));
+    EXPECT_EQ(patterns.GetRoot().Children()[2]->CountFiles(false), 0) << "a file that is no picture is left out";
+}

@@ -1,6 +1,7 @@
 // Content packages and bundles: what our writer makes reads back, previews
 // read without the key, damaged files are refused, and what each kind gives.
 #include "library/DigiFile.h"
+#include "library/FileEntry.h"
 #include "library/FontPackages.h"
 #include "library/LibraryFixtures.h"
 #include "model/font/FontRecord.h"
@@ -199,4 +200,20 @@ TEST(ContentPackages, BundleItemsReadBackAndAnItemOutsideTheFileIsRefused)
     CQN_VeskDigiBundle refused;
     EXPECT_FALSE(ReadDigiBundle(refused, path, DigiReadMode::TagTable, nullptr));
     EXPECT_TRUE(refused.Items().empty());
+}
+
+TEST(ContentPackages, APatternPackageEntryGivesItsPictureWithTheKeyOnly)
+{
+    const CQN_VeskContentContext context;
+    const CQN_FilePath path = Temp("dots.veskpat");
+    ASSERT_TRUE(WriteDigiFile(path, "PVESK", PackageSpec(DigiKind::Pattern, "Dots", 61), context));
+    CQN_VeskFileEntryVesk entry(EntryKind::PatternPackage);
+    ASSERT_TRUE(entry.SetPath(path, 0));
+    ASSERT_TRUE(entry.ReadFileMetadata());
+    EXPECT_EQ(entry.title, CQN_WideString("Dots"));
+    EXPECT_EQ(entry.ReadThumbnailBytes(), TinyPng()) << "the preview needs no key";
+    EXPECT_EQ(entry.TakePngImage(context), TinyPng());
+    CQN_VeskContentContext otherKey;
+    otherKey.key[3] ^= 8;
+    EXPECT_FALSE(entry.TakePngImage(otherKey).has_value());
 }

@@ -87,6 +87,9 @@ public:
     bool SelectItem(int index, bool selected);
     bool ScrollItemToTop(int index);
     bool SetColumns(const std::vector<CQN_WideString>& headers);
+    /// A column's width in logical pixels; false without that column.
+    bool SetColumnWidth(int column, int width);
+    [[nodiscard]] int GetColumnWidth(int column) const;
 
     TQN_UiEvent<long> deleteKeyEvent;
 };
@@ -104,6 +107,7 @@ public:
     bool DeleteChildren(Item item);
     [[nodiscard]] std::intptr_t GetItemParam(Item item) const;
     [[nodiscard]] CQN_WideString GetItemText(Item item) const;
+    bool SetItemText(Item item, const CQN_WideString& text);
     [[nodiscard]] Item GetChild(Item item, int index) const;
     [[nodiscard]] int GetChildCount(Item item) const;
     [[nodiscard]] Item GetSelection() const;

@@ -331,6 +331,22 @@ bool CQN_ControlListView::SetColumns(const std::vector<CQN_WideString>& headers)
     return true;
 }
 
+bool CQN_ControlListView::SetColumnWidth(int column, int width)
+{
+    auto* list = WidgetAs<QTreeWidget>(*this);
+    if (list == nullptr || column < 0 || column >= list->columnCount())
+        return false;
+    list->header()->setStretchLastSection(false); // a width that is set stays
+    list->setColumnWidth(column, width);
+    return true;
+}
+
+int CQN_ControlListView::GetColumnWidth(int column) const
+{
+    const auto* list = WidgetAs<QTreeWidget>(*this);
+    return list != nullptr && column >= 0 && column < list->columnCount() ? list->columnWidth(column) : 0;
+}
+
 bool CQN_ControlListView::DeleteAllItems()
 {
     auto* list = WidgetAs<QTreeWidget>(*this);
@@ -541,6 +557,14 @@ std::intptr_t CQN_ControlTree::GetItemParam(Item item) const
 CQN_WideString CQN_ControlTree::GetItemText(Item item) const
 {
     return item != nullptr ? FromQString(TreeItem(item)->text(0)) : CQN_WideString();
+}
+
+bool CQN_ControlTree::SetItemText(Item item, const CQN_WideString& text)
+{
+    if (item == nullptr)
+        return false;
+    TreeItem(item)->setText(0, ToQString(text));
+    return true;
 }
 
 CQN_ControlTree::Item CQN_ControlTree::GetChild(Item item, int index) const

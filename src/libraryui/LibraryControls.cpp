@@ -1,0 +1,429 @@
+// The tab bar, thumbnail grid, folder tree and font list of the library browsers.
+#include "libraryui/LibraryControls.h"
+
+#include "foundation/draw/DrawingContext.h"
+#include "library/ContentContext.h"
+#include "model/object/DerivedBuilders.h"
+#include "model/object/Object.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kBackground = 0xffffff;
+constexpr std::uint32_t kCellFrame = 0xd8d8d8;
+constexpr std::uint32_t kTabFill = 0xeeeeee;
+constexpr std::uint32_t kTabCurrent = 0xffffff;
+constexpr std::uint32_t kTabText = 0x202020;
+constexpr int kTabPadding = 14;
+constexpr int kCaptionHeight = 16;
+
+/// Reads a PNG held in memory.
+struct PngReader
+{
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t position = 0;
+    static cairo_status_t Read(void* self, unsigned char* data, unsigned int length)
+    {
+        auto& reader = *static_cast<PngReader*>(self);
+        if (reader.bytes->size() - reader.position < length)
+            return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(data, reader.bytes->data() + reader.position, length);
+        reader.position += length;
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
+/// The picture fitted into an edge x edge square, aspect kept, centred.
+cairo_surface_t* FitIntoSquare(cairo_surface_t* picture, int edge)
+{
+    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, edge, edge);
+    if (w > 0 && h > 0) {
+        cairo_t* cr = cairo_create(out);
+        const double scale = std::min(double(edge) / w, double(edge) / h);
+        cairo_translate(cr, (edge - w * scale) / 2, (edge - h * scale) / 2);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    return out;
+}
+
+} // namespace
+
+// --- tabs --------------------------------------------------------------------------------------
+
+void CQN_VeskControlMyLibraryTabs::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.FillRect({0, 0, width, height}, kTabFill);
+    const std::vector<CQN_WideString> titles = owner_.GetViewTitles();
+    const int current = owner_.GetCurrentView();
+    edges_.clear();
+    cairo_t* cr = context.GetCairo();
+    int x = 0;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        cairo_text_extents_t extents{};
+        const std::string text = titles[i].ToUtf8String();
+        cairo_set_font_size(cr, 12);
+        cairo_text_extents(cr, text.c_str(), &extents);
+        const int tabWidth = static_cast<int>(extents.x_advance) + 2 * kTabPadding;
+        if (static_cast<int>(i) == current)
+            context.FillRect({x, 0, x + tabWidth, height}, kTabCurrent);
+        context.StrokeRect({x, 0, x + tabWidth, height}, kCellFrame);
+        context.SetColor(kTabText);
+        cairo_move_to(cr, x + kTabPadding, height / 2.0 + 4);
+        cairo_show_text(cr, text.c_str());
+        edges_.emplace_back(x, x + tabWidth);
+        x += tabWidth;
+    }
+}
+
+int CQN_VeskControlMyLibraryTabs::TabAt(int x) const
+{
+    for (std::size_t i = 0; i < edges_.size(); ++i)
+        if (x >= edges_[i].first && x < edges_[i].second)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool CQN_VeskControlMyLibraryTabs::OnMouseDown(int x, int /*y*/, unsigned /*keys*/)
+{
+    const int tab = TabAt(x);
+    if (tab < 0)
+        return false;
+    owner_.SelectView(tab);
+    Invalidate();
+    return true;
+}
+
+// --- thumbnails --------------------------------------------------------------------------------
+
+CQN_VeskControlMyLibraryThumbnails::CQN_VeskControlMyLibraryThumbnails(CQN_VeskMyLibraryViewHost& owner,
+                                                                       const CQN_VeskContentContext& content)
+    : owner_(owner), content_(content)
+{
+}
+
+CQN_VeskControlMyLibraryThumbnails::~CQN_VeskControlMyLibraryThumbnails()
+{
+    for (auto& [entry, surface] : thumbnails_)
+        cairo_surface_destroy(surface);
+}
+
+void CQN_VeskControlMyLibraryThumbnails::ShowFolder(CQN_VeskFileEntry* folder)
+{
+    entries_.clear();
+    if (folder != nullptr)
+        for (const EntryPtr& child : folder->Children())
+            if (!child->IsFolder())
+                entries_.push_back(child);
+    Refresh(2);
+    if (GetHost() != nullptr)
+        GetHost()->ScrollTo(0, 0);
+}
+
+void CQN_VeskControlMyLibraryThumbnails::SetScale(double scale)
+{
+    const int edge = static_cast<int>(scale * 100.0 + 0.5);
+    cell_ = std::clamp(edge, 16, 400);
+    for (auto& [entry, surface] : thumbnails_)
+        cairo_surface_destroy(surface);
+    thumbnails_.clear();
+    Layout();
+    if (GetHost() != nullptr)
+        GetHost()->ScrollTo(0, 0);
+    Invalidate();
+}
+
+void CQN_VeskControlMyLibraryThumbnails::Layout()
+{
+    int width = width_;
+    if (width <= 0) {
+        int h = 0;
+        (void)GetSize(width, h);
+    }
+    columns_ = std::max(1, width / cell_);
+}
+
+void CQN_VeskControlMyLibraryThumbnails::Refresh(unsigned flags)
+{
+    if ((flags & 1) != 0)
+        Layout();
+    if ((flags & 2) != 0)
+        Invalidate();
+}
+
+void CQN_VeskControlMyLibraryThumbnails::GetContentSize(int& width, int& height) const
+{
+    const int rows = entries_.empty() ? 0 : (static_cast<int>(entries_.size()) + columns_ - 1) / columns_;
+    width = columns_ * cell_;
+    height = rows * cell_;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails::OnResize(int width, int /*height*/)
+{
+    width_ = width;
+    Layout();
+    return true;
+}
+
+cairo_surface_t* CQN_VeskControlMyLibraryThumbnails::Thumbnail(const EntryPtr& entry, int edge)
+{
+    const auto found = thumbnails_.find(entry.get());
+    if (found != thumbnails_.end())
+        return found->second;
+    ++made_;
+    cairo_surface_t* made = nullptr;
+    if (auto bytes = entry->ReadThumbnailBytes()) {
+        PngReader reader{&*bytes};
+        cairo_surface_t* picture = cairo_image_surface_create_from_png_stream(&PngReader::Read, &reader);
+        if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS)
+            made = FitIntoSquare(picture, edge);
+        cairo_surface_destroy(picture);
+    }
+    if (made == nullptr && PreviewDrawing().draw) {
+        if (CQN_VeskObject* design = entry->GetDesign(&content_)) {
+            CQN_DrawingContext context;
+            if (context.CreateSurface(edge, edge, DrawingSurfaceKind::Image)) {
+                context.ClearTransparent();
+                PreviewDrawing().draw({design}, context, {0, 0, edge, edge}, 0);
+                made = cairo_surface_reference(context.GetSurface());
+            }
+            entry->Unload(); // the picture stays; the design is made again when placed
+        }
+    }
+    thumbnails_[entry.get()] = made; // a failed picture is not tried again
+    return made;
+}
+
+void CQN_VeskControlMyLibraryThumbnails::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.FillRect({0, 0, width, height}, kBackground);
+    int scrollX = 0, scrollY = 0;
+    GetHostScrollPosition(scrollX, scrollY);
+    const int firstRow = scrollY / cell_;
+    const int lastRow = (scrollY + height) / cell_;
+    cairo_t* cr = context.GetCairo();
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = 0; column < columns_; ++column) {
+            const std::size_t index = static_cast<std::size_t>(row) * columns_ + column;
+            if (index >= entries_.size())
+                return;
+            const int x = column * cell_ - scrollX, y = row * cell_ - scrollY;
+            context.StrokeRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellFrame);
+            const int edge = std::max(8, cell_ - kCaptionHeight - 8);
+            if (cairo_surface_t* picture = Thumbnail(entries_[index], edge)) {
+                cairo_set_source_surface(cr, picture, x + (cell_ - edge) / 2, y + 4);
+                cairo_paint(cr);
+            }
+            const std::string caption = entries_[index]->title.ToUtf8String();
+            context.SetColor(kTabText);
+            cairo_save(cr);
+            cairo_rectangle(cr, x + 4, y + cell_ - kCaptionHeight - 2, cell_ - 8, kCaptionHeight);
+            cairo_clip(cr);
+            cairo_set_font_size(cr, 10);
+            cairo_move_to(cr, x + 4, y + cell_ - 6);
+            cairo_show_text(cr, caption.c_str());
+            cairo_restore(cr);
+        }
+}
+
+EntryPtr CQN_VeskControlMyLibraryThumbnails::EntryAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= columns_ * cell_)
+        return nullptr;
+    const std::size_t index = static_cast<std::size_t>(y / cell_) * columns_ + static_cast<std::size_t>(x / cell_);
+    return index < entries_.size() ? entries_[index] : nullptr;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails::OnMouseDown(int x, int y, unsigned /*keys*/)
+{
+    int sx = 0, sy = 0;
+    GetHostScrollPosition(sx, sy);
+    if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
+        owner_.ChooseEntry(entry, false);
+        return true;
+    }
+    return false;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails::OnDoubleClick(int x, int y, unsigned /*keys*/)
+{
+    int sx = 0, sy = 0;
+    GetHostScrollPosition(sx, sy);
+    if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
+        owner_.ChooseEntry(entry, true);
+        return true;
+    }
+    return false;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails::OnRightMouseDown(int x, int y, unsigned /*keys*/)
+{
+    int sx = 0, sy = 0;
+    GetHostScrollPosition(sx, sy);
+    if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
+        owner_.ShowEntryMenu(entry, x, y);
+        return true;
+    }
+    return false;
+}
+
+// --- tree --------------------------------------------------------------------------------------
+
+CQN_WideString CQN_VeskControlMyLibraryTree::ItemText(const CQN_VeskFileEntry& entry)
+{
+    const int files = entry.CountFiles(false);
+    CQN_WideString text;
+    if (files > 0)
+        (void)text.Format(u"%s (%d)", entry.title, files);
+    else
+        (void)text.Format(u"%s", entry.title);
+    return text;
+}
+
+CQN_ControlTree::Item CQN_VeskControlMyLibraryTree::InsertEntryItem(CQN_VeskFileEntry* entry, Item parent)
+{
+    if (entry == nullptr)
+        return nullptr;
+    return InsertItem(parent, ItemText(*entry), reinterpret_cast<std::intptr_t>(entry));
+}
+
+CQN_VeskFileEntry* CQN_VeskControlMyLibraryTree::GetItemEntry(Item item) const
+{
+    return reinterpret_cast<CQN_VeskFileEntry*>(GetItemParam(item));
+}
+
+CQN_ControlTree::Item CQN_VeskControlMyLibraryTree::FindItemByEntry(const CQN_VeskFileEntry* entry, Item start) const
+{
+    for (int i = 0, n = GetChildCount(start); i < n; ++i) {
+        Item child = GetChild(start, i);
+        if (GetItemEntry(child) == entry)
+            return child;
+        if (Item found = FindItemByEntry(entry, child))
+            return found;
+    }
+    return nullptr;
+}
+
+CQN_ControlTree::Item CQN_VeskControlMyLibraryTree::FindItemByPath(const CQN_FilePath& path, Item start,
+                                                                   CQN_VeskFileEntry** found) const
+{
+    for (int i = 0, n = GetChildCount(start); i < n; ++i) {
+        Item child = GetChild(start, i);
+        CQN_VeskFileEntry* entry = GetItemEntry(child);
+        if (entry != nullptr && entry->path.GetPathUtf8() == path.GetPathUtf8()) {
+            if (found != nullptr)
+                *found = entry;
+            return child;
+        }
+        if (Item deeper = FindItemByPath(path, child, found))
+            return deeper;
+    }
+    return nullptr;
+}
+
+void CQN_VeskControlMyLibraryTree::RefreshItemText(Item item, const CQN_VeskFileEntry* entry, bool recursive)
+{
+    if (item == nullptr && entry != nullptr)
+        item = FindItemByEntry(entry, nullptr);
+    if (item != nullptr)
+        if (const CQN_VeskFileEntry* shown = GetItemEntry(item))
+            (void)SetItemText(item, ItemText(*shown));
+    if (recursive)
+        for (int i = 0, n = GetChildCount(item); i < n; ++i)
+            RefreshItemText(GetChild(item, i), nullptr, true);
+}
+
+bool CQN_VeskControlMyLibraryTree::DeleteChildItems(const CQN_VeskFileEntry* entry)
+{
+    Item item = entry != nullptr ? FindItemByEntry(entry, nullptr) : nullptr;
+    if (entry != nullptr && item == nullptr)
+        return false;
+    return DeleteChildren(item);
+}
+
+void CQN_VeskControlMyLibraryTree::InsertChildItems(CQN_VeskFileEntry* entry, Item item, bool recursive)
+{
+    if (entry == nullptr)
+        return;
+    for (const EntryPtr& child : entry->Children())
+        if (child->IsFolder()) {
+            Item inserted = InsertEntryItem(child.get(), item);
+            if (recursive && !child->IsContainer())
+                InsertChildItems(child.get(), inserted, true);
+        }
+}
+
+void CQN_VeskControlMyLibraryTree::OnItemSelected(Item item) { owner_.ShowFolder(GetItemEntry(item)); }
+
+// --- font list ---------------------------------------------------------------------------------
+
+std::vector<CQN_WideString> CQN_VeskControlMyLibraryListView_Fonts::ColumnTitles()
+{
+    return {CQN_WideString("Name"), CQN_WideString("Sample")};
+}
+
+bool CQN_VeskControlMyLibraryListView_Fonts::Subclass()
+{
+    if (!CQN_ControlListView::Subclass() || !SetColumns(ColumnTitles()))
+        return false;
+    return SetColumnWidth(0, kNameWidth) && SetColumnWidth(1, kSampleWidth);
+}
+
+void CQN_VeskControlMyLibraryListView_Fonts::Fill(const std::vector<CQN_WideString>& faceNames)
+{
+    Empty();
+    for (const CQN_WideString& face : faceNames) {
+        auto row = std::make_shared<CQN_VeskFileEntryFolder>(face, FolderKind::FontFolder);
+        CQN_ListViewItem item;
+        item.mask = CQN_ListViewItem::Text | CQN_ListViewItem::Param;
+        item.item = static_cast<int>(rows_.size());
+        item.text = face;
+        item.param = reinterpret_cast<std::intptr_t>(row.get());
+        const int index = InsertItem(item);
+        item.mask = CQN_ListViewItem::Text;
+        item.item = index;
+        item.subItem = 1;
+        item.text = face; // the sample row is drawn in the face by the pane
+        (void)SetItem(item);
+        rows_.push_back(std::move(row));
+    }
+}
+
+void CQN_VeskControlMyLibraryListView_Fonts::Empty()
+{
+    (void)DeleteAllItems();
+    rows_.clear();
+}
+
+// --- categories --------------------------------------------------------------------------------
+
+const std::vector<CQN_WideString>& LibraryCategories()
+{
+    static const std::vector<CQN_WideString> categories = [] {
+        std::vector<CQN_WideString> list;
+        for (const char* name :
+             {"<Select a Category>", "Alphabets", "Animals", "Anniversary", "Autumn", "Baby", "Beach", "Birds",
+              "Birthday", "Borders", "Cards", "Christmas", "Easter", "Fairy Tales", "Family", "Fantasy", "Fathers Day",
+              "Flowers", "Food", "Frames", "Friendship", "Garden", "Graduation", "Halloween", "Hearts", "Holidays",
+              "Home", "Insects", "Kids", "Love", "Mothers Day", "Music", "Nature", "Ocean", "Patterns", "People",
+              "Pets", "Religious", "School", "Shapes", "Spring", "Sports", "Summer", "Thanksgiving", "Travel",
+              "Valentines", "Wedding"})
+            list.emplace_back(name);
+        return list;
+    }();
+    return categories;
+}
+
+int FindLibraryCategory(const CQN_WideString& text)
+{
+    const auto& list = LibraryCategories();
+    const auto it = std::find(list.begin(), list.end(), text);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}

@@ -1,0 +1,176 @@
+#pragma once
+/// The controls of the library browsers: the tab bar over the views, the
+/// thumbnail grid of a folder, the folder tree and the font list. One
+/// implementation serves the design, project and font views and their
+/// pattern twins; the browsers own them and answer their calls through
+/// `CQN_VeskMyLibraryViewHost`.
+
+#include "library/FileEntry.h"
+#include "ui/controls/DrawnControl.h"
+#include "ui/controls/Lists.h"
+#include "ui/controls/Scrolling.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FontSet;
+struct CQN_VeskContentContext;
+typedef struct _cairo_surface cairo_surface_t;
+
+/// What a library view answers its controls. The base does nothing.
+class CQN_VeskMyLibraryViewHost
+{
+public:
+    virtual ~CQN_VeskMyLibraryViewHost() = default;
+    /// The entry was clicked (double: chosen to be placed).
+    virtual void ChooseEntry(const EntryPtr& /*entry*/, bool /*doubleClick*/) {}
+    virtual void ShowFolder(CQN_VeskFileEntry* /*folder*/) {}
+    /// A right click on an entry of the folder shown.
+    virtual void ShowEntryMenu(const EntryPtr& /*entry*/, int /*x*/, int /*y*/) {}
+    virtual void SelectView(int /*index*/) {}
+    /// The views' titles and the current one, for the tab bar.
+    [[nodiscard]] virtual std::vector<CQN_WideString> GetViewTitles() const { return {}; }
+    [[nodiscard]] virtual int GetCurrentView() const { return 0; }
+};
+
+/// The tabs over the library's views: one tab per view, the current one
+/// marked; a click selects that view.
+class CQN_VeskControlMyLibraryTabs : public CQN_ControlDrawn
+{
+public:
+    static constexpr const char* kWindowClass = "WNDCLASS_CONTROLVESKMYLIBTABBAR";
+    explicit CQN_VeskControlMyLibraryTabs(CQN_VeskMyLibraryViewHost& owner) : owner_(owner) {}
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+    bool OnMouseDown(int x, int y, unsigned keys) override;
+    /// The tab under x, or -1.
+    [[nodiscard]] int TabAt(int x) const;
+
+private:
+    /// Each tab's left and right edge, as last painted.
+    mutable std::vector<std::pair<int, int>> edges_;
+    CQN_VeskMyLibraryViewHost& owner_;
+};
+
+/// The pattern dialog's tab bar: the same control over the dialog's views.
+using CQN_VeskControlMyPatternsTabs = CQN_VeskControlMyLibraryTabs;
+
+/// A grid of the entries of one folder, a square cell per entry of `scale`
+/// x 100 pixels. Thumbnails are made when a cell is first shown, once: the
+/// package's preview picture, a pattern picture, or the design drawn.
+class CQN_VeskControlMyLibraryThumbnails : public CQN_ControlScrollViewContent
+{
+public:
+    static constexpr const char* kWindowClass = "WNDCLASS_CONTROLVESKMYLIBTHUMB";
+    CQN_VeskControlMyLibraryThumbnails(CQN_VeskMyLibraryViewHost& owner, const CQN_VeskContentContext& content);
+    ~CQN_VeskControlMyLibraryThumbnails() override;
+
+    /// Shows the folder's entries; null empties the grid.
+    void ShowFolder(CQN_VeskFileEntry* folder);
+    /// Sets the cell size (scale x 100 pixels), lays the grid out anew, goes
+    /// back to the top and repaints.
+    void SetScale(double scale);
+    [[nodiscard]] int GetCellSize() const { return cell_; }
+    /// Flags: 1 lays out keeping the position, 2 draws the cells again.
+    void Refresh(unsigned flags);
+    void Layout();
+    void GetContentSize(int& width, int& height) const override;
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+    bool OnMouseDown(int x, int y, unsigned keys) override;
+    bool OnDoubleClick(int x, int y, unsigned keys) override;
+    bool OnRightMouseDown(int x, int y, unsigned keys) override;
+    bool OnResize(int width, int height) override;
+    /// The entry of the cell at a point of the content (scrolled), or null.
+    [[nodiscard]] EntryPtr EntryAt(int x, int y) const;
+    [[nodiscard]] int GetColumns() const { return columns_; }
+    /// Thumbnails made so far (each at most once per entry).
+    [[nodiscard]] std::size_t ThumbnailsMade() const { return made_; }
+
+private:
+    cairo_surface_t* Thumbnail(const EntryPtr& entry, int edge);
+
+    CQN_VeskMyLibraryViewHost& owner_;
+    const CQN_VeskContentContext& content_;
+    std::vector<EntryPtr> entries_;
+    int cell_ = 100;
+    int columns_ = 1;
+    int width_ = 0;
+    std::map<const CQN_VeskFileEntry*, cairo_surface_t*> thumbnails_;
+    std::size_t made_ = 0;
+};
+
+class CQN_VeskControlMyLibraryThumbnails_MyLibrary : public CQN_VeskControlMyLibraryThumbnails
+{
+public:
+    using CQN_VeskControlMyLibraryThumbnails::CQN_VeskControlMyLibraryThumbnails;
+};
+class CQN_VeskControlMyLibraryThumbnails_Projects : public CQN_VeskControlMyLibraryThumbnails
+{
+public:
+    using CQN_VeskControlMyLibraryThumbnails::CQN_VeskControlMyLibraryThumbnails;
+};
+class CQN_VeskControlMyLibraryThumbnails_Fonts : public CQN_VeskControlMyLibraryThumbnails
+{
+public:
+    using CQN_VeskControlMyLibraryThumbnails::CQN_VeskControlMyLibraryThumbnails;
+};
+using CQN_VeskControlMyPatternsThumbnails = CQN_VeskControlMyLibraryThumbnails;
+
+/// The folder tree: one item per folder entry, its text the folder's title
+/// with the number of its files ("Cards (3)"), the entry as item data.
+class CQN_VeskControlMyLibraryTree : public CQN_ControlTree
+{
+public:
+    explicit CQN_VeskControlMyLibraryTree(CQN_VeskMyLibraryViewHost& owner) : owner_(owner) {}
+
+    /// "%s (%d)" with the entry's number of files, or "%s" for an entry
+    /// without any; the entry is the item's data.
+    Item InsertEntryItem(CQN_VeskFileEntry* entry, Item parent);
+    [[nodiscard]] static CQN_WideString ItemText(const CQN_VeskFileEntry& entry);
+    [[nodiscard]] CQN_VeskFileEntry* GetItemEntry(Item item) const;
+    /// The item of the entry below start (the whole tree for null), or null.
+    [[nodiscard]] Item FindItemByEntry(const CQN_VeskFileEntry* entry, Item start) const;
+    [[nodiscard]] Item FindItemByPath(const CQN_FilePath& path, Item start, CQN_VeskFileEntry** found) const;
+    /// The item's text anew (the entry's item when null), and its children's.
+    void RefreshItemText(Item item, const CQN_VeskFileEntry* entry, bool recursive);
+    bool DeleteChildItems(const CQN_VeskFileEntry* entry);
+    /// Items for the entry's sub-folders under the item (recursive: all the way down).
+    void InsertChildItems(CQN_VeskFileEntry* entry, Item item, bool recursive);
+    void OnItemSelected(Item item) override;
+
+private:
+    CQN_VeskMyLibraryViewHost& owner_;
+};
+
+class CQN_VeskControlMyLibraryTree_MyLibrary : public CQN_VeskControlMyLibraryTree
+{
+public:
+    using CQN_VeskControlMyLibraryTree::CQN_VeskControlMyLibraryTree;
+};
+using CQN_VeskControlMyPatternsTree = CQN_VeskControlMyLibraryTree;
+
+/// The font list: "Name" (120 pixels) and "Sample" (150 pixels), one font
+/// folder entry (kind 14) per row, owned by the list.
+class CQN_VeskControlMyLibraryListView_Fonts : public CQN_ControlListView
+{
+public:
+    static constexpr int kNameWidth = 120;
+    static constexpr int kSampleWidth = 150;
+    bool Subclass() override;
+    /// One row per font of the list, emptied first.
+    void Fill(const std::vector<CQN_WideString>& faceNames);
+    void Empty();
+    [[nodiscard]] const std::vector<EntryPtr>& Rows() const { return rows_; }
+    /// The column titles.
+    [[nodiscard]] static std::vector<CQN_WideString> ColumnTitles();
+
+private:
+    std::vector<EntryPtr> rows_;
+};
+
+/// The categories a design or pattern may be filed under, in list order:
+/// "<Select a Category>" first (no category), then the categories.
+[[nodiscard]] const std::vector<CQN_WideString>& LibraryCategories();
+/// The index of an equal text in the list, else 0.
+[[nodiscard]] int FindLibraryCategory(const CQN_WideString& text);

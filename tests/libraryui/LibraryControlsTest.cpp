@@ -1,0 +1,288 @@
+// The library browser's controls and the Mat Template dialog, shown in
+// windows of their own: grid cells by scale, tree texts, the font list's
+// columns, the category list, and what OK and Cancel of the dialog do.
+#include "document/page/Page.h"
+#include "library/ContentContext.h"
+#include "library/LibraryFixtures.h"
+#include "library/MyLibraryManager.h"
+#include "libraryui/LibraryControls.h"
+#include "libraryui/LibraryDialogs.h"
+#include "ui/UiTest.h"
+#include "ui/core/DialogTemplates.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace libraryfixtures;
+
+namespace {
+
+enum : int { kGrid = 10, kTree = 11, kFonts = 12, kTabs = 13 };
+
+class Browser : public CQN_Dialog, public CQN_VeskMyLibraryViewHost
+{
+public:
+    explicit Browser(const CQN_VeskContentContext& content)
+        : grid(*this, content), tree(*this), tabs(*this)
+    {
+    }
+    static Layout Template()
+    {
+        return Window("Library", Column({Canvas(kTabs, "tabs").MinSize(400, 24),
+                                         Row({Tree(kTree).MinSize(160, 300), Canvas(kGrid, "thumbs").MinSize(400, 300),
+                                              ListView(kFonts).MinSize(280, 300)})}));
+    }
+    bool OnInitDialog() override
+    {
+        return Bind(grid, kGrid) && Bind(tree, kTree) && Bind(fonts, kFonts) && Bind(tabs, kTabs);
+    }
+    void ShowFolder(CQN_VeskFileEntry* folder) override { shownFolder = folder; }
+    void SelectView(int index) override { selectedView = index; }
+    [[nodiscard]] std::vector<CQN_WideString> GetViewTitles() const override
+    {
+        return {CQN_WideString("Designs"), CQN_WideString("Fonts"), CQN_WideString("Projects")};
+    }
+
+    CQN_VeskControlMyLibraryThumbnails_MyLibrary grid;
+    CQN_VeskControlMyLibraryTree_MyLibrary tree;
+    CQN_VeskControlMyLibraryListView_Fonts fonts;
+    CQN_VeskControlMyLibraryTabs tabs;
+    CQN_VeskFileEntry* shownFolder = nullptr;
+    int selectedView = -1;
+};
+
+class LibraryControls : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        GetDialogTemplates().Register(990939, &Browser::Template);
+        ASSERT_TRUE(browser.CreateModelessWindow(990939, nullptr, 0));
+        browser.Show(true);
+        ProcessPendingEvents();
+    }
+    void TearDown() override
+    {
+        (void)browser.DestroyModeless();
+        UiTest::TearDown();
+    }
+    CQN_VeskContentContext content;
+    Browser browser{content};
+};
+
+} // namespace
+
+TEST_F(LibraryControls, GridCellsFollowTheScaleAndThumbnailsAreMadeOnce)
+{
+    auto folder = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("Cards"));
+    const std::string dir = std::string(std::getenv("TMPDIR")) + "/grid";
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < 5; ++i) {
+        auto entry = std::make_shared<CQN_VeskFileEntrySvg>();
+        const CQN_FilePath path(dir + "/s" + std::to_string(i) + ".svg");
+        WriteText(path, SquareSvg());
+        ASSERT_TRUE(entry->SetPath(path, 0));
+        ASSERT_TRUE(folder->AddChild(entry));
+    }
+    browser.grid.ShowFolder(folder.get());
+    for (const auto& [scale, cell] : {std::pair{0.4, 40}, std::pair{0.5, 50}, std::pair{0.9, 90}}) {
+        browser.grid.SetScale(scale);
+        EXPECT_EQ(browser.grid.GetCellSize(), cell) << scale;
+        int width = 0, height = 0;
+        browser.grid.GetContentSize(width, height);
+        const int columns = browser.grid.GetColumns();
+        EXPECT_EQ(columns, 400 / cell) << scale;
+        EXPECT_EQ(height, ((5 + columns - 1) / columns) * cell) << scale;
+    }
+    EXPECT_EQ(browser.grid.EntryAt(95, 5), folder->Children()[1]);
+    EXPECT_EQ(browser.grid.EntryAt(100, 95), nullptr) << "past the last entry";
+
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(400, 300, DrawingSurfaceKind::Image));
+    browser.grid.OnPaint(context, 400, 300);
+    browser.grid.OnPaint(context, 400, 300);
+    EXPECT_EQ(browser.grid.ThumbnailsMade(), 5u) << "each thumbnail once";
+    browser.grid.ShowFolder(nullptr);
+    int width = 0, height = 0;
+    browser.grid.GetContentSize(width, height);
+    EXPECT_EQ(height, 0);
+}
+
+TEST_F(LibraryControls, TreeItemsNameTheirFolderAndItsFileCount)
+{
+    CQN_VeskFileEntryFolder root(CQN_WideString("My Library"));
+    auto cards = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("Cards"));
+    cards->path = CQN_FilePath("/library/Cards");
+    for (const char* name : {"/library/Cards/a.svg", "/library/Cards/b.svg", "/library/Cards/c.svg"}) {
+        auto entry = std::make_shared<CQN_VeskFileEntrySvg>();
+        ASSERT_TRUE(entry->SetPath(CQN_FilePath(name), 0));
+        ASSERT_TRUE(cards->AddChild(entry));
+    }
+    auto empty = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("Empty"));
+    ASSERT_TRUE(root.AddChild(cards));
+    ASSERT_TRUE(root.AddChild(empty));
+
+    auto top = browser.tree.InsertEntryItem(&root, nullptr);
+    browser.tree.InsertChildItems(&root, top, true);
+    auto cardsItem = browser.tree.FindItemByEntry(cards.get(), nullptr);
+    ASSERT_NE(cardsItem, nullptr);
+    EXPECT_EQ(browser.tree.GetItemText(cardsItem), CQN_WideString("Cards (3)"));
+    EXPECT_EQ(browser.tree.GetItemText(browser.tree.FindItemByEntry(empty.get(), nullptr)), CQN_WideString("Empty"));
+    CQN_VeskFileEntry* found = nullptr;
+    EXPECT_EQ(browser.tree.FindItemByPath(CQN_FilePath("/library/Cards"), nullptr, &found), cardsItem);
+    EXPECT_EQ(found, cards.get());
+
+    ASSERT_TRUE(cards->RemoveChild(cards->Children()[0].get()));
+    browser.tree.RefreshItemText(nullptr, cards.get(), false);
+    EXPECT_EQ(browser.tree.GetItemText(cardsItem), CQN_WideString("Cards (2)"));
+    browser.tree.OnItemSelected(cardsItem);
+    EXPECT_EQ(browser.shownFolder, cards.get());
+}
+
+TEST_F(LibraryControls, TheFontListHasItsTwoColumnsAndOwnsItsRows)
+{
+    EXPECT_EQ(CQN_VeskControlMyLibraryListView_Fonts::ColumnTitles(),
+              (std::vector<CQN_WideString>{CQN_WideString("Name"), CQN_WideString("Sample")}));
+    EXPECT_EQ(browser.fonts.GetColumnWidth(0), 120);
+    EXPECT_EQ(browser.fonts.GetColumnWidth(1), 150);
+    browser.fonts.Fill({CQN_WideString("Arimo"), CQN_WideString("Cousine")});
+    ASSERT_EQ(browser.fonts.GetItemCount(), 2);
+    ASSERT_EQ(browser.fonts.Rows().size(), 2u);
+    EXPECT_EQ(browser.fonts.Rows()[1]->folderKind, FolderKind::FontFolder);
+    browser.fonts.Empty();
+    EXPECT_EQ(browser.fonts.GetItemCount(), 0);
+    EXPECT_TRUE(browser.fonts.Rows().empty());
+}
+
+TEST_F(LibraryControls, TabsListTheViewsAndAClickSelectsOne)
+{
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(400, 24, DrawingSurfaceKind::Image));
+    browser.tabs.OnPaint(context, 400, 24);
+    const int second = browser.tabs.TabAt(0) == 0 ? 1 : -1;
+    ASSERT_EQ(second, 1);
+    int x = 0;
+    while (browser.tabs.TabAt(x) == 0)
+        ++x;
+    EXPECT_TRUE(browser.tabs.OnMouseDown(x + 1, 5, 0));
+    EXPECT_EQ(browser.selectedView, 1);
+    EXPECT_FALSE(browser.tabs.OnMouseDown(399, 5, 0)) << "past the last tab";
+}
+
+TEST(LibraryCategories, FortySevenTextsFromNoCategoryToWedding)
+{
+    const auto& categories = LibraryCategories();
+    ASSERT_EQ(categories.size(), 47u);
+    EXPECT_EQ(categories.front(), CQN_WideString("<Select a Category>"));
+    EXPECT_EQ(categories.back(), CQN_WideString("Wedding"));
+    EXPECT_EQ(FindLibraryCategory(CQN_WideString("Wedding")), 46);
+    EXPECT_EQ(FindLibraryCategory(CQN_WideString("Cards")), 10);
+    EXPECT_EQ(FindLibraryCategory(CQN_WideString("no such")), 0);
+}
+
+namespace {
+
+class MatTemplateDialog : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        root = std::string(std::getenv("TMPDIR")) + "/mat-templates";
+        folders = MakeFolders(root);
+        ASSERT_TRUE(indexes.OpenAll(folders.Get(AppFolder::Data)));
+        templates = std::make_unique<CQN_VeskMyLibraryManager_Canvas>(folders, indexes, content);
+        ASSERT_TRUE(templates->Open());
+        RegisterLibraryDialogTemplates();
+    }
+    int Run(const std::function<void(CQN_VeskMyCanvasDialog&, CQN_DialogDriver&)>& script)
+    {
+        CQN_VeskMyCanvasDialog dialog(*templates, content, page);
+        PostToInterfaceThread([&dialog, script] {
+            CQN_DialogDriver driver(dialog);
+            script(dialog, driver);
+        });
+        return dialog.DoModal(CQN_VeskMyCanvasDialog::kTemplate, nullptr, CQN_VeskMyCanvasDialog::kTemplate);
+    }
+    std::string root;
+    CQN_AppFolders folders;
+    CQN_VeskContentContext content;
+    LibraryDatabaseList indexes;
+    std::unique_ptr<CQN_VeskMyLibraryManager_Canvas> templates;
+    CQN_VeskPage page{nullptr};
+};
+
+} // namespace
+
+TEST_F(MatTemplateDialog, OkLaysTheChosenTemplateOnThePageAndCancelChangesNothing)
+{
+    EXPECT_EQ(Run([](CQN_VeskMyCanvasDialog&, CQN_DialogDriver& d) { d.Click(kIdCancel); }), kIdCancel);
+    EXPECT_EQ(page.GetCanvas(), nullptr);
+    EXPECT_FALSE(page.show_template);
+
+    // The shipped templates in name order: "Envelope", then "Greeting Card".
+    EXPECT_EQ(Run([](CQN_VeskMyCanvasDialog& dialog, CQN_DialogDriver& d) {
+                  ASSERT_EQ(dialog.GetTemplates().size(), 2u);
+                  EXPECT_TRUE(dialog.SelectTemplate(1));
+                  d.Click(kIdOk);
+              }),
+              kIdOk);
+    ASSERT_NE(page.GetCanvas(), nullptr);
+    EXPECT_TRUE(page.show_template);
+    EXPECT_EQ(page.GetCanvas()->name, CQN_WideString("Greeting Card"));
+    double width = 0, height = 0;
+    page.GetCanvas()->GetSize(width, height);
+    EXPECT_NEAR(width, 10.0, 0.05);
+    EXPECT_NEAR(height, 7.0, 0.05);
+
+    const CQN_VeskObject* laid = page.GetCanvas();
+    EXPECT_EQ(Run([](CQN_VeskMyCanvasDialog& dialog, CQN_DialogDriver& d) {
+                  EXPECT_TRUE(dialog.SelectTemplate(0));
+                  d.Click(kIdCancel);
+              }),
+              kIdCancel);
+    EXPECT_EQ(page.GetCanvas(), laid) << "Cancel keeps the template that lies there";
+}
+
+#include "libraryui/ImportShapesDialog.h"
+#include "ui/files/FileDialog.h"
+
+TEST_F(MatTemplateDialog, ImportShapesWritesTheChosenDesignsIntoTheFolderWithTheirDescription)
+{
+    CQN_VeskMyLibraryManager_MyLibrary designs(folders, indexes, content);
+    ASSERT_TRUE(designs.Open());
+    std::vector<CQN_FilePath> files;
+    for (const char* name : {"a.svg", "b.svg", "notes.txt"}) {
+        files.emplace_back(root + "/" + name);
+        WriteText(files.back(), SquareSvg());
+    }
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        EXPECT_NE(request.flags & FileRequestFlag::MultipleFiles, 0u);
+        return CQN_FileChoice{true, files, 0};
+    });
+    CQN_FilePath target = folders.Get(AppFolder::Designs);
+    target.AppendComponent("Cards");
+    CQN_VeskImportShapesDialog dialog(designs, target);
+    PostToInterfaceThread([&dialog] {
+        CQN_DialogDriver d(dialog);
+        d.Click(kIdOk);
+        EXPECT_FALSE(dialog.HasEnded()) << "nothing listed yet";
+        d.Click(CQN_VeskImportShapesDialog::AddFiles);
+        d.Type(CQN_VeskImportShapesDialog::Artist, "Bea");
+        d.Choose(CQN_VeskImportShapesDialog::Category, 10);
+        d.ClearText(CQN_VeskImportShapesDialog::Price);
+        d.Type(CQN_VeskImportShapesDialog::Price, "1.50");
+        d.Click(kIdOk);
+    });
+    ASSERT_EQ(dialog.DoModal(CQN_VeskImportShapesDialog::kTemplate, nullptr, CQN_VeskImportShapesDialog::kDialogId),
+              kIdOk);
+    SetFileDialogResponder({});
+    EXPECT_EQ(dialog.GetImported(), 2) << "the text file is no design";
+    CQN_FilePath written = target;
+    written.AppendComponent("b.svg");
+    const auto row = designs.GetIndex().Find(written.GetPathUtf8());
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->artist, CQN_WideString("Bea"));
+    EXPECT_EQ(row->category, CQN_WideString("Cards"));
+}
