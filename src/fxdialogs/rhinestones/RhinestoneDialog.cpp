@@ -62,12 +62,12 @@ Layout CQN_VeskRhinestoneDialog::Template()
                            Form({{"Stone Spacing:", Measure(FillSpacing).Chars(9)}}),
                            AdjustRows(FillAdjust, FillAdjustType, FillThresholdLabel, FillThreshold, FillCorners),
                            Form({{"Pattern:", DropDown(PatternList)}}),
-                           Placeholder(PaneArea).MinSize(240, 130).Grow(1),
+                           Placeholder(PaneArea).MinSize(240, 175).Grow(1),
                            Row({Label(FillCountLabel, "Stone Count:"), Label(FillCount, "").Chars(8), Stretch()}),
                        })),
-                 Column({Canvas(Stones, "stones").MinSize(200, 130).Name("Stone shapes"),
-                         WebView(Hint).MinSize(200, 220).Name("Hints").Grow(1)})}),
-            Buttons({Button(PreviewButton, "Preview"), Button(Ok, "OK").Default(), Button(Cancel, "Cancel")}),
+                 Column({Canvas(Stones, "stones").MinSize(170, 130).Name("Stone shapes"),
+                         WebView(Hint).MinSize(170, 220).Name("Hints").Grow(1)})}),
+            Row({Button(PreviewButton, "Preview"), Stretch(), Buttons({Button(Ok, "OK").Default(), Button(Cancel, "Cancel")})}),
         }));
 }
 

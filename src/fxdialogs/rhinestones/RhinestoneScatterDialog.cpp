@@ -53,9 +53,10 @@ Layout CQN_VeskRhinestoneScatterDialog::Template()
                      Row({Label(R::FillCountLabel, "Stone Count:"), Label(R::FillCount, "").Chars(8), Stretch()}),
                      Stretch(),
                  }),
-                 Column({Canvas(R::Stones, "stones").MinSize(200, 130).Name("Stone shapes"),
-                         WebView(R::Hint).MinSize(200, 220).Name("Hints").Grow(1)})}),
-            Buttons({Button(R::PreviewButton, "Preview"), Button(R::Ok, "OK").Default(), Button(R::Cancel, "Cancel")}),
+                 Column({Canvas(R::Stones, "stones").MinSize(170, 130).Name("Stone shapes"),
+                         WebView(R::Hint).MinSize(170, 220).Name("Hints").Grow(1)})}),
+            Row({Button(R::PreviewButton, "Preview"), Stretch(),
+                 Buttons({Button(R::Ok, "OK").Default(), Button(R::Cancel, "Cancel")})}),
         }));
 }
 
