@@ -23,10 +23,9 @@ constexpr double kMmPerInch = 25.4;
 
 Layout AdjustRows(int check, int type, int label, int threshold, int corners)
 {
-    return Column({CheckBox(check, "Adjust spacing to fit path"),
+    return Column({Row({CheckBox(check, "Adjust spacing to fit path"), CheckBox(corners, "Detect Corners"), Stretch()}),
                    Row({DropDown(type).Name("Adjust direction"), Label(label, "Threshold:"),
-                        Edit(threshold).Chars(5).Name("Threshold"), Stretch()}),
-                   CheckBox(corners, "Detect Corners")});
+                        Edit(threshold).Chars(5).Name("Threshold"), Stretch()})});
 }
 
 } // namespace
@@ -34,8 +33,8 @@ Layout AdjustRows(int check, int type, int label, int threshold, int corners)
 Layout CQN_VeskRhinestoneDialog::Template()
 {
     const auto sizeRow = [](int list, int box) {
-        return Column({DropDown(list).Name("Stone size"),
-                       Form({{"Stone Size (mm):", Measure(box).Chars(9).Name("Stone size in millimetres")}})});
+        return Row({DropDown(list).Name("Stone size").Grow(1),
+                    Measure(box).Chars(8).Name("Stone size in millimetres")});
     };
     return Window(
         "Rhinestone",
@@ -62,7 +61,7 @@ Layout CQN_VeskRhinestoneDialog::Template()
                            Form({{"Stone Spacing:", Measure(FillSpacing).Chars(9)}}),
                            AdjustRows(FillAdjust, FillAdjustType, FillThresholdLabel, FillThreshold, FillCorners),
                            Form({{"Pattern:", DropDown(PatternList)}}),
-                           Placeholder(PaneArea).MinSize(240, 175).Grow(1),
+                           Placeholder(PaneArea).MinSize(260, 165).Grow(1),
                            Row({Label(FillCountLabel, "Stone Count:"), Label(FillCount, "").Chars(8), Stretch()}),
                        })),
                  Column({Canvas(Stones, "stones").MinSize(170, 130).Name("Stone shapes"),
