@@ -128,7 +128,7 @@ bool CQN_VeskTemplateDialog::AttachControls()
 bool CQN_VeskTemplateDialog::LoadControls()
 {
     helpFolder_ = HintFolder("Templates");
-    (void)ShowHintPage(help_, helpFolder_, "index");
+    ShowHelpPage("index");
     for (const char* type : {"Code", "CSV", "Date", "Text"})
         (void)type_.AddString(CQN_WideString(type));
     (void)type_.SetCurSel(CodePane);
@@ -139,6 +139,8 @@ bool CQN_VeskTemplateDialog::LoadControls()
                                CQN_WideString("Sample")});
     return true;
 }
+
+void CQN_VeskTemplateDialog::ShowHelpPage(const char* name) { (void)ShowHintPage(help_, helpFolder_, name); }
 
 void CQN_VeskTemplateDialog::RefreshSourceList()
 {

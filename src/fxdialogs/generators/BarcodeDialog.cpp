@@ -207,7 +207,9 @@ void CQN_VeskBarCodeGeneratorDialog::GenerateBarcode()
     changed_ = false;
 }
 
-bool CQN_VeskBarCodeGeneratorDialog::SaveControls()
+bool CQN_VeskBarCodeGeneratorDialog::SaveControls() { return ApplyBarcode(); }
+
+bool CQN_VeskBarCodeGeneratorDialog::ApplyBarcode()
 {
     if (changed_) {
         if (!ReadValues())

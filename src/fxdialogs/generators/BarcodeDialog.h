@@ -65,6 +65,7 @@ public:
     [[nodiscard]] const CQN_VeskObject* Generated() const { return generated_.get(); }
 
 private:
+    bool ApplyBarcode();
     bool ReadValues();
     void GenerateBarcode();
 

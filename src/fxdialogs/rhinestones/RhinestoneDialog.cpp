@@ -88,7 +88,7 @@ CQN_VeskRhinestoneSectionUI* CQN_VeskRhinestoneDialog::Pane(int pattern) const
                                                                      : nullptr;
 }
 
-bool CQN_VeskRhinestoneDialog::OnInitDialog()
+void CQN_VeskRhinestoneDialog::CreatePatternPanes()
 {
     panes_[Contour] = std::make_unique<CQN_VeskRhinestoneSectionUI_Contour>(*this);
     panes_[FadeLinear] = std::make_unique<CQN_VeskRhinestoneSectionUI_FadeLinear>(*this);
@@ -97,6 +97,11 @@ bool CQN_VeskRhinestoneDialog::OnInitDialog()
     panes_[Linear] = std::make_unique<CQN_VeskRhinestoneSectionUI_Linear>(*this);
     panes_[Ray] = std::make_unique<CQN_VeskRhinestoneSectionUI_Ray>(*this);
     panes_[InnerScatter] = std::make_unique<CQN_VeskRhinestoneSectionUI_InnerScatter>(*this);
+}
+
+bool CQN_VeskRhinestoneDialog::OnInitDialog()
+{
+    CreatePatternPanes();
     const bool ready = InitControls();
     constexpr int kTemplates[] = {1375, 1376, 1377, 1373, 1378, 1374, 1381};
     for (std::size_t i = 0; i < panes_.size(); ++i)
@@ -155,7 +160,7 @@ void CQN_VeskRhinestoneDialog::ShowHint(const char* topic)
     (void)ShowHintPage(hint_, hintFolder_, "index");
 }
 
-void CQN_VeskRhinestoneDialog::FillSizeTable(CQN_ControlDropList& list)
+void CQN_VeskRhinestoneDialog::FillStoneSizeCombo(CQN_ControlDropList& list)
 {
     (void)list.ResetContent();
     for (const RhinestoneStoneSize& row : StoneSizeTable()) {
@@ -176,7 +181,7 @@ void CQN_VeskRhinestoneDialog::InitFillControls()
         box->AddSpinArrows(0.001, 99, 0.1);
     }
     fillSize_.SetUnit(MeasureUnit::Mm, false);
-    FillSizeTable(fillSizes_);
+    FillStoneSizeCombo(fillSizes_);
     stones_.SetSource(&cells_);
     stones_.Invalidate();
     fillCountLabel_.Show(true);
@@ -203,7 +208,7 @@ bool CQN_VeskRhinestoneDialog::LoadControls()
     outlineRows_.AddSpinArrows(1, 100, 1);
     outlineRowGap_.SetInputMode(EditInputMode::SignedDecimal);
     outlineRowGap_.AddSpinArrows(-99, 99, 0.1);
-    FillSizeTable(outlineSizes_);
+    FillStoneSizeCombo(outlineSizes_);
     InitFillControls();
     return true;
 }
@@ -396,7 +401,26 @@ void CQN_VeskRhinestoneDialog::ClosePatternPane()
     if (pane_ == nullptr)
         return;
     (void)pane_->ReadSettings(working_);
-    (void)pane_->Show(false);
+    HidePatternPane();
+}
+
+bool CQN_VeskRhinestoneDialog::ShowPatternPane(CQN_VeskRhinestoneSectionUI* pane)
+{
+    if (pane == nullptr || !pane->HasWindow())
+        return false;
+    if (pane != pane_) {
+        (void)pane->Show(true);
+        pane->ShowSettings(working_);
+        pane->EnableControls(fill_.IsChecked());
+        pane_ = pane;
+    }
+    return true;
+}
+
+void CQN_VeskRhinestoneDialog::HidePatternPane()
+{
+    if (pane_ != nullptr)
+        (void)pane_->Show(false);
     pane_ = nullptr;
 }
 
@@ -406,13 +430,7 @@ void CQN_VeskRhinestoneDialog::SelectPattern(int pattern)
         return;
     ClosePatternPane();
     pattern_ = pattern;
-    CQN_VeskRhinestoneSectionUI* pane = Pane(pattern);
-    if (pane == nullptr || !pane->HasWindow())
-        return;
-    (void)pane->Show(true);
-    pane->ShowSettings(working_);
-    pane->EnableControls(fill_.IsChecked());
-    pane_ = pane;
+    (void)ShowPatternPane(Pane(pattern));
 }
 
 void CQN_VeskRhinestoneDialog::Preview()
@@ -503,6 +521,40 @@ bool CQN_VeskRhinestoneDialog::OnControlNotify(int code, CQN_Control* sender)
     return ReformatEdit(sender);
 }
 
+void CQN_VeskRhinestoneDialog::OnOutlineAdjustToggled() { ShowOutlineAdjust(outlineAdjust_.IsChecked()); }
+
+void CQN_VeskRhinestoneDialog::OnFillAdjustToggled() { ShowFillAdjust(fillAdjust_.IsChecked()); }
+
+void CQN_VeskRhinestoneDialog::OnOutlineToggled()
+{
+    working_.outline = outline_.IsChecked();
+    EnableOutlineControls(working_.outline);
+}
+
+void CQN_VeskRhinestoneDialog::OnFillToggled()
+{
+    working_.fill = fill_.IsChecked();
+    EnableFillControls(working_.fill);
+}
+
+void CQN_VeskRhinestoneDialog::OnOutlineSizeChosen()
+{
+    if (const int row = outlineSizes_.GetCurSel(nullptr); row >= 0)
+        (void)outlineSize_.SetDouble(StoneSizeTable()[static_cast<std::size_t>(row)].size, 0, 2, true);
+}
+
+void CQN_VeskRhinestoneDialog::OnFillSizeChosen()
+{
+    if (const int row = fillSizes_.GetCurSel(nullptr); row >= 0)
+        (void)fillSize_.SetDouble(StoneSizeTable()[static_cast<std::size_t>(row)].size, 0, 2, true);
+}
+
+void CQN_VeskRhinestoneDialog::OnPatternChanged()
+{
+    working_.fillPattern = std::max(0, patterns_.GetCurSel(nullptr));
+    SelectPattern(working_.fillPattern);
+}
+
 bool CQN_VeskRhinestoneDialog::OnCommand(int id, const CQN_CommandInfo& info)
 {
     const bool chosen = info.code == CommandCode::SelectionChanged;
@@ -511,32 +563,22 @@ bool CQN_VeskRhinestoneDialog::OnCommand(int id, const CQN_CommandInfo& info)
         if (!ended_)
             EndWithResult(kIdCancel);
         return false; // the dialog ends with Cancel
-    case OutlineAdjust: ShowOutlineAdjust(outlineAdjust_.IsChecked()); return true;
-    case FillAdjust: ShowFillAdjust(fillAdjust_.IsChecked()); return true;
-    case OutlineCheck:
-        working_.outline = outline_.IsChecked();
-        EnableOutlineControls(working_.outline);
-        return true;
-    case FillCheck:
-        working_.fill = fill_.IsChecked();
-        EnableFillControls(working_.fill);
-        return true;
+    case OutlineAdjust: OnOutlineAdjustToggled(); return true;
+    case FillAdjust: OnFillAdjustToggled(); return true;
+    case OutlineCheck: OnOutlineToggled(); return true;
+    case FillCheck: OnFillToggled(); return true;
     case PreviewButton: Preview(); return true;
     case OutlineSizeList:
         if (chosen)
-            if (const int row = outlineSizes_.GetCurSel(nullptr); row >= 0)
-                (void)outlineSize_.SetDouble(StoneSizeTable()[static_cast<std::size_t>(row)].size, 0, 2, true);
+            OnOutlineSizeChosen();
         return true;
     case FillSizeList:
         if (chosen)
-            if (const int row = fillSizes_.GetCurSel(nullptr); row >= 0)
-                (void)fillSize_.SetDouble(StoneSizeTable()[static_cast<std::size_t>(row)].size, 0, 2, true);
+            OnFillSizeChosen();
         return true;
     case PatternList:
-        if (chosen) {
-            working_.fillPattern = std::max(0, patterns_.GetCurSel(nullptr));
-            SelectPattern(working_.fillPattern);
-        }
+        if (chosen)
+            OnPatternChanged();
         return true;
     default: return false;
     }
