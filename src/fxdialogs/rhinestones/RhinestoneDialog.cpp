@@ -66,7 +66,7 @@ Layout CQN_VeskRhinestoneDialog::Template()
                        })),
                  Column({Canvas(Stones, "stones").MinSize(170, 130).Name("Stone shapes"),
                          WebView(Hint).MinSize(170, 220).Name("Hints").Grow(1)})}),
-            Row({Button(PreviewButton, "Preview"), Stretch(), Buttons({Button(Ok, "OK").Default(), Button(Cancel, "Cancel")})}),
+            Buttons({Button(PreviewButton, "Preview"), Button(Ok, "OK").Default(), Button(Cancel, "Cancel")}),
         }));
 }
 

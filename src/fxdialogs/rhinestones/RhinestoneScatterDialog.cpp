@@ -55,8 +55,7 @@ Layout CQN_VeskRhinestoneScatterDialog::Template()
                  }),
                  Column({Canvas(R::Stones, "stones").MinSize(170, 130).Name("Stone shapes"),
                          WebView(R::Hint).MinSize(170, 220).Name("Hints").Grow(1)})}),
-            Row({Button(R::PreviewButton, "Preview"), Stretch(),
-                 Buttons({Button(R::Ok, "OK").Default(), Button(R::Cancel, "Cancel")})}),
+            Buttons({Button(R::PreviewButton, "Preview"), Button(R::Ok, "OK").Default(), Button(R::Cancel, "Cancel")}),
         }));
 }
 
