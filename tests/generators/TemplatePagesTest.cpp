@@ -5,6 +5,7 @@
 
 #include "document/Document.h"
 #include "document/ShapeCodec.h"
+#include "document/datasource/DataSourceFile.h"
 #include "document/datasource/DataSources.h"
 #include "document/page/Page.h"
 #include "model/FontFixtures.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -218,6 +220,49 @@ TEST_F(TemplatePages, APreviewPageStartsWhereItsPageOfTheRunStarts)
     std::unique_ptr<CQN_VeskPage> second = utils.MakePage(document, *page);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Texts(*second), (std::vector<std::string>{"N8", "N9", "N10", "N11", "N12"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TemplatePagesCsv, ARunReadsItsDataFileOnceAndAsItIsWhenTheRunStarts)
+{
+    FontRecord font;
+    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+    const std::string path = ::testing::TempDir() + "template-names.csv";
+    std::ofstream(path) << "Ada\nGrace\nEdsger\nBarbara\n";
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.AddNewPage();
+    auto csv = std::make_unique<CQN_VeskTemplateDataSourceCsv>();
+    csv->name = CQN_WideString("Names");
+    csv->SetAutoIncrement(true);
+    ASSERT_TRUE(csv->AttachFile(CQN_FilePath(path)));
+    CQN_VeskTemplateDataSourceCsv* source = csv.get();
+    ASSERT_TRUE(AddTemplateDataSource(*document.GetDataSources(), std::move(csv), 0));
+    CQN_CsvTable& table = *source->CsvFile()->table;
+    ASSERT_TRUE(table.LoadRows(source->GetCsvOptions()));
+    // The file changes after an earlier reading: a run starts from the file as it is.
+    std::ofstream(path) << "Alan\nKaren\nDonald\nFran\n";
+    table.load_time = 0;
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeText(*text, font, "X");
+    text->template_dsrc = source;
+    text->template_use = true;
+    ASSERT_TRUE(page->AddObject(std::move(text)));
+    document.template_pages.total_pages = 4;
+    ASSERT_TRUE(CQN_VeskTemplateDataSourceUtils().MakePages(document));
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < document.PageCount(); ++i) {
+        const auto* made = dynamic_cast<const CQN_VeskObjectGroupText*>(document.GetPage(i)->GetRoot()->GetChild(0));
+        ASSERT_NE(made, nullptr);
+        std::u16string chars;
+        for (int g = 0; g < made->GlyphCount(); ++g)
+            chars += char16_t(made->GlyphAt(g)->glyph_id);
+        names.push_back(CQN_WideString(chars).ToUtf8String());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Alan", "Karen", "Donald", "Fran"}));
+    EXPECT_FALSE(table.hold_rows) << "after the run the table reads the file again when it changes";
 }
 
 } // namespace

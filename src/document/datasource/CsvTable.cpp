@@ -129,7 +129,7 @@ bool CQN_CsvTable::LoadSummary(const CQN_FilePath& file, const CQN_CsvOptions& o
 bool CQN_CsvTable::LoadRows(const CQN_CsvOptions& options)
 {
     const std::time_t now = std::time(nullptr);
-    if (!rows.empty() && load_time >= now && options.separator == separator)
+    if (!rows.empty() && (load_time >= now || hold_rows) && options.separator == separator)
         return true;
     rows.clear();
     if (path.IsEmpty())

@@ -53,6 +53,9 @@ public:
     std::int32_t first_row_cells = 0;
     CQN_FilePath path;
     std::time_t load_time = 0; ///< local seconds of the last full reading
+    /// While set, rows read once are kept whatever the clock says: a run of
+    /// pages reads its data file once.
+    bool hold_rows = false;
 };
 
 class CQN_VeskTemplateDataSourceFile

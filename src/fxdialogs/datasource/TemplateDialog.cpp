@@ -70,16 +70,17 @@ Layout CQN_VeskTemplateDialog::Template()
     return Window(
         "Data Sources",
         Column({
-            Row({WebView(Help).MinSize(160, 300).Name("Help"),
+            Row({WebView(Help).MinSize(150, 300).Name("Help"),
                  Group("Data Source",
-                       Column({
-                           ListView(SourceList).MinSize(400, 90).Name("Data sources"),
-                           Row({Button(RemoveButton, "Remove"), Button(RemoveAllButton, "Remove All"), Stretch(),
-                                Button(UpdateButton, "Update"), Button(AddButton, "Add")}),
-                           Row({Label("Name:"), Edit(NameBox).Chars(12).Grow(1), Label("Data Source Type:"),
-                                DropDown(TypeList).Name("Data source type")}),
-                           Placeholder(PaneArea).MinSize(460, 470).Grow(1),
-                       }))
+                       Row({Column({
+                                ListView(SourceList).MinSize(260, 150).Name("Data sources"),
+                                Row({Button(RemoveButton, "Remove"), Button(RemoveAllButton, "Remove All"), Stretch()}),
+                                Form({{"Name:", Edit(NameBox).Chars(12)},
+                                      {"Data Source Type:", DropDown(TypeList).Name("Data source type")}}),
+                                Row({Stretch(), Button(UpdateButton, "Update"), Button(AddButton, "Add")}),
+                                Stretch(),
+                            }),
+                            Placeholder(PaneArea).MinSize(350, 330).Grow(1)}))
                      .Grow(1)}),
             Row({Button(SaveButton, "Save Data Sources"), Button(LoadButton, "Load Data Sources"), Stretch()}),
             Buttons({Button(Ok, "OK").Default()}),
@@ -127,7 +128,7 @@ bool CQN_VeskTemplateDialog::AttachControls()
 bool CQN_VeskTemplateDialog::LoadControls()
 {
     helpFolder_ = HintFolder("Templates");
-    (void)ShowHintPage(help_, helpFolder_, "index");
+    ShowHelpPage("index");
     for (const char* type : {"Code", "CSV", "Date", "Text"})
         (void)type_.AddString(CQN_WideString(type));
     (void)type_.SetCurSel(CodePane);
@@ -138,6 +139,8 @@ bool CQN_VeskTemplateDialog::LoadControls()
                                CQN_WideString("Sample")});
     return true;
 }
+
+void CQN_VeskTemplateDialog::ShowHelpPage(const char* name) { (void)ShowHintPage(help_, helpFolder_, name); }
 
 void CQN_VeskTemplateDialog::RefreshSourceList()
 {

@@ -80,6 +80,8 @@ public:
 
 private:
     void EndWithResult(int result);
+    /// A page of the help folder, in the program's language when there is one.
+    void ShowHelpPage(const char* name);
     [[nodiscard]] CQN_VeskTemplateSectionUI* PaneOf(int type);
     /// Another source of the list with the name, compared without case.
     [[nodiscard]] bool NameTaken(const CQN_WideString& name, const CQN_VeskTemplateDataSource* except) const;

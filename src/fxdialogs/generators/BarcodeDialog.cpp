@@ -173,28 +173,43 @@ bool CQN_VeskBarCodeGeneratorDialog::ReadValues()
     return true;
 }
 
+std::unique_ptr<CQN_VeskObject> MakeBarcodeGroup(const CQN_ZintBarcodeParams& params, std::int32_t& error)
+{
+    CQN_ZintBarcode barcode;
+    std::string svg;
+    if (!barcode.MakeSymbolSvg(params, svg)) {
+        error = barcode.GetLastError();
+        return nullptr;
+    }
+    error = 0;
+    CQN_VeskObjectImporterSvg importer;
+    std::unique_ptr<CQN_VeskObject> group = importer.ImportFromMemory(svg.data(), svg.size(), 0);
+    if (group != nullptr)
+        (void)MergeBarcodeShapes(*group);
+    return group;
+}
+
 void CQN_VeskBarCodeGeneratorDialog::GenerateBarcode()
 {
     shown_.clear();
     (void)preview_.SetObjects(nullptr, 0);
     generated_.reset();
-    CQN_ZintBarcode barcode;
-    std::string svg;
-    if (!barcode.MakeSymbolSvg(params_, svg)) {
-        (void)ShowErrorBoxFormatted(this, CQN_WideString(u"Error"), CQN_WideString(BarcodeErrorText(barcode.GetLastError())));
+    std::int32_t error = 0;
+    generated_ = MakeBarcodeGroup(params_, error);
+    if (error != 0) {
+        (void)ShowErrorBoxFormatted(this, CQN_WideString(u"Error"), CQN_WideString(BarcodeErrorText(error)));
         return;
     }
-    CQN_VeskObjectImporterSvg importer;
-    generated_ = importer.ImportFromMemory(svg.data(), svg.size(), 0);
     if (generated_ != nullptr) {
-        (void)MergeBarcodeShapes(*generated_);
         shown_.push_back(generated_.get());
         (void)preview_.SetObjects(&shown_, 0);
     }
     changed_ = false;
 }
 
-bool CQN_VeskBarCodeGeneratorDialog::SaveControls()
+bool CQN_VeskBarCodeGeneratorDialog::SaveControls() { return ApplyBarcode(); }
+
+bool CQN_VeskBarCodeGeneratorDialog::ApplyBarcode()
 {
     if (changed_) {
         if (!ReadValues())

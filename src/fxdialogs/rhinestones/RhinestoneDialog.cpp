@@ -23,10 +23,9 @@ constexpr double kMmPerInch = 25.4;
 
 Layout AdjustRows(int check, int type, int label, int threshold, int corners)
 {
-    return Column({CheckBox(check, "Adjust spacing to fit path"),
+    return Column({Row({CheckBox(check, "Adjust spacing to fit path"), CheckBox(corners, "Detect Corners"), Stretch()}),
                    Row({DropDown(type).Name("Adjust direction"), Label(label, "Threshold:"),
-                        Edit(threshold).Chars(5).Name("Threshold"), Stretch()}),
-                   CheckBox(corners, "Detect Corners")});
+                        Edit(threshold).Chars(5).Name("Threshold"), Stretch()})});
 }
 
 } // namespace
@@ -34,8 +33,8 @@ Layout AdjustRows(int check, int type, int label, int threshold, int corners)
 Layout CQN_VeskRhinestoneDialog::Template()
 {
     const auto sizeRow = [](int list, int box) {
-        return Column({DropDown(list).Name("Stone size"),
-                       Form({{"Stone Size (mm):", Measure(box).Chars(9).Name("Stone size in millimetres")}})});
+        return Row({DropDown(list).Name("Stone size").Grow(1),
+                    Measure(box).Chars(8).Name("Stone size in millimetres")});
     };
     return Window(
         "Rhinestone",
@@ -62,11 +61,11 @@ Layout CQN_VeskRhinestoneDialog::Template()
                            Form({{"Stone Spacing:", Measure(FillSpacing).Chars(9)}}),
                            AdjustRows(FillAdjust, FillAdjustType, FillThresholdLabel, FillThreshold, FillCorners),
                            Form({{"Pattern:", DropDown(PatternList)}}),
-                           Placeholder(PaneArea).MinSize(240, 130).Grow(1),
+                           Placeholder(PaneArea).MinSize(260, 165).Grow(1),
                            Row({Label(FillCountLabel, "Stone Count:"), Label(FillCount, "").Chars(8), Stretch()}),
                        })),
-                 Column({Canvas(Stones, "stones").MinSize(200, 130).Name("Stone shapes"),
-                         WebView(Hint).MinSize(200, 220).Name("Hints").Grow(1)})}),
+                 Column({Canvas(Stones, "stones").MinSize(170, 130).Name("Stone shapes"),
+                         WebView(Hint).MinSize(170, 220).Name("Hints").Grow(1)})}),
             Buttons({Button(PreviewButton, "Preview"), Button(Ok, "OK").Default(), Button(Cancel, "Cancel")}),
         }));
 }
@@ -89,7 +88,7 @@ CQN_VeskRhinestoneSectionUI* CQN_VeskRhinestoneDialog::Pane(int pattern) const
                                                                      : nullptr;
 }
 
-bool CQN_VeskRhinestoneDialog::OnInitDialog()
+void CQN_VeskRhinestoneDialog::CreatePatternPanes()
 {
     panes_[Contour] = std::make_unique<CQN_VeskRhinestoneSectionUI_Contour>(*this);
     panes_[FadeLinear] = std::make_unique<CQN_VeskRhinestoneSectionUI_FadeLinear>(*this);
@@ -98,6 +97,11 @@ bool CQN_VeskRhinestoneDialog::OnInitDialog()
     panes_[Linear] = std::make_unique<CQN_VeskRhinestoneSectionUI_Linear>(*this);
     panes_[Ray] = std::make_unique<CQN_VeskRhinestoneSectionUI_Ray>(*this);
     panes_[InnerScatter] = std::make_unique<CQN_VeskRhinestoneSectionUI_InnerScatter>(*this);
+}
+
+bool CQN_VeskRhinestoneDialog::OnInitDialog()
+{
+    CreatePatternPanes();
     const bool ready = InitControls();
     constexpr int kTemplates[] = {1375, 1376, 1377, 1373, 1378, 1374, 1381};
     for (std::size_t i = 0; i < panes_.size(); ++i)
@@ -156,7 +160,7 @@ void CQN_VeskRhinestoneDialog::ShowHint(const char* topic)
     (void)ShowHintPage(hint_, hintFolder_, "index");
 }
 
-void CQN_VeskRhinestoneDialog::FillSizeTable(CQN_ControlDropList& list)
+void CQN_VeskRhinestoneDialog::FillStoneSizeCombo(CQN_ControlDropList& list)
 {
     (void)list.ResetContent();
     for (const RhinestoneStoneSize& row : StoneSizeTable()) {
@@ -177,7 +181,7 @@ void CQN_VeskRhinestoneDialog::InitFillControls()
         box->AddSpinArrows(0.001, 99, 0.1);
     }
     fillSize_.SetUnit(MeasureUnit::Mm, false);
-    FillSizeTable(fillSizes_);
+    FillStoneSizeCombo(fillSizes_);
     stones_.SetSource(&cells_);
     stones_.Invalidate();
     fillCountLabel_.Show(true);
@@ -204,7 +208,7 @@ bool CQN_VeskRhinestoneDialog::LoadControls()
     outlineRows_.AddSpinArrows(1, 100, 1);
     outlineRowGap_.SetInputMode(EditInputMode::SignedDecimal);
     outlineRowGap_.AddSpinArrows(-99, 99, 0.1);
-    FillSizeTable(outlineSizes_);
+    FillStoneSizeCombo(outlineSizes_);
     InitFillControls();
     return true;
 }
@@ -397,7 +401,26 @@ void CQN_VeskRhinestoneDialog::ClosePatternPane()
     if (pane_ == nullptr)
         return;
     (void)pane_->ReadSettings(working_);
-    (void)pane_->Show(false);
+    HidePatternPane();
+}
+
+bool CQN_VeskRhinestoneDialog::ShowPatternPane(CQN_VeskRhinestoneSectionUI* pane)
+{
+    if (pane == nullptr || !pane->HasWindow())
+        return false;
+    if (pane != pane_) {
+        (void)pane->Show(true);
+        pane->ShowSettings(working_);
+        pane->EnableControls(fill_.IsChecked());
+        pane_ = pane;
+    }
+    return true;
+}
+
+void CQN_VeskRhinestoneDialog::HidePatternPane()
+{
+    if (pane_ != nullptr)
+        (void)pane_->Show(false);
     pane_ = nullptr;
 }
 
@@ -407,13 +430,7 @@ void CQN_VeskRhinestoneDialog::SelectPattern(int pattern)
         return;
     ClosePatternPane();
     pattern_ = pattern;
-    CQN_VeskRhinestoneSectionUI* pane = Pane(pattern);
-    if (pane == nullptr || !pane->HasWindow())
-        return;
-    (void)pane->Show(true);
-    pane->ShowSettings(working_);
-    pane->EnableControls(fill_.IsChecked());
-    pane_ = pane;
+    (void)ShowPatternPane(Pane(pattern));
 }
 
 void CQN_VeskRhinestoneDialog::Preview()
@@ -504,6 +521,40 @@ bool CQN_VeskRhinestoneDialog::OnControlNotify(int code, CQN_Control* sender)
     return ReformatEdit(sender);
 }
 
+void CQN_VeskRhinestoneDialog::OnOutlineAdjustToggled() { ShowOutlineAdjust(outlineAdjust_.IsChecked()); }
+
+void CQN_VeskRhinestoneDialog::OnFillAdjustToggled() { ShowFillAdjust(fillAdjust_.IsChecked()); }
+
+void CQN_VeskRhinestoneDialog::OnOutlineToggled()
+{
+    working_.outline = outline_.IsChecked();
+    EnableOutlineControls(working_.outline);
+}
+
+void CQN_VeskRhinestoneDialog::OnFillToggled()
+{
+    working_.fill = fill_.IsChecked();
+    EnableFillControls(working_.fill);
+}
+
+void CQN_VeskRhinestoneDialog::OnOutlineSizeChosen()
+{
+    if (const int row = outlineSizes_.GetCurSel(nullptr); row >= 0)
+        (void)outlineSize_.SetDouble(StoneSizeTable()[static_cast<std::size_t>(row)].size, 0, 2, true);
+}
+
+void CQN_VeskRhinestoneDialog::OnFillSizeChosen()
+{
+    if (const int row = fillSizes_.GetCurSel(nullptr); row >= 0)
+        (void)fillSize_.SetDouble(StoneSizeTable()[static_cast<std::size_t>(row)].size, 0, 2, true);
+}
+
+void CQN_VeskRhinestoneDialog::OnPatternChanged()
+{
+    working_.fillPattern = std::max(0, patterns_.GetCurSel(nullptr));
+    SelectPattern(working_.fillPattern);
+}
+
 bool CQN_VeskRhinestoneDialog::OnCommand(int id, const CQN_CommandInfo& info)
 {
     const bool chosen = info.code == CommandCode::SelectionChanged;
@@ -512,32 +563,22 @@ bool CQN_VeskRhinestoneDialog::OnCommand(int id, const CQN_CommandInfo& info)
         if (!ended_)
             EndWithResult(kIdCancel);
         return false; // the dialog ends with Cancel
-    case OutlineAdjust: ShowOutlineAdjust(outlineAdjust_.IsChecked()); return true;
-    case FillAdjust: ShowFillAdjust(fillAdjust_.IsChecked()); return true;
-    case OutlineCheck:
-        working_.outline = outline_.IsChecked();
-        EnableOutlineControls(working_.outline);
-        return true;
-    case FillCheck:
-        working_.fill = fill_.IsChecked();
-        EnableFillControls(working_.fill);
-        return true;
+    case OutlineAdjust: OnOutlineAdjustToggled(); return true;
+    case FillAdjust: OnFillAdjustToggled(); return true;
+    case OutlineCheck: OnOutlineToggled(); return true;
+    case FillCheck: OnFillToggled(); return true;
     case PreviewButton: Preview(); return true;
     case OutlineSizeList:
         if (chosen)
-            if (const int row = outlineSizes_.GetCurSel(nullptr); row >= 0)
-                (void)outlineSize_.SetDouble(StoneSizeTable()[static_cast<std::size_t>(row)].size, 0, 2, true);
+            OnOutlineSizeChosen();
         return true;
     case FillSizeList:
         if (chosen)
-            if (const int row = fillSizes_.GetCurSel(nullptr); row >= 0)
-                (void)fillSize_.SetDouble(StoneSizeTable()[static_cast<std::size_t>(row)].size, 0, 2, true);
+            OnFillSizeChosen();
         return true;
     case PatternList:
-        if (chosen) {
-            working_.fillPattern = std::max(0, patterns_.GetCurSel(nullptr));
-            SelectPattern(working_.fillPattern);
-        }
+        if (chosen)
+            OnPatternChanged();
         return true;
     default: return false;
     }

@@ -112,7 +112,10 @@ protected:
     bool ReadFillAdjust(RhinestoneSettings& settings);
     bool ReadStone(RhinestoneSettings& settings) const;
     void ShowFillAdjust(bool shown);
-    void FillSizeTable(CQN_ControlDropList& list);
+    void FillStoneSizeCombo(CQN_ControlDropList& list);
+    /// The chosen row's size into the fill size box.
+    void OnFillSizeChosen();
+    void OnFillAdjustToggled();
     void InitFillControls();
     void BindFillControls();
     void ShowHint(const char* topic);
@@ -140,8 +143,19 @@ protected:
     CQN_WebBrowserControl hint_;
 
 private:
+    void CreatePatternPanes();
     void SelectPattern(int pattern);
+    /// Shows the pane with the working settings; false for none.
+    bool ShowPatternPane(CQN_VeskRhinestoneSectionUI* pane);
+    /// Hides the current pane without reading it.
+    void HidePatternPane();
+    /// The current pane reads its fields into the working settings and goes.
     void ClosePatternPane();
+    void OnOutlineAdjustToggled();
+    void OnOutlineToggled();
+    void OnFillToggled();
+    void OnOutlineSizeChosen();
+    void OnPatternChanged();
     void EnableOutlineControls(bool on);
     void EnableFillControls(bool on);
     void ShowOutlineAdjust(bool shown);

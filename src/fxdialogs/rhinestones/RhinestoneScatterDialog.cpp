@@ -53,8 +53,8 @@ Layout CQN_VeskRhinestoneScatterDialog::Template()
                      Row({Label(R::FillCountLabel, "Stone Count:"), Label(R::FillCount, "").Chars(8), Stretch()}),
                      Stretch(),
                  }),
-                 Column({Canvas(R::Stones, "stones").MinSize(200, 130).Name("Stone shapes"),
-                         WebView(R::Hint).MinSize(200, 220).Name("Hints").Grow(1)})}),
+                 Column({Canvas(R::Stones, "stones").MinSize(170, 130).Name("Stone shapes"),
+                         WebView(R::Hint).MinSize(170, 220).Name("Hints").Grow(1)})}),
             Buttons({Button(R::PreviewButton, "Preview"), Button(R::Ok, "OK").Default(), Button(R::Cancel, "Cancel")}),
         }));
 }
@@ -317,6 +317,24 @@ bool CQN_VeskRhinestoneScatterDialog::OnControlNotify(int code, CQN_Control* sen
     return ReformatEdit(sender);
 }
 
+void CQN_VeskRhinestoneScatterDialog::OnColorChanged()
+{
+    if (CQN_VeskObject* shape = shape_ != nullptr ? shape_.get() : shown_)
+        shape->SetFillColor(color_.GetColor());
+}
+
+void CQN_VeskRhinestoneScatterDialog::OnScatterShapeChanged()
+{
+    working_.seedKind = std::max(0, shapes_.GetCurSel(nullptr));
+    ShowSizeBoxes(working_.seedKind != 0);
+}
+
+void CQN_VeskRhinestoneScatterDialog::OnDecayTypeChanged()
+{
+    working_.scatterMode = std::max(0, decayType_.GetCurSel(nullptr));
+    ShowDecayAmount();
+}
+
 bool CQN_VeskRhinestoneScatterDialog::OnCommand(int id, const CQN_CommandInfo& info)
 {
     const bool chosen = info.code == CommandCode::SelectionChanged;
@@ -326,27 +344,19 @@ bool CQN_VeskRhinestoneScatterDialog::OnCommand(int id, const CQN_CommandInfo& i
             EndWithResult(kIdCancel);
         return false;
     case PreviewButton: Preview(); return true;
-    case ColorChoice:
-        if (CQN_VeskObject* shape = shape_ != nullptr ? shape_.get() : shown_)
-            shape->SetFillColor(color_.GetColor());
-        return true;
+    case ColorChoice: OnColorChanged(); return true;
     case FillSizeList:
         if (chosen)
-            if (const int row = fillSizes_.GetCurSel(nullptr); row >= 0)
-                (void)fillSize_.SetDouble(StoneSizeTable()[static_cast<std::size_t>(row)].size, 0, 2, true);
+            OnFillSizeChosen();
         return true;
-    case FillAdjust: ShowFillAdjust(fillAdjust_.IsChecked()); return true;
+    case FillAdjust: OnFillAdjustToggled(); return true;
     case ShapeList:
-        if (chosen) {
-            working_.seedKind = std::max(0, shapes_.GetCurSel(nullptr));
-            ShowSizeBoxes(working_.seedKind != 0);
-        }
+        if (chosen)
+            OnScatterShapeChanged();
         return true;
     case DecayType:
-        if (chosen) {
-            working_.scatterMode = std::max(0, decayType_.GetCurSel(nullptr));
-            ShowDecayAmount();
-        }
+        if (chosen)
+            OnDecayTypeChanged();
         return true;
     case DecayAmount:
         if (info.code == CommandCode::TextChanged)

@@ -58,6 +58,12 @@ protected:
     void SetUnits(int unitCode) override;
 
 private:
+    /// The scatter shape takes the colour button's colour.
+    void OnColorChanged();
+    /// W and H show for an ellipse or a rectangle, not for the contour.
+    void OnScatterShapeChanged();
+    /// The amount box shows the percent or the count of the decay type.
+    void OnDecayTypeChanged();
     /// The scatter shape back from the page's preview list.
     void TakeShapeBack();
     void ShowSizeBoxes(bool shown);

@@ -3,6 +3,7 @@
 #include "foundation/draw/DrawingContext.h"
 #include "generators/stones/StoneLibrary.h"
 #include "options/AppOptions.h"
+#include "ui/controls/ObjectPreviews.h"
 #include "ui/preview/PreviewObjects.h"
 
 #include <algorithm>
@@ -221,7 +222,8 @@ void CQN_VeskStoneLibraryCells::DrawStone(int index, CQN_DrawingContext& context
     if (stone == nullptr || stone->GetDesign() == nullptr)
         return;
     PreviewObjectList list;
-    list.objects.push_back(const_cast<CQN_VeskObject*>(stone->GetDesign()));
+    CollectPreviewObjects({const_cast<CQN_VeskObject*>(stone->GetDesign())}, list.objects, false);
     constexpr int kInset = 4;
-    list.Draw(context, {cell.left + kInset, cell.top + kInset, cell.right - kInset, cell.bottom - kInset}, 0);
+    list.Draw(context, {cell.left + kInset, cell.top + kInset, cell.right - kInset, cell.bottom - kInset},
+              CQN_VeskControlObjectPreview::ObjectDrawFlags(2));
 }

@@ -1,7 +1,9 @@
 #include "generators/templates/TemplateDataSourceUtils.h"
 
 #include "document/Document.h"
+#include "document/datasource/DataSourceFile.h"
 #include "document/datasource/DataSourceList.h"
+#include "document/datasource/DataSources.h"
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "model/object/Object.h"
@@ -163,6 +165,16 @@ bool CQN_VeskTemplateDataSourceUtils::MakePages(CQN_VeskDocument& document) cons
         count = settings.last_page - settings.first_page + 1;
     // The counters then run on from page to page: the start offset once.
     AddStartOffset(document);
+    // Each data file is read once for the whole run.
+    std::vector<CQN_CsvTable*> held;
+    if (list != nullptr)
+        for (const auto& source : list->sources)
+            if (auto* csv = dynamic_cast<CQN_VeskTemplateDataSourceCsv*>(source.get()))
+                if (CQN_VeskTemplateDataSourceFileCsv* file = csv->CsvFile(); file != nullptr && file->table) {
+                    (void)file->table->LoadRows(csv->GetCsvOptions()); // as it is now
+                    file->table->hold_rows = true;
+                    held.push_back(file->table.get());
+                }
     for (std::int32_t n = 0; n < count; ++n) {
         std::unique_ptr<CQN_VeskPage> page = templatePage->Clone();
         if (page == nullptr || page->GetRoot() == nullptr)
@@ -170,5 +182,7 @@ bool CQN_VeskTemplateDataSourceUtils::MakePages(CQN_VeskDocument& document) cons
         FillPage(document, *page);
         (void)document.AppendPage(std::move(page));
     }
+    for (CQN_CsvTable* table : held)
+        table->hold_rows = false;
     return true;
 }

@@ -48,20 +48,17 @@ bool FontCacheItem::Init(const FontRecord& record, FontPackageReader* reader)
 
 void FontCacheItem::AddUser(FontRecord& record)
 {
-    if (std::find(users_.begin(), users_.end(), &record) != users_.end())
+    if (!users_.insert(&record).second)
         return;
     record.cacheItem_ = this;
-    users_.push_back(&record);
     ++userCount_;
 }
 
 void FontCacheItem::RemoveUser(FontRecord& record)
 {
-    const auto it = std::find(users_.begin(), users_.end(), &record);
-    if (it == users_.end())
+    if (users_.erase(&record) == 0)
         return;
     record.cacheItem_ = nullptr;
-    users_.erase(it);
     --userCount_;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class FontCache;
@@ -39,14 +40,14 @@ public:
     [[nodiscard]] const CQN_FilePath& GetFilePath() const { return filePath_; }
     [[nodiscard]] FontSourceKind GetSourceKind() const { return sourceKind_; }
     [[nodiscard]] std::int32_t GetUserCount() const { return userCount_; }
-    [[nodiscard]] const std::vector<FontRecord*>& GetUsers() const { return users_; }
+    [[nodiscard]] const std::unordered_set<FontRecord*>& GetUsers() const { return users_; }
 
 private:
     FontSourceKind sourceKind_ = FontSourceKind::None;
     FontFaceHandle face_ = nullptr;
     std::vector<unsigned char> bytes_;
     CQN_FilePath filePath_;
-    std::vector<FontRecord*> users_;  // not owned
+    std::unordered_set<FontRecord*> users_; // not owned; a set, since every glyph's record joins it
     std::int32_t userCount_ = 1;      // the cache's own hold
     FontCache* cache_;
 };
