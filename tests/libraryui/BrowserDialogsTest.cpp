@@ -347,3 +347,20 @@ TEST_F(TagsDialog, PackagesAreReadOnlyAndOtherEntriesChangeInMemoryOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BrowserTemplates, LayOutWithoutClippingOrOverlaps)
+{
+    ASSERT_TRUE(EnsureInterface());
+    RegisterLibraryBrowserDialogTemplates();
+    for (const int number : {CQN_VeskSvgAddFolderDialog::kTemplate, CQN_VeskSvgRenameFileDialog::kTemplate,
+                             CQN_VeskMyLibraryTagsDialog::kTemplate, 453, 472}) {
+        CQN_Dialog dialog;
+        ASSERT_TRUE(dialog.CreateModeless(number, 0)) << number;
+        CQN_DialogDriver driver(dialog);
+        EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{}) << number;
+    }
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "libraryui/browser/TagsDialog.h"
 
 #include "libraryui/browser/NameDialogs.h"
+#include "libraryui/browser/TreeView.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
@@ -247,4 +248,5 @@ void RegisterLibraryBrowserDialogTemplates()
                                   &CQN_VeskSvgRenameFileDialog::Template);
     GetDialogTemplates().Register(CQN_VeskMyLibraryTagsDialog::kTemplate,
                                   &CQN_VeskMyLibraryTagsDialog::Template);
+    RegisterLibraryTreeTemplates();
 }
