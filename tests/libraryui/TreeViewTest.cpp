@@ -127,7 +127,23 @@ TEST_F(TreePane, AFolderIsAddedGivenToItsParentAndDeletedToTheTrash)
     EXPECT_EQ(cards->parent, library_.get());
     ASSERT_NE(pane_->FindItemByEntry(*cards), nullptr);
 
-    pane_->SelectFolderItem(pane_->FindItemByEntry(*cards));
+    // renamed from its menu, it keeps its item
+    PostToInterfaceThread([] {
+        CQN_Dialog* dialog = GetActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        CQN_DialogDriver driver(*dialog);
+        (void)driver.ClearText(1222);
+        (void)driver.Type(1222, "Cards");
+        (void)driver.Click(kIdOk);
+    });
+    fs::rename(root_ + "/My Library/Cards", root_ + "/My Library/cards");
+    (void)cards->SetPath(CQN_FilePath(root_ + "/My Library/cards"), EntryPathFlags::All);
+    pane_->OnFolderMenu(33042, cards);
+    EXPECT_TRUE(fs::is_directory(root_ + "/My Library/Cards"));
+    EXPECT_EQ(cards->name.ToUtf8String(), "Cards");
+    EXPECT_EQ(pane_->GetSelectedFolder(), cards);
+    EXPECT_EQ(view_.shown, cards);
+
     answer_ = static_cast<int>(MessageBoxResult::No);
     pane_->DeleteFolder(nullptr);
     EXPECT_TRUE(fs::exists(root_ + "/My Library/Cards"));

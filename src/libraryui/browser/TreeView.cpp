@@ -3,6 +3,7 @@
 
 #include "libraryui/browser/NameDialogs.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Menu.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
@@ -20,6 +21,13 @@ enum Strings : std::uint32_t {
     kDeleteCaption = 887,
 };
 
+enum MenuCommands : int {
+    kMenuAddFolder = 33041,
+    kMenuRenameFolder = 33042,
+    kMenuDeleteFolder = 33043,
+    kMenuAddFile = 33044
+};
+
 enum Icons : int { kAddFolderIcon = 361, kDeleteFolderIcon = 362, kAddFilesIcon = 363, kRefreshIcon = 364 };
 
 CQN_VeskFileEntry* EntryOf(std::intptr_t param)
@@ -35,6 +43,20 @@ class CQN_VeskMyLibraryTreeView::FolderTree : public CQN_ControlTree
 public:
     explicit FolderTree(CQN_VeskMyLibraryTreeView& pane) : pane_(pane) {}
     void OnItemSelected(Item item) override { pane_.OnFolderSelected(EntryOf(GetItemParam(item))); }
+    /// The folder menu of the item under the pointer.
+    void ShowItemMenu(Item item, int x, int y, int /*flag*/) override
+    {
+        CQN_VeskFileEntry* folder = item != nullptr ? EntryOf(GetItemParam(item)) : nullptr;
+        if (folder == nullptr)
+            return;
+        CQN_Menu menu;
+        (void)menu.AppendTextItem(kMenuAddFolder, CQN_WideString("Add Folder..."));
+        (void)menu.AppendTextItem(kMenuRenameFolder, CQN_WideString("Rename Folder..."));
+        (void)menu.AppendTextItem(kMenuDeleteFolder, CQN_WideString("Delete Folder"));
+        (void)menu.AppendSeparator();
+        (void)menu.AppendTextItem(kMenuAddFile, CQN_WideString("Add File..."));
+        pane_.OnFolderMenu(static_cast<int>(menu.TrackPopupAt(x, y, false, &pane_)), folder);
+    }
 
 private:
     CQN_VeskMyLibraryTreeView& pane_;
@@ -96,6 +118,26 @@ bool CQN_VeskMyLibraryTreeView::OnCommand(int id, const CQN_CommandInfo& /*info*
         return true;
     default:
         return false;
+    }
+}
+
+void CQN_VeskMyLibraryTreeView::OnFolderMenu(int command, CQN_VeskFileEntry* folder)
+{
+    switch (command) {
+    case kMenuAddFolder:
+        AddFolder(folder);
+        break;
+    case kMenuRenameFolder:
+        RenameFolder(folder);
+        break;
+    case kMenuDeleteFolder:
+        DeleteFolder(folder);
+        break;
+    case kMenuAddFile:
+        AddFile(folder);
+        break;
+    default:
+        break;
     }
 }
 

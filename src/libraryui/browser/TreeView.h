@@ -74,6 +74,8 @@ public:
     void RenameFolder(CQN_VeskFileEntry* folder);
     void DeleteFolder(CQN_VeskFileEntry* folder);
     void AddFile(CQN_VeskFileEntry* folder);
+    /// A command of the folder menu ("SVG Tree") for the folder.
+    void OnFolderMenu(int command, CQN_VeskFileEntry* folder);
     /// Reads the library again and selects the same folder where it stays.
     void RefreshTree();
     /// Designs of the view's selection dropped on the folder.
