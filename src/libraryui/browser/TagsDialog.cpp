@@ -1,6 +1,7 @@
 // The tags dialog of the design and pattern libraries.
 #include "libraryui/browser/TagsDialog.h"
 
+#include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/TreeView.h"
 #include "ui/core/DialogTemplates.h"
@@ -249,4 +250,5 @@ void RegisterLibraryBrowserDialogTemplates()
     GetDialogTemplates().Register(CQN_VeskMyLibraryTagsDialog::kTemplate,
                                   &CQN_VeskMyLibraryTagsDialog::Template);
     RegisterLibraryTreeTemplates();
+    RegisterLibraryBrowserTemplates();
 }
