@@ -332,6 +332,14 @@ public:
     [[nodiscard]] CQN_VeskDownloadManagerDialog* GetDownloadManagerDialog(int account) const;
     /// File > Share > Login...: the account login dialog.
     bool Login();
+    /// The "Library" window, made once at start-up and kept; null before.
+    bool CreateLibraryBrowser();
+    [[nodiscard]] CQN_Dialog* GetLibraryBrowser() const { return libraryBrowser_.get(); }
+    [[nodiscard]] bool IsLibraryBrowserVisible() const;
+    /// View > Library: shows the window or hides it.
+    void ToggleLibraryBrowser();
+    /// Its rectangle and visibility into the options.
+    void StoreLibraryBrowserPlacement();
     /// The kinds the sync check asks about.
     std::uint32_t syncKinds = 240;
 
@@ -1072,4 +1080,5 @@ private:
     std::unique_ptr<CQN_VeskWorkspaceLibrary, LibraryDelete> library_;
     /// The two accounts' download lists, made on first show.
     std::unique_ptr<CQN_Dialog> downloadDialogs_[2];
+    std::unique_ptr<CQN_Dialog> libraryBrowser_;
 };
