@@ -105,6 +105,7 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
             if (action == PendingAction::Quit) {
                 quit_ = true;
                 StoreWindowPlacement();
+                StoreLibraryBrowserPlacement();
                 (void)SaveCustomColors(CustomColorsFile()); // a failure keeps the old file
                 Show(false);
                 // Posted, so that the loop of a question still open ends first.

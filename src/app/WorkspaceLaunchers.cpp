@@ -8,6 +8,7 @@
 #include "app/dialogs/SendLayerDialog.h"
 #include "libraryui/AccountDialogs.h"
 #include "libraryui/LibraryDialogs.h"
+#include "libraryui/browser/TagsDialog.h"
 
 #include "canvas/ControlMatUI.h"
 #include "devicedialogs/scan/IScanDialog.h"
@@ -129,6 +130,7 @@ void RegisterWindowDialogs(CQN_DialogLaunchers& launchers)
     GetDialogTemplates().Register(CQN_VeskRecoveredDocsUI::kTemplate, &CQN_VeskRecoveredDocsUI::Template);
     RegisterAccountDialogTemplates();
     RegisterLibraryDialogTemplates();
+    RegisterLibraryBrowserDialogTemplates();
     launchers.Register(Id(Command::SendLayerToPage), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
         auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
         if (window == nullptr || context.document == nullptr || context.page == nullptr)

@@ -273,6 +273,7 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     // "DB List", then "Patterns", "Library" and "Projects": the libraries.
     (void)OpenLibraryDatabases();
     (void)OpenLibraries();
+    (void)CreateLibraryBrowser();
     LoadRecentProjects(); // the menu bar follows with the welcome screen
     // The colour picker's custom colours of the last run, white on a first start.
     (void)LoadCustomColors(CustomColorsFile());
@@ -495,6 +496,7 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
     case C::PreviewAll:   // taken, and nothing happens
     case C::ShortcutFour:
         return true;
+    case C::ShowLibrary: return libraryBrowser_ != nullptr;
     case C::LibraryShortcut:
         return IsCommandEnabled(Id(C::ShowLibrary));
     case C::Login:
@@ -621,6 +623,7 @@ bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
     case Command::RulerInches: return document != nullptr && document->units == DocumentUnit::Inch;
     case Command::RulerCentimeters: return document != nullptr && document->units == DocumentUnit::Centimetre;
     case Command::RulerMillimeters: return document != nullptr && document->units == DocumentUnit::Millimetre;
+    case Command::ShowLibrary: return IsLibraryBrowserVisible();
     case Command::AlignToPage: return options.align_obj_page;
     case Command::AlignToSelection: return !options.align_obj_page;
     case Command::DistributeToPage: return options.distribute_obj_to == DistributeTarget::Page;
@@ -745,6 +748,7 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::LoadFontFile: LoadFontFile(); break;
     case C::PreviewAll:
     case C::ShortcutFour: break;
+    case C::ShowLibrary: ToggleLibraryBrowser(); break;
     case C::LibraryShortcut: return OnCommand(Id(C::ShowLibrary), {});
     case C::Login: Login(); break;
     case C::SyncPurchases: SyncPurchases(240); break;

@@ -348,6 +348,14 @@ public:
     void RegisterLibraryPanelDialogs(CQN_VeskPanelHost& host);
     /// The Mat Template dialog for the current page; true when OK laid a template.
     bool EditMatTemplate(CQN_Dialog& owner);
+    /// The "Library" window, made once at start-up and kept; null before.
+    bool CreateLibraryBrowser();
+    [[nodiscard]] CQN_Dialog* GetLibraryBrowser() const { return libraryBrowser_.get(); }
+    [[nodiscard]] bool IsLibraryBrowserVisible() const;
+    /// View > Library: shows the window or hides it.
+    void ToggleLibraryBrowser();
+    /// Its rectangle and visibility into the options.
+    void StoreLibraryBrowserPlacement();
     /// The kinds the sync check asks about.
     std::uint32_t syncKinds = 240;
 
@@ -1089,4 +1097,5 @@ private:
     /// The two accounts' download lists, made on first show.
     std::unique_ptr<CQN_Dialog> downloadDialogs_[2];
     std::unique_ptr<CQN_Dialog> storeWindow_;
+    std::unique_ptr<CQN_Dialog> libraryBrowser_;
 };

@@ -1,0 +1,72 @@
+// The main window's "Library" window: made at start-up, toggled by the
+// Library command, its place and visibility kept in the options.
+#include "app/WorkspaceLibrary.h"
+#include "app/WorkspaceUI.h"
+#include "canvas/ControlMatUI.h"
+#include "libraryui/browser/LibraryBrowser.h"
+#include "model/object/Object.h"
+#include "options/AppOptions.h"
+
+namespace {
+
+CQN_VeskMyLibraryDialog* BrowserOf(CQN_Dialog* dialog)
+{
+    return static_cast<CQN_VeskMyLibraryDialog*>(dialog);
+}
+
+} // namespace
+
+bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
+{
+    if (libraryBrowser_ != nullptr)
+        return true;
+    CQN_VeskWorkspaceLibrary& library = GetLibrary();
+    if (library.Designs() == nullptr && library.Projects() == nullptr)
+        return false;
+    CQN_VeskMyLibraryBrowserHost host;
+    host.placeDesign = [this](const CQN_VeskObject& design) {
+        return AddObject(design.Clone(), AddAtPlacementPoint);
+    };
+    host.openProject = [this](const CQN_FilePath& path) { return OpenPath(path); };
+    host.resetTools = [this] {
+        if (canvas_ != nullptr)
+            canvas_->FinishToolEdit();
+    };
+    auto browser =
+        std::make_unique<CQN_VeskMyLibraryDialog>(library.Designs(), library.Projects(), std::move(host));
+    RegisterLibraryBrowserTemplates();
+    if (!browser->CreateModelessWindow(CQN_VeskMyLibraryDialog::kTemplate, this,
+                                       CQN_VeskMyLibraryDialog::kDialogId))
+        return false;
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    const CQN_WindowRect& saved = options.lstwnd_shape;
+    if (saved.right > saved.left && saved.bottom > saved.top) {
+        CQN_IntRect rect{saved.left, saved.top, saved.right, saved.bottom};
+        (void)browser->MoveToRectOnScreen(rect, kMoveOntoScreen);
+    }
+    (void)browser->ShowBrowser(options.lstwnd_shape_sh);
+    libraryBrowser_ = std::move(browser);
+    return true;
+}
+
+bool CQN_VeskWorkspaceUI::IsLibraryBrowserVisible() const
+{
+    return libraryBrowser_ != nullptr && BrowserOf(libraryBrowser_.get())->IsBrowserVisible();
+}
+
+void CQN_VeskWorkspaceUI::ToggleLibraryBrowser()
+{
+    if (libraryBrowser_ != nullptr)
+        (void)BrowserOf(libraryBrowser_.get())->ShowBrowser(!IsLibraryBrowserVisible());
+}
+
+void CQN_VeskWorkspaceUI::StoreLibraryBrowserPlacement()
+{
+    if (libraryBrowser_ == nullptr)
+        return;
+    CQN_VeskAppOptions& options = GetAppOptions();
+    options.lstwnd_shape_sh = IsLibraryBrowserVisible();
+    CQN_IntRect rect;
+    if (libraryBrowser_->GetRestoredWindowRect(rect) && rect.Width() > 0 && rect.Height() > 0)
+        options.lstwnd_shape = {rect.left, rect.top, rect.right, rect.bottom};
+}

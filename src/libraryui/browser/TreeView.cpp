@@ -1,0 +1,401 @@
+// The folder tree pane of the design and project views.
+#include "libraryui/browser/TreeView.h"
+
+#include "libraryui/browser/NameDialogs.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/Menu.h"
+#include "ui/core/MessageBox.h"
+#include "ui/files/FileDialog.h"
+#include "ui/files/FileFilters.h"
+
+namespace {
+
+enum Strings : std::uint32_t {
+    kError = 133,
+    kChooseFile = 215,
+    kCannotDelete = 323,
+    kSelectFolder = 359,
+    kFileNotHere = 539,
+    kSomeNotMoved = 540,
+    kDeleteQuestion = 886,
+    kDeleteCaption = 887,
+};
+
+enum MenuCommands : int {
+    kMenuAddFolder = 33041,
+    kMenuRenameFolder = 33042,
+    kMenuDeleteFolder = 33043,
+    kMenuAddFile = 33044
+};
+
+enum Icons : int { kAddFolderIcon = 361, kDeleteFolderIcon = 362, kAddFilesIcon = 363, kRefreshIcon = 364 };
+
+CQN_VeskFileEntry* EntryOf(std::intptr_t param)
+{
+    return reinterpret_cast<CQN_VeskFileEntry*>(param);
+}
+
+} // namespace
+
+/// The tree control: a click or a key that selects an item shows its folder.
+class CQN_VeskMyLibraryTreeView::FolderTree : public CQN_ControlTree
+{
+public:
+    explicit FolderTree(CQN_VeskMyLibraryTreeView& pane) : pane_(pane) {}
+    void OnItemSelected(Item item) override { pane_.OnFolderSelected(EntryOf(GetItemParam(item))); }
+    /// The folder menu of the item under the pointer.
+    void ShowItemMenu(Item item, int x, int y, int /*flag*/) override
+    {
+        CQN_VeskFileEntry* folder = item != nullptr ? EntryOf(GetItemParam(item)) : nullptr;
+        if (folder == nullptr)
+            return;
+        CQN_Menu menu;
+        (void)menu.AppendTextItem(kMenuAddFolder, CQN_WideString("Add Folder..."));
+        (void)menu.AppendTextItem(kMenuRenameFolder, CQN_WideString("Rename Folder..."));
+        (void)menu.AppendTextItem(kMenuDeleteFolder, CQN_WideString("Delete Folder"));
+        (void)menu.AppendSeparator();
+        (void)menu.AppendTextItem(kMenuAddFile, CQN_WideString("Add File..."));
+        pane_.OnFolderMenu(static_cast<int>(menu.TrackPopupAt(x, y, false, &pane_)), folder);
+    }
+
+private:
+    CQN_VeskMyLibraryTreeView& pane_;
+};
+
+CQN_VeskMyLibraryTreeView::CQN_VeskMyLibraryTreeView(CQN_VeskMyLibraryTreeHost& host, LibraryTreePane pane)
+    : host_(host), pane_(pane), tree_(std::make_unique<FolderTree>(*this))
+{
+}
+
+CQN_VeskMyLibraryTreeView::~CQN_VeskMyLibraryTreeView() = default;
+
+Layout CQN_VeskMyLibraryTreeView::Template()
+{
+    return Column({
+        Row({
+            Button(AddFolderButton, "").Tip("Add Folder").Name("Add folder"),
+            Button(DeleteFolderButton, "").Tip("Delete Folder").Name("Delete folder"),
+            Button(AddFilesButton, "").Tip("Add Files").Name("Add files"),
+            Button(RefreshButton, "").Tip("Refresh").Name("Refresh"),
+            Stretch(),
+        }),
+        ::Tree(Tree).MinSize(120, 160).Name("Folders"),
+    });
+}
+
+bool CQN_VeskMyLibraryTreeView::OnInitDialog()
+{
+    const std::pair<CQN_ControlButton*, std::pair<int, int>> buttons[] = {
+        {&addFolder_, {AddFolderButton, kAddFolderIcon}},
+        {&deleteFolder_, {DeleteFolderButton, kDeleteFolderIcon}},
+        {&addFiles_, {AddFilesButton, kAddFilesIcon}},
+        {&refresh_, {RefreshButton, kRefreshIcon}},
+    };
+    for (const auto& [button, ids] : buttons) {
+        Bind(*button, ids.first);
+        (void)button->SetIconById(ids.second);
+    }
+    for (CQN_ControlButton* button : {&addFolder_, &deleteFolder_, &addFiles_})
+        (void)button->Enable(false);
+    Bind(*tree_, Tree);
+    return true;
+}
+
+bool CQN_VeskMyLibraryTreeView::OnCommand(int id, const CQN_CommandInfo& /*info*/)
+{
+    switch (id) {
+    case AddFolderButton:
+        AddFolder(nullptr);
+        return true;
+    case DeleteFolderButton:
+        DeleteFolder(nullptr);
+        return true;
+    case AddFilesButton:
+        AddFile(nullptr);
+        return true;
+    case RefreshButton:
+        RefreshTree();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CQN_VeskMyLibraryTreeView::OnFolderMenu(int command, CQN_VeskFileEntry* folder)
+{
+    switch (command) {
+    case kMenuAddFolder:
+        AddFolder(folder);
+        break;
+    case kMenuRenameFolder:
+        RenameFolder(folder);
+        break;
+    case kMenuDeleteFolder:
+        DeleteFolder(folder);
+        break;
+    case kMenuAddFile:
+        AddFile(folder);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- items -------------------------------------------------------------------------------------
+
+CQN_VeskMyLibraryTreeView::TreeItem CQN_VeskMyLibraryTreeView::InsertFolderItem(CQN_VeskFileEntry& entry,
+                                                                                TreeItem parent)
+{
+    const CQN_WideString& text = entry.title.IsEmpty() ? entry.name : entry.title;
+    return tree_->InsertItem(parent, text, reinterpret_cast<std::intptr_t>(&entry));
+}
+
+namespace {
+
+template <class Match>
+CQN_ControlTree::Item FindItem(const CQN_ControlTree& tree, CQN_ControlTree::Item under, const Match& match)
+{
+    for (int i = 0, count = tree.GetChildCount(under); i < count; ++i) {
+        CQN_ControlTree::Item child = tree.GetChild(under, i);
+        if (const CQN_VeskFileEntry* entry = EntryOf(tree.GetItemParam(child));
+            entry != nullptr && match(*entry))
+            return child;
+        if (CQN_ControlTree::Item found = FindItem(tree, child, match))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CQN_VeskMyLibraryTreeView::TreeItem
+CQN_VeskMyLibraryTreeView::FindItemByEntry(const CQN_VeskFileEntry& entry) const
+{
+    return FindItem(*tree_, nullptr, [&entry](const CQN_VeskFileEntry& e) { return &e == &entry; });
+}
+
+CQN_VeskMyLibraryTreeView::TreeItem CQN_VeskMyLibraryTreeView::FindItemByPath(const CQN_FilePath& path) const
+{
+    return FindItem(*tree_, nullptr,
+                    [&path](const CQN_VeskFileEntry& e) { return PathsEqual(e.path, path); });
+}
+
+CQN_VeskFileEntry* CQN_VeskMyLibraryTreeView::GetSelectedFolder() const
+{
+    TreeItem item = tree_->GetSelection();
+    return item != nullptr ? EntryOf(tree_->GetItemParam(item)) : nullptr;
+}
+
+void CQN_VeskMyLibraryTreeView::ClearTree()
+{
+    clearing_ = true;
+    (void)tree_->DeleteChildren(nullptr);
+    clearing_ = false;
+}
+
+LibraryTreeItems CQN_VeskMyLibraryTreeView::TreeItems()
+{
+    return {[this](const CQN_VeskFileEntry& entry) -> std::optional<std::intptr_t> {
+                TreeItem item = FindItemByEntry(entry);
+                if (item == nullptr)
+                    return std::nullopt;
+                return reinterpret_cast<std::intptr_t>(item);
+            },
+            [this](CQN_VeskFileEntry& entry, std::intptr_t parent) {
+                return reinterpret_cast<std::intptr_t>(
+                    InsertFolderItem(entry, reinterpret_cast<TreeItem>(parent)));
+            }};
+}
+
+// --- selection ---------------------------------------------------------------------------------
+
+void CQN_VeskMyLibraryTreeView::SelectFolderItem(TreeItem item)
+{
+    (void)tree_->SelectItem(item);
+    OnFolderSelected(item != nullptr ? EntryOf(tree_->GetItemParam(item)) : nullptr);
+}
+
+void CQN_VeskMyLibraryTreeView::OnFolderSelected(CQN_VeskFileEntry* folder)
+{
+    if (clearing_)
+        return;
+    host_.ShowFolder(folder);
+    const FolderButtons buttons = FolderButtonsFor(folder, pane_);
+    (void)addFolder_.Enable(buttons.addFolder);
+    (void)deleteFolder_.Enable(buttons.deleteFolder);
+    (void)addFiles_.Enable(buttons.addFiles);
+}
+
+CQN_VeskFileEntry* CQN_VeskMyLibraryTreeView::FolderOrSelection(CQN_VeskFileEntry* folder)
+{
+    if (folder == nullptr)
+        folder = GetSelectedFolder();
+    if (folder == nullptr)
+        ShowErrorBoxByIds(this, kError, kSelectFolder);
+    return folder;
+}
+
+// --- folder commands ---------------------------------------------------------------------------
+
+void CQN_VeskMyLibraryTreeView::AddFolder(CQN_VeskFileEntry* folder)
+{
+    folder = FolderOrSelection(folder);
+    if (folder == nullptr)
+        return;
+    CQN_VeskSvgAddFolderDialog dialog(*folder, CQN_VeskSvgAddFolderDialog::Mode::Add);
+    if (dialog.DoModal(CQN_VeskSvgAddFolderDialog::kTemplate, this, CQN_VeskSvgAddFolderDialog::kDialogId) !=
+        kIdOk)
+        return;
+    auto made = std::make_shared<CQN_VeskFileEntryFolder>();
+    (void)made->SetPath(dialog.GetResultPath(), EntryPathFlags::All);
+    if (!folder->AddChild(made))
+        return;
+    TreeItem parent = FindItemByEntry(*folder);
+    (void)InsertFolderItem(*made, parent);
+    (void)tree_->SortChildrenRecursive(nullptr);
+    (void)tree_->Expand(parent, true);
+}
+
+void CQN_VeskMyLibraryTreeView::RenameFolder(CQN_VeskFileEntry* folder)
+{
+    folder = FolderOrSelection(folder);
+    if (folder == nullptr)
+        return;
+    CQN_VeskSvgAddFolderDialog dialog(*folder, CQN_VeskSvgAddFolderDialog::Mode::Rename);
+    if (dialog.DoModal(CQN_VeskSvgAddFolderDialog::kTemplate, this, CQN_VeskSvgAddFolderDialog::kDialogId) !=
+        kIdOk)
+        return;
+    // the renamed folder and everything below it are read again
+    (void)host_.Reload();
+    if (TreeItem item = FindItemByPath(folder->path))
+        SelectFolderItem(item);
+}
+
+void CQN_VeskMyLibraryTreeView::DeleteFolder(CQN_VeskFileEntry* folder)
+{
+    folder = FolderOrSelection(folder);
+    if (folder == nullptr || folder->path.IsEmpty() || !folder->path.Exists())
+        return;
+    CQN_WideString question;
+    (void)question.Format(LoadUiString(kDeleteQuestion).View(), folder->name);
+    int answer = 0;
+    MessageBoxRequest request;
+    InitMessageBoxRequest(
+        request, this, MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning | MessageBoxStyle::SetForeground,
+        {}, &answer);
+    // the question is already whole: a folder's name is shown as it is
+    (void)ShowMessageBoxFormatted(request, LoadUiString(kDeleteCaption), CQN_WideString(u"%s"), question);
+    if (answer != static_cast<int>(MessageBoxResult::Yes))
+        return;
+
+    CQN_FilePath removed = folder->path;
+    if (folder->folderKind == FolderKind::Shortcut)
+        if (const auto* shortcut = dynamic_cast<const CQN_VeskFileEntryFolderShortcut*>(folder))
+            removed = shortcut->shortcutPath;
+    if (!removed.MoveToRecycleBin()) {
+        ShowErrorBoxByIds(this, kError, kCannotDelete);
+        return;
+    }
+    host_.ForgetFolder(*folder);
+    const EntryPtr keep = folder->shared_from_this(); // until its item is gone
+    if (TreeItem item = FindItemByEntry(*folder))
+        (void)tree_->DeleteItem(item);
+    if (folder->parent != nullptr)
+        (void)folder->parent->RemoveChild(folder);
+}
+
+CQN_FileFilterList CQN_VeskMyLibraryTreeView::AddFileFilters() const
+{
+    CQN_FileFilterList filters;
+    if (pane_ == LibraryTreePane::Designs) {
+        for (const char16_t* description :
+             {u"All Readable Files", u"All Scalable Vector Graphic (*.svg, *.svgz)"}) {
+            (void)BeginFileFilterGroup(filters, description);
+            (void)AddPendingFilterPattern(filters, u"*.svg");
+            (void)AddPendingFilterPattern(filters, u"*.svgz");
+            (void)AddPendingFilterPattern(filters, nullptr);
+        }
+    } else {
+        (void)BeginFileFilterGroup(filters, u"Vardeno Projects (*.vdn6, *.vdn5, *.vdn4)");
+        for (const char16_t* pattern : {u"*.vdn6", u"*.vdn5", u"*.vdn4"})
+            (void)AddPendingFilterPattern(filters, pattern);
+        (void)AddPendingFilterPattern(filters, nullptr);
+    }
+    return filters;
+}
+
+void CQN_VeskMyLibraryTreeView::AddFile(CQN_VeskFileEntry* folder)
+{
+    folder = FolderOrSelection(folder);
+    if (folder == nullptr)
+        return;
+    host_.ResetTools();
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::Filters | FileRequestFlag::MultipleFiles | FileRequestFlag::Title;
+    request->filters = AddFileFilters();
+    request->title = LoadUiString(kChooseFile);
+    CQN_FileOpenDialog chooser;
+    std::vector<CQN_FilePath> paths;
+    (void)chooser.Run(std::move(request), this, [&paths](CQN_FileDialog* done) {
+        const CQN_FileDialogResult* result = done->GetResult();
+        if (result == nullptr || !result->ok)
+            return;
+        paths.push_back(result->path);
+        paths.insert(paths.end(), result->morePaths.begin(), result->morePaths.end());
+    });
+    chooser.Finish();
+    if (!paths.empty())
+        CopyChosenFiles(paths, *folder);
+}
+
+void CQN_VeskMyLibraryTreeView::CopyChosenFiles(const std::vector<CQN_FilePath>& paths,
+                                                CQN_VeskFileEntry& folder)
+{
+    for (const CQN_FilePath& path : paths)
+        if (!path.IsEmpty() && !host_.CopyFileIntoFolder(path, folder))
+            ShowErrorBoxFormatted(this, LoadUiString(kError),
+                                  CQN_WideString(u"Unable to copy \"%s\" into the folder."),
+                                  path.GetPathText());
+    RefreshTree();
+}
+
+void CQN_VeskMyLibraryTreeView::RefreshTree()
+{
+    const CQN_VeskFileEntry* selected = GetSelectedFolder();
+    const CQN_FilePath remembered = selected != nullptr ? selected->path : CQN_FilePath();
+    (void)host_.Reload();
+    if (selected == nullptr)
+        return;
+    if (TreeItem item = FindItemByPath(remembered)) {
+        SelectFolderItem(item);
+        return;
+    }
+    CQN_VeskFileEntry* fallback = pane_ == LibraryTreePane::Designs ? host_.GetDefaultFolder() : nullptr;
+    TreeItem item = fallback != nullptr ? FindItemByEntry(*fallback) : nullptr;
+    if (item != nullptr)
+        SelectFolderItem(item);
+    else
+        OnFolderSelected(nullptr);
+}
+
+void CQN_VeskMyLibraryTreeView::DropOnFolder(CQN_VeskFileEntry& folder)
+{
+    const MoveResult result =
+        MoveEntriesToFolder(host_.GetSelection(), folder, [this](const EntryPtr& entry, bool rebuild) {
+            return host_.AddToFavorites(entry, rebuild);
+        });
+    if (result == MoveResult::NotHere)
+        ShowErrorBoxByIds(this, kError, kFileNotHere);
+    else if (result == MoveResult::SomeNotMoved)
+        ShowErrorBoxByIds(this, kError, kSomeNotMoved);
+    if (TreeItem item = FindItemByEntry(folder))
+        SelectFolderItem(item);
+}
+
+void RegisterLibraryTreeTemplates()
+{
+    GetDialogTemplates().Register(CQN_VeskMyLibraryTreeView::kDesignTemplate,
+                                  &CQN_VeskMyLibraryTreeView::Template);
+    GetDialogTemplates().Register(CQN_VeskMyLibraryTreeView::kProjectTemplate,
+                                  &CQN_VeskMyLibraryTreeView::Template);
+}

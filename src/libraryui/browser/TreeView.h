@@ -1,0 +1,99 @@
+#pragma once
+/// The folder tree pane of the design and project views: the library's
+/// folders in a tree under four buttons (add folder, delete folder, add
+/// files, refresh). Selecting a folder shows it in the view's thumbnails;
+/// designs dropped on a folder move there or become favourites. The pane
+/// borrows the entries it shows (their parents and managers own them) and
+/// asks its view through `CQN_VeskMyLibraryTreeHost`.
+
+#include "libraryui/browser/BrowserFolders.h"
+#include "ui/controls/Buttons.h"
+#include "ui/controls/Lists.h"
+#include "ui/core/Dialog.h"
+#include "ui/files/FileFilters.h"
+
+/// What a tree pane asks of its view.
+class CQN_VeskMyLibraryTreeHost
+{
+public:
+    virtual ~CQN_VeskMyLibraryTreeHost() = default;
+    /// Shows the folder's entries (none for null).
+    virtual void ShowFolder(CQN_VeskFileEntry* folder) = 0;
+    /// Forgets the shown folder when it is this one, before it goes.
+    virtual void ForgetFolder(const CQN_VeskFileEntry& folder) = 0;
+    /// Reads the library again and rebuilds the tree.
+    virtual bool Reload() = 0;
+    /// Copies a chosen file into the folder and indexes it.
+    virtual bool CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder) = 0;
+    virtual bool AddToFavorites(const EntryPtr& entry, bool rebuild) = 0;
+    /// The entries the thumbnails have selected (what a drop carries).
+    [[nodiscard]] virtual std::vector<EntryPtr> GetSelection() = 0;
+    /// The folder shown when the selected one is gone; null for none.
+    [[nodiscard]] virtual CQN_VeskFileEntry* GetDefaultFolder() { return nullptr; }
+    /// The mat's tools end what they were doing before a file dialog opens.
+    virtual void ResetTools() {}
+};
+
+class CQN_VeskMyLibraryTreeView : public CQN_Dialog
+{
+public:
+    enum Item : int {
+        Tree = 1209,
+        AddFolderButton = 1220,
+        DeleteFolderButton = 1096,
+        AddFilesButton = 1097,
+        RefreshButton = 1098
+    };
+    static constexpr int kDesignTemplate = 453;
+    static constexpr int kProjectTemplate = 472;
+    using TreeItem = CQN_ControlTree::Item;
+
+    CQN_VeskMyLibraryTreeView(CQN_VeskMyLibraryTreeHost& host, LibraryTreePane pane);
+    ~CQN_VeskMyLibraryTreeView() override;
+    [[nodiscard]] static Layout Template();
+    bool OnInitDialog() override;
+    bool OnCommand(int id, const CQN_CommandInfo& info) override;
+
+    /// Shows the entry under the parent item (the tree's top for null).
+    TreeItem InsertFolderItem(CQN_VeskFileEntry& entry, TreeItem parent);
+    [[nodiscard]] TreeItem FindItemByEntry(const CQN_VeskFileEntry& entry) const;
+    [[nodiscard]] TreeItem FindItemByPath(const CQN_FilePath& path) const;
+    [[nodiscard]] CQN_VeskFileEntry* GetSelectedFolder() const;
+    /// Deletes every item.
+    void ClearTree();
+    /// The items LoadFolderEntries extends.
+    [[nodiscard]] LibraryTreeItems TreeItems();
+
+    /// Selects the item and shows its folder, as a click does.
+    void SelectFolderItem(TreeItem item);
+    /// Shows the folder in the view and sets the three folder buttons.
+    void OnFolderSelected(CQN_VeskFileEntry* folder);
+    /// The folder commands; null takes the selected folder, and with none
+    /// selected "Please select a folder" appears.
+    void AddFolder(CQN_VeskFileEntry* folder);
+    void RenameFolder(CQN_VeskFileEntry* folder);
+    void DeleteFolder(CQN_VeskFileEntry* folder);
+    void AddFile(CQN_VeskFileEntry* folder);
+    /// A command of the folder menu ("SVG Tree") for the folder.
+    void OnFolderMenu(int command, CQN_VeskFileEntry* folder);
+    /// Reads the library again and selects the same folder where it stays.
+    void RefreshTree();
+    /// Designs of the view's selection dropped on the folder.
+    void DropOnFolder(CQN_VeskFileEntry& folder);
+
+    /// The chosen files' filters of this pane.
+    [[nodiscard]] CQN_FileFilterList AddFileFilters() const;
+
+private:
+    class FolderTree;
+    CQN_VeskFileEntry* FolderOrSelection(CQN_VeskFileEntry* folder);
+    void CopyChosenFiles(const std::vector<CQN_FilePath>& paths, CQN_VeskFileEntry& folder);
+
+    CQN_VeskMyLibraryTreeHost& host_;
+    LibraryTreePane pane_;
+    std::unique_ptr<FolderTree> tree_;
+    CQN_ControlButton addFolder_, deleteFolder_, addFiles_, refresh_;
+    bool clearing_ = false;
+};
+
+void RegisterLibraryTreeTemplates();

@@ -1,0 +1,132 @@
+// The "Library" window over a fresh design and project library: its tabs,
+// a folder shown and a design placed from it, and hiding and showing again.
+#include "libraryui/browser/LibraryBrowser.h"
+#include "library/LibraryFixtures.h"
+#include "library/MyLibraryManager.h"
+#include "libraryui/browser/TagsDialog.h"
+#include "model/object/Object.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
+#include "ui/core/Keys.h"
+#include "ui/core/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace libraryfixtures;
+
+namespace {
+
+class LibraryBrowser : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureInterface());
+        RegisterLibraryBrowserDialogTemplates();
+        folders_ = MakeFolders(std::string(std::getenv("TMPDIR")) + "/browser-" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        CQN_FilePath star = folders_.Get(AppFolder::Designs);
+        star.AppendComponent("star.svg");
+        WriteText(star, SquareSvg("Star"));
+        ASSERT_TRUE(indexes_.OpenAll(folders_.Get(AppFolder::Data)));
+        designs_ = std::make_unique<CQN_VeskMyLibraryManager_MyLibrary>(folders_, indexes_, context_);
+        projects_ = std::make_unique<CQN_VeskMyLibraryManager_Projects>(folders_, indexes_, context_);
+        ASSERT_TRUE(designs_->Open());
+        ASSERT_TRUE(projects_->Open());
+        CQN_VeskMyLibraryBrowserHost host;
+        host.placeDesign = [this](const CQN_VeskObject&) {
+            ++placed_;
+            return true;
+        };
+        host.openProject = [this](const CQN_FilePath& path) {
+            opened_.push_back(path.GetFileName());
+            return true;
+        };
+        browser_ = std::make_unique<CQN_VeskMyLibraryDialog>(designs_.get(), projects_.get(), host);
+        ASSERT_TRUE(
+            browser_->CreateModeless(CQN_VeskMyLibraryDialog::kTemplate, CQN_VeskMyLibraryDialog::kDialogId));
+        (void)browser_->ShowBrowser(true);
+    }
+    void TearDown() override
+    {
+        browser_.reset();
+        ProcessPendingEvents();
+    }
+
+    /// Shows the folder as a click on its tree item does.
+    static void ShowInTree(CQN_VeskMyLibraryViewUI& view, CQN_VeskFileEntry& folder)
+    {
+        CQN_VeskMyLibraryTreeView& tree = view.GetTreeView();
+        CQN_VeskMyLibraryTreeView::TreeItem item = tree.FindItemByEntry(folder);
+        ASSERT_NE(item, nullptr);
+        tree.SelectFolderItem(item);
+    }
+
+    CQN_AppFolders folders_;
+    LibraryDatabaseList indexes_;
+    CQN_VeskContentContext context_;
+    std::unique_ptr<CQN_VeskMyLibraryManager_MyLibrary> designs_;
+    std::unique_ptr<CQN_VeskMyLibraryManager_Projects> projects_;
+    std::unique_ptr<CQN_VeskMyLibraryDialog> browser_;
+    int placed_ = 0;
+    std::vector<std::string> opened_;
+};
+
+TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfARow)
+{
+    ASSERT_EQ(browser_->GetViews().size(), 2u);
+    EXPECT_EQ(browser_->GetViews()[0]->GetTitle().ToUtf8String(), "Shapes");
+    EXPECT_EQ(browser_->GetViews()[1]->GetTitle().ToUtf8String(), "Projects");
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetCurrentView();
+    ASSERT_EQ(shapes, browser_->GetDesignView());
+
+    ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+    EXPECT_EQ(shapes->GetListedEntries().front()->title.ToUtf8String(), "Star");
+    CQN_DialogDriver driver(*shapes);
+    ASSERT_TRUE(driver.PressKey(CQN_VeskMyLibraryViewUI::Entries, kKeyDown));
+    ProcessPendingEvents();
+    EXPECT_EQ(placed_, 1);
+
+    // closing hides it; shown again it keeps the tab, the folder and the rows
+    CQN_DialogDriver window(*browser_);
+    EXPECT_TRUE(window.PressKey(0, kKeyReturn));
+    ProcessPendingEvents();
+    EXPECT_TRUE(browser_->IsBrowserVisible());
+    EXPECT_TRUE(window.CloseBox());
+    ProcessPendingEvents();
+    EXPECT_FALSE(browser_->IsBrowserVisible());
+    EXPECT_FALSE(browser_->ShowBrowser(true));
+    EXPECT_EQ(browser_->GetCurrentView(), shapes);
+    EXPECT_EQ(shapes->GetCurrentFolder(), designs_->GetMyLibraryFolder());
+    EXPECT_EQ(shapes->GetListedEntries().size(), 1u);
+
+    EXPECT_FALSE(browser_->OnDownloadFinished(CQN_FilePath("/downloads/card.vskf4")));
+    EXPECT_EQ(shapes->GetCurrentFolder(), designs_->GetMyLibraryFolder());
+}
+
+TEST_F(LibraryBrowser, TheProjectsViewShowsMyProjectsAndOpensAChosenProject)
+{
+    ASSERT_TRUE(browser_->SelectView(1));
+    CQN_VeskMyLibraryViewUI* projects = browser_->GetCurrentView();
+    ASSERT_EQ(projects, browser_->GetProjectView());
+    CQN_VeskFileEntry* root = nullptr;
+    for (const EntryPtr& top : projects_->GetRoot().Children())
+        if (top->folderKind == FolderKind::LibraryRoot)
+            root = top.get();
+    ASSERT_NE(root, nullptr);
+    ShowInTree(*projects, *root);
+    EXPECT_EQ(projects->GetCurrentFolder(), root);
+
+    CQN_VeskFileEntryProject card;
+    ASSERT_TRUE(card.SetPath(CQN_FilePath("/projects/card.vskf6"), 0));
+    projects->ChooseEntry(card);
+    EXPECT_EQ(opened_, std::vector<std::string>{"card.vskf6"});
+    EXPECT_EQ(placed_, 0);
+    EXPECT_FALSE(browser_->SelectView(2));
+    EXPECT_EQ(browser_->GetCurrentView(), projects);
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// The design and project tree panes over a small library folder: buttons by
+// folder kind, adding, deleting and filling folders, and designs dropped on
+// a folder, with a view that records what the pane asks of it.
+#include "libraryui/browser/TreeView.h"
+#include "library/FileEntry.h"
+#include "library/LibraryFixtures.h"
+#include "libraryui/browser/TagsDialog.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
+#include "ui/core/MessageBox.h"
+#include "ui/files/FileDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace libraryfixtures;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingView : public CQN_VeskMyLibraryTreeHost
+{
+public:
+    void ShowFolder(CQN_VeskFileEntry* folder) override { shown = folder; }
+    void ForgetFolder(const CQN_VeskFileEntry& folder) override
+    {
+        if (shown == &folder)
+            shown = nullptr;
+    }
+    bool Reload() override
+    {
+        ++reloads;
+        return true;
+    }
+    bool CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder) override
+    {
+        return path.CopyTo(folder.path, nullptr, false);
+    }
+    bool AddToFavorites(const EntryPtr&, bool) override { return true; }
+    std::vector<EntryPtr> GetSelection() override { return selection; }
+
+    CQN_VeskFileEntry* shown = nullptr;
+    int reloads = 0;
+    std::vector<EntryPtr> selection;
+};
+
+class TreePane : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureInterface());
+        RegisterLibraryBrowserDialogTemplates();
+        root_ = std::string(std::getenv("TMPDIR")) + "/tree-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(root_);
+        fs::create_directories(root_ + "/My Library");
+        library_ =
+            std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("My Library"), FolderKind::LibraryRoot);
+        (void)library_->SetPath(CQN_FilePath(root_ + "/My Library"), EntryPathFlags::All);
+        library_->title = CQN_WideString("My Library");
+        SetMessageBoxResponder([this](const MessageBoxInfo& info) {
+            boxes_.push_back(info.text.ToUtf8String());
+            return answer_;
+        });
+        pane_ = std::make_unique<CQN_VeskMyLibraryTreeView>(view_, LibraryTreePane::Designs);
+        ASSERT_TRUE(pane_->CreateModeless(CQN_VeskMyLibraryTreeView::kDesignTemplate, 0));
+        libraryItem_ = pane_->InsertFolderItem(*library_, nullptr);
+        favouritesItem_ = pane_->InsertFolderItem(favourites_, nullptr);
+    }
+    void TearDown() override
+    {
+        pane_.reset();
+        ProcessPendingEvents();
+        SetMessageBoxResponder({});
+        SetFileDialogResponder({});
+    }
+
+    std::string root_;
+    std::shared_ptr<CQN_VeskFileEntryFolder> library_;
+    CQN_VeskFileEntryFolderFavorites favourites_;
+    RecordingView view_;
+    std::unique_ptr<CQN_VeskMyLibraryTreeView> pane_;
+    CQN_VeskMyLibraryTreeView::TreeItem libraryItem_ = nullptr, favouritesItem_ = nullptr;
+    std::vector<std::string> boxes_;
+    int answer_ = static_cast<int>(MessageBoxResult::Yes);
+};
+
+using P = CQN_VeskMyLibraryTreeView;
+
+TEST_F(TreePane, ButtonsFollowTheSelectedFolderAndCommandsNeedOne)
+{
+    CQN_DialogDriver driver(*pane_);
+    const auto buttons = [&driver] {
+        return std::vector<bool>{driver.IsEnabled(P::AddFolderButton),
+                                 driver.IsEnabled(P::DeleteFolderButton), driver.IsEnabled(P::AddFilesButton),
+                                 driver.IsEnabled(P::RefreshButton)};
+    };
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, true}));
+    pane_->AddFolder(nullptr);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Please select a folder"});
+
+    pane_->SelectFolderItem(libraryItem_);
+    EXPECT_EQ(view_.shown, library_.get());
+    EXPECT_EQ(buttons(), (std::vector<bool>{true, false, true, true}));
+    pane_->SelectFolderItem(favouritesItem_);
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, true}));
+}
+
+TEST_F(TreePane, AFolderIsAddedGivenToItsParentAndDeletedToTheTrash)
+{
+    pane_->SelectFolderItem(libraryItem_);
+    PostToInterfaceThread([] {
+        // the Add Folder dialog is the active modal window now
+        CQN_Dialog* dialog = GetActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        CQN_DialogDriver driver(*dialog);
+        (void)driver.Type(1222, "Cards");
+        (void)driver.Click(kIdOk);
+    });
+    pane_->AddFolder(nullptr);
+    ASSERT_TRUE(fs::is_directory(root_ + "/My Library/Cards"));
+    ASSERT_EQ(library_->Children().size(), 1u);
+    CQN_VeskFileEntry* cards = library_->Children().front().get();
+    EXPECT_EQ(cards->parent, library_.get());
+    ASSERT_NE(pane_->FindItemByEntry(*cards), nullptr);
+
+    // renamed from its menu, it keeps its item
+    PostToInterfaceThread([] {
+        CQN_Dialog* dialog = GetActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        CQN_DialogDriver driver(*dialog);
+        (void)driver.ClearText(1222);
+        (void)driver.Type(1222, "Cards");
+        (void)driver.Click(kIdOk);
+    });
+    fs::rename(root_ + "/My Library/Cards", root_ + "/My Library/cards");
+    (void)cards->SetPath(CQN_FilePath(root_ + "/My Library/cards"), EntryPathFlags::All);
+    pane_->OnFolderMenu(33042, cards);
+    EXPECT_TRUE(fs::is_directory(root_ + "/My Library/Cards"));
+    EXPECT_EQ(cards->name.ToUtf8String(), "Cards");
+    EXPECT_EQ(pane_->GetSelectedFolder(), cards);
+    EXPECT_EQ(view_.shown, cards);
+
+    answer_ = static_cast<int>(MessageBoxResult::No);
+    pane_->DeleteFolder(nullptr);
+    EXPECT_TRUE(fs::exists(root_ + "/My Library/Cards"));
+    answer_ = static_cast<int>(MessageBoxResult::Yes);
+    boxes_.clear();
+    pane_->DeleteFolder(nullptr);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Are you sure you want to delete the folder \"Cards\"?"});
+    EXPECT_FALSE(fs::exists(root_ + "/My Library/Cards"));
+    EXPECT_TRUE(library_->Children().empty());
+    EXPECT_EQ(view_.shown, nullptr);
+    EXPECT_EQ(pane_->FindItemByPath(CQN_FilePath(root_ + "/My Library/Cards")), nullptr);
+
+    // a name is shown as it is, not read as a format
+    fs::create_directories(root_ + "/My Library/Sale %s %d");
+    auto sale = std::make_shared<CQN_VeskFileEntryFolder>();
+    (void)sale->SetPath(CQN_FilePath(root_ + "/My Library/Sale %s %d"), EntryPathFlags::All);
+    (void)library_->AddChild(sale);
+    boxes_.clear();
+    answer_ = static_cast<int>(MessageBoxResult::No);
+    pane_->DeleteFolder(sale.get());
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Are you sure you want to delete the folder \"Sale %s %d\"?"});
+}
+
+TEST_F(TreePane, AddedFilesAreCopiedAndAFileThatCannotBeIsReported)
+{
+    WriteText(CQN_FilePath(root_ + "/star.svg"), SquareSvg("Star"));
+    WriteText(CQN_FilePath(root_ + "/moon.svg"), SquareSvg("Moon"));
+    WriteText(CQN_FilePath(root_ + "/My Library/moon.svg"), SquareSvg("Old moon"));
+    std::vector<std::string> filters;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest& request, FileDialogMode) {
+        for (const CQN_FileFilter& filter : request.filters.entries)
+            filters.push_back(filter.description.ToUtf8String());
+        return CQN_FileChoice{
+            true, {CQN_FilePath(root_ + "/star.svg"), CQN_FilePath(root_ + "/moon.svg")}, 0};
+    });
+    pane_->SelectFolderItem(libraryItem_);
+    pane_->AddFile(nullptr);
+    EXPECT_TRUE(fs::exists(root_ + "/My Library/star.svg"));
+    EXPECT_EQ(ReadText(CQN_FilePath(root_ + "/My Library/moon.svg")), SquareSvg("Old moon"));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_.front().find("moon.svg"), std::string::npos);
+    EXPECT_EQ(view_.reloads, 1);
+    EXPECT_EQ(filters, (std::vector<std::string>{"All Readable Files",
+                                                 "All Scalable Vector Graphic (*.svg, *.svgz)"}));
+
+    CQN_VeskMyLibraryTreeView projects(view_, LibraryTreePane::Projects);
+    const CQN_FileFilterList projectFilters = projects.AddFileFilters();
+    ASSERT_EQ(projectFilters.entries.size(), 1u);
+    const CQN_FileFilter& filter = projectFilters.entries.front();
+    EXPECT_EQ(filter.description.ToUtf8String(), "Vardeno Projects (*.vdn6, *.vdn5, *.vdn4)");
+    for (const char16_t* name : {u"a.vdn6", u"a.vdn5", u"a.vdn4"})
+        EXPECT_TRUE(filter.Matches(name));
+    EXPECT_FALSE(filter.Matches(u"a.svg"));
+}
+
+TEST_F(TreePane, DroppedDesignsAreReportedOnceWhenSomeCannotMove)
+{
+    fs::create_directories(root_ + "/My Library/Cards");
+    auto cards = std::make_shared<CQN_VeskFileEntryFolder>();
+    (void)cards->SetPath(CQN_FilePath(root_ + "/My Library/Cards"), EntryPathFlags::All);
+    (void)library_->AddChild(cards);
+    (void)pane_->InsertFolderItem(*cards, libraryItem_);
+    CQN_VeskFileEntryFolder package({}, FolderKind::DesignPackageFolder);
+    for (const char* name : {"a.svg", "b.svg"}) {
+        WriteText(CQN_FilePath(root_ + "/My Library/" + name), SquareSvg(name));
+        auto entry = std::make_shared<CQN_VeskFileEntrySvg>();
+        (void)entry->SetPath(CQN_FilePath(root_ + "/My Library/" + name), EntryPathFlags::All);
+        (void)library_->AddChild(entry);
+        view_.selection.push_back(entry);
+    }
+    auto packaged = std::make_shared<CQN_VeskFileEntryVesk>();
+    (void)package.AddChild(packaged);
+    view_.selection.push_back(packaged);
+
+    pane_->DropOnFolder(*cards);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Some of the files cannot be moved."});
+    EXPECT_TRUE(fs::exists(root_ + "/My Library/Cards/a.svg"));
+    EXPECT_TRUE(fs::exists(root_ + "/My Library/Cards/b.svg"));
+    EXPECT_EQ(view_.shown, cards.get());
+
+    boxes_.clear();
+    CQN_VeskFileEntryFolder shop({}, FolderKind::Shop);
+    pane_->DropOnFolder(shop);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"The file cannot be moved to this location."});
+}
+
+} // namespace
