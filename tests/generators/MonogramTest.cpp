@@ -380,3 +380,52 @@ TEST_F(MonogramTest, TextScalesAndFitsWithoutFrame)
     ASSERT_EQ(text.GetChildCount(), 2u);
     EXPECT_EQ(text.Children()[1]->GetChildCount(), 3u);
 }
+
+TEST_F(MonogramTest, ShippedLibrariesOpenOnSquareAndHG3)
+{
+    CQN_AppFolders folders = libraryfixtures::MakeFolders(root_ + "/app");
+    LibraryDatabaseList indexes;
+    ASSERT_TRUE(indexes.OpenAll(folders.Get(AppFolder::Data)));
+    CQN_VeskMyLibraryManager_MonogramFrame frames(folders, indexes, context_);
+    CQN_VeskMyLibraryManager_MonogramText texts(folders, indexes, context_);
+    ASSERT_TRUE(frames.Open());
+    ASSERT_TRUE(texts.Open());
+    ASSERT_NE(frames.GetDefaultFolder(), nullptr);
+    ASSERT_NE(texts.GetDefaultFolder(), nullptr);
+    EXPECT_EQ(frames.GetDefaultFolder()->title, CQN_WideString("Classic"));
+    EXPECT_EQ(texts.GetDefaultFolder()->title, CQN_WideString("Basic"));
+    auto find = [](CQN_VeskFileEntry* folder, const char* title) -> CQN_VeskFileEntry* {
+        for (const auto& child : folder->Children())
+            if (child->title == CQN_WideString(title))
+                return child.get();
+        return nullptr;
+    };
+    auto* square = dynamic_cast<CQN_VeskFileEntryVeskMonogramFrame*>(find(frames.GetDefaultFolder(), "Square"));
+    auto* hg3 = dynamic_cast<CQN_VeskFileEntryVeskMonogramText*>(find(texts.GetDefaultFolder(), "HG3"));
+    ASSERT_TRUE(square && hg3);
+    settings_.frameEntry = square;
+    settings_.textEntry = hg3;
+    CQN_VeskMonogramBuilder builder;
+    auto monogram = builder.Build(settings_);
+    ASSERT_NE(monogram, nullptr);
+    ASSERT_EQ(monogram->GetChildCount(), 2u);
+    EXPECT_EQ(hg3->GetLetterCount(), 3);
+    // The text lies inside the frame's text rectangle.
+    double fx, fy, fw, fh, tx, ty, tw, th;
+    Box4(*monogram->Children()[0], fx, fy, fw, fh);
+    Box4(*monogram->Children()[1], tx, ty, tw, th);
+    EXPECT_NEAR(fw, 5.0, 0.1);
+    EXPECT_GT(tx, fx);
+    EXPECT_LT(tx + tw, fx + fw);
+    EXPECT_EQ(monogram->Children()[1]->Children().size(), 1u) << "the placeholder is gone, the letters stay";
+    EXPECT_EQ(monogram->Children()[1]->Children()[0]->GetChildCount(), 3u);
+    // Every layout code of the shipped templates builds.
+    for (const auto& child : texts.GetDefaultFolder()->Children()) {
+        settings_.textEntry = static_cast<CQN_VeskFileEntryVeskMonogramText*>(child.get());
+        settings_.name = CQN_WideString("Ann");
+        CQN_VeskMonogramBuilder each;
+        auto built = each.Build(settings_);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->GetChildCount(), 2u) << child->title.ToUtf8String();
+    }
+}
