@@ -3,7 +3,9 @@
 #include "app/WorkspaceUI.h"
 
 #include "fxdialogs/FxDialogs.h"
+#include "app/WorkspaceLibrary.h"
 #include "fxdialogs/imagefilters/ImageFilterDialogs.h"
+#include "fxdialogs/monogram/MonogramDialog.h"
 #include "fxdialogs/trace/AutotraceDialog.h"
 #include "ui/core/DialogLaunchers.h"
 
@@ -37,6 +39,17 @@ void RegisterFxDialogs(CQN_DialogLaunchers& launchers)
             return nullptr;
         return std::make_unique<CQN_VeskAutotrace4Dialog>(*window->GetPanelHost(), window->GetTraceSettings(),
                                                           window->GetTraceOpeningSettings());
+    });
+    // Monogram: the window opens its monogram libraries when the dialog first opens.
+    launchers.Register(Id(Command::ShowMonogramDialog), [](const CQN_DialogLaunchContext& context) -> std::unique_ptr<CQN_Dialog> {
+        auto* window = dynamic_cast<CQN_VeskWorkspaceUI*>(context.mainWindow);
+        if (window == nullptr || window->GetPanelHost() == nullptr || context.page == nullptr)
+            return nullptr;
+        CQN_VeskWorkspaceLibrary& library = window->GetLibrary();
+        if (!library.OpenMonograms())
+            return nullptr;
+        return std::make_unique<CQN_VeskMonogramDialog>(*window->GetPanelHost(), *library.MonogramFrames(),
+                                                        *library.MonogramTexts(), library.Content());
     });
     RegisterEffectDialogs(launchers);
     RegisterObjectOpDialogs(launchers);

@@ -80,7 +80,7 @@ const LauncherRow kLaunchers[] = {
     {C::Show3dExtrudeDialog, 497, 2920},
     {C::ShowPathDetails, 557, 2935},
     {C::ShowPuzzleGenerator, 812, 2983, Needs::Page},
-    {C::ShowMonogramDialog, 1360, 2983, Needs::Nothing},
+    {C::ShowMonogramDialog, 1360, 2983, Needs::Page},
     {C::Show3dRotateDialog, 0, kFx, Needs::Page, false, false, 1},
     {C::ShowArchDialog, 0, kFx, Needs::Page, false, false, 2},
     {C::ShowBarrelDistortionDialog, 0, kFx, Needs::Page, false, false, 3},

@@ -61,6 +61,21 @@ bool CQN_VeskWorkspaceLibrary::OpenPatterns()
     return patterns_->Open();
 }
 
+bool CQN_VeskWorkspaceLibrary::OpenMonograms()
+{
+    if (monogramFrames_ != nullptr)
+        return true;
+    if (databases_ == nullptr && !OpenDatabaseList())
+        return false;
+    auto frames = std::make_unique<CQN_VeskMyLibraryManager_MonogramFrame>(folders_, *databases_, content_);
+    auto texts = std::make_unique<CQN_VeskMyLibraryManager_MonogramText>(folders_, *databases_, content_);
+    if (!frames->Open() || !texts->Open())
+        return false;
+    monogramFrames_ = std::move(frames);
+    monogramTexts_ = std::move(texts);
+    return true;
+}
+
 bool CQN_VeskWorkspaceLibrary::OpenLibraries()
 {
     if (databases_ == nullptr)

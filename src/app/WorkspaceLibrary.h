@@ -7,6 +7,7 @@
 /// the main window, opened in its start-up steps, used on the interface
 /// thread.
 
+#include "generators/monogram/MonogramLibraries.h"
 #include "library/ContentContext.h"
 #include "library/DownloadManager.h"
 #include "library/FontPackages.h"
@@ -32,6 +33,11 @@ public:
     bool OpenPatterns();
     /// The mat templates, designs, projects and fonts libraries.
     bool OpenLibraries();
+    /// The monogram frames and texts, opened when first asked for (the
+    /// Monogram dialog); false when they cannot be opened.
+    bool OpenMonograms();
+    [[nodiscard]] CQN_VeskMyLibraryManager_MonogramFrame* MonogramFrames() const { return monogramFrames_.get(); }
+    [[nodiscard]] CQN_VeskMyLibraryManager_MonogramText* MonogramTexts() const { return monogramTexts_.get(); }
 
     [[nodiscard]] CQN_VeskContentContext& Content() { return content_; }
     [[nodiscard]] CQN_VeskFontPackageReader& FontReader() { return fontReader_; }
@@ -60,6 +66,8 @@ private:
     std::unique_ptr<CQN_VeskMyLibraryManager_Patterns> patterns_;
     std::unique_ptr<CQN_VeskMyLibraryManager_Canvas> mats_;
     std::unique_ptr<CQN_VeskMyLibraryManager_Fonts> fonts_;
+    std::unique_ptr<CQN_VeskMyLibraryManager_MonogramFrame> monogramFrames_;
+    std::unique_ptr<CQN_VeskMyLibraryManager_MonogramText> monogramTexts_;
     std::array<std::unique_ptr<CQN_VeskOnlineAccount>, 2> accounts_;
     std::array<std::unique_ptr<CQN_VeskDownloadManager>, 2> downloads_;
     CQN_VeskFileEntryFolder root_; ///< the library root, with an empty name

@@ -191,6 +191,13 @@ public:
     /// Applies the size a glyph was asked for when it was built to the glyph
     /// before the selection end.
     void ApplyRequestedSize(const CQN_VeskObjectGlyph& glyph);
+    /// Gives the last glyph the size factor it was built with (nothing for
+    /// a factor of 1 or an empty text).
+    void ApplyLastGlyphSizeFactor()
+    {
+        if (GlyphCount() > 0)
+            ApplyRequestedSize(*GlyphAt(GlyphCount() - 1));
+    }
     /// Gives the glyphs of each font named in the table that font; a null
     /// record clears the glyphs' font names.
     void ReplaceFonts(const std::map<CQN_WideString, const FontRecord*>& table);

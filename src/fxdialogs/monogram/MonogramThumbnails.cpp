@@ -1,0 +1,309 @@
+#include "fxdialogs/monogram/MonogramThumbnails.h"
+
+#include "foundation/draw/DrawingContext.h"
+#include "imaging/Image.h"
+#include "library/FileEntry.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kCard = 100;    ///< the card's side in pixels, before zooming
+constexpr int kBacking = 96;  ///< the card's backing, at (2, 2)
+constexpr int kPicture = 80;  ///< the preview inside the backing, at (10, 10)
+
+struct PngSource
+{
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at = 0;
+};
+
+cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length)
+{
+    auto* source = static_cast<PngSource*>(closure);
+    if (source->bytes->size() - source->at < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, source->bytes->data() + source->at, length);
+    source->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+/// A cairo surface of a PNG or JPEG picture; null for anything else.
+cairo_surface_t* DecodePicture(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG", 4) == 0) {
+        PngSource source{&bytes};
+        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&ReadPng, &source);
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
+            return surface;
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    CQN_Image image;
+    if (!image.LoadJpegFromMemory(bytes.data(), bytes.size()) || image.Width() <= 0 || image.Height() <= 0)
+        return nullptr;
+    const int channels = image.BytesPerPixel();
+    if (channels != 1 && channels != 3 && channels != 4)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.Width(), image.Height());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    std::uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int row = 0; row < image.Height(); ++row) {
+        const std::uint8_t* in = image.Pixels() + static_cast<std::size_t>(row) * image.RowBytes();
+        std::uint8_t* out = data + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride);
+        for (int column = 0; column < image.Width(); ++column, in += channels, out += 4) {
+            out[0] = in[channels == 1 ? 0 : 2];
+            out[1] = in[channels == 1 ? 0 : 1];
+            out[2] = in[0];
+            out[3] = 255;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+/// The backing of a card: a white card with a soft grey rim and shadow.
+void DrawBacking(cairo_t* cr)
+{
+    cairo_set_source_rgb(cr, 0.70, 0.70, 0.70);
+    cairo_rectangle(cr, 4, 4, kBacking, kBacking);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 2, 2, kBacking, kBacking);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.62, 0.62, 0.62);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+} // namespace
+
+MonogramPictureRect FitMonogramPicture(int pictureWidth, int pictureHeight, int left, int top, int width, int height)
+{
+    MonogramPictureRect r{0, 0, pictureWidth, pictureHeight};
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return {left, top, 0, 0};
+    if (pictureWidth > width || pictureHeight > height) {
+        const double scale = std::min(double(width) / pictureWidth, double(height) / pictureHeight);
+        r.width = std::max(1, static_cast<int>(pictureWidth * scale));
+        r.height = std::max(1, static_cast<int>(pictureHeight * scale));
+    }
+    r.left = left + width / 2 - r.width / 2;
+    r.top = top + height / 2 - r.height / 2;
+    return r;
+}
+
+void CQN_VeskControlMonogramThumbnails::SurfaceFree::operator()(_cairo_surface* surface) const
+{
+    cairo_surface_destroy(surface);
+}
+
+CQN_VeskControlMonogramThumbnails::CQN_VeskControlMonogramThumbnails() = default;
+CQN_VeskControlMonogramThumbnails::~CQN_VeskControlMonogramThumbnails() = default;
+
+void CQN_VeskControlMonogramThumbnails::SetFolder(CQN_VeskFileEntry* folder)
+{
+    folder_ = folder;
+    cards_.clear();
+    cards_.resize(static_cast<std::size_t>(GetEntryCount()));
+    hovered_ = selected_ = -1;
+    scrollY_ = 0;
+    Relayout();
+}
+
+void CQN_VeskControlMonogramThumbnails::SetZoom(double zoom)
+{
+    zoom_ = std::clamp(zoom, 0.1, 4.0);
+}
+
+int CQN_VeskControlMonogramThumbnails::GetEntryCount() const
+{
+    return folder_ != nullptr ? static_cast<int>(folder_->Children().size()) : 0;
+}
+
+CQN_VeskFileEntry* CQN_VeskControlMonogramThumbnails::GetEntryAt(int index) const
+{
+    if (index < 0 || index >= GetEntryCount())
+        return nullptr;
+    return folder_->Children()[static_cast<std::size_t>(index)].get();
+}
+
+void CQN_VeskControlMonogramThumbnails::ComputeGrid()
+{
+    const int cell = std::max(1, CellSize());
+    const int n = GetEntryCount();
+    columns_ = width_ / cell;
+    if (columns_ >= n || columns_ <= 0)
+        columns_ = n;
+    rows_ = columns_ > 0 ? (n + columns_ - 1) / columns_ : 0;
+    contentHeight_ = rows_ * cell;
+}
+
+void CQN_VeskControlMonogramThumbnails::Relayout()
+{
+    ComputeGrid();
+    SetScrollY(scrollY_);
+    UpdateBar();
+    Invalidate();
+}
+
+void CQN_VeskControlMonogramThumbnails::SetScrollBar(CQN_ControlScrollBar* bar)
+{
+    bar_ = bar;
+    if (bar_ != nullptr)
+        bar_->positionEvent.Connect([this](long position) {
+            SetScrollY(static_cast<int>(position));
+            Invalidate();
+        });
+    UpdateBar();
+}
+
+void CQN_VeskControlMonogramThumbnails::UpdateBar()
+{
+    if (bar_ == nullptr)
+        return;
+    bar_->lineStep = std::max(1, CellSize());
+    bar_->SetRangeMax(std::max(0, contentHeight_ - height_));
+    bar_->SetPosition(scrollY_);
+}
+
+void CQN_VeskControlMonogramThumbnails::SetScrollY(int y)
+{
+    scrollY_ = std::clamp(y, 0, std::max(0, contentHeight_ - height_));
+}
+
+int CQN_VeskControlMonogramThumbnails::HitTest(int x, int y) const
+{
+    const int cell = CellSize();
+    if (folder_ == nullptr || cell <= 2 * kGutter || x < kGutter || y < kGutter || x >= columns_ * cell)
+        return -1;
+    const int contentY = y + scrollY_;
+    const int column = x / cell, row = contentY / cell;
+    const int inX = x - column * cell, inY = contentY - row * cell;
+    if (inX < kGutter || inY < kGutter || inX >= cell - kGutter || inY >= cell - kGutter)
+        return -1;
+    const int index = column + columns_ * row;
+    return index < GetEntryCount() ? index : -1;
+}
+
+_cairo_surface* CQN_VeskControlMonogramThumbnails::Card(int index)
+{
+    Surface& card = cards_[static_cast<std::size_t>(index)];
+    if (card != nullptr)
+        return card.get();
+    card.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kCard, kCard));
+    cairo_t* cr = cairo_create(card.get());
+    DrawBacking(cr);
+    if (const auto bytes = GetEntryAt(index)->ReadThumbnailBytes()) {
+        ++decodes_;
+        if (cairo_surface_t* picture = DecodePicture(*bytes)) {
+            const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+            // The preview is fitted into the card and shown at 80 % inside the backing.
+            const MonogramPictureRect in = FitMonogramPicture(w, h, 0, 0, kCard, kCard);
+            cairo_save(cr);
+            cairo_translate(cr, 10, 10);
+            cairo_scale(cr, 0.8, 0.8);
+            cairo_translate(cr, in.left, in.top);
+            cairo_scale(cr, double(in.width) / w, double(in.height) / h);
+            cairo_set_source_surface(cr, picture, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(picture);
+        }
+    }
+    cairo_destroy(cr);
+    return card.get();
+}
+
+void CQN_VeskControlMonogramThumbnails::GetContentSize(int& width, int& height) const
+{
+    width = columns_ * CellSize();
+    height = contentHeight_;
+}
+
+void CQN_VeskControlMonogramThumbnails::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.FillRect({0, 0, width, height}, kEmptyColor);
+    const int cell = CellSize();
+    if (folder_ == nullptr || columns_ <= 0 || cell <= 0)
+        return;
+    cairo_t* cr = context.GetCairo();
+    const double scale = cell / double(kCard);
+    const int firstRow = scrollY_ / cell;
+    const int lastRow = std::min(rows_ - 1, (scrollY_ + height) / cell);
+    const auto drawCard = [&](int index, double x, double y) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, Card(index), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    };
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = 0; column < columns_; ++column) {
+            const int index = row * columns_ + column;
+            if (index >= GetEntryCount())
+                break;
+            if (index != hovered_)
+                drawCard(index, column * cell, row * cell - scrollY_);
+        }
+    // The hovered card is lifted up and to the left, over its neighbours.
+    if (hovered_ >= 0 && hovered_ < GetEntryCount()) {
+        const int column = hovered_ % columns_, row = hovered_ / columns_;
+        const double lift = 6 * scale;
+        drawCard(hovered_, column * cell - lift, row * cell - scrollY_ - lift);
+    }
+}
+
+bool CQN_VeskControlMonogramThumbnails::OnMouseDown(int x, int y, unsigned /*keys*/)
+{
+    SetFocus();
+    selected_ = HitTest(x, y);
+    if (CQN_VeskFileEntry* entry = GetEntryAt(selected_); entry != nullptr && chosen)
+        chosen(entry);
+    return true;
+}
+
+bool CQN_VeskControlMonogramThumbnails::OnMouseMove(int x, int y, unsigned /*keys*/)
+{
+    const int index = HitTest(x, y);
+    if (index != hovered_) {
+        hovered_ = index;
+        Invalidate();
+    }
+    return true;
+}
+
+bool CQN_VeskControlMonogramThumbnails::OnMouseLeave()
+{
+    if (hovered_ >= 0) {
+        hovered_ = -1;
+        Invalidate();
+    }
+    return true;
+}
+
+bool CQN_VeskControlMonogramThumbnails::OnResize(int width, int height)
+{
+    width_ = width;
+    height_ = height;
+    Relayout();
+    return true;
+}
+
+bool CQN_VeskControlMonogramThumbnails::OnWheel(int delta)
+{
+    SetScrollY(scrollY_ - delta / 120 * std::max(1, CellSize()));
+    UpdateBar();
+    Invalidate();
+    return true;
+}
