@@ -339,6 +339,43 @@ TEST(CutJobList, ObjectsKeepTheirDrawingOrderAndSelectedOnlyKeepsSelections)
     EXPECT_FALSE(f.list.HasCutObjects());
 }
 
+TEST(CutJobList, JobObjectsGoIntoDrawingOrderOnceEach)
+{
+    // Objects a..l with their drawing places; a job lists them by index.
+    // Objects of one place keep the job's order, and a repeat goes wherever
+    // it stands; twelve objects of one place are a design never numbered.
+    struct Case
+    {
+        std::vector<int> places;
+        std::vector<int> listed;
+        std::vector<int> expected;
+    };
+    for (const auto& [places, listed, expected] : std::initializer_list<Case>{
+             {{2, 0, 1}, {0, 1, 2, 0, 1}, {1, 2, 0}},
+             {{5, -3, 5, 0}, {2, 0, 3, 1, 2, 1}, {1, 3, 2, 0}},
+             {std::vector<int>(12, 0), {11, 3, 3, 7, 0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 0},
+              {11, 3, 7, 0, 1, 2, 4, 5, 6, 8, 9, 10}},
+             {{}, {}, {}},
+         }) {
+        std::vector<std::unique_ptr<CQN_VeskObject>> objects;
+        for (const int place : places) {
+            objects.push_back(Square(0, 0, 10));
+            objects.back()->draw_order = place;
+        }
+        CQN_VeskCutJobList list;
+        list.jobs.push_back(std::make_unique<CQN_VeskCutJob>());
+        for (const int i : listed)
+            list.jobs[0]->objects.push_back(objects[static_cast<std::size_t>(i)].get());
+        list.SortJobObjects();
+        std::vector<int> got;
+        for (const CQN_VeskObject* object : list.jobs[0]->objects)
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                if (objects[i].get() == object)
+                    got.push_back(static_cast<int>(i));
+        EXPECT_EQ(got, expected) << listed.size();
+    }
+}
+
 TEST(CutJobList, AJobSortsAndStreamsWithItsOwnToolDataTwiceAlike)
 {
     JobFixture f;

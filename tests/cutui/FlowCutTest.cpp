@@ -12,6 +12,7 @@
 #include "cutui/panes/GeneralPane.h"
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutui/flow/ProgressDialog.h"
+#include "cutters/CutMaterialPreset.h"
 #include "drivers/ModelRecordingFactory.h"
 #include "drivers/SimulatedProtocols.h"
 #include "ui/core/DialogTemplates.h"
@@ -717,6 +718,51 @@ TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
     }
     EXPECT_TRUE(machine.received.empty());
     EXPECT_FALSE(flow->IsSessionOpen());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(CutFlow, OneColourInTwoMaterialPresetsIsOneGroupAndStillTwoFiles)
+{
+    // Both squares are red: the user sees one colour group, but the two
+    // presets make two jobs, and neither file may overwrite the other.
+    CQN_VeskCutter& brand = Brand("MyCut", "MC");
+    for (const auto& [x, preset] : std::initializer_list<std::pair<double, const char*>>{{1.0, "Card"}, {4.0, "Vinyl"}}) {
+        CQN_VeskObject* shape = AddRect(x, 1, 1, 1);
+        shape->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+        shape->cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(preset), 1, 1, PresetType::Cut);
+    }
+    host.options.cutcolor_j = CutJobMode::Multiple;
+    host.options.cutmpreset = true;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vardeno-saved-preset-cuts";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CQN_VeskCutterSaveCutDialog::LastFolder() = CQN_FilePath(folder.string());
+    std::size_t jobs = 0;
+    Script(kCutSettings, [this, &jobs](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+        WhenReady([] { return dynamic_cast<CQN_VeskCutterSaveCutDialog*>(GetActiveModalDialog()) != nullptr; },
+                  [&dialog, &jobs] {
+                      jobs = static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetJobList().jobs.size();
+                      CQN_DialogDriver save(*GetActiveModalDialog());
+                      save.Type(CQN_VeskCutterSaveCutDialog::Name, "logo");
+                      save.Click(kIdOk);
+                  });
+        driver.Click(static_cast<int>(CutSettingsItem::SaveToFile));
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    host.options.cutcolor_j = CutJobMode::Single;
+    host.options.cutmpreset = false;
+
+    EXPECT_EQ(jobs, 2u);
+    EXPECT_EQ(flow->GetSessionCount(), 1);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].rfind("logo_J1", 0), 0u) << files[0];
+    EXPECT_EQ(files[1].rfind("logo_J2", 0), 0u) << files[1];
+    EXPECT_TRUE(machine.received.empty());
     std::filesystem::remove_all(folder);
 }
 
