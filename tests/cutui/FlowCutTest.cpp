@@ -781,6 +781,37 @@ std::vector<std::pair<long, long>> SortedPenDown(const std::string& bytes)
     return points;
 }
 
+TEST_F(CutFlow, ScoredShapesAreCutBeforeTheCutWhereverTheyLie)
+{
+    // A score line after the cut that frees the piece scores loose material:
+    // score paths have a bucket of their own that goes first, whichever of
+    // the two shapes the walk over the mat would reach first.
+    CQN_VeskCutter& brand = HpglBrand();
+    CutAsDrawn(*brand.GetCurrentSettings());
+    std::vector<CQN_VeskObject*> shapes;
+    for (const bool scoreOnTheLeft : {true, false}) {
+        for (CQN_VeskObject* shape : shapes)
+            ASSERT_TRUE(page->DeleteObject(shape));
+        CQN_VeskObject* cut = AddRect(scoreOnTheLeft ? 5 : 1, 1, 1, 1);
+        CQN_VeskObject* score = AddRect(scoreOnTheLeft ? 1 : 4, 1, 2, 1);
+        shapes = {cut, score};
+        cut->SetCutStyle(CutStyle::Cut);
+        score->SetCutStyle(CutStyle::Score);
+        machine.received.clear();
+        auto flow = MakeFlow();
+        Script(kCutSettings, Click(kCut));
+        flow->RunCutCommand(brand, 0);
+        // The first path that the pen goes down on: the 2 inch score
+        // rectangle spans 2032 steps, the 1 inch cut one 1016.
+        const std::string& bytes = machine.received;
+        const std::size_t firstDown = bytes.find("PD");
+        ASSERT_NE(firstDown, std::string::npos) << scoreOnTheLeft;
+        const std::size_t end = bytes.find("PU", firstDown);
+        const Extents first = PenDownExtents(bytes.substr(firstDown, end == std::string::npos ? end : end - firstDown));
+        EXPECT_EQ(std::max(first.maxX - first.minX, first.maxY - first.minY), 2032) << scoreOnTheLeft;
+    }
+}
+
 TEST_F(CutFlow, MirrorHFlipsTheCutAlongTheDesignsWidth)
 {
     CQN_VeskCutter& brand = HpglBrand();

@@ -40,7 +40,8 @@ std::unique_ptr<CQN_VeskCutObjectSorter> SortJob(CQN_VeskCutJob& job, const CQN_
     SortStrategy strategy = SortStrategy::RowsDown;
     std::uint32_t options = 0;
     sorter->ResolveOrder(document != nullptr ? document->cut_order : DefaultCutOrderSettings(), strategy, options);
-    sorter->SortObjects(strategy, options);
+    // Score and creasing lines go before the cut that frees the piece.
+    sorter->SortObjects(strategy, options | SortScoreBuckets);
     return sorter;
 }
 
