@@ -204,6 +204,10 @@ TEST(CutObjectPreprocessor, WeldCropAndStyleNoneLeaveTheDesignAlone)
     CQN_VeskObject* first = f.Add(std::move(a));
     CQN_VeskObject* second = f.Add(std::move(b));
     CQN_VeskObject* wide = f.Add(Square(1000, 0, 248)); // reaches 1248 units: 13 inches
+    // Welding alone, it is cropped like any other object.
+    auto alone = Square(1000, 600, 248);
+    alone->SetWeld(true);
+    CQN_VeskObject* lone = f.Add(std::move(alone));
     auto none = Square(0, 500, 10);
     none->SetCutStyle(CutStyle::None);
     CQN_VeskObject* uncut = f.Add(std::move(none));
@@ -219,12 +223,16 @@ TEST(CutObjectPreprocessor, WeldCropAndStyleNoneLeaveTheDesignAlone)
     CQN_VeskObject* cropped = f.list.CutShapeOf(wide, 0, nullptr);
     ASSERT_NE(cropped, nullptr);
     EXPECT_NEAR(cropped->GetBounds().x1, 1152, 0.5);
+    CQN_VeskObject* loneCut = f.list.CutShapeOf(lone, 0, nullptr);
+    ASSERT_NE(loneCut, nullptr);
+    EXPECT_NEAR(loneCut->GetBounds().x1, 1152, 0.5);
     EXPECT_EQ(f.list.CutShapeOf(uncut, 0, nullptr), nullptr);
-    EXPECT_EQ(f.list.preprocessor.FinalShapes().size(), 2u);
+    EXPECT_EQ(f.list.preprocessor.FinalShapes().size(), 3u);
 
     // The design is as it was.
     EXPECT_TRUE(first->GetWeld());
     EXPECT_TRUE(second->GetWeld());
+    EXPECT_TRUE(lone->GetWeld());
     EXPECT_EQ(wide->GetBounds().x1, before.x1);
     EXPECT_EQ(first->GetPathList().GetCount(), 1u);
 
