@@ -93,6 +93,24 @@ protected:
         return [item](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.Click(item)) << item; };
     }
 
+    /// The cut settings choose Save To File and the save dialog takes the
+    /// name; `first` runs in the save dialog before the name is typed.
+    void ScriptSaveToFile(const char* name,
+                          std::function<void(CQN_Dialog& settings, CQN_DialogDriver& save)> first = {})
+    {
+        Script(CQN_VeskCutSettings2Dialog::kTemplate, [this, name, first](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
+            WhenReady([] { return dynamic_cast<CQN_VeskCutterSaveCutDialog*>(GetActiveModalDialog()) != nullptr; },
+                      [&dialog, name, first] {
+                          CQN_DialogDriver save(*GetActiveModalDialog());
+                          if (first)
+                              first(dialog, save);
+                          save.Type(CQN_VeskCutterSaveCutDialog::Name, name);
+                          save.Click(kIdOk);
+                      });
+            driver.Click(static_cast<int>(CutSettingsItem::SaveToFile));
+        });
+    }
+
     std::map<int, std::vector<::Script>> scripts;
     std::vector<int> shown;
 };
@@ -674,6 +692,26 @@ TEST_F(CutSettingsLayout, OneEditionGivesTheDorskMachinesTheirLayersAndColourTab
 
 namespace {
 
+/// A fresh folder that the save dialog opens in.
+std::filesystem::path FreshSaveFolder(const char* name)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CQN_VeskCutterSaveCutDialog::LastFolder() = CQN_FilePath(folder.string());
+    return folder;
+}
+
+/// The names of the files in the folder, sorted.
+std::vector<std::string> SortedFileNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
 {
     CQN_VeskCutter& brand = Brand("MyCut", "MC");
@@ -682,21 +720,11 @@ TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
         shape->SetFillColor(x < 2 ? CQN_Color::FromRgb(1, 0, 0) : CQN_Color::FromRgb(0, 0, 1));
     }
     host.options.cutcolor_j = CutJobMode::Multiple;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vardeno-saved-cuts";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    CQN_VeskCutterSaveCutDialog::LastFolder() = CQN_FilePath(folder.string());
+    const std::filesystem::path folder = FreshSaveFolder("vardeno-saved-cuts");
     std::vector<std::string> saveBoxes;
-    Script(kCutSettings, [this, &saveBoxes](CQN_Dialog&, CQN_DialogDriver& driver) {
-        WhenReady([] { return dynamic_cast<CQN_VeskCutterSaveCutDialog*>(GetActiveModalDialog()) != nullptr; },
-                  [this, &saveBoxes] {
-                      CQN_DialogDriver save(*GetActiveModalDialog());
-                      save.Click(kIdOk); // no name yet
-                      saveBoxes = boxes;
-                      save.Type(CQN_VeskCutterSaveCutDialog::Name, "logo");
-                      save.Click(kIdOk);
-                  });
-        driver.Click(static_cast<int>(CutSettingsItem::SaveToFile));
+    ScriptSaveToFile("logo", [this, &saveBoxes](CQN_Dialog&, CQN_DialogDriver& save) {
+        save.Click(kIdOk); // no name yet
+        saveBoxes = boxes;
     });
     auto flow = MakeFlow();
     (void)flow->RunCutCommand(brand, 0);
@@ -705,10 +733,7 @@ TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
     EXPECT_EQ(saveBoxes, std::vector<std::string>{"Please enter a valid name"});
     EXPECT_EQ(boxes, (std::vector<std::string>{"Please enter a valid name", "File has been saved"}))
         << "one message once every job is saved";
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = SortedFileNames(folder);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].rfind("logo_J1", 0), 0u) << files[0];
     EXPECT_EQ(files[1].rfind("logo_J2", 0), 0u) << files[1];
@@ -733,20 +758,10 @@ TEST_F(CutFlow, OneColourInTwoMaterialPresetsIsOneGroupAndStillTwoFiles)
     }
     host.options.cutcolor_j = CutJobMode::Multiple;
     host.options.cutmpreset = true;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vardeno-saved-preset-cuts";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    CQN_VeskCutterSaveCutDialog::LastFolder() = CQN_FilePath(folder.string());
+    const std::filesystem::path folder = FreshSaveFolder("vardeno-saved-preset-cuts");
     std::size_t jobs = 0;
-    Script(kCutSettings, [this, &jobs](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
-        WhenReady([] { return dynamic_cast<CQN_VeskCutterSaveCutDialog*>(GetActiveModalDialog()) != nullptr; },
-                  [&dialog, &jobs] {
-                      jobs = static_cast<CQN_VeskCutSettings2Dialog&>(dialog).GetJobList().jobs.size();
-                      CQN_DialogDriver save(*GetActiveModalDialog());
-                      save.Type(CQN_VeskCutterSaveCutDialog::Name, "logo");
-                      save.Click(kIdOk);
-                  });
-        driver.Click(static_cast<int>(CutSettingsItem::SaveToFile));
+    ScriptSaveToFile("logo", [&jobs](CQN_Dialog& settings, CQN_DialogDriver&) {
+        jobs = static_cast<CQN_VeskCutSettings2Dialog&>(settings).GetJobList().jobs.size();
     });
     auto flow = MakeFlow();
     (void)flow->RunCutCommand(brand, 0);
@@ -755,10 +770,7 @@ TEST_F(CutFlow, OneColourInTwoMaterialPresetsIsOneGroupAndStillTwoFiles)
 
     EXPECT_EQ(jobs, 2u);
     EXPECT_EQ(flow->GetSessionCount(), 1);
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = SortedFileNames(folder);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].rfind("logo_J1", 0), 0u) << files[0];
     EXPECT_EQ(files[1].rfind("logo_J2", 0), 0u) << files[1];
