@@ -361,7 +361,8 @@ TEST(CutJobList, JobObjectsGoIntoDrawingOrderOnceEach)
     for (const auto& [places, listed, expected] : std::initializer_list<Case>{
              {{2, 0, 1}, {0, 1, 2, 0, 1}, {1, 2, 0}},
              {{5, -3, 5, 0}, {2, 0, 3, 1, 2, 1}, {1, 3, 2, 0}},
-             {std::vector<int>(12, 0), {11, 3, 3, 7, 0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 0},
+             {std::vector<int>(12, 0),
+              {11, 3, 3, 7, 0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 0},
               {11, 3, 7, 0, 1, 2, 4, 5, 6, 8, 9, 10}},
              {{}, {}, {}},
          }) {

@@ -3,16 +3,16 @@
 // and the family tables that decide which dialogs a cutter has.
 #include "FlowTestSupport.h"
 
+#include "cutjobs/CutjobsFixtures.h"
+#include "cutters/CutMaterialPreset.h"
 #include "cutui/controls/GeneralControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/DeviceDialogs.h"
 #include "cutui/dialogs/SaveCutDialog.h"
 #include "cutui/dialogs/TestCutDialog.h"
+#include "cutui/flow/ProgressDialog.h"
 #include "cutui/panes/CutLayersPane.h"
 #include "cutui/panes/GeneralPane.h"
-#include "cutjobs/CutjobsFixtures.h"
-#include "cutui/flow/ProgressDialog.h"
-#include "cutters/CutMaterialPreset.h"
 #include "drivers/ModelRecordingFactory.h"
 #include "drivers/SimulatedProtocols.h"
 #include "ui/core/DialogTemplates.h"
@@ -98,15 +98,17 @@ protected:
     void ScriptSaveToFile(const char* name,
                           std::function<void(CQN_Dialog& settings, CQN_DialogDriver& save)> first = {})
     {
-        Script(CQN_VeskCutSettings2Dialog::kTemplate, [this, name, first](CQN_Dialog& dialog, CQN_DialogDriver& driver) {
-            WhenReady([] { return dynamic_cast<CQN_VeskCutterSaveCutDialog*>(GetActiveModalDialog()) != nullptr; },
-                      [&dialog, name, first] {
-                          CQN_DialogDriver save(*GetActiveModalDialog());
-                          if (first)
-                              first(dialog, save);
-                          save.Type(CQN_VeskCutterSaveCutDialog::Name, name);
-                          save.Click(kIdOk);
-                      });
+        Script(CQN_VeskCutSettings2Dialog::kTemplate, [this, name, first](CQN_Dialog& dialog,
+                                                                          CQN_DialogDriver& driver) {
+            WhenReady(
+                [] { return dynamic_cast<CQN_VeskCutterSaveCutDialog*>(GetActiveModalDialog()) != nullptr; },
+                [&dialog, name, first] {
+                    CQN_DialogDriver save(*GetActiveModalDialog());
+                    if (first)
+                        first(dialog, save);
+                    save.Type(CQN_VeskCutterSaveCutDialog::Name, name);
+                    save.Click(kIdOk);
+                });
             driver.Click(static_cast<int>(CutSettingsItem::SaveToFile));
         });
     }
@@ -751,10 +753,12 @@ TEST_F(CutFlow, OneColourInTwoMaterialPresetsIsOneGroupAndStillTwoFiles)
     // Both squares are red: the user sees one colour group, but the two
     // presets make two jobs, and neither file may overwrite the other.
     CQN_VeskCutter& brand = Brand("MyCut", "MC");
-    for (const auto& [x, preset] : std::initializer_list<std::pair<double, const char*>>{{1.0, "Card"}, {4.0, "Vinyl"}}) {
+    for (const auto& [x, preset] :
+         std::initializer_list<std::pair<double, const char*>>{{1.0, "Card"}, {4.0, "Vinyl"}}) {
         CQN_VeskObject* shape = AddRect(x, 1, 1, 1);
         shape->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
-        shape->cmpreset = MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(preset), 1, 1, PresetType::Cut);
+        shape->cmpreset =
+            MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(preset), 1, 1, PresetType::Cut);
     }
     host.options.cutcolor_j = CutJobMode::Multiple;
     host.options.cutmpreset = true;
@@ -819,7 +823,8 @@ TEST_F(CutFlow, ScoredShapesAreCutBeforeTheCutWhereverTheyLie)
         const std::size_t firstDown = bytes.find("PD");
         ASSERT_NE(firstDown, std::string::npos) << scoreOnTheLeft;
         const std::size_t end = bytes.find("PU", firstDown);
-        const Extents first = PenDownExtents(bytes.substr(firstDown, end == std::string::npos ? end : end - firstDown));
+        const Extents first =
+            PenDownExtents(bytes.substr(firstDown, end == std::string::npos ? end : end - firstDown));
         EXPECT_EQ(std::max(first.maxX - first.minX, first.maxY - first.minY), 2032) << scoreOnTheLeft;
     }
 }

@@ -188,8 +188,9 @@ void CQN_VeskCutJobList::SortJobObjects()
             seen.clear();
             for (std::size_t k = first; k < end; ++k) {
                 CQN_VeskObject* object = listed[static_cast<std::uint32_t>(keys[k])];
-                const bool repeat = shortRun ? std::find(objects.begin() + start, objects.end(), object) != objects.end()
-                                             : !seen.insert(object).second;
+                const bool repeat =
+                    shortRun ? std::find(objects.begin() + start, objects.end(), object) != objects.end()
+                             : !seen.insert(object).second;
                 if (!repeat)
                     objects.push_back(object);
             }
