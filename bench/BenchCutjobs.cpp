@@ -1,9 +1,11 @@
 // Speed goals of the cut object sorter: ordering many small circles by the
 // nearest-neighbour walk, and nesting the holes of many letters under their
-// outlines. Each compares ten times the input with the input.
+// outlines; and of the job list putting a job's objects in drawing order.
+// Each compares ten times the input with the input.
 #include "BenchSuite.h"
 
 #include "cutjobs/CutjobsFixtures.h"
+#include "cutjobs/jobs/CutJobList.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "document/Document.h"
 #include "model/object/ObjectShape.h"
@@ -60,6 +62,40 @@ double SecondsToSort(int count, bool letters)
     return best;
 }
 
+/// Seconds the job list takes to put one job of `count` objects, each listed
+/// twice and in shuffled order, into drawing order without repeats.
+double SecondsToSortJobObjects(int count)
+{
+    std::mt19937 random(5);
+    std::vector<std::unique_ptr<CQN_VeskObject>> objects;
+    std::vector<CQN_VeskObject*> listed;
+    objects.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        objects.push_back(std::make_unique<CQN_VeskObjectShape>());
+        objects.back()->draw_order = i;
+        listed.push_back(objects.back().get());
+        listed.push_back(objects.back().get());
+    }
+    std::shuffle(listed.begin(), listed.end(), random);
+    // Cold caches for both sizes, as for the sorter above.
+    std::vector<char> flush(64u << 20);
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        CQN_VeskCutJobList list;
+        list.jobs.push_back(std::make_unique<CQN_VeskCutJob>());
+        list.jobs.back()->objects = listed;
+        for (std::size_t i = 0; i < flush.size(); i += 64)
+            flush[i] = static_cast<char>(flush[i] + run + 1);
+        const auto start = std::chrono::steady_clock::now();
+        list.SortJobObjects();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        best = std::min(best, spent.count());
+        if (list.jobs.back()->objects.size() != objects.size())
+            return 1e300; // repeats left in: no ratio to speak of
+    }
+    return best;
+}
+
 } // namespace
 
 void RegisterBench_Cutjobs(BenchSuite& suite)
@@ -68,4 +104,7 @@ void RegisterBench_Cutjobs(BenchSuite& suite)
               [] { return SecondsToSort(20000, false) / std::max(SecondsToSort(2000, false), 1e-9); });
     suite.Add("cut order: 2,000 letters with inner paths first, against 200", 15.0,
               [] { return SecondsToSort(2000, true) / std::max(SecondsToSort(200, true), 1e-9); });
+    suite.Add("job objects: 100,000 into drawing order without repeats, against 10,000", 15.0, [] {
+        return SecondsToSortJobObjects(100000) / std::max(SecondsToSortJobObjects(10000), 1e-9);
+    });
 }

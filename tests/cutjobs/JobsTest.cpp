@@ -204,6 +204,10 @@ TEST(CutObjectPreprocessor, WeldCropAndStyleNoneLeaveTheDesignAlone)
     CQN_VeskObject* first = f.Add(std::move(a));
     CQN_VeskObject* second = f.Add(std::move(b));
     CQN_VeskObject* wide = f.Add(Square(1000, 0, 248)); // reaches 1248 units: 13 inches
+    // Welding alone, it is cropped like any other object.
+    auto alone = Square(1000, 600, 248);
+    alone->SetWeld(true);
+    CQN_VeskObject* lone = f.Add(std::move(alone));
     auto none = Square(0, 500, 10);
     none->SetCutStyle(CutStyle::None);
     CQN_VeskObject* uncut = f.Add(std::move(none));
@@ -219,12 +223,16 @@ TEST(CutObjectPreprocessor, WeldCropAndStyleNoneLeaveTheDesignAlone)
     CQN_VeskObject* cropped = f.list.CutShapeOf(wide, 0, nullptr);
     ASSERT_NE(cropped, nullptr);
     EXPECT_NEAR(cropped->GetBounds().x1, 1152, 0.5);
+    CQN_VeskObject* loneCut = f.list.CutShapeOf(lone, 0, nullptr);
+    ASSERT_NE(loneCut, nullptr);
+    EXPECT_NEAR(loneCut->GetBounds().x1, 1152, 0.5);
     EXPECT_EQ(f.list.CutShapeOf(uncut, 0, nullptr), nullptr);
-    EXPECT_EQ(f.list.preprocessor.FinalShapes().size(), 2u);
+    EXPECT_EQ(f.list.preprocessor.FinalShapes().size(), 3u);
 
     // The design is as it was.
     EXPECT_TRUE(first->GetWeld());
     EXPECT_TRUE(second->GetWeld());
+    EXPECT_TRUE(lone->GetWeld());
     EXPECT_EQ(wide->GetBounds().x1, before.x1);
     EXPECT_EQ(first->GetPathList().GetCount(), 1u);
 
@@ -337,6 +345,44 @@ TEST(CutJobList, ObjectsKeepTheirDrawingOrderAndSelectedOnlyKeepsSelections)
     EXPECT_EQ(f.list.jobs[0]->objects, std::vector<CQN_VeskObject*>{added[2]});
     added[2]->selected = false;
     EXPECT_FALSE(f.list.HasCutObjects());
+}
+
+TEST(CutJobList, JobObjectsGoIntoDrawingOrderOnceEach)
+{
+    // Objects a..l with their drawing places; a job lists them by index.
+    // Objects of one place keep the job's order, and a repeat goes wherever
+    // it stands; twelve objects of one place are a design never numbered.
+    struct Case
+    {
+        std::vector<int> places;
+        std::vector<int> listed;
+        std::vector<int> expected;
+    };
+    for (const auto& [places, listed, expected] : std::initializer_list<Case>{
+             {{2, 0, 1}, {0, 1, 2, 0, 1}, {1, 2, 0}},
+             {{5, -3, 5, 0}, {2, 0, 3, 1, 2, 1}, {1, 3, 2, 0}},
+             {std::vector<int>(12, 0),
+              {11, 3, 3, 7, 0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 0},
+              {11, 3, 7, 0, 1, 2, 4, 5, 6, 8, 9, 10}},
+             {{}, {}, {}},
+         }) {
+        std::vector<std::unique_ptr<CQN_VeskObject>> objects;
+        for (const int place : places) {
+            objects.push_back(Square(0, 0, 10));
+            objects.back()->draw_order = place;
+        }
+        CQN_VeskCutJobList list;
+        list.jobs.push_back(std::make_unique<CQN_VeskCutJob>());
+        for (const int i : listed)
+            list.jobs[0]->objects.push_back(objects[static_cast<std::size_t>(i)].get());
+        list.SortJobObjects();
+        std::vector<int> got;
+        for (const CQN_VeskObject* object : list.jobs[0]->objects)
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                if (objects[i].get() == object)
+                    got.push_back(static_cast<int>(i));
+        EXPECT_EQ(got, expected) << listed.size();
+    }
 }
 
 TEST(CutJobList, AJobSortsAndStreamsWithItsOwnToolDataTwiceAlike)

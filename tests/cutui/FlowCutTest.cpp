@@ -3,15 +3,16 @@
 // and the family tables that decide which dialogs a cutter has.
 #include "FlowTestSupport.h"
 
+#include "cutjobs/CutjobsFixtures.h"
+#include "cutters/CutMaterialPreset.h"
 #include "cutui/controls/GeneralControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/DeviceDialogs.h"
 #include "cutui/dialogs/SaveCutDialog.h"
 #include "cutui/dialogs/TestCutDialog.h"
+#include "cutui/flow/ProgressDialog.h"
 #include "cutui/panes/CutLayersPane.h"
 #include "cutui/panes/GeneralPane.h"
-#include "cutjobs/CutjobsFixtures.h"
-#include "cutui/flow/ProgressDialog.h"
 #include "drivers/ModelRecordingFactory.h"
 #include "drivers/SimulatedProtocols.h"
 #include "ui/core/DialogTemplates.h"
@@ -90,6 +91,26 @@ protected:
     static ::Script Click(int item)
     {
         return [item](CQN_Dialog&, CQN_DialogDriver& driver) { EXPECT_TRUE(driver.Click(item)) << item; };
+    }
+
+    /// The cut settings choose Save To File and the save dialog takes the
+    /// name; `first` runs in the save dialog before the name is typed.
+    void ScriptSaveToFile(const char* name,
+                          std::function<void(CQN_Dialog& settings, CQN_DialogDriver& save)> first = {})
+    {
+        Script(CQN_VeskCutSettings2Dialog::kTemplate, [this, name, first](CQN_Dialog& dialog,
+                                                                          CQN_DialogDriver& driver) {
+            WhenReady(
+                [] { return dynamic_cast<CQN_VeskCutterSaveCutDialog*>(GetActiveModalDialog()) != nullptr; },
+                [&dialog, name, first] {
+                    CQN_DialogDriver save(*GetActiveModalDialog());
+                    if (first)
+                        first(dialog, save);
+                    save.Type(CQN_VeskCutterSaveCutDialog::Name, name);
+                    save.Click(kIdOk);
+                });
+            driver.Click(static_cast<int>(CutSettingsItem::SaveToFile));
+        });
     }
 
     std::map<int, std::vector<::Script>> scripts;
@@ -673,6 +694,26 @@ TEST_F(CutSettingsLayout, OneEditionGivesTheDorskMachinesTheirLayersAndColourTab
 
 namespace {
 
+/// A fresh folder that the save dialog opens in.
+std::filesystem::path FreshSaveFolder(const char* name)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CQN_VeskCutterSaveCutDialog::LastFolder() = CQN_FilePath(folder.string());
+    return folder;
+}
+
+/// The names of the files in the folder, sorted.
+std::vector<std::string> SortedFileNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
 {
     CQN_VeskCutter& brand = Brand("MyCut", "MC");
@@ -681,21 +722,11 @@ TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
         shape->SetFillColor(x < 2 ? CQN_Color::FromRgb(1, 0, 0) : CQN_Color::FromRgb(0, 0, 1));
     }
     host.options.cutcolor_j = CutJobMode::Multiple;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vardeno-saved-cuts";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    CQN_VeskCutterSaveCutDialog::LastFolder() = CQN_FilePath(folder.string());
+    const std::filesystem::path folder = FreshSaveFolder("vardeno-saved-cuts");
     std::vector<std::string> saveBoxes;
-    Script(kCutSettings, [this, &saveBoxes](CQN_Dialog&, CQN_DialogDriver& driver) {
-        WhenReady([] { return dynamic_cast<CQN_VeskCutterSaveCutDialog*>(GetActiveModalDialog()) != nullptr; },
-                  [this, &saveBoxes] {
-                      CQN_DialogDriver save(*GetActiveModalDialog());
-                      save.Click(kIdOk); // no name yet
-                      saveBoxes = boxes;
-                      save.Type(CQN_VeskCutterSaveCutDialog::Name, "logo");
-                      save.Click(kIdOk);
-                  });
-        driver.Click(static_cast<int>(CutSettingsItem::SaveToFile));
+    ScriptSaveToFile("logo", [this, &saveBoxes](CQN_Dialog&, CQN_DialogDriver& save) {
+        save.Click(kIdOk); // no name yet
+        saveBoxes = boxes;
     });
     auto flow = MakeFlow();
     (void)flow->RunCutCommand(brand, 0);
@@ -704,10 +735,7 @@ TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
     EXPECT_EQ(saveBoxes, std::vector<std::string>{"Please enter a valid name"});
     EXPECT_EQ(boxes, (std::vector<std::string>{"Please enter a valid name", "File has been saved"}))
         << "one message once every job is saved";
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = SortedFileNames(folder);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].rfind("logo_J1", 0), 0u) << files[0];
     EXPECT_EQ(files[1].rfind("logo_J2", 0), 0u) << files[1];
@@ -717,6 +745,40 @@ TEST_F(CutFlow, SaveToFileWritesEachJobToItsOwnFileAndNothingReachesTheMachine)
     }
     EXPECT_TRUE(machine.received.empty());
     EXPECT_FALSE(flow->IsSessionOpen());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(CutFlow, OneColourInTwoMaterialPresetsIsOneGroupAndStillTwoFiles)
+{
+    // Both squares are red: the user sees one colour group, but the two
+    // presets make two jobs, and neither file may overwrite the other.
+    CQN_VeskCutter& brand = Brand("MyCut", "MC");
+    for (const auto& [x, preset] :
+         std::initializer_list<std::pair<double, const char*>>{{1.0, "Card"}, {4.0, "Vinyl"}}) {
+        CQN_VeskObject* shape = AddRect(x, 1, 1, 1);
+        shape->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
+        shape->cmpreset =
+            MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(preset), 1, 1, PresetType::Cut);
+    }
+    host.options.cutcolor_j = CutJobMode::Multiple;
+    host.options.cutmpreset = true;
+    const std::filesystem::path folder = FreshSaveFolder("vardeno-saved-preset-cuts");
+    std::size_t jobs = 0;
+    ScriptSaveToFile("logo", [&jobs](CQN_Dialog& settings, CQN_DialogDriver&) {
+        jobs = static_cast<CQN_VeskCutSettings2Dialog&>(settings).GetJobList().jobs.size();
+    });
+    auto flow = MakeFlow();
+    (void)flow->RunCutCommand(brand, 0);
+    host.options.cutcolor_j = CutJobMode::Single;
+    host.options.cutmpreset = false;
+
+    EXPECT_EQ(jobs, 2u);
+    EXPECT_EQ(flow->GetSessionCount(), 1);
+    const std::vector<std::string> files = SortedFileNames(folder);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].rfind("logo_J1", 0), 0u) << files[0];
+    EXPECT_EQ(files[1].rfind("logo_J2", 0), 0u) << files[1];
+    EXPECT_TRUE(machine.received.empty());
     std::filesystem::remove_all(folder);
 }
 
@@ -733,6 +795,38 @@ std::vector<std::pair<long, long>> SortedPenDown(const std::string& bytes)
         points.emplace_back(std::stol((*it)[1]), std::stol((*it)[2]));
     std::sort(points.begin(), points.end());
     return points;
+}
+
+TEST_F(CutFlow, ScoredShapesAreCutBeforeTheCutWhereverTheyLie)
+{
+    // A score line after the cut that frees the piece scores loose material:
+    // score paths have a bucket of their own that goes first, whichever of
+    // the two shapes the walk over the mat would reach first.
+    CQN_VeskCutter& brand = HpglBrand();
+    CutAsDrawn(*brand.GetCurrentSettings());
+    std::vector<CQN_VeskObject*> shapes;
+    for (const bool scoreOnTheLeft : {true, false}) {
+        for (CQN_VeskObject* shape : shapes)
+            ASSERT_TRUE(page->DeleteObject(shape));
+        CQN_VeskObject* cut = AddRect(scoreOnTheLeft ? 5 : 1, 1, 1, 1);
+        CQN_VeskObject* score = AddRect(scoreOnTheLeft ? 1 : 4, 1, 2, 1);
+        shapes = {cut, score};
+        cut->SetCutStyle(CutStyle::Cut);
+        score->SetCutStyle(CutStyle::Score);
+        machine.received.clear();
+        auto flow = MakeFlow();
+        Script(kCutSettings, Click(kCut));
+        flow->RunCutCommand(brand, 0);
+        // The first path that the pen goes down on: the 2 inch score
+        // rectangle spans 2032 steps, the 1 inch cut one 1016.
+        const std::string& bytes = machine.received;
+        const std::size_t firstDown = bytes.find("PD");
+        ASSERT_NE(firstDown, std::string::npos) << scoreOnTheLeft;
+        const std::size_t end = bytes.find("PU", firstDown);
+        const Extents first =
+            PenDownExtents(bytes.substr(firstDown, end == std::string::npos ? end : end - firstDown));
+        EXPECT_EQ(std::max(first.maxX - first.minX, first.maxY - first.minY), 2032) << scoreOnTheLeft;
+    }
 }
 
 TEST_F(CutFlow, MirrorHFlipsTheCutAlongTheDesignsWidth)

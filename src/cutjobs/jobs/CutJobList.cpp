@@ -158,19 +158,44 @@ void CQN_VeskCutJobList::KeepSelectedOnly()
 
 void CQN_VeskCutJobList::SortJobObjects()
 {
-    // Drawing order, not memory order: the same design always gives the same jobs.
+    // Drawing order, not memory order: the same design always gives the same
+    // jobs. Each object's place is read once and packed with its position in
+    // the job into one key, so that the sort runs over plain numbers and keeps
+    // the job's order among objects of one place.
+    std::vector<std::uint64_t> keys;
+    std::vector<CQN_VeskObject*> listed;
+    std::unordered_set<const CQN_VeskObject*> seen;
     for (const auto& job : jobs) {
         auto& objects = job->objects;
-        std::stable_sort(objects.begin(), objects.end(),
-                         [](const CQN_VeskObject* a, const CQN_VeskObject* b) { return a->draw_order < b->draw_order; });
-        std::vector<CQN_VeskObject*> unique;
-        std::unordered_set<const CQN_VeskObject*> seen;
-        unique.reserve(objects.size());
-        seen.reserve(objects.size());
-        for (CQN_VeskObject* object : objects)
-            if (seen.insert(object).second)
-                unique.push_back(object);
-        objects = std::move(unique);
+        keys.clear();
+        keys.reserve(objects.size());
+        for (std::size_t k = 0; k < objects.size(); ++k) {
+            const auto place = static_cast<std::uint32_t>(objects[k]->draw_order) ^ 0x80000000u;
+            keys.push_back(std::uint64_t{place} << 32 | static_cast<std::uint32_t>(k));
+        }
+        std::sort(keys.begin(), keys.end());
+        listed.swap(objects);
+        objects.clear();
+        // A repeat shares the place of its first entry, so it can only stand
+        // in the run of keys of that place. Runs are short, but a design that
+        // was never numbered shares one place throughout.
+        for (std::size_t first = 0; first < keys.size();) {
+            std::size_t end = first + 1;
+            while (end < keys.size() && keys[end] >> 32 == keys[first] >> 32)
+                ++end;
+            const auto start = static_cast<std::ptrdiff_t>(objects.size());
+            const bool shortRun = end - first <= 8;
+            seen.clear();
+            for (std::size_t k = first; k < end; ++k) {
+                CQN_VeskObject* object = listed[static_cast<std::uint32_t>(keys[k])];
+                const bool repeat =
+                    shortRun ? std::find(objects.begin() + start, objects.end(), object) != objects.end()
+                             : !seen.insert(object).second;
+                if (!repeat)
+                    objects.push_back(object);
+            }
+            first = end;
+        }
     }
 }
 

@@ -173,8 +173,11 @@ void CQN_VeskCutObjectPreprocessor::CropStep()
     const CQN_VeskBounds area{options.areaLeft * kUnitsPerInch, options.areaTop * kUnitsPerInch,
                               options.areaRight * kUnitsPerInch, options.areaBottom * kUnitsPerInch};
     for (CQN_VeskObject* object : tested) {
-        // A welded source is cut through its union, which takes the test itself.
-        if (object->GetWeld() || !IsOutsideArea(*object))
+        // A welded source is cut through its union, which takes the test
+        // itself; one that welds with nothing is cut as itself and tested.
+        const CQN_VeskCutVersionTable::State* found = table.Find(object);
+        const bool weldsAlone = found != nullptr && found->weldSelf;
+        if ((object->GetWeld() && !weldsAlone) || !IsOutsideArea(*object))
             continue;
         CQN_VeskCutVersionTable::State& state = table.Of(object);
         state.outside = true;

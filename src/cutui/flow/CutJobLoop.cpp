@@ -20,14 +20,6 @@
 
 namespace {
 
-int CountSessions(const CQN_VeskCutJobList& list)
-{
-    int sessions = 0;
-    for (std::size_t i = 0; i < list.jobs.size(); i += 1 + static_cast<std::size_t>(list.jobs[i]->CountChainedJobs()))
-        ++sessions;
-    return sessions;
-}
-
 void SetPresetFilter(CQN_VeskCutter* brand, int mode)
 {
     if (brand == nullptr)
@@ -48,7 +40,8 @@ std::unique_ptr<CQN_VeskCutObjectSorter> SortJob(CQN_VeskCutJob& job, const CQN_
     SortStrategy strategy = SortStrategy::RowsDown;
     std::uint32_t options = 0;
     sorter->ResolveOrder(document != nullptr ? document->cut_order : DefaultCutOrderSettings(), strategy, options);
-    sorter->SortObjects(strategy, options);
+    // Score and creasing lines go before the cut that frees the piece.
+    sorter->SortObjects(strategy, options | SortScoreBuckets);
     return sorter;
 }
 
@@ -101,7 +94,7 @@ bool CQN_VeskCutUI::RunCut()
         jobList_.RemoveEmptyJobs(jobList_.jobs);
     }
     jobIndex_ = 0;
-    sessionCount_ = CountSessions(jobList_);
+    sessionCount_ = jobList_.CountJobGroups();
     return NextJob();
 }
 
@@ -133,7 +126,11 @@ bool CQN_VeskCutUI::NextJob()
         return StartJob();
 
     const bool toFile = driver_ != nullptr && driver_->GetOutputPath() != nullptr;
-    if (sessionCount_ > 1 && toFile)
+    // Jobs of one group (one colour in several material presets) still run
+    // one by one: each writes a file of its own, or the last one's would
+    // overwrite the others.
+    const bool severalRuns = jobStart_ > 0 || static_cast<std::size_t>(jobIndex_) < jobList_.jobs.size();
+    if ((sessionCount_ > 1 || severalRuns) && toFile)
         SetJobOutputPath();
     int result = CutCommand::JobCut;
     if (job->materialPreset) {
@@ -212,8 +209,8 @@ void CQN_VeskCutUI::FillCutContext()
     // The drivers hand the pair to their builders as the job list's two
     // choices, `mirrorY` first: that is "Mirror H", which each family maps
     // onto its own axes (the HPGL family mirrors its y, the design's width).
-    context_.mirrorY = model != nullptr && model->cut_mh;
-    context_.mirrorX = model != nullptr && model->cut_mv;
+    context_.mirrorY = jobList_.mirrorHorizontal;
+    context_.mirrorX = jobList_.mirrorVertical;
     context_.copiesEnabled = jobList_.copiesEnabled;
     context_.copyRows = jobList_.copyRows;
     context_.copyColumns = jobList_.copyColumns;

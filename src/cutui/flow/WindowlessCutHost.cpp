@@ -23,7 +23,6 @@ bool LoadPageIntoJobList(const CQN_VeskAppOptions& options, CQN_VeskDocument* do
     (void)list.colorGroups.SetGroupByStroke(options.cutcolor_c == CutColorSource::Stroke);
     if (document == nullptr)
         return true;
-    list.rotated = document->orientation == MatOrientation::Horizontal;
     (void)list.LoadFromPage(document, document->current_page, load);
     return true;
 }
