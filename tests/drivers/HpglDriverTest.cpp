@@ -198,6 +198,38 @@ TEST_F(HpglDriver, AStreamedCutIsPlacedAndMirroredByTheWholeJob)
     }
 }
 
+TEST_F(HpglDriver, TheOriginModePutsTheJobsCornerOnTheModelOffsets)
+{
+    // The triangle moved by (1000, 2000) steps: the origin mode takes its
+    // corner (1000, 2000) to the origin, then the model offsets (10, -5) are
+    // added, so (5064, 2000) goes out as (4074, -5). A copies grid that is
+    // switched off cuts the job once, whatever its rows and columns.
+    brand.model->allow_negative = true;
+    brand.model->cutmode = static_cast<std::int32_t>(CutMode::Origin);
+    brand.model->box = 10;
+    brand.model->boy = -5;
+    shape = [](CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(5064, 2000);
+        builder.LineTo(5064, 2000, 1000, 5048);
+        builder.LineTo(1000, 5048, 5064, 5048);
+        builder.LineTo(5064, 5048, 5064, 2000);
+        builder.EndPath(true);
+    };
+    context.copiesEnabled = false;
+    context.copyRows = 3;
+    context.copyColumns = 2;
+    auto driver = Driver(DriverKind::PlotterGeneric);
+    EXPECT_TRUE(driver->Cut(context, &progress));
+    EXPECT_EQ(machine.received, "IN;PA;PU;PU4074,-5;PD10,3043;PD4074,3043;PD4074,-5;PU0,0;!PG;");
+    EXPECT_EQ(driver->copyColumns, 1);
+    EXPECT_EQ(driver->copyRows, 1);
+    EXPECT_EQ(driver->copyPitchX, 0);
+    EXPECT_EQ(driver->copyPitchY, 0);
+    EXPECT_TRUE(driver->Release()) << "a second Release is harmless";
+}
+
 TEST_F(HpglDriver, EndOfJobVariants)
 {
     struct Case
