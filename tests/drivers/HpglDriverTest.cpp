@@ -6,6 +6,7 @@
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "cutters/CutterList.h"
 #include "document/Progress.h"
+#include "foundation/log/DebugLog.h"
 #include "drivers/brands/DeviceRoland.h"
 #include "drivers/brands/DeviceSumma.h"
 #include "drivers/Drivers.h"
@@ -228,6 +229,25 @@ TEST_F(HpglDriver, TheOriginModePutsTheJobsCornerOnTheModelOffsets)
     EXPECT_EQ(driver->copyPitchX, 0);
     EXPECT_EQ(driver->copyPitchY, 0);
     EXPECT_TRUE(driver->Release()) << "a second Release is harmless";
+}
+
+TEST_F(HpglDriver, EachCutLogsItsOwnRunOnTheDesktopUnderTheBrandsName)
+{
+    const fs::path desktop = fs::path(std::getenv("HOME")) / "Desktop";
+    fs::create_directories(desktop);
+    const fs::path file = desktop / "VESK_Plotmaker.txt";
+    {
+        std::ofstream old(file);
+        old << "an earlier run\n";
+    }
+    brand.SetCompanyName("Plotmaker");
+    CQN_DebugLog cutLog;
+    auto driver = Driver(DriverKind::PlotterGeneric);
+    driver->log = &cutLog;
+    EXPECT_TRUE(driver->Cut(context, &progress));
+    const std::string logged = ReadFile(file);
+    EXPECT_EQ(logged.find("an earlier run"), std::string::npos) << "the first line of a run starts the file afresh";
+    EXPECT_NE(logged.find("BuildCmds"), std::string::npos) << logged;
 }
 
 TEST_F(HpglDriver, EndOfJobVariants)
