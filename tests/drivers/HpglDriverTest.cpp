@@ -8,6 +8,7 @@
 #include "document/Progress.h"
 #include "foundation/log/DebugLog.h"
 #include "drivers/brands/DeviceRoland.h"
+#include "drivers/dialect/DeviceAmCoZa.h"
 #include "drivers/brands/DeviceSumma.h"
 #include "drivers/Drivers.h"
 #include "drivers/brands/DeviceSkyCut.h"
@@ -774,6 +775,39 @@ TEST_F(HpglDriver, SegmentedMarksCutTheJobSegmentBySegment)
         EXPECT_EQ(machine.received, bytes) << segmentMarks << " segment marks";
         EXPECT_EQ(counting.ranges, 1);
         EXPECT_EQ(counting.position, counting.range) << "each segment steps through the job's one range";
+        brand.marks = nullptr;
+    }
+}
+
+TEST_F(HpglDriver, AmCoZaEndsEachMarkSegmentBesideTheNextAndTheCutWithAnAt)
+{
+    // The segments of the test above on an AmCoZa model 0 speaking HPGL.
+    // Each segment ends with a pen-up move to (pitch along + 200 - shift
+    // along, 200 - shift across): 1016 + 200 - 0 = 1216 after the first,
+    // 1016 + 200 + 1016 = 2232 after the second, and "PG;" with a line
+    // feed; the whole cut ends with "@". Without segments the after-cut
+    // move and the model's end of page stay.
+    shape = [](CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(10160, 100);
+        builder.LineTo(10160, 100, 12160, 100);
+        builder.EndPath(false);
+    };
+    brand.model->cmd_lang = static_cast<std::int32_t>(CommandLanguage::Hpgl);
+    brand.model->aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
+    for (const auto& [segmentMarks, bytes] : std::initializer_list<std::pair<int, const char*>>{
+             {1, "IN;PA;SP1;SP1;PU10160,100;PD11206,100;PU1216,200;PG;\n"
+                 "IN;PA;SP1;SP1;PU10130,100;PD11144,100;PU2232,200;PG;\n@"},
+             {0, "IN;PA;SP1;SP1;PU10160,100;PD12160,100;PU0,0;!PG;@;@"},
+         }) {
+        machine.received.clear();
+        SegmentedMarks marks({0, 0, 2, 1}, 25.4, segmentMarks);
+        brand.marks = &marks;
+        CQN_VeskDeviceAmCoZa driver(brand, clock, machine);
+        driver.SetPrintAndCutMode(true);
+        EXPECT_TRUE(driver.Cut(context, &progress));
+        EXPECT_EQ(ShownBytes(machine.received), ShownBytes(bytes)) << segmentMarks << " segment marks";
         brand.marks = nullptr;
     }
 }
