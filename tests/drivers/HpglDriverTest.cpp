@@ -6,7 +6,9 @@
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "cutters/CutterList.h"
 #include "document/Progress.h"
+#include "foundation/log/DebugLog.h"
 #include "drivers/brands/DeviceRoland.h"
+#include "drivers/dialect/DeviceAmCoZa.h"
 #include "drivers/brands/DeviceSumma.h"
 #include "drivers/Drivers.h"
 #include "drivers/brands/DeviceSkyCut.h"
@@ -196,6 +198,57 @@ TEST_F(HpglDriver, AStreamedCutIsPlacedAndMirroredByTheWholeJob)
         EXPECT_TRUE(driver->Cut(context, &progress));
         EXPECT_EQ(machine.received, bytes) << "centre " << centre << ", mirror " << mirror;
     }
+}
+
+TEST_F(HpglDriver, TheOriginModePutsTheJobsCornerOnTheModelOffsets)
+{
+    // The triangle moved by (1000, 2000) steps: the origin mode takes its
+    // corner (1000, 2000) to the origin, then the model offsets (10, -5) are
+    // added, so (5064, 2000) goes out as (4074, -5). A copies grid that is
+    // switched off cuts the job once, whatever its rows and columns.
+    brand.model->allow_negative = true;
+    brand.model->cutmode = static_cast<std::int32_t>(CutMode::Origin);
+    brand.model->box = 10;
+    brand.model->boy = -5;
+    shape = [](CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(5064, 2000);
+        builder.LineTo(5064, 2000, 1000, 5048);
+        builder.LineTo(1000, 5048, 5064, 5048);
+        builder.LineTo(5064, 5048, 5064, 2000);
+        builder.EndPath(true);
+    };
+    context.copiesEnabled = false;
+    context.copyRows = 3;
+    context.copyColumns = 2;
+    auto driver = Driver(DriverKind::PlotterGeneric);
+    EXPECT_TRUE(driver->Cut(context, &progress));
+    EXPECT_EQ(machine.received, "IN;PA;PU;PU4074,-5;PD10,3043;PD4074,3043;PD4074,-5;PU0,0;!PG;");
+    EXPECT_EQ(driver->copyColumns, 1);
+    EXPECT_EQ(driver->copyRows, 1);
+    EXPECT_EQ(driver->copyPitchX, 0);
+    EXPECT_EQ(driver->copyPitchY, 0);
+    EXPECT_TRUE(driver->Release()) << "a second Release is harmless";
+}
+
+TEST_F(HpglDriver, EachCutLogsItsOwnRunOnTheDesktopUnderTheBrandsName)
+{
+    const fs::path desktop = fs::path(std::getenv("HOME")) / "Desktop";
+    fs::create_directories(desktop);
+    const fs::path file = desktop / "VESK_Plotmaker.txt";
+    {
+        std::ofstream old(file);
+        old << "an earlier run\n";
+    }
+    brand.SetCompanyName("Plotmaker");
+    CQN_DebugLog cutLog;
+    auto driver = Driver(DriverKind::PlotterGeneric);
+    driver->log = &cutLog;
+    EXPECT_TRUE(driver->Cut(context, &progress));
+    const std::string logged = ReadFile(file);
+    EXPECT_EQ(logged.find("an earlier run"), std::string::npos) << "the first line of a run starts the file afresh";
+    EXPECT_NE(logged.find("BuildCmds"), std::string::npos) << logged;
 }
 
 TEST_F(HpglDriver, EndOfJobVariants)
@@ -722,6 +775,39 @@ TEST_F(HpglDriver, SegmentedMarksCutTheJobSegmentBySegment)
         EXPECT_EQ(machine.received, bytes) << segmentMarks << " segment marks";
         EXPECT_EQ(counting.ranges, 1);
         EXPECT_EQ(counting.position, counting.range) << "each segment steps through the job's one range";
+        brand.marks = nullptr;
+    }
+}
+
+TEST_F(HpglDriver, AmCoZaEndsEachMarkSegmentBesideTheNextAndTheCutWithAnAt)
+{
+    // The segments of the test above on an AmCoZa model 0 speaking HPGL.
+    // Each segment ends with a pen-up move to (pitch along + 200 - shift
+    // along, 200 - shift across): 1016 + 200 - 0 = 1216 after the first,
+    // 1016 + 200 + 1016 = 2232 after the second, and "PG;" with a line
+    // feed; the whole cut ends with "@". Without segments the after-cut
+    // move and the model's end of page stay.
+    shape = [](CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(10160, 100);
+        builder.LineTo(10160, 100, 12160, 100);
+        builder.EndPath(false);
+    };
+    brand.model->cmd_lang = static_cast<std::int32_t>(CommandLanguage::Hpgl);
+    brand.model->aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
+    for (const auto& [segmentMarks, bytes] : std::initializer_list<std::pair<int, const char*>>{
+             {1, "IN;PA;SP1;SP1;PU10160,100;PD11206,100;PU1216,200;PG;\n"
+                 "IN;PA;SP1;SP1;PU10130,100;PD11144,100;PU2232,200;PG;\n@"},
+             {0, "IN;PA;SP1;SP1;PU10160,100;PD12160,100;PU0,0;!PG;@;@"},
+         }) {
+        machine.received.clear();
+        SegmentedMarks marks({0, 0, 2, 1}, 25.4, segmentMarks);
+        brand.marks = &marks;
+        CQN_VeskDeviceAmCoZa driver(brand, clock, machine);
+        driver.SetPrintAndCutMode(true);
+        EXPECT_TRUE(driver.Cut(context, &progress));
+        EXPECT_EQ(ShownBytes(machine.received), ShownBytes(bytes)) << segmentMarks << " segment marks";
         brand.marks = nullptr;
     }
 }

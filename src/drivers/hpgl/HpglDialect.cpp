@@ -794,6 +794,13 @@ void CQN_VeskDeviceHpglDialect::FinishJob()
         return;
     }
     originX = originY = copyOffsetX = copyOffsetY = 0;
+    if (printAndCutMode && markSegments) {
+        // Beside the marks of the next segment, which the machine reads afresh.
+        MoveTo(static_cast<std::int32_t>(segmentPitchY + 200 - panelShiftX), 200 - panelShiftY);
+        text += "PG;\n";
+        FlushAll();
+        return;
+    }
     const CQN_VeskCutterSettings* model = Model();
     const auto after = model ? static_cast<AfterCut>(model->aftercut) : AfterCut::Rewind;
     if (after == AfterCut::Nothing) {
@@ -806,6 +813,16 @@ void CQN_VeskDeviceHpglDialect::FinishJob()
         MoveTo(0, 0);
     }
     EndPage();
+    FlushAll();
+}
+
+void CQN_VeskDeviceHpglDialect::SendEpilogue(std::int32_t rowsSent, std::int32_t rowCount)
+{
+    if (row_.finish != FinishForm::Advance || !printAndCutMode || !markSegments) {
+        CQN_VeskDeviceHpgl::SendEpilogue(rowsSent, rowCount);
+        return;
+    }
+    text += "@";
     FlushAll();
 }
 

@@ -83,7 +83,9 @@ enum class MarksBeforeCut {
 enum class FinishForm {
     Base,    ///< the family's
     /// Offsets cleared; by the after-cut choice back to the last pen-down
-    /// point, forward by the advance, or home; then the end of page.
+    /// point, forward by the advance, or home; then the end of page. A job
+    /// on segmented marks instead ends each segment beside the next one's
+    /// marks with "PG;" and a line feed, and the whole cut with "@".
     Advance,
 };
 
@@ -254,6 +256,7 @@ public:
     /// The texts of the current model.
     [[nodiscard]] virtual const HpglTexts& Texts() const;
     void FinishJob() override;
+    void SendEpilogue(std::int32_t rowsSent, std::int32_t rowCount) override;
     /// Rows with reply marks: the scan command; others: the family's.
     [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
     /// Rows with reply marks: reads the machine's result into the model's

@@ -31,6 +31,8 @@ struct DriverTestBrand : TestCutBrand
     void ReadMarksBySensor();
     /// The brand number, which is the driver type the dialogs choose by.
     void SetBrandNumber(std::uint32_t number) { brandId_ = number; }
+    /// The brand's display name.
+    void SetCompanyName(const char* name) { companyName_ = CQN_WideString(name); }
     CQN_VeskRegMarksBase* marks = nullptr;
 };
 
