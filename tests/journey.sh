@@ -120,7 +120,12 @@ shot() { import -window root "$out/$1.png"; }
 # --- a first start, then a new project -------------------------------------------
 start
 await_title "Vardeno 6: "
-click 150 200 # into the welcome screen, so that the window has the keyboard
+click 700 600 # into the welcome screen, so that the window has the keyboard
+# The library window opens at a first start; Ctrl+1 puts it away.
+await_window "^Library$"
+click 700 600
+keys ctrl+1
+await_gone "^Library$"
 keys ctrl+n
 await_window "New Project"
 keys Return

@@ -1,5 +1,7 @@
 // The main window: its menus, title and welcome screen, command state, the
 // document lifecycle with its save question, and importing.
+#include "ui/core/DialogLaunchers.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -151,6 +153,17 @@ TEST_F(WorkspaceTest, TheWorkingAreaFitsASmallScreen)
 
 TEST_F(WorkspaceTest, CommandsWithoutTheirProviderAreDisabledAndDoNothing)
 {
+    // The monogram dialog's builder is taken away for this test.
+    const int monogram = Id(Command::ShowMonogramDialog);
+    const DialogBuilder* registered = GetDialogLaunchers().Find(monogram);
+    const DialogBuilder builder = registered != nullptr ? *registered : DialogBuilder{};
+    GetDialogLaunchers().Register(monogram, {});
+    struct Restore
+    {
+        int id;
+        DialogBuilder builder;
+        ~Restore() { GetDialogLaunchers().Register(id, builder); }
+    } restore{monogram, builder};
     Command(Command::NewProject);
     const std::vector<CQN_MenuItemSpec> bar = GetDialogMenuBar(*window);
     for (const ::Command command : {Command::ShowMonogramDialog, Command::PathUnion}) {

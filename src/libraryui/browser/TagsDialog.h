@@ -15,9 +15,6 @@
 #include <functional>
 #include <string_view>
 
-/// The design categories offered, the first meaning none.
-[[nodiscard]] const std::array<std::u16string_view, 47>& LibraryCategories();
-
 class CQN_VeskMyLibraryTagsDialog : public CQN_Dialog
 {
 public:
