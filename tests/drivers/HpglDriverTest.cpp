@@ -779,6 +779,35 @@ TEST_F(HpglDriver, SegmentedMarksCutTheJobSegmentBySegment)
     }
 }
 
+TEST_F(HpglDriver, PrintAndCutCopiesAreSheetsCutInTheSamePlace)
+{
+    // Each copy of a print-and-cut job is a printed sheet with its own
+    // marks: the job goes out once per copy, from the initialisation to the
+    // end of page, always where the marks put it. Outside print-and-cut the
+    // second copy follows one pitch further along y (3048 + 0.5 inch).
+    const std::string sheet = "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;PG;";
+    context.copiesEnabled = true;
+    context.copyRows = 1;
+    context.copyColumns = 2;
+    context.copySpacingX = context.copySpacingY = 0.5;
+    brand.model->aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
+    for (const bool printAndCut : {true, false}) {
+        machine.received.clear();
+        auto driver = Driver(DriverKind::Redsail);
+        driver->SetPrintAndCutMode(printAndCut);
+        CountingProgress counting;
+        EXPECT_TRUE(driver->Cut(context, &counting));
+        if (printAndCut)
+            EXPECT_EQ(machine.received, sheet + sheet);
+        else
+            EXPECT_EQ(machine.received,
+                      "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;"
+                      "PU4064,3556;PD0,6604;PD4064,6604;PD4064,3556;PU0,0;PG;");
+        EXPECT_EQ(counting.ranges, 1);
+        EXPECT_EQ(counting.position, counting.range) << "print and cut " << printAndCut;
+    }
+}
+
 TEST_F(HpglDriver, AmCoZaEndsEachMarkSegmentBesideTheNextAndTheCutWithAnAt)
 {
     // The segments of the test above on an AmCoZa model 0 speaking HPGL.
