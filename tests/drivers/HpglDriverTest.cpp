@@ -236,12 +236,13 @@ TEST_F(HpglDriver, EachCutLogsItsOwnRunOnTheDesktopUnderTheBrandsName)
 {
     const fs::path desktop = fs::path(std::getenv("HOME")) / "Desktop";
     fs::create_directories(desktop);
-    const fs::path file = desktop / "VESK_Plotmaker.txt";
+    // A separator in the brand's name stays inside the file name.
+    const fs::path file = desktop / "VESK_Plotmaker (1_2).txt";
     {
         std::ofstream old(file);
         old << "an earlier run\n";
     }
-    brand.SetCompanyName("Plotmaker");
+    brand.SetCompanyName("Plotmaker (1/2)");
     CQN_DebugLog cutLog;
     auto driver = Driver(DriverKind::PlotterGeneric);
     driver->log = &cutLog;

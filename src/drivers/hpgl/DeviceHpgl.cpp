@@ -615,7 +615,7 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
     outputFailed_ = false;
     // Each cut leaves the log of its own run on the desktop, named after the brand.
     if (log && cutter)
-        UsePerCutLog("VESK_" + cutter->GetCompanyName().ToUtf8() + ".txt");
+        UsePerCutLog("VESK_" + FileNamePart(cutter->GetCompanyName().ToUtf8()) + ".txt");
     if (!PrepareCut(ctx, p))
         return false;
     if (progress)
