@@ -236,12 +236,13 @@ TEST_F(HpglDriver, EachCutLogsItsOwnRunOnTheDesktopUnderTheBrandsName)
 {
     const fs::path desktop = fs::path(std::getenv("HOME")) / "Desktop";
     fs::create_directories(desktop);
-    const fs::path file = desktop / "VESK_Plotmaker.txt";
+    // A separator in the brand's name stays inside the file name.
+    const fs::path file = desktop / "VESK_Plotmaker (1_2).txt";
     {
         std::ofstream old(file);
         old << "an earlier run\n";
     }
-    brand.SetCompanyName("Plotmaker");
+    brand.SetCompanyName("Plotmaker (1/2)");
     CQN_DebugLog cutLog;
     auto driver = Driver(DriverKind::PlotterGeneric);
     driver->log = &cutLog;
@@ -776,6 +777,35 @@ TEST_F(HpglDriver, SegmentedMarksCutTheJobSegmentBySegment)
         EXPECT_EQ(counting.ranges, 1);
         EXPECT_EQ(counting.position, counting.range) << "each segment steps through the job's one range";
         brand.marks = nullptr;
+    }
+}
+
+TEST_F(HpglDriver, PrintAndCutCopiesAreSheetsCutInTheSamePlace)
+{
+    // Each copy of a print-and-cut job is a printed sheet with its own
+    // marks: the job goes out once per copy, from the initialisation to the
+    // end of page, always where the marks put it. Outside print-and-cut the
+    // second copy follows one pitch further along y (3048 + 0.5 inch).
+    const std::string sheet = "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;PG;";
+    context.copiesEnabled = true;
+    context.copyRows = 1;
+    context.copyColumns = 2;
+    context.copySpacingX = context.copySpacingY = 0.5;
+    brand.model->aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
+    for (const bool printAndCut : {true, false}) {
+        machine.received.clear();
+        auto driver = Driver(DriverKind::Redsail);
+        driver->SetPrintAndCutMode(printAndCut);
+        CountingProgress counting;
+        EXPECT_TRUE(driver->Cut(context, &counting));
+        if (printAndCut)
+            EXPECT_EQ(machine.received, sheet + sheet);
+        else
+            EXPECT_EQ(machine.received,
+                      "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;"
+                      "PU4064,3556;PD0,6604;PD4064,6604;PD4064,3556;PU0,0;PG;");
+        EXPECT_EQ(counting.ranges, 1);
+        EXPECT_EQ(counting.position, counting.range) << "print and cut " << printAndCut;
     }
 }
 

@@ -615,7 +615,7 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
     outputFailed_ = false;
     // Each cut leaves the log of its own run on the desktop, named after the brand.
     if (log && cutter)
-        UsePerCutLog("VESK_" + cutter->GetCompanyName().ToUtf8() + ".txt");
+        UsePerCutLog("VESK_" + FileNamePart(cutter->GetCompanyName().ToUtf8()) + ".txt");
     if (!PrepareCut(ctx, p))
         return false;
     if (progress)
@@ -679,48 +679,53 @@ bool CQN_VeskDeviceHpgl::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)
     secondPanelCount = 1;
     secondPanelStep = 0;
     // A job on segmented marks is cut segment by segment, each from its own
-    // marks; any other job is one segment.
+    // marks; any other job is one segment. In print-and-cut mode every copy
+    // is a printed sheet of its own: the job is cut once per copy, each time
+    // in the same place, after the marks were read again where the model
+    // reads them before each copy.
     const std::int32_t rows = markSegments ? segmentRows : 1;
     const std::int32_t columns = markSegments ? segmentColumns : 1;
+    const std::int32_t sheets = SheetsPerCut();
     const std::int32_t savedX = originX, savedY = originY;
     bool ok = true;
     bool sent = false;
-    for (std::int32_t row = 0; row < rows && ok; ++row) {
-        for (std::int32_t column = 0; column < columns && ok; ++column) {
-            if (markSegments) {
-                originX = savedX, originY = savedY; // the end of the last segment cleared it
-                SetSegmentWindow(row, column);
-            }
-            if (!ReadMarksIfNeeded()) {
-                error = DriverError::MarksNotRead;
-                Release();
-                outputPath = std::move(chosenPath);
-                return false;
-            }
-            ok = GetInitString();
-            if (!ok) {
-                if (error == DriverError::None)
-                    error = DriverError::General;
-                break;
-            }
-            AfterInit();
-            FlushAll();
-            if (progress) {
-                // One range for the whole job, set once the marks have laid
-                // out the panels: every segment and repetition steps through it.
-                if (!sent) {
-                    const std::size_t total = StepsPerSend() * static_cast<std::size_t>(rows) *
-                                              static_cast<std::size_t>(columns) *
-                                              static_cast<std::size_t>(std::max(1, GetCutRepeatCount()));
-                    progress->SetRange(0, static_cast<int>(std::min<std::size_t>(
-                                              total, std::numeric_limits<int>::max())));
-                }
-                progress->SetMessageId(static_cast<int>(file_ ? DriverMessage::Saving : DriverMessage::Cutting));
-                progress->EnableCancel(true);
-            }
-            ok = SendCommands() && !Cancelled();
-            sent = true;
+    const std::int32_t passes = sheets * rows * columns;
+    for (std::int32_t pass = 0; pass < passes && ok; ++pass) {
+        const std::int32_t row = pass / columns % rows;
+        const std::int32_t column = pass % columns;
+        originX = savedX, originY = savedY; // the end of the last pass cleared it
+        if (markSegments)
+            SetSegmentWindow(row, column);
+        if (!ReadMarksIfNeeded()) {
+            error = DriverError::MarksNotRead;
+            Release();
+            outputPath = std::move(chosenPath);
+            return false;
         }
+        ok = GetInitString();
+        if (!ok) {
+            if (error == DriverError::None)
+                error = DriverError::General;
+            break;
+        }
+        AfterInit();
+        FlushAll();
+        if (progress) {
+            // One range for the whole job, set once the marks have laid
+            // out the panels: every segment and repetition steps through it.
+            if (!sent) {
+                const std::size_t total = StepsPerSend() * static_cast<std::size_t>(rows) *
+                                          static_cast<std::size_t>(columns) *
+                                          static_cast<std::size_t>(sheets) *
+                                          static_cast<std::size_t>(std::max(1, GetCutRepeatCount()));
+                progress->SetRange(0, static_cast<int>(std::min<std::size_t>(
+                                          total, std::numeric_limits<int>::max())));
+            }
+            progress->SetMessageId(static_cast<int>(file_ ? DriverMessage::Saving : DriverMessage::Cutting));
+            progress->EnableCancel(true);
+        }
+        ok = SendCommands() && !Cancelled();
+        sent = true;
     }
     if (sent)
         SendEpilogue(1, 1);
@@ -901,6 +906,11 @@ void CQN_VeskDeviceHpgl::SendLeadIn(const CQN_VeskHpglCommandCutLineStart& arc)
     }
 }
 
+std::int32_t CQN_VeskDeviceHpgl::SheetsPerCut() const
+{
+    return printAndCutMode ? std::max(1, copyRows) * std::max(1, copyColumns) : 1;
+}
+
 std::size_t CQN_VeskDeviceHpgl::StepsPerSend() const
 {
     const auto* hpgl = dynamic_cast<const CQN_VeskHpglCommandBuilder*>(builder.get());
@@ -908,8 +918,9 @@ std::size_t CQN_VeskDeviceHpgl::StepsPerSend() const
         return 0;
     const std::size_t panels = panelsActive ? static_cast<std::size_t>(std::max(0, panelCount)) : 1;
     const std::size_t ways = panelsTwoWay ? static_cast<std::size_t>(std::max(0, secondPanelCount)) : 1;
-    const std::size_t copies =
-        static_cast<std::size_t>(std::max(0, copyRows)) * static_cast<std::size_t>(std::max(0, copyColumns));
+    const std::size_t copies = printAndCutMode ? 1
+                                               : static_cast<std::size_t>(std::max(0, copyRows)) *
+                                                     static_cast<std::size_t>(std::max(0, copyColumns));
     const std::size_t records = streaming_ ? hpgl->MeasuredCount() : hpgl->List().Count();
     return records * copies * panels * ways;
 }
@@ -988,12 +999,15 @@ void CQN_VeskDeviceHpgl::SendRecord(const CQN_VeskCommandBase& record, bool& bla
 void CQN_VeskDeviceHpgl::SendCopies(const CQN_VeskHpglCommandList& list)
 {
     const std::int32_t direction = context ? context->copyDirection : 0;
-    std::int32_t pitchX = copyPitchX;
-    std::int32_t pitchY = copyPitchY;
+    // In print-and-cut mode the cut run repeats the copies itself.
+    const std::int32_t rows = printAndCutMode ? 1 : copyRows;
+    const std::int32_t columns = printAndCutMode ? 1 : copyColumns;
+    std::int32_t pitchX = printAndCutMode ? 0 : copyPitchX;
+    std::int32_t pitchY = printAndCutMode ? 0 : copyPitchY;
     copyOffsetX = copyOffsetY = 0;
 
-    for (std::int32_t row = 0; row < copyRows && !Cancelled() && error == DriverError::None; ++row) {
-        for (std::int32_t column = 0; column < copyColumns && !Cancelled(); ++column) {
+    for (std::int32_t row = 0; row < rows && !Cancelled() && error == DriverError::None; ++row) {
+        for (std::int32_t column = 0; column < columns && !Cancelled(); ++column) {
             curUp_ = curSpeed_ = curForce_ = 0;
             sentUp_ = sentSpeed_ = sentForce_ = 0;
             lastTool = -1;

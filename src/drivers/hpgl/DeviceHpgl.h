@@ -296,6 +296,9 @@ private:
     /// The progress steps of one SendCommands: a step per record, copy,
     /// panel and second-way window.
     [[nodiscard]] std::size_t StepsPerSend() const;
+    /// The times the cut run sends the job: once per copy in print-and-cut
+    /// mode, where each copy is a sheet of its own; else once.
+    [[nodiscard]] std::int32_t SheetsPerCut() const;
     /// The output point of a record, in steps with every offset added.
     void Place(double x, double y, std::int32_t& outX, std::int32_t& outY);
     [[nodiscard]] bool OpenOutputFile();
