@@ -324,6 +324,23 @@ TEST_F(AnsweringMachines, SkyCutMachineCommands)
     EXPECT_EQ(machine.received, "CMD:21,12,34;BD:100,1;BD:100,0;");
 }
 
+TEST_F(AnsweringMachines, SkyCutParksBesideTheNextRowOfMarks)
+{
+    // Past each segment of a segmented mark set the head waits one segment
+    // pitch plus 200 steps along; the page closes once more after the last row.
+    CQN_VeskDeviceSkyCut driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    driver.segmentPitchY = 4000;
+    driver.segmentRows = 3;
+    for (const auto& [row, bytes] : std::initializer_list<std::pair<int, const char*>>{
+             {0, "U4200,200;@;"}, {1, "U4200,200;@;"}, {2, "U4200,200;@;@;"}}) {
+        machine.received.clear();
+        driver.segmentRow = row;
+        driver.ParkAfterMarks();
+        EXPECT_EQ(machine.received, bytes) << "row " << row;
+    }
+}
+
 TEST_F(AnsweringMachines, SkyCutTestCutLeavesTheNextCutAsItWas)
 {
     CQN_VeskDeviceSkyCut alone(brand, clock, machine);
