@@ -448,6 +448,38 @@ struct PlacedMarks : CQN_VeskRegMarks
     }
 };
 
+TEST_F(HpglDriver, SummaStartsAtTheMarkAreaAndMovesItsSensorByItsOffset)
+{
+    // The area's near corner on a 12-inch mat: (12 - 9) x 1016 = 3048 along,
+    // 1 x 1016 across; the job is moved back by both.
+    struct AreaMarks : CQN_VeskRegMarks
+    {
+        AreaMarks() { area_ = {.left = 1, .top = 1, .right = 9, .bottom = 11}; }
+    } marks;
+    brand.marks = &marks;
+    shape = [](CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(5000, 2000);
+        builder.LineTo(5000, 2000, 6000, 2000);
+        builder.EndPath(false);
+    };
+    {
+        CQN_VeskDeviceSumma driver(brand, clock, machine);
+        driver.SetPrintAndCutMode(true);
+        ASSERT_TRUE(driver.Cut(context, &progress));
+        EXPECT_EQ(machine.received.rfind("IN;PA;PU1952,984;PD2952,984;", 0), 0u) << machine.received;
+    }
+    brand.marks = nullptr;
+
+    brand.model->lx = 100, brand.model->ly = 50;
+    CQN_VeskDeviceSumma driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    driver.MoveSensorTo(1000, 2000);
+    EXPECT_EQ(machine.received, "PU1100,2050;");
+}
+
 TEST_F(HpglDriver, SummaSpeaksTheModelsLanguage)
 {
     const std::int32_t dmpl = static_cast<std::int32_t>(CommandLanguage::Dmpl);
@@ -501,8 +533,10 @@ TEST_F(HpglDriver, SummaSendsTheOposBlockBeforeTheJob)
         CQN_VeskDeviceSumma driver(brand, clock, machine);
         driver.SetPrintAndCutMode(true);
         ASSERT_TRUE(driver.Cut(context, &progress));
-        EXPECT_EQ(machine.received,
-                  std::string(block) + "IN;PA;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0; PG;");
+        // The block reaches the machine before the job's first move; where
+        // the moves land follows the mark area (tested on its own).
+        EXPECT_EQ(machine.received.rfind(std::string(block) + "IN;PA;PU", 0), 0u) << machine.received;
+        EXPECT_TRUE(machine.received.ends_with("PU0,0; PG;")) << machine.received;
     }
 }
 
