@@ -368,6 +368,61 @@ TEST_F(HpglDriver, RolandFramesEachPassInPjl)
     }
 }
 
+TEST_F(HpglDriver, RolandDescribesTheCropMarksAndStartsAtTheMarkArea)
+{
+    // Marks of 5.08 mm (h = 0.1 inch) round an area from (1, 1) to (9, 11)
+    // inches: a = b = 101.6, along 1016 x 7.8 = 7924.8, across 1016 x 9.8
+    // = 9956.8, truncated. The job starts at the area's far corner mapped
+    // onto the machine's axes by the brand's map (here the common one):
+    // plain, x from the far edge of the 12-inch mat, (12 - 9) x 1016 = 3048,
+    // y = 11 x 1016 = 11176; turned (12 x 24 inches), x = 12 x 1016 - 11176
+    // = 1016, y = 24 x 1016 - 1016 = 23368.
+    brand.plain = false;
+    struct AreaMarks : CQN_VeskRegMarks
+    {
+        explicit AreaMarks(int layout)
+        {
+            layout_ = layout;
+            size_ = 5.08;
+            area_ = {.left = 1, .top = 1, .right = 9, .bottom = 11};
+        }
+    };
+    struct Case
+    {
+        int orientation;
+        int layout;
+        double matHeight;
+        double x, y; // a 1000-step stroke along x from here
+        const char* cropMarks;
+        const char* moves;
+    };
+    for (const auto& [orientation, layout, matHeight, x, y, cropMarks, moves] : std::initializer_list<Case>{
+             {0, 1, 12, 5000, 12000, "@PJL DO CROPMARK 101,101,9956,7924,3\n", ";PU1952,824;PD2952,824;"},
+             {1, 3, 24, 2000, 24000, "@PJL DO CROPMARK 101,101,7924,9956,4\n", ";PU984,632;PD1984,632;"},
+         }) {
+        AreaMarks marks(layout);
+        brand.marks = &marks;
+        context.orientation = orientation;
+        context.matHeight = matHeight;
+        shape = [x, y](CQN_VeskCommandBuilderBase& builder) {
+            builder.ActionCut();
+            builder.SetToolData(PlainTool(*builder.GetSettings()));
+            builder.MoveTo(x, y);
+            builder.LineTo(x, y, x + 1000, y);
+            builder.EndPath(false);
+        };
+        machine.received.clear();
+        CQN_VeskDeviceRoland driver(brand, clock, machine);
+        driver.SetPrintAndCutMode(true);
+        ASSERT_TRUE(driver.Cut(context, &progress));
+        EXPECT_NE(machine.received.find(cropMarks), std::string::npos) << machine.received;
+        EXPECT_NE(machine.received.find(std::string("IN;PA0,0;!ST1,0") + moves), std::string::npos)
+            << machine.received;
+    }
+    brand.marks = nullptr;
+    brand.plain = true;
+}
+
 TEST_F(HpglDriver, RolandSendsEachBladeOffsetOnce)
 {
     CQN_VeskDeviceRoland driver(brand, clock, machine);
@@ -393,6 +448,38 @@ struct PlacedMarks : CQN_VeskRegMarks
         expected_ = {MarkPoint{100, 200}, MarkPoint{8100, 200}, MarkPoint{100, 6200}, MarkPoint{8100, 6300}};
     }
 };
+
+TEST_F(HpglDriver, SummaStartsAtTheMarkAreaAndMovesItsSensorByItsOffset)
+{
+    // The area's near corner on a 12-inch mat: (12 - 9) x 1016 = 3048 along,
+    // 1 x 1016 across; the job is moved back by both.
+    struct AreaMarks : CQN_VeskRegMarks
+    {
+        AreaMarks() { area_ = {.left = 1, .top = 1, .right = 9, .bottom = 11}; }
+    } marks;
+    brand.marks = &marks;
+    shape = [](CQN_VeskCommandBuilderBase& builder) {
+        builder.ActionCut();
+        builder.SetToolData(PlainTool(*builder.GetSettings()));
+        builder.MoveTo(5000, 2000);
+        builder.LineTo(5000, 2000, 6000, 2000);
+        builder.EndPath(false);
+    };
+    {
+        CQN_VeskDeviceSumma driver(brand, clock, machine);
+        driver.SetPrintAndCutMode(true);
+        ASSERT_TRUE(driver.Cut(context, &progress));
+        EXPECT_EQ(machine.received.rfind("IN;PA;PU1952,984;PD2952,984;", 0), 0u) << machine.received;
+    }
+    brand.marks = nullptr;
+
+    brand.model->lx = 100, brand.model->ly = 50;
+    CQN_VeskDeviceSumma driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    driver.MoveSensorTo(1000, 2000);
+    EXPECT_EQ(machine.received, "PU1100,2050;");
+}
 
 TEST_F(HpglDriver, SummaSpeaksTheModelsLanguage)
 {
@@ -447,8 +534,10 @@ TEST_F(HpglDriver, SummaSendsTheOposBlockBeforeTheJob)
         CQN_VeskDeviceSumma driver(brand, clock, machine);
         driver.SetPrintAndCutMode(true);
         ASSERT_TRUE(driver.Cut(context, &progress));
-        EXPECT_EQ(machine.received,
-                  std::string(block) + "IN;PA;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0; PG;");
+        // The block reaches the machine before the job's first move; where
+        // the moves land follows the mark area (tested on its own).
+        EXPECT_EQ(machine.received.rfind(std::string(block) + "IN;PA;PU", 0), 0u) << machine.received;
+        EXPECT_TRUE(machine.received.ends_with("PU0,0; PG;")) << machine.received;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "drivers/DriverFixtures.h"
 #include "drivers/SimulatedLineMachines.h"
 #include "drivers/SimulatedMachineTest.h"
+#include "foundation/log/DebugLog.h"
 #include "regmarks/MarkSetBase.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,25 @@ TEST_F(AnsweringMachines, VimmerCutsLineByLineAfterHoming)
         << ::testing::PrintToString(r);
     EXPECT_NE(r.find("G0X150Y39\nM2\nTE\n"), std::string::npos);
     EXPECT_EQ(CountOf(r, "M2\nTE\n"), 1);
+}
+
+TEST_F(AnsweringMachines, VimmerWritesItsStepsToTheDebugLog)
+{
+    const CQN_FilePath path((std::filesystem::temp_directory_path() / "vimmer-debug.log").string());
+    ASSERT_TRUE(CreateDebugLogFile(path));
+    AnswerAsVimmer(machine);
+    CQN_VeskDeviceVimmer driver(brand, clock, machine);
+    const bool cut = driver.Cut(context, &progress);
+    std::ifstream in(path.GetPathUtf8(), std::ios::binary);
+    const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(path.Delete()); // logging stops with its file
+    ASSERT_TRUE(cut);
+    std::size_t at = 0;
+    for (const char* line : {"Init\n", "Std\n", "Home\n", "HomeOK: ", "Origin\n", "InitDone\n", "Move\n",
+                             "MoveOK\n", "End\n", "Ready\n", "Read OK\n", "EndOK\n"}) {
+        at = lines.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in order in\n" << lines;
+    }
 }
 
 TEST_F(AnsweringMachines, VimmerStopsDrawingWhileMoreThanTenLinesLackTheirOk)
@@ -137,7 +157,16 @@ TEST_F(AnsweringMachines, VimmerAsksTheMachineForTheMarks)
         EXPECT_DOUBLE_EQ(driver.measured.correction.angle, 0.25);
         EXPECT_DOUBLE_EQ(driver.measured.correction.scaleX, 1.001);
     }
-    for (const char* reply : {"Error\n", "SEEK:0,1,2\n"}) {
+    // Blanks round the numbers keep every number in its place.
+    state->seekReply = "SEEK: 0, 1.5, -2.0, 0.25, 1.001, 0.999\r\n";
+    {
+        CQN_VeskDeviceVimmer driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Connect(context, &progress));
+        ASSERT_TRUE(driver.ReadRegMarks(marks));
+        EXPECT_DOUBLE_EQ(driver.measured.correction.shiftX, 1.5);
+        EXPECT_DOUBLE_EQ(driver.measured.correction.scaleY, 0.999);
+    }
+    for (const char* reply : {"Error\n", "SEEK:0,1,2\n", "SEEK:0,1.5,x,0.25,1.001,0.999\n"}) {
         state->seekReply = reply;
         CQN_VeskDeviceVimmer driver(brand, clock, machine);
         ASSERT_TRUE(driver.Connect(context, &progress));
@@ -293,6 +322,23 @@ TEST_F(AnsweringMachines, SkyCutMachineCommands)
     EXPECT_TRUE(driver.StartJogLeft());
     EXPECT_TRUE(driver.StopJog());
     EXPECT_EQ(machine.received, "CMD:21,12,34;BD:100,1;BD:100,0;");
+}
+
+TEST_F(AnsweringMachines, SkyCutParksBesideTheNextRowOfMarks)
+{
+    // Past each segment of a segmented mark set the head waits one segment
+    // pitch plus 200 steps along; the page closes once more after the last row.
+    CQN_VeskDeviceSkyCut driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    driver.segmentPitchY = 4000;
+    driver.segmentRows = 3;
+    for (const auto& [row, bytes] : std::initializer_list<std::pair<int, const char*>>{
+             {0, "U4200,200;@;"}, {1, "U4200,200;@;"}, {2, "U4200,200;@;@;"}}) {
+        machine.received.clear();
+        driver.segmentRow = row;
+        driver.ParkAfterMarks();
+        EXPECT_EQ(machine.received, bytes) << "row " << row;
+    }
 }
 
 TEST_F(AnsweringMachines, SkyCutTestCutLeavesTheNextCutAsItWas)

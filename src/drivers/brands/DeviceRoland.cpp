@@ -186,3 +186,25 @@ void CQN_VeskDeviceRoland::JogDown(int stepIndex)
     MoveTo(posX, posY - GetJogStep(stepIndex));
     FlushAll();
 }
+
+void CQN_VeskDeviceRoland::ComputeMarksOrigin(const double rect[4])
+{
+    (void)rect;
+    const CQN_VeskRegMarksBase* marks = cutter ? cutter->GetModelRegMarks() : nullptr;
+    const CQN_VeskCutterSettings* model = Model();
+    if (!marks || !model)
+        return;
+    const MarkRect& area = marks->GetMarkArea();
+    const bool turned = context && context->orientation == 1;
+    double p = model->uix * (turned ? area.left : area.right);
+    double q = model->uiy * area.bottom;
+    // Onto the machine's axes as the cut's points go: a turned mat is cut
+    // rotated by 90 degrees.
+    OutputOrientation axes;
+    axes.angle = turned ? 90 : 0;
+    axes.width = context ? context->matWidth : 12.0;
+    axes.height = context ? context->matHeight : 12.0;
+    cutter->FlipPoint(p, q, axes);
+    originX = static_cast<std::int32_t>(-p);
+    originY = static_cast<std::int32_t>(-q);
+}

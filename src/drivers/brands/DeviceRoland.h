@@ -38,6 +38,9 @@ public:
     void JogRight(int stepIndex) override;
     void JogUp(int stepIndex) override;
     void JogDown(int stepIndex) override;
+    /// A print-and-cut job starts at the far corner of the mark area, which
+    /// the machine finds itself from the crop marks of the header.
+    void ComputeMarksOrigin(const double rect[4]) override;
 
     [[nodiscard]] bool AxesSwapped() const { return axesSwapped_; }
 

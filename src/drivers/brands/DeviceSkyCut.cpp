@@ -162,9 +162,11 @@ bool CQN_VeskDeviceSkyCut::CutCalibrationCross()
 
 void CQN_VeskDeviceSkyCut::ParkAfterMarks()
 {
-    // One mark segment: the last row is the current one.
-    MoveTo(200, 200);
-    text += "@;@;";
+    // Beside the next row of marks; the last row closes the page once more.
+    MoveTo(static_cast<std::int32_t>(segmentPitchY + 200), 200);
+    if (segmentRow >= segmentRows - 1)
+        text += "@;";
+    text += "@;";
     FlushAll();
 }
 

@@ -138,6 +138,18 @@ bool CQN_VeskDeviceSumma::ReadRegMarks(CQN_VeskRegMarksBase& marks)
     return true;
 }
 
+void CQN_VeskDeviceSumma::ComputeMarksOrigin(const double rect[4])
+{
+    (void)rect;
+    MarkAreaOrigin();
+}
+
+void CQN_VeskDeviceSumma::MoveSensorTo(std::int32_t x, std::int32_t y)
+{
+    const CQN_VeskCutterSettings* model = Model();
+    MoveTo(x + (model ? model->lx : 0), y + (model ? model->ly : 0));
+}
+
 bool CQN_VeskDeviceSumma::TestConnection()
 {
     if (!OpenForTest())

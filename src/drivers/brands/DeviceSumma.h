@@ -33,6 +33,10 @@ public:
     /// replaces the text with the OPOS block of the mark set; not written yet.
     [[nodiscard]] bool ReadRegMarks(CQN_VeskRegMarksBase& marks) override;
     [[nodiscard]] bool ConfirmMarksRead() override { return true; }
+    /// A print-and-cut job starts at the mark area.
+    void ComputeMarksOrigin(const double rect[4]) override;
+    /// Moves the head so that the mark sensor lands on the point.
+    void MoveSensorTo(std::int32_t x, std::int32_t y) override;
     [[nodiscard]] bool TestConnection() override;
 
 private:

@@ -33,6 +33,24 @@ double Millimetres(std::int32_t steps)
     return steps * 25.4 / 1016.0;
 }
 
+/// A line of the program's debug log, which writes only while its file exists.
+template <class... Args> void Note(const char* format, const Args&... args)
+{
+    ProcessDebugLog().Printf(format, args...);
+}
+
+/// One number of a "SEEK:" reply; blanks round it are allowed, anything
+/// else makes the reply unreadable.
+bool ParseSeekNumber(std::string_view item, double& value)
+{
+    while (!item.empty() && (item.front() == ' ' || item.front() == '+'))
+        item.remove_prefix(1);
+    while (!item.empty() && (item.back() == '\n' || item.back() == '\r' || item.back() == ' '))
+        item.remove_suffix(1);
+    const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
+    return ec == std::errc{} && end == item.data() + item.size() && std::isfinite(value);
+}
+
 int CountOk(std::string_view reply)
 {
     int count = 0;
@@ -110,6 +128,7 @@ bool CQN_VeskDeviceVimmer::AwaitOk()
         }
         Sleep(kReadPause);
     }
+    Note("R:%s", reply);
     const int oks = CountOk(reply);
     pending_ -= oks;
     return oks >= 1;
@@ -137,25 +156,34 @@ bool CQN_VeskDeviceVimmer::ReadLine(std::string& reply, std::int64_t limitMs)
 
 CQN_VeskDeviceVimmer::State CQN_VeskDeviceVimmer::QueryStatus()
 {
+    Note("GetStatus");
     SetText("?");
     FlushAll();
     std::string reply;
     (void)ReadLine(reply, kStatusLimit);
-    if (reply.find("<Idle") != std::string::npos)
+    if (reply.find("<Idle") != std::string::npos) {
+        Note("Idle");
         return State::Idle;
-    if (reply.find("<Home") != std::string::npos)
+    }
+    if (reply.find("<Home") != std::string::npos) {
+        Note("Home");
         return State::Home;
+    }
     if (log)
         log->Printf("Status ? %s", reply);
+    Note("Status ? %s", reply);
     return State::Other;
 }
 
 bool CQN_VeskDeviceVimmer::QueryReady()
 {
+    Note("Ready");
     SetText(std::string_view("\x85\r", 2));
     FlushAll();
     ++pending_;
-    return AwaitOk();
+    const bool ready = AwaitOk();
+    Note(ready ? "Read OK" : "Read NO");
+    return ready;
 }
 
 void CQN_VeskDeviceVimmer::WaitIdle(std::int32_t pauseMs)
@@ -170,6 +198,7 @@ void CQN_VeskDeviceVimmer::WaitIdle(std::int32_t pauseMs)
 
 bool CQN_VeskDeviceVimmer::ConfirmHoming()
 {
+    Note("Home");
     std::string reply;
     const ClockTime start = clock.Now();
     if (ModelIs(kSlowModel)) {
@@ -188,12 +217,14 @@ bool CQN_VeskDeviceVimmer::ConfirmHoming()
         if (Cancelled() || !ReadPiece(reply, got))
             return false;
         if (reply.find("RSP_OK:") != std::string::npos) {
+            Note("HomeOK: %s", reply);
             --pending_;
             return true;
         }
         if (Elapsed(start, kHomingLimit)) {
             if (log)
                 log->Printf("Timeout: %s", reply);
+            Note("Timeout: %s", reply);
             return false;
         }
         Sleep(kReadPause);
@@ -237,6 +268,7 @@ bool CQN_VeskDeviceVimmer::GetBluetoothAddress(CQN_WideString& out)
 
 bool CQN_VeskDeviceVimmer::GetInitString()
 {
+    Note("Init");
     if (ToFile())
         return true;
     for (int attempt = 0; attempt < 2 && !Cancelled(); ++attempt) {
@@ -244,6 +276,7 @@ bool CQN_VeskDeviceVimmer::GetInitString()
         pending_ = 0;
         const char* origin = nullptr;
         if (printAndCutMode) {
+            Note("PC");
             SetText("HAX\n");
             FlushAll();
             Sleep(100);
@@ -252,6 +285,7 @@ bool CQN_VeskDeviceVimmer::GetInitString()
                 origin = "TS 0,0,1\n";
             }
         } else {
+            Note("Std");
             SetText("HPX\n");
             ++pending_;
             FlushAll();
@@ -266,10 +300,13 @@ bool CQN_VeskDeviceVimmer::GetInitString()
             // The homing was counted by its "ok" and again by its
             // confirmation; the window of the cut starts from no line waiting.
             pending_ = 0;
+            Note("Origin");
             (void)SendLine(origin);
+            Note("InitDone");
             return error == DriverError::None;
         }
     }
+    Note("InitDone");
     return false;
 }
 
@@ -285,8 +322,10 @@ void CQN_VeskDeviceVimmer::PenUp(std::int32_t x, std::int32_t y)
 {
     if (error != DriverError::None)
         return;
+    Note("Move");
     (void)SendLine(holderNumber == 0 ? "G0Z-0\n" : "G0Z0\n");
     (void)SendLine(fmt::format("G0X{:.2f}Y{:.2f}\n", Millimetres(x), Millimetres(y)));
+    Note("MoveOK");
 }
 
 void CQN_VeskDeviceVimmer::PenDown(std::int32_t x, std::int32_t y)
@@ -370,6 +409,7 @@ void CQN_VeskDeviceVimmer::BeginScoreAction()
 
 void CQN_VeskDeviceVimmer::EndPage()
 {
+    Note("End");
     text += "G0X150Y39\n";
     FlushAll();
     (void)AwaitOk();
@@ -384,6 +424,7 @@ void CQN_VeskDeviceVimmer::EndPage()
         Sleep(500);
     }
     (void)QueryReady();
+    Note("EndOK");
 }
 
 void CQN_VeskDeviceVimmer::SendEndOfJob(std::int32_t flags)
@@ -422,13 +463,16 @@ bool CQN_VeskDeviceVimmer::ReadRegMarks(CQN_VeskRegMarksBase& marks)
             if (seek != std::string::npos) {
                 std::vector<double> numbers;
                 std::string_view rest = std::string_view(reply).substr(seek + 5);
-                while (!rest.empty() && numbers.size() < 8) {
+                // The reply's line ends the numbers; each comma-separated
+                // field keeps its place, so an unreadable one spoils them all.
+                rest = rest.substr(0, rest.find('\n'));
+                DebugTrace("RESULT: %s", std::string(rest));
+                bool readable = true;
+                while (readable && numbers.size() < 6) {
                     const std::size_t comma = rest.find(',');
-                    std::string item(rest.substr(0, comma));
-                    while (!item.empty() && (item.back() == '\n' || item.back() == '\r' || item.back() == ' '))
-                        item.pop_back();
                     double v = 0;
-                    if (std::from_chars(item.data(), item.data() + item.size(), v).ec == std::errc{})
+                    readable = ParseSeekNumber(rest.substr(0, comma), v);
+                    if (readable)
                         numbers.push_back(v);
                     if (comma == std::string_view::npos)
                         break;
@@ -554,6 +598,7 @@ bool CQN_VeskDeviceVimmer::ResumeCut()
 
 bool CQN_VeskDeviceVimmer::CancelCut()
 {
+    Note("Cancel");
     // Written past the text that may still wait, which a cancel keeps back.
     text.clear();
     if (connection && !ToFile())
@@ -564,6 +609,7 @@ bool CQN_VeskDeviceVimmer::CancelCut()
         std::size_t got = 0;
         (void)ReadPiece(reply, got);
     }
+    Note("CancelEnd");
     return true;
 }
 
@@ -574,7 +620,9 @@ bool CQN_VeskDeviceVimmer::CheckMaterial()
     std::string reply;
     (void)ReadLine(reply, kStatusLimit);
     const std::size_t at = reply.find("SV:");
-    return at != std::string::npos && reply.size() >= at + 3 + 4 && reply[at + 3 + 3] == '1';
+    const bool loaded = at != std::string::npos && reply.size() >= at + 3 + 4 && reply[at + 3 + 3] == '1';
+    Note(loaded ? "MatOK" : "Mat NO");
+    return loaded;
 }
 
 bool CQN_VeskDeviceVimmer::LoadMaterial()
