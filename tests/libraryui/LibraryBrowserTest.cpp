@@ -9,6 +9,7 @@
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/Keys.h"
+#include "ui/core/Menu.h"
 #include "ui/core/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,35 @@ TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfARow)
 
     EXPECT_FALSE(browser_->OnDownloadFinished(CQN_FilePath("/downloads/card.vskf4")));
     EXPECT_EQ(shapes->GetCurrentFolder(), designs_->GetMyLibraryFolder());
+}
+
+TEST_F(LibraryBrowser, ARowsFileMenuOffersTagsAndRenameFile)
+{
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+    std::vector<std::string> offered;
+    SetPopupMenuResponder([&offered](const CQN_Menu& menu) {
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            CQN_WideString text;
+            (void)menu.GetItemText(text, i);
+            offered.push_back(text.ToUtf8String());
+        }
+        return 33047UL; // Rename File...
+    });
+    PostToInterfaceThread([] {
+        CQN_Dialog* dialog = GetActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        CQN_DialogDriver driver(*dialog);
+        (void)driver.ClearText(1223);
+        (void)driver.Type(1223, "sun.svg");
+        (void)driver.Click(kIdOk);
+    });
+    shapes->ShowFileMenu(0, 0, 0);
+    SetPopupMenuResponder({});
+    EXPECT_EQ(offered, (std::vector<std::string>{"Tags...", "Rename File..."}));
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+    EXPECT_EQ(shapes->GetListedEntries().front()->name.ToUtf8String(), "sun.svg");
 }
 
 TEST_F(LibraryBrowser, TheProjectsViewShowsMyProjectsAndOpensAChosenProject)

@@ -2,11 +2,16 @@
 #include "libraryui/browser/LibraryBrowser.h"
 
 #include "library/MyLibraryManager.h"
+#include "libraryui/browser/NameDialogs.h"
+#include "libraryui/browser/TagsDialog.h"
 #include "model/font/FontSet.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Menu.h"
 
 namespace {
 
+constexpr int kTagsCommand = 33306;
+constexpr int kRenameFileCommand = 33047;
 constexpr int kDesignTreeDialog = 2166;
 constexpr int kProjectTreeDialog = 2185;
 constexpr int kDesignViewDialog = 2181;
@@ -32,6 +37,12 @@ public:
             view_.OnEntryPicked(static_cast<int>(GetItemParam(item)));
     }
     void OnItemActivated(Item item) override { OnItemSelected(item); }
+    /// The file menu of the row under the pointer.
+    void ShowItemMenu(Item item, int x, int y, int /*flag*/) override
+    {
+        if (item != nullptr)
+            view_.ShowFileMenu(static_cast<int>(GetItemParam(item)), x, y);
+    }
 
 private:
     CQN_VeskMyLibraryViewUI& view_;
@@ -91,6 +102,39 @@ void CQN_VeskMyLibraryViewUI::OnEntryPicked(int row)
         return;
     const EntryPtr entry = listed_[row]; // placing may refill the list
     ChooseEntry(*entry);
+}
+
+void CQN_VeskMyLibraryViewUI::ShowFileMenu(int row, int x, int y)
+{
+    if (row < 0 || row >= static_cast<int>(listed_.size()))
+        return;
+    const EntryPtr entry = listed_[row];
+    CQN_Menu menu;
+    (void)menu.CreateSampleMenu();
+    if (entry->kind == EntryKind::SvgDesign)
+        (void)menu.AppendTextItem(kTagsCommand, CQN_WideString("Tags..."));
+    if (!entry->path.IsEmpty() && entry->path.IsRegularFile())
+        (void)menu.AppendTextItem(kRenameFileCommand, CQN_WideString("Rename File..."));
+    if (menu.GetItemCount() == 0)
+        return;
+    OnFileCommand(static_cast<int>(menu.TrackPopupAt(x, y, false, this)), entry);
+}
+
+void CQN_VeskMyLibraryViewUI::OnFileCommand(int command, const EntryPtr& entry)
+{
+    if (command == kTagsCommand) {
+        CQN_VeskMyLibraryTagsDialog tags(
+            [this](const CQN_VeskFileEntry& edited) { return manager_.UpdateIndexEntry(edited); },
+            entry.get());
+        if (tags.DoModal(CQN_VeskMyLibraryTagsDialog::kTemplate, this,
+                         CQN_VeskMyLibraryTagsDialog::kDialogId) == kIdOk)
+            ShowFolder(current_);
+    } else if (command == kRenameFileCommand) {
+        CQN_VeskSvgRenameFileDialog rename(*entry);
+        if (rename.DoModal(CQN_VeskSvgRenameFileDialog::kTemplate, this,
+                           CQN_VeskSvgRenameFileDialog::kDialogId) == kIdOk)
+            ShowFolder(current_); // the folder is read again under the new name
+    }
 }
 
 void CQN_VeskMyLibraryViewUI::InsertSubfolders(CQN_VeskFileEntry& folder,

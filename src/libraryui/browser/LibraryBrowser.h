@@ -55,6 +55,10 @@ public:
     [[nodiscard]] const std::vector<EntryPtr>& GetListedEntries() const { return listed_; }
     /// The row the user picked: its entry is chosen.
     void OnEntryPicked(int row);
+    /// The file menu of a row at the screen point: "Tags..." for an SVG
+    /// design, "Rename File..." for a file.
+    void ShowFileMenu(int row, int x, int y);
+    void OnFileCommand(int command, const EntryPtr& entry);
     /// Places the design or opens the project of the entry.
     void ChooseEntry(CQN_VeskFileEntry& entry);
     /// The library's manager has filed the download already: nothing to do.
