@@ -409,12 +409,12 @@ const std::vector<CQN_WideString>& LibraryCategories()
     static const std::vector<CQN_WideString> categories = [] {
         std::vector<CQN_WideString> list;
         for (const char* name :
-             {"<Select a Category>", "Alphabets", "Animals", "Anniversary", "Autumn", "Baby", "Beach", "Birds",
-              "Birthday", "Borders", "Cards", "Christmas", "Easter", "Fairy Tales", "Family", "Fantasy", "Fathers Day",
-              "Flowers", "Food", "Frames", "Friendship", "Garden", "Graduation", "Halloween", "Hearts", "Holidays",
-              "Home", "Insects", "Kids", "Love", "Mothers Day", "Music", "Nature", "Ocean", "Patterns", "People",
-              "Pets", "Religious", "School", "Shapes", "Spring", "Sports", "Summer", "Thanksgiving", "Travel",
-              "Valentines", "Wedding"})
+             {"<Select a Category>", "Alphabets", "Anatomy", "Animals", "Architecture", "Baby", "Birthday",
+              "Boxes & Bags", "Borders & Frames", "Cards", "Celebration", "Christmas", "Clothing", "Easter", "Fabric",
+              "Fantasy", "Flowers", "Food", "Graduation", "Halloween", "History", "Holidays", "Household", "Kids",
+              "Kitchen", "Love", "Miscellaneous", "Music", "Nature", "Objects", "Office", "People", "Phrases", "Places",
+              "Religion", "Reptiles & Bugs", "Seasons", "School", "Shapes", "Sports", "Stencils", "Swirls & Flourishes",
+              "Tools", "Transportation", "Valentine", "Weather", "Wedding"})
             list.emplace_back(name);
         return list;
     }();

@@ -3,6 +3,7 @@
 #include "library/FileEntry.h"
 #include "library/LibraryFixtures.h"
 #include "library/MyLibraryManager.h"
+#include "libraryui/LibraryControls.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/TagsDialog.h"
 #include "ui/core/DialogDriver.h"
@@ -224,9 +225,11 @@ protected:
 TEST_F(TagsDialog, ShowsTheEntryAndTheCategoriesFromNoneToWedding)
 {
     const auto& categories = LibraryCategories();
-    EXPECT_EQ(categories.front(), u"<Select a Category>");
-    EXPECT_EQ(categories[38], u"Shapes");
-    EXPECT_EQ(categories.back(), u"Wedding");
+    ASSERT_EQ(categories.size(), 47u);
+    EXPECT_EQ(categories.front().ToUtf8String(), "<Select a Category>");
+    EXPECT_EQ(categories[35].ToUtf8String(), "Reptiles & Bugs");
+    EXPECT_EQ(categories[38].ToUtf8String(), "Shapes");
+    EXPECT_EQ(categories.back().ToUtf8String(), "Wedding");
 
     using D = CQN_VeskMyLibraryTagsDialog;
     entry_->category = CQN_WideString("Not a category");

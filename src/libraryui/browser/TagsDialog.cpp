@@ -1,6 +1,7 @@
 // The tags dialog of the design and pattern libraries.
 #include "libraryui/browser/TagsDialog.h"
 
+#include "libraryui/LibraryControls.h"
 #include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/TreeView.h"
@@ -38,60 +39,6 @@ bool FitsField(const CQN_WideString& text, std::size_t limit)
 
 } // namespace
 
-const std::array<std::u16string_view, 47>& LibraryCategories()
-{
-    static constexpr std::array<std::u16string_view, 47> kCategories = {
-        u"<Select a Category>",
-        u"Alphabets",
-        u"Anatomy",
-        u"Animals",
-        u"Architecture",
-        u"Baby",
-        u"Birthday",
-        u"Boxes & Bags",
-        u"Borders & Frames",
-        u"Cards",
-        u"Celebration",
-        u"Christmas",
-        u"Clothing",
-        u"Easter",
-        u"Fabric",
-        u"Fantasy",
-        u"Flowers",
-        u"Food",
-        u"Graduation",
-        u"Halloween",
-        u"History",
-        u"Holidays",
-        u"Household",
-        u"Kids",
-        u"Kitchen",
-        u"Love",
-        u"Miscellaneous",
-        u"Music",
-        u"Nature",
-        u"Objects",
-        u"Office",
-        u"People",
-        u"Phrases",
-        u"Places",
-        u"Religion",
-        u"Reptiles & Bugs",
-        u"Seasons",
-        u"School",
-        u"Shapes",
-        u"Sports",
-        u"Stencils",
-        u"Swirls & Flourishes",
-        u"Tools",
-        u"Transportation",
-        u"Valentine",
-        u"Weather",
-        u"Wedding",
-    };
-    return kCategories;
-}
-
 Layout CQN_VeskMyLibraryTagsDialog::Template()
 {
     return Window("Tags", Column({
@@ -118,8 +65,8 @@ bool CQN_VeskMyLibraryTagsDialog::OnInitDialog()
     (void)source_.SetText(CQN_WideString());
     Bind(category_, Category);
     (void)category_.ResetContent();
-    for (const std::u16string_view text : LibraryCategories())
-        (void)category_.AddString(CQN_WideString(std::u16string(text)));
+    for (const CQN_WideString& text : LibraryCategories())
+        (void)category_.AddString(text);
     (void)category_.SetCurSel(0);
     Bind(artist_, Artist);
     Bind(title_, Title);
@@ -138,13 +85,7 @@ void CQN_VeskMyLibraryTagsDialog::UpdateControls()
     (void)source_.SetText(patterns_ ? entry_->name : entry_->path.GetPathText());
     (void)title_.SetText(entry_->title, false);
     (void)artist_.SetText(entry_->artist, false);
-    int category = 0;
-    const auto& categories = LibraryCategories();
-    for (std::size_t i = 0; i < categories.size(); ++i)
-        if (entry_->category.View() == categories[i]) {
-            category = static_cast<int>(i);
-            break;
-        }
+    const int category = FindLibraryCategory(entry_->category);
     (void)category_.SetCurSel(category);
     for (std::size_t i = 0; i < keywords_.size(); ++i)
         (void)keywords_[i].SetText(i < entry_->keywords.size() ? entry_->keywords[i] : CQN_WideString(),

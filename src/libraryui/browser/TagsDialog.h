@@ -13,10 +13,6 @@
 
 #include <array>
 #include <functional>
-#include <string_view>
-
-/// The design categories offered, the first meaning none.
-[[nodiscard]] const std::array<std::u16string_view, 47>& LibraryCategories();
 
 class CQN_VeskMyLibraryTagsDialog : public CQN_Dialog
 {
