@@ -6,6 +6,7 @@
 #include "libraryui/browser/LibraryBrowser.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
+#include "panels/PanelHost.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
     host.resetTools = [this] {
         if (canvas_ != nullptr)
             canvas_->FinishToolEdit();
+    };
+    host.fonts = WorkspaceFontSet();
+    host.applyFont = [this](const FontRecord& font, int row) {
+        if (CQN_VeskPanelHost* panels = GetPanelHost())
+            panels->SelectFont(&font, row, CQN_VeskPanelHost::kSelectFontUndo);
     };
     auto browser =
         std::make_unique<CQN_VeskMyLibraryDialog>(library.Designs(), library.Projects(), std::move(host));

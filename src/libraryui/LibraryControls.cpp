@@ -410,11 +410,11 @@ const std::vector<CQN_WideString>& LibraryCategories()
         std::vector<CQN_WideString> list;
         for (const char* name :
              {"<Select a Category>", "Alphabets", "Anatomy", "Animals", "Architecture", "Baby", "Birthday",
-              "Boxes & Bags", "Borders & Frames", "Cards", "Celebration", "Christmas", "Clothing", "Easter",
-              "Fabric", "Fantasy", "Flowers", "Food", "Graduation", "Halloween", "History", "Holidays", "Household",
-              "Kids", "Kitchen", "Love", "Miscellaneous", "Music", "Nature", "Objects", "Office", "People",
-              "Phrases", "Places", "Religion", "Reptiles & Bugs", "Seasons", "School", "Shapes", "Sports",
-              "Stencils", "Swirls & Flourishes", "Tools", "Transportation", "Valentine", "Weather", "Wedding"})
+              "Boxes & Bags", "Borders & Frames", "Cards", "Celebration", "Christmas", "Clothing", "Easter", "Fabric",
+              "Fantasy", "Flowers", "Food", "Graduation", "Halloween", "History", "Holidays", "Household", "Kids",
+              "Kitchen", "Love", "Miscellaneous", "Music", "Nature", "Objects", "Office", "People", "Phrases", "Places",
+              "Religion", "Reptiles & Bugs", "Seasons", "School", "Shapes", "Sports", "Stencils", "Swirls & Flourishes",
+              "Tools", "Transportation", "Valentine", "Weather", "Wedding"})
             list.emplace_back(name);
         return list;
     }();

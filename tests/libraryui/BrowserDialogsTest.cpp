@@ -225,9 +225,11 @@ protected:
 TEST_F(TagsDialog, ShowsTheEntryAndTheCategoriesFromNoneToWedding)
 {
     const auto& categories = LibraryCategories();
-    EXPECT_EQ(categories.front(), CQN_WideString("<Select a Category>"));
-    EXPECT_EQ(categories[38], CQN_WideString("Shapes"));
-    EXPECT_EQ(categories.back(), CQN_WideString("Wedding"));
+    ASSERT_EQ(categories.size(), 47u);
+    EXPECT_EQ(categories.front().ToUtf8String(), "<Select a Category>");
+    EXPECT_EQ(categories[35].ToUtf8String(), "Reptiles & Bugs");
+    EXPECT_EQ(categories[38].ToUtf8String(), "Shapes");
+    EXPECT_EQ(categories.back().ToUtf8String(), "Wedding");
 
     using D = CQN_VeskMyLibraryTagsDialog;
     entry_->category = CQN_WideString("Not a category");

@@ -4,10 +4,12 @@
 #include "library/LibraryFixtures.h"
 #include "library/MyLibraryManager.h"
 #include "libraryui/browser/TagsDialog.h"
+#include "model/font/FontSet.h"
 #include "model/object/Object.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/Keys.h"
+#include "ui/core/Menu.h"
 #include "ui/core/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,15 @@ protected:
             opened_.push_back(path.GetFileName());
             return true;
         };
+        for (const char* name : {"Arial", "Courier", "Magnolia", "Mistral", "Zapf"}) {
+            auto font = std::make_unique<FontRecord>();
+            ASSERT_TRUE(font->SetFaceName(CQN_WideString(name)));
+            fonts_.AddInstalledFont(std::move(font));
+        }
+        host.fonts = &fonts_;
+        host.applyFont = [this](const FontRecord& font, int row) {
+            applied_.push_back(font.GetFaceName().ToUtf8String() + "@" + std::to_string(row));
+        };
         browser_ = std::make_unique<CQN_VeskMyLibraryDialog>(designs_.get(), projects_.get(), host);
         ASSERT_TRUE(
             browser_->CreateModeless(CQN_VeskMyLibraryDialog::kTemplate, CQN_VeskMyLibraryDialog::kDialogId));
@@ -69,6 +80,8 @@ protected:
     CQN_VeskContentContext context_;
     std::unique_ptr<CQN_VeskMyLibraryManager_MyLibrary> designs_;
     std::unique_ptr<CQN_VeskMyLibraryManager_Projects> projects_;
+    FontSet fonts_;
+    std::vector<std::string> applied_;
     std::unique_ptr<CQN_VeskMyLibraryDialog> browser_;
     int placed_ = 0;
     std::vector<std::string> opened_;
@@ -76,11 +89,13 @@ protected:
 
 TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfARow)
 {
-    ASSERT_EQ(browser_->GetViews().size(), 2u);
-    EXPECT_EQ(browser_->GetViews()[0]->GetTitle().ToUtf8String(), "Shapes");
-    EXPECT_EQ(browser_->GetViews()[1]->GetTitle().ToUtf8String(), "Projects");
-    CQN_VeskMyLibraryViewUI* shapes = browser_->GetCurrentView();
-    ASSERT_EQ(shapes, browser_->GetDesignView());
+    EXPECT_EQ(browser_->GetViews(),
+              (std::vector<CQN_Dialog*>{browser_->GetDesignView(), browser_->GetFontView(),
+                                        browser_->GetProjectView()}));
+    EXPECT_EQ(browser_->GetDesignView()->GetTitle().ToUtf8String(), "Shapes");
+    EXPECT_EQ(browser_->GetProjectView()->GetTitle().ToUtf8String(), "Projects");
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_EQ(browser_->GetCurrentView(), shapes);
 
     ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
     ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
@@ -99,7 +114,7 @@ TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfARow)
     ProcessPendingEvents();
     EXPECT_FALSE(browser_->IsBrowserVisible());
     EXPECT_FALSE(browser_->ShowBrowser(true));
-    EXPECT_EQ(browser_->GetCurrentView(), shapes);
+    EXPECT_EQ(browser_->GetCurrentView(), static_cast<CQN_Dialog*>(shapes));
     EXPECT_EQ(shapes->GetCurrentFolder(), designs_->GetMyLibraryFolder());
     EXPECT_EQ(shapes->GetListedEntries().size(), 1u);
 
@@ -107,11 +122,40 @@ TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfARow)
     EXPECT_EQ(shapes->GetCurrentFolder(), designs_->GetMyLibraryFolder());
 }
 
+TEST_F(LibraryBrowser, ARowsFileMenuOffersTagsAndRenameFile)
+{
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+    std::vector<std::string> offered;
+    SetPopupMenuResponder([&offered](const CQN_Menu& menu) {
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            CQN_WideString text;
+            (void)menu.GetItemText(text, i);
+            offered.push_back(text.ToUtf8String());
+        }
+        return 33047UL; // Rename File...
+    });
+    PostToInterfaceThread([] {
+        CQN_Dialog* dialog = GetActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        CQN_DialogDriver driver(*dialog);
+        (void)driver.ClearText(1223);
+        (void)driver.Type(1223, "sun.svg");
+        (void)driver.Click(kIdOk);
+    });
+    shapes->ShowFileMenu(0, 0, 0);
+    SetPopupMenuResponder({});
+    EXPECT_EQ(offered, (std::vector<std::string>{"Tags...", "Rename File..."}));
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+    EXPECT_EQ(shapes->GetListedEntries().front()->name.ToUtf8String(), "sun.svg");
+}
+
 TEST_F(LibraryBrowser, TheProjectsViewShowsMyProjectsAndOpensAChosenProject)
 {
-    ASSERT_TRUE(browser_->SelectView(1));
-    CQN_VeskMyLibraryViewUI* projects = browser_->GetCurrentView();
-    ASSERT_EQ(projects, browser_->GetProjectView());
+    ASSERT_TRUE(browser_->SelectView(2));
+    CQN_VeskMyLibraryViewUI* projects = browser_->GetProjectView();
+    ASSERT_EQ(browser_->GetCurrentView(), projects);
     CQN_VeskFileEntry* root = nullptr;
     for (const EntryPtr& top : projects_->GetRoot().Children())
         if (top->folderKind == FolderKind::LibraryRoot)
@@ -125,8 +169,60 @@ TEST_F(LibraryBrowser, TheProjectsViewShowsMyProjectsAndOpensAChosenProject)
     projects->ChooseEntry(card);
     EXPECT_EQ(opened_, std::vector<std::string>{"card.vskf6"});
     EXPECT_EQ(placed_, 0);
-    EXPECT_FALSE(browser_->SelectView(2));
+    EXPECT_FALSE(browser_->SelectView(3));
     EXPECT_EQ(browser_->GetCurrentView(), projects);
+}
+
+TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)
+{
+    using F = CQN_VeskMyLibraryView_Fonts;
+    ASSERT_TRUE(browser_->SelectView(1));
+    F* view = browser_->GetFontView();
+    ASSERT_EQ(browser_->GetCurrentView(), view);
+    CQN_DialogDriver driver(*view);
+    EXPECT_EQ(driver.Text(F::Filter).ToUtf8String(), "All");
+    ASSERT_EQ(view->GetListedFonts().size(), 5u);
+
+    // a letter marks its first font without applying it
+    ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('M' - 'A')));
+    EXPECT_EQ(driver.Text(F::Filter).ToUtf8String(), "M");
+    EXPECT_TRUE(applied_.empty());
+    ASSERT_TRUE(driver.PressKey(F::Fonts, kKeyDown));
+    EXPECT_EQ(applied_, std::vector<std::string>{"Mistral@3"});
+
+    // the favourites: the picked font joins them, and the filter lists them
+    ASSERT_TRUE(driver.Click(F::Favourites));
+    ASSERT_TRUE(driver.Choose(F::Filter, 1));
+    EXPECT_EQ(view->GetFontFilter(), F::FilterCode::Favourites);
+    ASSERT_EQ(view->GetListedFonts().size(), 1u);
+    EXPECT_EQ(view->GetListedFonts().front()->GetFaceName().ToUtf8String(), "Mistral");
+    ASSERT_TRUE(driver.PressKey(F::Fonts, kKeyDown));
+    ASSERT_TRUE(driver.Click(F::Favourites));
+    EXPECT_TRUE(view->GetListedFonts().empty());
+
+    // a letter under another filter lists all fonts again
+    ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('Z' - 'A')));
+    EXPECT_EQ(view->GetFontFilter(), F::FilterCode::All);
+    EXPECT_EQ(view->GetListedFonts().size(), 5u);
+}
+
+TEST(LibraryFontFilter, HasAllFavoritesThisProjectAndTheLetters)
+{
+    ASSERT_TRUE(EnsureInterface());
+    RegisterLibraryBrowserDialogTemplates();
+    CQN_VeskMyLibraryBrowserHost host;
+    CQN_VeskMyLibraryView_Fonts view(host);
+    ASSERT_TRUE(view.CreateModeless(CQN_VeskMyLibraryView_Fonts::kTemplate, 0));
+    CQN_DialogDriver driver(view);
+    std::vector<std::string> items;
+    for (int i = 0; driver.Choose(CQN_VeskMyLibraryView_Fonts::Filter, i); ++i)
+        items.push_back(driver.Text(CQN_VeskMyLibraryView_Fonts::Filter).ToUtf8String());
+    ASSERT_EQ(items.size(), 29u);
+    EXPECT_EQ(items[0], "All");
+    EXPECT_EQ(items[1], "Favorites");
+    EXPECT_EQ(items[2], "This Project");
+    EXPECT_EQ(items[3], "A");
+    EXPECT_EQ(items[28], "Z");
 }
 
 } // namespace

@@ -178,7 +178,6 @@ TEST(LibraryCategories, FortySevenTextsFromNoCategoryToWedding)
     EXPECT_EQ(categories.back(), CQN_WideString("Wedding"));
     EXPECT_EQ(FindLibraryCategory(CQN_WideString("Wedding")), 46);
     EXPECT_EQ(FindLibraryCategory(CQN_WideString("Cards")), 9);
-    EXPECT_EQ(FindLibraryCategory(CQN_WideString("Reptiles & Bugs")), 35);
     EXPECT_EQ(FindLibraryCategory(CQN_WideString("no such")), 0);
 }
 
@@ -271,7 +270,7 @@ TEST_F(MatTemplateDialog, ImportShapesWritesTheChosenDesignsIntoTheFolderWithThe
         EXPECT_FALSE(dialog.HasEnded()) << "nothing listed yet";
         d.Click(CQN_VeskImportShapesDialog::AddFiles);
         d.Type(CQN_VeskImportShapesDialog::Artist, "Bea");
-        d.Choose(CQN_VeskImportShapesDialog::Category, 9);
+        d.Choose(CQN_VeskImportShapesDialog::Category, 9); // "Cards"
         d.ClearText(CQN_VeskImportShapesDialog::Price);
         d.Type(CQN_VeskImportShapesDialog::Price, "1.50");
         d.Click(kIdOk);

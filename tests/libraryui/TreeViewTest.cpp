@@ -7,6 +7,7 @@
 #include "libraryui/browser/TagsDialog.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
+#include "ui/core/Menu.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 
@@ -138,7 +139,14 @@ TEST_F(TreePane, AFolderIsAddedGivenToItsParentAndDeletedToTheTrash)
     });
     fs::rename(root_ + "/My Library/Cards", root_ + "/My Library/cards");
     (void)cards->SetPath(CQN_FilePath(root_ + "/My Library/cards"), EntryPathFlags::All);
-    pane_->OnFolderMenu(33042, cards);
+    SetPopupMenuResponder([](const CQN_Menu& menu) {
+        CQN_WideString text;
+        EXPECT_TRUE(menu.GetItemText(text, 1));
+        EXPECT_EQ(text.ToUtf8String(), "Rename Folder...");
+        return 33042UL;
+    });
+    pane_->ShowFolderMenu(cards, 0, 0);
+    SetPopupMenuResponder({});
     EXPECT_TRUE(fs::is_directory(root_ + "/My Library/Cards"));
     EXPECT_EQ(cards->name.ToUtf8String(), "Cards");
     EXPECT_EQ(pane_->GetSelectedFolder(), cards);

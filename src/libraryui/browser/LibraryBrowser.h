@@ -13,7 +13,8 @@
 #include <functional>
 
 class CQN_VeskMyLibraryManager;
-class CQN_VeskPanelHost;
+class FontRecord;
+class FontSet;
 
 /// What the browser does on the main window's behalf.
 struct CQN_VeskMyLibraryBrowserHost
@@ -24,6 +25,10 @@ struct CQN_VeskMyLibraryBrowserHost
     std::function<bool(const CQN_FilePath& path)> openProject;
     /// The mat's tools end what they were doing.
     std::function<void()> resetTools;
+    /// The program's fonts (null: no font view) and how a picked one is
+    /// applied to the selected text: the font and its row.
+    FontSet* fonts = nullptr;
+    std::function<void(const FontRecord& font, int row)> applyFont;
 };
 
 /// One view: its library and what it shows.
@@ -50,6 +55,10 @@ public:
     [[nodiscard]] const std::vector<EntryPtr>& GetListedEntries() const { return listed_; }
     /// The row the user picked: its entry is chosen.
     void OnEntryPicked(int row);
+    /// The file menu of a row at the screen point: "Tags..." for an SVG
+    /// design, "Rename File..." for a file.
+    void ShowFileMenu(int row, int x, int y);
+    void OnFileCommand(int command, const EntryPtr& entry);
     /// Places the design or opens the project of the entry.
     void ChooseEntry(CQN_VeskFileEntry& entry);
     /// The library's manager has filed the download already: nothing to do.
@@ -81,6 +90,51 @@ private:
     std::vector<EntryPtr> listed_;
 };
 
+/// The fonts view: a filter ("All", "Favorites", "This Project", or a
+/// letter that finds the first font of the whole list with it), the fonts
+/// of the filter one per row, and a button that adds the picked font to the
+/// favourites or, under "Favorites", takes it off them. Picking a row
+/// applies its font to the selected text.
+class CQN_VeskMyLibraryView_Fonts : public CQN_Dialog
+{
+public:
+    enum Item : int { Filter = 2392, Favourites = 2393, Fonts = 1209 };
+    enum class FilterCode : int { All = 0, Favourites = 1, ThisProject = 2 };
+    static constexpr int kTemplate = 464;
+    static constexpr int kDialogId = 2184;
+    static constexpr int kAddFavouriteIcon = 285, kRemoveFavouriteIcon = 309;
+
+    explicit CQN_VeskMyLibraryView_Fonts(const CQN_VeskMyLibraryBrowserHost& host);
+    ~CQN_VeskMyLibraryView_Fonts() override;
+    [[nodiscard]] static Layout Template();
+    bool OnInitDialog() override;
+    bool OnCommand(int id, const CQN_CommandInfo& info) override;
+
+    [[nodiscard]] CQN_WideString GetTitle() const { return CQN_WideString("Fonts"); }
+    [[nodiscard]] FilterCode GetFontFilter() const { return filter_; }
+    /// The fonts listed, in row order.
+    [[nodiscard]] const std::vector<const FontRecord*>& GetListedFonts() const { return listed_; }
+    /// Lists the fonts of the filter again.
+    void Reload();
+    /// The row the user picked.
+    void OnFontPicked(int row);
+    /// Marks the row of the font without applying it; false when not listed.
+    bool SelectFontInList(const FontRecord* font);
+
+private:
+    class FontRows;
+    void ChooseFilter(int index);
+    [[nodiscard]] const FontRecord* PickedFont() const;
+
+    const CQN_VeskMyLibraryBrowserHost& host_;
+    std::unique_ptr<FontRows> rows_;
+    CQN_ControlDropList filterList_;
+    CQN_ControlButton favourites_;
+    FilterCode filter_ = FilterCode::All;
+    std::vector<const FontRecord*> listed_;
+    bool applySuppressed_ = false;
+};
+
 class CQN_VeskMyLibraryDialog : public CQN_Dialog
 {
 public:
@@ -101,11 +155,14 @@ public:
     /// Shows or hides the window; answers whether it was visible.
     bool ShowBrowser(bool show);
     [[nodiscard]] bool IsBrowserVisible() const;
-    [[nodiscard]] const std::vector<CQN_VeskMyLibraryViewUI*>& GetViews() const { return order_; }
-    [[nodiscard]] CQN_VeskMyLibraryViewUI* GetCurrentView() const;
+    /// The views in tab order: shapes, fonts, projects.
+    [[nodiscard]] const std::vector<CQN_Dialog*>& GetViews() const { return order_; }
+    [[nodiscard]] CQN_Dialog* GetCurrentView() const;
+    [[nodiscard]] int GetCurrentViewIndex() const;
     bool SelectView(int index);
     [[nodiscard]] CQN_VeskMyLibraryViewUI* GetDesignView() const { return designView_.get(); }
     [[nodiscard]] CQN_VeskMyLibraryViewUI* GetProjectView() const { return projectView_.get(); }
+    [[nodiscard]] CQN_VeskMyLibraryView_Fonts* GetFontView() const { return fontView_.get(); }
     /// Which view a finished download belongs to; false for other files
     /// (the views file downloads themselves, so nothing changes here).
     bool OnDownloadFinished(const CQN_FilePath& path);
@@ -113,7 +170,8 @@ public:
 private:
     CQN_VeskMyLibraryBrowserHost host_;
     std::unique_ptr<CQN_VeskMyLibraryViewUI> designView_, projectView_;
-    std::vector<CQN_VeskMyLibraryViewUI*> order_;
+    std::unique_ptr<CQN_VeskMyLibraryView_Fonts> fontView_;
+    std::vector<CQN_Dialog*> order_;
     CQN_ControlTab tabs_;
 };
 

@@ -2,7 +2,6 @@
 #include "libraryui/browser/TagsDialog.h"
 
 #include "libraryui/LibraryControls.h"
-
 #include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/TreeView.h"
@@ -86,7 +85,8 @@ void CQN_VeskMyLibraryTagsDialog::UpdateControls()
     (void)source_.SetText(patterns_ ? entry_->name : entry_->path.GetPathText());
     (void)title_.SetText(entry_->title, false);
     (void)artist_.SetText(entry_->artist, false);
-    (void)category_.SetCurSel(FindLibraryCategory(entry_->category));
+    const int category = FindLibraryCategory(entry_->category);
+    (void)category_.SetCurSel(category);
     for (std::size_t i = 0; i < keywords_.size(); ++i)
         (void)keywords_[i].SetText(i < entry_->keywords.size() ? entry_->keywords[i] : CQN_WideString(),
                                    false);

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <functional>
-#include <string_view>
 
 class CQN_VeskMyLibraryTagsDialog : public CQN_Dialog
 {

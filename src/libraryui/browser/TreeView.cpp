@@ -46,16 +46,8 @@ public:
     /// The folder menu of the item under the pointer.
     void ShowItemMenu(Item item, int x, int y, int /*flag*/) override
     {
-        CQN_VeskFileEntry* folder = item != nullptr ? EntryOf(GetItemParam(item)) : nullptr;
-        if (folder == nullptr)
-            return;
-        CQN_Menu menu;
-        (void)menu.AppendTextItem(kMenuAddFolder, CQN_WideString("Add Folder..."));
-        (void)menu.AppendTextItem(kMenuRenameFolder, CQN_WideString("Rename Folder..."));
-        (void)menu.AppendTextItem(kMenuDeleteFolder, CQN_WideString("Delete Folder"));
-        (void)menu.AppendSeparator();
-        (void)menu.AppendTextItem(kMenuAddFile, CQN_WideString("Add File..."));
-        pane_.OnFolderMenu(static_cast<int>(menu.TrackPopupAt(x, y, false, &pane_)), folder);
+        if (item != nullptr)
+            pane_.ShowFolderMenu(EntryOf(GetItemParam(item)), x, y);
     }
 
 private:
@@ -119,6 +111,20 @@ bool CQN_VeskMyLibraryTreeView::OnCommand(int id, const CQN_CommandInfo& /*info*
     default:
         return false;
     }
+}
+
+void CQN_VeskMyLibraryTreeView::ShowFolderMenu(CQN_VeskFileEntry* folder, int x, int y)
+{
+    if (folder == nullptr)
+        return;
+    CQN_Menu menu;
+    (void)menu.CreateSampleMenu();
+    (void)menu.AppendTextItem(kMenuAddFolder, CQN_WideString("Add Folder..."));
+    (void)menu.AppendTextItem(kMenuRenameFolder, CQN_WideString("Rename Folder..."));
+    (void)menu.AppendTextItem(kMenuDeleteFolder, CQN_WideString("Delete Folder"));
+    (void)menu.AppendSeparator();
+    (void)menu.AppendTextItem(kMenuAddFile, CQN_WideString("Add File..."));
+    OnFolderMenu(static_cast<int>(menu.TrackPopupAt(x, y, false, this)), folder);
 }
 
 void CQN_VeskMyLibraryTreeView::OnFolderMenu(int command, CQN_VeskFileEntry* folder)

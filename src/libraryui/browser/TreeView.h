@@ -74,7 +74,9 @@ public:
     void RenameFolder(CQN_VeskFileEntry* folder);
     void DeleteFolder(CQN_VeskFileEntry* folder);
     void AddFile(CQN_VeskFileEntry* folder);
-    /// A command of the folder menu ("SVG Tree") for the folder.
+    /// The folder menu ("SVG Tree") of the folder at the screen point.
+    void ShowFolderMenu(CQN_VeskFileEntry* folder, int x, int y);
+    /// A command of the folder menu for the folder.
     void OnFolderMenu(int command, CQN_VeskFileEntry* folder);
     /// Reads the library again and selects the same folder where it stays.
     void RefreshTree();
