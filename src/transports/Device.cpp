@@ -1,5 +1,6 @@
 #include "transports/Device.h"
 
+#include "foundation/log/DebugLog.h"
 #include "platform/time/Clock.h"
 
 #include <array>
@@ -191,6 +192,7 @@ bool CQN_Device::SetCommSettings(const CQN_CommSettings& settings)
 void CQN_Device::SetPort(const CQN_DevicePort* port)
 {
     if (port != nullptr) {
+        DebugTrace("SET DEVICE PORT: %s", port->path.ToUtf8());
         port_ = *port;
         return;
     }

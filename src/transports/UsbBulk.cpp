@@ -93,6 +93,7 @@ bool CQN_UsbBulkPipes::WriteAll(const std::uint8_t* data, std::uint32_t length, 
                                 Milliseconds timeout, CQN_Clock& clock, const CQN_CancelToken* cancel)
 {
     written = 0;
+    lastError_ = 0;
     if (!connection_)
         return false;
     const bool limited = timeout.count() > 0;
@@ -108,8 +109,10 @@ bool CQN_UsbBulkPipes::WriteAll(const std::uint8_t* data, std::uint32_t length, 
         const int result = connection_->BulkTransfer(out_, chunk.data(), static_cast<int>(chunk.size()),
                                                      moved, static_cast<unsigned>(kSlice.count()));
         written += static_cast<std::uint32_t>(std::max(moved, 0));
-        if (result < 0)
+        if (result < 0) {
+            lastError_ = -result;
             return false;
+        }
         if (result > 0 && clock.IsManual())
             clock.SleepFor(kSlice, cancel);
     }
@@ -173,11 +176,17 @@ bool CQN_VeskDevice_GenericUsb::Close()
     return true;
 }
 
-bool CQN_VeskDevice_GenericUsb::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+bool CQN_VeskDevice_GenericUsb::WriteThroughPipes(const std::uint8_t* data, std::uint32_t length,
+                                                  std::uint32_t& written)
 {
     const Milliseconds timeout(settings_.writeTotalTimeout +
                                static_cast<std::uint64_t>(settings_.writeTotalMultiplier) * length);
-    const bool ok = pipes_.WriteAll(data, length, written, timeout, Clock(), Cancel());
+    return pipes_.WriteAll(data, length, written, timeout, Clock(), Cancel());
+}
+
+bool CQN_VeskDevice_GenericUsb::Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)
+{
+    const bool ok = WriteThroughPipes(data, length, written);
     if (!ok)
         LogLine("Write failed: " + std::to_string(length) + " -> " + std::to_string(written));
     return ok;
@@ -201,6 +210,19 @@ bool CQN_VeskDevice_GenericMimakiUsb::Find(std::uint32_t, std::int32_t, const CQ
         }
     }
     return false;
+}
+
+bool CQN_VeskDevice_GenericMimakiUsb::Write(const std::uint8_t* data, std::uint32_t length,
+                                            std::uint32_t& written)
+{
+    const bool ok = WriteThroughPipes(data, length, written);
+    if (!ok) {
+        char line[96];
+        std::snprintf(line, sizeof line, "Write failed (%x, %d): %u -> %u", pipes_.LastError(),
+                      pipes_.LastError(), length, written);
+        LogLine(line);
+    }
+    return ok;
 }
 
 // --- CH375 -------------------------------------------------------------------------------------

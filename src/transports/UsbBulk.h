@@ -34,12 +34,16 @@ public:
     [[nodiscard]] bool ReadSome(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& count,
                                 Milliseconds timeout, const CQN_CancelToken* cancel);
     [[nodiscard]] std::uint8_t OutPipe() const { return out_; }
+    /// The code of the transfer that failed the last write, as a positive
+    /// number (4: the device is gone); 0 when it ended by time-out or cancel.
+    [[nodiscard]] int LastError() const { return lastError_; }
     [[nodiscard]] std::uint8_t InPipe() const { return in_; }
 
 private:
     std::unique_ptr<CQN_UsbConnection> connection_;
     std::uint8_t out_ = 0;
     std::uint8_t in_ = 0;
+    int lastError_ = 0;
 };
 
 /// The bulk transport: a vendor-class USB device found by its ids.
@@ -62,6 +66,9 @@ public:
     [[nodiscard]] const CQN_UsbBulkPipes& Pipes() const { return pipes_; }
 
 protected:
+    /// Sends every byte within the settings' write time-out.
+    [[nodiscard]] bool WriteThroughPipes(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written);
+
     CQN_DeviceAccess& access_;
     CQN_UsbBulkPipes pipes_;
 };
@@ -76,6 +83,9 @@ public:
     /// The ids and the text are not consulted.
     [[nodiscard]] bool Find(std::uint32_t vendorId, std::int32_t productId,
                             const CQN_WideString& text) override;
+    /// As the bulk transport; a failure logs the error code, the length
+    /// asked for and the count written.
+    [[nodiscard]] bool Write(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;
 };
 
 /// A CH375 bridge: packets of at most 64 bytes, each answered by an

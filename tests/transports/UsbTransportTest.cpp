@@ -124,4 +124,22 @@ TEST_F(UsbFixture, MimakiTakesTheFirstDeviceOfItsVendor)
     EXPECT_FALSE(unopened.Open(CQN_CommSettings{}));
 }
 
+TEST_F(UsbFixture, MimakiWriteFailureLogsTheCodeAndTheCounts)
+{
+    devices.Add(DeviceClass::UsbDevice, "/dev/bus/usb/002/003", 0x0A50, 0x0101);
+    CQN_TestLog log;
+    CQN_VeskDevice_GenericMimakiUsb transport(&brand, access);
+    transport.SetLog(log.Log());
+    ASSERT_TRUE(transport.Find(0, 0, {}));
+    ASSERT_TRUE(transport.Open(CQN_CommSettings{}));
+    usb.writeResult = -4; // the device went away
+    std::uint32_t written = 7;
+    EXPECT_FALSE(transport.Write(reinterpret_cast<const std::uint8_t*>("IN;PU0,0;"), 9, written));
+    EXPECT_EQ(written, 0u);
+    EXPECT_TRUE(log.Contains("Write failed (4, 4): 9 -> 0"));
+    usb.writeResult = -12;
+    EXPECT_FALSE(transport.Write(reinterpret_cast<const std::uint8_t*>("IN;"), 3, written));
+    EXPECT_TRUE(log.Contains("Write failed (c, 12): 3 -> 0"));
+}
+
 } // namespace

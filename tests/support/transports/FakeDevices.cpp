@@ -20,6 +20,8 @@ public:
     {
         transferred = 0;
         if ((endpoint & 0x80) == 0) {
+            if (access_.writeResult != 0)
+                return access_.writeResult;
             access_.sent.emplace_back(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
             transferred = length;
             return 0;

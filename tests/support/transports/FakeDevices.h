@@ -25,6 +25,7 @@ public:
     std::vector<std::string> sent;   ///< each OUT transfer
     std::deque<std::string> replies; ///< each IN transfer takes one
     bool deny = false;               ///< refuse permission
+    int writeResult = 0;             ///< the answer of every OUT transfer; a negative code fails it
     int opens = 0;
 
     [[nodiscard]] std::unique_ptr<CQN_UsbConnection> Open(const CQN_SystemDevice& device, std::string& error,
