@@ -120,6 +120,10 @@ TEST_F(SilhouetteDriver, EachGenerationWritesItsHeaderAndTrailer)
               "|FC18|TB99|FM1|TB50,0|FO6096|&100,100,100|\\0,0|Z6096,6096|FX10,0|!8,0|L0|", "|&1,1,1|TB50,0|FO0.H||"},
              {"silhouette_portrait", DriverKind::SilhouettePortrait, false,
               "FN0|FC18|TB50,0|\\30,0|Z6065,5892|FX10,0|!8,0|L0|", "|&1,1,1|TB50,0|FO0.H||"},
+             // On the carrier sheet the Portrait's plain positions move 40 steps in y.
+             {"silhouette_portrait", DriverKind::SilhouettePortrait, true,
+              "FN0|FC18|TB50,0|\\30,0|Z6065,5892|FX10,0|!8,0|L0|L0|M1564,1016|D1564,2540,3596,1016,1564,1016",
+              "|&1,1,1|TB50,0|FO0.H||"},
              {"silhouette_cameo3", DriverKind::SilhouetteCameo3, true,
               "|TG2|FN0|FC18|TB50,0|\\0,0|Z6096,6096|J1|FX10,0|!8,0|L0|", "|&1,1,1|TB50,0|FO0.H||"},
              {"silhouette_cameo3", DriverKind::SilhouetteCameo3, false,
