@@ -169,10 +169,13 @@ TEST_F(LineScanDriver, DialectsOfTheThreeBrands)
              {1, 1, MarkReading::None, "IN;PU100,0;PD0,200;"},
              {1, 0, MarkReading::None, ";:H A L0 ECN U PU100,0;PD0,200;"},
              {2, 0, MarkReading::None, ";:H A L0 ECN;PU100,0;PD0,200;"},
+             // Saga machines that read the marks with a sensor start with "IN;".
+             {2, 0, MarkReading::BySensor, "IN;PU100,0;PD0,200;"},
          }) {
         machine.received.clear();
+        if (kind == MarkReading::BySensor)
+            brand.ReadMarksBySensor();
         brand.SetModelIndex(model);
-        (void)kind;
         std::unique_ptr<CQN_VeskDeviceLineScan> driver;
         if (which == 0)
             driver = std::make_unique<CQN_VeskDeviceCopam>(brand, clock, machine);
@@ -183,6 +186,60 @@ TEST_F(LineScanDriver, DialectsOfTheThreeBrands)
         EXPECT_TRUE(driver->Cut(context, &progress));
         EXPECT_EQ(machine.received.substr(0, std::string_view(bytes).size()), bytes) << which << " " << model;
     }
+}
+
+TEST_F(LineScanDriver, CalibrationCrossesEndAtTheirCentre)
+{
+    // Copam: the cross stands 500, 500 off the head, which stays at its centre.
+    {
+        CQN_VeskDeviceCopam driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Connect(context, &progress));
+        driver.posX = 1000, driver.posY = 2000;
+        machine.received.clear();
+        EXPECT_TRUE(driver.CutCalibrationCross());
+        EXPECT_EQ(machine.received, "PU1300,2500;PD1700,2500;PU1500,2300;PD1500,2700;PU1500,2500;");
+        EXPECT_EQ(driver.crossCentreX, 1500);
+        EXPECT_EQ(driver.crossCentreY, 2500);
+    }
+    // CrocCut: around the head, home, then a wait while the head travels:
+    // from 0,0 (its arms clamped at the mat's edge) the fixed 2000 ms; from
+    // (50000, 50000) at 100 mm/s,
+    // 70710.68 / 1016 x 25.4 = 1767.77 mm take 17677 ms more.
+    struct Case
+    {
+        std::int32_t at;
+        std::int64_t wait;
+        const char* bytes;
+    };
+    for (const auto& [at, wait, bytes] : std::initializer_list<Case>{
+             {0, 2000, "PU0,0;PD200,0;PU0,0;PD0,200;PU0,0;U0,0;!PG;;:H A L0 ECN U "},
+             {50000, 19677,
+              "PU49800,50000;PD50200,50000;PU50000,49800;PD50000,50200;PU50000,50000;U0,0;!PG;;:H A L0 ECN U "},
+         }) {
+        CQN_VeskDeviceCrocCut driver(brand, clock, machine);
+        ASSERT_TRUE(driver.Connect(context, &progress));
+        driver.posX = driver.posY = at;
+        driver.speed = 100;
+        machine.received.clear();
+        const auto before = clock.Elapsed().count();
+        EXPECT_TRUE(driver.CutCalibrationCross());
+        const auto waited = clock.Elapsed().count() - before;
+        EXPECT_EQ(machine.received, bytes);
+        // The writes pause briefly between their 64-byte chunks.
+        EXPECT_GE(waited, wait) << at;
+        EXPECT_LT(waited, wait + 100) << at;
+    }
+}
+
+TEST_F(LineScanDriver, CrocCutEndOfJobOnAClosedLinkOnlyForgetsTheInitialisation)
+{
+    CQN_VeskDeviceCrocCut driver(brand, clock, machine);
+    driver.initialised = true;
+    const auto before = clock.Elapsed();
+    driver.SendEndOfJob(1);
+    EXPECT_FALSE(driver.initialised);
+    EXPECT_EQ(machine.received, "");
+    EXPECT_EQ(clock.Elapsed(), before);
 }
 
 } // namespace

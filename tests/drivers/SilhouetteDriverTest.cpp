@@ -5,6 +5,7 @@
 #include "document/Progress.h"
 #include "drivers/gpgl/DeviceSilhouette.h"
 #include "drivers/DriverFixtures.h"
+#include "ReplyDriverFixture.h"
 #include "drivers/Drivers.h"
 #include "drivers/SimulatedGpgl.h"
 #include "platform/time/Clock.h"
@@ -119,6 +120,10 @@ TEST_F(SilhouetteDriver, EachGenerationWritesItsHeaderAndTrailer)
               "|FC18|TB99|FM1|TB50,0|FO6096|&100,100,100|\\0,0|Z6096,6096|FX10,0|!8,0|L0|", "|&1,1,1|TB50,0|FO0.H||"},
              {"silhouette_portrait", DriverKind::SilhouettePortrait, false,
               "FN0|FC18|TB50,0|\\30,0|Z6065,5892|FX10,0|!8,0|L0|", "|&1,1,1|TB50,0|FO0.H||"},
+             // On the carrier sheet the Portrait's plain positions move 40 steps in y.
+             {"silhouette_portrait", DriverKind::SilhouettePortrait, true,
+              "FN0|FC18|TB50,0|\\30,0|Z6065,5892|FX10,0|!8,0|L0|L0|M1564,1016|D1564,2540,3596,1016,1564,1016",
+              "|&1,1,1|TB50,0|FO0.H||"},
              {"silhouette_cameo3", DriverKind::SilhouetteCameo3, true,
               "|TG2|FN0|FC18|TB50,0|\\0,0|Z6096,6096|J1|FX10,0|!8,0|L0|", "|&1,1,1|TB50,0|FO0.H||"},
              {"silhouette_cameo3", DriverKind::SilhouetteCameo3, false,
@@ -235,6 +240,38 @@ TEST_F(SilhouetteDriver, TheCameo5DiscardsThePlacedOriginAndClampsMoves)
     EXPECT_NE(bytes.find("L0|M1000,0|D1000,50BZ0,1000,50,1100,-50,1200,-50,1200,50,0|"), std::string::npos)
         << bytes;
     brand.GetCurrentSettings()->cutmode = static_cast<std::int32_t>(CutMode::Wysiwyg);
+}
+
+TEST_F(SilhouetteDriver, MarksPlaceTheSdCutByTheMatOrientation)
+{
+    // Marks around 1 to 9.5 inches across and 2 to 8.25 down on the 12 x 12
+    // inch mat (6096 steps): the cutting area is the mark area whatever the
+    // model, and every point is taken relative to the mark origin, y first.
+    DriverTestBrand brand;
+    replyfixture::CornerMarks marks;
+    marks.SetArea({1.0, 2.0, 9.5, 8.25});
+    marks.SetShown(true);
+    brand.marks = &marks;
+    Tool(*brand.GetCurrentSettings());
+    struct Case
+    {
+        int orientation;
+        const char* bytes;
+    };
+    for (const auto& [orientation, bytes] : std::initializer_list<Case>{
+             // Vertical: origin (508, 1016), area 4318 wide and 3175 high.
+             {1, "|\\0,0|Z3175,4318|FX10,0|!8,0|L0|L0|M508,508|D508,2032,2540,508,508,508L0|"},
+             // Horizontal: origin (6096 - 8.25 x 508, 508) = (1905, 508); the
+             // area turned, 3175 wide and 4318 high.
+             {0, "|\\0,0|Z4318,3175|FX10,0|!8,0|L0|L0|M1016,-889|D1016,635,3048,-889,1016,-889L0|"},
+         }) {
+        context.orientation = orientation;
+        machine.received.clear();
+        auto driver = Driver(DriverKind::Silhouette, brand);
+        EXPECT_TRUE(driver->Cut(context, &progress));
+        const std::string sent = ShownBytes(machine.received);
+        EXPECT_NE(sent.find(bytes), std::string::npos) << orientation << ": " << sent;
+    }
 }
 
 TEST_F(SilhouetteDriver, AfterCutHandling)

@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <cmath>
 
 namespace {
 
@@ -20,8 +19,8 @@ constexpr HpglModelTexts kCrocCutModels[] = {
     {1, WithHpglMoves({.init = "IN;"})},
 };
 constexpr SensorMove kPlusMinusFlushed{.own = true, .signX = 1, .signY = -1, .flush = true};
-/// What these brands' machines take for a speed of 500 mm/s.
-constexpr std::int32_t kInitSpeed = 500;
+/// The speed these brands' machines start a job at, in mm/s.
+constexpr std::int32_t kInitMmPerSecond = 500;
 
 const HpglDialectRow kCopamRow{.className = "CQN_VeskDeviceCopam",
                                .kind = DriverKind::Copam,
@@ -37,18 +36,18 @@ const HpglDialectRow kCrocCutRow{.className = "CQN_VeskDeviceCrocCut",
                                  .models = kCrocCutModels,
                                  .chunkSize = 64,
                                  .bufferMoves = true,
-                                 .initSpeed = kInitSpeed,
                                  .initSpeedPrefix = "P1;",
-                                 .sensor = kPlusMinusFlushed};
+                                 .sensor = kPlusMinusFlushed,
+                                 .initSpeedMmPerSec = kInitMmPerSecond};
 const HpglDialectRow kSagaRow{.className = "CQN_VeskDeviceSaga",
                               .kind = DriverKind::Saga,
                               .holder = &CQN_VeskUsb_Saga,
                               .texts = kPlainPens,
                               .chunkSize = 64,
                               .bufferMoves = true,
-                              .initSpeed = kInitSpeed,
                               .initSpeedPrefix = "P1;",
-                              .sensor = kPlusMinusFlushed};
+                              .sensor = kPlusMinusFlushed,
+                              .initSpeedMmPerSec = kInitMmPerSecond};
 
 const HpglDialectRow& RowOf(CQN_VeskDeviceLineScan::Brand which)
 {
@@ -154,20 +153,18 @@ void CQN_VeskDeviceLineScan::SendEndOfJob(std::int32_t flags)
 
 bool CQN_VeskDeviceLineScan::CutCalibrationCross()
 {
-    (void)CQN_VeskDeviceHpglDialect::CutCalibrationCross();
+    // The cross stands off the head by the cross offset (Copam's 500, 500;
+    // none on the others), and the head stays at its centre afterwards.
+    const std::int32_t cx = posX + crossOffsetX;
+    const std::int32_t cy = posY + crossOffsetY;
+    DrawCross(cx, cy, cx, cy);
+    FlushAll();
     if (which_ == Brand::Copam)
         return true;
     SetText("U0,0;!PG;");
     FlushAll();
     // The head travels home from the cross before the next command.
-    const CQN_VeskCutterSettings* model = Model();
-    const double resolution = model && model->uid > 0 ? model->uid : 1016.0;
-    const double distance = std::hypot(static_cast<double>(crossCentreX), static_cast<double>(crossCentreY));
-    const double mmPerSecond = cutter ? cutter->SpeedToMmPerSec(speed) : 0;
-    double wait = 2000;
-    if (mmPerSecond > 0)
-        wait += distance / resolution * 25.4 / (mmPerSecond / 1000.0);
-    Sleep(static_cast<std::int32_t>(wait));
+    WaitForTravel(cx, cy, 2000);
     (void)GetInitString();
     FlushAll();
     return true;
