@@ -65,14 +65,18 @@ bool CQN_VeskWorkspaceLibrary::OpenMonograms()
 {
     if (monogramFrames_ != nullptr)
         return true;
-    if (databases_ == nullptr && !OpenDatabaseList())
-        return false;
-    auto frames = std::make_unique<CQN_VeskMyLibraryManager_MonogramFrame>(folders_, *databases_, content_);
-    auto texts = std::make_unique<CQN_VeskMyLibraryManager_MonogramText>(folders_, *databases_, content_);
-    if (!frames->Open() || !texts->Open())
-        return false;
-    monogramFrames_ = std::move(frames);
-    monogramTexts_ = std::move(texts);
+    // Without the library's databases (not opened at start-up) the monogram
+    // libraries still show the monogram files, unindexed and without
+    // favourites.
+    if (databases_ == nullptr)
+        unopenedIndexes_ = std::make_unique<LibraryDatabaseList>();
+    LibraryDatabaseList& indexes = databases_ != nullptr ? *databases_ : *unopenedIndexes_;
+    monogramFrames_ = std::make_unique<CQN_VeskMyLibraryManager_MonogramFrame>(folders_, indexes, content_);
+    monogramTexts_ = std::make_unique<CQN_VeskMyLibraryManager_MonogramText>(folders_, indexes, content_);
+    if (!monogramFrames_->Open())
+        (void)monogramFrames_->LoadLibrary();
+    if (!monogramTexts_->Open())
+        (void)monogramTexts_->LoadLibrary();
     return true;
 }
 

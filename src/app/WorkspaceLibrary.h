@@ -34,7 +34,7 @@ public:
     /// The mat templates, designs, projects and fonts libraries.
     bool OpenLibraries();
     /// The monogram frames and texts, opened when first asked for (the
-    /// Monogram dialog); false when they cannot be opened.
+    /// Monogram dialog). True.
     bool OpenMonograms();
     [[nodiscard]] CQN_VeskMyLibraryManager_MonogramFrame* MonogramFrames() const { return monogramFrames_.get(); }
     [[nodiscard]] CQN_VeskMyLibraryManager_MonogramText* MonogramTexts() const { return monogramTexts_.get(); }
@@ -66,6 +66,7 @@ private:
     std::unique_ptr<CQN_VeskMyLibraryManager_Patterns> patterns_;
     std::unique_ptr<CQN_VeskMyLibraryManager_Canvas> mats_;
     std::unique_ptr<CQN_VeskMyLibraryManager_Fonts> fonts_;
+    std::unique_ptr<LibraryDatabaseList> unopenedIndexes_; ///< the monograms' when the list is not open
     std::unique_ptr<CQN_VeskMyLibraryManager_MonogramFrame> monogramFrames_;
     std::unique_ptr<CQN_VeskMyLibraryManager_MonogramText> monogramTexts_;
     std::array<std::unique_ptr<CQN_VeskOnlineAccount>, 2> accounts_;

@@ -109,13 +109,13 @@ Layout CQN_VeskMonogramPane_Frame::Template()
     return Window("Frame",
                   Column({
                       Form({{"Frame:", DropDown(FrameList).Chars(18)}}),
-                      Row({Canvas(Thumbs, "monogram-thumbnails").MinSize(300, 200).Name("Frames").Grow(1),
+                      Row({Canvas(Thumbs, "monogram-thumbnails").MinSize(300, 160).Name("Frames").Grow(1),
                            ScrollBar(ThumbBar).Vertical()})
                           .Grow(1),
                       Slider(Zoom).Name("Thumbnail size"),
-                      Form({{"W:", Measure(WidthBox).Chars(9)}, {"H:", Measure(HeightBox).Chars(9)}}),
+                      Row({Form({{"W:", Measure(WidthBox).Chars(8)}, {"H:", Measure(HeightBox).Chars(8)}}),
+                           Form({{"Thickness:", Measure(Thickness).Chars(8)}, {"Color:", ColorButton(ColorBox)}})}),
                       CheckBox(KeepRatio, "Keep ratio"),
-                      Form({{"Thickness:", Measure(Thickness).Chars(9)}, {"Color:", ColorButton(ColorBox)}}),
                   }))
         .Resizable();
 }
@@ -322,7 +322,7 @@ Layout CQN_VeskMonogramPane_Text::Template()
 {
     return Window("Text",
                   Column({
-                      Row({Canvas(Thumbs, "monogram-thumbnails").MinSize(300, 160).Name("Text templates").Grow(1),
+                      Row({Canvas(Thumbs, "monogram-thumbnails").MinSize(300, 120).Name("Text templates").Grow(1),
                            ScrollBar(ThumbBar).Vertical()})
                           .Grow(1),
                       Slider(Zoom).Name("Thumbnail size"),
@@ -330,15 +330,15 @@ Layout CQN_VeskMonogramPane_Text::Template()
                            Edit(Letter2).Chars(2).Name("Letter 2"), Edit(Letter3).Chars(2).Name("Letter 3"),
                            Edit(Letter4).Chars(2).Name("Letter 4"), Stretch()}),
                       Row({Label(NameLabel, "Name:"), Edit(NameBox).Chars(18).Grow(1)}),
-                      Form({{"Font:", DropDown(FontList).Chars(22)},
-                            {"Text W:", Measure(TextWidth).Chars(9)},
-                            {"H:", Measure(TextHeight).Chars(9)}}),
-                      CheckBox(KeepRatio, "Keep ratio"),
-                      Form({{"Tracking:", Measure(Tracking).Chars(9)},
-                            {"Letter W:", Measure(LetterWidth).Chars(9)},
-                            {"H:", Measure(LetterHeight).Chars(9)}}),
-                      Row({Label(CenterLabel, "Center Scale:").Hidden(), Measure(CenterScale).Chars(9).Hidden()}),
-                      Form({{"Color:", ColorButton(ColorBox)}}),
+                      Form({{"Font:", DropDown(FontList).Chars(22)}}),
+                      Row({Form({{"Text W:", Measure(TextWidth).Chars(8)},
+                                 {"H:", Measure(TextHeight).Chars(8)},
+                                 {"Color:", ColorButton(ColorBox)}}),
+                           Form({{"Tracking:", Measure(Tracking).Chars(8)},
+                                 {"Letter W:", Measure(LetterWidth).Chars(8)},
+                                 {"H:", Measure(LetterHeight).Chars(8)}})}),
+                      Row({CheckBox(KeepRatio, "Keep ratio"), Stretch(), Label(CenterLabel, "Center Scale:").Hidden(),
+                           Measure(CenterScale).Chars(8).Hidden()}),
                   }))
         .Resizable();
 }
@@ -590,7 +590,7 @@ Layout CQN_VeskMonogramDialog::Template()
 {
     return Window("Monogram",
                   Column({
-                      Row({Tabs(TabsItem, {}).MinSize(340, 500),
+                      Row({Tabs(TabsItem, {}).MinSize(340, 380),
                            Canvas(Preview, "preview").MinSize(320, 320).Name("Monogram preview").Grow(1)})
                           .Grow(1),
                       Buttons({Button(UpdateButton, "Update Preview"), Button(kIdOk, "OK").Default(),
