@@ -166,7 +166,7 @@ TEST_F(WorkspaceTest, CommandsWithoutTheirProviderAreDisabledAndDoNothing)
     } restore{monogram, builder};
     Command(Command::NewProject);
     const std::vector<CQN_MenuItemSpec> bar = GetDialogMenuBar(*window);
-    for (const ::Command command : {Command::PathUnion}) {
+    for (const ::Command command : {Command::ShowMonogramDialog, Command::PathUnion}) {
         const CQN_MenuItemSpec* item = FindItem(bar, Id(command));
         ASSERT_NE(item, nullptr) << Id(command);
         EXPECT_TRUE(item->disabled) << Id(command);
@@ -174,6 +174,7 @@ TEST_F(WorkspaceTest, CommandsWithoutTheirProviderAreDisabledAndDoNothing)
     for (const ::Command command : {Command::NewProject, Command::SaveProject, Command::Import,
                                     Command::CloseProject, Command::ExitApplication})
         EXPECT_FALSE(FindItem(bar, Id(command))->disabled) << Id(command);
+    Command(Command::ShowMonogramDialog);
     Command(Command::PathUnion);
     EXPECT_TRUE(boxes.empty());
 
