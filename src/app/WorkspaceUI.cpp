@@ -300,6 +300,8 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     TakeInstalledDefaultTextFont();
     LogStartupStep("Get Menus");
     SetAccelerators(MainAccelerators());
+    // Paste follows what other programs put on the clipboard.
+    ListenToClipboard();
     EnableFileDrop();
     // The window's own dialogs, unless the caller gave others.
     if (!exportOptionsDialog_)

@@ -440,6 +440,8 @@ public:
     [[nodiscard]] ObjectClipboard& GetObjectClipboard() { return objectClipboard_; }
     /// Replaces the desktop clipboard access (tests give one of their own).
     void SetClipboard(std::unique_ptr<CQN_Clipboard> clipboard);
+    /// From now on every change of the clipboard refreshes the commands that paste.
+    void ListenToClipboard();
 
     // --- Object menu (WorkspaceArrange.cpp) ----------------------------------
     bool Group();
@@ -1025,6 +1027,7 @@ private:
     CQN_VeskProjectFiles projectFiles_;
     ObjectClipboard objectClipboard_;
     std::unique_ptr<CQN_Clipboard> clipboard_;
+    bool listeningToClipboard_ = false;
     CQN_VeskBounds placementRun_; ///< the objects of the current placement row, inches
 
     CQN_ImporterRegistry importers_;
