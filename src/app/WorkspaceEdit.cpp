@@ -1,6 +1,7 @@
 // The Edit menu of the main window: undo steps, undo and redo, the
 // clipboard commands, the selection commands and deleting.
 #include "app/WorkspaceUI.h"
+#include "app/WorkspaceBars.h"
 
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolIds.h"
@@ -281,8 +282,19 @@ void CQN_VeskWorkspaceUI::SetClipboard(std::unique_ptr<CQN_Clipboard> clipboard)
 {
     if (clipboard == nullptr)
         return;
+    const bool listening = clipboard_ != nullptr && listeningToClipboard_;
     clipboard_ = std::move(clipboard);
     (void)clipboard_->RegisterFormat(kObjectClipboardFormat);
+    if (listening)
+        ListenToClipboard();
+}
+
+void CQN_VeskWorkspaceUI::ListenToClipboard()
+{
+    listeningToClipboard_ = clipboard_->StartListening([this] {
+        if (bars_ != nullptr)
+            bars_->Refresh(); // the quick bar's Paste
+    });
 }
 
 void CQN_VeskWorkspaceUI::PutObjectMarker()

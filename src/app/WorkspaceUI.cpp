@@ -35,6 +35,7 @@
 #include "ui/core/Interface.h"
 #include "ui/core/MenuBar.h"
 #include "ui/core/MessageBox.h"
+#include "document/CutOrderSettings.h"
 
 #include <cairo.h>
 
@@ -257,6 +258,15 @@ Layout CQN_VeskWorkspaceUI::WorkingAreaTemplate()
 
 bool CQN_VeskWorkspaceUI::CreateMainWindow()
 {
+    // The markers may reset the options, so they come before anything reads them.
+    (void)CheckStartupMarkers();
+    OpenStartupLog();
+    struct LogClose
+    {
+        CQN_VeskWorkspaceUI& window;
+        ~LogClose() { window.CloseStartupLog(); }
+    } closeLog{*this};
+    LogStartupStep("Set Title");
     GetDialogTemplates().Register(kTemplate, &CQN_VeskWorkspaceUI::Template);
     if (!CreateModelessWindow(kTemplate, nullptr, 0))
         return false;
@@ -274,11 +284,24 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     (void)OpenLibraryDatabases();
     (void)OpenLibraries();
     (void)CreateLibraryBrowser();
+    // New documents cut in the order the user last chose.
+    CQN_VeskCutOrderSettings& cutOrder = DefaultCutOrderSettings();
+    if (const int order = static_cast<int>(options.cutsort_sort); order >= 0 && order <= 3)
+        cutOrder.order = static_cast<CutOrder>(order);
+    cutOrder.roller_threshold = options.cutsort_min_roll_inch;
+    cutOrder.keep_compound_paths = options.cusort_keep_cpth;
+    cutOrder.inner_paths_first = options.cutsort_inner;
+    cutOrder.minimize_roller = options.cutsort_min_roll;
+    cutOrder.section_step_by_step = options.cutsort_step;
+    LogStartupStep("Init RecentMenus");
     LoadRecentProjects(); // the menu bar follows with the welcome screen
     // The colour picker's custom colours of the last run, white on a first start.
     (void)LoadCustomColors(CustomColorsFile());
     TakeInstalledDefaultTextFont();
+    LogStartupStep("Get Menus");
     SetAccelerators(MainAccelerators());
+    // Paste follows what other programs put on the clipboard.
+    ListenToClipboard();
     EnableFileDrop();
     // The window's own dialogs, unless the caller gave others.
     if (!exportOptionsDialog_)
@@ -297,7 +320,11 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
         ShowCurrentCutter();
     }
     // The layout the user left, placed on the work area of the window's monitor.
+    LogStartupStep("Show Work");
     ApplyStartupWorkspace();
+    // The first run's extras of the edition apply once.
+    options.first_run = false;
+    LogStartupStep("UI Done");
     return true;
 }
 

@@ -40,6 +40,7 @@
 #include "ui/core/Dialog.h"
 
 enum class DistributeTarget : std::int32_t;
+class CQN_DebugLog;
 class CQN_Clipboard;
 class GlyphAttributes;
 struct CQN_FileDialogRequest;
@@ -439,6 +440,8 @@ public:
     [[nodiscard]] ObjectClipboard& GetObjectClipboard() { return objectClipboard_; }
     /// Replaces the desktop clipboard access (tests give one of their own).
     void SetClipboard(std::unique_ptr<CQN_Clipboard> clipboard);
+    /// From now on every change of the clipboard refreshes the commands that paste.
+    void ListenToClipboard();
 
     // --- Object menu (WorkspaceArrange.cpp) ----------------------------------
     bool Group();
@@ -571,6 +574,23 @@ public:
     void ClearRecentProjects();
     bool OpenRecentProject(std::size_t index);
     [[nodiscard]] const CQN_RecentFileList& GetRecentProjects() const { return recentMenu_; }
+
+    // --- the start-up markers and log (WorkspaceStartupLog.cpp) ---------------
+    /// The desktop's marker files: "DoVeskLog.txt" (after a notice) turns the
+    /// start-up log on, "DoVeskReset.txt" offers to reset the settings to
+    /// their defaults and to delete the kept undo folders. Each marker that
+    /// was there is deleted, so it acts once.
+    bool CheckStartupMarkers();
+    /// With the log on: "VESKLog.txt" on the desktop, made empty, and its
+    /// header of the version, the system, the computer, the user and the
+    /// program.
+    void OpenStartupLog();
+    /// One start-up step in the log, after the seconds since the log began;
+    /// nothing while the log is off.
+    void LogStartupStep(const char* label);
+    /// "Init Done", and the log stops: later lines of the program go nowhere.
+    void CloseStartupLog();
+    [[nodiscard]] bool IsStartupLogOn() const { return startupLog_ != nullptr; }
 
     // --- recovery of an interrupted run (WorkspaceRecovery.cpp) -----------------
     /// Offers the autosave copies of ended runs; false when there are none.
@@ -1007,6 +1027,7 @@ private:
     CQN_VeskProjectFiles projectFiles_;
     ObjectClipboard objectClipboard_;
     std::unique_ptr<CQN_Clipboard> clipboard_;
+    bool listeningToClipboard_ = false;
     CQN_VeskBounds placementRun_; ///< the objects of the current placement row, inches
 
     CQN_ImporterRegistry importers_;
@@ -1015,6 +1036,7 @@ private:
     CQN_RecentFileList recentMenu_; ///< newest first, as the menu shows it
     std::vector<std::pair<int, CQN_WideString>> cutterMenuOffers_; ///< command and text, in the order offered
     std::vector<CQN_FilePath> recovered_; ///< projects restored from an interrupted run
+    CQN_DebugLog* startupLog_ = nullptr;  ///< the program's log while start-up writes to it
     ExportOptionsDialog exportOptionsDialog_;
     CQN_VeskDataList documents_;
     PendingAction pending_ = PendingAction::None;

@@ -1,7 +1,9 @@
 // The Edit menu: undo steps and their captions, copy, cut and the pastes,
 // and what a paste takes from the desktop clipboard.
 #include "app/Commands.h"
+#include "app/WorkspaceBars.h"
 #include "app/WorkspaceFixture.h"
+#include "panels/bars/QuickbarUI.h"
 #include "ui/core/Keys.h"
 
 #include "document/undo/UndoAction.h"
@@ -205,4 +207,31 @@ TEST_F(EditTest, TheUndoCaptionIsCutToTheMenusLength)
                      accelerator.command == Id(Command::Redo);
         EXPECT_TRUE(found) << char(key);
     }
+}
+
+// The main window listens to the clipboard: what another program copies or
+// clears switches the quick bar's Paste at once, also after some other
+// listener of the clipboard has stopped listening.
+TEST_F(EditTest, PasteFollowsWhatOtherProgramsPutOnTheClipboard)
+{
+    const auto& rows = CQN_VeskQuickbarUI::Rows();
+    const auto paste = std::find_if(rows.begin(), rows.end(),
+                                    [](const CQN_VeskQuickbarUI::ButtonRow& row) { return row.command == Id(Command::Paste); });
+    ASSERT_NE(paste, rows.end());
+    CQN_VeskQuickbarButton& button = window->GetBars()->GetQuickbar().GetButton(static_cast<int>(paste - rows.begin()));
+
+    CQN_Clipboard other; // another program's view of the same clipboard
+    ASSERT_TRUE(other.Clear());
+    ProcessPendingEvents();
+    EXPECT_FALSE(button.IsEnabled());
+
+    ASSERT_TRUE(other.StartListening([] {}));
+    ASSERT_TRUE(other.StopListening());
+    ASSERT_TRUE(other.SetText(CQN_WideString("from elsewhere")));
+    ProcessPendingEvents();
+    EXPECT_TRUE(button.IsEnabled());
+
+    ASSERT_TRUE(other.Clear());
+    ProcessPendingEvents();
+    EXPECT_FALSE(button.IsEnabled());
 }

@@ -124,6 +124,11 @@ CQN_DebugLog* GetDebugLog()
     return activeLog.load();
 }
 
+void SetDebugLog(CQN_DebugLog* log)
+{
+    activeLog.store(log);
+}
+
 bool CreateDebugLogFile(const CQN_FilePath& path)
 {
     CQN_DebugLog& log = ProcessDebugLog();

@@ -44,6 +44,8 @@ public:
     /// "%f sec" of the time since the mark, followed by an empty line; with
     /// reset the mark moves to now.
     void LogElapsed(bool reset);
+    /// Moves the mark of `LogElapsed` to now, writing nothing.
+    void ResetMark() { mark = NowMilliseconds(); }
 
     /// Prepares and writes one finished line.
     void WriteLine(std::string_view line);
@@ -85,6 +87,8 @@ private:
 CQN_DebugLog& ProcessDebugLog();
 /// The log that diagnostic code writes to: null unless logging was turned on.
 [[nodiscard]] CQN_DebugLog* GetDebugLog();
+/// Turns logging on (the log to write to) or off (null).
+void SetDebugLog(CQN_DebugLog* log);
 /// Points the process-wide log at the path, clears its flags and makes the
 /// file empty; false for an empty path or a file that cannot be made.
 [[nodiscard]] bool CreateDebugLogFile(const CQN_FilePath& path);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "foundation/files/FilePath.h"
@@ -66,7 +67,9 @@ public:
     [[nodiscard]] bool IsRegistered(const std::string& name) const { return formats_.contains(name); }
 
 private:
+    struct Listener; ///< the toolkit's connection of this object's listening
     std::map<std::string, int> formats_;
     std::function<void()> onChange_;
+    std::unique_ptr<Listener> listener_;
     bool listening_ = false;
 };

@@ -37,6 +37,11 @@ QImage ClipboardImage()
 
 } // namespace
 
+struct CQN_Clipboard::Listener
+{
+    QMetaObject::Connection connection;
+};
+
 CQN_Clipboard::CQN_Clipboard() = default;
 
 CQN_Clipboard::~CQN_Clipboard() { StopListening(); }
@@ -48,7 +53,8 @@ bool CQN_Clipboard::StartListening(std::function<void()> onChange)
         return false;
     StopListening();
     onChange_ = std::move(onChange);
-    QObject::connect(board, &QClipboard::dataChanged, board, [this] {
+    listener_ = std::make_unique<Listener>();
+    listener_->connection = QObject::connect(board, &QClipboard::dataChanged, board, [this] {
         if (listening_ && onChange_)
             onChange_();
     });
@@ -58,8 +64,10 @@ bool CQN_Clipboard::StartListening(std::function<void()> onChange)
 
 bool CQN_Clipboard::StopListening()
 {
-    if (listening_ && Board() != nullptr)
-        QObject::disconnect(Board(), &QClipboard::dataChanged, nullptr, nullptr);
+    // Only this object's own connection: other listeners of the clipboard stay.
+    if (listener_ != nullptr)
+        QObject::disconnect(listener_->connection);
+    listener_.reset();
     listening_ = false;
     onChange_ = nullptr;
     return true;

@@ -1,0 +1,116 @@
+// The desktop's start-up markers and the start-up log they turn on.
+#include "app/UpdateCheck.h"
+#include "app/WorkspaceUI.h"
+
+#include "document/undo/UndoManager.h"
+#include "foundation/files/FilePath.h"
+#include "foundation/log/DebugLog.h"
+#include "foundation/system/SystemInfo.h"
+#include "options/AppOptions.h"
+#include "platform/system/ProgramPaths.h"
+#include "ui/core/MessageBox.h"
+
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view kLogMarker = "DoVeskLog.txt";
+constexpr std::string_view kResetMarker = "DoVeskReset.txt";
+constexpr std::string_view kStartupLogName = "VESKLog.txt";
+
+CQN_FilePath OnDesktop(std::string_view name)
+{
+    CQN_FilePath path;
+    path.SetOnDesktop(name);
+    return path;
+}
+
+/// Asks the question and answers whether Yes was given.
+bool AskYes(const CQN_WideString& caption, const CQN_WideString& text)
+{
+    int answer = 0;
+    MessageBoxRequest request;
+    InitMessageBoxRequest(request, nullptr,
+                          MessageBoxStyle::YesNo | MessageBoxStyle::IconWarning | MessageBoxStyle::DefaultButton2, {},
+                          &answer);
+    return ShowMessageBox(request, caption, text) && answer == static_cast<int>(MessageBoxResult::Yes);
+}
+
+/// The computer's memory in MB; 0 when the system does not say.
+long PhysicalMemoryMb()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    return static_cast<long>((static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize)) >> 20);
+}
+
+} // namespace
+
+bool CQN_VeskWorkspaceUI::CheckStartupMarkers()
+{
+    const CQN_FilePath logMarker = OnDesktop(kLogMarker);
+    const CQN_FilePath resetMarker = OnDesktop(kResetMarker);
+    const bool logAsked = logMarker.Exists();
+    const bool resetAsked = resetMarker.Exists();
+    if (logAsked) {
+        MessageBoxRequest request;
+        InitMessageBoxRequest(request, nullptr, MessageBoxStyle::IconInformation, {}, nullptr);
+        (void)ShowMessageBox(request, CQN_WideString("Init Log"),
+                             CQN_WideString("A file called VESKLog.txt will be created on your Desktop"));
+        startupLog_ = &ProcessDebugLog();
+    }
+    // The defaults reach the settings file when the program ends.
+    if (resetAsked &&
+        AskYes(CQN_WideString("Load Defaults"), CQN_WideString("Are you sure you want to load the default settings"))) {
+        GetAppOptions().SetDefaults();
+        DeleteAllUndoFolders();
+    }
+    // A marker that cannot be deleted leaves its error as the last file error.
+    if (logAsked)
+        (void)logMarker.Delete();
+    if (resetAsked)
+        (void)resetMarker.Delete();
+    return true;
+}
+
+void CQN_VeskWorkspaceUI::OpenStartupLog()
+{
+    if (startupLog_ == nullptr)
+        return;
+    if (!CreateDebugLogFile(OnDesktop(kStartupLogName))) {
+        startupLog_ = nullptr;
+        return;
+    }
+    SetDebugLog(startupLog_);
+    startupLog_->ResetMark();
+    const CQN_SystemInfo system;
+    CQN_WideString user;
+    (void)GetUserNameText(user);
+    startupLog_->Printf("VESK %d;%d", CQN_UpdateCheck::kCurrentMajor, CQN_UpdateCheck::kCurrentMinor);
+    startupLog_->Printf("System: %s; %d;%d", system.SystemName(), GetOsMajorVersion(), GetOsMinorVersion());
+    startupLog_->Printf("HW: %f, %d", static_cast<double>(GetCpuSpeedMhz()) / 1000.0,
+                        static_cast<int>(PhysicalMemoryMb()));
+    startupLog_->Printf("User: %s", user.ToUtf8String());
+    startupLog_->Printf("App: %s", vd::platform::ProgramFile());
+    startupLog_->Printf("Dir: %s", vd::platform::ProgramFolder());
+    startupLog_->Printf("---------------------");
+}
+
+void CQN_VeskWorkspaceUI::LogStartupStep(const char* label)
+{
+    if (startupLog_ == nullptr)
+        return;
+    startupLog_->LogElapsed(false);
+    startupLog_->Printf("%s", std::string(label));
+}
+
+void CQN_VeskWorkspaceUI::CloseStartupLog()
+{
+    if (startupLog_ == nullptr)
+        return;
+    startupLog_->Printf("Init Done");
+    startupLog_ = nullptr;
+    SetDebugLog(nullptr);
+}

@@ -1,0 +1,164 @@
+// The desktop's marker files at start-up: the log one turns the start-up
+// log on, the reset one offers the default settings; each acts once.
+#include "app/WorkspaceFixture.h"
+
+#include "document/CutOrderSettings.h"
+#include "foundation/log/DebugLog.h"
+#include "options/AppOptions.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+class StartupMarkersTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        desktop_ = std::filesystem::temp_directory_path() / ("vardeno-desktop-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(desktop_);
+        std::filesystem::create_directories(desktop_);
+        if (const char* old = std::getenv("XDG_DESKTOP_DIR"))
+            oldDesktop_ = old;
+        ::setenv("XDG_DESKTOP_DIR", desktop_.c_str(), 1);
+        saved_ = GetAppOptions();
+        savedCutOrder_ = DefaultCutOrderSettings();
+        SetMessageBoxResponder([this](const MessageBoxInfo& info) {
+            shown.push_back({info.caption.ToUtf8String(), info.text.ToUtf8String(), info.style, info.defaultAnswer});
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        GetAppOptions() = saved_;
+        DefaultCutOrderSettings() = savedCutOrder_;
+        if (oldDesktop_.empty())
+            ::unsetenv("XDG_DESKTOP_DIR");
+        else
+            ::setenv("XDG_DESKTOP_DIR", oldDesktop_.c_str(), 1);
+        std::filesystem::remove_all(desktop_);
+        WorkspaceFixture::TearDown();
+    }
+
+    void Put(const char* name) { std::ofstream(desktop_ / name) << "x"; }
+
+    /// Starts a further main window, as the next run of the program would.
+    void Start()
+    {
+        auto next = MakeMainWindow();
+        EXPECT_TRUE(next->CreateMainWindow());
+        EXPECT_FALSE(next->IsStartupLogOn());
+    }
+
+    std::string LogText() const
+    {
+        std::ifstream in(desktop_ / "VESKLog.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    struct Shown
+    {
+        std::string caption, text;
+        std::uint32_t style;
+        int defaultAnswer;
+    };
+    std::vector<Shown> shown;
+    int answer = static_cast<int>(MessageBoxResult::Ok);
+    std::filesystem::path desktop_;
+    std::string oldDesktop_;
+    CQN_VeskAppOptions saved_;
+    CQN_VeskCutOrderSettings savedCutOrder_;
+};
+
+TEST_F(StartupMarkersTest, TheLogMarkerWritesOneStartupLogAndIsDeleted)
+{
+    Put("DoVeskLog.txt");
+    Start();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Init Log");
+    EXPECT_EQ(shown[0].text, "A file called VESKLog.txt will be created on your Desktop");
+    EXPECT_EQ(shown[0].style & MessageBoxStyle::IconMask, MessageBoxStyle::IconInformation);
+    EXPECT_FALSE(std::filesystem::exists(desktop_ / "DoVeskLog.txt"));
+
+    const std::string log = LogText();
+    EXPECT_EQ(log.rfind("VESK 6;23\n", 0), 0u) << log; // the header comes first
+    for (const char* line : {"VESK 6;23\n", "\nSystem: ", "\nHW: ", "\nUser: ", "\nApp: ", "\nDir: ",
+                             "\n---------------------\n", " sec\n", "\nSet Title\n", "\nShow Work\n", "\nInit Done\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+    // Once start-up is done, the program's log lines go nowhere.
+    EXPECT_EQ(GetDebugLog(), nullptr);
+
+    // The marker acted once: the next start asks nothing and writes no log.
+    std::filesystem::remove(desktop_ / "VESKLog.txt");
+    shown.clear();
+    Start();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(desktop_ / "VESKLog.txt"));
+}
+
+TEST_F(StartupMarkersTest, TheResetMarkerAsksAndResetsOnlyOnYes)
+{
+    struct Case
+    {
+        MessageBoxResult answer;
+        bool reset;
+    };
+    for (const Case& c : {Case{MessageBoxResult::No, false}, Case{MessageBoxResult::Yes, true}}) {
+        SCOPED_TRACE(c.reset ? "Yes" : "No");
+        GetAppOptions().remember_last_mat_size = false; // its default is on
+        GetAppOptions().check_software_updates = false; // and so is this one's
+        Put("DoVeskReset.txt");
+        shown.clear();
+        answer = static_cast<int>(c.answer);
+        Start();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, "Load Defaults");
+        EXPECT_EQ(shown[0].text, "Are you sure you want to load the default settings");
+        EXPECT_EQ(shown[0].style & MessageBoxStyle::ButtonsMask, MessageBoxStyle::YesNo);
+        EXPECT_EQ(shown[0].style & MessageBoxStyle::IconMask, MessageBoxStyle::IconWarning);
+        EXPECT_EQ(shown[0].defaultAnswer, static_cast<int>(MessageBoxResult::No));
+        EXPECT_EQ(GetAppOptions().remember_last_mat_size, c.reset);
+        EXPECT_EQ(GetAppOptions().check_software_updates, c.reset);
+        // Either way the marker is gone, and no log was asked for.
+        EXPECT_FALSE(std::filesystem::exists(desktop_ / "DoVeskReset.txt"));
+        EXPECT_FALSE(std::filesystem::exists(desktop_ / "VESKLog.txt"));
+    }
+}
+
+// What start-up takes from the settings: the cut order that new documents
+// copy, and the end of the first run, after which the edition's first-run
+// extras stop overwriting the user's choices.
+TEST_F(StartupMarkersTest, StartupTakesTheCutOrderAndEndsTheFirstRun)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    options.first_run = true;
+    options.cutsort_sort = CutSortOrder(2); // back to front
+    options.cutsort_min_roll_inch = 7.5;
+    options.cusort_keep_cpth = true;
+    options.cutsort_inner = false;
+    options.cutsort_min_roll = false;
+    options.cutsort_step = true;
+    Start();
+    EXPECT_FALSE(options.first_run);
+    const CQN_VeskCutOrderSettings& taken = DefaultCutOrderSettings();
+    EXPECT_EQ(taken.order, CutOrder::BackToFront);
+    EXPECT_DOUBLE_EQ(taken.roller_threshold, 7.5);
+    EXPECT_TRUE(taken.keep_compound_paths);
+    EXPECT_FALSE(taken.inner_paths_first);
+    EXPECT_FALSE(taken.minimize_roller);
+    EXPECT_TRUE(taken.section_step_by_step);
+    // A new project cuts in that order.
+    ASSERT_TRUE(window->NewProject());
+    EXPECT_EQ(Document().cut_order.order, CutOrder::BackToFront);
+}
+
+} // namespace
