@@ -2,6 +2,7 @@
 
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
+#include "document/DataList.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "model/group/ObjectRoot.h"
@@ -14,6 +15,11 @@ MarkLayoutInput MarkLayoutFromPage(const CQN_VeskDocument& document, const CQN_V
     in.matX = document.mat_wu;
     in.matY = document.mat_hu;
     in.orientation = static_cast<std::int32_t>(document.orientation);
+    // Marks inside the printable area frame the paper of the print set-up.
+    if (const CQN_VeskDataList* list = GetDataList()) {
+        const CQN_VeskPrintSetup& p = list->print_setup;
+        in.paper = MarkPaper{p.paper_width, p.paper_height, p.margin_left, p.margin_top, p.margin_right, p.margin_bottom};
+    }
 
     const CQN_VeskCutterSettings* model = brand != nullptr ? brand->GetCurrentSettings() : nullptr;
     if (model != nullptr) {

@@ -2,7 +2,8 @@
 /// The plain layout input of a mark set, taken from a document's page and
 /// the cutter: the bounds of the page's cuttable objects (the selected ones
 /// only when the model cuts only the selection), the mat, the page's mark
-/// placement, the model's resolution and the cutter's start corner. The
+/// placement, the paper of the application's print set-up, the model's
+/// resolution and the cutter's start corner. The
 /// canvas, the exporters and the print command lay marks out from it.
 
 #include "regmarks/MarkSetBase.h"
