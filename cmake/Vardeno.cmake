@@ -136,9 +136,14 @@ function(vardeno_add_tests)
                 target_precompile_headers(test_${lib} PRIVATE ${VARDENO_PCH_HEADERS} <gtest/gtest.h>)
             endif()
             # A test that hangs (a modal loop nobody ends) fails after two
-            # minutes instead of holding up the whole run.
+            # minutes (eight under the sanitizers, which run several times
+            # slower) instead of holding up the whole run.
+            set(test_timeout 120)
+            if(VARDENO_SANITIZE)
+                set(test_timeout 480)
+            endif()
             gtest_discover_tests(test_${lib} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                PROPERTIES LABELS ${lib} TIMEOUT 120)
+                PROPERTIES LABELS ${lib} TIMEOUT ${test_timeout})
         endif()
     endforeach()
     add_test(NAME layering COMMAND bash ${PROJECT_SOURCE_DIR}/tests/layering.sh ${PROJECT_SOURCE_DIR})
