@@ -250,12 +250,14 @@ bool InitializeProgram(CQN_Application& app)
         app.exitCode = static_cast<int>(ExitCode::FoldersFailed);
         return false;
     }
+    TidyStartupFolders(folders);
     {
         CQN_PrefsManager prefs;
         ProcessNetworkAddresses() = LoadNetworkAddresses(prefs); // every host empty until set
     }
     (void)InitCutterCatalogue(options, config);
     (void)options.LoadFromRegistry(); // a first start has no settings yet
+    ApplyObjectDefaults(options);
     ApplyInstalledEditionDefaults(options, config);
     (void)SelectLanguage(options.lang_code.Str()); // English is built in
     return true;

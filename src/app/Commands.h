@@ -69,7 +69,7 @@ enum class Command : int {
     SplitTextAll = 33680, SplitTextBySpaces = 33681, SplitTextByLines = 33682, LoadFontFile = 33054, ShowFontPreview = 33488,
     // View
     ToggleOutlinesOnly = 32981, ZoomIn = 32875, ZoomOut = 32876, ZoomSelection = 33407, FitToWindow = 32879,
-    ActualSize = 32880, ToggleGrid = 33124, RulerInches = 33244, RulerCentimeters = 33245,
+    ActualSize = 32880, ToggleGrid = 33124, ToggleMatCakeCircles = 33150, ToggleRulers = 32872, RulerInches = 33244, RulerCentimeters = 33245,
     RulerMillimeters = 33246, SnapToGrid = 33456, SnapToObjectBounds = 33453, SnapToObjectCenter = 33454,
     SnapToSubLayers = 33455, SnapToGuidelines = 33601, SnapLengthNone = 33685, SnapLength1In = 33686,
     SnapLengthHalfIn = 33687, SnapLengthEighthIn = 33688, SnapLengthQuarterIn = 33689, SnapLength16thIn = 33690,

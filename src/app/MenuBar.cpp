@@ -224,6 +224,7 @@ std::vector<CQN_MenuItemSpec> ViewMenu()
         Item(C::ActualSize, "Actual Size"),
         MenuSeparator(),
         Item(C::ToggleGrid, "Show Grid"),
+        Item(C::ToggleMatCakeCircles, "Show Mat Cake Circles"),
         SubMenu("Snap To",
                 {Item(C::SnapToGrid, "Grid"), Item(C::SnapToObjectBounds, "Objects (Bounds)"),
                  Item(C::SnapToObjectCenter, "Objects (Center)"),

@@ -10,7 +10,9 @@
 #include "cutters/CutterList.h"
 #include "document/Document.h"
 #include "document/mat/MatSizes.h"
+#include "foundation/files/AppFolders.h"
 #include "foundation/files/FilePath.h"
+#include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
 #include "platform/system/ProgramPaths.h"
 #include "platform/system/WellKnownFolders.h"
@@ -21,6 +23,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -117,6 +121,64 @@ void ApplyInstalledEditionDefaults(CQN_VeskAppOptions& options, const CQN_Instal
     CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
     if (catalogue != nullptr && catalogue->RestrictToInstallation(static_cast<int>(config.edition)) && mine != nullptr)
         (void)mine->RetainOnly(*catalogue);
+}
+
+void TidyStartupFolders(const CQN_AppFolders& folders)
+{
+    CleanupStaleProcessFolders(folders.Get(AppFolder::ProcessAssets));
+    const CQN_FilePath& shared = folders.Get(AppFolder::SharedData);
+    if (shared.IsEmpty())
+        return;
+    CQN_FilePath stale = shared;
+    stale.AppendComponent("Setup");
+    stale.AppendComponent("Init_Dorsk.xml");
+    if (stale.Exists() && unlink(stale.GetPathUtf8().c_str()) != 0)
+        SetLastFileError(errno);
+    CQN_FilePath oldPresets = shared;
+    oldPresets.AppendComponent("Presets");
+    (void)MoveOldPresets(oldPresets, folders.Get(AppFolder::Presets));
+}
+
+int MoveOldPresets(const CQN_FilePath& oldFolder, const CQN_FilePath& presets)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path from(oldFolder.GetPathUtf8());
+    if (oldFolder.IsEmpty() || !fs::is_directory(fs::symlink_status(from, error)))
+        return 0;
+    const fs::path to(presets.GetPathUtf8());
+    int moved = 0;
+    if (!presets.IsEmpty() && fs::is_directory(to, error)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
+            std::error_code kind;
+            // Links are left where they are, like folders.
+            if (!entry.is_regular_file(kind) || entry.is_symlink(kind) || entry.path().extension() != ".xml")
+                continue;
+            const fs::path target = to / entry.path().filename();
+            // A hard link fails on an existing name, so a preset the user
+            // already has is never replaced; across file systems the file
+            // is copied, again only to a free name.
+            if (link(entry.path().c_str(), target.c_str()) == 0) {
+                if (unlink(entry.path().c_str()) == 0)
+                    ++moved;
+                continue;
+            }
+            if (errno != EXDEV && errno != EPERM)
+                continue;
+            std::error_code copied;
+            if (fs::copy_file(entry.path(), target, fs::copy_options::skip_existing, copied) && !copied &&
+                fs::remove(entry.path(), copied))
+                ++moved;
+        }
+    }
+    if (fs::is_empty(from, error) && !error)
+        fs::remove(from, error);
+    return moved;
+}
+
+void ApplyObjectDefaults(const CQN_VeskAppOptions& options)
+{
+    SetDefaultShadowSize(options.default_shadow_size);
 }
 
 CQN_FilePath GetLocalizedHtmlPath(const std::string& name, const CQN_FilePath& folder, const std::string& languageCode)

@@ -9,6 +9,7 @@
 
 #include "foundation/files/FilePath.h"
 
+class CQN_AppFolders;
 class CQN_VeskAppOptions;
 struct CQN_InstallConfig;
 
@@ -34,6 +35,22 @@ bool InitCutterCatalogue(const CQN_VeskAppOptions& options, const CQN_InstallCon
 /// limits, then the brands the edition does not carry leave the catalogue
 /// and the user's list.
 void ApplyInstalledEditionDefaults(CQN_VeskAppOptions& options, const CQN_InstallConfig& config);
+
+/// Once the data folders exist: the asset folders of runs that have ended
+/// are removed, a stale "Init_Dorsk.xml" in the shared "Setup" folder is
+/// deleted, and presets left in the shared "Presets" folder by older versions
+/// move into the user's presets folder (MoveOldPresets).
+void TidyStartupFolders(const CQN_AppFolders& folders);
+
+/// Moves every plain file of `oldFolder` whose extension is exactly "xml"
+/// into `presets`, never replacing a file there; a file that cannot move
+/// stays. The old folder is removed when it is empty afterwards. Answers the
+/// number of files moved (0 when the old folder does not exist).
+int MoveOldPresets(const CQN_FilePath& oldFolder, const CQN_FilePath& presets);
+
+/// After the options are loaded: new objects take the shadow size of the
+/// options.
+void ApplyObjectDefaults(const CQN_VeskAppOptions& options);
 
 /// The language's version of an HTML page in the folder: "name_CODE.html"
 /// when the language code is set, is not "EN" and that file exists, else

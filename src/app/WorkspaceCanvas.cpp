@@ -69,6 +69,7 @@ bool CQN_VeskWorkspaceUI::IsCanvasCommand(int id) const
     using C = Command;
     switch (static_cast<Command>(id)) {
     case C::ZoomIn: case C::ZoomOut: case C::FitToWindow: case C::ActualSize: case C::ToggleGrid:
+    case C::ToggleMatCakeCircles: case C::ToggleRulers:
     case C::RulerInches: case C::RulerCentimeters: case C::RulerMillimeters:
         return true;
     default:
@@ -102,6 +103,14 @@ bool CQN_VeskWorkspaceUI::RunCanvasCommand(int id)
     case C::ToggleGrid:
         GetAppOptions().show_grid = !GetAppOptions().show_grid;
         canvas_->Redraw(RedrawMat);
+        break;
+    case C::ToggleMatCakeCircles:
+        GetAppOptions().show_mat_cake_circles = !GetAppOptions().show_mat_cake_circles;
+        canvas_->Redraw(RedrawMat);
+        break;
+    case C::ToggleRulers:
+        GetAppOptions().show_rulers = !GetAppOptions().show_rulers;
+        canvas_->SetRulersVisible(GetAppOptions().show_rulers, true);
         break;
     case C::RulerInches: case C::RulerCentimeters: case C::RulerMillimeters:
         document->units = id == Id(C::RulerInches)        ? DocumentUnit::Inch

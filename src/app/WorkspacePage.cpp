@@ -250,7 +250,11 @@ bool CQN_VeskWorkspaceUI::OpenRecentProject(std::size_t index)
     if (!path.Exists()) {
         ShowError(CQN_WideString(u"The project file no longer exists.\n") + path.GetPathText());
         (void)recentMenu_.RemoveAt(index);
-        GetAppOptions().recentProjects.Assign(recentMenu_);
+        CQN_VeskAppOptions& options = GetAppOptions();
+        options.recentProjects.Assign(recentMenu_);
+        // The file follows, so that the next start does not offer it again.
+        if (!options.recentProjectsFile.IsEmpty())
+            (void)WriteRecentProjects(options.recentProjects, options.recentProjectsFile);
         RebuildMenuBar();
         return false;
     }

@@ -646,6 +646,8 @@ bool CQN_VeskWorkspaceUI::IsCommandChecked(int id) const
     switch (static_cast<Command>(id)) {
     case Command::TogglePrintOutlinesOnly: return options.print_outlines_only;
     case Command::ToggleGrid: return options.show_grid;
+    case Command::ToggleMatCakeCircles: return options.show_mat_cake_circles;
+    case Command::ToggleRulers: return options.show_rulers;
     case Command::ToggleOutlinesOnly: return options.outlines_only;
     case Command::RulerInches: return document != nullptr && document->units == DocumentUnit::Inch;
     case Command::RulerCentimeters: return document != nullptr && document->units == DocumentUnit::Centimetre;

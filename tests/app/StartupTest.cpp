@@ -5,11 +5,16 @@
 #include <cerrno>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <initializer_list>
 #include <string>
 
 #include "app/Application.h"
+#include "app/Startup.h"
+#include "foundation/files/AppFolders.h"
+#include "model/object/Object.h"
 #include "foundation/files/FilePath.h"
 #include "options/AppOptions.h"
 #include "options/InstallConfig.h"
@@ -215,4 +220,90 @@ TEST(ProjectFilesTest, ASavedProjectCarriesAPictureOfItsFirstPage)
     std::uint32_t corner = 0;
     ASSERT_TRUE(preview.GetPixel(0, 0, corner));
     EXPECT_EQ(corner & 0xFFFFFF, 0xDBF8FFu) << "the card's cream background";
+}
+
+namespace {
+
+std::filesystem::path FreshFolder(const char* name)
+{
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::string Contents(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(OldPresetsTest, OnlyLowerCaseXmlFilesMoveAndNoneReplacesTheUsersOwn)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = FreshFolder("old-presets");
+    const fs::path old = root / "Shared" / "Presets";
+    const fs::path mine = root / "User" / "Presets";
+    fs::create_directories(old / "Sub.xml");
+    fs::create_directories(mine);
+    std::ofstream(old / "vinyl.xml") << "old vinyl";
+    std::ofstream(old / "card.XML") << "old card";
+    std::ofstream(old / "felt.xml") << "old felt";
+    std::ofstream(mine / "felt.xml") << "my felt";
+
+    EXPECT_EQ(MoveOldPresets(CQN_FilePath(old.string()), CQN_FilePath(mine.string())), 1);
+    EXPECT_EQ(Contents(mine / "vinyl.xml"), "old vinyl");
+    EXPECT_FALSE(fs::exists(old / "vinyl.xml"));
+    EXPECT_EQ(Contents(mine / "felt.xml"), "my felt");
+    EXPECT_EQ(Contents(old / "felt.xml"), "old felt");
+    EXPECT_TRUE(fs::exists(old / "card.XML"));
+    EXPECT_FALSE(fs::exists(mine / "card.XML"));
+    EXPECT_TRUE(fs::is_directory(old / "Sub.xml"));
+    EXPECT_FALSE(fs::exists(mine / "Sub.xml"));
+
+    // An old folder that is empty, or empties, goes; a missing one is no error.
+    const fs::path empty = root / "Empty" / "Presets";
+    fs::create_directories(empty);
+    EXPECT_EQ(MoveOldPresets(CQN_FilePath(empty.string()), CQN_FilePath(mine.string())), 0);
+    EXPECT_FALSE(fs::exists(empty));
+    const fs::path single = root / "Single" / "Presets";
+    fs::create_directories(single);
+    std::ofstream(single / "paper.xml") << "old paper";
+    EXPECT_EQ(MoveOldPresets(CQN_FilePath(single.string()), CQN_FilePath(mine.string())), 1);
+    EXPECT_FALSE(fs::exists(single));
+    EXPECT_EQ(MoveOldPresets(CQN_FilePath((root / "None").string()), CQN_FilePath(mine.string())), 0);
+}
+
+TEST(StartupFoldersTest, TidyingRemovesTheStaleSetupFileAndMovesOldPresets)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = FreshFolder("tidy-startup");
+    CQN_AppFolders folders;
+    folders.Set(AppFolder::SharedData, CQN_FilePath((root / "Shared").string()));
+    folders.Set(AppFolder::Presets, CQN_FilePath((root / "User" / "Presets").string()));
+    folders.Set(AppFolder::ProcessAssets, CQN_FilePath((root / "User" / "Assets" / "1").string()));
+    fs::create_directories(root / "Shared" / "Setup");
+    fs::create_directories(root / "Shared" / "Presets");
+    fs::create_directories(root / "User" / "Presets");
+    std::ofstream(root / "Shared" / "Setup" / "Init_Dorsk.xml") << "x";
+    std::ofstream(root / "Shared" / "Setup" / "Init_Cutter.xml") << "x";
+    std::ofstream(root / "Shared" / "Presets" / "vinyl.xml") << "x";
+
+    TidyStartupFolders(folders);
+    EXPECT_FALSE(fs::exists(root / "Shared" / "Setup" / "Init_Dorsk.xml"));
+    EXPECT_TRUE(fs::exists(root / "Shared" / "Setup" / "Init_Cutter.xml"));
+    EXPECT_TRUE(fs::exists(root / "User" / "Presets" / "vinyl.xml"));
+    EXPECT_FALSE(fs::exists(root / "Shared" / "Presets"));
+}
+
+TEST(StartupDefaultsTest, NewObjectsTakeTheShadowSizeOfTheOptions)
+{
+    const double saved = DefaultShadowSize;
+    CQN_VeskAppOptions options;
+    options.default_shadow_size = 0.25;
+    ApplyObjectDefaults(options);
+    EXPECT_DOUBLE_EQ(CQN_VeskObject().shadow_size, 0.25);
+    SetDefaultShadowSize(saved);
 }

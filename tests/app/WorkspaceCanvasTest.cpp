@@ -4,6 +4,7 @@
 
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolsPalette.h"
+#include "options/AppOptions.h"
 #include "ui/core/Keys.h"
 
 namespace {
@@ -75,3 +76,23 @@ TEST_F(CanvasWindowTest, ACommandThatMayChangeTheDocumentEndsTheCutPreview)
 }
 
 } // namespace
+
+TEST_F(CanvasWindowTest, ShowRulersAndShowMatCakeCirclesFlipTheirOptionsAndTheCanvas)
+{
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const bool rulers = options.show_rulers, circles = options.show_mat_cake_circles;
+    // "Show Rulers" of the mat's context menu.
+    Run(Command::ToggleRulers);
+    EXPECT_EQ(options.show_rulers, !rulers);
+    EXPECT_EQ(Canvas().AreRulersVisible(), !rulers);
+    EXPECT_EQ(window->IsCommandChecked(Id(Command::ToggleRulers)), !rulers);
+    Run(Command::ToggleRulers);
+    EXPECT_EQ(Canvas().AreRulersVisible(), rulers);
+
+    // View > Show Mat Cake Circles, checked as its option.
+    Run(Command::ToggleMatCakeCircles);
+    EXPECT_EQ(options.show_mat_cake_circles, !circles);
+    EXPECT_EQ(window->IsCommandChecked(Id(Command::ToggleMatCakeCircles)), !circles);
+    Run(Command::ToggleMatCakeCircles);
+    EXPECT_EQ(options.show_mat_cake_circles, circles);
+}

@@ -3,7 +3,10 @@
 #include "app/WorkspaceFixture.h"
 
 #include "options/AppOptions.h"
+#include "options/RecentFileList.h"
 #include "ui/core/MenuBar.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -147,6 +150,27 @@ TEST_F(PageTest, SavedProjectsJoinTheRecentListNewestFirst)
     window->DispatchCommand(kFirstRecentCommand + 1, {CommandCode::Clicked, nullptr});
     ASSERT_EQ(window->DocumentCount(), 1u);
     EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: First");
+}
+
+TEST_F(PageTest, ARecentProjectThatIsGoneLeavesTheMenuAndTheRecentFile)
+{
+    const std::string folder = std::string(std::getenv("TMPDIR")) + "/";
+    GetAppOptions().recentProjectsFile = CQN_FilePath(folder + "RecentGone.dat");
+    for (const char* name : {"Kept.vdn6", "Gone.vdn6"}) {
+        fileAnswer = folder + name;
+        Run(Command::SaveProjectAs);
+    }
+    std::remove((folder + "Gone.vdn6").c_str());
+    window->DispatchCommand(kFirstRecentCommand, {CommandCode::Clicked, nullptr}); // the newest, now gone
+    ASSERT_EQ(window->GetRecentProjects().Count(), 1u);
+    EXPECT_NE(window->GetRecentProjects().Entries()[0].GetPathUtf8().find("Kept.vdn6"), std::string::npos);
+
+    // The next start reads the same list.
+    CQN_RecentFileList read;
+    ASSERT_TRUE(ReadRecentProjects(read, GetAppOptions().recentProjectsFile));
+    ASSERT_EQ(read.Count(), 1u);
+    EXPECT_NE(read.Entries()[0].GetPathUtf8().find("Kept.vdn6"), std::string::npos);
+    std::remove(GetAppOptions().recentProjectsFile.GetPathUtf8().c_str());
 }
 
 TEST_F(PageTest, HiddenItemsStayOutOfTheMenusYetTheirCommandsRun)
