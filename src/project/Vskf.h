@@ -300,6 +300,12 @@ public:
 protected:
     explicit CQN_VeskVskf(const VskfVersionRow& row);
 
+    /// Opens the file to be read forward and gives its top element; a null
+    /// element, with the error NotLoadable, when it cannot be read.
+    vskf::Element OpenForwardRead(const CQN_FilePath& path, CQN_XmlStreamReader& reader);
+    /// Pages that a file adds to an open document carry its name: " (name)".
+    static void NameAddedPages(CQN_VeskDocument& document, const CQN_FilePath& path);
+
     /// The settings children that shapes, glyphs and generic objects write
     /// after their paths, in file order.
     void WriteSettingsChildren(CQN_VeskObject& object, CQN_XmlWriter& writer);

@@ -157,6 +157,22 @@ bool CQN_VeskVskf::WriteDocument(const CQN_FilePath& path, CQN_VeskDocument& doc
     return true;
 }
 
+vskf::Element CQN_VeskVskf::OpenForwardRead(const CQN_FilePath& path, CQN_XmlStreamReader& reader)
+{
+    if (reader.LoadFromFile(path)) {
+        const vskf::Element top = reader.GetRoot();
+        if (top)
+            return top;
+    }
+    lastError_ = VskfError::NotLoadable;
+    return vskf::Element(CQN_XmlNode());
+}
+
+void CQN_VeskVskf::NameAddedPages(CQN_VeskDocument& document, const CQN_FilePath& path)
+{
+    document.page_name_suffix.Format(u" (%s)", CQN_WideString(path.GetFileName(PathFlags::NoExtension)).View());
+}
+
 bool CQN_VeskVskf::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& document, unsigned flags)
 {
     const int v = GetVersion();
@@ -175,18 +191,12 @@ bool CQN_VeskVskf::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& docu
     }
     // Read forward: a design of many thousand objects never becomes one tree.
     CQN_XmlStreamReader reader;
-    if (!reader.LoadFromFile(path)) {
-        lastError_ = VskfError::NotLoadable;
+    const vskf::Element top = OpenForwardRead(path, reader);
+    if (!top)
         return false;
-    }
-    const vskf::Element top = reader.GetRoot();
-    if (!top) {
-        lastError_ = VskfError::NotLoadable;
-        return false;
-    }
     const bool merging = (state_.readFlags & VskfReadMerge) != 0;
     if (merging)
-        document.page_name_suffix.Format(u" (%s)", CQN_WideString(path.GetFileName(PathFlags::NoExtension)).View());
+        NameAddedPages(document, path);
     bool result = false;
     bool undoWithoutPage = false;
     bool otherVersion = false;

@@ -827,18 +827,22 @@ TEST_F(HpglDriver, PanelsCutOnlyInsideTheirWindows)
     }
 }
 
+/// One cut line along the 2 x 1 inch mark area of the segment tests.
+void CutAcrossTheMarkArea(CQN_VeskCommandBuilderBase& builder)
+{
+    builder.ActionCut();
+    builder.SetToolData(PlainTool(*builder.GetSettings()));
+    builder.MoveTo(10160, 100);
+    builder.LineTo(10160, 100, 12160, 100);
+    builder.EndPath(false);
+}
+
 TEST_F(HpglDriver, SegmentedMarksCutTheJobSegmentBySegment)
 {
     // Marks round 2 x 1 inches of a 12-inch mat, unturned: on the machine the
     // area runs from 10160 to 12192 steps along and 0 to 1016 across, the
     // origin side first. A one-inch segment pitch makes two segments.
-    shape = [](CQN_VeskCommandBuilderBase& builder) {
-        builder.ActionCut();
-        builder.SetToolData(PlainTool(*builder.GetSettings()));
-        builder.MoveTo(10160, 100);
-        builder.LineTo(10160, 100, 12160, 100);
-        builder.EndPath(false);
-    };
+    shape = CutAcrossTheMarkArea;
     const MarkRect area{0, 0, 2, 1};
     struct Case
     {
@@ -906,13 +910,7 @@ TEST_F(HpglDriver, AmCoZaEndsEachMarkSegmentBesideTheNextAndTheCutWithAnAt)
     // 1016 + 200 + 1016 = 2232 after the second, and "PG;" with a line
     // feed; the whole cut ends with "@". Without segments the after-cut
     // move and the model's end of page stay.
-    shape = [](CQN_VeskCommandBuilderBase& builder) {
-        builder.ActionCut();
-        builder.SetToolData(PlainTool(*builder.GetSettings()));
-        builder.MoveTo(10160, 100);
-        builder.LineTo(10160, 100, 12160, 100);
-        builder.EndPath(false);
-    };
+    shape = CutAcrossTheMarkArea;
     brand.model->cmd_lang = static_cast<std::int32_t>(CommandLanguage::Hpgl);
     brand.model->aftercut = static_cast<std::int32_t>(AfterCut::Rewind);
     for (const auto& [segmentMarks, bytes] : std::initializer_list<std::pair<int, const char*>>{

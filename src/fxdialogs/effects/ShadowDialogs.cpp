@@ -81,6 +81,37 @@ protected:
     virtual void SetPreviewFlag(bool on) = 0;
     virtual std::unique_ptr<CQN_VeskObject> TakeShadow() = 0;
 
+    /// The dialog's number boxes, each bound to one of its effect's settings.
+    [[nodiscard]] virtual std::size_t BoxCount() const = 0;
+    virtual CQN_Control& Box(std::size_t i) = 0;
+    virtual double& Value(std::size_t i) = 0;
+    /// Reads box i as the dialog counts it (a number or a length).
+    virtual bool ReadBox(std::size_t i, double& value) = 0;
+    virtual void ShowBox(std::size_t i, double value) = 0;
+
+    void ReadBoxes()
+    {
+        for (std::size_t i = 0; i < BoxCount(); ++i)
+            (void)ReadBox(i, Value(i));
+    }
+    /// A box that was edited takes its setting and shows it again, then the
+    /// preview follows; false when the sender is none of the boxes.
+    bool OnBoxChanged(CQN_Control* sender)
+    {
+        for (std::size_t i = 0; i < BoxCount(); ++i) {
+            if (sender != &Box(i))
+                continue;
+            double value = 0;
+            if (ReadBox(i, value)) {
+                Value(i) = value;
+                ShowBox(i, value);
+            }
+            PreviewIfAuto();
+            return true;
+        }
+        return false;
+    }
+
     /// The colour button's colour went into the effect: preview.
     void OnColorPicked(CQN_Color& stored, const CQN_ControlColorButton& button)
     {
@@ -157,27 +188,12 @@ public:
     }
     bool SaveControls() override
     {
-        for (std::size_t i = 0; i < kBoxes.size(); ++i)
-            (void)ReadNumber(boxes_[i], Value(i));
+        ReadBoxes();
         fx_->settings.color = color_.GetColor();
         fx_->settings.removeForeground = remove_.IsChecked();
         return true;
     }
-    bool OnControlNotify(int /*code*/, CQN_Control* sender) override
-    {
-        for (std::size_t i = 0; i < kBoxes.size(); ++i) {
-            if (sender != &boxes_[i])
-                continue;
-            double value = 0;
-            if (ReadNumber(boxes_[i], value)) {
-                Value(i) = value;
-                (void)boxes_[i].SetDouble(value, 0, 3, true);
-            }
-            PreviewIfAuto();
-            return true;
-        }
-        return false;
-    }
+    bool OnControlNotify(int /*code*/, CQN_Control* sender) override { return OnBoxChanged(sender); }
     bool OnCommand(int id, const CQN_CommandInfo& info) override
     {
         if (CQN_VeskFxDialog::OnCommand(id, info))
@@ -198,14 +214,18 @@ protected:
     void SetPreviewFlag(bool on) override { fx_->settings.separateParts = on; }
     std::unique_ptr<CQN_VeskObject> TakeShadow() override { return fx_->BuildShadow(); }
 
-private:
-    double& Value(std::size_t i)
+    [[nodiscard]] std::size_t BoxCount() const override { return kBoxes.size(); }
+    CQN_Control& Box(std::size_t i) override { return boxes_[i]; }
+    bool ReadBox(std::size_t i, double& value) override { return ReadNumber(boxes_[i], value); }
+    void ShowBox(std::size_t i, double value) override { (void)boxes_[i].SetDouble(value, 0, 3, true); }
+    double& Value(std::size_t i) override
     {
         CQN_VeskFxCastShadowSettings& s = fx_->settings;
         std::array<double*, 6> fields{&s.lightX, &s.lightY, &s.lightZ, &s.viewX, &s.viewY, &s.viewDistance};
         return *fields[i];
     }
 
+private:
     CQN_VeskFxCastShadow* fx_ = nullptr;
     std::array<CQN_ControlEditBox, 6> boxes_;
     CQN_ControlColorButton color_;
@@ -262,27 +282,12 @@ public:
     }
     bool SaveControls() override
     {
-        for (std::size_t i = 0; i < kBoxes.size(); ++i)
-            (void)ReadLength(boxes_[i], Value(i));
+        ReadBoxes();
         fx_->settings.color = color_.GetColor();
         fx_->settings.removeForeground = remove_.IsChecked();
         return true;
     }
-    bool OnControlNotify(int /*code*/, CQN_Control* sender) override
-    {
-        for (std::size_t i = 0; i < kBoxes.size(); ++i) {
-            if (sender != &boxes_[i])
-                continue;
-            double value = 0;
-            if (ReadLength(boxes_[i], value)) {
-                Value(i) = value;
-                ShowLength(boxes_[i], value, 3);
-            }
-            PreviewIfAuto();
-            return true;
-        }
-        return false;
-    }
+    bool OnControlNotify(int /*code*/, CQN_Control* sender) override { return OnBoxChanged(sender); }
     bool OnCommand(int id, const CQN_CommandInfo& info) override
     {
         if (CQN_VeskFxDialog::OnCommand(id, info))
@@ -306,12 +311,17 @@ protected:
     void SetPreviewFlag(bool on) override { fx_->settings.preview = on; }
     std::unique_ptr<CQN_VeskObject> TakeShadow() override { return fx_->TakeShadow(); }
 
-private:
-    double& Value(std::size_t i)
+    [[nodiscard]] std::size_t BoxCount() const override { return kBoxes.size(); }
+    CQN_Control& Box(std::size_t i) override { return boxes_[i]; }
+    bool ReadBox(std::size_t i, double& value) override { return ReadLength(boxes_[i], value); }
+    void ShowBox(std::size_t i, double value) override { ShowLength(boxes_[i], value, 3); }
+    double& Value(std::size_t i) override
     {
         CQN_VeskFxDropShadowSettings& s = fx_->settings;
         return i == 0 ? s.offsetX : i == 1 ? s.offsetY : s.inset;
     }
+
+private:
 
     CQN_VeskFxDropShadow* fx_ = nullptr;
     std::array<CQN_ControlEditBoxMeasure, 3> boxes_;

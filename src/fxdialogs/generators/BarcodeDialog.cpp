@@ -1,6 +1,7 @@
 #include "fxdialogs/generators/BarcodeDialog.h"
 
 #include "formats/svg/ImporterSvg.h"
+#include "fxdialogs/SizeBoxes.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 #include "model/path/Path.h"
@@ -136,19 +137,7 @@ bool CQN_VeskBarCodeGeneratorDialog::LoadControls()
 {
     for (const char* type : kTypes)
         type_.AddString(CQN_WideString(type));
-    static constexpr std::pair<MeasureUnit, double> kUnits[] = {
-        {MeasureUnit::Inch, 1.0}, {MeasureUnit::Mm, 25.4}, {MeasureUnit::Cm, 2.54}};
-    const int code = host_.GetDocumentUnits();
-    const auto& [unit, factor] = kUnits[code >= 0 && code <= 2 ? code : 0];
-    unitFactor_ = factor;
-    for (CQN_ControlEditBoxMeasure* box : {&width_, &height_}) {
-        box->SetInputMode(EditInputMode::UnsignedDecimal);
-        box->SetUnit(unit, false);
-        box->AddSpinArrows(0.1, 99999, 1);
-        box->precision = 3;
-    }
-    width_.SetDouble(params_.width * unitFactor_, 0, 3, true);
-    height_.SetDouble(params_.height * unitFactor_, 0, 3, true);
+    unitFactor_ = ShowSizeInDocumentUnit(host_.GetDocumentUnits(), width_, height_, params_.width, params_.height);
     type_.SetCurSel(params_.type);
     for (CQN_Control* hidden : std::initializer_list<CQN_Control*>{&second_, &third_, &secondLabel_, &thirdLabel_})
         hidden->Show(false);

@@ -1,6 +1,7 @@
 #include "fxdialogs/objectops/QrCodeDialog.h"
 
 #include "formats/svg/ImporterSvg.h"
+#include "fxdialogs/SizeBoxes.h"
 #include "model/object/Object.h"
 #include "panels/PanelHost.h"
 #include "pathops/ObjectUtilsBoolOp.h"
@@ -100,19 +101,7 @@ bool CQN_VeskQRCodeGeneratorDialog::LoadControls()
 {
     for (const char16_t* kind : kKinds)
         kind_.AddString(CQN_WideString(kind));
-    static constexpr std::pair<MeasureUnit, double> kUnits[] = {
-        {MeasureUnit::Inch, 1.0}, {MeasureUnit::Mm, 25.4}, {MeasureUnit::Cm, 2.54}};
-    const int code = host_.GetDocumentUnits();
-    const auto& [unit, factor] = kUnits[code >= 0 && code <= 2 ? code : 0];
-    unitFactor_ = factor;
-    for (CQN_ControlEditBoxMeasure* box : {&width_, &height_}) {
-        box->SetInputMode(EditInputMode::UnsignedDecimal);
-        box->SetUnit(unit, false);
-        box->AddSpinArrows(0.1, 99999, 1);
-        box->precision = 3;
-    }
-    width_.SetDouble(data_.width * unitFactor_, 0, 3, true);
-    height_.SetDouble(data_.height * unitFactor_, 0, 3, true);
+    unitFactor_ = ShowSizeInDocumentUnit(host_.GetDocumentUnits(), width_, height_, data_.width, data_.height);
     kind_.SetCurSel(data_.kind);
     UpdateKindControls();
     GeneratePreview();

@@ -90,18 +90,11 @@ bool CQN_VeskVskfV2::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& do
                 .updatePages = (flags & VskfReadFlagUpdatePages) != 0};
     state_.readFlags = options_.addToDocument ? std::uint32_t(VskfReadMerge) : 0u;
     CQN_XmlStreamReader reader;
-    if (!reader.LoadFromFile(path)) {
-        lastError_ = VskfError::NotLoadable;
+    const vskf::Element top = OpenForwardRead(path, reader);
+    if (!top)
         return false;
-    }
-    const vskf::Element top = reader.GetRoot();
-    if (!top) {
-        lastError_ = VskfError::NotLoadable;
-        return false;
-    }
     if (options_.addToDocument)
-        document.page_name_suffix.Format(u" (%s)",
-                                         CQN_WideString(path.GetFileName(PathFlags::NoExtension)).View());
+        NameAddedPages(document, path);
     bool result = false;
     std::int32_t undoPageIndex = 0;
     bool undoWithoutPage = false;
