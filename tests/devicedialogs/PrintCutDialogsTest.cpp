@@ -192,14 +192,21 @@ TEST_F(PrintCutDialogs, FamiliesEndTheirConnectionTheirOwnWay)
     struct Case
     {
         const char* className;
+        DriverKind driverKind;
         int modelIndex;
-        const char* lastBytes; // after the final Next: the generic plotter's end of job, head home
+        const char* lastBytes; // after the final Next
         int closes;
     };
-    for (const auto& [className, modelIndex, lastBytes, closes] : std::initializer_list<Case>{
-             {"CQN_VeskPlotterGenericPrint2CutDialog", 0, "", 0},
-             {"CQN_VeskGazellePrint2CutDialog", 0, "U0,0;!PG; ", 1},
+    for (const auto& [className, driverKind, modelIndex, lastBytes, closes] : std::initializer_list<Case>{
+             {"CQN_VeskPlotterGenericPrint2CutDialog", DriverKind::PlotterGeneric, 0, "", 0},
+             // The generic plotter's end of job, head home.
+             {"CQN_VeskGazellePrint2CutDialog", DriverKind::PlotterGeneric, 0, "U0,0;!PG; ", 1},
+             // A Brondel model 9 keeps its head at the last mark; the others send it home.
+             {"CQN_VeskBrondelPrint2CutDialog", DriverKind::Helo, 9, " UF @ ", 1},
+             {"CQN_VeskBrondelPrint2CutDialog", DriverKind::Helo, 3, "U0,0 UF @ ", 1},
          }) {
+        driver =
+            std::make_unique<CQN_VeskDeviceHpglDialect>(*FindHpglDialect(driverKind), brand, clock, machine);
         machine.received.clear();
         machine.closes = 0;
         record = {};
@@ -210,9 +217,9 @@ TEST_F(PrintCutDialogs, FamiliesEndTheirConnectionTheirOwnWay)
             machine.received.clear();
             d.Click(D::Next);
         });
-        EXPECT_EQ(result, kIdOk) << className;
-        EXPECT_EQ(machine.received.substr(0, std::string(lastBytes).size()), lastBytes) << className;
-        EXPECT_EQ(machine.closes, closes) << className;
+        EXPECT_EQ(result, kIdOk) << className << " " << modelIndex;
+        EXPECT_EQ(machine.received, lastBytes) << className << " " << modelIndex;
+        EXPECT_EQ(machine.closes, closes) << className << " " << modelIndex;
     }
 }
 
