@@ -16,6 +16,8 @@
 #include "options/AppOptions.h"
 #include "panels/FakePanelHost.h"
 #include "project/ProjectPageCodec.h"
+#include "support/platform/FakeScanner.h"
+#include "ui/core/Interface.h"
 #include "ui/core/DialogDriver.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,33 @@ TEST_F(ScanDialogs, ASheetStartsWithItsCornersAQuarterInside)
             EXPECT_EQ(c[i].y, expected[i].y) << i;
         }
         EXPECT_FALSE(s.LoadSheetImage(CQN_FilePath("/no/such/sheet.png")));
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(result, kIdCancel);
+}
+
+TEST_F(ScanDialogs, ScanLetsTheUserPickTheScannerAndLoadsTheScannedSheet)
+{
+    auto owned = std::make_unique<platformfixtures::FakeScanner>(); // the dialog's once asked for
+    platformfixtures::FakeScanner* scanner = owned.get();
+    scanner->devices = {{"test:0", "First", "", ""}, {"test:1", "Second", "", ""}};
+    scanner->page.width = 40;
+    scanner->page.height = 30;
+    scanner->page.rgb.assign(40 * 30 * 3, 0xFF);
+    S dialog(host);
+    dialog.SetScannerSource([&owned]() -> std::unique_ptr<CQN_Scanner> { return std::move(owned); });
+    const int result = Run<S>(dialog, S::kTemplate, [scanner](S& s, CQN_DialogDriver& d) {
+        PostToInterfaceThread([] {
+            CQN_DialogDriver chooser(*GetActiveModalDialog());
+            chooser.Choose(100, 1);
+            chooser.Click(kIdOk);
+        });
+        d.Click(S::Scan);
+        EXPECT_EQ(scanner->calls, (std::vector<std::string>{"OpenManager", "ListDevices", "SelectSource test:1",
+                                                             "Acquire", "CloseManager"}));
+        EXPECT_EQ(s.SheetImage().Width(), 40);
+        EXPECT_EQ(s.SheetImage().Height(), 30);
+        EXPECT_TRUE(d.IsEnabled(kIdOk)) << "a loaded scan can be used";
         d.Click(kIdCancel);
     });
     EXPECT_EQ(result, kIdCancel);

@@ -11,6 +11,7 @@
 #include "pathops/ops/CameraImage.h"
 #include "platform/devices/Scanner.h"
 #include "ui/files/FileDialog.h"
+#include "ui/scan/ScanDialogs.h"
 
 #include <cmath>
 #include <cstdio>
@@ -330,23 +331,20 @@ void CQN_VeskScanCutDialog::ChooseImageFile()
 void CQN_VeskScanCutDialog::ScanSheet()
 {
     if (scanner_ == nullptr) {
-        scanner_ = CreateSaneScanner();
-        if (scanner_ == nullptr || !scanner_->OpenManager()) {
-            scanner_.reset(); // no scanner access: the button does nothing
-            return;
-        }
+        scanner_ = scannerSource_ ? scannerSource_() : CreateSaneScanner();
+        if (scanner_ == nullptr)
+            return; // no scanner access: the button does nothing
     }
-    const std::vector<CQN_ScannerDevice> devices = scanner_->ListDevices();
-    if (devices.empty() || !scanner_->SelectSource(devices.front().name))
-        return;
-    CQN_ScannedPage scanned;
-    if (!scanner_->Acquire(scanned) || scanned.rgb.empty())
+    // The user picks the device, and the scan runs behind a progress window.
+    CQN_Image scanned;
+    if (!AcquireScan(this, *scanner_, scanned))
         return;
     CQN_FilePath path;
     path.SetInTempFolder("scan.jpg", true);
     JpegWriteSettings jpeg;
-    jpeg.dpiX = jpeg.dpiY = scanned.dpi > 0 ? scanned.dpi : 72;
-    if (!jpeg.JpegWriteToFile(scanned.width, scanned.height, 24, scanned.rgb.data(), path.GetPathUtf8()))
+    jpeg.dpiX = scanned.DpiX() > 0 ? scanned.DpiX() : 72;
+    jpeg.dpiY = scanned.DpiY() > 0 ? scanned.DpiY() : 72;
+    if (!jpeg.JpegWriteToFile(scanned.Width(), scanned.Height(), 24, scanned.Pixels(), path.GetPathUtf8()))
         return;
     sheetPath = path;
     ok_.Enable(LoadSheetImage(path));

@@ -22,6 +22,7 @@
 #include "ui/controls/Scrolling.h"
 #include "ui/core/Dialog.h"
 
+#include <functional>
 #include <memory>
 
 class CQN_Scanner;
@@ -67,6 +68,8 @@ public:
     [[nodiscard]] double ActualWidth() const { return actualWidth_; }
     [[nodiscard]] double ActualHeight() const { return actualHeight_; }
     [[nodiscard]] CQN_VeskControlScanCutPreview& SheetPreview() { return preview_; }
+    /// Where "Scan..." gets its scanner on first use; the system's by default.
+    void SetScannerSource(std::function<std::unique_ptr<CQN_Scanner>()> source) { scannerSource_ = std::move(source); }
     CQN_FilePath sheetPath;
 
 private:
@@ -95,5 +98,6 @@ private:
     CQN_FilePath correctedPath_;
     double actualWidth_ = 8.5, actualHeight_ = 11;
     double unitFactor_ = 1;
+    std::function<std::unique_ptr<CQN_Scanner>()> scannerSource_;
     std::unique_ptr<CQN_Scanner> scanner_;
 };
