@@ -12,8 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,138 @@ inline void ExpectBrand(const BrandCase& c)
     ASSERT_EQ(names.size(), c.shown.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(names[i].ToUtf8(), c.shown[i]) << i;
+}
+
+/// What one model object holds once its brand has built and reset it, from
+/// its Part's constructor and reset tables. Values the Part leaves to the
+/// base keep the base defaults below.
+struct ModelCase
+{
+    const char* key;
+    const char* className;
+    std::uint32_t modelFlags = 0;
+    std::uint32_t featuresA = 0;
+    std::uint32_t featuresB = 0;
+    std::uint32_t modelBits = 0;
+    int cmdLang = 0;
+    int laserX = 0;
+    int laserY = 0;
+    int uid = 1016;
+    bool softSpeed = false;
+    int cutMode = 0;
+    int regMark = 1;
+    /// Offered kinds: 0x1 usb, 0x2 serial, 0x4 parallel, 0x8 bluetooth,
+    /// 0x10 local network, 0x20 tcp, 0x40 printer, 0x100 bluetooth LE.
+    std::uint32_t kinds = 0x1;
+    std::uint32_t baud = 9600;
+    std::uint32_t handshake = 4;
+    MarkReading marks = MarkReading::ByHand;
+    int bladeOffset = 12;
+    int overcut = 40;
+    int cutSpeed = 20;
+    int cutPressure = 10;
+    int penSpeed = 10;
+    int penPressure = 8;
+    int holders = 1;
+    int markReadFlags = 0;
+    int crvRes = 1;
+    int lastKind = 0;
+    /// Steps per inch of x and y where they differ from `uid`.
+    int uix = 0;
+    int uiy = 0;
+    std::optional<std::uint32_t> tcpPort{};
+    FamilyCode family = FamilyCode::StepY;
+    /// Which object of the brand when several share the key (build order).
+    int occurrence = 0;
+};
+
+/// The object of a brand that carries the key, listed or not.
+inline CQN_VeskCutterSettings* ObjectWithKey(const CQN_VeskCutterRow& brand, const char* key,
+                                             int occurrence = 0)
+{
+    for (int i = 0; CQN_VeskCutterSettings* m = brand.Object(i); ++i)
+        if (m->GetKey().ToUtf8() == key && occurrence-- == 0)
+            return m;
+    return nullptr;
+}
+
+inline void ExpectModel(const CQN_VeskCutterSettings& m, const ModelCase& c)
+{
+    SCOPED_TRACE(c.key);
+    EXPECT_STREQ(m.ClassName(), c.className);
+    EXPECT_EQ(m.model_flags.Bits(), c.modelFlags);
+    EXPECT_EQ(m.feature_flags_a.Bits(), c.featuresA);
+    EXPECT_EQ(m.feature_flags_b.Bits(), c.featuresB);
+    EXPECT_EQ(m.model_bits, c.modelBits);
+    EXPECT_EQ(m.cmd_lang, c.cmdLang);
+    EXPECT_EQ(m.laser_default_x, c.laserX);
+    EXPECT_EQ(m.laser_default_y, c.laserY);
+    EXPECT_EQ(m.lx, c.laserX);
+    EXPECT_EQ(m.ly, c.laserY);
+    EXPECT_EQ(m.uid, static_cast<std::uint32_t>(c.uid));
+    EXPECT_EQ(m.uix, c.uix != 0 ? c.uix : c.uid);
+    EXPECT_EQ(m.uiy, c.uiy != 0 ? c.uiy : c.uid);
+    EXPECT_EQ(m.use_softsp, c.softSpeed);
+    EXPECT_EQ(m.cutmode, c.cutMode);
+    EXPECT_EQ(m.p2c_regmark, c.regMark);
+    EXPECT_EQ(m.connection_kinds.Bits(), c.kinds);
+    EXPECT_EQ(m.last_kind, c.lastKind);
+    EXPECT_EQ(m.comm.baud, c.baud);
+    EXPECT_EQ(m.comm.handshake, c.handshake);
+    if (c.tcpPort) {
+        EXPECT_EQ(m.comm.tcpPort, *c.tcpPort);
+    }
+    EXPECT_EQ(m.GetRegMarkKind(), c.marks);
+    EXPECT_EQ(m.GetFamilyCode(), c.family);
+    EXPECT_EQ(m.default_blade_offset, c.bladeOffset);
+    EXPECT_EQ(m.default_overcut, c.overcut);
+    EXPECT_EQ(m.default_cut_speed, c.cutSpeed);
+    EXPECT_EQ(m.default_cut_pressure, c.cutPressure);
+    EXPECT_EQ(m.default_pen_speed, c.penSpeed);
+    EXPECT_EQ(m.default_pen_pressure, c.penPressure);
+    EXPECT_EQ(m.tool_holder_count, c.holders);
+    EXPECT_EQ(m.mark_read_flags, c.markReadFlags);
+    EXPECT_EQ(m.crv_res, c.crvRes);
+}
+
+/// Checks the models of a brand, each found by its key.
+inline void ExpectModels(const BrandRow& row, std::initializer_list<ModelCase> cases)
+{
+    CQN_VeskCutterRow brand(row);
+    SCOPED_TRACE(row.className);
+    for (const ModelCase& c : cases) {
+        const CQN_VeskCutterSettings* m = ObjectWithKey(brand, c.key, c.occurrence);
+        ASSERT_NE(m, nullptr) << c.key;
+        ExpectModel(*m, c);
+    }
+}
+
+/// One built-in material preset: name, speed, pressure and type.
+struct MaterialCase
+{
+    const char* name;
+    int speed;
+    int pressure;
+    PresetType type = PresetType::Cut;
+};
+
+/// The machine material presets of a model, in order, with the current one.
+inline void ExpectMaterials(CQN_VeskCutterSettings& m, std::initializer_list<MaterialCase> cases,
+                            const char* current)
+{
+    CQN_VeskCutMaterialPresetManager& presets = m.OwnMaterialPresets();
+    SCOPED_TRACE(m.GetKey().ToUtf8());
+    ASSERT_EQ(presets.MachineCount(), static_cast<int>(cases.size()));
+    int i = 0;
+    for (const MaterialCase& c : cases) {
+        const CQN_VeskCutMaterialPreset* p = presets.GetMachinePresetAt(i++);
+        EXPECT_EQ(p->name.ToUtf8(), c.name);
+        EXPECT_EQ(p->speed, c.speed) << c.name;
+        EXPECT_EQ(p->pressure, c.pressure) << c.name;
+        EXPECT_EQ(p->type, c.type) << c.name;
+    }
+    ASSERT_NE(presets.Current(), nullptr);
+    EXPECT_EQ(presets.Current()->name.ToUtf8(), current);
 }
 
 } // namespace cuttest
