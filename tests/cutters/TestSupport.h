@@ -95,6 +95,7 @@ struct ModelCase
     const char* key;
     const char* className;
     std::uint32_t modelFlags = 0;
+    int modelFlags2 = 0;
     std::uint32_t featuresA = 0;
     std::uint32_t featuresB = 0;
     std::uint32_t modelBits = 0;
@@ -145,6 +146,7 @@ inline void ExpectModel(const CQN_VeskCutterSettings& m, const ModelCase& c)
     SCOPED_TRACE(c.key);
     EXPECT_STREQ(m.ClassName(), c.className);
     EXPECT_EQ(m.model_flags.Bits(), c.modelFlags);
+    EXPECT_EQ(m.model_flags2, c.modelFlags2);
     EXPECT_EQ(m.feature_flags_a.Bits(), c.featuresA);
     EXPECT_EQ(m.feature_flags_b.Bits(), c.featuresB);
     EXPECT_EQ(m.model_bits, c.modelBits);
