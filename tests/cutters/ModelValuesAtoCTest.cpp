@@ -520,3 +520,46 @@ TEST(ModelValuesAtoC, BuiltInMaterialLists)
     EXPECT_EQ(ecraft.ecraft_cut_mode, 0);
     EXPECT_EQ(ecraft.ecraft_firmware, 1); // the second generation
 }
+
+TEST(ModelValuesAtoC, MarkSetsOfTheModels)
+{
+    const char* ystrom = "CQN_VeskRegMarksYstrom";
+    const char* plain = "CQN_VeskRegMarks";
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_AmCoZa,
+                            {{"AM-Generic HPGL", ystrom},
+                             {"AM-Generic DMPL", ystrom},
+                             {"V-Series V-850", ystrom},
+                             {"V-Series V-360", ystrom},
+                             {"V-Smart V3-440", ystrom},
+                             {"V-Smart+ V3-1360", "CQN_VeskRegMarks_AutoScanKaspel"},
+                             {"V-Auto V6-900", "CQN_VeskRegMarks_AutoScanKaspel"},
+                             {"FlatCUT", "CQN_VeskRegMarks_AutoScanCircleKaspel"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_AnaGraph, {{"AE", ystrom}, {"AE-E", ystrom}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Apd, {{"PD", ystrom}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Asc365, {{"ASC-1", ystrom}, {"JK", ystrom}});
+    cuttest::ExpectMarkSets(
+        rows::CQN_VeskCutter_BlackCat,
+        {{"BlackCat_Cougar", ystrom}, {"BlackCat_CougarPro", "CQN_VeskRegMarks_AutoScan"}});
+    for (const auto& [row, key] : std::initializer_list<std::pair<const BrandRow*, const char*>>{
+             {&rows::CQN_VeskCutter_ArtSign, "AS"},
+             {&rows::CQN_VeskCutter_Blacksail, "BS"},
+             {&rows::CQN_VeskCutter_Bridge, "PRO"},
+             {&rows::CQN_VeskCutter_Calortrans, "CT"},
+             {&rows::CQN_VeskCutter_Copam, "CP"},
+             {&rows::CQN_VeskCutter_Cotek, "CTK-C"},
+             {&rows::CQN_VeskCutter_CrocCut, "Croc-Cut"}})
+        cuttest::ExpectMarkSets(*row, {{key, plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_CrocCut,
+                            {{"Croc-Cut ARMS", "CQN_VeskRegMarks_AutoScanVossel3"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_CutOk, {{"DC", "CQN_VeskRegMarksGazelle"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Craftwell, {{"CraftwellEcraft", ""}});
+    // The sensor sets: layout 4, scan mode 2 or 0, a fixed line thickness of 1 mm.
+    CQN_VeskCutterRow amcoza(rows::CQN_VeskCutter_AmCoZa);
+    CQN_VeskRegMarksBase& kaspel = *cuttest::ObjectWithKey(amcoza, "V-Auto V6-900")->GetRegMarks();
+    EXPECT_EQ(kaspel.GetLayoutType(), 3);
+    EXPECT_EQ(kaspel.GetScanKind(), 2);
+    CQN_VeskCutterRow croc(rows::CQN_VeskCutter_CrocCut);
+    CQN_VeskRegMarksBase& vossel = *cuttest::ObjectWithKey(croc, "Croc-Cut ARMS")->GetRegMarks();
+    EXPECT_EQ(vossel.GetLayoutType(), 3);
+    EXPECT_EQ(vossel.GetScanKind(), 0);
+}

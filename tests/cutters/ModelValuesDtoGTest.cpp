@@ -453,3 +453,30 @@ TEST(ModelValuesDtoG, GraphtecModels)
     EXPECT_EQ(m.comm.baud, 19200u);
     EXPECT_EQ(m.comm.tcpPort, 9100u);
 }
+
+TEST(ModelValuesDtoG, MarkSetsOfTheModels)
+{
+    const char* plain = "CQN_VeskRegMarks";
+    const char* ystrom = "CQN_VeskRegMarksYstrom";
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Dgi, {{"OM", plain}, {"DGI", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Dika, {{"DK", ystrom}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_EastSign, {{"ECP", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Parvel,
+                            {{"PARVEL-Quvex", ystrom}, {"PARVEL-Wexan", "CQN_VeskRegMarks_AutoScanKaspel"}});
+    cuttest::ExpectMarkSets(
+        rows::CQN_VeskCutter_FlyCut,
+        {{"CZ", ystrom}, {"FY", ystrom}, {"SG", ystrom}, {"MC", "CQN_VeskRegMarksGazelle"}});
+    cuttest::ExpectMarkSets(
+        rows::CQN_VeskCutter_Ystrom,
+        {{"YstromTenvo", plain}, {"YstromRekka", plain}, {"YstromTenvoPro", "CQN_VeskRegMarks_Pemmick"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Gerber, {{"FasTrack", "CQN_VeskRegMarksRoland"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_GerCutter, {{"Ger", ""}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Goldcut, {{"JK", plain}, {"Goldcut", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Graphtec, {{"CE-6000", "CQN_VeskRegMarks_Graphtec"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Dorsk, {{"Brisen 24", "CQN_VeskRegMarks_AutoScanDorsk"},
+                                                         {"Corvane V LX", "CQN_VeskRegMarks_AutoScanDorsk2"},
+                                                         {"Halden VI", "CQN_VeskRegMarks_AutoScanDorsk2"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_DorskOrbel,
+                            {{"Orbel", "CQN_VeskRegMarks_AutoScanDorskOrbel"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Galaxy, {{"Elite", plain}, {"Pro", plain}});
+}

@@ -178,7 +178,8 @@ TEST(ModelValuesHtoK, ModelsOfTheRange)
                             .penPressure = 50}});
 
     for (const BrandRow* row : {&rows::CQN_VeskCutter_Janome, &rows::CQN_VeskCutter_YstromPemmick}) {
-        const CQN_VeskCutterSettings& m = *MakeBrand(*row)->Models()[0];
+        auto mBrand = MakeBrand(*row);
+        const CQN_VeskCutterSettings& m = *mBrand->Models()[0];
         EXPECT_TRUE(m.has_second_pressure && m.p2c_dialog_option && m.jobs_per_holder && m.allow_negative)
             << row->className;
     }
@@ -251,7 +252,8 @@ TEST(ModelValuesHtoK, KnkModels)
                                                            .markReadFlags = 9,
                                                            .lastKind = 7,
                                                            .tcpPort = 54322}});
-    const CQN_VeskCutterSettings& force = *MakeBrand(rows::CQN_VeskCutter_KnkForce)->GetCurrentSettings();
+    auto forceBrand = MakeBrand(rows::CQN_VeskCutter_KnkForce);
+    const CQN_VeskCutterSettings& force = *forceBrand->GetCurrentSettings();
     EXPECT_EQ(force.rtox, 0);
     EXPECT_EQ(force.rtoy, 1778);
     EXPECT_TRUE(force.has_second_pressure && force.jobs_per_holder && force.allow_negative);
@@ -358,4 +360,32 @@ TEST(ModelValuesHtoK, BuiltInMaterialLists)
     ASSERT_NE(fp.InitialDraw(), nullptr);
     EXPECT_EQ(fp.InitialCut()->name.ToUtf8(), "Paper");
     EXPECT_EQ(fp.InitialDraw()->name.ToUtf8(), "Pen");
+}
+
+TEST(ModelValuesHtoK, MarkSetsOfTheModels)
+{
+    const char* plain = "CQN_VeskRegMarks";
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Helo, {{"HSP", "CQN_VeskRegMarksYstrom"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Glenvar, {{"MELDRA", plain},
+                                                           {"TOLVEN", "CQN_VeskRegMarks_AutoScan"},
+                                                           {"TOLVENS", "CQN_VeskRegMarks_AutoScan"},
+                                                           {"KIRNO", "CQN_VeskRegMarks_AutoScanTresswick3"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Ioline, {{"600Ae", plain}, {"Ioline", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Jinka, {{"JK", plain}, {"Jinka", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Kasa, {{"PRO Series IV", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_KingCut, {{"CA-H", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Janome, {{"JanomeArtisticCut (BL)", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_YstromPemmick,
+                            {{"Pemmick", "CQN_VeskRegMarks_Pemmick"}, {"PemmickManual", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Knk, {{"Groove-E", plain}, {"Zing Air", plain}});
+    // The KNK Force: hand-placed marks, or the camera's for layout 11.
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_KnkForce, {{"KNKForce", "CQN_VeskRegMarksKnkForce"}});
+    CQN_VeskCutterRow force(rows::CQN_VeskCutter_KnkForce);
+    CQN_VeskCutterSettings& m = *force.GetCurrentSettings();
+    m.p2c_regmark = 11;
+    ASSERT_NE(m.GetRegMarks(), nullptr);
+    EXPECT_STREQ(m.GetRegMarks()->ClassName(), "CQN_VeskRegMarks_AutoScanKnkForce");
+    EXPECT_EQ(m.GetRegMarkKind(), MarkReading::BySensor);
+    EXPECT_EQ(m.GetRegMarks()->GetLayoutType(), 11);
+    EXPECT_EQ(m.GetRegMarks()->GetScanKind(), 3);
 }

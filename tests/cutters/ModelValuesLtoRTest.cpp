@@ -344,7 +344,8 @@ TEST(ModelValuesLtoR, SensorAndCraftMachines)
                                                              .penPressure = 15,
                                                              .uix = 1596,
                                                              .uiy = 1613}});
-    const CQN_VeskCutterSettings& vue = *MakeBrand(rows::CQN_VeskCutter_PazzlesVue)->GetCurrentSettings();
+    auto vueBrand = MakeBrand(rows::CQN_VeskCutter_PazzlesVue);
+    const CQN_VeskCutterSettings& vue = *vueBrand->GetCurrentSettings();
     EXPECT_EQ(vue.comm.readTotalTimeout, 100u);
     EXPECT_EQ(vue.comm.writeTotalTimeout, 200u);
     cuttest::ExpectModels(rows::CQN_VeskCutter_PazzlesMighty,
@@ -523,4 +524,44 @@ TEST(ModelValuesLtoR, BuiltInMaterialLists)
         EXPECT_EQ(presets.GetMachinePresetAt(1)->pressure, 50);
         EXPECT_EQ(presets.GetMachinePresetAt(1)->type, PresetType::Draw);
     }
+}
+
+TEST(ModelValuesLtoR, MarkSetsOfTheModels)
+{
+    const char* plain = "CQN_VeskRegMarks";
+    const char* ystrom = "CQN_VeskRegMarksYstrom";
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Liyu, {{"DF", plain}, {"TC-AA", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Marsh, {{"Stencil Express", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Quellmark, {{"Kelvard", plain}, {"Pellan", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_MoMo, {{"MM-CAH", "CQN_VeskRegMarksSkyCut"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Mutoh, {{"Kona", "CQN_VeskRegMarks_AutoScanMutoh"},
+                                                         {"SC", "CQN_VeskRegMarks_AutoScanMutoh"},
+                                                         {"VC", "CQN_VeskRegMarks_AutoScanDorsk2"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_MyCut, {{"CA", "CQN_VeskRegMarks_AutoScanKaspel"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_OmniSignPlus, {{"PRO", "CQN_VeskRegMarks_Pemmick"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Pazzles, {{"Pazzles", ""}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_PazzlesVue,
+                            {{"PazzlesVue", "CQN_VeskRegMarks_AutoScanPazzles"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_PazzlesMighty, {{"PazzlesMighty", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_PCut, {{"CB", plain}, {"PCut", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_PixMax, {{"721", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_PlotterGeneric,
+                            {{"PlotterGenericHpgl", ystrom}, {"PlotterGenericDmpl", ystrom}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Polaris, {{"PL", ystrom}});
+    cuttest::ExpectMarkSets(
+        rows::CQN_VeskCutter_PowerCut,
+        {{"440BT", plain}, {"NPC", plain}, {"DF", "CQN_VeskRegMarks_AutoScanTresswick3"}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Rabbit, {{"HX-G", ystrom}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Redsail, {{"RS", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Refine, {{"ECO", plain}, {"Refine", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Rheinstern, {{"RheinsternLB", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Rohs, {{"MH", plain}});
+    cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Roland,
+                            {{"CM", "CQN_VeskRegMarksRoland"}, {"STIKA", "CQN_VeskRegMarksRoland"}});
+    // The Ramtin's set is its brand's answer; MyCut answers its circle set for layout "4c".
+    EXPECT_NE(MakeBrand(rows::CQN_VeskCutter_Ramtin)->GetModelRegMarks(), nullptr);
+    CQN_VeskCutterRow mycut(rows::CQN_VeskCutter_MyCut);
+    CQN_VeskCutterSettings& ca = *cuttest::ObjectWithKey(mycut, "CA");
+    ca.p2c_regmark = 15;
+    EXPECT_STREQ(ca.GetRegMarks()->ClassName(), "CQN_VeskRegMarks_AutoScanCircleKaspel");
 }

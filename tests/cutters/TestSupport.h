@@ -6,6 +6,7 @@
 #include "cutters/CatalogueRows.h"
 #include "cutters/CutterRow.h"
 #include "cutters/catalogue/Models.h"
+#include "regmarks/MarkSetRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -184,12 +185,28 @@ inline void ExpectModel(const CQN_VeskCutterSettings& m, const ModelCase& c)
 /// Checks the models of a brand, each found by its key.
 inline void ExpectModels(const BrandRow& row, std::initializer_list<ModelCase> cases)
 {
+    RegisterMarkSets(); // the mark set classes the program makes, as at start-up
     CQN_VeskCutterRow brand(row);
     SCOPED_TRACE(row.className);
     for (const ModelCase& c : cases) {
         const CQN_VeskCutterSettings* m = ObjectWithKey(brand, c.key, c.occurrence);
         ASSERT_NE(m, nullptr) << c.key;
         ExpectModel(*m, c);
+    }
+}
+
+/// The class of the mark set each model answers with GetRegMarks at its
+/// reset layout ("" for none), the models found by their keys.
+inline void ExpectMarkSets(const BrandRow& row,
+                           std::initializer_list<std::pair<const char*, const char*>> sets)
+{
+    RegisterMarkSets();
+    CQN_VeskCutterRow brand(row);
+    for (const auto& [key, cls] : sets) {
+        CQN_VeskCutterSettings* m = ObjectWithKey(brand, key);
+        ASSERT_NE(m, nullptr) << key;
+        CQN_VeskRegMarksBase* set = m->GetRegMarks();
+        EXPECT_STREQ(set != nullptr ? set->ClassName() : "", cls) << key;
     }
 }
 
