@@ -480,3 +480,29 @@ TEST(ModelValuesDtoG, MarkSetsOfTheModels)
                             {{"Orbel", "CQN_VeskRegMarks_AutoScanDorskOrbel"}});
     cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Galaxy, {{"Elite", plain}, {"Pro", plain}});
 }
+
+TEST(ModelValuesDtoG, RangesByModelIndex)
+{
+    // DORSK: the speed and force maxima of every index, the minimum always 1.
+    const int speed[] = {13, 20, 13, 13, 13, 13, 17, 17, 15, 15, 20, 51, 51, 51, 51, 51,
+                         51, 20, 20, 24, 24, 51, 51, 51, 13, 10, 51, 51, 20, 20, 10, 10};
+    const int force[] = {50,  80, 50, 50,  50,  50,  70,  70,  70, 70, 80,  120, 120, 120, 120, 120,
+                         140, 80, 80, 100, 100, 100, 110, 120, 50, 50, 120, 120, 80,  80,  50,  50};
+    auto dorsk = MakeBrand(rows::CQN_VeskCutter_Dorsk);
+    for (int index = 0; index < 32; ++index) {
+        dorsk->SetModelIndex(index);
+        EXPECT_EQ(dorsk->GetSpeedRange().low, 1) << index;
+        EXPECT_EQ(dorsk->GetSpeedRange().high, speed[index]) << index;
+        EXPECT_EQ(dorsk->GetForceRange().low, 1) << index;
+        EXPECT_EQ(dorsk->GetForceRange().high, force[index]) << index;
+    }
+    // Graphtec: CE-6000 and FC have their own speed ranges; force 1 to 33 throughout.
+    auto graphtec = MakeBrand(rows::CQN_VeskCutter_Graphtec);
+    for (const auto& [index, high] :
+         std::initializer_list<std::pair<int, int>>{{0, 10}, {5, 50}, {9, 110}, {10, 10}}) {
+        graphtec->SetModelIndex(index);
+        EXPECT_EQ(graphtec->GetSpeedRange().low, 1) << index;
+        EXPECT_EQ(graphtec->GetSpeedRange().high, high) << index;
+        EXPECT_EQ(graphtec->GetForceRange().high, 33) << index;
+    }
+}

@@ -389,3 +389,22 @@ TEST(ModelValuesHtoK, MarkSetsOfTheModels)
     EXPECT_EQ(m.GetRegMarks()->GetLayoutType(), 11);
     EXPECT_EQ(m.GetRegMarks()->GetScanKind(), 3);
 }
+
+TEST(ModelValuesHtoK, KnkRangesByModelIndex)
+{
+    auto knk = MakeBrand(rows::CQN_VeskCutter_Knk);
+    for (const auto& [index, speedHigh, forceHigh] :
+         std::initializer_list<std::tuple<int, int, int>>{{0, 19, 255},
+                                                          {1, 19, 255},
+                                                          {2, 168, 255},
+                                                          {3, 19, 255},
+                                                          {4, 20, 160},
+                                                          {5, 38, 160},
+                                                          {6, 19, 255}}) {
+        knk->SetModelIndex(index);
+        EXPECT_EQ(knk->GetSpeedRange().low, 1) << index;
+        EXPECT_EQ(knk->GetSpeedRange().high, speedHigh) << index;
+        EXPECT_EQ(knk->GetForceRange().low, 1) << index;
+        EXPECT_EQ(knk->GetForceRange().high, forceHigh) << index;
+    }
+}

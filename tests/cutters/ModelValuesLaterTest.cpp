@@ -94,3 +94,18 @@ TEST(ModelValuesLater, ModelsOfOlderFamilies)
                                                             .handshake = 4,
                                                             .marks = MarkReading::ByHand}});
 }
+
+TEST(ModelValuesLater, MimakiRangesByModelIndex)
+{
+    auto mimaki = MakeBrand(rows::CQN_VeskCutter_Mimaki);
+    for (const auto& [index, key, speedHigh, forceHigh] :
+         std::initializer_list<std::tuple<int, const char*, int, int>>{{0, "CG-60AR", 73, 550},
+                                                                       {1, "CG-60SRIII", 60, 400},
+                                                                       {2, "CG-60SL", 60, 400},
+                                                                       {5, "CG-60SRIII", 60, 400}}) {
+        mimaki->SetModelIndex(index);
+        EXPECT_EQ(mimaki->GetCurrentSettings()->GetKey().ToUtf8(), key) << index;
+        EXPECT_EQ(mimaki->GetSpeedRange().high, speedHigh) << index;
+        EXPECT_EQ(mimaki->GetForceRange().high, forceHigh) << index;
+    }
+}

@@ -565,3 +565,32 @@ TEST(ModelValuesLtoR, MarkSetsOfTheModels)
     ca.p2c_regmark = 15;
     EXPECT_STREQ(ca.GetRegMarks()->ClassName(), "CQN_VeskRegMarks_AutoScanCircleKaspel");
 }
+
+TEST(ModelValuesLtoR, RolandRangesAndCornersByModelIndex)
+{
+    struct Case
+    {
+        int index;
+        int corner;
+        StepRange speed, force;
+    };
+    auto roland = MakeBrand(rows::CQN_VeskCutter_Roland);
+    for (const Case& c : std::initializer_list<Case>{{0, 2, {1, 50}, {1, 255}},
+                                                     {1, 2, {1, 50}, {1, 255}},
+                                                     {2, 2, {1, 105}, {20, 600}},
+                                                     {3, 2, {3, 153}, {5, 600}},
+                                                     {4, 2, {0, 50}, {20, 350}},
+                                                     {5, 2, {1, 85}, {20, 350}},
+                                                     {6, 2, {0, 50}, {1, 255}},
+                                                     {7, 2, {1, 50}, {1, 255}},
+                                                     {8, 0, {12, 40}, {1, 255}},
+                                                     {9, 2, {1, 50}, {1, 255}}}) {
+        roland->SetModelIndex(c.index);
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(roland->GetOriginCorner(), c.corner);
+        EXPECT_EQ(roland->GetSpeedRange().low, c.speed.low);
+        EXPECT_EQ(roland->GetSpeedRange().high, c.speed.high);
+        EXPECT_EQ(roland->GetForceRange().low, c.force.low);
+        EXPECT_EQ(roland->GetForceRange().high, c.force.high);
+    }
+}

@@ -483,3 +483,17 @@ TEST(ModelValuesS, MarkSetsOfTheModels)
     c.p2c_regmark = 15;
     EXPECT_STREQ(c.GetRegMarks()->ClassName(), "CQN_VeskRegMarksSkyCutCircle");
 }
+
+TEST(ModelValuesS, RangesByModelIndex)
+{
+    auto summa = MakeBrand(rows::CQN_VeskCutter_Summa);
+    for (const auto& [index, speedHigh, forceHigh] :
+         std::initializer_list<std::tuple<int, int, int>>{{0, 9, 80}, {2, 9, 80}, {3, 11, 120}, {4, 9, 80}}) {
+        summa->SetModelIndex(index);
+        EXPECT_EQ(summa->GetSpeedRange().high, speedHigh) << index;
+        EXPECT_EQ(summa->GetForceRange().high, forceHigh) << index;
+    }
+    auto ssk = MakeBrand(rows::CQN_VeskCutter_Ssk);
+    EXPECT_EQ(ssk->GetSpeedRange().high, 110);
+    EXPECT_EQ(ssk->GetForceRange().high, 33);
+}

@@ -382,3 +382,48 @@ TEST(ModelValuesTtoX, VevorVinylExpressAndXyronModels)
                              "Copy Paper");
     EXPECT_EQ(wishblade.OwnMaterialPresets().CustomCut().secondPressure, 5);
 }
+
+TEST(ModelValuesTtoX, VinylExpressByModelIndex)
+{
+    struct Case
+    {
+        int index;
+        int driverModel;
+        int corner;
+        StepRange speed, force;
+        DriverKind driver;
+    };
+    auto brand = MakeBrand(rows::CQN_VeskCutter_VinylExpress);
+    for (const Case& c :
+         std::initializer_list<Case>{{0, 2, 3, {1, 50}, {1, 255}, DriverKind::Dorsk},
+                                     {1, 2, 3, {1, 50}, {1, 255}, DriverKind::Dorsk},
+                                     {2, 1, 3, {1, 50}, {1, 255}, DriverKind::Dorsk},
+                                     {3, 3, 3, {1, 50}, {1, 255}, DriverKind::VinylExpress},
+                                     {4, 4, 2, {0, 50}, {20, 350}, DriverKind::Roland},
+                                     {5, 5, 3, {1, 50}, {1, 255}, DriverKind::VinylExpress},
+                                     {6, 9, 3, {1, 50}, {1, 255}, DriverKind::Graphtec},
+                                     {7, 9, 3, {1, 50}, {1, 255}, DriverKind::Graphtec},
+                                     {8, 8, 3, {1, 50}, {1, 255}, DriverKind::VinylExpress}}) {
+        brand->SetModelIndex(c.index);
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(brand->GetDriverModelIndex(), c.driverModel);
+        EXPECT_EQ(brand->GetOriginCorner(), c.corner);
+        EXPECT_EQ(brand->GetSpeedRange().low, c.speed.low);
+        EXPECT_EQ(brand->GetSpeedRange().high, c.speed.high);
+        EXPECT_EQ(brand->GetForceRange().low, c.force.low);
+        EXPECT_EQ(brand->GetForceRange().high, c.force.high);
+        EXPECT_EQ(brand->GetDriverKind(), c.driver);
+    }
+    // Vevor: "KI" is the Saga driver's model 1, "TT" its own 6, the others 0.
+    auto vevor = MakeBrand(rows::CQN_VeskCutter_Vevor);
+    for (const auto& [index, model, driver] :
+         std::initializer_list<std::tuple<int, int, DriverKind>>{{0, 0, DriverKind::Vevor},
+                                                                 {3, 0, DriverKind::Vevor},
+                                                                 {4, 1, DriverKind::Saga},
+                                                                 {5, 0, DriverKind::Vevor},
+                                                                 {6, 6, DriverKind::Vevor}}) {
+        vevor->SetModelIndex(index);
+        EXPECT_EQ(vevor->GetDriverModelIndex(), model) << index;
+        EXPECT_EQ(vevor->GetDriverKind(), driver) << index;
+    }
+}
