@@ -9,40 +9,17 @@
 
 using cuttest::ModelCase;
 
-namespace {
-
-/// A DORSK model as its constructor and the DORSK reset leave it.
-ModelCase Dorsk(const char* key, const char* cls)
-{
-    return {.key = key,
-            .className = cls,
-            .modelFlags = 0x8000004,
-            .modelFlags2 = 6,
-            .featuresA = 0x17ee717b,
-            .featuresB = 0x240,
-            .modelBits = 8,
-            .softSpeed = true,
-            .kinds = 0x63,
-            .baud = 9600,
-            .handshake = 4,
-            .marks = MarkReading::BySensor,
-            .markReadFlags = 1,
-            .tcpPort = 9100};
-}
-
-} // namespace
-
 TEST(ModelValuesDtoG, DorskModels)
 {
-    ModelCase corvaneVI = Dorsk("Corvane VI", "CQN_VeskCutterSettings_DorskCorvaneVI");
-    ModelCase haldenVI = Dorsk("Halden VI", "CQN_VeskCutterSettings_DorskHaldenVI");
-    ModelCase dovrinII = Dorsk("DOVRIN II", "CQN_VeskCutterSettings_DorskDovrinII");
+    ModelCase corvaneVI = cuttest::DorskModel("Corvane VI", "CQN_VeskCutterSettings_DorskCorvaneVI");
+    ModelCase haldenVI = cuttest::DorskModel("Halden VI", "CQN_VeskCutterSettings_DorskHaldenVI");
+    ModelCase dovrinII = cuttest::DorskModel("DOVRIN II", "CQN_VeskCutterSettings_DorskDovrinII");
     for (ModelCase* c : {&corvaneVI, &haldenVI, &dovrinII}) {
         c->modelFlags = 0x28000004;
         c->modelFlags2 = 7;
     }
     dovrinII.featuresA = 0x17ef717b;
-    ModelCase dovrinIICr = Dorsk("DOVRIN II-CR", "CQN_VeskCutterSettings_DorskDovrinIICr");
+    ModelCase dovrinIICr = cuttest::DorskModel("DOVRIN II-CR", "CQN_VeskCutterSettings_DorskDovrinIICr");
     dovrinIICr.featuresA = 0x17ef717b;
     dovrinIICr.holders = 2;
     // The DORSK brand neither lists nor resets these four: they keep the
@@ -55,27 +32,27 @@ TEST(ModelValuesDtoG, DorskModels)
         return c;
     };
     cuttest::ExpectModels(rows::CQN_VeskCutter_Dorsk,
-                          {Dorsk("DORSK", "CQN_VeskCutterSettings_Dorsk"),
-                           Dorsk("QT24", "CQN_VeskCutterSettings_DorskQt24"),
-                           Dorsk("Falmor", "CQN_VeskCutterSettings_DorskFalmor"),
-                           unreset(Dorsk("Quenby", "CQN_VeskCutterSettings_DorskQuenby")),
-                           Dorsk("Brisen 24", "CQN_VeskCutterSettings_DorskBrisen24"),
-                           Dorsk("Brisen 52LX", "CQN_VeskCutterSettings_DorskBrisen24LX"),
-                           Dorsk("Brisen II 52", "CQN_VeskCutterSettings_DorskBrisenII24"),
-                           Dorsk("Brisen II 24LX", "CQN_VeskCutterSettings_DorskBrisenII24LX"),
-                           Dorsk("Brisen PRO", "CQN_VeskCutterSettings_DorskBrisenPro"),
-                           Dorsk("Halden IV", "CQN_VeskCutterSettings_DorskBrisenProII"),
-                           Dorsk("Corvane II", "CQN_VeskCutterSettings_DorskCorvaneII"),
-                           Dorsk("Corvane V LX", "CQN_VeskCutterSettings_DorskCorvaneVLX"),
+                          {cuttest::DorskModel("DORSK", "CQN_VeskCutterSettings_Dorsk"),
+                           cuttest::DorskModel("QT24", "CQN_VeskCutterSettings_DorskQt24"),
+                           cuttest::DorskModel("Falmor", "CQN_VeskCutterSettings_DorskFalmor"),
+                           unreset(cuttest::DorskModel("Quenby", "CQN_VeskCutterSettings_DorskQuenby")),
+                           cuttest::DorskModel("Brisen 24", "CQN_VeskCutterSettings_DorskBrisen24"),
+                           cuttest::DorskModel("Brisen 52LX", "CQN_VeskCutterSettings_DorskBrisen24LX"),
+                           cuttest::DorskModel("Brisen II 52", "CQN_VeskCutterSettings_DorskBrisenII24"),
+                           cuttest::DorskModel("Brisen II 24LX", "CQN_VeskCutterSettings_DorskBrisenII24LX"),
+                           cuttest::DorskModel("Brisen PRO", "CQN_VeskCutterSettings_DorskBrisenPro"),
+                           cuttest::DorskModel("Halden IV", "CQN_VeskCutterSettings_DorskBrisenProII"),
+                           cuttest::DorskModel("Corvane II", "CQN_VeskCutterSettings_DorskCorvaneII"),
+                           cuttest::DorskModel("Corvane V LX", "CQN_VeskCutterSettings_DorskCorvaneVLX"),
                            corvaneVI,
-                           unreset(Dorsk("Halden II", "CQN_VeskCutterSettings_DorskHaldenII")),
-                           Dorsk("Halden III DX", "CQN_VeskCutterSettings_DorskHaldenIIIDX"),
-                           Dorsk("Halden IV LX", "CQN_VeskCutterSettings_DorskHaldenIVLX"),
+                           unreset(cuttest::DorskModel("Halden II", "CQN_VeskCutterSettings_DorskHaldenII")),
+                           cuttest::DorskModel("Halden III DX", "CQN_VeskCutterSettings_DorskHaldenIIIDX"),
+                           cuttest::DorskModel("Halden IV LX", "CQN_VeskCutterSettings_DorskHaldenIVLX"),
                            haldenVI,
-                           Dorsk("DOVRIN", "CQN_VeskCutterSettings_DorskDovrin"),
+                           cuttest::DorskModel("DOVRIN", "CQN_VeskCutterSettings_DorskDovrin"),
                            unreset(dovrinII),
                            unreset(dovrinIICr),
-                           Dorsk("Tarsil", "CQN_VeskCutterSettings_DorskTarsil")});
+                           cuttest::DorskModel("Tarsil", "CQN_VeskCutterSettings_DorskTarsil")});
     cuttest::ExpectModels(rows::CQN_VeskCutter_DorskDovrinII, {dovrinII});
     cuttest::ExpectModels(rows::CQN_VeskCutter_DorskDovrinIICr, {dovrinIICr});
     cuttest::ExpectModels(rows::CQN_VeskCutter_DorskOrbel, {{.key = "Orbel",
@@ -167,6 +144,13 @@ TEST(ModelValuesDtoG, DorskBuiltInPresets)
         EXPECT_TRUE(p.Has(MaterialFlag::OffsetCode) && p.Has(MaterialFlag::OvercutCode)) << i;
         EXPECT_FALSE(p.Has(MaterialFlag::Offset) || p.Has(MaterialFlag::Overcut)) << i;
     }
+    // Blade offset, overcut and quality are kept as codes: the material
+    // masks lose the offset and overcut values and gain their codes.
+    const std::uint32_t mask = brisen.OwnMaterialPresets().GetFlags();
+    EXPECT_EQ(mask & 0x28u, 0u);
+    EXPECT_EQ(mask & 0x150u, 0x150u);
+    EXPECT_EQ(brisen.OwnMaterialPresets().CustomCut().flags & 0x178u, 0x150u);
+    EXPECT_EQ(brisen.OwnBladePresets().GetFlags(), 12u);
     CQN_VeskBladePresetManager& blades = brisen.OwnBladePresets();
     ASSERT_EQ(blades.GetMachinePresetCount(), 3);
     const char* names[] = {"Regular Blade", "Advanced Blade", "Pen"};
@@ -377,17 +361,7 @@ TEST(ModelValuesDtoG, OtherModelsOfTheRange)
                                                             .baud = 9600,
                                                             .handshake = 4,
                                                             .marks = MarkReading::None}});
-    cuttest::ExpectModels(rows::CQN_VeskCutter_Galaxy, {{.key = "Elite",
-                                                         .className = "CQN_VeskCutterSettings_Saga",
-                                                         .modelFlags = 0x8007,
-                                                         .featuresA = 0x100e2d7b,
-                                                         .featuresB = 0x40,
-                                                         .laserX = 572,
-                                                         .laserY = 952,
-                                                         .kinds = 0x41,
-                                                         .baud = 38400,
-                                                         .handshake = 4,
-                                                         .marks = hand}});
+    cuttest::ExpectModels(rows::CQN_VeskCutter_Galaxy, {cuttest::SagaModel("Elite")});
 
     CQN_VeskCutterRow ystrom(rows::CQN_VeskCutter_Ystrom);
     for (const char* key : {"YstromTenvo", "YstromTenvoPro"}) {
@@ -413,30 +387,9 @@ TEST(ModelValuesDtoG, OtherModelsOfTheRange)
 
 TEST(ModelValuesDtoG, GraphtecModels)
 {
-    auto graphtec = [](const char* key) {
-        return ModelCase{.key = key,
-                         .className = "CQN_VeskCutterSettings_Graphtec",
-                         .modelFlags = 0x200015,
-                         .featuresA = 0x160e117b,
-                         .featuresB = 0x200,
-                         .modelBits = 8,
-                         .cmdLang = 3,
-                         .uid = 254,
-                         .kinds = 0x67,
-                         .baud = 9600,
-                         .handshake = 4,
-                         .marks = MarkReading::BySensor,
-                         .bladeOffset = 0,
-                         .overcut = 0,
-                         .cutSpeed = 10,
-                         .cutPressure = 10,
-                         .penSpeed = 10,
-                         .penPressure = 10,
-                         .tcpPort = 9100,
-                         .family = FamilyCode::None};
-    };
     cuttest::ExpectModels(rows::CQN_VeskCutter_Graphtec,
-                          {graphtec("CC100"), graphtec("CE-6000"), graphtec("FC"), graphtec("Graphtec")});
+                          {cuttest::GraphtecModel("CC100"), cuttest::GraphtecModel("CE-6000"),
+                           cuttest::GraphtecModel("FC"), cuttest::GraphtecModel("Graphtec")});
     auto brand = cuttest::Loaded(rows::CQN_VeskCutter_Graphtec);
     CQN_VeskCutterSettings& m = *brand->GetCurrentSettings();
     EXPECT_EQ(m.cbw, 0);

@@ -145,22 +145,7 @@ TEST(ModelValuesHtoK, ModelsOfTheRange)
                                                          .penSpeed = 2,
                                                          .penPressure = 30}});
     cuttest::ExpectModels(rows::CQN_VeskCutter_YstromPemmick,
-                          {{.key = "Pemmick",
-                            .className = "CQN_VeskCutterSettings_PemmickAutoMark",
-                            .modelFlags = 0x800b,
-                            .featuresA = 0x60e3d7b,
-                            .featuresB = 0x240,
-                            .modelBits = 8,
-                            .softSpeed = true,
-                            .regMark = 3,
-                            .kinds = 0xB,
-                            .baud = 38400,
-                            .handshake = 4,
-                            .marks = sensor,
-                            .cutSpeed = 4,
-                            .cutPressure = 50,
-                            .penSpeed = 4,
-                            .penPressure = 50},
+                          {cuttest::PemmickAutoMarkModel("Pemmick"),
                            {.key = "PemmickManual",
                             .className = "CQN_VeskCutterSettings_PemmickManual",
                             .modelFlags = 0x8007,
@@ -284,49 +269,94 @@ TEST(ModelValuesHtoK, BuiltInMaterialLists)
 
     auto knk = cuttest::Loaded(rows::CQN_VeskCutter_Knk);
     cuttest::ExpectMaterials(*knk->Models()[3],
-                             {{"Cardstock (Thin)", 8, 14},
-                              {"Cardstock (Medium)", 8, 18},
-                              {"Cardstock (Thick)", 8, 24},
-                              {"Chipboard (0.02\")", 4, 27},
-                              {"Chipboard (0.03\")", 4, 31},
-                              {"Fabric (Cotton)", 8, 26},
-                              {"Heat Transfer Vinyl", 8, 21},
-                              {"Paper (Copy/Printer)", 8, 12},
-                              {"Vellum (Light)", 8, 14},
-                              {"Pen", 6, 10, PresetType::Draw}},
+                             {{"Cardstock (Thin)", 8, 14, PresetType::Cut, 0},
+                              {"Cardstock (Medium)", 8, 18, PresetType::Cut, 0},
+                              {"Cardstock (Thick)", 8, 24, PresetType::Cut, 2},
+                              {"Chipboard (0.02\")", 4, 27, PresetType::Cut, 0},
+                              {"Chipboard (0.03\")", 4, 31, PresetType::Cut, 2},
+                              {"Fabric (Cotton)", 8, 26, PresetType::Cut, 2},
+                              {"Heat Transfer Vinyl", 8, 21, PresetType::Cut, 0},
+                              {"Paper (Copy/Printer)", 8, 12, PresetType::Cut, 0},
+                              {"Vellum (Light)", 8, 14, PresetType::Cut, 0},
+                              {"Pen", 6, 10, PresetType::Draw, 0, 6}},
                              "Cardstock (Thin)");
-    CQN_VeskCutMaterialPresetManager& xl = knk->Models()[3]->OwnMaterialPresets();
-    const int xlPasses[] = {0, 0, 2, 0, 2, 2, 0, 0, 0};
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(xl.GetMachinePresetAt(i)->Has(MaterialFlag::Passes) ? xl.GetMachinePresetAt(i)->passes : 0,
-                  xlPasses[i])
-            << i;
-    // Maxx list, spot values of each column, and its size.
-    CQN_VeskCutMaterialPresetManager& maxx = knk->Models()[1]->OwnMaterialPresets();
-    ASSERT_EQ(maxx.MachineCount(), 19);
-    EXPECT_EQ(maxx.GetMachinePresetAt(5)->name.ToUtf8(), "Felt (Wool Blend)");
-    EXPECT_EQ(maxx.GetMachinePresetAt(5)->passes, 3);
-    EXPECT_EQ(maxx.GetMachinePresetAt(13)->name.ToUtf8(), "Rhinestone (Green Rubber)");
-    EXPECT_EQ(maxx.GetMachinePresetAt(13)->pressure, 75);
-    EXPECT_EQ(maxx.GetMachinePresetAt(18)->upSpeed, 4);
+    // The Maxx list of the Groove-E and the Maxx, each preset's passes as given.
+    const std::initializer_list<cuttest::MaterialCase> maxx = {
+        {"Cardstock (Thin)", 4, 80, PresetType::Cut, 0},
+        {"Cardstock (Medium)", 4, 95, PresetType::Cut, 0},
+        {"Cardstock (Thick)", 4, 110, PresetType::Cut, 2},
+        {"Craft Plastic (0.02\")", 2, 160, PresetType::Cut, 2},
+        {"Fabric (Cotton)", 8, 130, PresetType::Cut, 2},
+        {"Felt (Wool Blend)", 4, 100, PresetType::Cut, 3},
+        {"Craft Foam", 3, 25, PresetType::Cut, 2},
+        {"Gum Paste", 2, 15, PresetType::Cut, 0},
+        {"Grungeboard", 2, 160, PresetType::Cut, 2},
+        {"Heat Transfer Vinyl", 3, 60, PresetType::Cut, 0},
+        {"Magnet (Self Adhesive)", 5, 90, PresetType::Cut, 2},
+        {"Mylar (0.007\")", 5, 110, PresetType::Cut, 2},
+        {"Paper (Copy/Printer)", 6, 50, PresetType::Cut, 0},
+        {"Rhinestone (Green Rubber)", 4, 75, PresetType::Cut, 2},
+        {"Rhinestone (Flock)", 4, 80, PresetType::Cut, 0},
+        {"Shrinky Dink", 3, 130, PresetType::Cut, 0},
+        {"Vellum (Light)", 7, 60, PresetType::Cut, 0},
+        {"Vinyl", 5, 30, PresetType::Cut, 0},
+        {"Pen", 4, 40, PresetType::Draw, 0, 4}};
+    cuttest::ExpectMaterials(*knk->Models()[0], maxx, "Cardstock (Thin)");
+    cuttest::ExpectMaterials(*knk->Models()[1], maxx, "Cardstock (Thin)");
     // MaxxAir: the third of three current entries stays current.
-    CQN_VeskCutMaterialPresetManager& air = knk->Models()[2]->OwnMaterialPresets();
-    ASSERT_EQ(air.MachineCount(), 20);
-    EXPECT_EQ(air.Current()->name.ToUtf8(), "Cardstock (Thin)");
-    EXPECT_EQ(air.GetMachinePresetAt(6)->speed, 28);
-    EXPECT_EQ(air.GetMachinePresetAt(6)->pressure, 175);
-    EXPECT_EQ(air.GetMachinePresetAt(19)->upSpeed, 50);
-    // Zing and Zing Air: the same entries, their own speeds.
-    for (const auto& [index, denim, pen] :
-         std::initializer_list<std::tuple<int, int, int>>{{4, 9, 9}, {5, 11, 10}}) {
-        CQN_VeskCutMaterialPresetManager& zing = knk->Models()[index]->OwnMaterialPresets();
-        ASSERT_EQ(zing.MachineCount(), 22);
-        EXPECT_EQ(zing.GetMachinePresetAt(5)->name.ToUtf8(), "Fabric (Denim)");
-        EXPECT_EQ(zing.GetMachinePresetAt(5)->speed, denim);
-        EXPECT_EQ(zing.GetMachinePresetAt(5)->passes, 4);
-        EXPECT_EQ(zing.GetMachinePresetAt(20)->name.ToUtf8(), "Vinyl (Wall,Decal)");
-        EXPECT_EQ(zing.GetMachinePresetAt(21)->speed, pen);
-        EXPECT_EQ(zing.GetMachinePresetAt(21)->upSpeed, 10);
+    cuttest::ExpectMaterials(*knk->Models()[2],
+                             {{"Acetate (5 mil)", 88, 55, PresetType::Cut, 0},
+                              {"Aluminum (Soca Can)", 11, 170, PresetType::Cut, 0},
+                              {"Cardstock (Thin)", 68, 55, PresetType::Cut, 0},
+                              {"Cardstock (Medium)", 68, 75, PresetType::Cut, 0},
+                              {"Cardstock (Thick)", 48, 95, PresetType::Cut, 0},
+                              {"Chipboard (0.02\")", 48, 120, PresetType::Cut, 2},
+                              {"Chipboard (0.03\")", 28, 175, PresetType::Cut, 2},
+                              {"Craft Foam", 48, 10, PresetType::Cut, 0},
+                              {"Craft Plastic (0.02\")", 48, 180, PresetType::Cut, 2},
+                              {"Fabric (Cotton)", 48, 75, PresetType::Cut, 2},
+                              {"Fabric (Denim)", 48, 160, PresetType::Cut, 2},
+                              {"Felt (Wool Blend)", 32, 75, PresetType::Cut, 0},
+                              {"Magnet (0.035\")", 68, 180, PresetType::Cut, 0},
+                              {"Paper (Copy/Printer)", 48, 15, PresetType::Cut, 0},
+                              {"Posterboard", 88, 75, PresetType::Cut, 0},
+                              {"Rhinestone (Flock)", 20, 60, PresetType::Cut, 2},
+                              {"Vellum (Light)", 88, 20, PresetType::Cut, 0},
+                              {"Vellum (Heavy)", 88, 70, PresetType::Cut, 0},
+                              {"Vinyl", 68, 10, PresetType::Cut, 0},
+                              {"Pen", 50, 40, PresetType::Draw, 0, 50}},
+                             "Cardstock (Thin)");
+    // Zing and Zing Air: the same entries and pressures, their own speeds.
+    struct Zing
+    {
+        const char* name;
+        int zing, zingAir, pressure, passes;
+    };
+    const Zing zing[] = {{"Cardstock (Thin)", 10, 16, 60, 0},    {"Cardstock (Medium)", 10, 16, 90, 0},
+                         {"Cardstock (Thick)", 9, 11, 120, 2},   {"Chipboard (0.02\")", 9, 11, 140, 0},
+                         {"Chipboard (0.03\")", 9, 11, 140, 2},  {"Fabric (Denim)", 9, 11, 150, 4},
+                         {"Fabric (Cotton)", 9, 11, 85, 2},      {"Felt (Wool Blend)", 9, 11, 80, 2},
+                         {"Craft Foam", 9, 11, 10, 2},           {"Icing Sheets", 10, 16, 40, 0},
+                         {"Heat Transfer Vinyl", 10, 16, 40, 0}, {"Leather (0.035\")", 9, 11, 100, 2},
+                         {"Mylar (0.007\")", 10, 16, 90, 0},     {"Mylar (0.009\")", 9, 11, 100, 2},
+                         {"Paper (20 lb Copy)", 10, 16, 30, 0},  {"Posterboard", 10, 16, 120, 2},
+                         {"Rhinestone Flock", 10, 16, 85, 2},    {"Shrink Film", 10, 16, 130, 2},
+                         {"Vellum (Medium)", 10, 16, 75, 0},     {"Vellum (Heavy)", 10, 16, 90, 0},
+                         {"Vinyl (Wall,Decal)", 10, 16, 20, 0},  {"Pen", 9, 10, 20, 0}};
+    for (const auto& [index, air] : std::initializer_list<std::pair<int, bool>>{{4, false}, {5, true}}) {
+        CQN_VeskCutMaterialPresetManager& presets = knk->Models()[index]->OwnMaterialPresets();
+        ASSERT_EQ(presets.MachineCount(), 22) << index;
+        for (int i = 0; i < 22; ++i) {
+            const CQN_VeskCutMaterialPreset& p = *presets.GetMachinePresetAt(i);
+            SCOPED_TRACE(zing[i].name);
+            EXPECT_EQ(p.name.ToUtf8(), zing[i].name);
+            EXPECT_EQ(p.speed, air ? zing[i].zingAir : zing[i].zing);
+            EXPECT_EQ(p.pressure, zing[i].pressure);
+            EXPECT_EQ(p.Has(MaterialFlag::Passes) ? p.passes : 0, zing[i].passes);
+            EXPECT_EQ(p.type, i == 21 ? PresetType::Draw : PresetType::Cut);
+        }
+        EXPECT_EQ(presets.GetMachinePresetAt(21)->upSpeed, 10);
+        EXPECT_EQ(presets.Current()->name.ToUtf8(), "Cardstock (Thin)");
     }
 
     auto force = cuttest::Loaded(rows::CQN_VeskCutter_KnkForce);
@@ -334,19 +364,37 @@ TEST(ModelValuesHtoK, BuiltInMaterialLists)
     ASSERT_EQ(fp.MachineCount(), 21);
     struct Depths
     {
-        int index;
         const char* name;
         int speed, passes, plungeLift, start, end;
     };
-    for (const Depths& d : std::initializer_list<Depths>{{1, "Aluminum 36 gauge", 15, 3, 25, 15, 35},
-                                                         {7, "Craft Plastic", 25, 5, 40, 85, 125},
-                                                         {15, "Paper", 25, 1, 40, 70, 70},
-                                                         {17, "Shrinky Dink", 40, 2, 40, 45, 55},
-                                                         {20, "Pen", 25, 1, 15, 35, 35}}) {
-        const CQN_VeskCutMaterialPreset& p = *fp.GetMachinePresetAt(d.index);
+    const Depths depths[] = {{"Acetate - 5 mil", 25, 1, 40, 40, 40},
+                             {"Aluminum 36 gauge", 15, 3, 25, 15, 35},
+                             {"Art Paper", 25, 1, 40, 90, 90},
+                             {"Candle Wax", 15, 1, 40, 12, 12},
+                             {"Chipboard", 15, 2, 40, 100, 110},
+                             {"Contact Paper", 25, 1, 25, 12, 12},
+                             {"Craft Foam - 0.07\"", 25, 1, 25, 12, 12},
+                             {"Craft Plastic", 25, 5, 40, 85, 125},
+                             {"Duck Tape", 25, 1, 40, 70, 70},
+                             {"Fabric", 25, 2, 40, 10, 10},
+                             {"Foam Sheets", 25, 2, 40, 50, 70},
+                             {"Foil", 25, 1, 40, 20, 20},
+                             {"Grungepaper", 25, 2, 40, 40, 50},
+                             {"Leather", 25, 2, 40, 15, 15},
+                             {"Magnet - 0.035\"", 25, 2, 40, 130, 140},
+                             {"Paper", 25, 1, 40, 70, 70},
+                             {"Posterboard", 25, 2, 40, 95, 95},
+                             {"Shrinky Dink", 40, 2, 40, 45, 55},
+                             {"Vellum", 25, 1, 40, 20, 20},
+                             {"Vinyl", 25, 1, 40, 20, 20},
+                             {"Pen", 25, 1, 15, 35, 35}};
+    for (int i = 0; i < 21; ++i) {
+        const Depths& d = depths[i];
+        const CQN_VeskCutMaterialPreset& p = *fp.GetMachinePresetAt(i);
         SCOPED_TRACE(d.name);
         EXPECT_EQ(p.name.ToUtf8(), d.name);
         EXPECT_EQ(p.speed, d.speed);
+        EXPECT_EQ(p.pressure, i == 20 ? 10 : 50);
         EXPECT_EQ(p.upSpeed, d.speed);
         EXPECT_EQ(p.passes, d.passes);
         EXPECT_EQ(p.plungeSpeed, d.plungeLift);
@@ -356,6 +404,8 @@ TEST(ModelValuesHtoK, BuiltInMaterialLists)
     }
     EXPECT_EQ(fp.GetMachinePresetAt(20)->pressure, 10);
     EXPECT_EQ(fp.GetMachinePresetAt(20)->type, PresetType::Draw);
+    // Its presets carry the tool's depths and z speeds.
+    EXPECT_EQ(fp.GetFlags() & 0x6c00u, 0x6c00u);
     ASSERT_NE(fp.InitialCut(), nullptr);
     ASSERT_NE(fp.InitialDraw(), nullptr);
     EXPECT_EQ(fp.InitialCut()->name.ToUtf8(), "Paper");

@@ -252,45 +252,18 @@ TEST(ModelValuesLtoR, SensorAndCraftMachines)
                           {mutoh("Kona", "CQN_VeskCutterSettings_MutohKona", 0x43, 8),
                            mutoh("SC", "CQN_VeskCutterSettings_MutohSC", 0x47, 12)});
     // The "VC" is the DORSK Corvane IV machine under the Mutoh name.
-    cuttest::ExpectModels(rows::CQN_VeskCutter_Mutoh, {{.key = "VC",
-                                                        .className = "CQN_VeskCutterSettings_MutohValueCut",
-                                                        .modelFlags = 0x8000004,
-                                                        .modelFlags2 = 6,
-                                                        .featuresA = 0x17ee717b,
-                                                        .featuresB = 0x240,
-                                                        .modelBits = 8,
-                                                        .softSpeed = true,
-                                                        .kinds = 0x63,
-                                                        .baud = 9600,
-                                                        .handshake = 4,
-                                                        .marks = kSensor,
-                                                        .markReadFlags = 1,
-                                                        .tcpPort = 9100}});
+    cuttest::ExpectModels(rows::CQN_VeskCutter_Mutoh,
+                          {cuttest::DorskModel("VC", "CQN_VeskCutterSettings_MutohValueCut")});
     {
         CQN_VeskCutterRow brand(rows::CQN_VeskCutter_Mutoh);
         auto& vc = static_cast<CQN_VeskCutterSettingsRow&>(*cuttest::ObjectWithKey(brand, "VC"));
         EXPECT_EQ(vc.GetRegMarks(), vc.MarkSet(1));
     }
 
-    auto mycut = [](const char* key) {
-        return ModelCase{.key = key,
-                         .className = "CQN_VeskCutterSettings_MyCut",
-                         .modelFlags = 0x4008007,
-                         .featuresA = 0x102ead7f,
-                         .featuresB = 0x40,
-                         .modelBits = 0x10008,
-                         .cmdLang = 2,
-                         .softSpeed = true,
-                         .regMark = 3,
-                         .kinds = 0x6B,
-                         .baud = 38400,
-                         .handshake = 8,
-                         .marks = kSensor,
-                         .lastKind = 1,
-                         .tcpPort = 9100};
-    };
-    cuttest::ExpectModels(rows::CQN_VeskCutter_MyCut, {mycut("CA"), mycut("CY"), mycut("MC"), mycut("MG"),
-                                                       mycut("MH"), mycut("MK"), mycut("MSG")});
+    cuttest::ExpectModels(rows::CQN_VeskCutter_MyCut,
+                          {cuttest::MyCutModel("CA"), cuttest::MyCutModel("CY"), cuttest::MyCutModel("MC"),
+                           cuttest::MyCutModel("MG"), cuttest::MyCutModel("MH"), cuttest::MyCutModel("MK"),
+                           cuttest::MyCutModel("MSG")});
     cuttest::ExpectModels(rows::CQN_VeskCutter_OmniSignPlus,
                           {{.key = "PRO",
                             .className = "CQN_VeskCutterSettings_OmniSignPlusPro",
@@ -381,40 +354,15 @@ TEST(ModelValuesLtoR, SensorAndCraftMachines)
                          .tcpPort = 8080};
     };
     cuttest::ExpectModels(rows::CQN_VeskCutter_MoMo, {momo("MM-CAH"), momo("MM-VAD"), momo("MM-VAH")});
-    cuttest::ExpectModels(rows::CQN_VeskCutter_MoMo, {{.key = "H",
-                                                       .className = "CQN_VeskCutterSettings_JinkaJK",
-                                                       .modelFlags = 0x8007,
-                                                       .featuresA = 0x100e2d7f,
-                                                       .featuresB = 0x40,
-                                                       .modelBits = 2,
-                                                       .cutMode = 1,
-                                                       .kinds = 0x43,
-                                                       .baud = 9600,
-                                                       .handshake = 1}});
+    cuttest::ExpectModels(rows::CQN_VeskCutter_MoMo,
+                          {cuttest::JinkaModel("H", "CQN_VeskCutterSettings_JinkaJK", 0)});
     EXPECT_EQ(MakeBrand(rows::CQN_VeskCutter_MoMo)->Models()[1]->FillToolHolderNames(),
               (ChoiceTexts{CQN_WideString("1 (L)"), CQN_WideString("2 (R)")}));
 
     // MyDigiDi builds both on the PEMMICK AutoMark; the "Curve" keeps its
     // presets in files named after the brand.
-    auto pemmick = [](const char* key) {
-        return ModelCase{.key = key,
-                         .className = "CQN_VeskCutterSettings_PemmickAutoMark",
-                         .modelFlags = 0x800b,
-                         .featuresA = 0x60e3d7b,
-                         .featuresB = 0x240,
-                         .modelBits = 8,
-                         .softSpeed = true,
-                         .regMark = 3,
-                         .kinds = 0xB,
-                         .baud = 38400,
-                         .handshake = 4,
-                         .marks = kSensor,
-                         .cutSpeed = 4,
-                         .cutPressure = 50,
-                         .penSpeed = 4,
-                         .penPressure = 50};
-    };
-    cuttest::ExpectModels(rows::CQN_VeskCutter_MyDigiDi, {pemmick("Curve"), pemmick("Pro")});
+    cuttest::ExpectModels(rows::CQN_VeskCutter_MyDigiDi,
+                          {cuttest::PemmickAutoMarkModel("Curve"), cuttest::PemmickAutoMarkModel("Pro")});
     auto mydigidi = MakeBrand(rows::CQN_VeskCutter_MyDigiDi);
     EXPECT_EQ(mydigidi->Models()[0]->GetBladePresetFileName().ToUtf8(), "Blade_MyDigiDi.xml");
     EXPECT_EQ(mydigidi->Models()[0]->GetMaterialPresetFileName().ToUtf8(), "Cut_MyDigiDi.xml");

@@ -18,19 +18,6 @@ constexpr auto kSensor = MarkReading::BySensor;
 
 TEST(ModelValuesS, SagaSecaboSignKeySignMaxSilverBulletAndSsk)
 {
-    auto saga = [](const char* key) {
-        return ModelCase{.key = key,
-                         .className = "CQN_VeskCutterSettings_Saga",
-                         .modelFlags = 0x8007,
-                         .featuresA = 0x100e2d7b,
-                         .featuresB = 0x40,
-                         .laserX = 572,
-                         .laserY = 952,
-                         .kinds = 0x41,
-                         .baud = 38400,
-                         .handshake = 4,
-                         .marks = kHand};
-    };
     // The ARMS machines reach their cutter through a server on this machine.
     auto arms = [](const char* key, const char* cls) {
         return ModelCase{.key = key,
@@ -48,9 +35,11 @@ TEST(ModelValuesS, SagaSecaboSignKeySignMaxSilverBulletAndSsk)
                          .tcpPort = 9101};
     };
     cuttest::ExpectModels(rows::CQN_VeskCutter_Saga,
-                          {saga("Saga"), arms("Saga ARMS", "CQN_VeskCutterSettings_SagaArms")});
-    cuttest::ExpectModels(rows::CQN_VeskCutter_Seiki, {saga("Seiki")});
-    cuttest::ExpectModels(rows::CQN_VeskCutter_StmRobotics, {saga("Custom"), saga("Force 2"), saga("Prime")});
+                          {cuttest::SagaModel("Saga"), arms("Saga ARMS", "CQN_VeskCutterSettings_SagaArms")});
+    cuttest::ExpectModels(rows::CQN_VeskCutter_Seiki, {cuttest::SagaModel("Seiki")});
+    cuttest::ExpectModels(
+        rows::CQN_VeskCutter_StmRobotics,
+        {cuttest::SagaModel("Custom"), cuttest::SagaModel("Force 2"), cuttest::SagaModel("Prime")});
 
     auto secabo = [](const char* key, const char* cls, int laserX, int laserY, std::uint32_t baud) {
         return ModelCase{.key = key,
@@ -272,42 +261,24 @@ TEST(ModelValuesS, SilhouetteModels)
 TEST(ModelValuesS, SkyCutAndSummaModels)
 {
     // The SkyCut brand gives its eight variants speeds 4 and pressures 80.
-    auto skycut = [](const char* key, const char* cls, int speed, int pressure, int penPressure,
-                     int holders) {
-        return ModelCase{.key = key,
-                         .className = cls,
-                         .modelFlags = 0x24808007,
-                         .featuresA = 0x162ebd7f,
-                         .featuresB = 0x220,
-                         .modelBits = 0x10008,
-                         .kinds = 0x63,
-                         .baud = 115200,
-                         .handshake = 4,
-                         .marks = kSensor,
-                         .cutSpeed = speed,
-                         .cutPressure = pressure,
-                         .penSpeed = speed,
-                         .penPressure = penPressure,
-                         .holders = holders,
-                         .tcpPort = 8080};
-    };
     cuttest::ExpectModels(rows::CQN_VeskCutter_SkyCut,
-                          {skycut("A3", "CQN_VeskCutterSettings_SkyCutA3", 4, 80, 80, 1),
-                           skycut("C", "CQN_VeskCutterSettings_SkyCutC", 4, 80, 80, 1),
-                           skycut("CX", "CQN_VeskCutterSettings_SkyCutC", 4, 80, 80, 1),
-                           skycut("D", "CQN_VeskCutterSettings_SkyCutD", 4, 80, 80, 2),
-                           skycut("EV", "CQN_VeskCutterSettings_SkyCutEV", 4, 80, 80, 2),
-                           skycut("F", "CQN_VeskCutterSettings_SkyCutF", 4, 80, 80, 2),
-                           skycut("JD", "CQN_VeskCutterSettings_SkyCutJD", 4, 80, 80, 2),
-                           skycut("V", "CQN_VeskCutterSettings_SkyCutV", 4, 80, 80, 1),
-                           skycut("VH", "CQN_VeskCutterSettings_SkyCutVH", 4, 80, 80, 1)});
+                          {cuttest::SkyCutModel("A3", "CQN_VeskCutterSettings_SkyCutA3", 4, 80, 80, 1),
+                           cuttest::SkyCutModel("C", "CQN_VeskCutterSettings_SkyCutC", 4, 80, 80, 1),
+                           cuttest::SkyCutModel("CX", "CQN_VeskCutterSettings_SkyCutC", 4, 80, 80, 1),
+                           cuttest::SkyCutModel("D", "CQN_VeskCutterSettings_SkyCutD", 4, 80, 80, 2),
+                           cuttest::SkyCutModel("EV", "CQN_VeskCutterSettings_SkyCutEV", 4, 80, 80, 2),
+                           cuttest::SkyCutModel("F", "CQN_VeskCutterSettings_SkyCutF", 4, 80, 80, 2),
+                           cuttest::SkyCutModel("JD", "CQN_VeskCutterSettings_SkyCutJD", 4, 80, 80, 2),
+                           cuttest::SkyCutModel("V", "CQN_VeskCutterSettings_SkyCutV", 4, 80, 80, 1),
+                           cuttest::SkyCutModel("VH", "CQN_VeskCutterSettings_SkyCutVH", 4, 80, 80, 1)});
     {
         // The fallback keeps what the SkyCut constructor gave it: it is not reset.
         CQN_VeskCutterRow brand(rows::CQN_VeskCutter_SkyCut);
         CQN_VeskCutterSettings& fallback = *cuttest::ObjectWithKey(brand, "SkyCut");
         EXPECT_EQ(fallback.connection_kinds.Bits(), 0x1u);
         fallback.ResetDefaults(0xFFFFF);
-        cuttest::ExpectModel(fallback, skycut("SkyCut", "CQN_VeskCutterSettings_SkyCut", 10, 50, 40, 1));
+        cuttest::ExpectModel(fallback,
+                             cuttest::SkyCutModel("SkyCut", "CQN_VeskCutterSettings_SkyCut", 10, 50, 40, 1));
         EXPECT_EQ(fallback.default_second_pressure, 30);
         EXPECT_TRUE(fallback.has_up_speed && fallback.allow_negative && fallback.jobs_per_holder);
         // The A3 answers its own sets, laid out inside the mat.
@@ -427,20 +398,16 @@ TEST(ModelValuesS, BuiltInBladeAndMaterialLists)
         EXPECT_EQ(blades.Current()->name.ToUtf8(), "Auto Blade");
     }
 
+    // List K: "Copy Paper" with its up speed and second pressure, and a pen.
     auto skycut = cuttest::Loaded(rows::CQN_VeskCutter_SkyCut);
-    CQN_VeskCutMaterialPresetManager& k = skycut->Models()[1]->OwnMaterialPresets();
-    ASSERT_EQ(k.MachineCount(), 2);
-    EXPECT_EQ(k.GetMachinePresetAt(0)->name.ToUtf8(), "Copy Paper");
-    EXPECT_EQ(k.GetMachinePresetAt(0)->speed, 10);
-    EXPECT_EQ(k.GetMachinePresetAt(0)->pressure, 50);
-    EXPECT_EQ(k.GetMachinePresetAt(0)->upSpeed, 10);
-    EXPECT_EQ(k.GetMachinePresetAt(0)->secondPressure, 30);
-    EXPECT_EQ(k.GetMachinePresetAt(1)->name.ToUtf8(), "Pen");
-    EXPECT_EQ(k.GetMachinePresetAt(1)->type, PresetType::Draw);
+    cuttest::ExpectMaterials(
+        *skycut->Models()[1],
+        {{"Copy Paper", 10, 50, PresetType::Cut, -1, 10, 30}, {"Pen", 10, 50, PresetType::Draw}}, "Pen");
 
     auto silver = cuttest::Loaded(rows::CQN_VeskCutter_SilverBullet);
     cuttest::ExpectMaterials(*silver->Models()[0],
                              {{"Copy Paper", 67, 50}, {"Pen", 27, 30, PresetType::Draw}}, "Copy Paper");
+    EXPECT_EQ(silver->Models()[0]->OwnBladePresets().GetFlags(), 3u);
     EXPECT_EQ(silver->SpeedValueToStep(300), 67);
     EXPECT_EQ(silver->SpeedValueToStep(100), 27);
     cuttest::ExpectMaterials(*silver->Models()[1], {{"Copy Paper", 67, 5}, {"Pen", 30, 30, PresetType::Draw}},
@@ -496,4 +463,47 @@ TEST(ModelValuesS, RangesByModelIndex)
     auto ssk = MakeBrand(rows::CQN_VeskCutter_Ssk);
     EXPECT_EQ(ssk->GetSpeedRange().high, 110);
     EXPECT_EQ(ssk->GetForceRange().high, 33);
+}
+
+TEST(ModelValuesS, SiserMaterialList)
+{
+    // List S: every preset of the cut type, up speed 10 and its second pressure.
+    auto siser = cuttest::Loaded(rows::CQN_VeskCutter_Siser);
+    const PresetType cut = PresetType::Cut;
+    cuttest::ExpectMaterials(*siser->Models()[0],
+                             {{"Cardstock (65lb/176gsm)", 10, 40, cut, -1, 10, 30},
+                              {"Cardstock (80lb/216gsm)", 10, 43, cut, -1, 10, 30},
+                              {"Cardstock (100lb/270gsm)", 8, 45, cut, -1, 10, 30},
+                              {"Cardstock (110lb/300gsm)", 8, 60, cut, -1, 10, 30},
+                              {"Cardstock (130lb/350gsm)", 8, 70, cut, -1, 10, 30},
+                              {"Copy Paper", 10, 40, cut, -1, 10, 30},
+                              {"Heat-Transfer Vinyl", 10, 15, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (Aurora)", 4, 25, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (Brick 600)", 4, 25, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (ColorPrint Extra PU)", 8, 20, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (Diamond Dust)", 4, 25, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (DigiBrick)", 4, 45, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (Easy Glow)", 8, 20, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (Easy Puff)", 4, 25, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (Easy Puff Metallic)", 4, 25, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (EasyPatterns Plus Glow)", 8, 25, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (EasyReflective)", 8, 20, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (EasySubli)", 8, 20, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (Hi-5 Print Matte)", 8, 20, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (S-Print)", 8, 20, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (SparklePrint)", 4, 25, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (StripFlock Pro)", 8, 20, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (Sublithin Soft)", 4, 25, cut, -1, 10, 15},
+                              {"Heat-Transfer Vinyl (Twinkle)", 4, 25, cut, -1, 10, 15},
+                              {"Pressure-Sensitive Vinyl", 10, 15, cut, -1, 10, 15},
+                              {"Pressure-Sensitive Vinyl (Blackboard)", 8, 20, cut, -1, 10, 15},
+                              {"Pressure-Sensitive Vinyl (Glitter)", 8, 20, cut, -1, 10, 15},
+                              {"Stencil Material", 6, 110, cut, -1, 10, 15},
+                              {"Sticker Paper", 10, 15, cut, -1, 10, 10},
+                              {"Vellum", 10, 75, cut, -1, 10, 15},
+                              {"Pen", 10, 50, PresetType::Draw}},
+                             "Pen");
+    CQN_VeskCutMaterialPresetManager& presets = siser->Models()[0]->OwnMaterialPresets();
+    ASSERT_NE(presets.InitialCut(), nullptr);
+    EXPECT_EQ(presets.InitialCut()->name.ToUtf8(), "Copy Paper");
 }

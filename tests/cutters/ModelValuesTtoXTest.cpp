@@ -84,21 +84,8 @@ TEST(ModelValuesTtoX, KaspelUKCutterAndVicSignModels)
                           {sign("UKCutter", "CQN_VeskCutterSettings_UKCutter", 445, 38400, 1),
                            sign("SMURF", "CQN_VeskCutterSettings_UKCutterSmurf", 0, 38400, 1),
                            sign("EH", "CQN_VeskCutterSettings_UKCutterEH", 0, 9600, 8)});
-    cuttest::ExpectModels(rows::CQN_VeskCutter_UKCutter, {{.key = "C-series",
-                                                           .className = "CQN_VeskCutterSettings_SkyCut",
-                                                           .modelFlags = 0x24808007,
-                                                           .featuresA = 0x162ebd7f,
-                                                           .featuresB = 0x220,
-                                                           .modelBits = 0x10008,
-                                                           .kinds = 0x63,
-                                                           .baud = 115200,
-                                                           .handshake = 4,
-                                                           .marks = kSensor,
-                                                           .cutSpeed = 10,
-                                                           .cutPressure = 50,
-                                                           .penSpeed = 10,
-                                                           .penPressure = 40,
-                                                           .tcpPort = 8080}});
+    cuttest::ExpectModels(rows::CQN_VeskCutter_UKCutter,
+                          {cuttest::SkyCutModel("C-series", "CQN_VeskCutterSettings_SkyCut", 10, 50, 40)});
     cuttest::ExpectModels(rows::CQN_VeskCutter_VicSign,
                           {sign("VicSign", "CQN_VeskCutterSettings_VicSign", 445, 38400, 1),
                            sign("HL", "CQN_VeskCutterSettings_VicSignHL", 0, 38400, 1),
@@ -224,17 +211,7 @@ TEST(ModelValuesTtoX, VevorVinylExpressAndXyronModels)
                                                         .handshake = 12,
                                                         .marks = kSensor,
                                                         .markReadFlags = 1},
-                                                       {.key = "KI",
-                                                        .className = "CQN_VeskCutterSettings_Saga",
-                                                        .modelFlags = 0x8007,
-                                                        .featuresA = 0x100e2d7b,
-                                                        .featuresB = 0x40,
-                                                        .laserX = 572,
-                                                        .laserY = 952,
-                                                        .kinds = 0x41,
-                                                        .baud = 38400,
-                                                        .handshake = 4,
-                                                        .marks = kHand}});
+                                                       cuttest::SagaModel("KI")});
     cuttest::ExpectMarkSets(rows::CQN_VeskCutter_Vevor,
                             {{"375", ""}, {"SK", ""}, {"TT", "CQN_VeskRegMarksVevorCircle"}});
     CQN_VeskCutterRow vevorBrand(rows::CQN_VeskCutter_Vevor);
@@ -272,31 +249,9 @@ TEST(ModelValuesTtoX, VevorVinylExpressAndXyronModels)
         fallback.ResetDefaults(0xFFFFF);
         cuttest::ExpectModel(fallback, vinyl("VinylExpress", "CQN_VeskCutterSettings_VinylExpress"));
     }
-    auto graphtec = [](const char* key, const char* cls) {
-        return ModelCase{.key = key,
-                         .className = cls,
-                         .modelFlags = 0x200015,
-                         .featuresA = 0x160e117b,
-                         .featuresB = 0x200,
-                         .modelBits = 8,
-                         .cmdLang = 3,
-                         .uid = 254,
-                         .kinds = 0x67,
-                         .baud = 9600,
-                         .handshake = 4,
-                         .marks = kSensor,
-                         .bladeOffset = 0,
-                         .overcut = 0,
-                         .cutSpeed = 10,
-                         .cutPressure = 10,
-                         .penSpeed = 10,
-                         .penPressure = 10,
-                         .tcpPort = 9100,
-                         .family = FamilyCode::None};
-    };
     cuttest::ExpectModels(rows::CQN_VeskCutter_VinylExpress,
-                          {graphtec("Q Series", "CQN_VeskCutterSettings_VinylExpressQ"),
-                           graphtec("QE", "CQN_VeskCutterSettings_VinylExpressQE")});
+                          {cuttest::GraphtecModel("Q Series", "CQN_VeskCutterSettings_VinylExpressQ"),
+                           cuttest::GraphtecModel("QE", "CQN_VeskCutterSettings_VinylExpressQE")});
     cuttest::ExpectModels(rows::CQN_VeskCutter_VinylExpress, {{.key = "Corvane II",
                                                                .className = "CQN_VeskCutterSettings_RolandGS",
                                                                .modelFlags = 0x5,
@@ -315,34 +270,8 @@ TEST(ModelValuesTtoX, VevorVinylExpressAndXyronModels)
                                                                .penSpeed = 30,
                                                                .penPressure = 120,
                                                                .family = FamilyCode::StepX}});
-    cuttest::ExpectModels(rows::CQN_VeskCutter_VinylExpressRogue,
-                          {{.key = "Rogue Pro",
-                            .className = "CQN_VeskCutterSettings_MyCut",
-                            .modelFlags = 0x4008007,
-                            .featuresA = 0x102ead7f,
-                            .featuresB = 0x40,
-                            .modelBits = 0x10008,
-                            .cmdLang = 2,
-                            .softSpeed = true,
-                            .regMark = 3,
-                            .kinds = 0x6B,
-                            .baud = 38400,
-                            .handshake = 8,
-                            .marks = kSensor,
-                            .lastKind = 1,
-                            .tcpPort = 9100}});
-    cuttest::ExpectModels(rows::CQN_VeskCutter_VinylSystems, {{.key = "Specialist",
-                                                               .className = "CQN_VeskCutterSettings_Jinka",
-                                                               .modelFlags = 0x8007,
-                                                               .featuresA = 0x100e2d7f,
-                                                               .featuresB = 0x40,
-                                                               .modelBits = 2,
-                                                               .laserX = 445,
-                                                               .laserY = 445,
-                                                               .cutMode = 1,
-                                                               .kinds = 0x43,
-                                                               .baud = 9600,
-                                                               .handshake = 1}});
+    cuttest::ExpectModels(rows::CQN_VeskCutter_VinylExpressRogue, {cuttest::MyCutModel("Rogue Pro")});
+    cuttest::ExpectModels(rows::CQN_VeskCutter_VinylSystems, {cuttest::JinkaModel("Specialist")});
 
     cuttest::ExpectModels(rows::CQN_VeskCutter_Xyron, {{.key = "XyronWishblade",
                                                         .className = "CQN_VeskCutterSettings_Xyron",

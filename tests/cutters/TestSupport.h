@@ -132,6 +132,152 @@ struct ModelCase
     int occurrence = 0;
 };
 
+// --- model classes that several brands build ---------------------------------------
+// What each holds after its brand has built it, typed once from the Part of
+// the class; the brands that reuse the class check their models with these.
+
+/// The Saga machine, which several brands build under their own keys.
+inline ModelCase SagaModel(const char* key)
+{
+    return {.key = key,
+            .className = "CQN_VeskCutterSettings_Saga",
+            .modelFlags = 0x8007,
+            .featuresA = 0x100e2d7b,
+            .featuresB = 0x40,
+            .laserX = 572,
+            .laserY = 952,
+            .kinds = 0x41,
+            .baud = 38400,
+            .handshake = 4,
+            .marks = MarkReading::ByHand};
+}
+
+/// A Jinka machine: placed at the origin; the fallback and the plain class
+/// keep the factory laser offset 445, 445, the listed variants none.
+inline ModelCase JinkaModel(const char* key, const char* cls = "CQN_VeskCutterSettings_Jinka",
+                            int laser = 445)
+{
+    return {.key = key,
+            .className = cls,
+            .modelFlags = 0x8007,
+            .featuresA = 0x100e2d7f,
+            .featuresB = 0x40,
+            .modelBits = 2,
+            .laserX = laser,
+            .laserY = laser,
+            .cutMode = 1,
+            .kinds = 0x43,
+            .baud = 9600,
+            .handshake = 1};
+}
+
+/// A SkyCut machine with the speeds, pressures and holders its brand gives it.
+inline ModelCase SkyCutModel(const char* key, const char* cls, int speed, int pressure, int penPressure,
+                             int holders = 1, std::uint32_t featuresB = 0x220)
+{
+    return {.key = key,
+            .className = cls,
+            .modelFlags = 0x24808007,
+            .featuresA = 0x162ebd7f,
+            .featuresB = featuresB,
+            .modelBits = 0x10008,
+            .kinds = 0x63,
+            .baud = 115200,
+            .handshake = 4,
+            .marks = MarkReading::BySensor,
+            .cutSpeed = speed,
+            .cutPressure = pressure,
+            .penSpeed = speed,
+            .penPressure = penPressure,
+            .holders = holders,
+            .tcpPort = 8080};
+}
+
+/// The MyCut machine: DMPL, serial first, marks of layout 4.
+inline ModelCase MyCutModel(const char* key)
+{
+    return {.key = key,
+            .className = "CQN_VeskCutterSettings_MyCut",
+            .modelFlags = 0x4008007,
+            .featuresA = 0x102ead7f,
+            .featuresB = 0x40,
+            .modelBits = 0x10008,
+            .cmdLang = 2,
+            .softSpeed = true,
+            .regMark = 3,
+            .kinds = 0x6B,
+            .baud = 38400,
+            .handshake = 8,
+            .marks = MarkReading::BySensor,
+            .lastKind = 1,
+            .tcpPort = 9100};
+}
+
+/// A DORSK model as its constructor and the DORSK reset leave it.
+inline ModelCase DorskModel(const char* key, const char* cls)
+{
+    return {.key = key,
+            .className = cls,
+            .modelFlags = 0x8000004,
+            .modelFlags2 = 6,
+            .featuresA = 0x17ee717b,
+            .featuresB = 0x240,
+            .modelBits = 8,
+            .softSpeed = true,
+            .kinds = 0x63,
+            .baud = 9600,
+            .handshake = 4,
+            .marks = MarkReading::BySensor,
+            .markReadFlags = 1,
+            .tcpPort = 9100};
+}
+
+/// A Graphtec machine: 254 steps per inch, GP-GL, no blade offset or overcut.
+inline ModelCase GraphtecModel(const char* key, const char* cls = "CQN_VeskCutterSettings_Graphtec")
+{
+    return {.key = key,
+            .className = cls,
+            .modelFlags = 0x200015,
+            .featuresA = 0x160e117b,
+            .featuresB = 0x200,
+            .modelBits = 8,
+            .cmdLang = 3,
+            .uid = 254,
+            .kinds = 0x67,
+            .baud = 9600,
+            .handshake = 4,
+            .marks = MarkReading::BySensor,
+            .bladeOffset = 0,
+            .overcut = 0,
+            .cutSpeed = 10,
+            .cutPressure = 10,
+            .penSpeed = 10,
+            .penPressure = 10,
+            .tcpPort = 9100,
+            .family = FamilyCode::None};
+}
+
+/// The PEMMICK machine that reads its marks with the sensor.
+inline ModelCase PemmickAutoMarkModel(const char* key)
+{
+    return {.key = key,
+            .className = "CQN_VeskCutterSettings_PemmickAutoMark",
+            .modelFlags = 0x800b,
+            .featuresA = 0x60e3d7b,
+            .featuresB = 0x240,
+            .modelBits = 8,
+            .softSpeed = true,
+            .regMark = 3,
+            .kinds = 0xB,
+            .baud = 38400,
+            .handshake = 4,
+            .marks = MarkReading::BySensor,
+            .cutSpeed = 4,
+            .cutPressure = 50,
+            .penSpeed = 4,
+            .penPressure = 50};
+}
+
 /// The object of a brand that carries the key, listed or not.
 inline CQN_VeskCutterSettings* ObjectWithKey(const CQN_VeskCutterRow& brand, const char* key,
                                              int occurrence = 0)
@@ -210,13 +356,17 @@ inline void ExpectMarkSets(const BrandRow& row,
     }
 }
 
-/// One built-in material preset: name, speed, pressure and type.
+/// One built-in material preset: name, speed, pressure and type, and where
+/// given its passes (0: none carried), up speed and second pressure.
 struct MaterialCase
 {
     const char* name;
     int speed;
     int pressure;
     PresetType type = PresetType::Cut;
+    int passes = -1;
+    int upSpeed = -1;
+    int secondPressure = -1;
 };
 
 /// The machine material presets of a model, in order, with the current one.
@@ -233,6 +383,17 @@ inline void ExpectMaterials(CQN_VeskCutterSettings& m, std::initializer_list<Mat
         EXPECT_EQ(p->speed, c.speed) << c.name;
         EXPECT_EQ(p->pressure, c.pressure) << c.name;
         EXPECT_EQ(p->type, c.type) << c.name;
+        if (c.passes >= 0) {
+            EXPECT_EQ(p->Has(MaterialFlag::Passes) ? p->passes : 0, c.passes) << c.name;
+        }
+        if (c.upSpeed >= 0) {
+            EXPECT_TRUE(p->Has(MaterialFlag::UpSpeed)) << c.name;
+            EXPECT_EQ(p->upSpeed, c.upSpeed) << c.name;
+        }
+        if (c.secondPressure >= 0) {
+            EXPECT_TRUE(p->Has(MaterialFlag::SecondPressure)) << c.name;
+            EXPECT_EQ(p->secondPressure, c.secondPressure) << c.name;
+        }
     }
     ASSERT_NE(presets.Current(), nullptr);
     EXPECT_EQ(presets.Current()->name.ToUtf8(), current);
