@@ -53,7 +53,7 @@ inline std::unique_ptr<CQN_VeskCutter> Loaded(const BrandRow& row)
     return brand;
 }
 
-/// What a brand answers at its start index, from its Part's brand tables.
+/// What a brand answers at its start index.
 struct BrandCase
 {
     const BrandRow* row;
@@ -88,9 +88,9 @@ inline void ExpectBrand(const BrandCase& c)
         EXPECT_EQ(names[i].ToUtf8(), c.shown[i]) << i;
 }
 
-/// What one model object holds once its brand has built and reset it, from
-/// its Part's constructor and reset tables. Values the Part leaves to the
-/// base keep the base defaults below.
+/// What one model object holds once its brand has built and reset it: the
+/// values its constructor and its reset give the machine. Values the model
+/// leaves to the settings base keep the base defaults below.
 struct ModelCase
 {
     const char* key;
@@ -133,8 +133,8 @@ struct ModelCase
 };
 
 // --- model classes that several brands build ---------------------------------------
-// What each holds after its brand has built it, typed once from the Part of
-// the class; the brands that reuse the class check their models with these.
+// What each holds after its brand has built it, written out once per class;
+// the brands that reuse the class check their models with these.
 
 /// The Saga machine, which several brands build under their own keys.
 inline ModelCase SagaModel(const char* key)
