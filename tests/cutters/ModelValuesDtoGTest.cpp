@@ -190,7 +190,6 @@ TEST(ModelValuesDtoG, DorskBuiltInPresets)
 
 TEST(ModelValuesDtoG, OtherModelsOfTheRange)
 {
-    constexpr auto hand = MarkReading::ByHand;
     // DGI, EastSign and Goldcut: placed at the origin; the listed variants
     // have no factory laser offset.
     auto sign = [](const char* key, const char* cls, int laser, std::uint32_t baud, std::uint32_t hs) {
