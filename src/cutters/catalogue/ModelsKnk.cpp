@@ -59,7 +59,11 @@ constexpr MaterialRow M(const char* name, int speed, int pressure, int passes = 
 /// The closing pen of every KNK list, with its up speed.
 constexpr MaterialRow Pen(int speed, int pressure, int upSpeed)
 {
-    return {.name = "Pen", .speed = speed, .pressure = pressure, .type = PresetType::Draw, .upSpeed = upSpeed,
+    return {.name = "Pen",
+            .speed = speed,
+            .pressure = pressure,
+            .type = PresetType::Draw,
+            .upSpeed = upSpeed,
             .holder = MaterialHolder::CustomDraw};
 }
 
@@ -127,23 +131,24 @@ struct ZingEntry
     int slow, fast, pressure, passes;
 };
 constexpr ZingEntry kZing[] = {
-    {"Cardstock (Thin)", 10, 16, 60, 0},   {"Cardstock (Medium)", 10, 16, 90, 0},
-    {"Cardstock (Thick)", 9, 11, 120, 2},  {"Chipboard (0.02\")", 9, 11, 140, 0},
-    {"Chipboard (0.03\")", 9, 11, 140, 2}, {"Fabric (Denim)", 9, 11, 150, 4},
-    {"Fabric (Cotton)", 9, 11, 85, 2},     {"Felt (Wool Blend)", 9, 11, 80, 2},
-    {"Craft Foam", 9, 11, 10, 2},          {"Icing Sheets", 10, 16, 40, 0},
+    {"Cardstock (Thin)", 10, 16, 60, 0},    {"Cardstock (Medium)", 10, 16, 90, 0},
+    {"Cardstock (Thick)", 9, 11, 120, 2},   {"Chipboard (0.02\")", 9, 11, 140, 0},
+    {"Chipboard (0.03\")", 9, 11, 140, 2},  {"Fabric (Denim)", 9, 11, 150, 4},
+    {"Fabric (Cotton)", 9, 11, 85, 2},      {"Felt (Wool Blend)", 9, 11, 80, 2},
+    {"Craft Foam", 9, 11, 10, 2},           {"Icing Sheets", 10, 16, 40, 0},
     {"Heat Transfer Vinyl", 10, 16, 40, 0}, {"Leather (0.035\")", 9, 11, 100, 2},
-    {"Mylar (0.007\")", 10, 16, 90, 0},    {"Mylar (0.009\")", 9, 11, 100, 2},
-    {"Paper (20 lb Copy)", 10, 16, 30, 0}, {"Posterboard", 10, 16, 120, 2},
-    {"Rhinestone Flock", 10, 16, 85, 2},   {"Shrink Film", 10, 16, 130, 2},
-    {"Vellum (Medium)", 10, 16, 75, 0},    {"Vellum (Heavy)", 10, 16, 90, 0},
+    {"Mylar (0.007\")", 10, 16, 90, 0},     {"Mylar (0.009\")", 9, 11, 100, 2},
+    {"Paper (20 lb Copy)", 10, 16, 30, 0},  {"Posterboard", 10, 16, 120, 2},
+    {"Rhinestone Flock", 10, 16, 85, 2},    {"Shrink Film", 10, 16, 130, 2},
+    {"Vellum (Medium)", 10, 16, 75, 0},     {"Vellum (Heavy)", 10, 16, 90, 0},
     {"Vinyl (Wall,Decal)", 10, 16, 20, 0},
 };
 constexpr auto ZingList(bool fast)
 {
     std::array<MaterialRow, std::size(kZing) + 1> list{};
     for (std::size_t i = 0; i < std::size(kZing); ++i)
-        list[i] = M(kZing[i].name, fast ? kZing[i].fast : kZing[i].slow, kZing[i].pressure, kZing[i].passes, i == 0);
+        list[i] = M(kZing[i].name, fast ? kZing[i].fast : kZing[i].slow, kZing[i].pressure, kZing[i].passes,
+                    i == 0);
     list[std::size(kZing)] = Pen(fast ? 10 : 9, 20, 10);
     return list;
 }
@@ -155,8 +160,15 @@ constexpr auto kMaterialsZingAir = ZingList(true);
 constexpr MaterialRow F(const char* name, int speed, int passes, int plungeLift, int start, int end,
                         bool current = false)
 {
-    return {.name = name, .speed = speed, .pressure = 50, .current = current, .upSpeed = speed, .passes = passes,
-            .plungeLiftSpeed = plungeLift, .startDepth = start, .endDepth = end};
+    return {.name = name,
+            .speed = speed,
+            .pressure = 50,
+            .current = current,
+            .upSpeed = speed,
+            .passes = passes,
+            .plungeLiftSpeed = plungeLift,
+            .startDepth = start,
+            .endDepth = end};
 }
 constexpr MaterialRow kMaterialsKnkForce[] = {
     F("Acetate - 5 mil", 25, 1, 40, 40, 40),
@@ -179,8 +191,17 @@ constexpr MaterialRow kMaterialsKnkForce[] = {
     F("Shrinky Dink", 40, 2, 40, 45, 55),
     F("Vellum", 25, 1, 40, 20, 20),
     F("Vinyl", 25, 1, 40, 20, 20),
-    {.name = "Pen", .speed = 25, .pressure = 10, .type = PresetType::Draw, .current = true, .upSpeed = 25,
-     .holder = MaterialHolder::DefaultDraw, .passes = 1, .plungeLiftSpeed = 15, .startDepth = 35, .endDepth = 35},
+    {.name = "Pen",
+     .speed = 25,
+     .pressure = 10,
+     .type = PresetType::Draw,
+     .current = true,
+     .upSpeed = 25,
+     .holder = MaterialHolder::DefaultDraw,
+     .passes = 1,
+     .plungeLiftSpeed = 15,
+     .startDepth = 35,
+     .endDepth = 35},
 };
 
 constexpr MarkSetRow kMarksKnkForce[] = {
@@ -308,8 +329,8 @@ constexpr ModelValues Knk(int cutSpeed, int cutPressure, bool originByLaser = fa
                   .cutPressure = cutPressure,
                   .penSpeed = cutSpeed,
                   .penPressure = cutPressure,
-                  .options = ModelOption::SecondPressure | ModelOption::P2cDialog | ModelOption::JobsPerHolder |
-                             ModelOption::AllowNegative};
+                  .options = ModelOption::SecondPressure | ModelOption::P2cDialog |
+                             ModelOption::JobsPerHolder | ModelOption::AllowNegative};
     if (originByLaser)
         v.options |= ModelOption::OriginByLaser;
     return v;
@@ -329,9 +350,21 @@ constexpr ModelRow KnkModel(const char* className, ModelValues values, ResetRow 
 
 } // namespace
 
-constexpr ModelRow CQN_VeskCutterSettings_Knk{
-    .className = "CQN_VeskCutterSettings_Knk", .parent = kHpgl, .values = Knk(20, 10), .reset = kResetKnk,
-    .markSets = kMarksPlain, .marks = MarkReading::ByHand, .materials = kMaterialsKnk};
+/// The family keeps the base default speeds and pressures; the brand writes
+/// each model's own.
+constexpr ModelValues kKnkFamilyValues = [] {
+    ModelValues v = Knk(0, 0);
+    v.cutSpeed = v.cutPressure = v.penSpeed = v.penPressure = std::nullopt;
+    return v;
+}();
+
+constexpr ModelRow CQN_VeskCutterSettings_Knk{.className = "CQN_VeskCutterSettings_Knk",
+                                              .parent = kHpgl,
+                                              .values = kKnkFamilyValues,
+                                              .reset = kResetKnk,
+                                              .markSets = kMarksPlain,
+                                              .marks = MarkReading::ByHand,
+                                              .materials = kMaterialsKnk};
 constexpr ModelRow CQN_VeskCutterSettings_KnkGroovee =
     KnkModel("CQN_VeskCutterSettings_KnkGroovee", Knk(4, 80), kResetKnk, kMaterialsMaxx);
 constexpr ModelRow CQN_VeskCutterSettings_KnkMaxx =
@@ -355,8 +388,8 @@ constexpr ModelRow CQN_VeskCutterSettings_KnkForce{
                .modelBits = 0x1002,
                .holders = 2,
                .markReadFlags = 9,
-               .options = ModelOption::SecondPressure | ModelOption::JobsPerHolder | ModelOption::AllowNegative |
-                          ModelOption::SecondHolderPresets,
+               .options = ModelOption::SecondPressure | ModelOption::JobsPerHolder |
+                          ModelOption::AllowNegative | ModelOption::SecondHolderPresets,
                // The presets carry the tool's depths and z speeds.
                .materialFlagsSet = Bit(MaterialFlag::StartDepth) | Bit(MaterialFlag::EndDepth) |
                                    Bit(MaterialFlag::PlungeSpeed) | Bit(MaterialFlag::LiftSpeed)},
