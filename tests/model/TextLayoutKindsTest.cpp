@@ -178,9 +178,12 @@ TEST(PathTextTest, StartOffsetAlongAStraightGuide)
     EXPECT_EQ(text->GetStartOffset(), 96);
     ASSERT_TRUE(text->SetStartOffset(192));
     EXPECT_NEAR(BaselineLeft(*text->GlyphAt(0)).x, 192, 1e-6);
-    EXPECT_FALSE(text->GetOptionFlag());
-    text->SetOptionFlag(true);
-    EXPECT_FALSE(text->GetOptionFlag());
+    // The wrap-text option belongs to plain text only.
+    CQN_VeskObject& asObject = *text;
+    asObject.SetOptionFlag(1);
+    std::uint8_t option = 1;
+    EXPECT_EQ(asObject.GetOptionFlag(option), 0);
+    EXPECT_EQ(option, 0);
 
     // A negative offset at binding is ignored; the text still binds.
     auto again = TextOnLine(-5, "a");
