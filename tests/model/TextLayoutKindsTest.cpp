@@ -118,6 +118,33 @@ TEST(ArchTextTest, OutsideAndInsideTheCircle)
     }
 }
 
+TEST(ArchTextTest, LineSpacingOfTheInsideAndTheStraightTypes)
+{
+    // Inside: the first line hangs by its em height (0.75 of the box glyph's
+    // one-inch em) below the top of the circle, not by its ascent (0.8).
+    CQN_VeskObjectGroupTextArch inside(2.0, ArchType::Inside);
+    TypeBoxText(inside, "ib", 0.5, 0.25);
+    const CQN_Point centre(0, 192);
+    for (int i = 0; i < inside.GlyphCount(); ++i) {
+        const CQN_Point b = BaselineCentre(*inside.GlyphAt(i));
+        EXPECT_NEAR(std::hypot(b.x - centre.x, b.y - centre.y), 192 - 72, 1e-6) << i;
+    }
+
+    // The third type stays straight: the last line's baseline lies half an em
+    // (36 units) low, the line above stands its descent (19.2) and its
+    // ascent (76.8) plus the spacing higher, however often it is spaced.
+    CQN_VeskObjectGroupTextArch straight(2.0, ArchType::Other);
+    TypeBoxText(straight, "a\nb", 0.5, 0.25);
+    ASSERT_EQ(straight.GlyphCount(), 3);
+    EXPECT_NEAR(BaselineLeft(*straight.GlyphAt(2)).y, 36, 1e-9);
+    EXPECT_NEAR(BaselineLeft(*straight.GlyphAt(0)).y, 36 - 76.8 - 19.2, 1e-9);
+    ASSERT_TRUE(straight.SetLineSpacing(0.25));
+    straight.ApplyLineSpacing(1);
+    EXPECT_NEAR(BaselineLeft(*straight.GlyphAt(2)).y, 36, 1e-9);
+    EXPECT_NEAR(BaselineLeft(*straight.GlyphAt(0)).y, 36 - 76.8 - 24 - 19.2, 1e-9);
+    EXPECT_NEAR(BaselineLeft(*straight.GlyphAt(0)).x, BaselineLeft(*straight.GlyphAt(2)).x, 1e-9);
+}
+
 TEST(ArchTextTest, JustificationRunsTheArcAndInsertRaisesTheCaret)
 {
     CQN_VeskObjectGroupTextArch arch(2.0, ArchType::Outside);
