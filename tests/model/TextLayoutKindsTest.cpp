@@ -1,6 +1,7 @@
 // Arched, vertical and path texts, and group paths.
 
 #include "model/TextFixtures.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/ObjectPath.h"
 #include "model/object/ObjectShape.h"
 #include "model/text/ObjectGroupPath.h"
@@ -211,6 +212,17 @@ TEST(PathTextTest, StartOffsetAlongAStraightGuide)
     std::uint8_t option = 1;
     EXPECT_EQ(asObject.GetOptionFlag(option), 0);
     EXPECT_EQ(option, 0);
+    // Copied with the template attributes, a plain text's option reaches
+    // the plain texts inside a group.
+    CQN_VeskObjectGroupText plain;
+    plain.SetOptionFlag(1);
+    CQN_VeskObjectGroup holder;
+    auto member = std::make_unique<CQN_VeskObjectGroupText>();
+    CQN_VeskObjectGroupText* inside = member.get();
+    holder.AddChild(std::move(member));
+    plain.CopyAttributesTo(holder, AttrTemplate);
+    EXPECT_EQ(inside->GetOptionFlag(option), 0);
+    EXPECT_EQ(option, 1);
 
     // A negative offset at binding is ignored; the text still binds.
     auto again = TextOnLine(-5, "a");
