@@ -87,6 +87,29 @@ TEST(CutTiles, ThePreviewFitsTheTilesAndAClickFindsTheTileDrawnThere)
     EXPECT_TRUE(page.tile_layout.tiles[0]->enabled);
 }
 
+TEST(CutTiles, ARowShowsTheDesignOfItsTileClippedToTheTileFittedInTheThumbnail)
+{
+    // A 240 x 120 tile in the 60 x 60 thumbnail of the first row (38, 4 to
+    // 98, 64): fitted 60 x 30, 15 pixels down. The design overflows the tile
+    // and shows only inside the fitted tile.
+    CQN_VeskDocument document;
+    CQN_VeskPage page(&document);
+    ASSERT_TRUE(page.AddObject(Square(-40, -100, 320)));
+    AddTile(page.tile_layout, 0, 0, 240, 120);
+    CQN_VeskControlCutTiles list;
+    list.SetPage(&page);
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(200, 80, DrawingSurfaceKind::Image));
+    list.OnPaint(context, 200, 80);
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    auto green = [&](int x, int y) {
+        return int(pixels.pixels[(std::size_t(y) * 200 + std::size_t(x)) * 4 + 1]);
+    };
+    EXPECT_LT(green(68, 34), 200) << "the design inside the tile";
+    EXPECT_EQ(green(68, 10), 255) << "above the fitted tile the thumbnail stays white";
+    EXPECT_EQ(green(68, 58), 255) << "and below it";
+}
+
 TEST(CutCopies, AGridWiderOrLongerThanTheMaterialIsRefused)
 {
     CQN_VeskCutJobList list;

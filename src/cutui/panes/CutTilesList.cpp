@@ -27,32 +27,6 @@ CQN_WideString TileSizeText(const CQN_VeskTile& tile)
     return CQN_WideString::Formatted("%.2f x %.2f inch", (tile.x1 - tile.x0) / 96.0, (tile.y1 - tile.y0) / 96.0);
 }
 
-namespace {
-
-/// Draws the page's design inside the rectangle (internal units) into the box.
-void DrawDesignIn(CQN_DrawingContext& context, CQN_VeskPage& page, double x0, double y0, double x1, double y1,
-                  const CQN_DrawRect& box)
-{
-    if (page.GetRoot() == nullptr || x1 <= x0 || y1 <= y0)
-        return;
-    cairo_t* cr = context.GetCairo();
-    const double scale = std::min((box.right - box.left) / (x1 - x0), (box.bottom - box.top) / (y1 - y0));
-    cairo_save(cr);
-    cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
-    cairo_clip(cr);
-    cairo_translate(cr, box.left + ((box.right - box.left) - (x1 - x0) * scale) / 2,
-                    box.top + ((box.bottom - box.top) - (y1 - y0) * scale) / 2);
-    cairo_scale(cr, scale, scale);
-    cairo_translate(cr, -x0, -y0);
-    const double saved = context.scale;
-    context.scale = scale;
-    page.GetRoot()->Draw(context, 0x7);
-    context.scale = saved;
-    cairo_restore(cr);
-}
-
-} // namespace
-
 // --- the tile list --------------------------------------------------------------------
 
 CQN_VeskTileLayout* CQN_VeskControlCutTiles::Layout() const
@@ -88,9 +62,11 @@ void CQN_VeskControlCutTiles::OnPaint(CQN_DrawingContext& context, int width, in
         const CQN_DrawRect box{38, top + 4, 98, top + 64};
         context.FillRect(box, 0xFFFFFF);
         context.StrokeRect(box, 0x000000);
-        const double ox = layout->overlapXOn ? layout->overlapX * 96 : 0;
-        const double oy = layout->overlapYOn ? layout->overlapY * 96 : 0;
-        DrawDesignIn(context, *page_, tile.x0 - ox, tile.y0 - oy, tile.x1 + ox, tile.y1 + oy, box);
+        // The design inside the tile, grown by the overlaps that are on.
+        if (page_->GetRoot() != nullptr)
+            DrawObjectListInArea({double(tile.x0), double(tile.y0), double(tile.x1), double(tile.y1)},
+                                 layout->overlapXOn ? layout->overlapX : 0,
+                                 layout->overlapYOn ? layout->overlapY : 0, context, box, {page_->GetRoot()});
         context.SetColor(0x000000);
         context.DrawText(TileSizeText(tile).View(), {38, top + 68, 138, top + kRowHeight - 4}, 0);
     }
