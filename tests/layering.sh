@@ -24,5 +24,15 @@ while IFS=: read -r file line text; do
     echo "layering: ${file#$root/}:$line includes Qt outside src/ui/qt/"
     status=1
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q[A-Za-z]*(/|>)' "$root/src" --include='*.h' --include='*.cpp' || true)
+# A header that speaks an outside library's own types serves the sources
+# beside it only: no other header includes it, so the library's headers
+# never reach a header that other code includes.
+while IFS= read -r header; do
+    name="${header#$root/src/}"
+    while IFS=: read -r file line _; do
+        echo "layering: ${file#$root/}:$line includes $name, which includes an outside library's header"
+        status=1
+    done < <(grep -rnF "#include \"$name\"" "$root/src" "$root/tests" --include='*.h' || true)
+done < <(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(cairo|clipper|polyclipping/|libxml/|expat|sqlite3|ft2build|freetype/|png\.h|jpeglib|curl/|opencv2/|zint|podofo/|cryptopp/|tiffio|lcms2|zlib|minizip/)' "$root/src" --include='*.h' || true)
 [ $status -eq 0 ] && echo "layering: ok"
 exit $status

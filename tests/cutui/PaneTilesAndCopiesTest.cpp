@@ -8,6 +8,7 @@
 #include "cutui/panes/CutTilesPane.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "document/page/TileLayout.h"
 #include "model/object/ObjectShape.h"
 #include "model/pen/Pen.h"
 
@@ -53,6 +54,60 @@ TEST(CutTiles, DraggingTheFirstTileBelowTheLastMakesItLast)
     list.Enable(false); // clicks ignored, the window stays enabled
     list.OnMouseDown(10, 10, 0);
     EXPECT_FALSE(page.tile_layout.tiles[0]->enabled);
+}
+
+TEST(CutTiles, ThePreviewFitsTheTilesAndAClickFindsTheTileDrawnThere)
+{
+    // Two tiles 5 x 1.25 inches together, the second left out; a design
+    // reaches far past them. The fit covers the tiles only: into 220 x 120
+    // pixels less a 5 % border (11 and 6) that is a scale of 0.4125 pixels
+    // per unit, the tiles 51.6 pixels high, centred 29 pixels down.
+    CQN_VeskDocument document;
+    CQN_VeskPage page(&document);
+    ASSERT_TRUE(page.AddObject(Square(960, 0, 96)));
+    AddTile(page.tile_layout, 0, 0, 240, 120);
+    AddTile(page.tile_layout, 240, 0, 480, 120);
+    page.tile_layout.tiles[1]->enabled = false;
+    CQN_VeskControlCutTilePreview preview;
+    preview.SetPage(&page);
+    int ux = 0, uy = 0;
+    preview.ToUnits(170, 60, 220, 120, ux, uy);
+    EXPECT_NEAR(ux, 170 / 0.4125 - 11 / 0.4125, 1);
+    EXPECT_NEAR(uy, 60 / 0.4125 - (6 + 29) / 0.4125, 1);
+
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(220, 120, DrawingSurfaceKind::Image));
+    preview.OnPaint(context, 220, 120);
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    auto red = [&](int x, int y) { return int(pixels.pixels[(std::size_t(y) * 220 + std::size_t(x)) * 4]); };
+    EXPECT_LT(red(170, 60), 80) << "the left-out tile is shaded where it is drawn";
+    EXPECT_GT(red(60, 60), 200) << "the other tile stays light";
+    preview.OnMouseDown(170, 60, 0);
+    EXPECT_TRUE(page.tile_layout.tiles[1]->enabled);
+    EXPECT_TRUE(page.tile_layout.tiles[0]->enabled);
+}
+
+TEST(CutTiles, ARowShowsTheDesignOfItsTileClippedToTheTileFittedInTheThumbnail)
+{
+    // A 240 x 120 tile in the 60 x 60 thumbnail of the first row (38, 4 to
+    // 98, 64): fitted 60 x 30, 15 pixels down. The design overflows the tile
+    // and shows only inside the fitted tile.
+    CQN_VeskDocument document;
+    CQN_VeskPage page(&document);
+    ASSERT_TRUE(page.AddObject(Square(-40, -100, 320)));
+    AddTile(page.tile_layout, 0, 0, 240, 120);
+    CQN_VeskControlCutTiles list;
+    list.SetPage(&page);
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(200, 80, DrawingSurfaceKind::Image));
+    list.OnPaint(context, 200, 80);
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    auto green = [&](int x, int y) {
+        return int(pixels.pixels[(std::size_t(y) * 200 + std::size_t(x)) * 4 + 1]);
+    };
+    EXPECT_LT(green(68, 34), 200) << "the design inside the tile";
+    EXPECT_EQ(green(68, 10), 255) << "above the fitted tile the thumbnail stays white";
+    EXPECT_EQ(green(68, 58), 255) << "and below it";
 }
 
 TEST(CutCopies, AGridWiderOrLongerThanTheMaterialIsRefused)

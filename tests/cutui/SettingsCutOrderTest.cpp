@@ -61,6 +61,40 @@ TEST(CutOrderSteps, FourStepsPerRowWithMovesTwoWithout)
     }
 }
 
+TEST(CutOrderPreview, TheJobIsOutlinedInGreyInsideAFivePercentInsetAndAnEntryInItsPhaseColour)
+{
+    // One 1-inch square into 200 x 200 pixels inset by 10: 1.875 pixels a unit.
+    TestCutBrand brand;
+    auto square = Square(0, 0, 96);
+    CQN_VeskCutObjectSorter sorter(nullptr, &brand);
+    sorter.objects.push_back(square.get());
+    sorter.SortObjects(SortStrategy::RowsDown, SortScoreBuckets);
+    CQN_VeskDocument document;
+    CQN_VeskCutJobList jobs;
+    CQN_VeskAppOptions options;
+    CQN_VeskCutPathSorterDialog dialog(document, jobs, &brand, &options);
+    CQN_VeskControlCutPathSorterPreview preview(dialog);
+    preview.SetPictureSize(200, 200);
+    preview.SetJob(&sorter, false);
+    const auto pixel = [&](int x, int y, int channel) {
+        const CQN_DrawingPixels image = preview.Visible().CreateImage();
+        return int(image.pixels[(std::size_t(y) * 200 + std::size_t(x)) * 4 + std::size_t(channel)]);
+    };
+    // Outline only: the square's left edge is grey, its inside stays white.
+    EXPECT_LT(pixel(10, 100, 1), 230);
+    EXPECT_GT(pixel(10, 100, 1), 100);
+    EXPECT_EQ(pixel(100, 100, 1), 255);
+    EXPECT_EQ(pixel(5, 100, 1), 255);
+
+    const std::vector<CutOrderRow> rows = BuildCutOrderRows(sorter);
+    ASSERT_EQ(rows.size(), 1u);
+    preview.DrawEntry(rows[0], 4); // the path in red
+    EXPECT_GT(pixel(10, 100, 0), 220);
+    EXPECT_LT(pixel(10, 100, 1), 150);
+    preview.Restore();
+    EXPECT_LT(pixel(10, 100, 0), 220) << "the grey job again";
+}
+
 TEST(CutOrderRows, TheCutActionFollowsTheNumberAndTheName)
 {
     // Scoring and creasing are emitted before the cut, FlexCut after it.

@@ -73,8 +73,12 @@ TEST(XmlTree, DeclaresUtf8WhateverTheFileSaid)
     auto tree = Load("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a t=\"\xE9\">\xE9</a>");
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->encoding, "ISO-8859-1");
+    // Without indentation the printer adds no line feed anywhere.
     EXPECT_EQ(Print(*tree, false),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a t=\"\xC3\xA9\">\xC3\xA9</a>\n");
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a t=\"\xC3\xA9\">\xC3\xA9</a>");
+    auto withPreamble = Load("<?xml version=\"1.0\"?>\n<!-- c -->\n<a><b/></a>");
+    ASSERT_NE(withPreamble, nullptr);
+    EXPECT_EQ(Print(*withPreamble, false), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- c --><a><b/></a>");
 }
 
 TEST(XmlTree, BuiltTreesAreLaidOut)

@@ -1,12 +1,15 @@
 // Guide lines, snapping to the grid, guides and object edges, and the style record.
 
 #include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/group/ObjectRoot.h"
 #include "model/guides/SnapGuides.h"
 #include "model/object/ObjectShape.h"
 #include "model/style/StyleRecord.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -104,6 +107,48 @@ TEST_F(Snapping, GroupsGiveTheirOwnOrTheirMembersLinesAndSelectedObjectsNone)
     group.GetChild(0)->selected = true;
     snap.AddObjectLines(&group, true);
     EXPECT_EQ(snap.VerticalLines().size(), 2u);
+}
+
+TEST_F(Snapping, APageAddsItsLinesSortedAsIfOneByOneTheLaterOfEqualLinesFirst)
+{
+    SnapSettings().intoGroups = true;
+    CQN_VeskObjectRoot root;
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    std::vector<CQN_VeskObject*> boxes;
+    for (int i = 0; i < 40; ++i) {
+        const double x = (i * 37) % 11 * 10; // many equal left edges
+        boxes.push_back(layer->AddChild(Box(x, i, x + 5 + i % 3, i + 4)) ? layer->GetChild(i) : nullptr);
+    }
+    root.AddChild(std::move(layer));
+    auto first = Box(30, 0, 35, 1); // a line of the list before the page's
+
+    SnapGuides page;
+    page.AddObjectLines(first.get(), false);
+    page.AddPageLines(&root, false);
+    SnapGuides single;
+    single.AddObjectLines(first.get(), false);
+    for (CQN_VeskObject* box : boxes)
+        single.AddObjectLines(box, false);
+    for (const bool vertical : {true, false}) {
+        const auto& got = vertical ? page.VerticalLines() : page.HorizontalLines();
+        const auto& want = vertical ? single.VerticalLines() : single.HorizontalLines();
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].value, want[i].value) << i;
+            EXPECT_EQ(got[i].object, want[i].object) << i;
+        }
+    }
+    // Two left edges at 30: the page's box added last comes first, the
+    // line added before the page's last.
+    std::vector<const CQN_VeskObject*> at30;
+    for (const CQN_VeskSnapLine& line : page.VerticalLines())
+        if (line.value == 30)
+            at30.push_back(line.object);
+    ASSERT_GE(at30.size(), 3u);
+    EXPECT_EQ(at30.back(), first.get());
+    EXPECT_TRUE(std::is_sorted(
+        page.VerticalLines().begin(), page.VerticalLines().end(),
+        [](const CQN_VeskSnapLine& a, const CQN_VeskSnapLine& b) { return a.value < b.value; }));
 }
 
 TEST(StyleRecord, ResetRecordGivesBlackUnitStrokeAndGradientsFitTheTarget)

@@ -1,6 +1,7 @@
 // The design object core: defaults and ids, change counting, the tree,
 // bounds and hit tests, transforms, copies, groups, layers and the page root.
 
+#include "model/gradient/Gradient.h"
 #include "model/group/ObjectGroup.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
@@ -8,6 +9,7 @@
 #include "model/object/ObjectShape.h"
 #include "model/object/SelectionSink.h"
 #include "model/path/Path.h"
+#include "model/pen/Pen.h"
 #include "model/weed/ObjectWeedBox.h"
 
 #include "foundation/draw/DrawingContext.h"
@@ -293,13 +295,22 @@ TEST(Object, MoveToAndSetLeft)
     ExpectBoundsInches(*s, 0, 0, 1, 1, "moved");
 }
 
-TEST(Object, BoundsUnionsSkipEmptyChildren)
+TEST(Object, BoundsUnionsOfChildren)
 {
+    // A full recompute unites every child from the first; an empty member
+    // (all zeros) counts as a box at the origin.
     CQN_VeskObjectGroup g;
     auto* a = Add(g, Box(2, 2, 1, 1));
-    Add(g, std::make_unique<CQN_VeskObjectShape>()); // no paths: an all-zero box
+    Add(g, std::make_unique<CQN_VeskObjectShape>());
     g.RecomputeBoundsRecursive(true);
-    ExpectBoundsInches(g, 2, 2, 3, 3, "recursive");
+    ExpectBoundsInches(g, 0, 0, 3, 3, "recursive");
+    CQN_VeskObjectGroup trailing;
+    Add(trailing, std::make_unique<CQN_VeskObjectShape>());
+    Add(trailing, Box(2, 2, 1, 1));
+    trailing.RecomputeBoundsRecursive(false);
+    ExpectBoundsInches(trailing, 0, 0, 3, 3, "empty first child");
+
+    // The upkeep after one child changed skips members without geometry.
     a->ApplyIdentity(0);
     ExpectBoundsInches(g, 2, 2, 3, 3, "after a child's transform");
 
@@ -317,6 +328,44 @@ TEST(Object, BoundsUnionsSkipEmptyChildren)
     EXPECT_TRUE(GetObjectsBoundsInches(list, box));
     EXPECT_EQ(box, (CQN_VeskBounds{2, 2, 3, 3}));
     EXPECT_FALSE(GetObjectsBoundsInches({}, box));
+}
+
+TEST(Object, PensAndGradientsCountTheirChanges)
+{
+    CQN_VeskObjectGroup group;
+    auto* shape = Add(group, Box(0, 0, 1, 1));
+    Pen pen;
+    pen.id = 5;
+    pen.color = CQN_Color::FromRgb(1, 0, 0);
+
+    // The first pen is a change like any other; the same pen again is none.
+    shape->thumbnail_stale = false;
+    ChangeCounter = 0;
+    shape->SetStrokePen(&pen);
+    EXPECT_EQ(ChangeCounter, 2u) << "the shape and its group";
+    EXPECT_TRUE(shape->thumbnail_stale);
+    ChangeCounter = 0;
+    shape->SetStrokePen(&pen);
+    EXPECT_EQ(ChangeCounter, 0u);
+
+    // Removing a gradient answers false.
+    CQN_VeskGradient gradient;
+    gradient.SetType(GradientType::Linear);
+    EXPECT_TRUE(shape->SetGradient(&gradient));
+    EXPECT_FALSE(shape->SetGradient(nullptr));
+    EXPECT_FALSE(shape->gradient_fill);
+    EXPECT_FALSE(shape->SetGradient(nullptr));
+
+    // A gradient line given to the group reaches the member once, in units,
+    // and marks it modified.
+    ASSERT_TRUE(shape->SetGradient(&gradient));
+    shape->thumbnail_stale = false;
+    ChangeCounter = 0;
+    group.AdjustGradient(0, 0.5, 1, 0.5);
+    EXPECT_EQ(shape->gradient_fill->Displayed().start, (CQN_Point{0, 48}));
+    EXPECT_EQ(shape->gradient_fill->Displayed().end, (CQN_Point{96, 48}));
+    EXPECT_EQ(ChangeCounter, 2u);
+    EXPECT_TRUE(shape->thumbnail_stale);
 }
 
 TEST(Object, HitTests)

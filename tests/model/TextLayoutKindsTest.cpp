@@ -1,6 +1,7 @@
 // Arched, vertical and path texts, and group paths.
 
 #include "model/TextFixtures.h"
+#include "model/group/ObjectGroup.h"
 #include "model/object/ObjectPath.h"
 #include "model/object/ObjectShape.h"
 #include "model/text/ObjectGroupPath.h"
@@ -118,6 +119,33 @@ TEST(ArchTextTest, OutsideAndInsideTheCircle)
     }
 }
 
+TEST(ArchTextTest, LineSpacingOfTheInsideAndTheStraightTypes)
+{
+    // Inside: the first line hangs by its em height (0.75 of the box glyph's
+    // one-inch em) below the top of the circle, not by its ascent (0.8).
+    CQN_VeskObjectGroupTextArch inside(2.0, ArchType::Inside);
+    TypeBoxText(inside, "ib", 0.5, 0.25);
+    const CQN_Point centre(0, 192);
+    for (int i = 0; i < inside.GlyphCount(); ++i) {
+        const CQN_Point b = BaselineCentre(*inside.GlyphAt(i));
+        EXPECT_NEAR(std::hypot(b.x - centre.x, b.y - centre.y), 192 - 72, 1e-6) << i;
+    }
+
+    // The third type stays straight: the last line's baseline lies half an em
+    // (36 units) low, the line above stands its descent (19.2) and its
+    // ascent (76.8) plus the spacing higher, however often it is spaced.
+    CQN_VeskObjectGroupTextArch straight(2.0, ArchType::Other);
+    TypeBoxText(straight, "a\nb", 0.5, 0.25);
+    ASSERT_EQ(straight.GlyphCount(), 3);
+    EXPECT_NEAR(BaselineLeft(*straight.GlyphAt(2)).y, 36, 1e-9);
+    EXPECT_NEAR(BaselineLeft(*straight.GlyphAt(0)).y, 36 - 76.8 - 19.2, 1e-9);
+    ASSERT_TRUE(straight.SetLineSpacing(0.25));
+    straight.ApplyLineSpacing(1);
+    EXPECT_NEAR(BaselineLeft(*straight.GlyphAt(2)).y, 36, 1e-9);
+    EXPECT_NEAR(BaselineLeft(*straight.GlyphAt(0)).y, 36 - 76.8 - 24 - 19.2, 1e-9);
+    EXPECT_NEAR(BaselineLeft(*straight.GlyphAt(0)).x, BaselineLeft(*straight.GlyphAt(2)).x, 1e-9);
+}
+
 TEST(ArchTextTest, JustificationRunsTheArcAndInsertRaisesTheCaret)
 {
     CQN_VeskObjectGroupTextArch arch(2.0, ArchType::Outside);
@@ -178,9 +206,23 @@ TEST(PathTextTest, StartOffsetAlongAStraightGuide)
     EXPECT_EQ(text->GetStartOffset(), 96);
     ASSERT_TRUE(text->SetStartOffset(192));
     EXPECT_NEAR(BaselineLeft(*text->GlyphAt(0)).x, 192, 1e-6);
-    EXPECT_FALSE(text->GetOptionFlag());
-    text->SetOptionFlag(true);
-    EXPECT_FALSE(text->GetOptionFlag());
+    // The wrap-text option belongs to plain text only.
+    CQN_VeskObject& asObject = *text;
+    asObject.SetOptionFlag(1);
+    std::uint8_t option = 1;
+    EXPECT_EQ(asObject.GetOptionFlag(option), 0);
+    EXPECT_EQ(option, 0);
+    // Copied with the template attributes, a plain text's option reaches
+    // the plain texts inside a group.
+    CQN_VeskObjectGroupText plain;
+    plain.SetOptionFlag(1);
+    CQN_VeskObjectGroup holder;
+    auto member = std::make_unique<CQN_VeskObjectGroupText>();
+    CQN_VeskObjectGroupText* inside = member.get();
+    holder.AddChild(std::move(member));
+    plain.CopyAttributesTo(holder, AttrTemplate);
+    EXPECT_EQ(inside->GetOptionFlag(option), 0);
+    EXPECT_EQ(option, 1);
 
     // A negative offset at binding is ignored; the text still binds.
     auto again = TextOnLine(-5, "a");

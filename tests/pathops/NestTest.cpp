@@ -21,6 +21,7 @@
 #include "pathops/nest/ObjectUtilsHull.h"
 #include "pathops/nest/ObjectUtilsNest.h"
 
+#include <clipper.hpp>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -145,6 +146,25 @@ TEST(NestPart, PolygonAreaSignAndIntegerRounding)
     two.GetBounds(box);
     EXPECT_EQ(box[2], 0);
     EXPECT_TRUE(NestPart().IsRectangle());
+}
+
+TEST(NestPart, ARotatedCopyTurnsAboutTheOriginAndKeepsOffsetIdAndSource)
+{
+    auto part = SquarePart(10, 0, 10, 4);
+    part->offsetX = 3;
+    part->offsetY = -7;
+    auto turned = part->RotatedCopy(90);
+    ASSERT_EQ(turned->points.size(), 4u);
+    // (x, y) becomes (-y, x) at a quarter turn.
+    EXPECT_NEAR(turned->points[0].x, 0, 1e-12);
+    EXPECT_NEAR(turned->points[0].y, 10, 1e-12);
+    EXPECT_NEAR(turned->minX, -10, 1e-12);
+    EXPECT_NEAR(turned->minY, 10, 1e-12);
+    EXPECT_NEAR(turned->width, 10, 1e-12);
+    EXPECT_EQ(turned->offsetX, 3);
+    EXPECT_EQ(turned->offsetY, -7);
+    EXPECT_EQ(turned->id, 4);
+    EXPECT_EQ(turned->rotation, 90);
 }
 
 TEST(NestPart, BuildFromShapeTakesTheClosedContourAndWidensIt)

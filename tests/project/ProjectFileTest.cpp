@@ -11,18 +11,20 @@
 #include "document/datasource/DataSourceList.h"
 #include "document/datasource/DataSources.h"
 #include "document/page/Page.h"
+#include "imaging/Image.h"
 #include "imaging/codecs/Png.h"
-#include "model/group/ObjectGroupFolder.h"
-#include "model/guides/Guideline.h"
+#include "model/TextFixtures.h"
 #include "model/group/ObjectCanvas.h"
-#include "model/pattern/PatternFill.h"
+#include "model/group/ObjectGroup.h"
+#include "model/group/ObjectGroupFolder.h"
+#include "model/group/ObjectRoot.h"
+#include "model/guides/Guideline.h"
 #include "model/image/ImageFileCache.h"
 #include "model/image/ObjectImage.h"
-#include "imaging/Image.h"
-#include "model/group/ObjectRoot.h"
-#include "model/text/ObjectGroupTextArch.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
+#include "model/pattern/PatternFill.h"
+#include "model/text/ObjectGroupTextArch.h"
 
 #include "foundation/codecs/TextCodecs.h"
 
@@ -720,6 +722,42 @@ TEST(ProjectFile, DataSourcesAndTheirLinksComeBack)
     EXPECT_EQ(linked->template_dsrc, read);
     EXPECT_EQ(linked->template_width_mode, 1);
     EXPECT_DOUBLE_EQ(linked->template_width, 2.5);
+}
+
+TEST(ProjectFile, ATemplateTextKeepsItsWrapOptionAndAGroupPassesItOn)
+{
+    CQN_VeskDocument document;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(Fixture()), document, 0));
+    auto source = std::make_unique<CQN_VeskTemplateDataSourceText>();
+    source->name.Assign(u"Names");
+    source->id = 11;
+    ASSERT_TRUE(AddTemplateDataSource(*document.GetDataSources(), std::move(source), 0));
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    auto text = std::make_unique<CQN_VeskObjectGroupText>();
+    textfixtures::TypeBoxText(*text, "Ab", 0.5, 0.25);
+    text->SetAttachedRecord(document.GetDataSources()->FindById(11));
+    CQN_VeskObject* typed = text.get();
+    group->AddChild(std::move(text));
+    CQN_VeskObject* grouped = group.get();
+    ASSERT_TRUE(document.GetPage(0)->GetRoot()->GetChild(0)->AddChild(std::move(group)));
+    // The properties panel ticks the box on whatever is selected: here the group.
+    grouped->SetOptionFlag(1);
+    std::uint8_t option = 0;
+    EXPECT_EQ(typed->GetOptionFlag(option), 0);
+    EXPECT_EQ(option, 1);
+
+    const fs::path path = Scratch("wrap.vdn6");
+    ASSERT_TRUE(CQN_VeskVskfWriter().Write(CQN_FilePath(path.string()), document, 0));
+    EXPECT_NE(Slurp(path).find("wrtx=\"true\""), std::string::npos);
+    CQN_VeskDocument read;
+    ASSERT_TRUE(CQN_VeskVskfReader().Read(CQN_FilePath(path.string()), read, 0));
+    CQN_VeskObject* layer = read.GetPage(0)->GetRoot()->GetChild(0);
+    ASSERT_GT(layer->GetChildCount(), 0u);
+    CQN_VeskObject* back = layer->GetChild(int(layer->GetChildCount()) - 1);
+    ASSERT_EQ(back->GetChildCount(), 1u);
+    option = 0;
+    EXPECT_EQ(back->GetChild(0)->GetOptionFlag(option), 0);
+    EXPECT_EQ(option, 1);
 }
 
 TEST(ProjectFile, ALinkedSaveLinksTheUsersPictureAndOpensFromIt)

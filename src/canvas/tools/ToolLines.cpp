@@ -224,17 +224,6 @@ void CQN_VeskToolUI_Ruler::DragUpdate()
 
 namespace {
 
-/// A group hands the line to every member with a gradient.
-void AdjustGradients(CQN_VeskObject& object, const CQN_MatPoint& s, const CQN_MatPoint& e)
-{
-    if (object.gradient_fill) {
-        object.AdjustGradient(s.x, s.y, e.x, e.y);
-        object.MarkModified();
-    }
-    for (const auto& child : object.children)
-        AdjustGradients(*child, s, e);
-}
-
 bool HasGradient(const CQN_VeskObject& object)
 {
     if (object.gradient_fill)
@@ -260,8 +249,7 @@ void CQN_VeskToolUI_Gradient::DragFinish(bool)
             // The new placement is an undo step, and so an unsaved change.
             CQN_ToolUndoStep step(host, ToolText(StrGradient, "Gradient"), 1);
             const CQN_MatPoint s = Start(), e = End();
-            for (CQN_VeskObject* object : selection.Objects())
-                AdjustGradients(*object, s, e);
+            selection.AdjustGradients(s.x, s.y, e.x, e.y);
             step.CommitAlways();
         }
     }

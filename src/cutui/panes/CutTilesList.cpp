@@ -4,6 +4,7 @@
 #include "cutui/panes/CutListSupport.h"
 #include "document/page/Page.h"
 #include "document/page/TileLayout.h"
+#include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
 #include "model/object/ObjectTypes.h"
 
@@ -25,32 +26,6 @@ CQN_WideString TileSizeText(const CQN_VeskTile& tile)
 {
     return CQN_WideString::Formatted("%.2f x %.2f inch", (tile.x1 - tile.x0) / 96.0, (tile.y1 - tile.y0) / 96.0);
 }
-
-namespace {
-
-/// Draws the page's design inside the rectangle (internal units) into the box.
-void DrawDesignIn(CQN_DrawingContext& context, CQN_VeskPage& page, double x0, double y0, double x1, double y1,
-                  const CQN_DrawRect& box)
-{
-    if (page.GetRoot() == nullptr || x1 <= x0 || y1 <= y0)
-        return;
-    cairo_t* cr = context.GetCairo();
-    const double scale = std::min((box.right - box.left) / (x1 - x0), (box.bottom - box.top) / (y1 - y0));
-    cairo_save(cr);
-    cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
-    cairo_clip(cr);
-    cairo_translate(cr, box.left + ((box.right - box.left) - (x1 - x0) * scale) / 2,
-                    box.top + ((box.bottom - box.top) - (y1 - y0) * scale) / 2);
-    cairo_scale(cr, scale, scale);
-    cairo_translate(cr, -x0, -y0);
-    const double saved = context.scale;
-    context.scale = scale;
-    page.GetRoot()->Draw(context, 0x7);
-    context.scale = saved;
-    cairo_restore(cr);
-}
-
-} // namespace
 
 // --- the tile list --------------------------------------------------------------------
 
@@ -87,9 +62,11 @@ void CQN_VeskControlCutTiles::OnPaint(CQN_DrawingContext& context, int width, in
         const CQN_DrawRect box{38, top + 4, 98, top + 64};
         context.FillRect(box, 0xFFFFFF);
         context.StrokeRect(box, 0x000000);
-        const double ox = layout->overlapXOn ? layout->overlapX * 96 : 0;
-        const double oy = layout->overlapYOn ? layout->overlapY * 96 : 0;
-        DrawDesignIn(context, *page_, tile.x0 - ox, tile.y0 - oy, tile.x1 + ox, tile.y1 + oy, box);
+        // The design inside the tile, grown by the overlaps that are on.
+        if (page_->GetRoot() != nullptr)
+            DrawObjectListInArea({double(tile.x0), double(tile.y0), double(tile.x1), double(tile.y1)},
+                                 layout->overlapXOn ? layout->overlapX : 0,
+                                 layout->overlapYOn ? layout->overlapY : 0, context, box, {page_->GetRoot()});
         context.SetColor(0x000000);
         context.DrawText(TileSizeText(tile).View(), {38, top + 68, 138, top + kRowHeight - 4}, 0);
     }
@@ -137,40 +114,24 @@ bool CQN_VeskControlCutTiles::OnMouseUp(int, int, unsigned)
 
 // --- the tile preview ------------------------------------------------------------------
 
-void CQN_VeskControlCutTilePreview::Fit(int width, int height, double& zoom, double& ox, double& oy) const
+const PreviewFit& CQN_VeskControlCutTilePreview::Fit(int width, int height)
 {
-    zoom = 1;
-    ox = oy = 0;
-    if (page_ == nullptr)
-        return;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    std::int32_t tx0 = 0, ty0 = 0, tx1 = 0, ty1 = 0;
-    page_->tile_layout.GetTilesBounds(tx0, ty0, tx1, ty1);
-    x0 = tx0, y0 = ty0, x1 = tx1, y1 = ty1;
-    if (page_->GetRoot() != nullptr) {
-        const CQN_VeskBounds box = page_->GetRoot()->GetBounds();
-        if (box.x1 > box.x0) {
-            x0 = std::min(x0, box.x0);
-            y0 = std::min(y0, box.y0);
-            x1 = std::max(x1, box.x1);
-            y1 = std::max(y1, box.y1);
-        }
+    list_.objects.clear();
+    list_.tiles = nullptr;
+    if (page_ != nullptr) {
+        if (page_->GetRoot() != nullptr)
+            CollectPreviewObjects({page_->GetRoot()}, list_.objects, false);
+        list_.tiles = &page_->tile_layout;
     }
-    if (x1 <= x0 || y1 <= y0)
-        return;
-    const double border = 0.05;
-    zoom = std::min(width * (1 - 2 * border) / (x1 - x0), height * (1 - 2 * border) / (y1 - y0));
-    // The content's origin in the picture, in internal units.
-    ox = (width / zoom - (x1 - x0)) / 2 - x0;
-    oy = (height / zoom - (y1 - y0)) / 2 - y0;
+    const int bx = static_cast<int>(0.05 * width), by = static_cast<int>(0.05 * height);
+    return list_.Fit({bx, by, width - bx, height - by});
 }
 
-void CQN_VeskControlCutTilePreview::ToUnits(int x, int y, int width, int height, int& ux, int& uy) const
+void CQN_VeskControlCutTilePreview::ToUnits(int x, int y, int width, int height, int& ux, int& uy)
 {
-    double zoom = 1, ox = 0, oy = 0;
-    Fit(width, height, zoom, ox, oy);
-    ux = static_cast<int>(x / zoom - ox);
-    uy = static_cast<int>(y / zoom - oy);
+    const PreviewFit& fit = Fit(width, height);
+    ux = static_cast<int>(x / fit.scale - fit.translateX);
+    uy = static_cast<int>(y / fit.scale - fit.translateY);
 }
 
 void CQN_VeskControlCutTilePreview::OnPaint(CQN_DrawingContext& context, int width, int height)
@@ -192,48 +153,23 @@ void CQN_VeskControlCutTilePreview::OnPaint(CQN_DrawingContext& context, int wid
     cairo_stroke(cr);
     if (page_ == nullptr)
         return;
-    double zoom = 1, ox = 0, oy = 0;
-    Fit(width, height, zoom, ox, oy);
-    cairo_save(cr);
-    cairo_scale(cr, zoom, zoom);
-    cairo_translate(cr, ox, oy);
-    const double saved = context.scale;
-    context.scale = zoom;
-    if (page_->GetRoot() != nullptr)
-        page_->GetRoot()->Draw(context, 0x7);
-    context.scale = saved;
+    const int bx = static_cast<int>(0.05 * width), by = static_cast<int>(0.05 * height);
+    Fit(width, height);
+    list_.Draw(context, {bx, by, width - bx, height - by}, DrawStroke | DrawFill | DrawChildren);
+    list_.DrawTileOverlay(context);
+    // The tile list's selection, over the overlay.
     const CQN_VeskTileLayout& layout = page_->tile_layout;
-    for (std::size_t i = 0; i < layout.tiles.size(); ++i) {
-        const CQN_VeskTile& tile = *layout.tiles[i];
-        cairo_rectangle(cr, tile.x0, tile.y0, tile.x1 - tile.x0, tile.y1 - tile.y0);
-        if (!tile.enabled) {
-            cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
-            cairo_fill_preserve(cr);
-        }
-        if (static_cast<int>(i) == selected_)
-            cairo_set_source_rgb(cr, 0, 0.7, 0);
-        else
-            cairo_set_source_rgb(cr, 1, 0, 0);
-        cairo_set_line_width(cr, 1 / zoom);
+    if (selected_ >= 0 && selected_ < static_cast<int>(layout.tiles.size())) {
+        const CQN_VeskTile& tile = *layout.tiles[static_cast<std::size_t>(selected_)];
+        const PreviewFit& fit = list_.fit;
+        cairo_save(cr);
+        cairo_rectangle(cr, (tile.x0 + fit.translateX) * fit.scale, (tile.y0 + fit.translateY) * fit.scale,
+                        (tile.x1 - tile.x0) * fit.scale, (tile.y1 - tile.y0) * fit.scale);
+        cairo_set_source_rgb(cr, 0, 0.7, 0);
+        cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
+        cairo_restore(cr);
     }
-    if (layout.overlapXOn || layout.overlapYOn) {
-        const double dash = 2 / zoom;
-        cairo_set_dash(cr, &dash, 1, 0);
-        cairo_set_source_rgb(cr, 1, 0, 0);
-        for (const auto& tile : layout.tiles) {
-            if (layout.overlapXOn) {
-                cairo_move_to(cr, tile->x1 - layout.overlapX * 96, tile->y0);
-                cairo_line_to(cr, tile->x1 - layout.overlapX * 96, tile->y1);
-            }
-            if (layout.overlapYOn) {
-                cairo_move_to(cr, tile->x0, tile->y1 - layout.overlapY * 96);
-                cairo_line_to(cr, tile->x1, tile->y1 - layout.overlapY * 96);
-            }
-        }
-        cairo_stroke(cr);
-    }
-    cairo_restore(cr);
 }
 
 bool CQN_VeskControlCutTilePreview::OnMouseDown(int x, int y, unsigned)

@@ -15,6 +15,7 @@
 #include "foundation/draw/DrawingContext.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/Scrolling.h"
+#include "ui/preview/PreviewObjects.h"
 
 #include <functional>
 
@@ -73,12 +74,14 @@ public:
     /// Fired on every click with the tile hit, or -1.
     std::function<void(int)> tileClicked;
     /// The internal-unit point of a control pixel for a control of that size.
-    void ToUnits(int x, int y, int width, int height, int& ux, int& uy) const;
+    void ToUnits(int x, int y, int width, int height, int& ux, int& uy);
 
 private:
-    /// The scale and offset that fit the design with a 5 % border.
-    void Fit(int width, int height, double& zoom, double& offsetX, double& offsetY) const;
+    /// Fits the tiles (the design without them) into the control, a 5 %
+    /// border left on every side.
+    const PreviewFit& Fit(int width, int height);
 
+    PreviewObjectList list_;
     CQN_VeskPage* page_ = nullptr;
     int selected_ = -1;
     int width_ = 200, height_ = 200;

@@ -4,6 +4,7 @@
 #include "cutjobs/jobs/CutJobList.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "document/Document.h"
+#include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
 #include "options/AppOptions.h"
@@ -47,15 +48,23 @@ const char* RowFormat(SortAction action)
     }
 }
 
-/// 0x00BBGGRR colours of the phases.
-void SetPhaseColour(cairo_t* cr, int phase)
+/// The object drawing of the job: outlines only, one pixel, in the colour given.
+constexpr std::uint32_t kCutOrderDrawFlags =
+    DrawChildren | DrawStrokeArgument | DrawOutline | DrawOwnShapeOnly;
+
+/// The 0x00BBGGRR colour of a playback phase.
+std::uint32_t PhaseColour(int phase)
 {
     switch (phase) {
-    case 1: cairo_set_source_rgb(cr, 136 / 255.0, 1, 136 / 255.0); break;
+    case 1:
+        return 0x88FF88;
     case 2:
-    case 3: cairo_set_source_rgb(cr, 0, 1, 0); break;
-    case 4: cairo_set_source_rgb(cr, 1, 0, 0); break;
-    default: cairo_set_source_rgb(cr, 0, 0, 0); break;
+    case 3:
+        return 0x00FF00;
+    case 4:
+        return 0x0000FF;
+    default:
+        return 0x000000;
     }
 }
 
@@ -100,13 +109,10 @@ void CQN_VeskControlCutPathSorterPreview::SetPictureSize(int width, int height)
     height_ = std::max(1, height);
 }
 
-void CQN_VeskControlCutPathSorterPreview::Fit(double& scale, double& dx, double& dy) const
+CQN_DrawRect CQN_VeskControlCutPathSorterPreview::FitRect() const
 {
-    const double inset = 0.05 * width_;
-    const double w = std::max(1e-9, x1_ - x0_), h = std::max(1e-9, y1_ - y0_);
-    scale = std::min((width_ - 2 * inset) / w, (height_ - 2 * inset) / h);
-    dx = inset + ((width_ - 2 * inset) - w * scale) / 2 - x0_ * scale;
-    dy = inset + ((height_ - 2 * inset) - h * scale) / 2 - y0_ * scale;
+    const int inset = static_cast<int>(0.05 * width_);
+    return {inset, inset, width_ - inset, height_ - inset};
 }
 
 void CQN_VeskControlCutPathSorterPreview::SetJob(const CQN_VeskCutObjectSorter* sorter, bool playing)
@@ -124,42 +130,13 @@ void CQN_VeskControlCutPathSorterPreview::SetJob(const CQN_VeskCutObjectSorter* 
 
 void CQN_VeskControlCutPathSorterPreview::DrawJob(bool playing)
 {
-    x0_ = 0, y0_ = 0, x1_ = 1, y1_ = 1;
-    if (sorter_ != nullptr && !sorter_->objects.empty()) {
-        CQN_VeskBounds box;
-        if (GetObjectsBoundsInches(sorter_->objects, box)) {
-            x0_ = box.x0 * UnitsPerInch;
-            y0_ = box.y0 * UnitsPerInch;
-            x1_ = box.x1 * UnitsPerInch;
-            y1_ = box.y1 * UnitsPerInch;
-        }
-    }
-    cairo_t* cr = visible_.GetCairo();
-    if (cr != nullptr && sorter_ != nullptr) {
-        double scale = 1, dx = 0, dy = 0;
-        Fit(scale, dx, dy);
+    list_.objects.clear();
+    if (sorter_ != nullptr)
+        CollectPreviewObjects(sorter_->objects, list_.objects, false);
+    if (visible_.GetCairo() != nullptr && sorter_ != nullptr) {
         const double grey = playing ? 0.5 : 150 / 255.0;
-        cairo_save(cr);
-        cairo_set_line_width(cr, 1);
-        cairo_set_source_rgb(cr, grey, grey, grey);
-        for (const int bucket : kEmitOrder)
-            for (CQN_VeskCutObjectSorterEntry* entry : sorter_->Bucket(bucket).Entries()) {
-                std::vector<CutOrderRow> rows;
-                if (entry != nullptr)
-                    AddRows(*entry, rows);
-                for (const CutOrderRow& row : rows) {
-                    if (row.entry->path == nullptr)
-                        continue;
-                    std::vector<CQN_Point> points;
-                    row.entry->path->SamplePoints(points, 2.0);
-                    for (std::size_t i = 0; i < points.size(); ++i) {
-                        const double x = points[i].x * scale + dx, y = points[i].y * scale + dy;
-                        i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
-                    }
-                    cairo_stroke(cr);
-                }
-            }
-        cairo_restore(cr);
+        const CQN_Color colour = CQN_Color::FromRgb(grey, grey, grey);
+        list_.DrawCut(visible_, FitRect(), kCutOrderDrawFlags, 0, &colour);
     }
     if (base_.GetSurface() != nullptr && visible_.GetSurface() != nullptr)
         visible_.PaintToContext(nullptr, base_, nullptr);
@@ -177,14 +154,10 @@ void CQN_VeskControlCutPathSorterPreview::DrawEntry(const CutOrderRow& row, int 
     cairo_t* cr = visible_.GetCairo();
     if (cr == nullptr || row.entry == nullptr)
         return;
-    double scale = 1, dx = 0, dy = 0;
-    Fit(scale, dx, dy);
-    cairo_save(cr);
-    cairo_set_line_width(cr, 1);
-    SetPhaseColour(cr, phase);
+    const std::uint32_t colour = PhaseColour(phase);
     if (phase == 1 || phase == 2) {
         // The move from where the previous path started (or the machine's
-        // start point) to this path's start.
+        // start point) to this path's start, in the job's fit.
         double fromX = 0, fromY = 0, toX = 0, toY = 0;
         if (row.previous != nullptr)
             StartPoint(row.previous, fromX, fromY);
@@ -198,20 +171,17 @@ void CQN_VeskControlCutPathSorterPreview::DrawEntry(const CutOrderRow& row, int 
             toX = (fromX + toX) / 2;
             toY = (fromY + toY) / 2;
         }
-        cairo_move_to(cr, fromX * scale + dx, fromY * scale + dy);
-        cairo_line_to(cr, toX * scale + dx, toY * scale + dy);
+        const PreviewFit& fit = list_.Fit(FitRect());
+        cairo_save(cr);
+        cairo_set_line_width(cr, 1);
+        visible_.SetColor(colour);
+        cairo_move_to(cr, (fromX + fit.translateX) * fit.scale, (fromY + fit.translateY) * fit.scale);
+        cairo_line_to(cr, (toX + fit.translateX) * fit.scale, (toY + fit.translateY) * fit.scale);
         cairo_stroke(cr);
+        cairo_restore(cr);
     }
-    if (row.entry->path != nullptr) {
-        std::vector<CQN_Point> points;
-        row.entry->path->SamplePoints(points, 2.0);
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const double x = points[i].x * scale + dx, y = points[i].y * scale + dy;
-            i == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
-        }
-        cairo_stroke(cr);
-    }
-    cairo_restore(cr);
+    if (row.entry->path != nullptr)
+        list_.DrawPath(*row.entry->path, colour, visible_, FitRect());
     Invalidate();
 }
 

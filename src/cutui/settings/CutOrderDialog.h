@@ -20,6 +20,7 @@
 #include "ui/controls/Lists.h"
 #include "ui/controls/Scrolling.h"
 #include "ui/core/Dialog.h"
+#include "ui/preview/PreviewObjects.h"
 
 #include <memory>
 #include <vector>
@@ -80,16 +81,17 @@ public:
 
 private:
     void DrawJob(bool playing);
-    /// Fit of the job's bounds into the picture, 5 % inset.
-    void Fit(double& scale, double& dx, double& dy) const;
+    /// The picture inset by 5 % of its width on every side.
+    [[nodiscard]] CQN_DrawRect FitRect() const;
 
     CQN_VeskCutPathSorterDialog& dialog_;
     const CQN_VeskCutObjectSorter* sorter_ = nullptr;
     CQN_DrawingContext visible_;
     CQN_DrawingContext base_;
+    /// The job's objects and the fit that the entries and moves share.
+    PreviewObjectList list_;
     int width_ = 300;
     int height_ = 300;
-    double x0_ = 0, y0_ = 0, x1_ = 1, y1_ = 1;
 };
 
 class CQN_VeskCutPathSorterDialog : public CQN_Dialog

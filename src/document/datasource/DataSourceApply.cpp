@@ -170,6 +170,10 @@ void CQN_VeskTemplateDataSource::FitObject(CQN_VeskObject& object)
     object.GetSize(w, h);
 
     const double R = text ? first_line_width : object_width;
+    std::uint8_t wrapOption = 0;
+    if (text)
+        (void)text->GetOptionFlag(wrapOption);
+    const bool wrapsText = object.template_wrap_text && wrapOption != 0;
     double W = w, N = w;
     bool grow = false, shrink = false, wrap = false;
     const double S = object.template_width;
@@ -179,14 +183,14 @@ void CQN_VeskTemplateDataSource::FitObject(CQN_VeskObject& object)
             W = R;
             grow = shrink = true;
         }
-        wrap = w > R && object.template_wrap_text && text && text->GetOptionFlag();
+        wrap = w > R && wrapsText;
         N = object_width;
         break;
     case 2:
         shrink = true;
         if (w > S) {
             W = N = S;
-            wrap = object.template_wrap_text && text && text->GetOptionFlag();
+            wrap = wrapsText;
         }
         break;
     case 3:

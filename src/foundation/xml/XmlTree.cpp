@@ -438,14 +438,16 @@ bool CQN_XmlTreePrinter::PrintTree(const CQN_XmlTree& tree, CQN_XmlTreeOutput& o
     else if (tree.standalone == XmlStandalone::Yes)
         head += " standalone=\"yes\"";
     head += "?>";
-    head += indent_ ? "\n\n" : "\n";
+    // Line feeds are layout: without indentation the printer writes none.
+    if (indent_)
+        head += "\n\n";
     bool ok = Put(head);
     if (ok && tree.preamble)
-        ok = Put(*tree.preamble) && Put(indent_ ? "\n\n" : "\n");
+        ok = Put(*tree.preamble) && (!indent_ || Put("\n\n"));
     if (ok && tree.root != nullptr)
-        ok = PrintElement(*tree.root, 0, true) && (indent_ || Put("\n"));
+        ok = PrintElement(*tree.root, 0, true);
     if (ok && tree.epilogue)
-        ok = Put(*tree.epilogue) && Put("\n");
+        ok = Put(*tree.epilogue) && (!indent_ || Put("\n"));
     output_ = nullptr;
     return ok;
 }

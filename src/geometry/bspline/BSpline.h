@@ -2,8 +2,9 @@
 /// Plain routines on B-spline curves with single-precision control points and
 /// knots: create, copy, release, evaluate with de Boor's algorithm, resize,
 /// insert a knot, split, and convert into a chain of Bezier segments. The
-/// reader of stitch-and-cut files with spline outlines builds a spline of
-/// degree 3 in two dimensions and emits its Bezier segments as cubics.
+/// one caller, the reader of GSD design files, builds a spline of degree 3
+/// in two dimensions from a file's spline outline and emits its Bezier
+/// segments as cubics.
 ///
 /// Every routine answers 0 or a negative `BSplineError` code; a failing
 /// routine leaves its output record empty. Where a routine takes an input and

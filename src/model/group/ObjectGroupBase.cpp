@@ -132,6 +132,12 @@ void CQN_VeskObjectGroup_Base::SetCutStyle(CutStyle style)
         c->SetCutStyle(style);
 }
 
+void CQN_VeskObjectGroup_Base::SetOptionFlag(std::uint8_t value)
+{
+    for (auto& c : children)
+        c->SetOptionFlag(value);
+}
+
 int CQN_VeskObjectGroup_Base::CountAnchorNodesOwn()
 {
     int count = 0;

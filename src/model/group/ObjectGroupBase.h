@@ -53,6 +53,8 @@ public:
     bool SetMiterLimit(double limit) override;
     int GetCutStyle(CutStyle& out) override;
     void SetCutStyle(CutStyle style) override;
+    /// The template wrap-text option goes to every child.
+    void SetOptionFlag(std::uint8_t value) override;
 
     [[nodiscard]] int CountAnchorNodesOwn() override;
     [[nodiscard]] bool HitTestPrecise(double x, double y, unsigned flags = 0) override;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 CQN_VeskSnapSettings& SnapSettings()
 {
@@ -32,12 +33,39 @@ void SnapGuides::Clear()
     horizontal_.clear();
 }
 
+namespace {
+
+/// Sorts the lines added in one go and merges them into a sorted list so
+/// that the result is what inserting them one by one gives: a line goes
+/// before every line of an equal value already there.
+void MergePending(std::vector<CQN_VeskSnapLine>& lines, std::vector<CQN_VeskSnapLine>& pending)
+{
+    std::reverse(pending.begin(), pending.end());
+    const auto byValue = [](const CQN_VeskSnapLine& a, const CQN_VeskSnapLine& b) {
+        return a.value < b.value;
+    };
+    std::stable_sort(pending.begin(), pending.end(), byValue);
+    std::vector<CQN_VeskSnapLine> merged;
+    merged.reserve(lines.size() + pending.size());
+    std::merge(pending.begin(), pending.end(), lines.begin(), lines.end(), std::back_inserter(merged),
+               byValue);
+    lines = std::move(merged);
+    pending.clear();
+}
+
+} // namespace
+
 void SnapGuides::AddPageLines(CQN_VeskObject* root, bool skipSelected)
 {
     if (root == nullptr)
         return;
+    // One insertion per line would shift the lists for every object of the page.
+    collecting_ = true;
     for (const auto& layer : root->Children())
         AddObjectLines(layer.get(), skipSelected);
+    collecting_ = false;
+    MergePending(vertical_, pendingVertical_);
+    MergePending(horizontal_, pendingHorizontal_);
 }
 
 void SnapGuides::AddObjectLines(CQN_VeskObject* object, bool skipSelected)
@@ -68,8 +96,8 @@ namespace {
 
 void InsertSorted(std::vector<CQN_VeskSnapLine>& lines, const CQN_VeskSnapLine& line)
 {
-    const auto at = std::find_if(lines.begin(), lines.end(),
-                                 [&](const CQN_VeskSnapLine& l) { return l.value >= line.value; });
+    const auto at = std::lower_bound(lines.begin(), lines.end(), line.value,
+                                     [](const CQN_VeskSnapLine& l, std::int32_t v) { return l.value < v; });
     lines.insert(at, line);
 }
 
@@ -77,12 +105,18 @@ void InsertSorted(std::vector<CQN_VeskSnapLine>& lines, const CQN_VeskSnapLine& 
 
 void SnapGuides::InsertVerticalLine(const CQN_VeskSnapLine& line)
 {
-    InsertSorted(vertical_, line);
+    if (collecting_)
+        pendingVertical_.push_back(line);
+    else
+        InsertSorted(vertical_, line);
 }
 
 void SnapGuides::InsertHorizontalLine(const CQN_VeskSnapLine& line)
 {
-    InsertSorted(horizontal_, line);
+    if (collecting_)
+        pendingHorizontal_.push_back(line);
+    else
+        InsertSorted(horizontal_, line);
 }
 
 bool SnapGuides::GridMatch(double value, std::int32_t tolerance, CQN_VeskSnapLine& into) const

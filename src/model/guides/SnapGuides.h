@@ -99,6 +99,11 @@ private:
 
     std::vector<CQN_VeskSnapLine> vertical_;
     std::vector<CQN_VeskSnapLine> horizontal_;
+    /// While a whole page adds its lines they collect here, in the order
+    /// added, and join the sorted lists in one merge at the end.
+    bool collecting_ = false;
+    std::vector<CQN_VeskSnapLine> pendingVertical_;
+    std::vector<CQN_VeskSnapLine> pendingHorizontal_;
     CQN_VeskSnapLine gridX_, gridY_;
     const GuidelineSet* guides_ = nullptr;
 };

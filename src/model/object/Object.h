@@ -381,10 +381,11 @@ public:
     /// Copies the pen and its colour; null removes the pen only.
     virtual void SetStrokePen(const Pen* pen);
     int GetGradient(CQN_VeskGradient*& out) const;
-    /// Copies the gradient, fitted to `rect` (units) when given; null removes it.
-    /// The fill type stays.
+    /// Copies the gradient, fitted to `rect` (units) when given, and answers
+    /// true; null removes it and answers false. The fill type stays.
     bool SetGradient(const CQN_VeskGradient* gradient, const CQN_VeskBounds* rect = nullptr);
-    /// Hands four values (inches) to the gradient's points; nothing without one.
+    /// Hands four values (inches) to the gradient's points, marking the object
+    /// modified; the members of a group each take them. Nothing without one.
     void AdjustGradient(double a, double b, double c, double d);
     /// The fill becomes the stroke colour and the stroke the fill colour.
     void SwapFillAndStroke();

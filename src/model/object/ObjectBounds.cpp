@@ -168,7 +168,17 @@ void CQN_VeskObject::RecomputeBoundsRecursive(bool recomputePaths)
         if (c->HasChildren())
             c->RecomputeBoundsRecursive(recomputePaths);
     if (HasChildren()) {
-        UniteChildrenBounds();
+        // Every child counts here, an empty one too, from the first on.
+        visual_bounds = children.front()->visual_bounds;
+        bounds = children.front()->GetBounds();
+        for (const auto& c : children) {
+            const CQN_VeskBounds& v = c->visual_bounds;
+            const CQN_VeskBounds b = c->GetBounds();
+            visual_bounds.Include(v.x0, v.y0);
+            visual_bounds.Include(v.x1, v.y1);
+            bounds.Include(b.x0, b.y0);
+            bounds.Include(b.x1, b.y1);
+        }
         return;
     }
     if (recomputePaths) {

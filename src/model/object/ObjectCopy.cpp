@@ -46,7 +46,7 @@ void CQN_VeskObject::CopyAttributesTo(CQN_VeskObject& target, unsigned flags) co
         target.template_width = template_width;
         target.template_height_mode = template_height_mode;
         target.template_height = template_height;
-        target.template_wrap_text = template_wrap_text;
+        target.SetOptionFlag(template_wrap_text ? 1 : 0);
     }
 }
 

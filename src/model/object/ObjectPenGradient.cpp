@@ -28,7 +28,7 @@ void CQN_VeskObject::SetStrokePen(const Pen* pen)
     }
     if (!stroke_pen)
         stroke_pen = MakeRecord<Pen>();
-    else if (stroke_pen->id != pen->id)
+    if (stroke_pen->id != pen->id)
         MarkModified();
     *stroke_pen = *pen;
     stroke_color = pen->color;
@@ -46,11 +46,8 @@ int CQN_VeskObject::GetGradient(CQN_VeskGradient*& out) const
 bool CQN_VeskObject::SetGradient(const CQN_VeskGradient* gradient, const CQN_VeskBounds* rect)
 {
     if (gradient == nullptr) {
-        if (gradient_fill) {
-            gradient_fill.reset();
-            MarkModified();
-        }
-        return true;
+        gradient_fill.reset();
+        return false;
     }
     if (!gradient_fill)
         gradient_fill = MakeRecord<CQN_VeskGradient>(0);
@@ -82,8 +79,11 @@ void CQN_VeskObject::SwapFillAndStroke()
 
 void CQN_VeskObject::AdjustGradient(double a, double b, double c, double d)
 {
+    // A group passes the line on to its members; each gradient is set once.
     for (auto& child : children)
         child->AdjustGradient(a, b, c, d);
-    if (gradient_fill)
+    if (gradient_fill) {
         gradient_fill->SetPoints(a, b, c, d);
+        MarkModified();
+    }
 }

@@ -225,8 +225,15 @@ public:
     void SetTextSelected(bool flag);
     /// The template-wrap option (`template_wrap_text`) is kept only by plain
     /// text; any other kind reads false and stores false.
-    void SetOptionFlag(bool flag) { template_wrap_text = text_kind == TextKind::Plain && flag; }
-    [[nodiscard]] bool GetOptionFlag() const { return text_kind == TextKind::Plain && template_wrap_text; }
+    void SetOptionFlag(std::uint8_t value) override
+    {
+        template_wrap_text = text_kind == TextKind::Plain && value != 0;
+    }
+    int GetOptionFlag(std::uint8_t& out) override
+    {
+        out = text_kind == TextKind::Plain && template_wrap_text ? 1 : 0;
+        return 0;
+    }
     /// The style goes to the text and to every glyph.
     void SetStyle(ObjectStyle value);
     /// The first glyph's style or shadow type; 1 (none) without glyphs, else 0.

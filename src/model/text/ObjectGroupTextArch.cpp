@@ -59,8 +59,46 @@ void CQN_VeskObjectGroupTextArch::Justify()
 
 void CQN_VeskObjectGroupTextArch::ApplyLineSpacing(int /*firstLine*/)
 {
-    // The arc layout spaces the lines itself, from the circle outward or inward.
-    LayoutArch();
+    if (GlyphCount() == 0)
+        return;
+    // The arc layouts stack the lines themselves (the radius of each line is
+    // its spacing), from the circle outward or inward.
+    if (arch_type != ArchType::Other) {
+        LayoutArch();
+        return;
+    }
+    // The third type stays straight: the last line stays, half an em low, and
+    // the earlier lines stack above it. Every line is placed from the run's
+    // baseline, so spacing the lines again never moves them further.
+    const int lastLine = GlyphAt(GlyphCount() - 1)->line;
+    const std::vector<TextLineInfo> infos = CollectLineInfos();
+    const auto found = [&](int line) {
+        return line >= 1 && std::size_t(line) < infos.size() && infos[std::size_t(line)].count > 0;
+    };
+    if (!found(lastLine))
+        return;
+    const auto placeLine = [&](int line, double baseline) {
+        const TextLineInfo& info = infos[std::size_t(line)];
+        for (int i = info.first; i < GlyphCount() && GlyphAt(i)->line == line; ++i) {
+            CQN_VeskObjectGlyph* glyph = GlyphAt(i);
+            const double y = baseline - (glyph->ascent + glyph->font_voffset) * 96.0;
+            glyph->ApplyMatrix(CQN_Matrix(1, 0, 0, 1, 0, y - glyph->PlacementY()),
+                               TransformStore | TransformNoParentBounds);
+        }
+    };
+    const double g = 96.0 * line_spacing;
+    const TextLineInfo& last = infos[std::size_t(lastLine)];
+    placeLine(lastLine, last.emHeight / 2);
+    double run = last.emHeight / 2 - last.ascent * 96.0 - g;
+    for (int line = lastLine - 1; line >= 1; --line) {
+        if (!found(line))
+            continue;
+        const TextLineInfo& info = infos[std::size_t(line)];
+        run -= (info.descent + info.leading) * 96.0;
+        placeLine(line, run);
+        run -= info.ascent * 96.0 + g;
+    }
+    ReapplyTransform();
 }
 
 bool CQN_VeskObjectGroupTextArch::SetArchAngle(double angle, bool relayout)
@@ -176,7 +214,8 @@ void CQN_VeskObjectGroupTextArch::LayoutOnCircle(bool outside)
             r[std::size_t(line)] = r[std::size_t(line + 1)] + (below.ascent + here.descent + here.leading) * 96.0 + gap;
         }
     } else {
-        r[1] = radius - lines[1].ascent * 96.0;
+        // The first line hangs by its largest em height below the circle's top.
+        r[1] = radius - lines[1].emHeight;
         for (int line = 2; line <= lastLine; ++line) {
             const TextLineInfo& above = lines[std::size_t(line - 1)];
             const TextLineInfo& here = lines[std::size_t(line)];

@@ -2,7 +2,8 @@
 /// An arched text (text kind 3): its glyphs stand on a circle instead of
 /// straight lines. Type "ob" (0) stands the text on the outside of the top of
 /// the circle, reading clockwise; type "ib" (1) hangs it inside the circle
-/// below its top. A third type (2) is kept but laid out by neither arc.
+/// below its top. A third type (2) is kept but laid out by neither arc: its
+/// lines stay straight, stacked above the last line.
 ///
 /// Geometry: the circle's top lies at the text's origin and its centre the
 /// radius below it. The arch angle turns the whole text about the centre

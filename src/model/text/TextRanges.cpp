@@ -220,7 +220,8 @@ bool CQN_VeskObjectGroupText::WrapToWidth(double width)
         lineLength += segment;
         wordLength += segment;
         if (lineLength > width * 96.0) {
-            if (std::find(breaks.begin(), breaks.end(), wordStart) == breaks.end())
+            // Word starts only grow, so a repeat can only be the last break.
+            if (breaks.empty() || breaks.back() != wordStart)
                 breaks.push_back(wordStart);
             lineLength = wordLength;
         }

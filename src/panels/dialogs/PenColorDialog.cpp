@@ -253,15 +253,10 @@ bool CQN_VeskPenColorDialog::ApplyPen()
     CQN_VeskSelection* selection = workspace_.GetSelection();
     CQN_VeskPanelUndoStep step(workspace_, BarsText(888, "Stroke pen"));
     bool mixed = false;
-    bool changed = false; // a first pen is a change the objects do not count
     if (selection != nullptr) {
         selection->AddSimpleAppearanceUndoItems(step.Action(), AppearancePart::Stroke);
-        for (CQN_VeskObject* object : selection->Objects()) {
-            Pen* before = nullptr;
-            object->GetStrokePen(before);
-            changed = changed || before == nullptr || before->id != pen->id;
+        for (CQN_VeskObject* object : selection->Objects())
             object->SetStrokePen(pen);
-        }
         // The pen the selection shares now, when its objects agree.
         const Pen* first = nullptr;
         for (CQN_VeskObject* object : selection->Objects()) {
@@ -276,7 +271,7 @@ bool CQN_VeskPenColorDialog::ApplyPen()
     if (strokeButton_ != nullptr)
         strokeButton_->SetPenColor(pen, mixed);
     DefaultStyle().SetPen(pen);
-    if (step.Commit(changed)) {
+    if (step.Commit()) {
         workspace_.RefreshCanvas(CanvasRepaint);
         workspace_.RefreshLayers(false);
     }

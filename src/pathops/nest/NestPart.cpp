@@ -2,6 +2,8 @@
 
 #include "model/path/PathList.h"
 
+#include <clipper.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -122,6 +124,8 @@ std::unique_ptr<NestPart> NestPart::RotatedCopy(double degrees) const
     for (const NestPoint& p : points)
         copy->points.push_back(Turned(p, degrees));
     copy->UpdateBounds();
+    copy->offsetX = offsetX;
+    copy->offsetY = offsetY;
     copy->source = source;
     copy->id = id;
     copy->rotation = degrees;

@@ -7,11 +7,16 @@
 
 #include "model/object/Object.h"
 
-#include <clipper.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace ClipperLib {
+struct IntPoint;
+}
+
+/// An integer path of the polygon library, ten integer units per internal unit.
+using NestIntPath = std::vector<ClipperLib::IntPoint>;
 
 struct NestPoint
 {
@@ -34,11 +39,11 @@ public:
     bool BuildFromShape(CQN_VeskObject* shape, double offsetInches);
 
     /// The points as (x * 10 + 0.5, y * 10 + 0.5), truncated toward zero.
-    void ToIntPath(ClipperLib::Path& out) const;
-    void SetFromIntPath(const ClipperLib::Path& path);
+    void ToIntPath(NestIntPath& out) const;
+    void SetFromIntPath(const NestIntPath& path);
 
     /// A new part whose polygon is this one turned about the origin; it keeps
-    /// the id and source and records the angle.
+    /// the offset, id and source and records the angle.
     [[nodiscard]] std::unique_ptr<CQN_VeskObjectUtilsNest_ObjectClipper> RotatedCopy(double degrees) const;
     /// Turns the polygon about the origin in place; the rotation field stays.
     void Rotate(double degrees);
@@ -67,4 +72,4 @@ double NestPolygonArea(const NestPart& part);
 
 /// The integer points of one flattened path, repeats of the previous point
 /// dropped and, for a closed path, trailing repeats of the first removed.
-void PathToIntPolygon(const CQN_VeskPath& path, ClipperLib::Path& out);
+void PathToIntPolygon(const CQN_VeskPath& path, NestIntPath& out);

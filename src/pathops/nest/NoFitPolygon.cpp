@@ -2,6 +2,8 @@
 
 #include "pathops/nest/NestOrbit.h"
 
+#include <clipper.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -130,10 +130,13 @@ template <class Paint> void InFit(const PreviewFit& fit, CQN_DrawingContext& con
 
 } // namespace
 
-void DrawPreviewObjectTree(CQN_VeskObject& object, CQN_DrawingContext& context, std::uint32_t flags)
+void DrawPreviewObjectTree(CQN_VeskObject& object, CQN_DrawingContext& context, std::uint32_t flags,
+                           const CQN_Color* color)
 {
     CQN_VeskImageRenderState state;
-    DrawObjectTree(state, object, context, flags, false);
+    if (color != nullptr)
+        state.options.shadowColour = *color;
+    DrawObjectTree(state, object, context, flags, color != nullptr);
 }
 
 void PreviewObjectList::Draw(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags)
@@ -146,13 +149,13 @@ void PreviewObjectList::Draw(CQN_DrawingContext& context, const CQN_DrawRect& re
 }
 
 void PreviewObjectList::DrawCut(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags,
-                                std::uint64_t jobKey)
+                                std::uint64_t jobKey, const CQN_Color* color)
 {
     Fit(rect);
     InFit(fit, context, [&](cairo_t*) {
         for (CQN_VeskObject* object : objects)
             if (CQN_VeskObject* cut = GetCuttableVersion(object, 0, jobKey))
-                DrawPreviewObjectTree(*cut, context, flags);
+                DrawPreviewObjectTree(*cut, context, flags, color);
     });
 }
 

@@ -14,6 +14,7 @@
 
 #include "foundation/draw/DrawingContext.h"
 
+class CQN_Color;
 class CQN_VeskObject;
 class CQN_VeskPath;
 class CQN_VeskTileLayout;
@@ -51,9 +52,9 @@ struct PreviewObjectList
     void Draw(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags);
     /// Fits and draws, for every object, what the cut job cuts for it (its
     /// cuttable version for the job key); objects of which nothing is cut
-    /// are left out.
+    /// are left out. With a colour every line is drawn in it.
     void DrawCut(CQN_DrawingContext& context, const CQN_DrawRect& rect, std::uint32_t flags,
-                 std::uint64_t jobKey = 0);
+                 std::uint64_t jobKey = 0, const CQN_Color* color = nullptr);
     /// The tiles in the last fit's placement: each tile outlined in red (a
     /// disabled one darkened first), the layout's outer rectangle in green
     /// and the overlaps dashed in blue. Nothing without tiles.
@@ -65,8 +66,10 @@ struct PreviewObjectList
     void DrawOverlay(CQN_VeskObject& object, CQN_DrawingContext& context);
 };
 
-/// Draws an object with its children under the context's current transform.
-void DrawPreviewObjectTree(CQN_VeskObject& object, CQN_DrawingContext& context, std::uint32_t flags);
+/// Draws an object with its children under the context's current transform,
+/// in one colour when one is given.
+void DrawPreviewObjectTree(CQN_VeskObject& object, CQN_DrawingContext& context, std::uint32_t flags,
+                           const CQN_Color* color = nullptr);
 
 /// Fills the model's thumbnail drawing with these operations, leaving any
 /// entry that is filled already.
