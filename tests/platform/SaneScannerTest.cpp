@@ -9,15 +9,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
 /// A configuration folder naming the given backends, the test backend set
-/// to one colour device.
+/// to one colour device. Each process has its own, so runs side by side
+/// never read a file another is writing.
 std::string ConfigFolder(const char* name, const char* backends)
 {
     const char* temp = std::getenv("TMPDIR");
-    const std::filesystem::path folder = std::filesystem::path(temp != nullptr ? temp : "/tmp") / name;
+    const std::filesystem::path folder =
+        std::filesystem::path(temp != nullptr ? temp : "/tmp") / (std::string(name) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "dll.conf") << backends;
     std::ofstream(folder / "test.conf") << "number_of_devices 1\nmode Color\ndepth 8\nresolution 50\n";
@@ -43,7 +48,8 @@ void BackendPageSize(const std::string& device, int& width, int& height)
 
 TEST(SaneScanner, ListsTheTestDeviceAndScansAPageOfTheSizeItReports)
 {
-    setenv("SANE_CONFIG_DIR", ConfigFolder("sane-test", "test\n").c_str(), 1);
+    const std::string folder = ConfigFolder("sane-test", "test\n");
+    setenv("SANE_CONFIG_DIR", folder.c_str(), 1);
     int width = 0, height = 0;
     BackendPageSize("test:0", width, height);
     ASSERT_GT(width, 0);
@@ -71,6 +77,7 @@ TEST(SaneScanner, ListsTheTestDeviceAndScansAPageOfTheSizeItReports)
     EXPECT_TRUE(scanner->Acquire(page));
     scanner->CloseManager();
     unsetenv("SANE_CONFIG_DIR");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SaneScannerDeathTest, WithoutABackendOpeningFails)
@@ -89,4 +96,5 @@ TEST(SaneScannerDeathTest, WithoutABackendOpeningFails)
             std::exit(opened || listed || selected ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+    std::filesystem::remove_all(folder);
 }
