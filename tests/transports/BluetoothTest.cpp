@@ -42,6 +42,18 @@ struct BluetoothFixture : ::testing::Test
             other.SlavePath();
         devices.Add(DeviceClass::Serial, "/dev/rfcomm0", 0, 0, "rfcomm").stableNode = bluetooth.SlavePath();
     }
+
+    /// Opens the line form on the Bluetooth line as port 81, its number here.
+    bool OpenOnTheBluetoothLine(CQN_BluetoothDevice& line)
+    {
+        line.SetClock(&clock);
+        CQN_DevicePort port;
+        port.kind = ConnectionKind::Bluetooth;
+        port.number = 81;
+        port.path = CQN_WideString(bluetooth.SlavePath());
+        line.SetPort(&port);
+        return line.Open(CQN_CommSettings{});
+    }
 };
 
 TEST_F(BluetoothFixture, LineFormProbesBluetoothLinesOnly)
@@ -111,13 +123,7 @@ public:
 TEST_F(BluetoothFixture, PartialChunksContinueWhereTheyStopped)
 {
     ShortFirstWrite line(access);
-    line.SetClock(&clock);
-    CQN_DevicePort port;
-    port.kind = ConnectionKind::Bluetooth;
-    port.number = 81;
-    port.path = CQN_WideString(bluetooth.SlavePath());
-    line.SetPort(&port);
-    ASSERT_TRUE(line.Open(CQN_CommSettings{}));
+    ASSERT_TRUE(OpenOnTheBluetoothLine(line));
     std::string job(100, '\0');
     for (int i = 0; i < 100; ++i)
         job[static_cast<std::size_t>(i)] = static_cast<char>('A' + i % 26);
@@ -145,14 +151,8 @@ TEST_F(BluetoothFixture, ShortOrFailedChunksAreLoggedAndAskForAFreshLogFile)
         CQN_TestLog log;
         log.Log()->timestamped = rotated;
         Dropping line(access);
-        line.SetClock(&clock);
         line.SetLog(log.Log());
-        CQN_DevicePort port;
-        port.kind = ConnectionKind::Bluetooth;
-        port.number = 81;
-        port.path = CQN_WideString(bluetooth.SlavePath());
-        line.SetPort(&port);
-        ASSERT_TRUE(line.Open(CQN_CommSettings{}));
+        ASSERT_TRUE(OpenOnTheBluetoothLine(line));
         std::uint32_t written = 0;
         const std::string before = std::string(log.Log()->GetPath().c_str());
         EXPECT_FALSE(line.Write(reinterpret_cast<const std::uint8_t*>("PU0,0;"), 6, written));
