@@ -94,6 +94,7 @@ bool CQN_VeskCutUI::RunCut()
         jobList_.RemoveEmptyJobs(jobList_.jobs);
     }
     jobIndex_ = 0;
+    jobsBounds_.reset(); // the jobs of this run
     sessionCount_ = jobList_.CountJobGroups();
     return NextJob();
 }
@@ -226,14 +227,20 @@ void CQN_VeskCutUI::FillCutContext()
         context_.copyDirection = static_cast<std::int32_t>(model->GetFamilyCode());
 }
 
-std::optional<std::array<double, 4>> CQN_VeskCutUI::PlacementBounds() const
+std::optional<std::array<double, 4>> CQN_VeskCutUI::PlacementBounds()
 {
     // One colour's job is placed by its own commands; the jobs of materials,
     // holders and tiles keep their places to each other.
-    CQN_VeskBounds box;
-    if (currentJob_ == nullptr || currentJob_->Has(CutJobColor) || brand_ == nullptr ||
-        !jobList_.GetBounds(box))
+    if (currentJob_ == nullptr || currentJob_->Has(CutJobColor) || brand_ == nullptr)
         return std::nullopt;
+    if (!jobsBounds_) {
+        jobsBounds_.emplace();
+        if (CQN_VeskBounds all; jobList_.GetBounds(all))
+            *jobsBounds_ = all;
+    }
+    if (!*jobsBounds_)
+        return std::nullopt;
+    CQN_VeskBounds box = **jobsBounds_;
     if (currentJob_->isTile) {
         const std::int32_t* tile = currentJob_->tileRect;
         box = {std::max(box.x0, double(tile[0])), std::max(box.y0, double(tile[1])),
@@ -261,6 +268,7 @@ bool CQN_VeskCutUI::RunAreaTest()
     if (driver_ == nullptr || jobList_.jobs.empty())
         return false;
     currentJob_ = jobList_.jobs.front().get();
+    jobsBounds_.reset();
     FillCutContext();
     const bool ok = driver_->AreaTest(context_);
     driver_->Release();

@@ -280,7 +280,7 @@ private:
     void DeleteDriver();
     void InfoBox(const char* text);
     /// What places the current job on the machine, when not its own commands.
-    [[nodiscard]] std::optional<std::array<double, 4>> PlacementBounds() const;
+    [[nodiscard]] std::optional<std::array<double, 4>> PlacementBounds();
     /// Lays the model's marks out for the current page.
     void LayOutMarks(CQN_VeskRegMarksBase& marks);
     int RunDeviceDialog(const CQN_VeskDeviceDialogChoice& choice);
@@ -309,6 +309,8 @@ private:
     CQN_VeskCutFamilyOps family_;
     std::unique_ptr<CQN_VeskCutFamilyScratch> scratch_;
     CQN_VeskCutJobList jobList_;
+    /// The box of all jobs of the run (internal units), worked out once a run.
+    std::optional<std::optional<CQN_VeskBounds>> jobsBounds_;
     CQN_VeskCutArea matArea_;
     CQN_DebugLog cutLog_;
     std::unique_ptr<CQN_VeskProgressDialog> progress_;
