@@ -280,6 +280,24 @@ unsigned CQN_VeskWorkspaceUI::GetPrintFlags(const CQN_VeskDocument* /*document*/
     return flags;
 }
 
+namespace {
+
+/// The chosen printer and its paper become the print set-up that the canvas
+/// and the marks inside the printable area read.
+void TakePrinterIntoSetup(const CQN_Printer& printer, CQN_VeskPrintSetup& setup)
+{
+    const CQN_PrinterProperties& p = printer.Properties();
+    setup.printer_name = CQN_WideString(printer.GetPrinterName().c_str());
+    setup.paper_width = p.paperWidth;
+    setup.paper_height = p.paperHeight;
+    setup.margin_left = p.leftMargin;
+    setup.margin_top = p.topMargin;
+    setup.margin_right = p.rightMargin;
+    setup.margin_bottom = p.bottomMargin;
+}
+
+} // namespace
+
 bool CQN_VeskWorkspaceUI::PrintWithDialog(CQN_VeskDocument* document, unsigned flags)
 {
     CQN_VeskWorkspacePrint& print = GetPrinting();
@@ -307,6 +325,9 @@ bool CQN_VeskWorkspaceUI::PrintWithDialog(CQN_VeskDocument* document, unsigned f
     if (record.printer != print.printer.GetPrinterName()) {
         print.printer.SetPrinterName(record.printer);
         (void)print.printer.UpdateProperties();
+        // The marks inside the printable area frame the paper of this printer.
+        TakePrinterIntoSetup(print.printer, documents_.print_setup);
+        RefreshCanvas(1);
     }
     const unsigned chosen = flags | GetPrintFlags(document, record);
     if (marks != nullptr && (chosen & PrintRegMarks) != 0) {
@@ -449,18 +470,8 @@ bool CQN_VeskWorkspaceUI::ShowPrintSetup()
         CQN_VeskPrintSetupDialog dialog(*print.queues, chosen);
         return RunDialog(dialog, CQN_VeskPrintSetupDialog::kTemplate, 0) == kIdOk;
     });
-    if (changed) {
-        // The canvas shows the printable area of the chosen paper.
-        const CQN_PrinterProperties& p = print.printer.Properties();
-        CQN_VeskPrintSetup& setup = documents_.print_setup;
-        setup.printer_name = CQN_WideString(print.printer.GetPrinterName().c_str());
-        setup.paper_width = p.paperWidth;
-        setup.paper_height = p.paperHeight;
-        setup.margin_left = p.leftMargin;
-        setup.margin_top = p.topMargin;
-        setup.margin_right = p.rightMargin;
-        setup.margin_bottom = p.bottomMargin;
-    }
+    if (changed)
+        TakePrinterIntoSetup(print.printer, documents_.print_setup);
     RefreshCanvas(1);
     return changed;
 }

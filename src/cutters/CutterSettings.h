@@ -246,8 +246,13 @@ public:
     std::int32_t cma = 33;
     std::int32_t box = 0;
     std::int32_t boy = 0;
+    /// Offset of tool holder 1 (steps): only the points that holder cuts move by it.
     std::int32_t rtox = 0;
     std::int32_t rtoy = 0;
+    /// The two origin shifts (steps), added to every cut point; zero until a
+    /// driver stores a head position in them.
+    std::int32_t originShiftX = 0;
+    std::int32_t originShiftY = 0;
     std::int32_t tlsh = 300;
     std::uint32_t runtimeWordC = 0;
     bool use_softsp = false;

@@ -55,5 +55,6 @@ MarkLayoutInput MarkLayoutFromPage(const CQN_VeskDocument& document, const CQN_V
     in.absoluteCorners = {MarkPoint{page.areg_tlx, page.areg_tly}, MarkPoint{page.areg_trx, page.areg_try},
                           MarkPoint{page.areg_blx, page.areg_bly}, MarkPoint{page.areg_brx, page.areg_bry}};
     in.pageSegments = MarkPageSegments{page.reg_usesegx, page.reg_segx, page.reg_usesegy, page.reg_segy};
+    in.scannedSheet = page.scanned_sheet != nullptr;
     return in;
 }

@@ -5,10 +5,12 @@
 /// The cut flow owns it and keeps it alive while the driver's Cut runs; the
 /// driver keeps a copy of what it reads after the cut (the mat, for the
 /// machine operations of the dialogs).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,12 @@ struct CQN_VeskCutContext
     /// The job list's mirror choices, handed to the builder's Mirror.
     bool mirrorY = false;
     bool mirrorX = false;
+
+    /// For a job that is not one colour's: the box of all the list's jobs
+    /// (limited to the job's tile) in device steps on the machine's axes,
+    /// left, top, right, bottom, so that the jobs of one cut keep their places
+    /// to each other. Unset: the job is placed by its own commands.
+    std::optional<std::array<double, 4>> placementBounds;
 
     /// Copies grid of the job list; spacing in inches.
     bool copiesEnabled = false;

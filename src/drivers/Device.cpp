@@ -196,6 +196,10 @@ bool CQN_VeskDevice::PrepareCut(const CQN_VeskCutContext& ctx, CQN_VeskProgress*
 
 void CQN_VeskDevice::GetJobBounds(double rect[4])
 {
+    if (context && context->placementBounds) {
+        std::copy(context->placementBounds->begin(), context->placementBounds->end(), rect);
+        return;
+    }
     // The builder's bounds are already in steps.
     const CQN_VeskCommandBounds b = builder ? builder->GetBounds() : CQN_VeskCommandBounds{};
     rect[0] = b.minX;
@@ -250,8 +254,8 @@ void CQN_VeskDevice::ComputeCopiesLayout()
 void CQN_VeskDevice::AddOriginOffsetsInt(std::int32_t& x, std::int32_t& y) const
 {
     const CQN_VeskCutterSettings* model = Model();
-    x += originX + copyOffsetX + (model ? model->rtox : 0);
-    y += originY + copyOffsetY + (model ? model->rtoy : 0);
+    x += originX + copyOffsetX + (model ? model->originShiftX : 0);
+    y += originY + copyOffsetY + (model ? model->originShiftY : 0);
 }
 
 bool CQN_VeskDevice::Cut(const CQN_VeskCutContext& ctx, CQN_VeskProgress* p)

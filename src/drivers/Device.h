@@ -130,7 +130,8 @@ public:
     [[nodiscard]] int ModelNumber() const { return modelIndex; }
 
     // --- the placing of the job -------------------------------------------------
-    /// The job rectangle in steps: left, top, right, bottom.
+    /// The job rectangle in steps: left, top, right, bottom. The box of all
+    /// jobs when the cut flow gives one, else the builder's bounds.
     virtual void GetJobBounds(double rect[4]);
     virtual void ComputeOrigin();
     virtual void ComputeCopiesLayout();

@@ -98,6 +98,17 @@ std::optional<int> MarkLayoutFromWord(std::string_view word)
     return std::nullopt;
 }
 
+bool StoreMarkReading(const CQN_VeskRegMarksBase& marks, MarkReadings& readings)
+{
+    const std::optional<MarkAlignment> alignment = marks.ComputeAlignment();
+    if (!alignment)
+        return false;
+    readings.correction = *alignment;
+    if (!marks.FitPoints(readings.setA, readings.setB))
+        readings.setA = readings.setB = {};
+    return true;
+}
+
 const char* MarkSetClassName(MarkSetKind kind)
 {
     const auto i = static_cast<std::size_t>(kind);

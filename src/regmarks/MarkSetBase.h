@@ -182,6 +182,14 @@ public:
     /// none. Nothing also when the marks give no usable transform (coinciding
     /// or non-finite positions): the cut must not go ahead then.
     virtual std::optional<MarkAlignment> ComputeAlignment() const { return std::nullopt; }
+    /// The nominal and the measured positions of marks 0 to 3 (inches) for
+    /// the cutters that map points through a fitted transform; false for the
+    /// sets that give none.
+    virtual bool FitPoints(std::array<MarkPoint, 4>& nominal, std::array<MarkPoint, 4>& measured) const
+    {
+        (void)nominal, (void)measured;
+        return false;
+    }
 
     [[nodiscard]] virtual bool IsShown() const { return shown_; }
     virtual void SetShown(bool shown) { shown_ = shown; }
@@ -490,3 +498,9 @@ struct MarkReadings
     std::array<MarkPoint, 4> setA{};
     std::array<MarkPoint, 4> setB{};
 };
+
+/// Takes what the set's measured marks give into the readings: the
+/// alignment, and the fit points as the two point sets (zero for a set that
+/// has none). False, with the readings untouched, when the marks give no
+/// usable alignment.
+[[nodiscard]] bool StoreMarkReading(const CQN_VeskRegMarksBase& marks, MarkReadings& readings);

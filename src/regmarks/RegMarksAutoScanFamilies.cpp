@@ -581,20 +581,21 @@ CQN_VeskRegMarks_AutoScanVossel3::CQN_VeskRegMarks_AutoScanVossel3()
     CQN_VeskRegMarksFixedThickness::SetDefaults();
 }
 
-std::array<MarkPoint, 8> CQN_VeskRegMarks_AutoScanVossel3::FitPoints() const
+bool CQN_VeskRegMarks_AutoScanVossel3::FitPoints(std::array<MarkPoint, 4>& nominal,
+                                                 std::array<MarkPoint, 4>& measured) const
 {
-    std::array<MarkPoint, 8> points;
     for (std::size_t i = 0; i < 4; ++i) {
-        points[i] = {expected_[i].x / kAlignmentStepsPerInch, expected_[i].y / kAlignmentStepsPerInch};
-        points[i + 4] = {measured_[i].x / kAlignmentStepsPerInch, measured_[i].y / kAlignmentStepsPerInch};
+        nominal[i] = {expected_[i].x / kAlignmentStepsPerInch, expected_[i].y / kAlignmentStepsPerInch};
+        measured[i] = {measured_[i].x / kAlignmentStepsPerInch, measured_[i].y / kAlignmentStepsPerInch};
     }
-    return points;
+    return true;
 }
 
 std::optional<MarkAlignment> CQN_VeskRegMarks_AutoScanVossel3::ComputeAlignment() const
 {
-    const std::array<MarkPoint, 8> p = FitPoints();
-    const MarkPoint *n = &p[0], *m = &p[4];
+    std::array<MarkPoint, 4> nominal, found;
+    (void)FitPoints(nominal, found);
+    const MarkPoint *n = nominal.data(), *m = found.data();
     const auto centre = [](const MarkPoint* q) {
         if (const std::optional<MarkPoint> c = Crossing(q[0], q[3], q[1], q[2]))
             return *c;

@@ -128,6 +128,5 @@ public:
     CQN_VeskRegMarks_AutoScanVossel3();
     [[nodiscard]] const char* ClassName() const override { return "CQN_VeskRegMarks_AutoScanVossel3"; }
     [[nodiscard]] std::optional<MarkAlignment> ComputeAlignment() const override;
-    /// The nominal and then the measured marks 0 to 3, inches.
-    [[nodiscard]] std::array<MarkPoint, 8> FitPoints() const;
+    bool FitPoints(std::array<MarkPoint, 4>& nominal, std::array<MarkPoint, 4>& measured) const override;
 };

@@ -1,6 +1,7 @@
 #include "transports/Bluetooth.h"
 
 #include "platform/devices/Bluetooth.h"
+#include "platform/devices/SystemDevices.h"
 #include "platform/devices/Wait.h"
 #include "transports/ComPort.h"
 #include "transports/TransportLog.h"
@@ -14,10 +15,20 @@ namespace {
 
 constexpr Milliseconds kRetryPause{2000};
 constexpr Milliseconds kFailurePause{100};
+constexpr std::string_view kBluetoothLineNode = "/dev/rfcomm";
 
 bool IsBluetoothLine(const CQN_SystemDevice& device)
 {
     return device.driver == "rfcomm";
+}
+
+/// Logs a chunk that the link did not take whole and asks for a fresh log
+/// file, so that the trouble stands at the top of one.
+void LogShortChunk(CQN_DebugLog* log, bool failed, std::uint32_t length, std::uint32_t written)
+{
+    TransportLog(log, std::string(failed ? "BT Write failed: " : "BT Write incomplete: ") +
+                          std::to_string(length) + " -> " + std::to_string(written));
+    TransportLogRotate(log);
 }
 
 std::string Upper(std::string text)
@@ -49,9 +60,7 @@ bool CQN_BluetoothDevice::Find(std::uint32_t, std::int32_t, const CQN_WideString
     for (const CQN_ComPortEntry& entry : EnumerateComPorts(access_)) {
         if (!IsBluetoothLine(entry.device))
             continue;
-        const std::string description = ToLowerCopy(std::string_view(entry.device.Description()));
-        const bool matches = text == "serial over bluetooth" || description.find(text) != std::string::npos;
-        if (!matches)
+        if (!ComPortDescriptionMatches(entry.device, text))
             continue;
         FillPortFromLine(port_, entry, entry.device.Description());
         // A line that takes a byte has a device behind it.
@@ -108,13 +117,12 @@ bool CQN_BluetoothDevice::WriteChunk(const std::uint8_t* data, std::uint32_t len
         WaitForDescriptor(fd, POLLOUT, Clock().Now() + Milliseconds(10 * length + 50), Clock(), Cancel());
     const ssize_t n = waited == WaitResult::Ready ? ::write(fd, data, length) : -1;
     if (n < 0) {
-        TransportLog(log_, "BT Write failed: " + std::to_string(length) + " -> 0");
+        LogShortChunk(log_, true, length, 0);
         return false;
     }
     written = static_cast<std::uint32_t>(n);
     if (written < length)
-        TransportLog(log_,
-                     "BT Write incomplete: " + std::to_string(length) + " -> " + std::to_string(written));
+        LogShortChunk(log_, false, length, written);
     return true;
 }
 
@@ -209,7 +217,7 @@ bool CQN_BluetoothDeviceWinSock::WriteChunk(const std::uint8_t* data, std::uint3
         return false;
     const ssize_t n = send(socket_, data, length, MSG_NOSIGNAL);
     if (n < 0) {
-        TransportLog(log_, "BT Write failed: " + std::to_string(length) + " -> 0");
+        LogShortChunk(log_, true, length, 0);
         return false;
     }
     written = static_cast<std::uint32_t>(n);
@@ -432,7 +440,11 @@ int ScanBluetoothDevices(CQN_BluetoothRegistry& registry, const CQN_DeviceAccess
 
 bool ListBluetoothComPorts(const CQN_DeviceAccess& access, CQN_DevicePortList& list, int count)
 {
+    // The numbers of this system's Bluetooth serial lines, present or not:
+    // a link bound later opens under the number listed now.
     for (int number = 1; number <= count; ++number) {
+        if (SerialNodeOfNumber(number).rfind(kBluetoothLineNode, 0) != 0)
+            continue;
         CQN_DevicePort port;
         port.kind = ConnectionKind::Bluetooth;
         port.number = number;
@@ -444,10 +456,11 @@ bool ListBluetoothComPorts(const CQN_DeviceAccess& access, CQN_DevicePortList& l
 bool FillComPortNames(const CQN_DeviceAccess& access, CQN_DevicePortList& list, int count)
 {
     for (const CQN_ComPortEntry& entry : EnumerateComPorts(access)) {
-        if (!IsBluetoothLine(entry.device) || entry.number < 1 || entry.number > count ||
-            static_cast<std::size_t>(entry.number) > list.Count())
+        if (entry.number < 1 || entry.number > count)
             continue;
-        list[static_cast<std::size_t>(entry.number) - 1].name = CQN_WideString(entry.device.Description());
+        for (std::size_t i = 0; i < list.Count(); ++i)
+            if (list[i].number == entry.number)
+                list[i].name = CQN_WideString(entry.device.Description());
     }
     return true;
 }

@@ -164,11 +164,11 @@ CQN_BluetoothLeCharacteristic* AddBluetoothLeCharacteristic(CQN_BluetoothLeServi
 /// acceptCallback takes (all without one), raising addedCallback for each new
 /// one. Answers how many the registry holds afterwards.
 int ScanBluetoothDevices(CQN_BluetoothRegistry& registry, const CQN_DeviceAccess& access);
-/// Appends Bluetooth ports numbered 1 to count and names them after the
-/// present Bluetooth serial lines. True.
+/// Appends a Bluetooth port for each number from 1 to count that stands for
+/// a Bluetooth serial line here, and names them after the present lines. True.
 bool ListBluetoothComPorts(const CQN_DeviceAccess& access, CQN_DevicePortList& list, int count);
-/// Names the list's port at position n after the Bluetooth serial line of
-/// port number n, for n from 1 to count. True.
+/// Names the list's port numbered n after the present serial line n, for n
+/// from 1 to count. True.
 bool FillComPortNames(const CQN_DeviceAccess& access, CQN_DevicePortList& list, int count);
 
 /// Bluetooth LE: found by name in the registry (else as a serial line), but

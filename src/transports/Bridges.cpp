@@ -209,6 +209,11 @@ public:
         Bind(library_.write, "FT_Write");
         Bind(library_.read, "FT_Read");
         Bind(library_.getStatus, "FT_GetStatus");
+        Bind(library_.getQueueStatus, "FT_GetQueueStatus");
+        Bind(library_.setUsbParameters, "FT_SetUSBParameters");
+        Bind(library_.setChars, "FT_SetChars");
+        Bind(library_.setLatencyTimer, "FT_SetLatencyTimer");
+        Bind(library_.setBitMode, "FT_SetBitMode");
         // The library counts as missing when a required entry point is.
         for (const char* required : {"FT_ListDevices", "FT_GetLibraryVersion", "FT_SetDivisor", "FT_Purge",
                                      "FT_ClrRts", "FT_ClrDtr", "FT_SetEventNotification"}) {
@@ -359,6 +364,36 @@ bool CQN_FtdiDll::GetStatus(std::uint32_t& receive, std::uint32_t& transmit, std
 {
     return library_ != nullptr && handle_ != nullptr &&
            library_->getStatus(handle_, &receive, &transmit, &events) == 0;
+}
+
+bool CQN_FtdiDll::GetQueueStatus(std::uint32_t& receive)
+{
+    receive = 0;
+    return Held() && library_->getQueueStatus != nullptr && library_->getQueueStatus(handle_, &receive) == 0;
+}
+
+bool CQN_FtdiDll::SetUSBParameters(std::uint32_t inSize, std::uint32_t outSize)
+{
+    return Held() && library_->setUsbParameters != nullptr &&
+           library_->setUsbParameters(handle_, inSize, outSize) == 0;
+}
+
+bool CQN_FtdiDll::SetChars(std::uint8_t eventChar, std::uint8_t eventEnabled, std::uint8_t errorChar,
+                           std::uint8_t errorEnabled)
+{
+    return Held() && library_->setChars != nullptr &&
+           library_->setChars(handle_, eventChar, eventEnabled, errorChar, errorEnabled) == 0;
+}
+
+bool CQN_FtdiDll::SetLatencyTimer(std::uint8_t milliseconds)
+{
+    return Held() && library_->setLatencyTimer != nullptr &&
+           library_->setLatencyTimer(handle_, milliseconds) == 0;
+}
+
+bool CQN_FtdiDll::SetBitMode(std::uint8_t mask, std::uint8_t mode)
+{
+    return Held() && library_->setBitMode != nullptr && library_->setBitMode(handle_, mask, mode) == 0;
 }
 
 bool CQN_FtdiDll::WriteSlow(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written)

@@ -94,7 +94,15 @@ struct CQN_FtdiLibrary
     std::uint32_t (*read)(void* handle, void* buffer, std::uint32_t length, std::uint32_t* count) = nullptr;
     std::uint32_t (*getStatus)(void* handle, std::uint32_t* receive, std::uint32_t* transmit,
                                std::uint32_t* events) = nullptr;
+    // Optional: older libraries lack them, and the library still loads.
+    std::uint32_t (*getQueueStatus)(void* handle, std::uint32_t* receive) = nullptr;
+    std::uint32_t (*setUsbParameters)(void* handle, std::uint32_t inSize, std::uint32_t outSize) = nullptr;
+    std::uint32_t (*setChars)(void* handle, std::uint8_t eventChar, std::uint8_t eventEnabled,
+                              std::uint8_t errorChar, std::uint8_t errorEnabled) = nullptr;
+    std::uint32_t (*setLatencyTimer)(void* handle, std::uint8_t milliseconds) = nullptr;
+    std::uint32_t (*setBitMode)(void* handle, std::uint8_t mask, std::uint8_t mode) = nullptr;
 
+    /// Whether every required entry point is bound.
     [[nodiscard]] bool IsComplete() const;
 };
 
@@ -134,7 +142,19 @@ public:
     /// One byte at a time, each after a pause of a millisecond.
     bool WriteSlow(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override;
 
+    // The library's optional operations: false when the library lacks one.
+    bool GetQueueStatus(std::uint32_t& receive);
+    /// Transfer sizes in bytes.
+    bool SetUSBParameters(std::uint32_t inSize, std::uint32_t outSize);
+    bool SetChars(std::uint8_t eventChar, std::uint8_t eventEnabled, std::uint8_t errorChar,
+                  std::uint8_t errorEnabled);
+    bool SetLatencyTimer(std::uint8_t milliseconds);
+    bool SetBitMode(std::uint8_t mask, std::uint8_t mode);
+
 private:
+    /// The library is bound and a device is open.
+    [[nodiscard]] bool Held() const { return library_ != nullptr && handle_ != nullptr; }
+
     CQN_DeviceAccess& access_;
     const CQN_FtdiLibrary* library_ = nullptr;
     int index_ = -1;

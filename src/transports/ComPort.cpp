@@ -28,7 +28,9 @@ std::string Lower(std::string_view text)
     return CQN_Device::ToLowerCopy(text);
 }
 
-bool DescriptionMatches(const CQN_SystemDevice& device, std::string_view lowerText)
+} // namespace
+
+bool ComPortDescriptionMatches(const CQN_SystemDevice& device, std::string_view lowerText)
 {
     for (const DriverDescription& entry : kDriverDescriptions) {
         if (lowerText == entry.description)
@@ -36,8 +38,6 @@ bool DescriptionMatches(const CQN_SystemDevice& device, std::string_view lowerTe
     }
     return Lower(device.Description()).find(lowerText) != std::string::npos;
 }
-
-} // namespace
 
 std::vector<CQN_ComPortEntry> EnumerateComPorts(const CQN_DeviceAccess& access)
 {
@@ -75,7 +75,7 @@ std::optional<CQN_ComPortEntry> FindComPortByDescription(const CQN_DeviceAccess&
                                                          std::string_view lowerText)
 {
     for (CQN_ComPortEntry& entry : EnumerateComPorts(access)) {
-        if (DescriptionMatches(entry.device, lowerText))
+        if (ComPortDescriptionMatches(entry.device, lowerText))
             return std::move(entry);
     }
     return std::nullopt;

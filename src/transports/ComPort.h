@@ -32,6 +32,8 @@ struct CQN_ComPortEntry
 /// driver of the line here.
 [[nodiscard]] std::optional<CQN_ComPortEntry> FindComPortByDescription(const CQN_DeviceAccess& access,
                                                                        std::string_view lowerText);
+/// Whether one line answers that search.
+[[nodiscard]] bool ComPortDescriptionMatches(const CQN_SystemDevice& device, std::string_view lowerText);
 /// Names entry n of the list (counted from 1) after the present serial port n,
 /// for the ports numbered below 100. Always true.
 bool FillComPortDescriptions(const CQN_DeviceAccess& access, CQN_DevicePortList& list);

@@ -60,7 +60,7 @@ public:
     /// Whether any place holds a transport (not whether it is open).
     [[nodiscard]] bool IsAnyOpen() const;
     bool PrinterQuery(std::int32_t first, std::int32_t second);
-    bool ApplyCp210Timeouts(const CQN_CommSettings& settings);
+    bool SetCp210Timeouts(const CQN_CommSettings& settings);
     /// Pauses the calling thread through the holder's clock; false when the
     /// job was cancelled during the pause.
     bool Sleep(Milliseconds duration);

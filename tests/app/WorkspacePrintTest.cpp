@@ -257,4 +257,12 @@ TEST_F(WorkspacePrintTest, PrintSetupChoosesTheQueueAndItsPaper)
     EXPECT_EQ(paper.ToUtf8String(), "11.00 x 17.00 in, 150 dpi");
     EXPECT_EQ(window->GetPrinter().GetPrinterName(), "PDF Writer");
     EXPECT_DOUBLE_EQ(window->GetDocumentList().print_setup.paper_height, 17);
+
+    // Another queue chosen in the print dialog becomes the set-up as well.
+    queues.properties.paperWidth = 8.5;
+    queues.properties.paperHeight = 14;
+    PrintTo(0);
+    EXPECT_EQ(window->GetDocumentList().print_setup.printer_name.ToUtf8(), "Office");
+    EXPECT_DOUBLE_EQ(window->GetDocumentList().print_setup.paper_width, 8.5);
+    EXPECT_DOUBLE_EQ(window->GetDocumentList().print_setup.paper_height, 14);
 }

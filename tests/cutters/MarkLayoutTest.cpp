@@ -4,7 +4,9 @@
 #include "document/DataList.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
+#include "model/object/ObjectShape.h"
 #include "regmarks/RegMarks.h"
+#include "regmarks/RegMarksDorsk.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,29 @@ TEST(MarkLayoutFromPage, PrintableAreaFramesThePrintSetUpPaper)
         EXPECT_NEAR(a.right, c.area.right, 1e-9);
         EXPECT_NEAR(a.bottom, c.area.bottom, 1e-9);
     }
+}
+
+TEST(MarkLayoutFromPage, APhotographedSheetOnThePageTakesTheOrbelSheetLayout)
+{
+    // A sheet of 305 mm with its marks 10 mm in: (10, 10) and (295, 295) mm
+    // at 1016 steps to the inch are 400 and 11800 steps.
+    CQN_VeskDocument document;
+    document.orientation = MatOrientation::Vertical;
+    CQN_VeskPage* page = document.AddNewPage();
+    ASSERT_NE(page, nullptr);
+    CQN_VeskRegMarks_AutoScanDorskOrbel marks;
+    page->scanned_sheet = std::make_unique<CQN_VeskObjectShape>();
+    ASSERT_TRUE(marks.ComputeLayout(MarkLayoutFromPage(document, *page, nullptr)));
+    EXPECT_TRUE(marks.IsFixedSheetLayout());
+    EXPECT_NEAR(marks.ExpectedCorners()[0].x, 400, 1e-6);
+    EXPECT_NEAR(marks.ExpectedCorners()[0].y, 400, 1e-6);
+    EXPECT_NEAR(marks.ExpectedCorners()[3].x, 11800, 1e-6);
+    EXPECT_NEAR(marks.ExpectedCorners()[3].y, 11800, 1e-6);
+
+    // Without the sheet the page has nothing to lay marks around.
+    page->scanned_sheet.reset();
+    EXPECT_FALSE(marks.ComputeLayout(MarkLayoutFromPage(document, *page, nullptr)));
+    EXPECT_FALSE(marks.IsFixedSheetLayout());
 }
 
 } // namespace

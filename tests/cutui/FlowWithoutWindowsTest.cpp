@@ -3,11 +3,13 @@
 // designs, the same bytes as the Cut button sends, and what a failed cut says.
 #include "FlowTestSupport.h"
 
+#include "cutters/CutMaterialPreset.h"
 #include "cutui/WindowlessCut.h"
 #include "cutui/controls/MaterialControls.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/flow/WindowlessCutHost.h"
 #include "drivers/SimulatedProtocols.h"
+#include "model/object/OwnedRecord.h"
 #include "transports/DeviceAccess.h"
 #include "transports/LinuxTransportFactory.h"
 
@@ -223,6 +225,44 @@ TEST_F(CutWithoutWindowsTest, AMachineThatIsNotThereFailsWithTheReason)
     EXPECT_NE(cut.run.messages.front().find("could not be found"), std::string::npos)
         << cut.run.messages.front();
     EXPECT_EQ(cut.run.jobsFailed, 1);
+}
+
+// In the "origin" and "center" modes the jobs of one cut that are not one
+// colour's (here two material presets) are placed by the box of all of them,
+// so that they keep their places to each other. On the Summa's vertical
+// 12-inch mat at 1000 steps to the inch, design point (x, y) lies at
+// ((12 - y), (12 - x)) inches: the lines at y = 2 and y = 5 lie 3 inches
+// apart, and the box of both spans 7 to 10 inches along and 8 to 10 across.
+TEST_F(CutWithoutWindowsTest, JobsOfOneCutArePlacedTogetherByTheBoxOfAll)
+{
+    CQN_VeskCutter& brand = Fresh("Summa", "Summa HPGL");
+    const auto addLine = [&](double y, const char* preset) {
+        auto shape = std::make_unique<CQN_VeskObjectShape>();
+        shape->GetPathList().MoveTo(96 * 2, 96 * y);
+        shape->GetPathList().LineTo(96 * 4, 96 * y);
+        shape->GetPathList().EndPath();
+        shape->SetStrokeType(StrokeType::Color);
+        shape->SetStrokeColor(CQN_Color::FromRgb(0, 0, 0));
+        shape->cmpreset =
+            MakeRecord<CQN_VeskCutMaterialPreset>(CQN_WideString(preset), 50, 30, PresetType::Cut);
+        AddShape(std::move(shape));
+    };
+    addLine(2, "Vinyl");
+    addLine(5, "Felt");
+    host.options.cutmpreset = true;
+    brand.GetCurrentSettings()->allow_negative = true;
+    // The line at y = 5 (7 inches along) is cut first, then the one at y = 2 (10 inches along).
+    for (const auto& [mode, bytes] : std::initializer_list<std::pair<CutMode, std::string>>{
+             {CutMode::Origin, "IN;PA;VS50;FS30;PU0,2000;PD0,0;PU0,0; PG;"
+                               "IN;PA;VS50;FS30;PU3000,2000;PD3000,0;PU0,0; PG;"},
+             // The middle of the box, (8.5, 9) inches, at the machine's origin.
+             {CutMode::Center, "IN;PA;VS50;FS30;PU-1500,1000;PD-1500,-1000;PU0,0; PG;"
+                               "IN;PA;VS50;FS30;PU1500,1000;PD1500,-1000;PU0,0; PG;"}}) {
+        brand.GetCurrentSettings()->cutmode = static_cast<std::int32_t>(mode);
+        const SimulatedCut cut = Cut(brand);
+        EXPECT_TRUE(cut.ok);
+        EXPECT_EQ(cut.bytes, bytes) << static_cast<int>(mode);
+    }
 }
 
 TEST_F(CutWithoutWindowsTest, SaveToFileWritesWhatTheMachineGets)

@@ -77,6 +77,20 @@ TEST(EcraftBuilder, ShortCurvesAreSampledAndLongOnesFitted)
     EXPECT_EQ(builder.GetCommandCount(), 0);
 }
 
+TEST(EcraftBuilder, SamplesOfACurveOfAnyLengthStayBounded)
+{
+    // A length the arc fit could not take: a curve out of a file, or one whose
+    // length is not a number. The samples end at the curve's end, a million at most.
+    CQN_VeskEcraftCommandCutCurve curve({0, 0}, {1e8, 0}, {2e8, 0}, {3e8, 0});
+    curve.Sample(3e8);
+    ASSERT_EQ(curve.points.size(), 1000000u);
+    EXPECT_EQ(curve.points.back().x, 3e8);
+    for (const double length : {std::nan(""), HUGE_VAL, -HUGE_VAL, -5.0}) {
+        curve.Sample(length);
+        EXPECT_TRUE(curve.points.empty()) << length;
+    }
+}
+
 /// The frames the machine received, as texts, split by their header.
 std::vector<std::string> Frames(const std::string& wire)
 {

@@ -232,6 +232,18 @@ TEST_F(HpglDriver, TheOriginModePutsTheJobsCornerOnTheModelOffsets)
     EXPECT_TRUE(driver->Release()) << "a second Release is harmless";
 }
 
+TEST_F(HpglDriver, TheSecondHoldersOffsetLeavesTheFirstHoldersCutWhereItIs)
+{
+    // Holder 1 sits (500, -300) steps from holder 0; the triangle is cut with
+    // holder 0 and the head returns to the origin, as without that offset.
+    brand.model->allow_negative = true;
+    brand.model->rtox = 500;
+    brand.model->rtoy = -300;
+    auto driver = Driver(DriverKind::PlotterGeneric);
+    EXPECT_TRUE(driver->Cut(context, &progress));
+    EXPECT_EQ(machine.received, "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;PU0,0;!PG;");
+}
+
 TEST_F(HpglDriver, EachCutLogsItsOwnRunOnTheDesktopUnderTheBrandsName)
 {
     const fs::path desktop = fs::path(std::getenv("HOME")) / "Desktop";

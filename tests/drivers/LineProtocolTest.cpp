@@ -1,7 +1,9 @@
 // The drivers whose machines answer: the Vimmer line protocol, the
 // VevorSmart mat loading and mark scan, and the SkyCut firmware update and
 // machine commands, against simulated machines and a test clock.
+#include "cutters/CutterRow.h"
 #include "cutters/CutterSettings.h"
+#include "cutters/catalogue/Brands.h"
 #include "document/Progress.h"
 #include "drivers/brands/DeviceSkyCut.h"
 #include "drivers/brands/DeviceVevorSmart.h"
@@ -174,6 +176,25 @@ TEST_F(AnsweringMachines, VimmerAsksTheMachineForTheMarks)
         EXPECT_FALSE(driver.ConfirmMarksRead());
         EXPECT_DOUBLE_EQ(driver.measured.correction.scaleX, 1.0);
     }
+}
+
+TEST_F(AnsweringMachines, VimmerMapsTheCutThroughTheShiftTheMachineMeasured)
+{
+    // The machine finds its marks 12.7 mm (half an inch) further on both
+    // axes: the point at (1, 1) inch is cut at (1.5, 1.5) inches.
+    auto state = std::make_shared<SimulatedVimmer>();
+    state->seekReply = "SEEK:0,12.7,12.7,0,1,1\n";
+    AnswerAsVimmer(machine, state);
+    CQN_VeskRegMarksBase marks;
+    CQN_VeskDeviceVimmer driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    ASSERT_TRUE(driver.ReadRegMarks(marks));
+    std::unique_ptr<CQN_VeskCutter> vimmer = MakeBrand(rows::CQN_VeskCutter_Vimmer);
+    const double ux = vimmer->GetCurrentSettings()->uix, uy = vimmer->GetCurrentSettings()->uiy;
+    double x = 0, y = 0;
+    vimmer->TransformMarkPoint(96, 96, driver.measured, x, y);
+    EXPECT_NEAR(x, 1.5 * ux, 1e-9);
+    EXPECT_NEAR(y, 1.5 * uy, 1e-9);
 }
 
 TEST_F(AnsweringMachines, VimmerToFileNeverWaitsAndCancelGoesOutAtOnce)

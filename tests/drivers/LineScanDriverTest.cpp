@@ -2,7 +2,10 @@
 // and Saga dialects, against a simulated sensor and a test clock.
 #include "ReplyDriverFixture.h"
 
+#include "cutters/CutterRow.h"
+#include "cutters/catalogue/Brands.h"
 #include "drivers/dialect/DeviceLineScan.h"
+#include "regmarks/RegMarksAutoScanFamilies.h"
 #include "transports/VeskUsb_Base.h"
 
 namespace {
@@ -47,6 +50,44 @@ TEST_F(LineScanDriver, SagaFindsMarksShiftedByEightySteps)
     }
     EXPECT_LE(sheet.scans, 160);
     EXPECT_EQ(driver.Search().ScanCount(), sheet.scans);
+}
+
+/// The Vossel3 sensor set, with expected corners a test sets.
+struct Vossel3Marks : CQN_VeskRegMarks_AutoScanVossel3
+{
+    void SetExpected(int corner, double x, double y) { expected_[static_cast<std::size_t>(corner)] = {x, y}; }
+};
+
+TEST_F(LineScanDriver, MarksFoundAQuarterInchOffMoveTheCutOfEveryMarkTransform)
+{
+    Vossel3Marks vossel;
+    for (int i = 0; i < 4; ++i)
+        vossel.SetExpected(i, marks.ExpectedCorners()[i].x, marks.ExpectedCorners()[i].y);
+    brand.marks = &vossel;
+    sheet.shiftU = sheet.shiftV = -254; // a quarter inch further from the origin, within the sensor's reach
+    CQN_VeskDeviceSaga driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    ASSERT_TRUE(driver.ReadRegMarks(vossel));
+
+    // (1, 1) inch is 1016 steps on each axis; the marks say it lies at 1.25 inch.
+    struct Case
+    {
+        const BrandRow* row;
+        int model;
+        const char* transform;
+    };
+    for (const auto& [row, model, transform] : std::initializer_list<Case>{
+             {&rows::CQN_VeskCutter_Saga, 0, "the correction"},
+             {&rows::CQN_VeskCutter_Copam, 0, "the four laid-out onto the found marks"},
+             {&rows::CQN_VeskCutter_Saga, 1, "the fitted point sets"}}) {
+        std::unique_ptr<CQN_VeskCutter> cutter = MakeBrand(*row);
+        cutter->SetModelIndex(model);
+        ASSERT_EQ(cutter->GetCurrentSettings()->uix, 1016) << transform;
+        double x = 0, y = 0;
+        cutter->TransformMarkPoint(96, 96, driver.measured, x, y);
+        EXPECT_NEAR(x, 1270, 3) << transform;
+        EXPECT_NEAR(y, 1270, 3) << transform;
+    }
 }
 
 TEST_F(LineScanDriver, TurnedMatStoresCornersBackInTheMarkSetsFrame)

@@ -199,7 +199,10 @@ TEST(Vossel3Marks, AlignmentAboutTheFirstMarkWithEdgeAnglesAveraged)
     EXPECT_NEAR(a->angle, 0, 1e-12);
     EXPECT_NEAR(a->referenceX, n[0].x, 1e-12);
     EXPECT_NEAR(a->shiftX, 0, 1e-12);
-    EXPECT_NEAR(set.FitPoints()[5].x, n[1].x, 1e-12);
+    MarkReadings readings;
+    ASSERT_TRUE(StoreMarkReading(set, readings));
+    EXPECT_NEAR(readings.setA[1].x, n[1].x, 1e-12);
+    EXPECT_NEAR(readings.setB[1].x, n[1].x, 1e-12);
 
     Measure(set, {MarkPoint{n[0].x + 0.25, n[0].y}, MarkPoint{n[1].x + 0.25, n[1].y},
                   MarkPoint{n[2].x + 0.25, n[2].y}, MarkPoint{n[3].x + 0.25, n[3].y}});

@@ -42,6 +42,18 @@ struct BluetoothFixture : ::testing::Test
             other.SlavePath();
         devices.Add(DeviceClass::Serial, "/dev/rfcomm0", 0, 0, "rfcomm").stableNode = bluetooth.SlavePath();
     }
+
+    /// Opens the line form on the Bluetooth line as port 81, its number here.
+    bool OpenOnTheBluetoothLine(CQN_BluetoothDevice& line)
+    {
+        line.SetClock(&clock);
+        CQN_DevicePort port;
+        port.kind = ConnectionKind::Bluetooth;
+        port.number = 81;
+        port.path = CQN_WideString(bluetooth.SlavePath());
+        line.SetPort(&port);
+        return line.Open(CQN_CommSettings{});
+    }
 };
 
 TEST_F(BluetoothFixture, LineFormProbesBluetoothLinesOnly)
@@ -56,6 +68,16 @@ TEST_F(BluetoothFixture, LineFormProbesBluetoothLinesOnly)
     std::uint32_t written = 0;
     ASSERT_TRUE(transport.Write(reinterpret_cast<const std::uint8_t*>("IN;"), 3, written));
     EXPECT_EQ(bluetooth.ReadExactly(3), "IN;");
+    transport.Close();
+
+    // The description another system gives these lines names their driver here.
+    for (const auto& [text, found] : std::initializer_list<std::pair<const char*, bool>>{
+             {"serial over bluetooth", true}, {"bluetooth", true}, {"Serial over Bluetooth", false}}) {
+        CQN_BluetoothDevice line(access);
+        line.SetClock(&clock);
+        EXPECT_EQ(line.Find(0, 0, CQN_WideString(text)), found) << text;
+        EXPECT_EQ(bluetooth.ReadFor(50), found ? ";" : "") << text;
+    }
 }
 
 TEST_F(BluetoothFixture, SocketFormFollowsWhenNoLineMatches)
@@ -101,13 +123,7 @@ public:
 TEST_F(BluetoothFixture, PartialChunksContinueWhereTheyStopped)
 {
     ShortFirstWrite line(access);
-    line.SetClock(&clock);
-    CQN_DevicePort port;
-    port.kind = ConnectionKind::Bluetooth;
-    port.number = 81;
-    port.path = CQN_WideString(bluetooth.SlavePath());
-    line.SetPort(&port);
-    ASSERT_TRUE(line.Open(CQN_CommSettings{}));
+    ASSERT_TRUE(OpenOnTheBluetoothLine(line));
     std::string job(100, '\0');
     for (int i = 0; i < 100; ++i)
         job[static_cast<std::size_t>(i)] = static_cast<char>('A' + i % 26);
@@ -116,6 +132,66 @@ TEST_F(BluetoothFixture, PartialChunksContinueWhereTheyStopped)
     EXPECT_EQ(written, 100u);
     EXPECT_EQ(line.asked, (std::vector<std::uint32_t>{100, 60}));
     EXPECT_EQ(bluetooth.ReadExactly(100), job);
+}
+
+TEST_F(BluetoothFixture, ShortOrFailedChunksAreLoggedAndAskForAFreshLogFile)
+{
+    // A link that drops as the first chunk goes out.
+    class Dropping : public CQN_BluetoothDevice
+    {
+    public:
+        using CQN_BluetoothDevice::CQN_BluetoothDevice;
+        bool WriteChunk(const std::uint8_t* data, std::uint32_t length, std::uint32_t& written) override
+        {
+            (void)line_.Close(Clock(), Cancel(), false);
+            return CQN_BluetoothDevice::WriteChunk(data, length, written);
+        }
+    };
+    for (const bool rotated : {false, true}) {
+        CQN_TestLog log;
+        log.Log()->timestamped = rotated;
+        Dropping line(access);
+        line.SetLog(log.Log());
+        ASSERT_TRUE(OpenOnTheBluetoothLine(line));
+        std::uint32_t written = 0;
+        const std::string before = std::string(log.Log()->GetPath().c_str());
+        EXPECT_FALSE(line.Write(reinterpret_cast<const std::uint8_t*>("PU0,0;"), 6, written));
+        EXPECT_TRUE(log.Contains("BT Write failed: 6 -> 0")) << "rotated " << rotated;
+        // The lines after the first go on under a time-stamped name; a log
+        // that has moved on once keeps its file.
+        EXPECT_EQ(std::string(log.Log()->GetPath().c_str()) != before, !rotated);
+        EXPECT_TRUE(log.Log()->timestamped);
+    }
+}
+
+TEST_F(BluetoothFixture, ComPortListsNameTheirPortsAfterThePresentLines)
+{
+    // The Bluetooth lines here are ports 81 to 99; rfcomm0 is present.
+    CQN_DevicePortList bluetoothPorts;
+    EXPECT_TRUE(ListBluetoothComPorts(access, bluetoothPorts, 99));
+    ASSERT_EQ(bluetoothPorts.Count(), 19u);
+    EXPECT_EQ(bluetoothPorts[0].number, 81);
+    EXPECT_EQ(bluetoothPorts[0].kind, ConnectionKind::Bluetooth);
+    EXPECT_EQ(bluetoothPorts[0].name.ToUtf8(), "rfcomm0");
+    EXPECT_TRUE(bluetoothPorts[1].name.IsEmpty());
+    EXPECT_EQ(bluetoothPorts[18].number, 99);
+    CQN_DevicePortList none;
+    EXPECT_TRUE(ListBluetoothComPorts(access, none, 20));
+    EXPECT_EQ(none.Count(), 0u);
+
+    // Ports 1 to 20: the present COM 17 (ttyUSB0) is named, a present COM 25 is not.
+    devices.Add(DeviceClass::Serial, "/dev/ttyUSB8", 0x0403, 0x6001, "ftdi_sio");
+    CQN_DevicePortList twenty;
+    for (int number = 1; number <= 20; ++number) {
+        CQN_DevicePort port;
+        port.kind = ConnectionKind::Bluetooth;
+        port.number = number;
+        twenty.AddUnique(port);
+    }
+    EXPECT_TRUE(FillComPortNames(access, twenty, 20));
+    for (std::size_t i = 0; i < twenty.Count(); ++i)
+        EXPECT_EQ(twenty[i].name.IsEmpty(), i != 16) << "port " << i + 1;
+    EXPECT_EQ(twenty[16].name.ToUtf8(), "ttyUSB0");
 }
 
 TEST(BluetoothLe, NeverOpensButKeepsTheLookedUpObjects)

@@ -75,6 +75,40 @@ TEST_F(BridgeFixture, FtdiLibraryMatchesTheFirstChipWithTheIdsOnly)
     EXPECT_FALSE(ftdi.Open(CQN_CommSettings{}));
 }
 
+TEST_F(BridgeFixture, FtdiLibraryOptionalOperationsNeedTheirEntryPoints)
+{
+    library.chips = {{0x04036001, "FT232R USB UART"}};
+    library.queued = 7;
+    CQN_FtdiDll dll(access);
+    ASSERT_TRUE(dll.LoadDriverLibrary());
+    std::uint32_t queued = 0;
+    EXPECT_FALSE(dll.SetLatencyTimer(2)); // nothing open yet
+    ASSERT_TRUE(dll.Find(0x0403, 0x6001, {}));
+    ASSERT_TRUE(dll.OpenByIndex());
+    EXPECT_TRUE(dll.GetQueueStatus(queued));
+    EXPECT_EQ(queued, 7u);
+    EXPECT_TRUE(dll.SetUSBParameters(4096, 512));
+    EXPECT_TRUE(dll.SetChars(0x0D, 1, 0x00, 0));
+    EXPECT_TRUE(dll.SetLatencyTimer(2));
+    EXPECT_TRUE(dll.SetBitMode(0xFF, 0x01));
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"open 0", "queue", "usb 4096 512", "chars 0D 1 00 0",
+                                                       "latency 2", "bitmode FF 01"}));
+
+    // An older library lacks them and still loads; each answers false and calls nothing.
+    library.DropOptional();
+    library.calls.clear();
+    CQN_FtdiDll old(access);
+    ASSERT_TRUE(old.LoadDriverLibrary());
+    ASSERT_TRUE(old.Find(0x0403, 0x6001, {}));
+    ASSERT_TRUE(old.OpenByIndex());
+    EXPECT_FALSE(old.GetQueueStatus(queued));
+    EXPECT_FALSE(old.SetUSBParameters(4096, 512));
+    EXPECT_FALSE(old.SetChars(0x0D, 1, 0x00, 0));
+    EXPECT_FALSE(old.SetLatencyTimer(2));
+    EXPECT_FALSE(old.SetBitMode(0xFF, 0x01));
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"open 0"}));
+}
+
 TEST_F(BridgeFixture, Cp210FindsItsDriversLineWhateverTheIds)
 {
     Line("/dev/ttyUSB4", 0x10C4, 0xEA60, "cp210x").product = "CP2102 USB to UART Bridge Controller";

@@ -1,6 +1,7 @@
 #include "cutjobs/commands/CommandBase.h"
 
 #include <algorithm>
+#include <cmath>
 
 void CQN_VeskCommandBaseList::Clear()
 {
@@ -50,4 +51,10 @@ void ExtendCommandBounds(CQN_VeskCommandBounds& bounds, double x, double y)
     bounds.minY = std::min(bounds.minY, y);
     bounds.maxX = std::max(bounds.maxX, x);
     bounds.maxY = std::max(bounds.maxY, y);
+}
+
+int BoundedSampleCount(double pieces)
+{
+    constexpr double kMostSamples = 1e6;
+    return static_cast<int>(std::clamp(std::isfinite(pieces) ? pieces : 0.0, 0.0, kMostSamples));
 }

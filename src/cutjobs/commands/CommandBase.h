@@ -230,3 +230,8 @@ inline constexpr CQN_VeskCommandBounds kEmptyCommandBounds{9999999.0, 9999999.0,
 
 /// Plain min-max widening of a box started as kEmptyCommandBounds.
 void ExtendCommandBounds(CQN_VeskCommandBounds& bounds, double x, double y);
+
+/// The whole samples that a curve needing `pieces` gets. A curve read from a
+/// file may be of any length: the count stays within a million, and a length
+/// that is not a number (or is infinite) gives none.
+[[nodiscard]] int BoundedSampleCount(double pieces);

@@ -29,8 +29,7 @@ void CQN_VeskGraphtecCommandCutCurve::Sample()
 {
     CQN_CubicBezier curve(P0, P1, P2, P3);
     const double length = curve.ComputeLength();
-    // A curve read from a file may be of any length; the sample count stays bounded.
-    int n = static_cast<int>(std::clamp(std::isfinite(length) ? length / 20 : 0.0, 0.0, 1e6));
+    int n = BoundedSampleCount(length / 20);
     if (n < 3)
         n = 4;
     samples.clear();

@@ -276,8 +276,7 @@ void CQN_VeskHpglCommandBuilder::CurveTo(double x0, double y0, double x1, double
     const double length = curve.ComputeLength();
     const double step = CurveStep(length);
     const double pieces = length / step;
-    // A curve read from a file may be of any length; the sample count stays bounded.
-    const int n = std::max(3, static_cast<int>(std::clamp(std::isfinite(pieces) ? pieces : 0.0, 0.0, 1e6)));
+    const int n = std::max(3, BoundedSampleCount(pieces));
     const double dt = 1.0 / n;
     double t = dt;
     CQN_Point previous = {path.input.back().x, path.input.back().y};

@@ -51,7 +51,7 @@ void CQN_VeskSilhouetteCommandCutCurve::Subdivide(CQN_CubicBezier segment, int d
         Subdivide(second, depth + 1);
         return;
     }
-    const int count = static_cast<int>(std::min(length / 12, 1e6));
+    const int count = BoundedSampleCount(length / 12);
     if (count > 0)
         AddCurvePoints(segment, count);
 }

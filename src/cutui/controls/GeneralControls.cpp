@@ -54,6 +54,9 @@ void Fill(CQN_ControlDropList& list, const ChoiceTexts& texts)
         list.AddString(text);
 }
 
+/// The port numbers a Bluetooth scan lists.
+constexpr int kBluetoothScanPorts = 99;
+
 /// The ports of the system: real device names, as the system presents them.
 class SystemScanner final : public CQN_VeskPortScanner
 {
@@ -64,16 +67,17 @@ public:
     {
         const CQN_DeviceAccess& access = access_;
         switch (kind) {
+        case ConnectionKind::Bluetooth:
+            (void)ListBluetoothComPorts(access, list, kBluetoothScanPorts);
+            return;
         case ConnectionKind::Serial:
         case ConnectionKind::Usb:
-        case ConnectionKind::Bluetooth:
             if (kind == ConnectionKind::Usb && filter != nullptr) {
                 (void)ListAllUsbPrinterPortsById(access, list);
                 return;
             }
             for (const CQN_ComPortEntry& entry : EnumerateComPorts(access)) {
-                const bool bluetooth = entry.device.driver == "rfcomm";
-                if ((kind == ConnectionKind::Bluetooth) != bluetooth)
+                if (entry.device.driver == "rfcomm") // listed under Bluetooth
                     continue;
                 if (kind == ConnectionKind::Usb && !entry.device.isUsb)
                     continue;

@@ -94,6 +94,7 @@ bool CQN_VeskCutUI::RunCut()
         jobList_.RemoveEmptyJobs(jobList_.jobs);
     }
     jobIndex_ = 0;
+    jobsBounds_.reset(); // the jobs of this run
     sessionCount_ = jobList_.CountJobGroups();
     return NextJob();
 }
@@ -211,6 +212,7 @@ void CQN_VeskCutUI::FillCutContext()
     // onto its own axes (the HPGL family mirrors its y, the design's width).
     context_.mirrorY = jobList_.mirrorHorizontal;
     context_.mirrorX = jobList_.mirrorVertical;
+    context_.placementBounds = PlacementBounds();
     context_.copiesEnabled = jobList_.copiesEnabled;
     context_.copyRows = jobList_.copyRows;
     context_.copyColumns = jobList_.copyColumns;
@@ -225,11 +227,48 @@ void CQN_VeskCutUI::FillCutContext()
         context_.copyDirection = static_cast<std::int32_t>(model->GetFamilyCode());
 }
 
+std::optional<std::array<double, 4>> CQN_VeskCutUI::PlacementBounds()
+{
+    // One colour's job is placed by its own commands; the jobs of materials,
+    // holders and tiles keep their places to each other.
+    if (currentJob_ == nullptr || currentJob_->Has(CutJobColor) || brand_ == nullptr)
+        return std::nullopt;
+    if (!jobsBounds_) {
+        jobsBounds_.emplace();
+        if (CQN_VeskBounds all; jobList_.GetBounds(all))
+            *jobsBounds_ = all;
+    }
+    if (!*jobsBounds_)
+        return std::nullopt;
+    CQN_VeskBounds box = **jobsBounds_;
+    if (currentJob_->isTile) {
+        const std::int32_t* tile = currentJob_->tileRect;
+        box = {std::max(box.x0, double(tile[0])), std::max(box.y0, double(tile[1])),
+               std::min(box.x1, double(tile[2])), std::min(box.y1, double(tile[3]))};
+    }
+    CQN_VeskCutPointMapping mapping;
+    mapping.brand = brand_;
+    mapping.orientation = orientation_;
+    std::array<double, 4> steps{};
+    bool first = true;
+    for (const auto& [x, y] :
+         {std::pair{box.x0, box.y0}, {box.x1, box.y0}, {box.x0, box.y1}, {box.x1, box.y1}}) {
+        double u = 0, v = 0;
+        mapping.ToDevice(x, y, u, v);
+        steps = first ? std::array<double, 4>{u, v, u, v}
+                      : std::array<double, 4>{std::min(steps[0], u), std::min(steps[1], v),
+                                              std::max(steps[2], u), std::max(steps[3], v)};
+        first = false;
+    }
+    return steps;
+}
+
 bool CQN_VeskCutUI::RunAreaTest()
 {
     if (driver_ == nullptr || jobList_.jobs.empty())
         return false;
     currentJob_ = jobList_.jobs.front().get();
+    jobsBounds_.reset();
     FillCutContext();
     const bool ok = driver_->AreaTest(context_);
     driver_->Release();

@@ -4,6 +4,7 @@
 
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
+#include "cutters/MarkLayout.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/TestCutDialog.h"
 #include "cutui/flow/CutMessages.h"
@@ -388,6 +389,15 @@ int CQN_VeskCutUI::RunDeviceDialog(const CQN_VeskDeviceDialogChoice& choice)
     std::unique_ptr<CQN_Dialog> dialog = GetDeviceDialogs().Create(MakeDeviceDialogRequest(choice));
     if (!dialog)
         return -1;
+    if (windowless_ != nullptr) {
+        // Made hidden and closed with its OK button, as the user would; a
+        // dialog that wants more than that ends the run as Cancel does.
+        if (!dialog->CreateModeless(choice.templateNumber, choice.dialogNumber))
+            return kIdCancel;
+        CQN_CommandInfo info;
+        (void)dialog->OnCommand(kIdOk, info);
+        return dialog->HasEnded() ? dialog->GetResult() : kIdCancel;
+    }
     const int result = runDialog(*dialog, choice.templateNumber, choice.dialogNumber);
     dialog.reset();
     return result;
@@ -675,21 +685,12 @@ void CQN_VeskCutUI::OnDeviceCommand(int command)
 
 void CQN_VeskCutUI::LayOutMarks(CQN_VeskRegMarksBase& marks)
 {
-    if (document_ == nullptr || brand_ == nullptr)
+    // The same layout as the canvas and the print show: the machine looks
+    // for the marks where they were printed.
+    CQN_VeskPage* page = document_ != nullptr ? document_->current_page : nullptr;
+    if (page == nullptr || brand_ == nullptr)
         return;
-    MarkLayoutInput input;
-    CQN_VeskBounds box;
-    if (jobList_.GetBounds(box) && !IsEmptyBox(box))
-        input.designBounds = MarkRect{box.x0 / 96.0, box.y0 / 96.0, box.x1 / 96.0, box.y1 / 96.0};
-    input.matX = document_->mat_wu;
-    input.matY = document_->mat_hu;
-    input.orientation = static_cast<std::int32_t>(document_->orientation);
-    if (const CQN_VeskCutterSettings* model = brand_->GetCurrentSettings()) {
-        input.stepsPerInchX = model->uix;
-        input.stepsPerInchY = model->uiy;
-    }
-    input.originCorner = brand_->GetOriginCorner();
-    (void)marks.ComputeLayout(input);
+    (void)marks.ComputeLayout(MarkLayoutFromPage(*document_, *page, brand_));
 }
 
 void CQN_VeskCutUI::InfoBox(const char* text)
@@ -751,9 +752,12 @@ int CQN_VeskCutUI::RunCutSettingsHidden(CQN_VeskCutSettings2Dialog& dialog)
     }
     // The button is pressed as the user presses it; a check of the dialog
     // that refuses keeps it open, which ends the run as Cancel does.
-    const int item = windowless_->command == CutCommand::SaveToFile
-                         ? static_cast<int>(CutSettingsItem::SaveToFile)
-                         : static_cast<int>(CutSettingsItem::Cut);
+    CutSettingsItem button = CutSettingsItem::Cut;
+    if (windowless_->command == CutCommand::SaveToFile)
+        button = CutSettingsItem::SaveToFile;
+    else if (windowless_->command == CutCommand::PrintAndCut)
+        button = CutSettingsItem::PrintAndCut;
+    const int item = static_cast<int>(button);
     CQN_CommandInfo info;
     (void)dialog.OnCommand(item, info);
     return dialog.GetEndCommand() != 0 ? dialog.GetEndCommand() : CutCommand::Cancel;

@@ -26,10 +26,12 @@
 #include "foundation/log/DebugLog.h"
 #include "model/object/Object.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,7 +138,8 @@ inline constexpr int Cancelled = 6;
 /// whole cuts): what stands in for the user, and what the user was told.
 struct CQN_VeskCutWithoutWindows
 {
-    /// The button that closes the cut settings: Cut or Save to file.
+    /// The button that closes the cut settings: Cut, Save to file or
+    /// Print-and-Cut (whose own window is then closed with its Cut button).
     int command = CutCommand::Cut;
     /// The file that Save to file writes.
     std::string outputPath;
@@ -276,6 +279,8 @@ private:
     void JoinWorker();
     void DeleteDriver();
     void InfoBox(const char* text);
+    /// What places the current job on the machine, when not its own commands.
+    [[nodiscard]] std::optional<std::array<double, 4>> PlacementBounds();
     /// Lays the model's marks out for the current page.
     void LayOutMarks(CQN_VeskRegMarksBase& marks);
     int RunDeviceDialog(const CQN_VeskDeviceDialogChoice& choice);
@@ -304,6 +309,8 @@ private:
     CQN_VeskCutFamilyOps family_;
     std::unique_ptr<CQN_VeskCutFamilyScratch> scratch_;
     CQN_VeskCutJobList jobList_;
+    /// The box of all jobs of the run (internal units), worked out once a run.
+    std::optional<std::optional<CQN_VeskBounds>> jobsBounds_;
     CQN_VeskCutArea matArea_;
     CQN_DebugLog cutLog_;
     std::unique_ptr<CQN_VeskProgressDialog> progress_;

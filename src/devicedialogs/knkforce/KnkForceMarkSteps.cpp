@@ -218,10 +218,8 @@ bool CQN_VeskKnkForceMarkSteps::Align()
     for (int c = 0; c < 4; ++c)
         if (measured_[c])
             Hand(marks_, MarkIndexOf(static_cast<MarkCorner>(c), geometry_.orientation), At(static_cast<MarkCorner>(c)));
-    const std::optional<MarkAlignment> alignment = marks_.ComputeAlignment();
-    if (!alignment)
+    if (!StoreMarkReading(marks_, driver_.measured))
         return false;
-    driver_.measured.correction = *alignment;
     record_.printAndCutRepeat = true;
     return true;
 }

@@ -291,8 +291,7 @@ void CQN_VeskHpglAutoPrint2CutDialog::ComputeAlignment()
 {
     if ((ScanOptions() & ScanOption::DriverAligns) != 0)
         return;
-    if (const std::optional<MarkAlignment> alignment = marks_.ComputeAlignment())
-        driver_.measured.correction = *alignment;
+    (void)StoreMarkReading(marks_, driver_.measured); // no usable alignment leaves the last one
 }
 
 void CQN_VeskHpglAutoPrint2CutDialog::ReadMarks()

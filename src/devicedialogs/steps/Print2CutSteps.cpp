@@ -327,10 +327,8 @@ bool CQN_VeskPrint2CutSteps::Align()
     for (int c = 0; c < 4; ++c)
         if (taken_[c])
             SetMeasuredByIndex(marks_, MarkIndexOf(static_cast<MarkCorner>(c), o), at(static_cast<MarkCorner>(c)));
-    const std::optional<MarkAlignment> alignment = marks_.ComputeAlignment();
-    if (!alignment)
+    if (!StoreMarkReading(marks_, driver_.measured))
         return false;
-    driver_.measured.correction = *alignment;
     const double rx = Sx(1.0), ry = Sy(1.0);
     for (std::size_t i = 0; i < 4; ++i) {
         driver_.measured.laidOut[i] = {record_.expectedMarks[i].x / rx, record_.expectedMarks[i].y / ry};

@@ -343,7 +343,7 @@ void CQN_VeskDeviceEcraft::SetReadTimeouts()
     settings.readIntervalTimeout = 500;
     settings.readTotalTimeout = 1000;
     settings.writeTotalTimeout = 1000;
-    (void)connection->ApplyCp210Timeouts(settings);
+    (void)connection->SetCp210Timeouts(settings);
 }
 
 // --- the cut ------------------------------------------------------------------------

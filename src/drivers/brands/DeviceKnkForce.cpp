@@ -416,11 +416,7 @@ bool CQN_VeskDeviceKnkForce::ReadRegMarks(CQN_VeskRegMarksBase& marks)
     const double shiftX = model->lx - eyeX, shiftY = model->ly - eyeY;
     for (int i = 0; i < 4; ++i)
         SetMeasuredCorner(marks, i, found[i].x + shiftX, found[i].y + shiftY);
-    const std::optional<MarkAlignment> alignment = marks.ComputeAlignment();
-    if (!alignment)
-        return false;
-    measured.correction = *alignment;
-    return true;
+    return StoreMarkReading(marks, measured);
 }
 
 // --- the camera ---------------------------------------------------------------------

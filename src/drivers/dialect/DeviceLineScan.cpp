@@ -263,14 +263,10 @@ bool CQN_VeskDeviceLineScan::SearchMarks(CQN_VeskRegMarksBase& marks)
     const double matSecond = context ? context->matHeight : 12.0;
     const std::int32_t orientation = context ? context->orientation : 1;
     const MarkSearchFrame frame = CQN_VeskMarkSearch::FrameOf(marks, matSecond, uix, orientation);
-    std::optional<MarkAlignment> alignment;
-    if (search_.SearchMarks(marks, frame))
-        alignment = marks.ComputeAlignment();
-    if (!alignment) {
+    if (!search_.SearchMarks(marks, frame) || !StoreMarkReading(marks, measured)) {
         error = DriverError::MarksNotRead;
         return false;
     }
-    measured.correction = *alignment;
     for (std::size_t i = 0; i < 4; ++i) {
         measured.laidOut[i] = {marks.ExpectedCorners()[i].x / uix, marks.ExpectedCorners()[i].y / uiy};
         measured.found[i] = {marks.MeasuredCorners()[i].x / uix, marks.MeasuredCorners()[i].y / uiy};

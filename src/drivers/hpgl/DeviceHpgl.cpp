@@ -1178,8 +1178,8 @@ void CQN_VeskDeviceHpgl::FinishJob()
     }
     const CQN_VeskCutterSettings* model = Model();
     const auto after = model ? static_cast<AfterCut>(model->aftercut) : AfterCut::Rewind;
-    const std::int32_t shiftX = model ? model->rtox : 0;
-    const std::int32_t shiftY = model ? model->rtoy : 0;
+    const std::int32_t shiftX = model ? model->originShiftX : 0;
+    const std::int32_t shiftY = model ? model->originShiftY : 0;
     std::int32_t x = shiftX;
     std::int32_t y = shiftY;
     if (after == AfterCut::Nothing) {

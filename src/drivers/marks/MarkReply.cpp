@@ -108,11 +108,7 @@ bool ReadResult(CQN_VeskDeviceHpgl& driver, CQN_VeskRegMarksBase& marks, bool co
         else
             SetMeasuredCorner(marks, kOtherMarks[i], static_cast<std::int32_t>(Y - x), y);
     }
-    const std::optional<MarkAlignment> alignment = marks.ComputeAlignment();
-    if (!alignment)
-        return false; // positions that give no usable transform
-    driver.measured.correction = *alignment;
-    return true;
+    return StoreMarkReading(marks, driver.measured); // false for positions that give no usable transform
 }
 
 } // namespace markreply

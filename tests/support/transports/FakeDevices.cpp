@@ -192,6 +192,38 @@ CQN_FakeFtdiLibrary::CQN_FakeFtdiLibrary()
         *receive = *transmit = *events = 0;
         return 0;
     };
+    table_.getQueueStatus = [](void*, std::uint32_t* receive) -> std::uint32_t {
+        gLibrary->calls.push_back("queue");
+        *receive = gLibrary->queued;
+        return 0;
+    };
+    table_.setUsbParameters = [](void*, std::uint32_t inSize, std::uint32_t outSize) -> std::uint32_t {
+        gLibrary->calls.push_back("usb " + std::to_string(inSize) + " " + std::to_string(outSize));
+        return 0;
+    };
+    table_.setChars = [](void*, std::uint8_t event, std::uint8_t eventOn, std::uint8_t error,
+                         std::uint8_t errorOn) -> std::uint32_t {
+        gLibrary->calls.push_back("chars " + Hex(event, 2) + " " + std::to_string(eventOn) + " " +
+                                  Hex(error, 2) + " " + std::to_string(errorOn));
+        return 0;
+    };
+    table_.setLatencyTimer = [](void*, std::uint8_t ms) -> std::uint32_t {
+        gLibrary->calls.push_back("latency " + std::to_string(ms));
+        return 0;
+    };
+    table_.setBitMode = [](void*, std::uint8_t mask, std::uint8_t mode) -> std::uint32_t {
+        gLibrary->calls.push_back("bitmode " + Hex(mask, 2) + " " + Hex(mode, 2));
+        return 0;
+    };
+}
+
+void CQN_FakeFtdiLibrary::DropOptional()
+{
+    table_.getQueueStatus = nullptr;
+    table_.setUsbParameters = nullptr;
+    table_.setChars = nullptr;
+    table_.setLatencyTimer = nullptr;
+    table_.setBitMode = nullptr;
 }
 
 CQN_FakeFtdiLibrary::~CQN_FakeFtdiLibrary()

@@ -93,9 +93,12 @@ public:
     std::vector<Chip> chips;
     std::vector<std::string> calls; ///< "open 0", "baud 9600", "flow 0400 11 13", "timeouts 200 200"...
     std::string written;
+    std::uint32_t queued = 0; ///< bytes waiting to be read
     bool present = true;
 
     CQN_FakeFtdiLibrary();
+    /// An older library without the optional entry points.
+    void DropOptional();
     ~CQN_FakeFtdiLibrary() override;
     [[nodiscard]] const CQN_FtdiLibrary* Load() override { return present ? &table_ : nullptr; }
 
