@@ -1,7 +1,7 @@
 // The colour swatch picture.
 #include <gtest/gtest.h>
 
-#include "cutui/panes/ColorSwatch.h"
+#include "ui/controls/ColorSwatch.h"
 
 TEST(ColorSwatch, IsSolidInTheColourAndIgnoresTheHighByte)
 {
