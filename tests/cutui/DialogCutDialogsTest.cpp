@@ -157,11 +157,14 @@ TEST_F(CutDialogs, CancelInTheTestCutPutsBackWhatTheDialogChanged)
     }
 }
 
-/// A driver that counts its test cuts and finds no machine when asked to.
+/// A driver that counts what the test cut dialogs ask of it, and finds no
+/// machine for a test cut when told to refuse.
 class CountingDriver : public CQN_VeskDevice
 {
 public:
     using CQN_VeskDevice::CQN_VeskDevice;
+    bool StartJogLeft() override { return ++moves, true; }
+    bool StopJog() override { return ++stops, true; }
     bool TestCut() override
     {
         ++testCuts;
@@ -170,7 +173,7 @@ public:
         error = DriverError::NoMachine;
         return false;
     }
-    int testCuts = 0;
+    int moves = 0, stops = 0, testCuts = 0;
     bool refuse = false;
 };
 
@@ -259,34 +262,11 @@ TEST_F(CutDialogs, PauseTogglesItsCaptionAndCancelWhileIdleEndsTheWindow)
     EXPECT_TRUE(progress.cancel_requested.load());
 }
 
-} // namespace
-
-namespace {
-
-/// A Silhouette that counts what the test cut dialog asks of it.
-class CountingSilhouette : public CQN_VeskDevice
-{
-public:
-    using CQN_VeskDevice::CQN_VeskDevice;
-    bool StartJogLeft() override { return ++moves, true; }
-    bool StopJog() override { return ++stops, true; }
-    bool TestCut() override
-    {
-        ++testCuts;
-        if (!refuse)
-            return true;
-        error = DriverError::NoMachine;
-        return false;
-    }
-    int moves = 0, stops = 0, testCuts = 0;
-    bool refuse = false;
-};
-
 TEST_F(CutDialogs, TheSilhouetteTestCutMovesWhileAKeyIsHeldAndCutsWhereTheBladeIs)
 {
     TestCutBrand brand;
     CQN_ManualClock manual;
-    CountingSilhouette driver(brand, manual);
+    CountingDriver driver(brand, manual);
     using D = CQN_VeskSilhouetteTestCutDialog;
     D dialog(host, driver);
     const int result = Run(dialog, D::kTemplate, [&dialog, &driver](CQN_DialogDriver& d) {

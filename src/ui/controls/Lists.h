@@ -92,7 +92,6 @@ public:
     int AddPicture(const CQN_DrawingPixels& picture);
     /// Drops every picture; the items keep what they show until set again.
     void ClearPictures() { pictures_.clear(); }
-    [[nodiscard]] std::size_t GetPictureCount() const { return pictures_.size(); }
     /// A column's width in logical pixels; false without that column.
     bool SetColumnWidth(int column, int width);
     [[nodiscard]] int GetColumnWidth(int column) const;
