@@ -61,7 +61,8 @@ set(VARDENO_EXT_libraryui   ext::cairo ext::fmt)
 set(VARDENO_EXT_panels      ext::cairo ext::fmt)
 set(VARDENO_EXT_app         ext::cairo)
 
-# What a library's tests use beyond the library itself: the canvas tests
-# drive the drawn control with the toolkit's own events (its test library
-# delivers touches as the desktop does).
+# What a library's tests use beyond the library itself: the canvas and panel
+# tests drive the drawn controls with the toolkit's own events (its test
+# library delivers touches as the desktop does).
 set(VARDENO_TEST_EXT_canvas Qt6::Widgets Qt6::Test)
+set(VARDENO_TEST_EXT_panels Qt6::Widgets)

@@ -396,7 +396,11 @@ bool CQN_VeskWorkspaceUI::AutoFit()
 
 // --- alignment and distribution ------------------------------------------------------------------
 
-void CQN_VeskWorkspaceUI::SetAlignToPage(bool toPage) { GetAppOptions().align_obj_page = toPage; }
+void CQN_VeskWorkspaceUI::SetAlignToPage(bool toPage)
+{
+    GetAppOptions().align_obj_page = toPage;
+    RefreshPropertySections(); // the Position and size section's Align to list shows the choice
+}
 
 void CQN_VeskWorkspaceUI::SetDistributeTarget(DistributeTarget target) { GetAppOptions().distribute_obj_to = target; }
 

@@ -53,12 +53,12 @@ void RegisterBarDialogs(CQN_VeskPanelHost& host)
         CQN_VeskGradientDialog dialog(host, common, nullptr, GradientDialogTarget::Selection);
         return dialog.DoModal(CQN_VeskGradientDialog::kTemplate, &owner, 2944) == kIdOk;
     };
-    dialogs.choosePenColor = [&host](CQN_Dialog& owner) {
+    dialogs.choosePenColor = [&host](CQN_Dialog& owner, CQN_VeskControlStrokeButton4* strokeSwatch) {
         const CQN_VeskSelection* selection = host.GetSelection();
         Pen* common = nullptr;
         if (selection != nullptr && !selection->IsEmpty())
             (void)selection->GetObject(0)->GetStrokePen(common);
-        CQN_VeskPenColorDialog dialog(UserPenLibrary(), common, host, nullptr);
+        CQN_VeskPenColorDialog dialog(UserPenLibrary(), common, host, strokeSwatch);
         return dialog.DoModal(CQN_VeskPenColorDialog::kTemplate, &owner, 0) == kIdOk;
     };
     // The Style section's data sources: the Page menu's dialog.

@@ -28,6 +28,7 @@
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
+#include "panels/sections/HintsSection.h"
 #include "ui/core/Progress.h"
 #include "ui/files/FileDialog.h"
 
@@ -283,6 +284,7 @@ constexpr std::array<const char*, 6> kPictureExtensions{"bmp", "gif", "jpg", "jp
 
 bool CQN_VeskWorkspaceUI::Import()
 {
+    ShowHint(HintTopic::Import);
     auto request = std::make_unique<CQN_FileDialogRequest>();
     request->flags = FileRequestFlag::Title;
     request->title = Text("Import");

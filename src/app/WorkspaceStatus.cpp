@@ -22,19 +22,22 @@
 namespace {
 
 /// What switching to a tool shows besides its option bar: the status
-/// text (a string id, 0: none), the hint topic (0: none), whether the side
-/// bar turns to its text entry, and whether the hand tool fits the mat.
+/// text (a string id, 0: none), the hint topic, whether the side bar turns
+/// to its text entry, and whether the hand tool fits the mat.
 struct ToolStatusRow
 {
     int tool;
     std::uint32_t statusText;
-    int hint;
+    HintTopic hint;
     bool textEntry;
 };
 
+using H = HintTopic;
 constexpr ToolStatusRow kTools[] = {
-    {0, 741, 1, false}, {1, 740, 2, false}, {2, 739, 4, true}, {3, 738, 4, true}, {4, 0, 4, true},
-    {6, 737, 5, false}, {7, 736, 6, false}, {8, 735, 7, false}, {9, 734, 3, false}, {29, 0, 4, true},
+    {0, 741, H::SelectObjects, false}, {1, 740, H::EditShapes, false}, {2, 739, H::AddText, true},
+    {3, 738, H::AddText, true},        {4, 0, H::AddText, true},       {6, 737, H::ZoomIn, false},
+    {7, 736, H::ZoomOut, false},       {8, 735, H::HandTool, false},   {9, 734, H::Drawing, false},
+    {29, 0, H::AddText, true},
 };
 
 constexpr int kHandTool = 8;
@@ -51,17 +54,16 @@ void CQN_VeskWorkspaceUI::ShowToolStatus(int toolId, bool fit)
         SetStatusToolName(LoadUiString(it->statusText));
     if (it->textEntry && GetAppOptions().auto_prop_tabs && sideBar_ != nullptr)
         sideBar_->SelectEntryByKind(SideBarKind::Text);
-    if (it->hint != 0)
-        ShowHint(it->hint);
+    ShowHint(it->hint);
     if (toolId == kHandTool && fit)
         (void)RunCanvasCommand(Id(Command::FitToWindow));
 }
 
-bool CQN_VeskWorkspaceUI::ShowHint(int topic)
+bool CQN_VeskWorkspaceUI::ShowHint(HintTopic topic)
 {
     if (properties_ == nullptr || properties_->Hints() == nullptr)
         return false;
-    return properties_->Hints()->ShowTopic(topic, false);
+    return properties_->Hints()->ShowTopic(static_cast<int>(topic), false);
 }
 
 bool CQN_VeskWorkspaceUI::SaveStatusText()

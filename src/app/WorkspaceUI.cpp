@@ -935,6 +935,16 @@ void CQN_VeskWorkspaceUI::OnSelectionChanged()
     ShowStatus();
     RefreshCanvas();
     UpdateWorkspacePanels();
+    // With automatic tabs the side bar turns to the section that fits the selection.
+    if (GetAppOptions().auto_prop_tabs && sideBar_ != nullptr) {
+        const CQN_VeskPage* page = GetCurrentPage();
+        if (GetSelectionCount() == 0)
+            sideBar_->ShowDocumentOrPosition(true);
+        else if (page != nullptr && page->GetSelection().AllTexts())
+            sideBar_->ShowTextEntry(true);
+        else
+            sideBar_->ShowDocumentOrPosition(false);
+    }
 }
 
 bool CQN_VeskWorkspaceUI::OnClose()

@@ -40,6 +40,7 @@
 #include "ui/core/Dialog.h"
 
 enum class DistributeTarget : std::int32_t;
+enum class HintTopic : int;
 class CQN_DebugLog;
 class CQN_Clipboard;
 class GlyphAttributes;
@@ -877,7 +878,7 @@ public:
     /// hand tool fits the mat into the window.
     void ShowToolStatus(int toolId, bool fit);
     /// The Hints section shows the topic's page; false without the section.
-    bool ShowHint(int topic);
+    bool ShowHint(HintTopic topic);
     /// A selection of texts only loses its empty texts, as one step "Delete
     /// text" (the type tools keep the text being typed); the first glyph
     /// left gives the attributes of the next new text.

@@ -605,7 +605,7 @@ bool CQN_VeskControlMatUI::HandleKeyDown(int key)
     case kKeyUp: return editing && OnArrowUp(), true;
     case kKeyRight: return editing && OnArrowRight(), true;
     case kKeyDown: return editing && OnArrowDown(), true;
-    case kKeyPlus: return editing && OnExecuteKey(), true;
+    case kKeyExecute: return editing && OnExecuteKey(), true;
     case kKeyDelete: return editing && OnDeleteKey(), true;
     default: return false;
     }

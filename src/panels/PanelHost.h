@@ -35,6 +35,7 @@
 #include "foundation/text/WideString.h"
 
 class CQN_Dialog;
+class CQN_VeskControlStrokeButton4;
 class CQN_VeskDocument;
 class CQN_VeskPage;
 class CQN_VeskSelection;
@@ -80,8 +81,9 @@ struct CQN_VeskPanelDialogs
     /// The gradient dialog for the selection: OK gives the selected objects
     /// the gradient as one undo step and makes it the current gradient.
     std::function<bool(CQN_Dialog& owner)> editGradient;
-    /// The pen colour dialog for the selection and the user's pen sets.
-    std::function<bool(CQN_Dialog& owner)> choosePenColor;
+    /// The pen colour dialog for the selection and the user's pen sets; the
+    /// stroke swatch (or null) shows the pen chosen.
+    std::function<bool(CQN_Dialog& owner, CQN_VeskControlStrokeButton4* strokeSwatch)> choosePenColor;
 };
 
 class CQN_VeskPanelHost

@@ -5,6 +5,9 @@
 
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
+#include "panels/sections/PosSizeSection.h"
+#include "panels/sidebar/PropertiesSection.h"
+#include "ui/core/DialogDriver.h"
 
 namespace {
 
@@ -264,4 +267,20 @@ TEST_F(ArrangeTest, ZoomSelectionFitsTheSelectionWithAMarginRoundIt)
     // One inch and four inches, each with half an inch round them.
     ASSERT_GT(wide, 0.01);
     EXPECT_NEAR(closeUp / wide, 5.0 / 2.0, 0.01);
+}
+
+TEST_F(WorkspaceFixture, TheAlignToListFollowsTheMainMenu)
+{
+    CQN_VeskPropertiesSectionUI4PosSize& section = window->GetPropertiesPanel()->PosSize();
+    CQN_DialogDriver driver(section);
+    const int list = static_cast<int>(CQN_VeskPropertiesSectionUI4PosSize::Item::AlignTo);
+    AddSquare(1, 1);
+    window->OnSelectionChanged(false);
+    for (const auto& [command, shown] : std::initializer_list<std::pair<Command, const char*>>{
+             {Command::AlignToPage, "To Page"}, {Command::AlignToSelection, "To Selection"},
+             {Command::AlignToPage, "To Page"}}) {
+        Run(command);
+        EXPECT_EQ(GetAppOptions().align_obj_page, command == Command::AlignToPage);
+        EXPECT_EQ(driver.Text(list).ToUtf8String(), shown);
+    }
 }

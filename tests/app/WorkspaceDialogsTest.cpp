@@ -1,5 +1,6 @@
-// The export options dialogs as File > Export shows them, and the layout of
-// every dialog of the main window at its natural size.
+// The export options dialogs as File > Export shows them, the pen colour
+// dialog of the side bar, and the layout of every dialog of the main window
+// at its natural size.
 #include "app/WorkspaceFixture.h"
 
 #include "app/dialogs/ExportOptionsDialogs.h"
@@ -14,7 +15,13 @@
 #include "document/mat/MatSizes.h"
 #include "app/TabletServer.h"
 #include "app/WorkspacePrint.h"
+#include "model/pen/Pen.h"
 #include "options/AppOptions.h"
+#include "panels/dialogs/PenColorDialog.h"
+#include "panels/dialogs/SwatchButtons.h"
+#include "panels/sections/AppearanceSection.h"
+#include "panels/sidebar/PropertiesSection.h"
+#include "ui/core/DialogDriver.h"
 #include "transports/FakeDevices.h"
 #include "ui/core/DialogTemplates.h"
 
@@ -327,4 +334,34 @@ TEST_F(ExportOptionsTest, TheShortcutWarningStopsWhenToldNotToShowAgain)
         EXPECT_EQ(window->RunDialog(dialog, 973, 973), kIdOk);
         EXPECT_EQ(GetAppOptions().shortcut_warn, !stop);
     }
+}
+
+TEST_F(WorkspaceFixture, APenChosenInThePenColourDialogShowsInTheStrokeSwatch)
+{
+    PenLibrary& library = UserPenLibrary();
+    auto set = std::make_unique<PenSet>(CQN_WideString("Felt"), 77);
+    auto pen = std::make_unique<Pen>();
+    pen->name = CQN_WideString("Red");
+    pen->color = CQN_Color::FromRgb(1, 0, 0);
+    pen->setId = 77;
+    set->AddPen(std::move(pen));
+    library.AddSet(std::move(set));
+    CQN_VeskPropertiesSectionUI4Appearance& appearance = window->GetPropertiesPanel()->Appearance();
+    PostToInterfaceThread([] {
+        auto* dialog = dynamic_cast<CQN_VeskPenColorDialog*>(GetActiveModalDialog());
+        ASSERT_NE(dialog, nullptr);
+        for (int set = 0; set < static_cast<int>(UserPenLibrary().GetSetCount()); ++set)
+            if (UserPenLibrary().GetSet(static_cast<std::size_t>(set))->id == 77) {
+                dialog->sets.SetCurSel(set);
+                dialog->ShowSelectedSet();
+            }
+        dialog->list.OnMouseDown(10, 5, 0); // the first row: Red
+        CQN_DialogDriver(*dialog).Click(kIdOk);
+    });
+    appearance.ChoosePenColor(); // nothing selected: the pen becomes the one new shapes take
+    const CQN_VeskControlStrokeButton4& swatch = appearance.StrokeSwatch();
+    EXPECT_EQ(swatch.kind, StrokeType::Pen);
+    CQN_Color shown = swatch.color;
+    EXPECT_EQ(shown.ToColorRef(), 0x0000FFu); // red, as 0x00BBGGRR
+    DeletePenLibraries();
 }

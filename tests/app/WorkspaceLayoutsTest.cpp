@@ -266,6 +266,26 @@ TEST_F(OnMonitor, EachWorkspaceArrangesTheSideBarItsOwnWay)
     EXPECT_EQ(bar.Docked().Count(), advanced);
 }
 
+TEST_F(OnMonitor, WithAutomaticTabsTheSideBarFollowsTheSelection)
+{
+    CQN_VeskPropSideBarUI& bar = *window->GetPropSideBar();
+    Run(Command::WorkspaceBasic); // one group: Document and Position and size share it
+    const auto shown = [&bar] {
+        const CQN_VeskPropSideBarUI_Entry* current = bar.Entry(SideBarKind::Document).dockedGroup->current;
+        return current != nullptr ? current->Kind() : SideBarKind::Band;
+    };
+    bar.SelectEntryByKind(SideBarKind::Document);
+    for (const bool automatic : {false, true}) {
+        GetAppOptions().auto_prop_tabs = automatic;
+        AddSquare(1, 1);
+        window->OnSelectionChanged(false);
+        EXPECT_EQ(shown(), automatic ? SideBarKind::Position : SideBarKind::Document) << automatic;
+        Selection().Clear();
+        window->OnSelectionChanged(false);
+        EXPECT_EQ(shown(), SideBarKind::Document) << automatic;
+    }
+}
+
 TEST_F(OnMonitor, TheToolScaleAndTheStartUpWorkspaceReachTheWorkingAreaWhenItIsBuilt)
 {
     EXPECT_DOUBLE_EQ(window->GetToolsPanel()->GetScale(), 1.0);

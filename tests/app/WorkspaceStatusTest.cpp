@@ -7,6 +7,7 @@
 
 #include "panels/sections/HintsSection.h"
 #include "ui/core/Keys.h"
+#include "ui/files/FileDialog.h"
 #include "ui/core/MenuBar.h"
 #include "panels/sidebar/PropertiesSection.h"
 
@@ -40,6 +41,23 @@ TEST_F(WorkspaceFixture, AToolsStatusTextAndHintFollowTheSwitch)
         window->SetTool(quiet, 0);
         EXPECT_EQ(window->StatusToolName().ToUtf8String(), "Draw Tool") << quiet;
     }
+}
+
+TEST_F(WorkspaceFixture, FileImportShowsTheImportHintBeforeItsDialog)
+{
+    CQN_VeskPropertiesSectionUI4Hints* hints = window->GetPropertiesPanel()->Hints();
+    ASSERT_NE(hints, nullptr);
+    window->SetTool(0, 0);
+    ASSERT_EQ(hints->CurrentTopic(), static_cast<int>(HintTopic::SelectObjects));
+    int shownWithTheDialog = -1;
+    SetFileDialogResponder([&](const CQN_FileDialogRequest&, FileDialogMode) {
+        shownWithTheDialog = hints->CurrentTopic();
+        return CQN_FileChoice{}; // cancelled
+    });
+    Run(Command::Import);
+    SetFileDialogResponder({});
+    EXPECT_EQ(shownWithTheDialog, static_cast<int>(HintTopic::Import));
+    EXPECT_EQ(hints->CurrentTopic(), static_cast<int>(HintTopic::Import));
 }
 
 TEST_F(WorkspaceFixture, TheSavedStatusMessageComesBack)

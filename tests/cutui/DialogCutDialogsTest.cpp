@@ -7,11 +7,12 @@
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/dialogs/SaveCutDialog.h"
 #include "cutui/dialogs/SilhouetteTestCutDialog.h"
-#include "ui/core/Keys.h"
 #include "cutui/dialogs/TestCutDialog.h"
 #include "cutui/flow/ProgressDialog.h"
 #include "options/RememberedFolders.h"
 #include "platform/settings/SettingsStore.h"
+#include "ui/core/DialogTemplates.h"
+#include "ui/core/Keys.h"
 #include "ui/files/FileDialog.h"
 
 #include <filesystem>
@@ -156,6 +157,60 @@ TEST_F(CutDialogs, CancelInTheTestCutPutsBackWhatTheDialogChanged)
     }
 }
 
+/// A driver that counts what the test cut dialogs ask of it, and finds no
+/// machine for a test cut when told to refuse.
+class CountingDriver : public CQN_VeskDevice
+{
+public:
+    using CQN_VeskDevice::CQN_VeskDevice;
+    bool StartJogLeft() override { return ++moves, true; }
+    bool StopJog() override { return ++stops, true; }
+    bool TestCut() override
+    {
+        ++testCuts;
+        if (!refuse)
+            return true;
+        error = DriverError::NoMachine;
+        return false;
+    }
+    int moves = 0, stops = 0, testCuts = 0;
+    bool refuse = false;
+};
+
+TEST_F(CutDialogs, AFailedTestCutIsReportedOverTheTestCutDialogWhichStaysOpen)
+{
+    CQN_VeskCutter& brand = Brand("DORSK Orbel", "Orbel");
+    CQN_ManualClock manual;
+    CountingDriver driver(brand, manual);
+    using T = CQN_VeskCutterTestCutDialog;
+    T dialog(host, brand, &driver);
+    Run(dialog, T::kTemplate, [&driver](CQN_DialogDriver& d) {
+        d.Click(T::TestCutButton);
+        driver.refuse = true;
+        d.Click(T::TestCutButton);
+        EXPECT_TRUE(d.IsShown(T::TestCutButton));
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(driver.testCuts, 2);
+    EXPECT_EQ(dialog.GetTestCuts(), 1);
+    EXPECT_EQ(host.errors, std::vector<int>{static_cast<int>(DriverError::NoMachine)});
+    EXPECT_EQ(host.errorOwners, std::vector<CQN_Dialog*>{&dialog});
+}
+
+TEST_F(CutDialogs, TheTestCutTemplateComesFromTheLibrarysRegistrationAlone)
+{
+    using T = CQN_VeskCutterTestCutDialog;
+    const DialogTemplateFn registered = GetDialogTemplates().Find(T::kTemplate);
+    ASSERT_NE(registered, nullptr);
+    const DialogTemplateFn stand = [] { return Layout(); };
+    GetDialogTemplates().Register(T::kTemplate, stand);
+    {
+        T dialog(host, Brand("DORSK Orbel", "Orbel"), nullptr);
+        EXPECT_EQ(GetDialogTemplates().Find(T::kTemplate), stand) << "making the dialog registers nothing";
+    }
+    GetDialogTemplates().Register(T::kTemplate, registered);
+}
+
 TEST_F(CutDialogs, TheCutterManagerListsTheCatalogueAndKeepsOneEntryPerBrand)
 {
     CQN_VeskCutterList mine(kUserCutterList + 1000);
@@ -207,34 +262,11 @@ TEST_F(CutDialogs, PauseTogglesItsCaptionAndCancelWhileIdleEndsTheWindow)
     EXPECT_TRUE(progress.cancel_requested.load());
 }
 
-} // namespace
-
-namespace {
-
-/// A Silhouette that counts what the test cut dialog asks of it.
-class CountingSilhouette : public CQN_VeskDevice
-{
-public:
-    using CQN_VeskDevice::CQN_VeskDevice;
-    bool StartJogLeft() override { return ++moves, true; }
-    bool StopJog() override { return ++stops, true; }
-    bool TestCut() override
-    {
-        ++testCuts;
-        if (!refuse)
-            return true;
-        error = DriverError::NoMachine;
-        return false;
-    }
-    int moves = 0, stops = 0, testCuts = 0;
-    bool refuse = false;
-};
-
 TEST_F(CutDialogs, TheSilhouetteTestCutMovesWhileAKeyIsHeldAndCutsWhereTheBladeIs)
 {
     TestCutBrand brand;
     CQN_ManualClock manual;
-    CountingSilhouette driver(brand, manual);
+    CountingDriver driver(brand, manual);
     using D = CQN_VeskSilhouetteTestCutDialog;
     D dialog(host, driver);
     const int result = Run(dialog, D::kTemplate, [&dialog, &driver](CQN_DialogDriver& d) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <array>
+#include <cstdint>
 #include <fstream>
 
 #include "../ui/UiTest.h"
 #include "document/ShapeCodec.h"
 #include "document/page/Page.h"
+#include "foundation/draw/DrawingContext.h"
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
@@ -275,6 +278,33 @@ TEST_F(PenDialogTest, APenSetThatCannotBeWrittenIsTold)
     EXPECT_EQ(library.GetSetCount(), 1u); // the library keeps the change
 }
 
+TEST_F(PenDialogTest, TheListHighlightsEveryPenOfTheClickedPensNumber)
+{
+    CQN_VeskPenColorDialog dialog(library, nullptr, host, nullptr);
+    ASSERT_TRUE(dialog.AddPenSetNamed(CQN_WideString("Felt")));
+    for (const auto& [r, g, b] : std::initializer_list<std::array<double, 3>>{{1, 0, 0}, {0, 0.5, 0}, {0, 0, 1}})
+        ASSERT_TRUE(dialog.AddColorNamed(CQN_Color::FromRgb(r, g, b), CQN_WideString("Pen")));
+    PenSet& set = *library.GetSet(0);
+    set.GetPen(0)->number = 4;
+    set.GetPen(1)->number = 7;
+    set.GetPen(2)->number = 4; // the same pen number as the first
+    dialog.list.OnMouseDown(100, 5, 0);
+    CQN_DrawingContext surface;
+    ASSERT_TRUE(surface.CreateSurface(200, 72, DrawingSurfaceKind::Image));
+    dialog.list.OnPaint(surface, 200, 72);
+    const auto pixel = [&surface](int x, int y) {
+        const std::uint8_t* p = surface.GetData() + y * surface.GetStride() + 4 * x;
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    using RGB = std::array<int, 3>;
+    EXPECT_EQ(pixel(190, 12), (RGB{181, 212, 255})) << "the clicked pen";
+    EXPECT_EQ(pixel(190, 36), (RGB{255, 255, 255}));
+    EXPECT_EQ(pixel(190, 60), (RGB{181, 212, 255})) << "the other pen of its number";
+    EXPECT_EQ(pixel(0, 36), (RGB{204, 204, 204})) << "each row is outlined";
+    EXPECT_EQ(pixel(12, 36), (RGB{0, 128, 0})) << "a 16-pixel swatch from x 4";
+    EXPECT_EQ(pixel(21, 36), (RGB{255, 255, 255}));
+}
+
 TEST_F(PenDialogTest, OkGivesTheSelectionThePenOnce)
 {
     CQN_VeskPage& page = *host.GetCurrentPage();
@@ -286,14 +316,14 @@ TEST_F(PenDialogTest, OkGivesTheSelectionThePenOnce)
     ASSERT_TRUE(dialog.AddPenSetNamed(CQN_WideString("Felt")));
     ASSERT_TRUE(dialog.AddColorNamed(CQN_Color::FromRgb(0, 0.5, 0), CQN_WideString("Green")));
     Pen* green = library.GetSet(0)->GetPen(0);
-    dialog.list.SetSelected(green);
+    dialog.list.SetCurrentPen(green);
     EXPECT_TRUE(dialog.ApplyPen());
     Pen* given = nullptr;
     object->GetStrokePen(given);
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->name.ToUtf8String(), "Green");
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Stroke pen"});
-    dialog.list.SetSelected(green);
+    dialog.list.SetCurrentPen(green);
     dialog.ApplyPen(); // the same pen again: nothing changes, no step
     EXPECT_EQ(host.UndoNames().size(), 1u);
 }

@@ -141,3 +141,40 @@ TEST(SectionAppearance, TheSwatchesShowTheGradientAndWhatAClickEdits)
     EXPECT_EQ(f.Section().FillSwatch().GetFace(), SwatchFace::Color);
     EXPECT_EQ(Rgb(f.Section().FillSwatch().GetColor()), 0xFF0000u);
 }
+
+TEST(SectionAppearance, TheMiterBoxFollowsTheJoinsAndLimitsOfTheSelection)
+{
+    AppearanceFixture f;
+    CQN_VeskObject* a = f.AddSelectedRect(1, 1, 1, 1);
+    CQN_VeskObject* b = f.AddSelectedRect(3, 1, 1, 1);
+    CQN_DialogDriver driver = f.Driver();
+    const int miter = static_cast<int>(Item::Miter);
+    struct Case
+    {
+        StrokeJoin first, second;
+        bool enabled;
+    };
+    for (const auto& [first, second, enabled] : std::initializer_list<Case>{
+             {StrokeJoin::Miter, StrokeJoin::Miter, true},
+             {StrokeJoin::Round, StrokeJoin::Round, false},
+             {StrokeJoin::Bevel, StrokeJoin::Bevel, false},
+             {StrokeJoin::Miter, StrokeJoin::Round, false}}) { // mixed
+        a->SetLineJoin(first);
+        b->SetLineJoin(second);
+        f.Section().UpdateControls();
+        EXPECT_EQ(driver.IsEnabled(miter), enabled) << int(first) << int(second);
+    }
+    a->SetLineJoin(StrokeJoin::Miter);
+    b->SetLineJoin(StrokeJoin::Miter);
+    ASSERT_TRUE(a->SetMiterLimit(4));
+    ASSERT_TRUE(b->SetMiterLimit(4));
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(miter).ToUtf8String(), "4.0") << "one decimal for objects";
+    ASSERT_TRUE(b->SetMiterLimit(6));
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(miter).ToUtf8String(), "4.0") << "limits that differ leave the box as it was";
+    f.Selection().Clear();
+    DefaultStyle().stroke_miter = 10;
+    f.Section().UpdateControls();
+    EXPECT_EQ(driver.Text(miter).ToUtf8String(), "10.00") << "two decimals for the current style";
+}

@@ -2,6 +2,11 @@
 // dialogs.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTreeWidget>
+
+#include <algorithm>
+
 #include "SidebarFixture.h"
 #include "document/Document.h"
 #include "model/font/FontRecord.h"
@@ -17,6 +22,7 @@
 #include "panels/fonts/FontDialogs.h"
 #include "panels/sections/AppearanceSection.h"
 #include "ui/core/DialogDriver.h"
+#include "ui/qt/QtSupport.h"
 
 using panelfixtures::FakePanelHost;
 using panelfixtures::SidebarFixture;
@@ -129,6 +135,31 @@ TEST(SidebarDialogs, ProjectInfoCountsEachPageOnceAndWritesTheNotes)
         TypeInto(driver, static_cast<int>(I::Title), "Other");
     });
     EXPECT_EQ(document.notes.title.ToUtf8String(), "Birthday card");
+}
+
+TEST(SidebarDialogs, ProjectInfoShowsEachColourWithItsSwatch)
+{
+    SidebarFixture f;
+    for (const auto& [x, colour] : std::initializer_list<std::pair<double, CQN_Color>>{
+             {1, CQN_Color::FromRgb(1, 0, 0)}, {3, CQN_Color::FromRgb(0, 0, 1)}}) {
+        CQN_VeskObject* rect = f.AddSelectedRect(x, 1, 1, 1);
+        rect->SetFillType(FillType::Color);
+        rect->SetFillColor(colour);
+    }
+    CQN_VeskProjectInfoDialog dialog(f.host, *f.host.GetCurrentDocument());
+    std::vector<std::pair<std::string, QRgb>> rows; // the colour's text and its swatch's middle
+    RunAndDrive(dialog, [&rows](CQN_VeskProjectInfoDialog& d) {
+        const auto* list = qobject_cast<QTreeWidget*>(
+            WidgetOf(*d.FindRegisteredControl(static_cast<int>(CQN_VeskProjectInfoDialog::Item::ColorList))));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = list->topLevelItem(i);
+            const QImage swatch = row->icon(0).pixmap(16, 16).toImage();
+            rows.emplace_back(row->text(0).toStdString(), swatch.isNull() ? 0 : swatch.pixel(8, 8) & 0xFFFFFF);
+        }
+    });
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, QRgb>>{{"00 00 FF", 0x0000FF}, {"FF 00 00", 0xFF0000}}));
 }
 
 TEST(SidebarDialogs, MissingFontProposesTheNextNameAndIgnoreAllSaysSo)

@@ -2,9 +2,14 @@
 // the Basic and Advanced layouts and the placement kept in workspaces.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include "SidebarFixture.h"
 #include "options/WorkspaceLayout.h"
 #include "panels/sections/TextSection.h"
+#include "ui/qt/QtSupport.h"
 
 using panelfixtures::SidebarFixture;
 
@@ -97,6 +102,54 @@ TEST(SidebarGroups, AdvancedSplitsFiveAndTwoAndAPlacementComesBack)
     f.sideBar->ApplyBasicLayout();
     f.sideBar->RestorePlacement(&layout);
     EXPECT_EQ(docked.Count(), 1u);
+}
+
+namespace {
+
+/// The strip in a window of its own, as the main window shows it beside the view.
+class StripWindow : public CQN_Dialog
+{
+public:
+    static constexpr int kTemplate = 7501;
+    static constexpr int kStrip = 1903;
+    static Layout Template() { return Column({Canvas(kStrip, "side-bar").MinSize(40, 700).Fixed()}); }
+};
+
+/// The pointer moved to (20, y) without a button, as the desktop reports it.
+void MoveOver(QWidget* widget, int y)
+{
+    const QPointF at(20, y);
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+TEST(SidebarGroups, TheResizeCursorShowsOverABandOnly)
+{
+    SidebarFixture f;
+    GetDialogTemplates().Register(StripWindow::kTemplate, &StripWindow::Template);
+    StripWindow strip;
+    ASSERT_TRUE(strip.CreateModelessWindow(StripWindow::kTemplate, nullptr, 0));
+    ASSERT_TRUE(strip.Bind(*f.sideBar, StripWindow::kStrip));
+    strip.Show(true);
+    ProcessPendingEvents();
+    f.sideBar->OnDoubleClick(10, f.sideBar->Docked().Group(0)->top + 22 + 3 * 42 + 5, 0); // two groups
+    const CQN_VeskPropSideBarGroup& first = *f.sideBar->Docked().Group(0);
+    QWidget* widget = WidgetOf(*f.sideBar);
+    ASSERT_NE(widget, nullptr);
+    for (const auto& [y, shape] : std::initializer_list<std::pair<int, Qt::CursorShape>>{
+             {first.top + first.height - 4, Qt::SizeVerCursor}, // the first group's band
+             {first.top + 22 + 5, Qt::ArrowCursor},            // its first entry
+             {first.top + first.height - 1, Qt::SizeVerCursor},
+             {first.top + first.height + 22 + 5, Qt::ArrowCursor}}) { // the second group's first entry
+        MoveOver(widget, y);
+        EXPECT_EQ(widget->cursor().shape(), shape) << y;
+    }
+    MoveOver(widget, first.top + first.height - 4);
+    f.sideBar->OnMouseLeave();
+    EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor) << "leaving the strip";
+    strip.Show(false);
 }
 
 TEST(SidebarGroups, DoubleClicksSplitAtAnEntryAndMergeAtABand)

@@ -239,7 +239,7 @@ CQN_VeskDeviceDialogChoice ChooseCutterSettingsDialog(int type)
 {
     if (!IsDriverType(type))
         return {};
-    if (type == 36)
+    if (type == kDorskDriverType)
         return Choice("CQN_VeskCutterSettingsDialog_Dorsk", 846, 2948);
     return Choice("CQN_VeskCutterSettingsDialog", type == 113 ? 630 : type == 114 ? 642 : 589, 2948);
 }

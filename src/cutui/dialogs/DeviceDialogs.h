@@ -102,6 +102,11 @@ private:
 /// The process-wide registry.
 CQN_VeskDeviceDialogRegistry& GetDeviceDialogs();
 
+/// The driver type of the DORSK family: the only family whose cut settings
+/// send the user to the test cut dialog, and whose cutter settings dialog is
+/// its own.
+inline constexpr int kDorskDriverType = 36;
+
 // --- the family tables: the class a driver type uses for each dialog ---------
 // Each answers an empty choice for the types without that dialog.
 

@@ -6,7 +6,6 @@
 #include "cutui/CutHost.h"
 #include "cutui/flow/ModelSnapshot.h"
 #include "drivers/Device.h"
-#include "ui/core/DialogTemplates.h"
 
 namespace {
 int Id(MaterialItem item)
@@ -44,7 +43,6 @@ CQN_VeskCutterTestCutDialog::CQN_VeskCutterTestCutDialog(CQN_VeskCutHost& host, 
                                                          CQN_VeskDevice* driver)
     : CQN_VeskCutSettingsMaterialControls4(*this, host.GetCutDocument(), brand), host_(host), driver_(driver)
 {
-    GetDialogTemplates().Register(kTemplate, &Template);
     SetSpeedRange(brand.GetSpeedRange());
     SetForceRange(brand.GetForceRange());
     if (CQN_VeskCutterSettings* model = GetMaterialModel())
@@ -94,8 +92,13 @@ bool CQN_VeskCutterTestCutDialog::OnCommand(int id, const CQN_CommandInfo& info)
         EndModal(kIdCancel);
         return true;
     case Item::TestCutButton:
-        if (StoreToolData() && driver_ != nullptr && driver_->TestCut())
+        if (!StoreToolData() || driver_ == nullptr)
+            return true;
+        if (driver_->TestCut())
             ++testCuts_;
+        else // the dialog stays open over the message
+            host_.ShowCutError(static_cast<int>(GetMaterialBrand().GetBrandId()),
+                               static_cast<int>(driver_->error), this);
         return true;
     case Item::SetDefaultsButton:
         ApplyDefaults();

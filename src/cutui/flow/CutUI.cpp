@@ -529,7 +529,7 @@ bool CQN_VeskCutUI::ShowTestCut()
         CQN_VeskCutterTestCutDialog dialog(host_, *brand_, driver_.get());
         dialog.SetCutFlow(this);
         // Only the DORSK family's cut settings ask for it; the others go on at once.
-        if (GetDriverType() == 36)
+        if (GetDriverType() == kDorskDriverType)
             result = runDialog(dialog, CQN_VeskCutterTestCutDialog::kTemplate, CQN_VeskCutterTestCutDialog::kDialogNumber);
     }
     OnSetupDialogClosed(result);

@@ -29,7 +29,6 @@ constexpr int Id(MaterialItem item)
 
 using P = CQN_VeskCutSettings2Pane_General4;
 
-constexpr std::uint32_t kDorskBrand = 36;
 /// Labels of the pane's own beside lists of the controls.
 constexpr int kMaterialLabel = 30101, kBladeLabel = 30102, kCutSpeedLabel = 30103, kZUpSpeedLabel = 30104,
               kLiftSpeedLabel = 30105, kPlungeSpeedLabel = 30106, kCutModeLabel = 30107;
@@ -452,7 +451,7 @@ void CQN_VeskCutSettings2Pane_General4::OnTestCutButton()
     GetCutSettings().StopJog();
     (void)SaveControls();
     CQN_VeskDevice& driver = GetGeneralDriver();
-    if (driver.cutter != nullptr && driver.cutter->GetBrandId() == kDorskBrand) {
+    if (driver.cutter != nullptr && static_cast<int>(driver.cutter->GetBrandId()) == kDorskDriverType) {
         GetCutSettings().EndWithCommand(static_cast<int>(CutSettingsResult::TestCut));
         return;
     }

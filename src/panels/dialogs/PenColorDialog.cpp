@@ -1,4 +1,4 @@
-// The Choose Pen Color dialog and its pen list.
+// The Choose Pen Color dialog.
 #include "panels/dialogs/PenColorDialog.h"
 
 #include <algorithm>
@@ -38,69 +38,6 @@ std::map<std::int32_t, CQN_FilePath>& PenSetFiles()
 {
     static std::map<std::int32_t, CQN_FilePath> files;
     return files;
-}
-
-// --- the pen list ------------------------------------------------------------------------
-
-void CQN_VeskPenColorList::Show(PenSet* set, Pen* selected)
-{
-    set_ = set;
-    selected_ = selected;
-    Invalidate();
-}
-
-void CQN_VeskPenColorList::ScrollTo(int /*x*/, int y)
-{
-    firstRow_ = std::max(0, y);
-    Invalidate();
-}
-
-void CQN_VeskPenColorList::OnPaint(CQN_DrawingContext& context, int width, int height)
-{
-    context.Clear(ThemeBaseColor());
-    if (set_ == nullptr)
-        return;
-    CQN_TextContext font;
-    font.faceName = ThemeFontFace();
-    font.height = -ThemeFontPixels();
-    context.SetFont(font);
-    for (std::size_t i = static_cast<std::size_t>(firstRow_), top = 0;
-         i < set_->GetCount() && static_cast<int>(top) < height; ++i, top += kRowHeight) {
-        Pen* pen = set_->GetPen(i);
-        const int y = static_cast<int>(top);
-        const bool chosen = pen == selected_;
-        if (chosen)
-            context.FillRect({0, y, width, y + kRowHeight}, ThemeHighlightColor());
-        CQN_Color colour = pen->color;
-        context.FillRect({4, y + 3, 34, y + kRowHeight - 3}, colour.ToColorRef());
-        context.StrokeRect({4, y + 3, 34, y + kRowHeight - 3}, ThemeFrameColor());
-        context.SetColor(chosen ? 0x00FFFFFF : ThemeTextColor());
-        context.DrawText(pen->name.View(), {42, y, width, y + kRowHeight - 7}, 0);
-    }
-}
-
-void CQN_VeskPenColorList::ClickAt(int y)
-{
-    if (set_ == nullptr || y < 0)
-        return;
-    const std::size_t row = static_cast<std::size_t>(firstRow_ + y / kRowHeight);
-    if (row < set_->GetCount())
-        SetSelected(set_->GetPen(row));
-}
-
-bool CQN_VeskPenColorList::OnMouseDown(int /*x*/, int y, unsigned /*keys*/)
-{
-    SetFocus();
-    ClickAt(y);
-    return true;
-}
-
-bool CQN_VeskPenColorList::OnDoubleClick(int /*x*/, int y, unsigned /*keys*/)
-{
-    ClickAt(y);
-    if (CQN_Dialog* dialog = GetParentDialog(); dialog != nullptr && selected_ != nullptr)
-        dialog->DispatchCommand(kIdOk, {CommandCode::Clicked, nullptr});
-    return true;
 }
 
 // --- the dialog -----------------------------------------------------------------------------
@@ -171,8 +108,8 @@ bool CQN_VeskPenColorDialog::OnInitDialog()
 
 int CQN_VeskPenColorDialog::ScrollMaximum(int listHeight, int pens)
 {
-    int visible = listHeight / CQN_VeskPenColorList::kRowHeight;
-    if (listHeight % CQN_VeskPenColorList::kRowHeight != 0)
+    int visible = listHeight / CQN_VeskControlPenColors::kRowHeight;
+    if (listHeight % CQN_VeskControlPenColors::kRowHeight != 0)
         visible -= 1;
     return std::max(0, pens - visible);
 }
@@ -210,7 +147,9 @@ void CQN_VeskPenColorDialog::ShowSelectedSet()
     PenSet* set = ShownSet();
     if (current_ != nullptr && (set == nullptr || current_->setId != set->id))
         current_ = nullptr;
-    list.Show(set, current_);
+    list.SetPenSet(set);
+    list.SetCurrentPen(current_);
+    list.Repaint();
     UpdateScrollRange();
 }
 
@@ -223,8 +162,8 @@ void CQN_VeskPenColorDialog::UpdateMenuState()
     menu.EnableItem(RemovePenSetCmd, false, !locked);
     menu.EnableItem(RenamePenSetCmd, false, !locked);
     menu.EnableItem(AddColorCmd, false, !locked);
-    menu.EnableItem(RenameColorCmd, false, !locked && list.GetSelected() != nullptr);
-    menu.EnableItem(RemoveColorCmd, false, !locked && list.GetSelected() != nullptr);
+    menu.EnableItem(RenameColorCmd, false, !locked && list.GetCurrentPen() != nullptr);
+    menu.EnableItem(RemoveColorCmd, false, !locked && list.GetCurrentPen() != nullptr);
 }
 
 bool CQN_VeskPenColorDialog::OnCommand(int id, const CQN_CommandInfo& info)
@@ -246,7 +185,7 @@ bool CQN_VeskPenColorDialog::OnCommand(int id, const CQN_CommandInfo& info)
 
 bool CQN_VeskPenColorDialog::ApplyPen()
 {
-    Pen* pen = list.GetSelected();
+    Pen* pen = list.GetCurrentPen();
     if (pen == nullptr)
         return false;
     current_ = pen;
@@ -431,12 +370,12 @@ void CQN_VeskPenColorDialog::RemovePenSet()
     if (answer != kIdYes)
         return;
     current_ = nullptr;
-    list.SetSelected(nullptr);
+    list.SetCurrentPen(nullptr);
     const CQN_FilePath file = FileOf(*set);
     if (file.Exists())
         (void)file.Delete();
     PenSetFiles().erase(set->id);
-    list.Show(nullptr, nullptr);
+    list.SetPenSet(nullptr);
     library_.RemoveSet(set);
     UpdateControls();
 }
@@ -469,7 +408,7 @@ void CQN_VeskPenColorDialog::AddColor()
 
 void CQN_VeskPenColorDialog::RenameColor()
 {
-    Pen* pen = list.GetSelected();
+    Pen* pen = list.GetCurrentPen();
     if (pen == nullptr || IsLocked(ShownSet()))
         return;
     RenameRequest request = NameRequest(425, "Pen Name", 426, "Pen Name", *this, NameMode::RenameColor, pen->name);
@@ -484,7 +423,7 @@ void CQN_VeskPenColorDialog::RenameColor()
 
 void CQN_VeskPenColorDialog::RemoveColor()
 {
-    Pen* pen = list.GetSelected();
+    Pen* pen = list.GetCurrentPen();
     PenSet* set = ShownSet();
     if (pen == nullptr || set == nullptr || IsLocked(set))
         return;
@@ -498,7 +437,7 @@ void CQN_VeskPenColorDialog::RemoveColor()
     if (answer != kIdYes)
         return;
     const std::int32_t penId = pen->id;
-    list.SetSelected(nullptr);
+    list.SetCurrentPen(nullptr);
     if (current_ == pen)
         current_ = nullptr;
     if (set->RemovePen(penId)) {

@@ -11,6 +11,7 @@
 
 #include "foundation/color/Color.h"
 #include "foundation/files/FilePath.h"
+#include "panels/dialogs/PenColors.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/Lists.h"
 #include "ui/controls/Scrolling.h"
@@ -22,29 +23,6 @@ class CQN_VeskPanelHost;
 class Pen;
 class PenLibrary;
 class PenSet;
-
-/// The pens of one set as rows of 24 pixels: a swatch and the name.
-class CQN_VeskPenColorList : public CQN_ControlScrollViewContent
-{
-public:
-    static constexpr int kRowHeight = 24;
-    void Show(PenSet* set, Pen* selected);
-    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
-    bool OnMouseDown(int x, int y, unsigned keys) override;
-    bool OnDoubleClick(int x, int y, unsigned keys) override;
-    void ScrollTo(int x, int y) override;
-    /// The pen of a row y (client pixels) becomes the selected one.
-    void ClickAt(int y);
-
-    [[nodiscard]] PenSet* GetSet() const { return set_; }
-    [[nodiscard]] Pen* GetSelected() const { return selected_; }
-    void SetSelected(Pen* pen) { selected_ = pen; Invalidate(); }
-
-private:
-    PenSet* set_ = nullptr;
-    Pen* selected_ = nullptr;
-    int firstRow_ = 0;
-};
 
 class CQN_VeskPenColorDialog : public CQN_Dialog
 {
@@ -96,7 +74,7 @@ public:
 
     CQN_ControlDropList sets;
     CQN_ControlButtonMenu menuButton;
-    CQN_VeskPenColorList list;
+    CQN_VeskControlPenColors list;
     CQN_ControlScrollView view;
     CQN_ControlScrollBar scrollBar;
     CQN_Menu menu;

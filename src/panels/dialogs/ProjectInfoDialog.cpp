@@ -7,6 +7,7 @@
 #include "panels/PanelHost.h"
 #include "panels/sections/SectionSupport.h"
 #include "panels/sidebar/PropSideBar.h"
+#include "ui/controls/ColorSwatch.h"
 #include "ui/core/DialogTemplates.h"
 
 namespace {
@@ -190,11 +191,14 @@ void CQN_VeskProjectInfoDialog::OnPageSelected(Pane pane, int entry)
 
 void CQN_VeskProjectInfoDialog::Fill(Pane pane, const Counts& counts)
 {
-    const auto add = [](CQN_ControlListView& list, int row, const std::vector<CQN_WideString>& texts) {
+    // Colour rows show the colour's swatch before its text.
+    const auto add = [](CQN_ControlListView& list, int row, const std::vector<CQN_WideString>& texts,
+                        int swatch = -1) {
         CQN_ListViewItem item;
-        item.mask = CQN_ListViewItem::Text;
+        item.mask = CQN_ListViewItem::Text | (swatch >= 0 ? CQN_ListViewItem::Picture : 0);
         item.item = row;
         item.text = texts.front();
+        item.picture = swatch;
         list.InsertItem(item);
         for (std::size_t column = 1; column < texts.size(); ++column) {
             CQN_ListViewItem sub;
@@ -213,10 +217,12 @@ void CQN_VeskProjectInfoDialog::Fill(Pane pane, const Counts& counts)
     switch (pane) {
     case Pane::Colors: {
         colorList_.DeleteAllItems();
+        colorList_.ClearPictures();
         colorCount_.SetNumber(static_cast<int>(counts.colors.size()));
         int row = 0;
         for (const auto& [color, shapes] : counts.colors)
-            add(colorList_, row++, {ColorCountText(color), number(shapes)});
+            add(colorList_, row++, {ColorCountText(color), number(shapes)},
+                colorList_.AddPicture(MakeColorSwatchBitmap(color)));
         break;
     }
     case Pane::Fonts: {
@@ -232,14 +238,17 @@ void CQN_VeskProjectInfoDialog::Fill(Pane pane, const Counts& counts)
     }
     case Pane::Stones: {
         stoneList_.DeleteAllItems();
+        stoneList_.ClearPictures();
         int total = 0, row = 0;
-        for (const auto& [color, sizes] : counts.stones)
+        for (const auto& [color, sizes] : counts.stones) {
+            const int swatch = stoneList_.AddPicture(MakeColorSwatchBitmap(color));
             for (const auto& [size, stones] : sizes) {
                 CQN_WideString sizeText;
                 sizeText.Format("%.2f mm", size);
-                add(stoneList_, row++, {ColorCountText(color), sizeText, number(stones)});
+                add(stoneList_, row++, {ColorCountText(color), sizeText, number(stones)}, swatch);
                 total += stones;
             }
+        }
         stoneCount_.SetNumber(total);
         break;
     }

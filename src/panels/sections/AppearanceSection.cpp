@@ -302,7 +302,7 @@ void CQN_VeskPropertiesSectionUI4Appearance::ChoosePenColor()
     CQN_Dialog* owner = Host().GetHostWindow();
     if (!dialog || owner == nullptr || Host().GetCurrentPage() == nullptr)
         return;
-    if (dialog(*owner))
+    if (dialog(*owner, &strokeSwatch_))
         CommittedRefresh();
 }
 

@@ -325,19 +325,25 @@ bool CQN_VeskPropSideBarUI::OnMouseMove(int /*x*/, int y, unsigned /*keys*/)
         return true;
     }
     const CQN_VeskPropSideBarUI_Entry* hit = docked_.HitTest(y);
-    hoverBand_ = hit != nullptr && hit->Kind() == SideBarKind::Band;
+    if (hit != nullptr && hit->Kind() == SideBarKind::Band) {
+        SetSystemCursor(SystemCursor::SizeVertical); // a band resizes the groups beside it
+        hoverBand_ = true;
+    } else if (hoverBand_) {
+        SetSystemCursor(SystemCursor::Arrow);
+        hoverBand_ = false;
+    }
     return true;
 }
 
 bool CQN_VeskPropSideBarUI::OnMouseLeave()
 {
+    SetSystemCursor(SystemCursor::Arrow);
     hoverBand_ = false;
     return true;
 }
 
 bool CQN_VeskPropSideBarUI::OnMouseUp(int /*x*/, int /*y*/, unsigned /*keys*/)
 {
-    hoverBand_ = false;
     if (dragging_)
         Redraw();
     dragging_ = false;

@@ -10,10 +10,9 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/draw/DrawingContext.h"
 #include "ui/core/Control.h"
 #include "ui/core/Event.h"
-
-class CQN_DrawingContext;
 
 /// Paints one row of a drawn drop-down: its index, the row's rectangle in
 /// logical pixels, and whether it is the highlighted row. Index -1 is the
@@ -59,12 +58,13 @@ public:
 /// One item or sub-item as callers insert, set and read it.
 struct CQN_ListViewItem
 {
-    enum Mask : std::uint32_t { Text = 0x1, Image = 0x2, Param = 0x4, Check = 0x10000, Redraw = 0x20000 };
+    enum Mask : std::uint32_t { Text = 0x1, Image = 0x2, Param = 0x4, Picture = 0x8, Check = 0x10000, Redraw = 0x20000 };
     std::uint32_t mask = 0;
     int item = 0;
     int subItem = 0;
     CQN_WideString text;
     int image = -1;     ///< icon number (ui/core/Icons.h), -1 none
+    int picture = -1;   ///< index of one of the list's own pictures (AddPicture), -1 none
     std::intptr_t param = 0;
     bool checked = false;
 };
@@ -87,11 +87,19 @@ public:
     bool SelectItem(int index, bool selected);
     bool ScrollItemToTop(int index);
     bool SetColumns(const std::vector<CQN_WideString>& headers);
+    /// Adds a picture (24 or 32 bits per pixel, as MakeColorSwatchBitmap
+    /// makes) for items to show; the answer is its index.
+    int AddPicture(const CQN_DrawingPixels& picture);
+    /// Drops every picture; the items keep what they show until set again.
+    void ClearPictures() { pictures_.clear(); }
     /// A column's width in logical pixels; false without that column.
     bool SetColumnWidth(int column, int width);
     [[nodiscard]] int GetColumnWidth(int column) const;
 
     TQN_UiEvent<long> deleteKeyEvent;
+
+private:
+    std::vector<CQN_DrawingPixels> pictures_;
 };
 
 /// A tree of items; each item carries a parameter of pointer size.

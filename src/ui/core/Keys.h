@@ -7,7 +7,7 @@ enum Key : int {
     kKeyEscape = 27, kKeySpace = 32,
     kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36,
     kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40,
-    kKeyInsert = 45, kKeyDelete = 46,
+    kKeyExecute = 43, kKeyInsert = 45, kKeyDelete = 46,
     kKeyF1 = 112, kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10, kKeyF11, kKeyF12,
     kKeyPlus = 187, kKeyMinus = 189,
 };

@@ -51,6 +51,7 @@ int ToQtKey(int key)
     case kKeyHome: return Qt::Key_Home;
     case kKeyEnd: return Qt::Key_End;
     case kKeyInsert: return Qt::Key_Insert;
+    case kKeyExecute: return Qt::Key_Execute;
     case kKeyPlus: return Qt::Key_Plus;
     case kKeyMinus: return Qt::Key_Minus;
     default:

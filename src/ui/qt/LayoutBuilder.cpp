@@ -48,6 +48,7 @@ int ToKeyCode(int qtKey)
     case Qt::Key_Up: return kKeyUp;
     case Qt::Key_Right: return kKeyRight;
     case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Execute: return kKeyExecute;
     case Qt::Key_Insert: return kKeyInsert;
     case Qt::Key_Delete: return kKeyDelete;
     case Qt::Key_Plus: return kKeyPlus;
@@ -58,6 +59,11 @@ int ToKeyCode(int qtKey)
         return kKeyF1 + (qtKey - Qt::Key_F1);
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return qtKey; // Qt's codes of letters and digits are their ASCII capitals
+    // The other characters below the digits share their codes with the named
+    // keys ("." with Delete, "%" with Left): they have no key code, and their
+    // character reaches the window as text.
+    if (qtKey > Qt::Key_Space && qtKey < Qt::Key_0)
+        return 0;
     return qtKey & 0xFFFF;
 }
 

@@ -12,8 +12,10 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTreeWidget>
 
@@ -365,13 +367,29 @@ bool CQN_ControlListView::OnDeleteKey()
 
 namespace {
 
-void Apply(QTreeWidgetItem& row, const CQN_ListViewItem& item)
+QIcon PictureIcon(const CQN_DrawingPixels& picture)
+{
+    const int bytes = picture.bitsPerPixel / 8;
+    if ((bytes != 3 && bytes != 4) || picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() < std::size_t(picture.width) * std::size_t(picture.height) * std::size_t(bytes))
+        return {};
+    // Rows of red, green, blue (and alpha) bytes, without padding.
+    const QImage image(picture.pixels.data(), picture.width, picture.height, picture.width * bytes,
+                       bytes == 3 ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+    return QIcon(QPixmap::fromImage(image.copy()));
+}
+
+void Apply(QTreeWidgetItem& row, const CQN_ListViewItem& item, const std::vector<CQN_DrawingPixels>& pictures)
 {
     const int column = std::max(0, item.subItem);
     if ((item.mask & CQN_ListViewItem::Text) != 0)
         row.setText(column, ToQString(item.text));
     if ((item.mask & CQN_ListViewItem::Image) != 0)
         row.setIcon(column, IconOf(item.image));
+    if ((item.mask & CQN_ListViewItem::Picture) != 0)
+        row.setIcon(column, item.picture >= 0 && std::size_t(item.picture) < pictures.size()
+                                ? PictureIcon(pictures[std::size_t(item.picture)])
+                                : QIcon());
     if ((item.mask & CQN_ListViewItem::Param) != 0)
         row.setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(item.param));
     if ((item.mask & CQN_ListViewItem::Check) != 0)
@@ -389,7 +407,7 @@ int CQN_ControlListView::InsertItem(const CQN_ListViewItem& item)
     const int at = std::min(item.item, list->topLevelItemCount());
     auto* row = new QTreeWidgetItem; // owned by the list once inserted
     list->insertTopLevelItem(at, row);
-    Apply(*row, item);
+    Apply(*row, item, pictures_);
     return at;
 }
 
@@ -402,8 +420,14 @@ bool CQN_ControlListView::SetItem(const CQN_ListViewItem& item)
     if (row == nullptr || item.subItem >= list->columnCount())
         return false;
     const QSignalBlocker quiet(list);
-    Apply(*row, item);
+    Apply(*row, item, pictures_);
     return true;
+}
+
+int CQN_ControlListView::AddPicture(const CQN_DrawingPixels& picture)
+{
+    pictures_.push_back(picture);
+    return static_cast<int>(pictures_.size()) - 1;
 }
 
 bool CQN_ControlListView::GetItem(CQN_ListViewItem& item) const

@@ -348,12 +348,17 @@ void CollectShapes(CQN_VeskObject& object, std::vector<CQN_VeskObject*>& out)
 
 } // namespace
 
-std::vector<CQN_VeskObject*> ShapesOnPage(const FakeToolHost& host)
+std::vector<CQN_VeskObject*> ShapesOn(CQN_VeskPage& page)
 {
     std::vector<CQN_VeskObject*> out;
-    if (CQN_VeskPage* page = host.GetPage())
-        CollectShapes(*page->GetRoot(), out);
+    CollectShapes(*page.GetRoot(), out);
     return out;
+}
+
+std::vector<CQN_VeskObject*> ShapesOnPage(const FakeToolHost& host)
+{
+    CQN_VeskPage* page = host.GetPage();
+    return page != nullptr ? ShapesOn(*page) : std::vector<CQN_VeskObject*>{};
 }
 
 } // namespace canvasfixtures

@@ -105,7 +105,9 @@ private:
     CQN_VeskDocument* document_ = nullptr;
 };
 
-/// The objects on the host's page that are not containers, in drawing order.
+/// The objects on the page (or the host's page) that are not containers, in
+/// drawing order.
+std::vector<CQN_VeskObject*> ShapesOn(CQN_VeskPage& page);
 std::vector<CQN_VeskObject*> ShapesOnPage(const FakeToolHost& host);
 
 } // namespace canvasfixtures

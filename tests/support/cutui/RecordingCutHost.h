@@ -23,7 +23,11 @@ public:
     std::string GetCutterPresetFolder() const override { return {}; }
     CQN_WideString GetLocalNetworkPassword() const override { return {}; }
     bool PrepareCutJobList(CQN_VeskCutter& cutter, CQN_VeskCutJobList& list, const CQN_VeskCutArea& area) override;
-    void ShowCutError(int, int code, CQN_Dialog*) override { errors.push_back(code); }
+    void ShowCutError(int, int code, CQN_Dialog* owner) override
+    {
+        errors.push_back(code);
+        errorOwners.push_back(owner);
+    }
     void ShowCutterNotFound(int, CQN_Dialog*) override { ++notFound; }
     void ShowDeviceNotFound(CQN_Dialog*) override { ++notFound; }
     void OnCutFinished() override { ++finished; }
@@ -38,6 +42,7 @@ public:
     CQN_VeskAppOptions options;
     int edition = 0;
     std::vector<int> errors;
+    std::vector<CQN_Dialog*> errorOwners; ///< the window each error message is shown over
     int notFound = 0;
     int finished = 0;
     int canvasRepaints = 0;

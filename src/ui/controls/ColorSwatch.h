@@ -1,5 +1,5 @@
 #pragma once
-/// The small solid-colour picture of a colour row of an image list.
+/// The small solid-colour picture of a colour row of a list (CQN_ControlListView::AddPicture).
 
 #include "foundation/draw/DrawingContext.h"
 

@@ -1,4 +1,4 @@
-#include "cutui/panes/ColorSwatch.h"
+#include "ui/controls/ColorSwatch.h"
 
 CQN_DrawingPixels MakeColorSwatchBitmap(std::uint32_t colorRef)
 {

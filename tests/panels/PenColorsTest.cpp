@@ -1,9 +1,8 @@
-// The pen colour list and the colour swatch picture.
+// The pen colour list of the pen colour dialog.
 #include <gtest/gtest.h>
 
-#include "cutui/panes/ColorSwatch.h"
-#include "cutui/panes/PenColors.h"
 #include "model/pen/Pen.h"
+#include "panels/dialogs/PenColors.h"
 
 namespace {
 
@@ -39,16 +38,4 @@ TEST(PenColors, ClicksPickRowsFromTheFirstVisibleOne)
     EXPECT_EQ(list.GetCurrentPen()->name.ToUtf8(), "Pen 5");
     EXPECT_TRUE(list.IsHighlighted(*set.GetPen(1)));
     EXPECT_FALSE(list.IsHighlighted(*set.GetPen(0)));
-}
-
-TEST(ColorSwatch, IsSolidInTheColourAndIgnoresTheHighByte)
-{
-    const CQN_DrawingPixels swatch = MakeColorSwatchBitmap(0xAB0000FF);
-    ASSERT_EQ(swatch.width, 16);
-    ASSERT_EQ(swatch.pixels.size(), 16u * 16u * 3u);
-    for (std::size_t i = 0; i < swatch.pixels.size(); i += 3) {
-        EXPECT_EQ(swatch.pixels[i], 255);
-        EXPECT_EQ(swatch.pixels[i + 1], 0);
-        EXPECT_EQ(swatch.pixels[i + 2], 0);
-    }
 }

@@ -1,7 +1,8 @@
-#include "cutui/panes/PenColors.h"
+#include "panels/dialogs/PenColors.h"
 
 #include "foundation/draw/DrawingContext.h"
 #include "model/pen/Pen.h"
+#include "ui/core/Dialog.h"
 
 #include <cairo.h>
 
@@ -53,9 +54,8 @@ void CQN_VeskControlPenColors::OnPaint(CQN_DrawingContext& context, int width, i
     }
 }
 
-bool CQN_VeskControlPenColors::OnMouseDown(int, int y, unsigned)
+bool CQN_VeskControlPenColors::PickRow(int y)
 {
-    SetFocus();
     if (pens_ == nullptr || y < 0)
         return false;
     const std::size_t row = static_cast<std::size_t>(y / kRowHeight + firstRow_);
@@ -63,7 +63,20 @@ bool CQN_VeskControlPenColors::OnMouseDown(int, int y, unsigned)
         return false;
     current_ = pens_->GetPen(row);
     Invalidate();
-    if (onPenChosen)
-        onPenChosen(*current_);
+    return true;
+}
+
+bool CQN_VeskControlPenColors::OnMouseDown(int, int y, unsigned)
+{
+    SetFocus();
+    (void)PickRow(y);
     return false;
+}
+
+bool CQN_VeskControlPenColors::OnDoubleClick(int, int y, unsigned)
+{
+    if (PickRow(y))
+        if (CQN_Dialog* dialog = GetParentDialog())
+            dialog->DispatchCommand(kIdOk, {CommandCode::Clicked, nullptr});
+    return true;
 }

@@ -1,0 +1,89 @@
+// Keys as the toolkit delivers them to the canvas window: the Execute key
+// applies a tool's pending work, and punctuation is text, never the editing
+// key that shares its character code.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <algorithm>
+#include <string_view>
+
+#include "CanvasWindowFixture.h"
+#include "canvas/FakeToolHost.h"
+#include "canvas/tools/Tool.h"
+#include "document/selection/Selection.h"
+#include "model/object/Object.h"
+
+namespace {
+
+struct KeysTest : CanvasWindowFixture
+{
+    static QPoint At(double x, double y) { return {int(62 + 96 * x), int(62 + 96 * y)}; }
+    void Choose(ToolId id)
+    {
+        document.tool_id = static_cast<int>(id);
+        canvas.SelectTool(static_cast<int>(id), true);
+    }
+    /// A crop frame from (0.5, 0.5) to (2, 2) inches, dragged with the mouse.
+    void DragCropFrame()
+    {
+        Choose(ToolId::Crop);
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, At(0.5, 0.5));
+        QTest::mouseMove(widget, At(1.2, 1.2));
+        QTest::mouseMove(widget, At(2, 2));
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, At(2, 2));
+    }
+    /// The only object's outline on the page, in inches.
+    CQN_VeskBounds Outline()
+    {
+        const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOn(*page);
+        EXPECT_EQ(shapes.size(), 1u);
+        CQN_VeskBounds all{1e9, 1e9, -1e9, -1e9};
+        for (CQN_VeskObject* object : shapes) {
+            object->GetPathList().RecomputeBounds();
+            for (std::size_t i = 0; i < object->GetPathList().GetCount(); ++i) {
+                const CQN_VeskBounds b = object->GetPathList().GetPath(i)->GetBounds();
+                all = {std::min(all.x0, b.x0 / 96), std::min(all.y0, b.y0 / 96), std::max(all.x1, b.x1 / 96),
+                       std::max(all.y1, b.y1 / 96)};
+            }
+        }
+        return all;
+    }
+    void Press(Qt::Key key, const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+};
+
+TEST_F(KeysTest, OnlyTheExecuteKeyAppliesTheCropFrame)
+{
+    AddRect(1, 1, 3, 3);
+    for (const auto& [key, text] :
+         std::initializer_list<std::pair<Qt::Key, const char*>>{{Qt::Key_Equal, "="}, {Qt::Key_Plus, "+"}}) {
+        DragCropFrame();
+        Press(key, text);
+        EXPECT_NEAR(Outline().Width(), 3, 1e-6) << text;
+        Press(Qt::Key_Escape, QString()); // drops the frame
+    }
+    DragCropFrame();
+    Press(Qt::Key_Execute, QString());
+    EXPECT_NEAR(Outline().Width(), 1, 0.01); // cropped to 1..2
+}
+
+TEST_F(KeysTest, PunctuationNeitherDeletesNorNudgesTheSelection)
+{
+    // Their character codes are those of Delete, the arrows and the page keys.
+    AddRect(1, 1, 2, 2, true);
+    Choose(ToolId::Arrow);
+    for (const char c : std::string_view(".%&'(!\"#$")) {
+        Press(static_cast<Qt::Key>(c), QString(QChar(c)));
+        ASSERT_EQ(canvasfixtures::ShapesOn(*page).size(), 1u) << c;
+        EXPECT_NEAR(Outline().x0, 1, 1e-9) << c;
+        EXPECT_NEAR(Outline().y0, 1, 1e-9) << c;
+    }
+}
+
+} // namespace
