@@ -1,11 +1,15 @@
 // The sensor sets with their own mark shapes: squares, dots, brackets and
 // the single mark.
+#include "foundation/prefs/PrefsManager.h"
 #include "model/object/ObjectShape.h"
+#include "platform/settings/SettingsStore.h"
 #include "regmarks/RegMarksAutoScanFamilies.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -135,6 +139,24 @@ TEST(VariantSets, DefaultsAndThicknessAfterPreferences)
     CQN_VeskRegMarks_AutoScanTresswick3 tresswick;
     EXPECT_FALSE(tresswick.SetThickness(2.0));
     EXPECT_DOUBLE_EQ(tresswick.GetThickness(), 1.0);
+
+    // Stored preferences are loaded as they stand, but for the thickness,
+    // which both sets keep at their own.
+    const char* tmp = std::getenv("TMPDIR");
+    const auto folder = std::filesystem::path(tmp != nullptr ? tmp : "/tmp") / "variant-marks-prefs";
+    std::filesystem::create_directories(folder);
+    vd::platform::SettingsStore store(folder / "settings.conf");
+    CQN_PrefsManager prefs(store);
+    ASSERT_TRUE(
+        prefs.Open(CQN_WideString("Software\\Marks"), PrefsRoot::CurrentUser, PrefsAccess::ReadWrite));
+    ASSERT_TRUE(prefs.WriteDouble(CQN_WideString("p2c_thick"), 2.0));
+    ASSERT_TRUE(prefs.WriteDouble(CQN_WideString("p2c_size"), 9.0));
+    knk.LoadPrefs(CQN_WideString("p2c"), prefs);
+    tresswick.LoadPrefs(CQN_WideString("p2c"), prefs);
+    EXPECT_DOUBLE_EQ(knk.GetThickness(), 1.3);
+    EXPECT_DOUBLE_EQ(tresswick.GetThickness(), 1.0);
+    EXPECT_DOUBLE_EQ(knk.GetSize(), 9.0);
+    EXPECT_DOUBLE_EQ(tresswick.GetSize(), 9.0);
 }
 
 } // namespace
