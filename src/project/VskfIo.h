@@ -4,6 +4,7 @@
 /// both directions use, and element children in document order. Internal to
 /// the project library.
 
+#include "document/undo/PageCodec.h"
 #include "foundation/color/Color.h"
 #include "foundation/files/FilePath.h"
 #include "foundation/geometry/Matrix.h"
@@ -13,8 +14,8 @@
 #include "foundation/xml/XmlWriter.h"
 
 #include <cstdint>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 
 class ImageFileRefs;
@@ -24,16 +25,14 @@ struct VskfPathKeyConstants;
 namespace vskf {
 
 /// One row of a keyword table: the word the file carries for a stored code.
-template <class T>
-struct Keyword
+template <class T> struct Keyword
 {
     const char* word;
     T value;
 };
 
 /// The word of a value, or "" for a value outside the table (written empty).
-template <class T>
-const char* WordOf(std::span<const Keyword<T>> table, T value)
+template <class T> const char* WordOf(std::span<const Keyword<T>> table, T value)
 {
     for (const auto& row : table)
         if (row.value == value)
@@ -48,9 +47,10 @@ class Attributes;
 /// A temporary file that an element names (`img_src_tmp`, `thumb_src`), or
 /// an empty path when it is absent or lies outside the program's asset
 /// folders of that table: the last user of an adopted file deletes it, so a
-/// file must never adopt one of the user's own.
+/// file must never adopt one of the user's own. A file listed in `moved` is
+/// taken from its new place.
 [[nodiscard]] CQN_FilePath AdoptedAssetPath(Attributes& attributes, std::string_view name,
-                                            const ImageFileRefs& table);
+                                            const ImageFileRefs& table, const CQN_VeskMovedAssets* moved);
 
 /// The attributes of one element. Each getter reads only a present
 /// attribute and answers whether it was there; an absent one leaves `out`.
@@ -125,7 +125,8 @@ class Element
 {
 public:
     Element(CQN_XmlNode node) : node_(node) {} // NOLINT: a tree node is an element
-    Element(CQN_XmlStreamElement element) : node_(element.Node()), streamed_(element), streaming_(true) {} // NOLINT
+    Element(CQN_XmlStreamElement element)
+        : node_(element.Node()), streamed_(element), streaming_(true) {} // NOLINT
 
     explicit operator bool() const { return !node_.IsNull(); }
     /// The element's name and attributes.

@@ -465,7 +465,7 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
     CQN_VeskProjectPageCodec codec;
     std::string bytes;
     ASSERT_TRUE(codec.WritePage(*page, bytes));
-    auto back = codec.ReadPage(document, bytes);
+    auto back = codec.ReadPage(document, bytes, {});
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetId(), page->GetId());
     EXPECT_EQ(back->regmark, MarkPlacement::Relative);
@@ -490,7 +490,7 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
         ASSERT_TRUE(page->guidelines->Add(line));
     }
     ASSERT_TRUE(codec.WritePage(*page, bytes));
-    back = codec.ReadPage(document, bytes);
+    back = codec.ReadPage(document, bytes, {});
     ASSERT_TRUE(back && back->guidelines);
     ASSERT_EQ(back->guidelines->Vertical().size(), 2u);
     EXPECT_DOUBLE_EQ(back->guidelines->Vertical()[1]->x, 3.0);
@@ -505,7 +505,7 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
     ASSERT_TRUE(rectangle->SetPatternFill(&pattern));
     ASSERT_TRUE(codec.WritePage(*page, bytes));
     EXPECT_EQ(bytes.find("img_data_type"), std::string::npos);
-    back = codec.ReadPage(document, bytes);
+    back = codec.ReadPage(document, bytes, {});
     ASSERT_TRUE(back);
     const PatternFill* shared = back->GetRoot()->GetChild(0)->GetChild(0)->pattern_fill.get();
     ASSERT_NE(shared, nullptr);
@@ -518,7 +518,7 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
     // Locked and hidden objects are not selected again.
     ring->locked = true;
     ASSERT_TRUE(codec.WritePage(*page, bytes));
-    back = codec.ReadPage(document, bytes);
+    back = codec.ReadPage(document, bytes, {});
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetSelection().Count(), 1u);
 
