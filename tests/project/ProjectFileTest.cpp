@@ -776,3 +776,42 @@ TEST(ProjectFile, RecoveryCopiesAreVersionSixFiles)
     ASSERT_TRUE(recovered.GetDataSources());
     EXPECT_NE(recovered.GetDataSources()->FindByName(CQN_WideString("Labels")), nullptr);
 }
+
+TEST(ProjectFile, ADataFileMovedWithTheProjectIsFoundBesideIt)
+{
+    // The file name is the part after the last separator: "\" for a drive
+    // path, else whichever of "\" and "/" the path holds more of.
+    struct Case
+    {
+        const char* stored;
+        bool found;
+    };
+    for (const auto& [stored, found] : std::initializer_list<Case>{{"C:\\old\\labels.csv", true},
+                                                                   {"/gone/away/labels.csv", true},
+                                                                   {"gone\\x\\y/labels.csv", false},
+                                                                   {"C:\\old/labels.csv", false}}) {
+        const fs::path folder = Scratch("moved-with-its-data");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteText(folder / "labels.csv", "Ann,1\nBob,2\n");
+        const fs::path path = folder / "moved.vdn6";
+        std::string text = MinimalFile("vesk5_data", PageWithShape(1, "A"));
+        text.insert(text.find("<vesk5_data"), std::string("<template_dsrc_list><template_dsrc_csv i=\"3\" n=\"Names\" >"
+                                                          "<template_dsrc_file i=\"1\" n=\"labels.csv\" p=\"") +
+                                                  stored + "\" /></template_dsrc_csv></template_dsrc_list>\n");
+        WriteText(path, text);
+
+        CQN_VeskDocument document;
+        CQN_VeskVskfReader reader;
+        ASSERT_TRUE(reader.Read(CQN_FilePath(path.string()), document, 0)) << stored;
+        auto* csv = dynamic_cast<CQN_VeskTemplateDataSourceCsv*>(document.GetDataSources()->FindById(3));
+        ASSERT_NE(csv, nullptr) << stored;
+        ASSERT_NE(csv->CsvFile(), nullptr) << stored;
+        EXPECT_EQ(csv->CsvFile()->table != nullptr, found) << stored;
+        EXPECT_EQ(reader.GetFormat()->State().missingDataSources.empty(), found) << stored;
+        if (found)
+            EXPECT_EQ(csv->CsvFile()->path.GetPathUtf8(), (folder / "labels.csv").string()) << stored;
+        else
+            EXPECT_EQ(csv->CsvFile()->path.GetPathUtf8(), stored) << "the stored path waits for the user";
+    }
+}
