@@ -308,7 +308,9 @@ TEST(ProjectFile, MatSizeRefusedKeepsTheDefaultMatAndTheMaterialRead)
              {"mat_w=\"12.5\"", 12500, 12000, 12500, 12000},
              {"mat_wu=\"9000\" mat_w=\"12.5\"", 9000, 12000, 9000, 12000},
              {"mat_wu=\"18000\" mat_hu=\"12000\" material_wu=\"9000\" material_hu=\"6000\"", 18000, 12000, 9000, 6000},
-             {"mat_wu=\"500\" material_wu=\"9000\"", 12000, 12000, 9000, 12000}}) {
+             {"mat_wu=\"500\" material_wu=\"9000\"", 12000, 12000, 9000, 12000},
+             // Inches past any 32-bit count of thousandths are a mat too large.
+             {"mat_w=\"1e30\" mat_h=\"nan\"", 12000, 12000, 12000, 12000}}) {
         const fs::path path = Scratch("mat.vdn6");
         WriteText(path, "<xml><vesklund><vesk5_data " + attributes + " mat_orientation=\"Vertical\" /></vesklund></xml>");
         CQN_VeskDocument document;
