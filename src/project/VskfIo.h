@@ -20,6 +20,7 @@
 
 class ImageFileRefs;
 class CQN_VeskObject;
+class StrokeDash;
 struct VskfPathKeyConstants;
 
 namespace vskf {
@@ -217,9 +218,13 @@ void WriteNamedMatrix(CQN_XmlWriter& w, const char* name, const CQN_Matrix& m);
 /// The stroke pen the three pen attributes name in the user's pen library;
 /// without one the object keeps no pen. Nothing without the attributes.
 void ReadStrokePen(Attributes& attributes, CQN_VeskObject& object);
+/// The pen attributes the reader above takes, when the object has a pen.
+void WriteStrokePen(CQN_XmlWriter& writer, const CQN_VeskObject& object);
 /// A dash pattern from `stroke_sz` on: the user set's equal one, or a new
 /// custom one added to the set.
 void ReadStrokeDash(Attributes& attributes, CQN_VeskObject& object);
+/// The dash attributes the reader above takes: count, custom flag, the eight lengths.
+void WriteStrokeDash(CQN_XmlWriter& writer, const StrokeDash& dash);
 
 /// The offsets that hide the coordinates of a path list: a pair per path
 /// (from the list key, the path key and the path's index) and a pair per
