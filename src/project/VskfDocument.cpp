@@ -467,6 +467,11 @@ void CQN_VeskVskf::WritePage(CQN_VeskPage& page, CQN_XmlWriter& w)
         WriteGuides(page, w);
         WriteCanvas(page, w);
     }
+    WritePageContents(page, w);
+}
+
+void CQN_VeskVskf::WritePageContents(CQN_VeskPage& page, CQN_XmlWriter& w)
+{
     WriteTiles(page, w);
     WriteSelection(page, w);
     w.PutString("<objects>");

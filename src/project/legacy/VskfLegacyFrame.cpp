@@ -442,14 +442,7 @@ void CQN_VeskVskfV3::WritePage(CQN_VeskPage& page, CQN_XmlWriter& w)
     if (InLayout2())
         return CQN_VeskVskfV2::WritePage(page, w);
     WritePageHead(page, w);
-    WriteTiles(page, w);
-    WriteSelection(page, w);
-    w.PutString("<objects>");
-    if (page.GetRoot())
-        for (const auto& object : page.GetRoot()->Children())
-            WriteObject(*object, w);
-    w.PutString("</objects>");
-    w.PutString("</page>\n");
+    WritePageContents(page, w);
 }
 
 bool CQN_VeskVskfV3::ReadPage(CQN_VeskPage& page, const vskf::Element& element)
