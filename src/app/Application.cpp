@@ -178,8 +178,11 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
     };
     projectFiles.write = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error, int& systemError) {
         CQN_VeskVskfWriter writer;
-        // The preview shows the first page on a card, as every save of the program draws it.
-        const bool ok = writer.Write(path, document, VskfWritePagePreview);
+        // The preview shows the first page on a card, as every save of the
+        // program draws it; pictures are linked when the options say not to embed them.
+        const unsigned flags =
+            VskfWritePagePreview | (GetAppOptions().embed_image_vskf ? 0u : unsigned(VskfWriteLinkImages));
+        const bool ok = writer.Write(path, document, flags);
         error = writer.GetFormat() != nullptr ? static_cast<int>(writer.GetFormat()->GetLastError())
                                               : static_cast<int>(VskfError::NoWritableFormat);
         systemError = writer.GetFormat() != nullptr ? writer.GetFormat()->GetSystemError() : 0;

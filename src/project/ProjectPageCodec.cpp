@@ -1,8 +1,8 @@
 #include "project/ProjectPageCodec.h"
 
 #include "project/Vskf.h"
-#include "project/VskfIo.h"
 #include "project/VskfInternal.h"
+#include "project/VskfIo.h"
 
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -12,6 +12,7 @@
 #include "model/image/ImageFileCache.h"
 #include "model/image/ObjectImage.h"
 #include "model/object/ObjectTypes.h"
+#include "model/pattern/PatternFill.h"
 
 namespace {
 
@@ -24,10 +25,18 @@ CQN_XmlWriterOptions MemoryOptions()
 
 void CollectPictureFiles(const CQN_VeskObject& object, std::vector<CQN_FilePath>& out)
 {
+    const auto add = [&out](const CQN_FilePath& file) {
+        if (!file.IsEmpty())
+            out.push_back(file);
+    };
     if (object.GetKind() == ObjectKind::Image) {
-        const CQN_FilePath& stored = static_cast<const CQN_VeskObjectImage&>(object).GetStoredFile();
-        if (!stored.IsEmpty())
-            out.push_back(stored);
+        const auto& image = static_cast<const CQN_VeskObjectImage&>(object);
+        add(image.GetStoredFile());
+        add(image.GetThumbnailFile());
+    }
+    if (object.pattern_fill) {
+        add(object.pattern_fill->stored_file);
+        add(object.pattern_fill->thumbnail_file);
     }
     for (const auto& child : object.Children())
         CollectPictureFiles(*child, out);
@@ -35,7 +44,8 @@ void CollectPictureFiles(const CQN_VeskObject& object, std::vector<CQN_FilePath>
 
 } // namespace
 
-void CQN_VeskProjectPageCodec::CollectAssetFiles(const CQN_VeskPage& page, std::vector<CQN_FilePath>& out) const
+void CQN_VeskProjectPageCodec::CollectAssetFiles(const CQN_VeskPage& page,
+                                                 std::vector<CQN_FilePath>& out) const
 {
     if (page.GetRoot() != nullptr)
         CollectPictureFiles(*page.GetRoot(), out);
@@ -56,7 +66,8 @@ bool CQN_VeskProjectPageCodec::WritePage(const CQN_VeskPage& page, std::string& 
 }
 
 std::unique_ptr<CQN_VeskPage> CQN_VeskProjectPageCodec::ReadPage(CQN_VeskDocument& document,
-                                                                std::string_view bytes) const
+                                                                 std::string_view bytes,
+                                                                 const CQN_VeskMovedAssets& moved) const
 {
     CQN_XmlReader reader;
     if (!reader.LoadFromMemory(bytes))
@@ -69,6 +80,7 @@ std::unique_ptr<CQN_VeskPage> CQN_VeskProjectPageCodec::ReadPage(CQN_VeskDocumen
     CQN_VeskVskfV6 format;
     format.State().document = &document;
     format.State().readFlags = VskfReadKeepEmptyTexts;
+    format.State().movedAssets = &moved;
     auto page = std::make_unique<CQN_VeskPage>(&document);
     if (!format.ReadPage(*page, element))
         return nullptr;
@@ -118,6 +130,8 @@ void RegisterProjectPageCodec()
     RegisterPageCodec(std::make_unique<CQN_VeskProjectPageCodec>());
     // Undo steps hold the pictures their snapshots name: an image that takes
     // a new picture must not delete the one that Undo brings back.
-    AssetReferences().acquire = [](const CQN_FilePath& file) { ImageFileCache().AddRef(file, CQN_FilePath()); };
+    AssetReferences().acquire = [](const CQN_FilePath& file) {
+        ImageFileCache().AddRef(file, CQN_FilePath());
+    };
     AssetReferences().release = [](const CQN_FilePath& file) { ImageFileCache().Release(file); };
 }

@@ -51,9 +51,9 @@ struct CQN_VeskProjectNotes;
 
 /// Flags of `CQN_VeskVskf::ReadDocument`.
 enum VskfReadFlag : unsigned {
-    VskfReadFlagMerge = 0x01,            ///< import into the document given, which keeps its mat and notes
-    VskfReadFlagAppendPages = 0x02,      ///< versions 2 and 3: every page read is appended
-    VskfReadFlagUpdatePages = 0x04,      ///< versions 2 and 3: pages replace the document's pages of their ids
+    VskfReadFlagMerge = 0x01,       ///< import into the document given, which keeps its mat and notes
+    VskfReadFlagAppendPages = 0x02, ///< versions 2 and 3: every page read is appended
+    VskfReadFlagUpdatePages = 0x04, ///< versions 2 and 3: pages replace the document's pages of their ids
     VskfReadFlagReplaceEmptyPage = 0x08, ///< with merging: the first page may replace a lone empty page
 };
 
@@ -62,8 +62,8 @@ enum VskfWriteFlag : unsigned {
     VskfWritePagePreview = 0x01, ///< the preview shows the first page; clear: the whole mat
     VskfWriteNoNotesFlag = 0x02, ///< no notes, help or data-source list
     VskfWriteNoPreview = 0x04,
-    VskfWriteLinkImages = 0x08,  ///< pictures linked relative to the project file
-    VskfWriteSpool = 0x40,       ///< the spool data element
+    VskfWriteLinkImages = 0x08, ///< pictures linked relative to the project file
+    VskfWriteSpool = 0x40,      ///< the spool data element
 };
 
 /// What a project written for cutting carries for the program that spools it.
@@ -102,17 +102,23 @@ struct VskfVersionRow
     VskfPathKeyConstants keys;
 };
 
-inline constexpr VskfVersionRow kVskfV4{.version = 4, .dataElement = "vesk4_data", .pathElement = "path",
-                                        .keys = {.pathShiftDisplacement = 1, .baseMaskX = 0x7F, .baseMaskY = 0x7F}};
-inline constexpr VskfVersionRow kVskfV5{.version = 5, .dataElement = "vesk5_data", .pathElement = "pth", .keys = {}};
-inline constexpr VskfVersionRow kVskfV6{.version = 6, .dataElement = "vesk5_data", .pathElement = "pth", .keys = {}};
-inline constexpr VskfVersionRow kVskfV7{.version = 7, .dataElement = "vesk5_data", .pathElement = "pth", .keys = {}};
+inline constexpr VskfVersionRow kVskfV4{
+    .version = 4,
+    .dataElement = "vesk4_data",
+    .pathElement = "path",
+    .keys = {.pathShiftDisplacement = 1, .baseMaskX = 0x7F, .baseMaskY = 0x7F}};
+inline constexpr VskfVersionRow kVskfV5{
+    .version = 5, .dataElement = "vesk5_data", .pathElement = "pth", .keys = {}};
+inline constexpr VskfVersionRow kVskfV6{
+    .version = 6, .dataElement = "vesk5_data", .pathElement = "pth", .keys = {}};
+inline constexpr VskfVersionRow kVskfV7{
+    .version = 7, .dataElement = "vesk5_data", .pathElement = "pth", .keys = {}};
 
 /// Last error codes of a whole-file operation.
 enum class VskfError : std::int32_t {
     None = 0,
-    NotLoadable = 1,  ///< not XML, no element, or the layout of another version
-    CannotWrite = 7,  ///< the output cannot be opened or written
+    NotLoadable = 1,      ///< not XML, no element, or the layout of another version
+    CannotWrite = 7,      ///< the output cannot be opened or written
     NoWritableFormat = 8, ///< recorded by the save command for an extension without a writer
 };
 
@@ -167,7 +173,8 @@ public:
     virtual bool ReadProjectNotes(CQN_VeskProjectNotes& notes, CQN_XmlNode element);
     virtual void WriteProjectHelp(const CQN_VeskProjectNotes& notes, CQN_XmlWriter& writer);
     /// The help text and attached files; the files go into `folder`.
-    virtual bool ReadProjectHelp(CQN_VeskProjectNotes& notes, CQN_XmlNode element, const CQN_FilePath& folder);
+    virtual bool ReadProjectHelp(CQN_VeskProjectNotes& notes, CQN_XmlNode element,
+                                 const CQN_FilePath& folder);
     virtual void WriteDocumentData(CQN_VeskDocument& document, CQN_XmlWriter& writer);
     virtual bool ReadDocumentData(CQN_VeskDocument& document, const vskf::Element& element);
     /// The data element without the pages: the document's own settings.
@@ -184,7 +191,8 @@ public:
     virtual bool ReadTemplateDataSourceList(CQN_VeskDocument& document, CQN_XmlNode element);
     virtual void WriteTemplateDataSourceLink(CQN_VeskObject& object, CQN_XmlWriter& writer);
     /// Links the object to the source named by the element, or to none; answers it.
-    virtual CQN_VeskTemplateDataSource* ReadTemplateDataSourceLink(CQN_VeskObject& object, CQN_XmlNode element);
+    virtual CQN_VeskTemplateDataSource* ReadTemplateDataSourceLink(CQN_VeskObject& object,
+                                                                   CQN_XmlNode element);
     /// The page's template (version 5 on): its settings and, inside, the
     /// template object as a `group_canvas` element. Nothing without one.
     virtual void WriteCanvas(CQN_VeskPage& page, CQN_XmlWriter& writer);
@@ -239,8 +247,8 @@ public:
     virtual CQN_VeskPath* ReadPath(CQN_VeskObject& object, CQN_XmlNode element, std::uint32_t listKey);
     /// Parses one points text into the object's paths; answers the path the
     /// last "M" began, or null for an empty or malformed text.
-    virtual CQN_VeskPath* ParsePathPoints(CQN_VeskObject& object, std::u16string_view points, std::uint32_t listKey,
-                                          std::uint32_t pathKey);
+    virtual CQN_VeskPath* ParsePathPoints(CQN_VeskObject& object, std::u16string_view points,
+                                          std::uint32_t listKey, std::uint32_t pathKey);
 
     virtual void WriteShape(CQN_VeskObject& object, CQN_XmlWriter& writer);
     virtual bool ReadShape(CQN_VeskObject& object, CQN_XmlNode element);
@@ -305,6 +313,9 @@ protected:
     vskf::Element OpenForwardRead(const CQN_FilePath& path, CQN_XmlStreamReader& reader);
     /// Pages that a file adds to an open document carry its name: " (name)".
     static void NameAddedPages(CQN_VeskDocument& document, const CQN_FilePath& path);
+    /// What follows the head of a page element in every layout that lists
+    /// its objects: tiles, selection, the objects and the end tag.
+    void WritePageContents(CQN_VeskPage& page, CQN_XmlWriter& writer);
 
     /// The settings children that shapes, glyphs and generic objects write
     /// after their paths, in file order.
@@ -338,7 +349,10 @@ protected:
     /// Handler of the root sniffer: records version and product of `vesklund`.
     void OnRootElement(std::string_view name, const char** attributes);
     /// Whether a child element carries the object's outline in this layout.
-    [[nodiscard]] virtual bool IsOutlineElement(CQN_XmlNode element) const { return element.IsNamed("path_list"); }
+    [[nodiscard]] virtual bool IsOutlineElement(CQN_XmlNode element) const
+    {
+        return element.IsNamed("path_list");
+    }
 
 private:
     bool ReadPointPair(std::u16string_view text, std::size_t& at, double& x, double& y);

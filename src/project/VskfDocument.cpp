@@ -3,8 +3,8 @@
 
 #include "project/ProjectCutter.h"
 #include "project/Vskf.h"
-#include "project/VskfIo.h"
 #include "project/VskfInternal.h"
+#include "project/VskfIo.h"
 #include "project/VskfWords.h"
 
 #include "document/CurrentCutter.h"
@@ -19,6 +19,7 @@
 #include "foundation/xml/XmlWriter.h"
 
 #include <algorithm>
+#include <cmath>
 
 using vskf::Attributes;
 using vskf::Children;
@@ -31,15 +32,41 @@ namespace {
 
 constexpr Keyword<MarkPlacement> kPlacements[] = {
     {"n", MarkPlacement::Default}, {"r", MarkPlacement::Relative}, {"a", MarkPlacement::Absolute}};
-constexpr Keyword<TileMode> kTileModes[] = {{"even", TileMode::Even}, {"fixed", TileMode::Fixed}, {"custom", TileMode::Custom}};
+constexpr Keyword<TileMode> kTileModes[] = {
+    {"even", TileMode::Even}, {"fixed", TileMode::Fixed}, {"custom", TileMode::Custom}};
 
 /// The editing tools by id; an empty word has no keyword.
-constexpr const char* kToolWords[31] = {
-    "arrow",      "arrow_node",  "text",        "text_vert",   "text_path",    "",            "zoom",
-    "zoom_out",   "hand",        "draw_bezier", "distort",     "cut",          "",            "dropper",
-    "freehand",   "lasso",       "brush",       "erase",       "gradient",     "ruler",       "crop",
-    "shape_rect", "shape_circle", "shape_star", "shape_arrow", "shape_triangle", "shape_roundrect",
-    "shape_polygon", "stencil",  "text_arch",   "shape_spiral"};
+constexpr const char* kToolWords[31] = {"arrow",
+                                        "arrow_node",
+                                        "text",
+                                        "text_vert",
+                                        "text_path",
+                                        "",
+                                        "zoom",
+                                        "zoom_out",
+                                        "hand",
+                                        "draw_bezier",
+                                        "distort",
+                                        "cut",
+                                        "",
+                                        "dropper",
+                                        "freehand",
+                                        "lasso",
+                                        "brush",
+                                        "erase",
+                                        "gradient",
+                                        "ruler",
+                                        "crop",
+                                        "shape_rect",
+                                        "shape_circle",
+                                        "shape_star",
+                                        "shape_arrow",
+                                        "shape_triangle",
+                                        "shape_roundrect",
+                                        "shape_polygon",
+                                        "stencil",
+                                        "text_arch",
+                                        "shape_spiral"};
 constexpr int kArrowShapeTool = 24; ///< has its keyword from version 6 on
 
 const char* ToolWord(std::int32_t tool, int version)
@@ -68,22 +95,29 @@ std::int32_t vskf::HighestPageId(const CQN_VeskDocument& document)
     return highest;
 }
 
-void ReadDocumentSettings(CQN_VeskDocument& d, CQN_XmlNode element, int v)
+void vskf::ReadMatAttributes(Attributes& a, CQN_VeskDocument& d, MaterialRead material)
 {
-    Attributes a(element);
     std::int32_t matW = d.mat_wu, matH = d.mat_hu;
     double inches = 0;
+    // Thousandths past the 32-bit range are refused below like any size too large.
+    const auto thousandths = [](double value) {
+        return static_cast<std::int32_t>(std::isnan(value) ? 0.0 : std::clamp(value * 1000, -2.0e9, 2.0e9));
+    };
     if (!a.Int("mat_wu", matW) && a.Double("mat_w", inches))
-        matW = static_cast<std::int32_t>(inches * 1000);
+        matW = thousandths(inches);
     if (!a.Int("mat_hu", matH) && a.Double("mat_h", inches))
-        matH = static_cast<std::int32_t>(inches * 1000);
-    // A refused mat size leaves the default mat; the material read comes
-    // last so that the accepted mat does not overwrite it.
+        matH = thousandths(inches);
+    const auto readMaterial = [&] {
+        a.Int("material_xu", d.material_left);
+        a.Int("material_yu", d.material_top);
+        a.Int("material_wu", d.material_wu);
+        a.Int("material_hu", d.material_hu);
+    };
+    if (material == MaterialRead::BeforeMat)
+        readMaterial();
     (void)d.SetMatSize(matW, matH);
-    a.Int("material_xu", d.material_left);
-    a.Int("material_yu", d.material_top);
-    a.Int("material_wu", d.material_wu);
-    a.Int("material_hu", d.material_hu);
+    if (material == MaterialRead::AfterMat)
+        readMaterial();
     MatOrientation orientation = d.orientation;
     if (a.Word<MatOrientation>("mat_orientation", kOrientations, orientation)) {
         if (orientation != d.orientation)
@@ -93,6 +127,12 @@ void ReadDocumentSettings(CQN_VeskDocument& d, CQN_XmlNode element, int v)
         d.UpdateCuttableArea();
     }
     a.Word<DocumentUnit>("mat_units", kUnits, d.units);
+}
+
+void ReadDocumentSettings(CQN_VeskDocument& d, CQN_XmlNode element, int v)
+{
+    Attributes a(element);
+    vskf::ReadMatAttributes(a, d, vskf::MaterialRead::AfterMat);
     std::u16string tool;
     if (a.Text("tool_type", tool))
         for (std::int32_t id = 0; id <= 30; ++id)
@@ -170,7 +210,8 @@ vskf::Element CQN_VeskVskf::OpenForwardRead(const CQN_FilePath& path, CQN_XmlStr
 
 void CQN_VeskVskf::NameAddedPages(CQN_VeskDocument& document, const CQN_FilePath& path)
 {
-    document.page_name_suffix.Format(u" (%s)", CQN_WideString(path.GetFileName(PathFlags::NoExtension)).View());
+    document.page_name_suffix.Format(u" (%s)",
+                                     CQN_WideString(path.GetFileName(PathFlags::NoExtension)).View());
 }
 
 bool CQN_VeskVskf::ReadDocument(const CQN_FilePath& path, CQN_VeskDocument& document, unsigned flags)
@@ -426,6 +467,11 @@ void CQN_VeskVskf::WritePage(CQN_VeskPage& page, CQN_XmlWriter& w)
         WriteGuides(page, w);
         WriteCanvas(page, w);
     }
+    WritePageContents(page, w);
+}
+
+void CQN_VeskVskf::WritePageContents(CQN_VeskPage& page, CQN_XmlWriter& w)
+{
     WriteTiles(page, w);
     WriteSelection(page, w);
     w.PutString("<objects>");

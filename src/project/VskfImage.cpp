@@ -125,8 +125,8 @@ bool CQN_VeskVskf::ReadImage(CQN_VeskObjectImage& image, CQN_XmlNode element)
         image.source_file = source;
         image.user_file = source;
     }
-    const CQN_FilePath thumbnail = vskf::AdoptedAssetPath(a, "thumb_src", ImageFileCache());
-    const CQN_FilePath stored = vskf::AdoptedAssetPath(a, "img_src_tmp", ImageFileCache());
+    const CQN_FilePath thumbnail = vskf::AdoptedAssetPath(a, "thumb_src", ImageFileCache(), state_.movedAssets);
+    const CQN_FilePath stored = vskf::AdoptedAssetPath(a, "img_src_tmp", ImageFileCache(), state_.movedAssets);
     std::int32_t width = image.pixel_width, height = image.pixel_height;
     a.Int("img_w", width), a.Int("img_h", height);
     a.Int("img_dpix", image.dpi_x), a.Int("img_dpiy", image.dpi_y);

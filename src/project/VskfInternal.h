@@ -20,6 +20,19 @@ std::vector<std::uint8_t> RenderPreviewPng(CQN_VeskDocument& document, bool firs
 /// The mat, material, orientation, units and tool of a data element.
 void ReadDocumentSettings(CQN_VeskDocument& document, CQN_XmlNode element, int version);
 
+namespace vskf {
+class Attributes;
+
+/// Where the material read stands to an accepted mat size, which also sets
+/// the material: the older layouts read it first, so the mat replaces it;
+/// from version 4 on it is read after, so the material saved comes back.
+enum class MaterialRead { BeforeMat, AfterMat };
+/// The mat size (`mat_wu` or `mat_w` in inches, likewise the height), the
+/// material, the orientation and the units of a data element. A refused mat
+/// size keeps the document's mat.
+void ReadMatAttributes(Attributes& attributes, CQN_VeskDocument& document, MaterialRead material);
+} // namespace vskf
+
 /// Where the attached help files of an opened document are kept while it is open.
 CQN_FilePath HelpFolderFor(const CQN_VeskDocument& document);
 
@@ -29,7 +42,8 @@ std::vector<std::uint8_t> WriteAttachments(const CQN_VeskProjectNotes& notes);
 /// Replaces the attachments by the files of a block, each written into the
 /// folder under the last part of its name. False for a block that ends
 /// before its counts say; the files read until then stay.
-bool ReadAttachments(CQN_VeskProjectNotes& notes, std::span<const std::uint8_t> block, const CQN_FilePath& folder);
+bool ReadAttachments(CQN_VeskProjectNotes& notes, std::span<const std::uint8_t> block,
+                     const CQN_FilePath& folder);
 /// Writes "index.html" of a text help into the folder, or copies the
 /// attached files there; false without help.
 bool WriteHelpIndexHtml(const CQN_VeskProjectNotes& notes, const CQN_FilePath& folder);

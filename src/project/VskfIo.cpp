@@ -4,12 +4,16 @@
 
 namespace vskf {
 
-CQN_FilePath AdoptedAssetPath(Attributes& attributes, std::string_view name, const ImageFileRefs& table)
+CQN_FilePath AdoptedAssetPath(Attributes& attributes, std::string_view name, const ImageFileRefs& table,
+                              const CQN_VeskMovedAssets* moved)
 {
     CQN_WideString text;
     CQN_FilePath path;
     if (attributes.Text(name, text) && !text.IsEmpty())
         path.SetPath(text);
+    if (moved != nullptr && !path.IsEmpty())
+        if (const auto it = moved->find(path.GetPathUtf8()); it != moved->end())
+            path = it->second;
     if (path.IsEmpty() || !table.IsInsideAssetFolders(path))
         return CQN_FilePath();
     return path;

@@ -4,6 +4,7 @@
 /// both directions use, and element children in document order. Internal to
 /// the project library.
 
+#include "document/undo/PageCodec.h"
 #include "foundation/color/Color.h"
 #include "foundation/files/FilePath.h"
 #include "foundation/geometry/Matrix.h"
@@ -13,27 +14,26 @@
 #include "foundation/xml/XmlWriter.h"
 
 #include <cstdint>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 
 class ImageFileRefs;
 class CQN_VeskObject;
+class StrokeDash;
 struct VskfPathKeyConstants;
 
 namespace vskf {
 
 /// One row of a keyword table: the word the file carries for a stored code.
-template <class T>
-struct Keyword
+template <class T> struct Keyword
 {
     const char* word;
     T value;
 };
 
 /// The word of a value, or "" for a value outside the table (written empty).
-template <class T>
-const char* WordOf(std::span<const Keyword<T>> table, T value)
+template <class T> const char* WordOf(std::span<const Keyword<T>> table, T value)
 {
     for (const auto& row : table)
         if (row.value == value)
@@ -48,9 +48,10 @@ class Attributes;
 /// A temporary file that an element names (`img_src_tmp`, `thumb_src`), or
 /// an empty path when it is absent or lies outside the program's asset
 /// folders of that table: the last user of an adopted file deletes it, so a
-/// file must never adopt one of the user's own.
+/// file must never adopt one of the user's own. A file listed in `moved` is
+/// taken from its new place.
 [[nodiscard]] CQN_FilePath AdoptedAssetPath(Attributes& attributes, std::string_view name,
-                                            const ImageFileRefs& table);
+                                            const ImageFileRefs& table, const CQN_VeskMovedAssets* moved);
 
 /// The attributes of one element. Each getter reads only a present
 /// attribute and answers whether it was there; an absent one leaves `out`.
@@ -125,7 +126,8 @@ class Element
 {
 public:
     Element(CQN_XmlNode node) : node_(node) {} // NOLINT: a tree node is an element
-    Element(CQN_XmlStreamElement element) : node_(element.Node()), streamed_(element), streaming_(true) {} // NOLINT
+    Element(CQN_XmlStreamElement element)
+        : node_(element.Node()), streamed_(element), streaming_(true) {} // NOLINT
 
     explicit operator bool() const { return !node_.IsNull(); }
     /// The element's name and attributes.
@@ -216,9 +218,13 @@ void WriteNamedMatrix(CQN_XmlWriter& w, const char* name, const CQN_Matrix& m);
 /// The stroke pen the three pen attributes name in the user's pen library;
 /// without one the object keeps no pen. Nothing without the attributes.
 void ReadStrokePen(Attributes& attributes, CQN_VeskObject& object);
+/// The pen attributes the reader above takes, when the object has a pen.
+void WriteStrokePen(CQN_XmlWriter& writer, const CQN_VeskObject& object);
 /// A dash pattern from `stroke_sz` on: the user set's equal one, or a new
 /// custom one added to the set.
 void ReadStrokeDash(Attributes& attributes, CQN_VeskObject& object);
+/// The dash attributes the reader above takes: count, custom flag, the eight lengths.
+void WriteStrokeDash(CQN_XmlWriter& writer, const StrokeDash& dash);
 
 /// The offsets that hide the coordinates of a path list: a pair per path
 /// (from the list key, the path key and the path's index) and a pair per

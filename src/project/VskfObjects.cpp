@@ -2,11 +2,11 @@
 // object carries, transforms, shapes, groups, layer folders and the generic
 // object element.
 
-#include "project/Vskf.h"
-#include "model/rhinestone/ObjectRhinestone.h"
 #include "cutjobs/jobs/ObjectMaterialPreset.h"
 #include "model/group/ObjectCanvas.h"
 #include "model/pattern/PatternFill.h"
+#include "model/rhinestone/ObjectRhinestone.h"
+#include "project/Vskf.h"
 #include "project/VskfIo.h"
 #include "project/VskfWords.h"
 
@@ -31,8 +31,8 @@
 #include <new>
 
 using vskf::Attributes;
-using vskf::ColorFromNumber;
 using vskf::Children;
+using vskf::ColorFromNumber;
 using vskf::Keyword;
 using vskf::Next;
 using vskf::WordOf;
@@ -40,9 +40,12 @@ using namespace vskf::words;
 
 namespace {
 
-constexpr Keyword<StrokeCap> kCaps[] = {{"b", StrokeCap::Butt}, {"r", StrokeCap::Round}, {"s", StrokeCap::Square}};
-constexpr Keyword<StrokeJoin> kJoins[] = {{"m", StrokeJoin::Miter}, {"r", StrokeJoin::Round}, {"b", StrokeJoin::Bevel}};
-constexpr Keyword<ClipMode> kClipModes[] = {{"n", ClipMode::None}, {"p", ClipMode::Parent}, {"m", ClipMode::Mask}};
+constexpr Keyword<StrokeCap> kCaps[] = {
+    {"b", StrokeCap::Butt}, {"r", StrokeCap::Round}, {"s", StrokeCap::Square}};
+constexpr Keyword<StrokeJoin> kJoins[] = {
+    {"m", StrokeJoin::Miter}, {"r", StrokeJoin::Round}, {"b", StrokeJoin::Bevel}};
+constexpr Keyword<ClipMode> kClipModes[] = {
+    {"n", ClipMode::None}, {"p", ClipMode::Parent}, {"m", ClipMode::Mask}};
 constexpr Keyword<FillRule> kFillRules[] = {{"evenodd", FillRule::EvenOdd}, {"nonzero", FillRule::NonZero}};
 
 /// The default the shadow miter takes on a new object; written only when it differs.
@@ -109,7 +112,6 @@ void ReadColor(Attributes& a, const char* prefix, int version, CQN_Color& color)
         color = ColorFromNumber(number);
 }
 
-
 /// A `shape` or `group` written directly inside a container: a new shape or group.
 std::unique_ptr<CQN_VeskObject> DirectMember(bool group)
 {
@@ -151,8 +153,8 @@ void vskf::ReadStrokePen(Attributes& a, CQN_VeskObject& object)
             for (std::size_t p = 0; p < set->GetCount(); ++p) {
                 const Pen* pen = set->GetPen(p);
                 if (pen->color.mode == ColorMode::Rgb && pen->color.red == color.red &&
-                    pen->color.green == color.green && pen->color.blue == color.blue && pen->color.opacity == 1.0 &&
-                    pen->name.View() == penName.View()) {
+                    pen->color.green == color.green && pen->color.blue == color.blue &&
+                    pen->color.opacity == 1.0 && pen->name.View() == penName.View()) {
                     found = pen;
                     break;
                 }
@@ -163,6 +165,24 @@ void vskf::ReadStrokePen(Attributes& a, CQN_VeskObject& object)
 }
 
 /// A dash pattern: the user set's equal one, or a new custom one added to it.
+void vskf::WriteStrokePen(CQN_XmlWriter& w, const CQN_VeskObject& object)
+{
+    if (const Pen* pen = object.stroke_pen.get()) {
+        CQN_Color penColor = pen->color;
+        Next(w, "stroke_pen_color"), w.PutUInt(penColor.ToColorRef());
+        Next(w, "stroke_pen_name"), w.WriteTextString(pen->name);
+        Next(w, "stroke_pen_set_name"), w.WriteTextString(pen->setName);
+    }
+}
+
+void vskf::WriteStrokeDash(CQN_XmlWriter& w, const StrokeDash& dash)
+{
+    Next(w, "stroke_sz"), w.PutInt(dash.count);
+    Next(w, "stroke_custom"), w.PutBool(dash.custom);
+    for (int i = 0; i < 8; ++i)
+        Next(w, kDashNames[i]), w.PutDouble(dash.lengths[std::size_t(i)]);
+}
+
 void vskf::ReadStrokeDash(Attributes& a, CQN_VeskObject& object)
 {
     std::int32_t size = 0;
@@ -188,8 +208,10 @@ void vskf::ReadStrokeDash(Attributes& a, CQN_VeskObject& object)
 void CQN_VeskVskf::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer)
 {
     switch (object.GetKind()) {
-    case ObjectKind::Group: return WriteGroup(object, writer);
-    case ObjectKind::Shape: return WriteShape(object, writer);
+    case ObjectKind::Group:
+        return WriteGroup(object, writer);
+    case ObjectKind::Shape:
+        return WriteShape(object, writer);
     case ObjectKind::Glyph:
         if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(&object))
             return WriteGlyph(*glyph, writer);
@@ -202,8 +224,10 @@ void CQN_VeskVskf::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer)
         if (auto* image = dynamic_cast<CQN_VeskObjectImage*>(&object))
             return WriteImage(*image, writer);
         break;
-    case ObjectKind::Layer: return WriteGroupFolder(object, writer);
-    case ObjectKind::GroupPath: return WriteGroupPath(object, writer);
+    case ObjectKind::Layer:
+        return WriteGroupFolder(object, writer);
+    case ObjectKind::GroupPath:
+        return WriteGroupPath(object, writer);
     case ObjectKind::Canvas:
         if (auto* canvas = dynamic_cast<CQN_VeskObjectCanvas*>(&object); canvas && GetVersion() >= 5)
             return WriteGroupCanvas(*canvas, writer);
@@ -212,12 +236,14 @@ void CQN_VeskVskf::WriteObject(CQN_VeskObject& object, CQN_XmlWriter& writer)
         if (auto* stones = dynamic_cast<CQN_VeskObjectRhinestone*>(&object); stones && GetVersion() >= 6)
             return WriteRhinestoneShape(*stones, writer);
         break;
-    default: break;
+    default:
+        break;
     }
     WriteObjectRef(object, writer);
 }
 
-std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name, const vskf::Element& element)
+std::unique_ptr<CQN_VeskObject> CQN_VeskVskf::CreateObject(std::string_view name,
+                                                           const vskf::Element& element)
 {
     std::unique_ptr<CQN_VeskObject> object = MakeObjectOfElement(name);
     if (!ReadObject(*object, element))
@@ -291,13 +317,17 @@ bool CQN_VeskVskf::ReadObjectOfKind(CQN_VeskObject& object, const vskf::Element&
     // Layers and groups walk their members one by one; every other kind is
     // read from its whole element.
     switch (object.GetKind()) {
-    case ObjectKind::Group: return ReadGroup(object, e);
-    case ObjectKind::Layer: return ReadGroupFolder(object, e);
-    default: break;
+    case ObjectKind::Group:
+        return ReadGroup(object, e);
+    case ObjectKind::Layer:
+        return ReadGroupFolder(object, e);
+    default:
+        break;
     }
     const CQN_XmlNode element = e.Whole();
     switch (object.GetKind()) {
-    case ObjectKind::Shape: return ReadShape(object, element);
+    case ObjectKind::Shape:
+        return ReadShape(object, element);
     case ObjectKind::Glyph:
         if (auto* glyph = dynamic_cast<CQN_VeskObjectGlyph*>(&object))
             return ReadGlyph(*glyph, element);
@@ -322,7 +352,8 @@ bool CQN_VeskVskf::ReadObjectOfKind(CQN_VeskObject& object, const vskf::Element&
         if (auto* stones = dynamic_cast<CQN_VeskObjectRhinestone*>(&object); stones && GetVersion() >= 6)
             return ReadRhinestoneShape(*stones, element);
         break;
-    default: break;
+    default:
+        break;
     }
     return ReadObjectChildren(object, element);
 }
@@ -360,12 +391,7 @@ void CQN_VeskVskf::WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter& 
     Next(w, "stroke_miter"), w.PutDouble(object.stroke_miter);
     Next(w, "stroke_cap"), w.PutString(WordOf<StrokeCap>(kCaps, object.stroke_cap));
     Next(w, "stroke_join"), w.PutString(WordOf<StrokeJoin>(kJoins, object.stroke_join));
-    if (const Pen* pen = object.stroke_pen.get()) {
-        CQN_Color penColor = pen->color;
-        Next(w, "stroke_pen_color"), w.PutUInt(penColor.ToColorRef());
-        Next(w, "stroke_pen_name"), w.WriteTextString(pen->name);
-        Next(w, "stroke_pen_set_name"), w.WriteTextString(pen->setName);
-    }
+    vskf::WriteStrokePen(w, object);
     Next(w, "cutdraw_type");
     w.PutString(WordOf<CutStyle>(std::span(kCutStyles).first(CutStylesWritten(v)), object.cutdraw_type));
     Next(w, "style"), w.PutString(WordOf<ObjectStyle>(kStyles, object.style));
@@ -378,12 +404,8 @@ void CQN_VeskVskf::WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter& 
     Next(w, "perm_group"), w.PutBool(object.perm_group);
     Next(w, "path_object"), w.PutBool(object.path_object != nullptr);
     Next(w, "rotate_type"), w.PutString(WordOf<RotateType>(kRotateTypes, object.rotate_type));
-    if (const StrokeDash* dash = object.GetStrokeDash(); dash && (v != 5 || dash->count >= 1)) {
-        Next(w, "stroke_sz"), w.PutInt(dash->count);
-        Next(w, "stroke_custom"), w.PutBool(dash->custom);
-        for (int i = 0; i < 8; ++i)
-            Next(w, kDashNames[i]), w.PutDouble(dash->lengths[std::size_t(i)]);
-    }
+    if (const StrokeDash* dash = object.GetStrokeDash(); dash && (v != 5 || dash->count >= 1))
+        vskf::WriteStrokeDash(w, *dash);
     if (v >= 5) {
         Next(w, "clip"), w.PutString(WordOf<ClipMode>(kClipModes, object.clip));
         Next(w, "pc_group"), w.PutBool(object.IsPrintCutGroup());
@@ -473,7 +495,11 @@ constexpr const char* kEntryNames[9] = {"a", "b", "c", "d", "e", "f", "g", "h", 
 void WriteMatrixAttributes(CQN_XmlWriter& w, const CQN_Matrix& m)
 {
     for (int i = 0; i < 9; ++i)
-        w.PutString(" ").PutString(kEntryNames[i]).PutString("=\"").PutDouble(m.m[i / 3][i % 3]).PutString("\"");
+        w.PutString(" ")
+            .PutString(kEntryNames[i])
+            .PutString("=\"")
+            .PutDouble(m.m[i / 3][i % 3])
+            .PutString("\"");
 }
 
 void ReadMatrixAttributes(CQN_XmlNode element, CQN_Matrix& m, bool identityForMinusOnes)
@@ -671,7 +697,8 @@ bool CQN_VeskVskf::ReadGroup(CQN_VeskObject& object, const vskf::Element& elemen
             ReadObjects(object, child);
         else if (child.IsNamed("shape") || child.IsNamed("group")) {
             ReadDirectMember(object, child, child.IsNamed("group"));
-        } else if (child.IsNamed("cmpreset") || child.IsNamed("template_dsrc") || child.IsNamed("rotate_origin"))
+        } else if (child.IsNamed("cmpreset") || child.IsNamed("template_dsrc") ||
+                   child.IsNamed("rotate_origin"))
             ReadSettingsChild(object, child.Whole());
     }
     return true;
@@ -746,10 +773,10 @@ bool CQN_VeskVskf::ReadObjectChildren(CQN_VeskObject& object, CQN_XmlNode elemen
 
 bool vskf::IsObjectElement(std::string_view name)
 {
-    constexpr std::string_view kNames[] = {"shape",           "shape_svg",     "group",       "group_text",
-                                           "group_text_vert", "group_text_arch", "group_text_path", "image",
-                                           "group_canvas",    "shape_rhinestone", "group_folder", "group_path",
-                                           "object",          "object_group"};
+    constexpr std::string_view kNames[] = {
+        "shape",           "shape_svg",       "group",  "group_text",   "group_text_vert",
+        "group_text_arch", "group_text_path", "image",  "group_canvas", "shape_rhinestone",
+        "group_folder",    "group_path",      "object", "object_group"};
     for (std::string_view known : kNames)
         if (name == known)
             return true;
@@ -785,14 +812,17 @@ constexpr PointName kGradientPoints[4][3] = {
 };
 constexpr const char* kSecondMatrixNames[9] = {"ga", "gb", "gc", "gd", "ge", "gf", "gg", "gh", "gi"};
 
-template <class G>
-auto& PointOf(G& points, int which)
+template <class G> auto& PointOf(G& points, int which)
 {
     switch (which) {
-    case 0: return points.start;
-    case 1: return points.end;
-    case 2: return points.startRadius;
-    default: return points.endRadius;
+    case 0:
+        return points.start;
+    case 1:
+        return points.end;
+    case 2:
+        return points.startRadius;
+    default:
+        return points.endRadius;
     }
 }
 } // namespace

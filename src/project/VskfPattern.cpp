@@ -189,8 +189,8 @@ bool CQN_VeskVskf::ReadPatternFill(PatternFill& pattern, CQN_XmlNode element)
     }
     if (a.Text("img_srci", text) && !text.IsEmpty())
         pattern.import_file.SetPath(text);
-    const CQN_FilePath thumbnail = vskf::AdoptedAssetPath(a, "thumb_src", PatternFileCache());
-    const CQN_FilePath stored = vskf::AdoptedAssetPath(a, "img_src_tmp", PatternFileCache());
+    const CQN_FilePath thumbnail = vskf::AdoptedAssetPath(a, "thumb_src", PatternFileCache(), state_.movedAssets);
+    const CQN_FilePath stored = vskf::AdoptedAssetPath(a, "img_src_tmp", PatternFileCache(), state_.movedAssets);
     a.Word<PatternSource>("src_type", kSourceTypes, pattern.source);
     std::int32_t pixels = 0;
     if (a.Int("img_w", pixels))

@@ -8,6 +8,7 @@
 /// the page writer and reader.
 
 #include "document/Document.h"
+#include "document/undo/PageCodec.h"
 #include "foundation/files/FilePath.h"
 #include "foundation/text/WideString.h"
 
@@ -25,10 +26,10 @@ class CQN_VeskTemplateDataSource;
 
 /// Bits of `CQN_VeskVskfState::writeFlags`.
 enum VskfWriteState : std::uint32_t {
-    VskfWriteFlagsSnapshot = 0x01,  ///< set with VskfWriteDataIds by the page snapshots
-    VskfWriteDataIds = 0x02,        ///< pictures by their temporary files, not their bytes
-    VskfWriteNoNotes = 0x10,        ///< the save leaves out notes and help
-    VskfWriteLinkedImages = 0x40,   ///< pictures as links relative to the project file
+    VskfWriteFlagsSnapshot = 0x01, ///< set with VskfWriteDataIds by the page snapshots
+    VskfWriteDataIds = 0x02,       ///< pictures by their temporary files, not their bytes
+    VskfWriteNoNotes = 0x10,       ///< the save leaves out notes and help
+    VskfWriteLinkedImages = 0x40,  ///< pictures as links relative to the project file
 };
 
 /// Bits of `CQN_VeskVskfState::readFlags`.
@@ -75,6 +76,8 @@ struct CQN_VeskVskfState
     /// Version 3: 1 while the `vesk3_data` object layout is read or written,
     /// 0 while `vesk2_data` is; a new format object writes `vesk3_data`.
     std::int32_t legacyLayout3 = 1;
+    /// Temporary files of a page snapshot that now lie elsewhere; borrowed.
+    const CQN_VeskMovedAssets* movedAssets = nullptr;
 
     /// Lists the font name with no replacement; false for an empty or known name.
     bool AddMissingFont(const CQN_WideString& name);

@@ -9,11 +9,11 @@
 #include "document/datasource/DataSourceList.h"
 #include "document/datasource/DataSources.h"
 #include "document/page/Page.h"
-#include "model/guides/Guideline.h"
 #include "model/group/ObjectCanvas.h"
 #include "model/group/ObjectGroup.h"
-#include "model/object/ObjectShape.h"
+#include "model/guides/Guideline.h"
 #include "model/object/Object.h"
+#include "model/object/ObjectShape.h"
 
 #include "foundation/xml/XmlWriter.h"
 
@@ -68,8 +68,8 @@ bool CQN_VeskVskf::ReadGuides(CQN_VeskPage& page, CQN_XmlNode element)
         Attributes a(child);
         std::u16string direction;
         if (a.Text("d", direction))
-            line->orientation = vskf::EqualsAscii(direction, "h") ? GuideOrientation::Horizontal
-                                                                  : GuideOrientation::Vertical;
+            line->orientation =
+                vskf::EqualsAscii(direction, "h") ? GuideOrientation::Horizontal : GuideOrientation::Vertical;
         a.Text("n", line->name);
         a.Color("c", line->color);
         a.Double("x", line->x), a.Double("y", line->y), a.Double("a", line->angle);
@@ -111,8 +111,12 @@ bool CQN_VeskVskf::ReadTemplateDataSourceList(CQN_VeskDocument& document, CQN_Xm
         if (!source->ReadXml(child))
             continue;
         CQN_VeskTemplateDataSource* read = source.get();
-        if (read->data_file && !read->data_file->path.IsEmpty() && !read->data_file->path.Exists())
-            state_.AddMissingDataSource(CQN_WideString(read->data_file->path.GetFileName()), read);
+        // A data file that cannot be read where it was is looked for beside
+        // the project, and only then asked for.
+        auto* csv = dynamic_cast<CQN_VeskTemplateDataSourceCsv*>(read);
+        if (csv != nullptr && csv->CsvFile() != nullptr && !csv->CsvFile()->path.IsEmpty() &&
+            !csv->FindDataFileBeside(state_.filePath))
+            state_.AddMissingDataSource(CQN_WideString(csv->CsvFile()->path.GetFileName()), read);
         (void)AddTemplateDataSource(*list, std::move(source), kAddDataSourceRename);
     }
     return true;
@@ -137,9 +141,11 @@ void CQN_VeskVskf::WriteTemplateDataSourceLink(CQN_VeskObject& object, CQN_XmlWr
     w.PutString("\" />\n");
 }
 
-CQN_VeskTemplateDataSource* CQN_VeskVskf::ReadTemplateDataSourceLink(CQN_VeskObject& object, CQN_XmlNode element)
+CQN_VeskTemplateDataSource* CQN_VeskVskf::ReadTemplateDataSourceLink(CQN_VeskObject& object,
+                                                                     CQN_XmlNode element)
 {
-    const CQN_VeskTemplateDataSourceList* list = state_.document ? state_.document->GetDataSources() : nullptr;
+    const CQN_VeskTemplateDataSourceList* list =
+        state_.document ? state_.document->GetDataSources() : nullptr;
     if (!list) {
         object.SetAttachedRecord(nullptr);
         return nullptr;

@@ -3,6 +3,9 @@
 // keeps its changes to be saved again.
 #include "WorkspaceFixture.h"
 
+#include "imaging/codecs/Png.h"
+#include "model/image/ObjectImage.h"
+#include "options/AppOptions.h"
 #include "platform/FileSizeLimit.h"
 
 #include <cerrno>
@@ -82,4 +85,28 @@ TEST_F(WorkspaceFixture, AReadOnlyProjectIsNotReplacedAndAFileSizeLimitDoesNotEn
     struct sigaction current {};
     ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &current), 0);
     EXPECT_EQ(current.sa_handler, SIG_IGN);
+}
+
+TEST_F(WorkspaceFixture, TheOptionToEmbedImagesDecidesWhetherASaveCarriesThePicture)
+{
+    const std::string folder = std::string(std::getenv("TMPDIR")) + "/embed-option";
+    std::filesystem::create_directories(folder);
+    const std::string picture = folder + "/users.png";
+    const std::uint8_t pixels[2 * 2 * 3] = {200, 0, 0, 0, 200, 0, 0, 0, 200, 9, 9, 9};
+    ASSERT_TRUE(PngWriteToFile(2, 2, 24, pixels, picture));
+    auto image = std::make_unique<CQN_VeskObjectImage>();
+    ASSERT_TRUE(image->LoadFromFile(CQN_FilePath(picture)));
+    ASSERT_TRUE(Page().AddObject(std::move(image), 0, nullptr));
+
+    const bool before = GetAppOptions().embed_image_vskf;
+    for (const bool embed : {false, true}) {
+        GetAppOptions().embed_image_vskf = embed;
+        const std::string path = folder + (embed ? "/embedded.vdn6" : "/linked.vdn6");
+        ASSERT_TRUE(window->SaveDocumentToPath(CQN_FilePath(path)));
+        const std::string text = Contents(path);
+        EXPECT_EQ(text.find("img_data=\"") != std::string::npos, embed) << "embed " << embed;
+        EXPECT_EQ(text.find("rel=\"./users.png\"") != std::string::npos, !embed) << "embed " << embed;
+    }
+    GetAppOptions().embed_image_vskf = before;
+    EXPECT_TRUE(boxes.empty());
 }

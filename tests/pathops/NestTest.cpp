@@ -87,7 +87,8 @@ public:
         out = std::to_string(snapshots_.size() - 1);
         return true;
     }
-    std::unique_ptr<CQN_VeskPage> ReadPage(CQN_VeskDocument& document, std::string_view bytes) const override
+    std::unique_ptr<CQN_VeskPage> ReadPage(CQN_VeskDocument& document, std::string_view bytes,
+                                           const CQN_VeskMovedAssets&) const override
     {
         const std::size_t index = std::stoul(std::string(bytes));
         if (index >= snapshots_.size())

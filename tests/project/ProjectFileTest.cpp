@@ -310,7 +310,9 @@ TEST(ProjectFile, MatSizeRefusedKeepsTheDefaultMatAndTheMaterialRead)
              {"mat_w=\"12.5\"", 12500, 12000, 12500, 12000},
              {"mat_wu=\"9000\" mat_w=\"12.5\"", 9000, 12000, 9000, 12000},
              {"mat_wu=\"18000\" mat_hu=\"12000\" material_wu=\"9000\" material_hu=\"6000\"", 18000, 12000, 9000, 6000},
-             {"mat_wu=\"500\" material_wu=\"9000\"", 12000, 12000, 9000, 12000}}) {
+             {"mat_wu=\"500\" material_wu=\"9000\"", 12000, 12000, 9000, 12000},
+             // Inches past any 32-bit count of thousandths are a mat too large.
+             {"mat_w=\"1e30\" mat_h=\"nan\"", 12000, 12000, 12000, 12000}}) {
         const fs::path path = Scratch("mat.vdn6");
         WriteText(path, "<xml><vesklund><vesk5_data " + attributes + " mat_orientation=\"Vertical\" /></vesklund></xml>");
         CQN_VeskDocument document;
@@ -467,7 +469,7 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
     CQN_VeskProjectPageCodec codec;
     std::string bytes;
     ASSERT_TRUE(codec.WritePage(*page, bytes));
-    auto back = codec.ReadPage(document, bytes);
+    auto back = codec.ReadPage(document, bytes, {});
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetId(), page->GetId());
     EXPECT_EQ(back->regmark, MarkPlacement::Relative);
@@ -492,7 +494,7 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
         ASSERT_TRUE(page->guidelines->Add(line));
     }
     ASSERT_TRUE(codec.WritePage(*page, bytes));
-    back = codec.ReadPage(document, bytes);
+    back = codec.ReadPage(document, bytes, {});
     ASSERT_TRUE(back && back->guidelines);
     ASSERT_EQ(back->guidelines->Vertical().size(), 2u);
     EXPECT_DOUBLE_EQ(back->guidelines->Vertical()[1]->x, 3.0);
@@ -507,7 +509,7 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
     ASSERT_TRUE(rectangle->SetPatternFill(&pattern));
     ASSERT_TRUE(codec.WritePage(*page, bytes));
     EXPECT_EQ(bytes.find("img_data_type"), std::string::npos);
-    back = codec.ReadPage(document, bytes);
+    back = codec.ReadPage(document, bytes, {});
     ASSERT_TRUE(back);
     const PatternFill* shared = back->GetRoot()->GetChild(0)->GetChild(0)->pattern_fill.get();
     ASSERT_NE(shared, nullptr);
@@ -520,7 +522,7 @@ TEST(ProjectFile, SnapshotsKeepIdsAndSelection)
     // Locked and hidden objects are not selected again.
     ring->locked = true;
     ASSERT_TRUE(codec.WritePage(*page, bytes));
-    back = codec.ReadPage(document, bytes);
+    back = codec.ReadPage(document, bytes, {});
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetSelection().Count(), 1u);
 
@@ -813,4 +815,43 @@ TEST(ProjectFile, RecoveryCopiesAreVersionSixFiles)
     EXPECT_EQ(recovered.GetPage(0)->GetRoot()->GetChild(0)->GetChild(0)->cutdraw_type, CutStyle::None);
     ASSERT_TRUE(recovered.GetDataSources());
     EXPECT_NE(recovered.GetDataSources()->FindByName(CQN_WideString("Labels")), nullptr);
+}
+
+TEST(ProjectFile, ADataFileMovedWithTheProjectIsFoundBesideIt)
+{
+    // The file name is the part after the last separator: "\" for a drive
+    // path, else whichever of "\" and "/" the path holds more of.
+    struct Case
+    {
+        const char* stored;
+        bool found;
+    };
+    for (const auto& [stored, found] : std::initializer_list<Case>{{"C:\\old\\labels.csv", true},
+                                                                   {"/gone/away/labels.csv", true},
+                                                                   {"gone\\x\\y/labels.csv", false},
+                                                                   {"C:\\old/labels.csv", false}}) {
+        const fs::path folder = Scratch("moved-with-its-data");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteText(folder / "labels.csv", "Ann,1\nBob,2\n");
+        const fs::path path = folder / "moved.vdn6";
+        std::string text = MinimalFile("vesk5_data", PageWithShape(1, "A"));
+        text.insert(text.find("<vesk5_data"), std::string("<template_dsrc_list><template_dsrc_csv i=\"3\" n=\"Names\" >"
+                                                          "<template_dsrc_file i=\"1\" n=\"labels.csv\" p=\"") +
+                                                  stored + "\" /></template_dsrc_csv></template_dsrc_list>\n");
+        WriteText(path, text);
+
+        CQN_VeskDocument document;
+        CQN_VeskVskfReader reader;
+        ASSERT_TRUE(reader.Read(CQN_FilePath(path.string()), document, 0)) << stored;
+        auto* csv = dynamic_cast<CQN_VeskTemplateDataSourceCsv*>(document.GetDataSources()->FindById(3));
+        ASSERT_NE(csv, nullptr) << stored;
+        ASSERT_NE(csv->CsvFile(), nullptr) << stored;
+        EXPECT_EQ(csv->CsvFile()->table != nullptr, found) << stored;
+        EXPECT_EQ(reader.GetFormat()->State().missingDataSources.empty(), found) << stored;
+        if (found)
+            EXPECT_EQ(csv->CsvFile()->path.GetPathUtf8(), (folder / "labels.csv").string()) << stored;
+        else
+            EXPECT_EQ(csv->CsvFile()->path.GetPathUtf8(), stored) << "the stored path waits for the user";
+    }
 }

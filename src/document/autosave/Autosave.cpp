@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -131,6 +132,25 @@ bool ParseManifest(std::string_view text, Manifest& m)
     return true;
 }
 
+bool IsInsideFolder(const CQN_FilePath& file, const CQN_FilePath& folder)
+{
+    const std::filesystem::path relative =
+        std::filesystem::path(file.GetPathUtf8())
+            .lexically_normal()
+            .lexically_relative(std::filesystem::path(folder.GetPathUtf8()).lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+/// The file of that name in the folder, or, when one is there already, of
+/// that name after the first free number.
+CQN_FilePath FreeName(const CQN_FilePath& folder, const std::string& name)
+{
+    CQN_FilePath file = Child(folder, name);
+    for (int n = 1; file.Exists(); ++n)
+        file = Child(folder, std::to_string(n) + "_" + name);
+    return file;
+}
+
 /// A plain file name of the record: no folder parts may leave the record.
 bool IsPlainName(std::string_view name)
 {
@@ -230,17 +250,32 @@ bool CQN_VeskAutosave::ReadRecord(const CQN_FilePath& record, CQN_VeskDocument& 
         if (!data || !codec->ReadDocumentData(into, *data))
             return false;
     }
-    // Pictures go back where the pages name them, unless they are still there.
+    // The run that wrote the record is gone, and its asset folder with it or
+    // soon after: the pictures go into this run's asset folder, and the pages
+    // read them there. A picture still in this run's folder stays.
+    const CQN_FilePath& assets = GetAppFolders().Get(AppFolder::ProcessAssets);
+    CQN_VeskMovedAssets moved;
     for (const auto& [copyName, original] : m.assets) {
         if (!IsPlainName(copyName))
             return false;
-        const CQN_FilePath target(original);
-        if (target.Exists())
+        const CQN_FilePath named(original);
+        if (assets.IsEmpty()) {
+            // No asset folder: back where the pages name them.
+            CQN_FilePath parent;
+            (void)named.GetParentFolder(parent);
+            if (!named.Exists() &&
+                (!EnsureFolder(parent) ||
+                 !Child(Child(record, kAssetsFolder), copyName).CopyTo(named, nullptr, false)))
+                return false;
             continue;
-        CQN_FilePath parent;
-        (void)target.GetParentFolder(parent);
-        if (!EnsureFolder(parent) || !Child(Child(record, kAssetsFolder), copyName).CopyTo(target, nullptr, false))
+        }
+        if (named.Exists() && IsInsideFolder(named, assets))
+            continue;
+        const CQN_FilePath target = FreeName(assets, named.GetFileName());
+        if (!EnsureFolder(assets) ||
+            !Child(Child(record, kAssetsFolder), copyName).CopyTo(target, nullptr, false))
             return false;
+        moved[original] = target;
     }
     into.DeleteAllPages();
     std::int32_t highest = 0;
@@ -250,7 +285,7 @@ bool CQN_VeskAutosave::ReadRecord(const CQN_FilePath& record, CQN_VeskDocument& 
         const auto bytes = ReadText(Child(record, name));
         if (!bytes)
             return false;
-        std::unique_ptr<CQN_VeskPage> page = codec->ReadPage(into, *bytes);
+        std::unique_ptr<CQN_VeskPage> page = codec->ReadPage(into, *bytes, moved);
         if (!page)
             return false;
         page->id = id;
@@ -283,7 +318,8 @@ bool CQN_VeskAutosave::RemoveStaleFolders(std::vector<CQN_FilePath>& records)
         bool kept = false;
         for (const CQN_FilePath& f : inside) {
             const std::string n = f.GetFileName();
-            if (f.IsFolder() && n.rfind(kAutosaveFolderPrefix, 0) == 0 && Child(f, kAutosaveManifestName).Exists()) {
+            if (f.IsFolder() && n.rfind(kAutosaveFolderPrefix, 0) == 0 &&
+                Child(f, kAutosaveManifestName).Exists()) {
                 records.push_back(f);
                 kept = found = true;
             } else if (f.IsFolder()) {
@@ -314,12 +350,14 @@ bool CQN_VeskAutosave::RestoreRecordAsProject(const CQN_FilePath& record, const 
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string stamp = fmt::format("{:04}_{:02}_{:02}_{:02}_{:02}_{:02}", local.tm_year + 1900, local.tm_mon + 1,
-                                          local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    const std::string stamp =
+        fmt::format("{:04}_{:02}_{:02}_{:02}_{:02}_{:02}", local.tm_year + 1900, local.tm_mon + 1,
+                    local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     // Several records restored in the same second must not overwrite each other.
     CQN_FilePath target;
     for (int n = 1;; ++n) {
-        const std::string name = (n == 1 ? stamp : stamp + "_" + std::to_string(n)) + "." + codec->ProjectExtension();
+        const std::string name =
+            (n == 1 ? stamp : stamp + "_" + std::to_string(n)) + "." + codec->ProjectExtension();
         target = Child(folder, name);
         if (!target.Exists())
             break;

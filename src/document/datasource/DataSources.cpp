@@ -53,8 +53,7 @@ std::optional<std::string> Get(const CQN_XmlNode& e, std::string_view name)
 }
 
 /// Integer text as a number; text that is not a number reads as 0.
-template <class T>
-T Number(const std::string& text)
+template <class T> T Number(const std::string& text)
 {
     std::int64_t v = 0;
     const char* first = text.data();
@@ -162,7 +161,8 @@ bool ApplyTextValue(CQN_VeskTemplateDataSource& s, CQN_VeskObject& o)
 // ---------------------------------------------------------------------------
 // Code
 
-CQN_VeskTemplateDataSourceCode::CQN_VeskTemplateDataSourceCode() : CQN_VeskTemplateDataSource(DataSourceKind::Code)
+CQN_VeskTemplateDataSourceCode::CQN_VeskTemplateDataSourceCode()
+    : CQN_VeskTemplateDataSource(DataSourceKind::Code)
 {
     auto_increment = true;
 }
@@ -230,7 +230,10 @@ bool CQN_VeskTemplateDataSourceCode::ReadXml(const CQN_XmlNode& e)
 // ---------------------------------------------------------------------------
 // Text
 
-CQN_VeskTemplateDataSourceText::CQN_VeskTemplateDataSourceText() : CQN_VeskTemplateDataSource(DataSourceKind::Text) {}
+CQN_VeskTemplateDataSourceText::CQN_VeskTemplateDataSourceText()
+    : CQN_VeskTemplateDataSource(DataSourceKind::Text)
+{
+}
 
 void CQN_VeskTemplateDataSourceText::CopyFrom(const CQN_VeskTemplateDataSource& other)
 {
@@ -353,9 +356,10 @@ namespace {
 
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
-constexpr const char* kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-constexpr const char* kFormatKeywords[] = {"c", "YYYY_MM_DD", "MM_DD_YYYY", "MMslDDslYYYY", "MM_DD_YY", "MM_YYYY",
-                                           "mm_DD_YYYY"};
+constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
+constexpr const char* kFormatKeywords[] = {"c",        "YYYY_MM_DD", "MM_DD_YYYY", "MMslDDslYYYY",
+                                           "MM_DD_YY", "MM_YYYY",    "mm_DD_YYYY"};
 constexpr const char* kFormatPatterns[] = {"",
                                            "{YYYY}-{MM}-{DD}",
                                            "{MM}-{DD}-{YYYY}",
@@ -414,7 +418,8 @@ std::u16string U16(const std::string& s)
 
 } // namespace
 
-CQN_VeskTemplateDataSourceDate::CQN_VeskTemplateDataSourceDate() : CQN_VeskTemplateDataSource(DataSourceKind::Date)
+CQN_VeskTemplateDataSourceDate::CQN_VeskTemplateDataSourceDate()
+    : CQN_VeskTemplateDataSource(DataSourceKind::Date)
 {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
@@ -468,7 +473,8 @@ void CQN_VeskTemplateDataSourceDate::GetStartDate(CQN_VeskDate& out) const
         const std::time_t t = std::time(nullptr);
         std::tm local{};
         localtime_r(&t, &local);
-        out = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+        out = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+               local.tm_hour,        local.tm_min,     local.tm_sec};
         return;
     }
     out = {year, month, day, hour, minute, second};
@@ -611,7 +617,8 @@ constexpr const char* kDataTypes[] = {"c", "i", "t"};
 constexpr const char* kCases[] = {"n", "u", "l"};
 
 template <std::size_t N>
-void ReadKeyword(const CQN_XmlNode& e, std::string_view name, const char* const (&words)[N], std::int32_t& field)
+void ReadKeyword(const CQN_XmlNode& e, std::string_view name, const char* const (&words)[N],
+                 std::int32_t& field)
 {
     if (auto v = Get(e, name))
         for (std::size_t i = 0; i < N; ++i)
@@ -632,7 +639,10 @@ std::u16string Trimmed(std::u16string_view t)
 
 } // namespace
 
-CQN_VeskTemplateDataSourceCsv::CQN_VeskTemplateDataSourceCsv() : CQN_VeskTemplateDataSource(DataSourceKind::Csv) {}
+CQN_VeskTemplateDataSourceCsv::CQN_VeskTemplateDataSourceCsv()
+    : CQN_VeskTemplateDataSource(DataSourceKind::Csv)
+{
+}
 
 void CQN_VeskTemplateDataSourceCsv::CopySettings(const CQN_VeskTemplateDataSourceCsv& o)
 {
@@ -664,9 +674,12 @@ void CQN_VeskTemplateDataSourceCsv::CopyFrom(const CQN_VeskTemplateDataSource& o
 bool CQN_VeskTemplateDataSourceCsv::AcceptsObject(const CQN_VeskObject& object) const
 {
     switch (data_type) {
-    case DataType::Colour: return true;
-    case DataType::Image: return object.kind == ObjectKind::Image;
-    case DataType::Text: return IsText(object);
+    case DataType::Colour:
+        return true;
+    case DataType::Image:
+        return object.kind == ObjectKind::Image;
+    case DataType::Text:
+        return IsText(object);
     }
     return false;
 }
@@ -701,6 +714,42 @@ bool CQN_VeskTemplateDataSourceCsv::AttachFile(const CQN_FilePath& path)
     if (owner && owner->files)
         data_file = AddTemplateDataFile(*owner->files, own_file);
     return read;
+}
+
+namespace {
+
+/// The file name part of a stored path, which may come from another system:
+/// after the last "\" for a drive path or a very short one, else after the
+/// last of whichever of "\" and "/" the path holds more of ("/" on a tie).
+std::string StoredFileName(const std::string& path)
+{
+    char separator = '/';
+    if (path.size() < 4 || path.compare(1, 2, ":\\") == 0)
+        separator = '\\';
+    else if (std::count(path.begin(), path.end(), '\\') > std::count(path.begin(), path.end(), '/'))
+        separator = '\\';
+    const std::size_t last = path.rfind(separator);
+    return last == std::string::npos ? path : path.substr(last + 1);
+}
+
+} // namespace
+
+bool CQN_VeskTemplateDataSourceCsv::FindDataFileBeside(const CQN_FilePath& project)
+{
+    auto* file = CsvFile();
+    if (file == nullptr || file->table)
+        return file != nullptr;
+    const std::string name = StoredFileName(file->path.GetPathUtf8());
+    CQN_FilePath beside;
+    if (name.empty() || name == "." || name == ".." || project.IsEmpty() || !project.GetParentFolder(beside))
+        return false;
+    beside.AppendComponent(name);
+    auto table = std::make_unique<CQN_CsvTable>();
+    if (!beside.IsRegularFile() || !table->LoadSummary(beside, GetCsvOptions()))
+        return false;
+    file->table = std::move(table);
+    file->path = beside;
+    return true;
 }
 
 void CQN_VeskTemplateDataSourceCsv::GetDefinitionText(CQN_WideString& out) const
@@ -745,7 +794,10 @@ CQN_Color CQN_VeskTemplateDataSourceCsv::ParseColour(const CQN_WideString& value
         int n = 0;
         for (std::size_t k = i; k < i + 2; ++k) {
             const char16_t c = v[k];
-            int d = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10 : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
+            int d = c >= u'0' && c <= u'9'   ? c - u'0'
+                    : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                    : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                             : -1;
             if (d < 0)
                 break; // read as far as it goes
             n = n * 16 + d;
@@ -839,8 +891,8 @@ bool CQN_VeskTemplateDataSourceCsv::ApplyToObject(CQN_VeskObject& object)
         object.SetFillColor(ParseColour(value));
         break;
     case DataType::Image:
-        if (const CQN_FilePath path = ResolvePath(value); !path.IsEmpty() && path.Exists() &&
-                                                           object.kind == ObjectKind::Image)
+        if (const CQN_FilePath path = ResolvePath(value);
+            !path.IsEmpty() && path.Exists() && object.kind == ObjectKind::Image)
             if (const auto& replace = ImageFileReplacer())
                 (void)replace(object, path);
         break;

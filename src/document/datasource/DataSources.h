@@ -123,6 +123,11 @@ public:
     static CQN_Color ParseColour(const CQN_WideString& value);
     /// Makes a data file of the path and reads its summary.
     bool AttachFile(const CQN_FilePath& path);
+    /// When the data file has no table: a file of its stored name in the
+    /// folder of the project file becomes its file once its summary reads, as
+    /// when a project is moved together with its data. True when the source
+    /// has a table afterwards.
+    bool FindDataFileBeside(const CQN_FilePath& project);
     [[nodiscard]] CQN_VeskTemplateDataSourceFileCsv* CsvFile() const;
 
     std::int32_t separator_choice = 1; ///< 0 custom, 1 comma, 2 semicolon, 3 tab

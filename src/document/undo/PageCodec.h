@@ -10,6 +10,7 @@
 #include "foundation/files/FilePath.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,23 +19,33 @@
 class CQN_VeskDocument;
 class CQN_VeskPage;
 
+/// Picture and pattern files that a page names but that now lie elsewhere:
+/// the path as the page names it (UTF-8) to the file to read instead. An
+/// autosave record read in a later run puts its copies into that run's
+/// asset folder.
+using CQN_VeskMovedAssets = std::map<std::string, CQN_FilePath>;
+
 class CQN_VeskPageCodec
 {
 public:
     virtual ~CQN_VeskPageCodec() = default;
     /// One page with all it holds, as bytes.
     [[nodiscard]] virtual bool WritePage(const CQN_VeskPage& page, std::string& out) const = 0;
-    /// A new page of the document from bytes `WritePage` made; null on failure.
-    [[nodiscard]] virtual std::unique_ptr<CQN_VeskPage> ReadPage(CQN_VeskDocument& document,
-                                                                 std::string_view bytes) const = 0;
+    /// A new page of the document from bytes `WritePage` made, reading the
+    /// files of `moved` from their new place; null on failure.
+    [[nodiscard]] virtual std::unique_ptr<CQN_VeskPage>
+    ReadPage(CQN_VeskDocument& document, std::string_view bytes, const CQN_VeskMovedAssets& moved) const = 0;
     /// The document's own data (mat, units, notes, data sources), no pages.
-    [[nodiscard]] virtual bool WriteDocumentData(const CQN_VeskDocument& document, std::string& out) const = 0;
+    [[nodiscard]] virtual bool WriteDocumentData(const CQN_VeskDocument& document,
+                                                 std::string& out) const = 0;
     [[nodiscard]] virtual bool ReadDocumentData(CQN_VeskDocument& document, std::string_view bytes) const = 0;
     /// Writes a whole project file of the current version.
-    [[nodiscard]] virtual bool WriteProject(const CQN_VeskDocument& document, const CQN_FilePath& path) const = 0;
+    [[nodiscard]] virtual bool WriteProject(const CQN_VeskDocument& document,
+                                            const CQN_FilePath& path) const = 0;
     /// The extension of the files `WriteProject` writes, without the dot.
     [[nodiscard]] virtual std::string ProjectExtension() const = 0;
-    /// The picture and pattern files the page's objects refer to.
+    /// The picture and pattern files (and their display copies) the page's
+    /// objects refer to.
     virtual void CollectAssetFiles(const CQN_VeskPage& page, std::vector<CQN_FilePath>& out) const
     {
         (void)page;

@@ -182,7 +182,7 @@ bool CQN_UndoAction_Vesk::RestoreSnapshot(const CQN_FilePath& file, std::int32_t
     if (!data)
         return false;
     const std::string_view bytes(reinterpret_cast<const char*>(data->data()), data->size());
-    std::unique_ptr<CQN_VeskPage> page = codec->ReadPage(*document, bytes);
+    std::unique_ptr<CQN_VeskPage> page = codec->ReadPage(*document, bytes, {});
     if (!page)
         return false;
     page->id = pageId;

@@ -220,29 +220,8 @@ bool CQN_VeskVskfV2::ReadDocumentData(CQN_VeskDocument& d, const vskf::Element& 
     state_.highestObjectId = 0;
     Attributes a(element.Node());
     if (!options_.addToDocument) {
-        if (!options_.updatePages) {
-            std::int32_t matW = d.mat_wu, matH = d.mat_hu;
-            double inches = 0;
-            if (!a.Int("mat_wu", matW) && a.Double("mat_w", inches))
-                matW = static_cast<std::int32_t>(std::clamp(inches * 1000, -2.0e9, 2.0e9));
-            if (!a.Int("mat_hu", matH) && a.Double("mat_h", inches))
-                matH = static_cast<std::int32_t>(std::clamp(inches * 1000, -2.0e9, 2.0e9));
-            a.Int("material_xu", d.material_left);
-            a.Int("material_yu", d.material_top);
-            a.Int("material_wu", d.material_wu);
-            a.Int("material_hu", d.material_hu);
-            // A size outside the limits keeps the mat the document had.
-            (void)d.SetMatSize(matW, matH);
-            MatOrientation orientation = d.orientation;
-            if (a.Word<MatOrientation>("mat_orientation", kOrientations, orientation)) {
-                if (orientation != d.orientation)
-                    if (CQN_VeskCurrentCutter* current = GetCurrentCutterSource())
-                        current->MarkRegMarksChanged();
-                d.orientation = orientation;
-                d.UpdateCuttableArea();
-            }
-            a.Word<DocumentUnit>("mat_units", kUnits, d.units);
-        }
+        if (!options_.updatePages)
+            vskf::ReadMatAttributes(a, d, vskf::MaterialRead::BeforeMat);
         ReadToolType(a, d);
     }
     for (const vskf::Element child : vskf::ElementChildren(element))
@@ -463,14 +442,7 @@ void CQN_VeskVskfV3::WritePage(CQN_VeskPage& page, CQN_XmlWriter& w)
     if (InLayout2())
         return CQN_VeskVskfV2::WritePage(page, w);
     WritePageHead(page, w);
-    WriteTiles(page, w);
-    WriteSelection(page, w);
-    w.PutString("<objects>");
-    if (page.GetRoot())
-        for (const auto& object : page.GetRoot()->Children())
-            WriteObject(*object, w);
-    w.PutString("</objects>");
-    w.PutString("</page>\n");
+    WritePageContents(page, w);
 }
 
 bool CQN_VeskVskfV3::ReadPage(CQN_VeskPage& page, const vskf::Element& element)

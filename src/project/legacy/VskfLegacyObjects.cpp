@@ -131,12 +131,7 @@ void CQN_VeskVskfV2::WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter
     Next(w, "fill_color"), w.PutUInt(fill.ToColorRef());
     Next(w, "stroke_type"), w.PutString(WordOf<StrokeType>(kStrokeTypes, object.stroke_type));
     Next(w, "stroke_color"), w.PutUInt(stroke.ToColorRef());
-    if (const Pen* pen = object.stroke_pen.get()) {
-        CQN_Color penColor = pen->color;
-        Next(w, "stroke_pen_color"), w.PutUInt(penColor.ToColorRef());
-        Next(w, "stroke_pen_name"), w.WriteTextString(pen->name);
-        Next(w, "stroke_pen_set_name"), w.WriteTextString(pen->setName);
-    }
+    vskf::WriteStrokePen(w, object);
     Next(w, "cutdraw_type"), w.PutString(WordOf<CutStyle>(CutStylesOf(v), object.cutdraw_type));
     Next(w, "style"), w.PutString(WordOf<ObjectStyle>(kStyles, object.style));
     Next(w, "shadow_type"), w.PutString(WordOf<ShadowType>(kShadowTypes, object.shadow_type));
@@ -152,12 +147,8 @@ void CQN_VeskVskfV2::WriteObjectAttributes(CQN_VeskObject& object, CQN_XmlWriter
     Next(w, "perm_group"), w.PutBool(object.perm_group);
     Next(w, "path_object"), w.PutBool(object.path_object != nullptr);
     Next(w, "rotate_type"), w.PutString(WordOf<RotateType>(kRotateTypes, object.rotate_type));
-    if (const StrokeDash* dash = object.GetStrokeDash()) {
-        Next(w, "stroke_sz"), w.PutInt(dash->count);
-        Next(w, "stroke_custom"), w.PutBool(dash->custom);
-        for (int i = 0; i < 8; ++i)
-            Next(w, kDashNames[i]), w.PutDouble(dash->lengths[std::size_t(i)]);
-    }
+    if (const StrokeDash* dash = object.GetStrokeDash())
+        vskf::WriteStrokeDash(w, *dash);
 }
 
 // === Dispatch of the older layout =========================================================

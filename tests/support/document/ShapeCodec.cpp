@@ -38,9 +38,9 @@ std::string Unhex(std::string_view text)
 void WriteObject(const CQN_VeskObject& o, int depth, std::string& out)
 {
     out += fmt::format("obj {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n", depth, int(o.kind), o.GetId(),
-                       o.fill_color.red, o.fill_color.green, o.fill_color.blue, int(o.fill_type), o.stroke_width,
-                       int(o.cutdraw_type), int(o.visible), int(o.locked), Hex(o.name.ToUtf8String()),
-                       Hex(o.name2.ToUtf8String()), o.path_list.GetCount());
+                       o.fill_color.red, o.fill_color.green, o.fill_color.blue, int(o.fill_type),
+                       o.stroke_width, int(o.cutdraw_type), int(o.visible), int(o.locked),
+                       Hex(o.name.ToUtf8String()), Hex(o.name2.ToUtf8String()), o.path_list.GetCount());
     for (std::size_t i = 0; i < o.path_list.GetCount(); ++i) {
         const CQN_VeskPath& p = *o.path_list.GetPath(i);
         out += fmt::format("path {} {} {}\n", int(p.closed), int(p.containment), p.GetNodeCount());
@@ -48,17 +48,16 @@ void WriteObject(const CQN_VeskObject& o, int depth, std::string& out)
             out += fmt::format("n {} {} {}\n", n.x, n.y, int(n.kind));
     }
     if (const CQN_VeskLineFillSettings* f = o.GetLineFillSettings())
-        out += fmt::format("lf {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n", int(f->style), f->angle,
-                           f->spacing, f->crossHatch, f->rayAngle, f->startGap, f->fadeAmount, f->fadeLength,
-                           int(f->alternate), int(f->keepOriginal), int(f->fitMode), int(f->fitSpacing),
-                           f->fitTolerance, int(f->origin), f->originX, f->originY, int(f->applyIndividually),
-                           int(f->reverse), int(f->centred));
+        out += fmt::format("lf {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n", int(f->style),
+                           f->angle, f->spacing, f->crossHatch, f->rayAngle, f->startGap, f->fadeAmount,
+                           f->fadeLength, int(f->alternate), int(f->keepOriginal), int(f->fitMode),
+                           int(f->fitSpacing), f->fitTolerance, int(f->origin), f->originX, f->originY,
+                           int(f->applyIndividually), int(f->reverse), int(f->centred));
     for (const auto& c : o.children)
         WriteObject(*c, depth + 1, out);
 }
 
-template <class T>
-bool Read(std::istringstream& in, T& v)
+template <class T> bool Read(std::istringstream& in, T& v)
 {
     std::string word;
     if (!(in >> word))
@@ -75,23 +74,27 @@ bool Read(std::istringstream& in, T& v)
 std::unique_ptr<CQN_VeskObject> NewOfKind(int kind)
 {
     switch (ObjectKind(kind)) {
-    case ObjectKind::Shape: return std::make_unique<CQN_VeskObjectShape>();
-    case ObjectKind::Group: return std::make_unique<CQN_VeskObjectGroup>();
-    case ObjectKind::Layer: return std::make_unique<CQN_VeskObjectGroupFolder>();
-    default: return nullptr;
+    case ObjectKind::Shape:
+        return std::make_unique<CQN_VeskObjectShape>();
+    case ObjectKind::Group:
+        return std::make_unique<CQN_VeskObjectGroup>();
+    case ObjectKind::Layer:
+        return std::make_unique<CQN_VeskObjectGroupFolder>();
+    default:
+        return nullptr;
     }
 }
 
 bool ReadLineFill(std::istringstream& in, CQN_VeskObject& object)
 {
     CQN_VeskLineFillSettings f;
-    int style = 0, alternate = 0, keep = 0, fitMode = 0, fitSpacing = 0, origin = 0, individually = 0, reverse = 0,
-        centred = 0;
+    int style = 0, alternate = 0, keep = 0, fitMode = 0, fitSpacing = 0, origin = 0, individually = 0,
+        reverse = 0, centred = 0;
     if (!Read(in, style) || !Read(in, f.angle) || !Read(in, f.spacing) || !Read(in, f.crossHatch) ||
-        !Read(in, f.rayAngle) || !Read(in, f.startGap) || !Read(in, f.fadeAmount) || !Read(in, f.fadeLength) ||
-        !Read(in, alternate) || !Read(in, keep) || !Read(in, fitMode) || !Read(in, fitSpacing) ||
-        !Read(in, f.fitTolerance) || !Read(in, origin) || !Read(in, f.originX) || !Read(in, f.originY) ||
-        !Read(in, individually) || !Read(in, reverse) || !Read(in, centred))
+        !Read(in, f.rayAngle) || !Read(in, f.startGap) || !Read(in, f.fadeAmount) ||
+        !Read(in, f.fadeLength) || !Read(in, alternate) || !Read(in, keep) || !Read(in, fitMode) ||
+        !Read(in, fitSpacing) || !Read(in, f.fitTolerance) || !Read(in, origin) || !Read(in, f.originX) ||
+        !Read(in, f.originY) || !Read(in, individually) || !Read(in, reverse) || !Read(in, centred))
         return false;
     f.style = LineFillStyle(style);
     f.alternate = alternate != 0;
@@ -124,9 +127,9 @@ bool ReadObjects(std::istringstream& in, CQN_VeskObject& root)
         double r = 0, g = 0, b = 0, sw = 1;
         std::string name, name2;
         std::size_t paths = 0;
-        if (!Read(in, depth) || !Read(in, kind) || !Read(in, id) || !Read(in, r) || !Read(in, g) || !Read(in, b) ||
-            !Read(in, fillType) || !Read(in, sw) || !Read(in, cut) || !Read(in, visible) || !Read(in, locked) ||
-            !Read(in, name) || !Read(in, name2) || !Read(in, paths))
+        if (!Read(in, depth) || !Read(in, kind) || !Read(in, id) || !Read(in, r) || !Read(in, g) ||
+            !Read(in, b) || !Read(in, fillType) || !Read(in, sw) || !Read(in, cut) || !Read(in, visible) ||
+            !Read(in, locked) || !Read(in, name) || !Read(in, name2) || !Read(in, paths))
             return false;
         auto o = NewOfKind(kind);
         if (!o || depth < 0 || std::size_t(depth) + 1 > stack.size())
@@ -143,7 +146,8 @@ bool ReadObjects(std::istringstream& in, CQN_VeskObject& root)
         for (std::size_t i = 0; i < paths; ++i) {
             int closed = 0, containment = 0;
             std::size_t count = 0;
-            if (!(in >> word) || word != "path" || !Read(in, closed) || !Read(in, containment) || !Read(in, count))
+            if (!(in >> word) || word != "path" || !Read(in, closed) || !Read(in, containment) ||
+                !Read(in, count))
                 return false;
             auto path = std::make_unique<CQN_VeskPath>();
             for (std::size_t k = 0; k < count; ++k) {
@@ -195,7 +199,8 @@ bool ShapeCodec::WritePage(const CQN_VeskPage& page, std::string& out) const
     return true;
 }
 
-std::unique_ptr<CQN_VeskPage> ShapeCodec::ReadPage(CQN_VeskDocument& document, std::string_view bytes) const
+std::unique_ptr<CQN_VeskPage> ShapeCodec::ReadPage(CQN_VeskDocument& document, std::string_view bytes,
+                                                   const CQN_VeskMovedAssets& moved) const
 {
     std::istringstream in{std::string(bytes)};
     std::string word, name;
@@ -207,12 +212,23 @@ std::unique_ptr<CQN_VeskPage> ShapeCodec::ReadPage(CQN_VeskDocument& document, s
     page->name = CQN_WideString::FromUtf8(Unhex(name));
     if (!ReadObjects(in, *page->GetRoot()))
         return nullptr;
+    std::vector<CQN_VeskObject*> todo{page->GetRoot()};
+    while (!todo.empty()) {
+        CQN_VeskObject* o = todo.back();
+        todo.pop_back();
+        const auto it = moved.find(o->name2.ToUtf8String());
+        if (it != moved.end())
+            o->name2 = CQN_WideString::FromUtf8(it->second.GetPathUtf8());
+        for (const auto& c : o->children)
+            todo.push_back(c.get());
+    }
     return page;
 }
 
 bool ShapeCodec::WriteDocumentData(const CQN_VeskDocument& d, std::string& out) const
 {
-    out = fmt::format("doc {} {} {} {}\n", d.mat_wu, d.mat_hu, int(d.orientation), Hex(d.title.ToUtf8String()));
+    out =
+        fmt::format("doc {} {} {} {}\n", d.mat_wu, d.mat_hu, int(d.orientation), Hex(d.title.ToUtf8String()));
     return true;
 }
 
@@ -221,8 +237,8 @@ bool ShapeCodec::ReadDocumentData(CQN_VeskDocument& d, std::string_view bytes) c
     std::istringstream in{std::string(bytes)};
     std::string word, title;
     int orientation = 0;
-    if (!(in >> word) || word != "doc" || !Read(in, d.mat_wu) || !Read(in, d.mat_hu) || !Read(in, orientation) ||
-        !Read(in, title))
+    if (!(in >> word) || word != "doc" || !Read(in, d.mat_wu) || !Read(in, d.mat_hu) ||
+        !Read(in, orientation) || !Read(in, title))
         return false;
     d.orientation = MatOrientation(orientation);
     return true;
@@ -259,7 +275,7 @@ bool ShapeCodec::ReadProject(const CQN_FilePath& path, CQN_VeskDocument& into)
             return false;
         const std::size_t eol = text.find('\n', at);
         std::from_chars(text.data() + at + 4, text.data() + eol, size);
-        auto page = codec.ReadPage(into, std::string_view(text).substr(eol + 1, size));
+        auto page = codec.ReadPage(into, std::string_view(text).substr(eol + 1, size), {});
         if (!page)
             return false;
         into.AppendPage(std::move(page));

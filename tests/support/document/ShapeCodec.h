@@ -17,7 +17,8 @@ class ShapeCodec : public CQN_VeskPageCodec
 {
 public:
     bool WritePage(const CQN_VeskPage& page, std::string& out) const override;
-    std::unique_ptr<CQN_VeskPage> ReadPage(CQN_VeskDocument& document, std::string_view bytes) const override;
+    std::unique_ptr<CQN_VeskPage> ReadPage(CQN_VeskDocument& document, std::string_view bytes,
+                                           const CQN_VeskMovedAssets& moved) const override;
     bool WriteDocumentData(const CQN_VeskDocument& document, std::string& out) const override;
     bool ReadDocumentData(CQN_VeskDocument& document, std::string_view bytes) const override;
     /// The document data, then every page, in one file.
