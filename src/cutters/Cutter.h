@@ -87,6 +87,10 @@ public:
     /// Unchecked: callers pass an index within the model list.
     virtual void SetModelIndex(int index) { modelIndex_ = index; }
     [[nodiscard]] virtual int GetModelIndex() const { return modelIndex_; }
+    /// The current model index as stored. A brand that lists one model of a
+    /// larger family keeps the family's index here while GetModelIndex
+    /// answers the model's place in its own list.
+    [[nodiscard]] int GetCurrentModelIndex() const { return modelIndex_; }
     /// The model index the brand's driver is given.
     [[nodiscard]] virtual int GetDriverModelIndex() { return modelIndex_; }
     /// The settings of the current model; never null for a brand with models.

@@ -12,6 +12,7 @@
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/flow/CutUI.h"
 #include "cutui/settings/CutterSettingsDialog.h"
+#include "document/Document.h"
 #include "foundation/system/SystemInfo.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/prefs/PrefsManager.h"
@@ -25,6 +26,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -351,6 +353,45 @@ TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurren
     menu = shownMenu();
     EXPECT_EQ(menu.checked, (std::vector<bool>{false, false}));
     EXPECT_EQ(menu.cutWith, "Cut with...\tCtrl+Shift+C");
+}
+
+// The Silhouette SD keeps 0.2, 0.8, 0.2 and 0.2 inch of the mat (left,
+// right, top, bottom) out of the cut and has its origin in corner 0; Redsail
+// has no margins and its origin in corner 3.
+TEST_F(WorkspaceCutTest, ChoosingACutterGivesTheDocumentThatCuttersCuttableArea)
+{
+    Command(Command::NewProject);
+    AddCuttersInManager({"Silhouette SD", "Redsail"});
+    const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->Brands().size(), 2u);
+    CQN_VeskDocument& document = *window->GetCurrentDocument();
+    ASSERT_TRUE(document.SetMatSize(12000, 24000));
+    document.orientation = MatOrientation::Horizontal;
+    struct Case
+    {
+        const char* company;
+        std::array<double, 4> area; ///< left, right, top, bottom
+        std::array<double, 2> origin;
+    };
+    for (const auto& [company, area, origin] : std::initializer_list<Case>{
+             {"Silhouette SD", {0.2, 11.2, 0.2, 23.8}, {0, 24}},
+             {"Redsail", {0, 12, 0, 24}, {12, 0}},
+         }) {
+        std::size_t index = 0;
+        while (index < mine->Brands().size() && mine->Brands()[index]->GetCompanyName().ToUtf8() != company)
+            ++index;
+        ASSERT_LT(index, mine->Brands().size()) << company;
+        window->DispatchCommand(kFirstCutterCommand + static_cast<int>(index), {});
+        EXPECT_NEAR(document.cut_left, area[0], 1e-9) << company;
+        EXPECT_NEAR(document.cut_right, area[1], 1e-9) << company;
+        EXPECT_NEAR(document.cut_top, area[2], 1e-9) << company;
+        EXPECT_NEAR(document.cut_bottom, area[3], 1e-9) << company;
+        double x = -1, y = -1;
+        document.GetCutterOriginPoint(x, y);
+        EXPECT_EQ(x, origin[0]) << company;
+        EXPECT_EQ(y, origin[1]) << company;
+    }
 }
 
 TEST_F(WorkspaceCutTest, LaserCutPreviewIsOfferedOnlyForACutterWithALaserPointer)
