@@ -8,6 +8,7 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
+#include "cutters/CutterSettingsToolData.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/flow/CutUI.h"
@@ -258,6 +259,62 @@ TEST_F(WorkspaceCutTest, ACutterAddedAgainKeepsWhatEarlierRunsSavedOfIt)
     const std::string saved{std::istreambuf_iterator<char>(in), {}};
     EXPECT_NE(saved.find(R"(<cutter_prefs c="plottergeneric" m="PlotterGenericHpgl">)"), std::string::npos) << saved;
     EXPECT_NE(saved.find(R"(path="/dev/pts/7")"), std::string::npos) << saved;
+    std::filesystem::remove_all(folder);
+}
+
+// The holder values an earlier run kept of a cutter (three passes at speed
+// 7) come back, whether the cutter is added again in Manage My Cutters or is
+// in the list the program starts with.
+TEST_F(WorkspaceCutTest, TheHolderValuesAnEarlierRunKeptComeBack)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vardeno-cuttools-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Plotter Generic.dat";
+    const auto writePrefs = [&] {
+        std::ofstream(file) << R"(<xml version="1.0" encoding="UTF-8">
+<cutter_prefs c="plottergeneric" m="PlotterGenericHpgl">
+<model n="PlotterGenericHpgl" ><settings><tool i="0" multic="3" spc="7" /></settings></model>
+</cutter_prefs>
+</xml>)";
+    };
+    const CQN_FilePath before = GetAppFolders().Get(AppFolder::Preferences);
+    GetAppFolders().Set(AppFolder::Preferences, CQN_FilePath(folder.string()));
+    const auto expectKept = [](const char* road) {
+        CQN_VeskCutter* cutter = GetCurrentCutter();
+        ASSERT_NE(cutter, nullptr) << road;
+        ASSERT_EQ(cutter->GetKey().ToUtf8(), "plottergeneric") << road;
+        CQN_VeskCutterSettingsToolData* tool = cutter->GetCurrentSettings()->GetCutToolData(0);
+        ASSERT_NE(tool, nullptr) << road;
+        EXPECT_EQ(tool->multic, 3) << road;
+        EXPECT_EQ(tool->spc, 7) << road;
+    };
+
+    writePrefs();
+    Command(Command::NewProject);
+    AddCuttersInManager({"Plotter Generic"});
+    expectKept("added in the manager");
+
+    // The next start: the list in the settings, the file as the earlier run left it.
+    writePrefs();
+    window.reset();
+    DeleteAllCutterLists();
+    {
+        CQN_PrefsManager prefs;
+        ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write));
+        (void)prefs.WriteDword("total_cutters", 1);
+        (void)prefs.WriteString("cutter0_company", CQN_WideString("plottergeneric"));
+        (void)prefs.WriteString("cutter_current", CQN_WideString("plottergeneric"));
+        ASSERT_TRUE(prefs.Close());
+    }
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    window = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
+    ASSERT_TRUE(window->CreateMainWindow());
+    (void)window->GetCut(); // the cutters come with the cut's host
+    expectKept("listed at start-up");
+    GetAppFolders().Set(AppFolder::Preferences, before);
     std::filesystem::remove_all(folder);
 }
 
