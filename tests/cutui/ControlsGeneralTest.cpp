@@ -4,6 +4,7 @@
 #include "cutjobs/CutjobsFixtures.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "cutui/controls/GeneralControls.h"
+#include "cutui/controls/MaterialControls.h"
 #include "transports/Bluetooth.h"
 #include "transports/DeviceAccess.h"
 #include "transports/FakeDnsSd.h"
@@ -16,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <tuple>
 #include <chrono>
 #include <thread>
@@ -63,6 +67,7 @@ public:
                                      DropDown(Id(G::ConnectionList)),
                                      Row({Label(Id(G::PortLabel), "Port:"), ComboEdit(Id(G::PortList)), Edit(Id(G::IpEdit))}),
                                      DropDown(Id(M::PresetList)),
+                                     Button(Id(M::DeletePreset), "Delete"),
                                      DropDown(Id(M::MultiCutList)),
                                      Measure(Id(M::BladeOffsetEdit)),
                                      Row({Label(Id(M::BladeDepthLabel), "Blade Depth:"), DropDown(Id(M::BladeDepthList))}),
@@ -336,6 +341,40 @@ TEST_F(GeneralControls, ANamedPresetIsRefusedWhenTakenUnlessReplacedAndItsValues
         host.ApplyPresetSpeedAndForce(nullptr); // nothing happens
         d.Click(kIdCancel);
     });
+}
+
+TEST_F(GeneralControls, AStoredOrDeletedPresetIsInThePresetFileAtOnce)
+{
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / "general-presets";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    struct Hook
+    {
+        Hook(const std::filesystem::path& folder)
+        {
+            PresetDialogHooks().presetFolder = [folder](CQN_Dialog&) { return folder.string(); };
+        }
+        ~Hook() { PresetDialogHooks().presetFolder = {}; }
+    } hook(folder);
+    const std::filesystem::path file = folder / "Cut_Test.xml";
+    const auto fileText = [&] {
+        std::ifstream in(file);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    Run([&](Host& host, CQN_DialogDriver& d) {
+        ASSERT_EQ(host.AddMaterialPresetNamed(CQN_WideString("Vinyl A"), 4, 6, false), 1);
+        EXPECT_NE(fileText().find(R"(<preset name="Vinyl A" speed="4" pressure="6" type="cut")"), std::string::npos)
+            << fileText();
+        const int first = brand.model->GetMaterialPresetManager()->GetFirstUserIndex();
+        ASSERT_TRUE(d.Choose(Id(M::PresetList), first)); // the user's preset, as a user picks it
+        ASSERT_TRUE(d.Click(Id(M::DeletePreset)));
+        EXPECT_EQ(brand.model->GetMaterialPresetManager()->FindUserByName(CQN_WideString("Vinyl A"), nullptr),
+                  nullptr);
+        EXPECT_EQ(fileText().find("Vinyl A"), std::string::npos) << fileText();
+        EXPECT_NE(fileText().find("<cut_material_presets"), std::string::npos) << fileText();
+        d.Click(kIdCancel);
+    });
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
