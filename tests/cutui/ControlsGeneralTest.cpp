@@ -2,7 +2,9 @@
 // connection kinds a model offers, the port list with the saved port and
 // "<Auto Detect>", the TCP address, the passes and the blade offset.
 #include "cutjobs/CutjobsFixtures.h"
+#include "cutters/CutterRow.h"
 #include "cutters/CutterSettingsToolData.h"
+#include "cutters/catalogue/Brands.h"
 #include "cutui/controls/GeneralControls.h"
 #include "cutui/controls/MaterialControls.h"
 #include "transports/Bluetooth.h"
@@ -66,6 +68,7 @@ public:
                                      DropDown(Id(G::ModelList)),
                                      DropDown(Id(G::ConnectionList)),
                                      Row({Label(Id(G::PortLabel), "Port:"), ComboEdit(Id(G::PortList)), Edit(Id(G::IpEdit))}),
+                                     DropDown(Id(M::ToolList)),
                                      DropDown(Id(M::PresetList)),
                                      Button(Id(M::DeletePreset), "Delete"),
                                      DropDown(Id(M::MultiCutList)),
@@ -374,6 +377,54 @@ TEST_F(GeneralControls, AStoredOrDeletedPresetIsInThePresetFileAtOnce)
         EXPECT_NE(fileText().find("<cut_material_presets"), std::string::npos) << fileText();
         d.Click(kIdCancel);
     });
+    std::filesystem::remove_all(folder);
+}
+
+// A model with a second holder shows that holder's copy of the user's
+// presets while the holder is current; deleting there deletes the preset
+// from the list the file holds and from every copy.
+TEST_F(GeneralControls, APresetDeletedOnTheSecondHolderLeavesEveryList)
+{
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / "second-holder-presets";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    struct Hook
+    {
+        Hook(const std::filesystem::path& folder)
+        {
+            PresetDialogHooks().presetFolder = [folder](CQN_Dialog&) { return folder.string(); };
+        }
+        ~Hook() { PresetDialogHooks().presetFolder = {}; }
+    } hook(folder);
+    auto vimmer = MakeBrand(rows::CQN_VeskCutter_Vimmer);
+    vimmer->LoadPresets(folder.string(), true);
+    CQN_VeskCutterSettings& m = *vimmer->GetCurrentSettings();
+    CQN_VeskCutMaterialPresetManager& own = m.OwnMaterialPresets();
+    ASSERT_TRUE(own.AddUserPreset(std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Felt"), 5, 30,
+                                                                              PresetType::Cut),
+                                  0x1 | 0x2));
+    own.ReapplyTypeFilter();
+    ASSERT_TRUE(m.SetCurrentToolHolder(1));
+    CQN_VeskCutMaterialPresetManager& second = *m.GetMaterialPresetManager();
+    ASSERT_NE(&second, &own);
+    ASSERT_NE(second.FindUserByName(CQN_WideString("Felt"), nullptr), nullptr);
+    CQN_VeskDevice vimmerDriver{*vimmer, clock};
+    Host host(vimmerDriver, scanner);
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver d(host);
+        EXPECT_TRUE(d.Choose(Id(M::ToolList), 1)); // the second holder, as a user picks it
+        EXPECT_EQ(m.GetMaterialPresetManager(), &second);
+        EXPECT_TRUE(d.Choose(Id(M::PresetList), second.GetFirstUserIndex()));
+        EXPECT_TRUE(d.Click(Id(M::DeletePreset)));
+        d.Click(kIdCancel);
+    });
+    (void)host.DoModalLayout(Host::Template(), nullptr, 1);
+    EXPECT_EQ(own.FindUserByName(CQN_WideString("Felt"), nullptr), nullptr);
+    EXPECT_EQ(second.FindUserByName(CQN_WideString("Felt"), nullptr), nullptr);
+    std::ifstream in(folder / ("Cut_" + m.GetKey().ToUtf8() + ".xml"));
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("<cut_material_presets"), std::string::npos);
+    EXPECT_EQ(text.find("Felt"), std::string::npos) << text;
     std::filesystem::remove_all(folder);
 }
 

@@ -1070,8 +1070,9 @@ void CQN_VeskCutSettingsMaterialControls4::DeleteMaterialPreset()
     if (presets == nullptr || current_ == nullptr)
         return;
     const int position = presetList_.GetCurSel() - presets->GetFirstUserIndex();
-    // The file loses it, and so does every holder's view of the list.
-    if (position < 0 || !presets->RemoveUserPreset(position, 0x1 | 0x2))
+    // The list the file holds loses it, and so does every holder's copy of
+    // that list, also when the second holder's copy is the one shown.
+    if (position < 0 || !presets->GetSource().RemoveUserPreset(position, 0x1 | 0x2))
         return;
     (void)SavePresetFiles();
     FillMaterialPresetList();
