@@ -184,6 +184,7 @@ void CQN_VeskWorkspaceCut::OnCutterListChanged()
         ShowErrorBoxFormatted(&window_, CQN_WideString("Error"),
                               CQN_WideString("The list of your cutters could not be saved."));
     (void)SaveBrandSettings();
+    window_.ShowCurrentCutter(); // the document's cuttable area and mat are the new cutter's
     window_.ShowCurrentDocument();
 }
 

@@ -418,13 +418,17 @@ TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurren
 TEST_F(WorkspaceCutTest, ChoosingACutterGivesTheDocumentThatCuttersCuttableArea)
 {
     Command(Command::NewProject);
-    AddCuttersInManager({"Silhouette SD", "Redsail"});
-    const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
-    ASSERT_NE(mine, nullptr);
-    ASSERT_EQ(mine->Brands().size(), 2u);
     CQN_VeskDocument& document = *window->GetCurrentDocument();
     ASSERT_TRUE(document.SetMatSize(12000, 24000));
     document.orientation = MatOrientation::Horizontal;
+    // The cutter added last in the manager is the one in use at once.
+    AddCuttersInManager({"Redsail", "Silhouette SD"});
+    const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->Brands().size(), 2u);
+    ASSERT_EQ(GetCurrentCutter()->GetCompanyName().ToUtf8(), "Silhouette SD");
+    EXPECT_NEAR(document.cut_right, 11.2, 1e-9) << "after the manager";
+    EXPECT_NEAR(document.cut_bottom, 23.8, 1e-9) << "after the manager";
     struct Case
     {
         const char* company;
