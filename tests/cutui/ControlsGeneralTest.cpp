@@ -346,19 +346,28 @@ TEST_F(GeneralControls, ANamedPresetIsRefusedWhenTakenUnlessReplacedAndItsValues
     });
 }
 
+/// A fresh folder that the cut settings write their preset files into
+/// while it lives.
+struct PresetFolder
+{
+    explicit PresetFolder(const char* name) : path(std::filesystem::path(std::getenv("TMPDIR")) / name)
+    {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        PresetDialogHooks().presetFolder = [folder = path](CQN_Dialog&) { return folder.string(); };
+    }
+    ~PresetFolder()
+    {
+        PresetDialogHooks().presetFolder = {};
+        std::filesystem::remove_all(path);
+    }
+    std::filesystem::path path;
+};
+
 TEST_F(GeneralControls, AStoredOrDeletedPresetIsInThePresetFileAtOnce)
 {
-    const std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / "general-presets";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    struct Hook
-    {
-        Hook(const std::filesystem::path& folder)
-        {
-            PresetDialogHooks().presetFolder = [folder](CQN_Dialog&) { return folder.string(); };
-        }
-        ~Hook() { PresetDialogHooks().presetFolder = {}; }
-    } hook(folder);
+    const PresetFolder presets("general-presets");
+    const std::filesystem::path& folder = presets.path;
     const std::filesystem::path file = folder / "Cut_Test.xml";
     const auto fileText = [&] {
         std::ifstream in(file);
@@ -377,7 +386,6 @@ TEST_F(GeneralControls, AStoredOrDeletedPresetIsInThePresetFileAtOnce)
         EXPECT_NE(fileText().find("<cut_material_presets"), std::string::npos) << fileText();
         d.Click(kIdCancel);
     });
-    std::filesystem::remove_all(folder);
 }
 
 // A model with a second holder shows that holder's copy of the user's
@@ -385,17 +393,8 @@ TEST_F(GeneralControls, AStoredOrDeletedPresetIsInThePresetFileAtOnce)
 // from the list the file holds and from every copy.
 TEST_F(GeneralControls, APresetDeletedOnTheSecondHolderLeavesEveryList)
 {
-    const std::filesystem::path folder = std::filesystem::path(std::getenv("TMPDIR")) / "second-holder-presets";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    struct Hook
-    {
-        Hook(const std::filesystem::path& folder)
-        {
-            PresetDialogHooks().presetFolder = [folder](CQN_Dialog&) { return folder.string(); };
-        }
-        ~Hook() { PresetDialogHooks().presetFolder = {}; }
-    } hook(folder);
+    const PresetFolder presets("second-holder-presets");
+    const std::filesystem::path& folder = presets.path;
     auto vimmer = MakeBrand(rows::CQN_VeskCutter_Vimmer);
     vimmer->LoadPresets(folder.string(), true);
     CQN_VeskCutterSettings& m = *vimmer->GetCurrentSettings();
@@ -425,7 +424,6 @@ TEST_F(GeneralControls, APresetDeletedOnTheSecondHolderLeavesEveryList)
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     EXPECT_NE(text.find("<cut_material_presets"), std::string::npos);
     EXPECT_EQ(text.find("Felt"), std::string::npos) << text;
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
