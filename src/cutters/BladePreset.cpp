@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -491,6 +492,7 @@ bool CQN_VeskBladePresetManager::ReadFile(const std::string& path, bool clearFir
     if (clearFirst)
         Clear();
     bool found = false;
+    std::vector<std::unique_ptr<CQN_VeskBladePreset>> read;
     const bool parsed = cutxml::ReadDocument(path, [&](const CQN_XmlNode& root) {
         cutxml::ForEachChild(root, [&](const CQN_XmlNode& group) {
             if (cutxml::Name(group) != "blade_presets")
@@ -503,11 +505,24 @@ bool CQN_VeskBladePresetManager::ReadFile(const std::string& path, bool clearFir
                     return;
                 auto preset = std::make_unique<CQN_VeskBladePreset>();
                 preset->flags = 0;
-                if (preset->ReadXml(&item))
-                    AddUserPreset(std::move(preset));
+                if (preset->ReadXml(&item)) {
+                    preset->builtIn = false;
+                    read.push_back(std::move(preset));
+                }
             });
         });
     });
+    // As AddUserPreset one by one, in one pass: each goes before the first
+    // smaller name, so the list is the stable merge of the list with the
+    // file's presets sorted stably, the list's own first among equal names.
+    const auto before = [](const auto& a, const auto& b) { return CompareNoCase(a->name, b->name) > 0; };
+    std::stable_sort(read.begin(), read.end(), before);
+    std::vector<std::unique_ptr<CQN_VeskBladePreset>> merged;
+    merged.reserve(user_.size() + read.size());
+    std::merge(std::make_move_iterator(user_.begin()), std::make_move_iterator(user_.end()),
+               std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()),
+               std::back_inserter(merged), before);
+    user_ = std::move(merged);
     return parsed && found;
 }
 
