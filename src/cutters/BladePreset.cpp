@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 
 namespace {
 
@@ -512,17 +511,9 @@ bool CQN_VeskBladePresetManager::ReadFile(const std::string& path, bool clearFir
             });
         });
     });
-    // As AddUserPreset one by one, in one pass: each goes before the first
-    // smaller name, so the list is the stable merge of the list with the
-    // file's presets sorted stably, the list's own first among equal names.
-    const auto before = [](const auto& a, const auto& b) { return CompareNoCase(a->name, b->name) > 0; };
-    std::stable_sort(read.begin(), read.end(), before);
-    std::vector<std::unique_ptr<CQN_VeskBladePreset>> merged;
-    merged.reserve(user_.size() + read.size());
-    std::merge(std::make_move_iterator(user_.begin()), std::make_move_iterator(user_.end()),
-               std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()),
-               std::back_inserter(merged), before);
-    user_ = std::move(merged);
+    // As AddUserPreset one by one: each goes before the first smaller name.
+    MergeIntoOrderedList(user_, std::move(read),
+                         [](const auto& a, const auto& b) { return CompareNoCase(a->name, b->name) > 0; });
     return parsed && found;
 }
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <unordered_set>
 
 namespace {
@@ -701,17 +700,9 @@ void CQN_VeskCutMaterialPresetManager::InsertUserPresets(
     lastAdded_ = presets.back().get();
     for (auto& p : presets)
         p->builtIn = false;
-    // Adding one by one puts each before the first greater name: the result
-    // is the stable merge of the sorted list with the newcomers sorted
-    // stably, the list's own presets first among equal names.
-    const auto before = [](const auto& a, const auto& b) { return CompareNoCase(a->name, b->name) < 0; };
-    std::stable_sort(presets.begin(), presets.end(), before);
-    std::vector<std::unique_ptr<CQN_VeskCutMaterialPreset>> merged;
-    merged.reserve(user_.size() + presets.size());
-    std::merge(std::make_move_iterator(user_.begin()), std::make_move_iterator(user_.end()),
-               std::make_move_iterator(presets.begin()), std::make_move_iterator(presets.end()),
-               std::back_inserter(merged), before);
-    user_ = std::move(merged);
+    // As AddUserPreset one by one: each goes before the first greater name.
+    MergeIntoOrderedList(user_, std::move(presets),
+                         [](const auto& a, const auto& b) { return CompareNoCase(a->name, b->name) < 0; });
 }
 
 bool CQN_VeskCutMaterialPresetManager::ReadFile(const std::string& path, bool clearFirst)
