@@ -4,13 +4,42 @@
 
 #include "app/Application.h"
 #include "app/WorkspaceUI.h"
+#include "cutters/CutMaterialPreset.h"
 #include "cutters/CutterList.h"
 #include "ui/core/Interface.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+/// Reads a material preset file of that many user presets, named in a
+/// scattered order with every tenth one a second preset of the name before
+/// it, into a model's manager and its second holder's.
+void ReadPresetFile(int count)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vardeno-bench-presets.xml";
+    {
+        std::ofstream out(file);
+        out << "<xml version=\"1.0\" encoding=\"UTF-8\">\n<cut_material_presets name=\"\" >\n";
+        for (int i = 0; i < count; ++i)
+            out << "<preset name=\"Vinyl " << ((i % 10 == 0 ? i - 1 : i) * 7919) % count
+                << "\" speed=\"5\" pressure=\"40\" type=\"cut\" />\n";
+        out << "</cut_material_presets>\n</xml>\n";
+    }
+    CQN_VeskCutMaterialPresetManager presets;
+    CQN_VeskCutMaterialPresetManagerRef second(presets);
+    (void)presets.ReadFile(file.string(), false);
+    std::filesystem::remove(file);
+}
+
+} // namespace
 
 void RegisterBench_Cutters(BenchSuite& suite)
 {
+    suite.Add("material preset file: 100,000 presets read, against 10,000", 25.0,
+              [] { return BenchSuite::Scaling(ReadPresetFile, 10000, 100000, 2); });
     suite.Add("cutter catalogue built with its settings loaded / main window up", 0.2, [] {
         if (!EnsureInterface())
             return 1e9;

@@ -9,6 +9,7 @@
 #include "app/dialogs/AboutBox.h"
 #include "app/Startup.h"
 #include "app/UpdateCheck.h"
+#include "cutters/CutterList.h"
 #include "app/WorkspaceUI.h"
 #include "devicedialogs/DeviceDialogsRegistration.h"
 #include "foundation/prefs/PrefsManager.h"
@@ -159,6 +160,7 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
         return GroupObjects(objects);
     };
     RegisterMarkSets();         // before any cutter model makes its mark set
+    RegisterCurrentCutterSource(); // documents take their cuttable area from the cutter in use
     RegisterWindowDialogs(GetDialogLaunchers());
     RegisterFxDialogs(GetDialogLaunchers());
     RegisterDeviceDialogs(); // the dialogs the cut flow runs for a connected cutter

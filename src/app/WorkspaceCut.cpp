@@ -53,13 +53,13 @@ void EnsureCatalogue()
         prefs.Close();
     }
     const std::string prefsFolder = FolderOf(AppFolder::Preferences);
-    const std::string presetFolder = FolderOf(AppFolder::Presets);
     for (CQN_VeskCutter* brand : mine->Brands()) {
-        // Without the data folders (a window made without start-up) nothing
-        // is read from wherever the program happens to run.
+        // The presets build the holders' records that the preference file
+        // fills. Without the data folders (a window made without start-up)
+        // no preference file is read from wherever the program happens to run.
+        (void)brand->LoadPresetsOnce(FolderOf(AppFolder::Presets));
         if (!prefsFolder.empty())
             brand->LoadPrefs(prefsFolder, false);
-        brand->LoadPresets(presetFolder, true); // builds the holders' tool data too
     }
 }
 
@@ -175,6 +175,7 @@ void CQN_VeskWorkspaceCut::OnCutterListChanged()
             if (brand->PrefsLoaded())
                 continue;
             const int model = brand->GetModelIndex();
+            (void)brand->LoadPresetsOnce(FolderOf(AppFolder::Presets));
             if (brand->LoadPrefs(prefsFolder, false))
                 brand->SetModelIndex(model);
         }
@@ -183,6 +184,7 @@ void CQN_VeskWorkspaceCut::OnCutterListChanged()
         ShowErrorBoxFormatted(&window_, CQN_WideString("Error"),
                               CQN_WideString("The list of your cutters could not be saved."));
     (void)SaveBrandSettings();
+    window_.ShowCurrentCutter(); // the document's cuttable area and mat are the new cutter's
     window_.ShowCurrentDocument();
 }
 
@@ -388,6 +390,7 @@ void CQN_VeskWorkspaceUI::ShowCurrentCutter()
     if (cutter != nullptr) {
         if (const std::string folder = FolderOf(AppFolder::Preferences); !folder.empty() && !cutter->PrefsLoaded()) {
             const int model = cutter->GetModelIndex();
+            (void)cutter->LoadPresetsOnce(FolderOf(AppFolder::Presets));
             if (cutter->LoadPrefs(folder, false))
                 cutter->SetModelIndex(model);
         }

@@ -491,6 +491,7 @@ bool CQN_VeskBladePresetManager::ReadFile(const std::string& path, bool clearFir
     if (clearFirst)
         Clear();
     bool found = false;
+    std::vector<std::unique_ptr<CQN_VeskBladePreset>> read;
     const bool parsed = cutxml::ReadDocument(path, [&](const CQN_XmlNode& root) {
         cutxml::ForEachChild(root, [&](const CQN_XmlNode& group) {
             if (cutxml::Name(group) != "blade_presets")
@@ -503,11 +504,16 @@ bool CQN_VeskBladePresetManager::ReadFile(const std::string& path, bool clearFir
                     return;
                 auto preset = std::make_unique<CQN_VeskBladePreset>();
                 preset->flags = 0;
-                if (preset->ReadXml(&item))
-                    AddUserPreset(std::move(preset));
+                if (preset->ReadXml(&item)) {
+                    preset->builtIn = false;
+                    read.push_back(std::move(preset));
+                }
             });
         });
     });
+    // As AddUserPreset one by one: each goes before the first smaller name.
+    MergeIntoOrderedList(user_, std::move(read),
+                         [](const auto& a, const auto& b) { return CompareNoCase(a->name, b->name) > 0; });
     return parsed && found;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
 namespace {
 
@@ -691,6 +692,19 @@ void CQN_VeskCutMaterialPresetManager::SetTypeFilter(int mode)
         d->SetTypeFilter(mode);
 }
 
+void CQN_VeskCutMaterialPresetManager::InsertUserPresets(
+    std::vector<std::unique_ptr<CQN_VeskCutMaterialPreset>> presets)
+{
+    if (presets.empty())
+        return;
+    lastAdded_ = presets.back().get();
+    for (auto& p : presets)
+        p->builtIn = false;
+    // As AddUserPreset one by one: each goes before the first greater name.
+    MergeIntoOrderedList(user_, std::move(presets),
+                         [](const auto& a, const auto& b) { return CompareNoCase(a->name, b->name) < 0; });
+}
+
 bool CQN_VeskCutMaterialPresetManager::ReadFile(const std::string& path, bool clearFirst)
 {
     std::error_code error;
@@ -698,6 +712,14 @@ bool CQN_VeskCutMaterialPresetManager::ReadFile(const std::string& path, bool cl
         return false;
     if (clearFirst)
         Clear();
+    // The presets of the file are added as AddUserPreset with the name checks
+    // adds them one by one, in one pass over the file: a file of many
+    // presets reads in time that grows with its size, not with its square.
+    std::unordered_set<std::u16string> taken;
+    for (const auto* list : {&machine_, &user_})
+        for (const auto& p : *list)
+            taken.insert(p->name.Str());
+    std::vector<std::unique_ptr<CQN_VeskCutMaterialPreset>> read;
     bool found = false;
     const bool parsed = cutxml::ReadDocument(path, [&](const CQN_XmlNode& root) {
         cutxml::ForEachChild(root, [&](const CQN_XmlNode& group) {
@@ -712,14 +734,26 @@ bool CQN_VeskCutMaterialPresetManager::ReadFile(const std::string& path, bool cl
                 auto preset = std::make_unique<CQN_VeskCutMaterialPreset>();
                 if (!preset->ReadXml(&item))
                     return;
-                preset->builtIn = false;
-                CQN_VeskCutMaterialPreset* raw = preset.get();
-                if (AddUserPreset(std::move(preset), 4))
-                    for (auto* d : dependants_)
-                        d->AddUserPreset(raw->Clone(), 0);
+                if (preset->name.Equals(customCut_.name, true) || preset->name.Equals(customDraw_.name, true))
+                    return;
+                if (taken.count(preset->name.Str()) != 0) {
+                    preset->name += u" *";
+                    while (taken.count(preset->name.Str()) != 0)
+                        preset->name += u"*";
+                }
+                taken.insert(preset->name.Str());
+                read.push_back(std::move(preset));
             });
         });
     });
+    for (auto* d : dependants_) {
+        std::vector<std::unique_ptr<CQN_VeskCutMaterialPreset>> clones;
+        clones.reserve(read.size());
+        for (const auto& p : read)
+            clones.push_back(p->Clone());
+        d->InsertUserPresets(std::move(clones));
+    }
+    InsertUserPresets(std::move(read));
     return parsed && found;
 }
 

@@ -200,6 +200,10 @@ protected:
     void ForgetPreset(const CQN_VeskCutMaterialPreset* preset);
     [[nodiscard]] bool IsShown(const CQN_VeskCutMaterialPreset* preset) const;
     [[nodiscard]] bool NameTaken(const CQN_WideString& name) const;
+    /// Inserts presets as AddUserPreset without flags does, one after the
+    /// other, in one pass: the list stays in name order, equal names in the
+    /// order they came, the last becomes the last added.
+    void InsertUserPresets(std::vector<std::unique_ptr<CQN_VeskCutMaterialPreset>> presets);
 
     int typeFilter_ = 0;
     CQN_VeskCutMaterialPreset* initialCut_ = nullptr;

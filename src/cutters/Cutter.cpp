@@ -373,6 +373,14 @@ bool CQN_VeskCutter::LoadPresetsFrom(std::shared_ptr<const CQN_VeskPresetFolder>
     return LoadPresetsFrom(*folder, true);
 }
 
+bool CQN_VeskCutter::LoadPresetsOnce(const std::string& folder)
+{
+    CQN_VeskCutterSettings* model = Models().empty() ? nullptr : GetCurrentSettings();
+    if (model == nullptr || !model->ToolData().IsEmpty())
+        return false;
+    return LoadPresets(folder, true);
+}
+
 bool CQN_VeskCutter::SavePresets(const std::string& folder, bool allModels)
 {
     EnsureModels();

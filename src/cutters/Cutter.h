@@ -87,6 +87,10 @@ public:
     /// Unchecked: callers pass an index within the model list.
     virtual void SetModelIndex(int index) { modelIndex_ = index; }
     [[nodiscard]] virtual int GetModelIndex() const { return modelIndex_; }
+    /// The current model index as stored. A brand that lists one model of a
+    /// larger family keeps the family's index here while GetModelIndex
+    /// answers the model's place in its own list.
+    [[nodiscard]] int GetCurrentModelIndex() const { return modelIndex_; }
     /// The model index the brand's driver is given.
     [[nodiscard]] virtual int GetDriverModelIndex() { return modelIndex_; }
     /// The settings of the current model; never null for a brand with models.
@@ -177,6 +181,10 @@ public:
     /// The same for every model, shared by many brands: a brand whose models
     /// are not built yet keeps the folder and reads it as it builds them.
     bool LoadPresetsFrom(std::shared_ptr<const CQN_VeskPresetFolder> folder);
+    /// LoadPresets for every model unless the current model's holder records
+    /// are built already: what must run before the preference file is read,
+    /// since that file fills those records. True when it loaded.
+    bool LoadPresetsOnce(const std::string& folder);
     /// Saves the preset files; false when a file could not be written.
     [[nodiscard]] bool SavePresets(const std::string& folder, bool allModels);
     /// Writes "<company name>.dat" in the folder. A file that this run has not

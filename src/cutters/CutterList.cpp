@@ -71,7 +71,7 @@ bool CQN_VeskCutterList::AddUnique(CQN_VeskCutter* brand)
 CQN_VeskCutter* CQN_VeskCutterList::FindBrand(std::uint32_t brandId, int modelIndex) const
 {
     for (auto* b : brands_)
-        if (b->GetBrandId() == brandId && (modelIndex < 0 || b->GetModelIndex() == modelIndex))
+        if (b->GetBrandId() == brandId && (modelIndex < 0 || b->GetCurrentModelIndex() == modelIndex))
             return b;
     return nullptr;
 }
@@ -273,7 +273,8 @@ CQN_VeskRegMarksBase* GetCurrentRegMarks()
 bool IsCurrentCutterDorskModel25(int installationValue)
 {
     CQN_VeskCutter* brand = GetCurrentCutter();
-    return installationValue == 1 && brand != nullptr && brand->GetBrandId() == 36 && brand->GetModelIndex() == 25;
+    return installationValue == 1 && brand != nullptr && brand->GetBrandId() == 36 &&
+           brand->GetCurrentModelIndex() == 25;
 }
 
 bool IsCurrentCutterDorskModel26Or27(int installationValue)
@@ -281,6 +282,46 @@ bool IsCurrentCutterDorskModel26Or27(int installationValue)
     CQN_VeskCutter* brand = GetCurrentCutter();
     if (installationValue != 1 || brand == nullptr || brand->GetBrandId() != 36)
         return false;
-    const int i = brand->GetModelIndex();
+    const int i = brand->GetCurrentModelIndex();
     return i == 26 || i == 27;
+}
+
+// --- what the documents ask of the cutter in use ----------------------------------------
+
+CQN_VeskCutter* CQN_VeskCatalogueCurrentCutter::Brand() const
+{
+    return brand_ != nullptr ? brand_ : GetCurrentCutter();
+}
+
+bool CQN_VeskCatalogueCurrentCutter::GetMargins(double& left, double& right, double& top,
+                                                double& bottom) const
+{
+    const CQN_VeskCutter* brand = Brand();
+    if (brand == nullptr)
+        return false;
+    left = brand->MarginLeft();
+    right = brand->MarginRight();
+    top = brand->MarginTop();
+    bottom = brand->MarginBottom();
+    return true;
+}
+
+int CQN_VeskCatalogueCurrentCutter::GetOriginCorner() const
+{
+    CQN_VeskCutter* brand = Brand();
+    return brand != nullptr ? brand->GetOriginCorner() : -1;
+}
+
+void CQN_VeskCatalogueCurrentCutter::MarkRegMarksChanged()
+{
+    CQN_VeskCutter* brand = Brand();
+    CQN_VeskCutterSettings* model = brand != nullptr ? brand->GetCurrentSettings() : nullptr;
+    if (CQN_VeskRegMarksBase* marks = model != nullptr ? model->GetRegMarks() : nullptr)
+        marks->SetRebuild(true);
+}
+
+void RegisterCurrentCutterSource()
+{
+    static CQN_VeskCatalogueCurrentCutter current;
+    SetCurrentCutterSource(&current);
 }

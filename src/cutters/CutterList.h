@@ -6,6 +6,7 @@
 /// Everything here runs on the user-interface thread.
 
 #include "cutters/Cutter.h"
+#include "document/CurrentCutter.h"
 
 #include <memory>
 #include <string>
@@ -92,3 +93,24 @@ CQN_VeskCutterList* BuildCutterCatalogue(int installationValue, const std::strin
 /// The two model checks of the DORSK installation (installation value 1).
 [[nodiscard]] bool IsCurrentCutterDorskModel25(int installationValue);
 [[nodiscard]] bool IsCurrentCutterDorskModel26Or27(int installationValue);
+
+/// What the documents ask of the cutter in use (the margins of the cuttable
+/// area, the origin corner, the changed mark of the mark set), answered for
+/// the current brand of the user's list or, when given one, for that brand.
+/// Borrows the brand.
+class CQN_VeskCatalogueCurrentCutter : public CQN_VeskCurrentCutter
+{
+public:
+    explicit CQN_VeskCatalogueCurrentCutter(CQN_VeskCutter* brand = nullptr) : brand_(brand) {}
+    bool GetMargins(double& left, double& right, double& top, double& bottom) const override;
+    [[nodiscard]] int GetOriginCorner() const override;
+    void MarkRegMarksChanged() override;
+
+private:
+    [[nodiscard]] CQN_VeskCutter* Brand() const;
+    CQN_VeskCutter* brand_;
+};
+
+/// Lets every document answer its cuttable area, origin point and mark-set
+/// changes from the current cutter of the user's list.
+void RegisterCurrentCutterSource();

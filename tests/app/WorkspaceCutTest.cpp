@@ -8,10 +8,12 @@
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "cutters/CutterSettings.h"
+#include "cutters/CutterSettingsToolData.h"
 #include "cutui/dialogs/CutSettingsDialog.h"
 #include "cutui/dialogs/CutterDialogs.h"
 #include "cutui/flow/CutUI.h"
 #include "cutui/settings/CutterSettingsDialog.h"
+#include "document/Document.h"
 #include "foundation/system/SystemInfo.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/prefs/PrefsManager.h"
@@ -25,6 +27,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -259,6 +262,62 @@ TEST_F(WorkspaceCutTest, ACutterAddedAgainKeepsWhatEarlierRunsSavedOfIt)
     std::filesystem::remove_all(folder);
 }
 
+// The holder values an earlier run kept of a cutter (three passes at speed
+// 7) come back, whether the cutter is added again in Manage My Cutters or is
+// in the list the program starts with.
+TEST_F(WorkspaceCutTest, TheHolderValuesAnEarlierRunKeptComeBack)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vardeno-cuttools-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Plotter Generic.dat";
+    const auto writePrefs = [&] {
+        std::ofstream(file) << R"(<xml version="1.0" encoding="UTF-8">
+<cutter_prefs c="plottergeneric" m="PlotterGenericHpgl">
+<model n="PlotterGenericHpgl" ><settings><tool i="0" multic="3" spc="7" /></settings></model>
+</cutter_prefs>
+</xml>)";
+    };
+    const CQN_FilePath before = GetAppFolders().Get(AppFolder::Preferences);
+    GetAppFolders().Set(AppFolder::Preferences, CQN_FilePath(folder.string()));
+    const auto expectKept = [](const char* road) {
+        CQN_VeskCutter* cutter = GetCurrentCutter();
+        ASSERT_NE(cutter, nullptr) << road;
+        ASSERT_EQ(cutter->GetKey().ToUtf8(), "plottergeneric") << road;
+        CQN_VeskCutterSettingsToolData* tool = cutter->GetCurrentSettings()->GetCutToolData(0);
+        ASSERT_NE(tool, nullptr) << road;
+        EXPECT_EQ(tool->multic, 3) << road;
+        EXPECT_EQ(tool->spc, 7) << road;
+    };
+
+    writePrefs();
+    Command(Command::NewProject);
+    AddCuttersInManager({"Plotter Generic"});
+    expectKept("added in the manager");
+
+    // The next start: the list in the settings, the file as the earlier run left it.
+    writePrefs();
+    window.reset();
+    DeleteAllCutterLists();
+    {
+        CQN_PrefsManager prefs;
+        ASSERT_TRUE(prefs.Open(CQN_VeskAppOptions::kKey, PrefsRoot::CurrentUser, PrefsAccess::Write));
+        (void)prefs.WriteDword("total_cutters", 1);
+        (void)prefs.WriteString("cutter0_company", CQN_WideString("plottergeneric"));
+        (void)prefs.WriteString("cutter_current", CQN_WideString("plottergeneric"));
+        ASSERT_TRUE(prefs.Close());
+    }
+    CQN_ImporterRegistry importers;
+    CQN_VeskProjectFiles files;
+    window = std::make_unique<CQN_VeskWorkspaceUI>(std::move(files), std::move(importers));
+    ASSERT_TRUE(window->CreateMainWindow());
+    (void)window->GetCut(); // the cutters come with the cut's host
+    expectKept("listed at start-up");
+    GetAppFolders().Set(AppFolder::Preferences, before);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(WorkspaceCutTest, ResultCodesShowTheirMessages)
 {
     struct Case
@@ -351,6 +410,49 @@ TEST_F(WorkspaceCutTest, MyCutterListsTheUsersCuttersAndChoosingOneMakesItCurren
     menu = shownMenu();
     EXPECT_EQ(menu.checked, (std::vector<bool>{false, false}));
     EXPECT_EQ(menu.cutWith, "Cut with...\tCtrl+Shift+C");
+}
+
+// The Silhouette SD keeps 0.2, 0.8, 0.2 and 0.2 inch of the mat (left,
+// right, top, bottom) out of the cut and has its origin in corner 0; Redsail
+// has no margins and its origin in corner 3.
+TEST_F(WorkspaceCutTest, ChoosingACutterGivesTheDocumentThatCuttersCuttableArea)
+{
+    Command(Command::NewProject);
+    CQN_VeskDocument& document = *window->GetCurrentDocument();
+    ASSERT_TRUE(document.SetMatSize(12000, 24000));
+    document.orientation = MatOrientation::Horizontal;
+    // The cutter added last in the manager is the one in use at once.
+    AddCuttersInManager({"Redsail", "Silhouette SD"});
+    const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->Brands().size(), 2u);
+    ASSERT_EQ(GetCurrentCutter()->GetCompanyName().ToUtf8(), "Silhouette SD");
+    EXPECT_NEAR(document.cut_right, 11.2, 1e-9) << "after the manager";
+    EXPECT_NEAR(document.cut_bottom, 23.8, 1e-9) << "after the manager";
+    struct Case
+    {
+        const char* company;
+        std::array<double, 4> area; ///< left, right, top, bottom
+        std::array<double, 2> origin;
+    };
+    for (const auto& [company, area, origin] : std::initializer_list<Case>{
+             {"Silhouette SD", {0.2, 11.2, 0.2, 23.8}, {0, 24}},
+             {"Redsail", {0, 12, 0, 24}, {12, 0}},
+         }) {
+        std::size_t index = 0;
+        while (index < mine->Brands().size() && mine->Brands()[index]->GetCompanyName().ToUtf8() != company)
+            ++index;
+        ASSERT_LT(index, mine->Brands().size()) << company;
+        window->DispatchCommand(kFirstCutterCommand + static_cast<int>(index), {});
+        EXPECT_NEAR(document.cut_left, area[0], 1e-9) << company;
+        EXPECT_NEAR(document.cut_right, area[1], 1e-9) << company;
+        EXPECT_NEAR(document.cut_top, area[2], 1e-9) << company;
+        EXPECT_NEAR(document.cut_bottom, area[3], 1e-9) << company;
+        double x = -1, y = -1;
+        document.GetCutterOriginPoint(x, y);
+        EXPECT_EQ(x, origin[0]) << company;
+        EXPECT_EQ(y, origin[1]) << company;
+    }
 }
 
 TEST_F(WorkspaceCutTest, LaserCutPreviewIsOfferedOnlyForACutterWithALaserPointer)

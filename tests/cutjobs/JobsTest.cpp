@@ -6,7 +6,9 @@
 #include "cutjobs/jobs/ObjectMaterialPreset.h"
 #include "cutters/CutMaterialPreset.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
+#include "cutters/CutterRow.h"
 #include "cutters/CutterSettingsToolData.h"
+#include "cutters/catalogue/Brands.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "model/object/ObjectShape.h"
@@ -168,6 +170,34 @@ TEST(CutJobList, PenJobsComeBeforeTheCutInPenOrder)
     f.brand.model->ToolData().GetToolData(0)->force_cd = false;
     ASSERT_EQ(f.list.BuildJobs({}, &f.brand), 1);
     EXPECT_EQ(f.list.jobs[0]->objects.size(), 1u);
+}
+
+// The DORSK tables' model 27 (the DOVRIN II-CR, a brand that lists it as
+// its only model) makes pen jobs of its first holder's tool-0 drawings only.
+TEST(CutJobList, TheDorskModel27MakesPenJobsOfToolZeroOnly)
+{
+    JobFixture f;
+    auto dovrin = MakeBrand(rows::CQN_VeskCutter_DorskDovrinIICr);
+    dovrin->LoadPresets(std::filesystem::temp_directory_path().string(), true);
+    CQN_VeskCutterSettings& model = *dovrin->GetCurrentSettings();
+    for (int holder = 0; holder < model.ToolData().HolderCount(); ++holder)
+        model.ToolData().GetToolData(holder)->force_cd = true;
+    std::vector<Pen> pens(2);
+    pens[0].number = 2;
+    pens[1].number = 5;
+    for (int tool = 0; tool < 2; ++tool) {
+        auto drawn = Filled(100.0 * tool, 0, 50, kRed, CutStyle::Draw);
+        drawn->SetStrokePen(&pens[static_cast<std::size_t>(tool)]);
+        drawn->SetTool(tool);
+        f.Add(std::move(drawn));
+    }
+    f.Load();
+    (void)f.list.BuildJobs({}, dovrin.get());
+    std::vector<int> penNumbers;
+    for (const auto& job : f.list.jobs)
+        if (job->pen != nullptr)
+            penNumbers.push_back(job->pen->number);
+    EXPECT_EQ(penNumbers, std::vector<int>{2});
 }
 
 TEST(CutJobList, SecondHolderMergesIntoTheFirst)

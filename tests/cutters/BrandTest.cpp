@@ -2,6 +2,8 @@
 // user's list in the settings.
 #include "cutters/CutterList.h"
 #include "cutters/CutterXml.h"
+#include "cutters/catalogue/Brands.h"
+#include "document/Document.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "platform/settings/SettingsStore.h"
 #include "TestSupport.h"
@@ -301,4 +303,88 @@ TEST(BrandPrefs, SavingIntoAMissingFolderReportsFailure)
 {
     CQN_VeskCutterRow brand(kBeta);
     EXPECT_FALSE(brand.SavePrefs((cuttest::ScratchFolder("prefs-none") / "missing").string()));
+}
+
+// The DORSK Orbel and the two DOVRIN II brands list their one model at
+// place 0 and keep its index in the DORSK tables (25, 26, 27) as their
+// current model index; the DORSK queries and FindBrand read that index.
+TEST(CurrentCutter, DorskBrandsAreFoundByTheirIndexInTheDorskTables)
+{
+    struct ListsGone
+    {
+        ~ListsGone() { DeleteAllCutterLists(); }
+    } gone;
+    CQN_VeskCutterList* catalogue = CreateCutterList(kCatalogueList);
+    CQN_VeskCutterList* mine = CreateCutterList(kUserCutterList);
+    for (const BrandRow* row : {&rows::CQN_VeskCutter_Dorsk, &rows::CQN_VeskCutter_DorskOrbel,
+                                &rows::CQN_VeskCutter_DorskDovrinII, &rows::CQN_VeskCutter_DorskDovrinIICr})
+        catalogue->Adopt(MakeBrand(*row));
+    for (CQN_VeskCutter* brand : catalogue->Brands())
+        ASSERT_TRUE(mine->AddUnique(brand));
+    struct Case
+    {
+        const char* key;
+        bool model25, model26Or27;
+    };
+    for (const auto& [key, model25, model26Or27] : std::initializer_list<Case>{
+             {"dorsk", false, false},
+             {"dorskorbel", true, false},
+             {"dorskdovrinii", false, true},
+             {"dorskdovriniicr", false, true},
+         }) {
+        ASSERT_TRUE(mine->SetCurrent(mine->FindByKey(CQN_WideString(key))));
+        EXPECT_EQ(IsCurrentCutterDorskModel25(1), model25) << key;
+        EXPECT_EQ(IsCurrentCutterDorskModel26Or27(1), model26Or27) << key;
+        EXPECT_FALSE(IsCurrentCutterDorskModel25(0) || IsCurrentCutterDorskModel26Or27(0)) << key;
+    }
+    EXPECT_EQ(mine->FindBrand(36, 25), mine->FindByKey(CQN_WideString("dorskorbel")));
+    EXPECT_EQ(mine->FindBrand(36, 27), mine->FindByKey(CQN_WideString("dorskdovriniicr")));
+}
+
+// What the documents ask of the cutter in use: the Silhouette SD's margins
+// (0.2, 0.8, 0.2, 0.2 inch) make the cuttable area, its origin corner 0 the
+// origin point, and a turn of the mat marks its mark set for a new layout.
+TEST(CurrentCutter, DocumentsTakeTheirAreaAndOriginFromTheCutterInUse)
+{
+    struct Gone
+    {
+        ~Gone()
+        {
+            SetCurrentCutterSource(nullptr);
+            DeleteAllCutterLists();
+        }
+    } gone;
+    RegisterCurrentCutterSource();
+    CQN_VeskCutterList* catalogue = CreateCutterList(kCatalogueList);
+    CQN_VeskCutterList* mine = CreateCutterList(kUserCutterList);
+    catalogue->Adopt(MakeBrand(rows::CQN_VeskCutter_Silhouette));
+    CQN_VeskCutter* sd = catalogue->Brands().front();
+    ASSERT_TRUE(mine->AddUnique(sd));
+
+    CQN_VeskDocument document;
+    ASSERT_TRUE(document.SetMatSize(12000, 24000));
+    EXPECT_DOUBLE_EQ(document.cut_right, 12.0); // no cutter in use: no margins
+    ASSERT_TRUE(mine->SetCurrent(sd));
+    document.UpdateCuttableArea();
+    EXPECT_NEAR(document.cut_left, 0.2, 1e-12);
+    EXPECT_NEAR(document.cut_right, 11.2, 1e-12);
+    EXPECT_NEAR(document.cut_top, 0.2, 1e-12);
+    EXPECT_NEAR(document.cut_bottom, 23.8, 1e-12);
+    double x = -1, y = -1;
+    document.orientation = MatOrientation::Vertical;
+    document.GetCutterOriginPoint(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    document.orientation = MatOrientation::Horizontal;
+    document.GetCutterOriginPoint(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 24);
+
+    CQN_VeskRegMarksBase* marks = GetCurrentRegMarks();
+    ASSERT_NE(marks, nullptr);
+    marks->SetRebuild(false);
+    document.SetMatOrientation(MatOrientation::Horizontal, false);
+    EXPECT_FALSE(marks->NeedsRebuild()); // the same orientation
+    document.SetMatOrientation(MatOrientation::Vertical, false);
+    EXPECT_TRUE(marks->NeedsRebuild());
 }

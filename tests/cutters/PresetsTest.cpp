@@ -196,6 +196,42 @@ TEST(MaterialPresets, FileRoundTripWritesOnlyFlaggedValues)
               "</cut_material_presets>\n</xml>\n");
 }
 
+// A file read into lists that hold presets already: each preset goes in as
+// adding it one by one with the name checks does (a name taken exactly gets
+// " *" and then more stars, a custom preset's name is refused, equal names
+// ignoring case keep the order they came in, after the ones listed), and the
+// second holder's manager gets the same presets.
+TEST(Presets, AFileJoinsTheListsAsAddingOneByOneDoes)
+{
+    const auto folder = cuttest::ScratchFolder("joined-files");
+    std::string materials = "<xml version=\"1.0\" encoding=\"UTF-8\">\n<cut_material_presets name=\"\" >\n";
+    for (const char* name : {"gamma", "Beta", "beta", "alpha", "Cut", "&lt; Custom Cut Preset &gt;", "beta"})
+        materials += std::string("<preset name=\"") + name + "\" type=\"cut\" />\n";
+    cuttest::WriteText(folder / "Cut_J.xml", materials + "</cut_material_presets>\n</xml>\n");
+    CQN_VeskCutMaterialPresetManager m;
+    CQN_VeskCutMaterialPresetManagerRef second(m);
+    m.AddMachinePreset(Material("Cut"), false);
+    ASSERT_TRUE(m.AddUserPreset(Material("beta"), 1 | 4));
+    ASSERT_TRUE(m.ReadFile((folder / "Cut_J.xml").string(), false));
+    m.SetTypeFilter(0);
+    const std::vector<std::string> expected{"alpha", "beta", "Beta", "beta *", "beta **", "Cut *", "gamma"};
+    EXPECT_EQ(UserNames(m), expected);
+    EXPECT_EQ(UserNames(second), expected);
+    EXPECT_FALSE(m.IsChanged());
+
+    cuttest::WriteText(folder / "Blade_J.xml", "<xml version=\"1.0\" encoding=\"UTF-8\">\n<blade_presets name=\"\" >\n"
+                                               "<preset name=\"gamma\" type=\"cut\" />\n"
+                                               "<preset name=\"Beta\" type=\"cut\" />\n"
+                                               "<preset name=\"alpha\" type=\"cut\" />\n"
+                                               "<preset name=\"beta\" bo=\"7\" type=\"cut\" />\n"
+                                               "</blade_presets>\n</xml>\n");
+    CQN_VeskBladePresetManager blades;
+    blades.AddUserPreset(Blade("beta"));
+    ASSERT_TRUE(blades.ReadFile((folder / "Blade_J.xml").string(), false));
+    EXPECT_EQ(UserNames(blades), (std::vector<std::string>{"gamma", "beta", "Beta", "beta", "alpha"}));
+    EXPECT_EQ(blades.GetUserPresetAt(3)->bo, 7); // the file's, after the one listed
+}
+
 TEST(MaterialPresets, ReferenceFollowsAddsAndRemovals)
 {
     CQN_VeskCutMaterialPresetManager source;

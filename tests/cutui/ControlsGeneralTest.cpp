@@ -2,8 +2,11 @@
 // connection kinds a model offers, the port list with the saved port and
 // "<Auto Detect>", the TCP address, the passes and the blade offset.
 #include "cutjobs/CutjobsFixtures.h"
+#include "cutters/CutterRow.h"
 #include "cutters/CutterSettingsToolData.h"
+#include "cutters/catalogue/Brands.h"
 #include "cutui/controls/GeneralControls.h"
+#include "cutui/controls/MaterialControls.h"
 #include "transports/Bluetooth.h"
 #include "transports/DeviceAccess.h"
 #include "transports/FakeDnsSd.h"
@@ -16,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <tuple>
 #include <chrono>
 #include <thread>
@@ -62,7 +68,9 @@ public:
                                      DropDown(Id(G::ModelList)),
                                      DropDown(Id(G::ConnectionList)),
                                      Row({Label(Id(G::PortLabel), "Port:"), ComboEdit(Id(G::PortList)), Edit(Id(G::IpEdit))}),
+                                     DropDown(Id(M::ToolList)),
                                      DropDown(Id(M::PresetList)),
+                                     Button(Id(M::DeletePreset), "Delete"),
                                      DropDown(Id(M::MultiCutList)),
                                      Measure(Id(M::BladeOffsetEdit)),
                                      Row({Label(Id(M::BladeDepthLabel), "Blade Depth:"), DropDown(Id(M::BladeDepthList))}),
@@ -336,6 +344,86 @@ TEST_F(GeneralControls, ANamedPresetIsRefusedWhenTakenUnlessReplacedAndItsValues
         host.ApplyPresetSpeedAndForce(nullptr); // nothing happens
         d.Click(kIdCancel);
     });
+}
+
+/// A fresh folder that the cut settings write their preset files into
+/// while it lives.
+struct PresetFolder
+{
+    explicit PresetFolder(const char* name) : path(std::filesystem::path(std::getenv("TMPDIR")) / name)
+    {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        PresetDialogHooks().presetFolder = [folder = path](CQN_Dialog&) { return folder.string(); };
+    }
+    ~PresetFolder()
+    {
+        PresetDialogHooks().presetFolder = {};
+        std::filesystem::remove_all(path);
+    }
+    std::filesystem::path path;
+};
+
+TEST_F(GeneralControls, AStoredOrDeletedPresetIsInThePresetFileAtOnce)
+{
+    const PresetFolder presets("general-presets");
+    const std::filesystem::path& folder = presets.path;
+    const std::filesystem::path file = folder / "Cut_Test.xml";
+    const auto fileText = [&] {
+        std::ifstream in(file);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    Run([&](Host& host, CQN_DialogDriver& d) {
+        ASSERT_EQ(host.AddMaterialPresetNamed(CQN_WideString("Vinyl A"), 4, 6, false), 1);
+        EXPECT_NE(fileText().find(R"(<preset name="Vinyl A" speed="4" pressure="6" type="cut")"), std::string::npos)
+            << fileText();
+        const int first = brand.model->GetMaterialPresetManager()->GetFirstUserIndex();
+        ASSERT_TRUE(d.Choose(Id(M::PresetList), first)); // the user's preset, as a user picks it
+        ASSERT_TRUE(d.Click(Id(M::DeletePreset)));
+        EXPECT_EQ(brand.model->GetMaterialPresetManager()->FindUserByName(CQN_WideString("Vinyl A"), nullptr),
+                  nullptr);
+        EXPECT_EQ(fileText().find("Vinyl A"), std::string::npos) << fileText();
+        EXPECT_NE(fileText().find("<cut_material_presets"), std::string::npos) << fileText();
+        d.Click(kIdCancel);
+    });
+}
+
+// A model with a second holder shows that holder's copy of the user's
+// presets while the holder is current; deleting there deletes the preset
+// from the list the file holds and from every copy.
+TEST_F(GeneralControls, APresetDeletedOnTheSecondHolderLeavesEveryList)
+{
+    const PresetFolder presets("second-holder-presets");
+    const std::filesystem::path& folder = presets.path;
+    auto vimmer = MakeBrand(rows::CQN_VeskCutter_Vimmer);
+    vimmer->LoadPresets(folder.string(), true);
+    CQN_VeskCutterSettings& m = *vimmer->GetCurrentSettings();
+    CQN_VeskCutMaterialPresetManager& own = m.OwnMaterialPresets();
+    ASSERT_TRUE(own.AddUserPreset(std::make_unique<CQN_VeskCutMaterialPreset>(CQN_WideString("Felt"), 5, 30,
+                                                                              PresetType::Cut),
+                                  0x1 | 0x2));
+    own.ReapplyTypeFilter();
+    ASSERT_TRUE(m.SetCurrentToolHolder(1));
+    CQN_VeskCutMaterialPresetManager& second = *m.GetMaterialPresetManager();
+    ASSERT_NE(&second, &own);
+    ASSERT_NE(second.FindUserByName(CQN_WideString("Felt"), nullptr), nullptr);
+    CQN_VeskDevice vimmerDriver{*vimmer, clock};
+    Host host(vimmerDriver, scanner);
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver d(host);
+        EXPECT_TRUE(d.Choose(Id(M::ToolList), 1)); // the second holder, as a user picks it
+        EXPECT_EQ(m.GetMaterialPresetManager(), &second);
+        EXPECT_TRUE(d.Choose(Id(M::PresetList), second.GetFirstUserIndex()));
+        EXPECT_TRUE(d.Click(Id(M::DeletePreset)));
+        d.Click(kIdCancel);
+    });
+    (void)host.DoModalLayout(Host::Template(), nullptr, 1);
+    EXPECT_EQ(own.FindUserByName(CQN_WideString("Felt"), nullptr), nullptr);
+    EXPECT_EQ(second.FindUserByName(CQN_WideString("Felt"), nullptr), nullptr);
+    std::ifstream in(folder / ("Cut_" + m.GetKey().ToUtf8() + ".xml"));
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("<cut_material_presets"), std::string::npos);
+    EXPECT_EQ(text.find("Felt"), std::string::npos) << text;
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <thread>
 
@@ -387,4 +389,38 @@ TEST_F(CutWithoutWindowsTest, ATypedPseudoTerminalGetsEveryByteOfALargeCut)
     ASSERT_GT(expected.bytes.size(), 2u * 1000 * 1000);
     EXPECT_EQ(received.size(), expected.bytes.size());
     EXPECT_TRUE(received == expected.bytes) << "every byte, in order";
+}
+
+// The Silhouette SD keeps 0.2, 0.8, 0.2 and 0.2 inch (left, right, top,
+// bottom) of the mat out of the cut. On the vertical 12 x 12 inch mat the
+// design's x runs over the mat's top to bottom, 0.2 to 11.8 inches, and its y
+// over left to right, 0.2 to 11.2; the machine counts 508 steps to the inch,
+// y first. Lines across the whole mat are cut from edge to edge of that area.
+TEST_F(CutWithoutWindowsTest, TheCutStaysInsideTheCuttableAreaOfTheCutterInUse)
+{
+    AddLine(0, 1, 12, 1);
+    AddLine(1, 0, 1, 12);
+    const SimulatedCut cut = Cut(Fresh("Silhouette SD", "SD"));
+    ASSERT_TRUE(cut.ok);
+    // Each stroke as the two ranges it covers: machine y, then machine x.
+    std::vector<std::array<double, 4>> lines;
+    const std::regex stroke(R"(M(\d+),(\d+)\x03?D(\d+),(\d+))");
+    for (auto it = std::sregex_iterator(cut.bytes.begin(), cut.bytes.end(), stroke);
+         it != std::sregex_iterator(); ++it) {
+        const double y0 = std::stod((*it)[1]), x0 = std::stod((*it)[2]);
+        const double y1 = std::stod((*it)[3]), x1 = std::stod((*it)[4]);
+        lines.push_back({std::min(y0, y1), std::max(y0, y1), std::min(x0, x1), std::max(x0, x1)});
+    }
+    ASSERT_EQ(lines.size(), 2u) << cut.bytes;
+    std::sort(lines.begin(), lines.end(),
+              [](const auto& a, const auto& b) { return a[1] - a[0] < b[1] - b[0]; });
+    constexpr double kInch = 508;
+    const std::array<std::array<double, 4>, 2> expected{{
+        {1 * kInch, 1 * kInch, 0.2 * kInch, 11.8 * kInch}, // the design's x line
+        {0.2 * kInch, 11.2 * kInch, 1 * kInch, 1 * kInch}, // the design's y line
+    }};
+    for (std::size_t l = 0; l < 2; ++l)
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(lines[l][i], expected[l][i], 1.0)
+                << "line " << l << " value " << i << ": " << cut.bytes;
 }

@@ -136,6 +136,8 @@ TEST(SectionStyle, TheMixedShadowEntryChangesNothing)
 
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
+#include "cutters/CutterRow.h"
+#include "cutters/catalogue/Brands.h"
 
 namespace {
 
@@ -178,6 +180,15 @@ TEST(SectionStyle, TheCutterMenuOffersIScanOnlyForTheDorskModelThatHasIt)
     ASSERT_TRUE(mine->SetCurrent(&scanner));
     f.Section().OnCutterChanged();
     EXPECT_EQ(f.host.cutterMenu[command], "DORSK i-Scan");
+
+    // The DORSK Orbel brand lists its one model first and keeps index 25 of
+    // the DORSK tables as its current model.
+    auto orbel = MakeBrand(rows::CQN_VeskCutter_DorskOrbel);
+    ASSERT_TRUE(mine->AddUnique(orbel.get()));
+    ASSERT_TRUE(mine->SetCurrent(orbel.get()));
+    f.Section().OnCutterChanged();
+    EXPECT_EQ(f.host.cutterMenu.count(command), 1u);
+    ASSERT_TRUE(mine->SetCurrent(nullptr));
 }
 
 #include "document/datasource/DataSourceList.h"

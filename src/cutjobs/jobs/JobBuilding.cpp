@@ -333,7 +333,8 @@ struct CQN_VeskCutJobList::Build
     {
         if (!list.penJobs)
             return;
-        const bool dorskPens = list.cutter->GetBrandId() == kDorskBrandId && list.cutter->GetModelIndex() == kDorskPenModel;
+        const bool dorskPens = list.cutter->GetBrandId() == kDorskBrandId &&
+                               list.cutter->GetCurrentModelIndex() == kDorskPenModel;
         for (std::size_t v = 0; v < (dorskPens ? 1u : 2u); ++v) {
             CutJobs produced;
             for (const auto& job : list.holderJobs[v])

@@ -1070,7 +1070,9 @@ void CQN_VeskCutSettingsMaterialControls4::DeleteMaterialPreset()
     if (presets == nullptr || current_ == nullptr)
         return;
     const int position = presetList_.GetCurSel() - presets->GetFirstUserIndex();
-    if (position < 0 || !presets->RemoveUserPreset(position, 0))
+    // The list the file holds loses it, and so does every holder's copy of
+    // that list, also when the second holder's copy is the one shown.
+    if (position < 0 || !presets->GetSource().RemoveUserPreset(position, 0x1 | 0x2))
         return;
     (void)SavePresetFiles();
     FillMaterialPresetList();
@@ -1078,6 +1080,18 @@ void CQN_VeskCutSettingsMaterialControls4::DeleteMaterialPreset()
     modified_ = true;
     LoadToolData(current_);
     deletePreset_.Show(false);
+}
+
+bool CQN_VeskCutSettingsMaterialControls4::SavePresetFiles()
+{
+    CQN_VeskCutterSettings* model = GetMaterialModel();
+    const auto& folderOf = PresetDialogHooks().presetFolder;
+    const std::string folder = folderOf ? folderOf(host_) : std::string();
+    if (model == nullptr || folder.empty())
+        return false;
+    const bool blades = model->SaveBladePresets(folder);
+    const bool materials = model->SaveMaterialPresets(folder);
+    return blades && materials;
 }
 
 void CQN_VeskCutSettingsMaterialControls4::StoreOffsetsToBladePreset(CQN_VeskBladePreset& preset) const

@@ -115,6 +115,9 @@ struct CQN_VeskPresetDialogHooks
     std::function<bool(CQN_Dialog& owner, CQN_VeskBladePreset& preset, CQN_VeskDocument* document,
                        CQN_VeskCutter& brand)>
         addBladePreset;
+    /// The folder the preset files of the cut settings that own the dialog
+    /// go into; empty (nothing written) without one.
+    std::function<std::string(CQN_Dialog& owner)> presetFolder;
 };
 CQN_VeskPresetDialogHooks& PresetDialogHooks();
 
@@ -254,8 +257,10 @@ protected:
     /// The rereading of the model's feature words after a model change.
     void RereadFeatureWords();
 
-    /// Saves the model's preset files into the host's preset folder.
-    virtual bool SavePresetFiles() { return true; }
+    /// Writes the model's changed preset files into the host's preset folder
+    /// at once, whatever the host's OK or Cancel; false when one could not
+    /// be written or there is no folder.
+    bool SavePresetFiles();
 
     CQN_Dialog& host_;
     CQN_VeskDocument* document_;

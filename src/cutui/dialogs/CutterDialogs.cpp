@@ -139,8 +139,7 @@ void CQN_VeskCutterManagerDialog::AddCutter()
     else if (brand->GetBrandId() == 21)
         note("Please note you cannot cut directly to the Cricut Explore/Maker from this software and you will need "
              "to export as a SVG to upload into Design Space to cut out.");
-    if (!mine_.Holds(brand))
-        mine_.InsertSorted(brand);
+    (void)mine_.AddUnique(brand);
     const int model = model_.GetCurSel();
     if (model >= 0 && static_cast<std::size_t>(model) < brand->Models().size())
         brand->SetModelIndex(model);

@@ -144,9 +144,7 @@ bool CQN_VeskCutUI::FreshDriver(CQN_VeskCutter& brand)
     document_ = host_.GetCutDocument();
     // A brand used for the first time reads its presets and builds its
     // holders' tool data, which every cut and dialog works on.
-    if (CQN_VeskCutterSettings* model = brand.Models().empty() ? nullptr : brand.GetCurrentSettings();
-        model != nullptr && model->ToolData().IsEmpty())
-        brand.LoadPresets(host_.GetCutterPresetFolder(), true);
+    (void)brand.LoadPresetsOnce(host_.GetCutterPresetFolder());
     driver_ = brand.CreateDevice();
     if (!driver_)
         return false;

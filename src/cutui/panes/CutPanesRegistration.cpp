@@ -91,6 +91,7 @@ void RegisterCutSettingsPanes(const std::string& prefsFolder)
         return std::make_unique<CQN_VeskCutPathSorterDialog>(*dialog.GetDocument(), dialog.GetJobList(),
                                                              dialog.GetDriver().cutter, &dialog.GetHost().GetCutOptions());
     };
+    PresetDialogHooks().presetFolder = [](CQN_Dialog& owner) { return PresetFolderOf(&owner); };
     PresetDialogHooks().addBladePreset = [](CQN_Dialog& owner, CQN_VeskBladePreset& preset, CQN_VeskDocument* document,
                                             CQN_VeskCutter& brand) {
         CQN_VeskCutterSettings* model = brand.GetCurrentSettings();

@@ -244,7 +244,7 @@ void CQN_VeskPropertiesSectionUI4Style::OnCutterChanged()
     // menu, in every edition; other cutters, and no cutter, do not list it.
     Host().OfferCutterMenuCommand(kIScanCommand, CQN_WideString("DORSK i-Scan"),
                                   cutter != nullptr && cutter->GetBrandId() == kIScanBrand &&
-                                      cutter->GetModelIndex() == kIScanModel);
+                                      cutter->GetCurrentModelIndex() == kIScanModel);
     if (settings != nullptr) {
         const ChoiceTexts holders = settings->FillToolNumbers();
         toolCount_ = std::max<int>(1, static_cast<int>(holders.size()));

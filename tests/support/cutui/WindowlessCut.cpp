@@ -4,6 +4,7 @@
 #include "cutters/CutterList.h"
 #include "cutui/CutUiRegistration.h"
 #include "cutui/flow/WindowlessCutHost.h"
+#include "document/Document.h"
 #include "drivers/Drivers.h"
 #include "drivers/SimulatedProtocols.h"
 #include "platform/time/Clock.h"
@@ -61,10 +62,17 @@ SimulatedCut CutWithoutWindows(CQN_VeskDocument& document, CQN_VeskCutter& brand
     RegisterDriverFactory(&factory);
     const ScratchFolder presets;
     CQN_VeskWindowlessCutHost host(&document, options, presets.path);
+    // The brand is the cutter in use, and the document's cuttable area is
+    // that brand's, as the main window makes it when a cutter is chosen.
+    CQN_VeskCatalogueCurrentCutter inUse(&brand);
+    CQN_VeskCurrentCutter* sourceBefore = GetCurrentCutterSource();
+    SetCurrentCutterSource(&inUse);
+    document.UpdateCuttableArea();
     {
         CQN_VeskCutUI flow(host);
         result.ok = flow.RunCutWithoutWindows(brand, result.run);
     }
+    SetCurrentCutterSource(sourceBefore);
     RegisterDriverFactory(nullptr);
     result.paused = clock.Elapsed();
     // The cut's own machine hands its bytes over rather than copying them: a
