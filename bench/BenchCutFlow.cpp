@@ -132,9 +132,11 @@ void RegisterBench_CutFlow(BenchSuite& suite)
         save.outputPath = (std::filesystem::temp_directory_path() / "bench-cut-shapes.plt").string();
         if (CutSvg(svg, save, "MyCut", "MC") == 0)
             return 1e9;
-        const double saving = CutSeconds(svg, save, 1, "MyCut", "MC");
+        // Both the best of three runs, as every other goal: one run of either
+        // side may meet a busy moment of the machine.
+        const double saving = CutSeconds(svg, save, 3, "MyCut", "MC");
         std::filesystem::remove(save.outputPath);
-        return saving / CutSeconds(svg, {}, 1, "MyCut", "MC");
+        return saving / CutSeconds(svg, {}, 3, "MyCut", "MC");
     });
     suite.Add("cut flow: memory a Save to file of 200,000 curved shapes adds / (4 x its output + 200 MB)", 1.0, [] {
         // The design is open before the cut, as in the window; what the cut

@@ -288,9 +288,11 @@ void CQN_VeskCutter::TransformMarkPoint(double x, double y, const MarkReadings& 
     const double dy = c.shiftY * uiy;
     const double qx = (px - ox) * c.scaleX;
     const double qy = (py - oy) * c.scaleY;
+    // Most cuts have no turn: cos 0 and sin 0 are exactly 1 and 0.
     const double t = c.angle * std::numbers::pi / 180.0;
-    const double ux = qx * std::cos(t) + qy * std::sin(t);
-    const double uy = -qx * std::sin(t) + qy * std::cos(t);
+    const double cosT = t == 0 ? 1.0 : std::cos(t), sinT = t == 0 ? 0.0 : std::sin(t);
+    const double ux = qx * cosT + qy * sinT;
+    const double uy = -qx * sinT + qy * cosT;
     outX = ux + ox + dx;
     outY = uy + oy + dy;
 }
@@ -336,10 +338,8 @@ void LoadModelPresets(CQN_VeskCutterSettings& model, const CQN_VeskPresetFolder&
 
 } // namespace
 
-void CQN_VeskCutter::EnsureModels() const
+void CQN_VeskCutter::BuildModelsOnce() const
 {
-    if (modelsBuilt_)
-        return;
     // A brand is never defined const (the catalogue owns its brands as plain
     // objects), so the models it builds on first use may be made from here.
     auto& self = const_cast<CQN_VeskCutter&>(*this);

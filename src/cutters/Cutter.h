@@ -214,7 +214,13 @@ protected:
     /// not build every model of every brand); whatever uses the models, their
     /// names or their presets asks EnsureModels first, which calls it once.
     virtual void BuildModels() {}
-    void EnsureModels() const;
+    /// Inline: every look-up of the current model asks it, down to each
+    /// point a cut maps.
+    void EnsureModels() const
+    {
+        if (!modelsBuilt_)
+            BuildModelsOnce();
+    }
 
     std::uint32_t brandId_ = 0;
     int modelIndex_ = 0;
@@ -229,6 +235,7 @@ protected:
 
 private:
     bool WriteCutterElement(CQN_XmlWriter& writer, const CQN_WideString& company);
+    void BuildModelsOnce() const;
     bool modelsBuilt_ = false;
     /// Preset folders given before the models were built; each model reads
     /// them, in the order given, as it is built.

@@ -67,10 +67,8 @@ void CQN_VeskImageFx::Enter(CQN_VeskObject* object)
 
 bool CQN_VeskImageFx::Apply()
 {
-    for (auto& [image, entry] : entries) {
+    for (auto& [image, entry] : entries)
         entry->preview.reset();
-        entry->filtered.reset();
-    }
     for (auto& [image, entry] : entries)
         (void)FilterImage(*image, *entry);
     return true;
@@ -81,14 +79,19 @@ bool CQN_VeskImageFx::FilterImage(CQN_VeskObjectImage& image, CQN_VeskImageFxEnt
     if (entry.decoded == nullptr) {
         // Every preview filters the same picture: it is decoded only once.
         auto decoded = std::make_unique<CQN_Image>();
-        if (!image.DecodeStoredImage(*decoded) || !decoded->HasPixels())
+        if (!image.DecodeStoredImage(*decoded) || !decoded->HasPixels()) {
+            entry.filtered.reset();
             return false;
+        }
         entry.decoded = std::move(decoded);
     }
     const CQN_Image& decoded = *entry.decoded;
     std::unique_ptr<CQN_ImageFilter> filter = MakeFilter();
-    auto result = std::make_unique<CQN_Image>();
-    if (!filter || !result->Create(decoded.Width(), decoded.Height(), decoded.BitsPerPixel()))
+    // The last step's result is written over; a step that fails keeps none.
+    std::unique_ptr<CQN_Image> result = std::move(entry.filtered);
+    if (!result)
+        result = std::make_unique<CQN_Image>();
+    if (!filter || !result->CreateInPlace(decoded.Width(), decoded.Height(), decoded.BitsPerPixel()))
         return false;
     if (!filter->ApplyToImage(decoded, *result))
         return false;

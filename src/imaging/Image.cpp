@@ -76,6 +76,15 @@ bool CQN_Image::Create(int width, int height, int bitsPerPixel)
     return true;
 }
 
+bool CQN_Image::CreateInPlace(int width, int height, int bitsPerPixel)
+{
+    if (!HasPixels() || width != width_ || height != height_ || bitsPerPixel != bitsPerPixel_)
+        return Create(width, height, bitsPerPixel);
+    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+    colorTable_.reset();
+    return true;
+}
+
 bool CQN_Image::TakePixels(std::vector<uint8_t> pixels, int width, int height, int bitsPerPixel)
 {
     const uint64_t bytes = CheckedImageBytes(width, height, bitsPerPixel);

@@ -115,6 +115,10 @@ public:
     /// Makes a new zeroed buffer of width x height at the depth (8, 24 or 32).
     /// False, with the image released, when the size is refused or memory runs out.
     [[nodiscard]] bool Create(int width, int height, int bitsPerPixel);
+    /// As Create, but a picture of that size and depth keeps its buffer and
+    /// has every byte set to 0 again: a picture made afresh for every preview
+    /// step does not ask the system for its memory each time.
+    [[nodiscard]] bool CreateInPlace(int width, int height, int bitsPerPixel);
     /// Takes a buffer of exactly width x height x depth / 8 bytes.
     [[nodiscard]] bool TakePixels(std::vector<uint8_t> pixels, int width, int height, int bitsPerPixel);
     /// Gives the buffer away; the image is left without pixels.

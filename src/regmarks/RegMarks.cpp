@@ -137,7 +137,9 @@ std::optional<MarkAlignment> CQN_VeskRegMarks::StandardAlignment(const std::arra
 {
     const double nx = Distance(n[0], n[1]);
     const double ny = Distance(n[1], n[3]);
-    if (!(nx > 0) || !(ny > 0) || !(Distance(m[0], m[1]) > 0) || !(Distance(m[1], m[3]) > 0))
+    const double mx = Distance(m[0], m[1]);
+    const double my = Distance(m[1], m[3]);
+    if (!(nx > 0) || !(ny > 0) || !(mx > 0) || !(my > 0))
         return std::nullopt;
     MarkAlignment a;
     const MarkPoint centre = Mid(n[0], n[3]);
@@ -146,8 +148,8 @@ std::optional<MarkAlignment> CQN_VeskRegMarks::StandardAlignment(const std::arra
     a.referenceY = centre.y;
     a.shiftX = measuredCentre.x - centre.x;
     a.shiftY = measuredCentre.y - centre.y;
-    a.scaleX = Distance(m[0], m[1]) / nx;
-    a.scaleY = Distance(m[1], m[3]) / ny;
+    a.scaleX = mx / nx;
+    a.scaleY = my / ny;
     a.angle = (std::atan2(n[0].y - n[1].y, n[0].x - n[1].x) - std::atan2(m[0].y - m[1].y, m[0].x - m[1].x)) * kDegrees;
     if (!Finite(a))
         return std::nullopt;

@@ -111,6 +111,27 @@ TEST(ImageFx, EveryEffectFiltersAndCommits)
     }
 }
 
+TEST(ImageFx, AStepAfterOthersGivesWhatAFreshStepGives)
+{
+    // Each step writes over the last step's picture; what it holds then is
+    // exactly what the same settings give on their own.
+    EffectScene scene;
+    scene.Add(Ramp(0));
+    CQN_VeskImageFxBrightness stepped, fresh;
+    ASSERT_TRUE(stepped.SetSource(&scene.selection, 1));
+    ASSERT_TRUE(fresh.SetSource(&scene.selection, 1));
+    for (const int brightness : {80, -60}) {
+        stepped.settings.brightness = brightness;
+        ASSERT_TRUE(stepped.Apply());
+    }
+    fresh.settings.brightness = -60;
+    ASSERT_TRUE(fresh.Apply());
+    const CQN_Image& a = *stepped.entries[0].second->filtered;
+    const CQN_Image& b = *fresh.entries[0].second->filtered;
+    EXPECT_EQ(a.Width(), b.Width());
+    EXPECT_EQ(a.PixelBuffer(), b.PixelBuffer());
+}
+
 TEST(ImageFx, NothingSelectedAndUndecodablePictures)
 {
     CQN_VeskSelection none;

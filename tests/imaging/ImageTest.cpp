@@ -121,6 +121,31 @@ TEST(Image, QuarterTurnsMovePixelsAndSwapSides)
     EXPECT_EQ(half.PixelBuffer(), image.PixelBuffer());
 }
 
+TEST(Image, CreateInPlaceLeavesWhatCreateLeaves)
+{
+    // Same size and depth: the buffer is kept, but every byte and the colour
+    // table are gone as after Create; any other size is made afresh.
+    struct Case
+    {
+        int width, height, bits;
+        std::size_t bytes;
+    };
+    for (const Case c : {Case{4, 1, 8, 4}, Case{2, 1, 8, 2}, Case{4, 1, 24, 12}}) {
+        CQN_Image image = Filled(4, 1, 8, {9, 8, 7, 6});
+        auto table = std::make_unique<CQN_ColorTable>();
+        AppendColorTableEntry(*table, 255, 0, 0);
+        image.SetColorTable(std::move(table));
+        ASSERT_TRUE(image.CreateInPlace(c.width, c.height, c.bits));
+        EXPECT_EQ(image.Width(), c.width);
+        EXPECT_EQ(image.BitsPerPixel(), c.bits);
+        EXPECT_EQ(image.PixelBuffer(), std::vector<uint8_t>(c.bytes, 0)) << c.width << "x" << c.bits;
+        EXPECT_EQ(image.ColorTable(), nullptr);
+    }
+    CQN_Image refused = Filled(4, 1, 8, {9, 8, 7, 6});
+    EXPECT_FALSE(refused.CreateInPlace(0, 1, 8));
+    EXPECT_FALSE(refused.HasPixels());
+}
+
 TEST(Image, GetPixelBoundsAndColourTable)
 {
     CQN_Image image = Filled(2, 1, 24, {1, 2, 3, 4, 5, 6});

@@ -6,6 +6,7 @@
 #include "platform/time/Clock.h"
 #include "regmarks/MarkSetBase.h"
 
+#include <bit>
 #include <optional>
 
 namespace {
@@ -60,6 +61,7 @@ CQN_VeskPrint2CutSteps::CQN_VeskPrint2CutSteps(CQN_VeskDeviceHpgl& driver, CQN_V
 
 void CQN_VeskPrint2CutSteps::Open()
 {
+    stepMemo_ = {};
     record_.expectedMarks = marks_.ExpectedCorners();
     position_ = -1;
     taken_ = {};
@@ -114,12 +116,31 @@ CQN_VeskPrint2CutSteps::View CQN_VeskPrint2CutSteps::GetView() const
 
 double CQN_VeskPrint2CutSteps::Sx(double inches) const
 {
-    return brand_.UnitsToStepsX(96.0 * inches);
+    return StepsOf(0, inches);
 }
 
 double CQN_VeskPrint2CutSteps::Sy(double inches) const
 {
-    return brand_.UnitsToStepsY(96.0 * inches);
+    return StepsOf(1, inches);
+}
+
+double CQN_VeskPrint2CutSteps::StepsOf(int axis, double inches) const
+{
+    // The walk converts the same few lengths (page, material, an inch) at
+    // every mark; the brand's answer for each is kept until the dialog opens
+    // again, bit for bit as it gave it.
+    StepMemo& memo = stepMemo_[static_cast<std::size_t>(axis)];
+    const auto bits = std::bit_cast<std::uint64_t>(inches);
+    for (std::size_t i = 0; i < memo.count; ++i)
+        if (memo.inches[i] == bits)
+            return memo.steps[i];
+    const double steps =
+        axis == 0 ? brand_.UnitsToStepsX(96.0 * inches) : brand_.UnitsToStepsY(96.0 * inches);
+    if (memo.count < memo.inches.size()) {
+        memo.inches[memo.count] = bits;
+        memo.steps[memo.count++] = steps;
+    }
+    return steps;
 }
 
 MarkPoint CQN_VeskPrint2CutSteps::Expected(MarkCorner corner) const

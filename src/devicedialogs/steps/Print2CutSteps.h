@@ -130,6 +130,8 @@ public:
 private:
     [[nodiscard]] double Sx(double inches) const;
     [[nodiscard]] double Sy(double inches) const;
+    /// The brand's steps for a length in inches along x (0) or y (1).
+    [[nodiscard]] double StepsOf(int axis, double inches) const;
     /// Sends the pointer (or head) to the prediction of the current mark.
     void MoveToCurrent();
     void Take(MarkCorner corner, double mx, double my);
@@ -147,4 +149,12 @@ private:
     std::vector<MarkCorner> order_;
     int position_ = -1; ///< in the order; -1 the intro
     std::array<bool, 4> taken_{}; ///< by corner, in this run
+    /// Lengths converted since the dialog opened, by their bits, per axis.
+    struct StepMemo
+    {
+        std::array<std::uint64_t, 4> inches{};
+        std::array<double, 4> steps{};
+        std::size_t count = 0;
+    };
+    mutable std::array<StepMemo, 2> stepMemo_{};
 };

@@ -46,6 +46,8 @@ void EmbroideryBlockBuilder::OpenBlock()
     }
     if (thread && *thread < set.threads.size())
         block.colour = ColourOf(set.threads[*thread].colour);
+    block.startX = x_;
+    block.startY = y_;
     block.records.reserve(expected_);
     expected_ = 0;
     pattern_.blocks.push_back(std::move(block));
@@ -57,7 +59,7 @@ void EmbroideryBlockBuilder::Add(std::int32_t dx, std::int32_t dy, std::int32_t 
 {
     if (!open_)
         OpenBlock();
-    CQN_EmbroideryStitch record{x_, y_, x_ + dx, y_ + dy, kind};
+    const CQN_EmbroideryStitch record{x_ + dx, y_ + dy, kind};
     x_ = record.toX;
     y_ = record.toY;
     pattern_.blocks.back().records.push_back(record);
@@ -67,7 +69,7 @@ void EmbroideryBlockBuilder::Terminate(std::int32_t kind)
 {
     if (!open_)
         return;
-    pattern_.blocks.back().records.push_back({0, 0, 0, 0, kind});
+    pattern_.blocks.back().records.push_back({0, 0, kind});
     open_ = false;
 }
 
@@ -84,7 +86,7 @@ void ReportEmbroideryBlocks(std::span<CQN_EmbroideryBlock> blocks, const CQN_Emb
         if (c.SetColor)
             c.SetColor(block.colour.ToColorRef(), context);
         if (c.Jump)
-            c.Jump(records.front().fromX * kInchesPerStep, records.front().fromY * kInchesPerStep, context);
+            c.Jump(block.startX * kInchesPerStep, block.startY * kInchesPerStep, context);
         for (std::size_t i = 1; i < records.size(); ++i) {
             const CQN_EmbroideryStitch& r = records[i];
             const auto report = r.kind == stitchKind ? c.Stitch : c.Jump;

@@ -13,11 +13,12 @@
 #include <span>
 #include <vector>
 
-/// One stitch record: the needle position before and after it (0.1 mm) and
-/// what the record is (`EmbroideryKind`, or the PEC kinds of the PES reader).
+/// One stitch record: the needle position after it (0.1 mm) and what the
+/// record is (`EmbroideryKind`, or the PEC kinds of the PES reader). The
+/// position before it is the record before's, or the block's start: a file
+/// of a million stitches keeps no second copy of every position.
 struct CQN_EmbroideryStitch
 {
-    std::int32_t fromX = 0, fromY = 0;
     std::int32_t toX = 0, toY = 0;
     std::int32_t kind = 0;
 };
@@ -35,6 +36,7 @@ inline constexpr std::int32_t Stitch = 4;
 struct CQN_EmbroideryBlock
 {
     CQN_Color colour; ///< black until the format's colour rule gives another
+    std::int32_t startX = 0, startY = 0; ///< the needle before the first record
     std::vector<CQN_EmbroideryStitch> records;
 };
 
