@@ -542,6 +542,9 @@ public:
     void PutClipboardText(const CQN_WideString& text) override;
     bool AddGlyph(char32_t character, ToolId tool) override;
     bool DeleteTextChars(bool backward) override;
+    bool DeleteSelection() override;
+    bool AddObject(std::unique_ptr<CQN_VeskObject> object) override;
+    bool SelectNextObject(int direction) override;
     void SetReplaceSource(CQN_VeskObject* object) override;
     [[nodiscard]] double GetDefaultFontSize() const override;
     void SetDefaultTextFont(const GlyphAttributes& attributes) override;

@@ -157,7 +157,7 @@ bool CQN_VeskToolHost::DeleteSelection()
     return true;
 }
 
-bool CQN_VeskToolHost::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags)
+bool CQN_VeskToolHost::AddObject(std::unique_ptr<CQN_VeskObject> object)
 {
     CQN_VeskPage* page = GetPage();
     if (page == nullptr || !object)
@@ -168,7 +168,7 @@ bool CQN_VeskToolHost::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigne
     ChangeCounter = 0;
     (void)action->SaveUndoState(0);
     CQN_VeskObject* added = object.get();
-    if (!page->AddObject(std::move(object), flags, action.get()))
+    if (!page->AddObject(std::move(object), 0, action.get()))
         return false;
     CQN_VeskSelection& selection = page->GetSelection();
     selection.Clear();

@@ -243,7 +243,7 @@ public:
     /// Adds the object to the current page as a new layer in the step
     /// "Add shape" and makes it the only selected object; false (the object
     /// destroyed) without a page.
-    virtual bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags = 0);
+    virtual bool AddObject(std::unique_ptr<CQN_VeskObject> object);
     /// Replaces the selection by the object after (1) or before (-1) the
     /// first selected one; false without a page.
     virtual bool SelectNextObject(int direction);

@@ -4,18 +4,19 @@
 
 #include "canvas/ControlMatUI.h"
 
+#include "fxdialogs/objectops/TextJustificationDialog.h"
 #include "model/FontFixtures.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
-#include "pathops/ObjectCounters.h"
-#include "fxdialogs/objectops/TextJustificationDialog.h"
 #include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropertiesSection.h"
+#include "pathops/ObjectCounters.h"
 #include "ui/controls/Lists.h"
 #include "ui/core/Clipboard.h"
+#include "ui/core/Keys.h"
 
 #include <filesystem>
 
@@ -423,4 +424,25 @@ TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)
     Page().SelectAll(true);
     ASSERT_TRUE(window->DeleteSelectedObjects());
     EXPECT_EQ(listed(), before);
+}
+
+TEST_F(TextTest, TheDeleteKeyOnTheMatTakesADeletedTextsFontOutOfTheProjectsList)
+{
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    section.FillFontList(Section::View::Project);
+    CQN_ControlDropList list;
+    ASSERT_TRUE(list.AttachToDialogItem(static_cast<int>(Section::Item::Font), section));
+    const auto listed = [&] { return list.GetCount() - (section.HasBlankEntry() ? 1 : 0); };
+    const int before = listed();
+
+    Type(u"a");
+    ASSERT_EQ(listed(), before + 1);
+    window->SetTool(0, 0);
+    Page().SelectAll(true);
+    CQN_VeskControlMat* canvas = window->GetMatCanvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->HandleKeyDown(kKeyDelete));
+    EXPECT_TRUE(Selection().IsEmpty());
+    EXPECT_EQ(listed(), before) << "and so is its font, as with Edit > Delete";
 }

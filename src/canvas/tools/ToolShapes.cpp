@@ -196,7 +196,7 @@ void CQN_VeskShapeToolBase::FinishShape(unsigned keys)
         shape->SetKeepAspectRatio(GetAppOptions().keep_proportions_by_default);
         shape->SetReferencePoint(0, 0);
         CQN_VeskObject* added = shape.get();
-        if (host.AddObject(std::move(shape), 0) && KeepsShape() && document != nullptr) {
+        if (host.AddObject(std::move(shape)) && KeepsShape() && document != nullptr) {
             keptId_ = added->GetId();
             document->PendingShape = added;
         }

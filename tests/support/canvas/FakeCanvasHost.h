@@ -52,6 +52,10 @@ public:
     void PutClipboardText(const CQN_WideString&) override {}
     bool AddGlyph(char32_t, int) override { return false; }
     bool DeleteTextChars(bool) override { return false; }
+    /// The page's own operations, each as one undo step.
+    bool DeleteSelectedObjects() override;
+    bool AddDrawnObject(std::unique_ptr<CQN_VeskObject> object) override;
+    bool SelectNextObject(int direction) override;
     void SetReplaceSource(CQN_VeskObject*) override {}
     double GetDefaultFontSize() const override { return 1.0; }
     void SetDefaultTextFont(const GlyphAttributes&) override {}
