@@ -386,9 +386,8 @@ public:
     void CaptureMouse(bool capture) override { captured_ = capture; }
     [[nodiscard]] bool IsMouseCaptured() const { return captured_; }
 
-    /// Moves the selection by the arrow-key step, as one undo step "Nudge
-    /// Object" (none when nothing moved). Direction 0 left, 1 right, 2 up, 3 down.
-    void NudgeSelection(int direction);
+    /// The tools' arrow-key nudge; the status bar shows where the selection went.
+    bool NudgeSelection(int direction, const CQN_WideString& stepName) override;
     void SelectAll();
     void SelectSameFill();
     void SelectSameStroke();
