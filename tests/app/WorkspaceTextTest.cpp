@@ -416,33 +416,23 @@ TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)
     // a current font the list lacks.
     const auto listed = [&] { return list.GetCount() - (section.HasBlankEntry() ? 1 : 0); };
     const int before = listed();
-
-    // The first glyph in a font brings that font into the projects' list.
-    Type(u"a");
-    EXPECT_EQ(listed(), before + 1);
-    // Deleting the text takes it out again.
-    Page().SelectAll(true);
-    ASSERT_TRUE(window->DeleteSelectedObjects());
-    EXPECT_EQ(listed(), before);
-}
-
-TEST_F(TextTest, TheDeleteKeyOnTheMatTakesADeletedTextsFontOutOfTheProjectsList)
-{
-    using Section = CQN_VeskPropertiesSectionUI4Text;
-    Section& section = window->GetPropertiesPanel()->Text();
-    section.FillFontList(Section::View::Project);
-    CQN_ControlDropList list;
-    ASSERT_TRUE(list.AttachToDialogItem(static_cast<int>(Section::Item::Font), section));
-    const auto listed = [&] { return list.GetCount() - (section.HasBlankEntry() ? 1 : 0); };
-    const int before = listed();
-
-    Type(u"a");
-    ASSERT_EQ(listed(), before + 1);
-    window->SetTool(0, 0);
-    Page().SelectAll(true);
     CQN_VeskControlMat* canvas = window->GetMatCanvas();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_TRUE(canvas->HandleKeyDown(kKeyDelete));
-    EXPECT_TRUE(Selection().IsEmpty());
-    EXPECT_EQ(listed(), before) << "and so is its font, as with Edit > Delete";
+
+    // Edit > Delete, and the Delete key on the mat with the selection tool.
+    for (const bool key : {false, true}) {
+        // The first glyph in a font brings that font into the projects' list.
+        window->SetTool(2, 0);
+        Type(u"a");
+        EXPECT_EQ(listed(), before + 1) << key;
+        // Deleting the text takes it out again.
+        window->SetTool(0, 0);
+        Page().SelectAll(true);
+        if (key)
+            EXPECT_TRUE(canvas->HandleKeyDown(kKeyDelete));
+        else
+            ASSERT_TRUE(window->DeleteSelectedObjects());
+        EXPECT_TRUE(Selection().IsEmpty()) << key;
+        EXPECT_EQ(listed(), before) << key;
+    }
 }
