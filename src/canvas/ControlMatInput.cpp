@@ -835,6 +835,11 @@ void CQN_VeskControlMatUI::SelectAll()
     host_.OnSelectionChanged(false);
 }
 
+bool CQN_VeskControlMatUI::CopyInTool()
+{
+    return ToolCall::Copy(tool_);
+}
+
 void CQN_VeskControlMatUI::SelectSameFill()
 {
     CQN_VeskPage* page = GetPage();

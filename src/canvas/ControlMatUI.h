@@ -389,6 +389,10 @@ public:
     /// The tools' arrow-key nudge; the status bar shows where the selection went.
     bool NudgeSelection(int direction, const CQN_WideString& stepName) override;
     void SelectAll();
+    /// Edit > Copy asks the current tool first: true when the tool copied
+    /// (a text tool puts the selected characters on the clipboard), so the
+    /// main window copies no objects.
+    bool CopyInTool();
     void SelectSameFill();
     void SelectSameStroke();
     void DeselectAll();

@@ -436,3 +436,30 @@ TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)
         EXPECT_EQ(listed(), before) << key;
     }
 }
+
+TEST_F(TextTest, CopyInATypeToolCopiesTheSelectedCharactersAndNoObjects)
+{
+    /// The desktop clipboard, keeping the text put on it.
+    class Board : public CQN_Clipboard
+    {
+    public:
+        bool SetText(const CQN_WideString& value) override
+        {
+            text = value.ToUtf8String();
+            return true;
+        }
+        std::string text = "(nothing)";
+    };
+    auto owned = std::make_unique<Board>();
+    Board& board = *owned;
+    window->SetClipboard(std::move(owned));
+
+    CQN_VeskObjectGroupText* text = Type(u"Hello");
+    ASSERT_NE(text, nullptr);
+    window->SetTool(2, 0);
+    // Caret and selection end both at the start: the whole text.
+    text->MoveCursorToStart(true);
+    ASSERT_TRUE(window->Copy());
+    EXPECT_EQ(board.text, "Hello");
+    EXPECT_TRUE(window->GetObjectClipboard().Objects().empty()) << "no objects were copied";
+}
