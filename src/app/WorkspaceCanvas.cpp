@@ -21,6 +21,7 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "options/AppOptions.h"
+#include "ui/core/Clipboard.h"
 #include "ui/core/MessageBox.h"
 
 namespace {
@@ -268,7 +269,10 @@ void CQN_VeskWorkspaceUI::ShowErrorBox(const CQN_WideString& caption, const CQN_
     ShowErrorBoxFormatted(this, caption, CQN_WideString("%s"), text);
 }
 
-void CQN_VeskWorkspaceUI::PutClipboardText(const CQN_WideString& /*text*/) {}
+void CQN_VeskWorkspaceUI::PutClipboardText(const CQN_WideString& text)
+{
+    (void)SystemClipboard().SetText(text);
+}
 
 bool CQN_VeskWorkspaceUI::AddGlyph(char32_t character, int toolId)
 {

@@ -308,26 +308,13 @@ void CQN_VeskWorkspaceUI::PutObjectMarker()
 
 bool CQN_VeskWorkspaceUI::Copy()
 {
-    CQN_VeskDocument* document = GetCurrentDocument();
     CQN_VeskPage* page = GetCurrentPage();
     if (page == nullptr)
         return false;
     CQN_VeskSelection& selection = page->GetSelection();
-    if (IsTextTool(document->tool_id)) {
-        if (const CQN_VeskObjectGroupText* text = selection.GetSingleText()) {
-            // The typed text's selected characters go out as text.
-            const int count = text->GlyphCount();
-            int low = std::min(text->GetCursor(), text->GetSelectionEnd());
-            int high = std::max(text->GetCursor(), text->GetSelectionEnd());
-            if (high == 0 || high > count)
-                high = count;
-            low = std::clamp(low, 0, high);
-            const std::u16string all = TextCharacters(*text).Str();
-            (void)SystemClipboard().SetText(CQN_WideString(all.substr(static_cast<std::size_t>(low),
-                                                                      static_cast<std::size_t>(high - low))));
-            return true;
-        }
-    }
+    // A text tool copies the selected characters of the text it edits.
+    if (canvas_->CopyInTool())
+        return true;
     if (selection.IsEmpty())
         return false;
     CopySelectionInto(objectClipboard_, selection);

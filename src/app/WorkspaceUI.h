@@ -434,7 +434,7 @@ public:
     bool SelectSameFill();
     bool SelectSameStroke();
     /// Deletes the selected objects as one step "Delete shape".
-    bool DeleteSelectedObjects();
+    bool DeleteSelectedObjects() override;
     /// Whether a paste has something to take: copied objects, or text or a
     /// picture on the desktop clipboard.
     [[nodiscard]] bool CanPaste() const;
@@ -467,7 +467,7 @@ public:
     bool ReleaseClip();
     bool RemoveEffects();
     bool SwapFillAndStroke();
-    bool SelectNextObject(int direction);
+    bool SelectNextObject(int direction) override;
 
     // --- Path menu (WorkspacePath.cpp) -----------------------------------------
     bool PathUnion();
@@ -511,6 +511,11 @@ public:
     /// current page (x, y in inches for AddStartRow); false without a page,
     /// the object then stays with the caller.
     bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags, double x = 0, double y = 0);
+    /// A shape a canvas tool drew: added where it was drawn.
+    bool AddDrawnObject(std::unique_ptr<CQN_VeskObject> object) override
+    {
+        return AddObject(std::move(object), 0);
+    }
     /// Types one character at the caret with the default text attributes;
     /// a character the font cannot draw adds nothing and still succeeds.
     bool AddGlyph(char16_t character, std::int32_t toolId);

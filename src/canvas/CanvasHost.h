@@ -106,6 +106,17 @@ public:
     virtual bool AddGlyph(char32_t character, int toolId) = 0;
     /// Deletes the selected characters, or the one before or after the caret.
     virtual bool DeleteTextChars(bool backward) = 0;
+    /// Deletes the selected objects as one undo step "Delete shape" (their
+    /// fonts leave the document's font list), then refreshes the canvas,
+    /// layers and properties; false without a page.
+    virtual bool DeleteSelectedObjects() = 0;
+    /// Adds an object a tool drew to the current page as one undo step
+    /// "Add shape" and makes it the only selected object; false (the object
+    /// destroyed) without a page.
+    virtual bool AddDrawnObject(std::unique_ptr<CQN_VeskObject> object) = 0;
+    /// Replaces the selection by the object after (1) or before (-1) the
+    /// first selected one, with the refreshes that follow; false without a page.
+    virtual bool SelectNextObject(int direction) = 0;
     /// The replace-colour option bar takes the object's fill as its source.
     virtual void SetReplaceSource(CQN_VeskObject* object) = 0;
     /// The size of new characters (inches), and the font attributes they take.

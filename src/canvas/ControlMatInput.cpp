@@ -814,37 +814,13 @@ void CQN_VeskControlMatUI::SetCursorType(int type, bool force)
 
 // --- nudge and the selection commands --------------------------------------------------------
 
-void CQN_VeskControlMatUI::NudgeSelection(int direction)
+bool CQN_VeskControlMatUI::NudgeSelection(int direction, const CQN_WideString& stepName)
 {
-    CQN_VeskPage* page = GetPage();
-    if (page == nullptr)
-        return;
-    CQN_VeskSelection& selection = page->GetSelection();
-    selection.PushDownGroupTransforms();
-    ChangeCounter = 0;
-    std::unique_ptr<CQN_UndoAction_Vesk> action = host_.CreateUndoAction(CQN_WideString("Nudge Object"), 0);
-    if (action != nullptr)
-        (void)action->SaveUndoState(0);
-    selection.BeginTransform();
-    const double step = GetAppOptions().arrow_key_increment;
-    switch (direction) {
-    case 0: (void)selection.NudgeLeft(step); break;
-    case 1: (void)selection.NudgeRight(step); break;
-    case 2: (void)selection.NudgeUp(step); break;
-    default: (void)selection.NudgeDown(step); break;
-    }
-    Redraw(0);
-    host_.RefreshPropertySections();
-    if (CountSelected(selection) > 0)
+    if (!CQN_VeskToolHost::NudgeSelection(direction, stepName))
+        return false;
+    if (CountSelected(GetPage()->GetSelection()) > 0)
         ShowPositionStatus(); // as a drag shows it
-    if (ChangeCounter == 0 || action == nullptr) {
-        selection.AddTransformUndoItems(nullptr);
-        return;
-    }
-    selection.AddTransformUndoItems(action.get());
-    action->FinishItems();
-    (void)action->SaveRedoState(0);
-    host_.CommitUndoAction(std::move(action));
+    return true;
 }
 
 void CQN_VeskControlMatUI::SelectAll()
@@ -857,6 +833,11 @@ void CQN_VeskControlMatUI::SelectAll()
     page->SelectAll(true);
     Redraw(0);
     host_.OnSelectionChanged(false);
+}
+
+bool CQN_VeskControlMatUI::CopyInTool()
+{
+    return ToolCall::Copy(tool_);
 }
 
 void CQN_VeskControlMatUI::SelectSameFill()

@@ -386,10 +386,13 @@ public:
     void CaptureMouse(bool capture) override { captured_ = capture; }
     [[nodiscard]] bool IsMouseCaptured() const { return captured_; }
 
-    /// Moves the selection by the arrow-key step, as one undo step "Nudge
-    /// Object" (none when nothing moved). Direction 0 left, 1 right, 2 up, 3 down.
-    void NudgeSelection(int direction);
+    /// The tools' arrow-key nudge; the status bar shows where the selection went.
+    bool NudgeSelection(int direction, const CQN_WideString& stepName) override;
     void SelectAll();
+    /// Edit > Copy asks the current tool first: true when the tool copied
+    /// (a text tool puts the selected characters on the clipboard), so the
+    /// main window copies no objects.
+    bool CopyInTool();
     void SelectSameFill();
     void SelectSameStroke();
     void DeselectAll();
@@ -542,6 +545,9 @@ public:
     void PutClipboardText(const CQN_WideString& text) override;
     bool AddGlyph(char32_t character, ToolId tool) override;
     bool DeleteTextChars(bool backward) override;
+    bool DeleteSelection() override;
+    bool AddObject(std::unique_ptr<CQN_VeskObject> object) override;
+    bool SelectNextObject(int direction) override;
     void SetReplaceSource(CQN_VeskObject* object) override;
     [[nodiscard]] double GetDefaultFontSize() const override;
     void SetDefaultTextFont(const GlyphAttributes& attributes) override;

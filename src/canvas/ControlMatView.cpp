@@ -608,6 +608,18 @@ void CQN_VeskControlMatUI::ShowErrorBox(const CQN_WideString& caption, const CQN
 void CQN_VeskControlMatUI::PutClipboardText(const CQN_WideString& text) { host_.PutClipboardText(text); }
 bool CQN_VeskControlMatUI::AddGlyph(char32_t character, ToolId tool) { return host_.AddGlyph(character, ToInt(tool)); }
 bool CQN_VeskControlMatUI::DeleteTextChars(bool backward) { return host_.DeleteTextChars(backward); }
+bool CQN_VeskControlMatUI::DeleteSelection()
+{
+    return host_.DeleteSelectedObjects();
+}
+bool CQN_VeskControlMatUI::AddObject(std::unique_ptr<CQN_VeskObject> object)
+{
+    return host_.AddDrawnObject(std::move(object));
+}
+bool CQN_VeskControlMatUI::SelectNextObject(int direction)
+{
+    return host_.SelectNextObject(direction);
+}
 void CQN_VeskControlMatUI::SetReplaceSource(CQN_VeskObject* object) { host_.SetReplaceSource(object); }
 double CQN_VeskControlMatUI::GetDefaultFontSize() const { return host_.GetDefaultFontSize(); }
 void CQN_VeskControlMatUI::SetDefaultTextFont(const GlyphAttributes& attributes) { host_.SetDefaultTextFont(attributes); }

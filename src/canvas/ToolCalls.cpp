@@ -99,6 +99,11 @@ bool ArrowRight(CQN_VeskToolUI* tool) { return tool != nullptr && tool->OnArrowR
 bool ArrowUp(CQN_VeskToolUI* tool) { return tool != nullptr && tool->OnArrowUp(); }
 bool ArrowDown(CQN_VeskToolUI* tool) { return tool != nullptr && tool->OnArrowDown(); }
 
+bool Copy(CQN_VeskToolUI* tool)
+{
+    return tool != nullptr && tool->OnCopy();
+}
+
 bool SelectAll(CQN_VeskToolUI* tool)
 {
     if (tool == nullptr)

@@ -41,6 +41,7 @@ bool ArrowUp(CQN_VeskToolUI* tool);
 bool ArrowDown(CQN_VeskToolUI* tool);
 /// False when there is no tool (the canvas then selects all itself).
 bool SelectAll(CQN_VeskToolUI* tool);
+bool Copy(CQN_VeskToolUI* tool);
 void Resume(CQN_VeskToolUI* tool);
 void LeaveTemporary(CQN_VeskToolUI* tool);
 void Suspend(CQN_VeskToolUI* tool);

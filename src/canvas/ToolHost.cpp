@@ -10,6 +10,7 @@
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
 #include "model/text/ObjectGroupText.h"
+#include "options/AppOptions.h"
 
 #include "foundation/draw/DrawingContext.h"
 
@@ -157,7 +158,7 @@ bool CQN_VeskToolHost::DeleteSelection()
     return true;
 }
 
-bool CQN_VeskToolHost::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags)
+bool CQN_VeskToolHost::AddObject(std::unique_ptr<CQN_VeskObject> object)
 {
     CQN_VeskPage* page = GetPage();
     if (page == nullptr || !object)
@@ -168,7 +169,7 @@ bool CQN_VeskToolHost::AddObject(std::unique_ptr<CQN_VeskObject> object, unsigne
     ChangeCounter = 0;
     (void)action->SaveUndoState(0);
     CQN_VeskObject* added = object.get();
-    if (!page->AddObject(std::move(object), flags, action.get()))
+    if (!page->AddObject(std::move(object), 0, action.get()))
         return false;
     CQN_VeskSelection& selection = page->GetSelection();
     selection.Clear();
@@ -189,6 +190,45 @@ bool CQN_VeskToolHost::SelectNextObject(int direction)
         OnSelectionChanged(true);
         RefreshCanvas();
     }
+    return true;
+}
+
+bool CQN_VeskToolHost::NudgeSelection(int direction, const CQN_WideString& stepName)
+{
+    CQN_VeskSelection* selection = GetSelection();
+    if (selection == nullptr)
+        return false;
+    selection->PushDownGroupTransforms();
+    ChangeCounter = 0;
+    std::unique_ptr<CQN_UndoAction_Vesk> action = CreateUndoAction(stepName);
+    if (action)
+        (void)action->SaveUndoState(0);
+    selection->BeginTransform();
+    const double step = GetAppOptions().arrow_key_increment;
+    switch (direction) {
+    case 0:
+        (void)selection->NudgeLeft(step);
+        break;
+    case 1:
+        (void)selection->NudgeRight(step);
+        break;
+    case 2:
+        (void)selection->NudgeUp(step);
+        break;
+    default:
+        (void)selection->NudgeDown(step);
+        break;
+    }
+    if (ChangeCounter == 0 || !action) {
+        selection->AddTransformUndoItems(nullptr);
+        return true;
+    }
+    selection->AddTransformUndoItems(action.get());
+    action->FinishItems();
+    (void)action->SaveRedoState(0);
+    CommitUndoAction(std::move(action));
+    RefreshCanvas();
+    RefreshProperties();
     return true;
 }
 

@@ -243,10 +243,14 @@ public:
     /// Adds the object to the current page as a new layer in the step
     /// "Add shape" and makes it the only selected object; false (the object
     /// destroyed) without a page.
-    virtual bool AddObject(std::unique_ptr<CQN_VeskObject> object, unsigned flags = 0);
+    virtual bool AddObject(std::unique_ptr<CQN_VeskObject> object);
     /// Replaces the selection by the object after (1) or before (-1) the
     /// first selected one; false without a page.
     virtual bool SelectNextObject(int direction);
+    /// Moves the selection by the option `arrow_key_increment` (direction 0
+    /// left, 1 right, 2 up, 3 down) as one undo step of the name, none when
+    /// nothing moved; the canvas and the properties follow. False without a page.
+    virtual bool NudgeSelection(int direction, const CQN_WideString& stepName);
     /// Types one character into the selected text at its caret, or starts a
     /// new text of the tool's kind at the document's insertion point, as the
     /// step "Add text". False when nothing was added.

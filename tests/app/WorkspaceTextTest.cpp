@@ -4,18 +4,19 @@
 
 #include "canvas/ControlMatUI.h"
 
+#include "fxdialogs/objectops/TextJustificationDialog.h"
 #include "model/FontFixtures.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
-#include "pathops/ObjectCounters.h"
-#include "fxdialogs/objectops/TextJustificationDialog.h"
 #include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropertiesSection.h"
+#include "pathops/ObjectCounters.h"
 #include "ui/controls/Lists.h"
 #include "ui/core/Clipboard.h"
+#include "ui/core/Keys.h"
 
 #include <filesystem>
 
@@ -415,12 +416,50 @@ TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)
     // a current font the list lacks.
     const auto listed = [&] { return list.GetCount() - (section.HasBlankEntry() ? 1 : 0); };
     const int before = listed();
+    CQN_VeskControlMat* canvas = window->GetMatCanvas();
+    ASSERT_NE(canvas, nullptr);
 
-    // The first glyph in a font brings that font into the projects' list.
-    Type(u"a");
-    EXPECT_EQ(listed(), before + 1);
-    // Deleting the text takes it out again.
-    Page().SelectAll(true);
-    ASSERT_TRUE(window->DeleteSelectedObjects());
-    EXPECT_EQ(listed(), before);
+    // Edit > Delete, and the Delete key on the mat with the selection tool.
+    for (const bool key : {false, true}) {
+        // The first glyph in a font brings that font into the projects' list.
+        window->SetTool(2, 0);
+        Type(u"a");
+        EXPECT_EQ(listed(), before + 1) << key;
+        // Deleting the text takes it out again.
+        window->SetTool(0, 0);
+        Page().SelectAll(true);
+        if (key)
+            EXPECT_TRUE(canvas->HandleKeyDown(kKeyDelete));
+        else
+            ASSERT_TRUE(window->DeleteSelectedObjects());
+        EXPECT_TRUE(Selection().IsEmpty()) << key;
+        EXPECT_EQ(listed(), before) << key;
+    }
+}
+
+TEST_F(TextTest, CopyInATypeToolCopiesTheSelectedCharactersAndNoObjects)
+{
+    /// The desktop clipboard, keeping the text put on it.
+    class Board : public CQN_Clipboard
+    {
+    public:
+        bool SetText(const CQN_WideString& value) override
+        {
+            text = value.ToUtf8String();
+            return true;
+        }
+        std::string text = "(nothing)";
+    };
+    auto owned = std::make_unique<Board>();
+    Board& board = *owned;
+    window->SetClipboard(std::move(owned));
+
+    CQN_VeskObjectGroupText* text = Type(u"Hello");
+    ASSERT_NE(text, nullptr);
+    window->SetTool(2, 0);
+    // Caret and selection end both at the start: the whole text.
+    text->MoveCursorToStart(true);
+    ASSERT_TRUE(window->Copy());
+    EXPECT_EQ(board.text, "Hello");
+    EXPECT_TRUE(window->GetObjectClipboard().Objects().empty()) << "no objects were copied";
 }

@@ -12,6 +12,7 @@
 #include "document/undo/UndoManager.h"
 #include "model/guides/SnapGuides.h"
 #include "model/object/ObjectTypes.h"
+#include "ui/core/Keys.h"
 
 namespace {
 
@@ -209,16 +210,21 @@ TEST_F(FeedbackTest, DeletingNoNodesAddsNoUndoStep)
     EXPECT_EQ(host.commits, 0);
 }
 
-TEST_F(FeedbackTest, ANudgeThatMovesNothingLeavesNoStep)
+TEST_F(FeedbackTest, TheRightArrowKeyNudgesAsOneStepThatThePanelAndStatusBarFollow)
 {
-    canvas.NudgeSelection(1); // nothing selected
+    canvas.SelectTool(0, true);
+    EXPECT_TRUE(canvas.HandleKeyDown(kKeyRight)); // nothing selected
     EXPECT_EQ(host.commits, 0);
     Selected(1, 1, 1, 1);
-    canvas.NudgeSelection(1);
+    const int refreshes = host.propertyRefreshes;
+    EXPECT_TRUE(canvas.HandleKeyDown(kKeyRight));
     EXPECT_EQ(host.commits, 1);
+    const CQN_UndoManager& undo = document.GetUndoManager();
+    EXPECT_EQ(undo.GetAction(undo.GetIndex() - 1)->name.ToUtf8String(), "Move object");
     double x = 0, y = 0, w = 0, h = 0;
     Bounds(x, y, w, h);
     EXPECT_NEAR(x, 1 + GetAppOptions().arrow_key_increment, 1e-9);
+    EXPECT_GT(host.propertyRefreshes, refreshes) << "the position fields follow the nudge";
     EXPECT_EQ(host.statusTool, fmt::format("{:.2f},1.00 (1.00 x 1.00)", x)) << "the status bar follows the nudge";
 }
 

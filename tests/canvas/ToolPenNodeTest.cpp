@@ -174,3 +174,43 @@ TEST(ToolPenNode, DraggingAStraightSegmentMovesBothItsEnds)
     ExpectPoints(Anchors(host), {{1, 0.5}, {3, 0.5}, {3, 3}, {1, 3}});
     EXPECT_EQ(host.UndoNames().front(), "Move segment");
 }
+
+TEST(ToolPenNode, AClosedPathsStartAndItsRepeatedEndAreOneNode)
+{
+    // A 2 x 2 inch square from (1, 1); its outline ends where it starts.
+    const auto square = [](FakeToolHost& host) {
+        host.SetCurrentTool(ToolId::ShapeRect);
+        host.DragMat(1, 1, 3, 3);
+        host.SetCurrentTool(ToolId::ArrowNode);
+    };
+    const auto endsMeet = [](FakeToolHost& host) {
+        const std::vector<CQN_VeskObject*> shapes = canvasfixtures::ShapesOnPage(host);
+        const CQN_VeskPath* path = shapes.at(0)->GetPathList().GetPath(0);
+        const CQN_VeskPathNode* first = path->GetNode(0);
+        const CQN_VeskPathNode* last = path->GetNode(path->GetNodeCount() - 1);
+        return first->x == last->x && first->y == last->y;
+    };
+    {
+        // A band round one corner and Delete take that corner only.
+        FakeToolHost host;
+        square(host);
+        host.DragMat(0.5, 0.5, 1.5, 1.5);
+        ASSERT_TRUE(host.Current()->OnDelete());
+        bool closed = false;
+        ExpectPoints(Anchors(host, &closed), {{3, 1}, {3, 3}, {1, 3}});
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(endsMeet(host));
+    }
+    {
+        // The top side by a band, its left corner then taken out with Shift:
+        // dragging the right corner leaves the left one where it is.
+        FakeToolHost host;
+        square(host);
+        host.DragMat(0.5, 0.5, 3.5, 1.5);
+        host.Press(1, 1, ToolKeyShift);
+        host.Release(1, 1, ToolKeyShift);
+        host.DragMat(3, 1, 3.5, 1);
+        ExpectPoints(Anchors(host), {{1, 1}, {3.5, 1}, {3, 3}, {1, 3}});
+        EXPECT_TRUE(endsMeet(host)) << "the outline still ends where it starts";
+    }
+}

@@ -168,3 +168,29 @@ TEST(ToolShapes, SpiralWithEvenGrowthHasOneStepPerDegreeAndReachesTheRadius)
     // A wider drag keeps the count.
     EXPECT_EQ(SpiralPoints({5, 5}, {9, 5}, options).size(), 720u);
 }
+
+TEST(ToolShapes, RoundedCornersKeepTheirRadiusUpToHalfTheSmallerSide)
+{
+    struct Case
+    {
+        double x1, y1;
+        std::vector<CQN_Point> expected;
+    };
+    // A radius of 1 inch, dragged from (1, 1): corners stay circles of 1 inch,
+    // or of half the smaller side when that is shorter.
+    for (const auto& [x1, y1, expected] :
+         std::initializer_list<Case>{{5, 5, {{2, 1}, {4, 1}, {5, 2}, {5, 4}, {4, 5}, {2, 5}, {1, 4}, {1, 2}}},
+                                     {5, 2, {{1.5, 1}, {4.5, 1}, {5, 1.5}, {4.5, 2}, {1.5, 2}, {1, 1.5}}}}) {
+        FakeToolHost host;
+        GetAppOptions().shape_rrect_radius = 1;
+        host.SetCurrentTool(ToolId::ShapeRoundRect);
+        host.DragMat(1, 1, x1, y1);
+        const std::vector<CQN_Point> corners = Corners(host);
+        ASSERT_EQ(corners.size(), expected.size()) << x1 << " x " << y1;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_NEAR(corners[i].x, expected[i].x, 1e-9) << y1 << ": " << i;
+            EXPECT_NEAR(corners[i].y, expected[i].y, 1e-9) << y1 << ": " << i;
+        }
+    }
+    GetAppOptions().shape_rrect_radius = 0.25;
+}

@@ -68,7 +68,7 @@ void CQN_VeskToolUI_DrawFreehand::DragFinish()
         if (std::unique_ptr<CQN_VeskObjectShape> shape = pending->MakeShape()) {
             DefaultStyle().ApplyStrokeTo(*shape);
             shape->SetFillType(FillType::None);
-            host.AddObject(std::move(shape), 0);
+            host.AddObject(std::move(shape));
         }
     }
     host.Redraw();
@@ -233,7 +233,7 @@ void CQN_VeskToolUI_DrawBrush::ApplyStroke(const CQN_VeskObjectShapeFreehandBrus
     if (std::unique_ptr<CQN_VeskObjectShape> shape = stroke.MakeShape()) {
         DefaultStyle().ApplyStrokeTo(*shape);
         DefaultStyle().ApplyFillTo(*shape);
-        Host().AddObject(std::move(shape), 0);
+        Host().AddObject(std::move(shape));
     }
 }
 

@@ -196,7 +196,7 @@ void CQN_VeskShapeToolBase::FinishShape(unsigned keys)
         shape->SetKeepAspectRatio(GetAppOptions().keep_proportions_by_default);
         shape->SetReferencePoint(0, 0);
         CQN_VeskObject* added = shape.get();
-        if (host.AddObject(std::move(shape), 0) && KeepsShape() && document != nullptr) {
+        if (host.AddObject(std::move(shape)) && KeepsShape() && document != nullptr) {
             keptId_ = added->GetId();
             document->PendingShape = added;
         }
@@ -307,7 +307,10 @@ void CQN_VeskToolUI_ShapeRectRounded::BuildShape(CQN_VeskObjectShape& shape, con
 {
     double x0, y0, x1, y1;
     DragRect(s, e, SquaredByOption(keys), x0, y0, x1, y1);
-    const double radius = std::max(0.0, GetAppOptions().shape_rrect_radius) * UnitsPerInch;
+    // The corners stay circles: the radius is at most half the smaller side.
+    const double radius =
+        std::min({std::max(0.0, GetAppOptions().shape_rrect_radius), (x1 - x0) / 2, (y1 - y0) / 2}) *
+        UnitsPerInch;
     const CQN_VeskBounds box{x0 * UnitsPerInch, y0 * UnitsPerInch, x1 * UnitsPerInch, y1 * UnitsPerInch};
     shape.GetPathList().AddRoundedRect(box, radius, radius);
 }

@@ -245,28 +245,6 @@ CQN_VeskObject* FindObjectUnder(CQN_VeskPage& page, double x, double y, unsigned
 
 bool NudgeSelection(CQN_VeskToolHost& host, int dx, int dy, const CQN_WideString& stepName)
 {
-    CQN_VeskSelection* selection = host.GetSelection();
-    if (selection == nullptr)
-        return true;
-    selection->PushDownGroupTransforms();
-    CQN_ToolUndoStep step(host, stepName, 0);
-    selection->BeginTransform();
-    const double distance = GetAppOptions().arrow_key_increment;
-    if (dx < 0)
-        selection->NudgeLeft(distance);
-    else if (dx > 0)
-        selection->NudgeRight(distance);
-    else if (dy < 0)
-        selection->NudgeUp(distance);
-    else
-        selection->NudgeDown(distance);
-    if (ChangeCounter == 0 || !step) {
-        selection->AddTransformUndoItems(nullptr);
-        return true;
-    }
-    selection->AddTransformUndoItems(step.get());
-    step.get()->FinishItems();
-    step.CommitAlways();
-    host.RefreshCanvas();
+    (void)host.NudgeSelection(dx < 0 ? 0 : dx > 0 ? 1 : dy < 0 ? 2 : 3, stepName);
     return true;
 }

@@ -111,7 +111,18 @@ bool CQN_VeskNodeSelection::AddNode(CQN_VeskObject* object, CQN_VeskPathNode* no
         return false;
     if ((flags & NodeSelectSkipControls) && node->IsControl())
         return false;
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.node == node; });
+    // The repeated end anchor of a closed path is its first anchor: it moves
+    // and goes with the first, and is never an entry of its own.
+    if (path->closed && path->GetNodeCount() > 1 && node == path->LastNode() && node->IsAnchor()) {
+        CQN_VeskPathNode* first = path->GetNode(0);
+        if (first != node && first->IsAnchor() && first->x == node->x && first->y == node->y)
+            node = first;
+    }
+    // A node that is not marked selected is not listed: the search runs only
+    // for marked ones, so selecting every node of a path stays linear.
+    auto it = node->selected == 0 ? entries.end()
+                                  : std::find_if(entries.begin(), entries.end(),
+                                                 [&](const auto& e) { return e.node == node; });
     if (it != entries.end()) {
         if (!(flags & NodeSelectToggle))
             return true;

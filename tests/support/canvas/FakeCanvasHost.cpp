@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "canvas/ControlMatUI.h"
+#include "document/Document.h"
+#include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
+#include "model/object/Object.h"
 
 void FakeCanvasHost::GetCanvasScrollPos(int& x, int& y) const
 {
@@ -47,4 +50,45 @@ void FakeCanvasHost::SetTool(int toolId, int /*flag*/)
         document->tool_id = toolId;
     if (canvas != nullptr)
         canvas->SelectTool(toolId, true);
+}
+
+bool FakeCanvasHost::DeleteSelectedObjects()
+{
+    CQN_VeskPage* page = document != nullptr ? document->GetCurrentPage() : nullptr;
+    if (page == nullptr)
+        return false;
+    auto action = CreateUndoAction(CQN_WideString("Delete shape"), 0);
+    ChangeCounter = 0;
+    (void)action->SaveUndoState(0);
+    if (page->DeleteSelection(nullptr, action.get()) && ChangeCounter != 0) {
+        (void)action->SaveRedoState(0);
+        CommitUndoAction(std::move(action));
+    }
+    return true;
+}
+
+bool FakeCanvasHost::AddDrawnObject(std::unique_ptr<CQN_VeskObject> object)
+{
+    CQN_VeskPage* page = document != nullptr ? document->GetCurrentPage() : nullptr;
+    if (page == nullptr || object == nullptr)
+        return false;
+    auto action = CreateUndoAction(CQN_WideString("Add shape"), 0);
+    (void)action->SaveUndoState(0);
+    CQN_VeskObject* added = object.get();
+    if (!page->AddObject(std::move(object), 0, action.get()))
+        return false;
+    page->GetSelection().Clear();
+    page->GetSelection().Add(added);
+    (void)action->SaveRedoState(0);
+    CommitUndoAction(std::move(action));
+    return true;
+}
+
+bool FakeCanvasHost::SelectNextObject(int direction)
+{
+    CQN_VeskPage* page = document != nullptr ? document->GetCurrentPage() : nullptr;
+    if (page == nullptr)
+        return false;
+    (void)page->SelectNextObject(direction);
+    return true;
 }

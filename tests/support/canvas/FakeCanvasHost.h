@@ -31,7 +31,7 @@ public:
     void SetStatusPosition(const CQN_WideString& text) override { statusPosition = text.ToUtf8String(); }
     void SetStatusToolName(const CQN_WideString& text) override { statusTool = text.ToUtf8String(); }
     void RefreshLayers(int) override { ++layerRefreshes; }
-    void RefreshPropertySections() override {}
+    void RefreshPropertySections() override { ++propertyRefreshes; }
     void RefreshTransformFields() override {}
     void OnSelectionChanged(bool) override { ++selectionNotices; }
     std::unique_ptr<CQN_UndoAction_Vesk> CreateUndoAction(const CQN_WideString& name, int tag) override;
@@ -52,6 +52,10 @@ public:
     void PutClipboardText(const CQN_WideString&) override {}
     bool AddGlyph(char32_t, int) override { return false; }
     bool DeleteTextChars(bool) override { return false; }
+    /// The page's own operations, each as one undo step.
+    bool DeleteSelectedObjects() override;
+    bool AddDrawnObject(std::unique_ptr<CQN_VeskObject> object) override;
+    bool SelectNextObject(int direction) override;
     void SetReplaceSource(CQN_VeskObject*) override {}
     double GetDefaultFontSize() const override { return 1.0; }
     void SetDefaultTextFont(const GlyphAttributes&) override {}
@@ -66,4 +70,5 @@ public:
     std::vector<int> commands;
     std::vector<int> toolsSet;
     int wheelScrolls = 0, zoomIns = 0, zoomOuts = 0, selectionNotices = 0, layerRefreshes = 0, previewClosings = 0, commits = 0;
+    int propertyRefreshes = 0;
 };
