@@ -9,6 +9,7 @@
 #include "library/DigiFile.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
+#include "project/VskfFront.h"
 
 #include <algorithm>
 #include <cstring>
@@ -442,6 +443,24 @@ std::optional<std::vector<std::uint8_t>> CQN_VeskFileEntryPattern::ReadThumbnail
     return imaging_files::ReadAll(path.GetPathUtf8(), std::uint64_t{64} << 20);
 }
 
+// --- projects ----------------------------------------------------------------------------------
+
+bool CQN_VeskFileEntryProject::ReadFileMetadata()
+{
+    return CQN_VeskVskfReader().Sniff(path);
+}
+
+std::optional<std::vector<std::uint8_t>> CQN_VeskFileEntryProject::ReadThumbnailBytes() const
+{
+    CQN_ImagePng preview;
+    if (!CQN_VeskVskfReader().ReadPreview(path, preview))
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes = PngEncodeToMemory(preview);
+    if (bytes.empty())
+        return std::nullopt;
+    return bytes;
+}
+
 // --- selection ---------------------------------------------------------------------------------
 
 void CQN_VeskFileEntrySelection::Add(const EntryPtr& entry)
@@ -469,7 +488,7 @@ EntryKind EntryKindForExtension(const std::string& e)
         return EntryKind::MatPackage;
     if (e == "png" || e == "jpg" || e == "jpeg" || e == "bmp" || e == "gif")
         return EntryKind::RasterPattern;
-    if (e.rfind("vskf", 0) == 0)
+    if (IsProjectFileExtension(e))
         return EntryKind::Project;
     return EntryKind::None;
 }

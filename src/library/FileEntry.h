@@ -237,7 +237,12 @@ class CQN_VeskFileEntryProject : public CQN_VeskFileEntry
 {
 public:
     CQN_VeskFileEntryProject() : CQN_VeskFileEntry(EntryKind::Project) {}
+    /// False when the file is no project the program opens; the title stays
+    /// the file's name.
+    bool ReadFileMetadata() override;
     [[nodiscard]] CQN_FilePath GetProjectPath() const override { return path; }
+    /// The preview picture the project file carries, as PNG bytes.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadThumbnailBytes() const override;
 };
 
 /// An entry made from a content package (design, pattern, mat template).

@@ -4,6 +4,7 @@
 #include "library/DigiFile.h"
 #include "model/font/FontSet.h"
 #include "platform/system/ProgramPaths.h"
+#include "project/VskfFront.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -512,7 +513,10 @@ CQN_VeskMyLibraryManager_Projects::CQN_VeskMyLibraryManager_Projects(const CQN_A
 {
 }
 
-bool CQN_VeskMyLibraryManager_Projects::Accepts(const std::string& e) const { return e.rfind("vskf", 0) == 0; }
+bool CQN_VeskMyLibraryManager_Projects::Accepts(const std::string& e) const
+{
+    return IsProjectFileExtension(e);
+}
 
 bool CQN_VeskMyLibraryManager_Projects::RebuildStandardFolders()
 {
