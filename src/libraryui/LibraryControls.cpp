@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint32_t kBackground = 0xffffff;
 constexpr std::uint32_t kCellFrame = 0xd8d8d8;
+constexpr std::uint32_t kCellSelected = 0xf7e3cc; // a light blue, 0xBBGGRR
 constexpr std::uint32_t kTabFill = 0xeeeeee;
 constexpr std::uint32_t kTabCurrent = 0xffffff;
 constexpr std::uint32_t kTabText = 0x202020;
@@ -118,11 +119,14 @@ CQN_VeskControlMyLibraryThumbnails::~CQN_VeskControlMyLibraryThumbnails()
 void CQN_VeskControlMyLibraryThumbnails::ShowFolder(CQN_VeskFileEntry* folder)
 {
     entries_.clear();
+    selected_.reset();
     if (folder != nullptr)
         for (const EntryPtr& child : folder->Children())
             if (!child->IsFolder())
                 entries_.push_back(child);
-    Refresh(2);
+    Layout();
+    UpdateBar(true);
+    Invalidate();
     if (GetHost() != nullptr)
         GetHost()->ScrollTo(0, 0);
 }
@@ -135,9 +139,53 @@ void CQN_VeskControlMyLibraryThumbnails::SetScale(double scale)
         cairo_surface_destroy(surface);
     thumbnails_.clear();
     Layout();
+    UpdateBar(true);
     if (GetHost() != nullptr)
         GetHost()->ScrollTo(0, 0);
     Invalidate();
+}
+
+void CQN_VeskControlMyLibraryThumbnails::SetScrollBar(CQN_ControlScrollBar* bar)
+{
+    bar_ = bar;
+    if (bar_ != nullptr) {
+        bar_->lineStep = 10;
+        bar_->positionEvent.Connect([this](long) { Invalidate(); });
+    }
+    UpdateBar(true);
+}
+
+void CQN_VeskControlMyLibraryThumbnails::UpdateBar(bool toTop)
+{
+    if (bar_ == nullptr)
+        return;
+    int contentWidth = 0, contentHeight = 0;
+    GetContentSize(contentWidth, contentHeight);
+    const int keep = toTop ? 0 : bar_->GetPosition();
+    const int maximum = std::max(0, contentHeight - height_);
+    (void)bar_->SetRangeMax(maximum);
+    (void)bar_->SetPosition(std::min(keep, maximum));
+}
+
+int CQN_VeskControlMyLibraryThumbnails::GetScrollY() const
+{
+    if (bar_ != nullptr)
+        return bar_->GetPosition();
+    int x = 0, y = 0;
+    GetHostScrollPosition(x, y);
+    return y;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails::OnWheel(int delta)
+{
+    if (bar_ == nullptr || delta == 0)
+        return false;
+    // a step of 10 pixels per notch; a step past either end leaves the position
+    const int position = bar_->GetPosition() + (delta > 0 ? -10 : 10);
+    if (position >= 0 && position <= bar_->GetRangeMax())
+        (void)bar_->SetPosition(position);
+    Invalidate();
+    return true;
 }
 
 void CQN_VeskControlMyLibraryThumbnails::Layout()
@@ -152,8 +200,10 @@ void CQN_VeskControlMyLibraryThumbnails::Layout()
 
 void CQN_VeskControlMyLibraryThumbnails::Refresh(unsigned flags)
 {
-    if ((flags & 1) != 0)
+    if ((flags & 1) != 0) {
         Layout();
+        UpdateBar(false);
+    }
     if ((flags & 2) != 0)
         Invalidate();
 }
@@ -165,10 +215,12 @@ void CQN_VeskControlMyLibraryThumbnails::GetContentSize(int& width, int& height)
     height = rows * cell_;
 }
 
-bool CQN_VeskControlMyLibraryThumbnails::OnResize(int width, int /*height*/)
+bool CQN_VeskControlMyLibraryThumbnails::OnResize(int width, int height)
 {
     width_ = width;
+    height_ = height;
     Layout();
+    UpdateBar(false);
     return true;
 }
 
@@ -206,6 +258,7 @@ void CQN_VeskControlMyLibraryThumbnails::OnPaint(CQN_DrawingContext& context, in
     context.FillRect({0, 0, width, height}, kBackground);
     int scrollX = 0, scrollY = 0;
     GetHostScrollPosition(scrollX, scrollY);
+    scrollY = GetScrollY();
     const int firstRow = scrollY / cell_;
     const int lastRow = (scrollY + height) / cell_;
     cairo_t* cr = context.GetCairo();
@@ -215,6 +268,8 @@ void CQN_VeskControlMyLibraryThumbnails::OnPaint(CQN_DrawingContext& context, in
             if (index >= entries_.size())
                 return;
             const int x = column * cell_ - scrollX, y = row * cell_ - scrollY;
+            if (entries_[index] == selected_)
+                context.FillRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellSelected);
             context.StrokeRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellFrame);
             const int edge = std::max(8, cell_ - kCaptionHeight - 8);
             if (cairo_surface_t* picture = Thumbnail(entries_[index], edge)) {
@@ -245,7 +300,10 @@ bool CQN_VeskControlMyLibraryThumbnails::OnMouseDown(int x, int y, unsigned /*ke
 {
     int sx = 0, sy = 0;
     GetHostScrollPosition(sx, sy);
+    sy = GetScrollY();
     if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
+        selected_ = entry;
+        Invalidate();
         owner_.ChooseEntry(entry, false);
         return true;
     }
@@ -256,6 +314,7 @@ bool CQN_VeskControlMyLibraryThumbnails::OnDoubleClick(int x, int y, unsigned /*
 {
     int sx = 0, sy = 0;
     GetHostScrollPosition(sx, sy);
+    sy = GetScrollY();
     if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
         owner_.ChooseEntry(entry, true);
         return true;
@@ -267,11 +326,57 @@ bool CQN_VeskControlMyLibraryThumbnails::OnRightMouseDown(int x, int y, unsigned
 {
     int sx = 0, sy = 0;
     GetHostScrollPosition(sx, sy);
+    sy = GetScrollY();
     if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
         owner_.ShowEntryMenu(entry, x, y);
         return true;
     }
     return false;
+}
+
+// --- list --------------------------------------------------------------------------------------
+
+void CQN_VeskControlMyLibraryThumbListView::ShowFolder(CQN_VeskFileEntry* folder)
+{
+    filling_ = true;
+    (void)DeleteChildren(nullptr);
+    rows_.clear();
+    if (folder != nullptr)
+        for (const EntryPtr& child : folder->Children()) {
+            if (child->IsFolder())
+                continue;
+            (void)InsertItem(nullptr, child->title.IsEmpty() ? child->name : child->title,
+                             static_cast<std::intptr_t>(rows_.size()));
+            rows_.push_back(child);
+        }
+    filling_ = false;
+}
+
+EntryPtr CQN_VeskControlMyLibraryThumbListView::EntryAt(int row) const
+{
+    return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row] : nullptr;
+}
+
+int CQN_VeskControlMyLibraryThumbListView::GetFirstSelectedIndex() const
+{
+    Item item = GetSelection();
+    return item != nullptr ? static_cast<int>(GetItemParam(item)) : -1;
+}
+
+void CQN_VeskControlMyLibraryThumbListView::OnItemSelected(Item item)
+{
+    if (filling_ || item == nullptr)
+        return;
+    if (EntryPtr entry = EntryAt(static_cast<int>(GetItemParam(item))))
+        owner_.ChooseEntry(entry, false); // choosing may refill the list: the entry is held
+}
+
+void CQN_VeskControlMyLibraryThumbListView::ShowItemMenu(Item item, int x, int y, int /*flag*/)
+{
+    if (item == nullptr)
+        return;
+    if (EntryPtr entry = EntryAt(static_cast<int>(GetItemParam(item))))
+        owner_.ShowEntryMenu(entry, x, y);
 }
 
 // --- tree --------------------------------------------------------------------------------------

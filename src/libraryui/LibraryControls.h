@@ -74,6 +74,11 @@ public:
     [[nodiscard]] int GetCellSize() const { return cell_; }
     /// Flags: 1 lays out keeping the position, 2 draws the cells again.
     void Refresh(unsigned flags);
+    /// The pane's bar: the grid paints at its position and sets its range
+    /// to the rows below the window (steps of 10 pixels).
+    void SetScrollBar(CQN_ControlScrollBar* bar);
+    /// The position the grid paints at: the bar's, or the host view's.
+    [[nodiscard]] int GetScrollY() const;
     void Layout();
     void GetContentSize(int& width, int& height) const override;
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
@@ -84,13 +89,21 @@ public:
     /// The entry of the cell at a point of the content (scrolled), or null.
     [[nodiscard]] EntryPtr EntryAt(int x, int y) const;
     [[nodiscard]] int GetColumns() const { return columns_; }
+    /// The entry last clicked, while the grid shows it.
+    [[nodiscard]] EntryPtr GetSelected() const { return selected_; }
     /// Thumbnails made so far (each at most once per entry).
     [[nodiscard]] std::size_t ThumbnailsMade() const { return made_; }
 
+    bool OnWheel(int delta) override;
+
 private:
     cairo_surface_t* Thumbnail(const EntryPtr& entry, int edge);
+    void UpdateBar(bool toTop);
 
     CQN_VeskMyLibraryViewHost& owner_;
+    CQN_ControlScrollBar* bar_ = nullptr;
+    int height_ = 0;
+    EntryPtr selected_;
     const CQN_VeskContentContext& content_;
     std::vector<EntryPtr> entries_;
     int cell_ = 100;
@@ -116,6 +129,31 @@ public:
     using CQN_VeskControlMyLibraryThumbnails::CQN_VeskControlMyLibraryThumbnails;
 };
 using CQN_VeskControlMyPatternsThumbnails = CQN_VeskControlMyLibraryThumbnails;
+
+/// The list form of the thumbnails: one row per entry of the folder, its
+/// title. A click on a row (or Enter) chooses its entry; a right click
+/// opens the entry's file menu.
+class CQN_VeskControlMyLibraryThumbListView : public CQN_ControlTree
+{
+public:
+    explicit CQN_VeskControlMyLibraryThumbListView(CQN_VeskMyLibraryViewHost& owner) : owner_(owner) {}
+    /// The folder's entries as rows; null empties the list.
+    void ShowFolder(CQN_VeskFileEntry* folder);
+    [[nodiscard]] const std::vector<EntryPtr>& Rows() const { return rows_; }
+    /// The entry of the row, or null.
+    [[nodiscard]] EntryPtr EntryAt(int row) const;
+    /// The selected row, or -1.
+    [[nodiscard]] int GetFirstSelectedIndex() const;
+    void OnItemSelected(Item item) override;
+    void OnItemActivated(Item item) override { OnItemSelected(item); }
+    void ShowItemMenu(Item item, int x, int y, int flag) override;
+
+private:
+    CQN_VeskMyLibraryViewHost& owner_;
+    std::vector<EntryPtr> rows_;
+    bool filling_ = false;
+};
+using CQN_VeskControlMyPatternsThumbListView = CQN_VeskControlMyLibraryThumbListView;
 
 /// The folder tree: one item per folder entry, its text the folder's title
 /// with the number of its files ("Cards (3)"), the entry as item data.

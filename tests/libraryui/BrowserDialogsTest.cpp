@@ -358,7 +358,7 @@ TEST(BrowserTemplates, LayOutWithoutClippingOrOverlaps)
     ASSERT_TRUE(EnsureInterface());
     RegisterLibraryBrowserDialogTemplates();
     for (const int number : {CQN_VeskSvgAddFolderDialog::kTemplate, CQN_VeskSvgRenameFileDialog::kTemplate,
-                             CQN_VeskMyLibraryTagsDialog::kTemplate, 453, 472}) {
+                             CQN_VeskMyLibraryTagsDialog::kTemplate, 453, 472, 452, 471}) {
         CQN_Dialog dialog;
         ASSERT_TRUE(dialog.CreateModeless(number, 0)) << number;
         CQN_DialogDriver driver(dialog);

@@ -1,12 +1,14 @@
 #pragma once
 /// The "Library" window (template 451): tabs over the libraries' views. Each
 /// view is a pane with its folder tree on the left and the entries of the
-/// chosen folder on the right, shown as a list (one row per entry; a click
-/// places the design or opens the project). The main window makes the
-/// browser once, keeps it for its life and shows or hides it; closing the
+/// chosen folder on the right, as thumbnails or a list (a click places the
+/// design or opens the project), with a split bar between the two. The main
+/// window makes the browser once, keeps it for its life and shows or hides it; closing the
 /// window only hides it, so tabs, folders and entries stay as they were.
 /// The views borrow their library managers from the main window.
 
+#include "libraryui/LibraryControls.h"
+#include "libraryui/browser/BrowserSplitter.h"
 #include "libraryui/browser/TreeView.h"
 #include "ui/controls/Bars.h"
 
@@ -34,10 +36,14 @@ struct CQN_VeskMyLibraryBrowserHost
 /// One view: its library and what it shows.
 enum class LibrarySource : int { Designs = 1, Fonts = 3, Projects = 4 };
 
-class CQN_VeskMyLibraryViewUI : public CQN_Dialog, public CQN_VeskMyLibraryTreeHost
+class CQN_VeskMyLibraryThumbView;
+
+class CQN_VeskMyLibraryViewUI : public CQN_Dialog,
+                                public CQN_VeskMyLibraryTreeHost,
+                                public CQN_VeskMyLibraryViewHost
 {
 public:
-    enum Item : int { TreeArea = 4621, Entries = 4622 };
+    enum Item : int { TreeArea = 4621, ThumbArea = 4622, SplitBar = 4623 };
     static constexpr int kDesignTemplate = 462;
     static constexpr int kProjectTemplate = 470;
 
@@ -50,21 +56,35 @@ public:
     [[nodiscard]] LibrarySource GetSourceKind() const { return source_; }
     [[nodiscard]] CQN_WideString GetTitle() const;
     [[nodiscard]] CQN_VeskMyLibraryTreeView& GetTreeView() { return tree_; }
+    [[nodiscard]] CQN_VeskMyLibraryThumbView& GetThumbView() { return *thumbs_; }
     [[nodiscard]] CQN_VeskFileEntry* GetCurrentFolder() const { return current_; }
-    /// The entries listed, in order.
+    /// The entries shown, in order.
     [[nodiscard]] const std::vector<EntryPtr>& GetListedEntries() const { return listed_; }
-    /// The row the user picked: its entry is chosen.
-    void OnEntryPicked(int row);
-    /// The file menu of a row at the screen point: "Tags..." for an SVG
-    /// design, "Rename File..." for a file.
-    void ShowFileMenu(int row, int x, int y);
+    /// The file menu of an entry at the screen point: for ordinary folders
+    /// "Delete File", "Add to Favorites", "Reveal File", "Tags..." (SVG
+    /// designs) and "Rename File..."; for the favourites "Remove from
+    /// Favorites" and "Reveal File".
+    void ShowEntryMenu(const EntryPtr& entry, int x, int y) override;
     void OnFileCommand(int command, const EntryPtr& entry);
     /// Places the design or opens the project of the entry.
     void ChooseEntry(CQN_VeskFileEntry& entry);
+    void ChooseEntry(const EntryPtr& entry, bool doubleClick) override;
     /// The library's manager has filed the download already: nothing to do.
     bool OnDownloadFinished(const CQN_FilePath& /*path*/) { return false; }
     /// The folder tree anew from the library's folders.
     void BuildTree();
+    /// The library's entries whose title or keywords hold the text, titles
+    /// first, shown in the thumbnails; the previous results are dropped.
+    void SearchLibrary(const CQN_WideString& text);
+    [[nodiscard]] CQN_VeskFileEntry* GetSearchFolder() const { return searchFolder_.get(); }
+    bool RemoveFromFavorites(const EntryPtr& entry);
+    /// The split between tree and thumbnails: a press at x (pixels of the
+    /// view) in the gap starts a drag, the pointer moves it, the release
+    /// ends it; each pane keeps at least 10 pixels.
+    bool PressSplit(int x);
+    void DragSplit(int x);
+    void ReleaseSplit();
+    [[nodiscard]] int GetTreeWidth() const { return splitter_.TreeWidth(); }
 
     // what the tree pane asks
     void ShowFolder(CQN_VeskFileEntry* folder) override;
@@ -77,16 +97,21 @@ public:
     void ResetTools() override;
 
 private:
-    class EntryList;
+    class SplitHandle;
     void InsertSubfolders(CQN_VeskFileEntry& folder, CQN_VeskMyLibraryTreeView::TreeItem item);
+    void ShowInThumbnails(CQN_VeskFileEntry* folder);
 
     LibrarySource source_;
     CQN_VeskMyLibraryManager& manager_;
     const CQN_VeskMyLibraryBrowserHost& host_;
     CQN_VeskMyLibraryTreeView tree_;
-    std::unique_ptr<EntryList> entries_;
-    bool filling_ = false;
+    std::unique_ptr<CQN_VeskMyLibraryThumbView> thumbs_;
+    std::unique_ptr<SplitHandle> split_;
+    CQN_Control treeArea_, thumbArea_;
+    LibrarySplitter splitter_;
+    int splitOffset_ = 0; ///< the toolkit's spacing between the tree and the bar
     CQN_VeskFileEntry* current_ = nullptr;
+    std::shared_ptr<CQN_VeskFileEntryFolder> searchFolder_;
     std::vector<EntryPtr> listed_;
 };
 

@@ -4,6 +4,7 @@
 #include "libraryui/LibraryControls.h"
 #include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/browser/NameDialogs.h"
+#include "libraryui/browser/ThumbView.h"
 #include "libraryui/browser/TreeView.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
@@ -191,5 +192,6 @@ void RegisterLibraryBrowserDialogTemplates()
     GetDialogTemplates().Register(CQN_VeskMyLibraryTagsDialog::kTemplate,
                                   &CQN_VeskMyLibraryTagsDialog::Template);
     RegisterLibraryTreeTemplates();
+    RegisterThumbViewTemplates();
     RegisterLibraryBrowserTemplates();
 }
