@@ -109,6 +109,9 @@ public:
     /// The design, made on the first call with a context; null when it
     /// cannot be made. The entry keeps it.
     CQN_VeskObject* GetDesign(const CQN_VeskContentContext* context);
+    /// A package inside a bundle file: it shares the file's path with the
+    /// bundle's other packages.
+    [[nodiscard]] virtual bool IsBundlePart() const { return false; }
     /// The project file of a project entry; empty for other entries.
     [[nodiscard]] virtual CQN_FilePath GetProjectPath() const { return {}; }
     /// The bytes of the entry's thumbnail picture (PNG or JPEG) where the

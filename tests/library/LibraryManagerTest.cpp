@@ -13,6 +13,7 @@
 #include "project/VskfFront.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -352,4 +353,36 @@ TEST_F(LibraryTest, TheProjectLibraryListsTheProjectsTheProgramSavesWithTheirPre
         EXPECT_TRUE(DecodePngFromMemory(picture, preview->data(), preview->size()));
         EXPECT_GT(picture.Width(), 0);
     }
+}
+
+TEST_F(LibraryTest, AnIndexKeyedByPathAloneIsMadeAnewSoBundlePartsGetARowEach)
+{
+    CQN_FilePath folder(root_ + "/old-index");
+    std::filesystem::create_directories(folder.GetPathUtf8());
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder.GetPathUtf8() + "/Old.dat").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE files (path TEXT PRIMARY KEY, fname TEXT, flags INTEGER,"
+                               " file_id INTEGER, title TEXT, category TEXT, keywords TEXT, type INTEGER,"
+                               " artist TEXT, description TEXT, modified INTEGER, size INTEGER);"
+                               "INSERT INTO files (path, file_id, title) VALUES ('/b.veskmgf', 1, 'Only');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    CQN_LibraryIndex index;
+    ASSERT_TRUE(index.Open(folder, "Old"));
+    EXPECT_EQ(index.Count(), 0) << "the old rows are read again from their files";
+    LibraryIndexRow row;
+    row.path = "/b.veskmgf";
+    for (const auto& [id, title] : {std::pair{1u, "Square"}, std::pair{2u, "Ring"}}) {
+        row.fileId = id;
+        row.title = CQN_WideString(title);
+        ASSERT_TRUE(index.AddRow(row, true));
+    }
+    EXPECT_EQ(index.Count(), 2);
+    row.fileId = 3; // a whole file of that path replaces the rows of the path
+    ASSERT_TRUE(index.AddRow(row));
+    EXPECT_EQ(index.Count(), 1);
 }
