@@ -21,6 +21,8 @@ constexpr std::uint32_t kTabCurrent = 0xffffff;
 constexpr std::uint32_t kTabText = 0x202020;
 constexpr int kTabPadding = 14;
 constexpr int kCaptionHeight = 16;
+/// Designs drawn filled and stroked as the file previews draw them.
+constexpr unsigned kPreviewDrawFlags = 7;
 
 /// Reads a PNG held in memory.
 struct PngReader
@@ -243,7 +245,14 @@ cairo_surface_t* CQN_VeskControlMyLibraryThumbnails::Thumbnail(const EntryPtr& e
             CQN_DrawingContext context;
             if (context.CreateSurface(edge, edge, DrawingSurfaceKind::Image)) {
                 context.ClearTransparent();
-                PreviewDrawing().draw({design}, context, {0, 0, edge, edge}, 0);
+                // a group shows its parts, as file previews show a design
+                std::vector<CQN_VeskObject*> shown;
+                if (design->IsGroupLike() && design->clip == ClipMode::None && PreviewDrawing().collect)
+                    PreviewDrawing().collect(*design, 1, shown);
+                else
+                    shown.push_back(design);
+                if (!shown.empty())
+                    PreviewDrawing().draw(shown, context, {2, 2, edge - 2, edge - 2}, kPreviewDrawFlags);
                 made = cairo_surface_reference(context.GetSurface());
             }
             entry->Unload(); // the picture stays; the design is made again when placed
@@ -339,6 +348,7 @@ bool CQN_VeskControlMyLibraryThumbnails::OnRightMouseDown(int x, int y, unsigned
 void CQN_VeskControlMyLibraryThumbListView::ShowFolder(CQN_VeskFileEntry* folder)
 {
     filling_ = true;
+    clicked_ = nullptr;
     (void)DeleteChildren(nullptr);
     rows_.clear();
     if (folder != nullptr)
@@ -363,7 +373,24 @@ int CQN_VeskControlMyLibraryThumbListView::GetFirstSelectedIndex() const
     return item != nullptr ? static_cast<int>(GetItemParam(item)) : -1;
 }
 
-void CQN_VeskControlMyLibraryThumbListView::OnItemSelected(Item item)
+void CQN_VeskControlMyLibraryThumbListView::OnItemSelected(Item /*item*/)
+{
+    clicked_ = nullptr;
+}
+
+void CQN_VeskControlMyLibraryThumbListView::OnItemClicked(Item item)
+{
+    clicked_ = item;
+    Choose(item);
+}
+
+void CQN_VeskControlMyLibraryThumbListView::OnItemActivated(Item item)
+{
+    if (item != clicked_)
+        Choose(item);
+}
+
+void CQN_VeskControlMyLibraryThumbListView::Choose(Item item)
 {
     if (filling_ || item == nullptr)
         return;

@@ -131,8 +131,8 @@ public:
 using CQN_VeskControlMyPatternsThumbnails = CQN_VeskControlMyLibraryThumbnails;
 
 /// The list form of the thumbnails: one row per entry of the folder, its
-/// title. A click on a row (or Enter) chooses its entry; a right click
-/// opens the entry's file menu.
+/// title. A click on a row, or Enter, chooses its entry (moving through the
+/// rows with the keys does not); a right click opens the entry's file menu.
 class CQN_VeskControlMyLibraryThumbListView : public CQN_ControlTree
 {
 public:
@@ -145,13 +145,19 @@ public:
     /// The selected row, or -1.
     [[nodiscard]] int GetFirstSelectedIndex() const;
     void OnItemSelected(Item item) override;
-    void OnItemActivated(Item item) override { OnItemSelected(item); }
+    void OnItemClicked(Item item) override;
+    void OnItemActivated(Item item) override;
     void ShowItemMenu(Item item, int x, int y, int flag) override;
 
 private:
+    void Choose(Item item);
+
     CQN_VeskMyLibraryViewHost& owner_;
     std::vector<EntryPtr> rows_;
     bool filling_ = false;
+    /// The row a click chose: the activation the same click or a double
+    /// click brings chooses nothing more.
+    Item clicked_ = nullptr;
 };
 using CQN_VeskControlMyPatternsThumbListView = CQN_VeskControlMyLibraryThumbListView;
 

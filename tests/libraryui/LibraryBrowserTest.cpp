@@ -151,9 +151,17 @@ TEST_F(LibraryBrowser, TheSliderSizesTheThumbnailsAndListModeShowsTheSameFolderA
     EXPECT_FALSE(driver.IsChecked(Pane::GridMode));
     ASSERT_EQ(pane.GetList().Rows().size(), 1u);
     EXPECT_EQ(pane.GetList().Rows().front()->title.ToUtf8String(), "Star");
-    ASSERT_TRUE(driver.PressKey(Pane::List, kKeyDown)); // one row picked places its design
+    ASSERT_TRUE(driver.PressKey(Pane::List, kKeyDown)); // moving to a row places nothing
+    ProcessPendingEvents();
+    EXPECT_EQ(placed_, 0);
+    ASSERT_TRUE(driver.PressKey(Pane::List, kKeyReturn));
     ProcessPendingEvents();
     EXPECT_EQ(placed_, 1);
+    // a click places once, also when the toolkit activates the row it clicked
+    CQN_VeskControlMyLibraryThumbListView& list = pane.GetList();
+    list.OnItemClicked(list.GetChild(nullptr, 0));
+    list.OnItemActivated(list.GetChild(nullptr, 0));
+    EXPECT_EQ(placed_, 2);
 
     ASSERT_TRUE(driver.Click(Pane::GridMode));
     ProcessPendingEvents();

@@ -112,6 +112,7 @@ bool CQN_VeskMyLibraryViewUI::OnInitDialog()
     Bind(thumbArea_, ThumbArea);
     (void)treeArea_.SetFixedWidth(splitter_.TreeWidth());
     Bind(*split_, SplitBar);
+    (void)split_->SetFixedWidth(LibrarySplitter::kGap);
     BuildTree();
     if (CQN_VeskFileEntry* folder = GetDefaultFolder())
         if (CQN_VeskMyLibraryTreeView::TreeItem item = tree_.FindItemByEntry(*folder))
@@ -158,12 +159,16 @@ void CQN_VeskMyLibraryViewUI::ShowEntryMenu(const EntryPtr& entry, int x, int y)
         (void)menu.AppendTextItem(kAddFavouriteCommand, CQN_WideString("Add to Favorites"));
         (void)menu.AppendSeparator();
         (void)menu.AppendTextItem(kRevealFileCommand, CQN_WideString("Reveal File"));
-        if (entry->kind == EntryKind::SvgDesign)
+        // the shipped designs stay as they are
+        const bool shipped =
+            entry->parent != nullptr && entry->parent->folderKind == FolderKind::BuiltInLibrary;
+        const bool ownFile =
+            !shipped && entry->canDelete && !entry->path.IsEmpty() && entry->path.IsRegularFile();
+        if (ownFile && entry->kind == EntryKind::SvgDesign)
             (void)menu.AppendTextItem(kTagsCommand, CQN_WideString("Tags..."));
-        if (!entry->path.IsEmpty() && entry->path.IsRegularFile())
+        if (ownFile)
             (void)menu.AppendTextItem(kRenameFileCommand, CQN_WideString("Rename File..."));
-        const bool deletable = entry->canDelete && !entry->path.IsEmpty() && entry->path.IsRegularFile();
-        (void)menu.EnableItem(kDeleteFileCommand, false, deletable);
+        (void)menu.EnableItem(kDeleteFileCommand, false, ownFile);
     }
     OnFileCommand(static_cast<int>(menu.TrackPopupAt(x, y, false, this)), entry);
 }
