@@ -6,16 +6,17 @@
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
 #include "foundation/files/AppFolders.h"
-#include "libraryui/AccountDialogs.h"
-#include "libraryui/LibraryDialogs.h"
-#include "libraryui/StoreDialog.h"
-#include "ui/core/MessageBox.h"
+#include "foundation/log/DebugLog.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/system/Connectivity.h"
 #include "library/DigiFile.h"
+#include "libraryui/AccountDialogs.h"
+#include "libraryui/LibraryDialogs.h"
+#include "libraryui/StoreDialog.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
 #include "ui/core/Interface.h"
+#include "ui/core/MessageBox.h"
 
 CQN_VeskWorkspaceLibrary::CQN_VeskWorkspaceLibrary(CQN_VeskAppOptions& options, const CQN_AppFolders& folders)
     : folders_(folders)
@@ -80,7 +81,7 @@ bool CQN_VeskWorkspaceLibrary::OpenMonograms()
     return true;
 }
 
-bool CQN_VeskWorkspaceLibrary::OpenLibraries()
+bool CQN_VeskWorkspaceLibrary::OpenLibraries(const std::function<void(const char*)>& step)
 {
     if (databases_ == nullptr)
         return false;
@@ -90,11 +91,16 @@ bool CQN_VeskWorkspaceLibrary::OpenLibraries()
         projects_ = std::make_unique<CQN_VeskMyLibraryManager_Projects>(folders_, *databases_, content_);
         fonts_ = std::make_unique<CQN_VeskMyLibraryManager_Fonts>(folders_, *databases_, content_);
     }
+    const std::pair<CQN_VeskMyLibraryManager*, const char*> steps[] = {{mats_.get(), nullptr},
+                                                                       {designs_.get(), "Library"},
+                                                                       {projects_.get(), "Projects"},
+                                                                       {fonts_.get(), nullptr}};
     bool all = true;
-    for (CQN_VeskMyLibraryManager* manager :
-         {static_cast<CQN_VeskMyLibraryManager*>(mats_.get()), static_cast<CQN_VeskMyLibraryManager*>(designs_.get()),
-          static_cast<CQN_VeskMyLibraryManager*>(projects_.get()), static_cast<CQN_VeskMyLibraryManager*>(fonts_.get())})
+    for (const auto& [manager, label] : steps) {
+        if (label != nullptr && step)
+            step(label);
         all = manager->Open() && all;
+    }
     return all;
 }
 
@@ -135,13 +141,25 @@ CQN_VeskWorkspaceLibrary& CQN_VeskWorkspaceUI::GetLibrary()
     return *library_;
 }
 
-bool CQN_VeskWorkspaceUI::OpenLibraryDatabases() { return GetLibrary().OpenDatabaseList(); }
+bool CQN_VeskWorkspaceUI::OpenLibraryDatabases()
+{
+    LogStartupStep("DB List");
+    CQN_VeskWorkspaceLibrary& library = GetLibrary();
+    const bool opened = library.OpenDatabaseList();
+    if (startupLog_ != nullptr) {
+        startupLog_->Printf("DB List Init: %x", reinterpret_cast<std::uintptr_t>(library.DatabaseList()));
+        if (opened)
+            startupLog_->Printf("List ok");
+    }
+    return opened;
+}
 
 bool CQN_VeskWorkspaceUI::OpenLibraries()
 {
     CQN_VeskWorkspaceLibrary& library = GetLibrary();
+    LogStartupStep("Patterns");
     const bool patterns = library.OpenPatterns();
-    return library.OpenLibraries() && patterns;
+    return library.OpenLibraries([this](const char* label) { LogStartupStep(label); }) && patterns;
 }
 
 CQN_VeskObject* CQN_VeskWorkspaceUI::ImportDesignPackage(const CQN_FilePath& path)

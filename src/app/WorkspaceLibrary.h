@@ -15,6 +15,7 @@
 #include "library/OnlineAccount.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CQN_VeskAppOptions;
@@ -31,8 +32,10 @@ public:
     bool OpenDatabaseList();
     /// "Patterns": the patterns library.
     bool OpenPatterns();
-    /// The mat templates, designs, projects and fonts libraries.
-    bool OpenLibraries();
+    /// The mat templates, designs ("Library"), projects ("Projects") and
+    /// fonts libraries; `step` hears each label before its library opens.
+    bool OpenLibraries(const std::function<void(const char*)>& step = {});
+
     /// The monogram frames and texts, opened when first asked for (the
     /// Monogram dialog). True.
     bool OpenMonograms();

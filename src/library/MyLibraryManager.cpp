@@ -1,5 +1,6 @@
 #include "library/MyLibraryManager.h"
 
+#include "foundation/log/DebugLog.h"
 #include "library/ContentContext.h"
 #include "library/DigiFile.h"
 #include "model/font/FontSet.h"
@@ -352,6 +353,8 @@ void CQN_VeskMyLibraryManager::FillContainer(CQN_VeskFileEntry& container, const
 
 bool CQN_VeskMyLibraryManager::LoadFavorites()
 {
+    if (CQN_DebugLog* log = GetDebugLog())
+        log->Printf("Load Lib Favortites"); // the line as support knows it
     std::vector<std::string> paths;
     if (favouritesFolder_ == nullptr || !favourites_.ListFavorites(paths))
         return false;
@@ -361,6 +364,8 @@ bool CQN_VeskMyLibraryManager::LoadFavorites()
 
 bool CQN_VeskMyLibraryManager::LoadRecentDownloads()
 {
+    if (CQN_DebugLog* log = GetDebugLog())
+        log->Printf("Load Lib Recent Downloads");
     std::vector<std::string> paths;
     if (recentFolder_ == nullptr || !favourites_.ListRecentDownloads(paths))
         return false;
