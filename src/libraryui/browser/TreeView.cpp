@@ -1,7 +1,9 @@
 // The folder tree pane of the design and project views.
 #include "libraryui/browser/TreeView.h"
 
+#include "libraryui/LibraryDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
+#include "options/AppOptions.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Menu.h"
 #include "ui/core/MessageBox.h"
@@ -13,6 +15,7 @@ namespace {
 enum Strings : std::uint32_t {
     kError = 133,
     kChooseFile = 215,
+    kCannotCreateFolder = 321,
     kCannotDelete = 323,
     kSelectFolder = 359,
     kFileNotHere = 539,
@@ -248,12 +251,31 @@ void CQN_VeskMyLibraryTreeView::AddFolder(CQN_VeskFileEntry* folder)
     folder = FolderOrSelection(folder);
     if (folder == nullptr)
         return;
-    CQN_VeskSvgAddFolderDialog dialog(*folder, CQN_VeskSvgAddFolderDialog::Mode::Add);
-    if (dialog.DoModal(CQN_VeskSvgAddFolderDialog::kTemplate, this, CQN_VeskSvgAddFolderDialog::kDialogId) !=
-        kIdOk)
+    CQN_VeskMyLibraryAddFolderDialog dialog(
+        folder->path, GetAppOptions(), [](CQN_VeskShortcutWarningDialog& warning) {
+            (void)warning.DoModal(CQN_VeskShortcutWarningDialog::kTemplate, GetActiveModalDialog(),
+                                  CQN_VeskShortcutWarningDialog::kDialogId);
+        });
+    if (dialog.DoModal(CQN_VeskMyLibraryAddFolderDialog::kTemplate, this,
+                       CQN_VeskMyLibraryAddFolderDialog::kDialogId) != kIdOk)
         return;
-    auto made = std::make_shared<CQN_VeskFileEntryFolder>();
-    (void)made->SetPath(dialog.GetResultPath(), EntryPathFlags::All);
+    if (!CreateLibraryFolder(dialog)) {
+        (void)ShowErrorBoxByIds(this, kError, kCannotCreateFolder);
+        return;
+    }
+    std::shared_ptr<CQN_VeskFileEntryFolder> made;
+    if (dialog.IsShortcut()) {
+        // the entry stands for the target; deleting it removes only the link
+        auto shortcut = std::make_shared<CQN_VeskFileEntryFolderShortcut>();
+        (void)shortcut->SetPath(dialog.GetTarget(), EntryPathFlags::All);
+        shortcut->name = CQN_WideString::FromUtf8(dialog.GetFolderPath().GetFileName());
+        shortcut->title = shortcut->name;
+        shortcut->shortcutPath = dialog.GetFolderPath();
+        made = shortcut;
+    } else {
+        made = std::make_shared<CQN_VeskFileEntryFolder>();
+        (void)made->SetPath(dialog.GetFolderPath(), EntryPathFlags::All);
+    }
     if (!folder->AddChild(made))
         return;
     TreeItem parent = FindItemByEntry(*folder);
