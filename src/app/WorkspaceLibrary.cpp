@@ -5,6 +5,9 @@
 
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
+#include "document/Document.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoAction.h"
 #include "foundation/files/AppFolders.h"
 #include "foundation/log/DebugLog.h"
 #include "foundation/prefs/PrefsManager.h"
@@ -13,7 +16,9 @@
 #include "libraryui/AccountDialogs.h"
 #include "libraryui/LibraryDialogs.h"
 #include "libraryui/StoreDialog.h"
+#include "libraryui/patterns/PatternFillDialog.h"
 #include "model/object/Object.h"
+#include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
@@ -337,9 +342,86 @@ bool CQN_VeskWorkspaceUI::SyncPurchases(std::uint32_t kinds)
     return true;
 }
 
+namespace {
+
+/// The objects a fill reaches: a layer counts its children, a layer among
+/// them its own.
+int CountFilledObjects(const std::vector<CQN_VeskObject*>& objects)
+{
+    int count = 0;
+    std::function<int(const CQN_VeskObject&)> layer = [&layer](const CQN_VeskObject& object) {
+        int children = 0;
+        for (const auto& child : object.Children())
+            children += child->GetKind() == ObjectKind::Layer ? layer(*child) : 1;
+        return children;
+    };
+    for (const CQN_VeskObject* object : objects)
+        count += object->GetKind() == ObjectKind::Layer ? layer(*object) : 1;
+    return count;
+}
+
+} // namespace
+
+CQN_VeskPatternFillHost CQN_VeskWorkspaceUI::PatternFillHost(CQN_VeskPanelHost& host)
+{
+    CQN_VeskWorkspaceLibrary& library = GetLibrary();
+    CQN_VeskPatternFillHost fill;
+    fill.patterns = library.Patterns();
+    fill.loadedImages = &library.LoadedImages();
+    fill.content = &library.Content();
+    fill.pictures = host.GetPictureLoader();
+    if (const CQN_VeskDocument* document = host.GetCurrentDocument())
+        fill.unitCode = static_cast<int>(document->units);
+    fill.refreshCanvas = [&host] { host.RefreshCanvas(0); };
+    return fill;
+}
+
 void CQN_VeskWorkspaceUI::RegisterLibraryPanelDialogs(CQN_VeskPanelHost& host)
 {
     host.Dialogs().editMatTemplate = [this](CQN_Dialog& owner) { return EditMatTemplate(owner); };
+    host.Dialogs().choosePattern = [this, &host](CQN_Dialog& owner, CQN_VeskSelection* selection,
+                                                 std::unique_ptr<CQN_UndoAction_Vesk> action) {
+        if (host.GetCurrentPage() == nullptr)
+            return false;
+        if (action == nullptr && selection != nullptr) {
+            // the dialog's own step, as a change of the fill
+            action = host.CreateUndoAction(CQN_WideString("Fill Pattern"));
+            if (action != nullptr) {
+                selection->AddSimpleAppearanceUndoItems(action.get(), AppearancePart::Fill);
+                (void)action->SaveUndoState(0);
+            }
+        }
+        if (action != nullptr)
+            (void)action->SaveTempCheckpoint();
+        DocumentChangeCounter = 0;
+        CQN_VeskMyPatternsDialog dialog(PatternFillHost(host), selection);
+        const bool chosen = dialog.DoModal(CQN_VeskMyPatternsDialog::kTemplate, &owner,
+                                           CQN_VeskMyPatternsDialog::kDialogId) == kIdOk;
+        if (chosen) {
+            if (action != nullptr && selection != nullptr && CountFilledObjects(selection->Objects()) > 0) {
+                action->FinishItems();
+                (void)action->SaveRedoState(0);
+                host.CommitUndoAction(std::move(action));
+            }
+            DefaultStyle().SetPatternFill(&dialog.GetFill());
+        } else if (action != nullptr) {
+            (void)action->Undo(); // also what Preview changed
+            DocumentChangeCounter = 0;
+        }
+        host.RefreshCanvas(0);
+        host.RefreshLayers(false);
+        return chosen;
+    };
+    host.Dialogs().pickPattern = [this, &host](CQN_Dialog& owner, PatternFill& picked) {
+        if (host.GetCurrentPage() == nullptr)
+            return false;
+        CQN_VeskMyPatternsDialog dialog(PatternFillHost(host), nullptr);
+        if (dialog.DoModal(CQN_VeskMyPatternsDialog::kTemplate, &owner,
+                           CQN_VeskMyPatternsDialog::kDialogId) != kIdOk)
+            return false;
+        picked = dialog.GetFill();
+        return true;
+    };
 }
 
 bool CQN_VeskWorkspaceUI::EditMatTemplate(CQN_Dialog& /*owner*/)

@@ -58,6 +58,8 @@ public:
     /// The download queue of an account (the store's first, the second account's second).
     [[nodiscard]] CQN_VeskDownloadManager& Downloads(int number) { return *downloads_[number == 0 ? 0 : 1]; }
     [[nodiscard]] CQN_VeskFileEntryFolder& Root() { return root_; }
+    /// The pictures the Pattern Fill dialog loaded during this run.
+    [[nodiscard]] CQN_VeskFileEntryFolder& LoadedImages() { return loadedImages_; }
 
 private:
     const CQN_AppFolders& folders_;
@@ -75,4 +77,5 @@ private:
     std::array<std::unique_ptr<CQN_VeskOnlineAccount>, 2> accounts_;
     std::array<std::unique_ptr<CQN_VeskDownloadManager>, 2> downloads_;
     CQN_VeskFileEntryFolder root_; ///< the library root, with an empty name
+    CQN_VeskFileEntryFolder loadedImages_;
 };

@@ -360,7 +360,7 @@ TEST(BrowserTemplates, LayOutWithoutClippingOrOverlaps)
     RegisterLibraryBrowserDialogTemplates();
     RegisterLibraryDialogTemplates();
     for (const int number : {CQN_VeskSvgAddFolderDialog::kTemplate, CQN_VeskSvgRenameFileDialog::kTemplate,
-                             CQN_VeskMyLibraryTagsDialog::kTemplate, 453, 472, 452, 471, 591}) {
+                             CQN_VeskMyLibraryTagsDialog::kTemplate, 453, 472, 452, 471, 591, 511, 513}) {
         CQN_Dialog dialog;
         ASSERT_TRUE(dialog.CreateModeless(number, 0)) << number;
         CQN_DialogDriver driver(dialog);

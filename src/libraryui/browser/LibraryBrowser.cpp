@@ -29,6 +29,18 @@ constexpr int kProjectViewDialog = 2187;
 constexpr int kDesignThumbDialog = 2167;
 constexpr int kProjectThumbDialog = 2186;
 
+LibraryTreePane TreePaneOf(LibrarySource source)
+{
+    switch (source) {
+    case LibrarySource::Projects:
+        return LibraryTreePane::Projects;
+    case LibrarySource::Patterns:
+        return LibraryTreePane::Patterns;
+    default:
+        return LibraryTreePane::Designs;
+    }
+}
+
 bool IsTopFolder(const CQN_VeskFileEntry& entry)
 {
     return entry.IsFolder() && entry.folderKind != FolderKind::SearchResults &&
@@ -63,8 +75,7 @@ private:
 
 CQN_VeskMyLibraryViewUI::CQN_VeskMyLibraryViewUI(LibrarySource source, CQN_VeskMyLibraryManager& manager,
                                                  const CQN_VeskMyLibraryBrowserHost& host)
-    : source_(source), manager_(manager), host_(host),
-      tree_(*this, source == LibrarySource::Projects ? LibraryTreePane::Projects : LibraryTreePane::Designs),
+    : source_(source), manager_(manager), host_(host), tree_(*this, TreePaneOf(source)),
       thumbs_(std::make_unique<CQN_VeskMyLibraryThumbView>(
           *this, manager.GetContentContext(), [this](const CQN_WideString& text) { SearchLibrary(text); })),
       split_(std::make_unique<SplitHandle>(*this))
@@ -93,6 +104,8 @@ CQN_WideString CQN_VeskMyLibraryViewUI::GetTitle() const
         return CQN_WideString("Fonts");
     case LibrarySource::Projects:
         return CQN_WideString("Projects");
+    case LibrarySource::Patterns:
+        return CQN_WideString("My Patterns");
     }
     return {};
 }
@@ -349,6 +362,10 @@ CQN_VeskFileEntry* CQN_VeskMyLibraryViewUI::GetDefaultFolder()
 {
     if (auto* designs = dynamic_cast<CQN_VeskMyLibraryManager_MyLibrary*>(&manager_))
         return designs->GetDefaultFolder();
+    if (source_ == LibrarySource::Patterns) // the shipped patterns
+        for (const EntryPtr& top : manager_.GetRoot().Children())
+            if (top->folderKind == FolderKind::BuiltInLibrary)
+                return top.get();
     return nullptr;
 }
 
@@ -369,6 +386,11 @@ void CQN_VeskMyLibraryViewUI::ChooseEntry(const EntryPtr& entry, bool doubleClic
 
 void CQN_VeskMyLibraryViewUI::ChooseEntry(CQN_VeskFileEntry& entry)
 {
+    if (source_ == LibrarySource::Patterns) {
+        if (host_.choosePattern)
+            host_.choosePattern(entry.shared_from_this());
+        return;
+    }
     if (entry.kind == EntryKind::Project) {
         if (host_.openProject)
             (void)host_.openProject(entry.GetProjectPath());

@@ -31,10 +31,12 @@ struct CQN_VeskMyLibraryBrowserHost
     /// applied to the selected text: the font and its row.
     FontSet* fonts = nullptr;
     std::function<void(const FontRecord& font, int row)> applyFont;
+    /// Where a pattern view hands the entry the user picked.
+    std::function<void(const EntryPtr& entry)> choosePattern;
 };
 
 /// One view: its library and what it shows.
-enum class LibrarySource : int { Designs = 1, Fonts = 3, Projects = 4 };
+enum class LibrarySource : int { Designs = 1, Fonts = 3, Projects = 4, Patterns = 5 };
 
 class CQN_VeskMyLibraryThumbView;
 

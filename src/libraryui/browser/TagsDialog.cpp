@@ -6,6 +6,7 @@
 #include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/ThumbView.h"
 #include "libraryui/browser/TreeView.h"
+#include "libraryui/patterns/PatternFillDialog.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
@@ -193,5 +194,6 @@ void RegisterLibraryBrowserDialogTemplates()
                                   &CQN_VeskMyLibraryTagsDialog::Template);
     RegisterLibraryTreeTemplates();
     RegisterThumbViewTemplates();
+    RegisterPatternFillTemplates();
     RegisterLibraryBrowserTemplates();
 }

@@ -36,6 +36,22 @@ Layout CQN_VeskMyLibraryThumbView::Template()
     });
 }
 
+Layout CQN_VeskMyLibraryThumbView::ImageTemplate()
+{
+    return Column({
+        Label(FolderName, "").Chars(24),
+        Row({
+                Canvas(Grid, CQN_VeskControlMyLibraryThumbnails::kWindowClass)
+                    .MinSize(220, 240)
+                    .Grow(1)
+                    .Name("Loaded pictures"),
+                ScrollBar(Bar).Vertical(),
+            })
+            .Grow(1),
+        Slider(SizeSlider).Name("Thumbnail size"),
+    });
+}
+
 bool CQN_VeskMyLibraryThumbView::OnInitDialog()
 {
     Bind(bar_, Bar);
@@ -164,6 +180,8 @@ void CQN_VeskMyLibraryThumbView::SearchFromBox()
 
 void RegisterThumbViewTemplates()
 {
+    GetDialogTemplates().Register(CQN_VeskMyLibraryThumbView::kImageTemplate,
+                                  &CQN_VeskMyLibraryThumbView::ImageTemplate);
     GetDialogTemplates().Register(CQN_VeskMyLibraryThumbView::kDesignTemplate,
                                   &CQN_VeskMyLibraryThumbView::Template);
     GetDialogTemplates().Register(CQN_VeskMyLibraryThumbView::kProjectTemplate,

@@ -31,15 +31,19 @@ public:
     };
     static constexpr int kDesignTemplate = 452;
     static constexpr int kProjectTemplate = 471;
+    /// The pane of loaded pictures: no list, no search.
+    static constexpr int kImageTemplate = 513;
     static constexpr int kSearchIcon = 448, kListIcon = 449, kGridIcon = 450;
     static constexpr int kSliderMin = 4, kSliderMax = 9, kSliderStart = 5;
     enum class DisplayMode : int { Grid = 0, List = 1 };
 
-    /// `search` runs the view's search of the library for a typed text.
+    /// `search` runs the view's search of the library for a typed text
+    /// (null: none).
     CQN_VeskMyLibraryThumbView(CQN_VeskMyLibraryViewHost& view, const CQN_VeskContentContext& content,
                                std::function<void(const CQN_WideString&)> search);
     ~CQN_VeskMyLibraryThumbView() override;
     [[nodiscard]] static Layout Template();
+    [[nodiscard]] static Layout ImageTemplate();
 
     bool OnInitDialog() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;

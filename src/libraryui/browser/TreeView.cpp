@@ -16,6 +16,7 @@ enum Strings : std::uint32_t {
     kError = 133,
     kChooseFile = 215,
     kCannotCreateFolder = 321,
+    kChooseImage = 600,
     kCannotDelete = 323,
     kSelectFolder = 359,
     kFileNotHere = 539,
@@ -251,6 +252,22 @@ void CQN_VeskMyLibraryTreeView::AddFolder(CQN_VeskFileEntry* folder)
     folder = FolderOrSelection(folder);
     if (folder == nullptr)
         return;
+    if (pane_ == LibraryTreePane::Patterns) {
+        // the pattern library takes plain folders only
+        CQN_VeskSvgAddFolderDialog named(*folder, CQN_VeskSvgAddFolderDialog::Mode::Add);
+        if (named.DoModal(CQN_VeskSvgAddFolderDialog::kTemplate, this,
+                          CQN_VeskSvgAddFolderDialog::kDialogId) != kIdOk)
+            return;
+        auto made = std::make_shared<CQN_VeskFileEntryFolder>();
+        (void)made->SetPath(named.GetResultPath(), EntryPathFlags::All);
+        if (!folder->AddChild(made))
+            return;
+        TreeItem parent = FindItemByEntry(*folder);
+        (void)InsertFolderItem(*made, parent);
+        (void)tree_->SortChildrenRecursive(nullptr);
+        (void)tree_->Expand(parent, true);
+        return;
+    }
     CQN_VeskMyLibraryAddFolderDialog dialog(
         folder->path, GetAppOptions(), [](CQN_VeskShortcutWarningDialog& warning) {
             (void)warning.DoModal(CQN_VeskShortcutWarningDialog::kTemplate, GetActiveModalDialog(),
@@ -343,6 +360,15 @@ CQN_FileFilterList CQN_VeskMyLibraryTreeView::AddFileFilters() const
             (void)AddPendingFilterPattern(filters, u"*.svgz");
             (void)AddPendingFilterPattern(filters, nullptr);
         }
+    } else if (pane_ == LibraryTreePane::Patterns) {
+        (void)BeginFileFilterGroup(filters, u"All Readable Files");
+        for (const char16_t* pattern : {u"*.jpg", u"*.gif", u"*.bmp", u"*.png", u"*.tiff"})
+            (void)AddPendingFilterPattern(filters, pattern);
+        (void)AddPendingFilterPattern(filters, nullptr);
+        (void)BeginFileFilterGroup(filters, u"All Images (*.bmp,*.gif,*.jpg,*.png,*.tiff)");
+        for (const char16_t* pattern : {u"*.bmp", u"*.gif", u"*.png", u"*.jpg", u"*.tiff"})
+            (void)AddPendingFilterPattern(filters, pattern);
+        (void)AddPendingFilterPattern(filters, nullptr);
     } else {
         (void)BeginFileFilterGroup(filters, u"Vardeno Projects (*.vdn6, *.vdn5, *.vdn4)");
         for (const char16_t* pattern : {u"*.vdn6", u"*.vdn5", u"*.vdn4"})
@@ -361,7 +387,7 @@ void CQN_VeskMyLibraryTreeView::AddFile(CQN_VeskFileEntry* folder)
     auto request = std::make_unique<CQN_FileDialogRequest>();
     request->flags = FileRequestFlag::Filters | FileRequestFlag::MultipleFiles | FileRequestFlag::Title;
     request->filters = AddFileFilters();
-    request->title = LoadUiString(kChooseFile);
+    request->title = LoadUiString(pane_ == LibraryTreePane::Patterns ? kChooseImage : kChooseFile);
     CQN_FileOpenDialog chooser;
     std::vector<CQN_FilePath> paths;
     (void)chooser.Run(std::move(request), this, [&paths](CQN_FileDialog* done) {
