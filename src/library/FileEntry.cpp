@@ -47,18 +47,22 @@ bool CQN_VeskFileEntry::SetPath(const CQN_FilePath& newPath, unsigned flags)
     title = CQN_WideString::FromUtf8(stem);
     if ((flags & EntryPathFlags::WithDate) != 0) {
         struct stat info {};
-        if (::stat(newPath.c_str(), &info) == 0) {
-            modified = static_cast<std::int64_t>(info.st_mtime);
-            fileSize = static_cast<std::int64_t>(info.st_size);
-            std::tm local{};
-            const std::time_t when = info.st_mtime;
-            localtime_r(&when, &local);
-            char text[40];
-            std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-            dateText = CQN_WideString(text);
-        }
+        if (::stat(newPath.c_str(), &info) == 0)
+            SetFileDate(static_cast<std::int64_t>(info.st_mtime), static_cast<std::int64_t>(info.st_size));
     }
     return true;
+}
+
+void CQN_VeskFileEntry::SetFileDate(std::int64_t modifiedTime, std::int64_t size)
+{
+    modified = modifiedTime;
+    fileSize = size;
+    std::tm local{};
+    const std::time_t when = static_cast<std::time_t>(modifiedTime);
+    localtime_r(&when, &local);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    dateText = CQN_WideString(text);
 }
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskFileEntry::MakeDesign(const CQN_VeskContentContext* /*context*/)

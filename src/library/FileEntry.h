@@ -88,6 +88,8 @@ public:
     /// extension); with `WithDate` also the file's date text, time and size.
     /// False for an empty path.
     virtual bool SetPath(const CQN_FilePath& path, unsigned flags);
+    /// The file's time (seconds since 1970) and size as `WithDate` reads them.
+    void SetFileDate(std::int64_t modifiedTime, std::int64_t size);
     /// Reads the entry's own description from its file (title, artist,
     /// category, description, keywords); false when the file is not one of
     /// its kind. Files without a description of their own (pictures,

@@ -191,8 +191,10 @@ bool CQN_VeskMyLibraryManager::LoadFolder(const CQN_FilePath& folderPath, CQN_Ve
             }
         const CQN_FilePath filePath(item.path);
         EntryPtr entry = NewEntry(filePath);
-        if (entry == nullptr || !entry->SetPath(filePath, EntryPathFlags::WithDate))
+        if (entry == nullptr || !entry->SetPath(filePath, 0))
             continue;
+        // the file's date from the look above, not a second one
+        entry->SetFileDate(static_cast<std::int64_t>(info.st_mtime), static_cast<std::int64_t>(info.st_size));
         listed.push_back({std::move(entry), Source::Index});
         askIndex = true;
     }

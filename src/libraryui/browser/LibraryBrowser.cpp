@@ -292,8 +292,11 @@ void CQN_VeskMyLibraryViewUI::ShowFolder(CQN_VeskFileEntry* folder)
 {
     if (current_ != nullptr && current_ != folder && !current_->IsContainer() &&
         current_->folderKind != FolderKind::BuiltInLibrary && current_ != searchFolder_.get()) {
-        thumbs_->ShowFolder(nullptr);                    // the controls let go of the entries first
-        current_->ClearChildren(EntryChildFlags::Files); // read again when shown again
+        thumbs_->ShowFolder(nullptr); // the controls let go of the entries first
+        // The folder is read again when shown again; its entries are kept
+        // meanwhile, so that files unchanged since come back as they are.
+        kept_.assign(current_->Children().begin(), current_->Children().end());
+        current_->ClearChildren(EntryChildFlags::Files);
     }
     current_ = folder;
     if (folder != nullptr && folder != searchFolder_.get()) {

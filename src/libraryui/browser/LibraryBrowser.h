@@ -115,6 +115,8 @@ private:
     CQN_VeskFileEntry* current_ = nullptr;
     std::shared_ptr<CQN_VeskFileEntryFolder> searchFolder_;
     std::vector<EntryPtr> listed_;
+    /// The entries of the folder shown last, for its next showing.
+    std::vector<EntryPtr> kept_;
 };
 
 /// The fonts view: a filter ("All", "Favorites", "This Project", or a
