@@ -43,6 +43,18 @@ public:
     }
     bool AddToFavorites(const EntryPtr&, bool) override { return true; }
     std::vector<EntryPtr> GetSelection() override { return selection; }
+    bool LoadSubfolders(CQN_VeskFileEntry& folder) override
+    {
+        // as the library reads them: one folder entry per directory, all the way down
+        for (const auto& item : fs::directory_iterator(folder.path.GetPathUtf8()))
+            if (item.is_directory()) {
+                auto child = std::make_shared<CQN_VeskFileEntryFolder>();
+                (void)child->SetPath(CQN_FilePath(item.path().string()), EntryPathFlags::All);
+                (void)LoadSubfolders(*child);
+                (void)folder.AddChild(child);
+            }
+        return true;
+    }
 
     CQN_VeskFileEntry* shown = nullptr;
     int reloads = 0;
@@ -258,6 +270,27 @@ TEST_F(TreePane, AddFolderRefusesEmptyTakenAndOutsideNamesWithAReason)
     }
     EXPECT_FALSE(fs::exists(root_ + "/Outside"));
     EXPECT_TRUE(library_->Children().empty());
+}
+
+TEST_F(TreePane, ExpandingAFolderReadsItsSubfoldersAgainButNotThoseOfTheFavourites)
+{
+    pane_->SelectFolderItem(libraryItem_);
+    EXPECT_EQ(view_.shown, library_.get());
+    fs::create_directories(root_ + "/My Library/Cards/Birthday");
+    pane_->OnFolderExpanding(library_.get());
+    EXPECT_EQ(view_.shown, nullptr) << "the view lets go of the folder first";
+    const CQN_VeskMyLibraryTreeView::TreeItem cards =
+        pane_->FindItemByPath(CQN_FilePath(root_ + "/My Library/Cards"));
+    ASSERT_NE(cards, nullptr);
+    EXPECT_NE(pane_->FindItemByPath(CQN_FilePath(root_ + "/My Library/Cards/Birthday")), nullptr);
+    ASSERT_EQ(library_->Children().size(), 1u);
+
+    // read again, nothing twice
+    pane_->OnFolderExpanding(library_.get());
+    EXPECT_EQ(library_->Children().size(), 1u);
+    view_.shown = &favourites_;
+    pane_->OnFolderExpanding(&favourites_);
+    EXPECT_EQ(view_.shown, &favourites_) << "the favourites are no folder of the disk";
 }
 
 TEST_F(TreePane, AddedFilesAreCopiedAndAFileThatCannotBeIsReported)

@@ -372,6 +372,11 @@ CQN_VeskFileEntry* CQN_VeskMyLibraryViewUI::GetDefaultFolder()
     return nullptr;
 }
 
+bool CQN_VeskMyLibraryViewUI::LoadSubfolders(CQN_VeskFileEntry& folder)
+{
+    return manager_.LoadSubfolders(folder.path, folder);
+}
+
 void CQN_VeskMyLibraryViewUI::ResetTools()
 {
     if (host_.resetTools)

@@ -97,6 +97,7 @@ public:
     [[nodiscard]] std::vector<EntryPtr> GetSelection() override;
     [[nodiscard]] CQN_VeskFileEntry* GetDefaultFolder() override;
     void ResetTools() override;
+    bool LoadSubfolders(CQN_VeskFileEntry& folder) override;
 
 private:
     class SplitHandle;

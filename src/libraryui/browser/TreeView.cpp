@@ -47,6 +47,11 @@ class CQN_VeskMyLibraryTreeView::FolderTree : public CQN_ControlTree
 public:
     explicit FolderTree(CQN_VeskMyLibraryTreeView& pane) : pane_(pane) {}
     void OnItemSelected(Item item) override { pane_.OnFolderSelected(EntryOf(GetItemParam(item))); }
+    void OnItemExpanding(Item item) override
+    {
+        if (item != nullptr)
+            pane_.OnFolderExpanding(EntryOf(GetItemParam(item)));
+    }
     /// The folder menu of the item under the pointer.
     void ShowItemMenu(Item item, int x, int y, int /*flag*/) override
     {
@@ -265,7 +270,9 @@ void CQN_VeskMyLibraryTreeView::AddFolder(CQN_VeskFileEntry* folder)
         TreeItem parent = FindItemByEntry(*folder);
         (void)InsertFolderItem(*made, parent);
         (void)tree_->SortChildrenRecursive(nullptr);
+        expanding_ = true; // the new item is in place: nothing to read again
         (void)tree_->Expand(parent, true);
+        expanding_ = false;
         return;
     }
     CQN_VeskMyLibraryAddFolderDialog dialog(
@@ -298,7 +305,9 @@ void CQN_VeskMyLibraryTreeView::AddFolder(CQN_VeskFileEntry* folder)
     TreeItem parent = FindItemByEntry(*folder);
     (void)InsertFolderItem(*made, parent);
     (void)tree_->SortChildrenRecursive(nullptr);
+    expanding_ = true; // the new item is in place: nothing to read again
     (void)tree_->Expand(parent, true);
+    expanding_ = false;
 }
 
 void CQN_VeskMyLibraryTreeView::RenameFolder(CQN_VeskFileEntry* folder)
@@ -452,4 +461,40 @@ void RegisterLibraryTreeTemplates()
                                   &CQN_VeskMyLibraryTreeView::Template);
     GetDialogTemplates().Register(CQN_VeskMyLibraryTreeView::kProjectTemplate,
                                   &CQN_VeskMyLibraryTreeView::Template);
+}
+
+void CQN_VeskMyLibraryTreeView::OnFolderExpanding(CQN_VeskFileEntry* folder)
+{
+    if (folder == nullptr || !folder->IsFolder() || expanding_)
+        return;
+    switch (folder->folderKind) {
+    case FolderKind::Plain:
+    case FolderKind::LibraryRoot:
+    case FolderKind::AccountLibrary:
+        break;
+    case FolderKind::Shop:
+        if (pane_ != LibraryTreePane::Designs)
+            return;
+        break;
+    default:
+        return;
+    }
+    TreeItem item = FindItemByEntry(*folder);
+    if (item == nullptr)
+        return;
+    expanding_ = true;
+    host_.ShowFolder(nullptr); // the folder shown may be one of those read again
+    clearing_ = true;
+    (void)tree_->DeleteChildren(item);
+    clearing_ = false;
+    folder->ClearChildren(EntryChildFlags::Folders);
+    (void)host_.LoadSubfolders(*folder);
+    const std::function<void(CQN_VeskFileEntry&, TreeItem)> insert = [&](CQN_VeskFileEntry& parent,
+                                                                         TreeItem under) {
+        for (const EntryPtr& child : parent.Children())
+            if (child->IsFolder())
+                insert(*child, InsertFolderItem(*child, under));
+    };
+    insert(*folder, item);
+    expanding_ = false;
 }
