@@ -12,6 +12,26 @@ CQN_VeskMyLibraryThumbView::CQN_VeskMyLibraryThumbView(CQN_VeskMyLibraryViewHost
 
 CQN_VeskMyLibraryThumbView::~CQN_VeskMyLibraryThumbView() = default;
 
+namespace {
+
+/// The grid with its scroll bar, and the list that stands in its place in
+/// list mode.
+Layout GridRow(const char* name, bool withList = false)
+{
+    using Item = CQN_VeskMyLibraryThumbView::Item;
+    Layout grid = Canvas(Item::Grid, CQN_VeskControlMyLibraryThumbnails::kWindowClass)
+                      .MinSize(220, 240)
+                      .Grow(1)
+                      .Name(name);
+    if (!withList)
+        return Row({std::move(grid), ScrollBar(Item::Bar).Vertical()}).Grow(1);
+    return Row({std::move(grid), ScrollBar(Item::Bar).Vertical(),
+                Tree(Item::List).MinSize(220, 240).Grow(1).Hidden().Name("Entries of the folder")})
+        .Grow(1);
+}
+
+} // namespace
+
 Layout CQN_VeskMyLibraryThumbView::Template()
 {
     return Column({
@@ -23,15 +43,7 @@ Layout CQN_VeskMyLibraryThumbView::Template()
             Button(SearchButton, "").Tip("Search").Name("Search"),
         }),
         Label(FolderName, "").Chars(24),
-        Row({
-                Canvas(Grid, CQN_VeskControlMyLibraryThumbnails::kWindowClass)
-                    .MinSize(220, 240)
-                    .Grow(1)
-                    .Name("Thumbnails of the folder"),
-                ScrollBar(Bar).Vertical(),
-                Tree(List).MinSize(220, 240).Grow(1).Hidden().Name("Entries of the folder"),
-            })
-            .Grow(1),
+        GridRow("Thumbnails of the folder", true),
         Slider(SizeSlider).Name("Thumbnail size"),
     });
 }
@@ -40,14 +52,7 @@ Layout CQN_VeskMyLibraryThumbView::ImageTemplate()
 {
     return Column({
         Label(FolderName, "").Chars(24),
-        Row({
-                Canvas(Grid, CQN_VeskControlMyLibraryThumbnails::kWindowClass)
-                    .MinSize(220, 240)
-                    .Grow(1)
-                    .Name("Loaded pictures"),
-                ScrollBar(Bar).Vertical(),
-            })
-            .Grow(1),
+        GridRow("Loaded pictures"),
         Slider(SizeSlider).Name("Thumbnail size"),
     });
 }

@@ -265,14 +265,7 @@ void CQN_VeskMyLibraryTreeView::AddFolder(CQN_VeskFileEntry* folder)
             return;
         auto made = std::make_shared<CQN_VeskFileEntryFolder>();
         (void)made->SetPath(named.GetResultPath(), EntryPathFlags::All);
-        if (!folder->AddChild(made))
-            return;
-        TreeItem parent = FindItemByEntry(*folder);
-        (void)InsertFolderItem(*made, parent);
-        (void)tree_->SortChildrenRecursive(nullptr);
-        expanding_ = true; // the new item is in place: nothing to read again
-        (void)tree_->Expand(parent, true);
-        expanding_ = false;
+        ShowAddedFolder(*folder, made);
         return;
     }
     CQN_VeskMyLibraryAddFolderDialog dialog(
@@ -300,13 +293,18 @@ void CQN_VeskMyLibraryTreeView::AddFolder(CQN_VeskFileEntry* folder)
         made = std::make_shared<CQN_VeskFileEntryFolder>();
         (void)made->SetPath(dialog.GetFolderPath(), EntryPathFlags::All);
     }
-    if (!folder->AddChild(made))
+    ShowAddedFolder(*folder, made);
+}
+
+void CQN_VeskMyLibraryTreeView::ShowAddedFolder(CQN_VeskFileEntry& parent, const EntryPtr& made)
+{
+    if (!parent.AddChild(made))
         return;
-    TreeItem parent = FindItemByEntry(*folder);
-    (void)InsertFolderItem(*made, parent);
+    TreeItem item = FindItemByEntry(parent);
+    (void)InsertFolderItem(*made, item);
     (void)tree_->SortChildrenRecursive(nullptr);
     expanding_ = true; // the new item is in place: nothing to read again
-    (void)tree_->Expand(parent, true);
+    (void)tree_->Expand(item, true);
     expanding_ = false;
 }
 

@@ -97,6 +97,8 @@ public:
 private:
     class FolderTree;
     CQN_VeskFileEntry* FolderOrSelection(CQN_VeskFileEntry* folder);
+    /// A folder just made joins its parent and the tree, which is sorted again.
+    void ShowAddedFolder(CQN_VeskFileEntry& parent, const EntryPtr& made);
     void CopyChosenFiles(const std::vector<CQN_FilePath>& paths, CQN_VeskFileEntry& folder);
 
     CQN_VeskMyLibraryTreeHost& host_;
