@@ -5,6 +5,7 @@
 #include "library/ContentContext.h"
 #include "model/object/DerivedBuilders.h"
 #include "model/object/Object.h"
+#include "model/text/ObjectGlyph.h"
 
 #include <cairo.h>
 
@@ -341,6 +342,134 @@ bool CQN_VeskControlMyLibraryThumbnails::OnRightMouseDown(int x, int y, unsigned
         return true;
     }
     return false;
+}
+
+// --- font characters ---------------------------------------------------------------------------
+
+CQN_VeskControlMyLibraryThumbnails_Fonts::CQN_VeskControlMyLibraryThumbnails_Fonts() = default;
+CQN_VeskControlMyLibraryThumbnails_Fonts::~CQN_VeskControlMyLibraryThumbnails_Fonts() = default;
+
+void CQN_VeskControlMyLibraryThumbnails_Fonts::ShowFont(const FontRecord* font)
+{
+    if (font != font_) {
+        outlines_.clear(); // one font's outlines at a time
+        reference_ = 0;
+    }
+    font_ = font;
+    scrollY_ = 0;
+    Invalidate();
+}
+
+void CQN_VeskControlMyLibraryThumbnails_Fonts::SetScale(double scale)
+{
+    cell_ = std::clamp(static_cast<int>(scale * 100.0 + 0.5), 16, 400);
+    scrollY_ = 0;
+    Layout();
+    Invalidate();
+}
+
+void CQN_VeskControlMyLibraryThumbnails_Fonts::Layout()
+{
+    columns_ = std::max(1, width_ / cell_);
+}
+
+bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnResize(int width, int height)
+{
+    width_ = width;
+    height_ = height;
+    Layout();
+    return true;
+}
+
+char16_t CQN_VeskControlMyLibraryThumbnails_Fonts::CharacterAt(int x, int y) const
+{
+    if (font_ == nullptr || x < 0 || y < 0 || x >= columns_ * cell_)
+        return 0;
+    const int index = ((y + scrollY_) / cell_) * columns_ + x / cell_;
+    return index <= kLast - kFirst ? static_cast<char16_t>(kFirst + index) : 0;
+}
+
+CQN_VeskObject* CQN_VeskControlMyLibraryThumbnails_Fonts::Outline(char16_t character)
+{
+    auto found = outlines_.find(character);
+    if (found != outlines_.end())
+        return found->second.get();
+    auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+    GlyphBuildParams params;
+    params.character = character;
+    params.font = const_cast<FontRecord*>(font_); // the glyph only reads its outline
+    std::unique_ptr<CQN_VeskObject> made;
+    if (glyph->InitFromChar(params))
+        made = std::move(glyph);
+    return outlines_.emplace(character, std::move(made))
+        .first->second.get(); // a failed one is not tried again
+}
+
+void CQN_VeskControlMyLibraryThumbnails_Fonts::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.FillRect({0, 0, width, height}, kBackground);
+    if (font_ == nullptr)
+        return;
+    const int count = kLast - kFirst + 1;
+    for (int row = scrollY_ / cell_; row <= (scrollY_ + height) / cell_; ++row)
+        for (int column = 0; column < columns_; ++column) {
+            const int index = row * columns_ + column;
+            if (index >= count)
+                return;
+            const int x = column * cell_, y = row * cell_ - scrollY_;
+            context.StrokeRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellFrame);
+            CQN_VeskObject* outline = Outline(static_cast<char16_t>(kFirst + index));
+            if (outline == nullptr || !PreviewDrawing().draw)
+                continue;
+            // every character at the scale that fits the font's widest and
+            // tallest letters, so that "." stays small beside "W"
+            const CQN_VeskBounds b = outline->GetBounds();
+            const double w = b.x1 - b.x0, h = b.y1 - b.y0;
+            if (w <= 0 || h <= 0)
+                continue;
+            const double inner = cell_ - 12;
+            const double scale = std::min(inner / ReferenceSize(), inner / std::max(w, h));
+            const double cx = x + cell_ / 2.0, cy = y + cell_ / 2.0;
+            const int hw = std::max(1, static_cast<int>(w * scale / 2)),
+                      hh = std::max(1, static_cast<int>(h * scale / 2));
+            PreviewDrawing().draw({outline}, context,
+                                  {static_cast<int>(cx) - hw, static_cast<int>(cy) - hh,
+                                   static_cast<int>(cx) + hw, static_cast<int>(cy) + hh},
+                                  kPreviewDrawFlags);
+        }
+}
+
+double CQN_VeskControlMyLibraryThumbnails_Fonts::ReferenceSize()
+{
+    if (reference_ > 0)
+        return reference_;
+    double size = 0;
+    for (const char16_t letter : {u'W', u'H', u'g'})
+        if (CQN_VeskObject* outline = Outline(letter)) {
+            const CQN_VeskBounds b = outline->GetBounds();
+            size = std::max({size, b.x1 - b.x0, b.y1 - b.y0});
+        }
+    reference_ = size > 0 ? size : 1;
+    return reference_;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnMouseDown(int x, int y, unsigned /*keys*/)
+{
+    const char16_t character = CharacterAt(x, y);
+    if (character == 0 || !chosen)
+        return false;
+    chosen(character);
+    return true;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnWheel(int delta)
+{
+    const int count = kLast - kFirst + 1;
+    const int rows = (count + columns_ - 1) / columns_;
+    const int most = std::max(0, rows * cell_ - height_);
+    scrollY_ = std::clamp(scrollY_ - delta / 120 * cell_ / 2, 0, most);
+    Invalidate();
+    return true;
 }
 
 // --- list --------------------------------------------------------------------------------------

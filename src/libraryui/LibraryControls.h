@@ -10,12 +10,15 @@
 #include "ui/controls/Lists.h"
 #include "ui/controls/Scrolling.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class FontRecord;
 class FontSet;
+class CQN_VeskObject;
 struct CQN_VeskContentContext;
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -123,10 +126,44 @@ class CQN_VeskControlMyLibraryThumbnails_Projects : public CQN_VeskControlMyLibr
 public:
     using CQN_VeskControlMyLibraryThumbnails::CQN_VeskControlMyLibraryThumbnails;
 };
-class CQN_VeskControlMyLibraryThumbnails_Fonts : public CQN_VeskControlMyLibraryThumbnails
+/// The characters of one font as a grid of square cells of `scale` x 100
+/// pixels, "!" to "~"; a character's outline is made when its cell is first
+/// shown, once per font. A click on a cell hands its character on.
+class CQN_VeskControlMyLibraryThumbnails_Fonts : public CQN_ControlDrawn
 {
 public:
-    using CQN_VeskControlMyLibraryThumbnails::CQN_VeskControlMyLibraryThumbnails;
+    static constexpr char16_t kFirst = u'!', kLast = u'~';
+    CQN_VeskControlMyLibraryThumbnails_Fonts();
+    ~CQN_VeskControlMyLibraryThumbnails_Fonts() override;
+
+    /// Shows the font's characters; null empties the grid. Borrowed.
+    void ShowFont(const FontRecord* font);
+    [[nodiscard]] const FontRecord* GetFont() const { return font_; }
+    void SetScale(double scale);
+    [[nodiscard]] int GetCellSize() const { return cell_; }
+    [[nodiscard]] int GetColumns() const { return columns_; }
+    /// The character of the cell at a point of the window, or 0.
+    [[nodiscard]] char16_t CharacterAt(int x, int y) const;
+    /// Outlines made so far for the font shown.
+    [[nodiscard]] std::size_t OutlinesMade() const { return outlines_.size(); }
+
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+    bool OnMouseDown(int x, int y, unsigned keys) override;
+    bool OnWheel(int delta) override;
+    bool OnResize(int width, int height) override;
+
+    std::function<void(char16_t character)> chosen;
+
+private:
+    void Layout();
+    [[nodiscard]] CQN_VeskObject* Outline(char16_t character);
+    /// The larger side of the font's widest and tallest letters.
+    [[nodiscard]] double ReferenceSize();
+
+    const FontRecord* font_ = nullptr;
+    std::map<char16_t, std::unique_ptr<CQN_VeskObject>> outlines_;
+    int cell_ = 50, columns_ = 1, width_ = 0, height_ = 0, scrollY_ = 0;
+    double reference_ = 0;
 };
 using CQN_VeskControlMyPatternsThumbnails = CQN_VeskControlMyLibraryThumbnails;
 

@@ -57,6 +57,9 @@ protected:
         host.applyFont = [this](const FontRecord& font, int row) {
             applied_.push_back(font.GetFaceName().ToUtf8String() + "@" + std::to_string(row));
         };
+        host.placeCharacter = [this](const FontRecord& font, char16_t character) {
+            placedCharacters_.push_back(font.GetFaceName().ToUtf8String() + ":" + char(character));
+        };
         browser_ = std::make_unique<CQN_VeskMyLibraryDialog>(designs_.get(), projects_.get(), host);
         ASSERT_TRUE(
             browser_->CreateModeless(CQN_VeskMyLibraryDialog::kTemplate, CQN_VeskMyLibraryDialog::kDialogId));
@@ -84,6 +87,7 @@ protected:
     std::unique_ptr<CQN_VeskMyLibraryManager_Projects> projects_;
     FontSet fonts_;
     std::vector<std::string> applied_;
+    std::vector<std::string> placedCharacters_;
     std::unique_ptr<CQN_VeskMyLibraryDialog> browser_;
     int placed_ = 0;
     std::vector<std::string> opened_;
@@ -294,6 +298,35 @@ TEST_F(LibraryBrowser, TheProjectsViewShowsMyProjectsAndOpensAChosenProject)
     EXPECT_EQ(placed_, 0);
     EXPECT_FALSE(browser_->SelectView(3));
     EXPECT_EQ(browser_->GetCurrentView(), projects);
+}
+
+TEST_F(LibraryBrowser, APickedFontShowsItsCharactersAndAClickedOneIsPlaced)
+{
+    using F = CQN_VeskMyLibraryView_Fonts;
+    ASSERT_TRUE(browser_->SelectView(1));
+    F* view = browser_->GetFontView();
+    CQN_DialogDriver driver(*view);
+    CQN_VeskControlMyLibraryThumbnails_Fonts& characters = view->GetCharacters();
+    EXPECT_EQ(characters.GetFont(), nullptr);
+    EXPECT_FALSE(characters.OnMouseDown(5, 5, 0)) << "no font, no characters";
+    EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{});
+
+    // a letter only marks its font: the characters show, nothing is applied
+    ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('C' - 'A')));
+    EXPECT_EQ(characters.GetFont(), view->GetListedFonts()[1]);
+    EXPECT_EQ(driver.Text(F::FontName).ToUtf8String(), "Courier");
+    EXPECT_TRUE(applied_.empty());
+    EXPECT_EQ(characters.GetCellSize(), 50);
+    ASSERT_TRUE(driver.PressKey(F::CharacterSize, kKeyEnd));
+    ProcessPendingEvents();
+    EXPECT_EQ(characters.GetCellSize(), 90);
+
+    const int cell = characters.GetCellSize();
+    EXPECT_EQ(characters.CharacterAt(5, 5), u'!');
+    EXPECT_EQ(characters.CharacterAt(cell + 5, 5), u'"');
+    EXPECT_EQ(characters.CharacterAt(5, cell * characters.GetColumns() * 100), 0) << "past the last";
+    EXPECT_TRUE(characters.OnMouseDown(cell + 5, 5, 0));
+    EXPECT_EQ(placedCharacters_, std::vector<std::string>{"Courier:\""});
 }
 
 TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)

@@ -533,12 +533,23 @@ CQN_VeskMyLibraryView_Fonts::~CQN_VeskMyLibraryView_Fonts() = default;
 
 Layout CQN_VeskMyLibraryView_Fonts::Template()
 {
-    return Column({
-        Row({DropDown(Filter).Name("Fonts to list"), Button(Favourites, "")
-                                                         .Fixed()
-                                                         .Tip("Add to Favorites or remove from them")
-                                                         .Name("Favorite font")}),
-        Tree(Fonts).MinSize(240, 320).Grow(1).Name("Fonts"),
+    return Row({
+        Column({
+            Row({DropDown(Filter).Name("Fonts to list"), Button(Favourites, "")
+                                                             .Fixed()
+                                                             .Tip("Add to Favorites or remove from them")
+                                                             .Name("Favorite font")}),
+            Tree(Fonts).MinSize(200, 320).Grow(1).Name("Fonts"),
+        }),
+        Column({
+                   Label(FontName, "").Chars(24),
+                   Canvas(Characters, "font-characters")
+                       .MinSize(240, 300)
+                       .Grow(1)
+                       .Name("Characters of the font"),
+                   Slider(CharacterSize).Name("Character size"),
+               })
+            .Grow(1),
     });
 }
 
@@ -554,6 +565,17 @@ bool CQN_VeskMyLibraryView_Fonts::OnInitDialog()
         (void)filterList_.AddString(CQN_WideString(std::u16string(1, letter)));
     (void)filterList_.SetCurSel(0);
     Bind(*rows_, Fonts);
+    Bind(fontName_, FontName);
+    Bind(characters_, Characters);
+    Bind(characterSize_, CharacterSize);
+    (void)characterSize_.SetRange(CQN_VeskMyLibraryThumbView::kSliderMin,
+                                  CQN_VeskMyLibraryThumbView::kSliderMax);
+    (void)characterSize_.SetPos(CQN_VeskMyLibraryThumbView::kSliderStart);
+    characters_.SetScale(CQN_VeskMyLibraryThumbView::kSliderStart / 10.0);
+    characters_.chosen = [this](char16_t character) {
+        if (characters_.GetFont() != nullptr && host_.placeCharacter)
+            host_.placeCharacter(*characters_.GetFont(), character);
+    };
     Reload();
     return true;
 }
@@ -623,9 +645,22 @@ void CQN_VeskMyLibraryView_Fonts::Reload()
 
 void CQN_VeskMyLibraryView_Fonts::OnFontPicked(int row)
 {
-    if (applySuppressed_ || row < 0 || row >= static_cast<int>(listed_.size()) || !host_.applyFont)
+    if (row < 0 || row >= static_cast<int>(listed_.size()))
         return;
-    host_.applyFont(*listed_[row], row);
+    // the font's characters come into view, also when its row was only marked
+    const FontRecord* font = listed_[row];
+    characters_.ShowFont(font);
+    (void)fontName_.SetText(font->GetFaceName());
+    if (!applySuppressed_ && host_.applyFont)
+        host_.applyFont(*font, row);
+}
+
+bool CQN_VeskMyLibraryView_Fonts::OnHScroll(int itemId, int /*position*/)
+{
+    if (itemId != CharacterSize)
+        return false;
+    characters_.SetScale(characterSize_.GetPos() / 10.0);
+    return true;
 }
 
 const FontRecord* CQN_VeskMyLibraryView_Fonts::PickedFont() const
@@ -644,6 +679,8 @@ bool CQN_VeskMyLibraryView_Fonts::SelectFontInList(const FontRecord* font)
             applySuppressed_ = true;
             (void)rows_->SelectItem(rows_->GetChild(nullptr, static_cast<int>(row)));
             applySuppressed_ = false;
+            characters_.ShowFont(font); // marked: its characters show, it is not applied
+            (void)fontName_.SetText(font->GetFaceName());
             return true;
         }
     return false;

@@ -11,6 +11,8 @@
 #include "libraryui/browser/BrowserSplitter.h"
 #include "libraryui/browser/TreeView.h"
 #include "ui/controls/Bars.h"
+#include "ui/controls/Scrolling.h"
+#include "ui/controls/StaticText.h"
 
 #include <functional>
 
@@ -31,6 +33,8 @@ struct CQN_VeskMyLibraryBrowserHost
     /// applied to the selected text: the font and its row.
     FontSet* fonts = nullptr;
     std::function<void(const FontRecord& font, int row)> applyFont;
+    /// Puts one character of the font on the current page as a text.
+    std::function<void(const FontRecord& font, char16_t character)> placeCharacter;
     /// Where a pattern view hands the entry the user picked.
     std::function<void(const EntryPtr& entry)> choosePattern;
 };
@@ -128,7 +132,14 @@ private:
 class CQN_VeskMyLibraryView_Fonts : public CQN_Dialog
 {
 public:
-    enum Item : int { Filter = 2392, Favourites = 2393, Fonts = 1209 };
+    enum Item : int {
+        Filter = 2392,
+        Favourites = 2393,
+        Fonts = 1209,
+        FontName = 1472,
+        Characters = 1211,
+        CharacterSize = 1213
+    };
     enum class FilterCode : int { All = 0, Favourites = 1, ThisProject = 2 };
     static constexpr int kTemplate = 464;
     static constexpr int kDialogId = 2184;
@@ -150,6 +161,9 @@ public:
     void OnFontPicked(int row);
     /// Marks the row of the font without applying it; false when not listed.
     bool SelectFontInList(const FontRecord* font);
+    /// The characters of the font picked last.
+    [[nodiscard]] CQN_VeskControlMyLibraryThumbnails_Fonts& GetCharacters() { return characters_; }
+    bool OnHScroll(int itemId, int position) override;
 
 private:
     class FontRows;
@@ -158,6 +172,9 @@ private:
 
     const CQN_VeskMyLibraryBrowserHost& host_;
     std::unique_ptr<FontRows> rows_;
+    CQN_VeskControlMyLibraryThumbnails_Fonts characters_;
+    CQN_ControlStaticText fontName_;
+    CQN_ControlSlider characterSize_;
     CQN_ControlDropList filterList_;
     CQN_ControlButton favourites_;
     FilterCode filter_ = FilterCode::All;
