@@ -40,6 +40,7 @@ bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
         if (CQN_VeskPanelHost* panels = GetPanelHost())
             panels->SelectFont(&font, row, CQN_VeskPanelHost::kSelectFontUndo);
     };
+    host.loadFont = [this] { (void)LoadFontFile(); };
     host.placeCharacter = [this](const FontRecord& font, char16_t character) {
         if (GetCurrentPage() == nullptr)
             return;

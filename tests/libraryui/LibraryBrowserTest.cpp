@@ -57,6 +57,7 @@ protected:
         host.applyFont = [this](const FontRecord& font, int row) {
             applied_.push_back(font.GetFaceName().ToUtf8String() + "@" + std::to_string(row));
         };
+        host.loadFont = [this] { ++fontLoads_; };
         host.placeCharacter = [this](const FontRecord& font, char16_t character) {
             placedCharacters_.push_back(font.GetFaceName().ToUtf8String() + ":" + char(character));
         };
@@ -88,6 +89,7 @@ protected:
     FontSet fonts_;
     std::vector<std::string> applied_;
     std::vector<std::string> placedCharacters_;
+    int fontLoads_ = 0;
     std::unique_ptr<CQN_VeskMyLibraryDialog> browser_;
     int placed_ = 0;
     std::vector<std::string> opened_;
@@ -298,6 +300,34 @@ TEST_F(LibraryBrowser, TheProjectsViewShowsMyProjectsAndOpensAChosenProject)
     EXPECT_EQ(placed_, 0);
     EXPECT_FALSE(browser_->SelectView(3));
     EXPECT_EQ(browser_->GetCurrentView(), projects);
+}
+
+TEST_F(LibraryBrowser, TheMenuButtonOffersLoadFontOnTheFontsTabAndIsOffElsewhere)
+{
+    CQN_DialogDriver window(*browser_);
+    using B = CQN_VeskMyLibraryDialog;
+    EXPECT_FALSE(window.IsEnabled(B::MenuButtonItem)) << "the design menu is empty";
+    std::vector<std::string> offered;
+    SetPopupMenuResponder([&offered](const CQN_Menu& menu) {
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            CQN_WideString text;
+            if (menu.GetItemText(text, i))
+                offered.push_back(text.ToUtf8String());
+        }
+        return static_cast<unsigned long>(B::kLoadFontCommand);
+    });
+    browser_->GetMenuButton().OpenMenu();
+    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(fontLoads_, 0);
+
+    ASSERT_TRUE(browser_->SelectView(1));
+    EXPECT_TRUE(window.IsEnabled(B::MenuButtonItem));
+    browser_->GetMenuButton().OpenMenu();
+    EXPECT_EQ(offered, std::vector<std::string>{"Load Font"});
+    EXPECT_EQ(fontLoads_, 1);
+    ASSERT_TRUE(browser_->SelectView(2));
+    EXPECT_FALSE(window.IsEnabled(B::MenuButtonItem)) << "the project menu is empty";
+    SetPopupMenuResponder({});
 }
 
 TEST_F(LibraryBrowser, APickedFontShowsItsCharactersAndAClickedOneIsPlaced)

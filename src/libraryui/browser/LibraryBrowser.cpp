@@ -429,12 +429,36 @@ CQN_VeskMyLibraryDialog::~CQN_VeskMyLibraryDialog() = default;
 
 Layout CQN_VeskMyLibraryDialog::Template()
 {
-    return Window("Library", Tabs(TabBar, {}).Grow(1)).Resizable();
+    return Window("Library", Column({
+                                 Row({Stretch(), Canvas(MenuButtonItem, "library-menu")
+                                                     .MinSize(22, 20)
+                                                     .Fixed()
+                                                     .Tip("Menu")
+                                                     .Name("Library menu")}),
+                                 Tabs(TabBar, {}).Grow(1),
+                             }))
+        .Resizable();
 }
 
 bool CQN_VeskMyLibraryDialog::OnInitDialog()
 {
     Bind(tabs_, TabBar);
+    Bind(menuButton_, MenuButtonItem);
+    fontMenu_ = std::make_unique<CQN_Menu>();
+    (void)fontMenu_->CreateSampleMenu();
+    (void)fontMenu_->AppendTextItem(kLoadFontCommand, CQN_WideString("Load Font"));
+    menuButton_.preOpenHook = [this](CQN_VeskMenuButton*, void*) {
+        const bool fonts = fontView_ != nullptr && GetCurrentView() == fontView_.get();
+        menuButton_.menu = fonts ? fontMenu_.get() : nullptr;
+        return !fonts; // the other views' menus are empty
+    };
+    menuButton_.commandEvent.Connect([this](unsigned long command) {
+        if (command == kLoadFontCommand && host_.loadFont)
+            host_.loadFont();
+    });
+    tabs_.tabEvent.Connect([this](CQN_ControlTab&) {
+        (void)menuButton_.Enable(fontView_ != nullptr && GetCurrentView() == fontView_.get());
+    });
     const auto add = [this](CQN_Dialog* view, int number, int dialogId, const CQN_WideString& title) {
         if (view != nullptr && view->CreateModeless(number, dialogId) && tabs_.AddTab(*view, title) >= 0)
             order_.push_back(view);

@@ -10,12 +10,14 @@
 #include "libraryui/LibraryControls.h"
 #include "libraryui/browser/BrowserSplitter.h"
 #include "libraryui/browser/TreeView.h"
+#include "panels/bars/MenuButton.h"
 #include "ui/controls/Bars.h"
 #include "ui/controls/Scrolling.h"
 #include "ui/controls/StaticText.h"
 
 #include <functional>
 
+class CQN_Menu;
 class CQN_VeskMyLibraryManager;
 class FontRecord;
 class FontSet;
@@ -35,6 +37,8 @@ struct CQN_VeskMyLibraryBrowserHost
     std::function<void(const FontRecord& font, int row)> applyFont;
     /// Puts one character of the font on the current page as a text.
     std::function<void(const FontRecord& font, char16_t character)> placeCharacter;
+    /// "Load Font" of the fonts view's menu.
+    std::function<void()> loadFont;
     /// Where a pattern view hands the entry the user picked.
     std::function<void(const EntryPtr& entry)> choosePattern;
 };
@@ -185,8 +189,9 @@ private:
 class CQN_VeskMyLibraryDialog : public CQN_Dialog
 {
 public:
-    enum Item : int { TabBar = 1475 };
+    enum Item : int { TabBar = 1475, MenuButtonItem = 1476 };
     static constexpr int kTemplate = 451;
+    static constexpr int kLoadFontCommand = 33380;
     static constexpr int kDialogId = 2165;
 
     /// Views for the libraries given; a null manager leaves its view out.
@@ -207,6 +212,9 @@ public:
     [[nodiscard]] CQN_Dialog* GetCurrentView() const;
     [[nodiscard]] int GetCurrentViewIndex() const;
     bool SelectView(int index);
+    /// The current view's menu: the fonts view has "Load Font"; the design
+    /// and project menus are empty, so there the button is off.
+    [[nodiscard]] CQN_VeskMenuButton& GetMenuButton() { return menuButton_; }
     [[nodiscard]] CQN_VeskMyLibraryViewUI* GetDesignView() const { return designView_.get(); }
     [[nodiscard]] CQN_VeskMyLibraryViewUI* GetProjectView() const { return projectView_.get(); }
     [[nodiscard]] CQN_VeskMyLibraryView_Fonts* GetFontView() const { return fontView_.get(); }
@@ -220,6 +228,8 @@ private:
     std::unique_ptr<CQN_VeskMyLibraryView_Fonts> fontView_;
     std::vector<CQN_Dialog*> order_;
     CQN_ControlTab tabs_;
+    CQN_VeskMenuButton menuButton_;
+    std::unique_ptr<CQN_Menu> fontMenu_;
 };
 
 void RegisterLibraryBrowserTemplates();
