@@ -31,7 +31,8 @@ function(vardeno_add_fuzz_targets)
                 "HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home};TMPDIR=${home}/tmp;VARDENO_RESOURCES=${PROJECT_SOURCE_DIR}/resources;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
         endif()
         target_include_directories(fuzz_${name} PRIVATE ${dir})
-        # The simulated machines of the test support answer for the drivers.
-        target_link_libraries(fuzz_${name} PRIVATE vd_fuzzsupport vd_formats ${VARDENO_SUPPORT_UPTO_formats})
+        # The simulated machines of the test support answer for the drivers;
+        # the library's package readers are the highest reader fuzzed.
+        target_link_libraries(fuzz_${name} PRIVATE vd_fuzzsupport vd_library ${VARDENO_SUPPORT_UPTO_library})
     endforeach()
 endfunction()

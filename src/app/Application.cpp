@@ -296,10 +296,7 @@ int RunProgram(CQN_Application& app)
     // installed system fonts, and the program's own, sorted by name.
     // Font packages are read with the package key of the settings.
     CQN_VeskContentContext content;
-    {
-        CQN_PrefsManager prefs;
-        content.key = LoadContentKey(prefs);
-    }
+    content.key = LoadContentKey();
     CQN_VeskFontPackageReader fontPackages(content);
     FontSet fonts;
     LoadStartupFonts(fonts, GetAppFolders(), &fontPackages);

@@ -5,17 +5,23 @@
 
 #include "app/WorkspaceUI.h"
 #include "canvas/ControlMatUI.h"
+#include "document/Document.h"
+#include "document/selection/Selection.h"
+#include "document/undo/UndoAction.h"
 #include "foundation/files/AppFolders.h"
-#include "libraryui/AccountDialogs.h"
-#include "libraryui/LibraryDialogs.h"
-#include "libraryui/StoreDialog.h"
-#include "ui/core/MessageBox.h"
+#include "foundation/log/DebugLog.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "foundation/system/Connectivity.h"
 #include "library/DigiFile.h"
+#include "libraryui/AccountDialogs.h"
+#include "libraryui/LibraryDialogs.h"
+#include "libraryui/StoreDialog.h"
+#include "libraryui/patterns/PatternFillDialog.h"
 #include "model/object/Object.h"
+#include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "ui/core/Interface.h"
+#include "ui/core/MessageBox.h"
 
 CQN_VeskWorkspaceLibrary::CQN_VeskWorkspaceLibrary(CQN_VeskAppOptions& options, const CQN_AppFolders& folders)
     : folders_(folders)
@@ -80,7 +86,7 @@ bool CQN_VeskWorkspaceLibrary::OpenMonograms()
     return true;
 }
 
-bool CQN_VeskWorkspaceLibrary::OpenLibraries()
+bool CQN_VeskWorkspaceLibrary::OpenLibraries(const std::function<void(const char*)>& step)
 {
     if (databases_ == nullptr)
         return false;
@@ -90,11 +96,16 @@ bool CQN_VeskWorkspaceLibrary::OpenLibraries()
         projects_ = std::make_unique<CQN_VeskMyLibraryManager_Projects>(folders_, *databases_, content_);
         fonts_ = std::make_unique<CQN_VeskMyLibraryManager_Fonts>(folders_, *databases_, content_);
     }
+    const std::pair<CQN_VeskMyLibraryManager*, const char*> steps[] = {{mats_.get(), nullptr},
+                                                                       {designs_.get(), "Library"},
+                                                                       {projects_.get(), "Projects"},
+                                                                       {fonts_.get(), nullptr}};
     bool all = true;
-    for (CQN_VeskMyLibraryManager* manager :
-         {static_cast<CQN_VeskMyLibraryManager*>(mats_.get()), static_cast<CQN_VeskMyLibraryManager*>(designs_.get()),
-          static_cast<CQN_VeskMyLibraryManager*>(projects_.get()), static_cast<CQN_VeskMyLibraryManager*>(fonts_.get())})
+    for (const auto& [manager, label] : steps) {
+        if (label != nullptr && step)
+            step(label);
         all = manager->Open() && all;
+    }
     return all;
 }
 
@@ -135,13 +146,25 @@ CQN_VeskWorkspaceLibrary& CQN_VeskWorkspaceUI::GetLibrary()
     return *library_;
 }
 
-bool CQN_VeskWorkspaceUI::OpenLibraryDatabases() { return GetLibrary().OpenDatabaseList(); }
+bool CQN_VeskWorkspaceUI::OpenLibraryDatabases()
+{
+    LogStartupStep("DB List");
+    CQN_VeskWorkspaceLibrary& library = GetLibrary();
+    const bool opened = library.OpenDatabaseList();
+    if (startupLog_ != nullptr) {
+        startupLog_->Printf("DB List Init: %x", reinterpret_cast<std::uintptr_t>(library.DatabaseList()));
+        if (opened)
+            startupLog_->Printf("List ok");
+    }
+    return opened;
+}
 
 bool CQN_VeskWorkspaceUI::OpenLibraries()
 {
     CQN_VeskWorkspaceLibrary& library = GetLibrary();
+    LogStartupStep("Patterns");
     const bool patterns = library.OpenPatterns();
-    return library.OpenLibraries() && patterns;
+    return library.OpenLibraries([this](const char* label) { LogStartupStep(label); }) && patterns;
 }
 
 CQN_VeskObject* CQN_VeskWorkspaceUI::ImportDesignPackage(const CQN_FilePath& path)
@@ -319,9 +342,86 @@ bool CQN_VeskWorkspaceUI::SyncPurchases(std::uint32_t kinds)
     return true;
 }
 
+namespace {
+
+/// The objects a fill reaches: a layer counts its children, a layer among
+/// them its own.
+int CountFilledObjects(const std::vector<CQN_VeskObject*>& objects)
+{
+    int count = 0;
+    std::function<int(const CQN_VeskObject&)> layer = [&layer](const CQN_VeskObject& object) {
+        int children = 0;
+        for (const auto& child : object.Children())
+            children += child->GetKind() == ObjectKind::Layer ? layer(*child) : 1;
+        return children;
+    };
+    for (const CQN_VeskObject* object : objects)
+        count += object->GetKind() == ObjectKind::Layer ? layer(*object) : 1;
+    return count;
+}
+
+} // namespace
+
+CQN_VeskPatternFillHost CQN_VeskWorkspaceUI::PatternFillHost(CQN_VeskPanelHost& host)
+{
+    CQN_VeskWorkspaceLibrary& library = GetLibrary();
+    CQN_VeskPatternFillHost fill;
+    fill.patterns = library.Patterns();
+    fill.loadedImages = &library.LoadedImages();
+    fill.content = &library.Content();
+    fill.pictures = host.GetPictureLoader();
+    if (const CQN_VeskDocument* document = host.GetCurrentDocument())
+        fill.unitCode = static_cast<int>(document->units);
+    fill.refreshCanvas = [&host] { host.RefreshCanvas(0); };
+    return fill;
+}
+
 void CQN_VeskWorkspaceUI::RegisterLibraryPanelDialogs(CQN_VeskPanelHost& host)
 {
     host.Dialogs().editMatTemplate = [this](CQN_Dialog& owner) { return EditMatTemplate(owner); };
+    host.Dialogs().choosePattern = [this, &host](CQN_Dialog& owner, CQN_VeskSelection* selection,
+                                                 std::unique_ptr<CQN_UndoAction_Vesk> action) {
+        if (host.GetCurrentPage() == nullptr)
+            return false;
+        if (action == nullptr && selection != nullptr) {
+            // the dialog's own step, as a change of the fill
+            action = host.CreateUndoAction(CQN_WideString("Fill Pattern"));
+            if (action != nullptr) {
+                selection->AddSimpleAppearanceUndoItems(action.get(), AppearancePart::Fill);
+                (void)action->SaveUndoState(0);
+            }
+        }
+        if (action != nullptr)
+            (void)action->SaveTempCheckpoint();
+        DocumentChangeCounter = 0;
+        CQN_VeskMyPatternsDialog dialog(PatternFillHost(host), selection);
+        const bool chosen = dialog.DoModal(CQN_VeskMyPatternsDialog::kTemplate, &owner,
+                                           CQN_VeskMyPatternsDialog::kDialogId) == kIdOk;
+        if (chosen) {
+            if (action != nullptr && selection != nullptr && CountFilledObjects(selection->Objects()) > 0) {
+                action->FinishItems();
+                (void)action->SaveRedoState(0);
+                host.CommitUndoAction(std::move(action));
+            }
+            DefaultStyle().SetPatternFill(&dialog.GetFill());
+        } else if (action != nullptr) {
+            (void)action->Undo(); // also what Preview changed
+            DocumentChangeCounter = 0;
+        }
+        host.RefreshCanvas(0);
+        host.RefreshLayers(false);
+        return chosen;
+    };
+    host.Dialogs().pickPattern = [this, &host](CQN_Dialog& owner, PatternFill& picked) {
+        if (host.GetCurrentPage() == nullptr)
+            return false;
+        CQN_VeskMyPatternsDialog dialog(PatternFillHost(host), nullptr);
+        if (dialog.DoModal(CQN_VeskMyPatternsDialog::kTemplate, &owner,
+                           CQN_VeskMyPatternsDialog::kDialogId) != kIdOk)
+            return false;
+        picked = dialog.GetFill();
+        return true;
+    };
 }
 
 bool CQN_VeskWorkspaceUI::EditMatTemplate(CQN_Dialog& /*owner*/)

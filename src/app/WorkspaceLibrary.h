@@ -15,6 +15,7 @@
 #include "library/OnlineAccount.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CQN_VeskAppOptions;
@@ -31,8 +32,10 @@ public:
     bool OpenDatabaseList();
     /// "Patterns": the patterns library.
     bool OpenPatterns();
-    /// The mat templates, designs, projects and fonts libraries.
-    bool OpenLibraries();
+    /// The mat templates, designs ("Library"), projects ("Projects") and
+    /// fonts libraries; `step` hears each label before its library opens.
+    bool OpenLibraries(const std::function<void(const char*)>& step = {});
+
     /// The monogram frames and texts, opened when first asked for (the
     /// Monogram dialog). True.
     bool OpenMonograms();
@@ -55,6 +58,8 @@ public:
     /// The download queue of an account (the store's first, the second account's second).
     [[nodiscard]] CQN_VeskDownloadManager& Downloads(int number) { return *downloads_[number == 0 ? 0 : 1]; }
     [[nodiscard]] CQN_VeskFileEntryFolder& Root() { return root_; }
+    /// The pictures the Pattern Fill dialog loaded during this run.
+    [[nodiscard]] CQN_VeskFileEntryFolder& LoadedImages() { return loadedImages_; }
 
 private:
     const CQN_AppFolders& folders_;
@@ -72,4 +77,5 @@ private:
     std::array<std::unique_ptr<CQN_VeskOnlineAccount>, 2> accounts_;
     std::array<std::unique_ptr<CQN_VeskDownloadManager>, 2> downloads_;
     CQN_VeskFileEntryFolder root_; ///< the library root, with an empty name
+    CQN_VeskFileEntryFolder loadedImages_;
 };

@@ -5,6 +5,8 @@
 #include "canvas/ControlMatUI.h"
 #include "libraryui/browser/LibraryBrowser.h"
 #include "model/object/Object.h"
+#include "model/text/ObjectGlyph.h"
+#include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
 
@@ -37,6 +39,20 @@ bool CQN_VeskWorkspaceUI::CreateLibraryBrowser()
     host.applyFont = [this](const FontRecord& font, int row) {
         if (CQN_VeskPanelHost* panels = GetPanelHost())
             panels->SelectFont(&font, row, CQN_VeskPanelHost::kSelectFontUndo);
+    };
+    host.loadFont = [this] { (void)LoadFontFile(); };
+    host.placeCharacter = [this](const FontRecord& font, char16_t character) {
+        if (GetCurrentPage() == nullptr)
+            return;
+        auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+        GlyphBuildParams params;
+        params.character = character;
+        params.font = const_cast<FontRecord*>(&font); // the glyph reads the font's outline
+        if (!glyph->InitFromChar(params))
+            return;
+        auto text = std::make_unique<CQN_VeskObjectGroupText>();
+        (void)text->TypeGlyph(std::move(glyph), nullptr);
+        (void)AddObject(std::move(text), AddAtPlacementPoint);
     };
     auto browser =
         std::make_unique<CQN_VeskMyLibraryDialog>(library.Designs(), library.Projects(), std::move(host));

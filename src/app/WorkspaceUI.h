@@ -42,6 +42,7 @@
 enum class DistributeTarget : std::int32_t;
 enum class HintTopic : int;
 class CQN_DebugLog;
+struct CQN_VeskPatternFillHost;
 class CQN_Clipboard;
 class GlyphAttributes;
 struct CQN_FileDialogRequest;
@@ -348,6 +349,8 @@ public:
     [[nodiscard]] CQN_VeskStoreDialog* GetStoreDialog() const;
     /// Fills the panels' mat template dialog.
     void RegisterLibraryPanelDialogs(CQN_VeskPanelHost& host);
+    /// What the Pattern Fill dialog borrows, for the panel host's document.
+    [[nodiscard]] CQN_VeskPatternFillHost PatternFillHost(CQN_VeskPanelHost& host);
     /// The Mat Template dialog for the current page; true when OK laid a template.
     bool EditMatTemplate(CQN_Dialog& owner);
     /// The "Library" window, made once at start-up and kept; null before.

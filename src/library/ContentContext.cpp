@@ -47,3 +47,9 @@ ContentKey LoadContentKey(CQN_PrefsManager& prefs)
             return *key;
     return DefaultContentKey();
 }
+
+ContentKey LoadContentKey()
+{
+    CQN_PrefsManager prefs;
+    return LoadContentKey(prefs);
+}

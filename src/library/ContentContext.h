@@ -29,6 +29,8 @@ inline constexpr char16_t kContentKeyValue[] = u"PackageKey";
 [[nodiscard]] std::optional<ContentKey> ParseContentKey(std::string_view hex);
 /// The setting's key, or the default when it is missing or unreadable.
 [[nodiscard]] ContentKey LoadContentKey(CQN_PrefsManager& prefs);
+/// The same from the program's settings store.
+[[nodiscard]] ContentKey LoadContentKey();
 
 struct CQN_VeskContentContext
 {

@@ -9,6 +9,7 @@
 #include "library/DigiFile.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
+#include "project/VskfFront.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,18 +47,22 @@ bool CQN_VeskFileEntry::SetPath(const CQN_FilePath& newPath, unsigned flags)
     title = CQN_WideString::FromUtf8(stem);
     if ((flags & EntryPathFlags::WithDate) != 0) {
         struct stat info {};
-        if (::stat(newPath.c_str(), &info) == 0) {
-            modified = static_cast<std::int64_t>(info.st_mtime);
-            fileSize = static_cast<std::int64_t>(info.st_size);
-            std::tm local{};
-            const std::time_t when = info.st_mtime;
-            localtime_r(&when, &local);
-            char text[40];
-            std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-            dateText = CQN_WideString(text);
-        }
+        if (::stat(newPath.c_str(), &info) == 0)
+            SetFileDate(static_cast<std::int64_t>(info.st_mtime), static_cast<std::int64_t>(info.st_size));
     }
     return true;
+}
+
+void CQN_VeskFileEntry::SetFileDate(std::int64_t modifiedTime, std::int64_t size)
+{
+    modified = modifiedTime;
+    fileSize = size;
+    std::tm local{};
+    const std::time_t when = static_cast<std::time_t>(modifiedTime);
+    localtime_r(&when, &local);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    dateText = CQN_WideString(text);
 }
 
 std::unique_ptr<CQN_VeskObject> CQN_VeskFileEntry::MakeDesign(const CQN_VeskContentContext* /*context*/)
@@ -442,6 +447,24 @@ std::optional<std::vector<std::uint8_t>> CQN_VeskFileEntryPattern::ReadThumbnail
     return imaging_files::ReadAll(path.GetPathUtf8(), std::uint64_t{64} << 20);
 }
 
+// --- projects ----------------------------------------------------------------------------------
+
+bool CQN_VeskFileEntryProject::ReadFileMetadata()
+{
+    return CQN_VeskVskfReader().Sniff(path);
+}
+
+std::optional<std::vector<std::uint8_t>> CQN_VeskFileEntryProject::ReadThumbnailBytes() const
+{
+    CQN_ImagePng preview;
+    if (!CQN_VeskVskfReader().ReadPreview(path, preview))
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes = PngEncodeToMemory(preview);
+    if (bytes.empty())
+        return std::nullopt;
+    return bytes;
+}
+
 // --- selection ---------------------------------------------------------------------------------
 
 void CQN_VeskFileEntrySelection::Add(const EntryPtr& entry)
@@ -469,7 +492,7 @@ EntryKind EntryKindForExtension(const std::string& e)
         return EntryKind::MatPackage;
     if (e == "png" || e == "jpg" || e == "jpeg" || e == "bmp" || e == "gif")
         return EntryKind::RasterPattern;
-    if (e.rfind("vskf", 0) == 0)
+    if (IsProjectFileExtension(e))
         return EntryKind::Project;
     return EntryKind::None;
 }

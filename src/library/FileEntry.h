@@ -88,6 +88,8 @@ public:
     /// extension); with `WithDate` also the file's date text, time and size.
     /// False for an empty path.
     virtual bool SetPath(const CQN_FilePath& path, unsigned flags);
+    /// The file's time (seconds since 1970) and size as `WithDate` reads them.
+    void SetFileDate(std::int64_t modifiedTime, std::int64_t size);
     /// Reads the entry's own description from its file (title, artist,
     /// category, description, keywords); false when the file is not one of
     /// its kind. Files without a description of their own (pictures,
@@ -109,6 +111,9 @@ public:
     /// The design, made on the first call with a context; null when it
     /// cannot be made. The entry keeps it.
     CQN_VeskObject* GetDesign(const CQN_VeskContentContext* context);
+    /// A package inside a bundle file: it shares the file's path with the
+    /// bundle's other packages.
+    [[nodiscard]] virtual bool IsBundlePart() const { return false; }
     /// The project file of a project entry; empty for other entries.
     [[nodiscard]] virtual CQN_FilePath GetProjectPath() const { return {}; }
     /// The bytes of the entry's thumbnail picture (PNG or JPEG) where the
@@ -237,7 +242,12 @@ class CQN_VeskFileEntryProject : public CQN_VeskFileEntry
 {
 public:
     CQN_VeskFileEntryProject() : CQN_VeskFileEntry(EntryKind::Project) {}
+    /// False when the file is no project the program opens; the title stays
+    /// the file's name.
+    bool ReadFileMetadata() override;
     [[nodiscard]] CQN_FilePath GetProjectPath() const override { return path; }
+    /// The preview picture the project file carries, as PNG bytes.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadThumbnailBytes() const override;
 };
 
 /// An entry made from a content package (design, pattern, mat template).

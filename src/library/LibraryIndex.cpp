@@ -123,11 +123,21 @@ bool CQN_LibraryIndex::Open(const CQN_FilePath& folder, const std::string& name)
     Close();
     CQN_FilePath file = folder;
     file.AppendComponent(name + ".dat");
-    db_ = OpenDatabase(file, "CREATE TABLE IF NOT EXISTS files ("
-                             "path TEXT PRIMARY KEY, fname TEXT, flags INTEGER, file_id INTEGER, title TEXT,"
-                             " category TEXT, keywords TEXT, type INTEGER, artist TEXT, description TEXT,"
-                             " modified INTEGER, size INTEGER);"
-                             "CREATE INDEX IF NOT EXISTS files_title ON files(title);");
+    // A row is a file, or one package of a bundle file: the packages of a
+    // bundle share its path and differ by their file ids.
+    constexpr const char* kSchema =
+        "CREATE TABLE IF NOT EXISTS files ("
+        "path TEXT NOT NULL, fname TEXT, flags INTEGER, file_id INTEGER NOT NULL,"
+        " title TEXT, category TEXT, keywords TEXT, type INTEGER, artist TEXT,"
+        " description TEXT, modified INTEGER, size INTEGER, PRIMARY KEY (path, file_id));"
+        "CREATE INDEX IF NOT EXISTS files_title ON files(title);";
+    db_ = OpenDatabase(file, kSchema);
+    if (db_ != nullptr && KeyColumns() == 1) {
+        // an index keyed by path alone, as earlier versions made it: its rows
+        // are descriptions read from the files, so it is made anew
+        if (!Exec(db_, "DROP TABLE files;") || !Exec(db_, kSchema))
+            Close();
+    }
     if (db_ != nullptr)
         file_ = file;
     return db_ != nullptr;
@@ -156,11 +166,24 @@ bool CQN_LibraryIndex::AddEntry(const CQN_VeskFileEntry& entry, std::uint32_t fl
     row.description = entry.description;
     row.modified = entry.modified;
     row.size = entry.fileSize;
-    return AddRow(row);
+    return AddRow(row, entry.IsBundlePart());
 }
 
-bool CQN_LibraryIndex::AddRow(const LibraryIndexRow& row)
+int CQN_LibraryIndex::KeyColumns() const
 {
+    Statement s(db_, "SELECT COUNT(*) FROM pragma_table_info('files') WHERE pk > 0");
+    return s.Step() == SQLITE_ROW ? static_cast<int>(s.Int(0)) : 0;
+}
+
+bool CQN_LibraryIndex::AddRow(const LibraryIndexRow& row, bool bundlePart)
+{
+    if (!bundlePart) {
+        // a file has one row: the row of an earlier file id goes
+        Statement gone(db_, "DELETE FROM files WHERE path = ?1 AND file_id <> ?2");
+        gone.Bind(1, row.path).Bind(2, std::int64_t(row.fileId));
+        if (!gone.Run())
+            return false;
+    }
     Statement s(db_, "INSERT OR REPLACE INTO files (fname, path, flags, file_id, title, category, keywords, type,"
                      " artist, description, modified, size) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
     s.Bind(1, row.fname).Bind(2, row.path).Bind(3, std::int64_t(row.flags)).Bind(4, std::int64_t(row.fileId));
@@ -171,10 +194,11 @@ bool CQN_LibraryIndex::AddRow(const LibraryIndexRow& row)
 
 bool CQN_LibraryIndex::UpdateEntry(const CQN_VeskFileEntry& entry)
 {
-    Statement s(db_, "UPDATE files SET title = ?1, category = ?2, keywords = ?3, artist = ?4, description = ?5"
-                     " WHERE path = ?6");
+    Statement s(db_,
+                "UPDATE files SET title = ?1, category = ?2, keywords = ?3, artist = ?4, description = ?5"
+                " WHERE path = ?6 AND file_id = ?7");
     s.Bind(1, entry.title).Bind(2, entry.category).Bind(3, entry.KeywordText()).Bind(4, entry.artist);
-    s.Bind(5, entry.description).Bind(6, entry.path.GetPathUtf8());
+    s.Bind(5, entry.description).Bind(6, entry.path.GetPathUtf8()).Bind(7, std::int64_t(entry.GetFileId()));
     return s.Run() && sqlite3_changes(db_) > 0;
 }
 

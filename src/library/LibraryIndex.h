@@ -69,11 +69,14 @@ public:
     [[nodiscard]] bool IsOpen() const { return db_ != nullptr; }
     [[nodiscard]] const CQN_FilePath& GetFilePath() const { return file_; }
 
-    /// Inserts or replaces the entry's row.
+    /// Inserts or replaces the entry's row. Rows are keyed by path and file
+    /// id: each package of a bundle file has its own, a file has one.
     [[nodiscard]] bool AddEntry(const CQN_VeskFileEntry& entry, std::uint32_t flags);
-    [[nodiscard]] bool AddRow(const LibraryIndexRow& row);
+    /// A bundle part's row joins the other parts' rows of its file; any
+    /// other row replaces those of its path.
+    [[nodiscard]] bool AddRow(const LibraryIndexRow& row, bool bundlePart = false);
     /// Writes the entry's title, category and keywords into its row; false
-    /// when there is no row of that path.
+    /// when there is no row of that path and file id.
     [[nodiscard]] bool UpdateEntry(const CQN_VeskFileEntry& entry);
     [[nodiscard]] std::optional<LibraryIndexRow> Find(const std::string& path) const;
     /// The rows of the files directly inside a folder, by path.
@@ -96,6 +99,9 @@ public:
     [[nodiscard]] bool InTransaction(const std::function<bool()>& work);
 
 private:
+    /// The number of columns of the files table's key.
+    [[nodiscard]] int KeyColumns() const;
+
     sqlite3* db_ = nullptr;
     CQN_FilePath file_;
     int transactionDepth_ = 0;

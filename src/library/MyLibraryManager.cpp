@@ -1,9 +1,11 @@
 #include "library/MyLibraryManager.h"
 
+#include "foundation/log/DebugLog.h"
 #include "library/ContentContext.h"
 #include "library/DigiFile.h"
 #include "model/font/FontSet.h"
 #include "platform/system/ProgramPaths.h"
+#include "project/VskfFront.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -189,8 +191,10 @@ bool CQN_VeskMyLibraryManager::LoadFolder(const CQN_FilePath& folderPath, CQN_Ve
             }
         const CQN_FilePath filePath(item.path);
         EntryPtr entry = NewEntry(filePath);
-        if (entry == nullptr || !entry->SetPath(filePath, EntryPathFlags::WithDate))
+        if (entry == nullptr || !entry->SetPath(filePath, 0))
             continue;
+        // the file's date from the look above, not a second one
+        entry->SetFileDate(static_cast<std::int64_t>(info.st_mtime), static_cast<std::int64_t>(info.st_size));
         listed.push_back({std::move(entry), Source::Index});
         askIndex = true;
     }
@@ -351,6 +355,8 @@ void CQN_VeskMyLibraryManager::FillContainer(CQN_VeskFileEntry& container, const
 
 bool CQN_VeskMyLibraryManager::LoadFavorites()
 {
+    if (CQN_DebugLog* log = GetDebugLog())
+        log->Printf("Load Lib Favortites"); // the line as support knows it
     std::vector<std::string> paths;
     if (favouritesFolder_ == nullptr || !favourites_.ListFavorites(paths))
         return false;
@@ -360,6 +366,8 @@ bool CQN_VeskMyLibraryManager::LoadFavorites()
 
 bool CQN_VeskMyLibraryManager::LoadRecentDownloads()
 {
+    if (CQN_DebugLog* log = GetDebugLog())
+        log->Printf("Load Lib Recent Downloads");
     std::vector<std::string> paths;
     if (recentFolder_ == nullptr || !favourites_.ListRecentDownloads(paths))
         return false;
@@ -512,7 +520,10 @@ CQN_VeskMyLibraryManager_Projects::CQN_VeskMyLibraryManager_Projects(const CQN_A
 {
 }
 
-bool CQN_VeskMyLibraryManager_Projects::Accepts(const std::string& e) const { return e.rfind("vskf", 0) == 0; }
+bool CQN_VeskMyLibraryManager_Projects::Accepts(const std::string& e) const
+{
+    return IsProjectFileExtension(e);
+}
 
 bool CQN_VeskMyLibraryManager_Projects::RebuildStandardFolders()
 {

@@ -5,6 +5,7 @@
 #include "library/ContentContext.h"
 #include "model/object/DerivedBuilders.h"
 #include "model/object/Object.h"
+#include "model/text/ObjectGlyph.h"
 
 #include <cairo.h>
 
@@ -15,11 +16,14 @@ namespace {
 
 constexpr std::uint32_t kBackground = 0xffffff;
 constexpr std::uint32_t kCellFrame = 0xd8d8d8;
+constexpr std::uint32_t kCellSelected = 0xf7e3cc; // a light blue, 0xBBGGRR
 constexpr std::uint32_t kTabFill = 0xeeeeee;
 constexpr std::uint32_t kTabCurrent = 0xffffff;
 constexpr std::uint32_t kTabText = 0x202020;
 constexpr int kTabPadding = 14;
 constexpr int kCaptionHeight = 16;
+/// Designs drawn filled and stroked as the file previews draw them.
+constexpr unsigned kPreviewDrawFlags = 7;
 
 /// Reads a PNG held in memory.
 struct PngReader
@@ -118,11 +122,14 @@ CQN_VeskControlMyLibraryThumbnails::~CQN_VeskControlMyLibraryThumbnails()
 void CQN_VeskControlMyLibraryThumbnails::ShowFolder(CQN_VeskFileEntry* folder)
 {
     entries_.clear();
+    selected_.reset();
     if (folder != nullptr)
         for (const EntryPtr& child : folder->Children())
             if (!child->IsFolder())
                 entries_.push_back(child);
-    Refresh(2);
+    Layout();
+    UpdateBar(true);
+    Invalidate();
     if (GetHost() != nullptr)
         GetHost()->ScrollTo(0, 0);
 }
@@ -135,9 +142,53 @@ void CQN_VeskControlMyLibraryThumbnails::SetScale(double scale)
         cairo_surface_destroy(surface);
     thumbnails_.clear();
     Layout();
+    UpdateBar(true);
     if (GetHost() != nullptr)
         GetHost()->ScrollTo(0, 0);
     Invalidate();
+}
+
+void CQN_VeskControlMyLibraryThumbnails::SetScrollBar(CQN_ControlScrollBar* bar)
+{
+    bar_ = bar;
+    if (bar_ != nullptr) {
+        bar_->lineStep = 10;
+        bar_->positionEvent.Connect([this](long) { Invalidate(); });
+    }
+    UpdateBar(true);
+}
+
+void CQN_VeskControlMyLibraryThumbnails::UpdateBar(bool toTop)
+{
+    if (bar_ == nullptr)
+        return;
+    int contentWidth = 0, contentHeight = 0;
+    GetContentSize(contentWidth, contentHeight);
+    const int keep = toTop ? 0 : bar_->GetPosition();
+    const int maximum = std::max(0, contentHeight - height_);
+    (void)bar_->SetRangeMax(maximum);
+    (void)bar_->SetPosition(std::min(keep, maximum));
+}
+
+int CQN_VeskControlMyLibraryThumbnails::GetScrollY() const
+{
+    if (bar_ != nullptr)
+        return bar_->GetPosition();
+    int x = 0, y = 0;
+    GetHostScrollPosition(x, y);
+    return y;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails::OnWheel(int delta)
+{
+    if (bar_ == nullptr || delta == 0)
+        return false;
+    // a step of 10 pixels per notch; a step past either end leaves the position
+    const int position = bar_->GetPosition() + (delta > 0 ? -10 : 10);
+    if (position >= 0 && position <= bar_->GetRangeMax())
+        (void)bar_->SetPosition(position);
+    Invalidate();
+    return true;
 }
 
 void CQN_VeskControlMyLibraryThumbnails::Layout()
@@ -152,8 +203,10 @@ void CQN_VeskControlMyLibraryThumbnails::Layout()
 
 void CQN_VeskControlMyLibraryThumbnails::Refresh(unsigned flags)
 {
-    if ((flags & 1) != 0)
+    if ((flags & 1) != 0) {
         Layout();
+        UpdateBar(false);
+    }
     if ((flags & 2) != 0)
         Invalidate();
 }
@@ -165,10 +218,12 @@ void CQN_VeskControlMyLibraryThumbnails::GetContentSize(int& width, int& height)
     height = rows * cell_;
 }
 
-bool CQN_VeskControlMyLibraryThumbnails::OnResize(int width, int /*height*/)
+bool CQN_VeskControlMyLibraryThumbnails::OnResize(int width, int height)
 {
     width_ = width;
+    height_ = height;
     Layout();
+    UpdateBar(false);
     return true;
 }
 
@@ -191,7 +246,14 @@ cairo_surface_t* CQN_VeskControlMyLibraryThumbnails::Thumbnail(const EntryPtr& e
             CQN_DrawingContext context;
             if (context.CreateSurface(edge, edge, DrawingSurfaceKind::Image)) {
                 context.ClearTransparent();
-                PreviewDrawing().draw({design}, context, {0, 0, edge, edge}, 0);
+                // a group shows its parts, as file previews show a design
+                std::vector<CQN_VeskObject*> shown;
+                if (design->IsGroupLike() && design->clip == ClipMode::None && PreviewDrawing().collect)
+                    PreviewDrawing().collect(*design, 1, shown);
+                else
+                    shown.push_back(design);
+                if (!shown.empty())
+                    PreviewDrawing().draw(shown, context, {2, 2, edge - 2, edge - 2}, kPreviewDrawFlags);
                 made = cairo_surface_reference(context.GetSurface());
             }
             entry->Unload(); // the picture stays; the design is made again when placed
@@ -206,6 +268,7 @@ void CQN_VeskControlMyLibraryThumbnails::OnPaint(CQN_DrawingContext& context, in
     context.FillRect({0, 0, width, height}, kBackground);
     int scrollX = 0, scrollY = 0;
     GetHostScrollPosition(scrollX, scrollY);
+    scrollY = GetScrollY();
     const int firstRow = scrollY / cell_;
     const int lastRow = (scrollY + height) / cell_;
     cairo_t* cr = context.GetCairo();
@@ -215,6 +278,8 @@ void CQN_VeskControlMyLibraryThumbnails::OnPaint(CQN_DrawingContext& context, in
             if (index >= entries_.size())
                 return;
             const int x = column * cell_ - scrollX, y = row * cell_ - scrollY;
+            if (entries_[index] == selected_)
+                context.FillRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellSelected);
             context.StrokeRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellFrame);
             const int edge = std::max(8, cell_ - kCaptionHeight - 8);
             if (cairo_surface_t* picture = Thumbnail(entries_[index], edge)) {
@@ -245,7 +310,10 @@ bool CQN_VeskControlMyLibraryThumbnails::OnMouseDown(int x, int y, unsigned /*ke
 {
     int sx = 0, sy = 0;
     GetHostScrollPosition(sx, sy);
+    sy = GetScrollY();
     if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
+        selected_ = entry;
+        Invalidate();
         owner_.ChooseEntry(entry, false);
         return true;
     }
@@ -256,6 +324,7 @@ bool CQN_VeskControlMyLibraryThumbnails::OnDoubleClick(int x, int y, unsigned /*
 {
     int sx = 0, sy = 0;
     GetHostScrollPosition(sx, sy);
+    sy = GetScrollY();
     if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
         owner_.ChooseEntry(entry, true);
         return true;
@@ -267,11 +336,203 @@ bool CQN_VeskControlMyLibraryThumbnails::OnRightMouseDown(int x, int y, unsigned
 {
     int sx = 0, sy = 0;
     GetHostScrollPosition(sx, sy);
+    sy = GetScrollY();
     if (EntryPtr entry = EntryAt(x + sx, y + sy)) {
         owner_.ShowEntryMenu(entry, x, y);
         return true;
     }
     return false;
+}
+
+// --- font characters ---------------------------------------------------------------------------
+
+CQN_VeskControlMyLibraryThumbnails_Fonts::CQN_VeskControlMyLibraryThumbnails_Fonts() = default;
+CQN_VeskControlMyLibraryThumbnails_Fonts::~CQN_VeskControlMyLibraryThumbnails_Fonts() = default;
+
+void CQN_VeskControlMyLibraryThumbnails_Fonts::ShowFont(const FontRecord* font)
+{
+    if (font != font_) {
+        outlines_.clear(); // one font's outlines at a time
+        reference_ = 0;
+    }
+    font_ = font;
+    scrollY_ = 0;
+    Invalidate();
+}
+
+void CQN_VeskControlMyLibraryThumbnails_Fonts::SetScale(double scale)
+{
+    cell_ = std::clamp(static_cast<int>(scale * 100.0 + 0.5), 16, 400);
+    scrollY_ = 0;
+    Layout();
+    Invalidate();
+}
+
+void CQN_VeskControlMyLibraryThumbnails_Fonts::Layout()
+{
+    columns_ = std::max(1, width_ / cell_);
+}
+
+bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnResize(int width, int height)
+{
+    width_ = width;
+    height_ = height;
+    Layout();
+    return true;
+}
+
+char16_t CQN_VeskControlMyLibraryThumbnails_Fonts::CharacterAt(int x, int y) const
+{
+    if (font_ == nullptr || x < 0 || y < 0 || x >= columns_ * cell_)
+        return 0;
+    const int index = ((y + scrollY_) / cell_) * columns_ + x / cell_;
+    return index <= kLast - kFirst ? static_cast<char16_t>(kFirst + index) : 0;
+}
+
+CQN_VeskObject* CQN_VeskControlMyLibraryThumbnails_Fonts::Outline(char16_t character)
+{
+    auto found = outlines_.find(character);
+    if (found != outlines_.end())
+        return found->second.get();
+    auto glyph = std::make_unique<CQN_VeskObjectGlyph>();
+    GlyphBuildParams params;
+    params.character = character;
+    params.font = const_cast<FontRecord*>(font_); // the glyph only reads its outline
+    std::unique_ptr<CQN_VeskObject> made;
+    if (glyph->InitFromChar(params))
+        made = std::move(glyph);
+    return outlines_.emplace(character, std::move(made))
+        .first->second.get(); // a failed one is not tried again
+}
+
+void CQN_VeskControlMyLibraryThumbnails_Fonts::OnPaint(CQN_DrawingContext& context, int width, int height)
+{
+    context.FillRect({0, 0, width, height}, kBackground);
+    if (font_ == nullptr)
+        return;
+    const int count = kLast - kFirst + 1;
+    for (int row = scrollY_ / cell_; row <= (scrollY_ + height) / cell_; ++row)
+        for (int column = 0; column < columns_; ++column) {
+            const int index = row * columns_ + column;
+            if (index >= count)
+                return;
+            const int x = column * cell_, y = row * cell_ - scrollY_;
+            context.StrokeRect({x + 2, y + 2, x + cell_ - 2, y + cell_ - 2}, kCellFrame);
+            CQN_VeskObject* outline = Outline(static_cast<char16_t>(kFirst + index));
+            if (outline == nullptr || !PreviewDrawing().draw)
+                continue;
+            // every character at the scale that fits the font's widest and
+            // tallest letters, so that "." stays small beside "W"
+            const CQN_VeskBounds b = outline->GetBounds();
+            const double w = b.x1 - b.x0, h = b.y1 - b.y0;
+            if (w <= 0 || h <= 0)
+                continue;
+            const double inner = cell_ - 12;
+            const double scale = std::min(inner / ReferenceSize(), inner / std::max(w, h));
+            const double cx = x + cell_ / 2.0, cy = y + cell_ / 2.0;
+            const int hw = std::max(1, static_cast<int>(w * scale / 2)),
+                      hh = std::max(1, static_cast<int>(h * scale / 2));
+            PreviewDrawing().draw({outline}, context,
+                                  {static_cast<int>(cx) - hw, static_cast<int>(cy) - hh,
+                                   static_cast<int>(cx) + hw, static_cast<int>(cy) + hh},
+                                  kPreviewDrawFlags);
+        }
+}
+
+double CQN_VeskControlMyLibraryThumbnails_Fonts::ReferenceSize()
+{
+    if (reference_ > 0)
+        return reference_;
+    double size = 0;
+    for (const char16_t letter : {u'W', u'H', u'g'})
+        if (CQN_VeskObject* outline = Outline(letter)) {
+            const CQN_VeskBounds b = outline->GetBounds();
+            size = std::max({size, b.x1 - b.x0, b.y1 - b.y0});
+        }
+    reference_ = size > 0 ? size : 1;
+    return reference_;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnMouseDown(int x, int y, unsigned /*keys*/)
+{
+    const char16_t character = CharacterAt(x, y);
+    if (character == 0 || !chosen)
+        return false;
+    chosen(character);
+    return true;
+}
+
+bool CQN_VeskControlMyLibraryThumbnails_Fonts::OnWheel(int delta)
+{
+    const int count = kLast - kFirst + 1;
+    const int rows = (count + columns_ - 1) / columns_;
+    const int most = std::max(0, rows * cell_ - height_);
+    scrollY_ = std::clamp(scrollY_ - delta / 120 * cell_ / 2, 0, most);
+    Invalidate();
+    return true;
+}
+
+// --- list --------------------------------------------------------------------------------------
+
+void CQN_VeskControlMyLibraryThumbListView::ShowFolder(CQN_VeskFileEntry* folder)
+{
+    filling_ = true;
+    clicked_ = nullptr;
+    (void)DeleteChildren(nullptr);
+    rows_.clear();
+    if (folder != nullptr)
+        for (const EntryPtr& child : folder->Children()) {
+            if (child->IsFolder())
+                continue;
+            (void)InsertItem(nullptr, child->title.IsEmpty() ? child->name : child->title,
+                             static_cast<std::intptr_t>(rows_.size()));
+            rows_.push_back(child);
+        }
+    filling_ = false;
+}
+
+EntryPtr CQN_VeskControlMyLibraryThumbListView::EntryAt(int row) const
+{
+    return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[row] : nullptr;
+}
+
+int CQN_VeskControlMyLibraryThumbListView::GetFirstSelectedIndex() const
+{
+    Item item = GetSelection();
+    return item != nullptr ? static_cast<int>(GetItemParam(item)) : -1;
+}
+
+void CQN_VeskControlMyLibraryThumbListView::OnItemSelected(Item /*item*/)
+{
+    clicked_ = nullptr;
+}
+
+void CQN_VeskControlMyLibraryThumbListView::OnItemClicked(Item item)
+{
+    clicked_ = item;
+    Choose(item);
+}
+
+void CQN_VeskControlMyLibraryThumbListView::OnItemActivated(Item item)
+{
+    if (item != clicked_)
+        Choose(item);
+}
+
+void CQN_VeskControlMyLibraryThumbListView::Choose(Item item)
+{
+    if (filling_ || item == nullptr)
+        return;
+    if (EntryPtr entry = EntryAt(static_cast<int>(GetItemParam(item))))
+        owner_.ChooseEntry(entry, false); // choosing may refill the list: the entry is held
+}
+
+void CQN_VeskControlMyLibraryThumbListView::ShowItemMenu(Item item, int x, int y, int /*flag*/)
+{
+    if (item == nullptr)
+        return;
+    if (EntryPtr entry = EntryAt(static_cast<int>(GetItemParam(item))))
+        owner_.ShowEntryMenu(entry, x, y);
 }
 
 // --- tree --------------------------------------------------------------------------------------

@@ -10,12 +10,15 @@
 #include "ui/controls/Lists.h"
 #include "ui/controls/Scrolling.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class FontRecord;
 class FontSet;
+class CQN_VeskObject;
 struct CQN_VeskContentContext;
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -74,6 +77,11 @@ public:
     [[nodiscard]] int GetCellSize() const { return cell_; }
     /// Flags: 1 lays out keeping the position, 2 draws the cells again.
     void Refresh(unsigned flags);
+    /// The pane's bar: the grid paints at its position and sets its range
+    /// to the rows below the window (steps of 10 pixels).
+    void SetScrollBar(CQN_ControlScrollBar* bar);
+    /// The position the grid paints at: the bar's, or the host view's.
+    [[nodiscard]] int GetScrollY() const;
     void Layout();
     void GetContentSize(int& width, int& height) const override;
     void OnPaint(CQN_DrawingContext& context, int width, int height) override;
@@ -84,13 +92,21 @@ public:
     /// The entry of the cell at a point of the content (scrolled), or null.
     [[nodiscard]] EntryPtr EntryAt(int x, int y) const;
     [[nodiscard]] int GetColumns() const { return columns_; }
+    /// The entry last clicked, while the grid shows it.
+    [[nodiscard]] EntryPtr GetSelected() const { return selected_; }
     /// Thumbnails made so far (each at most once per entry).
     [[nodiscard]] std::size_t ThumbnailsMade() const { return made_; }
 
+    bool OnWheel(int delta) override;
+
 private:
     cairo_surface_t* Thumbnail(const EntryPtr& entry, int edge);
+    void UpdateBar(bool toTop);
 
     CQN_VeskMyLibraryViewHost& owner_;
+    CQN_ControlScrollBar* bar_ = nullptr;
+    int height_ = 0;
+    EntryPtr selected_;
     const CQN_VeskContentContext& content_;
     std::vector<EntryPtr> entries_;
     int cell_ = 100;
@@ -110,12 +126,77 @@ class CQN_VeskControlMyLibraryThumbnails_Projects : public CQN_VeskControlMyLibr
 public:
     using CQN_VeskControlMyLibraryThumbnails::CQN_VeskControlMyLibraryThumbnails;
 };
-class CQN_VeskControlMyLibraryThumbnails_Fonts : public CQN_VeskControlMyLibraryThumbnails
+/// The characters of one font as a grid of square cells of `scale` x 100
+/// pixels, "!" to "~"; a character's outline is made when its cell is first
+/// shown, once per font. A click on a cell hands its character on.
+class CQN_VeskControlMyLibraryThumbnails_Fonts : public CQN_ControlDrawn
 {
 public:
-    using CQN_VeskControlMyLibraryThumbnails::CQN_VeskControlMyLibraryThumbnails;
+    static constexpr char16_t kFirst = u'!', kLast = u'~';
+    CQN_VeskControlMyLibraryThumbnails_Fonts();
+    ~CQN_VeskControlMyLibraryThumbnails_Fonts() override;
+
+    /// Shows the font's characters; null empties the grid. Borrowed.
+    void ShowFont(const FontRecord* font);
+    [[nodiscard]] const FontRecord* GetFont() const { return font_; }
+    void SetScale(double scale);
+    [[nodiscard]] int GetCellSize() const { return cell_; }
+    [[nodiscard]] int GetColumns() const { return columns_; }
+    /// The character of the cell at a point of the window, or 0.
+    [[nodiscard]] char16_t CharacterAt(int x, int y) const;
+    /// Outlines made so far for the font shown.
+    [[nodiscard]] std::size_t OutlinesMade() const { return outlines_.size(); }
+
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override;
+    bool OnMouseDown(int x, int y, unsigned keys) override;
+    bool OnWheel(int delta) override;
+    bool OnResize(int width, int height) override;
+
+    std::function<void(char16_t character)> chosen;
+
+private:
+    void Layout();
+    [[nodiscard]] CQN_VeskObject* Outline(char16_t character);
+    /// The larger side of the font's widest and tallest letters.
+    [[nodiscard]] double ReferenceSize();
+
+    const FontRecord* font_ = nullptr;
+    std::map<char16_t, std::unique_ptr<CQN_VeskObject>> outlines_;
+    int cell_ = 50, columns_ = 1, width_ = 0, height_ = 0, scrollY_ = 0;
+    double reference_ = 0;
 };
 using CQN_VeskControlMyPatternsThumbnails = CQN_VeskControlMyLibraryThumbnails;
+
+/// The list form of the thumbnails: one row per entry of the folder, its
+/// title. A click on a row, or Enter, chooses its entry (moving through the
+/// rows with the keys does not); a right click opens the entry's file menu.
+class CQN_VeskControlMyLibraryThumbListView : public CQN_ControlTree
+{
+public:
+    explicit CQN_VeskControlMyLibraryThumbListView(CQN_VeskMyLibraryViewHost& owner) : owner_(owner) {}
+    /// The folder's entries as rows; null empties the list.
+    void ShowFolder(CQN_VeskFileEntry* folder);
+    [[nodiscard]] const std::vector<EntryPtr>& Rows() const { return rows_; }
+    /// The entry of the row, or null.
+    [[nodiscard]] EntryPtr EntryAt(int row) const;
+    /// The selected row, or -1.
+    [[nodiscard]] int GetFirstSelectedIndex() const;
+    void OnItemSelected(Item item) override;
+    void OnItemClicked(Item item) override;
+    void OnItemActivated(Item item) override;
+    void ShowItemMenu(Item item, int x, int y, int flag) override;
+
+private:
+    void Choose(Item item);
+
+    CQN_VeskMyLibraryViewHost& owner_;
+    std::vector<EntryPtr> rows_;
+    bool filling_ = false;
+    /// The row a click chose: the activation the same click or a double
+    /// click brings chooses nothing more.
+    Item clicked_ = nullptr;
+};
+using CQN_VeskControlMyPatternsThumbListView = CQN_VeskControlMyLibraryThumbListView;
 
 /// The folder tree: one item per folder entry, its text the folder's title
 /// with the number of its files ("Cards (3)"), the entry as item data.

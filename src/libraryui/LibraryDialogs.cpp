@@ -9,8 +9,20 @@
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/MessageBox.h"
+#include "ui/files/FileDialog.h"
 
 #include <filesystem>
+
+namespace {
+
+constexpr std::uint32_t kErrorCaption = 133;
+constexpr std::uint32_t kCannotCreateFolder = 321;
+constexpr std::uint32_t kFolderNameTaken = 325;
+constexpr std::uint32_t kEnterFolderName = 326;
+constexpr std::uint32_t kSelectFolder = 359;
+
+} // namespace
 
 // --- mat templates -----------------------------------------------------------------------------
 
@@ -139,8 +151,9 @@ Layout CQN_VeskMyLibraryAddFolderDialog::Template()
 {
     return Window("Add Folder", Column({
                                     Form({{"Folder name:", Edit(Name).Chars(30)}}),
-                                    CheckBox(Shortcut, "Shortcut to a folder on this computer"),
-                                    Form({{"Folder:", Edit(Target).Chars(40).Disabled()}}),
+                                    CheckBox(Shortcut, "Shortcut to an existing folder on my computer"),
+                                    Row({Button(ChooseFolder, "Choose Folder...").Disabled(),
+                                         Label(Target, "").Chars(36).Name("Chosen folder")}),
                                     OkCancel(),
                                 }));
 }
@@ -149,23 +162,51 @@ bool CQN_VeskMyLibraryAddFolderDialog::OnInitDialog()
 {
     Bind(name_, Name);
     Bind(shortcutBox_, Shortcut);
-    Bind(targetEdit_, Target);
+    Bind(choose_, ChooseFolder);
+    Bind(targetText_, Target);
     shortcutBox_.SetCheck(false);
-    (void)targetEdit_.Enable(false);
+    (void)targetText_.SetText(CQN_WideString());
+    ShowShortcutControls();
     return true;
+}
+
+void CQN_VeskMyLibraryAddFolderDialog::ShowShortcutControls()
+{
+    (void)choose_.Enable(shortcutBox_.IsChecked());
 }
 
 bool CQN_VeskMyLibraryAddFolderDialog::OnCommand(int id, const CQN_CommandInfo& /*info*/)
 {
+    if (id == ChooseFolder) {
+        ChooseTarget();
+        return true;
+    }
     if (id != Shortcut)
         return false;
-    const bool on = shortcutBox_.IsChecked();
-    (void)targetEdit_.Enable(on);
-    if (on && options_.shortcut_warn && warn_) {
+    ShowShortcutControls();
+    if (shortcutBox_.IsChecked() && options_.shortcut_warn && warn_) {
         CQN_VeskShortcutWarningDialog warning(options_);
         warn_(warning);
     }
     return true;
+}
+
+void CQN_VeskMyLibraryAddFolderDialog::ChooseTarget()
+{
+    CQN_FolderChooseDialog chooser;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::Title;
+    request->title = CQN_WideString("Choose Folder");
+    CQN_FilePath picked;
+    if (!chooser.Run(std::move(request), this, [&picked](CQN_FileDialog* dialog) {
+            if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)
+                picked = dialog->GetResult()->path;
+        }))
+        return;
+    if (picked.IsEmpty())
+        return;
+    chosen_ = picked;
+    (void)targetText_.SetText(CQN_WideString::FromUtf8(chosen_.GetPathUtf8()));
 }
 
 bool CQN_VeskMyLibraryAddFolderDialog::SaveControls()
@@ -173,19 +214,31 @@ bool CQN_VeskMyLibraryAddFolderDialog::SaveControls()
     CQN_WideString text;
     name_.GetText(text);
     const std::string name = text.ToUtf8String();
-    // The name stays a name: it cannot reach outside the parent folder.
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+    if (name.empty()) {
+        (void)ShowErrorBoxByIds(this, kErrorCaption, kEnterFolderName);
         return false;
+    }
+    // The name stays a name: it cannot reach outside the parent folder.
+    if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) {
+        (void)ShowErrorBoxByIds(this, kErrorCaption, kCannotCreateFolder);
+        return false;
+    }
+    CQN_FilePath folder = parent_;
+    folder.AppendComponent(name);
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(folder.GetPathUtf8(), error))) {
+        (void)ShowErrorBoxByIds(this, kErrorCaption, kFolderNameTaken);
+        return false;
+    }
     shortcut_ = shortcutBox_.IsChecked();
     if (shortcut_) {
-        CQN_WideString targetText;
-        targetEdit_.GetText(targetText);
-        target_ = CQN_FilePath(targetText);
-        if (target_.IsEmpty() || !target_.IsFolder())
+        if (chosen_.IsEmpty() || !chosen_.IsFolder()) {
+            (void)ShowErrorBoxByIds(this, kErrorCaption, kSelectFolder);
             return false;
+        }
+        target_ = chosen_;
     }
-    folder_ = parent_;
-    folder_.AppendComponent(name);
+    folder_ = folder;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/controls/Buttons.h"
 #include "ui/controls/EditBox.h"
 #include "ui/controls/Lists.h"
+#include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
 
 class CQN_VeskAppOptions;
@@ -61,11 +62,12 @@ private:
 };
 
 /// "Add Folder" for a parent folder: the new folder's name, and whether it
-/// is a shortcut to a folder elsewhere (whose path is then given).
+/// is a shortcut to an existing folder elsewhere, which "Choose Folder..."
+/// picks and the text beside it shows.
 class CQN_VeskMyLibraryAddFolderDialog : public CQN_Dialog
 {
 public:
-    enum Item : int { Name = 5911, Shortcut = 5912, Target = 5913 };
+    enum Item : int { Name = 1774, Shortcut = 1169, ChooseFolder = 1772, Target = 1773 };
     static constexpr int kTemplate = 591;
     static constexpr int kDialogId = 2950;
 
@@ -80,8 +82,8 @@ public:
     [[nodiscard]] static Layout Template();
     bool OnInitDialog() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
-    /// OK needs a plain name (no separator, not "." or ".."), and for a
-    /// shortcut an existing folder.
+    /// OK needs a plain name (no separator, not "." or ".."), not taken in
+    /// the parent, and for a shortcut a chosen folder; each refusal says why.
     bool SaveControls() override;
 
     /// After OK: the new folder's path, whether it is a shortcut, and its target.
@@ -90,12 +92,17 @@ public:
     [[nodiscard]] const CQN_FilePath& GetTarget() const { return target_; }
 
 private:
+    void ChooseTarget();
+    void ShowShortcutControls();
+
     CQN_FilePath parent_;
     CQN_VeskAppOptions& options_;
     WarningRunner warn_;
-    CQN_ControlEditBox name_, targetEdit_;
+    CQN_ControlEditBox name_;
+    CQN_ControlStaticText targetText_;
+    CQN_ControlButton choose_;
     CQN_ControlCheckBox shortcutBox_;
-    CQN_FilePath folder_, target_;
+    CQN_FilePath folder_, target_, chosen_;
     bool shortcut_ = false;
 };
 

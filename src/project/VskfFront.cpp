@@ -39,14 +39,18 @@ std::array<VskfLegacyMaker, 4>& LegacyMakers()
     return makers;
 }
 
-const ExtensionRow* FindExtension(const CQN_FilePath& path)
+const ExtensionRow* FindExtension(const std::string& extension)
 {
-    const std::string extension = path.GetExtension();
     std::u16string wide(extension.begin(), extension.end());
     for (const auto& row : kExtensions)
         if (vskf::EqualsAscii(wide, row.extension, true))
             return &row;
     return nullptr;
+}
+
+const ExtensionRow* FindExtension(const CQN_FilePath& path)
+{
+    return FindExtension(path.GetExtension());
 }
 
 std::unique_ptr<CQN_VeskVskf> MakeVersion(int version)
@@ -105,6 +109,11 @@ std::unique_ptr<CQN_VeskVskf> CreateProjectWriter(const CQN_FilePath& path)
     if (!row || row->writes == Writes::None)
         return nullptr;
     return MakeVersion(row->writes == Writes::Version5 ? 5 : row->readVersion);
+}
+
+bool IsProjectFileExtension(const std::string& extension)
+{
+    return FindExtension(extension) != nullptr;
 }
 
 bool CQN_VeskVskfReader::Sniff(const CQN_FilePath& path)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 /// The version classes of the older layouts (1 to 3) register a maker here;
 /// until one is registered their files fail to open like unreadable files.
@@ -18,6 +19,9 @@ void RegisterLegacyProjectFormat(int version, VskfLegacyMaker maker);
 /// "wyrnel" files, written as version 5 or 4, are read by the data element
 /// they hold.
 [[nodiscard]] std::unique_ptr<CQN_VeskVskf> CreateProjectReader(const CQN_FilePath& path);
+/// Whether the program opens files of the extension as projects (compared
+/// without letter case, as the readers compare it).
+[[nodiscard]] bool IsProjectFileExtension(const std::string& extension);
 /// A format object for writing, or null when the extension names no writable version.
 [[nodiscard]] std::unique_ptr<CQN_VeskVskf> CreateProjectWriter(const CQN_FilePath& path);
 

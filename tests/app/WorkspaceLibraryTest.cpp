@@ -5,12 +5,19 @@
 #include "app/WorkspaceLibrary.h"
 
 #include "canvas/ControlMatUI.h"
+#include "document/ShapeCodec.h"
+#include "document/undo/UndoAction.h"
+#include "document/undo/UndoManager.h"
 #include "foundation/archive/ZipWriter.h"
-#include "library/FileEntry.h"
 #include "foundation/files/AppFolders.h"
+#include "library/FileEntry.h"
 #include "library/LibraryFixtures.h"
 #include "libraryui/AccountDialogs.h"
+#include "libraryui/patterns/PatternFillDialog.h"
 #include "model/object/Object.h"
+#include "model/style/StyleRecord.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -226,4 +233,55 @@ TEST_F(LibraryCallsTest, TheStoreOpensAtItsHomeAddressWithoutTheLogin)
     ASSERT_NE(window->GetStoreDialog(), nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/store2.php?v2=2"});
     SetExternalOpener({});
+}
+
+TEST_F(LibraryCallsTest, PatternFillOkIsOneStepAndCancelAfterPreviewLeavesTheFillAsItWas)
+{
+    CQN_VeskPanelHost* host = window->GetPanelHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->Dialogs().choosePattern);
+    ASSERT_TRUE(Page().AddObject(documentfixtures::MakeRect(1, 1, 2, 1)));
+    const auto firstLeaf = [this]() -> CQN_VeskObject* {
+        CQN_VeskObject* object = Page().GetRoot();
+        while (!object->children.empty())
+            object = object->children.front().get();
+        return object;
+    };
+    Page().GetSelection().Add(firstLeaf());
+    CQN_UndoManager_Vesk& undo = window->GetCurrentDocument()->GetUndoManager();
+    const std::size_t steps = undo.Count();
+    const auto chooseDots = [](bool ok) {
+        PostToInterfaceThread([ok] {
+            auto* dialog = dynamic_cast<CQN_VeskMyPatternsDialog*>(GetActiveModalDialog());
+            ASSERT_NE(dialog, nullptr);
+            for (const EntryPtr& entry : dialog->GetMyPatternsView()->GetListedEntries())
+                if (entry->title.ToUtf8String() == "Dots")
+                    dialog->GetMyPatternsView()->ChooseEntry(entry, false);
+            CQN_DialogDriver driver(*dialog);
+            (void)driver.Click(CQN_VeskMyPatternsDialog::Preview);
+            (void)driver.Click(ok ? kIdOk : kIdCancel);
+        });
+    };
+
+    chooseDots(false);
+    EXPECT_FALSE(host->Dialogs().choosePattern(*window, &Page().GetSelection(), nullptr));
+    EXPECT_EQ(firstLeaf()->pattern_fill.get(), nullptr) << "the preview is undone";
+    EXPECT_EQ(undo.Count(), steps);
+
+    Page().GetSelection().Add(firstLeaf());
+    chooseDots(true);
+    EXPECT_TRUE(host->Dialogs().choosePattern(*window, &Page().GetSelection(), nullptr));
+    ASSERT_NE(firstLeaf()->pattern_fill.get(), nullptr);
+    ASSERT_EQ(undo.Count(), steps + 1);
+    EXPECT_EQ(undo.GetAction(steps)->name.ToUtf8String(), "Fill Pattern");
+    ASSERT_NE(DefaultStyle().pattern, nullptr) << "new pattern fills take it";
+    EXPECT_EQ(DefaultStyle().pattern->source_file.GetFileName(), "Dots.png");
+
+    // with nothing selected nothing changes, but the style still takes the pattern
+    DefaultStyle().SetPatternFill(nullptr);
+    Page().GetSelection().Clear();
+    chooseDots(true);
+    EXPECT_TRUE(host->Dialogs().choosePattern(*window, &Page().GetSelection(), nullptr));
+    EXPECT_EQ(undo.Count(), steps + 1);
+    EXPECT_NE(DefaultStyle().pattern, nullptr);
 }

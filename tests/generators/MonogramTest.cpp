@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -239,6 +241,40 @@ TEST_F(MonogramTest, LibrariesFindDefaultBundlesAndIndexTheirParts)
     auto textRow = indexes.Get(LibraryIndexKind::MonogramTexts).Find(in(texts, "Basic.veskmgt").GetPathUtf8());
     ASSERT_TRUE(textRow);
     EXPECT_EQ(textRow->flags, 33);
+}
+
+TEST_F(MonogramTest, EachPartOfABundleHasItsOwnIndexRow)
+{
+    CQN_AppFolders folders = libraryfixtures::MakeFolders(root_ + "/parts");
+    folders.Set(AppFolder::Program, CQN_FilePath(root_ + "/parts/program"));
+    LibraryDatabaseList indexes;
+    ASSERT_TRUE(indexes.OpenAll(folders.Get(AppFolder::Data)));
+    CQN_FilePath frames;
+    folders.GetMonogramFramesFolder(frames);
+    fs::create_directories(frames.GetPathUtf8());
+    CQN_FilePath bundle = frames;
+    bundle.AppendComponent("Classic.veskmgf");
+    const std::string svg = BoxesSvg({{"A", 0, 0, 2, 1}});
+    // titles of different lengths give the parts different file ids
+    ASSERT_TRUE(WriteBundle(bundle, DigiKind::MonogramFrame,
+                            {MonogramPackage(DigiKind::MonogramFrame, "Square", svg, context_),
+                             MonogramPackage(DigiKind::MonogramFrame, "Diamond", svg, context_),
+                             MonogramPackage(DigiKind::MonogramFrame, "Ring", svg, context_)}));
+
+    for (int opening = 0; opening < 2; ++opening) { // the second opening finds the rows in place
+        CQN_VeskMyLibraryManager_MonogramFrame library(folders, indexes, context_);
+        ASSERT_TRUE(library.Open());
+        std::vector<LibraryIndexRow> rows;
+        ASSERT_TRUE(indexes.Get(LibraryIndexKind::MonogramFrames).RowsInFolder(frames.GetPathUtf8(), rows));
+        std::vector<std::string> titles;
+        for (const LibraryIndexRow& row : rows) {
+            EXPECT_EQ(row.path, bundle.GetPathUtf8());
+            EXPECT_EQ(row.flags, 17u);
+            titles.push_back(row.title.ToUtf8String());
+        }
+        std::sort(titles.begin(), titles.end());
+        EXPECT_EQ(titles, (std::vector<std::string>{"Diamond", "Ring", "Square"})) << opening;
+    }
 }
 
 TEST_F(MonogramTest, FrameAloneIsSizedAtTheOriginAndItsOutlinesBecomeShapes)

@@ -1,13 +1,19 @@
 // Library entries, managers and their indexes: scanning, searching,
 // favourites, pruning, descriptions written into SVG files, the import job.
+#include "document/Document.h"
+#include "document/ShapeCodec.h"
+#include "document/page/Page.h"
+#include "imaging/codecs/Png.h"
 #include "library/ContentContext.h"
 #include "library/FileEntry.h"
 #include "library/LibraryFixtures.h"
 #include "library/LibraryImportJob.h"
 #include "library/LibraryIndex.h"
 #include "library/MyLibraryManager.h"
+#include "project/VskfFront.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,7 +88,8 @@ TEST_F(LibraryTest, SearchFindsTitlesBeforeKeywordsAndTreatsTheTextAsText)
     ASSERT_EQ(mine.size(), 2u);
     EXPECT_EQ(mine[0]->title, CQN_WideString("Star"));
     EXPECT_EQ(mine[1]->title, CQN_WideString("Moon"));
-    EXPECT_EQ(results->Children().back()->title, CQN_WideString("Moon")) << "keyword hits after every title hit";
+    EXPECT_EQ(results->Children().back()->title, CQN_WideString("Moon"))
+        << "keyword hits after every title hit";
     EXPECT_EQ(results->folderKind, FolderKind::SearchResults);
     // A hit is the entry the library's folder shows, not a copy.
     EXPECT_EQ(mine[0], manager_->GetMyLibraryFolder()->FindChildByPath(InDesigns("b.svg")));
@@ -163,7 +170,8 @@ TEST_F(LibraryTest, TagsWrittenIntoAnSvgComeBackAfterARescanAndTheDrawingStays)
 
     // Read by a program of its own, the drawing is the same.
     const auto pathData = [](const CQN_FilePath& path) {
-        const std::string command = "xmllint --xpath \"string(//*[local-name()='path']/@d)\" '" + path.GetPathUtf8() + "'";
+        const std::string command =
+            "xmllint --xpath \"string(//*[local-name()='path']/@d)\" '" + path.GetPathUtf8() + "'";
         std::string out;
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[256];
@@ -253,7 +261,8 @@ TEST_F(LibraryTest, ChildrenAreSharedAndAddedOncePerPath)
     EXPECT_TRUE(favourites.AddChild(file, EntryChildFlags::KeepParent));
     EXPECT_EQ(file->parent, folder.get()) << "a container does not take its children";
 
-    for (const auto& [flags, files, folders] : {std::tuple{1u, 0, 1}, std::tuple{2u, 1, 0}, std::tuple{3u, 0, 0}}) {
+    for (const auto& [flags, files, folders] :
+         {std::tuple{1u, 0, 1}, std::tuple{2u, 1, 0}, std::tuple{3u, 0, 0}}) {
         CQN_VeskFileEntryFolder copy;
         (void)copy.AddChild(file, EntryChildFlags::KeepParent);
         (void)copy.AddChild(sub, EntryChildFlags::KeepParent);
@@ -280,8 +289,8 @@ TEST_F(LibraryTest, StandardFoldersAndShortcutsAreLaidOut)
     std::vector<std::string> top;
     for (const auto& child : root.Children())
         top.push_back(child->name.ToUtf8String());
-    EXPECT_EQ(top, (std::vector<std::string>{"Favorites", "Library", "My Library", "Shop Designs", "Web Designs",
-                                             "Design Downloads", "Recent Downloads"}));
+    EXPECT_EQ(top, (std::vector<std::string>{"Favorites", "Library", "My Library", "Shop Designs",
+                                             "Web Designs", "Design Downloads", "Recent Downloads"}));
     ASSERT_NE(manager_->GetDefaultFolder(), nullptr);
     EXPECT_EQ(manager_->GetDefaultFolder()->name, CQN_WideString("Basic Shapes"));
     EXPECT_GT(manager_->GetDefaultFolder()->CountFiles(false), 0);
@@ -307,5 +316,73 @@ TEST_F(LibraryTest, ThePatternLibraryShowsItsShippedPicturesAndTheUsersOwn)
     EXPECT_EQ(top, (std::vector<std::string>{"Favorites", "Patterns", "My Patterns", "Pattern Downloads",
                                              "Recent Downloads"}));
     EXPECT_EQ(Titles(*patterns.GetRoot().Children()[1]), (std::vector<std::string>{"Dots", "Stripes"}));
-    EXPECT_EQ(patterns.GetRoot().Children()[2]->CountFiles(false), 0) << "a file that is no picture is left out";
+    EXPECT_EQ(patterns.GetRoot().Children()[2]->CountFiles(false), 0)
+        << "a file that is no picture is left out";
+}
+
+TEST_F(LibraryTest, TheProjectLibraryListsTheProjectsTheProgramSavesWithTheirPreviews)
+{
+    const CQN_FilePath projects = folders_.Get(AppFolder::Projects);
+    const auto inProjects = [&](const std::string& name) {
+        CQN_FilePath path = projects;
+        path.AppendComponent(name);
+        return path;
+    };
+    CQN_VeskDocument document;
+    CQN_VeskPage* page = document.PageCount() > 0 ? document.GetPage(0) : document.AddNewPage();
+    ASSERT_TRUE(page->AddObject(documentfixtures::MakeRect(1, 1, 2, 1)));
+    for (const char* name : {"Card.vdn6", "Old card.vdn4", "Tag.vskf5"})
+        ASSERT_TRUE(CQN_VeskVskfWriter().Write(inProjects(name), document, VskfWritePagePreview)) << name;
+    WriteText(inProjects("Broken.vdn6"), "not a project");
+    WriteText(inProjects("Notes.txt"), "text");
+
+    CQN_VeskMyLibraryManager_Projects library(folders_, *indexes_, context_);
+    ASSERT_TRUE(library.Open());
+    CQN_VeskFileEntry* mine = nullptr;
+    for (const auto& child : library.GetRoot().Children())
+        if (child->path == projects)
+            mine = child.get();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(Titles(*mine), (std::vector<std::string>{"Card", "Old card", "Tag"}));
+    for (const auto& entry : mine->Children()) {
+        EXPECT_EQ(entry->kind, EntryKind::Project) << entry->name.ToUtf8String();
+        EXPECT_EQ(entry->GetProjectPath(), entry->path);
+        const auto preview = entry->ReadThumbnailBytes();
+        ASSERT_TRUE(preview.has_value()) << entry->name.ToUtf8String();
+        CQN_ImagePng picture;
+        EXPECT_TRUE(DecodePngFromMemory(picture, preview->data(), preview->size()));
+        EXPECT_GT(picture.Width(), 0);
+    }
+}
+
+TEST_F(LibraryTest, AnIndexKeyedByPathAloneIsMadeAnewSoBundlePartsGetARowEach)
+{
+    CQN_FilePath folder(root_ + "/old-index");
+    std::filesystem::create_directories(folder.GetPathUtf8());
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder.GetPathUtf8() + "/Old.dat").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE files (path TEXT PRIMARY KEY, fname TEXT, flags INTEGER,"
+                               " file_id INTEGER, title TEXT, category TEXT, keywords TEXT, type INTEGER,"
+                               " artist TEXT, description TEXT, modified INTEGER, size INTEGER);"
+                               "INSERT INTO files (path, file_id, title) VALUES ('/b.veskmgf', 1, 'Only');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    CQN_LibraryIndex index;
+    ASSERT_TRUE(index.Open(folder, "Old"));
+    EXPECT_EQ(index.Count(), 0) << "the old rows are read again from their files";
+    LibraryIndexRow row;
+    row.path = "/b.veskmgf";
+    for (const auto& [id, title] : {std::pair{1u, "Square"}, std::pair{2u, "Ring"}}) {
+        row.fileId = id;
+        row.title = CQN_WideString(title);
+        ASSERT_TRUE(index.AddRow(row, true));
+    }
+    EXPECT_EQ(index.Count(), 2);
+    row.fileId = 3; // a whole file of that path replaces the rows of the path
+    ASSERT_TRUE(index.AddRow(row));
+    EXPECT_EQ(index.Count(), 1);
 }

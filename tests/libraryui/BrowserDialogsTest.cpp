@@ -4,6 +4,7 @@
 #include "library/LibraryFixtures.h"
 #include "library/MyLibraryManager.h"
 #include "libraryui/LibraryControls.h"
+#include "libraryui/LibraryDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/TagsDialog.h"
 #include "ui/core/DialogDriver.h"
@@ -357,8 +358,9 @@ TEST(BrowserTemplates, LayOutWithoutClippingOrOverlaps)
 {
     ASSERT_TRUE(EnsureInterface());
     RegisterLibraryBrowserDialogTemplates();
+    RegisterLibraryDialogTemplates();
     for (const int number : {CQN_VeskSvgAddFolderDialog::kTemplate, CQN_VeskSvgRenameFileDialog::kTemplate,
-                             CQN_VeskMyLibraryTagsDialog::kTemplate, 453, 472}) {
+                             CQN_VeskMyLibraryTagsDialog::kTemplate, 453, 472, 452, 471, 591, 511, 513}) {
         CQN_Dialog dialog;
         ASSERT_TRUE(dialog.CreateModeless(number, 0)) << number;
         CQN_DialogDriver driver(dialog);

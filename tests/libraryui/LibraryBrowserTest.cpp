@@ -4,6 +4,7 @@
 #include "library/LibraryFixtures.h"
 #include "library/MyLibraryManager.h"
 #include "libraryui/browser/TagsDialog.h"
+#include "libraryui/browser/ThumbView.h"
 #include "model/font/FontSet.h"
 #include "model/object/Object.h"
 #include "ui/core/DialogDriver.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace libraryfixtures;
@@ -55,6 +57,10 @@ protected:
         host.applyFont = [this](const FontRecord& font, int row) {
             applied_.push_back(font.GetFaceName().ToUtf8String() + "@" + std::to_string(row));
         };
+        host.loadFont = [this] { ++fontLoads_; };
+        host.placeCharacter = [this](const FontRecord& font, char16_t character) {
+            placedCharacters_.push_back(font.GetFaceName().ToUtf8String() + ":" + char(character));
+        };
         browser_ = std::make_unique<CQN_VeskMyLibraryDialog>(designs_.get(), projects_.get(), host);
         ASSERT_TRUE(
             browser_->CreateModeless(CQN_VeskMyLibraryDialog::kTemplate, CQN_VeskMyLibraryDialog::kDialogId));
@@ -82,12 +88,14 @@ protected:
     std::unique_ptr<CQN_VeskMyLibraryManager_Projects> projects_;
     FontSet fonts_;
     std::vector<std::string> applied_;
+    std::vector<std::string> placedCharacters_;
+    int fontLoads_ = 0;
     std::unique_ptr<CQN_VeskMyLibraryDialog> browser_;
     int placed_ = 0;
     std::vector<std::string> opened_;
 };
 
-TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfARow)
+TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfAClickedThumbnail)
 {
     EXPECT_EQ(browser_->GetViews(),
               (std::vector<CQN_Dialog*>{browser_->GetDesignView(), browser_->GetFontView(),
@@ -100,12 +108,14 @@ TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfARow)
     ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
     ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
     EXPECT_EQ(shapes->GetListedEntries().front()->title.ToUtf8String(), "Star");
-    CQN_DialogDriver driver(*shapes);
-    ASSERT_TRUE(driver.PressKey(CQN_VeskMyLibraryViewUI::Entries, kKeyDown));
-    ProcessPendingEvents();
+    CQN_VeskControlMyLibraryThumbnails& grid = shapes->GetThumbView().GetThumbnails();
+    EXPECT_FALSE(grid.OnMouseDown(grid.GetCellSize() + 5, 5, 0)) << "no entry in the second cell";
+    EXPECT_EQ(placed_, 0);
+    EXPECT_TRUE(grid.OnMouseDown(5, 5, 0));
     EXPECT_EQ(placed_, 1);
+    EXPECT_EQ(shapes->GetSelection(), shapes->GetListedEntries());
 
-    // closing hides it; shown again it keeps the tab, the folder and the rows
+    // closing hides it; shown again it keeps the tab, the folder and the entries
     CQN_DialogDriver window(*browser_);
     EXPECT_TRUE(window.PressKey(0, kKeyReturn));
     ProcessPendingEvents();
@@ -122,18 +132,138 @@ TEST_F(LibraryBrowser, OpensOnShapesAndPlacesTheDesignOfARow)
     EXPECT_EQ(shapes->GetCurrentFolder(), designs_->GetMyLibraryFolder());
 }
 
-TEST_F(LibraryBrowser, ARowsFileMenuOffersTagsAndRenameFile)
+TEST_F(LibraryBrowser, TheSliderSizesTheThumbnailsAndListModeShowsTheSameFolderAsRows)
+{
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
+    CQN_VeskMyLibraryThumbView& pane = shapes->GetThumbView();
+    CQN_DialogDriver driver(pane);
+    using Pane = CQN_VeskMyLibraryThumbView;
+    EXPECT_EQ(pane.GetThumbnails().GetCellSize(), 50);
+    ASSERT_TRUE(driver.PressKey(Pane::SizeSlider, kKeyEnd));
+    ProcessPendingEvents();
+    EXPECT_EQ(pane.GetThumbnails().GetCellSize(), 90);
+    ASSERT_TRUE(driver.PressKey(Pane::SizeSlider, kKeyHome));
+    ProcessPendingEvents();
+    EXPECT_EQ(pane.GetThumbnails().GetCellSize(), 40);
+
+    ASSERT_TRUE(driver.Click(Pane::ListMode));
+    ProcessPendingEvents();
+    EXPECT_EQ(pane.GetDisplayMode(), Pane::DisplayMode::List);
+    for (const int hidden : {Pane::Grid, Pane::SizeSlider, Pane::Bar, Pane::FolderName})
+        EXPECT_FALSE(driver.IsShown(hidden)) << hidden;
+    EXPECT_TRUE(driver.IsShown(Pane::List));
+    EXPECT_TRUE(driver.IsChecked(Pane::ListMode));
+    EXPECT_FALSE(driver.IsChecked(Pane::GridMode));
+    ASSERT_EQ(pane.GetList().Rows().size(), 1u);
+    EXPECT_EQ(pane.GetList().Rows().front()->title.ToUtf8String(), "Star");
+    ASSERT_TRUE(driver.PressKey(Pane::List, kKeyDown)); // moving to a row places nothing
+    ProcessPendingEvents();
+    EXPECT_EQ(placed_, 0);
+    ASSERT_TRUE(driver.PressKey(Pane::List, kKeyReturn));
+    ProcessPendingEvents();
+    EXPECT_EQ(placed_, 1);
+    // a click places once, also when the toolkit activates the row it clicked
+    CQN_VeskControlMyLibraryThumbListView& list = pane.GetList();
+    list.OnItemClicked(list.GetChild(nullptr, 0));
+    list.OnItemActivated(list.GetChild(nullptr, 0));
+    EXPECT_EQ(placed_, 2);
+
+    ASSERT_TRUE(driver.Click(Pane::GridMode));
+    ProcessPendingEvents();
+    EXPECT_TRUE(driver.IsShown(Pane::Grid));
+    EXPECT_TRUE(driver.IsShown(Pane::SizeSlider));
+    EXPECT_FALSE(driver.IsShown(Pane::List));
+    EXPECT_EQ(pane.GetShownFolder(), designs_->GetMyLibraryFolder());
+}
+
+TEST_F(LibraryBrowser, TheSearchBoxShowsTheResultsAndASecondSearchDropsTheFirst)
+{
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    CQN_DialogDriver driver(shapes->GetThumbView());
+    using Pane = CQN_VeskMyLibraryThumbView;
+    ASSERT_TRUE(driver.Click(Pane::SearchButton));
+    EXPECT_EQ(shapes->GetSearchFolder(), nullptr) << "an empty text searches nothing";
+
+    ASSERT_TRUE(driver.Type(Pane::Search, "star"));
+    ASSERT_TRUE(driver.Click(Pane::SearchButton));
+    ProcessPendingEvents();
+    ASSERT_NE(shapes->GetSearchFolder(), nullptr);
+    EXPECT_EQ(shapes->GetCurrentFolder(), shapes->GetSearchFolder());
+    std::vector<std::string> found;
+    for (const EntryPtr& entry : shapes->GetListedEntries())
+        found.push_back(entry->title.ToUtf8String());
+    EXPECT_NE(std::find(found.begin(), found.end(), "Star"), found.end());
+    const std::weak_ptr<CQN_VeskFileEntry> first = shapes->GetSearchFolder()->shared_from_this();
+
+    ASSERT_TRUE(driver.ClearText(Pane::Search));
+    ASSERT_TRUE(driver.Type(Pane::Search, "zzz-nothing"));
+    ASSERT_TRUE(driver.Click(Pane::SearchButton));
+    ProcessPendingEvents();
+    EXPECT_TRUE(first.expired()) << "only the second result folder is kept";
+    EXPECT_TRUE(shapes->GetListedEntries().empty());
+}
+
+TEST_F(LibraryBrowser, TheFileMenusAddToAndRemoveFromFavoritesAndDeleteToTheTrash)
 {
     CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
     ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
     ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+    const EntryPtr star = shapes->GetListedEntries().front();
+    const CQN_FilePath starPath = star->path;
     std::vector<std::string> offered;
-    SetPopupMenuResponder([&offered](const CQN_Menu& menu) {
+    unsigned long answer = 0;
+    SetPopupMenuResponder([&](const CQN_Menu& menu) {
+        offered.clear();
         for (int i = 0; i < menu.GetItemCount(); ++i) {
             CQN_WideString text;
-            (void)menu.GetItemText(text, i);
-            offered.push_back(text.ToUtf8String());
+            if (menu.GetItemText(text, i) && !text.IsEmpty())
+                offered.push_back(text.ToUtf8String());
         }
+        return answer;
+    });
+    answer = 33304; // Add to Favorites
+    shapes->ShowEntryMenu(star, 0, 0);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Delete File", "Add to Favorites", "Reveal File", "Tags...",
+                                                 "Rename File..."}));
+
+    CQN_VeskFileEntry* favourites = nullptr;
+    for (const EntryPtr& top : designs_->GetRoot().Children())
+        if (top->folderKind == FolderKind::Favourites)
+            favourites = top.get();
+    ASSERT_NE(favourites, nullptr);
+    ShowInTree(*shapes, *favourites);
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+    answer = 33307; // Remove from Favorites
+    shapes->ShowEntryMenu(shapes->GetListedEntries().front(), 0, 0);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Remove from Favorites", "Reveal File"}));
+    EXPECT_TRUE(shapes->GetListedEntries().empty());
+
+    ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
+    answer = 33045; // Delete File
+    shapes->ShowEntryMenu(shapes->GetListedEntries().front(), 0, 0);
+    SetPopupMenuResponder({});
+    EXPECT_FALSE(starPath.IsRegularFile()) << "moved to the trash";
+    EXPECT_TRUE(shapes->GetListedEntries().empty());
+}
+
+TEST_F(LibraryBrowser, TheSplitStartsAtTheTreesEdgeAndKeepsBothPanesTenPixelsWide)
+{
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    EXPECT_EQ(shapes->GetTreeWidth(), 200);
+    EXPECT_FALSE(shapes->PressSplit(204));
+    EXPECT_TRUE(shapes->PressSplit(202));
+    shapes->DragSplit(-500);
+    shapes->ReleaseSplit();
+    EXPECT_EQ(shapes->GetTreeWidth(), 10);
+}
+
+TEST_F(LibraryBrowser, ARowsFileMenuRenamesTheFile)
+{
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ShowInTree(*shapes, *designs_->GetMyLibraryFolder());
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
+    SetPopupMenuResponder([](const CQN_Menu&) {
         return 33047UL; // Rename File...
     });
     PostToInterfaceThread([] {
@@ -144,9 +274,8 @@ TEST_F(LibraryBrowser, ARowsFileMenuOffersTagsAndRenameFile)
         (void)driver.Type(1223, "sun.svg");
         (void)driver.Click(kIdOk);
     });
-    shapes->ShowFileMenu(0, 0, 0);
+    shapes->ShowEntryMenu(shapes->GetListedEntries().front(), 0, 0);
     SetPopupMenuResponder({});
-    EXPECT_EQ(offered, (std::vector<std::string>{"Tags...", "Rename File..."}));
     ASSERT_EQ(shapes->GetListedEntries().size(), 1u);
     EXPECT_EQ(shapes->GetListedEntries().front()->name.ToUtf8String(), "sun.svg");
 }
@@ -171,6 +300,63 @@ TEST_F(LibraryBrowser, TheProjectsViewShowsMyProjectsAndOpensAChosenProject)
     EXPECT_EQ(placed_, 0);
     EXPECT_FALSE(browser_->SelectView(3));
     EXPECT_EQ(browser_->GetCurrentView(), projects);
+}
+
+TEST_F(LibraryBrowser, TheMenuButtonOffersLoadFontOnTheFontsTabAndIsOffElsewhere)
+{
+    CQN_DialogDriver window(*browser_);
+    using B = CQN_VeskMyLibraryDialog;
+    EXPECT_FALSE(window.IsEnabled(B::MenuButtonItem)) << "the design menu is empty";
+    std::vector<std::string> offered;
+    SetPopupMenuResponder([&offered](const CQN_Menu& menu) {
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            CQN_WideString text;
+            if (menu.GetItemText(text, i))
+                offered.push_back(text.ToUtf8String());
+        }
+        return static_cast<unsigned long>(B::kLoadFontCommand);
+    });
+    browser_->GetMenuButton().OpenMenu();
+    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(fontLoads_, 0);
+
+    ASSERT_TRUE(browser_->SelectView(1));
+    EXPECT_TRUE(window.IsEnabled(B::MenuButtonItem));
+    browser_->GetMenuButton().OpenMenu();
+    EXPECT_EQ(offered, std::vector<std::string>{"Load Font"});
+    EXPECT_EQ(fontLoads_, 1);
+    ASSERT_TRUE(browser_->SelectView(2));
+    EXPECT_FALSE(window.IsEnabled(B::MenuButtonItem)) << "the project menu is empty";
+    SetPopupMenuResponder({});
+}
+
+TEST_F(LibraryBrowser, APickedFontShowsItsCharactersAndAClickedOneIsPlaced)
+{
+    using F = CQN_VeskMyLibraryView_Fonts;
+    ASSERT_TRUE(browser_->SelectView(1));
+    F* view = browser_->GetFontView();
+    CQN_DialogDriver driver(*view);
+    CQN_VeskControlMyLibraryThumbnails_Fonts& characters = view->GetCharacters();
+    EXPECT_EQ(characters.GetFont(), nullptr);
+    EXPECT_FALSE(characters.OnMouseDown(5, 5, 0)) << "no font, no characters";
+    EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{});
+
+    // a letter only marks its font: the characters show, nothing is applied
+    ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('C' - 'A')));
+    EXPECT_EQ(characters.GetFont(), view->GetListedFonts()[1]);
+    EXPECT_EQ(driver.Text(F::FontName).ToUtf8String(), "Courier");
+    EXPECT_TRUE(applied_.empty());
+    EXPECT_EQ(characters.GetCellSize(), 50);
+    ASSERT_TRUE(driver.PressKey(F::CharacterSize, kKeyEnd));
+    ProcessPendingEvents();
+    EXPECT_EQ(characters.GetCellSize(), 90);
+
+    const int cell = characters.GetCellSize();
+    EXPECT_EQ(characters.CharacterAt(5, 5), u'!');
+    EXPECT_EQ(characters.CharacterAt(cell + 5, 5), u'"');
+    EXPECT_EQ(characters.CharacterAt(5, cell * characters.GetColumns() * 100), 0) << "past the last";
+    EXPECT_TRUE(characters.OnMouseDown(cell + 5, 5, 0));
+    EXPECT_EQ(placedCharacters_, std::vector<std::string>{"Courier:\""});
 }
 
 TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)

@@ -1,14 +1,15 @@
 // The library browser's controls and the Mat Template dialog, shown in
 // windows of their own: grid cells by scale, tree texts, the font list's
 // columns, the category list, and what OK and Cancel of the dialog do.
+#include "libraryui/LibraryControls.h"
 #include "document/page/Page.h"
 #include "library/ContentContext.h"
 #include "library/LibraryFixtures.h"
 #include "library/MyLibraryManager.h"
-#include "libraryui/LibraryControls.h"
 #include "libraryui/LibraryDialogs.h"
 #include "ui/UiTest.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/preview/PreviewObjects.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -98,11 +99,18 @@ TEST_F(LibraryControls, GridCellsFollowTheScaleAndThumbnailsAreMadeOnce)
     EXPECT_EQ(browser.grid.EntryAt(95, 5), folder->Children()[1]);
     EXPECT_EQ(browser.grid.EntryAt(100, 95), nullptr) << "past the last entry";
 
+    RegisterPreviewDrawing(); // as the program does at start-up
     CQN_DrawingContext context;
     ASSERT_TRUE(context.CreateSurface(400, 300, DrawingSurfaceKind::Image));
     browser.grid.OnPaint(context, 400, 300);
     browser.grid.OnPaint(context, 400, 300);
     EXPECT_EQ(browser.grid.ThumbnailsMade(), 5u) << "each thumbnail once";
+    // the red square fills the middle of its cell's picture
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    ASSERT_EQ(pixels.bitsPerPixel, 32);
+    const std::size_t middle = (static_cast<std::size_t>(40) * pixels.width + 45) * 4;
+    EXPECT_GT(pixels.pixels[middle], 200) << "red";
+    EXPECT_LT(pixels.pixels[middle + 1], 60) << "green";
     browser.grid.ShowFolder(nullptr);
     int width = 0, height = 0;
     browser.grid.GetContentSize(width, height);

@@ -4,7 +4,9 @@
 #include "libraryui/browser/TreeView.h"
 #include "library/FileEntry.h"
 #include "library/LibraryFixtures.h"
+#include "libraryui/LibraryDialogs.h"
 #include "libraryui/browser/TagsDialog.h"
+#include "options/AppOptions.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/Menu.h"
@@ -41,6 +43,18 @@ public:
     }
     bool AddToFavorites(const EntryPtr&, bool) override { return true; }
     std::vector<EntryPtr> GetSelection() override { return selection; }
+    bool LoadSubfolders(CQN_VeskFileEntry& folder) override
+    {
+        // as the library reads them: one folder entry per directory, all the way down
+        for (const auto& item : fs::directory_iterator(folder.path.GetPathUtf8()))
+            if (item.is_directory()) {
+                auto child = std::make_shared<CQN_VeskFileEntryFolder>();
+                (void)child->SetPath(CQN_FilePath(item.path().string()), EntryPathFlags::All);
+                (void)LoadSubfolders(*child);
+                (void)folder.AddChild(child);
+            }
+        return true;
+    }
 
     CQN_VeskFileEntry* shown = nullptr;
     int reloads = 0;
@@ -54,6 +68,7 @@ protected:
     {
         ASSERT_TRUE(EnsureInterface());
         RegisterLibraryBrowserDialogTemplates();
+        RegisterLibraryDialogTemplates();
         root_ = std::string(std::getenv("TMPDIR")) + "/tree-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
@@ -118,7 +133,7 @@ TEST_F(TreePane, AFolderIsAddedGivenToItsParentAndDeletedToTheTrash)
         CQN_Dialog* dialog = GetActiveModalDialog();
         ASSERT_NE(dialog, nullptr);
         CQN_DialogDriver driver(*dialog);
-        (void)driver.Type(1222, "Cards");
+        (void)driver.Type(CQN_VeskMyLibraryAddFolderDialog::Name, "Cards");
         (void)driver.Click(kIdOk);
     });
     pane_->AddFolder(nullptr);
@@ -173,6 +188,109 @@ TEST_F(TreePane, AFolderIsAddedGivenToItsParentAndDeletedToTheTrash)
     answer_ = static_cast<int>(MessageBoxResult::No);
     pane_->DeleteFolder(sale.get());
     EXPECT_EQ(boxes_, std::vector<std::string>{"Are you sure you want to delete the folder \"Sale %s %d\"?"});
+}
+
+TEST_F(TreePane, AShortcutFolderLinksAnExistingFolderAndDeletingItKeepsTheFolder)
+{
+    fs::create_directories(root_ + "/Elsewhere/Cards");
+    GetAppOptions().shortcut_warn = true;
+    SetFileDialogResponder([this](const CQN_FileDialogRequest&, FileDialogMode mode) {
+        EXPECT_EQ(mode, FileDialogMode::Folder);
+        CQN_FileChoice choice;
+        choice.accepted = true;
+        choice.paths = {CQN_FilePath(root_ + "/Elsewhere/Cards")};
+        return choice;
+    });
+    std::vector<std::string> shown;
+    PostToInterfaceThread([&shown] {
+        CQN_Dialog* dialog = GetActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        CQN_DialogDriver driver(*dialog);
+        using D = CQN_VeskMyLibraryAddFolderDialog;
+        EXPECT_FALSE(driver.IsEnabled(D::ChooseFolder)) << "only for a shortcut";
+        (void)driver.Type(D::Name, "My Cards");
+        PostToInterfaceThread([&shown] { // the warning comes first
+            CQN_Dialog* warning = GetActiveModalDialog();
+            ASSERT_NE(warning, nullptr);
+            CQN_DialogDriver warned(*warning);
+            shown.push_back(warned.Text(CQN_VeskShortcutWarningDialog::Message).ToUtf8String());
+            (void)warned.Click(CQN_VeskShortcutWarningDialog::DoNotShowAgain);
+            (void)warned.Click(kIdOk);
+        });
+        (void)driver.Click(D::Shortcut);
+        (void)driver.Click(kIdOk); // no folder chosen yet
+        (void)driver.Click(D::ChooseFolder);
+        shown.push_back(driver.Text(D::Target).ToUtf8String());
+        (void)driver.Click(kIdOk);
+    });
+    boxes_.clear();
+    pane_->AddFolder(library_.get());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], root_ + "/Elsewhere/Cards");
+    EXPECT_FALSE(GetAppOptions().shortcut_warn) << "not shown again";
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Please select a folder"});
+    ASSERT_TRUE(fs::is_symlink(root_ + "/My Library/My Cards"));
+    EXPECT_EQ(fs::read_symlink(root_ + "/My Library/My Cards"), fs::path(root_ + "/Elsewhere/Cards"));
+    ASSERT_EQ(library_->Children().size(), 1u);
+    CQN_VeskFileEntry* link = library_->Children().front().get();
+    EXPECT_EQ(link->folderKind, FolderKind::Shortcut);
+    EXPECT_EQ(link->name.ToUtf8String(), "My Cards");
+    ASSERT_NE(pane_->FindItemByEntry(*link), nullptr);
+
+    answer_ = static_cast<int>(MessageBoxResult::Yes);
+    pane_->DeleteFolder(link);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root_ + "/My Library/My Cards")));
+    EXPECT_TRUE(fs::is_directory(root_ + "/Elsewhere/Cards")) << "the folder itself stays";
+    EXPECT_TRUE(library_->Children().empty());
+}
+
+TEST_F(TreePane, AddFolderRefusesEmptyTakenAndOutsideNamesWithAReason)
+{
+    fs::create_directories(root_ + "/My Library/Taken");
+    struct Case
+    {
+        const char* typed;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{"", "Please enter a folder name."},
+          Case{"Taken", "A folder with that name already exists. Please choose a different name."},
+          Case{"../Outside", "Unable to create the folder."}, Case{"..", "Unable to create the folder."}}) {
+        boxes_.clear();
+        PostToInterfaceThread([&c] {
+            CQN_Dialog* dialog = GetActiveModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            CQN_DialogDriver driver(*dialog);
+            (void)driver.Type(CQN_VeskMyLibraryAddFolderDialog::Name, c.typed);
+            (void)driver.Click(kIdOk);
+            (void)driver.Click(kIdCancel);
+        });
+        pane_->AddFolder(library_.get());
+        EXPECT_EQ(boxes_, std::vector<std::string>{c.reason}) << c.typed;
+    }
+    EXPECT_FALSE(fs::exists(root_ + "/Outside"));
+    EXPECT_TRUE(library_->Children().empty());
+}
+
+TEST_F(TreePane, ExpandingAFolderReadsItsSubfoldersAgainButNotThoseOfTheFavourites)
+{
+    pane_->SelectFolderItem(libraryItem_);
+    EXPECT_EQ(view_.shown, library_.get());
+    fs::create_directories(root_ + "/My Library/Cards/Birthday");
+    pane_->OnFolderExpanding(library_.get());
+    EXPECT_EQ(view_.shown, nullptr) << "the view lets go of the folder first";
+    const CQN_VeskMyLibraryTreeView::TreeItem cards =
+        pane_->FindItemByPath(CQN_FilePath(root_ + "/My Library/Cards"));
+    ASSERT_NE(cards, nullptr);
+    EXPECT_NE(pane_->FindItemByPath(CQN_FilePath(root_ + "/My Library/Cards/Birthday")), nullptr);
+    ASSERT_EQ(library_->Children().size(), 1u);
+
+    // read again, nothing twice
+    pane_->OnFolderExpanding(library_.get());
+    EXPECT_EQ(library_->Children().size(), 1u);
+    view_.shown = &favourites_;
+    pane_->OnFolderExpanding(&favourites_);
+    EXPECT_EQ(view_.shown, &favourites_) << "the favourites are no folder of the disk";
 }
 
 TEST_F(TreePane, AddedFilesAreCopiedAndAFileThatCannotBeIsReported)

@@ -3,6 +3,11 @@
 
 #include "ProbeVerbs.h"
 
+#include "app/Application.h"
+#include "foundation/files/AppFolders.h"
+#include "library/ContentContext.h"
+#include "library/FontPackages.h"
+
 #include "model/font/FontCache.h"
 #include "model/font/FontSet.h"
 #include "model/text/ObjectGlyph.h"
@@ -28,9 +33,13 @@ const char* KindName(FontSourceKind kind)
 
 int ListFonts(ProbeContext& c)
 {
+    // the program's fonts as it loads them at start-up, font packages read
+    // with the settings' package key
+    CQN_VeskContentContext content;
+    content.key = LoadContentKey();
+    CQN_VeskFontPackageReader packages(content);
     FontSet set;
-    LoadInstalledFonts(set, InstallationFontFolders(CQN_FilePath(vd::platform::ResourceFolder())), CQN_FilePath(),
-                       nullptr);
+    LoadStartupFonts(set, GetAppFolders(), &packages);
     for (const auto& font : set.Installed())
         c.out << font->GetFaceName().ToUtf8String() << '\t' << KindName(font->GetSourceKind()) << '\t'
               << font->GetPostScriptName().ToUtf8String() << '\n';

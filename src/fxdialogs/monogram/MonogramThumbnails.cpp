@@ -1,13 +1,19 @@
 #include "fxdialogs/monogram/MonogramThumbnails.h"
 
+#include "formats/svg/ImporterSvg.h"
 #include "foundation/draw/DrawingContext.h"
 #include "imaging/Image.h"
 #include "library/FileEntry.h"
+#include "model/object/DerivedBuilders.h"
+#include "model/object/Object.h"
+#include "ui/core/Icons.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -69,9 +75,48 @@ cairo_surface_t* DecodePicture(const std::vector<std::uint8_t>& bytes)
     return surface;
 }
 
-/// The backing of a card: a white card with a soft grey rim and shadow.
+constexpr int kBackingIcon = 357;
+
+/// The card picture of icon 357, drawn once by the program's own SVG
+/// reading; null when the icon or the preview drawing is missing.
+cairo_surface_t* BackingIcon()
+{
+    static cairo_surface_t* icon = []() -> cairo_surface_t* {
+        const std::string file = FindIconFile(kBackingIcon);
+        const CQN_VeskPreviewDrawing& drawing = PreviewDrawing();
+        if (file.empty() || !drawing.draw)
+            return nullptr;
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CQN_VeskObjectImporterSvg importer;
+        std::unique_ptr<CQN_VeskObject> card = importer.ImportFromMemory(text.data(), text.size(), 0);
+        if (card == nullptr)
+            return nullptr;
+        std::vector<CQN_VeskObject*> parts;
+        if (drawing.collect)
+            drawing.collect(*card, 1, parts);
+        if (parts.empty())
+            parts.push_back(card.get());
+        CQN_DrawingContext context;
+        if (!context.CreateSurface(kCard, kCard, DrawingSurfaceKind::Image))
+            return nullptr;
+        context.ClearTransparent();
+        // the drawing's own extent, from the rim to the shadow's far edge
+        drawing.draw(parts, context, {2, 2, kCard, kCard}, 7);
+        return cairo_surface_reference(context.GetSurface());
+    }();
+    return icon;
+}
+
+/// The backing of a card: icon 357, or without it a white card with a
+/// soft grey rim and shadow.
 void DrawBacking(cairo_t* cr)
 {
+    if (cairo_surface_t* icon = BackingIcon()) {
+        cairo_set_source_surface(cr, icon, 0, 0);
+        cairo_paint(cr);
+        return;
+    }
     cairo_set_source_rgb(cr, 0.70, 0.70, 0.70);
     cairo_rectangle(cr, 4, 4, kBacking, kBacking);
     cairo_fill(cr);

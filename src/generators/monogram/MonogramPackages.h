@@ -89,7 +89,7 @@ public:
     /// Appends the package's design name (the header title, index 0).
     void CollectDesignNames();
     [[nodiscard]] const std::vector<MonogramDesignName>& DesignNames() const { return designNames_; }
-    [[nodiscard]] bool IsBundlePart() const { return bundlePart_; }
+    [[nodiscard]] bool IsBundlePart() const override { return bundlePart_; }
 
 protected:
     CQN_VeskFileEntryVeskMonogram(EntryKind kind, DigiKind packageKind, const char* extension);

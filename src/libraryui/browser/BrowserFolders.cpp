@@ -70,6 +70,21 @@ FolderButtons FolderButtonsFor(const CQN_VeskFileEntry* selected, LibraryTreePan
 {
     if (selected == nullptr || !selected->IsFolder())
         return {};
+    if (pane == LibraryTreePane::Patterns) {
+        // add folder, delete folder, import images
+        switch (selected->folderKind) {
+        case FolderKind::Plain:
+        case FolderKind::Shortcut:
+            return {true, true, true};
+        case FolderKind::LibraryRoot:
+        case FolderKind::MyPatterns:
+            return {true, false, true};
+        case FolderKind::SearchResults:
+            return {false, true, false};
+        default:
+            return {};
+        }
+    }
     const bool projects = pane == LibraryTreePane::Projects;
     switch (selected->folderKind) {
     case FolderKind::Plain:

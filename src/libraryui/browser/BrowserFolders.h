@@ -30,7 +30,7 @@ CQN_VeskFileEntry* LoadFolderEntries(const CQN_FilePath& path, CQN_VeskFileEntry
                                      const LibraryTreeItems& tree);
 
 /// Which tree pane asks.
-enum class LibraryTreePane { Designs, Projects };
+enum class LibraryTreePane { Designs, Projects, Patterns };
 
 /// The states of the add folder, delete folder and add files buttons.
 struct FolderButtons

@@ -4,18 +4,42 @@
 #include "library/MyLibraryManager.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "libraryui/browser/TagsDialog.h"
+#include "libraryui/browser/ThumbView.h"
 #include "model/font/FontSet.h"
+#include "platform/system/Trash.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Interface.h"
 #include "ui/core/Menu.h"
+#include "ui/core/MessageBox.h"
 
 namespace {
 
 constexpr int kTagsCommand = 33306;
 constexpr int kRenameFileCommand = 33047;
+constexpr int kDeleteFileCommand = 33045;
+constexpr int kRevealFileCommand = 33046;
+constexpr int kAddFavouriteCommand = 33304;
+constexpr int kRemoveFavouriteCommand = 33307;
+constexpr std::uint32_t kErrorCaption = 133;
+constexpr std::uint32_t kCannotDeleteFile = 329;
 constexpr int kDesignTreeDialog = 2166;
 constexpr int kProjectTreeDialog = 2185;
 constexpr int kDesignViewDialog = 2181;
 constexpr int kProjectViewDialog = 2187;
+constexpr int kDesignThumbDialog = 2167;
+constexpr int kProjectThumbDialog = 2186;
+
+LibraryTreePane TreePaneOf(LibrarySource source)
+{
+    switch (source) {
+    case LibrarySource::Projects:
+        return LibraryTreePane::Projects;
+    case LibrarySource::Patterns:
+        return LibraryTreePane::Patterns;
+    default:
+        return LibraryTreePane::Designs;
+    }
+}
 
 bool IsTopFolder(const CQN_VeskFileEntry& entry)
 {
@@ -25,23 +49,22 @@ bool IsTopFolder(const CQN_VeskFileEntry& entry)
 
 } // namespace
 
-/// The entries of the shown folder, one row each: picking a row, with the
-/// mouse or the keys, chooses its entry.
-class CQN_VeskMyLibraryViewUI::EntryList : public CQN_ControlTree
+/// The bar between the tree and the thumbnails: it hands its press, drag
+/// and release to the view in the view's pixels.
+class CQN_VeskMyLibraryViewUI::SplitHandle : public CQN_ControlSplitBar
 {
 public:
-    explicit EntryList(CQN_VeskMyLibraryViewUI& view) : view_(view) {}
-    void OnItemSelected(Item item) override
+    explicit SplitHandle(CQN_VeskMyLibraryViewUI& view) : view_(view) {}
+    bool OnPress(int x, int y) override
     {
-        if (item != nullptr)
-            view_.OnEntryPicked(static_cast<int>(GetItemParam(item)));
+        (void)CQN_ControlSplitBar::OnPress(x, y);
+        return view_.PressSplit(view_.GetTreeWidth() + x);
     }
-    void OnItemActivated(Item item) override { OnItemSelected(item); }
-    /// The file menu of the row under the pointer.
-    void ShowItemMenu(Item item, int x, int y, int /*flag*/) override
+    void OnDrag(int x, int /*y*/, unsigned /*keys*/) override { view_.DragSplit(GetX() + x); }
+    bool OnRelease() override
     {
-        if (item != nullptr)
-            view_.ShowFileMenu(static_cast<int>(GetItemParam(item)), x, y);
+        view_.ReleaseSplit();
+        return CQN_ControlSplitBar::OnRelease();
     }
 
 private:
@@ -52,9 +75,10 @@ private:
 
 CQN_VeskMyLibraryViewUI::CQN_VeskMyLibraryViewUI(LibrarySource source, CQN_VeskMyLibraryManager& manager,
                                                  const CQN_VeskMyLibraryBrowserHost& host)
-    : source_(source), manager_(manager), host_(host),
-      tree_(*this, source == LibrarySource::Projects ? LibraryTreePane::Projects : LibraryTreePane::Designs),
-      entries_(std::make_unique<EntryList>(*this))
+    : source_(source), manager_(manager), host_(host), tree_(*this, TreePaneOf(source)),
+      thumbs_(std::make_unique<CQN_VeskMyLibraryThumbView>(
+          *this, manager.GetContentContext(), [this](const CQN_WideString& text) { SearchLibrary(text); })),
+      split_(std::make_unique<SplitHandle>(*this))
 {
 }
 
@@ -63,8 +87,11 @@ CQN_VeskMyLibraryViewUI::~CQN_VeskMyLibraryViewUI() = default;
 Layout CQN_VeskMyLibraryViewUI::Template()
 {
     return Row({
-        Placeholder(TreeArea).MinSize(200, 320),
-        Tree(Entries).MinSize(240, 320).Grow(1).Name("Entries of the folder"),
+        Placeholder(TreeArea).MinSize(LibrarySplitter::kMinPane, 320),
+        Canvas(SplitBar, "splitbar")
+            .MinSize(LibrarySplitter::kGap, 320)
+            .Name("Split between folders and files"),
+        Placeholder(ThumbArea).MinSize(240, 320).Grow(1),
     });
 }
 
@@ -77,6 +104,8 @@ CQN_WideString CQN_VeskMyLibraryViewUI::GetTitle() const
         return CQN_WideString("Fonts");
     case LibrarySource::Projects:
         return CQN_WideString("Projects");
+    case LibrarySource::Patterns:
+        return CQN_WideString("My Patterns");
     }
     return {};
 }
@@ -88,7 +117,15 @@ bool CQN_VeskMyLibraryViewUI::OnInitDialog()
                                    : CQN_VeskMyLibraryTreeView::kDesignTemplate,
                           *this, TreeArea, projects ? kProjectTreeDialog : kDesignTreeDialog))
         return false;
-    Bind(*entries_, Entries);
+    if (!thumbs_->CreatePane(projects ? CQN_VeskMyLibraryThumbView::kProjectTemplate
+                                      : CQN_VeskMyLibraryThumbView::kDesignTemplate,
+                             *this, ThumbArea, projects ? kProjectThumbDialog : kDesignThumbDialog))
+        return false;
+    Bind(treeArea_, TreeArea);
+    Bind(thumbArea_, ThumbArea);
+    (void)treeArea_.SetFixedWidth(splitter_.TreeWidth());
+    Bind(*split_, SplitBar);
+    (void)split_->SetFixedWidth(LibrarySplitter::kGap);
     BuildTree();
     if (CQN_VeskFileEntry* folder = GetDefaultFolder())
         if (CQN_VeskMyLibraryTreeView::TreeItem item = tree_.FindItemByEntry(*folder))
@@ -96,45 +133,124 @@ bool CQN_VeskMyLibraryViewUI::OnInitDialog()
     return true;
 }
 
-void CQN_VeskMyLibraryViewUI::OnEntryPicked(int row)
+bool CQN_VeskMyLibraryViewUI::PressSplit(int x)
 {
-    if (filling_ || row < 0 || row >= static_cast<int>(listed_.size()))
-        return;
-    const EntryPtr entry = listed_[row]; // placing may refill the list
-    ChooseEntry(*entry);
+    // the toolkit may leave room between the tree and the bar: the model's
+    // gap starts at the tree's edge
+    splitOffset_ = split_->IsBound() ? split_->GetX() - treeArea_.GetX() - splitter_.TreeWidth() : 0;
+    return splitter_.Press(x);
 }
 
-void CQN_VeskMyLibraryViewUI::ShowFileMenu(int row, int x, int y)
+void CQN_VeskMyLibraryViewUI::DragSplit(int x)
 {
-    if (row < 0 || row >= static_cast<int>(listed_.size()))
+    // the pointer and the room in the model's pixels, the spacing on both
+    // sides of the bar taken out
+    const int width = thumbArea_.GetX() + thumbArea_.GetWidth() - treeArea_.GetX() - 2 * splitOffset_;
+    if (splitter_.Drag(x - treeArea_.GetX() - splitOffset_, width))
+        (void)treeArea_.SetFixedWidth(splitter_.TreeWidth());
+}
+
+void CQN_VeskMyLibraryViewUI::ReleaseSplit()
+{
+    (void)splitter_.Release();
+}
+
+void CQN_VeskMyLibraryViewUI::ShowEntryMenu(const EntryPtr& entry, int x, int y)
+{
+    if (entry == nullptr)
         return;
-    const EntryPtr entry = listed_[row];
+    const bool favourites = current_ != nullptr && current_->folderKind == FolderKind::Favourites;
     CQN_Menu menu;
     (void)menu.CreateSampleMenu();
-    if (entry->kind == EntryKind::SvgDesign)
-        (void)menu.AppendTextItem(kTagsCommand, CQN_WideString("Tags..."));
-    if (!entry->path.IsEmpty() && entry->path.IsRegularFile())
-        (void)menu.AppendTextItem(kRenameFileCommand, CQN_WideString("Rename File..."));
-    if (menu.GetItemCount() == 0)
-        return;
+    if (favourites) {
+        (void)menu.AppendTextItem(kRemoveFavouriteCommand, CQN_WideString("Remove from Favorites"));
+        (void)menu.AppendSeparator();
+        (void)menu.AppendTextItem(kRevealFileCommand, CQN_WideString("Reveal File"));
+    } else {
+        (void)menu.AppendTextItem(kDeleteFileCommand, CQN_WideString("Delete File"));
+        (void)menu.AppendSeparator();
+        (void)menu.AppendTextItem(kAddFavouriteCommand, CQN_WideString("Add to Favorites"));
+        (void)menu.AppendSeparator();
+        (void)menu.AppendTextItem(kRevealFileCommand, CQN_WideString("Reveal File"));
+        // the shipped designs stay as they are
+        const bool shipped =
+            entry->parent != nullptr && entry->parent->folderKind == FolderKind::BuiltInLibrary;
+        const bool ownFile =
+            !shipped && entry->canDelete && !entry->path.IsEmpty() && entry->path.IsRegularFile();
+        if (ownFile && entry->kind == EntryKind::SvgDesign)
+            (void)menu.AppendTextItem(kTagsCommand, CQN_WideString("Tags..."));
+        if (ownFile)
+            (void)menu.AppendTextItem(kRenameFileCommand, CQN_WideString("Rename File..."));
+        (void)menu.EnableItem(kDeleteFileCommand, false, ownFile);
+    }
     OnFileCommand(static_cast<int>(menu.TrackPopupAt(x, y, false, this)), entry);
 }
 
 void CQN_VeskMyLibraryViewUI::OnFileCommand(int command, const EntryPtr& entry)
 {
-    if (command == kTagsCommand) {
+    switch (command) {
+    case kTagsCommand: {
         CQN_VeskMyLibraryTagsDialog tags(
             [this](const CQN_VeskFileEntry& edited) { return manager_.UpdateIndexEntry(edited); },
             entry.get());
         if (tags.DoModal(CQN_VeskMyLibraryTagsDialog::kTemplate, this,
                          CQN_VeskMyLibraryTagsDialog::kDialogId) == kIdOk)
-            ShowFolder(current_);
-    } else if (command == kRenameFileCommand) {
+            ShowInThumbnails(current_);
+        break;
+    }
+    case kRenameFileCommand: {
         CQN_VeskSvgRenameFileDialog rename(*entry);
         if (rename.DoModal(CQN_VeskSvgRenameFileDialog::kTemplate, this,
                            CQN_VeskSvgRenameFileDialog::kDialogId) == kIdOk)
             ShowFolder(current_); // the folder is read again under the new name
+        break;
     }
+    case kDeleteFileCommand:
+        if (!vd::platform::MoveToTrash(entry->path.GetPathUtf8())) {
+            ShowErrorBoxByIds(this, kErrorCaption, kCannotDeleteFile);
+            break;
+        }
+        if (entry->parent != nullptr)
+            (void)entry->parent->RemoveChild(entry.get(), EntryChildFlags::ForgetParent);
+        (void)manager_.RemoveFavorite(*entry);
+        ShowInThumbnails(current_);
+        break;
+    case kAddFavouriteCommand:
+        (void)AddToFavorites(entry, true);
+        break;
+    case kRemoveFavouriteCommand:
+        (void)RemoveFromFavorites(entry);
+        break;
+    case kRevealFileCommand: {
+        CQN_FilePath folder;
+        if (entry->path.GetParentFolder(folder))
+            (void)OpenExternally(folder.GetPathUtf8().c_str());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool CQN_VeskMyLibraryViewUI::RemoveFromFavorites(const EntryPtr& entry)
+{
+    if (entry == nullptr || !manager_.RemoveFavorite(*entry))
+        return false;
+    ShowFolder(current_);
+    return true;
+}
+
+void CQN_VeskMyLibraryViewUI::SearchLibrary(const CQN_WideString& text)
+{
+    // the previous results go; their entries stay with the folders that
+    // made them
+    if (searchFolder_ != nullptr) {
+        if (current_ == searchFolder_.get())
+            current_ = nullptr;
+        searchFolder_->ClearChildren(EntryChildFlags::Both);
+    }
+    searchFolder_ = manager_.SearchLibraryIndex(text);
+    ShowFolder(searchFolder_.get());
 }
 
 void CQN_VeskMyLibraryViewUI::InsertSubfolders(CQN_VeskFileEntry& folder,
@@ -162,39 +278,44 @@ void CQN_VeskMyLibraryViewUI::BuildTree()
     }
 }
 
+void CQN_VeskMyLibraryViewUI::ShowInThumbnails(CQN_VeskFileEntry* folder)
+{
+    listed_.clear();
+    if (folder != nullptr)
+        for (const EntryPtr& child : folder->Children())
+            if (!child->IsFolder())
+                listed_.push_back(child);
+    thumbs_->ShowFolder(folder);
+}
+
 void CQN_VeskMyLibraryViewUI::ShowFolder(CQN_VeskFileEntry* folder)
 {
     if (current_ != nullptr && current_ != folder && !current_->IsContainer() &&
-        current_->folderKind != FolderKind::BuiltInLibrary)
-        current_->ClearChildren(EntryChildFlags::Files); // read again when shown again
+        current_->folderKind != FolderKind::BuiltInLibrary && current_ != searchFolder_.get()) {
+        thumbs_->ShowFolder(nullptr); // the controls let go of the entries first
+        // The folder is read again when shown again; its entries are kept
+        // meanwhile, so that files unchanged since come back as they are.
+        kept_.assign(current_->Children().begin(), current_->Children().end());
+        current_->ClearChildren(EntryChildFlags::Files);
+    }
     current_ = folder;
-    filling_ = true;
-    (void)entries_->DeleteChildren(nullptr);
-    listed_.clear();
-    filling_ = false;
-    if (folder == nullptr)
-        return;
-    switch (folder->folderKind) {
-    case FolderKind::DesignPackageFolder:
-    case FolderKind::BuiltInLibrary:
-        break; // their entries stay loaded
-    case FolderKind::Favourites:
-        (void)manager_.LoadFavorites();
-        break;
-    case FolderKind::RecentDownloads:
-        (void)manager_.LoadRecentDownloads();
-        break;
-    default:
-        (void)manager_.ScanFolderIntoEntries(folder->path, *folder);
-        break;
+    if (folder != nullptr && folder != searchFolder_.get()) {
+        switch (folder->folderKind) {
+        case FolderKind::DesignPackageFolder:
+        case FolderKind::BuiltInLibrary:
+            break; // their entries stay loaded
+        case FolderKind::Favourites:
+            (void)manager_.LoadFavorites();
+            break;
+        case FolderKind::RecentDownloads:
+            (void)manager_.LoadRecentDownloads();
+            break;
+        default:
+            (void)manager_.ScanFolderIntoEntries(folder->path, *folder);
+            break;
+        }
     }
-    for (const EntryPtr& child : folder->Children()) {
-        if (child->IsFolder())
-            continue;
-        (void)entries_->InsertItem(nullptr, child->title.IsEmpty() ? child->name : child->title,
-                                   static_cast<std::intptr_t>(listed_.size()));
-        listed_.push_back(child);
-    }
+    ShowInThumbnails(folder);
 }
 
 void CQN_VeskMyLibraryViewUI::ForgetFolder(const CQN_VeskFileEntry& folder)
@@ -206,6 +327,7 @@ void CQN_VeskMyLibraryViewUI::ForgetFolder(const CQN_VeskFileEntry& folder)
 bool CQN_VeskMyLibraryViewUI::Reload()
 {
     ShowFolder(nullptr);
+    thumbs_->ResetView();
     const bool rebuilt = manager_.RebuildStandardFolders();
     BuildTree();
     return rebuilt;
@@ -229,10 +351,12 @@ bool CQN_VeskMyLibraryViewUI::AddToFavorites(const EntryPtr& entry, bool /*rebui
 std::vector<EntryPtr> CQN_VeskMyLibraryViewUI::GetSelection()
 {
     std::vector<EntryPtr> selected;
-    if (CQN_ControlTree::Item item = entries_->GetSelection()) {
-        const auto row = static_cast<std::size_t>(entries_->GetItemParam(item));
-        if (row < listed_.size())
-            selected.push_back(listed_[row]);
+    CQN_VeskControlMyLibraryThumbListView& list = thumbs_->GetList();
+    if (thumbs_->GetDisplayMode() == CQN_VeskMyLibraryThumbView::DisplayMode::List) {
+        if (EntryPtr entry = list.EntryAt(list.GetFirstSelectedIndex()))
+            selected.push_back(entry);
+    } else if (EntryPtr entry = thumbs_->GetThumbnails().GetSelected()) {
+        selected.push_back(entry);
     }
     return selected;
 }
@@ -241,7 +365,16 @@ CQN_VeskFileEntry* CQN_VeskMyLibraryViewUI::GetDefaultFolder()
 {
     if (auto* designs = dynamic_cast<CQN_VeskMyLibraryManager_MyLibrary*>(&manager_))
         return designs->GetDefaultFolder();
+    if (source_ == LibrarySource::Patterns) // the shipped patterns
+        for (const EntryPtr& top : manager_.GetRoot().Children())
+            if (top->folderKind == FolderKind::BuiltInLibrary)
+                return top.get();
     return nullptr;
+}
+
+bool CQN_VeskMyLibraryViewUI::LoadSubfolders(CQN_VeskFileEntry& folder)
+{
+    return manager_.LoadSubfolders(folder.path, folder);
 }
 
 void CQN_VeskMyLibraryViewUI::ResetTools()
@@ -250,8 +383,22 @@ void CQN_VeskMyLibraryViewUI::ResetTools()
         host_.resetTools();
 }
 
+void CQN_VeskMyLibraryViewUI::ChooseEntry(const EntryPtr& entry, bool doubleClick)
+{
+    if (entry == nullptr || doubleClick)
+        return;                  // one click chooses
+    const EntryPtr held = entry; // placing may refill the folder
+    thumbs_->ShowEntryName(held.get());
+    ChooseEntry(*held);
+}
+
 void CQN_VeskMyLibraryViewUI::ChooseEntry(CQN_VeskFileEntry& entry)
 {
+    if (source_ == LibrarySource::Patterns) {
+        if (host_.choosePattern)
+            host_.choosePattern(entry.shared_from_this());
+        return;
+    }
     if (entry.kind == EntryKind::Project) {
         if (host_.openProject)
             (void)host_.openProject(entry.GetProjectPath());
@@ -282,12 +429,36 @@ CQN_VeskMyLibraryDialog::~CQN_VeskMyLibraryDialog() = default;
 
 Layout CQN_VeskMyLibraryDialog::Template()
 {
-    return Window("Library", Tabs(TabBar, {}).Grow(1)).Resizable();
+    return Window("Library", Column({
+                                 Row({Stretch(), Canvas(MenuButtonItem, "library-menu")
+                                                     .MinSize(22, 20)
+                                                     .Fixed()
+                                                     .Tip("Menu")
+                                                     .Name("Library menu")}),
+                                 Tabs(TabBar, {}).Grow(1),
+                             }))
+        .Resizable();
 }
 
 bool CQN_VeskMyLibraryDialog::OnInitDialog()
 {
     Bind(tabs_, TabBar);
+    Bind(menuButton_, MenuButtonItem);
+    fontMenu_ = std::make_unique<CQN_Menu>();
+    (void)fontMenu_->CreateSampleMenu();
+    (void)fontMenu_->AppendTextItem(kLoadFontCommand, CQN_WideString("Load Font"));
+    menuButton_.preOpenHook = [this](CQN_VeskMenuButton*, void*) {
+        const bool fonts = fontView_ != nullptr && GetCurrentView() == fontView_.get();
+        menuButton_.menu = fonts ? fontMenu_.get() : nullptr;
+        return !fonts; // the other views' menus are empty
+    };
+    menuButton_.commandEvent.Connect([this](unsigned long command) {
+        if (command == kLoadFontCommand && host_.loadFont)
+            host_.loadFont();
+    });
+    tabs_.tabEvent.Connect([this](CQN_ControlTab&) {
+        (void)menuButton_.Enable(fontView_ != nullptr && GetCurrentView() == fontView_.get());
+    });
     const auto add = [this](CQN_Dialog* view, int number, int dialogId, const CQN_WideString& title) {
         if (view != nullptr && view->CreateModeless(number, dialogId) && tabs_.AddTab(*view, title) >= 0)
             order_.push_back(view);
@@ -386,12 +557,23 @@ CQN_VeskMyLibraryView_Fonts::~CQN_VeskMyLibraryView_Fonts() = default;
 
 Layout CQN_VeskMyLibraryView_Fonts::Template()
 {
-    return Column({
-        Row({DropDown(Filter).Name("Fonts to list"), Button(Favourites, "")
-                                                         .Fixed()
-                                                         .Tip("Add to Favorites or remove from them")
-                                                         .Name("Favorite font")}),
-        Tree(Fonts).MinSize(240, 320).Grow(1).Name("Fonts"),
+    return Row({
+        Column({
+            Row({DropDown(Filter).Name("Fonts to list"), Button(Favourites, "")
+                                                             .Fixed()
+                                                             .Tip("Add to Favorites or remove from them")
+                                                             .Name("Favorite font")}),
+            Tree(Fonts).MinSize(200, 320).Grow(1).Name("Fonts"),
+        }),
+        Column({
+                   Label(FontName, "").Chars(24),
+                   Canvas(Characters, "font-characters")
+                       .MinSize(240, 300)
+                       .Grow(1)
+                       .Name("Characters of the font"),
+                   Slider(CharacterSize).Name("Character size"),
+               })
+            .Grow(1),
     });
 }
 
@@ -407,6 +589,17 @@ bool CQN_VeskMyLibraryView_Fonts::OnInitDialog()
         (void)filterList_.AddString(CQN_WideString(std::u16string(1, letter)));
     (void)filterList_.SetCurSel(0);
     Bind(*rows_, Fonts);
+    Bind(fontName_, FontName);
+    Bind(characters_, Characters);
+    Bind(characterSize_, CharacterSize);
+    (void)characterSize_.SetRange(CQN_VeskMyLibraryThumbView::kSliderMin,
+                                  CQN_VeskMyLibraryThumbView::kSliderMax);
+    (void)characterSize_.SetPos(CQN_VeskMyLibraryThumbView::kSliderStart);
+    characters_.SetScale(CQN_VeskMyLibraryThumbView::kSliderStart / 10.0);
+    characters_.chosen = [this](char16_t character) {
+        if (characters_.GetFont() != nullptr && host_.placeCharacter)
+            host_.placeCharacter(*characters_.GetFont(), character);
+    };
     Reload();
     return true;
 }
@@ -476,9 +669,22 @@ void CQN_VeskMyLibraryView_Fonts::Reload()
 
 void CQN_VeskMyLibraryView_Fonts::OnFontPicked(int row)
 {
-    if (applySuppressed_ || row < 0 || row >= static_cast<int>(listed_.size()) || !host_.applyFont)
+    if (row < 0 || row >= static_cast<int>(listed_.size()))
         return;
-    host_.applyFont(*listed_[row], row);
+    // the font's characters come into view, also when its row was only marked
+    const FontRecord* font = listed_[row];
+    characters_.ShowFont(font);
+    (void)fontName_.SetText(font->GetFaceName());
+    if (!applySuppressed_ && host_.applyFont)
+        host_.applyFont(*font, row);
+}
+
+bool CQN_VeskMyLibraryView_Fonts::OnHScroll(int itemId, int /*position*/)
+{
+    if (itemId != CharacterSize)
+        return false;
+    characters_.SetScale(characterSize_.GetPos() / 10.0);
+    return true;
 }
 
 const FontRecord* CQN_VeskMyLibraryView_Fonts::PickedFont() const
@@ -497,6 +703,8 @@ bool CQN_VeskMyLibraryView_Fonts::SelectFontInList(const FontRecord* font)
             applySuppressed_ = true;
             (void)rows_->SelectItem(rows_->GetChild(nullptr, static_cast<int>(row)));
             applySuppressed_ = false;
+            characters_.ShowFont(font); // marked: its characters show, it is not applied
+            (void)fontName_.SetText(font->GetFaceName());
             return true;
         }
     return false;

@@ -1,17 +1,23 @@
 #pragma once
 /// The "Library" window (template 451): tabs over the libraries' views. Each
 /// view is a pane with its folder tree on the left and the entries of the
-/// chosen folder on the right, shown as a list (one row per entry; a click
-/// places the design or opens the project). The main window makes the
-/// browser once, keeps it for its life and shows or hides it; closing the
+/// chosen folder on the right, as thumbnails or a list (a click places the
+/// design or opens the project), with a split bar between the two. The main
+/// window makes the browser once, keeps it for its life and shows or hides it; closing the
 /// window only hides it, so tabs, folders and entries stay as they were.
 /// The views borrow their library managers from the main window.
 
+#include "libraryui/LibraryControls.h"
+#include "libraryui/browser/BrowserSplitter.h"
 #include "libraryui/browser/TreeView.h"
+#include "panels/bars/MenuButton.h"
 #include "ui/controls/Bars.h"
+#include "ui/controls/Scrolling.h"
+#include "ui/controls/StaticText.h"
 
 #include <functional>
 
+class CQN_Menu;
 class CQN_VeskMyLibraryManager;
 class FontRecord;
 class FontSet;
@@ -29,15 +35,25 @@ struct CQN_VeskMyLibraryBrowserHost
     /// applied to the selected text: the font and its row.
     FontSet* fonts = nullptr;
     std::function<void(const FontRecord& font, int row)> applyFont;
+    /// Puts one character of the font on the current page as a text.
+    std::function<void(const FontRecord& font, char16_t character)> placeCharacter;
+    /// "Load Font" of the fonts view's menu.
+    std::function<void()> loadFont;
+    /// Where a pattern view hands the entry the user picked.
+    std::function<void(const EntryPtr& entry)> choosePattern;
 };
 
 /// One view: its library and what it shows.
-enum class LibrarySource : int { Designs = 1, Fonts = 3, Projects = 4 };
+enum class LibrarySource : int { Designs = 1, Fonts = 3, Projects = 4, Patterns = 5 };
 
-class CQN_VeskMyLibraryViewUI : public CQN_Dialog, public CQN_VeskMyLibraryTreeHost
+class CQN_VeskMyLibraryThumbView;
+
+class CQN_VeskMyLibraryViewUI : public CQN_Dialog,
+                                public CQN_VeskMyLibraryTreeHost,
+                                public CQN_VeskMyLibraryViewHost
 {
 public:
-    enum Item : int { TreeArea = 4621, Entries = 4622 };
+    enum Item : int { TreeArea = 4621, ThumbArea = 4622, SplitBar = 4623 };
     static constexpr int kDesignTemplate = 462;
     static constexpr int kProjectTemplate = 470;
 
@@ -50,21 +66,35 @@ public:
     [[nodiscard]] LibrarySource GetSourceKind() const { return source_; }
     [[nodiscard]] CQN_WideString GetTitle() const;
     [[nodiscard]] CQN_VeskMyLibraryTreeView& GetTreeView() { return tree_; }
+    [[nodiscard]] CQN_VeskMyLibraryThumbView& GetThumbView() { return *thumbs_; }
     [[nodiscard]] CQN_VeskFileEntry* GetCurrentFolder() const { return current_; }
-    /// The entries listed, in order.
+    /// The entries shown, in order.
     [[nodiscard]] const std::vector<EntryPtr>& GetListedEntries() const { return listed_; }
-    /// The row the user picked: its entry is chosen.
-    void OnEntryPicked(int row);
-    /// The file menu of a row at the screen point: "Tags..." for an SVG
-    /// design, "Rename File..." for a file.
-    void ShowFileMenu(int row, int x, int y);
+    /// The file menu of an entry at the screen point: for ordinary folders
+    /// "Delete File", "Add to Favorites", "Reveal File", "Tags..." (SVG
+    /// designs) and "Rename File..."; for the favourites "Remove from
+    /// Favorites" and "Reveal File".
+    void ShowEntryMenu(const EntryPtr& entry, int x, int y) override;
     void OnFileCommand(int command, const EntryPtr& entry);
     /// Places the design or opens the project of the entry.
     void ChooseEntry(CQN_VeskFileEntry& entry);
+    void ChooseEntry(const EntryPtr& entry, bool doubleClick) override;
     /// The library's manager has filed the download already: nothing to do.
     bool OnDownloadFinished(const CQN_FilePath& /*path*/) { return false; }
     /// The folder tree anew from the library's folders.
     void BuildTree();
+    /// The library's entries whose title or keywords hold the text, titles
+    /// first, shown in the thumbnails; the previous results are dropped.
+    void SearchLibrary(const CQN_WideString& text);
+    [[nodiscard]] CQN_VeskFileEntry* GetSearchFolder() const { return searchFolder_.get(); }
+    bool RemoveFromFavorites(const EntryPtr& entry);
+    /// The split between tree and thumbnails: a press at x (pixels of the
+    /// view) in the gap starts a drag, the pointer moves it, the release
+    /// ends it; each pane keeps at least 10 pixels.
+    bool PressSplit(int x);
+    void DragSplit(int x);
+    void ReleaseSplit();
+    [[nodiscard]] int GetTreeWidth() const { return splitter_.TreeWidth(); }
 
     // what the tree pane asks
     void ShowFolder(CQN_VeskFileEntry* folder) override;
@@ -75,19 +105,27 @@ public:
     [[nodiscard]] std::vector<EntryPtr> GetSelection() override;
     [[nodiscard]] CQN_VeskFileEntry* GetDefaultFolder() override;
     void ResetTools() override;
+    bool LoadSubfolders(CQN_VeskFileEntry& folder) override;
 
 private:
-    class EntryList;
+    class SplitHandle;
     void InsertSubfolders(CQN_VeskFileEntry& folder, CQN_VeskMyLibraryTreeView::TreeItem item);
+    void ShowInThumbnails(CQN_VeskFileEntry* folder);
 
     LibrarySource source_;
     CQN_VeskMyLibraryManager& manager_;
     const CQN_VeskMyLibraryBrowserHost& host_;
     CQN_VeskMyLibraryTreeView tree_;
-    std::unique_ptr<EntryList> entries_;
-    bool filling_ = false;
+    std::unique_ptr<CQN_VeskMyLibraryThumbView> thumbs_;
+    std::unique_ptr<SplitHandle> split_;
+    CQN_Control treeArea_, thumbArea_;
+    LibrarySplitter splitter_;
+    int splitOffset_ = 0; ///< the toolkit's spacing between the tree and the bar
     CQN_VeskFileEntry* current_ = nullptr;
+    std::shared_ptr<CQN_VeskFileEntryFolder> searchFolder_;
     std::vector<EntryPtr> listed_;
+    /// The entries of the folder shown last, for its next showing.
+    std::vector<EntryPtr> kept_;
 };
 
 /// The fonts view: a filter ("All", "Favorites", "This Project", or a
@@ -98,7 +136,14 @@ private:
 class CQN_VeskMyLibraryView_Fonts : public CQN_Dialog
 {
 public:
-    enum Item : int { Filter = 2392, Favourites = 2393, Fonts = 1209 };
+    enum Item : int {
+        Filter = 2392,
+        Favourites = 2393,
+        Fonts = 1209,
+        FontName = 1472,
+        Characters = 1211,
+        CharacterSize = 1213
+    };
     enum class FilterCode : int { All = 0, Favourites = 1, ThisProject = 2 };
     static constexpr int kTemplate = 464;
     static constexpr int kDialogId = 2184;
@@ -120,6 +165,9 @@ public:
     void OnFontPicked(int row);
     /// Marks the row of the font without applying it; false when not listed.
     bool SelectFontInList(const FontRecord* font);
+    /// The characters of the font picked last.
+    [[nodiscard]] CQN_VeskControlMyLibraryThumbnails_Fonts& GetCharacters() { return characters_; }
+    bool OnHScroll(int itemId, int position) override;
 
 private:
     class FontRows;
@@ -128,6 +176,9 @@ private:
 
     const CQN_VeskMyLibraryBrowserHost& host_;
     std::unique_ptr<FontRows> rows_;
+    CQN_VeskControlMyLibraryThumbnails_Fonts characters_;
+    CQN_ControlStaticText fontName_;
+    CQN_ControlSlider characterSize_;
     CQN_ControlDropList filterList_;
     CQN_ControlButton favourites_;
     FilterCode filter_ = FilterCode::All;
@@ -138,8 +189,9 @@ private:
 class CQN_VeskMyLibraryDialog : public CQN_Dialog
 {
 public:
-    enum Item : int { TabBar = 1475 };
+    enum Item : int { TabBar = 1475, MenuButtonItem = 1476 };
     static constexpr int kTemplate = 451;
+    static constexpr int kLoadFontCommand = 33380;
     static constexpr int kDialogId = 2165;
 
     /// Views for the libraries given; a null manager leaves its view out.
@@ -160,6 +212,9 @@ public:
     [[nodiscard]] CQN_Dialog* GetCurrentView() const;
     [[nodiscard]] int GetCurrentViewIndex() const;
     bool SelectView(int index);
+    /// The current view's menu: the fonts view has "Load Font"; the design
+    /// and project menus are empty, so there the button is off.
+    [[nodiscard]] CQN_VeskMenuButton& GetMenuButton() { return menuButton_; }
     [[nodiscard]] CQN_VeskMyLibraryViewUI* GetDesignView() const { return designView_.get(); }
     [[nodiscard]] CQN_VeskMyLibraryViewUI* GetProjectView() const { return projectView_.get(); }
     [[nodiscard]] CQN_VeskMyLibraryView_Fonts* GetFontView() const { return fontView_.get(); }
@@ -173,6 +228,8 @@ private:
     std::unique_ptr<CQN_VeskMyLibraryView_Fonts> fontView_;
     std::vector<CQN_Dialog*> order_;
     CQN_ControlTab tabs_;
+    CQN_VeskMenuButton menuButton_;
+    std::unique_ptr<CQN_Menu> fontMenu_;
 };
 
 void RegisterLibraryBrowserTemplates();

@@ -4,7 +4,9 @@
 #include "libraryui/LibraryControls.h"
 #include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/browser/NameDialogs.h"
+#include "libraryui/browser/ThumbView.h"
 #include "libraryui/browser/TreeView.h"
+#include "libraryui/patterns/PatternFillDialog.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
@@ -191,5 +193,7 @@ void RegisterLibraryBrowserDialogTemplates()
     GetDialogTemplates().Register(CQN_VeskMyLibraryTagsDialog::kTemplate,
                                   &CQN_VeskMyLibraryTagsDialog::Template);
     RegisterLibraryTreeTemplates();
+    RegisterThumbViewTemplates();
+    RegisterPatternFillTemplates();
     RegisterLibraryBrowserTemplates();
 }

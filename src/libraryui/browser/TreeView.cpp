@@ -1,7 +1,9 @@
 // The folder tree pane of the design and project views.
 #include "libraryui/browser/TreeView.h"
 
+#include "libraryui/LibraryDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
+#include "options/AppOptions.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Menu.h"
 #include "ui/core/MessageBox.h"
@@ -13,6 +15,8 @@ namespace {
 enum Strings : std::uint32_t {
     kError = 133,
     kChooseFile = 215,
+    kCannotCreateFolder = 321,
+    kChooseImage = 600,
     kCannotDelete = 323,
     kSelectFolder = 359,
     kFileNotHere = 539,
@@ -43,6 +47,11 @@ class CQN_VeskMyLibraryTreeView::FolderTree : public CQN_ControlTree
 public:
     explicit FolderTree(CQN_VeskMyLibraryTreeView& pane) : pane_(pane) {}
     void OnItemSelected(Item item) override { pane_.OnFolderSelected(EntryOf(GetItemParam(item))); }
+    void OnItemExpanding(Item item) override
+    {
+        if (item != nullptr)
+            pane_.OnFolderExpanding(EntryOf(GetItemParam(item)));
+    }
     /// The folder menu of the item under the pointer.
     void ShowItemMenu(Item item, int x, int y, int /*flag*/) override
     {
@@ -248,18 +257,55 @@ void CQN_VeskMyLibraryTreeView::AddFolder(CQN_VeskFileEntry* folder)
     folder = FolderOrSelection(folder);
     if (folder == nullptr)
         return;
-    CQN_VeskSvgAddFolderDialog dialog(*folder, CQN_VeskSvgAddFolderDialog::Mode::Add);
-    if (dialog.DoModal(CQN_VeskSvgAddFolderDialog::kTemplate, this, CQN_VeskSvgAddFolderDialog::kDialogId) !=
-        kIdOk)
+    if (pane_ == LibraryTreePane::Patterns) {
+        // the pattern library takes plain folders only
+        CQN_VeskSvgAddFolderDialog named(*folder, CQN_VeskSvgAddFolderDialog::Mode::Add);
+        if (named.DoModal(CQN_VeskSvgAddFolderDialog::kTemplate, this,
+                          CQN_VeskSvgAddFolderDialog::kDialogId) != kIdOk)
+            return;
+        auto made = std::make_shared<CQN_VeskFileEntryFolder>();
+        (void)made->SetPath(named.GetResultPath(), EntryPathFlags::All);
+        ShowAddedFolder(*folder, made);
         return;
-    auto made = std::make_shared<CQN_VeskFileEntryFolder>();
-    (void)made->SetPath(dialog.GetResultPath(), EntryPathFlags::All);
-    if (!folder->AddChild(made))
+    }
+    CQN_VeskMyLibraryAddFolderDialog dialog(
+        folder->path, GetAppOptions(), [](CQN_VeskShortcutWarningDialog& warning) {
+            (void)warning.DoModal(CQN_VeskShortcutWarningDialog::kTemplate, GetActiveModalDialog(),
+                                  CQN_VeskShortcutWarningDialog::kDialogId);
+        });
+    if (dialog.DoModal(CQN_VeskMyLibraryAddFolderDialog::kTemplate, this,
+                       CQN_VeskMyLibraryAddFolderDialog::kDialogId) != kIdOk)
         return;
-    TreeItem parent = FindItemByEntry(*folder);
-    (void)InsertFolderItem(*made, parent);
+    if (!CreateLibraryFolder(dialog)) {
+        (void)ShowErrorBoxByIds(this, kError, kCannotCreateFolder);
+        return;
+    }
+    std::shared_ptr<CQN_VeskFileEntryFolder> made;
+    if (dialog.IsShortcut()) {
+        // the entry stands for the target; deleting it removes only the link
+        auto shortcut = std::make_shared<CQN_VeskFileEntryFolderShortcut>();
+        (void)shortcut->SetPath(dialog.GetTarget(), EntryPathFlags::All);
+        shortcut->name = CQN_WideString::FromUtf8(dialog.GetFolderPath().GetFileName());
+        shortcut->title = shortcut->name;
+        shortcut->shortcutPath = dialog.GetFolderPath();
+        made = shortcut;
+    } else {
+        made = std::make_shared<CQN_VeskFileEntryFolder>();
+        (void)made->SetPath(dialog.GetFolderPath(), EntryPathFlags::All);
+    }
+    ShowAddedFolder(*folder, made);
+}
+
+void CQN_VeskMyLibraryTreeView::ShowAddedFolder(CQN_VeskFileEntry& parent, const EntryPtr& made)
+{
+    if (!parent.AddChild(made))
+        return;
+    TreeItem item = FindItemByEntry(parent);
+    (void)InsertFolderItem(*made, item);
     (void)tree_->SortChildrenRecursive(nullptr);
-    (void)tree_->Expand(parent, true);
+    expanding_ = true; // the new item is in place: nothing to read again
+    (void)tree_->Expand(item, true);
+    expanding_ = false;
 }
 
 void CQN_VeskMyLibraryTreeView::RenameFolder(CQN_VeskFileEntry* folder)
@@ -321,6 +367,15 @@ CQN_FileFilterList CQN_VeskMyLibraryTreeView::AddFileFilters() const
             (void)AddPendingFilterPattern(filters, u"*.svgz");
             (void)AddPendingFilterPattern(filters, nullptr);
         }
+    } else if (pane_ == LibraryTreePane::Patterns) {
+        (void)BeginFileFilterGroup(filters, u"All Readable Files");
+        for (const char16_t* pattern : {u"*.jpg", u"*.gif", u"*.bmp", u"*.png", u"*.tiff"})
+            (void)AddPendingFilterPattern(filters, pattern);
+        (void)AddPendingFilterPattern(filters, nullptr);
+        (void)BeginFileFilterGroup(filters, u"All Images (*.bmp,*.gif,*.jpg,*.png,*.tiff)");
+        for (const char16_t* pattern : {u"*.bmp", u"*.gif", u"*.png", u"*.jpg", u"*.tiff"})
+            (void)AddPendingFilterPattern(filters, pattern);
+        (void)AddPendingFilterPattern(filters, nullptr);
     } else {
         (void)BeginFileFilterGroup(filters, u"Vardeno Projects (*.vdn6, *.vdn5, *.vdn4)");
         for (const char16_t* pattern : {u"*.vdn6", u"*.vdn5", u"*.vdn4"})
@@ -339,7 +394,7 @@ void CQN_VeskMyLibraryTreeView::AddFile(CQN_VeskFileEntry* folder)
     auto request = std::make_unique<CQN_FileDialogRequest>();
     request->flags = FileRequestFlag::Filters | FileRequestFlag::MultipleFiles | FileRequestFlag::Title;
     request->filters = AddFileFilters();
-    request->title = LoadUiString(kChooseFile);
+    request->title = LoadUiString(pane_ == LibraryTreePane::Patterns ? kChooseImage : kChooseFile);
     CQN_FileOpenDialog chooser;
     std::vector<CQN_FilePath> paths;
     (void)chooser.Run(std::move(request), this, [&paths](CQN_FileDialog* done) {
@@ -404,4 +459,40 @@ void RegisterLibraryTreeTemplates()
                                   &CQN_VeskMyLibraryTreeView::Template);
     GetDialogTemplates().Register(CQN_VeskMyLibraryTreeView::kProjectTemplate,
                                   &CQN_VeskMyLibraryTreeView::Template);
+}
+
+void CQN_VeskMyLibraryTreeView::OnFolderExpanding(CQN_VeskFileEntry* folder)
+{
+    if (folder == nullptr || !folder->IsFolder() || expanding_)
+        return;
+    switch (folder->folderKind) {
+    case FolderKind::Plain:
+    case FolderKind::LibraryRoot:
+    case FolderKind::AccountLibrary:
+        break;
+    case FolderKind::Shop:
+        if (pane_ != LibraryTreePane::Designs)
+            return;
+        break;
+    default:
+        return;
+    }
+    TreeItem item = FindItemByEntry(*folder);
+    if (item == nullptr)
+        return;
+    expanding_ = true;
+    host_.ShowFolder(nullptr); // the folder shown may be one of those read again
+    clearing_ = true;
+    (void)tree_->DeleteChildren(item);
+    clearing_ = false;
+    folder->ClearChildren(EntryChildFlags::Folders);
+    (void)host_.LoadSubfolders(*folder);
+    const std::function<void(CQN_VeskFileEntry&, TreeItem)> insert = [&](CQN_VeskFileEntry& parent,
+                                                                         TreeItem under) {
+        for (const EntryPtr& child : parent.Children())
+            if (child->IsFolder())
+                insert(*child, InsertFolderItem(*child, under));
+    };
+    insert(*folder, item);
+    expanding_ = false;
 }

@@ -32,6 +32,9 @@ public:
     [[nodiscard]] virtual CQN_VeskFileEntry* GetDefaultFolder() { return nullptr; }
     /// The mat's tools end what they were doing before a file dialog opens.
     virtual void ResetTools() {}
+    /// The folder's sub-folders read again from its directory, all the way
+    /// down; false when it cannot be read.
+    virtual bool LoadSubfolders(CQN_VeskFileEntry& /*folder*/) { return false; }
 };
 
 class CQN_VeskMyLibraryTreeView : public CQN_Dialog
@@ -82,6 +85,11 @@ public:
     void RefreshTree();
     /// Designs of the view's selection dropped on the folder.
     void DropOnFolder(CQN_VeskFileEntry& folder);
+    /// A folder item opens or closes: a plain folder, a library root or an
+    /// account folder (and in the design tree a shop folder) reads its
+    /// sub-folders again and shows them; the view first forgets the folder
+    /// it shows.
+    void OnFolderExpanding(CQN_VeskFileEntry* folder);
 
     /// The chosen files' filters of this pane.
     [[nodiscard]] CQN_FileFilterList AddFileFilters() const;
@@ -89,6 +97,8 @@ public:
 private:
     class FolderTree;
     CQN_VeskFileEntry* FolderOrSelection(CQN_VeskFileEntry* folder);
+    /// A folder just made joins its parent and the tree, which is sorted again.
+    void ShowAddedFolder(CQN_VeskFileEntry& parent, const EntryPtr& made);
     void CopyChosenFiles(const std::vector<CQN_FilePath>& paths, CQN_VeskFileEntry& folder);
 
     CQN_VeskMyLibraryTreeHost& host_;
@@ -96,6 +106,7 @@ private:
     std::unique_ptr<FolderTree> tree_;
     CQN_ControlButton addFolder_, deleteFolder_, addFiles_, refresh_;
     bool clearing_ = false;
+    bool expanding_ = false;
 };
 
 void RegisterLibraryTreeTemplates();

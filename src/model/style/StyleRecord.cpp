@@ -3,11 +3,14 @@
 #include "model/style/StyleRecord.h"
 
 #include "model/object/Object.h"
+#include "model/pattern/PatternFill.h"
 
 StyleRecord::StyleRecord() : gradient(std::make_unique<CQN_VeskGradient>(0))
 {
     Reset();
 }
+
+StyleRecord::~StyleRecord() = default;
 
 void StyleRecord::Reset()
 {
@@ -41,6 +44,13 @@ void StyleRecord::ApplyFillTo(CQN_VeskObject& object) const
         const CQN_VeskBounds b = object.GetBounds();
         object.SetGradient(gradient.get(), &b);
     }
+    if (fill_type == FillType::Pattern && pattern)
+        (void)object.SetPatternFill(pattern.get());
+}
+
+void StyleRecord::SetPatternFill(const PatternFill* fill)
+{
+    pattern = fill != nullptr ? std::make_unique<PatternFill>(*fill) : nullptr;
 }
 
 void StyleRecord::ApplyStrokeTo(CQN_VeskObject& object) const

@@ -13,11 +13,13 @@
 #include <memory>
 
 class CQN_VeskObject;
+class PatternFill;
 
 class StyleRecord
 {
 public:
     StyleRecord();
+    ~StyleRecord();
     StyleRecord(const StyleRecord&) = delete;
     StyleRecord& operator=(const StyleRecord&) = delete;
 
@@ -32,11 +34,15 @@ public:
     void SetStrokeColor(const CQN_Color& color) { stroke_color = color; }
     /// Keeps a copy of the pen; null removes it.
     void SetPen(const Pen* pen);
+    /// Keeps a copy of the pattern fill that new pattern fills take; null
+    /// removes it.
+    void SetPatternFill(const PatternFill* fill);
 
     FillType fill_type = FillType::Color;
     CQN_Color fill_color;
     double fill_alpha = 1.0;
     std::unique_ptr<CQN_VeskGradient> gradient;
+    std::unique_ptr<PatternFill> pattern;
     StrokeType stroke_type = StrokeType::Color;
     CQN_Color stroke_color;
     double stroke_alpha = 1.0;

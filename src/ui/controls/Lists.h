@@ -131,6 +131,8 @@ public:
     virtual void OnItemExpanding(Item /*item*/) {}
     virtual void OnItemExpanded(Item /*item*/) {}
     virtual void OnItemActivated(Item /*item*/) {}
+    /// A click of the left button on an item (after any selection change).
+    virtual void OnItemClicked(Item /*item*/) {}
     virtual void OnBeginDrag(Item /*item*/) {}
     /// A right click on an item: ShowItemMenu at the pointer.
     virtual void OnItemRightClick(Item item);

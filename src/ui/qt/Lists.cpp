@@ -523,6 +523,8 @@ bool CQN_ControlTree::Subclass()
         OnItemExpanded(item);
     });
     QObject::connect(tree, &QTreeWidget::itemActivated, context, [this](QTreeWidgetItem* item, int) { OnItemActivated(item); });
+    QObject::connect(tree, &QTreeWidget::itemClicked, context,
+                     [this](QTreeWidgetItem* item, int) { OnItemClicked(item); });
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(tree, &QTreeWidget::customContextMenuRequested, context, [this, tree](const QPoint& point) {
         if (QTreeWidgetItem* item = tree->itemAt(point))

@@ -1,0 +1,206 @@
+// The "Pattern Fill" dialog over the shipped pattern library: lengths in the
+// document's unit, OK only with a chosen pattern, Preview on the selection,
+// a picker that leaves the objects alone, and a fill from a picture file
+// found again in "Load Image".
+#include "libraryui/patterns/PatternFillDialog.h"
+
+#include "document/ShapeCodec.h"
+#include "document/page/Page.h"
+#include "library/LibraryFixtures.h"
+#include "library/MyLibraryManager.h"
+#include "libraryui/browser/TagsDialog.h"
+#include "model/object/Object.h"
+#include "ui/core/DialogDriver.h"
+#include "ui/core/Interface.h"
+#include "ui/core/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace libraryfixtures;
+namespace fs = std::filesystem;
+using D = CQN_VeskMyPatternsDialog;
+
+namespace {
+
+class PatternFill_ : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureInterface());
+        RegisterLibraryBrowserDialogTemplates();
+        root_ = std::string(std::getenv("TMPDIR")) + "/patterns-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(root_);
+        folders_ = MakeFolders(root_);
+        ASSERT_TRUE(indexes_.OpenAll(folders_.Get(AppFolder::Data)));
+        patterns_ = std::make_unique<CQN_VeskMyLibraryManager_Patterns>(folders_, indexes_, context_);
+        ASSERT_TRUE(patterns_->Open());
+        host_.patterns = patterns_.get();
+        host_.loadedImages = &loaded_;
+        host_.content = &context_;
+        host_.refreshCanvas = [this] { ++repaints_; };
+        SetMessageBoxResponder([this](const MessageBoxInfo& info) {
+            boxes_.push_back(info.text.ToUtf8String());
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxResponder({});
+        ProcessPendingEvents();
+    }
+
+    /// Clicks the shipped pattern of that title in "My Patterns".
+    static void ChooseShipped(D& dialog, const std::string& title)
+    {
+        CQN_VeskMyLibraryViewUI* view = dialog.GetMyPatternsView();
+        ASSERT_NE(view, nullptr);
+        for (const EntryPtr& entry : view->GetListedEntries())
+            if (entry->title.ToUtf8String() == title) {
+                view->ChooseEntry(entry, false);
+                return;
+            }
+        FAIL() << title << " is not shown";
+    }
+
+    std::string root_;
+    CQN_AppFolders folders_;
+    LibraryDatabaseList indexes_;
+    CQN_VeskContentContext context_;
+    std::unique_ptr<CQN_VeskMyLibraryManager_Patterns> patterns_;
+    CQN_VeskFileEntryFolder loaded_;
+    CQN_VeskPatternFillHost host_;
+    std::vector<std::string> boxes_;
+    int repaints_ = 0;
+};
+
+} // namespace
+
+TEST_F(PatternFill_, LengthsShowInTheDocumentsUnitAndOkNeedsAChosenPattern)
+{
+    struct Case
+    {
+        int unitCode;
+        const char* shown;
+        const char* typed;
+        double inches;
+    };
+    for (const Case& c : {Case{1, "25.400 mm", "50", 50 / 25.4}, Case{2, "2.540 cm", "5", 5 / 2.54},
+                          Case{0, "1.000 in", "2", 2.0}}) {
+        host_.unitCode = c.unitCode;
+        D dialog(host_, nullptr);
+        bool stayedOpen = false;
+        PostToInterfaceThread([&] {
+            CQN_DialogDriver driver(dialog);
+            EXPECT_EQ(driver.Text(D::Width).ToUtf8String(), c.shown) << c.unitCode;
+            EXPECT_EQ(driver.Text(D::PatternName).ToUtf8String(), "Choose a pattern");
+            EXPECT_EQ(driver.CheckLayout(), std::vector<std::string>{});
+            (void)driver.Click(kIdOk); // nothing chosen yet
+            stayedOpen = GetActiveModalDialog() == &dialog;
+            ChooseShipped(dialog, "Dots");
+            EXPECT_EQ(driver.Text(D::PatternName).ToUtf8String(), "Dots");
+            (void)driver.ClearText(D::Width);
+            (void)driver.Type(D::Width, c.typed);
+            (void)driver.Click(kIdOk);
+        });
+        ASSERT_EQ(dialog.DoModal(D::kTemplate, nullptr, D::kDialogId), kIdOk) << c.unitCode;
+        EXPECT_TRUE(stayedOpen) << "OK without a pattern keeps the dialog";
+        EXPECT_NEAR(dialog.GetFill().width, c.inches, 1e-9) << c.unitCode;
+        EXPECT_NEAR(dialog.GetFill().height, 1.0, 1e-9) << "untouched";
+        EXPECT_TRUE(dialog.GetFill().stored_file.IsRegularFile()) << "the picture is kept for the fill";
+        EXPECT_EQ(dialog.GetFill().source_file.GetFileName(), "Dots.png");
+    }
+    EXPECT_TRUE(boxes_.empty()) << "no message for a missing choice";
+}
+
+TEST_F(PatternFill_, TheOffsetBoxFollowsTheTypeAndPreviewFillsTheSelectionButAPickerLeavesIt)
+{
+    CQN_VeskPage page{nullptr};
+    auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
+    CQN_VeskObject* object = rect.get();
+    ASSERT_TRUE(page.AddObject(std::move(rect)));
+    page.GetSelection().Add(object);
+
+    D dialog(host_, &page.GetSelection());
+    PostToInterfaceThread([&] {
+        CQN_DialogDriver driver(dialog);
+        EXPECT_FALSE(driver.IsShown(D::Offset)) << "type None";
+        ASSERT_TRUE(driver.Choose(D::OffsetType, 1)); // Row Offset
+        EXPECT_TRUE(driver.IsShown(D::Offset));
+        ASSERT_TRUE(driver.Choose(D::OffsetType, 0));
+        EXPECT_FALSE(driver.IsShown(D::Offset));
+        ChooseShipped(dialog, "Stripes");
+        (void)driver.Click(D::Preview);
+        EXPECT_NE(object->pattern_fill.get(), nullptr) << "Preview shows the fill on the object";
+        EXPECT_EQ(repaints_, 1);
+        (void)driver.Click(kIdCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(D::kTemplate, nullptr, D::kDialogId), kIdCancel);
+    FillType type = FillType::None;
+    object->GetFillType(type);
+    EXPECT_EQ(type, FillType::Pattern);
+
+    // the picker hands the fill back and leaves the objects alone
+    auto other = documentfixtures::MakeRect(4, 1, 1, 1);
+    CQN_VeskObject* untouched = other.get();
+    ASSERT_TRUE(page.AddObject(std::move(other)));
+    D picker(host_, nullptr);
+    PostToInterfaceThread([&] {
+        ChooseShipped(picker, "Dots");
+        CQN_DialogDriver driver(picker);
+        (void)driver.Click(D::Preview);
+        (void)driver.Click(kIdOk);
+    });
+    EXPECT_EQ(picker.DoModal(D::kTemplate, nullptr, D::kDialogId), kIdOk);
+    EXPECT_EQ(untouched->pattern_fill.get(), nullptr);
+    EXPECT_EQ(picker.GetFill().source_file.GetFileName(), "Dots.png");
+}
+
+TEST_F(PatternFill_, AFillFromAPictureFileOpensOnLoadImageWithThatPicture)
+{
+    const std::string picture = root_ + "/tile.png";
+    {
+        const std::vector<std::uint8_t> png = TinyPng();
+        std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    }
+    WriteText(CQN_FilePath(root_ + "/not-a-picture.png"), "text");
+
+    PatternFill chosen;
+    {
+        D dialog(host_, nullptr);
+        PostToInterfaceThread([&] {
+            ASSERT_NE(dialog.GetLoadImageView(), nullptr);
+            EXPECT_EQ(dialog.GetLoadImageView()->LoadImageEntry(CQN_FilePath(root_ + "/not-a-picture.png")),
+                      nullptr);
+            EXPECT_NE(dialog.GetLoadImageView()->LoadImageEntry(CQN_FilePath(picture)), nullptr);
+            CQN_DialogDriver driver(dialog);
+            EXPECT_EQ(driver.Text(D::PatternName).ToUtf8String(), "tile");
+            (void)driver.Click(kIdOk);
+        });
+        ASSERT_EQ(dialog.DoModal(D::kTemplate, nullptr, D::kDialogId), kIdOk);
+        chosen = dialog.GetFill();
+    }
+    EXPECT_EQ(boxes_, (std::vector<std::string>{"The image type is not supported."}));
+    EXPECT_EQ(chosen.source, PatternSource::File);
+    ASSERT_EQ(loaded_.Children().size(), 1u) << "the loaded pictures stay for the next opening";
+
+    CQN_VeskPage page{nullptr};
+    auto rect = documentfixtures::MakeRect(1, 1, 2, 1);
+    CQN_VeskObject* object = rect.get();
+    ASSERT_TRUE(page.AddObject(std::move(rect)));
+    ASSERT_TRUE(object->SetPatternFill(&chosen));
+    page.GetSelection().Add(object);
+    D again(host_, &page.GetSelection());
+    PostToInterfaceThread([&] {
+        EXPECT_EQ(again.GetCurrentViewIndex(), 1) << "Load Image";
+        EXPECT_EQ(again.GetChosenPath(), CQN_FilePath(picture));
+        CQN_DialogDriver(again).Click(kIdCancel);
+    });
+    (void)again.DoModal(D::kTemplate, nullptr, D::kDialogId);
+    EXPECT_EQ(loaded_.Children().size(), 1u) << "found, not loaded twice";
+}
