@@ -5,9 +5,12 @@
 #include "app/UpdateCheck.h"
 #include "app/WorkspaceUI.h"
 
+#include <algorithm>
+
 #include "canvas/ControlMatUI.h"
 #include "document/Document.h"
 #include "model/object/DerivedSettings.h"
+#include "model/object/DrawFlags.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
@@ -33,6 +36,7 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     // The grid divides its spacing by the subdivisions: at least one.
     if (options.user_grid_hsubdivisions < 1)
         options.user_grid_hsubdivisions = 1;
+    DrawSettings().workspaceFillOpacity = std::clamp(options.workspace_alpha_fill / 100.0, 0.0, 1.0);
     // New line fills start from the saved values; a spacing of 0 or a
     // negative cross hatch leaves the earlier ones.
     CQN_VeskLineFillSettings lineFill;

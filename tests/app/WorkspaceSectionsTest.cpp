@@ -1,0 +1,154 @@
+// The side bar's sections in the main window: the View commands and the
+// Document section show and change one state; the Position and size
+// section's edits carry the objects' derived content along.
+#include "app/WorkspaceFixture.h"
+
+#include <cmath>
+#include <utility>
+
+#include "document/page/Page.h"
+#include "model/object/DerivedSettings.h"
+#include "model/object/DrawFlags.h"
+#include "model/object/Object.h"
+#include "options/AppOptions.h"
+#include "panels/sections/DocumentSection.h"
+#include "panels/sections/PosSizeSection.h"
+#include "panels/sidebar/PropertiesSection.h"
+#include "ui/core/Keys.h"
+
+namespace {
+
+using Item = CQN_VeskPropertiesSectionUI4Document::Item;
+
+class DocumentSectionWindowTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        saved = GetAppOptions();
+        opacity = DrawSettings().workspaceFillOpacity;
+    }
+    void TearDown() override
+    {
+        GetAppOptions() = saved;
+        DrawSettings().workspaceFillOpacity = opacity;
+        WorkspaceFixture::TearDown();
+    }
+    CQN_VeskPropertiesSectionUI4Document& Section() { return window->GetPropertiesPanel()->Document(); }
+    static int Id(Item item) { return static_cast<int>(item); }
+
+    CQN_VeskAppOptions saved;
+    double opacity = 0;
+};
+
+TEST_F(DocumentSectionWindowTest, ViewCommandsAreShownByTheSectionsChecks)
+{
+    CQN_DialogDriver section(Section());
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const struct
+    {
+        Command command;
+        bool* option;
+        Item check;
+    } toggles[] = {
+        {Command::ToggleGrid, &options.show_grid, Item::ShowGrid},
+        {Command::ToggleOutlinesOnly, &options.outlines_only, Item::OutlinesOnly},
+    };
+    for (const auto& toggle : toggles)
+        for (int round = 0; round < 2; ++round) {
+            const bool before = *toggle.option;
+            Run(toggle.command);
+            EXPECT_NE(*toggle.option, before) << Id(toggle.check);
+            EXPECT_EQ(section.IsChecked(Id(toggle.check)), *toggle.option) << Id(toggle.check);
+            EXPECT_EQ(window->IsCommandChecked(::Id(toggle.command)), *toggle.option) << Id(toggle.check);
+        }
+
+    Run(Command::HideGuidelines);
+    EXPECT_FALSE(section.IsChecked(Id(Item::ShowGuidelines)));
+    EXPECT_FALSE(section.IsEnabled(Id(Item::EditGuidelines)));
+    Run(Command::ShowGuidelines);
+    EXPECT_TRUE(section.IsChecked(Id(Item::ShowGuidelines)));
+    EXPECT_TRUE(section.IsEnabled(Id(Item::EditGuidelines)));
+
+    Run(Command::RulerMillimeters);
+    EXPECT_EQ(section.Text(Id(Item::Units)).ToUtf8(), "Mm");
+    Run(Command::RulerCentimeters);
+    EXPECT_EQ(section.Text(Id(Item::Units)).ToUtf8(), "Cm");
+}
+
+TEST_F(DocumentSectionWindowTest, TheSectionsChecksActAsTheViewCommands)
+{
+    CQN_DialogDriver section(Section());
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const bool grid = options.show_grid;
+    ASSERT_TRUE(section.Click(Id(Item::ShowGrid)));
+    EXPECT_NE(options.show_grid, grid);
+    EXPECT_EQ(window->IsCommandChecked(::Id(Command::ToggleGrid)), options.show_grid);
+    EXPECT_EQ(section.IsEnabled(Id(Item::GridSpacing)), options.show_grid);
+
+    const bool outlines = options.outlines_only;
+    ASSERT_TRUE(section.Click(Id(Item::OutlinesOnly)));
+    EXPECT_NE(options.outlines_only, outlines);
+    EXPECT_EQ(section.IsChecked(Id(Item::OutlinesOnly)), options.outlines_only);
+
+    // Hiding the guide lines here hides them as View > Hide Guidelines does:
+    // for the page and for the pages made next.
+    Run(Command::ShowGuidelines);
+    ASSERT_TRUE(section.Click(Id(Item::ShowGuidelines)));
+    EXPECT_FALSE(Page().show_guidelines);
+    EXPECT_FALSE(options.show_guidelines);
+}
+
+TEST_F(DocumentSectionWindowTest, WorkspaceAlphaSetsTheFillOpacityOfTheCanvas)
+{
+    CQN_DialogDriver section(Section());
+    ASSERT_TRUE(section.PressKey(Id(Item::Alpha), kKeyHome));
+    EXPECT_EQ(GetAppOptions().workspace_alpha_fill, 0);
+    EXPECT_EQ(section.Text(Id(Item::AlphaValue)).ToUtf8(), "0");
+    EXPECT_DOUBLE_EQ(DrawSettings().workspaceFillOpacity, 0.0);
+    ASSERT_TRUE(section.PressKey(Id(Item::Alpha), kKeyEnd));
+    EXPECT_EQ(GetAppOptions().workspace_alpha_fill, 100);
+    EXPECT_DOUBLE_EQ(DrawSettings().workspaceFillOpacity, 1.0);
+
+    // The stored value reaches the canvas through the options too, limited.
+    for (const auto& [stored, expected] : {std::pair{40, 0.4}, {150, 1.0}, {-5, 0.0}}) {
+        GetAppOptions().workspace_alpha_fill = stored;
+        window->ApplyOptions(false);
+        EXPECT_DOUBLE_EQ(DrawSettings().workspaceFillOpacity, expected) << stored;
+    }
+}
+
+TEST_F(WorkspaceFixture, NudgesAndRotationsOfThePositionSectionCarryTheLatticeAlong)
+{
+    using PosSize = CQN_VeskPropertiesSectionUI4PosSize;
+    CQN_VeskObject* square = AddSquare(1, 1, 2);
+    CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(square->SetLatticeSettings(&lattice, true));
+    ASSERT_NE(square->lattice_shape, nullptr);
+    window->OnSelectionChanged(false);
+    CQN_DialogDriver section(window->GetPropertiesPanel()->PosSize());
+    // The lattice lies where the object is: the two boxes agree to a small
+    // fraction of an inch (its bars stop short of the corners).
+    const auto expectLatticeOnSquare = [&](const char* after) {
+        const CQN_VeskBounds object = square->GetBounds(), shape = square->lattice_shape->GetBounds();
+        constexpr double tolerance = 0.2 * 96;
+        EXPECT_NEAR(shape.x0, object.x0, tolerance) << after;
+        EXPECT_NEAR(shape.x1, object.x1, tolerance) << after;
+        EXPECT_NEAR(shape.y0, object.y0, tolerance) << after;
+        EXPECT_NEAR(shape.y1, object.y1, tolerance) << after;
+    };
+    const double increment = GetAppOptions().nudge_increment;
+    GetAppOptions().nudge_increment = 0.5;
+    for (const auto& [button, name] : {std::pair{PosSize::Item::NudgeRight, "nudge right"},
+                                       {PosSize::Item::NudgeDown, "nudge down"},
+                                       {PosSize::Item::RotateClockwise, "rotate"}}) {
+        ASSERT_TRUE(section.Click(static_cast<int>(button))) << name;
+        expectLatticeOnSquare(name);
+    }
+    // The turned square's box is the diagonal wide, not the side.
+    EXPECT_NEAR(square->GetBounds().Width() / 96, 2 * std::sqrt(2.0), 0.01);
+    GetAppOptions().nudge_increment = increment;
+}
+
+} // namespace
