@@ -4,15 +4,20 @@
 #include "app/WorkspaceFixture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "document/page/Page.h"
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
+#include "model/font/GlyphAttributes.h"
 #include "model/object/DerivedSettings.h"
 #include "model/object/DrawFlags.h"
 #include "model/object/Object.h"
 #include "options/AppOptions.h"
 #include "panels/sections/DocumentSection.h"
 #include "panels/sections/PosSizeSection.h"
+#include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/Keys.h"
 
@@ -149,6 +154,51 @@ TEST_F(WorkspaceFixture, NudgesAndRotationsOfThePositionSectionCarryTheLatticeAl
     // The turned square's box is the diagonal wide, not the side.
     EXPECT_NEAR(square->GetBounds().Width() / 96, 2 * std::sqrt(2.0), 0.01);
     GetAppOptions().nudge_increment = increment;
+}
+
+TEST(FavoriteFontsTest, AFavouriteChosenInTheTextSectionIsOneAgainAfterAQuit)
+{
+    ASSERT_TRUE(EnsureInterface());
+    FontSet fonts;
+    LoadInstalledFonts(fonts, InstallationFontFolders(CQN_FilePath(std::getenv("VARDENO_RESOURCES"))),
+                       CQN_FilePath(), nullptr);
+    ASSERT_GE(fonts.Installed().size(), 3u);
+    SetProcessFontSet(&fonts);
+    ProcessGlyphAttributes().SetDefaults();
+    const CQN_VeskAppOptions saved = GetAppOptions();
+    auto window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    ASSERT_TRUE(window->NewDefaultProject());
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    section.FillFontList(Section::View::All);
+    CQN_DialogDriver driver(section);
+    const int font = static_cast<int>(Section::Item::Font);
+    ASSERT_TRUE(driver.Choose(font, section.HasBlankEntry() ? 2 : 1));
+    const CQN_WideString chosen = driver.Text(font);
+    ASSERT_TRUE(driver.Click(static_cast<int>(Section::Item::Favorite)));
+    ASSERT_EQ(fonts.Favorites().size(), 1u);
+
+    window->DispatchCommand(Id(Command::CloseProject), {});
+    window->DispatchCommand(Id(Command::ExitApplication), {});
+    ASSERT_TRUE(window->HasQuit());
+    EXPECT_EQ(RunInterfaceLoop(), 0);
+    ASSERT_EQ(GetAppOptions().favoriteFonts.size(), 1u);
+    EXPECT_EQ(GetAppOptions().favoriteFonts[0].ToUtf8(), chosen.ToUtf8());
+
+    // The next start finds no favourites in its font set until the options
+    // give them back; a name no installed font has is passed over.
+    (void)fonts.RemoveFavoriteFont(fonts.Favorites().front().get());
+    GetAppOptions().AddFavoriteFont(CQN_WideString("No Such Face"));
+    window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    ASSERT_EQ(fonts.Favorites().size(), 1u);
+    EXPECT_EQ(fonts.Favorites().front()->GetFaceName().ToUtf8(), chosen.ToUtf8());
+
+    window.reset();
+    GetAppOptions() = saved;
+    SetProcessFontSet(nullptr);
+    ProcessGlyphAttributes().SetDefaults();
 }
 
 } // namespace
