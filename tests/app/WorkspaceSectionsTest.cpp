@@ -161,12 +161,10 @@ TEST_F(WorkspaceFixture, NudgesAndRotationsOfThePositionSectionCarryTheLatticeAl
 TEST(FavoriteFontsTest, AFavouriteChosenInTheTextSectionIsOneAgainAfterAQuit)
 {
     ASSERT_TRUE(EnsureInterface());
-    FontSet fonts;
-    LoadInstalledFonts(fonts, InstallationFontFolders(CQN_FilePath(std::getenv("VARDENO_RESOURCES"))),
-                       CQN_FilePath(), nullptr);
+    ProgramFonts program;
+    FontSet& fonts = program.fonts;
     ASSERT_GE(fonts.Installed().size(), 3u);
-    SetProcessFontSet(&fonts);
-    ProcessGlyphAttributes().SetDefaults();
+    program.Use();
     const CQN_VeskAppOptions saved = GetAppOptions();
     auto window = MakeMainWindow();
     ASSERT_TRUE(window->CreateMainWindow());
@@ -199,8 +197,6 @@ TEST(FavoriteFontsTest, AFavouriteChosenInTheTextSectionIsOneAgainAfterAQuit)
 
     window.reset();
     GetAppOptions() = saved;
-    SetProcessFontSet(nullptr);
-    ProcessGlyphAttributes().SetDefaults();
 }
 
 } // namespace
