@@ -140,7 +140,12 @@ public:
         for (const CQN_VeskMatPreset& preset : kMatPresets)
             if (preset.command == commandId)
                 return ApplyMat(*document, preset.first, preset.second);
-        return false; // "Custom Size..." needs the mat size dialog
+        if (commandId != kCustomMatSizeCommand)
+            return false;
+        const bool applied = window_.ShowCustomMatSize();
+        // After Cancel too, the list shows the mat the document has.
+        window_.UpdateWorkspacePanels();
+        return applied;
     }
     bool SelectSavedMat(int commandId) override
     {

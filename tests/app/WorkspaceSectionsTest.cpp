@@ -2,6 +2,9 @@
 // Document section show and change one state; the Position and size
 // section's edits carry the objects' derived content along.
 #include "app/WorkspaceFixture.h"
+#include "app/dialogs/MatSizeDialogs.h"
+#include "document/mat/MatSizes.h"
+#include "ui/controls/Lists.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -124,6 +127,38 @@ TEST_F(DocumentSectionWindowTest, WorkspaceAlphaSetsTheFillOpacityOfTheCanvas)
         window->ApplyOptions(false);
         EXPECT_DOUBLE_EQ(DrawSettings().workspaceFillOpacity, expected) << stored;
     }
+}
+
+TEST_F(DocumentSectionWindowTest, CustomSizeOfTheMatListOpensTheDialogAndListsTheMatSavedThere)
+{
+    using M = CQN_VeskCustomMatSizeDialog;
+    CQN_ControlDropList list;
+    ASSERT_TRUE(list.AttachToDialogItem(Id(Item::MatSize), Section()));
+    const int saved = list.GetCount();
+    ScriptDialogs();
+    scripts[M::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) { d.Click(kIdCancel); });
+    scripts[M::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Choose(M::Units, 0);
+        d.ClearText(M::Width);
+        d.Type(M::Width, "10");
+        d.Click(M::SavePreset);
+        d.Type(M::Name, "Poster");
+        d.Click(kIdOk);
+    });
+    CQN_DialogDriver section(Section());
+    // Cancel leaves the mat, and the list names it again.
+    ASSERT_TRUE(section.Choose(Id(Item::MatSize), list.GetCount() - 1));
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Document().mat_wu, 12000);
+    EXPECT_EQ(section.Text(Id(Item::MatSize)).ToUtf8(), "12\" x 12\"");
+
+    ASSERT_TRUE(section.Choose(Id(Item::MatSize), list.GetCount() - 1));
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(Document().mat_wu, 10000);
+    EXPECT_EQ(list.GetCount(), saved + 1) << "the saved mat joins the list";
+    EXPECT_GE(list.FindStringExact(CQN_WideString("Poster (10.00 x 12.00\")")), 0);
+    if (CQN_VeskMatSizeSet* set = GetActiveMatSizeSet())
+        ClearMatSizeSet(*set);
 }
 
 TEST_F(WorkspaceFixture, NudgesAndRotationsOfThePositionSectionCarryTheLatticeAlong)
