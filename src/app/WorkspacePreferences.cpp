@@ -11,9 +11,9 @@
 
 #include "canvas/ControlMatUI.h"
 #include "document/Document.h"
-#include "model/object/DerivedSettings.h"
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
+#include "model/object/DerivedSettings.h"
 #include "model/object/DrawFlags.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogTemplates.h"
