@@ -7,7 +7,9 @@
 #include "app/WorkspaceUI.h"
 
 #include "app/WorkspaceBars.h"
+#include "panels/sections/DocumentSection.h"
 #include "panels/sections/PosSizeSection.h"
+#include "panels/sidebar/PropertiesSection.h"
 
 #include <algorithm>
 
@@ -70,7 +72,7 @@ bool CQN_VeskWorkspaceUI::IsCanvasCommand(int id) const
     using C = Command;
     switch (static_cast<Command>(id)) {
     case C::ZoomIn: case C::ZoomOut: case C::FitToWindow: case C::ActualSize: case C::ToggleGrid:
-    case C::ToggleMatCakeCircles: case C::ToggleRulers:
+    case C::ToggleOutlinesOnly: case C::ToggleMatCakeCircles: case C::ToggleRulers:
     case C::RulerInches: case C::RulerCentimeters: case C::RulerMillimeters:
         return true;
     default:
@@ -103,6 +105,13 @@ bool CQN_VeskWorkspaceUI::RunCanvasCommand(int id)
     case C::ActualSize: canvas_->SetZoom(1.0, x, y); break;
     case C::ToggleGrid:
         GetAppOptions().show_grid = !GetAppOptions().show_grid;
+        if (properties_ != nullptr)
+            properties_->Document().UpdateShowGridCheck();
+        canvas_->Redraw(RedrawMat);
+        break;
+    case C::ToggleOutlinesOnly:
+        GetAppOptions().outlines_only = !GetAppOptions().outlines_only;
+        RefreshDocumentSection();
         canvas_->Redraw(RedrawMat);
         break;
     case C::ToggleMatCakeCircles:
@@ -117,6 +126,10 @@ bool CQN_VeskWorkspaceUI::RunCanvasCommand(int id)
         document->units = id == Id(C::RulerInches)        ? DocumentUnit::Inch
                           : id == Id(C::RulerCentimeters) ? DocumentUnit::Centimetre
                                                           : DocumentUnit::Millimetre;
+        // The sections show their lengths in the new unit.
+        if (properties_ != nullptr)
+            properties_->NotifyUnitsChanged();
+        UpdateWorkspacePanels();
         canvas_->Redraw(RedrawMat);
         break;
     default: return false;

@@ -107,6 +107,7 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
                 StoreWindowPlacement();
                 StoreLibraryBrowserPlacement();
                 (void)SaveCustomColors(CustomColorsFile()); // a failure keeps the old file
+                StoreFavoriteFonts();
                 Show(false);
                 // Posted, so that the loop of a question still open ends first.
                 PostToInterfaceThread([] { QuitInterfaceLoop(0); });

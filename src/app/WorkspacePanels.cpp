@@ -3,6 +3,8 @@
 // reach this window.
 #include "app/WorkspaceUI.h"
 
+#include <algorithm>
+
 #include "app/WorkspaceBars.h"
 
 #include "canvas/ControlMatUI.h"
@@ -16,6 +18,7 @@
 #include "model/font/FontRecord.h"
 #include "model/font/FontSet.h"
 #include "model/font/GlyphAttributes.h"
+#include "model/object/DrawFlags.h"
 #include "model/stroke/StrokeDash.h"
 #include "options/AppOptions.h"
 #include "panels/PanelHost.h"
@@ -111,16 +114,11 @@ public:
     void SetStatusText(const CQN_WideString& /*text*/) override {}
     void SetStatusPosition(double /*x*/, double /*y*/) override {}
 
-    void ToggleGrid() override { Flip(GetAppOptions().show_grid); }
-    void ToggleOutlinesOnly() override { Flip(GetAppOptions().outlines_only); }
+    void ToggleGrid() override { window_.DispatchCommand(Id(Command::ToggleGrid), {}); }
+    void ToggleOutlinesOnly() override { window_.DispatchCommand(Id(Command::ToggleOutlinesOnly), {}); }
     void ToggleRegMarks() override { Flip(GetAppOptions().doc_show_reg_marks); }
     void TogglePrintMargins() override { Flip(GetAppOptions().doc_show_print_margins); }
-    void ShowHideGuidelines(bool show) override
-    {
-        if (CQN_VeskPage* page = GetCurrentPage())
-            page->show_guidelines = show;
-        window_.RefreshCanvas();
-    }
+    void ShowHideGuidelines(bool show) override { (void)window_.ShowHideGuidelines(show); }
     void ShowGuidelinesDialog() override
     {
         if (GetCurrentDocument() == nullptr)
@@ -129,7 +127,11 @@ public:
         dialog.Run();
     }
     void SetGridMinorStep(double /*inches*/) override { window_.RefreshCanvas(); }
-    void SetCanvasFillOpacity(double /*opacity*/) override { window_.RefreshCanvas(); }
+    void SetCanvasFillOpacity(double opacity) override
+    {
+        DrawSettings().workspaceFillOpacity = std::clamp(opacity, 0.0, 1.0);
+        window_.RefreshCanvas();
+    }
     bool SetMatSize(int commandId) override
     {
         CQN_VeskDocument* document = GetCurrentDocument();
@@ -138,7 +140,12 @@ public:
         for (const CQN_VeskMatPreset& preset : kMatPresets)
             if (preset.command == commandId)
                 return ApplyMat(*document, preset.first, preset.second);
-        return false; // "Custom Size..." needs the mat size dialog
+        if (commandId != kCustomMatSizeCommand)
+            return false;
+        const bool applied = window_.ShowCustomMatSize();
+        // After Cancel too, the list shows the mat the document has.
+        window_.UpdateWorkspacePanels();
+        return applied;
     }
     bool SelectSavedMat(int commandId) override
     {

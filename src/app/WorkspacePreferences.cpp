@@ -5,9 +5,16 @@
 #include "app/UpdateCheck.h"
 #include "app/WorkspaceUI.h"
 
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
 #include "canvas/ControlMatUI.h"
 #include "document/Document.h"
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
 #include "model/object/DerivedSettings.h"
+#include "model/object/DrawFlags.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
@@ -33,6 +40,7 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     // The grid divides its spacing by the subdivisions: at least one.
     if (options.user_grid_hsubdivisions < 1)
         options.user_grid_hsubdivisions = 1;
+    DrawSettings().workspaceFillOpacity = std::clamp(options.workspace_alpha_fill / 100.0, 0.0, 1.0);
     // New line fills start from the saved values; a spacing of 0 or a
     // negative cross hatch leaves the earlier ones.
     CQN_VeskLineFillSettings lineFill;
@@ -44,6 +52,7 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     lineFill.UpdateLastUsed();
     if (atStartup) {
         canvas_->SetRulersVisible(options.show_rulers, false);
+        RestoreFavoriteFonts();
         // The unit last used becomes the document's only when the program
         // starts; the Preferences dialog leaves the document's unit alone.
         if (CQN_VeskDocument* document = GetCurrentDocument()) {
@@ -54,6 +63,30 @@ void CQN_VeskWorkspaceUI::ApplyOptions(bool atStartup)
     }
     if (!atStartup)
         RebuildMenuBar(); // snap, units and outlines items follow the options
+}
+
+void CQN_VeskWorkspaceUI::StoreFavoriteFonts() const
+{
+    const FontSet* fonts = WorkspaceFontSet();
+    if (fonts == nullptr)
+        return;
+    CQN_VeskAppOptions& options = GetAppOptions();
+    options.ClearFavoriteFonts();
+    for (const auto& font : fonts->Favorites())
+        options.AddFavoriteFont(font->GetFaceName());
+}
+
+void CQN_VeskWorkspaceUI::RestoreFavoriteFonts() const
+{
+    FontSet* fonts = WorkspaceFontSet();
+    if (fonts == nullptr)
+        return;
+    std::unordered_map<std::u16string, const FontRecord*> byName;
+    for (const auto& font : fonts->Installed())
+        byName.emplace(std::u16string(font->GetFaceName().View()), font.get());
+    for (const CQN_WideString& name : GetAppOptions().favoriteFonts)
+        if (const auto found = byName.find(std::u16string(name.View())); found != byName.end())
+            (void)fonts->AddFavoriteFont(found->second);
 }
 
 bool CQN_VeskWorkspaceUI::ShowAbout()

@@ -915,6 +915,11 @@ public:
     /// The options reach the running program: once at start-up, and after
     /// each OK of Preferences (which keeps the document's unit).
     void ApplyOptions(bool atStartup);
+    /// The favourite fonts by name, into the options at quitting and back
+    /// into the font set at start-up (names without an installed font are
+    /// skipped).
+    void StoreFavoriteFonts() const;
+    void RestoreFavoriteFonts() const;
     /// Help > About: the picture with the version; a click closes it.
     bool ShowAbout();
 

@@ -11,6 +11,8 @@
 #include "model/guides/SnapGuides.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
+#include "panels/sections/DocumentSection.h"
+#include "panels/sidebar/PropertiesSection.h"
 
 #include <array>
 #include <utility>
@@ -123,6 +125,8 @@ bool CQN_VeskWorkspaceUI::ShowHideGuidelines(bool show)
         return false;
     GetAppOptions().show_guidelines = show;
     page->show_guidelines = show;
+    if (properties_ != nullptr)
+        properties_->Document().UpdateGuidelinesCheck();
     RefreshCanvas();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,10 +19,37 @@
 #include "document/page/Page.h"
 #include "document/selection/Selection.h"
 #include "document/undo/UndoManager.h"
+#include "model/font/FontSet.h"
+#include "model/font/GlyphAttributes.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
+
+/// The program's own fonts; Use() makes them the process font set with the
+/// stock glyph attributes, until the object goes.
+struct ProgramFonts
+{
+    ProgramFonts()
+    {
+        LoadInstalledFonts(fonts, InstallationFontFolders(CQN_FilePath(std::getenv("VARDENO_RESOURCES"))),
+                           CQN_FilePath(), nullptr);
+    }
+    ~ProgramFonts()
+    {
+        SetProcessFontSet(nullptr);
+        ProcessGlyphAttributes().SetDefaults();
+    }
+    ProgramFonts(const ProgramFonts&) = delete;
+    ProgramFonts& operator=(const ProgramFonts&) = delete;
+    void Use()
+    {
+        SetProcessFontSet(&fonts);
+        ProcessGlyphAttributes().SetDefaults();
+    }
+
+    FontSet fonts;
+};
 
 /// The window's own dialogs are answered with OK as they stand.
 inline void AnswerDialogsWithOk(CQN_VeskWorkspaceUI& window)

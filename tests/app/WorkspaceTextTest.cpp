@@ -334,14 +334,12 @@ TEST_F(TextTest, SplitBySpacesMakesOneTextPerWordInATextFolderAndUndoGivesTheTex
 TEST(TextFontTest, NewTextNamesTheFaceItIsDrawnInWhereArialIsMissing)
 {
     ASSERT_TRUE(EnsureInterface());
-    FontSet fonts;
-    LoadInstalledFonts(fonts, InstallationFontFolders(CQN_FilePath(std::getenv("VARDENO_RESOURCES"))), CQN_FilePath(),
-                       nullptr);
+    ProgramFonts program;
+    const FontSet& fonts = program.fonts;
     if (fonts.FindFontByName(CQN_WideString("Arial")) != nullptr)
         GTEST_SKIP() << "Arial is installed here";
     ASSERT_NE(fonts.FindFontByName(CQN_WideString("Liberation Sans")), nullptr);
-    SetProcessFontSet(&fonts);
-    ProcessGlyphAttributes().SetDefaults(); // the stock "Arial"
+    program.Use(); // the stock "Arial"
     auto window = MakeMainWindow();
     ASSERT_TRUE(window->CreateMainWindow());
     ASSERT_TRUE(window->NewDefaultProject());
@@ -360,12 +358,10 @@ TEST(TextFontTest, NewTextNamesTheFaceItIsDrawnInWhereArialIsMissing)
 TEST(TextFontTest, TheChosenFontIsNamedByTheSectionAndProjectInfoAlsoAfterSaveAndOpen)
 {
     ASSERT_TRUE(EnsureInterface());
-    FontSet fonts;
-    LoadInstalledFonts(fonts, InstallationFontFolders(CQN_FilePath(std::getenv("VARDENO_RESOURCES"))), CQN_FilePath(),
-                       nullptr);
+    ProgramFonts program;
+    const FontSet& fonts = program.fonts;
     ASSERT_GE(fonts.Installed().size(), 3u);
-    SetProcessFontSet(&fonts);
-    ProcessGlyphAttributes().SetDefaults();
+    program.Use();
     auto window = MakeMainWindow();
     ASSERT_TRUE(window->CreateMainWindow());
     ASSERT_TRUE(window->NewDefaultProject());

@@ -9,6 +9,8 @@
 #include "drivers/CutContext.h"
 #include "drivers/Device.h"
 #include "document/mat/MatSizes.h"
+#include "panels/sections/DocumentSection.h"
+#include "panels/sidebar/PropertiesSection.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/MessageBox.h"
 
@@ -285,8 +287,11 @@ bool CQN_VeskWorkspaceUI::ShowCustomMatSize()
         return false;
     CQN_VeskCustomMatSizeDialog dialog(*this);
     const bool ok = RunDialog(dialog, CQN_VeskCustomMatSizeDialog::kTemplate, 0) == kIdOk;
-    if (dialog.SetChanged())
+    if (dialog.SetChanged()) {
         RebuildMenuBar(); // removals count even after Cancel
+        if (CQN_VeskPropertiesUI4* properties = GetPropertiesPanel())
+            properties->Document().RefreshSavedMats();
+    }
     if (!ok)
         return false;
     const bool changed = document->mat_wu != dialog.GetWidth() || document->mat_hu != dialog.GetHeight();

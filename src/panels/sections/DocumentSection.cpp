@@ -218,7 +218,14 @@ void CQN_VeskPropertiesSectionUI4Document::OnCutterChanged()
     SelectCurrentMat();
 }
 
-void CQN_VeskPropertiesSectionUI4Document::UpdateShowGridCheck() { showGrid_.SetCheck(GetAppOptions().show_grid); }
+void CQN_VeskPropertiesSectionUI4Document::UpdateShowGridCheck()
+{
+    // The grid's boxes are offered while the grid shows, as after a click here.
+    const bool shown = GetAppOptions().show_grid;
+    showGrid_.SetCheck(shown);
+    gridSpacing_.Enable(shown);
+    subdivision_.Enable(shown);
+}
 
 void CQN_VeskPropertiesSectionUI4Document::UpdateGuidelinesCheck()
 {

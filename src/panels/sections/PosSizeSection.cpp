@@ -35,6 +35,16 @@ MeasureUnit BoxUnit(int unitCode)
 
 Layout IconButton(I item, const char* name, const char* tip) { return Button(item, "").Name(name).Tip(tip); }
 
+/// Builds the derived content (lattice, line fill, rhinestones) of the changed
+/// objects again: state 1 marks them as moved only, so that it follows them;
+/// state 2 as reshaped.
+void RebuildChangedObjects(CQN_VeskSelection& selection, int state)
+{
+    selection.SetObjectState(state);
+    selection.RegenerateDecorations(state == 1 ? 1 : 0);
+    selection.SetObjectState(0);
+}
+
 } // namespace
 
 // --- the reference-point picker -----------------------------------------------------------
@@ -462,14 +472,12 @@ void CQN_VeskPropertiesSectionUI4PosSize::TransformStep(std::uint32_t nameId, co
     selection.BeginTransform();
     change(selection);
     const bool changed = DocumentChangeCounter != 0;
-    selection.SetObjectState(state);
-    if (changed)
-        selection.RegenerateDecorations(state == 1 ? 1 : 0);
-    selection.SetObjectState(0);
-    if (changed)
+    if (changed) {
+        RebuildChangedObjects(selection, state);
         selection.AddTransformUndoItems(step.Action());
-    else
+    } else {
         selection.transforming = false;
+    }
     if (step.Finish()) {
         Host().RefreshCanvas(CanvasRepaint);
         if (refreshLayers)
@@ -541,10 +549,12 @@ void CQN_VeskPropertiesSectionUI4PosSize::Nudge(int dx, int dy)
         selection->NudgeUp(distance);
     else
         selection->NudgeDown(distance);
-    if (DocumentChangeCounter != 0)
+    if (DocumentChangeCounter != 0) {
+        RebuildChangedObjects(*selection, 1);
         selection->AddTransformUndoItems(step.Action());
-    else
+    } else {
         selection->transforming = false;
+    }
     step.Finish();
     CQN_VeskBounds inches;
     if (SelectionInches(inches)) {
@@ -575,10 +585,12 @@ void CQN_VeskPropertiesSectionUI4PosSize::Rotate(double degrees)
     selection->GetCenter(cx, cy);
     selection->SetReferencePoint(cx, cy);
     selection->RotateBy(degrees);
-    if (DocumentChangeCounter != 0)
+    if (DocumentChangeCounter != 0) {
+        RebuildChangedObjects(*selection, 2);
         selection->AddTransformUndoItems(step.Action());
-    else
+    } else {
         selection->transforming = false;
+    }
     step.Finish();
     CQN_VeskBounds inches;
     if (SelectionInches(inches)) {

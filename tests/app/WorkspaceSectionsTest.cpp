@@ -1,0 +1,237 @@
+// The side bar's sections in the main window: the View commands and the
+// Document section show and change one state; the Position and size
+// section's edits carry the objects' derived content along.
+#include "app/WorkspaceFixture.h"
+#include "app/dialogs/MatSizeDialogs.h"
+#include "document/mat/MatSizes.h"
+#include "ui/controls/Lists.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "document/page/Page.h"
+#include "model/font/FontRecord.h"
+#include "model/font/FontSet.h"
+#include "model/font/GlyphAttributes.h"
+#include "model/object/DerivedSettings.h"
+#include "model/object/DrawFlags.h"
+#include "model/object/Object.h"
+#include "options/AppOptions.h"
+#include "panels/sections/DocumentSection.h"
+#include "panels/sections/PosSizeSection.h"
+#include "panels/sections/TextSection.h"
+#include "panels/sidebar/PropertiesSection.h"
+#include "ui/core/Keys.h"
+
+namespace {
+
+using Item = CQN_VeskPropertiesSectionUI4Document::Item;
+
+class DocumentSectionWindowTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        saved = GetAppOptions();
+        opacity = DrawSettings().workspaceFillOpacity;
+    }
+    void TearDown() override
+    {
+        GetAppOptions() = saved;
+        DrawSettings().workspaceFillOpacity = opacity;
+        WorkspaceFixture::TearDown();
+    }
+    CQN_VeskPropertiesSectionUI4Document& Section() { return window->GetPropertiesPanel()->Document(); }
+    static int Id(Item item) { return static_cast<int>(item); }
+
+    CQN_VeskAppOptions saved;
+    double opacity = 0;
+};
+
+TEST_F(DocumentSectionWindowTest, ViewCommandsAreShownByTheSectionsChecks)
+{
+    CQN_DialogDriver section(Section());
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const struct
+    {
+        Command command;
+        bool* option;
+        Item check;
+    } toggles[] = {
+        {Command::ToggleGrid, &options.show_grid, Item::ShowGrid},
+        {Command::ToggleOutlinesOnly, &options.outlines_only, Item::OutlinesOnly},
+    };
+    for (const auto& toggle : toggles)
+        for (int round = 0; round < 2; ++round) {
+            const bool before = *toggle.option;
+            Run(toggle.command);
+            EXPECT_NE(*toggle.option, before) << Id(toggle.check);
+            EXPECT_EQ(section.IsChecked(Id(toggle.check)), *toggle.option) << Id(toggle.check);
+            EXPECT_EQ(window->IsCommandChecked(::Id(toggle.command)), *toggle.option) << Id(toggle.check);
+            if (toggle.check == Item::ShowGrid) // the grid's boxes are offered while it shows
+                EXPECT_EQ(section.IsEnabled(Id(Item::GridSpacing)), *toggle.option);
+        }
+
+    Run(Command::HideGuidelines);
+    EXPECT_FALSE(section.IsChecked(Id(Item::ShowGuidelines)));
+    EXPECT_FALSE(section.IsEnabled(Id(Item::EditGuidelines)));
+    Run(Command::ShowGuidelines);
+    EXPECT_TRUE(section.IsChecked(Id(Item::ShowGuidelines)));
+    EXPECT_TRUE(section.IsEnabled(Id(Item::EditGuidelines)));
+
+    Run(Command::RulerMillimeters);
+    EXPECT_EQ(section.Text(Id(Item::Units)).ToUtf8(), "Mm");
+    Run(Command::RulerCentimeters);
+    EXPECT_EQ(section.Text(Id(Item::Units)).ToUtf8(), "Cm");
+}
+
+TEST_F(DocumentSectionWindowTest, TheSectionsChecksActAsTheViewCommands)
+{
+    CQN_DialogDriver section(Section());
+    CQN_VeskAppOptions& options = GetAppOptions();
+    const bool grid = options.show_grid;
+    ASSERT_TRUE(section.Click(Id(Item::ShowGrid)));
+    EXPECT_NE(options.show_grid, grid);
+    EXPECT_EQ(window->IsCommandChecked(::Id(Command::ToggleGrid)), options.show_grid);
+    EXPECT_EQ(section.IsEnabled(Id(Item::GridSpacing)), options.show_grid);
+
+    const bool outlines = options.outlines_only;
+    ASSERT_TRUE(section.Click(Id(Item::OutlinesOnly)));
+    EXPECT_NE(options.outlines_only, outlines);
+    EXPECT_EQ(section.IsChecked(Id(Item::OutlinesOnly)), options.outlines_only);
+
+    // Hiding the guide lines here hides them as View > Hide Guidelines does:
+    // for the page and for the pages made next.
+    Run(Command::ShowGuidelines);
+    ASSERT_TRUE(section.Click(Id(Item::ShowGuidelines)));
+    EXPECT_FALSE(Page().show_guidelines);
+    EXPECT_FALSE(options.show_guidelines);
+}
+
+TEST_F(DocumentSectionWindowTest, WorkspaceAlphaSetsTheFillOpacityOfTheCanvas)
+{
+    CQN_DialogDriver section(Section());
+    ASSERT_TRUE(section.PressKey(Id(Item::Alpha), kKeyHome));
+    EXPECT_EQ(GetAppOptions().workspace_alpha_fill, 0);
+    EXPECT_EQ(section.Text(Id(Item::AlphaValue)).ToUtf8(), "0");
+    EXPECT_DOUBLE_EQ(DrawSettings().workspaceFillOpacity, 0.0);
+    ASSERT_TRUE(section.PressKey(Id(Item::Alpha), kKeyEnd));
+    EXPECT_EQ(GetAppOptions().workspace_alpha_fill, 100);
+    EXPECT_DOUBLE_EQ(DrawSettings().workspaceFillOpacity, 1.0);
+
+    // The stored value reaches the canvas through the options too, limited.
+    for (const auto& [stored, expected] : {std::pair{40, 0.4}, {150, 1.0}, {-5, 0.0}}) {
+        GetAppOptions().workspace_alpha_fill = stored;
+        window->ApplyOptions(false);
+        EXPECT_DOUBLE_EQ(DrawSettings().workspaceFillOpacity, expected) << stored;
+    }
+}
+
+TEST_F(DocumentSectionWindowTest, CustomSizeOfTheMatListOpensTheDialogAndListsTheMatSavedThere)
+{
+    using M = CQN_VeskCustomMatSizeDialog;
+    CQN_ControlDropList list;
+    ASSERT_TRUE(list.AttachToDialogItem(Id(Item::MatSize), Section()));
+    const int saved = list.GetCount();
+    ScriptDialogs();
+    scripts[M::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) { d.Click(kIdCancel); });
+    scripts[M::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.Choose(M::Units, 0);
+        d.ClearText(M::Width);
+        d.Type(M::Width, "10");
+        d.Click(M::SavePreset);
+        d.Type(M::Name, "Poster");
+        d.Click(kIdOk);
+    });
+    CQN_DialogDriver section(Section());
+    // Cancel leaves the mat, and the list names it again.
+    ASSERT_TRUE(section.Choose(Id(Item::MatSize), list.GetCount() - 1));
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Document().mat_wu, 12000);
+    EXPECT_EQ(section.Text(Id(Item::MatSize)).ToUtf8(), "12\" x 12\"");
+
+    ASSERT_TRUE(section.Choose(Id(Item::MatSize), list.GetCount() - 1));
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(Document().mat_wu, 10000);
+    EXPECT_EQ(list.GetCount(), saved + 1) << "the saved mat joins the list";
+    EXPECT_GE(list.FindStringExact(CQN_WideString("Poster (10.00 x 12.00\")")), 0);
+    if (CQN_VeskMatSizeSet* set = GetActiveMatSizeSet())
+        ClearMatSizeSet(*set);
+}
+
+TEST_F(WorkspaceFixture, NudgesAndRotationsOfThePositionSectionCarryTheLatticeAlong)
+{
+    using PosSize = CQN_VeskPropertiesSectionUI4PosSize;
+    CQN_VeskObject* square = AddSquare(1, 1, 2);
+    CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(square->SetLatticeSettings(&lattice, true));
+    ASSERT_NE(square->lattice_shape, nullptr);
+    window->OnSelectionChanged(false);
+    CQN_DialogDriver section(window->GetPropertiesPanel()->PosSize());
+    // The lattice lies where the object is: the two boxes agree to a small
+    // fraction of an inch (its bars stop short of the corners).
+    const auto expectLatticeOnSquare = [&](const char* after) {
+        const CQN_VeskBounds object = square->GetBounds(), shape = square->lattice_shape->GetBounds();
+        constexpr double tolerance = 0.2 * 96;
+        EXPECT_NEAR(shape.x0, object.x0, tolerance) << after;
+        EXPECT_NEAR(shape.x1, object.x1, tolerance) << after;
+        EXPECT_NEAR(shape.y0, object.y0, tolerance) << after;
+        EXPECT_NEAR(shape.y1, object.y1, tolerance) << after;
+    };
+    const double increment = GetAppOptions().nudge_increment;
+    GetAppOptions().nudge_increment = 0.5;
+    for (const auto& [button, name] : {std::pair{PosSize::Item::NudgeRight, "nudge right"},
+                                       {PosSize::Item::NudgeDown, "nudge down"},
+                                       {PosSize::Item::RotateClockwise, "rotate"}}) {
+        ASSERT_TRUE(section.Click(static_cast<int>(button))) << name;
+        expectLatticeOnSquare(name);
+    }
+    // The turned square's box is the diagonal wide, not the side.
+    EXPECT_NEAR(square->GetBounds().Width() / 96, 2 * std::sqrt(2.0), 0.01);
+    GetAppOptions().nudge_increment = increment;
+}
+
+TEST(FavoriteFontsTest, AFavouriteChosenInTheTextSectionIsOneAgainAfterAQuit)
+{
+    ASSERT_TRUE(EnsureInterface());
+    ProgramFonts program;
+    FontSet& fonts = program.fonts;
+    ASSERT_GE(fonts.Installed().size(), 3u);
+    program.Use();
+    const CQN_VeskAppOptions saved = GetAppOptions();
+    auto window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    ASSERT_TRUE(window->NewDefaultProject());
+    using Section = CQN_VeskPropertiesSectionUI4Text;
+    Section& section = window->GetPropertiesPanel()->Text();
+    section.FillFontList(Section::View::All);
+    CQN_DialogDriver driver(section);
+    const int font = static_cast<int>(Section::Item::Font);
+    ASSERT_TRUE(driver.Choose(font, section.HasBlankEntry() ? 2 : 1));
+    const CQN_WideString chosen = driver.Text(font);
+    ASSERT_TRUE(driver.Click(static_cast<int>(Section::Item::Favorite)));
+    ASSERT_EQ(fonts.Favorites().size(), 1u);
+
+    window->DispatchCommand(Id(Command::CloseProject), {});
+    window->DispatchCommand(Id(Command::ExitApplication), {});
+    ASSERT_TRUE(window->HasQuit());
+    EXPECT_EQ(RunInterfaceLoop(), 0);
+    ASSERT_EQ(GetAppOptions().favoriteFonts.size(), 1u);
+    EXPECT_EQ(GetAppOptions().favoriteFonts[0].ToUtf8(), chosen.ToUtf8());
+
+    // The next start finds no favourites in its font set until the options
+    // give them back; a name no installed font has is passed over.
+    (void)fonts.RemoveFavoriteFont(fonts.Favorites().front().get());
+    GetAppOptions().AddFavoriteFont(CQN_WideString("No Such Face"));
+    window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    ASSERT_EQ(fonts.Favorites().size(), 1u);
+    EXPECT_EQ(fonts.Favorites().front()->GetFaceName().ToUtf8(), chosen.ToUtf8());
+
+    window.reset();
+    GetAppOptions() = saved;
+}
+
+} // namespace
