@@ -3,6 +3,7 @@
 // and fitting of the selection.
 #include "app/WorkspaceFixture.h"
 
+#include "model/object/DerivedSettings.h"
 #include "model/object/ObjectTypes.h"
 #include "options/AppOptions.h"
 
@@ -189,6 +190,23 @@ TEST_F(ArrangeTest, AlignLeftToTheSelectionOrToTheCuttableArea)
     EXPECT_NEAR(Left(*b), 4, 1e-9);
     Run(Command::Undo);
     EXPECT_NEAR(Left(*a), 0.5, 1e-9);
+}
+
+TEST_F(ArrangeTest, AlignCarriesTheDerivedContentAlong)
+{
+    // The lattice is what is cut: it must stand where its object stands.
+    Document().orientation = MatOrientation::Horizontal;
+    Document().cut_right = 11;
+    CQN_VeskObject* square = AddSquare(4.5, 1, 1);
+    CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(square->SetLatticeSettings(&lattice, true));
+    ASSERT_NE(square->lattice_shape, nullptr);
+    const double before = square->lattice_shape->GetBounds().x0;
+    Run(Command::AlignToPage);
+    Run(Command::AlignRight);
+    ASSERT_NEAR(Left(*square), 10, 1e-9);
+    ASSERT_NE(square->lattice_shape, nullptr);
+    EXPECT_NEAR(square->lattice_shape->GetBounds().x0 - before, 5.5 * 96, 1e-6);
 }
 
 TEST_F(ArrangeTest, FlipMirrorsTheSelectionAboutItsCommonCentre)
