@@ -254,8 +254,7 @@ bool CQN_VeskWorkspacePanelHost::SelectDocument(std::size_t index)
     CQN_VeskDocument* document = GetDocument(index);
     if (document == nullptr || document == GetCurrentDocument())
         return false;
-    window_.GetDocumentList().SetCurrent(document);
-    window_.ShowCurrentDocument();
+    (void)window_.SelectDocument(static_cast<int>(index));
     bars_.Refresh();
     return true;
 }

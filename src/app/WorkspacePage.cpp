@@ -271,7 +271,7 @@ bool CQN_VeskWorkspaceUI::SelectDocument(int index)
     if (document == documents_.GetCurrent())
         return true;
     documents_.SetCurrent(document);
-    ShowCurrentDocument();
+    ShowCurrentDocument(ShowDocumentRestoreView);
     return true;
 }
 

@@ -188,9 +188,7 @@ public:
         CQN_VeskDocument* document = GetDocument(index);
         if (document == nullptr || document == GetCurrentDocument())
             return false;
-        window_.GetDocumentList().SetCurrent(document);
-        window_.ShowCurrentDocument();
-        return true;
+        return window_.SelectDocument(static_cast<int>(index));
     }
     void OfferCutterMenuCommand(int commandId, const CQN_WideString& text, bool offered) override
     {

@@ -374,13 +374,22 @@ CQN_WideString CQN_VeskWorkspaceUI::WindowTitle() const
     return title;
 }
 
-void CQN_VeskWorkspaceUI::ShowCurrentDocument()
+void CQN_VeskWorkspaceUI::ShowCurrentDocument(unsigned flags)
 {
-    if (GetCurrentDocument() != nullptr)
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    if (document != nullptr)
         (void)CreateWorkingArea(); // built once, for the first document
+    // The Text section's document fonts are those of the project shown.
+    if (document == nullptr || document->serial != canvasDocument_) {
+        if (FontSet* fonts = WorkspaceFontSet()) {
+            fonts->ClearDocumentFonts();
+            if (document != nullptr)
+                document->CollectUsedFonts(*fonts);
+        }
+    }
     SetTitle(WindowTitle());
     (void)ShowWelcomeScreen(IsWelcomeShown());
-    ShowDocumentOnCanvas();
+    ShowDocumentOnCanvas(flags);
     ShowStatus();
     UpdateWorkspacePanels();
 }

@@ -49,6 +49,11 @@ class CQN_VeskChooseFileUI;
 
 /// The kinds of files whose dialogs remember their own last folder.
 using WorkspaceFileFolder = RememberedFolder;
+
+/// How the main window shows its current document.
+enum ShowDocumentFlag : unsigned {
+    ShowDocumentRestoreView = 0x02, ///< a document shown again keeps its zoom and view
+};
 class CQN_VeskChooseFolderUI;
 class CQN_VeskOpResult;
 class CQN_VeskObjectUtilsBoolOp;
@@ -391,6 +396,11 @@ public:
     /// Writes the current document to the path; on success it becomes the
     /// document's path and the saved state.
     bool SaveDocumentToPath(const CQN_FilePath& path);
+    /// Writes the current document to the path on a worker while the
+    /// progress window shows; `flags` are `ProjectSaveFlag` bits. Answers
+    /// whether the file was written, with the format's and the system's
+    /// error codes when it was not; false without a current document.
+    bool SaveDocumentWithProgress(const CQN_FilePath& path, unsigned flags, int& error, int& systemError);
 
     // --- undo steps (WorkspaceEdit.cpp) ----------------------------------------
     /// A new action of the current document with the name and tag, not yet
@@ -657,13 +667,15 @@ public:
     bool ShowWelcomeScreen(bool show);
     [[nodiscard]] const CQN_VeskTransparentBgUI& GetWelcomeBackdrop() const { return backdrop_; }
     [[nodiscard]] CQN_VeskWelcomeScreen* GetWelcomeScreen() const { return welcome_.get(); }
-    /// Brings title, menus and the document area in line with the current document.
-    void ShowCurrentDocument();
+    /// Brings title, menus, fonts and the document area in line with the
+    /// current document; `flags` are `ShowDocumentFlag` bits.
+    void ShowCurrentDocument(unsigned flags = 0);
 
     // --- the mat canvas and what it asks of the window (WorkspaceCanvas.cpp) ------
     [[nodiscard]] CQN_VeskControlMat* GetMatCanvas() const { return canvas_.get(); }
-    /// The canvas takes the current document's mat, material, tool and zoom.
-    void ShowDocumentOnCanvas();
+    /// The canvas takes the current document's mat and material; a document
+    /// newly shown also its zoom and view, with the arrow tool current.
+    void ShowDocumentOnCanvas(unsigned flags = 0);
     /// The View commands the canvas carries; false for others.
     [[nodiscard]] bool IsCanvasCommand(int id) const;
     bool RunCanvasCommand(int id);
@@ -1014,6 +1026,12 @@ private:
     void ApplyBuiltinWorkspace(int which, bool reset);
     /// The welcome screen anew, with the recovered projects.
     void ShowRecoveredProjects();
+    /// The kinds of the window's background jobs.
+    enum class JobKind : int { Import = 1, Picture = 2, ProjectWrite = 8 };
+    /// Runs the work on a worker thread while the progress window shows
+    /// over the main window; returns once the work is done and joined.
+    void RunBackgroundJob(JobKind kind, const std::function<void()>& work,
+                          const CQN_WideString& message = CQN_WideString());
     void RequestAction(PendingAction action);
     void RunPendingAction();
     void ClearPendingAction();
