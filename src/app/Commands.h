@@ -37,6 +37,7 @@ enum class Command : int {
     LockSelection = 32891, UnlockAll = 32894, RemoveEffects = 33548, HideAll = 33620, LockAll = 33621,
     DistributeToSelectionBelow = 33542, SetClipPath = 33567, ReleaseClipPath = 33564, SetClipMask = 33565,
     ReleaseClipMask = 33566, SwapFillAndStroke = 33645, DuplicateRotated = 33458,
+    SelectSameFill = 33646, SelectSameStroke = 33647, // the appearance section's Fill and Stroke menus
     // Path
     PathUnion = 32985, PathIntersection = 32986, PathExclude = 32994, PathFrontMinusBack = 32992,
     PathBackMinusFront = 32993, ShowSimplifyDialog = 32990, ClosePath = 33365, JoinPaths = 33475,

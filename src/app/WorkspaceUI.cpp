@@ -591,6 +591,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
                           C::AutoFit, C::BringToFront, C::BringForward, C::SendBackward, C::SendToBack,
                           C::SwapFillAndStroke}))
         return true;
+    if (IsOneOf(command, {C::SelectSameFill, C::SelectSameStroke}))
+        return !page->IsEmpty();
     if (command == C::Group)
         return n >= 2;
     if (command == C::Ungroup)
@@ -800,6 +802,8 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::PasteAutoFill: PasteAutoFill(); break;
     case C::SelectAll: SelectAll(true); break;
     case C::DeselectAll: SelectAll(false); break;
+    case C::SelectSameFill: SelectSameFill(); break;
+    case C::SelectSameStroke: SelectSameStroke(); break;
     // Object
     case C::Group: Group(); break;
     case C::Ungroup: Ungroup(); break;
