@@ -5,6 +5,7 @@
 
 #include "model/object/DerivedSettings.h"
 #include "model/object/ObjectTypes.h"
+#include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 
 namespace {
@@ -122,6 +123,39 @@ TEST_F(ArrangeTest, ClipGroupsNeedTwoObjectsAndReleaseKeepsAGivenName)
     EXPECT_EQ(group->clip, ClipMode::None);
     EXPECT_EQ(group->name.ToUtf8String(), "Window");
     EXPECT_EQ(group->children.size(), 2u);
+}
+
+TEST_F(ArrangeTest, ReleaseTakesBackTheNamesItGaveInAnyCase)
+{
+    for (const char* name : {"<ClipPath>", "<CLIPMASK>", "<clippath>"}) {
+        Selection().Clear();
+        Selection().Add(AddSquare(1, 1));
+        AddSquare(1.5, 1.5);
+        Run(Command::SetClipPath);
+        CQN_VeskObject* group = Layers().back();
+        ASSERT_EQ(group->clip, ClipMode::Parent);
+        group->name = CQN_WideString(name);
+        Run(Command::ReleaseClipPath);
+        EXPECT_EQ(group->clip, ClipMode::None);
+        EXPECT_EQ(group->name.ToUtf8String(), "<Group>") << name;
+    }
+}
+
+TEST_F(ArrangeTest, SwapWithNothingSelectedSwapsTheStyleOfNewShapes)
+{
+    StyleRecord& style = DefaultStyle();
+    style.fill_type = FillType::Color;
+    style.fill_color = CQN_Color::FromRgb(255, 0, 0);
+    style.stroke_type = StrokeType::None;
+    style.stroke_color = CQN_Color::FromRgb(0, 0, 255);
+    Selection().Clear();
+    Run(Command::SwapFillAndStroke);
+    EXPECT_EQ(style.fill_type, FillType::None);
+    EXPECT_EQ(style.fill_color, CQN_Color::FromRgb(0, 0, 255));
+    EXPECT_EQ(style.stroke_type, StrokeType::Color);
+    EXPECT_EQ(style.stroke_color, CQN_Color::FromRgb(255, 0, 0));
+    EXPECT_EQ(UndoCount(), 0u);
+    style.Reset();
 }
 
 TEST_F(ArrangeTest, AutoFillRepeatsTheCopyOverTheCuttableArea)
