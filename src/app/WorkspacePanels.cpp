@@ -130,26 +130,14 @@ public:
     }
     void SetGridMinorStep(double /*inches*/) override { window_.RefreshCanvas(); }
     void SetCanvasFillOpacity(double /*opacity*/) override { window_.RefreshCanvas(); }
+    // The Document section's mats are the Mat Size menu's.
     bool SetMatSize(int commandId) override
     {
-        CQN_VeskDocument* document = GetCurrentDocument();
-        if (document == nullptr)
-            return false;
-        for (const CQN_VeskMatPreset& preset : kMatPresets)
-            if (preset.command == commandId)
-                return ApplyMat(*document, preset.first, preset.second);
-        return false; // "Custom Size..." needs the mat size dialog
+        if (commandId == Id(Command::MatSizeCustom))
+            return window_.ShowCustomMatSize();
+        return window_.SetMatSize(static_cast<Command>(commandId));
     }
-    bool SelectSavedMat(int commandId) override
-    {
-        CQN_VeskDocument* document = GetCurrentDocument();
-        const CQN_VeskMatSizeSet* set = GetActiveMatSizeSet();
-        const int index = commandId - kFirstSavedMatCommand;
-        if (document == nullptr || set == nullptr || index < 0 || static_cast<std::size_t>(index) >= set->entries.size())
-            return false;
-        const CQN_VeskMatSizeEntry* entry = set->entries[static_cast<std::size_t>(index)].get();
-        return entry != nullptr && ApplyMat(*document, entry->width, entry->height);
-    }
+    bool SelectSavedMat(int commandId) override { return window_.SelectSavedMatSize(commandId); }
     void ApplyMatOrientation() override { window_.ShowCurrentDocument(); }
     void ApplyDocumentUnits() override
     {
@@ -291,15 +279,6 @@ private:
         option = !option;
         window_.RefreshCanvas(1);
     }
-    bool ApplyMat(CQN_VeskDocument& document, std::int32_t first, std::int32_t second)
-    {
-        if (!document.SetMatSize(first, second))
-            return false;
-        document.UpdateCuttableArea();
-        window_.ShowCurrentDocument();
-        return true;
-    }
-
     CQN_VeskWorkspaceUI& window_;
     std::vector<std::unique_ptr<StrokeDash>> lineStyles_;
 };

@@ -511,6 +511,10 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return IsCutCommandEnabled(id);
     if (IsLanguageCommand(id))
         return IsLanguageAvailable(id);
+    if (IsMatSizeCommand(id))
+        return page != nullptr;
+    if (IsTextSizeCommand(id))
+        return page != nullptr && panelHost_ != nullptr;
     using C = Command;
     switch (command) {
     case C::NewProject:
@@ -739,6 +743,12 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     const Command command = static_cast<Command>(id);
     if (RunCanvasCommand(id))
         return true;
+    if (id >= kFirstSavedMatSizeCommand && id < kFirstSavedMatSizeCommand + kDynamicRangeSize)
+        return SelectSavedMatSize(id), true;
+    if (IsTextSizeCommand(id))
+        return SetTextSizeFromMenu(id), true;
+    if (IsMatSizeCommand(id))
+        return (SetMatSize(command) || SetMaterialSize(command)), true;
     switch (command) {
     case C::NewProject: NewProject(); break;
     case C::OpenProject: OpenProject(); break;
@@ -768,9 +778,6 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::UnlockGuidelines: LockUnlockGuidelines(false); break;
     case C::ClearGuidelines: ClearGuidelines(); break;
     // Cutter
-    case C::MatSize12x6:
-    case C::MatSize12x12:
-    case C::MatSize12x24: SetMatSize(command); break;
     case C::MatOrientationLandscape:
     case C::MatOrientationPortrait: SetMatOrientation(command); break;
     case C::ZoomSelection: ZoomSelection(); break;

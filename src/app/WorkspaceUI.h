@@ -633,7 +633,26 @@ public:
 
     // --- mat size and orientation (WorkspaceMat.cpp) ------------------------------
     /// A fixed size of Cutter > Mat Size for the current document.
+    /// A fixed size of Cutter > Mat Size becomes the document's mat and material.
     bool SetMatSize(Command command);
+    /// The mat and material of the document become the size (first
+    /// dimension along the feed, thousandths of an inch) when the edition
+    /// allows it; the canvas, status and panels follow.
+    bool SetMatDimensions(std::int32_t first, std::int32_t second);
+    /// Mat Size's item of a named size of the active mat-size set (6900 + n).
+    bool SelectSavedMatSize(int commandId);
+    /// A fixed size of Cutter > Material Size, cut to the mat.
+    bool SetMaterialSize(Command command);
+    /// Text > Size: 33030 to 33039 size the selected texts 1 to 10 inches;
+    /// Other... asks for the size.
+    bool SetTextSizeFromMenu(int commandId);
+    /// The fixed and named sizes of the Mat Size and Material Size menus.
+    [[nodiscard]] static bool IsMatSizeCommand(int id);
+    [[nodiscard]] static bool IsTextSizeCommand(int id)
+    {
+        return id == Id(Command::TextSizeOther) ||
+               (id >= kFirstTextSizeCommand && id < kFirstTextSizeCommand + kTextSizeCommandCount);
+    }
     /// Cutter > Mat Orientation; with a design on the page the user chooses
     /// whether it turns with the mat.
     bool SetMatOrientation(Command command);

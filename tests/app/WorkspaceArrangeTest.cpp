@@ -3,6 +3,7 @@
 // and fitting of the selection.
 #include "app/WorkspaceFixture.h"
 
+#include "document/mat/MatSizes.h"
 #include "model/object/DerivedSettings.h"
 #include "model/object/ObjectTypes.h"
 #include "model/style/StyleRecord.h"
@@ -299,6 +300,68 @@ TEST_F(ArrangeTest, MatSizeAndOrientationOfTheCurrentProject)
     EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to adjust the objects to match the new orientation?"});
     EXPECT_EQ(Document().orientation, MatOrientation::Vertical);
     EXPECT_NEAR(Left(*square), 1, 1e-9);
+}
+
+TEST_F(ArrangeTest, EveryFixedMatAndMaterialSizeOfTheCutterMenu)
+{
+    // The mat's length along the feed comes first, its width second.
+    struct Case
+    {
+        Command command;
+        std::int32_t first, second;
+    };
+    for (const auto& [command, first, second] : std::initializer_list<Case>{
+             {Command::MatSize24x24, 24000, 24000}, {Command::MatSizeLetter, 11000, 8500},
+             {Command::MatSizeA3, 16540, 11690}, {Command::MatSizeA4, 11690, 8270}, {Command::MatSize12x24, 24000, 12000}}) {
+        Run(command);
+        EXPECT_EQ(Document().mat_wu, first) << Id(command);
+        EXPECT_EQ(Document().mat_hu, second) << Id(command);
+        EXPECT_TRUE(window->IsCommandChecked(Id(command))) << Id(command);
+        EXPECT_FALSE(window->IsCommandChecked(Id(Command::MatSizeCustom)));
+    }
+    // On a 12 x 12 mat the material is cut to the mat; A4 lies on it whole.
+    Run(Command::MatSize12x12);
+    Run(Command::MaterialSize12x24);
+    EXPECT_EQ(Document().material_wu, 12000);
+    EXPECT_EQ(Document().material_hu, 12000);
+    EXPECT_TRUE(window->IsCommandChecked(Id(Command::MaterialSize12x12)));
+    Run(Command::MaterialSizeA4);
+    EXPECT_EQ(Document().material_wu, 11690);
+    EXPECT_EQ(Document().material_hu, 8270);
+    EXPECT_TRUE(window->IsCommandChecked(Id(Command::MaterialSizeA4)));
+    EXPECT_FALSE(window->IsCommandChecked(Id(Command::MaterialSizeCustom)));
+}
+
+TEST_F(ArrangeTest, ANamedMatSizeIsAnItemOfTheMatSizeMenu)
+{
+    CQN_VeskMatSizeSet* set = EnsureActiveMatSizeSet();
+    ClearMatSizeSet(*set);
+    auto entry = std::make_unique<CQN_VeskMatSizeEntry>();
+    entry->name = CQN_WideString("Shop Mat");
+    entry->unit = MatSizeUnit::Centimetre;
+    entry->width = 9000;
+    entry->height = 10000;
+    AddMatSize(*set, std::move(entry));
+
+    const std::vector<CQN_MenuItemSpec> bar = window->BuildMenuBar();
+    const CQN_MenuItemSpec* item = nullptr;
+    std::function<void(const std::vector<CQN_MenuItemSpec>&)> find = [&](const auto& items) {
+        for (const CQN_MenuItemSpec& i : items) {
+            if (i.command == kFirstSavedMatSizeCommand)
+                item = &i;
+            find(i.submenu);
+        }
+    };
+    find(bar);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text.utf8, "Shop Mat (22.86 x 25.40 cm)");
+
+    Run(static_cast<Command>(kFirstSavedMatSizeCommand));
+    EXPECT_EQ(Document().mat_wu, 9000);
+    EXPECT_EQ(Document().mat_hu, 10000);
+    EXPECT_TRUE(window->IsCommandChecked(kFirstSavedMatSizeCommand));
+    EXPECT_FALSE(window->IsCommandChecked(Id(Command::MatSizeCustom)));
+    ClearMatSizeSet(*set);
 }
 
 TEST_F(ArrangeTest, ZoomSelectionFitsTheSelectionWithAMarginRoundIt)

@@ -12,6 +12,7 @@
 #include "options/AppOptions.h"
 #include "pathops/ObjectCounters.h"
 #include "fxdialogs/objectops/TextJustificationDialog.h"
+#include "panels/fonts/FontDialogs.h"
 #include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "ui/controls/Lists.h"
@@ -423,4 +424,24 @@ TEST_F(TextTest, TheProjectsFontListFollowsTheFontsTheTextsUse)
     Page().SelectAll(true);
     ASSERT_TRUE(window->DeleteSelectedObjects());
     EXPECT_EQ(listed(), before);
+}
+
+TEST_F(TextTest, TextSizeItemsSizeTheSelectedTextInInches)
+{
+    CQN_VeskObjectGroupText* text = Type(u"Hi");
+    ASSERT_NE(text, nullptr);
+    Run(static_cast<Command>(kFirstTextSizeCommand + 5)); // "6"
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 6.0);
+    EXPECT_EQ(UndoText(), "Undo (Font size)");
+
+    // Other... asks; OK keeps the size it shows.
+    ScriptDialogs();
+    scripts[CQN_VeskFontSizeDialog::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.ClearText(static_cast<int>(CQN_VeskFontSizeDialog::Item::Size));
+        d.Type(static_cast<int>(CQN_VeskFontSizeDialog::Item::Size), "2.5");
+        d.Click(kIdOk);
+    });
+    Run(Command::TextSizeOther);
+    EXPECT_EQ(shown, std::vector<int>{CQN_VeskFontSizeDialog::kTemplate});
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 2.5);
 }

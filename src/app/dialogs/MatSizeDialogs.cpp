@@ -287,20 +287,7 @@ bool CQN_VeskWorkspaceUI::ShowCustomMatSize()
     const bool ok = RunDialog(dialog, CQN_VeskCustomMatSizeDialog::kTemplate, 0) == kIdOk;
     if (dialog.SetChanged())
         RebuildMenuBar(); // removals count even after Cancel
-    if (!ok)
-        return false;
-    const bool changed = document->mat_wu != dialog.GetWidth() || document->mat_hu != dialog.GetHeight();
-    if (!document->SetMatSize(dialog.GetWidth(), dialog.GetHeight()))
-        return false;
-    document->material_wu = dialog.GetWidth();
-    document->material_hu = dialog.GetHeight();
-    document->UpdateCuttableArea();
-    if (changed)
-        MarkChangedWithoutUndo();
-    ShowDocumentOnCanvas();
-    ShowStatus();
-    UpdateWorkspacePanels();
-    return true;
+    return ok && SetMatDimensions(dialog.GetWidth(), dialog.GetHeight());
 }
 
 bool CQN_VeskWorkspaceUI::ShowCustomMaterialSize()
