@@ -101,6 +101,8 @@ bool CQN_VeskWorkspaceUI::SetMatDimensions(std::int32_t first, std::int32_t seco
     if (changed)
         MarkChangedWithoutUndo();
     ShowDocumentOnCanvas();
+    if (changed) // the new mat is seen whole
+        (void)RunCanvasCommand(Id(Command::FitToWindow));
     ShowStatus();
     UpdateWorkspacePanels();
     return true;

@@ -3,6 +3,7 @@
 // and fitting of the selection.
 #include "app/WorkspaceFixture.h"
 
+#include "canvas/ControlMatUI.h"
 #include "document/mat/MatSizes.h"
 #include "model/object/DerivedSettings.h"
 #include "model/object/ObjectTypes.h"
@@ -310,6 +311,8 @@ TEST_F(ArrangeTest, EveryFixedMatAndMaterialSizeOfTheCutterMenu)
         Command command;
         std::int32_t first, second;
     };
+    window->SetWidth(1400);
+    window->SetHeight(1040);
     for (const auto& [command, first, second] : std::initializer_list<Case>{
              {Command::MatSize24x24, 24000, 24000}, {Command::MatSizeLetter, 11000, 8500},
              {Command::MatSizeA3, 16540, 11690}, {Command::MatSizeA4, 11690, 8270}, {Command::MatSize12x24, 24000, 12000}}) {
@@ -318,6 +321,7 @@ TEST_F(ArrangeTest, EveryFixedMatAndMaterialSizeOfTheCutterMenu)
         EXPECT_EQ(Document().mat_hu, second) << Id(command);
         EXPECT_TRUE(window->IsCommandChecked(Id(command))) << Id(command);
         EXPECT_FALSE(window->IsCommandChecked(Id(Command::MatSizeCustom)));
+        EXPECT_DOUBLE_EQ(Document().zoom, window->GetMatCanvas()->GetFitZoom(1)) << "the new mat is seen whole";
     }
     // On a 12 x 12 mat the material is cut to the mat; A4 lies on it whole.
     Run(Command::MatSize12x12);
