@@ -176,11 +176,28 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
     }
 }
 
+void RememberMatSettings(const CQN_VeskDocument& document, CQN_VeskAppOptions& options)
+{
+    options.last_mat_xu = document.mat_wu / 10; // hundredths of an inch
+    options.last_mat_yu = document.mat_hu / 10;
+    options.last_material_wu = document.material_wu;
+    options.last_material_hu = document.material_hu;
+    options.last_mat_orientation = document.orientation != MatOrientation::Vertical;
+    switch (document.units) {
+    case DocumentUnit::Inch: options.last_mat_units = MatUnits::Inch; break;
+    case DocumentUnit::Millimetre: options.last_mat_units = MatUnits::Millimetre; break;
+    case DocumentUnit::Centimetre: options.last_mat_units = MatUnits::Centimetre; break;
+    default: break; // a unit of no name leaves the option as it was
+    }
+}
+
 void CQN_VeskWorkspaceUI::CloseCurrentDocument()
 {
     const CQN_VeskDocument* document = GetCurrentDocument();
     if (document == nullptr)
         return;
+    // The next project starts on the mat of the last one closed.
+    RememberMatSettings(*document, GetAppOptions());
     (void)documents_.CloseDocument(document->serial);
     ShowCurrentDocument();
 }

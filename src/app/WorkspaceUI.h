@@ -50,6 +50,11 @@ class CQN_VeskChooseFileUI;
 /// The kinds of files whose dialogs remember their own last folder.
 using WorkspaceFileFolder = RememberedFolder;
 
+class CQN_VeskAppOptions;
+/// The document's mat, material, orientation and units become the options'
+/// last ones, which a new project starts with.
+void RememberMatSettings(const CQN_VeskDocument& document, CQN_VeskAppOptions& options);
+
 /// How the main window shows its current document.
 enum ShowDocumentFlag : unsigned {
     ShowDocumentRestoreView = 0x02, ///< a document shown again keeps its zoom and view

@@ -126,3 +126,23 @@ TEST_F(DocumentsTest, TheDocumentFontsAreThoseOfTheProjectShown)
     ASSERT_EQ(window->DocumentCount(), 0u);
     EXPECT_TRUE(DocumentFontNames().empty());
 }
+
+TEST_F(DocumentsTest, TheNextProjectStartsOnTheMatOfTheLastOneClosed)
+{
+    Run(Command::MatSize12x24);
+    Document().units = DocumentUnit::Millimetre;
+    Run(Command::MatOrientationLandscape);
+    boxAnswer = kIdNo; // its changes are not saved
+    Run(Command::CloseProject);
+    ASSERT_EQ(window->DocumentCount(), 0u);
+    EXPECT_EQ(GetAppOptions().last_mat_xu, 2400); // hundredths of an inch
+    EXPECT_EQ(GetAppOptions().last_mat_yu, 1200);
+    EXPECT_TRUE(GetAppOptions().last_mat_orientation);
+    EXPECT_EQ(GetAppOptions().last_mat_units, MatUnits::Millimetre);
+
+    ASSERT_TRUE(window->NewProject());
+    EXPECT_EQ(Document().mat_wu, 24000);
+    EXPECT_EQ(Document().mat_hu, 12000);
+    EXPECT_EQ(Document().orientation, MatOrientation::Horizontal);
+    EXPECT_EQ(Document().units, DocumentUnit::Millimetre);
+}
