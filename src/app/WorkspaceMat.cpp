@@ -110,13 +110,18 @@ bool CQN_VeskWorkspaceUI::SetMatDimensions(std::int32_t first, std::int32_t seco
 
 bool CQN_VeskWorkspaceUI::SetMaterialSize(Command command)
 {
-    CQN_VeskDocument* document = GetCurrentDocument();
     const MatSizeItem* item = FindSize(kMaterialSizes, command);
-    if (document == nullptr || item == nullptr)
+    return item != nullptr && SetMaterialDimensions(item->first, item->second);
+}
+
+bool CQN_VeskWorkspaceUI::SetMaterialDimensions(std::int32_t first, std::int32_t second)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    if (document == nullptr)
         return false;
     // The material lies on the mat: never larger than it, and at least an inch.
-    const std::int32_t first = std::min(item->first, document->mat_wu);
-    const std::int32_t second = std::min(item->second, document->mat_hu);
+    first = std::min(first, document->mat_wu);
+    second = std::min(second, document->mat_hu);
     if (first < 1000 || second < 1000)
         return false;
     const bool changed = document->material_wu != first || document->material_hu != second;

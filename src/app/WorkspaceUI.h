@@ -648,6 +648,9 @@ public:
     bool SelectSavedMatSize(int commandId);
     /// A fixed size of Cutter > Material Size, cut to the mat.
     bool SetMaterialSize(Command command);
+    /// The document's material becomes the size cut to the mat (thousandths
+    /// of an inch, along the feed first); below an inch nothing changes.
+    bool SetMaterialDimensions(std::int32_t first, std::int32_t second);
     /// Text > Size: 33030 to 33039 size the selected texts 1 to 10 inches;
     /// Other... asks for the size.
     bool SetTextSizeFromMenu(int commandId);

@@ -299,18 +299,5 @@ bool CQN_VeskWorkspaceUI::ShowCustomMaterialSize()
     CQN_VeskCustomMaterialSizeDialog dialog(height, width);
     if (RunDialog(dialog, CQN_VeskCustomMaterialSizeDialog::kTemplate, 0) != kIdOk)
         return false;
-    // The material lies on the mat: never larger than it.
-    width = std::min(width, document->mat_wu);
-    height = std::min(height, document->mat_hu);
-    if (width < 1000 || height < 1000)
-        return false;
-    const bool changed = document->material_wu != width || document->material_hu != height;
-    document->material_wu = width;
-    document->material_hu = height;
-    document->UpdateCuttableArea();
-    if (changed)
-        MarkChangedWithoutUndo();
-    ShowDocumentOnCanvas();
-    UpdateWorkspacePanels();
-    return true;
+    return SetMaterialDimensions(width, height);
 }
