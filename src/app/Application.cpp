@@ -178,13 +178,10 @@ void RegisterAppServices(CQN_ImporterRegistry& importers, CQN_VeskProjectFiles& 
             *missing = MissingFilesOf(reader.GetFormat()->State());
         return ok;
     };
-    projectFiles.write = [](const CQN_FilePath& path, CQN_VeskDocument& document, int& error, int& systemError) {
+    projectFiles.write = [](const CQN_FilePath& path, CQN_VeskDocument& document, unsigned mode, int& error,
+                            int& systemError) {
         CQN_VeskVskfWriter writer;
-        // The preview shows the first page on a card, as every save of the
-        // program draws it; pictures are linked when the options say not to embed them.
-        const unsigned flags =
-            VskfWritePagePreview | (GetAppOptions().embed_image_vskf ? 0u : unsigned(VskfWriteLinkImages));
-        const bool ok = writer.Write(path, document, flags);
+        const bool ok = writer.Write(path, document, mode);
         error = writer.GetFormat() != nullptr ? static_cast<int>(writer.GetFormat()->GetLastError())
                                               : static_cast<int>(VskfError::NoWritableFormat);
         systemError = writer.GetFormat() != nullptr ? writer.GetFormat()->GetSystemError() : 0;

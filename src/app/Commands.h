@@ -37,6 +37,7 @@ enum class Command : int {
     LockSelection = 32891, UnlockAll = 32894, RemoveEffects = 33548, HideAll = 33620, LockAll = 33621,
     DistributeToSelectionBelow = 33542, SetClipPath = 33567, ReleaseClipPath = 33564, SetClipMask = 33565,
     ReleaseClipMask = 33566, SwapFillAndStroke = 33645, DuplicateRotated = 33458,
+    SelectSameFill = 33646, SelectSameStroke = 33647, // the appearance section's Fill and Stroke menus
     // Path
     PathUnion = 32985, PathIntersection = 32986, PathExclude = 32994, PathFrontMinusBack = 32992,
     PathBackMinusFront = 32993, ShowSimplifyDialog = 32990, ClosePath = 33365, JoinPaths = 33475,
@@ -66,7 +67,7 @@ enum class Command : int {
     MakeDataSourcePages = 33657,
     SendLayerToPage = 32949,
     // Text
-    SplitTextAll = 33680, SplitTextBySpaces = 33681, SplitTextByLines = 33682, LoadFontFile = 33054, ShowFontPreview = 33488,
+    TextSizeOther = 33019, SplitTextAll = 33680, SplitTextBySpaces = 33681, SplitTextByLines = 33682, LoadFontFile = 33054, ShowFontPreview = 33488,
     // View
     ToggleOutlinesOnly = 32981, ZoomIn = 32875, ZoomOut = 32876, ZoomSelection = 33407, FitToWindow = 32879,
     ActualSize = 32880, ToggleGrid = 33124, ToggleMatCakeCircles = 33150, ToggleRulers = 32872, RulerInches = 33244, RulerCentimeters = 33245,
@@ -78,7 +79,10 @@ enum class Command : int {
     ShowGuidelines = 33592, HideGuidelines = 33593, LockGuidelines = 33594, UnlockGuidelines = 33595,
     ClearGuidelines = 33596, EditGuidelines = 33597,
     // Cutter
-    MatSize12x6 = 32795, MatSize12x12 = 32796, MatSize12x24 = 32797, MatOrientationLandscape = 33195,
+    MatSize12x6 = 32795, MatSize12x12 = 32796, MatSize12x24 = 32797, MatSize24x24 = 33631, MatSizeLetter = 33199,
+    MatSizeA3 = 33444, MatSizeA4 = 33445, MatSize10x8 = 33677, MatSize10_5x7_5 = 33678, // the last two: one edition
+    MaterialSize12x12 = 33231, MaterialSizeLetter = 33232, MaterialSize8x8 = 33233, MaterialSize6x6 = 33234,
+    MaterialSizeA4 = 33235, MaterialSize12x24 = 33236, MatOrientationLandscape = 33195,
     MatOrientationPortrait = 33196, PreviewCut = 32838, CutWithCutter = 32780, ShowPrintAndCut = 33287,
     ShowCutterSettings = 33427, ManageCutters = 33382, LoadMat = 33417, UnloadMat = 33418,
     ShowLaserCutPreview = 33290, ShowLaserCalibration = 33142, ShowOriginCalibration = 33412, ToggleLoadMat = 33420,
@@ -107,6 +111,11 @@ inline constexpr int kFirstPageCommand = 6500;
 inline constexpr int kFirstCutterCommand = 6600;
 /// The saved workspace layouts in the Window > Workspace menu.
 inline constexpr int kFirstWorkspaceCommand = 6000;
+/// The named sizes of the active mat-size set in Cutter > Mat Size.
+inline constexpr int kFirstSavedMatSizeCommand = 6900;
+/// Text > Size: "1" to "10", in inches.
+inline constexpr int kFirstTextSizeCommand = 33030;
+inline constexpr int kTextSizeCommandCount = 10;
 /// How many ids each dynamic range holds.
 inline constexpr int kDynamicRangeSize = 100;
 

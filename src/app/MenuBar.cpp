@@ -5,6 +5,7 @@
 #include "ui/core/Keys.h"
 
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -204,7 +205,11 @@ std::vector<CQN_MenuItemSpec> EffectsMenu()
 std::vector<CQN_MenuItemSpec> TextMenu()
 {
     using C = Command;
-    return {SubMenu("Split Text",
+    CQN_MenuItemSpec sizes = SubMenu("Size", {Item(C::TextSizeOther, "Other...")});
+    for (int i = 0; i < kTextSizeCommandCount; ++i)
+        sizes.submenu.push_back(MenuItem(kFirstTextSizeCommand + i, std::to_string(i + 1)));
+    return {sizes,
+            SubMenu("Split Text",
                     {Item(C::SplitTextAll, "Split All"), Item(C::SplitTextBySpaces, "Split by Spaces"),
                      Item(C::SplitTextByLines, "Split by Lines")}),
             Item(C::ObjectToPath, "Convert Text to Outlines"), Item(C::LoadFontFile, "Load Font File..."),
@@ -256,8 +261,14 @@ std::vector<CQN_MenuItemSpec> CutterMenu()
 {
     using C = Command;
     return {SubMenu("Mat Size", {Item(C::MatSize12x6, "12\"x6\""), Item(C::MatSize12x12, "12\"x12\""),
-                                 Item(C::MatSize12x24, "12\"x24\""), Item(C::MatSizeCustom, "Custom...")}),
-            SubMenu("Material Size", {Item(C::MaterialSizeCustom, "Custom...")}),
+                                 Item(C::MatSize12x24, "12\"x24\""), Item(C::MatSize24x24, "24\"x24\""),
+                                 Item(C::MatSizeLetter, "8.5\"x11\""), Item(C::MatSizeA3, "A3 (29.7x42 cm)"),
+                                 Item(C::MatSizeA4, "A4 (21x29.7 cm)"), Item(C::MatSizeCustom, "Custom...")}),
+            SubMenu("Material Size",
+                    {Item(C::MaterialSize12x12, "12\"x12\""), Item(C::MaterialSizeLetter, "8.5\"x11\""),
+                     Item(C::MaterialSize8x8, "8\"x8\""), Item(C::MaterialSize6x6, "6\"x6\""),
+                     Item(C::MaterialSizeA4, "A4"), Item(C::MaterialSize12x24, "12\"x24\""),
+                     Item(C::MaterialSizeCustom, "Custom...")}),
             SubMenu("Mat Orientation", {Item(C::MatOrientationLandscape, "Horizontal (Landscape)"),
                                         Item(C::MatOrientationPortrait, "Vertical (Portrait)")}),
             MenuSeparator(),

@@ -40,9 +40,11 @@ struct CQN_VeskProjectFiles
     /// Fills the missing files when given one to fill.
     using Reader = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
                                       CQN_VeskProjectMissingFiles* missing)>;
-    /// `error` is the format's code; `systemError` the errno of a failed write, 0 without one.
-    using Writer = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, int& error,
-                                      int& systemError)>;
+    /// `mode` is the project writer's flags (preview, notes, pictures linked
+    /// instead of embedded); `error` is the format's code; `systemError` the
+    /// errno of a failed write, 0 without one.
+    using Writer = std::function<bool(const CQN_FilePath& path, CQN_VeskDocument& document, unsigned mode,
+                                      int& error, int& systemError)>;
 
     Reader read;
     Writer write;
@@ -55,3 +57,14 @@ inline constexpr const char* kProjectExtension = "vdn6";
 [[nodiscard]] bool IsProjectExtension(const std::string& extension);
 /// The extension of the path in lower case, without the dot; empty without one.
 [[nodiscard]] std::string LowerExtension(const CQN_FilePath& path);
+
+/// How a project is saved (`CQN_VeskWorkspaceUI::SaveDocumentWithProgress`).
+enum ProjectSaveFlag : unsigned {
+    ProjectSaveWithoutNotes = 0x200,    ///< neither notes, help nor preview
+    ProjectSaveWithoutPreview = 0x1000, ///< no preview
+    ProjectSaveNothing = 0x4000,        ///< the save is answered done without writing
+};
+/// The project writer's flags for a save: the first page as preview, less
+/// by the save flags, and pictures linked instead of embedded when the
+/// options do not embed them.
+[[nodiscard]] unsigned ProjectWriterMode(unsigned saveFlags, bool embedImages);

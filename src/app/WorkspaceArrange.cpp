@@ -9,6 +9,7 @@
 #include "document/undo/UndoAction.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectTypes.h"
+#include "model/style/StyleRecord.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
@@ -309,17 +310,19 @@ bool CQN_VeskWorkspaceUI::SwapFillAndStroke()
             object->SwapFillAndStroke();
         return true;
     });
-    if (!done && page->GetSelection().IsEmpty()) {
-        // Nothing selected: the defaults for new objects swap instead.
-        CQN_VeskSelection& defaults = page->GetSelection();
-        const bool fillOn = defaults.last_fill_type != FillType::None;
-        const bool strokeOn = defaults.last_stroke_type != StrokeType::None;
-        const CQN_Color fill = defaults.last_fill_color;
-        defaults.last_fill_color = defaults.last_stroke_color;
-        defaults.last_fill_type = strokeOn ? FillType::Color : FillType::None;
-        defaults.last_stroke_color = fill;
-        defaults.last_stroke_type = fillOn ? StrokeType::Color : StrokeType::None;
+    if (!done) {
+        // Nothing changed, nothing selected to change: the style that new
+        // shapes get swaps instead, and the panel shows it.
+        StyleRecord& defaults = DefaultStyle();
+        const bool fillOn = defaults.fill_type != FillType::None;
+        const bool strokeOn = defaults.stroke_type != StrokeType::None;
+        const CQN_Color fill = defaults.fill_color;
+        defaults.fill_color = defaults.stroke_color;
+        defaults.fill_type = strokeOn ? FillType::Color : FillType::None;
+        defaults.stroke_color = fill;
+        defaults.stroke_type = fillOn ? StrokeType::Color : StrokeType::None;
     }
+    UpdateWorkspacePanels();
     return done;
 }
 

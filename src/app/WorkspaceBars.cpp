@@ -254,8 +254,7 @@ bool CQN_VeskWorkspacePanelHost::SelectDocument(std::size_t index)
     CQN_VeskDocument* document = GetDocument(index);
     if (document == nullptr || document == GetCurrentDocument())
         return false;
-    window_.GetDocumentList().SetCurrent(document);
-    window_.ShowCurrentDocument();
+    (void)window_.SelectDocument(static_cast<int>(index));
     bars_.Refresh();
     return true;
 }
@@ -333,9 +332,32 @@ Layout CQN_VeskWorkspaceBars::TopStrips()
 
 Layout CQN_VeskWorkspaceBars::BottomStrips()
 {
-    return Column({Row({Canvas(PageBar, "page-bar").MinSize(200, 24).Grow(1)}),
+    return Column({Row({Canvas(PageMenu, "page-menu").MinSize(24, 24).FixedWidth(),
+                        Canvas(PageBar, "page-bar").MinSize(200, 24).Grow(1)}),
                    Row({Placeholder(Footer).MinSize(0, 40).Grow(1)}),
                    Row({Placeholder(StatusBar).MinSize(0, 30).Grow(1)})});
+}
+
+const CQN_Menu& CQN_VeskWorkspaceBars::RebuildPageMenu()
+{
+    (void)pageMenu_.RemoveAllItems();
+    (void)pageMenu_.AppendTextItem(Id(Command::AddPage), CQN_WideString("Add Page"));
+    (void)pageMenu_.AppendTextItem(Id(Command::DeletePage), CQN_WideString("Delete Page"));
+    (void)pageMenu_.AppendSeparator();
+    if (const CQN_VeskDocument* document = window_.GetCurrentDocument())
+        for (std::size_t i = 0; i < document->PageCount() && i < kDynamicRangeSize; ++i)
+            (void)pageMenu_.AppendTextItem(kFirstPageCommand + static_cast<int>(i), document->GetPage(i)->name);
+    return pageMenu_;
+}
+
+void CQN_VeskWorkspaceBars::OnPageMenuCommand(unsigned long command)
+{
+    if (command == static_cast<unsigned long>(Id(Command::AddPage)))
+        (void)window_.AddPage();
+    else if (command == static_cast<unsigned long>(Id(Command::DeletePage)))
+        (void)window_.DeletePage();
+    else // a page, or nothing chosen: the index is then negative and only refreshes
+        (void)window_.SelectPage(static_cast<int>(command) - kFirstPageCommand);
 }
 
 void CQN_VeskWorkspaceBars::Create()
@@ -344,6 +366,14 @@ void CQN_VeskWorkspaceBars::Create()
     footer_->CreateInMainWindow(window_, Footer);
     statusBar_->CreateInMainWindow(window_, StatusBar);
     window_.Bind(*pageBar_, PageBar);
+    window_.Bind(pageMenuButton_, PageMenu);
+    (void)pageMenu_.CreateSampleMenu();
+    pageMenuButton_.menu = &pageMenu_;
+    pageMenuButton_.preOpenHook = [this](CQN_VeskMenuButton*, void*) {
+        (void)RebuildPageMenu();
+        return false;
+    };
+    pageMenuButton_.commandEvent.Connect([this](unsigned long command) { OnPageMenuCommand(command); });
     window_.Bind(quickbarArea_, Quickbar);
     window_.Bind(statusBarArea_, StatusBar);
     window_.Bind(*projectBar_, ProjectBar);

@@ -11,6 +11,8 @@
 
 #include "model/stroke/StrokeDash.h"
 #include "panels/PanelHost.h"
+#include "panels/bars/MenuButton.h"
+#include "ui/core/Menu.h"
 #include "ui/controls/StaticText.h"
 #include "ui/core/Dialog.h"
 
@@ -97,7 +99,14 @@ class CQN_VeskWorkspaceBars
 {
 public:
     /// The items of the main window's template where the strips go.
-    enum Item : int { Quickbar = 1920, ProjectBar = 2244, PageBar = 1106, Footer = 1899, StatusBar = 1939 };
+    enum Item : int {
+        Quickbar = 1920,
+        ProjectBar = 2244,
+        PageBar = 1106,
+        PageMenu = 1131, ///< the button before the page tabs
+        Footer = 1899,
+        StatusBar = 1939
+    };
 
     explicit CQN_VeskWorkspaceBars(CQN_VeskWorkspaceUI& window);
     ~CQN_VeskWorkspaceBars();
@@ -135,6 +144,12 @@ public:
     [[nodiscard]] CQN_VeskStatusBarUI& GetStatusBar() { return *statusBar_; }
     [[nodiscard]] CQN_VeskControlPageBar& GetPageBar() { return *pageBar_; }
     [[nodiscard]] CQN_VeskControlProjectBar& GetProjectBar() { return *projectBar_; }
+    [[nodiscard]] CQN_VeskMenuButton& GetPageMenuButton() { return pageMenuButton_; }
+    /// The page button's menu, filled anew before it opens: Add Page,
+    /// Delete Page, then one item per page of the current document.
+    const CQN_Menu& RebuildPageMenu();
+    /// What the page button's menu chose; 0 (dismissed) only refreshes.
+    void OnPageMenuCommand(unsigned long command);
     /// The Layers section of the side bar, the layer list's host and the
     /// layer commands.
     [[nodiscard]] CQN_VeskLayersUI& GetLayersSection();
@@ -153,4 +168,6 @@ private:
     std::unique_ptr<CQN_VeskControlPageBar> pageBar_;
     std::unique_ptr<CQN_VeskControlProjectBar> projectBar_;
     CQN_ControlPlaceholder quickbarArea_, statusBarArea_;
+    CQN_VeskMenuButton pageMenuButton_;
+    CQN_Menu pageMenu_;
 };

@@ -18,6 +18,7 @@
 #include "canvas/ControlMatUI.h"
 #include "canvas/ToolHost.h"
 #include "canvas/ToolsPalette.h"
+#include "canvas/tools/Tool.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
 #include "document/Document.h"
@@ -34,10 +35,16 @@ constexpr int kWheelStep = 60; // pixels per notch of 120
 
 } // namespace
 
-void CQN_VeskWorkspaceUI::ShowDocumentOnCanvas()
+void CQN_VeskWorkspaceUI::ShowDocumentOnCanvas(unsigned flags)
 {
     CQN_VeskDocument* document = GetCurrentDocument();
+    // The document shown until now keeps its view for when it comes back;
+    // taken before the canvas takes another mat.
+    if (HasWorkingArea() && (document == nullptr || document->serial != canvasDocument_))
+        if (CQN_VeskDocument* previous = documents_.FindBySerial(canvasDocument_))
+            canvas_->GetViewCentrePoint(previous->view_x, previous->view_y);
     if (document == nullptr) {
+        canvasDocument_ = -1;
         if (HasWorkingArea()) // before the first document the canvas is not built
             RefreshCanvas(RedrawMat);
         return;
@@ -56,14 +63,21 @@ void CQN_VeskWorkspaceUI::ShowDocumentOnCanvas()
         RefreshCanvas(RedrawMat);
         return;
     }
-    // A document newly shown fits its whole mat into the window.
     canvasDocument_ = document->serial;
-    const double zoom = std::clamp(canvas_->GetFitZoom(1), 0.01, 100.0);
-    document->zoom = zoom;
-    canvas_->ZoomAt(zoom, canvas_->GetMatWidth() / 2, canvas_->GetMatHeight() / 2);
-    canvas_->SelectTool(document->tool_id, true);
-    if (palette_ != nullptr)
-        palette_->SelectToolButton(document->tool_id);
+    // A document shown again gets back its zoom and view; one shown for the
+    // first time fits its whole mat into the window, unless the user keeps
+    // the zoom of every document.
+    const bool restore =
+        (flags & ShowDocumentRestoreView) != 0 || !GetAppOptions().auto_scale_mat_to_fit_window;
+    double zoom = document->zoom;
+    if (restore && zoom > 0.01 && zoom < 100) {
+        canvas_->ZoomAt(zoom, document->view_x, document->view_y);
+    } else {
+        zoom = std::clamp(canvas_->GetFitZoom(1), 0.01, 100.0);
+        document->zoom = zoom;
+        canvas_->ZoomAt(zoom, canvas_->GetMatWidth() / 2, canvas_->GetMatHeight() / 2);
+    }
+    SetTool(static_cast<int>(ToolId::Arrow), 0);
     ShowZoom(zoom);
 }
 

@@ -199,65 +199,29 @@ bool CQN_VeskWorkspaceUI::Redo()
 
 bool CQN_VeskWorkspaceUI::SelectAll(bool select)
 {
-    CQN_VeskPage* page = GetCurrentPage();
-    if (page == nullptr)
+    if (GetCurrentPage() == nullptr || canvas_ == nullptr)
         return false;
-    page->SelectAll(select);
-    OnSelectionChanged();
-    RefreshCanvas();
+    // The current tool decides what all is: the node tool takes every node.
+    if (select)
+        canvas_->SelectAll();
+    else
+        canvas_->DeselectAll();
     return true;
 }
 
 bool CQN_VeskWorkspaceUI::SelectSameFill()
 {
-    CQN_VeskPage* page = GetCurrentPage();
-    if (page == nullptr)
+    if (GetCurrentPage() == nullptr || canvas_ == nullptr)
         return false;
-    CQN_VeskSelection& selection = page->GetSelection();
-    FillType type = FillType::Color;
-    CQN_Color colour;
-    if (selection.GetCommonFillType(type) != 0)
-        return false; // nothing selected, or fills of several kinds
-    if (type == FillType::None) {
-        selection.SelectWithoutFill(*page);
-    } else if (type == FillType::Color) {
-        if (selection.GetCommonFillColor(colour) != 0)
-            return false;
-        selection.SelectByFillColor(colour, *page);
-    } else {
-        const CQN_VeskGradient* gradient = nullptr;
-        if (selection.GetCommonGradient(gradient) != 0 || gradient == nullptr)
-            return false;
-        const CQN_VeskGradient* kept = gradient;
-        selection.SelectByGradient(*kept, *page);
-    }
-    OnSelectionChanged();
-    RefreshCanvas();
+    canvas_->SelectSameFill();
     return true;
 }
 
 bool CQN_VeskWorkspaceUI::SelectSameStroke()
 {
-    CQN_VeskPage* page = GetCurrentPage();
-    if (page == nullptr || page->GetRoot() == nullptr)
+    if (GetCurrentPage() == nullptr || canvas_ == nullptr)
         return false;
-    CQN_VeskSelection& selection = page->GetSelection();
-    StrokeType type = StrokeType::Color;
-    CQN_Color colour;
-    if (selection.GetCommonStrokeType(type) != 0)
-        return false;
-    const bool none = type == StrokeType::None;
-    if (!none && selection.GetCommonStrokeColor(colour) != 0)
-        return false;
-    selection.Clear();
-    for (const auto& child : page->GetRoot()->children) {
-        if (none)
-            selection.AddWithoutStroke(child.get());
-        else
-            selection.AddWithStrokeColor(colour, child.get());
-    }
-    OnSelectionChanged();
-    RefreshCanvas();
+    canvas_->SelectSameStroke();
     return true;
 }
 
@@ -374,9 +338,9 @@ bool CQN_VeskWorkspaceUI::Paste()
     case ClipboardContent::Private: return PasteObjects(true);
     case ClipboardContent::None:
     default:
-        // Another program's content of no kind the program takes; the
-        // copied objects are pasted when the clipboard is simply empty.
-        return !objectClipboard_.objects.empty() && !board.ProbeText() ? PasteObjects(true) : false;
+        // Empty, unreadable, or another program's content of no kind the
+        // program takes: nothing is pasted, not even the copied objects.
+        return false;
     }
 }
 

@@ -14,11 +14,13 @@
 #include "foundation/files/RegularFile.h"
 #include "foundation/prefs/PrefsManager.h"
 #include "options/AppOptions.h"
+#include "project/Vskf.h"
 #include "ui/color/ColorStore.h"
 #include "model/object/Object.h"
 #include "panels/fonts/FontDialogs.h"
 #include "ui/core/Interface.h"
 #include "ui/core/MessageBox.h"
+#include "ui/core/Progress.h"
 #include "ui/files/FileDialog.h"
 
 #include <cstring>
@@ -27,7 +29,35 @@ namespace {
 
 CQN_WideString Text(const char* utf8) { return CQN_WideString(utf8); }
 
+/// One background job of the main window. A job object of its own keeps
+/// the window's other worker runs apart from these.
+class FileJob : public CQN_Dialog
+{
+public:
+    std::function<void()> work;
+    void DoWork(CQN_DialogWorkerThreadParams&) override
+    {
+        if (work)
+            work();
+    }
+};
+
 } // namespace
+
+void CQN_VeskWorkspaceUI::RunBackgroundJob(JobKind kind, const std::function<void()>& work,
+                                           const CQN_WideString& message)
+{
+    FileJob job;
+    job.work = work;
+    CQN_DialogWorkerThreadParams params;
+    params.dialog = &job;
+    params.jobKind = static_cast<int>(kind);
+    ProgressHudParams hud;
+    hud.owner = this;
+    hud.message = message;
+    params.progress = std::make_unique<CQN_ProgressHUD>(hud);
+    job.RunWorker(params); // returns once the work is done and joined
+}
 
 std::unique_ptr<CQN_VeskDocument> CQN_VeskWorkspaceUI::MakeDocument() const
 {
@@ -147,11 +177,28 @@ void CQN_VeskWorkspaceUI::RunPendingAction()
     }
 }
 
+void RememberMatSettings(const CQN_VeskDocument& document, CQN_VeskAppOptions& options)
+{
+    options.last_mat_xu = document.mat_wu / 10; // hundredths of an inch
+    options.last_mat_yu = document.mat_hu / 10;
+    options.last_material_wu = document.material_wu;
+    options.last_material_hu = document.material_hu;
+    options.last_mat_orientation = document.orientation != MatOrientation::Vertical;
+    switch (document.units) {
+    case DocumentUnit::Inch: options.last_mat_units = MatUnits::Inch; break;
+    case DocumentUnit::Millimetre: options.last_mat_units = MatUnits::Millimetre; break;
+    case DocumentUnit::Centimetre: options.last_mat_units = MatUnits::Centimetre; break;
+    default: break; // a unit of no name leaves the option as it was
+    }
+}
+
 void CQN_VeskWorkspaceUI::CloseCurrentDocument()
 {
     const CQN_VeskDocument* document = GetCurrentDocument();
     if (document == nullptr)
         return;
+    // The next project starts on the mat of the last one closed.
+    RememberMatSettings(*document, GetAppOptions());
     (void)documents_.CloseDocument(document->serial);
     ShowCurrentDocument();
 }
@@ -300,7 +347,7 @@ bool CQN_VeskWorkspaceUI::ReopenProject(CQN_VeskDocument& open)
     // offers to go back to what is on disk.
     documents_.SetCurrent(&open);
     if (!open.IsModified()) {
-        ShowCurrentDocument();
+        ShowCurrentDocument(ShowDocumentRestoreView);
         return true;
     }
     MessageBoxRequest request;
@@ -309,7 +356,7 @@ bool CQN_VeskWorkspaceUI::ReopenProject(CQN_VeskDocument& open)
     request.completion = [this, serial](int answer) {
         CQN_VeskDocument* document = documents_.FindBySerial(serial);
         if (answer != kIdYes || document == nullptr) {
-            ShowCurrentDocument();
+            ShowCurrentDocument(ShowDocumentRestoreView);
             return;
         }
         const CQN_FilePath path = document->GetFilePath();
@@ -396,7 +443,7 @@ bool CQN_VeskWorkspaceUI::SaveDocumentToPath(const CQN_FilePath& path)
         return false;
     }
     int error = 0, systemError = 0;
-    if (!projectFiles_.write(path, *document, error, systemError)) {
+    if (!SaveDocumentWithProgress(path, 0, error, systemError)) {
         CQN_WideString text;
         text.Format(u"Unable to write the project file. (%d)", error);
         if (systemError != 0) {
@@ -411,4 +458,34 @@ bool CQN_VeskWorkspaceUI::SaveDocumentToPath(const CQN_FilePath& path)
     (void)AddRecentProject(path);
     ShowCurrentDocument();
     return true;
+}
+
+unsigned ProjectWriterMode(unsigned saveFlags, bool embedImages)
+{
+    unsigned mode = VskfWritePagePreview;
+    if (saveFlags & ProjectSaveWithoutNotes)
+        mode = VskfWritePagePreview | VskfWriteNoNotesFlag | VskfWriteNoPreview;
+    else if (saveFlags & ProjectSaveWithoutPreview)
+        mode = VskfWritePagePreview | VskfWriteNoPreview;
+    if (!embedImages)
+        mode |= VskfWriteLinkImages;
+    return mode;
+}
+
+bool CQN_VeskWorkspaceUI::SaveDocumentWithProgress(const CQN_FilePath& path, unsigned flags, int& error,
+                                                   int& systemError)
+{
+    CQN_VeskDocument* document = GetCurrentDocument();
+    error = systemError = 0;
+    if (document == nullptr || !projectFiles_.write)
+        return false;
+    if (flags & ProjectSaveNothing)
+        return true;
+    const unsigned mode = ProjectWriterMode(flags, GetAppOptions().embed_image_vskf);
+    // A large project with pictures takes a while: the window stays alive
+    // behind the progress window while a worker writes it.
+    bool written = false;
+    RunBackgroundJob(JobKind::ProjectWrite,
+                     [&] { written = projectFiles_.write(path, *document, mode, error, systemError); });
+    return written;
 }

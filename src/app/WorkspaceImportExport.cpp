@@ -43,37 +43,6 @@ namespace {
 
 CQN_WideString Text(const char* utf8) { return CQN_WideString(utf8); }
 
-/// The job kinds of the background work.
-enum class JobKind : int { Import = 1, Picture = 2 };
-
-/// Runs one background job: the work on a worker thread while the wait
-/// window shows, then the completion on the interface thread. A job of its
-/// own keeps the main window's other worker runs apart from these.
-class FileJob : public CQN_Dialog
-{
-public:
-    std::function<void()> work;
-    void DoWork(CQN_DialogWorkerThreadParams&) override
-    {
-        if (work)
-            work();
-    }
-};
-
-void RunJob(CQN_Dialog& owner, JobKind kind, const std::function<void()>& work)
-{
-    FileJob job;
-    job.work = work;
-    CQN_DialogWorkerThreadParams params;
-    params.dialog = &job;
-    params.jobKind = static_cast<int>(kind);
-    ProgressHudParams hud;
-    hud.owner = &owner;
-    hud.message = Text("Please wait...");
-    params.progress = std::make_unique<CQN_ProgressHUD>(hud);
-    job.RunWorker(params); // returns once the work is done and joined
-}
-
 /// The export settings from the saved export options.
 CQN_VeskExportFileSettings SettingsFromOptions()
 {
@@ -217,7 +186,7 @@ bool CQN_VeskWorkspaceUI::ImportFileWithProgress(const CQN_FilePath& path, const
         return false;
     std::unique_ptr<CQN_VeskObject> group;
     std::int32_t status = 0;
-    RunJob(*this, JobKind::Import, [&] {
+    RunBackgroundJob(JobKind::Import, [&] {
         // Memory that runs out while a file is read fails that import alone.
         try {
             group = RunImportJob(path, pattern, flags, status);
@@ -242,7 +211,7 @@ bool CQN_VeskWorkspaceUI::PlaceImageWithProgress(const CQN_FilePath& path)
         return false;
     auto image = std::make_unique<CQN_VeskObjectImage>();
     bool loaded = false;
-    RunJob(*this, JobKind::Picture, [&] { loaded = image->LoadFromFile(path); });
+    RunBackgroundJob(JobKind::Picture, [&] { loaded = image->LoadFromFile(path); });
     if (!loaded) {
         ShowError(Text(kImageLoadFailed));
         return false;

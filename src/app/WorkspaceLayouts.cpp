@@ -343,7 +343,10 @@ void CQN_VeskWorkspaceUI::ShowBar(Command bar, bool show)
     case Command::ToggleToolbar: bars_->ShowQuickbar(show); break;
     case Command::ToggleStatusBar: bars_->ShowStatusBar(show); break;
     case Command::ToggleProjectBar: bars_->GetProjectBar().Show(show); break;
-    case Command::TogglePageBar: bars_->GetPageBar().Show(show); break;
+    case Command::TogglePageBar:
+        bars_->GetPageBar().Show(show);
+        bars_->GetPageMenuButton().Show(show);
+        break;
     default: return;
     }
     // The window's layout gives the other panes the room the bar left.

@@ -10,6 +10,7 @@
 #include "foundation/files/AtomicFileWriter.h"
 #include "document/Document.h"
 #include "document/autosave/Autosave.h"
+#include "document/mat/MatSizes.h"
 #include "document/page/Page.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <iterator>
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -90,6 +93,20 @@ void RemoveHiddenItems(std::vector<CQN_MenuItemSpec>& items)
     items = std::move(kept);
 }
 
+/// A named mat size as Cutter > Mat Size shows it; an entry of another unit
+/// repeats the text before it.
+std::string MatSizeItemText(const CQN_VeskMatSizeEntry& entry, const std::string& before)
+{
+    const double w = entry.width / 1000.0, h = entry.height / 1000.0;
+    const std::string name = entry.name.ToUtf8String();
+    switch (entry.unit) {
+    case MatSizeUnit::Inch: return fmt::format("{} ({:.2f} x {:.2f}\")", name, w, h);
+    case MatSizeUnit::Centimetre: return fmt::format("{} ({:.2f} x {:.2f} cm)", name, w * 2.54, h * 2.54);
+    case MatSizeUnit::Millimetre: return fmt::format("{} ({:.2f} x {:.2f} mm)", name, w * 25.4, h * 25.4);
+    }
+    return before;
+}
+
 } // namespace
 
 // --- the menu bar's lists ---------------------------------------------------------------------
@@ -133,6 +150,18 @@ CQN_MenuItemSpec CQN_VeskWorkspaceUI::BuildMenu(std::size_t index) const
                                              UiText(documents_.Documents()[i]->title.ToUtf8String())));
     }
     AddWorkspaceMenuItems(bar);
+    // Cutter > Mat Size: the named sizes of the active set before Custom....
+    if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::MatSizeCustom)); menu != nullptr)
+        if (const CQN_VeskMatSizeSet* set = GetActiveMatSizeSet()) {
+            std::vector<CQN_MenuItemSpec> named;
+            std::string text;
+            for (std::size_t i = 0; i < set->entries.size() && i < kDynamicRangeSize; ++i) {
+                const CQN_VeskMatSizeEntry& entry = *set->entries[i];
+                text = MatSizeItemText(entry, text);
+                named.push_back(MenuItem(kFirstSavedMatSizeCommand + static_cast<int>(i), UiText(text)));
+            }
+            menu->submenu.insert(menu->submenu.end() - 1, named.begin(), named.end());
+        }
     // Cutter > My Cutter: the user's cutters after Manage Cutters....
     if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::ManageCutters)); menu != nullptr)
         if (const CQN_VeskCutterList* mine = FindCutterList(kUserCutterList))
@@ -271,7 +300,7 @@ bool CQN_VeskWorkspaceUI::SelectDocument(int index)
     if (document == documents_.GetCurrent())
         return true;
     documents_.SetCurrent(document);
-    ShowCurrentDocument();
+    ShowCurrentDocument(ShowDocumentRestoreView);
     return true;
 }
 

@@ -132,31 +132,18 @@ public:
         DrawSettings().workspaceFillOpacity = std::clamp(opacity, 0.0, 1.0);
         window_.RefreshCanvas();
     }
+    // The Document section's mats are the Mat Size menu's.
     bool SetMatSize(int commandId) override
     {
-        CQN_VeskDocument* document = GetCurrentDocument();
-        if (document == nullptr)
-            return false;
-        for (const CQN_VeskMatPreset& preset : kMatPresets)
-            if (preset.command == commandId)
-                return ApplyMat(*document, preset.first, preset.second);
-        if (commandId != kCustomMatSizeCommand)
-            return false;
-        const bool applied = window_.ShowCustomMatSize();
-        // After Cancel too, the list shows the mat the document has.
-        window_.UpdateWorkspacePanels();
-        return applied;
+        if (commandId == Id(Command::MatSizeCustom)) {
+            const bool applied = window_.ShowCustomMatSize();
+            // After Cancel too, the list shows the mat the document has.
+            window_.UpdateWorkspacePanels();
+            return applied;
+        }
+        return window_.SetMatSize(static_cast<Command>(commandId));
     }
-    bool SelectSavedMat(int commandId) override
-    {
-        CQN_VeskDocument* document = GetCurrentDocument();
-        const CQN_VeskMatSizeSet* set = GetActiveMatSizeSet();
-        const int index = commandId - kFirstSavedMatCommand;
-        if (document == nullptr || set == nullptr || index < 0 || static_cast<std::size_t>(index) >= set->entries.size())
-            return false;
-        const CQN_VeskMatSizeEntry* entry = set->entries[static_cast<std::size_t>(index)].get();
-        return entry != nullptr && ApplyMat(*document, entry->width, entry->height);
-    }
+    bool SelectSavedMat(int commandId) override { return window_.SelectSavedMatSize(commandId); }
     void ApplyMatOrientation() override { window_.ShowCurrentDocument(); }
     void ApplyDocumentUnits() override
     {
@@ -195,9 +182,7 @@ public:
         CQN_VeskDocument* document = GetDocument(index);
         if (document == nullptr || document == GetCurrentDocument())
             return false;
-        window_.GetDocumentList().SetCurrent(document);
-        window_.ShowCurrentDocument();
-        return true;
+        return window_.SelectDocument(static_cast<int>(index));
     }
     void OfferCutterMenuCommand(int commandId, const CQN_WideString& text, bool offered) override
     {
@@ -300,15 +285,6 @@ private:
         option = !option;
         window_.RefreshCanvas(1);
     }
-    bool ApplyMat(CQN_VeskDocument& document, std::int32_t first, std::int32_t second)
-    {
-        if (!document.SetMatSize(first, second))
-            return false;
-        document.UpdateCuttableArea();
-        window_.ShowCurrentDocument();
-        return true;
-    }
-
     CQN_VeskWorkspaceUI& window_;
     std::vector<std::unique_ptr<StrokeDash>> lineStyles_;
 };

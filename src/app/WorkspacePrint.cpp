@@ -4,7 +4,9 @@
 #include "app/WorkspacePrint.h"
 #include "app/WorkspaceUI.h"
 
+#include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
+#include "cutters/CutterSettings.h"
 #include "cutters/MarkLayout.h"
 #include "document/Document.h"
 #include "document/page/Page.h"
@@ -386,6 +388,10 @@ bool CQN_VeskWorkspaceUI::PrintDocument(const CQN_VeskPrintRecord* record, unsig
     const CQN_VeskObject* root = page->GetRoot();
     const bool clipped = root != nullptr && (HasClip(*root, ClipMode::Mask) || HasClip(*root, ClipMode::Parent));
     if ((flags & PrintAsRaster) != 0 || clipped) {
+        // The marks of the picture frame what the later cut takes.
+        if (CQN_VeskCutter* cutter = GetCurrentCutter())
+            if (CQN_VeskCutterSettings* model = cutter->GetCurrentSettings())
+                model->cut_sel = (flags & PrintSelectionOnly) != 0;
         CQN_VeskImageRenderState state;
         state.document = document;
         state.page = page;

@@ -14,6 +14,8 @@
 #include "model/object/ObjectTypes.h"
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
+#include "panels/fonts/FontDialogs.h"
+#include "ui/core/MessageBox.h"
 
 #include <algorithm>
 
@@ -21,6 +23,8 @@ namespace {
 
 /// DeleteText: the glyph after the cursor (Delete) rather than before it.
 constexpr unsigned kDeleteForward = 2;
+/// The font size dialog's number, which the start-up log records.
+constexpr int kFontSizeDialogNumber = 2122;
 
 /// The kind of text that a glyph typed with the tool starts.
 GlyphType GlyphTypeOfTool(std::int32_t toolId)
@@ -259,4 +263,20 @@ void CQN_VeskWorkspaceUI::SetTextSize(double size)
 {
     if (size > 0)
         ProcessGlyphAttributes().size = size;
+}
+
+bool CQN_VeskWorkspaceUI::SetTextSizeFromMenu(int commandId)
+{
+    if (commandId == Id(Command::TextSizeOther)) {
+        if (panelHost_ == nullptr)
+            return false;
+        // The dialog sizes the selected texts through the panels' host.
+        CQN_VeskFontSizeDialog dialog(*panelHost_);
+        return RunDialog(dialog, CQN_VeskFontSizeDialog::kTemplate, kFontSizeDialogNumber) == kIdOk;
+    }
+    const int index = commandId - kFirstTextSizeCommand;
+    if (index < 0 || index >= kTextSizeCommandCount)
+        return false;
+    (void)SetSelectedTextSize(index + 1.0);
+    return true;
 }

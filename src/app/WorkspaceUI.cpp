@@ -374,13 +374,22 @@ CQN_WideString CQN_VeskWorkspaceUI::WindowTitle() const
     return title;
 }
 
-void CQN_VeskWorkspaceUI::ShowCurrentDocument()
+void CQN_VeskWorkspaceUI::ShowCurrentDocument(unsigned flags)
 {
-    if (GetCurrentDocument() != nullptr)
+    const CQN_VeskDocument* document = GetCurrentDocument();
+    if (document != nullptr)
         (void)CreateWorkingArea(); // built once, for the first document
+    // The Text section's document fonts are those of the project shown.
+    if (document == nullptr || document->serial != canvasDocument_) {
+        if (FontSet* fonts = WorkspaceFontSet()) {
+            fonts->ClearDocumentFonts();
+            if (document != nullptr)
+                document->CollectUsedFonts(*fonts);
+        }
+    }
     SetTitle(WindowTitle());
     (void)ShowWelcomeScreen(IsWelcomeShown());
-    ShowDocumentOnCanvas();
+    ShowDocumentOnCanvas(flags);
     ShowStatus();
     UpdateWorkspacePanels();
 }
@@ -502,6 +511,10 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
         return IsCutCommandEnabled(id);
     if (IsLanguageCommand(id))
         return IsLanguageAvailable(id);
+    if (IsMatSizeCommand(id))
+        return page != nullptr;
+    if (IsTextSizeCommand(id))
+        return page != nullptr && panelHost_ != nullptr;
     using C = Command;
     switch (command) {
     case C::NewProject:
@@ -582,6 +595,8 @@ bool CQN_VeskWorkspaceUI::IsCommandEnabled(int id) const
                           C::AutoFit, C::BringToFront, C::BringForward, C::SendBackward, C::SendToBack,
                           C::SwapFillAndStroke}))
         return true;
+    if (IsOneOf(command, {C::SelectSameFill, C::SelectSameStroke}))
+        return !page->IsEmpty();
     if (command == C::Group)
         return n >= 2;
     if (command == C::Ungroup)
@@ -728,6 +743,12 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     const Command command = static_cast<Command>(id);
     if (RunCanvasCommand(id))
         return true;
+    if (id >= kFirstSavedMatSizeCommand && id < kFirstSavedMatSizeCommand + kDynamicRangeSize)
+        return SelectSavedMatSize(id), true;
+    if (IsTextSizeCommand(id))
+        return SetTextSizeFromMenu(id), true;
+    if (IsMatSizeCommand(id))
+        return (SetMatSize(command) || SetMaterialSize(command)), true;
     switch (command) {
     case C::NewProject: NewProject(); break;
     case C::OpenProject: OpenProject(); break;
@@ -757,9 +778,6 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::UnlockGuidelines: LockUnlockGuidelines(false); break;
     case C::ClearGuidelines: ClearGuidelines(); break;
     // Cutter
-    case C::MatSize12x6:
-    case C::MatSize12x12:
-    case C::MatSize12x24: SetMatSize(command); break;
     case C::MatOrientationLandscape:
     case C::MatOrientationPortrait: SetMatOrientation(command); break;
     case C::ZoomSelection: ZoomSelection(); break;
@@ -791,6 +809,8 @@ bool CQN_VeskWorkspaceUI::OnCommand(int id, const CQN_CommandInfo& /*info*/)
     case C::PasteAutoFill: PasteAutoFill(); break;
     case C::SelectAll: SelectAll(true); break;
     case C::DeselectAll: SelectAll(false); break;
+    case C::SelectSameFill: SelectSameFill(); break;
+    case C::SelectSameStroke: SelectSameStroke(); break;
     // Object
     case C::Group: Group(); break;
     case C::Ungroup: Ungroup(); break;

@@ -51,6 +51,16 @@ class CQN_VeskChooseFileUI;
 
 /// The kinds of files whose dialogs remember their own last folder.
 using WorkspaceFileFolder = RememberedFolder;
+
+class CQN_VeskAppOptions;
+/// The document's mat, material, orientation and units become the options'
+/// last ones, which a new project starts with.
+void RememberMatSettings(const CQN_VeskDocument& document, CQN_VeskAppOptions& options);
+
+/// How the main window shows its current document.
+enum ShowDocumentFlag : unsigned {
+    ShowDocumentRestoreView = 0x02, ///< a document shown again keeps its zoom and view
+};
 class CQN_VeskChooseFolderUI;
 class CQN_VeskOpResult;
 class CQN_VeskObjectUtilsBoolOp;
@@ -395,6 +405,11 @@ public:
     /// Writes the current document to the path; on success it becomes the
     /// document's path and the saved state.
     bool SaveDocumentToPath(const CQN_FilePath& path);
+    /// Writes the current document to the path on a worker while the
+    /// progress window shows; `flags` are `ProjectSaveFlag` bits. Answers
+    /// whether the file was written, with the format's and the system's
+    /// error codes when it was not; false without a current document.
+    bool SaveDocumentWithProgress(const CQN_FilePath& path, unsigned flags, int& error, int& systemError);
 
     // --- undo steps (WorkspaceEdit.cpp) ----------------------------------------
     /// A new action of the current document with the name and tag, not yet
@@ -632,7 +647,29 @@ public:
 
     // --- mat size and orientation (WorkspaceMat.cpp) ------------------------------
     /// A fixed size of Cutter > Mat Size for the current document.
+    /// A fixed size of Cutter > Mat Size becomes the document's mat and material.
     bool SetMatSize(Command command);
+    /// The mat and material of the document become the size (first
+    /// dimension along the feed, thousandths of an inch) when the edition
+    /// allows it; the canvas, status and panels follow.
+    bool SetMatDimensions(std::int32_t first, std::int32_t second);
+    /// Mat Size's item of a named size of the active mat-size set (6900 + n).
+    bool SelectSavedMatSize(int commandId);
+    /// A fixed size of Cutter > Material Size, cut to the mat.
+    bool SetMaterialSize(Command command);
+    /// The document's material becomes the size cut to the mat (thousandths
+    /// of an inch, along the feed first); below an inch nothing changes.
+    bool SetMaterialDimensions(std::int32_t first, std::int32_t second);
+    /// Text > Size: 33030 to 33039 size the selected texts 1 to 10 inches;
+    /// Other... asks for the size.
+    bool SetTextSizeFromMenu(int commandId);
+    /// The fixed and named sizes of the Mat Size and Material Size menus.
+    [[nodiscard]] static bool IsMatSizeCommand(int id);
+    [[nodiscard]] static bool IsTextSizeCommand(int id)
+    {
+        return id == Id(Command::TextSizeOther) ||
+               (id >= kFirstTextSizeCommand && id < kFirstTextSizeCommand + kTextSizeCommandCount);
+    }
     /// Cutter > Mat Orientation; with a design on the page the user chooses
     /// whether it turns with the mat.
     bool SetMatOrientation(Command command);
@@ -666,13 +703,15 @@ public:
     bool ShowWelcomeScreen(bool show);
     [[nodiscard]] const CQN_VeskTransparentBgUI& GetWelcomeBackdrop() const { return backdrop_; }
     [[nodiscard]] CQN_VeskWelcomeScreen* GetWelcomeScreen() const { return welcome_.get(); }
-    /// Brings title, menus and the document area in line with the current document.
-    void ShowCurrentDocument();
+    /// Brings title, menus, fonts and the document area in line with the
+    /// current document; `flags` are `ShowDocumentFlag` bits.
+    void ShowCurrentDocument(unsigned flags = 0);
 
     // --- the mat canvas and what it asks of the window (WorkspaceCanvas.cpp) ------
     [[nodiscard]] CQN_VeskControlMat* GetMatCanvas() const { return canvas_.get(); }
-    /// The canvas takes the current document's mat, material, tool and zoom.
-    void ShowDocumentOnCanvas();
+    /// The canvas takes the current document's mat and material; a document
+    /// newly shown also its zoom and view, with the arrow tool current.
+    void ShowDocumentOnCanvas(unsigned flags = 0);
     /// The View commands the canvas carries; false for others.
     [[nodiscard]] bool IsCanvasCommand(int id) const;
     bool RunCanvasCommand(int id);
@@ -1028,6 +1067,12 @@ private:
     void ApplyBuiltinWorkspace(int which, bool reset);
     /// The welcome screen anew, with the recovered projects.
     void ShowRecoveredProjects();
+    /// The kinds of the window's background jobs.
+    enum class JobKind : int { Import = 1, Picture = 2, ProjectWrite = 8 };
+    /// Runs the work on a worker thread while the progress window shows
+    /// over the main window; returns once the work is done and joined.
+    void RunBackgroundJob(JobKind kind, const std::function<void()>& work,
+                          const CQN_WideString& message = CQN_WideString());
     void RequestAction(PendingAction action);
     void RunPendingAction();
     void ClearPendingAction();

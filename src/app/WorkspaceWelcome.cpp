@@ -53,6 +53,7 @@ bool CQN_VeskWorkspaceUI::ShowWelcomeScreen(bool show)
         bars_->GetFooter().Show(work);
         bars_->GetProjectBar().Show(work && options.show_projectbar);
         bars_->GetPageBar().Show(work && options.show_pagebar);
+        bars_->GetPageMenuButton().Show(work && options.show_pagebar);
     }
     if (work) {
         FitMinimumSizeToScreen();

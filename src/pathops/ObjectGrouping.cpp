@@ -198,8 +198,10 @@ bool ReleaseClip(const std::vector<CQN_VeskObject*>& objects)
         if (mode == ClipMode::None)
             continue;
         o->SetClip(ClipMode::None);
-        if ((mode == ClipMode::Parent && o->name == CQN_WideString("<ClipPath>")) ||
-            (mode == ClipMode::Mask && o->name == CQN_WideString("<ClipMask>")))
+        // A name the program gave goes, whatever its case; the user's stays.
+        CQN_WideString name = o->name;
+        name.ToLower();
+        if (name == CQN_WideString("<clippath>") || name == CQN_WideString("<clipmask>"))
             o->name = "<Group>";
         ++released;
     }

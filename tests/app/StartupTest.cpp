@@ -128,7 +128,7 @@ TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
     ASSERT_TRUE(document.SetMatSizeInches(12, 24));
     const CQN_FilePath path(std::string(std::getenv("TMPDIR")) + "/Two pages.vdn6");
     int error = -1, systemError = -1;
-    ASSERT_TRUE(files.write(path, document, error, systemError));
+    ASSERT_TRUE(files.write(path, document, ProjectWriterMode(0, true), error, systemError));
     EXPECT_EQ(systemError, 0);
 
     CQN_VeskDocument back;
@@ -141,7 +141,8 @@ TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
     EXPECT_DOUBLE_EQ(y, y0);
 
     // A folder that does not exist cannot be written; the code and the system say why.
-    EXPECT_FALSE(files.write(CQN_FilePath("/nonexistent-folder/x.vdn6"), document, error, systemError));
+    EXPECT_FALSE(files.write(CQN_FilePath("/nonexistent-folder/x.vdn6"), document, ProjectWriterMode(0, true),
+                             error, systemError));
     EXPECT_NE(error, 0);
     EXPECT_EQ(systemError, ENOENT);
     EXPECT_FALSE(files.read(CQN_FilePath(std::string(std::getenv("TMPDIR")) + "/missing.vdn6"), back, error, nullptr));
@@ -201,7 +202,7 @@ TEST(ProjectFilesTest, ASavedProjectCarriesAPictureOfItsFirstPage)
     const CQN_FilePath path(std::string(std::getenv("TMPDIR")) + "/With preview.vdn6");
     int error = -1;
     int systemError = 0;
-    ASSERT_TRUE(files.write(path, document, error, systemError)) << error;
+    ASSERT_TRUE(files.write(path, document, ProjectWriterMode(0, true), error, systemError)) << error;
 
     CQN_VeskVskfReader reader;
     CQN_ImagePng preview;

@@ -3,7 +3,11 @@
 // and fitting of the selection.
 #include "app/WorkspaceFixture.h"
 
+#include "canvas/ControlMatUI.h"
+#include "document/mat/MatSizes.h"
+#include "model/object/DerivedSettings.h"
 #include "model/object/ObjectTypes.h"
+#include "model/style/StyleRecord.h"
 #include "options/AppOptions.h"
 #include "panels/sections/PosSizeSection.h"
 #include "panels/sidebar/PropertiesSection.h"
@@ -126,6 +130,39 @@ TEST_F(ArrangeTest, ClipGroupsNeedTwoObjectsAndReleaseKeepsAGivenName)
     EXPECT_EQ(group->children.size(), 2u);
 }
 
+TEST_F(ArrangeTest, ReleaseTakesBackTheNamesItGaveInAnyCase)
+{
+    for (const char* name : {"<ClipPath>", "<CLIPMASK>", "<clippath>"}) {
+        Selection().Clear();
+        Selection().Add(AddSquare(1, 1));
+        AddSquare(1.5, 1.5);
+        Run(Command::SetClipPath);
+        CQN_VeskObject* group = Layers().back();
+        ASSERT_EQ(group->clip, ClipMode::Parent);
+        group->name = CQN_WideString(name);
+        Run(Command::ReleaseClipPath);
+        EXPECT_EQ(group->clip, ClipMode::None);
+        EXPECT_EQ(group->name.ToUtf8String(), "<Group>") << name;
+    }
+}
+
+TEST_F(ArrangeTest, SwapWithNothingSelectedSwapsTheStyleOfNewShapes)
+{
+    StyleRecord& style = DefaultStyle();
+    style.fill_type = FillType::Color;
+    style.fill_color = CQN_Color::FromRgb(255, 0, 0);
+    style.stroke_type = StrokeType::None;
+    style.stroke_color = CQN_Color::FromRgb(0, 0, 255);
+    Selection().Clear();
+    Run(Command::SwapFillAndStroke);
+    EXPECT_EQ(style.fill_type, FillType::None);
+    EXPECT_EQ(style.fill_color, CQN_Color::FromRgb(0, 0, 255));
+    EXPECT_EQ(style.stroke_type, StrokeType::Color);
+    EXPECT_EQ(style.stroke_color, CQN_Color::FromRgb(255, 0, 0));
+    EXPECT_EQ(UndoCount(), 0u);
+    style.Reset();
+}
+
 TEST_F(ArrangeTest, AutoFillRepeatsTheCopyOverTheCuttableArea)
 {
     AddSquare(0, 0);
@@ -194,6 +231,23 @@ TEST_F(ArrangeTest, AlignLeftToTheSelectionOrToTheCuttableArea)
     EXPECT_NEAR(Left(*a), 0.5, 1e-9);
 }
 
+TEST_F(ArrangeTest, AlignCarriesTheDerivedContentAlong)
+{
+    // The lattice is what is cut: it must stand where its object stands.
+    Document().orientation = MatOrientation::Horizontal;
+    Document().cut_right = 11;
+    CQN_VeskObject* square = AddSquare(4.5, 1, 1);
+    CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(square->SetLatticeSettings(&lattice, true));
+    ASSERT_NE(square->lattice_shape, nullptr);
+    const double before = square->lattice_shape->GetBounds().x0;
+    Run(Command::AlignToPage);
+    Run(Command::AlignRight);
+    ASSERT_NEAR(Left(*square), 10, 1e-9);
+    ASSERT_NE(square->lattice_shape, nullptr);
+    EXPECT_NEAR(square->lattice_shape->GetBounds().x0 - before, 5.5 * 96, 1e-6);
+}
+
 TEST_F(ArrangeTest, FlipMirrorsTheSelectionAboutItsCommonCentre)
 {
     CQN_VeskObject* a = AddSquare(1, 1);
@@ -250,6 +304,71 @@ TEST_F(ArrangeTest, MatSizeAndOrientationOfTheCurrentProject)
     EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to adjust the objects to match the new orientation?"});
     EXPECT_EQ(Document().orientation, MatOrientation::Vertical);
     EXPECT_NEAR(Left(*square), 1, 1e-9);
+}
+
+TEST_F(ArrangeTest, EveryFixedMatAndMaterialSizeOfTheCutterMenu)
+{
+    // The mat's length along the feed comes first, its width second.
+    struct Case
+    {
+        Command command;
+        std::int32_t first, second;
+    };
+    window->SetWidth(1400);
+    window->SetHeight(1040);
+    for (const auto& [command, first, second] : std::initializer_list<Case>{
+             {Command::MatSize24x24, 24000, 24000}, {Command::MatSizeLetter, 11000, 8500},
+             {Command::MatSizeA3, 16540, 11690}, {Command::MatSizeA4, 11690, 8270}, {Command::MatSize12x24, 24000, 12000}}) {
+        Run(command);
+        EXPECT_EQ(Document().mat_wu, first) << Id(command);
+        EXPECT_EQ(Document().mat_hu, second) << Id(command);
+        EXPECT_TRUE(window->IsCommandChecked(Id(command))) << Id(command);
+        EXPECT_FALSE(window->IsCommandChecked(Id(Command::MatSizeCustom)));
+        EXPECT_DOUBLE_EQ(Document().zoom, window->GetMatCanvas()->GetFitZoom(1)) << "the new mat is seen whole";
+    }
+    // On a 12 x 12 mat the material is cut to the mat; A4 lies on it whole.
+    Run(Command::MatSize12x12);
+    Run(Command::MaterialSize12x24);
+    EXPECT_EQ(Document().material_wu, 12000);
+    EXPECT_EQ(Document().material_hu, 12000);
+    EXPECT_TRUE(window->IsCommandChecked(Id(Command::MaterialSize12x12)));
+    Run(Command::MaterialSizeA4);
+    EXPECT_EQ(Document().material_wu, 11690);
+    EXPECT_EQ(Document().material_hu, 8270);
+    EXPECT_TRUE(window->IsCommandChecked(Id(Command::MaterialSizeA4)));
+    EXPECT_FALSE(window->IsCommandChecked(Id(Command::MaterialSizeCustom)));
+}
+
+TEST_F(ArrangeTest, ANamedMatSizeIsAnItemOfTheMatSizeMenu)
+{
+    CQN_VeskMatSizeSet* set = EnsureActiveMatSizeSet();
+    ClearMatSizeSet(*set);
+    auto entry = std::make_unique<CQN_VeskMatSizeEntry>();
+    entry->name = CQN_WideString("Shop Mat");
+    entry->unit = MatSizeUnit::Centimetre;
+    entry->width = 9000;
+    entry->height = 10000;
+    AddMatSize(*set, std::move(entry));
+
+    const std::vector<CQN_MenuItemSpec> bar = window->BuildMenuBar();
+    const CQN_MenuItemSpec* item = nullptr;
+    std::function<void(const std::vector<CQN_MenuItemSpec>&)> find = [&](const auto& items) {
+        for (const CQN_MenuItemSpec& i : items) {
+            if (i.command == kFirstSavedMatSizeCommand)
+                item = &i;
+            find(i.submenu);
+        }
+    };
+    find(bar);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text.utf8, "Shop Mat (22.86 x 25.40 cm)");
+
+    Run(static_cast<Command>(kFirstSavedMatSizeCommand));
+    EXPECT_EQ(Document().mat_wu, 9000);
+    EXPECT_EQ(Document().mat_hu, 10000);
+    EXPECT_TRUE(window->IsCommandChecked(kFirstSavedMatSizeCommand));
+    EXPECT_FALSE(window->IsCommandChecked(Id(Command::MatSizeCustom)));
+    ClearMatSizeSet(*set);
 }
 
 TEST_F(ArrangeTest, ZoomSelectionFitsTheSelectionWithAMarginRoundIt)

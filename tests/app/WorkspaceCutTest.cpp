@@ -184,9 +184,11 @@ TEST_F(WorkspaceCutTest, TheCutDialogsKeepTheirButtonsOnASmallScreen)
             fits(dialog, driver);
             const CQN_VeskCutterList* catalogue = FindCutterList(kCatalogueList);
             ASSERT_NE(catalogue, nullptr);
-            for (std::size_t i = 0; i < catalogue->Brands().size(); ++i)
-                if (catalogue->Brands()[i]->GetCompanyName().ToUtf8() == "Redsail")
+            for (std::size_t i = 0; i < catalogue->Brands().size(); ++i) {
+                if (catalogue->Brands()[i]->GetCompanyName().ToUtf8() == "Redsail") {
                     EXPECT_TRUE(driver.Choose(M::Company, static_cast<int>(i) + 1));
+                }
+            }
             EXPECT_TRUE(driver.Click(M::Add));
             EXPECT_TRUE(driver.Click(M::Done));
         });

@@ -5,6 +5,8 @@
 #include "app/WorkspaceFixture.h"
 #include "panels/bars/QuickbarUI.h"
 #include "ui/core/Keys.h"
+#include "canvas/tools/Tool.h"
+#include "model/object/ObjectTypes.h"
 
 #include "document/undo/UndoAction.h"
 #include "ui/core/Clipboard.h"
@@ -41,6 +43,8 @@ public:
         return content == ClipboardContent::Bitmap && !bitmapFile.IsEmpty();
     }
     ClipboardContent FindAvailableFormat(int, std::string*) override { return content; }
+    bool ProbeText() override { return readable; }
+    bool readable = true; ///< false: the desktop's clipboard cannot be read at all
     bool IsAvailable(int kind) override
     {
         return (kind == 1 && content == ClipboardContent::Text) || (kind == 2 && content == ClipboardContent::Bitmap);
@@ -154,11 +158,62 @@ TEST_F(EditTest, PasteTakesWhatTheDesktopClipboardHoldsFirst)
     Run(Command::PasteInPlace);
     EXPECT_EQ(Page().GetRoot()->children.size(), 2u);
 
-    // An empty clipboard pastes nothing at all.
+    // An empty or unreadable clipboard pastes nothing at all, not even the
+    // objects copied last.
     board.content = ClipboardContent::None;
     const std::size_t before = UndoCount();
-    Run(Command::Paste);
-    EXPECT_EQ(UndoCount(), before);
+    for (const bool readable : {true, false}) {
+        board.readable = readable;
+        Run(Command::Paste);
+        EXPECT_EQ(UndoCount(), before) << "readable " << readable;
+        EXPECT_EQ(Page().GetRoot()->children.size(), 2u);
+    }
+}
+
+TEST_F(EditTest, SelectAllGoesThroughTheCurrentTool)
+{
+    AddSquare(1, 1);
+    AddSquare(3, 1);
+    Selection().Clear();
+    Run(Command::SelectAll);
+    EXPECT_EQ(Selection().Count(), 2u);
+    EXPECT_TRUE(Selection().GetNodeSelection().IsEmpty());
+
+    // The node tool takes every node of the page's objects: a rectangle's
+    // four corners, its closing node being its first corner.
+    Run(Command::DeselectAll);
+    ASSERT_EQ(Selection().Count(), 0u);
+    window->SetTool(static_cast<int>(ToolId::ArrowNode), 0);
+    Run(Command::SelectAll);
+    EXPECT_EQ(Selection().Count(), 2u);
+    EXPECT_EQ(Selection().GetNodeSelection().Count(), 8u);
+}
+
+TEST_F(EditTest, SelectAllOfTheSameFillOrStrokeFromTheAppearanceMenus)
+{
+    const CQN_Color red = CQN_Color::FromRgb(255, 0, 0), blue = CQN_Color::FromRgb(0, 0, 255);
+    CQN_VeskObject* a = AddSquare(1, 1);
+    CQN_VeskObject* b = AddSquare(3, 1);
+    CQN_VeskObject* c = AddSquare(5, 1);
+    for (CQN_VeskObject* o : {a, b, c}) {
+        o->SetFillType(FillType::Color);
+        o->SetStrokeType(StrokeType::Color);
+    }
+    a->SetFillColor(red), b->SetFillColor(blue), c->SetFillColor(red);
+    a->SetStrokeColor(blue), b->SetStrokeColor(blue), c->SetStrokeColor(red);
+
+    Selection().Clear();
+    Selection().Add(a);
+    ASSERT_TRUE(window->IsCommandEnabled(Id(Command::SelectSameFill)));
+    Run(Command::SelectSameFill);
+    EXPECT_EQ(Selection().Count(), 2u);
+    EXPECT_TRUE(!b->IsSelected() && c->IsSelected());
+
+    Selection().Clear();
+    Selection().Add(a);
+    Run(Command::SelectSameStroke);
+    EXPECT_EQ(Selection().Count(), 2u);
+    EXPECT_TRUE(b->IsSelected() && !c->IsSelected());
 }
 
 TEST_F(EditTest, AStepThatChangesNothingIsDropped)

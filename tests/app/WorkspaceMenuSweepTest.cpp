@@ -137,6 +137,7 @@ protected:
                                         boxes.size(), proposed.size(), opened.size());
         state += "status " + window->StatusMessage().ToUtf8String() + " | " +
                  window->StatusToolName().ToUtf8String() + "\n";
+        state += fmt::format("text size {}\n", ProcessGlyphAttributes().size); // of the next text typed
         if (const CQN_VeskDocument* document = window->GetCurrentDocument()) {
             const auto& undo = document->GetUndoManager();
             state +=
@@ -218,9 +219,12 @@ protected:
         // The mat already fits the window; the calibrations need a cutter
         // and none is chosen; the layouts and the preview of the cut leave
         // this window as it stands.
-        static const std::vector<Command> asItStands = {C::FitToWindow,           C::ShowLaserCalibration,
-                                                        C::ShowOriginCalibration, C::WorkspaceBasic,
-                                                        C::WorkspaceAdvanced,     C::PreviewCut};
+        // The 12 x 24 material, cut to the 12 x 12 mat, is the material in
+        // force, and the text size "1" the size texts are typed in here.
+        static const std::vector<Command> asItStands = {
+            C::FitToWindow,       C::ShowLaserCalibration, C::ShowOriginCalibration,
+            C::WorkspaceBasic,    C::WorkspaceAdvanced,    C::PreviewCut,
+            C::MaterialSize12x24, static_cast<Command>(kFirstTextSizeCommand)};
         const auto holds = [&entry](const std::vector<Command>& list) {
             return std::any_of(list.begin(), list.end(),
                                [&entry](Command c) { return Id(c) == entry.command; });

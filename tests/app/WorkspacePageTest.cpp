@@ -2,11 +2,14 @@
 // recent projects, rebuilt whenever they change.
 #include "app/WorkspaceFixture.h"
 
+#include "app/WorkspaceBars.h"
 #include "options/AppOptions.h"
 #include "options/RecentFileList.h"
 #include "ui/core/MenuBar.h"
 
 #include <cstdio>
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -209,4 +212,32 @@ TEST_F(PageTest, TheLanguageMenuListsItsThirteenItemsInOrder)
     EXPECT_EQ(ids, (std::vector<int>{33400, 33397, 33529, 33633, 33549, 33424, 33425, 33626, 33708, 33632, 33399,
                                      33666, 33398}));
     EXPECT_EQ(languages->submenu[2].text.utf8, "Chinese Simplified (zh-hans)");
+}
+
+TEST_F(PageTest, ThePageButtonsMenuAddsDeletesAndChoosesPages)
+{
+    Run(Command::AddPage);
+    ASSERT_EQ(PageNames(), (std::vector<std::string>{"Page 1", "Page 2"}));
+    CQN_VeskWorkspaceBars& bars = *window->GetBars();
+    const auto items = [&bars] {
+        const CQN_Menu& menu = bars.RebuildPageMenu();
+        std::vector<std::string> out;
+        for (int i = 0; i < menu.GetItemCount(); ++i) {
+            const CQN_Menu::Item* item = menu.GetItem(i);
+            out.push_back(item->separator ? "-" : fmt::format("{} {}", item->command, item->text.ToUtf8String()));
+        }
+        return out;
+    };
+    EXPECT_EQ(items(), (std::vector<std::string>{"32863 Add Page", "32864 Delete Page", "-", "6500 Page 1",
+                                                 "6501 Page 2"}));
+
+    bars.OnPageMenuCommand(kFirstPageCommand);
+    EXPECT_EQ(Page().name.ToUtf8String(), "Page 1");
+    bars.OnPageMenuCommand(0); // dismissed: the page stays
+    EXPECT_EQ(Page().name.ToUtf8String(), "Page 1");
+    bars.OnPageMenuCommand(Id(Command::AddPage));
+    EXPECT_EQ(PageNames().size(), 3u);
+    boxAnswer = kIdYes; // the question before a page goes
+    bars.OnPageMenuCommand(Id(Command::DeletePage));
+    EXPECT_EQ(PageNames().size(), 2u);
 }

@@ -170,6 +170,22 @@ TEST_F(WorkspacePrintTest, OutlinesOnlyAndSelectionOnlyFollowTheTicks)
     EXPECT_FALSE(DarkAt(4.5, 1.5)); // only the outline is drawn
 }
 
+TEST_F(WorkspacePrintTest, APicturePrintTellsTheCutterWhetherOnlyTheSelectionIsPrinted)
+{
+    ASSERT_NE(UseCutterWithMarks(), nullptr);
+    CQN_VeskCutterSettings* model = GetCurrentCutter()->GetCurrentSettings();
+    AddFilled(1, 1, 2);
+    for (const bool selectionOnly : {true, false}) {
+        model->cut_sel = !selectionOnly;
+        if (selectionOnly)
+            PrintTo(1, {CQN_VeskPrintOptionsDialog::Selection});
+        else
+            PrintTo(1);
+        ASSERT_TRUE(LastPageIsPicture());
+        EXPECT_EQ(model->cut_sel, selectionOnly);
+    }
+}
+
 TEST_F(WorkspacePrintTest, CancelPrintsNothingAndNoQueueLeavesPrintDisabled)
 {
     AddFilled(1, 1, 2);

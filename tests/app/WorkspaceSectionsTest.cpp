@@ -70,8 +70,9 @@ TEST_F(DocumentSectionWindowTest, ViewCommandsAreShownByTheSectionsChecks)
             EXPECT_NE(*toggle.option, before) << Id(toggle.check);
             EXPECT_EQ(section.IsChecked(Id(toggle.check)), *toggle.option) << Id(toggle.check);
             EXPECT_EQ(window->IsCommandChecked(::Id(toggle.command)), *toggle.option) << Id(toggle.check);
-            if (toggle.check == Item::ShowGrid) // the grid's boxes are offered while it shows
+            if (toggle.check == Item::ShowGrid) { // the grid's boxes are offered while it shows
                 EXPECT_EQ(section.IsEnabled(Id(Item::GridSpacing)), *toggle.option);
+            }
         }
 
     Run(Command::HideGuidelines);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Application.h"
@@ -66,7 +67,9 @@ protected:
             return choice;
         });
         CQN_VeskProjectFiles files;
-        files.write = [this](const CQN_FilePath& path, CQN_VeskDocument& document, int& error, int& systemError) {
+        files.write = [this](const CQN_FilePath& path, CQN_VeskDocument& document, unsigned, int& error,
+                             int& systemError) {
+            writerThreads.push_back(std::this_thread::get_id());
             if (failWrites) {
                 error = 7;
                 systemError = ENOSPC;
@@ -113,6 +116,7 @@ protected:
     std::string fileAnswer;
     bool failWrites = false;
     int writes = 0;
+    std::vector<std::thread::id> writerThreads;
 };
 
 } // namespace
@@ -194,6 +198,8 @@ TEST_F(WorkspaceTest, SaveProposesTheTitleAndClearsTheQuestionUntilTheNextEdit)
     Command(Command::SaveProject);
     ASSERT_EQ(proposed, std::vector<std::string>{"Untitled-1.vdn6"});
     EXPECT_EQ(writes, 1);
+    ASSERT_EQ(writerThreads.size(), 1u);
+    EXPECT_NE(writerThreads.front(), std::this_thread::get_id()) << "a worker writes; the window stays alive";
     EXPECT_EQ(window->WindowTitle().ToUtf8String(), "Vardeno 6: Mine");
     EXPECT_FALSE(window->GetCurrentDocument()->IsModified());
 

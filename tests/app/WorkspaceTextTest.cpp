@@ -11,6 +11,7 @@
 #include "model/text/ObjectGlyph.h"
 #include "model/text/ObjectGroupText.h"
 #include "options/AppOptions.h"
+#include "panels/fonts/FontDialogs.h"
 #include "panels/sections/TextSection.h"
 #include "panels/sidebar/PropertiesSection.h"
 #include "pathops/ObjectCounters.h"
@@ -164,8 +165,9 @@ TEST_F(TextTest, PastingAThousandCharactersIsOneUndoStepAndRedrawsTheCanvasOnce)
         EXPECT_EQ(Characters(*text), (intoText ? "a" : "") + CQN_WideString(pasted).ToUtf8String() + (intoText ? "b" : ""));
 
         Run(Command::Undo);
-        if (intoText)
+        if (intoText) {
             EXPECT_EQ(Characters(*text), "ab");
+        }
         EXPECT_EQ(Page().GetRoot()->GetChildCount(), objects) << "one Undo takes the whole paste away";
     }
 }
@@ -458,4 +460,24 @@ TEST_F(TextTest, CopyInATypeToolCopiesTheSelectedCharactersAndNoObjects)
     ASSERT_TRUE(window->Copy());
     EXPECT_EQ(board.text, "Hello");
     EXPECT_TRUE(window->GetObjectClipboard().Objects().empty()) << "no objects were copied";
+}
+
+TEST_F(TextTest, TextSizeItemsSizeTheSelectedTextInInches)
+{
+    CQN_VeskObjectGroupText* text = Type(u"Hi");
+    ASSERT_NE(text, nullptr);
+    Run(static_cast<Command>(kFirstTextSizeCommand + 5)); // "6"
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 6.0);
+    EXPECT_EQ(UndoText(), "Undo (Font size)");
+
+    // Other... asks; OK keeps the size it shows.
+    ScriptDialogs();
+    scripts[CQN_VeskFontSizeDialog::kTemplate].push_back([](CQN_Dialog&, CQN_DialogDriver& d) {
+        d.ClearText(static_cast<int>(CQN_VeskFontSizeDialog::Item::Size));
+        d.Type(static_cast<int>(CQN_VeskFontSizeDialog::Item::Size), "2.5");
+        d.Click(kIdOk);
+    });
+    Run(Command::TextSizeOther);
+    EXPECT_EQ(shown, std::vector<int>{CQN_VeskFontSizeDialog::kTemplate});
+    EXPECT_DOUBLE_EQ(ProcessGlyphAttributes().size, 2.5);
 }

@@ -224,6 +224,27 @@ TEST(CutJobList, SecondHolderMergesIntoTheFirst)
     EXPECT_EQ(job.drawToolData->spc, 22);
 }
 
+TEST(CutObjectPreprocessor, AnObjectListedTwiceIsCutOnce)
+{
+    // The preview lists the cuttable objects, then the plain cut ones, which
+    // may name the same object again; cropped twice, its first crop was freed
+    // while the cut still named it.
+    JobFixture f;
+    CQN_VeskObject* a = f.Add(Square(0, 0, 100));
+    CQN_VeskObject* b = f.Add(Square(1000, 0, 248)); // reaches past the 12-inch area
+    CQN_VeskObject* c = f.Add(Square(200, 0, 100));
+    CQN_VeskCutObjectPreprocessor& p = f.list.preprocessor;
+    p.Clear();
+    p.AppendUnique({a, b});
+    p.AppendUnique({b, c, a});
+    EXPECT_EQ(p.Sources(), (std::vector<CQN_VeskObject*>{b, c, a}));
+    CQN_VeskCutPreprocessOptions options;
+    options.crop = true;
+    options.areaRight = options.areaBottom = 12;
+    p.Process(options);
+    EXPECT_EQ(p.FinalShapes().size(), 3u);
+}
+
 TEST(CutObjectPreprocessor, WeldCropAndStyleNoneLeaveTheDesignAlone)
 {
     JobFixture f;

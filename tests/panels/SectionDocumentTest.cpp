@@ -36,8 +36,8 @@ TEST(SectionDocument, MatsShowAsPresetsOrCustomSizesAndTheSeparatorSetsNothing)
     // Six presets and the separator before "Custom Size...".
     EXPECT_EQ(f.Section().FixedItemCount(), 7);
 
-    document.mat_wu = 8500;
-    document.mat_hu = 11000;
+    document.mat_wu = 11000; // along the feed first, as Cutter > Mat Size stores it
+    document.mat_hu = 8500;
     f.Section().UpdateControls();
     EXPECT_EQ(driver.Text(static_cast<int>(Item::MatSize)).ToUtf8String(), "8.5\" x 11\"");
 

@@ -292,20 +292,7 @@ bool CQN_VeskWorkspaceUI::ShowCustomMatSize()
         if (CQN_VeskPropertiesUI4* properties = GetPropertiesPanel())
             properties->Document().RefreshSavedMats();
     }
-    if (!ok)
-        return false;
-    const bool changed = document->mat_wu != dialog.GetWidth() || document->mat_hu != dialog.GetHeight();
-    if (!document->SetMatSize(dialog.GetWidth(), dialog.GetHeight()))
-        return false;
-    document->material_wu = dialog.GetWidth();
-    document->material_hu = dialog.GetHeight();
-    document->UpdateCuttableArea();
-    if (changed)
-        MarkChangedWithoutUndo();
-    ShowDocumentOnCanvas();
-    ShowStatus();
-    UpdateWorkspacePanels();
-    return true;
+    return ok && SetMatDimensions(dialog.GetWidth(), dialog.GetHeight());
 }
 
 bool CQN_VeskWorkspaceUI::ShowCustomMaterialSize()
@@ -317,18 +304,5 @@ bool CQN_VeskWorkspaceUI::ShowCustomMaterialSize()
     CQN_VeskCustomMaterialSizeDialog dialog(height, width);
     if (RunDialog(dialog, CQN_VeskCustomMaterialSizeDialog::kTemplate, 0) != kIdOk)
         return false;
-    // The material lies on the mat: never larger than it.
-    width = std::min(width, document->mat_wu);
-    height = std::min(height, document->mat_hu);
-    if (width < 1000 || height < 1000)
-        return false;
-    const bool changed = document->material_wu != width || document->material_hu != height;
-    document->material_wu = width;
-    document->material_hu = height;
-    document->UpdateCuttableArea();
-    if (changed)
-        MarkChangedWithoutUndo();
-    ShowDocumentOnCanvas();
-    UpdateWorkspacePanels();
-    return true;
+    return SetMaterialDimensions(width, height);
 }

@@ -14,18 +14,29 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
 constexpr double kUnitsPerInch = 96.0;
 
 /// Puts `objects` in front of `list`; adjacent repeats go when the list held some.
+/// The objects, then those of the list that they do not repeat, each once in
+/// its first place: an object listed twice would be cropped twice, and the
+/// first crop freed while the cut still names it.
 void PrependUnique(std::vector<CQN_VeskObject*>& list, const std::vector<CQN_VeskObject*>& objects)
 {
-    const bool hadSome = !list.empty();
-    list.insert(list.begin(), objects.begin(), objects.end());
-    if (hadSome)
-        list.erase(std::unique(list.begin(), list.end()), list.end());
+    std::vector<CQN_VeskObject*> merged;
+    merged.reserve(objects.size() + list.size());
+    std::unordered_set<const CQN_VeskObject*> seen;
+    const auto take = [&](const std::vector<CQN_VeskObject*>& part) {
+        for (CQN_VeskObject* object : part)
+            if (seen.insert(object).second)
+                merged.push_back(object);
+    };
+    take(objects);
+    take(list);
+    list = std::move(merged);
 }
 
 void CollectPoints(const CQN_VeskObject& object, double& minX, double& minY, double& maxX, double& maxY, int& count)

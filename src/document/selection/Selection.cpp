@@ -478,7 +478,9 @@ void AlignAll(const std::vector<CQN_VeskObject*>& objects, double target, bool v
         const double d = target - EdgeOf(BoundsInches(*o), vertical, edge);
         if (d != 0) {
             TranslateQuietly(*o, vertical ? 0 : d, vertical ? d : 0);
+            // Marked as moved, the derived content follows without being made anew.
             o->mark = 1;
+            o->RebuildDerived(1);
         }
     }
     RefreshAncestors(objects);
