@@ -193,8 +193,9 @@ std::vector<CQN_VeskObject*> UngroupText(CQN_VeskObject* object)
 
 bool UngroupObjects(const std::vector<CQN_VeskObject*>& objects)
 {
+    CQN_VeskPointerSet<CQN_VeskObject> seen(objects.size()); // an object listed twice is taken once
     for (CQN_VeskObject* o : objects) {
-        if (!o || !o->IsUngroupable())
+        if (!o || !seen.Insert(o) || !o->IsUngroupable())
             continue;
         CQN_VeskObject* parent = o->GetParent();
         if (!parent)
@@ -203,8 +204,13 @@ bool UngroupObjects(const std::vector<CQN_VeskObject*>& objects)
             (void)UngroupText(o);
             continue;
         }
-        // Released members keep their place on the mat and go on top.
-        for (auto& child : o->RemoveAllChildren(false))
+        // Released members take the group's own transform, keeping their
+        // place on the mat inside the parent, and go on top.
+        o->ApplyParentMatrixToChildren(0);
+        std::vector<CQN_VeskObject*> members;
+        for (const auto& c : o->Children())
+            members.push_back(c.get());
+        for (auto& child : o->RemoveChildren(members, false))
             parent->AddChild(std::move(child));
         parent->RemoveChild(o, true);
     }

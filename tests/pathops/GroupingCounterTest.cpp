@@ -69,6 +69,30 @@ TEST(Grouping, MembersOfAMovedGroupKeepTheirPlaceAndAListedTwiceObjectComesOnce)
     EXPECT_NEAR(h->GetBounds().x1, 126, 1e-9);
 }
 
+TEST(Grouping, UngroupingNestedGroupsListedTwiceReleasesEveryMemberOnce)
+{
+    PageFixture page;
+    auto inner = std::make_unique<CQN_VeskObjectGroup>();
+    inner->AddChild(RectShape(0, 0, 10, 10));
+    inner->AddChild(RectShape(20, 0, 30, 10));
+    auto outer = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObject* in = inner.get();
+    outer->AddChild(std::move(inner));
+    outer->AddChild(RectShape(40, 0, 50, 10));
+    CQN_VeskObject* out = page.Add(std::move(outer));
+    out->Translate(1, 0, TransformStore);
+    EXPECT_TRUE(UngroupObjects({in, out, in}));
+    ASSERT_EQ(page.layer->GetChildCount(), 3u);
+    double left = 1e9;
+    for (const auto& c : page.layer->Children()) {
+        EXPECT_EQ(c->GetKind(), ObjectKind::Shape);
+        left = std::min(left, c->GetBounds().x0);
+    }
+    EXPECT_NEAR(left, 96, 1e-9); // the members keep their place on the mat
+    EXPECT_NEAR(page.layer->GetBounds().x0, 96, 1e-9);
+    EXPECT_NEAR(page.layer->GetBounds().x1, 146, 1e-9);
+}
+
 TEST(Grouping, UngroupingAHorizontalTextLeavesOneTextPerLetterInPlace)
 {
     PageFixture page;
