@@ -1,6 +1,7 @@
 #include "pathops/ObjectGrouping.h"
 
 #include "pathops/ObjectUtilsPath.h"
+#include "pathops/PointerSet.h"
 
 #include "model/group/ObjectGroupFolder.h"
 #include "model/text/ObjectGlyph.h"
@@ -9,6 +10,42 @@
 #include <algorithm>
 
 namespace {
+
+/// Takes the objects out of their parents, each keeping its place on the
+/// mat, and hands them back in the order given (a null for one without a
+/// parent). Each parent closes its list once, so grouping many members of
+/// one layer costs in step with their count.
+std::vector<std::unique_ptr<CQN_VeskObject>> TakeFromParents(const std::vector<CQN_VeskObject*>& objects)
+{
+    std::vector<std::unique_ptr<CQN_VeskObject>> taken(objects.size());
+    std::vector<std::size_t> order;
+    order.reserve(objects.size());
+    // An object listed twice is taken at its last place.
+    CQN_VeskPointerSet<CQN_VeskObject> seen(objects.size());
+    for (std::size_t i = objects.size(); i-- > 0;)
+        if (objects[i]->GetParent() && seen.Insert(objects[i]))
+            order.push_back(i);
+    std::reverse(order.begin(), order.end());
+    std::stable_sort(order.begin(), order.end(), [&objects](std::size_t a, std::size_t b) {
+        return objects[a]->GetParent() < objects[b]->GetParent();
+    });
+    std::vector<CQN_VeskObject*> siblings;
+    for (std::size_t i = 0; i < order.size();) {
+        CQN_VeskObject* parent = objects[order[i]]->GetParent();
+        std::size_t j = i;
+        siblings.clear();
+        for (; j < order.size() && objects[order[j]]->GetParent() == parent; ++j) {
+            CQN_VeskObject* o = objects[order[j]];
+            o->ApplyMatrix(o->GetParentMatrix(), TransformStore | TransformNoParentBounds);
+            siblings.push_back(o);
+        }
+        std::vector<std::unique_ptr<CQN_VeskObject>> out = parent->RemoveChildren(siblings, false);
+        for (std::size_t k = 0; k < out.size(); ++k)
+            taken[order[i + k]] = std::move(out[k]);
+        i = j;
+    }
+    return taken;
+}
 
 CQN_VeskObject* MakeClipGroup(const std::vector<CQN_VeskObject*>& list, ClipMode mode, const char* name)
 {
@@ -31,9 +68,7 @@ CQN_VeskObject* MakeClipGroup(const std::vector<CQN_VeskObject*>& list, ClipMode
     if (!parent)
         return nullptr;
     const int index = parent->IndexOfChild(objects.front());
-    std::vector<std::unique_ptr<CQN_VeskObject>> taken(objects.size());
-    for (std::size_t i = objects.size(); i-- > 0;)
-        taken[i] = objects[i]->RemoveFromParent();
+    std::vector<std::unique_ptr<CQN_VeskObject>> taken = TakeFromParents(objects);
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     group->SetClip(mode);
     group->name = name;
@@ -62,9 +97,7 @@ std::unique_ptr<CQN_VeskObjectGroup> GroupObjects(const std::vector<CQN_VeskObje
         return nullptr;
     auto group = std::make_unique<CQN_VeskObjectGroup>();
     const CQN_Color layerColour = objects.back()->layer_color;
-    std::vector<std::unique_ptr<CQN_VeskObject>> taken(objects.size());
-    for (std::size_t i = objects.size(); i-- > 0;)
-        taken[i] = objects[i]->RemoveFromParent();
+    std::vector<std::unique_ptr<CQN_VeskObject>> taken = TakeFromParents(objects);
     for (std::size_t i = objects.size(); i-- > 0;)
         if (taken[i])
             group->AddChild(std::move(taken[i]));
@@ -160,8 +193,9 @@ std::vector<CQN_VeskObject*> UngroupText(CQN_VeskObject* object)
 
 bool UngroupObjects(const std::vector<CQN_VeskObject*>& objects)
 {
+    CQN_VeskPointerSet<CQN_VeskObject> seen(objects.size()); // an object listed twice is taken once
     for (CQN_VeskObject* o : objects) {
-        if (!o || !o->IsUngroupable())
+        if (!o || !seen.Insert(o) || !o->IsUngroupable())
             continue;
         CQN_VeskObject* parent = o->GetParent();
         if (!parent)
@@ -170,8 +204,13 @@ bool UngroupObjects(const std::vector<CQN_VeskObject*>& objects)
             (void)UngroupText(o);
             continue;
         }
-        // Released members keep their place on the mat and go on top.
-        for (auto& child : o->RemoveAllChildren(false))
+        // Released members take the group's own transform, keeping their
+        // place on the mat inside the parent, and go on top.
+        o->ApplyParentMatrixToChildren(0);
+        std::vector<CQN_VeskObject*> members;
+        for (const auto& c : o->Children())
+            members.push_back(c.get());
+        for (auto& child : o->RemoveChildren(members, false))
             parent->AddChild(std::move(child));
         parent->RemoveChild(o, true);
     }

@@ -315,8 +315,9 @@ void CQN_VeskObjectUtilsBase::DeleteObjects(std::vector<CQN_VeskObject*> objects
                 parent->RemoveChild(byParent[k].object, true);
         } else {
             // Every child in the set has this parent: the set answers for the group.
-            std::erase_if(parent->children,
-                          [&gone](const std::unique_ptr<CQN_VeskObject>& c) { return gone.Contains(c.get()); });
+            std::erase_if(parent->children, [&gone](const std::unique_ptr<CQN_VeskObject>& c) {
+                return gone.Contains(c.get());
+            });
             parent->MarkModified();
             parent->RecomputeBoundsRecursive(false);
             if (!parent->HasChildren())
@@ -339,15 +340,24 @@ CQN_VeskOpResult CQN_VeskObjectUtilsBase::ReplaceSourcesWithResult(std::unique_p
 
     CQN_VeskObject* placed = result.get();
     parent->InsertChild(std::move(result), index);
-    // A source added twice is listed twice; once deleted, every entry of it
-    // is forgotten so that it is never touched again.
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        CQN_VeskObject* s = sources[i];
-        if (!s || s == placed || !s->GetParent() || s->GetParent()->IndexOfChild(s) < 0)
+    // The sources go together, each parent closing its list once, and every
+    // entry of them is forgotten so that none is touched again. A source
+    // inside another source goes with that one.
+    CQN_VeskPointerSet<CQN_VeskObject> listed(sources.size());
+    for (CQN_VeskObject* s : sources)
+        listed.Insert(s);
+    std::vector<CQN_VeskObject*> going;
+    going.reserve(sources.size());
+    for (CQN_VeskObject* s : sources) {
+        if (!s || s == placed || !s->GetParent())
             continue;
-        ForgetObject(s);
-        DeleteFromParent(s);
+        bool inner = false;
+        for (const CQN_VeskObject* o = s->GetParent(); o && !inner; o = o->GetParent())
+            inner = listed.Contains(o);
+        if (!inner)
+            going.push_back(s);
     }
+    DeleteObjects(std::move(going));
     return CQN_VeskOpResult::Placed(placed);
 }
 

@@ -84,7 +84,8 @@ std::unique_ptr<CQN_VeskObject> MoveChildrenInto(CQN_VeskObject& from, std::uniq
 /// One layer of stone shapes, coloured as the stones are drawn.
 /// The stones of a kind live in the layout's part of that kind once it is
 /// built, else among the layout's own paths.
-std::unique_ptr<CQN_VeskObject> StoneLayer(const CQN_VeskObjectRhinestone& layout, bool fill, const CQN_Color& colour)
+std::unique_ptr<CQN_VeskObject> StoneLayer(const CQN_VeskObjectRhinestone& layout, bool fill,
+                                           const CQN_Color& colour)
 {
     auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
     const CQN_VeskObjectRhinestonePart* part = fill ? layout.GetFillPart() : layout.GetOutlinePart();
@@ -128,11 +129,14 @@ bool CQN_VeskObjectUtilsPath::Swap(CQN_VeskObject* object, std::unique_ptr<CQN_V
 bool CQN_VeskObjectUtilsPath::ConvertToPaths()
 {
     created_.clear();
+    // Sources share their top-level objects: each is reset once.
+    CQN_VeskPointerSet<CQN_VeskObject> reset(sources.size());
     for (CQN_VeskObject* s : sources) {
         if (!s)
             continue;
         CQN_VeskObject* top = s->GetTopLevelAncestor();
-        (top ? top : s)->ResetTransform(TransformMatrixOnly);
+        if (reset.Insert(top ? top : s))
+            (top ? top : s)->ResetTransform(TransformMatrixOnly);
     }
     const std::vector<CQN_VeskObject*> copy = sources;
     for (CQN_VeskObject* s : copy)

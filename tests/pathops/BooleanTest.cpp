@@ -223,6 +223,37 @@ TEST(Boolean, MergeKeepsOverlappingPathsAsTheyAre)
     EXPECT_EQ(r->z, (std::vector<std::uint32_t>{3, 5, 7}));
 }
 
+TEST(Boolean, MergingInPlaceRemovesEverySourceOnceAlsoWhenOneHoldsAnother)
+{
+    // Many sources of one layer, one of them a group whose member was
+    // selected too (first the group, then the member, then the rest).
+    PageFixture page;
+    CQN_VeskObject* kept = page.Add(RectShape(-500, -500, -400, -400));
+    auto group = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObject* member = group->AddChild(RectShape(0, 0, 10, 10)) ? group->GetChild(0) : nullptr;
+    group->AddChild(RectShape(20, 0, 30, 10));
+    CQN_VeskObject* g = page.Add(std::move(group));
+    std::vector<CQN_VeskObject*> loose;
+    for (int i = 0; i < 40; ++i)
+        loose.push_back(page.Add(RectShape(100 + i * 12, 0, 110 + i * 12, 10)));
+    CQN_VeskObjectUtilsMerge merge;
+    merge.AddObject(g);
+    merge.AddObject(member);
+    for (CQN_VeskObject* o : loose)
+        merge.AddObject(o);
+    CQN_VeskOpResult r = merge.Merge(BoolOpReplace);
+    ASSERT_TRUE(r.IsPlaced());
+    // The member's square was merged twice (with its group and alone).
+    EXPECT_EQ(r->GetPathList().GetCount(), 43u);
+    ASSERT_EQ(page.layer->GetChildCount(), 2u);
+    EXPECT_EQ(page.layer->GetChild(0), kept);
+    EXPECT_EQ(page.layer->GetChild(1), r.get()); // in the group's place
+    // The layer's box is that of what is left in it.
+    const CQN_VeskBounds box = page.layer->visual_bounds;
+    EXPECT_NEAR(box.x0, kept->visual_bounds.x0, 1e-9);
+    EXPECT_NEAR(box.x1, r->visual_bounds.x1, 1e-9);
+}
+
 TEST(IntegerPolygons, RoundHalfAwayFromZeroAndDropRepeats)
 {
     ClipperShapeParams params;

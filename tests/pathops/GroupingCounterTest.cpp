@@ -39,6 +39,60 @@ TEST(Grouping, GroupingReversesTheOrderAndUngroupingPutsMembersOnTop)
     EXPECT_EQ(GroupObjects({}), nullptr);
 }
 
+TEST(Grouping, MembersOfAMovedGroupKeepTheirPlaceAndAListedTwiceObjectComesOnce)
+{
+    PageFixture page;
+    auto holder = std::make_unique<CQN_VeskObjectGroup>();
+    holder->AddChild(RectShape(0, 0, 10, 10));
+    holder->AddChild(RectShape(20, 0, 30, 10));
+    holder->AddChild(RectShape(40, 0, 50, 10));
+    CQN_VeskObject* h = page.Add(std::move(holder));
+    h->Translate(1, 0, TransformStore); // 96 units to the right
+    CQN_VeskObject* a = h->GetChild(0);
+    CQN_VeskObject* c = h->GetChild(2);
+    CQN_VeskObject* loose = page.Add(RectShape(200, 0, 210, 10));
+    auto group = GroupObjects({a, loose, c, a});
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetChildCount(), 3u);
+    // The last listed comes first; the first place of the twice-listed one is passed over.
+    EXPECT_EQ(group->GetChild(0), a);
+    EXPECT_EQ(group->GetChild(1), c);
+    EXPECT_EQ(group->GetChild(2), loose);
+    EXPECT_NEAR(a->GetBounds().x0, 96, 1e-9);
+    EXPECT_NEAR(c->GetBounds().x0, 136, 1e-9);
+    EXPECT_NEAR(loose->GetBounds().x0, 200, 1e-9);
+    EXPECT_NEAR(group->GetBounds().x0, 96, 1e-9);
+    EXPECT_NEAR(group->GetBounds().x1, 210, 1e-9);
+    // The group that gave two members keeps the third, and its box follows.
+    ASSERT_EQ(h->GetChildCount(), 1u);
+    EXPECT_NEAR(h->GetBounds().x0, 116, 1e-9);
+    EXPECT_NEAR(h->GetBounds().x1, 126, 1e-9);
+}
+
+TEST(Grouping, UngroupingNestedGroupsListedTwiceReleasesEveryMemberOnce)
+{
+    PageFixture page;
+    auto inner = std::make_unique<CQN_VeskObjectGroup>();
+    inner->AddChild(RectShape(0, 0, 10, 10));
+    inner->AddChild(RectShape(20, 0, 30, 10));
+    auto outer = std::make_unique<CQN_VeskObjectGroup>();
+    CQN_VeskObject* in = inner.get();
+    outer->AddChild(std::move(inner));
+    outer->AddChild(RectShape(40, 0, 50, 10));
+    CQN_VeskObject* out = page.Add(std::move(outer));
+    out->Translate(1, 0, TransformStore);
+    EXPECT_TRUE(UngroupObjects({in, out, in}));
+    ASSERT_EQ(page.layer->GetChildCount(), 3u);
+    double left = 1e9;
+    for (const auto& c : page.layer->Children()) {
+        EXPECT_EQ(c->GetKind(), ObjectKind::Shape);
+        left = std::min(left, c->GetBounds().x0);
+    }
+    EXPECT_NEAR(left, 96, 1e-9); // the members keep their place on the mat
+    EXPECT_NEAR(page.layer->GetBounds().x0, 96, 1e-9);
+    EXPECT_NEAR(page.layer->GetBounds().x1, 146, 1e-9);
+}
+
 TEST(Grouping, UngroupingAHorizontalTextLeavesOneTextPerLetterInPlace)
 {
     PageFixture page;
