@@ -53,11 +53,13 @@ CQN_VeskBounds MatArea(const CQN_VeskDocument& document)
     return {0, 0, first, second};
 }
 
-void RebuildSelected(const CQN_VeskSelection& selection, int value)
+/// Builds the derived content of the reshaped selection again: marked as
+/// reshaped, a lattice is made anew for the object's new outline.
+void RebuildReshaped(CQN_VeskSelection& selection)
 {
-    for (CQN_VeskObject* object : selection.Objects())
-        if (object != nullptr)
-            object->RebuildDerived(value);
+    selection.SetObjectState(2);
+    selection.RegenerateDecorations(0);
+    selection.SetObjectState(0);
 }
 
 } // namespace
@@ -173,6 +175,10 @@ bool CQN_VeskWorkspaceUI::PasteAutoFill()
         area.y1 = box.y1;
         area.spacing = 0.1;
         std::unique_ptr<CQN_VeskObjectGroupFolder> layer = ::PasteAutoFill(objects, area);
+        // The copies carry the settings of their lattices and fills; the
+        // shapes are built where each copy landed.
+        if (layer != nullptr)
+            layer->RebuildDerived(0);
         if (layer == nullptr) {
             // No room for one copy: the empty layer still marks the paste.
             layer = std::make_unique<CQN_VeskObjectGroupFolder>();
@@ -352,7 +358,7 @@ bool CQN_VeskWorkspaceUI::Flip(bool horizontal)
                                selection.FlipHorizontal(x, y);
                            else
                                selection.FlipVertical(x, y);
-                           RebuildSelected(selection, 0);
+                           RebuildReshaped(selection);
                            return true;
                        });
 }
@@ -392,7 +398,7 @@ bool CQN_VeskWorkspaceUI::AutoFit()
             return false;
         (void)selection.SetSize(width, height, false, scaleStroke);
         (void)selection.MoveTo(left, top);
-        RebuildSelected(selection, 0);
+        RebuildReshaped(selection);
         return true;
     });
 }
@@ -492,7 +498,7 @@ bool CQN_VeskWorkspaceUI::Distribute(Command command)
         case Command::DistributeSpaceVertically: s.DistributeVerticalSpace(box, skipFirst); break;
         default: break;
         }
-        RebuildSelected(s, 0);
+        s.RegenerateDecorations(0);
         return true;
     });
 }

@@ -434,6 +434,8 @@ void CQN_VeskControlMatUI::ScaleSelectionBy(double sx, double sy, bool keepAspec
     CQN_VeskSelection& selection = page->GetSelection();
     const CQN_VeskAppOptions& o = GetAppOptions();
     SaveSelectedStates();
+    // Marked as resized, so that the drag's end builds the lattice anew.
+    selection.SetObjectState(2);
     double x0 = 0, y0 = 0, w = 0, h = 0;
     selection.GetPosition(x0, y0);
     selection.GetSize(w, h);

@@ -184,6 +184,25 @@ TEST_F(ArrangeTest, AutoFillRepeatsTheCopyOverTheCuttableArea)
     EXPECT_TRUE(Layers().back()->children.empty());
 }
 
+TEST_F(ArrangeTest, PasteAutoFillGivesEveryCopyItsLattice)
+{
+    CQN_VeskObject* square = AddSquare(0, 0);
+    CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(square->SetLatticeSettings(&lattice, true));
+    Run(Command::Copy);
+    Run(Command::PasteAutoFill);
+    const CQN_VeskObject* fill = Layers().back();
+    ASSERT_EQ(fill->children.size(), 100u);
+    // The last copy, row and column 9, lies at 0.1 + 9 x 1.1 = 10 inches on both axes.
+    const CQN_VeskObject& last = *fill->children.back();
+    ASSERT_NE(last.lattice_shape, nullptr);
+    const CQN_VeskBounds b = last.lattice_shape->GetBounds();
+    for (const double side : {b.x0, b.y0})
+        EXPECT_NEAR(side / 96, 10, 0.2);
+    for (const double side : {b.x1, b.y1})
+        EXPECT_NEAR(side / 96, 11, 0.2);
+}
+
 TEST_F(ArrangeTest, DistributeLeftToThePageSpreadsOverTheWholeMat)
 {
     Document().cut_left = Document().cut_top = 0.5; // margins do not count
@@ -246,6 +265,40 @@ TEST_F(ArrangeTest, AlignCarriesTheDerivedContentAlong)
     ASSERT_NEAR(Left(*square), 10, 1e-9);
     ASSERT_NE(square->lattice_shape, nullptr);
     EXPECT_NEAR(square->lattice_shape->GetBounds().x0 - before, 5.5 * 96, 1e-6);
+}
+
+TEST_F(ArrangeTest, FlipFitAndDuplicateLeaveALatticeOnItsObject)
+{
+    // The lattice covers its object's box; its bars stop a little short of
+    // the corners, so the sides agree to a fifth of an inch.
+    const auto latticeOn = [](const CQN_VeskObject& object, double left, double top, double right,
+                              double bottom, const char* after) {
+        ASSERT_NE(object.lattice_shape, nullptr) << after;
+        const CQN_VeskBounds b = object.lattice_shape->GetBounds();
+        EXPECT_NEAR(b.x0 / 96, left, 0.2) << after;
+        EXPECT_NEAR(b.y0 / 96, top, 0.2) << after;
+        EXPECT_NEAR(b.x1 / 96, right, 0.2) << after;
+        EXPECT_NEAR(b.y1 / 96, bottom, 0.2) << after;
+    };
+    Document().orientation = MatOrientation::Horizontal;
+    CQN_VeskObject* square = AddSquare(1, 1);
+    CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(square->SetLatticeSettings(&lattice, true));
+    AddSquare(4, 1);
+    // Mirrored about the pair's centre, 3: the square goes to 4 .. 5.
+    Run(Command::FlipHorizontal);
+    ASSERT_NEAR(Left(*square), 4, 1e-9);
+    latticeOn(*square, 4, 1, 5, 2, "flip");
+
+    // Over the 12 by 6 inch material against the bottom of the mat.
+    Selection().ReplaceWith(square);
+    Document().material_hu = 6000;
+    Run(Command::AutoFit);
+    latticeOn(*square, 0.0625, 6.0625, 11.9375, 11.9375, "auto fit");
+
+    Run(Command::DuplicateCurrentLayer);
+    ASSERT_EQ(Layers().size(), 3u);
+    latticeOn(*Layers().back(), 0.0625, 6.0625, 11.9375, 11.9375, "duplicate");
 }
 
 TEST_F(ArrangeTest, FlipMirrorsTheSelectionAboutItsCommonCentre)

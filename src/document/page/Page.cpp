@@ -371,6 +371,8 @@ CQN_VeskObject* CQN_VeskPage::DuplicateObject(CQN_VeskObject* object, CQN_UndoAc
     if (parent != root.get())
         if (CQN_VeskObject* top = parent->GetTopLevelContainer())
             top->ApplyIdentity(0);
+    // A clone carries the settings of its lattice and fills, not their shapes.
+    added->RebuildDerived(0);
     if (action)
         action->AddItem(std::make_unique<CQN_UndoActionItem_Vesk_AddLayer>(*added));
     return added;

@@ -416,7 +416,10 @@ bool CQN_VeskSelection::Nudge(double dx, double dy)
 {
     if (!MoveBy(dx, dy))
         return false;
+    // Marked as moved, the lattice and the other derived shapes follow.
     SetObjectState(1);
+    RegenerateDecorations(1);
+    SetObjectState(0);
     return true;
 }
 

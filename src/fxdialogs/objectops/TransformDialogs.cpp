@@ -93,8 +93,10 @@ void CQN_VeskTransformDialogBase::EndWithResult(int result)
         selection_.RestoreTransform();
         selection_.AddTransformUndoItems(nullptr); // ends the running transform
     }
-    for (CQN_VeskObject* object : selection_.Objects())
-        object->RebuildDerived(RebuildValue());
+    // A move lets the lattice follow; a turn or a resize builds it anew.
+    selection_.SetObjectState(RebuildValue() == 1 ? 1 : 2);
+    selection_.RegenerateDecorations(RebuildValue());
+    selection_.SetObjectState(0);
     host_.RefreshCanvas(CanvasRepaint);
     host_.RefreshLayers(false);
 }

@@ -550,7 +550,6 @@ void CQN_VeskPropertiesSectionUI4PosSize::Nudge(int dx, int dy)
     else
         selection->NudgeDown(distance);
     if (DocumentChangeCounter != 0) {
-        RebuildChangedObjects(*selection, 1);
         selection->AddTransformUndoItems(step.Action());
     } else {
         selection->transforming = false;

@@ -5,6 +5,8 @@
 
 #include "document/undo/UndoManager.h"
 #include "fxdialogs/objectops/TransformDialogs.h"
+#include "model/object/DerivedSettings.h"
+#include "pathops/ops/LatticeBuilder.h"
 
 namespace {
 
@@ -108,6 +110,42 @@ TEST_F(TransformDialogsTest, AnglesTurnClockwiseAboutTheCentreAndEqualSkewsRotat
     }
     EXPECT_NEAR(places[0].first, places[1].first, 1e-9);
     EXPECT_NEAR(places[0].second, places[1].second, 1e-9);
+}
+
+TEST_F(TransformDialogsTest, MovesAndTurnsCarryTheLatticeAlong)
+{
+    RegisterLatticeBuilder();
+    // A 2 by 1 inch bar at (1, 1); its lattice covers its box, the bars
+    // stopping a little short of the corners.
+    CQN_VeskObject* bar = AddSelectedRect(1, 1, 2, 1);
+    CQN_VeskLatticeSettings lattice;
+    ASSERT_TRUE(bar->SetLatticeSettings(&lattice, true));
+    const auto latticeOn = [&](double left, double top, double right, double bottom, const char* after) {
+        ASSERT_NE(bar->lattice_shape, nullptr) << after;
+        const CQN_VeskBounds b = bar->lattice_shape->GetBounds();
+        EXPECT_NEAR(b.x0 / 96, left, 0.2) << after;
+        EXPECT_NEAR(b.y0 / 96, top, 0.2) << after;
+        EXPECT_NEAR(b.x1 / 96, right, 0.2) << after;
+        EXPECT_NEAR(b.y1 / 96, bottom, 0.2) << after;
+    };
+    {
+        Move dialog(host, Page());
+        RunModal(dialog, Move::Template(), [](CQN_DialogDriver& driver) {
+            driver.Choose(Move::ModeList, Move::Absolute);
+            Retype(driver, Move::XBox, "4");
+            Retype(driver, Move::YBox, "1");
+            driver.Click(Move::Ok);
+        });
+    }
+    latticeOn(4, 1, 6, 2, "move");
+    // A quarter turn about the centre (5, 1.5) stands the bar upright.
+    Rotate dialog(host, Page());
+    RunModal(dialog, Rotate::Template(), [](CQN_DialogDriver& driver) {
+        driver.Choose(Rotate::ModeList, Rotate::Angle);
+        Retype(driver, Rotate::FirstAngle, "90");
+        driver.Click(Rotate::Ok);
+    });
+    latticeOn(4.5, 0.5, 5.5, 2.5, "rotate");
 }
 
 TEST_F(TransformDialogsTest, CancelAfterSeveralAppliesRestoresEveryObject)
