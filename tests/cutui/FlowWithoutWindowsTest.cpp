@@ -136,6 +136,15 @@ TEST_F(CutWithoutWindowsTest, EachFamilysMachineGetsTheBytesWorkedOutForASmallDe
               0},
              {"Plotter Generic", "HPGL", "rectangle", "IN;PA;PU;PU10160,9156;PD10160,11188;",
               "PD10160,9196;PU0,0;!PG;", 315},
+             // On a serial line, cut from the design's corner (origin mode),
+             // in HPGL at 1016 steps to the inch, with neither blade offset
+             // nor overcut nor speed and force texts.
+             {"PowerCut",
+              "440BT",
+              "rectangle",
+              "IN;PA;PU;PU0,0;PD0,2032;PD1016,2032;PD1016,0;PD0,0;PU0,0;PU;PG;",
+              {},
+              0},
          }) {
         page->SelectAll(true);
         (void)page->DeleteSelection();
@@ -153,6 +162,24 @@ TEST_F(CutWithoutWindowsTest, EachFamilysMachineGetsTheBytesWorkedOutForASmallDe
             EXPECT_EQ(cut.bytes.substr(cut.bytes.size() - end.size()), end) << company << " " << design;
         EXPECT_EQ(cut.run.messages, std::vector<std::string>{"Cutting data was sent to the cutting machine"});
     }
+}
+
+TEST_F(CutWithoutWindowsTest, EveryModelOfTheCatalogueCutsARectangle)
+{
+    AddRect(1, 1, 2, 1);
+    std::size_t models = 0;
+    for (CQN_VeskCutter* brand : catalogue.Brands()) {
+        const std::string company = brand->GetCompanyName().ToUtf8();
+        for (std::size_t i = 0; i < brand->Models().size(); ++i) {
+            brand->SetModelIndex(static_cast<int>(i));
+            const SimulatedCut cut = Cut(*brand);
+            ++models;
+            EXPECT_TRUE(cut.ok) << company << " model " << i << ": "
+                                << (cut.run.messages.empty() ? std::string() : cut.run.messages.back());
+            EXPECT_FALSE(cut.bytes.empty()) << company << " model " << i;
+        }
+    }
+    EXPECT_EQ(models, 364u);
 }
 
 TEST_F(CutWithoutWindowsTest, ACircleIsCutOnItsRadiusAroundItsMappedCentre)

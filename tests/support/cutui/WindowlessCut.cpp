@@ -2,6 +2,7 @@
 
 #include "cutters/Cutter.h"
 #include "cutters/CutterList.h"
+#include "cutters/CutterSettings.h"
 #include "cutui/CutUiRegistration.h"
 #include "cutui/flow/WindowlessCutHost.h"
 #include "document/Document.h"
@@ -36,6 +37,25 @@ struct ScratchFolder
     std::string path;
 };
 
+/// The family's machine stands on the serial line the user named in the
+/// port list, when the model connects over a serial line and no line is
+/// named yet. Without it a serial model reaches the machine only where its
+/// brand's search looks at serial devices, and some look only at USB,
+/// Bluetooth and the network: the user of such a model names the line.
+void NameSerialLineOfMachine(CQN_VeskCutter& brand)
+{
+    CQN_VeskCutterSettings* model = brand.GetCurrentSettings();
+    if (model == nullptr || static_cast<ConnKind>(model->last_kind) != ConnKind::Serial ||
+        model->GetCurrentPort().IsUsable())
+        return;
+    CQN_DevicePort line;
+    line.kind = ConnectionKind::Serial;
+    line.number = 1;
+    line.path = CQN_WideString("/dev/ttyUSB0");
+    line.name = CQN_WideString("ttyUSB0");
+    (void)model->SetPort(&line);
+}
+
 } // namespace
 
 SimulatedCut CutWithoutWindows(CQN_VeskDocument& document, CQN_VeskCutter& brand, CQN_VeskAppOptions& options,
@@ -55,6 +75,7 @@ SimulatedCut CutWithoutWindows(CQN_VeskDocument& document, CQN_VeskCutter& brand
     if (machine == nullptr) {
         machine = &own;
         AnswerAsMachineOf(own, brand.GetDriverKind());
+        NameSerialLineOfMachine(brand);
     }
     const std::size_t before = machine->received.size();
     CQN_ManualClock clock; // the machine's pauses take no real time here

@@ -34,7 +34,9 @@ struct SimulatedCut
 /// Cuts the document's current page on the brand's current model. `run`
 /// gives the button that closes the cut settings (and the file of Save to
 /// file); `machine`, when given, is the simulated machine to cut on, already
-/// set up by the caller (else one that answers as the family's machine).
+/// set up by the caller (else one that answers as the family's machine, on
+/// the serial line a user names where the model connects over one and names
+/// none yet).
 [[nodiscard]] SimulatedCut CutWithoutWindows(CQN_VeskDocument& document, CQN_VeskCutter& brand,
                                              CQN_VeskAppOptions& options, CQN_VeskCutWithoutWindows run = {},
                                              CQN_SimulatedHpglMachine* machine = nullptr);
