@@ -158,8 +158,9 @@ TEST_F(CutWithoutWindowsTest, EachFamilysMachineGetsTheBytesWorkedOutForASmallDe
         EXPECT_EQ(cut.bytes.size(), size != 0 ? size : start.size())
             << company << " " << design << ": " << cut.bytes;
         EXPECT_EQ(cut.bytes.substr(0, start.size()), start) << company << " " << design;
-        if (!end.empty() && cut.bytes.size() >= end.size())
+        if (!end.empty() && cut.bytes.size() >= end.size()) {
             EXPECT_EQ(cut.bytes.substr(cut.bytes.size() - end.size()), end) << company << " " << design;
+        }
         EXPECT_EQ(cut.run.messages, std::vector<std::string>{"Cutting data was sent to the cutting machine"});
     }
 }
