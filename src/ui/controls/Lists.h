@@ -133,8 +133,19 @@ public:
     virtual void OnItemActivated(Item /*item*/) {}
     /// A click of the left button on an item (after any selection change).
     virtual void OnItemClicked(Item /*item*/) {}
+    /// The left button pressed on the item moved past the drag distance.
     virtual void OnBeginDrag(Item /*item*/) {}
+    /// The pointer moved during a drag, over the item (null for none).
+    virtual void OnDragMove(Item /*item*/) {}
+    /// The button was released during a drag, over the item (null for none).
+    virtual void OnEndDrag(Item /*item*/) {}
+    /// Marks the item as the place of a drop (none for null).
+    bool SetDropHighlight(Item item);
+    [[nodiscard]] Item GetDropHighlight() const { return dropHighlight_; }
     /// A right click on an item: ShowItemMenu at the pointer.
     virtual void OnItemRightClick(Item item);
     virtual void ShowItemMenu(Item /*item*/, int /*x*/, int /*y*/, int /*flag*/) {}
+
+private:
+    Item dropHighlight_ = nullptr;
 };
