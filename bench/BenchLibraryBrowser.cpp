@@ -1,6 +1,7 @@
 // Speed goals of the library browser: a folder of indexed SVG designs shown
 // in the design view a second time against the first, the files read then,
-// and ten times the designs.
+// and ten times the designs; the font view's filter changed against a
+// repaint of its list; the folders a tree refresh builds anew.
 #include "BenchSuite.h"
 
 #include "library/ContentContext.h"
@@ -8,8 +9,12 @@
 #include "library/MyLibraryManager.h"
 #include "libraryui/browser/LibraryBrowser.h"
 #include "libraryui/browser/TagsDialog.h"
+#include "libraryui/browser/TreeView.h"
+#include "model/font/FontSet.h"
+#include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -88,6 +93,120 @@ const ViewTimes& Measured(int count)
     return found->second;
 }
 
+struct FilterTimes
+{
+    double change = 1e9, repaint = 1e-9;
+};
+
+/// The font view of a browser over 2,000 installed fonts, 50 of them
+/// favourites: "All" chosen after "Favorites", as the user does, against a
+/// repaint of the font list.
+FilterTimes ChangeFontFilter()
+{
+    FilterTimes times;
+    if (!EnsureInterface())
+        return times;
+    RegisterLibraryBrowserDialogTemplates();
+    std::string pattern = (fs::temp_directory_path() / "vardeno-bench-fonts-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return times;
+    {
+        FontSet fonts;
+        constexpr int kFonts = 2000;
+        for (int i = 0; i < kFonts; ++i) {
+            auto font = std::make_unique<FontRecord>();
+            (void)font->SetFaceName(CQN_WideString("Font " + std::to_string(10000 + i)));
+            fonts.AddInstalledFont(std::move(font));
+        }
+        for (int i = 0; i < kFonts; i += kFonts / 50)
+            (void)fonts.AddFavoriteFont(fonts.Installed()[static_cast<std::size_t>(i)].get());
+        CQN_AppFolders folders = MakeFolders(pattern + "/library");
+        LibraryDatabaseList indexes;
+        if (indexes.OpenAll(folders.Get(AppFolder::Data))) {
+            CQN_VeskContentContext content;
+            CQN_VeskMyLibraryManager_MyLibrary manager(folders, indexes, content);
+            (void)manager.Open();
+            CQN_VeskMyLibraryBrowserHost host;
+            host.fonts = &fonts;
+            CQN_VeskMyLibraryDialog browser(&manager, nullptr, host);
+            if (browser.CreateModeless(CQN_VeskMyLibraryDialog::kTemplate,
+                                       CQN_VeskMyLibraryDialog::kDialogId)) {
+                (void)browser.ShowBrowser(true);
+                (void)browser.SelectView(1);
+                ProcessPendingEvents();
+                using Fonts = CQN_VeskMyLibraryView_Fonts;
+                CQN_DialogDriver driver(*browser.GetFontView());
+                const int favourites = static_cast<int>(Fonts::FilterCode::Favourites);
+                const int all = static_cast<int>(Fonts::FilterCode::All);
+                times.repaint = BenchSuite::Seconds([&] { (void)driver.Repaint(Fonts::Fonts); }, 5);
+                // each run lists the favourites first, untimed, then all fonts
+                double best = 1e9;
+                for (int run = 0; run < 5; ++run) {
+                    (void)driver.Choose(Fonts::Filter, favourites);
+                    best = std::min(best, BenchSuite::Seconds(
+                                              [&] {
+                                                  (void)driver.Choose(Fonts::Filter, all);
+                                                  (void)driver.Repaint(Fonts::Fonts);
+                                              },
+                                              1));
+                }
+                // the change as the user sees it, less the repaint that follows it
+                times.change = std::max(best - times.repaint, 0.0);
+                (void)browser.DestroyModeless();
+            }
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+    return times;
+}
+
+/// A library of 1,000 folders in My Library, one more made on disk, then
+/// the tree's Refresh button: how many of the unchanged folders' items were
+/// built anew (their entries let go of).
+double FoldersRebuiltByRefresh()
+{
+    if (!EnsureInterface())
+        return 1e9;
+    RegisterLibraryBrowserDialogTemplates();
+    std::string pattern = (fs::temp_directory_path() / "vardeno-bench-tree-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return 1e9;
+    double rebuilt = 1e9;
+    {
+        CQN_AppFolders folders = MakeFolders(pattern + "/library");
+        const std::string designs = folders.Get(AppFolder::Designs).GetPathUtf8();
+        constexpr int kFolders = 1000;
+        for (int i = 0; i < kFolders; ++i)
+            fs::create_directories(designs + "/folder" + std::to_string(i));
+        LibraryDatabaseList indexes;
+        if (indexes.OpenAll(folders.Get(AppFolder::Data))) {
+            CQN_VeskContentContext content;
+            CQN_VeskMyLibraryManager_MyLibrary manager(folders, indexes, content);
+            (void)manager.Open();
+            CQN_VeskMyLibraryBrowserHost host;
+            CQN_VeskMyLibraryDialog browser(&manager, nullptr, host);
+            if (browser.CreateModeless(CQN_VeskMyLibraryDialog::kTemplate,
+                                       CQN_VeskMyLibraryDialog::kDialogId)) {
+                std::vector<std::weak_ptr<CQN_VeskFileEntry>> before;
+                for (const EntryPtr& child : manager.GetMyLibraryFolder()->Children())
+                    if (child->IsFolder())
+                        before.push_back(child);
+                fs::create_directories(designs + "/added");
+                CQN_DialogDriver driver(browser.GetDesignView()->GetTreeView());
+                (void)driver.Click(CQN_VeskMyLibraryTreeView::RefreshButton);
+                if (before.size() == kFolders)
+                    rebuilt = static_cast<double>(std::count_if(before.begin(), before.end(),
+                                                                [](const auto& e) { return e.expired(); }));
+                (void)browser.DestroyModeless();
+            }
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+    return rebuilt;
+}
+
 } // namespace
 
 void RegisterBench_LibraryBrowser(BenchSuite& suite)
@@ -100,4 +219,10 @@ void RegisterBench_LibraryBrowser(BenchSuite& suite)
               [] { return static_cast<double>(Measured(5000).readsAgain); });
     suite.Add("library browser: 50,000 designs shown again / 5,000", 15,
               [] { return Measured(50000).again / Measured(5000).again; });
+    suite.Add("library browser: font filter changed over 2,000 fonts / a repaint of the list", 1.2, [] {
+        const FilterTimes t = ChangeFontFilter();
+        return t.change / std::max(t.repaint, 1e-9);
+    });
+    suite.Add("library browser: unchanged folders of 1,000 rebuilt by a tree refresh", 0,
+              [] { return FoldersRebuiltByRefresh(); });
 }

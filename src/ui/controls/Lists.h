@@ -110,6 +110,9 @@ public:
 
     bool Subclass() override;
     Item InsertItem(Item parent, const CQN_WideString& text, std::intptr_t param, int iconId = -1);
+    /// Appends many items under the parent at once (their texts and
+    /// parameters), in one change of the tree.
+    bool InsertItems(Item parent, const std::vector<std::pair<CQN_WideString, std::intptr_t>>& items);
     bool DeleteItem(Item item);
     /// Deletes every child of the item (of the tree for null).
     bool DeleteChildren(Item item);

@@ -54,6 +54,9 @@ public:
     /// for the window manager's frame; only taller for a window without a
     /// closing row) and buttons of that row that lie outside the window.
     [[nodiscard]] std::vector<std::string> CheckFitsWorkArea() const;
+    /// Paints the item at once, as the window does when it is uncovered;
+    /// false when it is missing or not shown.
+    bool Repaint(int itemId);
     /// Saves a picture of the window as PNG.
     bool SavePicture(const std::string& path) const;
 

@@ -2,6 +2,7 @@
 #include "ui/core/DialogDriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -398,6 +399,17 @@ std::vector<std::string> CQN_DialogDriver::CheckFitsWorkArea() const
                 problems.push_back(QStringLiteral("button \"%1\" lies outside the window").arg(button->text()).toStdString());
         }
     return problems;
+}
+
+bool CQN_DialogDriver::Repaint(int itemId)
+{
+    QWidget* w = ItemWidget(dialog_, itemId);
+    if (w == nullptr || !w->isVisible())
+        return false;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        area->viewport()->repaint();
+    w->repaint();
+    return true;
 }
 
 bool CQN_DialogDriver::SavePicture(const std::string& path) const

@@ -631,6 +631,28 @@ CQN_ControlTree::Item CQN_ControlTree::InsertItem(Item parent, const CQN_WideStr
     return item;
 }
 
+bool CQN_ControlTree::InsertItems(Item parent,
+                                  const std::vector<std::pair<CQN_WideString, std::intptr_t>>& items)
+{
+    auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr)
+        return false;
+    const QSignalBlocker quiet(tree);
+    QList<QTreeWidgetItem*> made;
+    made.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& [text, param] : items) {
+        auto* item = new QTreeWidgetItem; // owned by its parent item or the tree
+        item->setText(0, ToQString(text));
+        item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(param));
+        made.push_back(item);
+    }
+    if (parent != nullptr)
+        TreeItem(parent)->addChildren(made);
+    else
+        tree->addTopLevelItems(made);
+    return true;
+}
+
 bool CQN_ControlTree::DeleteItem(Item item)
 {
     if (WidgetOf(*this) == nullptr || item == nullptr)
