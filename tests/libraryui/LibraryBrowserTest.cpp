@@ -204,6 +204,19 @@ TEST_F(LibraryBrowser, TheSearchBoxShowsTheResultsAndASecondSearchDropsTheFirst)
     EXPECT_TRUE(shapes->GetListedEntries().empty());
 }
 
+TEST_F(LibraryBrowser, EnterInTheSearchBoxSearches)
+{
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    CQN_DialogDriver driver(shapes->GetThumbView());
+    using Pane = CQN_VeskMyLibraryThumbView;
+    ASSERT_TRUE(driver.Type(Pane::Search, "star"));
+    ASSERT_TRUE(driver.PressKey(Pane::Search, kKeyReturn));
+    ProcessPendingEvents();
+    ASSERT_NE(shapes->GetSearchFolder(), nullptr) << "Enter runs the search as the button does";
+    EXPECT_EQ(shapes->GetCurrentFolder(), shapes->GetSearchFolder());
+    EXPECT_FALSE(shapes->GetListedEntries().empty());
+}
+
 TEST_F(LibraryBrowser, TheFileMenusAddToAndRemoveFromFavoritesAndDeleteToTheTrash)
 {
     CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -354,6 +355,77 @@ TEST_F(TreePane, DroppedDesignsAreReportedOnceWhenSomeCannotMove)
     CQN_VeskFileEntryFolder shop({}, FolderKind::Shop);
     pane_->DropOnFolder(shop);
     EXPECT_EQ(boxes_, std::vector<std::string>{"The file cannot be moved to this location."});
+}
+
+TEST_F(TreePane, DraggedFoldersMoveOnlyWhereTheyMay)
+{
+    // My Library / Cards, My Library / Wedding / Old
+    const auto add = [&](const std::string& name, CQN_VeskFileEntry& parent) {
+        fs::create_directories(parent.path.GetPathUtf8() + "/" + name);
+        auto folder = std::make_shared<CQN_VeskFileEntryFolder>();
+        (void)folder->SetPath(CQN_FilePath(parent.path.GetPathUtf8() + "/" + name), EntryPathFlags::All);
+        (void)parent.AddChild(folder);
+        (void)pane_->InsertFolderItem(*folder, pane_->FindItemByEntry(parent));
+        return folder;
+    };
+    (void)add("Cards", *library_);
+    (void)add("Old", *add("Wedding", *library_));
+    WriteText(CQN_FilePath(root_ + "/My Library/Cards/a.svg"), SquareSvg("a"));
+    const std::string lib = root_ + "/My Library";
+    CQN_DialogDriver driver(*pane_);
+    const auto drag = [&](const char* from, const char* to) {
+        boxes_.clear();
+        ProcessPendingEvents();
+        return driver.DragTreeRow(P::Tree, CQN_WideString(from), CQN_WideString(to));
+    };
+    const std::vector<std::string> refused{"The folder cannot be moved to this location."};
+
+    struct Case
+    {
+        const char* from;
+        const char* to;
+    };
+    for (const auto& [from, to] : std::initializer_list<Case>{
+             {"Wedding", "Old"},      // into a folder below itself
+             {"My Library", "Cards"}, // the library root stays
+             {"Cards", "Favorites"},  // the favourites hold no folders
+         }) {
+        ASSERT_TRUE(drag(from, to)) << from;
+        EXPECT_EQ(boxes_, refused) << from << " onto " << to;
+    }
+    EXPECT_TRUE(fs::is_directory(lib + "/Wedding/Old"));
+    EXPECT_TRUE(fs::is_directory(lib + "/Cards"));
+
+    // a folder of that name is there already: nothing is replaced
+    fs::create_directories(lib + "/Wedding/Cards");
+    ASSERT_TRUE(drag("Cards", "Wedding"));
+    EXPECT_EQ(boxes_, refused);
+    EXPECT_TRUE(fs::exists(lib + "/Cards/a.svg"));
+    fs::remove(lib + "/Wedding/Cards");
+
+    ASSERT_TRUE(drag("Cards", "Wedding"));
+    EXPECT_TRUE(boxes_.empty());
+
+    EXPECT_FALSE(fs::exists(lib + "/Cards"));
+    EXPECT_TRUE(fs::exists(lib + "/Wedding/Cards/a.svg")) << "the folder moves on disk with its files";
+    const CQN_FilePath moved(lib + "/Wedding/Cards");
+    const P::TreeItem movedItem = pane_->FindItemByPath(moved);
+    ASSERT_NE(movedItem, nullptr) << "the moved folder shows under its new parent";
+    // opening a folder reads its sub-folders again: the entries now shown
+    CQN_VeskFileEntry* wedding = nullptr;
+    for (const EntryPtr& child : library_->Children())
+        if (child->name.ToUtf8String() == "Wedding")
+            wedding = child.get();
+    ASSERT_NE(wedding, nullptr);
+    std::vector<std::string> under;
+    for (const EntryPtr& child : wedding->Children())
+        under.push_back(child->name.ToUtf8String());
+    std::sort(under.begin(), under.end());
+    EXPECT_EQ(under, (std::vector<std::string>{"Cards", "Old"}));
+    EXPECT_EQ(library_->Children().size(), 1U) << "it left its old parent";
+    EXPECT_EQ(pane_->FindItemByPath(CQN_FilePath(lib + "/Cards")), nullptr);
+    EXPECT_EQ(pane_->GetSelectedFolder(), wedding) << "the drop target is selected";
+    EXPECT_EQ(view_.shown, wedding);
 }
 
 } // namespace

@@ -13,11 +13,12 @@
 
 #include "UiTest.h"
 #include "ui/controls/Buttons.h"
+#include "ui/controls/EditBox.h"
 #include "ui/controls/Scrolling.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Keys.h"
-#include "ui/core/MenuBar.h"
 #include "ui/core/Menu.h"
+#include "ui/core/MenuBar.h"
 #include "ui/qt/QtSupport.h"
 
 namespace {
@@ -353,6 +354,57 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTabFollowsTheTemplate)
         driver.PressKey(201, kKeyReturn);
     });
     EXPECT_EQ(result, kIdOk) << "Enter in a plain box presses OK, the default button";
+}
+
+namespace {
+
+/// A dialog whose first box asks to hear of Enter, as a search box does.
+class EnterListener : public Recorder
+{
+public:
+    bool OnInitDialog() override
+    {
+        Bind(search, 200);
+        search.enterHandler = true;
+        search.keyFlags |= kEditEnterNotifies;
+        return Recorder::OnInitDialog();
+    }
+    bool OnControlNotify(int code, CQN_Control* sender) override
+    {
+        if (sender == &search && code == 0)
+            texts.push_back(search.GetFullText().ToUtf8());
+        return true;
+    }
+    CQN_ControlEditBox search;
+    std::vector<std::string> texts;
+};
+
+bool PressedOk(const Recorder& dialog)
+{
+    for (const auto& command : dialog.commands)
+        if (command.first == kIdOk)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(DialogTest, EnterInAPlainBoxThatAsksNotifiesItsDialogAndLeavesTheDefaultButton)
+{
+    EnterListener dialog;
+    const Layout layout =
+        Window("Find", Column({Form({{"Find:", Edit(200)}, {"Notes:", Edit(201)}}), OkCancel()}));
+    int result = RunModal(dialog, layout, [&](CQN_DialogDriver& driver) {
+        driver.Type(200, "hearts");
+        driver.PressKey(200, kKeyReturn);
+        ProcessPendingEvents(); // the notification arrives queued
+        EXPECT_EQ(dialog.texts, std::vector<std::string>{"hearts"})
+            << "Enter reaches the dialog with the typed text";
+        EXPECT_FALSE(PressedOk(dialog)) << "the box that notifies keeps Enter from the default button";
+        driver.PressKey(201, kKeyReturn);
+    });
+    EXPECT_EQ(result, kIdOk) << "a box that does not ask still presses OK";
+    EXPECT_EQ(dialog.texts.size(), 1U);
 }
 
 TEST_F(DialogTest, TheMainWindowCarriesItsMenuBarAndShortcuts)

@@ -150,3 +150,37 @@ MoveResult MoveEntriesToFolder(const std::vector<EntryPtr>& selection, CQN_VeskF
     }
     return failures == 0 ? MoveResult::Moved : MoveResult::SomeNotMoved;
 }
+
+namespace {
+
+/// True when the path is the folder or lies below it.
+bool IsAtOrBelow(CQN_FilePath path, const CQN_FilePath& folder)
+{
+    for (CQN_FilePath up; !path.IsEmpty(); path = up) {
+        if (PathsEqual(path, folder))
+            return true;
+        if (!path.GetParentFolder(up) || PathsEqual(up, path))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+FolderMoveResult MoveFolder(const CQN_VeskFileEntry& dragged, const CQN_VeskFileEntry& target)
+{
+    if (!dragged.IsFolder() || dragged.folderKind != FolderKind::Plain || !target.IsFolder())
+        return FolderMoveResult::Refused;
+    if (target.folderKind != FolderKind::Plain && target.folderKind != FolderKind::LibraryRoot &&
+        target.folderKind != FolderKind::AccountLibrary)
+        return FolderMoveResult::Refused;
+    if (dragged.path.IsEmpty() || target.path.IsEmpty() || IsAtOrBelow(target.path, dragged.path))
+        return FolderMoveResult::Refused;
+    CQN_FilePath parent;
+    if (dragged.path.GetParentFolder(parent) && PathsEqual(parent, target.path))
+        return FolderMoveResult::AlreadyThere;
+    if (!target.path.IsFolder()) // a move onto a missing folder would rename onto its path
+        return FolderMoveResult::Refused;
+    CQN_FilePath moved = dragged.path;
+    return moved.MoveTo(target.path, false) ? FolderMoveResult::Moved : FolderMoveResult::Refused;
+}

@@ -59,3 +59,13 @@ enum class MoveResult { Moved, SomeNotMoved, NotHere };
 [[nodiscard]] MoveResult
 MoveEntriesToFolder(const std::vector<EntryPtr>& selection, CQN_VeskFileEntry& folder,
                     const std::function<bool(const EntryPtr&, bool rebuild)>& addFavourite);
+
+/// What dragging a folder onto another did.
+enum class FolderMoveResult { Moved, AlreadyThere, Refused };
+
+/// Moves a plain folder's directory into a plain folder, a library root or
+/// an account library, never over an existing one and never into itself or
+/// a folder below it. Refused (and nothing changes) for any other pair or
+/// when the move on disk fails; AlreadyThere when the target holds it now.
+/// The entries are not changed: the target reads its folders again.
+[[nodiscard]] FolderMoveResult MoveFolder(const CQN_VeskFileEntry& dragged, const CQN_VeskFileEntry& target);

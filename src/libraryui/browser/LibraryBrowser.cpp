@@ -659,10 +659,13 @@ void CQN_VeskMyLibraryView_Fonts::Reload()
         const FontRecordList& fonts = filter_ == FilterCode::Favourites    ? host_.fonts->Favorites()
                                       : filter_ == FilterCode::ThisProject ? host_.fonts->DocumentFonts()
                                                                            : host_.fonts->Installed();
+        std::vector<std::pair<CQN_WideString, std::intptr_t>> rows;
+        rows.reserve(fonts.size());
         for (const auto& font : fonts) {
-            (void)rows_->InsertItem(nullptr, font->GetFaceName(), static_cast<std::intptr_t>(listed_.size()));
+            rows.emplace_back(font->GetFaceName(), static_cast<std::intptr_t>(listed_.size()));
             listed_.push_back(font.get());
         }
+        (void)rows_->InsertItems(nullptr, rows); // one change of the list for the whole filter
     }
     applySuppressed_ = false;
 }

@@ -21,6 +21,7 @@ enum Strings : std::uint32_t {
     kSelectFolder = 359,
     kFileNotHere = 539,
     kSomeNotMoved = 540,
+    kFolderNotHere = 541,
     kDeleteQuestion = 886,
     kDeleteCaption = 887,
 };
@@ -52,6 +53,9 @@ public:
         if (item != nullptr)
             pane_.OnFolderExpanding(EntryOf(GetItemParam(item)));
     }
+    void OnBeginDrag(Item item) override { pane_.BeginDrag(item); }
+    void OnDragMove(Item item) override { pane_.DragMove(item); }
+    void OnEndDrag(Item item) override { pane_.EndDrag(item); }
     /// The folder menu of the item under the pointer.
     void ShowItemMenu(Item item, int x, int y, int /*flag*/) override
     {
@@ -477,22 +481,83 @@ void CQN_VeskMyLibraryTreeView::OnFolderExpanding(CQN_VeskFileEntry* folder)
     default:
         return;
     }
-    TreeItem item = FindItemByEntry(*folder);
-    if (item == nullptr)
-        return;
+    if (TreeItem item = FindItemByEntry(*folder))
+        ReadFolderItems(*folder, item);
+}
+
+void CQN_VeskMyLibraryTreeView::ReadFolderItems(CQN_VeskFileEntry& folder, TreeItem item)
+{
     expanding_ = true;
     host_.ShowFolder(nullptr); // the folder shown may be one of those read again
     clearing_ = true;
     (void)tree_->DeleteChildren(item);
     clearing_ = false;
-    folder->ClearChildren(EntryChildFlags::Folders);
-    (void)host_.LoadSubfolders(*folder);
+    folder.ClearChildren(EntryChildFlags::Folders);
+    (void)host_.LoadSubfolders(folder);
     const std::function<void(CQN_VeskFileEntry&, TreeItem)> insert = [&](CQN_VeskFileEntry& parent,
                                                                          TreeItem under) {
         for (const EntryPtr& child : parent.Children())
             if (child->IsFolder())
                 insert(*child, InsertFolderItem(*child, under));
     };
-    insert(*folder, item);
+    insert(folder, item);
+    expanding_ = false;
+}
+
+// --- dragging folders --------------------------------------------------------------------------
+
+void CQN_VeskMyLibraryTreeView::BeginDrag(TreeItem item)
+{
+    dragItem_ = nullptr;
+    if (pane_ == LibraryTreePane::Patterns || item == nullptr ||
+        EntryOf(tree_->GetItemParam(item)) == nullptr)
+        return;
+    dragItem_ = item;
+}
+
+void CQN_VeskMyLibraryTreeView::DragMove(TreeItem item)
+{
+    if (dragItem_ != nullptr)
+        (void)tree_->SetDropHighlight(item);
+}
+
+void CQN_VeskMyLibraryTreeView::EndDrag(TreeItem item)
+{
+    TreeItem dragged = dragItem_;
+    dragItem_ = nullptr;
+    (void)tree_->SetDropHighlight(nullptr);
+    if (dragged == nullptr || item == nullptr)
+        return;
+    if (item != dragged)
+        MoveFolderItem(dragged, item);
+    SelectFolderItem(item);
+}
+
+void CQN_VeskMyLibraryTreeView::MoveFolderItem(TreeItem draggedItem, TreeItem targetItem)
+{
+    CQN_VeskFileEntry* dragged = EntryOf(tree_->GetItemParam(draggedItem));
+    CQN_VeskFileEntry* target = EntryOf(tree_->GetItemParam(targetItem));
+    if (dragged == nullptr || target == nullptr)
+        return;
+    switch (MoveFolder(*dragged, *target)) {
+    case FolderMoveResult::Refused:
+        ShowErrorBoxByIds(this, kError, kFolderNotHere);
+        return;
+    case FolderMoveResult::AlreadyThere:
+        return;
+    case FolderMoveResult::Moved:
+        break;
+    }
+    // the folder leaves its old place; the target reads its folders again,
+    // the moved one among them
+    host_.ShowFolder(nullptr); // the folder shown may be the moved one or below it
+    const EntryPtr keep = dragged->shared_from_this();
+    (void)tree_->DeleteItem(draggedItem);
+    if (dragged->parent != nullptr)
+        (void)dragged->parent->RemoveChild(dragged);
+    ReadFolderItems(*target, targetItem);
+    (void)tree_->SortChildrenRecursive(targetItem);
+    expanding_ = true;
+    (void)tree_->Expand(targetItem, true);
     expanding_ = false;
 }

@@ -91,6 +91,14 @@ public:
     /// it shows.
     void OnFolderExpanding(CQN_VeskFileEntry* folder);
 
+    /// A folder dragged inside the tree: the drag starts on an item, the
+    /// item under the pointer shows where it would go, and at the release
+    /// the folder moves onto the item's folder ("The folder cannot be moved
+    /// to this location." where it may not) and that item is selected.
+    void BeginDrag(TreeItem item);
+    void DragMove(TreeItem item);
+    void EndDrag(TreeItem item);
+
     /// The chosen files' filters of this pane.
     [[nodiscard]] CQN_FileFilterList AddFileFilters() const;
 
@@ -100,6 +108,9 @@ private:
     /// A folder just made joins its parent and the tree, which is sorted again.
     void ShowAddedFolder(CQN_VeskFileEntry& parent, const EntryPtr& made);
     void CopyChosenFiles(const std::vector<CQN_FilePath>& paths, CQN_VeskFileEntry& folder);
+    /// Reads the folder's sub-folders again and shows them under its item.
+    void ReadFolderItems(CQN_VeskFileEntry& folder, TreeItem item);
+    void MoveFolderItem(TreeItem draggedItem, TreeItem targetItem);
 
     CQN_VeskMyLibraryTreeHost& host_;
     LibraryTreePane pane_;
@@ -107,6 +118,7 @@ private:
     CQN_ControlButton addFolder_, deleteFolder_, addFiles_, refresh_;
     bool clearing_ = false;
     bool expanding_ = false;
+    TreeItem dragItem_ = nullptr;
 };
 
 void RegisterLibraryTreeTemplates();

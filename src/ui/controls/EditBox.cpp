@@ -246,7 +246,9 @@ bool CQN_ControlEditBox::OnChar(char16_t c, bool controlDown)
 void CQN_ControlEditBox::OnKeyDown(int key, bool shiftDown)
 {
     if (inputMode_ == EditInputMode::Any) {
-        if (key == kKeyReturn && enterHandler && (keyFlags & kEditEnterMovesFocus) != 0)
+        if (key == kKeyReturn && enterHandler && (keyFlags & kEditEnterNotifies) != 0)
+            NotifyParent(0);
+        else if (key == kKeyReturn && enterHandler && (keyFlags & kEditEnterMovesFocus) != 0)
             MoveFocus(false);
         return;
     }

@@ -37,7 +37,7 @@ enum class MeasureUnit : int { None = 0, Inch = 1, Mm = 2, Cm = 3, Point = 4, Pe
 
 /// Key flags of edit boxes.
 inline constexpr std::uint32_t kEditEnterMovesFocus = 0x2;   ///< plain boxes: Enter moves the focus on
-inline constexpr std::uint32_t kEditEnterNotifies = 0x1000;  ///< filtered boxes: Enter notifies the dialog
+inline constexpr std::uint32_t kEditEnterNotifies = 0x1000;  ///< Enter notifies the dialog
 
 // --- the reading and writing rules, shared by the boxes and their tests ------
 
@@ -110,7 +110,8 @@ public:
 
     std::uint32_t keyFlags = 0;
     /// Set by the owning dialog: Enter in a filtered box moves the focus on,
-    /// or with kEditEnterNotifies calls the dialog's OnControlNotify (0, box).
+    /// or with kEditEnterNotifies (in any box) calls the dialog's
+    /// OnControlNotify (0, box) instead of pressing the default button.
     bool enterHandler = false;
     bool passEnterChar = false;
     double step = 1.0, minimum = 0.0, maximum = 100.0;

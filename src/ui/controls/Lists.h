@@ -110,6 +110,9 @@ public:
 
     bool Subclass() override;
     Item InsertItem(Item parent, const CQN_WideString& text, std::intptr_t param, int iconId = -1);
+    /// Appends many items under the parent at once (their texts and
+    /// parameters), in one change of the tree.
+    bool InsertItems(Item parent, const std::vector<std::pair<CQN_WideString, std::intptr_t>>& items);
     bool DeleteItem(Item item);
     /// Deletes every child of the item (of the tree for null).
     bool DeleteChildren(Item item);
@@ -133,8 +136,19 @@ public:
     virtual void OnItemActivated(Item /*item*/) {}
     /// A click of the left button on an item (after any selection change).
     virtual void OnItemClicked(Item /*item*/) {}
+    /// The left button pressed on the item moved past the drag distance.
     virtual void OnBeginDrag(Item /*item*/) {}
+    /// The pointer moved during a drag, over the item (null for none).
+    virtual void OnDragMove(Item /*item*/) {}
+    /// The button was released during a drag, over the item (null for none).
+    virtual void OnEndDrag(Item /*item*/) {}
+    /// Marks the item as the place of a drop (none for null).
+    bool SetDropHighlight(Item item);
+    [[nodiscard]] Item GetDropHighlight() const { return dropHighlight_; }
     /// A right click on an item: ShowItemMenu at the pointer.
     virtual void OnItemRightClick(Item item);
     virtual void ShowItemMenu(Item /*item*/, int /*x*/, int /*y*/, int /*flag*/) {}
+
+private:
+    Item dropHighlight_ = nullptr;
 };

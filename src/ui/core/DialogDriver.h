@@ -25,6 +25,10 @@ public:
     bool ClearText(int itemId);
     /// Presses a key (ui/core/Keys.h) in the item, or in the window for 0.
     bool PressKey(int itemId, int key, unsigned modifiers = 0);
+    /// Drags the tree's row with the text onto the row with the other text
+    /// with the left button, as the user does; false when the tree or a row
+    /// is missing or hidden.
+    bool DragTreeRow(int itemId, const CQN_WideString& from, const CQN_WideString& to);
     /// Chooses the entry of a drop-down as the user does.
     bool Choose(int itemId, int index);
     /// Moves the focus away from the item (its editing ends).
@@ -50,6 +54,9 @@ public:
     /// for the window manager's frame; only taller for a window without a
     /// closing row) and buttons of that row that lie outside the window.
     [[nodiscard]] std::vector<std::string> CheckFitsWorkArea() const;
+    /// Paints the item at once, as the window does when it is uncovered;
+    /// false when it is missing or not shown.
+    bool Repaint(int itemId);
     /// Saves a picture of the window as PNG.
     bool SavePicture(const std::string& path) const;
 

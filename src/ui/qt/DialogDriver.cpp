@@ -2,6 +2,7 @@
 #include "ui/core/DialogDriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,8 +16,10 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <set>
 
 #include "foundation/system/SystemInfo.h"
@@ -155,6 +158,59 @@ bool CQN_DialogDriver::PressKey(int itemId, int key, unsigned modifiers)
         mods |= Qt::AltModifier;
     const QString text = key == kKeyReturn ? QStringLiteral("\r") : QString();
     SendKey(w, ToQtKey(key), mods, text);
+    return true;
+}
+
+bool CQN_DialogDriver::DragTreeRow(int itemId, const CQN_WideString& from, const CQN_WideString& to)
+{
+    auto* tree = qobject_cast<QTreeWidget*>(ItemWidget(dialog_, itemId));
+    if (tree == nullptr || !tree->isEnabled())
+        return false;
+    const auto rowAt = [tree](const CQN_WideString& text) -> QPoint {
+        const auto find = [tree, &text] {
+            const QList<QTreeWidgetItem*> found =
+                tree->findItems(ToQString(text), Qt::MatchExactly | Qt::MatchRecursive);
+            return found.isEmpty() ? nullptr : found.front();
+        };
+        // the closed rows above it open, highest first, as the user opens
+        // them; opening one may build the rows below it anew
+        for (int depth = 0; depth < 64; ++depth) {
+            QTreeWidgetItem* row = find();
+            if (row == nullptr)
+                return {-1, -1};
+            QTreeWidgetItem* closed = nullptr;
+            for (QTreeWidgetItem* up = row->parent(); up != nullptr; up = up->parent())
+                if (!up->isExpanded())
+                    closed = up;
+            if (closed == nullptr)
+                break;
+            closed->setExpanded(true);
+        }
+        QTreeWidgetItem* row = find();
+        tree->scrollToItem(row);
+        const QRect rect = tree->visualItemRect(row);
+        return rect.isEmpty() ? QPoint(-1, -1) : rect.center();
+    };
+    (void)rowAt(from);
+    (void)rowAt(to); // both are open now: their places stay
+    const QPoint start = rowAt(from);
+    const QPoint end = rowAt(to);
+    if (start.x() < 0 || end.x() < 0)
+        return false;
+    QWidget* viewport = tree->viewport();
+    const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                 Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    // past the drag distance, then across to the target in steps
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, start + (end - start) * i / steps + QPoint(0, i == 1 ? 1 : 0), Qt::NoButton,
+             Qt::LeftButton);
+    send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
     return true;
 }
 
@@ -343,6 +399,17 @@ std::vector<std::string> CQN_DialogDriver::CheckFitsWorkArea() const
                 problems.push_back(QStringLiteral("button \"%1\" lies outside the window").arg(button->text()).toStdString());
         }
     return problems;
+}
+
+bool CQN_DialogDriver::Repaint(int itemId)
+{
+    QWidget* w = ItemWidget(dialog_, itemId);
+    if (w == nullptr || !w->isVisible())
+        return false;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        area->viewport()->repaint();
+    w->repaint();
+    return true;
 }
 
 bool CQN_DialogDriver::SavePicture(const std::string& path) const

@@ -39,11 +39,19 @@ public:
                 box_.StepValue(key->key() == Qt::Key_Up ? +1 : -1);
                 return true;
             }
-            if (!filtering)
-                return false;
             const bool control = (key->modifiers() & Qt::ControlModifier) != 0;
             const bool shift = (key->modifiers() & Qt::ShiftModifier) != 0;
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (!filtering) {
+                // A plain box hands Enter to the dialog's default button
+                // unless its dialog asked to hear of it.
+                if (!isReturn || !box_.enterHandler ||
+                    (box_.keyFlags & (kEditEnterNotifies | kEditEnterMovesFocus)) == 0)
+                    return false;
+                box_.OnKeyDown(kKeyReturn, shift);
+                return true;
+            }
+            if (isReturn) {
                 box_.OnKeyDown(kKeyReturn, shift);
                 return !box_.passEnterChar;
             }

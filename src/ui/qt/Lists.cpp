@@ -8,16 +8,18 @@
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 
-#include <cairo.h>
+#include <QApplication>
 #include <QCursor>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <cairo.h>
 
 #include <algorithm>
 
@@ -508,6 +510,67 @@ namespace {
 
 QTreeWidgetItem* TreeItem(CQN_ControlTree::Item item) { return static_cast<QTreeWidgetItem*>(item); }
 
+/// Turns a press on an item and a move of the left button past the drag
+/// distance into the tree's item drag: OnBeginDrag, OnDragMove over the
+/// items passed, OnEndDrag where the button is released. The mouse stays
+/// with the tree meanwhile, and the moves select nothing.
+class TreeDragFilter : public QObject
+{
+public:
+    TreeDragFilter(CQN_ControlTree& tree, QTreeWidget& widget, QObject* parent)
+        : QObject(parent), tree_(tree), widget_(widget)
+    {
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            pressed_ =
+                mouse->button() == Qt::LeftButton ? widget_.itemAt(mouse->position().toPoint()) : nullptr;
+            start_ = mouse->position().toPoint();
+            dragging_ = false;
+            return false;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = mouse->position().toPoint();
+            if (!dragging_) {
+                if (pressed_ == nullptr || (mouse->buttons() & Qt::LeftButton) == 0 ||
+                    (at - start_).manhattanLength() < QApplication::startDragDistance())
+                    return false;
+                dragging_ = true;
+                tree_.OnBeginDrag(pressed_);
+            }
+            tree_.OnDragMove(widget_.itemAt(at));
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool wasDragging = dragging_ && mouse->button() == Qt::LeftButton;
+            if (mouse->button() == Qt::LeftButton) {
+                pressed_ = nullptr;
+                dragging_ = false;
+            }
+            if (!wasDragging)
+                return false;
+            tree_.OnEndDrag(widget_.itemAt(mouse->position().toPoint()));
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    CQN_ControlTree& tree_;
+    QTreeWidget& widget_;
+    QTreeWidgetItem* pressed_ = nullptr;
+    QPoint start_;
+    bool dragging_ = false;
+};
+
 } // namespace
 
 bool CQN_ControlTree::Subclass()
@@ -525,11 +588,28 @@ bool CQN_ControlTree::Subclass()
     QObject::connect(tree, &QTreeWidget::itemActivated, context, [this](QTreeWidgetItem* item, int) { OnItemActivated(item); });
     QObject::connect(tree, &QTreeWidget::itemClicked, context,
                      [this](QTreeWidgetItem* item, int) { OnItemClicked(item); });
+    tree->viewport()->installEventFilter(new TreeDragFilter(*this, *tree, context)); // owned by the context
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(tree, &QTreeWidget::customContextMenuRequested, context, [this, tree](const QPoint& point) {
         if (QTreeWidgetItem* item = tree->itemAt(point))
             OnItemRightClick(item);
     });
+    return true;
+}
+
+bool CQN_ControlTree::SetDropHighlight(Item item)
+{
+    auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr)
+        return false;
+    auto* shown = TreeItem(dropHighlight_);
+    if (shown == TreeItem(item))
+        return true;
+    if (shown != nullptr)
+        shown->setData(0, Qt::BackgroundRole, QVariant());
+    dropHighlight_ = item;
+    if (item != nullptr)
+        TreeItem(item)->setBackground(0, tree->palette().brush(QPalette::Highlight).color().lighter(160));
     return true;
 }
 
@@ -551,10 +631,33 @@ CQN_ControlTree::Item CQN_ControlTree::InsertItem(Item parent, const CQN_WideStr
     return item;
 }
 
+bool CQN_ControlTree::InsertItems(Item parent,
+                                  const std::vector<std::pair<CQN_WideString, std::intptr_t>>& items)
+{
+    auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr)
+        return false;
+    const QSignalBlocker quiet(tree);
+    QList<QTreeWidgetItem*> made;
+    made.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& [text, param] : items) {
+        auto* item = new QTreeWidgetItem; // owned by its parent item or the tree
+        item->setText(0, ToQString(text));
+        item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(param));
+        made.push_back(item);
+    }
+    if (parent != nullptr)
+        TreeItem(parent)->addChildren(made);
+    else
+        tree->addTopLevelItems(made);
+    return true;
+}
+
 bool CQN_ControlTree::DeleteItem(Item item)
 {
     if (WidgetOf(*this) == nullptr || item == nullptr)
         return false;
+    (void)SetDropHighlight(nullptr); // it may be among the items that go
     const QSignalBlocker quiet(WidgetOf(*this));
     delete TreeItem(item); // an item deletes its children and leaves its parent
     return true;
@@ -565,6 +668,7 @@ bool CQN_ControlTree::DeleteChildren(Item item)
     auto* tree = WidgetAs<QTreeWidget>(*this);
     if (tree == nullptr)
         return false;
+    (void)SetDropHighlight(nullptr); // it may be among the items that go
     const QSignalBlocker quiet(tree);
     if (item == nullptr) {
         tree->clear();
