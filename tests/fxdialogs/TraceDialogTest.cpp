@@ -435,8 +435,9 @@ TEST_F(TraceDialog, HighPassFeedsTheColourModesAsColour)
             dialog.OnImageLoaded();
             driver.Click(Id(Item::HighPass));
             EXPECT_TRUE(dialog.GetPreparedImage().HasPixels()) << "mode " << mode;
-            if (mode == 1)
+            if (mode == 1) {
                 EXPECT_NE(dialog.GetPreparedImage().ColorTable(), nullptr);
+            }
             driver.Click(kIdCancel);
         });
     }

@@ -60,8 +60,9 @@ TEST(SidebarGroups, SevenEntriesOpenTheirSectionsUnderTheirTitles)
                                                    &f.sideBar->Entry(kind)) - group.entries.begin());
         f.sideBar->OnMouseDown(10, group.top + 22 + row * 42 + 5, 0);
         EXPECT_EQ(group.current, &f.sideBar->Entry(kind)) << title;
-        if (CQN_VeskPropertiesSectionUI4* section = f.sideBar->Entry(kind).Section())
+        if (CQN_VeskPropertiesSectionUI4* section = f.sideBar->Entry(kind).Section()) {
             EXPECT_TRUE(section->IsVisible()) << title;
+        }
     }
 }
 

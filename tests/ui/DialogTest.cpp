@@ -584,8 +584,9 @@ TEST_F(DialogTest, TheArrowKeysMoveAcrossTheBarFromTheFirstMenuOpened)
                                                                {Qt::Key_Right, 2}}) {
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_NE(popup, nullptr) << "before " << open;
-        if (open == 2)
+        if (open == 2) {
             EXPECT_EQ(counting.asked[2], 0) << "a menu not opened yet is not asked for its items";
+        }
         SendKey(*popup, QEvent::KeyPress, key);
         ProcessPendingEvents();
         ASSERT_EQ(OpenMenuOf(*bar), open);

@@ -195,7 +195,7 @@ void CQN_VeskProjectInfoDialog::Fill(Pane pane, const Counts& counts)
     const auto add = [](CQN_ControlListView& list, int row, const std::vector<CQN_WideString>& texts,
                         int swatch = -1) {
         CQN_ListViewItem item;
-        item.mask = CQN_ListViewItem::Text | (swatch >= 0 ? CQN_ListViewItem::Picture : 0);
+        item.mask = CQN_ListViewItem::Text | (swatch >= 0 ? unsigned(CQN_ListViewItem::Picture) : 0u);
         item.item = row;
         item.text = texts.front();
         item.picture = swatch;

@@ -100,7 +100,7 @@ TEST_F(MonogramDialogTest, OpensOnSquareAndHG3AndOkAddsOneMonogram)
 {
     D dialog(host, *frameLibrary_, *textLibrary_, context_);
     double designWidth = 0;
-    const int result = Run(dialog, [&](CQN_DialogDriver& driver, CQN_DialogDriver& frame, CQN_DialogDriver& text) {
+    const int result = Run(dialog, [&](CQN_DialogDriver& driver, CQN_DialogDriver& /*frame*/, CQN_DialogDriver& text) {
         const CQN_VeskMonogramSettings& s = dialog.Settings();
         ASSERT_NE(s.frameEntry, nullptr);
         ASSERT_NE(s.textEntry, nullptr);
