@@ -193,16 +193,7 @@ bool CQN_VeskMyLibraryAddFolderDialog::OnCommand(int id, const CQN_CommandInfo& 
 
 void CQN_VeskMyLibraryAddFolderDialog::ChooseTarget()
 {
-    CQN_FolderChooseDialog chooser;
-    auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::Title;
-    request->title = CQN_WideString("Choose Folder");
-    CQN_FilePath picked;
-    if (!chooser.Run(std::move(request), this, [&picked](CQN_FileDialog* dialog) {
-            if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)
-                picked = dialog->GetResult()->path;
-        }))
-        return;
+    const CQN_FilePath picked = ::ChooseFolder(this, CQN_WideString("Choose Folder"));
     if (picked.IsEmpty())
         return;
     chosen_ = picked;

@@ -122,17 +122,7 @@ bool CQN_VeskCutterSaveCutDialog::OnCommand(int id, const CQN_CommandInfo& /*inf
 
 void CQN_VeskCutterSaveCutDialog::ChooseFolder()
 {
-    CQN_FolderChooseDialog chooser;
-    auto request = std::make_unique<CQN_FileDialogRequest>();
-    request->flags = FileRequestFlag::Title | (folder_.IsEmpty() ? 0u : FileRequestFlag::InitialFolder);
-    request->title = CQN_WideString("Choose");
-    request->initialFolder = folder_;
-    CQN_FilePath picked;
-    if (!chooser.Run(std::move(request), this, [&picked](CQN_FileDialog* dialog) {
-            if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)
-                picked = dialog->GetResult()->path;
-        }))
-        return;
+    const CQN_FilePath picked = ::ChooseFolder(this, CQN_WideString("Choose"), folder_);
     if (picked.IsEmpty())
         return;
     folder_ = LastFolder() = picked;

@@ -85,3 +85,19 @@ CQN_WideString ToolkitFilterText(const CQN_FileFilter& filter)
     text.AppendChar(u')');
     return text;
 }
+
+CQN_FilePath ChooseFolder(CQN_Dialog* owner, const CQN_WideString& title, const CQN_FilePath& initialFolder)
+{
+    CQN_FolderChooseDialog chooser;
+    auto request = std::make_unique<CQN_FileDialogRequest>();
+    request->flags = FileRequestFlag::Title | (initialFolder.IsEmpty() ? 0u : FileRequestFlag::InitialFolder);
+    request->title = title;
+    request->initialFolder = initialFolder;
+    CQN_FilePath picked;
+    if (!chooser.Run(std::move(request), owner, [&picked](CQN_FileDialog* dialog) {
+            if (dialog->GetResult() != nullptr && dialog->GetResult()->ok)
+                picked = dialog->GetResult()->path;
+        }))
+        return CQN_FilePath();
+    return picked;
+}

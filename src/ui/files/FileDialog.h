@@ -137,6 +137,11 @@ public:
     CQN_FolderChooseDialog() : CQN_FileDialog(FileDialogMode::Folder) {}
 };
 
+/// Asks the user for a folder, starting in `initialFolder` when it is given;
+/// empty when the dialog was cancelled or could not be shown.
+[[nodiscard]] CQN_FilePath ChooseFolder(CQN_Dialog* owner, const CQN_WideString& title,
+                                        const CQN_FilePath& initialFolder = CQN_FilePath());
+
 /// What the user (or a test) chose in the platform dialog.
 struct CQN_FileChoice
 {
