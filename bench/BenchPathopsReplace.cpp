@@ -1,17 +1,23 @@
 // Speed goals of the operations that take many objects out of one layer:
-// merging every object of a layer into one shape in their place, and
-// grouping them, as the input grows tenfold. The objects leave the layer
-// together, so the cost follows their count.
+// merging every object of a layer into one shape in their place, grouping
+// them, and the ones that replace each object where it stands (break apart,
+// object to path, ungrouping many groups), as the input grows tenfold. The
+// objects leave the layer together, so the cost follows their count.
 #include "BenchSuite.h"
 
 #include "pathops/ObjectGrouping.h"
 #include "pathops/ObjectUtilsBoolOp.h"
+#include "pathops/ObjectUtilsBreakApart.h"
+#include "pathops/ObjectUtilsPath.h"
+
+#include "model/group/ObjectGroup.h"
 
 #include "model/group/ObjectGroupFolder.h"
 #include "model/group/ObjectRoot.h"
 #include "model/object/ObjectShape.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -39,6 +45,37 @@ CQN_VeskObject* FillLayer(CQN_VeskObjectRoot& root, int count)
         held->AddChild(std::move(s));
     }
     return held;
+}
+
+/// A layer of `count` groups of two squares each in a page root.
+CQN_VeskObject* FillLayerWithGroups(CQN_VeskObjectRoot& root, int count)
+{
+    auto layer = std::make_unique<CQN_VeskObjectGroupFolder>();
+    CQN_VeskObject* held = layer.get();
+    root.AddChild(std::move(layer));
+    for (int i = 0; i < count; ++i) {
+        auto group = std::make_unique<CQN_VeskObjectGroup>();
+        const double x = (i % 100) * 24.0, y = (i / 100) * 12.0;
+        for (double dx : {0.0, 12.0}) {
+            auto s = std::make_unique<CQN_VeskObjectShape>();
+            s->GetPathList().AddRect(x + dx, y, x + dx + 10, y + 10);
+            s->UpdateVisualBounds();
+            group->AddChild(std::move(s));
+        }
+        held->AddChild(std::move(group));
+    }
+    return held;
+}
+
+/// Gives every square of the layer a second, smaller square inside.
+void AddInnerSquares(CQN_VeskObject& layer)
+{
+    const CQN_VeskBoundsHold hold(layer);
+    for (const auto& c : layer.Children()) {
+        const CQN_VeskBounds b = c->GetBounds();
+        c->GetPathList().AddRect(b.x0 + 2, b.y0 + 2, b.x1 - 2, b.y1 - 2);
+        c->UpdateVisualBounds();
+    }
 }
 
 std::vector<CQN_VeskObject*> Members(const CQN_VeskObject& layer)
@@ -78,6 +115,65 @@ double SecondsToGroup(int count)
     return best;
 }
 
+/// Seconds to run `operate` on the members of a fresh layer of `count`
+/// objects made by `fill`; making the layer is not timed.
+template <class Fill, class Operate> double SecondsOnLayer(int count, Fill fill, Operate operate)
+{
+    // Freed memory stays with the process meanwhile: otherwise every run of
+    // the large size pays the system's first touch of fresh pages again,
+    // which grows with what the system hands over, not with the operation.
+    (void)mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    (void)mallopt(M_TOP_PAD, 256 << 20);
+    struct Restore
+    {
+        ~Restore()
+        {
+            (void)mallopt(M_TOP_PAD, 0);
+            (void)mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        }
+    } restore;
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        CQN_VeskObjectRoot root;
+        CQN_VeskObject* layer = fill(root, count);
+        const std::vector<CQN_VeskObject*> members = Members(*layer);
+        EvictCaches();
+        best = std::min(best, BenchSuite::Seconds([&] { operate(members); }, 1));
+    }
+    return best;
+}
+
+double SecondsToBreakApartInPlace(int count)
+{
+    return SecondsOnLayer(
+        count,
+        [](CQN_VeskObjectRoot& root, int n) {
+            CQN_VeskObject* layer = FillLayer(root, n);
+            AddInnerSquares(*layer);
+            return layer;
+        },
+        [](const std::vector<CQN_VeskObject*>& members) {
+            CQN_VeskObjectUtilsBreakApart breaker;
+            breaker.AddObjects(members);
+            (void)breaker.BreakApartInPlace();
+        });
+}
+
+double SecondsToConvertToPaths(int count)
+{
+    return SecondsOnLayer(count, FillLayer, [](const std::vector<CQN_VeskObject*>& members) {
+        CQN_VeskObjectUtilsPath convert;
+        convert.AddObjects(members);
+        (void)convert.ConvertToPaths();
+    });
+}
+
+double SecondsToUngroup(int count)
+{
+    return SecondsOnLayer(count, FillLayerWithGroups,
+                          [](const std::vector<CQN_VeskObject*>& members) { (void)UngroupObjects(members); });
+}
+
 } // namespace
 
 void RegisterBench_PathopsReplace(BenchSuite& suite)
@@ -86,4 +182,11 @@ void RegisterBench_PathopsReplace(BenchSuite& suite)
               [] { return SecondsToMergeInPlace(50000) / std::max(SecondsToMergeInPlace(5000), 1e-9); });
     suite.Add("pathops: grouping 50,000 objects of a layer vs 5,000", 40.0,
               [] { return SecondsToGroup(50000) / std::max(SecondsToGroup(5000), 1e-9); });
+    suite.Add("pathops: breaking apart 20,000 objects in place vs 2,000", 15.0, [] {
+        return SecondsToBreakApartInPlace(20000) / std::max(SecondsToBreakApartInPlace(2000), 1e-9);
+    });
+    suite.Add("pathops: object to path on 20,000 objects vs 2,000", 15.0,
+              [] { return SecondsToConvertToPaths(20000) / std::max(SecondsToConvertToPaths(2000), 1e-9); });
+    suite.Add("pathops: ungrouping 20,000 groups of a layer vs 2,000", 15.0,
+              [] { return SecondsToUngroup(20000) / std::max(SecondsToUngroup(2000), 1e-9); });
 }

@@ -194,12 +194,21 @@ std::vector<CQN_VeskObject*> UngroupText(CQN_VeskObject* object)
 bool UngroupObjects(const std::vector<CQN_VeskObject*>& objects)
 {
     CQN_VeskPointerSet<CQN_VeskObject> seen(objects.size()); // an object listed twice is taken once
+    // Each parent's rectangles are refreshed once, when all is done, and the
+    // emptied groups leave each parent together: ungrouping many groups of
+    // one layer costs in step with their count.
+    std::vector<std::pair<CQN_VeskObject*, std::unique_ptr<CQN_VeskBoundsHold>>> holds;
+    CQN_VeskPointerSet<CQN_VeskObject> held;
+    std::vector<CQN_VeskObject*> emptied;
+    CQN_VeskPointerSet<CQN_VeskObject> doomed;
     for (CQN_VeskObject* o : objects) {
         if (!o || !seen.Insert(o) || !o->IsUngroupable())
             continue;
         CQN_VeskObject* parent = o->GetParent();
         if (!parent)
             continue;
+        if (held.Insert(parent))
+            holds.emplace_back(parent, std::make_unique<CQN_VeskBoundsHold>(*parent));
         if (dynamic_cast<CQN_VeskObjectGroupText*>(o)) {
             (void)UngroupText(o);
             continue;
@@ -212,8 +221,27 @@ bool UngroupObjects(const std::vector<CQN_VeskObject*>& objects)
             members.push_back(c.get());
         for (auto& child : o->RemoveChildren(members, false))
             parent->AddChild(std::move(child));
-        parent->RemoveChild(o, true);
+        emptied.push_back(o);
+        doomed.Insert(o);
     }
+    // A group that held one ungrouped after it goes, so its hold ends first.
+    for (auto& [object, hold] : holds)
+        if (doomed.Contains(object))
+            hold.reset();
+    // By the parent each stands in now (a group released from an ungrouped
+    // one has moved up with its siblings).
+    std::stable_sort(emptied.begin(), emptied.end(), [](const CQN_VeskObject* a, const CQN_VeskObject* b) {
+        return a->GetParent() < b->GetParent();
+    });
+    std::vector<CQN_VeskObject*> siblings;
+    for (std::size_t i = 0; i < emptied.size();) {
+        CQN_VeskObject* parent = emptied[i]->GetParent();
+        siblings.clear();
+        for (; i < emptied.size() && emptied[i]->GetParent() == parent; ++i)
+            siblings.push_back(emptied[i]);
+        (void)parent->RemoveChildren(siblings, true);
+    }
+    holds.clear();
     return true;
 }
 

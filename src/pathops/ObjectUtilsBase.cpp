@@ -384,3 +384,49 @@ void CQN_VeskObjectUtilsBase::DeleteCreatedObjects()
     for (CQN_VeskObject* c : created)
         DeleteFromParent(c);
 }
+
+CQN_VeskPendingSwaps::Waiting& CQN_VeskPendingSwaps::Of(CQN_VeskObject* parent)
+{
+    auto [at, fresh] = index_.try_emplace(parent, parents_.size());
+    if (fresh)
+        parents_.push_back({parent, {}, {}});
+    return parents_[at->second];
+}
+
+void CQN_VeskPendingSwaps::Put(Waiting& w)
+{
+    if (!w.swaps.empty())
+        (void)w.parent->ReplaceChildren(std::move(w.swaps));
+    if (!w.removals.empty())
+        (void)w.parent->RemoveChildren(w.removals, true);
+    w.swaps.clear();
+    w.removals.clear();
+}
+
+void CQN_VeskPendingSwaps::Add(CQN_VeskObject* old, std::unique_ptr<CQN_VeskObject> replacement)
+{
+    CQN_VeskObject* parent = old ? old->GetParent() : nullptr;
+    if (parent && replacement)
+        Of(parent).swaps.emplace_back(old, std::move(replacement));
+}
+
+void CQN_VeskPendingSwaps::Remove(CQN_VeskObject* old)
+{
+    if (CQN_VeskObject* parent = old ? old->GetParent() : nullptr)
+        Of(parent).removals.push_back(old);
+}
+
+void CQN_VeskPendingSwaps::Apply(const CQN_VeskObject* parent)
+{
+    auto at = index_.find(parent);
+    if (at != index_.end())
+        Put(parents_[at->second]);
+}
+
+void CQN_VeskPendingSwaps::ApplyAll()
+{
+    for (Waiting& w : parents_)
+        Put(w);
+    parents_.clear();
+    index_.clear();
+}

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 /// Why an entry operation refused its input (`CQN_VeskObjectUtilsBase::status`).
@@ -150,6 +151,38 @@ protected:
     std::vector<CQN_VeskObject*> createdObjects; ///< deleted by `DeleteCreatedObjects`
     OperationStatus status = OperationStatus::None;
     bool changed = true; ///< new sources since the caches of a subclass were filled
+};
+
+/// Replacements waiting to take their objects' places, so that replacing
+/// many children of one parent passes its list once instead of once each.
+/// An object handed in stays in its parent until its parent's turn comes;
+/// then it is deleted and its replacement stands where it stood.
+class CQN_VeskPendingSwaps
+{
+public:
+    /// `old` must sit in a parent; otherwise the replacement is deleted.
+    void Add(CQN_VeskObject* old, std::unique_ptr<CQN_VeskObject> replacement);
+    /// `old` leaves its parent and is deleted, without a replacement.
+    void Remove(CQN_VeskObject* old);
+    /// Puts in the replacements waiting among `parent`'s children.
+    void Apply(const CQN_VeskObject* parent);
+    /// Puts in every waiting replacement, parent by parent in the order first met.
+    void ApplyAll();
+
+private:
+    using Swaps = std::vector<std::pair<CQN_VeskObject*, std::unique_ptr<CQN_VeskObject>>>;
+    struct Waiting
+    {
+        CQN_VeskObject* parent;
+        Swaps swaps;
+        std::vector<CQN_VeskObject*> removals;
+    };
+    /// The waiting entry of `parent`, made when there is none.
+    Waiting& Of(CQN_VeskObject* parent);
+    static void Put(Waiting& w);
+
+    std::vector<Waiting> parents_;
+    std::unordered_map<const CQN_VeskObject*, std::size_t> index_; ///< parent → place in `parents_`
 };
 
 /// Refreshes the boxes of leaves whose paths were edited, then each parent

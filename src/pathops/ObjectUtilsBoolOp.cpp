@@ -278,11 +278,31 @@ CQN_VeskOpResult CQN_VeskObjectUtilsBoolOp::SubtractFrontFromEach(unsigned flags
     params.keepFirstPolygons = true;
     const ShapeOp op = (flags & BoolOpLines) ? ShapeOp::BMinusAOpen : ShapeOp::BMinusA;
 
-    // The items change while results replace them; walk a copy.
+    // The results wait and take their items' places together at the end, so
+    // that each parent's list is passed once; an item whose parts hold
+    // earlier items takes their results first.
     const std::vector<CQN_VeskObject*> targets(items.begin() + 1, items.end());
+    CQN_VeskPendingSwaps pending;
+    CQN_VeskPointerSet<CQN_VeskObject> gone(targets.size());
+    auto goneWith = [&gone](const CQN_VeskObject* o) {
+        for (; o; o = o->GetParent())
+            if (gone.Contains(o))
+                return true;
+        return false;
+    };
+    std::vector<CQN_VeskObject*> containers;
     for (CQN_VeskObject* item : targets) {
-        if (std::find(items.begin(), items.end(), item) == items.end())
+        if (goneWith(item))
             continue; // deleted with an earlier item
+        if (replace && item->HasChildren()) {
+            containers.assign(1, item);
+            for (std::size_t k = 0; k < containers.size(); ++k)
+                for (const auto& c : containers[k]->Children())
+                    if (c->HasChildren())
+                        containers.push_back(c.get());
+            for (auto c = containers.rbegin(); c != containers.rend(); ++c)
+                pending.Apply(*c); // the deepest first
+        }
         anchor = item;
         const std::vector<CQN_VeskObject*> parts = CollectObjectParts(item);
         if (parts.empty())
@@ -316,13 +336,16 @@ CQN_VeskOpResult CQN_VeskObjectUtilsBoolOp::SubtractFrontFromEach(unsigned flags
                 collecting->AddChild(std::move(result));
             continue;
         }
-        if (result) {
-            (void)ReplaceObject(item, std::move(result));
-        } else if (CQN_VeskObject* parent = item->GetParent(); parent && parent->IndexOfChild(item) >= 0) {
-            ForgetObject(item);
-            parent->RemoveChild(item, true);
-        }
+        if (!item->GetParent())
+            continue;
+        gone.Insert(item);
+        if (result)
+            pending.Add(item, std::move(result));
+        else
+            pending.Remove(item);
     }
+    ForgetObjects(gone);
+    pending.ApplyAll();
     anchor = nullptr;
     if (!collecting)
         return {};

@@ -98,6 +98,12 @@ void CQN_VeskObjectUtilsBreakApart::Place(std::unique_ptr<CQN_VeskObject> layer,
         return;
     }
     CQN_VeskObject* parent = object->GetParent();
+    if (pending_) {
+        if (!parent || !placed_->Insert(object))
+            return;
+        pending_->Add(object, std::move(layer));
+        return;
+    }
     if (!parent || parent->IndexOfChild(object) < 0)
         return; // nowhere to stand: the object stays as it is
     ForgetObject(object);
@@ -158,10 +164,18 @@ void CQN_VeskObjectUtilsBreakApart::SplitIntoFolder(CQN_VeskObject* object, CQN_
 bool CQN_VeskObjectUtilsBreakApart::BreakApartInPlace()
 {
     mode = 1;
+    CQN_VeskPendingSwaps pending;
+    CQN_VeskPointerSet<CQN_VeskObject> placed(sources.size());
+    pending_ = &pending;
+    placed_ = &placed;
     const std::vector<CQN_VeskObject*> copy = sources;
     for (CQN_VeskObject* s : copy)
-        if (std::find(sources.begin(), sources.end(), s) != sources.end())
+        if (!placed.Contains(s))
             BreakObject(s, nullptr);
+    pending_ = nullptr;
+    placed_ = nullptr;
+    ForgetObjects(placed);
+    pending.ApplyAll();
     DeleteCreatedObjects();
     return true;
 }

@@ -47,6 +47,11 @@ private:
     /// Puts the layer where the object is and deletes the object; with a
     /// target the layer is appended to it instead.
     void Place(std::unique_ptr<CQN_VeskObject> layer, CQN_VeskObject* object, CQN_VeskObject* target);
+
+    /// While breaking in place: the layers wait here and the broken objects
+    /// are gathered, so that each parent's list is passed once at the end.
+    CQN_VeskPendingSwaps* pending_ = nullptr;
+    CQN_VeskPointerSet<CQN_VeskObject>* placed_ = nullptr;
 };
 
 /// One shape per path of the object's effective paths, named after it with

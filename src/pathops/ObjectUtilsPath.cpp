@@ -72,11 +72,8 @@ CQN_VeskObject* TextChild(const CQN_VeskObject& o)
 std::unique_ptr<CQN_VeskObject> MoveChildrenInto(CQN_VeskObject& from, std::unique_ptr<CQN_VeskObject> into)
 {
     from.CopyAttributesTo(*into, kContainerAttributes);
-    while (from.HasChildren()) {
-        std::unique_ptr<CQN_VeskObject> child;
-        from.RemoveChild(from.GetChild(0), false, nullptr, &child);
+    for (auto& child : from.RemoveAllChildren(false))
         into->AddChild(std::move(child));
-    }
     into->RecomputeBoundsRecursive(false);
     return into;
 }
@@ -116,6 +113,13 @@ std::unique_ptr<CQN_VeskObject> StoneLayer(const CQN_VeskObjectRhinestone& layou
 bool CQN_VeskObjectUtilsPath::Swap(CQN_VeskObject* object, std::unique_ptr<CQN_VeskObject> replacement)
 {
     CQN_VeskObject* parent = object->GetParent();
+    if (pending_) {
+        if (!replacement || !parent || !swapped_->Insert(object))
+            return false;
+        created_.push_back(replacement.get());
+        pending_->Add(object, std::move(replacement));
+        return true;
+    }
     if (!replacement || !parent || parent->IndexOfChild(object) < 0)
         return false;
     CQN_VeskObject* placed = replacement.get();
@@ -138,10 +142,18 @@ bool CQN_VeskObjectUtilsPath::ConvertToPaths()
         if (reset.Insert(top ? top : s))
             (top ? top : s)->ResetTransform(TransformMatrixOnly);
     }
+    CQN_VeskPendingSwaps pending;
+    CQN_VeskPointerSet<CQN_VeskObject> swapped(sources.size());
+    pending_ = &pending;
+    swapped_ = &swapped;
     const std::vector<CQN_VeskObject*> copy = sources;
     for (CQN_VeskObject* s : copy)
-        if (s && std::find(sources.begin(), sources.end(), s) != sources.end())
+        if (s && !swapped.Contains(s))
             ConvertObject(s, 0);
+    pending_ = nullptr;
+    swapped_ = nullptr;
+    ForgetObjects(swapped);
+    pending.ApplyAll();
     return true;
 }
 
@@ -157,9 +169,12 @@ bool CQN_VeskObjectUtilsPath::ConvertObject(CQN_VeskObject* object, unsigned fla
     if (text && text->GetTextKind() == TextKind::Arched && (flags & ConvertArchByWords))
         return ConvertArchTextByWords(object, flags);
 
-    if (object->GetKind() != ObjectKind::Text)
+    if (object->GetKind() != ObjectKind::Text) {
         for (CQN_VeskObject* c : ChildPointers(*object))
             ConvertObject(c, flags);
+        if (pending_)
+            pending_->Apply(object);
+    }
 
     std::unique_ptr<CQN_VeskObject> replacement;
     switch (object->GetKind()) {
@@ -186,11 +201,8 @@ bool CQN_VeskObjectUtilsPath::ConvertObject(CQN_VeskObject* object, unsigned fla
         return Swap(object, std::move(replacement));
     // A loose container takes its replacement's members itself.
     if (IsGroupLikeKind(object->GetKind()) && IsGroupLikeKind(replacement->GetKind())) {
-        while (replacement->HasChildren()) {
-            std::unique_ptr<CQN_VeskObject> child;
-            replacement->RemoveChild(replacement->GetChild(0), false, nullptr, &child);
+        for (auto& child : replacement->RemoveAllChildren(false))
             object->AddChild(std::move(child));
-        }
         return true;
     }
     return false;

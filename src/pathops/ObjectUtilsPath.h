@@ -40,4 +40,9 @@ private:
     bool Swap(CQN_VeskObject* object, std::unique_ptr<CQN_VeskObject> replacement);
 
     std::vector<CQN_VeskObject*> created_;
+    /// While converting every source: the replacements wait here and the
+    /// replaced objects are gathered, so that each parent's list is passed
+    /// once; a container takes its members' replacements before it is read.
+    CQN_VeskPendingSwaps* pending_ = nullptr;
+    CQN_VeskPointerSet<CQN_VeskObject>* swapped_ = nullptr;
 };

@@ -712,6 +712,73 @@ std::vector<std::pair<double, double>> Pieces(const CQN_VeskObject& shape, bool 
     return out;
 }
 
+TEST(Object, ReplacingManyChildrenKeepsPlacesAndShrinksTheBoxOnce)
+{
+    CQN_VeskObjectRoot root;
+    auto* layer = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
+    auto* group = Add(*layer, std::make_unique<CQN_VeskObjectGroup>());
+    auto* a = Add(*group, Box(0, 0, 1, 1));
+    auto* b = Add(*group, Box(2, 0, 1, 1));
+    auto* c = Add(*group, Box(4, 0, 1, 3));
+    group->Translate(1, 0, TransformStore);
+    const CQN_VeskBounds cOnMat = c->GetBounds();
+    ExpectBoundsInches(root, 1, 0, 6, 3, "before");
+
+    std::vector<std::pair<CQN_VeskObject*, std::unique_ptr<CQN_VeskObject>>> swaps;
+    swaps.emplace_back(c, Box(4, 0, 1, 1));
+    CQN_VeskObject* forC = swaps.back().second.get();
+    swaps.emplace_back(a, Box(0, 0, 1, 1));
+    CQN_VeskObject* forA = swaps.back().second.get();
+    swaps.emplace_back(c, Box(9, 9, 1, 1)); // listed twice: the first counts
+    CQN_VeskObjectGroup stranger;
+    swaps.emplace_back(&stranger, Box(0, 0, 1, 1)); // not a child
+    std::vector<std::unique_ptr<CQN_VeskObject>> olds = group->ReplaceChildren(std::move(swaps));
+
+    ASSERT_EQ(olds.size(), 4u);
+    EXPECT_EQ(olds[0].get(), c);
+    EXPECT_EQ(olds[1].get(), a);
+    EXPECT_EQ(olds[2], nullptr);
+    EXPECT_EQ(olds[3], nullptr);
+    ASSERT_EQ(group->GetChildCount(), 3u);
+    EXPECT_EQ(group->GetChild(0), forA);
+    EXPECT_EQ(group->GetChild(1), b);
+    EXPECT_EQ(group->GetChild(2), forC);
+    EXPECT_EQ(forC->GetParent(), group);
+    EXPECT_EQ(c->GetParent(), nullptr);
+    // The old child keeps its place on the mat; the tall one is gone, so the
+    // boxes shrink all the way up.
+    c->ApplyIdentity(0);
+    EXPECT_NEAR(c->GetBounds().x0, cOnMat.x0, 1e-6);
+    ExpectBoundsInches(*group, 0, 0, 5, 1, "group");
+    ExpectBoundsInches(root, 0, 0, 5, 1, "root");
+}
+
+TEST(Object, ABoundsHoldRefreshesOnceWhenItEnds)
+{
+    CQN_VeskObjectRoot root;
+    auto* layer = Add(root, std::make_unique<CQN_VeskObjectGroupFolder>());
+    auto* left = Add(*layer, Box(0, 0, 1, 1));
+    auto* group = Add(*layer, std::make_unique<CQN_VeskObjectGroup>());
+    auto* right = Add(*group, Box(4, 0, 1, 2));
+    Add(*group, Box(2, 0, 1, 1));
+    {
+        const CQN_VeskBoundsHold outer(*layer);
+        {
+            const CQN_VeskBoundsHold inner(*layer);
+            ASSERT_TRUE(layer->RemoveChild(left, true));
+            ASSERT_TRUE(group->RemoveChild(right, true));
+            // The group follows its own children; above the hold nothing moves yet.
+            ExpectBoundsInches(*group, 2, 0, 3, 1, "group");
+            ExpectBoundsInches(root, 0, 0, 5, 2, "root, held");
+        }
+        ExpectBoundsInches(root, 0, 0, 5, 2, "root, still held");
+        Add(*layer, Box(10, 0, 1, 1)); // an addition widens as always
+        ExpectBoundsInches(*layer, 0, 0, 11, 2, "layer, widened");
+    }
+    ExpectBoundsInches(*layer, 2, 0, 11, 1, "layer");
+    ExpectBoundsInches(root, 2, 0, 11, 1, "root");
+}
+
 } // namespace
 
 TEST(ObjectWeedBox, LinesStopAtTheDesignOrKeepWhatLiesInside)

@@ -82,12 +82,7 @@ bool CQN_VeskObject::InsertChild(std::unique_ptr<CQN_VeskObject> child, int inde
         return true;
     }
     CQN_VeskObject* c = child.get();
-    if (c->kind == ObjectKind::ClipChild)
-        linked_object = c;
-    if (kind != ObjectKind::Layer && kind != ObjectKind::Root)
-        c->ApplyLayerColor(layer_color);
-    c->SetParent(this);
-    c->SetOwnerPage(page);
+    Adopt(*c);
     const std::size_t at = index < 0 ? 0 : std::min(std::size_t(index), children.size());
     children.insert(children.begin() + std::ptrdiff_t(at), std::move(child));
 
@@ -111,6 +106,40 @@ bool CQN_VeskObject::InsertChild(std::unique_ptr<CQN_VeskObject> child, int inde
     }
     MarkModified();
     return true;
+}
+
+void CQN_VeskObject::Adopt(CQN_VeskObject& c)
+{
+    if (c.kind == ObjectKind::ClipChild)
+        linked_object = &c;
+    if (kind != ObjectKind::Layer && kind != ObjectKind::Root)
+        c.ApplyLayerColor(layer_color);
+    c.SetParent(this);
+    c.SetOwnerPage(page);
+}
+
+void CQN_VeskObject::RefreshBoundsAfterRemoval()
+{
+    if (bounds_hold > 0) {
+        bounds_held_stale = true;
+        return;
+    }
+    if (IsContainer() || HasChildren())
+        UniteChildrenBounds();
+    UpdateParentBounds();
+}
+
+CQN_VeskBoundsHold::CQN_VeskBoundsHold(CQN_VeskObject& object) : object_(object)
+{
+    ++object_.bounds_hold;
+}
+
+CQN_VeskBoundsHold::~CQN_VeskBoundsHold()
+{
+    if (--object_.bounds_hold > 0 || !object_.bounds_held_stale)
+        return;
+    object_.bounds_held_stale = false;
+    object_.RefreshBoundsAfterRemoval();
 }
 
 bool CQN_VeskObject::AddChild(std::unique_ptr<CQN_VeskObject> child)
@@ -141,9 +170,7 @@ bool CQN_VeskObject::RemoveChild(CQN_VeskObject* child, bool destroy, int* index
             *kept = std::move(taken);
     }
     MarkModified();
-    if (IsContainer() || HasChildren())
-        UniteChildrenBounds();
-    UpdateParentBounds();
+    RefreshBoundsAfterRemoval();
     if (i >= 0 && removedKind == ObjectKind::ClipChild)
         linked_object = nullptr;
     return true;
@@ -182,9 +209,7 @@ std::vector<std::unique_ptr<CQN_VeskObject>> CQN_VeskObject::RemoveChildren(cons
     }
     children.resize(out);
     MarkModified();
-    if (IsContainer() || HasChildren())
-        UniteChildrenBounds();
-    UpdateParentBounds();
+    RefreshBoundsAfterRemoval();
     if (clipChildGone)
         linked_object = nullptr;
     return kept;
@@ -212,6 +237,45 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObject::ReplaceChild(CQN_VeskObject* old
     std::unique_ptr<CQN_VeskObject> kept;
     (void)RemoveChild(old, false, nullptr, &kept);
     return kept;
+}
+
+std::vector<std::unique_ptr<CQN_VeskObject>> CQN_VeskObject::ReplaceChildren(
+    std::vector<std::pair<CQN_VeskObject*, std::unique_ptr<CQN_VeskObject>>> swaps)
+{
+    std::vector<std::unique_ptr<CQN_VeskObject>> olds(swaps.size());
+    // The old children sorted by address with their place in `swaps`; the
+    // first listing of an old child counts.
+    std::vector<std::pair<const CQN_VeskObject*, std::size_t>> slot;
+    slot.reserve(swaps.size());
+    for (std::size_t k = 0; k < swaps.size(); ++k)
+        if (swaps[k].first != nullptr && swaps[k].second && swaps[k].first->parent == this)
+            slot.emplace_back(swaps[k].first, k);
+    if (slot.empty())
+        return olds;
+    std::sort(slot.begin(), slot.end());
+    bool clipChildGone = false;
+    for (auto& place : children) {
+        CQN_VeskObject* old = place.get();
+        auto found =
+            std::lower_bound(slot.begin(), slot.end(), std::pair<const CQN_VeskObject*, std::size_t>(old, 0));
+        if (found == slot.end() || found->first != old)
+            continue;
+        std::unique_ptr<CQN_VeskObject>& replacement = swaps[found->second].second;
+        CQN_VeskObject* c = replacement.get();
+        Adopt(*c);
+        c->UpdateBoundsFromChildren();
+        // The old child keeps its place on the mat, as `RemoveChild` leaves it.
+        old->ApplyMatrix(old->GetParentMatrix(), TransformStore | TransformNoParentBounds);
+        clipChildGone = clipChildGone || old->kind == ObjectKind::ClipChild;
+        old->SetParent(nullptr);
+        olds[found->second] = std::move(place);
+        place = std::move(replacement);
+    }
+    MarkModified();
+    RefreshBoundsAfterRemoval();
+    if (clipChildGone)
+        linked_object = nullptr;
+    return olds;
 }
 
 std::vector<std::unique_ptr<CQN_VeskObject>> CQN_VeskObject::RemoveAllChildren(bool destroy)

@@ -171,6 +171,13 @@ public:
     /// Puts `replacement` where `old` is; `old` is handed back.
     std::unique_ptr<CQN_VeskObject> ReplaceChild(CQN_VeskObject* old, std::unique_ptr<CQN_VeskObject> replacement);
     /// Empties the child list; kept children keep their place on the mat and
+    /// Many `ReplaceChild` calls in one pass, in the cost of one: each
+    /// replacement takes its old child's place, the bounds are refreshed once.
+    /// The old children keep their place on the mat and are handed back in the
+    /// order given, a null for a pair whose old one is not a child (or listed
+    /// before); that pair's replacement is deleted.
+    std::vector<std::unique_ptr<CQN_VeskObject>>
+    ReplaceChildren(std::vector<std::pair<CQN_VeskObject*, std::unique_ptr<CQN_VeskObject>>> swaps);
     /// are handed back in order.
     std::vector<std::unique_ptr<CQN_VeskObject>> RemoveAllChildren(bool destroy);
     /// Removes group-like children without children of their own; a group
@@ -758,6 +765,8 @@ public:
     CQN_VeskBounds bounds;
     CQN_VeskBounds visual_bounds;
     bool thumbnail_stale = true;
+    bool bounds_held_stale = false; ///< a held refresh is owed (see CQN_VeskBoundsHold)
+    std::int32_t bounds_hold = 0;   ///< open CQN_VeskBoundsHold scopes on this object
     bool selected = false;
     bool visible = true;
     bool locked = false;
@@ -872,8 +881,32 @@ protected:
     void CopyContainerAttributesTo(CQN_VeskObject& target, unsigned flags) const;
     /// The union of the non-empty children's rectangles (all zero when none).
     void UniteChildrenBounds();
+    /// After a child left: this object's rectangles follow its children, then
+    /// the ancestors'; while held, the refresh waits for the hold's end.
+    void RefreshBoundsAfterRemoval();
+    /// What `InsertChild` does to a newcomer before it joins the list.
+    void Adopt(CQN_VeskObject& child);
+
+    friend class CQN_VeskBoundsHold;
     /// The work of `PushTransformDown` below this object, ancestors untouched.
     void PushTransformIntoChildren();
+};
+
+/// Holds back the bounds refresh of `object` and its ancestors while many of
+/// its children come and go one by one (each removal would otherwise unite
+/// every sibling's rectangles again); the refresh runs once when the last
+/// hold on the object ends. Children added meanwhile widen the rectangles as
+/// always.
+class [[nodiscard]] CQN_VeskBoundsHold
+{
+public:
+    explicit CQN_VeskBoundsHold(CQN_VeskObject& object);
+    ~CQN_VeskBoundsHold();
+    CQN_VeskBoundsHold(const CQN_VeskBoundsHold&) = delete;
+    CQN_VeskBoundsHold& operator=(const CQN_VeskBoundsHold&) = delete;
+
+private:
+    CQN_VeskObject& object_;
 };
 
 /// Flags of `GetCuttableVersion`: which print-and-cut styles the job leaves out,

@@ -193,6 +193,10 @@ void CQN_VeskObject::RecomputeBoundsRecursive(bool recomputePaths)
 void CQN_VeskObject::UpdateParentBounds()
 {
     for (CQN_VeskObject* p = parent; p; p = p->parent) {
+        if (p->bounds_hold > 0) {
+            p->bounds_held_stale = true; // the hold's end refreshes it and on up
+            return;
+        }
         if (!p->HasChildren()) {
             p->visual_bounds = p->bounds = {};
             return;

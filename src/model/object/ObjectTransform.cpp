@@ -390,8 +390,13 @@ void CQN_VeskObject::UpdateBoundsFromChildren()
 
 void CQN_VeskObject::NotifyAncestors()
 {
-    for (CQN_VeskObject* p = parent; p; p = p->parent)
+    for (CQN_VeskObject* p = parent; p; p = p->parent) {
+        if (p->bounds_hold > 0) {
+            p->bounds_held_stale = true; // the hold's end refreshes it and on up
+            return;
+        }
         p->UniteChildrenBounds();
+    }
 }
 
 void CQN_VeskObject::GetStoredRect(double& x0, double& y0, double& x1, double& y1) const
