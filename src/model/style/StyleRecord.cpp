@@ -2,6 +2,7 @@
 
 #include "model/style/StyleRecord.h"
 
+#include "model/image/ImageFileCache.h"
 #include "model/object/Object.h"
 #include "model/pattern/PatternFill.h"
 
@@ -95,6 +96,9 @@ void StyleRecord::CaptureStroke(CQN_VeskObject& object)
 
 StyleRecord& DefaultStyle()
 {
+    // The pattern file cache is made before the style, so it is torn down
+    // after it: the style's pattern fill gives its file back at the end.
+    (void)PatternFileCache();
     static StyleRecord style;
     return style;
 }
