@@ -77,9 +77,11 @@ TEST(TranslateCurve, CubicsSplitByTheirMappedChord)
     auto out = mapper.TranslatePathList(&list, {0, 0, 1, 1});
     const CQN_VeskPath& p = *out->GetPath(0);
     ASSERT_GT(p.GetNodeCount(), 30u);
-    for (const CQN_VeskPathNode& n : p.Nodes())
-        if (n.IsAnchor())
+    for (const CQN_VeskPathNode& n : p.Nodes()) {
+        if (n.IsAnchor()) {
             EXPECT_NEAR(n.y, n.x * n.x / 10, 1e-9);
+        }
+    }
     // A short cubic is one mapped cubic.
     CQN_VeskPathList small;
     small.MoveTo(0, 0);

@@ -81,8 +81,9 @@ TEST(StrokeDash, NormalisesToAnEvenCountOfLeadingPositiveLengths)
                                                      {{-4, 2}, 0, 0}}) {
         const StrokeDash dash(c.lengths);
         EXPECT_EQ(dash.count, c.count) << *c.lengths.begin();
-        if (c.count > 0)
+        if (c.count > 0) {
             EXPECT_EQ(dash.lengths[std::size_t(c.count - 1)], c.last);
+        }
         EXPECT_EQ(dash.IsDashed(), c.count > 0);
     }
 }

@@ -663,8 +663,9 @@ TEST(Nest, UngroupNestsEachLetterOfATextAndUndoBringsTheTextBack)
         nest.Run(settings, random);
         EXPECT_EQ(nest.PreviewObjects().size(), path ? 3u : 2u) << "the space is not a part";
         ASSERT_EQ(nest.unplaced.size(), path ? 1u : 0u);
-        if (path)
+        if (path) {
             EXPECT_EQ(nest.FindPlacement(nest.unplaced[0])->source, guide);
+        }
 
         CQN_UndoAction_Vesk action(&document, "Nest");
         ASSERT_TRUE(action.SaveUndoState(1));
@@ -680,8 +681,9 @@ TEST(Nest, UngroupNestsEachLetterOfATextAndUndoBringsTheTextBack)
         std::vector<CQN_VeskObject*> groupPaths;
         CollectKind(page->GetRoot(), ObjectKind::GroupPath, groupPaths);
         EXPECT_TRUE(groupPaths.empty());
-        if (path)
+        if (path) {
             EXPECT_NEAR(guide->GetBounds().x0, 480, 1e-6) << "the guide stays put";
+        }
         std::erase_if(letters, [](CQN_VeskObject* o) { return EnclosedArea(*o) == 0; });
         ASSERT_EQ(letters.size(), 2u);
         std::vector<CQN_VeskBounds> boxes;
@@ -716,8 +718,9 @@ TEST(Nest, UngroupNestsEachLetterOfATextAndUndoBringsTheTextBack)
         std::vector<CQN_VeskObject*> restored;
         CollectKind(document.GetPage(0)->GetRoot(), ObjectKind::Text, restored);
         ASSERT_EQ(restored.size(), 1u);
-        if (!path) // the snapshot copies of a group path give its members new ids
+        if (!path) { // the snapshot copies of a group path give its members new ids
             EXPECT_EQ(restored[0]->GetId(), textId);
+        }
         EXPECT_EQ(restored[0]->GetChildCount(), 3u);
         EXPECT_NEAR(restored[0]->GetBounds().x0, textLeft, 1e-6);
     }

@@ -122,7 +122,7 @@ bool CQN_VeskFileEntryFolderVeskBundleMonogram::ReadBundle(const CQN_FilePath& f
     std::tm local{};
     localtime_r(&now, &local);
     char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
 
     // The items are handed to their parts; the bundle keeps its table.
     auto& items = const_cast<std::vector<CQN_VeskDigiBundle::Item>&>(bundle->Items());

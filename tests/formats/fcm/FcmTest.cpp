@@ -217,7 +217,7 @@ TEST_F(FcmFiles, NamesAndThePathFlagsOfCutStyles)
 
     // Cut styles become path flags; open subpaths have bit 0 set.
     CQN_VeskDocument doc;
-    CQN_VeskPage* page = doc.AddNewPage();
+    doc.AddNewPage();
     auto draw = MakeRect(1, 1, 1, 1);
     draw->cutdraw_type = CutStyle::Draw;
     auto printCut = MakeRect(3, 1, 1, 1);
