@@ -222,9 +222,9 @@ public:
     /// machine did not confirm it.
     [[nodiscard]] virtual bool CheckMachineReady() { return false; }
     virtual void ParkAfterMarks() {}
-    /// Stops what the machine does and brings it back to its ready state;
-    /// nothing where the family has no such command.
-    virtual void ResetDevice() {}
+    /// Brings the machine back to its ready state; false where the family
+    /// has no reset (nothing is sent).
+    virtual bool ResetDevice() { return false; }
     /// Tells a machine that drops an idle link that the program is still
     /// there; false where nothing is sent.
     virtual bool KeepAlive() { return false; }

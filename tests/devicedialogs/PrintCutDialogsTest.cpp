@@ -7,6 +7,9 @@
 #include "devicedialogs/DeviceDialogsRegistration.h"
 #include "devicedialogs/printcut/Print2CutDialog.h"
 #include "document/Document.h"
+#include "drivers/SimulatedCamera.h"
+#include "foundation/draw/DrawingContext.h"
+#include "foundation/files/AppFolders.h"
 #include "model/object/Object.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
@@ -15,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -59,7 +64,7 @@ protected:
 
     /// Runs the dialog of the class modally with the script and answers its end code.
     int Run(const char* className, const std::function<void(D&, CQN_DialogDriver&)>& script,
-            CQN_VeskCutJobList* jobs = nullptr)
+            CQN_VeskCutJobList* jobs = nullptr, CQN_SimulatedCamera* camera = nullptr)
     {
         CQN_VeskDeviceDialogRequest request = Request(className);
         request.jobList = jobs;
@@ -68,6 +73,8 @@ protected:
         EXPECT_NE(dialog, nullptr);
         if (dialog == nullptr)
             return -1;
+        if (camera != nullptr)
+            dialog->SetCameraDevices(camera->devices, *camera);
         PostToInterfaceThread([&] {
             CQN_DialogDriver d(*dialog);
             script(*dialog, d);
@@ -102,6 +109,68 @@ TEST_F(PrintCutDialogs, ThreeMarksConfirmedWithNextEndWithTheConnectionOpen)
     EXPECT_TRUE(record.printAndCutRepeat);
     EXPECT_NEAR(driver->measured.correction.shiftX, 6.75, 1e-9);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PrintCutDialogs, AModelWithACameraShowsItsPicturesUntilTheDialogEnds)
+{
+    // The camera is found by a part of its name, the first such device wins;
+    // its pictures fill the view, fitted and centred.
+    CQN_SimulatedCamera camera;
+    camera.AddDevice("/dev/video0", "Integrated Webcam");
+    camera.AddDevice("/dev/video2", "USB ENDOSCOPE HDCAM 2.0");
+    camera.AddDevice("/dev/video4", "ENDOSCOPE HDCAM");
+    brand.GiveCamera("ENDOSCOPE HDCAM");
+    const int result = Run(
+        "CQN_VeskPlotterGenericPrint2CutDialog",
+        [&camera](D& dialog, CQN_DialogDriver& d) {
+            ASSERT_NE(dialog.CameraView(), nullptr);
+            EXPECT_TRUE(d.IsShown(D::Camera));
+            EXPECT_EQ(camera.opened, std::vector<std::string>{"/dev/video2"});
+            EXPECT_TRUE(dialog.CameraView()->IsRunning());
+            EXPECT_FALSE(dialog.CameraView()->TakeFrame()) << "no picture waits yet";
+            camera.QueueFrame(8, 6, 200, 30, 10);
+            ASSERT_TRUE(dialog.CameraView()->TakeFrame());
+            CQN_DrawingContext context;
+            ASSERT_TRUE(context.CreateSurface(100, 60, DrawingSurfaceKind::Image));
+            ASSERT_TRUE(dialog.CameraView()->RenderTo(context, 100, 60, 1.0));
+            const CQN_DrawingPixels shown = context.CreateImage();
+            const auto rgb = [&shown](int x, int y) {
+                const std::uint8_t* p = &shown.pixels[(static_cast<std::size_t>(y) * shown.width + x) * 4];
+                return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+            };
+            EXPECT_EQ(rgb(50, 30), 0xC81E0Au) << "the picture, ten times enlarged";
+            EXPECT_EQ(rgb(15, 30), 0xC81E0Au);
+            EXPECT_EQ(rgb(5, 30), 0xFFFFFFu) << "white beside the fitted picture";
+            d.Click(kIdCancel);
+        },
+        nullptr, &camera);
+    EXPECT_EQ(result, kIdCancel);
+    EXPECT_EQ(camera.stops, 1) << "the camera stops with the dialog";
+}
+
+TEST_F(PrintCutDialogs, TheCameraViewStaysHiddenWithoutACameraOrWhenSwitchedOff)
+{
+    CQN_SimulatedCamera camera;
+    camera.AddDevice("/dev/video0", "ENDOSCOPE HDCAM");
+    const auto noView = [](D& dialog, CQN_DialogDriver& d) {
+        EXPECT_EQ(dialog.CameraView(), nullptr);
+        EXPECT_FALSE(d.IsShown(D::Camera));
+        d.Click(kIdCancel);
+    };
+    (void)Run("CQN_VeskPlotterGenericPrint2CutDialog", noView, nullptr, &camera);
+    EXPECT_TRUE(camera.opened.empty()) << "a model without a camera opens none";
+
+    brand.GiveCamera("ENDOSCOPE HDCAM");
+    CQN_FilePath& data = GetAppFolders().Get(AppFolder::Data);
+    const CQN_FilePath kept = data;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vardeno-camera-switch";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / D::kCameraDisableFile) << "";
+    data = CQN_FilePath(folder.string());
+    (void)Run("CQN_VeskPlotterGenericPrint2CutDialog", noView, nullptr, &camera);
+    data = kept;
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(camera.opened.empty()) << "the disable file in the data folder switches the camera off";
 }
 
 TEST_F(PrintCutDialogs, NothingToCutKeepsTheLastMarkOpenAndCancelSendsTheHeadHome)

@@ -1,20 +1,20 @@
 // The HPGL cut run, its output and the dialect table, against a simulated
 // machine and a test clock.
 #include "cutjobs/CutjobsFixtures.h"
-#include "drivers/DriverFixtures.h"
 #include "cutjobs/commands/HpglCommandBuilder.h"
 #include "cutjobs/sorter/CutObjectSorter.h"
 #include "cutters/CutterList.h"
 #include "document/Progress.h"
-#include "foundation/log/DebugLog.h"
-#include "drivers/brands/DeviceRoland.h"
-#include "drivers/dialect/DeviceAmCoZa.h"
-#include "drivers/brands/DeviceSumma.h"
+#include "drivers/DriverFixtures.h"
 #include "drivers/Drivers.h"
-#include "drivers/brands/DeviceSkyCut.h"
-#include "drivers/hpgl/HpglDialect.h"
 #include "drivers/SimulatedHpglMachine.h"
 #include "drivers/SimulatedProtocols.h"
+#include "drivers/brands/DeviceRoland.h"
+#include "drivers/brands/DeviceSkyCut.h"
+#include "drivers/brands/DeviceSumma.h"
+#include "drivers/dialect/DeviceAmCoZa.h"
+#include "drivers/hpgl/HpglDialect.h"
+#include "foundation/log/DebugLog.h"
 #include "model/object/ObjectShape.h"
 #include "platform/time/Clock.h"
 #include "regmarks/RegMarks.h"
@@ -260,7 +260,8 @@ TEST_F(HpglDriver, EachCutLogsItsOwnRunOnTheDesktopUnderTheBrandsName)
     driver->log = &cutLog;
     EXPECT_TRUE(driver->Cut(context, &progress));
     const std::string logged = ReadFile(file);
-    EXPECT_EQ(logged.find("an earlier run"), std::string::npos) << "the first line of a run starts the file afresh";
+    EXPECT_EQ(logged.find("an earlier run"), std::string::npos)
+        << "the first line of a run starts the file afresh";
     EXPECT_NE(logged.find("BuildCmds"), std::string::npos) << logged;
 }
 
@@ -650,6 +651,29 @@ TEST_F(HpglDriver, SensorMovesAndTerminators)
     }
 }
 
+TEST_F(HpglDriver, TheDialogsKeepAliveAndResetThroughTheDriverBase)
+{
+    // The dialogs' status timer keeps the link open with the ";" of the
+    // families that close with one; the others send nothing and say so.
+    for (const auto& [kind, written, sent] :
+         std::initializer_list<std::tuple<DriverKind, const char*, bool>>{{DriverKind::AnaGraph, ";", true},
+                                                                          {DriverKind::Ystrom, ";", true},
+                                                                          {DriverKind::Redsail, "", false}}) {
+        auto driver = Driver(kind);
+        ASSERT_TRUE(driver->FindDevice());
+        ASSERT_TRUE(driver->Connection()->Open({}));
+        machine.received.clear();
+        CQN_VeskDevice& device = *driver;
+        EXPECT_EQ(device.KeepAlive(), sent) << driver->Row().className;
+        EXPECT_EQ(machine.received, written) << driver->Row().className;
+        EXPECT_FALSE(device.ResetDevice()) << "the HPGL family has no reset";
+    }
+    CQN_VeskDeviceSkyCut skyCut(brand, clock, machine);
+    machine.received.clear();
+    EXPECT_TRUE(static_cast<CQN_VeskDevice&>(skyCut).ResetDevice());
+    EXPECT_EQ(machine.received, "") << "the SkyCut reset sends nothing";
+}
+
 TEST_F(HpglDriver, CutToFileHoldsTheSameBytes)
 {
     const fs::path chosen = TempFolder() / "design.plt";
@@ -826,9 +850,9 @@ TEST_F(HpglDriver, PanelsCutOnlyInsideTheirWindows)
              {true, true, 1.0, 0, panels},
              {true, true, 1.0, 2, panels},
              {true, false, 1.0, 0, whole},
-             {true, true, 0.0, 0, whole},   // no panel length: the job is cut whole
-             {true, true, 1e-9, 0, whole},  // nor one that rounds to no step
-             {true, true, 4.0, 0, whole},   // one panel holds the job
+             {true, true, 0.0, 0, whole},  // no panel length: the job is cut whole
+             {true, true, 1e-9, 0, whole}, // nor one that rounds to no step
+             {true, true, 4.0, 0, whole},  // one panel holds the job
          }) {
         machine.received.clear();
         context.panelFlagA = flagA, context.panelFlagB = flagB, context.panelLength = length;
@@ -906,9 +930,8 @@ TEST_F(HpglDriver, PrintAndCutCopiesAreSheetsCutInTheSamePlace)
         if (printAndCut)
             EXPECT_EQ(machine.received, sheet + sheet);
         else
-            EXPECT_EQ(machine.received,
-                      "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;"
-                      "PU4064,3556;PD0,6604;PD4064,6604;PD4064,3556;PU0,0;PG;");
+            EXPECT_EQ(machine.received, "IN;PA;PU;PU4064,0;PD0,3048;PD4064,3048;PD4064,0;"
+                                        "PU4064,3556;PD0,6604;PD4064,6604;PD4064,3556;PU0,0;PG;");
         EXPECT_EQ(counting.ranges, 1);
         EXPECT_EQ(counting.position, counting.range) << "print and cut " << printAndCut;
     }
@@ -1127,4 +1150,3 @@ TEST_F(HpglDriver, APlotterProgramDrawsTheCutAtItsTrueSize)
 }
 
 } // namespace
-

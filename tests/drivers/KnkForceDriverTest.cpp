@@ -63,6 +63,22 @@ TEST_F(KnkForce, SecondHolderSendsOneLineAndShiftsEveryPoint)
     EXPECT_EQ(y, 80);
 }
 
+TEST_F(KnkForce, TheToolChangeSpeaksThroughTheDriverBase)
+{
+    // Replace tool: select the holder, lift at the change point, later lower
+    // the new tool at the model's depth base with the fixed 20.
+    brand.model->tlsh = 300;
+    CQN_VeskDeviceKnkForce driver(brand, clock, machine);
+    ASSERT_TRUE(driver.Connect(context, &progress));
+    machine.received.clear();
+    CQN_VeskDevice& device = driver;
+    device.SelectToolHolder(1);
+    device.MoveToolUp(2000, 0);
+    device.MoveToolUp(0, 0);
+    device.LowerTool();
+    EXPECT_EQ(machine.received, "tool=1;U 2000,0;UP;ps=20;DP 300;");
+}
+
 TEST_F(KnkForce, PassDepthsRunFromTheFirstToTheLastDepth)
 {
     CQN_VeskCutterSettingsToolData* tool = Tool();
@@ -156,8 +172,8 @@ TEST_F(KnkForce, AnUnturnedMatTurnsTheMarksAndKeepsThemTurnedInTheSet)
     EXPECT_FALSE(driver.ReadRegMarks(marks));
     // A quarter turn on the 12-inch mat (B = 12192) with the marks renumbered.
     const auto& m = marks.ExpectedCorners();
-    const std::array<MarkPoint, 4> turned{{{12192 - 7000, 1000}, {12192 - 1000, 1000}, {12192 - 7000, 9000},
-                                            {12192 - 1000, 9000}}};
+    const std::array<MarkPoint, 4> turned{
+        {{12192 - 7000, 1000}, {12192 - 1000, 1000}, {12192 - 7000, 9000}, {12192 - 1000, 9000}}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(m[i].x, turned[i].x) << "mark " << i;
         EXPECT_EQ(m[i].y, turned[i].y) << "mark " << i;

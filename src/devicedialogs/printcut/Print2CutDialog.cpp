@@ -1,7 +1,6 @@
 #include "devicedialogs/printcut/Print2CutDialog.h"
 
 #include "cutjobs/jobs/CutJobList.h"
-#include "model/object/Object.h"
 #include "cutters/Cutter.h"
 #include "cutters/CutterSettings.h"
 #include "cutui/CutHost.h"
@@ -9,7 +8,11 @@
 #include "document/Document.h"
 #include "document/page/Page.h"
 #include "drivers/hpgl/DeviceHpgl.h"
+#include "foundation/files/AppFolders.h"
+#include "model/object/Object.h"
 #include "ui/core/MessageBox.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -18,8 +21,8 @@ int Id(MaterialItem item)
     return static_cast<int>(item);
 }
 
-constexpr std::uint32_t kSpSet = Print2CutBit::MaterialControls | Print2CutBit::SoftwareSpeedForce |
-                                 Print2CutBit::KeepAlive;
+constexpr std::uint32_t kSpSet =
+    Print2CutBit::MaterialControls | Print2CutBit::SoftwareSpeedForce | Print2CutBit::KeepAlive;
 
 CQN_VeskMarkGeometry GeometryOf(const CQN_VeskDocument* document)
 {
@@ -42,12 +45,17 @@ const std::vector<CQN_VeskPrint2CutFamily>& Print2CutFamilies()
     static const std::vector<CQN_VeskPrint2CutFamily> families = {
         {.className = "CQN_VeskPlotterGenericPrint2CutDialog"},
         {.className = "CQN_VeskRheinsternPrint2CutDialog"},
-        {.className = "CQN_VeskAmCoZaPrint2CutDialog", .hintFamily = "amcoza", .hintDialog = "PrintCut_VSmart",
+        {.className = "CQN_VeskAmCoZaPrint2CutDialog",
+         .hintFamily = "amcoza",
+         .hintDialog = "PrintCut_VSmart",
          .rule = MarkStepRule::AmCoZa},
         {.className = "CQN_VeskBlackCatPrint2CutSpDialog", .toolOffset = R::SubtractXAddY},
-        {.className = "CQN_VeskYstromPrint2CutSpDialog", .toolOffset = R::SubtractXAddY, .optionBits = kSpSet},
+        {.className = "CQN_VeskYstromPrint2CutSpDialog",
+         .toolOffset = R::SubtractXAddY,
+         .optionBits = kSpSet},
         {.className = "CQN_VeskKnkPrint2CutSpDialog", .toolOffset = R::SubtractXAddY},
-        {.className = "CQN_VeskGazellePrint2CutDialog", .toolOffset = R::AddXSubtractY,
+        {.className = "CQN_VeskGazellePrint2CutDialog",
+         .toolOffset = R::AddXSubtractY,
          .ending = Print2CutEnding::Release},
         {.className = "CQN_VeskJanomePrint2CutDialog", .rule = MarkStepRule::Janome},
         {.className = "CQN_VeskBrondelPrint2CutDialog", .ending = Print2CutEnding::Brondel},
@@ -74,7 +82,10 @@ Layout CQN_VeskHpglPrint2CutDialog::Template()
         Column({
             Row({
                 Column({
-                    Canvas(JogPad, "jogpad").MinSize(kPadSize, kPadSize).Fixed().Name("Move the laser pointer"),
+                    Canvas(JogPad, "jogpad")
+                        .MinSize(kPadSize, kPadSize)
+                        .Fixed()
+                        .Name("Move the laser pointer"),
                     Label(Readout).Hidden(),
                     readout(ReadoutFirst, "Reg Mark 1:"),
                     readout(ReadoutSecond, "Reg Mark 2:"),
@@ -82,6 +93,7 @@ Layout CQN_VeskHpglPrint2CutDialog::Template()
                     Stretch(),
                 }),
                 WebView(Hints).MinSize(360, 170).Grow(1).Name("Hint page"),
+                Canvas(Camera, "camera").MinSize(240, 180).Hidden().Name("Camera picture"),
             }),
             Group("Cut Settings",
                   Column({
@@ -104,14 +116,16 @@ Layout CQN_VeskHpglPrint2CutDialog::Template()
                       }),
                       CheckBox(SoftwareSpeedForce, "Use software speed && force").Hidden(),
                   })),
-            Buttons({Button(Calibrate, "Calibrate Laser...").Tip("Measure where the laser pointer sits beside the blade"),
+            Buttons({Button(Calibrate, "Calibrate Laser...")
+                         .Tip("Measure where the laser pointer sits beside the blade"),
                      Button(PrintButton, "Print...").Tip("Print the design with its registration marks"),
                      Button(Prev, "Prev"), Button(Next, "Next").Default(), Button(kIdCancel, "Cancel")}),
         }));
 }
 
 CQN_VeskHpglPrint2CutDialog::CQN_VeskHpglPrint2CutDialog(const CQN_VeskDeviceDialogRequest& request,
-                                                         CQN_VeskDeviceHpgl& driver, CQN_VeskRegMarksBase& marks,
+                                                         CQN_VeskDeviceHpgl& driver,
+                                                         CQN_VeskRegMarksBase& marks,
                                                          const CQN_VeskPrint2CutFamily& family)
     : CQN_VeskHpglControllerDialogBase(*request.host, driver),
       CQN_VeskCutSettingsMaterialControls4(*this, request.document, *request.brand), request_(request),
@@ -130,6 +144,9 @@ CQN_VeskHpglPrint2CutDialog::CQN_VeskHpglPrint2CutDialog(const CQN_VeskDeviceDia
     SetForceRange(request.choice.setRanges ? request.choice.forceRange : request.brand->GetForceRange());
     if (CQN_VeskCutMaterialPresetManager* presets = request.brand->GetMaterialPresets())
         presets->SetTypeFilter(1); // cut presets only
+    const std::string folder = GetAppFolders().Get(AppFolder::Data).GetPathUtf8();
+    std::error_code error;
+    cameraAllowed_ = folder.empty() || !std::filesystem::exists(folder + "/" + kCameraDisableFile, error);
     steps_.onReadout = [this](int slot, double x, double y) {
         CQN_WideString text;
         text.Format("%.2f, %.2f", x, y);
@@ -143,6 +160,7 @@ bool CQN_VeskHpglPrint2CutDialog::OnInitController()
 {
     CQN_VeskCutSettingsMaterialControls4::AttachControls();
     UpdateControlStates();
+    StartCameraView();
     if (HasBit(Print2CutBit::SoftwareSpeedForce) && Bind(softwareSpeed_, SoftwareSpeedForce))
         softwareSpeed_.Show(true);
     const FeaturesA a = GetFeaturesA();
@@ -171,6 +189,24 @@ bool CQN_VeskHpglPrint2CutDialog::OnInitController()
     }
     ShowStep();
     return true;
+}
+
+void CQN_VeskHpglPrint2CutDialog::StartCameraView()
+{
+    const CQN_VeskCutterSettings* model = request_.brand->GetCurrentSettings();
+    if (!cameraAllowed_ || model == nullptr || !model->IsSpecialModel())
+        return;
+    camera_ = cameraDevices_ != nullptr && cameraVideo_ != nullptr
+                  ? std::make_unique<CQN_VeskControlHpglPrint2CutCamera>(*cameraDevices_, *cameraVideo_)
+                  : std::make_unique<CQN_VeskControlHpglPrint2CutCamera>();
+    if (!Bind(*camera_, Camera)) {
+        camera_.reset();
+        return;
+    }
+    camera_->Show(true);
+    // No matching camera, or one that does not start: the view stays empty.
+    if (camera_->StartCamera(model->GetDisplayName().ToUtf8()))
+        (void)camera_->StartPreview();
 }
 
 void CQN_VeskHpglPrint2CutDialog::ShowStep()
@@ -227,14 +263,19 @@ void CQN_VeskHpglPrint2CutDialog::OnJogPosition(std::int32_t x, std::int32_t y, 
     if ((flags & kJogConfirm) == 0)
         return;
     switch (steps_.Confirm(x, y, [this] { return SaveControls(); })) {
-    case CQN_VeskPrint2CutSteps::Outcome::Stay: return;
-    case CQN_VeskPrint2CutSteps::Outcome::Next: ShowStep(); return;
+    case CQN_VeskPrint2CutSteps::Outcome::Stay:
+        return;
+    case CQN_VeskPrint2CutSteps::Outcome::Next:
+        ShowStep();
+        return;
     case CQN_VeskPrint2CutSteps::Outcome::NoAlignment:
         ShowErrorBoxFormatted(this, CQN_WideString("Error"),
                               CQN_WideString("The registration marks do not give a usable alignment. "
                                              "Please check the marks and take the last one again."));
         return;
-    case CQN_VeskPrint2CutSteps::Outcome::Aligned: Finish(kIdOk); return;
+    case CQN_VeskPrint2CutSteps::Outcome::Aligned:
+        Finish(kIdOk);
+        return;
     }
 }
 
@@ -263,6 +304,8 @@ void CQN_VeskHpglPrint2CutDialog::OnTimerTick()
 
 void CQN_VeskHpglPrint2CutDialog::Finish(int code)
 {
+    if (camera_)
+        (void)camera_->StopCamera();
     StopTimer();
     pad_->StopMove();
     const bool release = code != kIdOk || family_.ending != Print2CutEnding::KeepForCut;
@@ -303,17 +346,29 @@ bool CQN_VeskHpglPrint2CutDialog::OnCommand(int id, const CQN_CommandInfo& info)
     if (OnControlCommand(id, info.code))
         return true;
     switch (id) {
-    case kIdCancel: OnCancel(); return true;
-    case kIdOk: OnOk(); return true;
-    case SoftwareSpeedForce: return true;
+    case kIdCancel:
+        OnCancel();
+        return true;
+    case kIdOk:
+        OnOk();
+        return true;
+    case SoftwareSpeedForce:
+        return true;
     case Calibrate:
         (void)SaveControls(); // the calibration needs no shapes
         Finish(1449);
         return true;
-    case Prev: OnPrevious(); return true;
-    case Next: OnNext(); return true;
-    case PrintButton: (void)cutHost_.Print(); return true;
-    default: return false;
+    case Prev:
+        OnPrevious();
+        return true;
+    case Next:
+        OnNext();
+        return true;
+    case PrintButton:
+        (void)cutHost_.Print();
+        return true;
+    default:
+        return false;
     }
 }
 

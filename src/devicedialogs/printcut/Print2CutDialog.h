@@ -18,6 +18,7 @@
 #include "cutui/controls/MaterialControls.h"
 #include "cutui/dialogs/DeviceDialogs.h"
 #include "devicedialogs/controller/ControllerDialogBase.h"
+#include "devicedialogs/controls/HpglCamera.h"
 #include "devicedialogs/steps/Print2CutSteps.h"
 
 #include <memory>
@@ -70,7 +71,10 @@ public:
         ReadoutSecond = 1455,
         ReadoutFirst = 1456,
         SoftwareSpeedForce = 1169,
+        Camera = 2439,
     };
+    /// A file of this name in the data folder switches the camera view off.
+    static constexpr const char* kCameraDisableFile = "camera_disable.txt";
     static constexpr int kTemplate = 864;
     [[nodiscard]] static Layout Template();
 
@@ -101,12 +105,23 @@ public:
 
     [[nodiscard]] CQN_VeskPrint2CutSteps& Steps() { return steps_; }
     [[nodiscard]] std::uint32_t GetOptionBits() const { return optionBits_; }
+    /// Where the camera view finds its camera; the system's by default. Set
+    /// before the dialog opens.
+    void SetCameraDevices(CQN_DeviceEnumerator& devices, CQN_VideoAccess& video)
+    {
+        cameraDevices_ = &devices;
+        cameraVideo_ = &video;
+    }
+    /// The camera view while it is shown; null on models without a camera.
+    [[nodiscard]] CQN_VeskControlHpglPrint2CutCamera* CameraView() { return camera_.get(); }
 
 private:
     /// Connects and prepares the machine; false (reported) when it cannot.
     bool ConnectAndPrepare();
     bool PrepareDevice();
     void ShowStep();
+    /// Shows the live camera on models that carry one.
+    void StartCameraView();
     [[nodiscard]] bool HasBit(std::uint32_t bit) const { return (optionBits_ & bit) != 0; }
 
     CQN_VeskDeviceDialogRequest request_;
@@ -119,4 +134,8 @@ private:
     CQN_ControlStaticText readouts_[3];
     CQN_ControlButton prev_, next_, print_;
     CQN_ControlCheckBox softwareSpeed_;
+    bool cameraAllowed_ = true; ///< no disable file in the data folder
+    CQN_DeviceEnumerator* cameraDevices_ = nullptr;
+    CQN_VideoAccess* cameraVideo_ = nullptr;
+    std::unique_ptr<CQN_VeskControlHpglPrint2CutCamera> camera_;
 };

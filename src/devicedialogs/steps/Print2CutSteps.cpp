@@ -6,7 +6,6 @@
 #include "platform/time/Clock.h"
 #include "regmarks/MarkSetBase.h"
 
-#include <bit>
 #include <optional>
 
 namespace {
@@ -36,10 +35,18 @@ MarkPoint Minus(MarkPoint a, MarkPoint b)
 void SetMeasuredByIndex(CQN_VeskRegMarksBase& marks, int index, MarkPoint p)
 {
     switch (index) {
-    case 0: marks.SetMeasuredTopLeft(p.x, p.y); break;
-    case 1: marks.SetMeasuredTopRight(p.x, p.y); break;
-    case 2: marks.SetMeasuredBottomLeft(p.x, p.y); break;
-    default: marks.SetMeasuredBottomRight(p.x, p.y); break;
+    case 0:
+        marks.SetMeasuredTopLeft(p.x, p.y);
+        break;
+    case 1:
+        marks.SetMeasuredTopRight(p.x, p.y);
+        break;
+    case 2:
+        marks.SetMeasuredBottomLeft(p.x, p.y);
+        break;
+    default:
+        marks.SetMeasuredBottomRight(p.x, p.y);
+        break;
     }
 }
 
@@ -57,11 +64,12 @@ CQN_VeskPrint2CutSteps::CQN_VeskPrint2CutSteps(CQN_VeskDeviceHpgl& driver, CQN_V
                                                const CQN_VeskMarkGeometry& geometry, MarkStepRule rule)
     : driver_(driver), brand_(brand), marks_(marks), record_(record), geometry_(geometry), rule_(rule)
 {
+    ConvertLengths();
 }
 
 void CQN_VeskPrint2CutSteps::Open()
 {
-    stepMemo_ = {};
+    ConvertLengths();
     record_.expectedMarks = marks_.ExpectedCorners();
     position_ = -1;
     taken_ = {};
@@ -76,11 +84,18 @@ void CQN_VeskPrint2CutSteps::Open()
         return;
     }
     switch (static_cast<MarkLayout>(marks_.GetLayoutType())) {
-    case MarkLayout::ThreeTop: order_ = {C::TopLeft, C::TopRight, C::BottomRight}; return;
+    case MarkLayout::ThreeTop:
+        order_ = {C::TopLeft, C::TopRight, C::BottomRight};
+        return;
     case MarkLayout::ThreeBottom:
-    case MarkLayout::ThreeBottomBottomRight: order_ = {C::TopLeft, C::BottomLeft, C::BottomRight}; return;
-    case MarkLayout::ThreeTopBottomRight: order_ = {C::BottomRight, C::TopRight, C::TopLeft}; return;
-    default: break;
+    case MarkLayout::ThreeBottomBottomRight:
+        order_ = {C::TopLeft, C::BottomLeft, C::BottomRight};
+        return;
+    case MarkLayout::ThreeTopBottomRight:
+        order_ = {C::BottomRight, C::TopRight, C::TopLeft};
+        return;
+    default:
+        break;
     }
     // Every other layout: the marks the set laid out, in its own order.
     for (int index = 0; index < 4; ++index)
@@ -114,33 +129,18 @@ CQN_VeskPrint2CutSteps::View CQN_VeskPrint2CutSteps::GetView() const
     return view;
 }
 
-double CQN_VeskPrint2CutSteps::Sx(double inches) const
+void CQN_VeskPrint2CutSteps::ConvertLengths()
 {
-    return StepsOf(0, inches);
-}
-
-double CQN_VeskPrint2CutSteps::Sy(double inches) const
-{
-    return StepsOf(1, inches);
-}
-
-double CQN_VeskPrint2CutSteps::StepsOf(int axis, double inches) const
-{
-    // The walk converts the same few lengths (page, material, an inch) at
-    // every mark; the brand's answer for each is kept until the dialog opens
-    // again, bit for bit as it gave it.
-    StepMemo& memo = stepMemo_[static_cast<std::size_t>(axis)];
-    const auto bits = std::bit_cast<std::uint64_t>(inches);
-    for (std::size_t i = 0; i < memo.count; ++i)
-        if (memo.inches[i] == bits)
-            return memo.steps[i];
-    const double steps =
-        axis == 0 ? brand_.UnitsToStepsX(96.0 * inches) : brand_.UnitsToStepsY(96.0 * inches);
-    if (memo.count < memo.inches.size()) {
-        memo.inches[memo.count] = bits;
-        memo.steps[memo.count++] = steps;
-    }
-    return steps;
+    const auto x = [this](double inches) { return brand_.UnitsToStepsX(96.0 * inches); };
+    const auto y = [this](double inches) { return brand_.UnitsToStepsY(96.0 * inches); };
+    steps_.pageWidthX = x(geometry_.pageWidth);
+    steps_.pageWidthY = y(geometry_.pageWidth);
+    steps_.pageHeightX = x(geometry_.pageHeight);
+    steps_.pageHeightY = y(geometry_.pageHeight);
+    steps_.materialWidthX = x(geometry_.materialWidth);
+    steps_.materialHeightY = y(geometry_.materialHeight);
+    steps_.inchX = x(1.0);
+    steps_.inchY = y(1.0);
 }
 
 MarkPoint CQN_VeskPrint2CutSteps::Expected(MarkCorner corner) const
@@ -153,25 +153,25 @@ MarkPoint CQN_VeskPrint2CutSteps::Measured(MarkCorner corner) const
     return record_.measuredMarks[static_cast<std::size_t>(MarkIndexOf(corner, geometry_.orientation))];
 }
 
-void CQN_VeskPrint2CutSteps::MarkToMachine(double x, double y, double& outX, double& outY, bool toDesign) const
+void CQN_VeskPrint2CutSteps::MarkToMachine(double x, double y, double& outX, double& outY,
+                                           bool toDesign) const
 {
-    const double pw = geometry_.pageWidth, ph = geometry_.pageHeight;
     if (rule_ == MarkStepRule::Janome) {
         if (geometry_.orientation == 0)
-            outX = x, outY = Sx(ph) - y;
+            outX = x, outY = steps_.pageHeightX - y;
         else
             outX = y, outY = x;
         return;
     }
     if (geometry_.orientation == 0) {
-        outX = (toDesign ? Sx(pw) : Sy(pw)) - x;
+        outX = (toDesign ? steps_.pageWidthX : steps_.pageWidthY) - x;
         outY = y;
     } else if (toDesign) {
-        outY = Sx(pw) - x;
-        outX = Sy(ph) - y;
+        outY = steps_.pageWidthX - x;
+        outX = steps_.pageHeightY - y;
     } else {
-        outY = Sx(ph) - x;
-        outX = Sy(pw) - y;
+        outY = steps_.pageHeightX - x;
+        outX = steps_.pageWidthY - y;
     }
 }
 
@@ -182,8 +182,9 @@ MarkPoint CQN_VeskPrint2CutSteps::Predict(MarkCorner corner) const
     const auto& m = record_.measuredMarks;
     const bool turned = geometry_.orientation == 1;
     if (rule_ == MarkStepRule::Janome)
-        return corner == C::TopLeft ? Expected(C::TopLeft)
-                                    : Plus(Minus(Expected(corner), Expected(C::TopLeft)), Measured(C::TopLeft));
+        return corner == C::TopLeft
+                   ? Expected(C::TopLeft)
+                   : Plus(Minus(Expected(corner), Expected(C::TopLeft)), Measured(C::TopLeft));
 
     std::optional<MarkCorner> reference;
     if (taken_[static_cast<int>(C::TopLeft)])
@@ -196,15 +197,17 @@ MarkPoint CQN_VeskPrint2CutSteps::Predict(MarkCorner corner) const
     if (!reference) {
         // The first mark: where the top-left mark lies when the sheet sits
         // in the material's far corner, as the print placed it.
-        const double ws = Sx(geometry_.materialWidth), hs = Sy(geometry_.materialHeight);
+        const double ws = steps_.materialWidthX, hs = steps_.materialHeightY;
         const MarkPoint topLeft = turned ? MarkPoint{hs - (e[3].x - e[0].x), ws - (e[3].y - e[0].y)}
                                          : MarkPoint{ws - (e[1].x - e[2].x), e[2].y - e[0].y};
         return corner == C::TopLeft ? topLeft : Plus(topLeft, Minus(Expected(corner), Expected(C::TopLeft)));
     }
     if (rule_ == MarkStepRule::AmCoZa && *reference == C::TopLeft) {
         if (corner == C::TopRight)
-            return turned ? MarkPoint{e[1].x - e[0].x + m[0].x, m[0].y} : MarkPoint{m[2].x, m[2].y - (e[2].y - e[0].y)};
-        return turned ? MarkPoint{m[1].x, m[1].y - (e[1].y - e[2].y)} : MarkPoint{e[1].x - e[2].x + m[0].x, m[0].y};
+            return turned ? MarkPoint{e[1].x - e[0].x + m[0].x, m[0].y}
+                          : MarkPoint{m[2].x, m[2].y - (e[2].y - e[0].y)};
+        return turned ? MarkPoint{m[1].x, m[1].y - (e[1].y - e[2].y)}
+                      : MarkPoint{e[1].x - e[2].x + m[0].x, m[0].y};
     }
     return Plus(Minus(Expected(corner), Expected(*reference)), Measured(*reference));
 }
@@ -214,10 +217,18 @@ void CQN_VeskPrint2CutSteps::RemoveToolOffset(double x, double y, double& outX, 
     const CQN_VeskCutterSettings* model = brand_.GetCurrentSettings();
     const double lx = model != nullptr ? model->lx : 0, ly = model != nullptr ? model->ly : 0;
     switch (toolOffset) {
-    case ToolOffsetRule::Subtract: outX = x - lx, outY = y - ly; return;
-    case ToolOffsetRule::SubtractXAddY: outX = x - lx, outY = y + ly; return;
-    case ToolOffsetRule::AddXSubtractY: outX = x + lx, outY = y - ly; return;
-    case ToolOffsetRule::None: outX = x, outY = y; return;
+    case ToolOffsetRule::Subtract:
+        outX = x - lx, outY = y - ly;
+        return;
+    case ToolOffsetRule::SubtractXAddY:
+        outX = x - lx, outY = y + ly;
+        return;
+    case ToolOffsetRule::AddXSubtractY:
+        outX = x + lx, outY = y - ly;
+        return;
+    case ToolOffsetRule::None:
+        outX = x, outY = y;
+        return;
     case ToolOffsetRule::SilverBullet:
         outX = brand_.GetModelIndex() == 1 ? x + lx : x - lx;
         outY = y + ly;
@@ -227,9 +238,9 @@ void CQN_VeskPrint2CutSteps::RemoveToolOffset(double x, double y, double& outX, 
 
 void CQN_VeskPrint2CutSteps::MoveToCurrent()
 {
-    const bool first = taken_ == std::array<bool, 4>{};
-    if (first && Corner() == MarkCorner::BottomRight && !order_.empty() && order_.front() == MarkCorner::BottomRight &&
-        rule_ != MarkStepRule::Janome) {
+    const bool first = !(taken_[0] || taken_[1] || taken_[2] || taken_[3]);
+    if (first && Corner() == MarkCorner::BottomRight && !order_.empty() &&
+        order_.front() == MarkCorner::BottomRight && rule_ != MarkStepRule::Janome) {
         driver_.MoveHeadTo(0, 0); // no prediction from the bottom-right corner: the user starts at the origin
         return;
     }
@@ -275,10 +286,13 @@ void CQN_VeskPrint2CutSteps::Resume()
 int CQN_VeskPrint2CutSteps::ReadoutSlot(MarkCorner corner) const
 {
     switch (corner) {
-    case MarkCorner::TopLeft: return 0;
+    case MarkCorner::TopLeft:
+        return 0;
     case MarkCorner::TopRight:
-    case MarkCorner::BottomLeft: return 1;
-    case MarkCorner::BottomRight: return geometry_.absolutePage ? -1 : 2;
+    case MarkCorner::BottomLeft:
+        return 1;
+    case MarkCorner::BottomRight:
+        return geometry_.absolutePage ? -1 : 2;
     }
     return -1;
 }
@@ -335,22 +349,33 @@ bool CQN_VeskPrint2CutSteps::Align()
     }
     const int o = geometry_.orientation;
     auto& m = record_.measuredMarks;
-    const auto at = [&](MarkCorner c) -> MarkPoint& { return m[static_cast<std::size_t>(MarkIndexOf(c, o))]; };
+    const auto at = [&](MarkCorner c) -> MarkPoint& {
+        return m[static_cast<std::size_t>(MarkIndexOf(c, o))];
+    };
     if (count == 3 && missing) {
         // The marks stand on a parallelogram: top-left + bottom-right = top-right + bottom-left.
         switch (*missing) {
-        case C::TopLeft: at(C::TopLeft) = Minus(Plus(at(C::TopRight), at(C::BottomLeft)), at(C::BottomRight)); break;
-        case C::TopRight: at(C::TopRight) = Minus(Plus(at(C::TopLeft), at(C::BottomRight)), at(C::BottomLeft)); break;
-        case C::BottomLeft: at(C::BottomLeft) = Minus(Plus(at(C::TopLeft), at(C::BottomRight)), at(C::TopRight)); break;
-        case C::BottomRight: at(C::BottomRight) = Minus(Plus(at(C::TopRight), at(C::BottomLeft)), at(C::TopLeft)); break;
+        case C::TopLeft:
+            at(C::TopLeft) = Minus(Plus(at(C::TopRight), at(C::BottomLeft)), at(C::BottomRight));
+            break;
+        case C::TopRight:
+            at(C::TopRight) = Minus(Plus(at(C::TopLeft), at(C::BottomRight)), at(C::BottomLeft));
+            break;
+        case C::BottomLeft:
+            at(C::BottomLeft) = Minus(Plus(at(C::TopLeft), at(C::BottomRight)), at(C::TopRight));
+            break;
+        case C::BottomRight:
+            at(C::BottomRight) = Minus(Plus(at(C::TopRight), at(C::BottomLeft)), at(C::TopLeft));
+            break;
         }
     }
     for (int c = 0; c < 4; ++c)
         if (taken_[c])
-            SetMeasuredByIndex(marks_, MarkIndexOf(static_cast<MarkCorner>(c), o), at(static_cast<MarkCorner>(c)));
+            SetMeasuredByIndex(marks_, MarkIndexOf(static_cast<MarkCorner>(c), o),
+                               at(static_cast<MarkCorner>(c)));
     if (!StoreMarkReading(marks_, driver_.measured))
         return false;
-    const double rx = Sx(1.0), ry = Sy(1.0);
+    const double rx = steps_.inchX, ry = steps_.inchY;
     for (std::size_t i = 0; i < 4; ++i) {
         driver_.measured.laidOut[i] = {record_.expectedMarks[i].x / rx, record_.expectedMarks[i].y / ry};
         driver_.measured.found[i] = {m[i].x / rx, m[i].y / ry};

@@ -68,9 +68,9 @@ class CQN_VeskPrint2CutSteps
 public:
     /// What Confirm did.
     enum class Outcome {
-        Stay,     ///< nothing taken (the dialog's values were refused)
-        Next,     ///< the mark is taken and the next one shown
-        Aligned,  ///< the last mark is taken and the alignment is computed
+        Stay,        ///< nothing taken (the dialog's values were refused)
+        Next,        ///< the mark is taken and the next one shown
+        Aligned,     ///< the last mark is taken and the alignment is computed
         NoAlignment, ///< the marks give no usable alignment; the last mark stays to be taken again
     };
 
@@ -128,10 +128,9 @@ public:
     [[nodiscard]] MarkPoint Measured(MarkCorner corner) const;
 
 private:
-    [[nodiscard]] double Sx(double inches) const;
-    [[nodiscard]] double Sy(double inches) const;
-    /// The brand's steps for a length in inches along x (0) or y (1).
-    [[nodiscard]] double StepsOf(int axis, double inches) const;
+    /// Converts the page, material and inch lengths into the brand's steps,
+    /// once per opening: the walk needs the same few at every mark.
+    void ConvertLengths();
     /// Sends the pointer (or head) to the prediction of the current mark.
     void MoveToCurrent();
     void Take(MarkCorner corner, double mx, double my);
@@ -147,14 +146,13 @@ private:
     CQN_VeskMarkGeometry geometry_;
     MarkStepRule rule_;
     std::vector<MarkCorner> order_;
-    int position_ = -1; ///< in the order; -1 the intro
+    int position_ = -1;           ///< in the order; -1 the intro
     std::array<bool, 4> taken_{}; ///< by corner, in this run
-    /// Lengths converted since the dialog opened, by their bits, per axis.
-    struct StepMemo
+    /// The brand's steps of the lengths the walk uses, as it gave them.
+    struct Lengths
     {
-        std::array<std::uint64_t, 4> inches{};
-        std::array<double, 4> steps{};
-        std::size_t count = 0;
-    };
-    mutable std::array<StepMemo, 2> stepMemo_{};
+        double pageWidthX = 0, pageWidthY = 0, pageHeightX = 0, pageHeightY = 0;
+        double materialWidthX = 0, materialHeightY = 0;
+        double inchX = 0, inchY = 0;
+    } steps_;
 };

@@ -61,6 +61,11 @@ public:
     void SendToolNumber(std::int32_t n);
     void SendUpMove(std::int32_t x, std::int32_t y);
     void SendDepth();
+    /// The tool change: "tool=%d;", then the lift at the change point and
+    /// the lowered new tool.
+    void SelectToolHolder(std::int32_t side) override { SendToolNumber(side); }
+    void MoveToolUp(std::int32_t x, std::int32_t y) override { SendUpMove(x, y); }
+    void LowerTool() override { SendDepth(); }
 
     /// Asks "cx;" and "cy;" and keeps the answers in the head position and
     /// the model's origin offsets; a missing answer leaves them.
@@ -87,5 +92,4 @@ private:
     /// The text of one reply up to its ';' that carries at least one '='.
     [[nodiscard]] bool ReadNamedReply(std::string& reply, bool needsEquals);
     void Jog(std::int32_t dx, std::int32_t dy, int stepIndex);
-
 };

@@ -44,6 +44,8 @@ public:
     bool StartJogUp() override;
     bool StartJogDown() override;
     bool StopJog() override;
+    /// The machine resets itself; nothing is sent.
+    bool ResetDevice() override { return true; }
     /// Loads and checks a firmware file; false (nothing sent) when invalid.
     [[nodiscard]] bool SendFileToMachine(const std::string& path) override;
     /// Sends the loaded firmware: the header until the machine is ready,

@@ -4,8 +4,8 @@
 #include "cutters/CutterSettings.h"
 #include "cutters/CutterSettingsToolData.h"
 #include "document/Progress.h"
-#include "regmarks/MarkSetBase.h"
 #include "drivers/marks/MarkReply.h"
+#include "regmarks/MarkSetBase.h"
 #include "transports/VeskUsb_Brand.h"
 
 #include <fmt/format.h>
@@ -288,8 +288,8 @@ const HpglDialectRow kRows[] = {
              .sensor = kSensorPlusPlus, .markPrefix = "TB26,0,", .markSuffix = ";CT1;",
              .cross = CrossForm::AtHead, .marksOrigin = MarksOrigin::MarkArea,
              .marksBeforeCut = MarksBeforeCut::Option, .transfer = Transfer::ByPort, .connectKeepsJob = true),
-    HPGL_ROW(PazzlesMighty, .texts = kBridge, .crossOffset = 500, .endOfJob = kIfInitialised, .endPauses = true,
-             .sensor = kSensorAtPoint),
+    HPGL_ROW(PazzlesMighty, .texts = kBridge, .crossOffset = 500, .endOfJob = kIfInitialised,
+             .endPauses = true, .sensor = kSensorAtPoint),
     HPGL_ROW(PCut, .texts = kBridge, .crossOffset = 500, .endOfJob = kIfInitialised, .endPauses = true,
              .marksOrigin = kLessSensor),
     HPGL_ROW(PixMax, .texts = kBridge, .crossOffset = 500, .chunkSize = 64, .endOfJob = kIfInitialised,
@@ -589,6 +589,14 @@ void CQN_VeskDeviceHpglDialect::SendTerminator()
         return;
     text += ';';
     FlushAll();
+}
+
+bool CQN_VeskDeviceHpglDialect::KeepAlive()
+{
+    if (!row_.terminator)
+        return false;
+    SendTerminator();
+    return true;
 }
 
 void CQN_VeskDeviceHpglDialect::RegMarkCommand(const CQN_VeskRegMarksBase* marks, std::int32_t x,

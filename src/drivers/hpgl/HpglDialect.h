@@ -55,33 +55,33 @@ struct HpglTexts
 /// How a row cuts its calibration cross. Every form draws two 400-step
 /// strokes with pen-up moves between them and returns with the pen up.
 enum class CrossForm {
-    Base,     ///< the family's: around the head plus the cross offset, back to the head
-    AtHead,   ///< around the head at 300 mm/s, then written out
+    Base,       ///< the family's: around the head plus the cross offset, back to the head
+    AtHead,     ///< around the head at 300 mm/s, then written out
     AtHeadAsIs, ///< around the head at the speed it has, then written out
     AtHeadHeld, ///< around the head, not yet written out
-    Shifted,  ///< around the head plus the cross offset, not yet written out
-    Framed,   ///< around the head plus the cross offset; back by model (PixMax)
-    Travel300, ///< at 300 mm/s after the initialisation, then home and the wait
+    Shifted,    ///< around the head plus the cross offset, not yet written out
+    Framed,     ///< around the head plus the cross offset; back by model (PixMax)
+    Travel300,  ///< at 300 mm/s after the initialisation, then home and the wait
 };
 
 /// How a row places a print-and-cut job.
 enum class MarksOrigin {
-    None,      ///< the family's: nothing beyond the cut's origin
-    LessSensor, ///< the origin less the model's sensor offset
-    MarkArea,  ///< from the mark area's far corner through the measured marks
+    None,              ///< the family's: nothing beyond the cut's origin
+    LessSensor,        ///< the origin less the model's sensor offset
+    MarkArea,          ///< from the mark area's far corner through the measured marks
     MarkAreaByMachine, ///< as MarkArea, when the machine reads the marks itself
 };
 
 /// When a row reads the marks before a print-and-cut job.
 enum class MarksBeforeCut {
-    None,     ///< never (the family's)
-    Option,   ///< when the model's mark option bit 0 is set
+    None,      ///< never (the family's)
+    Option,    ///< when the model's mark option bit 0 is set
     ByMachine, ///< when the machine reads the marks itself
 };
 
 /// How a row ends a job after its copies.
 enum class FinishForm {
-    Base,    ///< the family's
+    Base, ///< the family's
     /// Offsets cleared; by the after-cut choice back to the last pen-down
     /// point, forward by the advance, or home; then the end of page. A job
     /// on segmented marks instead ends each segment beside the next one's
@@ -91,8 +91,8 @@ enum class FinishForm {
 
 /// How a row picks its chunks by the open transport.
 enum class Transfer {
-    None,     ///< the constructor's values stand
-    ByPort,   ///< the row's chunk and 20 ms; 96 on a printer-class port, 480 on the spooler
+    None,   ///< the constructor's values stand
+    ByPort, ///< the row's chunk and 20 ms; 96 on a printer-class port, 480 on the spooler
 };
 
 /// When a row's end of job produces its texts.
@@ -117,10 +117,10 @@ struct SensorMove
 /// How a row's SelectTool speaks.
 enum class ToolSelect {
     None,
-    PenNumber,    ///< "P%d;" with the holder number when it changes, then written out
-    SpChanged,    ///< "SP%d;" with the holder number + 1 when it changes
+    PenNumber,        ///< "P%d;" with the holder number when it changes, then written out
+    SpChanged,        ///< "SP%d;" with the holder number + 1 when it changes
     SpChangedFlushed, ///< as SpChanged, then written out
-    SpClosingRun, ///< on model 1: closes a pen-down run with "U%d,%d;", then "SP%d;" (+1), written out
+    SpClosingRun,     ///< on model 1: closes a pen-down run with "U%d,%d;", then "SP%d;" (+1), written out
 };
 
 /// The texts a row uses on one model number.
@@ -243,6 +243,8 @@ public:
     [[nodiscard]] bool TestConnection() override;
     void MoveSensorTo(std::int32_t x, std::int32_t y) override;
     void SendTerminator() override;
+    /// The rows that close with ";" send it to keep an idle link open.
+    bool KeepAlive() override;
     void RegMarkCommand(const CQN_VeskRegMarksBase* marks, std::int32_t x, std::int32_t y, std::int32_t a,
                         std::int32_t b) override;
     bool CutCalibrationCross() override;

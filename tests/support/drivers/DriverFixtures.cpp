@@ -50,7 +50,27 @@ public:
     MarkReading GetRegMarkKind() const override { return MarkReading::BySensor; }
 };
 
+class CameraModel final : public CQN_VeskCutterSettings
+{
+public:
+    CameraModel(CQN_VeskCutter* brand, const char* cameraName)
+        : CQN_VeskCutterSettings(brand, CQN_WideString("Camera"))
+    {
+        displayName = CQN_WideString(cameraName);
+    }
+    bool IsSpecialModel() const override { return true; }
+};
+
 } // namespace
+
+void DriverTestBrand::GiveCamera(const char* cameraName)
+{
+    auto camera = std::make_unique<CameraModel>(this, cameraName);
+    camera->uid = camera->uix = camera->uiy = 1016;
+    camera->ToolData().BuildToolData();
+    models_[0] = camera.get();
+    model = std::move(camera);
+}
 
 void DriverTestBrand::ReadMarksBySensor()
 {

@@ -29,6 +29,9 @@ struct DriverTestBrand : TestCutBrand
     /// Gives the brand a model (1016 steps per inch) whose machine reads the
     /// registration marks with its own sensor.
     void ReadMarksBySensor();
+    /// Gives the brand a model (1016 steps per inch) with a print-and-cut
+    /// camera opened by that name.
+    void GiveCamera(const char* cameraName);
     /// The brand number, which is the driver type the dialogs choose by.
     void SetBrandNumber(std::uint32_t number) { brandId_ = number; }
     /// The brand's display name.
