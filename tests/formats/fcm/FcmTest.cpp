@@ -216,8 +216,6 @@ TEST_F(FcmFiles, NamesAndThePathFlagsOfCutStyles)
     EXPECT_EQ(U32(b, 12), 8 + 1 + 2 * 255 + 8 + 4 + SmallBitmap().size() + 8);
 
     // Cut styles become path flags; open subpaths have bit 0 set.
-    CQN_VeskDocument doc;
-    CQN_VeskPage* page = doc.AddNewPage();
     auto draw = MakeRect(1, 1, 1, 1);
     draw->cutdraw_type = CutStyle::Draw;
     auto printCut = MakeRect(3, 1, 1, 1);
