@@ -17,7 +17,6 @@
 #include "model/object/ObjectShape.h"
 
 #include <algorithm>
-#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -119,19 +118,7 @@ double SecondsToGroup(int count)
 /// objects made by `fill`; making the layer is not timed.
 template <class Fill, class Operate> double SecondsOnLayer(int count, Fill fill, Operate operate)
 {
-    // Freed memory stays with the process meanwhile: otherwise every run of
-    // the large size pays the system's first touch of fresh pages again,
-    // which grows with what the system hands over, not with the operation.
-    (void)mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    (void)mallopt(M_TOP_PAD, 256 << 20);
-    struct Restore
-    {
-        ~Restore()
-        {
-            (void)mallopt(M_TOP_PAD, 0);
-            (void)mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-        }
-    } restore;
+    const BenchHeapKept heap;
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
         CQN_VeskObjectRoot root;

@@ -223,6 +223,7 @@ constexpr int kSmallRepeats = 3;
 
 template <class Importer> double ImportRatio(const Bytes& large, const Bytes& small)
 {
+    const BenchHeapKept heap;
     const std::string big = Write("bench-large", large), little = Write("bench-small", small);
     const auto import = [](const std::string& path) {
         return [path] { return Importer().Import(CQN_FilePath(path), 0); };
@@ -233,6 +234,7 @@ template <class Importer> double ImportRatio(const Bytes& large, const Bytes& sm
 
 double EmbroideryRatio(const char* key, const Bytes& large, const Bytes& small)
 {
+    const BenchHeapKept heap;
     const std::string big = Write("bench-large", large), little = Write("bench-small", small);
     const EmbroideryFormat& format = *FindEmbroideryFormat(key);
     const auto import = [&format](const std::string& path) {

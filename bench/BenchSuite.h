@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,28 @@ public:
 
 private:
     std::vector<BenchGoal> goals_;
+};
+
+/// While it lives, memory that is freed stays with the process. Otherwise the
+/// allocator hands a large case's memory back to the system after every run,
+/// and each run pays the first touch of fresh pages again, while a small case
+/// below the trim threshold reuses its memory: the ratio would measure the
+/// system's page handling rather than the work.
+class BenchHeapKept
+{
+public:
+    BenchHeapKept()
+    {
+        (void)mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        (void)mallopt(M_TOP_PAD, 256 << 20);
+    }
+    ~BenchHeapKept()
+    {
+        (void)mallopt(M_TOP_PAD, 0);
+        (void)mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    }
+    BenchHeapKept(const BenchHeapKept&) = delete;
+    BenchHeapKept& operator=(const BenchHeapKept&) = delete;
 };
 
 void RegisterBenchAll(BenchSuite& suite);

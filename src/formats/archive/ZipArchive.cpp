@@ -5,16 +5,21 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
-#include <utime.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr size_t kReadBlock = 16384;
+/// Name buffers of listing and extraction: minizip leaves a name that fills
+/// its buffer unterminated, so a longer name is cut to one byte less.
+constexpr size_t kListNameBuffer = 256;
+constexpr size_t kExtractNameBuffer = 512;
 
 unzFile OpenTwice(const CQN_FilePath& archive)
 {
@@ -62,10 +67,11 @@ time_t DosToTime(uint32_t dosDate)
 int UnzipEntry(unzFile zip, const fs::path& target, bool overwrite)
 {
     unz_file_info64 info{};
-    char name[512];
-    int result = unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+    char name[kExtractNameBuffer + 1];
+    int result = unzGetCurrentFileInfo64(zip, &info, name, kExtractNameBuffer, nullptr, 0, nullptr, 0);
     if (result != UNZ_OK)
         return result;
+    name[std::min<ZPOS64_T>(info.size_filename, kExtractNameBuffer - 1)] = '\0';
     std::vector<std::string> parts;
     bool isFolder = false;
     if (!SafeParts(name, parts, isFolder))
@@ -110,9 +116,9 @@ int UnzipEntry(unzFile zip, const fs::path& target, bool overwrite)
         return result;
     if (!writer.Commit())
         return UNZ_ERRNO;
-    const time_t stamp = DosToTime(info.dosDate);
-    struct utimbuf times {stamp, stamp};
-    (void)::utime(file.c_str(), &times);
+    // The entry's time becomes the last-write time; the last access stays.
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {DosToTime(info.dosDate), 0}};
+    (void)::utimensat(AT_FDCWD, file.c_str(), times, 0);
     return UNZ_OK;
 }
 
@@ -141,9 +147,11 @@ bool ListZipEntries(const CQN_FilePath& archive, ZipEntryList& list)
     }
     list.count = static_cast<int32_t>(std::min<uint64_t>(global.number_entry, INT32_MAX));
     for (int result = unzGoToFirstFile(zip); result == UNZ_OK; result = unzGoToNextFile(zip)) {
-        char name[256];
-        if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+        unz_file_info64 info{};
+        char name[kListNameBuffer];
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
             break;
+        name[std::min<ZPOS64_T>(info.size_filename, sizeof name - 1)] = '\0';
         list.names.push_back(CQN_WideString::FromAnsi(name));
     }
     return unzClose(zip) == UNZ_OK;
@@ -195,7 +203,8 @@ bool UnzipArchive(const CQN_FilePath& archive, const CQN_FilePath& target, uint3
         return false;
     }
     bool ok = true;
-    for (int result = unzGoToFirstFile(zip); result == UNZ_OK && global.number_entry > 0; result = unzGoToNextFile(zip)) {
+    for (int result = unzGoToFirstFile(zip); result == UNZ_OK && global.number_entry > 0;
+         result = unzGoToNextFile(zip)) {
         if (UnzipEntry(zip, folder, (flags & UnzipOverwrite) != 0) != UNZ_OK) {
             ok = false; // a failed entry stops the extraction and is reported
             break;
@@ -206,8 +215,8 @@ bool UnzipArchive(const CQN_FilePath& archive, const CQN_FilePath& target, uint3
 
 uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int second)
 {
-    const uint32_t date = (static_cast<uint32_t>(year - 1980) & 0x7F) << 9 | static_cast<uint32_t>(month) << 5 |
-                          static_cast<uint32_t>(day);
+    const uint32_t date = (static_cast<uint32_t>(year - 1980) & 0x7F) << 9 |
+                          static_cast<uint32_t>(month) << 5 | static_cast<uint32_t>(day);
     const uint32_t time = static_cast<uint32_t>(hour) << 11 | static_cast<uint32_t>(minute) << 5 |
                           static_cast<uint32_t>(second / 2);
     return date << 16 | time;
@@ -215,7 +224,9 @@ uint32_t DosDateTime(int year, int month, int day, int hour, int minute, int sec
 
 int GetZipFileInfo(const std::string& path, ZipFileInfo& info)
 {
-    struct stat s {};
+    struct stat s
+    {
+    };
     if (::stat(path.c_str(), &s) != 0)
         return 512;
     const bool folder = S_ISDIR(s.st_mode);

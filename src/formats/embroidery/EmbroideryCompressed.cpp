@@ -116,5 +116,8 @@ bool CQN_FileEmbroideryReader::ReadCompressed(const CQN_FilePath& path, bool vip
         blocks.Add(static_cast<std::int8_t>(ByteAt(streams[1], i)),
                    static_cast<std::int8_t>(ByteAt(streams[2], i)), kind);
     }
+    // The streams are decoded into the pattern: their memory serves the report.
+    for (std::vector<std::uint8_t>& stream : streams)
+        std::vector<std::uint8_t>().swap(stream);
     return ReportPattern();
 }

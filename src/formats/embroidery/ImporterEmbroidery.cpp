@@ -3,6 +3,7 @@
 #include "formats/DrawingImporter.h"
 #include "formats/embroidery/EmbroideryReader.h"
 #include "formats/embroidery/FileBrotherPes.h"
+#include "foundation/geometry/Matrix.h"
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
 #include "model/path/Path.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr double kUnitsPerInch = 96.0;
 constexpr double kStrokeWidth = 0.8;
 constexpr double kMiterLimit = 0.1;
+/// The vertical mirror of the formats whose y points up.
+constexpr CQN_Matrix kMirror(1.0, 0.0, 0.0, -1.0, 0.0, 0.0);
 
 template <bool (CQN_FileEmbroideryReader::*Read)(const CQN_FilePath&)>
 bool ReadWith(const CQN_FilePath& path, const CQN_EmbroideryCallbacks& callbacks)
@@ -84,13 +87,17 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterEmbroidery::Import(const C
         (void)layer->RemoveChild(shape_, true);
     folder_ = nullptr;
     shape_ = nullptr;
-    ReleaseDrawingHolds(*layer);
     if (!read || layer->Children().empty())
         return nullptr;
-    // The bounds are up to date already; the mirror is recorded in the layer's
-    // transform. PES and PEC point down as they are.
-    if (format_.mirrorY)
-        layer->Scale(1.0, -1.0, TransformStore);
+    // The nodes were placed mirrored as they were made (`OnStitch`), so the
+    // mirror is only recorded in each shape's transform: the stitches of a
+    // large file are not read a second time. PES and PEC point down as they are.
+    if (format_.mirrorY) {
+        layer->MarkModified();
+        for (const auto& shape : layer->Children())
+            shape->ApplyMatrixToPaths(kMirror, TransformStore | TransformMatrixOnly);
+    }
+    ReleaseDrawingHolds(*layer);
     layer->quorvi_file = path;
     return layer;
 }
@@ -126,12 +133,16 @@ void CQN_VeskObjectImporterEmbroidery::OnStitch(double x, double y)
     if (shape_ == nullptr)
         return;
     CQN_VeskPathList& list = shape_->GetPathList();
-    const double ux = x * kUnitsPerInch, uy = y * kUnitsPerInch;
+    // The base position is the file's; the current one is already under the
+    // mirror that the shape's transform records, as the matrix would place it.
+    CQN_VeskPathNode node(x * kUnitsPerInch, y * kUnitsPerInch);
+    if (format_.mirrorY)
+        node.y = kMirror.Apply(CQN_Point(node.bx, node.by)).y;
     if (points_ < 1) {
         FinishRun();
-        (void)list.MoveTo(ux, uy);
+        (void)list.MoveToNode(node);
     } else {
-        list.LineTo(ux, uy);
+        list.LineToNode(node);
     }
     ++points_;
 }

@@ -100,8 +100,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterWpc::Import(const CQN_File
     group->ApplyIdentity(0);
     const CQN_VeskBounds bounds = group->GetBounds();
     TurnDown(*group, bounds);
-    group->UpdateBoundsFromChildren();
-    return FinishDrawingImport(std::move(group), path);
+    return FinishDrawingImport(std::move(group), path); // unites the turned bounds
 }
 
 void CQN_VeskObjectImporterWpc::BeginGroup()

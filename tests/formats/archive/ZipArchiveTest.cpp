@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -19,7 +21,8 @@ class ZipArchiveTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = fs::path(std::getenv("TMPDIR")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root =
+            fs::path(std::getenv("TMPDIR")) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root);
         fs::create_directories(root / "out");
     }
@@ -46,7 +49,8 @@ protected:
         CQN_ZipArchivePtr zip = ZipWriterCreate(archive);
         for (const std::string& name : names) {
             const fs::path source = Write("source", name);
-            EXPECT_EQ(ZipWriterAddFile(zip.get(), CQN_WideString::FromUtf8(name).View(), CQN_FilePath(source.string())),
+            EXPECT_EQ(ZipWriterAddFile(zip.get(), CQN_WideString::FromUtf8(name).View(),
+                                       CQN_FilePath(source.string())),
                       ZipResult::Ok);
         }
         EXPECT_EQ(ZipWriterClose(std::move(zip)), ZipResult::Ok);
@@ -81,7 +85,8 @@ TEST_F(ZipArchiveTest, AMissingFileIsReportedButTheRestIsPacked)
 {
     const fs::path a = Write("a.svg", "<svg/>");
     const CQN_FilePath archive((root / "pack.zip").string());
-    EXPECT_FALSE(CreateZipFromFiles({CQN_FilePath(a.string()), CQN_FilePath((root / "gone.svg").string())}, archive));
+    EXPECT_FALSE(
+        CreateZipFromFiles({CQN_FilePath(a.string()), CQN_FilePath((root / "gone.svg").string())}, archive));
     ZipEntryList list;
     ASSERT_TRUE(ListZipEntries(archive, list));
     EXPECT_EQ(list.count, 1);
@@ -94,6 +99,46 @@ TEST_F(ZipArchiveTest, ExtractionBuildsTheFolderTree)
     EXPECT_EQ(Read(root / "out" / "a" / "b" / "c.svg"), "a/b/c.svg");
     EXPECT_EQ(Read(root / "out" / "a" / "d.svg"), "a/d.svg");
     EXPECT_TRUE(fs::is_directory(root / "out" / "a" / "e"));
+}
+
+TEST_F(ZipArchiveTest, LongNamesAreCutNotReadPast)
+{
+    // Listing reads names into 256 bytes and extraction into 512: a longer
+    // name is cut to 255 and 511 bytes, never read on past its buffer.
+    const std::string folder(300, 'd'), file = "f.svg";
+    const CQN_FilePath archive = Archive({folder + "/" + file});
+    ZipEntryList list;
+    ASSERT_TRUE(ListZipEntries(archive, list));
+    ASSERT_EQ(list.names.size(), 1u);
+    EXPECT_EQ(list.names[0].ToUtf8(), std::string(255, 'd'));
+
+    const std::string deep =
+        std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(200, 'c');
+    ASSERT_TRUE(UnzipArchive(Archive({deep}), Out(), 0));
+    const fs::path cut = root / "out" / std::string(200, 'a') / std::string(200, 'b') / std::string(109, 'c');
+    EXPECT_TRUE(fs::is_regular_file(cut)) << cut;
+}
+
+TEST_F(ZipArchiveTest, ExtractedFilesTakeTheEntryTimeAndKeepTheirAccessTime)
+{
+    const fs::path source = Write("old.txt", "old");
+    std::tm t{};
+    t.tm_year = 1999 - 1900, t.tm_mon = 5, t.tm_mday = 7, t.tm_hour = 10, t.tm_min = 20, t.tm_sec = 30;
+    t.tm_isdst = -1;
+    const std::time_t stamp = std::mktime(&t); // entry times are local
+    fs::last_write_time(
+        source, fs::file_time_type::clock::now() -
+                    (std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(stamp)));
+    const CQN_FilePath archive((root / "old.zip").string());
+    ASSERT_TRUE(CreateZipFromFiles({CQN_FilePath(source.string())}, archive));
+    const std::time_t before = std::time(nullptr);
+    ASSERT_TRUE(UnzipArchive(archive, Out(), 0));
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat((root / "out" / "old.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtime, stamp);
+    EXPECT_GE(info.st_atime, before - 1); // not the entry's time
 }
 
 TEST_F(ZipArchiveTest, ExtractionKeepsTheWorkingFolder)
@@ -115,7 +160,8 @@ TEST_F(ZipArchiveTest, ExistingFilesStayUnlessOverwriteIsAsked)
 
 TEST_F(ZipArchiveTest, NamesThatWouldLeaveTheTargetAreSkipped)
 {
-    const CQN_FilePath archive = Archive({"../escape.svg", "/abs.svg", "C:/drive.svg", "a/../../up.svg", "ok.svg"});
+    const CQN_FilePath archive =
+        Archive({"../escape.svg", "/abs.svg", "C:/drive.svg", "a/../../up.svg", "ok.svg"});
     ASSERT_TRUE(UnzipArchive(archive, Out(), 0));
     EXPECT_FALSE(fs::exists(root / "escape.svg"));
     EXPECT_FALSE(fs::exists("/abs.svg"));
@@ -148,7 +194,8 @@ TEST_F(ZipArchiveTest, ACorruptEntryIsReported)
 
 TEST(ZipTopFolder, SingleTopFolderCases)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<std::string> names;
         bool single;
         std::string top;

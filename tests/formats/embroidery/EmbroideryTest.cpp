@@ -399,6 +399,58 @@ TEST_F(Embroidery, PesAndPecSections)
     EXPECT_EQ(Import("pes", "b.pes", wrong), nullptr);
 }
 
+TEST_F(Embroidery, MirrorIsRecordedInEachShapeAsImported)
+{
+    // Stitches A (9, 0), B (18, 1), C (27, 1), a jump to D (36, 1), then E
+    // (45, 1) and F (54, 1), in tenths of a millimetre: the nodes keep the
+    // file's y as their base, stand mirrored on the mat, and the shape's
+    // transform is the mirror, without baking anything.
+    const Bytes dst = Dst({{0x04, 0x00, 0x03},
+                           {0x84, 0x00, 0x03},
+                           {0x04, 0x00, 0x03},
+                           {0x04, 0x00, 0x83},
+                           {0x04, 0x00, 0x03},
+                           {0x04, 0x00, 0x03}});
+    const double u = 96.0 / 254;
+    for (const auto& [key, mirrored] : {std::pair{"dst", true}, std::pair{"pes", false}}) {
+        // The PES case: the same runs as one PEC section, which points down.
+        Bytes pec;
+        pec.text("#PEC0001").text("LA:").padTo(8 + 48).u8({0, 0}).padTo(8 + 532);
+        pec.u8({0x09, 0x00, 0x09, 0x01, 0x09, 0x00, 0xFF, 0x00});
+        auto layer = mirrored ? Import(key, "m.dst", dst) : Import(key, "m.pec", pec);
+        ASSERT_NE(layer, nullptr) << key;
+        ASSERT_EQ(layer->Children().size(), 1u);
+        CQN_VeskObject& shape = *layer->Children()[0];
+        const double sy = mirrored ? -1.0 : 1.0;
+        EXPECT_EQ(shape.transform.m[0][0], 1.0);
+        EXPECT_EQ(shape.transform.m[1][1], sy) << key;
+        EXPECT_EQ(shape.transform.m[0][1], 0.0);
+        EXPECT_EQ(shape.transform.m[1][0], 0.0);
+        EXPECT_EQ(shape.transform.m[2][1], 0.0);
+        std::string nodes;
+        for (std::size_t i = 0; i < shape.GetPathList().GetCount(); ++i) {
+            for (const CQN_VeskPathNode& n : shape.GetPathList().GetPath(i)->Nodes())
+                nodes += fmt::format("{:.3f},{:.3f}/{:.3f},{:.3f} ", n.bx, n.by, n.x, n.y + 0.0);
+            nodes += "| ";
+        }
+        const auto node = [&](double x, double y) {
+            return fmt::format("{:.3f},{:.3f}/{:.3f},{:.3f} ", x * u, y * u, x * u, sy * y * u);
+        };
+        if (mirrored)
+            EXPECT_EQ(nodes,
+                      node(18, 1) + node(27, 1) + "| " + node(45, 1) + node(54, 1) + node(54, 1) + "| ");
+        else
+            EXPECT_EQ(nodes, node(18, 1) + node(27, 1) + "| ");
+        const double right = (mirrored ? 54 : 27) * u;
+        for (const CQN_VeskBounds& box : {shape.GetVisualBounds(), shape.GetBounds(), layer->GetBounds()}) {
+            EXPECT_NEAR(box.x0, 18 * u, 1e-9) << key;
+            EXPECT_NEAR(box.x1, right, 1e-9) << key;
+            EXPECT_NEAR(box.y0, sy * u, 1e-9) << key;
+            EXPECT_NEAR(box.y1, sy * u, 1e-9) << key;
+        }
+    }
+}
+
 TEST_F(Embroidery, ImportedShapes)
 {
     // Stitches to A, B, C: one subpath through B, C and C, y mirrored.

@@ -28,7 +28,10 @@ std::uint32_t U32(const Bytes& b, std::size_t at)
 {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
 }
-std::int32_t I32(const Bytes& b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
+std::int32_t I32(const Bytes& b, std::size_t at)
+{
+    return static_cast<std::int32_t>(U32(b, at));
+}
 float F32(const Bytes& b, std::size_t at)
 {
     const std::uint32_t v = U32(b, at);
@@ -45,11 +48,15 @@ Bytes ReadFile(const fs::path& file)
 
 void WriteBytes(const fs::path& file, const Bytes& bytes)
 {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 /// A stand-in preview of the right kind: any BMP file's first bytes.
-Bytes SmallBitmap() { return {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}; }
+Bytes SmallBitmap()
+{
+    return {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
+}
 
 /// A path of one straight segment through one point.
 std::unique_ptr<CQN_FileBrotherFcm_Path> OnePointPath()
@@ -87,19 +94,19 @@ TEST_F(FcmFiles, ASquareExportedFromAPage)
     ASSERT_GT(b.size(), 1400u);
     EXPECT_EQ(std::string(b.begin(), b.begin() + 8), "#FCM0100");
     EXPECT_EQ(U32(b, 8), 400000001u);
-    EXPECT_EQ(U32(b, 12), 1293u);                 // L: 8 + 1 + 2 + 8 + 4 + 1262 + 8
+    EXPECT_EQ(U32(b, 12), 1293u); // L: 8 + 1 + 2 + 8 + 4 + 1262 + 8
     EXPECT_EQ(std::string(b.begin() + 16, b.begin() + 24), std::string("a\0\0\0\0\0\0\0", 8));
-    EXPECT_EQ(b[24], 1);                           // one UTF-16 unit
+    EXPECT_EQ(b[24], 1); // one UTF-16 unit
     EXPECT_EQ(b[25], 'a');
-    EXPECT_EQ(b[34], 0x03);                        // the fixed bytes end 03 03
-    EXPECT_EQ(U32(b, 35), 1262u);                  // the bitmap: 62 + 100 rows of 12 bytes
+    EXPECT_EQ(b[34], 0x03);       // the fixed bytes end 03 03
+    EXPECT_EQ(U32(b, 35), 1262u); // the bitmap: 62 + 100 rows of 12 bytes
     const std::size_t bmp = 39;
     EXPECT_EQ(b[bmp], 'B');
     EXPECT_EQ(U32(b, bmp + 2), 1262u);
     EXPECT_EQ(U32(b, bmp + 10), 62u);
     EXPECT_EQ(I32(b, bmp + 18), 92);
     EXPECT_EQ(I32(b, bmp + 22), 100);
-    EXPECT_EQ(b[bmp + 28], 1);                     // bits per pixel
+    EXPECT_EQ(b[bmp + 28], 1); // bits per pixel
     const std::size_t web = bmp + 1262;
     EXPECT_EQ(std::string(b.begin() + web, b.begin() + web + 4), "1WEB");
     EXPECT_EQ(U32(b, web + 4), 200u);
@@ -111,22 +118,22 @@ TEST_F(FcmFiles, ASquareExportedFromAPage)
     const std::size_t piece = table + 4 + 4 + 2;
     EXPECT_EQ(U32(b, table), b.size() - piece); // the one piece's length
     EXPECT_EQ(U32(b, table + 4), 1u);
-    EXPECT_EQ(U32(b, piece + 8), 2540u);        // 25.4 mm wide and high
+    EXPECT_EQ(U32(b, piece + 8), 2540u); // 25.4 mm wide and high
     EXPECT_EQ(U32(b, piece + 12), 2540u);
     EXPECT_FLOAT_EQ(F32(b, piece + 36), 3810);
     EXPECT_FLOAT_EQ(F32(b, piece + 40), 3810);
     EXPECT_EQ(b[piece + 60], 1);
     EXPECT_EQ(std::string(b.begin() + piece + 61, b.begin() + piece + 64), "A01");
-    EXPECT_EQ(U32(b, piece + 64), 1u);          // one path
+    EXPECT_EQ(U32(b, piece + 64), 1u); // one path
     const std::size_t path = piece + 68;
     EXPECT_EQ(U32(b, path + 4), 4u);
-    EXPECT_EQ(U32(b, path + 8), 2u);            // cut, closed
-    EXPECT_EQ(U32(b, path + 12), 1u);           // one straight segment
+    EXPECT_EQ(U32(b, path + 8), 2u);  // cut, closed
+    EXPECT_EQ(U32(b, path + 12), 1u); // one straight segment
     EXPECT_EQ(U32(b, path + 20), 0x3F000000u);
     EXPECT_EQ(I32(b, path + 24), -1270);
     EXPECT_EQ(I32(b, path + 28), -1270);
     EXPECT_EQ(U32(b, path + 32), 0u);
-    EXPECT_EQ(U32(b, path + 36), 4u);           // the other three corners and the start again
+    EXPECT_EQ(U32(b, path + 36), 4u); // the other three corners and the start again
     for (int i = 0, corner[4][2] = {{1270, -1270}, {1270, 1270}, {-1270, 1270}, {-1270, -1270}}; i < 4; ++i) {
         EXPECT_EQ(I32(b, path + 40 + 8 * i), corner[i][0]) << i;
         EXPECT_EQ(I32(b, path + 44 + 8 * i), corner[i][1]) << i;
@@ -183,7 +190,9 @@ TEST_F(FcmFiles, PieceTableIdsAndRounding)
         (void)many.AddPiece(std::make_unique<CQN_FileBrotherFcm_Piece>());
     ASSERT_TRUE(many.Write(b));
     const std::size_t pieces = 12 + 4 + U32(b, 12) + 28 + 101 * 4 + 4 + 101 * 2;
-    const auto id = [&](int i) { return std::string(b.begin() + pieces + 68 * i + 61, b.begin() + pieces + 68 * i + 64); };
+    const auto id = [&](int i) {
+        return std::string(b.begin() + pieces + 68 * i + 61, b.begin() + pieces + 68 * i + 64);
+    };
     EXPECT_EQ(id(0), "A01");
     EXPECT_EQ(id(98), "A99");
     EXPECT_EQ(id(99), "B00");
@@ -216,8 +225,6 @@ TEST_F(FcmFiles, NamesAndThePathFlagsOfCutStyles)
     EXPECT_EQ(U32(b, 12), 8 + 1 + 2 * 255 + 8 + 4 + SmallBitmap().size() + 8);
 
     // Cut styles become path flags; open subpaths have bit 0 set.
-    CQN_VeskDocument doc;
-    doc.AddNewPage();
     auto draw = MakeRect(1, 1, 1, 1);
     draw->cutdraw_type = CutStyle::Draw;
     auto printCut = MakeRect(3, 1, 1, 1);

@@ -1,5 +1,5 @@
-#include "formats/svgpdf/svgparser/SvgInternal.h"
 #include "formats/svgpdf/svgparser/SvgParser.h"
+#include "formats/svgpdf/svgparser/SvgInternal.h"
 
 #include "foundation/codecs/TextCodecs.h"
 #include "imaging/codecs/Png.h"
@@ -29,12 +29,14 @@ public:
             out += (out.empty() ? "" : separator) + c;
         return out;
     }
-    bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    bool Has(const std::string& call) const
+    {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
     size_t Count(const std::string& prefix) const
     {
-        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-            return c.rfind(prefix, 0) == 0;
-        }));
+        return static_cast<size_t>(std::count_if(
+            calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
 
     static std::string N(double v)
@@ -46,11 +48,20 @@ public:
     }
     static std::string Id(const std::string* id) { return id ? *id : "-"; }
 
-    void BeginGroup(double, const std::string* name, const SvgStyle&) override { calls.push_back("BeginGroup " + Id(name)); }
+    void BeginGroup(double, const std::string* name, const SvgStyle&) override
+    {
+        calls.push_back("BeginGroup " + Id(name));
+    }
     void EndGroup(double) override { calls.push_back("EndGroup"); }
-    void BeginElement(const std::string* id, const SvgStyle&) override { calls.push_back("BeginElement " + Id(id)); }
+    void BeginElement(const std::string* id, const SvgStyle&) override
+    {
+        calls.push_back("BeginElement " + Id(id));
+    }
     void EndElement() override { calls.push_back("EndElement"); }
-    void BeginPattern(double, const std::string* id, const SvgStyle&) override { calls.push_back("BeginPattern " + Id(id)); }
+    void BeginPattern(double, const std::string* id, const SvgStyle&) override
+    {
+        calls.push_back("BeginPattern " + Id(id));
+    }
     void EndPattern(double) override { calls.push_back("EndPattern"); }
     void MoveTo(double x, double y) override { calls.push_back("MoveTo " + N(x) + " " + N(y)); }
     void LineTo(double x, double y) override { calls.push_back("LineTo " + N(x) + " " + N(y)); }
@@ -64,8 +75,8 @@ public:
     }
     void ArcTo(double rx, double ry, double rot, int large, int sweep, double x, double y) override
     {
-        calls.push_back("ArcTo " + N(rx) + " " + N(ry) + " " + N(rot) + " " + N(large) + " " + N(sweep) + " " + N(x) +
-                        " " + N(y));
+        calls.push_back("ArcTo " + N(rx) + " " + N(ry) + " " + N(rot) + " " + N(large) + " " + N(sweep) +
+                        " " + N(x) + " " + N(y));
     }
     void ClosePath() override { calls.push_back("ClosePath"); }
     void SetColor(const SvgColor& c) override { calls.push_back("SetColor " + N(c.rgb)); }
@@ -85,14 +96,16 @@ public:
         calls.push_back("Transform " + N(a) + " " + N(b) + " " + N(c) + " " + N(d) + " " + N(e) + " " + N(f));
     }
     void RenderPath() override { calls.push_back("RenderPath"); }
-    void RenderRect(const SvgLength& x, const SvgLength& y, const SvgLength& w, const SvgLength& h, const SvgLength&,
-                    const SvgLength&) override
+    void RenderRect(const SvgLength& x, const SvgLength& y, const SvgLength& w, const SvgLength& h,
+                    const SvgLength&, const SvgLength&) override
     {
         calls.push_back("RenderRect " + N(x.value) + " " + N(y.value) + " " + N(w.value) + " " + N(h.value));
     }
-    void RenderEllipse(const SvgLength& cx, const SvgLength& cy, const SvgLength& rx, const SvgLength& ry) override
+    void RenderEllipse(const SvgLength& cx, const SvgLength& cy, const SvgLength& rx,
+                       const SvgLength& ry) override
     {
-        calls.push_back("RenderEllipse " + N(cx.value) + " " + N(cy.value) + " " + N(rx.value) + " " + N(ry.value));
+        calls.push_back("RenderEllipse " + N(cx.value) + " " + N(cy.value) + " " + N(rx.value) + " " +
+                        N(ry.value));
     }
     /// A run's absolute x and y of its first character, "-" where it continues.
     void RenderText(const SvgTextRun& run, std::string_view text) override
@@ -101,11 +114,11 @@ public:
         calls.push_back("RenderText " + (at.x.empty() ? std::string("-") : N(at.x[0].value)) + " " +
                         (at.y.empty() ? std::string("-") : N(at.y[0].value)) + " " + std::string(text));
     }
-    void RenderImage(const uint8_t* rgba, uint32_t w, uint32_t h, const SvgLength&, const SvgLength&, const SvgLength&,
-                     const SvgLength&, const SvgViewBox&) override
+    void RenderImage(const uint8_t* rgba, uint32_t w, uint32_t h, const SvgLength&, const SvgLength&,
+                     const SvgLength&, const SvgLength&, const SvgViewBox&) override
     {
-        calls.push_back("RenderImage " + N(w) + "x" + N(h) + " " + N(rgba[0]) + "," + N(rgba[1]) + "," + N(rgba[2]) +
-                        "," + N(rgba[3]));
+        calls.push_back("RenderImage " + N(w) + "x" + N(h) + " " + N(rgba[0]) + "," + N(rgba[1]) + "," +
+                        N(rgba[2]) + "," + N(rgba[3]));
     }
     void BeginClippedElement(const std::string* id) override { calls.push_back("BeginClipped " + Id(id)); }
     void EndClippedElement() override { calls.push_back("EndClipped"); }
@@ -153,8 +166,9 @@ TEST(SvgParser, TablesHaveTheirSizes)
 TEST(SvgParser, FilledPathGivesItsCallbacksPlainAndGzipped)
 {
     const std::string text = Svg("<path fill=\"red\" d=\"M0 0 L1 1\"/>");
-    const std::string expected = "BeginElement - | Transform 1 0 0 1 0 0 | SetFillPaint 1 16711680 | SetOpacity 1 | "
-                                 "SetVisibility 1 | MoveTo 0 0 | LineTo 1 1 | RenderPath | EndElement";
+    const std::string expected =
+        "BeginElement - | Transform 1 0 0 1 0 0 | SetFillPaint 1 16711680 | SetOpacity 1 | "
+        "SetVisibility 1 | MoveTo 0 0 | LineTo 1 1 | RenderPath | EndElement";
     EXPECT_EQ(Inner(Parse(text)), expected);
 
     const std::string path = (std::filesystem::temp_directory_path() / "drawing.svgz").string();
@@ -210,8 +224,9 @@ TEST(SvgParser, TransformsAndPathData)
         const Recorder r = Parse(Svg("<path d=\"" + c.d + "\"/>"));
         std::string segments;
         for (const auto& call : r.calls)
-            if (call.rfind("MoveTo", 0) == 0 || call.rfind("LineTo", 0) == 0 || call.rfind("CurveTo", 0) == 0 ||
-                call.rfind("Quad", 0) == 0 || call.rfind("ArcTo", 0) == 0 || call == "ClosePath")
+            if (call.rfind("MoveTo", 0) == 0 || call.rfind("LineTo", 0) == 0 ||
+                call.rfind("CurveTo", 0) == 0 || call.rfind("Quad", 0) == 0 || call.rfind("ArcTo", 0) == 0 ||
+                call == "ClosePath")
                 segments += (segments.empty() ? "" : " | ") + call;
         EXPECT_EQ(segments, c.expected) << c.d;
     }
@@ -252,7 +267,8 @@ TEST(SvgParser, LengthsColoursAndPaints)
         EXPECT_EQ(color.rgb, c.rgb) << c.text;
     }
     // The style attribute loses leading spaces; a presentation attribute overrides it.
-    EXPECT_TRUE(Parse(Svg("<rect style=\"fill: #fff\" width=\"1\" height=\"1\"/>")).Has("SetFillPaint 1 16777215"));
+    EXPECT_TRUE(
+        Parse(Svg("<rect style=\"fill: #fff\" width=\"1\" height=\"1\"/>")).Has("SetFillPaint 1 16777215"));
     EXPECT_TRUE(Parse(Svg("<rect style=\"fill:red\" fill=\"blue\" width=\"1\"/>")).Has("SetFillPaint 1 255"));
 }
 
@@ -275,16 +291,19 @@ TEST(SvgParser, StyleSheetsWithWhiteSpaceAndRepeatedRules)
                                      "<rect class=\"a\" width=\"1\"/>"));
     EXPECT_TRUE(cdata.Has("SetFillPaint 1 16711680"));
     EXPECT_TRUE(cdata.Has("SetStrokePaint 1 255"));
-    const Recorder text = Parse(Svg("<style>.a { fill : red } .a{stroke:blue}</style><rect class=\"a\" width=\"1\"/>"));
+    const Recorder text =
+        Parse(Svg("<style>.a { fill : red } .a{stroke:blue}</style><rect class=\"a\" width=\"1\"/>"));
     EXPECT_TRUE(text.Has("SetFillPaint 1 16711680"));
     EXPECT_TRUE(text.Has("SetStrokePaint 1 255"));
-    const Recorder list = Parse(Svg("<style><![CDATA[.st0,.st1{fill:#00ff00}]]></style><rect class=\"st1\" width=\"1\"/>"));
+    const Recorder list =
+        Parse(Svg("<style><![CDATA[.st0,.st1{fill:#00ff00}]]></style><rect class=\"st1\" width=\"1\"/>"));
     EXPECT_TRUE(list.Has("SetFillPaint 1 65280"));
 }
 
 TEST(SvgParser, UseBeforeItsTargetAndSymbols)
 {
-    const Recorder r = Parse(Svg("<use xlink:href=\"#later\" x=\"5\"/><defs><rect id=\"later\" width=\"2\" height=\"3\"/></defs>"));
+    const Recorder r = Parse(Svg(
+        "<use xlink:href=\"#later\" x=\"5\"/><defs><rect id=\"later\" width=\"2\" height=\"3\"/></defs>"));
     EXPECT_TRUE(r.Has("RenderRect 0 0 2 3"));
     EXPECT_TRUE(r.Has("Transform 1 0 0 1 5 0"));
     const Recorder hidden = Parse(Svg("<symbol id=\"s\"><rect width=\"1\" height=\"1\"/></symbol>"));
@@ -302,10 +321,11 @@ TEST(SvgParser, TextChunksJoinAndSurviveUse)
 
 TEST(SvgParser, GradientStopsAndReferences)
 {
-    const std::string text = Svg("<linearGradient id=\"a\" x1=\"1\"><stop offset=\"50%\" stop-opacity=\"50%\"/>"
-                                 "<stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient>"
-                                 "<radialGradient id=\"b\" xlink:href=\"#a\"><stop offset=\"1\"/></radialGradient>"
-                                 "<rect fill=\"url(#b)\" width=\"1\"/>");
+    const std::string text =
+        Svg("<linearGradient id=\"a\" x1=\"1\"><stop offset=\"50%\" stop-opacity=\"50%\"/>"
+            "<stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient>"
+            "<radialGradient id=\"b\" xlink:href=\"#a\"><stop offset=\"1\"/></radialGradient>"
+            "<rect fill=\"url(#b)\" width=\"1\"/>");
     Recorder r;
     CQN_SvgParser parser(&r);
     ASSERT_TRUE(parser.ParseMemory(text.data(), text.size()));
@@ -338,8 +358,9 @@ TEST(SvgParser, HostileDocumentsEndCleanly)
     const Recorder cycle = Parse(Svg("<clipPath id=\"c\"><rect clip-path=\"url(#c)\" width=\"1\"/></clipPath>"
                                      "<rect clip-path=\"url(#c)\" width=\"2\"/>"));
     EXPECT_EQ(cycle.Count("BeginClipPath"), 1u);
-    const Recorder loop = Parse(Svg("<pattern id=\"p\" xlink:href=\"#q\"/><pattern id=\"q\" xlink:href=\"#p\">"
-                                    "<rect width=\"1\"/></pattern><rect fill=\"url(#q)\" width=\"1\"/>"));
+    const Recorder loop =
+        Parse(Svg("<pattern id=\"p\" xlink:href=\"#q\"/><pattern id=\"q\" xlink:href=\"#p\">"
+                  "<rect width=\"1\"/></pattern><rect fill=\"url(#q)\" width=\"1\"/>"));
     EXPECT_FALSE(loop.calls.empty());
     // Uses that double at every level are bounded.
     std::string doubling = "<defs><rect id=\"u0\" width=\"1\"/>";
@@ -349,14 +370,16 @@ TEST(SvgParser, HostileDocumentsEndCleanly)
     doubling += "</defs>";
     (void)Parse(Svg(doubling));
     // Entities: expansion is limited and an external entity is never read.
-    const std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">"
-                               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-                               "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
-                               "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>"
-                               "<svg><text>&g;&g;&g;&g;&g;&g;&g;&g;</text></svg>";
+    const std::string laughs =
+        "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+        "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+        "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>"
+        "<svg><text>&g;&g;&g;&g;&g;&g;&g;&g;</text></svg>";
     (void)Parse(laughs);
-    const Recorder external = Parse("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
-                                    "<svg><text>&x;</text></svg>");
+    const Recorder external =
+        Parse("<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
+              "<svg><text>&x;</text></svg>");
     EXPECT_EQ(external.Count("RenderText"), 0u);
     // Malformed XML after a shape keeps the shape.
     EXPECT_TRUE(Parse("<svg><rect width=\"4\" height=\"4\"/><g><oops></svg>").Has("RenderRect 0 0 4 4"));
@@ -410,24 +433,29 @@ TEST(SvgParser, DataUriAndFilePicturesDecodeUnpremultiplied)
     const std::string uri(base64.begin(), base64.end());
     const Recorder r = Parse(Svg("<image xlink:href=\"DATA:IMAGE/PNG;BASE64," + uri + "\"/>"));
     EXPECT_TRUE(r.Has("RenderImage 2x1 200,100,50,128")) << r.Joined("\n");
-    EXPECT_EQ(Parse(Svg("<image xlink:href=\"data:image/svg+xml;base64,PHN2Zz4=\"/>")).Count("RenderImage"), 0u);
+    EXPECT_EQ(Parse(Svg("<image xlink:href=\"data:image/svg+xml;base64,PHN2Zz4=\"/>")).Count("RenderImage"),
+              0u);
 
     const std::string path = (std::filesystem::temp_directory_path() / "pixel.png").string();
     ASSERT_TRUE(PngWriteToFile(2, 1, 32, pixels, path));
-    EXPECT_TRUE(Parse(Svg("<image xlink:href=\"file://" + path + "\"/>")).Has("RenderImage 2x1 200,100,50,128"));
+    EXPECT_TRUE(
+        Parse(Svg("<image xlink:href=\"file://" + path + "\"/>")).Has("RenderImage 2x1 200,100,50,128"));
 }
 
 TEST(SvgParser, DeclaredEncodingsPrefixesAndLinksInText)
 {
     // "Привет" in windows-1251, "Grüße" in ISO-8859-1, each as one byte a letter.
-    const std::string cyrillic = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" +
-                                 Svg("<text>\xCF\xF0\xE8\xE2\xE5\xF2</text>");
+    const std::string cyrillic =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + Svg("<text>\xCF\xF0\xE8\xE2\xE5\xF2</text>");
     EXPECT_TRUE(Parse(cyrillic).Has("RenderText 0 0 \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"));
-    const std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Svg("<text>Gr\xFC\xDF" "e</text>");
-    EXPECT_TRUE(Parse(latin).Has("RenderText 0 0 Gr\xC3\xBC\xC3\x9F" "e"));
+    const std::string latin = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Svg("<text>Gr\xFC\xDF"
+                                                                                      "e</text>");
+    EXPECT_TRUE(Parse(latin).Has("RenderText 0 0 Gr\xC3\xBC\xC3\x9F"
+                                 "e"));
 
-    const Recorder prefixed = Parse("<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\"><svg:rect width=\"2\" height=\"3\"/>"
-                                    "<x:rect xmlns:x=\"urn:other\" width=\"4\" height=\"4\"/></svg:svg>");
+    const Recorder prefixed =
+        Parse("<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\"><svg:rect width=\"2\" height=\"3\"/>"
+              "<x:rect xmlns:x=\"urn:other\" width=\"4\" height=\"4\"/></svg:svg>");
     EXPECT_TRUE(prefixed.Has("RenderRect 0 0 2 3"));
     EXPECT_FALSE(prefixed.Has("RenderRect 0 0 4 4")) << "a prefix of another namespace";
 
@@ -440,14 +468,15 @@ TEST(SvgParser, GifPicturesComeIn)
 {
     // A 3 x 2 red GIF written by ImageMagick.
     const std::string gif = "R0lGODlhAwACAPAAAP8AAAAAACH5BAAAAAAALAAAAAADAAIAAAIChF8AOw==";
-    EXPECT_TRUE(Parse(Svg("<image width=\"3\" height=\"2\" xlink:href=\"data:image/gif;base64," + gif + "\"/>"))
-                    .Has("RenderImage 3x2 255,0,0,255"));
+    EXPECT_TRUE(
+        Parse(Svg("<image width=\"3\" height=\"2\" xlink:href=\"data:image/gif;base64," + gif + "\"/>"))
+            .Has("RenderImage 3x2 255,0,0,255"));
     const std::string folder = (std::filesystem::temp_directory_path() / "gif").string();
     std::filesystem::create_directories(folder);
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(Base64Decode(bytes, gif.data(), static_cast<uint32_t>(gif.size())));
-    std::ofstream(folder + "/red.gif", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder + "/red.gif", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::ofstream(folder + "/a.svg") << Svg("<image width=\"3\" height=\"2\" xlink:href=\"red.gif\"/>");
     Recorder fromFile;
     CQN_SvgParser parser(&fromFile);
@@ -466,11 +495,36 @@ TEST(SvgParser, AFileThatInflatesPastTheBudgetIsRefusedAsTooLarge)
     ASSERT_GT(gzputs(out, "<svg>"), 0);
     const std::string spaces(1 << 20, ' ');
     for (int i = 0; i < 260; ++i)
-        ASSERT_EQ(gzwrite(out, spaces.data(), static_cast<unsigned>(spaces.size())), static_cast<int>(spaces.size()));
+        ASSERT_EQ(gzwrite(out, spaces.data(), static_cast<unsigned>(spaces.size())),
+                  static_cast<int>(spaces.size()));
     ASSERT_GT(gzputs(out, "<rect width=\"1\" height=\"1\"/></svg>"), 0);
     ASSERT_EQ(gzclose(out), Z_OK);
     CQN_SvgParser parser;
     EXPECT_FALSE(parser.ParseFile(path));
     EXPECT_EQ(parser.LastStatus(), SvgStatus::TooLarge);
     std::filesystem::remove(path);
+}
+
+TEST(SvgParser, ElementsOutsideTheTableLinksMarkersAndBrokenDocuments)
+{
+    // Links and markers create nothing: their children join the enclosing parent.
+    const Recorder a = Parse(Svg("<a><rect width=\"1\" height=\"1\"/></a>"
+                                 "<g><marker><path d=\"M5 5 L6 6\"/></marker></g>"));
+    EXPECT_TRUE(a.Has("RenderRect 0 0 1 1"));
+    EXPECT_TRUE(a.Has("MoveTo 5 5"));
+    // An unknown element is skipped with everything inside it.
+    EXPECT_FALSE(Parse(Svg("<foo><rect width=\"7\" height=\"7\"/>text</foo>")).Has("RenderRect 0 0 7 7"));
+    // What comes before malformed XML is still reported.
+    EXPECT_TRUE(Parse(Svg("<rect width=\"8\" height=\"8\"/><rect width=\"9\" <<")).Has("RenderRect 0 0 8 8"));
+    // The entity references that some editors write into namespace declarations.
+    EXPECT_TRUE(
+        Parse("<svg xmlns:i=\"&ns_ai;\"><rect width=\"4\" height=\"4\"/></svg>").Has("RenderRect 0 0 4 4"));
+    // An svg element without an enclosing parent becomes the root.
+    EXPECT_TRUE(Parse("<g><svg><rect width=\"5\" height=\"5\"/></svg></g>").Has("RenderRect 0 0 5 5"));
+    // The first element of an id is the one found.
+    const Recorder ids =
+        Parse(Svg("<defs><rect id=\"r\" width=\"1\" height=\"2\"/>"
+                  "<rect id=\"r\" width=\"3\" height=\"4\"/></defs><use xlink:href=\"#r\"/>"));
+    EXPECT_TRUE(ids.Has("RenderRect 0 0 1 2"));
+    EXPECT_FALSE(ids.Has("RenderRect 0 0 3 4"));
 }

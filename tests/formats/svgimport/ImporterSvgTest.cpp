@@ -3,10 +3,10 @@
 #include "model/font/FontSet.h"
 #include "model/gradient/Gradient.h"
 #include "model/image/ObjectImage.h"
-#include "model/stroke/StrokeDash.h"
-#include "model/text/ObjectGlyph.h"
 #include "model/object/Object.h"
 #include "model/path/Path.h"
+#include "model/stroke/StrokeDash.h"
+#include "model/text/ObjectGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@
 
 namespace {
 
-std::unique_ptr<CQN_VeskObject> Import(const std::string& text, uint32_t flags = 0, CQN_VeskObjectImporterSvg* with = nullptr)
+std::unique_ptr<CQN_VeskObject> Import(const std::string& text, uint32_t flags = 0,
+                                       CQN_VeskObjectImporterSvg* with = nullptr)
 {
     CQN_VeskObjectImporterSvg own;
     CQN_VeskObjectImporterSvg& importer = with ? *with : own;
@@ -91,7 +92,8 @@ TEST(ImporterSvg, ResolutionOfUnitlessFiles)
     const double w96 = at96->GetBounds().x1 - at96->GetBounds().x0;
     EXPECT_NEAR(w72 / w96, 96.0 / 72.0, 1e-9);
     EXPECT_NEAR(w96, 100, 1e-6);
-    auto mm = Import(Svg("width=\"100mm\" height=\"50mm\" viewBox=\"0 0 1000 500\"", "<rect width=\"1000\" height=\"500\"/>"));
+    auto mm = Import(Svg("width=\"100mm\" height=\"50mm\" viewBox=\"0 0 1000 500\"",
+                         "<rect width=\"1000\" height=\"500\"/>"));
     ASSERT_NE(mm, nullptr);
     EXPECT_NEAR(mm->GetBounds().x1 - mm->GetBounds().x0, 100 / 25.4 * 96, 1e-6);
 }
@@ -127,7 +129,8 @@ TEST(ImporterSvg, PathsArcsAndSubpaths)
 
 TEST(ImporterSvg, LayersGroupsMarksAndClips)
 {
-    const std::string twoLayers = Svg("", "<g id=\"a\"><rect width=\"1\" height=\"1\"/></g><g id=\"b\"><rect x=\"3\" width=\"1\" height=\"1\"/></g>");
+    const std::string twoLayers = Svg("", "<g id=\"a\"><rect width=\"1\" height=\"1\"/></g><g id=\"b\"><rect "
+                                          "x=\"3\" width=\"1\" height=\"1\"/></g>");
     auto layer = Import(twoLayers);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->kind, ObjectKind::Layer);
@@ -137,7 +140,8 @@ TEST(ImporterSvg, LayersGroupsMarksAndClips)
     EXPECT_EQ(plain->kind, ObjectKind::Group);
     EXPECT_EQ(plain->GetChildCount(), 2u);
 
-    const std::string marked = Svg("", "<g id=\"VESK.REGMARKS\"><rect width=\"1\" height=\"1\"/></g><rect x=\"5\" width=\"2\" height=\"2\"/>");
+    const std::string marked = Svg("", "<g id=\"VESK.REGMARKS\"><rect width=\"1\" height=\"1\"/></g><rect "
+                                       "x=\"5\" width=\"2\" height=\"2\"/>");
     CQN_VeskObjectImporterSvg importer;
     auto design = Import(marked, 0, &importer);
     ASSERT_NE(design, nullptr);
@@ -147,8 +151,9 @@ TEST(ImporterSvg, LayersGroupsMarksAndClips)
     auto dropped = Import(marked, ImportDropRegMarks, &dropping);
     EXPECT_EQ(dropping.RegistrationMarks(), nullptr);
 
-    auto clipped = Import(Svg("", "<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>"
-                                  "<g id=\"art\" clip-path=\"url(#c)\"><rect width=\"9\" height=\"9\"/></g>"));
+    auto clipped =
+        Import(Svg("", "<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>"
+                       "<g id=\"art\" clip-path=\"url(#c)\"><rect width=\"9\" height=\"9\"/></g>"));
     ASSERT_NE(clipped, nullptr);
     ASSERT_EQ(clipped->GetChildCount(), 1u);
     CQN_VeskObject& outer = *clipped->Children()[0];
@@ -160,7 +165,8 @@ TEST(ImporterSvg, LayersGroupsMarksAndClips)
 
 TEST(ImporterSvg, StrokesAndEmptyOrHostileInput)
 {
-    auto stroked = Import(Svg("", "<path stroke=\"red\" stroke-width=\"5\" fill=\"none\" d=\"M0 0 L10 10\"/>"));
+    auto stroked =
+        Import(Svg("", "<path stroke=\"red\" stroke-width=\"5\" fill=\"none\" d=\"M0 0 L10 10\"/>"));
     ASSERT_NE(stroked, nullptr);
     CQN_VeskObject& shape = *ShapesOf(*stroked)[0];
     double width = 0;
@@ -193,15 +199,16 @@ namespace fills {
 
 TEST(ImporterSvgFills, GradientsKeepTheirPointsStopsAndOpacities)
 {
-    auto result = Import(Svg("width=\"100\" height=\"100\"",
-                             "<defs><linearGradient id=\"l\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" "
-                             "x2=\"50\" y2=\"0\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
-                             "<stop offset=\"1\" stop-color=\"#0000ff\" stop-opacity=\"0.5\"/></linearGradient>"
-                             "<radialGradient id=\"r\" gradientUnits=\"userSpaceOnUse\" cx=\"20\" cy=\"30\" r=\"10\">"
-                             "<stop offset=\"0.25\" stop-color=\"#00ff00\" stop-opacity=\"0.5\"/></radialGradient></defs>"
-                             "<rect width=\"50\" height=\"10\" fill=\"url(#l)\"/>"
-                             "<rect y=\"20\" width=\"40\" height=\"40\" fill=\"url(#r)\"/>"),
-                         ImportSvgAt72);
+    auto result = Import(
+        Svg("width=\"100\" height=\"100\"",
+            "<defs><linearGradient id=\"l\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" "
+            "x2=\"50\" y2=\"0\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
+            "<stop offset=\"1\" stop-color=\"#0000ff\" stop-opacity=\"0.5\"/></linearGradient>"
+            "<radialGradient id=\"r\" gradientUnits=\"userSpaceOnUse\" cx=\"20\" cy=\"30\" r=\"10\">"
+            "<stop offset=\"0.25\" stop-color=\"#00ff00\" stop-opacity=\"0.5\"/></radialGradient></defs>"
+            "<rect width=\"50\" height=\"10\" fill=\"url(#l)\"/>"
+            "<rect y=\"20\" width=\"40\" height=\"40\" fill=\"url(#r)\"/>"),
+        ImportSvgAt72);
     ASSERT_NE(result, nullptr);
     const auto shapes = ShapesOf(*result);
     ASSERT_EQ(shapes.size(), 2u);
@@ -229,11 +236,12 @@ TEST(ImporterSvgFills, APatternTilesTheShapeItFills)
 {
     // A 10 x 10 square in a 25 x 5 rectangle: columns -1 to 2 of rows -1 and 0,
     // the tiles touching the left and top edges included.
-    auto result = Import(Svg("width=\"100\" height=\"100\"",
-                             "<defs><pattern id=\"p\" width=\"10\" height=\"10\" patternUnits=\"userSpaceOnUse\">"
-                             "<rect width=\"10\" height=\"10\" fill=\"#000\"/></pattern></defs>"
-                             "<rect x=\"10\" y=\"10\" width=\"25\" height=\"5\" fill=\"url(#p)\"/>"),
-                         ImportSvgAt96);
+    auto result =
+        Import(Svg("width=\"100\" height=\"100\"",
+                   "<defs><pattern id=\"p\" width=\"10\" height=\"10\" patternUnits=\"userSpaceOnUse\">"
+                   "<rect width=\"10\" height=\"10\" fill=\"#000\"/></pattern></defs>"
+                   "<rect x=\"10\" y=\"10\" width=\"25\" height=\"5\" fill=\"url(#p)\"/>"),
+               ImportSvgAt96);
     ASSERT_NE(result, nullptr);
     const auto shapes = ShapesOf(*result);
     ASSERT_EQ(shapes.size(), 9u) << "eight tiles and the clipping rectangle";
@@ -260,7 +268,8 @@ TEST(ImporterSvgFills, PatternsWithoutExtentTargetOrEndAddNothing)
     };
     const Case cases[] = {
         // no extent: the tiles would never end
-        {"<defs><pattern id=\"p\" width=\"0\" height=\"10\"><rect width=\"0\" height=\"10\"/></pattern></defs>"
+        {"<defs><pattern id=\"p\" width=\"0\" height=\"10\"><rect width=\"0\" "
+         "height=\"10\"/></pattern></defs>"
          "<rect width=\"25\" height=\"5\" fill=\"url(#p)\"/>",
          1},
         {"<rect width=\"25\" height=\"5\" fill=\"url(#missing)\"/>", 1},
@@ -300,7 +309,8 @@ TEST(ImporterSvgText, RunsBecomeTextInTheirFontAndAnchor)
         const char* run;
         std::u16string codes;
     };
-    for (const Case& c : {Case{"\xC3\xA9", u"\u00E9"}, Case{"\xE2\x82\xAC", u"\u20AC"}, Case{"A&amp;B", u"A&B"}}) {
+    for (const Case& c :
+         {Case{"\xC3\xA9", u"\u00E9"}, Case{"\xE2\x82\xAC", u"\u20AC"}, Case{"A&amp;B", u"A&B"}}) {
         auto result = Import(Svg("width=\"100\" height=\"100\"",
                                  std::string("<text x=\"10\" y=\"50\" font-family=\"'Nothing Here', "
                                              "'Liberation Sans'\" font-size=\"24\">") +
@@ -333,12 +343,13 @@ TEST(ImporterSvgText, RunsBecomeTextInTheirFontAndAnchor)
 
 TEST(ImporterSvgImages, AnEmbeddedPictureFillsItsRectangle)
 {
-    auto result = Import(Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\"",
-                             "<image x=\"10\" y=\"20\" width=\"30\" height=\"40\" preserveAspectRatio=\"none\" "
-                             "xlink:href=\"data:image/png;base64,"
-                             "iVBORw0KGgoAAAANSUhEUgAAAAQAAAADCAIAAAA7ljmRAAAAG0lEQVR4nGM4IScnB8Z37mgwwFlAmgHOAooCAB5iDsWJ2DWC"
-                             "AAAAAElFTkSuQmCC\"/><image width=\"5\" height=\"5\" xlink:href=\"missing.png\"/>"),
-                         ImportKeepCoordinates | ImportSvgAt96);
+    auto result = Import(
+        Svg("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"100\"",
+            "<image x=\"10\" y=\"20\" width=\"30\" height=\"40\" preserveAspectRatio=\"none\" "
+            "xlink:href=\"data:image/png;base64,"
+            "iVBORw0KGgoAAAANSUhEUgAAAAQAAAADCAIAAAA7ljmRAAAAG0lEQVR4nGM4IScnB8Z37mgwwFlAmgHOAooCAB5iDsWJ2DWC"
+            "AAAAAElFTkSuQmCC\"/><image width=\"5\" height=\"5\" xlink:href=\"missing.png\"/>"),
+        ImportKeepCoordinates | ImportSvgAt96);
     ASSERT_NE(result, nullptr);
     std::vector<CQN_VeskObjectImage*> images;
     std::function<void(CQN_VeskObject&)> walk = [&](CQN_VeskObject& o) {
@@ -377,7 +388,8 @@ TEST(ImporterSvgDashes, IdSuffixesAndDashArraysShareTheUsersPatterns)
             std::vector<double> lengths;
             bool custom;
         };
-        const Case cases[] = {{{13, 7}, false}, {{13, 7}, false}, {{4, 4}, false}, {{4, 4}, false}, {{3, 1, 2, 1}, true}};
+        const Case cases[] = {
+            {{13, 7}, false}, {{13, 7}, false}, {{4, 4}, false}, {{4, 4}, false}, {{3, 1, 2, 1}, true}};
         for (size_t i = 0; i < shapes.size(); ++i) {
             const StrokeDash* dash = shapes[i]->GetStrokeDash();
             ASSERT_NE(dash, nullptr) << i;
@@ -393,3 +405,34 @@ TEST(ImporterSvgDashes, IdSuffixesAndDashArraysShareTheUsersPatterns)
 }
 
 } // namespace fills
+
+TEST(ImporterSvg, MarkIdsAreCaseSensitiveAndPerforationsWithoutLengthsTakeTheDefault)
+{
+    // A lower-case "vesk.regmarks" group is an ordinary group; a shape whose
+    // id holds ".REGMARKS" is taken out like the marks group.
+    CQN_VeskObjectImporterSvg importer;
+    auto marks = Import(Svg("", "<g id=\"vesk.regmarks\"><rect width=\"1\" height=\"1\"/></g>"
+                                "<rect id=\"m.REGMARKS\" x=\"5\" width=\"2\" height=\"2\"/>"
+                                "<rect x=\"9\" width=\"2\" height=\"2\"/>"),
+                        0, &importer);
+    ASSERT_NE(marks, nullptr);
+    EXPECT_NE(importer.RegistrationMarks(), nullptr);
+    EXPECT_EQ(ShapesOf(*marks).size(), 2u);
+
+    // ".PERF" alone, or with a length below one, is dash 4 and gap 4.
+    (void)CreateUserStrokeDashSet();
+    auto perforated = Import(Svg("width=\"100\" height=\"100\"",
+                                 "<rect id=\"a.PERF\" width=\"10\" height=\"10\"/>"
+                                 "<rect id=\"b.PERF.0.5\" x=\"20\" width=\"10\" height=\"10\"/>"));
+    ASSERT_NE(perforated, nullptr);
+    const auto shapes = ShapesOf(*perforated);
+    ASSERT_EQ(shapes.size(), 2u);
+    for (const CQN_VeskObject* shape : shapes) {
+        const StrokeDash* dash = shape->GetStrokeDash();
+        ASSERT_NE(dash, nullptr) << shape->name.ToUtf8();
+        ASSERT_EQ(dash->count, 2);
+        EXPECT_DOUBLE_EQ(dash->lengths[0], 4) << shape->name.ToUtf8();
+        EXPECT_DOUBLE_EQ(dash->lengths[1], 4) << shape->name.ToUtf8();
+    }
+    DeleteStrokeDashSets();
+}
