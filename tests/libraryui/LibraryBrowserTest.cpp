@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 using namespace libraryfixtures;
 
@@ -202,6 +205,56 @@ TEST_F(LibraryBrowser, TheSearchBoxShowsTheResultsAndASecondSearchDropsTheFirst)
     ProcessPendingEvents();
     EXPECT_TRUE(first.expired()) << "only the second result folder is kept";
     EXPECT_TRUE(shapes->GetListedEntries().empty());
+}
+
+TEST_F(LibraryBrowser, ARefreshReadsOnlyTheFoldersThatChangedAndKeepsTheSelection)
+{
+    const std::string mine = folders_.Get(AppFolder::Designs).GetPathUtf8();
+    for (const char* folder : {"/Cards/Birthday", "/Old", "/Zoo"})
+        fs::create_directories(mine + folder);
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_TRUE(shapes->Reload());
+    CQN_VeskMyLibraryTreeView& pane = shapes->GetTreeView();
+    CQN_ControlTree& tree = pane.GetTreeControl();
+    CQN_VeskFileEntry& library = *designs_->GetMyLibraryFolder();
+    const auto child = [&library](const char* name) {
+        return library.FindChildByPath(CQN_FilePath(library.path.GetPathUtf8() + "/" + name));
+    };
+    CQN_VeskFileEntry* cards = child("Cards");
+    ASSERT_NE(cards, nullptr);
+    CQN_VeskFileEntry* birthday = cards->FindChildByPath(CQN_FilePath(mine + "/Cards/Birthday"));
+    ASSERT_NE(birthday, nullptr);
+    const std::weak_ptr<CQN_VeskFileEntry> kept[] = {cards->shared_from_this(), birthday->shared_from_this(),
+                                                     child("Zoo")->shared_from_this()};
+    const CQN_ControlTree::Item cardsItem = pane.FindItemByEntry(*cards);
+    ShowInTree(*shapes, *birthday);
+
+    // on disk: a folder comes before the others, one goes, a design joins a kept folder
+    fs::create_directories(mine + "/Boxes/Small");
+    fs::remove_all(mine + "/Old");
+    WriteText(CQN_FilePath(mine + "/Cards/card.svg"), SquareSvg("Card", {"greeting"}));
+    CQN_DialogDriver driver(pane);
+    ASSERT_TRUE(driver.Click(CQN_VeskMyLibraryTreeView::RefreshButton));
+
+    for (const auto& entry : kept)
+        EXPECT_FALSE(entry.expired()) << "a folder that did not change keeps its entry";
+    EXPECT_EQ(pane.FindItemByEntry(*cards), cardsItem) << "and its item, open or closed as it was";
+    CQN_ControlTree::Item libraryItem = pane.FindItemByEntry(library);
+    std::vector<std::string> shown;
+    for (int i = 0; i < tree.GetChildCount(libraryItem); ++i)
+        shown.push_back(tree.GetItemText(tree.GetChild(libraryItem, i)).ToUtf8String());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Boxes", "Cards", "Zoo"}));
+    CQN_VeskFileEntry* boxes = child("Boxes");
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(tree.GetChildCount(pane.FindItemByEntry(*boxes)), 1)
+        << "a new folder comes with its sub-folders";
+    EXPECT_EQ(child("Old"), nullptr);
+    EXPECT_EQ(pane.GetSelectedFolder(), birthday);
+    EXPECT_EQ(shapes->GetCurrentFolder(), birthday);
+
+    shapes->SearchLibrary(CQN_WideString("greeting"));
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u) << "a design added to a kept folder is indexed";
+    EXPECT_EQ(shapes->GetListedEntries().front()->path.GetPathUtf8(), mine + "/Cards/card.svg");
 }
 
 TEST_F(LibraryBrowser, EnterInTheSearchBoxSearches)

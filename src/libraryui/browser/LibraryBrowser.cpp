@@ -253,18 +253,6 @@ void CQN_VeskMyLibraryViewUI::SearchLibrary(const CQN_WideString& text)
     ShowFolder(searchFolder_.get());
 }
 
-void CQN_VeskMyLibraryViewUI::InsertSubfolders(CQN_VeskFileEntry& folder,
-                                               CQN_VeskMyLibraryTreeView::TreeItem item)
-{
-    for (const EntryPtr& child : folder.Children()) {
-        if (!child->IsFolder())
-            continue;
-        CQN_VeskMyLibraryTreeView::TreeItem childItem = tree_.InsertFolderItem(*child, item);
-        if (child->folderKind != FolderKind::BuiltInLibrary)
-            InsertSubfolders(*child, childItem);
-    }
-}
-
 void CQN_VeskMyLibraryViewUI::BuildTree()
 {
     tree_.ClearTree();
@@ -274,7 +262,7 @@ void CQN_VeskMyLibraryViewUI::BuildTree()
         // a shop folder shows only once something was bought
         if (top->folderKind == FolderKind::Shop && top->Children().empty())
             continue;
-        InsertSubfolders(*top, tree_.InsertFolderItem(*top, nullptr));
+        tree_.InsertFolderItems(*top, tree_.InsertFolderItem(*top, nullptr));
     }
 }
 
@@ -331,6 +319,38 @@ bool CQN_VeskMyLibraryViewUI::Reload()
     const bool rebuilt = manager_.RebuildStandardFolders();
     BuildTree();
     return rebuilt;
+}
+
+bool CQN_VeskMyLibraryViewUI::Refresh()
+{
+    ShowFolder(nullptr); // the folder shown may go; the tree shows the selected one again
+    // a shop folder has an item only while it holds something
+    for (const EntryPtr& top : manager_.GetRoot().Children())
+        if (top->folderKind == FolderKind::Shop && tree_.FindItemByEntry(*top) == nullptr) {
+            (void)ReadFolderFiles(*top);
+            if (!top->Children().empty() || !CQN_VeskMyLibraryManager::SubfolderPaths(top->path).empty())
+                return Reload();
+        }
+    tree_.UpdateFolderItems();
+    return true;
+}
+
+std::optional<std::vector<CQN_FilePath>>
+CQN_VeskMyLibraryViewUI::ListSubfolders(const CQN_VeskFileEntry& folder)
+{
+    return CQN_VeskMyLibraryManager::SubfolderPaths(folder.path);
+}
+
+EntryPtr CQN_VeskMyLibraryViewUI::LoadSubfolder(const CQN_FilePath& listed, const CQN_VeskFileEntry& parent)
+{
+    return manager_.LoadSubfolder(listed, parent);
+}
+
+bool CQN_VeskMyLibraryViewUI::ReadFolderFiles(CQN_VeskFileEntry& folder)
+{
+    // held while the folder is listed again, so that unchanged files keep their entries
+    const std::vector<EntryPtr> held(folder.Children().begin(), folder.Children().end());
+    return manager_.LoadFolder(folder.path, folder);
 }
 
 bool CQN_VeskMyLibraryViewUI::CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder)

@@ -100,6 +100,14 @@ public:
     void ShowFolder(CQN_VeskFileEntry* folder) override;
     void ForgetFolder(const CQN_VeskFileEntry& folder) override;
     bool Reload() override;
+    /// The tree brought up to date with the disk: only folders that changed
+    /// are read anew (all of it when a shop folder comes or goes).
+    bool Refresh() override;
+    [[nodiscard]] std::optional<std::vector<CQN_FilePath>>
+    ListSubfolders(const CQN_VeskFileEntry& folder) override;
+    [[nodiscard]] EntryPtr LoadSubfolder(const CQN_FilePath& listed,
+                                         const CQN_VeskFileEntry& parent) override;
+    bool ReadFolderFiles(CQN_VeskFileEntry& folder) override;
     bool CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder) override;
     bool AddToFavorites(const EntryPtr& entry, bool rebuild) override;
     [[nodiscard]] std::vector<EntryPtr> GetSelection() override;
@@ -109,7 +117,6 @@ public:
 
 private:
     class SplitHandle;
-    void InsertSubfolders(CQN_VeskFileEntry& folder, CQN_VeskMyLibraryTreeView::TreeItem item);
     void ShowInThumbnails(CQN_VeskFileEntry* folder);
 
     LibrarySource source_;

@@ -10,6 +10,9 @@
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace {
 
 enum Strings : std::uint32_t {
@@ -163,10 +166,21 @@ void CQN_VeskMyLibraryTreeView::OnFolderMenu(int command, CQN_VeskFileEntry* fol
 // --- items -------------------------------------------------------------------------------------
 
 CQN_VeskMyLibraryTreeView::TreeItem CQN_VeskMyLibraryTreeView::InsertFolderItem(CQN_VeskFileEntry& entry,
-                                                                                TreeItem parent)
+                                                                                TreeItem parent, int index)
 {
     const CQN_WideString& text = entry.title.IsEmpty() ? entry.name : entry.title;
-    return tree_->InsertItem(parent, text, reinterpret_cast<std::intptr_t>(&entry));
+    return tree_->InsertItemAt(parent, index, text, reinterpret_cast<std::intptr_t>(&entry));
+}
+
+void CQN_VeskMyLibraryTreeView::InsertFolderItems(CQN_VeskFileEntry& folder, TreeItem item)
+{
+    for (const EntryPtr& child : folder.Children()) {
+        if (!child->IsFolder())
+            continue;
+        TreeItem childItem = InsertFolderItem(*child, item);
+        if (child->folderKind != FolderKind::BuiltInLibrary)
+            InsertFolderItems(*child, childItem);
+    }
 }
 
 namespace {
@@ -203,6 +217,11 @@ CQN_VeskFileEntry* CQN_VeskMyLibraryTreeView::GetSelectedFolder() const
 {
     TreeItem item = tree_->GetSelection();
     return item != nullptr ? EntryOf(tree_->GetItemParam(item)) : nullptr;
+}
+
+CQN_ControlTree& CQN_VeskMyLibraryTreeView::GetTreeControl()
+{
+    return *tree_;
 }
 
 void CQN_VeskMyLibraryTreeView::ClearTree()
@@ -321,8 +340,11 @@ void CQN_VeskMyLibraryTreeView::RenameFolder(CQN_VeskFileEntry* folder)
     if (dialog.DoModal(CQN_VeskSvgAddFolderDialog::kTemplate, this, CQN_VeskSvgAddFolderDialog::kDialogId) !=
         kIdOk)
         return;
-    // the renamed folder and everything below it are read again
-    (void)host_.Reload();
+    // the item takes the new name; everything below the folder is read
+    // again under its new path
+    if (TreeItem item = FindItemByEntry(*folder))
+        (void)tree_->SetItemText(item, folder->name);
+    (void)host_.Refresh();
     if (TreeItem item = FindItemByPath(folder->path))
         SelectFolderItem(item);
 }
@@ -428,7 +450,7 @@ void CQN_VeskMyLibraryTreeView::RefreshTree()
 {
     const CQN_VeskFileEntry* selected = GetSelectedFolder();
     const CQN_FilePath remembered = selected != nullptr ? selected->path : CQN_FilePath();
-    (void)host_.Reload();
+    (void)host_.Refresh();
     if (selected == nullptr)
         return;
     if (TreeItem item = FindItemByPath(remembered)) {
@@ -494,14 +516,106 @@ void CQN_VeskMyLibraryTreeView::ReadFolderItems(CQN_VeskFileEntry& folder, TreeI
     clearing_ = false;
     folder.ClearChildren(EntryChildFlags::Folders);
     (void)host_.LoadSubfolders(folder);
-    const std::function<void(CQN_VeskFileEntry&, TreeItem)> insert = [&](CQN_VeskFileEntry& parent,
-                                                                         TreeItem under) {
-        for (const EntryPtr& child : parent.Children())
-            if (child->IsFolder())
-                insert(*child, InsertFolderItem(*child, under));
-    };
-    insert(folder, item);
+    InsertFolderItems(folder, item);
     expanding_ = false;
+}
+
+// --- refresh -----------------------------------------------------------------------------------
+
+namespace {
+
+/// Folders whose entries mirror a directory of the disk; a link shows its
+/// target's files but is not walked.
+bool MirrorsDisk(const CQN_VeskFileEntry& folder)
+{
+    switch (folder.folderKind) {
+    case FolderKind::Plain:
+    case FolderKind::LibraryRoot:
+    case FolderKind::AccountLibrary:
+    case FolderKind::AccountSubfolder:
+    case FolderKind::Shop:
+    case FolderKind::MyPatterns:
+    case FolderKind::Shortcut:
+        return folder.IsFolder() && !folder.path.IsEmpty();
+    default:
+        return false;
+    }
+}
+
+/// The path a folder is listed under in its parent: a link's own path.
+std::string ListedPathOf(const CQN_VeskFileEntry& folder)
+{
+    if (folder.folderKind == FolderKind::Shortcut)
+        if (const auto* shortcut = dynamic_cast<const CQN_VeskFileEntryFolderShortcut*>(&folder))
+            return shortcut->shortcutPath.GetPathUtf8();
+    return folder.path.GetPathUtf8();
+}
+
+} // namespace
+
+void CQN_VeskMyLibraryTreeView::UpdateFolderItems()
+{
+    for (int i = 0, count = tree_->GetChildCount(nullptr); i < count; ++i) {
+        TreeItem item = tree_->GetChild(nullptr, i);
+        if (CQN_VeskFileEntry* folder = EntryOf(tree_->GetItemParam(item)))
+            UpdateFolderItem(*folder, item);
+    }
+}
+
+void CQN_VeskMyLibraryTreeView::UpdateFolderItem(CQN_VeskFileEntry& folder, TreeItem item)
+{
+    if (!MirrorsDisk(folder))
+        return;
+    (void)host_.ReadFolderFiles(folder);
+    if (folder.folderKind == FolderKind::Shortcut)
+        return;
+    const std::optional<std::vector<CQN_FilePath>> listed = host_.ListSubfolders(folder);
+    if (!listed)
+        return;
+    std::unordered_map<const CQN_VeskFileEntry*, TreeItem> items;
+    for (int i = 0, count = tree_->GetChildCount(item); i < count; ++i) {
+        TreeItem child = tree_->GetChild(item, i);
+        items.emplace(EntryOf(tree_->GetItemParam(child)), child);
+    }
+    std::unordered_map<std::string, EntryPtr> had;
+    for (const EntryPtr& child : folder.Children())
+        if (child->IsFolder())
+            had.emplace(ListedPathOf(*child), child);
+    std::unordered_set<std::string> present;
+    for (const CQN_FilePath& path : *listed)
+        present.insert(path.GetPathUtf8());
+
+    // folders gone from the disk leave the tree and their parent
+    for (auto it = had.begin(); it != had.end();) {
+        if (present.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        if (const auto shown = items.find(it->second.get()); shown != items.end()) {
+            clearing_ = true;
+            (void)tree_->DeleteItem(shown->second);
+            clearing_ = false;
+            items.erase(shown);
+        }
+        (void)folder.RemoveChild(it->second.get());
+        it = had.erase(it);
+    }
+    // the others in the directory's order: those known are brought up to
+    // date in turn, new ones are read and take their place among the items
+    int index = 0;
+    for (const CQN_FilePath& path : *listed) {
+        if (const auto known = had.find(path.GetPathUtf8()); known != had.end()) {
+            if (const auto shown = items.find(known->second.get()); shown != items.end()) {
+                UpdateFolderItem(*known->second, shown->second);
+                ++index;
+            }
+            continue;
+        }
+        const EntryPtr made = host_.LoadSubfolder(path, folder);
+        if (made == nullptr || !folder.AddChild(made))
+            continue;
+        InsertFolderItems(*made, InsertFolderItem(*made, item, index++));
+    }
 }
 
 // --- dragging folders --------------------------------------------------------------------------

@@ -631,6 +631,25 @@ CQN_ControlTree::Item CQN_ControlTree::InsertItem(Item parent, const CQN_WideStr
     return item;
 }
 
+CQN_ControlTree::Item CQN_ControlTree::InsertItemAt(Item parent, int index, const CQN_WideString& text,
+                                                    std::intptr_t param)
+{
+    auto* tree = WidgetAs<QTreeWidget>(*this);
+    if (tree == nullptr)
+        return nullptr;
+    const QSignalBlocker quiet(tree);
+    auto* item = new QTreeWidgetItem; // owned by its parent item or the tree
+    item->setText(0, ToQString(text));
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(param));
+    const int count = parent != nullptr ? TreeItem(parent)->childCount() : tree->topLevelItemCount();
+    const int at = index < 0 || index > count ? count : index;
+    if (parent != nullptr)
+        TreeItem(parent)->insertChild(at, item);
+    else
+        tree->insertTopLevelItem(at, item);
+    return item;
+}
+
 bool CQN_ControlTree::InsertItems(Item parent,
                                   const std::vector<std::pair<CQN_WideString, std::intptr_t>>& items)
 {
