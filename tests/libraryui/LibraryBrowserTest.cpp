@@ -458,6 +458,31 @@ TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)
     EXPECT_EQ(view->GetListedFonts().size(), 5u);
 }
 
+TEST_F(LibraryBrowser, AFontRowShowsTheNameAndThenASampleInTheFont)
+{
+    ASSERT_TRUE(browser_->SelectView(1));
+    CQN_ControlDrawn& list = browser_->GetFontView()->GetFontList();
+    constexpr int kWidth = 320, kHeight = 120, kHeader = 20, kRow = 22, kSampleColumn = 120;
+    CQN_DrawingContext picture;
+    ASSERT_TRUE(list.RenderTo(picture, kWidth, kHeight, 1.0));
+    const auto pixel = [&picture](int x, int y) {
+        const std::uint8_t* p = picture.GetData() + y * picture.GetStride() + x * 4;
+        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+    };
+    // ink of the first row ("Arial") left of the sample column and in it
+    const auto inked = [&](int left, int right) {
+        const std::uint32_t paper = pixel(kWidth - 1, kHeader + kRow / 2);
+        int count = 0;
+        for (int y = kHeader; y < kHeader + kRow; ++y)
+            for (int x = left; x < right; ++x)
+                count += pixel(x, y) != paper ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(inked(0, kSampleColumn - 4), 20) << "the name";
+    EXPECT_GT(inked(kSampleColumn, kWidth - 20), 3 * inked(0, kSampleColumn - 4) / 2)
+        << "a sample of ten letters, larger than the name";
+}
+
 TEST(LibraryFontFilter, HasAllFavoritesThisProjectAndTheLetters)
 {
     ASSERT_TRUE(EnsureInterface());

@@ -147,6 +147,7 @@ public:
         Filter = 2392,
         Favourites = 2393,
         Fonts = 1209,
+        FontsBar = 2394,
         FontName = 1472,
         Characters = 1211,
         CharacterSize = 1213
@@ -172,6 +173,10 @@ public:
     void OnFontPicked(int row);
     /// Marks the row of the font without applying it; false when not listed.
     bool SelectFontInList(const FontRecord* font);
+    /// The list of the fonts.
+    [[nodiscard]] CQN_ControlDrawn& GetFontList();
+    /// The row at the top of the list's view.
+    [[nodiscard]] int GetTopRow() const;
     /// The characters of the font picked last.
     [[nodiscard]] CQN_VeskControlMyLibraryThumbnails_Fonts& GetCharacters() { return characters_; }
     bool OnHScroll(int itemId, int position) override;
@@ -183,6 +188,7 @@ private:
 
     const CQN_VeskMyLibraryBrowserHost& host_;
     std::unique_ptr<FontRows> rows_;
+    CQN_ControlScrollBar rowsBar_;
     CQN_VeskControlMyLibraryThumbnails_Fonts characters_;
     CQN_ControlStaticText fontName_;
     CQN_ControlSlider characterSize_;
