@@ -257,6 +257,48 @@ TEST_F(LibraryBrowser, ARefreshReadsOnlyTheFoldersThatChangedAndKeepsTheSelectio
     EXPECT_EQ(shapes->GetListedEntries().front()->path.GetPathUtf8(), mine + "/Cards/card.svg");
 }
 
+TEST_F(LibraryBrowser, SearchesFollowTheDesignsOfAMovedFolderAndForgetThoseOfADeletedOne)
+{
+    const std::string mine = folders_.Get(AppFolder::Designs).GetPathUtf8();
+    fs::create_directories(mine + "/Boxes");
+    fs::create_directories(mine + "/Cards");
+    WriteText(CQN_FilePath(mine + "/Cards/card.svg"), SquareSvg("Card", {"greeting"}));
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_TRUE(shapes->Reload());
+    CQN_VeskMyLibraryTreeView& pane = shapes->GetTreeView();
+    const auto found = [shapes] {
+        shapes->SearchLibrary(CQN_WideString("greeting"));
+        std::vector<std::string> paths;
+        for (const EntryPtr& entry : shapes->GetListedEntries())
+            paths.push_back(entry->path.GetPathUtf8());
+        return paths;
+    };
+    ASSERT_EQ(found(), std::vector<std::string>{mine + "/Cards/card.svg"});
+    CQN_VeskFileEntry& library = *designs_->GetMyLibraryFolder();
+    ShowInTree(*shapes, *library.FindChildByPath(CQN_FilePath(mine + "/Cards")));
+
+    // dragged onto "Boxes" in the tree
+    pane.BeginDrag(pane.FindItemByPath(CQN_FilePath(mine + "/Cards")));
+    pane.EndDrag(pane.FindItemByPath(CQN_FilePath(mine + "/Boxes")));
+    ASSERT_TRUE(fs::exists(mine + "/Boxes/Cards/card.svg"));
+    EXPECT_EQ(found(), std::vector<std::string>{mine + "/Boxes/Cards/card.svg"});
+
+    std::vector<std::string> boxes;
+    SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
+        boxes.push_back(info.text.ToUtf8String());
+        return static_cast<int>(MessageBoxResult::Yes);
+    });
+    CQN_VeskFileEntry* moved = library.FindChildByPath(CQN_FilePath(mine + "/Boxes"))
+                                   ->FindChildByPath(CQN_FilePath(mine + "/Boxes/Cards"));
+    ASSERT_NE(moved, nullptr);
+    ShowInTree(*shapes, *moved);
+    pane.DeleteFolder(moved);
+    SetMessageBoxResponder({});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to delete the folder \"Cards\"?"});
+    ASSERT_FALSE(fs::exists(mine + "/Boxes/Cards"));
+    EXPECT_EQ(found(), std::vector<std::string>{});
+}
+
 TEST_F(LibraryBrowser, EnterInTheSearchBoxSearches)
 {
     CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
