@@ -4,12 +4,16 @@
 #include "libraryui/LibraryDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "options/AppOptions.h"
+#include "ui/controls/DrawnControl.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Menu.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,7 +40,17 @@ enum MenuCommands : int {
     kMenuAddFile = 33044
 };
 
-enum Icons : int { kAddFolderIcon = 361, kDeleteFolderIcon = 362, kAddFilesIcon = 363, kRefreshIcon = 364 };
+enum Icons : int {
+    kAddFolderIcon = 361,
+    kDeleteFolderIcon = 362,
+    kAddFilesIcon = 363,
+    kRefreshIcon = 364,
+    kFolderIcon = 348
+};
+
+constexpr int kDragPictureHeight = 16;
+constexpr int kDragNameX = 20;
+constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 
 CQN_VeskFileEntry* EntryOf(std::intptr_t param)
 {
@@ -623,22 +637,60 @@ void CQN_VeskMyLibraryTreeView::UpdateFolderItem(CQN_VeskFileEntry& folder, Tree
 void CQN_VeskMyLibraryTreeView::BeginDrag(TreeItem item)
 {
     dragItem_ = nullptr;
-    if (pane_ == LibraryTreePane::Patterns || item == nullptr ||
-        EntryOf(tree_->GetItemParam(item)) == nullptr)
+    if (pane_ == LibraryTreePane::Patterns || item == nullptr)
+        return;
+    const CQN_VeskFileEntry* folder = EntryOf(tree_->GetItemParam(item));
+    if (folder == nullptr)
         return;
     dragItem_ = item;
+    ShowDragPicture(*folder);
+}
+
+void CQN_VeskMyLibraryTreeView::ShowDragPicture(const CQN_VeskFileEntry& folder)
+{
+    // one line: the folder icon, then the folder's name, black on white
+    const std::string name = folder.name.ToUtf8String();
+    const std::string face = CQN_ControlDrawn::ThemeFontFace();
+    const int pixels = CQN_ControlDrawn::ThemeFontPixels();
+    const auto useFont = [&](cairo_t* cr) {
+        cairo_select_font_face(cr, face.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, pixels);
+    };
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* measure = cairo_create(scratch);
+    useFont(measure);
+    cairo_text_extents_t extents{};
+    cairo_text_extents(measure, name.c_str(), &extents);
+    cairo_font_extents_t line{};
+    cairo_font_extents(measure, &line);
+    cairo_destroy(measure);
+    cairo_surface_destroy(scratch);
+    const int width = static_cast<int>(extents.x_advance + 0.5) + 32;
+    const int height = std::max(kDragPictureHeight, static_cast<int>(line.ascent + line.descent + 0.5) + 2);
+    (void)dragPicture_.Begin(width, height, [&](CQN_DrawingContext& context) {
+        context.FillRect({0, 0, width, height}, kWhite);
+        (void)CQN_ControlDrawn::DrawIcon(context, kFolderIcon, 0, (height - 16) / 2.0, 16);
+        cairo_t* cr = context.GetCairo();
+        useFont(cr);
+        context.SetColor(kBlack);
+        cairo_move_to(cr, kDragNameX, (height + line.ascent - line.descent) / 2.0);
+        cairo_show_text(cr, name.c_str());
+    });
 }
 
 void CQN_VeskMyLibraryTreeView::DragMove(TreeItem item)
 {
-    if (dragItem_ != nullptr)
-        (void)tree_->SetDropHighlight(item);
+    if (dragItem_ == nullptr)
+        return;
+    (void)tree_->SetDropHighlight(item);
+    dragPicture_.Follow();
 }
 
 void CQN_VeskMyLibraryTreeView::EndDrag(TreeItem item)
 {
     TreeItem dragged = dragItem_;
     dragItem_ = nullptr;
+    dragPicture_.End();
     (void)tree_->SetDropHighlight(nullptr);
     if (dragged == nullptr || item == nullptr)
         return;

@@ -10,6 +10,7 @@
 #include "ui/controls/Buttons.h"
 #include "ui/controls/Lists.h"
 #include "ui/core/Dialog.h"
+#include "ui/core/DragPicture.h"
 #include "ui/files/FileFilters.h"
 
 #include <optional>
@@ -132,6 +133,9 @@ public:
     void DragMove(TreeItem item);
     void EndDrag(TreeItem item);
 
+    /// The picture that follows the pointer while a folder is dragged.
+    [[nodiscard]] const CQN_DragPicture& GetDragPicture() const { return dragPicture_; }
+
     /// The chosen files' filters of this pane.
     [[nodiscard]] CQN_FileFilterList AddFileFilters() const;
 
@@ -144,6 +148,7 @@ private:
     /// Reads the folder's sub-folders again and shows them under its item.
     void ReadFolderItems(CQN_VeskFileEntry& folder, TreeItem item);
     void MoveFolderItem(TreeItem draggedItem, TreeItem targetItem);
+    void ShowDragPicture(const CQN_VeskFileEntry& folder);
     void UpdateFolderItem(CQN_VeskFileEntry& folder, TreeItem item);
 
     CQN_VeskMyLibraryTreeHost& host_;
@@ -153,6 +158,7 @@ private:
     bool clearing_ = false;
     bool expanding_ = false;
     TreeItem dragItem_ = nullptr;
+    CQN_DragPicture dragPicture_;
 };
 
 void RegisterLibraryTreeTemplates();

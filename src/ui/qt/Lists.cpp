@@ -615,19 +615,9 @@ bool CQN_ControlTree::SetDropHighlight(Item item)
 
 CQN_ControlTree::Item CQN_ControlTree::InsertItem(Item parent, const CQN_WideString& text, std::intptr_t param, int iconId)
 {
-    auto* tree = WidgetAs<QTreeWidget>(*this);
-    if (tree == nullptr)
-        return nullptr;
-    const QSignalBlocker quiet(tree);
-    auto* item = new QTreeWidgetItem; // owned by its parent item or the tree
-    item->setText(0, ToQString(text));
-    item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(param));
-    if (iconId >= 0)
-        item->setIcon(0, IconOf(iconId));
-    if (parent != nullptr)
-        TreeItem(parent)->addChild(item);
-    else
-        tree->addTopLevelItem(item);
+    Item item = InsertItemAt(parent, -1, text, param);
+    if (item != nullptr && iconId >= 0)
+        TreeItem(item)->setIcon(0, IconOf(iconId));
     return item;
 }
 
