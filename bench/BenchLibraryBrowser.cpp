@@ -163,7 +163,7 @@ FilterTimes ChangeFontFilter()
 
 /// A library of 1,000 folders in My Library, one more made on disk, then
 /// the tree's Refresh button: how many of the unchanged folders' items were
-/// built anew (their entries let go of).
+/// built anew (their entries let go of), once the new one is shown.
 double FoldersRebuiltByRefresh()
 {
     constexpr int kFolders = 1000;
@@ -183,7 +183,11 @@ double FoldersRebuiltByRefresh()
             fs::create_directories(designs + "/added");
             CQN_DialogDriver driver(browser.GetDesignView()->GetTreeView());
             (void)driver.Click(CQN_VeskMyLibraryTreeView::RefreshButton);
-            if (before.size() == kFolders)
+            // the new folder must be there, or nothing was refreshed
+            const CQN_FilePath added(designs + "/added");
+            if (before.size() == kFolders &&
+                manager.GetMyLibraryFolder()->FindChildByPath(added) != nullptr &&
+                browser.GetDesignView()->GetTreeView().FindItemByPath(added) != nullptr)
                 rebuilt = static_cast<double>(
                     std::count_if(before.begin(), before.end(), [](const auto& e) { return e.expired(); }));
         });

@@ -234,40 +234,56 @@ bool CQN_VeskMyLibraryManager::LoadFolder(const CQN_FilePath& folderPath, CQN_Ve
     return true;
 }
 
+std::vector<CQN_FilePath> CQN_VeskMyLibraryManager::SubfolderPaths(const CQN_FilePath& folderPath)
+{
+    std::vector<CQN_FilePath> paths;
+    for (const ListedItem& item : SortedEntries(folderPath))
+        if (item.folder) // only links to folders count
+            paths.emplace_back(item.path);
+    return paths;
+}
+
+std::shared_ptr<CQN_VeskFileEntryFolder> CQN_VeskMyLibraryManager::LoadSubfolder(const CQN_FilePath& listedPath,
+                                                                               const CQN_VeskFileEntry& parent)
+{
+    std::error_code ignored;
+    const std::string listed = listedPath.GetPathUtf8();
+    const bool link = fs::is_symlink(listed, ignored);
+    if (!fs::is_directory(listed, ignored))
+        return nullptr;
+    std::shared_ptr<CQN_VeskFileEntryFolder> child;
+    CQN_FilePath childPath = listedPath;
+    if (link) {
+        auto shortcut = std::make_shared<CQN_VeskFileEntryFolderShortcut>();
+        shortcut->shortcutPath = listedPath;
+        CQN_FilePath target;
+        if (!listedPath.ResolveShortcut(target))
+            return nullptr;
+        childPath = target;
+        child = shortcut;
+    } else {
+        const bool account =
+            parent.folderKind == FolderKind::AccountLibrary || parent.folderKind == FolderKind::AccountSubfolder;
+        child = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString(),
+                                                          account ? FolderKind::AccountSubfolder : FolderKind::Plain);
+    }
+    (void)child->SetPath(childPath, 0);
+    child->name = CQN_WideString::FromUtf8(fs::path(listed).filename().string());
+    child->title = child->name;
+    (void)LoadFolder(childPath, *child);
+    if (!link) // a link's target is shown, not walked further (no loops)
+        (void)LoadSubfolders(childPath, *child);
+    return child;
+}
+
 bool CQN_VeskMyLibraryManager::LoadSubfolders(const CQN_FilePath& folderPath, CQN_VeskFileEntry& folder)
 {
     if (!folderPath.Exists())
         return false;
     folder.ClearChildren(EntryChildFlags::Folders);
-    const FolderKind childKind =
-        folder.folderKind == FolderKind::AccountLibrary || folder.folderKind == FolderKind::AccountSubfolder
-            ? FolderKind::AccountSubfolder
-            : FolderKind::Plain;
-    for (const ListedItem& item : SortedEntries(folderPath)) {
-        const bool link = item.link;
-        if (!item.folder) // only links to folders count
-            continue;
-        std::shared_ptr<CQN_VeskFileEntryFolder> child;
-        CQN_FilePath childPath(item.path);
-        if (link) {
-            auto shortcut = std::make_shared<CQN_VeskFileEntryFolderShortcut>();
-            shortcut->shortcutPath = childPath;
-            CQN_FilePath target;
-            if (!childPath.ResolveShortcut(target))
-                continue;
-            childPath = target;
-            child = shortcut;
-        } else {
-            child = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString(), childKind);
-        }
-        (void)child->SetPath(childPath, 0);
-        child->name = CQN_WideString::FromUtf8(fs::path(item.path).filename().string());
-        child->title = child->name;
-        (void)LoadFolder(childPath, *child);
-        if (!link) // a link's target is shown, not walked further (no loops)
-            (void)LoadSubfolders(childPath, *child);
-        (void)folder.AddChild(child);
-    }
+    for (const CQN_FilePath& listed : SubfolderPaths(folderPath))
+        if (auto child = LoadSubfolder(listed, folder))
+            (void)folder.AddChild(child);
     return true;
 }
 

@@ -78,6 +78,13 @@ public:
     /// A folder entry per sub-folder and per link to an existing folder, in
     /// name order, each filled in turn; false when the path does not exist.
     bool LoadSubfolders(const CQN_FilePath& folderPath, CQN_VeskFileEntry& folder);
+    /// The sub-folders and links to folders in the folder at path, as
+    /// LoadSubfolders lists them (a link by its own path), in that order.
+    [[nodiscard]] static std::vector<CQN_FilePath> SubfolderPaths(const CQN_FilePath& folderPath);
+    /// The entry of one listed sub-folder of the parent, filled as
+    /// LoadSubfolders fills it; null when it is no folder (any more).
+    [[nodiscard]] std::shared_ptr<CQN_VeskFileEntryFolder> LoadSubfolder(const CQN_FilePath& listedPath,
+                                                                        const CQN_VeskFileEntry& parent);
     /// A new entry for one library file, read and indexed; null when the
     /// file is not of this library or cannot be read.
     [[nodiscard]] EntryPtr LoadFile(const CQN_FilePath& filePath);

@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 using namespace libraryfixtures;
 
@@ -202,6 +205,98 @@ TEST_F(LibraryBrowser, TheSearchBoxShowsTheResultsAndASecondSearchDropsTheFirst)
     ProcessPendingEvents();
     EXPECT_TRUE(first.expired()) << "only the second result folder is kept";
     EXPECT_TRUE(shapes->GetListedEntries().empty());
+}
+
+TEST_F(LibraryBrowser, ARefreshReadsOnlyTheFoldersThatChangedAndKeepsTheSelection)
+{
+    const std::string mine = folders_.Get(AppFolder::Designs).GetPathUtf8();
+    for (const char* folder : {"/Cards/Birthday", "/Old", "/Zoo"})
+        fs::create_directories(mine + folder);
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_TRUE(shapes->Reload());
+    CQN_VeskMyLibraryTreeView& pane = shapes->GetTreeView();
+    CQN_ControlTree& tree = pane.GetTreeControl();
+    CQN_VeskFileEntry& library = *designs_->GetMyLibraryFolder();
+    const auto child = [&library](const char* name) {
+        return library.FindChildByPath(CQN_FilePath(library.path.GetPathUtf8() + "/" + name));
+    };
+    CQN_VeskFileEntry* cards = child("Cards");
+    ASSERT_NE(cards, nullptr);
+    CQN_VeskFileEntry* birthday = cards->FindChildByPath(CQN_FilePath(mine + "/Cards/Birthday"));
+    ASSERT_NE(birthday, nullptr);
+    const std::weak_ptr<CQN_VeskFileEntry> kept[] = {cards->shared_from_this(), birthday->shared_from_this(),
+                                                     child("Zoo")->shared_from_this()};
+    const CQN_ControlTree::Item cardsItem = pane.FindItemByEntry(*cards);
+    ShowInTree(*shapes, *birthday);
+
+    // on disk: a folder comes before the others, one goes, a design joins a kept folder
+    fs::create_directories(mine + "/Boxes/Small");
+    fs::remove_all(mine + "/Old");
+    WriteText(CQN_FilePath(mine + "/Cards/card.svg"), SquareSvg("Card", {"greeting"}));
+    CQN_DialogDriver driver(pane);
+    ASSERT_TRUE(driver.Click(CQN_VeskMyLibraryTreeView::RefreshButton));
+
+    for (const auto& entry : kept)
+        EXPECT_FALSE(entry.expired()) << "a folder that did not change keeps its entry";
+    EXPECT_EQ(pane.FindItemByEntry(*cards), cardsItem) << "and its item, open or closed as it was";
+    CQN_ControlTree::Item libraryItem = pane.FindItemByEntry(library);
+    std::vector<std::string> shown;
+    for (int i = 0; i < tree.GetChildCount(libraryItem); ++i)
+        shown.push_back(tree.GetItemText(tree.GetChild(libraryItem, i)).ToUtf8String());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Boxes", "Cards", "Zoo"}));
+    CQN_VeskFileEntry* boxes = child("Boxes");
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(tree.GetChildCount(pane.FindItemByEntry(*boxes)), 1)
+        << "a new folder comes with its sub-folders";
+    EXPECT_EQ(child("Old"), nullptr);
+    EXPECT_EQ(pane.GetSelectedFolder(), birthday);
+    EXPECT_EQ(shapes->GetCurrentFolder(), birthday);
+
+    shapes->SearchLibrary(CQN_WideString("greeting"));
+    ASSERT_EQ(shapes->GetListedEntries().size(), 1u) << "a design added to a kept folder is indexed";
+    EXPECT_EQ(shapes->GetListedEntries().front()->path.GetPathUtf8(), mine + "/Cards/card.svg");
+}
+
+TEST_F(LibraryBrowser, SearchesFollowTheDesignsOfAMovedFolderAndForgetThoseOfADeletedOne)
+{
+    const std::string mine = folders_.Get(AppFolder::Designs).GetPathUtf8();
+    fs::create_directories(mine + "/Boxes");
+    fs::create_directories(mine + "/Cards");
+    WriteText(CQN_FilePath(mine + "/Cards/card.svg"), SquareSvg("Card", {"greeting"}));
+    CQN_VeskMyLibraryViewUI* shapes = browser_->GetDesignView();
+    ASSERT_TRUE(shapes->Reload());
+    CQN_VeskMyLibraryTreeView& pane = shapes->GetTreeView();
+    const auto found = [shapes] {
+        shapes->SearchLibrary(CQN_WideString("greeting"));
+        std::vector<std::string> paths;
+        for (const EntryPtr& entry : shapes->GetListedEntries())
+            paths.push_back(entry->path.GetPathUtf8());
+        return paths;
+    };
+    ASSERT_EQ(found(), std::vector<std::string>{mine + "/Cards/card.svg"});
+    CQN_VeskFileEntry& library = *designs_->GetMyLibraryFolder();
+    ShowInTree(*shapes, *library.FindChildByPath(CQN_FilePath(mine + "/Cards")));
+
+    // dragged onto "Boxes" in the tree
+    pane.BeginDrag(pane.FindItemByPath(CQN_FilePath(mine + "/Cards")));
+    pane.EndDrag(pane.FindItemByPath(CQN_FilePath(mine + "/Boxes")));
+    ASSERT_TRUE(fs::exists(mine + "/Boxes/Cards/card.svg"));
+    EXPECT_EQ(found(), std::vector<std::string>{mine + "/Boxes/Cards/card.svg"});
+
+    std::vector<std::string> boxes;
+    SetMessageBoxResponder([&boxes](const MessageBoxInfo& info) {
+        boxes.push_back(info.text.ToUtf8String());
+        return static_cast<int>(MessageBoxResult::Yes);
+    });
+    CQN_VeskFileEntry* moved = library.FindChildByPath(CQN_FilePath(mine + "/Boxes"))
+                                   ->FindChildByPath(CQN_FilePath(mine + "/Boxes/Cards"));
+    ASSERT_NE(moved, nullptr);
+    ShowInTree(*shapes, *moved);
+    pane.DeleteFolder(moved);
+    SetMessageBoxResponder({});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to delete the folder \"Cards\"?"});
+    ASSERT_FALSE(fs::exists(mine + "/Boxes/Cards"));
+    EXPECT_EQ(found(), std::vector<std::string>{});
 }
 
 TEST_F(LibraryBrowser, EnterInTheSearchBoxSearches)
@@ -403,6 +498,31 @@ TEST_F(LibraryBrowser, TheFontFilterListsLettersAndAPickedFontIsApplied)
     ASSERT_TRUE(driver.Choose(F::Filter, 3 + ('Z' - 'A')));
     EXPECT_EQ(view->GetFontFilter(), F::FilterCode::All);
     EXPECT_EQ(view->GetListedFonts().size(), 5u);
+}
+
+TEST_F(LibraryBrowser, AFontRowShowsTheNameAndThenASampleInTheFont)
+{
+    ASSERT_TRUE(browser_->SelectView(1));
+    CQN_ControlDrawn& list = browser_->GetFontView()->GetFontList();
+    constexpr int kWidth = 320, kHeight = 120, kHeader = 20, kRow = 22, kSampleColumn = 120;
+    CQN_DrawingContext picture;
+    ASSERT_TRUE(list.RenderTo(picture, kWidth, kHeight, 1.0));
+    const auto pixel = [&picture](int x, int y) {
+        const std::uint8_t* p = picture.GetData() + y * picture.GetStride() + x * 4;
+        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+    };
+    // ink of the first row ("Arial") left of the sample column and in it
+    const auto inked = [&](int left, int right) {
+        const std::uint32_t paper = pixel(kWidth - 1, kHeader + kRow / 2);
+        int count = 0;
+        for (int y = kHeader; y < kHeader + kRow; ++y)
+            for (int x = left; x < right; ++x)
+                count += pixel(x, y) != paper ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(inked(0, kSampleColumn - 4), 20) << "the name";
+    EXPECT_GT(inked(kSampleColumn, kWidth - 20), 3 * inked(0, kSampleColumn - 4) / 2)
+        << "a sample of ten letters, larger than the name";
 }
 
 TEST(LibraryFontFilter, HasAllFavoritesThisProjectAndTheLetters)

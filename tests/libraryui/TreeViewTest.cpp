@@ -357,6 +357,22 @@ TEST_F(TreePane, DroppedDesignsAreReportedOnceWhenSomeCannotMove)
     EXPECT_EQ(boxes_, std::vector<std::string>{"The file cannot be moved to this location."});
 }
 
+TEST_F(TreePane, ADraggedFolderShowsItsPictureUntilTheRelease)
+{
+    const CQN_DragPicture& picture = pane_->GetDragPicture();
+    EXPECT_FALSE(picture.IsShown());
+    pane_->BeginDrag(libraryItem_);
+    ASSERT_TRUE(picture.IsShown());
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(picture.GetScreenRect(x, y, width, height));
+    EXPECT_GT(width, 32) << "the icon, then the name";
+    EXPECT_GE(height, 16);
+    pane_->DragMove(favouritesItem_);
+    EXPECT_TRUE(picture.IsShown());
+    pane_->EndDrag(nullptr);
+    EXPECT_FALSE(picture.IsShown()) << "a release anywhere takes it away";
+}
+
 TEST_F(TreePane, DraggedFoldersMoveOnlyWhereTheyMay)
 {
     // My Library / Cards, My Library / Wedding / Old

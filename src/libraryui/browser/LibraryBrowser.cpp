@@ -6,9 +6,11 @@
 #include "libraryui/browser/TagsDialog.h"
 #include "libraryui/browser/ThumbView.h"
 #include "model/font/FontSet.h"
+#include "panels/fonts/FontListRenderer.h"
 #include "platform/system/Trash.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Interface.h"
+#include "ui/core/Keys.h"
 #include "ui/core/Menu.h"
 #include "ui/core/MessageBox.h"
 
@@ -253,18 +255,6 @@ void CQN_VeskMyLibraryViewUI::SearchLibrary(const CQN_WideString& text)
     ShowFolder(searchFolder_.get());
 }
 
-void CQN_VeskMyLibraryViewUI::InsertSubfolders(CQN_VeskFileEntry& folder,
-                                               CQN_VeskMyLibraryTreeView::TreeItem item)
-{
-    for (const EntryPtr& child : folder.Children()) {
-        if (!child->IsFolder())
-            continue;
-        CQN_VeskMyLibraryTreeView::TreeItem childItem = tree_.InsertFolderItem(*child, item);
-        if (child->folderKind != FolderKind::BuiltInLibrary)
-            InsertSubfolders(*child, childItem);
-    }
-}
-
 void CQN_VeskMyLibraryViewUI::BuildTree()
 {
     tree_.ClearTree();
@@ -274,7 +264,7 @@ void CQN_VeskMyLibraryViewUI::BuildTree()
         // a shop folder shows only once something was bought
         if (top->folderKind == FolderKind::Shop && top->Children().empty())
             continue;
-        InsertSubfolders(*top, tree_.InsertFolderItem(*top, nullptr));
+        tree_.InsertFolderItems(*top, tree_.InsertFolderItem(*top, nullptr));
     }
 }
 
@@ -331,6 +321,38 @@ bool CQN_VeskMyLibraryViewUI::Reload()
     const bool rebuilt = manager_.RebuildStandardFolders();
     BuildTree();
     return rebuilt;
+}
+
+bool CQN_VeskMyLibraryViewUI::Refresh()
+{
+    ShowFolder(nullptr); // the folder shown may go; the tree shows the selected one again
+    // a shop folder has an item only while it holds something
+    for (const EntryPtr& top : manager_.GetRoot().Children())
+        if (top->folderKind == FolderKind::Shop && tree_.FindItemByEntry(*top) == nullptr) {
+            (void)ReadFolderFiles(*top);
+            if (!top->Children().empty() || !CQN_VeskMyLibraryManager::SubfolderPaths(top->path).empty())
+                return Reload();
+        }
+    tree_.UpdateFolderItems();
+    return true;
+}
+
+std::optional<std::vector<CQN_FilePath>>
+CQN_VeskMyLibraryViewUI::ListSubfolders(const CQN_VeskFileEntry& folder)
+{
+    return CQN_VeskMyLibraryManager::SubfolderPaths(folder.path);
+}
+
+EntryPtr CQN_VeskMyLibraryViewUI::LoadSubfolder(const CQN_FilePath& listed, const CQN_VeskFileEntry& parent)
+{
+    return manager_.LoadSubfolder(listed, parent);
+}
+
+bool CQN_VeskMyLibraryViewUI::ReadFolderFiles(CQN_VeskFileEntry& folder)
+{
+    // held while the folder is listed again, so that unchanged files keep their entries
+    const std::vector<EntryPtr> held(folder.Children().begin(), folder.Children().end());
+    return manager_.LoadFolder(folder.path, folder);
 }
 
 bool CQN_VeskMyLibraryViewUI::CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder)
@@ -533,19 +555,156 @@ bool CQN_VeskMyLibraryDialog::OnDownloadFinished(const CQN_FilePath& path)
 
 // --- fonts -------------------------------------------------------------------------------------
 
-/// The fonts of the filter, one row each: picking a row applies its font.
-class CQN_VeskMyLibraryView_Fonts::FontRows : public CQN_ControlTree
+/// The fonts of the filter, one row each under the columns "Name" and
+/// "Sample": the font's name, then a sample set in the font. Only the rows
+/// in view are drawn, so a filter of thousands of fonts is shown at once. A
+/// click or an arrow key picks a row.
+class CQN_VeskMyLibraryView_Fonts::FontRows : public CQN_ControlDrawn
 {
 public:
-    explicit FontRows(CQN_VeskMyLibraryView_Fonts& view) : view_(view) {}
-    void OnItemSelected(Item item) override
+    static constexpr int kRowHeight = 22, kHeaderHeight = 20;
+    static constexpr int kNameWidth = CQN_VeskControlMyLibraryListView_Fonts::kNameWidth;
+
+    explicit FontRows(CQN_VeskMyLibraryView_Fonts& view) : view_(view)
     {
-        if (item != nullptr)
-            view_.OnFontPicked(static_cast<int>(GetItemParam(item)));
+        InitFontListRenderer(renderer_);
+        renderer_.widestName = kNameWidth - 12; // the samples start at the second column
+    }
+    ~FontRows() override { FreeFontListRenderer(renderer_); }
+
+    void SetBar(CQN_ControlScrollBar& bar)
+    {
+        bar_ = &bar;
+        bar.lineStep = kRowHeight;
+        bar.positionEvent.Connect([this](long) { Invalidate(); });
+    }
+    /// Shows the fonts (borrowed), none picked, from the top.
+    void Fill(const std::vector<const FontRecord*>& fonts)
+    {
+        fonts_ = &fonts;
+        selected_ = -1;
+        UpdateBar(0);
+        Invalidate();
+    }
+    [[nodiscard]] int GetSelected() const { return selected_; }
+    /// Marks the row and keeps it in view; a pick hands it to the view.
+    void Select(int row, bool pick)
+    {
+        if (fonts_ == nullptr || row < 0 || row >= static_cast<int>(fonts_->size()))
+            return;
+        selected_ = row;
+        const int top = row * kRowHeight;
+        if (top < Position())
+            UpdateBar(top);
+        else if (top + kRowHeight > Position() + RowsHeight())
+            UpdateBar(top + kRowHeight - RowsHeight());
+        Invalidate();
+        if (pick)
+            view_.OnFontPicked(row);
+    }
+    /// The row becomes the top one in view (as far as the rows reach).
+    void ScrollToTop(int row) { UpdateBar(row * kRowHeight); }
+    [[nodiscard]] int TopRow() const { return Position() / kRowHeight; }
+
+    void OnPaint(CQN_DrawingContext& context, int width, int height) override
+    {
+        context.FillRect({0, 0, width, height}, ThemeBaseColor());
+        const int count = fonts_ != nullptr ? static_cast<int>(fonts_->size()) : 0;
+        const int position = Position();
+        FontListItem item;
+        item.renderer = &renderer_;
+        for (int row = position / kRowHeight; row < count; ++row) {
+            const int top = kHeaderHeight + row * kRowHeight - position;
+            if (top >= height)
+                break;
+            item.font = (*fonts_)[static_cast<std::size_t>(row)];
+            DrawFontListItem(&item, context, {0, top, width, top + kRowHeight},
+                             row == selected_ ? static_cast<unsigned>(FontItemSelected) : 0u);
+        }
+        // the column titles stay on top
+        context.FillRect({0, 0, width, kHeaderHeight}, ThemeWindowColor());
+        context.FillRect({0, kHeaderHeight - 1, width, kHeaderHeight}, ThemeFrameColor());
+        context.FillRect({kNameWidth - 1, 0, kNameWidth, kHeaderHeight}, ThemeFrameColor());
+        context.SetColor(ThemeTextColor());
+        CQN_TextContext font;
+        font.faceName = ThemeFontFace();
+        font.height = -ThemeFontPixels();
+        context.SetFont(font);
+        const int baseline = (kHeaderHeight + ThemeFontPixels()) / 2 - 1;
+        for (const auto& [title, x] :
+             {std::pair{CQN_VeskControlMyLibraryListView_Fonts::ColumnTitles()[0], 4},
+              std::pair{CQN_VeskControlMyLibraryListView_Fonts::ColumnTitles()[1], kNameWidth + 4}})
+            context.DrawText(title.View(), {x, 0, width, baseline}, 0);
+    }
+    bool OnMouseDown(int /*x*/, int y, unsigned /*keys*/) override
+    {
+        if (y < kHeaderHeight)
+            return false;
+        (void)SetFocus();
+        const int row = (y - kHeaderHeight + Position()) / kRowHeight;
+        if (fonts_ == nullptr || row >= static_cast<int>(fonts_->size()))
+            return false;
+        Select(row, true);
+        return true;
+    }
+    bool OnKeyDown(int key, unsigned /*modifiers*/) override
+    {
+        const int page = std::max(1, RowsHeight() / kRowHeight);
+        switch (key) {
+        case kKeyDown:
+            Select(selected_ + 1, true);
+            return true;
+        case kKeyUp:
+            Select(std::max(selected_ - 1, 0), true);
+            return true;
+        case kKeyPageDown:
+            Select(std::min(selected_ + page, Count() - 1), true);
+            return true;
+        case kKeyPageUp:
+            Select(std::max(selected_ - page, 0), true);
+            return true;
+        case kKeyHome:
+            Select(0, true);
+            return true;
+        case kKeyEnd:
+            Select(Count() - 1, true);
+            return true;
+        default:
+            return false;
+        }
+    }
+    bool OnWheel(int delta) override
+    {
+        if (delta == 0)
+            return false;
+        UpdateBar(Position() + (delta > 0 ? -3 : 3) * kRowHeight);
+        return true;
+    }
+    bool OnResize(int /*width*/, int /*height*/) override
+    {
+        UpdateBar(Position());
+        return false;
     }
 
 private:
+    [[nodiscard]] int Count() const { return fonts_ != nullptr ? static_cast<int>(fonts_->size()) : 0; }
+    [[nodiscard]] int RowsHeight() const { return std::max(kRowHeight, GetHeight() - kHeaderHeight); }
+    [[nodiscard]] int Position() const { return bar_ != nullptr ? bar_->GetPosition() : 0; }
+    void UpdateBar(int position)
+    {
+        if (bar_ == nullptr)
+            return;
+        const int maximum = std::max(0, Count() * kRowHeight - RowsHeight());
+        (void)bar_->SetRangeMax(maximum);
+        (void)bar_->SetPosition(std::clamp(position, 0, maximum));
+        Invalidate();
+    }
+
     CQN_VeskMyLibraryView_Fonts& view_;
+    CQN_ControlScrollBar* bar_ = nullptr;
+    FontListRenderer renderer_;
+    const std::vector<const FontRecord*>* fonts_ = nullptr;
+    int selected_ = -1;
 };
 
 CQN_VeskMyLibraryView_Fonts::CQN_VeskMyLibraryView_Fonts(const CQN_VeskMyLibraryBrowserHost& host)
@@ -563,7 +722,9 @@ Layout CQN_VeskMyLibraryView_Fonts::Template()
                                                              .Fixed()
                                                              .Tip("Add to Favorites or remove from them")
                                                              .Name("Favorite font")}),
-            Tree(Fonts).MinSize(200, 320).Grow(1).Name("Fonts"),
+            Row({Canvas(Fonts, "font-list").MinSize(280, 320).Grow(1).Name("Fonts"),
+                 ScrollBar(FontsBar).Vertical().Name("Scroll the fonts")})
+                .Grow(1),
         }),
         Column({
                    Label(FontName, "").Chars(24),
@@ -589,6 +750,8 @@ bool CQN_VeskMyLibraryView_Fonts::OnInitDialog()
         (void)filterList_.AddString(CQN_WideString(std::u16string(1, letter)));
     (void)filterList_.SetCurSel(0);
     Bind(*rows_, Fonts);
+    Bind(rowsBar_, FontsBar);
+    rows_->SetBar(rowsBar_);
     Bind(fontName_, FontName);
     Bind(characters_, Characters);
     Bind(characterSize_, CharacterSize);
@@ -640,34 +803,39 @@ void CQN_VeskMyLibraryView_Fonts::ChooseFilter(int index)
         (void)favourites_.SetIconById(kAddFavouriteIcon);
         Reload();
     }
-    // the first font whose name begins with the letter comes into view,
+    // the first font whose name begins with the letter becomes the top row,
     // marked but not applied
     const char16_t letter = static_cast<char16_t>(u'A' + (index - kFirstLetter));
     for (const FontRecord* font : listed_)
         if (!font->GetFaceName().IsEmpty() && font->GetFaceName().View().front() == letter) {
             (void)SelectFontInList(font);
+            rows_->ScrollToTop(rows_->GetSelected());
             break;
         }
 }
 
+CQN_ControlDrawn& CQN_VeskMyLibraryView_Fonts::GetFontList()
+{
+    return *rows_;
+}
+
+int CQN_VeskMyLibraryView_Fonts::GetTopRow() const
+{
+    return rows_->TopRow();
+}
+
 void CQN_VeskMyLibraryView_Fonts::Reload()
 {
-    applySuppressed_ = true;
-    (void)rows_->DeleteChildren(nullptr);
     listed_.clear();
     if (host_.fonts != nullptr) {
         const FontRecordList& fonts = filter_ == FilterCode::Favourites    ? host_.fonts->Favorites()
                                       : filter_ == FilterCode::ThisProject ? host_.fonts->DocumentFonts()
                                                                            : host_.fonts->Installed();
-        std::vector<std::pair<CQN_WideString, std::intptr_t>> rows;
-        rows.reserve(fonts.size());
-        for (const auto& font : fonts) {
-            rows.emplace_back(font->GetFaceName(), static_cast<std::intptr_t>(listed_.size()));
+        listed_.reserve(fonts.size());
+        for (const auto& font : fonts)
             listed_.push_back(font.get());
-        }
-        (void)rows_->InsertItems(nullptr, rows); // one change of the list for the whole filter
     }
-    applySuppressed_ = false;
+    rows_->Fill(listed_);
 }
 
 void CQN_VeskMyLibraryView_Fonts::OnFontPicked(int row)
@@ -692,20 +860,16 @@ bool CQN_VeskMyLibraryView_Fonts::OnHScroll(int itemId, int /*position*/)
 
 const FontRecord* CQN_VeskMyLibraryView_Fonts::PickedFont() const
 {
-    CQN_ControlTree::Item item = rows_->GetSelection();
-    if (item == nullptr)
-        return nullptr;
-    const auto row = static_cast<std::size_t>(rows_->GetItemParam(item));
-    return row < listed_.size() ? listed_[row] : nullptr;
+    const int row = rows_->GetSelected();
+    return row >= 0 && row < static_cast<int>(listed_.size()) ? listed_[static_cast<std::size_t>(row)]
+                                                              : nullptr;
 }
 
 bool CQN_VeskMyLibraryView_Fonts::SelectFontInList(const FontRecord* font)
 {
     for (std::size_t row = 0; row < listed_.size(); ++row)
         if (listed_[row] == font) {
-            applySuppressed_ = true;
-            (void)rows_->SelectItem(rows_->GetChild(nullptr, static_cast<int>(row)));
-            applySuppressed_ = false;
+            rows_->Select(static_cast<int>(row), false);
             characters_.ShowFont(font); // marked: its characters show, it is not applied
             (void)fontName_.SetText(font->GetFaceName());
             return true;

@@ -100,6 +100,14 @@ public:
     void ShowFolder(CQN_VeskFileEntry* folder) override;
     void ForgetFolder(const CQN_VeskFileEntry& folder) override;
     bool Reload() override;
+    /// The tree brought up to date with the disk: only folders that changed
+    /// are read anew (all of it when a shop folder comes or goes).
+    bool Refresh() override;
+    [[nodiscard]] std::optional<std::vector<CQN_FilePath>>
+    ListSubfolders(const CQN_VeskFileEntry& folder) override;
+    [[nodiscard]] EntryPtr LoadSubfolder(const CQN_FilePath& listed,
+                                         const CQN_VeskFileEntry& parent) override;
+    bool ReadFolderFiles(CQN_VeskFileEntry& folder) override;
     bool CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder) override;
     bool AddToFavorites(const EntryPtr& entry, bool rebuild) override;
     [[nodiscard]] std::vector<EntryPtr> GetSelection() override;
@@ -109,7 +117,6 @@ public:
 
 private:
     class SplitHandle;
-    void InsertSubfolders(CQN_VeskFileEntry& folder, CQN_VeskMyLibraryTreeView::TreeItem item);
     void ShowInThumbnails(CQN_VeskFileEntry* folder);
 
     LibrarySource source_;
@@ -140,6 +147,7 @@ public:
         Filter = 2392,
         Favourites = 2393,
         Fonts = 1209,
+        FontsBar = 2394,
         FontName = 1472,
         Characters = 1211,
         CharacterSize = 1213
@@ -165,6 +173,10 @@ public:
     void OnFontPicked(int row);
     /// Marks the row of the font without applying it; false when not listed.
     bool SelectFontInList(const FontRecord* font);
+    /// The list of the fonts.
+    [[nodiscard]] CQN_ControlDrawn& GetFontList();
+    /// The row at the top of the list's view.
+    [[nodiscard]] int GetTopRow() const;
     /// The characters of the font picked last.
     [[nodiscard]] CQN_VeskControlMyLibraryThumbnails_Fonts& GetCharacters() { return characters_; }
     bool OnHScroll(int itemId, int position) override;
@@ -176,6 +188,7 @@ private:
 
     const CQN_VeskMyLibraryBrowserHost& host_;
     std::unique_ptr<FontRows> rows_;
+    CQN_ControlScrollBar rowsBar_;
     CQN_VeskControlMyLibraryThumbnails_Fonts characters_;
     CQN_ControlStaticText fontName_;
     CQN_ControlSlider characterSize_;

@@ -4,11 +4,18 @@
 #include "libraryui/LibraryDialogs.h"
 #include "libraryui/browser/NameDialogs.h"
 #include "options/AppOptions.h"
+#include "ui/controls/DrawnControl.h"
 #include "ui/core/DialogTemplates.h"
 #include "ui/core/Menu.h"
 #include "ui/core/MessageBox.h"
 #include "ui/files/FileDialog.h"
 #include "ui/files/FileFilters.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -33,7 +40,17 @@ enum MenuCommands : int {
     kMenuAddFile = 33044
 };
 
-enum Icons : int { kAddFolderIcon = 361, kDeleteFolderIcon = 362, kAddFilesIcon = 363, kRefreshIcon = 364 };
+enum Icons : int {
+    kAddFolderIcon = 361,
+    kDeleteFolderIcon = 362,
+    kAddFilesIcon = 363,
+    kRefreshIcon = 364,
+    kFolderIcon = 348
+};
+
+constexpr int kDragPictureHeight = 16;
+constexpr int kDragNameX = 20;
+constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 
 CQN_VeskFileEntry* EntryOf(std::intptr_t param)
 {
@@ -163,10 +180,21 @@ void CQN_VeskMyLibraryTreeView::OnFolderMenu(int command, CQN_VeskFileEntry* fol
 // --- items -------------------------------------------------------------------------------------
 
 CQN_VeskMyLibraryTreeView::TreeItem CQN_VeskMyLibraryTreeView::InsertFolderItem(CQN_VeskFileEntry& entry,
-                                                                                TreeItem parent)
+                                                                                TreeItem parent, int index)
 {
     const CQN_WideString& text = entry.title.IsEmpty() ? entry.name : entry.title;
-    return tree_->InsertItem(parent, text, reinterpret_cast<std::intptr_t>(&entry));
+    return tree_->InsertItemAt(parent, index, text, reinterpret_cast<std::intptr_t>(&entry));
+}
+
+void CQN_VeskMyLibraryTreeView::InsertFolderItems(CQN_VeskFileEntry& folder, TreeItem item)
+{
+    for (const EntryPtr& child : folder.Children()) {
+        if (!child->IsFolder())
+            continue;
+        TreeItem childItem = InsertFolderItem(*child, item);
+        if (child->folderKind != FolderKind::BuiltInLibrary)
+            InsertFolderItems(*child, childItem);
+    }
 }
 
 namespace {
@@ -203,6 +231,11 @@ CQN_VeskFileEntry* CQN_VeskMyLibraryTreeView::GetSelectedFolder() const
 {
     TreeItem item = tree_->GetSelection();
     return item != nullptr ? EntryOf(tree_->GetItemParam(item)) : nullptr;
+}
+
+CQN_ControlTree& CQN_VeskMyLibraryTreeView::GetTreeControl()
+{
+    return *tree_;
 }
 
 void CQN_VeskMyLibraryTreeView::ClearTree()
@@ -321,8 +354,11 @@ void CQN_VeskMyLibraryTreeView::RenameFolder(CQN_VeskFileEntry* folder)
     if (dialog.DoModal(CQN_VeskSvgAddFolderDialog::kTemplate, this, CQN_VeskSvgAddFolderDialog::kDialogId) !=
         kIdOk)
         return;
-    // the renamed folder and everything below it are read again
-    (void)host_.Reload();
+    // the item takes the new name; everything below the folder is read
+    // again under its new path
+    if (TreeItem item = FindItemByEntry(*folder))
+        (void)tree_->SetItemText(item, folder->name);
+    (void)host_.Refresh();
     if (TreeItem item = FindItemByPath(folder->path))
         SelectFolderItem(item);
 }
@@ -428,7 +464,7 @@ void CQN_VeskMyLibraryTreeView::RefreshTree()
 {
     const CQN_VeskFileEntry* selected = GetSelectedFolder();
     const CQN_FilePath remembered = selected != nullptr ? selected->path : CQN_FilePath();
-    (void)host_.Reload();
+    (void)host_.Refresh();
     if (selected == nullptr)
         return;
     if (TreeItem item = FindItemByPath(remembered)) {
@@ -494,14 +530,106 @@ void CQN_VeskMyLibraryTreeView::ReadFolderItems(CQN_VeskFileEntry& folder, TreeI
     clearing_ = false;
     folder.ClearChildren(EntryChildFlags::Folders);
     (void)host_.LoadSubfolders(folder);
-    const std::function<void(CQN_VeskFileEntry&, TreeItem)> insert = [&](CQN_VeskFileEntry& parent,
-                                                                         TreeItem under) {
-        for (const EntryPtr& child : parent.Children())
-            if (child->IsFolder())
-                insert(*child, InsertFolderItem(*child, under));
-    };
-    insert(folder, item);
+    InsertFolderItems(folder, item);
     expanding_ = false;
+}
+
+// --- refresh -----------------------------------------------------------------------------------
+
+namespace {
+
+/// Folders whose entries mirror a directory of the disk; a link shows its
+/// target's files but is not walked.
+bool MirrorsDisk(const CQN_VeskFileEntry& folder)
+{
+    switch (folder.folderKind) {
+    case FolderKind::Plain:
+    case FolderKind::LibraryRoot:
+    case FolderKind::AccountLibrary:
+    case FolderKind::AccountSubfolder:
+    case FolderKind::Shop:
+    case FolderKind::MyPatterns:
+    case FolderKind::Shortcut:
+        return folder.IsFolder() && !folder.path.IsEmpty();
+    default:
+        return false;
+    }
+}
+
+/// The path a folder is listed under in its parent: a link's own path.
+std::string ListedPathOf(const CQN_VeskFileEntry& folder)
+{
+    if (folder.folderKind == FolderKind::Shortcut)
+        if (const auto* shortcut = dynamic_cast<const CQN_VeskFileEntryFolderShortcut*>(&folder))
+            return shortcut->shortcutPath.GetPathUtf8();
+    return folder.path.GetPathUtf8();
+}
+
+} // namespace
+
+void CQN_VeskMyLibraryTreeView::UpdateFolderItems()
+{
+    for (int i = 0, count = tree_->GetChildCount(nullptr); i < count; ++i) {
+        TreeItem item = tree_->GetChild(nullptr, i);
+        if (CQN_VeskFileEntry* folder = EntryOf(tree_->GetItemParam(item)))
+            UpdateFolderItem(*folder, item);
+    }
+}
+
+void CQN_VeskMyLibraryTreeView::UpdateFolderItem(CQN_VeskFileEntry& folder, TreeItem item)
+{
+    if (!MirrorsDisk(folder))
+        return;
+    (void)host_.ReadFolderFiles(folder);
+    if (folder.folderKind == FolderKind::Shortcut)
+        return;
+    const std::optional<std::vector<CQN_FilePath>> listed = host_.ListSubfolders(folder);
+    if (!listed)
+        return;
+    std::unordered_map<const CQN_VeskFileEntry*, TreeItem> items;
+    for (int i = 0, count = tree_->GetChildCount(item); i < count; ++i) {
+        TreeItem child = tree_->GetChild(item, i);
+        items.emplace(EntryOf(tree_->GetItemParam(child)), child);
+    }
+    std::unordered_map<std::string, EntryPtr> had;
+    for (const EntryPtr& child : folder.Children())
+        if (child->IsFolder())
+            had.emplace(ListedPathOf(*child), child);
+    std::unordered_set<std::string> present;
+    for (const CQN_FilePath& path : *listed)
+        present.insert(path.GetPathUtf8());
+
+    // folders gone from the disk leave the tree and their parent
+    for (auto it = had.begin(); it != had.end();) {
+        if (present.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        if (const auto shown = items.find(it->second.get()); shown != items.end()) {
+            clearing_ = true;
+            (void)tree_->DeleteItem(shown->second);
+            clearing_ = false;
+            items.erase(shown);
+        }
+        (void)folder.RemoveChild(it->second.get());
+        it = had.erase(it);
+    }
+    // the others in the directory's order: those known are brought up to
+    // date in turn, new ones are read and take their place among the items
+    int index = 0;
+    for (const CQN_FilePath& path : *listed) {
+        if (const auto known = had.find(path.GetPathUtf8()); known != had.end()) {
+            if (const auto shown = items.find(known->second.get()); shown != items.end()) {
+                UpdateFolderItem(*known->second, shown->second);
+                ++index;
+            }
+            continue;
+        }
+        const EntryPtr made = host_.LoadSubfolder(path, folder);
+        if (made == nullptr || !folder.AddChild(made))
+            continue;
+        InsertFolderItems(*made, InsertFolderItem(*made, item, index++));
+    }
 }
 
 // --- dragging folders --------------------------------------------------------------------------
@@ -509,22 +637,60 @@ void CQN_VeskMyLibraryTreeView::ReadFolderItems(CQN_VeskFileEntry& folder, TreeI
 void CQN_VeskMyLibraryTreeView::BeginDrag(TreeItem item)
 {
     dragItem_ = nullptr;
-    if (pane_ == LibraryTreePane::Patterns || item == nullptr ||
-        EntryOf(tree_->GetItemParam(item)) == nullptr)
+    if (pane_ == LibraryTreePane::Patterns || item == nullptr)
+        return;
+    const CQN_VeskFileEntry* folder = EntryOf(tree_->GetItemParam(item));
+    if (folder == nullptr)
         return;
     dragItem_ = item;
+    ShowDragPicture(*folder);
+}
+
+void CQN_VeskMyLibraryTreeView::ShowDragPicture(const CQN_VeskFileEntry& folder)
+{
+    // one line: the folder icon, then the folder's name, black on white
+    const std::string name = folder.name.ToUtf8String();
+    const std::string face = CQN_ControlDrawn::ThemeFontFace();
+    const int pixels = CQN_ControlDrawn::ThemeFontPixels();
+    const auto useFont = [&](cairo_t* cr) {
+        cairo_select_font_face(cr, face.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, pixels);
+    };
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* measure = cairo_create(scratch);
+    useFont(measure);
+    cairo_text_extents_t extents{};
+    cairo_text_extents(measure, name.c_str(), &extents);
+    cairo_font_extents_t line{};
+    cairo_font_extents(measure, &line);
+    cairo_destroy(measure);
+    cairo_surface_destroy(scratch);
+    const int width = static_cast<int>(extents.x_advance + 0.5) + 32;
+    const int height = std::max(kDragPictureHeight, static_cast<int>(line.ascent + line.descent + 0.5) + 2);
+    (void)dragPicture_.Begin(width, height, [&](CQN_DrawingContext& context) {
+        context.FillRect({0, 0, width, height}, kWhite);
+        (void)CQN_ControlDrawn::DrawIcon(context, kFolderIcon, 0, (height - 16) / 2.0, 16);
+        cairo_t* cr = context.GetCairo();
+        useFont(cr);
+        context.SetColor(kBlack);
+        cairo_move_to(cr, kDragNameX, (height + line.ascent - line.descent) / 2.0);
+        cairo_show_text(cr, name.c_str());
+    });
 }
 
 void CQN_VeskMyLibraryTreeView::DragMove(TreeItem item)
 {
-    if (dragItem_ != nullptr)
-        (void)tree_->SetDropHighlight(item);
+    if (dragItem_ == nullptr)
+        return;
+    (void)tree_->SetDropHighlight(item);
+    dragPicture_.Follow();
 }
 
 void CQN_VeskMyLibraryTreeView::EndDrag(TreeItem item)
 {
     TreeItem dragged = dragItem_;
     dragItem_ = nullptr;
+    dragPicture_.End();
     (void)tree_->SetDropHighlight(nullptr);
     if (dragged == nullptr || item == nullptr)
         return;

@@ -10,7 +10,11 @@
 #include "ui/controls/Buttons.h"
 #include "ui/controls/Lists.h"
 #include "ui/core/Dialog.h"
+#include "ui/core/DragPicture.h"
 #include "ui/files/FileFilters.h"
+
+#include <optional>
+#include <vector>
 
 /// What a tree pane asks of its view.
 class CQN_VeskMyLibraryTreeHost
@@ -23,6 +27,25 @@ public:
     virtual void ForgetFolder(const CQN_VeskFileEntry& folder) = 0;
     /// Reads the library again and rebuilds the tree.
     virtual bool Reload() = 0;
+    /// Brings the tree up to date with the library's folders; the base
+    /// rebuilds it.
+    virtual bool Refresh() { return Reload(); }
+    /// The sub-folders in the folder's directory now, in the library's
+    /// order (a link by its own path); none when the view cannot tell.
+    [[nodiscard]] virtual std::optional<std::vector<CQN_FilePath>>
+    ListSubfolders(const CQN_VeskFileEntry& /*folder*/)
+    {
+        return std::nullopt;
+    }
+    /// A new entry of one listed sub-folder of the parent, with its files
+    /// and sub-folders; null when it is no folder.
+    [[nodiscard]] virtual EntryPtr LoadSubfolder(const CQN_FilePath& /*listed*/,
+                                                 const CQN_VeskFileEntry& /*parent*/)
+    {
+        return nullptr;
+    }
+    /// The folder's files listed again; unchanged files keep their entries.
+    virtual bool ReadFolderFiles(CQN_VeskFileEntry& /*folder*/) { return false; }
     /// Copies a chosen file into the folder and indexes it.
     virtual bool CopyFileIntoFolder(const CQN_FilePath& path, CQN_VeskFileEntry& folder) = 0;
     virtual bool AddToFavorites(const EntryPtr& entry, bool rebuild) = 0;
@@ -57,11 +80,22 @@ public:
     bool OnInitDialog() override;
     bool OnCommand(int id, const CQN_CommandInfo& info) override;
 
-    /// Shows the entry under the parent item (the tree's top for null).
-    TreeItem InsertFolderItem(CQN_VeskFileEntry& entry, TreeItem parent);
+    /// Shows the entry under the parent item (the tree's top for null), at
+    /// the index among its children (appended for -1).
+    TreeItem InsertFolderItem(CQN_VeskFileEntry& entry, TreeItem parent, int index = -1);
+    /// Items for the folder's sub-folders under its item, all the way down
+    /// (not below a shipped library folder).
+    void InsertFolderItems(CQN_VeskFileEntry& folder, TreeItem item);
+    /// Brings the folders of the tree up to date with their directories:
+    /// a folder gone from disk leaves the tree and its parent, a new one is
+    /// read and shown in its place, and the files of each folder are listed
+    /// again. Folders that stay keep their entries and items, so the tree
+    /// keeps what is open and what is selected.
+    void UpdateFolderItems();
     [[nodiscard]] TreeItem FindItemByEntry(const CQN_VeskFileEntry& entry) const;
     [[nodiscard]] TreeItem FindItemByPath(const CQN_FilePath& path) const;
     [[nodiscard]] CQN_VeskFileEntry* GetSelectedFolder() const;
+    [[nodiscard]] CQN_ControlTree& GetTreeControl();
     /// Deletes every item.
     void ClearTree();
     /// The items LoadFolderEntries extends.
@@ -99,6 +133,9 @@ public:
     void DragMove(TreeItem item);
     void EndDrag(TreeItem item);
 
+    /// The picture that follows the pointer while a folder is dragged.
+    [[nodiscard]] const CQN_DragPicture& GetDragPicture() const { return dragPicture_; }
+
     /// The chosen files' filters of this pane.
     [[nodiscard]] CQN_FileFilterList AddFileFilters() const;
 
@@ -111,6 +148,8 @@ private:
     /// Reads the folder's sub-folders again and shows them under its item.
     void ReadFolderItems(CQN_VeskFileEntry& folder, TreeItem item);
     void MoveFolderItem(TreeItem draggedItem, TreeItem targetItem);
+    void ShowDragPicture(const CQN_VeskFileEntry& folder);
+    void UpdateFolderItem(CQN_VeskFileEntry& folder, TreeItem item);
 
     CQN_VeskMyLibraryTreeHost& host_;
     LibraryTreePane pane_;
@@ -119,6 +158,7 @@ private:
     bool clearing_ = false;
     bool expanding_ = false;
     TreeItem dragItem_ = nullptr;
+    CQN_DragPicture dragPicture_;
 };
 
 void RegisterLibraryTreeTemplates();

@@ -110,6 +110,8 @@ public:
 
     bool Subclass() override;
     Item InsertItem(Item parent, const CQN_WideString& text, std::intptr_t param, int iconId = -1);
+    /// The same at the index among the parent's children (appended past the end).
+    Item InsertItemAt(Item parent, int index, const CQN_WideString& text, std::intptr_t param);
     /// Appends many items under the parent at once (their texts and
     /// parameters), in one change of the tree.
     bool InsertItems(Item parent, const std::vector<std::pair<CQN_WideString, std::intptr_t>>& items);

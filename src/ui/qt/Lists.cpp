@@ -615,6 +615,15 @@ bool CQN_ControlTree::SetDropHighlight(Item item)
 
 CQN_ControlTree::Item CQN_ControlTree::InsertItem(Item parent, const CQN_WideString& text, std::intptr_t param, int iconId)
 {
+    Item item = InsertItemAt(parent, -1, text, param);
+    if (item != nullptr && iconId >= 0)
+        TreeItem(item)->setIcon(0, IconOf(iconId));
+    return item;
+}
+
+CQN_ControlTree::Item CQN_ControlTree::InsertItemAt(Item parent, int index, const CQN_WideString& text,
+                                                    std::intptr_t param)
+{
     auto* tree = WidgetAs<QTreeWidget>(*this);
     if (tree == nullptr)
         return nullptr;
@@ -622,12 +631,12 @@ CQN_ControlTree::Item CQN_ControlTree::InsertItem(Item parent, const CQN_WideStr
     auto* item = new QTreeWidgetItem; // owned by its parent item or the tree
     item->setText(0, ToQString(text));
     item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(param));
-    if (iconId >= 0)
-        item->setIcon(0, IconOf(iconId));
+    const int count = parent != nullptr ? TreeItem(parent)->childCount() : tree->topLevelItemCount();
+    const int at = index < 0 || index > count ? count : index;
     if (parent != nullptr)
-        TreeItem(parent)->addChild(item);
+        TreeItem(parent)->insertChild(at, item);
     else
-        tree->addTopLevelItem(item);
+        tree->insertTopLevelItem(at, item);
     return item;
 }
 
