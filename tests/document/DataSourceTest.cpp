@@ -384,16 +384,22 @@ TEST(DataSourceLinks, ValidationDropsLinksThatNoLongerHold)
     EXPECT_EQ(text->template_dsrc, nullptr);
 }
 
-TEST(SetObjectText, EveryCharacterKeepsTheFormattingItReplaces)
+/// A text "AB" in Liberation Sans for the value to replace.
+class SetObjectText : public ::testing::Test
 {
-    FontRecord font;
-    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
-    CQN_VeskObjectGroupText text;
-    for (char16_t c : std::u16string(u"AB")) {
-        auto g = textfixtures::MakeGlyph(font, c);
-        ASSERT_NE(g, nullptr);
-        text.TypeGlyph(std::move(g), nullptr);
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+        textfixtures::TypeText(text, font, "AB");
+        ASSERT_EQ(text.GlyphCount(), 2);
     }
+    FontRecord font;
+    CQN_VeskObjectGroupText text;
+};
+
+TEST_F(SetObjectText, EveryCharacterKeepsTheFormattingItReplaces)
+{
     text.GlyphAt(1)->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
     CQN_VeskTemplateDataSourceCode code;
     ASSERT_TRUE(code.SetObjectText(text, CQN_WideString("ABCD")));
@@ -411,16 +417,8 @@ TEST(SetObjectText, EveryCharacterKeepsTheFormattingItReplaces)
     EXPECT_EQ(now.find(u'B'), std::u16string::npos) << "the old B must not read as part of the value";
 }
 
-TEST(SetObjectText, AContourCutTextKeepsItsShadowOnEveryNewCharacter)
+TEST_F(SetObjectText, AContourCutTextKeepsItsShadowOnEveryNewCharacter)
 {
-    FontRecord font;
-    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
-    CQN_VeskObjectGroupText text;
-    for (char16_t c : std::u16string(u"AB")) {
-        auto g = textfixtures::MakeGlyph(font, c);
-        ASSERT_NE(g, nullptr);
-        text.TypeGlyph(std::move(g), nullptr);
-    }
     text.SetStyle(ObjectStyle::Shadow);
     text.SetShadowType(ShadowType::Rounded);
     for (int i = 0; i < text.GlyphCount(); ++i)
