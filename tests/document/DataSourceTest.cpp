@@ -61,6 +61,40 @@ TEST(CsvSource, EmptyCellsKeepTheirColumns)
     EXPECT_EQ(Values(csv, 2), (std::vector<std::string>{"Name", "Ann"}));
 }
 
+TEST(CsvSource, TheSampleShowsTheFirstCellsFromTheStart)
+{
+    const CQN_FilePath people = WriteTemp("sample.csv", "Name,City\nAnn,Rome\nBob,Oslo\n");
+    const CQN_FilePath semicolons = WriteTemp("sample2.csv", "a;b;c\n");
+    struct Case
+    {
+        const CQN_FilePath& file;
+        int separator, direction, column, row;
+        bool headerRow, headerColumn;
+        const char* sample;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {people, 1, 0, 2, 1, true, false, "Rome,Oslo"},
+             {people, 1, 0, 1, 1, false, false, "Name,Ann,Bob"},
+             {people, 1, 1, 1, 2, false, false, "Ann,Rome"},
+             {people, 1, 1, 1, 2, false, true, "Rome"},
+             {people, 1, 0, 0, 1, false, false, ""},
+             {semicolons, 2, 0, 1, 1, false, false, "a"},
+             {semicolons, 2, 1, 1, 1, false, false, "a,b,c"},
+         }) {
+        CQN_VeskTemplateDataSourceCsv csv;
+        csv.separator_choice = c.separator;
+        csv.increment_direction = c.direction;
+        csv.start_column = c.column;
+        csv.start_row = c.row;
+        csv.header_row = c.headerRow;
+        csv.header_column = c.headerColumn;
+        ASSERT_TRUE(csv.AttachFile(c.file));
+        CQN_WideString sample;
+        csv.GetPreviewText(sample);
+        EXPECT_EQ(sample.ToUtf8String(), c.sample) << c.sample;
+    }
+}
+
 TEST(CsvSource, AMissingFileIsRelinkedToItsReplacement)
 {
     CQN_VeskTemplateDataSourceList list;
