@@ -131,7 +131,7 @@ bool BuildVcardPayload(const QrContactFields& c, CQN_WideString& payload)
     items.Add("TEL;TYPE=HOME,VOICE:%s\n", Vcard(c.cellPhone));
     items.Add("ADR;TYPE=WORK,PREF:;;%s;%s;%s;%s;%s\n", Vcard(c.streetAddress), Vcard(c.city), Vcard(c.state),
               Vcard(c.zip), Vcard(c.country));
-    items.Add("LABEL;TYPE=WORK,PREF:%s\\n%s\\, %s %s\\n%s\n", Vcard(c.streetAddress), Vcard(c.city),
+    items.Add("LABEL;TYPE=WORK,PREF:%s\\n%s\\,%s %s\\n%s\n", Vcard(c.streetAddress), Vcard(c.city),
               Vcard(c.state), Vcard(c.zip), Vcard(c.country));
     items.Add("EMAIL:%s\n", Vcard(c.email));
     // A URL is a URI value, not text: it is not escaped.

@@ -25,6 +25,7 @@ enum ImportFlag : uint32_t {
     ImportKeepEmptyGroups = 0x400,
     ImportPreview = 0x800,
     ImportPlainGroup = 0x2000,    ///< several top-level objects come in a group, not a layer
+    ImportSvgStrokeWidths = 0x4000, ///< SVG colour strokes keep their stroke-width, not the hairline 1.0
 };
 
 /// The import status of a file refused as too large for one import.

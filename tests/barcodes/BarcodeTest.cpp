@@ -103,7 +103,7 @@ TEST(QrPayload, VcardHasThirteenLineFeedsAndItsFixedLines)
     const std::string s = text.ToUtf8String();
     EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 13);
     EXPECT_EQ(s.rfind("BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;\nFN:Ann Lee\n", 0), 0u);
-    EXPECT_NE(s.find("\nLABEL;TYPE=WORK,PREF:1 Road\\nTown\\, ST 123\\nLand\n"), std::string::npos);
+    EXPECT_NE(s.find("\nLABEL;TYPE=WORK,PREF:1 Road\\nTown\\,ST 123\\nLand\n"), std::string::npos);
     EXPECT_TRUE(s.ends_with("\nREV:2008-04-24T19:52:43Z\nEND:VCARD"));
 }
 
@@ -226,6 +226,27 @@ TEST(ZintBarcode, FailuresCarryTheLibrarysCode)
     p.outputPath = Temp(std::string(300, 'x') + ".svg");
     EXPECT_FALSE(bar.WriteSymbolFile(p));
     EXPECT_EQ(bar.GetLastError(), static_cast<int>(BarcodeError::FileAccess));
+}
+
+TEST(ZintBarcode, TheWidthIsAMinimumInModulesOf72ToTheInch)
+{
+    // Code 128 "AB" is start, A, B, check (11 modules each) and stop (13):
+    // 57 modules, drawn two units each. 1.5 inch asks for at least 108.
+    struct Case
+    {
+        double width;
+        const char* viewBox;
+    };
+    for (const Case& c : {Case{1.5, "viewBox=\"0 0 216 "}, Case{0.01, "viewBox=\"0 0 114 "},
+                          Case{0.5, "viewBox=\"0 0 114 "}, Case{2.0, "viewBox=\"0 0 288 "}}) {
+        CQN_ZintBarcode bar;
+        CQN_ZintBarcodeParams p;
+        p.text = "AB";
+        p.width = c.width;
+        std::string svg;
+        ASSERT_TRUE(bar.MakeSymbolSvg(p, svg)) << c.width;
+        EXPECT_NE(svg.find(c.viewBox), std::string::npos) << c.width << "\n" << svg.substr(0, 200);
+    }
 }
 
 TEST(ZintBarcode, RectanglesAreTheBarsAndUnknownTypesAreCode128)

@@ -61,6 +61,40 @@ TEST(CsvSource, EmptyCellsKeepTheirColumns)
     EXPECT_EQ(Values(csv, 2), (std::vector<std::string>{"Name", "Ann"}));
 }
 
+TEST(CsvSource, TheSampleShowsTheFirstCellsFromTheStart)
+{
+    const CQN_FilePath people = WriteTemp("sample.csv", "Name,City\nAnn,Rome\nBob,Oslo\n");
+    const CQN_FilePath semicolons = WriteTemp("sample2.csv", "a;b;c\n");
+    struct Case
+    {
+        const CQN_FilePath& file;
+        int separator, direction, column, row;
+        bool headerRow, headerColumn;
+        const char* sample;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {people, 1, 0, 2, 1, true, false, "Rome,Oslo"},
+             {people, 1, 0, 1, 1, false, false, "Name,Ann,Bob"},
+             {people, 1, 1, 1, 2, false, false, "Ann,Rome"},
+             {people, 1, 1, 1, 2, false, true, "Rome"},
+             {people, 1, 0, 0, 1, false, false, ""},
+             {semicolons, 2, 0, 1, 1, false, false, "a"},
+             {semicolons, 2, 1, 1, 1, false, false, "a,b,c"},
+         }) {
+        CQN_VeskTemplateDataSourceCsv csv;
+        csv.separator_choice = c.separator;
+        csv.increment_direction = c.direction;
+        csv.start_column = c.column;
+        csv.start_row = c.row;
+        csv.header_row = c.headerRow;
+        csv.header_column = c.headerColumn;
+        ASSERT_TRUE(csv.AttachFile(c.file));
+        CQN_WideString sample;
+        csv.GetPreviewText(sample);
+        EXPECT_EQ(sample.ToUtf8String(), c.sample) << c.sample;
+    }
+}
+
 TEST(CsvSource, AMissingFileIsRelinkedToItsReplacement)
 {
     CQN_VeskTemplateDataSourceList list;
@@ -310,6 +344,56 @@ TEST(DataSourceList, AListFileRoundTripsAndRenamesSecondCopies)
     DeleteTemplateDataFileList(9002);
 }
 
+TEST(DataSourceList, ListFilesSkipStrangeElementsAndNeedTheirRootInsideTheFile)
+{
+    // Sources come back in name order whatever order the file gives, past an
+    // element the reader does not know; a clash is renamed after every name taken.
+    const CQN_FilePath file = WriteTemp(
+        "strange.datasource",
+        "<xml version=\"1.0\" encoding=\"UTF-8\">\n<vesk_template_data_sources version_major=\"6\" "
+        "version_minor=\"23\" >\n"
+        "<template_dsrc_text i=\"7\" n=\"zeta\" s=\"z\" />\n<unknown_source i=\"8\" n=\"beta\" />\n"
+        "<template_dsrc_code i=\"9\" n=\"Name\" c=\"A1\" auto_inc=\"true\" auto_inc_num=\"1\" />\n"
+        "<template_dsrc_text i=\"10\" n=\"alpha\" s=\"a\" />\n</vesk_template_data_sources>\n</xml>\n");
+    CQN_VeskTemplateDataSourceList list;
+    list.files = CreateTemplateDataFileList(9003);
+    for (const char* taken : {"name", "Name_1"}) {
+        auto source = std::make_unique<CQN_VeskTemplateDataSourceText>();
+        source->name = CQN_WideString(taken);
+        ASSERT_TRUE(AddTemplateDataSource(list, std::move(source), 0));
+    }
+    ASSERT_TRUE(ReadTemplateDataSources(list, file));
+    std::vector<std::string> names;
+    for (const auto& source : list.sources)
+        names.push_back(source->name.ToUtf8String());
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "name", "Name_1", "Name_2", "zeta"}));
+
+    // Without the pseudo root the sources element is the root itself: nothing is read.
+    const CQN_FilePath bare =
+        WriteTemp("bare.datasource", "<vesk_template_data_sources><template_dsrc_text i=\"1\" n=\"t\" s=\"\" "
+                                     "/></vesk_template_data_sources>");
+    EXPECT_FALSE(ReadTemplateDataSources(list, bare));
+    EXPECT_EQ(list.sources.size(), 5u);
+    DeleteTemplateDataFileList(9003);
+
+    // A page of 4 uses and step 5 starts page 3 at 60, or at 12 without auto increment.
+    for (const auto& [autoIncrement, expected] : {std::pair{true, 60}, std::pair{false, 12}}) {
+        CQN_VeskTemplateDataSourceCode code;
+        code.SetAutoIncrement(autoIncrement);
+        code.SetIncrementStep(5);
+        code.SetUsesPerPage(4);
+        code.SeekRecord(3);
+        EXPECT_EQ(code.GetCounter(), expected) << autoIncrement;
+    }
+
+    // One list per document serial number.
+    CQN_VeskTemplateDataSourceList* first = CreateTemplateDataSourceList(9004);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(CreateTemplateDataSourceList(9004), nullptr);
+    EXPECT_TRUE(DeleteTemplateDataSourceList(9004));
+    EXPECT_FALSE(DeleteTemplateDataSourceList(9004));
+}
+
 TEST(DataSourceLinks, ValidationDropsLinksThatNoLongerHold)
 {
     CQN_VeskDocument doc;
@@ -334,16 +418,22 @@ TEST(DataSourceLinks, ValidationDropsLinksThatNoLongerHold)
     EXPECT_EQ(text->template_dsrc, nullptr);
 }
 
-TEST(SetObjectText, EveryCharacterKeepsTheFormattingItReplaces)
+/// A text "AB" in Liberation Sans for the value to replace.
+class SetObjectText : public ::testing::Test
 {
-    FontRecord font;
-    ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
-    CQN_VeskObjectGroupText text;
-    for (char16_t c : std::u16string(u"AB")) {
-        auto g = textfixtures::MakeGlyph(font, c);
-        ASSERT_NE(g, nullptr);
-        text.TypeGlyph(std::move(g), nullptr);
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(font.LoadFromFile(fontfixtures::LiberationFont("LiberationSans-Regular")));
+        textfixtures::TypeText(text, font, "AB");
+        ASSERT_EQ(text.GlyphCount(), 2);
     }
+    FontRecord font;
+    CQN_VeskObjectGroupText text;
+};
+
+TEST_F(SetObjectText, EveryCharacterKeepsTheFormattingItReplaces)
+{
     text.GlyphAt(1)->SetFillColor(CQN_Color::FromRgb(1, 0, 0));
     CQN_VeskTemplateDataSourceCode code;
     ASSERT_TRUE(code.SetObjectText(text, CQN_WideString("ABCD")));
@@ -359,6 +449,22 @@ TEST(SetObjectText, EveryCharacterKeepsTheFormattingItReplaces)
     for (int i = 0; i < text.GlyphCount(); ++i)
         now += char16_t(text.GlyphAt(i)->glyph_id);
     EXPECT_EQ(now.find(u'B'), std::u16string::npos) << "the old B must not read as part of the value";
+}
+
+TEST_F(SetObjectText, AContourCutTextKeepsItsShadowOnEveryNewCharacter)
+{
+    text.SetStyle(ObjectStyle::Shadow);
+    text.SetShadowType(ShadowType::Rounded);
+    for (int i = 0; i < text.GlyphCount(); ++i)
+        text.GlyphAt(i)->shadow_size = 0.25;
+    CQN_VeskTemplateDataSourceCode code;
+    ASSERT_TRUE(code.SetObjectText(text, CQN_WideString("XYZ")));
+    ASSERT_EQ(text.GlyphCount(), 3);
+    for (int i = 0; i < text.GlyphCount(); ++i) {
+        EXPECT_EQ(text.GlyphAt(i)->style, ObjectStyle::Shadow) << i;
+        EXPECT_EQ(text.GlyphAt(i)->shadow_type, ShadowType::Rounded) << i;
+        EXPECT_DOUBLE_EQ(text.GlyphAt(i)->shadow_size, 0.25) << i;
+    }
 }
 
 } // namespace

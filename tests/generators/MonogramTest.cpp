@@ -49,8 +49,12 @@ protected:
     }
     std::shared_ptr<CQN_VeskFileEntryVeskMonogramFrame> FrameEntry(const std::vector<Box>& boxes)
     {
+        return FrameEntry(BoxesSvg(boxes));
+    }
+    std::shared_ptr<CQN_VeskFileEntryVeskMonogramFrame> FrameEntry(const std::string& svg)
+    {
         const CQN_FilePath path = At("f" + std::to_string(++serial_) + ".veskmgf");
-        EXPECT_TRUE(WriteBytes(path, MonogramPackage(DigiKind::MonogramFrame, "F", BoxesSvg(boxes), context_)));
+        EXPECT_TRUE(WriteBytes(path, MonogramPackage(DigiKind::MonogramFrame, "F", svg, context_)));
         auto entry = std::make_shared<CQN_VeskFileEntryVeskMonogramFrame>();
         EXPECT_TRUE(entry->ReadPackageFile(path, &context_));
         return entry;
@@ -310,6 +314,62 @@ TEST_F(MonogramTest, FrameAloneIsSizedAtTheOriginAndItsOutlinesBecomeShapes)
     // Neither entry: nothing.
     settings_.frameEntry = nullptr;
     EXPECT_EQ(builder.Build(settings_), nullptr);
+}
+
+TEST_F(MonogramTest, ThickenedOutlinesAreTheDesignedWidthTimesThickness)
+{
+    // A 2 x 1 inch ring drawn 6 units wide, a 12-unit ring inside a group,
+    // a filled bar that stays as it is, and the text rectangle.
+    auto frame = FrameEntry(std::string(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2in\" height=\"1in\" viewBox=\"0 0 192 96\">"
+        "<rect id=\"ring\" x=\"0\" y=\"0\" width=\"192\" height=\"96\" fill=\"none\" stroke=\"#000\" "
+        "stroke-width=\"6\"/>"
+        "<g id=\"deco\"><rect id=\"inner\" x=\"48\" y=\"24\" width=\"96\" height=\"48\" fill=\"none\" "
+        "stroke=\"#000\" stroke-width=\"0.125in\"/></g>"
+        "<rect id=\"bar\" x=\"90\" y=\"0\" width=\"12\" height=\"12\" fill=\"#000\" stroke=\"#000\" "
+        "stroke-width=\"30\"/>"
+        "<rect id=\"TEXT\" x=\"60\" y=\"30\" width=\"72\" height=\"36\" fill=\"none\" stroke=\"#ccc\"/>"
+        "</svg>"));
+    settings_.frameEntry = frame.get();
+    // Sizes do not scale the outlines: each is its designed width times the
+    // thickness. A ring w wide of band b spans w + b outside.
+    const struct
+    {
+        double thickness, width, height;
+        bool preview;
+        double frameW, frameH; ///< the ring's size after sizing
+    } cases[] = {
+        {1.0, 4, 2, false, 4, 2},
+        {2.5, 4, 2, false, 4, 2},
+        {0.5, 6, 2, false, 6, 2},
+        {2.0, 5, 5, true, 2, 2}, // the preview keeps the design's scale at the user's proportions
+    };
+    for (const auto& c : cases) {
+        settings_.thickness = c.thickness;
+        settings_.frameWidth = c.width;
+        settings_.frameHeight = c.height;
+        settings_.previewSizing = c.preview;
+        CQN_VeskMonogramBuilder builder;
+        auto monogram = builder.Build(settings_);
+        ASSERT_NE(monogram, nullptr);
+        CQN_VeskObject& sized = *monogram->Children()[0];
+        ASSERT_EQ(sized.GetChildCount(), 3u) << "the TEXT marker is gone";
+        double x, y, w, h;
+        Box4(*sized.Children()[0], x, y, w, h);
+        const double ring = 6 * c.thickness / 96;
+        EXPECT_NEAR(w, c.frameW + ring, 1e-3) << c.thickness;
+        EXPECT_NEAR(h, c.frameH + ring, 1e-3) << c.thickness;
+        EXPECT_NEAR(x, -ring / 2, 1e-3) << c.thickness;
+        CQN_VeskObject& inner = *sized.Children()[1]->Children()[0];
+        Box4(inner, x, y, w, h);
+        EXPECT_NEAR(w, c.frameW / 2 + 12 * c.thickness / 96, 1e-3) << c.thickness;
+        FillType fill = FillType::None;
+        inner.GetFillType(fill);
+        EXPECT_EQ(fill, FillType::Color) << "the outline is a filled shape";
+        double barWidth = 0;
+        sized.Children()[2]->GetStrokeWidth(barWidth);
+        EXPECT_DOUBLE_EQ(barWidth, 30) << "a filled shape keeps its stroke";
+    }
 }
 
 TEST_F(MonogramTest, LayoutCodesPlaceTheInitials)

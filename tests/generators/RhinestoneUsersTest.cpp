@@ -7,6 +7,8 @@
 #include "document/page/Page.h"
 #include "formats/ExportSettings.h"
 #include "formats/svg/ExporterSvg.h"
+#include "imaging/codecs/FileBytes.h"
+#include "imaging/codecs/Png.h"
 #include "model/object/ObjectShape.h"
 #include "model/rhinestone/ObjectRhinestone.h"
 #include "pathops/stones/RhinestoneLayouts.h"
@@ -93,6 +95,32 @@ TEST_F(StonesFixture, AnSvgExportWritesOneCircleAPerStone)
     const std::string data = svg.substr(d + 4, svg.find('"', d + 4) - d - 4);
     EXPECT_EQ(Count(data, "M"), stones);
     EXPECT_EQ(Count(data, "C"), 4 * stones);
+
+    // Programs we did not write read the file: it is well-formed, and drawn
+    // as written (72 per inch) each stone of 3.2 mm with its 0.75 outline
+    // covers pi (r + 0.375)^2 pixels in the stones' grey #888888.
+    if (std::system("xmllint --version >/dev/null 2>&1") == 0)
+        EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
+    if (std::system("rsvg-convert --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    ASSERT_NE(svg.find("fill:#888888"), std::string::npos);
+    const std::string png = Temp("stones.png");
+    ASSERT_EQ(std::system(("rsvg-convert -b white '" + path + "' -o '" + png + "'").c_str()), 0);
+    const auto bytes = imaging_files::ReadAll(png, std::uint64_t{1} << 26);
+    ASSERT_TRUE(bytes.has_value());
+    CQN_ImagePng image;
+    image.requestedDepth = 32;
+    ASSERT_TRUE(DecodePngFromMemory(image, bytes->data(), bytes->size()));
+    double ink = 0; // in pixels of full coverage, antialiased edges in part
+    const double grey = 1 - 0x88 / 255.0;
+    const std::size_t step = static_cast<std::size_t>(image.BytesPerPixel());
+    for (std::size_t i = 0; i < static_cast<std::size_t>(image.Width()) * image.Height(); ++i) {
+        const std::uint8_t* p = image.Pixels() + i * step;
+        ink += (1.0 - (p[0] + p[1] + p[2]) / (3 * 255.0)) / grey;
+    }
+    const double r = 1.6 / 25.4 * 72 + 0.375;
+    const double expected = stones * 3.14159265358979 * r * r;
+    EXPECT_NEAR(ink, expected, 0.03 * expected);
 }
 
 TEST_F(StonesFixture, ASingleStoneComesBackFromItsElementWhereItWas)

@@ -122,8 +122,9 @@ bool CQN_VeskTemplateDataSource::SetObjectText(CQN_VeskObject& object, const CQN
             }
             continue;
         }
+        // The look includes the shadow, so a contour-cut template keeps its offset.
         if (const CQN_VeskObjectGlyph* look = old ? old : previous)
-            look->CopyAttributesTo(*glyph, AttrStroke | AttrFill | AttrStyle | AttrLayer);
+            look->CopyAttributesTo(*glyph, AttrStroke | AttrFill | AttrStyle | AttrLayer | AttrShadow);
         text->SetSelection(at, old ? at + 1 : at);
         CQN_VeskObjectGlyph* placed = glyph.get();
         if (!text->TypeGlyph(std::move(glyph), nullptr))

@@ -199,6 +199,7 @@ std::unique_ptr<CQN_VeskObject> CQN_VeskObjectImporterSvg::Run(CQN_SvgParser& pa
 void CQN_VeskObjectImporterSvg::RegisterCallbacks(uint32_t flags)
 {
     keepEmptyGroups_ = (flags & ImportKeepEmptyGroups) != 0;
+    keepStrokeWidths_ = (flags & ImportSvgStrokeWidths) != 0;
     top_.reset();
     groups_.clear();
     shapes_.clear();
@@ -797,6 +798,8 @@ void CQN_VeskObjectImporterSvg::ApplyStyleTo(CQN_VeskObject& target, bool isCurr
     case PaintKind::Color:
         shape->SetStrokeColor(ColorFromRgb(rgbOf(s.stroke.color)));
         shape->stroke_type = StrokeType::Color;
+        if (keepStrokeWidths_)
+            (void)shape->SetStrokeWidth(StrokeWidthUnits(s.strokeWidth));
         break;
     default:
         shape->SetStrokeColor(CQN_Color::FromRgb(1, 1, 1));

@@ -214,6 +214,7 @@ private:
     double resolutionX_ = 72.0;
     double resolutionY_ = 72.0;
     bool keepEmptyGroups_ = false;
+    bool keepStrokeWidths_ = false; ///< `ImportSvgStrokeWidths`
     qnsvgparser::CQN_SvgParser* parser_ = nullptr;
 
     std::unique_ptr<CQN_VeskObject> top_;

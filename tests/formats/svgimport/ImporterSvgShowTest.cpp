@@ -434,3 +434,23 @@ TEST(ImporterSvgShow, TextRunsFollowOneAnotherInTheirFace)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImporterSvgShow, TheShippedStoneShapesComeInAsDrawn)
+{
+    const char* resources = std::getenv("VARDENO_RESOURCES");
+    ASSERT_NE(resources, nullptr);
+    int seen = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(resources) / "Rhinestones")) {
+        if (entry.path().extension() != ".svg")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        (void)ExpectDrawnAlike(text, "stone-" + std::to_string(++seen));
+    }
+    EXPECT_GE(seen, 3) << "round, square and heart";
+}
+
+} // namespace

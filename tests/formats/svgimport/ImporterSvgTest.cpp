@@ -186,6 +186,37 @@ TEST(ImporterSvg, StrokesAndEmptyOrHostileInput)
 
 namespace {
 
+TEST(ImporterSvg, ColourStrokesAreHairlinesUnlessTheirWidthsAreAsked)
+{
+    const std::string gradient = "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/>"
+                                 "</linearGradient></defs>";
+    struct Case
+    {
+        const char* stroke;
+        const char* width;
+        uint32_t flags;
+        double expected; ///< internal units
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"red", "5", 0, 1.0},
+             {"red", "2mm", 0, 1.0},
+             {"url(#g)", "5", 0, 5.0},
+             {"red", "5", ImportSvgStrokeWidths, 5.0},
+             {"red", "0.5in", ImportSvgStrokeWidths, 48.0},
+             {"red", "2mm", ImportSvgStrokeWidths, 2 * 96 / 25.4},
+             {"red", "1cm", ImportSvgStrokeWidths, 96 / 2.54},
+             {"url(#g)", "5", ImportSvgStrokeWidths, 5.0},
+         }) {
+        auto result = Import(Svg("", gradient + "<path stroke=\"" + c.stroke + "\" stroke-width=\"" +
+                                         c.width + "\" fill=\"none\" d=\"M0 0 L10 10\"/>"),
+                             c.flags | ImportSvgAt96);
+        ASSERT_NE(result, nullptr) << c.width;
+        double width = 0;
+        (void)ShapesOf(*result)[0]->GetStrokeWidth(width);
+        EXPECT_NEAR(width, c.expected, 1e-9) << c.stroke << " " << c.width << " flags " << c.flags;
+    }
+}
+
 TEST(ImporterSvg, ASingleClosedCurveIsDrawn)
 {
     auto result = Import(Svg("", "<path d=\"M1 2 C3 4 5 6 7 8 Z\"/><path d=\"M0 0 Z\"/>"));

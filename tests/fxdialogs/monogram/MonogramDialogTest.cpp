@@ -126,7 +126,10 @@ TEST_F(MonogramDialogTest, OpensOnSquareAndHG3AndOkAddsOneMonogram)
     const CQN_VeskBounds b = InchBounds(monogram);
     EXPECT_NEAR(b.x0, 0, 0.05);
     EXPECT_NEAR(b.y0, 0, 0.05);
-    EXPECT_NEAR(b.x1 - b.x0, designWidth, 0.02) << "a frame comes at its design's own size (with its outline)";
+    // The shipped Square is drawn 6 units wide; at 100 % its outline reaches
+    // half of that past the design's lines on each side.
+    EXPECT_NEAR(b.x1 - b.x0, designWidth + 6.0 / 96, 0.002)
+        << "a frame comes at its design's own size with its outline";
     for (const auto& child : monogram.Children()[0]->Children())
         EXPECT_NE(child->name, CQN_WideString("TEXT"));
     ASSERT_EQ(monogram.Children()[1]->GetChildCount(), 1u) << "the letters' group, no placeholder";
