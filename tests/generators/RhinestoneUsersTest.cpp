@@ -99,8 +99,9 @@ TEST_F(StonesFixture, AnSvgExportWritesOneCircleAPerStone)
     // Programs we did not write read the file: it is well-formed, and drawn
     // as written (72 per inch) each stone of 3.2 mm with its 0.75 outline
     // covers pi (r + 0.375)^2 pixels in the stones' grey #888888.
-    if (std::system("xmllint --version >/dev/null 2>&1") == 0)
+    if (std::system("xmllint --version >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
+    }
     if (std::system("rsvg-convert --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "rsvg-convert is not installed";
     ASSERT_NE(svg.find("fill:#888888"), std::string::npos);
