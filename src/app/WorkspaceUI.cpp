@@ -297,6 +297,8 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     LoadRecentProjects(); // the menu bar follows with the welcome screen
     // The colour picker's custom colours of the last run, white on a first start.
     (void)LoadCustomColors(CustomColorsFile());
+    // The picker's palettes: the program's own, then the user's "Palettes".
+    LoadStartupPalettes(GetAppFolders().Get(AppFolder::Palettes));
     TakeInstalledDefaultTextFont();
     LogStartupStep("Get Menus");
     SetAccelerators(MainAccelerators());
