@@ -206,6 +206,7 @@ CQN_VeskWorkspaceUI::CQN_VeskWorkspaceUI(CQN_VeskProjectFiles projectFiles, CQN_
       importers_(std::move(importers)), canvas_(std::make_unique<CQN_VeskControlMat>(*this))
 {
     (void)clipboard_->RegisterFormat(kObjectClipboardFormat);
+    (void)recentMenu_.Attach(recentItems_);
     RegisterExporters(exporters_);
     SetDefaultTraceParams(traceSettings_);
     SetDefaultTraceParams(traceOpening_);
