@@ -4,6 +4,7 @@
 
 // Before the document headers: their MaterialLimits() would hide the
 // edition's limits record of the same name.
+#include "options/ConfigFile.h"
 #include "options/InstallConfig.h"
 
 #include "app/dialogs/AboutBox.h"
@@ -261,6 +262,12 @@ bool InitializeProgram(CQN_Application& app)
     (void)options.LoadFromRegistry(); // a first start has no settings yet
     ApplyObjectDefaults(options);
     ApplyInstalledEditionDefaults(options, config);
+    // "VeskConfig.dat", edited by hand, wins over the stored options.
+    if (folders.LoadConfig()) {
+        CQN_FilePath file = folders.Get(AppFolder::ProductData);
+        file.AppendComponent("VeskConfig.dat");
+        (void)ParseConfigFile(options, folders.config, file); // a malformed file changes nothing
+    }
     (void)SelectLanguage(options.lang_code.Str()); // English is built in
     return true;
 }

@@ -175,12 +175,10 @@ CQN_MenuItemSpec CQN_VeskWorkspaceUI::BuildMenu(std::size_t index) const
             menu->submenu.push_back(MenuItem(command, UiText(text.ToUtf8String())));
     // File > Recent Projects: the newest first.
     if (CQN_MenuItemSpec* menu = FindMenuHolding(bar, Id(Command::RecentProjects));
-        menu != nullptr && recentMenu_.Count() > 0) {
+        menu != nullptr && !recentItems_.items.empty()) {
         menu->submenu.clear();
-        const std::size_t count = std::min(recentMenu_.Count(), recentMenu_.VisibleCount());
-        for (std::size_t i = 0; i < count; ++i)
-            menu->submenu.push_back(MenuItem(kFirstRecentCommand + static_cast<int>(i),
-                                             UiText(recentMenu_.Entries()[i].GetPathUtf8())));
+        for (const auto& [command, text] : recentItems_.items)
+            menu->submenu.push_back(MenuItem(static_cast<int>(command), UiText(text.ToUtf8String())));
     }
     return std::move(bar[0]);
 }
@@ -218,18 +216,22 @@ void CQN_VeskWorkspaceUI::RebuildWindowMenu() { RebuildMenuBar(); }
 
 // --- recent projects --------------------------------------------------------------------------
 
+static_assert(kFirstRecentCommand == CQN_RecentFileMenu::kBaseCommand,
+              "the menu's commands are the recent menu's");
+
 bool CQN_VeskWorkspaceUI::AddRecentProject(const CQN_FilePath& path)
 {
-    if (path.IsEmpty() || !recentMenu_.Add(path))
+    if (path.IsEmpty() || !recentMenu_.list.Add(path))
         return false;
     // The options' list keeps the newest last; its file follows at once so
     // that another start sees the entry even after a crash.
     CQN_VeskAppOptions& options = GetAppOptions();
-    options.recentProjects.Assign(recentMenu_);
+    options.recentProjects.Assign(recentMenu_.list);
     if (!options.recentProjectsFile.IsEmpty()) {
         (void)WriteRecentProjects(options.recentProjects, options.recentProjectsFile);
-        recentMenu_.Assign(options.recentProjects); // with what another instance opened meanwhile
+        recentMenu_.list.Assign(options.recentProjects); // with what another instance opened meanwhile
     }
+    (void)recentMenu_.Rebuild();
     SetTitle(WindowTitle());
     RebuildMenuBar();
     return true;
@@ -243,7 +245,8 @@ void CQN_VeskWorkspaceUI::LoadRecentProjects()
         if (ReadRecentProjects(read, options.recentProjectsFile))
             options.recentProjects = read;
     }
-    recentMenu_.Assign(options.recentProjects);
+    recentMenu_.list.Assign(options.recentProjects);
+    (void)recentMenu_.Rebuild();
     // Saves that were killed part way left their temporary files beside
     // these projects; those whose writer is gone are removed.
     for (const CQN_FilePath& project : options.recentProjects.Entries())
@@ -262,9 +265,10 @@ bool CQN_VeskWorkspaceUI::ReloadRecentProjects()
 
 void CQN_VeskWorkspaceUI::ClearRecentProjects()
 {
-    recentMenu_.Clear();
+    recentMenu_.list.Clear();
+    (void)recentMenu_.Rebuild();
     CQN_VeskAppOptions& options = GetAppOptions();
-    options.recentProjects.Assign(recentMenu_);
+    options.recentProjects.Assign(recentMenu_.list);
     if (!options.recentProjectsFile.IsEmpty() && !WriteRecentProjects(options.recentProjects, options.recentProjectsFile))
         ShowError(CQN_WideString(u"Unable to write the list of recent projects.\n") +
                   options.recentProjectsFile.GetPathText());
@@ -273,17 +277,20 @@ void CQN_VeskWorkspaceUI::ClearRecentProjects()
 
 bool CQN_VeskWorkspaceUI::OpenRecentProject(std::size_t index)
 {
-    if (index >= recentMenu_.Count())
+    if (index >= recentMenu_.list.Count())
         return false;
-    const CQN_FilePath path = recentMenu_.Entries()[index];
+    const CQN_FilePath path = recentMenu_.list.Entries()[index];
     if (!path.Exists()) {
         ShowError(CQN_WideString(u"The project file no longer exists.\n") + path.GetPathText());
-        (void)recentMenu_.RemoveAt(index);
         CQN_VeskAppOptions& options = GetAppOptions();
-        options.recentProjects.Assign(recentMenu_);
         // The file follows, so that the next start does not offer it again.
-        if (!options.recentProjectsFile.IsEmpty())
-            (void)WriteRecentProjects(options.recentProjects, options.recentProjectsFile);
+        const auto command = recentMenu_.baseCommand + static_cast<std::uint32_t>(index);
+        if (!recentMenu_.RemoveForCommand(command, options.recentProjects, options.recentProjectsFile)) {
+            // Beyond the menu's entries (the welcome screen shows them all),
+            // which the file does not hold.
+            (void)recentMenu_.list.RemoveAt(index);
+            options.recentProjects.Assign(recentMenu_.list);
+        }
         RebuildMenuBar();
         return false;
     }

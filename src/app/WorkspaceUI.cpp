@@ -206,6 +206,7 @@ CQN_VeskWorkspaceUI::CQN_VeskWorkspaceUI(CQN_VeskProjectFiles projectFiles, CQN_
       importers_(std::move(importers)), canvas_(std::make_unique<CQN_VeskControlMat>(*this))
 {
     (void)clipboard_->RegisterFormat(kObjectClipboardFormat);
+    (void)recentMenu_.Attach(recentItems_);
     RegisterExporters(exporters_);
     SetDefaultTraceParams(traceSettings_);
     SetDefaultTraceParams(traceOpening_);
@@ -297,6 +298,8 @@ bool CQN_VeskWorkspaceUI::CreateMainWindow()
     LoadRecentProjects(); // the menu bar follows with the welcome screen
     // The colour picker's custom colours of the last run, white on a first start.
     (void)LoadCustomColors(CustomColorsFile());
+    // The picker's palettes: the program's own, then the user's "Palettes".
+    LoadStartupPalettes(GetAppFolders().Get(AppFolder::Palettes));
     TakeInstalledDefaultTextFont();
     LogStartupStep("Get Menus");
     SetAccelerators(MainAccelerators());

@@ -190,6 +190,26 @@ private:
     CQN_ControlButton clearRecent_;
 };
 
+/// The items of File > Recent Projects as the recent projects menu fills
+/// them; the menu bar shows them when it builds the File menu.
+class CQN_VeskRecentMenuItems : public CQN_RecentMenuPopup
+{
+public:
+    void RemoveAllItems() override { items.clear(); }
+    void AppendItem(std::uint32_t commandId, const CQN_WideString& text) override
+    {
+        items.emplace_back(commandId, text);
+    }
+    void RemoveItemAt(std::size_t position) override
+    {
+        if (position < items.size())
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(position));
+    }
+    [[nodiscard]] std::size_t ItemCount() const override { return items.size(); }
+
+    std::vector<std::pair<std::uint32_t, CQN_WideString>> items;
+};
+
 class CQN_VeskWorkspaceUI : public CQN_Dialog, public CanvasHost
 {
 public:
@@ -597,7 +617,7 @@ public:
     /// Empties the recent projects, in the menu, the options and their file.
     void ClearRecentProjects();
     bool OpenRecentProject(std::size_t index);
-    [[nodiscard]] const CQN_RecentFileList& GetRecentProjects() const { return recentMenu_; }
+    [[nodiscard]] const CQN_RecentFileList& GetRecentProjects() const { return recentMenu_.list; }
 
     // --- the start-up markers and log (WorkspaceStartupLog.cpp) ---------------
     /// The desktop's marker files: "DoVeskLog.txt" (after a notice) turns the
@@ -1092,7 +1112,8 @@ private:
     CQN_ImporterRegistry importers_;
     CQN_VeskExporterRegistry exporters_;
     PageDialog pageDialog_;
-    CQN_RecentFileList recentMenu_; ///< newest first, as the menu shows it
+    CQN_VeskRecentMenuItems recentItems_;
+    CQN_RecentFileMenu recentMenu_;                                ///< newest first, as the menu shows it
     std::vector<std::pair<int, CQN_WideString>> cutterMenuOffers_; ///< command and text, in the order offered
     std::vector<CQN_FilePath> recovered_; ///< projects restored from an interrupted run
     CQN_DebugLog* startupLog_ = nullptr;  ///< the program's log while start-up writes to it

@@ -141,7 +141,8 @@ const CQN_FilePath* CQN_RecentFileMenu::EntryForCommand(std::uint32_t commandId)
     return index < list.Count() ? &list.Entries()[index] : nullptr;
 }
 
-bool CQN_RecentFileMenu::RemoveForCommand(std::uint32_t commandId, const CQN_FilePath& file)
+bool CQN_RecentFileMenu::RemoveForCommand(std::uint32_t commandId, CQN_RecentFileList& record,
+                                          const CQN_FilePath& file)
 {
     if (popup_ == nullptr || commandId < baseCommand || commandId - baseCommand >= popup_->ItemCount())
         return false;
@@ -149,12 +150,11 @@ bool CQN_RecentFileMenu::RemoveForCommand(std::uint32_t commandId, const CQN_Fil
     if (!list.RemoveAt(index))
         return false;
     popup_->RemoveItemAt(index);
+    // The menu's list is newest first; the file is written from the record,
+    // which holds the newest entry last.
+    record.Assign(list);
+    if (!file.IsEmpty() && WriteRecentProjects(record, file))
+        list.Assign(record); // with what another instance opened meanwhile
     Rebuild();
-    // The menu's list is newest first; the file is written from a list that
-    // holds the newest entry last, as the options record's does.
-    CQN_RecentFileList newestLast;
-    newestLast.Assign(list);
-    if (!file.IsEmpty())
-        (void)WriteRecentProjects(newestLast, file);
     return true;
 }

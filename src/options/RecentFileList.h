@@ -106,9 +106,11 @@ public:
     /// The entry of a command id, or null outside the menu's range.
     [[nodiscard]] const CQN_FilePath* EntryForCommand(std::uint32_t commandId) const;
     /// Removes the entry of a command id (a project that could not be
-    /// opened), rebuilds the popup and writes the list to the file, newest
-    /// entry first. True when an entry was removed.
-    bool RemoveForCommand(std::uint32_t commandId, const CQN_FilePath& file);
+    /// opened), rebuilds the popup, and writes the list to the file (newest
+    /// entry first) through the options record's list (newest last), which
+    /// takes the menu's entries and merges what another instance saved.
+    /// True when an entry was removed.
+    bool RemoveForCommand(std::uint32_t commandId, CQN_RecentFileList& record, const CQN_FilePath& file);
 
     std::uint32_t baseCommand = kBaseCommand;
     CQN_RecentFileList list;

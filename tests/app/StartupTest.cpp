@@ -114,6 +114,33 @@ TEST(ApplicationTest, FailedStartUpEndsWithNonZeroCodeAndRunsTheExitStep)
 #include "document/page/Page.h"
 #include "foundation/files/FilePath.h"
 
+TEST(ApplicationTest, TheConfigurationFileWinsOverTheStoredOptions)
+{
+    CQN_VeskAppOptions stored;
+    stored.scale_stroke = true;
+    ASSERT_TRUE(stored.SaveToRegistry());
+    CQN_AppFolders& folders = GetAppFolders();
+    folders.FillStartupFolders(); // where start-up looks
+    const std::filesystem::path data = folders.Get(AppFolder::ProductData).GetPathUtf8();
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "VeskConfig.dat") << "<xml><vesk_config><grid dark=\"40\" /><uiscale tool=\"3\" />"
+                                              "<stroke scale=\"false\" /><export_svg units=\"TRUE\" />"
+                                              "</vesk_config></xml>";
+    char program[] = "vardeno";
+    char* argv[] = {program, nullptr};
+    CQN_VeskApplicationHooks hooks;
+    hooks.shutdownInterface = false;
+    hooks.runEventLoop = false;
+    ASSERT_EQ(RunApplication(1, argv, hooks), 0);
+    const CQN_VeskAppOptions& options = GetAppOptions();
+    EXPECT_EQ(options.mat_grey_light, 60);
+    EXPECT_EQ(options.mat_grey_dark, 52);
+    EXPECT_DOUBLE_EQ(options.tool_scale, 2.0);
+    EXPECT_FALSE(options.scale_stroke);
+    EXPECT_EQ(folders.config[2], 1); // the export's unit choice
+    std::filesystem::remove(data / "VeskConfig.dat");
+}
+
 TEST(ProjectFilesTest, TheRegisteredWriterAndReaderKeepADocumentsPages)
 {
     CQN_ImporterRegistry importers;

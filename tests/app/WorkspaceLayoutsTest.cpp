@@ -10,9 +10,10 @@
 #include "foundation/files/AppFolders.h"
 #include "ui/color/ColorStore.h"
 
-#include <filesystem>
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Keys.h"
+#include <filesystem>
+#include <fstream>
 
 #include <initializer_list>
 
@@ -126,6 +127,29 @@ TEST_F(OnMonitor, CustomColoursStartWhiteAndComeBackAfterAQuit)
     ASSERT_TRUE(window->CreateMainWindow());
     EXPECT_NEAR(CustomColors()[3].green, 0.4, 1e-9);
     EXPECT_TRUE(CustomColors()[0].IsWhite());
+}
+
+TEST_F(OnMonitor, ThePickersPalettesAreTheProgramsThenTheUsers)
+{
+    GetAppFolders().FillStartupFolders();
+    ASSERT_TRUE(GetAppFolders().CreateFolders());
+    const std::filesystem::path mine = GetAppFolders().Get(AppFolder::Palettes).GetPathUtf8();
+    std::filesystem::create_directories(mine);
+    std::ofstream(mine / "a.pal")
+        << "<palettes><palette name=\"Standard\"><c m=\"gray\" g=\"51\"/></palette></palettes>";
+    std::ofstream(mine / "b.pal")
+        << "<palettes><palette name=\"Apple\"/><palette name=\"Kitchen\"/></palettes>";
+    window = MakeMainWindow();
+    ASSERT_TRUE(window->CreateMainWindow());
+    std::vector<std::string> names;
+    for (const auto& palette : GetColorPaletteManager().Palettes())
+        names.push_back(palette->name.ToUtf8());
+    // The last name of a file wins; one of the user's named as one of the
+    // program's comes after it.
+    EXPECT_EQ(names, (std::vector<std::string>{"Kitchen", "Standard", "Standard", "Vinyl"}));
+    const CQN_ColorPalette& users = *GetColorPaletteManager().Palettes()[2];
+    ASSERT_EQ(users.colors.size(), 1u);
+    EXPECT_NEAR(users.colors[0].color.blue, 0.2, 1e-12);
 }
 
 TEST_F(OnMonitor, SavedWorkspacesAreListedAndAnExistingNameIsOverwritten)

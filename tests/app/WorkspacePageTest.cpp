@@ -8,6 +8,7 @@
 #include "ui/core/MenuBar.h"
 
 #include <cstdio>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -167,6 +168,17 @@ TEST_F(PageTest, ARecentProjectThatIsGoneLeavesTheMenuAndTheRecentFile)
     window->DispatchCommand(kFirstRecentCommand, {CommandCode::Clicked, nullptr}); // the newest, now gone
     ASSERT_EQ(window->GetRecentProjects().Count(), 1u);
     EXPECT_NE(window->GetRecentProjects().Entries()[0].GetPathUtf8().find("Kept.vdn6"), std::string::npos);
+    // File > Recent Projects shows what is left, from the first command on.
+    std::vector<std::pair<int, std::string>> shown;
+    std::function<void(const std::vector<CQN_MenuItemSpec>&)> find = [&](const auto& items) {
+        for (const CQN_MenuItemSpec& item : items) {
+            if (item.command >= kFirstRecentCommand && item.command < kFirstRecentCommand + 100)
+                shown.emplace_back(item.command, item.text.utf8);
+            find(item.submenu);
+        }
+    };
+    find(window->BuildMenuBar());
+    EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{kFirstRecentCommand, folder + "Kept.vdn6"}}));
 
     // The next start reads the same list.
     CQN_RecentFileList read;

@@ -108,8 +108,9 @@ TEST(InstallConfig, EditionDefaults)
             EXPECT_EQ(options.last_mat_xu, 1654);
             EXPECT_EQ(options.last_mat_yu, 1169);
         }
-        if (subdivisions == 5)
+        if (subdivisions == 5) {
             EXPECT_DOUBLE_EQ(options.user_grid_hdistance, 3.937007874015748);
+        }
         EXPECT_EQ(options.simplify_thresh, edition == Edition::Dorsk ? 10 : 3);
     }
 }

@@ -217,8 +217,10 @@ TEST(RecentFileMenu, ShowsTheTenNewestAndRemovesAnEntryForGood)
     EXPECT_EQ(menu.EntryForCommand(4999), nullptr);
 
     const CQN_FilePath file = RecentFile();
-    EXPECT_FALSE(menu.RemoveForCommand(5010, file));
-    EXPECT_TRUE(menu.RemoveForCommand(5001, file));
+    CQN_RecentFileList options; // the options record's list, newest last
+    EXPECT_FALSE(menu.RemoveForCommand(5010, options, file));
+    EXPECT_TRUE(menu.RemoveForCommand(5001, options, file));
+    EXPECT_EQ(options.Entries().back().GetPathUtf8(), "/p/12.vskf");
     EXPECT_EQ(popup.items.size(), 10u); // the next entry moves up into view
     EXPECT_EQ(popup.items[1].second, "/p/10.vskf");
     const std::string text = ReadText(file);

@@ -14,6 +14,7 @@
 #include "model/gradient/Gradient.h"
 #include "model/object/Object.h"
 #include "model/pen/Pen.h"
+#include "options/AppOptions.h"
 #include "options/WorkspaceLayout.h"
 #include "panels/FakePanelHost.h"
 #include "panels/dialogs/GradientDialog.h"
@@ -22,6 +23,7 @@
 #include "panels/dialogs/PenColorDialog.h"
 #include "panels/dialogs/SwatchButtons.h"
 #include "platform/system/WellKnownFolders.h"
+#include "ui/color/ColorPicker.h"
 
 namespace {
 
@@ -164,6 +166,42 @@ TEST_F(DialogsTest, OkGivesTheSelectionTheGradientAsOneStep)
     EXPECT_EQ(given->GetType(), GradientType::Radial);
     EXPECT_EQ(swatch.GetFace(), SwatchFace::Gradient);
     EXPECT_EQ(host.UndoNames(), std::vector<std::string>{"Gradient"});
+}
+
+TEST_F(DialogsTest, TheSwatchPickerOpensInTheModelLastAcceptedAndKeepsItInTheOptions)
+{
+    using P = CQN_ColorPickerDialog;
+    std::int32_t& stored = GetAppOptions().last_colorpick_cmode;
+    const std::int32_t before = stored;
+    struct Case
+    {
+        std::int32_t stored;
+        const char* firstLabel; // the model the picker opens in
+        int chosen;             // the model the user picks there
+        int button;
+        std::int32_t after;
+    };
+    for (const auto& [start, firstLabel, chosen, button, after] :
+         std::initializer_list<Case>{{2, "R:", 1, kIdOk, 1},     // the record's default is RGB
+                                     {1, "H:", 0, kIdOk, 0},     //
+                                     {0, "C:", 2, kIdCancel, 0}, // Cancel keeps the model
+                                     {7, "R:", 2, kIdOk, 2}}) {  // a stored value of no model opens RGB
+        stored = start;
+        std::string shown;
+        PostToInterfaceThread([&, chosen = chosen, button = button] {
+            CQN_Dialog* picker = GetActiveModalDialog();
+            ASSERT_NE(picker, nullptr);
+            CQN_DialogDriver driver(*picker);
+            shown = driver.Text(P::Label1).ToUtf8();
+            driver.Choose(P::ModelList, chosen);
+            driver.Click(button);
+        });
+        CQN_Color colour = CQN_Color::FromRgb(1, 0, 0);
+        EXPECT_EQ(PickSwatchColor(swatch, colour), button == kIdOk);
+        EXPECT_EQ(shown, firstLabel) << start;
+        EXPECT_EQ(stored, after) << start;
+    }
+    stored = before;
 }
 
 TEST(LineStyles, DashesAlwaysAdvanceAndPairUp)

@@ -25,7 +25,11 @@ std::string Fields(CQN_DialogDriver& driver, int count)
 {
     std::string text;
     for (int i = 0; i < count; ++i)
-        text += (i ? "," : "") + driver.Text(D::Field1 + i).ToUtf8();
+    {
+        if (i > 0)
+            text += ',';
+        text += driver.Text(D::Field1 + i).ToUtf8();
+    }
     return text;
 }
 

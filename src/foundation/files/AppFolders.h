@@ -81,8 +81,8 @@ public:
     /// one cannot be made; a missing user data folder stops at once.
     [[nodiscard]] bool CreateFolders();
     /// Whether "VeskConfig.dat" exists in the product data folder. Its reader
-    /// belongs to the application and is not installed here, so the values
-    /// stay 0.
+    /// belongs to the application, which fills `config` after the options
+    /// are loaded.
     [[nodiscard]] bool LoadConfig();
     void GetMonogramFramesFolder(CQN_FilePath& out) const;
     void GetMonogramTextFolder(CQN_FilePath& out) const;

@@ -11,6 +11,7 @@
 #include "model/gradient/Gradient.h"
 #include "model/pattern/PatternFill.h"
 #include "model/pen/Pen.h"
+#include "options/AppOptions.h"
 #include "ui/color/ColorPicker.h"
 #include "ui/core/Dialog.h"
 
@@ -89,21 +90,18 @@ void FitPatternPicture(int buttonWidth, int buttonHeight, int width, int height,
     }
 }
 
-int& SwatchPickerModelTab()
-{
-    static int tab = 0;
-    return tab;
-}
-
 bool PickSwatchColor(CQN_Control& control, CQN_Color& color)
 {
     CQN_ColorPickerDialog picker;
     picker.ownColor.color = color;
-    picker.ownColor.model = static_cast<PickerModel>(SwatchPickerModelTab());
+    std::int32_t& lastModel = GetAppOptions().last_colorpick_cmode;
+    const bool known = lastModel >= static_cast<std::int32_t>(PickerModel::Cmyk) &&
+                       lastModel <= static_cast<std::int32_t>(PickerModel::Rgb);
+    picker.ownColor.model = known ? static_cast<PickerModel>(lastModel) : PickerModel::Rgb;
     const int result = picker.DoModal(kColorPickerTemplate, control.GetParentDialog(), 0);
     if (result != kIdOk)
         return false;
-    SwatchPickerModelTab() = static_cast<int>(picker.ownColor.model);
+    lastModel = static_cast<std::int32_t>(picker.ownColor.model);
     color = picker.ownColor.color;
     return true;
 }

@@ -40,10 +40,6 @@ public:
 void FitPatternPicture(int buttonWidth, int buttonHeight, int width, int height, int& fittedWidth,
                        int& fittedHeight);
 
-/// The colour model tab that the picker last showed, shared by every swatch
-/// button so the picker opens where the user left it.
-int& SwatchPickerModelTab();
-
 /// The faces both buttons draw, from their state: also what tests look at.
 enum class SwatchFace : int { None = 0, Color = 1, Pattern = 2, Gradient = 3, Mixed = 4 };
 
@@ -132,5 +128,6 @@ private:
 };
 
 /// Runs the colour picker over the control's dialog for the colour; true
-/// and the colour changed when the user chose one. The model tab is shared.
+/// and the colour changed when the user chose one. The picker opens in the
+/// model last accepted (the option last_colorpick_cmode), which OK stores.
 bool PickSwatchColor(CQN_Control& control, CQN_Color& color);

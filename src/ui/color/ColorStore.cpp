@@ -6,6 +6,7 @@
 
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlWriter.h"
+#include "platform/system/ProgramPaths.h"
 #include "ui/color/ColorModels.h"
 
 std::array<CQN_Color, kCustomColorCount>& CustomColors()
@@ -185,4 +186,14 @@ CQN_ColorPaletteManager& GetColorPaletteManager()
 {
     static CQN_ColorPaletteManager manager;
     return manager;
+}
+
+void LoadStartupPalettes(const CQN_FilePath& userFolder)
+{
+    CQN_ColorPaletteManager& manager = GetColorPaletteManager();
+    manager.Clear();
+    if (const std::string resources = vd::platform::ResourceFolder(); !resources.empty())
+        (void)manager.LoadFolder(CQN_FilePath(resources + "/palettes"));
+    if (!userFolder.IsEmpty())
+        (void)manager.LoadFolder(userFolder);
 }

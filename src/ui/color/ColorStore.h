@@ -52,6 +52,7 @@ public:
     /// equal name keep their loading order. True.
     bool LoadFolder(const CQN_FilePath& folder);
     [[nodiscard]] const std::vector<std::unique_ptr<CQN_ColorPalette>>& Palettes() const { return palettes_; }
+    void Clear() { palettes_.clear(); }
 
 private:
     std::vector<std::unique_ptr<CQN_ColorPalette>> palettes_;
@@ -59,3 +60,8 @@ private:
 
 /// The process-wide palette manager, made empty on first use.
 CQN_ColorPaletteManager& GetColorPaletteManager();
+
+/// The palettes of a start-up: the program's own ("palettes" among the
+/// shipped resources), then the user's folder (may be empty), in place of
+/// any loaded before. Not while a colour picker is open.
+void LoadStartupPalettes(const CQN_FilePath& userFolder);

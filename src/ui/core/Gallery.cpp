@@ -397,9 +397,7 @@ void RegisterGalleryTemplates()
     static bool loaded = false;
     if (!loaded) {
         loaded = true;
-        const std::string resources = vd::platform::ResourceFolder();
-        if (!resources.empty())
-            GetColorPaletteManager().LoadFolder(CQN_FilePath(resources + "/palettes"));
+        LoadStartupPalettes(CQN_FilePath(std::string()));
         (void)LoadCustomColors(CQN_FilePath(std::string()));
     }
     GetDialogTemplates().Register(kControlShowcaseTemplate, &ControlShowcase::Template);
