@@ -1,8 +1,13 @@
 // Speed goals of the monograms: the first opening of the two monogram
 // libraries over ten times the packages, the cards of the thumbnails while
 // scrolling through all of them (each preview decoded once), and a preview
-// rebuilt after one typed value in the dialog against the builder alone.
+// rebuilt after one typed value in the dialog against the builder alone;
+// and the program's start-up with 400 monogram packages beside the shipped
+// ones against start-up with the shipped ones alone.
 #include "BenchSuite.h"
+
+#include "app/Application.h"
+#include "platform/system/ProgramPaths.h"
 
 #include "document/ShapeCodec.h"
 #include "foundation/draw/DrawingContext.h"
@@ -20,7 +25,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -35,8 +42,8 @@ struct MonogramFolders
 {
     explicit MonogramFolders(int count)
     {
-        root = (fs::temp_directory_path() / ("vardeno-bench-monogram-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(count)))
+        root = (fs::temp_directory_path() /
+                ("vardeno-bench-monogram-" + std::to_string(::getpid()) + "-" + std::to_string(count)))
                    .string();
         fs::remove_all(root);
         folders = libraryfixtures::MakeFolders(root);
@@ -46,8 +53,9 @@ struct MonogramFolders
         folders.GetMonogramTextFolder(texts);
         fs::create_directories(frames.GetPathUtf8());
         fs::create_directories(texts.GetPathUtf8());
-        const auto frame = MonogramPackage(DigiKind::MonogramFrame, "Frame",
-                                           BoxesSvg({{"RING", 0, 0, 2, 2, true}, {"TEXT", 0.5, 0.5, 1.5, 1.5}}), context);
+        const auto frame =
+            MonogramPackage(DigiKind::MonogramFrame, "Frame",
+                            BoxesSvg({{"RING", 0, 0, 2, 2, true}, {"TEXT", 0.5, 0.5, 1.5, 1.5}}), context);
         const auto text =
             MonogramPackage(DigiKind::MonogramText, "Text", BoxesSvg({{"LG3", 0, 0, 3, 1}}), context);
         for (int i = 0; i < count; ++i) {
@@ -157,9 +165,59 @@ double TypedValueRatio()
             5);
         driver.Click(kIdCancel);
     });
-    (void)dialog.DoModalLayout(CQN_VeskMonogramDialog::Template(), nullptr, CQN_VeskMonogramDialog::kDialogNumber);
+    (void)dialog.DoModalLayout(CQN_VeskMonogramDialog::Template(), nullptr,
+                               CQN_VeskMonogramDialog::kDialogNumber);
     host.fonts = nullptr;
     return typed / std::max(alone, 1e-9);
+}
+
+/// The program's start-up, up to where the event loop would begin, with 200
+/// frame and 200 text packages added to a copy of the shipped resources,
+/// against the shipped resources as they are.
+double StartupWithPackages()
+{
+    const std::string shipped = vd::platform::ResourceFolder();
+    if (shipped.empty() || !EnsureInterface())
+        return 1e9;
+    MonogramFolders packages(200);
+    const fs::path copy = fs::path(packages.root) / "resources";
+    std::error_code error;
+    fs::copy(shipped, copy, fs::copy_options::recursive, error);
+    for (const char* kind : {"Frames", "Text"}) {
+        CQN_FilePath from;
+        if (std::string(kind) == "Frames")
+            packages.folders.GetMonogramFramesFolder(from);
+        else
+            packages.folders.GetMonogramTextFolder(from);
+        fs::create_directories(copy / "Monogram" / kind, error);
+        for (const auto& file : fs::directory_iterator(from.GetPathUtf8(), error))
+            fs::copy_file(file.path(), copy / "Monogram" / kind / file.path().filename(), error);
+    }
+    if (error)
+        return 1e9;
+    const char* before = std::getenv("VARDENO_RESOURCES");
+    const std::string kept = before != nullptr ? before : "";
+    const auto startUp = [](const std::string& resources) {
+        setenv("VARDENO_RESOURCES", resources.c_str(), 1);
+        char program[] = "vardeno";
+        char* argv[] = {program, nullptr};
+        CQN_VeskApplicationHooks hooks;
+        hooks.shutdownInterface = false;
+        hooks.runEventLoop = false;
+        return RunApplication(1, argv, hooks) == 0;
+    };
+    // Taken in turns, so that a busy moment of the machine falls on both.
+    bool started = true;
+    double plain = 1e300, added = 1e300;
+    for (int run = 0; run < 7; ++run) {
+        plain = std::min(plain, BenchSuite::Seconds([&] { started = startUp(shipped) && started; }, 1));
+        added = std::min(added, BenchSuite::Seconds([&] { started = startUp(copy.string()) && started; }, 1));
+    }
+    if (before != nullptr)
+        setenv("VARDENO_RESOURCES", kept.c_str(), 1);
+    else
+        unsetenv("VARDENO_RESOURCES");
+    return started ? added / std::max(plain, 1e-9) : 1e9;
 }
 
 } // namespace
@@ -169,4 +227,5 @@ void RegisterBench_Monogram(BenchSuite& suite)
     suite.Add("monogram libraries: first opening, 10x packages", 15.0, FirstOpeningRatio);
     suite.Add("monogram thumbnails: decodes per preview over two scrolls", 1.0, DecodesPerPreview);
     suite.Add("monogram dialog: typed value / Build alone", 1.5, TypedValueRatio);
+    suite.Add("start-up with 400 monogram packages / without", 1.05, StartupWithPackages);
 }
