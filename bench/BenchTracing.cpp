@@ -21,12 +21,37 @@ BITMAP_TYPE NoiseBitmap(int width, int height)
     return bitmap;
 }
 
+/// Separate 3 x 3 dots every 5 pixels: many outlines side by side.
+BITMAP_TYPE DotsBitmap(int width, int height)
+{
+    BITMAP_TYPE bitmap;
+    (void)NewBitmap(bitmap, width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x % 5 < 3 && y % 5 < 3)
+                bitmap.Set(x, y, true);
+    return bitmap;
+}
+
 } // namespace
 
 void RegisterBench_Tracing(BenchSuite& suite)
 {
     suite.Add("trace: tracing noise, 10x the pixels (time ratio)", 15.0, [] {
         const BITMAP_TYPE small = NoiseBitmap(400, 100), large = NoiseBitmap(400, 1000);
+        TRACE_PARAMS params;
+        SetDefaultTraceParams(params);
+        return BenchSuite::Seconds([&] {
+                   TracePathList paths;
+                   (void)TraceBitmapCurves(large, params, paths);
+               }) /
+               BenchSuite::Seconds([&] {
+                   TracePathList paths;
+                   (void)TraceBitmapCurves(small, params, paths);
+               });
+    });
+    suite.Add("trace: separate dots, 10x the pixels (time ratio)", 15.0, [] {
+        const BITMAP_TYPE small = DotsBitmap(2000, 400), large = DotsBitmap(2000, 4000);
         TRACE_PARAMS params;
         SetDefaultTraceParams(params);
         return BenchSuite::Seconds([&] {
