@@ -33,36 +33,28 @@ BITMAP_TYPE DotsBitmap(int width, int height)
     return bitmap;
 }
 
+/// The time of tracing the large bitmap against the small one.
+double TraceTimeRatio(const BITMAP_TYPE& large, const BITMAP_TYPE& small)
+{
+    TRACE_PARAMS params;
+    SetDefaultTraceParams(params);
+    auto trace = [&params](const BITMAP_TYPE& bitmap) {
+        return BenchSuite::Seconds([&] {
+            TracePathList paths;
+            (void)TraceBitmapCurves(bitmap, params, paths);
+        });
+    };
+    return trace(large) / trace(small);
+}
+
 } // namespace
 
 void RegisterBench_Tracing(BenchSuite& suite)
 {
-    suite.Add("trace: tracing noise, 10x the pixels (time ratio)", 15.0, [] {
-        const BITMAP_TYPE small = NoiseBitmap(400, 100), large = NoiseBitmap(400, 1000);
-        TRACE_PARAMS params;
-        SetDefaultTraceParams(params);
-        return BenchSuite::Seconds([&] {
-                   TracePathList paths;
-                   (void)TraceBitmapCurves(large, params, paths);
-               }) /
-               BenchSuite::Seconds([&] {
-                   TracePathList paths;
-                   (void)TraceBitmapCurves(small, params, paths);
-               });
-    });
-    suite.Add("trace: separate dots, 10x the pixels (time ratio)", 15.0, [] {
-        const BITMAP_TYPE small = DotsBitmap(2000, 400), large = DotsBitmap(2000, 4000);
-        TRACE_PARAMS params;
-        SetDefaultTraceParams(params);
-        return BenchSuite::Seconds([&] {
-                   TracePathList paths;
-                   (void)TraceBitmapCurves(large, params, paths);
-               }) /
-               BenchSuite::Seconds([&] {
-                   TracePathList paths;
-                   (void)TraceBitmapCurves(small, params, paths);
-               });
-    });
+    suite.Add("trace: tracing noise, 10x the pixels (time ratio)", 15.0,
+              [] { return TraceTimeRatio(NoiseBitmap(400, 1000), NoiseBitmap(400, 100)); });
+    suite.Add("trace: separate dots, 10x the pixels (time ratio)", 15.0,
+              [] { return TraceTimeRatio(DotsBitmap(2000, 4000), DotsBitmap(2000, 400)); });
     suite.Add("raster: halftoning a photograph, 10x the pixels (time ratio)", 15.0, [] {
         auto photo = [](int height) {
             CQN_Image image;
