@@ -21,23 +21,40 @@ BITMAP_TYPE NoiseBitmap(int width, int height)
     return bitmap;
 }
 
+/// Separate 3 x 3 dots every 5 pixels: many outlines side by side.
+BITMAP_TYPE DotsBitmap(int width, int height)
+{
+    BITMAP_TYPE bitmap;
+    (void)NewBitmap(bitmap, width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x % 5 < 3 && y % 5 < 3)
+                bitmap.Set(x, y, true);
+    return bitmap;
+}
+
+/// The time of tracing the large bitmap against the small one.
+double TraceTimeRatio(const BITMAP_TYPE& large, const BITMAP_TYPE& small)
+{
+    TRACE_PARAMS params;
+    SetDefaultTraceParams(params);
+    auto trace = [&params](const BITMAP_TYPE& bitmap) {
+        return BenchSuite::Seconds([&] {
+            TracePathList paths;
+            (void)TraceBitmapCurves(bitmap, params, paths);
+        });
+    };
+    return trace(large) / trace(small);
+}
+
 } // namespace
 
 void RegisterBench_Tracing(BenchSuite& suite)
 {
-    suite.Add("trace: tracing noise, 10x the pixels (time ratio)", 15.0, [] {
-        const BITMAP_TYPE small = NoiseBitmap(400, 100), large = NoiseBitmap(400, 1000);
-        TRACE_PARAMS params;
-        SetDefaultTraceParams(params);
-        return BenchSuite::Seconds([&] {
-                   TracePathList paths;
-                   (void)TraceBitmapCurves(large, params, paths);
-               }) /
-               BenchSuite::Seconds([&] {
-                   TracePathList paths;
-                   (void)TraceBitmapCurves(small, params, paths);
-               });
-    });
+    suite.Add("trace: tracing noise, 10x the pixels (time ratio)", 15.0,
+              [] { return TraceTimeRatio(NoiseBitmap(400, 1000), NoiseBitmap(400, 100)); });
+    suite.Add("trace: separate dots, 10x the pixels (time ratio)", 15.0,
+              [] { return TraceTimeRatio(DotsBitmap(2000, 4000), DotsBitmap(2000, 400)); });
     suite.Add("raster: halftoning a photograph, 10x the pixels (time ratio)", 15.0, [] {
         auto photo = [](int height) {
             CQN_Image image;

@@ -17,8 +17,7 @@ int MatrixSize(std::int32_t stored)
     return stored == 2 || stored == 4 || stored == 8 ? stored : 8;
 }
 
-template <class E>
-E Clamped(std::int32_t value, std::int32_t last, E fallback)
+template <class E> E Clamped(std::int32_t value, std::int32_t last, E fallback)
 {
     return value >= 0 && value <= last ? static_cast<E>(value) : fallback;
 }
@@ -35,18 +34,22 @@ bool CQN_VeskImageFx::SetSource(CQN_VeskSelection* selection, unsigned)
 {
     if (!selection)
         return true;
+    std::unordered_map<const CQN_VeskObject*, std::size_t> index;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        index.emplace(entries[i].first, i);
     for (CQN_VeskObject* object : selection->Objects())
-        Enter(object);
+        Enter(object, index);
     return true;
 }
 
-void CQN_VeskImageFx::Enter(CQN_VeskObject* object)
+void CQN_VeskImageFx::Enter(CQN_VeskObject* object,
+                            std::unordered_map<const CQN_VeskObject*, std::size_t>& index)
 {
     if (!object)
         return;
     if (object->GetKind() != ObjectKind::Image) {
         for (const auto& child : object->Children())
-            Enter(child.get());
+            Enter(child.get(), index);
         return;
     }
     auto* image = static_cast<CQN_VeskObjectImage*>(object);
@@ -58,9 +61,9 @@ void CQN_VeskImageFx::Enter(CQN_VeskObject* object)
         boundsInches.Include(inches.x0, inches.y0);
         boundsInches.Include(inches.x1, inches.y1);
     }
-    const auto same = std::find_if(entries.begin(), entries.end(), [image](const auto& e) { return e.first == image; });
-    if (same != entries.end())
-        same->second = std::make_unique<CQN_VeskImageFxEntry>();
+    const auto [found, added] = index.emplace(image, entries.size());
+    if (!added)
+        entries[found->second].second = std::make_unique<CQN_VeskImageFxEntry>();
     else
         entries.emplace_back(image, std::make_unique<CQN_VeskImageFxEntry>());
 }

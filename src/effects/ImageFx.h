@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,7 +73,8 @@ public:
     CQN_VeskBounds boundsInches; ///< of all sources; the first entry sets it
 
 private:
-    void Enter(CQN_VeskObject* object);
+    /// `index` finds an image's entry, so that one entered twice keeps one.
+    void Enter(CQN_VeskObject* object, std::unordered_map<const CQN_VeskObject*, std::size_t>& index);
     std::vector<std::unique_ptr<CQN_VeskObject>> released_;
 };
 

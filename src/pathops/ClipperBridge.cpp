@@ -59,17 +59,6 @@ Paths& KeptSet(std::unique_ptr<CQN_IntPolygonSet>& slot)
     return slot->paths;
 }
 
-Paths Simplified(const Paths& closed)
-{
-    Paths out;
-    try {
-        ClipperLib::SimplifyPolygons(closed, out, ClipperLib::pftEvenOdd);
-    } catch (const std::exception&) {
-        out.clear();
-    }
-    return out;
-}
-
 void GiveIds(CQN_VeskObject& shape, std::vector<std::uint32_t> z, std::vector<std::uint32_t> z2)
 {
     shape.z.clear();
@@ -179,18 +168,7 @@ std::unique_ptr<CQN_VeskObjectShape> PathSetsToShape(const Paths& closed, const 
 
 Paths SelfUnion(const Paths& polygons)
 {
-    Paths out;
-    if (polygons.empty())
-        return out;
-    try {
-        Clipper c;
-        c.StrictlySimple(true);
-        AddClosed(c, polygons, ClipperLib::ptSubject);
-        c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-    } catch (const std::exception&) {
-        out.clear();
-    }
-    return out;
+    return StrictlySimpleUnion(polygons, ClipperLib::pftEvenOdd);
 }
 
 bool ExecuteTree(Clipper& clipper, ClipperLib::ClipType type, Paths& closed, Paths& open)
@@ -344,13 +322,13 @@ std::unique_ptr<CQN_VeskObjectShape> CombineTwoShapesWith(CQN_VeskObject* a, CQN
     ObjectToPolygons(*a, ca, oa, params);
     Paths localA;
     Paths& sa = params.keepFirstPolygons ? KeptSet(params.firstPolygons) : localA;
-    sa = Simplified(ca);
+    sa = SelfUnion(ca);
 
     params.closedPathsAsPolygons = op != ShapeOp::BMinusAOpen;
     ObjectToPolygons(*b, cb, ob, params);
     Paths localB;
     Paths& sb = params.keepSecondPolygons ? KeptSet(params.secondPolygons) : localB;
-    sb = Simplified(cb);
+    sb = SelfUnion(cb);
 
     if (sa.empty() && sb.empty() && oa.empty() && ob.empty())
         return nullptr;

@@ -33,6 +33,13 @@ std::unique_ptr<CQN_VeskObjectShape> PathSetsToShape(const ClipperLib::Paths& cl
 /// Smooths when the params ask for it and refreshes the bounds: the last
 /// step of every shape built from polygons.
 void FinishPolygonShape(CQN_VeskObject& shape, const ClipperShapeParams& params);
+/// The union of the polygons with themselves under the fill rule, split
+/// into strictly simple rings wherever an outline passes through one point
+/// twice; the result keeps the collinear points the union makes. The rings,
+/// their order and their first points are those of the polygon library's
+/// strictly simple mode, whose own splitting pass grows with the square of
+/// each outline's length.
+ClipperLib::Paths StrictlySimpleUnion(const ClipperLib::Paths& polygons, ClipperLib::PolyFillType fill);
 /// Even-odd union of the polygons with themselves into strictly simple ones.
 ClipperLib::Paths SelfUnion(const ClipperLib::Paths& polygons);
 /// The union of several objects' polygons: each object's closed polygons

@@ -92,12 +92,7 @@ bool UnionObjectPolygons(const std::vector<CQN_VeskObject*>& objects, const Clip
         }
         UnionAllPolygons(closedPerObject, allOpen, closed, open);
     }
-    Paths simple;
-    try {
-        ClipperLib::SimplifyPolygons(closed, simple, ClipperLib::pftEvenOdd);
-    } catch (const std::exception&) {
-        simple.clear();
-    }
+    Paths simple = SelfUnion(closed);
     Clean(simple);
     outClosed.insert(outClosed.end(), simple.begin(), simple.end());
     for (Path& p : open)

@@ -50,6 +50,11 @@ TEST(ImageFx, EntersOnlyPicturesAndBoundsCoverThem)
     ASSERT_EQ(fx.entries.size(), 2u);
     EXPECT_NEAR(fx.boundsInches.x0, 0, 1e-9);
     EXPECT_NEAR(fx.boundsInches.x1, 264 / 96.0, 1e-9);
+    // Entered again, each picture keeps its one entry and its place.
+    CQN_VeskObjectImage* first = fx.entries[0].first;
+    ASSERT_TRUE(fx.SetSource(&scene.selection, 1));
+    ASSERT_EQ(fx.entries.size(), 2u);
+    EXPECT_EQ(fx.entries[0].first, first);
 
     // A path effect over the same selection leaves the pictures alone.
     CQN_VeskFxWave wave;

@@ -15,7 +15,9 @@ namespace {
 std::vector<uint8_t> Pixel(const CQN_Image& image, int x, int y)
 {
     const size_t bpp = static_cast<size_t>(image.BytesPerPixel());
-    const uint8_t* p = image.Pixels() + (static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)) * bpp;
+    const uint8_t* p =
+        image.Pixels() +
+        (static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)) * bpp;
     return {p, p + bpp};
 }
 
@@ -76,6 +78,43 @@ TEST(Bmp, TopDownGrayAndDamagedFiles)
     EXPECT_NE(log.find("  Unrecognized value of BITSPERPIXEL = 16"), std::string::npos);
     auto huge = BmpHeaders(1 << 20, 1 << 20, 24, 54, 0);
     EXPECT_EQ(ReadBmpBytes(huge.data(), huge.size(), planes), 1);
+}
+
+TEST(Bmp, AFileEndingInThePaddingLoadsAndOneEndingInAPixelFails)
+{
+    // 2 x 2 at 24 bits: rows of 6 pixel bytes and 2 padding bytes.
+    auto bmp = BmpHeaders(2, 2, 24, 54, 0);
+    for (uint8_t b : {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255})
+        bmp.push_back(b); // the last row's padding is missing
+    CQN_BmpPlanes planes;
+    std::string log;
+    ASSERT_EQ(ReadBmpBytes(bmp.data(), bmp.size(), planes, &log), 0);
+    EXPECT_EQ(planes.red, (std::vector<uint8_t>{255, 255, 0, 0})); // the top row is the file's second
+    EXPECT_EQ(log, "\nBMP_24_DATA_READ - Warning!\n  Failed while reading padding character 0\n"
+                   "  of total 2 characters\n  at the end of line 1\n\n  This is a minor error.\n");
+
+    struct Case
+    {
+        int bits;
+        size_t keep; // pixel bytes kept after the headers
+        const char* message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {24, 13,
+              "\nBMP_24_DATA_READ: Fatal error!\n  Failed reading R for pixel (1,1).\n"
+              "\nBMP_READ: Fatal error!\n  BMP_24_DATA_READ failed.\n"},
+             {24, 8,
+              "\nBMP_24_DATA_READ: Fatal error!\n  Failed reading B for pixel (0,1).\n"
+              "\nBMP_READ: Fatal error!\n  BMP_24_DATA_READ failed.\n"},
+             {8, 5,
+              "\nBMP_08_DATA_READ: Fatal error!\n  Failed reading R for pixel (1,1).\n"
+              "\nBMP_READ: Fatal error!\n  BMP_08_DATA_READ failed.\n"}}) {
+        auto cut = BmpHeaders(2, 2, c.bits, 54, 0);
+        cut.resize(cut.size() + c.keep, 7);
+        std::string why;
+        EXPECT_EQ(ReadBmpBytes(cut.data(), cut.size(), planes, &why), 1) << c.bits << " " << c.keep;
+        EXPECT_EQ(why, c.message) << c.bits << " " << c.keep;
+    }
 }
 
 TEST(Bmp, WritersOpenInAnIndependentDecoder)

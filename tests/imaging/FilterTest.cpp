@@ -1,5 +1,7 @@
 #include "imaging/filters/ImageFilter.h"
 
+#include "foundation/xml/XmlReader.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,8 +19,9 @@ CQN_Image Uniform(int width, int height, int bits, uint8_t value)
 
 const uint8_t* At(const CQN_Image& image, int x, int y)
 {
-    return image.Pixels() + (static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)) *
-                                static_cast<size_t>(image.BytesPerPixel());
+    return image.Pixels() +
+           (static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)) *
+               static_cast<size_t>(image.BytesPerPixel());
 }
 
 TEST(Filters, TheSetsHaveTheirSizes)
@@ -26,7 +29,8 @@ TEST(Filters, TheSetsHaveTheirSizes)
     EXPECT_EQ(MakeAllImageFilters().size(), 10u);
     EXPECT_EQ(OrderedPatternCount(), 25);
     int kernels = 0;
-    for (auto method : {DitherMethod::FloydSteinberg, DitherMethod::JarvisJudiceNinke, DitherMethod::Stucki}) {
+    for (auto method :
+         {DitherMethod::FloydSteinberg, DitherMethod::JarvisJudiceNinke, DitherMethod::Stucki}) {
         const DiffusionKernel k = MakeDiffusionKernel(method);
         double total = 0;
         for (const auto& row : k.weights)
@@ -87,8 +91,11 @@ TEST(Filters, BrightnessAndContrast)
         int brightness, contrast;
         uint8_t in, out;
     };
-    for (const Case& c : std::initializer_list<Case>{
-             {0, 100, 200, 255}, {0, 100, 100, 73}, {0, -100, 10, 127}, {100, 0, 100, 227}, {100, 0, 200, 255}}) {
+    for (const Case& c : std::initializer_list<Case>{{0, 100, 200, 255},
+                                                     {0, 100, 100, 73},
+                                                     {0, -100, 10, 127},
+                                                     {100, 0, 100, 227},
+                                                     {100, 0, 200, 255}}) {
         CQN_ImageFilterBrightness filter;
         filter.brightness = c.brightness;
         filter.contrast = c.contrast;
@@ -102,7 +109,8 @@ TEST(Filters, BrightnessAndContrast)
     CQN_ImageFilterBrightness filter;
     filter.contrast = 100;
     ASSERT_TRUE(filter.Apply(gray));
-    EXPECT_EQ(gray.PixelBuffer(), (std::vector<uint8_t>{73, 73, 73})) << "an 8-bit picture is one channel a pixel";
+    EXPECT_EQ(gray.PixelBuffer(), (std::vector<uint8_t>{73, 73, 73}))
+        << "an 8-bit picture is one channel a pixel";
 }
 
 TEST(Filters, ThresholdsAndDithering)
@@ -113,7 +121,8 @@ TEST(Filters, ThresholdsAndDithering)
         uint8_t gray;
         uint8_t expected;
     };
-    for (const Case& c : std::initializer_list<Case>{{127, 127, 0}, {127, 128, 255}, {-127, 128, 255}, {-127, 129, 0}}) {
+    for (const Case& c :
+         std::initializer_list<Case>{{127, 127, 0}, {127, 128, 255}, {-127, 128, 255}, {-127, 129, 0}}) {
         CQN_Image source = Uniform(1, 1, 24, c.gray), destination = Uniform(1, 1, 24, 9);
         CQN_ImageFilterBlackWhite filter;
         filter.threshold = c.threshold;
@@ -159,7 +168,8 @@ TEST(Filters, HalftoneWritesEveryPixel)
     CQN_Image out = Uniform(1, 1, 32, 9);
     halftone.mode = HalftoneMode::ErrorDiffusion;
     ASSERT_TRUE(halftone.ApplyToImage(colour, out));
-    EXPECT_EQ((std::vector<uint8_t>{At(out, 0, 0), At(out, 0, 0) + 4}), (std::vector<uint8_t>{255, 255, 255, 255}));
+    EXPECT_EQ((std::vector<uint8_t>{At(out, 0, 0), At(out, 0, 0) + 4}),
+              (std::vector<uint8_t>{255, 255, 255, 255}));
     CQN_Image rgb = Uniform(3, 3, 24, 77), copy = Uniform(3, 3, 24, 0);
     ASSERT_TRUE(halftone.ApplyToImage(rgb, copy));
     EXPECT_EQ(copy.PixelBuffer(), rgb.PixelBuffer()) << "every colour is its own nearest";
@@ -262,7 +272,34 @@ TEST(Filters, SettingsAnnounceChangesOnly)
     CQN_ImageFilterGrayscale gray;
     gray.shadeCount = 9;
     const auto clone = gray.Clone();
-    EXPECT_EQ(static_cast<CQN_ImageFilterGrayscale&>(*clone).shadeCount, 255) << "a grayscale clone has the defaults";
+    EXPECT_EQ(static_cast<CQN_ImageFilterGrayscale&>(*clone).shadeCount, 255)
+        << "a grayscale clone has the defaults";
+}
+
+TEST(Filters, StoredSettingsReadHexEmptyAndMissingValues)
+{
+    struct Case
+    {
+        const char* element;
+        int expected; // the threshold before reading is 77
+    };
+    for (const Case& c : std::initializer_list<Case>{{"<f threshold=\"0x20\"/>", 32},
+                                                     {"<f threshold=\"\"/>", 0},
+                                                     {"<f threshold=\"012\"/>", 10},
+                                                     {"<f other=\"5\"/>", 77}}) {
+        CQN_XmlReader reader;
+        ASSERT_TRUE(reader.LoadFromMemory(std::string_view(c.element)));
+        CQN_ImageFilterBlackWhite bw;
+        CQN_ImageFilterClosestColor closest;
+        CQN_ImageFilterHalftone halftone;
+        bw.threshold = closest.threshold = halftone.threshold = 77;
+        (void)bw.ReadSettings(reader.GetRoot());
+        (void)closest.ReadSettings(reader.GetRoot());
+        (void)halftone.ReadSettings(reader.GetRoot());
+        EXPECT_EQ(bw.threshold, c.expected) << c.element;
+        EXPECT_EQ(closest.threshold, c.expected) << c.element;
+        EXPECT_EQ(halftone.threshold, c.expected) << c.element;
+    }
 }
 
 } // namespace

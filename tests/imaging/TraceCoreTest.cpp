@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -63,7 +65,8 @@ TEST(TraceCore, SquaresGiveCornersOrCurves)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(curve.tags[static_cast<size_t>(i)], SegmentTag::Corner);
         const TracePoint corner = curve.controls[static_cast<size_t>(i)][1];
-        EXPECT_TRUE((corner.x == 5 || corner.x == 14) && (corner.y == 5 || corner.y == 14)) << corner.x << "," << corner.y;
+        EXPECT_TRUE((corner.x == 5 || corner.x == 14) && (corner.y == 5 || corner.y == 14))
+            << corner.x << "," << corner.y;
     }
     BITMAP_TYPE eight = Blank(20, 20);
     Fill(eight, 5, 5, 13, 13);
@@ -105,6 +108,46 @@ TEST(TraceCore, RingWithDotNestsPlusMinusPlus)
         return a;
     };
     EXPECT_LT(signedArea(outer->curve) * signedArea(hole->curve), 0);
+}
+
+TEST(TraceCore, SideBySideRingsEachKeepTheirHoleAndDot)
+{
+    // Two rings with a dot in each hole and a plain block, all in the same
+    // rows: each hole nests under its own ring, and the flat list runs level
+    // by level (each outline followed by its holes, the dots last).
+    BITMAP_TYPE b = Blank(64, 24);
+    for (int x0 : {2, 22}) {
+        Fill(b, x0, 2, x0 + 16, 20);
+        Fill(b, x0 + 4, 6, x0 + 12, 16, false);
+        Fill(b, x0 + 7, 9, x0 + 10, 12);
+    }
+    Fill(b, 45, 5, 55, 10);
+    TracePathList list;
+    ASSERT_EQ(DecomposeBitmap(b, TraceCoreParams{}, list), 0);
+    int outlines = 0, ringsWithDot = 0;
+    for (const PATH_TYPE* p = list.first; p; p = p->next_sibling) {
+        ++outlines;
+        EXPECT_EQ(p->sign, '+');
+        if (const PATH_TYPE* hole = p->first_child) {
+            EXPECT_EQ(hole->sign, '-');
+            EXPECT_EQ(hole->next_sibling, nullptr);
+            ASSERT_NE(hole->first_child, nullptr);
+            EXPECT_EQ(hole->first_child->sign, '+');
+            EXPECT_EQ(hole->first_child->first_child, nullptr);
+            // The dot lies inside this ring's own hole.
+            EXPECT_GT(hole->first_child->detail.points[0].x, p->detail.points[0].x);
+            EXPECT_LT(hole->first_child->detail.points[0].x, p->detail.points[0].x + 16);
+            ++ringsWithDot;
+        }
+    }
+    EXPECT_EQ(outlines, 3);
+    EXPECT_EQ(ringsWithDot, 2);
+    std::string signs;
+    for (const PATH_TYPE* p = list.first; p; p = p->next)
+        signs += p->sign;
+    EXPECT_EQ(signs.size(), 7u);
+    EXPECT_EQ(signs.substr(5), "++"); // the two dots come after every outline and hole
+    EXPECT_EQ(std::count(signs.begin(), signs.end(), '-'), 2);
 }
 
 TEST(TraceCore, EveryTurnPolicyTracesTheSameSimpleShape)

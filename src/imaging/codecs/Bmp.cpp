@@ -17,8 +17,14 @@ constexpr uint16_t kBmpMagic = 0x4D42; // "BM" read little-endian
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t Get16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t Get32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 
 void Put16(std::vector<uint8_t>& out, uint16_t v)
 {
@@ -53,7 +59,8 @@ struct Field
         if (bits == 0)
             return 0;
         const uint32_t v = (value & mask) >> shift;
-        return bits >= 8 ? static_cast<uint8_t>(v >> (bits - 8)) : static_cast<uint8_t>(v * 255 / ((1u << bits) - 1));
+        return bits >= 8 ? static_cast<uint8_t>(v >> (bits - 8))
+                         : static_cast<uint8_t>(v * 255 / ((1u << bits) - 1));
     }
 };
 Field FieldOf(uint32_t mask)
@@ -120,7 +127,9 @@ struct MemoryTiff
     static toff_t Seek(thandle_t handle, toff_t offset, int whence)
     {
         auto* self = static_cast<MemoryTiff*>(handle);
-        const uint64_t base = whence == SEEK_CUR ? self->position : whence == SEEK_END ? self->bytes.size() : 0;
+        const uint64_t base = whence == SEEK_CUR   ? self->position
+                              : whence == SEEK_END ? self->bytes.size()
+                                                   : 0;
         self->position = base + offset;
         return self->position;
     }
@@ -207,8 +216,32 @@ int ReadBmpBytes(const uint8_t* data, size_t length, CQN_BmpPlanes& planes, std:
     const size_t bytesPerPixel = static_cast<size_t>(bits / 8);
     const size_t rowBytes = ((static_cast<size_t>(width) * bytesPerPixel + 3) / 4) * 4;
     const size_t start = dataOffset >= cursor ? dataOffset : cursor;
-    if (start > length || (length - start) / rowBytes < static_cast<size_t>(height))
-        return Fail(log, bits == 8 ? "  BMP_08_DATA_READ failed.\n" : "  BMP_24_DATA_READ failed.\n");
+    const char* dataStep = bits == 8 ? "BMP_08_DATA_READ" : "BMP_24_DATA_READ";
+    // The pixels must all be there; a file that ends inside a row's padding
+    // keeps the rows read so far (the rest stay black) and still loads.
+    const size_t available = start > length ? 0 : length - start;
+    int rowsRead = height;
+    if (available / rowBytes < static_cast<size_t>(height)) {
+        const size_t row = available / rowBytes;
+        const size_t inRow = available % rowBytes;
+        const size_t pixelBytes = static_cast<size_t>(width) * bytesPerPixel;
+        if (inRow < pixelBytes) {
+            // Bytes come blue, green, red (and a fourth, reported as red).
+            static const char kChannel[] = {'B', 'G', 'R', 'R'};
+            const char channel = bits == 8 ? 'R' : kChannel[inRow % bytesPerPixel];
+            Log(log, std::string("\n") + dataStep + ": Fatal error!\n  Failed reading " + channel +
+                         " for pixel (" + std::to_string(inRow / bytesPerPixel) + "," + std::to_string(row) +
+                         ").\n");
+            // A palette picture reports its step as a colour one.
+            return Fail(log, bits == 8 && palette.empty() ? "  BMP_08_DATA_READ failed.\n"
+                                                          : "  BMP_24_DATA_READ failed.\n");
+        }
+        Log(log, std::string("\n") + dataStep + " - Warning!\n  Failed while reading padding character " +
+                     std::to_string(inRow - pixelBytes) + "\n  of total " +
+                     std::to_string(rowBytes - pixelBytes) + " characters\n  at the end of line " +
+                     std::to_string(row) + "\n\n  This is a minor error.\n");
+        rowsRead = static_cast<int>(row) + 1;
+    }
 
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     const bool gray = bits == 8 && palette.empty();
@@ -223,7 +256,7 @@ int ReadBmpBytes(const uint8_t* data, size_t length, CQN_BmpPlanes& planes, std:
     }
     const Field fr = FieldOf(masks[0]), fg = FieldOf(masks[1]), fb = FieldOf(masks[2]);
     const size_t paletteEntries = palette.size() / 4;
-    for (int row = 0; row < height; ++row) {
+    for (int row = 0; row < rowsRead; ++row) {
         const uint8_t* in = data + start + static_cast<size_t>(row) * rowBytes;
         const int imageRow = topDown ? row : height - 1 - row;
         const size_t base = static_cast<size_t>(imageRow) * static_cast<size_t>(width);
@@ -295,7 +328,8 @@ bool CQN_ImageBmp::LoadFile(const std::string& path)
     }
     if (!TakePixels(std::move(pixels), planes.width, planes.height, 24))
         return false;
-    SetResolution(DpiFromPixelsPerMetre(planes.pixelsPerMetreX), DpiFromPixelsPerMetre(planes.pixelsPerMetreY));
+    SetResolution(DpiFromPixelsPerMetre(planes.pixelsPerMetreX),
+                  DpiFromPixelsPerMetre(planes.pixelsPerMetreY));
     return true;
 }
 
@@ -308,7 +342,8 @@ void CQN_ImageBmp::DrawToDc(const CQN_PixelTarget& target, int x, int y) const
     const size_t step = static_cast<size_t>(BytesPerPixel());
     for (int r = 0; r < rows; ++r) {
         const uint8_t* in = Pixels() + static_cast<size_t>(r) * RowBytes();
-        uint8_t* out = target.bits + static_cast<size_t>(target.height - 1 - r - y) * static_cast<size_t>(target.stride) +
+        uint8_t* out = target.bits +
+                       static_cast<size_t>(target.height - 1 - r - y) * static_cast<size_t>(target.stride) +
                        static_cast<size_t>(x) * 4;
         for (int c = 0; c < columns; ++c, in += step, out += 4) {
             out[0] = in[2];
@@ -341,7 +376,8 @@ bool WriteDibAsBmp(const uint8_t* dib, size_t length, const std::string& path)
         if (compression != BmpCompression::Rgb && compression != BmpCompression::BitFields)
             return false; // compressed data must state its size
         const uint64_t row = ((static_cast<uint64_t>(width) * static_cast<uint64_t>(bits) + 31) / 32) * 4;
-        const uint64_t size = row * static_cast<uint64_t>(height < 0 ? -static_cast<int64_t>(height) : height);
+        const uint64_t size =
+            row * static_cast<uint64_t>(height < 0 ? -static_cast<int64_t>(height) : height);
         if (size > UINT32_MAX)
             return false;
         imageSize = static_cast<uint32_t>(size);
@@ -351,7 +387,8 @@ bool WriteDibAsBmp(const uint8_t* dib, size_t length, const std::string& path)
         return false;
     std::vector<uint8_t> out;
     out.reserve(kFileHeaderSize + total);
-    BmpFileHeader(out, static_cast<uint32_t>(kFileHeaderSize + total), static_cast<uint32_t>(kFileHeaderSize + headerSize + tableBytes));
+    BmpFileHeader(out, static_cast<uint32_t>(kFileHeaderSize + total),
+                  static_cast<uint32_t>(kFileHeaderSize + headerSize + tableBytes));
     out.insert(out.end(), dib, dib + total);
     return imaging_files::WriteAll(path, out);
 }
@@ -417,7 +454,8 @@ bool WriteBmp24(int width, int height, int bitsPerPixel, const uint8_t* pixels, 
     return imaging_files::WriteAll(path, out);
 }
 
-bool TiffWriteToFile(int width, int height, int bitsPerPixel, int dpi, const uint8_t* pixels, const std::string& path)
+bool TiffWriteToFile(int width, int height, int bitsPerPixel, int dpi, const uint8_t* pixels,
+                     const std::string& path)
 {
     if (path.empty() || pixels == nullptr || (bitsPerPixel != 24 && bitsPerPixel != 32) ||
         CheckedImageBytes(width, height, bitsPerPixel) == 0)
@@ -433,7 +471,8 @@ bool TiffWriteToFile(int width, int height, int bitsPerPixel, int dpi, const uin
     bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width)) &&
               TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height)) &&
               TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
-              TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples) && TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) &&
+              TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples) &&
+              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) &&
               TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_LSB2MSB) &&
               TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
               TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&

@@ -9,7 +9,8 @@ namespace {
 
 uint32_t& WordAt(BITMAP_TYPE& b, int x, int y)
 {
-    return b.words[static_cast<size_t>(y) * static_cast<size_t>(b.words_per_row) + static_cast<size_t>(x / 32)];
+    return b
+        .words[static_cast<size_t>(y) * static_cast<size_t>(b.words_per_row) + static_cast<size_t>(x / 32)];
 }
 
 /// Inverts the pixels [lo, hi) of row y, whole words at a time where it can.
@@ -40,14 +41,16 @@ void ClearExcessBits(BITMAP_TYPE& b)
         return;
     const uint32_t keep = ~uint32_t{0} << (32 - b.width % 32);
     for (int y = 0; y < b.height; ++y)
-        b.words[static_cast<size_t>(y) * static_cast<size_t>(b.words_per_row) + static_cast<size_t>(b.words_per_row - 1)] &= keep;
+        b.words[static_cast<size_t>(y) * static_cast<size_t>(b.words_per_row) +
+                static_cast<size_t>(b.words_per_row - 1)] &= keep;
 }
 
 bool FindNextPixel(const BITMAP_TYPE& b, int& x, int& y)
 {
     for (int row = y; row >= 0; --row)
         for (int w = 0; w < b.words_per_row; ++w) {
-            const uint32_t word = b.words[static_cast<size_t>(row) * static_cast<size_t>(b.words_per_row) + static_cast<size_t>(w)];
+            const uint32_t word = b.words[static_cast<size_t>(row) * static_cast<size_t>(b.words_per_row) +
+                                          static_cast<size_t>(w)];
             if (word == 0)
                 continue;
             int bit = 0;
@@ -133,13 +136,27 @@ std::unique_ptr<PATH_TYPE> TracePathOutline(const BITMAP_TYPE& b, int x0, int y0
         bool right;
         if (c && !d) {
             switch (static_cast<TurnPolicy>(policy)) {
-            case TurnPolicy::Black: right = sign == '+'; break;
-            case TurnPolicy::White: right = sign == '-'; break;
-            case TurnPolicy::Right: right = true; break;
-            case TurnPolicy::Minority: right = !MajorityAt(b, x, y); break;
-            case TurnPolicy::Majority: right = MajorityAt(b, x, y); break;
-            case TurnPolicy::Random: right = PseudoRandomTurn(x, y) == 1; break;
-            default: right = false; break;
+            case TurnPolicy::Black:
+                right = sign == '+';
+                break;
+            case TurnPolicy::White:
+                right = sign == '-';
+                break;
+            case TurnPolicy::Right:
+                right = true;
+                break;
+            case TurnPolicy::Minority:
+                right = !MajorityAt(b, x, y);
+                break;
+            case TurnPolicy::Majority:
+                right = MajorityAt(b, x, y);
+                break;
+            case TurnPolicy::Random:
+                right = PseudoRandomTurn(x, y) == 1;
+                break;
+            default:
+                right = false;
+                break;
             }
             if (right) {
                 const int t = dx;
@@ -189,13 +206,18 @@ void NestPaths(std::vector<PATH_TYPE*>& flat, BITMAP_TYPE& scratch, PATH_TYPE*& 
         p->next_sibling = nullptr;
         p->first_child = nullptr;
     }
-    std::vector<std::vector<PATH_TYPE*>> stack;
-    if (!flat.empty())
-        stack.push_back(flat);
+    // Every list still to be sorted is a range of one array: a head's
+    // inside and outside lists take its place, so the part of a list that
+    // the scan order puts outside without a test is never copied.
+    std::vector<PATH_TYPE*> order = flat;
+    std::vector<std::pair<size_t, size_t>> stack;
+    if (!order.empty())
+        stack.emplace_back(0, order.size());
+    std::vector<PATH_TYPE*> inside, outside;
     while (!stack.empty()) {
-        std::vector<PATH_TYPE*> list = std::move(stack.back());
+        const auto [begin, end] = stack.back();
         stack.pop_back();
-        PATH_TYPE* head = list[0];
+        PATH_TYPE* head = order[begin];
         ToggleInterior(scratch, *head);
         int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
         for (const LatticePoint& p : head->detail.points) {
@@ -204,29 +226,33 @@ void NestPaths(std::vector<PATH_TYPE*>& flat, BITMAP_TYPE& scratch, PATH_TYPE*& 
             x1 = std::max(x1, p.x);
             y1 = std::max(y1, p.y);
         }
-        std::vector<PATH_TYPE*> inside, outside;
-        for (size_t i = 1; i < list.size(); ++i) {
-            PATH_TYPE* candidate = list[i];
+        inside.clear();
+        outside.clear();
+        size_t tested = begin + 1;
+        for (; tested < end; ++tested) {
+            PATH_TYPE* candidate = order[tested];
             const LatticePoint& start = candidate->detail.points[0];
-            if (start.y <= y0) {
-                outside.insert(outside.end(), list.begin() + static_cast<std::ptrdiff_t>(i), list.end());
-                break;
-            }
-            if (scratch.Get(start.x, start.y - 1))
-                inside.push_back(candidate);
-            else
-                outside.push_back(candidate);
+            if (start.y <= y0)
+                break; // it and every later candidate lie outside
+            (scratch.Get(start.x, start.y - 1) ? inside : outside).push_back(candidate);
         }
+        // The tested candidates in their order, inside ones first; the
+        // untested rest follows the outside ones where it stands.
+        std::copy(inside.begin(), inside.end(), order.begin() + static_cast<std::ptrdiff_t>(begin + 1));
+        std::copy(outside.begin(), outside.end(),
+                  order.begin() + static_cast<std::ptrdiff_t>(begin + 1 + inside.size()));
+        const size_t split = begin + 1 + inside.size();
         // Clear the scratch over the box, whole words.
         for (int y = std::max(y0, 0); y < std::min(y1, scratch.height); ++y)
             for (int w = std::max(x0 / 32, 0); w < std::min((x1 + 31) / 32, scratch.words_per_row); ++w)
-                scratch.words[static_cast<size_t>(y) * static_cast<size_t>(scratch.words_per_row) + static_cast<size_t>(w)] = 0;
-        head->next_sibling = outside.empty() ? nullptr : outside[0];
-        head->first_child = inside.empty() ? nullptr : inside[0];
-        if (!outside.empty())
-            stack.push_back(std::move(outside));
+                scratch.words[static_cast<size_t>(y) * static_cast<size_t>(scratch.words_per_row) +
+                              static_cast<size_t>(w)] = 0;
+        head->next_sibling = split < end ? order[split] : nullptr;
+        head->first_child = inside.empty() ? nullptr : order[begin + 1];
+        if (split < end)
+            stack.emplace_back(split, end);
         if (!inside.empty())
-            stack.push_back(std::move(inside));
+            stack.emplace_back(begin + 1, split);
     }
     // The flat list again, level by level: each outline, then its holes, with
     // the islands of those holes queued for a later pass.

@@ -1,5 +1,7 @@
 #include "pathops/nest/NestPart.h"
 
+#include "pathops/ClipperPolygons.h"
+
 #include "model/path/PathList.h"
 
 #include <clipper.hpp>
@@ -68,8 +70,7 @@ bool NestPart::BuildFromShape(CQN_VeskObject* shape, double offsetInches)
         (path->closed ? closed : open).push_back(std::move(ip));
     }
 
-    ClipperLib::Paths simple;
-    ClipperLib::SimplifyPolygons(closed, simple, ClipperLib::pftNonZero);
+    ClipperLib::Paths simple = StrictlySimpleUnion(closed, ClipperLib::pftNonZero);
     if (simple.empty())
         return false;
     if (offsetInches != 0) {
@@ -105,7 +106,8 @@ void NestPart::ToIntPath(ClipperLib::Path& out) const
     out.clear();
     out.reserve(points.size());
     for (const NestPoint& p : points)
-        out.emplace_back(ClipperLib::cInt(p.x * NestIntScale + 0.5), ClipperLib::cInt(p.y * NestIntScale + 0.5));
+        out.emplace_back(ClipperLib::cInt(p.x * NestIntScale + 0.5),
+                         ClipperLib::cInt(p.y * NestIntScale + 0.5));
 }
 
 void NestPart::SetFromIntPath(const ClipperLib::Path& path)
