@@ -3,6 +3,7 @@
 // columns, the category list, and what OK and Cancel of the dialog do.
 #include "libraryui/LibraryControls.h"
 #include "document/page/Page.h"
+#include "imaging/Image.h"
 #include "library/ContentContext.h"
 #include "library/LibraryFixtures.h"
 #include "library/MyLibraryManager.h"
@@ -115,6 +116,44 @@ TEST_F(LibraryControls, GridCellsFollowTheScaleAndThumbnailsAreMadeOnce)
     int width = 0, height = 0;
     browser.grid.GetContentSize(width, height);
     EXPECT_EQ(height, 0);
+}
+
+TEST_F(LibraryControls, AJpegPatternShowsFittedIntoItsCellKeepingItsAspect)
+{
+    // A red picture twice as wide as high, as a JPEG pattern file.
+    CQN_Image red;
+    ASSERT_TRUE(red.Create(40, 20, 24));
+    for (std::size_t i = 0; i < red.RowBytes() * 20; i += 3) {
+        red.Pixels()[i] = 255;
+        red.Pixels()[i + 1] = 0;
+        red.Pixels()[i + 2] = 0;
+    }
+    const std::vector<std::uint8_t> jpeg = red.EncodeJpegToMemory();
+    ASSERT_FALSE(jpeg.empty());
+    const std::string dir = std::string(std::getenv("TMPDIR")) + "/jpeg-grid";
+    std::filesystem::create_directories(dir);
+    const CQN_FilePath path(dir + "/red.jpg");
+    WriteText(path, std::string(jpeg.begin(), jpeg.end()));
+    auto folder = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("Patterns"));
+    auto entry = std::make_shared<CQN_VeskFileEntryPattern>();
+    ASSERT_TRUE(entry->SetPath(path, 0));
+    ASSERT_TRUE(folder->AddChild(entry));
+
+    browser.grid.ShowFolder(folder.get());
+    browser.grid.SetScale(0.9); // cells of 90, pictures of 90 - 16 - 8 = 66 at (12, 4)
+    CQN_DrawingContext context;
+    ASSERT_TRUE(context.CreateSurface(400, 300, DrawingSurfaceKind::Image));
+    browser.grid.OnPaint(context, 400, 300);
+    const CQN_DrawingPixels pixels = context.CreateImage();
+    ASSERT_EQ(pixels.bitsPerPixel, 32);
+    const auto at = [&](int x, int y) { return (static_cast<std::size_t>(y) * pixels.width + x) * 4; };
+    // 66 x 33, centred: rows 16.5 to 49.5 of the picture, 20.5 to 53.5 of the cell
+    for (const auto& [y, isRed] : {std::pair{37, true}, std::pair{22, true}, std::pair{52, true},
+                                   std::pair{12, false}, std::pair{60, false}}) {
+        EXPECT_EQ(pixels.pixels[at(45, y)] > 200 && pixels.pixels[at(45, y) + 1] < 60, isRed) << y;
+    }
+    EXPECT_EQ(browser.grid.ThumbnailsMade(), 1u);
+    browser.grid.ShowFolder(nullptr);
 }
 
 TEST_F(LibraryControls, TreeItemsNameTheirFolderAndItsFileCount)
