@@ -1,6 +1,7 @@
 // The thumbnail pictures of library entries, for the library grids and the
 // monogram cards.
 #include "foundation/draw/DrawingContext.h"
+#include "imaging/CairoImage.h"
 #include "imaging/Image.h"
 #include "library/FileEntry.h"
 #include "model/object/DerivedBuilders.h"
@@ -65,28 +66,7 @@ cairo_surface_t* DecodeThumbnailPicture(const std::vector<std::uint8_t>& bytes)
     CQN_Image image;
     if (!image.LoadJpegFromMemory(bytes.data(), bytes.size()) || image.Width() <= 0 || image.Height() <= 0)
         return nullptr;
-    const int channels = image.BytesPerPixel();
-    if (channels != 1 && channels != 3 && channels != 4)
-        return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.Width(), image.Height());
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    std::uint8_t* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int row = 0; row < image.Height(); ++row) {
-        const std::uint8_t* in = image.Pixels() + static_cast<std::size_t>(row) * image.RowBytes();
-        std::uint8_t* out = data + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride);
-        for (int column = 0; column < image.Width(); ++column, in += channels, out += 4) {
-            out[0] = in[channels == 1 ? 0 : 2];
-            out[1] = in[channels == 1 ? 0 : 1];
-            out[2] = in[0];
-            out[3] = 255;
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
+    return CreateCairoSurface(image);
 }
 
 cairo_surface_t* CQN_VeskFileEntry::CreateThumbnailBitmap(const CQN_VeskContentContext* context, int edge)
