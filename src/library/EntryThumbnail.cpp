@@ -3,6 +3,8 @@
 #include "foundation/draw/DrawingContext.h"
 #include "imaging/CairoImage.h"
 #include "imaging/Image.h"
+#include "imaging/codecs/Bmp.h"
+#include "imaging/codecs/Gif.h"
 #include "library/FileEntry.h"
 #include "model/object/DerivedBuilders.h"
 #include "model/object/Object.h"
@@ -51,6 +53,38 @@ cairo_surface_t* FitIntoSquare(cairo_surface_t* picture, int edge)
     return out;
 }
 
+/// A BMP file's three planes as an opaque cairo image.
+cairo_surface_t* DecodeBmp(const std::vector<std::uint8_t>& bytes)
+{
+    CQN_BmpPlanes planes;
+    if (ReadBmpBytes(bytes.data(), bytes.size(), planes) != 0 || planes.width <= 0 || planes.height <= 0)
+        return nullptr;
+    const std::size_t count =
+        static_cast<std::size_t>(planes.width) * static_cast<std::size_t>(planes.height);
+    const bool gray = planes.bitsPerPixel == 8;
+    if (planes.red.size() < count || (!gray && (planes.green.size() < count || planes.blue.size() < count)))
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, planes.width, planes.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    std::uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int row = 0; row < planes.height; ++row) {
+        std::uint8_t* out = data + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride);
+        for (int column = 0; column < planes.width; ++column, out += 4) {
+            const std::size_t at = static_cast<std::size_t>(row) * planes.width + column;
+            out[0] = gray ? planes.red[at] : planes.blue[at];
+            out[1] = gray ? planes.red[at] : planes.green[at];
+            out[2] = planes.red[at];
+            out[3] = 255;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
 } // namespace
 
 cairo_surface_t* DecodeThumbnailPicture(const std::vector<std::uint8_t>& bytes)
@@ -63,7 +97,14 @@ cairo_surface_t* DecodeThumbnailPicture(const std::vector<std::uint8_t>& bytes)
         cairo_surface_destroy(surface);
         return nullptr;
     }
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return DecodeBmp(bytes);
     CQN_Image image;
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "GIF8", 4) == 0) {
+        GifDecoder decoder;
+        decoder.OpenMemory(bytes.data(), bytes.size());
+        return DecodeGif(decoder, image) ? CreateCairoSurface(image) : nullptr;
+    }
     if (!image.LoadJpegFromMemory(bytes.data(), bytes.size()) || image.Width() <= 0 || image.Height() <= 0)
         return nullptr;
     return CreateCairoSurface(image);

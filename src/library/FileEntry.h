@@ -326,8 +326,8 @@ struct CQN_VeskLibraryDrop
     std::vector<EntryPtr> entries;
 };
 
-/// A cairo image of a PNG or JPEG picture held in memory; null for anything
-/// else. The caller destroys it.
+/// A cairo image of a PNG, JPEG, BMP or GIF picture held in memory; null for
+/// anything else. The caller destroys it.
 [[nodiscard]] cairo_surface_t* DecodeThumbnailPicture(const std::vector<std::uint8_t>& bytes);
 
 /// The entry kind a file's extension makes in a library, or None.
