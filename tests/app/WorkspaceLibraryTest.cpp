@@ -214,8 +214,12 @@ TEST_F(LibraryCallsTest, AccountCommandsAreEnabledAndWithoutAServiceLoginReports
 
 TEST_F(LibraryCallsTest, LoginWaitsForTheServiceWhileTheWindowRunsItsEvents)
 {
-    LoopbackHttpServer server([](const LoopbackRequest&) {
+    LoopbackHttpServer server([](const LoopbackRequest& request) {
         LoopbackResponse response;
+        if (request.target == "/account/sync") {
+            response.body = "result=0\nitem=42;1;Rose;/account/download?id=42\n";
+            return response;
+        }
         response.body = "result=0\ntoken=T0K3N\nname=Ann\n";
         response.holdAfter = 0; // the service answers only when released
         return response;
@@ -248,6 +252,30 @@ TEST_F(LibraryCallsTest, LoginWaitsForTheServiceWhileTheWindowRunsItsEvents)
     EXPECT_TRUE(ranDuringRequest);
     EXPECT_TRUE(session.IsSignedIn());
     EXPECT_EQ(session.GetUserName(), CQN_WideString("Ann"));
+
+    // The sync check waits in the same way and queues what the library lacks.
+    ASSERT_TRUE(window->StartSyncCheck());
+    const std::vector<DownloadEntry> queued = window->GetLibrary().Downloads(0).Entries();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].item.title, CQN_WideString("Rose"));
+    // Sync Purchases asks while its dialog starts; the dialog lists the answer once it shows.
+    std::vector<AccountItem> listed;
+    int tries = 0;
+    window->dialogRunner = [&](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+        std::function<void()> finish = [&] {
+            if (GetActiveModalDialog() != &dialog && ++tries < 100000) {
+                PostToInterfaceThread(finish); // the wait window is still up
+                return;
+            }
+            listed = static_cast<CQN_VeskMissingDesignsDialogVesk&>(dialog).GetMissing();
+            (void)CQN_DialogDriver(dialog).Click(kIdCancel);
+        };
+        PostToInterfaceThread(finish);
+        return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+    };
+    Run(Command::SyncPurchases);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].title, CQN_WideString("Rose"));
     session.Logout();
     (void)GetAppOptions().SaveAccountCredentials({}, {}, nullptr);
 }
