@@ -141,8 +141,12 @@ void CQN_VeskWorkspaceUI::LibraryDelete::operator()(CQN_VeskWorkspaceLibrary* li
 
 CQN_VeskWorkspaceLibrary& CQN_VeskWorkspaceUI::GetLibrary()
 {
-    if (library_ == nullptr)
+    if (library_ == nullptr) {
         library_.reset(new CQN_VeskWorkspaceLibrary(GetAppOptions(), GetAppFolders()));
+        // The account service may take its time: the window keeps painting meanwhile.
+        for (int number = 0; number < 2; ++number)
+            RunAccountRequestsOnWorker(library_->Account(number).GetSession(), this);
+    }
     return *library_;
 }
 

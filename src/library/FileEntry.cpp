@@ -3,7 +3,6 @@
 #include "formats/svg/ImporterSvg.h"
 #include "foundation/xml/XmlTree.h"
 #include "imaging/codecs/FileBytes.h"
-#include "imaging/codecs/Jpeg.h"
 #include "imaging/codecs/Png.h"
 #include "library/ContentContext.h"
 #include "library/DigiFile.h"
@@ -437,8 +436,10 @@ bool CQN_VeskFileEntryPattern::SetPath(const CQN_FilePath& newPath, unsigned fla
     if (!head || head->size() < 4)
         return false;
     const std::uint8_t* p = head->data();
-    const bool picture = IsPngSignature(p, head->size()) || TestJpegHeader(p, head->size()) ||
-                         (p[0] == 'B' && p[1] == 'M') || std::memcmp(p, "GIF8", 4) == 0;
+    // A JPEG's header runs far past the first bytes: its start-of-image mark tells it.
+    const bool jpeg = p[0] == 0xff && p[1] == 0xd8 && p[2] == 0xff;
+    const bool picture = IsPngSignature(p, head->size()) || jpeg || (p[0] == 'B' && p[1] == 'M') ||
+                         std::memcmp(p, "GIF8", 4) == 0;
     return picture && CQN_VeskFileEntry::SetPath(newPath, flags);
 }
 

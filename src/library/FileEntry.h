@@ -21,6 +21,7 @@
 
 class CQN_VeskObject;
 class CQN_VeskDigiFile;
+typedef struct _cairo_surface cairo_surface_t;
 struct CQN_VeskContentContext;
 
 /// What an entry is. Stored in the library index as its type.
@@ -122,6 +123,12 @@ public:
     {
         return std::nullopt;
     }
+    /// The entry's thumbnail fitted into an edge x edge square, its aspect
+    /// kept and centred: the picture its file carries, else its design drawn
+    /// as the file previews draw it (a design made only for this is let go
+    /// again). A new surface the caller destroys; null when there is neither.
+    [[nodiscard]] virtual cairo_surface_t* CreateThumbnailBitmap(const CQN_VeskContentContext* context,
+                                                                 int edge);
 
     // --- children ----------------------------------------------------------------------------
     /// Appends the child; false for null, the entry itself, or a path already
@@ -318,6 +325,10 @@ struct CQN_VeskLibraryDrop
     int kind = kEntries;
     std::vector<EntryPtr> entries;
 };
+
+/// A cairo image of a PNG, JPEG, BMP or GIF picture held in memory; null for
+/// anything else. The caller destroys it.
+[[nodiscard]] cairo_surface_t* DecodeThumbnailPicture(const std::vector<std::uint8_t>& bytes);
 
 /// The entry kind a file's extension makes in a library, or None.
 [[nodiscard]] EntryKind EntryKindForExtension(const std::string& lowerExtension);

@@ -5,6 +5,7 @@
 #include "options/AppOptions.h"
 
 #include <charconv>
+#include <functional>
 
 namespace {
 
@@ -143,9 +144,19 @@ AccountResult CQN_VeskOnlineAccountSession::Post(const std::string& path, const 
     http->dataCallback = &CollectReply;
     http->dataUser = &buffer;
     http->timeoutSeconds = kRequestSeconds;
-    if (!http->SetUrl(base_, path) || !http->SetPostData(body, 0) || !http->Request(0, 0, nullptr) || buffer.overflow)
+    bool answered = false;
+    long status = 0;
+    const std::function<void()> transfer = [&] {
+        answered = http->SetUrl(base_, path) && http->SetPostData(body, 0) && http->Request(0, 0, nullptr);
+        status = http->GetResponseStatus();
+    };
+    if (runner_)
+        runner_(transfer);
+    else
+        transfer();
+    if (!answered || buffer.overflow)
         return AccountResult::ConnectionFailed;
-    if (http->GetResponseStatus() != 200)
+    if (status != 200)
         return AccountResult::ServerError;
     reply = std::move(buffer.bytes);
     return AccountResult::Ok;

@@ -7,9 +7,12 @@
 /// replies are described in docs/account-service.md. Passwords go to the
 /// service and, sealed, to the settings; they are never logged or shown.
 ///
-/// The main window owns both accounts. Requests run on the calling thread
-/// (the interface thread) with a time limit; downloads are the download
-/// manager's.
+/// The main window owns both accounts. A request's transfer runs through
+/// the session's request runner, which the window sets to run it on a worker
+/// behind its wait window, so that the window keeps painting; without a
+/// runner it runs on the calling thread. Either way the transfer has a time
+/// limit, and the session's own state changes on the calling thread only.
+/// Downloads are the download manager's.
 
 #include "foundation/text/WideString.h"
 
@@ -61,6 +64,9 @@ struct CQN_VeskAccountRequest
 /// Makes the HTTP client of a session; tests give their own factory only
 /// to count connections.
 using HttpClientFactory = std::function<std::unique_ptr<CQN_InternetHttp>()>;
+/// Runs one transfer and returns when it is done; the transfer touches
+/// nothing but its own client and reply.
+using AccountRequestRunner = std::function<void(const std::function<void()>& transfer)>;
 
 class CQN_VeskOnlineAccountSession
 {
@@ -74,6 +80,7 @@ public:
     void SetBaseAddress(std::string address) { base_ = std::move(address); }
     [[nodiscard]] const std::string& GetBaseAddress() const { return base_; }
     void SetHttpClientFactory(HttpClientFactory factory) { factory_ = std::move(factory); }
+    void SetRequestRunner(AccountRequestRunner runner) { runner_ = std::move(runner); }
 
     /// Logs in; on success the session holds the account and the sealed
     /// credentials are saved. The request's result says how it went. False
@@ -118,6 +125,7 @@ private:
     CQN_VeskAppOptions& options_;
     std::string base_;
     HttpClientFactory factory_;
+    AccountRequestRunner runner_;
     bool signedIn_ = false;
     CQN_WideString userName_;
     std::string token_;

@@ -4,6 +4,37 @@
 #include "libraryui/StoreDialog.h"
 #include "options/AppOptions.h"
 #include "ui/core/DialogTemplates.h"
+#include "ui/core/Progress.h"
+
+namespace {
+
+/// One account transfer, run by the worker of the wait window.
+class AccountTransferJob : public CQN_Dialog
+{
+public:
+    explicit AccountTransferJob(const std::function<void()>& transfer) : transfer_(transfer) {}
+    void DoWork(CQN_DialogWorkerThreadParams& /*params*/) override { transfer_(); }
+
+private:
+    const std::function<void()>& transfer_;
+};
+
+} // namespace
+
+void RunAccountRequestsOnWorker(CQN_VeskOnlineAccountSession& session, CQN_Dialog* owner)
+{
+    session.SetRequestRunner([owner](const std::function<void()>& transfer) {
+        AccountTransferJob job(transfer);
+        CQN_DialogWorkerThreadParams params;
+        params.dialog = &job;
+        ProgressHudParams hud;
+        CQN_Dialog* modal = GetActiveModalDialog();
+        hud.owner = modal != nullptr ? modal : owner;
+        hud.message = CQN_WideString("Please wait...");
+        params.progress = std::make_unique<CQN_ProgressHUD>(hud);
+        job.RunWorker(params); // returns once the transfer is done and joined
+    });
+}
 
 CQN_WideString AccountResultText(AccountResult result)
 {

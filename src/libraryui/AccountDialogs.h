@@ -108,5 +108,10 @@ private:
 /// The text a failed account request shows.
 [[nodiscard]] CQN_WideString AccountResultText(AccountResult result);
 
+/// Lets the session's requests run on a worker while the "Please wait..."
+/// window shows over the open modal dialog (else over `owner`); the caller
+/// waits for the answer and the windows keep painting.
+void RunAccountRequestsOnWorker(CQN_VeskOnlineAccountSession& session, CQN_Dialog* owner);
+
 /// Registers the templates of these dialogs.
 void RegisterAccountDialogTemplates();

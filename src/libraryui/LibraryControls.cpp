@@ -22,41 +22,8 @@ constexpr std::uint32_t kTabCurrent = 0xffffff;
 constexpr std::uint32_t kTabText = 0x202020;
 constexpr int kTabPadding = 14;
 constexpr int kCaptionHeight = 16;
-/// Designs drawn filled and stroked as the file previews draw them.
+/// Characters drawn filled and stroked as the file previews draw designs.
 constexpr unsigned kPreviewDrawFlags = 7;
-
-/// Reads a PNG held in memory.
-struct PngReader
-{
-    const std::vector<std::uint8_t>* bytes;
-    std::size_t position = 0;
-    static cairo_status_t Read(void* self, unsigned char* data, unsigned int length)
-    {
-        auto& reader = *static_cast<PngReader*>(self);
-        if (reader.bytes->size() - reader.position < length)
-            return CAIRO_STATUS_READ_ERROR;
-        std::memcpy(data, reader.bytes->data() + reader.position, length);
-        reader.position += length;
-        return CAIRO_STATUS_SUCCESS;
-    }
-};
-
-/// The picture fitted into an edge x edge square, aspect kept, centred.
-cairo_surface_t* FitIntoSquare(cairo_surface_t* picture, int edge)
-{
-    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, edge, edge);
-    if (w > 0 && h > 0) {
-        cairo_t* cr = cairo_create(out);
-        const double scale = std::min(double(edge) / w, double(edge) / h);
-        cairo_translate(cr, (edge - w * scale) / 2, (edge - h * scale) / 2);
-        cairo_scale(cr, scale, scale);
-        cairo_set_source_surface(cr, picture, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-    }
-    return out;
-}
 
 } // namespace
 
@@ -233,32 +200,7 @@ cairo_surface_t* CQN_VeskControlMyLibraryThumbnails::Thumbnail(const EntryPtr& e
     if (found != thumbnails_.end())
         return found->second;
     ++made_;
-    cairo_surface_t* made = nullptr;
-    if (auto bytes = entry->ReadThumbnailBytes()) {
-        PngReader reader{&*bytes};
-        cairo_surface_t* picture = cairo_image_surface_create_from_png_stream(&PngReader::Read, &reader);
-        if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS)
-            made = FitIntoSquare(picture, edge);
-        cairo_surface_destroy(picture);
-    }
-    if (made == nullptr && PreviewDrawing().draw) {
-        if (CQN_VeskObject* design = entry->GetDesign(&content_)) {
-            CQN_DrawingContext context;
-            if (context.CreateSurface(edge, edge, DrawingSurfaceKind::Image)) {
-                context.ClearTransparent();
-                // a group shows its parts, as file previews show a design
-                std::vector<CQN_VeskObject*> shown;
-                if (design->IsGroupLike() && design->clip == ClipMode::None && PreviewDrawing().collect)
-                    PreviewDrawing().collect(*design, 1, shown);
-                else
-                    shown.push_back(design);
-                if (!shown.empty())
-                    PreviewDrawing().draw(shown, context, {2, 2, edge - 2, edge - 2}, kPreviewDrawFlags);
-                made = cairo_surface_reference(context.GetSurface());
-            }
-            entry->Unload(); // the picture stays; the design is made again when placed
-        }
-    }
+    cairo_surface_t* made = entry->CreateThumbnailBitmap(&content_, edge);
     thumbnails_[entry.get()] = made; // a failed picture is not tried again
     return made;
 }

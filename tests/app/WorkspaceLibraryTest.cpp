@@ -8,6 +8,7 @@
 #include "document/ShapeCodec.h"
 #include "document/undo/UndoAction.h"
 #include "document/undo/UndoManager.h"
+#include "foundation/LoopbackHttpServer.h"
 #include "foundation/archive/ZipWriter.h"
 #include "foundation/files/AppFolders.h"
 #include "library/FileEntry.h"
@@ -16,11 +17,15 @@
 #include "libraryui/patterns/PatternFillDialog.h"
 #include "model/object/Object.h"
 #include "model/style/StyleRecord.h"
+#include "options/AppOptions.h"
 #include "ui/core/DialogDriver.h"
 #include "ui/core/Interface.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 using namespace libraryfixtures;
 namespace fs = std::filesystem;
@@ -205,6 +210,74 @@ TEST_F(LibraryCallsTest, AccountCommandsAreEnabledAndWithoutAServiceLoginReports
     EXPECT_FALSE(window->GetLibrary().Account(0).GetSession().IsSignedIn());
     EXPECT_FALSE(window->StartSyncCheck()) << "the session refuses without a login";
     EXPECT_EQ(window->GetLibrary().Account(0).GetSession().CompletionHandlerCount(), 0u);
+}
+
+TEST_F(LibraryCallsTest, LoginWaitsForTheServiceWhileTheWindowRunsItsEvents)
+{
+    LoopbackHttpServer server([](const LoopbackRequest& request) {
+        LoopbackResponse response;
+        if (request.target == "/account/sync") {
+            response.body = "result=0\nitem=42;1;Rose;/account/download?id=42\n";
+            return response;
+        }
+        response.body = "result=0\ntoken=T0K3N\nname=Ann\n";
+        response.holdAfter = 0; // the service answers only when released
+        return response;
+    });
+    (void)GetAppOptions().SaveAccountCredentials({}, {}, nullptr);
+    CQN_VeskOnlineAccountSession& session = window->GetLibrary().Account(0).GetSession();
+    session.SetBaseAddress(server.Url(""));
+    bool ranDuringRequest = false;
+    std::promise<void> done;
+    std::thread fallback([&server, finished = done.get_future()] {
+        if (finished.wait_for(std::chrono::seconds(5)) == std::future_status::timeout)
+            server.Release();
+    });
+    ScriptDialogs();
+    scripts[CQN_VeskPublishLoginDialogVesk::kTemplate].push_back([&](CQN_Dialog& dialog, CQN_DialogDriver& d) {
+        d.ClearText(CQN_VeskPublishLoginDialogVesk::UserName);
+        d.Type(CQN_VeskPublishLoginDialogVesk::UserName, "ann@example.org");
+        d.Type(CQN_VeskPublishLoginDialogVesk::Password, "pw");
+        // Only an event loop that runs while the request waits releases the answer.
+        PostToInterfaceThread([&] {
+            ranDuringRequest = true;
+            server.Release();
+        });
+        d.Click(kIdOk);
+        EXPECT_TRUE(dialog.HasEnded());
+    });
+    Run(Command::Login);
+    done.set_value();
+    fallback.join();
+    EXPECT_TRUE(ranDuringRequest);
+    EXPECT_TRUE(session.IsSignedIn());
+    EXPECT_EQ(session.GetUserName(), CQN_WideString("Ann"));
+
+    // The sync check waits in the same way and queues what the library lacks.
+    ASSERT_TRUE(window->StartSyncCheck());
+    const std::vector<DownloadEntry> queued = window->GetLibrary().Downloads(0).Entries();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].item.title, CQN_WideString("Rose"));
+    // Sync Purchases asks while its dialog starts; the dialog lists the answer once it shows.
+    std::vector<AccountItem> listed;
+    int tries = 0;
+    window->dialogRunner = [&](CQN_Dialog& dialog, int templateNumber, int dialogNumber) {
+        std::function<void()> finish = [&] {
+            if (GetActiveModalDialog() != &dialog && ++tries < 100000) {
+                PostToInterfaceThread(finish); // the wait window is still up
+                return;
+            }
+            listed = static_cast<CQN_VeskMissingDesignsDialogVesk&>(dialog).GetMissing();
+            (void)CQN_DialogDriver(dialog).Click(kIdCancel);
+        };
+        PostToInterfaceThread(finish);
+        return dialog.DoModal(templateNumber, nullptr, dialogNumber);
+    };
+    Run(Command::SyncPurchases);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].title, CQN_WideString("Rose"));
+    session.Logout();
+    (void)GetAppOptions().SaveAccountCredentials({}, {}, nullptr);
 }
 
 TEST_F(LibraryCallsTest, TheStoreOpensAtItsHomeAddressWithoutTheLogin)

@@ -176,6 +176,25 @@ TEST(Gif, InterlacedAndPlainDecodeAlikeWithTransparency)
     check(interlaced, {{0, 0, {255, 0, 0, 255}}, {2, 1, {0, 255, 0, 255}}, {2, 2, {0, 255, 0, 255}}});
 }
 
+TEST(Gif, TheEndCodeInTheLastPixelsSubBlockEndsThePicture)
+{
+    // 4 x 2 red, made with ImageMagick: the end code and padding follow the
+    // last pixels inside one sub-block.
+    const std::vector<uint8_t> gif{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x04, 0x00, 0x02, 0x00, 0xf0,
+                                   0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04,
+                                   0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x04,
+                                   0x00, 0x02, 0x00, 0x00, 0x02, 0x03, 0x84, 0x6f, 0x05, 0x00, 0x3b};
+    GifDecoder decoder;
+    decoder.OpenMemory(gif.data(), gif.size());
+    CQN_Image image;
+    ASSERT_TRUE(DecodeGif(decoder, image));
+    ASSERT_EQ(image.Width(), 4);
+    ASSERT_EQ(image.Height(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(Pixel(image, x, y), (std::vector<uint8_t>{255, 0, 0, 255})) << x << "," << y;
+}
+
 TEST(Gif, DamagedStreamsFail)
 {
     const auto good = ReadBytes(DataFile("plain.gif"));

@@ -3,6 +3,7 @@
 // columns, the category list, and what OK and Cancel of the dialog do.
 #include "libraryui/LibraryControls.h"
 #include "document/page/Page.h"
+#include "imaging/Image.h"
 #include "library/ContentContext.h"
 #include "library/LibraryFixtures.h"
 #include "library/MyLibraryManager.h"
@@ -115,6 +116,56 @@ TEST_F(LibraryControls, GridCellsFollowTheScaleAndThumbnailsAreMadeOnce)
     int width = 0, height = 0;
     browser.grid.GetContentSize(width, height);
     EXPECT_EQ(height, 0);
+}
+
+TEST_F(LibraryControls, PatternPicturesOfEveryKindShowFittedIntoTheirCellKeepingTheirAspect)
+{
+    // Red pictures twice as wide as high; the BMP and GIF made with ImageMagick.
+    CQN_Image red;
+    ASSERT_TRUE(red.Create(4, 2, 24));
+    for (std::size_t i = 0; i < red.RowBytes() * 2; i += 3) {
+        red.Pixels()[i] = 255;
+        red.Pixels()[i + 1] = 0;
+        red.Pixels()[i + 2] = 0;
+    }
+    const std::vector<std::uint8_t> jpeg = red.EncodeJpegToMemory();
+    const std::vector<std::uint8_t> bmp{
+        0x42, 0x4d, 0x4e, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00, 0x28, 0x00,
+        0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x18, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x18, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0xff, 0x00, 0x00, 0xff, 0x00,
+        0x00, 0xff, 0x00, 0x00, 0xff, 0x00, 0x00, 0xff, 0x00, 0x00, 0xff, 0x00, 0x00, 0xff};
+    const std::vector<std::uint8_t> gif{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x04, 0x00, 0x02, 0x00, 0xf0,
+                                        0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04,
+                                        0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x04,
+                                        0x00, 0x02, 0x00, 0x00, 0x02, 0x03, 0x84, 0x6f, 0x05, 0x00, 0x3b};
+    const std::string dir = std::string(std::getenv("TMPDIR")) + "/picture-grid";
+    std::filesystem::create_directories(dir);
+    for (const auto& [name, bytes] :
+         {std::pair{"red.jpg", jpeg}, std::pair{"red.bmp", bmp}, std::pair{"red.gif", gif}}) {
+        const CQN_FilePath path(dir + "/" + name);
+        WriteText(path, std::string(bytes.begin(), bytes.end()));
+        auto folder = std::make_shared<CQN_VeskFileEntryFolder>(CQN_WideString("Patterns"));
+        auto entry = std::make_shared<CQN_VeskFileEntryPattern>();
+        ASSERT_TRUE(entry->SetPath(path, 0)) << name;
+        ASSERT_TRUE(folder->AddChild(entry));
+
+        browser.grid.ShowFolder(folder.get());
+        browser.grid.SetScale(0.9); // cells of 90, pictures of 90 - 16 - 8 = 66 at (12, 4)
+        CQN_DrawingContext context;
+        ASSERT_TRUE(context.CreateSurface(400, 300, DrawingSurfaceKind::Image));
+        browser.grid.OnPaint(context, 400, 300);
+        const CQN_DrawingPixels pixels = context.CreateImage();
+        ASSERT_EQ(pixels.bitsPerPixel, 32);
+        const auto at = [&](int x, int y) { return (static_cast<std::size_t>(y) * pixels.width + x) * 4; };
+        // 66 x 33, centred: rows 20.5 to 53.5 of the cell
+        for (const auto& [y, isRed] : {std::pair{37, true}, std::pair{30, true}, std::pair{44, true},
+                                       std::pair{12, false}, std::pair{60, false}}) {
+            EXPECT_EQ(pixels.pixels[at(45, y)] > 200 && pixels.pixels[at(45, y) + 1] < 60, isRed)
+                << name << " " << y;
+        }
+        browser.grid.ShowFolder(nullptr);
+    }
 }
 
 TEST_F(LibraryControls, TreeItemsNameTheirFolderAndItsFileCount)

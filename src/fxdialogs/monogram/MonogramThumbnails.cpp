@@ -2,7 +2,6 @@
 
 #include "formats/svg/ImporterSvg.h"
 #include "foundation/draw/DrawingContext.h"
-#include "imaging/Image.h"
 #include "library/FileEntry.h"
 #include "model/object/DerivedBuilders.h"
 #include "model/object/Object.h"
@@ -17,63 +16,9 @@
 
 namespace {
 
-constexpr int kCard = 100;    ///< the card's side in pixels, before zooming
-constexpr int kBacking = 96;  ///< the card's backing, at (2, 2)
-constexpr int kPicture = 80;  ///< the preview inside the backing, at (10, 10)
-
-struct PngSource
-{
-    const std::vector<std::uint8_t>* bytes;
-    std::size_t at = 0;
-};
-
-cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length)
-{
-    auto* source = static_cast<PngSource*>(closure);
-    if (source->bytes->size() - source->at < length)
-        return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, source->bytes->data() + source->at, length);
-    source->at += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
-/// A cairo surface of a PNG or JPEG picture; null for anything else.
-cairo_surface_t* DecodePicture(const std::vector<std::uint8_t>& bytes)
-{
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG", 4) == 0) {
-        PngSource source{&bytes};
-        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&ReadPng, &source);
-        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
-            return surface;
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    CQN_Image image;
-    if (!image.LoadJpegFromMemory(bytes.data(), bytes.size()) || image.Width() <= 0 || image.Height() <= 0)
-        return nullptr;
-    const int channels = image.BytesPerPixel();
-    if (channels != 1 && channels != 3 && channels != 4)
-        return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.Width(), image.Height());
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    std::uint8_t* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int row = 0; row < image.Height(); ++row) {
-        const std::uint8_t* in = image.Pixels() + static_cast<std::size_t>(row) * image.RowBytes();
-        std::uint8_t* out = data + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride);
-        for (int column = 0; column < image.Width(); ++column, in += channels, out += 4) {
-            out[0] = in[channels == 1 ? 0 : 2];
-            out[1] = in[channels == 1 ? 0 : 1];
-            out[2] = in[0];
-            out[3] = 255;
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
+constexpr int kCard = 100;   ///< the card's side in pixels, before zooming
+constexpr int kBacking = 96; ///< the card's backing, at (2, 2)
+constexpr int kPicture = 80; ///< the preview inside the backing, at (10, 10)
 
 constexpr int kBackingIcon = 357;
 
@@ -248,7 +193,7 @@ _cairo_surface* CQN_VeskControlMonogramThumbnails::Card(int index)
     DrawBacking(cr);
     if (const auto bytes = GetEntryAt(index)->ReadThumbnailBytes()) {
         ++decodes_;
-        if (cairo_surface_t* picture = DecodePicture(*bytes)) {
+        if (cairo_surface_t* picture = DecodeThumbnailPicture(*bytes)) {
             const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
             // The preview is fitted into the card and shown at 80 % inside the backing.
             const MonogramPictureRect in = FitMonogramPicture(w, h, 0, 0, kCard, kCard);

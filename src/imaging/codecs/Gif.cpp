@@ -210,6 +210,13 @@ bool GifDecoder::DecodeImage(int left, int top, int width, int height, bool inte
             pending = stack.size();
         }
     }
+    // The rest of the sub-block the last pixels came from (the end code and
+    // padding) belongs to the picture too.
+    for (uint8_t byte = 0; blockLeft > 0; --blockLeft)
+        if (!ReadByte(byte)) {
+            error_ = GifError::ReadPastEnd;
+            return false;
+        }
     return SkipSubBlocks();
 }
 
