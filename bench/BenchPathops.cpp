@@ -1,6 +1,6 @@
 // Speed goals of the path operations: welding many overlapping circles
-// against one plain polygon union of the same circles, and joining and
-// de-doubling segments as the input grows tenfold.
+// against one plain polygon union of the same circles, welding a row of
+// squares, and joining and de-doubling segments as the input grows tenfold.
 #include "BenchSuite.h"
 
 #include "pathops/ClipperBridge.h"
@@ -76,6 +76,21 @@ double WeldAgainstPlainUnion()
         c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     });
     return weld / std::max(plain, 1e-9);
+}
+
+/// Seconds to weld `count` squares in a row, each overlapping the next, the
+/// best of a few runs; building the squares is not timed.
+double SecondsToWeldARow(int count)
+{
+    std::vector<std::unique_ptr<CQN_VeskObject>> squares;
+    std::vector<CQN_VeskObject*> list;
+    for (int i = 0; i < count; ++i) {
+        auto s = std::make_unique<CQN_VeskObjectShape>();
+        s->GetPathList().AddRect(i * 8.0, 0, i * 8.0 + 10, 10);
+        list.push_back(s.get());
+        squares.push_back(std::move(s));
+    }
+    return BenchSuite::Seconds([&] { (void)UnionShapes(list, false); });
 }
 
 /// Seconds to join `count` segments that form chains of ten, each segment
@@ -161,6 +176,8 @@ void RegisterBench_Pathops(BenchSuite& suite)
 {
     suite.Add("pathops: welding 500 overlapping circles vs one plain union of them", 3.0,
               WeldAgainstPlainUnion);
+    suite.Add("pathops: welding 8,000 squares in a row vs 800", 15.0,
+              [] { return SecondsToWeldARow(8000) / std::max(SecondsToWeldARow(800), 1e-9); });
     suite.Add("pathops: joining and removing double lines of 100,000 segments vs 10,000", 15.0,
               [] { return JoinScaling(10000, 100000); });
 }
