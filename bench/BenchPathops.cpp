@@ -1,11 +1,13 @@
 // Speed goals of the path operations: welding many overlapping circles
 // against one plain polygon union of the same circles, welding a row of
-// squares, and joining and de-doubling segments as the input grows tenfold.
+// squares, grouping the objects the cut welds, and joining and de-doubling
+// segments as the input grows tenfold.
 #include "BenchSuite.h"
 
 #include "pathops/ClipperBridge.h"
 #include "pathops/ObjectUtilsPathSegmentJoin.h"
 #include "pathops/ObjectUtilsRemoveDoubleLines.h"
+#include "pathops/OverlapClusters.h"
 
 #include "model/group/ObjectGroupFolder.h"
 #include "model/object/ObjectShape.h"
@@ -93,6 +95,25 @@ double SecondsToWeldARow(int count)
     return BenchSuite::Seconds([&] { (void)UnionShapes(list, false); });
 }
 
+/// Seconds to group `count` squares for the cut's weld: rows of squares
+/// apart from each other, every tenth one bridging to its neighbour.
+double SecondsToGroupForTheWeld(int count)
+{
+    std::vector<std::unique_ptr<CQN_VeskObject>> squares;
+    std::vector<CQN_VeskObject*> list;
+    for (int i = 0; i < count; ++i) {
+        auto s = std::make_unique<CQN_VeskObjectShape>();
+        const double x = (i % 200) * 12.0, y = (i / 200) * 12.0;
+        s->GetPathList().AddRect(x, y, x + (i % 10 == 0 ? 14 : 10), y + 10);
+        list.push_back(s.get());
+        squares.push_back(std::move(s));
+    }
+    return BenchSuite::Seconds([&] {
+        OverlapClusterList clusters;
+        GroupOverlappingObjects(clusters, list);
+    });
+}
+
 /// Seconds to join `count` segments that form chains of ten, each segment
 /// its own object, and then to remove the doubles among `count` paths of one
 /// object (half of them inner copies); building the input is not timed, and
@@ -178,6 +199,9 @@ void RegisterBench_Pathops(BenchSuite& suite)
               WeldAgainstPlainUnion);
     suite.Add("pathops: welding 8,000 squares in a row vs 800", 15.0,
               [] { return SecondsToWeldARow(8000) / std::max(SecondsToWeldARow(800), 1e-9); });
+    suite.Add("pathops: grouping 50,000 objects for the cut's weld vs 5,000", 15.0, [] {
+        return SecondsToGroupForTheWeld(50000) / std::max(SecondsToGroupForTheWeld(5000), 1e-9);
+    });
     suite.Add("pathops: joining and removing double lines of 100,000 segments vs 10,000", 15.0,
               [] { return JoinScaling(10000, 100000); });
 }
