@@ -16,6 +16,30 @@ OverlapCluster* FirstOverlapping(const OverlapClusterList& clusters, const Overl
     return nullptr;
 }
 
+/// The last step of the grouping: clusters taken off the end of the list
+/// merge into the first cluster left whose box they overlap (`first`
+/// answers its index, or the list's size for none; `merged` hears of the
+/// one that grew); those that overlap none go back at the end in turn.
+template <class First, class Merged>
+void MergeFromTheEnd(OverlapClusterList& clusters, First first, Merged merged)
+{
+    if (clusters.size() < 2)
+        return;
+    OverlapClusterList aside;
+    while (clusters.size() >= 2) {
+        std::unique_ptr<OverlapCluster> last = std::move(clusters.back());
+        clusters.pop_back();
+        if (const std::size_t into = first(*last); into < clusters.size()) {
+            MergeClusterInto(*clusters[into], *last);
+            merged(into);
+        } else {
+            aside.push_back(std::move(last));
+        }
+    }
+    for (auto& c : aside)
+        clusters.push_back(std::move(c));
+}
+
 } // namespace
 
 void AddToCluster(OverlapCluster& cluster, CQN_VeskObject* object)
@@ -53,19 +77,15 @@ void AddOrMergeCluster(OverlapClusterList& clusters, std::unique_ptr<OverlapClus
 
 void MergeOverlappingClusters(OverlapClusterList& clusters)
 {
-    if (clusters.size() < 2)
-        return;
-    OverlapClusterList aside;
-    while (clusters.size() >= 2) {
-        std::unique_ptr<OverlapCluster> last = std::move(clusters.back());
-        clusters.pop_back();
-        if (OverlapCluster* into = FirstOverlapping(clusters, *last))
-            MergeClusterInto(*into, *last);
-        else
-            aside.push_back(std::move(last));
-    }
-    for (auto& c : aside)
-        clusters.push_back(std::move(c));
+    MergeFromTheEnd(
+        clusters,
+        [&clusters](const OverlapCluster& last) {
+            std::size_t i = 0;
+            while (i < clusters.size() && !clusters[i]->Overlaps(last))
+                ++i;
+            return i;
+        },
+        [](std::size_t) {});
 }
 
 namespace {
@@ -316,22 +336,12 @@ void GroupOverlappingObjects(OverlapClusterList& clusters, const std::vector<CQN
         }
     }
 
-    if (clusters.size() < 2)
-        return;
-    OverlapClusterList aside;
-    while (clusters.size() >= 2) {
-        std::unique_ptr<OverlapCluster> last = std::move(clusters.back());
-        clusters.pop_back();
-        if (const std::size_t into = firstCluster(last->x0, last->y0, last->x1, last->y1, clusters.size());
-            into < clusters.size()) {
-            MergeClusterInto(*clusters[into], *last);
-            listCluster(into);
-        } else {
-            aside.push_back(std::move(last));
-        }
-    }
-    for (auto& c : aside)
-        clusters.push_back(std::move(c));
+    MergeFromTheEnd(
+        clusters,
+        [&](const OverlapCluster& last) {
+            return firstCluster(last.x0, last.y0, last.x1, last.y1, clusters.size());
+        },
+        listCluster);
 }
 
 void FreeOverlapClusters(OverlapClusterList& clusters)
