@@ -1,7 +1,7 @@
 // Speed goals of the operations that take many objects out of one layer:
 // merging every object of a layer into one shape in their place, grouping
 // them, and the ones that replace each object where it stands (break apart,
-// object to path, ungrouping many groups), and chopping a layer to a small
+// object to path, stroke to path, ungrouping many groups), and chopping a layer to a small
 // rectangle, which deletes nearly all of it, as the input grows tenfold. The
 // objects leave the layer together, so the cost follows their count.
 #include "BenchSuite.h"
@@ -11,6 +11,7 @@
 #include "pathops/ObjectUtilsBreakApart.h"
 #include "pathops/ObjectUtilsChop.h"
 #include "pathops/ObjectUtilsPath.h"
+#include "pathops/ObjectUtilsStrokePath.h"
 
 #include "model/group/ObjectGroup.h"
 
@@ -157,6 +158,15 @@ double SecondsToConvertToPaths(int count)
     });
 }
 
+double SecondsToStrokeToPaths(int count)
+{
+    return SecondsOnLayer(count, FillLayer, [](const std::vector<CQN_VeskObject*>& members) {
+        CQN_VeskObjectUtilsStrokePath stroke;
+        stroke.AddObjects(members);
+        (void)stroke.StrokeObjects();
+    });
+}
+
 double SecondsToUngroup(int count)
 {
     return SecondsOnLayer(count, FillLayerWithGroups,
@@ -187,6 +197,8 @@ void RegisterBench_PathopsReplace(BenchSuite& suite)
     });
     suite.Add("pathops: object to path on 20,000 objects vs 2,000", 15.0,
               [] { return SecondsToConvertToPaths(20000) / std::max(SecondsToConvertToPaths(2000), 1e-9); });
+    suite.Add("pathops: stroke to path on 20,000 objects vs 2,000", 15.0,
+              [] { return SecondsToStrokeToPaths(20000) / std::max(SecondsToStrokeToPaths(2000), 1e-9); });
     suite.Add("pathops: chopping 20,000 objects to a rectangle vs 2,000", 15.0,
               [] { return SecondsToChop(20000) / std::max(SecondsToChop(2000), 1e-9); });
     suite.Add("pathops: ungrouping 20,000 groups of a layer vs 2,000", 15.0,
