@@ -32,8 +32,7 @@ std::vector<CQN_VeskObject*> SelectedObjects(const CQN_VeskSelection& selection)
 
 // --- booleans --------------------------------------------------------------------------------
 
-bool CQN_VeskWorkspaceUI::PathBoolean(const char* name,
-                                      CQN_VeskOpResult (CQN_VeskObjectUtilsBoolOp::*op)(unsigned))
+bool CQN_VeskWorkspaceUI::PathBoolean(const char* name, CQN_VeskOpResult (CQN_VeskObjectUtilsBoolOp::*op)(unsigned))
 {
     const unsigned flags = BoolOpReplace | (GetAppOptions().auto_simplify ? BoolOpSmooth : 0u);
     const bool done = RunUndoStep(name, StepKind::Snapshot, [&](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
@@ -56,18 +55,12 @@ bool CQN_VeskWorkspaceUI::PathBoolean(const char* name,
     return done;
 }
 
-bool CQN_VeskWorkspaceUI::PathUnion()
-{
-    return PathBoolean("Union", &CQN_VeskObjectUtilsBoolOp::Union);
-}
+bool CQN_VeskWorkspaceUI::PathUnion() { return PathBoolean("Union", &CQN_VeskObjectUtilsBoolOp::Union); }
 bool CQN_VeskWorkspaceUI::PathIntersection()
 {
     return PathBoolean("Intersection", &CQN_VeskObjectUtilsBoolOp::Intersect);
 }
-bool CQN_VeskWorkspaceUI::PathExclude()
-{
-    return PathBoolean("Exclude", &CQN_VeskObjectUtilsBoolOp::Exclude);
-}
+bool CQN_VeskWorkspaceUI::PathExclude() { return PathBoolean("Exclude", &CQN_VeskObjectUtilsBoolOp::Exclude); }
 bool CQN_VeskWorkspaceUI::PathFrontMinusBack()
 {
     return PathBoolean("Front minus back", &CQN_VeskObjectUtilsBoolOp::FrontMinusBack);
@@ -90,12 +83,11 @@ bool CQN_VeskWorkspaceUI::ReversePath()
 
 bool CQN_VeskWorkspaceUI::ClosePath()
 {
-    const bool done =
-        RunUndoStep("Close path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
-            for (CQN_VeskObject* object : SelectedObjects(page.GetSelection()))
-                object->CloseOpenPaths();
-            return true;
-        });
+    const bool done = RunUndoStep("Close path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        for (CQN_VeskObject* object : SelectedObjects(page.GetSelection()))
+            object->CloseOpenPaths();
+        return true;
+    });
     RefreshCanvas();
     RefreshLayers();
     return done;
@@ -107,37 +99,35 @@ bool CQN_VeskWorkspaceUI::SplitPath()
     if (page == nullptr || page->GetSelection().IsEmpty())
         return false;
     SplitStatus failure = SplitStatus::Done;
-    const bool done =
-        RunUndoStep("Split path", StepKind::Snapshot, [&](CQN_VeskPage& p, CQN_UndoAction_Vesk*) {
-            CQN_VeskSelection& selection = p.GetSelection();
-            std::vector<std::unique_ptr<CQN_VeskObject>> pieces;
-            const std::vector<CQN_VeskObject*> objects = SelectedObjects(selection);
-            for (CQN_VeskObject* object : objects) {
-                const SplitStatus status = SplitObjectAtNodes(*object, pieces);
-                if (status != SplitStatus::Done) {
-                    failure = status;
-                    return false; // the pieces so far go with the vector; the page is untouched
-                }
+    const bool done = RunUndoStep("Split path", StepKind::Snapshot, [&](CQN_VeskPage& p, CQN_UndoAction_Vesk*) {
+        CQN_VeskSelection& selection = p.GetSelection();
+        std::vector<std::unique_ptr<CQN_VeskObject>> pieces;
+        const std::vector<CQN_VeskObject*> objects = SelectedObjects(selection);
+        for (CQN_VeskObject* object : objects) {
+            const SplitStatus status = SplitObjectAtNodes(*object, pieces);
+            if (status != SplitStatus::Done) {
+                failure = status;
+                return false; // the pieces so far go with the vector; the page is untouched
             }
-            if (pieces.empty())
-                return false;
-            selection.Clear();
-            for (CQN_VeskObject* object : objects) {
-                CQN_VeskObject* gone = object;
-                if (gone->GetParent() != nullptr && gone->GetParent()->kind == ObjectKind::GroupPath)
-                    gone = gone->GetParent();
-                CQN_VeskObject* parent = gone->GetParent();
-                if (parent == nullptr)
-                    continue;
-                parent->RemoveChild(gone, true);
-                if (IsGroupLikeKind(parent->kind) && parent->children.empty() &&
-                    parent->GetParent() != nullptr)
-                    (void)p.DeleteObject(parent);
-            }
-            for (auto& piece : pieces)
-                (void)AddObject(std::move(piece), AddWithoutUndo | AddQuietly);
-            return true;
-        });
+        }
+        if (pieces.empty())
+            return false;
+        selection.Clear();
+        for (CQN_VeskObject* object : objects) {
+            CQN_VeskObject* gone = object;
+            if (gone->GetParent() != nullptr && gone->GetParent()->kind == ObjectKind::GroupPath)
+                gone = gone->GetParent();
+            CQN_VeskObject* parent = gone->GetParent();
+            if (parent == nullptr)
+                continue;
+            parent->RemoveChild(gone, true);
+            if (IsGroupLikeKind(parent->kind) && parent->children.empty() && parent->GetParent() != nullptr)
+                (void)p.DeleteObject(parent);
+        }
+        for (auto& piece : pieces)
+            (void)AddObject(std::move(piece), AddWithoutUndo | AddQuietly);
+        return true;
+    });
     if (failure == SplitStatus::TooFewAnchors)
         ShowError(CQN_WideString("The path cannot be split"));
     else if (failure != SplitStatus::Done)
@@ -148,21 +138,20 @@ bool CQN_VeskWorkspaceUI::SplitPath()
 
 bool CQN_VeskWorkspaceUI::JoinPaths()
 {
-    const bool done =
-        RunUndoStep("Join Paths", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
-            page.NumberObjects();
-            CQN_VeskSelection& selection = page.GetSelection();
-            selection.CommitTopLevelTransforms(CommitBake);
-            CQN_VeskObjectUtilsPathSegmentJoin join;
-            for (CQN_VeskObject* object : SelectedObjects(selection))
-                join.AddObject(object, 0);
-            CQN_VeskNodeSelection& nodes = selection.GetNodeSelection();
-            const bool atNodes = nodes.Count() == 2 && join.JoinSelectedNodes(nodes) != nullptr;
-            selection.Clear();
-            if (!atNodes)
-                (void)join.JoinOpenEnds();
-            return true;
-        });
+    const bool done = RunUndoStep("Join Paths", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        page.NumberObjects();
+        CQN_VeskSelection& selection = page.GetSelection();
+        selection.CommitTopLevelTransforms(CommitBake);
+        CQN_VeskObjectUtilsPathSegmentJoin join;
+        for (CQN_VeskObject* object : SelectedObjects(selection))
+            join.AddObject(object, 0);
+        CQN_VeskNodeSelection& nodes = selection.GetNodeSelection();
+        const bool atNodes = nodes.Count() == 2 && join.JoinSelectedNodes(nodes) != nullptr;
+        selection.Clear();
+        if (!atNodes)
+            (void)join.JoinOpenEnds();
+        return true;
+    });
     RefreshCanvas();
     RefreshLayers();
     return done;
@@ -192,52 +181,48 @@ bool CQN_VeskWorkspaceUI::DivideOrFlatten(const char* name, const char* nothing,
 
 bool CQN_VeskWorkspaceUI::DividePaths()
 {
-    return DivideOrFlatten("Divide paths", "Nothing to divide",
-                           [](const auto& objects, const DivideOptions& options) {
-                               CQN_VeskObjectUtilsDivideBelow divide;
-                               for (CQN_VeskObject* object : objects)
-                                   divide.AddObject(object, 0);
-                               return divide.Divide(options);
-                           });
+    return DivideOrFlatten("Divide paths", "Nothing to divide", [](const auto& objects, const DivideOptions& options) {
+        CQN_VeskObjectUtilsDivideBelow divide;
+        for (CQN_VeskObject* object : objects)
+            divide.AddObject(object, 0);
+        return divide.Divide(options);
+    });
 }
 
 bool CQN_VeskWorkspaceUI::DivideBelow()
 {
-    return DivideOrFlatten("Divide paths", "Nothing to divide",
-                           [](const auto& objects, const DivideOptions& options) {
-                               CQN_VeskObjectUtilsDivideBelow divide;
-                               for (CQN_VeskObject* object : objects)
-                                   divide.AddObject(object, 0);
-                               return divide.DivideBelow(options);
-                           });
+    return DivideOrFlatten("Divide paths", "Nothing to divide", [](const auto& objects, const DivideOptions& options) {
+        CQN_VeskObjectUtilsDivideBelow divide;
+        for (CQN_VeskObject* object : objects)
+            divide.AddObject(object, 0);
+        return divide.DivideBelow(options);
+    });
 }
 
 bool CQN_VeskWorkspaceUI::FlattenPaths()
 {
-    return DivideOrFlatten("Flatten", "Nothing to flatten",
-                           [](const auto& objects, const DivideOptions& options) {
-                               CQN_VeskObjectUtilsFlatten flatten;
-                               for (CQN_VeskObject* object : objects)
-                                   flatten.AddObject(object, 0);
-                               return flatten.Flatten(options);
-                           });
+    return DivideOrFlatten("Flatten", "Nothing to flatten", [](const auto& objects, const DivideOptions& options) {
+        CQN_VeskObjectUtilsFlatten flatten;
+        for (CQN_VeskObject* object : objects)
+            flatten.AddObject(object, 0);
+        return flatten.Flatten(options);
+    });
 }
 
 bool CQN_VeskWorkspaceUI::StrokeToPath()
 {
     // The step carries the name of Close Path, as it always has.
-    const bool done =
-        RunUndoStep("Close path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
-            page.NumberObjects();
-            CQN_VeskSelection& selection = page.GetSelection();
-            selection.CommitTopLevelTransforms(CommitBake);
-            CQN_VeskObjectUtilsStrokePath stroke;
-            const std::vector<CQN_VeskObject*> objects = SelectedObjects(selection);
-            for (CQN_VeskObject* object : objects)
-                stroke.AddObject(object, 0);
-            selection.Clear();
-            return stroke.StrokeObjects();
-        });
+    const bool done = RunUndoStep("Close path", StepKind::Snapshot, [](CQN_VeskPage& page, CQN_UndoAction_Vesk*) {
+        page.NumberObjects();
+        CQN_VeskSelection& selection = page.GetSelection();
+        selection.CommitTopLevelTransforms(CommitBake);
+        CQN_VeskObjectUtilsStrokePath stroke;
+        const std::vector<CQN_VeskObject*> objects = SelectedObjects(selection);
+        for (CQN_VeskObject* object : objects)
+            stroke.AddObject(object, 0);
+        selection.Clear();
+        return stroke.StrokeObjects();
+    });
     RefreshCanvas();
     RefreshLayers();
     return done;
